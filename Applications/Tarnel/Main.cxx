@@ -46,13 +46,33 @@ bool printsAndExits(int argc, char* argv[])
   }
   return false;
 }
+
+/// True when the command line asks for no main window: such a run shows
+/// nothing and needs no display. Options are read up to "--", after which
+/// every argument is the script's.
+bool runsWithoutMainWindow(int argc, char* argv[])
+{
+  for (int i = 1; i < argc; ++i)
+  {
+    if (!std::strcmp(argv[i], "--") || !std::strcmp(argv[i], "--ignore-rest"))
+    {
+      return false;
+    }
+    if (!std::strcmp(argv[i], "--no-main-window"))
+    {
+      return true;
+    }
+  }
+  return false;
+}
 } // namespace
 
 int main(int argc, char* argv[])
 {
-  // Printing the help or the version needs no display: without one, the
-  // program still answers (rather than failing to open the display).
-  if (printsAndExits(argc, argv) && qEnvironmentVariableIsEmpty("DISPLAY") &&
+  // Printing the help or the version, or a run without a main window (a
+  // script), needs no display: without one, the program still runs (rather
+  // than failing to open the display).
+  if ((printsAndExits(argc, argv) || runsWithoutMainWindow(argc, argv)) && qEnvironmentVariableIsEmpty("DISPLAY") &&
     qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
   {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -39,6 +39,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -406,6 +407,18 @@ void qTarnelMainWindowPrivate::setupStatusBar()
   this->ErrorLogToolButton->setDefaultAction(this->ErrorLogToggleViewAction);
   q->statusBar()->addPermanentWidget(this->ErrorLogToolButton);
   qTarnelApplication* app = qTarnelApplication::application();
+  // Settings that cannot be saved were reported in the error log at start;
+  // the status bar says so for the whole session (a passing message, such
+  // as a tool tip of the menus, covers it only while it is shown).
+  if (app && !app->settingsWriteError().isEmpty())
+  {
+    QLabel* settingsLabel = new QLabel(app->settingsWriteError());
+    settingsLabel->setObjectName("SettingsWriteErrorLabel");
+    settingsLabel->setToolTip(app->settingsWriteError());
+    // A long text is cut, never making the window wider.
+    settingsLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    q->statusBar()->addWidget(settingsLabel, 1);
+  }
   if (ctkErrorLogAbstractModel* model = app ? app->errorLogModel() : nullptr)
   {
     QObject::connect(model, &ctkErrorLogAbstractModel::entryAdded, q,
@@ -1433,7 +1446,10 @@ void qTarnelMainWindowPrivate::applyFirstStartGeometry()
   }
   if (this->PanelDockWidget && !this->PanelDockWidget->isFloating())
   {
-    const int width = qBound(320, q->width() / 4, 480);
+    // Wide enough for the module shown first where the screen allows it;
+    // the views keep most of a small screen, and the module scrolls sideways.
+    int width = qMax(qBound(320, q->width() / 4, 480), this->PanelDockWidget->sizeHint().width());
+    width = qMin(width, q->width() * 2 / 5);
     q->resizeDocks({ this->PanelDockWidget }, { width }, Qt::Horizontal);
   }
 }

@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextOption>
+#include <QTimer>
 
 #include <cmath>
 
@@ -30,6 +32,12 @@ public:
   }
   void init();
   bool isVisible(qTarnelCLIProgressBar::Visibility visibility) const;
+  /// Seconds the run of the node has taken so far: what the run last
+  /// reported, or more when the bar's own clock has seen more go by since
+  /// the run started (a tool reports its time only with its progress).
+  double runningSeconds() const;
+  /// The status text with the running time, refreshed by the clock tick.
+  void showRunningTime();
 
   qTarnelCLIProgressBar* q_ptr;
   QGridLayout* GridLayout = nullptr;
@@ -39,6 +47,13 @@ public:
   ctkExpandButton* DetailsTextExpandButton = nullptr;
   QTextBrowser* DetailsTextBrowser = nullptr;
   QElapsedTimer RefreshDetailsTimer;
+  /// Started when the bar sees the node's run start; invalid otherwise.
+  QElapsedTimer RunClock;
+  /// The run's reported seconds when the clock started.
+  double RunClockStart = 0.0;
+  /// Ticks while the node runs, so that the running time advances between
+  /// the run's reports.
+  QTimer* RunningTimeTimer = nullptr;
   QProgressBar* ProgressBar = nullptr;
   QProgressBar* StageProgressBar = nullptr;
   vtkWeakPointer<vtkKSDLCommandLineModuleNode> CommandLineModuleNode;
@@ -98,6 +113,40 @@ void qTarnelCLIProgressBarPrivate::init()
   this->GridLayout->addWidget(this->StageProgressBar, 4, 0, 1, 3);
 
   QObject::connect(this->DetailsTextExpandButton, SIGNAL(toggled(bool)), q, SLOT(showDetails(bool)));
+
+  // An error line wraps inside the box rather than running behind a
+  // horizontal scroll bar, long paths included.
+  this->DetailsTextBrowser->setLineWrapMode(QTextEdit::WidgetWidth);
+  this->DetailsTextBrowser->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  this->DetailsTextBrowser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  this->RunningTimeTimer = new QTimer(q);
+  this->RunningTimeTimer->setInterval(100);
+  QObject::connect(this->RunningTimeTimer, &QTimer::timeout, q, [this]() { this->showRunningTime(); });
+}
+
+double qTarnelCLIProgressBarPrivate::runningSeconds() const
+{
+  vtkKSDLCommandLineModuleNode* node = this->CommandLineModuleNode;
+  const double reported = node ? node->GetModuleDescription().GetProcessInformation()->ElapsedTime : 0.0;
+  if (!this->RunClock.isValid())
+  {
+    return reported;
+  }
+  return qMax(reported, this->RunClockStart + this->RunClock.elapsed() / 1000.0);
+}
+
+void qTarnelCLIProgressBarPrivate::showRunningTime()
+{
+  vtkKSDLCommandLineModuleNode* node = this->CommandLineModuleNode;
+  if (!node || node->GetStatus() != vtkKSDLCommandLineModuleNode::Running)
+  {
+    this->RunningTimeTimer->stop();
+    return;
+  }
+  const QString statusText = QString::fromUtf8(node->GetDisplayableStatusString().c_str());
+  this->StatusLabel->setText(
+    QString("%1 (%2s)").arg(statusText).arg(QString::number(this->runningSeconds(), 'f', 1)));
 }
 
 bool qTarnelCLIProgressBarPrivate::isVisible(qTarnelCLIProgressBar::Visibility visibility) const
@@ -208,6 +257,7 @@ void qTarnelCLIProgressBar::setCommandLineModuleNode(vtkKSDLCommandLineModuleNod
     }
   }
   d->CommandLineModuleNode = node;
+  d->RunClock.invalidate();
   this->updateUiFromCommandLineModuleNode(node);
 }
 
@@ -279,6 +329,8 @@ void qTarnelCLIProgressBar::updateUiFromCommandLineModuleNode(vtkObject* object)
 
   if (!node)
   {
+    d->RunClock.invalidate();
+    d->RunningTimeTimer->stop();
     d->StatusLabel->setText(QString());
     d->ProgressBar->setMaximum(0);
     d->StageProgressBar->setMaximum(0);
@@ -295,6 +347,26 @@ void qTarnelCLIProgressBar::updateUiFromCommandLineModuleNode(vtkObject* object)
   const QString elapsedText =
     QString("%1 (%2s)").arg(statusText).arg(QString::number(info->ElapsedTime, 'f', 1));
   const int status = node->GetStatus();
+  if (status == vtkKSDLCommandLineModuleNode::Running)
+  {
+    if (!d->RunClock.isValid())
+    {
+      d->RunClockStart = info->ElapsedTime;
+      d->RunClock.start();
+    }
+    if (!d->RunningTimeTimer->isActive())
+    {
+      d->RunningTimeTimer->start();
+    }
+  }
+  else
+  {
+    d->RunningTimeTimer->stop();
+    if (!node->IsBusy())
+    {
+      d->RunClock.invalidate();
+    }
+  }
   switch (status)
   {
     case vtkKSDLCommandLineModuleNode::Scheduled:
@@ -304,22 +376,34 @@ void qTarnelCLIProgressBar::updateUiFromCommandLineModuleNode(vtkObject* object)
     case vtkKSDLCommandLineModuleNode::Running:
       d->ProgressBar->setMaximum(info->Progress != 0.0f ? 100 : 0);
       d->ProgressBar->setValue(static_cast<int>(info->Progress * 100.0f));
-      if (info->ElapsedTime != 0.0)
+      if (d->runningSeconds() != 0.0)
       {
-        d->StatusLabel->setText(elapsedText);
+        d->showRunningTime();
       }
       d->StageProgressBar->setMaximum(100);
       d->StageProgressBar->setFormat(QString::fromUtf8(info->ProgressMessage));
       d->StageProgressBar->setValue(static_cast<int>(info->StageProgress * 100.0f));
       break;
     case vtkKSDLCommandLineModuleNode::Completed:
-    case vtkKSDLCommandLineModuleNode::CompletedWithErrors:
       if (info->ElapsedTime != 0.0)
       {
         d->StatusLabel->setText(elapsedText);
       }
       d->ProgressBar->setMaximum(100);
       d->ProgressBar->setValue(100);
+      break;
+    case vtkKSDLCommandLineModuleNode::CompletedWithErrors:
+      if (info->ElapsedTime != 0.0)
+      {
+        d->StatusLabel->setText(elapsedText);
+      }
+      // A failed run did not get to the end: the bar keeps the progress it
+      // had reached (the run's end reports the whole progress either way).
+      if (d->ProgressBar->maximum() != 100)
+      {
+        d->ProgressBar->setMaximum(100);
+        d->ProgressBar->setValue(0);
+      }
       break;
     default:
       break;
@@ -350,7 +434,7 @@ void qTarnelCLIProgressBar::updateUiFromCommandLineModuleNode(vtkObject* object)
     output = textTail(output, 30, 5000);
     errors = textTail(errors, 10, 5000);
   }
-  QString html = "<pre>";
+  QString html = "<pre style=\"white-space: pre-wrap;\">";
   html += QString::fromUtf8(output).toHtmlEscaped();
   if (!output.isEmpty() && !errors.isEmpty())
   {

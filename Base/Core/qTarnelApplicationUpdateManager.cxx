@@ -1,12 +1,10 @@
 #include "qTarnelApplicationUpdateManager.h"
 
+#include <qDorvelAPI.h>
 #include <qRestAPI.h>
 #include <qRestResult.h>
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSettings>
 
 class qTarnelApplicationUpdateManagerPrivate
@@ -42,7 +40,10 @@ void qTarnelApplicationUpdateManagerPrivate::init()
   this->AutoUpdateCheck = QSettings().value("ApplicationUpdate/AutoUpdateCheck", this->AutoUpdateCheck).toBool();
   QObject::connect(q, SIGNAL(tarnelRequirementsChanged(QString, QString, QString)), q, SLOT(refreshUpdateAvailable()));
   this->ReleaseInfoAPI = new qRestAPI(q);
+  // A server that stops answering, or answers a byte now and then, ends
+  // the check.
   this->ReleaseInfoAPI->setTimeOut(30000);
+  this->ReleaseInfoAPI->setOverallTimeOut(120000);
   QObject::connect(this->ReleaseInfoAPI, SIGNAL(finished(QUuid)), q, SLOT(onReleaseInfoQueryFinished(QUuid)));
 }
 
@@ -173,17 +174,13 @@ bool qTarnelApplicationUpdateManager::onReleaseInfoQueryFinished(const QUuid& re
     {
       body.truncate(zero);
     }
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (document.isArray())
+    if (qDorvelAPI::parseDorvelAPIv1Response(result.data(), body))
     {
-      for (const QJsonValue& value : document.array())
-      {
-        records << value.toObject().toVariantMap();
-      }
+      records = result->results();
     }
-    else if (document.isObject())
+    else
     {
-      records << document.object().toVariantMap();
+      qWarning().noquote() << Q_FUNC_INFO << "Check for available application update failed:" << result->error();
     }
   }
   if (records.size() > 1)

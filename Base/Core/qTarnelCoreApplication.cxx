@@ -26,6 +26,8 @@
 #include <ctkUtils.h>
 #include <ctkVTKObjectEventsObserver.h>
 #include <qRestAPI.h>
+#include <tarnelFileReplacement.h>
+#include <tarnelProcessLeftovers.h>
 
 // Logic and scene
 #include <vtkCacheManager.h>
@@ -51,7 +53,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QMutexLocker>
 #include <QNetworkProxyFactory>
 #include <QProcess>
@@ -62,6 +63,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QTranslator>
@@ -72,6 +74,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include <errno.h>
 #include <sys/stat.h>
@@ -147,9 +151,11 @@ void qTarnelCoreApplicationPrivate::initializeEnvironmentFromLauncher()
 
   if (q->arguments().contains("--attach-process"))
   {
-    QMessageBox::information(nullptr, "Attach process",
+    bool closed = false;
+    emit q->userQuestionAsked(qTarnelCoreApplication::InformationMessage, "Attach process",
       QString("This message box is here to give you time to attach your debugger to process [PID %1]")
-        .arg(QCoreApplication::applicationPid()));
+        .arg(QCoreApplication::applicationPid()),
+      &closed);
   }
 
   q->setOrganizationDomain(Tarnel_ORGANIZATION_DOMAIN);
@@ -237,7 +243,10 @@ void qTarnelCoreApplicationPrivate::init()
     qDebug() << "qTarnelCoreApplication must be given the True argc/argv";
   }
   this->parseArguments();
+  // The settings files are looked at when they are first opened, before
+  // anything is written into them: a damaged one is kept.
   this->propagateDefaultSettings();
+  q->revisionUserSettings();
 
   // 3. Application logic.
   this->AppLogic = vtkSmartPointer<vtkTarnelApplicationLogic>::New();
@@ -307,10 +316,11 @@ void qTarnelCoreApplicationPrivate::init()
   // 13. Data IO.
   this->initDataIO();
 
-  // 14. The scene.
+  // 14. The scene. Bundle saves that were killed left their work folders.
   {
     vtkNew<vtkKSDLScene> scene;
     q->setKSDLScene(scene);
+    vtkKSDLScene::RemoveLeftoversOfEndedProcesses(scene->GetTemporaryDirectory());
   }
 
   // 15. Module manager; its factory manager follows the application's scene.
@@ -320,8 +330,10 @@ void qTarnelCoreApplicationPrivate::init()
   QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ModuleManager->factoryManager(),
     SLOT(setKSDLScene(vtkKSDLScene*)));
 
-  // 16. Options that print and exit, application attributes.
+  // 16. Options that print and exit, application attributes. A run that
+  // goes on is told once when its settings cannot be saved.
   q->handlePreApplicationCommandLineArguments();
+  this->checkSettingsWritable();
 
   // 17. Interpreter hooks.
   if (!qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_PythonDisabled) && this->CorePythonManager)
@@ -516,12 +528,87 @@ QString qTarnelCoreApplicationPrivate::organizationFolder() const
   return domain.isEmpty() ? QCoreApplication::organizationName() : domain;
 }
 
+namespace
+{
+/// The settings folders of runs that must not outlive their process.
+std::vector<std::string>& runSettingsFolders()
+{
+  static std::vector<std::string> folders;
+  return folders;
+}
+
+void removeRunSettingsFolders()
+{
+  for (const std::string& folder : runSettingsFolders())
+  {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+  }
+  runSettingsFolders().clear();
+}
+
+/// Whether the user has no home folder in which the settings could live:
+/// HOME unset, not a folder or the root folder (whose ".config" is no
+/// user's), and no configuration folder of its own (XDG_CONFIG_HOME) given
+/// instead.
+bool homeFolderMissing()
+{
+  if (QDir::isAbsolutePath(qEnvironmentVariable("XDG_CONFIG_HOME")))
+  {
+    return false;
+  }
+  const QString home = qEnvironmentVariable("HOME");
+  return home.isEmpty() || !QFileInfo(home).isDir() || QDir(home).isRoot();
+}
+} // namespace
+
+QString qTarnelCoreApplicationPrivate::runSettingsFolder()
+{
+  if (!this->RunSettingsFolder.isEmpty())
+  {
+    return this->RunSettingsFolder;
+  }
+  const std::string prefix = (QCoreApplication::applicationName() + "-settings-").toStdString();
+  const std::string temporary = QFile::encodeName(QDir::tempPath()).toStdString();
+  tarnel::RemoveLeftoversOfEndedProcesses(temporary, prefix);
+  std::string error;
+  const std::string folder = tarnel::ProcessFolder(temporary, prefix, &error);
+  if (folder.empty())
+  {
+    qWarning().noquote() << "The settings of this run cannot have a folder of their own:"
+                         << QString::fromStdString(error);
+    return QString();
+  }
+  // Registered once the vector exists, so that it runs before the vector goes.
+  runSettingsFolders();
+  static const bool registered = std::atexit(removeRunSettingsFolders) == 0;
+  Q_UNUSED(registered);
+  runSettingsFolders().push_back(folder);
+  this->RunSettingsFolder = QFile::decodeName(folder.c_str());
+  return this->RunSettingsFolder;
+}
+
 QSettings* qTarnelCoreApplicationPrivate::instantiateSettings(bool useTemporarySettings)
 {
+  const bool keep = this->CoreCommandOptions && this->CoreCommandOptions->keepTemporarySettings();
+  // A temporary run that does not keep its settings has settings files of
+  // its own, so that runs at once do not share (and clear) them; without a
+  // home folder the settings would go below the root folder ("/.config"):
+  // they go into a folder of the run, and are lost at its end.
+  const bool homeMissing = homeFolderMissing();
+  const QString runFolder = (useTemporarySettings && !keep) || homeMissing ? this->runSettingsFolder() : QString();
+  if (homeMissing)
+  {
+    qWarning().noquote()
+      << QString("The home folder (HOME=\"%1\") does not exist: the settings of this session are kept in %2 "
+                 "and are lost when the application ends.")
+           .arg(qEnvironmentVariable("HOME"), runFolder.isEmpty() ? QDir::tempPath() : runFolder);
+  }
   if (useTemporarySettings)
   {
     QCoreApplication::setApplicationName(QCoreApplication::applicationName() + "-tmp");
   }
+  this->RevisionSettingsRoot = useTemporarySettings && !runFolder.isEmpty() ? runFolder : this->TarnelHome;
   const QString portableFile = QDir(this->TarnelHome)
                                  .filePath(QString("%1/%2.ini").arg(this->organizationFolder(),
                                    QCoreApplication::applicationName()));
@@ -529,12 +616,115 @@ QSettings* qTarnelCoreApplicationPrivate::instantiateSettings(bool useTemporaryS
   {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, this->TarnelHome);
   }
+  else if (!runFolder.isEmpty())
+  {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, runFolder);
+  }
+  else if (homeMissing)
+  {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir::tempPath());
+  }
   QSettings* settings = this->newSettings();
-  if (useTemporarySettings && !(this->CoreCommandOptions && this->CoreCommandOptions->keepTemporarySettings()))
+  keepDamagedSettingsFile(settings);
+  if (useTemporarySettings && !keep)
   {
     settings->clear();
   }
   return settings;
+}
+
+void qTarnelCoreApplicationPrivate::keepDamagedSettingsFile(QSettings* settings)
+{
+  if (!settings)
+  {
+    return;
+  }
+  const QString fileName = settings->fileName();
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+  {
+    return;
+  }
+  const QByteArray content = file.readAll();
+  // Read anew from a copy: the settings object may share a file another
+  // one read before (the command line's defaults), and only the first
+  // reader is told that the file is damaged.
+  bool damaged = settings->status() == QSettings::FormatError;
+  if (!damaged)
+  {
+    QTemporaryDir folder;
+    QFile copy(folder.filePath("settings.ini"));
+    if (folder.isValid() && copy.open(QIODevice::WriteOnly) && copy.write(content) == content.size())
+    {
+      copy.close();
+      damaged = QSettings(copy.fileName(), QSettings::IniFormat).status() == QSettings::FormatError;
+    }
+  }
+  if (!damaged)
+  {
+    return;
+  }
+  const QString badName = fileName + ".bad";
+  std::string error;
+  if (!tarnel::WriteFileReplacing(QFile::encodeName(badName).toStdString(), content.toStdString(), &error))
+  {
+    qWarning().noquote() << QString("The settings file %1 is damaged, and no copy of it could be kept: %2. "
+                                    "What could not be read of it is lost when the settings are next saved.")
+                              .arg(fileName, error.empty() ? file.errorString() : QString::fromStdString(error));
+    return;
+  }
+  qWarning().noquote() << QString("The settings file %1 is damaged: it is kept as %2, and the settings are saved "
+                                  "anew with what could be read of it.")
+                            .arg(fileName, badName);
+}
+
+void qTarnelCoreApplicationPrivate::checkSettingsWritable()
+{
+  Q_Q(qTarnelCoreApplication);
+  QStringList problems;
+  QStringList checkedFolders;
+  for (const QString& fileName : { q->userSettings()->fileName(), q->revisionUserSettings()->fileName() })
+  {
+    const QFileInfo file(fileName);
+    const QString folder = file.absolutePath();
+    QString problem;
+    if (!QDir().mkpath(folder))
+    {
+      problem = QString("the folder %1 cannot be created").arg(folder);
+    }
+    else if (file.exists() && ::access(QFile::encodeName(fileName).constData(), W_OK) != 0)
+    {
+      problem = QString("the file %1 cannot be written (%2)").arg(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    else if (!checkedFolders.contains(folder))
+    {
+      checkedFolders << folder;
+      // Written as the settings are (a new file beside theirs, then renamed):
+      // a folder that cannot take a file, or a full disk, fails here.
+      QTemporaryFile probe(QDir(folder).filePath(".settings-write-test-XXXXXX"));
+      const QByteArray block(4096, ' ');
+      if (!probe.open())
+      {
+        problem = QString("the folder %1 cannot be written (%2)").arg(folder, probe.errorString());
+      }
+      else if (probe.write(block) != block.size() || !probe.flush())
+      {
+        problem = QString("the folder %1 cannot be written (%2)").arg(folder, probe.errorString());
+      }
+    }
+    if (!problem.isEmpty())
+    {
+      problems << problem;
+    }
+  }
+  if (problems.isEmpty())
+  {
+    return;
+  }
+  this->SettingsWriteError =
+    QString("The settings cannot be saved: %1. Changes to the settings made in this session will be lost.")
+      .arg(problems.join("; "));
+  qCritical().noquote() << this->SettingsWriteError;
 }
 
 void qTarnelCoreApplicationPrivate::propagateDefaultSettings()
@@ -1093,6 +1283,7 @@ QSettings* qTarnelCoreApplication::revisionUserSettings() const
   {
     d->RevisionUserSettings = new QSettings(this->tarnelRevisionUserSettingsFilePath(), QSettings::IniFormat,
       const_cast<qTarnelCoreApplication*>(this));
+    qTarnelCoreApplicationPrivate::keepDamagedSettingsFile(d->RevisionUserSettings);
   }
   return d->RevisionUserSettings;
 }
@@ -1111,7 +1302,8 @@ QString qTarnelCoreApplication::tarnelRevisionUserSettingsFilePath() const
 {
   Q_D(const qTarnelCoreApplication);
   this->userSettings();
-  const QString folder = QString("%1/%2").arg(d->TarnelHome, d->organizationFolder());
+  const QString root = d->RevisionSettingsRoot.isEmpty() ? d->TarnelHome : d->RevisionSettingsRoot;
+  const QString folder = QString("%1/%2").arg(root, d->organizationFolder());
   const bool disabled = d->CoreCommandOptions && d->CoreCommandOptions->settingsDisabled();
   QString suffix = QString("-%1").arg(Tarnel_REVISION);
   if (disabled)
@@ -1123,13 +1315,19 @@ QString qTarnelCoreApplication::tarnelRevisionUserSettingsFilePath() const
   // A temporary run starts from an empty revision file; it is emptied once,
   // so that what the run writes into it later is kept.
   if (disabled && !(d->CoreCommandOptions && d->CoreCommandOptions->keepTemporarySettings())
-    && !d->RevisionUserSettingsCleared)
+    && !d->RevisionUserSettingsCleared && d->RunSettingsFolder.isEmpty())
   {
     d->RevisionUserSettingsCleared = true;
     QSettings revisionSettings(fileName, QSettings::IniFormat);
     revisionSettings.clear();
   }
   return fileName;
+}
+
+QString qTarnelCoreApplication::settingsWriteError() const
+{
+  Q_D(const qTarnelCoreApplication);
+  return d->SettingsWriteError;
 }
 
 QString qTarnelCoreApplication::launcherRevisionSpecificUserSettingsFilePath() const
@@ -2016,6 +2214,11 @@ void qTarnelCoreApplication::handleCommandLineArguments()
   {
     options->setRunPythonAndExit(true);
   }
+  // Without a main window nothing could end a run whose script failed: an
+  // error raised by the script or the code ends it with a failure.
+  const QVariant noMainWindow = options->property("noMainWindow");
+  const bool windowless = !noMainWindow.isValid() || noMainWindow.toBool();
+  const bool errorBeforeScript = d->CorePythonManager->pythonErrorOccured();
   if (!scriptPath.isEmpty() && !exitRequested())
   {
     if (QFile::exists(scriptPath))
@@ -2037,6 +2240,12 @@ void qTarnelCoreApplication::handleCommandLineArguments()
   if (options->runPythonAndExit() && !exitRequested())
   {
     QCoreApplication::exit(d->CorePythonManager->pythonErrorOccured() ? ExitFailure : ExitSuccess);
+  }
+  else if (windowless && !exitRequested() && !errorBeforeScript && d->CorePythonManager->pythonErrorOccured()
+    && (!scriptPath.isEmpty() || !code.isEmpty()))
+  {
+    this->showConsoleMessage("The script raised an error and there is no main window: the application ends.");
+    QCoreApplication::exit(ExitFailure);
   }
 }
 

@@ -157,6 +157,10 @@ public:
   QString tarnelUserSettingsFilePath() const;
   QString tarnelRevisionUserSettingsFilePath() const;
   QString launcherRevisionSpecificUserSettingsFilePath() const;
+  /// Why the settings cannot be saved in this session (a folder that cannot
+  /// be written, a read-only file, a full disk), as found and logged at
+  /// start; empty when they can.
+  Q_INVOKABLE QString settingsWriteError() const;
 
   // Home, launcher and installation.
   QString tarnelHome() const;
@@ -234,8 +238,22 @@ public:
   /// Removes every VTK connection of the application.
   void qvtkDisconnectAll();
 
+  /// What a question of the core to the user is (userQuestionAsked).
+  enum UserQuestionKind
+  {
+    InformationMessage,
+    WarningMessage,
+    YesNoQuestion
+  };
+
 signals:
   void ksdlSceneChanged(vtkKSDLScene* ksdlScene);
+  /// The core shows no windows: it asks the user through this signal, which
+  /// the windowed application answers with a dialog (through its
+  /// replaceable modal runner). \a kind is a UserQuestionKind; \a answer,
+  /// false when nothing answers, becomes true for Yes (or the OK of a
+  /// message).
+  void userQuestionAsked(int kind, const QString& title, const QString& text, bool* answer);
   void urlReceived(QString url);
   void invokeEventRequested(unsigned int delay, void* caller, unsigned long event, void* callData);
   void usageEventLogged(QString component, QString event);

@@ -49,6 +49,19 @@ public:
   /// failure (testing, "-c").
   void reportScriptingUnavailable();
   QSettings* instantiateSettings(bool useTemporarySettings);
+  /// The settings folder of this run alone ("<temporary folder>/<application
+  /// name>-settings-<host>-<pid>"), made on first use and removed when the
+  /// process ends; those that ended processes left are removed first. Empty
+  /// when it cannot be made.
+  QString runSettingsFolder();
+  /// Keeps a copy of the file of \a settings as "<file>.bad", with a
+  /// warning, when the file could not be read: the next write replaces it
+  /// with what could be read of it.
+  static void keepDamagedSettingsFile(QSettings* settings);
+  /// Why the settings files cannot be written (a folder that cannot be made
+  /// or written, a read-only file, a full disk); empty when they can. Found
+  /// once, at start, and reported then.
+  void checkSettingsWritable();
   /// Copies the default settings' keys that the user and revision settings lack.
   void propagateDefaultSettings();
   /// Ends the process at once, without unwinding.
@@ -116,6 +129,15 @@ public:
 
   /// The revision settings file of a temporary-settings run is emptied once.
   mutable bool RevisionUserSettingsCleared = false;
+  /// The settings folder of this run alone (runSettingsFolder()); empty when
+  /// the settings are in their usual places.
+  QString RunSettingsFolder;
+  /// The folder the revision-specific settings are in (below its
+  /// organization folder): the home folder, or the run's settings folder of
+  /// a temporary-settings run.
+  QString RevisionSettingsRoot;
+  /// Why the settings cannot be written (checkSettingsWritable).
+  QString SettingsWriteError;
   /// Whether the command line has been parsed.
   bool ArgumentsParsed = false;
   /// Private fallback used when the predictable temporary folder is unsafe.

@@ -1,5 +1,7 @@
 #include "qTarnelCoreIOManager.h"
 
+#include <tarnelFileReplacement.h>
+
 #include "qTarnelCoreApplication.h"
 #include "qTarnelFileReader.h"
 #include "qTarnelFileWriter.h"
@@ -26,6 +28,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QRegExp>
 
@@ -606,7 +609,11 @@ bool qTarnelCoreIOManager::loadNodes(const qTarnelIO::IOFileType& fileType, cons
     qWarning() << Q_FUNC_INFO << "failed: no reader loaded" << fileName << "as" << fileType;
     if (userMessages && userMessages->GetNumberOfMessages() == numberOfMessagesBefore)
     {
-      userMessages->AddError(tr("%1 load failed.").arg(prefix).toStdString());
+      // A file that is not there (a recent file since moved or deleted) is
+      // named as such, not as one that failed to load.
+      const bool missing = !fileName.isEmpty() && !fileName.contains("://") && !QFileInfo::exists(fileName);
+      userMessages->AddError(
+        (missing ? tr("File not found: %1").arg(fileName) : tr("%1 load failed.").arg(prefix)).toStdString());
     }
   }
 
@@ -1013,7 +1020,10 @@ QString qTarnelCoreIOManager::forceFileNameValidCharacters(const QString& filena
       sanitized += character;
     }
   }
-  return sanitized.trimmed();
+  // What is left holds only allowed characters; the rules every file name
+  // made from a node name follows (no leading or trailing dots, no device
+  // names) are the one rule of scene bundles and segment files too.
+  return QString::fromStdString(tarnel::SafeFileName(sanitized.trimmed().toStdString(), std::string()));
 }
 
 QString qTarnelCoreIOManager::forceFileNameMaxLength(const QString& filename, int extensionLength, int maxLength) const

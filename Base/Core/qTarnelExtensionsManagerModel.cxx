@@ -2,146 +2,58 @@
 
 #include "qTarnelCoreApplication.h"
 #include "qTarnelExtensionDownloadTask.h"
+#include "qTarnelExtensionsCatalogueCache.h"
+#include "qTarnelExtensionsDownloader.h"
+#include "qTarnelExtensionsInstaller.h"
+#include "qTarnelExtensionsItemModel.h"
+#include "qTarnelExtensionsPathSettings.h"
 
 #include <qDorvelAPI.h>
 #include <qRestAPI.h>
 #include <qRestResult.h>
 
-#include <vtkKSDLArchive.h>
-#include <vtkKSDLMessageCollection.h>
-#include <vtkNew.h>
-
 #include <QCoreApplication>
 #include <QDebug>
-#include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMessageBox>
-#include <QNetworkReply>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
-#include <QThread>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QSettings>
-#include <QStandardItemModel>
+#include <QTemporaryFile>
 #include <QTextStream>
+#include <QThread>
 #include <QVector>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
-#include <future>
-#include <memory>
-#include <thread>
 
 namespace
 {
-/// Item model that reports exactly the role names it is given. The cells
-/// are read-only, and each column's value is also its role "Qt::UserRole + 1
-/// + column" (the role named after the column); both are answered here
-/// rather than stored in each of the many cells of a catalogue.
-class ExtensionsItemModel : public QStandardItemModel
-{
-public:
-  QHash<int, QByteArray> RoleNames;
-  QHash<int, QByteArray> roleNames() const override { return this->RoleNames; }
-  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
-  {
-    if (role == Qt::UserRole + 1 + index.column())
-    {
-      role = Qt::DisplayRole;
-    }
-    return this->QStandardItemModel::data(index, role);
-  }
-  Qt::ItemFlags flags(const QModelIndex& index) const override
-  {
-    return this->QStandardItemModel::flags(index) & ~Qt::ItemIsEditable;
-  }
-  // A standard item hands its stored values over without asking the item;
-  // the cells keep their value themselves (see ExtensionsCellItem).
-  QMap<int, QVariant> itemData(const QModelIndex& index) const override
-  {
-    QMap<int, QVariant> roles = this->QStandardItemModel::itemData(index);
-    const QVariant value = this->QStandardItemModel::data(index, Qt::DisplayRole);
-    if (value.isValid())
-    {
-      roles.insert(Qt::DisplayRole, value);
-    }
-    return roles;
-  }
-  bool setItemData(const QModelIndex& index, const QMap<int, QVariant>& roles) override
-  {
-    QStandardItem* item = this->itemFromIndex(index);
-    if (!item)
-    {
-      return false;
-    }
-    QMap<int, QVariant> others = roles;
-    for (const int role : { Qt::EditRole, Qt::DisplayRole })
-    {
-      if (others.contains(role))
-      {
-        item->setData(others.take(role), role);
-      }
-    }
-    return others.isEmpty() || this->QStandardItemModel::setItemData(index, others);
-  }
-};
-
-/// A cell of the extensions model. Its display value is held by the item
-/// itself: a catalogue's rows are tens of thousands of cells, and a standard
-/// item keeps each value in a list of its own and makes a list of the
-/// changed roles at each change. Other roles are kept as usual.
-class ExtensionsCellItem : public QStandardItem
-{
-public:
-  explicit ExtensionsCellItem(const QString& text)
-    : Value(text)
-  {
-  }
-  QVariant data(int role) const override
-  {
-    return role == Qt::DisplayRole || role == Qt::EditRole ? this->Value : this->QStandardItem::data(role);
-  }
-  void setData(const QVariant& value, int role) override
-  {
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-    {
-      this->QStandardItem::setData(value, role);
-      return;
-    }
-    if (value.isValid() == this->Value.isValid() && value.userType() == this->Value.userType() && value == this->Value)
-    {
-      return;
-    }
-    this->Value = value;
-    this->emitDataChanged();
-  }
-  QStandardItem* clone() const override { return new ExtensionsCellItem(*this); }
-
-private:
-  ExtensionsCellItem(const ExtensionsCellItem& other) = default;
-  QVariant Value;
-};
-
 const char* const DefaultServerAPIName = "Dorvel_v1";
 
-/// The text of \a value; a text held is handed over as it is (most values
-/// of a catalogue are texts, and the general conversion is many times the
-/// cost of the copy).
-QString variantText(const QVariant& value)
-{
-  return value.userType() == QMetaType::QString ? *static_cast<const QString*>(value.constData()) : value.toString();
-}
+/// The catalogue's identifier of this application.
+const char* const ApplicationId = "7461726e656c617070303031";
+
+const char* const MetadataCacheFileName = "ExtensionsMetadataFromServer.json";
 
 bool isSafeExtensionName(const QString& name)
 {
-  return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && name != "." && name != "..";
+  return qTarnelExtensionsInstaller::isSafeExtensionName(name);
+}
+
+/// Asks the user through the application (the core shows no windows);
+/// false when nothing answers.
+bool askUser(int kind, const QString& title, const QString& text)
+{
+  bool answer = false;
+  if (qTarnelCoreApplication* app = qTarnelCoreApplication::application())
+  {
+    emit app->userQuestionAsked(kind, title, text, &answer);
+  }
+  return answer;
 }
 } // namespace
 
@@ -153,85 +65,29 @@ protected:
   qTarnelExtensionsManagerModel* const q_ptr;
 
 public:
-  qTarnelExtensionsManagerModelPrivate(qTarnelExtensionsManagerModel& object)
-    : q_ptr(&object)
-  {
-  }
-  ~qTarnelExtensionsManagerModelPrivate() { this->finishCacheWrite(); }
+  qTarnelExtensionsManagerModelPrivate(qTarnelExtensionsManagerModel& object);
   void init();
-  QStandardItem* extensionItem(const QString& extensionName, int column = 0) const;
-  /// Adds a row of \a metadata (or sets the values of the extension's row),
-  /// with the values of \a overrides in place of the metadata's.
-  void addExtensionModelRow(const QVariantMap& metadata, const QVariantMap& overrides = QVariantMap());
-  /// A cell's text that takes the place of the metadata's value.
-  struct CellText
+
+  // Rows.
+  /// The row of the extension; -1 when it has none.
+  int extensionRow(const QString& extensionName) const { return this->Model.rowOf(extensionName); }
+  QVariant cell(const QString& extensionName, const char* columnName) const
+  {
+    return this->Model.value(this->extensionRow(extensionName), this->column(columnName));
+  }
+  int column(const QString& name) const { return this->Model.column(name); }
+  /// A cell's value that takes the place of the metadata's.
+  struct CellValue
   {
     int Column;
-    QString Text;
+    QVariant Value;
   };
-  /// addExtensionModelRow with the overriding values given by column.
-  void addExtensionModelRow(const QVariantMap& metadata, const CellText* overrides, int overrideCount);
-  /// The cells' texts of a row of \a metadata with \a overrides (any thread).
-  QVector<QString> rowTexts(const QVariantMap& metadata, const CellText* overrides, int overrideCount) const;
-  /// New cells holding \a texts, for a row not yet in the model (any thread).
-  static QList<QStandardItem*> rowItems(const QVector<QString>& texts);
-  /// Appends \a row, made by rowItems(), for the extension \a name.
-  void appendExtensionModelRow(const QString& name, const QList<QStandardItem*>& row);
-  /// Removes the row of \a item (any cell of it) and its name from the index.
-  bool removeExtensionModelRow(QStandardItem* item);
-  /// Empties the model and its name index.
-  void clearModel();
-  bool removeExtensionDescriptionFile(const QString& extensionName);
-  QFileInfoList extensionDescriptionFileInfos(const QString& folder) const;
-  QStringList columnValues(const QString& columnName, bool onlyTrue = false, const QString& flag = QString()) const;
-  int column(const QString& name) const { return this->ColumnNames.indexOf(name); }
-  QStringList scheduledList(const QString& key) const;
-  /// Logs \a text on the Qt channel of \a level and emits messageLogged.
-  void log(const QString& text, ctkErrorLogLevel::LogLevel level) const;
-  void warning(const QString& text) const { this->log(text, ctkErrorLogLevel::Warning); }
-  void debug(const QString& text) const { this->log(text, ctkErrorLogLevel::Debug); }
-  void critical(const QString& text) const { this->log(text, ctkErrorLogLevel::Critical); }
-  void info(const QString& text) const { this->log(text, ctkErrorLogLevel::Info); }
-
-  /// Why the download of \a reply failed: the network's reason and, for a
-  /// transfer cut short, how much of the archive arrived.
-  static QString downloadProblem(QNetworkReply* reply);
-  /// Whether the download of \a reply failed: a network error, or fewer
-  /// bytes than the server announced (a connection closed early is at times
-  /// reported as the end of the answer).
-  static bool downloadFailed(QNetworkReply* reply);
-
-  // Catalogue metadata and its cache.
-  bool isExtensionsMetadataUpdateDue() const;
-  /// Writing the catalogue's metadata to the cache file, with the time and
-  /// the server in the settings; made here, run on any thread.
-  struct CacheWrite
-  {
-    QString SettingsFile;
-    QString ServerUrl;
-    QString CacheFile;
-    QMap<QString, QVariantMap> Extensions;
-    /// What went wrong, for the log.
-    QString Problem;
-    /// Set once the cache file is written and the settings hold the time
-    /// and the server: from then on every settings object of the process
-    /// on that file gives the new values. The settings file is written to
-    /// the disk after that.
-    std::promise<void> Recorded;
-    void run();
-  };
-  std::shared_ptr<CacheWrite> cacheWrite() const;
-  /// The thread of the last cache write; it ends when the settings are on
-  /// the disk.
-  std::thread CacheWriter;
-  /// Waits for the last cache write to end.
-  void finishCacheWrite()
-  {
-    if (this->CacheWriter.joinable())
-    {
-      this->CacheWriter.join();
-    }
-  }
+  /// The row of \a metadata, with \a overrides in place of its values.
+  qTarnelExtensionsItemModel::Row row(const QVariantMap& metadata, const QVector<CellValue>& overrides = {}) const;
+  /// Adds a row of \a metadata, or sets the values of the extension's row.
+  void addExtensionModelRow(const QVariantMap& metadata) { this->Model.setRow(this->row(metadata)); }
+  /// The cells of the row of a bookmarked extension that is not installed.
+  QVector<CellValue> notInstalledCells(const QString& name) const;
   /// The rows the model shows: the installed and bookmarked extensions.
   struct RowPlan
   {
@@ -239,57 +95,48 @@ public:
     QStringList Names;
     /// The metadata of the installed extensions' description files.
     QMap<QString, QVariantMap> Described;
-    /// The rows whose values come from the catalogue.
-    QSet<QString> FromCatalogue;
   };
   /// The rows to show (description files of extensions that are neither
   /// installed nor bookmarked are removed on the way).
   RowPlan plannedRows();
-  /// The cells that replace a catalogue record's values in the row of a
-  /// bookmarked extension that is not installed; \a cells has room for 4.
-  int notInstalledCells(const QString& name, CellText* cells) const;
   /// The rows of the installed and bookmarked extensions (updateModel
-  /// without its signal); the rows of \a madeRows (by extension name, made
-  /// with notInstalledCells() from the catalogue) are used rather than made
-  /// again, and any left over deleted.
-  void fillModel(const RowPlan& plan, QHash<QString, QList<QStandardItem*>> madeRows = {});
-  void fillModel() { this->fillModel(this->plannedRows()); }
+  /// without its signal).
+  void fillModel();
+  bool removeExtensionDescriptionFile(const QString& extensionName);
+  QFileInfoList extensionDescriptionFileInfos(const QString& folder) const;
+  /// The names of the rows (whose \a flag cell is true, when given).
+  QStringList columnValues(const QString& flag = QString()) const;
+  QStringList scheduledList(const QString& key) const;
+
+  // Log.
+  /// Logs \a text on the Qt channel of \a level and emits messageLogged.
+  void log(const QString& text, ctkErrorLogLevel::LogLevel level) const;
+  void warning(const QString& text) const { this->log(text, ctkErrorLogLevel::Warning); }
+  void debug(const QString& text) const { this->log(text, ctkErrorLogLevel::Debug); }
+  void critical(const QString& text) const { this->log(text, ctkErrorLogLevel::Critical); }
+  void info(const QString& text) const { this->log(text, ctkErrorLogLevel::Info); }
+
+  // Catalogue metadata and its cache.
+  bool isExtensionsMetadataUpdateDue() const;
   void loadCachedExtensionsMetadataFromServer();
-  /// A client for the catalogue server with this model's network rules.
-  void configureClient(qRestAPI* client) const;
+  QString cacheFile() const;
+  /// A client for the catalogue server with this model's network rules:
+  /// queries end by the overall time-out \a overall.
+  void configureClient(qRestAPI* client, int overall) const;
+  /// How the catalogue's records become metadata.
+  static qDorvelAPI::RecordKeys recordKeys(int serverAPI);
 
   // Installation.
+  qTarnelExtensionsInstaller installer() const;
+  qTarnelExtensionsPathSettings pathSettings() const;
   bool checkExtensionSettingsPermissions(QString& errorText) const;
-  bool checkExtensionsInstallDestinationPath(const QString& destinationPath, QString& errorText) const;
   qTarnelExtensionDownloadTask* downloadExtensionByName(const QString& extensionName);
   QStringList dependenciesToInstall(const QStringList& directDependencies, QStringList& unresolvedDependencies) const;
   bool updateExtension(const QString& extensionName, const QString& archiveFile);
   void removeExtensionFromScheduledForUpdateList(const QString& extensionName);
   void removeExtensionFromScheduledForUninstallList(const QString& extensionName);
-  /// The downloaded body of the task when its checksum is right, else logs why and gives nothing.
-  bool verifiedDownload(qTarnelExtensionDownloadTask* task, QByteArray& body) const;
+  qTarnelExtensionsDownloader downloader() const;
   void finishTask(qTarnelExtensionDownloadTask* task);
-
-  // Folders in the settings.
-  /// The existing folders among \a relativeNames below the extension's
-  /// folder; "5.12" in a name stands for the application's version, except
-  /// in the names whose index is in \a kept.
-  QStringList extensionFolders(const QString& extensionName, const QStringList& relativeNames,
-    const QList<int>& kept, bool needsVersion) const;
-  QStringList extensionLibraryPaths(const QString& extensionName) const;
-  QStringList extensionPaths(const QString& extensionName) const;
-  QStringList extensionPythonPaths(const QString& extensionName) const;
-  QStringList extensionQtPluginPaths(const QString& extensionName) const;
-  void editApplicationSettings(const QStringList& folders, bool add);
-  void editLauncherSettings(const QString& extensionName, bool add);
-  /// Adds or removes the four launcher folder sets (library, executable,
-  /// Python, Qt plug-in folders, in that order).
-  void editLauncherGroups(const QList<QStringList>& sets, bool add);
-  QList<QStringList> launcherSets(const QString& extensionName) const;
-  void addExtensionSettings(const QString& extensionName);
-  void removeExtensionSettings(const QString& extensionName);
-  QString absolutePath(const QString& path) const;
-  QString storedPath(const QString& path) const;
 
   struct UpdateDownloadInformation
   {
@@ -299,11 +146,6 @@ public:
     qint64 BytesReceived = 0;
   };
 
-  QStringList ColumnNames;
-  /// The column of the extension names.
-  int NameColumn = 1;
-  /// The column names in name order, each with its column.
-  QVector<QPair<QString, int>> SortedColumns;
   bool NewExtensionEnabledByDefault = true;
   bool Interactive = true;
   bool AutoUpdateCheck = true;
@@ -319,18 +161,34 @@ public:
   qRestAPI* DownloadAPI = nullptr;
   QMap<qTarnelExtensionDownloadTask*, QString> ActiveTasks;
   int NetworkTimeOut = 30000;
+  int NetworkOverallTimeOut = 120000;
+  int DownloadTimeOut = 30 * 60000;
   QString ExtensionsSettingsFilePath;
   QString TarnelRevision;
   QString TarnelOs;
   QString TarnelArch;
   QString TarnelVersion;
   QStringList LoadedExtensions;
-  ExtensionsItemModel Model;
-  /// The name cell of each row by extension name: a catalogue has thousands
-  /// of rows, and a search of the model for each would make a listing
-  /// quadratic.
-  QHash<QString, QStandardItem*> NameItems;
+  qTarnelExtensionsItemModel Model;
+  /// The cache being written is waited for by whoever reads it.
+  mutable qTarnelExtensionsCatalogueCache Cache;
 };
+
+namespace
+{
+QStringList extensionColumnNames()
+{
+  return QStringList{ "extension_id", "extensionname", "scm", "scmurl", "tarnel_revision", "revision", "release",
+    "arch", "os", "depends", "homepage", "iconurl", "category", "status", "contributors", "description", "screenshots",
+    "enabled", "archivename", "md5", "updated", "installed", "loaded", "bookmarked" };
+}
+} // namespace
+
+qTarnelExtensionsManagerModelPrivate::qTarnelExtensionsManagerModelPrivate(qTarnelExtensionsManagerModel& object)
+  : q_ptr(&object)
+  , Model(extensionColumnNames())
+{
+}
 
 void qTarnelExtensionsManagerModelPrivate::init()
 {
@@ -338,16 +196,6 @@ void qTarnelExtensionsManagerModelPrivate::init()
   this->TarnelVersion = "5.12";
   qRegisterMetaType<QVariantMap>("ExtensionMetadataType");
   qRegisterMetaType<QVariantMap>("qTarnelExtensionsManagerModel::ExtensionMetadataType");
-  this->ColumnNames = QStringList{ "extension_id", "extensionname", "scm", "scmurl", "tarnel_revision", "revision",
-    "release", "arch", "os", "depends", "homepage", "iconurl", "category", "status", "contributors", "description",
-    "screenshots", "enabled", "archivename", "md5", "updated", "installed", "loaded", "bookmarked" };
-  for (int columnIndex = 0; columnIndex < this->ColumnNames.size(); ++columnIndex)
-  {
-    this->Model.RoleNames[Qt::UserRole + 1 + columnIndex] = this->ColumnNames.at(columnIndex).toUtf8();
-    this->SortedColumns.append(qMakePair(this->ColumnNames.at(columnIndex), columnIndex));
-  }
-  std::sort(this->SortedColumns.begin(), this->SortedColumns.end());
-  this->NameColumn = this->column("extensionname");
   QSettings settings;
   this->AutoUpdateCheck = settings.value("Extensions/AutoUpdateCheck", this->AutoUpdateCheck).toBool();
   this->AutoUpdateInstall = settings.value("Extensions/AutoUpdateInstall", this->AutoUpdateInstall).toBool();
@@ -362,110 +210,115 @@ void qTarnelExtensionsManagerModelPrivate::init()
     SLOT(onExtensionsMetadataFromServerQueryFinished(QUuid)));
 }
 
-QStandardItem* qTarnelExtensionsManagerModelPrivate::extensionItem(const QString& extensionName, int columnIndex) const
+//----------------------------------------------------------------------------
+// Rows
+qTarnelExtensionsItemModel::Row qTarnelExtensionsManagerModelPrivate::row(
+  const QVariantMap& metadata, const QVector<CellValue>& overrides) const
 {
-  QStandardItem* nameItem = this->NameItems.value(extensionName);
-  if (!nameItem)
+  qTarnelExtensionsItemModel::Row row;
+  row.Values = metadata;
+  row.Cells.reserve(overrides.size());
+  for (const CellValue& cell : overrides)
   {
-    return nullptr;
-  }
-  return this->Model.item(nameItem->row(), columnIndex);
-}
-
-void qTarnelExtensionsManagerModelPrivate::addExtensionModelRow(const QVariantMap& metadata, const QVariantMap& overrides)
-{
-  QVector<CellText> cells;
-  cells.reserve(overrides.size());
-  for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
-  {
-    const int columnIndex = this->column(it.key());
-    if (columnIndex >= 0)
-    {
-      cells.append(CellText{ columnIndex, it.value().toString() });
-    }
-  }
-  this->addExtensionModelRow(metadata, cells.constData(), cells.size());
-}
-
-QVector<QString> qTarnelExtensionsManagerModelPrivate::rowTexts(
-  const QVariantMap& metadata, const CellText* overrides, int overrideCount) const
-{
-  // The metadata's keys and the column names are both in name order: one
-  // walk over the two finds each column's value.
-  QVector<QString> texts(this->ColumnNames.size());
-  auto column = this->SortedColumns.cbegin();
-  for (auto it = metadata.cbegin(); it != metadata.cend() && column != this->SortedColumns.cend(); ++it)
-  {
-    while (column != this->SortedColumns.cend() && column->first < it.key())
-    {
-      ++column;
-    }
-    if (column != this->SortedColumns.cend() && column->first == it.key())
-    {
-      texts[column->second] = variantText(it.value());
-    }
-  }
-  for (int index = 0; index < overrideCount; ++index)
-  {
-    texts[overrides[index].Column] = overrides[index].Text;
-  }
-  return texts;
-}
-
-QList<QStandardItem*> qTarnelExtensionsManagerModelPrivate::rowItems(const QVector<QString>& texts)
-{
-  QList<QStandardItem*> row;
-  row.reserve(texts.size());
-  for (const QString& text : texts)
-  {
-    row << new ExtensionsCellItem(text);
+    row.Cells.append(qMakePair(cell.Column, cell.Value));
   }
   return row;
 }
 
-void qTarnelExtensionsManagerModelPrivate::appendExtensionModelRow(const QString& name, const QList<QStandardItem*>& row)
+QVector<qTarnelExtensionsManagerModelPrivate::CellValue> qTarnelExtensionsManagerModelPrivate::notInstalledCells(
+  const QString& name) const
 {
-  this->Model.appendRow(row);
-  this->NameItems.insert(name, row.at(this->NameColumn));
+  // One text of each for all the rows.
+  static const QString no = QVariant(false).toString();
+  static const QString yes = QVariant(true).toString();
+  return QVector<CellValue>{ { this->Model.nameColumn(), name }, { this->column("loaded"), no },
+    { this->column("installed"), no }, { this->column("bookmarked"), yes } };
 }
 
-void qTarnelExtensionsManagerModelPrivate::addExtensionModelRow(
-  const QVariantMap& metadata, const CellText* overrides, int overrideCount)
+qTarnelExtensionsManagerModelPrivate::RowPlan qTarnelExtensionsManagerModelPrivate::plannedRows()
 {
-  const QVector<QString> texts = this->rowTexts(metadata, overrides, overrideCount);
-  const QString name = texts.at(this->NameColumn);
-  QStandardItem* existing = this->extensionItem(name, 0);
-  if (existing)
+  Q_Q(qTarnelExtensionsManagerModel);
+  RowPlan plan;
+  const QString installPath = q->extensionsInstallPath();
+  const QStringList bookmarks = QSettings().value("Extensions/Bookmarked").toStringList();
+  QStringList installed;
+  for (const QFileInfo& fileInfo : this->extensionDescriptionFileInfos(installPath))
   {
-    const int existingRow = existing->row();
-    for (int columnIndex = 0; columnIndex < texts.size(); ++columnIndex)
+    qTarnelExtensionsManagerModel::ExtensionMetadataType metadata =
+      qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(fileInfo.filePath());
+    const QString name = metadata.value("extensionname").toString();
+    if (name.isEmpty())
     {
-      this->Model.item(existingRow, columnIndex)->setData(texts.at(columnIndex), Qt::DisplayRole);
+      continue;
     }
-    return;
+    metadata.insert("loaded", this->LoadedExtensions.contains(name));
+    metadata.insert("bookmarked", bookmarks.contains(name));
+    const bool isInstalled = metadata.value("installed").toBool();
+    if (bookmarks.contains(name) || isInstalled)
+    {
+      plan.Described.insert(name, metadata);
+      if (isInstalled && !installed.contains(name))
+      {
+        installed << name;
+      }
+    }
+    else
+    {
+      this->removeExtensionDescriptionFile(name);
+    }
   }
-  this->appendExtensionModelRow(name, rowItems(texts));
+
+  QStringList names = bookmarks + installed;
+  names.removeDuplicates();
+  // Sorted without regard to case. Names of ASCII letters only (the usual
+  // ones) are lowered once and compared as they are, in the same order.
+  QVector<QPair<QString, QString>> folded;
+  folded.reserve(names.size());
+  bool ascii = true;
+  for (const QString& name : qAsConst(names))
+  {
+    for (const QChar c : name)
+    {
+      ascii = ascii && c.unicode() < 0x80;
+    }
+    folded.append(qMakePair(name, name));
+  }
+  if (ascii)
+  {
+    for (auto& entry : folded)
+    {
+      entry.first = entry.first.toLower();
+    }
+    std::sort(folded.begin(), folded.end(),
+      [](const QPair<QString, QString>& a, const QPair<QString, QString>& b) { return a.first < b.first; });
+  }
+  else
+  {
+    std::sort(folded.begin(), folded.end(), [](const QPair<QString, QString>& a, const QPair<QString, QString>& b)
+      { return a.second.compare(b.second, Qt::CaseInsensitive) < 0; });
+  }
+  plan.Names.reserve(folded.size());
+  for (const auto& entry : qAsConst(folded))
+  {
+    plan.Names << entry.second;
+  }
+  return plan;
 }
 
-bool qTarnelExtensionsManagerModelPrivate::removeExtensionModelRow(QStandardItem* item)
+void qTarnelExtensionsManagerModelPrivate::fillModel()
 {
-  if (!item)
+  const RowPlan plan = this->plannedRows();
+  QVector<qTarnelExtensionsItemModel::Row> rows;
+  rows.reserve(plan.Names.size());
+  for (const QString& name : plan.Names)
   {
-    return false;
+    const auto described = plan.Described.constFind(name);
+    qTarnelExtensionsItemModel::Row row = described != plan.Described.cend()
+      ? this->row(described.value())
+      : this->row(this->ExtensionsMetadataFromServer.value(name), this->notInstalledCells(name));
+    rows.append(std::move(row));
   }
-  const int rowIndex = item->row();
-  QStandardItem* nameItem = this->Model.item(rowIndex, this->NameColumn);
-  if (nameItem)
-  {
-    this->NameItems.remove(nameItem->text());
-  }
-  return this->Model.removeRow(rowIndex);
-}
-
-void qTarnelExtensionsManagerModelPrivate::clearModel()
-{
-  this->NameItems.clear();
-  this->Model.clear();
+  this->Model.setRows(std::move(rows));
 }
 
 QFileInfoList qTarnelExtensionsManagerModelPrivate::extensionDescriptionFileInfos(const QString& folder) const
@@ -509,21 +362,38 @@ bool qTarnelExtensionsManagerModelPrivate::removeExtensionDescriptionFile(const 
   return success;
 }
 
-QStringList qTarnelExtensionsManagerModelPrivate::columnValues(
-  const QString& columnName, bool onlyTrue, const QString& flag) const
+QStringList qTarnelExtensionsManagerModelPrivate::columnValues(const QString& flag) const
 {
-  QStringList values;
-  const int nameColumn = this->column(columnName);
   const int flagColumn = flag.isEmpty() ? -1 : this->column(flag);
-  for (int rowIndex = 0; rowIndex < this->Model.rowCount(); ++rowIndex)
+  const QStringList names = this->Model.names();
+  if (flagColumn < 0)
   {
-    if (onlyTrue && flagColumn >= 0 && !this->Model.item(rowIndex, flagColumn)->data(Qt::DisplayRole).toBool())
+    return names;
+  }
+  QStringList values;
+  for (int rowIndex = 0; rowIndex < names.size(); ++rowIndex)
+  {
+    if (this->Model.value(rowIndex, flagColumn).toBool())
     {
-      continue;
+      values << names.at(rowIndex);
     }
-    values << this->Model.item(rowIndex, nameColumn)->data(Qt::DisplayRole).toString();
   }
   return values;
+}
+
+QStringList qTarnelExtensionsManagerModelPrivate::scheduledList(const QString& key) const
+{
+  if (this->ExtensionsSettingsFilePath.isEmpty())
+  {
+    return QStringList();
+  }
+  QSettings settings(this->ExtensionsSettingsFilePath, QSettings::IniFormat);
+  const QVariant value = settings.value(key);
+  if (value.type() == QVariant::Map)
+  {
+    return value.toMap().keys();
+  }
+  return value.toStringList();
 }
 
 void qTarnelExtensionsManagerModelPrivate::log(const QString& text, ctkErrorLogLevel::LogLevel level) const
@@ -546,21 +416,26 @@ void qTarnelExtensionsManagerModelPrivate::log(const QString& text, ctkErrorLogL
   emit q->messageLogged(text, ctkErrorLogLevel::LogLevels(level));
 }
 
-QStringList qTarnelExtensionsManagerModelPrivate::scheduledList(const QString& key) const
+qTarnelExtensionsInstaller qTarnelExtensionsManagerModelPrivate::installer() const
 {
-  if (this->ExtensionsSettingsFilePath.isEmpty())
-  {
-    return QStringList();
-  }
-  QSettings settings(this->ExtensionsSettingsFilePath, QSettings::IniFormat);
-  const QVariant value = settings.value(key);
-  if (value.type() == QVariant::Map)
-  {
-    return value.toMap().keys();
-  }
-  return value.toStringList();
+  return qTarnelExtensionsInstaller(this->TarnelOs, this->TarnelArch, this->TarnelRevision,
+    [this](const QString& text, ctkErrorLogLevel::LogLevel level) { this->log(text, level); });
 }
 
+qTarnelExtensionsPathSettings qTarnelExtensionsManagerModelPrivate::pathSettings() const
+{
+  Q_Q(const qTarnelExtensionsManagerModel);
+  return qTarnelExtensionsPathSettings(this->ExtensionsSettingsFilePath, q->extensionsInstallPath(),
+    this->TarnelVersion, [this](const QString& text) { this->warning(text); });
+}
+
+bool qTarnelExtensionsManagerModelPrivate::checkExtensionSettingsPermissions(QString& errorText) const
+{
+  errorText = qTarnelExtensionsInstaller::settingsFileProblem(this->ExtensionsSettingsFilePath);
+  return errorText.isEmpty();
+}
+
+//----------------------------------------------------------------------------
 qTarnelExtensionsManagerModel::qTarnelExtensionsManagerModel(QObject* parent)
   : Superclass(parent)
   , d_ptr(new qTarnelExtensionsManagerModelPrivate(*this))
@@ -642,6 +517,30 @@ qTarnelExtensionsManagerModel::ExtensionMetadataType qTarnelExtensionsManagerMod
   return metadata;
 }
 
+bool qTarnelExtensionsManagerModel::writeExtensionDescriptionFile(
+  const QString& file, const ExtensionMetadataType& metadata)
+{
+  QFile output(file);
+  if (!output.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+  {
+    return false;
+  }
+  QTextStream stream(&output);
+  for (auto it = metadata.cbegin(); it != metadata.cend(); ++it)
+  {
+    if (it.key() == "extensionname" || it.key() == "bookmarked" || it.key() == "loaded")
+    {
+      continue;
+    }
+    // A value spans one line.
+    QString value = it.value().toString();
+    value.replace('\n', ' ').replace('\r', ' ');
+    stream << QString("%1 %2\n").arg(it.key(), value);
+  }
+  output.close();
+  return true;
+}
+
 int qTarnelExtensionsManagerModel::numberOfInstalledExtensions() const
 {
   return this->installedExtensions().size();
@@ -661,13 +560,13 @@ int qTarnelExtensionsManagerModel::managedExtensionsCount() const
 QStringList qTarnelExtensionsManagerModel::managedExtensions() const
 {
   Q_D(const qTarnelExtensionsManagerModel);
-  return d->columnValues("extensionname");
+  return d->columnValues();
 }
 
 QStringList qTarnelExtensionsManagerModel::bookmarkedExtensions() const
 {
   Q_D(const qTarnelExtensionsManagerModel);
-  QStringList names = d->columnValues("extensionname", true, "bookmarked");
+  QStringList names = d->columnValues("bookmarked");
   names.sort();
   return names;
 }
@@ -675,7 +574,7 @@ QStringList qTarnelExtensionsManagerModel::bookmarkedExtensions() const
 QStringList qTarnelExtensionsManagerModel::installedExtensions() const
 {
   Q_D(const qTarnelExtensionsManagerModel);
-  QStringList names = d->columnValues("extensionname", true, "installed");
+  QStringList names = d->columnValues("installed");
   names.sort();
   return names;
 }
@@ -905,6 +804,22 @@ QUrl qTarnelExtensionsManagerModel::extensionsListUrl() const
   return url;
 }
 
+QUrl qTarnelExtensionsManagerModel::frontendServerUrl() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  QString text = QProcessEnvironment::systemEnvironment().value("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL");
+  if (text.isEmpty() && !d->ExtensionsSettingsFilePath.isEmpty())
+  {
+    QSettings settings(d->ExtensionsSettingsFilePath, QSettings::IniFormat);
+    text = settings.value("Extensions/FrontendServerUrl").toString();
+  }
+  if (text.endsWith('/'))
+  {
+    text.chop(1);
+  }
+  return QUrl(text);
+}
+
 QString qTarnelExtensionsManagerModel::extensionsInstallPath() const
 {
   Q_D(const qTarnelExtensionsManagerModel);
@@ -937,28 +852,25 @@ QString qTarnelExtensionsManagerModel::extensionDescriptionFile(const QString& e
 bool qTarnelExtensionsManagerModel::isExtensionInstalled(const QString& extensionName) const
 {
   Q_D(const qTarnelExtensionsManagerModel);
-  QStandardItem* item = d->extensionItem(extensionName, d->column("installed"));
-  return item && item->data(Qt::DisplayRole).toBool();
+  return d->cell(extensionName, "installed").toBool();
 }
 
 bool qTarnelExtensionsManagerModel::isExtensionBookmarked(const QString& extensionName) const
 {
   Q_D(const qTarnelExtensionsManagerModel);
-  QStandardItem* item = d->extensionItem(extensionName, d->column("bookmarked"));
-  return item && item->data(Qt::DisplayRole).toBool();
+  return d->cell(extensionName, "bookmarked").toBool();
 }
 
 bool qTarnelExtensionsManagerModel::isExtensionEnabled(const QString& extensionName) const
 {
   Q_D(const qTarnelExtensionsManagerModel);
-  QStandardItem* item = d->extensionItem(extensionName, d->column("enabled"));
-  if (!item)
+  if (d->extensionRow(extensionName) < 0)
   {
     return false;
   }
-  const QString value = item->data(Qt::DisplayRole).toString();
+  const QVariant value = d->cell(extensionName, "enabled");
   // A description file without an "enabled" entry counts as enabled.
-  return value.isEmpty() ? true : item->data(Qt::DisplayRole).toBool();
+  return value.toString().isEmpty() ? true : value.toBool();
 }
 
 bool qTarnelExtensionsManagerModel::isExtensionScheduledForUpdate(const QString& extensionName) const
@@ -1001,17 +913,10 @@ void qTarnelExtensionsManagerModel::setExtensionBookmarked(const QString& extens
     bookmarks.removeAll(extensionName);
   }
   settings.setValue("Extensions/Bookmarked", bookmarks);
-  QStandardItem* item = d->extensionItem(extensionName, d->column("bookmarked"));
-  if (item)
-  {
-    item->setData(value, Qt::DisplayRole);
-  }
+  const int row = d->extensionRow(extensionName);
+  d->Model.setValue(row, d->column("bookmarked"), value);
   emit this->extensionBookmarkedChanged(extensionName, value);
-  if (!value && !this->isExtensionInstalled(extensionName))
-  {
-    this->updateModel();
-  }
-  else if (value && !item)
+  if ((!value && !this->isExtensionInstalled(extensionName)) || (value && row < 0))
   {
     this->updateModel();
   }
@@ -1037,14 +942,14 @@ void qTarnelExtensionsManagerModel::identifyIncompatibleExtensions()
   const int archColumn = d->column("arch");
   for (int rowIndex = 0; rowIndex < d->Model.rowCount(); ++rowIndex)
   {
-    const QString revision = d->Model.item(rowIndex, revisionColumn)->text();
-    const QString os = d->Model.item(rowIndex, osColumn)->text();
-    const QString arch = d->Model.item(rowIndex, archColumn)->text();
+    const QString revision = d->Model.value(rowIndex, revisionColumn).toString();
+    const QString os = d->Model.value(rowIndex, osColumn).toString();
+    const QString arch = d->Model.value(rowIndex, archColumn).toString();
     const bool incompatible = (!revision.isEmpty() && revision != d->TarnelRevision)
       || (!os.isEmpty() && os != d->TarnelOs) || (!arch.isEmpty() && arch != d->TarnelArch);
     if (incompatible)
     {
-      emit this->extensionIdentifedAsIncompatible(d->Model.item(rowIndex, 1)->text());
+      emit this->extensionIdentifedAsIncompatible(d->Model.value(rowIndex, d->Model.nameColumn()).toString());
     }
   }
 }
@@ -1059,11 +964,7 @@ void qTarnelExtensionsManagerModel::aboutToLoadExtensions()
     {
       d->LoadedExtensions << name;
     }
-    QStandardItem* item = d->extensionItem(name, loadedColumn);
-    if (item)
-    {
-      item->setData(true, Qt::DisplayRole);
-    }
+    d->Model.setValue(d->extensionRow(name), loadedColumn, true);
   }
 }
 
@@ -1074,155 +975,44 @@ void qTarnelExtensionsManagerModel::updateModel()
   emit this->modelUpdated();
 }
 
-qTarnelExtensionsManagerModelPrivate::RowPlan qTarnelExtensionsManagerModelPrivate::plannedRows()
+void qTarnelExtensionsManagerModel::setExtensionEnabled(const QString& extensionName, bool value)
 {
-  Q_Q(qTarnelExtensionsManagerModel);
-  RowPlan plan;
-  const QString installPath = q->extensionsInstallPath();
-  const QStringList bookmarks = QSettings().value("Extensions/Bookmarked").toStringList();
-  QStringList installed;
-  for (const QFileInfo& fileInfo : this->extensionDescriptionFileInfos(installPath))
+  Q_D(qTarnelExtensionsManagerModel);
+  QString errorText;
+  if (!d->checkExtensionSettingsPermissions(errorText))
   {
-    qTarnelExtensionsManagerModel::ExtensionMetadataType metadata =
-      qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(fileInfo.filePath());
-    const QString name = metadata.value("extensionname").toString();
-    if (name.isEmpty())
+    d->critical(errorText);
+    return;
+  }
+  const int row = d->extensionRow(extensionName);
+  if (row < 0)
+  {
+    return;
+  }
+  if (value)
+  {
+    if (!this->isExtensionCompatible(extensionName).isEmpty())
     {
-      continue;
-    }
-    metadata.insert("loaded", this->LoadedExtensions.contains(name));
-    metadata.insert("bookmarked", bookmarks.contains(name));
-    const bool isInstalled = metadata.value("installed").toBool();
-    if (bookmarks.contains(name) || isInstalled)
-    {
-      plan.Described.insert(name, metadata);
-      if (isInstalled && !installed.contains(name))
-      {
-        installed << name;
-      }
-    }
-    else
-    {
-      this->removeExtensionDescriptionFile(name);
+      return;
     }
   }
-
-  QStringList names = bookmarks + installed;
-  names.removeDuplicates();
-  // Sorted without regard to case. Names of ASCII letters only (the usual
-  // ones) are lowered once and compared as they are, in the same order.
-  QVector<QPair<QString, QString>> folded;
-  folded.reserve(names.size());
-  bool ascii = true;
-  for (const QString& name : qAsConst(names))
+  d->pathSettings().edit(extensionName, value);
+  const int enabledColumn = d->column("enabled");
+  const QVariant current = d->Model.value(row, enabledColumn);
+  if (!current.toString().isEmpty() && current.toBool() == value)
   {
-    for (const QChar c : name)
-    {
-      ascii = ascii && c.unicode() < 0x80;
-    }
-    folded.append(qMakePair(name, name));
+    return;
   }
-  if (ascii)
+  d->Model.setValue(row, enabledColumn, value);
+  if (this->isExtensionInstalled(extensionName))
   {
-    for (auto& entry : folded)
-    {
-      entry.first = entry.first.toLower();
-    }
-    std::sort(folded.begin(), folded.end(),
-      [](const QPair<QString, QString>& a, const QPair<QString, QString>& b) { return a.first < b.first; });
+    writeExtensionDescriptionFile(this->extensionDescriptionFile(extensionName), this->extensionMetadata(extensionName));
   }
-  else
-  {
-    std::sort(folded.begin(), folded.end(), [](const QPair<QString, QString>& a, const QPair<QString, QString>& b)
-      { return a.second.compare(b.second, Qt::CaseInsensitive) < 0; });
-  }
-  plan.Names.reserve(folded.size());
-  for (const auto& entry : qAsConst(folded))
-  {
-    plan.Names << entry.second;
-    if (!plan.Described.contains(entry.second))
-    {
-      plan.FromCatalogue.insert(entry.second);
-    }
-  }
-  return plan;
-}
-
-int qTarnelExtensionsManagerModelPrivate::notInstalledCells(const QString& name, CellText* cells) const
-{
-  // One text of each for all the rows.
-  static const QString no = QVariant(false).toString();
-  static const QString yes = QVariant(true).toString();
-  cells[0] = CellText{ this->NameColumn, name };
-  cells[1] = CellText{ this->column("loaded"), no };
-  cells[2] = CellText{ this->column("installed"), no };
-  cells[3] = CellText{ this->column("bookmarked"), yes };
-  return 4;
-}
-
-void qTarnelExtensionsManagerModelPrivate::fillModel(
-  const RowPlan& plan, QHash<QString, QList<QStandardItem*>> madeRows)
-{
-  this->clearModel();
-  CellText notInstalled[4];
-  for (const QString& name : plan.Names)
-  {
-    const auto described = plan.Described.constFind(name);
-    if (described != plan.Described.cend())
-    {
-      this->addExtensionModelRow(described.value());
-      continue;
-    }
-    const auto made = madeRows.find(name);
-    if (made != madeRows.end())
-    {
-      this->appendExtensionModelRow(name, made.value());
-      madeRows.erase(made);
-      continue;
-    }
-    const int count = this->notInstalledCells(name, notInstalled);
-    this->addExtensionModelRow(this->ExtensionsMetadataFromServer.value(name), notInstalled, count);
-  }
-  for (const QList<QStandardItem*>& row : qAsConst(madeRows))
-  {
-    qDeleteAll(row);
-  }
+  emit this->extensionEnabledChanged(extensionName, value);
 }
 
 //----------------------------------------------------------------------------
 // Metadata
-namespace
-{
-/// The catalogue's identifier of this application.
-const char* const ApplicationId = "7461726e656c617070303031";
-
-const char* const MetadataCacheFileName = "ExtensionsMetadataFromServer.json";
-} // namespace
-
-bool qTarnelExtensionsManagerModel::writeExtensionDescriptionFile(
-  const QString& file, const ExtensionMetadataType& metadata)
-{
-  QFile output(file);
-  if (!output.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-  {
-    return false;
-  }
-  QTextStream stream(&output);
-  for (auto it = metadata.cbegin(); it != metadata.cend(); ++it)
-  {
-    if (it.key() == "extensionname" || it.key() == "bookmarked" || it.key() == "loaded")
-    {
-      continue;
-    }
-    // A value spans one line.
-    QString value = it.value().toString();
-    value.replace('\n', ' ').replace('\r', ' ');
-    stream << QString("%1 %2\n").arg(it.key(), value);
-  }
-  output.close();
-  return true;
-}
-
 QHash<QString, QString> qTarnelExtensionsManagerModel::serverToExtensionDescriptionKey(int serverAPI)
 {
   if (serverAPI != Dorvel_v1)
@@ -1270,920 +1060,15 @@ QSet<QString> droppedServerKeys(int serverAPI)
   }
   return dropped;
 }
-
-/// The renaming of the server's keys by filterExtensionMetadata and
-/// convertExtensionMetadata, also held per enclosing object so that the keys
-/// of a record are looked up without first joining them to their prefix.
-struct ServerKeyRules
-{
-  /// Rules with texts of their own: the keys of the metadata are these
-  /// texts, and the threads reading records each have their own rules, so
-  /// that they do not all count the uses of the same texts.
-  ServerKeyRules(const QHash<QString, QString>& table, const QSet<QString>& dropped)
-  {
-    const auto own = [](const QString& text) { return text.isNull() ? QString() : QString(text.constData(), text.size()); };
-    for (auto it = table.cbegin(); it != table.cend(); ++it)
-    {
-      this->Table.insert(own(it.key()), own(it.value()));
-    }
-    for (const QString& key : dropped)
-    {
-      this->Dropped.insert(own(key));
-    }
-    const auto add = [this](const QString& key, const QString& target)
-    {
-      const int dot = key.lastIndexOf(QLatin1Char('.'));
-      this->ByPrefix[dot < 0 ? QString() : key.left(dot)].insert(key.mid(dot + 1), target);
-    };
-    for (auto it = this->Table.cbegin(); it != this->Table.cend(); ++it)
-    {
-      add(it.key(), it.value());
-    }
-    for (const QString& key : qAsConst(this->Dropped))
-    {
-      add(key, QString());
-    }
-  }
-  QHash<QString, QString> Table;
-  QSet<QString> Dropped;
-  /// Prefix, then key within it, to the new name (a null text: dropped).
-  QHash<QString, QHash<QString, QString>> ByPrefix;
-};
-
-/// Adds the values of the server's \a object to \a metadata with the
-/// model's keys: nested objects give keys joined by a full stop, prefixed by
-/// \a prefix; keys are dropped or renamed by \a rules. The keys of a JSON
-/// object come in order, so of two that get the same name the later one
-/// stays, as when a flattened map is converted.
-void addConvertedServerValues(
-  const QJsonObject& object, const QString& prefix, const ServerKeyRules& rules, QVariantMap& metadata)
-{
-  const auto prefixRules = rules.ByPrefix.constFind(prefix);
-  const QHash<QString, QString>* known = prefixRules != rules.ByPrefix.cend() ? &prefixRules.value() : nullptr;
-  for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-  {
-    const QString name = it.key();
-    const QJsonValue value = it.value();
-    const auto rule = known ? known->constFind(name) : QHash<QString, QString>::const_iterator();
-    if (known && rule != known->cend() && !value.isObject())
-    {
-      if (!rule.value().isNull())
-      {
-        metadata.insert(rule.value(), value.toVariant());
-      }
-      continue;
-    }
-    const QString key = prefix.isEmpty() ? name : prefix + QLatin1Char('.') + name;
-    if (value.isObject())
-    {
-      addConvertedServerValues(value.toObject(), key, rules, metadata);
-    }
-    else if (!rules.Dropped.contains(key))
-    {
-      metadata.insert(rules.Table.value(key, key), value.toVariant());
-    }
-  }
-}
-
-/// Reads the catalogue's answer (a JSON array of records, or one record)
-/// straight into the metadata addConvertedServerValues() makes of each
-/// record, without building the JSON document first: with thousands of
-/// records that took as long again as the reading. The members of each
-/// object are taken in key order, the last of equal keys kept, as the JSON
-/// document does. Anything it does not take on, or that is not valid JSON,
-/// makes it give up (false); the answer is then read the general way, which
-/// also says where it is wrong.
-/// The keys a reader has met, by their text: the records of a catalogue
-/// have the same keys in the same order, and each key's text is made once.
-struct KnownKeys
-{
-  QVector<QPair<QByteArray, QString>> Keys;
-  /// Where the next key is looked for first.
-  int Next = 0;
-
-  /// The key whose text runs from \a from to \a to, if it was met.
-  const QString* find(const char* from, const char* to)
-  {
-    const int size = static_cast<int>(to - from);
-    for (int tried = 0; tried < this->Keys.size(); ++tried)
-    {
-      const int index = (this->Next + tried) % this->Keys.size();
-      const QByteArray& text = this->Keys.at(index).first;
-      if (text.size() == size && std::equal(from, to, text.constData()))
-      {
-        this->Next = index + 1;
-        return &this->Keys.at(index).second;
-      }
-    }
-    return nullptr;
-  }
-  void add(const char* from, const char* to, const QString& key)
-  {
-    // A record of ever new keys does not make the search long.
-    if (this->Keys.size() < 256)
-    {
-      this->Keys.append(qMakePair(QByteArray(from, static_cast<int>(to - from)), key));
-      this->Next = this->Keys.size();
-    }
-  }
-};
-
-class ConvertedRecordsReader
-{
-public:
-  ConvertedRecordsReader(const QByteArray& text, const ServerKeyRules& rules)
-    : At(text.constData())
-    , End(text.constData() + text.size())
-    , Rules(rules)
-    , Keys(&this->OwnKeys)
-  {
-  }
-
-  /// A reader of the text from \a from to \a to, with the keys \a keys
-  /// that readers before it met.
-  ConvertedRecordsReader(const char* from, const char* to, const ServerKeyRules& rules, KnownKeys& keys)
-    : At(from)
-    , End(to)
-    , Rules(rules)
-    , Keys(&keys)
-  {
-  }
-
-  /// The text is one record, nothing but space around it.
-  bool readOnlyRecord(QVariantMap& metadata)
-  {
-    this->skipSpace();
-    if (this->At == this->End || *this->At != '{' || !this->readRecord(metadata))
-    {
-      return false;
-    }
-    this->skipSpace();
-    return this->At == this->End;
-  }
-
-  bool read(QList<QVariantMap>& records)
-  {
-    records.clear();
-    this->skipSpace();
-    if (this->At == this->End)
-    {
-      return false;
-    }
-    if (*this->At == '{')
-    {
-      QVariantMap metadata;
-      if (!this->readRecord(metadata))
-      {
-        return false;
-      }
-      records << metadata;
-    }
-    else if (*this->At == '[')
-    {
-      ++this->At;
-      this->skipSpace();
-      if (this->At != this->End && *this->At == ']')
-      {
-        ++this->At;
-      }
-      else
-      {
-        while (true)
-        {
-          this->skipSpace();
-          QVariantMap metadata;
-          if (this->At == this->End || *this->At != '{' || !this->readRecord(metadata))
-          {
-            return false;
-          }
-          records << metadata;
-          bool closed = false;
-          if (!this->endOfItem(']', closed))
-          {
-            return false;
-          }
-          if (closed)
-          {
-            break;
-          }
-        }
-      }
-    }
-    else
-    {
-      return false;
-    }
-    this->skipSpace();
-    return this->At == this->End;
-  }
-
-private:
-  struct Member
-  {
-    enum Kind
-    {
-      Text,
-      Flag,
-      Other,
-      Object
-    };
-    QString Key;
-    Kind Type = Other;
-    QString String;
-    bool Boolean = false;
-    /// The JSON of a number, null or list, as it came.
-    const char* From = nullptr;
-    const char* To = nullptr;
-    QVector<Member> Members;
-  };
-
-  const char* At;
-  const char* const End;
-  const ServerKeyRules& Rules;
-  KnownKeys OwnKeys;
-  KnownKeys* const Keys;
-
-  ConvertedRecordsReader(const ConvertedRecordsReader&) = delete;
-  ConvertedRecordsReader& operator=(const ConvertedRecordsReader&) = delete;
-
-  /// A key at its opening quote. One of plain characters (the usual one)
-  /// is looked up among the keys met.
-  bool readKey(QString& key)
-  {
-    const char* const from = this->At + 1;
-    const char* to = from;
-    while (to != this->End && *to != '"' && *to != '\\' && static_cast<unsigned char>(*to) >= 0x20
-      && static_cast<unsigned char>(*to) < 0x80)
-    {
-      ++to;
-    }
-    if (to == this->End || *to != '"')
-    {
-      return this->readString(key, true);
-    }
-    if (const QString* known = this->Keys->find(from, to))
-    {
-      key = *known;
-      this->At = to + 1;
-      return true;
-    }
-    if (!this->readString(key, true))
-    {
-      return false;
-    }
-    this->Keys->add(from, to, key);
-    return true;
-  }
-
-  void skipSpace()
-  {
-    while (this->At != this->End && (*this->At == ' ' || *this->At == '\n' || *this->At == '\r' || *this->At == '\t'))
-    {
-      ++this->At;
-    }
-  }
-
-  /// Past the comma or the closing \a close after an item of a list or
-  /// object (\a closed says which); false at anything else.
-  bool endOfItem(char close, bool& closed)
-  {
-    this->skipSpace();
-    if (this->At == this->End || (*this->At != close && *this->At != ','))
-    {
-      return false;
-    }
-    closed = *this->At++ == close;
-    return true;
-  }
-
-  static int hexValue(char c)
-  {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-  }
-
-  bool readHex4(ushort& value)
-  {
-    if (this->End - this->At < 4)
-    {
-      return false;
-    }
-    value = 0;
-    for (int index = 0; index < 4; ++index)
-    {
-      const int digit = hexValue(*this->At++);
-      if (digit < 0)
-      {
-        return false;
-      }
-      value = static_cast<ushort>(value * 16 + digit);
-    }
-    return true;
-  }
-
-  /// A string at the opening quote; with \a asciiOnly, gives up on any
-  /// character above 127 (keys: the document orders those differently).
-  bool readString(QString& out, bool asciiOnly)
-  {
-    ++this->At;
-    const char* run = this->At;
-    // Plain runs are found first: most strings hold no escape at all.
-    while (this->At != this->End && *this->At != '"' && *this->At != '\\')
-    {
-      const unsigned char c = static_cast<unsigned char>(*this->At);
-      if (c < 0x20 || (asciiOnly && c >= 0x80))
-      {
-        return false;
-      }
-      ++this->At;
-    }
-    out = this->decoded(run, this->At);
-    if (out.isNull() && this->At != run)
-    {
-      return false;
-    }
-    while (this->At != this->End && *this->At == '\\')
-    {
-      ++this->At;
-      if (this->At == this->End)
-      {
-        return false;
-      }
-      const char escape = *this->At++;
-      switch (escape)
-      {
-        case '"': out += QLatin1Char('"'); break;
-        case '\\': out += QLatin1Char('\\'); break;
-        case '/': out += QLatin1Char('/'); break;
-        case 'b': out += QLatin1Char('\b'); break;
-        case 'f': out += QLatin1Char('\f'); break;
-        case 'n': out += QLatin1Char('\n'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case 'u':
-        {
-          ushort unit = 0;
-          if (!this->readHex4(unit) || (asciiOnly && unit >= 0x80))
-          {
-            return false;
-          }
-          // Halves of a pair come as two escapes; a lone half is left to
-          // the general reader.
-          if (QChar::isHighSurrogate(unit))
-          {
-            ushort low = 0;
-            if (this->End - this->At < 6 || this->At[0] != '\\' || this->At[1] != 'u')
-            {
-              return false;
-            }
-            this->At += 2;
-            if (!this->readHex4(low) || !QChar::isLowSurrogate(low))
-            {
-              return false;
-            }
-            out += QChar(unit);
-            out += QChar(low);
-          }
-          else if (QChar::isLowSurrogate(unit))
-          {
-            return false;
-          }
-          else
-          {
-            out += QChar(unit);
-          }
-          break;
-        }
-        default: return false;
-      }
-      run = this->At;
-      while (this->At != this->End && *this->At != '"' && *this->At != '\\')
-      {
-        const unsigned char c = static_cast<unsigned char>(*this->At);
-        if (c < 0x20 || (asciiOnly && c >= 0x80))
-        {
-          return false;
-        }
-        ++this->At;
-      }
-      if (this->At != run)
-      {
-        const QString part = this->decoded(run, this->At);
-        if (part.isNull())
-        {
-          return false;
-        }
-        out += part;
-      }
-    }
-    if (this->At == this->End)
-    {
-      return false;
-    }
-    ++this->At;
-    if (out.isNull())
-    {
-      out = QLatin1String("");
-    }
-    return true;
-  }
-
-  /// The UTF-8 text from \a from to \a to; null when it is not valid UTF-8.
-  static QString decoded(const char* from, const char* to)
-  {
-    bool ascii = true;
-    for (const char* c = from; c != to && ascii; ++c)
-    {
-      ascii = static_cast<unsigned char>(*c) < 0x80;
-    }
-    const int size = static_cast<int>(to - from);
-    if (ascii)
-    {
-      return QString::fromLatin1(from, size);
-    }
-    const QString text = QString::fromUtf8(from, size);
-    // Invalid sequences become replacement characters: only those that
-    // were written as such are allowed.
-    if (text.contains(QChar::ReplacementCharacter)
-      && text.count(QChar::ReplacementCharacter) != QByteArray::fromRawData(from, size).count("\xEF\xBF\xBD"))
-    {
-      return QString();
-    }
-    return text;
-  }
-
-  /// Past a run of digits; false when there is none.
-  bool skipDigits()
-  {
-    const char* start = this->At;
-    while (this->At != this->End && *this->At >= '0' && *this->At <= '9')
-    {
-      ++this->At;
-    }
-    return this->At != start;
-  }
-
-  bool skipNumber()
-  {
-    const char* start = this->At;
-    if (this->At != this->End && *this->At == '-')
-    {
-      ++this->At;
-    }
-    if (this->At == this->End || !(*this->At >= '0' && *this->At <= '9'))
-    {
-      return false;
-    }
-    if (*this->At == '0')
-    {
-      ++this->At;
-    }
-    else
-    {
-      this->skipDigits();
-    }
-    if (this->At != this->End && *this->At == '.')
-    {
-      ++this->At;
-      if (!this->skipDigits())
-      {
-        return false;
-      }
-    }
-    if (this->At != this->End && (*this->At == 'e' || *this->At == 'E'))
-    {
-      ++this->At;
-      if (this->At != this->End && (*this->At == '+' || *this->At == '-'))
-      {
-        ++this->At;
-      }
-      if (!this->skipDigits())
-      {
-        return false;
-      }
-    }
-    return this->At != start;
-  }
-
-  bool skipWord(const char* word)
-  {
-    const int size = static_cast<int>(qstrlen(word));
-    if (this->End - this->At < size || qstrncmp(this->At, word, size) != 0)
-    {
-      return false;
-    }
-    this->At += size;
-    return true;
-  }
-
-  /// Any value, checked and passed over (the values of lists).
-  bool skipValue(int depth)
-  {
-    if (this->At == this->End || depth > 64)
-    {
-      return false;
-    }
-    switch (*this->At)
-    {
-      case '"':
-      {
-        QString ignored;
-        return this->readString(ignored, false);
-      }
-      case 't': return this->skipWord("true");
-      case 'f': return this->skipWord("false");
-      case 'n': return this->skipWord("null");
-      case '[':
-      case '{':
-      {
-        const char close = *this->At == '[' ? ']' : '}';
-        const bool object = close == '}';
-        ++this->At;
-        this->skipSpace();
-        if (this->At != this->End && *this->At == close)
-        {
-          ++this->At;
-          return true;
-        }
-        while (true)
-        {
-          this->skipSpace();
-          if (object)
-          {
-            QString key;
-            if (this->At == this->End || *this->At != '"' || !this->readString(key, false))
-            {
-              return false;
-            }
-            this->skipSpace();
-            if (this->At == this->End || *this->At++ != ':')
-            {
-              return false;
-            }
-            this->skipSpace();
-          }
-          bool closed = false;
-          if (!this->skipValue(depth + 1) || !this->endOfItem(close, closed))
-          {
-            return false;
-          }
-          if (closed)
-          {
-            return true;
-          }
-        }
-      }
-      default: return this->skipNumber();
-    }
-  }
-
-  /// An object at its opening brace, its members in key order.
-  bool readObject(QVector<Member>& members, int depth)
-  {
-    if (depth > 64)
-    {
-      return false;
-    }
-    ++this->At;
-    this->skipSpace();
-    if (this->At != this->End && *this->At == '}')
-    {
-      ++this->At;
-      return true;
-    }
-    while (true)
-    {
-      this->skipSpace();
-      Member member;
-      if (this->At == this->End || *this->At != '"' || !this->readKey(member.Key))
-      {
-        return false;
-      }
-      this->skipSpace();
-      if (this->At == this->End || *this->At++ != ':')
-      {
-        return false;
-      }
-      this->skipSpace();
-      if (this->At == this->End)
-      {
-        return false;
-      }
-      const char first = *this->At;
-      if (first == '"')
-      {
-        member.Type = Member::Text;
-        if (!this->readString(member.String, false))
-        {
-          return false;
-        }
-      }
-      else if (first == '{')
-      {
-        member.Type = Member::Object;
-        if (!this->readObject(member.Members, depth + 1))
-        {
-          return false;
-        }
-      }
-      else if (first == 't' || first == 'f')
-      {
-        member.Type = Member::Flag;
-        member.Boolean = first == 't';
-        if (!this->skipWord(member.Boolean ? "true" : "false"))
-        {
-          return false;
-        }
-      }
-      else
-      {
-        member.From = this->At;
-        if (!this->skipValue(depth + 1))
-        {
-          return false;
-        }
-        member.To = this->At;
-      }
-      members.append(std::move(member));
-      bool closed = false;
-      if (!this->endOfItem('}', closed))
-      {
-        return false;
-      }
-      if (closed)
-      {
-        break;
-      }
-    }
-    // Key order; of equal keys the last one stays.
-    std::stable_sort(
-      members.begin(), members.end(), [](const Member& a, const Member& b) { return a.Key < b.Key; });
-    int kept = 0;
-    for (int index = 0; index < members.size(); ++index)
-    {
-      if (index + 1 < members.size() && members.at(index + 1).Key == members.at(index).Key)
-      {
-        continue;
-      }
-      if (kept != index)
-      {
-        members[kept] = std::move(members[index]);
-      }
-      ++kept;
-    }
-    members.resize(kept);
-    return true;
-  }
-
-  /// The value of a number, null or list, as the JSON document gives it.
-  static QVariant otherValue(const Member& member)
-  {
-    // Whole numbers of up to 15 digits (sizes, counts) are what the JSON
-    // document makes of them, a 64-bit integer; anything else is read by it.
-    const char* digit = member.From != member.To && *member.From == '-' ? member.From + 1 : member.From;
-    if (member.To - digit > 0 && member.To - digit <= 15
-      && std::all_of(digit, member.To, [](char c) { return c >= '0' && c <= '9'; }))
-    {
-      qlonglong value = 0;
-      for (const char* c = digit; c != member.To; ++c)
-      {
-        value = value * 10 + (*c - '0');
-      }
-      return QVariant(digit == member.From ? value : -value);
-    }
-    QByteArray wrapped;
-    wrapped.reserve(static_cast<int>(member.To - member.From) + 2);
-    wrapped += '[';
-    wrapped.append(member.From, static_cast<int>(member.To - member.From));
-    wrapped += ']';
-    return QJsonDocument::fromJson(wrapped).array().at(0).toVariant();
-  }
-
-  static QVariant value(const Member& member)
-  {
-    switch (member.Type)
-    {
-      case Member::Text: return member.String;
-      case Member::Flag: return member.Boolean;
-      default: return otherValue(member);
-    }
-  }
-
-  /// addConvertedServerValues() over the members read.
-  void addConverted(const QVector<Member>& members, const QString& prefix, QVariantMap& metadata) const
-  {
-    const auto prefixRules = this->Rules.ByPrefix.constFind(prefix);
-    const QHash<QString, QString>* known = prefixRules != this->Rules.ByPrefix.cend() ? &prefixRules.value() : nullptr;
-    for (const Member& member : members)
-    {
-      const bool object = member.Type == Member::Object;
-      const auto rule = known ? known->constFind(member.Key) : QHash<QString, QString>::const_iterator();
-      if (known && rule != known->cend() && !object)
-      {
-        if (!rule.value().isNull())
-        {
-          metadata.insert(rule.value(), value(member));
-        }
-        continue;
-      }
-      const QString key = prefix.isEmpty() ? member.Key : prefix + QLatin1Char('.') + member.Key;
-      if (object)
-      {
-        this->addConverted(member.Members, key, metadata);
-      }
-      else if (!this->Rules.Dropped.contains(key))
-      {
-        metadata.insert(this->Rules.Table.value(key, key), value(member));
-      }
-    }
-  }
-
-  bool readRecord(QVariantMap& metadata)
-  {
-    QVector<Member> members;
-    if (!this->readObject(members, 0))
-    {
-      return false;
-    }
-    this->addConverted(members, QString(), metadata);
-    return true;
-  }
-};
-
-/// Where each record of the JSON array \a text starts and ends (from its
-/// opening brace to past its closing one), found without reading the
-/// records: strings are passed over by their quotes, braces and brackets
-/// counted. False when \a text is not an array of objects as far as this
-/// can tell; whether each record is sound is for ConvertedRecordsReader to
-/// say, which reads each from its start to exactly its end.
-bool arrayRecordRanges(const QByteArray& text, QVector<QPair<const char*, const char*>>& ranges)
-{
-  ranges.clear();
-  const char* at = text.constData();
-  const char* const end = at + text.size();
-  const auto skipSpace = [&at, end]()
-  {
-    while (at != end && (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t'))
-    {
-      ++at;
-    }
-  };
-  skipSpace();
-  if (at == end || *at != '[')
-  {
-    return false;
-  }
-  ++at;
-  skipSpace();
-  if (at != end && *at == ']')
-  {
-    ++at;
-    skipSpace();
-    return at == end;
-  }
-  while (true)
-  {
-    skipSpace();
-    if (at == end || *at != '{')
-    {
-      return false;
-    }
-    const char* const start = at;
-    int depth = 0;
-    for (; at != end; ++at)
-    {
-      const char c = *at;
-      if (c == '"')
-      {
-        for (++at; at != end && *at != '"'; ++at)
-        {
-          if (*at == '\\' && ++at == end)
-          {
-            return false;
-          }
-        }
-        if (at == end)
-        {
-          return false;
-        }
-      }
-      else if (c == '{' || c == '[')
-      {
-        ++depth;
-      }
-      else if ((c == '}' || c == ']') && --depth == 0)
-      {
-        break;
-      }
-    }
-    if (at == end)
-    {
-      return false;
-    }
-    ++at;
-    ranges.append(qMakePair(start, at));
-    skipSpace();
-    if (at == end)
-    {
-      return false;
-    }
-    if (*at == ']')
-    {
-      ++at;
-      break;
-    }
-    if (*at++ != ',')
-    {
-      return false;
-    }
-  }
-  skipSpace();
-  return at == end;
-}
-
-/// How many threads share \a count pieces of work of which each thread
-/// should have at least \a least.
-int sharingThreads(int count, int least)
-{
-  return qBound(1, qMin(QThread::idealThreadCount(), 4), qMax(1, count / least));
-}
-
-/// Runs \a work(first, last) over [0, count) in \a threads contiguous
-/// parts, the last part on this thread, and waits for all.
-template <typename Work>
-void runShared(int count, int threads, const Work& work)
-{
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads - 1);
-  for (int part = 0; part + 1 < threads; ++part)
-  {
-    helpers.emplace_back([&work, part, count, threads]() { work(count * part / threads, count * (part + 1) / threads); });
-  }
-  work(count * (threads - 1) / threads, count);
-  for (std::thread& helper : helpers)
-  {
-    helper.join();
-  }
-}
-
-/// The records of the catalogue's \a answer by ConvertedRecordsReader,
-/// shared out among threads when there are many. Each thread also makes
-/// the rows of its records: \a makeRow(record) gives a record's row, or
-/// none (\a rows: one per record). False, with nothing made, when the
-/// reader does not take the answer.
-template <typename MakeRow>
-bool readCatalogueRecords(const QByteArray& answer, const ServerKeyRules& rules, const MakeRow& makeRow,
-  QVector<QVariantMap>& records, QVector<QList<QStandardItem*>>& rows)
-{
-  records.clear();
-  rows.clear();
-  QVector<QPair<const char*, const char*>> ranges;
-  if (!arrayRecordRanges(answer, ranges))
-  {
-    // One record, or an answer the general reader is to explain.
-    QList<QVariantMap> read;
-    if (!ConvertedRecordsReader(answer, rules).read(read))
-    {
-      return false;
-    }
-    records = read.toVector();
-    rows.resize(records.size());
-    return true;
-  }
-  const int count = ranges.size();
-  records.resize(count);
-  rows.resize(count);
-  QVariantMap* const recordData = records.data();
-  QList<QStandardItem*>* const rowData = rows.data();
-  std::atomic<bool> failed(false);
-  runShared(count, sharingThreads(count, 256),
-    [&](int first, int last)
-    {
-      const ServerKeyRules ownRules(rules.Table, rules.Dropped);
-      KnownKeys keys;
-      for (int index = first; index < last && !failed; ++index)
-      {
-        if (!ConvertedRecordsReader(ranges.at(index).first, ranges.at(index).second, ownRules, keys)
-               .readOnlyRecord(recordData[index]))
-        {
-          failed = true;
-          return;
-        }
-        rowData[index] = makeRow(recordData[index]);
-      }
-    });
-  if (failed)
-  {
-    for (const QList<QStandardItem*>& row : qAsConst(rows))
-    {
-      qDeleteAll(row);
-    }
-    records.clear();
-    rows.clear();
-    return false;
-  }
-  return true;
-}
 } // namespace
+
+qDorvelAPI::RecordKeys qTarnelExtensionsManagerModelPrivate::recordKeys(int serverAPI)
+{
+  qDorvelAPI::RecordKeys keys;
+  keys.Renamed = qTarnelExtensionsManagerModel::serverToExtensionDescriptionKey(serverAPI);
+  keys.Dropped = droppedServerKeys(serverAPI);
+  return keys;
+}
 
 qTarnelExtensionsManagerModel::ExtensionMetadataType qTarnelExtensionsManagerModel::filterExtensionMetadata(
   const ExtensionMetadataType& metadata, int serverAPI)
@@ -2221,16 +1106,17 @@ qTarnelExtensionsManagerModel::ExtensionMetadataType qTarnelExtensionsManagerMod
       return metadata;
     }
   }
-  QStandardItem* item = d->extensionItem(extensionName, 0);
-  if (!item)
+  const int row = d->extensionRow(extensionName);
+  if (row < 0)
   {
     return metadata;
   }
   const bool fromAll = source == MetadataFromAll;
-  for (int columnIndex = 0; columnIndex < d->ColumnNames.size(); ++columnIndex)
+  const QStringList names = d->Model.columnNames();
+  for (int columnIndex = 0; columnIndex < names.size(); ++columnIndex)
   {
-    const QVariant value = d->Model.item(item->row(), columnIndex)->data(Qt::DisplayRole);
-    const QString key = d->ColumnNames.at(columnIndex);
+    const QVariant value = d->Model.value(row, columnIndex);
+    const QString& key = names.at(columnIndex);
     // The row wins where it holds a value; empty cells keep the catalogue's.
     if (!fromAll || !value.toString().isEmpty() || !metadata.contains(key))
     {
@@ -2285,25 +1171,12 @@ QStringList qTarnelExtensionsManagerModel::isExtensionCompatible(const QString& 
   return this->isExtensionCompatible(extensionName, d->TarnelRevision, d->TarnelOs, d->TarnelArch);
 }
 
-QUrl qTarnelExtensionsManagerModel::frontendServerUrl() const
-{
-  Q_D(const qTarnelExtensionsManagerModel);
-  QString text = QProcessEnvironment::systemEnvironment().value("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL");
-  if (text.isEmpty() && !d->ExtensionsSettingsFilePath.isEmpty())
-  {
-    QSettings settings(d->ExtensionsSettingsFilePath, QSettings::IniFormat);
-    text = settings.value("Extensions/FrontendServerUrl").toString();
-  }
-  if (text.endsWith('/'))
-  {
-    text.chop(1);
-  }
-  return QUrl(text);
-}
-
+//----------------------------------------------------------------------------
+// The catalogue server and the metadata cache
 QDateTime qTarnelExtensionsManagerModel::lastUpdateTimeExtensionsMetadataFromServer() const
 {
   Q_D(const qTarnelExtensionsManagerModel);
+  d->Cache.wait();
   if (d->ExtensionsSettingsFilePath.isEmpty())
   {
     return QDateTime();
@@ -2328,9 +1201,34 @@ void qTarnelExtensionsManagerModel::setNetworkTimeOut(int msecs)
   d->NetworkTimeOut = qMax(0, msecs);
 }
 
-void qTarnelExtensionsManagerModelPrivate::configureClient(qRestAPI* client) const
+int qTarnelExtensionsManagerModel::networkOverallTimeOut() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  return d->NetworkOverallTimeOut;
+}
+
+void qTarnelExtensionsManagerModel::setNetworkOverallTimeOut(int msecs)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  d->NetworkOverallTimeOut = qMax(0, msecs);
+}
+
+int qTarnelExtensionsManagerModel::downloadTimeOut() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  return d->DownloadTimeOut;
+}
+
+void qTarnelExtensionsManagerModel::setDownloadTimeOut(int msecs)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  d->DownloadTimeOut = qMax(0, msecs);
+}
+
+void qTarnelExtensionsManagerModelPrivate::configureClient(qRestAPI* client, int overall) const
 {
   client->setTimeOut(this->NetworkTimeOut);
+  client->setOverallTimeOut(overall);
   client->setSuppressSslErrors(false);
   bool allowInsecure = false;
   if (!this->ExtensionsSettingsFilePath.isEmpty())
@@ -2343,6 +1241,7 @@ void qTarnelExtensionsManagerModelPrivate::configureClient(qRestAPI* client) con
 
 bool qTarnelExtensionsManagerModelPrivate::isExtensionsMetadataUpdateDue() const
 {
+  this->Cache.wait();
   if (!this->AutoUpdateCheck || this->ExtensionsSettingsFilePath.isEmpty())
   {
     return false;
@@ -2359,313 +1258,22 @@ bool qTarnelExtensionsManagerModelPrivate::isExtensionsMetadataUpdateDue() const
   return elapsed >= frequencyMinutes * 60000;
 }
 
-namespace
-{
-/// Appends \a text to \a out as a JSON string in UTF-8.
-void appendJsonString(QByteArray& out, const QString& text)
-{
-  // A text of ASCII characters only (the usual one) in one pass, straight
-  // into room for its longest form; any other text the general way below.
-  const int start = out.size();
-  out.resize(start + 6 * text.size() + 2);
-  char* at = out.data() + start;
-  *at++ = '"';
-  const ushort* unit = reinterpret_cast<const ushort*>(text.constData());
-  const ushort* const last = unit + text.size();
-  for (; unit != last; ++unit)
-  {
-    const ushort u = *unit;
-    if (u >= 0x20 && u < 0x80 && u != '"' && u != '\\')
-    {
-      *at++ = static_cast<char>(u);
-      continue;
-    }
-    if (u >= 0x80)
-    {
-      break;
-    }
-    *at++ = '\\';
-    switch (u)
-    {
-      case '"': *at++ = '"'; break;
-      case '\\': *at++ = '\\'; break;
-      case '\n': *at++ = 'n'; break;
-      case '\r': *at++ = 'r'; break;
-      case '\t': *at++ = 't'; break;
-      case '\b': *at++ = 'b'; break;
-      case '\f': *at++ = 'f'; break;
-      default:
-        *at++ = 'u';
-        *at++ = '0';
-        *at++ = '0';
-        *at++ = "0123456789abcdef"[u >> 4];
-        *at++ = "0123456789abcdef"[u & 15];
-    }
-  }
-  if (unit == last)
-  {
-    *at++ = '"';
-    out.resize(static_cast<int>(at - out.constData()));
-    return;
-  }
-  out.resize(start);
-  out += '"';
-  const QChar* begin = text.constData();
-  const QChar* const end = begin + text.size();
-  bool plain = true;
-  const auto flush = [&out, &plain](const QChar* from, const QChar* to)
-  {
-    const int count = static_cast<int>(to - from);
-    if (plain)
-    {
-      // Only characters below 128 so far: they are their own bytes.
-      const int start = out.size();
-      out.resize(start + count);
-      char* bytes = out.data() + start;
-      for (const QChar* c = from; c != to; ++c)
-      {
-        *bytes++ = static_cast<char>(c->unicode());
-      }
-    }
-    else
-    {
-      out += QString::fromRawData(from, count).toUtf8();
-    }
-    plain = true;
-  };
-  // Runs of characters that need no escape are copied at once.
-  for (const QChar* c = begin; c != end; ++c)
-  {
-    const ushort u = c->unicode();
-    if (u >= 0x20 && u != '"' && u != '\\')
-    {
-      plain = plain && u < 0x80;
-      continue;
-    }
-    flush(begin, c);
-    begin = c + 1;
-    switch (u)
-    {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default: out += QString("\\u%1").arg(u, 4, 16, QLatin1Char('0')).toLatin1();
-    }
-  }
-  flush(begin, end);
-  out += '"';
-}
-
-/// Appends the member of the extension \a name to the text of the cache
-/// (see writeIndentedJson); \a last: the last member.
-void appendExtensionJson(QByteArray& out, const QString& name, const QVariantMap& metadata, bool last)
-{
-  out += "    ";
-  appendJsonString(out, name);
-  out += ": {\n";
-  for (auto it = metadata.cbegin(); it != metadata.cend(); ++it)
-  {
-    out += "        ";
-    appendJsonString(out, it.key());
-    out += ": ";
-    const QVariant& value = it.value();
-    if (value.type() == QVariant::String)
-    {
-      appendJsonString(out, variantText(value));
-    }
-    else if (value.type() == QVariant::Bool)
-    {
-      out += value.toBool() ? "true" : "false";
-    }
-    else if ((value.type() == QVariant::LongLong || value.type() == QVariant::Int)
-      && value.toLongLong() >= -(Q_INT64_C(1) << 53) && value.toLongLong() <= (Q_INT64_C(1) << 53))
-    {
-      // Whole numbers as Qt writes those that a double holds exactly.
-      out += QByteArray::number(value.toLongLong());
-    }
-    else
-    {
-      // Other numbers, null, lists and maps as Qt writes them.
-      const QByteArray wrapped =
-        QJsonDocument(QJsonArray{ QJsonValue::fromVariant(value) }).toJson(QJsonDocument::Compact);
-      out += wrapped.mid(1, wrapped.size() - 2);
-    }
-    out += std::next(it) == metadata.cend() ? "\n" : ",\n";
-  }
-  out += last ? "    }\n" : "    },\n";
-}
-
-/// Writes the metadata of many extensions (name to metadata) to \a device
-/// as one indented JSON object of objects, in the layout QJsonDocument
-/// writes, produced directly in UTF-8 (a catalogue holds thousands of
-/// extensions, and the detour through QJsonObject cost more than the rest
-/// of a listing). A long catalogue's text is made in parts on several
-/// threads, each part a text of its own, written in order; a short one is
-/// written in pieces through one buffer. False when a write fails.
-bool writeIndentedJson(const QMap<QString, QVariantMap>& extensions, QIODevice& device)
-{
-  using Position = QMap<QString, QVariantMap>::const_iterator;
-  const int count = extensions.size();
-  const int threads = sharingThreads(count, 256);
-  if (device.write("{\n", 2) != 2)
-  {
-    return false;
-  }
-  if (threads > 1)
-  {
-    // Where each part starts; the last one ends at the end.
-    QVector<Position> starts(threads + 1, extensions.cend());
-    int index = 0;
-    int part = 0;
-    for (Position it = extensions.cbegin(); it != extensions.cend(); ++it, ++index)
-    {
-      while (part < threads && index == count * part / threads)
-      {
-        starts[part++] = it;
-      }
-    }
-    QVector<QByteArray> texts(threads);
-    QByteArray* const textData = texts.data();
-    runShared(threads, threads,
-      [&starts, textData, &extensions, count, threads](int first, int last)
-      {
-        for (int part = first; part < last; ++part)
-        {
-          QByteArray& out = textData[part];
-          out.reserve((count / threads + 1) * 1024);
-          for (Position it = starts.at(part); it != starts.at(part + 1); ++it)
-          {
-            appendExtensionJson(out, it.key(), it.value(), std::next(it) == extensions.cend());
-          }
-        }
-      });
-    for (const QByteArray& text : qAsConst(texts))
-    {
-      if (device.write(text) != text.size())
-      {
-        return false;
-      }
-    }
-    return device.write("}\n", 2) == 2;
-  }
-  constexpr int Piece = 64 * 1024;
-  QByteArray out;
-  // A reserved buffer keeps its room when emptied.
-  out.reserve(2 * Piece);
-  const auto written = [&out, &device]()
-  {
-    const bool complete = device.write(out) == out.size();
-    out.resize(0);
-    return complete;
-  };
-  for (Position it = extensions.cbegin(); it != extensions.cend(); ++it)
-  {
-    appendExtensionJson(out, it.key(), it.value(), std::next(it) == extensions.cend());
-    if (out.size() >= Piece && !written())
-    {
-      return false;
-    }
-  }
-  out += "}\n";
-  return written();
-}
-
-/// Replaces \a fileName by what \a write writes, whole or not at all:
-/// written to a new file beside it, then renamed over it. A cache needs no
-/// flush to the disk first (QSaveFile's), which costs more than the write
-/// under load; a cut write leaves the old file as it was.
-template <typename Write>
-bool replaceFile(const QString& fileName, const Write& write)
-{
-  QTemporaryFile file(fileName + ".XXXXXX");
-  if (!file.open() || !write(file) || !file.flush())
-  {
-    return false;
-  }
-  file.close();
-  // rename() replaces the target in one step.
-  if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
-  {
-    return false;
-  }
-  file.setAutoRemove(false);
-  return true;
-}
-} // namespace
-
-std::shared_ptr<qTarnelExtensionsManagerModelPrivate::CacheWrite> qTarnelExtensionsManagerModelPrivate::cacheWrite() const
+QString qTarnelExtensionsManagerModelPrivate::cacheFile() const
 {
   Q_Q(const qTarnelExtensionsManagerModel);
-  auto write = std::make_shared<CacheWrite>();
-  if (this->ExtensionsSettingsFilePath.isEmpty())
-  {
-    return write;
-  }
-  write->SettingsFile = this->ExtensionsSettingsFilePath;
-  write->ServerUrl = q->serverUrl().toString();
-  write->CacheFile = q->extensionInstallPath(MetadataCacheFileName);
-  write->Extensions = this->ExtensionsMetadataFromServer;
-  return write;
-}
-
-void qTarnelExtensionsManagerModelPrivate::CacheWrite::run()
-{
-  if (this->SettingsFile.isEmpty())
-  {
-    this->Recorded.set_value();
-    return;
-  }
-  if (!this->CacheFile.isEmpty())
-  {
-    QDir().mkpath(QFileInfo(this->CacheFile).absolutePath());
-    if (!replaceFile(this->CacheFile, [this](QIODevice& device) { return writeIndentedJson(this->Extensions, device); }))
-    {
-      this->Problem = QString("Failed to write the extensions catalogue cache %1").arg(this->CacheFile);
-    }
-  }
-  QSettings settings(this->SettingsFile, QSettings::IniFormat);
-  settings.setValue("Extensions/MetadataFromServerUpdateTime", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-  settings.setValue("Extensions/MetadataFromServerUrl", this->ServerUrl);
-  // The settings object writes the file (with a flush to the disk, which
-  // takes a while under load) when it goes; the listing need not wait.
-  this->Recorded.set_value();
+  return q->extensionInstallPath(MetadataCacheFileName);
 }
 
 void qTarnelExtensionsManagerModelPrivate::loadCachedExtensionsMetadataFromServer()
 {
   Q_Q(qTarnelExtensionsManagerModel);
-  this->ExtensionsMetadataFromServer.clear();
-  if (this->ExtensionsSettingsFilePath.isEmpty())
+  this->Cache.wait();
+  QString problem;
+  this->ExtensionsMetadataFromServer = qTarnelExtensionsCatalogueCache::load(
+    this->ExtensionsSettingsFilePath, q->serverUrl().toString(), this->cacheFile(), problem);
+  if (!problem.isEmpty())
   {
-    return;
-  }
-  QSettings settings(this->ExtensionsSettingsFilePath, QSettings::IniFormat);
-  const QString cachedFrom = settings.value("Extensions/MetadataFromServerUrl").toString();
-  if (cachedFrom.isEmpty() || cachedFrom != q->serverUrl().toString())
-  {
-    return;
-  }
-  const QString cacheFile = q->extensionInstallPath(MetadataCacheFileName);
-  QFile file(cacheFile);
-  if (cacheFile.isEmpty() || !file.open(QIODevice::ReadOnly))
-  {
-    return;
-  }
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-  if (error.error != QJsonParseError::NoError)
-  {
-    this->warning(QString("Failed to parse %1: error at %2: %3").arg(cacheFile).arg(error.offset).arg(error.errorString()));
-    return;
-  }
-  const QJsonObject root = document.object();
-  for (auto it = root.constBegin(); it != root.constEnd(); ++it)
-  {
-    this->ExtensionsMetadataFromServer.insert(it.key(), it.value().toObject().toVariantMap());
+    this->warning(problem);
   }
 }
 
@@ -2694,7 +1302,7 @@ bool qTarnelExtensionsManagerModel::updateExtensionsMetadataFromServer(bool forc
       }
       return false;
     }
-    d->configureClient(d->ExtensionsMetadataFromServerAPI);
+    d->configureClient(d->ExtensionsMetadataFromServerAPI, d->NetworkOverallTimeOut);
     d->ExtensionsMetadataFromServerAPI->setServerUrl(
       this->serverUrl().toString() + QString("/api/v1/app/%1/extension").arg(ApplicationId));
     qRestAPI::Parameters parameters;
@@ -2740,128 +1348,54 @@ bool qTarnelExtensionsManagerModel::onExtensionsMetadataFromServerQueryFinished(
   const int kind = serverAPI();
   QString parseError;
   // Each record flattened, filtered and converted (as qVariantMapFlattened,
-  // filterExtensionMetadata and convertExtensionMetadata do) in one pass
-  // over its JSON, without the intermediate maps.
-  const ServerKeyRules rules(serverToExtensionDescriptionKey(kind), droppedServerKeys(kind));
-  // The rows of the bookmarked extensions that are not installed are made
-  // from their records while the records are read.
-  const qTarnelExtensionsManagerModelPrivate::RowPlan plan = d->plannedRows();
-  const auto makeRow = [d, &plan](const QVariantMap& metadata)
+  // filterExtensionMetadata and convertExtensionMetadata do) while it is read.
+  QList<ExtensionMetadataType> converted;
+  const bool answered = result && kind == Dorvel_v1
+    && qDorvelAPI::parseDorvelAPIv1Records(result->response(), d->recordKeys(kind), converted, parseError);
+  if (!answered)
+  {
+    const QString reason = !parseError.isEmpty() ? parseError
+      : result                                   ? result->error()
+                                                 : d->ExtensionsMetadataFromServerAPI->errorString();
+    d->warning(QString("Failed to download extension metadata from server") + (reason.isEmpty() ? QString() : ": " + reason));
+    d->ExtensionsMetadataFromServerQueryUID = QUuid();
+    emit this->updateExtensionsMetadataFromServerCompleted(false);
+    return false;
+  }
+  d->ExtensionsMetadataFromServer.clear();
+  // Of records of the same name the last one counts.
+  for (const ExtensionMetadataType& metadata : qAsConst(converted))
   {
     const QString name = metadata.value("extensionname").toString();
-    if (!plan.FromCatalogue.contains(name) || !isSafeExtensionName(name))
+    if (name.isEmpty() || !isSafeExtensionName(name))
     {
-      return QList<QStandardItem*>();
+      d->warning("Extension metadata response missed required 'extensionname' field");
+      continue;
     }
-    qTarnelExtensionsManagerModelPrivate::CellText cells[4];
-    const int count = d->notInstalledCells(name, cells);
-    return qTarnelExtensionsManagerModelPrivate::rowItems(d->rowTexts(metadata, cells, count));
-  };
-  QVector<ExtensionMetadataType> converted;
-  QVector<QList<QStandardItem*>> rows;
-  bool answered = false;
-  if (result && kind == Dorvel_v1)
-  {
-    answered = readCatalogueRecords(result->response(), rules, makeRow, converted, rows);
-    QJsonArray records;
-    if (!answered && qDorvelAPI::parseDorvelAPIv1Records(result->response(), records, parseError))
-    {
-      converted.clear();
-      for (const QJsonValue& record : qAsConst(records))
-      {
-        ExtensionMetadataType metadata;
-        addConvertedServerValues(record.toObject(), QString(), rules, metadata);
-        converted << metadata;
-      }
-      rows.resize(converted.size());
-      answered = true;
-    }
+    d->ExtensionsMetadataFromServer.insert(name, metadata);
   }
-  if (answered)
-  {
-    d->ExtensionsMetadataFromServer.clear();
-    // Of records of the same name the last one counts, and its row.
-    QHash<QString, QList<QStandardItem*>> madeRows;
-    for (int index = 0; index < converted.size(); ++index)
-    {
-      const ExtensionMetadataType& metadata = converted.at(index);
-      const QString name = metadata.value("extensionname").toString();
-      if (name.isEmpty() || !isSafeExtensionName(name))
-      {
-        d->warning("Extension metadata response missed required 'extensionname' field");
-        qDeleteAll(rows.at(index));
-        continue;
-      }
-      d->ExtensionsMetadataFromServer.insert(name, metadata);
-      qDeleteAll(madeRows.take(name));
-      if (!rows.at(index).isEmpty())
-      {
-        madeRows.insert(name, rows.at(index));
-      }
-    }
-    d->ExtensionsMetadataFromServerQueryUID = QUuid();
-    // The cache is written while the rows are made: with thousands of
-    // extensions each takes a while, and neither needs the other. Both are
-    // done, and the settings hold the time of the query, before anyone
-    // hears of the new rows; the settings file reaches the disk after.
-    d->finishCacheWrite();
-    const std::shared_ptr<qTarnelExtensionsManagerModelPrivate::CacheWrite> write = d->cacheWrite();
-    std::future<void> recorded = write->Recorded.get_future();
-    d->CacheWriter = std::thread([write]() { write->run(); });
-    d->fillModel(plan, madeRows);
-    recorded.wait();
-    if (!write->Problem.isEmpty())
-    {
-      d->warning(write->Problem);
-    }
-    emit this->modelUpdated();
-    emit this->updateExtensionsMetadataFromServerCompleted(true);
-    return true;
-  }
-  QString reason = !parseError.isEmpty() ? parseError
-    : result                            ? result->error()
-                                        : d->ExtensionsMetadataFromServerAPI->errorString();
-  d->warning(QString("Failed to download extension metadata from server") + (reason.isEmpty() ? QString() : ": " + reason));
   d->ExtensionsMetadataFromServerQueryUID = QUuid();
-  emit this->updateExtensionsMetadataFromServerCompleted(false);
-  return false;
+  // The cache is written on a thread of its own: the listing does not wait
+  // for the disk. Its problem is told here once it is known.
+  QPointer<qTarnelExtensionsManagerModel> self(this);
+  d->Cache.startSave(d->ExtensionsSettingsFilePath, this->serverUrl().toString(), d->cacheFile(),
+    d->ExtensionsMetadataFromServer,
+    [self](const QString& problem)
+    {
+      if (!problem.isEmpty() && self)
+      {
+        QMetaObject::invokeMethod(
+          self, [self, problem]() { self->d_func()->warning(problem); }, Qt::QueuedConnection);
+      }
+    });
+  d->fillModel();
+  emit this->modelUpdated();
+  emit this->updateExtensionsMetadataFromServerCompleted(true);
+  return true;
 }
 
 //----------------------------------------------------------------------------
-// Permissions and folders in the settings
-bool qTarnelExtensionsManagerModelPrivate::checkExtensionSettingsPermissions(QString& errorText) const
-{
-  const QFileInfo info(this->ExtensionsSettingsFilePath);
-  if (info.exists() && !(info.isReadable() && info.isWritable()))
-  {
-    errorText = QString("Extensions settings file is expected to be readable/writable: <strong>%1</strong>")
-                  .arg(this->ExtensionsSettingsFilePath);
-    return false;
-  }
-  return true;
-}
-
-bool qTarnelExtensionsManagerModelPrivate::checkExtensionsInstallDestinationPath(
-  const QString& destinationPath, QString& errorText) const
-{
-  const QFileInfo info(destinationPath);
-  if (!info.exists())
-  {
-    errorText = qTarnelExtensionsManagerModel::tr("Extensions install directory does NOT exist: <strong>%1</strong>")
-                  .arg(destinationPath);
-    return false;
-  }
-  if (!(info.isReadable() && info.isWritable() && info.isExecutable()))
-  {
-    errorText =
-      qTarnelExtensionsManagerModel::tr(
-        "Extensions install directory is expected to be readable/writable/executable: <strong>%1</strong>")
-        .arg(destinationPath);
-    return false;
-  }
-  return true;
-}
-
+// Installation from an archive
 QStringList qTarnelExtensionsManagerModel::checkInstallPrerequisites() const
 {
   Q_D(const qTarnelExtensionsManagerModel);
@@ -2872,7 +1406,8 @@ QStringList qTarnelExtensionsManagerModel::checkInstallPrerequisites() const
     d->critical(errorText);
     errors << errorText;
   }
-  if (!d->checkExtensionsInstallDestinationPath(this->extensionsInstallPath(), errorText))
+  errorText = qTarnelExtensionsInstaller::installFolderProblem(this->extensionsInstallPath());
+  if (!errorText.isEmpty())
   {
     d->critical(errorText);
     errors << errorText;
@@ -2880,362 +1415,41 @@ QStringList qTarnelExtensionsManagerModel::checkInstallPrerequisites() const
   return errors;
 }
 
-namespace
-{
-QStringList appendToPathList(const QStringList& paths, const QStringList& candidates)
-{
-  QStringList result = paths;
-  for (const QString& candidate : candidates)
-  {
-    const QString cleaned = QDir::cleanPath(candidate);
-    bool known = false;
-    for (const QString& entry : result)
-    {
-      if (QDir::cleanPath(entry) == cleaned)
-      {
-        known = true;
-        break;
-      }
-    }
-    if (!known && QFileInfo(candidate).isDir())
-    {
-      result << candidate;
-    }
-  }
-  return result;
-}
-
-QStringList removeFromPathList(const QStringList& paths, const QStringList& folders)
-{
-  QStringList result = paths;
-  for (const QString& folder : folders)
-  {
-    for (int index = 0; index < result.size(); ++index)
-    {
-      if (QDir(result.at(index)) == QDir(folder))
-      {
-        result.removeAt(index);
-        break;
-      }
-    }
-  }
-  return result;
-}
-} // namespace
-
-QString qTarnelExtensionsManagerModelPrivate::absolutePath(const QString& path) const
-{
-  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
-  return app ? app->toTarnelHomeAbsolutePath(path) : path;
-}
-
-QString qTarnelExtensionsManagerModelPrivate::storedPath(const QString& path) const
-{
-  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
-  return app ? app->toTarnelHomeRelativePath(path) : path;
-}
-
-QStringList qTarnelExtensionsManagerModelPrivate::extensionFolders(const QString& extensionName,
-  const QStringList& relativeNames, const QList<int>& kept, bool needsVersion) const
-{
-  Q_Q(const qTarnelExtensionsManagerModel);
-  const QString installPath = q->extensionInstallPath(extensionName);
-  if (installPath.isEmpty() || !isSafeExtensionName(extensionName) || (needsVersion && this->TarnelVersion.isEmpty()))
-  {
-    return QStringList();
-  }
-  QStringList candidates;
-  for (int index = 0; index < relativeNames.size(); ++index)
-  {
-    QString relative = relativeNames.at(index);
-    if (!kept.contains(index))
-    {
-      relative.replace("5.12", this->TarnelVersion);
-    }
-    candidates << installPath + "/" + relative;
-  }
-  return appendToPathList(QStringList(), candidates);
-}
-
 QStringList qTarnelExtensionsManagerModel::extensionModulePaths(const QString& extensionName) const
 {
   Q_D(const qTarnelExtensionsManagerModel);
-  return d->extensionFolders(extensionName,
-    QStringList{ "cli-modules", "lib/Tarnel-5.12/cli-modules", "lib/Tarnel-5.12/qt-loadable-modules",
-      "lib/Tarnel-5.12/qt-scripted-modules" },
-    QList<int>(), false);
-}
-
-QStringList qTarnelExtensionsManagerModelPrivate::extensionLibraryPaths(const QString& extensionName) const
-{
-  return this->extensionFolders(extensionName,
-    QStringList{ "bin", "lib/Tarnel-5.12", "lib/Tarnel-5.12/cli-modules", "lib/Tarnel-5.12/qt-loadable-modules",
-      "lib/Tarnel-5.12" },
-    QList<int>{ 4 }, true);
-}
-
-QStringList qTarnelExtensionsManagerModelPrivate::extensionPaths(const QString& extensionName) const
-{
-  return this->extensionFolders(
-    extensionName, QStringList{ "lib/Tarnel-5.12/cli-modules", "bin" }, QList<int>(), true);
-}
-
-QStringList qTarnelExtensionsManagerModelPrivate::extensionPythonPaths(const QString& extensionName) const
-{
-  return this->extensionFolders(extensionName,
-    QStringList{ "lib/Tarnel-5.12/qt-scripted-modules", "lib/Tarnel-5.12/qt-loadable-modules",
-      "lib/Tarnel-5.12/qt-loadable-modules/Python", "lib/python3.12/site-packages" },
-    QList<int>{ 3 }, true);
-}
-
-QStringList qTarnelExtensionsManagerModelPrivate::extensionQtPluginPaths(const QString& extensionName) const
-{
-  return this->extensionFolders(extensionName, QStringList{ "lib/QtPlugins" }, QList<int>(), true);
+  return d->pathSettings().modulePaths(extensionName);
 }
 
 QStringList qTarnelExtensionsManagerModel::readArrayValues(
   QSettings& settings, const QString& arrayName, const QString& fieldName)
 {
-  QStringList values;
-  const int size = settings.beginReadArray(arrayName);
-  for (int index = 0; index < size; ++index)
-  {
-    settings.setArrayIndex(index);
-    values << settings.value(fieldName).toString();
-  }
-  settings.endArray();
-  return values;
+  return qTarnelExtensionsPathSettings::readArrayValues(settings, arrayName, fieldName);
 }
 
 void qTarnelExtensionsManagerModel::writeArrayValues(
   QSettings& settings, const QStringList& values, const QString& arrayName, const QString& fieldName)
 {
-  settings.remove(arrayName);
-  settings.beginWriteArray(arrayName);
-  for (int index = 0; index < values.size(); ++index)
-  {
-    settings.setArrayIndex(index);
-    settings.setValue(fieldName, values.at(index));
-  }
-  settings.endArray();
+  qTarnelExtensionsPathSettings::writeArrayValues(settings, values, arrayName, fieldName);
 }
 
-void qTarnelExtensionsManagerModelPrivate::editApplicationSettings(const QStringList& folders, bool add)
-{
-  if (this->ExtensionsSettingsFilePath.isEmpty())
-  {
-    return;
-  }
-  QSettings settings(this->ExtensionsSettingsFilePath, QSettings::IniFormat);
-  QStringList list;
-  for (const QString& entry : settings.value("Modules/AdditionalPaths").toStringList())
-  {
-    list << this->absolutePath(entry);
-  }
-  list = add ? appendToPathList(list, folders) : removeFromPathList(list, folders);
-  QStringList stored;
-  for (const QString& entry : list)
-  {
-    stored << this->storedPath(entry);
-  }
-  settings.setValue("Modules/AdditionalPaths", stored);
-}
-
-QList<QStringList> qTarnelExtensionsManagerModelPrivate::launcherSets(const QString& extensionName) const
-{
-  return QList<QStringList>{ this->extensionLibraryPaths(extensionName), this->extensionPaths(extensionName),
-    this->extensionPythonPaths(extensionName), this->extensionQtPluginPaths(extensionName) };
-}
-
-void qTarnelExtensionsManagerModelPrivate::editLauncherGroups(const QList<QStringList>& sets, bool add)
-{
-  if (this->ExtensionsSettingsFilePath.isEmpty())
-  {
-    return;
-  }
-  QSettings settings(this->ExtensionsSettingsFilePath, QSettings::IniFormat);
-  if (settings.status() != QSettings::NoError)
-  {
-    this->warning(QString(add ? "Failed to open extensions settings file %1" : "Failed to open extensions settings file: %1")
-                    .arg(this->ExtensionsSettingsFilePath));
-    return;
-  }
-  const QStringList groups{ "LibraryPaths", "Paths", "PYTHONPATH", "QT_PLUGIN_PATH" };
-  for (int index = 0; index < groups.size(); ++index)
-  {
-    QStringList list;
-    for (const QString& entry : qTarnelExtensionsManagerModel::readArrayValues(settings, groups.at(index), "path"))
-    {
-      list << this->absolutePath(entry);
-    }
-    list = add ? appendToPathList(list, sets.value(index)) : removeFromPathList(list, sets.value(index));
-    QStringList stored;
-    for (const QString& entry : list)
-    {
-      stored << this->storedPath(entry);
-    }
-    qTarnelExtensionsManagerModel::writeArrayValues(settings, stored, groups.at(index), "path");
-  }
-}
-
-void qTarnelExtensionsManagerModelPrivate::editLauncherSettings(const QString& extensionName, bool add)
-{
-  this->editLauncherGroups(this->launcherSets(extensionName), add);
-}
-
-void qTarnelExtensionsManagerModelPrivate::addExtensionSettings(const QString& extensionName)
-{
-  Q_Q(qTarnelExtensionsManagerModel);
-  this->editApplicationSettings(q->extensionModulePaths(extensionName), true);
-  this->editLauncherSettings(extensionName, true);
-}
-
-void qTarnelExtensionsManagerModelPrivate::removeExtensionSettings(const QString& extensionName)
-{
-  Q_Q(qTarnelExtensionsManagerModel);
-  this->editApplicationSettings(q->extensionModulePaths(extensionName), false);
-  this->editLauncherSettings(extensionName, false);
-}
-
-void qTarnelExtensionsManagerModel::setExtensionEnabled(const QString& extensionName, bool value)
-{
-  Q_D(qTarnelExtensionsManagerModel);
-  QString errorText;
-  if (!d->checkExtensionSettingsPermissions(errorText))
-  {
-    d->critical(errorText);
-    return;
-  }
-  QStandardItem* item = d->extensionItem(extensionName, d->column("enabled"));
-  if (!item)
-  {
-    return;
-  }
-  if (value)
-  {
-    if (!this->isExtensionCompatible(extensionName).isEmpty())
-    {
-      return;
-    }
-    d->addExtensionSettings(extensionName);
-  }
-  else
-  {
-    d->removeExtensionSettings(extensionName);
-  }
-  const QString current = item->data(Qt::DisplayRole).toString();
-  if (!current.isEmpty() && item->data(Qt::DisplayRole).toBool() == value)
-  {
-    return;
-  }
-  item->setData(value, Qt::DisplayRole);
-  if (this->isExtensionInstalled(extensionName))
-  {
-    writeExtensionDescriptionFile(this->extensionDescriptionFile(extensionName), this->extensionMetadata(extensionName));
-  }
-  emit this->extensionEnabledChanged(extensionName, value);
-}
-
-//----------------------------------------------------------------------------
-// Installation from an archive
 bool qTarnelExtensionsManagerModel::installExtension(
   const QString& archiveFile, bool installDependencies, bool waitForCompletion)
 {
   Q_D(qTarnelExtensionsManagerModel);
-  // The archive is read through once, safely, to find its description file.
-  QTemporaryDir listing(QDir::tempPath() + "/tarnel-extension-XXXXXX");
-  vtkNew<vtkKSDLMessageCollection> messages;
-  std::vector<std::string> entries;
-  if (!listing.isValid()
-    || !vtkKSDLArchive::Unzip(archiveFile.toStdString(), listing.path().toStdString(), messages, &entries))
+  const QString name = d->installer().archiveExtensionName(archiveFile);
+  if (name.isEmpty())
   {
-    d->critical(tr("Failed to list extension archive '%1'").arg(archiveFile)
-      + (messages->GetNumberOfMessages() ? ": " + QString::fromStdString(messages->GetAllMessagesAsString()) : QString()));
     return false;
   }
-  for (const std::string& entry : entries)
-  {
-    const QString path = QString::fromStdString(entry);
-    if (path.endsWith(".tnlext"))
-    {
-      const QString name = QFileInfo(path).completeBaseName();
-      return this->installExtension(name, ExtensionMetadataType(), archiveFile, installDependencies, waitForCompletion);
-    }
-  }
-  d->critical(tr("No extension description found in archive '%1'").arg(archiveFile));
-  return false;
+  return this->installExtension(name, ExtensionMetadataType(), archiveFile, installDependencies, waitForCompletion);
 }
 
 bool qTarnelExtensionsManagerModel::extractExtensionArchive(
   const QString& extensionName, const QString& archiveFile, const QString& destinationPath)
 {
   Q_D(qTarnelExtensionsManagerModel);
-  if (extensionName.isEmpty() || !isSafeExtensionName(extensionName))
-  {
-    d->critical(tr("Corrupted %1 extension package").arg(extensionName));
-    return false;
-  }
-  QString errorText;
-  if (!d->checkExtensionsInstallDestinationPath(destinationPath, errorText))
-  {
-    d->critical(tr("Failed to extract %1 extension archive %2 into directory %3")
-                  .arg(extensionName, archiveFile, destinationPath));
-    d->critical(errorText);
-    return false;
-  }
-  const QString target = QDir(destinationPath).absoluteFilePath(extensionName);
-  // Extract beside the target first: a refused or broken archive leaves the
-  // installed tree as it was.
-  QTemporaryDir extraction(target + "-XXXXXX");
-  if (!extraction.isValid())
-  {
-    d->critical(tr("Failed to extract %1 into %2").arg(archiveFile, destinationPath));
-    return false;
-  }
-  vtkNew<vtkKSDLMessageCollection> messages;
-  std::vector<std::string> extracted;
-  if (!vtkKSDLArchive::Unzip(archiveFile.toStdString(), extraction.path().toStdString(), messages, &extracted))
-  {
-    d->critical(tr("Failed to extract %1 into %2").arg(archiveFile, QDir(destinationPath).absolutePath()) + ": "
-      + QString::fromStdString(messages->GetAllMessagesAsString()).trimmed());
-    return false;
-  }
-  if (extracted.empty())
-  {
-    d->warning(tr("Archive %1 doesn't contain any files").arg(archiveFile));
-    return false;
-  }
-  // The archive's one top-level folder holds the tree; an archive without
-  // one is installed as it is.
-  QDir root(extraction.path());
-  const QStringList folders = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-  const QStringList files = root.entryList(QDir::Files | QDir::Hidden | QDir::System);
-  QString source = extraction.path();
-  if (folders.size() == 1 && files.isEmpty())
-  {
-    source = root.absoluteFilePath(folders.at(0));
-    if (d->TarnelOs == "macosx")
-    {
-      const QString bundled =
-        source + "/Tarnel.app/Contents/Extensions-" + d->TarnelRevision + "/" + extensionName;
-      if (QFileInfo(bundled).isDir())
-      {
-        source = bundled;
-      }
-    }
-  }
-  const QFileInfo targetInfo(target);
-  if (targetInfo.isSymLink() ? !QFile::remove(target) : (targetInfo.exists() && !QDir(target).removeRecursively()))
-  {
-    d->critical(tr("Failed to remove directory %1").arg(target));
-    return false;
-  }
-  if (!QDir().rename(source, target))
-  {
-    d->critical(tr("Failed to copy directory %1 into directory %2").arg(source, target));
-    return false;
-  }
-  return true;
+  return d->installer().extract(extensionName, archiveFile, destinationPath);
 }
 
 bool qTarnelExtensionsManagerModel::installExtension(const QString& extensionName,
@@ -3270,30 +1484,15 @@ bool qTarnelExtensionsManagerModel::installExtension(const QString& extensionNam
     d->critical(errorText);
     return false;
   }
-  if (!this->extractExtensionArchive(extensionName, archiveFile, installPath))
+  const qTarnelExtensionsInstaller installer = d->installer();
+  if (!installer.extract(extensionName, archiveFile, installPath))
   {
     return false;
   }
   if (extensionMetadata.isEmpty())
   {
-    const QString ownDescription = this->extensionInstallPath(extensionName) + "/share/Tarnel-5.12/" + extensionName + ".tnlext";
-    const ExtensionMetadataType fromFile = parseExtensionDescriptionFile(ownDescription);
-    extensionMetadata.insert("archivename", QFileInfo(archiveFile).fileName());
-    extensionMetadata.insert("extensionname", extensionName);
-    for (const char* key :
-      { "category", "contributors", "description", "homepage", "iconurl", "screenshots", "status", "updated", "depends" })
-    {
-      if (fromFile.contains(key))
-      {
-        extensionMetadata.insert(key, fromFile.value(key));
-      }
-    }
-    extensionMetadata.insert("scm", fromFile.value("scm", "NA"));
-    extensionMetadata.insert("scmurl", fromFile.value("scmurl", "NA"));
-    extensionMetadata.insert("revision", fromFile.value("scmrevision", "NA"));
-    extensionMetadata.insert("os", d->TarnelOs);
-    extensionMetadata.insert("arch", d->TarnelArch);
-    extensionMetadata.insert("tarnel_revision", d->TarnelRevision);
+    extensionMetadata =
+      installer.metadataFromArchive(extensionName, archiveFile, this->extensionInstallPath(extensionName));
   }
   if (!extensionMetadata.contains("enabled"))
   {
@@ -3321,8 +1520,7 @@ bool qTarnelExtensionsManagerModel::installExtension(const QString& extensionNam
           text += QString("<li>%1</li>").arg(name);
         }
         text += "</ul><p>Would you like to install them now?</p>";
-        proceed = QMessageBox::question(nullptr, "Install dependencies", text, QMessageBox::Yes | QMessageBox::No,
-                    QMessageBox::NoButton) == QMessageBox::Yes;
+        proceed = askUser(qTarnelCoreApplication::YesNoQuestion, "Install dependencies", text);
         if (!proceed)
         {
           qWarning().noquote() << QString("%1 extension requires extensions %2 but the user chose not to install them.")
@@ -3360,13 +1558,13 @@ bool qTarnelExtensionsManagerModel::installExtension(const QString& extensionNam
           text += QString("<li>%1</li>").arg(name);
         }
         text += QString("</ul><p>%1</p>").arg(tr("The extension may not function properly."));
-        QMessageBox::warning(nullptr, tr("Unresolved dependencies"), text, QMessageBox::Ok);
+        askUser(qTarnelCoreApplication::WarningMessage, tr("Unresolved dependencies"), text);
       }
       success = false;
     }
   }
   extensionMetadata.insert("installed", true);
-  d->addExtensionSettings(extensionName);
+  d->pathSettings().edit(extensionName, true);
   extensionMetadata.insert("bookmarked", QSettings().value("Extensions/Bookmarked").toStringList().contains(extensionName));
   extensionMetadata.insert("loaded", false);
   d->addExtensionModelRow(extensionMetadata);
@@ -3453,98 +1651,25 @@ qTarnelExtensionDownloadTask* qTarnelExtensionsManagerModelPrivate::downloadExte
   {
     return nullptr;
   }
-  this->debug(QString("Retrieving %1 extension files (extensionId: %2)").arg(extensionName, extensionId));
-  qRestAPI files;
-  this->configureClient(&files);
-  files.setServerUrl(q->serverUrl().toString() + QString("/api/v1/item/%1/files").arg(extensionId));
-  QScopedPointer<qRestResult> result(files.takeResult(files.get("")));
-  if (!result || !qDorvelAPI::parseDorvelAPIv1Response(result.data(), result->response())
-    || result->results().size() != 1)
-  {
-    if (!files.errorString().isEmpty())
-    {
-      this->warning(QString("Failed to retrieve the files of %1 extension: %2").arg(extensionName, files.errorString()));
-    }
-    return nullptr;
-  }
-  const QVariantMap record = result->results().at(0);
-  const QString fileId = record.value("_id").toString();
-  const QString fileName = record.value("name").toString();
-  // The archive's name becomes a file name here: no folders in it.
-  if (fileId.isEmpty() || fileName.isEmpty() || fileName.contains('/') || fileName.contains('\\')
-    || fileName.startsWith('.'))
+  qTarnelExtensionDownloadTask* task = this->downloader().start(extensionName, metadata);
+  if (!task)
   {
     return nullptr;
-  }
-  this->debug(QString("Downloading %1 extension (item_id: %2, file_id: %3)").arg(extensionName, extensionId, fileId));
-  QUrl downloadUrl = q->serverUrl();
-  downloadUrl.setPath(downloadUrl.path(QUrl::FullyDecoded) + QString("/api/v1/file/%1/download").arg(fileId),
-    QUrl::DecodedMode);
-  metadata.insert("archivename", fileName);
-  this->configureClient(this->DownloadAPI);
-  QNetworkReply* reply = this->DownloadAPI->download(downloadUrl);
-  if (!reply)
-  {
-    this->critical(QString("Failed downloading: %1 (%2)").arg(downloadUrl.toString(), this->DownloadAPI->errorString()));
-    return nullptr;
-  }
-  qTarnelExtensionDownloadTask* task = new qTarnelExtensionDownloadTask(reply);
-  // The checksum the archive must have: the file record's own, else the
-  // catalogue entry's.
-  if (!record.value("sha512").toString().isEmpty())
-  {
-    task->setExpectedChecksum("sha512", record.value("sha512").toString());
-  }
-  else if (!record.value("sha256").toString().isEmpty())
-  {
-    task->setExpectedChecksum("sha256", record.value("sha256").toString());
-  }
-  else if (!metadata.value("md5").toString().isEmpty())
-  {
-    task->setExpectedChecksum("md5", metadata.value("md5").toString());
   }
   this->ActiveTasks.insert(task, QString("install %1 extension").arg(metadata.value("extensionname").toString()));
-  task->setMetadata(metadata);
-  emit q->downloadStarted(reply);
+  emit q->downloadStarted(task->reply());
   emit q->activeTasksChanged();
   return task;
 }
 
-bool qTarnelExtensionsManagerModelPrivate::verifiedDownload(qTarnelExtensionDownloadTask* task, QByteArray& body) const
+qTarnelExtensionsDownloader qTarnelExtensionsManagerModelPrivate::downloader() const
 {
-  body = task->reply()->readAll();
-  const QString problem = task->verifyChecksum(body);
-  if (!problem.isEmpty())
-  {
-    this->critical(qTarnelExtensionsManagerModel::tr("Refusing to install %1 extension: %2")
-                     .arg(task->extensionName(), problem));
-    body.clear();
-    return false;
-  }
-  return true;
-}
-
-bool qTarnelExtensionsManagerModelPrivate::downloadFailed(QNetworkReply* reply)
-{
-  bool known = false;
-  const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-  return reply->error() != QNetworkReply::NoError || (known && total > 0 && reply->bytesAvailable() < total);
-}
-
-QString qTarnelExtensionsManagerModelPrivate::downloadProblem(QNetworkReply* reply)
-{
-  QString problem = reply->error() != QNetworkReply::NoError ? reply->errorString()
-                                                              : qTarnelExtensionsManagerModel::tr("Connection closed");
-  bool known = false;
-  const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-  const qint64 received = reply->bytesAvailable();
-  if (known && total > 0 && received < total)
-  {
-    problem += qTarnelExtensionsManagerModel::tr(": %1 of %2 bytes arrived, the archive is incomplete")
-                 .arg(received)
-                 .arg(total);
-  }
-  return problem;
+  Q_Q(const qTarnelExtensionsManagerModel);
+  return qTarnelExtensionsDownloader(
+    q->serverUrl(), this->DownloadAPI,
+    [this](qRestAPI* client) { this->configureClient(client, this->NetworkOverallTimeOut); },
+    [this](qRestAPI* client) { this->configureClient(client, this->DownloadTimeOut); },
+    [this](const QString& text, ctkErrorLogLevel::LogLevel level) { this->log(text, level); });
 }
 
 void qTarnelExtensionsManagerModelPrivate::finishTask(qTarnelExtensionDownloadTask* task)
@@ -3640,9 +1765,8 @@ bool qTarnelExtensionsManagerModel::installExtensionFromServer(const QString& ex
   }
   else if (d->Interactive)
   {
-    if (QMessageBox::question(nullptr, tr("Install extension ?"),
-          tr("Do you want to install '%1' now?").arg(extensionName), QMessageBox::Yes | QMessageBox::No)
-      != QMessageBox::Yes)
+    if (!askUser(qTarnelCoreApplication::YesNoQuestion, tr("Install extension ?"),
+          tr("Do you want to install '%1' now?").arg(extensionName)))
     {
       return false;
     }
@@ -3674,11 +1798,9 @@ bool qTarnelExtensionsManagerModel::installExtensionFromServer(const QString& ex
     }
     else if (d->Interactive)
     {
-      if (QMessageBox::question(nullptr, tr("Restart tarnel ?"),
+      if (askUser(qTarnelCoreApplication::YesNoQuestion, tr("Restart tarnel ?"),
             tr("Extension %1 has been installed from server.").arg(extensionName) + "\n\n"
-              + tr("Tarnel must be restarted. Do you want to restart now ?"),
-            QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes)
+              + tr("Tarnel must be restarted. Do you want to restart now ?")))
       {
         qTarnelCoreApplication::restart();
       }
@@ -3727,14 +1849,14 @@ void qTarnelExtensionsManagerModel::onInstallDownloadFinished(qTarnelExtensionDo
   task->deleteLater();
   QNetworkReply* reply = task->reply();
   emit this->downloadFinished(reply);
-  if (d->downloadFailed(reply))
+  if (qTarnelExtensionsDownloader::failed(reply))
   {
-    d->critical(tr("Failed downloading: %1").arg(reply->url().toString()) + " (" + d->downloadProblem(reply) + ")");
+    d->critical(tr("Failed downloading: %1").arg(reply->url().toString()) + " (" + qTarnelExtensionsDownloader::problem(reply) + ")");
     d->finishTask(task);
     return;
   }
   QByteArray body;
-  if (d->verifiedDownload(task, body))
+  if (d->downloader().verifiedBody(task, body))
   {
     QTemporaryFile file(QString("%1/%2.XXXXXX").arg(QDir::tempPath(), task->archiveName()));
     if (file.open())
@@ -3954,15 +2076,15 @@ void qTarnelExtensionsManagerModel::onUpdateDownloadFinished(qTarnelExtensionDow
   QNetworkReply* reply = task->reply();
   emit this->downloadFinished(reply);
   const QString name = task->extensionName();
-  if (d->downloadFailed(reply))
+  if (qTarnelExtensionsDownloader::failed(reply))
   {
     d->critical(tr("Failed downloading %1 extension from %2").arg(name, reply->url().toString()) + " ("
-      + d->downloadProblem(reply) + ")");
+      + qTarnelExtensionsDownloader::problem(reply) + ")");
     d->finishTask(task);
     return;
   }
   QByteArray body;
-  if (d->AvailableUpdates.contains(name) && d->verifiedDownload(task, body))
+  if (d->AvailableUpdates.contains(name) && d->downloader().verifiedBody(task, body))
   {
     const QString updatesFolder = this->extensionsInstallPath() + "/.updates";
     if (!QDir().mkpath(updatesFolder))
@@ -4027,8 +2149,7 @@ bool qTarnelExtensionsManagerModelPrivate::updateExtension(const QString& extens
     this->critical(errorText);
     return false;
   }
-  QStandardItem* item = this->extensionItem(extensionName, 0);
-  if (!item || !isSafeExtensionName(extensionName))
+  if (this->extensionRow(extensionName) < 0 || !isSafeExtensionName(extensionName))
   {
     this->critical(qTarnelExtensionsManagerModel::tr("Failed to update %1 extension").arg(extensionName));
     return false;
@@ -4054,7 +2175,7 @@ bool qTarnelExtensionsManagerModelPrivate::updateExtension(const QString& extens
   bool result = false;
   if (removed)
   {
-    this->removeExtensionModelRow(item);
+    this->Model.removeRowOf(extensionName);
     const QVariantMap metadata =
       qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(updatesFolder + "/" + extensionName + ".tnlext");
     QVariantMap cleaned = metadata;
@@ -4126,7 +2247,7 @@ bool qTarnelExtensionsManagerModel::scheduleExtensionForUninstall(const QString&
     this->cancelExtensionScheduledForUpdate(extensionName);
     scheduled << extensionName;
     QSettings(d->ExtensionsSettingsFilePath, QSettings::IniFormat).setValue("Extensions/ScheduledForUninstall", scheduled);
-    d->removeExtensionSettings(extensionName);
+    d->pathSettings().edit(extensionName, false);
     emit this->extensionScheduledForUninstall(extensionName);
   }
   return true;
@@ -4146,7 +2267,7 @@ bool qTarnelExtensionsManagerModel::cancelExtensionScheduledForUninstall(const Q
     return false;
   }
   d->removeExtensionFromScheduledForUninstallList(extensionName);
-  d->addExtensionSettings(extensionName);
+  d->pathSettings().edit(extensionName, true);
   emit this->extensionCancelledScheduleForUninstall(extensionName);
   return true;
 }
@@ -4160,8 +2281,7 @@ bool qTarnelExtensionsManagerModel::uninstallExtension(const QString& extensionN
     d->critical(errorText);
     return false;
   }
-  QStandardItem* item = d->extensionItem(extensionName, 0);
-  if (!item || !isSafeExtensionName(extensionName))
+  if (d->extensionRow(extensionName) < 0 || !isSafeExtensionName(extensionName))
   {
     d->critical(tr("Failed to uninstall %1 extension").arg(extensionName));
     return false;
@@ -4172,19 +2292,20 @@ bool qTarnelExtensionsManagerModel::uninstallExtension(const QString& extensionN
     return false;
   }
   const bool bookmarked = this->isExtensionBookmarked(extensionName);
-  const QStringList modulePaths = this->extensionModulePaths(extensionName);
-  const QList<QStringList> launcherSets = d->launcherSets(extensionName);
+  // The folders are found while they still exist.
+  const qTarnelExtensionsPathSettings paths = d->pathSettings();
+  const QStringList modulePaths = paths.modulePaths(extensionName);
+  const QList<QStringList> launcherSets = paths.launcherSets(extensionName);
   const QString folder = this->extensionInstallPath(extensionName);
   const QFileInfo folderInfo(folder);
   bool success = !folderInfo.exists() || (folderInfo.isSymLink() ? QFile::remove(folder) : QDir(folder).removeRecursively());
   if (bookmarked)
   {
-    QStandardItem* installed = d->extensionItem(extensionName, d->column("installed"));
-    installed->setData(false, Qt::DisplayRole);
+    d->Model.setValue(d->extensionRow(extensionName), d->column("installed"), false);
   }
   else if (success)
   {
-    success = d->removeExtensionModelRow(item);
+    success = d->Model.removeRowOf(extensionName);
   }
   if (success)
   {
@@ -4192,8 +2313,7 @@ bool qTarnelExtensionsManagerModel::uninstallExtension(const QString& extensionN
   }
   if (success)
   {
-    d->editApplicationSettings(modulePaths, false);
-    d->editLauncherGroups(launcherSets, false);
+    paths.edit(modulePaths, launcherSets, false);
     d->removeExtensionFromScheduledForUninstallList(extensionName);
   }
   emit this->extensionUninstalled(extensionName);

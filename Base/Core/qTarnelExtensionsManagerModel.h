@@ -34,12 +34,25 @@ class qTarnelExtensionsManagerModelPrivate;
 /// system and architecture is fetched (and cached in
 /// "ExtensionsMetadataFromServer.json" of the install folder, refreshed when
 /// due), archives are downloaded and installed with their dependencies, and
-/// updates are found, downloaded and applied at the next start. A downloaded
+/// updates are found, downloaded and applied at the next start. Every request
+/// ends when the server sends nothing for networkTimeOut() or takes longer
+/// than its overall time-out, with a message saying which. A downloaded
 /// archive is installed only when its checksum matches the one the catalogue
-/// gives for it; archives never write outside the install folder. Changes
-/// take effect at the next start: installed folders reach
-/// "Modules/AdditionalPaths" and the launcher path groups of the extensions
-/// settings file.
+/// gives for it and its description file names the extension asked for;
+/// archives never write outside the install folder. Changes take effect at
+/// the next start: installed folders reach "Modules/AdditionalPaths" and the
+/// launcher path groups of the extensions settings file.
+///
+/// The model shows no windows: when interactive, it asks the user (install
+/// now? install the dependencies? restart?) through the core application's
+/// userQuestionAsked(), which the windowed application answers; without an
+/// answer the answer is no.
+///
+/// The parts: the rows (qTarnelExtensionsItemModel), the downloads of
+/// archives (qTarnelExtensionsDownloader), the installation from an archive
+/// (qTarnelExtensionsInstaller), the folders in the settings
+/// (qTarnelExtensionsPathSettings), the cache (qTarnelExtensionsCatalogueCache)
+/// and the reading of the catalogue's answers (qDorvelAPI).
 class QTARNELBASEQTCORE_EXPORT qTarnelExtensionsManagerModel : public QObject
 {
   Q_OBJECT
@@ -156,9 +169,18 @@ public:
   Q_INVOKABLE QUrl frontendServerUrl() const;
   /// Time of the last successful catalogue query; invalid when none.
   Q_INVOKABLE QDateTime lastUpdateTimeExtensionsMetadataFromServer() const;
-  /// Milliseconds a catalogue request may go without data (default 30000).
+  /// Milliseconds a request to the catalogue server may go without data
+  /// (default 30000).
   int networkTimeOut() const;
   void setNetworkTimeOut(int msecs);
+  /// Milliseconds a query of the catalogue server (the catalogue, an
+  /// extension's files) may take in all (default 120000).
+  int networkOverallTimeOut() const;
+  void setNetworkOverallTimeOut(int msecs);
+  /// Milliseconds the download of an archive may take in all (default 30
+  /// minutes).
+  int downloadTimeOut() const;
+  void setDownloadTimeOut(int msecs);
   /// Folders of the extension that go into "Modules/AdditionalPaths".
   Q_INVOKABLE QStringList extensionModulePaths(const QString& extensionName) const;
   Q_INVOKABLE QStringList scheduledForUpdateExtensions() const;

@@ -25,14 +25,50 @@ bool qTarnelScriptedUtils::loadSourceAsModule(
   bool success = false;
   if (bridge && (filePath.endsWith(".py") || filePath.endsWith(".pyc")))
   {
-    const QString code = QString("import importlib.util;import sys;"
-                                 "spec = importlib.util.spec_from_file_location(%2, %1);"
-                                 "module = importlib.util.module_from_spec(spec);"
-                                 "sys.modules[%2] = module;"
-                                 "spec.loader.exec_module(module)")
-                           .arg(qTarnelCorePythonManager::toPythonStringLiteral(filePath),
-                             qTarnelCorePythonManager::toPythonStringLiteral(moduleName));
+    // The module's code runs under a watchdog: a timer thread that, once
+    // the time is up, sends the main thread a signal whose handler raises
+    // an exception naming the module, so that code that never returns (a
+    // loop, a wait for ever) is stopped even in a blocking call. The
+    // exception derives from BaseException, which the module's own "except
+    // Exception" does not catch. The watchdog needs the main thread (where
+    // signal handlers run); a module loaded while another loads is covered
+    // by the outer one's.
+    static int loading = 0;
+    const QString code =
+      QString("import importlib.util, signal as _signal, sys, threading as _threading\n"
+              "spec = importlib.util.spec_from_file_location(%2, %1)\n"
+              "module = importlib.util.module_from_spec(spec)\n"
+              "sys.modules[%2] = module\n"
+              "_watched = %5 and _threading.current_thread() is _threading.main_thread()\n"
+              "_done = [False]\n"
+              "if _watched:\n"
+              "    class ModuleLoadTimeLimitExceeded(BaseException):\n"
+              "        pass\n"
+              "    def _stop(signum, frame, done=_done, error=ModuleLoadTimeLimitExceeded):\n"
+              "        if not done[0]:\n"
+              "            raise error(%4)\n"
+              "    _previous = _signal.signal(_signal.SIGALRM, _stop)\n"
+              "    _timer = _threading.Timer(%3, _signal.pthread_kill,\n"
+              "                              (_threading.main_thread().ident, _signal.SIGALRM))\n"
+              "    _timer.daemon = True\n"
+              "    _timer.start()\n"
+              "try:\n"
+              "    spec.loader.exec_module(module)\n"
+              "finally:\n"
+              "    _done[0] = True\n"
+              "    if _watched:\n"
+              "        _timer.cancel()\n"
+              "        _timer.join()\n"
+              "        _signal.signal(_signal.SIGALRM, _signal.SIG_DFL if _previous is None else _previous)\n")
+        .arg(qTarnelCorePythonManager::toPythonStringLiteral(filePath),
+          qTarnelCorePythonManager::toPythonStringLiteral(moduleName), QString::number(Self::moduleLoadTimeLimit()),
+          qTarnelCorePythonManager::toPythonStringLiteral(
+            QString("The module %1 (%2) did not finish loading within %3 s: it is left out")
+              .arg(moduleName, filePath, QString::number(Self::moduleLoadTimeLimit()))),
+          loading == 0 ? QString("True") : QString("False"));
+    ++loading;
     PythonQtObjectPtr result = bridge->runString(code, globalDict, localDict, Py_file_input);
+    --loading;
     success = !result.isNull();
   }
   if (!success)
@@ -48,6 +84,14 @@ bool qTarnelScriptedUtils::loadSourceAsModule(
     qCritical() << "loadSourceAsModule - Failed to load file" << filePath << " as module" << moduleName << "!";
   }
   return success;
+}
+
+//-----------------------------------------------------------------------------
+int qTarnelScriptedUtils::moduleLoadTimeLimit()
+{
+  // Far above what a sound module takes (the first import of a large
+  // package on a slow disk), far below "for ever".
+  return 30;
 }
 
 //-----------------------------------------------------------------------------

@@ -21,8 +21,14 @@ public:
 
   /// Runs the Python source file \a filePath (".py" or ".pyc") once as the
   /// module \a moduleName, registered in sys.modules before its code runs.
+  /// A file whose code has not returned after moduleLoadTimeLimit() seconds
+  /// (a module that never returns from its import) is stopped there and
+  /// fails with a message naming it, so that whatever loads it goes on
+  /// without it.
   static bool loadSourceAsModule(
     const QString& moduleName, const QString& filePath, PyObject* globalDict, PyObject* localDict);
+  /// The time, in seconds, that the code of a module file may take to load.
+  static int moduleLoadTimeLimit();
 
   /// The class \a className of the Python source file \a filePath (".py" or
   /// ".pyc"), whose module is named \a moduleName (a new reference; null

@@ -77,6 +77,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStyle>
 #include <QSurfaceFormat>
 #include <QSysInfo>
 #include <QTextCodec>
@@ -380,6 +381,14 @@ void qTarnelApplicationPrivate::init()
   this->SettingsDialog->setWindowFlags(this->SettingsDialog->windowFlags() | Qt::WindowMaximizeButtonHint);
   this->addSettingsPanels();
   QObject::connect(this->SettingsDialog, SIGNAL(restartRequested()), q, SLOT(restart()));
+  // The style the program set before the application existed filters the
+  // application's events as one chosen in the appearance panel does (the
+  // panel installs a style only when the choice changes); installing it
+  // again replaces the panel's installation.
+  if (QApplication::style())
+  {
+    q->installEventFilter(QApplication::style());
+  }
 
   // 16. The GUI-test utility: macros in XML, the players and recorders of
   // the scene's widgets.
@@ -439,6 +448,24 @@ qTarnelApplication::qTarnelApplication(int& argc, char** argv)
   : Superclass(new qTarnelApplicationPrivate(*this, new qTarnelCommandOptions, nullptr), argc, argv)
 {
   Q_D(qTarnelApplication);
+  // The core's questions to the user, from the start on.
+  connect(this, &qTarnelCoreApplication::userQuestionAsked, this,
+    [](int kind, const QString& title, const QString& text, bool* answer)
+    {
+      const bool question = kind == qTarnelCoreApplication::YesNoQuestion;
+      QMessageBox::Icon icon = question ? QMessageBox::Question : QMessageBox::Information;
+      if (kind == qTarnelCoreApplication::WarningMessage)
+      {
+        icon = QMessageBox::Warning;
+      }
+      QMessageBox box(icon, title, text, question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+      const int result = qTarnelApplication::runModal(&box);
+      if (answer)
+      {
+        *answer = result == (question ? QMessageBox::Yes : QMessageBox::Ok);
+      }
+    },
+    Qt::DirectConnection);
   d->initializeEnvironmentFromLauncher();
   d->init();
 

@@ -331,6 +331,10 @@ void qTarnelDataDialogPrivate::showOptions(bool show)
 
 void qTarnelDataDialogPrivate::resetColumnWidths(bool forceFileColumnStretch)
 {
+  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  {
+    this->fitRowHeight(row);
+  }
   QHeaderView* header = this->FileWidget->horizontalHeader();
   if (forceFileColumnStretch || this->FileWidget->isColumnHidden(OptionsColumn))
   {
@@ -397,6 +401,16 @@ void qTarnelDataDialogPrivate::setFileOptions(int row, const QString& filePath, 
   // setCellWidget() deletes the widget it replaces.
   this->FileWidget->setCellWidget(row, OptionsColumn, widget);
   this->FileWidget->resizeColumnToContents(OptionsColumn);
+  this->fitRowHeight(row);
+}
+
+void qTarnelDataDialogPrivate::fitRowHeight(int row)
+{
+  // A row is as tall as its options when they take more than one row of
+  // controls and the Options column is shown.
+  QWidget* options = this->FileWidget->cellWidget(row, OptionsColumn);
+  const int height = options && !this->FileWidget->isColumnHidden(OptionsColumn) ? options->sizeHint().height() : 0;
+  this->FileWidget->setRowHeight(row, qMax(this->FileWidget->verticalHeader()->defaultSectionSize(), height));
 }
 
 bool qTarnelDataDialogPrivate::haveSameTypeOption(int row1, int row2) const

@@ -52,6 +52,8 @@ public:
   QList<qTarnelIO::IOProperties> selectedFiles();
   int senderRow() const;
   void setFileOptions(int row, const QString& filePath, const QString& readerDescription);
+  /// The height of \a row: that of its options, at least the default.
+  void fitRowHeight(int row);
   bool haveSameTypeOption(int row1, int row2) const;
   /// Whether the reader chosen in \a row is given to the similar rows: the
   /// row is checked and Shift is held.

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStyle>
+#include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineDownloadItem>
 #include <QWebEngineView>
@@ -146,6 +147,8 @@ public:
   void initializeWebChannelTransport(QByteArray& webChannelScript) override;
   void initializeWebChannel(QWebChannel* webChannel) override;
   void setFailurePage(const QStringList& errors);
+  /// The error page for the catalogue page that did not load.
+  void setLoadFailurePage();
   void handleDownload(QWebEngineDownloadItem* download) override;
   void updateTheme();
   void setDarkThemeEnabled(bool enabled);
@@ -159,6 +162,12 @@ public:
   QUrl FailedUrl;
   ExtensionInstallWidgetWebChannelProxy InstallWidgetProxy;
   ExtensionsModelWebChannelProxy ModelProxy;
+  /// End a catalogue page that receives nothing for the model's network
+  /// time-out (a server that accepts and never answers would leave the page
+  /// loading for minutes), or that has not loaded within its overall
+  /// time-out (a server that sends a byte now and then).
+  QTimer LoadTimer;
+  QTimer OverallLoadTimer;
 };
 
 void qTarnelExtensionsServerWidgetPrivate::initializeWebChannelTransport(QByteArray& webChannelScript)
@@ -221,6 +230,15 @@ void qTarnelExtensionsServerWidgetPrivate::setFailurePage(const QStringList& err
   q->setHtml(html);
 }
 
+void qTarnelExtensionsServerWidgetPrivate::setLoadFailurePage()
+{
+  this->LoadTimer.stop();
+  this->OverallLoadTimer.stop();
+  this->FailedUrl = this->NavigationUrl;
+  this->setFailurePage(QStringList{ QString("Failed to load extension page using this URL: <strong>%1</strong>")
+                                      .arg(this->Model->extensionsListUrl().toString()) });
+}
+
 void qTarnelExtensionsServerWidgetPrivate::handleDownload(QWebEngineDownloadItem* download)
 {
   Q_Q(qTarnelExtensionsServerWidget);
@@ -267,6 +285,30 @@ qTarnelExtensionsServerWidget::qTarnelExtensionsServerWidget(QWidget* parent)
 {
   Q_D(qTarnelExtensionsServerWidget);
   d->init();
+  for (QTimer* timer : { &d->LoadTimer, &d->OverallLoadTimer })
+  {
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this,
+      [this]()
+      {
+        Q_D(qTarnelExtensionsServerWidget);
+        if (d->Model)
+        {
+          this->webView()->stop();
+          d->setLoadFailurePage();
+        }
+      });
+  }
+  // Whatever arrives shows that the server answers.
+  connect(this, &qTarnelWebWidget::loadProgress, this,
+    [this]()
+    {
+      Q_D(qTarnelExtensionsServerWidget);
+      if (d->LoadTimer.isActive())
+      {
+        d->LoadTimer.start();
+      }
+    });
 }
 
 qTarnelExtensionsServerWidget::~qTarnelExtensionsServerWidget() = default;
@@ -359,6 +401,16 @@ void qTarnelExtensionsServerWidget::refresh()
   else if (errors.isEmpty())
   {
     d->ShowingFailurePage = false;
+    const int timeOut = d->Model->networkTimeOut();
+    if (timeOut > 0)
+    {
+      d->LoadTimer.start(timeOut);
+    }
+    const int overall = d->Model->networkOverallTimeOut();
+    if (overall > 0)
+    {
+      d->OverallLoadTimer.start(overall);
+    }
     this->setUrl(catalogue.toString());
   }
   else
@@ -468,6 +520,8 @@ void qTarnelExtensionsServerWidget::onLoadStarted()
 void qTarnelExtensionsServerWidget::onLoadFinished(bool ok)
 {
   Q_D(qTarnelExtensionsServerWidget);
+  d->LoadTimer.stop();
+  d->OverallLoadTimer.stop();
   this->Superclass::onLoadFinished(ok);
   if (ok)
   {
@@ -476,9 +530,7 @@ void qTarnelExtensionsServerWidget::onLoadFinished(bool ok)
   }
   if (this->lastNavigationRequestAccepted() && d->Model)
   {
-    d->FailedUrl = d->NavigationUrl;
-    d->setFailurePage(QStringList{ QString("Failed to load extension page using this URL: <strong>%1</strong>")
-                                     .arg(d->Model->extensionsListUrl().toString()) });
+    d->setLoadFailurePage();
   }
 }
 
@@ -488,7 +540,9 @@ bool qTarnelExtensionsServerWidget::acceptNavigationRequest(
   Q_D(qTarnelExtensionsServerWidget);
   if (d->Model)
   {
-    this->setInternalHosts(QStringList{ d->Model->frontendServerUrl().host() });
+    // The host the catalogue page's address is made from: the front end's,
+    // or the catalogue server's when no front end is set.
+    this->setInternalHosts(QStringList{ d->Model->extensionsListUrl().host() });
   }
   const bool accepted = this->Superclass::acceptNavigationRequest(url, type, isMainFrame);
   if (accepted && isMainFrame)

@@ -10,13 +10,16 @@ class qTarnelExtensionsServerWidgetPrivate;
 
 /// \brief The extension catalogue's web page.
 ///
-/// Pages of the catalogue's front-end host load in the view, other links open
-/// in the desktop's browser. The page reaches the extensions through the web
-/// channel object "extensions_manager_model": queries, and installs and
-/// uninstalls that the user confirms in a dialog of the application (a
-/// downloaded archive is installed only when its checksum is right). When
-/// extensions cannot be installed, or the catalogue does not load, the view
-/// shows an error page with a "Try Again" button.
+/// Pages of the host the catalogue page's address is made from (the
+/// front-end server, or the catalogue server when no front end is set) load
+/// in the view, other links open in the desktop's browser. The page reaches
+/// the extensions through the web channel object "extensions_manager_model":
+/// queries, and installs and uninstalls that the user confirms in a dialog
+/// of the application (a downloaded archive is installed only when its
+/// checksum is right). When extensions cannot be installed, or the catalogue
+/// does not load (the server refuses, sends nothing for the model's network
+/// time-out, or does not complete the page within its overall time-out),
+/// the view shows an error page with a "Try Again" button.
 class QTARNELBASEQTGUIWEBENGINE_EXPORT qTarnelExtensionsServerWidget : public qTarnelWebWidget
 {
   Q_OBJECT

@@ -15,6 +15,13 @@
 #include <QTextDocument>
 #include <QUrl>
 
+namespace
+{
+/// The panel can be made this narrow (or as narrow as the module when that
+/// is narrower); wider modules scroll sideways.
+const int NarrowestPanelWidth = 200;
+} // namespace
+
 class qTarnelModulePanelPrivate : public Ui_qTarnelModulePanel
 {
 public:
@@ -193,11 +200,23 @@ bool qTarnelModulePanel::eventFilter(QObject* watchedModule, QEvent* event)
   return this->Superclass::eventFilter(watchedModule, event);
 }
 
-QSize qTarnelModulePanel::minimumSizeHint() const
+QSize qTarnelModulePanel::sizeHint() const
 {
   Q_D(const qTarnelModulePanel);
-  QSize hint = this->Superclass::minimumSizeHint();
+  // The module's minimum width with room to spare for the scroll bar.
+  QSize hint = this->Superclass::sizeHint();
   hint.setWidth(d->scrollAreaWidgetContents->minimumSizeHint().width()
     + d->ScrollArea->horizontalScrollBar()->sizeHint().width());
+  return hint;
+}
+
+QSize qTarnelModulePanel::minimumSizeHint() const
+{
+  // The panel keeps the width its dock gives it: a module, or a part of it
+  // that opens, wider than the panel scrolls sideways instead of widening
+  // the panel and pushing the views (and the window) aside. It never asks
+  // for more than a narrow panel needs.
+  QSize hint = this->Superclass::minimumSizeHint();
+  hint.setWidth(qMax(hint.width(), qMin(this->sizeHint().width(), NarrowestPanelWidth)));
   return hint;
 }

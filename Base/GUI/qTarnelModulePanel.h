@@ -40,6 +40,10 @@ public:
   void setHelpAndAcknowledgmentVisible(bool value);
 
   bool eventFilter(QObject* watchedModule, QEvent* event) override;
+  /// The width the module needs, with room to spare for the scroll bar.
+  QSize sizeHint() const override;
+  /// At most a narrow panel's width: the dock keeps its width when the
+  /// module changes, and a wider module scrolls sideways.
   QSize minimumSizeHint() const override;
 
 public slots:

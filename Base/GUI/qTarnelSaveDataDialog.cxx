@@ -31,7 +31,10 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSettings>
+#include <QSet>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTableWidgetItem>
 
@@ -57,6 +60,36 @@ QString fromUtf8(const char* text)
 {
   return QString::fromUtf8(text ? text : "");
 }
+
+/// Shows the folder of a Directory cell shortened in its middle while it is
+/// not being edited ("/home/user/…/study/session"), so that both its start
+/// and the folder's own name stay readable however narrow the column; the
+/// cell's tool tip holds the whole path. Editing shows the whole path.
+class ElidedPathPainter : public QObject
+{
+public:
+  explicit ElidedPathPainter(QLineEdit* edit)
+    : QObject(edit)
+  {
+    edit->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    QLineEdit* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit || event->type() != QEvent::Paint || edit->hasFocus())
+    {
+      return false;
+    }
+    QPainter painter(edit);
+    const QRect area = edit->rect().adjusted(2, 0, -2, 0);
+    painter.fillRect(edit->rect(), edit->palette().brush(QPalette::Base));
+    painter.setPen(edit->palette().color(edit->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+      edit->fontMetrics().elidedText(edit->text(), Qt::ElideMiddle, area.width()));
+    return true;
+  }
+};
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -65,6 +98,15 @@ QString fromUtf8(const char* text)
 qTarnelFileNameItemDelegate::qTarnelFileNameItemDelegate(QObject* parent)
   : Superclass(parent)
 {
+}
+
+void qTarnelFileNameItemDelegate::setModelData(
+  QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+  // A name the user typed is theirs: it is never renamed to keep proposed
+  // names apart.
+  model->setData(index, true, qTarnelSaveDataDialogPrivate::UserNamedRole);
+  this->Superclass::setModelData(editor, model, index);
 }
 
 QString qTarnelFileNameItemDelegate::forceFileNameExtension(
@@ -175,12 +217,17 @@ void qTarnelSaveDataDialogPrivate::populateItems()
     return;
   }
   this->Populating = true;
-  // A root directory that does not exist is shown as the current folder; the
-  // scene keeps its own until it is saved.
+  // The scene's folder is proposed; when it has none (or it is gone), the
+  // user's documents folder, never the folder the program was started in.
+  // The scene keeps its own until it is saved.
   QString rootDirectory = fromUtf8(this->KSDLScene->GetRootDirectory());
-  if (!QFileInfo(rootDirectory).isDir())
+  if (rootDirectory.isEmpty() || QDir::isRelativePath(rootDirectory) || !QFileInfo(rootDirectory).isDir())
   {
-    rootDirectory = QDir(".").absolutePath();
+    rootDirectory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(rootDirectory).isDir())
+    {
+      rootDirectory = QDir::homePath();
+    }
   }
   this->FileWidget->setSortingEnabled(false);
   this->DirectoryButton->setDirectory(rootDirectory);
@@ -192,6 +239,7 @@ void qTarnelSaveDataDialogPrivate::populateItems()
   {
     this->populateNode(node);
   }
+  this->makeProposedFileNamesUnique();
   QComboBox* sceneFormats = qobject_cast<QComboBox*>(this->FileWidget->cellWidget(this->findSceneRow(), FileFormatColumn));
   this->enableNodes(sceneFormats && sceneFormats->currentIndex() == 0);
   this->Populating = false;
@@ -318,10 +366,145 @@ void qTarnelSaveDataDialogPrivate::populateNode(vtkKSDLNode* node)
   this->FileWidget->setCellWidget(row, FileFormatColumn, formats);
   QTableWidgetItem* fileItem = this->createFileNameItem(
     fileInfo, formats->currentIndex() >= 0 ? formatExtension(formats->currentText()) : QString(), fromUtf8(node->GetID()));
+  vtkKSDLStorageNode* storageNode = storableNode->GetStorageNode();
+  const char* storedFile = storageNode ? storageNode->GetFileName() : nullptr;
+  fileItem->setData(OwnFileRole,
+    storedFile && *storedFile && !renamed && QFileInfo(fromUtf8(storedFile)).fileName() == fileItem->text());
   this->FileWidget->setItem(row, FileNameColumn, fileItem);
   this->FileWidget->setCellWidget(row, FileDirectoryColumn, this->createFileDirectoryWidget(fileInfo));
   fileItem->setCheckState(modified ? Qt::Checked : Qt::Unchecked);
   this->updateOptionsWidget(row);
+}
+
+void qTarnelSaveDataDialogPrivate::updateDataFilesOfNodes()
+{
+  this->NodeIDsOfDataFiles.clear();
+  if (!this->KSDLScene)
+  {
+    return;
+  }
+  std::vector<vtkKSDLNode*> nodes;
+  this->KSDLScene->GetNodesByClass("vtkKSDLStorableNode", nodes);
+  for (vtkKSDLNode* node : nodes)
+  {
+    vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(node);
+    vtkKSDLStorageNode* storageNode = storable ? storable->GetStorageNode() : nullptr;
+    if (!storageNode || !node->GetID())
+    {
+      continue;
+    }
+    QStringList files;
+    if (storageNode->GetFileName())
+    {
+      files << fromUtf8(storageNode->GetFileName());
+    }
+    for (int i = 0; i < storageNode->GetNumberOfFileNames(); ++i)
+    {
+      files << fromUtf8(storageNode->GetNthFileName(i));
+    }
+    for (const QString& file : files)
+    {
+      if (file.isEmpty())
+      {
+        continue;
+      }
+      const QString absolute = QFileInfo(QString::fromStdString(
+        this->KSDLScene->GetAbsolutePathFromRoot(file.toUtf8().constData()))).absoluteFilePath();
+      QStringList& ids = this->NodeIDsOfDataFiles[absolute];
+      if (!ids.contains(fromUtf8(node->GetID())))
+      {
+        ids << fromUtf8(node->GetID());
+      }
+    }
+  }
+}
+
+QStringList qTarnelSaveDataDialogPrivate::nodesOfFile(const QString& fileName, vtkKSDLNode* node, bool* ownFile) const
+{
+  if (ownFile)
+  {
+    *ownFile = false;
+  }
+  QStringList names;
+  for (const QString& id : this->NodeIDsOfDataFiles.value(QFileInfo(fileName).absoluteFilePath()))
+  {
+    vtkKSDLNode* candidate = this->getNodeByID(id.toUtf8().constData());
+    if (!candidate)
+    {
+      continue;
+    }
+    if (candidate == node)
+    {
+      if (ownFile)
+      {
+        *ownFile = true;
+      }
+      continue;
+    }
+    names << QString("\"%1\" (%2)").arg(fromUtf8(candidate->GetName()), fromUtf8(candidate->GetNodeTagName()));
+  }
+  return names;
+}
+
+void qTarnelSaveDataDialogPrivate::makeProposedFileNamesUnique()
+{
+  const bool wasPopulating = this->Populating;
+  this->Populating = true;
+  this->updateDataFilesOfNodes();
+  // The names that stay: the scene file, the nodes' own data files, the
+  // names the user typed, and the data files of nodes that are not listed.
+  QSet<QString> taken;
+  QList<int> proposed;
+  auto key = [](const QFileInfo& file) { return file.absoluteFilePath().toLower(); };
+  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  {
+    QTableWidgetItem* fileItem = this->FileWidget->item(row, FileNameColumn);
+    if (!fileItem || fileItem->text().isEmpty())
+    {
+      continue;
+    }
+    if (this->type(row) == SceneMarker || fileItem->data(OwnFileRole).toBool() ||
+      fileItem->data(UserNamedRole).toBool())
+    {
+      taken.insert(key(this->file(row)));
+    }
+    else
+    {
+      proposed << row;
+    }
+  }
+  for (int row : proposed)
+  {
+    QTableWidgetItem* fileItem = this->FileWidget->item(row, FileNameColumn);
+    vtkKSDLNode* node = vtkKSDLNode::SafeDownCast(this->object(row));
+    QFileInfo file = this->file(row);
+    bool ownFile = false;
+    const bool othersData = !this->nodesOfFile(file.absoluteFilePath(), node, &ownFile).isEmpty();
+    if (taken.contains(key(file)) || othersData)
+    {
+      qTarnelCoreIOManager* ioManager = coreIOManager();
+      const QString extension = fileItem->data(FileExtensionRole).toString();
+      const QString name = fileItem->text();
+      QString base = ioManager && node ? ioManager->stripKnownExtension(name, node) : name;
+      if (base == name && !extension.isEmpty() && name.endsWith(extension, Qt::CaseInsensitive))
+      {
+        base = name.left(name.size() - extension.size());
+      }
+      const QString suffix = name.mid(base.size());
+      for (int n = 1; n < 10000; ++n)
+      {
+        const QFileInfo candidate(file.dir(), QString("%1_%2%3").arg(base).arg(n).arg(suffix));
+        if (!taken.contains(key(candidate)) && this->nodesOfFile(candidate.absoluteFilePath(), node).isEmpty())
+        {
+          fileItem->setText(candidate.fileName());
+          file = candidate;
+          break;
+        }
+      }
+    }
+    taken.insert(key(file));
+  }
+  this->Populating = wasPopulating;
 }
 
 QFileInfo qTarnelSaveDataDialogPrivate::nodeFileInfo(vtkKSDLStorableNode* node, bool* renamed)
@@ -390,7 +573,18 @@ QWidget* qTarnelSaveDataDialogPrivate::createFileDirectoryWidget(const QFileInfo
   directoryEdit->setFilters(ctkPathLineEdit::Dirs);
   directoryEdit->setLabel(tr("Output folder"));
   directoryEdit->setShowHistoryButton(false);
+  directoryEdit->setMinimumContentsLength(24);
   directoryEdit->setCurrentPath(fileInfo.absolutePath());
+  directoryEdit->setToolTip(fileInfo.absolutePath());
+  if (QLineEdit* edit = directoryEdit->findChild<QLineEdit*>())
+  {
+    new ElidedPathPainter(edit);
+    edit->setToolTip(fileInfo.absolutePath());
+    connect(directoryEdit, &ctkPathLineEdit::currentPathChanged, edit, [directoryEdit, edit](const QString& path) {
+      directoryEdit->setToolTip(path);
+      edit->setToolTip(path);
+    });
+  }
   return directoryEdit;
 }
 
@@ -604,6 +798,10 @@ void qTarnelSaveDataDialogPrivate::formatChanged(int row)
   fileItem->setText(qTarnelFileNameItemDelegate::forceFileNameExtension(
     fileItem->text(), extension, this->KSDLScene, fileItem->data(NodeIDRole).toString()));
   fileItem->setCheckState(Qt::Checked);
+  if (!wasPopulating)
+  {
+    this->makeProposedFileNamesUnique();
+  }
   this->Populating = wasPopulating;
   this->updateOptionsWidget(row);
 }
@@ -614,6 +812,7 @@ void qTarnelSaveDataDialogPrivate::onItemChanged(QTableWidgetItem* item)
   {
     return;
   }
+
   qTarnelCoreIOManager* ioManager = coreIOManager();
   if (!ioManager)
   {
@@ -741,6 +940,9 @@ void qTarnelSaveDataDialogPrivate::setDirectory(const QString& newDirectory)
       directory->setCurrentPath(path);
     }
   }
+  // Data moved into a folder where another node's file has the same name
+  // gets a name of its own.
+  this->makeProposedFileNamesUnique();
 }
 
 void qTarnelSaveDataDialogPrivate::showMoreColumns(bool show)
@@ -778,9 +980,12 @@ QFileInfo qTarnelSaveDataDialogPrivate::sceneFile() const
   return fileInfo;
 }
 
-bool qTarnelSaveDataDialogPrivate::confirmOverwrite(const QString& fileName)
+bool qTarnelSaveDataDialogPrivate::confirmOverwrite(const QString& fileName, vtkKSDLNode* node)
 {
-  if (this->ConfirmOverwriteAnswer == QMessageBox::YesToAll)
+  // The data of another node is never replaced without a question of its
+  // own: "Yes to all" answered for the other files does not cover it.
+  const QStringList others = this->nodesOfFile(fileName, node);
+  if (others.isEmpty() && this->ConfirmOverwriteAnswer == QMessageBox::YesToAll)
   {
     return true;
   }
@@ -788,8 +993,20 @@ bool qTarnelSaveDataDialogPrivate::confirmOverwrite(const QString& fileName)
   {
     return false;
   }
-  QMessageBox question(QMessageBox::Question, tr("Saving file..."),
-    tr("The file: %1 already exists. Do you want to replace it ?").arg(fileName),
+  QString text = tr("The file: %1 already exists.").arg(fileName);
+  if (!others.isEmpty())
+  {
+    text += " " + tr("It holds the data of %1: replacing it with the data of %2 loses that data.")
+                    .arg(others.join(", "),
+                      node ? QString("\"%1\" (%2)").arg(fromUtf8(node->GetName()), fromUtf8(node->GetNodeTagName()))
+                           : tr("the scene"));
+  }
+  else if (node)
+  {
+    text += " " + tr("It holds the data of \"%1\" saved before.").arg(fromUtf8(node->GetName()));
+  }
+  text += " " + tr("Do you want to replace it ?");
+  QMessageBox question(QMessageBox::Question, tr("Saving file..."), text,
     QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::Cancel, this);
   question.setDefaultButton(QMessageBox::Yes);
   const int answer = qTarnelApplication::runModal(&question);
@@ -883,6 +1100,7 @@ void qTarnelSaveDataDialogPrivate::setSceneRootDirectory(const QString& director
 
 bool qTarnelSaveDataDialogPrivate::save()
 {
+  this->updateDataFilesOfNodes();
   this->ErrorLabel->setVisible(false);
   this->ConfirmOverwriteAnswer = QMessageBox::Ignore;
   this->Cancelled = false;
@@ -958,6 +1176,8 @@ bool qTarnelSaveDataDialogPrivate::saveNodes()
   qTarnelCoreIOManager* ioManager = coreIOManager();
   const int sceneRow = this->findSceneRow();
   bool success = true;
+  // The files written in this save, with the names of their nodes.
+  QHash<QString, QString> writtenFiles;
   for (int row = 0; row < this->FileWidget->rowCount(); ++row)
   {
     if (row == sceneRow || this->FileWidget->isRowHidden(row))
@@ -998,7 +1218,18 @@ bool qTarnelSaveDataDialogPrivate::saveNodes()
       success = false;
       continue;
     }
-    if (fileInfo.exists() && !this->confirmOverwrite(fileInfo.absoluteFilePath()))
+    // Two rows never write one file: the second would replace the data the
+    // first has just written.
+    const QString key = fileInfo.absoluteFilePath().toLower();
+    if (writtenFiles.contains(key))
+    {
+      this->setStatusIcon(row, this->ErrorIcon,
+        tr("Node %1 was not saved: its file %2 is also the file of %3 in this save.")
+          .arg(nodeName, fileInfo.absoluteFilePath(), writtenFiles.value(key)));
+      success = false;
+      continue;
+    }
+    if (fileInfo.exists() && !this->confirmOverwrite(fileInfo.absoluteFilePath(), node))
     {
       this->setStatusIcon(row, this->ErrorIcon,
         tr("Node %1 was not saved because user chose not to overwrite existing file: %2.")
@@ -1015,6 +1246,7 @@ bool qTarnelSaveDataDialogPrivate::saveNodes()
     QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     const bool written = ioManager && ioManager->saveNodes(fileType, properties);
     QApplication::restoreOverrideCursor();
+    writtenFiles.insert(key, nodeName);
 
     // The storage node may have been added by the write.
     storageNode = node->GetStorageNode();

@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QMessageBox>
 #include <QStyledItemDelegate>
@@ -45,6 +46,9 @@ public:
   static QString forceFileNameExtension(
     const QString& fileName, const QString& extension, vtkKSDLScene* scene, const QString& nodeID);
 
+  /// Marks the name as typed by the user.
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
   vtkKSDLScene* KSDLScene = nullptr;
 };
 
@@ -71,7 +75,11 @@ public:
   enum ItemRoles
   {
     FileExtensionRole = Qt::UserRole + 1,
-    NodeIDRole = Qt::UserRole + 2
+    NodeIDRole = Qt::UserRole + 2,
+    /// The file name is the one of the node's data file (not a proposal).
+    OwnFileRole = Qt::UserRole + 3,
+    /// The user typed the file name.
+    UserNamedRole = Qt::UserRole + 4
   };
 
   explicit qTarnelSaveDataDialogPrivate(qTarnelSaveDataDialog& object);
@@ -97,6 +105,17 @@ public:
   QTableWidgetItem* createNodeStatusItem(vtkKSDLStorableNode* node, bool modified);
   void updateOptionsWidget(int row);
   void formatChanged(int row);
+  /// Gives the rows whose file name is proposed (not the node's own data
+  /// file, not typed by the user) names that no other row and no listed
+  /// node's data file has in the same folder: "name_1.ext", "name_2.ext"...
+  void makeProposedFileNamesUnique();
+  /// Finds again which data files the scene's nodes have (NodeIDsOfDataFiles).
+  void updateDataFilesOfNodes();
+  /// What the file \a fileName holds among the data of the scene's nodes
+  /// (as last found by updateDataFilesOfNodes): their names and kinds
+  /// ("\"seq\" (Sequence)"), the one of \a node itself apart; empty when it
+  /// is no node's data file.
+  QStringList nodesOfFile(const QString& fileName, vtkKSDLNode* node, bool* ownFile = nullptr) const;
 
   vtkObject* object(int row) const;
   QFileInfo file(int row) const;
@@ -109,7 +128,10 @@ public:
   vtkKSDLNode* getNodeByID(const char* id) const;
   static vtkKSDLNode* getNodeByID(const char* id, vtkKSDLScene* scene);
 
-  bool confirmOverwrite(const QString& fileName);
+  /// Asks whether \a fileName may be replaced; \a node is the one written
+  /// into it (null for the scene file), so that the question names the data
+  /// that the file holds.
+  bool confirmOverwrite(const QString& fileName, vtkKSDLNode* node = nullptr);
   void setStatusIcon(int row, const QIcon& icon, const QString& text);
   void updateStatusIconFromMessageCollection(int row, vtkKSDLMessageCollection* messages, bool success);
   void updateStatusIconFromStorageNode(int row, bool success);
@@ -144,6 +166,8 @@ protected:
   QIcon WarningIcon;
   QIcon ErrorIcon;
   qTarnelFileNameItemDelegate* FileNameDelegate = nullptr;
+  /// The IDs of the nodes whose data is in each file (by absolute path).
+  QHash<QString, QStringList> NodeIDsOfDataFiles;
 };
 
 #endif

@@ -173,13 +173,25 @@ int qTarnelStyle::styleHint(
   }
 }
 
+void qTarnelStyle::polish(QWidget* widget)
+{
+  this->Superclass::polish(widget);
+  // Passing over a control with the wheel does not make it the one that
+  // takes the wheel: a spin box or combo box gets the focus by a click or a
+  // key, as a slider does.
+  if (widget && widget->focusPolicy() == Qt::WheelFocus)
+  {
+    widget->setFocusPolicy(Qt::StrongFocus);
+  }
+}
+
 bool qTarnelStyle::eventFilter(QObject* watched, QEvent* event)
 {
   // The filter sees every event of the application, some sent to objects
   // that are only partly built or already partly destroyed (a new child
   // tells its parent): only a wheel event's receiver is looked at.
   QWidget* widget = event->type() == QEvent::Wheel ? qobject_cast<QWidget*>(watched) : nullptr;
-  if (widget && !qobject_cast<QAbstractScrollArea*>(widget)
+  if (widget && !widget->hasFocus() && !qobject_cast<QAbstractScrollArea*>(widget)
     && !qobject_cast<QScrollBar*>(widget) && !qobject_cast<QAbstractScrollArea*>(widget->parentWidget()))
   {
     for (QWidget* ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget())
@@ -187,8 +199,9 @@ bool qTarnelStyle::eventFilter(QObject* watched, QEvent* event)
       QAbstractScrollArea* area = qobject_cast<QAbstractScrollArea*>(ancestor);
       if (area && area->verticalScrollBar()->minimum() != area->verticalScrollBar()->maximum())
       {
-        // The widget does not get the wheel: Qt passes it on to its parents,
-        // so the area scrolls.
+        // The widget does not get the wheel unless the user chose it (it
+        // has the focus): Qt passes it on to its parents, so the area
+        // scrolls.
         event->ignore();
         return true;
       }

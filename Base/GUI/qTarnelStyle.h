@@ -10,7 +10,8 @@
 /// own, slider grooves that take clicks over the slider's whole thickness,
 /// and, installed as the application's event filter, mouse-wheel events that
 /// go to the enclosing scrollable area instead of the slider, spin box or
-/// combo box under the pointer.
+/// combo box under the pointer, unless that control has the focus. The wheel
+/// never gives a control the focus.
 ///
 /// The style factory offers it as "Tarnel"; qTarnelLightStyle ("Light
 /// Tarnel") and qTarnelDarkStyle ("Dark Tarnel") differ only by their
@@ -27,6 +28,8 @@ public:
   QPalette standardDarkPalette() const;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  using Superclass::polish;
+  void polish(QWidget* widget) override;
   QPalette standardPalette() const override;
   SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option, const QPoint& position,
     const QWidget* widget = nullptr) const override;

@@ -1,15 +1,19 @@
 // The application's side of the DICOM benchmark.
 //   DICOMBenchmark generate <folder> <nx> <ny> <nz>   writes a 16-bit series
 //   DICOMBenchmark import <folder> <database file>    imports, files linked
-//   DICOMBenchmark load <folder>                      reads the folder's series
-// Each prints the time of its work ("import: <s>", "load: <s>").
+//   DICOMBenchmark load <folder>                      examines and reads the
+//                                                     folder's series, twice
+// Each prints the time of its work ("import: <s>"; "load: <s>" for the first
+// load of the process, "repeated: <s>" for the second).
 
+#include <vtkTarnelDICOMLoadable.h>
 #include <vtkTarnelDICOMScalarVolumeReader.h>
 #include <vtkTarnelDICOMScalarVolumeWriter.h>
 
 #include <ctkDICOMDatabase.h>
 #include <ctkDICOMIndexer.h>
 
+#include <vtkCollection.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -77,26 +81,37 @@ int main(int argc, char* argv[])
   }
   if (mode == "load" && arguments.size() == 3)
   {
-    QElapsedTimer timer;
-    timer.start();
+    // As the DICOM module loads a series: the files are examined (which of
+    // them make a volume, in which order), then read.
     vtkNew<vtkStringArray> files;
     const QDir folder(arguments[2]);
     for (const QString& name : folder.entryList(QDir::Files, QDir::Name))
     {
       files->InsertNextValue(folder.filePath(name).toStdString());
     }
-    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
-    reader->SetFileNames(files);
-    reader->Update();
-    if (*reader->GetErrorText())
+    int dimensions[3] = { 0, 0, 0 };
+    for (const char* key : { "load", "repeated" })
     {
-      std::cerr << reader->GetErrorText() << std::endl;
-      return 1;
+      QElapsedTimer timer;
+      timer.start();
+      vtkNew<vtkCollection> loadables;
+      if (vtkTarnelDICOMScalarVolumeReader::ExamineFiles(files, loadables) != 1)
+      {
+        std::cerr << "the folder does not hold one series" << std::endl;
+        return 1;
+      }
+      vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+      reader->SetFileNames(vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(0))->GetFiles());
+      reader->Update();
+      if (*reader->GetErrorText())
+      {
+        std::cerr << reader->GetErrorText() << std::endl;
+        return 1;
+      }
+      reader->GetOutput()->GetDimensions(dimensions);
+      std::printf("%s: %.6f\n", key, timer.nsecsElapsed() * 1e-9);
     }
-    int dimensions[3];
-    reader->GetOutput()->GetDimensions(dimensions);
-    std::printf("load: %.6f\nvoxels: %d %d %d\n", timer.nsecsElapsed() * 1e-9, dimensions[0], dimensions[1],
-      dimensions[2]);
+    std::printf("voxels: %d %d %d\n", dimensions[0], dimensions[1], dimensions[2]);
     return 0;
   }
   std::cerr << "usage: DICOMBenchmark generate <folder> <nx> <ny> <nz> | import <folder> <database> | load <folder>"

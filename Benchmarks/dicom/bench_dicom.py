@@ -7,13 +7,24 @@ Cases (each side a process of its own, alternating, several runs):
            fresh DICOM database with tag indexing, files linked
            (DICOMBenchmark import) against a script that reads the same
            tags with pydicom into an SQLite file (import_pydicom.py);
-  load     a 300-slice series (512 x 512, 16 bits) read as a volume
-           (DICOMBenchmark load, the DICOM module's reader) against the
-           image toolkit's series reader with its DICOM IO
-           (DICOMSeriesPlain).
+  load     a series examined and read as a volume as the DICOM module does
+           (DICOMBenchmark load: which files make a volume, in which order,
+           then the module's reader) against the image toolkit's series file
+           names and series reader with its DICOM IO (DICOMSeriesPlain), for
+           181 slices of 217 x 181 and 300 slices of 512 x 512 (16 bits):
+           the first load of the process and a repeated one;
+  in the application
+           the same 181 slices from the application's DICOM database, with
+           the DICOM module's panel open as a user opens it (Tarnel with
+           app_load.py): its first examination of the session against the
+           plain program's series file names, and its first and repeated
+           load (examination, read, volume node and data tree items)
+           against the plain program's loads.
 For each case: the medians of the whole process (start-up included) and of
 the work each program times itself, and the ratios ours / plain of the wall
-time, the work time and the peak memory. The last line gives the ratios.
+time, the work time and the peak memory; the cases in the application give
+the work ratio only (the application's process holds far more than the
+series). The last line gives the ratios, one per case.
 
 Usage: bench_dicom.py [--build-dir DIR] [--runs N] [--jobs N]
 """
@@ -31,64 +42,110 @@ from benchmark_process import alternated, medians, printed_value, run_measured  
 
 def build(build_dir, jobs):
     subprocess.run(["cmake", "-DTARNEL_BUILD_BENCHMARKS=ON", build_dir], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["ninja", "-C", build_dir, "-j", str(jobs), "DICOMBenchmark", "DICOMSeriesPlain"],
+    subprocess.run(["ninja", "-C", build_dir, "-j", str(jobs), "DICOMBenchmark", "DICOMSeriesPlain", "Tarnel"],
                    check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(build_dir, "bin", "DICOMBenchmark"), os.path.join(build_dir, "bin", "DICOMSeriesPlain")
+    binaries = os.path.join(build_dir, "bin")
+    return (os.path.join(binaries, "DICOMBenchmark"), os.path.join(binaries, "DICOMSeriesPlain"),
+            os.path.join(binaries, "Tarnel"))
 
 
-def measure(command, key, before=None):
-    """Wall time (s), peak memory (KiB) and the work time the program printed."""
+def measure(command, keys, before=None, environment=None):
+    """Wall time (s), peak memory (KiB) and, per key, the work time the
+    program printed."""
     if before:
         before()
-    run = run_measured(command)
-    return run.seconds, run.peak_kib, printed_value(run.output, key, command)
+    run = run_measured(command, environment)
+    return (run.seconds, run.peak_kib) + tuple(printed_value(run.output, key, command) for key in keys)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build-dir", default=os.path.join(SOURCE, "build"))
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--jobs", type=int, default=3)
     args = parser.parse_args()
-    ours, plain = build(os.path.abspath(args.build_dir), args.jobs)
+    ours, plain, program = build(os.path.abspath(args.build_dir), args.jobs)
     python = "/usr/bin/python3.11"
-    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "import_pydicom.py")
+    here = os.path.dirname(os.path.abspath(__file__))
     work = tempfile.mkdtemp(prefix="bench-dicom-")
     results = []
     try:
         files = os.path.join(work, "files")
-        series = os.path.join(work, "series")
-        os.makedirs(files)
-        os.makedirs(series)
-        subprocess.run([ours, "generate", files, "128", "128", "2000"], check=True, stdout=subprocess.DEVNULL)
-        subprocess.run([ours, "generate", series, "512", "512", "300"], check=True, stdout=subprocess.DEVNULL)
+        small = os.path.join(work, "series181")
+        large = os.path.join(work, "series300")
+        for folder, size in ((files, ("128", "128", "2000")), (small, ("181", "217", "181")),
+                             (large, ("512", "512", "300"))):
+            os.makedirs(folder)
+            subprocess.run([ours, "generate", folder] + list(size), check=True, stdout=subprocess.DEVNULL)
         ours_db = os.path.join(work, "ours.sql")
         plain_db = os.path.join(work, "plain.sql")
+        app_db = os.path.join(work, "app-database")
+        home = os.path.join(work, "home")
+        os.makedirs(home)
 
         def fresh(path):
-            return lambda: os.path.exists(path) and os.remove(path)
+            def remove():
+                if os.path.isdir(path):
+                    shutil.rmtree(path)
+                elif os.path.exists(path):
+                    os.remove(path)
+            return remove
 
-        cases = [
-            ("import 2000 files", "import", [ours, "import", files, ours_db], [python, script, files, plain_db],
-             fresh(ours_db), fresh(plain_db)),
-            ("load 300 slices", "load", [ours, "load", series], [plain, "load", series], None, None),
+        def application(mode):
+            environment = dict(os.environ, HOME=home, BENCH_DICOM_SERIES=small, BENCH_DICOM_DATABASE=app_db,
+                               BENCH_DICOM_MODE=mode, LIBGL_ALWAYS_SOFTWARE="1")
+            return ["xvfb-run", "-a", "-s", "-screen 0 1600x1000x24", program, "--testing", "--disable-settings",
+                    "--no-splash", "--python-script", os.path.join(here, "app_load.py")], environment
+
+        examine_command, examine_environment = application("examine")
+        load_command, load_environment = application("load")
+        # name, ours (command, environment, before), plain (command, before),
+        # rows: (label, our key, plain key), whether memory compares
+        pairs = [
+            ("import", ([ours, "import", files, ours_db], None, fresh(ours_db)),
+             ([python, os.path.join(here, "import_pydicom.py"), files, plain_db], fresh(plain_db)),
+             [("import 2000 files", "import", "import")], True),
+            ("load 181", ([ours, "load", small], None, None), ([plain, "load", small], None),
+             [("181 slices, first", "load", "load"), ("181 slices, repeated", "repeated", "repeated")], True),
+            ("load 300", ([ours, "load", large], None, None), ([plain, "load", large], None),
+             [("300 slices, first", "load", "load"), ("300 slices, repeated", "repeated", "repeated")], True),
+            ("app examine", (examine_command, examine_environment, fresh(app_db)), ([plain, "load", small], None),
+             [("app: examine, first", "examine", "scan")], False),
+            ("app load", (load_command, load_environment, fresh(app_db)), ([plain, "load", small], None),
+             [("app: 181, first", "load", "load"), ("app: 181, repeated", "repeated", "repeated")], False),
         ]
-        print("%-18s %8s %8s %6s %8s %8s %6s %8s %8s %6s" % ("case", "ours s", "plain s", "time", "ours w", "plain w",
+        print("%-22s %8s %8s %6s %8s %8s %6s %8s %8s %6s" % ("case", "ours s", "plain s", "time", "ours w", "plain w",
                                                              "work", "oursMiB", "plainMiB", "memory"))
-        for name, key, ours_command, plain_command, ours_before, plain_before in cases:
+        for _, (ours_command, ours_environment, ours_before), (plain_command, plain_before), rows, memory in pairs:
+            ours_keys = [row[1] for row in rows]
+            plain_keys = [row[2] for row in rows]
+
+            def ours_side():
+                return measure(ours_command, ours_keys, ours_before, ours_environment)
+
+            def plain_side():
+                return measure(plain_command, plain_keys, plain_before)
+
             # Warm the file cache.
-            measure(ours_command, key, ours_before)
-            measure(plain_command, key, plain_before)
-            ours_runs, plain_runs = alternated(args.runs, lambda: measure(ours_command, key, ours_before),
-                                               lambda: measure(plain_command, key, plain_before))
+            ours_side()
+            plain_side()
+            ours_runs, plain_runs = alternated(args.runs, ours_side, plain_side)
             o = medians(ours_runs)
             p = medians(plain_runs)
-            row = (o[0] / p[0], o[2] / p[2], o[1] / p[1])
-            results.append((name, row))
-            print("%-18s %8.3f %8.3f %6.2f %8.3f %8.3f %6.2f %8.1f %8.1f %6.2f" % (
-                name, o[0], p[0], row[0], o[2], p[2], row[1], o[1] / 1024.0, p[1] / 1024.0, row[2]), flush=True)
-        print("ratios ours/plain: " + "; ".join("%s: time %.2f, work %.2f, memory %.2f" % ((name,) + row)
-                                                for name, row in results))
+            for index, (label, _, _) in enumerate(rows):
+                work_ratio = o[2 + index] / p[2 + index]
+                if memory:
+                    row = (o[0] / p[0], work_ratio, o[1] / p[1])
+                    print("%-22s %8.3f %8.3f %6.2f %8.3f %8.3f %6.2f %8.1f %8.1f %6.2f" % (
+                        label, o[0], p[0], row[0], o[2 + index], p[2 + index], row[1], o[1] / 1024.0, p[1] / 1024.0,
+                        row[2]), flush=True)
+                    results.append("%s: time %.2f, work %.2f, memory %.2f" % ((label,) + row))
+                else:
+                    print("%-22s %8s %8s %6s %8.3f %8.3f %6.2f %8.1f %8s %6s" % (
+                        label, "", "", "", o[2 + index], p[2 + index], work_ratio, o[1] / 1024.0, "", ""),
+                        flush=True)
+                    results.append("%s: work %.2f" % (label, work_ratio))
+        print("ratios ours/plain: " + "; ".join(results))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 0

@@ -73,8 +73,8 @@ def main():
                   (ours.seconds, inside_ours, ours.cpu_seconds, ours.peak_mib))
             print("  plain: %.3f s (listing %.3f s), cpu %.3f s, peak %.1f MiB" %
                   (plain.seconds, inside_plain, plain.cpu_seconds, plain.peak_mib))
+            print("whole process: ratio time %.2f, cpu %.2f, peak memory %.2f" % (wall, cpu, memory))
             print("ratio listing time: %.2f" % (inside_ours / inside_plain))
-            print("ratio process time: %.2f, cpu: %.2f, peak memory: %.2f" % (wall, cpu, memory))
         finally:
             server.kill()
             server.wait()

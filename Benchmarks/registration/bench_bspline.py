@@ -23,6 +23,32 @@ transform. The last line names the worst time and memory ratios.
 No other registration program is on this machine: the baseline is the
 plain toolkit program a user would write for the same grid and metric.
 
+Notes (why the B-spline stage stops, and how close it gets). Every stage
+of the tool prints its optimiser's stop condition. At the defaults the
+B-spline stage of this pair ends with "Function tolerance reached after 4
+iterations": the cost (Mattes mutual information, -1.083 at the start,
+-1.152 at the end) fell by 0.3 % in the last iteration, under the
+relative reduction of 0.444 % that the default cost function convergence
+factor (2e13 times the machine precision) allows. That is the criterion
+the tool's description gives for that parameter, not a fault: the plain
+toolkit program, whose metric and optimiser settings are the same, stops
+after the same iterations at the same transform (0.214 mm mean, 0.678 mm
+largest error over the head). The gradient is not mis-scaled: the tool's
+metric derivative equals the toolkit's (the registration tests), and the
+projected gradient tolerance is not what stops it. Running longer does
+not help at the default sampling (0.2 % of the voxels, about 14,000
+samples, drawn once for about 10,000 parameters of the 14 x 10 x 12
+grid): a factor of 1e12 stops after 22 iterations at 0.253/0.876 mm and
+1e9 after 91 iterations at 0.500/2.949 mm, the metric improving on its
+fixed samples while the deformation between them drifts from the truth.
+A registration program that draws new samples at every iteration (and
+refines the grid over a pyramid) gets closer with the same spacing; the
+tool keeps its specified defaults. A user who wants more accuracy raises
+the sampling percentage together with a smaller factor: 2 % of the voxels
+and 1e11 stop after 19 iterations at 0.094/0.387 mm (38 s with 15
+threads on a loaded machine), 5 % and 1e11 after 24 at 0.075/0.268 mm;
+2 % at the default factor still stops after 4 (0.192/0.678 mm).
+
 Usage: bench_bspline.py [--build-dir DIR] [--runs N] [--threads 1,4,8] [--jobs N]
 """
 import argparse

@@ -1,5 +1,7 @@
 #include "DICOMSeriesWriter_p.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <itkMacro.h>
 #include <itkMetaDataObject.h>
 
@@ -11,7 +13,10 @@
 #include <dcmtk/dcmdata/dcitem.h>
 #include <dcmtk/dcmdata/dcvr.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,10 +25,22 @@
 #include <random>
 #include <sstream>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 namespace tarnel_dicom
 {
 namespace
 {
+/// The slice whose file write fails, for tests (0: none), and the error.
+std::atomic<unsigned int> FaultSlice{ 0 };
+std::atomic<int> FaultErrno{ ENOSPC };
+
 /// A number as a decimal string (DS) value: the shortest text of at most 16
 /// characters that reads back as the value, else the closest one that fits.
 std::string DecimalStringText(double value)
@@ -143,6 +160,12 @@ void ReportValueThatDoesNotFit(const std::string& key, const std::string& value,
 } // namespace
 
 //-----------------------------------------------------------------------------
+void SetSliceWriteFaultForTesting(unsigned int slice, int errorNumber)
+{
+  FaultErrno = errorNumber;
+  FaultSlice = slice;
+}
+
 bool HasRescale(const SeriesParameters& parameters)
 {
   return std::abs(parameters.RescaleIntercept) > RescaleEpsilon
@@ -400,7 +423,7 @@ bool PutSeriesAttributes(
   // does not warn on every slice that it had to choose it.
   put("0028|0004", "MONOCHROME2");
   put("0008|0016", sopClassUID);
-  put("0008|0008", imageType);
+  put("0008|0008", parameters.ImageType.empty() ? imageType : parameters.ImageType);
   put("0028|1054", parameters.RescaleType.empty() ? defaultRescaleType : parameters.RescaleType);
   put("0010|0010", parameters.PatientName);
   put("0010|0020", parameters.PatientID == "[random]" ? RandomLetters(generator, 6) : parameters.PatientID);
@@ -483,22 +506,233 @@ void RecordRescale(const std::string& fileName, double intercept, double slope)
   }
   if (status.bad())
   {
-    itkGenericExceptionMacro(
-      "the rescale could not be recorded in the written file " << fileName << " (" << status.text() << ")");
+    Fail(std::string("the rescale could not be recorded in the slice's file (") + status.text() + ")");
   }
 }
 
-void WriteSliceFile(const SliceFileWriter& fileWriter, const std::string& fileName, std::size_t voxelCount,
-  const std::function<void(const std::string& writePath)>& write)
+void Fail(const std::string& reason)
 {
-  if (fileWriter)
+  throw itk::ExceptionObject(__FILE__, __LINE__, reason, ITK_LOCATION);
+}
+
+namespace
+{
+std::string NameOf(const std::string& path)
+{
+  const std::string::size_type slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+/// Removes a series' folder with the files in it (it holds files only).
+void RemoveStagingFolder(const std::string& path)
+{
+  if (DIR* folder = ::opendir(path.c_str()))
   {
-    fileWriter(fileName, voxelCount, write);
+    while (const dirent* entry = ::readdir(folder))
+    {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..")
+      {
+        ::unlink((path + "/" + name).c_str());
+      }
+    }
+    ::closedir(folder);
+  }
+  ::rmdir(path.c_str());
+}
+
+/// The file in a series' folder that names the process writing it.
+const char* const OwnerFileName = ".owner";
+
+/// Removes the folders that runs killed while they wrote a series left in
+/// \a directory: hidden folders ending in ".partial" whose owner file names
+/// a process that no longer runs. Nothing else is touched.
+void RemoveLeftoversOfKilledRuns(const std::string& directory)
+{
+  DIR* folder = ::opendir(directory.c_str());
+  if (!folder)
+  {
+    return;
+  }
+  std::vector<std::string> stale;
+  const std::string suffix = ".partial";
+  while (const dirent* entry = ::readdir(folder))
+  {
+    const std::string name = entry->d_name;
+    if (name.size() <= suffix.size() + 1 || name[0] != '.'
+      || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    {
+      continue;
+    }
+    const std::string path = directory + "/" + name;
+    std::FILE* owner = std::fopen((path + "/" + OwnerFileName).c_str(), "r");
+    if (!owner)
+    {
+      continue;
+    }
+    long pid = 0;
+    const bool read = std::fscanf(owner, "%ld", &pid) == 1;
+    std::fclose(owner);
+    if (read && pid > 0 && pid != static_cast<long>(::getpid()) && ::kill(static_cast<pid_t>(pid), 0) != 0
+      && errno == ESRCH)
+    {
+      stale.push_back(path);
+    }
+  }
+  ::closedir(folder);
+  for (const std::string& path : stale)
+  {
+    RemoveStagingFolder(path);
+  }
+}
+} // namespace
+
+SeriesStaging::~SeriesStaging()
+{
+  if (this->Memory >= 0)
+  {
+    ::close(this->Memory);
+  }
+  if (!this->Folder.empty())
+  {
+    // The folder holds only what this run put there.
+    RemoveStagingFolder(this->Folder);
+  }
+}
+
+std::string SeriesStaging::SlicePath(const std::string& fileName, std::size_t bytes)
+{
+  if (this->Folder.empty())
+  {
+    const std::string::size_type slash = fileName.find_last_of('/');
+    RemoveLeftoversOfKilledRuns(slash == std::string::npos ? std::string(".") : fileName.substr(0, slash));
+    std::string error;
+    this->Folder = tarnel::CreateFolderBeside(fileName, &error);
+    if (this->Folder.empty())
+    {
+      Fail("cannot write " + fileName + ": " + error);
+    }
+    // The folder names its process, so that a later run knows it for a
+    // leftover once that process is gone (killed while it wrote).
+    if (std::FILE* owner = std::fopen((this->Folder + "/" + OwnerFileName).c_str(), "w"))
+    {
+      std::fprintf(owner, "%ld\n", static_cast<long>(::getpid()));
+      std::fclose(owner);
+    }
+    this->Memory = ::memfd_create("tarnel-dicom-slice", MFD_CLOEXEC);
+    this->InMemory = this->Memory >= 0 && ::access(("/proc/self/fd/" + std::to_string(this->Memory)).c_str(), W_OK) == 0;
+  }
+  if (this->InMemory)
+  {
+    return "/proc/self/fd/" + std::to_string(this->Memory);
+  }
+  // Without memory files the image IO writes into the folder itself, once
+  // the slice is known to fit with room to spare.
+  struct statvfs disk;
+  if (::statvfs(this->Folder.c_str(), &disk) == 0
+    && static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize) < 2.0 * static_cast<double>(bytes) + 65536.0)
+  {
+    Fail("cannot write " + fileName + ": " + std::strerror(ENOSPC));
+  }
+  return this->Folder + "/.slice";
+}
+
+void SeriesStaging::Keep(const std::string& fileName, unsigned int number)
+{
+  const std::string staged = this->Folder + "/" + NameOf(fileName);
+  if (!this->InMemory)
+  {
+    if (std::rename((this->Folder + "/.slice").c_str(), staged.c_str()) != 0)
+    {
+      Fail("cannot write " + fileName + ": " + std::strerror(errno));
+    }
+    this->Files.push_back({ staged, fileName });
+    return;
+  }
+  const int target = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (target < 0)
+  {
+    Fail("cannot write " + fileName + ": " + std::strerror(errno));
+  }
+  struct stat state;
+  bool written = ::fstat(this->Memory, &state) == 0;
+  const std::size_t size = written ? static_cast<std::size_t>(state.st_size) : 0;
+  // A slice the fault for tests is set on stops half-way, as a full disk would.
+  const std::size_t limit = number == FaultSlice.load() ? size / 2 : size;
+  std::vector<char> buffer(std::min<std::size_t>(std::max<std::size_t>(limit, 1), 1 << 20));
+  for (std::size_t done = 0; written && done < limit;)
+  {
+    const ssize_t count = ::pread(this->Memory, buffer.data(), std::min(buffer.size(), limit - done), static_cast<off_t>(done));
+    if (count < 0 && errno == EINTR)
+    {
+      continue;
+    }
+    if (count <= 0)
+    {
+      errno = count == 0 ? EIO : errno;
+      written = false;
+      break;
+    }
+    int error = 0;
+    written = tarnel::WriteAll(target, buffer.data(), static_cast<std::size_t>(count), error);
+    errno = error;
+    done += static_cast<std::size_t>(count);
+  }
+  if (written && limit < size)
+  {
+    errno = FaultErrno.load();
+    written = false;
+  }
+  const int saved = errno;
+  if (::close(target) != 0 && written)
+  {
+    written = false;
   }
   else
   {
-    write(fileName);
+    errno = saved;
   }
+  if (!written)
+  {
+    const int reason = errno;
+    ::unlink(staged.c_str());
+    Fail("cannot write " + fileName + ": " + std::strerror(reason));
+  }
+  this->Files.push_back({ staged, fileName });
+}
+
+void SeriesStaging::Commit()
+{
+  // A file of the series' name that is there already is kept beside it
+  // until every file is in place, so that a failed move can give it back.
+  std::vector<std::string> kept(this->Files.size());
+  for (std::size_t i = 0; i < this->Files.size(); ++i)
+  {
+    struct stat state;
+    const std::string backup = this->Folder + "/.replaced." + NameOf(this->Files[i].Target);
+    if (::lstat(this->Files[i].Target.c_str(), &state) == 0 && S_ISREG(state.st_mode)
+      && ::link(this->Files[i].Target.c_str(), backup.c_str()) == 0)
+    {
+      kept[i] = backup;
+    }
+  }
+  for (std::size_t i = 0; i < this->Files.size(); ++i)
+  {
+    std::string error;
+    if (tarnel::ReplaceFile(this->Files[i].Staged, this->Files[i].Target, &error))
+    {
+      continue;
+    }
+    for (std::size_t j = 0; j < i; ++j)
+    {
+      if (kept[j].empty() || std::rename(kept[j].c_str(), this->Files[j].Target.c_str()) != 0)
+      {
+        ::unlink(this->Files[j].Target.c_str());
+      }
+    }
+    Fail(error);
+  }
+  this->Files.clear();
 }
 } // namespace detail
 } // namespace tarnel_dicom

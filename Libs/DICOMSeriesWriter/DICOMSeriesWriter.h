@@ -5,6 +5,11 @@
 // slice along the third axis, with the patient, study, series, image and
 // identifier attributes of a SeriesParameters record. The DICOM series tool
 // and the application's DICOM export both write through it.
+//
+// A series is whole or not written at all: its files go into a folder of
+// their own inside the DICOM directory and move into place once every slice
+// is written; a slice that cannot be written (a full disk) stops the run
+// with the system's reason and leaves the directory as it was.
 
 #include "DICOMSeriesWriterExport.h"
 
@@ -12,7 +17,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -62,6 +66,10 @@ struct SeriesParameters
   std::string StudyInstanceUID;
   std::string SeriesInstanceUID;
   std::string FrameOfReferenceUID;
+
+  /// Image Type (0008,0008) of every file; empty for that of original
+  /// images of the modality. The tool's command line has no such option.
+  std::string ImageType;
 };
 
 /// Machine epsilon of doubles: a rescale closer than this to the identity
@@ -111,36 +119,36 @@ T StoredValue(double value, double intercept, double slope)
   return static_cast<T>(stored);
 }
 
-/// Writes one slice file: \a write is called with the path to hand to the
-/// image writer, and the file at that path then becomes \a fileName (a slice
-/// of \a voxelCount voxels). Failures are thrown as the image toolkit's
-/// exceptions. The default writes in place.
-using SliceFileWriter = std::function<void(
-  const std::string& fileName, std::size_t voxelCount, const std::function<void(const std::string& writePath)>& write)>;
-
 /// Writes the slices of \a image (stored values of T, geometry in patient
 /// coordinates, LPS) as the series the parameters describe. \a image holds
 /// values already converted with the inverse of the parameters' rescale
 /// when HasRescale() is true; the rescale is then recorded in every file.
 /// Progress tags go to \a out, messages to \a err. Returns 0 when every
-/// slice was written, 1 otherwise (with the reason on \a err). Exceptions
-/// of the image toolkit raised outside the file writes pass to the caller.
+/// slice was written and moved into place, 1 otherwise (with the reason on
+/// \a err, and in \a failure, when given, as one line for a user); no file
+/// of the series is then left in the directory. Exceptions of the image
+/// toolkit raised outside the file writes pass to the caller.
 template <typename T>
 int WriteSeries(itk::Image<T, 3>* image, const SeriesParameters& parameters, std::ostream& out, std::ostream& err,
-  const SliceFileWriter& fileWriter = SliceFileWriter());
+  std::string* failure = nullptr);
+
+/// For tests: the file of slice \a slice (counted from 1) of every series
+/// written from now on fails after half of it is written, with the system
+/// error \a errorNumber, as on a full disk; 0 turns the fault off.
+DICOMSERIESWRITER_EXPORT void SetSliceWriteFaultForTesting(unsigned int slice, int errorNumber);
 
 extern template DICOMSERIESWRITER_EXPORT int WriteSeries<signed char>(
-  itk::Image<signed char, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, const SliceFileWriter&);
+  itk::Image<signed char, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
 extern template DICOMSERIESWRITER_EXPORT int WriteSeries<unsigned char>(
-  itk::Image<unsigned char, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, const SliceFileWriter&);
+  itk::Image<unsigned char, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
 extern template DICOMSERIESWRITER_EXPORT int WriteSeries<short>(
-  itk::Image<short, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, const SliceFileWriter&);
+  itk::Image<short, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
 extern template DICOMSERIESWRITER_EXPORT int WriteSeries<unsigned short>(
-  itk::Image<unsigned short, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, const SliceFileWriter&);
+  itk::Image<unsigned short, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
 extern template DICOMSERIESWRITER_EXPORT int WriteSeries<int>(
-  itk::Image<int, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, const SliceFileWriter&);
+  itk::Image<int, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
 extern template DICOMSERIESWRITER_EXPORT int WriteSeries<unsigned int>(
-  itk::Image<unsigned int, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, const SliceFileWriter&);
+  itk::Image<unsigned int, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
 } // namespace tarnel_dicom
 
 #endif

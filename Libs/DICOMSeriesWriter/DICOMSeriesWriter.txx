@@ -14,6 +14,7 @@
 #include <itkMetaDataObject.h>
 
 #include <algorithm>
+#include <sstream>
 
 namespace tarnel_dicom
 {
@@ -51,17 +52,24 @@ void SliceWindow(itk::Image<T, 2>* slice, bool rescale, double intercept, double
 
 template <typename T>
 int WriteSeries(itk::Image<T, 3>* image, const SeriesParameters& parameters, std::ostream& out, std::ostream& err,
-  const SliceFileWriter& fileWriter)
+  std::string* failure)
 {
   using ImageType = itk::Image<T, 3>;
   using SliceType = itk::Image<T, 2>;
 
+  auto refuse = [&err, failure](const std::string& reason) {
+    err << reason << std::endl;
+    if (failure)
+    {
+      *failure = reason;
+    }
+    return 1;
+  };
   // Naming and coding: the checks of the tool's command line.
   const std::string refusal = CheckParameters(parameters, sizeof(T));
   if (!refusal.empty())
   {
-    err << refusal << std::endl;
-    return 1;
+    return refuse(refusal);
   }
   detail::NumberFormat numberFormat;
   detail::ParseNumberFormat(parameters.DicomNumberFormat, numberFormat);
@@ -72,9 +80,8 @@ int WriteSeries(itk::Image<T, 3>* image, const SeriesParameters& parameters, std
   const unsigned int sliceCount = static_cast<unsigned int>(size[2]);
   if (numberFormat.Conversion == '\0' && sliceCount > 1)
   {
-    err << "The DICOM file number format \"" << parameters.DicomNumberFormat
-        << "\" holds no integer conversion: every slice would be written to the same file." << std::endl;
-    return 1;
+    return refuse("The DICOM file number format \"" + parameters.DicomNumberFormat
+      + "\" holds no integer conversion: every slice would be written to the same file.");
   }
   const double sliceThickness = image->GetSpacing()[2];
   const typename ImageType::DirectionType direction = image->GetDirection();
@@ -98,13 +105,37 @@ int WriteSeries(itk::Image<T, 3>* image, const SeriesParameters& parameters, std
 
   // Series attributes and identifiers.
   bool keepUIDs = false;
-  if (!detail::PutSeriesAttributes(parameters, dictionary, keepUIDs, err))
+  std::ostringstream attributeMessages;
+  const bool attributesPut = detail::PutSeriesAttributes(parameters, dictionary, keepUIDs, attributeMessages);
+  err << attributeMessages.str();
+  if (!attributesPut)
   {
+    if (failure)
+    {
+      // The refusal is the last line; warnings may stand before it.
+      std::string messages = attributeMessages.str();
+      messages.erase(messages.find_last_not_of('\n') + 1);
+      *failure = messages.substr(messages.find_last_of('\n') + 1);
+    }
     return 1;
   }
   io->SetKeepOriginalUID(keepUIDs);
 
-  // One file per slice.
+  // A file that cannot be written ends the run with the reason.
+  auto writeFailed = [&err, failure](const itk::ExceptionObject& exception) {
+    err << "Exception thrown while writing the file " << std::endl;
+    exception.Print(err);
+    err << std::endl;
+    if (failure)
+    {
+      *failure = exception.GetDescription();
+    }
+    return 1;
+  };
+
+  // One file per slice, into the series' own folder; all move into place
+  // at the end, or none.
+  detail::SeriesStaging staging;
   for (unsigned int k = 0; k < sliceCount; ++k)
   {
     const float progress = static_cast<float>(k + 1) * (1.0f / static_cast<float>(sliceCount));
@@ -157,23 +188,28 @@ int WriteSeries(itk::Image<T, 3>* image, const SeriesParameters& parameters, std
     writer->SetImageIO(io);
     try
     {
-      detail::WriteSliceFile(fileWriter, fileName, slice->GetLargestPossibleRegion().GetNumberOfPixels(),
-        [&](const std::string& writePath) {
-          writer->SetFileName(writePath);
-          writer->Update();
-          if (rescale)
-          {
-            detail::RecordRescale(writePath, parameters.RescaleIntercept, slope);
-          }
-        });
+      const std::string writePath =
+        staging.SlicePath(fileName, slice->GetLargestPossibleRegion().GetNumberOfPixels() * sizeof(T));
+      writer->SetFileName(writePath);
+      writer->Update();
+      if (rescale)
+      {
+        detail::RecordRescale(writePath, parameters.RescaleIntercept, slope);
+      }
+      staging.Keep(fileName, k + 1);
     }
     catch (itk::ExceptionObject& exception)
     {
-      err << "Exception thrown while writing the file " << std::endl;
-      exception.Print(err);
-      err << std::endl;
-      return 1;
+      return writeFailed(exception);
     }
+  }
+  try
+  {
+    staging.Commit();
+  }
+  catch (itk::ExceptionObject& exception)
+  {
+    return writeFailed(exception);
   }
 
   out << "<filter-end>" << std::endl;
@@ -186,6 +222,6 @@ int WriteSeries(itk::Image<T, 3>* image, const SeriesParameters& parameters, std
 
 #define TARNEL_DICOM_INSTANTIATE_WRITE_SERIES(T)                                                                       \
   template DICOMSERIESWRITER_EXPORT int tarnel_dicom::WriteSeries<T>(itk::Image<T, 3>*,                                \
-    const tarnel_dicom::SeriesParameters&, std::ostream&, std::ostream&, const tarnel_dicom::SliceFileWriter&);
+    const tarnel_dicom::SeriesParameters&, std::ostream&, std::ostream&, std::string*);
 
 #endif

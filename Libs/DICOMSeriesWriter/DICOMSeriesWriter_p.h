@@ -10,6 +10,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace tarnel_dicom
 {
@@ -51,14 +52,50 @@ double EffectiveSlope(const SeriesParameters& parameters);
 bool PutSeriesAttributes(
   const SeriesParameters& parameters, itk::MetaDataDictionary& dictionary, bool& keepUIDs, std::ostream& err);
 
-/// Records the rescale of the stored values in a written file (the image IO
-/// leaves the identity there, or nothing). Throws the image toolkit's
-/// exception when the file cannot be rewritten.
+/// Records the rescale of the stored values in a slice's file just written
+/// (the image IO leaves the identity there, or nothing). Throws the image
+/// toolkit's exception when the file cannot be rewritten.
 void RecordRescale(const std::string& fileName, double intercept, double slope);
 
-/// Writes the file through \a fileWriter, or in place when it is empty.
-void WriteSliceFile(const SliceFileWriter& fileWriter, const std::string& fileName, std::size_t voxelCount,
-  const std::function<void(const std::string& writePath)>& write);
+/// Throws the image toolkit's exception whose description is \a reason.
+[[noreturn]] void Fail(const std::string& reason);
+
+/// The files of one series on their way into the DICOM directory. Each
+/// slice is written by the image IO into memory (the DICOM library meets a
+/// stream that fails, as on a full disk, with an assertion), then copied
+/// into a folder of the series' own inside the directory with every write
+/// checked; once all are there they move into place together. Failures
+/// throw the image toolkit's exception with the reason. Whatever is left of
+/// the series goes with the object: nothing of a failed run stays in the
+/// directory, and files it would have replaced are as they were.
+class SeriesStaging
+{
+public:
+  SeriesStaging() = default;
+  ~SeriesStaging();
+  SeriesStaging(const SeriesStaging&) = delete;
+  SeriesStaging& operator=(const SeriesStaging&) = delete;
+
+  /// The path to hand to the image IO for the file \a fileName of a slice
+  /// of about \a bytes bytes. The first call makes the series' folder.
+  std::string SlicePath(const std::string& fileName, std::size_t bytes);
+  /// Keeps the slice just written at SlicePath() as slice \a number
+  /// (counted from 1) of the series, to become \a fileName.
+  void Keep(const std::string& fileName, unsigned int number);
+  /// Moves every kept file into place.
+  void Commit();
+
+private:
+  std::string Folder;
+  int Memory = -1;
+  bool InMemory = false;
+  struct Kept
+  {
+    std::string Staged;
+    std::string Target;
+  };
+  std::vector<Kept> Files;
+};
 } // namespace detail
 } // namespace tarnel_dicom
 

@@ -1,5 +1,6 @@
 #include "tarnelFileReplacement.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -176,6 +177,26 @@ bool ReplaceFile(const std::string& written, const std::string& target, std::str
   return true;
 }
 
+bool WriteAll(int descriptor, const char* data, std::size_t size, int& error)
+{
+  while (size > 0)
+  {
+    const ssize_t count = ::write(descriptor, data, size);
+    if (count < 0 && errno == EINTR)
+    {
+      continue;
+    }
+    if (count <= 0)
+    {
+      error = count < 0 ? errno : ENOSPC;
+      return false;
+    }
+    data += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
 bool WriteFileReplacing(const std::string& target, const std::string& content, std::string* error)
 {
   const std::string written = CreateFileBeside(target, error);
@@ -190,24 +211,8 @@ bool WriteFileReplacing(const std::string& target, const std::string& content, s
     RemoveFileBeside(written);
     return false;
   }
-  const char* data = content.data();
-  std::size_t left = content.size();
   int failure = 0;
-  while (left > 0)
-  {
-    const ssize_t count = ::write(descriptor, data, left);
-    if (count < 0 && errno == EINTR)
-    {
-      continue;
-    }
-    if (count <= 0)
-    {
-      failure = count < 0 ? errno : ENOSPC;
-      break;
-    }
-    data += count;
-    left -= static_cast<std::size_t>(count);
-  }
+  WriteAll(descriptor, content.data(), content.size(), failure);
   if (::close(descriptor) != 0 && !failure)
   {
     failure = errno;
@@ -234,15 +239,32 @@ std::string SafeFileName(const std::string& name, const std::string& fallback)
   std::string safe;
   for (unsigned char c : name)
   {
-    const bool refused = c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
-      c == '<' || c == '>' || c == '|';
+    const bool refused = c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
+      c == '"' || c == '<' || c == '>' || c == '|';
     safe += refused ? '_' : static_cast<char>(c);
   }
-  while (!safe.empty() && (safe[0] == '.' || safe[0] == ' '))
+  const std::string::size_type first = safe.find_first_not_of(". ");
+  if (first == std::string::npos)
   {
-    safe.erase(0, 1);
+    return fallback;
   }
-  return safe.empty() ? fallback : safe;
+  safe = safe.substr(first, safe.find_last_not_of(". ") - first + 1);
+  std::string stem = safe.substr(0, safe.find('.'));
+  for (char& c : stem)
+  {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  static const char* const devices[] = { "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6",
+    "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
+  for (const char* device : devices)
+  {
+    if (stem == device)
+    {
+      safe.insert(stem.size(), "_");
+      break;
+    }
+  }
+  return safe;
 }
 
 } // namespace tarnel

@@ -3,6 +3,7 @@
 
 #include "TarnelFileReplacementExport.h"
 
+#include <cstddef>
 #include <string>
 
 /// Replacing a file so that it is never seen half-written: the new content
@@ -38,6 +39,11 @@ TARNELFILEREPLACEMENT_EXPORT std::string CreateFolderBeside(const std::string& t
 TARNELFILEREPLACEMENT_EXPORT bool ReplaceFile(
   const std::string& written, const std::string& target, std::string* error = nullptr);
 
+/// Writes all of \a size bytes of \a data to the open file \a descriptor,
+/// going on after interruptions and short writes. False with the system's
+/// error in \a error (ENOSPC for a write that wrote nothing) otherwise.
+TARNELFILEREPLACEMENT_EXPORT bool WriteAll(int descriptor, const char* data, std::size_t size, int& error);
+
 /// Writes \a content as the file \a target: CreateFileBeside, all of the
 /// content, ReplaceFile.
 TARNELFILEREPLACEMENT_EXPORT bool WriteFileReplacing(
@@ -47,10 +53,14 @@ TARNELFILEREPLACEMENT_EXPORT bool WriteFileReplacing(
 /// error when it is gone already).
 TARNELFILEREPLACEMENT_EXPORT void RemoveFileBeside(const std::string& written);
 
-/// \a name made usable as the name of one file in a folder: path separators,
-/// control characters and the characters some file systems refuse
-/// (: * ? " < > |) become "_", leading dots and spaces go (no hidden file, no
-/// "." or ".."); \a fallback when nothing is left.
+/// \a name made usable as the name of one file in a folder, on any file
+/// system a scene may be copied to: path separators, control characters, DEL
+/// and the characters some file systems refuse (: * ? " < > |) become "_";
+/// leading and trailing dots and spaces go (no hidden file, no "." or "..",
+/// no name that some systems cut short); a device name of those systems
+/// (CON, NUL, COM1, ... with any extension) gets "_" after its stem;
+/// \a fallback when nothing is left. The one rule for every file name made
+/// from a node or segment name: Save Data, scene bundles and segment files.
 TARNELFILEREPLACEMENT_EXPORT std::string SafeFileName(const std::string& name, const std::string& fallback);
 } // namespace tarnel
 

@@ -4,12 +4,18 @@
 #include "RestClientExport.h"
 
 #include <QByteArray>
-#include <QJsonArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <QVariantMap>
 
 class qRestResult;
 
 /// \brief Answers of the catalogue server's REST API, version 1.
+///
+/// Answers are read with the application's JSON reader, within the size
+/// a query may bring (qRestAPI::MaximumAnswerSize).
 class RESTCLIENT_EXPORT qDorvelAPI
 {
 public:
@@ -19,11 +25,25 @@ public:
   /// error, when the text is not JSON or is a bare value.
   static bool parseDorvelAPIv1Response(qRestResult* result, const QByteArray& response);
 
-  /// The records of the JSON \a response as JSON values, by the rules of
-  /// parseDorvelAPIv1Response (an object answer gives a one-element array),
-  /// for callers that convert the records themselves. Returns false and sets
-  /// \a error when the text is not JSON or is a bare value.
-  static bool parseDorvelAPIv1Records(const QByteArray& response, QJsonArray& records, QString& error);
+  /// How the records of a catalogue answer are converted: nested objects
+  /// are flattened into keys joined by a full stop (as
+  /// qRestAPI::qVariantMapFlattened does), the flattened keys of Dropped
+  /// are left out, those of Renamed take their new names. Keys are taken
+  /// in text order, so that of two that get the same name the later one
+  /// stays, as when a flattened map is converted key by key.
+  struct RecordKeys
+  {
+    QHash<QString, QString> Renamed;
+    QSet<QString> Dropped;
+  };
+
+  /// The records of the catalogue answer \a response, each converted by
+  /// \a keys as it is read (one pass, without the document in between; a
+  /// catalogue has thousands of records), by the rules of
+  /// parseDorvelAPIv1Response. False, with \a error set and no records,
+  /// when the answer is not JSON or is a bare value.
+  static bool parseDorvelAPIv1Records(
+    const QByteArray& response, const RecordKeys& keys, QList<QVariantMap>& records, QString& error);
 };
 
 #endif

@@ -13,6 +13,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSslError>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace
@@ -30,6 +31,26 @@ NetworkPreparation& networkPreparation()
   static NetworkPreparation preparation;
   return preparation;
 }
+
+/// The reply's property holding why the client ended it.
+const char* const EndedBecauseProperty = "qRestAPIEndedBecause";
+
+/// Seconds for a message: "0.5", "30".
+QString seconds(int msecs)
+{
+  return QString::number(msecs / 1000.0, 'g', 4);
+}
+
+/// Ends \a reply, recording \a reason for replyError().
+void endReply(QNetworkReply* reply, const QString& reason)
+{
+  if (reply->isFinished() || reply->property(EndedBecauseProperty).isValid())
+  {
+    return;
+  }
+  reply->setProperty(EndedBecauseProperty, reason);
+  reply->abort();
+}
 } // namespace
 
 class qRestAPIPrivate
@@ -37,6 +58,7 @@ class qRestAPIPrivate
 public:
   QString ServerUrl;
   int TimeOut = 0;
+  int OverallTimeOut = 0;
   bool SuppressSslErrors = false;
   bool InsecureRemoteHostsAllowed = false;
   QString ErrorString;
@@ -63,15 +85,57 @@ public:
   {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    if (this->TimeOut > 0)
-    {
-      request.setTransferTimeout(this->TimeOut);
-    }
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
     {
       request.setRawHeader(it.key(), it.value());
     }
     return request;
+  }
+
+  /// Puts the client's time-outs on \a reply (and, for a query, the bound
+  /// on the answer's size); the timers go with the reply.
+  void watch(QNetworkReply* reply, bool query) const
+  {
+    const QString address = reply->url().toString();
+    if (this->TimeOut > 0)
+    {
+      QTimer* idle = new QTimer(reply);
+      idle->setSingleShot(true);
+      idle->setInterval(this->TimeOut);
+      const QString reason =
+        qRestAPI::tr("Timed out: %1 sent nothing for %2 s").arg(address, seconds(this->TimeOut));
+      QObject::connect(idle, &QTimer::timeout, reply, [reply, reason]() { endReply(reply, reason); });
+      const auto restart = [idle]() { idle->start(); };
+      QObject::connect(reply, &QNetworkReply::downloadProgress, idle, restart);
+      QObject::connect(reply, &QNetworkReply::uploadProgress, idle, restart);
+      QObject::connect(reply, &QNetworkReply::metaDataChanged, idle, restart);
+      QObject::connect(reply, &QNetworkReply::finished, idle, &QTimer::stop);
+      idle->start();
+    }
+    if (this->OverallTimeOut > 0)
+    {
+      QTimer* overall = new QTimer(reply);
+      overall->setSingleShot(true);
+      const QString reason =
+        qRestAPI::tr("Timed out: %1 did not complete its answer within %2 s").arg(address, seconds(this->OverallTimeOut));
+      QObject::connect(overall, &QTimer::timeout, reply, [reply, reason]() { endReply(reply, reason); });
+      QObject::connect(reply, &QNetworkReply::finished, overall, &QTimer::stop);
+      overall->start(this->OverallTimeOut);
+    }
+    if (query)
+    {
+      const QString reason = qRestAPI::tr("The answer of %1 is larger than %2 MiB")
+                               .arg(address)
+                               .arg(qRestAPI::MaximumAnswerSize >> 20);
+      QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+        [reply, reason](qint64 received, qint64 total)
+        {
+          if (received > qRestAPI::MaximumAnswerSize || total > qRestAPI::MaximumAnswerSize)
+          {
+            endReply(reply, reason);
+          }
+        });
+    }
   }
 };
 
@@ -117,6 +181,18 @@ void qRestAPI::setTimeOut(int msecs)
   d->TimeOut = qMax(0, msecs);
 }
 
+int qRestAPI::overallTimeOut() const
+{
+  Q_D(const qRestAPI);
+  return d->OverallTimeOut;
+}
+
+void qRestAPI::setOverallTimeOut(int msecs)
+{
+  Q_D(qRestAPI);
+  d->OverallTimeOut = qMax(0, msecs);
+}
+
 bool qRestAPI::suppressSslErrors() const
 {
   Q_D(const qRestAPI);
@@ -150,6 +226,16 @@ QString qRestAPI::errorString() const
 {
   Q_D(const qRestAPI);
   return d->ErrorString;
+}
+
+QString qRestAPI::replyError(QNetworkReply* reply)
+{
+  if (!reply)
+  {
+    return QString();
+  }
+  const QVariant reason = reply->property(EndedBecauseProperty);
+  return reason.isValid() ? reason.toString() : reply->errorString();
 }
 
 QString qRestAPI::checkUrl(const QUrl& url, bool allowInsecureRemote)
@@ -234,6 +320,7 @@ QUuid qRestAPI::get(const QString& resource, const Parameters& parameters, const
   }
   qRestAPI::prepareNetwork();
   QNetworkReply* reply = d->manager(this)->get(d->request(url, rawHeaders));
+  d->watch(reply, true);
   const QUuid queryId = QUuid::createUuid();
   d->Running.insert(reply, queryId);
   connect(reply, &QNetworkReply::finished, this, &qRestAPI::onReplyFinished);
@@ -268,6 +355,7 @@ QNetworkReply* qRestAPI::download(const QUrl& url)
   }
   qRestAPI::prepareNetwork();
   QNetworkReply* reply = d->manager(this)->get(d->request(url, RawHeaders()));
+  d->watch(reply, false);
   if (d->SuppressSslErrors)
   {
     connect(reply, &QNetworkReply::sslErrors, reply, [reply](const QList<QSslError>&) { reply->ignoreSslErrors(); });
@@ -287,11 +375,15 @@ void qRestAPI::onReplyFinished()
   qRestResult* result = new qRestResult(queryId);
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   result->setStatusCode(status);
-  if (reply->isOpen())
+  if (reply->isOpen() && !reply->property(EndedBecauseProperty).isValid())
   {
     result->setResponse(reply->readAll());
   }
-  if (status >= 400)
+  if (reply->property(EndedBecauseProperty).isValid())
+  {
+    result->setError(replyError(reply));
+  }
+  else if (status >= 400)
   {
     result->setError(QString("Server answered %1 for %2").arg(status).arg(reply->url().toString()));
   }

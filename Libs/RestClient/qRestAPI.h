@@ -25,8 +25,15 @@ class qRestAPIPrivate;
 /// order, and returns at once; finished(id) is emitted when the answer is in.
 /// takeResult(id) waits for that moment, running a local event loop, and
 /// hands over the result (the caller owns it), or none when the query failed
-/// (network or TLS error, HTTP status of 400 and above, time-out) or the
-/// identifier is not one of this client's; errorString() then says why.
+/// (network or TLS error, HTTP status of 400 and above, time-out, an answer
+/// larger than MaximumAnswerSize) or the identifier is not one of this
+/// client's; errorString() then says why.
+///
+/// Two time-outs bound every request, queries and downloads alike: the
+/// idle one (timeOut) ends a request that receives nothing for that long,
+/// the overall one (overallTimeOut) one that has not ended in that time,
+/// such as a server sending a byte now and then. Either aborts the request
+/// with a message that says which (replyError()).
 /// TLS errors fail the query unless suppressSslErrors is set. Plain "http"
 /// addresses are accepted only for loopback hosts unless
 /// insecureRemoteHostsAllowed is set.
@@ -35,6 +42,7 @@ class RESTCLIENT_EXPORT qRestAPI : public QObject
   Q_OBJECT
   Q_PROPERTY(QString serverUrl READ serverUrl WRITE setServerUrl)
   Q_PROPERTY(int timeOut READ timeOut WRITE setTimeOut)
+  Q_PROPERTY(int overallTimeOut READ overallTimeOut WRITE setOverallTimeOut)
   Q_PROPERTY(bool suppressSslErrors READ suppressSslErrors WRITE setSuppressSslErrors)
   Q_PROPERTY(bool insecureRemoteHostsAllowed READ insecureRemoteHostsAllowed WRITE setInsecureRemoteHostsAllowed)
 
@@ -48,10 +56,17 @@ public:
   QString serverUrl() const;
   void setServerUrl(const QString& serverUrl);
 
+  /// Largest answer of a query, in bytes; a larger one fails the query.
+  static constexpr qint64 MaximumAnswerSize = qint64(256) << 20;
+
   /// Milliseconds a request may go without data before it fails; 0 (the
   /// default) sets no limit.
   int timeOut() const;
   void setTimeOut(int msecs);
+  /// Milliseconds a request may take in all before it fails; 0 (the
+  /// default) sets no limit.
+  int overallTimeOut() const;
+  void setOverallTimeOut(int msecs);
 
   bool suppressSslErrors() const;
   void setSuppressSslErrors(bool suppress);
@@ -81,6 +96,10 @@ public:
 
   /// Text of the last failure.
   QString errorString() const;
+
+  /// Why \a reply (of a query or a download of a client) failed: the
+  /// time-out or size limit that ended it, else the network's reason.
+  static QString replyError(QNetworkReply* reply);
 
   QNetworkAccessManager* networkAccessManager() const;
 

@@ -185,6 +185,15 @@ bool vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage
     result->SetExtent(EmptyExtent[0], EmptyExtent[1], EmptyExtent[2], EmptyExtent[3], EmptyExtent[4], EmptyExtent[5]);
     result->AllocateScalars(inputImage->GetScalarType(), inputImage->GetNumberOfScalarComponents());
   }
+  else if (vtkOrientedImageData::IsExtentEmpty(inputImage->GetExtent()))
+  {
+    // Nothing to sample (the reslice would leave its output unset): the
+    // background everywhere.
+    result = vtkSmartPointer<vtkImageData>::New();
+    result->SetExtent(outputExtent);
+    result->AllocateScalars(inputImage->GetScalarType(), inputImage->GetNumberOfScalarComponents());
+    result->GetPointData()->GetScalars()->Fill(backgroundValue);
+  }
   else
   {
     vtkNew<vtkImageReslice> reslice;

@@ -1,5 +1,8 @@
 #include "vtkSegmentation.h"
 
+#include <vtkMath.h>
+#include <cmath>
+
 #include "vtkOrientedImageData.h"
 #include "vtkOrientedImageDataResample.h"
 #include "vtkSegment.h"
@@ -12,6 +15,7 @@
 
 #include <vtkCallbackCommand.h>
 #include <vtkDataArray.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -20,6 +24,7 @@
 #include <vtkStringArray.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 vtkStandardNewMacro(vtkSegmentation);
@@ -484,8 +489,20 @@ std::string vtkSegmentation::AddEmptySegment(std::string segmentId, std::string 
 
 void vtkSegmentation::GetDefaultSegmentColor(unsigned int index, double color[3])
 {
-  const double* picked = SegmentPalette[index % SegmentPaletteSize];
-  std::copy(picked, picked + 3, color);
+  if (index < static_cast<unsigned int>(SegmentPaletteSize))
+  {
+    const double* picked = SegmentPalette[index];
+    std::copy(picked, picked + 3, color);
+    return;
+  }
+  // Past the palette (an atlas of a hundred labels) every segment still gets
+  // a colour of its own: hues a golden angle apart, in three shades.
+  const unsigned int n = index - static_cast<unsigned int>(SegmentPaletteSize);
+  const double goldenRatioConjugate = 0.6180339887498949;
+  const double hue = std::fmod(0.13 + n * goldenRatioConjugate, 1.0);
+  const double saturation[3] = { 0.55, 0.75, 0.40 };
+  const double value[3] = { 0.90, 0.70, 0.80 };
+  vtkMath::HSVToRGB(hue, saturation[n % 3], value[(n / 3) % 3], color, color + 1, color + 2);
 }
 
 void vtkSegmentation::RemoveSegment(const std::string& segmentId)

@@ -92,7 +92,8 @@ public:
   /// new ID, empty when nothing was added.
   std::string AddEmptySegment(std::string segmentId = "", std::string segmentName = "", double* color = nullptr);
   /// The colour AddEmptySegment picks for a segment added after \a index
-  /// others (the palette repeats).
+  /// others: a palette of twelve, then colours that differ from every one
+  /// before.
   static void GetDefaultSegmentColor(unsigned int index, double color[3]);
 
   void RemoveSegment(const std::string& segmentId);

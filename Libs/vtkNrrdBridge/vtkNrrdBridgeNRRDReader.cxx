@@ -1462,8 +1462,228 @@ bool vtkNrrdBridgeNRRDReader::OpenDataStream(
 }
 
 //----------------------------------------------------------------------------
-bool vtkNrrdBridgeNRRDReader::ReadRawData(
-  const std::string& path, long long offset, void* buffer, size_t bytes)
+class vtkNrrdBridgeNRRDReader::DataSink
+{
+public:
+  virtual ~DataSink() = default;
+  /// Room for the next bytes (\a size: how many; at least one).
+  virtual unsigned char* Room(size_t& size) = 0;
+  /// \a size bytes were put at the start of the room given last.
+  virtual void Filled(size_t size) = 0;
+};
+
+namespace
+{
+/// All the data into one buffer.
+class BufferSink : public vtkNrrdBridgeNRRDReader::DataSink
+{
+public:
+  BufferSink(void* buffer, size_t bytes)
+    : Buffer(static_cast<unsigned char*>(buffer))
+    , Bytes(bytes)
+  {
+  }
+  unsigned char* Room(size_t& size) override
+  {
+    size = std::max<size_t>(this->Bytes - this->Produced, 1);
+    return this->Buffer + this->Produced;
+  }
+  void Filled(size_t size) override { this->Produced += size; }
+
+private:
+  unsigned char* Buffer;
+  size_t Bytes;
+  size_t Produced = 0;
+};
+
+/// The data decoded and dropped (a check that all of it is there).
+class DiscardSink : public vtkNrrdBridgeNRRDReader::DataSink
+{
+public:
+  unsigned char* Room(size_t& size) override
+  {
+    size = sizeof(this->Scratch);
+    return this->Scratch;
+  }
+  void Filled(size_t) override {}
+
+private:
+  unsigned char Scratch[1 << 16];
+};
+
+/// Hands the values of the file out to the frames, a piece at a time: each
+/// value goes to the frame of its position along the item axis, at the
+/// voxel of its spatial position and the component of its position along
+/// the other non-spatial axis. The pieces are whole runs of the file's first
+/// axis, so that a run goes to consecutive places of one frame (or, when the
+/// item axis is the first, to one place of each frame).
+template <typename T>
+class FrameScatter
+{
+public:
+  FrameScatter(const std::vector<long long>& sizes, int itemAxis, const std::vector<long long>& strides,
+    std::vector<T*> frames)
+    : Sizes(sizes)
+    , ItemAxis(itemAxis)
+    , Strides(strides)
+    , Frames(std::move(frames))
+    , Position(sizes.size(), 0)
+  {
+  }
+  /// \a count values (whole runs) of the file, in file order.
+  void Scatter(const T* values, size_t count)
+  {
+    const size_t run = static_cast<size_t>(this->Sizes[0]);
+    for (size_t done = 0; done + run <= count; done += run, values += run)
+    {
+      if (this->ItemAxis == 0)
+      {
+        for (size_t i = 0; i < run; ++i)
+        {
+          this->Frames[i][this->Offset] = values[i];
+        }
+      }
+      else if (this->Strides[0] == 1)
+      {
+        std::memcpy(this->Frames[this->Frame] + this->Offset, values, run * sizeof(T));
+      }
+      else
+      {
+        T* target = this->Frames[this->Frame] + this->Offset;
+        const size_t stride = static_cast<size_t>(this->Strides[0]);
+        for (size_t i = 0; i < run; ++i)
+        {
+          target[i * stride] = values[i];
+        }
+      }
+      this->Advance();
+    }
+  }
+
+private:
+  /// To the start of the next run.
+  void Advance()
+  {
+    for (size_t a = 1; a < this->Sizes.size(); ++a)
+    {
+      const bool item = static_cast<int>(a) == this->ItemAxis;
+      ++this->Position[a];
+      if (item)
+      {
+        ++this->Frame;
+      }
+      else
+      {
+        this->Offset += static_cast<size_t>(this->Strides[a]);
+      }
+      if (this->Position[a] < this->Sizes[a])
+      {
+        return;
+      }
+      this->Position[a] = 0;
+      if (item)
+      {
+        this->Frame -= static_cast<size_t>(this->Sizes[a]);
+      }
+      else
+      {
+        this->Offset -= static_cast<size_t>(this->Strides[a] * this->Sizes[a]);
+      }
+    }
+  }
+
+  const std::vector<long long> Sizes;
+  const int ItemAxis;
+  const std::vector<long long> Strides; // per file axis, in values of a frame (unused for the item axis)
+  const std::vector<T*> Frames;
+  std::vector<long long> Position; // of the current run, per file axis (the first unused)
+  size_t Frame = 0;
+  size_t Offset = 0;
+};
+
+/// The data into the frames of a series, through a buffer of bounded size.
+class FrameSink : public vtkNrrdBridgeNRRDReader::DataSink
+{
+public:
+  FrameSink(const std::vector<long long>& sizes, int itemAxis, const std::vector<long long>& strides,
+    const std::vector<void*>& frames, int valueSize, bool swap)
+    : ValueSize(valueSize)
+    , Swap(swap)
+  {
+    switch (valueSize)
+    {
+      case 1: this->Scatter1 = Make<uint8_t>(sizes, itemAxis, strides, frames); break;
+      case 2: this->Scatter2 = Make<uint16_t>(sizes, itemAxis, strides, frames); break;
+      case 4: this->Scatter4 = Make<uint32_t>(sizes, itemAxis, strides, frames); break;
+      default: this->Scatter8 = Make<uint64_t>(sizes, itemAxis, strides, frames); break;
+    }
+    // About a megabyte of whole runs.
+    const size_t runBytes = static_cast<size_t>(sizes[0]) * static_cast<size_t>(valueSize);
+    this->Buffer.resize(std::max<size_t>(1, (1u << 20) / runBytes) * runBytes);
+  }
+  unsigned char* Room(size_t& size) override
+  {
+    size = this->Buffer.size() - this->Fill;
+    return this->Buffer.data() + this->Fill;
+  }
+  void Filled(size_t size) override
+  {
+    this->Fill += size;
+    if (this->Fill == this->Buffer.size())
+    {
+      this->Scatter(this->Buffer.data(), this->Fill);
+      this->Fill = 0;
+    }
+  }
+  /// Hands out what is left in the buffer.
+  void Finish()
+  {
+    this->Scatter(this->Buffer.data(), this->Fill);
+    this->Fill = 0;
+  }
+  /// \a bytes of whole runs of the file (byte-swapped here when needed).
+  void Scatter(unsigned char* data, size_t bytes)
+  {
+    const size_t count = bytes / static_cast<size_t>(this->ValueSize);
+    if (this->Swap)
+    {
+      SwapBytes(data, count, this->ValueSize);
+    }
+    switch (this->ValueSize)
+    {
+      case 1: this->Scatter1->Scatter(reinterpret_cast<const uint8_t*>(data), count); break;
+      case 2: this->Scatter2->Scatter(reinterpret_cast<const uint16_t*>(data), count); break;
+      case 4: this->Scatter4->Scatter(reinterpret_cast<const uint32_t*>(data), count); break;
+      default: this->Scatter8->Scatter(reinterpret_cast<const uint64_t*>(data), count); break;
+    }
+  }
+
+private:
+  template <typename T>
+  static std::unique_ptr<FrameScatter<T>> Make(const std::vector<long long>& sizes, int itemAxis,
+    const std::vector<long long>& strides, const std::vector<void*>& frames)
+  {
+    std::vector<T*> typed;
+    for (void* frame : frames)
+    {
+      typed.push_back(static_cast<T*>(frame));
+    }
+    return std::unique_ptr<FrameScatter<T>>(new FrameScatter<T>(sizes, itemAxis, strides, typed));
+  }
+
+  const int ValueSize;
+  const bool Swap;
+  std::unique_ptr<FrameScatter<uint8_t>> Scatter1;
+  std::unique_ptr<FrameScatter<uint16_t>> Scatter2;
+  std::unique_ptr<FrameScatter<uint32_t>> Scatter4;
+  std::unique_ptr<FrameScatter<uint64_t>> Scatter8;
+  std::vector<unsigned char> Buffer;
+  size_t Fill = 0;
+};
+} // namespace
+
+//----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ReadRawData(const std::string& path, long long offset, size_t bytes, DataSink& sink)
 {
   std::ifstream is;
   if (this->ByteSkip == -1)
@@ -1486,18 +1706,25 @@ bool vtkNrrdBridgeNRRDReader::ReadRawData(
     }
     is.seekg(static_cast<std::streamoff>(this->ByteSkip), std::ios::cur);
   }
-  is.read(static_cast<char*>(buffer), static_cast<std::streamsize>(bytes));
-  if (!is || static_cast<size_t>(is.gcount()) != bytes)
+  for (size_t done = 0; done < bytes;)
   {
-    this->SetError("ReadData: the data file is shorter than the header says: " + path);
-    return false;
+    size_t size = 0;
+    unsigned char* room = sink.Room(size);
+    size = std::min(size, bytes - done);
+    is.read(reinterpret_cast<char*>(room), static_cast<std::streamsize>(size));
+    if (!is || static_cast<size_t>(is.gcount()) != size)
+    {
+      this->SetError("ReadData: the data file is shorter than the header says: " + path);
+      return false;
+    }
+    sink.Filled(size);
+    done += size;
   }
   return true;
 }
 
 //----------------------------------------------------------------------------
-bool vtkNrrdBridgeNRRDReader::ReadGzipData(
-  const std::string& path, long long offset, void* buffer, size_t bytes)
+bool vtkNrrdBridgeNRRDReader::ReadGzipData(const std::string& path, long long offset, size_t bytes, DataSink& sink)
 {
   std::ifstream is;
   if (!this->OpenDataStream(path, offset, is))
@@ -1512,9 +1739,6 @@ bool vtkNrrdBridgeNRRDReader::ReadGzipData(
     return false;
   }
   std::vector<unsigned char> input(1 << 16);
-  // Without a buffer the data is uncompressed and dropped (a check).
-  std::vector<unsigned char> discard(buffer ? 0 : 1 << 16);
-  unsigned char* out = static_cast<unsigned char*>(buffer);
   size_t produced = 0;
   long long toSkip = this->ByteSkip; // byte skip counts in decompressed bytes
   std::vector<unsigned char> skipBuffer;
@@ -1541,9 +1765,9 @@ bool vtkNrrdBridgeNRRDReader::ReadGzipData(
     }
     else
     {
-      const size_t left = bytes - produced;
-      stream.next_out = out ? out + produced : discard.data();
-      stream.avail_out = static_cast<uInt>(std::min<size_t>(left, out ? 1u << 30 : discard.size()));
+      size_t room = 0;
+      stream.next_out = sink.Room(room);
+      stream.avail_out = static_cast<uInt>(std::min<size_t>(std::min(room, bytes - produced), 1u << 30));
     }
     const uInt before = stream.avail_out;
     const int status = inflate(&stream, Z_NO_FLUSH);
@@ -1552,9 +1776,10 @@ bool vtkNrrdBridgeNRRDReader::ReadGzipData(
     {
       toSkip -= static_cast<long long>(made);
     }
-    else
+    else if (made > 0)
     {
       produced += made;
+      sink.Filled(made);
     }
     if (status == Z_STREAM_END)
     {
@@ -1626,6 +1851,101 @@ bool vtkNrrdBridgeNRRDReader::ReadGzipData(
 }
 
 //----------------------------------------------------------------------------
+bool vtkNrrdBridgeNRRDReader::ReadFrames(int itemAxis, std::vector<vtkSmartPointer<vtkDataArray>>& frames)
+{
+  frames.clear();
+  if ((this->HeaderFileName.empty() || !this->FileName || this->HeaderFileName != this->FileName) &&
+    !this->ReadHeader())
+  {
+    return false;
+  }
+  const bool nonSpatial = itemAxis >= 0 && (itemAxis == this->ComponentAxis || itemAxis == this->SecondComponentAxis);
+  if (!nonSpatial || this->TensorKind)
+  {
+    this->SetError("ReadData: axis " + std::to_string(itemAxis) + " of the file does not run over a series of volumes");
+    return false;
+  }
+  std::string dataPath;
+  long long dataOffset = 0;
+  if (!this->CheckDataSize(dataPath, dataOffset))
+  {
+    return false;
+  }
+  const int otherAxis = itemAxis == this->ComponentAxis ? this->SecondComponentAxis : this->ComponentAxis;
+  const long long items = this->FileSizes[itemAxis];
+  const long long components = otherAxis >= 0 ? this->FileSizes[otherAxis] : 1;
+  const size_t valueSize = static_cast<size_t>(this->FileScalarSize);
+  const size_t bytes = this->NumberOfTuples * static_cast<size_t>(this->NumberOfFileComponents) * valueSize;
+
+  // Where each file axis moves to in a frame: the other non-spatial axis over
+  // the components, the spatial axes over the voxels in their order.
+  std::vector<long long> strides(static_cast<size_t>(this->FileDimension), 0);
+  if (otherAxis >= 0)
+  {
+    strides[static_cast<size_t>(otherAxis)] = 1;
+  }
+  long long stride = components;
+  for (int axis : this->SpatialAxes)
+  {
+    strides[static_cast<size_t>(axis)] = stride;
+    stride *= this->FileSizes[static_cast<size_t>(axis)];
+  }
+
+  std::vector<vtkSmartPointer<vtkDataArray>> made;
+  std::vector<void*> targets;
+  try
+  {
+    for (long long i = 0; i < items; ++i)
+    {
+      vtkSmartPointer<vtkDataArray> frame;
+      frame.TakeReference(vtkDataArray::CreateDataArray(this->FileScalarType));
+      frame->SetNumberOfComponents(static_cast<int>(components));
+      const vtkIdType values = static_cast<vtkIdType>(this->NumberOfTuples) * static_cast<vtkIdType>(components);
+      if (!frame->Allocate(values) ||
+        (frame->SetNumberOfTuples(static_cast<vtkIdType>(this->NumberOfTuples)), frame->GetNumberOfValues() != values))
+      {
+        this->SetError("ReadData: out of memory for " + std::to_string(bytes) + " bytes");
+        return false;
+      }
+      targets.push_back(frame->GetVoidPointer(0));
+      made.push_back(frame);
+    }
+    const bool swap = this->Encoding != "text" && valueSize > 1 && this->FileBigEndian != MachineIsBigEndian();
+    FrameSink sink(this->FileSizes, itemAxis, strides, targets, static_cast<int>(valueSize), swap);
+    if (this->Encoding == "raw" || this->Encoding == "gzip")
+    {
+      const bool ok = this->Encoding == "raw" ? this->ReadRawData(dataPath, dataOffset, bytes, sink)
+                                              : this->ReadGzipData(dataPath, dataOffset, bytes, sink);
+      if (!ok)
+      {
+        return false;
+      }
+      sink.Finish();
+    }
+    else
+    {
+      // Text data is small: read whole, then handed out.
+      vtkSmartPointer<vtkDataArray> values;
+      values.TakeReference(vtkDataArray::CreateDataArray(this->FileScalarType));
+      values->SetNumberOfTuples(static_cast<vtkIdType>(bytes / valueSize));
+      if (!this->ReadTextData(dataPath, dataOffset, values, bytes / valueSize))
+      {
+        return false;
+      }
+      sink.Scatter(static_cast<unsigned char*>(values->GetVoidPointer(0)), bytes);
+    }
+  }
+  catch (const std::bad_alloc&)
+  {
+    this->SetError("ReadData: out of memory for " + std::to_string(bytes) + " bytes");
+    return false;
+  }
+  frames.swap(made);
+  this->ErrorString.clear();
+  return true;
+}
+
+//----------------------------------------------------------------------------
 std::string vtkNrrdBridgeNRRDReader::GetDataFileName()
 {
   if (this->HeaderFileName.empty())
@@ -1664,7 +1984,8 @@ bool vtkNrrdBridgeNRRDReader::CheckDataComplete()
   }
   const size_t bytes = this->NumberOfTuples * static_cast<size_t>(this->NumberOfFileComponents) *
     static_cast<size_t>(this->FileScalarSize);
-  return this->ReadGzipData(dataPath, dataOffset, nullptr, bytes);
+  DiscardSink sink;
+  return this->ReadGzipData(dataPath, dataOffset, bytes, sink);
 }
 
 //----------------------------------------------------------------------------
@@ -1788,13 +2109,14 @@ int vtkNrrdBridgeNRRDReader::RequestData(
   }
   void* buffer = fileArray->GetVoidPointer(0);
   bool ok = false;
+  BufferSink sink(buffer, bytes);
   if (this->Encoding == "raw")
   {
-    ok = this->ReadRawData(dataPath, dataOffset, buffer, bytes);
+    ok = this->ReadRawData(dataPath, dataOffset, bytes, sink);
   }
   else if (this->Encoding == "gzip")
   {
-    ok = this->ReadGzipData(dataPath, dataOffset, buffer, bytes);
+    ok = this->ReadGzipData(dataPath, dataOffset, bytes, sink);
   }
   else
   {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class vtkDataArray;
 class vtkDoubleArray;
 class vtkMatrix4x4;
 
@@ -92,6 +93,24 @@ public:
   /// size by ReadHeader). Used to check a file that was just written.
   bool CheckDataComplete();
 
+#ifndef __VTK_WRAP__
+  /// Reads the data as one array per position along the file axis
+  /// \a itemAxis, which must be one of GetNonSpatialAxes() (the item axis of
+  /// a series of volumes): array i holds the voxels at position i along that
+  /// axis, in the output's voxel order, with the other non-spatial axis of a
+  /// five-axis file as its components (one component without one). The data
+  /// is decoded piece by piece straight into these arrays, so that the read
+  /// takes little more memory than the arrays themselves (an Update holds the
+  /// whole image, and frames taken out of it would be a second copy). Reads
+  /// the header first when it has not been read. False with GetErrorString()
+  /// set, and \a frames empty, on failure.
+  bool ReadFrames(int itemAxis, std::vector<vtkSmartPointer<vtkDataArray>>& frames);
+#endif
+  /// Where decoded data goes: into one buffer at once, or piece by piece.
+  class DataSink;
+  /// Size of the output image along its three axes, after ReadHeader.
+  vtkGetVector3Macro(Dimensions, int);
+
   /// Text of the last failure, empty after a successful read.
   const char* GetErrorString() { return this->ErrorString.c_str(); }
 
@@ -170,8 +189,10 @@ protected:
   void ParseDiffusionKeys();
   bool CheckDataSize(std::string& dataPath, long long& dataOffset);
   bool OpenDataStream(const std::string& path, long long offset, std::ifstream& is);
-  bool ReadRawData(const std::string& path, long long offset, void* buffer, size_t bytes);
-  bool ReadGzipData(const std::string& path, long long offset, void* buffer, size_t bytes);
+  /// The \a bytes of raw or gzip data of the file, in file order, into
+  /// \a sink.
+  bool ReadRawData(const std::string& path, long long offset, size_t bytes, DataSink& sink);
+  bool ReadGzipData(const std::string& path, long long offset, size_t bytes, DataSink& sink);
   bool ReadTextData(const std::string& path, long long offset, vtkDataArray* array, size_t count);
 
   char* FileName;

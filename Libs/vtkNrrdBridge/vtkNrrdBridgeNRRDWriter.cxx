@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -269,19 +270,27 @@ void WriteDiffusionFields(std::ostream& header, vtkDoubleArray* gradients, vtkDo
   }
 }
 
+/// The system's reason for the failed stream operation just done.
+std::string StreamFailure()
+{
+  return errno != 0 ? std::string(std::strerror(errno)) : std::string("the file could not be written whole");
+}
+
 /// Writes the header (with the data when \a dataPath is empty) and the data
 /// file beside their targets, then puts them in place: the data file before
-/// the header that names it. False, with the targets as they were, when a
-/// file cannot be written whole.
+/// the header that names it. False, with the targets as they were and the
+/// system's reason in \a reason, when a file cannot be written whole.
 bool WriteNrrdFiles(const std::string& headerPath, const std::string& dataPath, const std::string& header,
-  const unsigned char* bytes, size_t byteCount, bool compress, int level)
+  const unsigned char* bytes, size_t byteCount, bool compress, int level, std::string& reason)
 {
   const bool detached = !dataPath.empty();
-  const std::string headerTemp = tarnel::CreateFileBeside(headerPath);
-  const std::string dataTemp = detached ? tarnel::CreateFileBeside(dataPath) : std::string();
+  const std::string headerTemp = tarnel::CreateFileBeside(headerPath, &reason);
+  const std::string dataTemp =
+    detached && !headerTemp.empty() ? tarnel::CreateFileBeside(dataPath, &reason) : std::string();
   bool ok = !headerTemp.empty() && (!detached || !dataTemp.empty());
   if (ok)
   {
+    errno = 0;
     std::ofstream os(headerTemp, std::ios::binary | std::ios::trunc);
     ok = static_cast<bool>(os);
     if (ok)
@@ -294,21 +303,30 @@ bool WriteNrrdFiles(const std::string& headerPath, const std::string& dataPath, 
       os.close();
       ok = ok && !os.fail();
     }
+    if (!ok)
+    {
+      reason = StreamFailure();
+    }
   }
   if (ok && detached)
   {
+    errno = 0;
     std::ofstream os(dataTemp, std::ios::binary | std::ios::trunc);
     ok = static_cast<bool>(os) && WriteBytes(os, bytes, byteCount, compress, level);
     os.close();
     ok = ok && !os.fail();
+    if (!ok)
+    {
+      reason = StreamFailure();
+    }
   }
   if (ok && detached)
   {
-    ok = tarnel::ReplaceFile(dataTemp, dataPath);
+    ok = tarnel::ReplaceFile(dataTemp, dataPath, &reason);
   }
   if (ok)
   {
-    ok = tarnel::ReplaceFile(headerTemp, headerPath);
+    ok = tarnel::ReplaceFile(headerTemp, headerPath, &reason);
   }
   if (!ok)
   {
@@ -705,10 +723,11 @@ void vtkNrrdBridgeNRRDWriter::WriteData()
   const unsigned char* bytes = static_cast<const unsigned char*>(data->GetVoidPointer(0));
   const size_t byteCount =
     static_cast<size_t>(data->GetNumberOfValues()) * static_cast<size_t>(data->GetDataTypeSize());
+  std::string reason;
   if (!WriteNrrdFiles(this->FileName, dataPath, header, bytes, byteCount, this->UseCompression,
-        this->CompressionLevel))
+        this->CompressionLevel, reason))
   {
-    this->SetError(std::string("WriteData: cannot write ") + this->FileName);
+    this->SetError(std::string("WriteData: cannot write ") + this->FileName + (reason.empty() ? "" : ": " + reason));
     return;
   }
   this->WriteSucceeded = true;

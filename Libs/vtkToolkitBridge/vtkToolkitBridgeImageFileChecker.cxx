@@ -642,18 +642,45 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
   {
     return true;
   }
+  // The file is read through a window of its own: an element is a few
+  // bytes, and a seek of the stream for each would be a system call or two
+  // per element.
+  std::vector<unsigned char> window(1 << 16);
+  long long windowStart = 0;
+  long long windowBytes = 0;
   auto read = [&](unsigned char* buffer, long long count) -> bool {
     if (position + count > size)
     {
       return false;
     }
-    is.clear();
-    is.seekg(static_cast<std::streamoff>(position));
-    is.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count));
-    if (is.gcount() != count)
+    if (position < windowStart || position + count > windowStart + windowBytes)
     {
-      return false;
+      windowStart = position;
+      is.clear();
+      is.seekg(static_cast<std::streamoff>(position));
+      is.read(reinterpret_cast<char*>(window.data()),
+        static_cast<std::streamsize>(std::min<long long>(static_cast<long long>(window.size()), size - position)));
+      windowBytes = is.gcount();
+      if (count > windowBytes)
+      {
+        if (static_cast<std::size_t>(count) <= window.size())
+        {
+          return false;
+        }
+        // Longer than the window (a long value that is parsed): read whole.
+        is.clear();
+        is.seekg(static_cast<std::streamoff>(position));
+        is.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count));
+        windowBytes = 0;
+        if (is.gcount() != count)
+        {
+          return false;
+        }
+        position += count;
+        return true;
+      }
     }
+    std::memcpy(buffer, window.data() + (position - windowStart), static_cast<std::size_t>(count));
     position += count;
     return true;
   };

@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -131,11 +132,13 @@ private slots:
   void modelColouredByItsScalars();
   void missingAndDamagedFiles();
   void segmentEditorPaintAndUndo();
+  void segmentEditorDrawTraceAndUndo();
   void pythonReach();
   void pythonNodesIntoACollection();
   void pythonIgnoresAnEnvironmentAboveTheStartFolder();
   void tensorGlyphsInSliceView();
   void webDownloadLoadedFromTheExtensionsManager();
+  void extensionsServerPageFromTheServerUrlAlone();
   void webEngineLoadedOnFirstUse();
   void volumeLoadDrawsEachSliceViewOnce();
   void segmentEditorPythonEffects();
@@ -155,11 +158,17 @@ private slots:
   void helpAndVersionWithoutDisplay();
   void firstStartPanelsAndLayouts();
   void crosshairIntersectionsProbeAndKeys();
+  void slicePlanesOfViewsOutOfTheLayout();
+  void transformMenuAndSceneViewsFromTheDataTree();
   void consoleOutputFollowsItsCommand();
   void toolOutputIsShown();
   void newNodesFromSelectorsAreSelected();
   void quietStartLoadCloseAndExit();
   void scriptErrorInCallbackIsReported();
+  void scriptsWithoutDisplay();
+  void settingsThatCannotBeSavedInTheStatusBar();
+  void scriptedModuleThatNeverReturns();
+  void sequenceSceneSavedIntoItsFolder();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -258,6 +267,18 @@ void TarnelProgramTest::segmentEditorPaintAndUndo()
   QVERIFY(!QImage(dir.filePath("painted.png")).isNull());
 }
 
+void TarnelProgramTest::segmentEditorDrawTraceAndUndo()
+{
+  QTemporaryDir dir;
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("SegmentEditorDrawAndTrace.py")
+                                             << qTarnelGUITestFiles::exampleNIfTI(),
+    dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  QVERIFY(!QImage(dir.filePath("drawn.png")).isNull());
+}
+
 void TarnelProgramTest::pythonReach()
 {
   QTemporaryDir dir;
@@ -347,6 +368,39 @@ void TarnelProgramTest::webDownloadLoadedFromTheExtensionsManager()
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
   QVERIFY(!QImage(dir.filePath("download.png")).isNull());
+}
+
+void TarnelProgramTest::extensionsServerPageFromTheServerUrlAlone()
+{
+  // A catalogue server that also serves its page, named only as the
+  // "Extensions server URL" on the settings page; and an address where
+  // nobody answers.
+  QTemporaryDir serverDir;
+  QFile configFile(serverDir.filePath("catalogue.json"));
+  QVERIFY(configFile.open(QIODevice::WriteOnly));
+  configFile.write(QJsonDocument(QJsonObject{ { "mode", "normal" }, { "extensions", QJsonArray() } }).toJson());
+  configFile.close();
+  QProcess server;
+  const QString url = startCatalogueServer(server, configFile.fileName());
+  QVERIFY(!url.isEmpty());
+  QTcpServer closed;
+  QVERIFY(closed.listen(QHostAddress::LocalHost));
+  const QString nobody = QString("http://127.0.0.1:%1").arg(closed.serverPort());
+  closed.close();
+
+  QTemporaryDir dir;
+  QProcessEnvironment extra;
+  extra.insert("TARNEL_PROGRAM_TEST_CATALOGUE", url);
+  extra.insert("TARNEL_PROGRAM_TEST_NOBODY", nobody);
+  QString output;
+  const int status =
+    this->run(QStringList() << "--python-code" << runFile("ExtensionsServerPage.py"), dir.path(), output, extra);
+  stopCatalogueServer(server);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  QVERIFY(!QImage(dir.filePath("server-page.png")).isNull());
+  // The page was never handed to a browser outside.
+  QVERIFY2(!output.contains("Failed to open url"), qPrintable(output));
 }
 
 void TarnelProgramTest::webEngineLoadedOnFirstUse()
@@ -599,6 +653,16 @@ void TarnelProgramTest::firstStartPanelsAndLayouts()
   this->runScript("UserInterface.py", QStringList(), "user interface ok");
 }
 
+void TarnelProgramTest::slicePlanesOfViewsOutOfTheLayout()
+{
+  this->runScript("SliceViewsIn3D.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI(), "slice views in 3D ok");
+}
+
+void TarnelProgramTest::transformMenuAndSceneViewsFromTheDataTree()
+{
+  this->runScript("TransformMenuAndSceneViews.py", QStringList(), "transform menu and scene views ok");
+}
+
 void TarnelProgramTest::crosshairIntersectionsProbeAndKeys()
 {
   this->runScript("Views.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI(), "views ok");
@@ -670,6 +734,120 @@ void TarnelProgramTest::quietStartLoadCloseAndExit()
   QVERIFY(scene.open(QIODevice::ReadOnly));
   QVERIFY2(QString::fromUtf8(scene.readAll()).contains(QRegularExpression("<KSDL version=\"Tarnel 5\\.12\\.3[^\"]*\"")),
     "no version in the scene file");
+}
+
+namespace
+{
+/// The environment of a run without any display.
+QProcessEnvironment withoutDisplay()
+{
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+  {
+    environment.remove(name);
+  }
+  return environment;
+}
+
+/// Runs the program with \a arguments (and nothing else) in \a environment;
+/// its exit status, -1 when it did not end within \a seconds (it is then
+/// killed). Its output goes to \a output.
+int runPlain(const QStringList& arguments, const QProcessEnvironment& environment, QString& output, int seconds)
+{
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(TARNEL_PROGRAM, arguments);
+  const bool finished = process.waitForFinished(seconds * 1000);
+  if (!finished)
+  {
+    process.kill();
+    process.waitForFinished();
+  }
+  output = QString::fromUtf8(process.readAll());
+  if (!finished)
+  {
+    return -1;
+  }
+  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
+} // namespace
+
+void TarnelProgramTest::scriptsWithoutDisplay()
+{
+  // No display at all: a run without a main window runs its script; one
+  // whose script raises ends with a failure, since nothing else could end it.
+  QTemporaryDir dir;
+  QVERIFY(writeText(dir.filePath("ends.py"),
+    "import sys, tarnel\nprint('headless script ran', tarnel.app.ksdlScene() is not None)\nsys.exit(0)\n"));
+  QVERIFY(writeText(dir.filePath("raises.py"), "print('about to raise')\nraise RuntimeError('raised on purpose')\n"));
+  QString output;
+  int status = runPlain(QStringList() << "--disable-settings" << "--no-main-window" << "--python-script"
+                                      << dir.filePath("ends.py"),
+    withoutDisplay(), output, 180);
+  QVERIFY2(status == 0, qPrintable(QString("status %1: %2").arg(status).arg(output)));
+  QVERIFY2(output.contains("headless script ran True"), qPrintable(output));
+  status = runPlain(QStringList() << "--disable-settings" << "--no-main-window" << "--python-script"
+                                  << dir.filePath("raises.py"),
+    withoutDisplay(), output, 180);
+  QVERIFY2(status == 1, qPrintable(QString("status %1: %2").arg(status).arg(output)));
+  QVERIFY2(output.contains("raised on purpose"), qPrintable(output));
+}
+
+void TarnelProgramTest::settingsThatCannotBeSavedInTheStatusBar()
+{
+  // The settings folder cannot be made (a file has its name): the error log
+  // gets the message once at start, and the status bar shows it.
+  QTemporaryDir dir;
+  QVERIFY(QDir().mkpath(dir.filePath("home")));
+  QVERIFY(writeText(dir.filePath("config"), "a file where the settings folder would be"));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("HOME", dir.filePath("home"));
+  environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  QString output;
+  const int status = runPlain(QStringList() << "--ignore-tarnelrc" << "--python-code" << runFile("SettingsStatusBar.py"),
+    environment, output, 240);
+  QVERIFY2(status == 0, qPrintable(QString("status %1: %2").arg(status).arg(output)));
+  QVERIFY2(output.contains("settings message shown"), qPrintable(output));
+  QCOMPARE(output.count("The settings cannot be saved: the folder " + dir.filePath("config")), 1);
+}
+
+void TarnelProgramTest::scriptedModuleThatNeverReturns()
+{
+  // A module whose import never returns is stopped after the time limit,
+  // named, and left out; the modules after it load, and the start ends.
+  QTemporaryDir dir;
+  QVERIFY(writeText(dir.filePath("AaaStuck.py"), "import time\nwhile True:\n    time.sleep(1)\n"));
+  QVERIFY(writeText(dir.filePath("ZzzSound.py"),
+    "class ZzzSound:\n    def __init__(self, parent):\n        parent.title = 'ZzzSound'\n"));
+  QString output;
+  const int status = this->run(QStringList() << "--no-main-window"
+                                             << "--additional-module-paths" << dir.path() << "--python-code"
+                                             << "import tarnel; print('sound module:', "
+                                                "hasattr(tarnel.modules, 'ZzzSoundInstance'), "
+                                                "hasattr(tarnel.modules, 'AaaStuckInstance'))",
+    dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(QString("status %1: %2").arg(status).arg(output)));
+  QVERIFY2(output.contains("The module AaaStuck (" + dir.filePath("AaaStuck.py") + ") did not finish loading within 30 s"),
+    qPrintable(output));
+  QVERIFY2(output.contains("sound module: True False"), qPrintable(output));
+}
+
+void TarnelProgramTest::sequenceSceneSavedIntoItsFolder()
+{
+  // Started in a folder of its own, with a home folder that has no
+  // documents folder: the Save Data dialog must propose neither the start
+  // folder nor a missing one.
+  QTemporaryDir dir;
+  QTemporaryDir home;
+  QTemporaryDir start;
+  QProcessEnvironment extra;
+  extra.insert("HOME", home.path());
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("SaveSequenceScene.py"), dir.path(),
+    output, extra, start.path());
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(output.contains("sequence save ok"), qPrintable(output));
 }
 
 QTEST_GUILESS_MAIN(TarnelProgramTest)

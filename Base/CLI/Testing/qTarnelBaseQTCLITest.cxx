@@ -66,6 +66,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QScopeGuard>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -76,6 +77,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTextDocument>
+#include <QScrollBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -429,6 +432,7 @@ private slots:
   void testTextTail_data();
   void testTextTail();
   void testProgressBar();
+  void testProgressBarRunningTimeAndFailure();
 
   // Panel.
   void testPanelOfEveryTool();
@@ -1473,6 +1477,52 @@ void qTarnelBaseQTCLITest::testProgressBar()
 }
 
 //-----------------------------------------------------------------------------
+void qTarnelBaseQTCLITest::testProgressBarRunningTimeAndFailure()
+{
+  qTarnelCLIProgressBar bar;
+  bar.resize(300, 200);
+  QProgressBar* progress = bar.findChild<QProgressBar*>("ProgressBar");
+  QLabel* status = bar.findChild<QLabel*>("StatusLabel");
+  QTextBrowser* details = bar.findChild<QTextBrowser*>("DetailsTextBrowser");
+  QVERIFY(progress && status && details);
+  bar.show();
+  vtkNew<vtkKSDLCommandLineModuleNode> node;
+  bar.setCommandLineModuleNode(node);
+  ModuleProcessInformation* info = node->GetModuleDescription().GetProcessInformation();
+
+  // A tool that reports its time only with its rare progress: the running
+  // time still advances.
+  node->SetStatus(vtkKSDLCommandLineModuleNode::Running);
+  info->Progress = 0.4f;
+  info->ElapsedTime = 0.01;
+  node->Modified();
+  QCOMPARE(progress->value(), 40);
+  QTest::qWait(1300);
+  const QRegularExpression running("^Running \\((\\d+\\.\\d)s\\)$");
+  QRegularExpressionMatch match = running.match(status->text());
+  QVERIFY2(match.hasMatch(), qPrintable(status->text()));
+  QVERIFY2(match.captured(1).toDouble() >= 1.0, qPrintable(status->text()));
+
+  // The run fails: the bar stays where the run had got to, and the error,
+  // one long line, wraps inside the box.
+  const QString error = "Error: cannot write /" + QString("very-long-folder-name/").repeated(20) + "out.nrrd";
+  info->Progress = 1.0f;
+  info->ElapsedTime = 1.5;
+  node->SetErrorText(error.toStdString(), false);
+  node->SetStatus(vtkKSDLCommandLineModuleNode::CompletedWithErrors);
+  QCOMPARE(status->text(), QString("Completed with errors (1.5s)"));
+  QCOMPARE(progress->maximum(), 100);
+  QCOMPARE(progress->value(), 40);
+  QVERIFY(details->isVisible());
+  QCOMPARE(details->toPlainText().trimmed(), error);
+  QCOMPARE(details->horizontalScrollBar()->maximum(), 0);
+  QVERIFY(details->document()->size().width() <= details->viewport()->width());
+  // The time no longer runs.
+  QTest::qWait(300);
+  QCOMPARE(status->text(), QString("Completed with errors (1.5s)"));
+}
+
+//-----------------------------------------------------------------------------
 void qTarnelBaseQTCLITest::testPanelOfEveryTool()
 {
   const QStringList libraries = QDir(cliModulesDir()).entryList(QStringList() << "lib*Lib.so", QDir::Files);
@@ -1932,16 +1982,27 @@ void qTarnelBaseQTCLITest::testPointAndRegionArguments()
 
 void qTarnelBaseQTCLITest::testModelsUnderAHierarchy_data()
 {
-  addRunModeRows();
+  QTest::addColumn<bool>("program");
+  QTest::addColumn<bool>("chosen");
+  QTest::newRow("in-process") << false << true;
+  QTest::newRow("program") << true << true;
+  QTest::newRow("in-process, no hierarchy chosen") << false << false;
+  QTest::newRow("program, no hierarchy chosen") << true << false;
 }
 
 // A tool that makes models of a label map adds them to the scene under the
 // chosen hierarchy, named from the colour table the label map is shown
-// with (a hidden parameter the tool gets without a widget).
+// with (a hidden parameter the tool gets without a widget). With none
+// chosen, the run makes one: nothing is written beside the program.
 void qTarnelBaseQTCLITest::testModelsUnderAHierarchy()
 {
   QFETCH(bool, program);
+  QFETCH(bool, chosen);
   QTemporaryDir temporary;
+  QTemporaryDir working;
+  const QString previousFolder = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(working.path()));
+  auto restoreFolder = qScopeGuard([&] { QDir::setCurrent(previousFolder); });
   vtkKSDLScene* scene = this->scene();
   vtkNew<vtkImageData> image;
   image->SetDimensions(20, 20, 20);
@@ -1971,9 +2032,13 @@ void qTarnelBaseQTCLITest::testModelsUnderAHierarchy()
   colors->SetColor(2, "right", 0, 0, 1);
   QVERIFY(labels->GetDisplayNode());
   labels->GetDisplayNode()->SetAndObserveColorNodeID(colors->GetID());
-  vtkNew<vtkKSDLModelHierarchyNode> hierarchy;
-  hierarchy->SetName("made");
-  scene->AddNode(hierarchy);
+  vtkSmartPointer<vtkKSDLModelHierarchyNode> hierarchy;
+  if (chosen)
+  {
+    hierarchy = vtkSmartPointer<vtkKSDLModelHierarchyNode>::New();
+    hierarchy->SetName("made");
+    scene->AddNode(hierarchy);
+  }
   const int modelsBefore = scene->GetNumberOfNodesByClass("vtkKSDLModelNode");
 
   qTarnelCLIModule* maker = program ? this->programModule("ModelMaker") : this->libraryModule("ModelMaker");
@@ -1988,6 +2053,14 @@ void qTarnelBaseQTCLITest::testModelsUnderAHierarchy()
   QVERIFY(this->runAndWait(logic, node, 60000));
   QVERIFY2(node->GetStatus() == vtkKSDLCommandLineModuleNode::Completed, node->GetErrorText().c_str());
   QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLModelNode"), modelsBefore + 2);
+  if (!chosen)
+  {
+    hierarchy = vtkKSDLModelHierarchyNode::SafeDownCast(
+      scene->GetNodeByID(node->GetParameterAsString("ModelSceneFile").c_str()));
+    QVERIFY(hierarchy);
+    QCOMPARE(QString(hierarchy->GetName()), QString("Models"));
+  }
+  QCOMPARE(fileNamesIn(working.path()), QStringList());
 
   // Each model hangs under the hierarchy, with its mesh, name and colour.
   std::vector<vtkKSDLNode*> entries;
@@ -2323,15 +2396,15 @@ void qTarnelBaseQTCLITest::testInMemoryRunWritesNoImageFile()
   node->SetParameterAsInt("stepMilliseconds", 40);
   node->SetParameterAsInt("stages", 2);
   logic->Apply(node, true);
-  // While the tool runs: its run folder holds the captured output streams
-  // and, only when it goes through files, the volumes.
+  // While the tool runs: its run folder holds the volumes only when it goes
+  // through files (the tool's output is captured in memory).
   QTRY_VERIFY_WITH_TIMEOUT(node->GetProgress() > 0.0, 10000);
   const QStringList during = filesBelow(temporary.path());
   const std::size_t blocksDuring = ModuleImageBlockRegistry::GetNumberOfBlocks();
   QTRY_COMPARE_WITH_TIMEOUT(logic->GetNumberOfActiveRuns(), 0, 20000);
   logic->SetAllowInMemoryTransfer(1);
   QVERIFY2(node->GetStatus() == vtkKSDLCommandLineModuleNode::Completed, node->GetErrorText().c_str());
-  QVERIFY(!during.isEmpty());
+  QVERIFY(inMemory || !during.isEmpty());
   const QStringList volumeFiles = during.filter(QRegularExpression("\\.(nrrd|nhdr|raw)$"));
   if (inMemory)
   {

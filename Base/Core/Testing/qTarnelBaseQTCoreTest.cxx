@@ -16,6 +16,7 @@
 #include "qTarnelSandboxedChild.h"
 #include "qTarnelUtils.h"
 #include "qTarnelVersionConfigure.h"
+#include "tarnelEndedProcessMark.h"
 #include "vtkKSDLSliceViewDisplayableManagerFactory.h"
 #include "vtkKSDLThreeDViewDisplayableManagerFactory.h"
 #include "vtkQtTranslator.h"
@@ -133,6 +134,26 @@ ChildResult runChild(const QStringList& arguments, const QMap<QString, QString>&
   return qTarnelSandboxedChild::run(TARNEL_CORE_TEST_PROGRAM, arguments, environment);
 }
 
+/// The mark of a process of this host that has ended (a killed run).
+QString endedProcessMark()
+{
+  return QString::fromStdString(tarnel::EndedProcessMark());
+}
+
+/// The pattern of the settings folder of one temporary run in \a root.
+QString runSettingsFolderPattern(const QString& root)
+{
+  return QRegularExpression::escape(root + "/tmp/" + AppName + "-settings-") + "[^/]+-[0-9]+";
+}
+
+/// A small file system mounted on \a folder (a tmpfs of \a size bytes); false
+/// when this process may not mount one.
+bool mountSmallFileSystem(const QString& folder, int size)
+{
+  QDir().mkpath(folder);
+  return QProcess::execute("mount", { "-t", "tmpfs", "-o", QString("size=%1").arg(size), "tmpfs", folder }) == 0;
+}
+
 /// A fresh sandbox for child runs that write settings.
 QString makeSandbox(QTemporaryDir& dir)
 {
@@ -164,6 +185,11 @@ private slots:
   void testSettingsLocationsInChild();
   void testPortableSettings();
   void testStartupSettingsInChild();
+  void testTemporarySettingsOfRunsAtOnce();
+  void testSettingsWithoutHomeFolder();
+  void testDamagedSettingsFileKept();
+  void testSettingsThatCannotBeWritten_data();
+  void testSettingsThatCannotBeWritten();
 
   // Folders.
   void testFolders();
@@ -533,15 +559,17 @@ void qTarnelBaseQTCoreTest::testSettingsLocationsInChild_data()
   QTest::addColumn<QString>("appName");
   QTest::addColumn<QString>("revisionSuffix");
   QTest::addColumn<bool>("keptBetweenRuns");
+  QTest::addColumn<bool>("folderOfTheRun");
 
-  QTest::newRow("normal") << QStringList() << QString(AppName) << QString("-%1").arg(Tarnel_REVISION) << true;
+  QTest::newRow("normal") << QStringList() << QString(AppName) << QString("-%1").arg(Tarnel_REVISION) << true
+                          << false;
   QTest::newRow("disabled") << QStringList{ "--disable-settings" } << QString(AppName) + "-tmp"
-                            << QString("-%1-tmp").arg(Tarnel_REVISION) << false;
+                            << QString("-%1-tmp").arg(Tarnel_REVISION) << false << true;
   QTest::newRow("testing") << QStringList{ "--testing" } << QString(AppName) + "-tmp"
-                           << QString("-%1-tmp").arg(Tarnel_REVISION) << false;
+                           << QString("-%1-tmp").arg(Tarnel_REVISION) << false << true;
   QTest::newRow("disabled and kept") << QStringList{ "--disable-settings", "--keep-temporary-settings" }
                                      << QString(AppName) + "-tmp" << QString("-%1-tmp").arg(Tarnel_REVISION)
-                                     << true;
+                                     << true << false;
 }
 
 void qTarnelBaseQTCoreTest::testSettingsLocationsInChild()
@@ -550,9 +578,15 @@ void qTarnelBaseQTCoreTest::testSettingsLocationsInChild()
   QFETCH(QString, appName);
   QFETCH(QString, revisionSuffix);
   QFETCH(bool, keptBetweenRuns);
+  QFETCH(bool, folderOfTheRun);
 
   QTemporaryDir sandboxDir;
   const QString root = makeSandbox(sandboxDir);
+  // What a killed temporary run left, and a folder of a running process.
+  const QString leftover = root + "/tmp/" + AppName + "-settings-" + endedProcessMark();
+  const QString running = root + "/tmp/" + AppName + "-settings-" + QString::fromStdString(tarnel::ProcessMark());
+  writeFile(leftover + "/tarnel.org/" + AppName + "-tmp.ini", "[Fixture]\nValue=left over\n");
+  QVERIFY(QDir().mkpath(running));
   // A default settings file for the plain name only.
   writeFile(root + "/home/share/Tarnel-5.12/" + AppName + "DefaultSettings.ini", "[Fixture]\nValue=default\n");
   // Launcher settings of the plain name: found by temporary runs too.
@@ -563,12 +597,32 @@ void qTarnelBaseQTCoreTest::testSettingsLocationsInChild()
   QCOMPARE(first.ExitCode, 0);
   QCOMPARE(first.Values.value("applicationName"), appName);
   QCOMPARE(first.Values.value("launcherVariable"), QString("found"));
-  QCOMPARE(first.Values.value("userSettings"), root + "/user/config/tarnel.org/" + appName + ".ini");
-  const QString revisionFile = root + "/home/tarnel.org/" + appName + revisionSuffix + ".ini";
-  QCOMPARE(first.Values.value("revisionSettings"), revisionFile);
-  QCOMPARE(first.Values.value("extensionsSettings"), revisionFile);
-  QCOMPARE(first.Values.value("defaultExtensionsInstallPath"),
-    root + "/home/tarnel.org/Extensions-" + Tarnel_REVISION);
+  if (folderOfTheRun)
+  {
+    // A temporary run has settings files of its own, in a folder named
+    // after it that goes with it.
+    const QRegularExpressionMatch match =
+      QRegularExpression("^(" + runSettingsFolderPattern(root) + ")/tarnel\\.org/" +
+        QRegularExpression::escape(appName) + "\\.ini$")
+        .match(first.Values.value("userSettings"));
+    QVERIFY2(match.hasMatch(), qPrintable(first.Values.value("userSettings")));
+    const QString folder = match.captured(1);
+    QCOMPARE(first.Values.value("revisionSettings"), folder + "/tarnel.org/" + appName + revisionSuffix + ".ini");
+    QCOMPARE(first.Values.value("extensionsSettings"), first.Values.value("revisionSettings"));
+    QCOMPARE(first.Values.value("defaultExtensionsInstallPath"), folder + "/tarnel.org/Extensions-" + Tarnel_REVISION);
+    QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+    QVERIFY(!QFileInfo::exists(leftover));
+    QVERIFY(QFileInfo::exists(running));
+  }
+  else
+  {
+    QCOMPARE(first.Values.value("userSettings"), root + "/user/config/tarnel.org/" + appName + ".ini");
+    const QString revisionFile = root + "/home/tarnel.org/" + appName + revisionSuffix + ".ini";
+    QCOMPARE(first.Values.value("revisionSettings"), revisionFile);
+    QCOMPARE(first.Values.value("extensionsSettings"), revisionFile);
+    QCOMPARE(first.Values.value("defaultExtensionsInstallPath"),
+      root + "/home/tarnel.org/Extensions-" + Tarnel_REVISION);
+  }
   // Values written during the run survive later queries of the path.
   QCOMPARE(first.Values.value("revisionValueAfterQuery"), QString("written"));
   QCOMPARE(first.Values.value("extensionsInstallPath"), root + "/home/custom-extensions");
@@ -590,6 +644,167 @@ void qTarnelBaseQTCoreTest::testSettingsLocationsInChild()
   const ChildResult second = runChild(arguments, environment, root);
   QCOMPARE(second.ExitCode, 0);
   QCOMPARE(second.Values.value("userValue") == "written", keptBetweenRuns);
+}
+
+void qTarnelBaseQTCoreTest::testTemporarySettingsOfRunsAtOnce()
+{
+  // Two temporary runs at once: each keeps its own settings (and its own
+  // extensions folder), neither clears nor reads the other's.
+  QTemporaryDir sandboxDir;
+  const QString root = makeSandbox(sandboxDir);
+  const QString barrier = root + "/barrier";
+  QVERIFY(QDir().mkpath(barrier));
+  QList<QProcess*> runs;
+  for (const char* value : { "first", "second" })
+  {
+    QProcessEnvironment environment = qTarnelSandboxedChild::environment(root);
+    environment.insert("TARNEL_TEST_QUERY", "hold");
+    environment.insert("TARNEL_TEST_VALUE", value);
+    environment.insert("TARNEL_TEST_BARRIER", barrier);
+    environment.insert("TARNEL_TEST_RUNS", "2");
+    QProcess* run = new QProcess(this);
+    run->setProcessEnvironment(environment);
+    run->start(TARNEL_CORE_TEST_PROGRAM, { "--disable-settings" });
+    runs << run;
+  }
+  QMap<QString, QString> values[2];
+  for (int i = 0; i < 2; ++i)
+  {
+    QVERIFY(runs[i]->waitForFinished(120000));
+    QCOMPARE(runs[i]->exitCode(), 0);
+    for (const QString& line : QString::fromLocal8Bit(runs[i]->readAllStandardOutput()).split('\n'))
+    {
+      const int equal = line.indexOf('=');
+      if (equal > 0)
+      {
+        values[i].insert(line.left(equal), line.mid(equal + 1));
+      }
+    }
+    delete runs[i];
+  }
+  QCOMPARE(values[0].value("userValue"), QString("first"));
+  QCOMPARE(values[0].value("revisionValue"), QString("first"));
+  QCOMPARE(values[1].value("userValue"), QString("second"));
+  QCOMPARE(values[1].value("revisionValue"), QString("second"));
+  for (const char* key : { "userSettings", "revisionSettings", "defaultExtensionsInstallPath" })
+  {
+    QVERIFY2(values[0].value(key) != values[1].value(key), key);
+  }
+}
+
+void qTarnelBaseQTCoreTest::testSettingsWithoutHomeFolder()
+{
+  // No home folder: the settings go into a folder of the run, with a
+  // warning; nothing goes to "/.config".
+  for (const QString& home : { QString(), QString("/nonexistent-home-of-the-test") })
+  {
+    QTemporaryDir sandboxDir;
+    const QString root = makeSandbox(sandboxDir);
+    QProcessEnvironment environment = qTarnelSandboxedChild::environment(root);
+    environment.remove("XDG_CONFIG_HOME");
+    if (home.isEmpty())
+    {
+      environment.remove("HOME");
+    }
+    else
+    {
+      environment.insert("HOME", home);
+    }
+    environment.insert("TARNEL_TEST_QUERY", "settings");
+    const ChildResult result = qTarnelSandboxedChild::run(TARNEL_CORE_TEST_PROGRAM, {}, environment);
+    QCOMPARE(result.ExitCode, 0);
+    const QString userSettings = result.Values.value("userSettings");
+    QVERIFY2(QRegularExpression("^" + runSettingsFolderPattern(root) + "/tarnel\\.org/" + AppName + "\\.ini$")
+               .match(userSettings)
+               .hasMatch(),
+      qPrintable(userSettings));
+    QCOMPARE(result.Err.count("does not exist: the settings of this session are kept in"), 1);
+  }
+}
+
+void qTarnelBaseQTCoreTest::testDamagedSettingsFileKept()
+{
+  // A settings file that cannot be read whole is kept as ".bad" before the
+  // run writes the settings anew.
+  QTemporaryDir sandboxDir;
+  const QString root = makeSandbox(sandboxDir);
+  const QString settingsFile = root + "/user/config/tarnel.org/" + AppName + ".ini";
+  const QByteArray damaged =
+    QByteArray("[General]\nkept=1\n[Broken\n") + QByteArray("\x01\x02", 2) + QByteArray("=@Variant(\\0\\0\\0\\x7f)\n");
+  writeFile(settingsFile, damaged);
+  const ChildResult result = runChild({}, { { "TARNEL_TEST_QUERY", "settings" } }, root);
+  QCOMPARE(result.ExitCode, 0);
+  QFile bad(settingsFile + ".bad");
+  QVERIFY(bad.open(QIODevice::ReadOnly));
+  QCOMPARE(bad.readAll(), damaged);
+  QCOMPARE(result.Err.count("is damaged: it is kept as " + settingsFile + ".bad"), 1);
+  QSettings rewritten(settingsFile, QSettings::IniFormat);
+  QCOMPARE(rewritten.value("Fixture/Value").toString(), QString("written"));
+  QCOMPARE(rewritten.value("kept").toString(), QString("1"));
+}
+
+void qTarnelBaseQTCoreTest::testSettingsThatCannotBeWritten_data()
+{
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("folder that cannot be made") << "blocked" << "cannot be created";
+  QTest::newRow("read-only file system") << "read-only" << "Read-only file system";
+  QTest::newRow("full disk") << "full" << "No space left on device";
+}
+
+void qTarnelBaseQTCoreTest::testSettingsThatCannotBeWritten()
+{
+  // Settings that cannot be saved are reported once, at start, with the
+  // reason; the file there is left as it was.
+  QFETCH(QString, kind);
+  QFETCH(QString, reason);
+  QTemporaryDir sandboxDir;
+  const QString root = makeSandbox(sandboxDir);
+  const QString config = root + "/user/config";
+  const QByteArray previous("[Fixture]\nValue=previous\n");
+  if (kind == "blocked")
+  {
+    writeFile(config, "a file where the settings folder would be");
+  }
+  else
+  {
+    if (!mountSmallFileSystem(config, 64 * 1024))
+    {
+      QSKIP("No small file system can be mounted here");
+    }
+    writeFile(config + "/tarnel.org/" + AppName + ".ini", previous);
+    if (kind == "full")
+    {
+      QFile filler(config + "/filler");
+      QVERIFY(filler.open(QIODevice::WriteOnly));
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size() && filler.flush())
+      {
+      }
+      filler.close();
+    }
+    else
+    {
+      QCOMPARE(QProcess::execute("mount", { "-o", "remount,ro", config }), 0);
+    }
+  }
+  const ChildResult result = runChild({}, { { "TARNEL_TEST_QUERY", "settings" } }, root);
+  QByteArray after;
+  {
+    QFile file(config + "/tarnel.org/" + AppName + ".ini");
+    after = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  if (kind != "blocked")
+  {
+    QCOMPARE(QProcess::execute("umount", { config }), 0);
+  }
+  QCOMPARE(result.ExitCode, 0);
+  QCOMPARE(result.Err.count("The settings cannot be saved"), 1);
+  QVERIFY2(result.Values.value("settingsWriteError").contains(reason), qPrintable(result.Err));
+  if (kind != "blocked")
+  {
+    QCOMPARE(after, previous);
+  }
 }
 
 void qTarnelBaseQTCoreTest::testPortableSettings()
@@ -1134,11 +1349,12 @@ void qTarnelBaseQTCoreTest::testLoadFiles()
   QCOMPARE(messages->GetNumberOfMessages(), 1);
   app->setCoreIOManager(previous);
 
-  // The default manager has no reader: the file fails with a message.
+  // The default manager has no reader: the file fails with a message, which
+  // says that the file is not there (a recent file moved away since).
   vtkNew<vtkKSDLMessageCollection> defaultMessages;
   QVERIFY(!app->loadFiles({ "/abs/none.xyz" }, defaultMessages));
   QCOMPARE(defaultMessages->GetNumberOfMessages(), 1);
-  QCOMPARE(QString::fromStdString(defaultMessages->GetNthMessageText(0)), QString("Loading /abs/none.xyz -  load failed."));
+  QCOMPARE(QString::fromStdString(defaultMessages->GetNthMessageText(0)), QString("File not found: /abs/none.xyz"));
 }
 
 void qTarnelBaseQTCoreTest::testRestartArguments()

@@ -7,10 +7,12 @@
 
 #include <qRestAPI.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QSslConfiguration>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -55,6 +57,7 @@ int main(int argc, char* argv[])
     print("launcherVariable", qEnvironmentVariable("TARNEL_TEST_PLAIN"));
     print("help", QCoreApplication::translate("qTarnelBaseQTCoreTest", "Hello"));
     print("sslLoaded", sslLibraryLoaded() ? "1" : "0");
+    print("settingsWriteError", app.settingsWriteError());
     // Whatever this run writes into the settings is kept for the run.
     app.userSettings()->setValue("Fixture/Value", "written");
     app.revisionUserSettings()->setValue("Fixture/RevisionValue", "written");
@@ -64,6 +67,33 @@ int main(int argc, char* argv[])
     print("revisionValueAfterQuery", revisionFile.value("Fixture/RevisionValue").toString());
     print("extensionsInstallPath", app.extensionsInstallPath());
     app.userSettings()->sync();
+    return 0;
+  }
+  if (query == "hold")
+  {
+    // Writes its value into both settings files, waits until every run of
+    // the test has written its own, and reads its settings again.
+    const QString value = qEnvironmentVariable("TARNEL_TEST_VALUE");
+    app.userSettings()->setValue("Fixture/Value", value);
+    app.revisionUserSettings()->setValue("Fixture/Value", value);
+    app.userSettings()->sync();
+    app.revisionUserSettings()->sync();
+    print("userSettings", app.userSettings()->fileName());
+    print("revisionSettings", app.revisionUserSettings()->fileName());
+    print("defaultExtensionsInstallPath", app.defaultExtensionsInstallPath());
+    const QDir barrier(qEnvironmentVariable("TARNEL_TEST_BARRIER"));
+    QFile ready(barrier.filePath(value));
+    ready.open(QIODevice::WriteOnly);
+    ready.close();
+    const int runs = qEnvironmentVariableIntValue("TARNEL_TEST_RUNS");
+    for (int i = 0; i < 600 && int(barrier.entryList(QDir::Files).size()) < runs; ++i)
+    {
+      QThread::msleep(100);
+    }
+    app.userSettings()->sync();
+    app.revisionUserSettings()->sync();
+    print("userValue", app.userSettings()->value("Fixture/Value").toString());
+    print("revisionValue", app.revisionUserSettings()->value("Fixture/Value").toString());
     return 0;
   }
   if (query == "network")

@@ -1591,6 +1591,8 @@ void qTarnelCoreIOManagerTest::forceFileNameValidCharacters_data()
   QTest::newRow("inner blank kept") << "my scan.nrrd" << "my scan.nrrd";
   QTest::newRow("quotes, stars, pipes, angle brackets") << "\"a*b|c<d>e\"" << "abcde";
   QTest::newRow("control characters") << "a\tb\nc" << "abc";
+  QTest::newRow("leading and trailing dots") << "..scan.nrrd." << "scan.nrrd";
+  QTest::newRow("device name") << "nul.nrrd" << "nul_.nrrd";
 }
 
 void qTarnelCoreIOManagerTest::forceFileNameValidCharacters()

@@ -224,9 +224,10 @@ void qTarnelExtensionsCatalogueTest::metadataListedAndCached()
   QCOMPARE(requests.size(), 1);
   QVERIFY2(requests.at(0).contains("/extension?app_revision=100&arch=amd64&limit=0&os=linux "), qPrintable(requests.at(0)));
 
-  // Cached on disk, with the time and the server it came from.
-  QVERIFY(QFile::exists(this->InstallPath + "/ExtensionsMetadataFromServer.json"));
+  // Cached on disk, with the time and the server it came from. The cache
+  // is written on a thread of its own; whoever reads the time waits for it.
   QVERIFY(model->lastUpdateTimeExtensionsMetadataFromServer().isValid());
+  QVERIFY(QFile::exists(this->InstallPath + "/ExtensionsMetadataFromServer.json"));
   QCOMPARE(QSettings(this->SettingsFile, QSettings::IniFormat).value("Extensions/MetadataFromServerUrl").toString(),
     this->Server->url());
   // The settings file itself is written by the time the model goes.
@@ -305,7 +306,9 @@ void qTarnelExtensionsCatalogueTest::catalogueValuesSurviveTheCache()
   QCOMPARE(fromServer.value(convertedKey), nested.toVariant());
   QCOMPARE(fromServer.value("extensionname").toString(), QString("Odd"));
 
-  // The cache is one indented JSON object of the extensions by name.
+  // The cache is one indented JSON object of the extensions by name (in
+  // place once the time of the query is).
+  QVERIFY(model->lastUpdateTimeExtensionsMetadataFromServer().isValid());
   QFile cache(this->InstallPath + "/ExtensionsMetadataFromServer.json");
   QVERIFY(cache.open(QIODevice::ReadOnly));
   const QByteArray text = cache.readAll();
@@ -475,8 +478,9 @@ void qTarnelExtensionsCatalogueTest::longCatalogueReadAlike()
   QVERIFY(quick->extensionMetadata("../Outside", qTarnelExtensionsManagerModel::MetadataFromServer).isEmpty());
   QVERIFY(quick->extensionMetadata("../Outside").value("revision").toString().isEmpty());
 
-  // The cache of so many, written in parts, is one object of them all, and
-  // the next start reads back every record.
+  // The cache of so many is one object of them all, and the next start
+  // reads back every record.
+  QVERIFY(general->lastUpdateTimeExtensionsMetadataFromServer().isValid());
   QFile cache(this->InstallPath + "/ExtensionsMetadataFromServer.json");
   QVERIFY(cache.open(QIODevice::ReadOnly));
   QJsonParseError error;
@@ -517,6 +521,7 @@ void qTarnelExtensionsCatalogueTest::brokenLongAnswerChangesNothing()
   QSettings().setValue("Extensions/Bookmarked", QStringList{ "Hello", "World" });
   QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
   QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  QVERIFY(model->lastUpdateTimeExtensionsMetadataFromServer().isValid());
   QFile cache(this->InstallPath + "/ExtensionsMetadataFromServer.json");
   QVERIFY(cache.open(QIODevice::ReadOnly));
   const QByteArray cached = cache.readAll();
@@ -564,7 +569,8 @@ void qTarnelExtensionsCatalogueTest::cellsKeepTheirValues()
   QCOMPARE(name.data().toString(), QString("Hello"));
   QCOMPARE(name.data(Qt::EditRole).toString(), QString("Hello"));
   QCOMPARE(items->itemData(name).value(Qt::DisplayRole).toString(), QString("Hello"));
-  QCOMPARE(items->item(0, 1)->text(), QString("Hello"));
+  QCOMPARE(items->sibling(1, 1, name).data().toString(), QString("World"));
+  QVERIFY(!items->index(0, 1, name).isValid());
 
   // A value set is given back as it was set, and told once.
   QSignalSpy changed(items, SIGNAL(dataChanged(QModelIndex, QModelIndex, QVector<int>)));
@@ -579,15 +585,12 @@ void qTarnelExtensionsCatalogueTest::cellsKeepTheirValues()
   QVERIFY(!model->isExtensionEnabled("Hello"));
   QVERIFY(model->isExtensionEnabled("World"));
 
-  // Other roles are kept beside the value; a copy holds both.
-  QStandardItem* cell = items->item(1, 1);
-  cell->setData(QColor(Qt::red), Qt::ForegroundRole);
-  QCOMPARE(cell->data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
-  QCOMPARE(cell->text(), QString("World"));
-  QScopedPointer<QStandardItem> copy(cell->clone());
-  QCOMPARE(copy->text(), QString("World"));
-  QCOMPARE(copy->data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
-  QCOMPARE(items->itemData(items->index(1, 1)).value(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  // The cells are read-only through the item model.
+  QStandardItemModel* writable = const_cast<QStandardItemModel*>(items);
+  QVERIFY(!writable->setData(name, "Other"));
+  QVERIFY(!writable->setItemData(name, { { Qt::DisplayRole, "Other" } }));
+  QCOMPARE(name.data().toString(), QString("Hello"));
+  QCOMPARE(changed.count(), 1);
 }
 
 void qTarnelExtensionsCatalogueTest::cacheThatCannotBeWritten()
@@ -596,6 +599,9 @@ void qTarnelExtensionsCatalogueTest::cacheThatCannotBeWritten()
   // catalogue, says the cache was not written and leaves the folder alone.
   const QString cacheFile = this->InstallPath + "/ExtensionsMetadataFromServer.json";
   QVERIFY(QDir().mkpath(cacheFile + "/inside"));
+  // An old cache of this server that the settings name: it is not taken for
+  // the new one.
+  writeSettings(this->SettingsFile, "Extensions/MetadataFromServerUrl", this->Server->url());
   QSettings().setValue("Extensions/Bookmarked", QStringList{ "Hello", "World" });
   QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
   QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
@@ -605,10 +611,13 @@ void qTarnelExtensionsCatalogueTest::cacheThatCannotBeWritten()
   QCOMPARE(updated.count(), 1);
   QCOMPARE(model->model()->rowCount(), 2);
   QCOMPARE(model->extensionMetadata("World").value("revision").toString(), QString("7"));
-  QCOMPARE(criticalMessages(log), QStringList{ "Failed to write the extensions catalogue cache " + cacheFile });
+  // Said once the write has ended (the listing does not wait for it).
+  QTRY_COMPARE(criticalMessages(log), QStringList{ "Failed to write the extensions catalogue cache " + cacheFile });
   QVERIFY(QFileInfo(cacheFile + "/inside").isDir());
-  // The time of the query is kept all the same, and no temporary file stays.
+  // The time of the query is kept all the same, no server is named for a
+  // cache that is not there, and no temporary file stays.
   QVERIFY(model->lastUpdateTimeExtensionsMetadataFromServer().isValid());
+  QVERIFY(!QSettings(this->SettingsFile, QSettings::IniFormat).contains("Extensions/MetadataFromServerUrl"));
   QCOMPARE(QDir(this->InstallPath).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -666,6 +675,11 @@ void qTarnelExtensionsCatalogueTest::refusedDownloads_data()
   QTest::newRow("truncated download") << "truncate" << "bytes arrived, the archive is incomplete";
   QTest::newRow("entry with ..") << "dotdot" << "Failed to extract";
   QTest::newRow("absolute entry") << "absolute" << "Failed to extract";
+  // An archive of another extension, with the checksum of that archive.
+  QTest::newRow("another extension's archive") << "other" << "Refusing to install Hello extension: archive ";
+  QTest::newRow("archive without a description") << "undescribed" << "holds no description file of it";
+  // The server sends a byte every half second: the idle time-out never ends it.
+  QTest::newRow("a byte every half second") << "drip" << "did not complete its answer within 2 s";
 }
 
 void qTarnelExtensionsCatalogueTest::refusedDownloads()
@@ -697,14 +711,30 @@ void qTarnelExtensionsCatalogueTest::refusedDownloads()
   {
     entries.insert(outside, "outside");
   }
+  else if (change == "other")
+  {
+    entries = extension("World", "7").value("entries").toObject();
+  }
+  else if (change == "undescribed")
+  {
+    entries.remove("Hello-linux-amd64/share/Tarnel-5.12/Hello.tnlext");
+  }
+  else if (change == "drip")
+  {
+    hello["drip"] = true;
+  }
   hello["entries"] = entries;
   this->Server->setExtensions(QJsonArray{ hello });
 
   QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  model->setDownloadTimeOut(2000);
   QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
   QSignalSpy installed(model.data(), SIGNAL(extensionInstalled(QString)));
   QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  QElapsedTimer timer;
+  timer.start();
   model->downloadAndInstallExtensionByName("Hello", true, true);
+  QVERIFY(timer.elapsed() < 8000);
   QVERIFY(model->activeTasks().isEmpty());
   QCOMPARE(installed.count(), 0);
   QVERIFY(!model->isExtensionInstalled("Hello"));
@@ -719,6 +749,18 @@ void qTarnelExtensionsCatalogueTest::refusedDownloads()
   {
     QVERIFY2(halfOfTheArchiveArrived(problems.filter(message).at(0)), qPrintable(problems.join("\n")));
   }
+  if (change == "other")
+  {
+    QVERIFY2(problems.filter(message).at(0).endsWith(" is that of the World extension"), qPrintable(problems.join("\n")));
+    QVERIFY(!QFile::exists(this->InstallPath + "/World"));
+  }
+  if (change == "drip")
+  {
+    const QString url = this->Server->url() + "/api/v1/file/file-Hello-1/download";
+    QVERIFY2(problems.filter(message).at(0).startsWith(
+               "Failed downloading: " + url + " (Timed out: " + url + " did not complete its answer within 2 s: "),
+      qPrintable(problems.join("\n")));
+  }
   // Nothing half-extracted stays beside the install folder, no archive in
   // the temporary folder.
   QCOMPARE(QDir(this->InstallPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
@@ -727,25 +769,30 @@ void qTarnelExtensionsCatalogueTest::refusedDownloads()
 
 void qTarnelExtensionsCatalogueTest::serverThatDoesNotAnswer_data()
 {
-  QTest::addColumn<bool>("listening");
-  QTest::newRow("nobody listening") << false;
-  QTest::newRow("accepts, never answers") << true;
+  QTest::addColumn<QString>("mode");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("nobody listening") << "" << "Connection refused";
+  QTest::newRow("accepts, never answers") << "silent" << "sent nothing for 1.5 s";
+  // Each byte comes well within the idle time-out: only the overall one ends it.
+  QTest::newRow("a byte every half second") << "drip" << "did not complete its answer within 2.5 s";
 }
 
 void qTarnelExtensionsCatalogueTest::serverThatDoesNotAnswer()
 {
-  QFETCH(bool, listening);
-  if (listening)
-  {
-    this->Server->Config["mode"] = "silent";
-    this->Server->write();
-  }
-  else
+  QFETCH(QString, mode);
+  QFETCH(QString, reason);
+  if (mode.isEmpty())
   {
     this->Server->stop();
   }
+  else
+  {
+    this->Server->Config["mode"] = mode;
+    this->Server->write();
+  }
   QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
-  model->setNetworkTimeOut(500);
+  model->setNetworkTimeOut(1500);
+  model->setNetworkOverallTimeOut(2500);
   QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
   QSignalSpy completed(model.data(), SIGNAL(updateExtensionsMetadataFromServerCompleted(bool)));
   QElapsedTimer timer;
@@ -754,7 +801,9 @@ void qTarnelExtensionsCatalogueTest::serverThatDoesNotAnswer()
   QVERIFY(timer.elapsed() < 8000);
   QCOMPARE(completed.count(), 1);
   QCOMPARE(completed.at(0).at(0).toBool(), false);
-  QVERIFY(criticalMessages(log).filter("Failed to download extension metadata from server").size() == 1);
+  const QStringList failures = criticalMessages(log).filter("Failed to download extension metadata from server: ");
+  QCOMPARE(failures.size(), 1);
+  QVERIFY2(failures.at(0).endsWith(reason), qPrintable(failures.at(0)));
   QVERIFY(!model->downloadAndInstallExtensionByName("Hello", true, true));
   QVERIFY(!QFile::exists(this->InstallPath + "/Hello"));
 }

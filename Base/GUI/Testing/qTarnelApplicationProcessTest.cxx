@@ -125,6 +125,7 @@ private slots:
   void exitAfterStartup_data();
   void exitAfterStartup();
   void settingsTakeEffectAtNextStart();
+  void attachProcessAskedThroughTheModalRunner();
 };
 
 void qTarnelApplicationProcessTest::errorLogEntries()
@@ -363,6 +364,21 @@ void qTarnelApplicationProcessTest::settingsTakeEffectAtNextStart()
   QCOMPARE(run.value("builtInCLIModulesSkipped"), QString("yes"));
   QCOMPARE(run.value("builtInLoadableModulesSkipped"), QString("no"));
   QVERIFY2(run.value("scripted").split(",").contains("ExtraFixture"), qPrintable(run.value("scripted")));
+}
+
+void qTarnelApplicationProcessTest::attachProcessAskedThroughTheModalRunner()
+{
+  // The core's message is shown by the windowed application, through the
+  // modal runner that tests answer.
+  ChildRun run;
+  QCOMPARE(run.run("questions", QStringList() << "--testing" << "--attach-process"), 0);
+  const QStringList asked = run.values("asked");
+  QCOMPARE(asked.size(), 1);
+  QVERIFY2(QRegularExpression("^Attach process\\|This message box is here to give you time to attach your debugger "
+                              "to process \\[PID [0-9]+\\]$")
+             .match(asked.at(0))
+             .hasMatch(),
+    qPrintable(asked.at(0)));
 }
 
 QObject* newApplicationProcessTest()

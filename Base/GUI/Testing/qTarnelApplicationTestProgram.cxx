@@ -24,6 +24,8 @@
 // - "nextstart": what a start after "settings" makes of them: a translated
 //   text, the title of the first settings page, the application font and
 //   language, the module kinds skipped, the scripted modules found.
+// - "questions": the dialogs the start asks through the modal runner
+//   (title and text of each), answered OK.
 #include "qTarnelApplication.h"
 #include "qTarnelCommandOptions.h"
 #include "qTarnelCoreCommandOptions.h"
@@ -48,6 +50,7 @@
 #include <QEvent>
 #include <QSettings>
 #include <QFile>
+#include <QMessageBox>
 #include <QTextStream>
 #include <QTimer>
 
@@ -102,6 +105,16 @@ int main(int argc, char* argv[])
     return 2;
   }
   const QString scenario = qEnvironmentVariable("TARNEL_GUI_TEST_SCENARIO");
+  if (scenario == "questions")
+  {
+    qTarnelApplication::setModalRunner(
+      [](QDialog* dialog)
+      {
+        QMessageBox* box = qobject_cast<QMessageBox*>(dialog);
+        result("asked", dialog->windowTitle() + "|" + (box ? box->text() : QString()));
+        return int(QMessageBox::Ok);
+      });
+  }
   qTarnelApplication app(argc, argv);
   ctkErrorLogModel* model = qobject_cast<ctkErrorLogModel*>(app.errorLogModel());
   result("logFile", app.currentLogFile());

@@ -85,6 +85,8 @@ private slots:
   void closeAsksWhileDownloading();
   void jsQuoteEscapes();
   void settingsPage();
+  void modelAsksThroughTheModalRunner_data();
+  void modelAsksThroughTheModalRunner();
 };
 
 void qTarnelExtensionsWidgetsTest::initTestCase()
@@ -418,6 +420,51 @@ void qTarnelExtensionsWidgetsTest::settingsPage()
   QCOMPARE(this->model()->autoUpdateInstall(), !before);
   this->model()->setAutoUpdateInstall(before);
   QCOMPARE(check->isChecked(), before);
+}
+
+void qTarnelExtensionsWidgetsTest::modelAsksThroughTheModalRunner_data()
+{
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("dependencyInstalled");
+  QTest::newRow("no") << int(QMessageBox::No) << false;
+  QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+}
+
+void qTarnelExtensionsWidgetsTest::modelAsksThroughTheModalRunner()
+{
+  // The model shows no window: its question whether to install what an
+  // extension depends on is asked by the application, through the modal
+  // runner, and the answer holds.
+  QFETCH(int, answer);
+  QFETCH(bool, dependencyInstalled);
+  QJsonObject alpha = catalogueEntry("Alpha", "3");
+  QJsonObject meta = alpha.value("meta").toObject();
+  meta["dependency"] = "Beta";
+  alpha["meta"] = meta;
+  this->writeCatalogue(QJsonArray{ alpha, catalogueEntry("Beta", "5") });
+  qTarnelExtensionsManagerModel* model = this->model();
+  const bool autoInstall = model->autoInstallDependencies();
+  model->setAutoInstallDependencies(false);
+  model->setInteractive(true);
+  QStringList asked;
+  qTarnelGUITestModal modal;
+  modal.otherwise(
+    [&asked, answer](QDialog* dialog)
+    {
+      QMessageBox* box = qobject_cast<QMessageBox*>(dialog);
+      asked << dialog->windowTitle() + "|" + (box ? box->text() : QString());
+      return answer;
+    });
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  QVERIFY(model->downloadAndInstallExtensionByName("Alpha", true, true));
+  model->setInteractive(false);
+  model->setAutoInstallDependencies(autoInstall);
+  this->writeCatalogue(QJsonArray{ catalogueEntry("Alpha", "3"), catalogueEntry("Beta", "5") });
+  QCOMPARE(asked.size(), 1);
+  QVERIFY2(asked.at(0).startsWith("Install dependencies|<p>Alpha depends on the following extensions:</p><ul><li>Beta</li>"),
+    qPrintable(asked.at(0)));
+  QVERIFY(model->isExtensionInstalled("Alpha"));
+  QCOMPARE(model->isExtensionInstalled("Beta"), dependencyInstalled);
 }
 
 QObject* newExtensionsWidgetsTest()

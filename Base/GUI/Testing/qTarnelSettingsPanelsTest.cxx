@@ -384,7 +384,7 @@ void qTarnelSettingsPanelsTest::dialogPages()
 {
   ctkSettingsDialog* dialog = qTarnelApplication::application()->settingsDialog();
   QStringList classes;
-  for (const QString& title : { "General", "Modules", "Appearance", "Views", "User", "Extensions", "Cache",
+  for (const char* title : { "General", "Modules", "Appearance", "Views", "User", "Extensions", "Cache",
          "Internationalization", "Python", "Developer" })
   {
     ctkSettingsPanel* panel = dialog->panel(title);
@@ -1401,7 +1401,7 @@ void qTarnelSettingsPanelsTest::userEmailValidation()
   QLabel* validation = child<QLabel>(&panel, "EmailValidationLabel");
   QCOMPARE(validation->styleSheet(), QString("color:red"));
   QStringList shown;
-  for (const QString& text : { "a", "a@", "a@b.org" })
+  for (const char* text : { "a", "a@", "a@b.org" })
   {
     email->setText(text);
     shown << validation->text();

@@ -9,6 +9,7 @@
 #include <ctkCollapsibleButton.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QListView>
 #include <QScrollArea>
@@ -233,6 +234,20 @@ void qTarnelStylesTest::wheelGoesToTheScrollArea()
   QCOMPARE(spin->value(), 50);
   QVERIFY(wheel(area.viewport()));
   QVERIFY(area.verticalScrollBar()->value() != scrolled);
+  // A spin box the user chose (it has the focus) takes the wheel.
+  QApplication::setActiveWindow(&area);
+  spin->setFocus(Qt::MouseFocusReason);
+  QTRY_VERIFY(spin->hasFocus());
+  QVERIFY(wheel(spin));
+  QVERIFY(spin->value() != 50);
+  // Passing over them with the wheel gives no control the focus.
+  QSpinBox box;
+  QComboBox combo;
+  QCOMPARE(box.focusPolicy(), Qt::WheelFocus);
+  style.polish(&box);
+  style.polish(&combo);
+  QCOMPARE(box.focusPolicy(), Qt::StrongFocus);
+  QCOMPARE(combo.focusPolicy(), Qt::StrongFocus);
 
   // A tree view's viewport keeps its own wheel handling.
   QTreeView tree;

@@ -33,6 +33,9 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineDownloadItem>
@@ -228,6 +231,8 @@ private slots:
   void errorPageWithoutServer();
   void errorPageListsPrerequisites();
   void errorPageWithNoServerSet();
+  void errorPageForServerThatStalls_data();
+  void errorPageForServerThatStalls();
   void downloadLoadedIntoTheApplication();
   void downloadAnswers_data();
   void downloadAnswers();
@@ -606,6 +611,62 @@ void qTarnelWebWidgetsTest::errorPageWithNoServerSet()
   settings->sync();
   QVERIFY(tryAgainLoadsCatalogue(widget, loaded));
   QVERIFY(widget.url().startsWith(this->ServerUrl));
+}
+
+void qTarnelWebWidgetsTest::errorPageForServerThatStalls_data()
+{
+  QTest::addColumn<bool>("dripping");
+  QTest::addColumn<int>("idle");
+  QTest::addColumn<int>("overall");
+  QTest::newRow("takes the connection, never answers") << false << 1500 << 60000;
+  // The page loads on and on: only the overall time-out ends it in time.
+  QTest::newRow("a byte every 300 ms") << true << 60000 << 3000;
+}
+
+void qTarnelWebWidgetsTest::errorPageForServerThatStalls()
+{
+  // A catalogue server, named only as the server address, that stalls: the
+  // error page comes after the model's time-outs, not minutes later.
+  QFETCH(bool, dripping);
+  QFETCH(int, idle);
+  QFETCH(int, overall);
+  QTcpServer stalling;
+  QVERIFY(stalling.listen(QHostAddress::LocalHost));
+  connect(&stalling, &QTcpServer::newConnection, &stalling,
+    [&stalling, dripping]()
+    {
+      while (QTcpSocket* socket = stalling.nextPendingConnection())
+      {
+        if (dripping)
+        {
+          socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n<html>");
+          QTimer* drip = new QTimer(socket);
+          connect(drip, &QTimer::timeout, socket, [socket]() { socket->write(" "); });
+          drip->start(300);
+        }
+      }
+    });
+  QSettings* settings = this->revision();
+  settings->setValue("Extensions/InstallPath", this->Folder->filePath("install-none"));
+  QDir().mkpath(this->Folder->filePath("install-none"));
+  settings->setValue("Extensions/ServerUrl", QString("http://127.0.0.1:%1").arg(stalling.serverPort()));
+  settings->remove("Extensions/FrontendServerUrl");
+  settings->sync();
+  const int previousIdle = this->model()->networkTimeOut();
+  const int previousOverall = this->model()->networkOverallTimeOut();
+  this->model()->setNetworkTimeOut(idle);
+  this->model()->setNetworkOverallTimeOut(overall);
+  qTarnelExtensionsServerWidget widget;
+  QElapsedTimer timer;
+  timer.start();
+  widget.setExtensionsManagerModel(this->model());
+  const bool failed = waitUntil([&widget]() { return widget.isShowingFailurePage(); });
+  this->model()->setNetworkTimeOut(previousIdle);
+  this->model()->setNetworkOverallTimeOut(previousOverall);
+  QVERIFY(failed);
+  QVERIFY(timer.elapsed() < 10000);
+  QVERIFY(pageShows(widget, "Failed to load extension page using this URL"));
+  QCOMPARE(evaluate(widget, "document.getElementById('errorTryAgain').textContent"), QString("Try Again"));
 }
 
 QObject* newWebWidgetsTest()

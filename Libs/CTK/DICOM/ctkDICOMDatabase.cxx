@@ -38,6 +38,26 @@ const Column SeriesColumns[] = { { "SeriesNumber", "SeriesNumber" }, { "SeriesDa
   { "SeriesTime", "SeriesTime" }, { "SeriesDescription", "SeriesDescription" }, { "Modality", "Modality" },
   { "BodyPartExamined", "BodyPartExamined" }, { "Rows", "Rows" }, { "Columns", "Columns" } };
 
+/// What an error of the SQLite driver means for a user of the database:
+/// another program holding it, a damaged file, or a file that cannot be
+/// read for another reason.
+QString describedError(const QString& file, const QSqlError& error)
+{
+  // The driver's native code is SQLite's result code; its low byte is the
+  // primary code (5 busy, 6 locked, 11 corrupt, 26 not a database).
+  const int code = error.nativeErrorCode().toInt() & 0xff;
+  const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+  if (code == 5 || code == 6)
+  {
+    return "The DICOM database is in use by another program";
+  }
+  if (code == 11 || code == 26)
+  {
+    return QString("The DICOM database %1 is damaged: %2").arg(file, reason);
+  }
+  return QString("The DICOM database %1 cannot be read: %2").arg(file, reason);
+}
+
 /// A field's text; a missing one is the empty text (never SQL's NULL).
 QString text(const QVariantMap& fields, const char* keyword)
 {
@@ -51,6 +71,8 @@ class ctkDICOMDatabasePrivate
 public:
   QSqlDatabase Database;
   QString DatabaseFileName;
+  /// The file of the last openDatabase(), also when it did not open.
+  QString RequestedFileName;
   QString ConnectionName;
   QString LastError;
 
@@ -58,7 +80,19 @@ public:
   {
     if (!query.exec())
     {
-      this->LastError = query.lastError().text();
+      this->LastError = describedError(this->DatabaseFileName, query.lastError());
+      qWarning() << "ctkDICOMDatabase: query failed:" << this->LastError;
+      return false;
+    }
+    return true;
+  }
+  /// Prepares a statement; false with LastError set when the database
+  /// cannot be read to prepare it (held by another program, damaged).
+  bool prepare(QSqlQuery& query, const QString& statement)
+  {
+    if (!query.prepare(statement))
+    {
+      this->LastError = describedError(this->DatabaseFileName, query.lastError());
       qWarning() << "ctkDICOMDatabase: query failed:" << this->LastError;
       return false;
     }
@@ -67,7 +101,10 @@ public:
   bool execStatement(const QString& statement, const QVariantList& values = QVariantList())
   {
     QSqlQuery query(this->Database);
-    query.prepare(statement);
+    if (!this->prepare(query, statement))
+    {
+      return false;
+    }
     for (const QVariant& value : values)
     {
       query.addBindValue(value);
@@ -99,13 +136,52 @@ public:
     }
     return result;
   }
-  bool hasCurrentSchema() const
+  /// The schema version the database holds: empty for a database without
+  /// tables (a new file), "?" for tables without a version. False with
+  /// LastError set when the file cannot be read (held by another program,
+  /// damaged, unreadable): such a database is never taken for an empty one.
+  bool readSchemaVersion(QString& version)
   {
-    if (!this->Database.tables().contains("SchemaInfo"))
+    QSqlQuery tables(this->Database);
+    tables.setForwardOnly(true);
+    if (!this->prepare(tables, "SELECT name FROM sqlite_master WHERE type = 'table'") || !this->exec(tables))
     {
       return false;
     }
-    return this->column("SELECT Version FROM SchemaInfo", {}).value(0) == SchemaVersion;
+    QStringList names;
+    while (tables.next())
+    {
+      names << tables.value(0).toString();
+    }
+    if (tables.lastError().isValid())
+    {
+      this->LastError = describedError(this->DatabaseFileName, tables.lastError());
+      return false;
+    }
+    tables.finish();
+    version.clear();
+    if (names.isEmpty())
+    {
+      return true;
+    }
+    if (!names.contains("SchemaInfo"))
+    {
+      version = "?";
+      return true;
+    }
+    QSqlQuery query(this->Database);
+    query.setForwardOnly(true);
+    if (!this->prepare(query, "SELECT Version FROM SchemaInfo") || !this->exec(query))
+    {
+      return false;
+    }
+    version = query.next() ? query.value(0).toString() : QString("?");
+    if (query.lastError().isValid())
+    {
+      this->LastError = describedError(this->DatabaseFileName, query.lastError());
+      return false;
+    }
+    return true;
   }
   /// A field of one row, when \a field is a column of \a table.
   QString field(const QString& table, const QString& keyColumn, const QString& field, const QString& key) const
@@ -150,21 +226,40 @@ public:
 bool ctkDICOMDatabasePrivate::insert(const QList<QVariantMap>& instances)
 {
   QSqlQuery insertPatient(this->Database);
-  insertPatient.prepare("INSERT OR IGNORE INTO Patients (PatientsName, PatientID, PatientsBirthDate, PatientsSex, "
-                        "PatientsComments, InsertTimestamp) VALUES (?, ?, ?, ?, ?, datetime('now'))");
+  if (!this->prepare(insertPatient,
+        "INSERT OR IGNORE INTO Patients (PatientsName, PatientID, PatientsBirthDate, PatientsSex, "
+        "PatientsComments, InsertTimestamp) VALUES (?, ?, ?, ?, ?, datetime('now'))"))
+  {
+    return false;
+  }
   QSqlQuery selectPatient(this->Database);
-  selectPatient.prepare("SELECT UID FROM Patients WHERE PatientID = ? AND PatientsName = ?");
+  if (!this->prepare(selectPatient, "SELECT UID FROM Patients WHERE PatientID = ? AND PatientsName = ?"))
+  {
+    return false;
+  }
   QSqlQuery insertStudy(this->Database);
-  insertStudy.prepare("INSERT OR IGNORE INTO Studies (StudyInstanceUID, PatientsUID, StudyID, StudyDate, StudyTime, "
-                      "AccessionNumber, InstitutionName, ReferringPhysician, StudyDescription, InsertTimestamp) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, datetime('now'))");
+  if (!this->prepare(insertStudy,
+        "INSERT OR IGNORE INTO Studies (StudyInstanceUID, PatientsUID, StudyID, StudyDate, StudyTime, "
+        "AccessionNumber, InstitutionName, ReferringPhysician, StudyDescription, InsertTimestamp) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, datetime('now'))"))
+  {
+    return false;
+  }
   QSqlQuery insertSeries(this->Database);
-  insertSeries.prepare("INSERT OR IGNORE INTO Series (SeriesInstanceUID, StudyInstanceUID, SeriesNumber, SeriesDate, "
-                       "SeriesTime, SeriesDescription, Modality, BodyPartExamined, Rows, Columns, InsertTimestamp) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, datetime('now'))");
+  if (!this->prepare(insertSeries,
+        "INSERT OR IGNORE INTO Series (SeriesInstanceUID, StudyInstanceUID, SeriesNumber, SeriesDate, "
+        "SeriesTime, SeriesDescription, Modality, BodyPartExamined, Rows, Columns, InsertTimestamp) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, datetime('now'))"))
+  {
+    return false;
+  }
   QSqlQuery insertImage(this->Database);
-  insertImage.prepare("INSERT OR REPLACE INTO Images (SOPInstanceUID, Filename, SeriesInstanceUID, InstanceNumber, "
-                      "InsertTimestamp) VALUES (?, ?, ?, ?, datetime('now'))");
+  if (!this->prepare(insertImage,
+        "INSERT OR REPLACE INTO Images (SOPInstanceUID, Filename, SeriesInstanceUID, InstanceNumber, "
+        "InsertTimestamp) VALUES (?, ?, ?, ?, datetime('now'))"))
+  {
+    return false;
+  }
 
   QHash<QString, QVariant> patientKeys;
   QSet<QString> studies;
@@ -261,6 +356,8 @@ bool ctkDICOMDatabase::openDatabase(const QString& databaseFile, const QString& 
 {
   Q_D(ctkDICOMDatabase);
   this->closeDatabase();
+  d->RequestedFileName = databaseFile;
+  d->LastError.clear();
   if (databaseFile.isEmpty())
   {
     d->LastError = "empty database file name";
@@ -277,7 +374,7 @@ bool ctkDICOMDatabase::openDatabase(const QString& databaseFile, const QString& 
   d->Database.setDatabaseName(databaseFile);
   if (!d->Database.open())
   {
-    d->LastError = d->Database.lastError().text();
+    d->LastError = describedError(databaseFile, d->Database.lastError());
     qWarning() << "ctkDICOMDatabase::openDatabase failed:" << d->LastError;
     d->Database = QSqlDatabase();
     QSqlDatabase::removeDatabase(d->ConnectionName);
@@ -286,21 +383,51 @@ bool ctkDICOMDatabase::openDatabase(const QString& databaseFile, const QString& 
   }
   d->DatabaseFileName = databaseFile;
   d->execStatement("PRAGMA foreign_keys = ON");
-  if (!d->hasCurrentSchema())
+  // Only a schema that was read and is of another version is made anew; a
+  // database that cannot be read is left as it is, to be opened again.
+  QString version;
+  if (!d->readSchemaVersion(version))
   {
-    if (d->Database.tables().contains("Images"))
+    const QString reason = d->LastError;
+    qWarning() << "ctkDICOMDatabase::openDatabase failed:" << reason;
+    this->closeDatabase();
+    d->LastError = reason;
+    return false;
+  }
+  if (version != SchemaVersion)
+  {
+    if (!version.isEmpty())
     {
       qWarning() << "ctkDICOMDatabase::openDatabase:" << databaseFile
                  << "holds an index of another version; it is made anew (import the files again)";
     }
     if (!this->initializeDatabase())
     {
+      const QString reason = d->LastError;
       this->closeDatabase();
+      d->LastError = reason;
       return false;
     }
   }
   emit this->opened();
   return true;
+}
+
+bool ctkDICOMDatabase::openDatabaseAgain()
+{
+  Q_D(ctkDICOMDatabase);
+  if (d->RequestedFileName.isEmpty())
+  {
+    d->LastError = "no database was opened before";
+    return false;
+  }
+  return this->openDatabase(d->RequestedFileName);
+}
+
+QString ctkDICOMDatabase::requestedDatabaseFilename() const
+{
+  Q_D(const ctkDICOMDatabase);
+  return d->RequestedFileName;
 }
 
 void ctkDICOMDatabase::closeDatabase()
@@ -435,6 +562,12 @@ bool ctkDICOMDatabase::insertInstance(const QString& patientID, const QString& p
 
 bool ctkDICOMDatabase::insertInstances(const QList<QVariantMap>& instances)
 {
+  return this->insertInstances(instances, std::function<bool(QString&)>());
+}
+
+bool ctkDICOMDatabase::insertInstances(
+  const QList<QVariantMap>& instances, const std::function<bool(QString& reason)>& beforeCommit)
+{
   Q_D(ctkDICOMDatabase);
   if (!d->Database.isOpen())
   {
@@ -446,15 +579,20 @@ bool ctkDICOMDatabase::insertInstances(const QList<QVariantMap>& instances)
     return true;
   }
   d->Database.transaction();
-  if (!d->insert(instances))
+  QString reason;
+  if (!d->insert(instances) || (beforeCommit && !beforeCommit(reason)))
   {
+    if (!reason.isEmpty())
+    {
+      d->LastError = reason;
+    }
     qWarning() << "ctkDICOMDatabase::insertInstances failed:" << d->LastError;
     d->Database.rollback();
     return false;
   }
   if (!d->Database.commit())
   {
-    d->LastError = d->Database.lastError().text();
+    d->LastError = describedError(d->DatabaseFileName, d->Database.lastError());
     qWarning() << "ctkDICOMDatabase::insertInstances failed:" << d->LastError;
     d->Database.rollback();
     return false;
@@ -543,6 +681,46 @@ QString ctkDICOMDatabase::fileForInstance(const QString& sopInstanceUID) const
 {
   Q_D(const ctkDICOMDatabase);
   return d->column("SELECT Filename FROM Images WHERE SOPInstanceUID = ?", { sopInstanceUID }).value(0);
+}
+
+QHash<QString, QString> ctkDICOMDatabase::filesForInstances(const QStringList& sopInstanceUIDs) const
+{
+  Q_D(const ctkDICOMDatabase);
+  QHash<QString, QString> files;
+  if (!d->Database.isOpen())
+  {
+    return files;
+  }
+  // In chunks below SQLite's limit of bound values per statement.
+  const int chunk = 500;
+  for (int first = 0; first < sopInstanceUIDs.size(); first += chunk)
+  {
+    const QStringList uids = sopInstanceUIDs.mid(first, chunk);
+    QStringList marks;
+    QVariantList values;
+    for (const QString& uid : uids)
+    {
+      marks << "?";
+      values << uid;
+    }
+    QSqlQuery query(d->Database);
+    query.setForwardOnly(true);
+    query.prepare("SELECT SOPInstanceUID, Filename FROM Images WHERE SOPInstanceUID IN (" + marks.join(",") + ")");
+    for (const QVariant& value : values)
+    {
+      query.addBindValue(value);
+    }
+    if (!query.exec())
+    {
+      qWarning() << "ctkDICOMDatabase: query failed:" << query.lastError().text();
+      continue;
+    }
+    while (query.next())
+    {
+      files.insert(query.value(0).toString(), query.value(1).toString());
+    }
+  }
+  return files;
 }
 
 QString ctkDICOMDatabase::instanceForFile(const QString& fileName) const

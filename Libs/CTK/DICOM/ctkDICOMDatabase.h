@@ -3,11 +3,14 @@
 
 #include "CTKDICOMCoreExport.h"
 
+#include <QHash>
 #include <QObject>
 #include <QScopedPointer>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <functional>
 
 class ctkDICOMDatabasePrivate;
 
@@ -37,9 +40,18 @@ public:
 
   /// Opens (creating when needed) the database file; ":memory:" keeps it in
   /// memory. The schema is created when the file has none, and made anew
-  /// (emptying the index, not the stored files) when it is of another
-  /// version. Returns false and sets lastError() on failure.
+  /// (emptying the index, not the stored files) when the version it holds
+  /// was read and is another one. A file that cannot be read is left as it
+  /// is: the open fails with lastError() "The DICOM database is in use by
+  /// another program" (another program holds it longer than the driver
+  /// waits), "The DICOM database <file> is damaged: <reason>" or "The DICOM
+  /// database <file> cannot be read: <reason>".
   Q_INVOKABLE bool openDatabase(const QString& databaseFile, const QString& connectionName = QString());
+  /// Opens the file of the last openDatabase() again (after it failed, once
+  /// whatever held the file lets go, or after it was closed).
+  Q_INVOKABLE bool openDatabaseAgain();
+  /// The file of the last openDatabase(), also when it did not open.
+  Q_INVOKABLE QString requestedDatabaseFilename() const;
   Q_INVOKABLE void closeDatabase();
   bool isOpen() const;
   QString databaseFilename() const;
@@ -68,6 +80,10 @@ public:
   /// may be empty. All are recorded in one transaction: on failure nothing
   /// is recorded. An instance recorded before gets the new file.
   Q_INVOKABLE bool insertInstances(const QList<QVariantMap>& instances);
+  /// The same, with \a beforeCommit run inside the transaction once every
+  /// row is in: when it returns false (its reason in lastError()), nothing
+  /// is recorded.
+  bool insertInstances(const QList<QVariantMap>& instances, const std::function<bool(QString& reason)>& beforeCommit);
 
   /// Removes a series, its instance rows and studies/patients left empty.
   Q_INVOKABLE bool removeSeries(const QString& seriesInstanceUID);
@@ -84,6 +100,9 @@ public:
   Q_INVOKABLE QStringList instancesForSeries(const QString& seriesInstanceUID) const;
   Q_INVOKABLE QStringList filesForSeries(const QString& seriesInstanceUID) const;
   Q_INVOKABLE QString fileForInstance(const QString& sopInstanceUID) const;
+  /// The files of those of \a sopInstanceUIDs the database holds, by SOP
+  /// instance UID (a few queries for many instances).
+  QHash<QString, QString> filesForInstances(const QStringList& sopInstanceUIDs) const;
   Q_INVOKABLE QString instanceForFile(const QString& fileName) const;
   Q_INVOKABLE QString seriesForFile(const QString& fileName) const;
   Q_INVOKABLE QString studyForSeries(const QString& seriesInstanceUID) const;

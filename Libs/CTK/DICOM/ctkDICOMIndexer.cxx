@@ -2,12 +2,18 @@
 
 #include "ctkDICOMDatabase.h"
 
+#include <tarnelFileReplacement.h>
+#include <vtkToolkitBridgeImageFileChecker.h>
+
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcmetinf.h>
 #include <dcmtk/dcmdata/dcuid.h>
 #include <dcmtk/dcmdata/dcvr.h>
+#include <dcmtk/oflog/appender.h>
+#include <dcmtk/oflog/oflog.h>
+#include <dcmtk/oflog/spi/logevent.h>
 
 #include <QDebug>
 #include <QDir>
@@ -16,9 +22,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <atomic>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace
@@ -86,8 +98,177 @@ bool attributeText(DcmItem* dataset, const DcmTagKey& key, OFString& value)
   return element->getOFStringArray(value).good();
 }
 
-/// Instances recorded in one transaction.
-const int BatchSize = 500;
+/// The messages the DICOM toolkit logs while the indexer reads files. The
+/// toolkit writes them to the standard error, where the application logs
+/// them as errors; during an import they are kept for the file being read
+/// instead, and told with it (a refused file once, with its reason). What
+/// another thread logs meanwhile goes to the application's log as a
+/// warning.
+class ToolkitMessages : public dcmtk::log4cplus::Appender
+{
+public:
+  /// Installs the capture on the toolkit's loggers while an import runs.
+  static void begin()
+  {
+    std::lock_guard<std::mutex> lock(mutex());
+    if (users()++ == 0)
+    {
+      dcmtk::log4cplus::Logger logger = OFLog::getLogger("dcmtk");
+      logger.addAppender(dcmtk::log4cplus::SharedAppenderPtr(new ToolkitMessages));
+      logger.setAdditivity(false);
+    }
+  }
+  static void end()
+  {
+    std::lock_guard<std::mutex> lock(mutex());
+    if (--users() == 0)
+    {
+      dcmtk::log4cplus::Logger logger = OFLog::getLogger("dcmtk");
+      logger.removeAllAppenders();
+      logger.setAdditivity(true);
+    }
+  }
+  /// What was logged on this thread since the last call.
+  static QStringList take()
+  {
+    QStringList taken;
+    taken.swap(current());
+    return taken;
+  }
+
+  void close() override {}
+
+protected:
+  void append(const dcmtk::log4cplus::spi::InternalLoggingEvent& event) override
+  {
+    const QString message = QString::fromLocal8Bit(event.getMessage().c_str()).trimmed();
+    if (capturing())
+    {
+      current() << message;
+    }
+    else
+    {
+      qWarning().noquote() << "DICOM toolkit:" << message;
+    }
+  }
+
+private:
+  ToolkitMessages() = default;
+  static std::mutex& mutex()
+  {
+    static std::mutex instance;
+    return instance;
+  }
+  static int& users()
+  {
+    static int count = 0;
+    return count;
+  }
+  static QStringList& current()
+  {
+    static thread_local QStringList messages;
+    return messages;
+  }
+
+public:
+  /// Whether this thread's messages are kept (an import runs on it).
+  static bool& capturing()
+  {
+    static thread_local bool on = false;
+    return on;
+  }
+};
+
+/// Keeps the toolkit's messages of this thread while it lives.
+class ToolkitMessageCapture
+{
+public:
+  ToolkitMessageCapture()
+    : Outer(ToolkitMessages::capturing())
+  {
+    ToolkitMessages::begin();
+    ToolkitMessages::capturing() = true;
+    ToolkitMessages::take();
+  }
+  ~ToolkitMessageCapture()
+  {
+    ToolkitMessages::capturing() = this->Outer;
+    ToolkitMessages::end();
+  }
+
+private:
+  bool Outer;
+};
+
+/// Whether two files hold the same bytes.
+bool sameContent(const QString& first, const QString& second)
+{
+  QFile a(first);
+  QFile b(second);
+  if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+  {
+    return false;
+  }
+  while (!a.atEnd())
+  {
+    const QByteArray left = a.read(1 << 20);
+    if (left.isEmpty() || left != b.read(left.size()))
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// Copies \a source into \a target (a file made beside the store's file),
+/// every write checked; false with the system's reason.
+bool copyContent(const QString& source, const QString& target, QString& reason)
+{
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly))
+  {
+    reason = in.errorString();
+    return false;
+  }
+  const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (out < 0)
+  {
+    reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  int failure = 0;
+  while (!failure)
+  {
+    const QByteArray chunk = in.read(1 << 20);
+    if (chunk.isEmpty())
+    {
+      failure = in.atEnd() ? 0 : EIO;
+      break;
+    }
+    tarnel::WriteAll(out, chunk.constData(), static_cast<std::size_t>(chunk.size()), failure);
+  }
+  if (::close(out) != 0 && !failure)
+  {
+    failure = errno;
+  }
+  if (failure)
+  {
+    reason = QString::fromLocal8Bit(std::strerror(failure));
+    return false;
+  }
+  return true;
+}
+
+/// Whether the process \a pid may still run (its leftovers are then not
+/// touched).
+bool processMayRun(qint64 pid)
+{
+  return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+/// The prefix of the journal files of imports that copy into a store.
+const char* const JournalPrefix = ".import-";
+const char* const JournalSuffix = ".pending";
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -99,19 +280,40 @@ public:
   int Imported = 0;
   int AlreadyIndexed = 0;
   std::atomic<bool> Canceled{ false };
+  ctkDICOMIndexer* q_ptr = nullptr;
+
+  /// The files of one series being copied into the store: each is written
+  /// beside its place in the store and moves there when the series is
+  /// recorded. The journal lists them (written file, place), so that what a
+  /// killed import leaves is found and removed by the next one.
+  struct Copy
+  {
+    QString Written;
+    QString Target;
+  };
+  QFile Journal;
 
   void refuse(const QString& filePath, const QString& reason)
   {
     this->Refused << filePath + ": " + reason;
+    qWarning().noquote() << "ctkDICOMIndexer: refused" << filePath + ":" << reason;
   }
-  /// Copies a file into the store; the path of the stored file, or empty
-  /// with \a reason.
-  QString store(const QString& filePath, const QVariantMap& fields, QString& reason) const;
-  /// Records a batch; its files are refused when the database fails.
-  void record(QList<QVariantMap>& batch);
+  QString storeRoot() const { return this->Database->databaseDirectory() + "/dicom"; }
+  /// The place of an instance in the store; empty with \a reason when its
+  /// UIDs cannot name files.
+  QString storePath(const QVariantMap& fields, QString& reason) const;
+  /// Copies a file beside its place in the store; false with \a reason.
+  bool copyIntoStore(const QString& filePath, const QString& target, QList<Copy>& copies, QString& reason);
+  /// Removes what imports killed while copying left in the store.
+  void removeLeftoversOfKilledImports();
+  /// Imports the files of one series read by this import: all of them, or
+  /// none. Returns false when the import was canceled meanwhile.
+  bool importSeries(const QList<QVariantMap>& series, bool copyFiles, int& done, int total);
+  void reportProgress(int done, int total, const QString& filePath);
+  int LastPercent = -1;
 };
 
-QString ctkDICOMIndexerPrivate::store(const QString& filePath, const QVariantMap& fields, QString& reason) const
+QString ctkDICOMIndexerPrivate::storePath(const QVariantMap& fields, QString& reason) const
 {
   const QString study = fields.value("StudyInstanceUID").toString();
   const QString series = fields.value("SeriesInstanceUID").toString();
@@ -124,74 +326,238 @@ QString ctkDICOMIndexerPrivate::store(const QString& filePath, const QVariantMap
       return QString();
     }
   }
-  const QString root = this->Database->databaseDirectory();
-  if (root.isEmpty())
+  if (this->Database->databaseDirectory().isEmpty())
   {
     reason = "the database keeps no files (it is not kept in a folder)";
     return QString();
   }
-  const QString folder = root + "/dicom/" + study + "/" + series;
-  const QString target = folder + "/" + instance;
-  if (QFileInfo(filePath).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
-  {
-    return target; // already in the store
-  }
+  return this->storeRoot() + "/" + study + "/" + series + "/" + instance;
+}
+
+bool ctkDICOMIndexerPrivate::copyIntoStore(
+  const QString& filePath, const QString& target, QList<Copy>& copies, QString& reason)
+{
+  const QString folder = QFileInfo(target).path();
   if (!QDir().mkpath(folder))
   {
     reason = "the folder " + folder + " cannot be made";
-    return QString();
+    return false;
   }
-  // Copied beside the target and moved over it once complete.
-  const QString partial = QString("%1.partial-%2").arg(target).arg(::getpid());
-  QFile::remove(partial);
-  if (!QFile::copy(filePath, partial))
+  if (!this->Journal.isOpen())
   {
-    QFile::remove(partial);
-    reason = "it cannot be copied into " + folder;
-    return QString();
+    this->Journal.setFileName(QString("%1/%2%3-%4%5")
+                                .arg(this->storeRoot(), JournalPrefix)
+                                .arg(::getpid())
+                                .arg(reinterpret_cast<quintptr>(this), 0, 16)
+                                .arg(JournalSuffix));
+    if (!this->Journal.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    {
+      reason = "it cannot be copied into " + folder + " (" + this->Journal.errorString() + ")";
+      return false;
+    }
   }
-  if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0)
+  std::string error;
+  const QString written =
+    QFile::decodeName(tarnel::CreateFileBeside(QFile::encodeName(target).toStdString(), &error).c_str());
+  if (written.isEmpty())
   {
-    QFile::remove(partial);
-    reason = "it cannot be moved into " + folder;
-    return QString();
+    reason = "it cannot be copied into " + folder + " (" + QString::fromStdString(error) + ")";
+    return false;
   }
-  return target;
+  copies << Copy{ written, target };
+  const QByteArray line = (written + "\t" + target + "\n").toUtf8();
+  if (this->Journal.write(line) != line.size() || !this->Journal.flush())
+  {
+    reason = "it cannot be copied into " + folder + " (" + this->Journal.errorString() + ")";
+    return false;
+  }
+  QString why;
+  if (!copyContent(filePath, written, why))
+  {
+    reason = "it cannot be copied into " + folder + ": " + why;
+    return false;
+  }
+  return true;
 }
 
-void ctkDICOMIndexerPrivate::record(QList<QVariantMap>& batch)
+void ctkDICOMIndexerPrivate::removeLeftoversOfKilledImports()
 {
-  if (batch.isEmpty())
+  if (this->Database->databaseDirectory().isEmpty())
   {
     return;
   }
-  // Instances the database holds already are recorded again (their file
-  // and attributes refreshed) but not new.
-  int known = 0;
-  for (const QVariantMap& fields : batch)
+  const QDir store(this->storeRoot());
+  const QStringList journals = store.entryList(
+    QStringList{ QString(JournalPrefix) + "*" + JournalSuffix }, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+  for (const QString& name : journals)
   {
-    known += this->Database->fileForInstance(fields.value("SOPInstanceUID").toString()).isEmpty() ? 0 : 1;
-  }
-  if (this->Database->insertInstances(batch))
-  {
-    this->Imported += batch.size();
-    this->AlreadyIndexed += known;
-  }
-  else
-  {
-    for (const QVariantMap& fields : batch)
+    const qint64 pid = name.mid(int(std::strlen(JournalPrefix))).section('-', 0, 0).toLongLong();
+    if (pid == ::getpid() || processMayRun(pid))
     {
-      this->refuse(fields.value("Filename").toString(), "the database refused it (" + this->Database->lastError() + ")");
+      continue;
     }
+    QFile journal(store.filePath(name));
+    if (!journal.open(QIODevice::ReadOnly))
+    {
+      continue;
+    }
+    const QString storePrefix = QDir::cleanPath(store.absolutePath()) + "/";
+    for (const QByteArray& line : journal.readAll().split('\n'))
+    {
+      const QStringList paths = QString::fromUtf8(line).split('\t');
+      if (paths.size() != 2 || !QDir::cleanPath(paths[0]).startsWith(storePrefix)
+        || !QDir::cleanPath(paths[1]).startsWith(storePrefix))
+      {
+        continue; // only files of this store
+      }
+      QFile::remove(paths[0]);
+      // A file moved into place whose row the killed import never recorded.
+      if (QFileInfo(paths[1]).isFile() && this->Database->instanceForFile(paths[1]).isEmpty())
+      {
+        QFile::remove(paths[1]);
+      }
+    }
+    journal.close();
+    journal.remove();
   }
-  batch.clear();
 }
 
+void ctkDICOMIndexerPrivate::reportProgress(int done, int total, const QString& filePath)
+{
+  const int percent = total > 0 ? (100 * done) / total : 100;
+  if (percent != this->LastPercent)
+  {
+    this->LastPercent = percent;
+    emit this->q_ptr->progress(percent);
+    emit this->q_ptr->progressDetail(filePath);
+  }
+}
+
+bool ctkDICOMIndexerPrivate::importSeries(const QList<QVariantMap>& series, bool copyFiles, int& done, int total)
+{
+  QList<QVariantMap> rows;
+  QList<Copy> copies;
+  QStringList files;
+  int known = 0;
+  bool canceled = false;
+  QStringList sops;
+  for (const QVariantMap& fields : series)
+  {
+    sops << fields.value("SOPInstanceUID").toString();
+  }
+  const QHash<QString, QString> heldFiles = this->Database->filesForInstances(sops);
+  auto removeCopies = [&copies]() {
+    for (const Copy& copy : copies)
+    {
+      tarnel::RemoveFileBeside(QFile::encodeName(copy.Written).toStdString());
+    }
+    copies.clear();
+  };
+  for (int index = 0; index < series.size(); ++index)
+  {
+    if (this->Canceled)
+    {
+      canceled = true;
+      break;
+    }
+    QVariantMap fields = series[index];
+    const QString filePath = fields.value("Filename").toString();
+    this->reportProgress(++done, total, filePath);
+    // An instance the database holds already keeps its file, unless that is
+    // gone: a different file with the same UIDs is another image claiming
+    // its identity, and is refused.
+    const QString sop = fields.value("SOPInstanceUID").toString();
+    const QString held = heldFiles.value(sop);
+    const bool heldElsewhere =
+      !held.isEmpty() && QFileInfo(held).absoluteFilePath() != filePath && QFileInfo(held).isFile();
+    if (heldElsewhere && !sameContent(held, filePath))
+    {
+      this->refuse(filePath,
+        QString("its SOP instance UID %1 is that of %2, which the database holds already, and its content differs")
+          .arg(sop, held));
+      continue;
+    }
+    known += held.isEmpty() ? 0 : 1;
+    if (copyFiles)
+    {
+      QString reason;
+      const QString target = this->storePath(fields, reason);
+      if (target.isEmpty())
+      {
+        this->refuse(filePath, reason);
+        continue;
+      }
+      const bool inStore = QFileInfo(filePath).canonicalFilePath() == QFileInfo(target).canonicalFilePath()
+        || (heldElsewhere && QFileInfo(held).absoluteFilePath() == target);
+      if (!inStore && !this->copyIntoStore(filePath, target, copies, reason))
+      {
+        // A series is stored whole or not at all: none of its files is.
+        removeCopies();
+        this->refuse(filePath, reason);
+        const QString why = "its series cannot be stored whole (" + reason + ")";
+        for (const QString& member : files)
+        {
+          this->refuse(member, why);
+        }
+        for (int later = index + 1; later < series.size(); ++later)
+        {
+          this->refuse(series[later].value("Filename").toString(), why);
+        }
+        done += series.size() - index - 1;
+        return true;
+      }
+      fields["Filename"] = target;
+    }
+    files << filePath;
+    rows << fields;
+  }
+  if (canceled)
+  {
+    removeCopies();
+    return false;
+  }
+  // The rows and the stored files together: the files move into place
+  // inside the transaction, and a failure of either leaves neither.
+  QString moveFailure;
+  const bool recorded = this->Database->insertInstances(rows, [&copies, &moveFailure](QString& reason) {
+    for (int i = 0; i < copies.size(); ++i)
+    {
+      std::string error;
+      if (!tarnel::ReplaceFile(QFile::encodeName(copies[i].Written).toStdString(),
+            QFile::encodeName(copies[i].Target).toStdString(), &error))
+      {
+        for (int j = 0; j < i; ++j)
+        {
+          QFile::remove(copies[j].Target);
+        }
+        reason = moveFailure = QString::fromStdString(error);
+        return false;
+      }
+    }
+    return true;
+  });
+  if (!recorded)
+  {
+    removeCopies();
+    const QString reason = moveFailure.isEmpty() ? "the database refused it (" + this->Database->lastError() + ")"
+                                                 : "it cannot be stored (" + moveFailure + ")";
+    for (const QString& filePath : files)
+    {
+      this->refuse(filePath, reason);
+    }
+    return true;
+  }
+  this->Imported += rows.size();
+  this->AlreadyIndexed += known;
+  return true;
+}
 //-----------------------------------------------------------------------------
 ctkDICOMIndexer::ctkDICOMIndexer(QObject* parent)
   : QObject(parent)
   , d_ptr(new ctkDICOMIndexerPrivate)
 {
+  Q_D(ctkDICOMIndexer);
+  d->q_ptr = this;
 }
 
 ctkDICOMIndexer::~ctkDICOMIndexer() = default;
@@ -274,39 +640,46 @@ int ctkDICOMIndexer::addListOfFiles(const QStringList& files, bool copyFiles)
   d->Imported = 0;
   d->AlreadyIndexed = 0;
   d->Canceled = false;
+  d->LastPercent = -1;
   if (!d->Database || !d->Database->isOpen())
   {
     for (const QString& file : files)
     {
-      d->refuse(file, "no DICOM database is open");
+      d->Refused << file + ": no DICOM database is open";
     }
     qWarning() << "ctkDICOMIndexer::addListOfFiles failed: no DICOM database is open";
     emit this->indexingComplete(0, d->Refused.size());
     return 0;
   }
-  QList<QVariantMap> batch;
+  const ToolkitMessageCapture toolkitMessages;
+  d->removeLeftoversOfKilledImports();
+
+  // Every header first, so that each series is imported with all of its
+  // files: series by series, in the order they are met.
+  QStringList seriesOrder;
+  QHash<QString, QList<QVariantMap>> seriesFiles;
   QHash<QString, QString> fileOfInstance; // of this import
-  int lastPercent = -1;
-  for (int i = 0; i < files.size(); ++i)
+  const int total = 2 * files.size();
+  int done = 0;
+  for (const QString& file : files)
   {
     if (d->Canceled)
     {
       break;
     }
-    const QString filePath = QFileInfo(files.at(i)).absoluteFilePath();
-    const int percent = files.size() ? (100 * i) / files.size() : 100;
-    if (percent != lastPercent)
-    {
-      lastPercent = percent;
-      emit this->progress(percent);
-      emit this->progressDetail(filePath);
-    }
+    const QString filePath = QFileInfo(file).absoluteFilePath();
+    d->reportProgress(done++, total, filePath);
     QString reason;
-    QVariantMap fields = ctkDICOMIndexer::readInstanceFields(filePath, &reason);
+    const QVariantMap fields = ctkDICOMIndexer::readInstanceFields(filePath, &reason);
+    const QStringList told = ToolkitMessages::take();
     if (fields.isEmpty())
     {
-      d->refuse(filePath, reason);
+      d->refuse(filePath, told.isEmpty() ? reason : reason + "; the DICOM toolkit: " + told.join("; "));
       continue;
+    }
+    if (!told.isEmpty())
+    {
+      qInfo().noquote() << "ctkDICOMIndexer:" << filePath << "read with the DICOM toolkit's remarks:" << told.join("; ");
     }
     // One file per instance: another file of an instance met before in
     // this import is a copy of it, or a file that claims its identity.
@@ -318,23 +691,29 @@ int ctkDICOMIndexer::addListOfFiles(const QStringList& files, bool copyFiles)
       continue;
     }
     fileOfInstance.insert(sop, filePath);
-    if (copyFiles)
+    const QString series = fields.value("SeriesInstanceUID").toString();
+    if (!seriesFiles.contains(series))
     {
-      const QString stored = d->store(filePath, fields, reason);
-      if (stored.isEmpty())
-      {
-        d->refuse(filePath, reason);
-        continue;
-      }
-      fields["Filename"] = stored;
+      seriesOrder << series;
     }
-    batch << fields;
-    if (batch.size() >= BatchSize)
+    seriesFiles[series] << fields;
+  }
+  if (!d->Canceled)
+  {
+    done = files.size();
+    for (const QString& series : seriesOrder)
     {
-      d->record(batch);
+      if (!d->importSeries(seriesFiles.value(series), copyFiles, done, total))
+      {
+        break;
+      }
     }
   }
-  d->record(batch);
+  if (d->Journal.isOpen())
+  {
+    d->Journal.close();
+    d->Journal.remove();
+  }
   emit this->progress(100);
   emit this->indexingComplete(d->Imported, d->Refused.size());
   return d->Imported;
@@ -354,6 +733,22 @@ QVariantMap ctkDICOMIndexer::readInstanceFields(const QString& filePath, QString
   if (!info.isFile() || !info.isReadable())
   {
     why = "it is not a readable file";
+  }
+  if (why.isEmpty())
+  {
+    // The file checker of the application's readers walks the file first:
+    // the toolkit's reader recurses into nested sequences without a bound
+    // and allocates values as long as a damaged length claims.
+    std::string damage;
+    if (!vtkToolkitBridgeImageFileChecker::CheckDicomStructure(QFile::encodeName(filePath).toStdString(), damage))
+    {
+      why = QFile::decodeName(damage.c_str());
+      const QString named = ": " + filePath;
+      if (why.endsWith(named))
+      {
+        why.chop(named.size());
+      }
+    }
   }
   DcmFileFormat file;
   if (why.isEmpty())

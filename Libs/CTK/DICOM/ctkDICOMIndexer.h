@@ -22,10 +22,22 @@ class ctkDICOMIndexerPrivate;
 /// (digits and single dots, at most 64 characters): a file whose UIDs are
 /// not is refused when it is to be copied.
 ///
-/// Files that are not DICOM instances (not DICOM at all, damaged or cut
-/// short, without the identifiers of an instance) are refused: the last
-/// import lists them with the reason in refusedFiles(), and every other
-/// file is imported all the same.
+/// Files that are not DICOM instances (not DICOM at all, damaged, cut short
+/// or too deeply nested, without the identifiers of an instance) are
+/// refused: the last import lists them with the reason in refusedFiles()
+/// (each also logged once as a warning, with what the DICOM toolkit said of
+/// it), and every other file is imported all the same. A file with the
+/// UIDs of an instance the database holds already in another file of other
+/// content is refused too, naming both files: a stored instance is never
+/// replaced by another image.
+///
+/// An import is whole per series: the headers of all files are read first,
+/// and each series is then recorded with all of its files in one
+/// transaction, its copies moving into the store inside it. A series whose
+/// files cannot all be copied (a full disk) or recorded is refused whole
+/// and its copies removed; an import that is canceled or killed leaves no
+/// series with only part of its files. What a killed import had copied is
+/// listed in a journal in the store and removed by the next import.
 class CTKDICOMCORE_EXPORT ctkDICOMIndexer : public QObject
 {
   Q_OBJECT

@@ -1,12 +1,12 @@
 // Tests of the series writer on its own: the files of a small volume, the
 // checks of file names and identifiers, values that do not fit their value
-// representation (reported, written all the same) and a slice file writer
-// that refuses a write.
+// representation (reported, written all the same) and a slice that cannot
+// be written (a full disk), which leaves no file of the series, and the
+// leftovers of a killed run removed by the next.
 
 #include <DICOMSeriesWriter.h>
 
 #include <itkImage.h>
-#include <itkMacro.h>
 
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -16,7 +16,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -189,24 +195,107 @@ private slots:
     QVERIFY(QDir(QString::fromStdString(parameters.DicomDirectory)).entryList(QDir::Files).isEmpty());
   }
 
-  /// A slice file writer that fails: the run stops with the message.
-  void failingFileWriter()
+  /// A slice whose file cannot be written (the disk full) stops the run
+  /// with the system's reason: no file of the series is left in the folder,
+  /// and a file of a series' name that was there stays as it was.
+  void failedSliceLeavesNoFile_data()
   {
+    QTest::addColumn<unsigned int>("slice");
+    QTest::newRow("first") << 1u;
+    QTest::newRow("middle") << 2u;
+    QTest::newRow("last") << 3u;
+  }
+
+  void failedSliceLeavesNoFile()
+  {
+    QFETCH(unsigned int, slice);
     tarnel_dicom::SeriesParameters parameters;
-    parameters.DicomDirectory = this->folder("refused");
+    parameters.DicomDirectory = this->folder("full");
+    const QDir dir(QString::fromStdString(parameters.DicomDirectory));
+    {
+      QFile old(dir.filePath("IMG0002.dcm"));
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
     std::ostringstream out;
     std::ostringstream err;
-    int calls = 0;
-    tarnel_dicom::SliceFileWriter refuse = [&calls](const std::string& fileName, std::size_t voxels,
-                                             const std::function<void(const std::string&)>&) {
-      ++calls;
-      QCOMPARE(voxels, std::size_t(4));
-      itkGenericExceptionMacro("no room for " << fileName);
-    };
-    QCOMPARE(tarnel_dicom::WriteSeries<short>(makeVolume(2, 2, 3), parameters, out, err, refuse), 1);
-    QCOMPARE(calls, 1);
-    QVERIFY(err.str().find("no room for ") != std::string::npos);
+    std::string failure;
+    tarnel_dicom::SetSliceWriteFaultForTesting(slice, ENOSPC);
+    const int status = tarnel_dicom::WriteSeries<short>(makeVolume(2, 2, 3), parameters, out, err, &failure);
+    tarnel_dicom::SetSliceWriteFaultForTesting(0, 0);
+    QCOMPARE(status, 1);
+    const std::string name = parameters.DicomDirectory + "/IMG000" + std::to_string(slice) + ".dcm";
+    QCOMPARE(QString::fromStdString(failure), QString::fromStdString("cannot write " + name + ": No space left on device"));
+    QVERIFY(err.str().find("Exception thrown while writing the file ") != std::string::npos);
     QVERIFY(out.str().find("<filter-end>") == std::string::npos);
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{ "IMG0002.dcm" });
+    QFile old(dir.filePath("IMG0002.dcm"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+  }
+
+  /// What a run killed while it wrote left (a series' folder naming a
+  /// process that is gone) is removed by the next run into the directory;
+  /// a folder of a running process and one of another program stay.
+  void leftoversOfKilledRunsRemoved()
+  {
+    tarnel_dicom::SeriesParameters parameters;
+    parameters.DicomDirectory = this->folder("leftovers");
+    const QDir dir(QString::fromStdString(parameters.DicomDirectory));
+    const pid_t gone = ::fork();
+    if (gone == 0)
+    {
+      ::_exit(0);
+    }
+    QVERIFY(gone > 0);
+    ::waitpid(gone, nullptr, 0);
+    auto leftover = [&dir](const QString& name, const QString& owner) {
+      QVERIFY(dir.mkdir(name));
+      QFile slice(dir.filePath(name + "/IMG0001.dcm"));
+      QVERIFY(slice.open(QIODevice::WriteOnly));
+      slice.write("half a slice");
+      if (!owner.isEmpty())
+      {
+        QFile file(dir.filePath(name + "/.owner"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(owner.toLatin1() + "\n");
+      }
+    };
+    leftover(".killed.IMG0001.dcm.partial", QString::number(gone));
+    leftover(".running.IMG0001.dcm.partial", QString::number(::getppid()));
+    leftover(".other.partial", QString());
+    std::ostringstream out;
+    std::ostringstream err;
+    QCOMPARE(tarnel_dicom::WriteSeries<short>(makeVolume(2, 2, 1), parameters, out, err), 0);
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+      (QStringList{ ".other.partial", ".running.IMG0001.dcm.partial", "IMG0001.dcm" }));
+  }
+
+  /// The same on a really full disk: a file system of 1 MB, where the
+  /// DICOM library's own stream would fail (and assert) part-way.
+  void fullDiskLeavesNoFile()
+  {
+    if (::geteuid() != 0)
+    {
+      QSKIP("a small file system can be mounted only by root; the fault of failedSliceLeavesNoFile stands for it");
+    }
+    QTemporaryDir mountPoint;
+    const QByteArray point = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=1m") != 0)
+    {
+      QSKIP(qPrintable(QString("no small file system could be mounted: %1").arg(std::strerror(errno))));
+    }
+    tarnel_dicom::SeriesParameters parameters;
+    parameters.DicomDirectory = mountPoint.path().toStdString();
+    std::ostringstream out;
+    std::ostringstream err;
+    std::string failure;
+    const int status = tarnel_dicom::WriteSeries<short>(makeVolume(256, 256, 12), parameters, out, err, &failure);
+    const QStringList left = QDir(mountPoint.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ::umount(point.constData());
+    QCOMPARE(status, 1);
+    QVERIFY2(failure.find(": No space left on device") != std::string::npos, failure.c_str());
+    QCOMPARE(left, QStringList());
   }
 };
 

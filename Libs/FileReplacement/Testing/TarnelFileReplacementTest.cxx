@@ -2,6 +2,7 @@
 // at all, nothing is left beside the target, and the permissions follow the
 // rule (those of the replaced file; of a new file otherwise).
 #include "tarnelFileReplacement.h"
+#include "tarnelEndedProcessMark.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,6 +194,11 @@ private slots:
     QTest::newRow("refused characters") << "a:b*c?d\"e<f>g|h" << "a_b_c_d_e_f_g_h";
     QTest::newRow("hidden") << " .profile" << "profile";
     QTest::newRow("nothing left") << ".." << "fallback";
+    QTest::newRow("trailing dots and spaces") << "scan . " << "scan";
+    QTest::newRow("control and delete") << "a\tb\x7f" "c" << "a_b_c";
+    QTest::newRow("device") << "aux" << "aux_";
+    QTest::newRow("device with extension") << "Com1.nrrd" << "Com1_.nrrd";
+    QTest::newRow("device in a longer name") << "CONTROL.nrrd" << "CONTROL.nrrd";
   }
 
   void safeFileName()
@@ -200,6 +206,49 @@ private slots:
     QFETCH(QString, name);
     QFETCH(QString, expected);
     QCOMPARE(QString::fromStdString(tarnel::SafeFileName(name.toStdString(), "fallback")), expected);
+  }
+
+  void leftoversOfEndedProcessesOnly()
+  {
+    const QString ended = QString::fromStdString(tarnel::EndedProcessMark());
+    QVERIFY(!ended.isEmpty());
+    const QString child = QString::fromStdString(tarnel::PidOfMark(ended.toStdString()));
+    const std::string mine = tarnel::ProcessMark();
+    const QString host = QString::fromStdString(mine.substr(0, mine.find_last_of('-')));
+    QVERIFY(tarnel::IsMarkOfEndedProcess(ended.toStdString()));
+    QVERIFY(!tarnel::IsMarkOfEndedProcess(mine));
+
+    QTemporaryDir folder;
+    const QString work = QString::fromStdString(tarnel::ProcessFolder(Path(folder.path()), "Work-"));
+    QCOMPARE(work, folder.filePath("Work-" + QString::fromStdString(mine)));
+    QCOMPARE(Permissions(work), mode_t(0700));
+    QVERIFY(QDir().mkpath(folder.filePath("Work-" + ended + "/inner")));
+    QVERIFY(tarnel::WriteFileReplacing(Path(folder.filePath("Work-" + ended + "/inner/data")), "data"));
+    QVERIFY(tarnel::WriteFileReplacing(Path(folder.filePath("scene.ksb.partial-" + ended)), "partial"));
+    // Another host's, a running process's (the parent of this one), a name
+    // that only looks alike: kept.
+    for (const QString& name : { "Work-otherhost-" + child, "Work-" + host + "-" +
+           QString::number(::getppid()), "Work-" + host + "-12x", "Worker-" + ended })
+    {
+      QVERIFY(QDir().mkpath(folder.filePath(name)));
+    }
+    // A link is removed, not what it points to.
+    QVERIFY(QDir().mkpath(folder.filePath("target")));
+    QVERIFY(QFile::link(folder.filePath("target"), folder.filePath("Link-" + ended)));
+
+    QCOMPARE(tarnel::RemoveLeftoversOfEndedProcesses(Path(folder.path()), "Work-"), 1);
+    // A new partial file of a target takes the place of the ended ones'.
+    const QString partial = QString::fromStdString(tarnel::CreatePartialFileBeside(Path(folder.filePath("scene.ksb"))));
+    QCOMPARE(partial, folder.filePath("scene.ksb.partial-" + QString::fromStdString(mine)));
+    QVERIFY(tarnel::ReplaceFile(Path(partial), Path(folder.filePath("scene.ksb"))));
+    QCOMPARE(tarnel::RemoveLeftoversOfEndedProcesses(Path(folder.path()), "Link-"), 1);
+    QStringList kept = { "Work-" + host + "-" + QString::number(::getppid()), "Work-" + host + "-12x",
+      "Work-" + QString::fromStdString(mine), "Work-otherhost-" + child, "Worker-" + ended, "target",
+      "scene.ksb" };
+    kept.sort();
+    QStringList entries = Entries(folder.path());
+    entries.sort();
+    QCOMPARE(entries, kept);
   }
 };
 

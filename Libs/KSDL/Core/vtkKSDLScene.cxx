@@ -78,6 +78,7 @@
 #include "vtkKSDLViewNode.h"
 
 #include <tarnelFileReplacement.h>
+#include <tarnelProcessLeftovers.h>
 
 #include <vtkCallbackCommand.h>
 #include <vtkCollection.h>
@@ -100,12 +101,15 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 vtkStandardNewMacro(vtkKSDLScene);
 
 namespace
 {
 const char* const SceneRootTag = "KSDL";
+/// The work folders of bundle saves: "<temporary folder>/<prefix><mark>".
+const char* const BundleWriteFolderPrefix = "KSDLBundleWrite-";
 
 /// Bundle copies extracted by the scenes of this process; removed at exit
 /// when a scene was never deleted.
@@ -1921,7 +1925,7 @@ bool vtkKSDLScene::ParseSceneXML(const std::string& xml, std::vector<vtkSmartPoi
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLScene::AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nodes,
+bool vtkKSDLScene::AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nodes,
                                   vtkKSDLMessageCollection* userMessages)
 {
   // IDs of the file are reserved so that no renamed node takes the ID of a
@@ -1981,7 +1985,7 @@ void vtkKSDLScene::AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nod
     node->UpdateScene(this);
   }
   this->BreakTransformCycles(added, userMessages);
-  this->ReadStorableNodesData(added, userMessages);
+  return this->ReadStorableNodesData(added, userMessages);
 }
 
 //----------------------------------------------------------------------------
@@ -2089,8 +2093,9 @@ void vtkKSDLScene::BreakTransformCycles(const std::vector<vtkKSDLNode*>& nodes, 
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLScene::ReadStorableNodesData(const std::vector<vtkKSDLNode*>& nodes, vtkKSDLMessageCollection* userMessages)
+bool vtkKSDLScene::ReadStorableNodesData(const std::vector<vtkKSDLNode*>& nodes, vtkKSDLMessageCollection* userMessages)
 {
+  bool allRead = true;
   for (vtkKSDLNode* node : nodes)
   {
     vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(node);
@@ -2118,19 +2123,24 @@ void vtkKSDLScene::ReadStorableNodesData(const std::vector<vtkKSDLNode*>& nodes,
       }
       storable->SetAndObserveStorageNodeID(nullptr);
       this->RemoveNode(storageNode);
+      allRead = false;
       continue;
     }
     if (!storageNode->ReadData(storable))
     {
+      // The node stays (the scene refers to it), but the scene was not read
+      // whole: the load fails, naming it.
       std::string name = storable->GetName() ? storable->GetName() : storable->GetID();
-      vtkWarningMacro("ReadScene: could not read the data of " << name);
+      vtkErrorMacro("ReadScene: could not read the data of " << name);
       if (userMessages)
       {
-        userMessages->AddWarning("Could not read the data of " + name + ".");
+        userMessages->AddError("Could not read the data of " + name + ".");
         userMessages->AddMessages(storageNode->GetUserMessages(), "  ");
       }
+      allRead = false;
     }
   }
+  return allRead;
 }
 
 //----------------------------------------------------------------------------
@@ -2157,8 +2167,12 @@ bool vtkKSDLScene::StorageFilesInsideFolder(vtkKSDLStorageNode* storageNode, std
 }
 
 //----------------------------------------------------------------------------
-int vtkKSDLScene::ReadScene(const char* url, bool clear, vtkKSDLMessageCollection* userMessages)
+int vtkKSDLScene::ReadScene(const char* url, bool clear, vtkKSDLMessageCollection* userMessages, bool* nodesAdded)
 {
+  if (nodesAdded)
+  {
+    *nodesAdded = false;
+  }
   std::string text;
   std::string fileRoot = this->RootDirectory;
   if (this->LoadFromXMLString)
@@ -2205,8 +2219,12 @@ int vtkKSDLScene::ReadScene(const char* url, bool clear, vtkKSDLMessageCollectio
   this->SetRootDirectory(fileRoot.c_str());
   this->LastLoadedVersion = sceneAttributes["version"];
   this->LastLoadedExtensions = sceneAttributes["extensions"];
+  if (nodesAdded)
+  {
+    *nodesAdded = true;
+  }
   this->StartState(ImportState);
-  this->AddParsedNodes(nodes, userMessages);
+  const bool allRead = this->AddParsedNodes(nodes, userMessages);
   this->EndState(ImportState);
   if (!clear && !previousRoot.empty())
   {
@@ -2216,7 +2234,7 @@ int vtkKSDLScene::ReadScene(const char* url, bool clear, vtkKSDLMessageCollectio
   {
     this->StoredTime.Modified();
   }
-  return 1;
+  return allRead ? 1 : 0;
 }
 
 //----------------------------------------------------------------------------
@@ -2480,13 +2498,31 @@ bool vtkKSDLScene::WriteToKSB(const char* filename, vtkObject* /*thumbnail*/, vt
   }
   bundleName = tarnel::SafeFileName(bundleName, "Scene");
 
-  std::string workFolder = this->CreatePrivateTemporaryFolder("KSDLBundleWrite");
+  // The work folder of a save is in the one of this process, named after
+  // it: what a killed save left is recognised and removed by the next save
+  // (or start) of another process.
+  const std::string temporary = this->GetTemporaryDirectory();
+  vtkKSDLScene::RemoveLeftoversOfEndedProcesses(temporary);
+  std::string processError;
+  std::string processFolder;
+  if (vtksys::SystemTools::FileIsDirectory(temporary) || vtksys::SystemTools::MakeDirectory(temporary))
+  {
+    processFolder = tarnel::ProcessFolder(temporary, BundleWriteFolderPrefix, &processError);
+  }
+  std::string workFolder;
+  if (!processFolder.empty())
+  {
+    std::string pattern = processFolder + "/save-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    workFolder = mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
+  }
   if (workFolder.empty())
   {
-    vtkErrorMacro("WriteToKSB failed: cannot create a temporary folder in " << this->GetTemporaryDirectory());
+    vtkErrorMacro("WriteToKSB failed: cannot create a temporary folder in " << temporary << " " << processError);
     if (userMessages)
     {
-      userMessages->AddError("Cannot create a temporary folder in " + this->GetTemporaryDirectory() + ".");
+      userMessages->AddError("Cannot create a temporary folder in " + temporary + ".");
     }
     return false;
   }
@@ -2506,7 +2542,15 @@ bool vtkKSDLScene::WriteToKSB(const char* filename, vtkObject* /*thumbnail*/, vt
     }
   }
   vtksys::SystemTools::RemoveADirectory(workFolder);
+  // Left when another save of this process still works in it.
+  ::rmdir(processFolder.c_str());
   return success;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScene::RemoveLeftoversOfEndedProcesses(const std::string& temporaryDirectory)
+{
+  tarnel::RemoveLeftoversOfEndedProcesses(temporaryDirectory, BundleWriteFolderPrefix);
 }
 
 //----------------------------------------------------------------------------
@@ -2582,10 +2626,18 @@ bool vtkKSDLScene::ReadFromKSB(const char* fullFilePath, bool clear, vtkKSDLMess
   this->LoadFromXMLString = 0;
   std::string previousURL = this->URL;
   this->ConfinedDataFolder = extractFolder;
-  int ok = this->ReadScene(sceneFile.c_str(), clear, userMessages);
+  bool nodesAdded = false;
+  int ok = this->ReadScene(sceneFile.c_str(), clear, userMessages, &nodesAdded);
   this->ConfinedDataFolder.clear();
   this->LoadFromXMLString = wasLoadingFromString;
-  if (!ok)
+  if (!ok && nodesAdded && userMessages)
+  {
+    // The nodes are in the scene, some without their data (named above):
+    // the bundle is where the scene is, as after a whole read, and the
+    // read fails.
+    userMessages->AddError("The scene bundle " + bundleFile + " was not read whole: the data of some nodes is missing.");
+  }
+  if (!ok && !nodesAdded)
   {
     if (userMessages)
     {
@@ -2617,7 +2669,7 @@ bool vtkKSDLScene::ReadFromKSB(const char* fullFilePath, bool clear, vtkKSDLMess
   // The copy goes when the scene is closed or deleted (or the process ends).
   this->ExtractedBundleFolders.push_back(extractFolder);
   RegisterExtractedFolder(extractFolder);
-  return true;
+  return ok != 0;
 }
 
 //----------------------------------------------------------------------------

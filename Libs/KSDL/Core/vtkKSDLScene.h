@@ -207,10 +207,15 @@ public:
 
   /// Writes the scene to \a url (the scene's URL when null). Returns 1 on success.
   int Commit(const char* url = nullptr, vtkKSDLMessageCollection* userMessages = nullptr);
-  /// Clears the scene and reads \a url (the scene's URL when null). Returns 1 on success.
+  /// Clears the scene and reads \a url (the scene's URL when null). Returns
+  /// 1 when the scene and the data of all its nodes were read; 0 when the
+  /// file could not be read (the scene is left as it was) or the data of
+  /// some node could not (the nodes are in the scene, and an error in \a
+  /// userMessages names each node whose data is missing).
   int Connect(const char* url = nullptr, vtkKSDLMessageCollection* userMessages = nullptr);
   /// Adds the nodes of \a url (the scene's URL when null) to the scene;
-  /// IDs already in use are renamed and references follow. Returns 1 on success.
+  /// IDs already in use are renamed and references follow. Returns as
+  /// Connect does.
   int Import(const char* url = nullptr, vtkKSDLMessageCollection* userMessages = nullptr);
   /// Writes the scene file text.
   bool WriteToKSDL(ostream& os, vtkKSDLMessageCollection* userMessages = nullptr);
@@ -251,12 +256,16 @@ public:
   /// scene as it was and explains why in \a userMessages. Data files are
   /// read from inside the bundle only: a node whose storage names a file
   /// elsewhere is kept without its data (and without that storage node),
-  /// with an error message. The extracted copy is removed when the scene is
+  /// with an error message, and the read fails (the other nodes are kept).
+  /// The extracted copy is removed when the scene is
   /// cleared or deleted, or at the end of the process.
   bool ReadFromKSB(const char* fullFilePath, bool clear = false, vtkKSDLMessageCollection* userMessages = nullptr);
   /// Folder under which bundles are extracted (the system temporary folder when empty).
   void SetTemporaryDirectory(const char* directory);
   std::string GetTemporaryDirectory() const;
+  /// Removes from \a temporaryDirectory the work folders of bundle saves
+  /// that processes which have ended left there (a killed save).
+  static void RemoveLeftoversOfEndedProcesses(const std::string& temporaryDirectory);
   /// The folder the last bundle was extracted into (empty when none).
   std::string GetLastExtractedBundleDirectory() const { return this->LastExtractedBundleDirectory; }
 
@@ -344,12 +353,18 @@ protected:
                      std::map<std::string, std::string>& sceneAttributes, vtkKSDLMessageCollection* userMessages);
   /// Adds parsed nodes inside the current state; renames conflicting IDs and
   /// updates references.
-  void AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nodes, vtkKSDLMessageCollection* userMessages);
-  /// Reads the data files of the storable nodes among \a nodes.
-  void ReadStorableNodesData(const std::vector<vtkKSDLNode*>& nodes, vtkKSDLMessageCollection* userMessages);
+  /// False when the data of some of them could not be read.
+  bool AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nodes, vtkKSDLMessageCollection* userMessages);
+  /// Reads the data files of the storable nodes among \a nodes; false, with
+  /// an error naming each node whose data was not read (or was refused),
+  /// when not all of it was.
+  bool ReadStorableNodesData(const std::vector<vtkKSDLNode*>& nodes, vtkKSDLMessageCollection* userMessages);
   /// A new private folder (mode 0700) below the temporary directory; empty on failure.
   std::string CreatePrivateTemporaryFolder(const std::string& prefix);
-  int ReadScene(const char* url, bool clear, vtkKSDLMessageCollection* userMessages);
+  /// 1 when the scene and all its nodes' data were read. On 0, \a
+  /// nodesAdded (when given) tells a scene that was not read at all (left
+  /// as it was) from one whose nodes were added but not all their data read.
+  int ReadScene(const char* url, bool clear, vtkKSDLMessageCollection* userMessages, bool* nodesAdded = nullptr);
   bool ReadSceneText(const char* url, std::string& text, vtkKSDLMessageCollection* userMessages);
   /// Cameras of the scene whose view an imported camera is for are removed.
   void ReplaceCamerasOfImportedViews(const std::vector<vtkKSDLNode*>& imported);

@@ -207,6 +207,29 @@ std::string ContainedRepresentationNames(vtkSegmentation* segmentation)
   return contained;
 }
 
+/// Makes the representations named in \a contained (as the writer lists
+/// them, "Binary labelmap|Closed surface|") that \a segmentation does not
+/// hold yet, so that what was shown when it was saved is there after loading.
+void CreateContainedRepresentations(vtkSegmentation* segmentation, const std::string& contained)
+{
+  size_t start = 0;
+  while (start < contained.size())
+  {
+    size_t end = contained.find('|', start);
+    if (end == std::string::npos)
+    {
+      end = contained.size();
+    }
+    const std::string name = contained.substr(start, end - start);
+    start = end + 1;
+    if (!name.empty() && !segmentation->ContainsRepresentation(name) && !segmentation->CreateRepresentation(name))
+    {
+      vtkGenericWarningMacro("The segmentation's " << name << " representation could not be made from its "
+                             << segmentation->GetSourceRepresentationName() << ".");
+    }
+  }
+}
+
 /// The positive labels among the first components of \a count tuples of
 /// \a components values each. Runs of one label (the common case) cost one
 /// set insertion.
@@ -829,6 +852,10 @@ bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fil
     DecodeConversionParameters(text, loaded);
   }
   segmentation->DeepCopy(loaded);
+  if (value("Segmentation_ContainedRepresentationNames", text))
+  {
+    CreateContainedRepresentations(segmentation, text);
+  }
   return true;
 }
 
@@ -1098,6 +1125,11 @@ bool vtkKSDLSegmentationStorageNode::ReadClosedSurfaceFile(const std::string& fi
     }
   }
   segmentation->DeepCopy(loaded);
+  if (count > 0)
+  {
+    CreateContainedRepresentations(segmentation,
+      FieldValue(vtkPolyData::SafeDownCast(blocks->GetBlock(0)), "Segmentation_ContainedRepresentationNames"));
+  }
   return true;
 }
 

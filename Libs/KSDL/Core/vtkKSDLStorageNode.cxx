@@ -17,6 +17,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -673,7 +675,21 @@ int vtkKSDLStorageNode::ReadData(vtkKSDLNode* refNode, bool /*temporaryFile*/)
     }
   }
   this->SetReadState(Transferring);
-  int result = this->ReadDataInternal(refNode);
+  // No exception of a reader leaves the read: running out of memory on a
+  // file is a failed read like any other.
+  int result = 0;
+  try
+  {
+    result = this->ReadDataInternal(refNode);
+  }
+  catch (const std::bad_alloc&)
+  {
+    this->UserMessages->AddError("Not enough memory to read " + fullName + ".");
+  }
+  catch (const std::exception& exception)
+  {
+    this->UserMessages->AddError("Cannot read " + fullName + ": " + exception.what() + ".");
+  }
   this->SetReadState(Idle);
   if (result)
   {

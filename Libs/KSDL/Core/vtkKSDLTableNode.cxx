@@ -3,6 +3,7 @@
 #include <vtkAbstractArray.h>
 #include <vtkCallbackCommand.h>
 #include <vtkDataArray.h>
+#include <vtkDataSetAttributes.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkStringArray.h>
@@ -211,10 +212,37 @@ std::string vtkKSDLTableNode::GetColumnName(int columnIndex)
 //----------------------------------------------------------------------------
 int vtkKSDLTableNode::GetColumnIndex(const char* columnName)
 {
-  for (int i = 0; columnName && i < this->GetNumberOfColumns(); ++i)
+  if (!columnName || !this->Table)
   {
-    if (this->GetColumnName(i) == columnName)
+    return -1;
+  }
+  const int columns = this->GetNumberOfColumns();
+  auto place = this->ColumnPlaces.find(columnName);
+  if (place != this->ColumnPlaces.end() && place->second < columns)
+  {
+    vtkAbstractArray* column = this->Table->GetColumn(place->second);
+    if (column && column->GetName() && strcmp(column->GetName(), columnName) == 0)
     {
+      return place->second;
+    }
+  }
+  for (int i = 0; i < columns; ++i)
+  {
+    vtkAbstractArray* column = this->Table->GetColumn(i);
+    if (column && column->GetName() && strcmp(column->GetName(), columnName) == 0)
+    {
+      // The columns moved or were renamed: learn every place anew (the first
+      // of a name, as this search finds it).
+      this->ColumnPlaces.clear();
+      this->ColumnPlaces.reserve(static_cast<size_t>(columns));
+      for (int c = 0; c < columns; ++c)
+      {
+        vtkAbstractArray* other = this->Table->GetColumn(c);
+        if (other && other->GetName())
+        {
+          this->ColumnPlaces.emplace(other->GetName(), c);
+        }
+      }
       return i;
     }
   }
@@ -293,6 +321,41 @@ vtkAbstractArray* vtkKSDLTableNode::AddColumn(vtkAbstractArray* column)
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLTableNode::AppendColumns(vtkTable* table, const std::vector<vtkSmartPointer<vtkAbstractArray>>& columns)
+{
+  if (!table || columns.empty())
+  {
+    return;
+  }
+  // A column without a name is added without the search; the names are put
+  // back afterwards. Room for all of them first, so that the list of arrays
+  // is not made anew for each.
+  vtkDataSetAttributes* rows = table->GetRowData();
+  rows->AllocateArrays(rows->GetNumberOfArrays() + static_cast<int>(columns.size()));
+  std::vector<std::string> names;
+  std::vector<bool> named;
+  names.reserve(columns.size());
+  named.reserve(columns.size());
+  for (vtkAbstractArray* column : columns)
+  {
+    named.push_back(column && column->GetName());
+    names.emplace_back(column && column->GetName() ? column->GetName() : "");
+    if (column)
+    {
+      column->SetName(nullptr);
+      table->AddColumn(column);
+    }
+  }
+  for (size_t i = 0; i < columns.size(); ++i)
+  {
+    if (columns[i] && named[i])
+    {
+      columns[i]->SetName(names[i].c_str());
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
 bool vtkKSDLTableNode::RemoveColumn(int columnIndex)
 {
   if (this->Locked || !this->GetColumn(columnIndex))
@@ -319,6 +382,7 @@ bool vtkKSDLTableNode::RenameColumn(int columnIndex, const char* newName)
   if (row >= 0)
   {
     this->GetSchemaColumn(ColumnNameColumn, true)->SetValue(row, newName);
+    this->SchemaPlacesTable = nullptr;
   }
   column->SetName(newName);
   this->Table->Modified();
@@ -328,7 +392,13 @@ bool vtkKSDLTableNode::RenameColumn(int columnIndex, const char* newName)
 //----------------------------------------------------------------------------
 int vtkKSDLTableNode::AddEmptyRow()
 {
-  if (this->Locked || this->GetNumberOfColumns() == 0)
+  if (this->Locked)
+  {
+    return -1;
+  }
+  // A row needs a column to hold its cell: a table without columns gets its
+  // first one (as AddColumn makes it) with the row.
+  if (this->GetNumberOfColumns() == 0 && !this->AddColumn())
   {
     return -1;
   }
@@ -436,12 +506,31 @@ int vtkKSDLTableNode::GetSchemaRow(const std::string& columnName, bool create)
   {
     return -1;
   }
-  for (vtkIdType i = 0; i < names->GetNumberOfValues(); ++i)
-  {
-    if (names->GetValue(i) == columnName)
+  auto learn = [this, names]() {
+    this->SchemaRowPlaces.clear();
+    this->SchemaRowPlaces.reserve(static_cast<size_t>(names->GetNumberOfValues()));
+    for (vtkIdType i = 0; i < names->GetNumberOfValues(); ++i)
     {
-      return static_cast<int>(i);
+      this->SchemaRowPlaces.emplace(names->GetValue(i), static_cast<int>(i));
     }
+    this->SchemaPlacesKept();
+  };
+  if (this->SchemaPlacesTable != this->Schema.GetPointer() || this->SchemaPlacesNames != names ||
+      this->SchemaPlacesRows != names->GetNumberOfValues() || this->SchemaPlacesTime != this->Schema->GetMTime())
+  {
+    learn();
+  }
+  auto place = this->SchemaRowPlaces.find(columnName);
+  if (place != this->SchemaRowPlaces.end() &&
+      (place->second >= names->GetNumberOfValues() || names->GetValue(place->second) != columnName))
+  {
+    // A name changed behind the node's back.
+    learn();
+    place = this->SchemaRowPlaces.find(columnName);
+  }
+  if (place != this->SchemaRowPlaces.end())
+  {
+    return place->second;
   }
   if (!create)
   {
@@ -457,7 +546,18 @@ int vtkKSDLTableNode::GetSchemaRow(const std::string& columnName, bool create)
     }
   }
   names->SetValue(row, columnName);
+  this->SchemaRowPlaces.emplace(columnName, static_cast<int>(row));
+  this->SchemaPlacesKept();
   return static_cast<int>(row);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTableNode::SchemaPlacesKept()
+{
+  this->SchemaPlacesTable = this->Schema;
+  this->SchemaPlacesNames = this->Schema->GetColumnByName(ColumnNameColumn);
+  this->SchemaPlacesRows = this->SchemaPlacesNames ? this->SchemaPlacesNames->GetNumberOfValues() : -1;
+  this->SchemaPlacesTime = this->Schema->GetMTime();
 }
 
 //----------------------------------------------------------------------------
@@ -525,6 +625,8 @@ void vtkKSDLTableNode::SetColumnProperty(const std::string& columnName, const st
   vtkStringArray* column = this->GetSchemaColumn(propertyName, true);
   column->SetValue(row, value);
   this->Schema->Modified();
+  // A value changed, no name: the places stay right.
+  this->SchemaPlacesKept();
   this->StorableModified();
   this->Modified();
 }
@@ -674,20 +776,15 @@ bool vtkKSDLTableNode::ConvertColumn(int columnIndex, int valueType)
       converted->SetVariantValue(i, vtkVariant(value.ToString()));
     }
   }
-  this->Table->RemoveColumn(columnIndex);
-  // Put it back at the same place.
-  vtkNew<vtkTable> rebuilt;
-  for (int c = 0; c < this->GetNumberOfColumns() + 1; ++c)
+  // Put it in place of the column.
+  std::vector<vtkSmartPointer<vtkAbstractArray>> columns;
+  columns.reserve(static_cast<size_t>(this->GetNumberOfColumns()));
+  for (int c = 0; c < this->GetNumberOfColumns(); ++c)
   {
-    if (c == columnIndex)
-    {
-      rebuilt->AddColumn(converted);
-    }
-    if (c < this->GetNumberOfColumns())
-    {
-      rebuilt->AddColumn(this->Table->GetColumn(c));
-    }
+    columns.emplace_back(c == columnIndex ? converted.GetPointer() : this->Table->GetColumn(c));
   }
+  vtkNew<vtkTable> rebuilt;
+  AppendColumns(rebuilt, columns);
   this->Table->ShallowCopy(rebuilt);
   this->Table->Modified();
   return true;

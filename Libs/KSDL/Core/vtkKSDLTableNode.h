@@ -5,7 +5,12 @@
 
 class vtkAbstractArray;
 class vtkStringArray;
+#include <vtkSmartPointer.h>
 #include <vtkTable.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 /// \brief A table (vtkTable) with properties per column.
 ///
@@ -47,9 +52,17 @@ public:
 
   /// Adds a column (a new string column named "Column N" when null). Returns it.
   vtkAbstractArray* AddColumn(vtkAbstractArray* column = nullptr);
+  /// Puts \a columns behind the columns of \a table, in time linear in their
+  /// number (vtkTable::AddColumn looks through the table for a column of the
+  /// same name first, and replaces that one). Their names must differ from
+  /// each other and from those of the table, and each must have the table's
+  /// number of rows (the table's own check). The table is not marked
+  /// modified.
+  static void AppendColumns(vtkTable* table, const std::vector<vtkSmartPointer<vtkAbstractArray>>& columns);
   bool RemoveColumn(int columnIndex);
   bool RenameColumn(int columnIndex, const char* newName);
-  /// Adds a row of null values; returns its index (-1 when locked or no columns).
+  /// Adds a row of null values; returns its index (-1 when locked). A table
+  /// without columns gets its first column (see AddColumn) for the row.
   int AddEmptyRow();
   bool RemoveRow(int rowIndex);
   /// Text of a cell ("" when out of range).
@@ -98,11 +111,24 @@ protected:
   /// Schema row of a column (-1 when none); creates it when \a create.
   int GetSchemaRow(const std::string& columnName, bool create);
   vtkStringArray* GetSchemaColumn(const std::string& propertyName, bool create);
+  /// The schema rows' places as learnt are right for the schema as it is now.
+  void SchemaPlacesKept();
   /// Converts column \a columnIndex to \a valueType (values kept where they convert).
   bool ConvertColumn(int columnIndex, int valueType);
 
   vtkSmartPointer<vtkTable> Table;
   vtkSmartPointer<vtkTable> Schema;
+  // Where the names are, so that looking up a column or its schema row does
+  // not go through every column of a wide table. A column found at its
+  // remembered place is taken; otherwise the columns are searched and the
+  // places learnt anew. The schema rows are learnt anew whenever the schema
+  // changed since (another table, rows added or removed, a name changed here).
+  std::unordered_map<std::string, int> ColumnPlaces;
+  std::unordered_map<std::string, int> SchemaRowPlaces;
+  vtkTable* SchemaPlacesTable = nullptr;
+  vtkAbstractArray* SchemaPlacesNames = nullptr;
+  vtkIdType SchemaPlacesRows = -1;
+  vtkMTimeType SchemaPlacesTime = 0;
   unsigned long TableObserverTag = 0;
   bool Locked = false;
   bool UseColumnNameAsColumnHeader = true;

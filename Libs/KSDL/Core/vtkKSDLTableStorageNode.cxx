@@ -16,11 +16,15 @@
 
 #include <vtksys/SystemTools.hxx>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
 
 vtkKSDLNodeNewMacro(vtkKSDLTableStorageNode);
 
@@ -41,6 +45,321 @@ bool IsNumber(const std::string& text)
   char* end = nullptr;
   strtod(text.c_str(), &end);
   return end && *end == '\0';
+}
+
+/// Splits delimited text into cells and rows as it comes, piece by piece.
+/// Cells are separated by the delimiter and rows by a line feed, a carriage
+/// return or both; a cell that starts with a double quote runs to the next
+/// lone one ("" inside stands for one quote) and may hold delimiters and
+/// line breaks. A UTF-8 byte order mark at the start of the first piece is
+/// not part of the first cell.
+class DelimitedTextSplitter
+{
+public:
+  /// Told of every cell and every end of a row; false from either stops
+  /// the splitting.
+  struct Receiver
+  {
+    virtual ~Receiver() = default;
+    virtual bool Cell(const std::string& cell) = 0;
+    virtual bool EndRow() = 0;
+  };
+
+  DelimitedTextSplitter(char delimiter, Receiver& receiver)
+    : Delimiter(delimiter)
+    , Out(receiver)
+  {
+  }
+
+  /// Cells longer than \a bytes stop the splitting (CellTooLarge()).
+  void SetMaximumCellSize(size_t bytes) { this->MaximumCell = bytes; }
+  bool CellTooLarge() const { return this->TooLarge; }
+
+  /// The next piece of the text; false when the receiver stopped or a cell
+  /// is too large.
+  bool Feed(const char* data, size_t size)
+  {
+    size_t i = 0;
+    if (this->First)
+    {
+      this->First = false;
+      if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
+      {
+        i = 3;
+      }
+    }
+    for (; i < size; ++i)
+    {
+      const char c = data[i];
+      const bool lineFeedAfterReturn = this->AfterReturn && c == '\n';
+      this->AfterReturn = false;
+      if (this->QuoteInQuoted)
+      {
+        this->QuoteInQuoted = false;
+        if (c == '"')
+        {
+          this->Text += '"';
+          continue;
+        }
+        this->Quoted = false; // the quote closed the quoted part
+      }
+      else if (this->Quoted)
+      {
+        if (c == '"')
+        {
+          this->QuoteInQuoted = true;
+        }
+        else
+        {
+          this->Text += c;
+        }
+        continue;
+      }
+      if (lineFeedAfterReturn)
+      {
+        continue;
+      }
+      if (c == '"' && !this->CellStarted)
+      {
+        this->Quoted = true;
+        this->CellStarted = true;
+      }
+      else if (c == this->Delimiter)
+      {
+        if (!this->EndCell())
+        {
+          return false;
+        }
+      }
+      else if (c == '\n' || c == '\r')
+      {
+        this->AfterReturn = c == '\r';
+        if (!this->EndCell() || !this->Out.EndRow())
+        {
+          return false;
+        }
+        this->RowStarted = false;
+      }
+      else
+      {
+        this->Text += c;
+        this->CellStarted = true;
+      }
+    }
+    return !this->TooLargeCell();
+  }
+
+  /// The end of the text: the last row, when it does not end with a line
+  /// break. False on a quoted cell left open (\a why says so) or when the
+  /// receiver stopped.
+  bool Finish(std::string& why)
+  {
+    if (this->QuoteInQuoted)
+    {
+      this->QuoteInQuoted = false;
+      this->Quoted = false;
+    }
+    if (this->Quoted)
+    {
+      why = "a quoted cell is not closed";
+      return false;
+    }
+    if (this->CellStarted || this->RowStarted)
+    {
+      return this->EndCell() && this->Out.EndRow();
+    }
+    return true;
+  }
+
+private:
+  bool TooLargeCell()
+  {
+    this->TooLarge = this->TooLarge || this->Text.size() > this->MaximumCell;
+    return this->TooLarge;
+  }
+  bool EndCell()
+  {
+    if (this->TooLargeCell())
+    {
+      return false;
+    }
+    const bool ok = this->Out.Cell(this->Text);
+    this->Text.clear();
+    this->CellStarted = false;
+    this->RowStarted = true;
+    return ok;
+  }
+
+  const char Delimiter;
+  Receiver& Out;
+  std::string Text;
+  size_t MaximumCell = std::string::npos;
+  bool TooLarge = false;
+  bool First = true;
+  bool Quoted = false;
+  bool QuoteInQuoted = false; // a quote met in a quoted part: its end, or the first of ""
+  bool CellStarted = false;
+  bool RowStarted = false;
+  bool AfterReturn = false;
+};
+
+/// Keeps the cells as rows of texts.
+struct RowsReceiver : DelimitedTextSplitter::Receiver
+{
+  std::vector<std::vector<std::string>>& Rows;
+  std::vector<std::string> Row;
+  long long Cells = 0;
+  long long MaximumCells = -1; // -1: no bound
+  explicit RowsReceiver(std::vector<std::vector<std::string>>& rows)
+    : Rows(rows)
+  {
+  }
+  bool Cell(const std::string& cell) override
+  {
+    this->Row.push_back(cell);
+    return this->MaximumCells < 0 || ++this->Cells <= this->MaximumCells;
+  }
+  bool EndRow() override
+  {
+    this->Rows.push_back(std::move(this->Row));
+    this->Row.clear();
+    return true;
+  }
+};
+
+/// Keeps the cells of a table file column by column: the header row's as
+/// names, every other row's under them (rows short of cells filled up with
+/// empty ones), within the cell bound.
+struct TableReceiver : DelimitedTextSplitter::Receiver
+{
+  std::vector<std::string> Header;
+  std::vector<vtkKSDLTableStorageNode::CellTexts> Columns;
+  bool HeaderDone = false;
+  size_t CellsInRow = 0;
+  size_t Rows = 0; // data rows
+  long long Cells = 0;
+  std::string Problem;
+
+  bool Count(long long cells)
+  {
+    this->Cells += cells;
+    if (this->Cells > vtkKSDLTableStorageNode::MaximumNumberOfCells)
+    {
+      this->Problem = "is too large to read: it holds more than " +
+                      std::to_string(vtkKSDLTableStorageNode::MaximumNumberOfCells) + " cells";
+      return false;
+    }
+    return true;
+  }
+  bool Cell(const std::string& cell) override
+  {
+    if (!this->Count(1))
+    {
+      return false;
+    }
+    if (!this->HeaderDone)
+    {
+      if (static_cast<long long>(this->Header.size()) >= vtkKSDLTableStorageNode::MaximumNumberOfColumns)
+      {
+        this->Problem = "is too large to read: it has more than " +
+                        std::to_string(vtkKSDLTableStorageNode::MaximumNumberOfColumns) + " columns";
+        return false;
+      }
+      this->Header.push_back(cell);
+    }
+    else if (this->CellsInRow < this->Columns.size())
+    {
+      this->Columns[this->CellsInRow].Append(cell);
+    }
+    ++this->CellsInRow;
+    return true;
+  }
+  bool EndRow() override
+  {
+    const size_t cells = this->CellsInRow;
+    this->CellsInRow = 0;
+    if (!this->HeaderDone)
+    {
+      this->HeaderDone = true;
+      this->Columns.resize(this->Header.size());
+      return true;
+    }
+    if (cells > this->Columns.size())
+    {
+      this->Problem = "cannot be read: row " + std::to_string(this->Rows + 2) + " has more cells (" +
+                      std::to_string(cells) + ") than the header (" + std::to_string(this->Columns.size()) + ")";
+      return false;
+    }
+    if (!this->Count(static_cast<long long>(this->Columns.size() - cells)))
+    {
+      return false;
+    }
+    static const std::string empty;
+    for (size_t c = cells; c < this->Columns.size(); ++c)
+    {
+      this->Columns[c].Append(empty);
+    }
+    ++this->Rows;
+    return true;
+  }
+};
+
+/// Feeds the file \a fileName to \a splitter in pieces. False with \a problem
+/// set (what is wrong with the file, as in "The file ... cannot be read")
+/// when the file cannot be read or holds a zero byte; false with \a problem
+/// empty when the receiver stopped.
+bool SplitFile(const std::string& fileName, DelimitedTextSplitter& splitter, std::string& problem)
+{
+  std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+  if (!file)
+  {
+    problem = "cannot be opened";
+    return false;
+  }
+  std::vector<char> piece(1 << 20);
+  while (file)
+  {
+    file.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const size_t got = static_cast<size_t>(file.gcount());
+    if (got == 0)
+    {
+      break;
+    }
+    if (std::memchr(piece.data(), '\0', got))
+    {
+      problem = "is not a text table (it holds zero bytes)";
+      return false;
+    }
+    if (!splitter.Feed(piece.data(), got))
+    {
+      return false;
+    }
+  }
+  if (file.bad())
+  {
+    problem = "cannot be read";
+    return false;
+  }
+  return true;
+}
+
+/// Text of \a rows as a delimited text file.
+std::string RowsText(const std::vector<std::vector<std::string>>& rows, char delimiter)
+{
+  std::string text;
+  for (const std::vector<std::string>& row : rows)
+  {
+    for (size_t c = 0; c < row.size(); ++c)
+    {
+      if (c)
+      {
+        text += delimiter;
+      }
+      text += vtkKSDLTableStorageNode::QuoteCell(row[c], delimiter);
+    }
+    text += '\n';
+  }
+  return text;
 }
 } // namespace
 
@@ -175,79 +494,101 @@ bool vtkKSDLTableStorageNode::ParseDelimitedText(const std::string& text, char d
                                                  std::vector<std::vector<std::string>>& rows, std::string& why)
 {
   rows.clear();
-  std::vector<std::string> row;
-  std::string cell;
-  bool quoted = false;
-  bool cellStarted = false;
-  size_t i = 0;
-  // A UTF-8 byte order mark is not part of the first name.
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+  RowsReceiver receiver(rows);
+  DelimitedTextSplitter splitter(delimiter, receiver);
+  splitter.Feed(text.data(), text.size());
+  return splitter.Finish(why);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTableStorageNode::CellTexts::Append(const char* text, size_t size)
+{
+  size_t at = this->Bytes();
+  while (size > 0)
   {
-    i = 3;
-  }
-  for (; i < text.size(); ++i)
-  {
-    char c = text[i];
-    if (quoted)
+    if (this->Blocks.empty() || this->Blocks.back().size() == this->Blocks.back().capacity())
     {
-      if (c == '"')
-      {
-        if (i + 1 < text.size() && text[i + 1] == '"')
-        {
-          cell += '"';
-          ++i;
-        }
-        else
-        {
-          quoted = false;
-        }
-      }
-      else
-      {
-        cell += c;
-      }
+      // Blocks grow with the column, up to a megabyte: a column of a few
+      // short cells takes little more than its text, a long one a megabyte
+      // more at the most.
+      const size_t capacity = std::min<size_t>(std::max<size_t>(at, 256), 1 << 20);
+      this->Blocks.emplace_back();
+      this->Blocks.back().reserve(capacity);
+      this->BlockStarts.push_back(static_cast<uint32_t>(at));
+    }
+    std::string& block = this->Blocks.back();
+    const size_t piece = std::min(size, block.capacity() - block.size());
+    block.append(text, piece);
+    text += piece;
+    size -= piece;
+    at += piece;
+  }
+  this->Ends.push_back(static_cast<uint32_t>(at));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTableStorageNode::CellTexts::Get(size_t i, std::string& text) const
+{
+  size_t begin = i == 0 ? 0 : this->Ends[i - 1];
+  const size_t end = this->Ends[i];
+  text.clear();
+  if (begin == end)
+  {
+    return;
+  }
+  text.reserve(end - begin);
+  size_t block = static_cast<size_t>(
+    std::upper_bound(this->BlockStarts.begin(), this->BlockStarts.end(), static_cast<uint32_t>(begin)) -
+    this->BlockStarts.begin() - 1);
+  while (begin < end)
+  {
+    const std::string& from = this->Blocks[block];
+    const size_t offset = begin - this->BlockStarts[block];
+    const size_t piece = std::min(end - begin, from.size() - offset);
+    text.append(from, offset, piece);
+    begin += piece;
+    ++block;
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTableStorageNode::CellTexts::Release()
+{
+  std::vector<std::string>().swap(this->Blocks);
+  std::vector<uint32_t>().swap(this->BlockStarts);
+  std::vector<uint32_t>().swap(this->Ends);
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLTableStorageNode::MakeColumnNamesUnique(std::vector<std::string>& names)
+{
+  std::unordered_set<std::string> given(names.begin(), names.end());
+  std::unordered_set<std::string> taken;
+  std::unordered_map<std::string, int> lastSuffix;
+  int changed = 0;
+  for (size_t c = 0; c < names.size(); ++c)
+  {
+    std::string& name = names[c];
+    if (!name.empty() && taken.insert(name).second)
+    {
       continue;
     }
-    if (c == '"' && !cellStarted)
+    // An empty name: "Column N", unless the file names another column so.
+    const std::string base = name.empty() ? "Column " + std::to_string(c + 1) : name;
+    std::string candidate = base;
+    if (!name.empty() || given.count(candidate) || taken.count(candidate))
     {
-      quoted = true;
-      cellStarted = true;
-    }
-    else if (c == delimiter)
-    {
-      row.push_back(cell);
-      cell.clear();
-      cellStarted = false;
-    }
-    else if (c == '\n' || c == '\r')
-    {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+      int& suffix = lastSuffix[base];
+      do
       {
-        ++i;
-      }
-      row.push_back(cell);
-      cell.clear();
-      cellStarted = false;
-      rows.push_back(row);
-      row.clear();
+        candidate = base + "_" + std::to_string(++suffix);
+      } while (given.count(candidate) || taken.count(candidate));
     }
-    else
-    {
-      cell += c;
-      cellStarted = true;
-    }
+    name = candidate;
+    taken.insert(name);
+    ++changed;
   }
-  if (quoted)
-  {
-    why = "a quoted cell is not closed";
-    return false;
-  }
-  if (cellStarted || !row.empty())
-  {
-    row.push_back(cell);
-    rows.push_back(row);
-  }
-  return true;
+  return changed;
 }
 
 //----------------------------------------------------------------------------
@@ -273,30 +614,30 @@ std::string vtkKSDLTableStorageNode::QuoteCell(const std::string& cell, char del
 //----------------------------------------------------------------------------
 bool vtkKSDLTableStorageNode::ReadRows(const std::string& fileName, std::vector<std::vector<std::string>>& rows)
 {
-  unsigned long long size = vtksys::SystemTools::FileLength(fileName);
-  if (static_cast<long long>(size) > MaximumFileSize)
+  rows.clear();
+  if (static_cast<long long>(vtksys::SystemTools::FileLength(fileName)) > MaximumFileSize)
   {
     this->UserMessages->AddError("The table file " + fileName + " is too large to read.");
     return false;
   }
-  std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
-  if (!file)
-  {
-    this->UserMessages->AddError("Cannot open table file " + fileName + ".");
-    return false;
-  }
-  std::ostringstream content;
-  content << file.rdbuf();
-  std::string text = content.str();
-  if (text.find('\0') != std::string::npos)
-  {
-    this->UserMessages->AddError("The file " + fileName + " is not a text table (it holds zero bytes).");
-    return false;
-  }
+  RowsReceiver receiver(rows);
+  receiver.MaximumCells = MaximumNumberOfCells;
+  DelimitedTextSplitter splitter(DelimiterFor(fileName), receiver);
+  splitter.SetMaximumCellSize(static_cast<size_t>(MaximumCellSize));
+  std::string problem;
   std::string why;
-  if (!ParseDelimitedText(text, DelimiterFor(fileName), rows, why))
+  if (!SplitFile(fileName, splitter, problem) || !splitter.Finish(why))
   {
-    this->UserMessages->AddError("The table file " + fileName + " is damaged: " + why + ".");
+    rows.clear();
+    if (problem.empty())
+    {
+      problem = !why.empty()              ? "is damaged: " + why
+                : splitter.CellTooLarge() ? "is too large to read: a cell holds more than " +
+                                              std::to_string(MaximumCellSize) + " bytes"
+                                          : "is too large to read: it holds more than " +
+                                              std::to_string(MaximumNumberOfCells) + " cells";
+    }
+    this->UserMessages->AddError("The file " + fileName + " " + problem + ".");
     return false;
   }
   return true;
@@ -306,35 +647,46 @@ bool vtkKSDLTableStorageNode::ReadRows(const std::string& fileName, std::vector<
 int vtkKSDLTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
 {
   vtkKSDLTableNode* tableNode = vtkKSDLTableNode::SafeDownCast(refNode);
-  std::string fullName = this->GetFullNameFromFileName();
-  std::vector<std::vector<std::string>> rows;
-  if (!this->ReadRows(fullName, rows))
+  const std::string fullName = this->GetFullNameFromFileName();
+  if (static_cast<long long>(vtksys::SystemTools::FileLength(fullName)) > MaximumFileSize)
   {
+    this->UserMessages->AddError("The table file " + fullName + " is too large to read.");
     return 0;
   }
-  if (rows.empty())
+  // The cells are kept column by column while the file is read, each column
+  // made into its array and released in turn: no cell is held twice.
+  TableReceiver cells;
+  {
+    DelimitedTextSplitter splitter(DelimiterFor(fullName), cells);
+    splitter.SetMaximumCellSize(static_cast<size_t>(MaximumCellSize));
+    std::string problem;
+    std::string why;
+    if (!SplitFile(fullName, splitter, problem) || !splitter.Finish(why))
+    {
+      if (problem.empty())
+      {
+        problem = !why.empty()              ? "is damaged: " + why
+                  : splitter.CellTooLarge() ? "is too large to read: a cell holds more than " +
+                                                std::to_string(MaximumCellSize) + " bytes"
+                                            : cells.Problem;
+      }
+      this->UserMessages->AddError("The table file " + fullName + " " + problem + ".");
+      return 0;
+    }
+  }
+  if (!cells.HeaderDone)
   {
     this->UserMessages->AddError("The table file " + fullName + " has no header row.");
     return 0;
   }
-  const std::vector<std::string>& header = rows.front();
-  size_t columns = header.size();
-  for (size_t r = 1; r < rows.size(); ++r)
-  {
-    if (rows[r].size() > columns)
-    {
-      this->UserMessages->AddError("Row " + std::to_string(r + 1) + " of " + fullName + " has more cells (" +
-                                   std::to_string(rows[r].size()) + ") than the header (" + std::to_string(columns) + ").");
-      return 0;
-    }
-  }
 
-  // Schema (optional).
+  // Schema (optional): the column properties, one row per column.
   const std::string schemaName = this->GetSchemaFileToRead(fullName);
   vtkNew<vtkTable> schema;
+  std::unordered_map<std::string, size_t> schemaRowOf;
+  std::vector<std::vector<std::string>> schemaRows;
   if (this->ReadSchema && vtksys::SystemTools::FileExists(schemaName, true))
   {
-    std::vector<std::vector<std::string>> schemaRows;
     if (!this->ReadRows(schemaName, schemaRows))
     {
       return 0;
@@ -344,83 +696,140 @@ int vtkKSDLTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
       this->UserMessages->AddError("The schema file " + schemaName + " does not start with a columnName column.");
       return 0;
     }
-    for (const std::string& property : schemaRows.front())
+    std::vector<vtkSmartPointer<vtkAbstractArray>> properties;
+    for (size_t c = 0; c < schemaRows.front().size(); ++c)
     {
       vtkNew<vtkStringArray> column;
-      column->SetName(property.c_str());
+      column->SetName(schemaRows.front()[c].c_str());
       column->SetNumberOfValues(static_cast<vtkIdType>(schemaRows.size() - 1));
-      schema->AddColumn(column);
-    }
-    for (size_t r = 1; r < schemaRows.size(); ++r)
-    {
-      for (size_t c = 0; c < schemaRows.front().size(); ++c)
+      for (size_t r = 1; r < schemaRows.size(); ++r)
       {
-        vtkStringArray::SafeDownCast(schema->GetColumn(static_cast<vtkIdType>(c)))
-          ->SetValue(static_cast<vtkIdType>(r - 1), c < schemaRows[r].size() ? schemaRows[r][c] : std::string());
+        column->SetValue(static_cast<vtkIdType>(r - 1), c < schemaRows[r].size() ? schemaRows[r][c] : std::string());
+      }
+      properties.emplace_back(column.GetPointer());
+    }
+    std::vector<std::string> propertyNames = schemaRows.front();
+    if (MakeColumnNamesUnique(propertyNames) > 0)
+    {
+      this->UserMessages->AddWarning("The schema file " + schemaName + " names a property twice: the first is used.");
+      for (size_t c = 0; c < properties.size(); ++c)
+      {
+        properties[c]->SetName(propertyNames[c].c_str());
       }
     }
+    vtkKSDLTableNode::AppendColumns(schema, properties);
+    for (size_t r = schemaRows.size() - 1; r >= 1; --r)
+    {
+      // the first row of a column name counts
+      schemaRowOf[schemaRows[r].empty() ? std::string() : schemaRows[r][0]] = r;
+    }
   }
-  auto schemaValue = [&schema](const std::string& column, const char* property) -> std::string {
-    vtkStringArray* names = vtkStringArray::SafeDownCast(schema->GetColumnByName("columnName"));
-    vtkStringArray* values = vtkStringArray::SafeDownCast(schema->GetColumnByName(property));
-    if (!names || !values)
+  auto schemaValue = [&](const std::string& column, const std::string& header, const char* property) {
+    auto row = schemaRowOf.find(column);
+    if (row == schemaRowOf.end())
+    {
+      row = schemaRowOf.find(header);
+    }
+    if (row == schemaRowOf.end())
     {
       return std::string();
     }
-    for (vtkIdType i = 0; i < names->GetNumberOfValues(); ++i)
+    const std::vector<std::string>& properties = schemaRows.front();
+    const std::vector<std::string>& values = schemaRows[row->second];
+    for (size_t p = 0; p < properties.size() && p < values.size(); ++p)
     {
-      if (names->GetValue(i) == column)
+      if (properties[p] == property)
       {
-        return values->GetValue(i);
+        return values[p];
       }
     }
     return std::string();
   };
 
-  vtkNew<vtkTable> table;
-  vtkIdType rowCount = static_cast<vtkIdType>(rows.size() - 1);
-  for (size_t c = 0; c < columns; ++c)
+  // Every column keeps its cells, under a name of its own.
+  std::vector<std::string> names = cells.Header;
+  if (MakeColumnNamesUnique(names) > 0)
   {
-    std::string typeName = schemaValue(header[c], "type");
+    std::string renamed;
+    int listed = 0;
+    int count = 0;
+    for (size_t c = 0; c < names.size(); ++c)
+    {
+      if (names[c] != cells.Header[c])
+      {
+        ++count;
+        if (listed < 5)
+        {
+          renamed += (listed++ ? ", " : " (") + std::string("column ") + std::to_string(c + 1) + " \"" +
+                     cells.Header[c] + "\" is \"" + names[c] + "\"";
+        }
+      }
+    }
+    renamed += count > listed ? ", ...)" : ")";
+    this->UserMessages->AddWarning("The table file " + fullName + " has " + std::to_string(count) +
+                                   " empty or repeated column names: they are made unique" + renamed + ".");
+  }
+
+  const vtkIdType rowCount = static_cast<vtkIdType>(cells.Rows);
+  std::vector<vtkSmartPointer<vtkAbstractArray>> columns;
+  columns.reserve(cells.Columns.size());
+  std::string text;
+  for (size_t c = 0; c < cells.Columns.size(); ++c)
+  {
+    CellTexts& column = cells.Columns[c];
+    std::string typeName = schemaValue(names[c], cells.Header[c], "type");
     int type = typeName.empty() ? VTK_VOID : vtkKSDLTableNode::GetValueTypeFromString(typeName);
     if (!typeName.empty() && type == VTK_VOID)
     {
-      this->UserMessages->AddWarning("Unknown type \"" + typeName + "\" of column " + header[c] + ": read as text.");
+      this->UserMessages->AddWarning("Unknown type \"" + typeName + "\" of column " + names[c] + ": read as text.");
       type = VTK_STRING;
     }
     if (type == VTK_VOID)
     {
       bool numeric = rowCount > 0;
-      for (vtkIdType r = 0; numeric && r < rowCount; ++r)
+      for (size_t r = 0; numeric && r < column.Size(); ++r)
       {
-        const std::vector<std::string>& cells = rows[static_cast<size_t>(r) + 1];
-        numeric = c < cells.size() && IsNumber(cells[c]);
+        column.Get(r, text);
+        numeric = IsNumber(text);
       }
       type = numeric ? VTK_DOUBLE : VTK_STRING;
     }
-    vtkSmartPointer<vtkAbstractArray> column = vtkSmartPointer<vtkAbstractArray>::Take(vtkAbstractArray::CreateArray(type));
-    column->SetName(header[c].c_str());
-    column->SetNumberOfTuples(rowCount);
-    std::string nullValue = schemaValue(header[c], "nullValue");
+    vtkSmartPointer<vtkAbstractArray> array = vtkSmartPointer<vtkAbstractArray>::Take(vtkAbstractArray::CreateArray(type));
+    array->SetName(names[c].c_str());
+    array->SetNumberOfTuples(rowCount);
+    const std::string nullValue = schemaValue(names[c], cells.Header[c], "nullValue");
+    const double nullNumber = strtod(nullValue.empty() ? "0" : nullValue.c_str(), nullptr);
+    vtkDoubleArray* doubles = vtkDoubleArray::SafeDownCast(array);
+    vtkStringArray* strings = vtkStringArray::SafeDownCast(array);
     for (vtkIdType r = 0; r < rowCount; ++r)
     {
-      const std::vector<std::string>& cells = rows[static_cast<size_t>(r) + 1];
-      std::string text = c < cells.size() ? cells[c] : std::string();
-      if (column->IsNumeric())
+      column.Get(static_cast<size_t>(r), text);
+      if (strings)
       {
-        if (text.empty() || !IsNumber(text))
+        strings->SetValue(r, text);
+      }
+      else if (array->IsNumeric())
+      {
+        const double number = IsNumber(text) ? strtod(text.c_str(), nullptr) : nullNumber;
+        if (doubles)
         {
-          text = nullValue.empty() ? "0" : nullValue;
+          doubles->SetValue(r, number);
         }
-        column->SetVariantValue(r, vtkVariant(strtod(text.c_str(), nullptr)));
+        else
+        {
+          array->SetVariantValue(r, vtkVariant(number));
+        }
       }
       else
       {
-        column->SetVariantValue(r, vtkVariant(text));
+        array->SetVariantValue(r, vtkVariant(text));
       }
     }
-    table->AddColumn(column);
+    column.Release();
+    columns.push_back(array);
   }
+  vtkNew<vtkTable> table;
+  vtkKSDLTableNode::AppendColumns(table, columns);
   int wasModifying = tableNode->StartModify();
   tableNode->SetAndObserveSchema(schema);
   tableNode->SetAndObserveTable(table);
@@ -429,41 +838,12 @@ int vtkKSDLTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLTableStorageNode::WriteRows(const std::string& fileName, const std::vector<std::vector<std::string>>& rows)
+bool vtkKSDLTableStorageNode::WriteText(const std::string& fileName, const std::string& text)
 {
-  char delimiter = DelimiterFor(fileName);
-  const std::string temporary = tarnel::CreateFileBeside(fileName);
+  std::string why;
+  if (!tarnel::WriteFileReplacing(fileName, text, &why))
   {
-    std::ofstream file;
-    if (!temporary.empty())
-    {
-      file.open(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
-    }
-    if (!file)
-    {
-      tarnel::RemoveFileBeside(temporary);
-      this->UserMessages->AddError("Cannot write table file " + fileName + ".");
-      return false;
-    }
-    for (const std::vector<std::string>& row : rows)
-    {
-      for (size_t c = 0; c < row.size(); ++c)
-      {
-        file << (c ? std::string(1, delimiter) : std::string()) << QuoteCell(row[c], delimiter);
-      }
-      file << "\n";
-    }
-    file.close();
-    if (file.fail())
-    {
-      tarnel::RemoveFileBeside(temporary);
-      this->UserMessages->AddError("Failed to write table file " + fileName + ".");
-      return false;
-    }
-  }
-  if (!tarnel::ReplaceFile(temporary, fileName))
-  {
-    this->UserMessages->AddError("Cannot replace table file " + fileName + ".");
+    this->UserMessages->AddError("Failed to write the table: " + why + ".");
     return false;
   }
   return true;
@@ -475,34 +855,46 @@ int vtkKSDLTableStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   vtkKSDLTableNode* tableNode = vtkKSDLTableNode::SafeDownCast(refNode);
   std::string fullName = this->GetFullNameFromFileName();
   vtkTable* table = tableNode->GetTable();
-  std::vector<std::vector<std::string>> rows(static_cast<size_t>(table->GetNumberOfRows()) + 1);
-  for (int c = 0; c < tableNode->GetNumberOfColumns(); ++c)
+  const char delimiter = DelimiterFor(fullName);
+  const int columns = tableNode->GetNumberOfColumns();
+  std::string text;
+  for (int c = 0; c < columns; ++c)
   {
-    vtkAbstractArray* column = tableNode->GetColumn(c);
-    if (column->GetNumberOfComponents() != 1)
+    if (tableNode->GetColumn(c)->GetNumberOfComponents() != 1)
     {
       this->UserMessages->AddError("Column " + tableNode->GetColumnName(c) +
                                    " has several components per row: such tables cannot be written as text.");
       return 0;
     }
-    rows[0].push_back(tableNode->GetColumnName(c));
-    for (vtkIdType r = 0; r < table->GetNumberOfRows(); ++r)
+    text += (c ? std::string(1, delimiter) : std::string()) + QuoteCell(tableNode->GetColumnName(c), delimiter);
+  }
+  text += '\n';
+  for (vtkIdType r = 0; r < table->GetNumberOfRows(); ++r)
+  {
+    for (int c = 0; c < columns; ++c)
     {
-      vtkVariant value = column->GetVariantValue(r);
+      vtkAbstractArray* column = tableNode->GetColumn(c);
+      const vtkVariant value = column->GetVariantValue(r);
+      if (c)
+      {
+        text += delimiter;
+      }
       if (column->GetDataType() == VTK_DOUBLE || column->GetDataType() == VTK_FLOAT)
       {
-        rows[static_cast<size_t>(r) + 1].push_back(vtkKSDLNode::DoubleToString(value.ToDouble()));
+        text += QuoteCell(vtkKSDLNode::DoubleToString(value.ToDouble()), delimiter);
       }
       else
       {
-        rows[static_cast<size_t>(r) + 1].push_back(value.ToString());
+        text += QuoteCell(value.ToString(), delimiter);
       }
     }
+    text += '\n';
   }
-  if (!this->WriteRows(fullName, rows))
+  if (!this->WriteText(fullName, text))
   {
     return 0;
   }
+  std::string().swap(text);
   if (!this->WriteSchema)
   {
     return 1;
@@ -540,7 +932,7 @@ int vtkKSDLTableStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     schemaRows.push_back(row);
   }
   std::string schemaName = this->SchemaFileName.empty() ? GetSchemaFileNameFor(fullName) : this->SchemaFileName;
-  if (!this->WriteRows(schemaName, schemaRows))
+  if (!this->WriteText(schemaName, RowsText(schemaRows, DelimiterFor(schemaName))))
   {
     return 0;
   }

@@ -12,7 +12,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <new>
+#include <string>
 
 vtkKSDLNodeNewMacro(vtkKSDLTextStorageNode);
 
@@ -64,9 +65,34 @@ int vtkKSDLTextStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddError("Cannot open text file " + fullName + ".");
     return 0;
   }
-  std::ostringstream content;
-  content << file.rdbuf();
-  textNode->SetText(content.str(), VTK_ENCODING_UTF_8);
+  std::string content;
+  try
+  {
+    content.resize(static_cast<size_t>(size));
+  }
+  catch (const std::bad_alloc&)
+  {
+    this->UserMessages->AddError("Not enough memory to read the text file " + fullName + ".");
+    return 0;
+  }
+  file.read(&content[0], static_cast<std::streamsize>(content.size()));
+  content.resize(static_cast<size_t>(file.gcount()));
+  if (file.bad())
+  {
+    this->UserMessages->AddError("Cannot read text file " + fullName + ".");
+    return 0;
+  }
+  // The text of a node ends at its first zero byte: a file holding one
+  // (binary data, or text in a wide encoding such as UTF-16) cannot be kept
+  // whole, and is refused rather than cut short.
+  if (content.find('\0') != std::string::npos)
+  {
+    this->UserMessages->AddError("The file " + fullName +
+                                 " is not a text file that can be read: it holds zero bytes (binary data, or text "
+                                 "in a wide encoding such as UTF-16).");
+    return 0;
+  }
+  textNode->SetText(content, VTK_ENCODING_UTF_8);
   return 1;
 }
 

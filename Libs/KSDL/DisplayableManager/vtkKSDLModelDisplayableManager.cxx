@@ -23,6 +23,7 @@
 #include <vtkRenderer.h>
 #include <vtkScalarsToColors.h>
 #include <vtkTexture.h>
+#include <vtkWeakPointer.h>
 
 #include <map>
 #include <string>
@@ -37,6 +38,10 @@ public:
     vtkSmartPointer<vtkActor> Actor;
     vtkSmartPointer<vtkDataSetMapper> Mapper;
     std::string ModelID;
+    /// The slice node whose plane the model is (none for other models):
+    /// the plane is drawn only while its view is in the layout.
+    vtkWeakPointer<vtkKSDLSliceNode> SliceNode;
+    bool DisplayVisible = false;
   };
   // Display node ID -> pipeline.
   std::map<std::string, Pipeline> Pipelines;
@@ -197,9 +202,19 @@ void vtkKSDLModelDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, u
       this->RequestRender();
     }
   }
-  else if (vtkKSDLSliceNode::SafeDownCast(caller))
+  else if (auto* sliceNode = vtkKSDLSliceNode::SafeDownCast(caller))
   {
-    // A textured slice plane: the texture follows on the next render.
+    // A textured slice plane: the texture follows on the next render; the
+    // plane of a view that left the layout is hidden, shown again when the
+    // view comes back.
+    for (auto& entry : this->Internal->Pipelines)
+    {
+      vtkInternal::Pipeline& pipeline = entry.second;
+      if (pipeline.SliceNode == sliceNode)
+      {
+        pipeline.Actor->SetVisibility(pipeline.DisplayVisible && sliceNode->IsMappedInLayout() ? 1 : 0);
+      }
+    }
     this->RequestRender();
   }
 }
@@ -282,9 +297,9 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
 
     // A hidden folder above the model hides it; a folder that applies its
     // display properties on its branch gives its colour and scales the opacity.
-    const bool visible = display->GetVisibility() && display->GetVisibility3D() &&
+    pipeline.DisplayVisible = display->GetVisibility() && display->GetVisibility3D() &&
       display->IsDisplayableInView(viewNodeID) && vtkKSDLFolderDisplayNode::GetHierarchyVisibility(model);
-    pipeline.Actor->SetVisibility(visible ? 1 : 0);
+    pipeline.Actor->SetVisibility(pipeline.DisplayVisible ? 1 : 0);
     vtkKSDLFolderDisplayNode* folder = vtkKSDLFolderDisplayNode::GetOverridingHierarchyDisplayNode(model);
 
     vtkProperty* property = pipeline.Actor->GetProperty();
@@ -353,7 +368,12 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
       pipeline.Actor->GetProperty()->BackfaceCullingOff();
       pipeline.Actor->GetProperty()->FrontfaceCullingOff();
       pipeline.Mapper->SetScalarVisibility(0);
-      this->ObserveNode(sliceLogic->GetSliceNode());
+      pipeline.SliceNode = sliceLogic->GetSliceNode();
+      if (pipeline.SliceNode)
+      {
+        this->ObserveNode(pipeline.SliceNode);
+        pipeline.Actor->SetVisibility(pipeline.DisplayVisible && pipeline.SliceNode->IsMappedInLayout() ? 1 : 0);
+      }
     }
 
     this->GetRenderer()->AddViewProp(pipeline.Actor);

@@ -145,7 +145,8 @@ void vtkKSDLThreeDReformatDisplayableManager::UpdateWidget(vtkKSDLSliceNode* sli
     return;
   }
   this->ObserveNode(sliceNode);
-  if (!sliceNode->GetWidgetVisible() || !interactor)
+  // A view that is not in the layout has no handle in the 3D views.
+  if (!sliceNode->GetWidgetVisible() || !sliceNode->IsMappedInLayout() || !interactor)
   {
     if (this->GetWidget(sliceNode))
     {

@@ -158,5 +158,6 @@ void vtkKSDLThreeDSliceEdgeDisplayableManager::UpdateEdge(vtkKSDLSliceNode* slic
   polyData->SetLines(lines);
   polyData->Modified();
   actor->GetProperty()->SetColor(sliceNode->GetLayoutColor());
-  actor->SetVisibility(sliceNode->GetSliceEdgeVisibility3D() ? 1 : 0);
+  // A view that is not in the layout draws nothing in the 3D views.
+  actor->SetVisibility(sliceNode->GetSliceEdgeVisibility3D() && sliceNode->IsMappedInLayout() ? 1 : 0);
 }

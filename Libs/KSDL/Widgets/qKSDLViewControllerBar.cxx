@@ -239,6 +239,19 @@ void qKSDLViewControllerBar::setLayoutBehavior(LayoutBehavior behavior)
 }
 
 //-----------------------------------------------------------------------------
+QSize qKSDLViewControllerBar::minimumSizeHint() const
+{
+  Q_D(const qKSDLViewControllerBar);
+  QSize hint = this->Superclass::minimumSizeHint();
+  if (d->LayoutBehavior != Popup || !d->BarLayout || !d->PinButton)
+  {
+    return hint;
+  }
+  hint.setWidth(qMin(hint.width(), d->PinButton->sizeHint().width()));
+  return hint;
+}
+
+//-----------------------------------------------------------------------------
 QLayout* qKSDLViewControllerBar::barLayout()
 {
   Q_D(qKSDLViewControllerBar);

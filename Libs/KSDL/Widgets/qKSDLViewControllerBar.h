@@ -37,6 +37,11 @@ public:
 
   bool showMaximizeViewButton() const;
 
+  /// Above a view (popup behavior) the bar asks for no more width than its
+  /// pin button: a narrow view squeezes the bar's controls rather than
+  /// widening the layout, and through it the window, past the screen.
+  QSize minimumSizeHint() const override;
+
 public Q_SLOTS:
   /// Adds the view node to the maximized views of its layout node, or
   /// removes it when it is maximized already.

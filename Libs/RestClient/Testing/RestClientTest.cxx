@@ -2,18 +2,23 @@
 #include <qRestAPI.h>
 #include <qRestResult.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 namespace
 {
 /// A tiny HTTP server on 127.0.0.1: answers every request with the status and
-/// body set for its path (404 otherwise), or not at all when silent.
+/// body set for its path (404 otherwise), or not at all when silent; when
+/// dripping, it sends the headers of a 1,000-byte answer and then one byte
+/// every half second.
 class LocalServer : public QTcpServer
 {
 public:
@@ -25,6 +30,7 @@ public:
   QHash<QString, Answer> Answers;
   QStringList RequestLines;
   bool Silent = false;
+  bool Dripping = false;
   QList<QTcpSocket*> Kept;
 
   LocalServer()
@@ -52,6 +58,14 @@ public:
     if (this->Silent)
     {
       this->Kept << socket;
+      return;
+    }
+    if (this->Dripping)
+    {
+      socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n");
+      QTimer* drip = new QTimer(socket);
+      connect(drip, &QTimer::timeout, socket, [socket]() { socket->write(" "); });
+      drip->start(500);
       return;
     }
     const QString target = QString::fromUtf8(line.split(' ').value(1));
@@ -95,7 +109,9 @@ private slots:
   void parseResponse();
   void failedQueriesHandOverNothing_data();
   void failedQueriesHandOverNothing();
-  void silentServerTimesOut();
+  void serverThatStallsTimesOut_data();
+  void serverThatStallsTimesOut();
+  void catalogueRecordsConverted();
   void unknownQuery();
   void checkUrl_data();
   void checkUrl();
@@ -164,16 +180,15 @@ void RestClientTest::parseResponse()
     QCOMPARE(result.results().at(0).value("_id").toString(), firstId);
   }
 
-  // The records as JSON, for callers that convert them, follow the same rules.
-  QJsonArray array{ QJsonValue("left over") };
+  // The converted records follow the same rules.
+  QList<QVariantMap> converted{ QVariantMap{ { "left", "over" } } };
   QString error;
-  QCOMPARE(qDorvelAPI::parseDorvelAPIv1Records(body, array, error), parsed);
-  QCOMPARE(array.size(), records);
-  QCOMPARE(error, result.error());
-  if (records > 0)
+  QCOMPARE(qDorvelAPI::parseDorvelAPIv1Records(body, qDorvelAPI::RecordKeys(), converted, error), parsed);
+  QCOMPARE(converted.size(), records);
+  QCOMPARE(error.isEmpty(), parsed);
+  for (int index = 0; index < records; ++index)
   {
-    QCOMPARE(array.at(0).toObject().value("_id").toString(), firstId);
-    QCOMPARE(array.at(0).toObject().toVariantMap(), result.results().at(0));
+    QCOMPARE(converted.at(index), qRestAPI::qVariantMapFlattened(result.results().at(index)));
   }
 }
 
@@ -215,19 +230,98 @@ void RestClientTest::failedQueriesHandOverNothing()
   }
 }
 
-void RestClientTest::silentServerTimesOut()
+void RestClientTest::serverThatStallsTimesOut_data()
 {
+  QTest::addColumn<bool>("download");
+  QTest::addColumn<bool>("dripping");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("query, silent server") << false << false << "sent nothing for 0.3 s";
+  QTest::newRow("query, a byte every half second") << false << true << "did not complete its answer within 1.5 s";
+  QTest::newRow("download, silent server") << true << false << "sent nothing for 0.3 s";
+  QTest::newRow("download, a byte every half second") << true << true << "did not complete its answer within 1.5 s";
+}
+
+void RestClientTest::serverThatStallsTimesOut()
+{
+  QFETCH(bool, download);
+  QFETCH(bool, dripping);
+  QFETCH(QString, reason);
   LocalServer server;
-  server.Silent = true;
+  server.Silent = !dripping;
+  server.Dripping = dripping;
   qRestAPI client;
   client.setServerUrl(server.url());
-  client.setTimeOut(300);
+  // Each drip comes well within the idle time-out of the dripping case:
+  // only the overall one can end it.
+  client.setTimeOut(dripping ? 1000 : 300);
+  client.setOverallTimeOut(1500);
   QElapsedTimer timer;
   timer.start();
-  const QUuid id = client.get("anything");
-  QVERIFY(!client.takeResult(id));
-  QVERIFY(timer.elapsed() < 5000);
-  QVERIFY(!client.errorString().isEmpty());
+  QString error;
+  if (download)
+  {
+    QScopedPointer<QNetworkReply> reply(client.download(QUrl(server.url() + "/file")));
+    QVERIFY(reply);
+    QSignalSpy finished(reply.data(), SIGNAL(finished()));
+    QVERIFY(finished.wait(10000));
+    QVERIFY(reply->error() != QNetworkReply::NoError);
+    error = qRestAPI::replyError(reply.data());
+  }
+  else
+  {
+    const QUuid id = client.get("anything");
+    QVERIFY(!client.takeResult(id));
+    error = client.errorString();
+  }
+  QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
+  QVERIFY2(error.startsWith("Timed out: " + server.url() + "/") && error.endsWith(reason), qPrintable(error));
+}
+
+void RestClientTest::catalogueRecordsConverted()
+{
+  // Against the records flattened, filtered and renamed one step at a time.
+  const QByteArray answer = R"([
+    {"_id": "a1", "name": "A.zip", "size": 12, "meta": {"baseName": "Alpha", "os": "linux", "app_id": "x",
+      "deep": {"er": [1, {"k": "v"}, [null, true]], "flag": false}}, "updated": "2026-12-01"},
+    7,
+    ["not", {"a": "record"}],
+    {"_id": "b2", "meta": {"baseName": "Beta \u00e9\ud83d\ude42"}, "meta.os": "later", "meta.os": "last", "x": null},
+    {}
+  ])";
+  qDorvelAPI::RecordKeys keys;
+  keys.Renamed = QHash<QString, QString>{ { "_id", "extension_id" }, { "meta.baseName", "extensionname" },
+    { "meta.os", "os" }, { "meta.deep.flag", "flag" } };
+  keys.Dropped = QSet<QString>{ "name", "meta.app_id" };
+  QList<QVariantMap> records;
+  QString error;
+  QVERIFY2(qDorvelAPI::parseDorvelAPIv1Records(answer, keys, records, error), qPrintable(error));
+
+  const QJsonArray reference = QJsonDocument::fromJson(answer).array();
+  QCOMPARE(records.size(), reference.size());
+  for (int index = 0; index < reference.size(); ++index)
+  {
+    const QVariantMap flat = qRestAPI::qVariantMapFlattened(reference.at(index).toObject().toVariantMap());
+    QVariantMap expected;
+    for (auto it = flat.cbegin(); it != flat.cend(); ++it)
+    {
+      if (!keys.Dropped.contains(it.key()))
+      {
+        expected.insert(keys.Renamed.value(it.key(), it.key()), it.value());
+      }
+    }
+    QCOMPARE(records.at(index), expected);
+  }
+  QCOMPARE(records.at(0).value("extensionname").toString(), QString("Alpha"));
+  QCOMPARE(records.at(0).value("flag"), QVariant(false));
+  QCOMPARE(records.at(3).value("os").toString(), QString("last"));
+
+  // A bare value is no answer; a broken one says where.
+  QVERIFY(!qDorvelAPI::parseDorvelAPIv1Records("\"text\"", keys, records, error));
+  QCOMPARE(error, QString("Invalid answer: neither a JSON array nor an object"));
+  QVERIFY(records.isEmpty());
+  QVERIFY(!qDorvelAPI::parseDorvelAPIv1Records("[{\"_id\": 1,}]", keys, records, error));
+  QVERIFY2(error.startsWith("Invalid answer: not a JSON document: a key in double quotes expected (line 1, column 12)"),
+    qPrintable(error));
 }
 
 void RestClientTest::unknownQuery()

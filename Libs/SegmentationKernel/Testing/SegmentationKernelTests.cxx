@@ -218,6 +218,7 @@ private slots:
   void applyImageMask();
   void effectiveExtentAndCrop();
   void resampleToReference();
+  void resampleEmptyGivesBackground();
   void transformExtentOutOfRange();
   void isEqual();
 
@@ -861,6 +862,28 @@ void SegmentationKernelTests::transformExtentOutOfRange()
   to->SetOrigin(std::nan(""), 0.0, 0.0);
   vtkOrientedImageDataResample::TransformExtent(extent, from, to, out);
   QVERIFY(vtkOrientedImageData::IsExtentEmpty(out));
+}
+
+void SegmentationKernelTests::resampleEmptyGivesBackground()
+{
+  // An image without voxels (an empty segment) resampled onto a grid: the
+  // grid holds the background everywhere, never what its memory held.
+  vtkNew<vtkOrientedImageData> empty;
+  empty->SetExtent(0, -1, 0, -1, 0, -1);
+  empty->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  vtkNew<vtkOrientedImageData> reference;
+  reference->SetExtent(0, 63, 0, 63, 0, 15);
+  for (double background : { 0.0, 7.0 })
+  {
+    vtkNew<vtkOrientedImageData> output;
+    QVERIFY(vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(
+      empty, reference, output, false, false, nullptr, background));
+    QVERIFY(vtkOrientedImageDataResample::DoExtentsMatch(output, reference));
+    double range[2];
+    output->GetPointData()->GetScalars()->GetRange(range);
+    QCOMPARE(range[0], background);
+    QCOMPARE(range[1], background);
+  }
 }
 
 void SegmentationKernelTests::resampleToReference()

@@ -510,73 +510,19 @@ private:
   double Elapsed = 0.0;
 };
 
-// A file descriptor redirected into a file for the duration of a call.
-class StreamCapture
+// Collects what is written to a stream, from any thread.
+class LockedText
 {
 public:
-  StreamCapture(int fd, const std::string& fileName)
-    : Fd(fd)
-    , FileName(fileName)
+  void Append(const char* data, std::size_t count)
   {
-    this->Saved = dup(fd);
-    const int file = open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (this->Saved >= 0 && file >= 0)
-    {
-      dup2(file, fd);
-    }
-    if (file >= 0)
-    {
-      close(file);
-    }
+    std::lock_guard<std::mutex> lock(this->Mutex);
+    this->Buffer.append(data, count);
   }
-
-  std::string Finish()
-  {
-    if (this->Saved >= 0)
-    {
-      dup2(this->Saved, this->Fd);
-      close(this->Saved);
-      this->Saved = -1;
-    }
-    std::ifstream in(this->FileName, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  ~StreamCapture() { this->Finish(); }
-
-private:
-  int Fd;
-  std::string FileName;
-  int Saved = -1;
-};
-
-// Collects what is written to a C++ stream, from any thread.
-class LockedStringBuffer : public std::streambuf
-{
-public:
   std::string Text()
   {
     std::lock_guard<std::mutex> lock(this->Mutex);
     return this->Buffer;
-  }
-
-protected:
-  int_type overflow(int_type c) override
-  {
-    if (c != traits_type::eof())
-    {
-      std::lock_guard<std::mutex> lock(this->Mutex);
-      this->Buffer.push_back(static_cast<char>(c));
-    }
-    return traits_type::not_eof(c);
-  }
-  std::streamsize xsputn(const char* data, std::streamsize count) override
-  {
-    std::lock_guard<std::mutex> lock(this->Mutex);
-    this->Buffer.append(data, static_cast<std::size_t>(count));
-    return count;
   }
 
 private:
@@ -584,34 +530,187 @@ private:
   std::string Buffer;
 };
 
-// Sends std::cout or std::cerr into a buffer for the duration of a call:
-// the application may have given the streams buffers of its own (its error
-// log), which the file descriptors alone would not catch.
-class CxxStreamCapture
+// What an in-process tool writes while it runs.
+struct ToolOutput
+{
+  LockedText Out;
+  LockedText Err;
+};
+
+// The output of the tool that runs on this thread: set on the tool's thread
+// for the time of its call only. What the rest of the process writes in the
+// meantime (the application, scripts printing from the main thread) goes
+// where it always goes.
+thread_local ToolOutput* CurrentToolOutput = nullptr;
+
+// The buffer of std::cout or std::cerr during an in-process run: the text
+// of the tool's thread goes into the run's output, any other thread's text
+// to the buffer the stream had (the application may have given the streams
+// buffers of its own, its error log).
+class ToolRoutingBuffer : public std::streambuf
 {
 public:
-  explicit CxxStreamCapture(std::ostream& stream)
-    : Stream(stream)
-    , Previous(stream.rdbuf(&this->Buffer))
+  ToolRoutingBuffer(std::streambuf* previous, bool error)
+    : Previous(previous)
+    , Error(error)
   {
   }
-  ~CxxStreamCapture() { this->Finish(); }
-  std::string Finish()
+
+protected:
+  int_type overflow(int_type c) override
   {
-    if (!this->Restored)
+    if (c == traits_type::eof())
     {
-      this->Stream.flush();
-      this->Stream.rdbuf(this->Previous);
-      this->Restored = true;
+      return traits_type::not_eof(c);
     }
-    return this->Buffer.Text();
+    const char character = static_cast<char>(c);
+    return this->xsputn(&character, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* data, std::streamsize count) override
+  {
+    if (ToolOutput* output = CurrentToolOutput)
+    {
+      (this->Error ? output->Err : output->Out).Append(data, static_cast<std::size_t>(count));
+      return count;
+    }
+    return this->Previous ? this->Previous->sputn(data, count) : count;
+  }
+  int sync() override
+  {
+    if (CurrentToolOutput)
+    {
+      return 0;
+    }
+    return this->Previous ? this->Previous->pubsync() : 0;
+  }
+
+private:
+  std::streambuf* Previous;
+  bool Error;
+};
+
+// Routes std::cout or std::cerr through a ToolRoutingBuffer for the
+// duration of a run.
+class CxxStreamRouting
+{
+public:
+  CxxStreamRouting(std::ostream& stream, bool error)
+    : Stream(stream)
+    , Buffer(stream.rdbuf(), error)
+  {
+    this->Stream.flush();
+    this->Previous = this->Stream.rdbuf(&this->Buffer);
+  }
+  ~CxxStreamRouting()
+  {
+    this->Stream.flush();
+    this->Stream.rdbuf(this->Previous);
   }
 
 private:
   std::ostream& Stream;
-  LockedStringBuffer Buffer;
-  std::streambuf* Previous;
-  bool Restored = false;
+  ToolRoutingBuffer Buffer;
+  std::streambuf* Previous = nullptr;
+};
+
+// The C streams stdout and stderr during an in-process run (printf and the
+// like): streams of their own whose writes go, as the C++ streams' do, into
+// the run's output on the tool's thread and on to the streams they replace
+// elsewhere. They are made once and never closed, so that a write that took
+// one just before the run ended still finds it.
+struct CStreamRouting
+{
+  FILE* Out = nullptr;
+  FILE* Err = nullptr;
+  FILE* OriginalOut = nullptr;
+  FILE* OriginalErr = nullptr;
+};
+
+CStreamRouting& cStreamRouting()
+{
+  static CStreamRouting routing;
+  return routing;
+}
+
+ssize_t writeRoutedCStream(void* cookie, const char* data, std::size_t count)
+{
+  const bool error = cookie != nullptr;
+  if (ToolOutput* output = CurrentToolOutput)
+  {
+    (error ? output->Err : output->Out).Append(data, count);
+    return static_cast<ssize_t>(count);
+  }
+  FILE* original = error ? cStreamRouting().OriginalErr : cStreamRouting().OriginalOut;
+  if (!original)
+  {
+    return static_cast<ssize_t>(count);
+  }
+  const std::size_t written = std::fwrite(data, 1, count, original);
+  std::fflush(original);
+  return written == 0 && count > 0 ? -1 : static_cast<ssize_t>(written);
+}
+
+// Puts the routed C streams in place of stdout and stderr for a run.
+class CStreamSwap
+{
+public:
+  CStreamSwap()
+  {
+    CStreamRouting& routing = cStreamRouting();
+    if (!routing.Out)
+    {
+      routing.OriginalOut = stdout;
+      routing.OriginalErr = stderr;
+      cookie_io_functions_t functions = {};
+      functions.write = &writeRoutedCStream;
+      routing.Out = fopencookie(nullptr, "w", functions);
+      // Any non-null cookie marks the error stream.
+      routing.Err = fopencookie(&routing, "w", functions);
+      for (FILE* stream : { routing.Out, routing.Err })
+      {
+        if (stream)
+        {
+          std::setvbuf(stream, nullptr, _IONBF, 0);
+        }
+      }
+    }
+    if (routing.Out && routing.Err)
+    {
+      this->SavedOut = stdout;
+      this->SavedErr = stderr;
+      stdout = routing.Out;
+      stderr = routing.Err;
+      this->Swapped = true;
+    }
+  }
+  ~CStreamSwap()
+  {
+    if (this->Swapped)
+    {
+      stdout = this->SavedOut;
+      stderr = this->SavedErr;
+    }
+  }
+
+private:
+  FILE* SavedOut = nullptr;
+  FILE* SavedErr = nullptr;
+  bool Swapped = false;
+};
+
+// Marks the calling thread as the tool's for the duration of a call.
+class ToolThreadMark
+{
+public:
+  explicit ToolThreadMark(ToolOutput* output)
+    : Previous(CurrentToolOutput)
+  {
+    CurrentToolOutput = output;
+  }
+  ~ToolThreadMark() { CurrentToolOutput = this->Previous; }
+
+private:
+  ToolOutput* Previous;
 };
 
 void flushStreams()
@@ -850,37 +949,45 @@ int runInProcess(const std::shared_ptr<vtkTarnelCLIRun>& run)
   flushStreams();
   int status = 1;
   {
-    StreamCapture out(STDOUT_FILENO, run->Folder + "/stdout.txt");
-    StreamCapture err(STDERR_FILENO, run->Folder + "/stderr.txt");
-    CxxStreamCapture cxxOut(std::cout);
-    CxxStreamCapture cxxErr(std::cerr);
+    // Only the tool's own output is captured: what it writes to the C++ and
+    // C standard streams from its thread. The process's streams stay as they
+    // are, so that everything else the program and its scripts print during
+    // the run still reaches the terminal and the error log.
+    ToolOutput output;
     {
-      std::lock_guard<std::mutex> timeLock(run->Mutex);
-      run->ToolStart = Clock::now();
-    }
-    try
-    {
-      status = entryPoint(static_cast<int>(words.size()), argv.data());
-    }
-    catch (const std::exception& exception)
-    {
-      std::cerr << "The tool failed: " << exception.what() << std::endl;
-      status = 1;
-    }
-    catch (...)
-    {
-      std::cerr << "The tool failed with an unknown exception" << std::endl;
-      status = 1;
-    }
-    {
+      CxxStreamRouting cxxOut(std::cout, false);
+      CxxStreamRouting cxxErr(std::cerr, true);
+      CStreamSwap cStreams;
+      {
+        std::lock_guard<std::mutex> timeLock(run->Mutex);
+        run->ToolStart = Clock::now();
+      }
+      {
+        ToolThreadMark toolThread(&output);
+        try
+        {
+          status = entryPoint(static_cast<int>(words.size()), argv.data());
+        }
+        catch (const std::exception& exception)
+        {
+          std::cerr << "The tool failed: " << exception.what() << std::endl;
+          status = 1;
+        }
+        catch (...)
+        {
+          std::cerr << "The tool failed with an unknown exception" << std::endl;
+          status = 1;
+        }
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(stdout);
+        std::fflush(stderr);
+      }
       std::lock_guard<std::mutex> timeLock(run->Mutex);
       run->ToolEnd = Clock::now();
     }
-    const std::string cxxErrorText = cxxErr.Finish();
-    const std::string cxxOutputText = cxxOut.Finish();
-    flushStreams();
-    const std::string errorText = err.Finish() + cxxErrorText;
-    const std::string outputText = out.Finish() + cxxOutputText;
+    const std::string errorText = output.Err.Text();
+    const std::string outputText = output.Out.Text();
     std::lock_guard<std::mutex> textLock(run->Mutex);
     run->ErrorText = errorText;
     run->OutputText = outputText;
@@ -2008,6 +2115,41 @@ vtkKSDLNode* parameterDataNode(
   return dataNode;
 }
 
+/// A tool given no scene for its models (an aggregate geometry output)
+/// makes up a file name of its own in the folder it runs in: inside the
+/// application that writes the models beside the program and loads
+/// nothing. Such an output left empty gets a new model hierarchy of the
+/// output's name, so that the models are written into the run's folder
+/// and come into the scene under it.
+void addMissingModelHierarchies(
+  const ModuleDescription& description, vtkKSDLCommandLineModuleNode* node, vtkKSDLScene* scene)
+{
+  if (!scene)
+  {
+    return;
+  }
+  for (const ModuleParameter& parameter : description.GetParameters())
+  {
+    // The value may still be the description's default (a file name, not
+    // a node): that, too, is no output chosen. Any other value is checked
+    // as a node like every other node parameter.
+    const std::string id = node->GetParameterAsString(parameter.GetName());
+    if (parameter.GetTag() != "geometry" || parameter.GetChannel() != "output" ||
+      parameter.GetAggregate() != "true" || !(id.empty() || id == parameter.GetDefault()) ||
+      scene->GetNodeByID(id))
+    {
+      continue;
+    }
+    vtkNew<vtkKSDLModelHierarchyNode> hierarchy;
+    const std::string& label = parameter.GetLabel().empty() ? parameter.GetName() : parameter.GetLabel();
+    hierarchy->SetName(scene->GenerateUniqueName(label).c_str());
+    if (scene->AddNode(hierarchy))
+    {
+      node->SetParameterAsString(parameter.GetName(), hierarchy->GetID());
+    }
+  }
+}
+
 /// The coordinates of a point or region parameter's node as arguments.
 /// Empty, or why they cannot be given.
 std::string coordinateArguments(const ModuleParameter& parameter, vtkKSDLNode* dataNode,
@@ -2146,6 +2288,10 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
   };
   vtkKSDLScene* scene = node->GetScene() ? node->GetScene() : logic->GetKSDLScene();
   std::string reason = prepareTool(logic, node, run);
+  if (reason.empty())
+  {
+    addMissingModelHierarchies(run.Description, node, scene);
+  }
   if (reason.empty() && checkNumberParameters(run.Description, node, reason) &&
     checkNodeParameters(run.Description, node, scene, reason))
   {

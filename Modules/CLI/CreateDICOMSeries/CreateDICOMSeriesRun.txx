@@ -4,7 +4,6 @@
 #include "CreateDICOMSeriesRun.h"
 
 #include "TarnelCLIEntryPoint.h"
-#include "TarnelCLIOutputFile.h"
 
 #include <itkImage.h>
 #include <itkImageFileReader.h>
@@ -43,23 +42,6 @@ typename itk::Image<T, 3>::Pointer ReadRescaled(const std::string& fileName, dou
     out[i] = tarnel_dicom::StoredValue<T>(static_cast<double>(in[i]), intercept, slope);
   }
   return image;
-}
-
-/// Each slice is written beside its target and moved over it once complete:
-/// a failed write leaves a file of the same name as it was.
-void WriteThroughOutputFile(const std::string& fileName, std::size_t voxelCount,
-  const std::function<void(const std::string& writePath)>& write)
-{
-  tarnel_cli::OutputFile output(fileName);
-  try
-  {
-    write(output.GetWritePath());
-  }
-  catch (itk::ExceptionObject& exception)
-  {
-    output.Fail(exception.GetDescription());
-  }
-  output.Commit(voxelCount);
 }
 } // namespace
 
@@ -121,7 +103,8 @@ int Run(const char* programName, const std::string& inputVolume, const tarnel_di
     return EXIT_FAILURE;
   }
 
-  return tarnel_dicom::WriteSeries<T>(image, parameters, std::cout, std::cerr, &WriteThroughOutputFile);
+  // The series moves into the DICOM directory whole, or not at all.
+  return tarnel_dicom::WriteSeries<T>(image, parameters, std::cout, std::cerr);
 }
 } // namespace create_dicom_series
 

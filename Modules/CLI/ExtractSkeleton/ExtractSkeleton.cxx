@@ -6,6 +6,7 @@
 #include "ExtractSkeletonCLP.h"
 
 #include "SkelGraph.h"
+#include "ModuleProcessInformation.h"
 #include "TarnelCLIOutputFile.h"
 #include "tilg_iso_3D.h"
 
@@ -20,6 +21,7 @@
 #include <vtkNew.h>
 #include <vtkVector.h>
 
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -37,6 +39,8 @@ struct Settings
   int NumberOfPoints = 0;
   std::string PointsFile;
   std::string CurveFile;
+  /// The cancel flag of the host's progress block, when there is one.
+  const volatile unsigned char* Abort = nullptr;
 };
 
 int Extract(const char* programName, const Settings& settings)
@@ -71,7 +75,14 @@ int Extract(const char* programName, const Settings& settings)
   std::memset(skeleton, 0, count);
   std::cout << "Initialized output image." << std::endl;
 
-  if (tilg_iso_3D(dims[0], dims[1], dims[2], input->GetBufferPointer(), skeleton, settings.Surface ? 1 : 0) != 0)
+  const int thinned = tilg_iso_3D(dims[0], dims[1], dims[2], input->GetBufferPointer(), skeleton,
+    settings.Surface ? 1 : 0, settings.Abort);
+  if (thinned == ECANCELED)
+  {
+    std::cerr << programName << ": cancelled: nothing written." << std::endl;
+    return EXIT_FAILURE;
+  }
+  if (thinned != 0)
   {
     std::cerr << programName << ": the skeleton could not be extracted (no memory for the thinning)." << std::endl;
     return EXIT_FAILURE;
@@ -177,6 +188,8 @@ int ModuleEntryPoint(int argc, char* argv[])
   settings.NumberOfPoints = NumberOfPoints;
   settings.PointsFile = OutputPointsFileName;
   settings.CurveFile = OutputCurveFileName;
+  if (CLPProcessInformation)
+    settings.Abort = &CLPProcessInformation->Abort;
   // The input is read as 8-bit labels whatever its voxel type; volumes the
   // tools do not handle are refused first.
   return tarnel_cli::ProbeAndRun(argv[0], { InputImageFileName },

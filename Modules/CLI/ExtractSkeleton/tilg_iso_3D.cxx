@@ -328,8 +328,13 @@ int Env_Code_3_img(const int position[3], const unsigned char* image, const int 
   return code;
 }
 
-int tilg_iso_3D(int nx, int ny, int nz, const unsigned char* input, unsigned char* output, int mode)
+int tilg_iso_3D(int nx, int ny, int nz, const unsigned char* input, unsigned char* output, int mode,
+  const volatile unsigned char* abort)
 {
+  if (nx <= 0 || ny <= 0 || nz <= 0)
+  {
+    return 0; // no voxel: nothing to thin
+  }
   std::lock_guard<std::mutex> lock(RunLock);
   RowLength = nx;
   PlaneSize = static_cast<long>(nx) * ny;
@@ -379,12 +384,21 @@ int tilg_iso_3D(int nx, int ny, int nz, const unsigned char* input, unsigned cha
 
   const long first = PlaneSize + RowLength + 1;
   const long last = count - PlaneSize - RowLength - 2;
+  auto finish = [&](int result) {
+    std::free(deletions);
+    WorkImage = nullptr;
+    InputImage = nullptr;
+    return result;
+  };
+  auto aborted = [abort]() { return abort && *abort; };
   bool deleted = true;
   while (deleted)
   {
     deleted = false;
     for (int k = 0; k < 18; ++k)
     {
+      if (aborted())
+        return finish(ECANCELED);
       long listed = 0;
       const int border = Directions[k].BorderMask;
       for (long index = first; index <= last; ++index)
@@ -408,6 +422,8 @@ int tilg_iso_3D(int nx, int ny, int nz, const unsigned char* input, unsigned cha
   bool cleaned = true;
   while (cleaned)
   {
+    if (aborted())
+      return finish(ECANCELED);
     cleaned = false;
     for (long index = first; index <= last; ++index)
     {
@@ -424,8 +440,5 @@ int tilg_iso_3D(int nx, int ny, int nz, const unsigned char* input, unsigned cha
     }
   }
 
-  std::free(deletions);
-  WorkImage = nullptr;
-  InputImage = nullptr;
-  return 0;
+  return finish(0);
 }

@@ -13,7 +13,10 @@
 /// Thins input (nx * ny * nz bytes, nonzero = object) into output (bytes
 /// 0 and 1). Returns 0, or the error number when the work memory cannot be
 /// had ("out of memory" is written; the output is left as it was).
-int tilg_iso_3D(int nx, int ny, int nz, const unsigned char* input, unsigned char* output, int mode);
+/// A nonzero byte at abort (the caller's cancel flag, read between passes
+/// over the volume) stops the thinning: ECANCELED, the output part thinned.
+int tilg_iso_3D(int nx, int ny, int nz, const unsigned char* input, unsigned char* output, int mode,
+  const volatile unsigned char* abort = nullptr);
 
 /// 0 when the object voxel of the neighbourhood code may be deleted in the
 /// sub-iteration of the direction (0 to 17; 18 for the clean-up), else 1.

@@ -5,6 +5,7 @@
 
 #include "ModelMakerCLP.h"
 
+#include "ModuleProcessInformation.h"
 #include "TarnelCLIOutputFile.h"
 #include "vtkPluginFilterWatcher.h"
 
@@ -298,6 +299,15 @@ struct RunState
   /// The models written, in their order, and what puts their files in place.
   std::vector<WrittenModel> Written;
   ModelFilePlacer Placer;
+
+  /// Whoever started the run asked it to stop (the panel's Cancel). The
+  /// flag is read between the steps of the run, so that a run of many
+  /// labels stops within one step of the request.
+  bool Aborted() const
+  {
+    return this->ProcessInformation &&
+      static_cast<const volatile unsigned char&>(this->ProcessInformation->Abort) != 0;
+  }
 
   /// A watcher of the next progress step.
   std::unique_ptr<vtkPluginFilterWatcher> Watch(vtkAlgorithm* filter, const std::string& comment)
@@ -956,23 +966,31 @@ bool MakeModel(RunState& run, int label)
   vtkAlgorithm* surface = nullptr;
   vtkAlgorithm* beforeSmoothing = nullptr;
   vtkAlgorithm* beforeTransform = nullptr;
-  if (step == Step::Continue)
+  // A cancelled run stops before the next step of the label.
+  auto goOn = [&run, &step]() {
+    if (step == Step::Continue && run.Aborted())
+    {
+      step = Step::Fail;
+    }
+    return step == Step::Continue;
+  };
+  if (goOn())
   {
     step = MakeSurface(run, label, labelName, f, surface);
   }
-  if (step == Step::Continue)
+  if (goOn())
   {
     step = DecimateSurface(run, label, labelName, f, surface, beforeSmoothing);
   }
-  if (step == Step::Continue)
+  if (goOn())
   {
     step = SmoothSurface(run, label, labelName, f, beforeSmoothing, beforeTransform);
   }
-  if (step == Step::Continue)
+  if (goOn())
   {
     step = FinishSurface(run, label, labelName, f, beforeTransform);
   }
-  if (step == Step::Continue)
+  if (goOn())
   {
     WriteModelOfLabel(run, label, labelName, colorName, f);
   }
@@ -1708,6 +1726,19 @@ int Run(Options& o)
   {
     return EXIT_FAILURE;
   }
+  // A cancelled run ends at the next step, with no scene file written.
+  auto cancelled = [&run]() {
+    if (!run.Aborted())
+    {
+      return false;
+    }
+    std::cerr << "Model Maker was cancelled: no model scene written" << std::endl;
+    return true;
+  };
+  if (cancelled())
+  {
+    return EXIT_FAILURE;
+  }
 
   // A range of labels covers the labels the image can hold, not more.
   if (plan.UseStartEnd && run.MakeMultiple && !o.GenerateAll)
@@ -1732,7 +1763,7 @@ int Run(Options& o)
     CountLabels(run, o, plan);
     // The surface of all labels at once serves the joint smoothing only.
     run.CurrentFilterOffset = 2.0f;
-    if (o.JointSmoothing && !SmoothAllLabels(run, o, plan))
+    if (cancelled() || (o.JointSmoothing && !SmoothAllLabels(run, o, plan)) || cancelled())
     {
       return EXIT_FAILURE;
     }
@@ -1778,6 +1809,7 @@ int Run(Options& o)
   {
     if (!MakeModel(run, label))
     {
+      cancelled();
       return EXIT_FAILURE;
     }
   }

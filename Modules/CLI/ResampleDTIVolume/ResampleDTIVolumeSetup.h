@@ -180,7 +180,6 @@ typename itk::DiffusionTensor3DTransform<TData>::Pointer SetTransform(parameters
   const itk::Image<itk::DiffusionTensor3D<TData>, 3>* image, TransformReaderType* reader,
   const PointType& outputCenter)
 {
-  using TensorTransformType = itk::DiffusionTensor3DTransform<TData>;
   bool precisionChecking = true;
   TransformType::Pointer fileTransform;
   if (!list.transformationFile.empty())

@@ -275,9 +275,12 @@ void qTarnelCropVolumeModuleWidget::setInputROI(vtkKSDLNode* node)
   Q_D(qTarnelCropVolumeModuleWidget);
   if (!d->ParametersNode)
   {
+    // The selector follows the scene's ROIs before the panel has a parameter
+    // node (shown first on a scene with one, or a node added meanwhile):
+    // nothing to store, and no fault.
     if (node)
     {
-      qWarning() << Q_FUNC_INFO << ": invalid parameter node";
+      qDebug() << Q_FUNC_INFO << ": no parameter node to store the ROI in";
     }
     return;
   }
@@ -297,7 +300,7 @@ void qTarnelCropVolumeModuleWidget::setOutputVolume(vtkKSDLNode* node)
   {
     if (node)
     {
-      qWarning() << Q_FUNC_INFO << ": invalid parameter node";
+      qDebug() << Q_FUNC_INFO << ": no parameter node to store the output volume in";
     }
     return;
   }

@@ -1,6 +1,7 @@
 #include "qTarnelSceneViewsModule.h"
 
 #include "qTarnelSceneViewsModuleWidget.h"
+#include "qTarnelSceneViewsWriter.h"
 
 #include <qKSDLCaptureToolBar.h>
 #include <vtkTarnelSceneViewsModuleLogic.h>
@@ -11,7 +12,6 @@
 #include <qTarnelIOManager.h>
 #include <qTarnelLayoutManager.h>
 #include <qTarnelModuleToolBar.h>
-#include <qTarnelNodeWriter.h>
 
 #include <QDebug>
 #include <QIcon>
@@ -138,8 +138,7 @@ void qTarnelSceneViewsModule::setup()
   {
     if (app->coreIOManager())
     {
-      app->coreIOManager()->registerIO(new qTarnelNodeWriter(
-        "SceneViews", QString("SceneViewFile"), QStringList() << "vtkKSDLSceneViewNode", true, this));
+      app->coreIOManager()->registerIO(new qTarnelSceneViewsWriter(this));
     }
   }
   d->addToolBar();

@@ -8,9 +8,12 @@
 
 #include <qTarnelApplication.h>
 
+#include <ctkCollapsibleButton.h>
+
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSequenceBrowserNode.h>
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -63,9 +66,13 @@ void qTarnelSceneViewsModuleWidget::setup()
   d->CreateButton->setObjectName("CreateSceneViewButton");
   d->CreateButton->setToolTip(tr("Capture and name a scene view."));
   layout->addWidget(d->CreateButton);
-  d->SceneViewsTable = new QTableWidget(0, 3, this);
-  d->SceneViewsTable->setObjectName("SceneViewsTable");
-  d->SceneViewsTable->setHorizontalHeaderLabels(QStringList() << tr("Screenshot") << tr("Scene view") << QString());
+  ctkCollapsibleButton* section = new ctkCollapsibleButton(tr("SceneViews"), this);
+  section->setObjectName("CTKCollapsibleButton");
+  QVBoxLayout* sectionLayout = new QVBoxLayout(section);
+  d->SceneViewsTable = new QTableWidget(0, 3, section);
+  d->SceneViewsTable->setObjectName("SceneViewTableWidget");
+  d->SceneViewsTable->setHorizontalHeaderLabels(QStringList() << tr("Thumbnail") << tr("Description") << tr("Actions"));
+  d->SceneViewsTable->horizontalHeader()->hide();
   d->SceneViewsTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   d->SceneViewsTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   d->SceneViewsTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
@@ -73,7 +80,8 @@ void qTarnelSceneViewsModuleWidget::setup()
   d->SceneViewsTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   d->SceneViewsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   d->SceneViewsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  layout->addWidget(d->SceneViewsTable, 1);
+  sectionLayout->addWidget(d->SceneViewsTable);
+  layout->addWidget(section, 1);
   connect(d->CreateButton, SIGNAL(clicked()), this, SLOT(showSceneViewDialog()));
   connect(d->SceneViewsTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { this->restoreSceneView(row); });
   if (vtkTarnelSceneViewsModuleLogic* logic = d->logic(this))
@@ -86,8 +94,34 @@ void qTarnelSceneViewsModuleWidget::setup()
 //-----------------------------------------------------------------------------
 void qTarnelSceneViewsModuleWidget::enter()
 {
-  this->updateFromKSDLScene();
   this->Superclass::enter();
+  this->qvtkDisconnect(nullptr, vtkCommand::NoEvent, this, SLOT(onKSDLSceneReset()));
+  if (vtkKSDLScene* scene = this->ksdlScene())
+  {
+    for (unsigned long event : { vtkKSDLScene::EndCloseEvent, vtkKSDLScene::EndImportEvent,
+                                 vtkKSDLScene::EndRestoreEvent, vtkKSDLScene::EndBatchProcessEvent })
+    {
+      this->qvtkConnect(scene, event, this, SLOT(onKSDLSceneReset()));
+    }
+  }
+  this->updateFromKSDLScene();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSceneViewsModuleWidget::exit()
+{
+  this->Superclass::exit();
+  this->qvtkDisconnect(nullptr, vtkCommand::NoEvent, this, SLOT(onKSDLSceneReset()));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSceneViewsModuleWidget::onKSDLSceneReset()
+{
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (scene && !scene->IsBatchProcessing())
+  {
+    this->updateFromKSDLScene();
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -219,6 +253,24 @@ void qTarnelSceneViewsModuleWidget::restoreSceneView(int index)
     window->statusBar()->showMessage(complete ? tr("The SceneView was restored including the attached scene.")
                                               : tr("The SceneView was restored; some of its nodes are no longer in the scene."),
       2000);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSceneViewsModuleWidget::restoreSceneView(const QString& ksdlId)
+{
+  Q_D(qTarnelSceneViewsModuleWidget);
+  vtkTarnelSceneViewsModuleLogic* logic = d->logic(this);
+  if (!logic || !logic->RestoreSceneView(ksdlId.toStdString()))
+  {
+    qCritical() << "Failed to restore scene view " << ksdlId;
+    return;
+  }
+  qTarnelApplication* app = qTarnelApplication::application();
+  QMainWindow* window = app ? app->mainWindow() : nullptr;
+  if (window && window->statusBar())
+  {
+    window->statusBar()->showMessage(tr("The SceneView was restored including the attached scene."), 2000);
   }
 }
 

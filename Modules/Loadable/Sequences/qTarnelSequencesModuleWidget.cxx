@@ -797,10 +797,21 @@ void qTarnelSequencesModuleWidget::refreshSynchronizedSequenceNodesTable()
     table->setRowCount(static_cast<int>(sequences.size()));
   }
   const QStringList anyProxyClass = d->proxyNodeClasses();
+  vtkKSDLSequenceNode* master = browser ? browser->GetMasterSequenceNode() : nullptr;
   for (int row = 0; row < static_cast<int>(sequences.size()); ++row)
   {
     vtkKSDLSequenceNode* sequence = sequences[row];
     const QString id = QString::fromUtf8(sequence->GetID());
+    // The master is "M"; the others show their place in the browser's list.
+    QTableWidgetItem* header = table->verticalHeaderItem(row);
+    if (!header)
+    {
+      header = new QTableWidgetItem;
+      table->setVerticalHeaderItem(row, header);
+    }
+    const bool isMaster = sequence == master;
+    header->setText(isMaster ? tr("M") : QString::number(row));
+    header->setToolTip(isMaster ? tr("Master sequence") : tr("Synchronized sequence"));
     QTableWidgetItem* nameItem = table->item(row, NameColumn);
     if (!nameItem)
     {
@@ -809,10 +820,6 @@ void qTarnelSequencesModuleWidget::refreshSynchronizedSequenceNodesTable()
       table->setItem(row, NameColumn, nameItem);
     }
     nameItem->setText(QString::fromUtf8(sequence->GetName() ? sequence->GetName() : ""));
-    nameItem->setToolTip(row == 0 ? tr("Master sequence") : QString());
-    QFont font = nameItem->font();
-    font.setBold(row == 0);
-    nameItem->setFont(font);
 
     qKSDLNodeComboBox* proxySelector = qobject_cast<qKSDLNodeComboBox*>(table->cellWidget(row, ProxyColumn));
     const QString dataClass = QString::fromStdString(sequence->GetDataNodeClassName());
@@ -823,7 +830,9 @@ void qTarnelSequencesModuleWidget::refreshSynchronizedSequenceNodesTable()
       proxySelector->setProperty(SequenceIDProperty, id);
       proxySelector->setNoneEnabled(true);
       proxySelector->setAddEnabled(false);
-      proxySelector->setRemoveEnabled(false);
+      proxySelector->setRemoveEnabled(true);
+      proxySelector->setRenameEnabled(true);
+      proxySelector->setShowHidden(true);
       proxySelector->setNodeTypes(types);
       proxySelector->setShowChildNodeTypes(false);
       proxySelector->setKSDLScene(this->ksdlScene());
@@ -844,12 +853,17 @@ void qTarnelSequencesModuleWidget::refreshSynchronizedSequenceNodesTable()
       int Column;
       bool Checked;
       const char* Slot;
+      QString ToolTip;
     } switches[] = {
-      { PlaybackColumn, browser->GetPlayback(sequence), SLOT(synchronizedSequenceNodePlaybackStateChanged(int)) },
-      { RecordingColumn, browser->GetRecording(sequence), SLOT(synchronizedSequenceNodeRecordingStateChanged(int)) },
+      { PlaybackColumn, browser->GetPlayback(sequence), SLOT(synchronizedSequenceNodePlaybackStateChanged(int)),
+        tr("Include this node in synchronized playback") },
+      { RecordingColumn, browser->GetRecording(sequence), SLOT(synchronizedSequenceNodeRecordingStateChanged(int)),
+        tr("Include this node in synchronized recording") },
       { OverwriteProxyNameColumn, browser->GetOverwriteProxyName(sequence),
-        SLOT(synchronizedSequenceNodeOverwriteProxyNameStateChanged(int)) },
-      { SaveChangesColumn, browser->GetSaveChanges(sequence), SLOT(synchronizedSequenceNodeSaveChangesStateChanged(int)) },
+        SLOT(synchronizedSequenceNodeOverwriteProxyNameStateChanged(int)),
+        tr("Overwrite the associated node's name during playback") },
+      { SaveChangesColumn, browser->GetSaveChanges(sequence), SLOT(synchronizedSequenceNodeSaveChangesStateChanged(int)),
+        tr("Save changes to the node into the sequence") },
     };
     for (const auto& entry : switches)
     {
@@ -858,6 +872,7 @@ void qTarnelSequencesModuleWidget::refreshSynchronizedSequenceNodesTable()
       {
         checkBox = new QCheckBox;
         checkBox->setProperty(SequenceIDProperty, id);
+        checkBox->setToolTip(entry.ToolTip);
         table->setCellWidget(row, entry.Column, checkBox);
         connect(checkBox, SIGNAL(stateChanged(int)), this, entry.Slot);
       }

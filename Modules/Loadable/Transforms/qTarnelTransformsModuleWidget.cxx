@@ -75,6 +75,9 @@ public:
   /// ancestor row is selected too, in selection order.
   QList<vtkSmartPointer<vtkKSDLTransformableNode>> selectedNodes(qKSDLTreeView* tree) const;
   qKSDLTreeView* makeTree(QWidget* parent, const char* name) const;
+  /// "Harden transform" works on the nodes selected in the "Transformed"
+  /// list: it is enabled only while some are, and says so otherwise.
+  void updateHardenButton();
 
   /// The transform the panel edits; a node deleted from the scene is gone.
   vtkWeakPointer<vtkKSDLTransformNode> CurrentTransform;
@@ -391,6 +394,17 @@ QList<vtkSmartPointer<vtkKSDLTransformableNode>> qTarnelTransformsModuleWidgetPr
 }
 
 //-----------------------------------------------------------------------------
+void qTarnelTransformsModuleWidgetPrivate::updateHardenButton()
+{
+  const bool enabled = this->CurrentTransform && !this->selectedNodes(this->TransformedTreeView).isEmpty();
+  this->HardenToolButton->setEnabled(enabled);
+  this->HardenToolButton->setToolTip(enabled ? qTarnelTransformsModuleWidget::tr("Harden transform")
+                                             : qTarnelTransformsModuleWidget::tr(
+                                                 "Harden transform: select the nodes to harden in the "
+                                                 "\"Transformed\" list"));
+}
+
+//-----------------------------------------------------------------------------
 qTarnelTransformsModuleWidget::qTarnelTransformsModuleWidget(QWidget* parent)
   : Superclass(parent)
   , d_ptr(new qTarnelTransformsModuleWidgetPrivate)
@@ -398,7 +412,16 @@ qTarnelTransformsModuleWidget::qTarnelTransformsModuleWidget(QWidget* parent)
 }
 
 //-----------------------------------------------------------------------------
-qTarnelTransformsModuleWidget::~qTarnelTransformsModuleWidget() = default;
+qTarnelTransformsModuleWidget::~qTarnelTransformsModuleWidget()
+{
+  Q_D(qTarnelTransformsModuleWidget);
+  // The private part goes before the trees: their selection no longer
+  // reaches it while they are taken down.
+  if (d->TransformedTreeView && d->TransformedTreeView->selectionModel())
+  {
+    disconnect(d->TransformedTreeView->selectionModel(), nullptr, this, nullptr);
+  }
+}
 
 //-----------------------------------------------------------------------------
 void qTarnelTransformsModuleWidget::setup()
@@ -436,6 +459,9 @@ void qTarnelTransformsModuleWidget::setup()
   connect(d->TransformToolButton, SIGNAL(clicked()), this, SLOT(transformSelectedNodes()));
   connect(d->UntransformToolButton, SIGNAL(clicked()), this, SLOT(untransformSelectedNodes()));
   connect(d->HardenToolButton, SIGNAL(clicked()), this, SLOT(hardenSelectedNodes()));
+  connect(d->TransformedTreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    [d]() { d->updateHardenButton(); });
+  d->updateHardenButton();
   connect(d->DisplayCollapsibleButton, SIGNAL(clicked(bool)), this, SLOT(onDisplaySectionClicked(bool)));
   connect(d->TransformedCollapsibleButton, SIGNAL(clicked(bool)), this, SLOT(onTransformableSectionClicked(bool)));
   d->CopyTransformToolButton->setDefaultAction(d->CopyAction);
@@ -550,7 +576,7 @@ void qTarnelTransformsModuleWidget::onNodeSelected(vtkKSDLNode* node)
   d->InvertPushButton->setEnabled(transform != nullptr);
   d->TransformToolButton->setEnabled(transform != nullptr);
   d->UntransformToolButton->setEnabled(transform != nullptr);
-  d->HardenToolButton->setEnabled(transform != nullptr);
+  d->updateHardenButton();
   d->TransformableTreeView->setEnabled(transform != nullptr);
   d->TransformedTreeView->setEnabled(transform != nullptr);
   d->ConvertCollapsibleButton->setEnabled(transform != nullptr);

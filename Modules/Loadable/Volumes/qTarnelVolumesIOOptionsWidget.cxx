@@ -113,7 +113,13 @@ qTarnelVolumesIOOptionsWidget::qTarnelVolumesIOOptionsWidget(QWidget* parent)
 {
   Q_D(qTarnelVolumesIOOptionsWidget);
   d->setupUi(this);
-  ctkFlowLayout::replaceLayout(this);
+  // Each control as wide as it needs: all as wide as the widest (the colour
+  // table box) made the row so long that the add-data dialog had to scroll
+  // the label-map box out of view to show the end of the options.
+  if (ctkFlowLayout* flow = ctkFlowLayout::replaceLayout(this))
+  {
+    flow->setAlignItems(false);
+  }
 
   connect(d->NameLineEdit, SIGNAL(textChanged(QString)), this, SLOT(updateProperties()));
   connect(d->LabelMapCheckBox, SIGNAL(toggled(bool)), this, SLOT(updateProperties()));
@@ -130,6 +136,27 @@ qTarnelVolumesIOOptionsWidget::qTarnelVolumesIOOptionsWidget(QWidget* parent)
 
 //-----------------------------------------------------------------------------
 qTarnelVolumesIOOptionsWidget::~qTarnelVolumesIOOptionsWidget() = default;
+
+//-----------------------------------------------------------------------------
+QSize qTarnelVolumesIOOptionsWidget::sizeHint() const
+{
+  const QSize oneRow = this->Superclass::sizeHint();
+  QLayout* layout = this->layout();
+  if (!layout || !layout->hasHeightForWidth() || oneRow.width() <= 0)
+  {
+    return oneRow;
+  }
+  // The narrowest width, from half the row up, that holds the controls in
+  // two rows.
+  const int rowHeight = layout->heightForWidth(oneRow.width());
+  int width = oneRow.width() / 2;
+  while (width < oneRow.width() && layout->heightForWidth(width) > 2 * rowHeight + rowHeight / 2)
+  {
+    width += 8;
+  }
+  width = qMin(width, oneRow.width());
+  return QSize(width, layout->heightForWidth(width));
+}
 
 //-----------------------------------------------------------------------------
 void qTarnelVolumesIOOptionsWidget::updateProperties()

@@ -26,6 +26,10 @@ public:
   /// Takes "singleFile" (set by the series detection of the reader).
   void updateGUI(const qTarnelIO::IOProperties& properties) override;
 
+  /// The controls in two rows: beside a file name in the add-data dialog
+  /// all of them are in view.
+  QSize sizeHint() const override;
+
 public Q_SLOTS:
   void setFileName(const QString& fileName) override;
   void setFileNames(const QStringList& fileNames) override;

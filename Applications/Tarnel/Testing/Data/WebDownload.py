@@ -10,7 +10,8 @@ import os
 import time
 
 import tarnel
-from PyQt5 import QtCore, QtWidgets
+from PyQt5 import QtWidgets
+from programtest import whileModal
 
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
 server = os.environ["TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL"]
@@ -52,46 +53,35 @@ def step():
     """One look at the dialogs on screen; moves on when the next one is there."""
     modal = QtWidgets.QApplication.activeModalWidget()
     name = modal.metaObject().className() if modal else ""
-    try:
-        if time.monotonic() > deadline:
-            raise RuntimeError("stuck at %s with %s open" % (seen["step"], name))
-        if seen["step"] == "catalogue" and name == "qTarnelExtensionsManagerDialog":
-            named(modal, QtWidgets.QTabWidget, "tabWidget").setCurrentIndex(1)
-            page = named(modal, QtWidgets.QWidget, "ExtensionsServerWidget")
-            if not seen.get("watching"):
-                page.evalResult.connect(pageAnswered)
-                seen["watching"] = page
-            # Asked again until the catalogue page has loaded.
-            page.evalJS("document.readyState + ' ' + location.href")
-        elif seen["step"] == "question" and isinstance(modal, QtWidgets.QMessageBox):
-            seen["question"] = modal.text()
-            seen["step"] = "add data"
-            clickButton(modal, "Load...")
-        elif seen["step"] == "add data" and name == "qTarnelDataDialogPrivate":
-            table = named(modal, QtWidgets.QTableWidget, "FileWidget")
-            seen["files"] = [table.item(row, 0).text() for row in range(table.rowCount())]
-            seen["step"] = "loaded"
-            clickButton(modal, "OK")
-        elif seen["step"] == "loaded" and name == "qTarnelExtensionsManagerDialog" and "cube" in modelNames():
-            window.grab().save(os.path.join(output, "download.png"))
-            seen["step"] = "done"
-            timer.stop()
-            modal.reject()
-    except Exception as error:  # noqa: BLE001 (reported after the dialogs are closed)
-        seen["error"] = repr(error)
-        timer.stop()
-        while QtWidgets.QApplication.activeModalWidget():
-            QtWidgets.QApplication.activeModalWidget().reject()
+    if time.monotonic() > deadline:
+        raise RuntimeError("stuck at %s with %s open" % (seen["step"], name))
+    if seen["step"] == "catalogue" and name == "qTarnelExtensionsManagerDialog":
+        named(modal, QtWidgets.QTabWidget, "tabWidget").setCurrentIndex(1)
+        page = named(modal, QtWidgets.QWidget, "ExtensionsServerWidget")
+        if not seen.get("watching"):
+            page.evalResult.connect(pageAnswered)
+            seen["watching"] = page
+        # Asked again until the catalogue page has loaded.
+        page.evalJS("document.readyState + ' ' + location.href")
+    elif seen["step"] == "question" and isinstance(modal, QtWidgets.QMessageBox):
+        seen["question"] = modal.text()
+        seen["step"] = "add data"
+        clickButton(modal, "Load...")
+    elif seen["step"] == "add data" and name == "qTarnelDataDialogPrivate":
+        table = named(modal, QtWidgets.QTableWidget, "FileWidget")
+        seen["files"] = [table.item(row, 0).text() for row in range(table.rowCount())]
+        seen["step"] = "loaded"
+        clickButton(modal, "OK")
+    elif seen["step"] == "loaded" and name == "qTarnelExtensionsManagerDialog" and "cube" in modelNames():
+        window.grab().save(os.path.join(output, "download.png"))
+        seen["step"] = "done"
+        modal.reject()
+        return True
 
 
-timer = QtCore.QTimer()
-timer.setInterval(100)
-timer.timeout.connect(step)
-timer.start()
 action = [a for a in window.findChildren(QtWidgets.QAction) if a.objectName() == "ViewExtensionsManagerAction"][0]
 assert action.isVisible()
-action.trigger()
-timer.stop()
+whileModal(action.trigger, step, seen)
 
 assert seen["error"] is None, seen
 assert seen["step"] == "done", seen

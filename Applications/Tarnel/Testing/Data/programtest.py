@@ -19,6 +19,29 @@ def settle(count=20, milliseconds=0):
         qapp.processEvents(QtCore.QEventLoop.AllEvents, 10)
 
 
+def whileModal(open, step, seen, interval=100):
+    """Calls open(), which runs a modal dialog, and meanwhile step() every
+    interval milliseconds, as a user looks at the screen and acts; step
+    returns True once it is done. An exception of step goes into
+    seen["error"] and closes the modal dialogs."""
+    def look():
+        try:
+            if step():
+                timer.stop()
+        except Exception as error:  # noqa: BLE001 (reported after the dialogs are closed)
+            seen["error"] = repr(error)
+            timer.stop()
+            while QtWidgets.QApplication.activeModalWidget():
+                QtWidgets.QApplication.activeModalWidget().reject()
+
+    timer = QtCore.QTimer()
+    timer.setInterval(interval)
+    timer.timeout.connect(look)
+    timer.start()
+    open()
+    timer.stop()
+
+
 def child(kind, name, visible=False, parent=None):
     """The first widget of type kind called name below parent (the main
     window by default); only a shown one when visible is set."""

@@ -6,7 +6,10 @@ Usage: catalogue_server.py CONFIG.json [--port N]
 Prints "PORT <n>" once listening. CONFIG is read again on every request, so a
 test can change the catalogue while the server runs. It holds:
 
-  {"mode": "normal" | "silent",      # silent: accept, never answer
+  {"mode": "normal" | "silent" | "drip",
+                                     # silent: accept, never answer;
+                                     # drip: answer every request with one
+                                     # byte every half second
    "raw_utf8": true,                 # optional: the records' text in UTF-8,
                                      # not as escapes
    "records_text": "...",            # optional: sent as it is in place of
@@ -17,7 +20,9 @@ test can change the catalogue while the server runs. It holds:
       "entries": {"path/in/archive": "text content", ...},
       "checksum": "<sha512 hex>"     # optional: served instead of the real one
       "no_checksum": true,           # optional: the file record has none
-      "truncate": true}],            # optional: the download stops half-way
+      "truncate": true,              # optional: the download stops half-way
+      "drip": true}],                # optional: the download comes one
+                                     # byte every half second
    "release": {...},                 # served at /find (application updates)
    "files": {"name.ext": {"content": "text",   # served at /files/<name>
                           "truncate": true}}}  # as an attachment; truncate:
@@ -146,12 +151,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         self.wfile.write(data)
 
+    def drip(self):
+        """Announces 1,000 bytes and sends one every half second."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", "1000")
+        self.end_headers()
+        try:
+            for _ in range(1000):
+                self.wfile.write(b" ")
+                self.wfile.flush()
+                threading.Event().wait(0.5)
+        except OSError:
+            pass
+        self.close_connection = True
+
     def do_GET(self):
         with open(self.config_path + ".log", "a", encoding="utf-8") as log:
             log.write(self.requestline + "\n")
         config = load(self.config_path)
         if config.get("mode") == "silent":
             threading.Event().wait(60)
+            return
+        if config.get("mode") == "drip":
+            self.drip()
             return
         path = self.path.split("?", 1)[0]
         parts = [part for part in path.split("/") if part]
@@ -181,6 +204,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if len(parts) == 5 and parts[:3] == ["api", "v1", "file"] and parts[4] == "download":
             for extension in extensions:
                 if extension.get("file_id") == parts[3]:
+                    if extension.get("drip"):
+                        self.drip()
+                        return
                     self.send_data(build_archive(extension), truncate=extension.get("truncate", False))
                     return
             self.send_json({"message": "no such file"}, 404)

@@ -4,7 +4,10 @@
 // what pydicom itself reads of them, damaged files refused with the others
 // kept, files copied into the database's store under their UIDs, UIDs that
 // would lead out of the store refused as path parts, texts of other character
-// sets recorded in UTF-8.
+// sets recorded in UTF-8; a database that cannot be read (held by another
+// program, damaged) left as it is; imports whole per series, also when
+// killed or refused; a file with another instance's UIDs refused; a file
+// nested too deeply refused.
 
 #include "ctkDICOMTestFiles.h"
 
@@ -13,6 +16,10 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QSqlDatabase>
+#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,7 +28,15 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <csignal>
+#include <cstdio>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class CTKDICOMCoreTest : public QObject
 {
@@ -47,6 +62,15 @@ private slots:
   void testTagValuesStayText();
   void testOtherCharacterSets();
   void testHiddenFilesAndLinks();
+
+  void testLockedDatabaseIsKept();
+  void testDamagedDatabaseIsTold();
+  void testKilledImportLeavesWholeSeries();
+  void testRefusedSeriesLeavesNoCopy();
+  void testSameUIDsOfOtherContentRefused_data();
+  void testSameUIDsOfOtherContentRefused();
+  void testDeeplyNestedFileRefused();
+  void testToolkitMessagesAreWarningsOfTheirFile();
 };
 
 namespace
@@ -61,6 +85,73 @@ QMap<QString, QString> instance(const QString& study, const QString& series, con
 QString sampleFolder()
 {
   return "/usr/lib/python3/dist-packages/pydicom/data/test_files";
+}
+
+/// The files of a folder and its sub-folders, hidden ones too, without the
+/// database's journals.
+QStringList filesBelow(const QString& folder)
+{
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+  {
+    files << it.next();
+  }
+  files.sort();
+  return files;
+}
+
+/// A DICOM file (explicit VR little endian) of one instance whose content
+/// sequence is nested \a depth deep, written byte by byte.
+bool writeNestedInstance(const QString& fileName, int depth)
+{
+  QByteArray data(128, '\0');
+  data += "DICM";
+  auto element = [&data](quint16 group, quint16 number, const char* vr, const QByteArray& value) {
+    const QByteArray padded = value.size() % 2 ? value + QByteArray(1, '\0') : value;
+    data += char(group & 0xff);
+    data += char(group >> 8);
+    data += char(number & 0xff);
+    data += char(number >> 8);
+    data += vr;
+    data += char(padded.size() & 0xff);
+    data += char(padded.size() >> 8);
+    data += padded;
+  };
+  auto undefined = [&data](quint16 group, quint16 number, bool sequence) {
+    data += char(group & 0xff);
+    data += char(group >> 8);
+    data += char(number & 0xff);
+    data += char(number >> 8);
+    if (sequence)
+    {
+      data += QByteArray("SQ\0\0", 4);
+    }
+    data += QByteArray(4, char(0xff));
+  };
+  auto delimiter = [&data](quint16 number) {
+    data += QByteArray("\xfe\xff", 2);
+    data += char(number & 0xff);
+    data += char(number >> 8);
+    data += QByteArray(4, '\0');
+  };
+  element(0x0002, 0x0010, "UI", "1.2.840.10008.1.2.1");
+  element(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.7");
+  element(0x0008, 0x0018, "UI", "1.2.3.9.1");
+  element(0x0020, 0x000d, "UI", "1.2.3");
+  element(0x0020, 0x000e, "UI", "1.2.3.9");
+  for (int level = 0; level < depth; ++level)
+  {
+    undefined(0x0040, 0xa730, true);
+    undefined(0xfffe, 0xe000, false);
+  }
+  for (int level = 0; level < depth; ++level)
+  {
+    delimiter(0xe00d);
+    delimiter(0xe0dd);
+  }
+  QFile file(fileName);
+  return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 } // namespace
 
@@ -307,7 +398,7 @@ print(json.dumps(out))
   {
     QVERIFY2(refusedPaths.contains(sampleFolder() + "/" + name), name);
   }
-  QVERIFY(refused.filter("MR_truncated.dcm: it is not a readable DICOM file").size() == 1);
+  QVERIFY(refused.filter("MR_truncated.dcm: damaged DICOM file: element (7fe0,0010) claims 8192 bytes").size() == 1);
 
   // What was recorded agrees with pydicom.
   int compared = 0;
@@ -368,7 +459,7 @@ void CTKDICOMCoreTest::testDamagedFilesRefusedOthersKept()
   indexer.setDatabase(&database);
   QCOMPARE(indexer.addDirectory(folder), 3);
   QCOMPARE(indexer.refusedFiles().size(), 1);
-  QVERIFY(indexer.refusedFiles().at(0).startsWith(folder + "/4.dcm: it is not a readable DICOM file"));
+  QCOMPARE(indexer.refusedFiles().at(0), folder + "/4.dcm: damaged DICOM file: element (7fe0,0010) claims 24 bytes where 14 are left");
   QCOMPARE(database.instancesForSeries("1.2.3.4"), (QStringList{ "1.2.3.4.1", "1.2.3.4.2", "1.2.3.4.3" }));
   // Without a database nothing is imported and every file is refused.
   ctkDICOMIndexer alone;
@@ -519,6 +610,307 @@ void CTKDICOMCoreTest::testHiddenFilesAndLinks()
   QCOMPARE(indexer.addDirectory(folder, false, false), 1);
   QCOMPARE(indexer.addDirectory(folder, false, true), 2);
   QCOMPARE(database.instancesForSeries("1.2.3.4").size(), 2);
+}
+
+/// Another program holds the database locked across the open, longer than
+/// the driver waits: the open reports it and leaves every row as it was
+/// (the index is not taken for an empty one and made anew once the lock
+/// goes), and the database opens again on request.
+void CTKDICOMCoreTest::testLockedDatabaseIsKept()
+{
+  QTemporaryDir dir;
+  const QString file = dir.filePath("ctkDICOM.sql");
+  {
+    ctkDICOMDatabase database;
+    QVERIFY(database.openDatabase(file));
+    QVERIFY(database.insertInstance("P1", "A", "S1", "S1.1", "I1", "/a"));
+  }
+  // The other program: a connection of its own that holds an exclusive
+  // lock for 7 s (the driver waits 5 s).
+  QSemaphore locked;
+  QThread* holder = QThread::create([&file, &locked]() {
+    {
+      QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+      other.setDatabaseName(file);
+      if (other.open())
+      {
+        QSqlQuery(other).exec("BEGIN EXCLUSIVE");
+        locked.release();
+        QThread::msleep(7000);
+        QSqlQuery(other).exec("ROLLBACK");
+        other.close();
+      }
+      else
+      {
+        locked.release();
+      }
+    }
+    QSqlDatabase::removeDatabase("other-program");
+  });
+  holder->start();
+  locked.acquire();
+  ctkDICOMDatabase database;
+  QTest::ignoreMessage(
+    QtWarningMsg, "ctkDICOMDatabase::openDatabase failed: \"The DICOM database is in use by another program\"");
+  const bool opened = database.openDatabase(file);
+  holder->wait();
+  delete holder;
+  QVERIFY(!opened);
+  QVERIFY(!database.isOpen());
+  QCOMPARE(database.lastError(), QString("The DICOM database is in use by another program"));
+  QVERIFY(database.openDatabaseAgain());
+  QCOMPARE(database.fileForInstance("I1"), QString("/a"));
+}
+
+/// A file that is no database is told as damaged and left byte for byte.
+void CTKDICOMCoreTest::testDamagedDatabaseIsTold()
+{
+  QTemporaryDir dir;
+  const QString file = dir.filePath("ctkDICOM.sql");
+  const QByteArray content = QByteArray("SQLite format 3").repeated(300);
+  {
+    QFile damaged(file);
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(content);
+  }
+  ctkDICOMDatabase database;
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("openDatabase failed.*is damaged"));
+  QVERIFY(!database.openDatabase(file));
+  QCOMPARE(database.lastError(), QString("The DICOM database %1 is damaged: file is not a database").arg(file));
+  QFile damaged(file);
+  QVERIFY(damaged.open(QIODevice::ReadOnly));
+  QCOMPARE(damaged.readAll(), content);
+}
+
+/// An import killed after it recorded its first series: no series is
+/// listed with part of its files, and what it had copied is gone after the
+/// next import.
+void CTKDICOMCoreTest::testKilledImportLeavesWholeSeries()
+{
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("incoming");
+  QDir().mkpath(folder);
+  for (int i = 1; i <= 3; ++i)
+  {
+    QVERIFY(ctkDICOMTest::writeInstance(
+      folder + QString("/a%1.dcm").arg(i), instance("1.2.3", "1.2.3.1", QString("1.2.3.1.%1").arg(i))));
+  }
+  const int large = 600;
+  for (int i = 1; i <= large; ++i)
+  {
+    QVERIFY(ctkDICOMTest::writeInstance(
+      folder + QString("/b%1.dcm").arg(i, 4, 10, QChar('0')), instance("1.2.3", "1.2.3.2", QString("1.2.3.2.%1").arg(i))));
+  }
+  QDir().mkpath(dir.filePath("db"));
+  const QString file = dir.filePath("db/ctkDICOM.sql");
+  const pid_t child = ::fork();
+  QVERIFY(child >= 0);
+  if (child == 0)
+  {
+    // The import, killed once something was recorded, while it copies.
+    ctkDICOMDatabase database;
+    if (!database.openDatabase(file))
+    {
+      ::_exit(2);
+    }
+    bool recorded = false;
+    QObject::connect(&database, &ctkDICOMDatabase::databaseChanged, [&recorded]() { recorded = true; });
+    ctkDICOMIndexer indexer;
+    indexer.setDatabase(&database);
+    QObject::connect(&indexer, &ctkDICOMIndexer::progressDetail, [&recorded](const QString&) {
+      if (recorded)
+      {
+        ::raise(SIGKILL);
+      }
+    });
+    indexer.addDirectory(folder, true);
+    ::_exit(3);
+  }
+  int status = 0;
+  QCOMPARE(::waitpid(child, &status, 0), child);
+  QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, qPrintable(QString::number(status)));
+
+  ctkDICOMDatabase database;
+  QVERIFY(database.openDatabase(file));
+  // Each series listed is listed with all its files.
+  QCOMPARE(database.instancesForSeries("1.2.3.1").size(), 3);
+  QCOMPARE(database.instancesForSeries("1.2.3.2").size(), 0);
+  // The next import removes the copies of the killed one.
+  ctkDICOMIndexer indexer;
+  indexer.setDatabase(&database);
+  QDir().mkpath(dir.filePath("empty"));
+  QCOMPARE(indexer.addDirectory(dir.filePath("empty"), true), 0);
+  QStringList indexed = database.allFiles();
+  indexed.sort();
+  QCOMPARE(filesBelow(dir.filePath("db/dicom")), indexed);
+  // And a whole import afterwards lists both series whole.
+  QCOMPARE(indexer.addDirectory(folder, true), 3 + large);
+  QCOMPARE(database.instancesForSeries("1.2.3.2").size(), large);
+}
+
+/// A series whose files cannot all be copied (here a file too large for
+/// the process, as on a full disk) is refused whole, its copies removed;
+/// the other series is imported.
+void CTKDICOMCoreTest::testRefusedSeriesLeavesNoCopy()
+{
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("incoming");
+  QDir().mkpath(folder);
+  QVERIFY(ctkDICOMTest::writeInstance(folder + "/a1.dcm", instance("1.2.3", "1.2.3.1", "1.2.3.1.1")));
+  QVERIFY(ctkDICOMTest::writeInstance(folder + "/b1.dcm", instance("1.2.3", "1.2.3.2", "1.2.3.2.1")));
+  QMap<QString, QString> big = instance("1.2.3", "1.2.3.2", "1.2.3.2.2");
+  big["Rows"] = "300";
+  big["Columns"] = "300";
+  QVERIFY(ctkDICOMTest::writeInstance(folder + "/b2.dcm", big));
+  QVERIFY(ctkDICOMTest::writeInstance(folder + "/b3.dcm", instance("1.2.3", "1.2.3.2", "1.2.3.2.3")));
+  QDir().mkpath(dir.filePath("db"));
+  ctkDICOMDatabase database;
+  QVERIFY(database.openDatabase(dir.filePath("db/ctkDICOM.sql")));
+  ctkDICOMIndexer indexer;
+  indexer.setDatabase(&database);
+  struct rlimit limit;
+  QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlim_t previous = limit.rlim_cur;
+  void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  limit.rlim_cur = 100000;
+  QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const int imported = indexer.addDirectory(folder, true);
+  limit.rlim_cur = previous;
+  QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  std::signal(SIGXFSZ, previousHandler);
+  QCOMPARE(imported, 1);
+  QCOMPARE(database.instancesForSeries("1.2.3.2").size(), 0);
+  const QStringList refused = indexer.refusedFiles();
+  QCOMPARE(refused.size(), 3);
+  QVERIFY2(refused.filter(folder + "/b2.dcm: it cannot be copied into").size() == 1, qPrintable(refused.join("\n")));
+  QVERIFY2(refused.filter("File too large").size() == 3, qPrintable(refused.join("\n")));
+  QCOMPARE(filesBelow(dir.filePath("db/dicom")), database.allFiles());
+}
+
+void CTKDICOMCoreTest::testSameUIDsOfOtherContentRefused_data()
+{
+  QTest::addColumn<bool>("copy");
+  QTest::newRow("copied") << true;
+  QTest::newRow("linked") << false;
+}
+
+/// A later file with the UIDs of a stored instance but another patient and
+/// other pixels is refused, naming both files; the stored instance stays.
+/// A copy of the same file is the same instance and imports.
+void CTKDICOMCoreTest::testSameUIDsOfOtherContentRefused()
+{
+  QFETCH(bool, copy);
+  QTemporaryDir dir;
+  QDir().mkpath(dir.filePath("first"));
+  QDir().mkpath(dir.filePath("second"));
+  QDir().mkpath(dir.filePath("again"));
+  QDir().mkpath(dir.filePath("db"));
+  const QString original = dir.filePath("first/a.dcm");
+  QVERIFY(ctkDICOMTest::writeInstance(original, instance("1.2.3", "1.2.3.4", "1.2.3.4.1")));
+  QMap<QString, QString> other = instance("1.2.3", "1.2.3.4", "1.2.3.4.1");
+  other["PatientName"] = "Impostor^Ivan";
+  other["PatientID"] = "P9";
+  const QString impostor = dir.filePath("second/x.dcm");
+  QVERIFY(ctkDICOMTest::writeInstance(impostor, other, 100));
+  QVERIFY(QFile::copy(original, dir.filePath("again/a.dcm")));
+  ctkDICOMDatabase database;
+  QVERIFY(database.openDatabase(dir.filePath("db/ctkDICOM.sql")));
+  ctkDICOMIndexer indexer;
+  indexer.setDatabase(&database);
+  QCOMPARE(indexer.addDirectory(dir.filePath("first"), copy), 1);
+  const QString held = database.fileForInstance("1.2.3.4.1");
+  const QByteArray heldContent = [&held]() {
+    QFile file(held);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+
+  QCOMPARE(indexer.addDirectory(dir.filePath("second"), copy), 0);
+  QCOMPARE(indexer.refusedFiles(),
+    QStringList{ impostor + ": its SOP instance UID 1.2.3.4.1 is that of " + held
+      + ", which the database holds already, and its content differs" });
+  QCOMPARE(database.patients().size(), 1);
+  QCOMPARE(database.fileForInstance("1.2.3.4.1"), held);
+  QFile stored(held);
+  QVERIFY(stored.open(QIODevice::ReadOnly));
+  QCOMPARE(stored.readAll(), heldContent);
+
+  QCOMPARE(indexer.addDirectory(dir.filePath("again"), copy), 1);
+  QCOMPARE(indexer.alreadyIndexedCount(), 1);
+  QVERIFY(indexer.refusedFiles().isEmpty());
+}
+
+/// A file nested 20,000 deep is refused with the file checker's reason
+/// (the toolkit's reader would exhaust the stack on it); the other files of
+/// the folder are imported.
+void CTKDICOMCoreTest::testDeeplyNestedFileRefused()
+{
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("incoming");
+  QDir().mkpath(folder);
+  QVERIFY(writeNestedInstance(folder + "/nested.dcm", 20000));
+  QVERIFY(ctkDICOMTest::writeInstance(folder + "/plain.dcm", instance("1.2.3", "1.2.3.4", "1.2.3.4.1")));
+  ctkDICOMDatabase database;
+  QVERIFY(database.openDatabase(":memory:"));
+  ctkDICOMIndexer indexer;
+  indexer.setDatabase(&database);
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused .*nested.dcm: .*too deeply nested"));
+  QCOMPARE(indexer.addDirectory(folder), 1);
+  QCOMPARE(indexer.refusedFiles(),
+    QStringList{ folder + "/nested.dcm: damaged DICOM file (too deeply nested or too many elements)" });
+}
+
+namespace
+{
+QStringList* collectedWarnings = nullptr;
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+  if (collectedWarnings && type == QtWarningMsg)
+  {
+    *collectedWarnings << message;
+  }
+}
+} // namespace
+
+/// What the DICOM toolkit says of a file that is no DICOM (at its error
+/// level) does not reach the standard error, where the application logs it
+/// as an error: the file is refused with it, in one warning.
+void CTKDICOMCoreTest::testToolkitMessagesAreWarningsOfTheirFile()
+{
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("incoming");
+  QDir().mkpath(folder);
+  {
+    QFile json(folder + "/notes.json");
+    QVERIFY(json.open(QIODevice::WriteOnly));
+    json.write("{\n  \"00100010\": {\"vr\": \"PN\", \"Value\": [\"Doe\"]}\n}\n");
+  }
+  QVERIFY(ctkDICOMTest::writeInstance(folder + "/plain.dcm", instance("1.2.3", "1.2.3.4", "1.2.3.4.1")));
+  ctkDICOMDatabase database;
+  QVERIFY(database.openDatabase(":memory:"));
+  ctkDICOMIndexer indexer;
+  indexer.setDatabase(&database);
+  // The standard error goes into a file for the import.
+  QTemporaryFile captured;
+  QVERIFY(captured.open());
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  QVERIFY(::dup2(captured.handle(), STDERR_FILENO) >= 0);
+  QStringList warnings;
+  collectedWarnings = &warnings;
+  const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+  const int imported = indexer.addDirectory(folder);
+  qInstallMessageHandler(previous);
+  collectedWarnings = nullptr;
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  QCOMPARE(imported, 1);
+  QCOMPARE(captured.readAll(), QByteArray());
+  QCOMPARE(warnings.size(), 1);
+  QVERIFY2(warnings[0].contains(folder + "/notes.json: it is not a readable DICOM file")
+      && warnings[0].contains("the DICOM toolkit: DcmElement: Unknown Tag & Data"),
+    qPrintable(warnings[0]));
+  QCOMPARE(indexer.refusedFiles().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(CTKDICOMCoreTest)

@@ -45,6 +45,7 @@ public:
   ctkDICOMTableManager* TableManager = nullptr;
   QLabel* ImportLabel = nullptr;
   QPushButton* RefusedButton = nullptr;
+  QPushButton* OpenAgainButton = nullptr;
   QStringList Refused;
   int Imported = 0;
   int AlreadyIndexed = 0;
@@ -82,6 +83,13 @@ void ctkDICOMBrowserPrivate::init()
   this->RefusedButton->setObjectName("RefusedFilesButton");
   this->RefusedButton->setVisible(false);
   importRow->addWidget(this->RefusedButton);
+  // A database that could not be opened (another program holds it) is
+  // opened again when the user asks.
+  this->OpenAgainButton = new QPushButton(ctkDICOMBrowser::tr("Open again"), q);
+  this->OpenAgainButton->setObjectName("OpenDatabaseAgainButton");
+  this->OpenAgainButton->setToolTip(ctkDICOMBrowser::tr("Open the DICOM database again"));
+  this->OpenAgainButton->setVisible(false);
+  importRow->addWidget(this->OpenAgainButton);
   layout->addLayout(importRow);
 
   this->TableManager = new ctkDICOMTableManager(q);
@@ -116,6 +124,17 @@ void ctkDICOMBrowserPrivate::init()
     &ctkDICOMBrowser::seriesSelectionChanged);
   QObject::connect(this->TableManager, &ctkDICOMTableManager::seriesDoubleClicked, q,
     &ctkDICOMBrowser::seriesDoubleClicked);
+  QObject::connect(this->OpenAgainButton, &QPushButton::clicked, q, [this]() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool opened = this->Database->openDatabaseAgain();
+    QApplication::restoreOverrideCursor();
+    if (!opened)
+    {
+      qWarning().noquote() << "ctkDICOMBrowser:" << this->Database->lastError();
+    }
+    this->TableManager->updateTableViews();
+    this->updateImportLabel();
+  });
   QObject::connect(this->RefusedButton, &QPushButton::clicked, q, [this]() {
     QDialog dialog(this->q_ptr);
     dialog.setWindowTitle(ctkDICOMBrowser::tr("Refused files"));
@@ -136,10 +155,17 @@ void ctkDICOMBrowserPrivate::updateImportLabel()
 {
   if (!this->Database || !this->Database->isOpen())
   {
-    this->ImportLabel->setText(ctkDICOMBrowser::tr("No DICOM database is open."));
+    // Why the database is not open, when an open failed.
+    const QString reason = this->Database ? this->Database->lastError() : QString();
+    const bool requested = this->Database && !this->Database->requestedDatabaseFilename().isEmpty();
+    this->ImportLabel->setText(requested && !reason.isEmpty()
+        ? reason + "."
+        : ctkDICOMBrowser::tr("No DICOM database is open."));
     this->RefusedButton->setVisible(false);
+    this->OpenAgainButton->setVisible(requested);
     return;
   }
+  this->OpenAgainButton->setVisible(false);
   QString text = ctkDICOMBrowser::tr("Database: %1").arg(QDir::toNativeSeparators(this->Database->databaseFilename()));
   if (this->Imported > 0 || !this->Refused.isEmpty())
   {

@@ -65,7 +65,10 @@ struct Panel
     }
     Window.resize(300, 400);
     Window.show();
-    QTest::qWaitForWindowExposed(&Window);
+    if (!QTest::qWaitForWindowExposed(&Window))
+    {
+      qWarning("the recorded window was not shown");
+    }
   }
   QStandardItemModel Model;
   QWidget Window;

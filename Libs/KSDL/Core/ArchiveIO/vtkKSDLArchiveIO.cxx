@@ -4,6 +4,7 @@
 #include "vtkKSDLArchiveIO_p.h"
 
 #include <tarnelFileReplacement.h>
+#include <tarnelProcessLeftovers.h>
 
 #include <vtkObjectFactory.h>
 
@@ -356,7 +357,10 @@ bool Zip(const std::string& zipFileName, const std::string& directoryToZip, vtkK
 
   const fs::path target(zipFileName);
   std::string besideError;
-  const fs::path partial = tarnel::CreateFileBeside(target.string(), &besideError);
+  // The archive is written under the target's name with the mark of this
+  // process: one that a killed save left is recognised and removed by the
+  // next save of the same target.
+  const fs::path partial = tarnel::CreatePartialFileBeside(target.string(), &besideError);
   if (partial.empty())
   {
     ReportError(messages, "Zip", Tr("Cannot write archive '%1': %2", { zipFileName, besideError }));

@@ -62,11 +62,14 @@
 
 #include "vtkBoundedChildProcess.h"
 
+#include <tarnelEndedProcessMark.h>
+
 #include <QDateTime>
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -397,6 +400,9 @@ private slots:
   void tableRoundTrip_data();
   void tableRoundTrip();
   void tableGrowsKeepingValues();
+  void tableKeepsRepeatedAndEmptyColumnNames();
+  void tableOfManyColumnsReadAndWrittenInLinearTime();
+  void tableSaveOnFullDiskGivesTheReason();
   void colorTableRoundTrip_data();
   void colorTableRoundTrip();
   void colorEntryTerminologyText_data();
@@ -429,6 +435,7 @@ private slots:
   void rewriteKeepsPermissions();
   void sceneAndBundleKeepPermissions();
   void sceneAndBundleWriteOnFullDiskKeepOldFile();
+  void bundleSaveRemovesLeftoversOfKilledSaves();
   void markupsControlPoints();
   void markupsPointListRoundTrip();
   void markupsPointListDamaged_data();
@@ -1488,6 +1495,115 @@ void vtkKSDLCoreStorageTest::tableRoundTrip()
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::tableKeepsRepeatedAndEmptyColumnNames()
+{
+  // Every column of the file is kept, under a name of its own, and the
+  // renaming is told.
+  const std::string file = this->Path("repeated.csv");
+  WriteFile(file, "a,b,a,,\n1,2,3,4,5\n6,7,8,9,10\n");
+  vtkNew<vtkKSDLTableStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  vtkNew<vtkKSDLTableNode> table;
+  QVERIFY2(storage->ReadData(table), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QStringList names;
+  for (int c = 0; c < table->GetNumberOfColumns(); ++c)
+  {
+    names << QString::fromStdString(table->GetColumnName(c));
+  }
+  QCOMPARE(names, QStringList({ "a", "b", "a_1", "Column 4", "Column 5" }));
+  for (int c = 0; c < 5; ++c)
+  {
+    QCOMPARE(table->GetTable()->GetValue(0, c).ToInt(), c + 1);
+    QCOMPARE(table->GetTable()->GetValue(1, c).ToInt(), c + 6);
+  }
+  const std::string messages = storage->GetUserMessages()->GetAllMessagesAsString();
+  QCOMPARE(storage->GetUserMessages()->GetNumberOfMessagesOfType(vtkCommand::WarningEvent), 1);
+  QVERIFY2(messages.find("column 3 \"a\" is \"a_1\"") != std::string::npos, messages.c_str());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::tableOfManyColumnsReadAndWrittenInLinearTime()
+{
+  // 100,000 columns of two rows: read, written with their schema and read
+  // back with it in seconds (a name search per column took minutes), in a
+  // child so that a slow read fails the test.
+  const int columns = 100000;
+  const std::string file = this->Path("wide.tsv");
+  {
+    std::string text;
+    for (int row = 0; row < 3; ++row)
+    {
+      for (int c = 0; c < columns; ++c)
+      {
+        text += (c ? "\t" : "") + (row == 0 ? "c" + std::to_string(c) : std::to_string(c * 10 + row));
+      }
+      text += "\n";
+    }
+    WriteFile(file, text);
+  }
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&file, columns](std::string& report) {
+      vtkNew<vtkKSDLTableStorageNode> storage;
+      storage->SetFileName(file.c_str());
+      vtkNew<vtkKSDLTableNode> table;
+      if (!storage->ReadData(table))
+      {
+        report = storage->GetUserMessages()->GetAllMessagesAsString();
+        return 1;
+      }
+      table->SetColumnUnitLabel("c77", "mm");
+      const std::string copy = file + ".copy.tsv";
+      storage->SetFileName(copy.c_str());
+      vtkNew<vtkKSDLTableNode> reread;
+      if (!storage->WriteData(table) || !storage->ReadData(reread))
+      {
+        report = storage->GetUserMessages()->GetAllMessagesAsString();
+        return 1;
+      }
+      report = std::to_string(reread->GetNumberOfColumns()) + " " + reread->GetColumnName(columns - 1) + " " +
+               reread->GetCellText(1, columns - 1) + " " + std::to_string(reread->GetColumnIndex("c54321")) + " " +
+               reread->GetColumnUnitLabel("c77") + " " + reread->GetColumnProperty("c99998", "type");
+      return 0;
+    },
+    20);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QCOMPARE(result.ExitCode, 0);
+  QCOMPARE(QString::fromStdString(result.Output), QString("100000 c99999 999992 54321 mm double"));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::tableSaveOnFullDiskGivesTheReason()
+{
+  // Files may not grow past 16 bytes (a full disk): the save fails with the
+  // system's reason and the old file stays.
+  const std::string file = this->Path("full.csv");
+  WriteFile(file, "old\n");
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&file](std::string& report) {
+      vtkNew<vtkKSDLTableNode> table;
+      vtkNew<vtkStringArray> names;
+      names->SetName("Name");
+      for (int i = 0; i < 100; ++i)
+      {
+        names->InsertNextValue("a name long enough to fill the disk");
+      }
+      table->AddColumn(names);
+      vtkNew<vtkKSDLTableStorageNode> storage;
+      storage->SetFileName(file.c_str());
+      storage->SetWriteSchema(0);
+      vtkBoundedChildProcess::LimitFileSize(16);
+      const int written = storage->WriteData(table);
+      report = storage->GetUserMessages()->GetAllMessagesAsString();
+      return written ? 1 : 0;
+    },
+    20);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QCOMPARE(result.ExitCode, 0);
+  QVERIFY2(result.Output.find(std::strerror(EFBIG)) != std::string::npos, result.Output.c_str());
+  QCOMPARE(ReadFile(file), std::string("old\n"));
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLCoreStorageTest::colorTableRoundTrip_data()
 {
   QTest::addColumn<QString>("fileName");
@@ -2489,8 +2605,9 @@ void vtkKSDLCoreStorageTest::onlyRegularFilesRead()
 //----------------------------------------------------------------------------
 void vtkKSDLCoreStorageTest::fifoNamedByASceneFile()
 {
-  // A scene whose volume is stored in a FIFO: the scene loads, the volume
-  // stays empty and the message says why.
+  // A scene whose volume is stored in a FIFO: the scene's nodes are added,
+  // the volume stays empty, and the read fails with a message that names
+  // the node and says why.
   const std::string fifo = this->Path("scene-fifo.nrrd");
   std::remove(fifo.c_str());
   QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
@@ -2522,7 +2639,8 @@ void vtkKSDLCoreStorageTest::fifoNamedByASceneFile()
     30);
   std::remove(fifo.c_str());
   QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
-  QVERIFY2(result.Output.compare(0, 8, "1 empty ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.compare(0, 8, "0 empty ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.find("Could not read the data of Piped.") != std::string::npos, result.Output.c_str());
   QVERIFY2(result.Output.find("Not a regular file") != std::string::npos, result.Output.c_str());
 }
 
@@ -2597,8 +2715,11 @@ void vtkKSDLCoreStorageTest::bundleFilesOutsideTheBundleRefused()
   const std::string bundle = temporary + "/shared.ksb";
   vtkNew<vtkKSDLMessageCollection> messages;
   vtkNew<vtkKSDLScene> scene;
-  QVERIFY2(ZipAndRead(folder, bundle, temporary, scene, messages), messages->GetAllMessagesAsString().c_str());
+  // The nodes whose data is refused are named and the read fails; the
+  // others are read.
+  QVERIFY2(!ZipAndRead(folder, bundle, temporary, scene, messages), messages->GetAllMessagesAsString().c_str());
   const std::string text = messages->GetAllMessagesAsString();
+  QVERIFY2(text.find("was not read whole") != std::string::npos, text.c_str());
   QVERIFY2(text.find("Absolute refers to " + absolute + ", outside the scene bundle") != std::string::npos, text.c_str());
   QVERIFY2(text.find("Upward refers to") != std::string::npos, text.c_str());
   QVERIFY2(text.find("DetachedNrrd refers to " + outsideData) != std::string::npos, text.c_str());
@@ -2697,7 +2818,7 @@ void vtkKSDLCoreStorageTest::bundleHeadersNamingFilesOutsideRefused()
   const std::string bundle = temporary + "/shared.ksb";
   vtkNew<vtkKSDLMessageCollection> messages;
   vtkNew<vtkKSDLScene> scene;
-  QVERIFY2(ZipAndRead(folder, bundle, temporary, scene, messages), messages->GetAllMessagesAsString().c_str());
+  QVERIFY2(!ZipAndRead(folder, bundle, temporary, scene, messages), messages->GetAllMessagesAsString().c_str());
   const std::string text = messages->GetAllMessagesAsString();
   for (const std::string& expected : { "AbsolutePiece refers to " + secretPiece, std::string("UpwardPiece refers to "),
          "DetachedLabels refers to " + secret, "DetachedField refers to " + secret,
@@ -2935,6 +3056,38 @@ void vtkKSDLCoreStorageTest::sceneAndBundleKeepPermissions()
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::bundleSaveRemovesLeftoversOfKilledSaves()
+{
+  // What a save killed in its zip step left (the partial archive beside the
+  // target, the work folder): recognised by their names and removed by the
+  // next save; this save leaves nothing.
+  const std::string ended = tarnel::EndedProcessMark();
+  QVERIFY(!ended.empty());
+  const std::string child = tarnel::PidOfMark(ended);
+  QTemporaryDir temporary;
+  QTemporaryDir target;
+  const std::string work = temporary.path().toStdString() + "/KSDLBundleWrite-" + ended;
+  QVERIFY(QDir().mkpath(QString::fromStdString(work + "/save-AbCdEf/Scene/Data")));
+  WriteFile(work + "/save-AbCdEf/Scene/Data/big.nrrd", std::string(4096, 'x'));
+  const std::string bundle = target.path().toStdString() + "/scene.ksb";
+  WriteFile(bundle + ".partial-" + ended, "PK half an archive");
+  WriteFile(bundle + ".partial-otherhost-" + child, "another host's");
+
+  vtkNew<vtkKSDLScene> scene;
+  scene->SetTemporaryDirectory(temporary.path().toUtf8().constData());
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName("Kept");
+  scene->AddNode(volume);
+  volume->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 3, 3, 3));
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QVERIFY2(scene->WriteToKSB(bundle.c_str(), messages), messages->GetAllMessagesAsString().c_str());
+  QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  QStringList left = QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  left.sort();
+  QCOMPARE(left, QStringList({ "scene.ksb", QString::fromStdString("scene.ksb.partial-otherhost-" + child) }));
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLCoreStorageTest::sceneAndBundleWriteOnFullDiskKeepOldFile()
 {
   QTemporaryDir area;
@@ -3061,7 +3214,8 @@ void vtkKSDLCoreStorageTest::hostileVolumeInsideABundle()
     },
     60);
   QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
-  QVERIFY2(result.Output.compare(0, 8, "1 empty ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.compare(0, 8, "0 empty ") == 0, result.Output.c_str());
+  QVERIFY2(result.Output.find("Could not read the data of Hostile.") != std::string::npos, result.Output.c_str());
   QVERIFY2(result.Output.find("exactly one integer conversion") != std::string::npos, result.Output.c_str());
 }
 

@@ -2729,6 +2729,7 @@ void vtkKSDLDisplayableManagerTester::slicePlanesIn3D()
   vtkKSDLSliceNode* sliceNode = sliceLogic->GetSliceNode();
   sliceNode->SetOrientation("Axial");
   sliceNode->SetDimensionsAndFieldOfView(64, 64, 1, 64.0, 64.0, 1.0);
+  sliceNode->SetMappedInLayout(1);
 
   RenderSetup setup;
   vtkNew<vtkKSDLDisplayableManagerFactory> factory;
@@ -2768,6 +2769,25 @@ void vtkKSDLDisplayableManagerTester::slicePlanesIn3D()
   edge->GetBounds(bounds);
   QVERIFY(std::abs(bounds[1] - bounds[0] - 64.0) < 1e-6);
   QVERIFY(std::abs(bounds[3] - bounds[2] - 64.0) < 1e-6);
+
+  // A view that leaves the layout draws neither its plane nor its edge;
+  // back in the layout it draws both again.
+  auto* models = vtkKSDLModelDisplayableManager::SafeDownCast(
+    group->GetDisplayableManagerByClassName("vtkKSDLModelDisplayableManager"));
+  vtkActor* plane = models->GetActorByDisplayNodeID(sliceLogic->GetSliceModelDisplayNode()->GetID());
+  QVERIFY(plane && plane->GetVisibility());
+  sliceNode->SetMappedInLayout(0);
+  QVERIFY(!edge->GetVisibility());
+  QVERIFY(!plane->GetVisibility());
+  setup.Window->Render();
+  QCOMPARE(setup.pixel(60, 50)[0], 0);
+  // Nor when it changes while out of the layout.
+  sliceNode->SetSliceOffset(3.0);
+  QVERIFY(!edge->GetVisibility());
+  QVERIFY(!models->GetActorByDisplayNodeID(sliceLogic->GetSliceModelDisplayNode()->GetID())->GetVisibility());
+  sliceNode->SetMappedInLayout(1);
+  QVERIFY(edge->GetVisibility());
+  QVERIFY(models->GetActorByDisplayNodeID(sliceLogic->GetSliceModelDisplayNode()->GetID())->GetVisibility());
   appLogic->SetSliceLogics(nullptr);
 }
 
@@ -2780,6 +2800,7 @@ void vtkKSDLDisplayableManagerTester::reformatWidget()
   sliceLogic->SetName("Red");
   vtkKSDLSliceNode* sliceNode = sliceLogic->GetSliceNode();
   sliceNode->SetOrientation("Axial");
+  sliceNode->SetMappedInLayout(1);
   RenderSetup setup;
   vtkNew<vtkKSDLDisplayableManagerGroup> group;
   group->Initialize(nullptr, setup.Renderer);
@@ -2808,6 +2829,11 @@ void vtkKSDLDisplayableManagerTester::reformatWidget()
   QVERIFY(std::abs(sliceToRAS->GetElement(0, 3) - 5.0) < 1e-9);
   QVERIFY(std::abs(sliceNode->GetSliceOffset() - 5.0 * sliceToRAS->GetElement(0, 2)) < 1e-9);
   setup.Window->Render();
+  // A view out of the layout has no handle; back in, it has it again.
+  sliceNode->SetMappedInLayout(0);
+  QVERIFY(manager->GetWidget(sliceNode) == nullptr);
+  sliceNode->SetMappedInLayout(1);
+  QVERIFY(manager->GetWidget(sliceNode) && manager->GetWidget(sliceNode)->GetEnabled());
   sliceNode->SetWidgetVisible(0);
   QVERIFY(manager->GetWidget(sliceNode) == nullptr);
 }

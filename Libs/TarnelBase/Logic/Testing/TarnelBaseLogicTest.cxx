@@ -26,6 +26,7 @@
 #include <vtkStringArray.h>
 
 #include <QDir>
+#include <QTemporaryFile>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,9 +35,13 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -102,6 +107,7 @@ private slots:
   void testCLINumberParameters_data();
   void testCLINumberParameters();
   void testCLIInProcessElapsedTime();
+  void testCLIInProcessCapturesOnlyTheToolsOutput();
   void testCLIAutoRunOnChangedParameter_data();
   void testCLIAutoRunOnChangedParameter();
   void testFoldersAndFonts();
@@ -691,6 +697,58 @@ void TarnelBaseLogicTest::testCLIInProcessElapsedTime()
   // stage the tool timed.
   const double elapsed = node->GetModuleDescription().GetProcessInformation()->ElapsedTime;
   QVERIFY2(elapsed >= 0.3 && elapsed <= took, qPrintable(QString("elapsed %1 s of %2 s").arg(elapsed).arg(took)));
+}
+
+namespace
+{
+/// A tool called in the process that writes to the C++ and C standard
+/// streams while another thread of the process (as the program and its
+/// scripts do) writes to them too.
+int chattyEntryPoint(int, char*[])
+{
+  std::cout << "tool says" << std::endl;
+  std::printf("tool prints\n");
+  std::cerr << "tool warns" << std::endl;
+  std::fprintf(stderr, "tool complains\n");
+  std::thread other([]() {
+    std::cout << "program says" << std::endl;
+    std::printf("program prints\n");
+    std::fflush(stdout);
+  });
+  other.join();
+  return 0;
+}
+} // namespace
+
+void TarnelBaseLogicTest::testCLIInProcessCapturesOnlyTheToolsOutput()
+{
+  QTemporaryDir folder;
+  char target[64];
+  std::snprintf(target, sizeof(target), "tarnel:%p", reinterpret_cast<void*>(&chattyEntryPoint));
+  vtkNew<vtkTarnelCLIModuleLogic> logic;
+  QVERIFY(setToolWithoutImages(logic, folder, "SharedObjectModule", target));
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node =
+    vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
+  // The process's own output: std::cout's buffer, and what reaches its
+  // standard output file.
+  std::ostringstream programOutput;
+  std::streambuf* previous = std::cout.rdbuf(programOutput.rdbuf());
+  QTemporaryFile descriptorOutput;
+  QVERIFY(descriptorOutput.open());
+  std::fflush(stdout);
+  const int savedDescriptor = ::dup(STDOUT_FILENO);
+  ::dup2(descriptorOutput.handle(), STDOUT_FILENO);
+  logic->ApplyAndWait(node);
+  std::fflush(stdout);
+  ::dup2(savedDescriptor, STDOUT_FILENO);
+  ::close(savedDescriptor);
+  std::cout.rdbuf(previous);
+  QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::Completed));
+  QCOMPARE(node->GetOutputText(), std::string("tool says\ntool prints\n"));
+  QCOMPARE(node->GetErrorText(), std::string("tool warns\ntool complains\n"));
+  QCOMPARE(programOutput.str(), std::string("program says\n"));
+  QVERIFY(descriptorOutput.seek(0));
+  QCOMPARE(descriptorOutput.readAll(), QByteArray("program prints\n"));
 }
 
 void TarnelBaseLogicTest::testCLIAutoRunOnChangedParameter_data()

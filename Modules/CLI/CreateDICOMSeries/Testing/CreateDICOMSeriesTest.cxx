@@ -1,5 +1,7 @@
 #include "CLIToolTestSupport.h"
 
+#include <DICOMSeriesWriter.h>
+
 #include "ModuleDescription.h"
 #include "ModuleDescriptionParser.h"
 
@@ -26,7 +28,12 @@
 #include <iostream>
 #include <set>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace CLIToolTest;
 
@@ -713,6 +720,55 @@ private slots:
     QFile old(file);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old"));
+  }
+
+  /// A slice that cannot be written (the disk full, by the writer's fault
+  /// for tests or on a really full file system) ends the run with the
+  /// system's reason and returns 1; the tool's host goes on, and no file of
+  /// the series is left in the directory.
+  void fullDiskLeavesNoFile_data()
+  {
+    QTest::addColumn<bool>("smallFileSystem");
+    QTest::newRow("fault of the third slice") << false;
+    QTest::newRow("full file system") << true;
+  }
+
+  void fullDiskLeavesNoFile()
+  {
+    QFETCH(bool, smallFileSystem);
+    const std::string input = this->Path("full.nrrd");
+    QVERIFY(writeShort(input, { { 256, 256, 12 } }, { 5 }));
+    std::string output = this->folder("full");
+    QByteArray mountPoint;
+    if (smallFileSystem)
+    {
+      if (::geteuid() != 0)
+      {
+        QSKIP("a small file system can be mounted only by root; the fault of the other row stands for it");
+      }
+      mountPoint = QByteArray::fromStdString(output);
+      if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=1m") != 0)
+      {
+        QSKIP(qPrintable(QString("no small file system could be mounted: %1").arg(std::strerror(errno))));
+      }
+    }
+    else
+    {
+      tarnel_dicom::SetSliceWriteFaultForTesting(3, ENOSPC);
+    }
+    const int status = this->run(input, output);
+    tarnel_dicom::SetSliceWriteFaultForTesting(0, 0);
+    const QStringList left = QDir(QString::fromStdString(output)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (smallFileSystem)
+    {
+      ::umount(mountPoint.constData());
+    }
+    QCOMPARE(status, 1);
+    const std::string messages = this->Host.GetStandardError();
+    QVERIFY2(messages.find("Exception thrown while writing the file ") != std::string::npos, messages.c_str());
+    QVERIFY2(messages.find(": No space left on device") != std::string::npos, messages.c_str());
+    QVERIFY(this->Host.GetStandardOutput().find("<filter-end>") == std::string::npos);
+    QCOMPARE(left, QStringList());
   }
 
   /// A prefix or number format that would lead out of the DICOM directory

@@ -1,4 +1,5 @@
 #include "CLIToolTestSupport.h"
+#include "ModuleProcessInformation.h"
 
 #include "SkelGraph.h"
 #include "tilg_iso_3D.h"
@@ -223,7 +224,7 @@ private slots:
     // A closed ring one voxel thick (a square loop with its corners cut,
     // so that no voxel of it is redundant).
     const auto ring = volume(9, 9, 5, [](int x, int y, int z) {
-      return z == 2 && ((x == 2 || x == 6) && y >= 3 && y <= 5 || (y == 2 || y == 6) && x >= 3 && x <= 5);
+      return z == 2 && (((x == 2 || x == 6) && y >= 3 && y <= 5) || ((y == 2 || y == 6) && x >= 3 && x <= 5));
     });
     QCOMPARE(thin(ring, 9, 9, 5, 0), voxelsOf(ring, 9, 9));
     // A plate one voxel thick: kept as a surface, a curve otherwise.
@@ -329,7 +330,7 @@ private slots:
 
     // No skeleton, isolated voxels, a closed loop: no branches.
     const auto loop = volume(12, 12, 7, [](int x, int y, int z) {
-      return (z == 2 && ((x == 2 || x == 6) && y >= 3 && y <= 5 || (y == 2 || y == 6) && x >= 3 && x <= 5))
+      return (z == 2 && (((x == 2 || x == 6) && y >= 3 && y <= 5) || ((y == 2 || y == 6) && x >= 3 && x <= 5)))
         || (x == 10 && y == 10 && z == 5);
     });
     const int loopDims[3] = { 12, 12, 7 };
@@ -413,6 +414,24 @@ private slots:
       QVERIFY(object.count(voxel));
     bool numbered = false;
     QCOMPARE(readPoints(this->Folder.filePath("white.txt"), numbered).size(), std::size_t(30));
+  }
+
+  /// The host's cancel flag stops the thinning: the tool ends with failure
+  /// and writes none of its outputs.
+  void cancelled()
+  {
+    ModuleProcessInformation information;
+    information.Initialize();
+    information.Abort = 1;
+    this->Host.SetCaptureOutput(true);
+    QCOMPARE(this->Host.Run({ this->Path("straight.nrrd"), "--pointsFile", this->Path("cancelled.txt"),
+               "--outputImage", this->Path("cancelled.nrrd") },
+               &information),
+      1);
+    QVERIFY2(this->Host.GetStandardError().find("cancelled") != std::string::npos,
+      this->Host.GetStandardError().c_str());
+    QVERIFY(!QFile::exists(this->Folder.filePath("cancelled.txt")));
+    QVERIFY(!QFile::exists(this->Folder.filePath("cancelled.nrrd")));
   }
 
   void failures()

@@ -4,6 +4,10 @@
 #define GANTROFitHelperTemplate_cxx
 #include "GANTROFitHelperTemplateBSpline.hxx"
 
+// Compiled in GANTROFitHelperTemplateBSplineMethod.cxx.
+extern template class itk::ImageRegistrationMethodv4<itk::Image<float, 3>, itk::Image<float, 3>,
+  itk::BSplineTransform<double, 3, 3>>;
+
 namespace itk
 {
 template void GANTROFitHelperTemplate<Image<float, 3>, Image<float, 3>>::RunBSplineStage(int);

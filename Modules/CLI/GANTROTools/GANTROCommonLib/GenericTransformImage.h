@@ -426,4 +426,15 @@ typename InputImageType::Pointer GenericTransformImage(const InputImageType* Ope
   return result;
 }
 
+
+// The registration stages resample their 32-bit float images and 8-bit
+// masks through this one function: those two are compiled once, in
+// GenericTransformImageInstances.cxx, not in every unit that calls them.
+extern template itk::Image<float, 3>::Pointer GenericTransformImage<itk::Image<float, 3>>(
+  const itk::Image<float, 3>*, const itk::ImageBase<3>*, itk::Transform<double, 3, 3>::ConstPointer, float,
+  const std::string&, const bool);
+extern template itk::Image<unsigned char, 3>::Pointer GenericTransformImage<itk::Image<unsigned char, 3>>(
+  const itk::Image<unsigned char, 3>*, const itk::ImageBase<3>*, itk::Transform<double, 3, 3>::ConstPointer,
+  unsigned char, const std::string&, const bool);
+
 #endif

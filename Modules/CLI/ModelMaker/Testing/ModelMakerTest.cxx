@@ -552,6 +552,58 @@ private slots:
     QVERIFY2(std::abs(information.Progress - 0.9f) < 1e-5f, QByteArray::number(information.Progress));
   }
 
+  /// Cancel (the abort flag of the progress block) stops the run before the
+  /// next step: the labels after the one being made get no model and no
+  /// scene file is written.
+  void cancelStopsBeforeTheNextLabel()
+  {
+    const std::string out = this->folder("cancelled");
+    Volume slabs = MakeVolume(Component::UCHAR, 24, 24, 40, { 0 });
+    for (std::size_t index = 0; index < slabs.Values.size(); ++index)
+    {
+      const std::size_t k = index / (24 * 24);
+      const std::size_t j = (index / 24) % 24;
+      const std::size_t i = index % 24;
+      if (i > 2 && i < 21 && j > 2 && j < 21 && k % 2 == 1)
+        slabs.Values[index] = static_cast<double>(k / 2 + 1);
+    }
+    QVERIFY(WriteVolume(this->Path("slabs.nrrd"), slabs));
+    struct Watch
+    {
+      ModuleProcessInformation* Information = nullptr;
+      bool Aborted = false;
+      bool StepAfterAbort = false;
+    };
+    ModuleProcessInformation information;
+    information.Initialize();
+    Watch watch;
+    watch.Information = &information;
+    information.SetProgressCallback(
+      [](void* data) {
+        Watch& w = *static_cast<Watch*>(data);
+        const std::string message = w.Information->ProgressMessage;
+        if (w.Aborted && message.find("Model_4") != std::string::npos)
+          w.StepAfterAbort = true;
+        if (message == "Threshold Model_3")
+        {
+          w.Information->Abort = 1;
+          w.Aborted = true;
+        }
+      },
+      &watch);
+    this->Host.SetCaptureOutput(true);
+    QCOMPARE(this->Host.Run({ "--generateAll", "--modelSceneFile", out + "/m.ksdl", this->Path("slabs.nrrd") },
+               &information),
+      1);
+    QVERIFY(watch.Aborted);
+    QVERIFY(!watch.StepAfterAbort);
+    QVERIFY2(this->Host.GetStandardError().find("Model Maker was cancelled") != std::string::npos,
+      this->Host.GetStandardError().c_str());
+    QVERIFY(!QFile::exists(QString::fromStdString(out + "/m.ksdl")));
+    QVERIFY(QFile::exists(QString::fromStdString(out + "/Model_2.vtk")));
+    QVERIFY(!QFile::exists(QString::fromStdString(out + "/Model_4.vtk")));
+  }
+
   /// A model whose file cannot be put in place (a folder holds its name) is
   /// reported and left out of the scene; the other labels' models are
   /// written and listed, and the run ends with failure.

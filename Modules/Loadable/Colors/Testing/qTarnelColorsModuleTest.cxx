@@ -435,7 +435,7 @@ void qTarnelColorsModuleTester::writeAndReadBack()
   table->SetColor(1, "bone", 241 / 255.0, 214 / 255.0, 145 / 255.0);
   table->SetColor(2, "soft tissue", 0.5, 0.25, 0.125, 0.5);
   scene()->AddNode(table);
-  for (const QString extension : { QString("ctbl"), QString("csv") })
+  for (const QString& extension : { QString("ctbl"), QString("csv") })
   {
     const QString path = this->Folder.filePath("written." + extension);
     qTarnelIO::IOProperties properties;
@@ -655,7 +655,7 @@ void qTarnelColorsModuleTester::colorDialogLabelsTab()
     {
       return;
     }
-    QTest::qWaitForWindowExposed(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QTabWidget* tabs = dialog->findChild<QTabWidget*>();
     int labels = -1;
     for (int i = 0; tabs && i < tabs->count(); ++i)

@@ -103,6 +103,7 @@ private slots:
   void enteringPicksTheInputsOfTheScene();
   void controlsWriteTheParameterNode();
   void withoutParameterNodeTheControlsRest();
+  void withoutParameterNodeNewNodesAreNoFault();
   void problemsAreListedAndFixed();
   void applyCropsTheVolume();
   void pluginInstance();
@@ -239,6 +240,45 @@ void qTarnelCropVolumeModuleTester::withoutParameterNodeTheControlsRest()
   fixture.child<QPushButton>("InputErrorFixButton")->click();
   QVERIFY(fixture.parameters());
   QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLCropVolumeParametersNode"), 2);
+}
+
+//-----------------------------------------------------------------------------
+/// Warnings and worse logged while it lives.
+struct LoggedWarnings
+{
+  LoggedWarnings() { Previous = qInstallMessageHandler(&LoggedWarnings::handle); }
+  ~LoggedWarnings() { qInstallMessageHandler(Previous); }
+  static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+  {
+    if (type != QtDebugMsg && type != QtInfoMsg)
+    {
+      Messages << message;
+    }
+    Previous(type, context, message);
+  }
+  static QStringList Messages;
+  static QtMessageHandler Previous;
+};
+QStringList LoggedWarnings::Messages;
+QtMessageHandler LoggedWarnings::Previous = nullptr;
+
+void qTarnelCropVolumeModuleTester::withoutParameterNodeNewNodesAreNoFault()
+{
+  // The panel first shown on a scene that holds an ROI, and ROIs added
+  // before it has a parameter node: its selectors follow them, which is no
+  // fault to report.
+  vtkNew<vtkKSDLScene> scene;
+  AddROI(scene, "R", true);
+  LoggedWarnings::Messages.clear();
+  {
+    LoggedWarnings logged;
+    CropPanel fixture(scene);
+    QVERIFY(!fixture.parameters());
+    AddROI(scene, "S", true);
+    fixture.Panel->enter();
+    QVERIFY(fixture.parameters());
+  }
+  QVERIFY2(LoggedWarnings::Messages.isEmpty(), qPrintable(LoggedWarnings::Messages.join('\n')));
 }
 
 //-----------------------------------------------------------------------------

@@ -27,15 +27,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <tuple>
-#include <vector>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
+
+#include <sys/stat.h>
 
 vtkStandardNewMacro(vtkTarnelDICOMScalarVolumeReader);
 
@@ -85,6 +88,39 @@ std::string stringValue(DcmItem* dataset, const DcmTagKey& key)
 
 bool float64Values(DcmItem* dataset, const DcmTagKey& key, double* values, unsigned long count)
 {
+  // A number attribute that the file gives as bytes (OB, UN: an element of
+  // an implicit file written out explicitly) is read from the text of its
+  // bytes.
+  DcmElement* element = nullptr;
+  if (dataset->findAndGetElement(key, element).bad() || !element)
+  {
+    return false;
+  }
+  if (element->getVR() == EVR_OB || element->getVR() == EVR_UN)
+  {
+    Uint8* bytes = nullptr;
+    if (element->getUint8Array(bytes).bad() || !bytes)
+    {
+      return false;
+    }
+    std::istringstream text(std::string(reinterpret_cast<const char*>(bytes), element->getLength()));
+    std::string piece;
+    for (unsigned long i = 0; i < count; ++i)
+    {
+      if (!std::getline(text, piece, '\\'))
+      {
+        return false;
+      }
+      piece.erase(piece.find_last_not_of(std::string(" \0", 2)) + 1);
+      char* end = nullptr;
+      values[i] = std::strtod(piece.c_str(), &end);
+      if (piece.empty() || *end != '\0' || !std::isfinite(values[i]))
+      {
+        return false;
+      }
+    }
+    return true;
+  }
   for (unsigned long i = 0; i < count; ++i)
   {
     Float64 value = 0;
@@ -95,6 +131,28 @@ bool float64Values(DcmItem* dataset, const DcmTagKey& key, double* values, unsig
     values[i] = value;
   }
   return true;
+}
+
+/// Reads \a count numbers of an attribute that may be absent: false only
+/// when it is there and does not hold that many finite numbers (its text
+/// then goes into \a problem, after \a what).
+bool presentValues(DcmItem* dataset, const DcmTagKey& key, double* values, unsigned long count, bool& present,
+  const char* what, std::string& problem)
+{
+  present = dataset->tagExistsWithValue(key);
+  if (!present)
+  {
+    return true;
+  }
+  double read[6];
+  if (float64Values(dataset, key, read, count))
+  {
+    std::copy(read, read + count, values);
+    return true;
+  }
+  problem = std::string("its ") + what + " (" + stringValue(dataset, key) + ") is not " + std::to_string(count)
+    + (count == 1 ? " finite number" : " finite numbers");
+  return false;
 }
 
 unsigned int uint16Value(DcmItem* dataset, const DcmTagKey& key, unsigned int missing)
@@ -120,27 +178,65 @@ void describe(DcmDataset* dataset, E_TransferSyntax transferSyntax, FileHeader& 
   header.BitsStored = uint16Value(dataset, DCM_BitsStored, header.BitsAllocated);
   header.HighBit = uint16Value(dataset, DCM_HighBit, header.BitsStored > 0 ? header.BitsStored - 1 : 0);
   header.PixelRepresentation = uint16Value(dataset, DCM_PixelRepresentation, 0);
-  header.HasPosition = float64Values(dataset, DCM_ImagePositionPatient, header.Position, 3);
-  header.HasOrientation = float64Values(dataset, DCM_ImageOrientationPatient, header.Orientation, 6);
-  if (!float64Values(dataset, DCM_PixelSpacing, header.PixelSpacing, 2)
-    || header.PixelSpacing[0] <= 0 || header.PixelSpacing[1] <= 0)
+  // Geometry and rescale: an attribute that is there must hold finite
+  // numbers, spacings must be positive and the orientation two
+  // perpendicular unit vectors; a file whose values are not is refused with
+  // the reason (no value is replaced in silence).
+  std::string geometryProblem;
+  bool present = false;
+  if (presentValues(dataset, DCM_ImagePositionPatient, header.Position, 3, header.HasPosition, "image position",
+        geometryProblem)
+    && presentValues(dataset, DCM_ImageOrientationPatient, header.Orientation, 6, header.HasOrientation,
+      "image orientation", geometryProblem)
+    && presentValues(dataset, DCM_PixelSpacing, header.PixelSpacing, 2, present, "pixel spacing", geometryProblem))
   {
-    header.PixelSpacing[0] = header.PixelSpacing[1] = 1;
+    if (present && !(header.PixelSpacing[0] > 0 && header.PixelSpacing[1] > 0))
+    {
+      geometryProblem = "its pixel spacing (" + stringValue(dataset, DCM_PixelSpacing) + ") is not positive";
+    }
+    else if (header.HasOrientation)
+    {
+      const double* r = header.Orientation;
+      const double* c = header.Orientation + 3;
+      const double tolerance = 1e-3;
+      const double rowLength = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+      const double columnLength = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+      const double dot = r[0] * c[0] + r[1] * c[1] + r[2] * c[2];
+      if (std::abs(rowLength - 1) > tolerance || std::abs(columnLength - 1) > tolerance || std::abs(dot) > tolerance)
+      {
+        geometryProblem = "its image orientation (" + stringValue(dataset, DCM_ImageOrientationPatient)
+          + ") is not two perpendicular unit vectors";
+      }
+    }
   }
   double spacing = 0;
-  if ((float64Values(dataset, DCM_SpacingBetweenSlices, &spacing, 1) && spacing > 0)
-    || (float64Values(dataset, DCM_SliceThickness, &spacing, 1) && spacing > 0))
-  {
-    header.SliceSpacing = spacing;
-  }
+  double thickness = 0;
+  bool hasSpacing = false;
+  bool hasThickness = false;
   double rescale = 1;
-  if (float64Values(dataset, DCM_RescaleSlope, &rescale, 1) && rescale != 0)
+  bool hasSlope = false;
+  double intercept = 0;
+  bool hasIntercept = false;
+  if (geometryProblem.empty()
+    && presentValues(dataset, DCM_SpacingBetweenSlices, &spacing, 1, hasSpacing, "spacing between slices",
+      geometryProblem)
+    && presentValues(dataset, DCM_SliceThickness, &thickness, 1, hasThickness, "slice thickness", geometryProblem)
+    && presentValues(dataset, DCM_RescaleSlope, &rescale, 1, hasSlope, "rescale slope", geometryProblem)
+    && presentValues(dataset, DCM_RescaleIntercept, &intercept, 1, hasIntercept, "rescale intercept", geometryProblem))
   {
-    header.Slope = rescale;
-  }
-  if (float64Values(dataset, DCM_RescaleIntercept, &rescale, 1))
-  {
-    header.Intercept = rescale;
+    if (hasSpacing && spacing > 0)
+    {
+      header.SliceSpacing = spacing;
+    }
+    else if (hasThickness && thickness > 0)
+    {
+      header.SliceSpacing = thickness;
+    }
+    if (hasSlope && rescale != 0)
+    {
+      header.Slope = rescale;
+    }
+    header.Intercept = intercept;
   }
   Sint32 instance = 0;
   if (dataset->findAndGetSint32(DCM_InstanceNumber, instance).good())
@@ -160,6 +256,10 @@ void describe(DcmDataset* dataset, E_TransferSyntax transferSyntax, FileHeader& 
   if (!dataset->tagExists(DCM_PixelData))
   {
     problem << "it holds no image";
+  }
+  else if (!geometryProblem.empty())
+  {
+    problem << geometryProblem;
   }
   else if (header.Rows == 0 || header.Columns == 0)
   {
@@ -205,6 +305,69 @@ bool loadHeader(DcmFileFormat& file, const std::string& fileName, std::string& p
   }
   return true;
 }
+
+/// The headers read before, by file: a series is examined and then read,
+/// and its headers need not be parsed twice. An entry holds while the file
+/// has the size and modification time it had when it was read (the pixel
+/// read checks the header of the file it loads in any case); the cache is
+/// emptied once it holds as many files as a few large studies.
+class HeaderCache
+{
+public:
+  /// The description of \a fileName into \a header (FileName set); false
+  /// when the file does not read as DICOM (the reason in Problem).
+  static bool Read(const std::string& fileName, FileHeader& header)
+  {
+    struct stat state;
+    const bool known = ::stat(fileName.c_str(), &state) == 0;
+    HeaderCache& cache = Instance();
+    if (known)
+    {
+      std::lock_guard<std::mutex> lock(cache.Mutex);
+      auto it = cache.Entries.find(fileName);
+      if (it != cache.Entries.end() && it->second.Size == state.st_size
+        && it->second.Modified.tv_sec == state.st_mtim.tv_sec && it->second.Modified.tv_nsec == state.st_mtim.tv_nsec)
+      {
+        header = it->second.Header;
+        return it->second.Loaded;
+      }
+    }
+    header = FileHeader();
+    header.FileName = fileName;
+    DcmFileFormat file;
+    const bool loaded = loadHeader(file, fileName, header.Problem);
+    if (loaded)
+    {
+      describe(file.getDataset(), file.getDataset()->getOriginalXfer(), header);
+    }
+    if (known)
+    {
+      std::lock_guard<std::mutex> lock(cache.Mutex);
+      if (cache.Entries.size() >= 20000)
+      {
+        cache.Entries.clear();
+      }
+      cache.Entries[fileName] = Entry{ state.st_size, state.st_mtim, header, loaded };
+    }
+    return loaded;
+  }
+
+private:
+  struct Entry
+  {
+    off_t Size;
+    struct timespec Modified;
+    FileHeader Header;
+    bool Loaded;
+  };
+  static HeaderCache& Instance()
+  {
+    static HeaderCache cache;
+    return cache;
+  }
+  std::mutex Mutex;
+  std::unordered_map<std::string, Entry> Entries;
+};
 
 /// The normal of the images: the cross product of their row and column
 /// directions.
@@ -278,7 +441,11 @@ bool sortSlices(std::vector<FileHeader>& headers, std::string& warning, std::str
     const double gap = positionAlong(headers[i], normal) - positionAlong(headers[i - 1], normal);
     if (gap < 1e-3)
     {
-      problem = "two images lie at the same position (" + headers[i - 1].FileName + " and " + headers[i].FileName + ")";
+      const double* a = headers[i - 1].Position;
+      const double* b = headers[i].Position;
+      const double apart = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+      problem = (apart < 1e-3 ? "two images lie at the same position (" : "two images lie side by side in one plane (")
+        + headers[i - 1].FileName + " and " + headers[i].FileName + ")";
       return false;
     }
     gaps.push_back(gap);
@@ -534,22 +701,27 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
   // among them) is told by the loadables of its series.
   std::vector<std::string> unreadable;
   std::map<std::string, std::vector<std::string>> leftOutOfSeries;
+  std::map<std::string, std::vector<std::string>> leftOutFiles;
+  std::vector<FileHeader> firstLeftOut; // the first file left out of each series, in the order met
   for (vtkIdType i = 0; i < files->GetNumberOfValues(); ++i)
   {
     FileHeader header;
-    header.FileName = files->GetValue(i);
-    DcmFileFormat file;
-    if (!loadHeader(file, header.FileName, header.Problem))
+    if (!HeaderCache::Read(files->GetValue(i), header))
     {
       unreadable.push_back(header.FileName + ": " + header.Problem);
       continue;
     }
-    describe(file.getDataset(), file.getDataset()->getOriginalXfer(), header);
     if (!header.Problem.empty())
     {
       if (!header.SeriesInstanceUID.empty())
       {
-        leftOutOfSeries[header.SeriesInstanceUID].push_back(header.FileName + ": " + header.Problem);
+        std::vector<std::string>& entries = leftOutOfSeries[header.SeriesInstanceUID];
+        if (entries.empty())
+        {
+          firstLeftOut.push_back(header);
+        }
+        entries.push_back(header.FileName + ": " + header.Problem);
+        leftOutFiles[header.SeriesInstanceUID].push_back(header.FileName);
       }
       continue;
     }
@@ -638,6 +810,35 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
     loadables->AddItem(loadable);
     ++added;
   }
+  // A series none of whose files is an image that can be read: a loadable
+  // that is not offered, telling why.
+  for (const FileHeader& header : firstLeftOut)
+  {
+    const bool hasVolume = std::any_of(order.begin(), order.end(), [&](const std::string& key) {
+      return groups[key].front().SeriesInstanceUID == header.SeriesInstanceUID;
+    });
+    if (hasVolume)
+    {
+      continue;
+    }
+    const std::vector<std::string>& entries = leftOutOfSeries[header.SeriesInstanceUID];
+    vtkNew<vtkTarnelDICOMLoadable> loadable;
+    loadable->SetName(((header.SeriesNumber.empty() ? std::string() : header.SeriesNumber + ": ")
+      + (header.SeriesDescription.empty() ? std::string("No series description") : header.SeriesDescription))
+                        .c_str());
+    loadable->SetTooltip("not a scalar volume");
+    for (const std::string& fileName : leftOutFiles[header.SeriesInstanceUID])
+    {
+      loadable->AddFile(fileName.c_str());
+    }
+    loadable->SetWarning(("Its images cannot be read as a scalar volume: " + entries.front()
+      + (entries.size() > 1 ? " (and " + std::to_string(entries.size() - 1) + " more)" : std::string()) + ".")
+                           .c_str());
+    loadable->SetConfidence(0.0);
+    loadable->SetSelected(false);
+    loadables->AddItem(loadable);
+    ++added;
+  }
   return added;
 }
 
@@ -669,13 +870,10 @@ int vtkTarnelDICOMScalarVolumeReader::RequestInformation(
   for (vtkIdType i = 0; i < this->FileNames->GetNumberOfValues(); ++i)
   {
     FileHeader header;
-    header.FileName = this->FileNames->GetValue(i);
-    DcmFileFormat file;
-    if (!loadHeader(file, header.FileName, header.Problem))
+    if (!HeaderCache::Read(this->FileNames->GetValue(i), header))
     {
       return fail("cannot read " + header.FileName + ": " + header.Problem);
     }
-    describe(file.getDataset(), file.getDataset()->getOriginalXfer(), header);
     if (!header.Problem.empty())
     {
       return fail("cannot read " + header.FileName + " as a slice of a scalar volume: " + header.Problem);

@@ -2,8 +2,6 @@
 
 #include <DICOMSeriesWriter.h>
 
-#include <dcmtk/dcmdata/dcdeftag.h>
-#include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
 #include <vtkDataArray.h>
@@ -15,6 +13,7 @@
 
 #include <itkImage.h>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -147,26 +146,26 @@ typename itk::Image<T, 3>::Pointer makeImage(vtkImageData* imageData, vtkMatrix4
   return image;
 }
 
+/// Writes the series with stored values of T; \a failure gets the reason
+/// of a failed write, \a messages what the series writer reported.
 template <typename T>
 int writeAs(vtkImageData* imageData, vtkMatrix4x4* ijkToRAS, const tarnel_dicom::SeriesParameters& parameters,
-  std::ostream& err)
+  std::ostream& messages, std::string& failure)
 {
-  std::string problem;
   typename itk::Image<T, 3>::Pointer image =
-    makeImage<T>(imageData, ijkToRAS, parameters.RescaleIntercept, parameters.RescaleSlope, problem);
+    makeImage<T>(imageData, ijkToRAS, parameters.RescaleIntercept, parameters.RescaleSlope, failure);
   if (!image)
   {
-    err << problem << std::endl;
     return 1;
   }
   std::ostringstream progress; // progress tags are for the tool's callers
   try
   {
-    return tarnel_dicom::WriteSeries<T>(image, parameters, progress, err);
+    return tarnel_dicom::WriteSeries<T>(image, parameters, progress, messages, &failure);
   }
   catch (itk::ExceptionObject& exception)
   {
-    err << exception.GetDescription() << std::endl;
+    failure = exception.GetDescription();
     return 1;
   }
 }
@@ -308,6 +307,7 @@ bool vtkTarnelDICOMScalarVolumeWriter::Write()
     { "FrameOfReferenceUID", &parameters.FrameOfReferenceUID },
     { "PatientPosition", &parameters.PatientPosition },
     { "RescaleType", &parameters.RescaleType },
+    { "ImageType", &parameters.ImageType },
   };
   for (const auto& tag : this->Tags)
   {
@@ -421,50 +421,43 @@ bool vtkTarnelDICOMScalarVolumeWriter::Write()
   }
 
   std::ostringstream messages;
+  std::string failure;
   int result = 1;
   switch (type)
   {
     case PixelType::Char:
-      result = writeAs<signed char>(imageData, this->IJKToRASMatrix, parameters, messages);
+      result = writeAs<signed char>(imageData, this->IJKToRASMatrix, parameters, messages, failure);
       break;
     case PixelType::UnsignedChar:
-      result = writeAs<unsigned char>(imageData, this->IJKToRASMatrix, parameters, messages);
+      result = writeAs<unsigned char>(imageData, this->IJKToRASMatrix, parameters, messages, failure);
       break;
     case PixelType::Short:
-      result = writeAs<short>(imageData, this->IJKToRASMatrix, parameters, messages);
+      result = writeAs<short>(imageData, this->IJKToRASMatrix, parameters, messages, failure);
       break;
     case PixelType::UnsignedShort:
-      result = writeAs<unsigned short>(imageData, this->IJKToRASMatrix, parameters, messages);
+      result = writeAs<unsigned short>(imageData, this->IJKToRASMatrix, parameters, messages, failure);
       break;
     case PixelType::Int:
-      result = writeAs<int>(imageData, this->IJKToRASMatrix, parameters, messages);
+      result = writeAs<int>(imageData, this->IJKToRASMatrix, parameters, messages, failure);
       break;
     case PixelType::UnsignedInt:
-      result = writeAs<unsigned int>(imageData, this->IJKToRASMatrix, parameters, messages);
+      result = writeAs<unsigned int>(imageData, this->IJKToRASMatrix, parameters, messages, failure);
       break;
   }
   if (result != 0)
   {
-    return fail(messages.str().empty() ? std::string("the series could not be written") : messages.str());
+    // The series writer left no file of the series in the folder.
+    return fail(failure.empty() ? std::string("the series could not be written") : failure);
   }
   this->WarningText = messages.str();
-  // The series tool writes the image type of original images of the
-  // modality; another one given replaces it in every file.
-  auto imageType = this->Tags.find("ImageType");
   for (const std::string& name : tarnel_dicom::SeriesFileNames(parameters, static_cast<unsigned int>(dimensions[2])))
   {
-    if (imageType != this->Tags.end())
-    {
-      DcmFileFormat file;
-      // All of it read before the file is written over.
-      if (file.loadFile(name.c_str()).bad() || file.loadAllDataIntoMemory().bad()
-        || file.getDataset()->putAndInsertString(DCM_ImageType, imageType->second.c_str()).bad()
-        || file.saveFile(name.c_str(), file.getDataset()->getOriginalXfer()).bad())
-      {
-        return fail("the image type of " + name + " cannot be written");
-      }
-    }
     this->WrittenFiles->InsertNextValue(name);
   }
   return true;
+}
+
+void vtkTarnelDICOMScalarVolumeWriter::SetSliceWriteFaultForTesting(int slice)
+{
+  tarnel_dicom::SetSliceWriteFaultForTesting(slice > 0 ? static_cast<unsigned int>(slice) : 0u, ENOSPC);
 }

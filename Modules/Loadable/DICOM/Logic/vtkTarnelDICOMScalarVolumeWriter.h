@@ -60,8 +60,14 @@ public:
   vtkBooleanMacro(UniqueFilePrefix, bool);
 
   /// Writes the series. Returns whether every file was written; the reason
-  /// of a failure is in GetErrorText().
+  /// of a failure (a full disk: "No space left on device") is in
+  /// GetErrorText(), and no file of the series is then left in the folder.
   bool Write();
+
+  /// For tests: the file of slice \a slice (counted from 1) of every
+  /// series written from now on fails half-way as on a full disk; 0 turns
+  /// the fault off.
+  static void SetSliceWriteFaultForTesting(int slice);
 
   /// The files of the last successful write, in slice order.
   vtkStringArray* GetWrittenFiles();

@@ -80,6 +80,24 @@ class DICOMWidget:
         module = getattr(tarnel.modules, "DICOMInstance", None)
         if module is not None:
             module.browserWidget = self.browserWidget
+        # The first series examined in the session would wait for the
+        # Python side of VTK and of the application's wrapped libraries
+        # (a quarter of a second): they are imported once the panel is up,
+        # while the user chooses what to load.
+        from PyQt5 import QtCore
+
+        QtCore.QTimer.singleShot(0, self._prepareLoading)
+
+    @staticmethod
+    def _prepareLoading():
+        try:
+            import vtkmodules.vtkCommonCore  # noqa: F401 (the examination's arrays)
+
+            tarnel.vtkTarnelDICOMScalarVolumeReader  # noqa: B018 (imports the wrapped classes)
+        except Exception:
+            import logging
+
+            logging.exception("The DICOM module's classes could not be imported")
 
     def enter(self):
         if self.browserWidget is not None:

@@ -31,40 +31,46 @@
 namespace
 {
 using ExportDialogExec = bool (*)(vtkKSDLScene*, vtkIdType);
+using ExportableCount = int (*)(vtkKSDLScene*, vtkIdType, QString*);
 
-/// The export dialog's entry (qTarnelDICOMExportDialogExec) in the DICOM
-/// module's widgets library, which lies beside this library: the library is
-/// loaded the first time the dialog opens, not with the plug-in, which is
-/// registered at start-up (the widgets bring the DICOM writers and codecs).
-/// Null, with the reason in \a error, when it cannot be loaded; it stays
-/// loaded once it is.
-ExportDialogExec exportDialogEntry(QString& error)
+/// The entries of the export dialog in the DICOM module's widgets library,
+/// which lies beside this library: the dialog (qTarnelDICOMExportDialogExec)
+/// and the count of what the DICOM plug-ins offer to export of an item
+/// (qTarnelDICOMExportableCount). The library is loaded the first time the
+/// dialog opens, not with the plug-in, which is registered at start-up (the
+/// widgets bring the DICOM writers and codecs). False, with the reason in
+/// \a error, when it cannot be loaded; it stays loaded once it is.
+bool exportDialogEntries(ExportDialogExec& exec, ExportableCount& count, QString& error)
 {
-  static ExportDialogExec entry = nullptr;
-  if (entry)
+  static ExportDialogExec execEntry = nullptr;
+  static ExportableCount countEntry = nullptr;
+  if (!execEntry || !countEntry)
   {
-    return entry;
+    QString path = QStringLiteral(TARNEL_DICOM_WIDGETS_LIBRARY);
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&exportDialogEntries), &info) && info.dli_fname)
+    {
+      path = QFileInfo(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath()).absolutePath() + "/"
+        + path;
+    }
+    void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+    {
+      const char* why = dlerror();
+      error = QString("the library %1 cannot be loaded: %2").arg(path, why ? why : "unknown error");
+      return false;
+    }
+    execEntry = reinterpret_cast<ExportDialogExec>(dlsym(handle, "qTarnelDICOMExportDialogExec"));
+    countEntry = reinterpret_cast<ExportableCount>(dlsym(handle, "qTarnelDICOMExportableCount"));
+    if (!execEntry || !countEntry)
+    {
+      error = QString("the library %1 has no export dialog").arg(path);
+      return false;
+    }
   }
-  QString path = QStringLiteral(TARNEL_DICOM_WIDGETS_LIBRARY);
-  Dl_info info;
-  if (dladdr(reinterpret_cast<void*>(&exportDialogEntry), &info) && info.dli_fname)
-  {
-    path = QFileInfo(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath()).absolutePath() + "/"
-      + path;
-  }
-  void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle)
-  {
-    const char* why = dlerror();
-    error = QString("the library %1 cannot be loaded: %2").arg(path, why ? why : "unknown error");
-    return nullptr;
-  }
-  entry = reinterpret_cast<ExportDialogExec>(dlsym(handle, "qTarnelDICOMExportDialogExec"));
-  if (!entry)
-  {
-    error = QString("the library %1 has no export dialog").arg(path);
-  }
-  return entry;
+  exec = execEntry;
+  count = countEntry;
+  return true;
 }
 } // namespace
 
@@ -442,8 +448,9 @@ void qTarnelSubjectHierarchyDICOMPlugin::openDICOMExportDialog()
   }
   // The dialog first: the data is not moved for an export that cannot open.
   QString error;
-  const ExportDialogExec exec = exportDialogEntry(error);
-  if (!exec)
+  ExportDialogExec exec = nullptr;
+  ExportableCount exportableCount = nullptr;
+  if (!exportDialogEntries(exec, exportableCount, error))
   {
     qCritical() << Q_FUNC_INFO << ": The DICOM export dialog cannot be opened:" << error;
     QMessageBox box(QMessageBox::Critical, tr("DICOM export"),
@@ -456,6 +463,7 @@ void qTarnelSubjectHierarchyDICOMPlugin::openDICOMExportDialog()
   const std::string studyLevel = vtkKSDLSubjectHierarchyConstants::GetSubjectHierarchyLevelStudy();
   const vtkIdType invalid = vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
   const bool isStudy = shNode->IsItemLevel(currentItemID, studyLevel);
+
 
   // Placed for export: a study under a patient, or an item under such a study.
   bool placed = false;
@@ -472,6 +480,15 @@ void qTarnelSubjectHierarchyDICOMPlugin::openDICOMExportDialog()
 
   if (!placed)
   {
+    // Nothing is moved for data that no DICOM plug-in exports.
+    QString nothingToExport;
+    if (exportableCount(handler->ksdlScene(), currentItemID, &nothingToExport) == 0)
+    {
+      QMessageBox box(QMessageBox::Information, tr("DICOM export"), nothingToExport, QMessageBox::Ok);
+      box.setObjectName("NothingToExportMessageBox");
+      qTarnelApplication::runModal(&box);
+      return;
+    }
     QMessageBox question(QMessageBox::Question, tr("Create new patient and study for DICOM export?"),
       tr("Data to export need to be under a study item, placed under a patient item in the subject hierarchy.\n"
          "Default patient and study will be created and the selected data and its related datasets will be moved "

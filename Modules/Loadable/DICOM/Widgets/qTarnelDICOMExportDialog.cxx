@@ -119,6 +119,141 @@ std::vector<std::pair<std::string, std::string>> dicomTagsOf(vtkKSDLSubjectHiera
 }
 } // namespace
 
+namespace
+{
+using ItemTags = QMap<vtkIdType, std::vector<std::pair<std::string, std::string>>>;
+
+/// Remembers the DICOM tags of an item, its study and its patient.
+void rememberItemTags(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID, ItemTags& tags)
+{
+  for (int level = 0; level < 3 && itemID != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID; ++level)
+  {
+    if (itemID == shNode->GetSceneItemID())
+    {
+      break;
+    }
+    if (!tags.contains(itemID))
+    {
+      tags.insert(itemID, dicomTagsOf(shNode, itemID));
+    }
+    itemID = shNode->GetItemParent(itemID);
+  }
+}
+
+/// Gives every remembered item its DICOM tags back as they were.
+void restoreItemTags(vtkKSDLSubjectHierarchyNode* shNode, const ItemTags& before)
+{
+  for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+  {
+    const vtkIdType itemID = it.key();
+    if (!shNode->HasItem(itemID))
+    {
+      continue;
+    }
+    const std::vector<std::pair<std::string, std::string>>& tags = it.value();
+    for (const std::pair<std::string, std::string>& now : dicomTagsOf(shNode, itemID))
+    {
+      const bool held = std::any_of(tags.begin(), tags.end(),
+        [&](const std::pair<std::string, std::string>& tag) { return tag.first == now.first; });
+      if (!held)
+      {
+        shNode->RemoveItemAttribute(itemID, now.first);
+      }
+    }
+    // Values set again in place keep the item's order of its tags.
+    for (const std::pair<std::string, std::string>& tag : tags)
+    {
+      shNode->SetItemAttribute(itemID, tag.first, tag.second);
+    }
+  }
+}
+
+/// The items a selected item stands for: a study's direct children, or a
+/// data item itself; none otherwise.
+QList<vtkIdType> itemsToExamine(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType selectedItemID)
+{
+  QList<vtkIdType> items;
+  if (shNode->IsItemLevel(selectedItemID, vtkKSDLSubjectHierarchyConstants::GetSubjectHierarchyLevelStudy()))
+  {
+    std::vector<vtkIdType> children;
+    shNode->GetItemChildren(selectedItemID, children, false);
+    for (vtkIdType child : children)
+    {
+      items << child;
+    }
+  }
+  else if (shNode->GetItemDataNode(selectedItemID))
+  {
+    items << selectedItemID;
+  }
+  return items;
+}
+
+/// Asks every DICOM plug-in for exportables of one item; valid ones become
+/// children of \a owner. False without the interpreter.
+bool examineItem(vtkIdType itemID, const QString& selectedName, QObject* owner, QList<qTarnelDICOMExportable*>& found)
+{
+  const QString script = QString(
+    "exportables = []\n"
+    "import tarnel\n"
+    "for pluginClass in tarnel.modules.dicomPlugins:\n"
+    "  plugin = tarnel.modules.dicomPlugins[pluginClass]()\n"
+    "  try:\n"
+    "    exportables.extend(plugin.examineForExport(%1))\n"
+    "  except Exception as e:\n"
+    "    import logging, traceback\n"
+    "    logging.error('Failed to get exportables from plugin ' + type(plugin).__name__)\n"
+    "    traceback.print_exc()\n")
+                           .arg(itemID);
+  if (!qTarnelDICOMExportDialogPrivate::runScript(script))
+  {
+    return false;
+  }
+  PythonQt* python = PythonQt::self();
+  for (const QVariant& element : python->getVariable(python->getMainModule(), "exportables").toList())
+  {
+    qTarnelDICOMExportable* exportable = qobject_cast<qTarnelDICOMExportable*>(element.value<QObject*>());
+    if (!exportable)
+    {
+      qCritical() << "qTarnelDICOMExportDialog::examineSelectedItem: Invalid exportable returned by DICOM plugin for "
+                  << selectedName;
+      continue;
+    }
+    exportable->setParent(owner);
+    found << exportable;
+  }
+  return true;
+}
+
+/// What the registered DICOM plug-ins export, for the user: their
+/// exportDescription texts.
+QString exportableDataText()
+{
+  if (!qTarnelDICOMExportDialogPrivate::runScript(
+        "import tarnel\n"
+        "exportDescriptions = []\n"
+        "for pluginClass in getattr(tarnel.modules, 'dicomPlugins', {}).values():\n"
+        "  description = getattr(pluginClass, 'exportDescription', '')\n"
+        "  if description and description not in exportDescriptions:\n"
+        "    exportDescriptions.append(description)\n"))
+  {
+    return QString();
+  }
+  PythonQt* python = PythonQt::self();
+  const QStringList descriptions = python->getVariable(python->getMainModule(), "exportDescriptions").toStringList();
+  return descriptions.isEmpty()
+    ? qTarnelDICOMExportDialog::tr("No DICOM plug-in exports data.")
+    : qTarnelDICOMExportDialog::tr("Data that can be exported: %1.").arg(descriptions.join(", "));
+}
+
+/// Why nothing of an item can be exported, for the user.
+QString nothingToExportText(const std::string& itemName)
+{
+  return qTarnelDICOMExportDialog::tr("No DICOM plug-in can export '%1'. %2")
+    .arg(QString::fromUtf8(itemName.c_str()), exportableDataText());
+}
+} // namespace
+
 void qTarnelDICOMExportDialogPrivate::rememberTags(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID)
 {
   if (!shNode)
@@ -131,19 +266,7 @@ void qTarnelDICOMExportDialogPrivate::rememberTags(vtkKSDLSubjectHierarchyNode* 
     this->restoreTags();
     this->TagsHierarchy = shNode;
   }
-  // The series item, its study and its patient.
-  for (int level = 0; level < 3 && itemID != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID; ++level)
-  {
-    if (itemID == shNode->GetSceneItemID())
-    {
-      break;
-    }
-    if (!this->TagsBefore.contains(itemID))
-    {
-      this->TagsBefore.insert(itemID, dicomTagsOf(shNode, itemID));
-    }
-    itemID = shNode->GetItemParent(itemID);
-  }
+  rememberItemTags(shNode, itemID, this->TagsBefore);
 }
 
 void qTarnelDICOMExportDialogPrivate::keepShownTags()
@@ -167,34 +290,11 @@ void qTarnelDICOMExportDialogPrivate::keepShownTags()
 void qTarnelDICOMExportDialogPrivate::restoreTags()
 {
   vtkKSDLSubjectHierarchyNode* shNode = this->TagsHierarchy;
-  const QMap<vtkIdType, std::vector<std::pair<std::string, std::string>>> before = this->TagsBefore;
+  const ItemTags before = this->TagsBefore;
   this->TagsBefore.clear();
-  if (!shNode)
+  if (shNode)
   {
-    return;
-  }
-  for (auto it = before.constBegin(); it != before.constEnd(); ++it)
-  {
-    const vtkIdType itemID = it.key();
-    if (!shNode->HasItem(itemID))
-    {
-      continue;
-    }
-    const std::vector<std::pair<std::string, std::string>>& tags = it.value();
-    for (const std::pair<std::string, std::string>& now : dicomTagsOf(shNode, itemID))
-    {
-      const bool held = std::any_of(tags.begin(), tags.end(),
-        [&](const std::pair<std::string, std::string>& tag) { return tag.first == now.first; });
-      if (!held)
-      {
-        shNode->RemoveItemAttribute(itemID, now.first);
-      }
-    }
-    // Values set again in place keep the item's order of its tags.
-    for (const std::pair<std::string, std::string>& tag : tags)
-    {
-      shNode->SetItemAttribute(itemID, tag.first, tag.second);
-    }
+    restoreItemTags(shNode, before);
   }
 }
 
@@ -300,6 +400,32 @@ bool qTarnelDICOMExportDialog::execDialog(vtkIdType itemToSelect)
   return this->exec(itemToSelect);
 }
 
+int qTarnelDICOMExportableCount(vtkKSDLScene* scene, vtkIdType itemID, QString* nothingToExport)
+{
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene);
+  if (!shNode || itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    return 0;
+  }
+  // Looking at an item writes the plug-ins' proposals into it: they go.
+  ItemTags before;
+  QObject owner;
+  int count = 0;
+  for (vtkIdType examined : itemsToExamine(shNode, itemID))
+  {
+    rememberItemTags(shNode, examined, before);
+    QList<qTarnelDICOMExportable*> found;
+    examineItem(examined, QString::fromUtf8(shNode->GetItemName(itemID).c_str()), &owner, found);
+    count += found.size();
+  }
+  restoreItemTags(shNode, before);
+  if (count == 0 && nothingToExport)
+  {
+    *nothingToExport = nothingToExportText(shNode->GetItemName(itemID));
+  }
+  return count;
+}
+
 bool qTarnelDICOMExportDialogExec(vtkKSDLScene* scene, vtkIdType itemToSelect)
 {
   qTarnelDICOMExportDialog dialog;
@@ -349,61 +475,30 @@ void qTarnelDICOMExportDialog::examineSelectedItem()
   d->DICOMTagEditorWidget->clear();
 
   // A study: its direct children; a data node: itself.
-  QList<vtkIdType> itemsToExamine;
-  if (shNode->IsItemLevel(selectedItemID, vtkKSDLSubjectHierarchyConstants::GetSubjectHierarchyLevelStudy()))
+  const QList<vtkIdType> examined = itemsToExamine(shNode, selectedItemID);
+  if (examined.isEmpty())
   {
-    std::vector<vtkIdType> children;
-    shNode->GetItemChildren(selectedItemID, children, false);
-    for (vtkIdType child : children)
-    {
-      itemsToExamine << child;
-    }
-  }
-  else if (shNode->GetItemDataNode(selectedItemID))
-  {
-    itemsToExamine << selectedItemID;
-  }
-  else
-  {
-    qCritical() << Q_FUNC_INFO << ": Can only export data node or study item";
+    // A user's choice in the tree, told in the dialog: not a failure.
+    qInfo() << Q_FUNC_INFO << ": Can only export data node or study item";
+    d->ErrorLabel->setText(tr("Select a data node or a study to export."));
     return;
   }
 
   // Every plug-in is asked for exportables of each item.
   QMultiMap<QString, qTarnelDICOMExportable*> exportablesByPlugin;
-  for (vtkIdType itemID : itemsToExamine)
+  for (vtkIdType itemID : examined)
   {
     d->rememberTags(shNode, itemID);
-    const QString script = QString(
-      "exportables = []\n"
-      "import tarnel\n"
-      "for pluginClass in tarnel.modules.dicomPlugins:\n"
-      "  plugin = tarnel.modules.dicomPlugins[pluginClass]()\n"
-      "  try:\n"
-      "    exportables.extend(plugin.examineForExport(%1))\n"
-      "  except Exception as e:\n"
-      "    import logging, traceback\n"
-      "    logging.error('Failed to get exportables from plugin ' + type(plugin).__name__)\n"
-      "    traceback.print_exc()\n")
-                             .arg(itemID);
-    if (!qTarnelDICOMExportDialogPrivate::runScript(script))
+    QList<qTarnelDICOMExportable*> found;
+    examineItem(itemID, QString::fromUtf8(shNode->GetItemName(selectedItemID).c_str()), this, found);
+    for (qTarnelDICOMExportable* exportable : found)
     {
-      continue;
-    }
-    PythonQt* python = PythonQt::self();
-    const QVariantList found = python->getVariable(python->getMainModule(), "exportables").toList();
-    for (const QVariant& element : found)
-    {
-      qTarnelDICOMExportable* exportable = qobject_cast<qTarnelDICOMExportable*>(element.value<QObject*>());
-      if (!exportable)
-      {
-        qCritical() << Q_FUNC_INFO << ": Invalid exportable returned by DICOM plugin for "
-                    << shNode->GetItemName(selectedItemID).c_str();
-        continue;
-      }
-      exportable->setParent(this);
       exportablesByPlugin.insert(exportable->pluginClass(), exportable);
     }
+  }
+  if (exportablesByPlugin.isEmpty())
+  {
+    d->ErrorLabel->setText(nothingToExportText(shNode->GetItemName(selectedItemID)));
   }
 
   // One row per plug-in class, the highest mean confidence first.
@@ -510,6 +605,20 @@ void qTarnelDICOMExportDialog::onExport()
   if (d->DICOMTagEditorWidget->exportables().isEmpty())
   {
     QApplication::restoreOverrideCursor();
+    vtkKSDLSubjectHierarchyNode* shNode = d->SubjectHierarchyTreeView->subjectHierarchyNode();
+    const vtkIdType selected = d->SubjectHierarchyTreeView->currentItem();
+    if (!shNode || selected == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID
+      || itemsToExamine(shNode, selected).isEmpty())
+    {
+      d->ErrorLabel->setText(tr("Nothing to export: select a data node or a study in the tree."));
+      return;
+    }
+    if (d->ExportablesListWidget->count() == 0)
+    {
+      // No plug-in offered anything: placing the data elsewhere would not help.
+      d->ErrorLabel->setText(tr("Nothing to export: ") + nothingToExportText(shNode->GetItemName(selected)));
+      return;
+    }
     d->ErrorLabel->setText(tr("Nothing to export: the selected data must be under a study item, itself under a "
                               "patient item, in the data tree ('Export to DICOM...' in the data tree's menu "
                               "offers to create them)."));

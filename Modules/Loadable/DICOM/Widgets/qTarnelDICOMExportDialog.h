@@ -11,6 +11,7 @@
 class qTarnelDICOMExportDialogPrivate;
 class vtkKSDLScene;
 class QDir;
+class QString;
 
 /// \brief The dialog that exports a data node or a study to DICOM: 1. select
 /// a node, 2. select an export type (one row per DICOM plug-in that can
@@ -75,5 +76,14 @@ private:
 /// writers), finds this function by its name the first time it exports.
 extern "C" QTARNELDICOMLIBMODULEWIDGETS_EXPORT bool qTarnelDICOMExportDialogExec(
   vtkKSDLScene* scene, vtkIdType itemToSelect);
+
+/// How many exportables the DICOM plug-ins offer for the item \a itemID of
+/// \a scene (a data item, or the children of a study), as the dialog would
+/// list them; the items' tags are left as they were. When there is none,
+/// \a nothingToExport (when given) gets the text that tells the user which
+/// data can be exported. Found by its name, as qTarnelDICOMExportDialogExec,
+/// so that nothing is moved for an export that cannot happen.
+extern "C" QTARNELDICOMLIBMODULEWIDGETS_EXPORT int qTarnelDICOMExportableCount(
+  vtkKSDLScene* scene, vtkIdType itemID, QString* nothingToExport);
 
 #endif

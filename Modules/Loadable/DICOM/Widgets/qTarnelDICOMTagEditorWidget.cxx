@@ -233,9 +233,12 @@ QString qTarnelDICOMTagEditorWidget::setExportables(QList<qTarnelDICOMExportable
   // before stay those of the table shown, so that edits and an export never
   // mix a new list with the sections of an old one.
   const QList<qTarnelDICOMExportable*> previous = d->Exportables;
+  // Data not placed under a study and a patient is the user's to place,
+  // told by the text returned: information in the log, not a failure.
   auto refuseAndKeep = [&](const QString& text) {
     d->Exportables = previous;
-    return refuse(text);
+    qInfo() << Q_FUNC_INFO << ": " << text;
+    return text;
   };
   d->Exportables = exportables;
   d->PatientItemID = invalid;
@@ -429,8 +432,41 @@ void qTarnelDICOMTagEditorWidget::commitChangesToItems()
     qCritical() << Q_FUNC_INFO << ": Failed to get patient item";
     return;
   }
+  const std::string nameTag = prefix + vtkKSDLSubjectHierarchyConstants::GetDICOMPatientNameTagName();
+  const std::string idTag = prefix + vtkKSDLSubjectHierarchyConstants::GetDICOMPatientIDTagName();
+  const std::string nameBefore = shNode->GetItemAttribute(d->PatientItemID, nameTag);
+  const std::string idBefore = shNode->GetItemAttribute(d->PatientItemID, idTag);
   for (int row = 1; row < static_cast<int>(d->StudySectionHeaderRow); ++row)
   {
     write(d->PatientItemID, row);
+  }
+  // The patient item shows the patient's name as the tags now give it (with
+  // the patient ID when it showed it), unless it was given a name of its own.
+  const std::string nameAfter = shNode->GetItemAttribute(d->PatientItemID, nameTag);
+  const std::string idAfter = shNode->GetItemAttribute(d->PatientItemID, idTag);
+  if (nameAfter != nameBefore || idAfter != idBefore)
+  {
+    auto shown = [](const std::string& patientName) {
+      return QString::fromUtf8(patientName.c_str()).replace('^', ' ').simplified();
+    };
+    auto withID = [](const QString& name, const std::string& id) {
+      return QString("%1 (%2)").arg(name, QString::fromUtf8(id.c_str()));
+    };
+    const QString itemName = QString::fromUtf8(shNode->GetItemName(d->PatientItemID).c_str());
+    const QString before = shown(nameBefore);
+    const QString after = shown(nameAfter);
+    QString renamed;
+    if (!after.isEmpty() && (before.isEmpty() || itemName == before))
+    {
+      renamed = after;
+    }
+    else if (!after.isEmpty() && itemName == withID(before, idBefore))
+    {
+      renamed = withID(after, idAfter);
+    }
+    if (!renamed.isEmpty() && renamed != itemName)
+    {
+      shNode->SetItemName(d->PatientItemID, renamed.toUtf8().constData());
+    }
   }
 }

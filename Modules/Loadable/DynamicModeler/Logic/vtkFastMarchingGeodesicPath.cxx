@@ -113,6 +113,12 @@ void vtkFastMarchingGeodesicPath::ComputePath(vtkPolyData* output)
   const double faceLimit = 16.0 * static_cast<double>(mesh->GetNbrFace()) + 1000.0;
   const double limit = std::max(0.0, std::min(static_cast<double>(this->MaximumPathPoints), faceLimit));
   path.ComputePath(*begin, static_cast<std::uint64_t>(limit));
+  if (this->InterpolationOrder == 1)
+  {
+    // A path through points on edges is shortened within the faces it
+    // crosses: no longer than the path along the edges.
+    path.StraightenPath();
+  }
 
   const std::list<FMG::FMG_GeodesicPoint*>& pathPoints = path.GetPathPoints();
   const vtkIdType n = static_cast<vtkIdType>(pathPoints.size());

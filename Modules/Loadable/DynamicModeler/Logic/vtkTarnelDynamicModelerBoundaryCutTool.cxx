@@ -3,6 +3,7 @@
 #include "vtkImplicitPolyDataPointDistance.h"
 #include "vtkKSDLDynamicModelerNode.h"
 
+#include <vtkKSDLMarkupsClosedCurveNode.h>
 #include <vtkKSDLMarkupsCurveNode.h>
 #include <vtkKSDLMarkupsFiducialNode.h>
 #include <vtkKSDLMarkupsPlaneNode.h>
@@ -15,9 +16,11 @@
 #include <vtkCleanPolyData.h>
 #include <vtkClipPolyData.h>
 #include <vtkConnectivityFilter.h>
+#include <vtkDijkstraGraphGeodesicPath.h>
 #include <vtkExtractPolyDataGeometry.h>
 #include <vtkFeatureEdges.h>
 #include <vtkGeneralTransform.h>
+#include <vtkIdList.h>
 #include <vtkIdTypeArray.h>
 #include <vtkIntArray.h>
 #include <vtkNew.h>
@@ -43,6 +46,92 @@ namespace
 /// Points of the surface this close (squared distance) to a border point
 /// are clipped away, so that the border separates the surface into pieces.
 const double BORDER_CLIP_VALUE = 0.00001;
+
+/// The border a curve draws on \a surface: the curve's points moved to the
+/// nearest surface points and joined along the surface's edges (the
+/// shortest way), so that the border runs through mesh vertices as the
+/// border of a plane does. A curve whose points lie off the mesh vertices
+/// (a spline between control points, a curve drawn beside the surface)
+/// would otherwise clip only tiny disks around its points and cut nothing.
+void SurfaceBorderOfCurve(vtkPolyData* surface, vtkPoints* curvePoints, bool closed, vtkPolyData* piece)
+{
+  if (!surface || surface->GetNumberOfPoints() == 0 || !curvePoints)
+  {
+    return;
+  }
+  vtkNew<vtkPointLocator> locator;
+  locator->SetDataSet(surface);
+  locator->BuildLocator();
+  std::vector<vtkIdType> snapped;
+  for (vtkIdType i = 0; i < curvePoints->GetNumberOfPoints(); ++i)
+  {
+    const vtkIdType id = locator->FindClosestPoint(curvePoints->GetPoint(i));
+    if (id >= 0 && (snapped.empty() || snapped.back() != id))
+    {
+      snapped.push_back(id);
+    }
+  }
+  if (closed && snapped.size() > 1 && snapped.front() == snapped.back())
+  {
+    snapped.pop_back();
+  }
+  if (snapped.empty())
+  {
+    return;
+  }
+  vtkNew<vtkPolyData> graph;
+  graph->ShallowCopy(surface);
+  graph->BuildLinks();
+  vtkNew<vtkDijkstraGraphGeodesicPath> path;
+  path->SetInputData(graph);
+  path->StopWhenEndReachedOn();
+  std::vector<vtkIdType> border(1, snapped.front());
+  auto join = [&](vtkIdType from, vtkIdType to) {
+    if (from == to)
+    {
+      return;
+    }
+    if (graph->IsEdge(from, to))
+    {
+      border.push_back(to);
+      return;
+    }
+    path->SetStartVertex(from);
+    path->SetEndVertex(to);
+    path->Update();
+    vtkIdList* ids = path->GetIdList();
+    const vtkIdType count = ids ? ids->GetNumberOfIds() : 0;
+    if (count < 2 || (ids->GetId(0) != from && ids->GetId(count - 1) != from))
+    {
+      // Not connected on the surface: the border jumps, as the curve does.
+      border.push_back(to);
+      return;
+    }
+    const bool forward = ids->GetId(0) == from;
+    for (vtkIdType k = 1; k < count; ++k)
+    {
+      border.push_back(ids->GetId(forward ? k : count - 1 - k));
+    }
+  };
+  for (std::size_t i = 1; i < snapped.size(); ++i)
+  {
+    join(border.back(), snapped[i]);
+  }
+  if (closed && snapped.size() > 2)
+  {
+    join(border.back(), snapped.front());
+  }
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(static_cast<vtkIdType>(border.size()));
+  for (std::size_t k = 0; k < border.size(); ++k)
+  {
+    points->InsertNextPoint(surface->GetPoint(border[k]));
+    line->InsertCellPoint(static_cast<vtkIdType>(k));
+  }
+  piece->SetPoints(points);
+  piece->SetLines(line);
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -186,19 +275,12 @@ bool vtkTarnelDynamicModelerBoundaryCutTool::RunInternal(vtkKSDLDynamicModelerNo
     {
       vtkNew<vtkPoints> curvePoints;
       curveNode->GetCurvePointsWorld(curvePoints);
-      const vtkIdType count = curvePoints->GetNumberOfPoints();
-      if (count == 0)
+      if (curvePoints->GetNumberOfPoints() == 0)
       {
         continue;
       }
-      vtkNew<vtkCellArray> line;
-      line->InsertNextCell(count);
-      for (vtkIdType i = 0; i < count; ++i)
-      {
-        line->InsertCellPoint(i);
-      }
-      piece->SetPoints(curvePoints);
-      piece->SetLines(line);
+      SurfaceBorderOfCurve(worldInput, curvePoints, vtkKSDLMarkupsClosedCurveNode::SafeDownCast(curveNode) != nullptr,
+                           piece);
     }
     appendBorder->AddInputData(piece);
     ++appended;

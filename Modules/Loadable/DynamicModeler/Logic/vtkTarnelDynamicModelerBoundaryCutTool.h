@@ -19,8 +19,10 @@ class vtkTriangleFilter;
 /// by a border of curve and plane markups.
 ///
 /// The border cuts the surface into pieces: the surface is clipped away
-/// within a tiny distance of every border point (the points of the curves,
-/// and for each plane the mesh vertices where the surface crosses it). The
+/// within a tiny distance of every border point, all of them mesh vertices
+/// (for each curve the vertices nearest its points, joined along the
+/// surface's edges; for each plane the vertices where the surface crosses
+/// it). The
 /// pieces that hold a seed point make up the output, each labelled in the
 /// cell array "RegionId" with the number (1-based) of its seed. Without
 /// seed points the mean of the border nodes' centres is the seed.

@@ -36,11 +36,14 @@
 
 vtkStandardNewMacro(vtkTarnelDynamicModelerExtrudeTool);
 
+const char* const EXTRUDE_INPUT_PROFILE_REFERENCE_ROLE = "Extrude.InputProfile";
+const char* const EXTRUDE_INPUT_MARKUPS_REFERENCE_ROLE = "Extrude.InputMarkups";
+const char* const EXTRUDE_OUTPUT_MODEL_REFERENCE_ROLE = "Extrude.OutputModel";
+const char* const EXTRUDE_LENGTH = "Extrude.Length";
+const char* const EXTRUDE_SCALE = "Extrude.Scale";
+
 namespace
 {
-const char* INPUT_PROFILE_ROLE = "Extrude.InputProfile";
-const char* INPUT_MARKUPS_ROLE = "Extrude.InputMarkups";
-const char* OUTPUT_MODEL_ROLE = "Extrude.OutputModel";
 const char* extrusionArrayName = "__tmp__ExtrusionVectors";
 
 /// Whether every tuple of \a vectors (if any) is of length 1: a transform
@@ -131,7 +134,7 @@ vtkTarnelDynamicModelerExtrudeTool::vtkTarnelDynamicModelerExtrudeTool()
     MakeClassNames({ "vtkKSDLModelNode", "vtkKSDLMarkupsCurveNode", "vtkKSDLMarkupsClosedCurveNode",
                      "vtkKSDLMarkupsPlaneNode", "vtkKSDLMarkupsAngleNode", "vtkKSDLMarkupsFiducialNode",
                      "vtkKSDLMarkupsLineNode" }),
-    INPUT_PROFILE_ROLE, true, false, MakeEvents({ 33, 17001, 19008, 19004, 19005, 15000 }));
+    EXTRUDE_INPUT_PROFILE_REFERENCE_ROLE, true, false, MakeEvents({ 33, 17001, 19008, 19004, 19005, 15000 }));
   this->InputNodeInfo.emplace_back(
     "Markups",
     "Markups to specify extrusion vector.\n"
@@ -142,19 +145,19 @@ vtkTarnelDynamicModelerExtrudeTool::vtkTarnelDynamicModelerExtrudeTool()
     "- No markup is selected: extrusion vector is the input model's surface normal.",
     MakeClassNames({ "vtkKSDLMarkupsFiducialNode", "vtkKSDLMarkupsLineNode", "vtkKSDLMarkupsPlaneNode",
                      "vtkKSDLMarkupsAngleNode", "vtkKSDLMarkupsCurveNode", "vtkKSDLMarkupsClosedCurveNode" }),
-    INPUT_MARKUPS_ROLE, false, false, MakeEvents({ 33, 19008, 19004, 19005, 15000 }));
+    EXTRUDE_INPUT_MARKUPS_REFERENCE_ROLE, false, false, MakeEvents({ 33, 19008, 19004, 19005, 15000 }));
   this->OutputNodeInfo.emplace_back("Extruded model", "Result of the extrusion operation.",
-                                    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_MODEL_ROLE, false, false);
+                                    MakeClassNames({ "vtkKSDLModelNode" }), EXTRUDE_OUTPUT_MODEL_REFERENCE_ROLE, false, false);
   this->InputParameterInfo.emplace_back(
     "Extrusion length",
     "Absolute length value that is used for computing the extrusion length. It is added to the scaled input vector "
     "magnitude: extrusion_length = input_vector_magnitude * scale + length",
-    "Extrude.Length", PARAMETER_DOUBLE, vtkVariant(5.0));
+    EXTRUDE_LENGTH, PARAMETER_DOUBLE, vtkVariant(5.0));
   this->InputParameterInfo.emplace_back(
     "Extrusion scale",
     "Input vector magnitude is multiplied by this scale to get the extruction length. Length parameter is added to "
     "this scaled vector: extrusion_length = input_vector_magnitude * scale + length",
-    "Extrude.Scale", PARAMETER_DOUBLE, vtkVariant(0.0));
+    EXTRUDE_SCALE, PARAMETER_DOUBLE, vtkVariant(0.0));
 
   this->ProfileToWorldTransform = vtkSmartPointer<vtkGeneralTransform>::New();
   this->ProfileToWorldTransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
@@ -180,12 +183,12 @@ bool vtkTarnelDynamicModelerExtrudeTool::RunInternal(vtkKSDLDynamicModelerNode* 
     vtkErrorMacro("Invalid number of inputs");
     return false;
   }
-  vtkKSDLModelNode* outputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(OUTPUT_MODEL_ROLE));
+  vtkKSDLModelNode* outputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(EXTRUDE_OUTPUT_MODEL_REFERENCE_ROLE));
   if (!outputModel)
   {
     return true;
   }
-  vtkKSDLNode* profileNode = parameterNode->GetNodeReference(INPUT_PROFILE_ROLE);
+  vtkKSDLNode* profileNode = parameterNode->GetNodeReference(EXTRUDE_INPUT_PROFILE_REFERENCE_ROLE);
   vtkKSDLModelNode* profileModel = vtkKSDLModelNode::SafeDownCast(profileNode);
   vtkKSDLMarkupsNode* profileMarkups = vtkKSDLMarkupsNode::SafeDownCast(profileNode);
   if (!profileModel && !profileMarkups)
@@ -221,7 +224,7 @@ bool vtkTarnelDynamicModelerExtrudeTool::RunInternal(vtkKSDLDynamicModelerNode* 
     vtkPolyData::SafeDownCast(this->ProfilePort->GetProducer()->GetOutputDataObject(this->ProfilePort->GetIndex()));
   this->ExtrudeFilter->SetInputConnection(this->ProfilePort);
 
-  vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(parameterNode->GetNodeReference(INPUT_MARKUPS_ROLE));
+  vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(parameterNode->GetNodeReference(EXTRUDE_INPUT_MARKUPS_REFERENCE_ROLE));
   this->ExtrusionLength = this->GetNthInputParameterValueAsDouble(0, parameterNode);
   this->ExtrusionScale = this->GetNthInputParameterValueAsDouble(1, parameterNode);
   vtkSmartPointer<vtkPolyData> polyData = vtkSmartPointer<vtkPolyData>::New();

@@ -18,6 +18,14 @@ class vtkPolyDataNormals;
 class vtkTransformPolyDataFilter;
 class vtkTriangleFilter;
 
+#ifndef __VTK_WRAP__
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const EXTRUDE_INPUT_PROFILE_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const EXTRUDE_INPUT_MARKUPS_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const EXTRUDE_OUTPUT_MODEL_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const EXTRUDE_LENGTH;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const EXTRUDE_SCALE;
+#endif
+
 /// \brief "Extrude": sweeps a profile (a surface model or a markups object)
 /// along a straight vector into a surface.
 ///

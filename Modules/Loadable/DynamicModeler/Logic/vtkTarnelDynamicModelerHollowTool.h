@@ -3,23 +3,18 @@
 
 #include "vtkTarnelDynamicModelerModuleLogicExport.h"
 
-#include "vtkTarnelDynamicModelerTool.h"
-
-class vtkGeneralTransform;
-class vtkPolyDataNormals;
-class vtkTransformPolyDataFilter;
-class vtkTriangleFilter;
-class vtkLinearExtrusionFilter;
+#include "vtkTarnelDynamicModelerSurfaceOffsetTool.h"
 
 /// \brief "Hollow": turns a surface model into a shell of the given thickness by
 /// extruding it along its point normals (a closed surface becomes two nested
 /// surfaces, an open one a closed slab).
-class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT vtkTarnelDynamicModelerHollowTool : public vtkTarnelDynamicModelerTool
+class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT vtkTarnelDynamicModelerHollowTool
+  : public vtkTarnelDynamicModelerSurfaceOffsetTool
 {
 public:
   static vtkTarnelDynamicModelerHollowTool* New();
   vtkTarnelDynamicModelerTool* CreateToolInstance() override;
-  vtkTypeMacro(vtkTarnelDynamicModelerHollowTool, vtkTarnelDynamicModelerTool);
+  vtkTypeMacro(vtkTarnelDynamicModelerHollowTool, vtkTarnelDynamicModelerSurfaceOffsetTool);
 
   const char* GetName() override { return "Hollow"; }
 
@@ -27,16 +22,7 @@ protected:
   vtkTarnelDynamicModelerHollowTool();
   ~vtkTarnelDynamicModelerHollowTool() override;
 
-  bool RunInternal(vtkKSDLDynamicModelerNode* parameterNode) override;
-
-  vtkSmartPointer<vtkTransformPolyDataFilter> InputModelToWorldTransformFilter;
-  vtkSmartPointer<vtkGeneralTransform> InputModelToWorldTransform;
-  vtkSmartPointer<vtkPolyDataNormals> InputNormalsFilter;
-  vtkSmartPointer<vtkLinearExtrusionFilter> ShellFilter;
-  vtkSmartPointer<vtkTriangleFilter> TriangleFilter;
-  vtkSmartPointer<vtkPolyDataNormals> NormalsFilter;
-  vtkSmartPointer<vtkTransformPolyDataFilter> OutputWorldToModelTransformFilter;
-  vtkSmartPointer<vtkGeneralTransform> OutputWorldToModelTransform;
+  void SetOffset(double distance) override;
 
 private:
   vtkTarnelDynamicModelerHollowTool(const vtkTarnelDynamicModelerHollowTool&) = delete;

@@ -1,20 +1,11 @@
 #include "vtkTarnelDynamicModelerMarginTool.h"
 
-#include "vtkKSDLDynamicModelerNode.h"
-
-#include <vtkKSDLModelNode.h>
-
-#include <vtkGeneralTransform.h>
 #include <vtkIntArray.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
-#include <vtkPolyData.h>
 #include <vtkDataObject.h>
 #include <vtkDataSetAttributes.h>
-#include <vtkPolyDataNormals.h>
 #include <vtkStringArray.h>
-#include <vtkTransformPolyDataFilter.h>
-#include <vtkTriangleFilter.h>
 #include <vtkWarpVector.h>
 
 vtkStandardNewMacro(vtkTarnelDynamicModelerMarginTool);
@@ -33,6 +24,8 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerMarginTool::CreateToolInstan
 
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerMarginTool::vtkTarnelDynamicModelerMarginTool()
+  : vtkTarnelDynamicModelerSurfaceOffsetTool(
+      INPUT_MODEL_ROLE, OUTPUT_MODEL_ROLE, vtkSmartPointer<vtkWarpVector>::New())
 {
   this->InputNodeInfo.emplace_back(
     "Model",
@@ -47,63 +40,16 @@ vtkTarnelDynamicModelerMarginTool::vtkTarnelDynamicModelerMarginTool()
     "negative then the model will be shrunken. Keep the absolute value low to avoid self-intersection.",
     "Margin", PARAMETER_DOUBLE, vtkVariant(5.0));
 
-  this->InputModelToWorldTransform = vtkSmartPointer<vtkGeneralTransform>::New();
-  this->InputModelToWorldTransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
-  this->InputModelToWorldTransformFilter->SetTransform(this->InputModelToWorldTransform);
-  this->InputNormalsFilter = MakeInputNormalsFilter();
-  this->InputNormalsFilter->SetInputConnection(this->InputModelToWorldTransformFilter->GetOutputPort());
-  this->WarpFilter = vtkSmartPointer<vtkWarpVector>::New();
-  this->WarpFilter->SetInputConnection(this->InputModelToWorldTransformFilter->GetOutputPort());
-  this->WarpFilter->SetScaleFactor(1.0);
-  this->WarpFilter->SetInputArrayToProcess(0, 0, 0, vtkDataObject::FIELD_ASSOCIATION_POINTS, vtkDataSetAttributes::NORMALS);
-  this->TriangleFilter = vtkSmartPointer<vtkTriangleFilter>::New();
-  this->TriangleFilter->SetInputConnection(this->WarpFilter->GetOutputPort());
-  this->NormalsFilter = vtkSmartPointer<vtkPolyDataNormals>::New();
-  this->NormalsFilter->SetInputConnection(this->TriangleFilter->GetOutputPort());
-  this->NormalsFilter->AutoOrientNormalsOn();
-  this->OutputWorldToModelTransform = vtkSmartPointer<vtkGeneralTransform>::New();
-  this->OutputWorldToModelTransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
-  this->OutputWorldToModelTransformFilter->SetTransform(this->OutputWorldToModelTransform);
-  this->OutputWorldToModelTransformFilter->SetInputConnection(this->NormalsFilter->GetOutputPort());
+  vtkWarpVector* filter = static_cast<vtkWarpVector*>(this->OffsetFilter.GetPointer());
+  filter->SetScaleFactor(1.0);
+  filter->SetInputArrayToProcess(0, 0, 0, vtkDataObject::FIELD_ASSOCIATION_POINTS, vtkDataSetAttributes::NORMALS);
 }
 
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerMarginTool::~vtkTarnelDynamicModelerMarginTool() = default;
 
 //----------------------------------------------------------------------------
-bool vtkTarnelDynamicModelerMarginTool::RunInternal(vtkKSDLDynamicModelerNode* parameterNode)
+void vtkTarnelDynamicModelerMarginTool::SetOffset(double distance)
 {
-  if (!this->HasRequiredInputs(parameterNode))
-  {
-    vtkErrorMacro("Invalid number of inputs.");
-    return false;
-  }
-  vtkKSDLModelNode* outputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(OUTPUT_MODEL_ROLE));
-  if (!outputModel)
-  {
-    return true;
-  }
-  vtkKSDLModelNode* inputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(INPUT_MODEL_ROLE));
-  if (!inputModel)
-  {
-    vtkErrorMacro("Invalid input model node.");
-    return false;
-  }
-  if (!inputModel->GetMesh() || inputModel->GetMesh()->GetNumberOfPoints() == 0)
-  {
-    SetOutputMesh(outputModel, vtkSmartPointer<vtkPolyData>::New());
-    return true;
-  }
-  GetNodeToWorldTransform(inputModel, this->InputModelToWorldTransform);
-  GetWorldToNodeTransform(outputModel, this->OutputWorldToModelTransform);
-  this->WarpFilter->SetScaleFactor(this->GetNthInputParameterValueAsDouble(0, parameterNode));
-  this->InputModelToWorldTransformFilter->SetInputConnection(inputModel->GetMeshConnection());
-  // A surface without point normals gets them first.
-  this->WarpFilter->SetInputConnection(HasPointNormals(inputModel) ? this->InputModelToWorldTransformFilter->GetOutputPort()
-                                                                   : this->InputNormalsFilter->GetOutputPort());
-  this->OutputWorldToModelTransformFilter->Update();
-  vtkSmartPointer<vtkPolyData> polyData = vtkSmartPointer<vtkPolyData>::New();
-  polyData->DeepCopy(this->OutputWorldToModelTransformFilter->GetOutput());
-  SetOutputMesh(outputModel, polyData);
-  return true;
+  static_cast<vtkWarpVector*>(this->OffsetFilter.GetPointer())->SetScaleFactor(distance);
 }

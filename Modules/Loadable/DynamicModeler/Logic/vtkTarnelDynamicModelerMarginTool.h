@@ -3,22 +3,17 @@
 
 #include "vtkTarnelDynamicModelerModuleLogicExport.h"
 
-#include "vtkTarnelDynamicModelerTool.h"
-
-class vtkGeneralTransform;
-class vtkPolyDataNormals;
-class vtkTransformPolyDataFilter;
-class vtkTriangleFilter;
-class vtkWarpVector;
+#include "vtkTarnelDynamicModelerSurfaceOffsetTool.h"
 
 /// \brief "Margin": grows (or shrinks, with a negative margin) a surface model by
 /// moving every point along its point normal by the margin.
-class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT vtkTarnelDynamicModelerMarginTool : public vtkTarnelDynamicModelerTool
+class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT vtkTarnelDynamicModelerMarginTool
+  : public vtkTarnelDynamicModelerSurfaceOffsetTool
 {
 public:
   static vtkTarnelDynamicModelerMarginTool* New();
   vtkTarnelDynamicModelerTool* CreateToolInstance() override;
-  vtkTypeMacro(vtkTarnelDynamicModelerMarginTool, vtkTarnelDynamicModelerTool);
+  vtkTypeMacro(vtkTarnelDynamicModelerMarginTool, vtkTarnelDynamicModelerSurfaceOffsetTool);
 
   const char* GetName() override { return "Margin"; }
 
@@ -26,16 +21,7 @@ protected:
   vtkTarnelDynamicModelerMarginTool();
   ~vtkTarnelDynamicModelerMarginTool() override;
 
-  bool RunInternal(vtkKSDLDynamicModelerNode* parameterNode) override;
-
-  vtkSmartPointer<vtkTransformPolyDataFilter> InputModelToWorldTransformFilter;
-  vtkSmartPointer<vtkGeneralTransform> InputModelToWorldTransform;
-  vtkSmartPointer<vtkPolyDataNormals> InputNormalsFilter;
-  vtkSmartPointer<vtkWarpVector> WarpFilter;
-  vtkSmartPointer<vtkTriangleFilter> TriangleFilter;
-  vtkSmartPointer<vtkPolyDataNormals> NormalsFilter;
-  vtkSmartPointer<vtkTransformPolyDataFilter> OutputWorldToModelTransformFilter;
-  vtkSmartPointer<vtkGeneralTransform> OutputWorldToModelTransform;
+  void SetOffset(double distance) override;
 
 private:
   vtkTarnelDynamicModelerMarginTool(const vtkTarnelDynamicModelerMarginTool&) = delete;

@@ -31,11 +31,17 @@
 
 vtkStandardNewMacro(vtkTarnelDynamicModelerRevolveTool);
 
+const char* const REVOLVE_INPUT_PROFILE_REFERENCE_ROLE = "Revolve.InputProfile";
+const char* const REVOLVE_INPUT_MARKUPS_REFERENCE_ROLE = "Revolve.InputMarkups";
+const char* const REVOLVE_OUTPUT_MODEL_REFERENCE_ROLE = "Revolve.OutputModel";
+const char* const REVOLVE_ANGLE_DEGREES = "Revolve.AngleDegrees";
+const char* const REVOLVE_CAP_TIPS = "Revolve.CapTips";
+const char* const REVOLVE_AXIS_IS_AT_ORIGIN = "Revolve.AxisIsAtOrigin";
+const char* const REVOLVE_TRANSLATE_DISTANCE_ALONG_AXIS = "Revolve.TranslateDistanceAlongAxis";
+const char* const REVOLVE_DELTA_RADIUS = "Revolve.DeltaRadius";
+
 namespace
 {
-const char* INPUT_PROFILE_ROLE = "Revolve.InputProfile";
-const char* INPUT_MARKUPS_ROLE = "Revolve.InputMarkups";
-const char* OUTPUT_MODEL_ROLE = "Revolve.OutputModel";
 
 void SetRange(vtkTarnelDynamicModelerTool::StructParameterInfo& info, double minimum, double maximum)
 {
@@ -58,7 +64,7 @@ vtkTarnelDynamicModelerRevolveTool::vtkTarnelDynamicModelerRevolveTool()
     MakeClassNames({ "vtkKSDLModelNode", "vtkKSDLMarkupsFiducialNode", "vtkKSDLMarkupsLineNode",
                      "vtkKSDLMarkupsPlaneNode", "vtkKSDLMarkupsAngleNode", "vtkKSDLMarkupsCurveNode",
                      "vtkKSDLMarkupsClosedCurveNode" }),
-    INPUT_PROFILE_ROLE, true, false, MakeEvents({ 33, 17001, 19008, 19004, 19005, 15000 }));
+    REVOLVE_INPUT_PROFILE_REFERENCE_ROLE, true, false, MakeEvents({ 33, 17001, 19008, 19004, 19005, 15000 }));
   this->InputNodeInfo.emplace_back(
     "Revolution axis",
     "Markups to specify spatial revolution axis. Normal for plane and angle. Superior axis for a point. Best fitting "
@@ -66,27 +72,27 @@ vtkTarnelDynamicModelerRevolveTool::vtkTarnelDynamicModelerRevolveTool()
     "rotation axis by the right hand rule.",
     MakeClassNames({ "vtkKSDLMarkupsFiducialNode", "vtkKSDLMarkupsLineNode", "vtkKSDLMarkupsPlaneNode",
                      "vtkKSDLMarkupsAngleNode", "vtkKSDLMarkupsCurveNode", "vtkKSDLMarkupsClosedCurveNode" }),
-    INPUT_MARKUPS_ROLE, false, false, MakeEvents({ 33, 19008, 19004, 19005, 15000 }));
+    REVOLVE_INPUT_MARKUPS_REFERENCE_ROLE, false, false, MakeEvents({ 33, 19008, 19004, 19005, 15000 }));
   this->OutputNodeInfo.emplace_back("Revolved model", "Result of the revolving operation.",
-                                    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_MODEL_ROLE, false, false);
+                                    MakeClassNames({ "vtkKSDLModelNode" }), REVOLVE_OUTPUT_MODEL_REFERENCE_ROLE, false, false);
   StructParameterInfo angle("Rotation degrees", "Rotation angle in degrees. Ignored for angle markup.",
-                            "Revolve.AngleDegrees", PARAMETER_DOUBLE, vtkVariant(90.0));
+                            REVOLVE_ANGLE_DEGREES, PARAMETER_DOUBLE, vtkVariant(90.0));
   SetRange(angle, -3600.0, 3600.0);
   this->InputParameterInfo.push_back(angle);
   this->InputParameterInfo.emplace_back("Cap tips", "Decide if the revolution will be capped at the tips.",
-                                        "Revolve.CapTips", PARAMETER_BOOL, vtkVariant(true));
+                                        REVOLVE_CAP_TIPS, PARAMETER_BOOL, vtkVariant(true));
   this->InputParameterInfo.emplace_back(
     "Rotation axis is at origin",
     "If true, the revolution will be done around the origin of the world coordinate system.",
-    "Revolve.AxisIsAtOrigin", PARAMETER_BOOL, vtkVariant(false));
+    REVOLVE_AXIS_IS_AT_ORIGIN, PARAMETER_BOOL, vtkVariant(false));
   StructParameterInfo translation("Translate along axis",
                                   "Amount of translation along the rotation axis during the entire rotational sweep.",
-                                  "Revolve.TranslateDistanceAlongAxis", PARAMETER_DOUBLE, vtkVariant(0.0), 2, 10.0);
+                                  REVOLVE_TRANSLATE_DISTANCE_ALONG_AXIS, PARAMETER_DOUBLE, vtkVariant(0.0), 2, 10.0);
   SetRange(translation, -1000.0, 1000.0);
   this->InputParameterInfo.push_back(translation);
   StructParameterInfo deltaRadius(
     "Delta radius", "Difference factor between the rotation start and end radius after the rotational sweep.",
-    "Revolve.DeltaRadius", PARAMETER_DOUBLE, vtkVariant(0.0), 2, 0.1);
+    REVOLVE_DELTA_RADIUS, PARAMETER_DOUBLE, vtkVariant(0.0), 2, 0.1);
   SetRange(deltaRadius, 0.0, 10.0);
   this->InputParameterInfo.push_back(deltaRadius);
 
@@ -132,12 +138,12 @@ bool vtkTarnelDynamicModelerRevolveTool::RunInternal(vtkKSDLDynamicModelerNode* 
     vtkErrorMacro("Invalid number of inputs");
     return false;
   }
-  vtkKSDLModelNode* outputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(OUTPUT_MODEL_ROLE));
+  vtkKSDLModelNode* outputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(REVOLVE_OUTPUT_MODEL_REFERENCE_ROLE));
   if (!outputModel)
   {
     return true;
   }
-  vtkKSDLNode* profileNode = parameterNode->GetNodeReference(INPUT_PROFILE_ROLE);
+  vtkKSDLNode* profileNode = parameterNode->GetNodeReference(REVOLVE_INPUT_PROFILE_REFERENCE_ROLE);
   vtkKSDLModelNode* profileModel = vtkKSDLModelNode::SafeDownCast(profileNode);
   vtkKSDLMarkupsNode* profileMarkups = vtkKSDLMarkupsNode::SafeDownCast(profileNode);
   if (!profileModel && !profileMarkups)
@@ -154,7 +160,7 @@ bool vtkTarnelDynamicModelerRevolveTool::RunInternal(vtkKSDLDynamicModelerNode* 
   }
   GetWorldToNodeTransform(outputModel, this->OutputWorldToModelTransform);
 
-  vtkKSDLMarkupsNode* axisMarkups = vtkKSDLMarkupsNode::SafeDownCast(parameterNode->GetNodeReference(INPUT_MARKUPS_ROLE));
+  vtkKSDLMarkupsNode* axisMarkups = vtkKSDLMarkupsNode::SafeDownCast(parameterNode->GetNodeReference(REVOLVE_INPUT_MARKUPS_REFERENCE_ROLE));
   if (!this->inputMarkupIsValid(axisMarkups))
   {
     outputModel->SetAndObservePolyData(vtkSmartPointer<vtkPolyData>::New());

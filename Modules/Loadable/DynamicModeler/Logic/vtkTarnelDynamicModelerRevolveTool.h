@@ -14,6 +14,17 @@ class vtkRotationalExtrusionFilter;
 class vtkTransform;
 class vtkTransformPolyDataFilter;
 
+#ifndef __VTK_WRAP__
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const REVOLVE_INPUT_PROFILE_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const REVOLVE_INPUT_MARKUPS_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const REVOLVE_OUTPUT_MODEL_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const REVOLVE_ANGLE_DEGREES;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const REVOLVE_CAP_TIPS;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const REVOLVE_AXIS_IS_AT_ORIGIN;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const REVOLVE_TRANSLATE_DISTANCE_ALONG_AXIS;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const REVOLVE_DELTA_RADIUS;
+#endif
+
 /// \brief "Revolve": sweeps a profile (a surface model or a markups object)
 /// around an axis, optionally closing the sweep with copies of the profile
 /// at its start and end; the sweep may also move along the axis and change

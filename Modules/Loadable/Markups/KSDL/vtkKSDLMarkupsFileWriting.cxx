@@ -1,13 +1,13 @@
 #include "vtkKSDLMarkupsFileWriting.h"
 
 #include <tarnelFileReplacement.h>
-#include <vtkKSDLJsonDocument_p.h>
+#include <tarnelJsonDocument.h>
 
 namespace vtkKSDLMarkupsFiles
 {
 std::string ReadWhole(const std::string& fileName, long long maximumSize, std::string& content)
 {
-  return vtkKSDLJsonDocument::ReadFile(fileName, maximumSize, content);
+  return tarnel::JsonDocument::ReadFile(fileName, maximumSize, content);
 }
 
 std::string WriteWhole(const std::string& fileName, const std::string& content)

@@ -3,7 +3,7 @@
 #include "vtkKSDLMarkupsFileWriting.h"
 #include "vtkKSDLMarkupsJsonProperties.h"
 
-#include <vtkKSDLJsonDocument_p.h>
+#include <tarnelJsonDocument.h>
 #include <vtkKSDLMarkupsNode.h>
 #include <vtkKSDLMessageCollection.h>
 
@@ -38,16 +38,16 @@ const char* positionStatusName(int status)
 /// object; false with \a problem set when the file is no markups file.
 /// Every other member of the document is parsed, so that a damaged file is
 /// refused.
-bool FindMarkups(const std::string& text, std::vector<vtkKSDLJsonDocument::Extent>& entries, std::string& problem)
+bool FindMarkups(const std::string& text, std::vector<tarnel::JsonDocument::Extent>& entries, std::string& problem)
 {
   entries.clear();
   bool listed = false;
   problem.clear();
-  const std::string thrown = vtkKSDLJsonDocument::Guard([&]() -> std::string {
-    vtkKSDLJsonDocument::ForEachListElement(
+  const std::string thrown = tarnel::JsonDocument::Guard([&]() -> std::string {
+    tarnel::JsonDocument::ForEachListElement(
       text, "markups", listed,
-      [&](vtkKSDLJsonDocument::Extent entry) {
-        if (vtkKSDLJsonDocument::KindOf(text, entry) != '{')
+      [&](tarnel::JsonDocument::Extent entry) {
+        if (tarnel::JsonDocument::KindOf(text, entry) != '{')
         {
           problem = "a markup that is no object";
           return false;
@@ -225,10 +225,10 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     file = ReadFileText(fullName.c_str(), problem);
   }
   const std::string& text = file ? file->Text : std::string();
-  std::vector<vtkKSDLJsonDocument::Extent> entries;
+  std::vector<tarnel::JsonDocument::Extent> entries;
   for (size_t k = 0; file && k < file->Markups.size(); ++k)
   {
-    vtkKSDLJsonDocument::Extent entry;
+    tarnel::JsonDocument::Extent entry;
     entry.Begin = file->Markups[k].first;
     entry.End = file->Markups[k].second;
     entries.push_back(entry);
@@ -242,18 +242,18 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   if (problem.empty())
   {
     // A value of an unexpected type makes jsoncpp throw: the walk is guarded.
-    problem = vtkKSDLJsonDocument::Guard([&]() -> std::string {
+    problem = tarnel::GuardJson([&]() -> std::string {
       std::string problem;
       // The members of the entry but its control points, which are read one
       // at a time (the value tree of a million points takes gigabytes).
-      vtkKSDLJsonDocument::Parser parser;
+      tarnel::JsonDocument::Parser parser;
       Json::Value entry(Json::objectValue);
-      vtkKSDLJsonDocument::Extent points;
+      tarnel::JsonDocument::Extent points;
       bool hasPoints = false;
-      if (!vtkKSDLJsonDocument::ForEachMember(
+      if (!tarnel::JsonDocument::ForEachMember(
             text, entries[this->MarkupIndex],
-            [&](const std::string& name, vtkKSDLJsonDocument::Extent member) {
-              if (name == "controlPoints" && vtkKSDLJsonDocument::KindOf(text, member) == '[')
+            [&](const std::string& name, tarnel::JsonDocument::Extent member) {
+              if (name == "controlPoints" && tarnel::JsonDocument::KindOf(text, member) == '[')
               {
                 points = member;
                 hasPoints = true;
@@ -288,8 +288,8 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
       if (hasPoints)
       {
         size_t count = 0;
-        vtkKSDLJsonDocument::ForEachMember(
-          text, points, [&count](const std::string&, vtkKSDLJsonDocument::Extent) { return ++count > 0; }, problem);
+        tarnel::JsonDocument::ForEachMember(
+          text, points, [&count](const std::string&, tarnel::JsonDocument::Extent) { return ++count > 0; }, problem);
         const int maximum = markups->GetMaximumNumberOfControlPoints();
         if (problem.empty() && maximum >= 0 && count > static_cast<size_t>(maximum))
         {
@@ -299,9 +299,9 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
         if (problem.empty())
         {
           read.reserve(count);
-          vtkKSDLJsonDocument::ForEachMember(
+          tarnel::JsonDocument::ForEachMember(
             text, points,
-            [&](const std::string&, vtkKSDLJsonDocument::Extent item) {
+            [&](const std::string&, tarnel::JsonDocument::Extent item) {
               Json::Value point;
               if (!parser.Parse(text.data() + item.Begin, text.data() + item.End, point, problem))
               {
@@ -392,12 +392,12 @@ std::shared_ptr<const vtkKSDLMarkupsJsonStorageNode::FileText> vtkKSDLMarkupsJso
   auto file = std::make_shared<FileText>();
   file->Path = filePath ? filePath : "";
   problem = vtkKSDLMarkupsFiles::ReadWhole(file->Path, MaximumFileSize, file->Text);
-  std::vector<vtkKSDLJsonDocument::Extent> entries;
+  std::vector<tarnel::JsonDocument::Extent> entries;
   if (!problem.empty() || !FindMarkups(file->Text, entries, problem))
   {
     return nullptr;
   }
-  for (const vtkKSDLJsonDocument::Extent& entry : entries)
+  for (const tarnel::JsonDocument::Extent& entry : entries)
   {
     file->Markups.emplace_back(entry.Begin, entry.End);
   }
@@ -418,19 +418,19 @@ std::string vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypes(const FileText& file,
 {
   types.clear();
   const std::string& text = file.Text;
-  std::string problem = vtkKSDLJsonDocument::Guard([&]() -> std::string {
+  std::string problem = tarnel::JsonDocument::Guard([&]() -> std::string {
     std::string problem;
-    vtkKSDLJsonDocument::Parser parser;
+    tarnel::JsonDocument::Parser parser;
     for (const auto& markup : file.Markups)
     {
       // Only the type is parsed here: the reader of the markup checks the rest.
-      vtkKSDLJsonDocument::Extent entry;
+      tarnel::JsonDocument::Extent entry;
       entry.Begin = markup.first;
       entry.End = markup.second;
       Json::Value type;
-      vtkKSDLJsonDocument::ForEachMember(
+      tarnel::JsonDocument::ForEachMember(
         text, entry,
-        [&](const std::string& name, vtkKSDLJsonDocument::Extent member) {
+        [&](const std::string& name, tarnel::JsonDocument::Extent member) {
           return name != "type" || parser.Parse(text.data() + member.Begin, text.data() + member.End, type, problem);
         },
         problem);
@@ -462,9 +462,9 @@ void vtkKSDLMarkupsJsonStorageNode::ApplyDisplayPropertiesRead(vtkKSDLMarkupsDis
   }
   Json::Value properties;
   std::string problem;
-  if (vtkKSDLJsonDocument::Parse(this->DisplayPropertiesRead, properties, problem))
+  if (tarnel::ReadJson(this->DisplayPropertiesRead, properties, problem))
   {
-    vtkKSDLJsonDocument::Guard([&]() -> std::string {
+    tarnel::GuardJson([&]() -> std::string {
       vtkKSDLMarkupsJsonProperties::ApplyDisplay(properties, display);
       return std::string();
     });

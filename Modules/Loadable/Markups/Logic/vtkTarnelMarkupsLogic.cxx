@@ -26,6 +26,7 @@
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLTableNode.h>
 
+#include <vtkCallbackCommand.h>
 #include <vtkIntArray.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -143,6 +144,10 @@ vtkTarnelMarkupsLogic::vtkTarnelMarkupsLogic()
 //----------------------------------------------------------------------------
 vtkTarnelMarkupsLogic::~vtkTarnelMarkupsLogic()
 {
+  if (this->ObservedSelectionNode && this->SelectionNodeCallback)
+  {
+    this->ObservedSelectionNode->RemoveObserver(this->SelectionNodeCallback);
+  }
   this->SetKSDLApplicationLogic(nullptr);
 }
 
@@ -184,6 +189,7 @@ void vtkTarnelMarkupsLogic::SetKSDLSceneInternal(vtkKSDLScene* newScene)
   events->InsertNextValue(vtkKSDLScene::EndCloseEvent);
   events->InsertNextValue(vtkKSDLScene::EndImportEvent);
   events->InsertNextValue(vtkKSDLScene::EndRestoreEvent);
+  events->InsertNextValue(vtkKSDLScene::NodeRemovedEvent);
   this->SetAndObserveKSDLSceneEvents(newScene, events);
   if (newScene)
   {
@@ -236,13 +242,67 @@ vtkKSDLSelectionNode* vtkTarnelMarkupsLogic::GetSelectionNode()
 }
 
 //----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
+{
+  if (vtkKSDLMarkupsNode::SafeDownCast(node))
+  {
+    this->UpdatePlacementValid();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::OnSelectionNodeEvent(vtkObject*, unsigned long, void* clientData, void*)
+{
+  static_cast<vtkTarnelMarkupsLogic*>(clientData)->UpdatePlacementValid();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsLogic::UpdatePlacementValid()
+{
+  vtkKSDLSelectionNode* selection = this->GetSelectionNode();
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  if (!selection || !scene)
+  {
+    return;
+  }
+  const char* id = selection->GetActivePlaceNodeID();
+  vtkKSDLMarkupsNode* node = vtkKSDLMarkupsNode::SafeDownCast(id && *id ? scene->GetNodeByID(id) : nullptr);
+  const char* className = selection->GetActivePlaceNodeClassName();
+  if (node && className && *className && !node->IsA(className))
+  {
+    node = nullptr;
+  }
+  selection->SetActivePlaceNodePlacementValid(node != nullptr);
+}
+
+//----------------------------------------------------------------------------
 void vtkTarnelMarkupsLogic::UpdatePlaceNodeClasses()
 {
   vtkKSDLSelectionNode* selection = this->GetSelectionNode();
+  if (selection != this->ObservedSelectionNode)
+  {
+    if (!this->SelectionNodeCallback)
+    {
+      this->SelectionNodeCallback = vtkSmartPointer<vtkCallbackCommand>::New();
+      this->SelectionNodeCallback->SetClientData(this);
+      this->SelectionNodeCallback->SetCallback(&vtkTarnelMarkupsLogic::OnSelectionNodeEvent);
+    }
+    if (this->ObservedSelectionNode)
+    {
+      this->ObservedSelectionNode->RemoveObserver(this->SelectionNodeCallback);
+    }
+    this->ObservedSelectionNode = selection;
+    if (selection)
+    {
+      selection->AddObserver(vtkKSDLSelectionNode::ActivePlaceNodeIDChangedEvent, this->SelectionNodeCallback);
+      selection->AddObserver(vtkKSDLSelectionNode::ActivePlaceNodeClassNameChangedEvent, this->SelectionNodeCallback);
+    }
+  }
   if (!selection)
   {
     return;
   }
+  this->UpdatePlacementValid();
   for (const RegisteredType& type : this->RegisteredTypes)
   {
     bool listed = false;

@@ -6,10 +6,12 @@
 #include <vtkTarnelModuleLogic.h>
 
 #include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
 
 #include <string>
 #include <vector>
 
+class vtkCallbackCommand;
 class vtkKSDLDisplayNode;
 class vtkKSDLMarkupsDisplayNode;
 class vtkKSDLMarkupsNode;
@@ -33,7 +35,9 @@ class vtkTarnelMarkupsWidget;
 /// scene's selection node.
 ///
 /// The active list is the selection node's active place node: SetActiveList
-/// sets its class name and then its ID (19001 on the selection node).
+/// sets its class name and then its ID (19001 on the selection node). The
+/// logic reports placement as valid on the selection node (19005) while its
+/// active place node, however it was chosen, is a markups node of the scene.
 ///
 /// Created for an application logic, the logic registers itself there as
 /// the module logic of "Markups" unless another one already is.
@@ -208,8 +212,13 @@ protected:
   void OnKSDLSceneEndClose() override;
   void OnKSDLSceneEndImport() override;
   void OnKSDLSceneEndRestore() override;
-  /// The place node classes of the selection node follow the registered types.
+  void OnKSDLSceneNodeRemoved(vtkKSDLNode* node) override;
+  /// The place node classes of the selection node follow the registered
+  /// types; the selection node is observed for its active place node.
   void UpdatePlaceNodeClasses();
+  /// Placement is valid while the active place node is a markups node of
+  /// the scene (of the active class, when one is named).
+  void UpdatePlacementValid();
   vtkKSDLSelectionNode* GetSelectionNode();
   /// World position of placed point \a n of the markups node \a nodeID.
   bool GetNthPointWorld(const char* nodeID, int n, double position[3]);
@@ -236,6 +245,12 @@ protected:
 private:
   void RegisterType(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget,
                     vtkTarnelMarkupsWidget* (*newWidget)(), bool createPushButton);
+  static void OnSelectionNodeEvent(vtkObject* caller, unsigned long event, void* clientData, void* callData);
+
+  /// The selection node observed for its active place node (held weakly;
+  /// the observation goes with the logic).
+  vtkWeakPointer<vtkKSDLSelectionNode> ObservedSelectionNode;
+  vtkSmartPointer<vtkCallbackCommand> SelectionNodeCallback;
 
   vtkTarnelMarkupsLogic(const vtkTarnelMarkupsLogic&) = delete;
   void operator=(const vtkTarnelMarkupsLogic&) = delete;

@@ -9,6 +9,7 @@
 
 #include <tarnelFileReplacement.h>
 
+#include <vtkCommand.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -20,13 +21,21 @@
 
 #include <vtksys/SystemTools.hxx>
 
+#include <functional>
+#include <cstdlib>
 #include <set>
+#include <utility>
 #include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLSceneViewStorageNode);
 
 namespace
 {
+/// In the captured-states bundle each node is the state of the sequence at
+/// this place in the scene view browser's list, at this index value.
+const char* StateNumberAttribute = "SceneViews.StateNumber";
+const char* StateIndexValueAttribute = "SceneViews.IndexValue";
+
 bool Writable(vtkImageData* image)
 {
   if (!image || !image->GetPointData() || !image->GetPointData()->GetScalars())
@@ -47,7 +56,6 @@ struct CapturedState
 {
   vtkSmartPointer<vtkKSDLSequenceNode> Sequence;
   vtkSmartPointer<vtkKSDLStorageNode> Storage;
-  bool StorageAdded = false;
   bool Written = false;
   std::string PreviousFileName;
   std::vector<std::string> PreviousFileNames;
@@ -55,9 +63,11 @@ struct CapturedState
   std::string Staged;
 };
 
-/// The captured states of \a node that are not on disk beside \a screenshotFile
-/// as they are now: those changed since they were last read or written, and
-/// those whose file is elsewhere (the scene is saved into another folder).
+/// The captured states of \a node kept in files of their own (as scene
+/// views were saved before their states were kept together) that are not
+/// on disk beside \a screenshotFile as they are now: those changed since
+/// they were last read or written, and those whose file is elsewhere (the
+/// scene is saved into another folder).
 std::vector<CapturedState> StatesToWrite(vtkKSDLSceneViewNode* node, const std::string& screenshotFile)
 {
   std::vector<CapturedState> states;
@@ -85,7 +95,12 @@ std::vector<CapturedState> StatesToWrite(vtkKSDLSceneViewNode* node, const std::
     CapturedState state;
     state.Sequence = sequence;
     state.Storage = sequence->GetStorageNode();
-    if (state.Storage && !sequence->GetModifiedSinceRead())
+    if (!state.Storage)
+    {
+      // Kept with the other states of the scene view in one file.
+      continue;
+    }
+    if (!sequence->GetModifiedSinceRead())
     {
       const std::string current = state.Storage->GetFullNameFromFileName();
       if (!current.empty() &&
@@ -93,16 +108,6 @@ std::vector<CapturedState> StatesToWrite(vtkKSDLSceneViewNode* node, const std::
           vtksys::SystemTools::FileExists(current, true))
       {
         usedNames.insert(vtksys::SystemTools::LowerCase(vtksys::SystemTools::GetFilenameName(current)));
-        continue;
-      }
-    }
-    if (!state.Storage)
-    {
-      state.Storage = vtkSmartPointer<vtkKSDLStorageNode>::Take(sequence->CreateDefaultStorageNode());
-      state.StorageAdded = true;
-      if (!state.Storage)
-      {
-        // Nothing can write it; the scene view is written without it.
         continue;
       }
     }
@@ -129,29 +134,91 @@ std::vector<CapturedState> StatesToWrite(vtkKSDLSceneViewNode* node, const std::
   return states;
 }
 
-/// Gives \a state's storage node back the files it had and takes away a
-/// storage node added for the write.
+/// The captured states of \a node that no storage node of their own keeps
+/// (those of every scene view captured in this form), with their places in
+/// the browser's list: all of them are written together into one scene
+/// bundle beside the screenshot, instead of one file each.
+std::vector<std::pair<int, vtkKSDLSequenceNode*>> CompactStates(vtkKSDLSceneViewNode* node)
+{
+  std::vector<std::pair<int, vtkKSDLSequenceNode*>> states;
+  vtkKSDLSequenceBrowserNode* browser = node ? node->GetSceneViewBrowserNode() : nullptr;
+  if (!browser || !node->GetScene() || browser->GetScene() != node->GetScene())
+  {
+    return states;
+  }
+  std::vector<vtkKSDLSequenceNode*> sequences;
+  browser->GetSynchronizedSequenceNodes(sequences, true);
+  for (size_t i = 0; i < sequences.size(); ++i)
+  {
+    if (sequences[i] && !sequences[i]->GetStorageNode() && sequences[i]->GetNumberOfDataNodes() > 0)
+    {
+      states.emplace_back(static_cast<int>(i), sequences[i]);
+    }
+  }
+  return states;
+}
+
+/// The file of the captured states of the scene view whose screenshot is
+/// \a screenshotFile: "View1.png" keeps them in "View1_states.ksb".
+std::string CompactStatesFile(const std::string& screenshotFile)
+{
+  const std::string folder = vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(screenshotFile));
+  std::string base = vtksys::SystemTools::GetFilenameName(screenshotFile);
+  const std::string::size_type dot = base.rfind('.');
+  if (dot != std::string::npos && dot > 0)
+  {
+    base = base.substr(0, dot);
+  }
+  return folder + "/" + base + "_states.ksb";
+}
+
+/// Writes \a states into the scene bundle \a fileName: a copy of each item
+/// of each sequence, marked with the sequence's place and the item's index
+/// value.
+bool WriteCompactStates(vtkKSDLScene* scene, const std::vector<std::pair<int, vtkKSDLSequenceNode*>>& states,
+  const std::string& fileName, vtkKSDLMessageCollection* messages,
+  const std::function<void(double)>& progress)
+{
+  vtkNew<vtkKSDLScene> statesScene;
+  scene->CopyRegisteredNodesToScene(statesScene);
+  for (size_t k = 0; k < states.size(); ++k)
+  {
+    vtkKSDLSequenceNode* sequence = states[k].second;
+    for (int item = 0; item < sequence->GetNumberOfDataNodes(); ++item)
+    {
+      vtkKSDLNode* dataNode = sequence->GetNthDataNode(item);
+      if (!dataNode)
+      {
+        continue;
+      }
+      vtkSmartPointer<vtkKSDLNode> copy = vtkSmartPointer<vtkKSDLNode>::Take(dataNode->CreateNodeInstance());
+      copy->CopyContent(dataNode, false);
+      copy->SetName(dataNode->GetName());
+      copy->SetAttribute(StateNumberAttribute, std::to_string(states[k].first).c_str());
+      copy->SetAttribute(StateIndexValueAttribute, sequence->GetNthIndexValue(item).c_str());
+      if (!statesScene->AddNode(copy))
+      {
+        messages->AddError("Cannot gather the captured state of " +
+          std::string(dataNode->GetName() ? dataNode->GetName() : "a node") + ".");
+        return false;
+      }
+    }
+    progress(0.8 * static_cast<double>(k + 1) / static_cast<double>(states.size()));
+  }
+  return statesScene->WriteToKSB(fileName.c_str(), messages);
+}
+
+/// Gives \a state's storage node back the files it had.
 void Restore(CapturedState& state)
 {
-  if (state.StorageAdded)
+  int wasModifying = state.Storage->StartModify();
+  state.Storage->SetFileName(state.PreviousFileName.empty() ? nullptr : state.PreviousFileName.c_str());
+  state.Storage->ResetFileNameList();
+  for (const std::string& name : state.PreviousFileNames)
   {
-    if (state.Storage->GetScene())
-    {
-      state.Sequence->SetAndObserveStorageNodeID(nullptr);
-      state.Storage->GetScene()->RemoveNode(state.Storage);
-    }
+    state.Storage->AddFileName(name.c_str());
   }
-  else
-  {
-    int wasModifying = state.Storage->StartModify();
-    state.Storage->SetFileName(state.PreviousFileName.empty() ? nullptr : state.PreviousFileName.c_str());
-    state.Storage->ResetFileNameList();
-    for (const std::string& name : state.PreviousFileNames)
-    {
-      state.Storage->AddFileName(name.c_str());
-    }
-    state.Storage->EndModify(wasModifying);
-  }
+  state.Storage->EndModify(wasModifying);
   if (state.Written)
   {
     // Written to the staging folder only: still to be saved.
@@ -213,7 +280,67 @@ int vtkKSDLSceneViewStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddError("Cannot read the scene view screenshot " + fullName + ".");
     return 0;
   }
+  // The captured states kept together beside the screenshot are read and
+  // checked whole before anything of the scene view changes.
+  struct ReadState
+  {
+    vtkKSDLSequenceNode* Sequence;
+    std::string IndexValue;
+    vtkKSDLNode* Node;
+  };
+  std::vector<ReadState> read;
+  std::vector<vtkSmartPointer<vtkKSDLScene>> statesScenes;
+  for (int i = 0; i < this->GetNumberOfFileNames(); ++i)
+  {
+    const std::string statesFile = this->GetFullNameFromNthFileName(i);
+    vtkKSDLSequenceBrowserNode* browser = node->GetSceneViewBrowserNode();
+    if (!browser || !node->GetScene())
+    {
+      this->UserMessages->AddError("Cannot read the captured states " + statesFile + ": the scene view has no browser.");
+      return 0;
+    }
+    auto statesScene = vtkSmartPointer<vtkKSDLScene>::New();
+    node->GetScene()->CopyRegisteredNodesToScene(statesScene);
+    if (!statesScene->ReadFromKSB(statesFile.c_str(), true, this->UserMessages))
+    {
+      this->UserMessages->AddError("Cannot read the captured states " + statesFile + " of the scene view.");
+      return 0;
+    }
+    statesScenes.push_back(statesScene);
+    std::vector<vtkKSDLSequenceNode*> sequences;
+    browser->GetSynchronizedSequenceNodes(sequences, true);
+    std::vector<vtkKSDLNode*> nodes;
+    statesScene->GetNodesByClass("vtkKSDLNode", nodes);
+    for (vtkKSDLNode* state : nodes)
+    {
+      const char* number = state->GetAttribute(StateNumberAttribute);
+      if (!number)
+      {
+        continue;
+      }
+      char* end = nullptr;
+      const long place = std::strtol(number, &end, 10);
+      const char* value = state->GetAttribute(StateIndexValueAttribute);
+      if (!end || *end || place < 0 || place >= static_cast<long>(sequences.size()) || !value || !*value)
+      {
+        this->UserMessages->AddError("The captured states " + statesFile + " do not match the scene view's nodes.");
+        return 0;
+      }
+      read.push_back(ReadState{ sequences[static_cast<size_t>(place)], value, state });
+    }
+  }
   node->SetScreenShot(image);
+  std::set<vtkKSDLSequenceNode*> emptied;
+  for (const ReadState& state : read)
+  {
+    if (emptied.insert(state.Sequence).second)
+    {
+      state.Sequence->RemoveAllDataNodes();
+    }
+    state.Node->RemoveAttribute(StateNumberAttribute);
+    state.Node->RemoveAttribute(StateIndexValueAttribute);
+    state.Sequence->SetDataNodeAtValue(state.Node, state.IndexValue, true);
+  }
   return 1;
 }
 
@@ -233,14 +360,27 @@ int vtkKSDLSceneViewStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   // written into a staging folder beside the screenshot and moved in place
   // only when all of them are written: a failed write leaves the old files.
   std::vector<CapturedState> states = StatesToWrite(node, fullName);
+  const std::vector<std::pair<int, vtkKSDLSequenceNode*>> compact = CompactStates(node);
+  const std::string compactTarget = compact.empty() ? std::string() : CompactStatesFile(fullName);
+  std::vector<std::string> targets;
   for (const CapturedState& state : states)
   {
-    if (vtksys::SystemTools::FileExists(state.Target) && !vtksys::SystemTools::FileExists(state.Target, true))
+    targets.push_back(state.Target);
+  }
+  if (!compactTarget.empty())
+  {
+    targets.push_back(compactTarget);
+  }
+  for (const std::string& target : targets)
+  {
+    if (vtksys::SystemTools::FileExists(target) && !vtksys::SystemTools::FileExists(target, true))
     {
-      this->UserMessages->AddError("Cannot write " + fullName + ": " + state.Target + " is a folder.");
+      this->UserMessages->AddError("Cannot write " + fullName + ": " + target + " is a folder.");
       return 0;
     }
   }
+  auto progress = [this](double fraction) { this->InvokeEvent(vtkCommand::ProgressEvent, &fraction); };
+  progress(0.0);
   std::string error;
   const std::string staging = tarnel::CreateFolderBeside(fullName, &error);
   if (staging.empty())
@@ -265,17 +405,6 @@ int vtkKSDLSceneViewStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     {
       break;
     }
-    if (state.StorageAdded && !node->GetScene()->AddNode(state.Storage))
-    {
-      state.StorageAdded = false;
-      this->UserMessages->AddError("Cannot write the captured states of " + fullName + ".");
-      ok = false;
-      break;
-    }
-    if (state.StorageAdded)
-    {
-      state.Sequence->SetAndObserveStorageNodeID(state.Storage->GetID());
-    }
     state.Staged = staging + "/" + vtksys::SystemTools::GetFilenameName(state.Target);
     int wasModifying = state.Storage->StartModify();
     state.Storage->ResetFileNameList();
@@ -290,6 +419,14 @@ int vtkKSDLSceneViewStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     }
     state.Written = true;
   }
+  const std::string stagedCompact =
+    compactTarget.empty() ? std::string() : staging + "/" + vtksys::SystemTools::GetFilenameName(compactTarget);
+  if (ok && !compact.empty() &&
+      !WriteCompactStates(node->GetScene(), compact, stagedCompact, this->UserMessages, progress))
+  {
+    this->UserMessages->AddError("Cannot write the captured states " + compactTarget + " of the scene view.");
+    ok = false;
+  }
   // The states first: a scene view is never read with a screenshot newer
   // than its states.
   for (CapturedState& state : states)
@@ -299,6 +436,11 @@ int vtkKSDLSceneViewStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
       this->UserMessages->AddError("Cannot write " + state.Target + ": " + error + ".");
       ok = false;
     }
+  }
+  if (ok && !compactTarget.empty() && !tarnel::ReplaceFile(stagedCompact, compactTarget, &error))
+  {
+    this->UserMessages->AddError("Cannot write " + compactTarget + ": " + error + ".");
+    ok = false;
   }
   if (ok && !tarnel::ReplaceFile(stagedScreenshot, fullName, &error))
   {
@@ -317,5 +459,17 @@ int vtkKSDLSceneViewStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     state.Storage->EndModify(wasModifying);
   }
   vtksys::SystemTools::RemoveADirectory(staging);
+  if (ok)
+  {
+    // The scene file names the captured states' file with the screenshot.
+    int wasModifying = this->StartModify();
+    this->ResetFileNameList();
+    if (!compactTarget.empty())
+    {
+      this->AddFileName(compactTarget.c_str());
+    }
+    this->EndModify(wasModifying);
+  }
+  progress(1.0);
   return ok ? 1 : 0;
 }

@@ -5,7 +5,10 @@
 #include <vtkKSDLSequenceBrowserNode.h>
 #include <vtkKSDLSequenceStorageNode.h>
 
+#include <vtkKSDLAbstractViewNode.h>
+#include <vtkKSDLCameraNode.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLSliceCompositeNode.h>
 #include <vtkKSDLSequenceNode.h>
 #include <vtkKSDLStorableNode.h>
 #include <vtkKSDLStorageNode.h>
@@ -53,6 +56,50 @@ void RemoveWithStorageNodes(vtkKSDLScene* scene, vtkKSDLStorableNode* node)
       scene->RemoveNode(storage);
     }
   }
+}
+
+/// Whether the view named \a layoutName (or with the identifier \a viewID)
+/// is shown in the layout.
+bool IsViewInLayout(vtkKSDLScene* scene, const char* layoutName, const char* viewID = nullptr)
+{
+  std::vector<vtkKSDLNode*> views;
+  scene->GetNodesByClass("vtkKSDLAbstractViewNode", views);
+  for (vtkKSDLNode* node : views)
+  {
+    auto* view = static_cast<vtkKSDLAbstractViewNode*>(node);
+    const bool named = layoutName && *layoutName && view->GetLayoutName() && std::string(view->GetLayoutName()) == layoutName;
+    const bool identified = viewID && *viewID && view->GetID() && std::string(view->GetID()) == viewID;
+    if ((named || identified) && view->IsMappedInLayout())
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// Whether a scene view that captures \a node can give it back: a node
+/// that is not saved with the scene is gone when the scene is read again,
+/// and the nodes of a view that is not in the layout (its slice node,
+/// compositing, camera) change nothing that is shown.
+bool IsCapturedByDefault(vtkKSDLScene* scene, vtkKSDLNode* node)
+{
+  if (!node->GetSaveWithScene())
+  {
+    return false;
+  }
+  if (auto* view = vtkKSDLAbstractViewNode::SafeDownCast(node))
+  {
+    return view->IsMappedInLayout();
+  }
+  if (auto* composite = vtkKSDLSliceCompositeNode::SafeDownCast(node))
+  {
+    return IsViewInLayout(scene, composite->GetLayoutName());
+  }
+  if (auto* camera = vtkKSDLCameraNode::SafeDownCast(node))
+  {
+    return IsViewInLayout(scene, camera->GetLayoutName(), camera->GetActiveTag());
+  }
+  return true;
 }
 
 int IntegerAttribute(vtkKSDLNode* node, const char* attribute, int fallback)
@@ -258,6 +305,10 @@ void vtkTarnelSceneViewsModuleLogic::GetNodesOfClasses(const std::vector<std::st
   scene->GetNodesByClass("vtkKSDLNode", all);
   for (vtkKSDLNode* node : all)
   {
+    if (!IsCapturedByDefault(scene, node))
+    {
+      continue;
+    }
     for (const std::string& className : classes)
     {
       if (node->IsA(className.c_str()))

@@ -98,7 +98,9 @@ public:
   static bool IsSceneViewNode(vtkKSDLNode* node);
 
   /// The nodes a new scene view captures by default: display nodes (every
-  /// node of one of GetDisplayNodeClasses()) and view nodes.
+  /// node of one of GetDisplayNodeClasses()) and view nodes, of those that
+  /// are saved with the scene, the views only when they are in the layout
+  /// (with their compositing and camera nodes).
   void GetDisplayNodes(vtkCollection* nodes);
   void GetViewNodes(vtkCollection* nodes);
   static std::vector<std::string> GetDisplayNodeClasses();

@@ -26,6 +26,8 @@
 #include <qKSDLCheckableNodeComboBox.h>
 #include <qKSDLWidget.h>
 
+#include <ctkCollapsibleButton.h>
+
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScene.h>
@@ -161,6 +163,17 @@ void qTarnelSceneViewsModuleTester::toolBarAndMenu()
   qKSDLSceneViewMenu* menu = toolBar->sceneViewMenu();
   // The menu finds the logic by itself, also when it came after the menu.
   QCOMPARE(menu->sceneViewsLogic(), sceneViewsLogic());
+  // Without scene views: one disabled entry with the placeholder text,
+  // which takes a new text at the next rebuild.
+  QCOMPARE(menu->property("NoSceneViewText").toString(), QString("No scene views"));
+  emit menu->aboutToShow();
+  QCOMPARE(menu->actions().size(), 1);
+  QCOMPARE(menu->actions().first()->text(), QString("No scene views"));
+  QVERIFY(!menu->actions().first()->isEnabled());
+  QVERIFY(menu->setProperty("NoSceneViewText", "Nothing captured yet"));
+  QCOMPARE(menu->actions().first()->text(), QString("No scene views"));
+  emit menu->aboutToShow();
+  QCOMPARE(menu->actions().first()->text(), QString("Nothing captured yet"));
   vtkKSDLModelDisplayNode* display = addModel("Skin", 0.8);
   QVERIFY(sceneViewsLogic()->CreateSceneView("Skin view", "", 4, nullptr));
   QVERIFY(sceneViewsLogic()->CreateSceneView("Second", "", 4, nullptr));
@@ -168,12 +181,18 @@ void qTarnelSceneViewsModuleTester::toolBarAndMenu()
   const QList<QMenu*> entries = menu->findChildren<QMenu*>(QRegularExpression("^SceneViewMenu"));
   QCOMPARE(entries.size(), 2);
   QCOMPARE(entries.first()->title(), QString("Skin view"));
-  // Restore from the menu.
+  // Restore from the menu; Undo gives back the scene as it was before.
   display->SetOpacity(0.2);
   QAction* restore = entries.first()->findChild<QAction*>("RestoreAction");
   QVERIFY(restore);
+  vtkKSDLScene* scene = app()->ksdlScene();
+  const bool undoWasOn = scene->GetUndoFlag();
+  scene->SetUndoOn();
   restore->trigger();
   QCOMPARE(display->GetOpacity(), 0.8);
+  scene->Undo();
+  QCOMPARE(display->GetOpacity(), 0.2);
+  scene->SetUndoFlag(undoWasOn);
   // Delete from the menu (no question in testing mode).
   QVERIFY(toolBar->popupsTimeOut() || true);
   menu->setConfirmDeletion(false);
@@ -252,7 +271,11 @@ void qTarnelSceneViewsModuleTester::panelShowsRestoresAndDeletes()
   screenshot->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
   QVERIFY(sceneViewsLogic()->CreateSceneView("With <b>markup</b>", "line one\nline two", 4, screenshot));
   QVERIFY(sceneViewsLogic()->CreateSceneView("Plain", "", 4, nullptr));
-  QTableWidget* table = panel->findChild<QTableWidget*>("SceneViewsTable");
+  // Scripts find the table in its section by name.
+  ctkCollapsibleButton* section = panel->findChild<ctkCollapsibleButton*>("CTKCollapsibleButton");
+  QVERIFY(section);
+  QCOMPARE(section->text(), QString("SceneViews"));
+  QTableWidget* table = section->findChild<QTableWidget*>("SceneViewTableWidget");
   QVERIFY(table);
   QCOMPARE(table->rowCount(), 2);
   QLabel* thumbnail = qobject_cast<QLabel*>(table->cellWidget(0, 0));
@@ -264,6 +287,20 @@ void qTarnelSceneViewsModuleTester::panelShowsRestoresAndDeletes()
   display->SetOpacity(0.1);
   panel->restoreSceneView(0);
   QCOMPARE(display->GetOpacity(), 0.7);
+  // By the scene view node's identifier, as scripts do; an unknown one is
+  // reported and changes nothing.
+  display->SetOpacity(0.1);
+  QVERIFY(QMetaObject::invokeMethod(panel, "restoreSceneView", Q_ARG(QString, QString::fromUtf8(
+    sceneViewsLogic()->GetNthSceneViewNode(0)->GetID()))));
+  QCOMPARE(display->GetOpacity(), 0.7);
+  display->SetOpacity(0.1);
+  QTest::ignoreMessage(QtCriticalMsg, "Failed to restore scene view  \"vtkKSDLSceneViewNode999\"");
+  QVERIFY(QMetaObject::invokeMethod(panel, "restoreSceneView", Q_ARG(QString, QString("vtkKSDLSceneViewNode999"))));
+  QCOMPARE(display->GetOpacity(), 0.1);
+  // The end of a batch of scene changes lists the scene views again.
+  table->setRowCount(0);
+  QVERIFY(QMetaObject::invokeMethod(panel, "onKSDLSceneReset"));
+  QCOMPARE(table->rowCount(), 2);
   // Double-clicking a row restores that row's scene view.
   display->SetOpacity(0.2);
   sceneViewsLogic()->MoveSceneViewDown(0);
@@ -336,7 +373,7 @@ void qTarnelSceneViewsModuleTester::sceneBundleKeepsSceneViews()
     sceneViewsLogic()->RemoveSceneView(0);
   }
   app()->ksdlScene()->Clear();
-  QTableWidget* table = panel->findChild<QTableWidget*>("SceneViewsTable");
+  QTableWidget* table = panel->findChild<QTableWidget*>("SceneViewTableWidget");
   QCOMPARE(table->rowCount(), 0);
 
   QVERIFY(app()->ksdlScene()->ReadFromKSB(bundle.toUtf8().constData(), true));
@@ -390,7 +427,9 @@ void qTarnelSceneViewsModuleTester::saveDataDialogKeepsSceneViews()
   QVERIFY(checked);
   const QStringList files = QDir(dir.path()).entryList(QDir::Files);
   QVERIFY2(files.contains("Kidney view.png"), qPrintable(files.join(", ")));
-  QVERIFY2(files.filter(QRegularExpression("^Kidney view_.*\\.seq\\.ksb$")).size() >= 1, qPrintable(files.join(", ")));
+  // The captured states are kept together in one file.
+  QVERIFY2(files.contains("Kidney view_states.ksb"), qPrintable(files.join(", ")));
+  QCOMPARE(files.size(), 3);
   const QStringList scenes = files.filter(QRegularExpression("\\.ksdl$"));
   QCOMPARE(scenes.size(), 1);
   const QString sceneFile = QDir(dir.path()).filePath(scenes.front());

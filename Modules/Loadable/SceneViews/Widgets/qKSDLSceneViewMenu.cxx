@@ -22,6 +22,7 @@ public:
   vtkWeakPointer<vtkTarnelSceneViewsModuleLogic> Logic;
   vtkWeakPointer<vtkTarnelSceneViewsModuleLogic> ObservedLogic;
   bool ConfirmDeletion = true;
+  QString NoSceneViewText;
 };
 
 //-----------------------------------------------------------------------------
@@ -29,6 +30,8 @@ qKSDLSceneViewMenu::qKSDLSceneViewMenu(QWidget* parent)
   : Superclass(parent)
   , d_ptr(new qKSDLSceneViewMenuPrivate)
 {
+  Q_D(qKSDLSceneViewMenu);
+  d->NoSceneViewText = tr("No scene views");
   connect(this, SIGNAL(aboutToShow()), this, SLOT(updateMenu()));
   this->updateMenu();
 }
@@ -68,6 +71,18 @@ vtkTarnelSceneViewsModuleLogic* qKSDLSceneViewMenu::sceneViewsLogic() const
   return appLogic ? vtkTarnelSceneViewsModuleLogic::SafeDownCast(appLogic->GetModuleLogic("SceneViews")) : nullptr;
 }
 
+QString qKSDLSceneViewMenu::noSceneViewText() const
+{
+  Q_D(const qKSDLSceneViewMenu);
+  return d->NoSceneViewText;
+}
+
+void qKSDLSceneViewMenu::setNoSceneViewText(const QString& text)
+{
+  Q_D(qKSDLSceneViewMenu);
+  d->NoSceneViewText = text;
+}
+
 void qKSDLSceneViewMenu::setConfirmDeletion(bool confirm)
 {
   Q_D(qKSDLSceneViewMenu);
@@ -103,7 +118,7 @@ void qKSDLSceneViewMenu::updateMenu()
   const int count = logic && logic->GetKSDLScene() ? logic->GetNumberOfSceneViews() : 0;
   if (count == 0)
   {
-    QAction* none = this->addAction(tr("No scene views"));
+    QAction* none = this->addAction(d->NoSceneViewText);
     none->setEnabled(false);
     return;
   }
@@ -129,6 +144,11 @@ void qKSDLSceneViewMenu::restoreSceneView(int index)
   {
     qWarning("qKSDLSceneViewMenu::restoreSceneView: no scene views logic");
     return;
+  }
+  // The scene as it was before the restore can be had back with Undo.
+  if (vtkKSDLScene* scene = logic->GetKSDLScene())
+  {
+    scene->SaveStateForUndo();
   }
   logic->RestoreSceneView(index);
   emit this->sceneViewRestored(index);

@@ -20,6 +20,9 @@ class QTARNELSCENEVIEWSMODULEWIDGETS_EXPORT qKSDLSceneViewMenu : public QMenu
 {
   Q_OBJECT
   QVTK_OBJECT
+  /// The text of the one disabled entry of a menu without scene views
+  /// ("No scene views"); a change shows at the next rebuild.
+  Q_PROPERTY(QString NoSceneViewText READ noSceneViewText WRITE setNoSceneViewText)
 public:
   typedef QMenu Superclass;
   explicit qKSDLSceneViewMenu(QWidget* parent = nullptr);
@@ -29,6 +32,9 @@ public:
   /// The logic used: the one set, else the application's "SceneViews" module logic.
   Q_INVOKABLE vtkTarnelSceneViewsModuleLogic* sceneViewsLogic() const;
   void setSceneViewsLogic(vtkTarnelSceneViewsModuleLogic* logic);
+
+  QString noSceneViewText() const;
+  void setNoSceneViewText(const QString& text);
 
   /// When on, the confirmation of Delete is skipped (automated runs).
   void setConfirmDeletion(bool confirm);

@@ -36,6 +36,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QSettings>
@@ -192,8 +193,25 @@ void qTarnelSegmentEditorAbstractEffect::modifySegmentByLabelmap(vtkKSDLSegmenta
   {
     return;
   }
-  d->SegmentEditorLogic->ModifySegmentByLabelmap(segmentationNode, segmentID, modifierLabelmap,
-    static_cast<int>(modificationMode), modificationExtent, this->perSegment(), bypassMasking);
+  if (d->SegmentEditorLogic->ModifySegmentByLabelmap(segmentationNode, segmentID, modifierLabelmap,
+        static_cast<int>(modificationMode), modificationExtent, this->perSegment(), bypassMasking))
+  {
+    return;
+  }
+  // The edit did not happen: the user is told, not only the log.
+  const QString reason = QString::fromStdString(d->SegmentEditorLogic->GetLastModificationError());
+  qWarning() << Q_FUNC_INFO << ": the segment was not changed:" << reason;
+  qTarnelApplication* application = qTarnelApplication::application();
+  if (!application)
+  {
+    return;
+  }
+  QMessageBox* box = new QMessageBox(QMessageBox::Warning, tr("Segment not changed"),
+    tr("The %1 effect could not change the segment: %2.").arg(this->name(), reason), QMessageBox::Ok,
+    application->mainWindow());
+  box->setObjectName("SegmentNotChangedMessage");
+  qTarnelApplication::runModal(box);
+  delete box;
 }
 
 //----------------------------------------------------------------------------

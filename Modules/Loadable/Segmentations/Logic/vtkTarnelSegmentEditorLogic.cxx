@@ -489,19 +489,26 @@ vtkKSDLSegmentEditorNode* vtkTarnelSegmentEditorLogic::GetSegmentEditorNode()
 //----------------------------------------------------------------------------
 bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode,
   const char* segmentID, vtkOrientedImageData* modifierLabelmap, int modificationMode,
-  const int modificationExtent[6], bool vtkNotUsed(isPerSegment), bool bypassMasking)
+  const int modificationExtent[6], bool isPerSegment, bool bypassMasking)
 {
+  this->LastModificationError.clear();
   vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
-  if (!segmentation || !HasVoxels(modifierLabelmap))
+  if (!segmentation)
   {
-    vtkErrorMacro("ModifySegmentByLabelmap: invalid segmentation or modifier labelmap");
-    return false;
+    return this->ModificationFailed("there is no segmentation to edit");
+  }
+  if (!HasVoxels(modifierLabelmap))
+  {
+    return this->ModificationFailed("the edit has no voxels (no modifier labelmap)");
+  }
+  if (modificationMode < ModificationModeSet || modificationMode > ModificationModeRemoveAll)
+  {
+    return this->ModificationFailed("unknown modification mode " + std::to_string(modificationMode));
   }
   vtkSegment* segment = segmentID && *segmentID ? segmentation->GetSegment(segmentID) : nullptr;
   if (!segment && modificationMode != ModificationModeRemoveAll)
   {
-    vtkErrorMacro("ModifySegmentByLabelmap: segment " << (segmentID ? segmentID : "") << " not found");
-    return false;
+    return this->ModificationFailed(std::string("segment \"") + (segmentID ? segmentID : "") + "\" not found");
   }
 
   // Region of the modifier (in its own index space) that may change.
@@ -519,7 +526,7 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
   vtkKSDLSegmentEditorNode* editorNode = this->SegmentEditorNode;
   vtkTarnelSegmentEditorLogicEditableArea area;
   const bool masked = !bypassMasking &&
-    ComputeEditableArea(editorNode, segmentationNode, segment, modifierLabelmap, modifierRegion, area);
+    ComputeEditableArea(editorNode, segmentationNode, isPerSegment ? segment : nullptr, modifierLabelmap, modifierRegion, area);
   // Bypassing the masking leaves the other segments alone as well.
   const int overwriteMode = bypassMasking ? vtkKSDLSegmentEditorNode::OverwriteNone
     : editorNode                          ? editorNode->GetOverwriteMode()
@@ -592,8 +599,7 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
       });
       break;
     default:
-      vtkErrorMacro("ModifySegmentByLabelmap: unknown modification mode " << modificationMode);
-      return false;
+      break;
   }
 
   if (adds)
@@ -615,6 +621,14 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
   }
   segment->Modified();
   return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentEditorLogic::ModificationFailed(const std::string& reason)
+{
+  this->LastModificationError = reason;
+  vtkErrorMacro("ModifySegmentByLabelmap: " << reason);
+  return false;
 }
 
 //----------------------------------------------------------------------------

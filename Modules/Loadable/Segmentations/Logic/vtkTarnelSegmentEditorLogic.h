@@ -134,6 +134,10 @@ public:
   /// source representation.
   void ToggleSegmentationSurfaceRepresentation(bool isSurfaceRepresentationOn);
 
+  /// Why the last ModifySegmentByLabelmap failed; empty after one that
+  /// succeeded.
+  std::string GetLastModificationError() { return this->LastModificationError; }
+
   vtkOrientedImageData* GetAlignedSourceVolume() { return this->AlignedSourceVolume; }
   vtkOrientedImageData* GetModifierLabelmap() { return this->ModifierLabelmap; }
   vtkOrientedImageData* GetMaskLabelmap() { return this->MaskLabelmap; }
@@ -155,6 +159,16 @@ public:
   /// intensity mask is on, voxels whose source volume value lies within the
   /// intensity range (ends included). With \a bypassMasking the other
   /// segments keep their voxels too (the segment may overlap them).
+  ///
+  /// \a isPerSegment tells whether the edit is of one segment (the effect
+  /// works on the selected segment): the masking by segments then leaves
+  /// the edited segment's own voxels editable. An edit that is part of a
+  /// result for the whole segmentation (an effect that is not per segment,
+  /// such as growing all segments from seeds) is bounded by every segment the
+  /// mask names, the edited one included, so that what is already drawn stays.
+  ///
+  /// On a failure GetLastModificationError() says why (it is empty after a
+  /// call that succeeded).
   bool ModifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode, const char* segmentID,
     vtkOrientedImageData* modifierLabelmap, int modificationMode, const int modificationExtent[6],
     bool isPerSegment, bool bypassMasking);
@@ -228,6 +242,7 @@ protected:
   vtkWeakPointer<vtkKSDLScene> Scene;
   bool Verbose = false;
   std::string DefaultTerminologyEntry;
+  std::string LastModificationError;
   vtkSmartPointer<vtkOrientedImageData> AlignedSourceVolume;
   vtkSmartPointer<vtkOrientedImageData> ModifierLabelmap;
   vtkSmartPointer<vtkOrientedImageData> MaskLabelmap;
@@ -250,6 +265,9 @@ protected:
   /// Makes ReferenceGeometryImage the grid \a geometry of the edited
   /// segmentation, unless it is that grid already.
   bool SetReferenceGeometry(const std::string& geometry);
+  /// Keeps \a reason as the last modification error, logs it and returns
+  /// false.
+  bool ModificationFailed(const std::string& reason);
 
 private:
   vtkTarnelSegmentEditorLogic(const vtkTarnelSegmentEditorLogic&) = delete;

@@ -4,6 +4,7 @@
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSequenceNode.h>
 
+#include <vtkCommand.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkSmartPointer.h>
@@ -68,6 +69,14 @@ int vtkKSDLSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   if (!itemScene->ReadFromKSB(fullName.c_str(), true, this->UserMessages))
   {
     this->UserMessages->AddError("Cannot read sequence bundle " + fullName + ".");
+    return 0;
+  }
+  // An item whose data could not be read (missing, damaged, or refused for
+  // lying outside the bundle) would be an empty frame: the sequence is not
+  // loaded without all of its items.
+  if (this->UserMessages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0)
+  {
+    this->UserMessages->AddError("Cannot read sequence bundle " + fullName + ": the data of an item could not be read.");
     return 0;
   }
   struct Entry

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -156,43 +157,6 @@ void PlaceTypedComponents(
     {
       target[places[c]] = source[c];
     }
-  }
-}
-
-template <typename T>
-void TakeTypedComponents(const T* source, T* target, vtkIdType tuples, int components, const std::vector<int>& taken)
-{
-  const size_t count = taken.size();
-  for (vtkIdType i = 0; i < tuples; ++i, source += components, target += count)
-  {
-    for (size_t c = 0; c < count; ++c)
-    {
-      target[c] = source[taken[c]];
-    }
-  }
-}
-
-/// Copies the values \a taken of each voxel of \a from, in that order, into
-/// the voxels of \a to.
-bool TakeComponents(vtkDataArray* from, vtkDataArray* to, const std::vector<int>& taken)
-{
-  const vtkIdType tuples = to->GetNumberOfTuples();
-  const int components = from->GetNumberOfComponents();
-  const void* source = from->GetVoidPointer(0);
-  void* target = to->GetVoidPointer(0);
-  switch (from->GetDataTypeSize())
-  {
-#define TARNEL_TAKE_CASE(size, type)                                                                                   \
-  case size:                                                                                                           \
-    TakeTypedComponents(static_cast<const type*>(source), static_cast<type*>(target), tuples, components, taken);     \
-    return true;
-    TARNEL_TAKE_CASE(1, uint8_t)
-    TARNEL_TAKE_CASE(2, uint16_t)
-    TARNEL_TAKE_CASE(4, uint32_t)
-    TARNEL_TAKE_CASE(8, uint64_t)
-#undef TARNEL_TAKE_CASE
-    default:
-      return false;
   }
 }
 
@@ -369,35 +333,27 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
       itemAxis = 0;
     }
   }
-  reader->Update();
-  vtkImageData* image = reader->GetOutput();
-  vtkDataArray* scalars = image && image->GetPointData() ? image->GetPointData()->GetScalars() : nullptr;
-  if (!scalars)
-  {
-    scalars = image && image->GetPointData() ? image->GetPointData()->GetArray(0) : nullptr;
-  }
-  if (!scalars || strlen(reader->GetErrorString()) > 0)
-  {
-    this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": " + reader->GetErrorString());
-    return 0;
-  }
   const std::vector<std::string> sizes = SplitWords(field("sizes"));
   const int items = static_cast<int>(sizes.size()) == dimension ? atoi(sizes[itemAxis].c_str()) : 0;
   const int itemComponents =
     componentAxis >= 0 && static_cast<int>(sizes.size()) == dimension ? atoi(sizes[componentAxis].c_str()) : 1;
-  if (items < 1 || itemComponents < 1 || static_cast<long long>(items) * itemComponents != scalars->GetNumberOfComponents())
+  const std::vector<int> nonSpatial = reader->GetNonSpatialAxes();
+  if (items < 1 || itemComponents < 1 || std::find(nonSpatial.begin(), nonSpatial.end(), itemAxis) == nonSpatial.end())
   {
     this->UserMessages->AddError("Cannot read volume sequence " + fullName +
-                                 ": the item axis does not match the data (" +
-                                 std::to_string(scalars->GetNumberOfComponents()) + " values a voxel).");
+                                 ": the item axis does not match the data (axis " + std::to_string(itemAxis) +
+                                 " is not among the non-spatial axes of the file).");
     return 0;
   }
-  // Where value v of item i is among the voxel's values: the reader puts the
-  // axis stored first fastest.
-  const bool itemAxisFirst = componentAxis < 0 || itemAxis < componentAxis;
-  auto valueOf = [&](int item, int component) {
-    return itemAxisFirst ? item + items * component : component + itemComponents * item;
-  };
+  // Each item's voxels are read straight into an array of its own, which its
+  // volume then takes over: the series is held once.
+  std::vector<vtkSmartPointer<vtkDataArray>> frameScalars;
+  if (!reader->ReadFrames(itemAxis, frameScalars) || static_cast<int>(frameScalars.size()) != items ||
+      frameScalars.front()->GetNumberOfComponents() != itemComponents)
+  {
+    this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": " + reader->GetErrorString());
+    return 0;
+  }
 
   // One value an item listed under a key, or none (with a warning when the key
   // lists another number of values).
@@ -472,28 +428,15 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     sequence->SetIndexUnit(indexUnit.c_str());
   }
   int dims[3];
-  image->GetDimensions(dims);
-  const vtkIdType tuples = image->GetNumberOfPoints();
+  reader->GetDimensions(dims);
   for (int item = 0; item < items; ++item)
   {
     vtkNew<vtkImageData> frame;
     frame->SetDimensions(dims);
-    vtkSmartPointer<vtkDataArray> frameScalars = vtkSmartPointer<vtkDataArray>::Take(scalars->NewInstance());
-    frameScalars->SetNumberOfComponents(itemComponents);
-    frameScalars->SetNumberOfTuples(tuples);
-    frameScalars->SetName("ImageScalars");
-    std::vector<int> taken(itemComponents);
-    for (int component = 0; component < itemComponents; ++component)
-    {
-      taken[component] = valueOf(item, component);
-    }
-    if (!TakeComponents(scalars, frameScalars, taken))
-    {
-      sequence->EndModify(wasModifying);
-      this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": unsupported scalar type.");
-      return 0;
-    }
-    frame->GetPointData()->SetScalars(frameScalars);
+    frameScalars[item]->SetName("ImageScalars");
+    frame->GetPointData()->SetScalars(frameScalars[item]);
+    // The volume holds the frame's voxels from here on.
+    frameScalars[item] = nullptr;
     vtkSmartPointer<vtkKSDLVolumeNode> volume;
     if (labelMap)
     {
@@ -513,6 +456,7 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     volume->SetAndObserveImageData(frame);
     if (!sequence->SetDataNodeAtValue(volume, values[item], false))
     {
+      sequence->RemoveAllDataNodes();
       sequence->EndModify(wasModifying);
       this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": index value \"" + values[item] +
                                    "\" is not valid or given twice.");

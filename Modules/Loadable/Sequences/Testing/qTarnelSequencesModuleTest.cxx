@@ -471,11 +471,41 @@ void qTarnelSequencesModuleTester::panelListsTheSynchronizedSequences()
   QVERIFY(record);
   record->setChecked(true);
   QVERIFY(browser->GetRecording(browser->GetMasterSequenceNode()));
+
   // Leaving and coming back: the panel still follows the browser.
   panel->exit();
   panel->enter();
   browser->SetRecording(browser->GetMasterSequenceNode(), false);
   QVERIFY(!record->isChecked());
+  // The proxy can be removed from the scene through its selector, which
+  // also lists hidden nodes.
+  QVERIFY(proxySelector->removeEnabled());
+  QVERIFY(proxySelector->showHidden());
+  QVERIFY(!proxySelector->addEnabled());
+  // The master's row is "M", the others' their place in the list; each
+  // switch says what it does.
+  panel->findChild<QPushButton*>("pushButton_AddSequenceNode")->click();
+  QCOMPARE(table->rowCount(), 2);
+  QCOMPARE(table->verticalHeaderItem(0)->text(), QString("M"));
+  QCOMPARE(table->verticalHeaderItem(0)->toolTip(), QString("Master sequence"));
+  QCOMPARE(table->verticalHeaderItem(1)->text(), QString("1"));
+  QCOMPARE(table->verticalHeaderItem(1)->toolTip(), QString("Synchronized sequence"));
+  const QStringList tips = { "Include this node in synchronized playback", "Include this node in synchronized recording",
+    "Overwrite the associated node's name during playback", "Save changes to the node into the sequence" };
+  for (int row = 0; row < 2; ++row)
+  {
+    for (int column = 2; column < 6; ++column)
+    {
+      QCheckBox* box = qobject_cast<QCheckBox*>(table->cellWidget(row, column));
+      QVERIFY(box);
+      QCOMPARE(box->toolTip(), tips[column - 2]);
+    }
+  }
+  std::vector<vtkKSDLSequenceNode*> synchronized;
+  browser->GetSynchronizedSequenceNodes(synchronized, false);
+  QCOMPARE(synchronized.size(), size_t(1));
+  browser->RemoveSynchronizedSequenceNode(synchronized[0]->GetID());
+  QCOMPARE(table->rowCount(), 1);
   panel->exit();
 }
 

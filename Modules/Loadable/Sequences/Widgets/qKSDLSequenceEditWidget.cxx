@@ -29,8 +29,14 @@ class qKSDLSequenceEditWidgetPrivate
 public:
   void setupUi(qKSDLSequenceEditWidget* widget);
   bool isDataNodeCandidate(vtkKSDLNode* node) const;
+  void addNodeToCandidateNodes(vtkKSDLNode* node);
+  bool candidateSectionShown() const { return this->ExpandButton_DataNodes->isChecked(); }
 
   vtkWeakPointer<vtkKSDLSequenceNode> SequenceNode;
+  /// The data node class the candidate list was built for (empty: any).
+  QString CandidateClassName;
+  /// The candidate list is to be rebuilt at the next chance.
+  bool CandidatesStale = true;
   QLineEdit* LineEdit_IndexName = nullptr;
   QLineEdit* LineEdit_IndexUnit = nullptr;
   QComboBox* ComboBox_IndexType = nullptr;
@@ -170,6 +176,14 @@ bool qKSDLSequenceEditWidgetPrivate::isDataNodeCandidate(vtkKSDLNode* node) cons
 }
 
 //-----------------------------------------------------------------------------
+void qKSDLSequenceEditWidgetPrivate::addNodeToCandidateNodes(vtkKSDLNode* node)
+{
+  QListWidgetItem* item = new QListWidgetItem(QString::fromUtf8(node->GetName() ? node->GetName() : node->GetID()));
+  item->setData(Qt::UserRole, QString::fromUtf8(node->GetID()));
+  this->ListWidget_CandidateNodes->addItem(item);
+}
+
+//-----------------------------------------------------------------------------
 qKSDLSequenceEditWidget::qKSDLSequenceEditWidget(QWidget* parent)
   : Superclass(parent)
   , d_ptr(new qKSDLSequenceEditWidgetPrivate)
@@ -198,12 +212,15 @@ void qKSDLSequenceEditWidget::setKSDLScene(vtkKSDLScene* scene)
   vtkKSDLScene* previous = this->ksdlScene();
   this->Superclass::setKSDLScene(scene);
   // Reconnect, so that setting the scene again never doubles the candidates.
-  this->qvtkReconnect(previous, scene, vtkKSDLScene::NodeAddedEvent, this, SLOT(updateCandidateNodesWidgetFromKSDL()));
-  this->qvtkReconnect(previous, scene, vtkKSDLScene::NodeRemovedEvent, this, SLOT(updateCandidateNodesWidgetFromKSDL()));
-  this->qvtkReconnect(previous, scene, vtkKSDLScene::EndImportEvent, this, SLOT(updateCandidateNodesWidgetFromKSDL()));
-  this->qvtkReconnect(previous, scene, vtkKSDLScene::EndCloseEvent, this, SLOT(updateCandidateNodesWidgetFromKSDL()));
+  this->qvtkReconnect(previous, scene, vtkKSDLScene::NodeAddedEvent, this, SLOT(onNodeAddedEvent(vtkObject*, vtkObject*)));
+  this->qvtkReconnect(
+    previous, scene, vtkKSDLScene::NodeRemovedEvent, this, SLOT(onNodeRemovedEvent(vtkObject*, vtkObject*)));
+  this->qvtkReconnect(previous, scene, vtkKSDLScene::EndImportEvent, this, SLOT(onKSDLSceneEndImportEvent()));
+  this->qvtkReconnect(previous, scene, vtkKSDLScene::EndBatchProcessEvent, this, SLOT(onKSDLSceneEndBatchProcessEvent()));
+  this->qvtkReconnect(previous, scene, vtkKSDLScene::EndCloseEvent, this, SLOT(onKSDLSceneEndCloseEvent()));
+  this->qvtkReconnect(previous, scene, vtkKSDLScene::EndRestoreEvent, this, SLOT(onKSDLSceneEndRestoreEvent()));
   this->updateWidgetFromKSDL();
-  this->updateCandidateNodesWidgetFromKSDL();
+  this->updateCandidateNodesWidgetFromKSDL(true);
 }
 
 vtkKSDLSequenceNode* qKSDLSequenceEditWidget::ksdlSequenceNode() const
@@ -220,7 +237,11 @@ void qKSDLSequenceEditWidget::setKSDLSequenceNode(vtkKSDLNode* sequenceNode)
 void qKSDLSequenceEditWidget::setKSDLSequenceNode(vtkKSDLSequenceNode* sequenceNode)
 {
   Q_D(qKSDLSequenceEditWidget);
-  this->qvtkReconnect(d->SequenceNode, sequenceNode, vtkCommand::ModifiedEvent, this, SLOT(updateWidgetFromKSDL()));
+  if (d->SequenceNode == sequenceNode)
+  {
+    return;
+  }
+  this->qvtkReconnect(d->SequenceNode, sequenceNode, vtkCommand::ModifiedEvent, this, SLOT(onSequenceNodeModified()));
   d->SequenceNode = sequenceNode;
   this->updateWidgetFromKSDL();
   this->updateCandidateNodesWidgetFromKSDL();
@@ -296,22 +317,31 @@ void qKSDLSequenceEditWidget::updateWidgetFromKSDL()
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLSequenceEditWidget::updateCandidateNodesWidgetFromKSDL()
+void qKSDLSequenceEditWidget::updateCandidateNodesWidgetFromKSDL(bool forceUpdate)
 {
   Q_D(qKSDLSequenceEditWidget);
-  if (!d->GroupBox_CandidateNodes->isVisible() && !d->ExpandButton_DataNodes->isChecked())
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (!d->SequenceNode || !scene || !d->candidateSectionShown())
+  {
+    d->ListWidget_CandidateNodes->clear();
+    d->CandidateClassName.clear();
+    d->CandidatesStale = true;
+    return;
+  }
+  const QString dataClass = QString::fromStdString(d->SequenceNode->GetDataNodeClassName());
+  if (dataClass != d->CandidateClassName)
+  {
+    d->CandidatesStale = true;
+  }
+  if (!forceUpdate && !d->CandidatesStale)
   {
     return;
   }
+  d->CandidateClassName = dataClass;
   const QString current = d->ListWidget_CandidateNodes->currentItem()
     ? d->ListWidget_CandidateNodes->currentItem()->data(Qt::UserRole).toString()
     : QString();
   d->ListWidget_CandidateNodes->clear();
-  vtkKSDLScene* scene = this->ksdlScene();
-  if (!scene)
-  {
-    return;
-  }
   std::vector<vtkKSDLNode*> nodes;
   scene->GetNodesByClass("vtkKSDLNode", nodes);
   for (vtkKSDLNode* node : nodes)
@@ -320,13 +350,91 @@ void qKSDLSequenceEditWidget::updateCandidateNodesWidgetFromKSDL()
     {
       continue;
     }
-    QListWidgetItem* item = new QListWidgetItem(QString::fromUtf8(node->GetName() ? node->GetName() : node->GetID()));
-    item->setData(Qt::UserRole, QString::fromUtf8(node->GetID()));
-    d->ListWidget_CandidateNodes->addItem(item);
-    if (item->data(Qt::UserRole).toString() == current)
+    d->addNodeToCandidateNodes(node);
+    if (QString::fromUtf8(node->GetID()) == current)
     {
-      d->ListWidget_CandidateNodes->setCurrentItem(item);
+      d->ListWidget_CandidateNodes->setCurrentRow(d->ListWidget_CandidateNodes->count() - 1);
     }
+  }
+  d->CandidatesStale = false;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSequenceEditWidget::onSequenceNodeModified()
+{
+  this->updateWidgetFromKSDL();
+  this->updateCandidateNodesWidgetFromKSDL();
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSequenceEditWidget::onNodeAddedEvent(vtkObject* scene, vtkObject* node)
+{
+  Q_D(qKSDLSequenceEditWidget);
+  vtkKSDLScene* ksdlScene = vtkKSDLScene::SafeDownCast(scene);
+  if (!ksdlScene || ksdlScene->IsBatchProcessing() || !d->candidateSectionShown() || d->CandidatesStale)
+  {
+    d->CandidatesStale = true;
+    return;
+  }
+  vtkKSDLNode* added = vtkKSDLNode::SafeDownCast(node);
+  if (added && added->GetID() && d->isDataNodeCandidate(added))
+  {
+    d->addNodeToCandidateNodes(added);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSequenceEditWidget::onNodeRemovedEvent(vtkObject* scene, vtkObject* node)
+{
+  Q_D(qKSDLSequenceEditWidget);
+  vtkKSDLScene* ksdlScene = vtkKSDLScene::SafeDownCast(scene);
+  if (!ksdlScene || ksdlScene->IsBatchProcessing() || !d->candidateSectionShown() || d->CandidatesStale)
+  {
+    d->CandidatesStale = true;
+    return;
+  }
+  vtkKSDLNode* removed = vtkKSDLNode::SafeDownCast(node);
+  if (!removed || !removed->GetID())
+  {
+    return;
+  }
+  const QString id = QString::fromUtf8(removed->GetID());
+  for (int row = 0; row < d->ListWidget_CandidateNodes->count(); ++row)
+  {
+    if (d->ListWidget_CandidateNodes->item(row)->data(Qt::UserRole).toString() == id)
+    {
+      delete d->ListWidget_CandidateNodes->takeItem(row);
+      break;
+    }
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSequenceEditWidget::onKSDLSceneEndImportEvent()
+{
+  this->updateCandidateNodesWidgetFromKSDL(true);
+}
+
+void qKSDLSequenceEditWidget::onKSDLSceneEndRestoreEvent()
+{
+  this->updateCandidateNodesWidgetFromKSDL(true);
+}
+
+void qKSDLSequenceEditWidget::onKSDLSceneEndBatchProcessEvent()
+{
+  if (this->ksdlScene())
+  {
+    this->updateCandidateNodesWidgetFromKSDL(true);
+  }
+}
+
+void qKSDLSequenceEditWidget::onKSDLSceneEndCloseEvent()
+{
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (scene && !scene->IsBatchProcessing())
+  {
+    this->updateCandidateNodesWidgetFromKSDL(true);
+    this->updateWidgetFromKSDL();
   }
 }
 

@@ -40,7 +40,20 @@ public slots:
 
 protected slots:
   void updateWidgetFromKSDL();
-  void updateCandidateNodesWidgetFromKSDL();
+  /// Rebuilds the candidate list when it is stale, the sequence's data node
+  /// class changed or \a forceUpdate is set (only while the candidate
+  /// section is shown; a hidden section keeps an empty, stale list).
+  void updateCandidateNodesWidgetFromKSDL(bool forceUpdate = false);
+  void onSequenceNodeModified();
+  /// A node added or removed outside a batch of scene changes patches the
+  /// list; during a batch the list is only marked stale and rebuilt once
+  /// when the batch ends.
+  void onNodeAddedEvent(vtkObject* scene, vtkObject* node);
+  void onNodeRemovedEvent(vtkObject* scene, vtkObject* node);
+  void onKSDLSceneEndImportEvent();
+  void onKSDLSceneEndRestoreEvent();
+  void onKSDLSceneEndBatchProcessEvent();
+  void onKSDLSceneEndCloseEvent();
   /// Adds the selected candidate node as a new item; returns the index value used.
   QString onAddCurrentCandidateNode();
   void onAddDataNodeButtonClicked();

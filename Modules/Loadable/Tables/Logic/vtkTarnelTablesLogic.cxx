@@ -20,9 +20,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 vtkStandardNewMacro(vtkTarnelTablesLogic);
 
@@ -166,33 +170,88 @@ bool vtkTarnelTablesLogic::ReadDatabaseTable(
     return false;
   }
   const int columns = sqlite3_column_count(query.Handle);
-  // Every cell first as its storage class and text; the column types follow
-  // from what the column holds.
-  struct Cell
+  // Every cell first as its storage class and text, column by column; the
+  // column types follow from what a column holds. The cells and the text
+  // they hold are bounded as a table file's are: each value is measured
+  // before it is taken (a blob of zeros is not made by measuring it). The
+  // database's own limit on a value (a value computed by the query, too) is
+  // left as it is: lowered, some of its functions give a shorter result
+  // instead of an error.
+  struct ColumnCells
   {
-    int Type;
-    std::string Text;
-    double Real;
-    long long Integer;
+    std::vector<unsigned char> Types;
+    std::vector<long long> Numbers; // integers, or the bits of reals
+    vtkKSDLTableStorageNode::CellTexts Texts;
   };
-  std::vector<std::vector<Cell>> cells(static_cast<size_t>(columns));
+  std::vector<ColumnCells> cells(static_cast<size_t>(columns));
+  const long long maximumCells = vtkKSDLTableStorageNode::MaximumNumberOfCells;
+  const long long maximumBytes = vtkKSDLTableStorageNode::MaximumFileSize;
+  const long long maximumCell = vtkKSDLTableStorageNode::MaximumCellSize;
+  auto tooLarge = [&](const std::string& what) {
+    error = "The table \"" + tableName + "\" of " + fileName + " is too large to read: " + what + ".";
+    return false;
+  };
+  long long cellCount = 0;
+  long long bytes = 0;
   int status = SQLITE_ROW;
-  while ((status = sqlite3_step(query.Handle)) == SQLITE_ROW)
+  while (true)
   {
+    status = sqlite3_step(query.Handle);
+    if (status != SQLITE_ROW)
+    {
+      break;
+    }
+    cellCount += columns;
+    if (cellCount > maximumCells)
+    {
+      return tooLarge("it holds more than " + std::to_string(maximumCells) + " cells");
+    }
     for (int c = 0; c < columns; ++c)
     {
-      Cell cell;
-      cell.Type = sqlite3_column_type(query.Handle, c);
-      cell.Integer = cell.Type == SQLITE_INTEGER ? sqlite3_column_int64(query.Handle, c) : 0;
-      cell.Real = cell.Type == SQLITE_FLOAT || cell.Type == SQLITE_INTEGER ? sqlite3_column_double(query.Handle, c) : 0.0;
-      if (cell.Type != SQLITE_NULL)
+      ColumnCells& column = cells[static_cast<size_t>(c)];
+      const int type = sqlite3_column_type(query.Handle, c);
+      long long number = 0;
+      if (type == SQLITE_INTEGER)
       {
-        const unsigned char* text = sqlite3_column_text(query.Handle, c);
-        const int bytes = sqlite3_column_bytes(query.Handle, c);
-        cell.Text.assign(text ? reinterpret_cast<const char*>(text) : "", text ? static_cast<size_t>(bytes) : 0);
+        number = sqlite3_column_int64(query.Handle, c);
       }
-      cells[static_cast<size_t>(c)].push_back(std::move(cell));
+      else if (type == SQLITE_FLOAT)
+      {
+        const double real = sqlite3_column_double(query.Handle, c);
+        std::memcpy(&number, &real, sizeof(number));
+      }
+      if (type != SQLITE_NULL)
+      {
+        // The size first: a blob of zeros is not made until it is taken.
+        const long long size = sqlite3_column_bytes(query.Handle, c);
+        if (size > maximumCell)
+        {
+          return tooLarge("a cell holds more than " + std::to_string(maximumCell) + " bytes");
+        }
+        if (size > maximumBytes - bytes)
+        {
+          return tooLarge("its cells hold more than " + std::to_string(maximumBytes) + " bytes");
+        }
+        const unsigned char* text = sqlite3_column_text(query.Handle, c);
+        const int taken = sqlite3_column_bytes(query.Handle, c);
+        if (taken > maximumBytes - bytes)
+        {
+          return tooLarge("its cells hold more than " + std::to_string(maximumBytes) + " bytes");
+        }
+        column.Texts.Append(text ? reinterpret_cast<const char*>(text) : "", text ? static_cast<size_t>(taken) : 0);
+        bytes += text ? taken : 0;
+      }
+      else
+      {
+        column.Texts.Append("", 0);
+      }
+      column.Types.push_back(static_cast<unsigned char>(type));
+      column.Numbers.push_back(number);
     }
+  }
+  if (status == SQLITE_TOOBIG || sqlite3_errcode(db.Handle) == SQLITE_TOOBIG)
+  {
+    return tooLarge(std::string("a value is larger than the database allows: ") + sqlite3_errmsg(db.Handle));
   }
   if (status != SQLITE_DONE)
   {
@@ -200,35 +259,47 @@ bool vtkTarnelTablesLogic::ReadDatabaseTable(
     return false;
   }
 
-  vtkNew<vtkTable> result;
+  std::vector<vtkSmartPointer<vtkAbstractArray>> arrays;
+  arrays.reserve(static_cast<size_t>(columns));
   for (int c = 0; c < columns; ++c)
   {
-    const std::vector<Cell>& column = cells[static_cast<size_t>(c)];
+    ColumnCells& column = cells[static_cast<size_t>(c)];
     bool anyReal = false, anyText = false, anyNull = false, anyValue = false, fitsInt = true;
-    for (const Cell& cell : column)
+    for (size_t r = 0; r < column.Types.size(); ++r)
     {
-      switch (cell.Type)
+      switch (column.Types[r])
       {
         case SQLITE_INTEGER:
           anyValue = true;
-          fitsInt = fitsInt && cell.Integer >= std::numeric_limits<int>::min() &&
-                    cell.Integer <= std::numeric_limits<int>::max();
+          fitsInt = fitsInt && column.Numbers[r] >= std::numeric_limits<int>::min() &&
+                    column.Numbers[r] <= std::numeric_limits<int>::max();
           break;
         case SQLITE_FLOAT: anyValue = anyReal = true; break;
         case SQLITE_NULL: anyNull = true; break;
         default: anyValue = anyText = true; break;
       }
     }
+    auto realOf = [&column](size_t r) {
+      if (column.Types[r] == SQLITE_INTEGER)
+      {
+        return static_cast<double>(column.Numbers[r]);
+      }
+      double real = 0.0;
+      std::memcpy(&real, &column.Numbers[r], sizeof(real));
+      return real;
+    };
     const char* name = sqlite3_column_name(query.Handle, c);
     vtkSmartPointer<vtkAbstractArray> array;
-    const vtkIdType rows = static_cast<vtkIdType>(column.size());
+    const vtkIdType rows = static_cast<vtkIdType>(column.Types.size());
     if (anyText || !anyValue)
     {
       vtkNew<vtkStringArray> strings;
       strings->SetNumberOfValues(rows);
+      std::string text;
       for (vtkIdType r = 0; r < rows; ++r)
       {
-        strings->SetValue(r, column[static_cast<size_t>(r)].Text);
+        column.Texts.Get(static_cast<size_t>(r), text);
+        strings->SetValue(r, text);
       }
       array = strings;
     }
@@ -238,8 +309,8 @@ bool vtkTarnelTablesLogic::ReadDatabaseTable(
       reals->SetNumberOfValues(rows);
       for (vtkIdType r = 0; r < rows; ++r)
       {
-        const Cell& cell = column[static_cast<size_t>(r)];
-        reals->SetValue(r, cell.Type == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : cell.Real);
+        const size_t i = static_cast<size_t>(r);
+        reals->SetValue(r, column.Types[i] == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : realOf(i));
       }
       array = reals;
     }
@@ -249,7 +320,7 @@ bool vtkTarnelTablesLogic::ReadDatabaseTable(
       integers->SetNumberOfValues(rows);
       for (vtkIdType r = 0; r < rows; ++r)
       {
-        integers->SetValue(r, static_cast<int>(column[static_cast<size_t>(r)].Integer));
+        integers->SetValue(r, static_cast<int>(column.Numbers[static_cast<size_t>(r)]));
       }
       array = integers;
     }
@@ -259,19 +330,51 @@ bool vtkTarnelTablesLogic::ReadDatabaseTable(
       integers->SetNumberOfValues(rows);
       for (vtkIdType r = 0; r < rows; ++r)
       {
-        integers->SetValue(r, column[static_cast<size_t>(r)].Integer);
+        integers->SetValue(r, column.Numbers[static_cast<size_t>(r)]);
       }
       array = integers;
     }
     array->SetName(name ? name : ("Column " + std::to_string(c + 1)).c_str());
-    result->AddColumn(array);
+    // Each column's cells go once its array is made.
+    column = ColumnCells();
+    arrays.push_back(array);
   }
-  table->DeepCopy(result);
+  vtkNew<vtkTable> result;
+  vtkKSDLTableNode::AppendColumns(result, arrays);
+  table->ShallowCopy(result);
   return true;
 }
 
 //----------------------------------------------------------------------------
 vtkKSDLTableNode* vtkTarnelTablesLogic::AddTable(const char* fileName, const char* name, bool findSchema,
+  const char* password, vtkKSDLMessageCollection* userMessages)
+{
+  // Nothing is added to the scene before the whole table is read: a failure
+  // of memory on the way adds nothing either.
+  try
+  {
+    return this->ReadTable(fileName, name, findSchema, password, userMessages);
+  }
+  catch (const std::bad_alloc&)
+  {
+    if (userMessages)
+    {
+      userMessages->AddError(std::string("Not enough memory to read the table ") + (fileName ? fileName : "") + ".");
+    }
+  }
+  catch (const std::exception& exception)
+  {
+    if (userMessages)
+    {
+      userMessages->AddError(
+        std::string("Cannot read the table ") + (fileName ? fileName : "") + ": " + exception.what() + ".");
+    }
+  }
+  return nullptr;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLTableNode* vtkTarnelTablesLogic::ReadTable(const char* fileName, const char* name, bool findSchema,
   const char* password, vtkKSDLMessageCollection* userMessages)
 {
   auto fail = [userMessages](const std::string& message) -> vtkKSDLTableNode* {

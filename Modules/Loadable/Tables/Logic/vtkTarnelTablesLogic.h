@@ -42,7 +42,10 @@ public:
   /// Reads the table \a tableName of an SQLite database file into \a table:
   /// integer columns as "int" (or "long long" when a value does not fit),
   /// real or mixed numeric columns as "double" (missing values NaN), any
-  /// other as "string". The name is quoted as an identifier, never run.
+  /// other as "string". The name is quoted as an identifier, never run. A
+  /// table of more cells, more text in a cell or more text in all of them
+  /// than a table file may hold (vtkKSDLTableStorageNode::MaximumNumberOfCells,
+  /// MaximumCellSize, MaximumFileSize) is refused.
   static bool ReadDatabaseTable(const std::string& fileName, const std::string& tableName, vtkTable* table,
     std::string& error);
   /// The identifier \a name quoted for SQL (double quotes, inner ones doubled).
@@ -55,6 +58,10 @@ public:
 protected:
   vtkTarnelTablesLogic();
   ~vtkTarnelTablesLogic() override;
+
+  /// AddTable without its guard.
+  vtkKSDLTableNode* ReadTable(const char* fileName, const char* name, bool findSchema, const char* password,
+    vtkKSDLMessageCollection* userMessages);
 
 private:
   vtkTarnelTablesLogic(const vtkTarnelTablesLogic&) = delete;

@@ -7,7 +7,7 @@
 #include "vtkTarnelTerminologiesDefaultContexts.h"
 
 #include <vtkKSDLColorNode.h>
-#include <vtkKSDLJsonDocument_p.h>
+#include <tarnelJsonValue.h>
 #include <vtkKSDLNode.h>
 #include <vtkKSDLScene.h>
 
@@ -259,7 +259,7 @@ bool readItem(const Json::Value& object, const char* childrenKey, const char* gr
 
 bool parseJson(const std::string& text, Json::Value& root, std::string& error)
 {
-  return vtkKSDLJsonDocument::Parse(text, root, error) && root.isObject();
+  return tarnel::ReadJson(text, root, error) && root.isObject();
 }
 
 bool readContextTree(const std::string& text, const char* nameKey, const char* codesKey, const char* itemsKey,
@@ -272,7 +272,7 @@ bool readContext(const std::string& text, const char* nameKey, const char* codes
                  const char* childrenKey, const char* grandChildrenKey, Context& context, std::string& error)
 {
   std::string walkError;
-  const std::string problem = vtkKSDLJsonDocument::Guard([&]() -> std::string {
+  const std::string problem = tarnel::GuardJson([&]() -> std::string {
     return readContextTree(text, nameKey, codesKey, itemsKey, childrenKey, grandChildrenKey, context, walkError)
       ? std::string()
       : (walkError.empty() ? std::string("not a JSON object") : walkError);

@@ -120,15 +120,6 @@ QByteArray terminologyText(const QByteArray& name, int padding = 0)
                   "recommendedDisplayRGBValue": [241, 214, 145] } ] } ] } })";
 }
 
-QStringList childTexts(QTreeWidgetItem* item)
-{
-  QStringList texts;
-  for (int i = 0; item && i < item->childCount(); ++i)
-  {
-    texts << item->child(i)->text(0);
-  }
-  return texts;
-}
 } // namespace
 
 

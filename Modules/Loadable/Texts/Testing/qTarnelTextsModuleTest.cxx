@@ -60,6 +60,8 @@ private Q_SLOTS:
   void loadKeepsTheFile();
   void loadNamesAreUnique();
   void failedLoadAddsNothing();
+  void textWithZeroBytesIsRefused_data();
+  void textWithZeroBytesIsRefused();
   void editedAndSavedWritesExactly_data();
   void editedAndSavedWritesExactly();
   void widgetWithoutNode();
@@ -335,6 +337,32 @@ void qTarnelTextsModuleTester::failedLoadAddsNothing()
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("did not receive fileName property"));
   QVERIFY(!reader->load(qTarnelIO::IOProperties()));
   QCOMPARE(countNodes("vtkKSDLTextNode"), texts + 1);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTextsModuleTester::textWithZeroBytesIsRefused_data()
+{
+  QTest::addColumn<QByteArray>("content");
+  QByteArray binary("\x89PNG\r\n\x1a\n", 8);
+  binary += QByteArray(4, '\0') + QByteArray(1 << 20, 'x');
+  QTest::newRow("binary file") << binary;
+  QTest::newRow("UTF-16 text") << QByteArray("\xff\xfeh\0e\0l\0l\0o\0", 12);
+}
+
+void qTarnelTextsModuleTester::textWithZeroBytesIsRefused()
+{
+  // A text node's text ends at a zero byte: such a file would be cut short
+  // and reported read. It is refused, and nothing is added.
+  QFETCH(QByteArray, content);
+  const int texts = countNodes("vtkKSDLTextNode");
+  const int storages = countNodes("vtkKSDLTextStorageNode");
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("load: error reading"));
+  QVERIFY(!this->load(this->write("zeros.txt", content), messages));
+  QCOMPARE(countNodes("vtkKSDLTextNode"), texts);
+  QCOMPARE(countNodes("vtkKSDLTextStorageNode"), storages);
+  const QString text = QString::fromStdString(messages->GetAllMessagesAsString());
+  QVERIFY2(text.contains("it holds zero bytes"), qPrintable(text));
 }
 
 //-----------------------------------------------------------------------------

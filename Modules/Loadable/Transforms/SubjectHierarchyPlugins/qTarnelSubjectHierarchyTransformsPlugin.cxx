@@ -2,6 +2,7 @@
 
 #include <vtkTarnelTransformLogic.h>
 
+#include <qTarnelApplication.h>
 #include <qTarnelSubjectHierarchyDefaultPlugin.h>
 #include <qTarnelSubjectHierarchyPluginHandler.h>
 #include <qTarnelSubjectHierarchyPluginLogic.h>
@@ -54,12 +55,11 @@ public:
   QScopedPointer<QMenu> InteractionOptionsMenu;
   QScopedPointer<QAction> InteractionOptionsMenuAction;
   QAction* TransformInteractionAction = nullptr;
+  QAction* EditPropertiesAction = nullptr;
   /// What the latest view menu of a transform was opened with (with its
   /// "NodeID"); emptied by every other menu.
   QVariantMap ViewMenuEventData;
   QActionGroup* TransformGroup = nullptr;
-  /// One entry per transform of the scene, rebuilt when the menu opens.
-  QList<QAction*> TransformEntries;
 };
 
 namespace
@@ -199,6 +199,73 @@ std::vector<vtkSmartPointer<vtkKSDLTransformableNode>> transformableNodesInBranc
   }
   return nodes;
 }
+
+/// The item and its descendants, the item first.
+std::vector<vtkIdType> branchOf(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID)
+{
+  std::vector<vtkIdType> children;
+  shNode->GetItemChildren(itemID, children, true);
+  children.insert(children.begin(), itemID);
+  return children;
+}
+
+/// The parent transform all transformable nodes of the branch of \a itemID
+/// share (null for none); \a commonToBranch is false when two of them
+/// differ. A branch without transformable nodes shares none.
+vtkKSDLTransformNode* appliedTransformToItem(vtkIdType itemID, bool& commonToBranch)
+{
+  commonToBranch = false;
+  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return nullptr;
+  }
+  bool counted = false;
+  vtkKSDLTransformNode* candidate = nullptr;
+  for (vtkIdType item : branchOf(shNode, itemID))
+  {
+    vtkKSDLTransformableNode* node = vtkKSDLTransformableNode::SafeDownCast(shNode->GetItemDataNode(item));
+    if (!node)
+    {
+      continue;
+    }
+    if (!counted)
+    {
+      candidate = node->GetParentTransformNode();
+      counted = true;
+    }
+    else if (node->GetParentTransformNode() != candidate)
+    {
+      return candidate;
+    }
+  }
+  commonToBranch = true;
+  return candidate;
+}
+
+/// The first parent transform found in the branches of the selected items.
+vtkKSDLTransformNode* firstAppliedTransformToSelectedItems()
+{
+  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return nullptr;
+  }
+  for (vtkIdType selected : qTarnelSubjectHierarchyPluginHandler::instance()->currentItems())
+  {
+    for (vtkIdType item : branchOf(shNode, selected))
+    {
+      vtkKSDLTransformableNode* node = vtkKSDLTransformableNode::SafeDownCast(shNode->GetItemDataNode(item));
+      if (node && node->GetParentTransformNode())
+      {
+        return node->GetParentTransformNode();
+      }
+    }
+  }
+  return nullptr;
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -293,6 +360,10 @@ qTarnelSubjectHierarchyTransformsPlugin::qTarnelSubjectHierarchyTransformsPlugin
   d->TransformInteractionAction->setToolTip(
     tr("Allow the transform to be modified interactively in the 2D and 3D views"));
   connect(d->TransformInteractionAction, SIGNAL(toggled(bool)), this, SLOT(onTransformInteractionInViewToggled(bool)));
+  d->EditPropertiesAction = new QAction(tr("Edit transform properties..."), this);
+  d->EditPropertiesAction->setObjectName("TransformEditProperties");
+  d->EditPropertiesAction->setToolTip(tr("Edit properties of the current transform"));
+  connect(d->EditPropertiesAction, SIGNAL(triggered()), this, SLOT(onTransformEditProperties()));
 }
 
 //-----------------------------------------------------------------------------
@@ -539,10 +610,73 @@ void qTarnelSubjectHierarchyTransformsPlugin::showViewContextMenuActionsForItem(
 //-----------------------------------------------------------------------------
 QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::transformContextMenuActions() const
 {
-  Q_D(const qTarnelSubjectHierarchyTransformsPlugin);
+  // The entries follow the scene's transforms each time a menu is built
+  // from this list.
+  qTarnelSubjectHierarchyTransformsPluginPrivate* d = this->d_ptr.data();
   QList<QAction*> actions;
-  actions << d->TransformInteractionAction << d->HardenAction << d->NoTransformAction << d->CreateNewAction
-          << d->TransformEntries;
+  actions << d->TransformInteractionAction << d->EditPropertiesAction << d->HardenAction << d->NoTransformAction
+          << d->CreateNewAction;
+  QList<QAction*> entries = d->TransformGroup->actions();
+  entries.removeAll(d->NoTransformAction);
+  const QSignalBlocker blocker(d->NoTransformAction);
+  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
+  vtkKSDLScene* scene = shNode ? shNode->GetScene() : nullptr;
+  if (!scene)
+  {
+    return actions;
+  }
+  std::vector<vtkKSDLNode*> transforms;
+  scene->GetNodesByClass("vtkKSDLTransformNode", transforms);
+  for (vtkKSDLNode* node : transforms)
+  {
+    if (!vtkKSDLTransformNode::SafeDownCast(node) || node->GetHideFromEditors() || !node->GetID())
+    {
+      continue;
+    }
+    const QString id = QString::fromUtf8(node->GetID());
+    const QString name = QString::fromUtf8(node->GetName() ? node->GetName() : "");
+    QAction* entry = nullptr;
+    for (QAction* existing : entries)
+    {
+      if (existing->data().toString() == id)
+      {
+        entry = existing;
+        break;
+      }
+    }
+    if (entry)
+    {
+      entry->setText(name);
+    }
+    else
+    {
+      // Owned by the plug-in: an entry lives until its transform is gone.
+      entry = new QAction(name, const_cast<qTarnelSubjectHierarchyTransformsPlugin*>(this));
+      entry->setObjectName(QString("Transform:") + id);
+      entry->setCheckable(true);
+      entry->setVisible(false);
+      entry->setData(id);
+      setActionPosition(entry, int(this->transformListSection()), 0, 0.0);
+      connect(entry, SIGNAL(triggered()), this, SLOT(onTransformActionSelected()), Qt::UniqueConnection);
+      d->TransformGroup->addAction(entry);
+    }
+    actions << entry;
+  }
+  // Entries of transforms that are gone or hidden from editors go.
+  for (QAction* entry : entries)
+  {
+    const QString id = entry->data().toString();
+    if (id.isEmpty())
+    {
+      continue;
+    }
+    vtkKSDLNode* node = scene->GetNodeByID(id.toUtf8().constData());
+    if (!vtkKSDLTransformNode::SafeDownCast(node) || node->GetHideFromEditors())
+    {
+      d->TransformGroup->removeAction(entry);
+      entry->deleteLater();
+    }
+  }
   return actions;
 }
 
@@ -552,101 +686,65 @@ void qTarnelSubjectHierarchyTransformsPlugin::showTransformContextMenuActionsFor
   Q_D(qTarnelSubjectHierarchyTransformsPlugin);
   d->ViewMenuEventData.clear();
   vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
-  if (!shNode || itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  if (!shNode)
   {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
     return;
   }
   vtkKSDLScene* scene = shNode->GetScene();
-  const QList<vtkIdType> items = qTarnelSubjectHierarchyPluginHandler::instance()->currentItems();
-  const std::vector<vtkSmartPointer<vtkKSDLTransformableNode>> nodes =
-    transformableNodesInBranches(items.isEmpty() ? QList<vtkIdType>() << itemID : items);
-  if (nodes.empty() || !scene)
+  if (!scene)
   {
+    qCritical() << Q_FUNC_INFO << ": Invalid KSDL scene";
     return;
   }
-  // The transform shared by all nodes of the selection is checked; a mixed
-  // selection checks none.
-  QString applied;
-  bool uniform = true;
-  bool anyTransformed = false;
-  for (size_t i = 0; i < nodes.size(); ++i)
-  {
-    const char* id = nodes[i]->GetTransformNodeID();
-    const QString current = id ? QString::fromUtf8(id) : QString();
-    anyTransformed = anyTransformed || !current.isEmpty();
-    if (i == 0)
-    {
-      applied = current;
-    }
-    else if (current != applied)
-    {
-      uniform = false;
-    }
-  }
+  d->TransformInteractionAction->setVisible(true);
+  d->EditPropertiesAction->setVisible(true);
+  d->HardenAction->setVisible(true);
+  d->CreateNewAction->setVisible(true);
+  d->NoTransformAction->setVisible(true);
 
-  for (QAction* entry : d->TransformEntries)
+  vtkKSDLTransformableNode* ownNode = vtkKSDLTransformableNode::SafeDownCast(shNode->GetItemDataNode(itemID));
+  bool commonToBranch = false;
+  vtkKSDLTransformNode* applied = appliedTransformToItem(itemID, commonToBranch);
+  const QString appliedID = applied && applied->GetID() ? QString::fromUtf8(applied->GetID()) : QString();
+  const std::vector<vtkIdType> branch = branchOf(shNode, itemID);
+  for (QAction* entry : d->TransformGroup->actions())
   {
-    d->TransformGroup->removeAction(entry);
-    delete entry;
-  }
-  d->TransformEntries.clear();
-  std::vector<vtkKSDLNode*> transforms;
-  scene->GetNodesByClass("vtkKSDLTransformNode", transforms);
-  int weight = 1;
-  for (vtkKSDLNode* transform : transforms)
-  {
-    // A transform is not offered to a branch that holds it: it would
-    // become its own parent.
-    bool inBranch = false;
-    for (const auto& node : nodes)
+    const bool checked = commonToBranch && entry->data().toString() == appliedID;
+    if (entry->isChecked() != checked)
     {
-      inBranch = inBranch || node->WouldCreateTransformCycle(transform);
+      const QSignalBlocker blocker(entry);
+      entry->setChecked(checked);
     }
-    QAction* entry = new QAction(QString::fromUtf8(transform->GetName() ? transform->GetName() : ""), this);
-    entry->setObjectName(QString("Transform:") + transform->GetID());
-    entry->setCheckable(true);
-    entry->setData(QString::fromUtf8(transform->GetID()));
-    entry->setEnabled(!inBranch);
-    setActionPosition(entry, int(this->transformListSection()), weight++);
-    connect(entry, SIGNAL(triggered()), this, SLOT(onTransformActionSelected()));
-    d->TransformGroup->addAction(entry);
-    d->TransformEntries << entry;
-    entry->setChecked(uniform && applied == entry->data().toString());
-  }
-  // The menus were built before the scene's transforms were listed: the
-  // entries join the menus that hold the plug-in's transform actions.
-  for (QWidget* widget : d->NoTransformAction->associatedWidgets())
-  {
-    QMenu* menu = qobject_cast<QMenu*>(widget);
-    if (!menu)
+    if (entry == d->NoTransformAction)
     {
+      entry->setVisible(true);
       continue;
     }
-    QList<QAction*> menuActions;
-    for (QAction* action : menu->actions())
+    vtkKSDLTransformNode* transform =
+      vtkKSDLTransformNode::SafeDownCast(scene->GetNodeByID(entry->data().toString().toUtf8().constData()));
+    entry->setVisible(transform && !transform->GetHideFromEditors() && transform != ownNode);
+    // A transform is not offered to a branch whose nodes it already moves
+    // through a chain back to itself: it would become its own parent.
+    bool cycle = false;
+    for (size_t i = 0; transform && !cycle && i < branch.size(); ++i)
     {
-      if (!action->isSeparator())
-      {
-        menuActions << action;
-      }
+      vtkKSDLTransformableNode* node = vtkKSDLTransformableNode::SafeDownCast(shNode->GetItemDataNode(branch[i]));
+      cycle = node && node->WouldCreateTransformCycle(transform);
     }
-    qTarnelSubjectHierarchyPluginLogic::buildMenuFromActions(menu, menuActions << d->TransformEntries);
+    entry->setEnabled(!cycle);
   }
-  d->NoTransformAction->setChecked(uniform && applied.isEmpty());
-  d->NoTransformAction->setVisible(true);
-  d->HardenAction->setVisible(true);
-  d->HardenAction->setEnabled(anyTransformed);
-  d->CreateNewAction->setVisible(true);
-  // The handles of the transform the whole selection is under.
-  vtkKSDLTransformNode* common =
-    uniform && !applied.isEmpty() ? vtkKSDLTransformNode::SafeDownCast(scene->GetNodeByID(applied.toUtf8().constData()))
-                                  : nullptr;
+
   vtkKSDLTransformDisplayNode* display =
-    common ? vtkKSDLTransformDisplayNode::SafeDownCast(common->GetDisplayNode()) : nullptr;
-  const QSignalBlocker blocker(d->TransformInteractionAction);
-  d->TransformInteractionAction->setVisible(true);
-  d->TransformInteractionAction->setEnabled(common != nullptr);
-  d->TransformInteractionAction->setChecked(display && display->GetEditorVisibility());
+    applied ? vtkKSDLTransformDisplayNode::SafeDownCast(applied->GetDisplayNode()) : nullptr;
+  {
+    const QSignalBlocker blocker(d->TransformInteractionAction);
+    const bool interactive = applied && commonToBranch;
+    d->TransformInteractionAction->setEnabled(interactive);
+    d->TransformInteractionAction->setChecked(interactive && display && display->GetEditorVisibility());
+  }
+  d->HardenAction->setEnabled(applied || !commonToBranch);
+  d->EditPropertiesAction->setEnabled(applied && commonToBranch);
 }
 
 //-----------------------------------------------------------------------------
@@ -929,14 +1027,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::toggleCurrentItemHandleTypeVisibil
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyTransformsPlugin::onTransformInteractionInViewToggled(bool show)
 {
-  vtkKSDLTransformNode* transform = nullptr;
-  for (const auto& node : transformableNodesInBranches(qTarnelSubjectHierarchyPluginHandler::instance()->currentItems()))
-  {
-    if ((transform = node->GetParentTransformNode()))
-    {
-      break;
-    }
-  }
+  vtkKSDLTransformNode* transform = firstAppliedTransformToSelectedItems();
   if (!transform)
   {
     return;
@@ -945,6 +1036,17 @@ void qTarnelSubjectHierarchyTransformsPlugin::onTransformInteractionInViewToggle
   if (vtkKSDLTransformDisplayNode* display = vtkKSDLTransformDisplayNode::SafeDownCast(transform->GetDisplayNode()))
   {
     display->SetEditorVisibility(show);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPlugin::onTransformEditProperties()
+{
+  vtkKSDLTransformNode* transform = firstAppliedTransformToSelectedItems();
+  qTarnelApplication* app = qTarnelApplication::application();
+  if (transform && app)
+  {
+    app->openNodeModule(transform, QString(), QString());
   }
 }
 

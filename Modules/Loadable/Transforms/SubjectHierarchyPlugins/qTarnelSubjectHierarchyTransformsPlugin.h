@@ -19,8 +19,9 @@ class vtkKSDLTransformNode;
 /// on its handles), switches the interaction handles of a transform (and
 /// of the transform of any other item, made when there is none) and their
 /// kinds in the visibility menu, and gives every item the transform submenu
-/// (interaction, no transform, each transform of the scene, harden, create
-/// a new transform).
+/// (interaction, edit the transform's properties, no transform, each
+/// transform of the scene not hidden from editors, harden, create a new
+/// transform).
 class QTARNELTRANSFORMSSUBJECTHIERARCHYPLUGINS_EXPORT qTarnelSubjectHierarchyTransformsPlugin
   : public qTarnelSubjectHierarchyAbstractPlugin
 {
@@ -58,8 +59,10 @@ protected Q_SLOTS:
   void resetCenterOfTransformationTransformedNodeBounds();
   void toggleInteractionBox(bool show);
   void toggleCurrentItemHandleTypeVisibility(bool enabled);
-  virtual void onTransformInteractionInViewToggled(bool show);
   virtual void onTransformActionSelected();
+  virtual void onTransformInteractionInViewToggled(bool show);
+  /// Opens the module that edits the transform the selection is under.
+  virtual void onTransformEditProperties();
   virtual void onHardenTransformOnBranchOfCurrentItem();
   virtual void onRemoveTransformsFromBranchOfCurrentItem();
   virtual void onCreateNewTransform();

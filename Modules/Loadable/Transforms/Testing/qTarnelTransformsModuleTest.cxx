@@ -256,6 +256,8 @@ private slots:
   void pluginOwnership_data();
   void pluginOwnership();
   void pluginTransformSubmenu();
+  void pluginTransformSubmenuStates_data();
+  void pluginTransformSubmenuStates();
   void pluginInteractionSwitch_data();
   void pluginInteractionSwitch();
   void pluginHandleKinds_data();
@@ -1121,10 +1123,19 @@ void qTarnelTransformsModuleTest::panelApplyAndHarden()
   transformable->setCurrentNode(volume);
   panel.findChild<QAbstractButton*>("TransformToolButton")->click();
   QVERIFY(volume->GetParentTransformNode() == transform.GetPointer());
+  // Nothing chosen in the transformed list: "Harden transform" cannot act
+  // and says what it needs.
+  QAbstractButton* harden = panel.findChild<QAbstractButton*>("HardenToolButton");
+  transformed->selectionModel()->clearSelection();
+  QVERIFY(!harden->isEnabled());
+  QVERIFY2(harden->toolTip().contains("Transformed"), qPrintable(harden->toolTip()));
   transformed->setCurrentNode(volume);
   QCOMPARE(transformed->selectionModel()->selectedRows().size(), 1);
-  panel.findChild<QAbstractButton*>("HardenToolButton")->click();
+  QVERIFY(harden->isEnabled());
+  QCOMPARE(harden->toolTip(), QString("Harden transform"));
+  harden->click();
   QVERIFY(!volume->GetParentTransformNode());
+  QVERIFY(!harden->isEnabled());
   vtkNew<vtkMatrix4x4> ijkToRASAfter;
   volume->GetIJKToRASMatrix(ijkToRASAfter);
   for (int row = 0; row < 3; ++row)
@@ -1354,7 +1365,8 @@ void qTarnelTransformsModuleTest::panelFollowsTransformKind()
   }
   QCOMPARE(panel.findChild<QWidget*>("IdentityPushButton")->isEnabled(), linear);
   QVERIFY(panel.findChild<QWidget*>("InvertPushButton")->isEnabled());
-  QVERIFY(panel.findChild<QWidget*>("HardenToolButton")->isEnabled());
+  // Nothing is under the transform, so nothing is chosen to harden.
+  QVERIFY(!panel.findChild<QWidget*>("HardenToolButton")->isEnabled());
   panel.hide();
 }
 
@@ -1626,7 +1638,91 @@ void qTarnelTransformsModuleTest::pluginTransformSubmenu()
   // A transform is not offered to itself.
   handler->setCurrentItems(QList<vtkIdType>() << itemOf(transform));
   plugin.showTransformContextMenuActionsForItem(itemOf(transform));
-  QVERIFY(!actionNamed(plugin.transformContextMenuActions(), QString("Transform:") + transform->GetID())->isEnabled());
+  QVERIFY(!actionNamed(plugin.transformContextMenuActions(), QString("Transform:") + transform->GetID())->isVisible());
+  handler->setCurrentItems(QList<vtkIdType>());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::pluginTransformSubmenuStates_data()
+{
+  QTest::addColumn<QString>("branch");
+  QTest::addColumn<bool>("noneChecked");
+  QTest::addColumn<bool>("entryChecked");
+  QTest::addColumn<bool>("hardenEnabled");
+  QTest::addColumn<bool>("editEnabled");
+  QTest::newRow("a folder without transformable nodes") << "empty" << true << false << false << false;
+  QTest::newRow("a branch under one transform") << "transformed" << false << true << true << true;
+  QTest::newRow("a branch under two transforms") << "mixed" << false << false << true << false;
+}
+
+void qTarnelTransformsModuleTest::pluginTransformSubmenuStates()
+{
+  QFETCH(QString, branch);
+  QFETCH(bool, noneChecked);
+  QFETCH(bool, entryChecked);
+  QFETCH(bool, hardenEnabled);
+  QFETCH(bool, editEnabled);
+  AnsweringTransformsPlugin plugin;
+  qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
+  const double translation[3] = { 0.0, 10.0, 0.0 };
+  const double axis[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLLinearTransformNode* shown = addLinearTransform(translation, axis, 0.0);
+  vtkKSDLLinearTransformNode* hidden = addLinearTransform(translation, axis, 0.0);
+  hidden->SetHideFromEditors(1);
+  const vtkIdType folder = subjectHierarchy()->CreateFolderItem(subjectHierarchy()->GetSceneItemID(), "Branch");
+  if (branch != "empty")
+  {
+    vtkKSDLModelNode* first = addModel(1.0);
+    vtkKSDLModelNode* second = addModel(2.0);
+    QVERIFY(subjectHierarchy()->SetItemParent(itemOf(first), folder));
+    QVERIFY(subjectHierarchy()->SetItemParent(itemOf(second), folder));
+    first->SetAndObserveTransformNodeID(shown->GetID());
+    second->SetAndObserveTransformNodeID(branch == "mixed" ? hidden->GetID() : shown->GetID());
+  }
+  handler->setCurrentItems(QList<vtkIdType>() << folder);
+  const QList<QAction*> actions = plugin.transformContextMenuActions();
+  for (QAction* action : actions)
+  {
+    action->setVisible(false);
+  }
+  plugin.showTransformContextMenuActionsForItem(folder);
+
+  // The fixed entries, in this order, whatever the branch holds.
+  QStringList names;
+  for (QAction* action : actions)
+  {
+    names << action->objectName();
+  }
+  QCOMPARE(names.mid(0, 5), QStringList() << "TransformInteraction" << "TransformEditProperties"
+                                          << "TransformHarden" << "Transform:None" << "TransformCreateNew");
+  for (int i = 0; i < 5; ++i)
+  {
+    QVERIFY2(actions[i]->isVisible(), qPrintable(actions[i]->objectName()));
+  }
+  // A transform hidden from editors is never offered.
+  QVERIFY(actionNamed(actions, QString("Transform:") + shown->GetID()));
+  QVERIFY(!actionNamed(actions, QString("Transform:") + hidden->GetID()));
+  QAction* entry = actionNamed(actions, QString("Transform:") + shown->GetID());
+  QVERIFY(entry->isVisible());
+  QCOMPARE(entry->isChecked(), entryChecked);
+  QCOMPARE(actionNamed(actions, "Transform:None")->isChecked(), noneChecked);
+  QCOMPARE(actionNamed(actions, "TransformHarden")->isEnabled(), hardenEnabled);
+  QAction* edit = actionNamed(actions, "TransformEditProperties");
+  QCOMPARE(edit->text(), QString("Edit transform properties..."));
+  QCOMPARE(edit->toolTip(), QString("Edit properties of the current transform"));
+  QCOMPARE(edit->isEnabled(), editEnabled);
+  QAction* interaction = actionNamed(actions, "TransformInteraction");
+  QCOMPARE(interaction->isEnabled(), editEnabled);
+  QVERIFY(!interaction->isChecked());
+
+  // Editing asks the application for the module of the transform the
+  // selection is under (this run registers none).
+  if (editEnabled)
+  {
+    QTest::ignoreMessage(QtWarningMsg,
+      "void qTarnelApplication::openNodeModule(vtkKSDLNode *, QString, QString)  failed: suitable module was not found");
+  }
+  edit->trigger();
   handler->setCurrentItems(QList<vtkIdType>());
 }
 

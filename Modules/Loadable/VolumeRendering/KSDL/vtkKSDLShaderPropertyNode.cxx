@@ -7,7 +7,7 @@
 #include <vtkUniforms.h>
 #include <vtk_jsoncpp.h>
 
-#include <vtkKSDLJsonDocument_p.h>
+#include <tarnelJsonValue.h>
 
 #include <cmath>
 #include <cstring>
@@ -368,7 +368,7 @@ bool vtkKSDLShaderPropertyNode::ShaderPropertyFromJson(const std::string& text, 
   }
   Json::Value root;
   std::string parseProblem;
-  if (!vtkKSDLJsonDocument::Parse(text, root, parseProblem) || !root.isObject())
+  if (!tarnel::ReadJson(text, root, parseProblem) || !root.isObject())
   {
     problem = "not a JSON object" + (parseProblem.empty() ? std::string() : " (" + parseProblem + ")");
     return false;
@@ -376,7 +376,7 @@ bool vtkKSDLShaderPropertyNode::ShaderPropertyFromJson(const std::string& text, 
   // A value of an unexpected type (or a number out of range) makes jsoncpp
   // throw: the walk is guarded.
   bool read = false;
-  const std::string thrown = vtkKSDLJsonDocument::Guard([&]() -> std::string {
+  const std::string thrown = tarnel::GuardJson([&]() -> std::string {
     read = readShaderProperty(root, property, problem);
     return std::string();
   });

@@ -12,7 +12,7 @@
 #include <vtkStringArray.h>
 #include <vtk_jsoncpp.h>
 
-#include <vtkKSDLJsonDocument_p.h>
+#include <tarnelJsonValue.h>
 
 #include <memory>
 
@@ -66,7 +66,7 @@ int vtkKSDLShaderPropertyStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   {
     Json::Value root;
     std::string parseProblem;
-    if (!vtkKSDLJsonDocument::Parse(text, root, parseProblem) || !root.isObject())
+    if (!tarnel::ReadJson(text, root, parseProblem) || !root.isObject())
     {
       problem = "not a JSON object";
     }
@@ -102,18 +102,19 @@ int vtkKSDLShaderPropertyStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddError("No shader property to write into " + fullName + ".");
     return 0;
   }
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   const std::string propertyText = vtkKSDLShaderPropertyNode::ShaderPropertyToJson(node->GetShaderProperty());
   Json::Value property;
-  std::string errors;
-  reader->parse(propertyText.data(), propertyText.data() + propertyText.size(), &property, &errors);
+  std::string problem;
+  if (!tarnel::ReadJson(propertyText, property, problem))
+  {
+    this->UserMessages->AddError("Cannot write shader property file " + fullName + ": " + problem);
+    return 0;
+  }
   Json::Value root(Json::objectValue);
   root["@schema"] = SchemaName;
   root["shaderProperty"] = property;
   Json::StreamWriterBuilder writer;
   writer["indentation"] = "  ";
-  std::string problem;
   if (!tarnel::WriteFileReplacing(fullName, Json::writeString(writer, root) + "\n", &problem))
   {
     this->UserMessages->AddError("Cannot write shader property file " + fullName + ": " + problem);

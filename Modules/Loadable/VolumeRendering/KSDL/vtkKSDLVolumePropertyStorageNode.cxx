@@ -15,7 +15,7 @@
 #include <vtkVolumeProperty.h>
 #include <vtk_jsoncpp.h>
 
-#include <vtkKSDLJsonDocument_p.h>
+#include <tarnelJsonDocument.h>
 
 #include <vtksys/SystemTools.hxx>
 
@@ -492,12 +492,12 @@ bool vtkKSDLVolumePropertyStorageNode::ReadVolumePropertyFile(
     // The properties are parsed one at a time: the value tree of the whole
     // file takes many times its size. A value of an unexpected type makes
     // jsoncpp throw: the walk is guarded.
-    vtkKSDLJsonDocument::Parser parser;
+    tarnel::JsonDocument::Parser parser;
     bool listed = false;
-    const std::string thrown = vtkKSDLJsonDocument::Guard([&]() -> std::string {
-      vtkKSDLJsonDocument::ForEachListElement(
+    const std::string thrown = tarnel::JsonDocument::Guard([&]() -> std::string {
+      tarnel::JsonDocument::ForEachListElement(
         text, "volumeProperties", listed,
-        [&](vtkKSDLJsonDocument::Extent item) {
+        [&](tarnel::JsonDocument::Extent item) {
           Json::Value entry;
           ReadProperty property;
           if (!parser.Parse(text.data() + item.Begin, text.data() + item.End, entry, problem) ||

@@ -1,11 +1,11 @@
 #include "vtkKSDLVolumeRenderingFiles.h"
 
-#include <vtkKSDLJsonDocument_p.h>
+#include <tarnelJsonDocument.h>
 
 namespace vtkKSDLVolumeRenderingFiles
 {
 std::string ReadWhole(const std::string& fileName, long long maximumSize, std::string& content)
 {
-  return vtkKSDLJsonDocument::ReadFile(fileName, maximumSize, content);
+  return tarnel::JsonDocument::ReadFile(fileName, maximumSize, content);
 }
 }

@@ -28,6 +28,7 @@
 #include <qTarnelSubjectHierarchyPluginLogic.h>
 
 #include <qTarnelApplication.h>
+#include <qTarnelDataDialog.h>
 #include <qTarnelIOManager.h>
 
 #include <qKSDLColorLegendDisplayNodeWidget.h>
@@ -90,6 +91,7 @@
 #include <QSettings>
 #include <QComboBox>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -255,6 +257,7 @@ private slots:
   void volumesPluginViewMenu();
   void volumesPluginFollowsSliceViews();
   void moduleRegistersReaderAndWriter();
+  void optionsShowInTheAddDataDialog();
   void tensorVolumesPluginOwnsTensorItems();
   void panelConvertsBetweenScalarAndLabelMap();
   void panelKeepsTheVolumeWhenConversionFails();
@@ -1971,6 +1974,34 @@ void qTarnelVolumesModuleTest::moduleRegistersReaderAndWriter()
   vtkKSDLNode* node = ioManager->loadNodesAndGetFirst("VolumeFile", properties);
   QVERIFY(node);
   QVERIFY(node->IsA("vtkKSDLScalarVolumeNode"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::optionsShowInTheAddDataDialog()
+{
+  // The module's set-up (previous test) registered the reader. The add-data
+  // dialog at its first size, options shown: a volume's LabelMap box is in
+  // view without scrolling sideways.
+  qTarnelDataDialog dialog;
+  QWidget* window = dialog.window();
+  const QString nrrd = this->Folder.filePath("shown.nrrd");
+  QVERIFY(qTarnelGUITestFiles::writeNRRD(nrrd));
+  dialog.addFile(nrrd);
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  window->findChild<QCheckBox*>("ShowOptionsCheckBox")->setChecked(true);
+  QTableWidget* table = window->findChild<QTableWidget*>("FileWidget");
+  QVERIFY(table && table->rowCount() == 1);
+  qTarnelVolumesIOOptionsWidget* options = qobject_cast<qTarnelVolumesIOOptionsWidget*>(table->cellWidget(0, 2));
+  QVERIFY(options);
+  QCheckBox* labelMap = options->findChild<QCheckBox*>("LabelMapCheckBox");
+  QVERIFY(labelMap);
+  QApplication::processEvents();
+  const QRect box(labelMap->mapTo(table->viewport(), QPoint(0, 0)), labelMap->size());
+  QVERIFY2(table->viewport()->rect().contains(box),
+    qPrintable(QString("LabelMap box at %1,%2 %3x%4, table %5 wide")
+                 .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()).arg(table->viewport()->width())));
+  window->hide();
 }
 
 //-----------------------------------------------------------------------------

@@ -150,7 +150,10 @@ public:
     });
     this->resize(300, 150);
     this->show();
-    QTest::qWaitForWindowExposed(this);
+    if (!QTest::qWaitForWindowExposed(this))
+    {
+      qWarning("the recorded panel was not shown");
+    }
   }
   vtkKSDLDisplayNode* display() const
   {

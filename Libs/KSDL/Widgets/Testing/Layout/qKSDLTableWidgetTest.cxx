@@ -114,6 +114,7 @@ private slots:
   void pasteAppendsRowsAndColumns();
   void pasteConvertsNumbers();
   void insertRowKeepsNumbers();
+  void insertRowIntoEmptyTable();
   void pasteIntoEmptyTable();
   void charColumnRejects();
   void deleteRows();
@@ -393,6 +394,22 @@ void qKSDLTableWidgetTester::insertRowKeepsNumbers()
   QCOMPARE(setup.Table->GetNumberOfRows(), 4);
   QCOMPARE(QString::fromStdString(setup.Table->GetTable()->GetValue(1, 2).ToString()), QString("b"));
   QCOMPARE(setup.Table->GetTable()->GetValue(1, 0).ToDouble(), 2.0);
+}
+
+void qKSDLTableWidgetTester::insertRowIntoEmptyTable()
+{
+  // "Insert row" on a table without columns adds a row (and the column it
+  // needs), shown as one cell.
+  TableWidgetSetup setup;
+  vtkKSDLTableNode* empty = vtkKSDLTableNode::SafeDownCast(setup.Scene->AddNewNodeByClass("vtkKSDLTableNode"));
+  setup.ViewNode->SetTableNodeID(empty->GetID());
+  setup.view()->insertRow();
+  QCOMPARE(empty->GetNumberOfRows(), 1);
+  QCOMPARE(empty->GetNumberOfColumns(), 1);
+  QCOMPARE(setup.view()->model()->rowCount(), 1);
+  QCOMPARE(setup.view()->model()->columnCount(), 1);
+  setup.view()->insertRow();
+  QCOMPARE(setup.view()->model()->rowCount(), 2);
 }
 
 void qKSDLTableWidgetTester::pasteIntoEmptyTable()

@@ -12,7 +12,9 @@ int main(int argc, char* argv[])
 {
   QCoreApplication application(argc, argv);
   int status = 0;
-  for (QObject* (*make)() : { NewGANTROFilesTest, NewGANTROFiltersTest, NewGANTROMetadataTest, NewGANTROMetricTest })
+  for (QObject* (*make)() : { NewGANTROFilesTest, NewGANTROTransformFilesTest, NewGANTROResamplingTest,
+         NewGANTROForegroundMaskTest, NewGANTROForegroundClosingTest, NewGANTROThresholdsTest, NewGANTROBrainCentreTest,
+         NewGANTRORangeMatchingTest, NewGANTROGridTest, NewGANTROMetadataTest, NewGANTROMetricTest })
   {
     std::unique_ptr<QObject> test(make());
     status |= QTest::qExec(test.get(), argc, argv);

@@ -180,6 +180,16 @@ bool writeImage(const QString& fileName, Uint16 rows, Uint16 columns, const std:
   dataset->putAndInsertUint16Array(DCM_PixelData, pixels.data(), static_cast<unsigned long>(pixels.size()));
   return file.saveFile(fileName.toUtf8().constData(), EXS_LittleEndianExplicit).good();
 }
+
+/// Gives an attribute of a written file another text.
+bool setAttribute(const QString& fileName, const DcmTagKey& key, const char* value)
+{
+  DcmFileFormat file;
+  const QByteArray name = fileName.toUtf8();
+  return file.loadFile(name.constData()).good() && file.loadAllDataIntoMemory().good()
+    && file.getDataset()->putAndInsertString(key, value).good()
+    && file.saveFile(name.constData(), EXS_LittleEndianExplicit).good();
+}
 } // namespace
 
 class vtkTarnelDICOMLibModuleLogicTest : public QObject
@@ -445,6 +455,108 @@ private slots:
     QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
   }
 
+  /// Geometry a volume cannot be made of (spacing that is not a positive
+  /// finite number, an orientation that is not two perpendicular unit
+  /// vectors, a position that is not finite) is refused with the reason,
+  /// never replaced in silence: the examination offers no volume and tells
+  /// why, and the reader fails with the reason.
+  void geometryRefused_data()
+  {
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("NaN pixel spacing") << "PixelSpacing" << "NaN\\1"
+                                       << "its pixel spacing (NaN\\1) is not 2 finite numbers";
+    QTest::newRow("infinite pixel spacing") << "PixelSpacing" << "1\\inf"
+                                            << "its pixel spacing (1\\inf) is not 2 finite numbers";
+    QTest::newRow("zero pixel spacing") << "PixelSpacing" << "0\\1" << "its pixel spacing (0\\1) is not positive";
+    QTest::newRow("negative pixel spacing") << "PixelSpacing" << "-0.5\\0.5"
+                                            << "its pixel spacing (-0.5\\0.5) is not positive";
+    QTest::newRow("skewed orientation") << "ImageOrientationPatient" << "1\\0\\0\\0.5\\0.8660254\\0"
+                                        << "is not two perpendicular unit vectors";
+    QTest::newRow("scaled orientation") << "ImageOrientationPatient" << "2\\0\\0\\0\\1\\0"
+                                        << "is not two perpendicular unit vectors";
+    QTest::newRow("position not finite") << "ImagePositionPatient" << "0\\nan\\0"
+                                         << "its image position (0\\nan\\0) is not 3 finite numbers";
+  }
+
+  void geometryRefused()
+  {
+    QFETCH(QString, attribute);
+    QFETCH(QString, value);
+    QFETCH(QString, reason);
+    const DcmTagKey key = attribute == "PixelSpacing" ? DCM_PixelSpacing
+      : attribute == "ImagePositionPatient"           ? DCM_ImagePositionPatient
+                                                      : DCM_ImageOrientationPatient;
+    const QString folder = this->folder("geometry");
+    QStringList files;
+    for (int i = 1; i <= 2; ++i)
+    {
+      files << folder + QString("/%1.dcm").arg(i);
+      QVERIFY(writeImage(files.last(), 2, 2, { 1, 2, 3, 4 }, "1.2.3.20", i, i * 2.5));
+      QVERIFY(setAttribute(files.last(), key, value.toLatin1().constData()));
+    }
+    vtkNew<vtkCollection> loadables;
+    QCOMPARE(vtkTarnelDICOMScalarVolumeReader::ExamineFiles(array(files), loadables), 1);
+    auto* loadable = vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(0));
+    QVERIFY(!loadable->GetSelected());
+    QCOMPARE(loadable->GetConfidence(), 0.0);
+    QVERIFY2(QString(loadable->GetWarning()).contains(reason), loadable->GetWarning());
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+    reader->GlobalWarningDisplayOff();
+    reader->SetFileNames(array(files));
+    reader->Update();
+    QVERIFY2(QString(reader->GetErrorText()).contains(reason), reader->GetErrorText());
+    QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
+  }
+
+  /// A file that changed after the examination is read as it is now (the
+  /// headers the examination read are not taken for it).
+  void fileChangedAfterExamination()
+  {
+    const QString folder = this->folder("changed");
+    const QStringList files{ folder + "/1.dcm", folder + "/2.dcm" };
+    QVERIFY(writeImage(files[0], 2, 2, { 1, 2, 3, 4 }, "1.2.3.22", 1, 0));
+    QVERIFY(writeImage(files[1], 2, 2, { 1, 2, 3, 4 }, "1.2.3.22", 2, 2.5));
+    vtkNew<vtkCollection> loadables;
+    QCOMPARE(vtkTarnelDICOMScalarVolumeReader::ExamineFiles(array(files), loadables), 1);
+    QTest::qWait(20); // another modification time
+    QVERIFY(setAttribute(files[1], DCM_PixelSpacing, "2\\2"));
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+    reader->GlobalWarningDisplayOff();
+    reader->SetFileNames(vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(0))->GetFiles());
+    reader->Update();
+    QVERIFY2(QString(reader->GetErrorText()).contains("differs in series, size, orientation or pixel spacing"),
+      reader->GetErrorText());
+  }
+
+  /// Images at one position, or side by side in one plane, make no volume:
+  /// the examination says why.
+  void stackProblemsTold_data()
+  {
+    QTest::addColumn<QString>("secondPosition");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("repeated position") << "0\\0\\0" << "two images lie at the same position";
+    QTest::newRow("one plane") << "40\\0\\0" << "two images lie side by side in one plane";
+  }
+
+  void stackProblemsTold()
+  {
+    QFETCH(QString, secondPosition);
+    QFETCH(QString, reason);
+    const QString folder = this->folder("stack");
+    const QStringList files{ folder + "/1.dcm", folder + "/2.dcm" };
+    QVERIFY(writeImage(files[0], 2, 2, { 1, 2, 3, 4 }, "1.2.3.21", 1, 0));
+    QVERIFY(writeImage(files[1], 2, 2, { 1, 2, 3, 4 }, "1.2.3.21", 2, 0));
+    QVERIFY(setAttribute(files[1], DCM_ImagePositionPatient, secondPosition.toLatin1().constData()));
+    vtkNew<vtkCollection> loadables;
+    QCOMPARE(vtkTarnelDICOMScalarVolumeReader::ExamineFiles(array(files), loadables), 1);
+    auto* loadable = vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(0));
+    QCOMPARE(loadable->GetConfidence(), 0.0);
+    QVERIFY2(QString(loadable->GetWarning()).startsWith("The images cannot make one volume: " + reason),
+      loadable->GetWarning());
+  }
+
   /// A damaged member of a series makes the read fail; the examination
   /// leaves it out of the series and tells so (and of the gap it leaves).
   void damagedSeriesMember_data()
@@ -487,7 +599,8 @@ private slots:
   }
 
   /// Examining pydicom's samples: only single-frame scalar images become
-  /// loadables; colour, multi-frame and non-image files do not.
+  /// loadables that are offered; colour, multi-frame and non-image files do
+  /// not (their series get a loadable that is not offered, telling why).
   void examineSampleFiles()
   {
     QStringList files;
@@ -516,6 +629,12 @@ private slots:
     {
       auto* loadable = vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(i));
       QVERIFY(loadable->GetFiles()->GetNumberOfValues() >= 1);
+      if (QString(loadable->GetWarning()).startsWith("Its images cannot be read as a scalar volume: "))
+      {
+        QVERIFY(!loadable->GetSelected());
+        QCOMPARE(loadable->GetConfidence(), 0.0);
+        continue;
+      }
       for (vtkIdType f = 0; f < loadable->GetFiles()->GetNumberOfValues(); ++f)
       {
         offered << QFileInfo(QString::fromStdString(loadable->GetFiles()->GetValue(f))).fileName();

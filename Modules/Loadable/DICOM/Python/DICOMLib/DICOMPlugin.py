@@ -41,7 +41,12 @@ ATTRIBUTE_PREFIX = "DICOM."
 
 
 class DICOMPlugin:
-    """Loads and exports nothing; subclasses answer what they handle."""
+    """Loads and exports nothing; subclasses answer what they handle.
+
+    exportDescription tells the user which data the plug-in exports (the
+    export dialog lists it when nothing selected can be exported)."""
+
+    exportDescription = ""
 
     def __init__(self):
         self.loadType = "Generic DICOM"
@@ -139,10 +144,14 @@ class DICOMPlugin:
             shNode.SetItemParent(seriesItem, studyItem)
         if values["SeriesInstanceUID"]:
             shNode.SetItemUID(seriesItem, "DICOM", values["SeriesInstanceUID"])
-        # The instance UIDs from the database's index, else from the files.
+        # The instance UIDs from the database's index (the series' files and
+        # instances, in the same order), else from the files.
         db = self.database()
-        instanceUIDs = [(db.instanceForFile(f) if db is not None else "") or self.fileValue(f, "SOPInstanceUID")
-                        for f in loadable.files]
+        indexed = {}
+        if db is not None and values["SeriesInstanceUID"]:
+            series = values["SeriesInstanceUID"]
+            indexed = dict(zip(db.filesForSeries(series), db.instancesForSeries(series)))
+        instanceUIDs = [indexed.get(f) or self.fileValue(f, "SOPInstanceUID") for f in loadable.files]
         shNode.SetItemUID(seriesItem, "DICOMInstanceUID", "\\".join(u for u in instanceUIDs if u))
         for keyword in SERIES_TAGS:
             shNode.SetItemAttribute(seriesItem, ATTRIBUTE_PREFIX + keyword, values[keyword])

@@ -30,6 +30,8 @@ def _stringArray(values):
 class DICOMScalarVolumePlugin(DICOMPlugin):
     """Scalar volumes from and to DICOM series of single-frame images."""
 
+    exportDescription = "scalar volumes (label maps too)"
+
     def __init__(self):
         super().__init__()
         self.loadType = "Scalar Volume"

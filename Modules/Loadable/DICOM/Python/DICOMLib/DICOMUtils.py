@@ -49,15 +49,24 @@ def _applicationDatabase():
     return app.dicomDatabase() if app is not None else None
 
 
+# Whether database() has tried to open the database (it does so once: a
+# database another program holds makes every open wait for it, so after a
+# failure it is opened again only on request, by openDatabase()).
+_openTried = False
+
+
 def database():
     """The application's DICOM database (ctkDICOMDatabase), or None. The
     DICOM module does not open it at start-up: the first use (this call,
     the module's browser, an import, a load or an export into the database)
     opens the folder of the settings (openDatabase()) when no database is
-    open yet. A database that cannot be opened is returned closed (the
-    reason logged)."""
+    open yet. A database that cannot be opened is returned closed, with the
+    reason in its lastError (held by another program, damaged), and is left
+    as it is; openDatabase() (or the browser's Open again) tries again."""
+    global _openTried
     db = _applicationDatabase()
-    if db is not None and not db.isOpen:
+    if db is not None and not db.isOpen and not _openTried:
+        _openTried = True
         openDatabase()
     return db
 
@@ -93,6 +102,8 @@ def openDatabase(directory=None):
     """Opens (creating when needed) the application's DICOM database in
     directory (defaultDatabaseDirectory() when None) and remembers the folder
     in the settings. Returns whether it is open."""
+    global _openTried
+    _openTried = True
     db = _applicationDatabase()
     if db is None:
         return False
@@ -104,7 +115,7 @@ def openDatabase(directory=None):
     if not db.openDatabase(fileName):
         import logging
 
-        logging.error("The DICOM database %s cannot be opened: %s", fileName, db.lastError)
+        logging.error("%s (%s)", db.lastError, fileName)
         return False
     settings = _settings()
     if settings is not None:
@@ -169,24 +180,30 @@ def loadSeriesByUID(seriesUIDs, messages=None):
         chosen.append((plugin, loadable))
     nodes = []
     problems = []
-    # A series none of whose files any plug-in offers to load is told too.
+    # A series that nothing chosen loads is told with the reasons the
+    # plug-ins gave (images that cannot make one volume, images that cannot
+    # be read), or why no plug-in looked at it.
     db = database()
-    offered = set()
-    for plugin, loadable in candidates:
-        offered |= set(loadable.files)
     for uid in seriesUIDs:
-        files = list(db.filesForSeries(uid)) if db is not None else []
-        if files and not offered & set(files):
-            name = db.fieldForSeries("SeriesDescription", uid) or uid
-            missing = [f for f in files if not os.path.isfile(f)]
-            if missing:
-                # Linked files deleted or moved since the import.
-                problems.append("%s (%d of its %d file%s are missing, such as %s; remove the series from the "
-                                "database or import its files again)" %
-                                (name, len(missing), len(files), "" if len(files) == 1 else "s", missing[0]))
-            else:
-                problems.append("%s (no DICOM plug-in offers to load its %d file%s)" %
-                                (name, len(files), "" if len(files) == 1 else "s"))
+        files = set(db.filesForSeries(uid)) if db is not None else set()
+        if not files or files & taken:
+            continue
+        name = db.fieldForSeries("SeriesDescription", uid) or uid
+        reasons = []
+        for plugin, loadable in candidates:
+            if files & set(loadable.files) and loadable.warning and loadable.warning not in reasons:
+                reasons.append(loadable.warning)
+        missing = sorted(f for f in files if not os.path.isfile(f))
+        if missing:
+            # Linked files deleted or moved since the import.
+            problems.append("%s (%d of its %d file%s are missing, such as %s; remove the series from the "
+                            "database or import its files again)" %
+                            (name, len(missing), len(files), "" if len(files) == 1 else "s", missing[0]))
+        elif reasons:
+            problems.append("%s (%s)" % (name, " ".join(reasons)))
+        else:
+            problems.append("%s (no DICOM plug-in offers to load its %d file%s)" %
+                            (name, len(files), "" if len(files) == 1 else "s"))
     for plugin, loadable in chosen:
         node = plugin.load(loadable)
         if node is not None:

@@ -1,7 +1,8 @@
 // The DICOM module in the running application: each case runs the program
 // with a script of Data/ that acts as a user would (the module's browser,
 // its Load button, the data tree's Export to DICOM... with its dialog, the
-// data tree's right-click menus) and checks what came of it; the script
+// data tree's right-click menus, an export that cannot be written or that no
+// plug-in makes) and checks what came of it; the script
 // writes done.txt when every check held.
 
 #include "qTarnelGUITestProgram.h"
@@ -31,6 +32,7 @@ private slots:
   void exportIntoTheDatabaseOpensIt() { this->check("DICOMExportAtFirstUse.py"); }
   void importBrowseAndLoad() { this->check("DICOMImportAndLoad.py"); }
   void exportThroughTheDialog() { this->check("DICOMExport.py"); }
+  void exportThatCannotHappen() { this->check("DICOMExportFailures.py"); }
 };
 
 QTEST_GUILESS_MAIN(DICOMModuleTest)

@@ -2,7 +2,7 @@
 // items it owns, their roles and icons, its menu actions and when they are
 // shown, the subjects and studies it creates (default ones with generated
 // identifiers), and the placing of data under a patient and a study before
-// the DICOM export dialog opens.
+// the DICOM export dialog opens, only for data a DICOM plug-in exports.
 
 #include <qTarnelSubjectHierarchyDICOMPlugin.h>
 
@@ -11,6 +11,8 @@
 #include <qTarnelSubjectHierarchyPluginHandler.h>
 
 #include <qTarnelApplication.h>
+#include <qTarnelCorePythonManager.h>
+#include <qTarnelPythonManager.h>
 
 #include <qKSDLWidget.h>
 
@@ -56,6 +58,38 @@ bool libraryLoaded(const char* fileName)
   return handle != nullptr;
 }
 
+void run(const QString& code)
+{
+  qTarnelApplication::application()->pythonManager()->executeString(code, ctkAbstractPythonManager::FileInput);
+}
+
+/// A DICOM plug-in that exports every data node whose class is not in
+/// refusedClasses (the export dialog's classes are imported at its first
+/// use, once the plug-in has loaded their library).
+const char* const AnyDataPlugin = R"(
+import tarnel
+refusedClasses = []
+
+class AnyDataPlugin:
+    exportDescription = 'data of any kind but the refused'
+    def examineForExport(self, item):
+        if not hasattr(tarnel, 'qTarnelDICOMExportable'):
+            from tarnel import util
+            util.importQtClassesFromDirectory(MODULES, 'tarnel', filematch='qTarnelDICOMLib*PythonQt.*')
+        scene = tarnel.app.ksdlScene()
+        node = tarnel.vtkKSDLSubjectHierarchyNode.GetSubjectHierarchyNode(scene).GetItemDataNode(item)
+        if node is None or node.GetClassName() in refusedClasses:
+            return []
+        e = tarnel.qTarnelDICOMExportable()
+        e.name = 'Any data'
+        e.pluginClass = 'AnyDataPlugin'
+        e.subjectHierarchyItemID = item
+        e.confidence = 0.5
+        return [e]
+
+tarnel.modules.dicomPlugins = {'AnyDataPlugin': AnyDataPlugin}
+)";
+
 QStringList visibleActions(const QList<QAction*>& actions)
 {
   QStringList texts;
@@ -93,6 +127,20 @@ class qTarnelSubjectHierarchyDICOMPluginTest : public QObject
   QStringList Opened;
   int Answer = QMessageBox::Ok;
 
+  /// Dialogs are answered, and the export dialog recorded, without a loop.
+  void installModalRunner()
+  {
+    qTarnelApplication::setModalRunner([this](QDialog* dialog) {
+      if (QMessageBox* box = qobject_cast<QMessageBox*>(dialog))
+      {
+        this->Opened << "question: " + box->windowTitle();
+        return this->Answer;
+      }
+      this->Opened << dialog->windowTitle();
+      return int(QDialog::Rejected);
+    });
+  }
+
   void hideAll()
   {
     for (QAction* action : this->Plugin->itemContextMenuActions() + this->Plugin->sceneContextMenuActions())
@@ -112,16 +160,11 @@ private slots:
     // The export dialog's library (with the DICOM writers) waits for the
     // first export.
     QVERIFY2(!libraryLoaded(TARNEL_DICOM_WIDGETS_LIBRARY), "loaded with the plug-in");
-    // Dialogs are answered, and the export dialog recorded, without a loop.
-    qTarnelApplication::setModalRunner([this](QDialog* dialog) {
-      if (QMessageBox* box = qobject_cast<QMessageBox*>(dialog))
-      {
-        this->Opened << "question: " + box->windowTitle();
-        return this->Answer;
-      }
-      this->Opened << dialog->windowTitle();
-      return int(QDialog::Rejected);
-    });
+    run(QString("MODULES = %1\n")
+          .arg(qTarnelCorePythonManager::toPythonStringLiteral(
+            QString(TARNEL_BINARY_DIR) + "/lib/Tarnel-5.12/qt-loadable-modules"))
+      + AnyDataPlugin);
+    this->installModalRunner();
   }
 
   void cleanup()
@@ -129,6 +172,7 @@ private slots:
     scene()->Clear(false);
     this->Opened.clear();
     this->Answer = QMessageBox::Ok;
+    run("refusedClasses[:] = []");
   }
 
   void ownershipRolesAndIcons()
@@ -296,6 +340,31 @@ private slots:
     QVERIFY(QString::fromStdString(sh->GetItemName(patient)).startsWith("Anonymous ("));
   }
 
+  /// Data that no DICOM plug-in exports is not moved: the user is told which
+  /// data can be exported, and no patient or study is made.
+  void exportOfDataNoPluginExportsMovesNothing()
+  {
+    vtkKSDLSubjectHierarchyNode* sh = hierarchy();
+    const vtkIdType model = addData("vtkKSDLModelNode", "Loose model");
+    run("refusedClasses.append('vtkKSDLModelNode')");
+    QString text;
+    qTarnelApplication::setModalRunner([&text, this](QDialog* dialog) {
+      QMessageBox* box = qobject_cast<QMessageBox*>(dialog);
+      this->Opened << (box ? "question: " + box->windowTitle() : dialog->windowTitle());
+      text = box ? box->text() : QString();
+      return int(QMessageBox::Ok);
+    });
+    QVERIFY(QMetaObject::invokeMethod(this->Plugin, "openDICOMExportDialog"));
+    this->installModalRunner();
+    QCOMPARE(this->Opened, QStringList{ "question: DICOM export" });
+    QCOMPARE(text, QString("No DICOM plug-in can export 'Loose model'. Data that can be exported: data of any kind "
+                           "but the refused."));
+    QCOMPARE(sh->GetItemParent(model), sh->GetSceneItemID());
+    std::vector<vtkIdType> children;
+    sh->GetItemChildren(sh->GetSceneItemID(), children);
+    QCOMPARE(children, std::vector<vtkIdType>{ model });
+  }
+
   /// Data that references a volume of a study goes into that study.
   void exportFollowsReferencedData()
   {
@@ -355,14 +424,15 @@ int main(int argc, char* argv[])
   qputenv("HOME", home.path().toUtf8());
   qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
   qputenv("TMPDIR", home.path().toUtf8());
+  qputenv("PYTHONPATH", TARNEL_PYTHON_PACKAGE_DIR);
+  qputenv("TARNEL_HOME", TARNEL_BINARY_DIR);
   QCoreApplication::setOrganizationName("TarnelDICOMPluginTest");
   QCoreApplication::setApplicationName("TarnelDICOMPluginTest");
   qKSDLWidget::preInitializeApplication();
   char program[] = "qTarnelSubjectHierarchyDICOMPluginTest";
   char testing[] = "--testing";
-  char disablePython[] = "--disable-python";
-  char* appArgv[] = { program, testing, disablePython, nullptr };
-  int appArgc = 3;
+  char* appArgv[] = { program, testing, nullptr };
+  int appArgc = 2;
   qTarnelApplication application(appArgc, appArgv);
   int status = 0;
   {

@@ -206,6 +206,11 @@ class BrokenPlugin:
     def examineForExport(self, item):
         raise RuntimeError('examining fails')
 
+class NothingPlugin:
+    exportDescription = 'tables of the other kind'
+    def examineForExport(self, item):
+        return []
+
 class VolumeWriterPlugin:
     def examineForExport(self, item):
         return [_exportable('VolumeWriterPlugin', item, 'Volume export', 0.9)]
@@ -461,6 +466,40 @@ private slots:
     QVERIFY(sh->HasItemAttribute(h.Patient, "DICOM.PatientComments"));
   }
 
+  /// Data not placed under a study and a patient is refused with the text
+  /// for the user, logged as information (the user's to place, no failure).
+  /// Saving edited patient tags gives the patient item the new name (with
+  /// the ID when it showed it); a name of the user's own stays.
+  void tagEditorRenamesThePatientItem_data()
+  {
+    QTest::addColumn<QString>("itemName");
+    QTest::addColumn<QString>("renamed");
+    QTest::newRow("name and ID") << "Anonymous (ABCDEF)" << "Roe Rick (XY1)";
+    QTest::newRow("name") << "Anonymous" << "Roe Rick";
+    QTest::newRow("own name") << "My subject" << "My subject";
+  }
+
+  void tagEditorRenamesThePatientItem()
+  {
+    QFETCH(QString, itemName);
+    QFETCH(QString, renamed);
+    Hierarchy h = makeHierarchy(1);
+    vtkKSDLSubjectHierarchyNode* sh = hierarchy();
+    sh->SetItemName(h.Patient, itemName.toStdString());
+    sh->SetItemAttribute(h.Patient, "DICOM.PatientName", "Anonymous");
+    sh->SetItemAttribute(h.Patient, "DICOM.PatientID", "ABCDEF");
+    QObject owner;
+    qTarnelDICOMTagEditorWidget editor;
+    editor.setKSDLScene(scene());
+    QCOMPARE(editor.setExportables({ exportableFor(h.Series[0], &owner) }), QString());
+    QTableWidget* table = tableOf(editor);
+    table->item(1, 1)->setText("Roe^Rick");
+    table->item(2, 1)->setText("XY1");
+    QCOMPARE(QString::fromStdString(sh->GetItemName(h.Patient)), itemName);
+    editor.commitChangesToItems();
+    QCOMPARE(QString::fromStdString(sh->GetItemName(h.Patient)), renamed);
+  }
+
   void tagEditorRefusals()
   {
     Hierarchy h = makeHierarchy(1);
@@ -474,19 +513,19 @@ private slots:
     editor.setKSDLScene(scene());
     QCOMPARE(editor.setExportables({ first }), QString());
     const QStringList before = column(tableOf(editor), 0);
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exportables are not in the same study"));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("Exportables are not in the same study"));
     QCOMPARE(editor.setExportables({ first, second }), QString("Exportables are not in the same study"));
     QCOMPARE(column(tableOf(editor), 0), before);
     // The exportables of the table shown stay those of the widget.
     QCOMPARE(editor.exportables(), QList<qTarnelDICOMExportable*>{ first });
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("No patient found"));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("No patient found"));
     QCOMPARE(editor.setExportables({}), QString("No patient found"));
     // The scene item has no parent: no study above it.
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("No study found"));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("No study found"));
     QCOMPARE(editor.setExportables({ exportableFor(sh->GetSceneItemID(), &owner) }), QString("No study found"));
     // Directly under the scene: the scene item stands as the study, and it has no patient above.
     const vtkIdType loose = sh->CreateHierarchyItem(sh->GetSceneItemID(), "Loose", "Folder");
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("No patient found"));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("No patient found"));
     QCOMPARE(editor.setExportables({ exportableFor(loose, &owner) }), QString("No patient found"));
 
     // Commits: never filled, then filled and cleared.
@@ -803,45 +842,66 @@ private slots:
   /// plug-in to write and writes nothing.
   void dialogRefusesWithNothingToExport_data()
   {
-    QTest::addColumn<bool>("patientItem");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("plugin");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("data at top level") << false << "No patient found";
-    QTest::newRow("a patient item") << true << "Can only export data node or study item";
+    QTest::addColumn<QString>("examined");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("data at top level") << "data at top level" << "AlphaPlugin" << "No patient found"
+                                       << "No patient found"
+                                       << "Nothing to export: the selected data must be under a study item";
+    QTest::newRow("a patient item") << "patient" << "AlphaPlugin" << "Can only export data node or study item"
+                                    << "Select a data node or a study to export."
+                                    << "Nothing to export: select a data node or a study";
+    QTest::newRow("data no plug-in exports")
+      << "placed data" << "NothingPlugin" << ""
+      << "No DICOM plug-in can export 'Volume 1'. Data that can be exported: tables of the other kind."
+      << "Nothing to export: No DICOM plug-in can export 'Volume 1'. Data that can be exported: tables of the other "
+         "kind.";
   }
 
   void dialogRefusesWithNothingToExport()
   {
-    QFETCH(bool, patientItem);
+    QFETCH(QString, chosen);
+    QFETCH(QString, plugin);
     QFETCH(QString, logged);
+    QFETCH(QString, examined);
+    QFETCH(QString, told);
     vtkKSDLSubjectHierarchyNode* sh = hierarchy();
     Hierarchy h = makeHierarchy(1);
-    if (!patientItem)
+    if (chosen == "data at top level")
     {
       sh->SetItemParent(h.Series[0], sh->GetSceneItemID());
     }
-    this->usePlugins({ "AlphaPlugin" });
+    this->usePlugins({ plugin });
     run("calls.clear()");
-    const QString output = this->Folder.filePath(QString("nothing-%1").arg(patientItem));
+    const QString output = this->Folder.filePath("nothing-" + chosen);
     QDir().mkpath(output);
     qTarnelDICOMExportDialog dialog;
     dialog.setKSDLScene(scene());
+    QString labelWhenOpen;
     QString label;
     bool wraps = false;
     int result = -1;
     this->Boxes.clear();
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(logged));
-    this->runDialog(dialog, patientItem ? h.Patient : h.Series[0], [&](QDialog* window) {
+    if (!logged.isEmpty())
+    {
+      QTest::ignoreMessage(QtInfoMsg, QRegularExpression(logged));
+    }
+    this->runDialog(dialog, chosen == "patient" ? h.Patient : h.Series[0], [&](QDialog* window) {
+      QLabel* error = window->findChild<QLabel*>("ErrorLabel");
+      labelWhenOpen = error->text();
       window->findChild<QCheckBox*>("ExportToFolderCheckBox")->setChecked(true);
       window->findChild<ctkPathLineEdit*>("PathLineEdit_OutputFolder")->setCurrentPath(output);
       window->findChild<QPushButton*>("ExportButton")->click();
-      QLabel* error = window->findChild<QLabel*>("ErrorLabel");
       label = error->text();
       // The message wraps inside the dialog instead of running past its edge.
       window->layout()->activate();
       wraps = error->wordWrap() && error->geometry().right() <= window->contentsRect().right();
       result = window->result();
     });
-    QVERIFY2(label.startsWith("Nothing to export: the selected data must be under a study item"), qPrintable(label));
+    QCOMPARE(labelWhenOpen, examined);
+    QVERIFY2(label.startsWith(told), qPrintable(label));
     QVERIFY(wraps);
     QCOMPARE(result, 0);
     QVERIFY(this->Boxes.isEmpty());
@@ -857,7 +917,7 @@ private slots:
     qTarnelDICOMExportDialog dialog;
     dialog.setKSDLScene(scene());
     int rows = -1;
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Can only export data node or study item"));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("Can only export data node or study item"));
     this->runDialog(dialog, h.Patient, [&](QDialog* window) {
       rows = window->findChild<QListWidget*>("ExportablesListWidget")->count();
     });

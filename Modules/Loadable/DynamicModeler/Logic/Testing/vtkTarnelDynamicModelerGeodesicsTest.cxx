@@ -1,5 +1,6 @@
 // Tests of the geodesics of the dynamic modeler: the fast-marching mesh
-// (connectivity, iterators, marching), the geodesic distance and path
+// (connectivity, iterators, geometry and editing, marching), the geodesic
+// distance and path
 // filters on spheres against the great-circle distance, and the "Select by
 // points" tool (straight-line and geodesic selection, outputs, errors,
 // transforms, continuous update).
@@ -24,6 +25,7 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
+#include <vtkDijkstraGraphGeodesicPath.h>
 #include <vtkDoubleArray.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
@@ -208,6 +210,65 @@ void MakeFan(FMG::FMG_Mesh& mesh, int count, bool closed)
   mesh.BuildConnectivity();
 }
 
+/// The mesh of the triangles of \a surface, with its connectivity.
+void MeshFromPolyData(FMG::FMG_Mesh& mesh, vtkPolyData* surface)
+{
+  mesh.SetNbrVertex(static_cast<std::uint32_t>(surface->GetNumberOfPoints()));
+  for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); ++i)
+  {
+    FMG::FMG_Vertex* vertex = mesh.CreateNewVertex();
+    double p[3];
+    surface->GetPoint(i, p);
+    vertex->GetPosition().SetCoord(p[0], p[1], p[2]);
+    vertex->SetID(static_cast<std::uint64_t>(i));
+    mesh.SetVertex(static_cast<std::uint32_t>(i), vertex);
+  }
+  vtkCellArray* polys = surface->GetPolys();
+  mesh.SetNbrFace(static_cast<std::uint32_t>(polys->GetNumberOfCells()));
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < polys->GetNumberOfCells(); ++c)
+  {
+    polys->GetCellAtId(c, ids);
+    FMG::FMG_Face* face = mesh.CreateNewFace();
+    face->SetVertex(mesh.GetVertex(static_cast<std::uint32_t>(ids->GetId(0))),
+      mesh.GetVertex(static_cast<std::uint32_t>(ids->GetId(1))), mesh.GetVertex(static_cast<std::uint32_t>(ids->GetId(2))));
+    face->SetID(static_cast<std::uint64_t>(c));
+    mesh.SetFace(static_cast<std::uint32_t>(c), face);
+  }
+  mesh.BuildConnectivity();
+}
+
+/// The faces of \a mesh whose normal points towards the origin (for a
+/// surface around the origin: the faces turned inwards).
+int InwardFaces(const FMG::FMG_Mesh& mesh)
+{
+  int inward = 0;
+  for (std::uint32_t f = 0; f < mesh.GetNbrFace(); ++f)
+  {
+    const FMG::FMG_Face* face = mesh.GetFace(f);
+    const FMG::FMG_Vector3D centre =
+      (face->GetVertex(0)->GetPosition() + face->GetVertex(1)->GetPosition() + face->GetVertex(2)->GetPosition()) / 3.0;
+    inward += face->ComputeNormal() * centre < 0.0 ? 1 : 0;
+  }
+  return inward;
+}
+
+/// Turns one face of a mesh over, as FlipOrientation turns them all.
+void FlipFace(FMG::FMG_Face* face)
+{
+  FMG::FMG_Vertex* v0 = face->GetVertex(0);
+  FMG::FMG_Vertex* v1 = face->GetVertex(1);
+  FMG::FMG_Vertex* v2 = face->GetVertex(2);
+  v0->UseIt();
+  v1->UseIt();
+  face->SetVertex(v1, v0, v2);
+  v0->ReleaseIt();
+  v1->ReleaseIt();
+  FMG::FMG_Face* n0 = face->GetFaceNeighbor(0);
+  face->SetFaceNeighbor(face->GetFaceNeighbor(1), 0);
+  face->SetFaceNeighbor(n0, 1);
+}
+
 /// Counts its own destructions: attached to vertices as user data, it tells
 /// when they are destroyed.
 int DestroyedTrackers = 0;
@@ -345,6 +406,13 @@ private slots:
   void meshBlocks_data();
   void meshBlocks();
   void meshClosedSurface();
+  void meshAreaAndBoundary();
+  void meshTwoBoundaries();
+  void meshInsertVertex_data();
+  void meshInsertVertex();
+  void meshReOrient_data();
+  void meshReOrient();
+  void meshCurvatureOfSphere();
   void marchingTwoFronts();
   void marchingFrontOrder_data();
   void marchingFrontOrder();
@@ -611,6 +679,227 @@ void vtkTarnelDynamicModelerGeodesicsTester::meshClosedSurface()
     QVERIFY(!vertex->IsBoundaryVertex());
     sphere->GetPointCells(i, cells);
     QCOMPARE(static_cast<vtkIdType>(vertex->GetNumberNeighbor()), cells->GetNumberOfIds());
+  }
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerGeodesicsTester::meshAreaAndBoundary()
+{
+  // Four triangles around the origin with their outer corners at (1, 0),
+  // (0, 1), (-1, 0) and (0, -1): a square of side sqrt(2).
+  FMG::FMG_Mesh mesh;
+  MakeFan(mesh, 4, true);
+  QVERIFY(std::fabs(mesh.GetArea() - 2.0) < 1e-12);
+  QVERIFY(std::fabs(mesh.GetFace(0)->GetArea() - 0.5) < 1e-12);
+  std::vector<std::vector<FMG::FMG_Vertex*>> boundaries;
+  mesh.ExtractAllBoundaries(boundaries);
+  QCOMPARE(boundaries.size(), std::size_t(1));
+  QCOMPARE(boundaries[0].size(), std::size_t(4));
+  // The loop starts at its lowest vertex and goes round the rim.
+  QCOMPARE(boundaries[0][0], mesh.GetVertex(1));
+  std::uint32_t count = 0;
+  QVERIFY(std::fabs(mesh.GetPerimeter(count) - 4.0 * std::sqrt(2.0)) < 1e-12);
+  QCOMPARE(count, 1u);
+  QVERIFY(std::fabs(FMG::FMG_Mesh::GetPerimeter(boundaries[0], false) - 3.0 * std::sqrt(2.0)) < 1e-12);
+  FMG::FMG_Vector3D low;
+  FMG::FMG_Vector3D high;
+  mesh.GetBoundingBox(low, high);
+  QVERIFY(low == FMG::FMG_Vector3D(-1.0, -1.0, 0.0));
+  QVERIFY(std::fabs(high[0] - 1.0) < 1e-12 && std::fabs(high[1] - 1.0) < 1e-12 && high[2] == 0.0);
+  QVERIFY(mesh.GetBarycenter().Norm() < 1e-12);
+  QVERIFY(std::fabs(mesh.GetBoundingRadius() - 1.0) < 1e-12);
+  // Scaling by 3 makes the area nine times larger.
+  mesh.ScaleVertex(3.0);
+  QVERIFY(std::fabs(mesh.GetArea() - 18.0) < 1e-9);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerGeodesicsTester::meshTwoBoundaries()
+{
+  // An open tube of radius 2 and four rings of 24 quads: one loop at each
+  // end.
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetResolution(24, 4);
+  plane->Update();
+  vtkNew<vtkPolyData> tube;
+  tube->DeepCopy(plane->GetOutput());
+  for (vtkIdType i = 0; i < tube->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    tube->GetPoint(i, p);
+    const double angle = 2.0 * vtkMath::Pi() * (p[0] + 0.5);
+    tube->GetPoints()->SetPoint(i, 2.0 * std::cos(angle), 2.0 * std::sin(angle), 5.0 * p[1]);
+  }
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputData(tube);
+  vtkNew<vtkCleanPolyData> clean;
+  clean->SetInputConnection(triangles->GetOutputPort());
+  clean->SetTolerance(1e-9);
+  clean->Update();
+  QCOMPARE(clean->GetOutput()->GetNumberOfPoints(), vtkIdType(24 * 5));
+  FMG::FMG_Mesh mesh;
+  MeshFromPolyData(mesh, clean->GetOutput());
+  QVERIFY(mesh.CheckIntegrity());
+  std::vector<std::vector<FMG::FMG_Vertex*>> boundaries;
+  mesh.ExtractAllBoundaries(boundaries);
+  QCOMPARE(boundaries.size(), std::size_t(2));
+  const double loop = 24 * 2.0 * 2.0 * std::sin(vtkMath::Pi() / 24);
+  for (const auto& boundary : boundaries)
+  {
+    QCOMPARE(boundary.size(), std::size_t(24));
+    // The points are kept in single precision.
+    QVERIFY(std::fabs(FMG::FMG_Mesh::GetPerimeter(boundary, true) - loop) < 1e-5);
+  }
+  std::uint32_t count = 0;
+  QVERIFY(std::fabs(mesh.GetPerimeter(count) - 2.0 * loop) < 1e-5);
+  QCOMPARE(count, 2u);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerGeodesicsTester::meshInsertVertex_data()
+{
+  QTest::addColumn<QString>("where");
+  QTest::addColumn<double>("t");
+  QTest::addColumn<int>("newFaces");
+  QTest::addColumn<int>("rimVertices");
+  QTest::newRow("in a face") << "face" << 0.0 << 2 << 4;
+  QTest::newRow("on the rim") << "rim" << 0.5 << 1 << 5;
+  QTest::newRow("on an inner edge") << "inner" << 0.25 << 2 << 4;
+  QTest::newRow("at the end of an edge") << "rim" << 0.0 << 0 << 4;
+  QTest::newRow("at the start of an edge") << "rim" << 1.0 << 0 << 4;
+}
+
+void vtkTarnelDynamicModelerGeodesicsTester::meshInsertVertex()
+{
+  QFETCH(QString, where);
+  QFETCH(double, t);
+  QFETCH(int, newFaces);
+  QFETCH(int, rimVertices);
+  FMG::FMG_Mesh mesh;
+  MakeFan(mesh, 4, true);
+  FMG::FMG_Vertex* inserted = nullptr;
+  FMG::FMG_Vector3D expected;
+  bool created = true;
+  if (where == "face")
+  {
+    FMG::FMG_Face* face = mesh.GetFace(0);
+    inserted = mesh.InsertVertexInFace(face, 0.2, 0.3, 0.5);
+    expected = mesh.GetVertex(0)->GetPosition() * 0.2 + mesh.GetVertex(1)->GetPosition() * 0.3 +
+               mesh.GetVertex(2)->GetPosition() * 0.5;
+  }
+  else
+  {
+    FMG::FMG_Vertex* a = mesh.GetVertex(where == "rim" ? 1 : 0);
+    FMG::FMG_Vertex* b = mesh.GetVertex(2);
+    expected = a->GetPosition() * t + b->GetPosition() * (1.0 - t);
+    inserted = mesh.InsertVertexInEdge(a, b, t, created);
+    if (t <= 0.0 || t >= 1.0)
+    {
+      QVERIFY(!created);
+      QCOMPARE(inserted, t <= 0.0 ? b : a);
+    }
+    else
+    {
+      QVERIFY(created);
+    }
+  }
+  QVERIFY(inserted);
+  QVERIFY((inserted->GetPosition() - expected).Norm() < 1e-12);
+  QCOMPARE(mesh.GetNbrFace(), static_cast<std::uint32_t>(4 + newFaces));
+  QCOMPARE(mesh.GetNbrVertex(), static_cast<std::uint32_t>(created ? 6 : 5));
+  // The surface is the same square, split further, and its connectivity holds.
+  QVERIFY(mesh.CheckIntegrity());
+  QVERIFY(std::fabs(mesh.GetArea() - 2.0) < 1e-12);
+  for (std::uint32_t f = 0; f < mesh.GetNbrFace(); ++f)
+  {
+    QVERIFY(mesh.GetFace(f)->GetArea() > 0.0);
+    QVERIFY(mesh.GetFace(f)->ComputeNormal()[2] > 0.0);
+  }
+  std::vector<std::vector<FMG::FMG_Vertex*>> boundaries;
+  mesh.ExtractAllBoundaries(boundaries);
+  QCOMPARE(boundaries.size(), std::size_t(1));
+  QCOMPARE(static_cast<int>(boundaries[0].size()), rimVertices);
+  std::uint32_t count = 0;
+  QVERIFY(std::fabs(mesh.GetPerimeter(count) - 4.0 * std::sqrt(2.0)) < 1e-12);
+  // Every face is reached from the first one.
+  int reached = 0;
+  FMG::FMG_Mesh::IterateConnectedComponent_Face(mesh.GetFace(0), [&reached](FMG::FMG_Face*) { ++reached; });
+  QCOMPARE(reached, 4 + newFaces);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerGeodesicsTester::meshReOrient_data()
+{
+  QTest::addColumn<bool>("wholeMesh");
+  QTest::addColumn<int>("face");
+  QTest::newRow("the whole sphere turned inside out") << true << -1;
+  QTest::newRow("one face turned over") << false << 17;
+  QTest::newRow("the whole sphere but one face turned") << true << 0;
+}
+
+void vtkTarnelDynamicModelerGeodesicsTester::meshReOrient()
+{
+  QFETCH(bool, wholeMesh);
+  QFETCH(int, face);
+  vtkSmartPointer<vtkPolyData> sphere = Sphere("ico", 2.0, 2);
+  FMG::FMG_Mesh mesh;
+  MeshFromPolyData(mesh, sphere);
+  // The subdivided icosahedron comes with its faces turned inwards.
+  QCOMPARE(InwardFaces(mesh), static_cast<int>(mesh.GetNbrFace()));
+  mesh.ReOrientMesh(mesh.GetFace(5));
+  QCOMPARE(InwardFaces(mesh), 0);
+  if (wholeMesh)
+  {
+    mesh.FlipOrientation();
+    QCOMPARE(InwardFaces(mesh), static_cast<int>(mesh.GetNbrFace()));
+  }
+  if (face >= 0)
+  {
+    FlipFace(mesh.GetFace(static_cast<std::uint32_t>(face)));
+  }
+  QVERIFY(mesh.CheckIntegrity());
+  QVERIFY(InwardFaces(mesh) > 0);
+  mesh.ReOrientMesh(mesh.GetFace(0));
+  QCOMPARE(InwardFaces(mesh), 0);
+  QVERIFY(mesh.CheckIntegrity());
+
+  // Vertex normals turned inwards come back out with the faces.
+  mesh.BuildRawNormal();
+  mesh.FlipNormals();
+  mesh.ReOrientNormals();
+  for (std::uint32_t v = 0; v < mesh.GetNbrVertex(); ++v)
+  {
+    FMG::FMG_Vertex* vertex = mesh.GetVertex(v);
+    QVERIFY(vertex->GetNormal() * vertex->GetPosition() > 0.9 * vertex->GetPosition().Norm());
+  }
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerGeodesicsTester::meshCurvatureOfSphere()
+{
+  const double radius = 2.0;
+  vtkSmartPointer<vtkPolyData> sphere = Sphere("ico", radius, 3);
+  FMG::FMG_Mesh mesh;
+  MeshFromPolyData(mesh, sphere);
+  mesh.ReOrientMesh(mesh.GetFace(0));
+  const double areaBefore = FMG::FMG_Vertex::rTotalArea_;
+  mesh.BuildCurvatureData();
+  // The vertex areas tile the surface.
+  QVERIFY(std::fabs(FMG::FMG_Vertex::rTotalArea_ - areaBefore - mesh.GetArea()) < 1e-6 * mesh.GetArea());
+  QVERIFY(std::fabs(mesh.GetArea() - 4.0 * vtkMath::Pi() * radius * radius) < 0.02 * 4.0 * vtkMath::Pi() * radius * radius);
+  for (std::uint32_t v = 0; v < mesh.GetNbrVertex(); ++v)
+  {
+    FMG::FMG_Vertex* vertex = mesh.GetVertex(v);
+    QVERIFY2(std::fabs(vertex->GetMinCurv() - 1.0 / radius) < 0.05,
+      qPrintable(QString("vertex %1: minimum curvature %2").arg(v).arg(vertex->GetMinCurv())));
+    QVERIFY2(std::fabs(vertex->GetMaxCurv() - 1.0 / radius) < 0.05,
+      qPrintable(QString("vertex %1: maximum curvature %2").arg(v).arg(vertex->GetMaxCurv())));
+    QVERIFY(vertex->GetMinCurv() <= vertex->GetMaxCurv());
+    // The normal points out of the sphere; the directions lie in its tangent plane.
+    FMG::FMG_Vector3D out = vertex->GetPosition() / radius;
+    QVERIFY(vertex->GetNormal() * out > 0.99);
+    QVERIFY(std::fabs(vertex->GetMinCurvDirection() * out) < 0.05);
+    QVERIFY(std::fabs(vertex->GetMaxCurvDirection() * out) < 0.05);
   }
 }
 
@@ -1113,25 +1402,38 @@ void vtkTarnelDynamicModelerGeodesicsTester::pathOnSphere_data()
 {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<int>("resolution");
+  QTest::addColumn<double>("radius");
   QTest::addColumn<double>("angle");
-  QTest::newRow("icosphere, quarter circle") << "ico" << 4 << 90.0;
-  QTest::newRow("icosphere, 150 degrees") << "ico" << 4 << 150.0;
-  QTest::newRow("icosphere, 30 degrees") << "ico" << 5 << 30.0;
-  QTest::newRow("UV sphere, 120 degrees") << "uv" << 128 << 120.0;
+  QTest::addColumn<double>("lift");
+  QTest::addColumn<double>("tolerance");
+  QTest::newRow("icosphere, quarter circle") << "ico" << 4 << 10.0 << 90.0 << 0.0 << 0.01;
+  QTest::newRow("icosphere, 150 degrees") << "ico" << 4 << 10.0 << 150.0 << 0.0 << 0.01;
+  QTest::newRow("icosphere, 30 degrees") << "ico" << 5 << 10.0 << 30.0 << 0.0 << 0.01;
+  QTest::newRow("UV sphere, 120 degrees") << "uv" << 128 << 10.0 << 120.0 << 0.0 << 0.01;
+  // Spheres of a head's size, the start off the equator.
+  QTest::newRow("icosphere, edges along the great circle") << "ico" << 3 << 50.0 << 30.0 << 0.2 << 0.025;
+  QTest::newRow("UV sphere of 32, 30 degrees") << "uv" << 32 << 50.0 << 30.0 << 0.2 << 0.025;
+  QTest::newRow("UV sphere of 64, 90 degrees") << "uv" << 64 << 50.0 << 90.0 << 0.2 << 0.025;
+  QTest::newRow("fine icosphere, 60 degrees") << "ico" << 5 << 50.0 << 60.0 << 0.2 << 0.025;
 }
 
 void vtkTarnelDynamicModelerGeodesicsTester::pathOnSphere()
 {
   QFETCH(QString, kind);
   QFETCH(int, resolution);
+  QFETCH(double, radius);
   QFETCH(double, angle);
-  const double radius = 10.0;
+  QFETCH(double, lift);
+  QFETCH(double, tolerance);
   vtkSmartPointer<vtkPolyData> sphere = Sphere(kind, radius, resolution);
-  const double startPosition[3] = { radius, 0.0, 0.0 };
+  double startPosition[3] = { std::cos(lift), 1.5 * lift * std::sin(lift), std::sin(lift) };
+  vtkMath::Normalize(startPosition);
+  vtkMath::MultiplyScalar(startPosition, radius);
   const double radians = vtkMath::RadiansFromDegrees(angle);
   // The end on a tilted great circle through the start.
-  const double endPosition[3] = { radius * std::cos(radians), radius * std::sin(radians) * std::cos(0.3),
-                                  radius * std::sin(radians) * std::sin(0.3) };
+  const double tilt = lift > 0.0 ? 0.7 : 0.3;
+  const double endPosition[3] = { radius * std::cos(radians), radius * std::sin(radians) * std::cos(tilt),
+                                  radius * std::sin(radians) * std::sin(tilt) };
   const vtkIdType begin = ClosestPoint(sphere, startPosition);
   const vtkIdType seed = ClosestPoint(sphere, endPosition);
   double a[3];
@@ -1151,8 +1453,26 @@ void vtkTarnelDynamicModelerGeodesicsTester::pathOnSphere()
   QCOMPARE(output->GetNumberOfLines(), vtkIdType(1));
   QVERIFY(output->GetNumberOfPoints() > 2);
   const double length = path->GetGeodesicLength();
-  QVERIFY2(std::fabs(length - expected) < 0.01 * expected,
+  QVERIFY2(std::fabs(length - expected) < tolerance * expected,
            qPrintable(QString("path length %1, great circle %2").arg(length).arg(expected)));
+  // The path along the mesh's edges is a path on the surface too: the
+  // marched one is no longer.
+  vtkNew<vtkDijkstraGraphGeodesicPath> edges;
+  edges->SetInputData(sphere);
+  edges->SetStartVertex(begin);
+  edges->SetEndVertex(seed);
+  edges->Update();
+  double edgeLength = 0.0;
+  for (vtkIdType i = 1; i < edges->GetOutput()->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    double q[3];
+    edges->GetOutput()->GetPoint(i - 1, p);
+    edges->GetOutput()->GetPoint(i, q);
+    edgeLength += std::sqrt(vtkMath::Distance2BetweenPoints(p, q));
+  }
+  QVERIFY2(length <= edgeLength * (1.0 + 1e-9),
+    qPrintable(QString("marched path %1, edge path %2").arg(length, 0, 'g', 9).arg(edgeLength, 0, 'g', 9)));
   // It runs from the begin point to the seed, on the surface.
   double first[3];
   double last[3];

@@ -340,6 +340,8 @@ private Q_SLOTS:
   void extrudeMarkupsAndPassThrough();
   void extrudeMatchesPlainExtrusion_data();
   void extrudeMatchesPlainExtrusion();
+  void revolveAndExtrudeNames_data();
+  void revolveAndExtrudeNames();
   void revolveTorus_data();
   void revolveTorus();
   void subdivide_data();
@@ -351,7 +353,8 @@ private Q_SLOTS:
   void removeUnusedPointsAndAppend();
   void boundaryCutPlanes_data();
   void boundaryCutPlanes();
-  void boundaryCutSurfaceCurve();
+  void boundaryCutClosedCurve_data();
+  void boundaryCutClosedCurve();
   void boundaryCutFarFromOrigin_data();
   void boundaryCutFarFromOrigin();
   void boundaryCutDegenerate();
@@ -1760,6 +1763,54 @@ void vtkTarnelDynamicModelerModuleLogicTester::extrudeMatchesPlainExtrusion()
 }
 
 //-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::revolveAndExtrudeNames_data()
+{
+  QTest::addColumn<QString>("tool");
+  QTest::addColumn<QString>("constant");
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<int>("index");
+  QTest::newRow("revolve profile") << "Revolve" << REVOLVE_INPUT_PROFILE_REFERENCE_ROLE << "Revolve.InputProfile" << "input" << 0;
+  QTest::newRow("revolve axis") << "Revolve" << REVOLVE_INPUT_MARKUPS_REFERENCE_ROLE << "Revolve.InputMarkups" << "input" << 1;
+  QTest::newRow("revolve output") << "Revolve" << REVOLVE_OUTPUT_MODEL_REFERENCE_ROLE << "Revolve.OutputModel" << "output" << 0;
+  QTest::newRow("revolve angle") << "Revolve" << REVOLVE_ANGLE_DEGREES << "Revolve.AngleDegrees" << "parameter" << 0;
+  QTest::newRow("revolve caps") << "Revolve" << REVOLVE_CAP_TIPS << "Revolve.CapTips" << "parameter" << 1;
+  QTest::newRow("revolve at origin") << "Revolve" << REVOLVE_AXIS_IS_AT_ORIGIN << "Revolve.AxisIsAtOrigin" << "parameter" << 2;
+  QTest::newRow("revolve translation") << "Revolve" << REVOLVE_TRANSLATE_DISTANCE_ALONG_AXIS
+                                       << "Revolve.TranslateDistanceAlongAxis" << "parameter" << 3;
+  QTest::newRow("revolve radius") << "Revolve" << REVOLVE_DELTA_RADIUS << "Revolve.DeltaRadius" << "parameter" << 4;
+  QTest::newRow("extrude profile") << "Extrude" << EXTRUDE_INPUT_PROFILE_REFERENCE_ROLE << "Extrude.InputProfile" << "input" << 0;
+  QTest::newRow("extrude markups") << "Extrude" << EXTRUDE_INPUT_MARKUPS_REFERENCE_ROLE << "Extrude.InputMarkups" << "input" << 1;
+  QTest::newRow("extrude output") << "Extrude" << EXTRUDE_OUTPUT_MODEL_REFERENCE_ROLE << "Extrude.OutputModel" << "output" << 0;
+  QTest::newRow("extrude length") << "Extrude" << EXTRUDE_LENGTH << "Extrude.Length" << "parameter" << 0;
+  QTest::newRow("extrude scale") << "Extrude" << EXTRUDE_SCALE << "Extrude.Scale" << "parameter" << 1;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::revolveAndExtrudeNames()
+{
+  QFETCH(QString, tool);
+  QFETCH(QString, constant);
+  QFETCH(QString, value);
+  QFETCH(QString, kind);
+  QFETCH(int, index);
+  // The exported names are those the tools use.
+  QCOMPARE(constant, value);
+  vtkSmartPointer<vtkTarnelDynamicModelerTool> instance;
+  if (tool == "Revolve")
+  {
+    instance = vtkSmartPointer<vtkTarnelDynamicModelerRevolveTool>::New();
+  }
+  else
+  {
+    instance = vtkSmartPointer<vtkTarnelDynamicModelerExtrudeTool>::New();
+  }
+  const std::string used = kind == "input"    ? instance->GetNthInputNodeReferenceRole(index)
+                           : kind == "output" ? instance->GetNthOutputNodeReferenceRole(index)
+                                              : instance->GetNthInputParameterAttributeName(index);
+  QCOMPARE(QString::fromStdString(used), value);
+}
+
+//-----------------------------------------------------------------------------
 void vtkTarnelDynamicModelerModuleLogicTester::revolveTorus_data()
 {
   QTest::addColumn<bool>("capTips");
@@ -2481,40 +2532,61 @@ void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutPlanes()
 }
 
 //-----------------------------------------------------------------------------
-void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutSurfaceCurve()
+void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutClosedCurve_data()
 {
-  // A closed curve drawn on the surface (its points follow mesh edges) cuts
-  // out the cap it encloses.
+  QTest::addColumn<QString>("curveType");
+  QTest::addColumn<double>("ringRadius");
+  QTest::addColumn<double>("ringZ");
+  // A curve drawn on the surface follows mesh edges. Between its control
+  // points a spline or a polygon leaves the surface: the border is where it
+  // passes over the surface.
+  QTest::newRow("shortest on the surface") << "surface" << 6.0 << 8.0;
+  QTest::newRow("spline on the sphere") << "spline" << 6.0 << 8.0;
+  QTest::newRow("polygon on the sphere") << "linear" << 6.0 << 8.0;
+  QTest::newRow("spline a little outside the sphere") << "spline" << 6.3 << 8.4;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutClosedCurve()
+{
+  QFETCH(QString, curveType);
+  QFETCH(double, ringRadius);
+  QFETCH(double, ringZ);
   vtkNew<vtkKSDLScene> scene;
   vtkKSDLModelNode* sphere = AddModel(scene, "sphere", Sphere(10.0, 64));
-  vtkKSDLMarkupsClosedCurveNode* ring = AddRing(scene, 6.0, 8.0, 8);
-  ring->SetCurveTypeToShortestDistanceOnSurface();
-  ring->SetAndObserveSurfaceConstraintNode(sphere);
+  vtkKSDLMarkupsClosedCurveNode* ring = AddRing(scene, ringRadius, ringZ, 8);
+  if (curveType == "linear")
+  {
+    ring->SetCurveTypeToLinear();
+  }
+  else if (curveType == "surface")
+  {
+    ring->SetCurveTypeToShortestDistanceOnSurface();
+    ring->SetAndObserveSurfaceConstraintNode(sphere);
+  }
   vtkKSDLModelNode* output = AddModel(scene, "cap", nullptr);
   auto node = ToolNode(scene, "Boundary cut",
                        { { "BoundaryCut.InputModel", sphere },
                          { "BoundaryCut.InputBorder", ring },
                          { "BoundaryCut.OutputModel", output } });
   vtkNew<vtkTarnelDynamicModelerBoundaryCutTool> tool;
-  // No seed list: the mean of the control points (0, 0, 8) is the seed,
-  // nearest to the cap.
+  // No seed list: the mean of the control points, nearest to the cap, is
+  // the seed.
   QVERIFY(tool->Run(node));
   double low = 0.0;
   double high = 0.0;
   ZRange(output->GetPolyData(), low, high);
-  QVERIFY2(low > 7.0 && low < 8.5, qPrintable(QString("z from %1").arg(low)));
+  QVERIFY2(low > 7.0 && low < 8.7, qPrintable(QString("z from %1").arg(low)));
   QVERIFY(std::fabs(high - 10.0) < 0.01);
   QCOMPARE(RegionLabels(output->GetPolyData()), QVector<int>({ 1 }));
   const double capArea = 2.0 * vtkMath::Pi() * 10.0 * 2.0;
-  QVERIFY2(std::fabs(Area(output->GetPolyData()) - capArea) < 0.15 * capArea,
+  QVERIFY2(std::fabs(Area(output->GetPolyData()) - capArea) < 0.2 * capArea,
            qPrintable(QString("%1 vs %2").arg(Area(output->GetPolyData())).arg(capArea)));
-
-  // A seed on the far side keeps the rest of the sphere.
+  // A seed on the far side keeps the rest of the sphere, without the cap.
   node->SetNodeReferenceID("BoundaryCut.InputSeed", AddPoints(scene, { 0.0, 0.0, -10.0 })->GetID());
   QVERIFY(tool->Run(node));
   ZRange(output->GetPolyData(), low, high);
   QVERIFY(std::fabs(low + 10.0) < 0.01);
-  QVERIFY2(high > 7.0 && high < 8.5, qPrintable(QString("z to %1").arg(high)));
+  QVERIFY2(high > 7.0 && high < 8.7, qPrintable(QString("z to %1").arg(high)));
 }
 
 //-----------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 
 #include "FMG_TriangularInterpolation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace FMG
 {
@@ -250,6 +252,87 @@ bool FMG_GeodesicPath::AddNewPoint()
   }
   FMG_ASSERT(false);
   return this->SnapToVertex(point, a, b, c);
+}
+
+namespace
+{
+/// Whether both vertices of \a point's edge belong to \a face.
+bool OnFace(const FMG_GeodesicFace* face, const FMG_GeodesicPoint* point)
+{
+  return face && point->GetVertex1() && point->GetVertex2() && face->GetVertexIndex(point->GetVertex1()) >= 0 &&
+         face->GetVertexIndex(point->GetVertex2()) >= 0;
+}
+} // namespace
+
+double FMG_GeodesicPath::GetPathLength() const
+{
+  double length = 0.0;
+  const FMG_GeodesicPoint* previous = nullptr;
+  for (const FMG_GeodesicPoint* point : this->Points)
+  {
+    if (previous)
+    {
+      length += (point->GetPosition() - previous->GetPosition()).Norm();
+    }
+    previous = point;
+  }
+  return length;
+}
+
+double FMG_GeodesicPath::StraightenPath(int maxSweeps)
+{
+  std::vector<FMG_GeodesicPoint*> points(this->Points.begin(), this->Points.end());
+  const double before = this->GetPathLength();
+  for (int sweep = 0; sweep < maxSweeps && points.size() > 2; ++sweep)
+  {
+    double gained = 0.0;
+    for (std::size_t k = 1; k + 1 < points.size(); ++k)
+    {
+      FMG_GeodesicPoint* previous = points[k - 1];
+      FMG_GeodesicPoint* point = points[k];
+      FMG_GeodesicPoint* next = points[k + 1];
+      FMG_GeodesicVertex* v1 = point->GetVertex1();
+      FMG_GeodesicVertex* v2 = point->GetVertex2();
+      // The point moves only on an edge, and only while the segments to its
+      // neighbours stay in the faces the path goes through.
+      if (!v1 || !v2 || v1 == v2 || !OnFace(previous->GetCurFace(), previous) ||
+          !OnFace(previous->GetCurFace(), point) || !OnFace(point->GetCurFace(), point) ||
+          !OnFace(point->GetCurFace(), next))
+      {
+        continue;
+      }
+      const FMG_Vector3D a = previous->GetPosition();
+      const FMG_Vector3D b = next->GetPosition();
+      const FMG_Vector3D origin = v2->GetPosition();
+      FMG_Vector3D direction = v1->GetPosition() - origin;
+      const double edge = direction.Norm();
+      if (edge <= 0.0)
+      {
+        continue;
+      }
+      direction /= edge;
+      const double ta = (a - origin) * direction;
+      const double tb = (b - origin) * direction;
+      const double ra = (a - origin - direction * ta).Norm();
+      const double rb = (b - origin - direction * tb).Norm();
+      const double t = ra + rb > 0.0 ? ta + (tb - ta) * ra / (ra + rb) : 0.5 * (ta + tb);
+      const double coord = std::max(0.0, std::min(1.0, t / edge));
+      const FMG_Vector3D current = point->GetPosition();
+      const FMG_Vector3D moved = v1->GetPosition() * coord + origin * (1.0 - coord);
+      const double old = (current - a).Norm() + (b - current).Norm();
+      const double shorter = (moved - a).Norm() + (b - moved).Norm();
+      if (shorter < old)
+      {
+        point->SetCoord(coord);
+        gained += old - shorter;
+      }
+    }
+    if (gained <= 1e-12 * std::max(before, 1e-300))
+    {
+      break;
+    }
+  }
+  return before - this->GetPathLength();
 }
 
 void FMG_GeodesicPath::ComputePath(FMG_GeodesicVertex& vertex, std::uint64_t maxSteps)

@@ -53,6 +53,16 @@ public:
   bool AddNewPoint();
   /// Traces from \a vertex: at most maxSteps + 2 points.
   void ComputePath(FMG_GeodesicVertex& vertex, std::uint64_t maxSteps);
+  /// Shortens the traced path without leaving the faces it crosses: each
+  /// point between the first and the last moves along its edge to where the
+  /// path through its two neighbours is shortest (their straight line, the
+  /// two faces unfolded), sweep after sweep (at most \a maxSweeps) until the
+  /// path no longer shortens. The descent of the marched distances bends
+  /// with their first-order errors; the shortened path is the shortest
+  /// through the same faces. Returns the length it gained.
+  double StraightenPath(int maxSweeps = 200);
+  /// Length of the polyline through the path's points.
+  double GetPathLength() const;
 
   std::list<FMG_GeodesicPoint*>& GetPathPoints() { return this->Points; }
   void SetStepSize(double step) { this->StepSize = step; }

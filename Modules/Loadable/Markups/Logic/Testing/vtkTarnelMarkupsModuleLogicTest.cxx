@@ -92,6 +92,7 @@ private slots:
   void widgetPrototypeMadeWhenFirstAskedFor();
   void moduleLogicRegistry();
   void newNodesAndActiveList();
+  void placementValidWhileAMarkupsNodeIsActive();
   void displayDefaults();
   void allPointOperations();
   void jumpSlicesAndCameras();
@@ -311,6 +312,40 @@ void vtkTarnelMarkupsModuleLogicTest::newNodesAndActiveList()
   setup.Scene->AddNode(table);
   selection->SetActivePlaceNodeID(table->GetID());
   QVERIFY(setup.Logic->GetActiveListID().empty());
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsModuleLogicTest::placementValidWhileAMarkupsNodeIsActive()
+{
+  // The mouse-mode tool bar offers "Place" while the selection node reports
+  // placement as valid, whoever made the node active.
+  Setup setup;
+  vtkKSDLSelectionNode* selection = setup.AppLogic->GetSelectionNode();
+  QVERIFY(selection);
+  QVERIFY(!selection->GetActivePlaceNodePlacementValid());
+  vtkKSDLMarkupsNode* points = setup.Logic->AddNewMarkupsNode();
+  QVERIFY(selection->GetActivePlaceNodePlacementValid());
+  setup.Logic->SetActiveList(nullptr);
+  QVERIFY(!selection->GetActivePlaceNodePlacementValid());
+  // Set on the selection node directly, as a script or the markups tool
+  // bar does.
+  selection->SetReferenceActivePlaceNodeClassName("vtkKSDLMarkupsFiducialNode");
+  selection->SetActivePlaceNodeID(points->GetID());
+  QVERIFY(selection->GetActivePlaceNodePlacementValid());
+  // A node that is no markups node, or not of the active class, takes no
+  // points.
+  vtkNew<vtkKSDLTableNode> table;
+  setup.Scene->AddNode(table);
+  selection->SetActivePlaceNodeID(table->GetID());
+  QVERIFY(!selection->GetActivePlaceNodePlacementValid());
+  selection->SetActivePlaceNodeID(points->GetID());
+  selection->SetReferenceActivePlaceNodeClassName("vtkKSDLMarkupsLineNode");
+  QVERIFY(!selection->GetActivePlaceNodePlacementValid());
+  selection->SetReferenceActivePlaceNodeClassName("vtkKSDLMarkupsFiducialNode");
+  QVERIFY(selection->GetActivePlaceNodePlacementValid());
+  // The active node leaves the scene.
+  setup.Scene->RemoveNode(points);
+  QVERIFY(!selection->GetActivePlaceNodePlacementValid());
 }
 
 //----------------------------------------------------------------------------

@@ -31,6 +31,8 @@
 
 #include <vtkKSDLMessageCollection.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -72,6 +74,8 @@ struct Fixture
     this->ModelDisplay->SetOpacity(0.8);
     this->RedSlice = vtkKSDLSliceNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSliceNode", "Red"));
     this->RedSlice->SetLayoutName("Red");
+    // The layout shows the red view.
+    this->RedSlice->SetMappedInLayout(1);
   }
 };
 
@@ -117,12 +121,16 @@ private slots:
   void restoreBringsEachSettingBack_data();
   void restoreBringsEachSettingBack();
   void onlyTheChosenNodesAreCaptured();
+  void onlyWhatCanBeRestoredIsCapturedByDefault();
   void sceneViewsAreListedRenamedMovedAndRemoved();
   void updateCapturesAgain();
   void sceneViewsSurviveTheSceneFile();
   void sceneViewsSurviveSavingTheirFiles_data();
   void sceneViewsSurviveSavingTheirFiles();
   void failedWriteLeavesTheOldFiles();
+  void statesSavedOneFileEachKeepTheirFiles();
+  void damagedStatesFileChangesNothing();
+  void writeReportsItsProgress();
   void sceneViewsSurviveASceneBundle_data();
   void sceneViewsSurviveASceneBundle();
   void removingASceneViewRemovesItsNodes();
@@ -223,6 +231,44 @@ void vtkTarnelSceneViewsLogicTest::onlyTheChosenNodesAreCaptured()
   fixture.Scene->RemoveNode(fixture.VolumeDisplay);
   QVERIFY(!fixture.Logic->RestoreSceneView(0));
   QCOMPARE(fixture.ModelDisplay->GetOpacity(), 0.8);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelSceneViewsLogicTest::onlyWhatCanBeRestoredIsCapturedByDefault()
+{
+  Fixture fixture;
+  // A view that left the layout, with its compositing and camera, and a
+  // display node that is not saved with the scene.
+  vtkKSDLSliceNode* hidden = vtkKSDLSliceNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLSliceNode", "Slice4"));
+  hidden->SetLayoutName("Slice4");
+  vtkKSDLSliceCompositeNode* hiddenComposite =
+    vtkKSDLSliceCompositeNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLSliceCompositeNode"));
+  hiddenComposite->SetLayoutName("Slice4");
+  vtkKSDLSliceCompositeNode* redComposite =
+    vtkKSDLSliceCompositeNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLSliceCompositeNode"));
+  redComposite->SetLayoutName("Red");
+  vtkKSDLModelDisplayNode* transient =
+    vtkKSDLModelDisplayNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLModelDisplayNode"));
+  transient->SetSaveWithScene(0);
+  QVERIFY(fixture.Logic->CreateSceneView("Default", "", 4, nullptr));
+  vtkNew<vtkCollection> captured;
+  fixture.Logic->GetNthSceneViewNodes(0, captured);
+  auto contains = [&captured](vtkKSDLNode* node) { return captured->IsItemPresent(node) != 0; };
+  QVERIFY(contains(fixture.RedSlice));
+  QVERIFY(contains(redComposite));
+  QVERIFY(contains(fixture.Layout));
+  QVERIFY(contains(fixture.VolumeDisplay));
+  QVERIFY(contains(fixture.ModelDisplay));
+  QVERIFY(!contains(hidden));
+  QVERIFY(!contains(hiddenComposite));
+  QVERIFY(!contains(transient));
+  // Back in the layout, the view is captured again.
+  hidden->SetMappedInLayout(1);
+  QVERIFY(fixture.Logic->CreateSceneView("Five views", "", 4, nullptr));
+  fixture.Logic->GetNthSceneViewNodes(1, captured);
+  QVERIFY(contains(hidden));
+  QVERIFY(contains(hiddenComposite));
+  QVERIFY(!contains(transient));
 }
 
 //-----------------------------------------------------------------------------
@@ -331,14 +377,13 @@ void vtkTarnelSceneViewsLogicTest::sceneViewsSurviveSavingTheirFiles()
     QVERIFY(view->GetModifiedSinceRead());
   }
   QVERIFY2(WriteSceneViewFiles(view, saved, &messages), messages.c_str());
-  // The screenshot and one file for each captured state, named after it.
+  // The screenshot and one file with all the captured states, however
+  // many they are.
   const QStringList files = QDir(dir.filePath("saved")).entryList(QDir::Files | QDir::Hidden);
-  QVERIFY(files.contains("View1.png"));
-  QVERIFY2(files.contains("View1_Layout.seq.ksb"), qPrintable(files.join(", ")));
-  QVERIFY(files.contains("View1_Red.seq.ksb"));
+  QCOMPARE(files, QStringList() << "View1.png" << "View1_states.ksb");
   std::vector<vtkKSDLSequenceNode*> sequences;
   view->GetSceneViewBrowserNode()->GetSynchronizedSequenceNodes(sequences, true);
-  QCOMPARE(files.size(), static_cast<int>(sequences.size()) + 1);
+  QVERIFY(sequences.size() >= 4);
   const QString sceneFile = dir.filePath("saved/scene.ksdl");
   fixture.Scene->SetRootDirectory(dir.filePath("saved").toUtf8().constData());
   QVERIFY(fixture.Scene->Commit(sceneFile.toUtf8().constData()));
@@ -380,14 +425,14 @@ void vtkTarnelSceneViewsLogicTest::failedWriteLeavesTheOldFiles()
   QVERIFY(old.open(QIODevice::WriteOnly));
   old.write("the old screenshot");
   old.close();
-  // A folder where a captured state is to go: that state cannot be written.
-  QVERIFY(QDir(dir.path()).mkpath("View1_Red.seq.ksb"));
+  // A folder where the captured states are to go: they cannot be written.
+  QVERIFY(QDir(dir.path()).mkpath("View1_states.ksb"));
   std::string messages;
   QVERIFY(!WriteSceneViewFiles(view, png, &messages));
-  QVERIFY2(messages.find("View1_Red.seq.ksb") != std::string::npos, messages.c_str());
+  QVERIFY2(messages.find("View1_states.ksb") != std::string::npos, messages.c_str());
   QCOMPARE(Contents(png), QByteArray("the old screenshot"));
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
-    QStringList() << "View1.png" << "View1_Red.seq.ksb");
+    QStringList() << "View1.png" << "View1_states.ksb");
   // Nothing is taken as saved.
   std::vector<vtkKSDLSequenceNode*> sequences;
   view->GetSceneViewBrowserNode()->GetSynchronizedSequenceNodes(sequences, true);
@@ -397,6 +442,95 @@ void vtkTarnelSceneViewsLogicTest::failedWriteLeavesTheOldFiles()
     QVERIFY(sequence->GetModifiedSinceRead());
   }
   QVERIFY(view->GetModifiedSinceRead());
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelSceneViewsLogicTest::statesSavedOneFileEachKeepTheirFiles()
+{
+  // A scene saved while each captured state had a file of its own: those
+  // files are written as before, and only they.
+  Fixture fixture;
+  vtkKSDLSceneViewNode* view = fixture.Logic->CreateSceneView("View1", "", 4, Screenshot(90));
+  QVERIFY(view);
+  std::vector<vtkKSDLSequenceNode*> sequences;
+  view->GetSceneViewBrowserNode()->GetSynchronizedSequenceNodes(sequences, true);
+  for (vtkKSDLSequenceNode* sequence : sequences)
+  {
+    QVERIFY(sequence->AddDefaultStorageNode());
+  }
+  QTemporaryDir dir;
+  std::string messages;
+  QVERIFY2(WriteSceneViewFiles(view, dir.filePath("View1.png"), &messages), messages.c_str());
+  const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+  QVERIFY2(files.contains("View1_Red.seq.ksb"), qPrintable(files.join(", ")));
+  QVERIFY(!files.contains("View1_states.ksb"));
+  QCOMPARE(files.size(), static_cast<int>(sequences.size()) + 1);
+  const QString sceneFile = dir.filePath("scene.ksdl");
+  fixture.Scene->SetRootDirectory(dir.path().toUtf8().constData());
+  QVERIFY(fixture.Scene->Commit(sceneFile.toUtf8().constData()));
+  vtkNew<vtkKSDLScene> reread;
+  vtkNew<vtkTarnelSceneViewsModuleLogic> logic;
+  logic->SetKSDLScene(reread);
+  QVERIFY(reread->Connect(sceneFile.toUtf8().constData()));
+  vtkKSDLScalarVolumeDisplayNode* display =
+    vtkKSDLScalarVolumeDisplayNode::SafeDownCast(reread->GetFirstNodeByClass("vtkKSDLScalarVolumeDisplayNode"));
+  QVERIFY(display);
+  display->SetWindowLevel(1, 1);
+  QVERIFY(logic->RestoreSceneView(0));
+  QCOMPARE(display->GetWindow(), 400.0);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelSceneViewsLogicTest::damagedStatesFileChangesNothing()
+{
+  Fixture fixture;
+  vtkKSDLSceneViewNode* view = fixture.Logic->CreateSceneView("View1", "", 4, Screenshot(90));
+  QVERIFY(view);
+  QTemporaryDir dir;
+  std::string messages;
+  QVERIFY2(WriteSceneViewFiles(view, dir.filePath("View1.png"), &messages), messages.c_str());
+  // Read again over a scene view with other states and no screenshot: a
+  // states file cut short gives nothing back.
+  QFile states(dir.filePath("View1_states.ksb"));
+  QVERIFY(states.open(QIODevice::ReadWrite));
+  QVERIFY(states.resize(states.size() / 2));
+  states.close();
+  view->SetScreenShot(nullptr);
+  fixture.VolumeDisplay->SetWindowLevel(7, 7);
+  QVERIFY(fixture.Logic->UpdateNthSceneView(0, nullptr, true));
+  vtkKSDLStorageNode* storage = view->GetStorageNode();
+  QVERIFY(storage);
+  QCOMPARE(storage->GetNumberOfFileNames(), 1);
+  QVERIFY(!storage->ReadData(view));
+  QVERIFY(!view->GetScreenShot());
+  fixture.VolumeDisplay->SetWindowLevel(1, 1);
+  QVERIFY(fixture.Logic->RestoreSceneView(0));
+  QCOMPARE(fixture.VolumeDisplay->GetWindow(), 7.0);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelSceneViewsLogicTest::writeReportsItsProgress()
+{
+  Fixture fixture;
+  vtkKSDLSceneViewNode* view = fixture.Logic->CreateSceneView("View1", "", 4, Screenshot(90));
+  QVERIFY(view && view->AddDefaultStorageNode());
+  std::vector<double> fractions;
+  vtkNew<vtkCallbackCommand> progress;
+  progress->SetClientData(&fractions);
+  progress->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
+    static_cast<std::vector<double>*>(clientData)->push_back(*static_cast<double*>(callData));
+  });
+  view->GetStorageNode()->AddObserver(vtkCommand::ProgressEvent, progress);
+  QTemporaryDir dir;
+  std::string messages;
+  QVERIFY2(WriteSceneViewFiles(view, dir.filePath("View1.png"), &messages), messages.c_str());
+  // From 0 to 1, a step for every captured state, never back.
+  std::vector<vtkKSDLSequenceNode*> sequences;
+  view->GetSceneViewBrowserNode()->GetSynchronizedSequenceNodes(sequences, true);
+  QVERIFY(fractions.size() >= sequences.size() + 2);
+  QCOMPARE(fractions.front(), 0.0);
+  QCOMPARE(fractions.back(), 1.0);
+  QVERIFY(std::is_sorted(fractions.begin(), fractions.end()));
 }
 
 //-----------------------------------------------------------------------------

@@ -53,6 +53,7 @@
 #include <vtkRenderer.h>
 #include <vtkPropCollection.h>
 #include <vtkActor2D.h>
+#include <vtkActor2DCollection.h>
 #include <vtkPolyDataMapper2D.h>
 #include <vtkSmartPointer.h>
 
@@ -62,6 +63,7 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QFrame>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSet>
@@ -71,6 +73,7 @@
 #include <QtTest>
 
 #include <array>
+#include <functional>
 #include <cmath>
 
 namespace
@@ -188,7 +191,7 @@ public:
     this->Command->SetClientData(this);
     this->Command->SetCallback(&EventRouter::Route);
     const unsigned long events[] = { vtkCommand::LeftButtonPressEvent, vtkCommand::LeftButtonReleaseEvent,
-      vtkCommand::MouseMoveEvent, vtkCommand::MouseWheelForwardEvent, vtkCommand::MouseWheelBackwardEvent,
+      vtkCommand::LeftButtonDoubleClickEvent, vtkCommand::RightButtonPressEvent, vtkCommand::MouseMoveEvent, vtkCommand::MouseWheelForwardEvent, vtkCommand::MouseWheelBackwardEvent,
       vtkCommand::KeyPressEvent, vtkCommand::KeyReleaseEvent, vtkCommand::LeaveEvent };
     for (unsigned long event : events)
     {
@@ -1261,6 +1264,527 @@ private slots:
     effect->deactivate();
   }
 
+  /// Replaces the volume's voxels by \a image (the volume's axes, 1 mm
+  /// voxels from the origin unless \a spacing), before any segment is edited.
+  void useVolume(vtkImageData* image, const double spacing[3] = nullptr)
+  {
+    const double unit[3] = { 1.0, 1.0, 1.0 };
+    this->Volume->SetAndObserveImageData(image);
+    this->Volume->SetSpacing(spacing ? spacing : unit);
+    this->Volume->SetOrigin(0.0, 0.0, 0.0);
+  }
+
+  static vtkSmartPointer<vtkImageData> phantom(int nx, int ny, int nz, std::function<double(int, int, int)> value)
+  {
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(nx, ny, nz);
+    image->AllocateScalars(VTK_SHORT, 1);
+    for (int k = 0; k < nz; ++k)
+      for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+          image->SetScalarComponentFromDouble(i, j, k, 0, value(i, j, k));
+    return image;
+  }
+
+  /// Shows slice k of the volume in the Red view.
+  void showSlice(int k)
+  {
+    vtkNew<vtkMatrix4x4> ijkToRas;
+    this->Volume->GetIJKToRASMatrix(ijkToRas);
+    const double ijk[4] = { 0.0, 0.0, double(k), 1.0 };
+    double ras[4];
+    ijkToRas->MultiplyPoint(ijk, ras);
+    this->red()->sliceLogic()->GetSliceNode()->JumpSliceByOffsetting(ras[0], ras[1], ras[2]);
+    this->settle();
+  }
+
+  int actors2D() { return qTarnelSegmentEditorAbstractEffect::renderer(this->red())->GetActors2D()->GetNumberOfItems(); }
+
+  void testSmoothingKernel_data()
+  {
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<int>("kernel");
+    // The odd number of voxels nearest size / spacing, ties up.
+    const int onMillimetre[] = { 1, 3, 3, 5, 5, 7, 7 };
+    const int onPointSeven[] = { 1, 3, 5, 5, 7, 9, 11 };
+    for (int size = 1; size <= 7; ++size)
+    {
+      QTest::newRow(qPrintable(QString("%1 mm on 1 mm").arg(size))) << double(size) << 1.0 << onMillimetre[size - 1];
+      QTest::newRow(qPrintable(QString("%1 mm on 0.7 mm").arg(size))) << double(size) << 0.7 << onPointSeven[size - 1];
+    }
+  }
+
+  void testSmoothingKernel()
+  {
+    // The median of the expected kernel, counted voxel by voxel (the slices
+    // are 10 mm apart: the kernel is one voxel across them).
+    QFETCH(double, size);
+    QFETCH(double, spacing);
+    QFETCH(int, kernel);
+    const double spacings[3] = { spacing, spacing, 10.0 };
+    this->Volume->SetSpacing(spacings);
+    this->addBox("tumor", 40, 55, 40, 52, 1, 1);
+    this->addBox("tumor", 56, 70, 46, 46, 1, 1);
+    this->addBox("tumor", 80, 80, 80, 80, 1, 1);
+    this->addBox("tumor", 30, 33, 60, 61, 1, 1);
+    this->addBox("tumor", 44, 47, 53, 55, 1, 1);
+    const QSet<Voxel> before = this->segmentVoxels("tumor");
+    QSet<Voxel> expected;
+    const int half = kernel / 2;
+    for (int j = 20; j < 100; ++j)
+      for (int i = 20; i < 100; ++i)
+      {
+        int count = 0;
+        for (int dj = -half; dj <= half; ++dj)
+          for (int di = -half; di <= half; ++di)
+            count += before.contains({ i + di, j + dj, 1 }) ? 1 : 0;
+        if (2 * count > kernel * kernel)
+        {
+          expected.insert({ i, j, 1 });
+        }
+      }
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("Smoothing.py"));
+    QVERIFY(effect);
+    choose(effect.data(), "SmoothingMethod", "MEDIAN");
+    effect->optionsFrame()->findChild<QDoubleSpinBox*>("SmoothingKernelSize")->setValue(size);
+    QLabel* note = effect->optionsFrame()->findChild<QLabel*>("SmoothingKernelVoxels");
+    QVERIFY(note);
+    if (kernel == 1)
+    {
+      QVERIFY2(note->text().contains("changes nothing"), qPrintable(note->text()));
+    }
+    else
+    {
+      QCOMPARE(note->text(), QString("Kernel: %1 x %1 x 1 voxels.").arg(kernel));
+    }
+    apply(effect.data(), "SmoothingApplyButton");
+    QCOMPARE(this->segmentVoxels("tumor"), kernel == 1 ? before : expected);
+    effect->deactivate();
+  }
+
+  void testDrawFillsPolygon()
+  {
+    // Clicked corners (with the view at 4 pixels per mm, on quarter voxels),
+    // then Return: exactly the voxels of the slice whose centres lie inside.
+    this->setViewScale(4);
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("Draw.py"));
+    QVERIFY(effect);
+    QCOMPARE(effect->name(), QString("Draw"));
+    this->Router->Effect = effect.data();
+    // The outline is shown while it is drawn; a right click drops it.
+    const int actors = this->actors2D();
+    this->sendEvent(vtkCommand::LeftButtonPressEvent, this->viewPositionAt(100, 100));
+    this->sendEvent(vtkCommand::LeftButtonPressEvent, this->viewPositionAt(110, 100));
+    this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionAt(110, 110));
+    QCOMPARE(this->actors2D(), actors + 1);
+    this->sendEvent(vtkCommand::RightButtonPressEvent, this->viewPositionAt(110, 110));
+    QCOMPARE(this->actors2D(), actors);
+    QVERIFY(this->segmentVoxels("tumor").isEmpty());
+    QCOMPARE(this->Host->UndoStates, 0);
+
+    const QList<QPointF> polygon{ { 40.25, 50.75 }, { 70.75, 45.25 }, { 80.25, 80.75 }, { 55.5, 62.25 },
+      { 45.75, 85.25 } };
+    for (const QPointF& corner : polygon)
+    {
+      this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionAt(corner.x(), corner.y()));
+      this->sendEvent(vtkCommand::LeftButtonPressEvent, this->viewPositionAt(corner.x(), corner.y()));
+      this->sendEvent(vtkCommand::LeftButtonReleaseEvent, this->viewPositionAt(corner.x(), corner.y()));
+    }
+    QVERIFY(this->segmentVoxels("tumor").isEmpty());
+    this->sendEvent(vtkCommand::KeyPressEvent, this->viewPositionAt(45.75, 85.25), false, false, "Return");
+    const QSet<Voxel> expected = enclosedVoxels(polygon, { 1 });
+    QVERIFY(expected.size() > 500);
+    QCOMPARE(this->segmentVoxels("tumor"), expected);
+    QCOMPARE(this->Host->UndoStates, 1);
+
+    // A double click fills an outline too.
+    const QList<QPointF> triangle{ { 100.25, 100.25 }, { 110.25, 100.25 }, { 110.25, 110.25 } };
+    for (const QPointF& corner : triangle)
+    {
+      this->sendEvent(vtkCommand::LeftButtonPressEvent, this->viewPositionAt(corner.x(), corner.y()));
+    }
+    this->sendEvent(vtkCommand::LeftButtonDoubleClickEvent, this->viewPositionAt(110.25, 110.25));
+    QCOMPARE(this->segmentVoxels("tumor"), expected + enclosedVoxels(triangle, { 1 }));
+
+    // Undo takes the last outline out, then the first.
+    QVERIFY(this->Host->Logic->Undo());
+    QCOMPARE(this->segmentVoxels("tumor"), expected);
+    QVERIFY(this->Host->Logic->Undo());
+    QVERIFY(this->segmentVoxels("tumor").isEmpty());
+    effect->deactivate();
+    this->Router->Effect = nullptr;
+  }
+
+  /// The voxels of slice k at or above the intensity of (i, j, k) connected
+  /// to it by shared edges.
+  QSet<Voxel> levelRegion(int i, int j, int k)
+  {
+    vtkImageData* image = this->Volume->GetImageData();
+    int dims[3];
+    image->GetDimensions(dims);
+    const double level = image->GetScalarComponentAsDouble(i, j, k, 0);
+    QSet<Voxel> region{ { i, j, k } };
+    QList<Voxel> front{ { i, j, k } };
+    while (!front.isEmpty())
+    {
+      const Voxel v = front.takeLast();
+      const Voxel next[4] = { { v.I + 1, v.J, k }, { v.I - 1, v.J, k }, { v.I, v.J + 1, k }, { v.I, v.J - 1, k } };
+      for (const Voxel& n : next)
+      {
+        if (n.I >= 0 && n.I < dims[0] && n.J >= 0 && n.J < dims[1] && !region.contains(n) &&
+            image->GetScalarComponentAsDouble(n.I, n.J, k, 0) >= level)
+        {
+          region.insert(n);
+          front << n;
+        }
+      }
+    }
+    return region;
+  }
+
+  void testLevelTracingAddsRegion()
+  {
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("LevelTracing.py"));
+    QVERIFY(effect);
+    QCOMPARE(effect->name(), QString("Level tracing"));
+    this->Router->Effect = effect.data();
+    const int actors = this->actors2D();
+    // Moving the pointer outlines the region under it; nothing is added;
+    // leaving the view drops the outline.
+    this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(90, 100));
+    QCOMPARE(this->actors2D(), actors + 1);
+    this->sendEvent(vtkCommand::LeaveEvent, this->viewPositionOf(90, 100));
+    QCOMPARE(this->actors2D(), actors);
+    QVERIFY(this->segmentVoxels("tumor").isEmpty());
+    // A click adds the region under the pointer.
+    this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(60, 120));
+    this->sendEvent(vtkCommand::LeftButtonPressEvent, this->viewPositionOf(60, 120));
+    this->sendEvent(vtkCommand::LeftButtonReleaseEvent, this->viewPositionOf(60, 120));
+    const QSet<Voxel> expected = this->levelRegion(60, 120, 1);
+    QVERIFY(expected.size() > 20);
+    QVERIFY(expected.size() < 181 * 217 / 2);
+    QCOMPARE(this->segmentVoxels("tumor"), expected);
+    QCOMPARE(this->Host->UndoStates, 1);
+    QVERIFY(this->Host->Logic->Undo());
+    QVERIFY(this->segmentVoxels("tumor").isEmpty());
+    effect->deactivate();
+    this->Router->Effect = nullptr;
+  }
+
+  void testGrowFromSeeds()
+  {
+    // Two regions (100 and 200, with noise) meeting at i = 24.5 + j / 5; a
+    // seed stroke in each. The grown segments change within one voxel of
+    // the boundary and together fill the volume.
+    const int nx = 50, ny = 40, nz = 12;
+    auto boundary = [](int j) { return 24.5 + j / 5.0; };
+    this->useVolume(phantom(nx, ny, nz, [&](int i, int j, int k) {
+      return (i < boundary(j) ? 100 : 200) + ((i * 7 + j * 13 + k * 5) % 11) - 5;
+    }));
+    this->addBox("tumor", 5, 8, 15, 25, 4, 6);
+    this->addBox("brain", 42, 45, 15, 25, 4, 6);
+    const QSet<Voxel> tumorSeeds = this->segmentVoxels("tumor");
+    const QSet<Voxel> brainSeeds = this->segmentVoxels("brain");
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("GrowFromSeeds.py"));
+    QVERIFY(effect);
+    QCOMPARE(effect->name(), QString("Grow from seeds"));
+    QVERIFY(!effect->perSegment());
+    apply(effect.data(), "GrowfromseedsInitializeButton");
+    vtkKSDLSegmentationNode* preview =
+      vtkKSDLSegmentationNode::SafeDownCast(this->Scene->GetFirstNodeByName("Seg preview"));
+    QVERIFY(preview);
+    QVERIFY(preview->GetHideFromEditors());
+    // The seeds stay as they are until Apply.
+    QCOMPARE(this->segmentVoxels("tumor"), tumorSeeds);
+    // A seed edit updates the preview (auto-update): a brain seed in the
+    // left region's top corner takes the rows near it.
+    this->addBox("brain", 5, 8, 36, 39, 0, 11);
+    QTest::qWait(800);
+    this->settle();
+    apply(effect.data(), "GrowfromseedsApplyButton");
+    QVERIFY(!this->Scene->GetFirstNodeByName("Seg preview"));
+    QCOMPARE(this->Host->UndoStates, 1);
+    const QSet<Voxel> tumor = this->segmentVoxels("tumor"), brain = this->segmentVoxels("brain");
+    QVERIFY(brain.contains({ 2, 38, 5 }));
+    QVERIFY(!tumor.contains({ 2, 38, 5 }));
+    QVERIFY(tumor.contains({ 5, 15, 4 }) && tumor.contains({ 20, 10, 8 }));
+    QVERIFY(brain.contains({ 45, 20, 4 }) && brain.contains({ 30, 5, 0 }));
+    // Away from the brain seed in the left region, the boundary is where
+    // the intensities change.
+    QSet<Voxel> lower, upperBrain;
+    for (const Voxel& v : tumor)
+      if (v.J < 20)
+        lower.insert(v);
+    for (const Voxel& v : brain)
+      if (v.J < 20)
+        upperBrain.insert(v);
+    int wrong = 0;
+    for (int k = 0; k < nz; ++k)
+      for (int j = 0; j < 20; ++j)
+        for (int i = 0; i < nx; ++i)
+        {
+          const double d = i - boundary(j);
+          const bool t = lower.contains({ i, j, k }), b = upperBrain.contains({ i, j, k });
+          if (t == b || (d < -1.0 && !t) || (d > 1.0 && !b))
+          {
+            ++wrong;
+          }
+        }
+    QCOMPARE(wrong, 0);
+    // Undo gives the seeds back.
+    QVERIFY(this->Host->Logic->Undo());
+    QCOMPARE(this->segmentVoxels("tumor"), tumorSeeds);
+
+    // Cancel drops the preview and leaves the seeds.
+    apply(effect.data(), "GrowfromseedsInitializeButton");
+    QVERIFY(this->Scene->GetFirstNodeByName("Seg preview"));
+    apply(effect.data(), "GrowfromseedsCancelButton");
+    QVERIFY(!this->Scene->GetFirstNodeByName("Seg preview"));
+    QCOMPARE(this->segmentVoxels("tumor"), tumorSeeds);
+    effect->deactivate();
+  }
+
+  void testFillBetweenSlices()
+  {
+    // A sphere of radius 20 drawn on every fifth slice (the outer ones 15 mm
+    // from its centre), in the effect as a user meets it: the slices between
+    // hold it within one voxel of its surface; the drawn slices and those
+    // beyond stay as they were, until Apply nothing changes, and Undo
+    // gives the drawing back.
+    const int n = 50;
+    this->useVolume(phantom(n, n, n, [](int, int, int) { return 0.0; }));
+    const double c[3] = { 25.0, 24.5, 25.0 };
+    auto distance = [&](int i, int j, int k) {
+      return std::sqrt((i - c[0]) * (i - c[0]) + (j - c[1]) * (j - c[1]) + (k - c[2]) * (k - c[2]));
+    };
+    vtkNew<vtkOrientedImageData> drawing;
+    vtkNew<vtkMatrix4x4> ijkToRas;
+    this->Volume->GetIJKToRASMatrix(ijkToRas);
+    drawing->SetImageToWorldMatrix(ijkToRas);
+    drawing->SetExtent(0, n - 1, 0, n - 1, 0, n - 1);
+    drawing->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    drawing->GetPointData()->GetScalars()->Fill(0);
+    const QList<int> drawn{ 10, 15, 20, 25, 30, 35, 40 };
+    for (int k : drawn)
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+          if (distance(i, j, k) <= 20.0)
+            drawing->SetScalarComponentFromDouble(i, j, k, 0, 1);
+    QVERIFY(this->Host->Logic->ModifySegmentByLabelmap(this->SegmentationNode, "tumor", drawing,
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd, nullptr, true, true));
+    const QSet<Voxel> before = this->segmentVoxels("tumor");
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("FillBetweenSlices.py"));
+    QVERIFY(effect);
+    QCOMPARE(effect->name(), QString("Fill between slices"));
+    apply(effect.data(), "FillbetweenslicesInitializeButton");
+    QVERIFY(this->Scene->GetFirstNodeByName("Seg preview"));
+    QCOMPARE(this->segmentVoxels("tumor"), before);
+    apply(effect.data(), "FillbetweenslicesApplyButton");
+    const QSet<Voxel> after = this->segmentVoxels("tumor");
+    int wrong = 0;
+    for (int k = 0; k < n; ++k)
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+        {
+          const bool in = after.contains({ i, j, k });
+          if (drawn.contains(k) || k < 10 || k > 40)
+          {
+            wrong += in == before.contains({ i, j, k }) ? 0 : 1;
+          }
+          else if ((distance(i, j, k) < 19.0 && !in) || (distance(i, j, k) > 21.0 && in))
+          {
+            ++wrong;
+          }
+        }
+    QCOMPARE(wrong, 0);
+    QVERIFY(after.size() > 4 * before.size());
+    QVERIFY(this->Host->Logic->Undo());
+    QCOMPARE(this->segmentVoxels("tumor"), before);
+    effect->deactivate();
+  }
+
+  void testHollowCube_data()
+  {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("currentSlice");
+    QTest::newRow("inside") << "INSIDE_SURFACE" << false;
+    QTest::newRow("outside") << "OUTSIDE_SURFACE" << false;
+    QTest::newRow("medial") << "MEDIAL_SURFACE" << false;
+    QTest::newRow("inside, current slice only") << "INSIDE_SURFACE" << true;
+  }
+
+  void testHollowCube()
+  {
+    // A cube of 10 mm hollowed by 2 mm: inside, the voxels within 2 mm of
+    // its outside (two layers); outside, those outside it within 2 mm of
+    // it; medial, 1 mm each way; in the current slice only, the inside
+    // shell of that slice's square, and the other slices as they were.
+    QFETCH(QString, mode);
+    QFETCH(bool, currentSlice);
+    this->useVolume(phantom(40, 40, 40, [](int, int, int) { return 0.0; }));
+    this->addBox("tumor", 10, 19, 10, 19, 10, 19);
+    const QSet<Voxel> cube = this->segmentVoxels("tumor");
+    QCOMPARE(cube.size(), 1000);
+    const double unit[3] = { 1.0, 1.0, 1.0 };
+    QSet<Voxel> expected;
+    if (mode == "INSIDE_SURFACE")
+    {
+      expected = cube - marginVoxels(cube, -2.0, unit);
+      QCOMPARE(expected.size(), 1000 - 216);
+    }
+    else if (mode == "OUTSIDE_SURFACE")
+    {
+      expected = marginVoxels(cube, 2.0, unit) - cube;
+    }
+    else
+    {
+      expected = marginVoxels(cube, 1.0, unit) - marginVoxels(cube, -1.0, unit);
+    }
+    if (currentSlice)
+    {
+      this->showSlice(14);
+      expected.clear();
+      for (const Voxel& v : cube)
+      {
+        const bool edge = v.I < 12 || v.I > 17 || v.J < 12 || v.J > 17;
+        if (v.K != 14 || edge)
+        {
+          expected.insert(v);
+        }
+      }
+    }
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("Hollow.py"));
+    QVERIFY(effect);
+    choose(effect.data(), "HollowShellMode", mode);
+    effect->optionsFrame()->findChild<QDoubleSpinBox*>("HollowShellThickness")->setValue(2.0);
+    effect->optionsFrame()->findChild<QCheckBox*>("HollowCurrentSliceOnly")->setChecked(currentSlice);
+    if (currentSlice)
+    {
+      // The slice is the one of the view the pointer was in.
+      this->Router->Effect = effect.data();
+      this->sendEvent(vtkCommand::MouseMoveEvent, this->viewPositionOf(14, 14));
+      this->Router->Effect = nullptr;
+    }
+    apply(effect.data(), "HollowApplyButton");
+    QCOMPARE(this->segmentVoxels("tumor"), expected);
+    QCOMPARE(this->Host->UndoStates, 1);
+    QVERIFY(this->Host->Logic->Undo());
+    QCOMPARE(this->segmentVoxels("tumor"), cube);
+    effect->deactivate();
+  }
+
+  void testMaskVolume_data()
+  {
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("fill inside") << "FILL_INSIDE";
+    QTest::newRow("fill outside") << "FILL_OUTSIDE";
+    QTest::newRow("binary mask") << "FILL_INSIDE_AND_OUTSIDE";
+  }
+
+  void testMaskVolume()
+  {
+    // Into a new volume: inside (or outside) the segment the fill value,
+    // elsewhere the source's voxels; a binary mask holds the two values.
+    // The source volume and the segments stay as they are.
+    QFETCH(QString, operation);
+    this->addBox("tumor", 30, 60, 40, 90, 0, 2);
+    const QSet<Voxel> inside = this->segmentVoxels("tumor");
+    vtkNew<vtkImageData> original;
+    original->DeepCopy(this->Volume->GetImageData());
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("MaskVolume.py"));
+    QVERIFY(effect);
+    QCOMPARE(effect->name(), QString("Mask volume"));
+    choose(effect.data(), "MaskVolumeOperation", operation);
+    effect->optionsFrame()->findChild<QDoubleSpinBox*>("MaskVolumeFillValue")->setValue(7.0);
+    effect->optionsFrame()->findChild<QDoubleSpinBox*>("MaskVolumeBinaryInsideValue")->setValue(5.0);
+    effect->optionsFrame()->findChild<QDoubleSpinBox*>("MaskVolumeBinaryOutsideValue")->setValue(2.0);
+    const int volumes = this->Scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode");
+    apply(effect.data(), "MaskvolumeApplyButton");
+    QCOMPARE(this->Scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), volumes + 1);
+    vtkKSDLScalarVolumeNode* output =
+      vtkKSDLScalarVolumeNode::SafeDownCast(this->Scene->GetFirstNodeByName("Brain masked"));
+    QVERIFY(output && output->GetImageData());
+    vtkImageData* source = this->Volume->GetImageData();
+    int dims[3];
+    source->GetDimensions(dims);
+    int wrong = 0, changed = 0;
+    for (int k = 0; k < dims[2]; ++k)
+      for (int j = 0; j < dims[1]; ++j)
+        for (int i = 0; i < dims[0]; ++i)
+        {
+          const double value = source->GetScalarComponentAsDouble(i, j, k, 0);
+          wrong += value == original->GetScalarComponentAsDouble(i, j, k, 0) ? 0 : 1;
+          const bool in = inside.contains({ i, j, k });
+          double expected = value;
+          if (operation == "FILL_INSIDE_AND_OUTSIDE")
+            expected = in ? 5.0 : 2.0;
+          else if ((operation == "FILL_INSIDE") == in)
+            expected = 7.0;
+          const double result = output->GetImageData()->GetScalarComponentAsDouble(i, j, k, 0);
+          wrong += result == expected ? 0 : 1;
+          changed += result != value ? 1 : 0;
+        }
+    QCOMPARE(wrong, 0);
+    QVERIFY(changed > 0);
+    QCOMPARE(this->segmentVoxels("tumor"), inside);
+    effect->deactivate();
+  }
+
+  void testFailedEditIsReported()
+  {
+    // An edit the logic refuses (its segment is gone) is shown to the user
+    // with the logic's reason; nothing changes.
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("Threshold.py"));
+    QVERIFY(effect);
+    QString shown;
+    qTarnelApplication::setModalRunner([&shown](QDialog* dialog) {
+      QMessageBox* box = qobject_cast<QMessageBox*>(dialog);
+      shown = box ? box->windowTitle() + ": " + box->text() : QString("?");
+      return int(QMessageBox::Ok);
+    });
+    vtkNew<vtkOrientedImageData> modifier;
+    modifier->SetExtent(0, 3, 0, 3, 0, 0);
+    modifier->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    modifier->GetPointData()->GetScalars()->Fill(1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the segment was not changed"));
+    effect->modifySegmentByLabelmap(this->SegmentationNode, "gone", modifier,
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    qTarnelApplication::setModalRunner(nullptr);
+    QCOMPARE(shown, QString("Segment not changed: The Threshold effect could not change the segment: "
+                            "segment \"gone\" not found."));
+    QVERIFY(this->segmentVoxels("tumor").isEmpty());
+    effect->deactivate();
+  }
+
+  void testPerSegmentMasking_data()
+  {
+    QTest::addColumn<bool>("perSegment");
+    QTest::newRow("per segment") << true;
+    QTest::newRow("whole segmentation") << false;
+  }
+
+  void testPerSegmentMasking()
+  {
+    // Editable outside all segments: an edit of one segment may change its
+    // own voxels; one that is part of a whole-segmentation result may not.
+    QFETCH(bool, perSegment);
+    this->addBox("tumor", 30, 39, 30, 39, 1, 1);
+    this->addBox("brain", 50, 59, 30, 39, 1, 1);
+    this->EditorNode->SetMaskMode(vtkKSDLSegmentEditorNode::PaintAllowedOutsideAllSegments);
+    vtkNew<vtkOrientedImageData> modifier;
+    vtkNew<vtkMatrix4x4> ijkToRas;
+    this->Volume->GetIJKToRASMatrix(ijkToRas);
+    modifier->SetImageToWorldMatrix(ijkToRas);
+    modifier->SetExtent(20, 69, 20, 49, 1, 1);
+    modifier->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    modifier->GetPointData()->GetScalars()->Fill(1);
+    QVERIFY(this->Host->Logic->ModifySegmentByLabelmap(this->SegmentationNode, "tumor", modifier,
+      qTarnelSegmentEditorAbstractEffect::ModificationModeRemove, nullptr, perSegment, false));
+    QCOMPARE(this->segmentVoxels("tumor"), perSegment ? QSet<Voxel>() : boxVoxels(30, 39, 30, 39, 1, 1));
+    QCOMPARE(this->segmentVoxels("brain"), boxVoxels(50, 59, 30, 39, 1, 1));
+  }
+
   void testScriptedSourceNames()
   {
     QVERIFY(qTarnelSegmentEditorScriptedEffect::publishClassesToPython());
@@ -1480,7 +2004,9 @@ int main(int argc, char* argv[])
   qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
   qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
   qputenv("TMPDIR", home.path().toUtf8());
-  qputenv("PYTHONPATH", TARNEL_PYTHON_PACKAGE_DIR);
+  // The effects' filters come from the segmentations logic library's Python
+  // module, which the application imports from the modules folder.
+  qputenv("PYTHONPATH", TARNEL_PYTHON_PACKAGE_DIR ":" TARNEL_LOADABLE_MODULES_DIR);
   QCoreApplication::setOrganizationName("TarnelEditorEffectsViewTest");
   QCoreApplication::setApplicationName("TarnelEditorEffectsViewTest");
   qKSDLWidget::preInitializeApplication();

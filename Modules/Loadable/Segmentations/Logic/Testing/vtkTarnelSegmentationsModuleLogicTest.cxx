@@ -17,6 +17,7 @@
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSegmentationDisplayNode.h>
 #include <vtkKSDLSegmentationNode.h>
+#include <vtkKSDLSegmentationStorageNode.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkKSDLTransformNode.h>
 #include <vtkKSDLStorageNode.h>
@@ -52,11 +53,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -121,6 +125,10 @@ private slots:
   void labelmapFileReloads_data();
   void labelmapFileReloads();
   void surfaceRoundTripKeepsVoxels();
+  void segmentationFileKeepsRepresentations_data();
+  void segmentationFileKeepsRepresentations();
+  void labelImageSegmentsGetDistinctColours();
+  void segmentationSaveOnFullDiskGivesReason();
   void surfaceFilesReload_data();
   void surfaceFilesReload();
   void emptySegmentListExportsNothing();
@@ -263,7 +271,9 @@ void vtkTarnelSegmentationsModuleLogicTest::safeFileNames_data()
   QTest::newRow("only dots") << ".." << "_";
   QTest::newRow("empty") << "" << "_";
   QTest::newRow("device") << "con" << "con_";
-  QTest::newRow("device with extension") << "NUL.txt" << "NUL.txt_";
+  QTest::newRow("device with extension") << "NUL.txt" << "NUL_.txt";
+  QTest::newRow("trailing dots and spaces") << "Liver. ." << "Liver";
+  QTest::newRow("delete character") << "a\x7f" "b" << "a_b";
   QTest::newRow("reserved characters") << "a:b*c?\"d\"<e>|" << "a_b_c__d__e__";
   QTest::newRow("unicode kept") << QString::fromUtf8("Hippocampe gauche é") << QString::fromUtf8("Hippocampe gauche é");
 }
@@ -481,6 +491,157 @@ void vtkTarnelSegmentationsModuleLogicTest::surfaceRoundTripKeepsVoxels()
   const vtkIdType count = CountValue(labelmap->GetImageData(), 1);
   const double ratio = double(count) / double(this->RegionVoxels[2]);
   QVERIFY2(ratio > 0.95 && ratio < 1.05, qPrintable(QString("voxels %1 of %2").arg(count).arg(this->RegionVoxels[2])));
+}
+
+
+//----------------------------------------------------------------------------
+void vtkTarnelSegmentationsModuleLogicTest::segmentationFileKeepsRepresentations_data()
+{
+  QTest::addColumn<QString>("extension");
+  QTest::addColumn<bool>("surface");
+  QTest::newRow("labelmap, .seg.nrrd") << ".seg.nrrd" << false;
+  QTest::newRow("labelmap and surface, .seg.nrrd") << ".seg.nrrd" << true;
+  QTest::newRow("surface and labelmap, .seg.vtm") << ".seg.vtm" << true;
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::segmentationFileKeepsRepresentations()
+{
+  // Saved and loaded again, a segmentation holds the representations it
+  // held (the file lists them; those not stored are made again).
+  QFETCH(QString, extension);
+  QFETCH(bool, surface);
+  vtkSegmentation* segmentation = this->Segmentation->GetSegmentation();
+  const std::string surfaceName = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  const std::string labelmapName = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  if (surface)
+  {
+    QVERIFY(segmentation->CreateRepresentation(surfaceName));
+  }
+  if (extension == ".seg.vtm")
+  {
+    segmentation->SetSourceRepresentationName(surfaceName);
+  }
+  QTemporaryDir dir;
+  const QString file = dir.path() + "/regions" + extension;
+  vtkNew<vtkKSDLSegmentationStorageNode> storage;
+  storage->SetFileName(file.toUtf8().constData());
+  QVERIFY(storage->WriteData(this->Segmentation));
+
+  vtkNew<Logic> logic;
+  logic->SetKSDLScene(this->Scene);
+  vtkKSDLSegmentationNode* loaded = logic->LoadSegmentationFromFile(file.toUtf8().constData(), false, "reloaded");
+  QVERIFY(loaded);
+  vtkSegmentation* reloaded = loaded->GetSegmentation();
+  QCOMPARE(reloaded->GetNumberOfSegments(), 3);
+  QVERIFY(reloaded->ContainsRepresentation(labelmapName));
+  QCOMPARE(reloaded->ContainsRepresentation(surfaceName), surface);
+  if (surface)
+  {
+    vtkPolyData* bright = vtkPolyData::SafeDownCast(reloaded->GetSegment("bright")->GetRepresentation(surfaceName));
+    QVERIFY(bright && bright->GetNumberOfPoints() > 0);
+  }
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::labelImageSegmentsGetDistinctColours()
+{
+  // A plain label image of 116 labels (an atlas without its colours) loads
+  // with a colour of its own for every label; with a colour table, with the
+  // table's colours.
+  const int labels = 116;
+  auto atlas = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(labels + 1, 3, 2);
+  image->AllocateScalars(VTK_SHORT, 1);
+  for (int k = 0; k < 2; ++k)
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i <= labels; ++i)
+        image->SetScalarComponentFromDouble(i, j, k, 0, i);
+  atlas->SetAndObserveImageData(image);
+  QTemporaryDir dir;
+  const QString file = dir.path() + "/atlas.nrrd";
+  vtkNew<vtkKSDLNRRDStorageNode> writer;
+  writer->SetFileName(file.toUtf8().constData());
+  QVERIFY(writer->WriteData(atlas));
+
+  vtkNew<Logic> logic;
+  logic->SetKSDLScene(this->Scene);
+  vtkKSDLSegmentationNode* plain = logic->LoadSegmentationFromFile(file.toUtf8().constData(), false, "plain");
+  QVERIFY(plain);
+  vtkSegmentation* segmentation = plain->GetSegmentation();
+  QCOMPARE(segmentation->GetNumberOfSegments(), labels);
+  QStringList colours;
+  for (int n = 0; n < labels; ++n)
+  {
+    const double* c = segmentation->GetNthSegment(n)->GetColor();
+    // Told apart on a screen: 8 bits a channel.
+    const QString colour =
+      QString("%1 %2 %3").arg(std::lround(c[0] * 255)).arg(std::lround(c[1] * 255)).arg(std::lround(c[2] * 255));
+    QVERIFY2(!colours.contains(colour), qPrintable(QString("label %1 repeats a colour").arg(n + 1)));
+    QVERIFY(!(c[0] == 0.5 && c[1] == 0.5 && c[2] == 0.5));
+    colours << colour;
+  }
+
+  vtkNew<vtkKSDLColorTableNode> table;
+  table->SetTypeToUser();
+  table->SetNumberOfColors(labels + 1);
+  for (int label = 0; label <= labels; ++label)
+  {
+    table->SetColor(label, ("region " + std::to_string(label)).c_str(), label / 200.0, 1.0 - label / 200.0, 0.25, 1.0);
+  }
+  vtkKSDLSegmentationNode* coloured =
+    logic->LoadSegmentationFromFile(file.toUtf8().constData(), false, "coloured", table);
+  QVERIFY(coloured);
+  for (int n = 0; n < labels; ++n)
+  {
+    vtkSegment* segment = coloured->GetSegmentation()->GetNthSegment(n);
+    const int label = segment->GetLabelValue();
+    QCOMPARE(QString(segment->GetName()), QString("region %1").arg(label));
+    QVERIFY(std::fabs(segment->GetColor()[0] - label / 200.0) < 1e-6);
+    QVERIFY(std::fabs(segment->GetColor()[1] - (1.0 - label / 200.0)) < 1e-6);
+  }
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::segmentationSaveOnFullDiskGivesReason()
+{
+  // A save onto a full disk fails with the system's reason and leaves the
+  // file saved before as it was.
+  QTemporaryDir mountPoint;
+  const QString disk = mountPoint.path();
+  if (QProcess::execute("mount", { "-t", "tmpfs", "-o", "size=256k", "tmpfs", disk }) != 0)
+  {
+    QSKIP("a small file system cannot be mounted here (mounting needs root)");
+  }
+  struct Unmount
+  {
+    QString Path;
+    ~Unmount() { QProcess::execute("umount", { this->Path }); }
+  } unmount{ disk };
+  // A first save of one small segment fits.
+  vtkNew<vtkKSDLSegmentationNode> small;
+  small->GetSegmentation()->AddEmptySegment("dot", "dot");
+  vtkNew<vtkOrientedImageData> dot;
+  dot->SetExtent(0, 1, 0, 1, 0, 1);
+  dot->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  dot->GetPointData()->GetScalars()->Fill(1);
+  small->GetSegmentation()->GetSegment("dot")->AddRepresentation(
+    vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(), dot);
+  const QString file = disk + "/regions.seg.nrrd";
+  vtkNew<vtkKSDLSegmentationStorageNode> storage;
+  storage->SetFileName(file.toUtf8().constData());
+  storage->SetUseCompression(0);
+  QVERIFY(storage->WriteData(small));
+  QFile first(file);
+  QVERIFY(first.open(QIODevice::ReadOnly));
+  const QByteArray saved = first.readAll();
+  first.close();
+  // The T1 regions, uncompressed, do not fit in what is left.
+  QVERIFY(!storage->WriteData(this->Segmentation));
+  const std::string messages = storage->GetUserMessages()->GetAllMessagesAsString();
+  QVERIFY2(QString::fromStdString(messages).contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+    messages.c_str());
+  QVERIFY(first.open(QIODevice::ReadOnly));
+  QCOMPARE(first.readAll(), saved);
+  QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList() << "regions.seg.nrrd");
 }
 
 void vtkTarnelSegmentationsModuleLogicTest::surfaceFilesReload_data()

@@ -9,6 +9,14 @@ METHODS = (("MEDIAN", "Median"), ("MORPHOLOGICAL_OPENING", "Opening (remove extr
            ("MORPHOLOGICAL_CLOSING", "Closing (fill holes)"))
 
 
+def kernelVoxels(sizeMm, spacing):
+    """The kernel along each axis: the odd number of voxels nearest to the
+    size (ties go to the larger one), 2 * floor(size / spacing / 2) + 1. A
+    size that is a whole number of voxels within rounding error counts as
+    that number."""
+    return [2 * int(math.floor(sizeMm / s / 2.0 + 1e-6)) + 1 if s > 0 else 1 for s in spacing]
+
+
 class SmoothingEffect(EffectBase):
     NAME = "Smoothing"
     FILE = os.path.abspath(__file__)
@@ -31,8 +39,12 @@ class SmoothingEffect(EffectBase):
         self.kernelBox.setDecimals(1)
         self.kernelBox.setSuffix(" mm")
         self.kernelBox.valueChanged.connect(self.onChanged)
+        self.kernelLabel = QtWidgets.QLabel()
+        self.kernelLabel.setObjectName("SmoothingKernelVoxels")
+        self.kernelLabel.setWordWrap(True)
         layout.addRow("Method:", self.methodBox)
         layout.addRow("Kernel size:", self.kernelBox)
+        layout.addRow(self.kernelLabel)
 
     def setKSDLDefaults(self):
         self.scriptedEffect.setParameterDefault("SmoothingMethod", "MEDIAN")
@@ -42,10 +54,30 @@ class SmoothingEffect(EffectBase):
         index = self.methodBox.findData(self.scriptedEffect.parameter("SmoothingMethod"))
         self.methodBox.setCurrentIndex(max(0, index))
         self.kernelBox.setValue(self.scriptedEffect.doubleParameter("KernelSizeMm"))
+        self.showKernel()
 
     def writeParameters(self):
         self.scriptedEffect.setParameter("SmoothingMethod", str(self.methodBox.currentData()))
         self.scriptedEffect.setParameter("KernelSizeMm", float(self.kernelBox.value()))
+        self.showKernel()
+
+    def kernel(self):
+        """The kernel in voxels along each axis of the segmentation's grid
+        (None without one)."""
+        geometry = self.scriptedEffect.referenceGeometryImage()
+        if geometry is None:
+            return None
+        return kernelVoxels(self.scriptedEffect.doubleParameter("KernelSizeMm"), self.spacing(geometry))
+
+    def showKernel(self):
+        kernel = self.kernel()
+        if kernel is None:
+            self.kernelLabel.setText("")
+        elif kernel == [1, 1, 1]:
+            self.kernelLabel.setText("The kernel is one voxel: smoothing with it changes nothing. Choose a size "
+                                     "of at least 1.5 voxels.")
+        else:
+            self.kernelLabel.setText("Kernel: %d x %d x %d voxels." % tuple(kernel))
 
     def apply(self):
         from vtkmodules.vtkImagingCore import vtkImageConstantPad
@@ -56,8 +88,9 @@ class SmoothingEffect(EffectBase):
             return
         method = self.scriptedEffect.parameter("SmoothingMethod")
         size = self.scriptedEffect.doubleParameter("KernelSizeMm")
-        # Odd kernel sizes in voxels, at least 1.
-        kernel = [max(1, 2 * int(round(size / s / 2.0)) + 1) if s > 0 else 1 for s in self.spacing(segment)]
+        kernel = kernelVoxels(size, self.spacing(segment))
+        if kernel == [1, 1, 1]:
+            return
         extent = segment.GetExtent()
         pad = vtkImageConstantPad()
         pad.SetInputData(segment)

@@ -9,16 +9,19 @@ effect object (a scripted effect bridge) it is bound to.
 import importlib
 import os
 
-__all__ = ["registerEffects", "effectFiles", "ThresholdEffect", "MarginEffect", "IslandsEffect", "SmoothingEffect",
-           "LogicalOperatorsEffect"]
+# The package's effects in the editor's order (the built-in Paint, Erase and
+# Scissors come between them there).
+_EFFECTS = ("Threshold", "Draw", "LevelTracing", "GrowFromSeeds", "FillBetweenSlices", "Margin", "Hollow", "Smoothing",
+            "Islands", "LogicalOperators", "MaskVolume")
+
+__all__ = ["registerEffects", "effectFiles"] + [name + "Effect" for name in _EFFECTS]
 
 _FOLDER = os.path.dirname(os.path.abspath(__file__))
 
 # The effect classes are imported from their files when first asked for
 # (SegmentEditorEffects.ThresholdEffect): registering the effects binds
 # each prototype to its file, which reads the file by itself.
-_EFFECT_MODULES = {"ThresholdEffect": "Threshold", "MarginEffect": "Margin", "IslandsEffect": "Islands",
-                   "SmoothingEffect": "Smoothing", "LogicalOperatorsEffect": "LogicalOperators"}
+_EFFECT_MODULES = {name + "Effect": name for name in _EFFECTS}
 
 
 def __getattr__(name):
@@ -33,8 +36,7 @@ def __getattr__(name):
 def effectFiles():
     """The source files of the package's effects, in the order they are
     registered."""
-    return [os.path.join(_FOLDER, name + ".py")
-            for name in ("Threshold", "Margin", "Smoothing", "Islands", "LogicalOperators")]
+    return [os.path.join(_FOLDER, name + ".py") for name in _EFFECTS]
 
 
 def registerEffects():

@@ -2,8 +2,9 @@
 // storage nodes: items by index value, browsing, the index display format,
 // 4-D NRRD files with the item axis first or last (made here from a real T1
 // image), volume sequences (of vector volumes too) and sequence bundles
-// written and read back (with the names of their items), and bundles with
-// unsafe entries.
+// written and read back (with the names of their items), bundles with
+// unsafe entries or items, and large sequences read within little more
+// memory than their data.
 
 #include <vtkKSDLSequenceBrowserNode.h>
 #include <vtkKSDLSequenceStorageNode.h>
@@ -24,6 +25,8 @@
 #include <vtkPointData.h>
 #include <vtkUnsignedCharArray.h>
 #include <vtkDataArray.h>
+
+#include "vtkBoundedChildProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -232,6 +235,9 @@ private slots:
   void sequenceBundleWrittenAndReadBack();
   void unsafeBundlesAreRefused_data();
   void unsafeBundlesAreRefused();
+  void bundleItemWithDataOutsideIsNotLoaded();
+  void largeSequenceReadInLittleMoreThanItsData_data();
+  void largeSequenceReadInLittleMoreThanItsData();
 };
 
 //-----------------------------------------------------------------------------
@@ -1023,6 +1029,169 @@ void vtkKSDLSequenceNodesTest::unsafeBundlesAreRefused()
   QVERIFY(!QFile::exists("/tmp/escaped-tarnel-sequence.txt"));
   // Nothing at all was extracted.
   QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 0);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::bundleItemWithDataOutsideIsNotLoaded()
+{
+  // A bundle whose second item refers to a file outside the bundle (a copy
+  // of its own data, so that it would read): the item is refused, and the
+  // sequence with it, never loaded with an empty frame.
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLSequenceNode> sequence;
+  sequence->SetName("Cine");
+  scene->AddNode(sequence);
+  int dims[3] = { 3, 2, 2 };
+  for (int i = 0; i < 3; ++i)
+  {
+    QVERIFY(sequence->SetDataNodeAtValue(MakeVolume(dims, 10 * i), std::to_string(i)));
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath("cine.seq.ksb");
+  vtkNew<vtkKSDLSequenceStorageNode> writer;
+  scene->AddNode(writer);
+  writer->SetFileName(path.toUtf8().constData());
+  QVERIFY2(writer->WriteData(sequence), writer->GetUserMessages()->GetAllMessagesAsString().c_str());
+  const QString outside = dir.filePath("outside");
+  QVERIFY(QDir().mkpath(outside));
+  const QString script = QString(
+    "import re,sys,zipfile,os\n"
+    "entries=[(i,zipfile.ZipFile(sys.argv[1]).read(i.filename)) for i in zipfile.ZipFile(sys.argv[1]).infolist()]\n"
+    "data=sorted(i.filename for i,_ in entries if i.filename.endswith('.nrrd'))\n"
+    "name=data[1]\n"
+    "copy=os.path.join(sys.argv[2],os.path.basename(name))\n"
+    "open(copy,'wb').write(dict((i.filename,d) for i,d in entries)[name])\n"
+    "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+    "for i,d in entries:\n"
+    "  if i.filename.endswith('.ksdl'):\n"
+    "    t=d.decode()\n"
+    "    u=t.replace('\"'+name.split('/',1)[1]+'\"','\"'+copy+'\"')\n"
+    "    assert u!=t\n"
+    "    d=u.encode()\n"
+    "  if i.filename!=name: z.writestr(i,d)\n"
+    "z.close()\n");
+  QProcess python;
+  python.start("python3", QStringList() << "-c" << script << path << outside);
+  QVERIFY(python.waitForFinished(30000));
+  QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+
+  const QString temporary = dir.filePath("extract");
+  QVERIFY(QDir().mkpath(temporary));
+  scene->SetTemporaryDirectory(temporary.toUtf8().constData());
+  vtkNew<vtkKSDLSequenceStorageNode> reader;
+  scene->AddNode(reader);
+  reader->SetFileName(path.toUtf8().constData());
+  vtkNew<vtkKSDLSequenceNode> reread;
+  vtkObject::GlobalWarningDisplayOff();
+  const int read = reader->ReadData(reread);
+  vtkObject::GlobalWarningDisplayOn();
+  const std::string messages = reader->GetUserMessages()->GetAllMessagesAsString();
+  QVERIFY2(!read, messages.c_str());
+  QCOMPARE(reread->GetNumberOfDataNodes(), 0);
+  QVERIFY2(messages.find("outside the scene bundle") != std::string::npos, messages.c_str());
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSequenceNodesTest::largeSequenceReadInLittleMoreThanItsData_data()
+{
+  QTest::addColumn<bool>("gzip");
+  QTest::addColumn<bool>("itemAxisFirst");
+  QTest::addColumn<bool>("bigEndian");
+  QTest::newRow("gzip, items first") << true << true << false;
+  QTest::newRow("raw, big-endian, items last") << false << false << true;
+}
+
+void vtkKSDLSequenceNodesTest::largeSequenceReadInLittleMoreThanItsData()
+{
+  // 32 frames of 128^3 16-bit voxels (128 MB), read with room for half as
+  // much again: each frame's voxels go straight into the frame, never into
+  // one array of all the frames first (twice the data at the peak).
+  QFETCH(bool, gzip);
+  QFETCH(bool, itemAxisFirst);
+  QFETCH(bool, bigEndian);
+  const int frames = 32;
+  const int size = 128;
+  const long long voxels = 1LL * size * size * size;
+  auto voxel = [](long long frame, long long n) { return static_cast<uint16_t>((frame * 7919 + n * 31) & 0xffff); };
+  QTemporaryDir dir;
+  const QString path = dir.filePath("large.seq.nrrd");
+  {
+    QByteArray data(static_cast<int>(2 * voxels * frames), '\0');
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(data.data());
+    for (long long f = 0; f < frames; ++f)
+    {
+      for (long long n = 0; n < voxels; ++n)
+      {
+        const uint16_t value = voxel(f, n);
+        const long long at = 2 * (itemAxisFirst ? n * frames + f : f * voxels + n);
+        bytes[at + (bigEndian ? 1 : 0)] = static_cast<unsigned char>(value & 0xff);
+        bytes[at + (bigEndian ? 0 : 1)] = static_cast<unsigned char>(value >> 8);
+      }
+    }
+    if (gzip)
+    {
+      // A zlib stream (qCompress puts its length before it).
+      data = qCompress(data, 1).mid(4);
+    }
+    const QString grid = QString("%1 %1 %1").arg(size);
+    const QString header = QString("NRRD0004\ntype: uint16\ndimension: 4\nspace: left-posterior-superior\n") +
+                           (itemAxisFirst ? QString("sizes: %1 %2\nkinds: list domain domain domain\n"
+                                                    "space directions: none (1,0,0) (0,1,0) (0,0,1)\n")
+                                              .arg(frames).arg(grid)
+                                          : QString("sizes: %2 %1\nkinds: domain domain domain time\n"
+                                                    "space directions: (1,0,0) (0,1,0) (0,0,1) none\n")
+                                              .arg(frames).arg(grid)) +
+                           "endian: " + (bigEndian ? "big" : "little") + "\nencoding: " + (gzip ? "gzip" : "raw") +
+                           "\n\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(header.toLatin1()) > 0 && file.write(data) == data.size());
+  }
+  const std::string fileName = path.toUtf8().constData();
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&](std::string& report) {
+      if (!vtkBoundedChildProcess::LimitAddressSpace(static_cast<unsigned long long>(3 * voxels * frames)))
+      {
+        report = "no address space limit";
+        return 2;
+      }
+      vtkNew<vtkKSDLVolumeSequenceStorageNode> reader;
+      reader->SetFileName(fileName.c_str());
+      vtkNew<vtkKSDLSequenceNode> sequence;
+      if (!reader->ReadData(sequence))
+      {
+        report = reader->GetUserMessages()->GetAllMessagesAsString();
+        return 1;
+      }
+      if (sequence->GetNumberOfDataNodes() != frames)
+      {
+        report = std::to_string(sequence->GetNumberOfDataNodes()) + " frames";
+        return 1;
+      }
+      for (int f = 0; f < frames; ++f)
+      {
+        vtkKSDLScalarVolumeNode* volume = vtkKSDLScalarVolumeNode::SafeDownCast(sequence->GetNthDataNode(f));
+        vtkImageData* image = volume ? volume->GetImageData() : nullptr;
+        if (!image || image->GetNumberOfPoints() != voxels || image->GetScalarType() != VTK_UNSIGNED_SHORT)
+        {
+          report = "frame " + std::to_string(f) + " is not a 16-bit volume of the grid";
+          return 1;
+        }
+        const uint16_t* values = static_cast<const uint16_t*>(image->GetScalarPointer());
+        for (long long n = 0; n < voxels; ++n)
+        {
+          if (values[n] != voxel(f, n))
+          {
+            report = "frame " + std::to_string(f) + " voxel " + std::to_string(n) + " is " + std::to_string(values[n]);
+            return 1;
+          }
+        }
+      }
+      return 0;
+    },
+    120);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QVERIFY2(result.ExitCode == 0, result.Output.c_str());
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLSequenceNodesTest)

@@ -86,6 +86,7 @@ private slots:
   void seekWidgetLabelShrinksOnlyWithTheFormat();
   void toolBarPointsItsWidgetsAtTheBrowser();
   void editWidgetAddsEditsAndRemovesItems();
+  void editWidgetCandidatesFollowTheScene();
 };
 
 //-----------------------------------------------------------------------------
@@ -442,6 +443,54 @@ void qTarnelSequencesWidgetsTest::editWidgetAddsEditsAndRemovesItems()
   Child<QPushButton>(&widget, "PushButton_RemoveDataNode")->click();
   QCOMPARE(sequence->GetNumberOfDataNodes(), 1);
   QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(0)), QString("10"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesWidgetsTest::editWidgetCandidatesFollowTheScene()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSequenceNode* sequence =
+    vtkKSDLSequenceNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceNode", "Poses"));
+  scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "pose A");
+  qKSDLSequenceEditWidget widget;
+  widget.setKSDLScene(scene);
+  widget.setKSDLSequenceNode(sequence);
+  widget.setCandidateNodesSectionVisible(true);
+  QListWidget* candidates = Child<QListWidget>(&widget, "ListWidget_CandidateNodes");
+  QCOMPARE(candidates->count(), 1);
+  candidates->setCurrentRow(0);
+
+  // Outside a batch a node added or removed is one entry more or less; the
+  // current entry stays current.
+  vtkKSDLNode* second = scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "pose B");
+  QCOMPARE(candidates->count(), 2);
+  QCOMPARE(candidates->item(1)->text(), QString("pose B"));
+  QCOMPARE(candidates->currentRow(), 0);
+  vtkKSDLNode* hidden = scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "hidden");
+  hidden->SetHideFromEditors(1);
+  scene->RemoveNode(hidden);
+  scene->RemoveNode(second);
+  QCOMPARE(candidates->count(), 1);
+  QCOMPARE(candidates->currentRow(), 0);
+
+  // While a scene loads, the list waits for the end of the batch and is
+  // then built once.
+  scene->StartState(vtkKSDLScene::BatchProcessState);
+  for (const char* name : { "pose C", "pose D", "pose E" })
+  {
+    scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", name);
+    QCOMPARE(candidates->count(), 1);
+  }
+  scene->EndState(vtkKSDLScene::BatchProcessState);
+  QCOMPARE(candidates->count(), 4);
+  QCOMPARE(candidates->item(3)->text(), QString("pose E"));
+
+  // A node added while the section is hidden is listed when it is shown.
+  widget.setCandidateNodesSectionVisible(false);
+  scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "pose F");
+  widget.setCandidateNodesSectionVisible(true);
+  QCOMPARE(candidates->count(), 5);
+  QCOMPARE(candidates->item(4)->text(), QString("pose F"));
 }
 
 QTEST_MAIN(qTarnelSequencesWidgetsTest)

@@ -35,7 +35,10 @@ struct qMenuScene : public qPluginLogicScene
     this->View.resize(600, 400);
     this->View.setKSDLScene(this->Scene);
     this->View.show();
-    QTest::qWaitForWindowExposed(&this->View);
+    if (!QTest::qWaitForWindowExposed(&this->View))
+    {
+      qWarning("qMenuScene: the tree view was not shown");
+    }
   }
   vtkKSDLModelNode* addModel(const char* name, vtkIdType parent = 0)
   {
@@ -429,8 +432,11 @@ void qTarnelSubjectHierarchyBuiltInPluginsTester::exportProperties()
   QVariantMap properties = opened.last();
   QVERIFY(!properties.contains("selectedNodeID"));
   QCOMPARE(properties["childIdsNonrecursive"].toStringList(), QStringList() << direct->GetID());
-  QCOMPARE(properties["childIdsRecursive"].toStringList().toSet(),
-           (QStringList() << direct->GetID() << deep->GetID()).toSet());
+  QStringList recursive = properties["childIdsRecursive"].toStringList();
+  recursive.sort();
+  QStringList expectedRecursive = QStringList() << direct->GetID() << deep->GetID();
+  expectedRecursive.sort();
+  QCOMPARE(recursive, expectedRecursive);
   QVariantHash paths = properties["nodeIdToSubjectHierarchyPath"].toHash();
   QCOMPARE(paths[deep->GetID()].toStringList(), QStringList() << "A" << "F");
   QCOMPARE(paths[direct->GetID()].toStringList(), QStringList() << "F");

@@ -1,7 +1,8 @@
 // Tests of the tables logic: delimited text tables with and without their
 // schema file, SQLite databases read read-only with table names taken as
 // names (never as SQL), reads that fail adding nothing to the scene, and the
-// layout that shows a table.
+// layout that shows a table. Tables larger than a read may hold are refused
+// within bounded memory.
 
 #include <vtkTarnelTablesLogic.h>
 
@@ -17,6 +18,8 @@
 #include <vtkVariant.h>
 
 #include <sqlite3.h>
+
+#include "vtkBoundedChildProcess.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -41,6 +44,8 @@ private Q_SLOTS:
   void hostileTableNameIsReadAsAName();
   void failedReadAddsNothing_data();
   void failedReadAddsNothing();
+  void largeTablesRefusedWithinBounds_data();
+  void largeTablesRefusedWithinBounds();
   void quoteIdentifier_data();
   void quoteIdentifier();
   void layoutWithTable_data();
@@ -339,6 +344,90 @@ void vtkTarnelTablesLogicTester::failedReadAddsNothing()
   QVERIFY(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0);
   QVERIFY2(QString::fromStdString(messages->GetAllMessagesAsString()).contains(message),
     messages->GetAllMessagesAsString().c_str());
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelTablesLogicTester::largeTablesRefusedWithinBounds_data()
+{
+  // Small files that make huge tables: values computed by the database when
+  // a row is read, and text of far more cells than any table to look at.
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QString>("sql");
+  QTest::addColumn<QString>("message");
+  const QString rows = "INSERT INTO t(a) VALUES (1), (2), (3), (4), (5), (6);";
+  QString manyRows = "INSERT INTO t(a) VALUES (0)";
+  for (int i = 1; i < 20; ++i)
+  {
+    manyRows += QString(", (%1)").arg(i);
+  }
+  QTest::newRow("generated blobs of zeros")
+    << "zeros.db" << "CREATE TABLE t(a INTEGER, b BLOB GENERATED ALWAYS AS (zeroblob(900000000)) VIRTUAL);" + rows
+    << "a cell holds more than 67108864 bytes";
+  QTest::newRow("generated long texts")
+    << "texts.db" << "CREATE TABLE t(a INTEGER, b TEXT GENERATED ALWAYS AS (printf('%.*c', 500000000, 'x')) VIRTUAL);" + rows
+    << "a cell holds more than 67108864 bytes";
+  QTest::newRow("generated texts of more than 1 GB")
+    << "many.db" << "CREATE TABLE t(a INTEGER, b TEXT GENERATED ALWAYS AS (printf('%.*c', 60000000, 'x')) VIRTUAL);" + manyRows + ";"
+    << "its cells hold more than 1073741824 bytes";
+  QTest::newRow("100 MB of tabs") << "tabs.tsv" << "" << "more than 1000000 columns";
+  QTest::newRow("one cell too many") << "cells.csv" << "" << "more than 10000000 cells";
+  QTest::newRow("one cell of 65 MB") << "cell.csv" << "" << "a cell holds more than 67108864 bytes";
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelTablesLogicTester::largeTablesRefusedWithinBounds()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QString, sql);
+  QFETCH(QString, message);
+  QString file;
+  if (!sql.isEmpty())
+  {
+    file = this->database(fileName, sql);
+  }
+  else if (fileName.endsWith(".tsv"))
+  {
+    file = this->write(fileName, QByteArray(100 << 20, '\t'));
+  }
+  else if (fileName == "cell.csv")
+  {
+    file = this->write(fileName, "a\n\"" + QByteArray(65 << 20, 'x') + "\"\n");
+  }
+  else
+  {
+    QByteArray text("a\n");
+    for (int i = 0; i < 10000000; ++i)
+    {
+      text += "1\n";
+    }
+    file = this->write(fileName, text);
+  }
+  // The read may take 1.5 GB besides what the test holds (the bound of 1 GB
+  // of cell text, and a cell the database makes): each of these took more
+  // before it was stopped (by an exception), or was read whole.
+  const std::string path = file.toUtf8().constData();
+  vtkKSDLScene* scene = this->Scene;
+  vtkTarnelTablesLogic* logic = this->Logic;
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&](std::string& report) {
+      if (!vtkBoundedChildProcess::LimitAddressSpace(1536ULL << 20))
+      {
+        report = "no address space limit";
+        return 2;
+      }
+      const int nodes = scene->GetNumberOfNodes();
+      vtkNew<vtkKSDLMessageCollection> messages;
+      vtkKSDLTableNode* node = logic->AddTable(path.c_str(), nullptr, true, "", messages);
+      report = messages->GetAllMessagesAsString();
+      return !node && scene->GetNumberOfNodes() == nodes && messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0
+        ? 0
+        : 1;
+    },
+    120);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QVERIFY2(result.ExitCode == 0, result.Output.c_str());
+  QVERIFY2(QString::fromStdString(result.Output).contains("is too large to read: "), result.Output.c_str());
+  QVERIFY2(QString::fromStdString(result.Output).contains(message), result.Output.c_str());
 }
 
 //-----------------------------------------------------------------------------

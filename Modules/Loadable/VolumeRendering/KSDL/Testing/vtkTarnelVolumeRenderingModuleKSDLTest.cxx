@@ -41,6 +41,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 class vtkTarnelVolumeRenderingModuleKSDLTester : public QObject
@@ -70,6 +71,7 @@ private Q_SLOTS:
   void shaderPropertyFileRoundTrip();
   void brokenShaderPropertyFiles_data();
   void brokenShaderPropertyFiles();
+  void shaderPropertyThatJsonCannotHoldNotWritten();
   void displayNodeSavedWithScene();
   void firstViewNode();
   void fastClipping();
@@ -865,6 +867,27 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::brokenShaderPropertyFiles()
   QVERIFY(storage->GetUserMessages()->GetNumberOfMessages() > 0);
   // The node's shader property is as it was.
   QCOMPARE(node->GetShaderProperty()->GetNumberOfShaderReplacements(), 1);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelVolumeRenderingModuleKSDLTester::shaderPropertyThatJsonCannotHoldNotWritten()
+{
+  // An infinite uniform has no JSON number: the write fails and says so,
+  // rather than writing a file that lost the shader property.
+  QTemporaryDir dir;
+  const QString path = dir.filePath("look.sp");
+  QVERIFY(WriteText(path, "before"));
+  vtkNew<vtkKSDLShaderPropertyNode> node;
+  node->GetShaderProperty()->AddFragmentShaderReplacement("keep", true, "me", false);
+  node->GetShaderProperty()->GetFragmentCustomUniforms()->SetUniformf("gain", std::numeric_limits<float>::infinity());
+  vtkNew<vtkKSDLShaderPropertyStorageNode> storage;
+  storage->SetFileName(path.toUtf8().constData());
+  QVERIFY(!storage->WriteData(node));
+  const QString messages = QString::fromStdString(storage->GetUserMessages()->GetAllMessagesAsString());
+  QVERIFY2(messages.contains("Cannot write shader property file") && messages.contains("out of range"), qPrintable(messages));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), QByteArray("before"));
 }
 
 //-----------------------------------------------------------------------------

@@ -17,7 +17,7 @@ import DICOMLib
 import vtkmodules.vtkCommonDataModel as vtkCommonDataModel
 from PyQt5 import QtWidgets
 from vtkmodules.util import numpy_support
-from DICOMTestSupport import NIFTI, answerModals, ijkToRAS, loadVolume, output, settle, voxels, write
+from DICOMTestSupport import NIFTI, answerModals, exportFromDataTree, ijkToRAS, loadVolume, output, settle, voxels, write
 
 assert DICOMLib.DICOMUtils.openDatabase(os.path.join(output, "database"))
 scene = tarnel.app.ksdlScene()
@@ -67,12 +67,7 @@ def exportWithDialog(node, folder, edits):
         widget.findChild(QtWidgets.QPushButton, "ExportButton").click()
         return True
 
-    state = answerModals(handle)
-    handler.setCurrentItem(sh.GetItemByDataNode(node))
-    plugin = handler.pluginByName("DICOM")
-    plugin.openDICOMExportDialog()
-    state["done"] = True
-    settle()
+    exportFromDataTree(node, handle)
     return boxes
 
 
@@ -229,11 +224,7 @@ def closeWithoutExport(widget):
     return False
 
 
-state = answerModals(closeWithoutExport)
-handler.setCurrentItem(ctItem)
-handler.pluginByName("DICOM").openDICOMExportDialog()
-state["done"] = True
-settle()
+exportFromDataTree(ct, closeWithoutExport)
 assert shown.get("SeriesNumber") not in (None, "", str(source.SeriesNumber)), shown.get("SeriesNumber")
 assert itemTags() == tagsBefore, (itemTags(), tagsBefore)
 ctFolder = os.path.join(output, "exported-ct")

@@ -9,14 +9,11 @@ import os
 import tarnel
 import tarnel.util
 from PyQt5 import QtWidgets
-from DICOMTestSupport import NIFTI, answerModals, loadVolume, settle, write
+from DICOMTestSupport import NIFTI, exportFromDataTree, loadVolume, write
 
 database = tarnel.app.dicomDatabase()
 assert not database.isOpen, "the DICOM database was opened at start-up"
 volume = loadVolume(NIFTI)
-scene = tarnel.app.ksdlScene()
-sh = tarnel.vtkKSDLSubjectHierarchyNode.GetSubjectHierarchyNode(scene)
-handler = tarnel.qTarnelSubjectHierarchyPluginHandler.instance()
 boxes = []
 
 
@@ -40,11 +37,7 @@ def handle(widget):
     return True
 
 
-state = answerModals(handle)
-handler.setCurrentItem(sh.GetItemByDataNode(volume))
-handler.pluginByName("DICOM").openDICOMExportDialog()
-state["done"] = True
-settle()
+exportFromDataTree(volume, handle)
 assert boxes == ["Export successful: DICOM dataset successfully exported to the DICOM database"], boxes
 folder = os.path.join(os.path.expanduser("~"), "Documents", "TarnelDICOMDatabase")
 assert database.isOpen and database.databaseFilename == os.path.join(folder, "ctkDICOM.sql"), database.databaseFilename

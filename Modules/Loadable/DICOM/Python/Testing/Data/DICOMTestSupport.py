@@ -1,5 +1,6 @@
 """Helpers of the DICOM module's scripts run by its test inside the
-application: settling the event loop, answering modal dialogs by code,
+application: settling the event loop, answering modal dialogs by code (and
+so the data tree's Export to DICOM...),
 loading a volume file, and the voxels of a volume node as numbers."""
 import os
 
@@ -59,6 +60,19 @@ def answerModals(handle):
 
     QtCore.QTimer.singleShot(100, check)
     return state
+
+
+def exportFromDataTree(node, handle):
+    """The data tree's Export to DICOM... for node, every modal window that
+    opens answered by handle (see answerModals)."""
+    scene = tarnel.app.ksdlScene()
+    sh = tarnel.vtkKSDLSubjectHierarchyNode.GetSubjectHierarchyNode(scene)
+    handler = tarnel.qTarnelSubjectHierarchyPluginHandler.instance()
+    state = answerModals(handle)
+    handler.setCurrentItem(sh.GetItemByDataNode(node))
+    handler.pluginByName("DICOM").openDICOMExportDialog()
+    state["done"] = True
+    settle()
 
 
 def write(name, text):

@@ -1,36 +1,29 @@
-#ifndef vtkKSDLJsonDocument_p_h
-#define vtkKSDLJsonDocument_p_h
+#ifndef tarnelJsonDocument_h
+#define tarnelJsonDocument_h
 
-//  This file is not part of the wrapped interface of the library: it is
-//  shared by the readers of JSON files in the library and its modules, which
-//  link VTK's jsoncpp themselves.
+// Large JSON files read member by member: the value tree of a file takes ten
+// to twenty times the file's size, so a reader of files that hold large
+// lists (a million control points, a hundred thousand properties) walks the
+// document's objects and lists and parses each member on its own with the
+// one reader of the tree, so that only one member is a tree at a time.
+// Header-only, for callers that link jsoncpp (through VTK).
 
-#include <vtk_jsoncpp.h>
+#include "tarnelJsonValue.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <fstream>
-#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include <sys/stat.h>
 
-/// \brief Parses the JSON text of a file into a value tree, for readers of
-/// files that may be damaged or hostile; large documents member by member.
-///
-/// jsoncpp reads nested values recursively and throws when the nesting
-/// passes its stack limit, and its value accessors throw when a value is of
-/// another type than asked: readers call Parse() and keep their whole walk
-/// of the tree inside Guard(), so that no exception leaves the reader.
-namespace vtkKSDLJsonDocument
+namespace tarnel
 {
-/// Deepest nesting accepted; far more than any markups, terminology or
-/// table file holds.
-constexpr int MaximumDepth = 256;
-
+namespace JsonDocument
+{
 /// Reads the whole regular file \a fileName, of at most \a maximumSize bytes,
 /// into \a content, which is allocated once at the file's size (a buffer
 /// grown while reading and copied at the end held a large file three
@@ -74,18 +67,15 @@ inline std::string ReadFile(const std::string& fileName, long long maximumSize, 
   return std::string();
 }
 
-/// Parses JSON texts into value trees; made once for many small texts (the
-/// elements of a large list, see ForEachMember), as making the parser costs
-/// more than reading a small text.
+/// Parses one JSON text after another into value trees, with the limits of
+/// the one reader of the tree (tarnelJsonReader.h); for the members of a
+/// large document (see ForEachMember) as for whole documents.
 class Parser
 {
 public:
-  Parser()
+  explicit Parser(const JsonLimits& limits = JsonLimits())
+    : Limits(limits)
   {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["stackLimit"] = MaximumDepth;
-    this->Reader.reset(builder.newCharReader());
   }
 
   /// Parses the text from \a begin to \a end into \a root; false with
@@ -93,30 +83,10 @@ public:
   /// JSON document.
   bool Parse(const char* begin, const char* end, Json::Value& root, std::string& error)
   {
-    error.clear();
-    try
+    root = Json::Value();
+    JsonValueBuilder builder(root);
+    if (!ReadJson(begin, static_cast<std::size_t>(end - begin), builder, error, this->Limits))
     {
-      std::string errors;
-      if (!this->Reader->parse(begin, end, &root, &errors))
-      {
-        error = "not a JSON document: " + errors;
-        while (!error.empty() && (error.back() == '\n' || error.back() == ' '))
-        {
-          error.pop_back();
-        }
-        root = Json::Value();
-        return false;
-      }
-    }
-    catch (const std::bad_alloc&)
-    {
-      error = "not enough memory to read the JSON document";
-      root = Json::Value();
-      return false;
-    }
-    catch (const std::exception&)
-    {
-      error = "not a JSON document: values nested more than " + std::to_string(MaximumDepth) + " deep";
       root = Json::Value();
       return false;
     }
@@ -124,25 +94,8 @@ public:
   }
 
 private:
-  std::unique_ptr<Json::CharReader> Reader;
+  JsonLimits Limits;
 };
-
-/// Parses \a text into \a root; false with \a error set (a message for
-/// users, without the file name) when it is no JSON document.
-inline bool Parse(const std::string& text, Json::Value& root, std::string& error)
-{
-  try
-  {
-    Parser parser;
-    return parser.Parse(text.data(), text.data() + text.size(), root, error);
-  }
-  catch (const std::bad_alloc&)
-  {
-    error = "not enough memory to read the JSON document";
-    root = Json::Value();
-    return false;
-  }
-}
 
 // ---- Large documents, member by member -------------------------------------
 //
@@ -192,7 +145,7 @@ inline size_t StringEnd(const std::string& text, size_t position)
 
 /// The extent of the value that starts at \a position (after white space).
 /// Strings and nesting are followed (objects and lists nested up to
-/// MaximumDepth); what lies inside is checked when the value is parsed or
+/// JsonMaximumDepth); what lies inside is checked when the value is parsed or
 /// walked. False with \a error set when no whole value starts there.
 inline bool FindValue(const std::string& text, size_t position, Extent& value, std::string& error)
 {
@@ -232,9 +185,9 @@ inline bool FindValue(const std::string& text, size_t position, Extent& value, s
       }
       else if (c == '{' || c == '[')
       {
-        if (open.size() >= static_cast<size_t>(MaximumDepth))
+        if (open.size() >= static_cast<size_t>(JsonMaximumDepth))
         {
-          error = "not a JSON document: values nested more than " + std::to_string(MaximumDepth) + " deep";
+          error = "not a JSON document: values nested more than " + std::to_string(JsonMaximumDepth) + " deep";
           return false;
         }
         open.push_back(c == '{' ? '}' : ']');
@@ -423,25 +376,14 @@ bool ForEachListElement(const std::string& text, const std::string& listName, bo
     error);
 }
 
-/// Runs \a walk (which returns an empty text or a problem); an exception
-/// thrown by a value accessor on a value of an unexpected type becomes the
-/// problem "a value has the wrong type".
+/// Runs \a walk over value trees with jsoncpp's throwing accessors guarded
+/// (GuardJson).
 template <typename Walk>
 std::string Guard(Walk&& walk)
 {
-  try
-  {
-    return walk();
-  }
-  catch (const std::bad_alloc&)
-  {
-    return "not enough memory";
-  }
-  catch (const std::exception&)
-  {
-    return "a value has the wrong type";
-  }
+  return GuardJson(std::forward<Walk>(walk));
 }
-} // namespace vtkKSDLJsonDocument
+} // namespace JsonDocument
+} // namespace tarnel
 
 #endif

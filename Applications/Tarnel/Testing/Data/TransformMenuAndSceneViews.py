@@ -1,0 +1,148 @@
+"""Run by the program test: the transform menu of the data tree and the
+scene views, as a user and a script reach them. In the Data panel a model
+under one of two transforms (the other hidden from editors) gets, from its
+transform cell, a menu with the fixed entries, the shown transform checked
+and not the hidden one; "Edit transform properties..." opens the Transforms
+panel on that transform. A folder holding only a folder gets the fixed
+entries with "None" checked and Harden, Edit and Interaction disabled. The
+scene view menu's placeholder text is a property; the Scene Views panel's
+section and table are found by their names, restoreSceneView(identifier)
+restores the scene view and an unknown identifier is reported. A failed
+check raises (status 1); "transform menu and scene views ok" is printed at
+the end."""
+import PythonQt
+import tarnel
+import tarnel.util
+import vtk
+from PyQt5 import QtCore, QtGui, QtWidgets
+from programtest import settle
+
+app = tarnel.app
+scene = app.ksdlScene()
+window = app.mainWindow()
+window.resize(1400, 900)
+settle(30)
+
+sphere = vtk.vtkSphereSource()
+sphere.Update()
+model = scene.AddNewNodeByClass("vtkKSDLModelNode", "Skull")
+model.SetAndObservePolyData(sphere.GetOutput())
+model.CreateDefaultDisplayNodes()
+shown = scene.AddNewNodeByClass("vtkKSDLLinearTransformNode", "Shown")
+hidden = scene.AddNewNodeByClass("vtkKSDLLinearTransformNode", "Hidden")
+hidden.SetHideFromEditors(1)
+model.SetAndObserveTransformNodeID(shown.GetID())
+subjectHierarchy = scene.GetFirstNodeByClass("vtkKSDLSubjectHierarchyNode")
+outer = subjectHierarchy.CreateFolderItem(subjectHierarchy.GetSceneItemID(), "Outer")
+subjectHierarchy.CreateFolderItem(outer, "Inner")
+
+tarnel.util.selectModule("Data")
+settle(30)
+tree = [w for w in window.findChildren(QtWidgets.QTreeView)
+        if w.objectName() == "SubjectHierarchyTreeView" and w.isVisible()][0]
+bridged = PythonQt.fromPyQt(tree)
+column = bridged.model().transformColumn
+rows = tree.model()
+tree.expandAll()
+settle(10)
+
+
+def row(text, parent=QtCore.QModelIndex()):
+    for r in range(rows.rowCount(parent)):
+        index = rows.index(r, 0, parent)
+        if index.data() == text:
+            return index
+        found = row(text, index)
+        if found is not None:
+            return found
+    return None
+
+
+def transformMenu(text, item, choose=None):
+    """The entries of the menu the user opens on the transform cell of the
+    row text (object name: (text, visible, enabled, checked)); with choose,
+    that entry is chosen."""
+    bridged.setCurrentItem(item)
+    settle(5)
+    index = row(text)
+    assert index is not None, text
+    cell = rows.index(index.row(), column, index.parent())
+    centre = tree.visualRect(cell).center()
+    entries = {}
+
+    def read():
+        popup = QtWidgets.QApplication.activePopupWidget()
+        assert popup is not None, "no menu"
+        for action in popup.actions():
+            if action.objectName():
+                entries[action.objectName()] = (action.text(), action.isVisible(), action.isEnabled(), action.isChecked())
+        chosen = [a for a in popup.actions() if a.objectName() == choose]
+        popup.close()
+        if chosen:
+            chosen[0].trigger()
+
+    QtCore.QTimer.singleShot(100, read)
+    QtWidgets.QApplication.sendEvent(tree.viewport(), QtGui.QContextMenuEvent(
+        QtGui.QContextMenuEvent.Mouse, centre, tree.viewport().mapToGlobal(centre)))
+    settle(10)
+    return entries
+
+
+fixed = ["TransformInteraction", "TransformEditProperties", "TransformHarden", "Transform:None", "TransformCreateNew"]
+entries = transformMenu("Skull", subjectHierarchy.GetItemByDataNode(model))
+for name in fixed:
+    assert name in entries and entries[name][1], (name, entries)
+assert entries["Transform:" + shown.GetID()] == ("Shown", True, True, True), entries
+assert "Transform:" + hidden.GetID() not in entries, entries
+assert entries["TransformEditProperties"] == ("Edit transform properties...", True, True, False), entries
+
+entries = transformMenu("Outer", outer)
+for name in fixed:
+    assert name in entries and entries[name][1], (name, entries)
+assert entries["Transform:None"][3], entries
+for name in ("TransformHarden", "TransformEditProperties", "TransformInteraction"):
+    assert not entries[name][2], (name, entries)
+assert not entries["TransformInteraction"][3], entries
+
+# "Edit transform properties..." opens the Transforms panel on the transform.
+transformMenu("Skull", subjectHierarchy.GetItemByDataNode(model), choose="TransformEditProperties")
+settle(20)
+transforms = window.findChild(QtWidgets.QWidget, "TransformsModuleWidget")
+assert transforms is not None and transforms.isVisible(), "the Transforms panel is not shown"
+selector = PythonQt.fromPyQt(transforms.findChild(QtWidgets.QWidget, "TransformNodeSelector"))
+assert selector.currentNode().GetID() == shown.GetID(), selector.currentNode().GetID()
+
+# The scene view menu of the capture tool bar.
+menus = [m for m in window.findChildren(QtWidgets.QMenu) if m.metaObject().className() == "qKSDLSceneViewMenu"]
+assert menus, "no scene view menu"
+menu = PythonQt.fromPyQt(menus[0])
+assert menu.NoSceneViewText == "No scene views", menu.NoSceneViewText
+menu.NoSceneViewText = "Nothing captured"
+menus[0].aboutToShow.emit()
+assert menus[0].actions()[0].text() == "Nothing captured", menus[0].actions()[0].text()
+
+# The Scene Views panel, by the names scripts use.
+tarnel.util.selectModule("SceneViews")
+settle(20)
+panel = window.findChild(QtWidgets.QWidget, "SceneViewsModuleWidget")
+assert panel is not None and panel.isVisible()
+section = panel.findChild(QtWidgets.QWidget, "CTKCollapsibleButton")
+table = section.findChild(QtWidgets.QTableWidget, "SceneViewTableWidget")
+assert section is not None and table is not None
+display = model.GetDisplayNode()
+display.SetOpacity(0.7)
+sceneView = app.moduleLogic("SceneViews").CreateSceneView("Seventy", "", 4, None)
+settle(10)
+assert table.rowCount() == 1, table.rowCount()
+display.SetOpacity(0.2)
+bridgedPanel = PythonQt.fromPyQt(panel)
+bridgedPanel.restoreSceneView(sceneView.GetID())
+assert abs(display.GetOpacity() - 0.7) < 1e-9, display.GetOpacity()
+display.SetOpacity(0.2)
+bridgedPanel.restoreSceneView("vtkKSDLSceneViewNode999")
+assert abs(display.GetOpacity() - 0.2) < 1e-9, display.GetOpacity()
+settle(5)
+with open(app.currentLogFile()) as f:
+    assert 'Failed to restore scene view  "vtkKSDLSceneViewNode999"' in f.read(), "the unknown scene view is not reported"
+bridgedPanel.onKSDLSceneReset()
+print("transform menu and scene views ok")

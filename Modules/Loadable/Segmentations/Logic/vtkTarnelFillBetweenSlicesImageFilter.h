@@ -1,0 +1,41 @@
+#ifndef vtkTarnelFillBetweenSlicesImageFilter_h
+#define vtkTarnelFillBetweenSlicesImageFilter_h
+
+#include "vtkTarnelSegmentationsModuleLogicExport.h"
+
+#include <vtkImageAlgorithm.h>
+
+/// \brief Completes labels drawn on some slices on the slices between them.
+///
+/// The input is a labelmap (one whole number per voxel, 0 unlabelled). Each
+/// label is taken on its own: the axis along which its slices have gaps
+/// (the one with the most empty slices between its first and last drawn
+/// slice) is its slicing axis; every empty slice between two drawn ones is
+/// filled by interpolating the signed distance maps (in mm, with the grid's
+/// spacing) of those two slices, linearly by the slice's position between
+/// them: a voxel belongs to the label where the interpolated distance is
+/// below 0. The shape so changes gradually from one drawn outline to the
+/// next, and only the voxels inside either outline can be filled.
+///
+/// Drawn voxels and labelled voxels stay as they are; a voxel that two
+/// labels would fill goes to the one it lies deeper in. Slices before the
+/// first and after the last drawn slice of a label are left alone.
+class VTKTARNELSEGMENTATIONSMODULELOGIC_EXPORT vtkTarnelFillBetweenSlicesImageFilter : public vtkImageAlgorithm
+{
+public:
+  static vtkTarnelFillBetweenSlicesImageFilter* New();
+  vtkTypeMacro(vtkTarnelFillBetweenSlicesImageFilter, vtkImageAlgorithm);
+
+protected:
+  vtkTarnelFillBetweenSlicesImageFilter() = default;
+  ~vtkTarnelFillBetweenSlicesImageFilter() override = default;
+
+  int RequestUpdateExtent(vtkInformation*, vtkInformationVector**, vtkInformationVector*) override;
+  int RequestData(vtkInformation*, vtkInformationVector**, vtkInformationVector*) override;
+
+private:
+  vtkTarnelFillBetweenSlicesImageFilter(const vtkTarnelFillBetweenSlicesImageFilter&) = delete;
+  void operator=(const vtkTarnelFillBetweenSlicesImageFilter&) = delete;
+};
+
+#endif

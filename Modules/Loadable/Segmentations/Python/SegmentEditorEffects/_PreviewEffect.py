@@ -1,0 +1,288 @@
+"""What the effects that compute a result for the whole segmentation from its
+segments share (Grow from seeds, Fill between slices): a preview of the
+result shown over the segments, brought up to date as the segments are
+edited, and Apply, which writes it into the segments, or Cancel, which drops
+it and leaves the segments as they were."""
+from SegmentEditorEffects._EffectBase import EffectBase
+
+# Events of the edited segmentation that change the input of the preview.
+SEGMENT_EVENTS = (62102, 62103, 62104, 62105)
+
+
+class PreviewEffect(EffectBase):
+    """Subclasses give computeResult(labels, reference) and, when they need
+    one, a source volume (NEEDS_SOURCE)."""
+
+    NEEDS_SOURCE = False
+    MINIMUM_SEGMENTS = 1
+    # Delay of an update after an edit of the segments, in ms: edits come in
+    # bursts (a stroke, an undo).
+    UPDATE_DELAY = 300
+
+    def __init__(self, scriptedEffect):
+        EffectBase.__init__(self, scriptedEffect)
+        scriptedEffect.perSegment = False
+        self.previewNode = None
+        self.previewLabels = None
+        self.previewSource = None
+        self.segmentIDs = []
+        self.observedSegmentation = None
+        self.observerTags = []
+        self.timer = None
+        self.statusLabel = None
+
+    # -- Options ------------------------------------------------------------
+    def setupOptionsFrame(self):
+        from PyQt5 import QtCore, QtWidgets
+        EffectBase.setupOptionsFrame(self)
+        prefix = self.NAME.replace(" ", "")
+        self.applyButton.setToolTip("Write the preview into the segments.")
+        self.initializeButton = QtWidgets.QPushButton("Initialize")
+        self.initializeButton.setObjectName(prefix + "InitializeButton")
+        self.initializeButton.setToolTip("Compute the preview from the segments.")
+        self.initializeButton.clicked.connect(self.onInitialize)
+        self.cancelButton = QtWidgets.QPushButton("Cancel")
+        self.cancelButton.setObjectName(prefix + "CancelButton")
+        self.cancelButton.setToolTip("Drop the preview; the segments stay as they are.")
+        self.cancelButton.clicked.connect(self.onCancel)
+        self.autoUpdateBox = QtWidgets.QCheckBox("Auto-update")
+        self.autoUpdateBox.setObjectName(prefix + "AutoUpdate")
+        self.autoUpdateBox.setToolTip("Update the preview when the segments change.")
+        self.autoUpdateBox.toggled.connect(self.onChanged)
+        self.opacitySlider = QtWidgets.QSlider(QtCore.Qt.Horizontal)
+        self.opacitySlider.setObjectName(prefix + "PreviewOpacity")
+        self.opacitySlider.setRange(0, 100)
+        self.opacitySlider.valueChanged.connect(self.onChanged)
+        self.statusLabel = QtWidgets.QLabel()
+        self.statusLabel.setObjectName(prefix + "Status")
+        self.statusLabel.setWordWrap(True)
+        buttons = QtWidgets.QHBoxLayout()
+        buttons.addWidget(self.initializeButton)
+        buttons.addWidget(self.autoUpdateBox)
+        self.optionsLayout.insertRow(0, buttons)
+        self.optionsLayout.insertRow(1, "Preview opacity:", self.opacitySlider)
+        finish = QtWidgets.QHBoxLayout()
+        self.optionsLayout.removeWidget(self.applyButton)
+        finish.addWidget(self.cancelButton)
+        finish.addWidget(self.applyButton)
+        self.optionsLayout.addRow(finish)
+        self.optionsLayout.addRow(self.statusLabel)
+        self.updateButtons()
+
+    def setKSDLDefaults(self):
+        self.scriptedEffect.setParameterDefault("AutoUpdate", 1)
+        self.scriptedEffect.setParameterDefault("PreviewOpacity", 0.6)
+
+    def readParameters(self):
+        self.autoUpdateBox.setChecked(self.scriptedEffect.integerParameter("AutoUpdate") != 0)
+        self.opacitySlider.setValue(int(round(self.scriptedEffect.doubleParameter("PreviewOpacity") * 100)))
+        self.showOpacity()
+        self.updateButtons()
+
+    def writeParameters(self):
+        self.scriptedEffect.setParameter("AutoUpdate", 1 if self.autoUpdateBox.isChecked() else 0)
+        self.scriptedEffect.setParameter("PreviewOpacity", self.opacitySlider.value() / 100.0)
+        self.showOpacity()
+
+    def updateButtons(self):
+        previewing = self.previewNode is not None
+        if self.applyButton is not None:
+            self.applyButton.setEnabled(previewing)
+            self.cancelButton.setEnabled(previewing)
+            self.initializeButton.setText("Update" if previewing else "Initialize")
+
+    def status(self, text):
+        if self.statusLabel is not None:
+            self.statusLabel.setText(text)
+
+    # -- Life of the preview -------------------------------------------------
+    def deactivate(self):
+        self.onCancel()
+
+    def sourceVolumeNodeChanged(self):
+        # A preview of another source volume's intensities is not kept.
+        self.onCancel()
+
+    def cleanup(self):
+        self.onCancel()
+
+    def onInitialize(self):
+        self.updateKSDLFromGUI()
+        self.updatePreview()
+
+    def onCancel(self):
+        """Drops the preview; the segments stay as they are."""
+        self.stopObserving()
+        if self.previewNode is not None:
+            scene = self.previewNode.GetScene()
+            if scene is not None:
+                scene.RemoveNode(self.previewNode)
+        self.previewNode = None
+        self.previewLabels = None
+        self.previewSource = None
+        self.segmentIDs = []
+        self.updateButtons()
+
+    def onApply(self):
+        self.updateKSDLFromGUI()
+        if self.previewNode is None:
+            return
+        self.scriptedEffect.saveStateForUndo()
+        self.apply()
+
+    def apply(self):
+        """Writes the preview into the segments it was computed from, then
+        drops it."""
+        import numpy
+        segmentationNode = self.segmentationNode()
+        if segmentationNode is None or self.previewLabels is None:
+            return
+        # No updates while the segments are being written.
+        self.stopObserving()
+        labels = self.arrayOf(self.previewLabels)
+        extent = self.previewLabels.GetExtent()
+        segmentation = segmentationNode.GetSegmentation()
+        for n, segmentID in enumerate(self.segmentIDs):
+            if segmentation.GetSegment(segmentID) is None:
+                continue
+            modifier = self.orientedFromArray((labels == n + 1).astype(numpy.uint8), extent, self.previewLabels)
+            self.scriptedEffect.modifySegmentByLabelmap(segmentationNode, segmentID, modifier,
+                                                        self.scriptedEffect.ModificationModeSet)
+        self.onCancel()
+
+    # -- Computing the preview ----------------------------------------------
+    def segmentationNode(self):
+        node = self.scriptedEffect.parameterSetNode()
+        return node.GetSegmentationNode() if node is not None else None
+
+    def inputSegmentIDs(self, segmentationNode):
+        """The segments the result is computed from: the visible ones."""
+        display = segmentationNode.GetDisplayNode()
+        segmentation = segmentationNode.GetSegmentation()
+        ids = [segmentation.GetNthSegmentID(n) for n in range(segmentation.GetNumberOfSegments())]
+        if display is not None and display.IsA("vtkKSDLSegmentationDisplayNode"):
+            ids = [i for i in ids if display.GetSegmentVisibility(i)]
+        return ids
+
+    def mergedLabels(self, segmentationNode, segmentIDs, reference):
+        """The segments on the grid of reference as one labelmap (short): the
+        n-th segment's voxels hold n + 1 (a later segment wins where they
+        overlap); with the number of segments that have voxels."""
+        import numpy
+        import tarnel
+        extent = reference.GetExtent()
+        size = [extent[2 * a + 1] - extent[2 * a] + 1 for a in range(3)]
+        merged = numpy.zeros((size[2], size[1], size[0]), dtype=numpy.int16)
+        withVoxels = 0
+        segmentation = segmentationNode.GetSegmentation()
+        for n, segmentID in enumerate(segmentIDs):
+            segment = segmentation.GetSegment(segmentID)
+            labelmap = segment.GetRepresentation("Binary labelmap")
+            if labelmap is None or labelmap.GetPointData().GetScalars() is None or labelmap.IsEmpty():
+                continue
+            resampled = tarnel.vtkOrientedImageData()
+            if not tarnel.vtkOrientedImageDataResample.ResampleOrientedImageToReferenceOrientedImage(
+                    labelmap, reference, resampled):
+                continue
+            voxels = self.arrayOf(resampled) == (segment.GetLabelValue() if segment.GetLabelValue() > 0 else 1)
+            if voxels.any():
+                withVoxels += 1
+                merged[voxels] = n + 1
+        return self.orientedFromArray(merged, extent, reference), withVoxels
+
+    def updatePreview(self):
+        """Computes the result from the segments and shows it."""
+        segmentationNode = self.segmentationNode()
+        reference = self.scriptedEffect.referenceGeometryImage()
+        if segmentationNode is None or reference is None:
+            self.status("Choose a segmentation with a source volume first.")
+            return False
+        source = None
+        if self.NEEDS_SOURCE:
+            # The source on the segmentation's grid, taken once for the
+            # preview's life (the editor makes it anew on every request).
+            if self.previewSource is None:
+                aligned = self.scriptedEffect.sourceVolumeImageData()
+                if aligned is None or aligned.GetPointData().GetScalars() is None:
+                    self.status("Choose a source volume first.")
+                    return False
+                import tarnel
+                self.previewSource = tarnel.vtkOrientedImageData()
+                self.previewSource.DeepCopy(aligned)
+            source = self.previewSource
+        segmentIDs = self.inputSegmentIDs(segmentationNode)
+        labels, withVoxels = self.mergedLabels(segmentationNode, segmentIDs, reference)
+        if withVoxels < self.MINIMUM_SEGMENTS:
+            self.status(self.TOO_FEW_SEGMENTS)
+            return False
+        result = self.computeResult(labels, source)
+        if result is None:
+            return False
+        self.segmentIDs = segmentIDs
+        self.showPreview(segmentationNode, result)
+        self.status("")
+        self.startObserving(segmentationNode)
+        self.updateButtons()
+        return True
+
+    def showPreview(self, segmentationNode, result):
+        """The result as a segmentation of its own over the segments: one
+        layer, the n-th segment of the input labelled n + 1, in its colour."""
+        import tarnel
+        scene = segmentationNode.GetScene()
+        if self.previewNode is None or self.previewNode.GetScene() is None:
+            self.previewNode = scene.AddNewNodeByClass("vtkKSDLSegmentationNode",
+                                                       scene.GetUniqueNameByString(segmentationNode.GetName() +
+                                                                                   " preview"))
+            self.previewNode.SetHideFromEditors(True)
+            self.previewNode.SetSaveWithScene(False)
+            self.previewNode.CreateDefaultDisplayNodes()
+        self.previewLabels = tarnel.vtkOrientedImageData()
+        self.previewLabels.DeepCopy(result)
+        preview = self.previewNode.GetSegmentation()
+        preview.RemoveAllSegments()
+        source = segmentationNode.GetSegmentation()
+        for n, segmentID in enumerate(self.segmentIDs):
+            original = source.GetSegment(segmentID)
+            segment = tarnel.vtkSegment()
+            segment.SetName(original.GetName())
+            segment.SetColor(original.GetColor())
+            segment.SetLabelValue(n + 1)
+            segment.AddRepresentation("Binary labelmap", self.previewLabels)
+            preview.AddSegment(segment, segmentID)
+        self.showOpacity()
+
+    def showOpacity(self):
+        if self.previewNode is None:
+            return
+        display = self.previewNode.GetDisplayNode()
+        if display is not None:
+            display.SetOpacity(self.scriptedEffect.doubleParameter("PreviewOpacity"))
+
+    # -- Following the segments ---------------------------------------------
+    def startObserving(self, segmentationNode):
+        segmentation = segmentationNode.GetSegmentation()
+        if self.observedSegmentation is segmentation:
+            return
+        self.stopObserving()
+        self.observedSegmentation = segmentation
+        self.observerTags = [segmentation.AddObserver(event, self.onSegmentsChanged) for event in SEGMENT_EVENTS]
+
+    def stopObserving(self):
+        if self.observedSegmentation is not None:
+            for tag in self.observerTags:
+                self.observedSegmentation.RemoveObserver(tag)
+        self.observedSegmentation = None
+        self.observerTags = []
+        if self.timer is not None:
+            self.timer.stop()
+
+    def onSegmentsChanged(self, caller=None, event=None):
+        if self.previewNode is None or not self.scriptedEffect.integerParameter("AutoUpdate"):
+            return
+        from PyQt5 import QtCore
+        if self.timer is None:
+            self.timer = QtCore.QTimer()
+            self.timer.setSingleShot(True)
+            self.timer.timeout.connect(self.updatePreview)
+        self.timer.start(self.UPDATE_DELAY)
