@@ -11,6 +11,7 @@
 
 #include <vtksys/SystemTools.hxx>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -59,6 +60,37 @@ bool ToFlag(const std::string& text, bool fallback)
   return std::atoi(trimmed.c_str()) != 0 || trimmed == "true";
 }
 
+/// Whether a text cell that starts with \a c is read by spreadsheets as a
+/// formula.
+bool StartsFormula(char c)
+{
+  return c == '=' || c == '+' || c == '-' || c == '@';
+}
+
+/// A text cell as written: one that a spreadsheet would take for a formula
+/// gets an apostrophe in front, which makes it text there; so does one that
+/// starts with an apostrophe before such a character or another apostrophe,
+/// so that reading gives every text back as it was.
+std::string GuardText(const std::string& text)
+{
+  if (!text.empty() && (StartsFormula(text[0]) || (text[0] == '\'' && text.size() > 1 &&
+                                                   (StartsFormula(text[1]) || text[1] == '\''))))
+  {
+    return "'" + text;
+  }
+  return text;
+}
+
+/// The text of a cell as GuardText wrote it.
+std::string UnguardText(const std::string& cell)
+{
+  if (cell.size() > 1 && cell[0] == '\'' && (StartsFormula(cell[1]) || cell[1] == '\''))
+  {
+    return cell.substr(1);
+  }
+  return cell;
+}
+
 struct FilePoint
 {
   std::string ID;
@@ -92,7 +124,7 @@ bool ParsePointFields(const std::vector<std::string>& fields, const std::vector<
     }
     else if (name == "id")
     {
-      point.ID = field;
+      point.ID = UnguardText(field);
     }
     else if (name == "vis")
     {
@@ -108,11 +140,11 @@ bool ParsePointFields(const std::vector<std::string>& fields, const std::vector<
     }
     else if (name == "label")
     {
-      point.Label = field;
+      point.Label = UnguardText(field);
     }
     else if (name == "desc")
     {
-      point.Description = field;
+      point.Description = UnguardText(field);
     }
   }
   if (!hasCoordinate[0] || !hasCoordinate[1] || !hasCoordinate[2])
@@ -171,10 +203,10 @@ std::string vtkKSDLMarkupsFiducialStorageNode::PointToLine(const std::string& id
   const char d = delimiter;
   std::ostringstream line;
   line.precision(17);
-  line << vtkKSDLTableStorageNode::QuoteCell(id, d) << d << position[0] << d << position[1] << d << position[2] << d
-       << 0 << d << 0 << d << 0 << d << 1 << d << (visible ? 1 : 0) << d << (selected ? 1 : 0) << d
-       << (locked ? 1 : 0) << d << vtkKSDLTableStorageNode::QuoteCell(label, d) << d
-       << vtkKSDLTableStorageNode::QuoteCell(description, d) << d;
+  line << vtkKSDLTableStorageNode::QuoteCell(GuardText(id), d) << d << position[0] << d << position[1] << d
+       << position[2] << d << 0 << d << 0 << d << 0 << d << 1 << d << (visible ? 1 : 0) << d << (selected ? 1 : 0)
+       << d << (locked ? 1 : 0) << d << vtkKSDLTableStorageNode::QuoteCell(GuardText(label), d) << d
+       << vtkKSDLTableStorageNode::QuoteCell(GuardText(description), d) << d;
   return line.str();
 }
 
@@ -281,23 +313,85 @@ int vtkKSDLMarkupsFiducialStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddError("Cannot open point list file " + fileName + ".");
     return 0;
   }
+  std::string text;
+  {
+    std::ostringstream content;
+    content << file.rdbuf();
+    if (file.bad())
+    {
+      this->UserMessages->AddError("Cannot read point list file " + fileName + ".");
+      return 0;
+    }
+    text = content.str();
+  }
   std::vector<std::string> columns(std::begin(DefaultColumns), std::end(DefaultColumns));
   int system = CoordinateSystemRAS;
   std::vector<FilePoint> points;
-  std::string line;
   int lineNumber = 0;
   auto fail = [&](const std::string& why) {
     this->UserMessages->AddError(
       "Line " + std::to_string(lineNumber) + " of the point list file " + fileName + ": " + why + ".");
     return 0;
   };
-  while (std::getline(file, line))
+  if (text.find('\0') != std::string::npos)
   {
-    ++lineNumber;
-    if (line.find('\0') != std::string::npos)
+    lineNumber = 1 + static_cast<int>(std::count(text.begin(), text.begin() + text.find('\0'), '\n'));
+    return fail("it holds zero bytes; this is not a point list");
+  }
+  size_t next = 0;
+  int nextLineNumber = 1;
+  while (next < text.size())
+  {
+    // One record: a line, or more where a quoted field holds a line break
+    // (as the writer quotes a label or description that has one). Comment
+    // lines end at their line break.
+    lineNumber = nextLineNumber;
+    const size_t start = next;
+    size_t end = start;
+    // Quotes as the field parser takes them: one opens a quoted field at
+    // the start of a field, two in a quoted field stand for one.
+    bool quoted = false;
+    bool fieldStarted = false;
+    const bool comment = text[start] == '#';
+    for (; end < text.size() && (text[end] != '\n' || quoted); ++end)
     {
-      return fail("it holds zero bytes; this is not a point list");
+      const char c = text[end];
+      if (comment)
+      {
+        continue;
+      }
+      if (quoted)
+      {
+        if (c == '"' && end + 1 < text.size() && text[end + 1] == '"')
+        {
+          ++end;
+        }
+        else if (c == '"')
+        {
+          quoted = false;
+        }
+        else if (c == '\n')
+        {
+          ++nextLineNumber;
+        }
+      }
+      else if (c == '"' && !fieldStarted)
+      {
+        quoted = true;
+        fieldStarted = true;
+      }
+      else if (c == this->FieldDelimiter)
+      {
+        fieldStarted = false;
+      }
+      else
+      {
+        fieldStarted = true;
+      }
     }
+    next = end + 1;
+    ++nextLineNumber;
+    std::string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r')
     {
       line.pop_back();
@@ -306,16 +400,16 @@ int vtkKSDLMarkupsFiducialStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     {
       continue;
     }
-    if (line[0] == '#')
+    if (comment)
     {
-      const std::string comment = line.substr(1);
-      const std::string::size_type equal = comment.find('=');
+      const std::string body = line.substr(1);
+      const std::string::size_type equal = body.find('=');
       if (equal == std::string::npos)
       {
         continue;
       }
-      const std::string key = Trim(comment.substr(0, equal));
-      const std::string value = Trim(comment.substr(equal + 1));
+      const std::string key = Trim(body.substr(0, equal));
+      const std::string value = Trim(body.substr(equal + 1));
       if (key == "CoordinateSystem")
       {
         if (value == "0" || value == "RAS")
@@ -347,6 +441,10 @@ int vtkKSDLMarkupsFiducialStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
       }
       continue;
     }
+    if (quoted)
+    {
+      return fail("a quoted field does not end");
+    }
     std::vector<std::vector<std::string>> rows;
     std::string why;
     if (!vtkKSDLTableStorageNode::ParseDelimitedText(line, this->FieldDelimiter, rows, why) || rows.size() != 1)
@@ -364,11 +462,6 @@ int vtkKSDLMarkupsFiducialStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
       point.Position[1] = -point.Position[1];
     }
     points.push_back(point);
-  }
-  if (file.bad())
-  {
-    this->UserMessages->AddError("Cannot read point list file " + fileName + ".");
-    return 0;
   }
 
   // The whole file is read: now the node changes.

@@ -17,7 +17,12 @@ class vtkKSDLMarkupsNode;
 /// comment names the fields of a file; without one the order above is
 /// taken. "# CoordinateSystem = LPS" (or RAS, or the legacy codes 0 for RAS
 /// and 1 for LPS) says in which system the coordinates are; files are
-/// written in LPS unless the storage node says RAS. Fields holding a comma or a double quote are quoted.
+/// written in LPS unless the storage node says RAS. Fields holding the
+/// delimiter, a double quote or a line break are quoted (a quoted field may
+/// span lines). Text fields (id, label, description) that a spreadsheet
+/// would take for a formula, starting with "=", "+", "-" or "@", are written
+/// after an apostrophe, which reading takes away again; coordinates are
+/// written as numbers.
 ///
 /// Every point of the file is read as defined. Reading replaces the points
 /// of the node only when the whole file reads; a node of a fixed number of

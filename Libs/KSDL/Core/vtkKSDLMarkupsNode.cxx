@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 //----------------------------------------------------------------------------
 vtkKSDLMarkupsNode::vtkKSDLMarkupsNode()
@@ -387,6 +388,56 @@ void vtkKSDLMarkupsNode::RemoveAllControlPoints()
   this->FixedNumberOfControlPoints = fixed;
   this->LastControlPointNumber = 0;
   this->ControlPointPlacementStartIndex = 0;
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNode::ReplaceControlPoints(std::vector<ControlPoint>&& points)
+{
+  int wasModifying = this->StartModify();
+  const bool hadPoints = !this->ControlPoints.empty();
+  {
+    // The identifiers the points bring; the first point with one keeps it,
+    // the others get new ones, which follow each other and pass over these.
+    std::unordered_set<std::string> given;
+    for (const ControlPoint& point : points)
+    {
+      if (!point.ID.empty())
+      {
+        given.insert(point.ID);
+      }
+    }
+    std::unordered_set<std::string> kept;
+    for (ControlPoint& point : points)
+    {
+      if (!point.ID.empty() && kept.insert(point.ID).second)
+      {
+        continue;
+      }
+      do
+      {
+        point.ID = std::to_string(++this->LastControlPointID);
+      } while (given.count(point.ID));
+    }
+  }
+  this->ControlPoints = std::move(points);
+  points.clear();
+  this->ControlPoints.shrink_to_fit();
+  this->InvalidateIndexByID();
+  this->IndexByID.clear();
+  this->LastControlPointNumber = this->GetNumberOfControlPoints();
+  this->ControlPointPlacementStartIndex = 0;
+  this->StorableModified();
+  this->UpdateMeasurements();
+  this->Modified();
+  if (hadPoints)
+  {
+    this->InvokePointEvent(PointRemovedEvent, 0);
+  }
+  if (!this->ControlPoints.empty())
+  {
+    this->InvokePointEvent(PointAddedEvent, this->GetNumberOfControlPoints() - 1);
+  }
   this->EndModify(wasModifying);
 }
 

@@ -176,6 +176,28 @@ public:
   /// Exchanges two points; nothing when an index is outside the list.
   void SwapControlPoints(int m, int n);
 
+#ifndef __VTK_WRAP__
+  /// One control point of the list, as the list keeps it.
+  struct ControlPoint
+  {
+    std::string ID;
+    std::string Label;
+    std::string Description;
+    double Position[3] = { 0.0, 0.0, 0.0 };
+    int PositionStatus = PositionUndefined;
+    bool Selected = true;
+    bool Locked = false;
+    bool Visibility = true;
+  };
+  /// Makes the list \a points, moved in, in one step: the whole list a
+  /// reader read (a million points are held once, and observers hear of the
+  /// change once, the measurements are computed once). Labels are taken as
+  /// they are; a point without an identifier, or with one an earlier point
+  /// has, gets a new one. The caller checks the list's maximum and fixed
+  /// size.
+  void ReplaceControlPoints(std::vector<ControlPoint>&& points);
+#endif
+
   /// Labels of all points, in order (the array is refilled).
   void GetControlPointLabels(vtkStringArray* labels);
   /// Labels of the first points from \a labels (extra labels are ignored).
@@ -232,17 +254,6 @@ protected:
   vtkKSDLMarkupsNode();
   ~vtkKSDLMarkupsNode() override;
 
-  struct ControlPoint
-  {
-    std::string ID;
-    std::string Label;
-    std::string Description;
-    double Position[3] = { 0.0, 0.0, 0.0 };
-    int PositionStatus = PositionUndefined;
-    bool Selected = true;
-    bool Locked = false;
-    bool Visibility = true;
-  };
   int InsertControlPoint(ControlPoint point);
 #ifndef __VTK_WRAP__
   /// Sets one property of point \a n, announcing a change.

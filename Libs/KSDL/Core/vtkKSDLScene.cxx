@@ -96,6 +96,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <stdlib.h>
@@ -2026,20 +2027,62 @@ void vtkKSDLScene::ReplaceCamerasOfImportedViews(const std::vector<vtkKSDLNode*>
 void vtkKSDLScene::BreakTransformCycles(const std::vector<vtkKSDLNode*>& nodes, vtkKSDLMessageCollection* userMessages)
 {
   // A file may put transforms in a cycle, which the scene never lets a
-  // program make: the reference that closes it is dropped.
-  for (vtkKSDLNode* node : nodes)
+  // program make: the reference that closes it is dropped, the one of the
+  // cycle's node that comes first in the file.
+  //
+  // Every node has at most one parent, so the parents form chains that end
+  // at the world or run into a cycle. Each chain is walked once: a walk stops
+  // at the first node an earlier walk has seen (walking up from each node in
+  // turn made a chain of N transforms take N^2 steps).
+  std::unordered_map<vtkKSDLNode*, size_t> order;
+  for (size_t i = 0; i < nodes.size(); ++i)
   {
-    vtkKSDLTransformableNode* transformable = vtkKSDLTransformableNode::SafeDownCast(node);
-    vtkKSDLTransformNode* parent = transformable ? transformable->GetParentTransformNode() : nullptr;
-    if (!parent || !transformable->WouldCreateTransformCycle(parent))
+    order.emplace(nodes[i], i);
+  }
+  std::unordered_map<vtkKSDLNode*, size_t> walkOf;
+  std::vector<vtkKSDLTransformableNode*> closing;
+  for (size_t start = 0; start < nodes.size(); ++start)
+  {
+    std::vector<vtkKSDLTransformableNode*> path;
+    vtkKSDLTransformableNode* node = vtkKSDLTransformableNode::SafeDownCast(nodes[start]);
+    while (node && walkOf.emplace(node, start).second)
     {
+      path.push_back(node);
+      node = node->GetParentTransformNode();
+    }
+    if (!node || walkOf[node] != start)
+    {
+      // The world, or a node of an earlier walk: no new cycle.
       continue;
     }
+    // This walk came back to one of its own nodes: the path from there on
+    // is a cycle.
+    vtkKSDLTransformableNode* first = nullptr;
+    size_t firstOrder = 0;
+    for (auto it = std::find(path.begin(), path.end(), node); it != path.end(); ++it)
+    {
+      auto found = order.find(*it);
+      if (found != order.end() && (!first || found->second < firstOrder))
+      {
+        first = *it;
+        firstOrder = found->second;
+      }
+    }
+    if (first)
+    {
+      closing.push_back(first);
+    }
+  }
+  std::sort(closing.begin(), closing.end(),
+            [&order](vtkKSDLNode* a, vtkKSDLNode* b) { return order[a] < order[b]; });
+  for (vtkKSDLTransformableNode* transformable : closing)
+  {
+    vtkKSDLTransformNode* parent = transformable->GetParentTransformNode();
     auto label = [](vtkKSDLNode* n) {
       return std::string(n->GetName() ? n->GetName() : "") + " (" + (n->GetID() ? n->GetID() : "") + ")";
     };
-    const std::string text = "The scene puts " + label(node) + " under the transform " + label(parent) +
-      ", which is itself under " + label(node) + ": that parent transform reference is removed.";
+    const std::string text = "The scene puts " + label(transformable) + " under the transform " + label(parent) +
+      ", which is itself under " + label(transformable) + ": that parent transform reference is removed.";
     vtkWarningMacro("ReadScene: " << text);
     if (userMessages)
     {

@@ -143,6 +143,32 @@ bool vtkKSDLTransformNode::IsLinear()
 //----------------------------------------------------------------------------
 namespace
 {
+/// The transform nodes from \a node up to the world, nearest first. False
+/// (none) when the parents run in a cycle, which the scene never lets a
+/// program make: a second walk at twice the pace meets the first only in a
+/// cycle. (A bound on the walk's length cut chains of more than 10,000
+/// transforms short and gave them a wrong transform to world.)
+bool ChainToWorld(vtkKSDLTransformNode* node, std::vector<vtkKSDLTransformNode*>& chain)
+{
+  chain.clear();
+  vtkKSDLTransformNode* fast = node;
+  for (vtkKSDLTransformNode* slow = node; slow;)
+  {
+    chain.push_back(slow);
+    slow = slow->GetParentTransformNode();
+    for (int step = 0; step < 2 && fast; ++step)
+    {
+      fast = fast->GetParentTransformNode();
+    }
+    if (fast && fast == slow)
+    {
+      chain.clear();
+      return false;
+    }
+  }
+  return true;
+}
+
 /// The transforms \a transform applies, in the order it applies them
 /// (nested general transforms flattened; empty ones left out).
 void CollectComponents(vtkAbstractTransform* transform, std::vector<vtkSmartPointer<vtkAbstractTransform>>& components,
@@ -228,8 +254,12 @@ bool vtkKSDLTransformNode::Split()
 //----------------------------------------------------------------------------
 bool vtkKSDLTransformNode::IsTransformToWorldLinear()
 {
-  int depth = 0;
-  for (vtkKSDLTransformNode* node = this; node && depth < 10000; node = node->GetParentTransformNode(), ++depth)
+  std::vector<vtkKSDLTransformNode*> chain;
+  if (!ChainToWorld(this, chain))
+  {
+    return false;
+  }
+  for (vtkKSDLTransformNode* node : chain)
   {
     if (!node->IsLinear())
     {
@@ -321,8 +351,12 @@ int vtkKSDLTransformNode::GetMatrixTransformToWorld(vtkMatrix4x4* matrix)
     return 0;
   }
   matrix->Identity();
-  int depth = 0;
-  for (vtkKSDLTransformNode* node = this; node && depth < 10000; node = node->GetParentTransformNode(), ++depth)
+  std::vector<vtkKSDLTransformNode*> chain;
+  if (!ChainToWorld(this, chain))
+  {
+    return 0;
+  }
+  for (vtkKSDLTransformNode* node : chain)
   {
     vtkNew<vtkMatrix4x4> toParent;
     if (!node->GetMatrixTransformToParent(toParent))
@@ -356,8 +390,9 @@ void vtkKSDLTransformNode::GetTransformToWorld(vtkGeneralTransform* transform)
   }
   transform->Identity();
   transform->PostMultiply();
-  int depth = 0;
-  for (vtkKSDLTransformNode* node = this; node && depth < 10000; node = node->GetParentTransformNode(), ++depth)
+  std::vector<vtkKSDLTransformNode*> chain;
+  ChainToWorld(this, chain);
+  for (vtkKSDLTransformNode* node : chain)
   {
     transform->Concatenate(node->GetTransformToParent());
   }

@@ -9,8 +9,29 @@
 #include <vtkNew.h>
 #include <vtkTransform.h>
 
+#include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
+
 #include <algorithm>
+#include <deque>
 #include <set>
+
+namespace
+{
+/// The nodes waiting to raise TransformModifiedEvent while a change of
+/// transform goes down the chains below the node that changed.
+struct TransformChangesPassedOn
+{
+  bool Passing = false;
+  std::deque<vtkWeakPointer<vtkKSDLTransformableNode>> Waiting;
+};
+
+TransformChangesPassedOn& transformChanges()
+{
+  thread_local TransformChangesPassedOn changes;
+  return changes;
+}
+} // namespace
 
 //----------------------------------------------------------------------------
 vtkKSDLTransformableNode::vtkKSDLTransformableNode() = default;
@@ -145,8 +166,32 @@ void vtkKSDLTransformableNode::ProcessKSDLEvents(vtkObject* caller, unsigned lon
   this->Superclass::ProcessKSDLEvents(caller, event, callData);
   if (event == TransformModifiedEvent && caller && caller == this->GetParentTransformNode())
   {
-    this->InvokeCustomModifiedEvent(TransformModifiedEvent, this);
+    this->PassOnTransformModified();
   }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLTransformableNode::PassOnTransformModified()
+{
+  TransformChangesPassedOn& changes = transformChanges();
+  if (changes.Passing)
+  {
+    // Raised when the nodes above it in the chain have raised theirs.
+    changes.Waiting.emplace_back(this);
+    return;
+  }
+  changes.Passing = true;
+  this->InvokeCustomModifiedEvent(TransformModifiedEvent, this);
+  while (!changes.Waiting.empty())
+  {
+    vtkSmartPointer<vtkKSDLTransformableNode> next = changes.Waiting.front().GetPointer();
+    changes.Waiting.pop_front();
+    if (next)
+    {
+      next->InvokeCustomModifiedEvent(TransformModifiedEvent, next);
+    }
+  }
+  changes.Passing = false;
 }
 
 //----------------------------------------------------------------------------

@@ -12,6 +12,8 @@ class vtkKSDLTransformNode;
 /// The parent transform is the reference of role "transform"; the node
 /// observes its TransformModifiedEvent and raises the same event
 /// itself when its transform to world changes (parent set, changed or gone).
+/// Down a chain of transforms the nodes raise it in turn, nearest first,
+/// each once per change; all have raised it when the change returns.
 class KSDLCORE_EXPORT vtkKSDLTransformableNode : public vtkKSDLStorableNode
 {
 public:
@@ -63,6 +65,12 @@ protected:
   void OnNodeReferenceRemoved(const std::string& role, vtkKSDLNode* node) override;
 
 private:
+  /// Raises TransformModifiedEvent because the parent's transform to world
+  /// changed. The event goes down a chain of transforms one node after the
+  /// other, not one call deeper per node: a chain of 50,000 transforms
+  /// overflowed the stack when its top changed.
+  void PassOnTransformModified();
+
   vtkKSDLTransformableNode(const vtkKSDLTransformableNode&) = delete;
   void operator=(const vtkKSDLTransformableNode&) = delete;
 };

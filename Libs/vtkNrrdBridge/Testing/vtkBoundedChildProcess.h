@@ -185,6 +185,28 @@ inline void LimitFileSize(rlim_t bytes)
   limit.rlim_max = bytes;
   setrlimit(RLIMIT_FSIZE, &limit);
 }
+
+/// In a child: the process may map at most \a bytes more address space than
+/// it has mapped now (its libraries and what the test made before); an
+/// allocation past that fails. False when the limit cannot be set.
+inline bool LimitAddressSpaceGrowth(unsigned long long bytes)
+{
+  unsigned long long pages = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  const bool known = statm && std::fscanf(statm, "%llu", &pages) == 1;
+  if (statm)
+  {
+    std::fclose(statm);
+  }
+  if (!known)
+  {
+    return false;
+  }
+  rlimit limit;
+  limit.rlim_cur = static_cast<rlim_t>(pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE)) + bytes);
+  limit.rlim_max = limit.rlim_cur;
+  return setrlimit(RLIMIT_AS, &limit) == 0;
+}
 }
 
 #endif

@@ -76,9 +76,13 @@ bool qTarnelVolumeRenderingReader::load(const IOProperties& properties)
   vtkNew<vtkCollection> nodes;
   const bool success = d->VolumeRenderingLogic->AddVolumePropertiesFromFile(fileName.toUtf8().constData(), nodes);
   QStringList loaded;
-  for (int i = 0; i < nodes->GetNumberOfItems(); ++i)
+  // Walked in order (looking each item up by its index walks the list from
+  // its start: a file of 100,000 properties took minutes here).
+  vtkCollectionSimpleIterator it;
+  nodes->InitTraversal(it);
+  while (vtkObject* item = nodes->GetNextItemAsObject(it))
   {
-    if (vtkKSDLVolumePropertyNode* node = vtkKSDLVolumePropertyNode::SafeDownCast(nodes->GetItemAsObject(i)))
+    if (vtkKSDLVolumePropertyNode* node = vtkKSDLVolumePropertyNode::SafeDownCast(item))
     {
       loaded << QString::fromUtf8(node->GetID());
     }

@@ -440,6 +440,8 @@ private slots:
   void markupsPointListRoundTrip();
   void markupsPointListDamaged_data();
   void markupsPointListDamaged();
+  void markupsPointListHostileTexts_data();
+  void markupsPointListHostileTexts();
 };
 
 //----------------------------------------------------------------------------
@@ -3442,6 +3444,76 @@ void vtkKSDLCoreStorageTest::markupsPointListDamaged()
   {
     QCOMPARE(node->GetNthControlPointLabel(0), std::string("before"));
   }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::markupsPointListHostileTexts_data()
+{
+  // Texts of labels and descriptions: a line break made the written file
+  // unreadable (the whole list lost); a text a spreadsheet takes for a
+  // formula ran as one when the file was opened there.
+  QTest::addColumn<QString>("label");
+  QTest::addColumn<QString>("description");
+  QTest::addColumn<bool>("guarded");
+  QTest::newRow("line break") << "two\nlines" << "a \"quoted\", note" << false;
+  QTest::newRow("carriage return and line break") << "first\r\nsecond" << "" << false;
+  QTest::newRow("formula") << "=HYPERLINK(\"http://example.org\",\"x\")" << "=1+2" << true;
+  QTest::newRow("plus") << "+1" << "+cmd|' /C calc'!A0" << true;
+  QTest::newRow("minus") << "-2" << "-1+1" << true;
+  QTest::newRow("at") << "@SUM(A1)" << "@x" << true;
+  QTest::newRow("apostrophe before a formula") << "'=1" << "''" << true;
+  QTest::newRow("apostrophe before text") << "'plain" << "it's" << false;
+}
+
+void vtkKSDLCoreStorageTest::markupsPointListHostileTexts()
+{
+  QFETCH(QString, label);
+  QFETCH(QString, description);
+  QFETCH(bool, guarded);
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLMarkupsFiducialNode> points;
+  scene->AddNode(points);
+  points->AddControlPoint(-1.5, -2.25, -3.0, label.toStdString());
+  points->SetNthControlPointDescription(0, description.toStdString());
+  points->AddControlPoint(4.0, 5.0, 6.0, "after");
+  const std::string fileName = this->Path("texts.fcsv");
+  QVERIFY(points->AddDefaultStorageNode(fileName.c_str()));
+  QVERIFY(points->GetStorageNode()->WriteData(points));
+  std::ifstream written(fileName, std::ios::binary);
+  std::stringstream text;
+  text << written.rdbuf();
+  // Every cell as a spreadsheet reads it: text cells never start a formula,
+  // coordinates stay numbers.
+  std::vector<std::vector<std::string>> rows;
+  std::string why;
+  const std::string body = text.str().substr(text.str().find("\n", text.str().find("# columns")) + 1);
+  QVERIFY2(vtkKSDLTableStorageNode::ParseDelimitedText(body, ',', rows, why), why.c_str());
+  QVERIFY(rows.size() >= 2);
+  const std::vector<std::string>& first = rows.front();
+  QVERIFY(first.size() >= 13);
+  QCOMPARE(first[1], std::string("1.5"));
+  QCOMPARE(first[3], std::string("-3"));
+  for (int cell : { 11, 12 })
+  {
+    QVERIFY2(first[cell].empty() || (first[cell][0] != '=' && first[cell][0] != '+' && first[cell][0] != '-' &&
+                                     first[cell][0] != '@'),
+             first[cell].c_str());
+  }
+  if (guarded)
+  {
+    QCOMPARE(first[11], "'" + label.toStdString());
+  }
+
+  vtkNew<vtkKSDLMarkupsFiducialNode> loaded;
+  scene->AddNode(loaded);
+  QVERIFY(loaded->AddDefaultStorageNode(fileName.c_str()));
+  QVERIFY2(loaded->GetStorageNode()->ReadData(loaded),
+           loaded->GetStorageNode()->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(loaded->GetNumberOfControlPoints(), 2);
+  QCOMPARE(QString::fromStdString(loaded->GetNthControlPointLabel(0)), label);
+  QCOMPARE(QString::fromStdString(loaded->GetNthControlPointDescription(0)), description);
+  QCOMPARE(loaded->GetNthControlPointPositionVector(0), vtkVector3d(-1.5, -2.25, -3.0));
+  QCOMPARE(loaded->GetNthControlPointLabel(1), std::string("after"));
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLCoreStorageTest)

@@ -53,6 +53,7 @@
 #include "vtkBoundedChildProcess.h"
 
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -313,6 +314,8 @@ private slots:
   void ksdlGeometryNotFinite();
   void ksdlTransformCyclesBroken_data();
   void ksdlTransformCyclesBroken();
+  void ksdlTransformChainLoadsInLinearTime();
+  void transformChangeGoesDownALongChain();
   void layoutDescriptionNestingRefused();
 
   void addManyNodes();
@@ -2505,6 +2508,115 @@ void vtkKSDLCoreTester::ksdlTransformCyclesBroken()
     vtkKSDLTransformableNode* under = vtkKSDLTransformableNode::SafeDownCast(scene->GetFirstNodeByName("under"));
     QVERIFY(under && under->GetParentTransformNode() == scene->GetFirstNodeByName("t3"));
   }
+}
+
+//----------------------------------------------------------------------------
+// Cycles were looked for by walking up from every loaded node: a chain of N
+// transforms took N^2 steps (50,000 took minutes). Eight times the chain
+// must take about eight times as long; a cycle closed at the chain's far
+// end is still found.
+void vtkKSDLCoreTester::ksdlTransformChainLoadsInLinearTime()
+{
+  auto chain = [this](int count) {
+    std::string xml = "<?xml version=\"1.0\"?>\n<KSDL version=\"\">\n";
+    for (int i = 1; i <= count; ++i)
+    {
+      // The first transform is put under the last: the chain is one cycle.
+      xml += " <LinearTransform id=\"vtkKSDLLinearTransformNode" + std::to_string(i) + "\" name=\"T" +
+             std::to_string(i) + "\" references=\"transform=vtkKSDLLinearTransformNode" +
+             std::to_string(i > 1 ? i - 1 : count) + "|15000\"></LinearTransform>\n";
+    }
+    const std::string file = this->Path("chain" + std::to_string(count) + ".ksdl");
+    WriteTextFile(file, xml + "</KSDL>\n");
+    return file;
+  };
+  auto load = [](const std::string& file, int count, std::string& problem) {
+    vtkNew<vtkKSDLScene> scene;
+    vtkNew<vtkKSDLMessageCollection> messages;
+    QElapsedTimer timer;
+    timer.start();
+    vtkObject::GlobalWarningDisplayOff();
+    const int read = scene->Connect(file.c_str(), messages);
+    vtkObject::GlobalWarningDisplayOn();
+    const double seconds = timer.nsecsElapsed() * 1e-9;
+    // One reference dropped, the first transform's: the others keep theirs.
+    vtkKSDLTransformNode* first = vtkKSDLTransformNode::SafeDownCast(scene->GetFirstNodeByName("T1"));
+    vtkKSDLTransformNode* last =
+      vtkKSDLTransformNode::SafeDownCast(scene->GetFirstNodeByName(("T" + std::to_string(count)).c_str()));
+    const std::string text = messages->GetAllMessagesAsString();
+    if (!read || !first || !last || first->GetParentTransformNode() || !last->GetParentTransformNode() ||
+        text.find("parent transform reference is removed") == std::string::npos ||
+        text.find("parent transform reference is removed") != text.rfind("parent transform reference is removed"))
+    {
+      problem = "the cycle of " + std::to_string(count) + " was not broken once at T1: " + text.substr(0, 300);
+    }
+    return seconds;
+  };
+  const std::string small = chain(2000);
+  const std::string large = chain(16000);
+  std::string problem;
+  double smallTime = 1e30;
+  double largeTime = 1e30;
+  for (int run = 0; run < 2; ++run)
+  {
+    smallTime = std::min(smallTime, load(small, 2000, problem));
+    largeTime = std::min(largeTime, load(large, 16000, problem));
+  }
+  QVERIFY2(problem.empty(), problem.c_str());
+  const double ratio = largeTime / smallTime;
+  qInfo("2000 transforms: %.3f s, 16000 transforms: %.3f s, ratio %.1f", smallTime, largeTime, ratio);
+  QVERIFY2(ratio < 24.0, qPrintable(QString("ratio %1").arg(ratio)));
+}
+
+//----------------------------------------------------------------------------
+// A change at the top of a chain of transforms was passed down one call
+// deeper per node: 50,000 chained transforms (a scene that loads) overflowed
+// the stack as soon as the top one changed, when a cycle was broken at load
+// or the user moved it. Every node hears of the change once, and all have
+// when the change returns.
+void vtkKSDLCoreTester::transformChangeGoesDownALongChain()
+{
+  const int count = 50000;
+  std::string xml = "<?xml version=\"1.0\"?>\n<KSDL version=\"\">\n";
+  for (int i = 1; i <= count; ++i)
+  {
+    xml += " <LinearTransform id=\"vtkKSDLLinearTransformNode" + std::to_string(i) + "\" name=\"T" + std::to_string(i) +
+           "\"" +
+           (i > 1 ? " references=\"transform=vtkKSDLLinearTransformNode" + std::to_string(i - 1) + "|15000\"" : "") +
+           "></LinearTransform>\n";
+  }
+  const std::string file = this->Path("long-chain.ksdl");
+  WriteTextFile(file, xml + "</KSDL>\n");
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&file](std::string& report) {
+      vtkNew<vtkKSDLScene> scene;
+      if (!scene->Connect(file.c_str()))
+      {
+        report = "the chain was not read";
+        return 1;
+      }
+      auto node = [&scene](int i) {
+        return vtkKSDLTransformNode::SafeDownCast(scene->GetNodeByID(("vtkKSDLLinearTransformNode" + std::to_string(i)).c_str()));
+      };
+      int heard = 0;
+      vtkNew<vtkCallbackCommand> counter;
+      counter->SetClientData(&heard);
+      counter->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+      for (int i : { 2, count / 2, count })
+      {
+        node(i)->AddObserver(vtkKSDLTransformableNode::TransformModifiedEvent, counter);
+      }
+      vtkNew<vtkMatrix4x4> shift;
+      shift->SetElement(0, 3, 5.0);
+      node(1)->SetMatrixTransformToParent(shift);
+      report = "events heard: " + std::to_string(heard);
+      vtkNew<vtkMatrix4x4> toWorld;
+      node(count)->GetMatrixTransformToWorld(toWorld);
+      return heard == 3 && toWorld->GetElement(0, 3) == 5.0 ? 0 : 1;
+    },
+    120);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QVERIFY2(result.ExitCode == 0, result.Output.c_str());
 }
 
 //----------------------------------------------------------------------------

@@ -165,16 +165,6 @@ void FileDirection(double direction[3], bool lps)
   }
 }
 
-int PositionStatusFromName(const std::string& name)
-{
-  if (name == "undefined")
-    return vtkKSDLMarkupsNode::PositionUndefined;
-  if (name == "preview")
-    return vtkKSDLMarkupsNode::PositionPreview;
-  if (name == "missing")
-    return vtkKSDLMarkupsNode::PositionMissing;
-  return vtkKSDLMarkupsNode::PositionDefined;
-}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -317,24 +307,6 @@ void vtkKSDLMarkupsJsonProperties::Apply(const Json::Value& entry, bool lps, vtk
   {
     markups->SetControlPointLabelFormat(entry["labelFormat"].asString());
   }
-  // Point states: undefined and missing points keep the position the file
-  // gives as their last one.
-  const Json::Value& points = entry["controlPoints"];
-  for (Json::ArrayIndex i = 0; points.isArray() && i < points.size(); ++i)
-  {
-    const int n = static_cast<int>(i);
-    if (n >= markups->GetNumberOfControlPoints() || !points[i].isObject() || !points[i]["positionStatus"].isString())
-    {
-      continue;
-    }
-    switch (PositionStatusFromName(points[i]["positionStatus"].asString()))
-    {
-      case vtkKSDLMarkupsNode::PositionUndefined: markups->UnsetNthControlPointPosition(n); break;
-      case vtkKSDLMarkupsNode::PositionMissing: markups->SetNthControlPointPositionMissing(n); break;
-      default: break;
-    }
-  }
-
   double values[4];
   if (vtkKSDLMarkupsPlaneNode* plane = vtkKSDLMarkupsPlaneNode::SafeDownCast(markups))
   {

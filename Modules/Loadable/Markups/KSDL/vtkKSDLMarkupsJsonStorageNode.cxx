@@ -3,7 +3,7 @@
 #include "vtkKSDLMarkupsFileWriting.h"
 #include "vtkKSDLMarkupsJsonProperties.h"
 
-#include <tarnelJsonValue.h>
+#include <tarnelJsonDocument.h>
 #include <vtkKSDLMarkupsNode.h>
 #include <vtkKSDLMessageCollection.h>
 
@@ -12,6 +12,8 @@
 #include <vtk_jsoncpp.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -30,6 +32,46 @@ const char* positionStatusName(int status)
     case vtkKSDLMarkupsNode::PositionMissing: return "missing";
     default: return "undefined";
   }
+}
+
+/// The entries of the "markups" list of the markups file \a text, each an
+/// object; false with \a problem set when the file is no markups file.
+/// Every other member of the document is parsed, so that a damaged file is
+/// refused.
+bool FindMarkups(const std::string& text, std::vector<tarnel::JsonDocument::Extent>& entries, std::string& problem)
+{
+  entries.clear();
+  bool listed = false;
+  problem.clear();
+  const std::string thrown = tarnel::JsonDocument::Guard([&]() -> std::string {
+    tarnel::JsonDocument::ForEachListElement(
+      text, "markups", listed,
+      [&](tarnel::JsonDocument::Extent entry) {
+        if (tarnel::JsonDocument::KindOf(text, entry) != '{')
+        {
+          problem = "a markup that is no object";
+          return false;
+        }
+        entries.push_back(entry);
+        return true;
+      },
+      problem);
+    return std::string();
+  });
+  if (problem.empty())
+  {
+    problem = thrown;
+  }
+  if (problem == "not a JSON object" || (problem.empty() && (!listed || entries.empty())))
+  {
+    problem = "no markups in the file";
+  }
+  if (!problem.empty())
+  {
+    entries.clear();
+    return false;
+  }
+  return true;
 }
 
 /// The orientation of a point: identity in RAS, written in the file's system.
@@ -124,7 +166,51 @@ int vtkKSDLMarkupsJsonStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddError("Cannot write markups file " + fullName + ": " + problem);
     return 0;
   }
+  // The file now holds this node's markup alone.
+  this->SetMarkupIndex(0);
   return 1;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsJsonStorageNode::WriteXML(ostream& of, int indent)
+{
+  this->Superclass::WriteXML(of, indent);
+  if (this->MarkupIndex != 0)
+  {
+    WriteXMLAttribute(of, "markupIndex", std::to_string(this->MarkupIndex));
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsJsonStorageNode::ReadXMLAttributes(const char** atts)
+{
+  int wasModifying = this->StartModify();
+  this->Superclass::ReadXMLAttributes(atts);
+  for (const char** a = atts; a && a[0] && a[1]; a += 2)
+  {
+    if (!strcmp(a[0], "markupIndex"))
+    {
+      char* end = nullptr;
+      const long index = std::strtol(a[1], &end, 10);
+      if (end != a[1] && *end == '\0' && index >= 0 && index <= VTK_INT_MAX)
+      {
+        this->SetMarkupIndex(static_cast<int>(index));
+      }
+    }
+  }
+  this->EndModify(wasModifying);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsJsonStorageNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
+{
+  int wasModifying = this->StartModify();
+  this->Superclass::CopyContent(anode, deepCopy);
+  if (vtkKSDLMarkupsJsonStorageNode* node = vtkKSDLMarkupsJsonStorageNode::SafeDownCast(anode))
+  {
+    this->SetMarkupIndex(node->MarkupIndex);
+  }
+  this->EndModify(wasModifying);
 }
 
 //----------------------------------------------------------------------------
@@ -132,117 +218,167 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
 {
   vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(refNode);
   const std::string fullName = this->GetFullNameFromFileName();
-  std::string text;
-  std::string problem = vtkKSDLMarkupsFiles::ReadWhole(fullName, MaximumFileSize, text);
-  Json::Value root;
-  if (problem.empty() && tarnel::ReadJson(text, root, problem))
+  std::string problem;
+  std::shared_ptr<const FileText> file = this->FileTextToRead;
+  if (!file || file->Path != fullName)
+  {
+    file = ReadFileText(fullName.c_str(), problem);
+  }
+  const std::string& text = file ? file->Text : std::string();
+  std::vector<tarnel::JsonDocument::Extent> entries;
+  for (size_t k = 0; file && k < file->Markups.size(); ++k)
+  {
+    tarnel::JsonDocument::Extent entry;
+    entry.Begin = file->Markups[k].first;
+    entry.End = file->Markups[k].second;
+    entries.push_back(entry);
+  }
+  if (problem.empty() && this->MarkupIndex >= static_cast<int>(entries.size()))
+  {
+    problem = "the file holds " + std::to_string(entries.size()) + " markups, there is no markup " +
+              std::to_string(this->MarkupIndex + 1);
+  }
+  const int previous = this->CoordinateSystem;
+  if (problem.empty())
   {
     // A value of an unexpected type makes jsoncpp throw: the walk is guarded.
     problem = tarnel::GuardJson([&]() -> std::string {
       std::string problem;
-      if (!root.isObject() || !root["markups"].isArray() || root["markups"].empty()
-        || !root["markups"][0].isObject())
-        problem = "no markups in the file";
-      else
-      {
-        const Json::Value& entry = root["markups"][0];
-        const Json::Value& points = entry["controlPoints"];
-        const std::string system = entry["coordinateSystem"].isString() ? entry["coordinateSystem"].asString() : "LPS";
-        const int code = GetCoordinateSystemTypeFromString(system.c_str());
-        if (code < 0)
-          problem = "unknown coordinate system " + system;
-        else if (!points.isNull() && !points.isArray())
-          problem = "the control points are not a list";
-        else
-        {
-          // Everything is checked before the node changes: a damaged file adds
-          // nothing.
-          struct Point
-          {
-            double Position[3];
-            std::string Label, Description;
-            bool HasLabel, Selected, Locked, Visible;
-          };
-          std::vector<Point> read;
-          for (Json::ArrayIndex i = 0; points.isArray() && i < points.size() && problem.empty(); ++i)
-          {
-            const Json::Value& point = points[i];
-            const Json::Value& position = point.isObject() ? point["position"] : Json::Value::nullSingleton();
-            if (!point.isObject() || !position.isArray() || position.size() != 3 || !position[0].isNumeric()
-              || !position[1].isNumeric() || !position[2].isNumeric())
-            {
-              problem = "control point " + std::to_string(i + 1) + " has no position";
-              break;
-            }
-            Point p;
-            for (int axis = 0; axis < 3; ++axis)
-              p.Position[axis] = position[axis].asDouble();
-            if (!std::isfinite(p.Position[0]) || !std::isfinite(p.Position[1]) || !std::isfinite(p.Position[2]))
-            {
-              problem = "control point " + std::to_string(i + 1) + " has a position that is not a finite number";
-              break;
-            }
-            p.HasLabel = point["label"].isString();
-            p.Label = p.HasLabel ? point["label"].asString() : std::string();
-            p.Description = point["description"].isString() ? point["description"].asString() : std::string();
-            p.Selected = point["selected"].isBool() ? point["selected"].asBool() : true;
-            p.Locked = point["locked"].isBool() ? point["locked"].asBool() : false;
-            p.Visible = point["visibility"].isBool() ? point["visibility"].asBool() : true;
-            read.push_back(p);
-          }
-          const int maximum = markups->GetMaximumNumberOfControlPoints();
-          if (problem.empty() && maximum >= 0 && static_cast<int>(read.size()) > maximum)
-          {
-            problem = std::to_string(read.size()) + " control points, a " + markups->GetMarkupType() + " takes at most "
-              + std::to_string(maximum);
-          }
-          if (problem.empty())
-          {
-            problem = vtkKSDLMarkupsJsonProperties::Check(entry);
-          }
-          if (problem.empty())
-          {
-            const int previous = this->CoordinateSystem;
-            this->CoordinateSystem = code;
-            int wasModifying = markups->StartModify();
-            // A list of a fixed number of points (an ROI's one centre) takes
-            // the file's points too.
-            const bool fixed = markups->GetFixedNumberOfControlPoints();
-            markups->SetFixedNumberOfControlPoints(false);
-            markups->RemoveAllControlPoints();
-            for (Point& p : read)
-            {
-              this->ConvertBetweenFileAndRAS(p.Position);
-              const int n = markups->AddControlPoint(vtkVector3d(p.Position[0], p.Position[1], p.Position[2]), p.Label);
-              if (p.HasLabel)
+      // The members of the entry but its control points, which are read one
+      // at a time (the value tree of a million points takes gigabytes).
+      tarnel::JsonDocument::Parser parser;
+      Json::Value entry(Json::objectValue);
+      tarnel::JsonDocument::Extent points;
+      bool hasPoints = false;
+      if (!tarnel::JsonDocument::ForEachMember(
+            text, entries[this->MarkupIndex],
+            [&](const std::string& name, tarnel::JsonDocument::Extent member) {
+              if (name == "controlPoints" && tarnel::JsonDocument::KindOf(text, member) == '[')
               {
-                // The file's label as it is, an empty one too (the node
-                // makes one up only for a point the file gives none).
-                markups->SetNthControlPointLabel(n, p.Label);
+                points = member;
+                hasPoints = true;
+                return true;
               }
-              markups->SetNthControlPointDescription(n, p.Description);
-              markups->SetNthControlPointSelected(n, p.Selected);
-              markups->SetNthControlPointLocked(n, p.Locked);
-              markups->SetNthControlPointVisibility(n, p.Visible);
-            }
-            markups->SetFixedNumberOfControlPoints(fixed);
-            if (entry["locked"].isBool())
-              markups->SetLocked(entry["locked"].asBool() ? 1 : 0);
-            vtkKSDLMarkupsJsonProperties::Apply(entry, code == CoordinateSystemLPS, markups);
-            Json::StreamWriterBuilder compact;
-            compact["indentation"] = "";
-            this->DisplayPropertiesRead = entry["display"].isObject() ? Json::writeString(compact, entry["display"]) : "";
-            markups->EndModify(wasModifying);
-            this->CoordinateSystem = previous;
-            this->SetCoordinateSystem(code);
-          }
+              Json::Value value;
+              if (!parser.Parse(text.data() + member.Begin, text.data() + member.End, value, problem))
+              {
+                return false;
+              }
+              entry[name] = value;
+              return true;
+            },
+            problem))
+      {
+        return problem.empty() ? std::string("no markups in the file") : problem;
+      }
+      const std::string system = entry["coordinateSystem"].isString() ? entry["coordinateSystem"].asString() : "LPS";
+      const int code = GetCoordinateSystemTypeFromString(system.c_str());
+      if (code < 0)
+      {
+        return "unknown coordinate system " + system;
+      }
+      if (!hasPoints && !entry["controlPoints"].isNull())
+      {
+        return "the control points are not a list";
+      }
+      // Everything is checked before the node changes: a damaged file adds
+      // nothing.
+      this->CoordinateSystem = code;
+      std::vector<vtkKSDLMarkupsNode::ControlPoint> read;
+      if (hasPoints)
+      {
+        size_t count = 0;
+        tarnel::JsonDocument::ForEachMember(
+          text, points, [&count](const std::string&, tarnel::JsonDocument::Extent) { return ++count > 0; }, problem);
+        const int maximum = markups->GetMaximumNumberOfControlPoints();
+        if (problem.empty() && maximum >= 0 && count > static_cast<size_t>(maximum))
+        {
+          problem = std::to_string(count) + " control points, a " + markups->GetMarkupType() + " takes at most " +
+                    std::to_string(maximum);
         }
+        if (problem.empty())
+        {
+          read.reserve(count);
+          tarnel::JsonDocument::ForEachMember(
+            text, points,
+            [&](const std::string&, tarnel::JsonDocument::Extent item) {
+              Json::Value point;
+              if (!parser.Parse(text.data() + item.Begin, text.data() + item.End, point, problem))
+              {
+                return false;
+              }
+              const std::string number = std::to_string(read.size() + 1);
+              const Json::Value& position = point.isObject() ? point["position"] : Json::Value::nullSingleton();
+              if (!point.isObject() || !position.isArray() || position.size() != 3 || !position[0].isNumeric() ||
+                  !position[1].isNumeric() || !position[2].isNumeric())
+              {
+                problem = "control point " + number + " has no position";
+                return false;
+              }
+              vtkKSDLMarkupsNode::ControlPoint p;
+              for (int axis = 0; axis < 3; ++axis)
+              {
+                p.Position[axis] = position[axis].asDouble();
+              }
+              if (!std::isfinite(p.Position[0]) || !std::isfinite(p.Position[1]) || !std::isfinite(p.Position[2]))
+              {
+                problem = "control point " + number + " has a position that is not a finite number";
+                return false;
+              }
+              this->ConvertBetweenFileAndRAS(p.Position);
+              // Undefined and missing points keep the position the file gives
+              // as their last one.
+              const int status = point["positionStatus"].isString()
+                                   ? vtkKSDLMarkupsNode::GetPositionStatusFromString(
+                                       point["positionStatus"].asString().c_str())
+                                   : -1;
+              p.PositionStatus = status == vtkKSDLMarkupsNode::PositionUndefined ||
+                                     status == vtkKSDLMarkupsNode::PositionMissing
+                                   ? status
+                                   : vtkKSDLMarkupsNode::PositionDefined;
+              // The file's label as it is, an empty one too; the node makes
+              // one up only for a point the file gives none.
+              p.Label = point["label"].isString() ? point["label"].asString()
+                                                  : markups->GenerateControlPointLabel(static_cast<int>(read.size()) + 1);
+              p.Description = point["description"].isString() ? point["description"].asString() : std::string();
+              p.Selected = point["selected"].isBool() ? point["selected"].asBool() : true;
+              p.Locked = point["locked"].isBool() ? point["locked"].asBool() : false;
+              p.Visibility = point["visibility"].isBool() ? point["visibility"].asBool() : true;
+              read.push_back(std::move(p));
+              return true;
+            },
+            problem);
+        }
+      }
+      if (problem.empty())
+      {
+        problem = vtkKSDLMarkupsJsonProperties::Check(entry);
+      }
+      if (problem.empty())
+      {
+        int wasModifying = markups->StartModify();
+        markups->ReplaceControlPoints(std::move(read));
+        if (entry["locked"].isBool())
+        {
+          markups->SetLocked(entry["locked"].asBool() ? 1 : 0);
+        }
+        vtkKSDLMarkupsJsonProperties::Apply(entry, code == CoordinateSystemLPS, markups);
+        Json::StreamWriterBuilder compact;
+        compact["indentation"] = "";
+        this->DisplayPropertiesRead = entry["display"].isObject() ? Json::writeString(compact, entry["display"]) : "";
+        markups->EndModify(wasModifying);
+      }
+      this->CoordinateSystem = previous;
+      if (problem.empty())
+      {
+        this->SetCoordinateSystem(code);
       }
       return problem;
     });
   }
   if (!problem.empty())
   {
+    this->CoordinateSystem = previous;
     this->UserMessages->AddError("Cannot read markups file " + fullName + ": " + problem);
     return 0;
   }
@@ -250,32 +386,63 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
 }
 
 //----------------------------------------------------------------------------
+std::shared_ptr<const vtkKSDLMarkupsJsonStorageNode::FileText> vtkKSDLMarkupsJsonStorageNode::ReadFileText(
+  const char* filePath, std::string& problem)
+{
+  auto file = std::make_shared<FileText>();
+  file->Path = filePath ? filePath : "";
+  problem = vtkKSDLMarkupsFiles::ReadWhole(file->Path, MaximumFileSize, file->Text);
+  std::vector<tarnel::JsonDocument::Extent> entries;
+  if (!problem.empty() || !FindMarkups(file->Text, entries, problem))
+  {
+    return nullptr;
+  }
+  for (const tarnel::JsonDocument::Extent& entry : entries)
+  {
+    file->Markups.emplace_back(entry.Begin, entry.End);
+  }
+  return file;
+}
+
+//----------------------------------------------------------------------------
 std::string vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypesInFile(const char* filePath, std::vector<std::string>& types)
 {
   types.clear();
-  std::string text;
-  std::string problem = vtkKSDLMarkupsFiles::ReadWhole(filePath ? filePath : "", MaximumFileSize, text);
-  if (!problem.empty())
-  {
-    return problem;
-  }
-  Json::Value root;
-  if (!tarnel::ReadJson(text, root, problem))
-  {
-    return problem;
-  }
-  problem = tarnel::GuardJson([&]() -> std::string {
-    if (!root.isObject() || !root["markups"].isArray())
+  std::string problem;
+  std::shared_ptr<const FileText> file = ReadFileText(filePath, problem);
+  return file ? GetMarkupsTypes(*file, types) : problem;
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypes(const FileText& file, std::vector<std::string>& types)
+{
+  types.clear();
+  const std::string& text = file.Text;
+  std::string problem = tarnel::JsonDocument::Guard([&]() -> std::string {
+    std::string problem;
+    tarnel::JsonDocument::Parser parser;
+    for (const auto& markup : file.Markups)
     {
-      return "no markups in the file";
-    }
-    for (const Json::Value& entry : root["markups"])
-    {
-      if (!entry.isObject() || !entry["type"].isString())
+      // Only the type is parsed here: the reader of the markup checks the rest.
+      tarnel::JsonDocument::Extent entry;
+      entry.Begin = markup.first;
+      entry.End = markup.second;
+      Json::Value type;
+      tarnel::JsonDocument::ForEachMember(
+        text, entry,
+        [&](const std::string& name, tarnel::JsonDocument::Extent member) {
+          return name != "type" || parser.Parse(text.data() + member.Begin, text.data() + member.End, type, problem);
+        },
+        problem);
+      if (!problem.empty())
+      {
+        return problem;
+      }
+      if (!type.isString())
       {
         return "a markup without a type";
       }
-      types.push_back(entry["type"].asString());
+      types.push_back(type.asString());
     }
     return std::string();
   });

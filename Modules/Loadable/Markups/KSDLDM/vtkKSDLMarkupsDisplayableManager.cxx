@@ -167,8 +167,10 @@ public:
 
   static void OnRendererStart(vtkObject*, unsigned long, void* clientData, void*)
   {
-    // Sizes relative to the view and label positions follow the camera.
+    // What changed since the last render is drawn now; sizes relative to
+    // the view and label positions follow the camera.
     auto* self = static_cast<vtkInternal*>(clientData);
+    self->UpdatePending();
     for (auto& entry : self->Widgets)
     {
       entry.second->UpdateViewDependent();
@@ -222,9 +224,49 @@ public:
     return widget;
   }
 
+  /// Asks for the widgets of \a node to be brought in step with it before
+  /// the next render: a list changed point by point (a script adding
+  /// thousands) is drawn again once, not at every point.
+  void Defer(vtkKSDLMarkupsNode* node)
+  {
+    this->Pending[node] = node;
+    this->External->RequestRender();
+  }
+  /// The same for every widget (the slice moved, the length unit changed).
+  void DeferAll()
+  {
+    this->AllPending = true;
+    this->External->RequestRender();
+  }
+  /// Brings the widgets up to date with what changed since the last update:
+  /// before a render, and before the widgets are looked at (picking, tests).
+  void UpdatePending()
+  {
+    if (this->AllPending)
+    {
+      this->AllPending = false;
+      const double tolerance = this->SliceTolerance();
+      for (auto& entry : this->Widgets)
+      {
+        entry.second->SetSliceTolerance(tolerance);
+        entry.second->UpdateFromKSDL();
+      }
+    }
+    std::map<vtkKSDLMarkupsNode*, vtkWeakPointer<vtkKSDLMarkupsNode>> pending;
+    pending.swap(this->Pending);
+    for (auto& entry : pending)
+    {
+      if (entry.second)
+      {
+        this->UpdateWidgets(entry.second);
+      }
+    }
+  }
+
   /// Brings the widgets of \a node in step with its display nodes.
   void UpdateWidgets(vtkKSDLMarkupsNode* node)
   {
+    this->Pending.erase(node);
     std::set<vtkKSDLMarkupsDisplayNode*> shown;
     for (int i = 0; node && i < node->GetNumberOfDisplayNodes(); ++i)
     {
@@ -284,6 +326,7 @@ public:
 
   void RemoveWidgetsOf(vtkKSDLMarkupsNode* node)
   {
+    this->Pending.erase(node);
     for (auto it = this->Widgets.begin(); it != this->Widgets.end();)
     {
       auto owner = this->DisplayOwners.find(it->first);
@@ -308,10 +351,16 @@ public:
     }
     this->Widgets.clear();
     this->DisplayOwners.clear();
+    this->Pending.clear();
+    this->AllPending = false;
   }
 
-  vtkTarnelMarkupsWidget* WidgetOf(vtkKSDLMarkupsNode* node) const
+  vtkTarnelMarkupsWidget* WidgetOf(vtkKSDLMarkupsNode* node)
   {
+    if (this->Pending.count(node))
+    {
+      this->UpdateWidgets(node);
+    }
     for (const auto& entry : this->Widgets)
     {
       if (entry.second->GetMarkupsNode() == node)
@@ -466,6 +515,9 @@ public:
 
   vtkKSDLMarkupsDisplayableManager* External;
   std::map<vtkKSDLMarkupsDisplayNode*, vtkSmartPointer<vtkTarnelMarkupsWidget>> Widgets;
+  // Keyed by address; the weak reference tells a live node from a deleted one.
+  std::map<vtkKSDLMarkupsNode*, vtkWeakPointer<vtkKSDLMarkupsNode>> Pending;
+  bool AllPending = false;
   std::map<vtkKSDLMarkupsDisplayNode*, vtkWeakPointer<vtkKSDLMarkupsNode>> DisplayOwners;
   vtkWeakPointer<vtkTarnelMarkupsWidget> HoverWidget;
   vtkWeakPointer<vtkTarnelMarkupsWidget> DragWidget;
@@ -514,6 +566,7 @@ bool vtkKSDLMarkupsDisplayableManager::Is2D() const
 //----------------------------------------------------------------------------
 vtkTarnelMarkupsWidget* vtkKSDLMarkupsDisplayableManager::GetWidget(vtkKSDLMarkupsDisplayNode* displayNode) const
 {
+  this->Internal->UpdatePending();
   auto it = this->Internal->Widgets.find(displayNode);
   return it == this->Internal->Widgets.end() ? nullptr : it->second.GetPointer();
 }
@@ -521,6 +574,7 @@ vtkTarnelMarkupsWidget* vtkKSDLMarkupsDisplayableManager::GetWidget(vtkKSDLMarku
 //----------------------------------------------------------------------------
 int vtkKSDLMarkupsDisplayableManager::GetNumberOfWidgets() const
 {
+  this->Internal->UpdatePending();
   return static_cast<int>(this->Internal->Widgets.size());
 }
 
@@ -537,6 +591,7 @@ void vtkKSDLMarkupsDisplayableManager::UpdateFromKSDL()
   vtkInternal* d = this->Internal;
   this->SetUpdateFromKSDLRequested(false);
   d->SetRenderer(this->GetRenderer());
+  d->AllPending = false;
   vtkKSDLScene* scene = this->GetKSDLScene();
   if (!scene || !this->GetRenderer() || !this->GetKSDLDisplayableNode())
   {
@@ -608,8 +663,7 @@ void vtkKSDLMarkupsDisplayableManager::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
   if (vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(node))
   {
     this->ObserveNode(markups, MarkupsNodeEvents);
-    this->Internal->UpdateWidgets(markups);
-    this->RequestRender();
+    this->Internal->Defer(markups);
   }
   else if (vtkKSDLInteractionNode::SafeDownCast(node) || vtkKSDLSelectionNode::SafeDownCast(node))
   {
@@ -651,14 +705,7 @@ void vtkKSDLMarkupsDisplayableManager::OnKSDLSceneEndClose()
 void vtkKSDLMarkupsDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtkObject*)
 {
   // The slice moved or was turned: everything in it is drawn again.
-  vtkInternal* d = this->Internal;
-  const double tolerance = d->SliceTolerance();
-  for (auto& entry : d->Widgets)
-  {
-    entry.second->SetSliceTolerance(tolerance);
-    entry.second->UpdateFromKSDL();
-  }
-  this->RequestRender();
+  this->Internal->DeferAll();
 }
 
 //----------------------------------------------------------------------------
@@ -667,18 +714,13 @@ void vtkKSDLMarkupsDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller,
   vtkInternal* d = this->Internal;
   if (vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(caller))
   {
-    d->UpdateWidgets(markups);
-    this->RequestRender();
+    d->Defer(markups);
     return;
   }
   if (caller == d->ObservedSelectionNode && event == vtkKSDLSelectionNode::UnitModifiedEvent)
   {
     // Measurement labels are written in the scene's length unit.
-    for (auto& entry : d->Widgets)
-    {
-      entry.second->UpdateFromKSDL();
-    }
-    this->RequestRender();
+    d->DeferAll();
     return;
   }
   if (caller == d->ObservedInteractionNode || caller == d->ObservedSelectionNode)
@@ -856,6 +898,8 @@ bool vtkKSDLMarkupsDisplayableManager::GetPlacePosition(const int position[2], d
 bool vtkKSDLMarkupsDisplayableManager::CanProcessInteractionEvent(unsigned long eventId, double& closestDistance2)
 {
   vtkInternal* d = this->Internal;
+  // Picking looks at what is drawn: the changes not yet drawn first.
+  d->UpdatePending();
   closestDistance2 = std::numeric_limits<double>::max();
   // A drag in progress keeps the mouse.
   if (d->DragWidget && d->DragWidget->IsInteracting())
@@ -975,6 +1019,7 @@ bool vtkKSDLMarkupsDisplayableManager::CanProcessInteractionEvent(unsigned long 
 bool vtkKSDLMarkupsDisplayableManager::ProcessInteractionEvent(unsigned long eventId)
 {
   vtkInternal* d = this->Internal;
+  d->UpdatePending();
   int position[2];
   d->EventPosition(position);
   const double displayPosition[2] = { static_cast<double>(position[0]), static_cast<double>(position[1]) };

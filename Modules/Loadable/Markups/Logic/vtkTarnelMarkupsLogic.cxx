@@ -788,20 +788,27 @@ const char* vtkTarnelMarkupsLogic::LoadMarkups(const char* fileName, const char*
     }
     return nullptr;
   }
-  // The node's class is the type of the file's markup.
+  // One node per markup of the file, its class the markup's type.
+  // The file is read once for all its markups.
   std::vector<std::string> types;
-  std::string problem = vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypesInFile(path.c_str(), types);
+  std::string problem;
+  std::shared_ptr<const vtkKSDLMarkupsJsonStorageNode::FileText> file =
+    vtkKSDLMarkupsJsonStorageNode::ReadFileText(path.c_str(), problem);
+  if (file)
+  {
+    problem = vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypes(*file, types);
+  }
   if (problem.empty() && types.empty())
   {
     problem = "no markups in the file";
   }
-  std::string className;
-  if (problem.empty())
+  std::vector<std::string> classNames;
+  for (size_t k = 0; problem.empty() && k < types.size(); ++k)
   {
-    className = this->GetClassNameByMarkupsType(types[0].c_str());
-    if (className.empty())
+    classNames.push_back(this->GetClassNameByMarkupsType(types[k].c_str()));
+    if (classNames.back().empty())
     {
-      problem = "unknown markup type " + types[0];
+      problem = "unknown markup type " + types[k];
     }
   }
   if (!problem.empty())
@@ -812,26 +819,54 @@ const char* vtkTarnelMarkupsLogic::LoadMarkups(const char* fileName, const char*
     }
     return nullptr;
   }
-  vtkSmartPointer<vtkKSDLMarkupsNode> node = vtkSmartPointer<vtkKSDLMarkupsNode>::Take(
-    vtkKSDLMarkupsNode::SafeDownCast(this->GetKSDLScene()->CreateNodeByClass(className.c_str())));
-  vtkNew<vtkKSDLMarkupsJsonStorageNode> storage;
-  storage->SetFileName(path.c_str());
-  if (!node || !storage->ReadData(node))
+  // Every markup is read before one is added: a file with a damaged markup
+  // adds none.
+  struct ReadMarkup
   {
-    if (userMessages)
+    vtkSmartPointer<vtkKSDLMarkupsNode> Node;
+    vtkSmartPointer<vtkKSDLMarkupsJsonStorageNode> Storage;
+  };
+  std::vector<ReadMarkup> read;
+  for (size_t k = 0; k < classNames.size(); ++k)
+  {
+    ReadMarkup markup;
+    markup.Node = vtkSmartPointer<vtkKSDLMarkupsNode>::Take(
+      vtkKSDLMarkupsNode::SafeDownCast(this->GetKSDLScene()->CreateNodeByClass(classNames[k].c_str())));
+    markup.Storage = vtkSmartPointer<vtkKSDLMarkupsJsonStorageNode>::New();
+    markup.Storage->SetFileName(path.c_str());
+    markup.Storage->SetMarkupIndex(static_cast<int>(k));
+    markup.Storage->SetFileText(file);
+    const bool markupRead = markup.Node && markup.Storage->ReadData(markup.Node);
+    markup.Storage->SetFileText(nullptr);
+    if (!markupRead)
     {
-      userMessages->AddMessages(storage->GetUserMessages());
-      if (storage->GetUserMessages()->GetNumberOfMessages() == 0)
+      if (userMessages)
       {
-        userMessages->AddError("Cannot read markups file " + path);
+        userMessages->AddMessages(markup.Storage->GetUserMessages());
+        if (markup.Storage->GetUserMessages()->GetNumberOfMessages() == 0)
+        {
+          userMessages->AddError("Cannot read markups file " + path);
+        }
       }
+      return nullptr;
     }
-    return nullptr;
+    read.push_back(markup);
   }
-  const char* id = this->AddLoadedNode(node, nodeName, path.c_str(), storage);
-  // The file's display properties over the defaults the new node got.
-  storage->ApplyDisplayPropertiesRead(node->GetMarkupsDisplayNode());
-  return id;
+  std::string ids;
+  for (size_t k = 0; k < read.size(); ++k)
+  {
+    // The name asked for is the first node's; the others get names made
+    // unique from it.
+    const std::string name = k == 0 || !nodeName || !*nodeName
+                               ? std::string(nodeName ? nodeName : "")
+                               : this->GetKSDLScene()->GetUniqueNameByString(nodeName);
+    const std::string id = this->AddLoadedNode(read[k].Node, name.c_str(), path.c_str(), read[k].Storage);
+    // The file's display properties over the defaults the new node got.
+    read[k].Storage->ApplyDisplayPropertiesRead(read[k].Node->GetMarkupsDisplayNode());
+    ids += (k ? "," : "") + id;
+  }
+  this->LastLoadedIDs = ids;
+  return this->LastLoadedIDs.c_str();
 }
 
 //----------------------------------------------------------------------------

@@ -159,8 +159,9 @@ public:
 
   // ---- Files ------------------------------------------------------------------------
   /// Loads a markups file (.mrk.json, .json: JSON markups; .fcsv: point
-  /// lists) into a new node of the file's markup type, named \a nodeName or
-  /// after the file, with a display node and a storage node for the file.
+  /// lists) into new nodes, one per markup of the file, each of its markup's
+  /// type, named \a nodeName or after the file (made unique for the second
+  /// and later ones), with a display node and a storage node for the file.
   /// Returns the IDs of the new nodes joined by commas, or null when the
   /// file cannot be read (then nothing is added and the reasons are in
   /// \a userMessages).

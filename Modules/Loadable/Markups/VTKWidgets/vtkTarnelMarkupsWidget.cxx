@@ -1409,9 +1409,9 @@ void vtkTarnelMarkupsWidget::UpdateLabels(double glyphPixels)
       out[2] = 0.0;
       return;
     }
-    const int n = d->DrawnIndices[i];
-    const auto found = std::find(d->PointIndices.begin(), d->PointIndices.end(), n);
-    const vtkVector3d p = found != d->PointIndices.end() ? d->PointWorld[found - d->PointIndices.begin()] : vtkVector3d(0.0);
+    // 3D views draw every visible point: drawn point i is point i of the
+    // world positions (searching for it made a rebuild quadratic).
+    const vtkVector3d p = i < d->PointWorld.size() ? d->PointWorld[i] : vtkVector3d(0.0);
     const double scale = this->GetWorldPerPixel(p.GetData());
     for (int k = 0; k < 3; ++k)
     {

@@ -10,6 +10,9 @@
 #include <vtkCommand.h>
 #include <vtkWeakPointer.h>
 
+#include <string>
+#include <vector>
+
 #include <QList>
 #include <QPair>
 
@@ -25,6 +28,35 @@ public:
   explicit qKSDLUnitWidgetPrivate(qKSDLUnitWidget& object)
     : q_ptr(&object)
   {
+  }
+
+  /// The preset unit node of \a scene whose values (those a preset gives:
+  /// quantity, prefix, suffix, precision, range, coefficient, offset) are
+  /// \a unit's; null when none is.
+  static vtkKSDLNode* presetOf(vtkKSDLUnitNode* unit, vtkKSDLScene* scene)
+  {
+    if (!unit || !scene)
+    {
+      return nullptr;
+    }
+    std::vector<vtkKSDLNode*> nodes;
+    scene->GetNodesByClass("vtkKSDLUnitNode", nodes);
+    for (vtkKSDLNode* node : nodes)
+    {
+      vtkKSDLUnitNode* preset = vtkKSDLUnitNode::SafeDownCast(node);
+      const char* quantity = preset ? preset->GetAttribute("Quantity") : nullptr;
+      if (preset && preset != unit && quantity && std::string(quantity) == unit->GetQuantity() &&
+          std::string(preset->GetQuantity()) == unit->GetQuantity() &&
+          std::string(preset->GetPrefix()) == unit->GetPrefix() && std::string(preset->GetSuffix()) == unit->GetSuffix() &&
+          preset->GetPrecision() == unit->GetPrecision() && preset->GetMinimumValue() == unit->GetMinimumValue() &&
+          preset->GetMaximumValue() == unit->GetMaximumValue() &&
+          preset->GetDisplayCoefficient() == unit->GetDisplayCoefficient() &&
+          preset->GetDisplayOffset() == unit->GetDisplayOffset())
+      {
+        return preset;
+      }
+    }
+    return nullptr;
   }
 
   void setupUi(qKSDLUnitWidget* widget);
@@ -199,11 +231,13 @@ void qKSDLUnitWidget::updateWidgetFromNode()
   d->UpdatingFromNode = true;
   if (unit)
   {
-    // The presets of the node's quantity, none of them applied.
+    // The presets of the node's quantity, none of them applied; the one the
+    // node's values are (the preset chosen last) is shown as chosen, else
+    // none ("Select a preset" after a choice said nothing of what it was).
     const bool wasBlocking = d->PresetNodeComboBox->blockSignals(true);
     d->PresetNodeComboBox->addAttribute("vtkKSDLUnitNode", "Quantity", QString::fromUtf8(unit->GetQuantity()));
     d->PresetNodeComboBox->setKSDLScene(this->ksdlScene());
-    d->PresetNodeComboBox->setCurrentNode(static_cast<vtkKSDLNode*>(nullptr));
+    d->PresetNodeComboBox->setCurrentNode(d->presetOf(unit, this->ksdlScene()));
     d->PresetNodeComboBox->blockSignals(wasBlocking);
 
     d->NameLineEdit->setText(QString::fromUtf8(unit->GetName() ? unit->GetName() : ""));

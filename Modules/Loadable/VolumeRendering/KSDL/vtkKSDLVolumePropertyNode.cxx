@@ -10,9 +10,11 @@
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <sstream>
 #include <vector>
 
@@ -106,6 +108,35 @@ std::string NumbersToString(const std::vector<double>& values)
     text << " " << vtkKSDLNode::DoubleToString(value);
   }
   return text.str();
+}
+
+/// The points of \a values (\a stride values each, x first) as adding
+/// them one by one leaves them: sorted by x, a later point at an x in the
+/// place of an earlier one.
+std::vector<double> SortedPoints(const std::vector<double>& values, size_t stride)
+{
+  const size_t count = values.size() / stride;
+  std::vector<size_t> order(count);
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::stable_sort(order.begin(), order.end(),
+                   [&values, stride](size_t a, size_t b) { return values[a * stride] < values[b * stride]; });
+  std::vector<double> sorted;
+  sorted.reserve(count * stride);
+  for (size_t k = 0; k < count; ++k)
+  {
+    if (k + 1 < count && values[order[k + 1] * stride] == values[order[k] * stride])
+    {
+      continue;
+    }
+    sorted.insert(sorted.end(), values.begin() + order[k] * stride, values.begin() + (order[k] + 1) * stride);
+  }
+  return sorted;
+}
+
+/// Opacities and colour channels lie between 0 and 1.
+double Fraction(double value)
+{
+  return std::max(0.0, std::min(value, 1.0));
 }
 
 /// Attribute name of a function of \a component ("scalarOpacity", "scalarOpacity1", ...).
@@ -440,11 +471,13 @@ bool vtkKSDLVolumePropertyNode::DataFromString(const std::string& text, vtkPiece
   {
     return false;
   }
-  function->RemoveAllPoints();
+  std::vector<double> points;
+  points.reserve(values.size() * 2);
   for (size_t i = 0; i + 1 < values.size(); i += 2)
   {
-    function->AddPoint(values[i], values[i + 1]);
+    points.insert(points.end(), { values[i], Fraction(values[i + 1]), 0.5, 0.0 });
   }
+  SetFunctionPoints(function, points);
   return true;
 }
 
@@ -456,11 +489,14 @@ bool vtkKSDLVolumePropertyNode::DataFromString(const std::string& text, vtkColor
   {
     return false;
   }
-  function->RemoveAllPoints();
+  std::vector<double> points;
+  points.reserve(values.size() / 4 * 6);
   for (size_t i = 0; i + 3 < values.size(); i += 4)
   {
-    function->AddRGBPoint(values[i], values[i + 1], values[i + 2], values[i + 3]);
+    points.insert(points.end(),
+                  { values[i], Fraction(values[i + 1]), Fraction(values[i + 2]), Fraction(values[i + 3]), 0.5, 0.0 });
   }
+  SetFunctionPoints(function, points);
   return true;
 }
 
@@ -498,12 +534,14 @@ bool vtkKSDLVolumePropertyNode::NodeDataFromString(const std::string& text, vtkP
   {
     return false;
   }
-  function->RemoveAllPoints();
   for (size_t i = 0; i + 3 < values.size(); i += 4)
   {
-    function->AddPoint(values[i], values[i + 1], std::max(0.0, std::min(values[i + 2], 1.0)),
-                       std::max(0.0, std::min(values[i + 3], 1.0)));
+    for (size_t k = 1; k < 4; ++k)
+    {
+      values[i + k] = Fraction(values[i + k]);
+    }
   }
+  SetFunctionPoints(function, values);
   return true;
 }
 
@@ -515,13 +553,178 @@ bool vtkKSDLVolumePropertyNode::NodeDataFromString(const std::string& text, vtkC
   {
     return false;
   }
-  function->RemoveAllPoints();
   for (size_t i = 0; i + 5 < values.size(); i += 6)
   {
-    function->AddRGBPoint(values[i], values[i + 1], values[i + 2], values[i + 3],
-                          std::max(0.0, std::min(values[i + 4], 1.0)), std::max(0.0, std::min(values[i + 5], 1.0)));
+    for (size_t k = 1; k < 6; ++k)
+    {
+      values[i + k] = Fraction(values[i + k]);
+    }
+  }
+  SetFunctionPoints(function, values);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumePropertyNode::SetFunctionPoints(vtkPiecewiseFunction* function, const std::vector<double>& points)
+{
+  if (!function)
+  {
+    return;
+  }
+  const std::vector<double> sorted = SortedPoints(points, 4);
+  const int count = static_cast<int>(sorted.size() / 4);
+  function->RemoveAllPoints();
+  if (count == 0)
+  {
+    return;
+  }
+  // The toolkit takes x and y in one pass (mid point 0.5, sharpness 0) and
+  // sets a point's other values in place while its x stays.
+  std::vector<double> xy(2 * static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+  {
+    xy[2 * i] = sorted[4 * i];
+    xy[2 * i + 1] = sorted[4 * i + 1];
+  }
+  function->FillFromDataPointer(count, xy.data());
+  for (int i = 0; i < count; ++i)
+  {
+    if (sorted[4 * i + 2] != 0.5 || sorted[4 * i + 3] != 0.0)
+    {
+      double node[4] = { sorted[4 * i], sorted[4 * i + 1], sorted[4 * i + 2], sorted[4 * i + 3] };
+      function->SetNodeValue(i, node);
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumePropertyNode::SetFunctionPoints(vtkColorTransferFunction* function, const std::vector<double>& points)
+{
+  if (!function)
+  {
+    return;
+  }
+  const std::vector<double> sorted = SortedPoints(points, 6);
+  const int count = static_cast<int>(sorted.size() / 6);
+  function->RemoveAllPoints();
+  bool defaults = count >= 2;
+  for (int i = 0; defaults && i < count; ++i)
+  {
+    defaults = sorted[6 * i + 4] == 0.5 && sorted[6 * i + 5] == 0.0;
+  }
+  if (defaults)
+  {
+    // Evenly spaced points in one pass; kept when the toolkit's spacing
+    // gives every point its x exactly.
+    std::vector<double> rgb(3 * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+      std::copy(sorted.begin() + 6 * i + 1, sorted.begin() + 6 * i + 4, rgb.begin() + 3 * i);
+    }
+    function->BuildFunctionFromTable(sorted[0], sorted[6 * (count - 1)], count, rgb.data());
+    bool exact = function->GetSize() == count;
+    for (int i = 0; exact && i < count; ++i)
+    {
+      double node[6];
+      function->GetNodeValue(i, node);
+      exact = std::equal(node, node + 6, sorted.begin() + 6 * i);
+    }
+    if (exact)
+    {
+      return;
+    }
+    function->RemoveAllPoints();
+  }
+  for (int i = 0; i < count; ++i)
+  {
+    const double* p = sorted.data() + 6 * i;
+    function->AddRGBPoint(p[0], p[1], p[2], p[3], p[4], p[5]);
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLVolumePropertyNode::SetLighting(vtkVolumeProperty* property, int component, const std::string& name,
+                                            double value)
+{
+  if (!property || component < 0 || component >= MaximumNumberOfComponents || !std::isfinite(value))
+  {
+    return false;
+  }
+  if (name == "specularPower")
+  {
+    property->SetSpecularPower(component, std::max(0.0, std::min(value, MaximumSpecularPower)));
+    return true;
+  }
+  if (name == "diffuse")
+  {
+    property->SetDiffuse(component, Fraction(value));
+  }
+  else if (name == "ambient")
+  {
+    property->SetAmbient(component, Fraction(value));
+  }
+  else if (name == "specular")
+  {
+    property->SetSpecular(component, Fraction(value));
+  }
+  else
+  {
+    return false;
   }
   return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumePropertyNode::TakeVolumeProperty(vtkVolumeProperty* property)
+{
+  if (!property)
+  {
+    this->SetVolumeProperty(nullptr);
+    return;
+  }
+  int wasModifying = this->StartModify();
+  // The settings of the components in use are copied one by one (a copy of
+  // the whole property makes functions for every component the property
+  // could have: a file of 100,000 properties took gigabytes), then the
+  // functions themselves go in; \a property gets empty ones.
+  vtkVolumeProperty* target = this->VolumeProperty;
+  target->SetIndependentComponents(property->GetIndependentComponents());
+  target->SetInterpolationType(property->GetInterpolationType());
+  target->SetTransferFunctionMode(property->GetTransferFunctionMode());
+  target->SetUseClippedVoxelIntensity(property->GetUseClippedVoxelIntensity());
+  target->SetClippedVoxelIntensity(property->GetClippedVoxelIntensity());
+  for (int c = 0; c < this->NumberOfIndependentComponents; ++c)
+  {
+    target->SetComponentWeight(c, property->GetComponentWeight(c));
+    target->SetShade(c, property->GetShade(c));
+    target->SetAmbient(c, property->GetAmbient(c));
+    target->SetDiffuse(c, property->GetDiffuse(c));
+    target->SetSpecular(c, property->GetSpecular(c));
+    target->SetSpecularPower(c, property->GetSpecularPower(c));
+    target->SetScalarOpacityUnitDistance(c, property->GetScalarOpacityUnitDistance(c));
+    target->SetDisableGradientOpacity(c, property->GetDisableGradientOpacity(c));
+    if (property->GetColorChannels(c) == 3)
+    {
+      target->SetColor(c, property->GetRGBTransferFunction(c));
+      property->SetColor(c, vtkSmartPointer<vtkColorTransferFunction>::New());
+    }
+    else
+    {
+      target->SetColor(c, property->GetGrayTransferFunction(c));
+      property->SetColor(c, vtkSmartPointer<vtkPiecewiseFunction>::New());
+    }
+    target->SetScalarOpacity(c, property->GetScalarOpacity(c));
+    property->SetScalarOpacity(c, vtkSmartPointer<vtkPiecewiseFunction>::New());
+    if (vtkPiecewiseFunction* gradient = property->GetStoredGradientOpacity(c))
+    {
+      target->SetGradientOpacity(c, gradient);
+      property->SetGradientOpacity(c, vtkSmartPointer<vtkPiecewiseFunction>::New());
+    }
+  }
+  this->ObserveVolumeProperty();
+  this->StorableModified();
+  this->Modified();
+  this->EndModify(wasModifying);
 }
 
 //----------------------------------------------------------------------------
@@ -616,53 +819,27 @@ void vtkKSDLVolumePropertyNode::ReadXMLAttributes(const char** atts)
         vtkWarningMacro("ReadXMLAttributes: " << name << " is not a number: " << value);
         continue;
       }
-      if (base == "diffuse")
-      {
-        property->SetDiffuse(component, number);
-      }
-      else if (base == "ambient")
-      {
-        property->SetAmbient(component, number);
-      }
-      else if (base == "specular")
-      {
-        property->SetSpecular(component, number);
-      }
-      else if (base == "specularPower")
-      {
-        property->SetSpecularPower(component, number);
-      }
-      else
+      if (base == "componentWeight")
       {
         property->SetComponentWeight(component, number);
       }
-    }
-    else if (base == "scalarOpacity" || base == "gradientOpacity")
-    {
-      vtkNew<vtkPiecewiseFunction> function;
-      if (!NodeDataFromString(value, function))
-      {
-        vtkWarningMacro("ReadXMLAttributes: " << name << " is not a list of points");
-        continue;
-      }
-      if (base == "scalarOpacity")
-      {
-        this->GetScalarOpacity(component)->DeepCopy(function);
-      }
       else
       {
-        this->GetGradientOpacity(component)->DeepCopy(function);
+        SetLighting(property, component, base, number);
       }
     }
-    else if (base == "colorTransfer")
+    else if (base == "scalarOpacity" || base == "gradientOpacity" || base == "colorTransfer")
     {
-      vtkNew<vtkColorTransferFunction> function;
-      if (!NodeDataFromString(value, function))
+      // Read into the node's own function (a copy of a large function is
+      // made point by point by the toolkit); a text that is no list of
+      // points leaves it as it was.
+      const bool read = base == "scalarOpacity"    ? NodeDataFromString(value, this->GetScalarOpacity(component))
+                        : base == "gradientOpacity" ? NodeDataFromString(value, this->GetGradientOpacity(component))
+                                                    : NodeDataFromString(value, this->GetColor(component));
+      if (!read)
       {
         vtkWarningMacro("ReadXMLAttributes: " << name << " is not a list of points");
-        continue;
       }
-      this->GetColor(component)->DeepCopy(function);
     }
   }
   this->EndModify(wasModifying);

@@ -6,6 +6,7 @@
 #include <vtkKSDLStorableNode.h>
 
 #include <string>
+#include <vector>
 
 class vtkColorTransferFunction;
 class vtkIntArray;
@@ -58,6 +59,12 @@ public:
   vtkVolumeProperty* GetVolumeProperty() const;
   /// Copies \a property into the node's property (a null one resets it).
   void SetVolumeProperty(vtkVolumeProperty* property);
+  /// Gives the node the settings of \a property and its transfer functions
+  /// themselves, not copies: for a property made to be handed over (a file
+  /// read), whose functions may be large (the toolkit copies a function
+  /// point by point, re-sorting it for each). \a property keeps empty
+  /// functions.
+  void TakeVolumeProperty(vtkVolumeProperty* property);
   /// Gives \a volume the node's property to draw with. The toolkit touches
   /// the property's times when it is attached: that is no change of what the
   /// node holds, so a node read from its file stays unmodified.
@@ -98,8 +105,28 @@ public:
   static bool NodeDataFromString(const std::string& text, vtkPiecewiseFunction* function);
   static bool NodeDataFromString(const std::string& text, vtkColorTransferFunction* function);
 
+  /// Sets the lighting value \a name ("diffuse", "ambient" and "specular",
+  /// each 0 to 1, or "specularPower", 0 to MaximumSpecularPower) of
+  /// \a component, brought into its range as the renderer takes it. False
+  /// (nothing set) for another name or a value that is not finite.
+  static bool SetLighting(vtkVolumeProperty* property, int component, const std::string& name, double value);
+  static constexpr double MaximumSpecularPower = 128.0;
+
   /// Largest number of points a function read from text may hold.
   static const int MaximumNumberOfPoints = 100000;
+
+  /// Makes \a function hold \a points, four values each (x, y, mid point,
+  /// sharpness), as adding them one by one would (a later point at the same
+  /// x takes the place of an earlier one), in one pass: the toolkit re-sorts
+  /// the whole function for every point added, which made a function of
+  /// 100,000 points take minutes.
+  static void SetFunctionPoints(vtkPiecewiseFunction* function, const std::vector<double>& points);
+  /// The same for a colour function, six values a point (x, r, g, b, mid
+  /// point, sharpness). The toolkit takes a colour function in one pass when
+  /// its points are evenly spaced with the default mid point (0.5) and
+  /// sharpness (0), as colour lists made from a table are; other colour
+  /// functions are still added point by point.
+  static void SetFunctionPoints(vtkColorTransferFunction* function, const std::vector<double>& points);
 
   void ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData) override;
 

@@ -15,7 +15,7 @@
 #include <vtkVolumeProperty.h>
 #include <vtk_jsoncpp.h>
 
-#include <tarnelJsonValue.h>
+#include <tarnelJsonDocument.h>
 
 #include <vtksys/SystemTools.hxx>
 
@@ -101,10 +101,12 @@ bool ReadLegacy(const std::string& text, ReadProperty& result, std::string& prob
   vtkVolumeProperty* property = result.Property;
   property->SetInterpolationType(numbers[0] == 0 ? VTK_NEAREST_INTERPOLATION : VTK_LINEAR_INTERPOLATION);
   property->SetShade(numbers[1] != 0);
-  property->SetDiffuse(numbers[2]);
-  property->SetAmbient(numbers[3]);
-  property->SetSpecular(numbers[4]);
-  property->SetSpecularPower(numbers[5]);
+  // Out-of-range lighting is brought into range, as a volume property file
+  // has it.
+  vtkKSDLVolumePropertyNode::SetLighting(property, 0, "diffuse", numbers[2]);
+  vtkKSDLVolumePropertyNode::SetLighting(property, 0, "ambient", numbers[3]);
+  vtkKSDLVolumePropertyNode::SetLighting(property, 0, "specular", numbers[4]);
+  vtkKSDLVolumePropertyNode::SetLighting(property, 0, "specularPower", numbers[5]);
   property->SetScalarOpacity(scalarOpacity);
   property->SetGradientOpacity(gradientOpacity);
   property->SetColor(color);
@@ -139,10 +141,13 @@ bool ReadNumber(const Json::Value& value, double& number)
   return std::isfinite(number);
 }
 
-/// Reads "points" of an opacity (withColor false) or colour function.
-bool ReadFunctionPoints(const Json::Value& function, bool withColor, std::vector<std::vector<double>>& points,
+/// Reads "points" of an opacity (withColor false) or colour function: four
+/// values a point (x, y, mid point, sharpness) or six (x, r, g, b, mid point,
+/// sharpness).
+bool ReadFunctionPoints(const Json::Value& function, bool withColor, std::vector<double>& points,
                         std::string& problem)
 {
+  points.clear();
   const Json::Value& list = function["points"];
   if (!function.isObject() || !list.isArray())
   {
@@ -154,16 +159,16 @@ bool ReadFunctionPoints(const Json::Value& function, bool withColor, std::vector
     problem = "a transfer function has too many points";
     return false;
   }
+  points.reserve(list.size() * (withColor ? 6 : 4));
   for (const Json::Value& point : list)
   {
-    std::vector<double> values;
     double x = 0.0;
     if (!point.isObject() || !ReadNumber(point["x"], x))
     {
       problem = "a transfer function point has no number \"x\"";
       return false;
     }
-    values.push_back(x);
+    points.push_back(x);
     if (withColor)
     {
       const Json::Value& color = point["color"];
@@ -180,7 +185,7 @@ bool ReadFunctionPoints(const Json::Value& function, bool withColor, std::vector
           problem = "a colour point has a colour that is not a number";
           return false;
         }
-        values.push_back(std::max(0.0, std::min(channel, 1.0)));
+        points.push_back(std::max(0.0, std::min(channel, 1.0)));
       }
     }
     else
@@ -191,7 +196,7 @@ bool ReadFunctionPoints(const Json::Value& function, bool withColor, std::vector
         problem = "an opacity point has no number \"y\"";
         return false;
       }
-      values.push_back(std::max(0.0, std::min(y, 1.0)));
+      points.push_back(std::max(0.0, std::min(y, 1.0)));
     }
     double midpoint = 0.5;
     double sharpness = 0.0;
@@ -205,9 +210,8 @@ bool ReadFunctionPoints(const Json::Value& function, bool withColor, std::vector
       problem = "a transfer function point has a \"sharpness\" that is not a number";
       return false;
     }
-    values.push_back(std::max(0.0, std::min(midpoint, 1.0)));
-    values.push_back(std::max(0.0, std::min(sharpness, 1.0)));
-    points.push_back(values);
+    points.push_back(std::max(0.0, std::min(midpoint, 1.0)));
+    points.push_back(std::max(0.0, std::min(sharpness, 1.0)));
   }
   return true;
 }
@@ -314,26 +318,10 @@ bool ReadJsonProperty(const Json::Value& entry, ReadProperty& result, std::strin
           problem = std::string("\"") + name + "\" is not a number";
           return false;
         }
-        const std::string key = name;
-        if (key == "diffuse")
-        {
-          property->SetDiffuse(c, value);
-        }
-        else if (key == "ambient")
-        {
-          property->SetAmbient(c, value);
-        }
-        else if (key == "specular")
-        {
-          property->SetSpecular(c, value);
-        }
-        else
-        {
-          property->SetSpecularPower(c, value);
-        }
+        vtkKSDLVolumePropertyNode::SetLighting(property, c, name, value);
       }
     }
-    std::vector<std::vector<double>> points;
+    std::vector<double> points;
     vtkNew<vtkColorTransferFunction> color;
     if (component.isMember("rgbTransferFunction"))
     {
@@ -341,10 +329,7 @@ bool ReadJsonProperty(const Json::Value& entry, ReadProperty& result, std::strin
       {
         return false;
       }
-      for (const auto& p : points)
-      {
-        color->AddRGBPoint(p[0], p[1], p[2], p[3], p[4], p[5]);
-      }
+      vtkKSDLVolumePropertyNode::SetFunctionPoints(color, points);
     }
     property->SetColor(c, color);
     const char* opacities[] = { "scalarOpacity", "gradientOpacity" };
@@ -353,15 +338,11 @@ bool ReadJsonProperty(const Json::Value& entry, ReadProperty& result, std::strin
       vtkNew<vtkPiecewiseFunction> function;
       if (component.isMember(name))
       {
-        points.clear();
         if (!ReadFunctionPoints(component[name], false, points, problem))
         {
           return false;
         }
-        for (const auto& p : points)
-        {
-          function->AddPoint(p[0], p[1], p[2], p[3]);
-        }
+        vtkKSDLVolumePropertyNode::SetFunctionPoints(function, points);
       }
       else if (std::string(name) == "gradientOpacity")
       {
@@ -493,62 +474,68 @@ bool vtkKSDLVolumePropertyStorageNode::ReadVolumePropertyFile(
   nodes.clear();
   std::string text;
   std::string problem = vtkKSDLVolumeRenderingFiles::ReadWhole(fileName, MaximumFileSize, text);
-  std::vector<std::unique_ptr<ReadProperty>> properties;
+  const std::string baseName = vtksys::SystemTools::GetFilenameWithoutExtension(
+    vtksys::SystemTools::GetFilenameWithoutExtension(fileName));
+  // Each property becomes its node as soon as it is read, so that no more
+  // than one property is held twice (the nodes go into the scene only when
+  // the whole file is read).
+  auto addNode = [&nodes, &baseName](ReadProperty& property) {
+    vtkNew<vtkKSDLVolumePropertyNode> node;
+    node->SetNumberOfIndependentComponents(property.Components);
+    node->TakeVolumeProperty(property.Property);
+    node->SetEffectiveRange(property.EffectiveRange);
+    node->SetName(property.Name.empty() ? baseName.c_str() : property.Name.c_str());
+    nodes.push_back(node.GetPointer());
+  };
   if (problem.empty() && IsJsonFileName(fileName))
   {
-    Json::Value root;
-    if (tarnel::ReadJson(text, root, problem))
-    {
-      // A value of an unexpected type makes jsoncpp throw: the walk is guarded.
-      problem = tarnel::GuardJson([&]() -> std::string {
-        if (!root.isObject() || !root["volumeProperties"].isArray() || root["volumeProperties"].empty())
-        {
-          return "it holds no \"volumeProperties\" list";
-        }
-        std::string walkProblem;
-        for (const Json::Value& entry : root["volumeProperties"])
-        {
-          std::unique_ptr<ReadProperty> property(new ReadProperty);
-          if (!ReadJsonProperty(entry, *property, walkProblem))
+    // The properties are parsed one at a time: the value tree of the whole
+    // file takes many times its size. A value of an unexpected type makes
+    // jsoncpp throw: the walk is guarded.
+    tarnel::JsonDocument::Parser parser;
+    bool listed = false;
+    const std::string thrown = tarnel::JsonDocument::Guard([&]() -> std::string {
+      tarnel::JsonDocument::ForEachListElement(
+        text, "volumeProperties", listed,
+        [&](tarnel::JsonDocument::Extent item) {
+          Json::Value entry;
+          ReadProperty property;
+          if (!parser.Parse(text.data() + item.Begin, text.data() + item.End, entry, problem) ||
+              !ReadJsonProperty(entry, property, problem))
           {
-            break;
+            return false;
           }
-          properties.push_back(std::move(property));
-        }
-        return walkProblem;
-      });
-      if (!problem.empty())
-      {
-        properties.clear();
-      }
+          addNode(property);
+          return true;
+        },
+        problem);
+      return std::string();
+    });
+    if (problem == "not a JSON object" || (problem.empty() && thrown.empty() && (!listed || nodes.empty())))
+    {
+      problem = "it holds no \"volumeProperties\" list";
+    }
+    if (problem.empty())
+    {
+      problem = thrown;
     }
   }
   else if (problem.empty())
   {
-    std::unique_ptr<ReadProperty> property(new ReadProperty);
-    if (ReadLegacy(text, *property, problem))
+    ReadProperty property;
+    if (ReadLegacy(text, property, problem))
     {
-      properties.push_back(std::move(property));
+      addNode(property);
     }
   }
   if (!problem.empty())
   {
+    nodes.clear();
     if (messages)
     {
       messages->AddError("Cannot read transfer function file " + fileName + ": " + problem + ".");
     }
     return false;
-  }
-  const std::string baseName = vtksys::SystemTools::GetFilenameWithoutExtension(
-    vtksys::SystemTools::GetFilenameWithoutExtension(fileName));
-  for (const auto& property : properties)
-  {
-    vtkNew<vtkKSDLVolumePropertyNode> node;
-    node->SetNumberOfIndependentComponents(property->Components);
-    node->SetVolumeProperty(property->Property);
-    node->SetEffectiveRange(property->EffectiveRange);
-    node->SetName(property->Name.empty() ? baseName.c_str() : property->Name.c_str());
-    nodes.push_back(node.GetPointer());
   }
   return true;
 }
@@ -612,7 +599,7 @@ int vtkKSDLVolumePropertyStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   }
   int wasModifying = node->StartModify();
   node->SetNumberOfIndependentComponents(read[0]->GetNumberOfIndependentComponents());
-  node->SetVolumeProperty(read[0]->GetVolumeProperty());
+  node->TakeVolumeProperty(read[0]->GetVolumeProperty());
   node->SetEffectiveRange(read[0]->GetEffectiveRange());
   node->EndModify(wasModifying);
   return 1;

@@ -9,8 +9,11 @@
 
 #include <vtkNew.h>
 
+#include "vtkBoundedChildProcess.h"
+
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -210,9 +213,10 @@ private slots:
     QVERIFY2(messages.contains(reason), qPrintable(messages));
     QCOMPARE(curve->GetNumberOfControlPoints(), 1);
     QCOMPARE(curve->GetNthControlPointPositionVector(0), vtkVector3d(7, 8, 9));
-    if (content.startsWith("[") || content.contains("NaN") || content.contains("1e999"))
+    if (content.startsWith("["))
     {
-      // Not a document: the type look-up says so too, and finds nothing.
+      // Not a document: the type look-up says so too, and finds nothing (it
+      // reads the types alone: damage inside a point is the reader's to find).
       QVERIFY2(QString::fromStdString(typeProblem).contains("not a JSON document"), typeProblem.c_str());
       QVERIFY(types.empty());
     }
@@ -279,6 +283,88 @@ private slots:
     const double ratio = largeTime / smallTime;
     qInfo("10000 points: %.3f s, 80000 points: %.3f s, ratio %.1f", smallTime, largeTime, ratio);
     QVERIFY2(ratio < 32.0, qPrintable(QString("ratio %1").arg(ratio)));
+  }
+
+  // A file of a million control points (180 MB) took 3 GB to read: the value
+  // tree of the whole file, the points read, and the points again in the node.
+  void millionPointsHeldOnce()
+  {
+    const int count = 1000000;
+    const QString name = this->Folder.filePath("million.mrk.json");
+    {
+      QFile file(name);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("{\"@schema\": \"https://tarnel.example.org/schema/markups-schema-v1.0.3.json#\", \"markups\": "
+                 "[{\"type\": \"Fiducial\", \"coordinateSystem\": \"LPS\", \"labelFormat\": \"%N-%d\", "
+                 "\"controlPoints\": [\n");
+      for (int i = 0; i < count; ++i)
+      {
+        const QByteArray number = QByteArray::number(i + 1);
+        file.write((i ? ",\n" : "") + QByteArray("{\"id\": \"") + number + "\", \"label\": \"F-" + number +
+                   "\", \"description\": \"\", \"position\": [" + QByteArray::number(i * 0.25, 'g', 17) + ", " +
+                   QByteArray::number(-i * 0.5, 'g', 17) + ", 12.5], \"orientation\": [-1, 0, 0, 0, -1, 0, 0, 0, 1], "
+                   "\"selected\": true, \"locked\": false, \"visibility\": true, \"positionStatus\": \"defined\"}");
+      }
+      file.write("\n]}]}\n");
+    }
+    const qint64 fileSize = QFileInfo(name).size();
+    vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+      [&](std::string& report) {
+        // The file's text, its points (about a hundred bytes each in the
+        // node) and room to spare: three times the file.
+        if (!vtkBoundedChildProcess::LimitAddressSpaceGrowth(3ULL * fileSize))
+        {
+          report = "no memory limit";
+          return 1;
+        }
+        vtkNew<vtkKSDLMarkupsFiducialNode> points;
+        vtkNew<vtkKSDLMarkupsJsonStorageNode> reader;
+        reader->SetFileName(name.toStdString().c_str());
+        const bool read = reader->ReadData(points) != 0;
+        report = reader->GetUserMessages()->GetAllMessagesAsString();
+        if (!read || points->GetNumberOfControlPoints() != count)
+        {
+          report += " points: " + std::to_string(points->GetNumberOfControlPoints());
+          return 1;
+        }
+        const vtkVector3d last = points->GetNthControlPointPositionVector(count - 1);
+        const bool exact = last == vtkVector3d(-(count - 1) * 0.25, (count - 1) * 0.5, 12.5) &&
+                           points->GetNthControlPointLabel(count - 1) == "F-" + std::to_string(count) &&
+                           points->GetNthControlPointIndexByID("1") == 0;
+        return exact ? 0 : 1;
+      },
+      120);
+    QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+    QVERIFY2(result.ExitCode == 0, result.Output.c_str());
+  }
+
+  void severalMarkupsReadByIndex()
+  {
+    const QByteArray text = "{\"markups\": [{\"type\": \"Fiducial\", \"coordinateSystem\": \"RAS\", \"controlPoints\": "
+                            "[{\"position\": [1, 2, 3]}]}, {\"type\": \"Line\", \"coordinateSystem\": \"RAS\", "
+                            "\"controlPoints\": [{\"position\": [4, 5, 6]}, {\"position\": [7, 8, 9]}]}]}";
+    QVERIFY(writeFile(this->Folder.filePath("two.mrk.json"), text));
+    vtkNew<vtkKSDLMarkupsJsonStorageNode> reader;
+    reader->SetFileName(this->path("two.mrk.json").c_str());
+    reader->SetMarkupIndex(1);
+    vtkNew<vtkKSDLMarkupsLineNode> line;
+    QVERIFY(reader->ReadData(line));
+    QCOMPARE(line->GetNumberOfControlPoints(), 2);
+    QCOMPARE(line->GetNthControlPointPositionVector(1), vtkVector3d(7, 8, 9));
+    // The index is kept with the scene; a node written back holds its own file.
+    vtkNew<vtkKSDLScene> scene;
+    scene->AddNode(reader);
+    std::string xml;
+    QVERIFY(scene->WriteToKSDL(xml));
+    QVERIFY2(xml.find("markupIndex=\"1\"") != std::string::npos, xml.c_str());
+    reader->SetFileName(this->path("line.mrk.json").c_str());
+    QVERIFY(reader->WriteData(line));
+    QCOMPARE(reader->GetMarkupIndex(), 0);
+    // No such markup: refused, the node as it was.
+    reader->SetFileName(this->path("two.mrk.json").c_str());
+    reader->SetMarkupIndex(2);
+    QVERIFY(!reader->ReadData(line));
+    QCOMPARE(line->GetNumberOfControlPoints(), 2);
   }
 };
 

@@ -59,6 +59,7 @@
 #include <vtkSphereSource.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointF>
 #include <QVector>
@@ -297,6 +298,7 @@ private slots:
   void rightClickAsksForMenu();
   void deleteKeyRemovesPoint();
   void escapeStopsPlacing();
+  void pointByPointEditsStayLinear();
   void cleanupTestCase() { this->View.reset(); }
 
 private:
@@ -732,8 +734,9 @@ void vtkKSDLMarkupsDisplayableManagerTester::pointsOutsideSliceHidden()
   widget->GetDrawnControlPoints(indices, positions);
   QCOMPARE(static_cast<int>(indices.size()), 1);
   QCOMPARE(indices[0], 0);
-  // With slice projection both are drawn.
+  // With slice projection both are drawn (changes are drawn at the next render).
   node->GetMarkupsDisplayNode()->SetSliceProjection(true);
+  this->View->settle();
   widget->GetDrawnControlPoints(indices, positions);
   QCOMPARE(static_cast<int>(indices.size()), 2);
   // Moving the slice to the second point shows it alone.
@@ -767,6 +770,7 @@ void vtkKSDLMarkupsDisplayableManagerTester::lineProjectedIntoSlice()
   b[2] += 30.0;
   line->SetNthControlPointPositionWorld(0, a.GetData());
   line->SetNthControlPointPositionWorld(1, b.GetData());
+  this->View->settle();
   QCOMPARE(red->GetNumberOfDrawnLinePoints(), 0);
   this->clearMarkups();
 }
@@ -1362,6 +1366,62 @@ void vtkKSDLMarkupsDisplayableManagerTester::escapeStopsPlacing()
   QCOMPARE(this->View->interaction()->GetCurrentInteractionMode(), int(vtkKSDLInteractionNode::ViewTransform));
   QCOMPARE(node->GetNumberOfControlPoints(), 1);
   this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+// Every point added or moved made each view draw every point of the list
+// again at once: adding N points one by one took N^2 steps (10,000 points in
+// the four views took minutes). Now the views draw what changed once, when
+// they render next: four times the points take about four times as long,
+// and what is drawn then is the list as it is.
+void vtkKSDLMarkupsDisplayableManagerTester::pointByPointEditsStayLinear()
+{
+  auto edit = [this](int count) {
+    vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+    this->View->settle();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i)
+    {
+      node->AddControlPoint(vtkVector3d(0.01 * i, 0.0, 0.0));
+    }
+    for (int i = 0; i < count; ++i)
+    {
+      node->SetNthControlPointPosition(i, 0.01 * i, 5.0, 0.0);
+    }
+    for (const char* name : { "Red", "Yellow", "Green" })
+    {
+      this->View->slice(name)->forceRender();
+    }
+    this->View->threeD()->forceRender();
+    const double seconds = timer.nsecsElapsed() * 1e-9;
+    return std::make_pair(node, seconds);
+  };
+  // Best of two runs of each size, each list removed before the next.
+  double small = 1e30;
+  double large = 1e30;
+  for (int run = 0; run < 2; ++run)
+  {
+    small = std::min(small, edit(1000).second);
+    this->clearMarkups();
+    auto edited = edit(4000);
+    large = std::min(large, edited.second);
+    // The views draw the points where they are now.
+    vtkTarnelMarkupsWidget* widget = this->View->manager3D()->GetWidget(edited.first->GetMarkupsDisplayNode());
+    QVERIFY(widget);
+    std::vector<int> indices;
+    std::vector<vtkVector2d> positions;
+    widget->GetDrawnControlPoints(indices, positions);
+    QCOMPARE(static_cast<int>(indices.size()), 4000);
+    double display[2];
+    const double last[3] = { 0.01 * 3999, 5.0, 0.0 };
+    widget->WorldToDisplay(last, display);
+    QVERIFY(std::fabs(positions.back()[0] - display[0]) < 0.5 && std::fabs(positions.back()[1] - display[1]) < 0.5);
+    this->clearMarkups();
+  }
+  const double ratio = large / small;
+  qInfo("1000 points: %.3f s, 4000 points: %.3f s, ratio %.1f", small, large, ratio);
+  QVERIFY2(ratio < 8.0, qPrintable(QString("ratio %1").arg(ratio)));
 }
 
 QTEST_MAIN(vtkKSDLMarkupsDisplayableManagerTester)

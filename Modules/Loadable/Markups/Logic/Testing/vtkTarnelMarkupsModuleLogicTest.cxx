@@ -40,6 +40,7 @@
 #include <vtkTable.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -96,6 +97,8 @@ private slots:
   void allPointOperations();
   void jumpSlicesAndCameras();
   void loadMarkupsJson();
+  void loadSeveralMarkups();
+  void loadManyMarkupsInLinearTime();
   void loadMarkupsFailures_data();
   void loadMarkupsFailures();
   void loadPointListFile();
@@ -504,6 +507,81 @@ void vtkTarnelMarkupsModuleLogicTest::loadMarkupsJson()
 }
 
 //----------------------------------------------------------------------------
+// A file of three markups loaded only the first: one node per markup, their
+// IDs joined by commas.
+void vtkTarnelMarkupsModuleLogicTest::loadSeveralMarkups()
+{
+  QVERIFY(writeText(this->path("three.mrk.json"),
+                    "{ \"markups\": [ { \"type\": \"Fiducial\", \"coordinateSystem\": \"RAS\", \"controlPoints\": "
+                    "[ {\"position\": [1,2,3], \"label\": \"seed\"} ] }, "
+                    "{ \"type\": \"Line\", \"coordinateSystem\": \"RAS\", \"controlPoints\": "
+                    "[ {\"position\": [0,0,0]}, {\"position\": [3,4,0]} ] }, "
+                    "{ \"type\": \"Angle\", \"coordinateSystem\": \"LPS\", \"controlPoints\": "
+                    "[ {\"position\": [1,0,0]}, {\"position\": [0,0,0]}, {\"position\": [0,1,0]} ] } ] }"));
+  Setup setup;
+  vtkNew<vtkKSDLMessageCollection> messages;
+  const char* ids = setup.Logic->LoadMarkups(this->path("three.mrk.json").toUtf8().constData(), nullptr, messages);
+  QVERIFY2(ids, messages->GetAllMessagesAsString().c_str());
+  const QStringList list = QString(ids).split(",");
+  QCOMPARE(list.size(), 3);
+  vtkKSDLMarkupsFiducialNode* points =
+    vtkKSDLMarkupsFiducialNode::SafeDownCast(setup.Scene->GetNodeByID(list[0].toUtf8().constData()));
+  vtkKSDLMarkupsLineNode* line = vtkKSDLMarkupsLineNode::SafeDownCast(setup.Scene->GetNodeByID(list[1].toUtf8().constData()));
+  vtkKSDLMarkupsAngleNode* angle =
+    vtkKSDLMarkupsAngleNode::SafeDownCast(setup.Scene->GetNodeByID(list[2].toUtf8().constData()));
+  QVERIFY(points && line && angle);
+  QCOMPARE(points->GetNthControlPointLabel(0), std::string("seed"));
+  QCOMPARE(line->GetMeasurement("length")->GetValue(), 5.0);
+  QCOMPARE(angle->GetNthControlPointPositionVector(0), vtkVector3d(-1, 0, 0));
+  // Names after the file, made unique; each node reads its own markup of it.
+  QCOMPARE(std::string(points->GetName()), std::string("three"));
+  QVERIFY(std::string(line->GetName()) != "three" && std::string(angle->GetName()) != std::string(line->GetName()));
+  for (int k = 0; k < 3; ++k)
+  {
+    vtkKSDLMarkupsNode* node = vtkKSDLMarkupsNode::SafeDownCast(setup.Scene->GetNodeByID(list[k].toUtf8().constData()));
+    vtkKSDLMarkupsJsonStorageNode* storage = vtkKSDLMarkupsJsonStorageNode::SafeDownCast(node->GetStorageNode());
+    QVERIFY(storage);
+    QCOMPARE(storage->GetMarkupIndex(), k);
+    QVERIFY(node->GetMarkupsDisplayNode());
+  }
+}
+
+//----------------------------------------------------------------------------
+// Each markup of a file was read from the file read again: a file of N
+// markups took N times the file. It is read once: eight times the markups
+// take about eight times as long.
+void vtkTarnelMarkupsModuleLogicTest::loadManyMarkupsInLinearTime()
+{
+  auto load = [this](int count) {
+    QByteArray text = "{\"markups\": [";
+    for (int i = 0; i < count; ++i)
+    {
+      text += (i ? "," : "") + QByteArray("{\"type\": \"Fiducial\", \"coordinateSystem\": \"RAS\", "
+                                          "\"controlPoints\": [{\"position\": [") +
+              QByteArray::number(i) + ", 0, 0]}]}";
+    }
+    text += "]}";
+    const QString name = this->path(QString("many%1.mrk.json").arg(count));
+    if (!writeText(name, text))
+    {
+      return -1.0;
+    }
+    Setup setup;
+    QElapsedTimer timer;
+    timer.start();
+    const char* ids = setup.Logic->LoadMarkups(name.toUtf8().constData());
+    const double seconds = timer.nsecsElapsed() * 1e-9;
+    return ids && QString(ids).split(",").size() == count ? seconds : -1.0;
+  };
+  const double small = load(1000);
+  const double large = load(8000);
+  QVERIFY(small > 0.0 && large > 0.0);
+  const double ratio = large / small;
+  qInfo("1000 markups: %.3f s, 8000 markups: %.3f s, ratio %.1f", small, large, ratio);
+  QVERIFY2(ratio < 24.0, qPrintable(QString("ratio %1").arg(ratio)));
+}
+
+//----------------------------------------------------------------------------
 void vtkTarnelMarkupsModuleLogicTest::loadMarkupsFailures_data()
 {
   QTest::addColumn<QString>("fileName");
@@ -519,6 +597,11 @@ void vtkTarnelMarkupsModuleLogicTest::loadMarkupsFailures_data()
   QTest::newRow("point without position")
     << "bad.mrk.json"
     << QByteArray("{ \"markups\": [ { \"type\": \"Fiducial\", \"controlPoints\": [ {\"label\": \"a\"} ] } ] }");
+  QTest::newRow("third of three markups damaged")
+    << "third.mrk.json"
+    << QByteArray("{ \"markups\": [ { \"type\": \"Fiducial\", \"controlPoints\": [ {\"position\": [1,2,3]} ] }, "
+                  "{ \"type\": \"Line\", \"controlPoints\": [] }, "
+                  "{ \"type\": \"Curve\", \"controlPoints\": [ {\"position\": [1,2]} ] } ] }");
   QTest::newRow("other extension") << "points.txt" << QByteArray("1,2,3");
   QTest::newRow("missing file") << "" << QByteArray();
 }

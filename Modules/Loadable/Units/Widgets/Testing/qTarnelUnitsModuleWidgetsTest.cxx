@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -44,6 +45,7 @@ private Q_SLOTS:
   void presetsOfTheQuantity();
   void presetChangesQuantityKeepsName();
   void presetIgnored();
+  void chosenPresetShown();
   void settingsRow();
   void settingsRowSameLogicTwice();
 };
@@ -337,7 +339,9 @@ void qTarnelUnitsModuleWidgetsTester::presetsOfTheQuantity()
   widget.setCurrentNode(unit);
   qKSDLNodeComboBox* presets = child<qKSDLNodeComboBox>(&widget, "PresetNodeComboBox");
   QCOMPARE(presets->ksdlScene(), logic->GetUnitsScene());
-  QVERIFY(!presets->currentNode());
+  // A unit of the values of a preset shows that preset (millimetres here).
+  QVERIFY(presets->currentNode());
+  QCOMPARE(QString(presets->currentNode()->GetName()), QString("Millimetre"));
   QCOMPARE(presets->nodeCount(), 5);
   for (int i = 0; i < presets->nodeCount(); ++i)
   {
@@ -401,6 +405,42 @@ void qTarnelUnitsModuleWidgetsTester::presetIgnored()
   const vtkMTimeType applied = unit->GetMTime();
   presets->setCurrentNode(static_cast<vtkKSDLNode*>(nullptr));
   QCOMPARE(unit->GetMTime(), applied);
+}
+
+//-----------------------------------------------------------------------------
+// After a preset was chosen the box went back to "Select a preset": it shows
+// the preset the unit now is, until the unit is edited away from it.
+void qTarnelUnitsModuleWidgetsTester::chosenPresetShown()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLUnitNode* unit = addUnit(scene, "Length", "length", "mm", 5);
+  vtkNew<vtkTarnelUnitsLogic> logic;
+  qKSDLUnitWidget widget;
+  widget.setKSDLScene(logic->GetUnitsScene());
+  widget.setCurrentNode(unit);
+  qKSDLNodeComboBox* presets = child<qKSDLNodeComboBox>(&widget, "PresetNodeComboBox");
+  QVERIFY(!presets->currentNode());
+  QCOMPARE(presets->findChild<QComboBox*>()->currentText(), QString("Select a preset"));
+  vtkKSDLNode* centimetre = nullptr;
+  for (int i = 0; i < presets->nodeCount(); ++i)
+  {
+    if (QString(presets->nodeFromIndex(i)->GetName()) == "Centimetre")
+    {
+      centimetre = presets->nodeFromIndex(i);
+    }
+  }
+  QVERIFY(centimetre);
+  presets->setCurrentNode(centimetre);
+  QCOMPARE(QString(unit->GetSuffix()), QString("cm"));
+  QCOMPARE(unit->GetDisplayCoefficient(), 0.1);
+  QCOMPARE(presets->currentNode(), centimetre);
+  QCOMPARE(presets->findChild<QComboBox*>()->currentText(), QString("Centimetre"));
+  // An edit that makes it another unit: no preset is shown; showing it
+  // applied nothing.
+  child<QSpinBox>(&widget, "PrecisionSpinBox")->setValue(2);
+  QVERIFY(!presets->currentNode());
+  QCOMPARE(QString(unit->GetSuffix()), QString("cm"));
+  QCOMPARE(unit->GetPrecision(), 2);
 }
 
 //-----------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // The volume rendering nodes: transfer functions in text form (good and
 // broken texts), volume property nodes in scene files, their events and
 // components, transfer function files (.vp, .vp.json) read and written
-// whole, shader property nodes and files (.sp), and the display nodes'
+// whole (large ones in bounded time and memory, out-of-range values brought
+// into range), shader property nodes and files (.sp), and the display nodes'
 // settings and fast clipping rules.
 
 #include <vtkKSDLCPURayCastVolumeRenderingDisplayNode.h>
@@ -31,11 +32,15 @@
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
+#include "vtkBoundedChildProcess.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -56,6 +61,11 @@ private Q_SLOTS:
   void severalPropertiesInOneFile();
   void brokenTransferFunctionFiles_data();
   void brokenTransferFunctionFiles();
+  void largeFunctionsReadInOnePass_data();
+  void largeFunctionsReadInOnePass();
+  void outOfRangeValuesClamped_data();
+  void outOfRangeValuesClamped();
+  void manyPropertiesHeldOnce();
   void failedWriteKeepsOldFile();
   void storageNodeReadsIntoNode();
   void shaderPropertyFileRoundTrip();
@@ -517,6 +527,205 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::brokenTransferFunctionFiles()
         messages->GetAllMessagesAsString().c_str());
     }
   }
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelVolumeRenderingModuleKSDLTester::largeFunctionsReadInOnePass_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::newRow("legacy text") << "large.vp";
+  QTest::newRow("json") << "large.vp.json";
+  QTest::newRow("inline in a scene") << "large.ksdl";
+}
+
+// A function of 100,000 points (the most a file may hold) took minutes to
+// read: every point added re-sorted the whole function.
+void vtkTarnelVolumeRenderingModuleKSDLTester::largeFunctionsReadInOnePass()
+{
+  QFETCH(QString, fileName);
+  const int count = vtkKSDLVolumePropertyNode::MaximumNumberOfPoints;
+  // Opacities unevenly spaced, given out of order, with mid points and
+  // sharpness of their own; colours evenly spaced, as a colour table gives them.
+  std::vector<double> opacity;
+  std::vector<double> color;
+  for (int i = 0; i < count; ++i)
+  {
+    const int k = (i * 7919) % count;
+    opacity.insert(opacity.end(), { k * 0.5 + (k % 3) * 0.1, (k % 100) / 100.0, k % 2 ? 0.25 : 0.5, k % 5 ? 0.0 : 0.75 });
+    color.insert(color.end(), { double(i), (i % 7) / 7.0, (i % 11) / 11.0, (i % 13) / 13.0, 0.5, 0.0 });
+  }
+  vtkNew<vtkKSDLVolumePropertyNode> node;
+  node->SetName("Large");
+  vtkKSDLVolumePropertyNode::SetFunctionPoints(node->GetScalarOpacity(), opacity);
+  vtkKSDLVolumePropertyNode::SetFunctionPoints(node->GetColor(), color);
+  QCOMPARE(node->GetScalarOpacity()->GetSize(), count);
+  QCOMPARE(node->GetColor()->GetSize(), count);
+  QTemporaryDir dir;
+  const std::string path = dir.filePath(fileName).toStdString();
+  const bool scene = fileName.endsWith(".ksdl");
+  if (scene)
+  {
+    vtkNew<vtkKSDLScene> source;
+    source->RegisterNodeClass(vtkSmartPointer<vtkKSDLVolumePropertyNode>::New());
+    source->AddNode(node);
+    std::string xml;
+    QVERIFY(source->WriteToKSDL(xml));
+    QVERIFY(WriteText(QString::fromStdString(path), QByteArray::fromStdString(xml)));
+  }
+  else
+  {
+    QVERIFY(vtkKSDLVolumePropertyStorageNode::WriteVolumePropertyFile(path, { node.GetPointer() }, nullptr));
+  }
+  // Read in a child, which may take a few seconds.
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&](std::string& report) {
+      vtkSmartPointer<vtkKSDLVolumePropertyNode> copy;
+      vtkNew<vtkKSDLScene> read;
+      if (scene)
+      {
+        read->RegisterNodeClass(vtkSmartPointer<vtkKSDLVolumePropertyNode>::New());
+        read->SetURL(path.c_str());
+        if (!read->Connect())
+        {
+          report = "the scene is not read";
+          return 1;
+        }
+        copy = vtkKSDLVolumePropertyNode::SafeDownCast(read->GetNodeByID(node->GetID()));
+      }
+      else
+      {
+        std::vector<vtkSmartPointer<vtkKSDLVolumePropertyNode>> nodes;
+        vtkNew<vtkKSDLMessageCollection> messages;
+        if (vtkKSDLVolumePropertyStorageNode::ReadVolumePropertyFile(path, nodes, messages) && nodes.size() == 1)
+        {
+          copy = nodes[0];
+        }
+        report = messages->GetAllMessagesAsString();
+      }
+      if (!copy)
+      {
+        report += " no property read";
+        return 1;
+      }
+      // Legacy text keeps x and y of the opacities and x, r, g, b of the colours.
+      const int opacityValues = fileName.endsWith(".vp") ? 2 : 4;
+      const int colorValues = fileName.endsWith(".vp") ? 4 : 6;
+      for (int i = 0; i < count; ++i)
+      {
+        double a[6];
+        double b[6];
+        node->GetScalarOpacity()->GetNodeValue(i, a);
+        copy->GetScalarOpacity()->GetNodeValue(i, b);
+        if (!std::equal(a, a + opacityValues, b))
+        {
+          report = "opacity point " + std::to_string(i) + " differs";
+          return 1;
+        }
+        node->GetColor()->GetNodeValue(i, a);
+        copy->GetColor()->GetNodeValue(i, b);
+        if (!std::equal(a, a + colorValues, b))
+        {
+          report = "colour point " + std::to_string(i) + " differs";
+          return 1;
+        }
+      }
+      return copy->GetScalarOpacity()->GetSize() == count && copy->GetColor()->GetSize() == count ? 0 : 1;
+    },
+    20);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QVERIFY2(result.ExitCode == 0, result.Output.c_str());
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelVolumeRenderingModuleKSDLTester::outOfRangeValuesClamped_data()
+{
+  // Values the renderer cannot take, as in hostile files: opacities and
+  // colour channels are fractions, diffuse, ambient and specular fractions
+  // too, the specular power 0 to 128. Both readers bring them into range.
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content");
+  QTest::newRow("legacy text") << "hostile.vp"
+    << QByteArray("1\n1\n7\n-3\n2.5\n-1e308\n4 0 -5 255 9\n4 0 -1 255 2\n8 0 7 -2 0.5 255 1 1 1\n");
+  QTest::newRow("json") << "hostile.vp.json"
+    << QByteArray(R"({"volumeProperties":[{"components":[{"lighting":{"diffuse":7,"ambient":-3,"specular":2.5,)"
+                  R"("specularPower":-1e308},"scalarOpacity":{"points":[{"x":0,"y":-5},{"x":255,"y":9}]},)"
+                  R"("gradientOpacity":{"points":[{"x":0,"y":-1},{"x":255,"y":2}]},)"
+                  R"("rgbTransferFunction":{"points":[{"x":0,"color":[7,-2,0.5]},{"x":255,"color":[1,1,1]}]}}]}]})");
+}
+
+void vtkTarnelVolumeRenderingModuleKSDLTester::outOfRangeValuesClamped()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(fileName);
+  QVERIFY(WriteText(path, content));
+  vtkNew<vtkKSDLMessageCollection> messages;
+  std::vector<vtkSmartPointer<vtkKSDLVolumePropertyNode>> read;
+  QVERIFY2(vtkKSDLVolumePropertyStorageNode::ReadVolumePropertyFile(path.toStdString(), read, messages),
+           messages->GetAllMessagesAsString().c_str());
+  QCOMPARE(static_cast<int>(read.size()), 1);
+  vtkVolumeProperty* property = read[0]->GetVolumeProperty();
+  QCOMPARE(property->GetDiffuse(), 1.0);
+  QCOMPARE(property->GetAmbient(), 0.0);
+  QCOMPARE(property->GetSpecular(), 1.0);
+  QCOMPARE(property->GetSpecularPower(), 0.0);
+  QCOMPARE(read[0]->GetScalarOpacity()->GetValue(0), 0.0);
+  QCOMPARE(read[0]->GetScalarOpacity()->GetValue(255), 1.0);
+  QCOMPARE(read[0]->GetGradientOpacity()->GetValue(0), 0.0);
+  QCOMPARE(read[0]->GetGradientOpacity()->GetValue(255), 1.0);
+  double rgb[3];
+  read[0]->GetColor()->GetColor(0, rgb);
+  QCOMPARE(rgb[0], 1.0);
+  QCOMPARE(rgb[1], 0.0);
+  QCOMPARE(rgb[2], 0.5);
+}
+
+//-----------------------------------------------------------------------------
+// 100,000 properties in one file took gigabytes: the whole file's value tree
+// and a copy of each property's functions for every component it could have.
+void vtkTarnelVolumeRenderingModuleKSDLTester::manyPropertiesHeldOnce()
+{
+  const int count = 100000;
+  QTemporaryDir dir;
+  const QString path = dir.filePath("many.vp.json");
+  {
+    QByteArray text = R"({"@schema":"tarnel-volume-property-v1","volumeProperties":[)";
+    for (int i = 0; i < count; ++i)
+    {
+      text += (i ? "," : "") + QByteArray(R"({"name":"P)") + QByteArray::number(i) +
+              R"(","effectiveRange":[0,255],"components":[{"scalarOpacity":{"points":[{"x":0,"y":0},{"x":)" +
+              QByteArray::number(i % 255 + 1) + R"(,"y":1}]},"rgbTransferFunction":{"points":[{"x":0,"color":[0,0,0]},)"
+              R"({"x":255,"color":[1,1,1]}]}}]})";
+    }
+    text += "]}";
+    QVERIFY(WriteText(path, text));
+  }
+  const qint64 fileSize = QFileInfo(path).size();
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&](std::string& report) {
+      // What 100,000 nodes take, and a few times the file.
+      if (!vtkBoundedChildProcess::LimitAddressSpaceGrowth(count * 8000ULL + 4ULL * fileSize))
+      {
+        report = "no memory limit";
+        return 1;
+      }
+      std::vector<vtkSmartPointer<vtkKSDLVolumePropertyNode>> nodes;
+      vtkNew<vtkKSDLMessageCollection> messages;
+      const bool read = vtkKSDLVolumePropertyStorageNode::ReadVolumePropertyFile(path.toStdString(), nodes, messages);
+      report = messages->GetAllMessagesAsString();
+      if (!read || nodes.size() != static_cast<size_t>(count))
+      {
+        report += " read " + std::to_string(nodes.size()) + " properties";
+        return 1;
+      }
+      const bool last = std::string(nodes.back()->GetName()) == "P" + std::to_string(count - 1) &&
+                        nodes.back()->GetScalarOpacity()->GetSize() == 2 && nodes.back()->GetColor()->GetSize() == 2;
+      return last ? 0 : 1;
+    },
+    120);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QVERIFY2(result.ExitCode == 0, result.Output.c_str());
 }
 
 //-----------------------------------------------------------------------------

@@ -1,0 +1,78 @@
+#!/usr/bin/python3.11
+"""Markups edited point by point with the main window open: in the program
+(four-view layout, window 1400 x 900), a point list gets 1,000, 2,000, 4,000
+and 10,000 control points added one by one from a script, then each moved one
+by one, the views drawn after each phase, and is saved as a .mrk.json file;
+against a plain VTK program that keeps the same points in a vtkPoints shown
+as glyphs in a window of the same size and writes them as JSON
+(edit_plain.py). Each side runs in its own process, alternately; the times
+are the medians of the runs, measured inside each process around each phase
+(the program's start-up is not part of them), and the whole process as a
+user runs it is timed too. Both files must hold the same positions.
+
+Prints, for each count, one line per case (add, move, save, process) with
+both times and their ratio (ours / plain); the last line is the ratio of
+adding 10,000 points.
+
+Usage (under a display): xvfb-run -a -s "-screen 0 1600x1000x24"
+  Benchmarks/markups/bench_edit.py [build folder] [runs]"""
+import json
+import os
+import statistics
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+import benchmark_process as bp  # noqa: E402
+
+COUNTS = (1000, 2000, 4000, 10000)
+PHASES = ("add", "move", "save")
+
+
+def saved_positions(path, ours):
+    """The positions (RAS) a side saved."""
+    with open(path) as handle:
+        document = json.load(handle)
+    if not ours:
+        return [tuple(p) for p in document["points"]]
+    markup = document["markups"][0]
+    sign = -1.0 if markup.get("coordinateSystem", "LPS") == "LPS" else 1.0
+    return [(sign * p["position"][0], sign * p["position"][1], p["position"][2]) for p in markup["controlPoints"]]
+
+
+def main():
+    program = bp.built_program("Tarnel")
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    headline = None
+    with tempfile.TemporaryDirectory() as folder:
+        ours_file = os.path.join(folder, "ours.mrk.json")
+        plain_file = os.path.join(folder, "plain.json")
+        for count in COUNTS:
+            environment = dict(os.environ, MARKUPS_POINTS=str(count), MARKUPS_OUTPUT=ours_file)
+            ours_command = [program, "--testing", "--python-script", os.path.join(HERE, "edit_in_program.py")]
+            plain_command = ["/usr/bin/python3.11", os.path.join(HERE, "edit_plain.py"), str(count), plain_file]
+            ours_runs, plain_runs = bp.alternated(runs, lambda: bp.run_measured(ours_command, environment),
+                                                  lambda: bp.run_measured(plain_command))
+            ours_positions = saved_positions(ours_file, True)
+            plain_positions = saved_positions(plain_file, False)
+            if len(ours_positions) != count or len(ours_positions) != len(plain_positions) or any(
+                    abs(a - b) > 1e-9 for p, q in zip(ours_positions, plain_positions) for a, b in zip(p, q)):
+                raise SystemExit("%d points: the saved positions differ" % count)
+            for phase in PHASES:
+                ours = statistics.median(bp.printed_value(r.output, phase, ours_command) for r in ours_runs)
+                plain = statistics.median(bp.printed_value(r.output, phase, plain_command) for r in plain_runs)
+                print("%5d points, %s: %.3f s / %.3f s = %.2f" % (count, phase, ours, plain, ours / plain))
+                if count == COUNTS[-1] and phase == "add":
+                    headline = ours / plain
+            ours = bp.median_run(ours_runs)
+            plain = bp.median_run(plain_runs)
+            print("%5d points, process: %.2f s / %.2f s = %.2f (start-up included), peak %.0f MiB / %.0f MiB = %.2f"
+                  % (count, ours.seconds, plain.seconds, ours.seconds / plain.seconds, ours.peak_mib,
+                     plain.peak_mib, ours.peak_kib / plain.peak_kib))
+            sys.stdout.flush()
+    print("%.2f" % headline)
+
+
+if __name__ == "__main__":
+    main()
