@@ -9,6 +9,7 @@
 #include <vtkStringArray.h>
 
 #include <vtkNrrdBridgeNRRDReader.h>
+#include <tarnelNrrdFileName.h>
 #include <vtkToolkitBridgeMetaImageHeader.h>
 
 #include <vtksys/SystemTools.hxx>
@@ -754,7 +755,7 @@ void vtkKSDLStorageNode::AppendFilesNamedInImageHeader(const std::string& file, 
       files.push_back(name);
     }
   };
-  if (extension == ".nrrd" || extension == ".nhdr")
+  if (tarnel::IsNrrdFileName(file))
   {
     vtkNew<vtkNrrdBridgeNRRDReader> reader;
     reader->SetFileName(file.c_str());
