@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -94,6 +95,7 @@ class InputFile
 public:
   explicit InputFile(const std::string& fileName)
     : File(gzopen(fileName.c_str(), "rb"))
+    , FileName(fileName)
   {
   }
   ~InputFile()
@@ -153,11 +155,19 @@ public:
     {
       return whenShort;
     }
-    return std::string("the compressed data is damaged (") + message + ")";
+    // zlib names the file first: the callers name it already.
+    std::string why = message;
+    const std::string named = this->FileName + ": ";
+    if (why.compare(0, named.size(), named) == 0)
+    {
+      why.erase(0, named.size());
+    }
+    return "the compressed data is damaged (" + why + ")";
   }
 
 private:
   gzFile File;
+  std::string FileName;
 };
 
 template <typename T>
@@ -383,7 +393,15 @@ bool MGHImageIO::CanReadFile(const char* fileName)
   InputFile file(fileName);
   unsigned char bytes[4];
   // The version alone: damaged headers are reported by ReadImageInformation.
-  return file.IsOpen() && file.Read(bytes, sizeof(bytes)) && FromBigEndian<std::int32_t>(bytes) == 1;
+  if (file.IsOpen() && file.Read(bytes, sizeof(bytes)))
+  {
+    return FromBigEndian<std::int32_t>(bytes) == 1;
+  }
+  // Compressed data that does not uncompress is this reader's to report.
+  std::ifstream raw(fileName, std::ios::binary);
+  char magic[2] = { 0, 0 };
+  return raw.read(magic, 2) && static_cast<unsigned char>(magic[0]) == 0x1f &&
+         static_cast<unsigned char>(magic[1]) == 0x8b;
 }
 
 //----------------------------------------------------------------------------

@@ -185,7 +185,8 @@ private slots:
   void headerWithoutGeometryIsCoronal();
   void refusesDamagedFiles_data();
   void refusesDamagedFiles();
-  void refusesCompressedDataWithWrongChecksum();
+  void refusesDamagedCompressedData_data();
+  void refusesDamagedCompressedData();
   void registeredFactoryTakesOnlyMGHFiles();
 
 private:
@@ -356,24 +357,37 @@ void MGHImageIOTest::refusesDamagedFiles()
   QCOMPARE(buffer.empty(), !QByteArray(QTest::currentDataTag()).contains("compressed"));
 }
 
-void MGHImageIOTest::refusesCompressedDataWithWrongChecksum()
+void MGHImageIOTest::refusesDamagedCompressedData_data()
 {
+  QTest::addColumn<qint64>("offsetFromEnd");
+  // The checksum (the first four of the last eight bytes), or the middle
+  // of the deflate stream.
+  QTest::newRow("checksum") << qint64(8);
+  QTest::newRow("deflate stream") << qint64(-1);
+}
+
+void MGHImageIOTest::refusesDamagedCompressedData()
+{
+  QFETCH(qint64, offsetFromEnd);
   TestHeader header;
   const QString path = this->Folder.filePath("checksum.mgz");
   QVERIFY(WriteFile(path, HeaderBytes(header) + VoxelBytes(header), true));
-  // The stream inflates to the right length; only its checksum (the first
-  // four of the last eight bytes) is wrong.
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadWrite));
-  QVERIFY(file.seek(file.size() - 8));
-  char byte = 0;
-  QVERIFY(file.getChar(&byte));
-  QVERIFY(file.seek(file.size() - 8));
-  QVERIFY(file.putChar(char(byte ^ 0x5a)));
+  const qint64 at = offsetFromEnd > 0 ? file.size() - offsetFromEnd : file.size() / 2;
+  QByteArray bytes = file.readAll();
+  for (qint64 i = at; i < at + 4; ++i)
+  {
+    bytes[int(i)] = char(bytes[int(i)] ^ 0x5a);
+  }
+  QVERIFY(file.seek(0));
+  QVERIFY(file.write(bytes) == bytes.size());
   file.close();
   itk::MGHImageIO::Pointer io = itk::MGHImageIO::New();
   std::vector<char> buffer;
   std::string why;
+  // Taken by the reader, which says what is wrong.
+  QVERIFY(io->CanReadFile(path.toUtf8().constData()));
   QVERIFY(!ReadAll(io, path, buffer, why));
   QVERIFY2(QString::fromStdString(why).contains("damaged"), why.c_str());
 }
