@@ -18,7 +18,8 @@ namespace
 // factories in registration order, so the order decides which IO handles a
 // file that several accept (DCMTK would come before GDCM for DICOM files).
 // The order has 21 places (ITKFormats.cmake); the toolkit 5.2 at hand has no
-// DCMTK, MGH or Scanco image IO module, so those three stay empty.
+// DCMTK or Scanco image IO module, so those two stay empty (MGH files are
+// read by our own IO, Libs/MGHImageIO).
 struct FactoryRegistration
 {
   FactoryRegistration()

@@ -510,12 +510,14 @@ void vtkToolkitBridgeArchetypeImageSeriesReader::PrintSelf(ostream& os, vtkInden
   os << indent << "UseNativeOrigin: " << this->UseNativeOrigin << "\n";
   os << indent << "NumberOfComponents: " << this->NumberOfComponents << "\n";
   os << indent << "ErrorString: " << this->ErrorString << "\n";
+  os << indent << "ErrorKind: " << this->ErrorKind << "\n";
 }
 
 //----------------------------------------------------------------------------
-void vtkToolkitBridgeArchetypeImageSeriesReader::SetError(const std::string& message)
+void vtkToolkitBridgeArchetypeImageSeriesReader::SetError(const std::string& message, int kind)
 {
   this->ErrorString = message;
+  this->ErrorKind = kind;
   vtkErrorMacro(<< message);
 }
 
@@ -832,6 +834,7 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::CheckDataSize(size_t bytes)
 bool vtkToolkitBridgeArchetypeImageSeriesReader::ReadInformation()
 {
   this->ErrorString.clear();
+  this->ErrorKind = NoError;
   this->WarningString.clear();
   this->HeaderKeyValues.clear();
   this->MeasurementFrameMatrix->Identity();
@@ -894,7 +897,7 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::ReadInformation()
     why2 << "ReadInformation: the image has " << components
          << " components per voxel, this reader reads " << this->RequiredNumberOfComponents
          << ": " << first;
-    this->SetError(why2.str());
+    this->SetError(why2.str(), ComponentsRefused);
     return false;
   }
   this->NativeScalarType = VTKTypeFromComponent(info.ComponentType, this->ScalarSize);

@@ -119,6 +119,18 @@ public:
 
   /// Text of the last failure, empty after success.
   const char* GetErrorString() { return this->ErrorString.c_str(); }
+  /// The kind of the last failure, for callers that read a file refused by
+  /// one reader with another.
+  enum ErrorKinds
+  {
+    NoError = 0,
+    /// The file holds another number of components per voxel than the
+    /// reader reads (a colour image given to the scalar reader).
+    ComponentsRefused,
+    /// Any other failure.
+    OtherError
+  };
+  vtkGetMacro(ErrorKind, int);
   /// What a successful read left out that a user should know of: files of
   /// the archetype's folder that could not be part of a DICOM series
   /// because they are damaged. Empty when nothing was left out.
@@ -136,7 +148,7 @@ protected:
   /// Subclasses restrict the number of components: 0 any, else exactly this many.
   int RequiredNumberOfComponents;
 
-  void SetError(const std::string& message);
+  void SetError(const std::string& message, int kind = OtherError);
   bool ReadInformation();
   bool FindSeriesFileNames();
   bool CheckDataSize(size_t bytes);
@@ -149,6 +161,7 @@ protected:
   int DesiredCoordinateOrientation;
 
   std::string ErrorString;
+  int ErrorKind = NoError;
   std::string WarningString;
   std::vector<std::string> SeriesFileNames;
   /// Damaged files of the folder that the DICOM series scan left out.

@@ -17,6 +17,7 @@
 #include <itkImageIOFactory.h>
 
 #include <vtkNrrdBridgeNRRDReader.h>
+#include <tarnelNrrdFileName.h>
 
 #include <vtkNew.h>
 #include <vtksys/Directory.hxx>
@@ -96,11 +97,6 @@ bool ComponentFromVTKType(int type, itk::IOComponentEnum& component)
 bool VerifyWrittenFiles(
   const std::string& header, unsigned long long imageBytes, bool compressed, std::string& why)
 {
-  const std::string lower = vtksys::SystemTools::LowerCase(header);
-  auto endsWith = [&lower](const char* suffix) {
-    const size_t n = std::strlen(suffix);
-    return lower.size() >= n && lower.compare(lower.size() - n, n, suffix) == 0;
-  };
   if (!vtkToolkitBridgeImageFileChecker::IsRegularFile(header))
   {
     why = "the image writer wrote no file";
@@ -116,7 +112,7 @@ bool VerifyWrittenFiles(
     return vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(header, why) &&
       vtkToolkitBridgeImageFileChecker::CheckDataComplete(header, why);
   }
-  if (endsWith(".nrrd") || endsWith(".nhdr"))
+  if (tarnel::IsNrrdFileName(header))
   {
     vtkNew<vtkNrrdBridgeNRRDReader> reader;
     reader->SetFileName(header.c_str());

@@ -15,6 +15,11 @@
 #include <vtkKSDLStorableNode.h>
 #include <vtkKSDLStorageNode.h>
 
+#include <ctkUtils.h>
+
+#include <vtkNew.h>
+#include <vtkStringArray.h>
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -171,6 +176,39 @@ inline bool writeTransform(const QString& path)
             "Parameters: 0 -1 0 1 0 0 0 0 1 5 -6 7\n"
             "FixedParameters: 0 0 0\n";
   return stream.status() == QTextStream::Ok;
+}
+
+/// The extensions (".nii.gz") that a reader's name filters offer, without
+/// the pattern that takes every file.
+inline QStringList nameFilterExtensions(const QStringList& nameFilters)
+{
+  QStringList extensions;
+  for (const QString& pattern : ctk::nameFiltersToExtensions(nameFilters))
+  {
+    if (pattern.startsWith("*."))
+    {
+      extensions << pattern.mid(1);
+    }
+  }
+  return extensions;
+}
+
+/// The extensions of a storage node's list of file types ("NRRD (.nrrd)"),
+/// without the type that takes every file.
+inline QStringList fileTypeExtensions(vtkStringArray* fileTypes)
+{
+  vtkNew<vtkStringArray> extensions;
+  vtkKSDLStorageNode::GetFileExtensionsFromFileTypes(fileTypes, extensions);
+  QStringList result;
+  for (vtkIdType i = 0; i < extensions->GetNumberOfValues(); ++i)
+  {
+    const QString extension = QString::fromStdString(extensions->GetValue(i));
+    if (extension.startsWith('.'))
+    {
+      result << extension;
+    }
+  }
+  return result;
 }
 } // namespace qTarnelGUITestFiles
 

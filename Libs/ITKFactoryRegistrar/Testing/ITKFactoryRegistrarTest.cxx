@@ -83,10 +83,11 @@ int main()
     "MINCImageIOFactory", "MRCImageIOFactory", "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory",
     "PNGImageIOFactory", "ScancoImageIOFactory", "StimulateImageIOFactory", "TIFFImageIOFactory",
     "VTKImageIOFactory", "HDF5TransformIOFactory", "MatlabTransformIOFactory", "TxtTransformIOFactory" };
-  // The known exceptions: IO modules the toolkit 5.2 of the platform lacks.
-  // Should the toolkit gain one, this fails until the registrar registers it.
+  // The known exceptions: IO modules the toolkit 5.2 of the platform lacks
+  // (MGH files are read by a reader of ours, Libs/MGHImageIO). Should the
+  // toolkit gain one, this fails until the registrar registers it.
   const std::vector<std::pair<std::string, bool>> missing = { { "DCMTKImageIOFactory", TOOLKIT_HAS_DCMTK_IO },
-    { "MGHImageIOFactory", TOOLKIT_HAS_MGH_IO }, { "ScancoImageIOFactory", TOOLKIT_HAS_SCANCO_IO } };
+    { "ScancoImageIOFactory", TOOLKIT_HAS_SCANCO_IO } };
   std::vector<std::string> expected;
   for (const std::string& name : order)
   {
@@ -102,7 +103,7 @@ int main()
     if (!known)
       expected.push_back(name);
   }
-  check(order.size() == 21 && expected.size() == 18, "21 factories in the order, 3 of them missing");
+  check(order.size() == 21 && expected.size() == 19, "21 factories in the order, 2 of them missing");
   check(factoryNames() == expected, "the factories are registered in their order");
   auto function = reinterpret_cast<void (*)()>(dlsym(registrar, "_ZN10tarnel_itk19itkFactoryRegistrarEv"));
   check(function != nullptr, "tarnel_itk::itkFactoryRegistrar is exported");

@@ -30,6 +30,8 @@
 
 #include <vtksys/SystemTools.hxx>
 
+#include "itkFactoryRegistrarFormatLists.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -130,22 +132,14 @@ bool vtkKSDLModelStorageNode::CanWriteFromReferenceNode(vtkKSDLNode* refNode)
 }
 
 //----------------------------------------------------------------------------
-namespace
-{
-// The formats read and written; then those only read.
-const char* const ReadWriteTypes[] = { "Poly Data (.vtk)", "XML Poly Data (.vtp)", "XML Unstructured Grid (.vtu)",
-  "Stereolithography (.stl)", "Wavefront OBJ (.obj)", "Stanford PLY (.ply)" };
-const char* const ReadOnlyTypes[] = { "MOVIE.BYU (.g)", "MOVIE.BYU (.byu)", "AVS UCD (.ucd)" };
-} // namespace
+// The file types of the model formats, from the one format table
+// (ITKFormats.cmake).
+#define TARNEL_FILE_TYPE(type) type,
 
 //----------------------------------------------------------------------------
 void vtkKSDLModelStorageNode::InitializeSupportedReadFileTypes()
 {
-  for (const char* type : ReadWriteTypes)
-  {
-    this->SupportedReadFileTypes->InsertNextValue(type);
-  }
-  for (const char* type : ReadOnlyTypes)
+  for (const char* type : { TARNEL_MODEL_READ_FILE_TYPES(TARNEL_FILE_TYPE) })
   {
     this->SupportedReadFileTypes->InsertNextValue(type);
   }
@@ -154,7 +148,7 @@ void vtkKSDLModelStorageNode::InitializeSupportedReadFileTypes()
 //----------------------------------------------------------------------------
 void vtkKSDLModelStorageNode::InitializeSupportedWriteFileTypes()
 {
-  for (const char* type : ReadWriteTypes)
+  for (const char* type : { TARNEL_MODEL_WRITE_FILE_TYPES(TARNEL_FILE_TYPE) })
   {
     this->SupportedWriteFileTypes->InsertNextValue(type);
   }

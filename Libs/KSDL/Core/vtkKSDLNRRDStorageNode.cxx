@@ -8,6 +8,7 @@
 
 #include <vtkNrrdBridgeNRRDReader.h>
 #include <vtkNrrdBridgeNRRDWriter.h>
+#include <tarnelNrrdFileName.h>
 
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
@@ -231,8 +232,7 @@ int vtkKSDLNRRDStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
 {
   vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(refNode);
   std::string fullName = this->GetFullNameFromFileName();
-  std::string extension = GetLowercaseExtensionFromFileName(fullName);
-  if (extension != ".nrrd" && extension != ".nhdr")
+  if (!tarnel::IsNrrdFileName(fullName))
   {
     this->UserMessages->AddError("NRRD files are named .nrrd or .nhdr, not " + fullName + ".");
     return 0;

@@ -2,6 +2,8 @@
 
 #include "vtkKSDLVolumeNode.h"
 
+#include <tarnelNrrdFileName.h>
+
 #include <vtkImageData.h>
 #include <vtkObjectFactory.h>
 
@@ -354,7 +356,7 @@ std::string vtkKSDLSequenceNode::GetDefaultStorageNodeClassName(const char* file
     {
       return "vtkKSDLSequenceStorageNode";
     }
-    if (endsWith(".nrrd") || endsWith(".nhdr"))
+    if (tarnel::IsNrrdFileName(name))
     {
       return "vtkKSDLVolumeSequenceStorageNode";
     }

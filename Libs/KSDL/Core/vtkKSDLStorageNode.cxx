@@ -9,6 +9,7 @@
 #include <vtkStringArray.h>
 
 #include <vtkNrrdBridgeNRRDReader.h>
+#include <tarnelNrrdFileName.h>
 #include <vtkToolkitBridgeMetaImageHeader.h>
 
 #include <vtksys/SystemTools.hxx>
@@ -770,7 +771,7 @@ void vtkKSDLStorageNode::AppendFilesNamedInImageHeader(const std::string& file, 
       files.push_back(name);
     }
   };
-  if (extension == ".nrrd" || extension == ".nhdr")
+  if (tarnel::IsNrrdFileName(file))
   {
     vtkNew<vtkNrrdBridgeNRRDReader> reader;
     reader->SetFileName(file.c_str());

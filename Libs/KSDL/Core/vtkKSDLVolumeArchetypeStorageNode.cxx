@@ -8,6 +8,7 @@
 #include "vtkKSDLVectorVolumeNode.h"
 
 #include <vtkNrrdBridgeNRRDReader.h>
+#include <tarnelNrrdFileName.h>
 #include <vtkToolkitBridgeArchetypeImageSeriesScalarReader.h>
 #include <vtkToolkitBridgeArchetypeImageSeriesVectorReader.h>
 #include <vtkToolkitBridgeImageFileChecker.h>
@@ -24,6 +25,8 @@
 #include <vtkStringArray.h>
 
 #include <vtksys/SystemTools.hxx>
+
+#include "itkFactoryRegistrarFormatLists.h"
 
 #include <cmath>
 #include <cstring>
@@ -47,6 +50,7 @@ void vtkKSDLVolumeArchetypeStorageNode::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "CenterImage: " << this->CenterImage << "\n";
   os << indent << "LabelMap: " << this->LabelMap << "\n";
   os << indent << "UseOrientationFromFile: " << this->UseOrientationFromFile << "\n";
+  os << indent << "LastReadResult: " << this->LastReadResult << "\n";
 }
 
 //----------------------------------------------------------------------------
@@ -134,14 +138,16 @@ bool vtkKSDLVolumeArchetypeStorageNode::CanWriteFromReferenceNode(vtkKSDLNode* r
 }
 
 //----------------------------------------------------------------------------
+// The file types of the image formats the toolkit bridge reads and writes,
+// from the one format table (ITKFormats.cmake).
+#define TARNEL_FILE_TYPE(type) type,
+
+//----------------------------------------------------------------------------
 void vtkKSDLVolumeArchetypeStorageNode::InitializeSupportedReadFileTypes()
 {
-  const char* types[] = { "NRRD (.nrrd)", "NRRD (.nhdr)", "NIfTI (.nii)", "NIfTI (.nii.gz)", "NIfTI (.hdr)",
-                          "Analyze (.img)", "Analyze (.img.gz)", "MetaImage (.mha)", "MetaImage (.mhd)",
-                          "DICOM (.dcm)", "DICOM (.ima)", "VTK (.vtk)", "PNG (.png)", "TIFF (.tif)", "TIFF (.tiff)",
-                          "JPEG (.jpg)", "JPEG (.jpeg)", "BMP (.bmp)", "GIPL (.gipl)", "GIPL (.gipl.gz)",
-                          "HDF5 (.h5)", "HDF5 (.hdf5)", "MRC (.mrc)", "MRC (.rec)", "BioRad (.pic)", "LSM (.lsm)",
-                          "Stimulate (.spr)", "Any file (*)" };
+  // A file of another name is read by whichever format takes it (DICOM files
+  // often have none).
+  const char* const types[] = { TARNEL_VOLUME_READ_FILE_TYPES(TARNEL_FILE_TYPE) "Any file (*)" };
   for (const char* type : types)
   {
     this->SupportedReadFileTypes->InsertNextValue(type);
@@ -151,13 +157,23 @@ void vtkKSDLVolumeArchetypeStorageNode::InitializeSupportedReadFileTypes()
 //----------------------------------------------------------------------------
 void vtkKSDLVolumeArchetypeStorageNode::InitializeSupportedWriteFileTypes()
 {
-  const char* types[] = { "NRRD (.nrrd)", "NRRD (.nhdr)", "NIfTI (.nii)", "NIfTI (.nii.gz)", "NIfTI (.hdr)",
-                          "MetaImage (.mha)", "MetaImage (.mhd)", "VTK (.vtk)", "GIPL (.gipl)", "GIPL (.gipl.gz)",
-                          "HDF5 (.h5)", "MRC (.mrc)" };
+  const char* const types[] = { TARNEL_VOLUME_WRITE_FILE_TYPES(TARNEL_FILE_TYPE) };
   for (const char* type : types)
   {
     this->SupportedWriteFileTypes->InsertNextValue(type);
   }
+}
+
+//----------------------------------------------------------------------------
+int vtkKSDLVolumeArchetypeStorageNode::ReadData(vtkKSDLNode* refNode, bool temporaryFile)
+{
+  this->LastReadResult = ReadFailed;
+  const int read = this->Superclass::ReadData(refNode, temporaryFile);
+  if (read)
+  {
+    this->LastReadResult = ReadSucceeded;
+  }
+  return read;
 }
 
 //----------------------------------------------------------------------------
@@ -169,8 +185,7 @@ int vtkKSDLVolumeArchetypeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
 
   // NRRD files go through the NRRD bridge (its own checked parser, and no
   // second header pass); everything else through the toolkit's image IO.
-  std::string extension = GetLowercaseExtensionFromFileName(fullName);
-  bool nrrd = (extension == ".nrrd" || extension == ".nhdr") && this->GetNumberOfFileNames() <= 1;
+  bool nrrd = tarnel::IsNrrdFileName(fullName) && this->GetNumberOfFileNames() <= 1;
   vtkSmartPointer<vtkImageAlgorithm> reader;
   vtkMatrix4x4* readerIJKToRAS = nullptr;
   double readerSpacing[3] = { 1, 1, 1 };
@@ -231,6 +246,10 @@ int vtkKSDLVolumeArchetypeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     toolkitReader->GetExecutive()->AddObserver(vtkCommand::ErrorEvent, quiet);
     toolkitReader->Update();
     error = toolkitReader->GetErrorString();
+    if (toolkitReader->GetErrorKind() == vtkToolkitBridgeArchetypeImageSeriesReader::ComponentsRefused)
+    {
+      this->LastReadResult = ReadRefusedComponents;
+    }
     if (error.empty() && *toolkitReader->GetWarningString())
     {
       this->UserMessages->AddWarning(toolkitReader->GetWarningString());
@@ -248,6 +267,7 @@ int vtkKSDLVolumeArchetypeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   }
   if (!vector && output->GetNumberOfScalarComponents() != 1)
   {
+    this->LastReadResult = ReadRefusedComponents;
     this->UserMessages->AddError("The file " + fullName + " holds " +
                                  std::to_string(output->GetNumberOfScalarComponents()) +
                                  " components per voxel; load it as a vector volume.");

@@ -51,6 +51,21 @@ public:
   /// The header keys of the last file read (DICOM tags "gggg|eeee", NRRD keys, ...).
   const std::map<std::string, std::string>& GetHeaderKeys() const { return this->HeaderKeys; }
 
+  /// How the last ReadData() ended, for callers that try another kind of
+  /// node when a file is not of this node's kind (the user messages say why
+  /// in words).
+  enum ReadResult
+  {
+    ReadSucceeded = 0,
+    /// The file holds several components per voxel and the node is a
+    /// scalar volume: it may be read as a vector volume.
+    ReadRefusedComponents,
+    /// Any other failure.
+    ReadFailed
+  };
+  vtkGetMacro(LastReadResult, int);
+  int ReadData(vtkKSDLNode* refNode, bool temporaryFile = false) override;
+
 protected:
   vtkKSDLVolumeArchetypeStorageNode();
   ~vtkKSDLVolumeArchetypeStorageNode() override;
@@ -63,6 +78,7 @@ protected:
   int CenterImage = 0;
   int LabelMap = 0;
   int UseOrientationFromFile = 1;
+  int LastReadResult = ReadSucceeded;
   std::map<std::string, std::string> HeaderKeys;
 
 private:

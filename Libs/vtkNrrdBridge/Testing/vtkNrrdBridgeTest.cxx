@@ -1,3 +1,4 @@
+#include <tarnelNrrdFileName.h>
 #include <vtkNrrdBridgeNRRDReader.h>
 #include <vtkNrrdBridgeNRRDWriter.h>
 
@@ -44,6 +45,8 @@ class vtkNrrdBridgeTest : public QObject
 
 private slots:
   void initTestCase();
+  void nrrdFileNames_data();
+  void nrrdFileNames();
   void canReadFile();
   void roundTrip_data();
   void roundTrip();
@@ -80,6 +83,33 @@ void vtkNrrdBridgeTest::initTestCase()
   QVERIFY(this->Dir.isValid());
   // Errors are part of what is tested: keep them off the console.
   vtkOutputWindow::GetInstance()->SetDisplayModeToNever();
+}
+
+void vtkNrrdBridgeTest::nrrdFileNames_data()
+{
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("withDot");
+  QTest::addColumn<bool>("withoutDot");
+  QTest::newRow("attached") << "/data/head.nrrd" << true << true;
+  QTest::newRow("detached, upper case") << "HEAD.NHDR" << true << true;
+  QTest::newRow("mixed case") << "a.Nrrd" << true << true;
+  QTest::newRow("segmentation") << "brain.seg.nrrd" << true << true;
+  QTest::newRow("no dot") << "scannrrd" << false << true;
+  QTest::newRow("the ending alone") << "nhdr" << false << true;
+  QTest::newRow("raw data of a header") << "head.raw.gz" << false << false;
+  QTest::newRow("folder named like a file") << "a.nrrd/b.nii" << false << false;
+  QTest::newRow("extension inside") << "a.nrrd.bak" << false << false;
+  QTest::newRow("shorter than the ending") << "rd" << false << false;
+  QTest::newRow("empty") << "" << false << false;
+}
+
+void vtkNrrdBridgeTest::nrrdFileNames()
+{
+  QFETCH(QString, name);
+  QFETCH(bool, withDot);
+  QFETCH(bool, withoutDot);
+  QCOMPARE(tarnel::IsNrrdFileName(name.toStdString()), withDot);
+  QCOMPARE(tarnel::IsNrrdFileName(name.toStdString(), false), withoutDot);
 }
 
 void vtkNrrdBridgeTest::canReadFile()

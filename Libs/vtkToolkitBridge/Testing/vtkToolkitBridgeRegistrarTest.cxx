@@ -96,11 +96,11 @@ private slots:
     QVERIFY(LibraryLoaded("libITKFactoryRegistrar.so"));
     QVERIFY(LibraryLoaded("libvtkToolkitBridgeOnDemandFormats"));
     // The factory registered ahead of the formats, still first; the
-    // registrar's order (the toolkit at hand lacks its DCMTK, MGH and Scanco
-    // image IOs), the common formats moved to their places in it, then the
+    // registrar's order (the toolkit at hand lacks its DCMTK and Scanco image
+    // IOs), the common formats moved to their places in it, then the
     // bridge's module's one format that the registrar has not.
     const QStringList order = { "AheadOfTheFormatsFactory", "BMPImageIOFactory", "BioRadImageIOFactory", "GDCMImageIOFactory",
-      "GiplImageIOFactory", "JPEGImageIOFactory", "LSMImageIOFactory", "MINCImageIOFactory", "MRCImageIOFactory",
+      "GiplImageIOFactory", "JPEGImageIOFactory", "LSMImageIOFactory", "MGHImageIOFactory", "MINCImageIOFactory", "MRCImageIOFactory",
       "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory", "PNGImageIOFactory",
       "StimulateImageIOFactory", "TIFFImageIOFactory", "VTKImageIOFactory", "HDF5TransformIOFactory",
       "MatlabTransformIOFactory", "TxtTransformIOFactory", "HDF5ImageIOFactory" };

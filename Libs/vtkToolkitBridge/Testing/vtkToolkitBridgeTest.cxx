@@ -188,7 +188,8 @@ void vtkToolkitBridgeTest::onDemandFormats()
   // module's, each once.
   const QStringList order = { "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory",
     "BMPImageIOFactory", "BioRadImageIOFactory", "GDCMImageIOFactory", "GiplImageIOFactory", "HDF5ImageIOFactory",
-    "JPEGImageIOFactory", "LSMImageIOFactory", "MRCImageIOFactory", "PNGImageIOFactory", "StimulateImageIOFactory",
+    "JPEGImageIOFactory", "LSMImageIOFactory", "MGHImageIOFactory", "MINCImageIOFactory", "MRCImageIOFactory",
+    "PNGImageIOFactory", "StimulateImageIOFactory",
     "TIFFImageIOFactory", "VTKImageIOFactory" };
   QCOMPARE(RegisteredFactoryNames("ImageIOFactory"), order);
   // Registering everything again changes nothing.
@@ -555,9 +556,21 @@ void vtkToolkitBridgeTest::scalarReaderRefusesVectors()
   QVERIFY(writer->Write());
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> scalar = Read(file, true);
   QVERIFY(QString(scalar->GetErrorString()).contains("has 3 components"));
+  // The refusal says what it is, for a caller that reads the file as
+  // vectors then.
+  QCOMPARE(scalar->GetErrorKind(), int(vtkToolkitBridgeArchetypeImageSeriesReader::ComponentsRefused));
   QCOMPARE(scalar->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> vector = Read(file);
   QCOMPARE(QString(vector->GetErrorString()), QString());
+  QCOMPARE(vector->GetErrorKind(), int(vtkToolkitBridgeArchetypeImageSeriesReader::NoError));
+  // A file that is no image is another failure, worded the same way.
+  const QString text = this->path("components per voxel.png");
+  QVERIFY(WriteFile(text, "3 components per voxel"));
+  vtkObject::GlobalWarningDisplayOff();
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> notAnImage = Read(text, true);
+  vtkObject::GlobalWarningDisplayOn();
+  QVERIFY(!QString(notAnImage->GetErrorString()).isEmpty());
+  QCOMPARE(notAnImage->GetErrorKind(), int(vtkToolkitBridgeArchetypeImageSeriesReader::OtherError));
   QVERIFY(SameValues(vector->GetOutput()->GetPointData()->GetScalars(),
     image->GetPointData()->GetScalars()));
 }

@@ -13,6 +13,8 @@
 #include <vtkKSDLSegmentationNode.h>
 #include <vtkKSDLStorageNode.h>
 
+#include <tarnelNrrdFileName.h>
+
 #include <vtkSegment.h>
 #include <vtkSegmentation.h>
 
@@ -98,8 +100,7 @@ double qTarnelSegmentationsReader::canLoadFileConfidence(const QString& fileName
   {
     return confidence;
   }
-  const QString upper = fileName.toUpper();
-  if (!upper.endsWith("NRRD") && !upper.endsWith("NHDR"))
+  if (!tarnel::IsNrrdFileName(fileName.toUtf8().constData(), false))
   {
     return confidence;
   }

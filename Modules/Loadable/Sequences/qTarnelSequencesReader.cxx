@@ -14,6 +14,8 @@
 #include <vtkKSDLSelectionNode.h>
 #include <vtkKSDLSequenceNode.h>
 
+#include <tarnelNrrdFileName.h>
+
 #include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
@@ -72,8 +74,7 @@ QStringList qTarnelSequencesReader::extensions() const
 double qTarnelSequencesReader::canLoadFileConfidence(const QString& fileName) const
 {
   const double confidence = this->Superclass::canLoadFileConfidence(fileName);
-  const QString upper = fileName.toUpper();
-  if (!(confidence > 0.0 && confidence < 0.56 && (upper.endsWith("NRRD") || upper.endsWith("NHDR"))))
+  if (!(confidence > 0.0 && confidence < 0.56 && tarnel::IsNrrdFileName(fileName.toUtf8().constData(), false)))
   {
     return confidence;
   }

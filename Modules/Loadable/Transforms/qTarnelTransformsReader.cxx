@@ -6,6 +6,8 @@
 #include <vtkKSDLScene.h>
 #include <vtkKSDLTransformNode.h>
 
+#include <tarnelNrrdFileName.h>
+
 #include <vtkSmartPointer.h>
 #include <vtkToolkitBridgeImageFileChecker.h>
 
@@ -103,7 +105,7 @@ double qTarnelTransformsReader::canLoadFileConfidence(const QString& file) const
     }
     headerReader = itk::NiftiImageIO::New();
   }
-  else if (upper.endsWith(".NRRD") || upper.endsWith(".NHDR"))
+  else if (tarnel::IsNrrdFileName(path))
   {
     headerReader = itk::NrrdImageIO::New();
   }

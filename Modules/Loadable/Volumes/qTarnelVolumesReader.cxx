@@ -10,6 +10,8 @@
 #include <vtkKSDLVolumeDisplayNode.h>
 #include <vtkKSDLVolumeNode.h>
 
+#include <tarnelNrrdFileName.h>
+
 #include <itkArchetypeSeriesFileNames.h>
 
 #include <vtkSmartPointer.h>
@@ -100,8 +102,7 @@ double qTarnelVolumesReader::canLoadFileConfidence(const QString& fileName) cons
   {
     return confidence;
   }
-  const QString upperName = fileName.toUpper();
-  if (!upperName.endsWith("NRRD") && !upperName.endsWith("NHDR"))
+  if (!tarnel::IsNrrdFileName(fileName.toUtf8().constData(), false))
   {
     return confidence;
   }

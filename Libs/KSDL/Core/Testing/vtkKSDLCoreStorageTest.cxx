@@ -381,6 +381,8 @@ private slots:
   void realVolumeFiles_data();
   void realVolumeFiles();
   void directionsAgreeAcrossFormats();
+  void readResultSaysWhyAReadFailed_data();
+  void readResultSaysWhyAReadFailed();
   void dicomFiles_data();
   void dicomFiles();
   void modelRoundTrip_data();
@@ -819,6 +821,56 @@ void vtkKSDLCoreStorageTest::directionsAgreeAcrossFormats()
   // LPS (0.866, 0.5) for the I axis is RAS (-0.866, -0.5).
   QVERIFY(std::fabs(ma->GetElement(0, 0) + 0.866025) < 1e-5);
   QVERIFY(std::fabs(ma->GetElement(1, 0) + 0.5) < 1e-5);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::readResultSaysWhyAReadFailed_data()
+{
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<bool>("vector");
+  QTest::addColumn<int>("result");
+  const QString colour = QString(ExampleData) + "VisibleWomanHeadSlice.png";
+  QTest::newRow("colour image as scalars") << colour << false
+                                           << int(vtkKSDLVolumeArchetypeStorageNode::ReadRefusedComponents);
+  QTest::newRow("colour image as vectors") << colour << true << int(vtkKSDLVolumeArchetypeStorageNode::ReadSucceeded);
+  QTest::newRow("grey image as scalars") << QString(ExampleData) + "BrainProtonDensity3Slices.mha" << false
+                                         << int(vtkKSDLVolumeArchetypeStorageNode::ReadSucceeded);
+  QTest::newRow("missing file") << "missing.nii" << false << int(vtkKSDLVolumeArchetypeStorageNode::ReadFailed);
+  QTest::newRow("not an image") << "text.nii" << false << int(vtkKSDLVolumeArchetypeStorageNode::ReadFailed);
+}
+
+void vtkKSDLCoreStorageTest::readResultSaysWhyAReadFailed()
+{
+  QFETCH(QString, file);
+  QFETCH(bool, vector);
+  QFETCH(int, result);
+  std::string path = file.toStdString();
+  if (!file.startsWith('/'))
+  {
+    path = this->Path(path.c_str());
+  }
+  if (file == "text.nii")
+  {
+    std::ofstream(path) << "a text about components per voxel, not an image\n";
+  }
+  vtkSmartPointer<vtkKSDLVolumeNode> volume;
+  if (vector)
+  {
+    volume = vtkSmartPointer<vtkKSDLVectorVolumeNode>::New();
+  }
+  else
+  {
+    volume = vtkSmartPointer<vtkKSDLScalarVolumeNode>::New();
+  }
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> storage;
+  // A result of an earlier read does not stay.
+  storage->SetFileName((std::string(ExampleData) + "BrainProtonDensity3Slices.mha").c_str());
+  vtkNew<vtkKSDLScalarVolumeNode> earlier;
+  QVERIFY2(storage->ReadData(earlier), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(storage->GetLastReadResult(), int(vtkKSDLVolumeArchetypeStorageNode::ReadSucceeded));
+  storage->SetFileName(path.c_str());
+  QCOMPARE(storage->ReadData(volume) != 0, result == vtkKSDLVolumeArchetypeStorageNode::ReadSucceeded);
+  QCOMPARE(storage->GetLastReadResult(), result);
 }
 
 //----------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "qTarnelSubjectHierarchyModelsPlugin.h"
 
-#include <qTarnelSubjectHierarchyDefaultPlugin.h>
 #include <qTarnelSubjectHierarchyPluginHandler.h>
 
 #include <vtkKSDLModelDisplayNode.h>
@@ -13,76 +12,14 @@
 #include <QDebug>
 
 //-----------------------------------------------------------------------------
-class qTarnelSubjectHierarchyModelsPluginPrivate
-{
-public:
-  QIcon ModelIcon = QIcon(":Icons/Model.png");
-};
-
-//-----------------------------------------------------------------------------
 qTarnelSubjectHierarchyModelsPlugin::qTarnelSubjectHierarchyModelsPlugin(QObject* parent)
-  : Superclass(parent)
-  , d_ptr(new qTarnelSubjectHierarchyModelsPluginPrivate)
+  : Superclass("Models", "Model", parent)
 {
-  this->m_Name = "Models";
+  this->addNodeClass("vtkKSDLModelNode", QIcon(":Icons/Model.png"));
 }
 
 //-----------------------------------------------------------------------------
 qTarnelSubjectHierarchyModelsPlugin::~qTarnelSubjectHierarchyModelsPlugin() = default;
-
-//-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchyModelsPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID) const
-{
-  Q_UNUSED(parentItemID);
-  if (!node)
-  {
-    qCritical() << Q_FUNC_INFO << ": Input node is NULL";
-    return 0.0;
-  }
-  return node->IsA("vtkKSDLModelNode") ? 0.5 : 0.0;
-}
-
-//-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchyModelsPlugin::canOwnSubjectHierarchyItem(vtkIdType itemID) const
-{
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return 0.0;
-  }
-  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
-  if (!shNode)
-  {
-    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
-    return 0.0;
-  }
-  vtkKSDLNode* node = shNode->GetItemDataNode(itemID);
-  return node && node->IsA("vtkKSDLModelNode") ? 0.5 : 0.0;
-}
-
-//-----------------------------------------------------------------------------
-const QString qTarnelSubjectHierarchyModelsPlugin::roleForPlugin() const
-{
-  return "Model";
-}
-
-//-----------------------------------------------------------------------------
-QIcon qTarnelSubjectHierarchyModelsPlugin::icon(vtkIdType itemID)
-{
-  Q_D(qTarnelSubjectHierarchyModelsPlugin);
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return QIcon();
-  }
-  return this->canOwnSubjectHierarchyItem(itemID) != 0.0 ? d->ModelIcon : QIcon();
-}
-
-//-----------------------------------------------------------------------------
-QIcon qTarnelSubjectHierarchyModelsPlugin::visibilityIcon(int visible)
-{
-  return qTarnelSubjectHierarchyPluginHandler::instance()->defaultPlugin()->visibilityIcon(visible);
-}
 
 //-----------------------------------------------------------------------------
 QString qTarnelSubjectHierarchyModelsPlugin::tooltip(vtkIdType itemID) const

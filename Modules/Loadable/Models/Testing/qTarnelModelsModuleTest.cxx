@@ -42,12 +42,16 @@
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLModelNode.h>
+#include <vtkKSDLModelStorageNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLStorageNode.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
 
+#include <vtkAppendFilter.h>
+#include <vtkUnstructuredGrid.h>
 #include <vtkCallbackCommand.h>
+#include <vtkMath.h>
 #include <vtkCommand.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
@@ -137,6 +141,7 @@ private slots:
   void init();
   void logicReadsInTheChosenCoordinateSystem();
   void logicRefusesDamagedFiles();
+  void everyOfferedFileTypeLoads();
   void readerConfidence_data();
   void readerConfidence();
   void readerLoadsNamesAndMessages();
@@ -217,6 +222,77 @@ void qTarnelModelsModuleTest::logicRefusesDamagedFiles()
   QVERIFY(!logic->AddModel(damaged.toUtf8().constData(), 1, messages));
   QVERIFY(messages->GetNumberOfMessages() > 0);
   QCOMPARE(scene()->GetNumberOfNodes(), before);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelModelsModuleTest::everyOfferedFileTypeLoads()
+{
+  // Every type the reader's filter and the storage node's lists offer is
+  // read: a tetrahedron written in each type written, and a square in the
+  // types only read, load as models with their points.
+  vtkNew<vtkTarnelModelsLogic> logic;
+  logic->SetKSDLScene(scene());
+  qTarnelModelsReader reader(logic);
+  vtkNew<vtkKSDLModelStorageNode> types;
+  const QStringList offered = qTarnelGUITestFiles::nameFilterExtensions(reader.extensions());
+  const QStringList readable = qTarnelGUITestFiles::fileTypeExtensions(types->GetSupportedReadFileTypes());
+  const QStringList writable = qTarnelGUITestFiles::fileTypeExtensions(types->GetSupportedWriteFileTypes());
+  QCOMPARE(offered.size(), readable.size());
+  for (const QString& extension : offered + writable)
+  {
+    QVERIFY2(readable.contains(extension), qPrintable(extension + " is offered but not in the storage node's list"));
+  }
+  const QString tetrahedron = this->Folder.filePath("tetrahedron.vtk");
+  QVERIFY(qTarnelGUITestFiles::writeModel(tetrahedron));
+  vtkKSDLModelNode* source = logic->AddModel(tetrahedron.toUtf8().constData());
+  QVERIFY(source);
+  // The same tetrahedron as an unstructured grid, for the grid formats.
+  vtkNew<vtkAppendFilter> toGrid;
+  toGrid->AddInputData(source->GetMesh());
+  toGrid->Update();
+  vtkNew<vtkKSDLModelNode> grid;
+  grid->SetAndObserveMesh(toGrid->GetOutput());
+  QStringList failures;
+  for (const QString& extension : readable)
+  {
+    const QString path = this->Folder.filePath("offered" + extension);
+    if (writable.contains(extension))
+    {
+      vtkNew<vtkKSDLModelStorageNode> writer;
+      writer->SetFileName(path.toUtf8().constData());
+      if (!writer->WriteData(extension == ".vtu" ? grid.GetPointer() : source))
+      {
+        failures << extension + ": not written (" +
+                      QString::fromStdString(writer->GetUserMessages()->GetAllMessagesAsString()) + ")";
+        continue;
+      }
+    }
+    else if (extension == ".ucd")
+    {
+      QVERIFY(writeText(path, "4 1 0 0 0\n1 0 0 0\n2 10 0 0\n3 0 20 0\n4 0 0 30\n1 1 tet 1 2 3 4\n"));
+    }
+    else
+    {
+      // MOVIE.BYU (.g, .byu): a square of two triangles.
+      QVERIFY(writeText(path, "1 4 2 6\n1 2\n1 2 3 4 2 3 4 5 3 0 5 3\n1 2 -3 1 3 -4\n"));
+    }
+    vtkNew<vtkKSDLMessageCollection> messages;
+    vtkKSDLModelNode* model = logic->AddModel(path.toUtf8().constData(), 1, messages);
+    if (!model)
+    {
+      failures << extension + ": " + QString::fromStdString(messages->GetAllMessagesAsString());
+    }
+    else if (model->GetMesh()->GetNumberOfPoints() != 4)
+    {
+      failures << extension + QString(": %1 points").arg(model->GetMesh()->GetNumberOfPoints());
+    }
+    else if (writable.contains(extension) &&
+             vtkMath::Distance2BetweenPoints(model->GetMesh()->GetPoint(1), source->GetMesh()->GetPoint(1)) > 1e-12)
+    {
+      failures << extension + ": the points moved";
+    }
+  }
+  QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
 }
 
 //-----------------------------------------------------------------------------

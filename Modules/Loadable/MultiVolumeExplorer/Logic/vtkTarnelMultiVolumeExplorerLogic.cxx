@@ -10,6 +10,8 @@
 #include <vtkKSDLScene.h>
 #include <vtkKSDLVolumeArchetypeStorageNode.h>
 
+#include <tarnelNrrdFileName.h>
+
 #include <vtkIntArray.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -46,12 +48,6 @@ vtkTarnelVolumesLogic::ArchetypeVolumeNodeSet MultiVolumeNodeSetFactory(
   return nodeSet;
 }
 
-//----------------------------------------------------------------------------
-bool IsNrrdFileName(const std::string& fileName)
-{
-  const std::string extension = vtkKSDLStorageNode::GetLowercaseExtensionFromFileName(fileName);
-  return extension == ".nrrd" || extension == ".nhdr";
-}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -114,7 +110,7 @@ bool vtkTarnelMultiVolumeExplorerLogic::StoreVolumeNode(
     vtkErrorMacro("StoreVolumeNode: no image files given.");
     return false;
   }
-  if (!IsNrrdFileName(outputFileName))
+  if (!tarnel::IsNrrdFileName(outputFileName))
   {
     vtkErrorMacro("StoreVolumeNode: the output file is written as NRRD and must be named .nrrd or .nhdr, not \""
                   << outputFileName << "\".");

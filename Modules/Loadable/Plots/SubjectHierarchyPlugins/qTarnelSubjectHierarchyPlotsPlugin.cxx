@@ -4,10 +4,8 @@
 
 #include <vtkTarnelPlotsLogic.h>
 
-#include <qTarnelApplication.h>
 #include <qTarnelLayoutManager.h>
 
-#include <qKSDLPlotWidget.h>
 
 #include <vtkKSDLPlotChartNode.h>
 #include <vtkKSDLPlotSeriesNode.h>
@@ -23,27 +21,18 @@
 class qTarnelSubjectHierarchyPlotsPluginPrivate
 {
 public:
-  QIcon ChartIcon = QIcon(":Icons/Medium/TarnelInteractivePlotting.png");
-  QIcon SeriesIcon = QIcon(":Icons/Medium/TarnelPlotSeries.png");
   vtkWeakPointer<vtkTarnelPlotsLogic> PlotsLogic;
   QIcon VisibleIcon = QIcon(":Icons/VisibleOn.png");
   QIcon HiddenIcon = QIcon(":Icons/VisibleOff.png");
 };
 
-namespace
-{
-bool isPlotNode(vtkKSDLNode* node)
-{
-  return node && (node->IsA("vtkKSDLPlotChartNode") || node->IsA("vtkKSDLPlotSeriesNode"));
-}
-} // namespace
-
 //-----------------------------------------------------------------------------
 qTarnelSubjectHierarchyPlotsPlugin::qTarnelSubjectHierarchyPlotsPlugin(QObject* parent)
-  : Superclass(parent)
+  : Superclass("Plots", "Plot", parent)
   , d_ptr(new qTarnelSubjectHierarchyPlotsPluginPrivate)
 {
-  this->m_Name = "Plots";
+  this->addNodeClass("vtkKSDLPlotChartNode", QIcon(":Icons/Medium/TarnelInteractivePlotting.png"));
+  this->addNodeClass("vtkKSDLPlotSeriesNode", QIcon(":Icons/Medium/TarnelPlotSeries.png"));
 }
 
 //-----------------------------------------------------------------------------
@@ -57,63 +46,6 @@ void qTarnelSubjectHierarchyPlotsPlugin::setPlotsLogic(vtkTarnelPlotsLogic* plot
 }
 
 //-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchyPlotsPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID) const
-{
-  Q_UNUSED(parentItemID);
-  if (!node)
-  {
-    qCritical() << Q_FUNC_INFO << ": Input node is nullptr!";
-    return 0.0;
-  }
-  return isPlotNode(node) ? 0.5 : 0.0;
-}
-
-//-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchyPlotsPlugin::canOwnSubjectHierarchyItem(vtkIdType itemID) const
-{
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return 0.0;
-  }
-  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
-  if (!shNode)
-  {
-    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
-    return 0.0;
-  }
-  return isPlotNode(shNode->GetItemDataNode(itemID)) ? 0.5 : 0.0;
-}
-
-//-----------------------------------------------------------------------------
-const QString qTarnelSubjectHierarchyPlotsPlugin::roleForPlugin() const
-{
-  return "Plot";
-}
-
-//-----------------------------------------------------------------------------
-QIcon qTarnelSubjectHierarchyPlotsPlugin::icon(vtkIdType itemID)
-{
-  Q_D(qTarnelSubjectHierarchyPlotsPlugin);
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return QIcon();
-  }
-  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
-  vtkKSDLNode* node = shNode ? shNode->GetItemDataNode(itemID) : nullptr;
-  if (node && node->IsA("vtkKSDLPlotChartNode"))
-  {
-    return d->ChartIcon;
-  }
-  if (node && node->IsA("vtkKSDLPlotSeriesNode"))
-  {
-    return d->SeriesIcon;
-  }
-  return QIcon();
-}
-
-//-----------------------------------------------------------------------------
 QIcon qTarnelSubjectHierarchyPlotsPlugin::visibilityIcon(int visible)
 {
   Q_D(qTarnelSubjectHierarchyPlotsPlugin);
@@ -123,40 +55,15 @@ QIcon qTarnelSubjectHierarchyPlotsPlugin::visibilityIcon(int visible)
 //-----------------------------------------------------------------------------
 vtkKSDLPlotViewNode* qTarnelSubjectHierarchyPlotsPlugin::getPlotViewNode() const
 {
-  if (!qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene())
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid KSDL scene!";
-    return nullptr;
-  }
-  qTarnelApplication* app = qTarnelApplication::application();
-  qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
-  if (!layoutManager)
-  {
-    return nullptr;
-  }
-  for (int i = 0; i < layoutManager->plotViewCount(); ++i)
-  {
-    qKSDLPlotWidget* widget = layoutManager->plotWidget(i);
-    if (widget && widget->ksdlPlotViewNode())
-    {
-      return widget->ksdlPlotViewNode();
-    }
-  }
-  return nullptr;
+  return vtkKSDLPlotViewNode::SafeDownCast(firstLayoutViewNode("vtkKSDLPlotViewNode", Q_FUNC_INFO));
 }
 
 //-----------------------------------------------------------------------------
 int qTarnelSubjectHierarchyPlotsPlugin::getDisplayVisibility(vtkIdType itemID) const
 {
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return -1;
-  }
-  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  vtkKSDLSubjectHierarchyNode* shNode = hierarchyOfItem(itemID, Q_FUNC_INFO);
   if (!shNode)
   {
-    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
     return -1;
   }
   vtkKSDLPlotViewNode* view = this->getPlotViewNode();
@@ -181,15 +88,9 @@ int qTarnelSubjectHierarchyPlotsPlugin::getDisplayVisibility(vtkIdType itemID) c
 void qTarnelSubjectHierarchyPlotsPlugin::setDisplayVisibility(vtkIdType itemID, int visible)
 {
   Q_D(qTarnelSubjectHierarchyPlotsPlugin);
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return;
-  }
-  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  vtkKSDLSubjectHierarchyNode* shNode = hierarchyOfItem(itemID, Q_FUNC_INFO);
   if (!shNode)
   {
-    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
     return;
   }
   vtkKSDLScene* scene = qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene();

@@ -3,7 +3,7 @@
 
 #include "qTarnelPlotsSubjectHierarchyPluginsExport.h"
 
-#include <qTarnelSubjectHierarchyAbstractPlugin.h>
+#include <qTarnelSubjectHierarchyNodeClassPlugin.h>
 
 #include <QScopedPointer>
 
@@ -16,18 +16,14 @@ class vtkTarnelPlotsLogic;
 /// series when that chart holds it; showing a series adds it to the shown
 /// chart (a new chart when the view shows none).
 class QTARNELPLOTSSUBJECTHIERARCHYPLUGINS_EXPORT qTarnelSubjectHierarchyPlotsPlugin
-  : public qTarnelSubjectHierarchyAbstractPlugin
+  : public qTarnelSubjectHierarchyNodeClassPlugin
 {
   Q_OBJECT
 public:
-  typedef qTarnelSubjectHierarchyAbstractPlugin Superclass;
+  typedef qTarnelSubjectHierarchyNodeClassPlugin Superclass;
   explicit qTarnelSubjectHierarchyPlotsPlugin(QObject* parent = nullptr);
   ~qTarnelSubjectHierarchyPlotsPlugin() override;
 
-  double canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID = 0) const override;
-  double canOwnSubjectHierarchyItem(vtkIdType itemID) const override;
-  Q_INVOKABLE const QString roleForPlugin() const override;
-  QIcon icon(vtkIdType itemID) override;
   QIcon visibilityIcon(int visible) override;
   void setDisplayVisibility(vtkIdType itemID, int visible) override;
   int getDisplayVisibility(vtkIdType itemID) const override;

@@ -22,6 +22,8 @@
 #include <vtkKSDLVolumeArchetypeStorageNode.h>
 #include <vtkKSDLVolumeNode.h>
 
+#include <tarnelNrrdFileName.h>
+
 #include <vtkOrientedImageData.h>
 #include <vtkOrientedImageDataResample.h>
 #include <vtkSegment.h>
@@ -858,7 +860,7 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsBinaryLabelmapRepresentati
   std::string lower = ext;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   vtkSmartPointer<vtkKSDLStorageNode> storage;
-  if (lower == ".nrrd" || lower == ".nhdr")
+  if (tarnel::IsNrrdFileName(lower))
   {
     storage = vtkSmartPointer<vtkKSDLNRRDStorageNode>::New();
   }

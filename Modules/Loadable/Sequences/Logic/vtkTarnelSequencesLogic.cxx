@@ -10,6 +10,8 @@
 #include <vtkKSDLSequenceNode.h>
 #include <vtkKSDLStorageNode.h>
 
+#include <tarnelNrrdFileName.h>
+
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkIntArray.h>
@@ -491,7 +493,7 @@ vtkKSDLSequenceNode* vtkTarnelSequencesLogic::AddSequence(const char* fileName, 
   {
     storageNode = vtkSmartPointer<vtkKSDLSequenceStorageNode>::New();
   }
-  else if (EndsWith(lower, ".nrrd") || EndsWith(lower, ".nhdr"))
+  else if (tarnel::IsNrrdFileName(fileName))
   {
     storageNode = vtkSmartPointer<vtkKSDLVolumeSequenceStorageNode>::New();
   }

@@ -1,6 +1,5 @@
 #include "qTarnelSubjectHierarchyTablesPlugin.h"
 
-#include <qTarnelSubjectHierarchyDefaultPlugin.h>
 #include <qTarnelSubjectHierarchyPluginHandler.h>
 
 #include <vtkTarnelTablesLogic.h>
@@ -8,7 +7,6 @@
 #include <qTarnelApplication.h>
 #include <qTarnelLayoutManager.h>
 
-#include <qKSDLTableWidget.h>
 
 #include <vtkKSDLLayoutNode.h>
 #include <vtkKSDLScene.h>
@@ -19,114 +17,27 @@
 #include <QDebug>
 
 //-----------------------------------------------------------------------------
-class qTarnelSubjectHierarchyTablesPluginPrivate
-{
-public:
-  QIcon TableIcon = QIcon(":Icons/Table.png");
-};
-
-//-----------------------------------------------------------------------------
 qTarnelSubjectHierarchyTablesPlugin::qTarnelSubjectHierarchyTablesPlugin(QObject* parent)
-  : Superclass(parent)
-  , d_ptr(new qTarnelSubjectHierarchyTablesPluginPrivate)
+  : Superclass("Tables", "Table", parent)
 {
-  this->m_Name = "Tables";
+  this->addNodeClass("vtkKSDLTableNode", QIcon(":Icons/Table.png"));
 }
 
 //-----------------------------------------------------------------------------
 qTarnelSubjectHierarchyTablesPlugin::~qTarnelSubjectHierarchyTablesPlugin() = default;
 
 //-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchyTablesPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID) const
-{
-  Q_UNUSED(parentItemID);
-  if (!node)
-  {
-    qCritical() << Q_FUNC_INFO << ": Input node is NULL";
-    return 0.0;
-  }
-  return node->IsA("vtkKSDLTableNode") ? 0.5 : 0.0;
-}
-
-//-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchyTablesPlugin::canOwnSubjectHierarchyItem(vtkIdType itemID) const
-{
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return 0.0;
-  }
-  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
-  if (!shNode)
-  {
-    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
-    return 0.0;
-  }
-  vtkKSDLNode* node = shNode->GetItemDataNode(itemID);
-  return node && node->IsA("vtkKSDLTableNode") ? 0.5 : 0.0;
-}
-
-//-----------------------------------------------------------------------------
-const QString qTarnelSubjectHierarchyTablesPlugin::roleForPlugin() const
-{
-  return "Table";
-}
-
-//-----------------------------------------------------------------------------
-QIcon qTarnelSubjectHierarchyTablesPlugin::icon(vtkIdType itemID)
-{
-  Q_D(qTarnelSubjectHierarchyTablesPlugin);
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return QIcon();
-  }
-  return this->canOwnSubjectHierarchyItem(itemID) != 0.0 ? d->TableIcon : QIcon();
-}
-
-//-----------------------------------------------------------------------------
-QIcon qTarnelSubjectHierarchyTablesPlugin::visibilityIcon(int visible)
-{
-  return qTarnelSubjectHierarchyPluginHandler::instance()->defaultPlugin()->visibilityIcon(visible);
-}
-
-//-----------------------------------------------------------------------------
 vtkKSDLTableViewNode* qTarnelSubjectHierarchyTablesPlugin::getTableViewNode() const
 {
-  if (!qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene())
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid KSDL scene!";
-    return nullptr;
-  }
-  qTarnelApplication* app = qTarnelApplication::application();
-  qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
-  if (!layoutManager)
-  {
-    return nullptr;
-  }
-  for (int i = 0; i < layoutManager->tableViewCount(); ++i)
-  {
-    qKSDLTableWidget* widget = layoutManager->tableWidget(i);
-    if (widget && widget->ksdlTableViewNode())
-    {
-      return widget->ksdlTableViewNode();
-    }
-  }
-  return nullptr;
+  return vtkKSDLTableViewNode::SafeDownCast(firstLayoutViewNode("vtkKSDLTableViewNode", Q_FUNC_INFO));
 }
 
 //-----------------------------------------------------------------------------
 int qTarnelSubjectHierarchyTablesPlugin::getDisplayVisibility(vtkIdType itemID) const
 {
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return -1;
-  }
-  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  vtkKSDLSubjectHierarchyNode* shNode = hierarchyOfItem(itemID, Q_FUNC_INFO);
   if (!shNode)
   {
-    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
     return -1;
   }
   vtkKSDLTableViewNode* viewNode = this->getTableViewNode();
@@ -141,15 +52,9 @@ int qTarnelSubjectHierarchyTablesPlugin::getDisplayVisibility(vtkIdType itemID) 
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyTablesPlugin::setDisplayVisibility(vtkIdType itemID, int visible)
 {
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return;
-  }
-  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  vtkKSDLSubjectHierarchyNode* shNode = hierarchyOfItem(itemID, Q_FUNC_INFO);
   if (!shNode)
   {
-    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
     return;
   }
   vtkKSDLScene* scene = qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene();

@@ -140,7 +140,6 @@ public:
   Vec2 MenuPress;
   int HighlightType = HandleNone;
   int HighlightComponent = -1;
-  bool Updating = false;
   bool InEdit = false;
   vtkWeakPointer<vtkRenderer> ObservedRenderer;
   unsigned long RenderTag = 0;
@@ -832,33 +831,10 @@ void vtkKSDLLinearTransformsDisplayableManager::Create()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLLinearTransformsDisplayableManager::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
-{
-  if (vtkKSDLTransformNode::SafeDownCast(node) || vtkKSDLTransformDisplayNode::SafeDownCast(node))
-  {
-    this->RequestUpdateFromKSDLBeforeRender();
-  }
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLLinearTransformsDisplayableManager::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
-{
-  if (vtkKSDLTransformNode::SafeDownCast(node))
-  {
-    this->UnobserveNode(node);
-  }
-  if (vtkKSDLTransformNode::SafeDownCast(node) || vtkKSDLTransformDisplayNode::SafeDownCast(node))
-  {
-    this->RequestUpdateFromKSDLBeforeRender();
-  }
-}
-
-//----------------------------------------------------------------------------
 void vtkKSDLLinearTransformsDisplayableManager::OnKSDLSceneEndClose()
 {
   this->Internal->Dragging.Active = false;
-  this->UnobserveAllNodes();
-  this->UpdateFromKSDL();
+  this->Superclass::OnKSDLSceneEndClose();
 }
 
 //----------------------------------------------------------------------------
@@ -870,21 +846,14 @@ void vtkKSDLLinearTransformsDisplayableManager::OnKSDLDisplayableNodeModifiedEve
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLLinearTransformsDisplayableManager::ProcessKSDLNodesEvents(
-  vtkObject* caller, unsigned long event, void* callData)
+void vtkKSDLLinearTransformsDisplayableManager::TransformModified()
 {
-  this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
-  if (caller == this->GetKSDLDisplayableNode() || this->Internal->Updating)
-  {
-    return;
-  }
   if (this->Internal->InEdit)
   {
-    // The drag's own change: the handles are laid out again before the render.
     this->RequestRender();
     return;
   }
-  this->RequestUpdateFromKSDLBeforeRender();
+  this->Superclass::TransformModified();
 }
 
 //----------------------------------------------------------------------------
@@ -892,38 +861,20 @@ void vtkKSDLLinearTransformsDisplayableManager::UpdateFromKSDL()
 {
   vtkInternal* d = this->Internal;
   this->SetUpdateFromKSDLRequested(false);
-  if (d->Updating)
+  if (this->UpdatingFromKSDL)
   {
     return;
   }
-  d->Updating = true;
+  this->UpdatingFromKSDL = true;
   vtkRenderer* renderer = this->GetRenderer();
-  vtkKSDLScene* scene = this->GetKSDLScene();
-  vtkKSDLNode* view = this->GetKSDLDisplayableNode();
 
   // The display nodes whose editor this view shows.
   std::map<std::string, std::pair<vtkKSDLTransformNode*, vtkKSDLTransformDisplayNode*>> wanted;
-  if (renderer && scene && view && view->GetID())
+  for (const auto& entry : this->ObserveTransformDisplayNodes())
   {
-    std::vector<vtkKSDLNode*> transforms;
-    scene->GetNodesByClass("vtkKSDLTransformNode", transforms);
-    for (vtkKSDLNode* node : transforms)
+    if (d->Shows(entry.first, entry.second))
     {
-      auto* transform = vtkKSDLTransformNode::SafeDownCast(node);
-      if (!transform)
-      {
-        continue;
-      }
-      this->ObserveNode(transform, { vtkCommand::ModifiedEvent, vtkKSDLDisplayableNode::DisplayModifiedEvent,
-                                     vtkKSDLTransformableNode::TransformModifiedEvent });
-      for (int i = 0; i < transform->GetNumberOfDisplayNodes(); ++i)
-      {
-        auto* display = vtkKSDLTransformDisplayNode::SafeDownCast(transform->GetNthDisplayNode(i));
-        if (d->Shows(transform, display))
-        {
-          wanted[display->GetID()] = std::make_pair(transform, display);
-        }
-      }
+      wanted[entry.second->GetID()] = entry;
     }
   }
 
@@ -995,7 +946,7 @@ void vtkKSDLLinearTransformsDisplayableManager::UpdateFromKSDL()
     d->Editors[entry.first] = editor;
   }
   d->UpdateAllDrawings();
-  d->Updating = false;
+  this->UpdatingFromKSDL = false;
   this->RequestRender();
 }
 

@@ -3,7 +3,7 @@
 
 #include "vtkTarnelTransformsModuleKSDLDisplayableManagerExport.h"
 
-#include <vtkKSDLAbstractDisplayableManager.h>
+#include "vtkKSDLAbstractTransformsDisplayableManager.h"
 
 class vtkPolyData;
 
@@ -30,11 +30,11 @@ class vtkPolyData;
 /// matrix to parent; hovering a handle highlights it. The one manager
 /// serves both kinds of view.
 class VTKTARNELTRANSFORMSMODULEKSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLLinearTransformsDisplayableManager
-  : public vtkKSDLAbstractDisplayableManager
+  : public vtkKSDLAbstractTransformsDisplayableManager
 {
 public:
   static vtkKSDLLinearTransformsDisplayableManager* New();
-  vtkTypeMacro(vtkKSDLLinearTransformsDisplayableManager, vtkKSDLAbstractDisplayableManager);
+  vtkTypeMacro(vtkKSDLLinearTransformsDisplayableManager, vtkKSDLAbstractTransformsDisplayableManager);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
   /// Kinds of handle (the numbers the subject hierarchy's handle actions
@@ -73,11 +73,11 @@ protected:
   ~vtkKSDLLinearTransformsDisplayableManager() override;
 
   void Create() override;
-  void OnKSDLSceneNodeAdded(vtkKSDLNode* node) override;
-  void OnKSDLSceneNodeRemoved(vtkKSDLNode* node) override;
   void OnKSDLSceneEndClose() override;
   void OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller) override;
-  void ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData) override;
+  /// A change of a drag's own is laid out again before the render; others
+  /// bring an update.
+  void TransformModified() override;
 
 private:
   vtkKSDLLinearTransformsDisplayableManager(const vtkKSDLLinearTransformsDisplayableManager&) = delete;

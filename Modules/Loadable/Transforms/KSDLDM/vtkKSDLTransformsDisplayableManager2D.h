@@ -3,10 +3,11 @@
 
 #include "vtkTarnelTransformsModuleKSDLDisplayableManagerExport.h"
 
-#include <vtkKSDLAbstractSliceViewDisplayableManager.h>
+#include "vtkKSDLAbstractTransformsDisplayableManager.h"
 
 class vtkActor2D;
-class vtkPolyData;
+class vtkKSDLSliceNode;
+class vtkMatrix4x4;
 
 /// \brief Draws transforms in a slice view.
 ///
@@ -21,39 +22,34 @@ class vtkPolyData;
 /// slice offset), the transform (also a change of its parents), its display
 /// node and region, and is made anew before the next render.
 class VTKTARNELTRANSFORMSMODULEKSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLTransformsDisplayableManager2D
-  : public vtkKSDLAbstractSliceViewDisplayableManager
+  : public vtkKSDLAbstractTransformsDisplayableManager
 {
 public:
   static vtkKSDLTransformsDisplayableManager2D* New();
-  vtkTypeMacro(vtkKSDLTransformsDisplayableManager2D, vtkKSDLAbstractSliceViewDisplayableManager);
-  void PrintSelf(ostream& os, vtkIndent indent) override;
-
-  void UpdateFromKSDL() override;
+  vtkTypeMacro(vtkKSDLTransformsDisplayableManager2D, vtkKSDLAbstractTransformsDisplayableManager);
 
   /// The actor drawing \a displayNodeID in this view (null when that
-  /// display node is not shown here).
+  /// display node is not shown here); it draws in view (display)
+  /// coordinates.
   vtkActor2D* GetActorByDisplayNodeID(const char* displayNodeID);
-  /// What that actor draws, in view (display) coordinates.
-  vtkPolyData* GetPolyDataByDisplayNodeID(const char* displayNodeID);
-  int GetNumberOfActors();
 
 protected:
   vtkKSDLTransformsDisplayableManager2D();
   ~vtkKSDLTransformsDisplayableManager2D() override;
 
-  void Create() override;
-  void OnKSDLSceneNodeAdded(vtkKSDLNode* node) override;
-  void OnKSDLSceneNodeRemoved(vtkKSDLNode* node) override;
-  void OnKSDLSceneEndClose() override;
+  bool IsShownInViewKind(vtkKSDLTransformDisplayNode* display) override;
+  void PrepareDrawing() override;
+  void DrawDisplayNode(
+    vtkKSDLTransformDisplayNode* display, vtkSmartPointer<vtkProp>& prop, vtkSmartPointer<vtkPolyData>& drawn) override;
+  /// The slice moved, panned or zoomed: only drawings there are redone.
   void OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller) override;
-  void ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData) override;
 
 private:
   vtkKSDLTransformsDisplayableManager2D(const vtkKSDLTransformsDisplayableManager2D&) = delete;
   void operator=(const vtkKSDLTransformsDisplayableManager2D&) = delete;
 
-  class vtkInternal;
-  vtkInternal* Internal;
+  /// World (RAS) to view coordinates of the slice of the update.
+  vtkSmartPointer<vtkMatrix4x4> RASToDisplay;
 };
 
 #endif

@@ -3,10 +3,9 @@
 
 #include "vtkTarnelTransformsModuleKSDLDisplayableManagerExport.h"
 
-#include <vtkKSDLAbstractThreeDViewDisplayableManager.h>
+#include "vtkKSDLAbstractTransformsDisplayableManager.h"
 
 class vtkActor;
-class vtkPolyData;
 
 /// \brief Draws transforms in a 3D view.
 ///
@@ -20,39 +19,27 @@ class vtkPolyData;
 /// follows the transform (also a change of its parents), its display node
 /// and region, and is made anew before the next render.
 class VTKTARNELTRANSFORMSMODULEKSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLTransformsDisplayableManager3D
-  : public vtkKSDLAbstractThreeDViewDisplayableManager
+  : public vtkKSDLAbstractTransformsDisplayableManager
 {
 public:
   static vtkKSDLTransformsDisplayableManager3D* New();
-  vtkTypeMacro(vtkKSDLTransformsDisplayableManager3D, vtkKSDLAbstractThreeDViewDisplayableManager);
-  void PrintSelf(ostream& os, vtkIndent indent) override;
-
-  void UpdateFromKSDL() override;
+  vtkTypeMacro(vtkKSDLTransformsDisplayableManager3D, vtkKSDLAbstractTransformsDisplayableManager);
 
   /// The actor drawing \a displayNodeID in this view (null when that
-  /// display node is not shown here).
+  /// display node is not shown here); it draws in world coordinates.
   vtkActor* GetActorByDisplayNodeID(const char* displayNodeID);
-  /// What that actor draws (world coordinates).
-  vtkPolyData* GetPolyDataByDisplayNodeID(const char* displayNodeID);
-  int GetNumberOfActors();
 
 protected:
   vtkKSDLTransformsDisplayableManager3D();
   ~vtkKSDLTransformsDisplayableManager3D() override;
 
-  void Create() override;
-  void OnKSDLSceneNodeAdded(vtkKSDLNode* node) override;
-  void OnKSDLSceneNodeRemoved(vtkKSDLNode* node) override;
-  void OnKSDLSceneEndClose() override;
-  void OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller) override;
-  void ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData) override;
+  bool IsShownInViewKind(vtkKSDLTransformDisplayNode* display) override;
+  void DrawDisplayNode(
+    vtkKSDLTransformDisplayNode* display, vtkSmartPointer<vtkProp>& prop, vtkSmartPointer<vtkPolyData>& drawn) override;
 
 private:
   vtkKSDLTransformsDisplayableManager3D(const vtkKSDLTransformsDisplayableManager3D&) = delete;
   void operator=(const vtkKSDLTransformsDisplayableManager3D&) = delete;
-
-  class vtkInternal;
-  vtkInternal* Internal;
 };
 
 #endif

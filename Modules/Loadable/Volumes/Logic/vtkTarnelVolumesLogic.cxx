@@ -11,6 +11,8 @@
 #include <vtkKSDLVolumeDisplayNode.h>
 #include <vtkKSDLVolumeNode.h>
 
+#include <tarnelNrrdFileName.h>
+
 #include <vtkImageCast.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
@@ -24,15 +26,6 @@
 #include <vector>
 
 vtkStandardNewMacro(vtkTarnelVolumesLogic);
-
-namespace
-{
-bool IsNrrdFileName(const std::string& fileName)
-{
-  const std::string extension = vtkKSDLStorageNode::GetLowercaseExtensionFromFileName(fileName);
-  return extension == ".nrrd" || extension == ".nhdr";
-}
-} // namespace
 
 //----------------------------------------------------------------------------
 vtkTarnelVolumesLogic::vtkTarnelVolumesLogic()
@@ -144,7 +137,7 @@ vtkKSDLVolumeNode* vtkTarnelVolumesLogic::AddArchetypeVolume(
   // components per voxel.
   std::vector<std::pair<std::string, std::string>> candidates;
   const bool series = fileList && fileList->GetNumberOfValues() > 1;
-  if (IsNrrdFileName(fileName) && !series)
+  if (tarnel::IsNrrdFileName(fileName) && !series)
   {
     const std::string nodeClass = vtkKSDLNRRDStorageNode::GetNodeClassForFile(fileName);
     if (nodeClass == "vtkKSDLDiffusionWeightedVolumeNode" || nodeClass == "vtkKSDLDiffusionTensorVolumeNode")
@@ -181,9 +174,10 @@ vtkKSDLVolumeNode* vtkTarnelVolumesLogic::AddArchetypeVolume(
   }
   for (size_t i = 0; i < candidates.size(); ++i)
   {
-    vtkKSDLVolumeNode* volume =
-      this->ReadVolume(candidates[i].first, candidates[i].second, fileName, volumeName, loadingOptions, fileList);
-    if (volume)
+    vtkKSDLVolumeNode* volume = nullptr;
+    const ReadOutcome outcome = this->ReadVolume(
+      candidates[i].first, candidates[i].second, fileName, volumeName, loadingOptions, fileList, volume);
+    if (outcome == ReadOutcome::Read)
     {
       this->LastReadMessages->ClearMessages();
       if (vtkKSDLStorageNode* storage = volume->GetStorageNode())
@@ -192,32 +186,23 @@ vtkKSDLVolumeNode* vtkTarnelVolumesLogic::AddArchetypeVolume(
       }
       return volume;
     }
-    if (i + 1 < candidates.size())
+    // The scalar read refuses images of several components: only that
+    // refusal makes the next kind worth a try.
+    if (outcome != ReadOutcome::RefusedComponents || i + 1 == candidates.size())
     {
-      // The scalar read refuses images of several components: only that
-      // refusal makes the next kind worth a try.
-      bool components = false;
-      for (int m = 0; m < this->LastReadMessages->GetNumberOfMessages(); ++m)
-      {
-        if (this->LastReadMessages->GetNthMessageText(m).find("components per voxel") != std::string::npos)
-        {
-          components = true;
-        }
-      }
-      if (!components)
-      {
-        break;
-      }
-      this->LastReadMessages->ClearMessages();
+      break;
     }
+    this->LastReadMessages->ClearMessages();
   }
   return nullptr;
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLVolumeNode* vtkTarnelVolumesLogic::ReadVolume(const std::string& nodeClass, const std::string& storageClass,
-  const char* fileName, const char* volumeName, int loadingOptions, vtkStringArray* fileList)
+vtkTarnelVolumesLogic::ReadOutcome vtkTarnelVolumesLogic::ReadVolume(const std::string& nodeClass,
+  const std::string& storageClass, const char* fileName, const char* volumeName, int loadingOptions,
+  vtkStringArray* fileList, vtkKSDLVolumeNode*& result)
 {
+  result = nullptr;
   vtkKSDLScene* scene = this->GetKSDLScene();
   vtkSmartPointer<vtkKSDLStorageNode> storage =
     vtkSmartPointer<vtkKSDLStorageNode>::Take(vtkKSDLStorageNode::SafeDownCast(scene->CreateNodeByClass(storageClass.c_str())));
@@ -226,7 +211,7 @@ vtkKSDLVolumeNode* vtkTarnelVolumesLogic::ReadVolume(const std::string& nodeClas
   if (!storage || !volume)
   {
     this->LastReadMessages->AddError("Cannot create a node of class " + (storage ? nodeClass : storageClass) + ".");
-    return nullptr;
+    return ReadOutcome::Failed;
   }
   storage->SetFileName(fileName);
   if (fileList)
@@ -258,14 +243,18 @@ vtkKSDLVolumeNode* vtkTarnelVolumesLogic::ReadVolume(const std::string& nodeClas
     {
       this->LastReadMessages->AddError(std::string("Cannot read volume file ") + fileName + ".");
     }
-    return nullptr;
+    vtkKSDLVolumeArchetypeStorageNode* archetype = vtkKSDLVolumeArchetypeStorageNode::SafeDownCast(storage);
+    return archetype && archetype->GetLastReadResult() == vtkKSDLVolumeArchetypeStorageNode::ReadRefusedComponents
+      ? ReadOutcome::RefusedComponents
+      : ReadOutcome::Failed;
   }
 
   scene->AddNode(storage);
   scene->AddNode(volume);
   volume->SetAndObserveStorageNodeID(storage->GetID());
   this->SetDefaultDisplay(volume, loadingOptions);
-  return volume;
+  result = volume;
+  return ReadOutcome::Read;
 }
 
 //----------------------------------------------------------------------------

@@ -123,10 +123,18 @@ protected:
   ~vtkTarnelVolumesLogic() override;
 
 private:
+  /// How a read as one kind of volume ended.
+  enum class ReadOutcome
+  {
+    Read,
+    /// A scalar read refused a file of several components per voxel.
+    RefusedComponents,
+    Failed
+  };
   /// Creates a node of \a nodeClass with a storage node of \a storageClass
-  /// and reads the file; removes both again when the read fails.
-  vtkKSDLVolumeNode* ReadVolume(const std::string& nodeClass, const std::string& storageClass, const char* fileName,
-    const char* volumeName, int loadingOptions, vtkStringArray* fileList);
+  /// and reads the file into \a volume; adds nothing when the read fails.
+  ReadOutcome ReadVolume(const std::string& nodeClass, const std::string& storageClass, const char* fileName,
+    const char* volumeName, int loadingOptions, vtkStringArray* fileList, vtkKSDLVolumeNode*& volume);
   /// Reads the file through a pre-registered factory's nodes; null (and the
   /// nodes removed) when its storage node does not read the file.
   vtkKSDLVolumeNode* ReadVolumeWithFactory(int factoryIndex, const char* fileName, const char* volumeName,

@@ -29,18 +29,19 @@ const char* InteractiveSeedingModule = "TractographyInteractiveSeeding";
 class qTarnelSubjectHierarchyDiffusionTensorVolumesPluginPrivate
 {
 public:
-  QIcon TensorVolumeIcon = QIcon(":Icons/DiffusionTensorVolume.png");
   QAction* LabelMapSeedingAction = nullptr;
   QAction* InteractiveSeedingAction = nullptr;
 };
 
 //-----------------------------------------------------------------------------
 qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin(QObject* parent)
-  : Superclass(parent)
+  : Superclass("DiffusionTensorVolumes", "DTI volume", parent)
   , d_ptr(new qTarnelSubjectHierarchyDiffusionTensorVolumesPluginPrivate)
 {
   Q_D(qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin);
-  this->m_Name = "DiffusionTensorVolumes";
+  // Above the Volumes plug-in, which adds every scalar volume.
+  this->addNodeClass("vtkKSDLDiffusionTensorVolumeNode", QIcon(":Icons/DiffusionTensorVolume.png"), 0.7);
+  this->setVisibilityIconsOf("Volumes");
   d->LabelMapSeedingAction = new QAction(tr("Tractography labelmap seeding..."), this);
   connect(d->LabelMapSeedingAction, SIGNAL(triggered()), this, SLOT(onTractographyLabelMapSeeding()));
   d->InteractiveSeedingAction = new QAction(tr("Tractography interactive seeding..."), this);
@@ -49,49 +50,6 @@ qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::qTarnelSubjectHierarchyDiff
 
 //-----------------------------------------------------------------------------
 qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::~qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin() = default;
-
-//-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::canOwnSubjectHierarchyItem(vtkIdType itemID) const
-{
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return 0.0;
-  }
-  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
-  if (!shNode)
-  {
-    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
-    return 0.0;
-  }
-  vtkKSDLNode* node = shNode->GetItemDataNode(itemID);
-  return node && node->IsA("vtkKSDLDiffusionTensorVolumeNode") ? 0.7 : 0.0;
-}
-
-//-----------------------------------------------------------------------------
-const QString qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::roleForPlugin() const
-{
-  return "DTI volume";
-}
-
-//-----------------------------------------------------------------------------
-QIcon qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::icon(vtkIdType itemID)
-{
-  Q_D(qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin);
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return QIcon();
-  }
-  return this->canOwnSubjectHierarchyItem(itemID) != 0.0 ? d->TensorVolumeIcon : QIcon();
-}
-
-//-----------------------------------------------------------------------------
-QIcon qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::visibilityIcon(int visible)
-{
-  qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
-  return volumes ? volumes->visibilityIcon(visible) : QIcon();
-}
 
 //-----------------------------------------------------------------------------
 QString qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::tooltip(vtkIdType itemID) const
@@ -157,19 +115,6 @@ void qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::showContextMenuActions
   }
   d->InteractiveSeedingAction->setVisible(manager->module(InteractiveSeedingModule) != nullptr);
   d->LabelMapSeedingAction->setVisible(manager->module(LabelMapSeedingModule) != nullptr);
-}
-
-//-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::canAddNodeToSubjectHierarchy(
-  vtkKSDLNode* node, vtkIdType parentItemID) const
-{
-  Q_UNUSED(parentItemID);
-  if (!node)
-  {
-    qCritical() << Q_FUNC_INFO << ": Input node is nullptr!";
-    return 0.0;
-  }
-  return node->IsA("vtkKSDLDiffusionTensorVolumeNode") ? 0.7 : 0.0;
 }
 
 //-----------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 
 #include "qTarnelVolumesSubjectHierarchyPluginsExport.h"
 
-#include <qTarnelSubjectHierarchyAbstractPlugin.h>
+#include <qTarnelSubjectHierarchyNodeClassPlugin.h>
 
 #include <QScopedPointer>
 
@@ -15,24 +15,19 @@ class qTarnelSubjectHierarchyDiffusionTensorVolumesPluginPrivate;
 /// while they are loaded. Visibility, tool tip, eye icon and showing in a
 /// view are those of the "Volumes" plug-in.
 class QTARNELVOLUMESSUBJECTHIERARCHYPLUGINS_EXPORT qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin
-  : public qTarnelSubjectHierarchyAbstractPlugin
+  : public qTarnelSubjectHierarchyNodeClassPlugin
 {
   Q_OBJECT
 public:
-  typedef qTarnelSubjectHierarchyAbstractPlugin Superclass;
+  typedef qTarnelSubjectHierarchyNodeClassPlugin Superclass;
   explicit qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin(QObject* parent = nullptr);
   ~qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin() override;
 
-  double canOwnSubjectHierarchyItem(vtkIdType itemID) const override;
-  Q_INVOKABLE const QString roleForPlugin() const override;
-  QIcon icon(vtkIdType itemID) override;
-  QIcon visibilityIcon(int visible) override;
   QString tooltip(vtkIdType itemID) const override;
   void setDisplayVisibility(vtkIdType itemID, int visible) override;
   int getDisplayVisibility(vtkIdType itemID) const override;
   QList<QAction*> itemContextMenuActions() const override;
   void showContextMenuActionsForItem(vtkIdType itemID) override;
-  double canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID = 0) const override;
   bool showItemInView(vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode, vtkIdList* allItemsToShow) override;
 
 protected Q_SLOTS:

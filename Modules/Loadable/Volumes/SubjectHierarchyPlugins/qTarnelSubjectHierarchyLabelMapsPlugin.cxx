@@ -26,17 +26,18 @@ qTarnelSubjectHierarchyVolumesPlugin* volumesPlugin()
 class qTarnelSubjectHierarchyLabelMapsPluginPrivate
 {
 public:
-  QIcon LabelMapIcon = QIcon(":Icons/Labelmap.png");
   QAction* ToggleOutlineVisibilityAction = nullptr;
 };
 
 //-----------------------------------------------------------------------------
 qTarnelSubjectHierarchyLabelMapsPlugin::qTarnelSubjectHierarchyLabelMapsPlugin(QObject* parent)
-  : Superclass(parent)
+  : Superclass("LabelMaps", "Label map volume", parent)
   , d_ptr(new qTarnelSubjectHierarchyLabelMapsPluginPrivate)
 {
   Q_D(qTarnelSubjectHierarchyLabelMapsPlugin);
-  this->m_Name = "LabelMaps";
+  // Above the Volumes plug-in, which adds every scalar volume.
+  this->addNodeClass("vtkKSDLLabelMapVolumeNode", QIcon(":Icons/Labelmap.png"), 0.7);
+  this->setVisibilityIconsOf("Volumes");
   d->ToggleOutlineVisibilityAction = new QAction(tr("2D outline visibility"), this);
   d->ToggleOutlineVisibilityAction->setCheckable(true);
   d->ToggleOutlineVisibilityAction->setChecked(false);
@@ -45,49 +46,6 @@ qTarnelSubjectHierarchyLabelMapsPlugin::qTarnelSubjectHierarchyLabelMapsPlugin(Q
 
 //-----------------------------------------------------------------------------
 qTarnelSubjectHierarchyLabelMapsPlugin::~qTarnelSubjectHierarchyLabelMapsPlugin() = default;
-
-//-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchyLabelMapsPlugin::canOwnSubjectHierarchyItem(vtkIdType itemID) const
-{
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return 0.0;
-  }
-  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
-  if (!shNode)
-  {
-    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
-    return 0.0;
-  }
-  vtkKSDLNode* node = shNode->GetItemDataNode(itemID);
-  return node && node->IsA("vtkKSDLLabelMapVolumeNode") ? 0.7 : 0.0;
-}
-
-//-----------------------------------------------------------------------------
-const QString qTarnelSubjectHierarchyLabelMapsPlugin::roleForPlugin() const
-{
-  return "Label map volume";
-}
-
-//-----------------------------------------------------------------------------
-QIcon qTarnelSubjectHierarchyLabelMapsPlugin::icon(vtkIdType itemID)
-{
-  Q_D(qTarnelSubjectHierarchyLabelMapsPlugin);
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return QIcon();
-  }
-  return this->canOwnSubjectHierarchyItem(itemID) != 0.0 ? d->LabelMapIcon : QIcon();
-}
-
-//-----------------------------------------------------------------------------
-QIcon qTarnelSubjectHierarchyLabelMapsPlugin::visibilityIcon(int visible)
-{
-  qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
-  return volumes ? volumes->visibilityIcon(visible) : QIcon();
-}
 
 //-----------------------------------------------------------------------------
 QString qTarnelSubjectHierarchyLabelMapsPlugin::tooltip(vtkIdType itemID) const
@@ -99,15 +57,9 @@ QString qTarnelSubjectHierarchyLabelMapsPlugin::tooltip(vtkIdType itemID) const
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyLabelMapsPlugin::setDisplayVisibility(vtkIdType itemID, int visible)
 {
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return;
-  }
-  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  vtkKSDLSubjectHierarchyNode* shNode = hierarchyOfItem(itemID, Q_FUNC_INFO);
   if (!shNode)
   {
-    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
     return;
   }
   vtkKSDLLabelMapVolumeNode* labels = vtkKSDLLabelMapVolumeNode::SafeDownCast(shNode->GetItemDataNode(itemID));
@@ -145,15 +97,9 @@ void qTarnelSubjectHierarchyLabelMapsPlugin::showLabelMapInAllViews(vtkKSDLLabel
 //-----------------------------------------------------------------------------
 int qTarnelSubjectHierarchyLabelMapsPlugin::getDisplayVisibility(vtkIdType itemID) const
 {
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid input item";
-    return -1;
-  }
-  vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
+  vtkKSDLSubjectHierarchyNode* shNode = hierarchyOfItem(itemID, Q_FUNC_INFO);
   if (!shNode)
   {
-    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
     return -1;
   }
   qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
@@ -212,18 +158,6 @@ void qTarnelSubjectHierarchyLabelMapsPlugin::toggle2DOutlineVisibility(bool chec
       sliceNode->SetUseLabelOutline(checked ? 1 : 0);
     }
   }
-}
-
-//-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchyLabelMapsPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID) const
-{
-  Q_UNUSED(parentItemID);
-  if (!node)
-  {
-    qCritical() << Q_FUNC_INFO << ": Input node is nullptr!";
-    return 0.0;
-  }
-  return node->IsA("vtkKSDLLabelMapVolumeNode") ? 0.7 : 0.0;
 }
 
 //-----------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 
 #include "qTarnelVolumesSubjectHierarchyPluginsExport.h"
 
-#include <qTarnelSubjectHierarchyAbstractPlugin.h>
+#include <qTarnelSubjectHierarchyNodeClassPlugin.h>
 
 #include <QScopedPointer>
 
@@ -15,24 +15,19 @@ class vtkKSDLLabelMapVolumeNode;
 /// of the slice views; placement, hiding and tool tips are the "Volumes"
 /// plug-in's.
 class QTARNELVOLUMESSUBJECTHIERARCHYPLUGINS_EXPORT qTarnelSubjectHierarchyLabelMapsPlugin
-  : public qTarnelSubjectHierarchyAbstractPlugin
+  : public qTarnelSubjectHierarchyNodeClassPlugin
 {
   Q_OBJECT
 public:
-  typedef qTarnelSubjectHierarchyAbstractPlugin Superclass;
+  typedef qTarnelSubjectHierarchyNodeClassPlugin Superclass;
   explicit qTarnelSubjectHierarchyLabelMapsPlugin(QObject* parent = nullptr);
   ~qTarnelSubjectHierarchyLabelMapsPlugin() override;
 
-  double canOwnSubjectHierarchyItem(vtkIdType itemID) const override;
-  Q_INVOKABLE const QString roleForPlugin() const override;
-  QIcon icon(vtkIdType itemID) override;
-  QIcon visibilityIcon(int visible) override;
   QString tooltip(vtkIdType itemID) const override;
   void setDisplayVisibility(vtkIdType itemID, int visible) override;
   int getDisplayVisibility(vtkIdType itemID) const override;
   QList<QAction*> visibilityContextMenuActions() const override;
   void showVisibilityContextMenuActionsForItem(vtkIdType itemID) override;
-  double canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID = 0) const override;
   bool showItemInView(vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode, vtkIdList* allItemsToShow) override;
 
   /// Shows \a node in the label layer of every slice view.

@@ -59,6 +59,8 @@
 #include <vtkKSDLSliceLogic.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkKSDLVectorVolumeDisplayNode.h>
+#include <vtkKSDLVolumeArchetypeStorageNode.h>
+#include <vtkToolkitBridgeImageWriter.h>
 #include <vtkTarnelApplicationLogic.h>
 
 #include <ctkCollapsibleButton.h>
@@ -84,6 +86,7 @@
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
+#include <vtkStringArray.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -106,6 +109,8 @@
 #include <QTest>
 
 #include <sstream>
+
+#include <zlib.h>
 
 namespace
 {
@@ -136,6 +141,82 @@ bool writeText(const QString& path, const QByteArray& text)
 {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+/// An MGH volume of 5 x 4 x 1 bytes whose voxel (i, j) holds i + 5 j, with
+/// 1 mm voxels on the format's default axes; gzip-compressed when
+/// \a compressed.
+bool writeMGH(const QString& path, bool compressed)
+{
+  QByteArray bytes;
+  QDataStream header(&bytes, QIODevice::WriteOnly); // big-endian
+  header << qint32(1) << qint32(5) << qint32(4) << qint32(1) << qint32(1) << qint32(0) << qint32(0) << qint16(0);
+  bytes.resize(284);
+  for (int v = 0; v < 20; ++v)
+  {
+    bytes.append(char(v));
+  }
+  if (!compressed)
+  {
+    return writeText(path, bytes);
+  }
+  gzFile file = gzopen(path.toUtf8().constData(), "wb");
+  const bool written = file && gzwrite(file, bytes.constData(), unsigned(bytes.size())) == bytes.size();
+  return file && gzclose(file) == Z_OK && written;
+}
+
+/// A confocal microscope (LSM) file of the same bytes: a TIFF image with the
+/// microscope's information block (tag 34412). The toolkit writes no such
+/// block here.
+bool writeLSM(const QString& path)
+{
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out.setByteOrder(QDataStream::LittleEndian);
+  const quint32 entries = 10, dataOffset = 8 + 2 + 12 * entries + 4, infoOffset = dataOffset + 20, infoSize = 512;
+  out << quint8('I') << quint8('I') << quint16(42) << quint32(8) << quint16(entries);
+  // Tag, type (1 byte, 3 short, 4 long), count, value.
+  const quint32 fields[entries][4] = { { 256, 3, 1, 5 }, { 257, 3, 1, 4 }, { 258, 3, 1, 8 }, { 259, 3, 1, 1 },
+    { 262, 3, 1, 1 }, { 273, 4, 1, dataOffset }, { 277, 3, 1, 1 }, { 278, 3, 1, 4 }, { 279, 4, 1, 20 },
+    { 34412, 1, infoSize, infoOffset } };
+  for (const auto& field : fields)
+  {
+    out << quint16(field[0]) << quint16(field[1]) << field[2];
+    if (field[1] == 3)
+    {
+      out << quint16(field[3]) << quint16(0);
+    }
+    else
+    {
+      out << field[3];
+    }
+  }
+  out << quint32(0);
+  for (int v = 0; v < 20; ++v)
+  {
+    out << quint8(v);
+  }
+  // Magic number, size, dimensions (x, y, z, channels, time), data type,
+  // thumbnail size, voxel sizes; the rest left empty.
+  out << quint32(0x0400494C) << qint32(infoSize) << qint32(5) << qint32(4) << qint32(1) << qint32(1) << qint32(1)
+      << qint32(1) << qint32(0) << qint32(0) << 1.0 << 1.0 << 1.0;
+  bytes.resize(int(infoOffset + infoSize));
+  return writeText(path, bytes);
+}
+
+/// A Stimulate file of the same voxels as 16-bit integers: the header
+/// (.spr) and the big-endian data beside it (.sdt).
+bool writeStimulate(const QString& path)
+{
+  QByteArray data;
+  QDataStream out(&data, QIODevice::WriteOnly); // big-endian
+  for (int v = 0; v < 20; ++v)
+  {
+    out << qint16(v);
+  }
+  const QString dataPath = path.left(path.size() - 4) + ".sdt";
+  return writeText(path, "numDim: 2\ndim: 5 4\norigin: 0 0\nfov: 5 4\ninterval: 1 1\ndataType: WORD\n") &&
+         writeText(dataPath, data);
 }
 
 /// A scalar volume in the scene whose voxels hold the values of \a values,
@@ -226,6 +307,7 @@ private slots:
   void logicRefusesUnreadableFilesAndAddsNothing();
   void logicShowsColourImagesInColour_data();
   void logicShowsColourImagesInColour();
+  void everyOfferedFileTypeLoads();
   void readerConfidence_data();
   void readerConfidence();
   void readerLoadsWithOptionsAndSelectsTheVolume();
@@ -372,6 +454,102 @@ void qTarnelVolumesModuleTest::logicShowsColourImagesInColour()
   {
     QCOMPARE(output->GetScalarComponentAsDouble(i, j, 0, c), volume->GetImageData()->GetScalarComponentAsDouble(i, j, 0, c));
   }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::everyOfferedFileTypeLoads()
+{
+  // Every type the reader's filters and the storage node's lists offer is
+  // read by a format of the table: a file of each, made here, loads as a
+  // volume with its voxels.
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  qTarnelVolumesReader reader(logic);
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> storage;
+  const QStringList offered = qTarnelGUITestFiles::nameFilterExtensions(reader.extensions());
+  const QStringList readable = qTarnelGUITestFiles::fileTypeExtensions(storage->GetSupportedReadFileTypes());
+  const QStringList writable = qTarnelGUITestFiles::fileTypeExtensions(storage->GetSupportedWriteFileTypes());
+  for (const QString& extension : offered + writable)
+  {
+    QVERIFY2(readable.contains(extension), qPrintable(extension + " is offered but not in the storage node's list"));
+  }
+  QVERIFY(readable.contains(".mgz") && readable.contains(".mnc"));
+
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(5, 4, 1);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  for (int v = 0; v < 20; ++v)
+  {
+    image->GetPointData()->GetScalars()->SetTuple1(v, v);
+  }
+  QStringList failures;
+  int index = 0;
+  for (const QString& extension : readable)
+  {
+    // Each file its own base name: .hdr and .img files come in pairs.
+    const QString path = this->Folder.filePath(QString("type%1%2").arg(index++).arg(extension));
+    bool written = false;
+    if (extension.startsWith(".mg"))
+    {
+      written = writeMGH(path, extension != ".mgh");
+    }
+    else if (extension == ".lsm")
+    {
+      written = writeLSM(path);
+    }
+    else if (extension == ".spr")
+    {
+      written = writeStimulate(path);
+    }
+    else if (extension == ".ima")
+    {
+      // DICOM files of another name.
+      const QString dicom = path + ".dcm";
+      vtkNew<vtkToolkitBridgeImageWriter> writer;
+      writer->SetInputData(image);
+      writer->SetFileName(dicom.toUtf8().constData());
+      written = writer->Write() && QFile::rename(dicom, path);
+    }
+    else
+    {
+      vtkNew<vtkToolkitBridgeImageWriter> writer;
+      writer->SetInputData(image);
+      writer->SetFileName(path.toUtf8().constData());
+      written = writer->Write();
+      if (!written)
+      {
+        failures << extension + ": not written (" + writer->GetErrorString() + ")";
+        continue;
+      }
+    }
+    QVERIFY2(written, qPrintable(path));
+    vtkKSDLVolumeNode* volume = logic->AddArchetypeVolume(
+      path.toUtf8().constData(), "type", vtkTarnelVolumesLogic::SingleFile);
+    if (!volume)
+    {
+      failures << extension + ": " + QString::fromStdString(logic->GetLastReadMessages()->GetAllMessagesAsString());
+      continue;
+    }
+    vtkImageData* read = volume->GetImageData();
+    int dims[3];
+    read->GetDimensions(dims);
+    if (dims[0] != 5 || dims[1] != 4 || dims[2] != 1)
+    {
+      failures << extension + QString(": %1 x %2 x %3 voxels").arg(dims[0]).arg(dims[1]).arg(dims[2]);
+      continue;
+    }
+    // JPEG keeps only an approximation of the voxels.
+    const double tolerance = extension.startsWith(".jp") ? 3.0 : 0.0;
+    for (int v = 0; v < 20; ++v)
+    {
+      const double value = read->GetScalarComponentAsDouble(v % 5, v / 5, 0, 0);
+      if (std::fabs(value - v) > tolerance)
+      {
+        failures << extension + QString(": voxel %1 holds %2").arg(v).arg(value);
+        break;
+      }
+    }
+  }
+  QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
 }
 
 //-----------------------------------------------------------------------------

@@ -465,7 +465,7 @@ private slots:
     }
     const std::vector<std::string> expected = { "BMPImageIO", "BioRadImageIO", "Bruker2dseqImageIO", "GDCMImageIO",
       "GE4ImageIO", "GE5ImageIO", "GiplImageIO", "HDF5ImageIO", "JPEGImageIO", "JPEG2000ImageIO", "LSMImageIO",
-      "MINCImageIO", "MRCImageIO", "MetaImageIO", "NiftiImageIO", "NrrdImageIO", "PNGImageIO", "StimulateImageIO",
+      "MGHImageIO", "MINCImageIO", "MRCImageIO", "MetaImageIO", "NiftiImageIO", "NrrdImageIO", "PNGImageIO", "StimulateImageIO",
       "TIFFImageIO", "VTKImageIO" };
     QCOMPARE(names, expected);
   }

@@ -2,14 +2,14 @@
 #define qSubjectHierarchyPluginTestSupport_h
 
 // Fixtures of the plug-in tests: plug-ins standing for the per-type plug-ins
-// of other modules (they add and own nodes of given classes; the volume one
+// of other modules (plug-ins of node classes, as those are; the volume one
 // shows a volume in a slice view as its background), a scene kept in step by
 // a plug-in logic, and a tree view whose menus are recorded instead of shown.
 
 #include "qKSDLSortFilterSubjectHierarchyProxyModel.h"
 #include "qKSDLSubjectHierarchyModel.h"
 #include "qKSDLSubjectHierarchyTreeView.h"
-#include "qTarnelSubjectHierarchyAbstractPlugin.h"
+#include "qTarnelSubjectHierarchyNodeClassPlugin.h"
 #include "qTarnelSubjectHierarchyPluginHandler.h"
 #include "qTarnelSubjectHierarchyPluginLogic.h"
 
@@ -27,42 +27,20 @@
 
 #include <vector>
 
-/// Adds and owns the nodes of its classes (confidence 0.5 unless set).
-class qTypeSubjectHierarchyPlugin : public qTarnelSubjectHierarchyAbstractPlugin
+/// Adds and owns the nodes of its classes (confidence 0.5 unless set); its
+/// role is its name.
+class qTypeSubjectHierarchyPlugin : public qTarnelSubjectHierarchyNodeClassPlugin
 {
   Q_OBJECT
 public:
   qTypeSubjectHierarchyPlugin(const QString& name, const QStringList& classes, double confidence = 0.5)
-    : Classes(classes)
-    , Confidence(confidence)
+    : qTarnelSubjectHierarchyNodeClassPlugin(name, name)
   {
-    this->m_Name = name;
-  }
-  bool handles(vtkKSDLNode* node) const
-  {
-    for (const QString& className : this->Classes)
+    for (const QString& nodeClass : classes)
     {
-      if (node && node->IsA(className.toUtf8().constData()))
-      {
-        return true;
-      }
+      this->addNodeClass(nodeClass, QIcon(), confidence);
     }
-    return false;
   }
-  double canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID = 0) const override
-  {
-    Q_UNUSED(parentItemID);
-    return this->handles(node) ? this->Confidence : 0.0;
-  }
-  double canOwnSubjectHierarchyItem(vtkIdType itemID) const override
-  {
-    vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
-    return shNode && this->handles(shNode->GetItemDataNode(itemID)) ? this->Confidence : 0.0;
-  }
-  const QString roleForPlugin() const override { return this->m_Name; }
-
-  QStringList Classes;
-  double Confidence;
 };
 
 /// A volume dropped onto a slice view becomes the view's background; shown

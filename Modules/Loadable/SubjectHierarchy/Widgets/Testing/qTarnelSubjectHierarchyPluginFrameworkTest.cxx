@@ -3,6 +3,7 @@
 // plug-in, action positions, menu assembly and the parent-hidden icon.
 
 #include "qTarnelSubjectHierarchyDefaultPlugin.h"
+#include "qTarnelSubjectHierarchyNodeClassPlugin.h"
 #include "qTarnelSubjectHierarchyPluginLogic.h"
 #include "qTarnelTerminologyMetadata.h"
 #include "qSubjectHierarchyTestSupport.h"
@@ -25,6 +26,39 @@ QAction* actionAt(QObject* parent, const QString& text, double section, bool wit
   }
   return action;
 }
+
+/// Owns models with one icon and volumes with another, above other plug-ins.
+class qModelsAndVolumesPlugin : public qTarnelSubjectHierarchyNodeClassPlugin
+{
+public:
+  qModelsAndVolumesPlugin(const QIcon& modelIcon, const QIcon& volumeIcon)
+    : qTarnelSubjectHierarchyNodeClassPlugin("ModelsAndVolumes", "Model or volume")
+  {
+    this->addNodeClass("vtkKSDLModelNode", modelIcon);
+    this->addNodeClass("vtkKSDLVolumeNode", volumeIcon, 0.7);
+  }
+  using qTarnelSubjectHierarchyNodeClassPlugin::setVisibilityIconsOf;
+};
+
+/// A plug-in "Eyes" of one visibility icon.
+class qEyesPlugin : public qTarnelSubjectHierarchyAbstractPlugin
+{
+public:
+  explicit qEyesPlugin(const QIcon& eye)
+    : Eye(eye)
+  {
+    this->m_Name = "Eyes";
+  }
+  QIcon visibilityIcon(int) override { return this->Eye; }
+  QIcon Eye;
+};
+
+QIcon filledIcon(const QColor& color)
+{
+  QPixmap pixmap(8, 8);
+  pixmap.fill(color);
+  return QIcon(pixmap);
+}
 } // namespace
 
 class qTarnelSubjectHierarchyPluginFrameworkTester : public QObject
@@ -39,6 +73,7 @@ private Q_SLOTS:
   void currentItems();
   void autoDeleteSetting();
   void basePluginDefaults();
+  void nodeClassPlugin();
   void colorMapForms();
   void defaultPlugin();
   void defaultPluginChildrenVisibility();
@@ -214,6 +249,46 @@ void qTarnelSubjectHierarchyPluginFrameworkTester::autoDeleteSetting()
 }
 
 //-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyPluginFrameworkTester::nodeClassPlugin()
+{
+  qSubjectHierarchyScene fixture;
+  const QIcon modelIcon = filledIcon(Qt::red), volumeIcon = filledIcon(Qt::blue);
+  qModelsAndVolumesPlugin plugin(modelIcon, volumeIcon);
+  QCOMPARE(plugin.name(), QString("ModelsAndVolumes"));
+  QCOMPARE(plugin.roleForPlugin(), QString("Model or volume"));
+  // Nodes of its classes (subclasses too) are added and owned with their
+  // class's confidence; others are left to other plug-ins.
+  QCOMPARE(plugin.canAddNodeToSubjectHierarchy(fixture.ModelNode), 0.5);
+  QCOMPARE(plugin.canAddNodeToSubjectHierarchy(fixture.VolumeNode), 0.7);
+  QCOMPARE(plugin.canAddNodeToSubjectHierarchy(fixture.TextNode), 0.0);
+  QCOMPARE(plugin.canOwnSubjectHierarchyItem(fixture.Model), 0.5);
+  QCOMPARE(plugin.canOwnSubjectHierarchyItem(fixture.Volume), 0.7);
+  QCOMPARE(plugin.canOwnSubjectHierarchyItem(fixture.Text), 0.0);
+  QCOMPARE(plugin.canOwnSubjectHierarchyItem(fixture.Folder), 0.0);
+  QCOMPARE(plugin.icon(fixture.Model).cacheKey(), modelIcon.cacheKey());
+  QCOMPARE(plugin.icon(fixture.Volume).cacheKey(), volumeIcon.cacheKey());
+  QVERIFY(plugin.icon(fixture.Text).isNull());
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*: Invalid input item"));
+  QCOMPARE(plugin.canOwnSubjectHierarchyItem(vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID), 0.0);
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*: Input node is NULL"));
+  QCOMPARE(plugin.canAddNodeToSubjectHierarchy(nullptr), 0.0);
+
+  // The eye: the default plug-in's unless another's or none is chosen.
+  const QIcon visible = filledIcon(Qt::white), hidden = filledIcon(Qt::black);
+  qTarnelSubjectHierarchyPluginHandler::instance()->defaultPlugin()->setDefaultVisibilityIcons(visible, hidden, visible);
+  QCOMPARE(plugin.visibilityIcon(1).cacheKey(), visible.cacheKey());
+  QCOMPARE(plugin.visibilityIcon(0).cacheKey(), hidden.cacheKey());
+  const QIcon eye = filledIcon(Qt::green);
+  QVERIFY(qTarnelSubjectHierarchyPluginHandler::instance()->registerPlugin(new qEyesPlugin(eye)));
+  plugin.setVisibilityIconsOf("Eyes");
+  QCOMPARE(plugin.visibilityIcon(1).cacheKey(), eye.cacheKey());
+  plugin.setVisibilityIconsOf("NotRegistered");
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*'NotRegistered' cannot be found"));
+  QVERIFY(plugin.visibilityIcon(1).isNull());
+  plugin.setVisibilityIconsOf(QString());
+  QVERIFY(plugin.visibilityIcon(1).isNull());
+}
+
 void qTarnelSubjectHierarchyPluginFrameworkTester::basePluginDefaults()
 {
   qSubjectHierarchyScene fixture;
