@@ -2,11 +2,9 @@
 
 #include <QByteArray>
 #include <QDebug>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QWidget>
 
-#include <dlfcn.h>
+#include <tarnelLibraryLoader.h>
 
 namespace
 {
@@ -14,32 +12,21 @@ typedef QWidget* (*CreateWidgetFunction)(const char* className, QWidget* parent)
 
 const char CreateWidgetSymbol[] = "qTarnelBaseQTGUIWebEngineCreateWidget";
 
-QLibrary& library()
-{
-  static QLibrary theLibrary;
-  return theLibrary;
-}
-
 CreateWidgetFunction createFunction()
 {
   static CreateWidgetFunction function = nullptr;
   if (!function)
   {
-    QLibrary& lib = library();
-    if (!lib.isLoaded())
+    const std::string path = qTarnelWebEngineLoader::libraryPath().toStdString();
+    std::string error;
+    void* handle = tarnel::OpenLibrary(path, &error);
+    void* symbol = handle ? tarnel::LibrarySymbol(handle, path, CreateWidgetSymbol, &error) : nullptr;
+    if (!symbol)
     {
-      lib.setFileName(qTarnelWebEngineLoader::libraryPath());
-      if (!lib.load())
-      {
-        qWarning().noquote() << "qTarnelWebEngineLoader: cannot load" << lib.fileName() << ":" << lib.errorString();
-        return nullptr;
-      }
+      qWarning().noquote() << "qTarnelWebEngineLoader:" << QString::fromStdString(error);
+      return nullptr;
     }
-    function = reinterpret_cast<CreateWidgetFunction>(lib.resolve(CreateWidgetSymbol));
-    if (!function)
-    {
-      qWarning().noquote() << "qTarnelWebEngineLoader:" << lib.fileName() << "has no" << CreateWidgetSymbol;
-    }
+    function = reinterpret_cast<CreateWidgetFunction>(symbol);
   }
   return function;
 }
@@ -47,12 +34,8 @@ CreateWidgetFunction createFunction()
 
 QString qTarnelWebEngineLoader::libraryPath()
 {
-  QString folder;
-  Dl_info info;
-  if (dladdr(reinterpret_cast<void*>(&qTarnelWebEngineLoader::libraryPath), &info) && info.dli_fname)
-  {
-    folder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-  }
+  const QString folder = QString::fromStdString(
+    tarnel::FolderOfCodeAt(reinterpret_cast<void*>(&qTarnelWebEngineLoader::libraryPath)));
   return folder.isEmpty() ? QString(TARNEL_WEBENGINE_LIBRARY) : folder + "/" TARNEL_WEBENGINE_LIBRARY;
 }
 
@@ -63,13 +46,7 @@ bool qTarnelWebEngineLoader::load()
 
 bool qTarnelWebEngineLoader::isLoaded()
 {
-  void* handle = dlopen(libraryPath().toLocal8Bit().constData(), RTLD_LAZY | RTLD_NOLOAD);
-  if (handle)
-  {
-    dlclose(handle);
-    return true;
-  }
-  return false;
+  return tarnel::IsLibraryLoaded(libraryPath().toStdString());
 }
 
 QWidget* qTarnelWebEngineLoader::createWidget(const QString& className, QWidget* parent)
@@ -82,7 +59,7 @@ QWidget* qTarnelWebEngineLoader::createWidget(const QString& className, QWidget*
   QWidget* widget = function(className.toLatin1().constData(), parent);
   if (!widget)
   {
-    qWarning().noquote() << "qTarnelWebEngineLoader: no widget class" << className << "in" << library().fileName();
+    qWarning().noquote() << "qTarnelWebEngineLoader: no widget class" << className << "in" << libraryPath();
   }
   return widget;
 }

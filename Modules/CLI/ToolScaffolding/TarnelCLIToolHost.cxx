@@ -4,7 +4,8 @@
 #include "ModuleProcessInformationRegistry.h"
 #include "itkFactoryRegistrar.h"
 
-#include <dlfcn.h>
+#include <tarnelLibraryLoader.h>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -77,14 +78,15 @@ TarnelCLIToolHost::~TarnelCLIToolHost()
 bool TarnelCLIToolHost::Load(const std::string& libraryPath)
 {
   this->ErrorMessage.clear();
-  this->Handle = dlopen(libraryPath.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  std::string error;
+  this->Handle = tarnel::OpenLibrary(libraryPath, &error);
   if (!this->Handle)
   {
-    const char* reason = dlerror();
-    this->ErrorMessage = "TarnelCLIToolHost::Load: " + std::string(reason ? reason : libraryPath);
+    this->ErrorMessage = "TarnelCLIToolHost::Load: " + error;
     return false;
   }
-  this->EntryPoint = reinterpret_cast<EntryPointFunction>(dlsym(this->Handle, "ModuleEntryPoint"));
+  this->EntryPoint =
+    reinterpret_cast<EntryPointFunction>(tarnel::LibrarySymbol(this->Handle, libraryPath, "ModuleEntryPoint"));
   if (!this->EntryPoint)
   {
     this->ErrorMessage = "TarnelCLIToolHost::Load: " + libraryPath + " exports no ModuleEntryPoint";
@@ -100,7 +102,7 @@ bool TarnelCLIToolHost::Load(const std::string& libraryPath)
 
 void* TarnelCLIToolHost::Symbol(const char* name) const
 {
-  return this->Handle ? dlsym(this->Handle, name) : nullptr;
+  return this->Handle ? tarnel::LibrarySymbol(this->Handle, std::string(), name) : nullptr;
 }
 
 int TarnelCLIToolHost::Run(const std::vector<std::string>& arguments, ModuleProcessInformation* information)

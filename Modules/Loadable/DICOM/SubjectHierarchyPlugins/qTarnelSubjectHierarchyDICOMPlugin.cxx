@@ -20,11 +20,10 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDebug>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QRandomGenerator>
 
-#include <dlfcn.h>
+#include <tarnelLibraryLoader.h>
 
 #include <algorithm>
 
@@ -46,27 +45,19 @@ bool exportDialogEntries(ExportDialogExec& exec, ExportableCount& count, QString
   static ExportableCount countEntry = nullptr;
   if (!execEntry || !countEntry)
   {
-    QString path = QStringLiteral(TARNEL_DICOM_WIDGETS_LIBRARY);
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&exportDialogEntries), &info) && info.dli_fname)
+    const std::string folder = tarnel::FolderOfCodeAt(reinterpret_cast<void*>(&exportDialogEntries));
+    const std::string path = (folder.empty() ? std::string() : folder + "/") + TARNEL_DICOM_WIDGETS_LIBRARY;
+    std::string reason;
+    void* handle = tarnel::OpenLibrary(path, &reason);
+    void* exec = handle ? tarnel::LibrarySymbol(handle, path, "qTarnelDICOMExportDialogExec", &reason) : nullptr;
+    void* count = exec ? tarnel::LibrarySymbol(handle, path, "qTarnelDICOMExportableCount", &reason) : nullptr;
+    if (!count)
     {
-      path = QFileInfo(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath()).absolutePath() + "/"
-        + path;
-    }
-    void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-    {
-      const char* why = dlerror();
-      error = QString("the library %1 cannot be loaded: %2").arg(path, why ? why : "unknown error");
+      error = QString::fromStdString(reason);
       return false;
     }
-    execEntry = reinterpret_cast<ExportDialogExec>(dlsym(handle, "qTarnelDICOMExportDialogExec"));
-    countEntry = reinterpret_cast<ExportableCount>(dlsym(handle, "qTarnelDICOMExportableCount"));
-    if (!execEntry || !countEntry)
-    {
-      error = QString("the library %1 has no export dialog").arg(path);
-      return false;
-    }
+    execEntry = reinterpret_cast<ExportDialogExec>(exec);
+    countEntry = reinterpret_cast<ExportableCount>(count);
   }
   exec = execEntry;
   count = countEntry;
