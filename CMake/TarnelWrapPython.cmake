@@ -88,24 +88,33 @@ function(tarnel_copy_python_file source output)
     VERBATIM)
 endfunction()
 
-# tarnel_add_python_package(<target> <folder> [FOR <target>...])
+# tarnel_add_python_package(<target> <folder> [DESTINATION <dir>] [FOR <target>...])
 #
-# Copies the Python package <folder> (a folder of .py files below the current
-# source folder, such as "Python/SubjectHierarchyLib") into the build tree's
-# package folder (TARNEL_PYTHON_PACKAGE_DIR/<folder name>) with the target
-# <target>, which the FOR targets depend on, and installs it beside the
-# package "tarnel".
+# The one way a module ships Python. Copies the Python package <folder> (a
+# folder of .py files below the current source folder, such as
+# "Python/SubjectHierarchyLib") into the build tree's package folder
+# (TARNEL_PYTHON_PACKAGE_DIR/<folder name>) with the target <target>, which
+# the FOR targets depend on, and installs it beside the package "tarnel".
+# With DESTINATION (a folder of the installation, such as
+# ${Tarnel_QTSCRIPTEDMODULES_LIB_DIR}), the .py files of <folder> go into
+# that folder of the build tree and of the installation instead, as they
+# are: a scripted module, or a panel script beside its module.
 function(tarnel_add_python_package target folder)
-  cmake_parse_arguments(P "" "" "FOR" ${ARGN})
+  cmake_parse_arguments(P "" "DESTINATION" "FOR" ${ARGN})
   get_filename_component(_name "${folder}" NAME)
   file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.py")
   if(NOT _sources)
     message(FATAL_ERROR "tarnel_add_python_package: ${CMAKE_CURRENT_SOURCE_DIR}/${folder} holds no Python file")
   endif()
+  if(P_DESTINATION)
+    set(_build_folder "${CMAKE_BINARY_DIR}/${P_DESTINATION}")
+  else()
+    set(_build_folder "${TARNEL_PYTHON_PACKAGE_DIR}/${_name}")
+  endif()
   set(_outputs)
   foreach(_source IN LISTS _sources)
     get_filename_component(_file "${_source}" NAME)
-    set(_output "${TARNEL_PYTHON_PACKAGE_DIR}/${_name}/${_file}")
+    set(_output "${_build_folder}/${_file}")
     tarnel_copy_python_file("${_source}" "${_output}")
     list(APPEND _outputs "${_output}")
   endforeach()
@@ -113,7 +122,11 @@ function(tarnel_add_python_package target folder)
   foreach(_dependent IN LISTS P_FOR)
     add_dependencies(${_dependent} ${target})
   endforeach()
-  install(DIRECTORY "${folder}" DESTINATION "${Tarnel_LIB_DIR}/python" FILES_MATCHING PATTERN "*.py")
+  if(P_DESTINATION)
+    install(FILES ${_sources} DESTINATION "${P_DESTINATION}")
+  else()
+    install(DIRECTORY "${folder}" DESTINATION "${Tarnel_LIB_DIR}/python" FILES_MATCHING PATTERN "*.py")
+  endif()
 endfunction()
 
 # The wrappers are made once every folder is configured (see below).

@@ -1,8 +1,6 @@
 #include "itkFactoryRegistrarOnFirstUse.h"
 
-#include <dlfcn.h>
-#include <limits.h>
-#include <stdlib.h>
+#include <tarnelLibraryLoader.h>
 
 #include <atomic>
 #include <mutex>
@@ -25,23 +23,6 @@ Registrar& TheRegistrar()
   return registrar;
 }
 
-/// The folder of this library (links followed), with its trailing slash: the
-/// registrar of the build and of an installation lies beside it.
-std::string LibraryFolder()
-{
-  Dl_info info;
-  char real[PATH_MAX];
-  if (dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) && info.dli_fname && realpath(info.dli_fname, real))
-  {
-    const std::string path = real;
-    const std::string::size_type slash = path.rfind('/');
-    if (slash != std::string::npos)
-    {
-      return path.substr(0, slash + 1);
-    }
-  }
-  return std::string();
-}
 } // namespace
 
 namespace tarnel_itk
@@ -63,17 +44,18 @@ bool loadFactoryRegistrarIfAsked(std::string* error)
     return true;
   }
   std::call_once(registrar.Once, [&registrar]() {
-    const std::string path = LibraryFolder() + RegistrarName;
-    // Never closed: the toolkit keeps the factories that the registrar
-    // registers when it is loaded.
-    if (dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+    // The registrar of the build and of an installation lies beside this
+    // library; the toolkit keeps the factories it registers when it is
+    // loaded, so it is never closed.
+    const std::string path =
+      tarnel::FolderOfCodeAt(reinterpret_cast<void*>(&tarnel_itk::loadFactoryRegistrarIfAsked)) + "/" + RegistrarName;
+    std::string why;
+    if (tarnel::OpenLibrary(path, &why))
     {
       registrar.Loaded = true;
       return;
     }
-    const char* why = dlerror();
-    registrar.Error = "the image toolkit's file formats (" + path + ") cannot be loaded" +
-      (why ? std::string(": ") + why : std::string());
+    registrar.Error = "the image toolkit's file formats cannot be loaded: " + why;
   });
   if (error)
   {

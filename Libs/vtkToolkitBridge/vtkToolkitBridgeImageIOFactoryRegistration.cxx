@@ -2,12 +2,11 @@
 #include "vtkToolkitBridgeOnDemandFormats_p.h"
 
 #include <vtkObjectFactory.h>
-#include <vtksys/SystemTools.hxx>
 
 #include "itkFactoryRegistrarFormats.h"
 #include "itkFactoryRegistrarOnFirstUse.h"
 
-#include <dlfcn.h>
+#include <tarnelLibraryLoader.h>
 
 #include <atomic>
 #include <cstring>
@@ -35,17 +34,6 @@ OnDemandModule& Module()
   return module;
 }
 
-/// The folder of this library: the modules of the build and of an
-/// installation lie beside it.
-std::string LibraryFolder()
-{
-  Dl_info info;
-  if (dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) && info.dli_fname)
-  {
-    return vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::GetRealPath(info.dli_fname));
-  }
-  return std::string();
-}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -59,21 +47,16 @@ vtkToolkitBridgeOnDemandFormats* vtkToolkitBridgeLoadOnDemandFormats(std::string
   tarnel_itk::loadFactoryRegistrarIfAsked();
   OnDemandModule& module = Module();
   std::call_once(module.Once, [&module]() {
-    const std::string folder = LibraryFolder();
+    // The module of the build and of an installation lies beside this
+    // library; the toolkit keeps the factories it registers, so it is never
+    // closed.
+    const std::string folder =
+      tarnel::FolderOfCodeAt(reinterpret_cast<void*>(&vtkToolkitBridgeLoadOnDemandFormats));
     const std::string path = folder.empty() ? std::string(OnDemandModuleName) : folder + "/" + OnDemandModuleName;
-    // Never closed: the toolkit keeps the factories it registers.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-    {
-      const char* why = dlerror();
-      module.Error = "the image formats module " + path + " cannot be loaded" + (why ? std::string(": ") + why : "");
-      return;
-    }
-    auto entry = reinterpret_cast<vtkToolkitBridgeOnDemandFormatsEntry>(dlsym(handle, VTK_TOOLKIT_BRIDGE_ON_DEMAND_FORMATS_ENTRY));
-    vtkToolkitBridgeOnDemandFormats* formats = entry ? entry() : nullptr;
+    vtkToolkitBridgeOnDemandFormats* formats = static_cast<vtkToolkitBridgeOnDemandFormats*>(
+      tarnel::LibraryEntry(path, VTK_TOOLKIT_BRIDGE_ON_DEMAND_FORMATS_ENTRY, &module.Error));
     if (!formats)
     {
-      module.Error = "the image formats module " + path + " has no entry point";
       return;
     }
     formats->RegisterFactories();
