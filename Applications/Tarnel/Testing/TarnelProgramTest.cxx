@@ -44,8 +44,8 @@ double changedShare(const QImage& image, const QRect& rect, const QImage* other 
 /// searched first for modules (the helpers they share, programtest.py).
 QString runFile(const QString& name)
 {
-  const QString folder = "'" + QString(TARNEL_PROGRAM_TEST_DATA) + "'";
-  const QString path = "'" + QString(TARNEL_PROGRAM_TEST_DATA) + "/" + name + "'";
+  const QString folder = "'" + QString(TARNEL_PROGRAM_TEST_SCRIPTS) + "'";
+  const QString path = "'" + QString(TARNEL_PROGRAM_TEST_SCRIPTS) + "/" + name + "'";
   return QString("import sys; sys.path.insert(0, %1); exec(compile(open(%2).read(), %2, 'exec'))").arg(folder, path);
 }
 
@@ -461,7 +461,7 @@ void TarnelProgramTest::dynamicModelerSelectByPoints()
 void TarnelProgramTest::scriptedModuleSelectedThroughPyQt()
 {
   this->runScript("ScriptedModuleThroughPyQt.py", QStringList() << "--additional-module-path"
-                                                                << QString(TARNEL_PROGRAM_TEST_DATA) + "/ScriptedModules");
+                                                                << QString(TARNEL_PROGRAM_TEST_SCRIPTS) + "/ScriptedModules");
 }
 
 void TarnelProgramTest::markupsPlaceDragAndSave()

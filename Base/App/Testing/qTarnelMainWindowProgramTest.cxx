@@ -18,7 +18,7 @@ QString runFile(const QString& name)
 {
   const QString path = "'" + QString(TARNEL_MAIN_WINDOW_TEST_DATA) + "/" + name + "'";
   return QString("import sys; sys.path.insert(0, '%1'); exec(compile(open(%2).read(), %2, 'exec'))")
-    .arg(QString(TARNEL_PROGRAM_TEST_DATA), path);
+    .arg(QString(TARNEL_PROGRAM_TEST_SCRIPTS), path);
 }
 } // namespace
 

@@ -224,19 +224,22 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   {
     file = ReadFileText(fullName.c_str(), problem);
   }
-  const std::string& text = file ? file->Text : std::string();
-  std::vector<tarnel::JsonDocument::Extent> entries;
-  for (size_t k = 0; file && k < file->Markups.size(); ++k)
+  // Bound to the file's own text, not a copy: each node of the file reads it.
+  static const std::string noText;
+  const std::string& text = file ? file->Text : noText;
+  // Only this node's markup is looked at: the nodes of a file of many
+  // markups each read their own without walking the others.
+  const size_t markupCount = file ? file->Markups.size() : 0;
+  tarnel::JsonDocument::Extent markupEntry;
+  if (problem.empty() && (this->MarkupIndex < 0 || static_cast<size_t>(this->MarkupIndex) >= markupCount))
   {
-    tarnel::JsonDocument::Extent entry;
-    entry.Begin = file->Markups[k].first;
-    entry.End = file->Markups[k].second;
-    entries.push_back(entry);
-  }
-  if (problem.empty() && this->MarkupIndex >= static_cast<int>(entries.size()))
-  {
-    problem = "the file holds " + std::to_string(entries.size()) + " markups, there is no markup " +
+    problem = "the file holds " + std::to_string(markupCount) + " markups, there is no markup " +
               std::to_string(this->MarkupIndex + 1);
+  }
+  else if (problem.empty())
+  {
+    markupEntry.Begin = file->Markups[this->MarkupIndex].first;
+    markupEntry.End = file->Markups[this->MarkupIndex].second;
   }
   const int previous = this->CoordinateSystem;
   if (problem.empty())
@@ -251,7 +254,7 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
       tarnel::JsonDocument::Extent points;
       bool hasPoints = false;
       if (!tarnel::JsonDocument::ForEachMember(
-            text, entries[this->MarkupIndex],
+            text, markupEntry,
             [&](const std::string& name, tarnel::JsonDocument::Extent member) {
               if (name == "controlPoints" && tarnel::JsonDocument::KindOf(text, member) == '[')
               {

@@ -27,7 +27,7 @@ class qTarnelMultiVolumeExplorerModuleTest : public QObject
     QTemporaryDir dir;
     QString output;
     QProcessEnvironment extra;
-    extra.insert("TARNEL_PROGRAM_TEST_HELPERS", PROGRAM_TEST_DATA);
+    extra.insert("TARNEL_PROGRAM_TEST_HELPERS", PROGRAM_TEST_SCRIPTS);
     const int status =
       qTarnelRunProgramScript(TARNEL_PROGRAM, QString(MULTIVOLUME_TEST_DATA) + "/" + script, dir.path(), output, extra);
     QVERIFY2(status == 0, qPrintable(output.right(6000)));

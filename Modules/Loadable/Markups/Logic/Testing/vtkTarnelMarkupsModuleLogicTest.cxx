@@ -45,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -547,9 +548,9 @@ void vtkTarnelMarkupsModuleLogicTest::loadSeveralMarkups()
 }
 
 //----------------------------------------------------------------------------
-// Each markup of a file was read from the file read again: a file of N
-// markups took N times the file. It is read once: eight times the markups
-// take about eight times as long.
+// Each markup of a file was read from the file read again, and later each
+// took a copy of the file's text: a file of N markups took N times the
+// file. Eight times the markups take about eight times as long.
 void vtkTarnelMarkupsModuleLogicTest::loadManyMarkupsInLinearTime()
 {
   auto load = [this](int count) {
@@ -573,12 +574,27 @@ void vtkTarnelMarkupsModuleLogicTest::loadManyMarkupsInLinearTime()
     const double seconds = timer.nsecsElapsed() * 1e-9;
     return ids && QString(ids).split(",").size() == count ? seconds : -1.0;
   };
-  const double small = load(1000);
-  const double large = load(8000);
+  // The best of three runs of each: a busy machine slows single runs.
+  auto best = [&load](int count) {
+    double fastest = -1.0;
+    for (int run = 0; run < 3; ++run)
+    {
+      const double seconds = load(count);
+      if (seconds < 0.0)
+      {
+        return -1.0;
+      }
+      fastest = fastest < 0.0 ? seconds : std::min(fastest, seconds);
+    }
+    return fastest;
+  };
+  const double small = best(2000);
+  const double large = best(16000);
   QVERIFY(small > 0.0 && large > 0.0);
   const double ratio = large / small;
-  qInfo("1000 markups: %.3f s, 8000 markups: %.3f s, ratio %.1f", small, large, ratio);
-  QVERIFY2(ratio < 24.0, qPrintable(QString("ratio %1").arg(ratio)));
+  qInfo("2000 markups: %.3f s, 16000 markups: %.3f s, ratio %.1f", small, large, ratio);
+  // Linear is about 8; a copy of the file per markup made it 15 to 27.
+  QVERIFY2(ratio < 14.0, qPrintable(QString("ratio %1").arg(ratio)));
 }
 
 //----------------------------------------------------------------------------
