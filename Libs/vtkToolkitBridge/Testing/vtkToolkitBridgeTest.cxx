@@ -1059,8 +1059,8 @@ void vtkToolkitBridgeTest::niftiGeometryRefused()
   // "ni1" and the voxels from the start of the image file).
   QByteArray pairHeader = content.left(348);
   const float noOffset = 0.0f;
-  std::memcpy(pairHeader.data() + 108, &noOffset, 4);
-  std::memcpy(pairHeader.data() + 344, "ni1", 4);
+  pairHeader.replace(108, 4, reinterpret_cast<const char*>(&noOffset), 4);
+  pairHeader.replace(344, 4, "ni1", 4);
   QVERIFY(WriteFile(this->path("pair.hdr"), pairHeader));
   QVERIFY(WriteFile(this->path("pair.img"), content.mid(352)));
   QCOMPARE(vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(Utf8(this->path("pair.img")).constData(), why),

@@ -162,7 +162,7 @@ bool WriteFiveDimensionalNrrd(const QString& path, vtkImageData* t1, int frames,
     int at[128] = { 0 };
     for (int a = 0; a < 5; ++a)
     {
-      at[roles[a].toLatin1()] = index[a];
+      at[static_cast<unsigned char>(roles[a].toLatin1()) % 128] = index[a];
     }
     data.append(static_cast<char>(ComponentVoxel(t1, at['f'], at['c'], at['x'], at['y'], at['z'])));
     for (int a = 0; a < 5 && ++index[a] == count[a]; ++a)
