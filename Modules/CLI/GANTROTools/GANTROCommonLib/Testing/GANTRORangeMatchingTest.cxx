@@ -36,16 +36,6 @@ using FloatImage = itk::Image<float, 3>;
 using IntImage = itk::Image<int, 3>;
 using UCharImage = itk::Image<unsigned char, 3>;
 
-template <typename TImage>
-itk::Vector<double, 3> Centroid(const TImage* image)
-{
-  using MomentsType = itk::ImageMomentsCalculator<TImage>;
-  typename MomentsType::Pointer moments = MomentsType::New();
-  moments->SetImage(image);
-  moments->Compute();
-  return moments->GetCenterOfGravity();
-}
-
 } // namespace
 
 class GANTRORangeMatchingTest : public QObject

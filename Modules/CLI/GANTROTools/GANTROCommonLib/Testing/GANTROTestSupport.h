@@ -6,6 +6,7 @@
 
 #include <itkImage.h>
 #include <itkImageRegionConstIterator.h>
+#include <itkImageMomentsCalculator.h>
 #include <itkImageRegionIteratorWithIndex.h>
 
 #include <cmath>
@@ -168,6 +169,28 @@ unsigned long CountNonZero(const TImage* image)
     count += it.Get() != 0 ? 1 : 0;
   }
   return count;
+}
+/// The moments' centre of gravity of an image, in physical coordinates.
+template <typename TImage>
+itk::Vector<double, 3> Centroid(const TImage* image)
+{
+  using MomentsType = itk::ImageMomentsCalculator<TImage>;
+  typename MomentsType::Pointer moments = MomentsType::New();
+  moments->SetImage(image);
+  moments->Compute();
+  return moments->GetCenterOfGravity();
+}
+
+/// A shell of 1 between radii 10 and 13 mm around (20, 20, 20) in a 40³
+/// image of 1 mm voxels.
+inline itk::Image<int, 3>::Pointer HollowSphere()
+{
+  using IntImage = itk::Image<int, 3>;
+  return MakeImage<IntImage>(Size3<IntImage>(40, 40, 40),
+    [](const IntImage::IndexType&, const IntImage::PointType& p) {
+      const double r = std::sqrt((p[0] - 20) * (p[0] - 20) + (p[1] - 20) * (p[1] - 20) + (p[2] - 20) * (p[2] - 20));
+      return (r >= 10.0 && r < 13.0) ? 1 : 0;
+    });
 }
 } // namespace GANTROTest
 

@@ -37,15 +37,6 @@ using IntImage = itk::Image<int, 3>;
 using UCharImage = itk::Image<unsigned char, 3>;
 
 /// A hollow sphere (a shell 3 voxels thick) in a 40 voxel cube of 1 mm.
-IntImage::Pointer HollowSphere()
-{
-  return MakeImage<IntImage>(Size3<IntImage>(40, 40, 40),
-    [](const IntImage::IndexType&, const IntImage::PointType& p) {
-      const double r = std::sqrt((p[0] - 20) * (p[0] - 20) + (p[1] - 20) * (p[1] - 20) + (p[2] - 20) * (p[2] - 20));
-      return (r >= 10.0 && r < 13.0) ? 1 : 0;
-    });
-}
-
 template <typename TMaskFilter>
 std::string RejectionOf(double lo, double hi)
 {
