@@ -77,6 +77,32 @@ function(tarnel_export_header target basename)
   target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()
 
+# tarnel_import_itk(): the image toolkit's targets for the whole tree,
+# imported once at the top, with the toolkit's include folders as their usage
+# requirements. Include folders of imported targets are system folders
+# (-isystem): whatever links a toolkit library compiles the toolkit's headers
+# without warnings of ours, even where a folder also names them
+# (${ITK_INCLUDE_DIRS}). The folders' own find_package(ITK COMPONENTS ...)
+# calls then find the targets already there and only set ITK_LIBRARIES.
+# VTK's and Qt's targets carry their include folders themselves.
+function(tarnel_import_itk)
+  find_package(ITK 5.2 REQUIRED COMPONENTS ITKCommon)
+  set(_folders ${ITK_INCLUDE_DIRS})
+  list(REMOVE_DUPLICATES _folders)
+  list(REMOVE_ITEM _folders ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+  get_property(_imported DIRECTORY PROPERTY IMPORTED_TARGETS)
+  foreach(_target IN LISTS _imported)
+    if(NOT _target MATCHES "^(ITK|itk)")
+      continue()
+    endif()
+    get_target_property(_type ${_target} TYPE)
+    if(_type STREQUAL "EXECUTABLE")
+      continue()
+    endif()
+    set_property(TARGET ${_target} APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${_folders})
+  endforeach()
+endfunction()
+
 # tarnel_add_subdirectories(dir...) adds each folder below the current one, in
 # the order given, which is the order of dependency: a folder's targets may
 # link those of the folders listed before it (and of the folders those are
