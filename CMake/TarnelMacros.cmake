@@ -103,6 +103,143 @@ function(tarnel_import_itk)
   endforeach()
 endfunction()
 
+# tarnel_add_library(<name> [SHARED | STATIC | MODULE | INTERFACE]
+#                    [SOURCES <file>...]
+#                    [LINK_PUBLIC <item>...] [LINK_PRIVATE <item>...]
+#                    [EXPORT_HEADER <basename>] [HIDDEN] [NO_QT] [PUBLIC_FORMS]
+#                    [DESTINATION <folder>] [NO_INSTALL] [AUTOINIT <vtk module>...]
+#                    [WRAP_PYTHON [WRAP_EXCLUDE <header>...]] [WRAP_PYTHON_QT])
+#
+# One library of Libs or Base (shared unless another kind is given), built
+# the same way everywhere:
+# - its include folders are its own source and build folders (public, in the
+#   build tree); the headers of other folders come from the targets it links
+#   (LINK_PUBLIC, LINK_PRIVATE; an INTERFACE library's links are its usage
+#   requirements), never from raw paths (tarnel_check_includes);
+# - EXPORT_HEADER writes <basename>Export.h with <BASENAME>_EXPORT
+#   (tarnel_export_header);
+# - Qt's code generators follow its files: moc unless NO_QT, uic when the
+#   folder has forms (Resources/UI, also the search path of the forms), rcc
+#   when a resource file is among the sources; PUBLIC_FORMS makes the
+#   generated forms a public include folder, for a library whose private
+#   headers, included by others, include them;
+# - HIDDEN: only what the export macros mark is exported, inline functions
+#   are hidden;
+# - a shared library or a module is written into and installed in
+#   DESTINATION (default the library folder, Tarnel_LIB_DIR), with a run
+#   path relative to itself (tarnel_install_run_path); NO_INSTALL leaves
+#   it out of the installation;
+# - AUTOINIT registers the object factories of VTK modules when it loads;
+# - WRAP_PYTHON wraps its VTK classes for Python (tarnel_wrap_python, less
+#   the WRAP_EXCLUDE headers), WRAP_PYTHON_QT hands its Qt classes to
+#   Python (tarnel_wrap_python_qt).
+# What is particular to one library (definitions, link options, further
+# dependencies) follows the call as plain target_* calls.
+function(tarnel_add_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 L
+    "SHARED;STATIC;MODULE;INTERFACE;HIDDEN;NO_QT;PUBLIC_FORMS;NO_INSTALL;WRAP_PYTHON;WRAP_PYTHON_QT"
+    "EXPORT_HEADER;DESTINATION"
+    "SOURCES;LINK_PUBLIC;LINK_PRIVATE;AUTOINIT;WRAP_EXCLUDE")
+  if(L_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "tarnel_add_library(${name}): unknown arguments ${L_UNPARSED_ARGUMENTS}")
+  endif()
+  set(_kind)
+  foreach(_k SHARED STATIC MODULE INTERFACE)
+    if(L_${_k})
+      list(APPEND _kind ${_k})
+    endif()
+  endforeach()
+  list(LENGTH _kind _kinds)
+  if(_kinds GREATER 1)
+    message(FATAL_ERROR "tarnel_add_library(${name}): one kind of library, not ${_kind}")
+  elseif(NOT _kind)
+    set(_kind SHARED)
+  endif()
+  if(NOT L_SOURCES AND NOT _kind STREQUAL "INTERFACE")
+    message(FATAL_ERROR "tarnel_add_library(${name}): no SOURCES")
+  endif()
+  if(L_WRAP_EXCLUDE AND NOT L_WRAP_PYTHON)
+    message(FATAL_ERROR "tarnel_add_library(${name}): WRAP_EXCLUDE without WRAP_PYTHON")
+  endif()
+
+  add_library(${name} ${_kind} ${L_SOURCES})
+  if(_kind STREQUAL "INTERFACE")
+    set(_public INTERFACE)
+    set(_private INTERFACE)
+    if(L_LINK_PRIVATE OR L_EXPORT_HEADER OR L_AUTOINIT OR L_WRAP_PYTHON OR L_WRAP_PYTHON_QT OR L_HIDDEN)
+      message(FATAL_ERROR "tarnel_add_library(${name}): an INTERFACE library has only LINK_PUBLIC and SOURCES")
+    endif()
+  else()
+    set(_public PUBLIC)
+    set(_private PRIVATE)
+  endif()
+  target_include_directories(${name} ${_public}
+    "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>" "$<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}>")
+  if(L_LINK_PUBLIC)
+    target_link_libraries(${name} ${_public} ${L_LINK_PUBLIC})
+  endif()
+  if(L_LINK_PRIVATE)
+    target_link_libraries(${name} PRIVATE ${L_LINK_PRIVATE})
+  endif()
+  if(_kind STREQUAL "INTERFACE")
+    return()
+  endif()
+
+  if(L_EXPORT_HEADER)
+    tarnel_export_header(${name} ${L_EXPORT_HEADER})
+  endif()
+  if(L_HIDDEN)
+    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  endif()
+  set(_moc ON)
+  set(_uic OFF)
+  set(_rcc OFF)
+  if(L_NO_QT)
+    set(_moc OFF)
+  else()
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/Resources/UI")
+      set(_uic ON)
+      set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS "${CMAKE_CURRENT_SOURCE_DIR}/Resources/UI")
+    endif()
+    foreach(_source IN LISTS L_SOURCES)
+      if(_source MATCHES "\\.ui$")
+        set(_uic ON)
+      elseif(_source MATCHES "\\.qrc$")
+        set(_rcc ON)
+      endif()
+    endforeach()
+  endif()
+  set_target_properties(${name} PROPERTIES AUTOMOC ${_moc} AUTOUIC ${_uic} AUTORCC ${_rcc})
+  if(L_PUBLIC_FORMS)
+    if(NOT _uic)
+      message(FATAL_ERROR "tarnel_add_library(${name}): PUBLIC_FORMS, but the library has no forms")
+    endif()
+    target_include_directories(${name} PUBLIC "$<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include>")
+  endif()
+
+  if(_kind STREQUAL "SHARED" OR _kind STREQUAL "MODULE")
+    if(NOT L_DESTINATION)
+      set(L_DESTINATION "${Tarnel_LIB_DIR}")
+    endif()
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${L_DESTINATION}")
+    tarnel_install_run_path(${name} "${L_DESTINATION}")
+    if(NOT L_NO_INSTALL)
+      install(TARGETS ${name} LIBRARY DESTINATION "${L_DESTINATION}")
+    endif()
+  elseif(L_DESTINATION)
+    message(FATAL_ERROR "tarnel_add_library(${name}): DESTINATION for a ${_kind} library")
+  endif()
+  if(L_AUTOINIT)
+    vtk_module_autoinit(TARGETS ${name} MODULES ${L_AUTOINIT})
+  endif()
+  if(L_WRAP_PYTHON)
+    tarnel_wrap_python(${name} EXCLUDE ${L_WRAP_EXCLUDE})
+  endif()
+  if(L_WRAP_PYTHON_QT)
+    tarnel_wrap_python_qt(${name})
+  endif()
+endfunction()
+
 # tarnel_add_subdirectories(dir...) adds each folder below the current one, in
 # the order given, which is the order of dependency: a folder's targets may
 # link those of the folders listed before it (and of the folders those are
