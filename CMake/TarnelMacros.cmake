@@ -297,6 +297,20 @@ function(_tarnel_collect_targets dir out)
   set(${out} "${_targets}" PARENT_SCOPE)
 endfunction()
 
+# The targets of the build that compile or link something (no custom or
+# global targets).
+function(_tarnel_checked_targets out)
+  _tarnel_collect_targets("${CMAKE_SOURCE_DIR}" _all)
+  set(_targets)
+  foreach(_target IN LISTS _all)
+    get_target_property(_type ${_target} TYPE)
+    if(NOT _type STREQUAL "UTILITY" AND NOT _type STREQUAL "GLOBAL_TARGET")
+      list(APPEND _targets ${_target})
+    endif()
+  endforeach()
+  set(${out} "${_targets}" PARENT_SCOPE)
+endfunction()
+
 # tarnel_check_links(): run once every folder is configured. Every name that
 # a target of the build links must be a target (of the build, or an imported
 # one such as VTK::CommonCore or ITKCommon): a misspelt or missing library
@@ -304,13 +318,10 @@ endfunction()
 # And no target links one of a folder that comes after its own in the order
 # of tarnel_add_subdirectories (no upward link).
 function(tarnel_check_links)
-  _tarnel_collect_targets("${CMAKE_SOURCE_DIR}" _targets)
+  _tarnel_checked_targets(_targets)
   set(_errors)
   foreach(_target IN LISTS _targets)
     get_target_property(_type ${_target} TYPE)
-    if(_type STREQUAL "UTILITY" OR _type STREQUAL "GLOBAL_TARGET")
-      continue()
-    endif()
     get_target_property(_source_dir ${_target} SOURCE_DIR)
     _tarnel_folder_rank("${_source_dir}" _rank _folder)
     # The imported targets seen from the target's folder: those of its folder
@@ -369,6 +380,103 @@ function(tarnel_check_links)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL tarnel_check_links)
+
+# The folder added by tarnel_add_subdirectories that an absolute path lies in,
+# in the source tree or in the build tree (whose folders mirror the source
+# folders): its rank ("" for none) and its name relative to the top.
+function(_tarnel_path_folder path out_rank out_folder)
+  set(${out_rank} "" PARENT_SCOPE)
+  set(${out_folder} "" PARENT_SCOPE)
+  cmake_path(NORMAL_PATH path)
+  foreach(_top IN ITEMS "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
+    cmake_path(IS_PREFIX _top "${path}" NORMALIZE _inside)
+    if(_inside)
+      file(RELATIVE_PATH _rel "${_top}" "${path}")
+      _tarnel_folder_rank("${CMAKE_SOURCE_DIR}/${_rel}" _rank _folder)
+      set(${out_rank} "${_rank}" PARENT_SCOPE)
+      set(${out_folder} "${_folder}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+# The values of the given properties of a target, together, once each.
+function(_tarnel_target_values target out)
+  set(_values)
+  foreach(_property IN LISTS ARGN)
+    get_target_property(_items ${target} ${_property})
+    if(_items)
+      list(APPEND _values ${_items})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _values)
+  set(${out} "${_values}" PARENT_SCOPE)
+endfunction()
+
+# tarnel_check_includes(): run once every folder is configured, beside
+# tarnel_check_links. A target's include folders (INCLUDE_DIRECTORIES and
+# INTERFACE_INCLUDE_DIRECTORIES, with the paths of $<BUILD_INTERFACE:...>
+# and of the other generator expressions that can be read here) lie in its
+# own folder, source or build, or outside the folders of the tree: the
+# headers of another folder come with the usage requirements of a target of
+# that folder that it links, never through a raw path, which the link check
+# cannot see. Nor does a target read the include folders of a target it
+# does not link.
+function(tarnel_check_includes)
+  _tarnel_checked_targets(_targets)
+  set(_errors)
+  foreach(_target IN LISTS _targets)
+    get_target_property(_source_dir ${_target} SOURCE_DIR)
+    _tarnel_folder_rank("${_source_dir}" _rank _folder)
+    _tarnel_target_values(${_target} _linked LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    _tarnel_target_values(${_target} _paths INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES)
+    foreach(_entry IN LISTS _paths)
+      # Another target's include folders, read instead of linked.
+      if(_entry MATCHES "\\$<TARGET_PROPERTY:([^,>]+),(INTERFACE_)?INCLUDE_DIRECTORIES>")
+        set(_other "${CMAKE_MATCH_1}")
+        if(NOT _other STREQUAL _target AND NOT _other IN_LIST _linked
+            AND NOT "$<LINK_ONLY:${_other}>" IN_LIST _linked)
+          list(APPEND _errors "  ${_target} (${_folder}) reads the include folders of ${_other}, which it does not link: ${_entry}")
+        endif()
+        continue()
+      endif()
+      if(_entry MATCHES "\\$<INSTALL_INTERFACE:")
+        continue()
+      endif()
+      # The folders of targets, as they are read here.
+      set(_path "${_entry}")
+      while(_path MATCHES "\\$<TARGET_PROPERTY:([^,>]+),(SOURCE_DIR|BINARY_DIR)>")
+        set(_match "${CMAKE_MATCH_0}")
+        get_target_property(_value "${CMAKE_MATCH_1}" ${CMAKE_MATCH_2})
+        string(REPLACE "${_match}" "${_value}" _path "${_path}")
+      endwhile()
+      # What a condition guards ($<BUILD_INTERFACE:path>, $<$<CONFIG:...>:path>).
+      while(TRUE)
+        if(_path MATCHES "^\\$<\\$<[^<>]*>:(.*)>$")
+          set(_path "${CMAKE_MATCH_1}")
+        elseif(_path MATCHES "^\\$<[A-Z_]+:(.*)>$")
+          set(_path "${CMAKE_MATCH_1}")
+        else()
+          break()
+        endif()
+      endwhile()
+      if(_path MATCHES "\\$<" OR NOT IS_ABSOLUTE "${_path}")
+        continue()
+      endif()
+      cmake_path(NORMAL_PATH _path)
+      _tarnel_path_folder("${_path}" _path_rank _path_folder)
+      if(_path_rank AND NOT _path_folder STREQUAL _folder)
+        list(APPEND _errors "  ${_target} (${_folder}) includes ${_path}, a folder of ${_path_folder}")
+      endif()
+    endforeach()
+  endforeach()
+  if(_errors)
+    list(JOIN _errors "\n" _text)
+    message(FATAL_ERROR "Wrong include folders: a target includes its own folder (source and build) and "
+      "gets those of other folders by linking their targets:\n${_text}")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL tarnel_check_includes)
 
 # tarnel_add_loadable_module(Name ...): a loadable module with its libraries
 # and tests.
