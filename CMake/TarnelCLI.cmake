@@ -34,8 +34,6 @@
 # It records only the libraries it calls into.
 set(TARNEL_CLI_EXPORTS_MAP "${CMAKE_CURRENT_LIST_DIR}/TarnelCLIExports.map")
 set(TARNEL_CLI_PROGRAM_MAIN "${CMAKE_CURRENT_LIST_DIR}/../Modules/CLI/ToolScaffolding/TarnelCLIProgramMain.cxx")
-set(TARNEL_CLI_SCAFFOLDING_DIR "${CMAKE_CURRENT_LIST_DIR}/../Modules/CLI/ToolScaffolding")
-set(TARNEL_CLI_REGISTRAR_DIR "${CMAKE_CURRENT_LIST_DIR}/../Libs/ITKFactoryRegistrar")
 if(NOT DEFINED Tarnel_CLIPROGRAMS_DIR)
   set(Tarnel_CLIPROGRAMS_DIR "${Tarnel_LIB_DIR}/cli-programs")
 endif()
@@ -136,8 +134,8 @@ function(tarnel_add_cli)
   if(NOT CLI_NO_PROGRAM)
     set(program ${CLI_NAME}Program)
     add_executable(${program} "${TARNEL_CLI_PROGRAM_MAIN}")
+    # The registrar's header comes with the registrar.
     target_link_libraries(${program} PRIVATE ${target} ITKFactoryRegistrar)
-    target_include_directories(${program} PRIVATE "${TARNEL_CLI_SCAFFOLDING_DIR}" "${TARNEL_CLI_REGISTRAR_DIR}")
     if(CLI_OUTPUT_DIRECTORY)
       set_target_properties(${program} PROPERTIES
         OUTPUT_NAME ${CLI_NAME}

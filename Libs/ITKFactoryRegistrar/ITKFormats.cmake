@@ -253,6 +253,4 @@ endforeach()
 string(APPEND _header "#endif\n")
 file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/itkFactoryRegistrarFormatLists.h" CONTENT "${_header}")
 
-add_library(ITKFactoryRegistrarFormats INTERFACE)
-target_include_directories(ITKFactoryRegistrarFormats INTERFACE
-  "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_BINARY_DIR}")
+tarnel_add_library(ITKFactoryRegistrarFormats INTERFACE)
