@@ -17,7 +17,7 @@ import os
 import tarnel
 import tarnel.util
 from PyQt5 import QtCore, QtWidgets
-from programtest import brainSurface, settle
+from programtest import brainSurface, child, pickNode, settle
 
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
 app = tarnel.app
@@ -46,14 +46,11 @@ panel = tarnel.modules.dynamicmodeler.widgetRepresentation()
 
 
 def widget(kind, name):
-    found = [w for w in panel.findChildren(kind) if w.objectName() == name]
-    assert found, name
-    return found[0]
+    return child(kind, name, parent=panel)
 
 
 def pick(name, node):
-    widget(QtWidgets.QWidget, name).setCurrentNodeID(node.GetID())
-    settle(2)
+    pickNode(panel, name, node)
 
 
 def selection():

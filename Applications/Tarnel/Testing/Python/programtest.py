@@ -51,6 +51,13 @@ def child(kind, name, visible=False, parent=None):
     return found[0]
 
 
+def pickNode(parent, name, node):
+    """Chooses node in the node selector called name below parent, as a user
+    picks it from the selector's list."""
+    child(QtWidgets.QWidget, name, parent=parent).setCurrentNodeID(node.GetID())
+    settle(2)
+
+
 def childOfClass(className, objectName=None, kind=QtWidgets.QWidget, parent=None):
     """The first widget of the class className (and called objectName, when
     given) below parent (the main window by default)."""

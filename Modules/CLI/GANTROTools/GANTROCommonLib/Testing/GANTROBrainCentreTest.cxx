@@ -3,30 +3,10 @@
 #include "GANTROCommonLibTest.h"
 #include "GANTROTestSupport.h"
 
-#include "ClampNoisyTailsOfImage.h"
-#include "gantro_intensity_normalize_quantiles.h"
-#include "itkComputeHistogramQuantileThresholds.h"
 #include "itkFindCenterOfBrainFilter.h"
-#include "itkGANTROROIAutoImageFilter.h"
-#include "itkGridForwardWarpImageFilterNew.h"
-#include "itkHFieldToDeformationFieldImageFilter.h"
 #include "itkIO.h"
-#include "itkLargestForegroundFilledMaskImageFilter.h"
-#include "itkOtsuHistogramMatchingImageFilter.h"
-
-#include <itkBinaryFillholeImageFilter.h>
-#include <itkBinaryThresholdImageFilter.h>
-#include <itkConnectedComponentImageFilter.h>
-#include <itkImageMomentsCalculator.h>
-#include <itkOtsuThresholdImageFilter.h>
-#include <itkRelabelComponentImageFilter.h>
-#include <itkSignedMaurerDistanceMapImageFilter.h>
-#include <itkSliceBySliceImageFilter.h>
 
 #include <QtTest>
-
-#include <random>
-#include <sstream>
 
 using namespace GANTROTest;
 

@@ -5,16 +5,8 @@
 
 #include "GANTROTransformFixtures.h"
 #include "GenericTransformImage.h"
-#include "ReadMask.h"
 #include "itkIO.h"
 
-#include <itkEuler3DTransform.h>
-#include <itkGDCMImageIO.h>
-#include <itkImageFileReader.h>
-#include <itkImageFileWriter.h>
-#include <itkMetaDataObject.h>
-#include <itkTransformFileReader.h>
-#include <itkTransformFileWriter.h>
 #include <itksys/SystemTools.hxx>
 
 #include <QDir>
@@ -23,7 +15,6 @@
 #include <QtTest>
 
 #include <fstream>
-#include <sstream>
 
 using namespace GANTROTest;
 

@@ -192,6 +192,10 @@ inline itk::Image<int, 3>::Pointer HollowSphere()
       return (r >= 10.0 && r < 13.0) ? 1 : 0;
     });
 }
+/// The reference a user would build for a head mask: Otsu threshold, the
+/// largest connected component, every hole of every axial slice filled
+/// (GANTROForegroundReference.cxx).
+itk::Image<unsigned char, 3>::Pointer ThresholdAndFill(const itk::Image<int, 3>* image);
 } // namespace GANTROTest
 
 #endif

@@ -3,30 +3,11 @@
 #include "GANTROCommonLibTest.h"
 #include "GANTROTestSupport.h"
 
-#include "ClampNoisyTailsOfImage.h"
-#include "gantro_intensity_normalize_quantiles.h"
 #include "itkComputeHistogramQuantileThresholds.h"
-#include "itkFindCenterOfBrainFilter.h"
 #include "itkGANTROROIAutoImageFilter.h"
-#include "itkGridForwardWarpImageFilterNew.h"
-#include "itkHFieldToDeformationFieldImageFilter.h"
-#include "itkIO.h"
 #include "itkLargestForegroundFilledMaskImageFilter.h"
-#include "itkOtsuHistogramMatchingImageFilter.h"
-
-#include <itkBinaryFillholeImageFilter.h>
-#include <itkBinaryThresholdImageFilter.h>
-#include <itkConnectedComponentImageFilter.h>
-#include <itkImageMomentsCalculator.h>
-#include <itkOtsuThresholdImageFilter.h>
-#include <itkRelabelComponentImageFilter.h>
-#include <itkSignedMaurerDistanceMapImageFilter.h>
-#include <itkSliceBySliceImageFilter.h>
 
 #include <QtTest>
-
-#include <random>
-#include <sstream>
 
 using namespace GANTROTest;
 
@@ -36,7 +17,6 @@ using FloatImage = itk::Image<float, 3>;
 using IntImage = itk::Image<int, 3>;
 using UCharImage = itk::Image<unsigned char, 3>;
 
-/// A hollow sphere (a shell 3 voxels thick) in a 40 voxel cube of 1 mm.
 template <typename TMaskFilter>
 std::string RejectionOf(double lo, double hi)
 {

@@ -4,17 +4,10 @@
 #include "GANTROTestSupport.h"
 
 #include "GANTROTransformFixtures.h"
-#include "GenericTransformImage.h"
-#include "ReadMask.h"
-#include "itkIO.h"
 
 #include <itkEuler3DTransform.h>
-#include <itkGDCMImageIO.h>
 #include <itkImageFileReader.h>
-#include <itkImageFileWriter.h>
-#include <itkMetaDataObject.h>
 #include <itkTransformFileReader.h>
-#include <itkTransformFileWriter.h>
 #include <itksys/SystemTools.hxx>
 
 #include <QDir>
@@ -23,7 +16,6 @@
 #include <QtTest>
 
 #include <fstream>
-#include <sstream>
 
 using namespace GANTROTest;
 
