@@ -85,10 +85,6 @@ endfunction()
 # (${ITK_INCLUDE_DIRS}). The folders' own find_package(ITK COMPONENTS ...)
 # calls then find the targets already there and only set ITK_LIBRARIES.
 # VTK's and Qt's targets carry their include folders themselves.
-# GCC 12 still reports -Warray-bounds in the toolkit's headers when their code
-# is inlined into ours (itkSize.h through the 2-D neighbourhood operators, a
-# false report of the value-range pass): that warning is off for whatever
-# compiles the toolkit's headers, so that they never warn in our build.
 function(tarnel_import_itk)
   find_package(ITK 5.2 REQUIRED COMPONENTS ITKCommon)
   set(_folders ${ITK_INCLUDE_DIRS})
@@ -105,8 +101,6 @@ function(tarnel_import_itk)
     endif()
     set_property(TARGET ${_target} APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${_folders})
   endforeach()
-  set_property(TARGET ITKCommon APPEND PROPERTY INTERFACE_COMPILE_OPTIONS
-    "$<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>")
 endfunction()
 
 # tarnel_add_library(<name> [SHARED | STATIC | MODULE | INTERFACE]

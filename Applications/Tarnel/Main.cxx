@@ -73,7 +73,7 @@ int main(int argc, char* argv[])
   // script), needs no display: without one, the program still runs (rather
   // than failing to open the display).
   if ((printsAndExits(argc, argv) || runsWithoutMainWindow(argc, argv)) && qEnvironmentVariableIsEmpty("DISPLAY") &&
-    qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
   {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }

@@ -30,14 +30,13 @@ qTarnelAboutDialog::qTarnelAboutDialog(QWidget* parent)
   credits->append("");
   if (app && app->isCustomMainApplication())
   {
-    credits->append(
-      QCoreApplication::applicationVersion() + " (" + app->mainApplicationRepositoryRevision() + ")");
+    credits->append(QCoreApplication::applicationVersion() + " (" + app->mainApplicationRepositoryRevision() + ")");
     credits->append("");
   }
   else if (app)
   {
-    credits->append(QCoreApplication::applicationVersion() + " " + "r" + app->revision() + " / " +
-                    app->repositoryRevision());
+    credits->append(
+      QCoreApplication::applicationVersion() + " " + "r" + app->revision() + " / " + app->repositoryRevision());
     credits->append("");
     qTarnelApplicationUpdateManager* updateManager = app->applicationUpdateManager();
     if (qTarnelApplicationUpdateManager::isApplicationUpdateEnabled() && updateManager &&

@@ -160,17 +160,16 @@ void qTarnelApplicationHelper::setupModuleFactoryManager(qTarnelModuleFactoryMan
 
 bool qTarnelApplicationHelper::checkRenderingCapabilities()
 {
-  vtkSmartPointer<vtkSystemInformation> systemInformation = vtkSmartPointer<vtkSystemInformation>::Take(
-    vtkSystemInformation::New());
+  vtkSmartPointer<vtkSystemInformation> systemInformation =
+    vtkSmartPointer<vtkSystemInformation>::Take(vtkSystemInformation::New());
   systemInformation->RunRenderingCheck();
   if (systemInformation->GetRenderingCapabilities() & 0x10)
   {
     return true;
   }
   qWarning("Graphics capability of this computer is not sufficient to run this application");
-  const QString baseUrl = qTarnelCoreApplication::application()
-                            ? qTarnelCoreApplication::application()->documentationBaseUrl()
-                            : QString();
+  const QString baseUrl =
+    qTarnelCoreApplication::application() ? qTarnelCoreApplication::application()->documentationBaseUrl() : QString();
   QString details = tr("See more information and help at:\n%1/user_guide/get_help.html"
                        "#tarnel-application-does-not-start\n\nGraphics capabilities of this computer:\n\n")
                       .arg(baseUrl);

@@ -44,8 +44,7 @@ public:
 
   /// Starts a program with administrator rights where the platform allows
   /// it; not available on Linux and macOS (-1, nothing started).
-  Q_INVOKABLE static int runAsAdmin(
-    QString executable, QString parameters = QString(), QString workingDir = QString());
+  Q_INVOKABLE static int runAsAdmin(QString executable, QString parameters = QString(), QString workingDir = QString());
 
   /// The application name for the program path \a argv0.
   static QString applicationNameFromProgramPath(const char* argv0);

@@ -34,9 +34,10 @@ qTarnelErrorReportDialog::qTarnelErrorReportDialog(QWidget* parent)
   d->setupUi(this);
 
   qTarnelApplication* app = qTarnelApplication::application();
-  const QString token = app ? QString("%1 %2 %3").arg(app->mainApplicationDisplayName(),
-                                QCoreApplication::applicationVersion(), app->platform())
-                            : QCoreApplication::applicationName();
+  const QString token =
+    app ? QString("%1 %2 %3")
+            .arg(app->mainApplicationDisplayName(), QCoreApplication::applicationVersion(), app->platform())
+        : QCoreApplication::applicationName();
   QString instructions = d->InstructionsLabel->text();
   instructions.replace("[appname-version-platform]", QString::fromLatin1(QUrl::toPercentEncoding(token)),
     Qt::CaseSensitive);

@@ -213,8 +213,8 @@ void qTarnelMainWindowPrivate::setupUi(QMainWindow* mainWindow)
   else
   {
     QObject::connect(moduleManager, SIGNAL(moduleLoaded(QString)), q, SLOT(onModuleLoaded(QString)));
-    QObject::connect(
-      moduleManager, SIGNAL(moduleAboutToBeUnloaded(QString)), q, SLOT(onModuleAboutToBeUnloaded(QString)));
+    QObject::connect(moduleManager, SIGNAL(moduleAboutToBeUnloaded(QString)), q,
+      SLOT(onModuleAboutToBeUnloaded(QString)));
   }
 
   this->ModuleSelectorToolBar = new qTarnelModuleSelectorToolBar(qTarnelMainWindow::tr("Module Selection"), q);
@@ -272,21 +272,21 @@ void qTarnelMainWindowPrivate::setupUi(QMainWindow* mainWindow)
       testing->addObjectStateProperty(this->ModuleSelectorToolBar->modulesMenu(), QLatin1String("currentModule"));
     }
     this->LayoutManager->setKSDLScene(app->ksdlScene());
-    QObject::connect(
-      app, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->LayoutManager, SLOT(setKSDLScene(vtkKSDLScene*)));
+    QObject::connect(app, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->LayoutManager,
+      SLOT(setKSDLScene(vtkKSDLScene*)));
   }
   QObject::connect(this->LayoutManager, SIGNAL(layoutChanged(int)), q, SLOT(onLayoutChanged(int)));
   QObject::connect(this->LayoutManager, SIGNAL(selectModule(QString)), this->ModuleSelectorToolBar,
     SLOT(selectModule(QString)));
 
   // Compare submenus and the layout button.
-  QMenu* compareMenu = buildCompareMenu(mainWindow, this->ViewLayoutCompareAction, "CompareMenuView",
-    ":/Icons/LayoutCompareView.png",
-    { { qTarnelMainWindow::tr("2 viewers"), 2 }, { qTarnelMainWindow::tr("3 viewers"), 3 },
-      { qTarnelMainWindow::tr("4 viewers"), 4 }, { qTarnelMainWindow::tr("5 viewers"), 5 },
-      { qTarnelMainWindow::tr("6 viewers"), 6 }, { qTarnelMainWindow::tr("7 viewers"), 7 },
-      { qTarnelMainWindow::tr("8 viewers"), 8 } },
-    "ViewLayoutCompare_%1_viewersAction");
+  QMenu* compareMenu =
+    buildCompareMenu(mainWindow, this->ViewLayoutCompareAction, "CompareMenuView", ":/Icons/LayoutCompareView.png",
+      { { qTarnelMainWindow::tr("2 viewers"), 2 }, { qTarnelMainWindow::tr("3 viewers"), 3 },
+        { qTarnelMainWindow::tr("4 viewers"), 4 }, { qTarnelMainWindow::tr("5 viewers"), 5 },
+        { qTarnelMainWindow::tr("6 viewers"), 6 }, { qTarnelMainWindow::tr("7 viewers"), 7 },
+        { qTarnelMainWindow::tr("8 viewers"), 8 } },
+      "ViewLayoutCompare_%1_viewersAction");
   QMenu* compareGridMenu = buildCompareMenu(mainWindow, this->ViewLayoutCompareGridAction, "CompareMenuGrid",
     ":/Icons/LayoutCompareViewGrid.png",
     { { qTarnelMainWindow::tr("2x2 viewers"), 2 }, { qTarnelMainWindow::tr("3x3 viewers"), 3 },
@@ -294,8 +294,7 @@ void qTarnelMainWindowPrivate::setupUi(QMainWindow* mainWindow)
     "ViewLayoutCompareGrid_%1_viewersAction");
   QObject::connect(this->LayoutMenu, SIGNAL(triggered(QAction*)), q, SLOT(onLayoutActionTriggered(QAction*)));
   QObject::connect(compareMenu, SIGNAL(triggered(QAction*)), q, SLOT(onLayoutCompareActionTriggered(QAction*)));
-  QObject::connect(
-    compareGridMenu, SIGNAL(triggered(QAction*)), q, SLOT(onLayoutCompareGridActionTriggered(QAction*)));
+  QObject::connect(compareGridMenu, SIGNAL(triggered(QAction*)), q, SLOT(onLayoutCompareGridActionTriggered(QAction*)));
 
   this->LayoutButton = new QToolButton(q);
   this->LayoutButton->setText(qTarnelMainWindow::tr("Layout"));
@@ -444,16 +443,15 @@ void qTarnelMainWindowPrivate::setupRecentlyLoadedMenu(const QList<qTarnelIO::IO
     action->setEnabled(QFile::exists(fileName));
   }
   this->RecentlyLoadedMenu->addSeparator();
-  QAction* clearAction = this->RecentlyLoadedMenu->addAction(
-    qTarnelMainWindow::tr("Clear History"), q, SLOT(onFileRecentLoadedActionTriggered()));
+  QAction* clearAction = this->RecentlyLoadedMenu->addAction(qTarnelMainWindow::tr("Clear History"), q,
+    SLOT(onFileRecentLoadedActionTriggered()));
   clearAction->setProperty("clearMenu", true);
 }
 
 void qTarnelMainWindowPrivate::filterRecentlyLoadedFileProperties()
 {
   QSettings settings;
-  const int numberToKeep =
-    settings.value("RecentlyLoadedFiles/NumberToKeep", DefaultNumberOfRecentFilesToKeep).toInt();
+  const int numberToKeep = settings.value("RecentlyLoadedFiles/NumberToKeep", DefaultNumberOfRecentFilesToKeep).toInt();
   while (this->RecentlyLoadedFileProperties.size() > std::max(0, numberToKeep))
   {
     this->RecentlyLoadedFileProperties.removeFirst();
@@ -1024,9 +1022,7 @@ void qTarnelMainWindow::onFileSaved(qTarnelIO::IOProperties fileProperties)
   this->addFileToRecentFiles(properties);
 }
 
-void qTarnelMainWindow::onKSDLSceneModified(vtkObject*)
-{
-}
+void qTarnelMainWindow::onKSDLSceneModified(vtkObject*) {}
 
 void qTarnelMainWindow::closeEvent(QCloseEvent* event)
 {
@@ -1191,9 +1187,8 @@ void qTarnelMainWindow::setHomeModuleCurrent()
   // A home module that this installation does not have (the default one
   // may be missing) gives way to the Data module, the default editor of
   // every node, rather than to an empty panel.
-  qTarnelModuleManager* manager = qTarnelCoreApplication::application()
-                                    ? qTarnelCoreApplication::application()->moduleManager()
-                                    : nullptr;
+  qTarnelModuleManager* manager =
+    qTarnelCoreApplication::application() ? qTarnelCoreApplication::application()->moduleManager() : nullptr;
   const QStringList loaded = manager ? manager->modulesNames() : QStringList();
   if (!home.isEmpty() && manager && !loaded.contains(home) && loaded.contains("Data"))
   {

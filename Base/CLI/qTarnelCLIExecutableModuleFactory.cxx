@@ -209,19 +209,13 @@ QString qTarnelCLIExecutableModuleFactoryItem::runCLIWithXmlArgument()
         reason = tr("The process failed to start. Either the invoked program is missing, or you may have "
                     "insufficient permissions to invoke the program.");
         break;
-      case QProcess::Crashed:
-        reason = tr("The process crashed some time after starting successfully.");
-        break;
-      case QProcess::Timedout:
-        reason = tr("The process timed out after %1 msecs.").arg(XmlProbeTimeoutMs);
-        break;
+      case QProcess::Crashed: reason = tr("The process crashed some time after starting successfully."); break;
+      case QProcess::Timedout: reason = tr("The process timed out after %1 msecs.").arg(XmlProbeTimeoutMs); break;
       case QProcess::ReadError:
         reason = tr("An error occurred when attempting to read from the process. For example, the process may "
                     "not be running.");
         break;
-      default:
-        reason = tr("Failed to execute process. An unknown error occurred.");
-        break;
+      default: reason = tr("Failed to execute process. An unknown error occurred."); break;
     }
     this->appendInstantiateErrorString(reason);
     return QString();

@@ -73,7 +73,8 @@ qTarnelAbstractCoreModule* qTarnelCLILoadableModuleFactoryItem::instanciator()
       return nullptr;
     }
     xml = QString::fromUtf8(file.readAll());
-    module->moduleDescription().SetTargetCallback(this, &qTarnelCLILoadableModuleFactoryItem::loadLibraryAndResolveSymbols);
+    module->moduleDescription().SetTargetCallback(this,
+      &qTarnelCLILoadableModuleFactoryItem::loadLibraryAndResolveSymbols);
   }
   else
   {
@@ -179,7 +180,8 @@ bool qTarnelCLILoadableModuleFactoryItem::updateLogo(qTarnelCLILoadableModuleFac
   return true;
 }
 
-bool qTarnelCLILoadableModuleFactoryItem::loadLibraryAndResolveSymbols(void* itemPointer, ModuleDescription& description)
+bool qTarnelCLILoadableModuleFactoryItem::loadLibraryAndResolveSymbols(void* itemPointer,
+  ModuleDescription& description)
 {
   qTarnelCLILoadableModuleFactoryItem* item = static_cast<qTarnelCLILoadableModuleFactoryItem*>(itemPointer);
   if (!item)
@@ -219,8 +221,8 @@ void qTarnelCLILoadableModuleFactory::registerItems()
 
 bool qTarnelCLILoadableModuleFactory::isValidFile(const QFileInfo& file) const
 {
-  return file.isFile() && QLibrary::isLibrary(file.fileName())
-    && qTarnelUtils::isCLILoadableModule(file.absoluteFilePath());
+  return file.isFile() && QLibrary::isLibrary(file.fileName()) &&
+         qTarnelUtils::isCLILoadableModule(file.absoluteFilePath());
 }
 
 QString qTarnelCLILoadableModuleFactory::fileNameToKey(const QString& fileName) const

@@ -110,8 +110,8 @@ QImage qTarnelCLIModule::moduleLogoToImage(const ModuleLogo& logo)
   {
     return QImage();
   }
-  return ctk::kwIconToQImage(reinterpret_cast<const unsigned char*>(logo.GetLogo()), logo.GetWidth(),
-    logo.GetHeight(), logo.GetPixelSize(), logo.GetBufferLength(), logo.GetOptions());
+  return ctk::kwIconToQImage(reinterpret_cast<const unsigned char*>(logo.GetLogo()), logo.GetWidth(), logo.GetHeight(),
+    logo.GetPixelSize(), logo.GetBufferLength(), logo.GetOptions());
 }
 
 void qTarnelCLIModule::setXmlModuleDescription(const QString& xml)
@@ -179,9 +179,7 @@ vtkTarnelCLIModuleLogic* qTarnelCLIModule::cliModuleLogic()
   return vtkTarnelCLIModuleLogic::SafeDownCast(this->logic());
 }
 
-void qTarnelCLIModule::setup()
-{
-}
+void qTarnelCLIModule::setup() {}
 
 qTarnelAbstractModuleRepresentation* qTarnelCLIModule::createWidgetRepresentation()
 {

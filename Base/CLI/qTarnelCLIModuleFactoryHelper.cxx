@@ -37,8 +37,8 @@ QStringList qTarnelCLIModuleFactoryHelper::modulePaths()
     }
   }
   QSettings* settings = app->revisionUserSettings();
-  const QStringList additionalPaths =
-    app->toTarnelHomeAbsolutePaths(settings ? settings->value("Modules/AdditionalPaths").toStringList() : QStringList());
+  const QStringList additionalPaths = app->toTarnelHomeAbsolutePaths(
+    settings ? settings->value("Modules/AdditionalPaths").toStringList() : QStringList());
   const QStringList paths = additionalPaths + defaultPaths;
   for (const QString& path : paths)
   {

@@ -59,7 +59,8 @@ public:
   }
 
   static void initializeMaps();
-  static QString nodeTypeFromMap(const QHash<QString, QString>& map, const QString& attribute, const QString& defaultValue);
+  static QString nodeTypeFromMap(const QHash<QString, QString>& map, const QString& attribute,
+    const QString& defaultValue);
   static bool isOutputChannel(const ModuleParameter& parameter);
   static bool isNoneEnabled(const ModuleParameter& parameter) { return parameter.GetIndex().empty(); }
 
@@ -140,8 +141,8 @@ void qTarnelCLIModuleUIHelperPrivate::initializeMaps()
   MapInitialized = true;
 }
 
-QString qTarnelCLIModuleUIHelperPrivate::nodeTypeFromMap(
-  const QHash<QString, QString>& map, const QString& attribute, const QString& defaultValue)
+QString qTarnelCLIModuleUIHelperPrivate::nodeTypeFromMap(const QHash<QString, QString>& map, const QString& attribute,
+  const QString& defaultValue)
 {
   return map.value(attribute, defaultValue);
 }
@@ -218,7 +219,8 @@ QWidget* qTarnelCLIModuleUIHelperPrivate::createBooleanTagWidget(const ModulePar
   }
   QCheckBox* widget = new QCheckBox;
   widget->setChecked(parameter.GetDefault() == "true");
-  this->addWrapper(new BooleanWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
+  this->addWrapper(
+    new BooleanWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
   return widget;
 }
 
@@ -296,12 +298,13 @@ QWidget* qTarnelCLIModuleUIHelperPrivate::createStringTagWidget(const ModulePara
   QLineEdit* widget = new QLineEdit;
   widget->setText(text(parameter.GetDefault()));
   widget->setReadOnly(isOutputChannel(parameter));
-  this->addWrapper(new StringWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
+  this->addWrapper(
+    new StringWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
   return widget;
 }
 
-qKSDLNodeComboBox* qTarnelCLIModuleUIHelperPrivate::newNodeSelector(
-  const ModuleParameter& parameter, const QStringList& nodeTypes, bool addEnabled)
+qKSDLNodeComboBox* qTarnelCLIModuleUIHelperPrivate::newNodeSelector(const ModuleParameter& parameter,
+  const QStringList& nodeTypes, bool addEnabled)
 {
   qKSDLNodeComboBox* widget = new qKSDLNodeComboBox;
   if (!nodeTypes.isEmpty())
@@ -326,7 +329,8 @@ qKSDLNodeComboBox* qTarnelCLIModuleUIHelperPrivate::newNodeSelector(
 QWidget* qTarnelCLIModuleUIHelperPrivate::createPointTagWidget(const ModuleParameter& parameter)
 {
   qKSDLNodeComboBox* widget = this->newNodeSelector(parameter, QStringList() << "vtkKSDLMarkupsFiducialNode", true);
-  this->addWrapper(new PointWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
+  this->addWrapper(
+    new PointWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
   return widget;
 }
 
@@ -351,7 +355,8 @@ QWidget* qTarnelCLIModuleUIHelperPrivate::createPointFileTagWidget(const ModuleP
   {
     widget->setShowChildNodeTypes(false);
   }
-  this->addWrapper(new PointFileWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
+  this->addWrapper(
+    new PointFileWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
   return widget;
 }
 
@@ -361,7 +366,8 @@ QWidget* qTarnelCLIModuleUIHelperPrivate::createRegionTagWidget(const ModulePara
     QStringList() << "vtkKSDLMarkupsROINode"
                   << "vtkKSDLROIListNode",
     true);
-  this->addWrapper(new RegionWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
+  this->addWrapper(
+    new RegionWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
   return widget;
 }
 
@@ -416,7 +422,8 @@ QWidget* qTarnelCLIModuleUIHelperPrivate::createImageTagWidget(const ModuleParam
   {
     widget->setShowChildNodeTypes(false);
   }
-  this->addWrapper(new ImageWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
+  this->addWrapper(
+    new ImageWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
   return widget;
 }
 
@@ -433,7 +440,8 @@ QWidget* qTarnelCLIModuleUIHelperPrivate::createGeometryTagWidget(const ModulePa
   }
   qKSDLNodeComboBox* widget =
     this->newNodeSelector(parameter, QStringList() << nodeType, parameter.GetChannel() != "input");
-  this->addWrapper(new GeometryWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
+  this->addWrapper(
+    new GeometryWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
   return widget;
 }
 
@@ -446,7 +454,8 @@ QWidget* qTarnelCLIModuleUIHelperPrivate::createTableTagWidget(const ModuleParam
   const QString nodeType = nodeTypeFromMap(TableTypeAttributeToNodeType, text(parameter.GetType()), "vtkKSDLTableNode");
   qKSDLNodeComboBox* widget =
     this->newNodeSelector(parameter, QStringList() << nodeType, parameter.GetChannel() != "input");
-  this->addWrapper(new TableWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
+  this->addWrapper(
+    new TableWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
   return widget;
 }
 
@@ -458,7 +467,8 @@ QWidget* qTarnelCLIModuleUIHelperPrivate::createMeasurementTagWidget(const Modul
   }
   qKSDLNodeComboBox* widget =
     this->newNodeSelector(parameter, QStringList() << "vtkKSDLTableNode", parameter.GetChannel() != "input");
-  this->addWrapper(new MeasurementWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
+  this->addWrapper(
+    new MeasurementWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
   return widget;
 }
 
@@ -487,7 +497,8 @@ QWidget* qTarnelCLIModuleUIHelperPrivate::createTransformTagWidget(const ModuleP
   qKSDLNodeComboBox* widget = this->newNodeSelector(parameter, QStringList(), addEnabled);
   widget->setNodeTypes(nodeTypes);
   widget->setBaseName(this->translate(parameter.GetLabel()));
-  this->addWrapper(new TransformWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
+  this->addWrapper(
+    new TransformWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
   return widget;
 }
 
@@ -496,7 +507,8 @@ QWidget* qTarnelCLIModuleUIHelperPrivate::createDirectoryTagWidget(const ModuleP
   ctkDirectoryButton* widget = new ctkDirectoryButton;
   widget->setCaption(QString("Select %1 ...").arg(text(parameter.GetName())));
   widget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  this->addWrapper(new DirectoryWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
+  this->addWrapper(
+    new DirectoryWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
   return widget;
 }
 
@@ -524,7 +536,8 @@ QWidget* qTarnelCLIModuleUIHelperPrivate::createFileTagWidget(const ModuleParame
   ctkPathLineEdit* pathLineEdit = new ctkPathLineEdit(text(parameter.GetName()), nameFilters, filters, container);
   layout->addWidget(pathLineEdit);
   container->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  this->addWrapper(new FileWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), pathLineEdit));
+  this->addWrapper(
+    new FileWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), pathLineEdit));
   return container;
 }
 
@@ -545,7 +558,8 @@ QWidget* qTarnelCLIModuleUIHelperPrivate::createEnumerationTagWidget(const Modul
     button->setProperty("EnumeratedValue", text(element));
     widget->buttonGroup()->addButton(button, -1);
   }
-  this->addWrapper(new EnumerationWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
+  this->addWrapper(
+    new EnumerationWidgetValueWrapper(text(parameter.GetName()), this->translate(parameter.GetLabel()), widget));
   return widget;
 }
 
@@ -574,8 +588,8 @@ QWidget* qTarnelCLIModuleUIHelper::createTagWidget(const ModuleParameter& parame
     widget = d->createFloatTagWidget(parameter);
   else if (tag == "double")
     widget = d->createDoubleTagWidget(parameter);
-  else if (tag == "string" || tag == "integer-vector" || tag == "float-vector" || tag == "double-vector"
-    || tag == "string-vector")
+  else if (tag == "string" || tag == "integer-vector" || tag == "float-vector" || tag == "double-vector" ||
+           tag == "string-vector")
     widget = d->createStringTagWidget(parameter);
   else if (tag == "point")
     widget = d->createPointTagWidget(parameter);
@@ -597,8 +611,8 @@ QWidget* qTarnelCLIModuleUIHelper::createTagWidget(const ModuleParameter& parame
     widget = d->createDirectoryTagWidget(parameter);
   else if (tag == "file")
     widget = d->createFileTagWidget(parameter);
-  else if (tag == "string-enumeration" || tag == "integer-enumeration" || tag == "float-enumeration"
-    || tag == "double-enumeration")
+  else if (tag == "string-enumeration" || tag == "integer-enumeration" || tag == "float-enumeration" ||
+           tag == "double-enumeration")
     widget = d->createEnumerationTagWidget(parameter);
   if (widget)
   {
@@ -608,8 +622,8 @@ QWidget* qTarnelCLIModuleUIHelper::createTagWidget(const ModuleParameter& parame
   return widget;
 }
 
-void qTarnelCLIModuleUIHelper::setCommandLineModuleParameter(
-  vtkKSDLCommandLineModuleNode* node, const QString& name, const QVariant& value)
+void qTarnelCLIModuleUIHelper::setCommandLineModuleParameter(vtkKSDLCommandLineModuleNode* node, const QString& name,
+  const QVariant& value)
 {
   Q_D(qTarnelCLIModuleUIHelper);
   if (!node)
@@ -619,20 +633,11 @@ void qTarnelCLIModuleUIHelper::setCommandLineModuleParameter(
   const std::string parameterName = name.toUtf8().toStdString();
   switch (static_cast<int>(value.type()))
   {
-    case QMetaType::Bool:
-      node->SetParameterAsBool(parameterName, value.toBool());
-      return;
-    case QMetaType::Int:
-      node->SetParameterAsInt(parameterName, value.toInt());
-      return;
-    case QMetaType::Double:
-      node->SetParameterAsDouble(parameterName, value.toDouble());
-      return;
-    case QMetaType::QString:
-      break;
-    default:
-      qDebug() << "Unknown widget value type:" << value.type();
-      return;
+    case QMetaType::Bool: node->SetParameterAsBool(parameterName, value.toBool()); return;
+    case QMetaType::Int: node->SetParameterAsInt(parameterName, value.toInt()); return;
+    case QMetaType::Double: node->SetParameterAsDouble(parameterName, value.toDouble()); return;
+    case QMetaType::QString: break;
+    default: qDebug() << "Unknown widget value type:" << value.type(); return;
   }
   const QString valueText = value.toString();
   if (valueText.startsWith("vtkKSDL"))

@@ -67,7 +67,8 @@ void qTarnelCLIModuleWidgetPrivate::setupUi(qTarnelCLIModuleWidget* widget)
 
   this->addParameterGroups();
 
-  QMenu* autoRunMenu = new QMenu(QCoreApplication::translate("qTarnelCLIModuleWidget", "AutoRun"), this->AutoRunPushButton);
+  QMenu* autoRunMenu =
+    new QMenu(QCoreApplication::translate("qTarnelCLIModuleWidget", "AutoRun"), this->AutoRunPushButton);
   auto addAction = [&](const char* label, const char* tip, const char* slot) {
     QAction* action = new QAction(QCoreApplication::translate("qTarnelCLIModuleWidget", label), autoRunMenu);
     action->setToolTip(QCoreApplication::translate("qTarnelCLIModuleWidget", tip));

@@ -9,8 +9,8 @@ qTarnelCLIModuleWidgetEventPlayer::qTarnelCLIModuleWidgetEventPlayer(QObject* pa
 {
 }
 
-bool qTarnelCLIModuleWidgetEventPlayer::playEvent(
-  QObject* object, const QString& command, const QString& arguments, bool& error)
+bool qTarnelCLIModuleWidgetEventPlayer::playEvent(QObject* object, const QString& command, const QString& arguments,
+  bool& error)
 {
   Q_UNUSED(arguments);
   Q_UNUSED(error);

@@ -145,8 +145,7 @@ void qTarnelCLIProgressBarPrivate::showRunningTime()
     return;
   }
   const QString statusText = QString::fromUtf8(node->GetDisplayableStatusString().c_str());
-  this->StatusLabel->setText(
-    QString("%1 (%2s)").arg(statusText).arg(QString::number(this->runningSeconds(), 'f', 1)));
+  this->StatusLabel->setText(QString("%1 (%2s)").arg(statusText).arg(QString::number(this->runningSeconds(), 'f', 1)));
 }
 
 bool qTarnelCLIProgressBarPrivate::isVisible(qTarnelCLIProgressBar::Visibility visibility) const
@@ -154,16 +153,12 @@ bool qTarnelCLIProgressBarPrivate::isVisible(qTarnelCLIProgressBar::Visibility v
   vtkKSDLCommandLineModuleNode* node = this->CommandLineModuleNode;
   switch (visibility)
   {
-    case qTarnelCLIProgressBar::AlwaysVisible:
-      return true;
-    case qTarnelCLIProgressBar::HiddenWhenIdle:
-      return node && node->IsBusy();
+    case qTarnelCLIProgressBar::AlwaysVisible: return true;
+    case qTarnelCLIProgressBar::HiddenWhenIdle: return node && node->IsBusy();
     case qTarnelCLIProgressBar::VisibleAfterCompletion:
-      return node
-        && (node->IsBusy() || node->GetStatus() == vtkKSDLCommandLineModuleNode::Completed
-          || node->GetStatus() == vtkKSDLCommandLineModuleNode::CompletedWithErrors);
-    default:
-      return false;
+      return node && (node->IsBusy() || node->GetStatus() == vtkKSDLCommandLineModuleNode::Completed ||
+                       node->GetStatus() == vtkKSDLCommandLineModuleNode::CompletedWithErrors);
+    default: return false;
   }
 }
 
@@ -344,8 +339,7 @@ void qTarnelCLIProgressBar::updateUiFromCommandLineModuleNode(vtkObject* object)
   d->NameLabel->setText(QString::fromUtf8(node->GetName() ? node->GetName() : ""));
 
   const ModuleProcessInformation* info = node->GetModuleDescription().GetProcessInformation();
-  const QString elapsedText =
-    QString("%1 (%2s)").arg(statusText).arg(QString::number(info->ElapsedTime, 'f', 1));
+  const QString elapsedText = QString("%1 (%2s)").arg(statusText).arg(QString::number(info->ElapsedTime, 'f', 1));
   const int status = node->GetStatus();
   if (status == vtkKSDLCommandLineModuleNode::Running)
   {
@@ -370,9 +364,7 @@ void qTarnelCLIProgressBar::updateUiFromCommandLineModuleNode(vtkObject* object)
   switch (status)
   {
     case vtkKSDLCommandLineModuleNode::Scheduled:
-    case vtkKSDLCommandLineModuleNode::Cancelled:
-      d->ProgressBar->setMaximum(0);
-      break;
+    case vtkKSDLCommandLineModuleNode::Cancelled: d->ProgressBar->setMaximum(0); break;
     case vtkKSDLCommandLineModuleNode::Running:
       d->ProgressBar->setMaximum(info->Progress != 0.0f ? 100 : 0);
       d->ProgressBar->setValue(static_cast<int>(info->Progress * 100.0f));
@@ -405,13 +397,12 @@ void qTarnelCLIProgressBar::updateUiFromCommandLineModuleNode(vtkObject* object)
         d->ProgressBar->setValue(0);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 
   const bool expanded = d->DetailsTextExpandButton->isChecked();
-  const bool showDetails = expanded
-    || (status == vtkKSDLCommandLineModuleNode::CompletedWithErrors && !node->GetErrorText().empty());
+  const bool showDetails =
+    expanded || (status == vtkKSDLCommandLineModuleNode::CompletedWithErrors && !node->GetErrorText().empty());
   d->DetailsTextBrowser->setVisible(showDetails);
   if (!showDetails)
   {

@@ -20,8 +20,8 @@ qTarnelWidgetValueWrapper::qTarnelWidgetValueWrapper(const QString& name, const 
 }
 
 //-----------------------------------------------------------------------------
-IntegerWithoutConstraintsWidgetValueWrapper::IntegerWithoutConstraintsWidgetValueWrapper(
-  const QString& name, const QString& label, QSpinBox* widget)
+IntegerWithoutConstraintsWidgetValueWrapper::IntegerWithoutConstraintsWidgetValueWrapper(const QString& name,
+  const QString& label, QSpinBox* widget)
   : qTarnelWidgetValueWrapper(name, label, widget)
   , Widget(widget)
 {
@@ -43,8 +43,8 @@ void IntegerWithoutConstraintsWidgetValueWrapper::setValue(const QString& value)
 }
 
 //-----------------------------------------------------------------------------
-IntegerWithConstraintsWidgetValueWrapper::IntegerWithConstraintsWidgetValueWrapper(
-  const QString& name, const QString& label, ctkSliderWidget* widget)
+IntegerWithConstraintsWidgetValueWrapper::IntegerWithConstraintsWidgetValueWrapper(const QString& name,
+  const QString& label, ctkSliderWidget* widget)
   : qTarnelWidgetValueWrapper(name, label, widget)
   , Widget(widget)
 {
@@ -88,24 +88,24 @@ void BooleanWidgetValueWrapper::setValue(const QString& value)
 }
 
 //-----------------------------------------------------------------------------
-#define TARNEL_CLI_DOUBLE_WRAPPER(ClassName, WidgetType)                                           \
-  ClassName::ClassName(const QString& name, const QString& label, WidgetType* widget)              \
-    : qTarnelWidgetValueWrapper(name, label, widget)                                               \
-    , Widget(widget)                                                                               \
-  {                                                                                                \
-    connect(widget, SIGNAL(valueChanged(double)), this, SIGNAL(valueChanged()));                   \
-  }                                                                                                \
-  QVariant ClassName::value()                                                                      \
-  {                                                                                                \
-    return QVariant(this->Widget->value());                                                        \
-  }                                                                                                \
-  void ClassName::setValue(const QString& value)                                                   \
-  {                                                                                                \
-    const double number = value.toDouble();                                                        \
-    if (number != this->Widget->value())                                                           \
-    {                                                                                              \
-      this->Widget->setValue(number);                                                              \
-    }                                                                                              \
+#define TARNEL_CLI_DOUBLE_WRAPPER(ClassName, WidgetType)                              \
+  ClassName::ClassName(const QString& name, const QString& label, WidgetType* widget) \
+    : qTarnelWidgetValueWrapper(name, label, widget)                                  \
+    , Widget(widget)                                                                  \
+  {                                                                                   \
+    connect(widget, SIGNAL(valueChanged(double)), this, SIGNAL(valueChanged()));      \
+  }                                                                                   \
+  QVariant ClassName::value()                                                         \
+  {                                                                                   \
+    return QVariant(this->Widget->value());                                           \
+  }                                                                                   \
+  void ClassName::setValue(const QString& value)                                      \
+  {                                                                                   \
+    const double number = value.toDouble();                                           \
+    if (number != this->Widget->value())                                              \
+    {                                                                                 \
+      this->Widget->setValue(number);                                                 \
+    }                                                                                 \
   }
 
 TARNEL_CLI_DOUBLE_WRAPPER(FloatWithoutConstraintsWidgetValueWrapper, ctkDoubleSpinBox)
@@ -135,23 +135,23 @@ void StringWidgetValueWrapper::setValue(const QString& value)
 }
 
 //-----------------------------------------------------------------------------
-#define TARNEL_CLI_NODE_WRAPPER(ClassName)                                                         \
-  ClassName::ClassName(const QString& name, const QString& label, qKSDLNodeComboBox* widget)       \
-    : qTarnelWidgetValueWrapper(name, label, widget)                                               \
-    , Widget(widget)                                                                               \
-  {                                                                                                \
-    connect(widget, SIGNAL(currentNodeIDChanged(QString)), this, SIGNAL(valueChanged()));          \
-  }                                                                                                \
-  QVariant ClassName::value()                                                                      \
-  {                                                                                                \
-    return QVariant(this->Widget->currentNodeID());                                                \
-  }                                                                                                \
-  void ClassName::setValue(const QString& value)                                                   \
-  {                                                                                                \
-    if (value != this->Widget->currentNodeID())                                                    \
-    {                                                                                              \
-      this->Widget->setCurrentNodeID(value);                                                       \
-    }                                                                                              \
+#define TARNEL_CLI_NODE_WRAPPER(ClassName)                                                   \
+  ClassName::ClassName(const QString& name, const QString& label, qKSDLNodeComboBox* widget) \
+    : qTarnelWidgetValueWrapper(name, label, widget)                                         \
+    , Widget(widget)                                                                         \
+  {                                                                                          \
+    connect(widget, SIGNAL(currentNodeIDChanged(QString)), this, SIGNAL(valueChanged()));    \
+  }                                                                                          \
+  QVariant ClassName::value()                                                                \
+  {                                                                                          \
+    return QVariant(this->Widget->currentNodeID());                                          \
+  }                                                                                          \
+  void ClassName::setValue(const QString& value)                                             \
+  {                                                                                          \
+    if (value != this->Widget->currentNodeID())                                              \
+    {                                                                                        \
+      this->Widget->setCurrentNodeID(value);                                                 \
+    }                                                                                        \
   }
 
 TARNEL_CLI_NODE_WRAPPER(PointWidgetValueWrapper)
@@ -164,8 +164,8 @@ TARNEL_CLI_NODE_WRAPPER(MeasurementWidgetValueWrapper)
 TARNEL_CLI_NODE_WRAPPER(TransformWidgetValueWrapper)
 
 //-----------------------------------------------------------------------------
-DirectoryWidgetValueWrapper::DirectoryWidgetValueWrapper(
-  const QString& name, const QString& label, ctkDirectoryButton* widget)
+DirectoryWidgetValueWrapper::DirectoryWidgetValueWrapper(const QString& name, const QString& label,
+  ctkDirectoryButton* widget)
   : qTarnelWidgetValueWrapper(name, label, widget)
   , Widget(widget)
 {
@@ -207,8 +207,8 @@ void FileWidgetValueWrapper::setValue(const QString& value)
 }
 
 //-----------------------------------------------------------------------------
-EnumerationWidgetValueWrapper::EnumerationWidgetValueWrapper(
-  const QString& name, const QString& label, ButtonGroupWidgetWrapper* widget)
+EnumerationWidgetValueWrapper::EnumerationWidgetValueWrapper(const QString& name, const QString& label,
+  ButtonGroupWidgetWrapper* widget)
   : qTarnelWidgetValueWrapper(name, label, widget)
   , Widget(widget)
 {

@@ -44,16 +44,16 @@ private:
 };
 
 // The wrappers add no signal or slot of their own, hence no meta-object.
-#define TARNEL_CLI_WRAPPER(ClassName, WidgetType)                                                  \
-  class QTARNELBASEQTCLI_EXPORT ClassName : public qTarnelWidgetValueWrapper                      \
-  {                                                                                                \
-  public:                                                                                          \
-    ClassName(const QString& name, const QString& label, WidgetType* widget);                      \
-    QVariant value() override;                                                                     \
-    void setValue(const QString& value) override;                                                  \
-                                                                                                   \
-  private:                                                                                         \
-    WidgetType* Widget;                                                                            \
+#define TARNEL_CLI_WRAPPER(ClassName, WidgetType)                             \
+  class QTARNELBASEQTCLI_EXPORT ClassName : public qTarnelWidgetValueWrapper  \
+  {                                                                           \
+  public:                                                                     \
+    ClassName(const QString& name, const QString& label, WidgetType* widget); \
+    QVariant value() override;                                                \
+    void setValue(const QString& value) override;                             \
+                                                                              \
+  private:                                                                    \
+    WidgetType* Widget;                                                       \
   };
 
 TARNEL_CLI_WRAPPER(IntegerWithoutConstraintsWidgetValueWrapper, QSpinBox)

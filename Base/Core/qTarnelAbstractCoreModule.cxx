@@ -55,9 +55,7 @@ qTarnelAbstractCoreModule::~qTarnelAbstractCoreModule()
   d->WidgetRepresentation = nullptr;
 }
 
-void qTarnelAbstractCoreModule::printAdditionalInfo()
-{
-}
+void qTarnelAbstractCoreModule::printAdditionalInfo() {}
 
 QString qTarnelAbstractCoreModule::name() const
 {
@@ -296,7 +294,7 @@ QString qTarnelAbstractCoreModule::defaultDocumentationLink() const
   const QString url = app->moduleDocumentationUrl(this->name());
   const QString link = QString("<a href=\"%1\">%2</a>")
                          .arg(url, QCoreApplication::translate("qTarnelAbstractCoreModule", "online documentation"));
-  return QString("<p>")
-    + QCoreApplication::translate("qTarnelAbstractCoreModule", "For more information see the %1.").arg(link)
-    + QString("</p>");
+  return QString("<p>") +
+         QCoreApplication::translate("qTarnelAbstractCoreModule", "For more information see the %1.").arg(link) +
+         QString("</p>");
 }

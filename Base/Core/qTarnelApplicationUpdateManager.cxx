@@ -54,8 +54,9 @@ bool qTarnelApplicationUpdateManagerPrivate::validateReleaseInfo(const QVariantM
   {
     if (releaseInfo.value(key).toString().isEmpty())
     {
-      qWarning().noquote() << "static bool qTarnelApplicationUpdateManagerPrivate::validateReleaseInfo(const QVariantMap&)"
-                           << QString(" failed: required key '%1' is missing from release info.").arg(key);
+      qWarning().noquote()
+        << "static bool qTarnelApplicationUpdateManagerPrivate::validateReleaseInfo(const QVariantMap&)"
+        << QString(" failed: required key '%1' is missing from release info.").arg(key);
       valid = false;
     }
   }
@@ -148,9 +149,10 @@ bool qTarnelApplicationUpdateManager::checkForUpdate(bool force, bool waitForCom
   connect(d->ReleaseInfoAPI, SIGNAL(finished(QUuid)), this, SLOT(onReleaseInfoQueryFinished(QUuid)));
   if (!success)
   {
-    qWarning().noquote() << Q_FUNC_INFO
-                         << "Check for available application update failed: timed out while waiting for server response from "
-        + d->ReleaseInfoAPI->serverUrl();
+    qWarning().noquote()
+      << Q_FUNC_INFO
+      << "Check for available application update failed: timed out while waiting for server response from " +
+           d->ReleaseInfoAPI->serverUrl();
   }
   return success;
 }
@@ -216,7 +218,8 @@ void qTarnelApplicationUpdateManager::refreshUpdateAvailable()
   emit this->updateAvailable(d->IsUpdateAvailable);
 }
 
-void qTarnelApplicationUpdateManager::setTarnelRequirements(const QString& revision, const QString& os, const QString& arch)
+void qTarnelApplicationUpdateManager::setTarnelRequirements(const QString& revision, const QString& os,
+  const QString& arch)
 {
   Q_D(qTarnelApplicationUpdateManager);
   if (revision == d->TarnelRevision && os == d->TarnelOs && arch == d->TarnelArch)

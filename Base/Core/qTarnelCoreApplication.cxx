@@ -302,8 +302,7 @@ void qTarnelCoreApplicationPrivate::init()
   q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::ResumeRenderEvent, SLOT(resumeRender()));
   q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::EditNodeEvent,
     SLOT(editNode(vtkObject*, void*, unsigned long)));
-  q->qvtkConnect(this->AppLogic->GetUserInformation(), vtkCommand::ModifiedEvent,
-    SLOT(onUserInformationModified()));
+  q->qvtkConnect(this->AppLogic->GetUserInformation(), vtkCommand::ModifiedEvent, SLOT(onUserInformationModified()));
 
   // 10. The displayable-manager factories of the views receive the logic.
   vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(this->AppLogic);
@@ -454,8 +453,8 @@ void qTarnelCoreApplicationPrivate::initDataIO()
 
   vtkCacheManager* cacheManager = this->KSDLRemoteDataIOLogic->GetCacheManager();
   const QString currentCachePath = q->cachePath();
-  if (!cacheManager->HasSentinelFileInDirectory(currentCachePath.toUtf8().constData())
-    && currentCachePath == q->defaultCachePath())
+  if (!cacheManager->HasSentinelFileInDirectory(currentCachePath.toUtf8().constData()) &&
+      currentCachePath == q->defaultCachePath())
   {
     cacheManager->CreateSentinelFileInDirectory(currentCachePath.toUtf8().constData());
   }
@@ -474,10 +473,8 @@ void qTarnelCoreApplicationPrivate::initDataIO()
                  << ": failed to access application settings, using default defaultMaximumFileNameLength value";
       return;
     }
-    const int length = settings
-                         ->value("ioManager/MaximumFileNameLength",
-                           this->CoreIOManager->defaultMaximumFileNameLength())
-                         .toInt();
+    const int length =
+      settings->value("ioManager/MaximumFileNameLength", this->CoreIOManager->defaultMaximumFileNameLength()).toInt();
     this->CoreIOManager->setDefaultMaximumFileNameLength(length);
   }
 }
@@ -486,8 +483,8 @@ void qTarnelCoreApplicationPrivate::reportScriptingUnavailable()
 {
   Q_Q(qTarnelCoreApplication);
   qTarnelCoreCommandOptions* options = this->CoreCommandOptions.data();
-  if (!options
-    || (options->pythonScript().isEmpty() && options->extraPythonScript().isEmpty() && options->pythonCode().isEmpty()))
+  if (!options ||
+      (options->pythonScript().isEmpty() && options->extraPythonScript().isEmpty() && options->pythonCode().isEmpty()))
   {
     return;
   }
@@ -599,19 +596,19 @@ QSettings* qTarnelCoreApplicationPrivate::instantiateSettings(bool useTemporaryS
   const QString runFolder = (useTemporarySettings && !keep) || homeMissing ? this->runSettingsFolder() : QString();
   if (homeMissing)
   {
-    qWarning().noquote()
-      << QString("The home folder (HOME=\"%1\") does not exist: the settings of this session are kept in %2 "
-                 "and are lost when the application ends.")
-           .arg(qEnvironmentVariable("HOME"), runFolder.isEmpty() ? QDir::tempPath() : runFolder);
+    qWarning().noquote() << QString(
+      "The home folder (HOME=\"%1\") does not exist: the settings of this session are kept in %2 "
+      "and are lost when the application ends.")
+                              .arg(qEnvironmentVariable("HOME"), runFolder.isEmpty() ? QDir::tempPath() : runFolder);
   }
   if (useTemporarySettings)
   {
     QCoreApplication::setApplicationName(QCoreApplication::applicationName() + "-tmp");
   }
   this->RevisionSettingsRoot = useTemporarySettings && !runFolder.isEmpty() ? runFolder : this->TarnelHome;
-  const QString portableFile = QDir(this->TarnelHome)
-                                 .filePath(QString("%1/%2.ini").arg(this->organizationFolder(),
-                                   QCoreApplication::applicationName()));
+  const QString portableFile =
+    QDir(this->TarnelHome)
+      .filePath(QString("%1/%2.ini").arg(this->organizationFolder(), QCoreApplication::applicationName()));
   if (QFileInfo(portableFile).exists())
   {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, this->TarnelHome);
@@ -694,7 +691,8 @@ void qTarnelCoreApplicationPrivate::checkSettingsWritable()
     }
     else if (file.exists() && ::access(QFile::encodeName(fileName).constData(), W_OK) != 0)
     {
-      problem = QString("the file %1 cannot be written (%2)").arg(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+      problem =
+        QString("the file %1 cannot be written (%2)").arg(fileName, QString::fromLocal8Bit(std::strerror(errno)));
     }
     else if (!checkedFolders.contains(folder))
     {
@@ -854,16 +852,16 @@ QString qTarnelCoreApplicationPrivate::defaultExtensionsInstallPathForMacOSX() c
   return this->TarnelHome + "/bin/Tarnel.app/Contents/" + folderName;
 }
 
-QStringList qTarnelCoreApplicationPrivate::findTranslationFilesWithLanguageExtension(
-  const QString& dir, const QString& languageExtension)
+QStringList qTarnelCoreApplicationPrivate::findTranslationFilesWithLanguageExtension(const QString& dir,
+  const QString& languageExtension)
 {
   QDir directory(dir);
   QString underscored = languageExtension;
   underscored.replace("-", "_");
   QString dashed = languageExtension;
   dashed.replace("_", "-");
-  return directory.entryList(QStringList(QString("*%1.qm").arg(underscored)))
-    + directory.entryList(QStringList(QString("*%1.qm").arg(dashed)));
+  return directory.entryList(QStringList(QString("*%1.qm").arg(underscored))) +
+         directory.entryList(QStringList(QString("*%1.qm").arg(dashed)));
 }
 
 QStringList qTarnelCoreApplicationPrivate::findTranslationFiles(const QString& dir, const QString& localeName)
@@ -1314,8 +1312,8 @@ QString qTarnelCoreApplication::tarnelRevisionUserSettingsFilePath() const
     QDir(folder).filePath(QString("%1%2%3.ini").arg(QCoreApplication::applicationName(), QString(), suffix));
   // A temporary run starts from an empty revision file; it is emptied once,
   // so that what the run writes into it later is kept.
-  if (disabled && !(d->CoreCommandOptions && d->CoreCommandOptions->keepTemporarySettings())
-    && !d->RevisionUserSettingsCleared && d->RunSettingsFolder.isEmpty())
+  if (disabled && !(d->CoreCommandOptions && d->CoreCommandOptions->keepTemporarySettings()) &&
+      !d->RevisionUserSettingsCleared && d->RunSettingsFolder.isEmpty())
   {
     d->RevisionUserSettingsCleared = true;
     QSettings revisionSettings(fileName, QSettings::IniFormat);
@@ -1410,8 +1408,8 @@ QString qTarnelCoreApplication::temporaryPath() const
   Q_D(const qTarnelCoreApplication);
   // The default folder is only looked at (and made) when no folder is stored.
   QSettings* settings = this->userSettings();
-  const QString stored = settings->contains("TemporaryPath") ? settings->value("TemporaryPath").toString()
-                                                              : this->defaultTemporaryPath();
+  const QString stored =
+    settings->contains("TemporaryPath") ? settings->value("TemporaryPath").toString() : this->defaultTemporaryPath();
   const QString path = this->toTarnelHomeAbsolutePath(stored);
   d->createDirectory(path, "temporary");
   return path;
@@ -1478,7 +1476,8 @@ QString qTarnelCoreApplication::cachePath() const
 
 QString qTarnelCoreApplication::defaultCachePath() const
 {
-  return QFileInfo(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)), this->applicationName() + "IO")
+  return QFileInfo(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)),
+    this->applicationName() + "IO")
     .absoluteFilePath();
 }
 
@@ -1504,7 +1503,9 @@ QString qTarnelCoreApplication::extensionsInstallPath() const
 
 QString qTarnelCoreApplication::defaultExtensionsInstallPath() const
 {
-  return QFileInfo(this->tarnelRevisionUserSettingsFilePath()).dir().filePath(QString("Extensions-%1").arg(Tarnel_REVISION));
+  return QFileInfo(this->tarnelRevisionUserSettingsFilePath())
+    .dir()
+    .filePath(QString("Extensions-%1").arg(Tarnel_REVISION));
 }
 
 void qTarnelCoreApplication::setExtensionsInstallPath(const QString& path)
@@ -1576,8 +1577,8 @@ QStringList qTarnelCoreApplication::toTarnelHomeRelativePaths(const QStringList&
 bool qTarnelCoreApplication::isEmbeddedModule(const QString& moduleFilePath) const
 {
   Q_D(const qTarnelCoreApplication);
-  const QString revision = d->ExtensionsManagerModel ? d->ExtensionsManagerModel->tarnelRevision()
-                                                      : QString(Tarnel_REVISION);
+  const QString revision =
+    d->ExtensionsManagerModel ? d->ExtensionsManagerModel->tarnelRevision() : QString(Tarnel_REVISION);
   return vtkTarnelApplicationLogic::IsEmbeddedModule(moduleFilePath.toUtf8().constData(),
     d->TarnelHome.toUtf8().constData(), revision.toUtf8().constData(), "Extensions");
 }
@@ -1811,10 +1812,10 @@ QString qTarnelCoreApplication::documentationBaseUrl() const
 
 QString qTarnelCoreApplication::moduleDocumentationUrl(const QString& moduleName) const
 {
-  QString url = this->userSettings()
-                  ->value("ModuleDocumentationURL",
-                    QString("{documentationbaseurl}/user_guide/modules/{lowercasemodulename}.html"))
-                  .toString();
+  QString url =
+    this->userSettings()
+      ->value("ModuleDocumentationURL", QString("{documentationbaseurl}/user_guide/modules/{lowercasemodulename}.html"))
+      .toString();
   if (url.contains("{documentationbaseurl}"))
   {
     url.replace("{documentationbaseurl}", this->documentationBaseUrl());
@@ -1958,8 +1959,7 @@ void qTarnelCoreApplication::handlePreApplicationCommandLineArguments()
 
   if (options->keepTemporarySettings() && !options->settingsDisabled())
   {
-    this->showConsoleMessage(
-      "Argument '--keep-temporary-settings' requires '--settings-disabled' to be specified.");
+    this->showConsoleMessage("Argument '--keep-temporary-settings' requires '--settings-disabled' to be specified.");
   }
   if (options->isTestingEnabled())
   {
@@ -1999,13 +1999,9 @@ void qTarnelCoreApplication::setRenderPaused(bool pause)
   Q_UNUSED(pause);
 }
 
-void qTarnelCoreApplication::pauseRender()
-{
-}
+void qTarnelCoreApplication::pauseRender() {}
 
-void qTarnelCoreApplication::resumeRender()
-{
-}
+void qTarnelCoreApplication::resumeRender() {}
 
 bool qTarnelCoreApplication::loadFiles(const QStringList& filePaths, vtkKSDLMessageCollection* userMessages)
 {
@@ -2166,8 +2162,8 @@ void qTarnelCoreApplication::handleCommandLineArguments()
     return;
   }
   const QStringList unparsed = options->unparsedArguments();
-  if (!unparsed.isEmpty() && options->pythonScript().isEmpty() && options->extraPythonScript().isEmpty()
-    && d->URIArgumentHandlingEnabled)
+  if (!unparsed.isEmpty() && options->pythonScript().isEmpty() && options->extraPythonScript().isEmpty() &&
+      d->URIArgumentHandlingEnabled)
   {
     this->handleURIArguments(unparsed);
   }
@@ -2241,17 +2237,15 @@ void qTarnelCoreApplication::handleCommandLineArguments()
   {
     QCoreApplication::exit(d->CorePythonManager->pythonErrorOccured() ? ExitFailure : ExitSuccess);
   }
-  else if (windowless && !exitRequested() && !errorBeforeScript && d->CorePythonManager->pythonErrorOccured()
-    && (!scriptPath.isEmpty() || !code.isEmpty()))
+  else if (windowless && !exitRequested() && !errorBeforeScript && d->CorePythonManager->pythonErrorOccured() &&
+           (!scriptPath.isEmpty() || !code.isEmpty()))
   {
     this->showConsoleMessage("The script raised an error and there is no main window: the application ends.");
     QCoreApplication::exit(ExitFailure);
   }
 }
 
-void qTarnelCoreApplication::onTarnelApplicationLogicModified()
-{
-}
+void qTarnelCoreApplication::onTarnelApplicationLogicModified() {}
 
 void qTarnelCoreApplication::onUserInformationModified()
 {
@@ -2260,8 +2254,8 @@ void qTarnelCoreApplication::onUserInformationModified()
   {
     return;
   }
-  this->userSettings()->setValue(
-    "UserInformation", QString::fromStdString(d->AppLogic->GetUserInformation()->GetAsString()));
+  this->userSettings()->setValue("UserInformation",
+    QString::fromStdString(d->AppLogic->GetUserInformation()->GetAsString()));
 }
 
 void qTarnelCoreApplication::onTarnelApplicationLogicRequest(vtkObject* appLogic, void* callData, unsigned long event)
@@ -2281,8 +2275,7 @@ void qTarnelCoreApplication::onTarnelApplicationLogicRequest(vtkObject* appLogic
     case vtkKSDLApplicationLogic::RequestWriteDataEvent:
       QTimer::singleShot(delay, this, SLOT(processAppLogicWriteData()));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -2373,7 +2366,8 @@ void qTarnelCoreApplication::requestInvokeEvent(vtkObject* caller, void* callDat
     // followed weakly, so that a caller deleted before the timer fires is
     // skipped instead of called.
     QMutexLocker locker(&d->PendingCallersMutex);
-    d->PendingCallers.append(qMakePair(static_cast<void*>(request->Caller), vtkWeakPointer<vtkObject>(request->Caller)));
+    d->PendingCallers.append(
+      qMakePair(static_cast<void*>(request->Caller), vtkWeakPointer<vtkObject>(request->Caller)));
   }
   emit this->invokeEventRequested(request->Delay, request->Caller, request->EventID, request->CallData);
 }

@@ -125,8 +125,7 @@ void qTarnelCoreCommandOptions::addArguments()
   this->addArgument("home", "", QVariant::Bool, "Display home path and exits.");
   this->addArgument("settings-path", "", QVariant::Bool, "Display settings path and exits.");
   this->addArgument("temporary-path", "", QVariant::Bool, "Display temporary path and exits.");
-  this->addArgument("application-information", "", QVariant::Bool,
-    "Display application information in the terminal.");
+  this->addArgument("application-information", "", QVariant::Bool, "Display application information in the terminal.");
   this->addArgument("verbose-module-discovery", "", QVariant::Bool,
     "Enable verbose output during module discovery process.");
   this->addArgument("disable-settings", "", QVariant::Bool,
@@ -141,8 +140,8 @@ void qTarnelCoreCommandOptions::addArguments()
 
 bool qTarnelCoreCommandOptions::displayMessageAndExit() const
 {
-  return this->displayHelpAndExit() || this->displayVersionAndExit() || this->displayProgramPathAndExit()
-    || this->displayHomePathAndExit() || this->displaySettingsPathAndExit() || this->displayTemporaryPathAndExit();
+  return this->displayHelpAndExit() || this->displayVersionAndExit() || this->displayProgramPathAndExit() ||
+         this->displayHomePathAndExit() || this->displaySettingsPathAndExit() || this->displayTemporaryPathAndExit();
 }
 
 QHash<QString, QVariant> qTarnelCoreCommandOptions::parsedArgs() const
@@ -259,33 +258,34 @@ QStringList qTarnelCoreCommandOptions::modulesToIgnore() const
   return value.split(',', Qt::KeepEmptyParts, Qt::CaseSensitive);
 }
 
-#define qTarnelCoreCommandOptions_switch(method, name)                                                                 \
-  bool qTarnelCoreCommandOptions::method() const                                                                     \
-  {                                                                                                                    \
-    Q_D(const qTarnelCoreCommandOptions);                                                                              \
-    return d->boolValue(name);                                                                                         \
+#define qTarnelCoreCommandOptions_switch(method, name) \
+  bool qTarnelCoreCommandOptions::method() const       \
+  {                                                    \
+    Q_D(const qTarnelCoreCommandOptions);              \
+    return d->boolValue(name);                         \
   }
 
 qTarnelCoreCommandOptions_switch(disableModules, "disable-modules")
-qTarnelCoreCommandOptions_switch(disableBuiltInModules, "disable-builtin-modules")
-qTarnelCoreCommandOptions_switch(disableCLIModules, "disable-cli-modules")
-qTarnelCoreCommandOptions_switch(disableBuiltInCLIModules, "disable-builtin-cli-modules")
-qTarnelCoreCommandOptions_switch(disableLoadableModules, "disable-loadable-modules")
-qTarnelCoreCommandOptions_switch(disableBuiltInLoadableModules, "disable-builtin-loadable-modules")
-qTarnelCoreCommandOptions_switch(disableScriptedLoadableModules, "disable-scripted-loadable-modules")
-qTarnelCoreCommandOptions_switch(disableBuiltInScriptedLoadableModules, "disable-builtin-scripted-loadable-modules")
-qTarnelCoreCommandOptions_switch(displayVersionAndExit, "version")
-qTarnelCoreCommandOptions_switch(displayProgramPathAndExit, "program-path")
-qTarnelCoreCommandOptions_switch(displayHomePathAndExit, "home")
-qTarnelCoreCommandOptions_switch(displaySettingsPathAndExit, "settings-path")
-qTarnelCoreCommandOptions_switch(displayTemporaryPathAndExit, "temporary-path")
-qTarnelCoreCommandOptions_switch(displayApplicationInformation, "application-information")
-qTarnelCoreCommandOptions_switch(verboseModuleDiscovery, "verbose-module-discovery")
-qTarnelCoreCommandOptions_switch(keepTemporarySettings, "keep-temporary-settings")
-qTarnelCoreCommandOptions_switch(disableMessageHandlers, "disable-message-handlers")
-qTarnelCoreCommandOptions_switch(disableTerminalOutputs, "disable-terminal-outputs")
+  qTarnelCoreCommandOptions_switch(disableBuiltInModules, "disable-builtin-modules")
+    qTarnelCoreCommandOptions_switch(disableCLIModules, "disable-cli-modules")
+      qTarnelCoreCommandOptions_switch(disableBuiltInCLIModules, "disable-builtin-cli-modules")
+        qTarnelCoreCommandOptions_switch(disableLoadableModules, "disable-loadable-modules")
+          qTarnelCoreCommandOptions_switch(disableBuiltInLoadableModules, "disable-builtin-loadable-modules")
+            qTarnelCoreCommandOptions_switch(disableScriptedLoadableModules, "disable-scripted-loadable-modules")
+              qTarnelCoreCommandOptions_switch(disableBuiltInScriptedLoadableModules,
+                "disable-builtin-scripted-loadable-modules")
+                qTarnelCoreCommandOptions_switch(displayVersionAndExit, "version")
+                  qTarnelCoreCommandOptions_switch(displayProgramPathAndExit, "program-path")
+                    qTarnelCoreCommandOptions_switch(displayHomePathAndExit, "home")
+                      qTarnelCoreCommandOptions_switch(displaySettingsPathAndExit, "settings-path")
+                        qTarnelCoreCommandOptions_switch(displayTemporaryPathAndExit, "temporary-path")
+                          qTarnelCoreCommandOptions_switch(displayApplicationInformation, "application-information")
+                            qTarnelCoreCommandOptions_switch(verboseModuleDiscovery, "verbose-module-discovery")
+                              qTarnelCoreCommandOptions_switch(keepTemporarySettings, "keep-temporary-settings")
+                                qTarnelCoreCommandOptions_switch(disableMessageHandlers, "disable-message-handlers")
+                                  qTarnelCoreCommandOptions_switch(disableTerminalOutputs, "disable-terminal-outputs")
 
-bool qTarnelCoreCommandOptions::settingsDisabled() const
+                                    bool qTarnelCoreCommandOptions::settingsDisabled() const
 {
   Q_D(const qTarnelCoreCommandOptions);
   return d->boolValue("disable-settings") || this->isTestingEnabled();

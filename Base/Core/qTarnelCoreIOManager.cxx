@@ -64,7 +64,7 @@ bool isFileNameList(const QVariant& value)
 {
   return value.userType() == QMetaType::QStringList || value.userType() == QMetaType::QVariantList;
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 class qTarnelCoreIOManagerPrivate
@@ -84,7 +84,8 @@ public:
   QList<qTarnelFileReader*> readersForFile(const QString& file) const;
   /// Writers of \a fileType suited to the request's file name: those naming
   /// the extension first, catch-all ones last.
-  QList<qTarnelFileWriter*> writersToSave(const QString& fileType, const QVariantMap& parameters, vtkKSDLScene* scene) const;
+  QList<qTarnelFileWriter*> writersToSave(const QString& fileType, const QVariantMap& parameters,
+    vtkKSDLScene* scene) const;
   QStringList storageNodeExtensions(bool writable, const char* caller) const;
   /// Readers and writers that still hold \a scene (a temporary export scene)
   /// get the application's scene instead, so that it is released with its copies.
@@ -126,8 +127,8 @@ QList<qTarnelFileReader*> qTarnelCoreIOManagerPrivate::readersForFile(const QStr
 }
 
 //-----------------------------------------------------------------------------
-QList<qTarnelFileWriter*> qTarnelCoreIOManagerPrivate::writersToSave(
-  const QString& fileType, const QVariantMap& parameters, vtkKSDLScene* scene) const
+QList<qTarnelFileWriter*> qTarnelCoreIOManagerPrivate::writersToSave(const QString& fileType,
+  const QVariantMap& parameters, vtkKSDLScene* scene) const
 {
   const QString fileName = parameters.value("fileName").toString();
   const QString nodeID = parameters.value("nodeID").toString();
@@ -641,15 +642,15 @@ bool qTarnelCoreIOManager::loadNodes(const qTarnelIO::IOFileType& fileType, cons
   return success;
 }
 
-bool qTarnelCoreIOManager::loadNodes(
-  const QList<qTarnelIO::IOProperties>& files, vtkCollection* loadedNodes, vtkKSDLMessageCollection* userMessages)
+bool qTarnelCoreIOManager::loadNodes(const QList<qTarnelIO::IOProperties>& files, vtkCollection* loadedNodes,
+  vtkKSDLMessageCollection* userMessages)
 {
   bool success = true;
   for (const qTarnelIO::IOProperties& fileProperties : files)
   {
     const int numberOfMessagesBefore = userMessages ? userMessages->GetNumberOfMessages() : 0;
     success = this->loadNodes(fileProperties.value("fileType").toString(), fileProperties, loadedNodes, userMessages) &&
-      success;
+              success;
     if (userMessages && userMessages->GetNumberOfMessages() > numberOfMessagesBefore)
     {
       userMessages->AddSeparator();
@@ -673,8 +674,8 @@ bool qTarnelCoreIOManager::loadFile(const QString& fileName, vtkKSDLMessageColle
   return this->loadNodes(this->fileType(fileName), properties, nullptr, userMessages);
 }
 
-vtkKSDLNode* qTarnelCoreIOManager::loadNodesAndGetFirst(
-  qTarnelIO::IOFileType fileType, const qTarnelIO::IOProperties& parameters, vtkKSDLMessageCollection* userMessages)
+vtkKSDLNode* qTarnelCoreIOManager::loadNodesAndGetFirst(qTarnelIO::IOFileType fileType,
+  const qTarnelIO::IOProperties& parameters, vtkKSDLMessageCollection* userMessages)
 {
   vtkNew<vtkCollection> loadedNodes;
   this->loadNodes(fileType, parameters, loadedNodes, userMessages);
@@ -800,8 +801,8 @@ bool qTarnelCoreIOManager::exportNodes(const QStringList& nodeIDs, const QString
   return this->exportNodes(parameterMaps, hardenTransforms, userMessages);
 }
 
-bool qTarnelCoreIOManager::exportNodes(
-  const QList<qTarnelIO::IOProperties>& parameterMaps, bool hardenTransforms, vtkKSDLMessageCollection* userMessages)
+bool qTarnelCoreIOManager::exportNodes(const QList<qTarnelIO::IOProperties>& parameterMaps, bool hardenTransforms,
+  vtkKSDLMessageCollection* userMessages)
 {
   Q_D(qTarnelCoreIOManager);
   vtkKSDLScene* scene = d->currentScene();
@@ -879,8 +880,8 @@ bool qTarnelCoreIOManager::exportNodes(
       {
         vtkNew<vtkGeneralTransform> transformFromWorld;
         parentTransformNode->GetTransformFromWorld(transformFromWorld);
-        vtkKSDLTransformNode* temporaryTransformNode = vtkKSDLTransformNode::SafeDownCast(
-          temporaryScene->AddNewNodeByClass("vtkKSDLTransformNode"));
+        vtkKSDLTransformNode* temporaryTransformNode =
+          vtkKSDLTransformNode::SafeDownCast(temporaryScene->AddNewNodeByClass("vtkKSDLTransformNode"));
         if (!temporaryTransformNode)
         {
           qCritical() << Q_FUNC_INFO << "Unable to add a transform node to temporary scene";
@@ -972,8 +973,8 @@ void qTarnelCoreIOManager::addDefaultStorageNodes()
     }
     // A node kept whole in the scene file (a procedural colour map, say) has
     // no storage node to add: it is left as it is, without an error.
-    vtkSmartPointer<vtkKSDLStorageNode> probe = vtkSmartPointer<vtkKSDLStorageNode>::Take(
-      storableNode->CreateDefaultStorageNode());
+    vtkSmartPointer<vtkKSDLStorageNode> probe =
+      vtkSmartPointer<vtkKSDLStorageNode>::Take(storableNode->CreateDefaultStorageNode());
     if (probe)
     {
       storableNode->AddDefaultStorageNode(nullptr);

@@ -118,7 +118,8 @@ public:
   // ---- Loading shortcuts ------------------------------------------------
 
   /// Reads a scene file or bundle; \a clear replaces the scene's content.
-  Q_INVOKABLE bool loadScene(const QString& fileName, bool clear = true, vtkKSDLMessageCollection* userMessages = nullptr);
+  Q_INVOKABLE bool loadScene(const QString& fileName, bool clear = true,
+    vtkKSDLMessageCollection* userMessages = nullptr);
   /// Loads \a fileName with the file type of its most confident reader.
   Q_INVOKABLE bool loadFile(const QString& fileName, vtkKSDLMessageCollection* userMessages = nullptr);
   /// The first node loaded, null when none.
@@ -131,7 +132,8 @@ public:
   /// \a fileType that suit the file name, in \a scene (the application's when null).
   Q_INVOKABLE bool saveNodes(qTarnelIO::IOFileType fileType, const qTarnelIO::IOProperties& parameters,
     vtkKSDLMessageCollection* userMessages = nullptr, vtkKSDLScene* scene = nullptr);
-  Q_INVOKABLE bool saveScene(const QString& fileName, QImage screenShot, vtkKSDLMessageCollection* userMessages = nullptr);
+  Q_INVOKABLE bool saveScene(const QString& fileName, QImage screenShot,
+    vtkKSDLMessageCollection* userMessages = nullptr);
   /// Writes copies of nodes ("nodeID", "fileName", "fileFormat" per map)
   /// through a temporary scene; the application's scene is only read.
   Q_INVOKABLE bool exportNodes(const QList<qTarnelIO::IOProperties>& parameterMaps, bool hardenTransforms,

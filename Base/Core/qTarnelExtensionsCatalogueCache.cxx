@@ -27,8 +27,8 @@ QString save(const QString& settingsFile, const QString& serverUrl, const QStrin
       root.insert(it.key(), QJsonObject::fromVariantMap(it.value()));
     }
     const QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    if (!QDir().mkpath(QFileInfo(cacheFile).absolutePath())
-      || !tarnel::WriteFileReplacing(QFile::encodeName(cacheFile).toStdString(), text.toStdString()))
+    if (!QDir().mkpath(QFileInfo(cacheFile).absolutePath()) ||
+        !tarnel::WriteFileReplacing(QFile::encodeName(cacheFile).toStdString(), text.toStdString()))
     {
       problem = QString("Failed to write the extensions catalogue cache %1").arg(cacheFile);
     }
@@ -55,8 +55,8 @@ qTarnelExtensionsCatalogueCache::~qTarnelExtensionsCatalogueCache()
   this->wait();
 }
 
-QMap<QString, QVariantMap> qTarnelExtensionsCatalogueCache::load(
-  const QString& settingsFile, const QString& serverUrl, const QString& cacheFile, QString& problem)
+QMap<QString, QVariantMap> qTarnelExtensionsCatalogueCache::load(const QString& settingsFile, const QString& serverUrl,
+  const QString& cacheFile, QString& problem)
 {
   problem.clear();
   QMap<QString, QVariantMap> extensions;
@@ -64,7 +64,8 @@ QMap<QString, QVariantMap> qTarnelExtensionsCatalogueCache::load(
   {
     return extensions;
   }
-  const QString cachedFrom = QSettings(settingsFile, QSettings::IniFormat).value("Extensions/MetadataFromServerUrl").toString();
+  const QString cachedFrom =
+    QSettings(settingsFile, QSettings::IniFormat).value("Extensions/MetadataFromServerUrl").toString();
   if (cachedFrom.isEmpty() || cachedFrom != serverUrl)
   {
     return extensions;
@@ -97,14 +98,13 @@ void qTarnelExtensionsCatalogueCache::startSave(const QString& settingsFile, con
   {
     return;
   }
-  this->Writer = std::thread([settingsFile, serverUrl, cacheFile, extensions, done]()
+  this->Writer = std::thread([settingsFile, serverUrl, cacheFile, extensions, done]() {
+    const QString problem = save(settingsFile, serverUrl, cacheFile, extensions);
+    if (done)
     {
-      const QString problem = save(settingsFile, serverUrl, cacheFile, extensions);
-      if (done)
-      {
-        done(problem);
-      }
-    });
+      done(problem);
+    }
+  });
 }
 
 void qTarnelExtensionsCatalogueCache::wait()

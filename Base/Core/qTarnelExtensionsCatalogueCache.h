@@ -32,8 +32,8 @@ public:
   /// The metadata cached from \a serverUrl; empty when the cache is of
   /// another server, missing or unreadable (\a problem then says why, for a
   /// file that is there).
-  static QMap<QString, QVariantMap> load(
-    const QString& settingsFile, const QString& serverUrl, const QString& cacheFile, QString& problem);
+  static QMap<QString, QVariantMap> load(const QString& settingsFile, const QString& serverUrl,
+    const QString& cacheFile, QString& problem);
 
   /// Starts saving \a extensions as the cache of \a serverUrl, after any
   /// save in progress; \a done is called on the save's thread at its end,

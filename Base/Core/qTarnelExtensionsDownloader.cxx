@@ -29,7 +29,8 @@ qTarnelExtensionsDownloader::qTarnelExtensionsDownloader(const QUrl& serverUrl, 
 {
 }
 
-qTarnelExtensionDownloadTask* qTarnelExtensionsDownloader::start(const QString& extensionName, QVariantMap metadata) const
+qTarnelExtensionDownloadTask* qTarnelExtensionsDownloader::start(const QString& extensionName,
+  QVariantMap metadata) const
 {
   const QString extensionId = metadata.value("extension_id").toString();
   this->Logged(QString("Retrieving %1 extension files (extensionId: %2)").arg(extensionName, extensionId),
@@ -38,8 +39,8 @@ qTarnelExtensionDownloadTask* qTarnelExtensionsDownloader::start(const QString& 
   this->ConfigureQuery(&files);
   files.setServerUrl(this->ServerUrl.toString() + QString("/api/v1/item/%1/files").arg(extensionId));
   QScopedPointer<qRestResult> result(files.takeResult(files.get("")));
-  if (!result || !qDorvelAPI::parseDorvelAPIv1Response(result.data(), result->response())
-    || result->results().size() != 1)
+  if (!result || !qDorvelAPI::parseDorvelAPIv1Response(result.data(), result->response()) ||
+      result->results().size() != 1)
   {
     if (!files.errorString().isEmpty())
     {
@@ -52,8 +53,8 @@ qTarnelExtensionDownloadTask* qTarnelExtensionsDownloader::start(const QString& 
   const QString fileId = record.value("_id").toString();
   const QString fileName = record.value("name").toString();
   // The archive's name becomes a file name here: no folders in it.
-  if (fileId.isEmpty() || fileName.isEmpty() || fileName.contains('/') || fileName.contains('\\')
-    || fileName.startsWith('.'))
+  if (fileId.isEmpty() || fileName.isEmpty() || fileName.contains('/') || fileName.contains('\\') ||
+      fileName.startsWith('.'))
   {
     return nullptr;
   }
@@ -116,7 +117,8 @@ bool qTarnelExtensionsDownloader::verifiedBody(qTarnelExtensionDownloadTask* tas
   const QString problem = task->verifyChecksum(body);
   if (!problem.isEmpty())
   {
-    this->Logged(tr("Refusing to install %1 extension: %2").arg(task->extensionName(), problem), ctkErrorLogLevel::Critical);
+    this->Logged(tr("Refusing to install %1 extension: %2").arg(task->extensionName(), problem),
+      ctkErrorLogLevel::Critical);
     body.clear();
     return false;
   }

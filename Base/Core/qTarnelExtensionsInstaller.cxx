@@ -38,8 +38,8 @@ QString describedExtension(const std::vector<std::string>& entries)
 }
 } // namespace
 
-qTarnelExtensionsInstaller::qTarnelExtensionsInstaller(
-  const QString& os, const QString& arch, const QString& revision, Log log)
+qTarnelExtensionsInstaller::qTarnelExtensionsInstaller(const QString& os, const QString& arch, const QString& revision,
+  Log log)
   : Os(os)
   , Arch(arch)
   , Revision(revision)
@@ -83,11 +83,12 @@ QString qTarnelExtensionsInstaller::archiveExtensionName(const QString& archiveF
   QTemporaryDir listing(QDir::tempPath() + "/tarnel-extension-XXXXXX");
   vtkNew<vtkKSDLMessageCollection> messages;
   std::vector<std::string> entries;
-  if (!listing.isValid()
-    || !vtkKSDLArchive::Unzip(archiveFile.toStdString(), listing.path().toStdString(), messages, &entries))
+  if (!listing.isValid() ||
+      !vtkKSDLArchive::Unzip(archiveFile.toStdString(), listing.path().toStdString(), messages, &entries))
   {
-    this->critical(tr("Failed to list extension archive '%1'").arg(archiveFile)
-      + (messages->GetNumberOfMessages() ? ": " + QString::fromStdString(messages->GetAllMessagesAsString()) : QString()));
+    this->critical(tr("Failed to list extension archive '%1'").arg(archiveFile) +
+                   (messages->GetNumberOfMessages() ? ": " + QString::fromStdString(messages->GetAllMessagesAsString())
+                                                    : QString()));
     return QString();
   }
   const QString name = describedExtension(entries);
@@ -98,8 +99,8 @@ QString qTarnelExtensionsInstaller::archiveExtensionName(const QString& archiveF
   return name;
 }
 
-bool qTarnelExtensionsInstaller::extract(
-  const QString& extensionName, const QString& archiveFile, const QString& destinationPath) const
+bool qTarnelExtensionsInstaller::extract(const QString& extensionName, const QString& archiveFile,
+  const QString& destinationPath) const
 {
   if (!isSafeExtensionName(extensionName))
   {
@@ -109,8 +110,8 @@ bool qTarnelExtensionsInstaller::extract(
   const QString destinationProblem = installFolderProblem(destinationPath);
   if (!destinationProblem.isEmpty())
   {
-    this->critical(
-      tr("Failed to extract %1 extension archive %2 into directory %3").arg(extensionName, archiveFile, destinationPath));
+    this->critical(tr("Failed to extract %1 extension archive %2 into directory %3")
+                     .arg(extensionName, archiveFile, destinationPath));
     this->critical(destinationProblem);
     return false;
   }
@@ -127,8 +128,8 @@ bool qTarnelExtensionsInstaller::extract(
   std::vector<std::string> extracted;
   if (!vtkKSDLArchive::Unzip(archiveFile.toStdString(), extraction.path().toStdString(), messages, &extracted))
   {
-    this->critical(tr("Failed to extract %1 into %2").arg(archiveFile, QDir(destinationPath).absolutePath()) + ": "
-      + QString::fromStdString(messages->GetAllMessagesAsString()).trimmed());
+    this->critical(tr("Failed to extract %1 into %2").arg(archiveFile, QDir(destinationPath).absolutePath()) + ": " +
+                   QString::fromStdString(messages->GetAllMessagesAsString()).trimmed());
     return false;
   }
   if (extracted.empty())
@@ -142,9 +143,10 @@ bool qTarnelExtensionsInstaller::extract(
   if (described != extensionName)
   {
     this->critical(described.isEmpty()
-        ? tr("Refusing to install %1 extension: archive %2 holds no description file of it").arg(extensionName, archiveFile)
-        : tr("Refusing to install %1 extension: archive %2 is that of the %3 extension")
-            .arg(extensionName, archiveFile, described));
+                     ? tr("Refusing to install %1 extension: archive %2 holds no description file of it")
+                         .arg(extensionName, archiveFile)
+                     : tr("Refusing to install %1 extension: archive %2 is that of the %3 extension")
+                         .arg(extensionName, archiveFile, described));
     return false;
   }
   QDir root(extraction.path());
@@ -177,8 +179,8 @@ bool qTarnelExtensionsInstaller::extract(
   return true;
 }
 
-QVariantMap qTarnelExtensionsInstaller::metadataFromArchive(
-  const QString& extensionName, const QString& archiveFile, const QString& extensionFolder) const
+QVariantMap qTarnelExtensionsInstaller::metadataFromArchive(const QString& extensionName, const QString& archiveFile,
+  const QString& extensionFolder) const
 {
   const QVariantMap fromFile = qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(
     extensionFolder + "/share/Tarnel-5.12/" + extensionName + ".tnlext");

@@ -57,8 +57,8 @@ public:
   /// The metadata of an extension installed without catalogue metadata,
   /// from the tree's own description file ("share/Tarnel-5.12/<name>.tnlext"
   /// of the extension's folder \a extensionFolder) and the application.
-  QVariantMap metadataFromArchive(
-    const QString& extensionName, const QString& archiveFile, const QString& extensionFolder) const;
+  QVariantMap metadataFromArchive(const QString& extensionName, const QString& archiveFile,
+    const QString& extensionFolder) const;
 
 private:
   QString Os;

@@ -212,8 +212,8 @@ void qTarnelExtensionsManagerModelPrivate::init()
 
 //----------------------------------------------------------------------------
 // Rows
-qTarnelExtensionsItemModel::Row qTarnelExtensionsManagerModelPrivate::row(
-  const QVariantMap& metadata, const QVector<CellValue>& overrides) const
+qTarnelExtensionsItemModel::Row qTarnelExtensionsManagerModelPrivate::row(const QVariantMap& metadata,
+  const QVector<CellValue>& overrides) const
 {
   qTarnelExtensionsItemModel::Row row;
   row.Values = metadata;
@@ -294,8 +294,9 @@ qTarnelExtensionsManagerModelPrivate::RowPlan qTarnelExtensionsManagerModelPriva
   }
   else
   {
-    std::sort(folded.begin(), folded.end(), [](const QPair<QString, QString>& a, const QPair<QString, QString>& b)
-      { return a.second.compare(b.second, Qt::CaseInsensitive) < 0; });
+    std::sort(folded.begin(), folded.end(), [](const QPair<QString, QString>& a, const QPair<QString, QString>& b) {
+      return a.second.compare(b.second, Qt::CaseInsensitive) < 0;
+    });
   }
   plan.Names.reserve(folded.size());
   for (const auto& entry : qAsConst(folded))
@@ -313,9 +314,10 @@ void qTarnelExtensionsManagerModelPrivate::fillModel()
   for (const QString& name : plan.Names)
   {
     const auto described = plan.Described.constFind(name);
-    qTarnelExtensionsItemModel::Row row = described != plan.Described.cend()
-      ? this->row(described.value())
-      : this->row(this->ExtensionsMetadataFromServer.value(name), this->notInstalledCells(name));
+    qTarnelExtensionsItemModel::Row row =
+      described != plan.Described.cend()
+        ? this->row(described.value())
+        : this->row(this->ExtensionsMetadataFromServer.value(name), this->notInstalledCells(name));
     rows.append(std::move(row));
   }
   this->Model.setRows(std::move(rows));
@@ -401,17 +403,11 @@ void qTarnelExtensionsManagerModelPrivate::log(const QString& text, ctkErrorLogL
   Q_Q(const qTarnelExtensionsManagerModel);
   switch (level)
   {
-    case ctkErrorLogLevel::Warning:
-      qWarning().noquote() << text;
-      break;
+    case ctkErrorLogLevel::Warning: qWarning().noquote() << text; break;
     case ctkErrorLogLevel::Error:
     case ctkErrorLogLevel::Critical:
-    case ctkErrorLogLevel::Fatal:
-      qCritical().noquote() << text;
-      break;
-    default:
-      qDebug().noquote() << text;
-      break;
+    case ctkErrorLogLevel::Fatal: qCritical().noquote() << text; break;
+    default: qDebug().noquote() << text; break;
   }
   emit q->messageLogged(text, ctkErrorLogLevel::LogLevels(level));
 }
@@ -450,13 +446,12 @@ int qTarnelExtensionsManagerModel::serverAPI()
 {
   const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   const QString name = environment.contains("TARNEL_EXTENSIONS_MANAGER_SERVER_API")
-    ? environment.value("TARNEL_EXTENSIONS_MANAGER_SERVER_API")
-    : QString(DefaultServerAPIName);
+                         ? environment.value("TARNEL_EXTENSIONS_MANAGER_SERVER_API")
+                         : QString(DefaultServerAPIName);
   const int kind = qTarnelExtensionsManagerModel::serverAPIFromString(name);
   if (kind < 0)
   {
-    qWarning() << "Unknown value" << name
-               << "associated with TARNEL_EXTENSIONS_MANAGER_SERVER_API env. variable. "
+    qWarning() << "Unknown value" << name << "associated with TARNEL_EXTENSIONS_MANAGER_SERVER_API env. variable. "
                << "Defaulting to" << DefaultServerAPIName;
     return Dorvel_v1;
   }
@@ -517,8 +512,8 @@ qTarnelExtensionsManagerModel::ExtensionMetadataType qTarnelExtensionsManagerMod
   return metadata;
 }
 
-bool qTarnelExtensionsManagerModel::writeExtensionDescriptionFile(
-  const QString& file, const ExtensionMetadataType& metadata)
+bool qTarnelExtensionsManagerModel::writeExtensionDescriptionFile(const QString& file,
+  const ExtensionMetadataType& metadata)
 {
   QFile output(file);
   if (!output.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
@@ -696,7 +691,8 @@ void qTarnelExtensionsManagerModel::setTarnelVersion(const QString& version)
   emit this->tarnelVersionChanged(version);
 }
 
-void qTarnelExtensionsManagerModel::setTarnelRequirements(const QString& revision, const QString& os, const QString& arch)
+void qTarnelExtensionsManagerModel::setTarnelRequirements(const QString& revision, const QString& os,
+  const QString& arch)
 {
   Q_D(qTarnelExtensionsManagerModel);
   if (revision == d->TarnelRevision && os == d->TarnelOs && arch == d->TarnelArch)
@@ -742,25 +738,25 @@ bool qTarnelExtensionsManagerModel::autoInstallDependencies() const
   return d->AutoInstallDependencies;
 }
 
-#define qTarnelExtensionsManagerModel_autoSetter(method, member, key)                                                   \
-  void qTarnelExtensionsManagerModel::method(bool enable)                                                             \
-  {                                                                                                                    \
-    Q_D(qTarnelExtensionsManagerModel);                                                                                \
-    if (d->member == enable)                                                                                           \
-    {                                                                                                                  \
-      return;                                                                                                          \
-    }                                                                                                                  \
-    d->member = enable;                                                                                                \
-    QSettings().setValue(key, enable);                                                                                 \
-    emit this->autoUpdateSettingsChanged();                                                                            \
+#define qTarnelExtensionsManagerModel_autoSetter(method, member, key) \
+  void qTarnelExtensionsManagerModel::method(bool enable)             \
+  {                                                                   \
+    Q_D(qTarnelExtensionsManagerModel);                               \
+    if (d->member == enable)                                          \
+    {                                                                 \
+      return;                                                         \
+    }                                                                 \
+    d->member = enable;                                               \
+    QSettings().setValue(key, enable);                                \
+    emit this->autoUpdateSettingsChanged();                           \
   }
 
 qTarnelExtensionsManagerModel_autoSetter(setAutoUpdateCheck, AutoUpdateCheck, "Extensions/AutoUpdateCheck")
-qTarnelExtensionsManagerModel_autoSetter(setAutoUpdateInstall, AutoUpdateInstall, "Extensions/AutoUpdateInstall")
-qTarnelExtensionsManagerModel_autoSetter(
-  setAutoInstallDependencies, AutoInstallDependencies, "Extensions/AutoInstallDependencies")
+  qTarnelExtensionsManagerModel_autoSetter(setAutoUpdateInstall, AutoUpdateInstall, "Extensions/AutoUpdateInstall")
+    qTarnelExtensionsManagerModel_autoSetter(setAutoInstallDependencies, AutoInstallDependencies,
+      "Extensions/AutoInstallDependencies")
 
-bool qTarnelExtensionsManagerModel::isExtensionLoaded(const QString& extensionName) const
+      bool qTarnelExtensionsManagerModel::isExtensionLoaded(const QString& extensionName) const
 {
   Q_D(const qTarnelExtensionsManagerModel);
   return d->LoadedExtensions.contains(extensionName);
@@ -945,8 +941,8 @@ void qTarnelExtensionsManagerModel::identifyIncompatibleExtensions()
     const QString revision = d->Model.value(rowIndex, revisionColumn).toString();
     const QString os = d->Model.value(rowIndex, osColumn).toString();
     const QString arch = d->Model.value(rowIndex, archColumn).toString();
-    const bool incompatible = (!revision.isEmpty() && revision != d->TarnelRevision)
-      || (!os.isEmpty() && os != d->TarnelOs) || (!arch.isEmpty() && arch != d->TarnelArch);
+    const bool incompatible = (!revision.isEmpty() && revision != d->TarnelRevision) ||
+                              (!os.isEmpty() && os != d->TarnelOs) || (!arch.isEmpty() && arch != d->TarnelArch);
     if (incompatible)
     {
       emit this->extensionIdentifedAsIncompatible(d->Model.value(rowIndex, d->Model.nameColumn()).toString());
@@ -1006,7 +1002,8 @@ void qTarnelExtensionsManagerModel::setExtensionEnabled(const QString& extension
   d->Model.setValue(row, enabledColumn, value);
   if (this->isExtensionInstalled(extensionName))
   {
-    writeExtensionDescriptionFile(this->extensionDescriptionFile(extensionName), this->extensionMetadata(extensionName));
+    writeExtensionDescriptionFile(this->extensionDescriptionFile(extensionName),
+      this->extensionMetadata(extensionName));
   }
   emit this->extensionEnabledChanged(extensionName, value);
 }
@@ -1017,8 +1014,9 @@ QHash<QString, QString> qTarnelExtensionsManagerModel::serverToExtensionDescript
 {
   if (serverAPI != Dorvel_v1)
   {
-    qWarning().noquote() << "static QHash<QString, QString> qTarnelExtensionsManagerModel::serverToExtensionDescriptionKey(int)"
-                         << "failed: missing implementation for serverAPI" << serverAPI;
+    qWarning().noquote()
+      << "static QHash<QString, QString> qTarnelExtensionsManagerModel::serverToExtensionDescriptionKey(int)"
+      << "failed: missing implementation for serverAPI" << serverAPI;
     return QHash<QString, QString>();
   }
   static const QHash<QString, QString> table{ { "_id", "extension_id" }, { "meta.baseName", "extensionname" },
@@ -1049,7 +1047,8 @@ namespace
 /// themselves description keys.
 QSet<QString> droppedServerKeys(int serverAPI)
 {
-  const QStringList descriptionKeys = qTarnelExtensionsManagerModel::serverToExtensionDescriptionKey(serverAPI).values();
+  const QStringList descriptionKeys =
+    qTarnelExtensionsManagerModel::serverToExtensionDescriptionKey(serverAPI).values();
   QSet<QString> dropped;
   for (const QString& key : qTarnelExtensionsManagerModel::serverKeysToIgnore(serverAPI))
   {
@@ -1126,8 +1125,8 @@ qTarnelExtensionsManagerModel::ExtensionMetadataType qTarnelExtensionsManagerMod
   return metadata;
 }
 
-QStringList qTarnelExtensionsManagerModel::isExtensionCompatible(
-  const QString& extensionName, const QString& revision, const QString& os, const QString& arch) const
+QStringList qTarnelExtensionsManagerModel::isExtensionCompatible(const QString& extensionName, const QString& revision,
+  const QString& os, const QString& arch) const
 {
   if (extensionName.isEmpty())
   {
@@ -1150,7 +1149,8 @@ QStringList qTarnelExtensionsManagerModel::isExtensionCompatible(
   const QString extensionRevision = metadata.value("tarnel_revision").toString();
   if (!extensionRevision.isEmpty() && extensionRevision != revision)
   {
-    reasons << tr("extensionTarnelRevision [%1] is different from tarnelRevision [%2]").arg(extensionRevision, revision);
+    reasons
+      << tr("extensionTarnelRevision [%1] is different from tarnelRevision [%2]").arg(extensionRevision, revision);
   }
   const QString extensionArch = metadata.value("arch").toString();
   if (!extensionArch.isEmpty() && extensionArch != arch)
@@ -1269,8 +1269,8 @@ void qTarnelExtensionsManagerModelPrivate::loadCachedExtensionsMetadataFromServe
   Q_Q(qTarnelExtensionsManagerModel);
   this->Cache.wait();
   QString problem;
-  this->ExtensionsMetadataFromServer = qTarnelExtensionsCatalogueCache::load(
-    this->ExtensionsSettingsFilePath, q->serverUrl().toString(), this->cacheFile(), problem);
+  this->ExtensionsMetadataFromServer = qTarnelExtensionsCatalogueCache::load(this->ExtensionsSettingsFilePath,
+    q->serverUrl().toString(), this->cacheFile(), problem);
   if (!problem.isEmpty())
   {
     this->warning(problem);
@@ -1291,7 +1291,8 @@ bool qTarnelExtensionsManagerModel::updateExtensionsMetadataFromServer(bool forc
     const int kind = serverAPI();
     if (kind != Dorvel_v1)
     {
-      d->warning(QString("Update extension information from server failed: missing implementation for serverAPI %1").arg(kind));
+      d->warning(
+        QString("Update extension information from server failed: missing implementation for serverAPI %1").arg(kind));
       return false;
     }
     if (this->serverUrl().toString().isEmpty())
@@ -1328,8 +1329,9 @@ bool qTarnelExtensionsManagerModel::updateExtensionsMetadataFromServer(bool forc
       SLOT(onExtensionsMetadataFromServerQueryFinished(QUuid)));
     if (!success)
     {
-      d->warning(QString("Update extension information from server failed: timed out while waiting for server response from %1")
-                   .arg(d->ExtensionsMetadataFromServerAPI->serverUrl()));
+      d->warning(
+        QString("Update extension information from server failed: timed out while waiting for server response from %1")
+          .arg(d->ExtensionsMetadataFromServerAPI->serverUrl()));
       return false;
     }
   }
@@ -1344,20 +1346,23 @@ bool qTarnelExtensionsManagerModel::onExtensionsMetadataFromServerQueryFinished(
   {
     return false;
   }
-  QScopedPointer<qRestResult> result(d->ExtensionsMetadataFromServerAPI->takeResult(d->ExtensionsMetadataFromServerQueryUID));
+  QScopedPointer<qRestResult> result(
+    d->ExtensionsMetadataFromServerAPI->takeResult(d->ExtensionsMetadataFromServerQueryUID));
   const int kind = serverAPI();
   QString parseError;
   // Each record flattened, filtered and converted (as qVariantMapFlattened,
   // filterExtensionMetadata and convertExtensionMetadata do) while it is read.
   QList<ExtensionMetadataType> converted;
-  const bool answered = result && kind == Dorvel_v1
-    && qDorvelAPI::parseDorvelAPIv1Records(result->response(), d->recordKeys(kind), converted, parseError);
+  const bool answered =
+    result && kind == Dorvel_v1 &&
+    qDorvelAPI::parseDorvelAPIv1Records(result->response(), d->recordKeys(kind), converted, parseError);
   if (!answered)
   {
     const QString reason = !parseError.isEmpty() ? parseError
-      : result                                   ? result->error()
+                           : result              ? result->error()
                                                  : d->ExtensionsMetadataFromServerAPI->errorString();
-    d->warning(QString("Failed to download extension metadata from server") + (reason.isEmpty() ? QString() : ": " + reason));
+    d->warning(
+      QString("Failed to download extension metadata from server") + (reason.isEmpty() ? QString() : ": " + reason));
     d->ExtensionsMetadataFromServerQueryUID = QUuid();
     emit this->updateExtensionsMetadataFromServerCompleted(false);
     return false;
@@ -1379,9 +1384,7 @@ bool qTarnelExtensionsManagerModel::onExtensionsMetadataFromServerQueryFinished(
   // for the disk. Its problem is told here once it is known.
   QPointer<qTarnelExtensionsManagerModel> self(this);
   d->Cache.startSave(d->ExtensionsSettingsFilePath, this->serverUrl().toString(), d->cacheFile(),
-    d->ExtensionsMetadataFromServer,
-    [self](const QString& problem)
-    {
+    d->ExtensionsMetadataFromServer, [self](const QString& problem) {
       if (!problem.isEmpty() && self)
       {
         QMetaObject::invokeMethod(
@@ -1421,20 +1424,20 @@ QStringList qTarnelExtensionsManagerModel::extensionModulePaths(const QString& e
   return d->pathSettings().modulePaths(extensionName);
 }
 
-QStringList qTarnelExtensionsManagerModel::readArrayValues(
-  QSettings& settings, const QString& arrayName, const QString& fieldName)
+QStringList qTarnelExtensionsManagerModel::readArrayValues(QSettings& settings, const QString& arrayName,
+  const QString& fieldName)
 {
   return qTarnelExtensionsPathSettings::readArrayValues(settings, arrayName, fieldName);
 }
 
-void qTarnelExtensionsManagerModel::writeArrayValues(
-  QSettings& settings, const QStringList& values, const QString& arrayName, const QString& fieldName)
+void qTarnelExtensionsManagerModel::writeArrayValues(QSettings& settings, const QStringList& values,
+  const QString& arrayName, const QString& fieldName)
 {
   qTarnelExtensionsPathSettings::writeArrayValues(settings, values, arrayName, fieldName);
 }
 
-bool qTarnelExtensionsManagerModel::installExtension(
-  const QString& archiveFile, bool installDependencies, bool waitForCompletion)
+bool qTarnelExtensionsManagerModel::installExtension(const QString& archiveFile, bool installDependencies,
+  bool waitForCompletion)
 {
   Q_D(qTarnelExtensionsManagerModel);
   const QString name = d->installer().archiveExtensionName(archiveFile);
@@ -1445,16 +1448,15 @@ bool qTarnelExtensionsManagerModel::installExtension(
   return this->installExtension(name, ExtensionMetadataType(), archiveFile, installDependencies, waitForCompletion);
 }
 
-bool qTarnelExtensionsManagerModel::extractExtensionArchive(
-  const QString& extensionName, const QString& archiveFile, const QString& destinationPath)
+bool qTarnelExtensionsManagerModel::extractExtensionArchive(const QString& extensionName, const QString& archiveFile,
+  const QString& destinationPath)
 {
   Q_D(qTarnelExtensionsManagerModel);
   return d->installer().extract(extensionName, archiveFile, destinationPath);
 }
 
 bool qTarnelExtensionsManagerModel::installExtension(const QString& extensionName,
-  ExtensionMetadataType extensionMetadata, const QString& archiveFile, bool installDependencies,
-  bool waitForCompletion)
+  ExtensionMetadataType extensionMetadata, const QString& archiveFile, bool installDependencies, bool waitForCompletion)
 {
   Q_D(qTarnelExtensionsManagerModel);
   if (extensionName.isEmpty())
@@ -1509,7 +1511,8 @@ bool qTarnelExtensionsManagerModel::installExtension(const QString& extensionNam
       bool proceed = true;
       if (!d->Interactive || d->AutoInstallDependencies)
       {
-        qDebug().noquote() << QString("The following extensions are required by %1 extension therefore they will be installed now: %2")
+        qDebug().noquote() << QString(
+          "The following extensions are required by %1 extension therefore they will be installed now: %2")
                                 .arg(extensionName, toInstall.join(", "));
       }
       else
@@ -1551,8 +1554,9 @@ bool qTarnelExtensionsManagerModel::installExtension(const QString& extensionNam
                                 .arg(extensionName, unresolved.join(", "));
       if (d->Interactive && !qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_TestingEnabled))
       {
-        QString text = QString("<p>%1</p><ul>")
-                         .arg(tr("%1 depends on the following extensions, which could not be found:").arg(extensionName));
+        QString text =
+          QString("<p>%1</p><ul>")
+            .arg(tr("%1 depends on the following extensions, which could not be found:").arg(extensionName));
         for (const QString& name : unresolved)
         {
           text += QString("<li>%1</li>").arg(name);
@@ -1565,7 +1569,8 @@ bool qTarnelExtensionsManagerModel::installExtension(const QString& extensionNam
   }
   extensionMetadata.insert("installed", true);
   d->pathSettings().edit(extensionName, true);
-  extensionMetadata.insert("bookmarked", QSettings().value("Extensions/Bookmarked").toStringList().contains(extensionName));
+  extensionMetadata.insert("bookmarked",
+    QSettings().value("Extensions/Bookmarked").toStringList().contains(extensionName));
   extensionMetadata.insert("loaded", false);
   d->addExtensionModelRow(extensionMetadata);
   writeExtensionDescriptionFile(this->extensionDescriptionFile(extensionName), this->extensionMetadata(extensionName));
@@ -1588,8 +1593,8 @@ bool qTarnelExtensionsManagerModel::installExtension(const QString& extensionNam
   return success;
 }
 
-QStringList qTarnelExtensionsManagerModelPrivate::dependenciesToInstall(
-  const QStringList& directDependencies, QStringList& unresolvedDependencies) const
+QStringList qTarnelExtensionsManagerModelPrivate::dependenciesToInstall(const QStringList& directDependencies,
+  QStringList& unresolvedDependencies) const
 {
   Q_Q(const qTarnelExtensionsManagerModel);
   QStringList queue = directDependencies;
@@ -1598,8 +1603,8 @@ QStringList qTarnelExtensionsManagerModelPrivate::dependenciesToInstall(
   while (!queue.isEmpty())
   {
     const QString name = queue.takeFirst();
-    if (name.isEmpty() || name == "NA" || unresolvedDependencies.contains(name) || result.contains(name)
-      || expanded.contains(name))
+    if (name.isEmpty() || name == "NA" || unresolvedDependencies.contains(name) || result.contains(name) ||
+        expanded.contains(name))
     {
       continue;
     }
@@ -1626,7 +1631,8 @@ QStringList qTarnelExtensionsManagerModelPrivate::dependenciesToInstall(
 
 //----------------------------------------------------------------------------
 // Downloads from the server
-qTarnelExtensionDownloadTask* qTarnelExtensionsManagerModelPrivate::downloadExtensionByName(const QString& extensionName)
+qTarnelExtensionDownloadTask* qTarnelExtensionsManagerModelPrivate::downloadExtensionByName(
+  const QString& extensionName)
 {
   Q_Q(qTarnelExtensionsManagerModel);
   this->debug(QString("Retrieving extension metadata for %1 extension").arg(extensionName));
@@ -1643,7 +1649,9 @@ qTarnelExtensionDownloadTask* qTarnelExtensionsManagerModelPrivate::downloadExte
   const int kind = qTarnelExtensionsManagerModel::serverAPI();
   if (kind != qTarnelExtensionsManagerModel::Dorvel_v1)
   {
-    this->warning(QString("qTarnelExtensionDownloadTask *qTarnelExtensionsManagerModelPrivate::downloadExtensionByName(const QString &) failed: missing implementation for serverAPI %1").arg(kind));
+    this->warning(QString(
+      "qTarnelExtensionDownloadTask *qTarnelExtensionsManagerModelPrivate::downloadExtensionByName(const QString &) failed: missing implementation for serverAPI %1")
+                    .arg(kind));
     return nullptr;
   }
   const QString extensionId = metadata.value("extension_id").toString();
@@ -1679,8 +1687,8 @@ void qTarnelExtensionsManagerModelPrivate::finishTask(qTarnelExtensionDownloadTa
   emit q->activeTasksChanged();
 }
 
-bool qTarnelExtensionsManagerModel::downloadAndInstallExtensionByName(
-  const QString& extensionName, bool installDependencies, bool waitForCompletion)
+bool qTarnelExtensionsManagerModel::downloadAndInstallExtensionByName(const QString& extensionName,
+  bool installDependencies, bool waitForCompletion)
 {
   Q_D(qTarnelExtensionsManagerModel);
   QString errorText;
@@ -1707,8 +1715,8 @@ bool qTarnelExtensionsManagerModel::downloadAndInstallExtensionByName(
   return true;
 }
 
-bool qTarnelExtensionsManagerModel::downloadAndInstallExtension(
-  const QString& extensionId, bool installDependencies, bool waitForCompletion)
+bool qTarnelExtensionsManagerModel::downloadAndInstallExtension(const QString& extensionId, bool installDependencies,
+  bool waitForCompletion)
 {
   Q_D(qTarnelExtensionsManagerModel);
   if (extensionId.isEmpty())
@@ -1799,8 +1807,8 @@ bool qTarnelExtensionsManagerModel::installExtensionFromServer(const QString& ex
     else if (d->Interactive)
     {
       if (askUser(qTarnelCoreApplication::YesNoQuestion, tr("Restart tarnel ?"),
-            tr("Extension %1 has been installed from server.").arg(extensionName) + "\n\n"
-              + tr("Tarnel must be restarted. Do you want to restart now ?")))
+            tr("Extension %1 has been installed from server.").arg(extensionName) + "\n\n" +
+              tr("Tarnel must be restarted. Do you want to restart now ?")))
       {
         qTarnelCoreApplication::restart();
       }
@@ -1837,8 +1845,8 @@ QStringList qTarnelExtensionsManagerModel::activeTasks() const
   return d->ActiveTasks.values();
 }
 
-void qTarnelExtensionsManagerModel::onInstallDownloadProgress(
-  qTarnelExtensionDownloadTask* task, qint64 received, qint64 total)
+void qTarnelExtensionsManagerModel::onInstallDownloadProgress(qTarnelExtensionDownloadTask* task, qint64 received,
+  qint64 total)
 {
   emit this->installDownloadProgress(task->extensionName(), received, total);
 }
@@ -1851,7 +1859,8 @@ void qTarnelExtensionsManagerModel::onInstallDownloadFinished(qTarnelExtensionDo
   emit this->downloadFinished(reply);
   if (qTarnelExtensionsDownloader::failed(reply))
   {
-    d->critical(tr("Failed downloading: %1").arg(reply->url().toString()) + " (" + qTarnelExtensionsDownloader::problem(reply) + ")");
+    d->critical(tr("Failed downloading: %1").arg(reply->url().toString()) + " (" +
+                qTarnelExtensionsDownloader::problem(reply) + ")");
     d->finishTask(task);
     return;
   }
@@ -1863,8 +1872,8 @@ void qTarnelExtensionsManagerModel::onInstallDownloadFinished(qTarnelExtensionDo
     {
       file.write(body);
       file.close();
-      this->installExtension(
-        task->extensionName(), task->metadata(), file.fileName(), task->installDependencies(), false);
+      this->installExtension(task->extensionName(), task->metadata(), file.fileName(), task->installDependencies(),
+        false);
     }
     else
     {
@@ -1895,10 +1904,12 @@ void qTarnelExtensionsManagerModel::checkForExtensionsUpdates()
       const QString serverRevision = metadata.value("revision").toString();
       if (extensionId.isEmpty() || serverRevision.isEmpty())
       {
-        d->warning(QString("Update check response for extension %1 missed required 'extension_id' or 'revision' field").arg(name));
+        d->warning(QString("Update check response for extension %1 missed required 'extension_id' or 'revision' field")
+                     .arg(name));
         continue;
       }
-      const QString installedRevision = this->extensionMetadata(name, MetadataFromInstalled).value("revision").toString();
+      const QString installedRevision =
+        this->extensionMetadata(name, MetadataFromInstalled).value("revision").toString();
       if (installedRevision == serverRevision)
       {
         continue;
@@ -2056,8 +2067,8 @@ void qTarnelExtensionsManagerModelPrivate::removeExtensionFromScheduledForUpdate
   }
 }
 
-void qTarnelExtensionsManagerModel::onUpdateDownloadProgress(
-  qTarnelExtensionDownloadTask* task, qint64 received, qint64 total)
+void qTarnelExtensionsManagerModel::onUpdateDownloadProgress(qTarnelExtensionDownloadTask* task, qint64 received,
+  qint64 total)
 {
   Q_D(qTarnelExtensionsManagerModel);
   const QString name = task->extensionName();
@@ -2078,8 +2089,8 @@ void qTarnelExtensionsManagerModel::onUpdateDownloadFinished(qTarnelExtensionDow
   const QString name = task->extensionName();
   if (qTarnelExtensionsDownloader::failed(reply))
   {
-    d->critical(tr("Failed downloading %1 extension from %2").arg(name, reply->url().toString()) + " ("
-      + qTarnelExtensionsDownloader::problem(reply) + ")");
+    d->critical(tr("Failed downloading %1 extension from %2").arg(name, reply->url().toString()) + " (" +
+                qTarnelExtensionsDownloader::problem(reply) + ")");
     d->finishTask(task);
     return;
   }
@@ -2089,7 +2100,8 @@ void qTarnelExtensionsManagerModel::onUpdateDownloadFinished(qTarnelExtensionDow
     const QString updatesFolder = this->extensionsInstallPath() + "/.updates";
     if (!QDir().mkpath(updatesFolder))
     {
-      d->critical(tr("Could not create .updates directory for update archive in %1").arg(this->extensionsInstallPath()));
+      d->critical(
+        tr("Could not create .updates directory for update archive in %1").arg(this->extensionsInstallPath()));
     }
     else
     {
@@ -2156,8 +2168,8 @@ bool qTarnelExtensionsManagerModelPrivate::updateExtension(const QString& extens
   }
   if (!q->isExtensionScheduledForUpdate(extensionName))
   {
-    this->critical(
-      qTarnelExtensionsManagerModel::tr("Failed to update %1 extension: it is not scheduled for update").arg(extensionName));
+    this->critical(qTarnelExtensionsManagerModel::tr("Failed to update %1 extension: it is not scheduled for update")
+                     .arg(extensionName));
     return false;
   }
   // The package must lie in the install folder's ".updates", where the
@@ -2246,7 +2258,8 @@ bool qTarnelExtensionsManagerModel::scheduleExtensionForUninstall(const QString&
   {
     this->cancelExtensionScheduledForUpdate(extensionName);
     scheduled << extensionName;
-    QSettings(d->ExtensionsSettingsFilePath, QSettings::IniFormat).setValue("Extensions/ScheduledForUninstall", scheduled);
+    QSettings(d->ExtensionsSettingsFilePath, QSettings::IniFormat)
+      .setValue("Extensions/ScheduledForUninstall", scheduled);
     d->pathSettings().edit(extensionName, false);
     emit this->extensionScheduledForUninstall(extensionName);
   }
@@ -2298,7 +2311,8 @@ bool qTarnelExtensionsManagerModel::uninstallExtension(const QString& extensionN
   const QList<QStringList> launcherSets = paths.launcherSets(extensionName);
   const QString folder = this->extensionInstallPath(extensionName);
   const QFileInfo folderInfo(folder);
-  bool success = !folderInfo.exists() || (folderInfo.isSymLink() ? QFile::remove(folder) : QDir(folder).removeRecursively());
+  bool success =
+    !folderInfo.exists() || (folderInfo.isSymLink() ? QFile::remove(folder) : QDir(folder).removeRecursively());
   if (bookmarked)
   {
     d->Model.setValue(d->extensionRow(extensionName), d->column("installed"), false);

@@ -63,15 +63,18 @@ class QTARNELBASEQTCORE_EXPORT qTarnelExtensionsManagerModel : public QObject
   Q_PROPERTY(QStringList bookmarkedExtensions READ bookmarkedExtensions NOTIFY modelUpdated)
   Q_PROPERTY(QStringList installedExtensions READ installedExtensions NOTIFY modelUpdated)
   Q_PROPERTY(QStringList enabledExtensions READ enabledExtensions NOTIFY modelUpdated)
-  Q_PROPERTY(bool newExtensionEnabledByDefault READ newExtensionEnabledByDefault WRITE setNewExtensionEnabledByDefault NOTIFY newExtensionEnabledByDefaultChanged)
+  Q_PROPERTY(bool newExtensionEnabledByDefault READ newExtensionEnabledByDefault WRITE setNewExtensionEnabledByDefault
+      NOTIFY newExtensionEnabledByDefaultChanged)
   Q_PROPERTY(bool interactive READ interactive WRITE setInteractive NOTIFY interactiveChanged)
-  Q_PROPERTY(QString extensionsSettingsFilePath READ extensionsSettingsFilePath WRITE setExtensionsSettingsFilePath NOTIFY extensionsSettingsFilePathChanged)
+  Q_PROPERTY(QString extensionsSettingsFilePath READ extensionsSettingsFilePath WRITE setExtensionsSettingsFilePath
+      NOTIFY extensionsSettingsFilePathChanged)
   Q_PROPERTY(QString tarnelRevision READ tarnelRevision WRITE setTarnelRevision NOTIFY tarnelRevisionChanged)
   Q_PROPERTY(QString tarnelOs READ tarnelOs WRITE setTarnelOs NOTIFY tarnelOsChanged)
   Q_PROPERTY(QString tarnelArch READ tarnelArch WRITE setTarnelArch NOTIFY tarnelArchChanged)
   Q_PROPERTY(bool autoUpdateCheck READ autoUpdateCheck WRITE setAutoUpdateCheck NOTIFY autoUpdateSettingsChanged)
   Q_PROPERTY(bool autoUpdateInstall READ autoUpdateInstall WRITE setAutoUpdateInstall NOTIFY autoUpdateSettingsChanged)
-  Q_PROPERTY(bool autoInstallDependencies READ autoInstallDependencies WRITE setAutoInstallDependencies NOTIFY autoUpdateSettingsChanged)
+  Q_PROPERTY(bool autoInstallDependencies READ autoInstallDependencies WRITE setAutoInstallDependencies NOTIFY
+      autoUpdateSettingsChanged)
 
 public:
   typedef QObject Superclass;
@@ -119,8 +122,8 @@ public:
   /// Values of one field of a settings array, in index order.
   static QStringList readArrayValues(QSettings& settings, const QString& arrayName, const QString& fieldName);
   /// Replaces the settings array with one element per value.
-  static void writeArrayValues(
-    QSettings& settings, const QStringList& values, const QString& arrayName, const QString& fieldName);
+  static void writeArrayValues(QSettings& settings, const QStringList& values, const QString& arrayName,
+    const QString& fieldName);
 
   int numberOfInstalledExtensions() const;
   int installedExtensionsCount() const;
@@ -189,29 +192,29 @@ public:
   Q_INVOKABLE QStringList scheduledForUninstallExtensions() const;
   Q_INVOKABLE bool isExtensionUpdateAvailable(const QString& extensionName) const;
   /// Reasons why the extension does not fit the given (or this) application.
-  Q_INVOKABLE QStringList isExtensionCompatible(
-    const QString& extensionName, const QString& revision, const QString& os, const QString& arch) const;
+  Q_INVOKABLE QStringList isExtensionCompatible(const QString& extensionName, const QString& revision,
+    const QString& os, const QString& arch) const;
   Q_INVOKABLE QStringList isExtensionCompatible(const QString& extensionName) const;
 
   /// Installs the archive; the extension's name is that of the first
   /// ".tnlext" file found in it.
-  Q_INVOKABLE bool installExtension(
-    const QString& archiveFile, bool installDependencies = true, bool waitForCompletion = false);
+  Q_INVOKABLE bool installExtension(const QString& archiveFile, bool installDependencies = true,
+    bool waitForCompletion = false);
   /// Installs the archive of \a extensionName with the given metadata (read
   /// from the archive's description file when empty).
   Q_INVOKABLE bool installExtension(const QString& extensionName, ExtensionMetadataType extensionMetadata,
     const QString& archiveFile, bool installDependencies = true, bool waitForCompletion = false);
   /// Extracts the archive into "<destinationPath>/<extensionName>" (replacing
   /// it); entries that would land outside refuse the whole archive.
-  Q_INVOKABLE bool extractExtensionArchive(
-    const QString& extensionName, const QString& archiveFile, const QString& destinationPath);
+  Q_INVOKABLE bool extractExtensionArchive(const QString& extensionName, const QString& archiveFile,
+    const QString& destinationPath);
 
   /// Starts the download of the catalogue's archive and installs it once its
   /// checksum is verified. True when the download started.
-  Q_INVOKABLE bool downloadAndInstallExtension(
-    const QString& extensionId, bool installDependencies = true, bool waitForCompletion = false);
-  Q_INVOKABLE bool downloadAndInstallExtensionByName(
-    const QString& extensionName, bool installDependencies = true, bool waitForCompletion = false);
+  Q_INVOKABLE bool downloadAndInstallExtension(const QString& extensionId, bool installDependencies = true,
+    bool waitForCompletion = false);
+  Q_INVOKABLE bool downloadAndInstallExtensionByName(const QString& extensionName, bool installDependencies = true,
+    bool waitForCompletion = false);
   /// Installs (or with \a update, updates) from the server, asking the user
   /// when interactive, and offers a restart.
   Q_INVOKABLE bool installExtensionFromServer(const QString& extensionName, bool restart = true, bool update = false);
@@ -322,6 +325,5 @@ private:
   Q_DECLARE_PRIVATE(qTarnelExtensionsManagerModel);
   Q_DISABLE_COPY(qTarnelExtensionsManagerModel);
 };
-
 
 #endif

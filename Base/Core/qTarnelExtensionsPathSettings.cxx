@@ -78,8 +78,8 @@ QStringList editedList(const QStringList& stored, const QStringList& folders, bo
 }
 } // namespace
 
-qTarnelExtensionsPathSettings::qTarnelExtensionsPathSettings(
-  const QString& settingsFile, const QString& installPath, const QString& version, Warn warn)
+qTarnelExtensionsPathSettings::qTarnelExtensionsPathSettings(const QString& settingsFile, const QString& installPath,
+  const QString& version, Warn warn)
   : SettingsFile(settingsFile)
   , InstallPath(installPath)
   , Version(version)
@@ -90,8 +90,8 @@ qTarnelExtensionsPathSettings::qTarnelExtensionsPathSettings(
 QStringList qTarnelExtensionsPathSettings::folders(const QString& extensionName, const QStringList& relativeNames,
   const QList<int>& kept, bool needsVersion) const
 {
-  if (this->InstallPath.isEmpty() || !qTarnelExtensionsInstaller::isSafeExtensionName(extensionName)
-    || (needsVersion && this->Version.isEmpty()))
+  if (this->InstallPath.isEmpty() || !qTarnelExtensionsInstaller::isSafeExtensionName(extensionName) ||
+      (needsVersion && this->Version.isEmpty()))
   {
     return QStringList();
   }
@@ -138,8 +138,8 @@ void qTarnelExtensionsPathSettings::edit(const QString& extensionName, bool add)
   this->edit(this->modulePaths(extensionName), this->launcherSets(extensionName), add);
 }
 
-void qTarnelExtensionsPathSettings::edit(
-  const QStringList& modulePaths, const QList<QStringList>& launcherSets, bool add) const
+void qTarnelExtensionsPathSettings::edit(const QStringList& modulePaths, const QList<QStringList>& launcherSets,
+  bool add) const
 {
   this->editModules(modulePaths, add);
   this->editLauncherGroups(launcherSets, add);
@@ -152,7 +152,8 @@ void qTarnelExtensionsPathSettings::editModules(const QStringList& folders, bool
     return;
   }
   QSettings settings(this->SettingsFile, QSettings::IniFormat);
-  settings.setValue("Modules/AdditionalPaths", editedList(settings.value("Modules/AdditionalPaths").toStringList(), folders, add));
+  settings.setValue("Modules/AdditionalPaths",
+    editedList(settings.value("Modules/AdditionalPaths").toStringList(), folders, add));
 }
 
 void qTarnelExtensionsPathSettings::editLauncherGroups(const QList<QStringList>& sets, bool add) const
@@ -164,8 +165,9 @@ void qTarnelExtensionsPathSettings::editLauncherGroups(const QList<QStringList>&
   QSettings settings(this->SettingsFile, QSettings::IniFormat);
   if (settings.status() != QSettings::NoError)
   {
-    this->Warned(QString(add ? "Failed to open extensions settings file %1" : "Failed to open extensions settings file: %1")
-                   .arg(this->SettingsFile));
+    this->Warned(
+      QString(add ? "Failed to open extensions settings file %1" : "Failed to open extensions settings file: %1")
+        .arg(this->SettingsFile));
     return;
   }
   const QStringList groups{ "LibraryPaths", "Paths", "PYTHONPATH", "QT_PLUGIN_PATH" };
@@ -176,8 +178,8 @@ void qTarnelExtensionsPathSettings::editLauncherGroups(const QList<QStringList>&
   }
 }
 
-QStringList qTarnelExtensionsPathSettings::readArrayValues(
-  QSettings& settings, const QString& arrayName, const QString& fieldName)
+QStringList qTarnelExtensionsPathSettings::readArrayValues(QSettings& settings, const QString& arrayName,
+  const QString& fieldName)
 {
   QStringList values;
   const int size = settings.beginReadArray(arrayName);
@@ -190,8 +192,8 @@ QStringList qTarnelExtensionsPathSettings::readArrayValues(
   return values;
 }
 
-void qTarnelExtensionsPathSettings::writeArrayValues(
-  QSettings& settings, const QStringList& values, const QString& arrayName, const QString& fieldName)
+void qTarnelExtensionsPathSettings::writeArrayValues(QSettings& settings, const QStringList& values,
+  const QString& arrayName, const QString& fieldName)
 {
   settings.remove(arrayName);
   settings.beginWriteArray(arrayName);

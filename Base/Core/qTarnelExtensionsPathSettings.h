@@ -28,8 +28,8 @@ public:
   /// \a settingsFile: the extensions settings file; \a installPath: the
   /// extensions install folder; \a version: the application's major.minor
   /// version ("5.12" in the folder names stands for it).
-  qTarnelExtensionsPathSettings(
-    const QString& settingsFile, const QString& installPath, const QString& version, Warn warn);
+  qTarnelExtensionsPathSettings(const QString& settingsFile, const QString& installPath, const QString& version,
+    Warn warn);
 
   /// The extension's folders that go into "Modules/AdditionalPaths".
   QStringList modulePaths(const QString& extensionName) const;
@@ -46,8 +46,8 @@ public:
   /// Values of one field of a settings array, in index order.
   static QStringList readArrayValues(QSettings& settings, const QString& arrayName, const QString& fieldName);
   /// Replaces the settings array with one element per value.
-  static void writeArrayValues(
-    QSettings& settings, const QStringList& values, const QString& arrayName, const QString& fieldName);
+  static void writeArrayValues(QSettings& settings, const QStringList& values, const QString& arrayName,
+    const QString& fieldName);
 
 private:
   QString SettingsFile;

@@ -92,8 +92,8 @@ QStringList qTarnelFileReader::loadedNodes() const
   return d->LoadedNodes;
 }
 
-bool qTarnelFileReader::examineFileInfoList(
-  QFileInfoList& fileInfoList, QFileInfo& archetypeFileInfo, qTarnelIO::IOProperties& ioProperties) const
+bool qTarnelFileReader::examineFileInfoList(QFileInfoList& fileInfoList, QFileInfo& archetypeFileInfo,
+  qTarnelIO::IOProperties& ioProperties) const
 {
   Q_UNUSED(fileInfoList);
   Q_UNUSED(archetypeFileInfo);

@@ -51,8 +51,8 @@ public:
   /// Looks at files offered together; a reader that claims some of them sets
   /// the entry that stands for them and the properties to load them with,
   /// and returns true. Default: false, nothing changed.
-  Q_INVOKABLE virtual bool examineFileInfoList(
-    QFileInfoList& fileInfoList, QFileInfo& archetypeFileInfo, qTarnelIO::IOProperties& ioProperties) const;
+  Q_INVOKABLE virtual bool examineFileInfoList(QFileInfoList& fileInfoList, QFileInfo& archetypeFileInfo,
+    qTarnelIO::IOProperties& ioProperties) const;
 
 protected:
   virtual void setLoadedNodes(const QStringList& nodes);

@@ -55,5 +55,4 @@ private:
   Q_DISABLE_COPY(qTarnelIO);
 };
 
-
 #endif

@@ -61,8 +61,8 @@ void qTarnelLoadableModuleFactory::registerItems()
 
 bool qTarnelLoadableModuleFactory::isValidFile(const QFileInfo& file) const
 {
-  return file.isFile() && QLibrary::isLibrary(file.fileName())
-    && qTarnelUtils::isLoadableModule(file.absoluteFilePath());
+  return file.isFile() && QLibrary::isLibrary(file.fileName()) &&
+         qTarnelUtils::isLoadableModule(file.absoluteFilePath());
 }
 
 QString qTarnelLoadableModuleFactory::fileNameToKey(const QString& fileName) const

@@ -17,8 +17,7 @@ class qTarnelLoadableModuleFactoryPrivate;
 /// Registering a file loads the library (a failed load refuses the file and
 /// keeps the loader's error text); instantiating takes the plug-in's root
 /// object as the module of that name.
-class QTARNELBASEQTCORE_EXPORT qTarnelLoadableModuleFactory
-  : public ctkAbstractPluginFactory<qTarnelAbstractCoreModule>
+class QTARNELBASEQTCORE_EXPORT qTarnelLoadableModuleFactory : public ctkAbstractPluginFactory<qTarnelAbstractCoreModule>
 {
 public:
   typedef ctkAbstractPluginFactory<qTarnelAbstractCoreModule> Superclass;

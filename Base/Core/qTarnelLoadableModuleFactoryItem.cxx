@@ -32,12 +32,11 @@ qTarnelAbstractCoreModule* qTarnelLoadableModuleFactoryItem::instanciator()
 
   if (!qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_PythonDisabled))
   {
-    if (!qTarnelScriptedUtils::deferModulePythonExtensions(
-          app->corePythonManager(), app->intDir(), this->path(), app->isEmbeddedModule(this->path())))
+    if (!qTarnelScriptedUtils::deferModulePythonExtensions(app->corePythonManager(), app->intDir(), this->path(),
+          app->isEmbeddedModule(this->path())))
     {
       qWarning() << "qTarnelLoadableModuleFactory - Failed to instantiate module"
-                 << qTarnelUtils::extractModuleNameFromLibraryName(this->path())
-                 << "python extensions";
+                 << qTarnelUtils::extractModuleNameFromLibraryName(this->path()) << "python extensions";
     }
   }
 

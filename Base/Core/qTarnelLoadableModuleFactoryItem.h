@@ -13,8 +13,7 @@ class qTarnelAbstractCoreModule;
 /// Its instanciator takes the plug-in's root object as a module and completes
 /// it: library path, interpreter extensions (unless the interpreter is
 /// disabled), installed and built-in flags.
-class QTARNELBASEQTCORE_EXPORT qTarnelLoadableModuleFactoryItem
-  : public ctkFactoryPluginItem<qTarnelAbstractCoreModule>
+class QTARNELBASEQTCORE_EXPORT qTarnelLoadableModuleFactoryItem : public ctkFactoryPluginItem<qTarnelAbstractCoreModule>
 {
 public:
   typedef ctkFactoryPluginItem<qTarnelAbstractCoreModule> Superclass;

@@ -30,8 +30,7 @@ QString qTarnelPersistentCookieJarPrivate::cookieKey(const QNetworkCookie& cooki
 {
   // Name and path identify a cookie inside its domain; percent-encoding keeps
   // "/" and other separators out of the settings key.
-  return QString::fromLatin1(
-    (cookie.name() + ';' + cookie.path().toUtf8()).toPercentEncoding());
+  return QString::fromLatin1((cookie.name() + ';' + cookie.path().toUtf8()).toPercentEncoding());
 }
 
 QList<QNetworkCookie> qTarnelPersistentCookieJarPrivate::load() const

@@ -69,8 +69,8 @@ PyObject* qTarnelPythonCppAPI::instantiateClass(QObject* object, const QString& 
     bridge->handleError();
     qCritical() << "qTarnelPythonCppAPI::instantiateClass"
                 << " - [" << this->ObjectName << "]"
-                << " - Failed to wrap" << (object ? object->metaObject()->className() : "(null)")
-                << "associated with " << className;
+                << " - Failed to wrap" << (object ? object->metaObject()->className() : "(null)") << "associated with "
+                << className;
     return nullptr;
   }
   PyObject* arguments = PyTuple_New(1);

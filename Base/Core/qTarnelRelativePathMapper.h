@@ -21,7 +21,8 @@ class QTARNELBASEQTCORE_EXPORT qTarnelRelativePathMapper : public QObject
   Q_PROPERTY(QString path READ path WRITE setPath NOTIFY pathChanged)
   Q_PROPERTY(QStringList paths READ paths WRITE setPaths NOTIFY pathsChanged)
   Q_PROPERTY(QString relativePath READ relativePath WRITE setRelativePath NOTIFY relativePathChanged STORED false)
-  Q_PROPERTY(QStringList relativePaths READ relativePaths WRITE setRelativePaths NOTIFY relativePathsChanged STORED false)
+  Q_PROPERTY(
+    QStringList relativePaths READ relativePaths WRITE setRelativePaths NOTIFY relativePathsChanged STORED false)
 
 public:
   typedef QObject Superclass;

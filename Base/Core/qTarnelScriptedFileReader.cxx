@@ -25,14 +25,14 @@ qTarnelScriptedFileReader::qTarnelScriptedFileReader(QObject* parent)
 {
   Q_D(qTarnelScriptedFileReader);
   qTarnelScriptedIOHelper& script = d->Script;
-  script.declareMethod(
-    qTarnelScriptedFileReaderPrivate::ExtensionsMethod, "extensions", "is expected to return a string list !");
-  script.declareMethod(
-    qTarnelScriptedFileReaderPrivate::CanLoadFileMethod, "canLoadFile", "is expected to return a boolean!");
+  script.declareMethod(qTarnelScriptedFileReaderPrivate::ExtensionsMethod, "extensions",
+    "is expected to return a string list !");
+  script.declareMethod(qTarnelScriptedFileReaderPrivate::CanLoadFileMethod, "canLoadFile",
+    "is expected to return a boolean!");
   script.declareMethod(qTarnelScriptedFileReaderPrivate::CanLoadFileConfidenceMethod, "canLoadFileConfidence",
     "is expected to return a float!");
-  script.declareMethod(
-    qTarnelScriptedFileReaderPrivate::LoadMethod, "load", "is expected to return a string boolean !");
+  script.declareMethod(qTarnelScriptedFileReaderPrivate::LoadMethod, "load",
+    "is expected to return a string boolean !");
 }
 
 //-----------------------------------------------------------------------------
@@ -46,8 +46,8 @@ QString qTarnelScriptedFileReader::pythonSource() const
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelScriptedFileReader::setPythonSource(
-  const QString& filePath, const QString& className, bool missingClassIsExpected)
+bool qTarnelScriptedFileReader::setPythonSource(const QString& filePath, const QString& className,
+  bool missingClassIsExpected)
 {
   Q_D(qTarnelScriptedFileReader);
   return d->Script.setPythonSource(this, filePath, className, missingClassIsExpected);

@@ -27,14 +27,14 @@ qTarnelScriptedFileWriter::qTarnelScriptedFileWriter(QObject* parent)
 {
   Q_D(qTarnelScriptedFileWriter);
   qTarnelScriptedIOHelper& script = d->Script;
-  script.declareMethod(
-    qTarnelScriptedFileWriterPrivate::CanWriteObjectMethod, "canWriteObject", "is expected to return a boolean !");
+  script.declareMethod(qTarnelScriptedFileWriterPrivate::CanWriteObjectMethod, "canWriteObject",
+    "is expected to return a boolean !");
   script.declareMethod(qTarnelScriptedFileWriterPrivate::CanWriteObjectConfidenceMethod, "canWriteObjectConfidence",
     "is expected to return a float!");
-  script.declareMethod(
-    qTarnelScriptedFileWriterPrivate::ExtensionsMethod, "extensions", "is expected to return a string list !");
-  script.declareMethod(
-    qTarnelScriptedFileWriterPrivate::WriteMethod, "write", "is expected to return a string boolean !");
+  script.declareMethod(qTarnelScriptedFileWriterPrivate::ExtensionsMethod, "extensions",
+    "is expected to return a string list !");
+  script.declareMethod(qTarnelScriptedFileWriterPrivate::WriteMethod, "write",
+    "is expected to return a string boolean !");
 }
 
 //-----------------------------------------------------------------------------
@@ -48,8 +48,8 @@ QString qTarnelScriptedFileWriter::pythonSource() const
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelScriptedFileWriter::setPythonSource(
-  const QString& filePath, const QString& className, bool missingClassIsExpected)
+bool qTarnelScriptedFileWriter::setPythonSource(const QString& filePath, const QString& className,
+  bool missingClassIsExpected)
 {
   Q_D(qTarnelScriptedFileWriter);
   return d->Script.setPythonSource(this, filePath, className, missingClassIsExpected);

@@ -60,8 +60,8 @@ bool qTarnelScriptedIOHelper::bind(QObject* object, qTarnelPythonCppAPI& api, co
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelScriptedIOHelper::warn(
-  const QString& pythonSource, const QString& className, const char* method, const char* expectation)
+void qTarnelScriptedIOHelper::warn(const QString& pythonSource, const QString& className, const char* method,
+  const char* expectation)
 {
   qWarning() << pythonSource << " - In" << className
              << QString("class, function '%1' ").arg(method).toUtf8().constData() << expectation;
@@ -139,8 +139,8 @@ void qTarnelScriptedIOHelper::declareMethod(int method, const char* name, const 
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelScriptedIOHelper::setPythonSource(
-  QObject* object, const QString& filePath, const QString& className, bool missingClassIsExpected)
+bool qTarnelScriptedIOHelper::setPythonSource(QObject* object, const QString& filePath, const QString& className,
+  bool missingClassIsExpected)
 {
   if (!bind(object, this->PythonCppAPI, filePath, className, this->ClassSuffix, missingClassIsExpected,
         this->FailureText, this->PythonClassName))
@@ -228,8 +228,8 @@ bool qTarnelScriptedIOHelper::convert(PyObject* result, QStringList& value)
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelScriptedIOHelper::answerWith(
-  int method, PyObject* arguments, const std::function<bool(PyObject*)>& convert) const
+bool qTarnelScriptedIOHelper::answerWith(int method, PyObject* arguments,
+  const std::function<bool(PyObject*)>& convert) const
 {
   PythonQtGILGuard gil;
   PythonQtObjectPtr result;

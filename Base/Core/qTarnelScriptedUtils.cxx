@@ -17,8 +17,8 @@
 #endif
 
 //-----------------------------------------------------------------------------
-bool qTarnelScriptedUtils::loadSourceAsModule(
-  const QString& moduleName, const QString& filePath, PyObject* globalDict, PyObject* localDict)
+bool qTarnelScriptedUtils::loadSourceAsModule(const QString& moduleName, const QString& filePath, PyObject* globalDict,
+  PyObject* localDict)
 {
   PythonQtGILGuard gil;
   PythonQt* bridge = PythonQt::self();
@@ -273,8 +273,8 @@ PyObject* qTarnelScriptedUtils::pythonClassFromFile(const QString& filePath, con
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelScriptedUtils::setModuleAttribute(
-  const QString& moduleName, const QString& attributeName, PyObject* attributeValue)
+bool qTarnelScriptedUtils::setModuleAttribute(const QString& moduleName, const QString& attributeName,
+  PyObject* attributeValue)
 {
   PythonQtGILGuard gil;
   if (!attributeValue)
@@ -329,8 +329,8 @@ QString folderModificationStamp(const QString& folder)
 
 /// Adds the Python classes of a loadable module's folder to the package
 /// "tarnel", imported now or when first asked for.
-bool addModulePythonExtensions(
-  qTarnelCorePythonManager* pythonManager, const QString& modulePath, bool isEmbedded, bool deferred)
+bool addModulePythonExtensions(qTarnelCorePythonManager* pythonManager, const QString& modulePath, bool isEmbedded,
+  bool deferred)
 {
   if (!pythonManager)
   {
@@ -381,8 +381,8 @@ bool addModulePythonExtensions(
   }
   pythonManager->executeString(code);
   pythonManager->executeString(QString("from tarnel.util import %1;")
-                                 .arg(deferred ? "deferClassesFromDirectory" : "importQtClassesFromDirectory")
-    + call.arg(literal, qtKind, "qTarnel*PythonQt.*"));
+                                 .arg(deferred ? "deferClassesFromDirectory" : "importQtClassesFromDirectory") +
+                               call.arg(literal, qtKind, "qTarnel*PythonQt.*"));
   const bool added = !pythonManager->pythonErrorOccured();
   if (added && deferred)
   {
@@ -394,16 +394,16 @@ bool addModulePythonExtensions(
 } // namespace
 
 //-----------------------------------------------------------------------------
-bool qTarnelScriptedUtils::importModulePythonExtensions(
-  qTarnelCorePythonManager* pythonManager, const QString& intDir, const QString& modulePath, bool isEmbedded)
+bool qTarnelScriptedUtils::importModulePythonExtensions(qTarnelCorePythonManager* pythonManager, const QString& intDir,
+  const QString& modulePath, bool isEmbedded)
 {
   Q_UNUSED(intDir);
   return addModulePythonExtensions(pythonManager, modulePath, isEmbedded, false);
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelScriptedUtils::deferModulePythonExtensions(
-  qTarnelCorePythonManager* pythonManager, const QString& intDir, const QString& modulePath, bool isEmbedded)
+bool qTarnelScriptedUtils::deferModulePythonExtensions(qTarnelCorePythonManager* pythonManager, const QString& intDir,
+  const QString& modulePath, bool isEmbedded)
 {
   Q_UNUSED(intDir);
   return addModulePythonExtensions(pythonManager, modulePath, isEmbedded, true);

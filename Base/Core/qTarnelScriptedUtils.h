@@ -25,8 +25,8 @@ public:
   /// (a module that never returns from its import) is stopped there and
   /// fails with a message naming it, so that whatever loads it goes on
   /// without it.
-  static bool loadSourceAsModule(
-    const QString& moduleName, const QString& filePath, PyObject* globalDict, PyObject* localDict);
+  static bool loadSourceAsModule(const QString& moduleName, const QString& filePath, PyObject* globalDict,
+    PyObject* localDict);
   /// The time, in seconds, that the code of a module file may take to load.
   static int moduleLoadTimeLimit();
 
@@ -57,15 +57,15 @@ public:
   /// beside its library (\a modulePath, the library file or its folder)
   /// attributes of the package "tarnel". Unless \a isEmbedded, the folder is
   /// added to the module search path first. \a intDir is not used.
-  static bool importModulePythonExtensions(
-    qTarnelCorePythonManager* pythonManager, const QString& intDir, const QString& modulePath, bool isEmbedded = false);
+  static bool importModulePythonExtensions(qTarnelCorePythonManager* pythonManager, const QString& intDir,
+    const QString& modulePath, bool isEmbedded = false);
 
   /// As importModulePythonExtensions(), but each Python module that has the
   /// index of its classes beside it (<module>.classes) is imported only when
   /// one of its classes is first asked for (see
   /// tarnel.util.deferClassesFromDirectory); the others are imported now.
-  static bool deferModulePythonExtensions(
-    qTarnelCorePythonManager* pythonManager, const QString& intDir, const QString& modulePath, bool isEmbedded = false);
+  static bool deferModulePythonExtensions(qTarnelCorePythonManager* pythonManager, const QString& intDir,
+    const QString& modulePath, bool isEmbedded = false);
 
 private:
   qTarnelScriptedUtils() = delete;

@@ -187,8 +187,8 @@ QString qTarnelUtils::executableExtension()
   return QString();
 }
 
-bool qTarnelUtils::setPermissionsRecursively(const QString& path,
-  QFileDevice::Permissions directoryPermissions, QFileDevice::Permissions filePermissions)
+bool qTarnelUtils::setPermissionsRecursively(const QString& path, QFileDevice::Permissions directoryPermissions,
+  QFileDevice::Permissions filePermissions)
 {
   if (!QFile::exists(path))
   {
@@ -199,8 +199,8 @@ bool qTarnelUtils::setPermissionsRecursively(const QString& path,
     QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
   const bool directoryEnterable = (directoryPermissions & anyExecute) != 0;
 
-  const QFileInfoList entries = QDir(path).entryInfoList(
-    QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  const QFileInfoList entries =
+    QDir(path).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& entry : entries)
   {
     const QString entryPath = entry.filePath();
@@ -210,8 +210,7 @@ bool qTarnelUtils::setPermissionsRecursively(const QString& path,
       {
         if (!QFile::setPermissions(entryPath, directoryPermissions))
         {
-          qCritical() << "qTarnelUtils::setPermissionsRecursively: Failed to set permissions on directory"
-                      << entryPath;
+          qCritical() << "qTarnelUtils::setPermissionsRecursively: Failed to set permissions on directory" << entryPath;
           return false;
         }
         if (!qTarnelUtils::setPermissionsRecursively(entryPath, directoryPermissions, filePermissions))
@@ -227,8 +226,7 @@ bool qTarnelUtils::setPermissionsRecursively(const QString& path,
         }
         if (!QFile::setPermissions(entryPath, directoryPermissions))
         {
-          qCritical() << "qTarnelUtils::setPermissionsRecursively: Failed to set permissions on directory"
-                      << entryPath;
+          qCritical() << "qTarnelUtils::setPermissionsRecursively: Failed to set permissions on directory" << entryPath;
           return false;
         }
       }

@@ -64,15 +64,14 @@ public:
 
   /// Sets the permissions of every folder and file below \a path (not of
   /// \a path itself). Stops at the first failure and returns false.
-  static bool setPermissionsRecursively(const QString& path,
-    QFileDevice::Permissions directoryPermissions, QFileDevice::Permissions filePermissions);
+  static bool setPermissionsRecursively(const QString& path, QFileDevice::Permissions directoryPermissions,
+    QFileDevice::Permissions filePermissions);
 
   /// Replaces the "Documentation/<version>" segment of every web link.
   static QString replaceWikiUrlVersion(const QString& text, const QString& version);
 
   /// Replaces the version segment of every web link to \a hostname.
-  static QString replaceDocumentationUrlVersion(const QString& text, const QString& hostname,
-    const QString& version);
+  static QString replaceDocumentationUrlVersion(const QString& text, const QString& hostname, const QString& version);
 
   /// UTF-8 text of \a source; empty for a null pointer.
   static QString safeQStringFromUtf8Ptr(const char* source);

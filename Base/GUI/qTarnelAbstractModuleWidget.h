@@ -20,7 +20,7 @@ class vtkKSDLNode;
 /// nodeEditable() let the application pick and open the module that edits a
 /// node.
 class QTARNELBASEQTGUI_EXPORT qTarnelAbstractModuleWidget : public qTarnelWidget,
-                                                             public qTarnelAbstractModuleRepresentation
+                                                            public qTarnelAbstractModuleRepresentation
 {
   Q_OBJECT
   Q_PROPERTY(bool isEntered READ isEntered)

@@ -35,8 +35,7 @@ qTarnelActionsDialog::qTarnelActionsDialog(QWidget* parent)
     d->gridLayout->addWidget(d->WebView, 0, 0);
     qTarnelCoreApplication* app = qTarnelCoreApplication::application();
     const QString baseUrl = app ? app->documentationBaseUrl() : QString();
-    d->WebView->setProperty(
-      "url", QUrl(tr("%1/user_guide/user_interface.html#mouse-keyboard-shortcuts").arg(baseUrl)));
+    d->WebView->setProperty("url", QUrl(tr("%1/user_guide/user_interface.html#mouse-keyboard-shortcuts").arg(baseUrl)));
   }
 }
 

@@ -141,8 +141,8 @@ bool isOwnLogFile(const QString& filePath, const QString& folder)
   {
     return false;
   }
-  const QRegularExpression pattern(QString("^%1_.+_\\d{8}_\\d{6}_\\d{3}\\.log$")
-                                     .arg(QRegularExpression::escape(QCoreApplication::applicationName())));
+  const QRegularExpression pattern(
+    QString("^%1_.+_\\d{8}_\\d{6}_\\d{3}\\.log$").arg(QRegularExpression::escape(QCoreApplication::applicationName())));
   return pattern.match(info.fileName()).hasMatch();
 }
 } // namespace
@@ -150,8 +150,8 @@ bool isOwnLogFile(const QString& filePath, const QString& folder)
 //-----------------------------------------------------------------------------
 // qTarnelApplicationPrivate
 
-qTarnelApplicationPrivate::qTarnelApplicationPrivate(
-  qTarnelApplication& object, qTarnelCommandOptions* commandOptions, qTarnelIOManager* ioManager)
+qTarnelApplicationPrivate::qTarnelApplicationPrivate(qTarnelApplication& object, qTarnelCommandOptions* commandOptions,
+  qTarnelIOManager* ioManager)
   : qTarnelCoreApplicationPrivate(object, commandOptions, ioManager)
   , GUIApplication(&object)
 {
@@ -176,8 +176,8 @@ qTarnelApplicationPrivate::~qTarnelApplicationPrivate()
 
 bool qTarnelApplicationPrivate::isPythonDisabled() const
 {
-  return qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_PythonDisabled)
-    || this->GUIApplication->arguments().contains("--disable-python");
+  return qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_PythonDisabled) ||
+         this->GUIApplication->arguments().contains("--disable-python");
 }
 
 QSettings* qTarnelApplicationPrivate::newSettings()
@@ -283,8 +283,9 @@ void qTarnelApplicationPrivate::init()
   // The command line is parsed by the core start-up below; the terminal
   // outputs are needed before.
   const bool noTerminalOutputs = q->arguments().contains("--disable-terminal-outputs");
-  errorLogModel->setTerminalOutputs(
-    noTerminalOutputs ? ctkErrorLogModel::NoTerminalOutput : ctkErrorLogModel::StandardError | ctkErrorLogModel::StandardOutput);
+  errorLogModel->setTerminalOutputs(noTerminalOutputs
+                                      ? ctkErrorLogModel::NoTerminalOutput
+                                      : ctkErrorLogModel::StandardError | ctkErrorLogModel::StandardOutput);
 
   // 4. Message handlers; the stream captures wait for the end of the core
   // start-up.
@@ -317,8 +318,8 @@ void qTarnelApplicationPrivate::init()
   }
 
   // 7. Console.
-  if (!qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_PythonDisabled) && this->PythonConsole
-    && this->CorePythonManager)
+  if (!qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_PythonDisabled) && this->PythonConsole &&
+      this->CorePythonManager)
   {
     ctkPythonConsole* console = this->PythonConsole;
     console->setWelcomeTextColor(QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
@@ -327,7 +328,9 @@ void qTarnelApplicationPrivate::init()
     ctkTarnelPythonConsoleCompleter* completer = new ctkTarnelPythonConsoleCompleter(*this->CorePythonManager);
     completer->setParent(console);
     completer->setApplication(q);
-    completer->setAutocompletePreferenceList(QStringList() << "tarnel" << "tarnel.ksdlScene" << "qt.QPushButton");
+    completer->setAutocompletePreferenceList(QStringList() << "tarnel"
+                                                           << "tarnel.ksdlScene"
+                                                           << "qt.QPushButton");
     console->setCompleter(completer);
     for (QAction* action : console->actions())
     {
@@ -449,9 +452,9 @@ qTarnelApplication::qTarnelApplication(int& argc, char** argv)
 {
   Q_D(qTarnelApplication);
   // The core's questions to the user, from the start on.
-  connect(this, &qTarnelCoreApplication::userQuestionAsked, this,
-    [](int kind, const QString& title, const QString& text, bool* answer)
-    {
+  connect(
+    this, &qTarnelCoreApplication::userQuestionAsked, this,
+    [](int kind, const QString& title, const QString& text, bool* answer) {
       const bool question = kind == qTarnelCoreApplication::YesNoQuestion;
       QMessageBox::Icon icon = question ? QMessageBox::Question : QMessageBox::Information;
       if (kind == qTarnelCoreApplication::WarningMessage)
@@ -872,9 +875,9 @@ void qTarnelApplication::openSettingsDialog(const QString& panel)
   {
     dialog->setParent(window, dialog->windowFlags());
     ctkSettingsPanel* modulesPanel = dialog->panel(tr("Modules"));
-    if (modulesPanel && !d->FavoriteModulesConnected
-      && modulesPanel->metaObject()->indexOfSignal("favoriteModulesChanged()") >= 0
-      && window->metaObject()->indexOfSlot("on_FavoriteModulesChanged()") >= 0)
+    if (modulesPanel && !d->FavoriteModulesConnected &&
+        modulesPanel->metaObject()->indexOfSignal("favoriteModulesChanged()") >= 0 &&
+        window->metaObject()->indexOfSlot("on_FavoriteModulesChanged()") >= 0)
     {
       QObject::connect(modulesPanel, SIGNAL(favoriteModulesChanged()), window, SLOT(on_FavoriteModulesChanged()));
       d->FavoriteModulesConnected = true;
@@ -939,8 +942,8 @@ void qTarnelApplication::openExtensionsManagerDialog()
   }
   d->IsExtensionsManagerDialogOpen = true;
   qTarnelExtensionsManagerModel* shownModel = nullptr;
-  QMetaObject::invokeMethod(
-    dialog, "extensionsManagerModel", Qt::DirectConnection, Q_RETURN_ARG(qTarnelExtensionsManagerModel*, shownModel));
+  QMetaObject::invokeMethod(dialog, "extensionsManagerModel", Qt::DirectConnection,
+    Q_RETURN_ARG(qTarnelExtensionsManagerModel*, shownModel));
   if (!shownModel && this->mainWindow())
   {
     dialog->resize(this->mainWindow()->size());
@@ -1045,11 +1048,11 @@ void qTarnelApplication::setupFileLogging()
   QStringList files = this->recentLogFiles();
   const QString temporaryFolder = this->temporaryPath();
   const QLocale english(QLocale::English, QLocale::UnitedStates);
-  const QString fileName = QString("%1/%2_%3_%4_%5_%6.log")
-                             .arg(temporaryFolder, QCoreApplication::applicationName(),
-                               QCoreApplication::applicationVersion(), this->mainApplicationRevision(),
-                               english.toString(QDateTime::currentDateTime(), "yyyyMMdd_hhmmss"))
-                             .arg(QRandomGenerator::global()->generate() % 1000, 3, 10, QChar('0'));
+  const QString fileName =
+    QString("%1/%2_%3_%4_%5_%6.log")
+      .arg(temporaryFolder, QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
+        this->mainApplicationRevision(), english.toString(QDateTime::currentDateTime(), "yyyyMMdd_hhmmss"))
+      .arg(QRandomGenerator::global()->generate() % 1000, 3, 10, QChar('0'));
   files.prepend(fileName);
   // (The folder is read before the settings group is entered: it is a
   // setting too.)
@@ -1061,8 +1064,8 @@ void qTarnelApplication::setupFileLogging()
     {
       if (i < count)
       {
-        qTarnelSettingsUtils::setValueIfChanged(
-          *settings, QString("%1").arg(i, 3, 10, QChar('0')), this->toTarnelHomeRelativePath(files.at(i)));
+        qTarnelSettingsUtils::setValueIfChanged(*settings, QString("%1").arg(i, 3, 10, QChar('0')),
+          this->toTarnelHomeRelativePath(files.at(i)));
       }
       else if (isOwnLogFile(files.at(i), temporaryFolder))
       {
@@ -1086,7 +1089,7 @@ const char* const SslConfiguration = "with SSL";
 #else
 const char* const SslConfiguration = "without SSL";
 #endif
-}
+} // namespace
 
 void qTarnelApplication::logApplicationInformation() const
 {
@@ -1128,8 +1131,8 @@ void qTarnelApplication::logApplicationInformation() const
   systemInfo->RunMemoryCheck();
 
   const QLocale english(QLocale::English, QLocale::UnitedStates);
-  qDebug().noquote() << QString("%1: %2").arg(
-    padded("Session start time "), english.toString(QDateTime::currentDateTime(), "yyyyMMdd_hhmmss"));
+  qDebug().noquote() << QString("%1: %2").arg(padded("Session start time "),
+    english.toString(QDateTime::currentDateTime(), "yyyyMMdd_hhmmss"));
   qDebug().noquote() << QString("%1: %2 (revision %3 / %4) %5 - %6 %7")
                           .arg(padded("Tarnel version "), Tarnel_VERSION_FULL, this->revision(),
                             this->repositoryRevision(), this->platform(),
@@ -1157,7 +1160,8 @@ void qTarnelApplication::logApplicationInformation() const
                           .arg(systemInfo->GetNumberOfPhysicalCPU())
                           .arg(systemInfo->GetNumberOfLogicalCPU());
   qDebug().noquote() << QString("%1: %2 rendering, %3 threading")
-                          .arg(padded("VTK configuration "), "OpenGL2", QString::fromStdString(vtkSystemInformation::GetThreadingBackend()));
+                          .arg(padded("VTK configuration "), "OpenGL2",
+                            QString::fromStdString(vtkSystemInformation::GetThreadingBackend()));
   const QSurfaceFormat format = QSurfaceFormat::defaultFormat();
   QString profile = "unknown";
   switch (format.profile())
@@ -1167,18 +1171,17 @@ void qTarnelApplication::logApplicationInformation() const
     case QSurfaceFormat::CompatibilityProfile: profile = "compatibility"; break;
   }
   qDebug().noquote() << QString("%1: version %2, %3, requested OpenGL %4.%5 (%6 profile)")
-                          .arg(padded("Qt configuration "), qVersion(),
-                            SslConfiguration)
+                          .arg(padded("Qt configuration "), qVersion(), SslConfiguration)
                           .arg(format.majorVersion())
                           .arg(format.minorVersion())
                           .arg(profile);
-  qDebug().noquote() << QString("%1: version %2, %3")
-                          .arg(padded("DCMTK configuration "), TARNEL_DCMTK_VERSION, TARNEL_DCMTK_SSL);
+  qDebug().noquote()
+    << QString("%1: version %2, %3").arg(padded("DCMTK configuration "), TARNEL_DCMTK_VERSION, TARNEL_DCMTK_SSL);
   QSettings* settings = this->userSettings();
   const bool i18n = settings ? settings->value("Internationalization/Enabled", true).toBool() : true;
   const QString language = settings ? settings->value("language", QString()).toString() : QString();
-  qDebug().noquote() << QString("%1: %2, language=%3")
-                          .arg(padded("Internationalization "), i18n ? "enabled" : "disabled", language);
+  qDebug().noquote()
+    << QString("%1: %2, language=%3").arg(padded("Internationalization "), i18n ? "enabled" : "disabled", language);
   const bool developerMode = settings ? settings->value("Developer/DeveloperMode", false).toBool() : false;
   qDebug().noquote() << QString("%1: %2").arg(padded("Developer mode "), developerMode ? "enabled" : "disabled");
   qDebug().noquote() << QString("%1: %2").arg(padded("Application path "), QCoreApplication::applicationDirPath());
@@ -1202,8 +1205,8 @@ void qTarnelApplication::logApplicationInformation() const
       }
     }
   }
-  qDebug().noquote() << QString("%1: %2").arg(
-    padded("Additional module paths "), additionalPaths.isEmpty() ? QString("(none)") : additionalPaths.join(", "));
+  qDebug().noquote() << QString("%1: %2").arg(padded("Additional module paths "),
+    additionalPaths.isEmpty() ? QString("(none)") : additionalPaths.join(", "));
 }
 
 void qTarnelApplication::logToPythonConsole(const QDateTime& currentDateTime, const QString& threadId,
@@ -1214,8 +1217,8 @@ void qTarnelApplication::logToPythonConsole(const QDateTime& currentDateTime, co
   Q_UNUSED(context);
   Q_D(qTarnelApplication);
   ctkPythonConsole* console = this->pythonConsole();
-  if (d->PythonConsoleLogLevel == ctkErrorLogLevel::None || logLevel < d->PythonConsoleLogLevel
-    || origin == "Stream" || testAttribute(AA_PythonDisabled) || !console)
+  if (d->PythonConsoleLogLevel == ctkErrorLogLevel::None || logLevel < d->PythonConsoleLogLevel || origin == "Stream" ||
+      testAttribute(AA_PythonDisabled) || !console)
   {
     return;
   }

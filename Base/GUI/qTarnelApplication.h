@@ -130,8 +130,7 @@ protected slots:
   void onTarnelApplicationLogicModified() override;
   void editNode(vtkObject* object, void* callData, unsigned long event) override;
   void logToPythonConsole(const QDateTime& currentDateTime, const QString& threadId,
-    ctkErrorLogLevel::LogLevel logLevel, const QString& origin, const ctkErrorLogContext& context,
-    const QString& text);
+    ctkErrorLogLevel::LogLevel logLevel, const QString& origin, const ctkErrorLogContext& context, const QString& text);
   /// Logs a command typed in the Python console (debug level, never into
   /// the log file).
   void onPythonConsoleCommand(const QString& command);

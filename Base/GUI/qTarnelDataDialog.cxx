@@ -100,8 +100,8 @@ bool qTarnelDataDialogPrivate::isListed(const QString& absolutePath) const
   return false;
 }
 
-void qTarnelDataDialogPrivate::addFile(
-  const QFileInfo& file, const QString& readerDescription, qTarnelIO::IOProperties* ioProperties)
+void qTarnelDataDialogPrivate::addFile(const QFileInfo& file, const QString& readerDescription,
+  qTarnelIO::IOProperties* ioProperties)
 {
   if (!file.isFile() || !file.exists() || !file.isReadable())
   {
@@ -180,8 +180,8 @@ void qTarnelDataDialogPrivate::addDirectory(const QDir& directory, QSet<QString>
   }
   visited.insert(canonicalPath);
 
-  QFileInfoList entries = directory.entryInfoList(
-    QDir::Files | QDir::AllDirs | QDir::Readable | QDir::NoDotAndDotDot, QDir::Unsorted);
+  QFileInfoList entries =
+    directory.entryInfoList(QDir::Files | QDir::AllDirs | QDir::Readable | QDir::NoDotAndDotDot, QDir::Unsorted);
   if (qTarnelCoreIOManager* ioManager = coreIOManager())
   {
     QFileInfo archetype;
@@ -260,8 +260,8 @@ bool qTarnelDataDialogPrivate::checkAndHandleArchive(const QFileInfo& file)
     return false;
   }
   vtkNew<vtkKSDLMessageCollection> messages;
-  if (!vtkKSDLArchive::Unzip(
-        file.absoluteFilePath().toUtf8().toStdString(), folder->path().toUtf8().toStdString(), messages))
+  if (!vtkKSDLArchive::Unzip(file.absoluteFilePath().toUtf8().toStdString(), folder->path().toUtf8().toStdString(),
+        messages))
   {
     // Nothing of a refused archive is written; the folder goes with it.
     const QString details = QString::fromStdString(messages->GetAllMessagesAsString());
@@ -345,7 +345,7 @@ void qTarnelDataDialogPrivate::resetColumnWidths(bool forceFileColumnStretch)
   this->FileWidget->resizeColumnToContents(OptionsColumn);
   header->setSectionResizeMode(FileColumn, QHeaderView::Interactive);
   const int limit = this->FileWidget->width() - qMin(this->FileWidget->columnWidth(OptionsColumn), 60) -
-    this->FileWidget->columnWidth(TypeColumn);
+                    this->FileWidget->columnWidth(TypeColumn);
   if (this->FileWidget->columnWidth(FileColumn) > limit)
   {
     this->FileWidget->setColumnWidth(FileColumn, qMax(limit, 0));
@@ -434,8 +434,7 @@ bool qTarnelDataDialogPrivate::haveSameTypeOption(int row1, int row2) const
 bool qTarnelDataDialogPrivate::propagateChange(int row) const
 {
   QTableWidgetItem* item = this->FileWidget->item(row, FileColumn);
-  return item && item->checkState() != Qt::Unchecked &&
-    (QApplication::keyboardModifiers() & Qt::ShiftModifier);
+  return item && item->checkState() != Qt::Unchecked && (QApplication::keyboardModifiers() & Qt::ShiftModifier);
 }
 
 void qTarnelDataDialogPrivate::onFileTypeActivated(const QString& description)

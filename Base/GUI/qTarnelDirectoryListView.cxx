@@ -64,7 +64,8 @@ QStringList qTarnelDirectoryListViewPrivate::rows(const QModelIndexList& indexes
   QStringList paths;
   for (const QModelIndex& index : indexes)
   {
-    paths << index.data(absolutePath ? int(qTarnelDirectoryListView::AbsolutePathRole) : int(Qt::DisplayRole)).toString();
+    paths
+      << index.data(absolutePath ? int(qTarnelDirectoryListView::AbsolutePathRole) : int(Qt::DisplayRole)).toString();
   }
   return paths;
 }

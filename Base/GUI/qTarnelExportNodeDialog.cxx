@@ -54,8 +54,8 @@ QString nodeName(vtkKSDLStorableNode* node)
 /// The extension of a format text; none for a folder ("*").
 QString formatExtension(const QString& format)
 {
-  const QString extension = QString::fromUtf8(
-    vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str());
+  const QString extension =
+    QString::fromUtf8(vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str());
   return extension == "*" ? QString() : extension;
 }
 
@@ -100,8 +100,8 @@ NodeTypeWidgetSet::NodeTypeWidgetSet(QWidget* parent, vtkKSDLStorableNode* node,
   }
   else if (node && scene && !node->GetDefaultStorageNodeClassName().empty())
   {
-    vtkSmartPointer<vtkKSDLNode> temporary = vtkSmartPointer<vtkKSDLNode>::Take(
-      scene->CreateNodeByClass(node->GetDefaultStorageNodeClassName().c_str()));
+    vtkSmartPointer<vtkKSDLNode> temporary =
+      vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass(node->GetDefaultStorageNodeClassName().c_str()));
     if (vtkKSDLStorageNode* temporaryStorageNode = vtkKSDLStorageNode::SafeDownCast(temporary))
     {
       defaultExtension = fromUtf8(temporaryStorageNode->GetDefaultWriteFileExtension());
@@ -111,8 +111,8 @@ NodeTypeWidgetSet::NodeTypeWidgetSet(QWidget* parent, vtkKSDLStorableNode* node,
   int matchingIndex = -1;
   for (const QString& format : ioManager->fileWriterExtensions(node))
   {
-    const QString extension = QString::fromUtf8(
-      vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str());
+    const QString extension =
+      QString::fromUtf8(vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str());
     this->ExportFormatComboBox->addItem(format, extension);
     if (extension == currentSuffix)
     {
@@ -190,7 +190,8 @@ bool NodeTypeWidgetSet::updateOptionsWidget()
   this->OptionsStackedWidget->addWidget(widget);
   widget->setObject(this->Node);
   widget->setMinimumSize(widget->sizeHint().expandedTo(QSize(0, 0)));
-  widget->setFocusPolicy(widget->nextInFocusChain() && widget->nextInFocusChain() != widget ? Qt::TabFocus : Qt::NoFocus);
+  widget->setFocusPolicy(
+    widget->nextInFocusChain() && widget->nextInFocusChain() != widget ? Qt::TabFocus : Qt::NoFocus);
   this->changeCurrentOptionsWidget(widget);
   this->OptionsWidgetCache[key] = widget;
   return true;
@@ -206,8 +207,7 @@ void NodeTypeWidgetSet::changeCurrentOptionsWidget(qTarnelFileWriterOptionsWidge
   }
   if (this->OptionsStackedWidget->indexOf(widget) < 0)
   {
-    qCritical() << Q_FUNC_INFO
-                << "has detected an error: options widget is not part of its associated stacked widget.";
+    qCritical() << Q_FUNC_INFO << "has detected an error: options widget is not part of its associated stacked widget.";
     this->CurrentOptionsWidget = nullptr;
     this->makeOptionsStackedWidgetBlank();
     return;
@@ -425,8 +425,9 @@ bool qTarnelExportNodeDialogPrivate::setup(vtkKSDLScene* scene, const QList<vtkK
     this->updatePreserveHierarchyCheckBox();
   }
 
-  this->DirectoryPathLineEdit->setCurrentPath(
-    !this->LastUsedDirectory.isEmpty() ? this->LastUsedDirectory : (scene ? fromUtf8(scene->GetRootDirectory()) : QString()));
+  this->DirectoryPathLineEdit->setCurrentPath(!this->LastUsedDirectory.isEmpty()
+                                                ? this->LastUsedDirectory
+                                                : (scene ? fromUtf8(scene->GetRootDirectory()) : QString()));
 
   if (this->NodeTypeWidgetSetStartingFormLayoutIndex < 0)
   {
@@ -505,8 +506,8 @@ void qTarnelExportNodeDialogPrivate::onIncludeChildrenCheckBoxStateChanged(int s
   this->updatePreserveHierarchyCheckBox();
 }
 
-NodeTypeWidgetSet* qTarnelExportNodeDialogPrivate::getNodeTypeWidgetSetSafe(
-  const NodeTypeWidgetSet::NodeType& type, bool log) const
+NodeTypeWidgetSet* qTarnelExportNodeDialogPrivate::getNodeTypeWidgetSetSafe(const NodeTypeWidgetSet::NodeType& type,
+  bool log) const
 {
   NodeTypeWidgetSet* group = this->NodeTypeWidgetSets.value(type, nullptr);
   if (!group && log)
@@ -565,7 +566,8 @@ bool qTarnelExportNodeDialogPrivate::populateNodeTypeWidgetSets()
   const int start = this->NodeTypeWidgetSetStartingFormLayoutIndex;
   if (this->formLayout->rowCount() < start + this->NodeTypesInDialog.size())
   {
-    qCritical() << Q_FUNC_INFO << "failed: The list that tracks node-type-specific widgets is too long; it cannot be valid.";
+    qCritical() << Q_FUNC_INFO
+                << "failed: The list that tracks node-type-specific widgets is too long; it cannot be valid.";
     return false;
   }
   for (int i = this->NodeTypesInDialog.size() - 1; i >= 0; --i)
@@ -704,8 +706,8 @@ void qTarnelExportNodeDialogPrivate::adjustTabbingOrder()
 //-----------------------------------------------------------------------------
 // File names
 
-QString qTarnelExportNodeDialogPrivate::forceFileNameExtension(
-  const QString& fileName, const QString& extension, vtkKSDLStorableNode* node)
+QString qTarnelExportNodeDialogPrivate::forceFileNameExtension(const QString& fileName, const QString& extension,
+  vtkKSDLStorableNode* node)
 {
   QString name = qTarnelCoreIOManager::forceFileNameValidCharacters(fileName);
   if (qTarnelCoreIOManager* ioManager = coreIOManager())
@@ -743,8 +745,8 @@ QString qTarnelExportNodeDialogPrivate::recommendedFilename(vtkKSDLStorableNode*
   }
   NodeTypeWidgetSet* group = this->theOnlyNodeTypeWidgetSet();
   const QString extension = group ? formatExtension(group->formatText()) : QString();
-  const QString name = ioManager->forceFileNameMaxLength(
-    this->FilenameLineEdit->text(), extension.length(), ioManager->defaultMaximumFileNameLength());
+  const QString name = ioManager->forceFileNameMaxLength(this->FilenameLineEdit->text(), extension.length(),
+    ioManager->defaultMaximumFileNameLength());
   return forceFileNameExtension(name, extension, node);
 }
 
@@ -762,7 +764,8 @@ void qTarnelExportNodeDialogPrivate::onFilenameEditingFinished()
 {
   if (this->nodeList().size() != 1 || this->NodeTypesInDialog.size() != 1)
   {
-    qCritical() << Q_FUNC_INFO << "detected an error: This should not be called when there are multiple nodes to export.";
+    qCritical() << Q_FUNC_INFO
+                << "detected an error: This should not be called when there are multiple nodes to export.";
     return;
   }
   qTarnelCoreIOManager* ioManager = coreIOManager();
@@ -774,7 +777,8 @@ void qTarnelExportNodeDialogPrivate::onFilenameEditingFinished()
   }
   const QString name = qTarnelCoreIOManager::forceFileNameValidCharacters(this->FilenameLineEdit->text()).toLower();
   const QString extension = ioManager->extractKnownExtension(name, node);
-  const int index = extension.isEmpty() ? -1 : formats->findData(extension, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  const int index =
+    extension.isEmpty() ? -1 : formats->findData(extension, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (index >= 0)
   {
     this->ProtectFilenameLineEdit = true;
@@ -813,8 +817,7 @@ QDir qTarnelExportNodeDialogPrivate::getSubjectHierarchyBasedDirectory(vtkKSDLSt
   const QVariant path = this->NodeIdToSubjectHierarchyPath.value(fromUtf8(node->GetID()));
   if (!path.isValid() || !path.canConvert<QStringList>())
   {
-    qWarning() << Q_FUNC_INFO << "warning: lookup for" << nodeName(node)
-               << "failed in nodeIdToSubjectHierarchyPath;"
+    qWarning() << Q_FUNC_INFO << "warning: lookup for" << nodeName(node) << "failed in nodeIdToSubjectHierarchyPath;"
                << "\"Preserve hierarchy\" will not work correctly";
     return outputDirectory;
   }
@@ -888,8 +891,8 @@ bool qTarnelExportNodeDialogPrivate::exportNodes()
       continue;
     }
     const QDir directory = this->PreserveHierarchyCheckBox->isChecked()
-      ? this->getSubjectHierarchyBasedDirectory(node)
-      : QDir(this->DirectoryPathLineEdit->currentPath());
+                             ? this->getSubjectHierarchyBasedDirectory(node)
+                             : QDir(this->DirectoryPathLineEdit->currentPath());
     QString fileName;
     if (!this->FilenameLineEdit->isEnabled())
     {
@@ -901,8 +904,9 @@ bool qTarnelExportNodeDialogPrivate::exportNodes()
     }
     else
     {
-      qCritical() << Q_FUNC_INFO
-                  << "error: The filename text box should not have been editable when multiple nodes are being exported.";
+      qCritical()
+        << Q_FUNC_INFO
+        << "error: The filename text box should not have been editable when multiple nodes are being exported.";
       fileName = defaultFilename(node, formatExtension(group->formatText()));
     }
     const QFileInfo file(directory, fileName);
@@ -923,9 +927,10 @@ bool qTarnelExportNodeDialogPrivate::exportNodes()
       {
         continue;
       }
-      QMessageBox::StandardButtons buttons = nodes.size() == 1
-        ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
-        : QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::Cancel;
+      QMessageBox::StandardButtons buttons =
+        nodes.size() == 1
+          ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+          : QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::Cancel;
       QMessageBox question(QMessageBox::Question, tr("File Exists"),
         tr("The file %1 already exists. Do you want to replace it?").arg(file.absoluteFilePath()), buttons, this);
       question.setDefaultButton(QMessageBox::Yes);
@@ -1068,7 +1073,7 @@ bool qTarnelExportNodeDialog::exec(const qTarnelIO::IOProperties& properties)
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
   vtkKSDLScene* scene = app ? app->ksdlScene() : nullptr;
   if (!properties.contains("childIdsNonrecursive") && !properties.contains("childIdsRecursive") &&
-    !properties.contains("selectedNodeID"))
+      !properties.contains("selectedNodeID"))
   {
     showMessage(d, QMessageBox::Critical, tr("Export error"), tr("There is nothing to export."));
     return false;
@@ -1118,7 +1123,8 @@ bool qTarnelExportNodeDialog::exec(const qTarnelIO::IOProperties& properties)
   else
   {
     qWarning() << Q_FUNC_INFO << " warning: Did not receive a nodeIdToSubjectHierarchyPath mapping; "
-               << "\"Preserve hierarchy\"" << " will not work";
+               << "\"Preserve hierarchy\""
+               << " will not work";
   }
   if (nodesNonrecursive.isEmpty() && nodesRecursive.isEmpty())
   {

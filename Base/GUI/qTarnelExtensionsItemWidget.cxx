@@ -37,8 +37,8 @@ qTarnelExtensionsItemDelegate::qTarnelExtensionsItemDelegate(QListWidget* list)
 {
 }
 
-void qTarnelExtensionsItemDelegate::paint(
-  QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void qTarnelExtensionsItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+  const QModelIndex& index) const
 {
   QStyleOptionViewItem copy = option;
   QListWidgetItem* item = this->List ? this->List->item(index.row()) : nullptr;
@@ -63,7 +63,8 @@ qTarnelExtensionsButtonBox::qTarnelExtensionsButtonBox(QListWidgetItem* item, QW
     trBox("Click this button to add bookmark this extension. Bookmarked extension will appear in all application "
           "versions for easy reinstallation."));
   this->AddBookmarkButton->setIcon(this->style()->standardIcon(QStyle::SP_DialogYesButton));
-  this->RemoveBookmarkButton = button(this, "RemoveBookmarkButton", trBox("Bookmarked"), trBox("Click to remove the bookmark."));
+  this->RemoveBookmarkButton =
+    button(this, "RemoveBookmarkButton", trBox("Bookmarked"), trBox("Click to remove the bookmark."));
   this->RemoveBookmarkButton->setIcon(this->style()->standardIcon(QStyle::SP_DialogApplyButton));
   bookmarks->addWidget(this->AddBookmarkButton);
   bookmarks->addWidget(this->RemoveBookmarkButton);
@@ -76,7 +77,8 @@ qTarnelExtensionsButtonBox::qTarnelExtensionsButtonBox(QListWidgetItem* item, QW
   QHBoxLayout* install = new QHBoxLayout;
   this->InstallProgress = new QProgressBar(this);
   this->InstallProgress->setObjectName("InstallProgress");
-  this->InstallButton = button(this, "InstallButton", trBox("Install"), trBox("Install this extension (requires restart)."));
+  this->InstallButton =
+    button(this, "InstallButton", trBox("Install"), trBox("Install this extension (requires restart)."));
   install->addWidget(this->InstallProgress);
   install->addWidget(this->InstallButton);
   grid->addLayout(install, 3, 1);
@@ -99,7 +101,8 @@ qTarnelExtensionsButtonBox::qTarnelExtensionsButtonBox(QListWidgetItem* item, QW
 
   QHBoxLayout* enable = new QHBoxLayout;
   this->EnableButton = button(this, "EnableButton", trBox("Enable"),
-    trBox("Tell the application to load this extension by adding all associated module paths to the application settings."));
+    trBox(
+      "Tell the application to load this extension by adding all associated module paths to the application settings."));
   this->DisableButton = button(this, "DisableButton", trBox("Disable"),
     trBox("Tell the application to skip loading of this extension by removing all associated module paths from the "
           "application settings."));
@@ -130,8 +133,8 @@ qTarnelExtensionsButtonBox::qTarnelExtensionsButtonBox(QListWidgetItem* item, QW
 }
 
 //----------------------------------------------------------------------------
-qTarnelExtensionsDescriptionLabel::qTarnelExtensionsDescriptionLabel(
-  const QString& extensionName, const QString& applicationRevision, QListWidgetItem* item, QWidget* parent)
+qTarnelExtensionsDescriptionLabel::qTarnelExtensionsDescriptionLabel(const QString& extensionName,
+  const QString& applicationRevision, QListWidgetItem* item, QWidget* parent)
   : QLabel(parent)
   , ExtensionName(extensionName)
   , ApplicationRevision(applicationRevision)
@@ -177,9 +180,10 @@ void qTarnelExtensionsDescriptionLabel::labelText(const QString& elidedDescripti
     versionString(item->data(InstalledRevisionRole).toString(), item->data(InstalledUpdatedRole).toString());
   const QString availableVersion = versionString(serverRevision, item->data(ServerUpdatedRole).toString());
   auto notice = [](const QString& color, const QString& icon, const QString& message) {
-    return QString("<p style=\"font-weight: bold; font-size: 80%; color: %1;\"><img style=\"float: left\" src=\"%2\"/> ")
-             .arg(color, icon)
-      + message + "</p>";
+    return QString(
+             "<p style=\"font-weight: bold; font-size: 80%; color: %1;\"><img style=\"float: left\" src=\"%2\"/> ")
+             .arg(color, icon) +
+           message + "</p>";
   };
   QString text = QString("<h2>%1</h2>").arg(this->ExtensionName.toHtmlEscaped());
   QString status;
@@ -196,7 +200,8 @@ void qTarnelExtensionsDescriptionLabel::labelText(const QString& elidedDescripti
   }
   if (item->data(UpdateAvailableRole).toBool() && !item->data(ScheduledForUpdateRole).toBool())
   {
-    QString message = tr("An update is available. Installed: %1. Available: %2.").arg(installedVersion, availableVersion);
+    QString message =
+      tr("An update is available. Installed: %1. Available: %2.").arg(installedVersion, availableVersion);
     const QString changeLog = item->data(ChangeLogUrlRole).toString();
     if (!changeLog.isEmpty())
     {
@@ -208,9 +213,10 @@ void qTarnelExtensionsDescriptionLabel::labelText(const QString& elidedDescripti
   {
     if (installed)
     {
-      status = "<p>"
-        + (enabled && compatible ? tr("Version: %1") : tr("Version: %1. Disabled.")).arg(installedVersion.toHtmlEscaped())
-        + "</p>";
+      status = "<p>" +
+               (enabled && compatible ? tr("Version: %1") : tr("Version: %1. Disabled."))
+                 .arg(installedVersion.toHtmlEscaped()) +
+               "</p>";
     }
     else
     {
@@ -218,8 +224,9 @@ void qTarnelExtensionsDescriptionLabel::labelText(const QString& elidedDescripti
     }
   }
   text += status;
-  const QString more =
-    (!moreTarget.isEmpty() && !missing) ? QString(" <a href=\"%1\">%2</a>").arg(moreTarget.toHtmlEscaped(), this->MoreLinkText) : QString();
+  const QString more = (!moreTarget.isEmpty() && !missing)
+                         ? QString(" <a href=\"%1\">%2</a>").arg(moreTarget.toHtmlEscaped(), this->MoreLinkText)
+                         : QString();
   text += QString("<p>%1%2</p>").arg(elidedDescription.toHtmlEscaped(), more);
   this->Html = text;
   this->Document.setHtml(text);
@@ -318,8 +325,9 @@ void qTarnelExtensionsDescriptionLabel::paintEvent(QPaintEvent* event)
   painter.translate(contents.topLeft());
   QAbstractTextDocumentLayout::PaintContext context;
   QPalette palette = this->palette();
-  const bool active = this->Item->data(InstalledRole).toBool() && !this->Item->data(ScheduledForUninstallRole).toBool()
-    && this->Item->data(CompatibleRole).toBool() && this->Item->data(EnabledRole).toBool();
+  const bool active = this->Item->data(InstalledRole).toBool() &&
+                      !this->Item->data(ScheduledForUninstallRole).toBool() &&
+                      this->Item->data(CompatibleRole).toBool() && this->Item->data(EnabledRole).toBool();
   palette.setCurrentColorGroup(active ? QPalette::Active : QPalette::Disabled);
   context.palette = palette;
   this->Document.documentLayout()->draw(&painter, context);
@@ -355,7 +363,8 @@ void qTarnelExtensionsItemWidget::updateFromWidgetItem()
   qTarnelExtensionsButtonBox* box = this->ButtonBox;
 
   box->InstallButton->setVisible(!installed);
-  box->InstallButton->setEnabled(installed ? compatible : compatible && !item->data(ServerRevisionRole).toString().isEmpty());
+  box->InstallButton->setEnabled(
+    installed ? compatible : compatible && !item->data(ServerRevisionRole).toString().isEmpty());
   if (installed && !loaded)
   {
     box->StatusLabel->setText(tr("Install pending restart"));

@@ -82,8 +82,8 @@ class QTARNELBASEQTGUI_EXPORT qTarnelExtensionsDescriptionLabel : public QLabel
 {
   Q_OBJECT
 public:
-  qTarnelExtensionsDescriptionLabel(
-    const QString& extensionName, const QString& applicationRevision, QListWidgetItem* item, QWidget* parent = nullptr);
+  qTarnelExtensionsDescriptionLabel(const QString& extensionName, const QString& applicationRevision,
+    QListWidgetItem* item, QWidget* parent = nullptr);
 
   /// Composes the text from the item's roles and sets it into the document.
   void labelText(const QString& elidedDescription);

@@ -74,8 +74,8 @@ void qTarnelExtensionsLocalWidgetPrivate::hideEndedDownloads()
     QListWidgetItem* item = q->item(row);
     auto* widget = qobject_cast<qTarnelExtensionsItemWidget*>(q->itemWidget(item));
     const QString name = item->data(NameRole).toString();
-    if (!widget || (widget->ButtonBox->InstallProgress->isHidden() && widget->ButtonBox->UpdateProgress->isHidden())
-      || tasks.contains(QString("install %1 extension").arg(name)))
+    if (!widget || (widget->ButtonBox->InstallProgress->isHidden() && widget->ButtonBox->UpdateProgress->isHidden()) ||
+        tasks.contains(QString("install %1 extension").arg(name)))
     {
       continue;
     }
@@ -130,8 +130,8 @@ QIcon qTarnelExtensionsLocalWidgetPrivate::extensionIcon(const QString& extensio
   }
   if (this->IconDownloads.contains(extensionName))
   {
-    qDebug().noquote() << "Icon download for " + extensionName + " already in progress. Active icon downloads: "
-        + QStringList(this->IconDownloads.keys()).join(", ");
+    qDebug().noquote() << "Icon download for " + extensionName + " already in progress. Active icon downloads: " +
+                            QStringList(this->IconDownloads.keys()).join(", ");
     return defaultIcon;
   }
   // Only web addresses are fetched.
@@ -144,7 +144,8 @@ QIcon qTarnelExtensionsLocalWidgetPrivate::extensionIcon(const QString& extensio
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   QNetworkReply* reply = this->NetworkManager.get(request);
   this->IconDownloads.insert(extensionName, reply);
-  QObject::connect(reply, &QNetworkReply::finished, q, [q, extensionName]() { q->onIconDownloadComplete(extensionName); });
+  QObject::connect(reply, &QNetworkReply::finished, q,
+    [q, extensionName]() { q->onIconDownloadComplete(extensionName); });
   return defaultIcon;
 }
 
@@ -176,13 +177,15 @@ QListWidgetItem* qTarnelExtensionsLocalWidgetPrivate::updateExtensionItem(const 
     return nullptr;
   }
   QListWidgetItem* item = this->extensionItem(extensionName);
-  const QVariantMap metadata = this->Model->extensionMetadata(extensionName, qTarnelExtensionsManagerModel::MetadataFromAll);
-  const QVariantMap server = this->Model->extensionMetadata(extensionName, qTarnelExtensionsManagerModel::MetadataFromServer);
+  const QVariantMap metadata =
+    this->Model->extensionMetadata(extensionName, qTarnelExtensionsManagerModel::MetadataFromAll);
+  const QVariantMap server =
+    this->Model->extensionMetadata(extensionName, qTarnelExtensionsManagerModel::MetadataFromServer);
   bool qualifies = metadata.value("bookmarked").toBool() || metadata.value("installed").toBool();
   if (qualifies && !this->SearchText.isEmpty())
   {
-    qualifies = extensionName.contains(this->SearchText, Qt::CaseInsensitive)
-      || metadata.value("description").toString().contains(this->SearchText, Qt::CaseInsensitive);
+    qualifies = extensionName.contains(this->SearchText, Qt::CaseInsensitive) ||
+                metadata.value("description").toString().contains(this->SearchText, Qt::CaseInsensitive);
   }
   if (!qualifies)
   {
@@ -328,8 +331,10 @@ void qTarnelExtensionsLocalWidget::setExtensionsManagerModel(qTarnelExtensionsMa
   {
     connect(model, signal, this, SLOT(onExtensionChanged(QString)));
   }
-  connect(model, SIGNAL(extensionBookmarkedChanged(QString, bool)), this, SLOT(onExtensionBookmarkedChanged(QString, bool)));
-  connect(model, SIGNAL(extensionEnabledChanged(QString, bool)), this, SLOT(onModelExtensionEnabledChanged(QString, bool)));
+  connect(model, SIGNAL(extensionBookmarkedChanged(QString, bool)), this,
+    SLOT(onExtensionBookmarkedChanged(QString, bool)));
+  connect(model, SIGNAL(extensionEnabledChanged(QString, bool)), this,
+    SLOT(onModelExtensionEnabledChanged(QString, bool)));
   connect(model, SIGNAL(updateDownloadProgress(QString, qlonglong, qlonglong)), this,
     SLOT(setExtensionUpdateDownloadProgress(QString, qlonglong, qlonglong)));
   connect(model, SIGNAL(installDownloadProgress(QString, qlonglong, qlonglong)), this,
@@ -506,8 +511,8 @@ void qTarnelExtensionsLocalWidget::onModelExtensionEnabledChanged(const QString&
   d->updateExtensionItem(extensionName);
 }
 
-void qTarnelExtensionsLocalWidget::setExtensionUpdateDownloadProgress(
-  const QString& extensionName, qlonglong received, qlonglong total)
+void qTarnelExtensionsLocalWidget::setExtensionUpdateDownloadProgress(const QString& extensionName, qlonglong received,
+  qlonglong total)
 {
   Q_D(qTarnelExtensionsLocalWidget);
   qTarnelExtensionsItemWidget* widget = d->itemWidget(extensionName);
@@ -522,8 +527,8 @@ void qTarnelExtensionsLocalWidget::setExtensionUpdateDownloadProgress(
   widget->ButtonBox->UpdateProgress->setVisible(received != total);
 }
 
-void qTarnelExtensionsLocalWidget::setExtensionInstallDownloadProgress(
-  const QString& extensionName, qlonglong received, qlonglong total)
+void qTarnelExtensionsLocalWidget::setExtensionInstallDownloadProgress(const QString& extensionName, qlonglong received,
+  qlonglong total)
 {
   Q_D(qTarnelExtensionsLocalWidget);
   qTarnelExtensionsItemWidget* widget = d->itemWidget(extensionName);
@@ -583,12 +588,13 @@ void qTarnelExtensionsLocalWidget::onLinkActivated(const QString& link)
     }
     if (qTarnelExtensionsManagerModel::serverAPI() != qTarnelExtensionsManagerModel::Dorvel_v1)
     {
-      qWarning() << Q_FUNC_INFO << "failed: missing implementation for serverAPI" << qTarnelExtensionsManagerModel::serverAPI();
+      qWarning() << Q_FUNC_INFO << "failed: missing implementation for serverAPI"
+                 << qTarnelExtensionsManagerModel::serverAPI();
       return;
     }
     QUrl url = d->Model->frontendServerUrl();
-    url.setPath(url.path(QUrl::FullyDecoded)
-        + QString("/view/%1/%2/%3").arg(link.mid(7), d->Model->tarnelRevision(), d->Model->tarnelOs()),
+    url.setPath(url.path(QUrl::FullyDecoded) +
+                  QString("/view/%1/%2/%3").arg(link.mid(7), d->Model->tarnelRevision(), d->Model->tarnelOs()),
       QUrl::DecodedMode);
     emit this->linkActivated(url);
     return;

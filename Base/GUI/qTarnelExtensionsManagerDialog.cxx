@@ -103,9 +103,10 @@ void qTarnelExtensionsManagerDialogPrivate::updateButtons()
   if (QSettings* settings = this->settings())
   {
     settings->sync();
-    changed = settings->value("Modules/AdditionalPaths").toStringList() != this->PreviousModulesAdditionalPaths
-      || settings->value("Extensions/ScheduledForUninstall").toStringList() != this->PreviousExtensionsScheduledForUninstall
-      || settings->value("Extensions/ScheduledForUpdate").toMap() != this->PreviousExtensionsScheduledForUpdate;
+    changed = settings->value("Modules/AdditionalPaths").toStringList() != this->PreviousModulesAdditionalPaths ||
+              settings->value("Extensions/ScheduledForUninstall").toStringList() !=
+                this->PreviousExtensionsScheduledForUninstall ||
+              settings->value("Extensions/ScheduledForUpdate").toMap() != this->PreviousExtensionsScheduledForUpdate;
   }
   this->ButtonBox->setEnabled(!this->ExtensionsManagerWidget->isInBatchProcessing());
   q->setRestartRequested(changed);

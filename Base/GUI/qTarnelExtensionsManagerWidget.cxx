@@ -79,8 +79,8 @@ public:
   qTarnelExtensionsManagerModel* Model = nullptr;
 };
 
-QAction* qTarnelExtensionsManagerWidgetPrivate::action(
-  const QString& name, const QString& text, const QString& toolTip, bool checkable)
+QAction* qTarnelExtensionsManagerWidgetPrivate::action(const QString& name, const QString& text, const QString& toolTip,
+  bool checkable)
 {
   QAction* result = new QAction(text, this->ToolsWidget);
   result->setObjectName(name);
@@ -89,8 +89,8 @@ QAction* qTarnelExtensionsManagerWidgetPrivate::action(
   return result;
 }
 
-QToolButton* qTarnelExtensionsManagerWidgetPrivate::toolButton(
-  const QString& name, const QString& text, const QString& toolTip, const QIcon& icon)
+QToolButton* qTarnelExtensionsManagerWidgetPrivate::toolButton(const QString& name, const QString& text,
+  const QString& toolTip, const QIcon& icon)
 {
   QToolButton* button = new QToolButton(this->ToolsWidget);
   button->setObjectName(name);
@@ -168,36 +168,51 @@ void qTarnelExtensionsManagerWidgetPrivate::init()
   this->ToolsWidget = new QWidget(q);
   this->ToolsWidget->setObjectName("ExtensionsToolsWidget");
   this->ToolsWidget->setWindowTitle("Extensions tools");
-  this->AutoUpdateCheckAction = this->action("AutoUpdateCheckAction", qTarnelExtensionsManagerWidget::tr("Automatically check for updates"),
-    qTarnelExtensionsManagerWidget::tr("Periodically check for updated extensions."), true);
-  this->AutoUpdateInstallAction = this->action("AutoUpdateInstallAction", qTarnelExtensionsManagerWidget::tr("Automatically install updates"),
-    qTarnelExtensionsManagerWidget::tr("Automatically install updated extensions"), true);
-  this->CheckForUpdatesAction = this->action("CheckForUpdatesAction", qTarnelExtensionsManagerWidget::tr("Check for updates"),
-    qTarnelExtensionsManagerWidget::tr("Query the Extensions Server if there are updates for any of the installed extensions"), false);
-  this->EditBookmarksAction = this->action("EditBookmarksAction", qTarnelExtensionsManagerWidget::tr("Edit bookmarks..."),
-    qTarnelExtensionsManagerWidget::tr("Edit list of bookmarks in a text field"), false);
+  this->AutoUpdateCheckAction =
+    this->action("AutoUpdateCheckAction", qTarnelExtensionsManagerWidget::tr("Automatically check for updates"),
+      qTarnelExtensionsManagerWidget::tr("Periodically check for updated extensions."), true);
+  this->AutoUpdateInstallAction =
+    this->action("AutoUpdateInstallAction", qTarnelExtensionsManagerWidget::tr("Automatically install updates"),
+      qTarnelExtensionsManagerWidget::tr("Automatically install updated extensions"), true);
+  this->CheckForUpdatesAction =
+    this->action("CheckForUpdatesAction", qTarnelExtensionsManagerWidget::tr("Check for updates"),
+      qTarnelExtensionsManagerWidget::tr(
+        "Query the Extensions Server if there are updates for any of the installed extensions"),
+      false);
+  this->EditBookmarksAction =
+    this->action("EditBookmarksAction", qTarnelExtensionsManagerWidget::tr("Edit bookmarks..."),
+      qTarnelExtensionsManagerWidget::tr("Edit list of bookmarks in a text field"), false);
   this->OpenExtensionsCatalogWebsiteAction = this->action("OpenExtensionsCatalogWebsiteAction",
     qTarnelExtensionsManagerWidget::tr("Open Extensions Catalog website..."),
-    qTarnelExtensionsManagerWidget::tr("Open Extensions Catalog website in the default web browser. Useful for downloading "
-                                       "extension packages for offline use."),
+    qTarnelExtensionsManagerWidget::tr(
+      "Open Extensions Catalog website in the default web browser. Useful for downloading "
+      "extension packages for offline use."),
     false);
   this->AutoInstallDependenciesAction = this->action("AutoInstallDependenciesAction",
     qTarnelExtensionsManagerWidget::tr("Automatically install dependencies"),
-    qTarnelExtensionsManagerWidget::tr("Automatically install required additional extensions when installing an extension"), true);
+    qTarnelExtensionsManagerWidget::tr(
+      "Automatically install required additional extensions when installing an extension"),
+    true);
   QStyle* style = q->style();
   this->CheckForUpdatesAction->setIcon(QIcon::fromTheme("view-refresh", style->standardIcon(QStyle::SP_BrowserReload)));
   QHBoxLayout* tools = new QHBoxLayout(this->ToolsWidget);
   tools->setContentsMargins(0, 0, 0, 0);
-  this->CheckForUpdatesButton = this->toolButton("CheckForUpdatesButton", qTarnelExtensionsManagerWidget::tr("Check for updates"),
-    this->CheckForUpdatesAction->toolTip(), style->standardIcon(QStyle::SP_BrowserReload));
-  this->InstallUpdatesButton = this->toolButton("InstallUpdatesButton", qTarnelExtensionsManagerWidget::tr("Update all"),
-    qTarnelExtensionsManagerWidget::tr("Updates all extensions with the latest version available on the Extensions Server"),
-    style->standardIcon(QStyle::SP_ArrowUp));
-  this->InstallBookmarkedButton = this->toolButton("InstallBookmarkedButton", qTarnelExtensionsManagerWidget::tr("Install bookmarked"),
-    qTarnelExtensionsManagerWidget::tr("Install all the bookmarked extensions"), style->standardIcon(QStyle::SP_ArrowDown));
-  this->InstallFromFileButton = this->toolButton("InstallFromFileButton", qTarnelExtensionsManagerWidget::tr("Install from file..."),
-    qTarnelExtensionsManagerWidget::tr("Install extensions from one or more extension package files"),
-    style->standardIcon(QStyle::SP_DialogOpenButton));
+  this->CheckForUpdatesButton =
+    this->toolButton("CheckForUpdatesButton", qTarnelExtensionsManagerWidget::tr("Check for updates"),
+      this->CheckForUpdatesAction->toolTip(), style->standardIcon(QStyle::SP_BrowserReload));
+  this->InstallUpdatesButton =
+    this->toolButton("InstallUpdatesButton", qTarnelExtensionsManagerWidget::tr("Update all"),
+      qTarnelExtensionsManagerWidget::tr(
+        "Updates all extensions with the latest version available on the Extensions Server"),
+      style->standardIcon(QStyle::SP_ArrowUp));
+  this->InstallBookmarkedButton =
+    this->toolButton("InstallBookmarkedButton", qTarnelExtensionsManagerWidget::tr("Install bookmarked"),
+      qTarnelExtensionsManagerWidget::tr("Install all the bookmarked extensions"),
+      style->standardIcon(QStyle::SP_ArrowDown));
+  this->InstallFromFileButton =
+    this->toolButton("InstallFromFileButton", qTarnelExtensionsManagerWidget::tr("Install from file..."),
+      qTarnelExtensionsManagerWidget::tr("Install extensions from one or more extension package files"),
+      style->standardIcon(QStyle::SP_DialogOpenButton));
   this->ConfigureButton = new QToolButton(this->ToolsWidget);
   this->ConfigureButton->setObjectName("ConfigureButton");
   this->ConfigureButton->setIcon(QIcon::fromTheme("configure", style->standardIcon(QStyle::SP_FileDialogDetailedView)));
@@ -226,10 +241,12 @@ void qTarnelExtensionsManagerWidgetPrivate::init()
 
   QObject::connect(this->AutoUpdateCheckAction, SIGNAL(toggled(bool)), q, SLOT(setAutoUpdateCheck(bool)));
   QObject::connect(this->AutoUpdateInstallAction, SIGNAL(toggled(bool)), q, SLOT(setAutoUpdateInstall(bool)));
-  QObject::connect(this->AutoInstallDependenciesAction, SIGNAL(toggled(bool)), q, SLOT(setAutoInstallDependencies(bool)));
+  QObject::connect(this->AutoInstallDependenciesAction, SIGNAL(toggled(bool)), q,
+    SLOT(setAutoInstallDependencies(bool)));
   QObject::connect(this->ExtensionsLocalWidget, SIGNAL(linkActivated(QUrl)), q, SLOT(onManageLinkActivated(QUrl)));
   QObject::connect(this->ManageBrowser->webView(), SIGNAL(urlChanged(QUrl)), q, SLOT(onManageUrlChanged(QUrl)));
-  QObject::connect(this->ExtensionsServerWidget->webView(), SIGNAL(urlChanged(QUrl)), q, SLOT(onInstallUrlChanged(QUrl)));
+  QObject::connect(this->ExtensionsServerWidget->webView(), SIGNAL(urlChanged(QUrl)), q,
+    SLOT(onInstallUrlChanged(QUrl)));
   QObject::connect(this->TabWidget, SIGNAL(currentChanged(int)), this->ActionsWidget, SLOT(setCurrentIndex(int)));
   QObject::connect(this->SearchBox, SIGNAL(textEdited(QString)), q, SLOT(onSearchTextChanged(QString)));
   QObject::connect(this->TabWidget, SIGNAL(currentChanged(int)), q, SLOT(onCurrentTabChanged(int)));
@@ -237,7 +254,8 @@ void qTarnelExtensionsManagerWidgetPrivate::init()
   QObject::connect(this->EditBookmarksAction, SIGNAL(triggered(bool)), q, SLOT(onEditBookmarksTriggered()));
   if (qTarnelApplication* app = qTarnelApplication::application())
   {
-    QObject::connect(this->OpenExtensionsCatalogWebsiteAction, SIGNAL(triggered(bool)), app, SLOT(openExtensionsCatalogWebsite()));
+    QObject::connect(this->OpenExtensionsCatalogWebsiteAction, SIGNAL(triggered(bool)), app,
+      SLOT(openExtensionsCatalogWebsite()));
   }
   QObject::connect(this->CheckForUpdatesButton, SIGNAL(clicked()), q, SLOT(onCheckForUpdatesTriggered()));
   QObject::connect(this->InstallUpdatesButton, SIGNAL(clicked()), q, SLOT(onInstallUpdatesTriggered()));
@@ -360,8 +378,8 @@ bool qTarnelExtensionsManagerWidget::confirmClose()
   }
   ctkMessageBox box;
   box.setIcon(QMessageBox::Question);
-  box.setText(tr("Install/uninstall/update operations are still in progress:") + "\n- " + tasks.join("\n- ") + "\n\n"
-    + tr("Click OK to wait for them to complete, or choose Ignore to close the Extensions Manager now."));
+  box.setText(tr("Install/uninstall/update operations are still in progress:") + "\n- " + tasks.join("\n- ") + "\n\n" +
+              tr("Click OK to wait for them to complete, or choose Ignore to close the Extensions Manager now."));
   box.setStandardButtons(QMessageBox::Ok | QMessageBox::Ignore);
   return qTarnelApplication::runModal(&box) == QMessageBox::Ignore;
 }
@@ -393,13 +411,17 @@ void qTarnelExtensionsManagerWidget::onModelUpdated()
   int installable = 0;
   for (const QString& name : d->Model->bookmarkedExtensions())
   {
-    if (!d->Model->isExtensionInstalled(name)
-      && !d->Model->extensionMetadata(name, qTarnelExtensionsManagerModel::MetadataFromServer).value("revision").toString().isEmpty())
+    if (!d->Model->isExtensionInstalled(name) &&
+        !d->Model->extensionMetadata(name, qTarnelExtensionsManagerModel::MetadataFromServer)
+           .value("revision")
+           .toString()
+           .isEmpty())
     {
       ++installable;
     }
   }
-  d->InstallBookmarkedButton->setText(installable ? tr("Install bookmarked (%1)").arg(installable) : tr("Install bookmarked"));
+  d->InstallBookmarkedButton->setText(
+    installable ? tr("Install bookmarked (%1)").arg(installable) : tr("Install bookmarked"));
   d->InstallBookmarkedButton->setEnabled(installable > 0);
   const int managed = d->Model->managedExtensionsCount();
   d->TabWidget->setTabText(0, tr("Manage Extensions (%1)").arg(managed));
@@ -435,7 +457,8 @@ void qTarnelExtensionsManagerWidget::onCurrentTabChanged(int index)
     }
     else
     {
-      qWarning() << Q_FUNC_INFO << "failed: missing implementation for serverAPI" << qTarnelExtensionsManagerModel::serverAPI();
+      qWarning() << Q_FUNC_INFO << "failed: missing implementation for serverAPI"
+                 << qTarnelExtensionsManagerModel::serverAPI();
       d->SearchBox->setEnabled(false);
     }
   }
@@ -513,7 +536,8 @@ void qTarnelExtensionsManagerWidget::processSearchTextChange()
     }
     else
     {
-      qWarning() << Q_FUNC_INFO << "failed: missing implementation for serverAPI" << qTarnelExtensionsManagerModel::serverAPI();
+      qWarning() << Q_FUNC_INFO << "failed: missing implementation for serverAPI"
+                 << qTarnelExtensionsManagerModel::serverAPI();
     }
     d->LastSearchText = text;
   }
@@ -560,8 +584,11 @@ void qTarnelExtensionsManagerWidget::onInstallBookmarkedTriggered()
   d->setBatchProcessing(true);
   for (const QString& name : d->Model->bookmarkedExtensions())
   {
-    if (!d->Model->isExtensionInstalled(name)
-      && !d->Model->extensionMetadata(name, qTarnelExtensionsManagerModel::MetadataFromAll).value("extension_id").toString().isEmpty())
+    if (!d->Model->isExtensionInstalled(name) &&
+        !d->Model->extensionMetadata(name, qTarnelExtensionsManagerModel::MetadataFromAll)
+           .value("extension_id")
+           .toString()
+           .isEmpty())
     {
       d->Model->downloadAndInstallExtensionByName(name, false, false);
     }

@@ -50,13 +50,22 @@ public:
 
 public slots:
   QStringList installedExtensions() const { return this->Model ? this->Model->installedExtensions() : QStringList(); }
-  bool isExtensionInstalled(const QString& name) const { return this->Model && this->Model->isExtensionInstalled(name); }
+  bool isExtensionInstalled(const QString& name) const
+  {
+    return this->Model && this->Model->isExtensionInstalled(name);
+  }
   bool isExtensionScheduledForUninstall(const QString& name) const
   {
     return this->Model && this->Model->isExtensionScheduledForUninstall(name);
   }
-  bool isExtensionBookmarked(const QString& name) const { return this->Model && this->Model->isExtensionBookmarked(name); }
-  QStringList checkInstallPrerequisites() const { return this->Model ? this->Model->checkInstallPrerequisites() : QStringList(); }
+  bool isExtensionBookmarked(const QString& name) const
+  {
+    return this->Model && this->Model->isExtensionBookmarked(name);
+  }
+  QStringList checkInstallPrerequisites() const
+  {
+    return this->Model ? this->Model->checkInstallPrerequisites() : QStringList();
+  }
   QString tarnelRevision() const { return this->Model ? this->Model->tarnelRevision() : QString(); }
   QString tarnelOs() const { return this->Model ? this->Model->tarnelOs() : QString(); }
   QString tarnelArch() const { return this->Model ? this->Model->tarnelArch() : QString(); }
@@ -69,9 +78,9 @@ public slots:
   }
   bool downloadAndInstallExtensionByName(const QString& name)
   {
-    if (!this->Model || this->Model->isExtensionInstalled(name)
-      || !confirm(qTarnelExtensionsManagerModel::tr("Install extension ?"),
-        qTarnelExtensionsManagerModel::tr("Do you want to install '%1' now?").arg(name)))
+    if (!this->Model || this->Model->isExtensionInstalled(name) ||
+        !confirm(qTarnelExtensionsManagerModel::tr("Install extension ?"),
+          qTarnelExtensionsManagerModel::tr("Do you want to install '%1' now?").arg(name)))
     {
       return false;
     }
@@ -95,8 +104,8 @@ public slots:
   }
   bool scheduleExtensionForUninstall(const QString& name)
   {
-    if (!this->Model || !this->Model->isExtensionInstalled(name)
-      || !confirm(QObject::tr("Uninstall extension ?"), QObject::tr("Do you want to uninstall '%1'?").arg(name)))
+    if (!this->Model || !this->Model->isExtensionInstalled(name) ||
+        !confirm(QObject::tr("Uninstall extension ?"), QObject::tr("Do you want to uninstall '%1'?").arg(name)))
     {
       return false;
     }
@@ -126,7 +135,8 @@ private:
     const QStringList names = this->Model->serverExtensionNames();
     for (const QString& name : names)
     {
-      ids.insert(name, this->Model->extensionMetadata(name, qTarnelExtensionsManagerModel::MetadataFromServer).value("extension_id"));
+      ids.insert(name,
+        this->Model->extensionMetadata(name, qTarnelExtensionsManagerModel::MetadataFromServer).value("extension_id"));
     }
     return ids;
   }
@@ -191,41 +201,42 @@ void qTarnelExtensionsServerWidgetPrivate::setFailurePage(const QStringList& err
   {
     items << QString("<li>%1</li>").arg(error);
   }
-  const QString html = QString(
-    "<style type=\"text/css\">"
-    "  div.viewWrapperTarnel{font-family:'Lucida Grande','Lucida Sans Unicode',helvetica,arial,Verdana,sans-serif;"
-    "font-size:13px;margin-left:8px;color:#777777;}"
-    "  div.extensionsHeader,div.extensionsBody{margin-right:10px;}"
-    "  div.extensionsHeader{height:45px;border-bottom:1px solid #d0d0d0;}"
-    "  div.extensionsTitle{float:left;font-size:24px;font-weight:bolder;margin-top:10px;}"
-    "  div.error{position:relative;min-width:13em;max-width:52em;margin:4em auto;border:1px solid threedshadow;"
-    "border-radius:10px;padding:3em;-webkit-padding-start:30px;background:url(qrc:/Icons/ExtensionError.svg) no-repeat "
-    "left center;background-origin:content-box;}"
-    "  p.errorTitle,div.errorDescription{-webkit-margin-start:80px;}"
-    "  h1{margin:0 0 0.6em;}"
-    "  ul{list-style:square outside;margin:0;-webkit-margin-start:1.5em;padding:0;}"
-    "  li{margin-bottom:0.5em;}"
-    "  button#errorTryAgain{margin-top:2em;}"
-    "</style>"
-    "<div class=\"viewWrapperTarnel\">"
-    "  <div class=\"extensionsHeader\"><div class=\"extensionsTitle\">%1</div></div>"
-    "  <div class=\"extensionsBody\">"
-    "    <div class=\"error\">"
-    "      <p class=\"errorTitle\"><h1>%2</h1></p>"
-    "      <div class=\"errorDescription\"><ul>%3\n<li><b>%4</b> <a href=\"%5\">%6</a></li></ul>"
-    "      <button id=\"errorTryAgain\" onclick=\"window.extensions_install_widget.refresh();\" autofocus>%7</button>"
-    "      </div>"
-    "    </div>"
-    "  </div>"
-    "</div>")
-                         .arg(qTarnelExtensionsServerWidget::tr("Tarnel Extensions"),
-                           qTarnelExtensionsServerWidget::tr("Extensions can not be installed."), items.join("\n"),
-                           qTarnelExtensionsServerWidget::tr(
-                             "Extensions manager requires <em>Tarnel</em> to be installed. Open the disk image (.dmg) file, "
-                             "drag <em>Tarnel.app</em> into the the <em>Applications</em> folder, and launch "
-                             "<em>Tarnel</em> from the <em>Applications</em> folder."),
-                           "https://docs.tarnel.org/en/latest/user_guide/getting_started.html#installing-tarnel",
-                           qTarnelExtensionsServerWidget::tr("Read more..."), qTarnelExtensionsServerWidget::tr("Try Again"));
+  const QString html =
+    QString(
+      "<style type=\"text/css\">"
+      "  div.viewWrapperTarnel{font-family:'Lucida Grande','Lucida Sans Unicode',helvetica,arial,Verdana,sans-serif;"
+      "font-size:13px;margin-left:8px;color:#777777;}"
+      "  div.extensionsHeader,div.extensionsBody{margin-right:10px;}"
+      "  div.extensionsHeader{height:45px;border-bottom:1px solid #d0d0d0;}"
+      "  div.extensionsTitle{float:left;font-size:24px;font-weight:bolder;margin-top:10px;}"
+      "  div.error{position:relative;min-width:13em;max-width:52em;margin:4em auto;border:1px solid threedshadow;"
+      "border-radius:10px;padding:3em;-webkit-padding-start:30px;background:url(qrc:/Icons/ExtensionError.svg) no-repeat "
+      "left center;background-origin:content-box;}"
+      "  p.errorTitle,div.errorDescription{-webkit-margin-start:80px;}"
+      "  h1{margin:0 0 0.6em;}"
+      "  ul{list-style:square outside;margin:0;-webkit-margin-start:1.5em;padding:0;}"
+      "  li{margin-bottom:0.5em;}"
+      "  button#errorTryAgain{margin-top:2em;}"
+      "</style>"
+      "<div class=\"viewWrapperTarnel\">"
+      "  <div class=\"extensionsHeader\"><div class=\"extensionsTitle\">%1</div></div>"
+      "  <div class=\"extensionsBody\">"
+      "    <div class=\"error\">"
+      "      <p class=\"errorTitle\"><h1>%2</h1></p>"
+      "      <div class=\"errorDescription\"><ul>%3\n<li><b>%4</b> <a href=\"%5\">%6</a></li></ul>"
+      "      <button id=\"errorTryAgain\" onclick=\"window.extensions_install_widget.refresh();\" autofocus>%7</button>"
+      "      </div>"
+      "    </div>"
+      "  </div>"
+      "</div>")
+      .arg(qTarnelExtensionsServerWidget::tr("Tarnel Extensions"),
+        qTarnelExtensionsServerWidget::tr("Extensions can not be installed."), items.join("\n"),
+        qTarnelExtensionsServerWidget::tr(
+          "Extensions manager requires <em>Tarnel</em> to be installed. Open the disk image (.dmg) file, "
+          "drag <em>Tarnel.app</em> into the the <em>Applications</em> folder, and launch "
+          "<em>Tarnel</em> from the <em>Applications</em> folder."),
+        "https://docs.tarnel.org/en/latest/user_guide/getting_started.html#installing-tarnel",
+        qTarnelExtensionsServerWidget::tr("Read more..."), qTarnelExtensionsServerWidget::tr("Try Again"));
   this->ShowingFailurePage = true;
   q->setHtml(html);
 }
@@ -245,8 +256,8 @@ void qTarnelExtensionsServerWidgetPrivate::handleDownload(QWebEngineDownloadItem
   // A link of the catalogue to a file is a load that ends as a download:
   // the page reports it as failed, and the failure page took the
   // catalogue's place. The catalogue comes back.
-  const bool fromCatalogue = download && download->page() == this->WebEnginePage && this->ShowingFailurePage
-    && !this->FailedUrl.isEmpty() && download->url() == this->FailedUrl;
+  const bool fromCatalogue = download && download->page() == this->WebEnginePage && this->ShowingFailurePage &&
+                             !this->FailedUrl.isEmpty() && download->url() == this->FailedUrl;
   this->qTarnelWebWidgetPrivate::handleDownload(download);
   if (fromCatalogue)
   {
@@ -288,27 +299,23 @@ qTarnelExtensionsServerWidget::qTarnelExtensionsServerWidget(QWidget* parent)
   for (QTimer* timer : { &d->LoadTimer, &d->OverallLoadTimer })
   {
     timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this,
-      [this]()
-      {
-        Q_D(qTarnelExtensionsServerWidget);
-        if (d->Model)
-        {
-          this->webView()->stop();
-          d->setLoadFailurePage();
-        }
-      });
-  }
-  // Whatever arrives shows that the server answers.
-  connect(this, &qTarnelWebWidget::loadProgress, this,
-    [this]()
-    {
+    connect(timer, &QTimer::timeout, this, [this]() {
       Q_D(qTarnelExtensionsServerWidget);
-      if (d->LoadTimer.isActive())
+      if (d->Model)
       {
-        d->LoadTimer.start();
+        this->webView()->stop();
+        d->setLoadFailurePage();
       }
     });
+  }
+  // Whatever arrives shows that the server answers.
+  connect(this, &qTarnelWebWidget::loadProgress, this, [this]() {
+    Q_D(qTarnelExtensionsServerWidget);
+    if (d->LoadTimer.isActive())
+    {
+      d->LoadTimer.start();
+    }
+  });
 }
 
 qTarnelExtensionsServerWidget::~qTarnelExtensionsServerWidget() = default;
@@ -350,10 +357,12 @@ void qTarnelExtensionsServerWidget::setExtensionsManagerModel(qTarnelExtensionsM
     this->refresh();
   }
   connect(model, SIGNAL(extensionInstalled(QString)), this, SLOT(onExtensionInstalled(QString)));
-  connect(model, SIGNAL(extensionScheduledForUninstall(QString)), this, SLOT(onExtensionScheduledForUninstall(QString)));
+  connect(model, SIGNAL(extensionScheduledForUninstall(QString)), this,
+    SLOT(onExtensionScheduledForUninstall(QString)));
   connect(model, SIGNAL(extensionCancelledScheduleForUninstall(QString)), this,
     SLOT(onExtensionCancelledScheduleForUninstall(QString)));
-  connect(model, SIGNAL(tarnelRequirementsChanged(QString, QString, QString)), this, SLOT(onTarnelRequirementsChanged()));
+  connect(model, SIGNAL(tarnelRequirementsChanged(QString, QString, QString)), this,
+    SLOT(onTarnelRequirementsChanged()));
   connect(model, SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)), this,
     SLOT(onMessageLogged(QString, ctkErrorLogLevel::LogLevels)));
   connect(model, SIGNAL(downloadStarted(QNetworkReply*)), this, SLOT(onDownloadStarted(QNetworkReply*)));
@@ -534,8 +543,8 @@ void qTarnelExtensionsServerWidget::onLoadFinished(bool ok)
   }
 }
 
-bool qTarnelExtensionsServerWidget::acceptNavigationRequest(
-  const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame)
+bool qTarnelExtensionsServerWidget::acceptNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
+  bool isMainFrame)
 {
   Q_D(qTarnelExtensionsServerWidget);
   if (d->Model)

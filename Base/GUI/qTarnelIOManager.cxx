@@ -109,8 +109,8 @@ void qTarnelIOManagerPrivate::stopProgressDialog(qTarnelIOManager* q)
   this->ProgressDialog = nullptr;
 }
 
-qTarnelFileDialog* qTarnelIOManagerPrivate::findDialog(
-  const qTarnelIO::IOFileType& fileType, qTarnelFileDialog::IOAction action) const
+qTarnelFileDialog* qTarnelIOManagerPrivate::findDialog(const qTarnelIO::IOFileType& fileType,
+  qTarnelFileDialog::IOAction action) const
 {
   const QList<qTarnelFileDialog*>& list = action == qTarnelFileDialog::Read ? this->ReadDialogs : this->WriteDialogs;
   for (qTarnelFileDialog* dialog : list)
@@ -135,8 +135,7 @@ qTarnelIOManager::qTarnelIOManager(QObject* parent)
   qRegisterMetaType<qTarnelFileDialog*>("qTarnelFileDialog*");
   qRegisterMetaType<qTarnelFileDialog::IOAction>("qTarnelFileDialog::IOAction");
 
-  const QStringList stored =
-    settings() ? settings()->value("ioManager/favoritesPaths").toStringList() : QStringList();
+  const QStringList stored = settings() ? settings()->value("ioManager/favoritesPaths").toStringList() : QStringList();
   if (stored.isEmpty())
   {
     d->Favorites << QUrl::fromLocalFile(QDir::homePath());
@@ -201,14 +200,14 @@ void qTarnelIOManager::registerDialog(qTarnelFileDialog* dialog)
   }
   dialog->setParent(this);
   // A dialog destroyed by someone else is no longer offered.
-  QObject::connect(dialog, &QObject::destroyed, this,
-    [d, dialog]() {
-      d->ReadDialogs.removeAll(dialog);
-      d->WriteDialogs.removeAll(dialog);
-    });
+  QObject::connect(dialog, &QObject::destroyed, this, [d, dialog]() {
+    d->ReadDialogs.removeAll(dialog);
+    d->WriteDialogs.removeAll(dialog);
+  });
 }
 
-bool qTarnelIOManager::isDialogRegistered(const qTarnelIO::IOFileType& fileType, qTarnelFileDialog::IOAction action) const
+bool qTarnelIOManager::isDialogRegistered(const qTarnelIO::IOFileType& fileType,
+  qTarnelFileDialog::IOAction action) const
 {
   Q_D(const qTarnelIOManager);
   return d->findDialog(fileType, action) != nullptr;
@@ -546,8 +545,8 @@ bool qTarnelIOManager::loadNodes(const qTarnelIO::IOFileType& fileType, const qT
   return success;
 }
 
-bool qTarnelIOManager::loadNodes(
-  const QList<qTarnelIO::IOProperties>& files, vtkCollection* loadedNodes, vtkKSDLMessageCollection* userMessages)
+bool qTarnelIOManager::loadNodes(const QList<qTarnelIO::IOProperties>& files, vtkCollection* loadedNodes,
+  vtkKSDLMessageCollection* userMessages)
 {
   Q_D(qTarnelIOManager);
   qTarnelApplication* app = qTarnelApplication::application();
@@ -602,9 +601,8 @@ void qTarnelIOManager::showLoadNodesResultDialog(bool success, vtkKSDLMessageCol
   {
     return;
   }
-  const bool problems = userMessages
-    && (userMessages->GetNumberOfMessagesOfType(vtkCommand::WarningEvent) > 0
-      || userMessages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0);
+  const bool problems = userMessages && (userMessages->GetNumberOfMessagesOfType(vtkCommand::WarningEvent) > 0 ||
+                                          userMessages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0);
   if (success && !problems)
   {
     return;

@@ -14,9 +14,7 @@ qTarnelLoadableModule::qTarnelLoadableModule(QObject* parent)
 
 qTarnelLoadableModule::~qTarnelLoadableModule() = default;
 
-void qTarnelLoadableModule::setup()
-{
-}
+void qTarnelLoadableModule::setup() {}
 
 QString qTarnelLoadableModule::helpText() const
 {
@@ -30,8 +28,8 @@ QString qTarnelLoadableModule::acknowledgementText() const
   return QString();
 }
 
-bool qTarnelLoadableModule::importModulePythonExtensions(
-  qTarnelCorePythonManager* pythonManager, const QString& intDir, const QString& modulePath, bool isEmbedded)
+bool qTarnelLoadableModule::importModulePythonExtensions(qTarnelCorePythonManager* pythonManager, const QString& intDir,
+  const QString& modulePath, bool isEmbedded)
 {
   return qTarnelScriptedUtils::importModulePythonExtensions(pythonManager, intDir, modulePath, isEmbedded);
 }
@@ -51,8 +49,8 @@ PythonQtObjectPtr tarnelNamespace(qTarnelCorePythonManager* pythonManager, const
 }
 } // namespace
 
-bool qTarnelLoadableModule::addModuleToTarnelModules(
-  qTarnelCorePythonManager* pythonManager, qTarnelAbstractModule* module, const QString& moduleName)
+bool qTarnelLoadableModule::addModuleToTarnelModules(qTarnelCorePythonManager* pythonManager,
+  qTarnelAbstractModule* module, const QString& moduleName)
 {
   if (!pythonManager || !module || moduleName.isEmpty())
   {
@@ -69,15 +67,14 @@ bool qTarnelLoadableModule::addModuleToTarnelModules(
   }
   // No namespace yet: the script reports why.
   pythonManager->addObjectToPythonMain("_tmp_module_variable", module);
-  pythonManager->executeString(
-    QString("import __main__;setattr( tarnel.modules, %1, __main__._tmp_module_variable);"
-            "del __main__._tmp_module_variable")
-      .arg(qTarnelCorePythonManager::toPythonStringLiteral(moduleName.toLower())));
+  pythonManager->executeString(QString("import __main__;setattr( tarnel.modules, %1, __main__._tmp_module_variable);"
+                                       "del __main__._tmp_module_variable")
+                                 .arg(qTarnelCorePythonManager::toPythonStringLiteral(moduleName.toLower())));
   return errorBefore || !pythonManager->pythonErrorOccured();
 }
 
-bool qTarnelLoadableModule::addModuleNameToTarnelModuleNames(
-  qTarnelCorePythonManager* pythonManager, const QString& moduleName)
+bool qTarnelLoadableModule::addModuleNameToTarnelModuleNames(qTarnelCorePythonManager* pythonManager,
+  const QString& moduleName)
 {
   if (!pythonManager || moduleName.isEmpty())
   {

@@ -29,8 +29,8 @@ public:
     const QString& modulePath, bool isEmbedded = false);
   /// Makes \a module reachable from Python as tarnel.modules.<lower-case
   /// name>; false (nothing run) without manager, module or name.
-  static bool addModuleToTarnelModules(
-    qTarnelCorePythonManager* pythonManager, qTarnelAbstractModule* module, const QString& moduleName);
+  static bool addModuleToTarnelModules(qTarnelCorePythonManager* pythonManager, qTarnelAbstractModule* module,
+    const QString& moduleName);
   /// Sets tarnel.moduleNames.<lower-case name> to the name.
   static bool addModuleNameToTarnelModuleNames(qTarnelCorePythonManager* pythonManager, const QString& moduleName);
 

@@ -39,8 +39,8 @@ bool decodeDataRecursive(QDataStream& stream, QStandardItem* item, int depth = 0
   qint32 columns = 0;
   qint32 children = 0;
   stream >> columns >> children;
-  if (stream.status() != QDataStream::Ok || columns < 0 || children < 0 || (children > 0 && columns == 0)
-    || children > 1000000)
+  if (stream.status() != QDataStream::Ok || columns < 0 || children < 0 || (children > 0 && columns == 0) ||
+      children > 1000000)
   {
     return false;
   }
@@ -71,17 +71,17 @@ qTarnelModuleFactoryFilterModel::qTarnelModuleFactoryFilterModel(QObject* parent
 
 qTarnelModuleFactoryFilterModel::~qTarnelModuleFactoryFilterModel() = default;
 
-#define TARNEL_FILTER_FLAG(getter, setter, member)      \
-  bool qTarnelModuleFactoryFilterModel::getter() const \
-  {                                                     \
-    Q_D(const qTarnelModuleFactoryFilterModel);         \
-    return d->member;                                   \
-  }                                                     \
+#define TARNEL_FILTER_FLAG(getter, setter, member)        \
+  bool qTarnelModuleFactoryFilterModel::getter() const    \
+  {                                                       \
+    Q_D(const qTarnelModuleFactoryFilterModel);           \
+    return d->member;                                     \
+  }                                                       \
   void qTarnelModuleFactoryFilterModel::setter(bool show) \
-  {                                                     \
-    Q_D(qTarnelModuleFactoryFilterModel);               \
-    d->member = show;                                   \
-    this->invalidateFilter();                           \
+  {                                                       \
+    Q_D(qTarnelModuleFactoryFilterModel);                 \
+    d->member = show;                                     \
+    this->invalidateFilter();                             \
   }
 
 TARNEL_FILTER_FLAG(showToLoad, setShowToLoad, ShowToLoad)
@@ -204,8 +204,8 @@ Qt::DropActions qTarnelModuleFactoryFilterModel::supportedDropActions() const
   return Qt::CopyAction;
 }
 
-bool qTarnelModuleFactoryFilterModel::dropMimeData(
-  const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent)
+bool qTarnelModuleFactoryFilterModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+  const QModelIndex& parent)
 {
   Q_D(qTarnelModuleFactoryFilterModel);
   if (!data || action != Qt::CopyAction)

@@ -25,8 +25,8 @@ class QTARNELBASEQTGUI_EXPORT qTarnelModuleFactoryFilterModel : public QSortFilt
   Q_PROPERTY(bool showTesting READ showTesting WRITE setShowTesting)
   Q_PROPERTY(bool showHidden READ showHidden WRITE setShowHidden)
   Q_PROPERTY(QStringList showModules READ showModules WRITE setShowModules NOTIFY showModulesChanged)
-  Q_PROPERTY(bool hideAllWhenShowModulesIsEmpty READ hideAllWhenShowModulesIsEmpty WRITE
-      setHideAllWhenShowModulesIsEmpty)
+  Q_PROPERTY(
+    bool hideAllWhenShowModulesIsEmpty READ hideAllWhenShowModulesIsEmpty WRITE setHideAllWhenShowModulesIsEmpty)
 public:
   typedef QSortFilterProxyModel Superclass;
 

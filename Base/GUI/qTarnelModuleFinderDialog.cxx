@@ -68,10 +68,8 @@ void qTarnelModuleFinderDialogPrivate::init()
   QObject::connect(this->SearchInAllTextCheckBox, SIGNAL(toggled(bool)), q, SLOT(setSearchInAllText(bool)));
   QObject::connect(this->ShowBuiltInCheckBox, SIGNAL(toggled(bool)), q, SLOT(setShowBuiltInModules(bool)));
   QObject::connect(this->ShowTestingCheckBox, SIGNAL(toggled(bool)), q, SLOT(setShowTestingModules(bool)));
-  QObject::connect(
-    this->FilterTitleSearchBox, SIGNAL(textChanged(QString)), q, SLOT(onModuleTitleFilterTextChanged()));
-  QObject::connect(this->ModuleListView->selectionModel(),
-    SIGNAL(selectionChanged(QItemSelection, QItemSelection)), q,
+  QObject::connect(this->FilterTitleSearchBox, SIGNAL(textChanged(QString)), q, SLOT(onModuleTitleFilterTextChanged()));
+  QObject::connect(this->ModuleListView->selectionModel(), SIGNAL(selectionChanged(QItemSelection, QItemSelection)), q,
     SLOT(onSelectionChanged(QItemSelection, QItemSelection)));
 
   this->FilterTitleSearchBox->installEventFilter(q);
@@ -105,22 +103,23 @@ QString qTarnelModuleFinderDialogPrivate::description(qTarnelAbstractCoreModule*
   {
     categories << (category.isEmpty() ? QString("[main]") : category.replace(".", "->"));
   }
-  html += QString("<p><b>") + qTarnelModuleFinderDialog::tr("Category:") + QString("</b> %1</p>").arg(categories.join(", "));
+  html +=
+    QString("<p><b>") + qTarnelModuleFinderDialog::tr("Category:") + QString("</b> %1</p>").arg(categories.join(", "));
   QString help = module->helpText();
   if (!help.trimmed().isEmpty())
   {
     if (qTarnelCoreApplication* app = qTarnelCoreApplication::application())
     {
-      help = qTarnelUtils::replaceDocumentationUrlVersion(
-        help, QUrl(app->documentationBaseUrl()).host(), app->documentationVersion());
+      help = qTarnelUtils::replaceDocumentationUrlVersion(help, QUrl(app->documentationBaseUrl()).host(),
+        app->documentationVersion());
     }
     html += withLineBreaks(help).trimmed();
   }
   qTarnelAbstractModule* guiModule = qobject_cast<qTarnelAbstractModule*>(module);
   if (guiModule && !guiModule->logo().isNull())
   {
-    this->ModuleDescriptionBrowser->document()->addResource(
-      QTextDocument::ImageResource, QUrl("module://logo.png"), QVariant(guiModule->logo()));
+    this->ModuleDescriptionBrowser->document()->addResource(QTextDocument::ImageResource, QUrl("module://logo.png"),
+      QVariant(guiModule->logo()));
     html += "<center><img src=\"module://logo.png\"/></center><br>";
   }
   if (!module->acknowledgementText().isEmpty())
@@ -129,12 +128,13 @@ QString qTarnelModuleFinderDialogPrivate::description(qTarnelAbstractCoreModule*
   }
   if (!module->contributors().isEmpty())
   {
-    html += "<p><b>" + qTarnelModuleFinderDialog::tr("Contributors:") + "</b> " + module->contributors().join(", ")
-      + "</p>";
+    html +=
+      "<p><b>" + qTarnelModuleFinderDialog::tr("Contributors:") + "</b> " + module->contributors().join(", ") + "</p>";
   }
   if (module->name() != module->title())
   {
-    html += QString("<p><b>") + qTarnelModuleFinderDialog::tr("Internal name:") + QString("</b> %1</p>").arg(module->name());
+    html +=
+      QString("<p><b>") + qTarnelModuleFinderDialog::tr("Internal name:") + QString("</b> %1</p>").arg(module->name());
   }
   QString type = qTarnelModuleFinderDialog::tr("Unknown type");
   if (module->inherits("qTarnelScriptedLoadableModule"))
@@ -156,8 +156,8 @@ QString qTarnelModuleFinderDialogPrivate::description(qTarnelAbstractCoreModule*
   html += QString("<p><b>") + qTarnelModuleFinderDialog::tr("Type:") + QString("</b> %1</p>").arg(type);
   if (!module->dependencies().isEmpty())
   {
-    html += QString("<p><b>") + qTarnelModuleFinderDialog::tr("Require:")
-      + QString("</b> %1</p>").arg(module->dependencies().join(", "));
+    html += QString("<p><b>") + qTarnelModuleFinderDialog::tr("Require:") +
+            QString("</b> %1</p>").arg(module->dependencies().join(", "));
   }
   html += QString("<p><b>") + qTarnelModuleFinderDialog::tr("Location:") + QString("</b> %1</p>").arg(module->path());
   return html;

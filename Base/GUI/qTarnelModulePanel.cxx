@@ -143,8 +143,8 @@ void qTarnelModulePanel::addModule(qTarnelAbstractCoreModule* module)
   QString help = module->helpText();
   if (qTarnelCoreApplication* app = qTarnelCoreApplication::application())
   {
-    help = qTarnelUtils::replaceDocumentationUrlVersion(
-      help, QUrl(app->documentationBaseUrl()).host(), app->documentationVersion());
+    help = qTarnelUtils::replaceDocumentationUrlVersion(help, QUrl(app->documentationBaseUrl()).host(),
+      app->documentationVersion());
   }
   help.replace("\\n", "<br>");
   d->HelpCollapsibleButton->setVisible(d->HelpAndAcknowledgmentVisible && !help.isEmpty());
@@ -154,8 +154,8 @@ void qTarnelModulePanel::addModule(qTarnelAbstractCoreModule* module)
   qTarnelAbstractModule* guiModule = qobject_cast<qTarnelAbstractModule*>(module);
   if (guiModule && !guiModule->logo().isNull())
   {
-    d->AcknowledgementLabel->document()->addResource(
-      QTextDocument::ImageResource, QUrl("module://logo.png"), QVariant(guiModule->logo()));
+    d->AcknowledgementLabel->document()->addResource(QTextDocument::ImageResource, QUrl("module://logo.png"),
+      QVariant(guiModule->logo()));
     d->AcknowledgementLabel->append(QString("<center><img src=\"module://logo.png\"/></center><br>"));
   }
   d->AcknowledgementLabel->insertHtml(module->acknowledgementText());
@@ -205,8 +205,8 @@ QSize qTarnelModulePanel::sizeHint() const
   Q_D(const qTarnelModulePanel);
   // The module's minimum width with room to spare for the scroll bar.
   QSize hint = this->Superclass::sizeHint();
-  hint.setWidth(d->scrollAreaWidgetContents->minimumSizeHint().width()
-    + d->ScrollArea->horizontalScrollBar()->sizeHint().width());
+  hint.setWidth(
+    d->scrollAreaWidgetContents->minimumSizeHint().width() + d->ScrollArea->horizontalScrollBar()->sizeHint().width());
   return hint;
 }
 

@@ -16,8 +16,8 @@ class qTarnelModulePanelPrivate;
 class QTARNELBASEQTGUI_EXPORT qTarnelModulePanel : public qTarnelAbstractModulePanel
 {
   Q_OBJECT
-  Q_PROPERTY(bool helpAndAcknowledgmentVisible READ isHelpAndAcknowledgmentVisible WRITE
-      setHelpAndAcknowledgmentVisible)
+  Q_PROPERTY(
+    bool helpAndAcknowledgmentVisible READ isHelpAndAcknowledgmentVisible WRITE setHelpAndAcknowledgmentVisible)
 public:
   typedef qTarnelAbstractModulePanel Superclass;
   explicit qTarnelModulePanel(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());

@@ -66,8 +66,8 @@ void qTarnelModuleSelectorToolBarPrivate::init()
 
   qTarnelApplication* app = qTarnelApplication::application();
   QMainWindow* mainWindow = app ? app->mainWindow() : nullptr;
-  QAction* findAction =
-    new QAction(QIcon::fromTheme("edit-find", QIcon(":/Icons/Search.png")), qTarnelModuleSelectorToolBar::tr("Module Finder"), mainWindow);
+  QAction* findAction = new QAction(QIcon::fromTheme("edit-find", QIcon(":/Icons/Search.png")),
+    qTarnelModuleSelectorToolBar::tr("Module Finder"), mainWindow);
   findAction->setObjectName("ViewFindModuleAction");
   findAction->setToolTip(qTarnelModuleSelectorToolBar::tr("Find module"));
   findAction->setShortcut(QKeySequence("Ctrl+F"));
@@ -127,7 +127,8 @@ void qTarnelModuleSelectorToolBarPrivate::init()
   this->PreviousAction->setText(qTarnelModuleSelectorToolBar::tr("Previous"));
   this->PreviousAction->setToolTip(qTarnelModuleSelectorToolBar::tr("Switch to previously used module"));
   this->PreviousAction->setObjectName("PreviousModuleAction");
-  this->PreviousAction->setShortcuts(QList<QKeySequence>() << QKeySequence("Ctrl+Left") << QKeySequence(QKeySequence::Back));
+  this->PreviousAction->setShortcuts(
+    QList<QKeySequence>() << QKeySequence("Ctrl+Left") << QKeySequence(QKeySequence::Back));
   this->PreviousAction->setShortcutContext(Qt::ApplicationShortcut);
   QObject::connect(this->PreviousAction, SIGNAL(triggered(bool)), q, SLOT(selectPreviousModule()));
   this->PreviousButton->setDefaultAction(this->PreviousAction);
@@ -140,7 +141,8 @@ void qTarnelModuleSelectorToolBarPrivate::init()
   this->NextAction->setText(qTarnelModuleSelectorToolBar::tr("Next"));
   this->NextAction->setToolTip(qTarnelModuleSelectorToolBar::tr("Switch to next used module"));
   this->NextAction->setObjectName("NextModuleIcon");
-  this->NextAction->setShortcuts(QList<QKeySequence>() << QKeySequence("Ctrl+Right") << QKeySequence(QKeySequence::Forward));
+  this->NextAction->setShortcuts(
+    QList<QKeySequence>() << QKeySequence("Ctrl+Right") << QKeySequence(QKeySequence::Forward));
   this->NextAction->setShortcutContext(Qt::ApplicationShortcut);
   QObject::connect(this->NextAction, SIGNAL(triggered(bool)), q, SLOT(selectNextModule()));
   this->NextButton->setDefaultAction(this->NextAction);
@@ -239,8 +241,7 @@ void qTarnelModuleSelectorToolBar::setModuleManager(qTarnelModuleManager* module
   d->ModuleFinder->setFactoryManager(moduleManager ? moduleManager->factoryManager() : nullptr);
   if (moduleManager)
   {
-    QObject::connect(
-      moduleManager, SIGNAL(moduleAboutToBeUnloaded(QString)), this, SLOT(moduleRemoved(QString)));
+    QObject::connect(moduleManager, SIGNAL(moduleAboutToBeUnloaded(QString)), this, SLOT(moduleRemoved(QString)));
   }
 }
 
@@ -355,8 +356,8 @@ void qTarnelModuleSelectorToolBar::showModuleFinder()
 {
   Q_D(qTarnelModuleSelectorToolBar);
   d->ModuleFinder->setFocusToModuleTitleFilter();
-  if (qTarnelApplication::runModal(d->ModuleFinder) == QDialog::Accepted
-    && !d->ModuleFinder->currentModuleName().isEmpty())
+  if (qTarnelApplication::runModal(d->ModuleFinder) == QDialog::Accepted &&
+      !d->ModuleFinder->currentModuleName().isEmpty())
   {
     d->ModulesMenu->setCurrentModule(d->ModuleFinder->currentModuleName());
   }

@@ -65,8 +65,8 @@ public:
       this->Asked = true;
       this->FullText = this->Module ? fullText(this->Module, this->name()) : this->name();
     }
-    else if (role != Qt::DecorationRole && role != Qt::ToolTipRole
-             && role != qTarnelModuleFactoryFilterModel::FullTextSearchRole)
+    else if (role != Qt::DecorationRole && role != Qt::ToolTipRole &&
+             role != qTarnelModuleFactoryFilterModel::FullTextSearchRole)
     {
       return this->QStandardItem::data(role);
     }
@@ -134,7 +134,8 @@ private:
     }
     if (!module->dependencies().isEmpty())
     {
-      toolTip += QString("<br><br>%1 %2").arg(qTarnelModulesListView::tr("Requires:"), module->dependencies().join(", "));
+      toolTip +=
+        QString("<br><br>%1 %2").arg(qTarnelModulesListView::tr("Requires:"), module->dependencies().join(", "));
     }
     return toolTip;
   }
@@ -227,7 +228,8 @@ void qTarnelModulesListViewPrivate::updateItem(QStandardItem* item)
   }
   qTarnelAbstractCoreModule* module = this->FactoryManager ? this->FactoryManager->moduleInstance(name) : nullptr;
   item->setText(module ? module->title() : name);
-  item->setData(module ? QString("%1 %2").arg(module->title(), name) : name, qTarnelModuleFactoryFilterModel::TitleAndNameRole);
+  item->setData(module ? QString("%1 %2").arg(module->title(), name) : name,
+    qTarnelModuleFactoryFilterModel::TitleAndNameRole);
   if (item->type() == qTarnelModulesListItem::Type)
   {
     qTarnelModulesListItem* moduleItem = static_cast<qTarnelModulesListItem*>(item);
@@ -289,8 +291,8 @@ QStringList qTarnelModulesListViewPrivate::modulesWithCheckState(Qt::CheckState 
   return names;
 }
 
-void qTarnelModulesListViewPrivate::setModulesCheckState(
-  const QStringList& moduleNames, Qt::CheckState listed, Qt::CheckState others)
+void qTarnelModulesListViewPrivate::setModulesCheckState(const QStringList& moduleNames, Qt::CheckState listed,
+  Qt::CheckState others)
 {
   Q_Q(qTarnelModulesListView);
   for (const QString& name : q->modules())

@@ -83,7 +83,8 @@ public:
 void qTarnelModulesMenuPrivate::init()
 {
   Q_Q(qTarnelModulesMenu);
-  this->TopLevelCategoryOrder << qTarnelAbstractCoreModule::tr("Wizards") << qTarnelAbstractCoreModule::tr("Informatics")
+  this->TopLevelCategoryOrder << qTarnelAbstractCoreModule::tr("Wizards")
+                              << qTarnelAbstractCoreModule::tr("Informatics")
                               << qTarnelAbstractCoreModule::tr("Registration")
                               << qTarnelAbstractCoreModule::tr("Segmentation")
                               << qTarnelAbstractCoreModule::tr("Quantification")
@@ -91,7 +92,8 @@ void qTarnelModulesMenuPrivate::init()
                               << qTarnelAbstractCoreModule::tr("Filtering")
                               << qTarnelAbstractCoreModule::tr("Surface Models")
                               << qTarnelAbstractCoreModule::tr("Converters")
-                              << qTarnelAbstractCoreModule::tr("Endoscopy") << qTarnelAbstractCoreModule::tr("Utilities")
+                              << qTarnelAbstractCoreModule::tr("Endoscopy")
+                              << qTarnelAbstractCoreModule::tr("Utilities")
                               << qTarnelAbstractCoreModule::tr("Developer Tools")
                               << qTarnelAbstractCoreModule::tr("Legacy") << qTarnelAbstractCoreModule::tr("Testing");
   this->addSeparators();
@@ -390,8 +392,7 @@ void qTarnelModulesMenu::setModuleManager(qTarnelModuleManager* moduleManager)
   if (d->ModuleManager)
   {
     QObject::disconnect(d->ModuleManager, SIGNAL(moduleLoaded(QString)), this, SLOT(addModule(QString)));
-    QObject::disconnect(
-      d->ModuleManager, SIGNAL(moduleAboutToBeUnloaded(QString)), this, SLOT(removeModule(QString)));
+    QObject::disconnect(d->ModuleManager, SIGNAL(moduleAboutToBeUnloaded(QString)), this, SLOT(removeModule(QString)));
   }
   d->clear();
   d->addSeparators();

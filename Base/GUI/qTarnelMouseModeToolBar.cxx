@@ -83,11 +83,11 @@ void qTarnelMouseModeToolBarPrivate::init()
     qTarnelMouseModeToolBar::tr("Set window level based on a rectangular region, specified by click-and-drag in a "
                                 "slice viewer. Click position is used as region corner."),
     vtkKSDLWindowLevelWidget::ModeRectangle);
-  this->AdjustWindowLevelCenteredRegionModeAction = addWindowLevelMode(
-    qTarnelMouseModeToolBar::tr("Select region - centered"),
-    qTarnelMouseModeToolBar::tr("Set window level based on a rectangular region, specified by click-and-drag in a "
-                                "slice viewer. Click position is used as region center."),
-    vtkKSDLWindowLevelWidget::ModeRectangleCentered);
+  this->AdjustWindowLevelCenteredRegionModeAction =
+    addWindowLevelMode(qTarnelMouseModeToolBar::tr("Select region - centered"),
+      qTarnelMouseModeToolBar::tr("Set window level based on a rectangular region, specified by click-and-drag in a "
+                                  "slice viewer. Click position is used as region center."),
+      vtkKSDLWindowLevelWidget::ModeRectangleCentered);
 
   QObject::connect(this->AdjustWindowLevelModeActionGroup, SIGNAL(triggered(QAction*)),
     this->AdjustWindowLevelModeMapper, SLOT(map(QAction*)));
@@ -106,8 +106,7 @@ void qTarnelMouseModeToolBarPrivate::init()
   this->AdjustWindowLevelAction->setCheckable(true);
   this->AdjustWindowLevelAction->setData(AdjustWindowLevelMode);
   this->AdjustWindowLevelAction->setMenu(this->AdjustWindowLevelMenu);
-  QObject::connect(
-    this->AdjustWindowLevelAction, SIGNAL(toggled(bool)), q, SLOT(interactionModeActionTriggered(bool)));
+  QObject::connect(this->AdjustWindowLevelAction, SIGNAL(toggled(bool)), q, SLOT(interactionModeActionTriggered(bool)));
   q->addAction(this->AdjustWindowLevelAction);
   this->InteractionModesActionGroup->addAction(this->AdjustWindowLevelAction);
 
@@ -164,10 +163,10 @@ void qTarnelMouseModeToolBarPrivate::setKSDLScene(vtkKSDLScene* newScene)
   {
     return;
   }
-  this->qvtkReconnect(
-    this->KSDLScene, newScene, vtkKSDLScene::StartBatchProcessEvent, this, SLOT(onKSDLSceneStartBatchProcess()));
-  this->qvtkReconnect(
-    this->KSDLScene, newScene, vtkKSDLScene::EndBatchProcessEvent, this, SLOT(onKSDLSceneEndBatchProcess()));
+  this->qvtkReconnect(this->KSDLScene, newScene, vtkKSDLScene::StartBatchProcessEvent, this,
+    SLOT(onKSDLSceneStartBatchProcess()));
+  this->qvtkReconnect(this->KSDLScene, newScene, vtkKSDLScene::EndBatchProcessEvent, this,
+    SLOT(onKSDLSceneEndBatchProcess()));
   this->KSDLScene = newScene;
 
   q->setInteractionNode(this->applicationInteractionNode());
@@ -177,8 +176,8 @@ void qTarnelMouseModeToolBarPrivate::setKSDLScene(vtkKSDLScene* newScene)
     vtkKSDLSelectionNode::ActivePlaceNodeClassNameChangedEvent, this, SLOT(onActivePlaceNodeClassNameChangedEvent()));
   this->qvtkReconnect(this->ObservedSelectionNode, selectionNode,
     vtkKSDLSelectionNode::PlaceNodeClassNameListModifiedEvent, this, SLOT(onPlaceNodeClassNameListModifiedEvent()));
-  this->qvtkReconnect(this->ObservedSelectionNode, selectionNode,
-    vtkKSDLSelectionNode::ActivePlaceNodeIDChangedEvent, this, SLOT(updateWidgetFromKSDL()));
+  this->qvtkReconnect(this->ObservedSelectionNode, selectionNode, vtkKSDLSelectionNode::ActivePlaceNodeIDChangedEvent,
+    this, SLOT(updateWidgetFromKSDL()));
   this->qvtkReconnect(this->ObservedSelectionNode, selectionNode,
     vtkKSDLSelectionNode::ActivePlaceNodePlacementValidEvent, this, SLOT(updateWidgetFromKSDL()));
   this->ObservedSelectionNode = selectionNode;
@@ -243,8 +242,8 @@ void qTarnelMouseModeToolBarPrivate::updateWidgetFromKSDL()
 
   this->updatePlaceWidget();
 
-  const int windowLevelMode =
-    vtkKSDLWindowLevelWidget::GetAdjustWindowLevelModeFromString(this->InteractionNode->GetAttribute("AdjustWindowLevelMode"));
+  const int windowLevelMode = vtkKSDLWindowLevelWidget::GetAdjustWindowLevelModeFromString(
+    this->InteractionNode->GetAttribute("AdjustWindowLevelMode"));
   switch (windowLevelMode)
   {
     case vtkKSDLWindowLevelWidget::ModeRectangle: this->AdjustWindowLevelRegionModeAction->setChecked(true); break;
@@ -266,8 +265,8 @@ void qTarnelMouseModeToolBarPrivate::updatePlaceWidget()
   }
   const char* activeClassName = selectionNode->GetActivePlaceNodeClassName();
   const char* activeNodeID = selectionNode->GetActivePlaceNodeID();
-  if (selectionNode->GetActivePlaceNodePlacementValid() && activeClassName && *activeClassName && activeNodeID
-    && *activeNodeID)
+  if (selectionNode->GetActivePlaceNodePlacementValid() && activeClassName && *activeClassName && activeNodeID &&
+      *activeNodeID)
   {
     QString resource;
     QString iconName;
@@ -485,8 +484,8 @@ void qTarnelMouseModeToolBar::setAdjustWindowLevelMode(int mode)
     qDebug() << "setAdjustWindowLevelMode: no interaction node";
     return;
   }
-  d->InteractionNode->SetAttribute(
-    "AdjustWindowLevelMode", vtkKSDLWindowLevelWidget::GetAdjustWindowLevelModeAsString(mode));
+  d->InteractionNode->SetAttribute("AdjustWindowLevelMode",
+    vtkKSDLWindowLevelWidget::GetAdjustWindowLevelModeAsString(mode));
   d->AdjustWindowLevelAction->trigger();
 }
 

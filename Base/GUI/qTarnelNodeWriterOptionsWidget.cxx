@@ -65,8 +65,8 @@ void qTarnelNodeWriterOptionsWidget::setObject(vtkObject* object)
     d->CompressionParameterSelector->clear();
     for (const auto& preset : storageNode->GetCompressionPresets())
     {
-      d->CompressionParameterSelector->addItem(
-        QString::fromUtf8(preset.second.c_str()), QString::fromUtf8(preset.first.c_str()));
+      d->CompressionParameterSelector->addItem(QString::fromUtf8(preset.second.c_str()),
+        QString::fromUtf8(preset.first.c_str()));
     }
     this->setCompressionParameter(QString::fromUtf8(storageNode->GetCompressionParameter()));
   }
@@ -97,7 +97,8 @@ void qTarnelNodeWriterOptionsWidget::setCompressionParameter(int index)
 void qTarnelNodeWriterOptionsWidget::setCompressionParameter(QString parameter)
 {
   Q_D(qTarnelNodeWriterOptionsWidget);
-  const int index = d->CompressionParameterSelector->findData(parameter, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  const int index =
+    d->CompressionParameterSelector->findData(parameter, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
   d->CompressionParameterSelector->setCurrentIndex(index);
   this->mutableProperties()["compressionParameter"] = parameter;
 }

@@ -43,10 +43,10 @@ void qTarnelPythonManager::executeInitializationScripts()
   }
   QObject::connect(moduleManager, &qTarnelModuleManager::moduleLoaded, this, [this](const QString& moduleName) {
     qTarnelApplication* application = qTarnelApplication::application();
-    qTarnelAbstractModule* module = application && application->moduleManager()
-                                      ? qobject_cast<qTarnelAbstractModule*>(
-                                          application->moduleManager()->module(moduleName))
-                                      : nullptr;
+    qTarnelAbstractModule* module =
+      application && application->moduleManager()
+        ? qobject_cast<qTarnelAbstractModule*>(application->moduleManager()->module(moduleName))
+        : nullptr;
     if (module)
     {
       qTarnelLoadableModule::addModuleToTarnelModules(this, module, moduleName);

@@ -51,8 +51,8 @@ qTarnelCoreIOManager* coreIOManager()
 /// The extension of a format text (".nrrd"); empty for a folder ("*").
 QString formatExtension(const QString& format)
 {
-  const QString extension = QString::fromUtf8(
-    vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str());
+  const QString extension =
+    QString::fromUtf8(vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str());
   return extension == "*" ? QString() : extension;
 }
 
@@ -100,8 +100,8 @@ qTarnelFileNameItemDelegate::qTarnelFileNameItemDelegate(QObject* parent)
 {
 }
 
-void qTarnelFileNameItemDelegate::setModelData(
-  QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+void qTarnelFileNameItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+  const QModelIndex& index) const
 {
   // A name the user typed is theirs: it is never renamed to keep proposed
   // names apart.
@@ -109,8 +109,8 @@ void qTarnelFileNameItemDelegate::setModelData(
   this->Superclass::setModelData(editor, model, index);
 }
 
-QString qTarnelFileNameItemDelegate::forceFileNameExtension(
-  const QString& fileName, const QString& extension, vtkKSDLScene* scene, const QString& nodeID)
+QString qTarnelFileNameItemDelegate::forceFileNameExtension(const QString& fileName, const QString& extension,
+  vtkKSDLScene* scene, const QString& nodeID)
 {
   QString name = qTarnelCoreIOManager::forceFileNameValidCharacters(fileName);
   qTarnelCoreIOManager* ioManager = coreIOManager();
@@ -191,7 +191,8 @@ void qTarnelSaveDataDialogPrivate::init()
   {
     settings->setValue("ioManager/SaveDataDialogShowOptions", false);
   }
-  this->ShowMoreCheckBox->setChecked(settings ? settings->value("ioManager/SaveDataDialogShowOptions").toBool() : false);
+  this->ShowMoreCheckBox->setChecked(
+    settings ? settings->value("ioManager/SaveDataDialogShowOptions").toBool() : false);
   this->showMoreColumns(this->ShowMoreCheckBox->isChecked());
   this->Populating = false;
 }
@@ -240,7 +241,8 @@ void qTarnelSaveDataDialogPrivate::populateItems()
     this->populateNode(node);
   }
   this->makeProposedFileNamesUnique();
-  QComboBox* sceneFormats = qobject_cast<QComboBox*>(this->FileWidget->cellWidget(this->findSceneRow(), FileFormatColumn));
+  QComboBox* sceneFormats =
+    qobject_cast<QComboBox*>(this->FileWidget->cellWidget(this->findSceneRow(), FileFormatColumn));
   this->enableNodes(sceneFormats && sceneFormats->currentIndex() == 0);
   this->Populating = false;
   this->updateSize();
@@ -280,8 +282,9 @@ void qTarnelSaveDataDialogPrivate::populateScene()
   const QStringList sceneFormats = ioManager ? ioManager->fileWriterExtensions(this->KSDLScene) : QStringList();
   for (const QString& format : sceneFormats)
   {
-    formats->addItem(format, QString::fromUtf8(
-      vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str()));
+    formats->addItem(format,
+      QString::fromUtf8(
+        vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str()));
   }
   const QString currentExtension =
     ioManager ? ioManager->extractKnownExtension(sceneFileInfo.fileName(), this->KSDLScene) : QString();
@@ -364,8 +367,8 @@ void qTarnelSaveDataDialogPrivate::populateNode(vtkKSDLNode* node)
   this->FileWidget->setItem(row, NodeStatusColumn, this->createNodeStatusItem(storableNode, modified));
   QComboBox* formats = this->createFileFormatsWidget(storableNode, fileInfo);
   this->FileWidget->setCellWidget(row, FileFormatColumn, formats);
-  QTableWidgetItem* fileItem = this->createFileNameItem(
-    fileInfo, formats->currentIndex() >= 0 ? formatExtension(formats->currentText()) : QString(), fromUtf8(node->GetID()));
+  QTableWidgetItem* fileItem = this->createFileNameItem(fileInfo,
+    formats->currentIndex() >= 0 ? formatExtension(formats->currentText()) : QString(), fromUtf8(node->GetID()));
   vtkKSDLStorageNode* storageNode = storableNode->GetStorageNode();
   const char* storedFile = storageNode ? storageNode->GetFileName() : nullptr;
   fileItem->setData(OwnFileRole,
@@ -408,8 +411,9 @@ void qTarnelSaveDataDialogPrivate::updateDataFilesOfNodes()
       {
         continue;
       }
-      const QString absolute = QFileInfo(QString::fromStdString(
-        this->KSDLScene->GetAbsolutePathFromRoot(file.toUtf8().constData()))).absoluteFilePath();
+      const QString absolute =
+        QFileInfo(QString::fromStdString(this->KSDLScene->GetAbsolutePathFromRoot(file.toUtf8().constData())))
+          .absoluteFilePath();
       QStringList& ids = this->NodeIDsOfDataFiles[absolute];
       if (!ids.contains(fromUtf8(node->GetID())))
       {
@@ -464,7 +468,7 @@ void qTarnelSaveDataDialogPrivate::makeProposedFileNamesUnique()
       continue;
     }
     if (this->type(row) == SceneMarker || fileItem->data(OwnFileRole).toBool() ||
-      fileItem->data(UserNamedRole).toBool())
+        fileItem->data(UserNamedRole).toBool())
     {
       taken.insert(key(this->file(row)));
     }
@@ -528,7 +532,7 @@ QFileInfo qTarnelSaveDataDialogPrivate::nodeFileInfo(vtkKSDLStorableNode* node, 
   }
   QString fileName = fromUtf8(storageNode->GetFileName());
   if (!fileName.isEmpty() && !nodeName.isEmpty() && !safeName.isEmpty() &&
-    QString::fromStdString(storageNode->GetFileNameWithoutExtension()) != safeName)
+      QString::fromStdString(storageNode->GetFileNameWithoutExtension()) != safeName)
   {
     const QString extension = QString::fromStdString(storageNode->GetSupportedFileExtension());
     fileName = QFileInfo(fileName).dir().filePath(safeName + extension);
@@ -554,8 +558,8 @@ QFileInfo qTarnelSaveDataDialogPrivate::nodeFileInfo(vtkKSDLStorableNode* node, 
   return QFileInfo(fileName);
 }
 
-QTableWidgetItem* qTarnelSaveDataDialogPrivate::createFileNameItem(
-  const QFileInfo& fileInfo, const QString& extension, const QString& nodeID)
+QTableWidgetItem* qTarnelSaveDataDialogPrivate::createFileNameItem(const QFileInfo& fileInfo, const QString& extension,
+  const QString& nodeID)
 {
   QTableWidgetItem* item = new QTableWidgetItem(
     qTarnelFileNameItemDelegate::forceFileNameExtension(fileInfo.fileName(), extension, this->KSDLScene, nodeID));
@@ -607,8 +611,8 @@ QComboBox* qTarnelSaveDataDialogPrivate::createFileFormatsWidget(vtkKSDLStorable
   int currentIndex = -1;
   for (const QString& format : ioManager ? ioManager->fileWriterExtensions(node) : QStringList())
   {
-    const QString extension = QString::fromUtf8(
-      vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str());
+    const QString extension =
+      QString::fromUtf8(vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str());
     formats->addItem(format, extension);
     if (currentIndex < 0 && extension == currentExtension)
     {
@@ -666,7 +670,8 @@ void qTarnelSaveDataDialogPrivate::updateOptionsWidget(int row)
 {
   qTarnelCoreIOManager* ioManager = coreIOManager();
   vtkObject* rowObject = this->object(row);
-  qTarnelIOOptions* options = (ioManager && rowObject) ? ioManager->fileWriterOptions(rowObject, this->format(row)) : nullptr;
+  qTarnelIOOptions* options =
+    (ioManager && rowObject) ? ioManager->fileWriterOptions(rowObject, this->format(row)) : nullptr;
   qTarnelFileWriterOptionsWidget* widget = dynamic_cast<qTarnelFileWriterOptionsWidget*>(options);
   if (widget)
   {
@@ -795,8 +800,8 @@ void qTarnelSaveDataDialogPrivate::formatChanged(int row)
   const bool wasPopulating = this->Populating;
   this->Populating = true;
   fileItem->setData(FileExtensionRole, extension);
-  fileItem->setText(qTarnelFileNameItemDelegate::forceFileNameExtension(
-    fileItem->text(), extension, this->KSDLScene, fileItem->data(NodeIDRole).toString()));
+  fileItem->setText(qTarnelFileNameItemDelegate::forceFileNameExtension(fileItem->text(), extension, this->KSDLScene,
+    fileItem->data(NodeIDRole).toString()));
   fileItem->setCheckState(Qt::Checked);
   if (!wasPopulating)
   {
@@ -849,8 +854,8 @@ void qTarnelSaveDataDialogPrivate::onItemChanged(QTableWidgetItem* item)
   }
   // A name that already carries the current format's extension (a folder
   // name has none) needs nothing: the change was the row's check box.
-  const QString expected = qTarnelFileNameItemDelegate::forceFileNameExtension(
-    item->text(), formatExtension(formats->currentText()), this->KSDLScene, nodeID);
+  const QString expected = qTarnelFileNameItemDelegate::forceFileNameExtension(item->text(),
+    formatExtension(formats->currentText()), this->KSDLScene, nodeID);
   if (formats->currentIndex() >= 0 && expected == item->text())
   {
     return;
@@ -1036,8 +1041,8 @@ void qTarnelSaveDataDialogPrivate::setStatusIcon(int row, const QIcon& icon, con
   this->Populating = wasPopulating;
 }
 
-void qTarnelSaveDataDialogPrivate::updateStatusIconFromMessageCollection(
-  int row, vtkKSDLMessageCollection* messages, bool success)
+void qTarnelSaveDataDialogPrivate::updateStatusIconFromMessageCollection(int row, vtkKSDLMessageCollection* messages,
+  bool success)
 {
   QString text;
   bool errorFound = false;
@@ -1203,7 +1208,8 @@ bool qTarnelSaveDataDialogPrivate::saveNodes()
     if (!node)
     {
       // The node went away while the dialog was open.
-      this->setStatusIcon(row, this->ErrorIcon, tr("Node %1 not saved, the node is no longer in the scene.").arg(nodeName));
+      this->setStatusIcon(row, this->ErrorIcon,
+        tr("Node %1 not saved, the node is no longer in the scene.").arg(nodeName));
       success = false;
       continue;
     }
@@ -1258,7 +1264,7 @@ bool qTarnelSaveDataDialogPrivate::saveNodes()
         // Information alone does not make a save incomplete; warnings and
         // errors are shown and keep the dialog open.
         if (messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0 ||
-          messages->GetNumberOfMessagesOfType(vtkCommand::WarningEvent) > 0)
+            messages->GetNumberOfMessagesOfType(vtkCommand::WarningEvent) > 0)
         {
           success = false;
         }
@@ -1278,8 +1284,8 @@ bool qTarnelSaveDataDialogPrivate::saveNodes()
     {
       if (storageNode && storageNode->GetUserMessages())
       {
-        storageNode->GetUserMessages()->AddMessage(
-          vtkCommand::ErrorEvent, tr("Cannot write data file: %1.").arg(fileInfo.absoluteFilePath()).toStdString());
+        storageNode->GetUserMessages()->AddMessage(vtkCommand::ErrorEvent,
+          tr("Cannot write data file: %1.").arg(fileInfo.absoluteFilePath()).toStdString());
         this->updateStatusIconFromMessageCollection(row, storageNode->GetUserMessages(), false);
       }
       else

@@ -43,8 +43,8 @@ public:
   /// \a fileName with the allowed characters only, no longer than the
   /// configured maximum, without the known extension of the object (the
   /// node of \a nodeID, or the scene) and followed by \a extension.
-  static QString forceFileNameExtension(
-    const QString& fileName, const QString& extension, vtkKSDLScene* scene, const QString& nodeID);
+  static QString forceFileNameExtension(const QString& fileName, const QString& extension, vtkKSDLScene* scene,
+    const QString& nodeID);
 
   /// Marks the name as typed by the user.
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;

@@ -48,8 +48,8 @@ qTarnelScriptedFileDialog::qTarnelScriptedFileDialog(QObject* parent)
 
 qTarnelScriptedFileDialog::~qTarnelScriptedFileDialog() = default;
 
-bool qTarnelScriptedFileDialog::setPythonSource(
-  const QString& filePath, const QString& className, bool missingClassIsExpected)
+bool qTarnelScriptedFileDialog::setPythonSource(const QString& filePath, const QString& className,
+  bool missingClassIsExpected)
 {
   Q_D(qTarnelScriptedFileDialog);
   if (!qTarnelScriptedIOHelper::bind(this, d->PythonCppAPI, filePath, className, "FileDialog", missingClassIsExpected,

@@ -118,7 +118,8 @@ bool qTarnelScriptedLoadableModule::setPythonSource(const QString& filePath)
 PyObject* qTarnelScriptedLoadableModule::pythonClass(const QString& moduleName, const QString& className,
   const QString& filePath, bool& loadFailed, QString* loadedModuleName)
 {
-  return qTarnelScriptedUtils::pythonClassFromFile(filePath, moduleName, className, true, &loadFailed, loadedModuleName);
+  return qTarnelScriptedUtils::pythonClassFromFile(filePath, moduleName, className, true, &loadFailed,
+    loadedModuleName);
 }
 
 QString qTarnelScriptedLoadableModule::pythonSource() const
@@ -141,10 +142,9 @@ void qTarnelScriptedLoadableModule::setup()
   // Without a GUI application the core's IO manager takes the reader and the
   // writer.
   qTarnelApplication* app = qTarnelApplication::application();
-  qTarnelCoreIOManager* ioManager = app ? app->coreIOManager()
-                                        : (qTarnelCoreApplication::application()
-                                              ? qTarnelCoreApplication::application()->coreIOManager()
-                                              : nullptr);
+  qTarnelCoreIOManager* ioManager =
+    app ? app->coreIOManager()
+        : (qTarnelCoreApplication::application() ? qTarnelCoreApplication::application()->coreIOManager() : nullptr);
   // A file dialog of the module goes to the GUI IO manager, which owns it.
   qTarnelScriptedFileDialog* dialog = new qTarnelScriptedFileDialog(this);
   if (app && app->ioManager() && dialog->setPythonSource(d->PythonSource, QString(""), true))
@@ -201,16 +201,16 @@ vtkKSDLAbstractLogic* qTarnelScriptedLoadableModule::createLogic()
   return logic;
 }
 
-#define TARNEL_SCRIPTED_PROPERTY(Type, getter, setter, member) \
-  Type qTarnelScriptedLoadableModule::getter() const           \
-  {                                                            \
-    Q_D(const qTarnelScriptedLoadableModule);                  \
-    return d->member;                                          \
-  }                                                            \
+#define TARNEL_SCRIPTED_PROPERTY(Type, getter, setter, member)  \
+  Type qTarnelScriptedLoadableModule::getter() const            \
+  {                                                             \
+    Q_D(const qTarnelScriptedLoadableModule);                   \
+    return d->member;                                           \
+  }                                                             \
   void qTarnelScriptedLoadableModule::setter(const Type& value) \
-  {                                                            \
-    Q_D(qTarnelScriptedLoadableModule);                        \
-    d->member = value;                                         \
+  {                                                             \
+    Q_D(qTarnelScriptedLoadableModule);                         \
+    d->member = value;                                          \
   }
 
 TARNEL_SCRIPTED_PROPERTY(QString, title, setTitle, Title)

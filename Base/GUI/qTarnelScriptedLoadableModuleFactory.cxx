@@ -91,8 +91,8 @@ qTarnelAbstractCoreModule* ctkFactoryScriptedItem::instanciator()
   }
   // The classes are imported when first asked for (a scripted module of a
   // folder would otherwise import every library of the folder beside it).
-  if (!qTarnelScriptedUtils::deferModulePythonExtensions(
-        app->corePythonManager(), app->intDir(), extensionFolder, app->isEmbeddedModule(this->path())))
+  if (!qTarnelScriptedUtils::deferModulePythonExtensions(app->corePythonManager(), app->intDir(), extensionFolder,
+        app->isEmbeddedModule(this->path())))
   {
     qWarning() << "qTarnelScriptedLoadableModuleFactory - Failed to import module" << file.baseName()
                << "python extensions";

@@ -201,7 +201,8 @@ void qTarnelScriptedLoadableModuleWidget::reload()
     child->hide();
     child->deleteLater();
   }
-  const QString className = d->ClassName == moduleName + "Widget" || d->ClassName == moduleName ? QString() : d->ClassName;
+  const QString className =
+    d->ClassName == moduleName + "Widget" || d->ClassName == moduleName ? QString() : d->ClassName;
   this->setPythonSource(d->PythonSource, className);
   this->setup();
 }

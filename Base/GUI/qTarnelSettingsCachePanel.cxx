@@ -98,9 +98,9 @@ void qTarnelSettingsCachePanelPrivate::init()
   QObject::connect(this->ClearCachePushButton, SIGNAL(clicked()), q, SLOT(clearCache()));
 
   this->FilesTableWidget->setColumnCount(3);
-  this->FilesTableWidget->setHorizontalHeaderLabels(QStringList()
-    << qTarnelSettingsCachePanel::tr("Modified") << qTarnelSettingsCachePanel::tr("Name")
-    << qTarnelSettingsCachePanel::tr("Size"));
+  this->FilesTableWidget->setHorizontalHeaderLabels(QStringList() << qTarnelSettingsCachePanel::tr("Modified")
+                                                                  << qTarnelSettingsCachePanel::tr("Name")
+                                                                  << qTarnelSettingsCachePanel::tr("Size"));
   QHeaderView* header = this->FilesTableWidget->horizontalHeader();
   header->setSectionResizeMode(ModifiedColumn, QHeaderView::ResizeToContents);
   header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
@@ -274,9 +274,9 @@ void qTarnelSettingsCachePanel::setCachePath(const QString& path)
     return;
   }
   const QByteArray pathUtf8 = path.toUtf8();
-  const bool accepted = d->CacheManager->IsDirectoryEmpty(pathUtf8.constData())
-    || d->CacheManager->HasSentinelFileInDirectory(pathUtf8.constData())
-    || this->confirmCacheOperationWithMissingSentinel(tr("selection of cache folder"), path);
+  const bool accepted = d->CacheManager->IsDirectoryEmpty(pathUtf8.constData()) ||
+                        d->CacheManager->HasSentinelFileInDirectory(pathUtf8.constData()) ||
+                        this->confirmCacheOperationWithMissingSentinel(tr("selection of cache folder"), path);
   if (!accepted)
   {
     d->showFolder(oldFolder);
@@ -294,8 +294,8 @@ void qTarnelSettingsCachePanel::setCachePath(const QString& path)
   }
 }
 
-bool qTarnelSettingsCachePanel::confirmCacheOperationWithMissingSentinel(
-  const QString& operationName, const QString& folder)
+bool qTarnelSettingsCachePanel::confirmCacheOperationWithMissingSentinel(const QString& operationName,
+  const QString& folder)
 {
   Q_D(qTarnelSettingsCachePanel);
   if (!d->CacheManager || folder.isEmpty())
@@ -312,8 +312,8 @@ bool qTarnelSettingsCachePanel::confirmCacheOperationWithMissingSentinel(
   box.setWindowTitle(tr("Confirm %1").arg(operationName));
   box.setText(tr("Folder '%1' is not marked as a cache folder. Are you sure you want to proceed?").arg(folder));
   // Hidden entries are listed too: they would be deleted as well.
-  const QFileInfoList entries = QDir(folder).entryInfoList(
-    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  const QFileInfoList entries =
+    QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   if (!entries.isEmpty())
   {
     const int listed = 50;
@@ -352,7 +352,8 @@ void qTarnelSettingsCachePanel::pruneCache()
     return;
   }
   const char* folder = d->CacheManager->GetRemoteCacheDirectory();
-  if (!this->confirmCacheOperationWithMissingSentinel(tr("trimming the cache"), folder ? QString::fromUtf8(folder) : QString()))
+  if (!this->confirmCacheOperationWithMissingSentinel(tr("trimming the cache"),
+        folder ? QString::fromUtf8(folder) : QString()))
   {
     return;
   }
@@ -372,7 +373,8 @@ void qTarnelSettingsCachePanel::clearCache()
     return;
   }
   const char* folder = d->CacheManager->GetRemoteCacheDirectory();
-  if (!this->confirmCacheOperationWithMissingSentinel(tr("clearing the cache"), folder ? QString::fromUtf8(folder) : QString()))
+  if (!this->confirmCacheOperationWithMissingSentinel(tr("clearing the cache"),
+        folder ? QString::fromUtf8(folder) : QString()))
   {
     return;
   }
@@ -393,8 +395,8 @@ void qTarnelSettingsCachePanel::removeSelectedCacheItems()
     return;
   }
   const char* folder = d->CacheManager->GetRemoteCacheDirectory();
-  if (!this->confirmCacheOperationWithMissingSentinel(
-        tr("removing selected items"), folder ? QString::fromUtf8(folder) : QString()))
+  if (!this->confirmCacheOperationWithMissingSentinel(tr("removing selected items"),
+        folder ? QString::fromUtf8(folder) : QString()))
   {
     return;
   }

@@ -31,8 +31,7 @@ void qTarnelSettingsDeveloperPanelPrivate::init()
   q->registerProperty("Developer/DeveloperMode", this->DeveloperModeEnabledCheckBox, "checked", SIGNAL(toggled(bool)),
     Panel::tr("Enable/Disable developer mode"), ctkSettingsPanel::OptionRequireRestart);
   q->registerProperty("Developer/PreserveCLIModuleDataFiles", this->PreserveCLIModuleDataFilesCheckBox, "checked",
-    SIGNAL(toggled(bool)), Panel::tr("Preserve CLI module input/output files"),
-    ctkSettingsPanel::OptionRequireRestart);
+    SIGNAL(toggled(bool)), Panel::tr("Preserve CLI module input/output files"), ctkSettingsPanel::OptionRequireRestart);
   q->registerProperty("Developer/SelfTestDisplayMessageDelay", this->SelfTestMessageDelaySlider, "value",
     SIGNAL(valueChanged(double)),
     Panel::tr("Time to wait before resuming self-test execution and hiding messages displayed to the user"));
@@ -40,8 +39,8 @@ void qTarnelSettingsDeveloperPanelPrivate::init()
     Panel::tr("Enable/Disable QtTesting"), ctkSettingsPanel::OptionRequireRestart);
 
   QObject::connect(this->DeveloperModeEnabledCheckBox, SIGNAL(toggled(bool)), q, SLOT(enableDeveloperMode(bool)));
-  QObject::connect(
-    this->PreserveCLIModuleDataFilesCheckBox, SIGNAL(toggled(bool)), q, SLOT(preserveCLIModuleDataFiles(bool)));
+  QObject::connect(this->PreserveCLIModuleDataFilesCheckBox, SIGNAL(toggled(bool)), q,
+    SLOT(preserveCLIModuleDataFiles(bool)));
   QObject::connect(this->QtTestingEnabledCheckBox, SIGNAL(toggled(bool)), q, SLOT(enableQtTesting(bool)));
   if (qTarnelApplication* app = qTarnelApplication::application())
   {

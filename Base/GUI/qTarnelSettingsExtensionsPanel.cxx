@@ -77,15 +77,17 @@ void qTarnelSettingsExtensionsPanelPrivate::init()
   this->AutoUpdateInstallCheckBox = this->checkBox("AutoUpdateInstallCheckBox",
     qTarnelSettingsExtensionsPanel::tr("If updates are found then install them automatically"), false);
   this->AutoInstallDependenciesCheckBox = this->checkBox("AutoInstallDependenciesCheckBox",
-    qTarnelSettingsExtensionsPanel::tr("Automatically install required additional extensions when installing an extension"), true);
+    qTarnelSettingsExtensionsPanel::tr(
+      "Automatically install required additional extensions when installing an extension"),
+    true);
   this->ExtensionsServerUrlLineEdit = new QLineEdit(q);
   this->ExtensionsServerUrlLineEdit->setObjectName("ExtensionsServerUrlLineEdit");
   this->ExtensionsFrontendServerUrlLineEdit = new QLineEdit(q);
   this->ExtensionsFrontendServerUrlLineEdit->setObjectName("ExtensionsFrontendServerUrlLineEdit");
   this->ExtensionsInstallPathButton = new ctkDirectoryButton(q);
   this->ExtensionsInstallPathButton->setObjectName("ExtensionsInstallPathButton");
-  this->OpenExtensionsManagerPushButton =
-    new QPushButton(QIcon(":/Icons/ExtensionDefaultIcon.png"), qTarnelSettingsExtensionsPanel::tr("Open Extensions Manager..."), q);
+  this->OpenExtensionsManagerPushButton = new QPushButton(QIcon(":/Icons/ExtensionDefaultIcon.png"),
+    qTarnelSettingsExtensionsPanel::tr("Open Extensions Manager..."), q);
   this->OpenExtensionsManagerPushButton->setObjectName("OpenExtensionsManagerPushButton");
   this->OpenExtensionsCatalogWebsitePushButton =
     new QPushButton(qTarnelSettingsExtensionsPanel::tr("Open Extensions Catalog website..."), q);
@@ -93,15 +95,20 @@ void qTarnelSettingsExtensionsPanelPrivate::init()
   this->OpenExtensionsCatalogWebsitePushButton->setToolTip(qTarnelSettingsExtensionsPanel::tr(
     "Open Extensions Catalog website in the default web browser. Useful for downloading extension packages for offline use."));
 
-  this->FormLayout->addRow(qTarnelSettingsExtensionsPanel::tr("Enable Extensions Manager:"), this->ExtensionsManagerEnabledCheckBox);
-  this->FormLayout->addRow(qTarnelSettingsExtensionsPanel::tr("Automatically check for updates:"), this->AutoUpdateCheckCheckBox);
-  this->FormLayout->addRow(qTarnelSettingsExtensionsPanel::tr("Automatically install updates:"), this->AutoUpdateInstallCheckBox);
-  this->FormLayout->addRow(
-    qTarnelSettingsExtensionsPanel::tr("Automatically install dependencies:"), this->AutoInstallDependenciesCheckBox);
-  this->FormLayout->addRow(qTarnelSettingsExtensionsPanel::tr("Extensions server URL:"), this->ExtensionsServerUrlLineEdit);
-  this->FormLayout->addRow(
-    qTarnelSettingsExtensionsPanel::tr("Extensions frontend server URL:"), this->ExtensionsFrontendServerUrlLineEdit);
-  this->FormLayout->addRow(qTarnelSettingsExtensionsPanel::tr("Extensions installation path:"), this->ExtensionsInstallPathButton);
+  this->FormLayout->addRow(qTarnelSettingsExtensionsPanel::tr("Enable Extensions Manager:"),
+    this->ExtensionsManagerEnabledCheckBox);
+  this->FormLayout->addRow(qTarnelSettingsExtensionsPanel::tr("Automatically check for updates:"),
+    this->AutoUpdateCheckCheckBox);
+  this->FormLayout->addRow(qTarnelSettingsExtensionsPanel::tr("Automatically install updates:"),
+    this->AutoUpdateInstallCheckBox);
+  this->FormLayout->addRow(qTarnelSettingsExtensionsPanel::tr("Automatically install dependencies:"),
+    this->AutoInstallDependenciesCheckBox);
+  this->FormLayout->addRow(qTarnelSettingsExtensionsPanel::tr("Extensions server URL:"),
+    this->ExtensionsServerUrlLineEdit);
+  this->FormLayout->addRow(qTarnelSettingsExtensionsPanel::tr("Extensions frontend server URL:"),
+    this->ExtensionsFrontendServerUrlLineEdit);
+  this->FormLayout->addRow(qTarnelSettingsExtensionsPanel::tr("Extensions installation path:"),
+    this->ExtensionsInstallPathButton);
   this->FormLayout->addItem(new QSpacerItem(20, 20));
   this->FormLayout->addRow(this->OpenExtensionsManagerPushButton);
   this->FormLayout->addRow(this->OpenExtensionsCatalogWebsitePushButton);
@@ -140,26 +147,32 @@ void qTarnelSettingsExtensionsPanelPrivate::init()
     qTarnelSettingsExtensionsPanel::tr("Automatic update install"));
   q->registerProperty("Extensions/AutoInstallDependencies", this->AutoInstallDependenciesCheckBox, "checked",
     SIGNAL(toggled(bool)), qTarnelSettingsExtensionsPanel::tr("Automatic install of dependencies"));
-  qTarnelRelativePathMapper* pathMapper = new qTarnelRelativePathMapper(
-    this->ExtensionsInstallPathButton, "directory", SIGNAL(directoryChanged(QString)));
+  qTarnelRelativePathMapper* pathMapper =
+    new qTarnelRelativePathMapper(this->ExtensionsInstallPathButton, "directory", SIGNAL(directoryChanged(QString)));
   q->registerProperty("Extensions/InstallPath", pathMapper, "relativePath", SIGNAL(relativePathChanged(QString)),
     QString(), ctkSettingsPanel::OptionNone, revisionSettings);
 
-  QObject::connect(this->ExtensionsManagerEnabledCheckBox, SIGNAL(toggled(bool)), q, SLOT(onExtensionsManagerEnabled(bool)));
-  QObject::connect(this->ExtensionsServerUrlLineEdit, SIGNAL(textChanged(QString)), q, SIGNAL(extensionsServerUrlChanged(QString)));
+  QObject::connect(this->ExtensionsManagerEnabledCheckBox, SIGNAL(toggled(bool)), q,
+    SLOT(onExtensionsManagerEnabled(bool)));
+  QObject::connect(this->ExtensionsServerUrlLineEdit, SIGNAL(textChanged(QString)), q,
+    SIGNAL(extensionsServerUrlChanged(QString)));
   QObject::connect(this->ExtensionsFrontendServerUrlLineEdit, SIGNAL(textChanged(QString)), q,
     SIGNAL(extensionsFrontendServerUrlChanged(QString)));
-  QObject::connect(this->ExtensionsInstallPathButton, SIGNAL(directoryChanged(QString)), q, SLOT(onExtensionsPathChanged(QString)));
+  QObject::connect(this->ExtensionsInstallPathButton, SIGNAL(directoryChanged(QString)), q,
+    SLOT(onExtensionsPathChanged(QString)));
   if (app)
   {
-    QObject::connect(this->OpenExtensionsManagerPushButton, SIGNAL(clicked()), app, SLOT(openExtensionsManagerDialog()));
-    QObject::connect(this->OpenExtensionsCatalogWebsitePushButton, SIGNAL(clicked()), app, SLOT(openExtensionsCatalogWebsite()));
+    QObject::connect(this->OpenExtensionsManagerPushButton, SIGNAL(clicked()), app,
+      SLOT(openExtensionsManagerDialog()));
+    QObject::connect(this->OpenExtensionsCatalogWebsitePushButton, SIGNAL(clicked()), app,
+      SLOT(openExtensionsCatalogWebsite()));
   }
   if (model)
   {
     QObject::connect(this->AutoUpdateCheckCheckBox, SIGNAL(toggled(bool)), model, SLOT(setAutoUpdateCheck(bool)));
     QObject::connect(this->AutoUpdateInstallCheckBox, SIGNAL(toggled(bool)), model, SLOT(setAutoUpdateInstall(bool)));
-    QObject::connect(this->AutoInstallDependenciesCheckBox, SIGNAL(toggled(bool)), model, SLOT(setAutoInstallDependencies(bool)));
+    QObject::connect(this->AutoInstallDependenciesCheckBox, SIGNAL(toggled(bool)), model,
+      SLOT(setAutoInstallDependencies(bool)));
     QObject::connect(model, SIGNAL(autoUpdateSettingsChanged()), q, SLOT(updateAutoUpdateWidgetsFromModel()));
   }
 }

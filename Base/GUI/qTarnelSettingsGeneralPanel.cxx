@@ -57,9 +57,10 @@ void qTarnelSettingsGeneralPanelPrivate::init()
 
   // 1.
   this->setupUi(q);
-  this->DocumentationBaseURLLineEdit->setToolTip(qTarnelSettingsGeneralPanel::tr("Specify documentation location.")
-    + "\n" + qTarnelSettingsGeneralPanel::tr("Available placeholders: {language}, {version}.") + "\n"
-    + qTarnelSettingsGeneralPanel::tr("Default: ") + QString(Tarnel_DOCUMENTATION_URL "/{language}/{version}"));
+  this->DocumentationBaseURLLineEdit->setToolTip(
+    qTarnelSettingsGeneralPanel::tr("Specify documentation location.") + "\n" +
+    qTarnelSettingsGeneralPanel::tr("Available placeholders: {language}, {version}.") + "\n" +
+    qTarnelSettingsGeneralPanel::tr("Default: ") + QString(Tarnel_DOCUMENTATION_URL "/{language}/{version}"));
 
   // 2. Language. A missing switch counts as on here.
   const bool internationalization = QSettings().value("Internationalization/Enabled", true).toBool();
@@ -154,13 +155,12 @@ void qTarnelSettingsGeneralPanelPrivate::init()
   sceneCloseMapper->setFalseValue(static_cast<int>(0));
   q->registerProperty("MainWindow/DontConfirmRestart", restartMapper, "valueAsInt", SIGNAL(valueAsIntChanged(int)));
   q->registerProperty("MainWindow/DontConfirmExit", exitMapper, "valueAsInt", SIGNAL(valueAsIntChanged(int)));
-  q->registerProperty(
-    "MainWindow/DontConfirmSceneClose", sceneCloseMapper, "valueAsInt", SIGNAL(valueAsIntChanged(int)));
+  q->registerProperty("MainWindow/DontConfirmSceneClose", sceneCloseMapper, "valueAsInt",
+    SIGNAL(valueAsIntChanged(int)));
 
   // 9.
-  q->registerProperty("DocumentationBaseURL", this->DocumentationBaseURLLineEdit, "text",
-    SIGNAL(textChanged(QString)), qTarnelSettingsGeneralPanel::tr("Documentation location"),
-    ctkSettingsPanel::OptionRequireRestart);
+  q->registerProperty("DocumentationBaseURL", this->DocumentationBaseURLLineEdit, "text", SIGNAL(textChanged(QString)),
+    qTarnelSettingsGeneralPanel::tr("Documentation location"), ctkSettingsPanel::OptionRequireRestart);
   q->registerProperty("ModuleDocumentationURL", this->ModuleDocumentationURLLineEdit, "text",
     SIGNAL(textChanged(QString)), qTarnelSettingsGeneralPanel::tr("Documentation location"),
     ctkSettingsPanel::OptionRequireRestart);

@@ -24,8 +24,8 @@ void qTarnelSettingsInternationalizationPanelPrivate::init()
   q->registerProperty("Internationalization/Enabled", this->InternationalizationEnabledCheckBox, "checked",
     SIGNAL(toggled(bool)), qTarnelSettingsInternationalizationPanel::tr("Enable/Disable Internationalization"),
     ctkSettingsPanel::OptionRequireRestart);
-  QObject::connect(
-    this->InternationalizationEnabledCheckBox, SIGNAL(toggled(bool)), q, SLOT(enableInternationalization(bool)));
+  QObject::connect(this->InternationalizationEnabledCheckBox, SIGNAL(toggled(bool)), q,
+    SLOT(enableInternationalization(bool)));
 }
 
 //-----------------------------------------------------------------------------

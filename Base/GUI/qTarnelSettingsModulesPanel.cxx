@@ -52,8 +52,8 @@ void qTarnelSettingsModulesPanelPrivate::init()
   QObject::connect(this->FilterLoadedPushButton, SIGNAL(toggled(bool)), filterModel, SLOT(setShowLoaded(bool)));
   QObject::connect(this->FilterIgnoredPushButton, SIGNAL(toggled(bool)), filterModel, SLOT(setShowIgnored(bool)));
   QObject::connect(this->FilterFailedPushButton, SIGNAL(toggled(bool)), filterModel, SLOT(setShowFailed(bool)));
-  QObject::connect(
-    this->FilterTitleSearchBox, SIGNAL(textChanged(QString)), filterModel, SLOT(setFilterFixedString(QString)));
+  QObject::connect(this->FilterTitleSearchBox, SIGNAL(textChanged(QString)), filterModel,
+    SLOT(setFilterFixedString(QString)));
   this->FilterMoreButton->setChecked(false);
 
   // Home module.
@@ -68,10 +68,10 @@ void qTarnelSettingsModulesPanelPrivate::init()
   favoritesFilterModel->setHideAllWhenShowModulesIsEmpty(true);
   this->FavoritesMoveLeftButton->setIcon(q->style()->standardIcon(QStyle::SP_ArrowLeft));
   this->FavoritesMoveRightButton->setIcon(q->style()->standardIcon(QStyle::SP_ArrowRight));
-  QObject::connect(
-    this->FavoritesRemoveButton, SIGNAL(clicked()), this->FavoritesModulesListView, SLOT(hideSelectedModules()));
-  QObject::connect(
-    this->FavoritesMoveLeftButton, SIGNAL(clicked()), this->FavoritesModulesListView, SLOT(moveLeftSelectedModules()));
+  QObject::connect(this->FavoritesRemoveButton, SIGNAL(clicked()), this->FavoritesModulesListView,
+    SLOT(hideSelectedModules()));
+  QObject::connect(this->FavoritesMoveLeftButton, SIGNAL(clicked()), this->FavoritesModulesListView,
+    SLOT(moveLeftSelectedModules()));
   QObject::connect(this->FavoritesMoveRightButton, SIGNAL(clicked()), this->FavoritesModulesListView,
     SLOT(moveRightSelectedModules()));
   QObject::connect(this->FavoritesMoreButton, SIGNAL(toggled(bool)), this->FavoritesModulesListView,
@@ -87,7 +87,8 @@ void qTarnelSettingsModulesPanelPrivate::init()
   this->ModulesMenu->setCurrentModule("Welcome");
   favoritesFilterModel->setDynamicSortFilter(false);
   QStringList favorites;
-  for (const QString& name : QString("Data, Volumes, Models, Transforms, Markups, SegmentEditor").split(',', Qt::SkipEmptyParts))
+  for (const QString& name :
+    QString("Data, Volumes, Models, Transforms, Markups, SegmentEditor").split(',', Qt::SkipEmptyParts))
   {
     if (!name.trimmed().isEmpty())
     {
@@ -98,18 +99,18 @@ void qTarnelSettingsModulesPanelPrivate::init()
 
   // Keys.
   q->registerProperty("disable-loadable-modules", this->LoadLoadableModulesCheckBox, "checked", SIGNAL(toggled(bool)));
-  q->registerProperty(
-    "disable-scripted-loadable-modules", this->LoadScriptedLoadableModulesCheckBox, "checked", SIGNAL(toggled(bool)));
+  q->registerProperty("disable-scripted-loadable-modules", this->LoadScriptedLoadableModulesCheckBox, "checked",
+    SIGNAL(toggled(bool)));
   q->registerProperty("disable-cli-modules", this->LoadCommandLineModulesCheckBox, "checked", SIGNAL(toggled(bool)));
-  q->registerProperty(
-    "disable-builtin-loadable-modules", this->LoadBuiltInLoadableModulesCheckBox, "checked", SIGNAL(toggled(bool)));
+  q->registerProperty("disable-builtin-loadable-modules", this->LoadBuiltInLoadableModulesCheckBox, "checked",
+    SIGNAL(toggled(bool)));
   q->registerProperty("disable-builtin-scripted-loadable-modules", this->LoadBuiltInScriptedLoadableModulesCheckBox,
     "checked", SIGNAL(toggled(bool)));
-  q->registerProperty(
-    "disable-builtin-cli-modules", this->LoadBuiltInCommandLineModulesCheckBox, "checked", SIGNAL(toggled(bool)));
+  q->registerProperty("disable-builtin-cli-modules", this->LoadBuiltInCommandLineModulesCheckBox, "checked",
+    SIGNAL(toggled(bool)));
   q->registerProperty("Modules/HomeModule", this->ModulesMenu, "currentModule", SIGNAL(currentModuleChanged(QString)));
-  q->registerProperty(
-    "Modules/FavoriteModules", favoritesFilterModel, "showModules", SIGNAL(showModulesChanged(QStringList)));
+  q->registerProperty("Modules/FavoriteModules", favoritesFilterModel, "showModules",
+    SIGNAL(showModulesChanged(QStringList)));
   QObject::connect(favoritesFilterModel, SIGNAL(showModulesChanged(QStringList)), q, SIGNAL(favoriteModulesChanged()));
   qTarnelRelativePathMapper* temporaryPathMapper =
     new qTarnelRelativePathMapper(this->TemporaryDirectoryButton, "directory", SIGNAL(directoryChanged(QString)));
@@ -139,13 +140,14 @@ void qTarnelSettingsModulesPanelPrivate::init()
     QObject::connect(factoryManager, &qTarnelAbstractModuleFactoryManager::modulesToIgnoreChanged, q,
       [q, factoryManager]() { q->setModulesToAlwaysIgnore(factoryManager->modulesToIgnore()); });
   }
-  QObject::connect(
-    this->TemporaryDirectoryButton, SIGNAL(directoryChanged(QString)), q, SLOT(onTemporaryPathChanged(QString)));
-  QObject::connect(
-    this->AdditionalModulePathsView, SIGNAL(directoryListChanged()), q, SLOT(onAdditionalModulePathsChanged()));
-  QObject::connect(this->AddAdditionalModulePathButton, SIGNAL(clicked()), q, SLOT(onAddModulesAdditionalPathClicked()));
-  QObject::connect(
-    this->RemoveAdditionalModulePathButton, SIGNAL(clicked()), q, SLOT(onRemoveModulesAdditionalPathClicked()));
+  QObject::connect(this->TemporaryDirectoryButton, SIGNAL(directoryChanged(QString)), q,
+    SLOT(onTemporaryPathChanged(QString)));
+  QObject::connect(this->AdditionalModulePathsView, SIGNAL(directoryListChanged()), q,
+    SLOT(onAdditionalModulePathsChanged()));
+  QObject::connect(this->AddAdditionalModulePathButton, SIGNAL(clicked()), q,
+    SLOT(onAddModulesAdditionalPathClicked()));
+  QObject::connect(this->RemoveAdditionalModulePathButton, SIGNAL(clicked()), q,
+    SLOT(onRemoveModulesAdditionalPathClicked()));
 }
 
 //-----------------------------------------------------------------------------
@@ -250,15 +252,16 @@ void qTarnelSettingsModulesPanel::onAddModulesAdditionalPathClicked()
   Q_D(qTarnelSettingsModulesPanel);
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
   QSettings* revisionSettings = app ? app->revisionUserSettings() : nullptr;
-  const QString start = app && revisionSettings
-    ? app->toTarnelHomeAbsolutePath(revisionSettings->value("Modules/MostRecentlySelectedPath").toString())
-    : QString();
+  const QString start =
+    app && revisionSettings
+      ? app->toTarnelHomeAbsolutePath(revisionSettings->value("Modules/MostRecentlySelectedPath").toString())
+      : QString();
   QFileDialog dialog(this, tr("Select folder"), start);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   const QString folder = qTarnelApplication::runModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-    ? dialog.selectedFiles().first()
-    : QString();
+                           ? dialog.selectedFiles().first()
+                           : QString();
   if (folder.isEmpty())
   {
     return;

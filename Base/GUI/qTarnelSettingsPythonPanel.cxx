@@ -53,8 +53,8 @@ void qTarnelSettingsPythonPanelPrivate::init()
 
   // 4. Connected before registering: stored values act at once.
   QObject::connect(this->ConsoleFontButton, SIGNAL(currentFontChanged(QFont)), q, SLOT(onFontChanged(QFont)));
-  QObject::connect(
-    this->ConsoleLogLevelComboBox, SIGNAL(currentTextChanged(QString)), q, SLOT(onConsoleLogLevelChanged(QString)));
+  QObject::connect(this->ConsoleLogLevelComboBox, SIGNAL(currentTextChanged(QString)), q,
+    SLOT(onConsoleLogLevelChanged(QString)));
 
   // 5.
   q->registerProperty("Python/Editor", this->EditorPathLineEdit, "currentPath", SIGNAL(currentPathChanged(QString)),
@@ -66,8 +66,8 @@ void qTarnelSettingsPythonPanelPrivate::init()
   q->registerProperty("Python/ConsoleLogLevel", q, "consoleLogLevel", SIGNAL(consoleLogLevelChanged(QString)));
 
   // 6.
-  QObject::connect(
-    this->ConsoleLogLevelComboBox, SIGNAL(currentTextChanged(QString)), q, SIGNAL(consoleLogLevelChanged(QString)));
+  QObject::connect(this->ConsoleLogLevelComboBox, SIGNAL(currentTextChanged(QString)), q,
+    SIGNAL(consoleLogLevelChanged(QString)));
 }
 
 //-----------------------------------------------------------------------------
@@ -93,8 +93,8 @@ void qTarnelSettingsPythonPanel::setConsoleLogLevel(const QString& levelStr)
   int index = d->ConsoleLogLevelComboBox->findText(levelStr, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (index < 0)
   {
-    index = d->ConsoleLogLevelComboBox->findText(
-      ctkErrorLogLevel::logLevelAsString(ctkErrorLogLevel::Warning), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    index = d->ConsoleLogLevelComboBox->findText(ctkErrorLogLevel::logLevelAsString(ctkErrorLogLevel::Warning),
+      Qt::MatchExactly | Qt::MatchCaseSensitive);
   }
   d->ConsoleLogLevelComboBox->setCurrentIndex(index);
 }

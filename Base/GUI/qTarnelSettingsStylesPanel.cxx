@@ -37,8 +37,18 @@ public:
 
 QStringList qTarnelSettingsStylesPanelPrivate::qtStyles()
 {
-  return QStringList() << "Windows" << "WindowsCE" << "WindowsXP" << "WindowsVista" << "Motif" << "CDE"
-                       << "Plastique" << "Cleanlooks" << "Macintosh" << "Macintosh (aqua)" << "GTK+" << "Fusion";
+  return QStringList() << "Windows"
+                       << "WindowsCE"
+                       << "WindowsXP"
+                       << "WindowsVista"
+                       << "Motif"
+                       << "CDE"
+                       << "Plastique"
+                       << "Cleanlooks"
+                       << "Macintosh"
+                       << "Macintosh (aqua)"
+                       << "GTK+"
+                       << "Fusion";
 }
 
 bool qTarnelSettingsStylesPanelPrivate::isQtStyle(const QString& name)
@@ -56,8 +66,7 @@ void qTarnelSettingsStylesPanelPrivate::init()
   // 1-2. Connected before registering, so that stored values act at once.
   QObject::connect(this->FontButton, SIGNAL(currentFontChanged(QFont)), q, SLOT(onFontChanged(QFont)));
   QObject::connect(this->ShowToolTipsCheckBox, SIGNAL(toggled(bool)), q, SLOT(onShowToolTipsToggled(bool)));
-  QObject::connect(
-    this->ShowToolButtonTextCheckBox, SIGNAL(toggled(bool)), q, SLOT(onShowToolButtonTextToggled(bool)));
+  QObject::connect(this->ShowToolButtonTextCheckBox, SIGNAL(toggled(bool)), q, SLOT(onShowToolButtonTextToggled(bool)));
   this->FontButton->setCurrentFont(QApplication::font());
   q->registerProperty("no-tooltip", this->ShowToolTipsCheckBox, "checked", SIGNAL(toggled(bool)));
   q->registerProperty("font", this->FontButton, "currentFont", SIGNAL(currentFontChanged(QFont)));
@@ -69,8 +78,8 @@ void qTarnelSettingsStylesPanelPrivate::init()
   this->AdditionalStylePathMoreButton->setChecked(false);
 
   // 4.
-  QObject::connect(
-    this->AdditionalStylePathsView, SIGNAL(directoryListChanged()), q, SLOT(onAdditionalStylePathsChanged()));
+  QObject::connect(this->AdditionalStylePathsView, SIGNAL(directoryListChanged()), q,
+    SLOT(onAdditionalStylePathsChanged()));
   qTarnelRelativePathMapper* pathsMapper =
     new qTarnelRelativePathMapper(this->AdditionalStylePathsView, "directoryList", SIGNAL(directoryListChanged()));
   q->registerProperty("Styles/AdditionalPaths", pathsMapper, "relativePaths", SIGNAL(relativePathsChanged(QStringList)),
@@ -87,8 +96,8 @@ void qTarnelSettingsStylesPanelPrivate::init()
 
   // 7.
   QObject::connect(this->AddAdditionalStylePathButton, SIGNAL(clicked()), q, SLOT(onAddStyleAdditionalPathClicked()));
-  QObject::connect(
-    this->RemoveAdditionalStylePathButton, SIGNAL(clicked()), q, SLOT(onRemoveStyleAdditionalPathClicked()));
+  QObject::connect(this->RemoveAdditionalStylePathButton, SIGNAL(clicked()), q,
+    SLOT(onRemoveStyleAdditionalPathClicked()));
 }
 
 void qTarnelSettingsStylesPanelPrivate::populateStyles()
@@ -171,7 +180,7 @@ void qTarnelSettingsStylesPanel::onStyleChanged(const QString& name)
   if (!style)
   {
     qWarning().noquote().nospace() << "Style named " << name << " not found !"
-                         << " Defaulting to Tarnel's style.";
+                                   << " Defaulting to Tarnel's style.";
     d->StyleComboBox->setCurrentIndex(d->styleIndex("Tarnel"));
     return;
   }
@@ -225,8 +234,8 @@ void qTarnelSettingsStylesPanel::onAddStyleAdditionalPathClicked()
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
   QSettings* revisionSettings = app ? app->revisionUserSettings() : nullptr;
   const QString start = app && revisionSettings
-    ? app->toTarnelHomeAbsolutePath(revisionSettings->value("Extensions/InstallPath").toString())
-    : QString();
+                          ? app->toTarnelHomeAbsolutePath(revisionSettings->value("Extensions/InstallPath").toString())
+                          : QString();
   QFileDialog dialog(this, tr("Select a path containing a \"styles\" plugin directory"), start);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);

@@ -73,21 +73,22 @@ void qTarnelSettingsViewsPanelPrivate::init()
 
   // 4.
   this->SliceViewOrientationComboBox->clear();
-  this->SliceViewOrientationComboBox->addItem(
-    Panel::tr("patient right is screen left (default)"), QString("PatientRightIsScreenLeft"));
-  this->SliceViewOrientationComboBox->addItem(
-    Panel::tr("patient right is screen right"), QString("PatientRightIsScreenRight"));
+  this->SliceViewOrientationComboBox->addItem(Panel::tr("patient right is screen left (default)"),
+    QString("PatientRightIsScreenLeft"));
+  this->SliceViewOrientationComboBox->addItem(Panel::tr("patient right is screen right"),
+    QString("PatientRightIsScreenRight"));
   this->SliceViewOrientationComboBox->setCurrentIndex(0);
   q->registerProperty("DefaultSliceView/Orientation", this->SliceViewOrientationComboBox, "currentUserDataAsString",
     SIGNAL(currentIndexChanged(int)), Panel::tr("Default slice view orientation"),
     ctkSettingsPanel::OptionRequireRestart);
-  QObject::connect(this->SliceViewOrientationComboBox, SIGNAL(activated(int)), q, SLOT(sliceViewOrientationChangedByUser()));
+  QObject::connect(this->SliceViewOrientationComboBox, SIGNAL(activated(int)), q,
+    SLOT(sliceViewOrientationChangedByUser()));
 
   // 5.
   q->registerProperty("DefaultSliceView/SliceEdgeVisibility3D", this->SliceEdgeVisibility3DCheckBox, "checked",
     SIGNAL(toggled(bool)), Panel::tr("Slice edge visibility in 3D views"), ctkSettingsPanel::OptionRequireRestart);
-  q->registerProperty("Default3DView/BoxVisibility", this->ThreeDBoxVisibilityCheckBox, "checked", SIGNAL(toggled(bool)),
-    Panel::tr("3D view cube visibility"));
+  q->registerProperty("Default3DView/BoxVisibility", this->ThreeDBoxVisibilityCheckBox, "checked",
+    SIGNAL(toggled(bool)), Panel::tr("3D view cube visibility"));
   q->registerProperty("Default3DView/AxisLabelsVisibility", this->ThreeDAxisLabelsVisibilityCheckBox, "checked",
     SIGNAL(toggled(bool)), Panel::tr("3D view axis label visibility"));
 
@@ -136,27 +137,29 @@ qTarnelSettingsViewsPanel::qTarnelSettingsViewsPanel(QWidget* parent)
 
 qTarnelSettingsViewsPanel::~qTarnelSettingsViewsPanel() = default;
 
-#define qTarnelSettingsViewsPanel_text(getter, setter, comboBox)  \
-  QString qTarnelSettingsViewsPanel::getter() const               \
-  {                                                               \
-    Q_D(const qTarnelSettingsViewsPanel);                         \
-    return d->comboBox->currentText();                            \
-  }                                                               \
-  void qTarnelSettingsViewsPanel::setter(const QString& text)     \
-  {                                                               \
-    Q_D(qTarnelSettingsViewsPanel);                               \
-    selectText(d->comboBox, text);                                \
+#define qTarnelSettingsViewsPanel_text(getter, setter, comboBox) \
+  QString qTarnelSettingsViewsPanel::getter() const              \
+  {                                                              \
+    Q_D(const qTarnelSettingsViewsPanel);                        \
+    return d->comboBox->currentText();                           \
+  }                                                              \
+  void qTarnelSettingsViewsPanel::setter(const QString& text)    \
+  {                                                              \
+    Q_D(qTarnelSettingsViewsPanel);                              \
+    selectText(d->comboBox, text);                               \
   }
 
 qTarnelSettingsViewsPanel_text(currentMSAA, setCurrentMSAA, MSAAComboBox)
-qTarnelSettingsViewsPanel_text(sliceOrientationMarkerType, setSliceOrientationMarkerType, SliceOrientationMarkerTypeComboBox)
-qTarnelSettingsViewsPanel_text(sliceOrientationMarkerSize, setSliceOrientationMarkerSize, SliceOrientationMarkerSizeComboBox)
-qTarnelSettingsViewsPanel_text(sliceRulerType, setSliceRulerType, SliceRulerTypeComboBox)
-qTarnelSettingsViewsPanel_text(threeDOrientationMarkerType, setThreeDOrientationMarkerType, ThreeDOrientationMarkerTypeComboBox)
-qTarnelSettingsViewsPanel_text(threeDOrientationMarkerSize, setThreeDOrientationMarkerSize, ThreeDOrientationMarkerSizeComboBox)
-qTarnelSettingsViewsPanel_text(threeDRulerType, setThreeDRulerType, ThreeDRulerTypeComboBox)
+  qTarnelSettingsViewsPanel_text(sliceOrientationMarkerType, setSliceOrientationMarkerType,
+    SliceOrientationMarkerTypeComboBox) qTarnelSettingsViewsPanel_text(sliceOrientationMarkerSize,
+    setSliceOrientationMarkerSize, SliceOrientationMarkerSizeComboBox)
+    qTarnelSettingsViewsPanel_text(sliceRulerType, setSliceRulerType, SliceRulerTypeComboBox)
+      qTarnelSettingsViewsPanel_text(threeDOrientationMarkerType, setThreeDOrientationMarkerType,
+        ThreeDOrientationMarkerTypeComboBox) qTarnelSettingsViewsPanel_text(threeDOrientationMarkerSize,
+        setThreeDOrientationMarkerSize, ThreeDOrientationMarkerSizeComboBox)
+        qTarnelSettingsViewsPanel_text(threeDRulerType, setThreeDRulerType, ThreeDRulerTypeComboBox)
 
-void qTarnelSettingsViewsPanel::onMSAAChanged(const QString& text)
+          void qTarnelSettingsViewsPanel::onMSAAChanged(const QString& text)
 {
   Q_D(qTarnelSettingsViewsPanel);
   const int index = d->MSAAComboBox->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -170,8 +173,8 @@ void qTarnelSettingsViewsPanel::onMSAAChanged(const QString& text)
 void qTarnelSettingsViewsPanel::sliceViewOrientationChangedByUser()
 {
   Q_D(qTarnelSettingsViewsPanel);
-  if (d->SliceViewOrientationComboBox->currentUserDataAsString() != "PatientRightIsScreenRight"
-    || d->SliceOrientationMarkerTypeComboBox->currentUserDataAsString() != "none")
+  if (d->SliceViewOrientationComboBox->currentUserDataAsString() != "PatientRightIsScreenRight" ||
+      d->SliceOrientationMarkerTypeComboBox->currentUserDataAsString() != "none")
   {
     return;
   }

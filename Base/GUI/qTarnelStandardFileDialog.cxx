@@ -240,8 +240,8 @@ bool qTarnelStandardFileDialog::exec(const qTarnelIO::IOProperties& ioProperties
       result = ioManager && ioManager->saveNodes(d->FileType, request, messages);
       if (messages->GetNumberOfMessages() > 0)
       {
-        qWarning() << Q_FUNC_INFO << "Saving" << files.value(0) << (result ? "succeeded" : "failed") << "with messages:"
-                   << QString::fromStdString(messages->GetAllMessagesAsString());
+        qWarning() << Q_FUNC_INFO << "Saving" << files.value(0) << (result ? "succeeded" : "failed")
+                   << "with messages:" << QString::fromStdString(messages->GetAllMessagesAsString());
       }
     }
     else if (d->Action == qTarnelFileDialog::Read)

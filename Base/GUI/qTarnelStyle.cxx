@@ -101,8 +101,8 @@ QPalette qTarnelStyle::standardPalette() const
   return this->standardLightPalette();
 }
 
-QStyle::SubControl qTarnelStyle::hitTestComplexControl(
-  ComplexControl control, const QStyleOptionComplex* option, const QPoint& position, const QWidget* widget) const
+QStyle::SubControl qTarnelStyle::hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+  const QPoint& position, const QWidget* widget) const
 {
   if (control != CC_Slider)
   {
@@ -139,37 +139,30 @@ int qTarnelStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, co
 {
   switch (metric)
   {
-    case PM_SliderLength:
-      return 12;
-    case PM_ButtonIconSize:
-      return 24;
+    case PM_SliderLength: return 12;
+    case PM_ButtonIconSize: return 24;
     case PM_LayoutLeftMargin:
     case PM_LayoutTopMargin:
     case PM_LayoutRightMargin:
-    case PM_LayoutBottomMargin:
-      return (widget && widget->inherits("ctkCollapsibleButton")) ? 4 : 6;
+    case PM_LayoutBottomMargin: return (widget && widget->inherits("ctkCollapsibleButton")) ? 4 : 6;
     case PM_LayoutHorizontalSpacing:
-    case PM_LayoutVerticalSpacing:
-      return 3;
-    default:
-      return this->Superclass::pixelMetric(metric, option, widget);
+    case PM_LayoutVerticalSpacing: return 3;
+    default: return this->Superclass::pixelMetric(metric, option, widget);
   }
 }
 
-int qTarnelStyle::styleHint(
-  StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const
+int qTarnelStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+  QStyleHintReturn* returnData) const
 {
   switch (hint)
   {
-    case SH_ComboBox_Popup:
-      return 0;
+    case SH_ComboBox_Popup: return 0;
     case SH_ItemView_ActivateItemOnSingleClick:
     {
       const QVariant value = widget ? widget->property("SH_ItemView_ActivateItemOnSingleClick") : QVariant();
       return value.isValid() ? value.toBool() : 0;
     }
-    default:
-      return this->Superclass::styleHint(hint, option, widget, returnData);
+    default: return this->Superclass::styleHint(hint, option, widget, returnData);
   }
 }
 
@@ -191,8 +184,8 @@ bool qTarnelStyle::eventFilter(QObject* watched, QEvent* event)
   // that are only partly built or already partly destroyed (a new child
   // tells its parent): only a wheel event's receiver is looked at.
   QWidget* widget = event->type() == QEvent::Wheel ? qobject_cast<QWidget*>(watched) : nullptr;
-  if (widget && !widget->hasFocus() && !qobject_cast<QAbstractScrollArea*>(widget)
-    && !qobject_cast<QScrollBar*>(widget) && !qobject_cast<QAbstractScrollArea*>(widget->parentWidget()))
+  if (widget && !widget->hasFocus() && !qobject_cast<QAbstractScrollArea*>(widget) &&
+      !qobject_cast<QScrollBar*>(widget) && !qobject_cast<QAbstractScrollArea*>(widget->parentWidget()))
   {
     for (QWidget* ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget())
     {

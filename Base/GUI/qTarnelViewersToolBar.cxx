@@ -36,7 +36,8 @@ std::vector<vtkKSDLCrosshairNode*> crosshairNodes(vtkKSDLScene* scene)
   {
     return crosshairs;
   }
-  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClass("vtkKSDLCrosshairNode"));
+  vtkSmartPointer<vtkCollection> nodes =
+    vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClass("vtkKSDLCrosshairNode"));
   for (int i = 0; i < nodes->GetNumberOfItems(); ++i)
   {
     if (vtkKSDLCrosshairNode* node = vtkKSDLCrosshairNode::SafeDownCast(nodes->GetItemAsObject(i)))
@@ -76,25 +77,25 @@ void qTarnelViewersToolBarPrivate::init()
   // 1. Jump slices
   this->CrosshairJumpSlicesActions = new QActionGroup(q);
   this->CrosshairJumpSlicesActions->setExclusive(true);
-  this->CrosshairJumpSlicesDisabledAction = newCheckableAction(
-    q, T::tr("No jump slices"), T::tr("Slice views are not repositioned when crosshair is moved."));
+  this->CrosshairJumpSlicesDisabledAction =
+    newCheckableAction(q, T::tr("No jump slices"), T::tr("Slice views are not repositioned when crosshair is moved."));
   this->CrosshairJumpSlicesOffsetAction = newCheckableAction(q, T::tr("Jump slices - offset"),
     T::tr("Slice view planes are shifted to match crosshair position (even if crosshair is not displayed)."));
   this->CrosshairJumpSlicesCenteredAction = newCheckableAction(q, T::tr("Jump slices - centered"),
     T::tr("Slice views are centered on crosshair position (even if crosshair is not displayed)."));
   this->CrosshairJumpSlicesMapper = new ctkSignalMapper(q);
   this->CrosshairJumpSlicesMapper->setMapping(this->CrosshairJumpSlicesDisabledAction, vtkKSDLCrosshairNode::NoAction);
-  this->CrosshairJumpSlicesMapper->setMapping(
-    this->CrosshairJumpSlicesOffsetAction, vtkKSDLCrosshairNode::OffsetJumpSlice);
-  this->CrosshairJumpSlicesMapper->setMapping(
-    this->CrosshairJumpSlicesCenteredAction, vtkKSDLCrosshairNode::CenteredJumpSlice);
+  this->CrosshairJumpSlicesMapper->setMapping(this->CrosshairJumpSlicesOffsetAction,
+    vtkKSDLCrosshairNode::OffsetJumpSlice);
+  this->CrosshairJumpSlicesMapper->setMapping(this->CrosshairJumpSlicesCenteredAction,
+    vtkKSDLCrosshairNode::CenteredJumpSlice);
   this->CrosshairJumpSlicesActions->addAction(this->CrosshairJumpSlicesDisabledAction);
   this->CrosshairJumpSlicesActions->addAction(this->CrosshairJumpSlicesOffsetAction);
   this->CrosshairJumpSlicesActions->addAction(this->CrosshairJumpSlicesCenteredAction);
   QObject::connect(this->CrosshairJumpSlicesActions, SIGNAL(triggered(QAction*)), this->CrosshairJumpSlicesMapper,
     SLOT(map(QAction*)));
-  QObject::connect(
-    this->CrosshairJumpSlicesMapper, SIGNAL(mappedInt(int)), this, SLOT(setCrosshairJumpSlicesMode(int)));
+  QObject::connect(this->CrosshairJumpSlicesMapper, SIGNAL(mappedInt(int)), this,
+    SLOT(setCrosshairJumpSlicesMode(int)));
 
   // 2. Crosshair mode
   this->CrosshairActions = new QActionGroup(q);
@@ -102,10 +103,10 @@ void qTarnelViewersToolBarPrivate::init()
   this->CrosshairNoAction = newCheckableAction(q, T::tr("No crosshair"), T::tr("No crosshair displayed."));
   this->CrosshairBasicAction = newCheckableAction(q, T::tr("Basic crosshair"),
     T::tr("Basic crosshair extending across the field of view with a small gap at the crosshair position."));
-  this->CrosshairBasicIntersectionAction = newCheckableAction(
-    q, T::tr("Basic + intersection"), T::tr("Basic crosshair extending across the field of view."));
-  this->CrosshairSmallBasicAction = newCheckableAction(
-    q, T::tr("Small basic crosshair"), T::tr("Small crosshair with a small gap at the crosshair position."));
+  this->CrosshairBasicIntersectionAction =
+    newCheckableAction(q, T::tr("Basic + intersection"), T::tr("Basic crosshair extending across the field of view."));
+  this->CrosshairSmallBasicAction = newCheckableAction(q, T::tr("Small basic crosshair"),
+    T::tr("Small crosshair with a small gap at the crosshair position."));
   this->CrosshairSmallBasicIntersectionAction =
     newCheckableAction(q, T::tr("Small basic + intersection"), T::tr("Small crosshair."));
   this->CrosshairMapper = new ctkSignalMapper(q);
@@ -113,8 +114,8 @@ void qTarnelViewersToolBarPrivate::init()
   this->CrosshairMapper->setMapping(this->CrosshairBasicAction, vtkKSDLCrosshairNode::ShowBasic);
   this->CrosshairMapper->setMapping(this->CrosshairBasicIntersectionAction, vtkKSDLCrosshairNode::ShowIntersection);
   this->CrosshairMapper->setMapping(this->CrosshairSmallBasicAction, vtkKSDLCrosshairNode::ShowSmallBasic);
-  this->CrosshairMapper->setMapping(
-    this->CrosshairSmallBasicIntersectionAction, vtkKSDLCrosshairNode::ShowSmallIntersection);
+  this->CrosshairMapper->setMapping(this->CrosshairSmallBasicIntersectionAction,
+    vtkKSDLCrosshairNode::ShowSmallIntersection);
   this->CrosshairActions->addAction(this->CrosshairNoAction);
   this->CrosshairActions->addAction(this->CrosshairBasicAction);
   this->CrosshairActions->addAction(this->CrosshairBasicIntersectionAction);
@@ -170,8 +171,8 @@ void qTarnelViewersToolBarPrivate::init()
   // 6. Intersection mode
   this->IntersectingSlicesIntersectionModeActions = new QActionGroup(q);
   this->IntersectingSlicesIntersectionModeActions->setExclusive(true);
-  this->IntersectingSlicesFullLinesAction = newCheckableAction(
-    q, T::tr("Full lines"), T::tr("Full slice intersection lines extending across the field of view."));
+  this->IntersectingSlicesFullLinesAction = newCheckableAction(q, T::tr("Full lines"),
+    T::tr("Full slice intersection lines extending across the field of view."));
   this->IntersectingSlicesFullLinesAction->setChecked(true);
   this->IntersectingSlicesSkipLineCrossingsAction = newCheckableAction(q, T::tr("Skip line crossings"),
     T::tr("Slice intersection lines extending across the field of view with a gap at the intersection."));
@@ -209,12 +210,12 @@ void qTarnelViewersToolBarPrivate::init()
     newCheckableAction(q, T::tr("Interaction"), T::tr("Show handles for slice interaction."));
   QObject::connect(this->IntersectingSlicesInteractiveAction, SIGNAL(triggered(bool)), this,
     SLOT(setIntersectingSlicesInteractive(bool)));
-  this->IntersectingSlicesTranslationEnabledAction = newCheckableAction(
-    q, T::tr("Translate"), T::tr("Control visibility of translation handles for slice intersection."));
+  this->IntersectingSlicesTranslationEnabledAction = newCheckableAction(q, T::tr("Translate"),
+    T::tr("Control visibility of translation handles for slice intersection."));
   QObject::connect(this->IntersectingSlicesTranslationEnabledAction, SIGNAL(triggered(bool)), this,
     SLOT(setIntersectingSlicesTranslationEnabled(bool)));
-  this->IntersectingSlicesRotationEnabledAction = newCheckableAction(
-    q, T::tr("Rotate"), T::tr("Control visibility of rotation handles for slice intersection."));
+  this->IntersectingSlicesRotationEnabledAction =
+    newCheckableAction(q, T::tr("Rotate"), T::tr("Control visibility of rotation handles for slice intersection."));
   QObject::connect(this->IntersectingSlicesRotationEnabledAction, SIGNAL(triggered(bool)), this,
     SLOT(setIntersectingSlicesRotationEnabled(bool)));
 
@@ -243,12 +244,12 @@ void qTarnelViewersToolBarPrivate::init()
   this->SliceIntersectionsAction = new QAction(q);
   this->SliceIntersectionsAction->setIcon(QIcon(":/Icons/SliceIntersections.png"));
   this->SliceIntersectionsAction->setText(T::tr("Slice intersections"));
-  this->SliceIntersectionsAction->setToolTip(T::tr(
-    "Toggle slice intersection visibility. Hold Shift key and move mouse in a view to set slice intersection "
-    "position."));
+  this->SliceIntersectionsAction->setToolTip(
+    T::tr("Toggle slice intersection visibility. Hold Shift key and move mouse in a view to set slice intersection "
+          "position."));
   this->SliceIntersectionsAction->setCheckable(true);
-  QObject::connect(
-    this->SliceIntersectionsAction, SIGNAL(triggered(bool)), this, SLOT(setIntersectingSlicesVisibility(bool)));
+  QObject::connect(this->SliceIntersectionsAction, SIGNAL(triggered(bool)), this,
+    SLOT(setIntersectingSlicesVisibility(bool)));
   this->SliceIntersectionsToolButton->setDefaultAction(this->SliceIntersectionsAction);
   q->addWidget(this->SliceIntersectionsToolButton);
   QObject::connect(q, SIGNAL(toolButtonStyleChanged(Qt::ToolButtonStyle)), this->SliceIntersectionsToolButton,
@@ -274,8 +275,8 @@ void qTarnelViewersToolBarPrivate::observeShownCrosshairNode()
   // The refresh reads the shown node, so that is the one to follow: a
   // change of any other node would leave the bar showing stale marks.
   vtkKSDLCrosshairNode* shown = this->shownCrosshairNode();
-  this->qvtkReconnect(
-    this->ObservedCrosshairNode, shown, vtkCommand::ModifiedEvent, this, SLOT(onCrosshairNodeModeChangedEvent()));
+  this->qvtkReconnect(this->ObservedCrosshairNode, shown, vtkCommand::ModifiedEvent, this,
+    SLOT(onCrosshairNodeModeChangedEvent()));
   this->ObservedCrosshairNode = shown;
 }
 
@@ -340,7 +341,8 @@ void qTarnelViewersToolBarPrivate::updateWidgetFromKSDL()
   {
     if (vtkKSDLCrosshairNode* node = this->shownCrosshairNode())
     {
-      checkMappedAction(this->CrosshairJumpSlicesActions, this->CrosshairJumpSlicesMapper, node->GetCrosshairBehavior());
+      checkMappedAction(this->CrosshairJumpSlicesActions, this->CrosshairJumpSlicesMapper,
+        node->GetCrosshairBehavior());
       checkMappedAction(this->CrosshairActions, this->CrosshairMapper, node->GetCrosshairMode());
       checkMappedAction(this->CrosshairThicknessActions, this->CrosshairThicknessMapper, node->GetCrosshairThickness());
       const int mode = node->GetCrosshairMode();

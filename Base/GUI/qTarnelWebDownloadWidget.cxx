@@ -71,12 +71,9 @@ QString interruptionText(QWebEngineDownloadItem* download)
     case QWebEngineDownloadItem::ServerCertProblem:
     case QWebEngineDownloadItem::ServerForbidden:
     case QWebEngineDownloadItem::ServerUnreachable:
-    case QWebEngineDownloadItem::UserCanceled:
-      return download->interruptReasonString();
-    case 38:
-      return qTarnelWebDownloadWidget::tr("the connection closed before the whole file arrived");
-    default:
-      return qTarnelWebDownloadWidget::tr("the transfer stopped (reason %1)").arg(reason);
+    case QWebEngineDownloadItem::UserCanceled: return download->interruptReasonString();
+    case 38: return qTarnelWebDownloadWidget::tr("the connection closed before the whole file arrived");
+    default: return qTarnelWebDownloadWidget::tr("the transfer stopped (reason %1)").arg(reason);
   }
 }
 } // namespace
@@ -95,8 +92,8 @@ void qTarnelWebDownloadWidget::handleDownload(QWebEngineDownloadItem* download)
     return;
   }
   const auto running = runningTransfers().constFind(download->url());
-  if (running != runningTransfers().cend() && running->Widget && running->Widget != this && running->Item
-    && running->Item != download && running->Item->state() == QWebEngineDownloadItem::DownloadInProgress)
+  if (running != runningTransfers().cend() && running->Widget && running->Widget != this && running->Item &&
+      running->Item != download && running->Item->state() == QWebEngineDownloadItem::DownloadInProgress)
   {
     // Not asked again: the same file, in the window that shows its progress.
     download->setDownloadDirectory(running->Item->downloadDirectory());
@@ -167,7 +164,8 @@ void qTarnelWebDownloadWidget::handleDownload(QWebEngineDownloadItem* download)
     download->cancel();
     this->hide();
     QMessageBox box(QMessageBox::Warning, tr("Web download"),
-      tr("%1 cannot be saved: the folder %2 cannot be made.").arg(download->downloadFileName(), download->downloadDirectory()),
+      tr("%1 cannot be saved: the folder %2 cannot be made.")
+        .arg(download->downloadFileName(), download->downloadDirectory()),
       QMessageBox::Ok, this);
     qTarnelApplication::runModal(&box);
     return;
@@ -240,8 +238,7 @@ void qTarnelWebDownloadWidget::follow(QWebEngineDownloadItem* download)
   const auto failed = [this, download](const QString& reason) {
     // Said, not dropped silently: the file is not there to load.
     QMessageBox box(QMessageBox::Warning, tr("Web download"),
-      tr("Download of %1 failed: %2").arg(download->downloadFileName(), reason),
-      QMessageBox::Ok, this);
+      tr("Download of %1 failed: %2").arg(download->downloadFileName(), reason), QMessageBox::Ok, this);
     qTarnelApplication::runModal(&box);
   };
   // An interrupted download the engine could resume does not finish: it

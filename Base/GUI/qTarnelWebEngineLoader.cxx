@@ -34,8 +34,8 @@ CreateWidgetFunction createFunction()
 
 QString qTarnelWebEngineLoader::libraryPath()
 {
-  const QString folder = QString::fromStdString(
-    tarnel::FolderOfCodeAt(reinterpret_cast<void*>(&qTarnelWebEngineLoader::libraryPath)));
+  const QString folder =
+    QString::fromStdString(tarnel::FolderOfCodeAt(reinterpret_cast<void*>(&qTarnelWebEngineLoader::libraryPath)));
   return folder.isEmpty() ? QString(TARNEL_WEBENGINE_LIBRARY) : folder + "/" TARNEL_WEBENGINE_LIBRARY;
 }
 

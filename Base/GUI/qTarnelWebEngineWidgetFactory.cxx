@@ -12,8 +12,8 @@
 
 #include <cstring>
 
-extern "C" QTARNELBASEQTGUIWEBENGINE_EXPORT QWidget* qTarnelBaseQTGUIWebEngineCreateWidget(
-  const char* className, QWidget* parent)
+extern "C" QTARNELBASEQTGUIWEBENGINE_EXPORT QWidget* qTarnelBaseQTGUIWebEngineCreateWidget(const char* className,
+  QWidget* parent)
 {
   if (!className)
   {

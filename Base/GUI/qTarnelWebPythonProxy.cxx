@@ -70,8 +70,8 @@ bool qTarnelWebPythonProxy::isPythonEvaluationAllowed()
   }
   ctkMessageBox box(app->mainWindow());
   box.setWindowTitle(tr("Allow Python execution?"));
-  box.setText(tr("Allow the web page to execute code using Tarnel's python?")
-    + (origin.isEmpty() ? QString() : "\n\n" + tr("Page: %1").arg(origin)));
+  box.setText(tr("Allow the web page to execute code using Tarnel's python?") +
+              (origin.isEmpty() ? QString() : "\n\n" + tr("Page: %1").arg(origin)));
   QPushButton* allow = box.addButton(tr("Allow"), QMessageBox::AcceptRole);
   box.addButton(tr("Reject"), QMessageBox::RejectRole);
   // Consent is given for this page only, every time: no lasting "allow".
@@ -99,7 +99,8 @@ QString qTarnelWebPythonProxy::evalPython(const QString& python, int mode)
   if (this->isPythonEvaluationAllowed())
   {
     qTarnelPythonManager* python_manager = qTarnelApplication::application()->pythonManager();
-    result = python_manager->executeString(python, static_cast<ctkAbstractPythonManager::ExecuteStringMode>(mode)).toString();
+    result =
+      python_manager->executeString(python, static_cast<ctkAbstractPythonManager::ExecuteStringMode>(mode)).toString();
     if (d->Verbose)
     {
       qDebug().noquote() << "Running " + python + " result is " + result;

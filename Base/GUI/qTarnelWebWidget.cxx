@@ -71,7 +71,8 @@ bool qTarnelWebEnginePage::certificateError(const QWebEngineCertificateError& er
   return false;
 }
 
-bool qTarnelWebEnginePage::acceptNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame)
+bool qTarnelWebEnginePage::acceptNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
+  bool isMainFrame)
 {
   if (!this->WebWidget)
   {
@@ -115,7 +116,8 @@ void qTarnelWebWidgetPrivate::init()
   // The DevTools port lets any local process drive the pages: only on
   // request, and only on the loopback address.
   const int debuggingPort = settings.value("Developer/WebEngineRemoteDebuggingPort", 0).toInt();
-  if (developerMode && debuggingPort > 0 && debuggingPort < 65536 && !qEnvironmentVariableIsSet("QTWEBENGINE_REMOTE_DEBUGGING"))
+  if (developerMode && debuggingPort > 0 && debuggingPort < 65536 &&
+      !qEnvironmentVariableIsSet("QTWEBENGINE_REMOTE_DEBUGGING"))
   {
     qputenv("QTWEBENGINE_REMOTE_DEBUGGING", qTarnelWebWidget::remoteDebuggingAddress(debuggingPort).toLatin1());
   }
@@ -126,7 +128,10 @@ void qTarnelWebWidgetPrivate::init()
       return QString();
     }
     const QUrl url = this->WebView->url();
-    return url.scheme() == "data" ? QString("data:") : url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+    return url.scheme() == "data"
+             ? QString("data:")
+             : url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                 .toString();
   });
   QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
   this->WebEnginePage = new qTarnelWebEnginePage(profile, this->WebView);
@@ -351,11 +356,12 @@ bool qTarnelWebWidget::lastNavigationRequestAccepted() const
 bool qTarnelWebWidget::acceptNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame)
 {
   Q_D(qTarnelWebWidget);
-  const bool internal = d->InternalHosts.contains(url.host(QUrl::FullyDecoded)) || url.scheme() == "data"
-    || !d->HandleExternalUrlWithDesktopService;
+  const bool internal = d->InternalHosts.contains(url.host(QUrl::FullyDecoded)) || url.scheme() == "data" ||
+                        !d->HandleExternalUrlWithDesktopService;
   if (internal)
   {
-    d->NavigationRequestAccepted = d->WebEnginePage ? d->WebEnginePage->defaultAcceptNavigationRequest(url, type, isMainFrame) : true;
+    d->NavigationRequestAccepted =
+      d->WebEnginePage ? d->WebEnginePage->defaultAcceptNavigationRequest(url, type, isMainFrame) : true;
     return d->NavigationRequestAccepted;
   }
   if (!QDesktopServices::openUrl(url))
@@ -409,7 +415,8 @@ void qTarnelWebWidget::onDownloadFinished(QNetworkReply* reply)
 
 void qTarnelWebWidget::printToPdf(const QString& filePath)
 {
-  this->printToPdf(filePath, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+  this->printToPdf(filePath,
+    QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
 }
 
 void qTarnelWebWidget::printToPdf(const QString& filePath, const QPageLayout& pageLayout)
@@ -421,9 +428,7 @@ void qTarnelWebWidget::printToPdf(const QString& filePath, const QPageLayout& pa
   }
 }
 
-void qTarnelWebWidget::initJavascript()
-{
-}
+void qTarnelWebWidget::initJavascript() {}
 
 void qTarnelWebWidget::onLoadStarted()
 {

@@ -52,7 +52,6 @@ public:
   virtual void initializeWebChannelTransport(QByteArray& webChannelScript);
   virtual void initializeWebChannel(QWebChannel* webChannel);
 
-
 public slots:
   virtual void handleDownload(QWebEngineDownloadItem* download);
   void onAppAboutToQuit();

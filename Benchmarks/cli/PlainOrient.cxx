@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
     return 1;
   }
   return plain::Run([&] {
-    return plain::ForVoxelType(
-      plain::ComponentType(argv[1]), [&](auto voxel) { return Orient<decltype(voxel)>(argv[1], argv[2]); });
+    return plain::ForVoxelType(plain::ComponentType(argv[1]),
+      [&](auto voxel) { return Orient<decltype(voxel)>(argv[1], argv[2]); });
   });
 }

@@ -56,15 +56,10 @@ int ForVoxelType(itk::IOComponentEnum type, Job&& job)
 {
   switch (type)
   {
-    case itk::IOComponentEnum::UCHAR:
-      return job(static_cast<unsigned char>(0));
-    case itk::IOComponentEnum::SHORT:
-      return job(static_cast<short>(0));
-    case itk::IOComponentEnum::FLOAT:
-      return job(static_cast<float>(0));
-    default:
-      std::cerr << "voxel type not in this benchmark" << std::endl;
-      return 1;
+    case itk::IOComponentEnum::UCHAR: return job(static_cast<unsigned char>(0));
+    case itk::IOComponentEnum::SHORT: return job(static_cast<short>(0));
+    case itk::IOComponentEnum::FLOAT: return job(static_cast<float>(0));
+    default: std::cerr << "voxel type not in this benchmark" << std::endl; return 1;
   }
 }
 
@@ -75,10 +70,10 @@ template <typename TImage1, typename TImage2>
 bool SameGrid(const TImage1* a, const TImage2* b)
 {
   const double tolerance = 1e-6 * a->GetSpacing()[0];
-  return a->GetLargestPossibleRegion() == b->GetLargestPossibleRegion()
-    && a->GetSpacing().GetVnlVector().is_equal(b->GetSpacing().GetVnlVector(), tolerance)
-    && a->GetOrigin().GetVnlVector().is_equal(b->GetOrigin().GetVnlVector(), tolerance)
-    && a->GetDirection().GetVnlMatrix().as_ref().is_equal(b->GetDirection().GetVnlMatrix().as_ref(), 1e-6);
+  return a->GetLargestPossibleRegion() == b->GetLargestPossibleRegion() &&
+         a->GetSpacing().GetVnlVector().is_equal(b->GetSpacing().GetVnlVector(), tolerance) &&
+         a->GetOrigin().GetVnlVector().is_equal(b->GetOrigin().GetVnlVector(), tolerance) &&
+         a->GetDirection().GetVnlMatrix().as_ref().is_equal(b->GetDirection().GetVnlMatrix().as_ref(), 1e-6);
 }
 
 /// The moving volume sampled on the reference volume's grid.

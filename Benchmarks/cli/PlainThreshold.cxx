@@ -29,8 +29,7 @@ int main(int argc, char* argv[])
     return 1;
   }
   return plain::Run([&] {
-    return plain::ForVoxelType(plain::ComponentType(argv[1]), [&](auto voxel) {
-      return Threshold<decltype(voxel)>(argv[1], argv[2], std::atof(argv[3]), std::atof(argv[4]));
-    });
+    return plain::ForVoxelType(plain::ComponentType(argv[1]),
+      [&](auto voxel) { return Threshold<decltype(voxel)>(argv[1], argv[2], std::atof(argv[3]), std::atof(argv[4])); });
   });
 }

@@ -17,7 +17,6 @@
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
 
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>

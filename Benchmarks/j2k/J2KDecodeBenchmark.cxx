@@ -146,8 +146,7 @@ bool decodeThroughToolkit(const std::vector<Uint8>& codestream, const std::vecto
     DcmPixelData* pixelData = setCompressedPixels(dataset.get(), codestream);
     ok = dataset->chooseRepresentation(EXS_LittleEndianExplicit, nullptr).good();
     Uint16* words = nullptr;
-    ok = ok && pixelData->getUint16Array(words).good() && words &&
-         std::equal(expected.begin(), expected.end(), words);
+    ok = ok && pixelData->getUint16Array(words).good() && words && std::equal(expected.begin(), expected.end(), words);
   }
   DJ2KDecoderRegistration::cleanup();
   return ok;
@@ -276,8 +275,8 @@ Measurement measure(Work work)
   result = m;
   result.ok = m.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   result.peakKiB = usage.ru_maxrss;
-  result.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-                      1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+  result.cpuSeconds =
+    usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + 1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
   return result;
 }
 } // namespace

@@ -251,7 +251,8 @@ struct BaselineView
       double a[3], b[3];
       this->Points->GetPoint(i - 1, a);
       this->Points->GetPoint(i, b);
-      length += std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
+      length +=
+        std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
     }
     return length;
   }

@@ -33,8 +33,8 @@ int main(int argc, char* argv[])
 {
   if (argc != 9)
   {
-    std::cerr << "Usage: " << argv[0]
-              << " fixed moving output.h5 samplingPercentage iterations meshX meshY meshZ" << std::endl;
+    std::cerr << "Usage: " << argv[0] << " fixed moving output.h5 samplingPercentage iterations meshX meshY meshZ"
+              << std::endl;
     return 1;
   }
   const ImageType::Pointer fixed = Read(argv[1]);

@@ -231,7 +231,7 @@ struct BaselineView
     return Seconds(start);
   }
 };
-}
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -240,8 +240,8 @@ int main(int argc, char* argv[])
 
   auto start = std::chrono::steady_clock::now();
   vtkSmartPointer<vtkImageData> image = MakeVolume();
-  std::printf("volume %dx%dx%d unsigned short made in %.2f s; view %dx%d, %d slices per run, %d rounds\n", SizeI,
-              SizeJ, SizeK, Seconds(start), ViewSize, ViewSize, frames, rounds);
+  std::printf("volume %dx%dx%d unsigned short made in %.2f s; view %dx%d, %d slices per run, %d rounds\n", SizeI, SizeJ,
+    SizeK, Seconds(start), ViewSize, ViewSize, frames, rounds);
 
   OurView ours;
   if (!ours.Setup(image))
@@ -264,7 +264,8 @@ int main(int argc, char* argv[])
     window->GetPixelData(0, 0, ViewSize - 1, ViewSize - 1, 1, second);
     if (std::equal(first->GetPointer(0), first->GetPointer(0) + first->GetNumberOfValues(), second->GetPointer(0)))
     {
-      std::fprintf(stderr, "SliceRenderBenchmark: %s view does not change with the offset\n", isOurs ? "our" : "the baseline");
+      std::fprintf(stderr, "SliceRenderBenchmark: %s view does not change with the offset\n",
+        isOurs ? "our" : "the baseline");
       return EXIT_FAILURE;
     }
   }

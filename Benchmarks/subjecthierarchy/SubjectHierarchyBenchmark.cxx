@@ -46,13 +46,12 @@ void buildHierarchy(vtkKSDLScene* scene, vtkKSDLSubjectHierarchyNode* shNode, in
   int made = 0;
   for (int patient = 0; made < count; ++patient)
   {
-    const vtkIdType patientItem = shNode->CreateHierarchyItem(
-      shNode->GetSceneItemID(), "Patient " + std::to_string(patient), "Patient");
+    const vtkIdType patientItem =
+      shNode->CreateHierarchyItem(shNode->GetSceneItemID(), "Patient " + std::to_string(patient), "Patient");
     ++made;
     for (int study = 0; study < 3 && made < count; ++study)
     {
-      const vtkIdType studyItem =
-        shNode->CreateHierarchyItem(patientItem, "Study " + std::to_string(study), "Study");
+      const vtkIdType studyItem = shNode->CreateHierarchyItem(patientItem, "Study " + std::to_string(study), "Study");
       ++made;
       for (int series = 0; series < 32 && made < count; ++series)
       {
@@ -79,8 +78,8 @@ void fillBaseline(QStandardItem* parent, vtkKSDLSubjectHierarchyNode* shNode, vt
     name->setData(static_cast<qlonglong>(childID), Qt::UserRole + 1);
     vtkKSDLNode* node = shNode->GetItemDataNode(childID);
     row << name << new QStandardItem(node && node->GetDescription() ? node->GetDescription() : "")
-        << new QStandardItem(icon, QString()) << new QStandardItem(QString())
-        << new QStandardItem(icon, QString()) << new QStandardItem(node ? node->GetID() : "");
+        << new QStandardItem(icon, QString()) << new QStandardItem(QString()) << new QStandardItem(icon, QString())
+        << new QStandardItem(node ? node->GetID() : "");
     parent->appendRow(row);
     fillBaseline(name, shNode, childID, icon);
   }
@@ -111,7 +110,7 @@ int main(int argc, char** argv)
   if (shNode->GetNumberOfItems() != count + 1)
   {
     std::fprintf(stderr, "SubjectHierarchyBenchmark: %d items made instead of %d\n", shNode->GetNumberOfItems() - 1,
-                 count);
+      count);
     return 1;
   }
   QPixmap pixmap(16, 16);
@@ -129,8 +128,8 @@ int main(int argc, char** argv)
     timer.start();
     model.setKSDLScene(scene);
     elapsed = timer.nsecsElapsed();
-    checked = model.indexFromSubjectHierarchyItem(shNode->GetItemByPositionUnderParent(shNode->GetSceneItemID(), 0))
-                .isValid();
+    checked =
+      model.indexFromSubjectHierarchyItem(shNode->GetItemByPositionUnderParent(shNode->GetSceneItemID(), 0)).isValid();
   }
   else if (!std::strcmp(mode, "baseline-model"))
   {

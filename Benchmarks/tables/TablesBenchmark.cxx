@@ -110,7 +110,8 @@ int main(int argc, char* argv[])
     view.setKSDLTableNode(node);
     settle(&view);
     rows = node->GetNumberOfRows();
-    printf("time: %.6f\nrows: %lld\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), rows);
+    printf("time: %.6f\nrows: %lld\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+      rows);
     return 0;
   }
   QFile file(QString::fromLocal8Bit(argv[2]));
@@ -136,6 +137,7 @@ int main(int argc, char* argv[])
   view.setModel(&model);
   settle(&view);
   rows = model.rowCount();
-  printf("time: %.6f\nrows: %lld\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), rows);
+  printf("time: %.6f\nrows: %lld\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+    rows);
   return 0;
 }

@@ -34,7 +34,8 @@ int main(int argc, char* argv[])
   {
     const double x = (it.GetIndex()[0] - c) / n, y = (it.GetIndex()[1] - c) / n, z = (it.GetIndex()[2] - c) / n;
     const double r2 = x * x + y * y + z * z;
-    it.Set(static_cast<float>(1000.0 * std::exp(-8.0 * r2) + 300.0 * std::cos(12.0 * x) * std::sin(9.0 * y) + 50.0 * z));
+    it.Set(
+      static_cast<float>(1000.0 * std::exp(-8.0 * r2) + 300.0 * std::cos(12.0 * x) * std::sin(9.0 * y) + 50.0 * z));
   }
   using FieldType = itk::Image<itk::Vector<float, 3>, 3>;
   auto field = FieldType::New();
@@ -48,7 +49,8 @@ int main(int argc, char* argv[])
   field->Allocate();
   for (itk::ImageRegionIteratorWithIndex<FieldType> it(field, field->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
   {
-    const double x = it.GetIndex()[0] * spacing - c, y = it.GetIndex()[1] * spacing - c, z = it.GetIndex()[2] * spacing - c;
+    const double x = it.GetIndex()[0] * spacing - c, y = it.GetIndex()[1] * spacing - c,
+                 z = it.GetIndex()[2] * spacing - c;
     const double w = 6.0 * std::exp(-(x * x + y * y + z * z) / (2.0 * (0.3 * n) * (0.3 * n))) / (0.3 * n);
     itk::Vector<float, 3> v;
     v[0] = static_cast<float>(-y * w);

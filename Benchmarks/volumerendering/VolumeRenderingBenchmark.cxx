@@ -204,8 +204,8 @@ int Ours(bool gpu, int frames)
   volume->SetOrigin(-Spacing * (Size - 1) / 2.0, -Spacing * (Size - 1) / 2.0, -Spacing * (Size - 1) / 2.0);
   volume->SetAndObserveImageData(MakeVolume());
   std::printf("volume %d^3 unsigned short made in %.2f s\n", Size, Seconds(start));
-  logic->SetDefaultRenderingMethod(gpu ? "vtkKSDLGPURayCastVolumeRenderingDisplayNode"
-                                       : "vtkKSDLCPURayCastVolumeRenderingDisplayNode");
+  logic->SetDefaultRenderingMethod(
+    gpu ? "vtkKSDLGPURayCastVolumeRenderingDisplayNode" : "vtkKSDLCPURayCastVolumeRenderingDisplayNode");
   vtkKSDLVolumeRenderingDisplayNode* display = logic->CreateDefaultVolumeRenderingNodes(volume);
   if (!display)
   {

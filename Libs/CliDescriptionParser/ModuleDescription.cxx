@@ -119,8 +119,8 @@ bool ModuleDescription::SetParameterDefaultValue(const std::string& name, const 
 
 bool ModuleDescription::HasReturnParameters() const
 {
-  static const char* const bulkKinds[] = { "image", "geometry", "transform", "file",
-    "directory", "table", "measurement", "point", "pointfile", "region" };
+  static const char* const bulkKinds[] = { "image", "geometry", "transform", "file", "directory", "table",
+    "measurement", "point", "pointfile", "region" };
   for (const ModuleParameterGroup& group : this->ParameterGroups)
   {
     for (const ModuleParameter& parameter : group.GetParameters())

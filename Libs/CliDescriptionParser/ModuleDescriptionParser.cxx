@@ -255,7 +255,8 @@ void XMLCALL endElement(void* userData, const XML_Char* name)
     else if (tag == "constraints")
       state.InConstraints = false;
     else if (tag == "reference")
-      parameter.AddReferenceRole(state.attribute("role"), state.hasAttribute("parameter") ? state.attribute("parameter") : text);
+      parameter.AddReferenceRole(state.attribute("role"),
+        state.hasAttribute("parameter") ? state.attribute("parameter") : text);
   }
   else if (depth == 5 && state.InConstraints)
   {
@@ -303,8 +304,7 @@ int ModuleDescriptionParser::Parse(const std::string& xml, ModuleDescription& de
     document.resize(end + std::strlen("</executable>"));
   }
 
-  const XML_Status status =
-    XML_Parse(parser, document.data(), static_cast<int>(document.size()), XML_TRUE);
+  const XML_Status status = XML_Parse(parser, document.data(), static_cast<int>(document.size()), XML_TRUE);
   if (!state.Error.empty())
   {
     this->ErrorMessage = "ModuleDescriptionParser::Parse: " + state.Error;
@@ -312,8 +312,8 @@ int ModuleDescriptionParser::Parse(const std::string& xml, ModuleDescription& de
   else if (status != XML_STATUS_OK)
   {
     std::ostringstream stream;
-    stream << "ModuleDescriptionParser::Parse: " << XML_ErrorString(XML_GetErrorCode(parser))
-           << " at line " << XML_GetCurrentLineNumber(parser);
+    stream << "ModuleDescriptionParser::Parse: " << XML_ErrorString(XML_GetErrorCode(parser)) << " at line "
+           << XML_GetCurrentLineNumber(parser);
     this->ErrorMessage = stream.str();
   }
   XML_ParserFree(parser);

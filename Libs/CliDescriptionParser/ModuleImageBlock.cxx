@@ -9,21 +9,16 @@ std::size_t ModuleImageBlock::GetComponentSize(ComponentType type)
   switch (type)
   {
     case UInt8:
-    case Int8:
-      return 1;
+    case Int8: return 1;
     case UInt16:
-    case Int16:
-      return 2;
+    case Int16: return 2;
     case UInt32:
     case Int32:
-    case Float32:
-      return 4;
+    case Float32: return 4;
     case UInt64:
     case Int64:
-    case Float64:
-      return 8;
-    default:
-      return 0;
+    case Float64: return 8;
+    default: return 0;
   }
 }
 
@@ -90,8 +85,8 @@ bool ModuleImageBlock::CopyData(void* buffer, std::size_t bytes, std::string& er
   }
   if (bytes != this->Grid.GetDataSize() || !buffer)
   {
-    error = "the volume holds " + std::to_string(this->Grid.GetDataSize()) + " bytes of voxels, not "
-      + std::to_string(bytes);
+    error =
+      "the volume holds " + std::to_string(this->Grid.GetDataSize()) + " bytes of voxels, not " + std::to_string(bytes);
     return false;
   }
   std::memcpy(buffer, data, bytes);
@@ -112,8 +107,8 @@ bool ModuleImageBlock::Store(const Geometry& geometry, const void* voxels, std::
   }
   if (bytes != geometry.GetDataSize() || bytes == 0 || !voxels)
   {
-    error = "the voxels written (" + std::to_string(bytes) + " bytes) do not fill the volume's grid ("
-      + std::to_string(geometry.GetDataSize()) + " bytes)";
+    error = "the voxels written (" + std::to_string(bytes) + " bytes) do not fill the volume's grid (" +
+            std::to_string(geometry.GetDataSize()) + " bytes)";
     return false;
   }
   void* copy = std::malloc(bytes);
@@ -170,8 +165,8 @@ std::string ModuleImageBlockRegistry::Register(const std::shared_ptr<ModuleImage
   }
   Registry& r = registry();
   std::lock_guard<std::mutex> lock(r.Mutex);
-  const std::string name = blockNamePrefix + std::string("image-") + std::to_string(++r.NamesGiven)
-    + (label.empty() ? std::string() : "#" + label);
+  const std::string name = blockNamePrefix + std::string("image-") + std::to_string(++r.NamesGiven) +
+                           (label.empty() ? std::string() : "#" + label);
   r.Blocks[name] = block;
   return name;
 }

@@ -50,8 +50,8 @@ bool decodeBase64(const std::string& text, std::vector<unsigned char>& bytes)
 }
 } // namespace
 
-void ModuleLogo::SetLogo(const char* logo, int width, int height, int pixelSize,
-  unsigned long bufferLength, int options)
+void ModuleLogo::SetLogo(const char* logo, int width, int height, int pixelSize, unsigned long bufferLength,
+  int options)
 {
   this->Logo.assign(logo ? logo : "", logo ? strnlen(logo, bufferLength) : 0);
   this->Width = width;
@@ -71,8 +71,8 @@ bool ModuleLogo::GetPixels(std::vector<unsigned char>& pixels) const
   const uLongf expected = static_cast<uLongf>(this->Width) * this->Height * this->PixelSize;
   std::vector<unsigned char> out(expected + 1);
   uLongf outLength = static_cast<uLongf>(out.size());
-  if (uncompress(out.data(), &outLength, compressed.data(), static_cast<uLong>(compressed.size())) != Z_OK
-    || outLength != expected)
+  if (uncompress(out.data(), &outLength, compressed.data(), static_cast<uLong>(compressed.size())) != Z_OK ||
+      outLength != expected)
     return false;
   out.resize(outLength);
   pixels.swap(out);

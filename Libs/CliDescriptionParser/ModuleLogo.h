@@ -12,8 +12,7 @@ class CLIDESCRIPTIONPARSER_EXPORT ModuleLogo
 {
 public:
   /// Keeps a copy of the first bufferLength characters of the logo text.
-  void SetLogo(const char* logo, int width, int height, int pixelSize,
-    unsigned long bufferLength, int options = 0);
+  void SetLogo(const char* logo, int width, int height, int pixelSize, unsigned long bufferLength, int options = 0);
   const char* GetLogo() const { return this->Logo.c_str(); }
   int GetWidth() const { return this->Width; }
   int GetHeight() const { return this->Height; }

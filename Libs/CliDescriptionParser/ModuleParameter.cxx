@@ -39,14 +39,14 @@ void ModuleParameter::AddReferenceRole(const std::string& role, const std::strin
 bool ModuleParameter::IsEnumeration() const
 {
   const std::string suffix = "-enumeration";
-  return this->Tag.size() > suffix.size()
-    && this->Tag.compare(this->Tag.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return this->Tag.size() > suffix.size() &&
+         this->Tag.compare(this->Tag.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 bool ModuleParameter::IsNodeKind() const
 {
-  static const char* const kinds[] = { "image", "geometry", "transform", "table", "measurement", "point",
-    "pointfile", "region" };
+  static const char* const kinds[] = { "image", "geometry", "transform", "table", "measurement", "point", "pointfile",
+    "region" };
   for (const char* kind : kinds)
   {
     if (this->Tag == kind)

@@ -37,7 +37,10 @@ public:
   const std::string& GetLongFlag() const { return this->LongFlag; }
   void SetLongFlagAliases(const std::vector<std::string>& aliases) { this->LongFlagAliases = aliases; }
   const std::vector<std::string>& GetLongFlagAliases() const { return this->LongFlagAliases; }
-  void SetDeprecatedLongFlagAliases(const std::vector<std::string>& aliases) { this->DeprecatedLongFlagAliases = aliases; }
+  void SetDeprecatedLongFlagAliases(const std::vector<std::string>& aliases)
+  {
+    this->DeprecatedLongFlagAliases = aliases;
+  }
   const std::vector<std::string>& GetDeprecatedLongFlagAliases() const { return this->DeprecatedLongFlagAliases; }
 
   /// Position among the unlabelled arguments; empty when the parameter is flagged.

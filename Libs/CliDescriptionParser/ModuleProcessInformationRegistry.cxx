@@ -52,7 +52,5 @@ bool ModuleProcessInformationRegistry::IsRegistered(const void* address)
 
 ModuleProcessInformation* ModuleProcessInformationRegistry::Find(const void* address)
 {
-  return IsRegistered(address)
-    ? static_cast<ModuleProcessInformation*>(const_cast<void*>(address))
-    : nullptr;
+  return IsRegistered(address) ? static_cast<ModuleProcessInformation*>(const_cast<void*>(address)) : nullptr;
 }

@@ -154,8 +154,8 @@ void ReportValueThatDoesNotFit(const std::string& key, const std::string& value,
   const std::string excerpt =
     value.size() > shown ? value.substr(0, shown) + "... (" + std::to_string(value.size()) + " characters)" : value;
   err << "Warning: the value \"" << excerpt << "\" of " << tag.getTagName() << " " << TagText(key)
-      << " does not fit its value representation " << tag.getVRName() << " (" << reason
-      << "); it is written as given." << std::endl;
+      << " does not fit its value representation " << tag.getVRName() << " (" << reason << "); it is written as given."
+      << std::endl;
 }
 } // namespace
 
@@ -168,8 +168,8 @@ void SetSliceWriteFaultForTesting(unsigned int slice, int errorNumber)
 
 bool HasRescale(const SeriesParameters& parameters)
 {
-  return std::abs(parameters.RescaleIntercept) > RescaleEpsilon
-    || std::abs(parameters.RescaleSlope - 1.0) > RescaleEpsilon;
+  return std::abs(parameters.RescaleIntercept) > RescaleEpsilon ||
+         std::abs(parameters.RescaleSlope - 1.0) > RescaleEpsilon;
 }
 
 bool IsValidUID(const std::string& uid)
@@ -203,14 +203,14 @@ std::string CheckParameters(const SeriesParameters& parameters, std::size_t samp
   detail::NumberFormat format;
   if (!detail::ParseNumberFormat(parameters.DicomNumberFormat, format))
   {
-    return "Invalid DICOM file number format \"" + parameters.DicomNumberFormat
-      + "\": it may hold text, %% and one integer conversion such as %04d (d, i, u, o, x or X), and nothing else.";
+    return "Invalid DICOM file number format \"" + parameters.DicomNumberFormat +
+           "\": it may hold text, %% and one integer conversion such as %04d (d, i, u, o, x or X), and nothing else.";
   }
   if (!IsPlainFileNamePart(parameters.DicomPrefix) || !IsPlainFileNamePart(format.Text))
   {
-    return "Invalid DICOM file name prefix \"" + parameters.DicomPrefix + "\" or number format \""
-      + parameters.DicomNumberFormat
-      + "\": the files are written into the DICOM directory, so neither may hold a \"/\".";
+    return "Invalid DICOM file name prefix \"" + parameters.DicomPrefix + "\" or number format \"" +
+           parameters.DicomNumberFormat +
+           "\": the files are written into the DICOM directory, so neither may hold a \"/\".";
   }
   // The JPEG lossless coding of the image IO takes 8 and 16-bit samples.
   if (parameters.UseCompression && sampleBytes > 2)
@@ -335,8 +335,8 @@ double EffectiveSlope(const SeriesParameters& parameters)
 }
 
 //-----------------------------------------------------------------------------
-bool PutSeriesAttributes(
-  const SeriesParameters& parameters, itk::MetaDataDictionary& dictionary, bool& keepUIDs, std::ostream& err)
+bool PutSeriesAttributes(const SeriesParameters& parameters, itk::MetaDataDictionary& dictionary, bool& keepUIDs,
+  std::ostream& err)
 {
   std::random_device entropy;
   std::mt19937 generator(entropy());
@@ -559,8 +559,8 @@ void RemoveLeftoversOfKilledRuns(const std::string& directory)
   while (const dirent* entry = ::readdir(folder))
   {
     const std::string name = entry->d_name;
-    if (name.size() <= suffix.size() + 1 || name[0] != '.'
-      || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    if (name.size() <= suffix.size() + 1 || name[0] != '.' ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
     {
       continue;
     }
@@ -573,8 +573,8 @@ void RemoveLeftoversOfKilledRuns(const std::string& directory)
     long pid = 0;
     const bool read = std::fscanf(owner, "%ld", &pid) == 1;
     std::fclose(owner);
-    if (read && pid > 0 && pid != static_cast<long>(::getpid()) && ::kill(static_cast<pid_t>(pid), 0) != 0
-      && errno == ESRCH)
+    if (read && pid > 0 && pid != static_cast<long>(::getpid()) && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+        errno == ESRCH)
     {
       stale.push_back(path);
     }
@@ -620,7 +620,8 @@ std::string SeriesStaging::SlicePath(const std::string& fileName, std::size_t by
       std::fclose(owner);
     }
     this->Memory = ::memfd_create("tarnel-dicom-slice", MFD_CLOEXEC);
-    this->InMemory = this->Memory >= 0 && ::access(("/proc/self/fd/" + std::to_string(this->Memory)).c_str(), W_OK) == 0;
+    this->InMemory =
+      this->Memory >= 0 && ::access(("/proc/self/fd/" + std::to_string(this->Memory)).c_str(), W_OK) == 0;
   }
   if (this->InMemory)
   {
@@ -629,8 +630,9 @@ std::string SeriesStaging::SlicePath(const std::string& fileName, std::size_t by
   // Without memory files the image IO writes into the folder itself, once
   // the slice is known to fit with room to spare.
   struct statvfs disk;
-  if (::statvfs(this->Folder.c_str(), &disk) == 0
-    && static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize) < 2.0 * static_cast<double>(bytes) + 65536.0)
+  if (::statvfs(this->Folder.c_str(), &disk) == 0 &&
+      static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize) <
+        2.0 * static_cast<double>(bytes) + 65536.0)
   {
     Fail("cannot write " + fileName + ": " + std::strerror(ENOSPC));
   }
@@ -662,7 +664,8 @@ void SeriesStaging::Keep(const std::string& fileName, unsigned int number)
   std::vector<char> buffer(std::min<std::size_t>(std::max<std::size_t>(limit, 1), 1 << 20));
   for (std::size_t done = 0; written && done < limit;)
   {
-    const ssize_t count = ::pread(this->Memory, buffer.data(), std::min(buffer.size(), limit - done), static_cast<off_t>(done));
+    const ssize_t count =
+      ::pread(this->Memory, buffer.data(), std::min(buffer.size(), limit - done), static_cast<off_t>(done));
     if (count < 0 && errno == EINTR)
     {
       continue;
@@ -710,8 +713,8 @@ void SeriesStaging::Commit()
   {
     struct stat state;
     const std::string backup = this->Folder + "/.replaced." + NameOf(this->Files[i].Target);
-    if (::lstat(this->Files[i].Target.c_str(), &state) == 0 && S_ISREG(state.st_mode)
-      && ::link(this->Files[i].Target.c_str(), backup.c_str()) == 0)
+    if (::lstat(this->Files[i].Target.c_str(), &state) == 0 && S_ISREG(state.st_mode) &&
+        ::link(this->Files[i].Target.c_str(), backup.c_str()) == 0)
     {
       kept[i] = backup;
     }

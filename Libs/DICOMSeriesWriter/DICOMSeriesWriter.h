@@ -95,8 +95,8 @@ DICOMSERIESWRITER_EXPORT bool IsValidUID(const std::string& uid);
 
 /// The names of the files a series of \a sliceCount slices is written to
 /// (empty when the number format is not valid).
-DICOMSERIESWRITER_EXPORT std::vector<std::string> SeriesFileNames(
-  const SeriesParameters& parameters, unsigned int sliceCount);
+DICOMSERIESWRITER_EXPORT std::vector<std::string> SeriesFileNames(const SeriesParameters& parameters,
+  unsigned int sliceCount);
 
 /// Stored value of a voxel: (value - intercept) / slope rounded to the
 /// nearest integer and held within the range of T (NaN stores 0).
@@ -137,18 +137,18 @@ int WriteSeries(itk::Image<T, 3>* image, const SeriesParameters& parameters, std
 /// error \a errorNumber, as on a full disk; 0 turns the fault off.
 DICOMSERIESWRITER_EXPORT void SetSliceWriteFaultForTesting(unsigned int slice, int errorNumber);
 
-extern template DICOMSERIESWRITER_EXPORT int WriteSeries<signed char>(
-  itk::Image<signed char, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
-extern template DICOMSERIESWRITER_EXPORT int WriteSeries<unsigned char>(
-  itk::Image<unsigned char, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
-extern template DICOMSERIESWRITER_EXPORT int WriteSeries<short>(
-  itk::Image<short, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
-extern template DICOMSERIESWRITER_EXPORT int WriteSeries<unsigned short>(
-  itk::Image<unsigned short, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
-extern template DICOMSERIESWRITER_EXPORT int WriteSeries<int>(
-  itk::Image<int, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
-extern template DICOMSERIESWRITER_EXPORT int WriteSeries<unsigned int>(
-  itk::Image<unsigned int, 3>*, const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
+extern template DICOMSERIESWRITER_EXPORT int WriteSeries<signed char>(itk::Image<signed char, 3>*,
+  const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
+extern template DICOMSERIESWRITER_EXPORT int WriteSeries<unsigned char>(itk::Image<unsigned char, 3>*,
+  const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
+extern template DICOMSERIESWRITER_EXPORT int WriteSeries<short>(itk::Image<short, 3>*, const SeriesParameters&,
+  std::ostream&, std::ostream&, std::string*);
+extern template DICOMSERIESWRITER_EXPORT int WriteSeries<unsigned short>(itk::Image<unsigned short, 3>*,
+  const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
+extern template DICOMSERIESWRITER_EXPORT int WriteSeries<int>(itk::Image<int, 3>*, const SeriesParameters&,
+  std::ostream&, std::ostream&, std::string*);
+extern template DICOMSERIESWRITER_EXPORT int WriteSeries<unsigned int>(itk::Image<unsigned int, 3>*,
+  const SeriesParameters&, std::ostream&, std::ostream&, std::string*);
 } // namespace tarnel_dicom
 
 #endif

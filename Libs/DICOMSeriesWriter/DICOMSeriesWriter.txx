@@ -80,14 +80,15 @@ int WriteSeries(itk::Image<T, 3>* image, const SeriesParameters& parameters, std
   const unsigned int sliceCount = static_cast<unsigned int>(size[2]);
   if (numberFormat.Conversion == '\0' && sliceCount > 1)
   {
-    return refuse("The DICOM file number format \"" + parameters.DicomNumberFormat
-      + "\" holds no integer conversion: every slice would be written to the same file.");
+    return refuse("The DICOM file number format \"" + parameters.DicomNumberFormat +
+                  "\" holds no integer conversion: every slice would be written to the same file.");
   }
   const double sliceThickness = image->GetSpacing()[2];
   const typename ImageType::DirectionType direction = image->GetDirection();
-  const std::string orientation = detail::NumberText(direction[0][0]) + "\\" + detail::NumberText(direction[1][0])
-    + "\\" + detail::NumberText(direction[2][0]) + "\\" + detail::NumberText(direction[0][1]) + "\\"
-    + detail::NumberText(direction[1][1]) + "\\" + detail::NumberText(direction[2][1]);
+  const std::string orientation = detail::NumberText(direction[0][0]) + "\\" + detail::NumberText(direction[1][0]) +
+                                  "\\" + detail::NumberText(direction[2][0]) + "\\" +
+                                  detail::NumberText(direction[0][1]) + "\\" + detail::NumberText(direction[1][1]) +
+                                  "\\" + detail::NumberText(direction[2][1]);
   const bool rescale = HasRescale(parameters);
   const double slope = detail::EffectiveSlope(parameters);
 
@@ -151,8 +152,8 @@ int WriteSeries(itk::Image<T, 3>* image, const SeriesParameters& parameters, std
       itk::EncapsulateMetaData<std::string>(dictionary, key, value);
     };
     put("0020|0013", std::to_string(k + 1));
-    put("0020|0032", detail::NumberText(position[0]) + "\\" + detail::NumberText(position[1]) + "\\"
-        + detail::NumberText(position[2]));
+    put("0020|0032", detail::NumberText(position[0]) + "\\" + detail::NumberText(position[1]) + "\\" +
+                       detail::NumberText(position[2]));
     put("0020|0037", orientation);
     put("0018|0050", detail::NumberText(sliceThickness));
 
@@ -220,8 +221,8 @@ int WriteSeries(itk::Image<T, 3>* image, const SeriesParameters& parameters, std
 }
 } // namespace tarnel_dicom
 
-#define TARNEL_DICOM_INSTANTIATE_WRITE_SERIES(T)                                                                       \
-  template DICOMSERIESWRITER_EXPORT int tarnel_dicom::WriteSeries<T>(itk::Image<T, 3>*,                                \
+#define TARNEL_DICOM_INSTANTIATE_WRITE_SERIES(T)                                        \
+  template DICOMSERIESWRITER_EXPORT int tarnel_dicom::WriteSeries<T>(itk::Image<T, 3>*, \
     const tarnel_dicom::SeriesParameters&, std::ostream&, std::ostream&, std::string*);
 
 #endif

@@ -49,8 +49,8 @@ double EffectiveSlope(const SeriesParameters& parameters);
 /// representation (they are written as given). Returns false, with the
 /// message on \a err, when the UIDs are given only in part or are not
 /// valid; \a keepUIDs tells whether the given UIDs are to be written.
-bool PutSeriesAttributes(
-  const SeriesParameters& parameters, itk::MetaDataDictionary& dictionary, bool& keepUIDs, std::ostream& err);
+bool PutSeriesAttributes(const SeriesParameters& parameters, itk::MetaDataDictionary& dictionary, bool& keepUIDs,
+  std::ostream& err);
 
 /// Records the rescale of the stored values in a slice's file just written
 /// (the image IO leaves the identity there, or nothing). Throws the image

@@ -92,8 +92,8 @@ namespace
 /// Makes \a what ("file", "folder") beside \a target with \a make(path),
 /// which answers false with errno EEXIST when the name is taken.
 template <typename Make>
-std::string MakeBeside(
-  const std::string& target, const std::string& suffix, const char* what, std::string* error, Make make)
+std::string MakeBeside(const std::string& target, const std::string& suffix, const char* what, std::string* error,
+  Make make)
 {
   if (target.empty() || target.back() == '/')
   {
@@ -135,8 +135,8 @@ std::string CreateFileBeside(const std::string& target, std::string* error)
 
 std::string CreateFolderBeside(const std::string& target, std::string* error)
 {
-  return MakeBeside(
-    target, ".partial", "folder", error, [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; });
+  return MakeBeside(target, ".partial", "folder", error,
+    [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; });
 }
 
 bool ReplaceFile(const std::string& written, const std::string& target, std::string* error)
@@ -240,7 +240,7 @@ std::string SafeFileName(const std::string& name, const std::string& fallback)
   for (unsigned char c : name)
   {
     const bool refused = c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
-      c == '"' || c == '<' || c == '>' || c == '|';
+                         c == '"' || c == '<' || c == '>' || c == '|';
     safe += refused ? '_' : static_cast<char>(c);
   }
   const std::string::size_type first = safe.find_first_not_of(". ");

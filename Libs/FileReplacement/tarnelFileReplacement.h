@@ -36,8 +36,8 @@ TARNELFILEREPLACEMENT_EXPORT std::string CreateFolderBeside(const std::string& t
 /// the rule above, renames it over \a target and syncs the folder. On
 /// failure \a written is removed, \a target is unchanged, and false is
 /// returned with the reason in \a error.
-TARNELFILEREPLACEMENT_EXPORT bool ReplaceFile(
-  const std::string& written, const std::string& target, std::string* error = nullptr);
+TARNELFILEREPLACEMENT_EXPORT bool ReplaceFile(const std::string& written, const std::string& target,
+  std::string* error = nullptr);
 
 /// Writes all of \a size bytes of \a data to the open file \a descriptor,
 /// going on after interruptions and short writes. False with the system's
@@ -46,8 +46,8 @@ TARNELFILEREPLACEMENT_EXPORT bool WriteAll(int descriptor, const char* data, std
 
 /// Writes \a content as the file \a target: CreateFileBeside, all of the
 /// content, ReplaceFile.
-TARNELFILEREPLACEMENT_EXPORT bool WriteFileReplacing(
-  const std::string& target, const std::string& content, std::string* error = nullptr);
+TARNELFILEREPLACEMENT_EXPORT bool WriteFileReplacing(const std::string& target, const std::string& content,
+  std::string* error = nullptr);
 
 /// Removes a file made by CreateFileBeside that is not to be used (no
 /// error when it is gone already).

@@ -25,7 +25,8 @@ std::string SafeHostName()
   std::string name(buffer);
   for (char& c : name)
   {
-    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    const bool kept =
+      (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
     if (!kept)
     {
       c = '_';
@@ -146,7 +147,7 @@ std::string CreatePartialFileBeside(const std::string& target, std::string* erro
     // user's is taken away, anything else is not touched.
     struct stat state;
     if (::lstat(partial.c_str(), &state) != 0 || !S_ISREG(state.st_mode) || state.st_uid != ::getuid() ||
-      ::unlink(partial.c_str()) != 0)
+        ::unlink(partial.c_str()) != 0)
     {
       errno = EEXIST;
       break;
@@ -167,7 +168,7 @@ int RemoveLeftoversOfEndedProcesses(const std::string& folder, const std::string
   {
     const std::string name(entry->d_name);
     if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
     {
       continue;
     }

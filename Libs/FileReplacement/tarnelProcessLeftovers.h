@@ -25,22 +25,23 @@ TARNELFILEREPLACEMENT_EXPORT bool IsMarkOfEndedProcess(const std::string& mark);
 /// this process and returns its path: made with mode 0700; one that exists
 /// must be a folder (not a link) owned by the user, and loses its group and
 /// other permissions. Empty on failure, with the reason in \a error.
-TARNELFILEREPLACEMENT_EXPORT std::string ProcessFolder(
-  const std::string& parent, const std::string& prefix, std::string* error = nullptr);
+TARNELFILEREPLACEMENT_EXPORT std::string ProcessFolder(const std::string& parent, const std::string& prefix,
+  std::string* error = nullptr);
 
 /// Makes the new, empty file "<target>.partial-<mark>" beside \a target,
 /// for a write of this process that ReplaceFile puts in place (or
 /// RemoveFileBeside drops). The partial files of \a target that ended
 /// processes left are removed first. Empty on failure, with the reason in
 /// \a error.
-TARNELFILEREPLACEMENT_EXPORT std::string CreatePartialFileBeside(const std::string& target, std::string* error = nullptr);
+TARNELFILEREPLACEMENT_EXPORT std::string CreatePartialFileBeside(const std::string& target,
+  std::string* error = nullptr);
 
 /// Removes the entries of \a folder named "<prefix><mark><suffix>" whose
 /// mark is that of an ended process and that belong to this user: a folder
 /// with all it holds, a link (not what it points to). Returns how many were
 /// removed.
-TARNELFILEREPLACEMENT_EXPORT int RemoveLeftoversOfEndedProcesses(
-  const std::string& folder, const std::string& prefix, const std::string& suffix = std::string());
+TARNELFILEREPLACEMENT_EXPORT int RemoveLeftoversOfEndedProcesses(const std::string& folder, const std::string& prefix,
+  const std::string& suffix = std::string());
 } // namespace tarnel
 
 #endif

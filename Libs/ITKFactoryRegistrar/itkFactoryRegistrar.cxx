@@ -116,11 +116,7 @@ const FactoryRegistration registration;
 
 namespace tarnel_itk
 {
-void itkFactoryRegistrar()
-{
-}
+void itkFactoryRegistrar() {}
 
-void itkFactoryRegistration()
-{
-}
+void itkFactoryRegistration() {}
 } // namespace tarnel_itk

@@ -19,27 +19,27 @@
 #define TARNEL_ITK_REGISTER_TRANSFORM_FORMAT(name) itk::name##TransformIOFactoryRegister__Private();
 
 /// Declares the toolkit's registration functions of the formats of a list.
-#define TARNEL_ITK_DECLARE_IMAGE_FORMATS(list)                                                                         \
-  namespace itk                                                                                                        \
-  {                                                                                                                    \
-  list(TARNEL_ITK_DECLARE_IMAGE_FORMAT)                                                                                \
+#define TARNEL_ITK_DECLARE_IMAGE_FORMATS(list) \
+  namespace itk                                \
+  {                                            \
+  list(TARNEL_ITK_DECLARE_IMAGE_FORMAT)        \
   }
-#define TARNEL_ITK_DECLARE_TRANSFORM_FORMATS(list)                                                                     \
-  namespace itk                                                                                                        \
-  {                                                                                                                    \
-  list(TARNEL_ITK_DECLARE_TRANSFORM_FORMAT)                                                                            \
+#define TARNEL_ITK_DECLARE_TRANSFORM_FORMATS(list) \
+  namespace itk                                    \
+  {                                                \
+  list(TARNEL_ITK_DECLARE_TRANSFORM_FORMAT)        \
   }
 
 /// Registers the formats of a list, in its order.
-#define TARNEL_ITK_REGISTER_IMAGE_FORMATS(list)                                                                        \
-  do                                                                                                                   \
-  {                                                                                                                    \
-    list(TARNEL_ITK_REGISTER_IMAGE_FORMAT)                                                                             \
+#define TARNEL_ITK_REGISTER_IMAGE_FORMATS(list) \
+  do                                            \
+  {                                             \
+    list(TARNEL_ITK_REGISTER_IMAGE_FORMAT)      \
   } while (false)
-#define TARNEL_ITK_REGISTER_TRANSFORM_FORMATS(list)                                                                    \
-  do                                                                                                                   \
-  {                                                                                                                    \
-    list(TARNEL_ITK_REGISTER_TRANSFORM_FORMAT)                                                                         \
+#define TARNEL_ITK_REGISTER_TRANSFORM_FORMATS(list) \
+  do                                                \
+  {                                                 \
+    list(TARNEL_ITK_REGISTER_TRANSFORM_FORMAT)      \
   } while (false)
 
 #endif

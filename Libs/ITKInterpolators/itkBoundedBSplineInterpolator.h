@@ -28,8 +28,7 @@ inline unsigned int BoundedSplineOrder(unsigned int requested, itk::SizeValueTyp
 /// cubic one; any image with at least four samples per axis gets the order
 /// asked for. Drop-in for itk::BSplineInterpolateImageFunction.
 template <typename TImage, typename TCoordRep = double, typename TCoefficientType = double>
-class BoundedBSplineInterpolator
-  : public itk::BSplineInterpolateImageFunction<TImage, TCoordRep, TCoefficientType>
+class BoundedBSplineInterpolator : public itk::BSplineInterpolateImageFunction<TImage, TCoordRep, TCoefficientType>
 {
 public:
   using Self = BoundedBSplineInterpolator;

@@ -38,8 +38,7 @@ typename itk::InterpolateImageFunction<TImage, double>::Pointer MakeWindowedSinc
       return itk::WindowedSincInterpolateImageFunction<TImage, Radius,
         itk::Function::BlackmanWindowFunction<Radius, double, double>, TBoundaryCondition, double>::New()
         .GetPointer();
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 } // namespace tarnel_itk

@@ -347,7 +347,7 @@ bool ForEachMember(const std::string& text, Extent container, Visit&& visit, std
 /// when visit returns false (visit sets \a error then).
 template <typename Visit>
 bool ForEachListElement(const std::string& text, const std::string& listName, bool& found, Visit&& visit,
-                        std::string& error)
+  std::string& error)
 {
   found = false;
   Extent document;

@@ -33,8 +33,9 @@ locale_t numberLocale()
 int utf8SequenceLength(const unsigned char* at, const unsigned char* end)
 {
   const unsigned char lead = at[0];
-  const auto continuation = [at, end](int index, unsigned char low, unsigned char high)
-  { return at + index < end && at[index] >= low && at[index] <= high; };
+  const auto continuation = [at, end](int index, unsigned char low, unsigned char high) {
+    return at + index < end && at[index] >= low && at[index] <= high;
+  };
   if (lead >= 0xC2 && lead <= 0xDF)
   {
     return continuation(1, 0x80, 0xBF) ? 2 : 0;
@@ -243,8 +244,7 @@ bool Reader::string(bool isKey)
       case 't': this->Scratch += '\t'; break;
       case 'u':
       {
-        const auto hex4 = [&at, end](unsigned long& value)
-        {
+        const auto hex4 = [&at, end](unsigned long& value) {
           if (end - at < 4)
           {
             return false;
@@ -253,10 +253,10 @@ bool Reader::string(bool isKey)
           for (int index = 0; index < 4; ++index, ++at)
           {
             const unsigned char digit = *at;
-            const int part = digit >= '0' && digit <= '9' ? digit - '0'
-              : digit >= 'a' && digit <= 'f'              ? digit - 'a' + 10
-              : digit >= 'A' && digit <= 'F'              ? digit - 'A' + 10
-                                                          : -1;
+            const int part = digit >= '0' && digit <= '9'   ? digit - '0'
+                             : digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
+                             : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10
+                                                            : -1;
             if (part < 0)
             {
               return false;
@@ -287,8 +287,7 @@ bool Reader::string(bool isKey)
         appendUtf8(this->Scratch, code);
         break;
       }
-      default:
-        return this->fail(reinterpret_cast<const char*>(escape), "an unknown escape in a string");
+      default: return this->fail(reinterpret_cast<const char*>(escape), "an unknown escape in a string");
     }
     run = at;
   }
@@ -319,8 +318,7 @@ bool Reader::number()
   {
     ++at;
   }
-  const auto digits = [&at, this]()
-  {
+  const auto digits = [&at, this]() {
     const char* first = at;
     while (at != this->End && *at >= '0' && *at <= '9')
     {
@@ -380,8 +378,8 @@ bool Reader::number()
     if (fits && negative && value <= signedLimit)
     {
       number.Type = JsonNumber::Integer;
-      number.IntegerValue = value == signedLimit ? static_cast<long long>(-9223372036854775807LL - 1)
-                                                 : -static_cast<long long>(value);
+      number.IntegerValue =
+        value == signedLimit ? static_cast<long long>(-9223372036854775807LL - 1) : -static_cast<long long>(value);
       return this->Handler.Number(number) || this->stopped();
     }
     if (fits && !negative)
@@ -560,7 +558,7 @@ bool ReadJson(const char* text, std::size_t size, JsonHandler& handler, std::str
     }
   }
   error = "not a JSON document: " + reader.Problem + " (line " + std::to_string(line) + ", column " +
-    std::to_string(static_cast<std::size_t>(at - lineStart) + 1) + ")";
+          std::to_string(static_cast<std::size_t>(at - lineStart) + 1) + ")";
   return false;
 }
 
@@ -579,15 +577,13 @@ bool JsonArrayElements(const char* text, std::size_t size, std::vector<std::pair
   {
     at += 3;
   }
-  const auto skipSpace = [&at, end]()
-  {
+  const auto skipSpace = [&at, end]() {
     while (at != end && (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t'))
     {
       ++at;
     }
   };
-  const auto fail = [&elements]()
-  {
+  const auto fail = [&elements]() {
     elements.clear();
     return false;
   };

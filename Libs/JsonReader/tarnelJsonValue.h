@@ -82,8 +82,8 @@ private:
 /// Reads \a text into \a root; false with \a error set (a message for
 /// users, without the file name) and \a root null when it is no JSON
 /// document or passes \a limits.
-inline bool ReadJson(
-  const std::string& text, Json::Value& root, std::string& error, const JsonLimits& limits = JsonLimits())
+inline bool ReadJson(const std::string& text, Json::Value& root, std::string& error,
+  const JsonLimits& limits = JsonLimits())
 {
   root = Json::Value();
   JsonValueBuilder builder(root);

@@ -28,9 +28,9 @@ inline QString JsonText(const char* text, std::size_t size, bool ascii)
 /// A number of the reader as a variant.
 inline QVariant JsonNumberVariant(const JsonNumber& number)
 {
-  return number.Type == JsonNumber::Integer ? QVariant(static_cast<qlonglong>(number.IntegerValue))
-    : number.Type == JsonNumber::UnsignedInteger ? QVariant(static_cast<double>(number.UnsignedValue))
-                                                 : QVariant(number.RealValue);
+  return number.Type == JsonNumber::Integer           ? QVariant(static_cast<qlonglong>(number.IntegerValue))
+         : number.Type == JsonNumber::UnsignedInteger ? QVariant(static_cast<double>(number.UnsignedValue))
+                                                      : QVariant(number.RealValue);
 }
 
 /// Builds the variant of a document as the reader reads it.

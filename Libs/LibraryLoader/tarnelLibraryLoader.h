@@ -27,15 +27,14 @@ TARNELLIBRARYLOADER_EXPORT void* OpenLibrary(const std::string& path, std::strin
 
 /// The address of \a symbol in the library \a handle (from OpenLibrary of
 /// \a path); null, with the reason in \a error, when it has none.
-TARNELLIBRARYLOADER_EXPORT void* LibrarySymbol(
-  void* handle, const std::string& path, const char* symbol, std::string* error = nullptr);
+TARNELLIBRARYLOADER_EXPORT void* LibrarySymbol(void* handle, const std::string& path, const char* symbol,
+  std::string* error = nullptr);
 
 /// The object that the function \a entry of the library at \a path makes,
 /// made once per process (the library's entry point takes no argument and
 /// returns its object); null, with the reason in \a error, when the library
 /// cannot be opened, has no such function or made no object.
-TARNELLIBRARYLOADER_EXPORT void* LibraryEntry(
-  const std::string& path, const char* entry, std::string* error = nullptr);
+TARNELLIBRARYLOADER_EXPORT void* LibraryEntry(const std::string& path, const char* entry, std::string* error = nullptr);
 
 /// Whether the library at \a path is loaded in this process (by anyone),
 /// without loading it.

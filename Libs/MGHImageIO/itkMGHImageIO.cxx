@@ -60,16 +60,11 @@ unsigned int VoxelBytes(std::int32_t type)
 {
   switch (type)
   {
-    case 0:
-      return 1; // bytes
-    case 1:
-      return 4; // 32-bit integers
-    case 3:
-      return 4; // floats
-    case 4:
-      return 2; // 16-bit integers
-    default:
-      return 0;
+    case 0: return 1; // bytes
+    case 1: return 4; // 32-bit integers
+    case 3: return 4; // floats
+    case 4: return 2; // 16-bit integers
+    default: return 0;
   }
 }
 
@@ -314,17 +309,10 @@ void SwapVoxelsToSystem(std::int32_t type, void* buffer, std::uint64_t count)
 {
   switch (type)
   {
-    case 1:
-      SwapToSystem<std::int32_t>(buffer, count);
-      break;
-    case 3:
-      SwapToSystem<float>(buffer, count);
-      break;
-    case 4:
-      SwapToSystem<std::int16_t>(buffer, count);
-      break;
-    default:
-      break; // bytes
+    case 1: SwapToSystem<std::int32_t>(buffer, count); break;
+    case 3: SwapToSystem<float>(buffer, count); break;
+    case 4: SwapToSystem<std::int16_t>(buffer, count); break;
+    default: break; // bytes
   }
 }
 
@@ -467,18 +455,10 @@ void MGHImageIO::ReadImageInformation()
   }
   switch (header.Type)
   {
-    case 0:
-      this->SetComponentType(IOComponentEnum::UCHAR);
-      break;
-    case 1:
-      this->SetComponentType(IOComponentEnum::INT);
-      break;
-    case 3:
-      this->SetComponentType(IOComponentEnum::FLOAT);
-      break;
-    default:
-      this->SetComponentType(IOComponentEnum::SHORT);
-      break;
+    case 0: this->SetComponentType(IOComponentEnum::UCHAR); break;
+    case 1: this->SetComponentType(IOComponentEnum::INT); break;
+    case 3: this->SetComponentType(IOComponentEnum::FLOAT); break;
+    default: this->SetComponentType(IOComponentEnum::SHORT); break;
   }
   this->SetNumberOfComponents(static_cast<unsigned int>(header.Frames));
   this->SetPixelType(header.Frames > 1 ? IOPixelEnum::VECTOR : IOPixelEnum::SCALAR);

@@ -11,8 +11,8 @@ namespace itk
 //----------------------------------------------------------------------------
 MGHImageIOFactory::MGHImageIOFactory()
 {
-  this->RegisterOverride(
-    "itkImageIOBase", "itkMGHImageIO", "MGH Image IO", true, CreateObjectFunction<MGHImageIO>::New());
+  this->RegisterOverride("itkImageIOBase", "itkMGHImageIO", "MGH Image IO", true,
+    CreateObjectFunction<MGHImageIO>::New());
 }
 
 //----------------------------------------------------------------------------

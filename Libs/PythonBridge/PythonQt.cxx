@@ -118,19 +118,14 @@ PyObject* moduleFromPyQt(PyObject*, PyObject* object)
   return PythonQtInstanceWrapper::wrap(qobject);
 }
 
-PyMethodDef moduleMethods[] = {
-  { "_stdout", moduleStdOut, METH_O, nullptr },
+PyMethodDef moduleMethods[] = { { "_stdout", moduleStdOut, METH_O, nullptr },
   { "_stderr", moduleStdErr, METH_O, nullptr },
-  { "toPyQt", moduleToPyQt, METH_VARARGS,
-    "toPyQt(obj[, className]): the PyQt5 object for a wrapped Qt object." },
+  { "toPyQt", moduleToPyQt, METH_VARARGS, "toPyQt(obj[, className]): the PyQt5 object for a wrapped Qt object." },
   { "fromPyQt", moduleFromPyQt, METH_O, "fromPyQt(obj): the bridge's wrapper for a PyQt5 QObject." },
-  { nullptr, nullptr, 0, nullptr }
-};
+  { nullptr, nullptr, 0, nullptr } };
 
-PyModuleDef moduleDefinition = {
-  PyModuleDef_HEAD_INIT, "PythonQt", "Qt objects seen from Python.", -1, moduleMethods, nullptr, nullptr,
-  nullptr, nullptr
-};
+PyModuleDef moduleDefinition = { PyModuleDef_HEAD_INIT, "PythonQt", "Qt objects seen from Python.", -1, moduleMethods,
+  nullptr, nullptr, nullptr, nullptr };
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -629,8 +624,8 @@ bool PythonQt::evalFile(PyObject* object, const QString& fileName)
   PyObject* folder = PythonQtConv::QStringToPyObject(QDir::toNativeSeparators(info.absolutePath()));
   bool folderInserted = path && PyList_Check(path) && folder && PyList_Insert(path, 0, folder) == 0;
 
-  PyObject* code = Py_CompileStringExFlags(
-    source.constData(), QFile::encodeName(absolutePath).constData(), Py_file_input, nullptr, -1);
+  PyObject* code = Py_CompileStringExFlags(source.constData(), QFile::encodeName(absolutePath).constData(),
+    Py_file_input, nullptr, -1);
   PyObject* result = code ? PyEval_EvalCode(code, dict, dict) : nullptr;
   Py_XDECREF(code);
   bool success = result != nullptr;

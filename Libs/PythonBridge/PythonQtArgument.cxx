@@ -31,14 +31,10 @@ void* PythonQtArgument::data()
 {
   switch (this->ArgumentKind)
   {
-    case Value:
-      return this->Variant.data();
-    case VariantValue:
-      return &this->Variant;
-    case Pointer:
-      return &this->Ptr;
-    case None:
-      break;
+    case Value: return this->Variant.data();
+    case VariantValue: return &this->Variant;
+    case Pointer: return &this->Ptr;
+    case None: break;
   }
   return nullptr;
 }

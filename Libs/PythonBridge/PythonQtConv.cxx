@@ -153,8 +153,7 @@ bool integerToVariant(PyObject* object, int typeId, QVariant& result)
       ok = inRange(0, UCHAR_MAX);
       result = QVariant::fromValue(static_cast<uchar>(v));
       break;
-    default:
-      return false;
+    default: return false;
   }
   if (!ok)
   {
@@ -178,10 +177,8 @@ bool isIntegralType(int typeId)
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-      return true;
-    default:
-      return false;
+    case QMetaType::UChar: return true;
+    default: return false;
   }
 }
 
@@ -219,14 +216,10 @@ PyObject* enumToPython(int typeId, const void* data)
 {
   switch (QMetaType::sizeOf(typeId))
   {
-    case 1:
-      return PyLong_FromLong(*static_cast<const qint8*>(data));
-    case 2:
-      return PyLong_FromLong(*static_cast<const qint16*>(data));
-    case 8:
-      return PyLong_FromLongLong(*static_cast<const qint64*>(data));
-    default:
-      return PyLong_FromLong(*static_cast<const qint32*>(data));
+    case 1: return PyLong_FromLong(*static_cast<const qint8*>(data));
+    case 2: return PyLong_FromLong(*static_cast<const qint16*>(data));
+    case 8: return PyLong_FromLongLong(*static_cast<const qint64*>(data));
+    default: return PyLong_FromLong(*static_cast<const qint32*>(data));
   }
 }
 
@@ -241,18 +234,10 @@ bool pythonToEnum(PyObject* object, int typeId, QVariant& result)
   void* data = result.data();
   switch (QMetaType::sizeOf(typeId))
   {
-    case 1:
-      *static_cast<qint8*>(data) = static_cast<qint8>(value);
-      break;
-    case 2:
-      *static_cast<qint16*>(data) = static_cast<qint16>(value);
-      break;
-    case 8:
-      *static_cast<qint64*>(data) = static_cast<qint64>(value);
-      break;
-    default:
-      *static_cast<qint32*>(data) = static_cast<qint32>(value);
-      break;
+    case 1: *static_cast<qint8*>(data) = static_cast<qint8>(value); break;
+    case 2: *static_cast<qint16*>(data) = static_cast<qint16>(value); break;
+    case 8: *static_cast<qint64*>(data) = static_cast<qint64>(value); break;
+    default: *static_cast<qint32*>(data) = static_cast<qint32>(value); break;
   }
   return true;
 }
@@ -595,8 +580,8 @@ PyObject* PythonQtConv::QStringToPyObject(const QString& text)
   }
   // UTF-16 with surrogatepass keeps every code unit, even unpaired ones.
   int byteOrder = (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) ? -1 : 1;
-  return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(text.utf16()),
-    static_cast<Py_ssize_t>(text.size()) * 2, "surrogatepass", &byteOrder);
+  return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(text.utf16()), static_cast<Py_ssize_t>(text.size()) * 2,
+    "surrogatepass", &byteOrder);
 }
 
 //-----------------------------------------------------------------------------
@@ -707,49 +692,30 @@ PyObject* PythonQtConv::convertToPython(int typeId, const QByteArray& typeName, 
   }
   switch (typeId)
   {
-    case QMetaType::QVariant:
-      return PythonQtConv::QVariantToPyObject(*static_cast<const QVariant*>(data));
-    case QMetaType::Nullptr:
-      Py_RETURN_NONE;
-    case QMetaType::Bool:
-      return PyBool_FromLong(*static_cast<const bool*>(data) ? 1 : 0);
-    case QMetaType::Int:
-      return PyLong_FromLong(*static_cast<const int*>(data));
-    case QMetaType::UInt:
-      return PyLong_FromUnsignedLong(*static_cast<const uint*>(data));
-    case QMetaType::LongLong:
-      return PyLong_FromLongLong(*static_cast<const qlonglong*>(data));
-    case QMetaType::ULongLong:
-      return PyLong_FromUnsignedLongLong(*static_cast<const qulonglong*>(data));
-    case QMetaType::Long:
-      return PyLong_FromLong(*static_cast<const long*>(data));
-    case QMetaType::ULong:
-      return PyLong_FromUnsignedLong(*static_cast<const unsigned long*>(data));
-    case QMetaType::Short:
-      return PyLong_FromLong(*static_cast<const short*>(data));
-    case QMetaType::UShort:
-      return PyLong_FromLong(*static_cast<const ushort*>(data));
-    case QMetaType::Char:
-      return PyLong_FromLong(*static_cast<const char*>(data));
-    case QMetaType::SChar:
-      return PyLong_FromLong(*static_cast<const signed char*>(data));
-    case QMetaType::UChar:
-      return PyLong_FromLong(*static_cast<const uchar*>(data));
-    case QMetaType::Float:
-      return PyFloat_FromDouble(*static_cast<const float*>(data));
-    case QMetaType::Double:
-      return PyFloat_FromDouble(*static_cast<const double*>(data));
-    case QMetaType::QString:
-      return PythonQtConv::QStringToPyObject(*static_cast<const QString*>(data));
-    case QMetaType::QChar:
-      return PythonQtConv::QStringToPyObject(QString(*static_cast<const QChar*>(data)));
+    case QMetaType::QVariant: return PythonQtConv::QVariantToPyObject(*static_cast<const QVariant*>(data));
+    case QMetaType::Nullptr: Py_RETURN_NONE;
+    case QMetaType::Bool: return PyBool_FromLong(*static_cast<const bool*>(data) ? 1 : 0);
+    case QMetaType::Int: return PyLong_FromLong(*static_cast<const int*>(data));
+    case QMetaType::UInt: return PyLong_FromUnsignedLong(*static_cast<const uint*>(data));
+    case QMetaType::LongLong: return PyLong_FromLongLong(*static_cast<const qlonglong*>(data));
+    case QMetaType::ULongLong: return PyLong_FromUnsignedLongLong(*static_cast<const qulonglong*>(data));
+    case QMetaType::Long: return PyLong_FromLong(*static_cast<const long*>(data));
+    case QMetaType::ULong: return PyLong_FromUnsignedLong(*static_cast<const unsigned long*>(data));
+    case QMetaType::Short: return PyLong_FromLong(*static_cast<const short*>(data));
+    case QMetaType::UShort: return PyLong_FromLong(*static_cast<const ushort*>(data));
+    case QMetaType::Char: return PyLong_FromLong(*static_cast<const char*>(data));
+    case QMetaType::SChar: return PyLong_FromLong(*static_cast<const signed char*>(data));
+    case QMetaType::UChar: return PyLong_FromLong(*static_cast<const uchar*>(data));
+    case QMetaType::Float: return PyFloat_FromDouble(*static_cast<const float*>(data));
+    case QMetaType::Double: return PyFloat_FromDouble(*static_cast<const double*>(data));
+    case QMetaType::QString: return PythonQtConv::QStringToPyObject(*static_cast<const QString*>(data));
+    case QMetaType::QChar: return PythonQtConv::QStringToPyObject(QString(*static_cast<const QChar*>(data)));
     case QMetaType::QByteArray:
     {
       const QByteArray& bytes = *static_cast<const QByteArray*>(data);
       return PyBytes_FromStringAndSize(bytes.constData(), bytes.size());
     }
-    case QMetaType::QStringList:
-      return PythonQtConv::QStringListToPyObject(*static_cast<const QStringList*>(data));
+    case QMetaType::QStringList: return PythonQtConv::QStringListToPyObject(*static_cast<const QStringList*>(data));
     case QMetaType::QVariantList:
     {
       const QVariantList& list = *static_cast<const QVariantList*>(data);
@@ -766,18 +732,13 @@ PyObject* PythonQtConv::convertToPython(int typeId, const QByteArray& typeName, 
       }
       return result;
     }
-    case QMetaType::QVariantMap:
-      return mapToPython(*static_cast<const QVariantMap*>(data));
-    case QMetaType::QVariantHash:
-      return mapToPython(*static_cast<const QVariantHash*>(data));
-    case QMetaType::QObjectStar:
-      return PythonQtInstanceWrapper::wrap(*static_cast<QObject* const*>(data));
-    default:
-      break;
+    case QMetaType::QVariantMap: return mapToPython(*static_cast<const QVariantMap*>(data));
+    case QMetaType::QVariantHash: return mapToPython(*static_cast<const QVariantHash*>(data));
+    case QMetaType::QObjectStar: return PythonQtInstanceWrapper::wrap(*static_cast<QObject* const*>(data));
+    default: break;
   }
 
-  QMetaType::TypeFlags flags = typeId != QMetaType::UnknownType ? QMetaType::typeFlags(typeId)
-                                                                 : QMetaType::TypeFlags();
+  QMetaType::TypeFlags flags = typeId != QMetaType::UnknownType ? QMetaType::typeFlags(typeId) : QMetaType::TypeFlags();
   if (isEnumerationOrFlags(typeId))
   {
     return enumToPython(typeId, data);
@@ -813,13 +774,12 @@ PyObject* PythonQtConv::convertToPython(int typeId, const QByteArray& typeName, 
       return pyQt;
     }
     QVariant value(typeId, data);
-    if (value.canConvert<QVariantList>() && QMetaType::hasRegisteredConverterFunction(
-                                              typeId, qMetaTypeId<QtMetaTypePrivate::QSequentialIterableImpl>()))
+    if (value.canConvert<QVariantList>() &&
+        QMetaType::hasRegisteredConverterFunction(typeId, qMetaTypeId<QtMetaTypePrivate::QSequentialIterableImpl>()))
     {
       return PythonQtConv::QVariantToPyObject(QVariant(value.value<QVariantList>()));
     }
-    if (QMetaType::hasRegisteredConverterFunction(
-          typeId, qMetaTypeId<QtMetaTypePrivate::QAssociativeIterableImpl>()))
+    if (QMetaType::hasRegisteredConverterFunction(typeId, qMetaTypeId<QtMetaTypePrivate::QAssociativeIterableImpl>()))
     {
       return PythonQtConv::QVariantToPyObject(QVariant(value.value<QVariantMap>()));
     }
@@ -886,8 +846,8 @@ PyObject* PythonQtConv::pointerToPython(const QByteArray& className, void* point
   {
     if (PyObject* sip = sipModule())
     {
-      return PyObject_CallMethod(
-        sip, "wrapinstance", "KO", static_cast<unsigned long long>(reinterpret_cast<quintptr>(pointer)), cls);
+      return PyObject_CallMethod(sip, "wrapinstance", "KO",
+        static_cast<unsigned long long>(reinterpret_cast<quintptr>(pointer)), cls);
     }
     PyErr_Clear();
   }
@@ -1155,8 +1115,8 @@ PyObject* PythonQtConv::QObjectToPyQt(QObject* object, const char* pyQtClassName
   {
     address = object;
   }
-  PyObject* result = PyObject_CallMethod(
-    sip, "wrapinstance", "KO", static_cast<unsigned long long>(reinterpret_cast<quintptr>(address)), cls);
+  PyObject* result = PyObject_CallMethod(sip, "wrapinstance", "KO",
+    static_cast<unsigned long long>(reinterpret_cast<quintptr>(address)), cls);
   // An object of one of the application's classes gets that class's own
   // methods and properties (through the bridge's object). Only an object
   // PyQt5 made of the plain PyQt5 class is given the subclass: one made in
@@ -1315,8 +1275,7 @@ QVariant PythonQtConv::PyObjToQVariant(PyObject* object, int type, bool* ok)
   if (PyByteArray_Check(object))
   {
     success = true;
-    return QVariant(
-      QByteArray(PyByteArray_AS_STRING(object), static_cast<int>(PyByteArray_GET_SIZE(object))));
+    return QVariant(QByteArray(PyByteArray_AS_STRING(object), static_cast<int>(PyByteArray_GET_SIZE(object))));
   }
   if (PyList_Check(object) || PyTuple_Check(object) || PyDict_Check(object))
   {
@@ -1366,8 +1325,8 @@ QVariant PythonQtConv::PyObjToQVariant(PyObject* object, int type, bool* ok)
 }
 
 //-----------------------------------------------------------------------------
-bool PythonQtConv::convertFromPython(
-  PyObject* object, int typeId, const QByteArray& typeName, bool strict, PythonQtArgument& result)
+bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteArray& typeName, bool strict,
+  PythonQtArgument& result)
 {
   PythonQtGILGuard gil;
   if (typeName == "PyObject*")
@@ -1420,7 +1379,7 @@ bool PythonQtConv::convertFromPython(
     return false;
   }
   if (endsWithStar(typeName) && typeId != QMetaType::QObjectStar &&
-    !(typeId != QMetaType::UnknownType && (QMetaType::typeFlags(typeId) & QMetaType::PointerToQObject)))
+      !(typeId != QMetaType::UnknownType && (QMetaType::typeFlags(typeId) & QMetaType::PointerToQObject)))
   {
     bool ok = false;
     void* pointer = PythonQtConv::pythonToPointer(object, pointerClassName(typeName), ok);
@@ -1432,7 +1391,7 @@ bool PythonQtConv::convertFromPython(
     return true;
   }
   if (typeId == QMetaType::QObjectStar ||
-    (typeId != QMetaType::UnknownType && (QMetaType::typeFlags(typeId) & QMetaType::PointerToQObject)))
+      (typeId != QMetaType::UnknownType && (QMetaType::typeFlags(typeId) & QMetaType::PointerToQObject)))
   {
     bool ok = false;
     void* pointer = PythonQtConv::pythonToPointer(object, pointerClassName(typeName), ok);
@@ -1518,8 +1477,7 @@ bool PythonQtConv::convertFromPython(
     }
     if (PyByteArray_Check(object))
     {
-      result.setValue(
-        QByteArray(PyByteArray_AS_STRING(object), static_cast<int>(PyByteArray_GET_SIZE(object))));
+      result.setValue(QByteArray(PyByteArray_AS_STRING(object), static_cast<int>(PyByteArray_GET_SIZE(object))));
       return true;
     }
     if (!strict && PyUnicode_Check(object))

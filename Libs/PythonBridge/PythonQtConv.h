@@ -50,8 +50,8 @@ public:
   /// Converts to the type of a meta-call argument. In strict mode only
   /// values of the matching Python type are accepted (used to choose among
   /// overloads); otherwise reasonable conversions are allowed.
-  static bool convertFromPython(PyObject* object, int typeId, const QByteArray& typeName,
-    bool strict, PythonQtArgument& result);
+  static bool convertFromPython(PyObject* object, int typeId, const QByteArray& typeName, bool strict,
+    PythonQtArgument& result);
   static QString PyObjGetString(PyObject* object, bool strict, bool& ok);
   /// Pointer of class \a className held by \a object (None gives null).
   static void* pythonToPointer(PyObject* object, const QByteArray& className, bool& ok);

@@ -23,8 +23,7 @@ namespace
 {
 struct WrapperObject
 {
-  PyObject_HEAD
-  QPointer<QObject> Object;
+  PyObject_HEAD QPointer<QObject> Object;
   QObject* Key;
   QByteArray ClassName;
   PyObject* Dict;
@@ -677,7 +676,7 @@ PyObject* wrapperConnect(PyObject* self, PyObject* args)
   int index = -1;
   PyObject* callable = nullptr;
   if (!signalArguments(self, args, "OO:connect", object, index, callable) ||
-    !PythonQtSignalReceiver::instance()->addConnection(object, index, callable))
+      !PythonQtSignalReceiver::instance()->addConnection(object, index, callable))
   {
     return nullptr;
   }
@@ -833,8 +832,7 @@ PyObject* wrapperDir(PyObject* self, PyObject*)
   return result;
 }
 
-PyMethodDef wrapperMethods[] = {
-  { "className", wrapperClassName, METH_NOARGS, "The Qt class name of the object." },
+PyMethodDef wrapperMethods[] = { { "className", wrapperClassName, METH_NOARGS, "The Qt class name of the object." },
   { "inherits", wrapperInherits, METH_O, "Whether the object's class is or derives from the named Qt class." },
   { "parent", wrapperParent, METH_NOARGS, "The parent object, or None." },
   { "children", wrapperChildren, METH_NOARGS, "The child objects." },
@@ -852,9 +850,7 @@ PyMethodDef wrapperMethods[] = {
   { "isDeleted", wrapperIsDeleted, METH_NOARGS, "Whether the Qt object has been deleted." },
   { "property", wrapperProperty, METH_O, "Reads a property, declared or dynamic, by name." },
   { "setProperty", wrapperSetProperty, METH_VARARGS, "Sets a property, declared or dynamic, by name." },
-  { "__dir__", wrapperDir, METH_NOARGS, nullptr },
-  { nullptr, nullptr, 0, nullptr }
-};
+  { "__dir__", wrapperDir, METH_NOARGS, nullptr }, { nullptr, nullptr, 0, nullptr } };
 
 // Filled in by ready(); static storage starts zeroed.
 PyTypeObject WrapperBaseType;
@@ -917,8 +913,8 @@ PyTypeObject* PythonQtInstanceWrapper::classType(const QMetaObject* metaObject)
   {
     return it.value();
   }
-  PyTypeObject* base = metaObject->superClass() ? PythonQtInstanceWrapper::classType(metaObject->superClass())
-                                                : &WrapperBaseType;
+  PyTypeObject* base =
+    metaObject->superClass() ? PythonQtInstanceWrapper::classType(metaObject->superClass()) : &WrapperBaseType;
   if (!base)
   {
     return nullptr;
@@ -931,9 +927,10 @@ PyTypeObject* PythonQtInstanceWrapper::classType(const QMetaObject* metaObject)
   PyType_Slot typeSlots[] = { { Py_tp_doc, const_cast<char*>("A Qt object seen from Python.") },
     { Py_tp_dealloc, reinterpret_cast<void*>(wrapperDealloc) },
     { Py_tp_traverse, reinterpret_cast<void*>(wrapperTraverse) },
-    { Py_tp_clear, reinterpret_cast<void*>(wrapperClear) },
-    { Py_tp_new, reinterpret_cast<void*>(wrapperNew) }, { 0, nullptr } };
-  PyType_Spec spec = { names.last().constData(), 0, 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE | Py_TPFLAGS_HAVE_GC, typeSlots };
+    { Py_tp_clear, reinterpret_cast<void*>(wrapperClear) }, { Py_tp_new, reinterpret_cast<void*>(wrapperNew) },
+    { 0, nullptr } };
+  PyType_Spec spec = { names.last().constData(), 0, 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE | Py_TPFLAGS_HAVE_GC,
+    typeSlots };
   PyObject* bases = PyTuple_Pack(1, reinterpret_cast<PyObject*>(base));
   PyObject* type = bases ? PyType_FromSpecWithBases(&spec, bases) : nullptr;
   Py_XDECREF(bases);

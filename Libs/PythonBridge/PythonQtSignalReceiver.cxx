@@ -119,8 +119,8 @@ bool PythonQtSignalReceiver::addConnection(QObject* sender, int signalIndex, PyO
     connection.ParameterTypes << signal.parameterType(i);
   }
   connection.ParameterTypeNames = signal.parameterTypes();
-  connection.Handle = QMetaObject::connect(
-    sender, signalIndex, this, QObject::staticMetaObject.methodCount() + id, Qt::AutoConnection);
+  connection.Handle =
+    QMetaObject::connect(sender, signalIndex, this, QObject::staticMetaObject.methodCount() + id, Qt::AutoConnection);
   if (!connection.Handle)
   {
     PyErr_Format(PyExc_RuntimeError, "could not connect to %s", signal.methodSignature().constData());

@@ -18,8 +18,7 @@ namespace
 {
 struct SlotObject
 {
-  PyObject_HEAD
-  PyObject* Wrapper;
+  PyObject_HEAD PyObject* Wrapper;
   QByteArray Name;
   QVector<int> Indices;
   bool IsSignal;
@@ -130,12 +129,9 @@ PyObject* slotEmit(PyObject* self, PyObject* args)
   return slotCall(self, args, nullptr);
 }
 
-PyMethodDef slotMethods[] = {
-  { "connect", slotConnect, METH_O, "Calls the callable each time the signal is emitted." },
+PyMethodDef slotMethods[] = { { "connect", slotConnect, METH_O, "Calls the callable each time the signal is emitted." },
   { "disconnect", slotDisconnect, METH_VARARGS, "Removes the connection to the callable, or all of them." },
-  { "emit", slotEmit, METH_VARARGS, "Emits the signal with the arguments." },
-  { nullptr, nullptr, 0, nullptr }
-};
+  { "emit", slotEmit, METH_VARARGS, "Emits the signal with the arguments." }, { nullptr, nullptr, 0, nullptr } };
 
 // Filled in by ready(); static storage starts zeroed.
 PyTypeObject SlotType;
@@ -173,8 +169,8 @@ bool PythonQtSlotFunction::ready()
 }
 
 //-----------------------------------------------------------------------------
-PyObject* PythonQtSlotFunction::create(
-  PyObject* wrapper, const QByteArray& name, const QVector<int>& methodIndices, bool isSignal)
+PyObject* PythonQtSlotFunction::create(PyObject* wrapper, const QByteArray& name, const QVector<int>& methodIndices,
+  bool isSignal)
 {
   if (!PythonQtSlotFunction::ready())
   {
@@ -195,8 +191,8 @@ PyObject* PythonQtSlotFunction::create(
 }
 
 //-----------------------------------------------------------------------------
-PyObject* PythonQtSlotFunction::invoke(
-  QObject* object, const QByteArray& name, const QVector<int>& methodIndices, PyObject* args, PyObject* kwargs)
+PyObject* PythonQtSlotFunction::invoke(QObject* object, const QByteArray& name, const QVector<int>& methodIndices,
+  PyObject* args, PyObject* kwargs)
 {
   return callOverloads(object->metaObject(), object, name, methodIndices, args, kwargs, nullptr);
 }
@@ -215,7 +211,8 @@ QObject* PythonQtSlotFunction::construct(const QMetaObject* metaObject, PyObject
     return nullptr;
   }
   QObject* created = nullptr;
-  PyObject* result = callOverloads(metaObject, nullptr, QByteArray(metaObject->className()), indices, args, kwargs, &created);
+  PyObject* result =
+    callOverloads(metaObject, nullptr, QByteArray(metaObject->className()), indices, args, kwargs, &created);
   if (!result)
   {
     return nullptr;
@@ -259,8 +256,8 @@ PyObject* PythonQtSlotFunction::callOverloads(const QMetaObject* mo, QObject* ob
       bool converted = true;
       for (int i = 0; i < count; ++i)
       {
-        if (!PythonQtConv::convertFromPython(PyTuple_GET_ITEM(args, i), method.parameterType(i),
-              typeNames.at(i), strict, arguments[static_cast<size_t>(i) + 1]))
+        if (!PythonQtConv::convertFromPython(PyTuple_GET_ITEM(args, i), method.parameterType(i), typeNames.at(i),
+              strict, arguments[static_cast<size_t>(i) + 1]))
         {
           converted = false;
           if (!strict)
@@ -291,7 +288,7 @@ PyObject* PythonQtSlotFunction::callOverloads(const QMetaObject* mo, QObject* ob
       int returnType = method.returnType();
       QByteArray returnTypeName(method.typeName());
       if (returnTypeName.endsWith('*') &&
-        (returnType == QMetaType::UnknownType || !(QMetaType::typeFlags(returnType) & QMetaType::PointerToQObject)))
+          (returnType == QMetaType::UnknownType || !(QMetaType::typeFlags(returnType) & QMetaType::PointerToQObject)))
       {
         result.setPointer(nullptr);
       }
@@ -333,8 +330,7 @@ PyObject* PythonQtSlotFunction::callOverloads(const QMetaObject* mo, QObject* ob
       }
       switch (result.kind())
       {
-        case PythonQtArgument::None:
-          Py_RETURN_NONE;
+        case PythonQtArgument::None: Py_RETURN_NONE;
         case PythonQtArgument::Pointer:
           if (returnTypeName == "PyObject*")
           {
@@ -347,8 +343,7 @@ PyObject* PythonQtSlotFunction::callOverloads(const QMetaObject* mo, QObject* ob
             return returned;
           }
           return PythonQtConv::convertToPython(QMetaType::UnknownType, returnTypeName, result.data());
-        case PythonQtArgument::VariantValue:
-          return PythonQtConv::QVariantToPyObject(result.variant());
+        case PythonQtArgument::VariantValue: return PythonQtConv::QVariantToPyObject(result.variant());
         case PythonQtArgument::Value:
           return PythonQtConv::convertToPython(returnType, returnTypeName, result.variant().constData());
       }

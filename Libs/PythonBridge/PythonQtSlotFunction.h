@@ -23,8 +23,8 @@ public:
   /// New reference to a bound method of \a wrapper.
   static PyObject* create(PyObject* wrapper, const QByteArray& name, const QVector<int>& methodIndices, bool isSignal);
   /// Calls the best overload among \a methodIndices of \a object.
-  static PyObject* invoke(QObject* object, const QByteArray& name, const QVector<int>& methodIndices,
-    PyObject* args, PyObject* kwargs);
+  static PyObject* invoke(QObject* object, const QByteArray& name, const QVector<int>& methodIndices, PyObject* args,
+    PyObject* kwargs);
   /// Creates an object of the class with the first of its invokable
   /// constructors that accepts the arguments; null with a Python error.
   static QObject* construct(const QMetaObject* metaObject, PyObject* args, PyObject* kwargs);

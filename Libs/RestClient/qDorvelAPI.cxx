@@ -44,7 +44,10 @@ public:
   QList<QVariantMap> Records;
 
   bool Null() override { return this->Nested ? this->Nested->Null() : this->value(QVariant::fromValue(nullptr)); }
-  bool Boolean(bool value) override { return this->Nested ? this->Nested->Boolean(value) : this->value(QVariant(value)); }
+  bool Boolean(bool value) override
+  {
+    return this->Nested ? this->Nested->Boolean(value) : this->value(QVariant(value));
+  }
   bool Number(const tarnel::JsonNumber& number) override
   {
     return this->Nested ? this->Nested->Number(number) : this->value(tarnel::JsonNumberVariant(number));
@@ -143,10 +146,7 @@ public:
   std::string Problem() const override { return NeitherArrayNorObject; }
 
   /// Reads another element with this reader's keys.
-  void restartElement()
-  {
-    this->Frames.assign(1, Frame{ Frame::Records, nullptr });
-  }
+  void restartElement() { this->Frames.assign(1, Frame{ Frame::Records, nullptr }); }
 
 private:
   struct Level;
@@ -272,8 +272,8 @@ private:
     for (std::size_t index = 0; index < this->Members.size(); ++index)
     {
       const Member& member = this->Members[index];
-      if (member.Entry->Dropped
-        || (index + 1 < this->Members.size() && this->Members[index + 1].Entry->Full == member.Entry->Full))
+      if (member.Entry->Dropped ||
+          (index + 1 < this->Members.size() && this->Members[index + 1].Entry->Full == member.Entry->Full))
       {
         continue;
       }
@@ -296,8 +296,8 @@ bool readRecordsShared(const QByteArray& response, const qDorvelAPI::RecordKeys&
   constexpr int LeastPerThread = 256;
   tarnel::JsonLimits limits = answerLimits();
   std::vector<std::pair<std::size_t, std::size_t>> elements;
-  if (response.size() < 256 * 1024
-    || !tarnel::JsonArrayElements(response.constData(), static_cast<std::size_t>(response.size()), elements, limits))
+  if (response.size() < 256 * 1024 ||
+      !tarnel::JsonArrayElements(response.constData(), static_cast<std::size_t>(response.size()), elements, limits))
   {
     return false;
   }
@@ -310,15 +310,15 @@ bool readRecordsShared(const QByteArray& response, const qDorvelAPI::RecordKeys&
   limits.MaximumDepth -= 1;
   std::vector<QList<QVariantMap>> parts(threads);
   std::atomic<bool> failed(false);
-  const auto readPart = [&](int part)
-  {
+  const auto readPart = [&](int part) {
     RecordsReader reader(keys, true);
     std::string problem;
     for (int index = count * part / threads; index < count * (part + 1) / threads && !failed; ++index)
     {
       reader.restartElement();
       const std::pair<std::size_t, std::size_t>& element = elements[static_cast<std::size_t>(index)];
-      if (!tarnel::ReadJson(response.constData() + element.first, element.second - element.first, reader, problem, limits))
+      if (!tarnel::ReadJson(response.constData() + element.first, element.second - element.first, reader, problem,
+            limits))
       {
         failed = true;
         return;
@@ -349,8 +349,8 @@ bool readRecordsShared(const QByteArray& response, const qDorvelAPI::RecordKeys&
 }
 } // namespace
 
-bool qDorvelAPI::parseDorvelAPIv1Records(
-  const QByteArray& response, const RecordKeys& keys, QList<QVariantMap>& records, QString& error)
+bool qDorvelAPI::parseDorvelAPIv1Records(const QByteArray& response, const RecordKeys& keys,
+  QList<QVariantMap>& records, QString& error)
 {
   records.clear();
   error.clear();
@@ -360,7 +360,8 @@ bool qDorvelAPI::parseDorvelAPIv1Records(
   }
   RecordsReader reader(keys);
   std::string problem;
-  if (!tarnel::ReadJson(response.constData(), static_cast<std::size_t>(response.size()), reader, problem, answerLimits()))
+  if (!tarnel::ReadJson(response.constData(), static_cast<std::size_t>(response.size()), reader, problem,
+        answerLimits()))
   {
     error = problem == NeitherArrayNorObject ? QString(NeitherArrayNorObject)
                                              : QString("Invalid answer: %1").arg(QString::fromStdString(problem));

@@ -42,8 +42,8 @@ public:
   /// catalogue has thousands of records), by the rules of
   /// parseDorvelAPIv1Response. False, with \a error set and no records,
   /// when the answer is not JSON or is a bare value.
-  static bool parseDorvelAPIv1Records(
-    const QByteArray& response, const RecordKeys& keys, QList<QVariantMap>& records, QString& error);
+  static bool parseDorvelAPIv1Records(const QByteArray& response, const RecordKeys& keys, QList<QVariantMap>& records,
+    QString& error);
 };
 
 #endif

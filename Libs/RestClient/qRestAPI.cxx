@@ -102,8 +102,7 @@ public:
       QTimer* idle = new QTimer(reply);
       idle->setSingleShot(true);
       idle->setInterval(this->TimeOut);
-      const QString reason =
-        qRestAPI::tr("Timed out: %1 sent nothing for %2 s").arg(address, seconds(this->TimeOut));
+      const QString reason = qRestAPI::tr("Timed out: %1 sent nothing for %2 s").arg(address, seconds(this->TimeOut));
       QObject::connect(idle, &QTimer::timeout, reply, [reply, reason]() { endReply(reply, reason); });
       const auto restart = [idle]() { idle->start(); };
       QObject::connect(reply, &QNetworkReply::downloadProgress, idle, restart);
@@ -116,25 +115,22 @@ public:
     {
       QTimer* overall = new QTimer(reply);
       overall->setSingleShot(true);
-      const QString reason =
-        qRestAPI::tr("Timed out: %1 did not complete its answer within %2 s").arg(address, seconds(this->OverallTimeOut));
+      const QString reason = qRestAPI::tr("Timed out: %1 did not complete its answer within %2 s")
+                               .arg(address, seconds(this->OverallTimeOut));
       QObject::connect(overall, &QTimer::timeout, reply, [reply, reason]() { endReply(reply, reason); });
       QObject::connect(reply, &QNetworkReply::finished, overall, &QTimer::stop);
       overall->start(this->OverallTimeOut);
     }
     if (query)
     {
-      const QString reason = qRestAPI::tr("The answer of %1 is larger than %2 MiB")
-                               .arg(address)
-                               .arg(qRestAPI::MaximumAnswerSize >> 20);
-      QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-        [reply, reason](qint64 received, qint64 total)
+      const QString reason =
+        qRestAPI::tr("The answer of %1 is larger than %2 MiB").arg(address).arg(qRestAPI::MaximumAnswerSize >> 20);
+      QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, reason](qint64 received, qint64 total) {
+        if (received > qRestAPI::MaximumAnswerSize || total > qRestAPI::MaximumAnswerSize)
         {
-          if (received > qRestAPI::MaximumAnswerSize || total > qRestAPI::MaximumAnswerSize)
-          {
-            endReply(reply, reason);
-          }
-        });
+          endReply(reply, reason);
+        }
+      });
     }
   }
 };
@@ -326,21 +322,19 @@ QUuid qRestAPI::get(const QString& resource, const Parameters& parameters, const
   connect(reply, &QNetworkReply::finished, this, &qRestAPI::onReplyFinished);
   connect(reply, &QNetworkReply::downloadProgress, this,
     [this, queryId](qint64 received, qint64 total) { emit this->progress(queryId, received, total); });
-  connect(reply, &QNetworkReply::sslErrors, this,
-    [this, reply](const QList<QSslError>& errors)
+  connect(reply, &QNetworkReply::sslErrors, this, [this, reply](const QList<QSslError>& errors) {
+    Q_D(qRestAPI);
+    QStringList texts;
+    for (const QSslError& error : errors)
     {
-      Q_D(qRestAPI);
-      QStringList texts;
-      for (const QSslError& error : errors)
-      {
-        texts << error.errorString();
-      }
-      d->SslErrors[reply] = texts.join("; ");
-      if (d->SuppressSslErrors)
-      {
-        reply->ignoreSslErrors();
-      }
-    });
+      texts << error.errorString();
+    }
+    d->SslErrors[reply] = texts.join("; ");
+    if (d->SuppressSslErrors)
+    {
+      reply->ignoreSslErrors();
+    }
+  });
   return queryId;
 }
 

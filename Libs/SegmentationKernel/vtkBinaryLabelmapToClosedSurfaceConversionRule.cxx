@@ -288,10 +288,10 @@ void SurfaceNets(const std::vector<unsigned char>& mask, int nx, int ny, int nz,
   output->SetPoints(points);
   output->SetPolys(polys);
 }
-}
+} // namespace
 
-bool vtkBinaryLabelmapToClosedSurfaceConversionRule::ConvertImage(
-  vtkOrientedImageData* image, int labelValue, vtkPolyData* surface)
+bool vtkBinaryLabelmapToClosedSurfaceConversionRule::ConvertImage(vtkOrientedImageData* image, int labelValue,
+  vtkPolyData* surface)
 {
   if (!image || !surface)
   {

@@ -41,7 +41,8 @@ public:
   const char* GetName() override { return "Binary labelmap to closed surface"; }
   const char* GetSourceRepresentationName() override;
   const char* GetTargetRepresentationName() override;
-  VTK_NEWINSTANCE vtkDataObject* ConstructRepresentationObjectByRepresentation(const std::string& representationName) override;
+  VTK_NEWINSTANCE vtkDataObject* ConstructRepresentationObjectByRepresentation(
+    const std::string& representationName) override;
   unsigned int GetConversionCost(vtkDataObject* sourceRepresentation = nullptr,
     vtkDataObject* targetRepresentation = nullptr) override;
   bool Convert(vtkSegment* segment) override;

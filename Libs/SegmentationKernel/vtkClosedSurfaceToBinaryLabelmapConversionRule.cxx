@@ -27,7 +27,7 @@ namespace
 {
 /// Voxels along the longest side of a geometry made from the surfaces.
 const int DefaultVoxelsAlongLongestSide = 200;
-}
+} // namespace
 
 vtkClosedSurfaceToBinaryLabelmapConversionRule::vtkClosedSurfaceToBinaryLabelmapConversionRule()
 {
@@ -72,14 +72,16 @@ unsigned int vtkClosedSurfaceToBinaryLabelmapConversionRule::GetConversionCost(v
 bool vtkClosedSurfaceToBinaryLabelmapConversionRule::PreConvert(vtkSegmentation* segmentation)
 {
   this->Superclass::PreConvert(segmentation);
-  this->GeometryString = this->GetConversionParameter(vtkSegmentationConverter::GetReferenceImageGeometryParameterName());
+  this->GeometryString =
+    this->GetConversionParameter(vtkSegmentationConverter::GetReferenceImageGeometryParameterName());
   if (!this->GeometryString.empty() || !segmentation)
   {
     return true;
   }
   // No reference geometry: one that holds every surface, kept in the
   // segmentation so that later labelmaps line up with these.
-  double bounds[6] = { VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX, VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX, VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX };
+  double bounds[6] = { VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX, VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX, VTK_DOUBLE_MAX,
+    -VTK_DOUBLE_MAX };
   bool any = false;
   std::vector<std::string> ids;
   segmentation->GetSegmentIDs(ids);
@@ -209,7 +211,8 @@ bool vtkClosedSurfaceToBinaryLabelmapConversionRule::Convert(vtkSegment* segment
   }
   if (!this->DetermineGeometry(geometry))
   {
-    vtkErrorMacro("Convert: no reference image geometry for segment " << (segment->GetName() ? segment->GetName() : ""));
+    vtkErrorMacro(
+      "Convert: no reference image geometry for segment " << (segment->GetName() ? segment->GetName() : ""));
     return false;
   }
   if (!this->ConvertSurface(surface, geometry, segment->GetLabelValue(), labelmap))
@@ -220,8 +223,8 @@ bool vtkClosedSurfaceToBinaryLabelmapConversionRule::Convert(vtkSegment* segment
   return true;
 }
 
-bool vtkClosedSurfaceToBinaryLabelmapConversionRule::ConvertSurface(
-  vtkPolyData* surface, vtkOrientedImageData* geometry, int labelValue, vtkOrientedImageData* labelmap)
+bool vtkClosedSurfaceToBinaryLabelmapConversionRule::ConvertSurface(vtkPolyData* surface,
+  vtkOrientedImageData* geometry, int labelValue, vtkOrientedImageData* labelmap)
 {
   if (!surface || !geometry || !labelmap)
   {

@@ -30,7 +30,8 @@ public:
   const char* GetName() override { return "Closed surface to binary labelmap"; }
   const char* GetSourceRepresentationName() override;
   const char* GetTargetRepresentationName() override;
-  VTK_NEWINSTANCE vtkDataObject* ConstructRepresentationObjectByRepresentation(const std::string& representationName) override;
+  VTK_NEWINSTANCE vtkDataObject* ConstructRepresentationObjectByRepresentation(
+    const std::string& representationName) override;
   unsigned int GetConversionCost(vtkDataObject* sourceRepresentation = nullptr,
     vtkDataObject* targetRepresentation = nullptr) override;
   bool PreConvert(vtkSegmentation* segmentation) override;

@@ -25,7 +25,7 @@ void SetIdentity(double dirs[3][3])
     }
   }
 }
-}
+} // namespace
 
 vtkOrientedImageData::vtkOrientedImageData()
 {
@@ -255,7 +255,7 @@ void CornerBounds(vtkOrientedImageData* image, const double lo[3], const double 
     }
   }
 }
-}
+} // namespace
 
 void vtkOrientedImageData::GetWorldBounds(double bounds[6])
 {

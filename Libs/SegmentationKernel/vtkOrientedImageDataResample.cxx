@@ -92,7 +92,7 @@ vtkSmartPointer<vtkOrientedImageData> InGeometryOf(vtkOrientedImageData* image, 
   }
   return resampled;
 }
-}
+} // namespace
 
 void vtkOrientedImageDataResample::IntersectExtents(const int a[6], const int b[6], int result[6])
 {
@@ -129,19 +129,20 @@ void vtkOrientedImageDataResample::UnionExtents(const int a[6], const int b[6], 
   }
 }
 
-bool vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(
-  vtkOrientedImageData* inputImage, vtkOrientedImageData* referenceGeometryImage,
-  vtkOrientedImageData* outputImage, bool linearInterpolation, bool padImage,
-  vtkAbstractTransform* inputToReferenceTransform, double backgroundValue)
+bool vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(vtkOrientedImageData* inputImage,
+  vtkOrientedImageData* referenceGeometryImage, vtkOrientedImageData* outputImage, bool linearInterpolation,
+  bool padImage, vtkAbstractTransform* inputToReferenceTransform, double backgroundValue)
 {
   if (!inputImage || !referenceGeometryImage || !outputImage)
   {
-    vtkGenericWarningMacro("vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage: invalid input");
+    vtkGenericWarningMacro(
+      "vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage: invalid input");
     return false;
   }
   if (!Scalars(inputImage))
   {
-    vtkGenericWarningMacro("vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage: input has no scalars");
+    vtkGenericWarningMacro(
+      "vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage: input has no scalars");
     return false;
   }
 
@@ -234,8 +235,8 @@ bool vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage
   return true;
 }
 
-bool vtkOrientedImageDataResample::DoGeometriesMatch(
-  vtkOrientedImageData* image1, vtkOrientedImageData* image2, double tolerance)
+bool vtkOrientedImageDataResample::DoGeometriesMatch(vtkOrientedImageData* image1, vtkOrientedImageData* image2,
+  double tolerance)
 {
   if (!image1 || !image2)
   {
@@ -356,10 +357,11 @@ bool ScanExtent(vtkOrientedImageData* image, int effectiveExtent[6], Predicate k
   int found[6] = { VTK_INT_MAX, VTK_INT_MIN, VTK_INT_MAX, VTK_INT_MIN, VTK_INT_MAX, VTK_INT_MIN };
   switch (scalars->GetDataType())
   {
-    vtkTemplateMacro(ScanTyped(static_cast<const VTK_TT*>(scalars->GetVoidPointer(0)),
-      scalars->GetNumberOfComponents(), image->GetExtent(), found, keep));
+    vtkTemplateMacro(ScanTyped(static_cast<const VTK_TT*>(scalars->GetVoidPointer(0)), scalars->GetNumberOfComponents(),
+      image->GetExtent(), found, keep));
     default:
-      vtkGenericWarningMacro("vtkOrientedImageDataResample: unsupported scalar type " << scalars->GetDataTypeAsString());
+      vtkGenericWarningMacro(
+        "vtkOrientedImageDataResample: unsupported scalar type " << scalars->GetDataTypeAsString());
       return false;
   }
   if (found[0] > found[1])
@@ -369,16 +371,16 @@ bool ScanExtent(vtkOrientedImageData* image, int effectiveExtent[6], Predicate k
   std::copy(found, found + 6, effectiveExtent);
   return true;
 }
-}
+} // namespace
 
-bool vtkOrientedImageDataResample::CalculateEffectiveExtent(
-  vtkOrientedImageData* image, int effectiveExtent[6], double threshold)
+bool vtkOrientedImageDataResample::CalculateEffectiveExtent(vtkOrientedImageData* image, int effectiveExtent[6],
+  double threshold)
 {
   return ScanExtent(image, effectiveExtent, [threshold](double v) { return v > threshold; });
 }
 
-bool vtkOrientedImageDataResample::CalculateLabelExtent(
-  vtkOrientedImageData* image, double labelValue, int labelExtent[6])
+bool vtkOrientedImageDataResample::CalculateLabelExtent(vtkOrientedImageData* image, double labelValue,
+  int labelExtent[6])
 {
   return ScanExtent(image, labelExtent, [labelValue](double v) { return v == labelValue; });
 }
@@ -399,8 +401,8 @@ bool vtkOrientedImageDataResample::CropToEffectiveExtent(vtkOrientedImageData* i
   return PadImage(image, extent, image);
 }
 
-bool vtkOrientedImageDataResample::PadImage(
-  vtkOrientedImageData* inputImage, const int extent[6], vtkOrientedImageData* outputImage, double fillValue)
+bool vtkOrientedImageDataResample::PadImage(vtkOrientedImageData* inputImage, const int extent[6],
+  vtkOrientedImageData* outputImage, double fillValue)
 {
   if (!inputImage || !outputImage || !extent)
   {
@@ -446,8 +448,8 @@ bool vtkOrientedImageDataResample::PadImage(
   return true;
 }
 
-void vtkOrientedImageDataResample::TransformExtent(
-  const int extent[6], vtkOrientedImageData* fromGeometry, vtkOrientedImageData* toGeometry, int outputExtent[6])
+void vtkOrientedImageDataResample::TransformExtent(const int extent[6], vtkOrientedImageData* fromGeometry,
+  vtkOrientedImageData* toGeometry, int outputExtent[6])
 {
   SetEmpty(outputExtent);
   if (!extent || !fromGeometry || !toGeometry || vtkOrientedImageData::IsExtentEmpty(extent))
@@ -496,8 +498,8 @@ void vtkOrientedImageDataResample::TransformExtent(
   }
 }
 
-void vtkOrientedImageDataResample::TransformOrientedImageDataBounds(
-  vtkOrientedImageData* image, vtkAbstractTransform* transform, double bounds[6])
+void vtkOrientedImageDataResample::TransformOrientedImageDataBounds(vtkOrientedImageData* image,
+  vtkAbstractTransform* transform, double bounds[6])
 {
   if (!image || !bounds || vtkOrientedImageData::IsExtentEmpty(image->GetExtent()))
   {
@@ -641,8 +643,8 @@ bool vtkOrientedImageDataResample::ModifyImage(vtkOrientedImageData* image, vtkO
   return true;
 }
 
-bool vtkOrientedImageDataResample::ApplyImageMask(
-  vtkOrientedImageData* input, vtkOrientedImageData* mask, double fillValue, bool notMask)
+bool vtkOrientedImageDataResample::ApplyImageMask(vtkOrientedImageData* input, vtkOrientedImageData* mask,
+  double fillValue, bool notMask)
 {
   if (!input || !mask)
   {

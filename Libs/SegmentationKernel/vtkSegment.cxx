@@ -42,8 +42,7 @@ void vtkSegment::PrintSelf(ostream& os, vtkIndent indent)
   }
   for (const auto& representation : this->Representations)
   {
-    os << indent << "Representation " << representation.first << ": "
-       << representation.second->GetClassName() << "\n";
+    os << indent << "Representation " << representation.first << ": " << representation.second->GetClassName() << "\n";
   }
 }
 
@@ -73,8 +72,7 @@ void vtkSegment::DeepCopy(vtkSegment* source)
   this->Representations.clear();
   for (const auto& representation : source->Representations)
   {
-    vtkSmartPointer<vtkDataObject> copy =
-      vtkSmartPointer<vtkDataObject>::Take(representation.second->NewInstance());
+    vtkSmartPointer<vtkDataObject> copy = vtkSmartPointer<vtkDataObject>::Take(representation.second->NewInstance());
     copy->DeepCopy(representation.second);
     this->Representations[representation.first] = copy;
   }

@@ -38,7 +38,7 @@ const double SegmentPalette[][3] = { { 0.502, 0.682, 0.502 }, { 0.945, 0.839, 0.
   { 0.902, 0.863, 0.275 } };
 const int SegmentPaletteSize = sizeof(SegmentPalette) / sizeof(SegmentPalette[0]);
 
-}
+} // namespace
 
 vtkSegmentation::vtkSegmentation()
   : SourceRepresentationName(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName())
@@ -324,7 +324,8 @@ bool vtkSegmentation::ConvertSegment(vtkSegment* segment, const std::string& tar
   vtkSmartPointer<vtkSegmentationConversionPath> best;
   for (const std::string& name : names)
   {
-    vtkSmartPointer<vtkSegmentationConversionPath> path = this->Converter->GetCheapestPath(name, targetRepresentationName);
+    vtkSmartPointer<vtkSegmentationConversionPath> path =
+      this->Converter->GetCheapestPath(name, targetRepresentationName);
     if (path && (!best || path->GetCost() < best->GetCost()))
     {
       best = path;
@@ -337,7 +338,7 @@ bool vtkSegmentation::ConvertSegment(vtkSegment* segment, const std::string& tar
   vtkNew<vtkSegmentationConversionParameters> parameters;
   this->Converter->GetConversionParametersForPath(parameters, best);
   return this->ApplyConversionPath(best, parameters, { segment }) &&
-    segment->GetRepresentation(targetRepresentationName) != nullptr;
+         segment->GetRepresentation(targetRepresentationName) != nullptr;
 }
 
 bool vtkSegmentation::ApplyConversionPath(vtkSegmentationConversionPath* path,
@@ -359,7 +360,8 @@ bool vtkSegmentation::ApplyConversionPath(vtkSegmentationConversionPath* path,
       if (!rule->Convert(segment))
       {
         vtkErrorMacro("ApplyConversionPath: conversion of segment " << this->GetSegmentIdBySegment(segment) << " to "
-                                                                     << rule->GetTargetRepresentationName() << " failed");
+                                                                    << rule->GetTargetRepresentationName()
+                                                                    << " failed");
         success = false;
       }
     }
@@ -372,7 +374,8 @@ bool vtkSegmentation::ApplyConversionPath(vtkSegmentationConversionPath* path,
   return true;
 }
 
-bool vtkSegmentation::AddSegment(vtkSegment* segment, const std::string& segmentId, const std::string& insertBeforeSegmentId)
+bool vtkSegmentation::AddSegment(vtkSegment* segment, const std::string& segmentId,
+  const std::string& insertBeforeSegmentId)
 {
   if (!segment)
   {
@@ -636,8 +639,8 @@ bool vtkSegmentation::ReorderSegments(std::vector<std::string> segmentIdsToMove,
       order.push_back(id);
     }
   }
-  auto position = insertBeforeSegmentId.empty() ? order.end()
-                                                : std::find(order.begin(), order.end(), insertBeforeSegmentId);
+  auto position =
+    insertBeforeSegmentId.empty() ? order.end() : std::find(order.begin(), order.end(), insertBeforeSegmentId);
   order.insert(position, moved.begin(), moved.end());
   if (order == this->SegmentIds)
   {
@@ -667,8 +670,8 @@ void vtkSegmentation::GetSegmentIDs(vtkStringArray* segmentIds)
   }
 }
 
-void vtkSegmentation::GetSegmentIDsByTag(
-  std::vector<std::string>& segmentIds, const std::string& tag, const std::string& value)
+void vtkSegmentation::GetSegmentIDsByTag(std::vector<std::string>& segmentIds, const std::string& tag,
+  const std::string& value)
 {
   segmentIds.clear();
   for (const std::string& id : this->SegmentIds)
@@ -712,7 +715,8 @@ bool vtkSegmentation::CanAcceptSegment(vtkSegment* segment)
   return names.empty();
 }
 
-bool vtkSegmentation::CopySegmentFromSegmentation(vtkSegmentation* fromSegmentation, std::string segmentId, bool removeFromSource)
+bool vtkSegmentation::CopySegmentFromSegmentation(vtkSegmentation* fromSegmentation, std::string segmentId,
+  bool removeFromSource)
 {
   if (!fromSegmentation || fromSegmentation == this)
   {
@@ -728,7 +732,7 @@ bool vtkSegmentation::CopySegmentFromSegmentation(vtkSegmentation* fromSegmentat
   if (!this->CanAcceptSegment(original))
   {
     vtkErrorMacro("CopySegmentFromSegmentation: the segment does not hold the source representation "
-      << this->SourceRepresentationName);
+                  << this->SourceRepresentationName);
     return false;
   }
   vtkNew<vtkSegment> copy;
@@ -736,7 +740,7 @@ bool vtkSegmentation::CopySegmentFromSegmentation(vtkSegmentation* fromSegmentat
   // A labelmap shared with other segments: keep only this segment's voxels.
   const std::string labelmapName = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
   if (fromSegmentation->GetNumberOfLayers(labelmapName) < fromSegmentation->GetNumberOfSegments() ||
-    fromSegmentation->GetNumberOfSegments() > 1)
+      fromSegmentation->GetNumberOfSegments() > 1)
   {
     vtkOrientedImageData* image = vtkOrientedImageData::SafeDownCast(copy->GetRepresentation(labelmapName));
     vtkDataArray* scalars = (image && !image->IsEmpty()) ? image->GetPointData()->GetScalars() : nullptr;
@@ -824,7 +828,7 @@ bool vtkSegmentation::CreateRepresentation(const std::string& targetRepresentati
   if (!path)
   {
     vtkErrorMacro("CreateRepresentation: no conversion from " << this->SourceRepresentationName << " to "
-                                                               << targetRepresentationName);
+                                                              << targetRepresentationName);
     return false;
   }
   vtkNew<vtkSegmentationConversionParameters> parameters;
@@ -832,8 +836,8 @@ bool vtkSegmentation::CreateRepresentation(const std::string& targetRepresentati
   return this->CreateRepresentation(path, parameters);
 }
 
-bool vtkSegmentation::CreateRepresentation(
-  vtkSegmentationConversionPath* path, vtkSegmentationConversionParameters* parameters)
+bool vtkSegmentation::CreateRepresentation(vtkSegmentationConversionPath* path,
+  vtkSegmentationConversionParameters* parameters)
 {
   if (!path || path->GetNumberOfRules() == 0)
   {
@@ -908,7 +912,8 @@ bool vtkSegmentation::RemoveRepresentation(const std::string& representationName
   return true;
 }
 
-void vtkSegmentation::GetPossibleConversions(const std::string& targetRepresentationName, vtkSegmentationConversionPaths* paths)
+void vtkSegmentation::GetPossibleConversions(const std::string& targetRepresentationName,
+  vtkSegmentationConversionPaths* paths)
 {
   this->Converter->GetPossibleConversions(this->SourceRepresentationName, targetRepresentationName, paths);
 }
@@ -957,8 +962,8 @@ namespace
 {
 /// The voxels of \a image equal to \a label as a 0/1 image in the grid of
 /// \a geometry (only over the voxels the label covers).
-vtkSmartPointer<vtkOrientedImageData> LabelMaskInGeometry(
-  vtkOrientedImageData* image, int label, vtkOrientedImageData* geometry)
+vtkSmartPointer<vtkOrientedImageData> LabelMaskInGeometry(vtkOrientedImageData* image, int label,
+  vtkOrientedImageData* geometry)
 {
   int labelExtent[6];
   if (!vtkOrientedImageDataResample::CalculateLabelExtent(image, label, labelExtent))
@@ -997,7 +1002,7 @@ vtkSmartPointer<vtkOrientedImageData> LabelMaskInGeometry(
   }
   return resampled;
 }
-}
+} // namespace
 
 bool vtkSegmentation::CollapseBinaryLabelmaps(bool forceToSingleLayer)
 {
@@ -1054,7 +1059,7 @@ bool vtkSegmentation::CollapseBinaryLabelmaps(bool forceToSingleLayer)
           for (int i = me[0]; i <= me[1]; ++i, ++o)
           {
             if (maskScalars->GetComponent(o, 0) != 0 && i >= ge[0] && i <= ge[1] && j >= ge[2] && j <= ge[3] &&
-              k >= ge[4] && k <= ge[5])
+                k >= ge[4] && k <= ge[5])
             {
               voxels.push_back((i - ge[0]) + nx * ((j - ge[2]) + ny * vtkIdType(k - ge[4])));
             }
@@ -1206,7 +1211,8 @@ void vtkSegmentation::DetermineCommonLabelmapExtent(int commonExtent[6], vtkOrie
   }
 }
 
-std::string vtkSegmentation::DetermineCommonLabelmapGeometry(int extentComputationMode, const std::vector<std::string>& segmentIds)
+std::string vtkSegmentation::DetermineCommonLabelmapGeometry(int extentComputationMode,
+  const std::vector<std::string>& segmentIds)
 {
   const std::vector<std::string>& ids = segmentIds.empty() ? this->SegmentIds : segmentIds;
   const std::string labelmapName = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
@@ -1250,9 +1256,9 @@ std::string vtkSegmentation::DetermineCommonLabelmapGeometry(int extentComputati
   else if (extentComputationMode != EXTENT_REFERENCE_GEOMETRY)
   {
     const bool effective = extentComputationMode == EXTENT_UNION_OF_EFFECTIVE_SEGMENTS ||
-      extentComputationMode == EXTENT_UNION_OF_EFFECTIVE_SEGMENTS_PADDED;
+                           extentComputationMode == EXTENT_UNION_OF_EFFECTIVE_SEGMENTS_PADDED;
     const bool padded = extentComputationMode == EXTENT_UNION_OF_SEGMENTS_PADDED ||
-      extentComputationMode == EXTENT_UNION_OF_EFFECTIVE_SEGMENTS_PADDED;
+                        extentComputationMode == EXTENT_UNION_OF_EFFECTIVE_SEGMENTS_PADDED;
     int extent[6];
     this->DetermineCommonLabelmapExtent(extent, geometry, ids, effective, padded);
     geometry->SetExtent(extent);

@@ -196,8 +196,7 @@ public:
     const std::vector<std::string>& segmentIds = {});
   /// The extent part of the above, in the index space of \a geometryImage.
   void DetermineCommonLabelmapExtent(int commonExtent[6], vtkOrientedImageData* geometryImage,
-    const std::vector<std::string>& segmentIds = {}, bool computeEffectiveExtent = false,
-    bool addPadding = false);
+    const std::vector<std::string>& segmentIds = {}, bool computeEffectiveExtent = false, bool addPadding = false);
 
 protected:
   vtkSegmentation();

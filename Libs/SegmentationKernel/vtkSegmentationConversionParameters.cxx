@@ -103,8 +103,8 @@ std::string vtkSegmentationConversionParameters::GetDescription(const std::strin
   return this->GetDescription(this->GetIndexFromName(name));
 }
 
-int vtkSegmentationConversionParameters::SetParameter(
-  const std::string& name, const std::string& value, const std::string& description)
+int vtkSegmentationConversionParameters::SetParameter(const std::string& name, const std::string& value,
+  const std::string& description)
 {
   int index = this->GetIndexFromName(name);
   if (index < 0)

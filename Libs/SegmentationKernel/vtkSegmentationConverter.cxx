@@ -87,7 +87,7 @@ void FindPaths(const RuleList& rules, const std::string& current, const std::str
     chain.pop_back();
   }
 }
-}
+} // namespace
 
 void vtkSegmentationConverter::GetPossibleConversions(const std::string& sourceRepresentationName,
   const std::string& targetRepresentationName, vtkSegmentationConversionPaths* paths)
@@ -99,7 +99,7 @@ void vtkSegmentationConverter::GetPossibleConversions(const std::string& sourceR
   }
   paths->RemoveAllItems();
   if (sourceRepresentationName.empty() || targetRepresentationName.empty() ||
-    sourceRepresentationName == targetRepresentationName)
+      sourceRepresentationName == targetRepresentationName)
   {
     return;
   }
@@ -153,8 +153,8 @@ vtkSegmentationConversionPath* vtkSegmentationConverter::GetCheapestPath(vtkSegm
   return cheapest;
 }
 
-void vtkSegmentationConverter::GetConversionParametersForPath(
-  vtkSegmentationConversionParameters* parameters, vtkSegmentationConversionPath* path)
+void vtkSegmentationConverter::GetConversionParametersForPath(vtkSegmentationConversionParameters* parameters,
+  vtkSegmentationConversionPath* path)
 {
   if (!parameters)
   {
@@ -174,7 +174,8 @@ void vtkSegmentationConverter::GetConversionParametersForPath(
       const std::string name = ruleParameters->GetName(i);
       if (!parameters->HasParameter(name))
       {
-        parameters->SetParameter(name, this->GetConversionParameter(name), this->GetConversionParameterDescription(name));
+        parameters->SetParameter(name, this->GetConversionParameter(name),
+          this->GetConversionParameterDescription(name));
       }
     }
   }
@@ -195,7 +196,8 @@ void vtkSegmentationConverter::GetAllConversionParameters(vtkSegmentationConvers
       const std::string name = ruleParameters->GetName(i);
       if (!parameters->HasParameter(name))
       {
-        parameters->SetParameter(name, this->GetConversionParameter(name), this->GetConversionParameterDescription(name));
+        parameters->SetParameter(name, this->GetConversionParameter(name),
+          this->GetConversionParameterDescription(name));
       }
     }
   }
@@ -204,13 +206,14 @@ void vtkSegmentationConverter::GetAllConversionParameters(vtkSegmentationConvers
     const std::string name = this->ConversionParameters->GetName(i);
     if (!parameters->HasParameter(name))
     {
-      parameters->SetParameter(name, this->ConversionParameters->GetValue(i), this->ConversionParameters->GetDescription(i));
+      parameters->SetParameter(name, this->ConversionParameters->GetValue(i),
+        this->ConversionParameters->GetDescription(i));
     }
   }
 }
 
-void vtkSegmentationConverter::SetConversionParameter(
-  const std::string& name, const std::string& value, const std::string& description)
+void vtkSegmentationConverter::SetConversionParameter(const std::string& name, const std::string& value,
+  const std::string& description)
 {
   if (name.empty())
   {
@@ -310,8 +313,8 @@ std::string vtkSegmentationConverter::SerializeImageGeometry(vtkOrientedImageDat
   return SerializeImageGeometry(imageToWorld, image->GetExtent());
 }
 
-bool vtkSegmentationConverter::DeserializeImageGeometry(
-  const std::string& geometryString, vtkMatrix4x4* imageToWorldMatrix, int extent[6])
+bool vtkSegmentationConverter::DeserializeImageGeometry(const std::string& geometryString,
+  vtkMatrix4x4* imageToWorldMatrix, int extent[6])
 {
   if (!imageToWorldMatrix || !extent)
   {
@@ -366,8 +369,8 @@ bool vtkSegmentationConverter::DeserializeImageGeometry(
   return true;
 }
 
-bool vtkSegmentationConverter::DeserializeImageGeometry(const std::string& geometryString,
-  vtkOrientedImageData* image, bool allocateScalars, int scalarType, int numberOfScalarComponents)
+bool vtkSegmentationConverter::DeserializeImageGeometry(const std::string& geometryString, vtkOrientedImageData* image,
+  bool allocateScalars, int scalarType, int numberOfScalarComponents)
 {
   if (!image)
   {

@@ -45,11 +45,11 @@ public:
 
   /// Every path (no representation visited twice) from \a source to
   /// \a target, cheapest first. Clears \a paths first.
-  void GetPossibleConversions(const std::string& sourceRepresentationName,
-    const std::string& targetRepresentationName, vtkSegmentationConversionPaths* paths);
+  void GetPossibleConversions(const std::string& sourceRepresentationName, const std::string& targetRepresentationName,
+    vtkSegmentationConversionPaths* paths);
   /// The cheapest path, null when there is none.
-  vtkSmartPointer<vtkSegmentationConversionPath> GetCheapestPath(
-    const std::string& sourceRepresentationName, const std::string& targetRepresentationName);
+  vtkSmartPointer<vtkSegmentationConversionPath> GetCheapestPath(const std::string& sourceRepresentationName,
+    const std::string& targetRepresentationName);
   static vtkSegmentationConversionPath* GetCheapestPath(vtkSegmentationConversionPaths* paths);
 
   /// Fills \a parameters (after clearing it) with the current value and the
@@ -80,7 +80,8 @@ public:
   /// (the image is left unchanged).
   static bool DeserializeImageGeometry(const std::string& geometryString, vtkOrientedImageData* image,
     bool allocateScalars = true, int scalarType = 3 /*VTK_UNSIGNED_CHAR*/, int numberOfScalarComponents = 1);
-  static bool DeserializeImageGeometry(const std::string& geometryString, vtkMatrix4x4* imageToWorldMatrix, int extent[6]);
+  static bool DeserializeImageGeometry(const std::string& geometryString, vtkMatrix4x4* imageToWorldMatrix,
+    int extent[6]);
 
 protected:
   vtkSegmentationConverter();

@@ -54,7 +54,7 @@ bool vtkSegmentationConverterFactory::RegisterConverterRule(vtkSegmentationConve
   for (auto& registered : this->Rules)
   {
     if (!std::strcmp(registered->GetSourceRepresentationName(), rule->GetSourceRepresentationName()) &&
-      !std::strcmp(registered->GetTargetRepresentationName(), rule->GetTargetRepresentationName()))
+        !std::strcmp(registered->GetTargetRepresentationName(), rule->GetTargetRepresentationName()))
     {
       registered = rule;
       this->Modified();

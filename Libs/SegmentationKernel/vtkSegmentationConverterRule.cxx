@@ -35,8 +35,8 @@ bool vtkSegmentationConverterRule::PostConvert(vtkSegmentation*)
   return true;
 }
 
-void vtkSegmentationConverterRule::AddParameter(
-  const std::string& name, const std::string& defaultValue, const std::string& description)
+void vtkSegmentationConverterRule::AddParameter(const std::string& name, const std::string& defaultValue,
+  const std::string& description)
 {
   this->ConversionParameters->SetParameter(name, defaultValue, description);
 }
@@ -52,7 +52,8 @@ void vtkSegmentationConverterRule::GetRuleConversionParameters(vtkSegmentationCo
     const std::string name = this->ConversionParameters->GetName(i);
     if (!parameters->HasParameter(name))
     {
-      parameters->SetParameter(name, this->ConversionParameters->GetValue(i), this->ConversionParameters->GetDescription(i));
+      parameters->SetParameter(name, this->ConversionParameters->GetValue(i),
+        this->ConversionParameters->GetDescription(i));
     }
   }
 }

@@ -37,7 +37,8 @@ public:
 
   /// A new, empty data object of the class used for \a representationName
   /// (caller owns it), or null when the rule does not know that name.
-  VTK_NEWINSTANCE virtual vtkDataObject* ConstructRepresentationObjectByRepresentation(const std::string& representationName) = 0;
+  VTK_NEWINSTANCE virtual vtkDataObject* ConstructRepresentationObjectByRepresentation(
+    const std::string& representationName) = 0;
 
   /// Relative cost of the conversion (higher is slower or less exact).
   virtual unsigned int GetConversionCost(vtkDataObject* sourceRepresentation = nullptr,
@@ -83,11 +84,11 @@ private:
 };
 
 /// Defines CreateRuleInstance for a rule class.
-#define vtkSegmentationConverterRuleNewMacro(newClass)                                                       \
-  vtkStandardNewMacro(newClass);                                                                             \
-  vtkSegmentationConverterRule* newClass::CreateRuleInstance()                                               \
-  {                                                                                                          \
-    return newClass::New();                                                                                  \
+#define vtkSegmentationConverterRuleNewMacro(newClass)         \
+  vtkStandardNewMacro(newClass);                               \
+  vtkSegmentationConverterRule* newClass::CreateRuleInstance() \
+  {                                                            \
+    return newClass::New();                                    \
   }
 
 #endif

@@ -137,7 +137,8 @@ void vtkSegmentationHistory::LimitStates()
       --this->LastRestoredState;
     }
   }
-  this->LastRestoredState = std::min<unsigned int>(this->LastRestoredState, static_cast<unsigned int>(this->States.size()));
+  this->LastRestoredState =
+    std::min<unsigned int>(this->LastRestoredState, static_cast<unsigned int>(this->States.size()));
 }
 
 bool vtkSegmentationHistory::IsRestorePreviousStateAvailable()

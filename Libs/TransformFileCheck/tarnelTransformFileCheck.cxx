@@ -314,15 +314,16 @@ bool GridsMatchParameters(const std::vector<StatedTransform>& stated, std::strin
     const size_t expected = static_cast<size_t>(dimension) * (3 + dimension);
     if (transform.Fixed.size() != expected)
     {
-      why = "the " + transform.Type + " has " + std::to_string(transform.Fixed.size()) + " fixed parameters instead of " +
-        std::to_string(expected);
+      why = "the " + transform.Type + " has " + std::to_string(transform.Fixed.size()) +
+            " fixed parameters instead of " + std::to_string(expected);
       return false;
     }
     // The toolkit writes an unset B-spline deformable transform with an empty
     // grid (every size 0) and no parameters: empty, not damaged.
     const char* const deformable = "BSplineDeformableTransform_";
     if (transform.Type.compare(0, std::strlen(deformable), deformable) == 0 && transform.Parameters == 0 &&
-      std::all_of(transform.Fixed.begin(), transform.Fixed.begin() + dimension, [](double size) { return size == 0.0; }))
+        std::all_of(transform.Fixed.begin(), transform.Fixed.begin() + dimension,
+          [](double size) { return size == 0.0; }))
     {
       continue;
     }
@@ -345,7 +346,7 @@ bool GridsMatchParameters(const std::vector<StatedTransform>& stated, std::strin
     if (points * static_cast<unsigned long long>(dimension) != transform.Parameters)
     {
       why = "the grid of the " + transform.Type + " needs " + std::to_string(points * dimension) +
-        " parameters, the file holds " + std::to_string(transform.Parameters);
+            " parameters, the file holds " + std::to_string(transform.Parameters);
       return false;
     }
   }
@@ -374,9 +375,9 @@ bool TransformFileGridsMatchParameters(const std::string& fileName, std::string*
 {
   const std::string extension = LowerExtension(fileName);
   std::vector<StatedTransform> stated;
-  const bool walked = extension == ".mat" ? StatedMatlabTransforms(fileName, stated)
-    : (extension == ".tfm" || extension == ".txt") ? StatedTextTransforms(fileName, stated)
-                                                     : StatedHDF5Transforms(fileName, stated);
+  const bool walked = extension == ".mat"                            ? StatedMatlabTransforms(fileName, stated)
+                      : (extension == ".tfm" || extension == ".txt") ? StatedTextTransforms(fileName, stated)
+                                                                     : StatedHDF5Transforms(fileName, stated);
   std::string reason;
   if (walked && !GridsMatchParameters(stated, reason))
   {

@@ -21,14 +21,14 @@ namespace tarnel
 /// invalid grid size, a grid larger or smaller than the parameters). A file
 /// that cannot be walked (missing, another layout) passes: the toolkit's
 /// reader reports it.
-TARNELTRANSFORMFILECHECK_EXPORT bool TransformFileGridsMatchParameters(
-  const std::string& fileName, std::string* why = nullptr);
+TARNELTRANSFORMFILECHECK_EXPORT bool TransformFileGridsMatchParameters(const std::string& fileName,
+  std::string* why = nullptr);
 
 /// TransformFileGridsMatchParameters with the message a reader reports:
 /// "Cannot read transform file <name>: it is damaged (<reason>)." in
 /// \a error.
-TARNELTRANSFORMFILECHECK_EXPORT bool CheckTransformFileBeforeReading(
-  const std::string& fileName, std::string* error = nullptr);
+TARNELTRANSFORMFILECHECK_EXPORT bool CheckTransformFileBeforeReading(const std::string& fileName,
+  std::string* error = nullptr);
 } // namespace tarnel
 
 #endif

@@ -1,9 +1,7 @@
 #include "DJ2KCodecParameter.h"
 
-DJ2KCodecParameter::DJ2KCodecParameter(J2K_UIDCreation uidCreationArg,
-  J2K_PlanarConfiguration planarConfigurationArg,
-  bool ignoreOffsetTableArg,
-  bool ignoreInvalidBitstreamArg)
+DJ2KCodecParameter::DJ2KCodecParameter(J2K_UIDCreation uidCreationArg, J2K_PlanarConfiguration planarConfigurationArg,
+  bool ignoreOffsetTableArg, bool ignoreInvalidBitstreamArg)
   : DcmCodecParameter()
   , uidCreation(uidCreationArg)
   , planarConfiguration(planarConfigurationArg)
@@ -15,10 +13,8 @@ DJ2KCodecParameter::DJ2KCodecParameter(J2K_UIDCreation uidCreationArg,
 {
 }
 
-DJ2KCodecParameter::DJ2KCodecParameter(bool createOffsetTableArg,
-  unsigned fragmentSizeArg,
-  J2K_UIDCreation uidCreationArg,
-  bool convertToSCArg)
+DJ2KCodecParameter::DJ2KCodecParameter(bool createOffsetTableArg, unsigned fragmentSizeArg,
+  J2K_UIDCreation uidCreationArg, bool convertToSCArg)
   : DcmCodecParameter()
   , uidCreation(uidCreationArg)
   , planarConfiguration(J2K_PlanarConfigurationKeep)

@@ -13,9 +13,7 @@ class DCMJ2KCODEC_EXPORT DJ2KCodecParameter : public DcmCodecParameter
 {
 public:
   /// Decoder form: createOffsetTable true, fragmentSize 0, convertToSC false.
-  DJ2KCodecParameter(J2K_UIDCreation uidCreation,
-    J2K_PlanarConfiguration planarConfiguration,
-    bool ignoreOffsetTable,
+  DJ2KCodecParameter(J2K_UIDCreation uidCreation, J2K_PlanarConfiguration planarConfiguration, bool ignoreOffsetTable,
     bool ignoreInvalidBitstream);
 
   /// Encoder form: planarConfiguration Keep, ignoreOffsetTable and

@@ -133,11 +133,8 @@ DJ2KDecoderBase::DJ2KDecoderBase() = default;
 
 DJ2KDecoderBase::~DJ2KDecoderBase() = default;
 
-OFCondition DJ2KDecoderBase::decode(const DcmRepresentationParameter* /*fromRepParam*/,
-  DcmPixelSequence* pixSeq,
-  DcmPolymorphOBOW& uncompressedPixelData,
-  const DcmCodecParameter* cp,
-  const DcmStack& objStack,
+OFCondition DJ2KDecoderBase::decode(const DcmRepresentationParameter* /*fromRepParam*/, DcmPixelSequence* pixSeq,
+  DcmPolymorphOBOW& uncompressedPixelData, const DcmCodecParameter* cp, const DcmStack& objStack,
   OFBool& removeOldRep) const
 {
   removeOldRep = OFTrue;
@@ -236,14 +233,8 @@ OFCondition DJ2KDecoderBase::decode(const DcmRepresentationParameter* /*fromRepP
   return result;
 }
 
-OFCondition DJ2KDecoderBase::decodeFrame(const DcmRepresentationParameter* /*fromParam*/,
-  DcmPixelSequence* fromPixSeq,
-  const DcmCodecParameter* cp,
-  DcmItem* dataset,
-  Uint32 frameNo,
-  Uint32& startFragment,
-  void* buffer,
-  Uint32 bufSize,
+OFCondition DJ2KDecoderBase::decodeFrame(const DcmRepresentationParameter* /*fromParam*/, DcmPixelSequence* fromPixSeq,
+  const DcmCodecParameter* cp, DcmItem* dataset, Uint32 frameNo, Uint32& startFragment, void* buffer, Uint32 bufSize,
   OFString& decompressedColorModel) const
 {
   const DJ2KCodecParameter* params = dynamic_cast<const DJ2KCodecParameter*>(cp);
@@ -279,18 +270,9 @@ OFCondition DJ2KDecoderBase::decodeFrame(const DcmRepresentationParameter* /*fro
   return result;
 }
 
-OFCondition DJ2KDecoderBase::decodeFrame(DcmPixelSequence* fromPixSeq,
-  const DJ2KCodecParameter* cp,
-  DcmItem* dataset,
-  Uint32 frameNo,
-  Uint32& startFragment,
-  void* buffer,
-  Uint32 bufSize,
-  Sint32 imageFrames,
-  Uint16 imageColumns,
-  Uint16 imageRows,
-  Uint16 imageSamplesPerPixel,
-  Uint16 bytesPerSample)
+OFCondition DJ2KDecoderBase::decodeFrame(DcmPixelSequence* fromPixSeq, const DJ2KCodecParameter* cp, DcmItem* dataset,
+  Uint32 frameNo, Uint32& startFragment, void* buffer, Uint32 bufSize, Sint32 imageFrames, Uint16 imageColumns,
+  Uint16 imageRows, Uint16 imageSamplesPerPixel, Uint16 bytesPerSample)
 {
   if (!fromPixSeq || !cp || !dataset || !buffer)
   {
@@ -329,12 +311,8 @@ OFCondition DJ2KDecoderBase::decodeFrame(DcmPixelSequence* fromPixSeq,
       case J2K_PlanarConfigurationAuto:
         planarConfiguration = determinePlanarConfiguration(sopClassUID, photometricInterpretation);
         break;
-      case J2K_PlanarConfigurationColorByPixel:
-        planarConfiguration = 0;
-        break;
-      case J2K_PlanarConfigurationColorByPlane:
-        planarConfiguration = 1;
-        break;
+      case J2K_PlanarConfigurationColorByPixel: planarConfiguration = 0; break;
+      case J2K_PlanarConfigurationColorByPlane: planarConfiguration = 1; break;
     }
   }
   if (result.bad())
@@ -425,25 +403,14 @@ OFCondition DJ2KDecoderBase::decodeFrame(DcmPixelSequence* fromPixSeq,
   return result;
 }
 
-OFCondition DJ2KDecoderBase::encode(const Uint16*,
-  const Uint32,
-  const DcmRepresentationParameter*,
-  DcmPixelSequence*&,
-  const DcmCodecParameter*,
-  DcmStack&,
-  OFBool&) const
+OFCondition DJ2KDecoderBase::encode(const Uint16*, const Uint32, const DcmRepresentationParameter*, DcmPixelSequence*&,
+  const DcmCodecParameter*, DcmStack&, OFBool&) const
 {
   return EC_IllegalCall;
 }
 
-OFCondition DJ2KDecoderBase::encode(const E_TransferSyntax,
-  const DcmRepresentationParameter*,
-  DcmPixelSequence*,
-  const DcmRepresentationParameter*,
-  DcmPixelSequence*&,
-  const DcmCodecParameter*,
-  DcmStack&,
-  OFBool&) const
+OFCondition DJ2KDecoderBase::encode(const E_TransferSyntax, const DcmRepresentationParameter*, DcmPixelSequence*,
+  const DcmRepresentationParameter*, DcmPixelSequence*&, const DcmCodecParameter*, DcmStack&, OFBool&) const
 {
   return EC_IllegalCall;
 }
@@ -463,9 +430,7 @@ Uint16 DJ2KDecoderBase::decodedBitsAllocated(Uint16 /*bitsAllocated*/, Uint16 bi
 }
 
 OFCondition DJ2KDecoderBase::determineDecompressedColorModel(const DcmRepresentationParameter* /*fromParam*/,
-  DcmPixelSequence* /*fromPixSeq*/,
-  const DcmCodecParameter* /*cp*/,
-  DcmItem* dataset,
+  DcmPixelSequence* /*fromPixSeq*/, const DcmCodecParameter* /*cp*/, DcmItem* dataset,
   OFString& decompressedColorModel) const
 {
   if (!dataset)
@@ -481,7 +446,7 @@ OFCondition DJ2KDecoderBase::determineDecompressedColorModel(const DcmRepresenta
   if (result.bad())
   {
     DCMJ2K_WARN("cannot retrieve value of element PhotometricInterpretation " << DCM_PhotometricInterpretation << ": "
-                                                                                << result.text());
+                                                                              << result.text());
     return result;
   }
   if (decompressedColorModel.empty())
@@ -492,11 +457,8 @@ OFCondition DJ2KDecoderBase::determineDecompressedColorModel(const DcmRepresenta
   return EC_Normal;
 }
 
-Uint32 DJ2KDecoderBase::computeNumberOfFragments(Sint32 numberOfFrames,
-  Uint32 currentFrame,
-  Uint32 startItem,
-  OFBool ignoreOffsetTable,
-  DcmPixelSequence* pixSeq)
+Uint32 DJ2KDecoderBase::computeNumberOfFragments(Sint32 numberOfFrames, Uint32 currentFrame, Uint32 startItem,
+  OFBool ignoreOffsetTable, DcmPixelSequence* pixSeq)
 {
   if (!pixSeq)
   {

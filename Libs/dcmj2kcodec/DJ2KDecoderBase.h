@@ -21,44 +21,25 @@ public:
 
   /// Decodes every frame into uncompressedPixelData. objStack holds the pixel
   /// data element on top and the dataset or item that holds it below.
-  OFCondition decode(const DcmRepresentationParameter* fromRepParam,
-    DcmPixelSequence* pixSeq,
-    DcmPolymorphOBOW& uncompressedPixelData,
-    const DcmCodecParameter* cp,
-    const DcmStack& objStack,
+  OFCondition decode(const DcmRepresentationParameter* fromRepParam, DcmPixelSequence* pixSeq,
+    DcmPolymorphOBOW& uncompressedPixelData, const DcmCodecParameter* cp, const DcmStack& objStack,
     OFBool& removeOldRep) const override;
 
   /// Decodes frame frameNo (from 0) into buffer. startFragment is the index
   /// of the frame's first item, or 0 when unknown; on return it indexes the
   /// item after the frame's last fragment.
-  OFCondition decodeFrame(const DcmRepresentationParameter* fromParam,
-    DcmPixelSequence* fromPixSeq,
-    const DcmCodecParameter* cp,
-    DcmItem* dataset,
-    Uint32 frameNo,
-    Uint32& startFragment,
-    void* buffer,
-    Uint32 bufSize,
+  OFCondition decodeFrame(const DcmRepresentationParameter* fromParam, DcmPixelSequence* fromPixSeq,
+    const DcmCodecParameter* cp, DcmItem* dataset, Uint32 frameNo, Uint32& startFragment, void* buffer, Uint32 bufSize,
     OFString& decompressedColorModel) const override;
 
   /// Not supported by a decoder: EC_IllegalCall.
-  OFCondition encode(const Uint16* pixelData,
-    const Uint32 length,
-    const DcmRepresentationParameter* toRepParam,
-    DcmPixelSequence*& pixSeq,
-    const DcmCodecParameter* cp,
-    DcmStack& objStack,
-    OFBool& removeOldRep) const override;
+  OFCondition encode(const Uint16* pixelData, const Uint32 length, const DcmRepresentationParameter* toRepParam,
+    DcmPixelSequence*& pixSeq, const DcmCodecParameter* cp, DcmStack& objStack, OFBool& removeOldRep) const override;
 
   /// Not supported by a decoder: EC_IllegalCall.
-  OFCondition encode(const E_TransferSyntax fromRepType,
-    const DcmRepresentationParameter* fromRepParam,
-    DcmPixelSequence* fromPixSeq,
-    const DcmRepresentationParameter* toRepParam,
-    DcmPixelSequence*& toPixSeq,
-    const DcmCodecParameter* cp,
-    DcmStack& objStack,
-    OFBool& removeOldRep) const override;
+  OFCondition encode(const E_TransferSyntax fromRepType, const DcmRepresentationParameter* fromRepParam,
+    DcmPixelSequence* fromPixSeq, const DcmRepresentationParameter* toRepParam, DcmPixelSequence*& toPixSeq,
+    const DcmCodecParameter* cp, DcmStack& objStack, OFBool& removeOldRep) const override;
 
   /// True from the decoder's own transfer syntax to a native (not
   /// encapsulated) one.
@@ -69,11 +50,8 @@ public:
   virtual Uint16 decodedBitsAllocated(Uint16 bitsAllocated, Uint16 bitsStored) const;
 
   /// The dataset's own PhotometricInterpretation.
-  OFCondition determineDecompressedColorModel(const DcmRepresentationParameter* fromParam,
-    DcmPixelSequence* fromPixSeq,
-    const DcmCodecParameter* cp,
-    DcmItem* dataset,
-    OFString& decompressedColorModel) const override;
+  OFCondition determineDecompressedColorModel(const DcmRepresentationParameter* fromParam, DcmPixelSequence* fromPixSeq,
+    const DcmCodecParameter* cp, DcmItem* dataset, OFString& decompressedColorModel) const override;
 
   virtual E_TransferSyntax supportedTransferSyntax() const = 0;
   virtual OFBool isLosslessProcess() const = 0;
@@ -81,26 +59,14 @@ public:
   /// The frame worker shared by decode and decodeFrame: finds, joins and
   /// decompresses the fragments of one frame and produces its planar
   /// configuration.
-  static OFCondition decodeFrame(DcmPixelSequence* fromPixSeq,
-    const DJ2KCodecParameter* cp,
-    DcmItem* dataset,
-    Uint32 frameNo,
-    Uint32& startFragment,
-    void* buffer,
-    Uint32 bufSize,
-    Sint32 imageFrames,
-    Uint16 imageColumns,
-    Uint16 imageRows,
-    Uint16 imageSamplesPerPixel,
-    Uint16 bytesPerSample);
+  static OFCondition decodeFrame(DcmPixelSequence* fromPixSeq, const DJ2KCodecParameter* cp, DcmItem* dataset,
+    Uint32 frameNo, Uint32& startFragment, void* buffer, Uint32 bufSize, Sint32 imageFrames, Uint16 imageColumns,
+    Uint16 imageRows, Uint16 imageSamplesPerPixel, Uint16 bytesPerSample);
 
   /// Number of fragments of frame currentFrame that starts at item startItem,
   /// 0 when it cannot be told.
-  static Uint32 computeNumberOfFragments(Sint32 numberOfFrames,
-    Uint32 currentFrame,
-    Uint32 startItem,
-    OFBool ignoreOffsetTable,
-    DcmPixelSequence* pixSeq);
+  static Uint32 computeNumberOfFragments(Sint32 numberOfFrames, Uint32 currentFrame, Uint32 startItem,
+    OFBool ignoreOffsetTable, DcmPixelSequence* pixSeq);
 
   /// 1 (colour-by-plane) for hardcopy colour images and YBR_FULL ultrasound
   /// images, otherwise 0.

@@ -11,10 +11,8 @@ DJ2KCodecParameter* DJ2KDecoderRegistration::cp_ = nullptr;
 DJ2KLosslessDecoder* DJ2KDecoderRegistration::losslessDecoder_ = nullptr;
 DJ2KDecoder* DJ2KDecoderRegistration::decoder_ = nullptr;
 
-void DJ2KDecoderRegistration::registerCodecs(J2K_UIDCreation uidCreation,
-  J2K_PlanarConfiguration planarConfiguration,
-  bool ignoreOffsetTable,
-  bool ignoreInvalidBitstream)
+void DJ2KDecoderRegistration::registerCodecs(J2K_UIDCreation uidCreation, J2K_PlanarConfiguration planarConfiguration,
+  bool ignoreOffsetTable, bool ignoreInvalidBitstream)
 {
   if (registered_)
   {

@@ -21,8 +21,7 @@ public:
   /// Registers the lossless-only and the lossy-capable decoder with one
   /// codec parameter made of the arguments. Does nothing when registered.
   static void registerCodecs(J2K_UIDCreation uidCreation = J2K_UIDCreationDefault,
-    J2K_PlanarConfiguration planarConfiguration = J2K_PlanarConfigurationKeep,
-    bool ignoreOffsetTable = false,
+    J2K_PlanarConfiguration planarConfiguration = J2K_PlanarConfigurationKeep, bool ignoreOffsetTable = false,
     bool ignoreInvalidBitstream = false);
 
   /// Removes the decoders from the codec list and deletes them. Does nothing

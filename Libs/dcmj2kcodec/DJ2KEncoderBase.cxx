@@ -78,37 +78,20 @@ DJ2KEncoderBase::DJ2KEncoderBase() = default;
 
 DJ2KEncoderBase::~DJ2KEncoderBase() = default;
 
-OFCondition DJ2KEncoderBase::decode(const DcmRepresentationParameter*,
-  DcmPixelSequence*,
-  DcmPolymorphOBOW&,
-  const DcmCodecParameter*,
-  const DcmStack&,
-  OFBool&) const
+OFCondition DJ2KEncoderBase::decode(const DcmRepresentationParameter*, DcmPixelSequence*, DcmPolymorphOBOW&,
+  const DcmCodecParameter*, const DcmStack&, OFBool&) const
 {
   return EC_IllegalCall;
 }
 
-OFCondition DJ2KEncoderBase::decodeFrame(const DcmRepresentationParameter*,
-  DcmPixelSequence*,
-  const DcmCodecParameter*,
-  DcmItem*,
-  Uint32,
-  Uint32&,
-  void*,
-  Uint32,
-  OFString&) const
+OFCondition DJ2KEncoderBase::decodeFrame(const DcmRepresentationParameter*, DcmPixelSequence*, const DcmCodecParameter*,
+  DcmItem*, Uint32, Uint32&, void*, Uint32, OFString&) const
 {
   return EC_IllegalCall;
 }
 
-OFCondition DJ2KEncoderBase::encode(const E_TransferSyntax,
-  const DcmRepresentationParameter*,
-  DcmPixelSequence*,
-  const DcmRepresentationParameter*,
-  DcmPixelSequence*&,
-  const DcmCodecParameter*,
-  DcmStack&,
-  OFBool&) const
+OFCondition DJ2KEncoderBase::encode(const E_TransferSyntax, const DcmRepresentationParameter*, DcmPixelSequence*,
+  const DcmRepresentationParameter*, DcmPixelSequence*&, const DcmCodecParameter*, DcmStack&, OFBool&) const
 {
   return EC_IllegalCall;
 }
@@ -123,22 +106,15 @@ Uint16 DJ2KEncoderBase::decodedBitsAllocated(Uint16, Uint16) const
   return 0;
 }
 
-OFCondition DJ2KEncoderBase::determineDecompressedColorModel(const DcmRepresentationParameter*,
-  DcmPixelSequence*,
-  const DcmCodecParameter*,
-  DcmItem*,
-  OFString&) const
+OFCondition DJ2KEncoderBase::determineDecompressedColorModel(const DcmRepresentationParameter*, DcmPixelSequence*,
+  const DcmCodecParameter*, DcmItem*, OFString&) const
 {
   return EC_IllegalCall;
 }
 
-OFCondition DJ2KEncoderBase::encode(const Uint16* pixelData,
-  const Uint32 length,
-  const DcmRepresentationParameter* toRepParam,
-  DcmPixelSequence*& pixSeq,
-  const DcmCodecParameter* cp,
-  DcmStack& objStack,
-  OFBool& removeOldRep) const
+OFCondition DJ2KEncoderBase::encode(const Uint16* pixelData, const Uint32 length,
+  const DcmRepresentationParameter* toRepParam, DcmPixelSequence*& pixSeq, const DcmCodecParameter* cp,
+  DcmStack& objStack, OFBool& removeOldRep) const
 {
   removeOldRep = OFTrue;
   const DJ2KCodecParameter* params = dynamic_cast<const DJ2KCodecParameter*>(cp);
@@ -195,8 +171,7 @@ OFCondition DJ2KEncoderBase::encode(const Uint16* pixelData,
   // The stored bits must lie in the low bits of each sample: anything else
   // would be cut off by the compression and lost.
   Uint16 highBit = 0;
-  if (bitsStored > bitsAllocated ||
-      (item->findAndGetUint16(DCM_HighBit, highBit).good() && highBit + 1 != bitsStored))
+  if (bitsStored > bitsAllocated || (item->findAndGetUint16(DCM_HighBit, highBit).good() && highBit + 1 != bitsStored))
   {
     return EC_J2KCodecInvalidParameters;
   }
@@ -233,9 +208,9 @@ OFCondition DJ2KEncoderBase::encode(const Uint16* pixelData,
   {
     Uint8* compressed = nullptr;
     size_t compressedLength = 0;
-    result = encodeFrame(frames + static_cast<size_t>(frame) * frameSize, columns, rows, samplesPerPixel,
-      bitsAllocated, bitsStored, pixelRepresentation != 0, planarConfiguration == 1 && samplesPerPixel >= 2,
-      lossless, ratio, compressed, compressedLength);
+    result = encodeFrame(frames + static_cast<size_t>(frame) * frameSize, columns, rows, samplesPerPixel, bitsAllocated,
+      bitsStored, pixelRepresentation != 0, planarConfiguration == 1 && samplesPerPixel >= 2, lossless, ratio,
+      compressed, compressedLength);
     if (result.good())
     {
       if (compressedLength > 0xFFFFFFFEu)
@@ -244,8 +219,8 @@ OFCondition DJ2KEncoderBase::encode(const Uint16* pixelData,
       }
       else
       {
-        result = sequence->storeCompressedFrame(
-          offsetList, compressed, static_cast<Uint32>(compressedLength), fragmentSize);
+        result =
+          sequence->storeCompressedFrame(offsetList, compressed, static_cast<Uint32>(compressedLength), fragmentSize);
       }
       delete[] compressed;
     }
@@ -291,18 +266,9 @@ OFCondition DJ2KEncoderBase::encode(const Uint16* pixelData,
   return result;
 }
 
-OFCondition DJ2KEncoderBase::encodeFrame(const Uint8* framePointer,
-  Uint32 columns,
-  Uint32 rows,
-  Uint32 samplesPerPixel,
-  Uint32 bitsAllocated,
-  Uint32 bitsStored,
-  bool isSigned,
-  bool planarConfiguration1,
-  bool lossless,
-  double compressionRatio,
-  Uint8*& compressedData,
-  size_t& compressedLength)
+OFCondition DJ2KEncoderBase::encodeFrame(const Uint8* framePointer, Uint32 columns, Uint32 rows, Uint32 samplesPerPixel,
+  Uint32 bitsAllocated, Uint32 bitsStored, bool isSigned, bool planarConfiguration1, bool lossless,
+  double compressionRatio, Uint8*& compressedData, size_t& compressedLength)
 {
   compressedData = nullptr;
   compressedLength = 0;
@@ -327,8 +293,8 @@ OFCondition DJ2KEncoderBase::encodeFrame(const Uint8* framePointer,
       component.prec = bitsStored;
       component.sgnd = isSigned ? 1 : 0;
     }
-    opj.image = opj_image_create(
-      samplesPerPixel, components.data(), samplesPerPixel == 1 ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB);
+    opj.image =
+      opj_image_create(samplesPerPixel, components.data(), samplesPerPixel == 1 ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB);
   }
   if (!opj.image)
   {
@@ -351,7 +317,8 @@ OFCondition DJ2KEncoderBase::encodeFrame(const Uint8* framePointer,
     }
     else
     {
-      fillComponent(reinterpret_cast<const Sint16*>(framePointer) + first, stride, pixels, bitsStored, isSigned, target);
+      fillComponent(reinterpret_cast<const Sint16*>(framePointer) + first, stride, pixels, bitsStored, isSigned,
+        target);
     }
   }
 

@@ -11,9 +11,7 @@ DJ2KCodecParameter* DJ2KEncoderRegistration::cp_ = nullptr;
 DJ2KLosslessEncoder* DJ2KEncoderRegistration::losslessEncoder_ = nullptr;
 DJ2KEncoder* DJ2KEncoderRegistration::encoder_ = nullptr;
 
-void DJ2KEncoderRegistration::registerCodecs(bool createOffsetTable,
-  unsigned fragmentSize,
-  J2K_UIDCreation uidCreation,
+void DJ2KEncoderRegistration::registerCodecs(bool createOffsetTable, unsigned fragmentSize, J2K_UIDCreation uidCreation,
   bool convertToSC)
 {
   if (registered_)

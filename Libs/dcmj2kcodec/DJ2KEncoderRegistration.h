@@ -22,10 +22,8 @@ public:
   /// parameter made of the arguments. fragmentSize limits fragments to that
   /// many MiB; 0 puts each frame in one fragment. Does nothing when
   /// registered.
-  static void registerCodecs(bool createOffsetTable = true,
-    unsigned fragmentSize = 0,
-    J2K_UIDCreation uidCreation = J2K_UIDCreationDefault,
-    bool convertToSC = false);
+  static void registerCodecs(bool createOffsetTable = true, unsigned fragmentSize = 0,
+    J2K_UIDCreation uidCreation = J2K_UIDCreationDefault, bool convertToSC = false);
 
   /// Removes the encoders from the codec list and deletes them. Does nothing
   /// when not registered.

@@ -52,9 +52,7 @@ int64_t opj_memory_stream_skip(int64_t n, void* source)
   return static_cast<int64_t>(count);
 }
 
-void opj_memory_stream_free(void*)
-{
-}
+void opj_memory_stream_free(void*) {}
 
 void opj_error_callback(const char* msg, void*)
 {
@@ -111,14 +109,8 @@ struct DecompressionObjects
 
 } // namespace
 
-void packComponent(const int32_t* in,
-  size_t n,
-  unsigned prec,
-  bool isSigned,
-  void* out,
-  size_t stride,
-  Uint16 bytesPerSample,
-  Uint16 pixelRepresentation)
+void packComponent(const int32_t* in, size_t n, unsigned prec, bool isSigned, void* out, size_t stride,
+  Uint16 bytesPerSample, Uint16 pixelRepresentation)
 {
   // The offset between the signed and unsigned forms of a sample of this
   // precision; OpenJPEG allows precisions above 32 bits, hence 64-bit sums.
@@ -156,25 +148,17 @@ void packComponent(const int32_t* in,
   }
 }
 
-OFCondition decodeJPEG2000(const Uint8* j2kData,
-  size_t j2kSize,
-  void* buffer,
-  Uint32 bufSize,
-  Uint16 columns,
-  Uint16 rows,
-  Uint16 samplesPerPixel,
-  Uint16 bytesPerSample,
-  Uint16 pixelRepresentation)
+OFCondition decodeJPEG2000(const Uint8* j2kData, size_t j2kSize, void* buffer, Uint32 bufSize, Uint16 columns,
+  Uint16 rows, Uint16 samplesPerPixel, Uint16 bytesPerSample, Uint16 pixelRepresentation)
 {
   DCMJ2K_DEBUG("decodeJPEG2000: j2kSize=" << j2kSize << ", bufSize=" << bufSize << ", expected " << columns << "x"
                                           << rows << "x" << samplesPerPixel << ", bytesPerSample=" << bytesPerSample
                                           << ", pixelRep=" << pixelRepresentation);
   if (j2kData && j2kSize >= 4)
   {
-    DCMJ2K_DEBUG("First 4 bytes of J2K data: 0x" << STD_NAMESPACE hex << static_cast<unsigned>(j2kData[0]) << " 0x"
-                                                 << static_cast<unsigned>(j2kData[1]) << " 0x"
-                                                 << static_cast<unsigned>(j2kData[2]) << " 0x"
-                                                 << static_cast<unsigned>(j2kData[3]));
+    DCMJ2K_DEBUG("First 4 bytes of J2K data: 0x"
+                 << STD_NAMESPACE hex << static_cast<unsigned>(j2kData[0]) << " 0x" << static_cast<unsigned>(j2kData[1])
+                 << " 0x" << static_cast<unsigned>(j2kData[2]) << " 0x" << static_cast<unsigned>(j2kData[3]));
   }
 
   OPJ_CODEC_FORMAT format = OPJ_CODEC_UNKNOWN;
@@ -246,9 +230,9 @@ OFCondition decodeJPEG2000(const Uint8* j2kData,
   }
   if (width != columns || height != rows || image->numcomps != samplesPerPixel)
   {
-    DCMJ2K_ERROR("JPEG 2000 image dimensions mismatch: expected "
-      << columns << "x" << rows << "x" << samplesPerPixel << ", got " << width << "x" << height << "x"
-      << image->numcomps);
+    DCMJ2K_ERROR("JPEG 2000 image dimensions mismatch: expected " << columns << "x" << rows << "x" << samplesPerPixel
+                                                                  << ", got " << width << "x" << height << "x"
+                                                                  << image->numcomps);
     return EC_J2KImageDataMismatch;
   }
 
@@ -277,8 +261,8 @@ OFCondition decodeJPEG2000(const Uint8* j2kData,
     const opj_image_comp_t& comp = image->comps[c];
     if (comp.w != width || comp.h != height)
     {
-      DCMJ2K_ERROR("JPEG 2000 component " << c << " is " << comp.w << "x" << comp.h << ", expected " << width
-                                          << "x" << height);
+      DCMJ2K_ERROR(
+        "JPEG 2000 component " << c << " is " << comp.w << "x" << comp.h << ", expected " << width << "x" << height);
       return EC_J2KImageDataMismatch;
     }
     if (!comp.data)

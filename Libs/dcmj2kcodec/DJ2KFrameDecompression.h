@@ -44,27 +44,14 @@ DCMJ2KCODEC_EXPORT void opj_info_callback(const char* msg, void* clientData);
 /// samples of bytesPerSample bytes (1, or 2 in host byte order), checking the
 /// decoded geometry against columns, rows and samplesPerPixel first. The
 /// buffer is written only when every check has passed.
-DCMJ2KCODEC_EXPORT OFCondition decodeJPEG2000(const Uint8* j2kData,
-  size_t j2kSize,
-  void* buffer,
-  Uint32 bufSize,
-  Uint16 columns,
-  Uint16 rows,
-  Uint16 samplesPerPixel,
-  Uint16 bytesPerSample,
-  Uint16 pixelRepresentation);
+DCMJ2KCODEC_EXPORT OFCondition decodeJPEG2000(const Uint8* j2kData, size_t j2kSize, void* buffer, Uint32 bufSize,
+  Uint16 columns, Uint16 rows, Uint16 samplesPerPixel, Uint16 bytesPerSample, Uint16 pixelRepresentation);
 
 /// Packs n samples of one decoded component (32-bit, precision prec, signed
 /// when isSigned) into every stride-th sample of out, converted and clamped
 /// for the output's size and PixelRepresentation. Exposed for testing.
-DCMJ2KCODEC_EXPORT void packComponent(const int32_t* in,
-  size_t n,
-  unsigned prec,
-  bool isSigned,
-  void* out,
-  size_t stride,
-  Uint16 bytesPerSample,
-  Uint16 pixelRepresentation);
+DCMJ2KCODEC_EXPORT void packComponent(const int32_t* in, size_t n, unsigned prec, bool isSigned, void* out,
+  size_t stride, Uint16 bytesPerSample, Uint16 pixelRepresentation);
 
 } // namespace dcmj2k
 

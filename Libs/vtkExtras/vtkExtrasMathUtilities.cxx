@@ -19,8 +19,8 @@ vtkStandardNewMacro(vtkExtrasMathUtilities);
 
 namespace
 {
-std::string ElementsToString(const double* elements, int size,
-  const std::string& delimiterColumns, const std::string& delimiterRows)
+std::string ElementsToString(const double* elements, int size, const std::string& delimiterColumns,
+  const std::string& delimiterRows)
 {
   std::ostringstream os;
   os.precision(std::numeric_limits<double>::max_digits10);
@@ -71,8 +71,7 @@ bool ParsePiece(const std::string& piece, std::vector<double>& numbers)
 // library that exports one. The web engine the application links exports
 // its own copy, built without run-time type information, so every matrix
 // read from text ran through another library's instantiation.
-bool ParseNumbers(const std::string& text, const std::string& delimiterRegex,
-  std::vector<double>& numbers)
+bool ParseNumbers(const std::string& text, const std::string& delimiterRegex, std::vector<double>& numbers)
 {
   numbers.clear();
   vtksys::RegularExpression delimiter;
@@ -101,7 +100,7 @@ bool ParseNumbers(const std::string& text, const std::string& delimiterRegex,
   }
   return ParsePiece(text.substr(std::min(pieceStart, text.size())), numbers);
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 void vtkExtrasMathUtilities::PrintSelf(ostream& os, vtkIndent indent)
@@ -110,8 +109,8 @@ void vtkExtrasMathUtilities::PrintSelf(ostream& os, vtkIndent indent)
 }
 
 //----------------------------------------------------------------------------
-std::string vtkExtrasMathUtilities::ToString(vtkMatrix4x4* matrix,
-  const std::string& delimiterColumns, const std::string& delimiterRows)
+std::string vtkExtrasMathUtilities::ToString(vtkMatrix4x4* matrix, const std::string& delimiterColumns,
+  const std::string& delimiterRows)
 {
   if (!matrix)
   {
@@ -121,8 +120,8 @@ std::string vtkExtrasMathUtilities::ToString(vtkMatrix4x4* matrix,
 }
 
 //----------------------------------------------------------------------------
-std::string vtkExtrasMathUtilities::ToString(vtkMatrix3x3* matrix,
-  const std::string& delimiterColumns, const std::string& delimiterRows)
+std::string vtkExtrasMathUtilities::ToString(vtkMatrix3x3* matrix, const std::string& delimiterColumns,
+  const std::string& delimiterRows)
 {
   if (!matrix)
   {
@@ -132,8 +131,8 @@ std::string vtkExtrasMathUtilities::ToString(vtkMatrix3x3* matrix,
 }
 
 //----------------------------------------------------------------------------
-bool vtkExtrasMathUtilities::FromString(
-  const std::string& text, vtkMatrix4x4* matrix, const std::string& delimiterRegex)
+bool vtkExtrasMathUtilities::FromString(const std::string& text, vtkMatrix4x4* matrix,
+  const std::string& delimiterRegex)
 {
   std::vector<double> numbers;
   if (!matrix || !ParseNumbers(text, delimiterRegex, numbers) || numbers.size() != 16)
@@ -145,8 +144,8 @@ bool vtkExtrasMathUtilities::FromString(
 }
 
 //----------------------------------------------------------------------------
-bool vtkExtrasMathUtilities::FromString(
-  const std::string& text, vtkMatrix3x3* matrix, const std::string& delimiterRegex)
+bool vtkExtrasMathUtilities::FromString(const std::string& text, vtkMatrix3x3* matrix,
+  const std::string& delimiterRegex)
 {
   std::vector<double> numbers;
   if (!matrix || !ParseNumbers(text, delimiterRegex, numbers) || numbers.size() != 9)
@@ -158,8 +157,7 @@ bool vtkExtrasMathUtilities::FromString(
 }
 
 //----------------------------------------------------------------------------
-bool vtkExtrasMathUtilities::GetOrientationMatrixColumn(
-  vtkMatrix4x4* matrix, int column, double vector[3])
+bool vtkExtrasMathUtilities::GetOrientationMatrixColumn(vtkMatrix4x4* matrix, int column, double vector[3])
 {
   if (!vector)
   {
@@ -253,8 +251,7 @@ bool vtkExtrasMathUtilities::FitPlaneToPoints(vtkPoints* points, double origin[3
 }
 
 //----------------------------------------------------------------------------
-bool vtkExtrasMathUtilities::MatrixAreEqual(
-  const vtkMatrix4x4* m1, const vtkMatrix4x4* m2, double tolerance)
+bool vtkExtrasMathUtilities::MatrixAreEqual(const vtkMatrix4x4* m1, const vtkMatrix4x4* m2, double tolerance)
 {
   if (!m1 || !m2)
   {
@@ -274,8 +271,7 @@ bool vtkExtrasMathUtilities::MatrixAreEqual(
 }
 
 //----------------------------------------------------------------------------
-bool vtkExtrasMathUtilities::MatrixAreEqual(
-  const vtkMatrix3x3* m1, const vtkMatrix3x3* m2, double tolerance)
+bool vtkExtrasMathUtilities::MatrixAreEqual(const vtkMatrix3x3* m1, const vtkMatrix3x3* m2, double tolerance)
 {
   if (!m1 || !m2)
   {

@@ -25,10 +25,10 @@ public:
   /// Writes the 16 elements of the matrix row by row, the elements of a row
   /// separated by \a delimiterColumns and the rows by \a delimiterRows.
   /// Numbers are written with enough digits to read back exactly.
-  static std::string ToString(vtkMatrix4x4* matrix,
-    const std::string& delimiterColumns = " ", const std::string& delimiterRows = "\n");
-  static std::string ToString(vtkMatrix3x3* matrix,
-    const std::string& delimiterColumns = " ", const std::string& delimiterRows = "\n");
+  static std::string ToString(vtkMatrix4x4* matrix, const std::string& delimiterColumns = " ",
+    const std::string& delimiterRows = "\n");
+  static std::string ToString(vtkMatrix3x3* matrix, const std::string& delimiterColumns = " ",
+    const std::string& delimiterRows = "\n");
 
   /// Parses a matrix written row by row. The text is split at every match of
   /// the regular expression \a delimiterRegex (ECMAScript syntax); empty

@@ -94,8 +94,8 @@ void WithDoubles(const float in[3], float out[3], float derivative[3][3], Call c
 /// The point and Jacobian of p -> p + u(p) from what the axis-aligned grid
 /// gave for the grid point: \a moved (grid + u) and its Jacobian, with
 /// \a inverseRotation the inverse of the grid's direction.
-inline void OrientedResult(const double in[3], const double grid[3], const double moved[3],
-  double gridDerivative[3][3], const double inverseRotation[3][3], double out[3], double derivative[3][3])
+inline void OrientedResult(const double in[3], const double grid[3], const double moved[3], double gridDerivative[3][3],
+  const double inverseRotation[3][3], double out[3], double derivative[3][3])
 {
   for (int k = 0; k < 3; ++k)
   {

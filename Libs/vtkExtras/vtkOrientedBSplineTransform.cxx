@@ -129,8 +129,7 @@ void vtkOrientedBSplineTransform::ForwardTransformPoint(const float in[3], float
 }
 
 //----------------------------------------------------------------------------
-void vtkOrientedBSplineTransform::ForwardTransformDerivative(
-  const double in[3], double out[3], double derivative[3][3])
+void vtkOrientedBSplineTransform::ForwardTransformDerivative(const double in[3], double out[3], double derivative[3][3])
 {
   double grid[3];
   if (!this->GridPointer || !this->WorldToGrid(in, grid))
@@ -145,16 +144,14 @@ void vtkOrientedBSplineTransform::ForwardTransformDerivative(
   vtkExtras::OrientedResult(in, grid, moved, gridDerivative, this->InverseRotation, out, derivative);
 }
 
-void vtkOrientedBSplineTransform::ForwardTransformDerivative(
-  const float in[3], float out[3], float derivative[3][3])
+void vtkOrientedBSplineTransform::ForwardTransformDerivative(const float in[3], float out[3], float derivative[3][3])
 {
   vtkExtras::WithDoubles(in, out, derivative,
     [this](const double p[3], double q[3], double d[3][3]) { this->ForwardTransformDerivative(p, q, d); });
 }
 
 //----------------------------------------------------------------------------
-void vtkOrientedBSplineTransform::InverseTransformDerivative(
-  const double in[3], double out[3], double derivative[3][3])
+void vtkOrientedBSplineTransform::InverseTransformDerivative(const double in[3], double out[3], double derivative[3][3])
 {
   if (!this->GridPointer)
   {
@@ -163,15 +160,16 @@ void vtkOrientedBSplineTransform::InverseTransformDerivative(
     return;
   }
   const double distance = vtkExtras::InvertWarp(in, out, derivative, this->InverseIterations, this->InverseTolerance,
-    [this](const double p[3], double f[3], double jacobian[3][3]) { this->ForwardTransformDerivative(p, f, jacobian); });
+    [this](const double p[3], double f[3], double jacobian[3][3]) {
+      this->ForwardTransformDerivative(p, f, jacobian);
+    });
   if (distance >= this->InverseTolerance)
   {
     vtkWarningMacro(<< "InverseTransformPoint: no convergence (" << distance << "), the spline may fold");
   }
 }
 
-void vtkOrientedBSplineTransform::InverseTransformDerivative(
-  const float in[3], float out[3], float derivative[3][3])
+void vtkOrientedBSplineTransform::InverseTransformDerivative(const float in[3], float out[3], float derivative[3][3])
 {
   vtkExtras::WithDoubles(in, out, derivative,
     [this](const double p[3], double q[3], double d[3][3]) { this->InverseTransformDerivative(p, q, d); });

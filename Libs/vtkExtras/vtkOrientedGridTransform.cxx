@@ -127,8 +127,7 @@ void vtkOrientedGridTransform::ForwardTransformPoint(const float in[3], float ou
 }
 
 //----------------------------------------------------------------------------
-void vtkOrientedGridTransform::ForwardTransformDerivative(
-  const double in[3], double out[3], double derivative[3][3])
+void vtkOrientedGridTransform::ForwardTransformDerivative(const double in[3], double out[3], double derivative[3][3])
 {
   if (!this->GridPointer)
   {
@@ -144,16 +143,14 @@ void vtkOrientedGridTransform::ForwardTransformDerivative(
   vtkExtras::OrientedResult(in, grid, moved, gridDerivative, this->InverseRotation, out, derivative);
 }
 
-void vtkOrientedGridTransform::ForwardTransformDerivative(
-  const float in[3], float out[3], float derivative[3][3])
+void vtkOrientedGridTransform::ForwardTransformDerivative(const float in[3], float out[3], float derivative[3][3])
 {
   vtkExtras::WithDoubles(in, out, derivative,
     [this](const double p[3], double q[3], double d[3][3]) { this->ForwardTransformDerivative(p, q, d); });
 }
 
 //----------------------------------------------------------------------------
-void vtkOrientedGridTransform::InverseTransformDerivative(
-  const double in[3], double out[3], double derivative[3][3])
+void vtkOrientedGridTransform::InverseTransformDerivative(const double in[3], double out[3], double derivative[3][3])
 {
   if (!this->GridPointer)
   {
@@ -162,15 +159,16 @@ void vtkOrientedGridTransform::InverseTransformDerivative(
     return;
   }
   const double distance = vtkExtras::InvertWarp(in, out, derivative, this->InverseIterations, this->InverseTolerance,
-    [this](const double p[3], double f[3], double jacobian[3][3]) { this->ForwardTransformDerivative(p, f, jacobian); });
+    [this](const double p[3], double f[3], double jacobian[3][3]) {
+      this->ForwardTransformDerivative(p, f, jacobian);
+    });
   if (distance >= this->InverseTolerance)
   {
     vtkWarningMacro(<< "InverseTransformPoint: no convergence (" << distance << "), the grid may fold");
   }
 }
 
-void vtkOrientedGridTransform::InverseTransformDerivative(
-  const float in[3], float out[3], float derivative[3][3])
+void vtkOrientedGridTransform::InverseTransformDerivative(const float in[3], float out[3], float derivative[3][3])
 {
   vtkExtras::WithDoubles(in, out, derivative,
     [this](const double p[3], double q[3], double d[3][3]) { this->InverseTransformDerivative(p, q, d); });

@@ -45,7 +45,7 @@ void Rotate(const double v[3], const double axis[3], double c, double s, double 
     out[k] = v[k] * c + cross[k] * s + axis[k] * dot * (1.0 - c);
   }
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 vtkParallelTransportFrame::vtkParallelTransportFrame()
@@ -72,19 +72,15 @@ void vtkParallelTransportFrame::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "PreferredInitialNormalVector: " << this->PreferredInitialNormalVector[0] << " "
-     << this->PreferredInitialNormalVector[1] << " " << this->PreferredInitialNormalVector[2]
-     << "\n";
-  os << indent << "TangentsArrayName: " << (this->TangentsArrayName ? this->TangentsArrayName : "")
-     << "\n";
-  os << indent << "NormalsArrayName: " << (this->NormalsArrayName ? this->NormalsArrayName : "")
-     << "\n";
-  os << indent << "BinormalsArrayName: "
-     << (this->BinormalsArrayName ? this->BinormalsArrayName : "") << "\n";
+     << this->PreferredInitialNormalVector[1] << " " << this->PreferredInitialNormalVector[2] << "\n";
+  os << indent << "TangentsArrayName: " << (this->TangentsArrayName ? this->TangentsArrayName : "") << "\n";
+  os << indent << "NormalsArrayName: " << (this->NormalsArrayName ? this->NormalsArrayName : "") << "\n";
+  os << indent << "BinormalsArrayName: " << (this->BinormalsArrayName ? this->BinormalsArrayName : "") << "\n";
 }
 
 //----------------------------------------------------------------------------
-int vtkParallelTransportFrame::RequestData(
-  vtkInformation*, vtkInformationVector** inputVector, vtkInformationVector* outputVector)
+int vtkParallelTransportFrame::RequestData(vtkInformation*, vtkInformationVector** inputVector,
+  vtkInformationVector* outputVector)
 {
   vtkPolyData* input = vtkPolyData::GetData(inputVector[0], 0);
   vtkPolyData* output = vtkPolyData::GetData(outputVector, 0);
@@ -98,8 +94,7 @@ int vtkParallelTransportFrame::RequestData(
   vtkNew<vtkDoubleArray> normals;
   vtkNew<vtkDoubleArray> binormals;
   vtkDoubleArray* arrays[3] = { tangents, normals, binormals };
-  const char* names[3] = { this->TangentsArrayName, this->NormalsArrayName,
-    this->BinormalsArrayName };
+  const char* names[3] = { this->TangentsArrayName, this->NormalsArrayName, this->BinormalsArrayName };
   for (int a = 0; a < 3; ++a)
   {
     arrays[a]->SetName(names[a] ? names[a] : "");
@@ -108,8 +103,8 @@ int vtkParallelTransportFrame::RequestData(
     arrays[a]->Fill(0.0);
   }
 
-  double preferred[3] = { this->PreferredInitialNormalVector[0],
-    this->PreferredInitialNormalVector[1], this->PreferredInitialNormalVector[2] };
+  double preferred[3] = { this->PreferredInitialNormalVector[0], this->PreferredInitialNormalVector[1],
+    this->PreferredInitialNormalVector[2] };
   vtkCellArray* lines = input->GetLines();
   if (lines && count > 0)
   {

@@ -178,21 +178,17 @@ struct TypeName
 int ScalarTypeFromName(const std::string& name)
 {
   static const TypeName names[] = { { "signed char", VTK_SIGNED_CHAR }, { "int8", VTK_SIGNED_CHAR },
-    { "int8_t", VTK_SIGNED_CHAR }, { "uchar", VTK_UNSIGNED_CHAR },
-    { "unsigned char", VTK_UNSIGNED_CHAR }, { "uint8", VTK_UNSIGNED_CHAR },
-    { "uint8_t", VTK_UNSIGNED_CHAR }, { "short", VTK_SHORT }, { "short int", VTK_SHORT },
-    { "signed short", VTK_SHORT }, { "signed short int", VTK_SHORT }, { "int16", VTK_SHORT },
-    { "int16_t", VTK_SHORT }, { "ushort", VTK_UNSIGNED_SHORT },
+    { "int8_t", VTK_SIGNED_CHAR }, { "uchar", VTK_UNSIGNED_CHAR }, { "unsigned char", VTK_UNSIGNED_CHAR },
+    { "uint8", VTK_UNSIGNED_CHAR }, { "uint8_t", VTK_UNSIGNED_CHAR }, { "short", VTK_SHORT },
+    { "short int", VTK_SHORT }, { "signed short", VTK_SHORT }, { "signed short int", VTK_SHORT },
+    { "int16", VTK_SHORT }, { "int16_t", VTK_SHORT }, { "ushort", VTK_UNSIGNED_SHORT },
     { "unsigned short", VTK_UNSIGNED_SHORT }, { "unsigned short int", VTK_UNSIGNED_SHORT },
-    { "uint16", VTK_UNSIGNED_SHORT }, { "uint16_t", VTK_UNSIGNED_SHORT }, { "int", VTK_INT },
-    { "signed int", VTK_INT }, { "int32", VTK_INT }, { "int32_t", VTK_INT },
-    { "uint", VTK_UNSIGNED_INT }, { "unsigned int", VTK_UNSIGNED_INT },
-    { "uint32", VTK_UNSIGNED_INT }, { "uint32_t", VTK_UNSIGNED_INT },
-    { "longlong", VTK_LONG_LONG }, { "long long", VTK_LONG_LONG },
-    { "long long int", VTK_LONG_LONG }, { "signed long long", VTK_LONG_LONG },
-    { "signed long long int", VTK_LONG_LONG }, { "int64", VTK_LONG_LONG },
-    { "int64_t", VTK_LONG_LONG }, { "ulonglong", VTK_UNSIGNED_LONG_LONG },
-    { "unsigned long long", VTK_UNSIGNED_LONG_LONG },
+    { "uint16", VTK_UNSIGNED_SHORT }, { "uint16_t", VTK_UNSIGNED_SHORT }, { "int", VTK_INT }, { "signed int", VTK_INT },
+    { "int32", VTK_INT }, { "int32_t", VTK_INT }, { "uint", VTK_UNSIGNED_INT }, { "unsigned int", VTK_UNSIGNED_INT },
+    { "uint32", VTK_UNSIGNED_INT }, { "uint32_t", VTK_UNSIGNED_INT }, { "longlong", VTK_LONG_LONG },
+    { "long long", VTK_LONG_LONG }, { "long long int", VTK_LONG_LONG }, { "signed long long", VTK_LONG_LONG },
+    { "signed long long int", VTK_LONG_LONG }, { "int64", VTK_LONG_LONG }, { "int64_t", VTK_LONG_LONG },
+    { "ulonglong", VTK_UNSIGNED_LONG_LONG }, { "unsigned long long", VTK_UNSIGNED_LONG_LONG },
     { "unsigned long long int", VTK_UNSIGNED_LONG_LONG }, { "uint64", VTK_UNSIGNED_LONG_LONG },
     { "uint64_t", VTK_UNSIGNED_LONG_LONG }, { "float", VTK_FLOAT }, { "double", VTK_DOUBLE } };
   const std::string lower = Lower(Trim(name));
@@ -211,21 +207,18 @@ bool SpaceToRas(const std::string& space, double sign[3])
 {
   const std::string s = Lower(Trim(space));
   sign[0] = sign[1] = sign[2] = 1.0;
-  if (s == "right-anterior-superior" || s == "ras" || s == "right-anterior-superior-time" ||
-    s == "rast")
+  if (s == "right-anterior-superior" || s == "ras" || s == "right-anterior-superior-time" || s == "rast")
   {
     return true;
   }
-  if (s == "left-anterior-superior" || s == "las" || s == "left-anterior-superior-time" ||
-    s == "last")
+  if (s == "left-anterior-superior" || s == "las" || s == "left-anterior-superior-time" || s == "last")
   {
     sign[0] = -1.0;
     return true;
   }
-  if (s.empty() || s == "left-posterior-superior" || s == "lps" ||
-    s == "left-posterior-superior-time" || s == "lpst" || s == "scanner-xyz" ||
-    s == "scanner-xyz-time" || s == "3d-right-handed" || s == "3d-left-handed" ||
-    s == "3d-right-handed-time" || s == "3d-left-handed-time")
+  if (s.empty() || s == "left-posterior-superior" || s == "lps" || s == "left-posterior-superior-time" || s == "lpst" ||
+      s == "scanner-xyz" || s == "scanner-xyz-time" || s == "3d-right-handed" || s == "3d-left-handed" ||
+      s == "3d-right-handed-time" || s == "3d-left-handed-time")
   {
     // Treated as LPS, the patient space of ITK and DICOM.
     sign[0] = sign[1] = -1.0;
@@ -351,7 +344,7 @@ bool ReadLine(std::istream& is, std::string& line, bool& tooLong)
   }
   return any;
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 vtkNrrdBridgeNRRDReader::vtkNrrdBridgeNRRDReader()
@@ -572,11 +565,10 @@ bool vtkNrrdBridgeNRRDReader::ReadHeader()
   }
   std::string line;
   bool tooLong = false;
-  if (!ReadLine(is, line, tooLong) || line.size() != 8 || line.compare(0, 7, "NRRD000") != 0 ||
-    line[7] < '1' || line[7] > '9')
+  if (!ReadLine(is, line, tooLong) || line.size() != 8 || line.compare(0, 7, "NRRD000") != 0 || line[7] < '1' ||
+      line[7] > '9')
   {
-    this->SetError(std::string("ReadHeader: not a NRRD file (no NRRD magic on the first line): ") +
-      this->FileName);
+    this->SetError(std::string("ReadHeader: not a NRRD file (no NRRD magic on the first line): ") + this->FileName);
     return false;
   }
   std::vector<std::string> lines;
@@ -666,8 +658,8 @@ bool vtkNrrdBridgeNRRDReader::ParseHeaderLines(const std::vector<std::string>& l
     // Accept the older spellings without spaces.
     static const std::pair<const char*, const char*> aliases[] = { { "datafile", "data file" },
       { "lineskip", "line skip" }, { "byteskip", "byte skip" }, { "centerings", "centers" },
-      { "axismins", "axis mins" }, { "axismaxs", "axis maxs" }, { "oldmin", "old min" },
-      { "oldmax", "old max" }, { "blocksize", "block size" } };
+      { "axismins", "axis mins" }, { "axismaxs", "axis maxs" }, { "oldmin", "old min" }, { "oldmax", "old max" },
+      { "blocksize", "block size" } };
     for (const auto& alias : aliases)
     {
       if (field == alias.first)
@@ -701,7 +693,7 @@ std::string vtkNrrdBridgeNRRDReader::Field(const char* name) const
 bool vtkNrrdBridgeNRRDReader::ComputeLayout()
 {
   return this->CheckRequiredFields() && this->ParseScalarType() && this->ParseSizesAndKinds() &&
-    this->ParseEncoding() && this->FindComponentAxis() && this->ComputeComponents();
+         this->ParseEncoding() && this->FindComponentAxis() && this->ComputeComponents();
 }
 
 //----------------------------------------------------------------------------
@@ -731,21 +723,13 @@ bool vtkNrrdBridgeNRRDReader::ParseScalarType()
   switch (this->FileScalarType)
   {
     case VTK_SIGNED_CHAR:
-    case VTK_UNSIGNED_CHAR:
-      this->FileScalarSize = 1;
-      break;
+    case VTK_UNSIGNED_CHAR: this->FileScalarSize = 1; break;
     case VTK_SHORT:
-    case VTK_UNSIGNED_SHORT:
-      this->FileScalarSize = 2;
-      break;
+    case VTK_UNSIGNED_SHORT: this->FileScalarSize = 2; break;
     case VTK_INT:
     case VTK_UNSIGNED_INT:
-    case VTK_FLOAT:
-      this->FileScalarSize = 4;
-      break;
-    default:
-      this->FileScalarSize = 8;
-      break;
+    case VTK_FLOAT: this->FileScalarSize = 4; break;
+    default: this->FileScalarSize = 8; break;
   }
   return true;
 }
@@ -757,8 +741,8 @@ bool vtkNrrdBridgeNRRDReader::ParseSizesAndKinds()
   const long long largest = this->ReadTwoNonSpatialAxes ? 5 : 4;
   if (!ParseInteger(this->Field("dimension"), dimension) || dimension < 1 || dimension > largest)
   {
-    this->SetError("ReadHeader: unsupported dimension \"" + this->Field("dimension") +
-      "\" (1 to " + std::to_string(largest) + " are read)");
+    this->SetError("ReadHeader: unsupported dimension \"" + this->Field("dimension") + "\" (1 to " +
+                   std::to_string(largest) + " are read)");
     return false;
   }
   this->FileDimension = static_cast<int>(dimension);
@@ -835,14 +819,13 @@ bool vtkNrrdBridgeNRRDReader::ParseEncoding()
   this->LineSkip = 0;
   this->ByteSkip = 0;
   if (!this->Field("line skip").empty() &&
-    (!ParseInteger(this->Field("line skip"), this->LineSkip) || this->LineSkip < 0))
+      (!ParseInteger(this->Field("line skip"), this->LineSkip) || this->LineSkip < 0))
   {
     this->SetError("ReadHeader: invalid \"line skip\"");
     return false;
   }
-  if (!this->Field("byte skip").empty() &&
-    (!ParseInteger(this->Field("byte skip"), this->ByteSkip) || this->ByteSkip < -1 ||
-      (this->ByteSkip == -1 && this->Encoding != "raw")))
+  if (!this->Field("byte skip").empty() && (!ParseInteger(this->Field("byte skip"), this->ByteSkip) ||
+                                             this->ByteSkip < -1 || (this->ByteSkip == -1 && this->Encoding != "raw")))
   {
     this->SetError("ReadHeader: invalid \"byte skip\"");
     return false;
@@ -853,8 +836,7 @@ bool vtkNrrdBridgeNRRDReader::ParseEncoding()
     const std::vector<std::string> words = SplitWords(dataFile);
     if (words.size() != 1 || words[0] == "LIST")
     {
-      this->SetError("ReadHeader: only a single detached data file is supported, not \"" +
-        dataFile + "\"");
+      this->SetError("ReadHeader: only a single detached data file is supported, not \"" + dataFile + "\"");
       return false;
     }
     this->DataFile = dataFile;
@@ -885,9 +867,8 @@ bool vtkNrrdBridgeNRRDReader::FindComponentAxis()
   // space direction when there are more than three axes.
   std::vector<std::vector<double>> directions;
   const bool hasDirections = !this->Field("space directions").empty();
-  if (hasDirections &&
-    (!ParseVectorList(this->Field("space directions"), directions) ||
-      static_cast<int>(directions.size()) != this->FileDimension))
+  if (hasDirections && (!ParseVectorList(this->Field("space directions"), directions) ||
+                         static_cast<int>(directions.size()) != this->FileDimension))
   {
     this->SetError("ReadHeader: invalid \"space directions\"");
     return false;
@@ -899,19 +880,18 @@ bool vtkNrrdBridgeNRRDReader::FindComponentAxis()
   {
     // An axis whose direction has no spatial part (only the time of a
     // "...-time" space) is not spatial either.
-    const bool timeOnly = directions.size() > static_cast<size_t>(axis) &&
-      directions[axis].size() == 4 && directions[axis][0] == 0.0 &&
-      directions[axis][1] == 0.0 && directions[axis][2] == 0.0;
-    const bool nonSpatial = IsRangeKind(this->FileKinds[axis]) ||
-      (hasDirections && (directions[axis].empty() || timeOnly));
+    const bool timeOnly = directions.size() > static_cast<size_t>(axis) && directions[axis].size() == 4 &&
+                          directions[axis][0] == 0.0 && directions[axis][1] == 0.0 && directions[axis][2] == 0.0;
+    const bool nonSpatial =
+      IsRangeKind(this->FileKinds[axis]) || (hasDirections && (directions[axis].empty() || timeOnly));
     if (nonSpatial)
     {
       if (this->ComponentAxis >= 0)
       {
         if (!twoAllowed || this->SecondComponentAxis >= 0)
         {
-          this->SetError(twoAllowed ? "ReadHeader: more than two non-spatial axes"
-                                    : "ReadHeader: more than one non-spatial axis");
+          this->SetError(
+            twoAllowed ? "ReadHeader: more than two non-spatial axes" : "ReadHeader: more than one non-spatial axis");
           return false;
         }
         this->SecondComponentAxis = axis;
@@ -968,10 +948,9 @@ bool vtkNrrdBridgeNRRDReader::FindComponentAxis()
 //----------------------------------------------------------------------------
 bool vtkNrrdBridgeNRRDReader::ComputeComponents()
 {
-  this->NumberOfFileComponents =
-    this->ComponentAxis >= 0 ? this->FileSizes[this->ComponentAxis] : 1;
+  this->NumberOfFileComponents = this->ComponentAxis >= 0 ? this->FileSizes[this->ComponentAxis] : 1;
   if (this->SecondComponentAxis >= 0 &&
-    this->FileSizes[this->SecondComponentAxis] > 100000 / std::max(1LL, this->NumberOfFileComponents))
+      this->FileSizes[this->SecondComponentAxis] > 100000 / std::max(1LL, this->NumberOfFileComponents))
   {
     this->SetError("ReadHeader: too many components per voxel");
     return false;
@@ -982,12 +961,12 @@ bool vtkNrrdBridgeNRRDReader::ComputeComponents()
   }
   // Two folded axes are plain values: neither is read as a tensor.
   this->TensorKind = this->ComponentAxis >= 0 && this->SecondComponentAxis < 0
-    ? TensorValuesForKind(this->FileKinds[this->ComponentAxis])
-    : 0;
+                       ? TensorValuesForKind(this->FileKinds[this->ComponentAxis])
+                       : 0;
   if (this->TensorKind && this->TensorKind != this->NumberOfFileComponents)
   {
-    this->SetError("ReadHeader: tensor kind \"" + this->FileKinds[this->ComponentAxis] +
-      "\" needs " + std::to_string(this->TensorKind) + " values per voxel");
+    this->SetError("ReadHeader: tensor kind \"" + this->FileKinds[this->ComponentAxis] + "\" needs " +
+                   std::to_string(this->TensorKind) + " values per voxel");
     return false;
   }
   if (this->NumberOfFileComponents > 100000)
@@ -1003,8 +982,7 @@ bool vtkNrrdBridgeNRRDReader::ComputeComponents()
   for (size_t i = 0; i < this->SpatialAxes.size(); ++i)
   {
     this->Dimensions[i] = static_cast<int>(this->FileSizes[this->SpatialAxes[i]]);
-    if (!MultiplyChecked(this->NumberOfTuples, static_cast<size_t>(this->Dimensions[i]),
-          this->NumberOfTuples))
+    if (!MultiplyChecked(this->NumberOfTuples, static_cast<size_t>(this->Dimensions[i]), this->NumberOfTuples))
     {
       this->SetError("ReadHeader: image too large");
       return false;
@@ -1019,10 +997,10 @@ bool vtkNrrdBridgeNRRDReader::ComputeComponents()
   else if (this->NumberOfComponents == 3 && this->ComponentAxis >= 0 && this->SecondComponentAxis < 0)
   {
     const std::string kind = Lower(this->FileKinds[this->ComponentAxis]);
-    this->PointDataType = (kind == "vector" || kind == "3-vector" || kind == "covariant-vector" ||
-                            kind == "normal" || kind == "3-gradient" || kind == "3-normal")
-      ? Vectors
-      : Scalars;
+    this->PointDataType = (kind == "vector" || kind == "3-vector" || kind == "covariant-vector" || kind == "normal" ||
+                            kind == "3-gradient" || kind == "3-normal")
+                            ? Vectors
+                            : Scalars;
   }
   else
   {
@@ -1040,7 +1018,7 @@ bool vtkNrrdBridgeNRRDReader::ComputeGeometry()
   double origin[3] = { 0.0, 0.0, 0.0 };
   bool columnSet[3] = { false, false, false };
   if (!this->ParseSpace(toRas, spaceDimension) ||
-    !this->ParseColumnsAndOrigin(spaceDimension, columns, origin, columnSet))
+      !this->ParseColumnsAndOrigin(spaceDimension, columns, origin, columnSet))
   {
     return false;
   }
@@ -1072,17 +1050,17 @@ bool vtkNrrdBridgeNRRDReader::ParseSpace(double toRas[3], int& spaceDimension)
     // The "...-time" spaces add time as a fourth coordinate; only the
     // first three are geometry.
     const std::string lower = Lower(space);
-    spaceDimension = (lower.size() > 5 && lower.compare(lower.size() - 5, 5, "-time") == 0) ||
-        lower == "rast" || lower == "last" || lower == "lpst"
-      ? 4
-      : 3;
+    spaceDimension = (lower.size() > 5 && lower.compare(lower.size() - 5, 5, "-time") == 0) || lower == "rast" ||
+                         lower == "last" || lower == "lpst"
+                       ? 4
+                       : 3;
   }
   return true;
 }
 
 //----------------------------------------------------------------------------
-bool vtkNrrdBridgeNRRDReader::ParseColumnsAndOrigin(
-  int spaceDimension, double columns[3][3], double origin[3], bool columnSet[3])
+bool vtkNrrdBridgeNRRDReader::ParseColumnsAndOrigin(int spaceDimension, double columns[3][3], double origin[3],
+  bool columnSet[3])
 {
   const int geometryDimension = std::min(spaceDimension, 3);
   // Columns of the IJK-to-space matrix and the origin, in file space.
@@ -1119,8 +1097,7 @@ bool vtkNrrdBridgeNRRDReader::ParseColumnsAndOrigin(
       if (spacings.size() == this->FileSizes.size())
       {
         double value = 1.0;
-        if (ParseDouble(spacings[this->SpatialAxes[i]], value) && std::isfinite(value) &&
-          value != 0.0)
+        if (ParseDouble(spacings[this->SpatialAxes[i]], value) && std::isfinite(value) && value != 0.0)
         {
           spacing = value;
         }
@@ -1145,7 +1122,7 @@ bool vtkNrrdBridgeNRRDReader::ParseColumnsAndOrigin(
   {
     std::vector<std::vector<double>> origins;
     if (!ParseVectorList(this->Field("space origin"), origins) || origins.size() != 1 ||
-      static_cast<int>(origins[0].size()) != spaceDimension)
+        static_cast<int>(origins[0].size()) != spaceDimension)
     {
       this->SetError("ReadHeader: invalid \"space origin\"");
       return false;
@@ -1223,8 +1200,7 @@ bool vtkNrrdBridgeNRRDReader::SetGridMatrices(const double toRas[3], double colu
   vtkMatrix4x4::Invert(ijkToRas, this->RasToIjkMatrix);
   for (int i = 0; i < 3; ++i)
   {
-    double column[3] = { ijkToRas->GetElement(0, i), ijkToRas->GetElement(1, i),
-      ijkToRas->GetElement(2, i) };
+    double column[3] = { ijkToRas->GetElement(0, i), ijkToRas->GetElement(1, i), ijkToRas->GetElement(2, i) };
     this->Spacing[i] = vtkMath::Normalize(column);
     for (int r = 0; r < 3; ++r)
     {
@@ -1244,8 +1220,7 @@ bool vtkNrrdBridgeNRRDReader::ParseMeasurementFrame(const double toRas[3], int s
   if (!this->Field("measurement frame").empty())
   {
     std::vector<std::vector<double>> frame;
-    if (!ParseVectorList(this->Field("measurement frame"), frame) ||
-      static_cast<int>(frame.size()) != spaceDimension)
+    if (!ParseVectorList(this->Field("measurement frame"), frame) || static_cast<int>(frame.size()) != spaceDimension)
     {
       this->SetError("ReadHeader: invalid \"measurement frame\"");
       return false;
@@ -1271,15 +1246,14 @@ bool vtkNrrdBridgeNRRDReader::ParseMeasurementFrame(const double toRas[3], int s
 void vtkNrrdBridgeNRRDReader::ParseDiffusionKeys()
 {
   auto modality = this->HeaderKeyValues.find("modality");
-  this->IsDiffusionWeighted =
-    modality != this->HeaderKeyValues.end() && Trim(modality->second) == "DWMRI";
+  this->IsDiffusionWeighted = modality != this->HeaderKeyValues.end() && Trim(modality->second) == "DWMRI";
   if (!this->IsDiffusionWeighted)
   {
     return;
   }
   auto bvalue = this->HeaderKeyValues.find("DWMRI_b-value");
   if (bvalue == this->HeaderKeyValues.end() || !ParseDouble(bvalue->second, this->NominalBValue) ||
-    !std::isfinite(this->NominalBValue))
+      !std::isfinite(this->NominalBValue))
   {
     vtkWarningMacro(<< "ReadHeader: DWMRI file without a valid \"DWMRI_b-value\"");
     this->NominalBValue = 0.0;
@@ -1342,8 +1316,7 @@ void vtkNrrdBridgeNRRDReader::ParseDiffusionKeys()
   {
     double g[3] = { gradients[i][0], gradients[i][1], gradients[i][2] };
     const double squared = vtkMath::Dot(g, g);
-    this->BValues->SetValue(
-      i, maximumSquared > 0.0 ? this->NominalBValue * squared / maximumSquared : 0.0);
+    this->BValues->SetValue(i, maximumSquared > 0.0 ? this->NominalBValue * squared / maximumSquared : 0.0);
     if (squared > 0.0)
     {
       vtkMath::Normalize(g);
@@ -1357,10 +1330,9 @@ bool vtkNrrdBridgeNRRDReader::CheckDataSize(std::string& dataPath, long long& da
 {
   size_t values = 0;
   size_t bytes = 0;
-  if (!MultiplyChecked(this->NumberOfTuples, static_cast<size_t>(this->NumberOfFileComponents),
-        values) ||
-    !MultiplyChecked(values, static_cast<size_t>(this->FileScalarSize), bytes) ||
-    bytes > static_cast<size_t>(std::numeric_limits<long long>::max() / 2))
+  if (!MultiplyChecked(this->NumberOfTuples, static_cast<size_t>(this->NumberOfFileComponents), values) ||
+      !MultiplyChecked(values, static_cast<size_t>(this->FileScalarSize), bytes) ||
+      bytes > static_cast<size_t>(std::numeric_limits<long long>::max() / 2))
   {
     this->SetError("ReadHeader: image too large");
     return false;
@@ -1408,8 +1380,8 @@ bool vtkNrrdBridgeNRRDReader::CheckDataSize(std::string& dataPath, long long& da
   {
     if (static_cast<long long>(bytes) > available)
     {
-      why << "ReadHeader: the file holds " << available << " bytes of data but the header needs "
-          << bytes << " (truncated file or wrong sizes)";
+      why << "ReadHeader: the file holds " << available << " bytes of data but the header needs " << bytes
+          << " (truncated file or wrong sizes)";
       this->SetError(why.str());
       return false;
     }
@@ -1428,8 +1400,7 @@ bool vtkNrrdBridgeNRRDReader::CheckDataSize(std::string& dataPath, long long& da
   {
     if (values > 0 && static_cast<long long>(values) > (available + 1) / 2)
     {
-      why << "ReadHeader: " << available << " bytes of text cannot hold the " << values
-          << " values the header needs";
+      why << "ReadHeader: " << available << " bytes of text cannot hold the " << values << " values the header needs";
       this->SetError(why.str());
       return false;
     }
@@ -1438,8 +1409,7 @@ bool vtkNrrdBridgeNRRDReader::CheckDataSize(std::string& dataPath, long long& da
 }
 
 //----------------------------------------------------------------------------
-bool vtkNrrdBridgeNRRDReader::OpenDataStream(
-  const std::string& path, long long offset, std::ifstream& is)
+bool vtkNrrdBridgeNRRDReader::OpenDataStream(const std::string& path, long long offset, std::ifstream& is)
 {
   is.open(path, std::ios::binary);
   if (!is)
@@ -1842,8 +1812,7 @@ bool vtkNrrdBridgeNRRDReader::ReadGzipData(const std::string& path, long long of
   if (produced != bytes)
   {
     std::ostringstream why;
-    why << "ReadData: the compressed data holds " << produced << " bytes, the header needs "
-        << bytes << ": " << path;
+    why << "ReadData: the compressed data holds " << produced << " bytes, the header needs " << bytes << ": " << path;
     this->SetError(why.str());
     return false;
   }
@@ -1855,7 +1824,7 @@ bool vtkNrrdBridgeNRRDReader::ReadFrames(int itemAxis, std::vector<vtkSmartPoint
 {
   frames.clear();
   if ((this->HeaderFileName.empty() || !this->FileName || this->HeaderFileName != this->FileName) &&
-    !this->ReadHeader())
+      !this->ReadHeader())
   {
     return false;
   }
@@ -1901,8 +1870,8 @@ bool vtkNrrdBridgeNRRDReader::ReadFrames(int itemAxis, std::vector<vtkSmartPoint
       frame.TakeReference(vtkDataArray::CreateDataArray(this->FileScalarType));
       frame->SetNumberOfComponents(static_cast<int>(components));
       const vtkIdType values = static_cast<vtkIdType>(this->NumberOfTuples) * static_cast<vtkIdType>(components);
-      if (!frame->Allocate(values) ||
-        (frame->SetNumberOfTuples(static_cast<vtkIdType>(this->NumberOfTuples)), frame->GetNumberOfValues() != values))
+      if (!frame->Allocate(values) || (frame->SetNumberOfTuples(static_cast<vtkIdType>(this->NumberOfTuples)),
+                                        frame->GetNumberOfValues() != values))
       {
         this->SetError("ReadData: out of memory for " + std::to_string(bytes) + " bytes");
         return false;
@@ -1968,7 +1937,7 @@ std::string vtkNrrdBridgeNRRDReader::GetDataFileName()
 bool vtkNrrdBridgeNRRDReader::CheckDataComplete()
 {
   if ((this->HeaderFileName.empty() || !this->FileName || this->HeaderFileName != this->FileName) &&
-    !this->ReadHeader())
+      !this->ReadHeader())
   {
     return false;
   }
@@ -1983,14 +1952,13 @@ bool vtkNrrdBridgeNRRDReader::CheckDataComplete()
     return true; // raw data is checked against the file size
   }
   const size_t bytes = this->NumberOfTuples * static_cast<size_t>(this->NumberOfFileComponents) *
-    static_cast<size_t>(this->FileScalarSize);
+                       static_cast<size_t>(this->FileScalarSize);
   DiscardSink sink;
   return this->ReadGzipData(dataPath, dataOffset, bytes, sink);
 }
 
 //----------------------------------------------------------------------------
-bool vtkNrrdBridgeNRRDReader::ReadTextData(
-  const std::string& path, long long offset, vtkDataArray* array, size_t count)
+bool vtkNrrdBridgeNRRDReader::ReadTextData(const std::string& path, long long offset, vtkDataArray* array, size_t count)
 {
   std::ifstream is;
   if (!this->OpenDataStream(path, offset, is))
@@ -2043,16 +2011,15 @@ bool vtkNrrdBridgeNRRDReader::ReadTextData(
 }
 
 //----------------------------------------------------------------------------
-int vtkNrrdBridgeNRRDReader::RequestInformation(
-  vtkInformation*, vtkInformationVector**, vtkInformationVector* outputVector)
+int vtkNrrdBridgeNRRDReader::RequestInformation(vtkInformation*, vtkInformationVector**,
+  vtkInformationVector* outputVector)
 {
   if (!this->ReadHeader())
   {
     return 0;
   }
   vtkInformation* outInfo = outputVector->GetInformationObject(0);
-  int extent[6] = { 0, this->Dimensions[0] - 1, 0, this->Dimensions[1] - 1, 0,
-    this->Dimensions[2] - 1 };
+  int extent[6] = { 0, this->Dimensions[0] - 1, 0, this->Dimensions[1] - 1, 0, this->Dimensions[2] - 1 };
   outInfo->Set(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT(), extent, 6);
   double spacing[3] = { 1.0, 1.0, 1.0 };
   double origin[3] = { 0.0, 0.0, 0.0 };
@@ -2063,8 +2030,7 @@ int vtkNrrdBridgeNRRDReader::RequestInformation(
 }
 
 //----------------------------------------------------------------------------
-int vtkNrrdBridgeNRRDReader::RequestData(
-  vtkInformation*, vtkInformationVector**, vtkInformationVector* outputVector)
+int vtkNrrdBridgeNRRDReader::RequestData(vtkInformation*, vtkInformationVector**, vtkInformationVector* outputVector)
 {
   vtkInformation* outInfo = outputVector->GetInformationObject(0);
   vtkImageData* output = vtkImageData::SafeDownCast(outInfo->Get(vtkDataObject::DATA_OBJECT()));
@@ -2095,8 +2061,8 @@ int vtkNrrdBridgeNRRDReader::RequestData(
     fileArray.TakeReference(vtkDataArray::CreateDataArray(this->FileScalarType));
     fileArray->SetNumberOfComponents(static_cast<int>(this->NumberOfFileComponents));
     if (!fileArray->Allocate(static_cast<vtkIdType>(fileValues)) ||
-      (fileArray->SetNumberOfTuples(static_cast<vtkIdType>(this->NumberOfTuples)),
-        fileArray->GetNumberOfValues() != static_cast<vtkIdType>(fileValues)))
+        (fileArray->SetNumberOfTuples(static_cast<vtkIdType>(this->NumberOfTuples)),
+          fileArray->GetNumberOfValues() != static_cast<vtkIdType>(fileValues)))
     {
       this->SetError("ReadData: out of memory for " + std::to_string(bytes) + " bytes");
       return 0;
@@ -2126,16 +2092,14 @@ int vtkNrrdBridgeNRRDReader::RequestData(
   {
     return 0;
   }
-  if (this->Encoding != "text" && this->FileScalarSize > 1 &&
-    this->FileBigEndian != MachineIsBigEndian())
+  if (this->Encoding != "text" && this->FileScalarSize > 1 && this->FileBigEndian != MachineIsBigEndian())
   {
     SwapBytes(buffer, fileValues, this->FileScalarSize);
   }
 
   // Move the component axes to the front (fastest), keeping the order of the
   // spatial axes.
-  const bool leading = this->ComponentAxis <= 0 &&
-    (this->SecondComponentAxis < 0 || this->SecondComponentAxis == 1);
+  const bool leading = this->ComponentAxis <= 0 && (this->SecondComponentAxis < 0 || this->SecondComponentAxis == 1);
   if (!leading)
   {
     vtkSmartPointer<vtkDataArray> permuted;
@@ -2158,7 +2122,7 @@ int vtkNrrdBridgeNRRDReader::RequestData(
     for (size_t c = 0; c < components; ++c)
     {
       componentOffset[c] = (c % firstSize) * stride[this->ComponentAxis] +
-        (this->SecondComponentAxis >= 0 ? (c / firstSize) * stride[this->SecondComponentAxis] : 0);
+                           (this->SecondComponentAxis >= 0 ? (c / firstSize) * stride[this->SecondComponentAxis] : 0);
     }
     std::vector<long long> index(this->SpatialAxes.size(), 0);
     for (size_t tuple = 0; tuple < this->NumberOfTuples; ++tuple)
@@ -2170,8 +2134,8 @@ int vtkNrrdBridgeNRRDReader::RequestData(
       }
       for (size_t c = 0; c < components; ++c)
       {
-        std::memcpy(out + (tuple * components + c) * elementSize,
-          in + (base + componentOffset[c]) * elementSize, elementSize);
+        std::memcpy(out + (tuple * components + c) * elementSize, in + (base + componentOffset[c]) * elementSize,
+          elementSize);
       }
       for (size_t s = 0; s < this->SpatialAxes.size(); ++s)
       {
@@ -2185,8 +2149,7 @@ int vtkNrrdBridgeNRRDReader::RequestData(
     fileArray = permuted;
   }
 
-  output->SetExtent(0, this->Dimensions[0] - 1, 0, this->Dimensions[1] - 1, 0,
-    this->Dimensions[2] - 1);
+  output->SetExtent(0, this->Dimensions[0] - 1, 0, this->Dimensions[1] - 1, 0, this->Dimensions[2] - 1);
   output->SetSpacing(1.0, 1.0, 1.0);
   output->SetOrigin(0.0, 0.0, 0.0);
   if (this->TensorKind)

@@ -112,11 +112,17 @@ public:
   vtkGetVector3Macro(Dimensions, int);
 
   /// Text of the last failure, empty after a successful read.
-  const char* GetErrorString() { return this->ErrorString.c_str(); }
+  const char* GetErrorString()
+  {
+    return this->ErrorString.c_str();
+  }
 
   /// The "key:=value" pairs of the header, in file order, values unescaped.
   std::vector<std::string> GetHeaderKeysVector() const;
-  std::map<std::string, std::string> GetHeaderKeysMap() const { return this->HeaderKeyValues; }
+  std::map<std::string, std::string> GetHeaderKeysMap() const
+  {
+    return this->HeaderKeyValues;
+  }
   /// Value of a "key:=value" pair; null when the key is absent.
   const char* GetHeaderValue(const char* key);
   /// Value of a basic field ("type", "sizes", "space", "kinds", ...) as written;
@@ -216,7 +222,7 @@ protected:
   std::string DataFile;
   long long LineSkip;
   long long ByteSkip;
-  int ComponentAxis; // -1: none
+  int ComponentAxis;       // -1: none
   int SecondComponentAxis; // -1: none; else a later axis than ComponentAxis
   bool ReadTwoNonSpatialAxes;
   std::vector<int> SpatialAxes;

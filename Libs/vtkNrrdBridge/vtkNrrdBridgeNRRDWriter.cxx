@@ -37,33 +37,20 @@ const char* NrrdTypeName(int vtkType)
 #else
       return "uint8";
 #endif
-    case VTK_SIGNED_CHAR:
-      return "int8";
-    case VTK_UNSIGNED_CHAR:
-      return "uint8";
-    case VTK_SHORT:
-      return "int16";
-    case VTK_UNSIGNED_SHORT:
-      return "uint16";
-    case VTK_INT:
-      return "int32";
-    case VTK_UNSIGNED_INT:
-      return "uint32";
-    case VTK_LONG:
-      return sizeof(long) == 8 ? "int64" : "int32";
-    case VTK_UNSIGNED_LONG:
-      return sizeof(unsigned long) == 8 ? "uint64" : "uint32";
+    case VTK_SIGNED_CHAR: return "int8";
+    case VTK_UNSIGNED_CHAR: return "uint8";
+    case VTK_SHORT: return "int16";
+    case VTK_UNSIGNED_SHORT: return "uint16";
+    case VTK_INT: return "int32";
+    case VTK_UNSIGNED_INT: return "uint32";
+    case VTK_LONG: return sizeof(long) == 8 ? "int64" : "int32";
+    case VTK_UNSIGNED_LONG: return sizeof(unsigned long) == 8 ? "uint64" : "uint32";
     case VTK_LONG_LONG:
-    case VTK_ID_TYPE:
-      return "int64";
-    case VTK_UNSIGNED_LONG_LONG:
-      return "uint64";
-    case VTK_FLOAT:
-      return "float";
-    case VTK_DOUBLE:
-      return "double";
-    default:
-      return nullptr;
+    case VTK_ID_TYPE: return "int64";
+    case VTK_UNSIGNED_LONG_LONG: return "uint64";
+    case VTK_FLOAT: return "float";
+    case VTK_DOUBLE: return "double";
+    default: return nullptr;
   }
 }
 
@@ -96,8 +83,8 @@ std::string VectorText(const double v[3])
 {
   std::ostringstream os;
   os.precision(std::numeric_limits<double>::max_digits10);
-  os << "(" << (v[0] == 0.0 ? 0.0 : v[0]) << "," << (v[1] == 0.0 ? 0.0 : v[1]) << ","
-     << (v[2] == 0.0 ? 0.0 : v[2]) << ")";
+  os << "(" << (v[0] == 0.0 ? 0.0 : v[0]) << "," << (v[1] == 0.0 ? 0.0 : v[1]) << "," << (v[2] == 0.0 ? 0.0 : v[2])
+     << ")";
   return os.str();
 }
 
@@ -144,8 +131,7 @@ bool WriteBytes(std::ostream& os, const unsigned char* data, size_t size, bool c
       deflateEnd(&stream);
       return false;
     }
-    os.write(reinterpret_cast<const char*>(out.data()),
-      static_cast<std::streamsize>(out.size() - stream.avail_out));
+    os.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size() - stream.avail_out));
     if (!os)
     {
       deflateEnd(&stream);
@@ -181,10 +167,10 @@ std::string DataToWrite(vtkDataArray* tensors, vtkDataArray* array, vtkSmartPoin
   for (vtkIdType i = 0; i < tensors->GetNumberOfTuples() && symmetric; ++i)
   {
     tensors->GetTuple(i, t);
-    const double scale = std::max({ std::fabs(t[1]), std::fabs(t[3]), std::fabs(t[2]),
-      std::fabs(t[6]), std::fabs(t[5]), std::fabs(t[7]), 1e-30 });
-    symmetric = std::fabs(t[1] - t[3]) <= 1e-6 * scale &&
-      std::fabs(t[2] - t[6]) <= 1e-6 * scale && std::fabs(t[5] - t[7]) <= 1e-6 * scale;
+    const double scale = std::max(
+      { std::fabs(t[1]), std::fabs(t[3]), std::fabs(t[2]), std::fabs(t[6]), std::fabs(t[5]), std::fabs(t[7]), 1e-30 });
+    symmetric = std::fabs(t[1] - t[3]) <= 1e-6 * scale && std::fabs(t[2] - t[6]) <= 1e-6 * scale &&
+                std::fabs(t[5] - t[7]) <= 1e-6 * scale;
   }
   if (!symmetric)
   {
@@ -335,7 +321,7 @@ bool WriteNrrdFiles(const std::string& headerPath, const std::string& dataPath, 
   }
   return ok;
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 vtkNrrdBridgeNRRDWriter::vtkNrrdBridgeNRRDWriter()
@@ -446,8 +432,8 @@ vtkDoubleArray* vtkNrrdBridgeNRRDWriter::GetBValues()
 //----------------------------------------------------------------------------
 void vtkNrrdBridgeNRRDWriter::SetAttribute(const std::string& key, const std::string& value)
 {
-  if (key.empty() || key.find(":=") != std::string::npos ||
-    key.find_first_of("\r\n") != std::string::npos || key[0] == '#')
+  if (key.empty() || key.find(":=") != std::string::npos || key.find_first_of("\r\n") != std::string::npos ||
+      key[0] == '#')
   {
     vtkErrorMacro(<< "SetAttribute: invalid key \"" << key << "\"");
     return;
@@ -566,9 +552,8 @@ std::string vtkNrrdBridgeNRRDWriter::HeaderText(const char* typeName, int compon
     header << "data file: " << dataFileName << "\n";
   }
   auto isGenerated = [isDWI](const std::string& key) {
-    return isDWI &&
-      (key == "modality" || key == "DWMRI_b-value" || key.rfind("DWMRI_gradient_", 0) == 0 ||
-        key.rfind("DWMRI_NEX_", 0) == 0);
+    return isDWI && (key == "modality" || key == "DWMRI_b-value" || key.rfind("DWMRI_gradient_", 0) == 0 ||
+                      key.rfind("DWMRI_NEX_", 0) == 0);
   };
   for (const auto& entry : this->Attributes)
   {
@@ -619,7 +604,7 @@ void vtkNrrdBridgeNRRDWriter::WriteData()
   image->GetExtent(extent);
   int dims[3] = { extent[1] - extent[0] + 1, extent[3] - extent[2] + 1, extent[5] - extent[4] + 1 };
   if (dims[0] < 1 || dims[1] < 1 || dims[2] < 1 ||
-    array->GetNumberOfTuples() != static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2])
+      array->GetNumberOfTuples() != static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2])
   {
     this->SetError("WriteData: the image extent does not match its data");
     return;
@@ -705,17 +690,16 @@ void vtkNrrdBridgeNRRDWriter::WriteData()
   LpsGeometry(ijkToRas, extent, directions, origin);
 
   // Header text.
-  const bool detached = vtksys::SystemTools::LowerCase(
-                          vtksys::SystemTools::GetFilenameLastExtension(this->FileName)) == ".nhdr";
-  const std::string dataFileName = detached
-    ? vtksys::SystemTools::GetFilenameWithoutLastExtension(this->FileName) +
-      (this->UseCompression ? ".raw.gz" : ".raw")
-    : std::string();
+  const bool detached =
+    vtksys::SystemTools::LowerCase(vtksys::SystemTools::GetFilenameLastExtension(this->FileName)) == ".nhdr";
+  const std::string dataFileName = detached ? vtksys::SystemTools::GetFilenameWithoutLastExtension(this->FileName) +
+                                                (this->UseCompression ? ".raw.gz" : ".raw")
+                                            : std::string();
   const std::string dataPath = detached
-    ? (vtksys::SystemTools::GetFilenamePath(this->FileName).empty()
-          ? dataFileName
-          : vtksys::SystemTools::GetFilenamePath(this->FileName) + "/" + dataFileName)
-    : std::string();
+                                 ? (vtksys::SystemTools::GetFilenamePath(this->FileName).empty()
+                                       ? dataFileName
+                                       : vtksys::SystemTools::GetFilenamePath(this->FileName) + "/" + dataFileName)
+                                 : std::string();
   const std::string header = this->HeaderText(typeName, components, dims, directions, origin, componentKind,
     data->GetDataTypeSize(), dataFileName);
 
@@ -724,8 +708,8 @@ void vtkNrrdBridgeNRRDWriter::WriteData()
   const size_t byteCount =
     static_cast<size_t>(data->GetNumberOfValues()) * static_cast<size_t>(data->GetDataTypeSize());
   std::string reason;
-  if (!WriteNrrdFiles(this->FileName, dataPath, header, bytes, byteCount, this->UseCompression,
-        this->CompressionLevel, reason))
+  if (!WriteNrrdFiles(this->FileName, dataPath, header, bytes, byteCount, this->UseCompression, this->CompressionLevel,
+        reason))
   {
     this->SetError(std::string("WriteData: cannot write ") + this->FileName + (reason.empty() ? "" : ": " + reason));
     return;

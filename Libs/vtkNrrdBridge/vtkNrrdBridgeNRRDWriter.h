@@ -99,8 +99,7 @@ protected:
   /// The header of a file of \a components values a voxel; \a dataFileName
   /// names the data file of a detached header (empty: the data follow).
   std::string HeaderText(const char* typeName, int components, const int dims[3], const double directions[3][3],
-    const double origin[3], const std::string& componentKind, int dataTypeSize,
-    const std::string& dataFileName) const;
+    const double origin[3], const std::string& componentKind, int dataTypeSize, const std::string& dataFileName) const;
 
   char* FileName;
   char* VectorAxisKind;

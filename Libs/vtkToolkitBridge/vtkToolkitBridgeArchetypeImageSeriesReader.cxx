@@ -45,45 +45,19 @@ int VTKTypeFromComponent(itk::IOComponentEnum type, int& size)
 {
   switch (type)
   {
-    case itk::IOComponentEnum::UCHAR:
-      size = 1;
-      return VTK_UNSIGNED_CHAR;
-    case itk::IOComponentEnum::CHAR:
-      size = 1;
-      return VTK_SIGNED_CHAR;
-    case itk::IOComponentEnum::USHORT:
-      size = 2;
-      return VTK_UNSIGNED_SHORT;
-    case itk::IOComponentEnum::SHORT:
-      size = 2;
-      return VTK_SHORT;
-    case itk::IOComponentEnum::UINT:
-      size = 4;
-      return VTK_UNSIGNED_INT;
-    case itk::IOComponentEnum::INT:
-      size = 4;
-      return VTK_INT;
-    case itk::IOComponentEnum::ULONG:
-      size = static_cast<int>(sizeof(unsigned long));
-      return VTK_UNSIGNED_LONG;
-    case itk::IOComponentEnum::LONG:
-      size = static_cast<int>(sizeof(long));
-      return VTK_LONG;
-    case itk::IOComponentEnum::ULONGLONG:
-      size = 8;
-      return VTK_UNSIGNED_LONG_LONG;
-    case itk::IOComponentEnum::LONGLONG:
-      size = 8;
-      return VTK_LONG_LONG;
-    case itk::IOComponentEnum::FLOAT:
-      size = 4;
-      return VTK_FLOAT;
-    case itk::IOComponentEnum::DOUBLE:
-      size = 8;
-      return VTK_DOUBLE;
-    default:
-      size = 0;
-      return VTK_VOID;
+    case itk::IOComponentEnum::UCHAR: size = 1; return VTK_UNSIGNED_CHAR;
+    case itk::IOComponentEnum::CHAR: size = 1; return VTK_SIGNED_CHAR;
+    case itk::IOComponentEnum::USHORT: size = 2; return VTK_UNSIGNED_SHORT;
+    case itk::IOComponentEnum::SHORT: size = 2; return VTK_SHORT;
+    case itk::IOComponentEnum::UINT: size = 4; return VTK_UNSIGNED_INT;
+    case itk::IOComponentEnum::INT: size = 4; return VTK_INT;
+    case itk::IOComponentEnum::ULONG: size = static_cast<int>(sizeof(unsigned long)); return VTK_UNSIGNED_LONG;
+    case itk::IOComponentEnum::LONG: size = static_cast<int>(sizeof(long)); return VTK_LONG;
+    case itk::IOComponentEnum::ULONGLONG: size = 8; return VTK_UNSIGNED_LONG_LONG;
+    case itk::IOComponentEnum::LONGLONG: size = 8; return VTK_LONG_LONG;
+    case itk::IOComponentEnum::FLOAT: size = 4; return VTK_FLOAT;
+    case itk::IOComponentEnum::DOUBLE: size = 8; return VTK_DOUBLE;
+    default: size = 0; return VTK_VOID;
   }
 }
 
@@ -98,8 +72,7 @@ bool MultiplyChecked(size_t a, size_t b, size_t& result)
 }
 
 /// Text of one metadata entry; false for types that have no text form here.
-bool MetaDataToString(const itk::MetaDataDictionary& dictionary, const std::string& key,
-  std::string& text)
+bool MetaDataToString(const itk::MetaDataDictionary& dictionary, const std::string& key, std::string& text)
 {
   std::ostringstream os;
   os.precision(15);
@@ -140,15 +113,15 @@ bool MetaDataToString(const itk::MetaDataDictionary& dictionary, const std::stri
       return true;
     }
   }
-#define TARNEL_EXPOSE_AS_TEXT(T)                                                                   \
-  {                                                                                                \
-    T value{};                                                                                     \
-    if (itk::ExposeMetaData<T>(dictionary, key, value))                                            \
-    {                                                                                              \
-      os << value;                                                                                 \
-      text = os.str();                                                                             \
-      return true;                                                                                 \
-    }                                                                                              \
+#define TARNEL_EXPOSE_AS_TEXT(T)                        \
+  {                                                     \
+    T value{};                                          \
+    if (itk::ExposeMetaData<T>(dictionary, key, value)) \
+    {                                                   \
+      os << value;                                      \
+      text = os.str();                                  \
+      return true;                                      \
+    }                                                   \
   }
   TARNEL_EXPOSE_AS_TEXT(double)
   TARNEL_EXPOSE_AS_TEXT(float)
@@ -183,11 +156,11 @@ itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::st
     return nullptr;
   }
   if (!vtkToolkitBridgeImageFileChecker::CheckMetaImageFile(fileName, why) ||
-    (vtkToolkitBridgeImageFileChecker::HasJpegFileName(fileName) &&
+      (vtkToolkitBridgeImageFileChecker::HasJpegFileName(fileName) &&
         !vtkToolkitBridgeImageFileChecker::CheckJpegFile(fileName, why)) ||
-    (vtkToolkitBridgeImageFileChecker::HasNiftiFileName(fileName) &&
-      !vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(fileName, why)) ||
-    !vtkToolkitBridgeImageFileChecker::CheckDicomStructure(fileName, why))
+      (vtkToolkitBridgeImageFileChecker::HasNiftiFileName(fileName) &&
+        !vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(fileName, why)) ||
+      !vtkToolkitBridgeImageFileChecker::CheckDicomStructure(fileName, why))
   {
     return nullptr;
   }
@@ -218,7 +191,7 @@ itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::st
       if (io->CanReadFile(fileName.c_str()))
       {
         if (std::string(io->GetNameOfClass()) == "PNGImageIO" &&
-          !vtkToolkitBridgeImageFileChecker::CheckPngFile(fileName, why))
+            !vtkToolkitBridgeImageFileChecker::CheckPngFile(fileName, why))
         {
           refused = true;
           return nullptr;
@@ -253,8 +226,7 @@ itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::st
     {
       return nullptr;
     }
-    if (readable == vtkToolkitBridgeImageFileChecker::DicomReadable &&
-      dicom->CanReadFile(fileName.c_str()))
+    if (readable == vtkToolkitBridgeImageFileChecker::DicomReadable && dicom->CanReadFile(fileName.c_str()))
     {
       return dicom;
     }
@@ -305,8 +277,7 @@ bool ReadFileInformation(const std::string& fileName, FileInformation& info, std
     }
     if (info.NumberOfDimensions < 1 || info.NumberOfDimensions > 4)
     {
-      why = "images of " + std::to_string(info.NumberOfDimensions) +
-        " dimensions are not supported: " + fileName;
+      why = "images of " + std::to_string(info.NumberOfDimensions) + " dimensions are not supported: " + fileName;
       return false;
     }
     for (unsigned int d = 0; d < info.NumberOfDimensions; ++d)
@@ -395,9 +366,8 @@ bool ReadFilePixels(FileInformation& info, void* buffer, std::string& why)
   std::future<bool> complete;
   try
   {
-    complete = std::async(std::launch::async, [&fileName, &incomplete]() {
-      return vtkToolkitBridgeImageFileChecker::CheckDataComplete(fileName, incomplete);
-    });
+    complete = std::async(std::launch::async,
+      [&fileName, &incomplete]() { return vtkToolkitBridgeImageFileChecker::CheckDataComplete(fileName, incomplete); });
   }
   catch (const std::system_error&)
   {
@@ -448,8 +418,8 @@ bool ReadFilePixels(FileInformation& info, void* buffer, std::string& why)
     why = std::string("cannot read the pixels of ") + info.IO->GetFileName();
     return false;
   }
-  const bool whole = complete.valid() ? complete.get()
-                                      : vtkToolkitBridgeImageFileChecker::CheckDataComplete(fileName, incomplete);
+  const bool whole =
+    complete.valid() ? complete.get() : vtkToolkitBridgeImageFileChecker::CheckDataComplete(fileName, incomplete);
   if (!whole)
   {
     why = "incomplete image data: " + incomplete;
@@ -457,7 +427,7 @@ bool ReadFilePixels(FileInformation& info, void* buffer, std::string& why)
   }
   return true;
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 vtkToolkitBridgeArchetypeImageSeriesReader::vtkToolkitBridgeArchetypeImageSeriesReader()
@@ -701,7 +671,7 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::FindSeriesFileNames()
           // FIFOs and devices would block the scan: left out like damaged files.
           std::string ignored;
           if (vtkToolkitBridgeImageFileChecker::IsRegularFile(path) &&
-            vtkToolkitBridgeImageFileChecker::CheckDicomStructure(path, ignored))
+              vtkToolkitBridgeImageFileChecker::CheckDicomStructure(path, ignored))
           {
             sound.push_back(path);
           }
@@ -717,8 +687,7 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::FindSeriesFileNames()
       std::error_code error;
       if (anyDamaged)
       {
-        std::string pattern =
-          (std::filesystem::temp_directory_path(error) / "tarnel-series-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "tarnel-series-XXXXXX").string();
         if (error || !mkdtemp(&pattern[0]))
         {
           return true; // no scan: the archetype alone
@@ -768,8 +737,8 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::FindSeriesFileNames()
     }
     io->SetFileName(archetype);
     io->ReadImageInformation();
-    const bool planar = io->GetNumberOfDimensions() == 2 ||
-      (io->GetNumberOfDimensions() == 3 && io->GetDimensions(2) == 1);
+    const bool planar =
+      io->GetNumberOfDimensions() == 2 || (io->GetNumberOfDimensions() == 3 && io->GetDimensions(2) == 1);
     const std::string name = vtksys::SystemTools::GetFilenameName(archetype);
     if (!planar || name.find_first_of("0123456789") == std::string::npos)
     {
@@ -821,9 +790,8 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::CheckDataSize(size_t bytes)
   {
     std::ostringstream why;
     why << "ReadInformation: the header asks for " << bytes << " bytes of image data but "
-        << (this->SeriesFileNames.size() == 1 ? "the file" : "the files")
-        << " can hold at most " << static_cast<long long>(available)
-        << " (damaged or truncated file?): " << this->SeriesFileNames[0];
+        << (this->SeriesFileNames.size() == 1 ? "the file" : "the files") << " can hold at most "
+        << static_cast<long long>(available) << " (damaged or truncated file?): " << this->SeriesFileNames[0];
     this->SetError(why.str());
     return false;
   }
@@ -890,13 +858,11 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::ReadInformation()
     this->SetError("ReadInformation: a series must be made of 2-D images: " + first);
     return false;
   }
-  if (this->RequiredNumberOfComponents > 0 &&
-    components != static_cast<size_t>(this->RequiredNumberOfComponents))
+  if (this->RequiredNumberOfComponents > 0 && components != static_cast<size_t>(this->RequiredNumberOfComponents))
   {
     std::ostringstream why2;
-    why2 << "ReadInformation: the image has " << components
-         << " components per voxel, this reader reads " << this->RequiredNumberOfComponents
-         << ": " << first;
+    why2 << "ReadInformation: the image has " << components << " components per voxel, this reader reads "
+         << this->RequiredNumberOfComponents << ": " << first;
     this->SetError(why2.str(), ComponentsRefused);
     return false;
   }
@@ -904,7 +870,7 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::ReadInformation()
   if (this->NativeScalarType == VTK_VOID)
   {
     this->SetError("ReadInformation: unsupported pixel component type " +
-      itk::ImageIOBase::GetComponentTypeAsString(info.ComponentType) + ": " + first);
+                   itk::ImageIOBase::GetComponentTypeAsString(info.ComponentType) + ": " + first);
     return false;
   }
   this->NumberOfComponents = static_cast<int>(components);
@@ -914,11 +880,11 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::ReadInformation()
 
   size_t bytes = 1;
   bool ok = MultiplyChecked(bytes, static_cast<size_t>(this->Dimensions[0]), bytes) &&
-    MultiplyChecked(bytes, static_cast<size_t>(this->Dimensions[1]), bytes) &&
-    MultiplyChecked(bytes, static_cast<size_t>(this->Dimensions[2]), bytes) &&
-    MultiplyChecked(bytes, components, bytes) &&
-    MultiplyChecked(bytes, static_cast<size_t>(this->ScalarSize), bytes) &&
-    bytes < std::numeric_limits<size_t>::max() / 4;
+            MultiplyChecked(bytes, static_cast<size_t>(this->Dimensions[1]), bytes) &&
+            MultiplyChecked(bytes, static_cast<size_t>(this->Dimensions[2]), bytes) &&
+            MultiplyChecked(bytes, components, bytes) &&
+            MultiplyChecked(bytes, static_cast<size_t>(this->ScalarSize), bytes) &&
+            bytes < std::numeric_limits<size_t>::max() / 4;
   if (!ok)
   {
     this->SetError("ReadInformation: image too large: " + first);
@@ -1029,16 +995,15 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::ReadInformation()
 }
 
 //----------------------------------------------------------------------------
-int vtkToolkitBridgeArchetypeImageSeriesReader::RequestInformation(
-  vtkInformation*, vtkInformationVector**, vtkInformationVector* outputVector)
+int vtkToolkitBridgeArchetypeImageSeriesReader::RequestInformation(vtkInformation*, vtkInformationVector**,
+  vtkInformationVector* outputVector)
 {
   if (!this->ReadInformation())
   {
     return 0;
   }
   vtkInformation* outInfo = outputVector->GetInformationObject(0);
-  int extent[6] = { 0, this->Dimensions[0] - 1, 0, this->Dimensions[1] - 1, 0,
-    this->Dimensions[2] - 1 };
+  int extent[6] = { 0, this->Dimensions[0] - 1, 0, this->Dimensions[1] - 1, 0, this->Dimensions[2] - 1 };
   outInfo->Set(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT(), extent, 6);
   const double spacing[3] = { 1.0, 1.0, 1.0 };
   const double origin[3] = { 0.0, 0.0, 0.0 };
@@ -1050,8 +1015,8 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::RequestInformation(
 }
 
 //----------------------------------------------------------------------------
-int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(
-  vtkInformation*, vtkInformationVector**, vtkInformationVector* outputVector)
+int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(vtkInformation*, vtkInformationVector**,
+  vtkInformationVector* outputVector)
 {
   vtkInformation* outInfo = outputVector->GetInformationObject(0);
   vtkImageData* output = vtkImageData::SafeDownCast(outInfo->Get(vtkDataObject::DATA_OBJECT()));
@@ -1067,8 +1032,8 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(
       return 0;
     }
   }
-  const size_t tuples = static_cast<size_t>(this->Dimensions[0]) *
-    static_cast<size_t>(this->Dimensions[1]) * static_cast<size_t>(this->Dimensions[2]);
+  const size_t tuples = static_cast<size_t>(this->Dimensions[0]) * static_cast<size_t>(this->Dimensions[1]) *
+                        static_cast<size_t>(this->Dimensions[2]);
   const size_t values = tuples * static_cast<size_t>(this->NumberOfComponents);
   vtkSmartPointer<vtkDataArray> array;
   try
@@ -1088,8 +1053,7 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(
     return 0;
   }
   unsigned char* buffer = static_cast<unsigned char*>(array->GetVoidPointer(0));
-  const size_t sliceBytes = values / static_cast<size_t>(this->Dimensions[2]) *
-    static_cast<size_t>(this->ScalarSize);
+  const size_t sliceBytes = values / static_cast<size_t>(this->Dimensions[2]) * static_cast<size_t>(this->ScalarSize);
   std::string why;
   if (this->SeriesFileNames.size() == 1)
   {
@@ -1103,19 +1067,18 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(
     // been replaced since): the buffer was sized from that.
     int size = 0;
     bool same = static_cast<int>(info.NumberOfDimensions) == this->NumberOfFileDimensions &&
-      VTKTypeFromComponent(info.ComponentType, size) == this->NativeScalarType;
+                VTKTypeFromComponent(info.ComponentType, size) == this->NativeScalarType;
     for (int d = 0; d < 4; ++d)
     {
       same = same && static_cast<int>(info.Size[d]) == this->FileDimensions[d];
     }
     const size_t fileComponents = this->NumberOfFileDimensions == 4 && this->FileDimensions[3] > 1
-      ? 1
-      : static_cast<size_t>(this->NumberOfComponents);
+                                    ? 1
+                                    : static_cast<size_t>(this->NumberOfComponents);
     same = same && info.NumberOfComponents == fileComponents;
     if (!same)
     {
-      this->SetError("ReadData: the file changed since its header was read: " +
-        this->SeriesFileNames[0]);
+      this->SetError("ReadData: the file changed since its header was read: " + this->SeriesFileNames[0]);
       return 0;
     }
     if (!ReadFilePixels(info, buffer, why))
@@ -1154,9 +1117,8 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(
                   << " mm from where evenly spaced slices put it: the series is not evenly spaced";
           if (!this->LeftOutFileNames.empty())
           {
-            message << ", and " << this->LeftOutFileNames.size()
-                    << " damaged file(s) of its folder could not be read (" << this->LeftOutFileNames.front()
-                    << (this->LeftOutFileNames.size() > 1 ? ", ..." : "") << ")";
+            message << ", and " << this->LeftOutFileNames.size() << " damaged file(s) of its folder could not be read ("
+                    << this->LeftOutFileNames.front() << (this->LeftOutFileNames.size() > 1 ? ", ..." : "") << ")";
           }
           else
           {
@@ -1168,13 +1130,12 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(
       }
       int size = 0;
       if (info.Size[0] != static_cast<size_t>(this->Dimensions[0]) ||
-        info.Size[1] != static_cast<size_t>(this->Dimensions[1]) || info.Size[2] != 1 ||
-        info.Size[3] != 1 ||
-        static_cast<int>(info.NumberOfComponents) != this->NumberOfComponents ||
-        VTKTypeFromComponent(info.ComponentType, size) != this->NativeScalarType)
+          info.Size[1] != static_cast<size_t>(this->Dimensions[1]) || info.Size[2] != 1 || info.Size[3] != 1 ||
+          static_cast<int>(info.NumberOfComponents) != this->NumberOfComponents ||
+          VTKTypeFromComponent(info.ComponentType, size) != this->NativeScalarType)
       {
-        this->SetError("ReadData: the slices of the series differ in size or pixel type: " +
-          this->SeriesFileNames[slice]);
+        this->SetError(
+          "ReadData: the slices of the series differ in size or pixel type: " + this->SeriesFileNames[slice]);
         return 0;
       }
       if (!ReadFilePixels(info, buffer + slice * sliceBytes, why))
@@ -1199,8 +1160,7 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(
     {
       for (size_t t = 0; t < tuples; ++t)
       {
-        std::memcpy(out + (t * components + c) * elementSize,
-          buffer + (c * tuples + t) * elementSize, elementSize);
+        std::memcpy(out + (t * components + c) * elementSize, buffer + (c * tuples + t) * elementSize, elementSize);
       }
     }
     array = interleaved;
@@ -1221,14 +1181,13 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(
   if (this->SeriesFileNames.size() > 1 && !this->LeftOutFileNames.empty())
   {
     std::ostringstream message;
-    message << this->LeftOutFileNames.size() << " damaged file(s) of the folder of "
-            << this->SeriesFileNames.front() << " could not be read and are not part of the volume ("
-            << this->LeftOutFileNames.front() << (this->LeftOutFileNames.size() > 1 ? ", ..." : "") << ")";
+    message << this->LeftOutFileNames.size() << " damaged file(s) of the folder of " << this->SeriesFileNames.front()
+            << " could not be read and are not part of the volume (" << this->LeftOutFileNames.front()
+            << (this->LeftOutFileNames.size() > 1 ? ", ..." : "") << ")";
     this->WarningString = message.str();
   }
   array->SetName("ImageScalars");
-  output->SetExtent(0, this->Dimensions[0] - 1, 0, this->Dimensions[1] - 1, 0,
-    this->Dimensions[2] - 1);
+  output->SetExtent(0, this->Dimensions[0] - 1, 0, this->Dimensions[1] - 1, 0, this->Dimensions[2] - 1);
   output->SetSpacing(1.0, 1.0, 1.0);
   output->SetOrigin(0.0, 0.0, 0.0);
   output->GetPointData()->SetScalars(array);

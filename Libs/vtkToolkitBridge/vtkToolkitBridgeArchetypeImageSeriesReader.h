@@ -110,10 +110,7 @@ public:
   /// "gggg|eeee", NRRD "key:=value" pairs and fields, ...), as text.
   std::vector<std::string> GetHeaderKeysVector() const;
   std::map<std::string, std::string> GetHeaderKeysMap() const { return this->HeaderKeyValues; }
-  unsigned int GetNumberOfHeaderKeys() const
-  {
-    return static_cast<unsigned int>(this->HeaderKeyValues.size());
-  }
+  unsigned int GetNumberOfHeaderKeys() const { return static_cast<unsigned int>(this->HeaderKeyValues.size()); }
   /// Null when the key is absent.
   const char* GetHeaderValue(const char* key);
 

@@ -7,7 +7,6 @@
 #include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
-
 #include <png.h>
 // jpeglib.h needs FILE and size_t first
 #include <cstdio>
@@ -51,8 +50,7 @@ std::string Lower(const std::string& text)
 
 bool EndsWith(const std::string& text, const std::string& suffix)
 {
-  return text.size() >= suffix.size() &&
-    text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 double FileSize(const std::string& path)
@@ -74,7 +72,7 @@ std::string Trim(const std::string& text)
   const size_t end = text.find_last_not_of(" \t\r\n");
   return text.substr(begin, end - begin + 1);
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 bool vtkToolkitBridgeImageFileChecker::HasNiftiFileName(const std::string& path)
@@ -108,13 +106,22 @@ int NiftiVoxelBytes(int datatype)
 {
   switch (datatype)
   {
-    case 2: case 256: return 1;     // uint8, int8
-    case 4: case 512: return 2;     // int16, uint16
-    case 8: case 16: case 768: case 2304: return 4; // int32, float32, uint32, rgba32
-    case 128: return 3;             // rgb24
-    case 32: case 64: case 1024: case 1280: return 8; // complex64, float64, int64, uint64
-    case 1536: case 1792: return 16; // float128, complex128
-    case 2048: return 32;           // complex256
+    case 2:
+    case 256: return 1; // uint8, int8
+    case 4:
+    case 512: return 2; // int16, uint16
+    case 8:
+    case 16:
+    case 768:
+    case 2304: return 4; // int32, float32, uint32, rgba32
+    case 128: return 3;  // rgb24
+    case 32:
+    case 64:
+    case 1024:
+    case 1280: return 8; // complex64, float64, int64, uint64
+    case 1536:
+    case 1792: return 16; // float128, complex128
+    case 2048: return 32; // complex256
     default: return 0;
   }
 }
@@ -144,8 +151,7 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
   layout.DataPath = path;
   if (imageSuffix)
   {
-    layout.HeaderPath =
-      ExistingWithExtension(path.substr(0, path.size() - imageSuffix), { ".hdr", ".HDR", ".hdr.gz" });
+    layout.HeaderPath = ExistingWithExtension(path.substr(0, path.size() - imageSuffix), { ".hdr", ".HDR", ".hdr.gz" });
     if (layout.HeaderPath.empty())
     {
       return true; // no header beside it: the image IO reports that
@@ -153,8 +159,8 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
   }
   else if (headerSuffix)
   {
-    layout.DataPath = ExistingWithExtension(
-      path.substr(0, path.size() - headerSuffix), { ".img", ".IMG", ".img.gz", ".IMG.gz" });
+    layout.DataPath =
+      ExistingWithExtension(path.substr(0, path.size() - headerSuffix), { ".img", ".IMG", ".img.gz", ".IMG.gz" });
   }
   layout.Compressed = EndsWith(Lower(layout.DataPath), ".gz");
   // gzread reads plain files as they are.
@@ -177,8 +183,7 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
   bool swap = false;
   if (size != 348)
   {
-    const unsigned int swapped =
-      (size >> 24) | ((size >> 8) & 0xFF00u) | ((size << 8) & 0xFF0000u) | (size << 24);
+    const unsigned int swapped = (size >> 24) | ((size >> 8) & 0xFF00u) | ((size << 8) & 0xFF0000u) | (size << 24);
     if (swapped != 348)
     {
       return true; // not NIfTI-1
@@ -222,7 +227,7 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
     if (!std::isfinite(value) || std::fabs(value) > 1e9f)
     {
       why = "the NIfTI header of " + layout.HeaderPath +
-        " holds a geometry value that is not a finite number of a sensible size";
+            " holds a geometry value that is not a finite number of a sensible size";
       return false;
     }
   }
@@ -231,11 +236,10 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
   const float voxOffset = floatAt(108);
   const bool singleFile = std::memcmp(header + 344, "n+1", 4) == 0;
   if (!std::isfinite(voxOffset) || voxOffset < 0.0f || voxOffset > 2147483647.0f ||
-    std::floor(voxOffset) != voxOffset || (singleFile && voxOffset < 352.0f))
+      std::floor(voxOffset) != voxOffset || (singleFile && voxOffset < 352.0f))
   {
     std::ostringstream what;
-    what << "the NIfTI header of " << layout.HeaderPath << " has the invalid data offset (vox_offset) "
-         << voxOffset;
+    what << "the NIfTI header of " << layout.HeaderPath << " has the invalid data offset (vox_offset) " << voxOffset;
     why = what.str();
     return false;
   }
@@ -272,8 +276,8 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
   {
     std::ostringstream what;
     what << "the NIfTI file " << layout.DataPath << " holds " << static_cast<long long>(available)
-         << (layout.Compressed ? " compressed" : "") << " bytes but its header needs "
-         << static_cast<long long>(needed) << " (truncated file or wrong sizes)";
+         << (layout.Compressed ? " compressed" : "") << " bytes but its header needs " << static_cast<long long>(needed)
+         << " (truncated file or wrong sizes)";
     why = what.str();
     return false;
   }
@@ -318,7 +322,7 @@ bool CheckGzipFile(const std::string& path, unsigned long long needed, std::stri
   }
   return true;
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 bool vtkToolkitBridgeImageFileChecker::IsRegularFile(const std::string& path)
@@ -437,8 +441,7 @@ double vtkToolkitBridgeImageFileChecker::MaximumImageBytes(const std::string& pa
         {
           return size * factor + (compressed ? 4096.0 : 0.0);
         }
-        if (value.find(' ') != std::string::npos || value.find('%') != std::string::npos ||
-          value.rfind("LIST", 0) == 0)
+        if (value.find(' ') != std::string::npos || value.find('%') != std::string::npos || value.rfind("LIST", 0) == 0)
         {
           return -1.0; // several data files: left to the IO
         }
@@ -456,7 +459,6 @@ double vtkToolkitBridgeImageFileChecker::MaximumImageBytes(const std::string& pa
   return size * MaximumCodecRatio + 65536.0;
 }
 
-
 namespace
 {
 extern "C" void TarnelPngError(png_structp png, png_const_charp)
@@ -466,7 +468,7 @@ extern "C" void TarnelPngError(png_structp png, png_const_charp)
 
 extern "C" void TarnelPngWarning(png_structp, png_const_charp) {}
 
-}
+} // namespace
 
 /// ITK's PNG reader lets libpng abort the process on a damaged file. The file
 /// is therefore decoded once here, row by row, with libpng's errors caught.
@@ -485,8 +487,7 @@ bool vtkToolkitBridgeImageFileChecker::CheckPngFile(const std::string& path, std
     why = "not a PNG file: " + path;
     return false;
   }
-  png_structp png =
-    png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, TarnelPngError, TarnelPngWarning);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, TarnelPngError, TarnelPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info)
   {
@@ -551,7 +552,7 @@ extern "C" void TarnelJpegErrorExit(j_common_ptr info)
 
 extern "C" void TarnelJpegMessage(j_common_ptr) {}
 
-}
+} // namespace
 
 /// ITK's JPEG reader crashes on some damaged files (in its CanReadFile), so
 /// files with a JPEG name are decoded once here, with libjpeg's errors caught,
@@ -576,8 +577,7 @@ bool vtkToolkitBridgeImageFileChecker::CheckJpegFile(const std::string& path, st
   {
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
-    const double bytes = static_cast<double>(info.image_width) * info.image_height *
-      std::max(1, info.num_components);
+    const double bytes = static_cast<double>(info.image_width) * info.image_height * std::max(1, info.num_components);
     if (bytes > FileSize(path) * MaximumCodecRatio + 65536.0)
     {
       std::longjmp(error.Jump, 1);
@@ -684,16 +684,13 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
     position += count;
     return true;
   };
-  auto u16 = [](const unsigned char* b, bool big) -> unsigned {
-    return big ? (b[0] << 8) | b[1] : b[0] | (b[1] << 8);
-  };
+  auto u16 = [](const unsigned char* b, bool big) -> unsigned { return big ? (b[0] << 8) | b[1] : b[0] | (b[1] << 8); };
   auto u32 = [](const unsigned char* b, bool big) -> unsigned long long {
     return big ? (static_cast<unsigned long long>(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3]
                : b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<unsigned long long>(b[3]) << 24);
   };
   auto longVR = [](const unsigned char* vr) {
-    static const char* const names[] = { "OB", "OD", "OF", "OL", "OV", "OW", "SQ", "SV", "UC",
-      "UN", "UR", "UT", "UV" };
+    static const char* const names[] = { "OB", "OD", "OF", "OL", "OV", "OW", "SQ", "SV", "UC", "UN", "UR", "UT", "UV" };
     for (const char* name : names)
     {
       if (vr[0] == name[0] && vr[1] == name[1])
@@ -704,9 +701,9 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
     return false;
   };
   auto knownVR = [](const unsigned char* vr) {
-    static const char* const names[] = { "AE", "AS", "AT", "CS", "DA", "DS", "DT", "FL", "FD",
-      "IS", "LO", "LT", "OB", "OD", "OF", "OL", "OV", "OW", "PN", "SH", "SL", "SQ", "SS", "ST",
-      "SV", "TM", "UC", "UI", "UL", "UN", "UR", "US", "UT", "UV" };
+    static const char* const names[] = { "AE", "AS", "AT", "CS", "DA", "DS", "DT", "FL", "FD", "IS", "LO", "LT", "OB",
+      "OD", "OF", "OL", "OV", "OW", "PN", "SH", "SL", "SQ", "SS", "ST", "SV", "TM", "UC", "UI", "UL", "UN", "UR", "US",
+      "UT", "UV" };
     for (const char* name : names)
     {
       if (vr[0] == name[0] && vr[1] == name[1])
@@ -753,15 +750,14 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
   std::string transferSyntax;
   auto damaged = [&](unsigned groupNow, unsigned element, const char* what) {
     std::ostringstream os;
-    os << "damaged DICOM file: element (" << std::hex << std::setfill('0') << std::setw(4)
-       << groupNow << "," << std::setw(4) << element << std::dec << ") " << what << ": " << path;
+    os << "damaged DICOM file: element (" << std::hex << std::setfill('0') << std::setw(4) << groupNow << ","
+       << std::setw(4) << element << std::dec << ") " << what << ": " << path;
     why = os.str();
     return false;
   };
   for (long long elements = 0; position < size; ++elements)
   {
-    while (!containers.empty() && containers.back().End >= 0 &&
-      position >= containers.back().End)
+    while (!containers.empty() && containers.back().End >= 0 && position >= containers.back().End)
     {
       containers.pop_back();
     }
@@ -894,15 +890,13 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
         const bool unknown = vr[0] == 'U' && vr[1] == 'N';
         const bool pixelData = groupNow == 0x7fe0 && element == 0x0010;
         const bool mayBeUndefined = !explicitNow || unknown || (vr[0] == 'S' && vr[1] == 'Q') ||
-          (pixelData && vr[0] == 'O' && (vr[1] == 'B' || vr[1] == 'W'));
+                                    (pixelData && vr[0] == 'O' && (vr[1] == 'B' || vr[1] == 'W'));
         if (!mayBeUndefined)
         {
           return damaged(groupNow, element, "has an undefined length");
         }
-        const bool sequence =
-          !pixelData && (!explicitNow || (vr[0] == 'S' && vr[1] == 'Q') || unknown);
-        containers.push_back(
-          { sequence ? Sequence : Fragments, -1, explicitNow && !unknown });
+        const bool sequence = !pixelData && (!explicitNow || (vr[0] == 'S' && vr[1] == 'Q') || unknown);
+        containers.push_back({ sequence ? Sequence : Fragments, -1, explicitNow && !unknown });
       }
       continue;
     }
@@ -927,8 +921,8 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
       continue;
     }
     if (containers.empty() && groupNow == 0x0028 && length == 2 &&
-      (element == 0x0002 || element == 0x0100 || element == 0x0101 || element == 0x0102 ||
-        element == 0x0010 || element == 0x0011))
+        (element == 0x0002 || element == 0x0100 || element == 0x0101 || element == 0x0102 || element == 0x0010 ||
+          element == 0x0011))
     {
       unsigned char value[2];
       if (!read(value, 2))
@@ -936,11 +930,12 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
         break;
       }
       const long number = static_cast<long>(u16(value, big));
-      (element == 0x0002 ? samplesPerPixel
-                         : element == 0x0100 ? bitsAllocated
-                         : element == 0x0101 ? bitsStored
-                         : element == 0x0102 ? highBit
-                         : element == 0x0010 ? rows : columns) = number;
+      (element == 0x0002    ? samplesPerPixel
+        : element == 0x0100 ? bitsAllocated
+        : element == 0x0101 ? bitsStored
+        : element == 0x0102 ? highBit
+        : element == 0x0010 ? rows
+                            : columns) = number;
       continue;
     }
     if (containers.empty() && groupNow == 0x0028 && (element == 0x0008 || element == 0x0004) && length <= 64)
@@ -997,8 +992,8 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
     if (descend)
     {
       const bool unknown = vr[0] == 'U' && vr[1] == 'N';
-      containers.push_back({ isItemTag ? Item : Sequence,
-        position + static_cast<long long>(length), explicitNow && !unknown });
+      containers.push_back(
+        { isItemTag ? Item : Sequence, position + static_cast<long long>(length), explicitNow && !unknown });
       continue;
     }
     position += static_cast<long long>(length);
@@ -1011,14 +1006,13 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
       return false;
     }
   }
-  if (samplesPerPixel >= 0 && samplesPerPixel != 1 && samplesPerPixel != 3 &&
-    samplesPerPixel != 4)
+  if (samplesPerPixel >= 0 && samplesPerPixel != 1 && samplesPerPixel != 3 && samplesPerPixel != 4)
   {
     why = "damaged DICOM file: " + std::to_string(samplesPerPixel) + " samples per pixel: " + path;
     return false;
   }
   if ((bitsStored >= 0 && bitsAllocated >= 0 && bitsStored > bitsAllocated) ||
-    (highBit >= 0 && bitsStored > 0 && highBit >= bitsStored))
+      (highBit >= 0 && bitsStored > 0 && highBit >= bitsStored))
   {
     why = "damaged DICOM file: inconsistent bits allocated, stored and high bit: " + path;
     return false;
@@ -1027,7 +1021,7 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
   // library reads a short value as if it were whole (the rest is memory it
   // never wrote). Encapsulated (compressed) data has no defined length.
   const bool native = transferSyntax.empty() || transferSyntax == "1.2.840.10008.1.2" ||
-    transferSyntax == "1.2.840.10008.1.2.1" || transferSyntax == "1.2.840.10008.1.2.2";
+                      transferSyntax == "1.2.840.10008.1.2.1" || transferSyntax == "1.2.840.10008.1.2.2";
   if (native && pixelDataLength >= 0 && rows > 0 && columns > 0 && bitsAllocated > 0)
   {
     long samples = samplesPerPixel > 0 ? samplesPerPixel : 1;
@@ -1036,7 +1030,7 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
       samples = 2; // two chroma values shared by each pair of pixels
     }
     const double bits = static_cast<double>(rows) * static_cast<double>(columns) * static_cast<double>(frames) *
-      static_cast<double>(samples) * static_cast<double>(bitsAllocated);
+                        static_cast<double>(samples) * static_cast<double>(bitsAllocated);
     const double needed = std::ceil(bits / 8.0);
     if (static_cast<double>(pixelDataLength) < needed)
     {
@@ -1050,7 +1044,6 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
   }
   return true;
 }
-
 
 namespace
 {
@@ -1099,9 +1092,8 @@ Isolated RunIsolated(const std::function<bool(int)>& work, std::string& output, 
   char buffer[4096];
   for (;;)
   {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now())
-                        .count();
+    const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0)
     {
       timedOut = true;
@@ -1188,7 +1180,7 @@ std::map<std::string, int>& CheckedFiles()
   static std::map<std::string, int> checked;
   return checked;
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 bool vtkToolkitBridgeImageFileChecker::LooksLikeDicom(const std::string& path)
@@ -1263,7 +1255,7 @@ int vtkToolkitBridgeImageFileChecker::CheckDicomReadable(const std::string& path
     },
     output, 120);
   const int answer = result == Isolated::Succeeded ? DicomReadable
-    : result == Isolated::Failed                   ? DicomNotReadable
+                     : result == Isolated::Failed  ? DicomNotReadable
                                                    : DicomDamaged;
   if (answer == DicomDamaged)
   {
@@ -1282,8 +1274,8 @@ int vtkToolkitBridgeImageFileChecker::CheckDicomReadable(const std::string& path
 }
 
 //----------------------------------------------------------------------------
-bool vtkToolkitBridgeImageFileChecker::FindDicomSeries(
-  const std::string& folder, const std::string& realArchetype, std::vector<std::string>& names)
+bool vtkToolkitBridgeImageFileChecker::FindDicomSeries(const std::string& folder, const std::string& realArchetype,
+  std::vector<std::string>& names)
 {
   names.clear();
   std::string moduleError;

@@ -88,8 +88,8 @@ public:
   /// The files of the DICOM series in \a folder that holds \a realArchetype
   /// (sorted by ITK's series discovery), found in a child process. False
   /// when the scan failed; \a names is then empty.
-  static bool FindDicomSeries(
-    const std::string& folder, const std::string& realArchetype, std::vector<std::string>& names);
+  static bool FindDicomSeries(const std::string& folder, const std::string& realArchetype,
+    std::vector<std::string>& names);
 
 protected:
   vtkToolkitBridgeImageFileChecker() = default;

@@ -50,8 +50,7 @@ vtkToolkitBridgeOnDemandFormats* vtkToolkitBridgeLoadOnDemandFormats(std::string
     // The module of the build and of an installation lies beside this
     // library; the toolkit keeps the factories it registers, so it is never
     // closed.
-    const std::string folder =
-      tarnel::FolderOfCodeAt(reinterpret_cast<void*>(&vtkToolkitBridgeLoadOnDemandFormats));
+    const std::string folder = tarnel::FolderOfCodeAt(reinterpret_cast<void*>(&vtkToolkitBridgeLoadOnDemandFormats));
     const std::string path = folder.empty() ? std::string(OnDemandModuleName) : folder + "/" + OnDemandModuleName;
     vtkToolkitBridgeOnDemandFormats* formats = static_cast<vtkToolkitBridgeOnDemandFormats*>(
       tarnel::LibraryEntry(path, VTK_TOOLKIT_BRIDGE_ON_DEMAND_FORMATS_ENTRY, &module.Error));

@@ -49,53 +49,27 @@ bool ComponentFromVTKType(int type, itk::IOComponentEnum& component)
       component = itk::IOComponentEnum::UCHAR;
 #endif
       return true;
-    case VTK_SIGNED_CHAR:
-      component = itk::IOComponentEnum::CHAR;
-      return true;
-    case VTK_UNSIGNED_CHAR:
-      component = itk::IOComponentEnum::UCHAR;
-      return true;
-    case VTK_SHORT:
-      component = itk::IOComponentEnum::SHORT;
-      return true;
-    case VTK_UNSIGNED_SHORT:
-      component = itk::IOComponentEnum::USHORT;
-      return true;
-    case VTK_INT:
-      component = itk::IOComponentEnum::INT;
-      return true;
-    case VTK_UNSIGNED_INT:
-      component = itk::IOComponentEnum::UINT;
-      return true;
-    case VTK_LONG:
-      component = itk::IOComponentEnum::LONG;
-      return true;
-    case VTK_UNSIGNED_LONG:
-      component = itk::IOComponentEnum::ULONG;
-      return true;
+    case VTK_SIGNED_CHAR: component = itk::IOComponentEnum::CHAR; return true;
+    case VTK_UNSIGNED_CHAR: component = itk::IOComponentEnum::UCHAR; return true;
+    case VTK_SHORT: component = itk::IOComponentEnum::SHORT; return true;
+    case VTK_UNSIGNED_SHORT: component = itk::IOComponentEnum::USHORT; return true;
+    case VTK_INT: component = itk::IOComponentEnum::INT; return true;
+    case VTK_UNSIGNED_INT: component = itk::IOComponentEnum::UINT; return true;
+    case VTK_LONG: component = itk::IOComponentEnum::LONG; return true;
+    case VTK_UNSIGNED_LONG: component = itk::IOComponentEnum::ULONG; return true;
     case VTK_LONG_LONG:
-    case VTK_ID_TYPE:
-      component = itk::IOComponentEnum::LONGLONG;
-      return true;
-    case VTK_UNSIGNED_LONG_LONG:
-      component = itk::IOComponentEnum::ULONGLONG;
-      return true;
-    case VTK_FLOAT:
-      component = itk::IOComponentEnum::FLOAT;
-      return true;
-    case VTK_DOUBLE:
-      component = itk::IOComponentEnum::DOUBLE;
-      return true;
-    default:
-      return false;
+    case VTK_ID_TYPE: component = itk::IOComponentEnum::LONGLONG; return true;
+    case VTK_UNSIGNED_LONG_LONG: component = itk::IOComponentEnum::ULONGLONG; return true;
+    case VTK_FLOAT: component = itk::IOComponentEnum::FLOAT; return true;
+    case VTK_DOUBLE: component = itk::IOComponentEnum::DOUBLE; return true;
+    default: return false;
   }
 }
 
 /// Whether the files an image IO wrote under \a header hold the whole image
 /// of \a imageBytes bytes: the IOs do not report failed writes (a full
 /// disk), so what is on disk is read back as the readers will see it.
-bool VerifyWrittenFiles(
-  const std::string& header, unsigned long long imageBytes, bool compressed, std::string& why)
+bool VerifyWrittenFiles(const std::string& header, unsigned long long imageBytes, bool compressed, std::string& why)
 {
   if (!vtkToolkitBridgeImageFileChecker::IsRegularFile(header))
   {
@@ -105,12 +79,12 @@ bool VerifyWrittenFiles(
   if (vtkToolkitBridgeMetaImageHeader::IsMetaImageFile(header))
   {
     return vtkToolkitBridgeImageFileChecker::CheckMetaImageFile(header, why) &&
-      vtkToolkitBridgeImageFileChecker::CheckDataComplete(header, why);
+           vtkToolkitBridgeImageFileChecker::CheckDataComplete(header, why);
   }
   if (vtkToolkitBridgeImageFileChecker::HasNiftiFileName(header))
   {
     return vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(header, why) &&
-      vtkToolkitBridgeImageFileChecker::CheckDataComplete(header, why);
+           vtkToolkitBridgeImageFileChecker::CheckDataComplete(header, why);
   }
   if (tarnel::IsNrrdFileName(header))
   {
@@ -138,7 +112,7 @@ bool VerifyWrittenFiles(
     }
     const std::string path = folder + "/" + entry;
     if (vtksys::SystemTools::LowerCase(entry).size() > 3 &&
-      vtksys::SystemTools::LowerCase(entry).compare(entry.size() - 3, 3, ".gz") == 0)
+        vtksys::SystemTools::LowerCase(entry).compare(entry.size() - 3, 3, ".gz") == 0)
     {
       gzFile file = gzopen(path.c_str(), "rb");
       std::vector<char> buffer(1 << 16);
@@ -167,7 +141,7 @@ bool VerifyWrittenFiles(
   if (!compressed && total < imageBytes)
   {
     why = "only " + std::to_string(total) + " of at least " + std::to_string(imageBytes) +
-      " bytes were written (disk full?)";
+          " bytes were written (disk full?)";
     return false;
   }
   if (total == 0)
@@ -177,7 +151,7 @@ bool VerifyWrittenFiles(
   }
   return true;
 }
-}
+} // namespace
 
 namespace
 {
@@ -187,7 +161,7 @@ itk::ImageIOBase::Pointer CreateWriteImageIO(const char* fileName)
 {
   itk::ImageIOBase::Pointer io = itk::ImageIOFactory::CreateImageIO(fileName, itk::IOFileModeEnum::WriteMode);
   if (!io && !vtkToolkitBridgeImageIOFactoryRegistration::AreOnDemandFactoriesRegistered() &&
-    vtkToolkitBridgeImageIOFactoryRegistration::RegisterOnDemandFactories())
+      vtkToolkitBridgeImageIOFactoryRegistration::RegisterOnDemandFactories())
   {
     io = itk::ImageIOFactory::CreateImageIO(fileName, itk::IOFileModeEnum::WriteMode);
   }
@@ -303,10 +277,9 @@ void vtkToolkitBridgeImageWriter::WriteData()
   }
   int extent[6];
   image->GetExtent(extent);
-  const int dims[3] = { extent[1] - extent[0] + 1, extent[3] - extent[2] + 1,
-    extent[5] - extent[4] + 1 };
+  const int dims[3] = { extent[1] - extent[0] + 1, extent[3] - extent[2] + 1, extent[5] - extent[4] + 1 };
   if (dims[0] < 1 || dims[1] < 1 || dims[2] < 1 ||
-    scalars->GetNumberOfTuples() != static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2])
+      scalars->GetNumberOfTuples() != static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2])
   {
     this->SetError("WriteData: the image extent does not match its data");
     return;
@@ -390,7 +363,7 @@ void vtkToolkitBridgeImageWriter::WriteData()
   } remover{ partialFolder };
   const std::string written = partialFolder + "/" + name;
   const unsigned long long imageBytes = static_cast<unsigned long long>(scalars->GetNumberOfValues()) *
-    static_cast<unsigned long long>(scalars->GetDataTypeSize());
+                                        static_cast<unsigned long long>(scalars->GetDataTypeSize());
   try
   {
     itk::ImageIOBase::Pointer io = CreateWriteImageIO(this->FileName);

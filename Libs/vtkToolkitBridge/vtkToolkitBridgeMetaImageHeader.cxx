@@ -98,10 +98,9 @@ int ElementTypeSize(std::string type)
   {
     type.resize(type.size() - array.size());
   }
-  static const std::map<std::string, int> sizes = { { "MET_CHAR", 1 }, { "MET_UCHAR", 1 },
-    { "MET_ASCII_CHAR", 1 }, { "MET_SHORT", 2 }, { "MET_USHORT", 2 }, { "MET_INT", 4 },
-    { "MET_UINT", 4 }, { "MET_LONG", 4 }, { "MET_ULONG", 4 }, { "MET_LONG_LONG", 8 },
-    { "MET_ULONG_LONG", 8 }, { "MET_FLOAT", 4 }, { "MET_DOUBLE", 8 } };
+  static const std::map<std::string, int> sizes = { { "MET_CHAR", 1 }, { "MET_UCHAR", 1 }, { "MET_ASCII_CHAR", 1 },
+    { "MET_SHORT", 2 }, { "MET_USHORT", 2 }, { "MET_INT", 4 }, { "MET_UINT", 4 }, { "MET_LONG", 4 }, { "MET_ULONG", 4 },
+    { "MET_LONG_LONG", 8 }, { "MET_ULONG_LONG", 8 }, { "MET_FLOAT", 4 }, { "MET_DOUBLE", 8 } };
   auto it = sizes.find(type);
   return it == sizes.end() ? 0 : it->second;
 }
@@ -170,7 +169,7 @@ unsigned long long FileLength(const std::string& path)
 {
   return static_cast<unsigned long long>(vtksys::SystemTools::FileLength(path));
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 void vtkToolkitBridgeMetaImageHeader::PrintSelf(ostream& os, vtkIndent indent)
@@ -251,14 +250,13 @@ bool vtkToolkitBridgeMetaImageHeader::ParseFields(std::istream& is, std::string&
   // them, -1: NDims squared). The IO reads them with stream extraction
   // across line ends: a line with too few values makes it take the next
   // field's name for a number.
-  static const std::map<std::string, int> numericFields = { { "NDims", 1 }, { "ID", 1 },
-    { "ParentID", 1 }, { "CompressedDataSize", 1 }, { "HeaderSize", 1 }, { "ElementMin", 1 },
-    { "ElementMax", 1 }, { "ElementNumberOfChannels", 1 },
-    { "ElementToIntensityFunctionSlope", 1 }, { "ElementToIntensityFunctionOffset", 1 },
-    { "Color", 4 }, { "SequenceID", 4 }, { "DimSize", 0 }, { "ElementSpacing", 0 },
-    { "ElementSize", 0 }, { "Position", 0 }, { "Origin", 0 }, { "Offset", 0 },
-    { "CenterOfRotation", 0 }, { "ImagePosition", 0 }, { "TransformMatrix", -1 },
-    { "Rotation", -1 }, { "Orientation", -1 } };
+  static const std::map<std::string, int> numericFields = { { "NDims", 1 }, { "ID", 1 }, { "ParentID", 1 },
+    { "CompressedDataSize", 1 }, { "HeaderSize", 1 }, { "ElementMin", 1 }, { "ElementMax", 1 },
+    { "ElementNumberOfChannels", 1 }, { "ElementToIntensityFunctionSlope", 1 },
+    { "ElementToIntensityFunctionOffset", 1 }, { "Color", 4 }, { "SequenceID", 4 }, { "DimSize", 0 },
+    { "ElementSpacing", 0 }, { "ElementSize", 0 }, { "Position", 0 }, { "Origin", 0 }, { "Offset", 0 },
+    { "CenterOfRotation", 0 }, { "ImagePosition", 0 }, { "TransformMatrix", -1 }, { "Rotation", -1 },
+    { "Orientation", -1 } };
   std::set<std::string> seen;
   std::string elementType;
   size_t headerBytes = 0;
@@ -289,8 +287,8 @@ bool vtkToolkitBridgeMetaImageHeader::ParseFields(std::istream& is, std::string&
     {
       if (value.size() > MaximumDataFileNameLength)
       {
-        return this->Refuse("its \"ElementDataFile\" is longer than " +
-          std::to_string(MaximumDataFileNameLength) + " characters");
+        return this->Refuse(
+          "its \"ElementDataFile\" is longer than " + std::to_string(MaximumDataFileNameLength) + " characters");
       }
       dataFileValue = value;
       const std::streamoff end = is.tellg();
@@ -342,8 +340,8 @@ bool vtkToolkitBridgeMetaImageHeader::ParseFields(std::istream& is, std::string&
     }
     if (static_cast<int>(words.size()) != expected)
     {
-      return this->Refuse("\"" + key + "\" holds " + std::to_string(words.size()) + " values, not " +
-        std::to_string(expected));
+      return this->Refuse(
+        "\"" + key + "\" holds " + std::to_string(words.size()) + " values, not " + std::to_string(expected));
     }
     std::vector<double> numbers;
     for (const std::string& word : words)
@@ -497,15 +495,14 @@ bool vtkToolkitBridgeMetaImageHeader::ResolvePattern(const std::string& value)
   if (!IsSafeNumberPattern(words[0]))
   {
     return this->Refuse("its \"ElementDataFile\" pattern \"" + words[0].substr(0, 60) +
-      "\" must hold exactly one integer conversion such as %03d");
+                        "\" must hold exactly one integer conversion such as %03d");
   }
   // Minimum, maximum and step as the IO derives them from 1 to 4 words.
   const long long slices = this->Dimensions.back();
   long long values[3] = { 1, slices, 1 };
   for (size_t i = 1; i < words.size(); ++i)
   {
-    if (!ParseInteger(words[i], values[i - 1]) || values[i - 1] > 1000000000LL ||
-      values[i - 1] < -1000000000LL)
+    if (!ParseInteger(words[i], values[i - 1]) || values[i - 1] > 1000000000LL || values[i - 1] < -1000000000LL)
     {
       return this->Refuse("its \"ElementDataFile\" pattern has the invalid number \"" + words[i].substr(0, 40) + "\"");
     }
@@ -516,8 +513,9 @@ bool vtkToolkitBridgeMetaImageHeader::ResolvePattern(const std::string& value)
   if (step <= 0 || maximum < minimum || (maximum - minimum) / step + 1 != slices)
   {
     return this->Refuse("its \"ElementDataFile\" pattern names " +
-      (step <= 0 || maximum < minimum ? std::string("no sensible range of") : std::to_string((maximum - minimum) / step + 1)) +
-      " files for " + std::to_string(slices) + " slices");
+                        (step <= 0 || maximum < minimum ? std::string("no sensible range of")
+                                                        : std::to_string((maximum - minimum) / step + 1)) +
+                        " files for " + std::to_string(slices) + " slices");
   }
   for (long long i = minimum; i <= maximum; i += step)
   {
@@ -554,7 +552,8 @@ bool vtkToolkitBridgeMetaImageHeader::ResolveList(std::istream& is, const std::s
     long long parsed = 0;
     if (!ParseInteger(number, parsed) || parsed < 0)
     {
-      return this->Refuse("its \"ElementDataFile\" list has the invalid file dimension \"" + words[1].substr(0, 20) + "\"");
+      return this->Refuse(
+        "its \"ElementDataFile\" list has the invalid file dimension \"" + words[1].substr(0, 20) + "\"");
     }
     if (parsed != 0 && parsed <= dimensions)
     {
@@ -577,8 +576,8 @@ bool vtkToolkitBridgeMetaImageHeader::ResolveList(std::istream& is, const std::s
     std::string line;
     if (!std::getline(is, line) || is.eof())
     {
-      return this->Refuse("its list of data files ends after " + std::to_string(i) + " of " +
-        std::to_string(files) + " names");
+      return this->Refuse(
+        "its list of data files ends after " + std::to_string(i) + " of " + std::to_string(files) + " names");
     }
     if (line.size() > MaximumListLineLength)
     {
@@ -615,8 +614,8 @@ bool vtkToolkitBridgeMetaImageHeader::CheckDataPresent(std::string& why) const
   if (this->Compressed && this->Local && this->CompressedDataSize == 0)
   {
     // The IO cannot find the end of data that follows its header.
-    why = "the MetaImage file " + this->Path +
-      " holds compressed data without \"CompressedDataSize\": it cannot be read";
+    why =
+      "the MetaImage file " + this->Path + " holds compressed data without \"CompressedDataSize\": it cannot be read";
     return false;
   }
   // Without "CompressedDataSize" the IO takes the first file's size for all.
@@ -649,13 +648,14 @@ bool vtkToolkitBridgeMetaImageHeader::CheckDataPresent(std::string& why) const
              << compressedSize;
       }
       else if (static_cast<double>(this->BytesPerFile) >
-        static_cast<double>(compressedSize) * MaximumDeflateRatio + 4096.0)
+               static_cast<double>(compressedSize) * MaximumDeflateRatio + 4096.0)
       {
         what << compressedSize << " bytes of compressed data in " << file << " cannot hold the " << this->BytesPerFile
              << " bytes the header of " << this->Path << " needs";
       }
     }
-    else if (this->Binary ? available < this->BytesPerFile : (available + 1) / 2 < this->BytesPerFile / this->ElementSize)
+    else if (this->Binary ? available < this->BytesPerFile
+                          : (available + 1) / 2 < this->BytesPerFile / this->ElementSize)
     {
       what << "the data file " << file << " holds " << available << " bytes of data but the header of " << this->Path
            << " needs " << (this->Binary ? this->BytesPerFile : this->BytesPerFile / this->ElementSize * 2 - 1)
@@ -711,8 +711,8 @@ bool vtkToolkitBridgeMetaImageHeader::CheckDataComplete(std::string& why) const
       }
       if (found < values)
       {
-        why = "the text data of " + file + " holds " + std::to_string(found) + " of the " +
-          std::to_string(values) + " values its header needs";
+        why = "the text data of " + file + " holds " + std::to_string(found) + " of the " + std::to_string(values) +
+              " values its header needs";
         return false;
       }
       continue;

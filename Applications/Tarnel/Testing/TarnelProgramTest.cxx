@@ -88,8 +88,7 @@ class TarnelProgramTest : public QObject
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(TARNEL_PROGRAM, QStringList() << "--testing"
-                                                << "--disable-settings"
-                                                << arguments);
+                                                << "--disable-settings" << arguments);
     if (!process.waitForFinished(240000))
     {
       process.kill();
@@ -243,8 +242,7 @@ void TarnelProgramTest::missingAndDamagedFiles()
   file.close();
   QString output;
   const int status = this->run(QStringList() << "--exit-after-startup"
-                                             << "--python-code" << runFile("DumpErrorLog.py")
-                                             << missing << damaged,
+                                             << "--python-code" << runFile("DumpErrorLog.py") << missing << damaged,
     dir.path(), output);
   QVERIFY2(status == 0, qPrintable(output));
   QFile log(dir.filePath("errorlog.txt"));
@@ -284,9 +282,9 @@ void TarnelProgramTest::pythonReach()
   QTemporaryDir dir;
   qputenv("TARNEL_PROGRAM_TEST_VOLUME", qTarnelGUITestFiles::exampleNIfTI().toUtf8());
   QString output;
-  const int status = this->run(QStringList() << "--python-code" << runFile("CheckPythonReach.py")
-                                             << qTarnelGUITestFiles::exampleNIfTI(),
-    dir.path(), output);
+  const int status =
+    this->run(QStringList() << "--python-code" << runFile("CheckPythonReach.py") << qTarnelGUITestFiles::exampleNIfTI(),
+      dir.path(), output);
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
 }
@@ -296,7 +294,8 @@ void TarnelProgramTest::pythonNodesIntoACollection()
   QTemporaryDir dir;
   qputenv("TARNEL_PROGRAM_TEST_VOLUME", qTarnelGUITestFiles::exampleNIfTI().toUtf8());
   QString output;
-  const int status = this->run(QStringList() << "--python-code" << runFile("NodesIntoACollection.py"), dir.path(), output);
+  const int status =
+    this->run(QStringList() << "--python-code" << runFile("NodesIntoACollection.py"), dir.path(), output);
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
 }
@@ -325,8 +324,8 @@ void TarnelProgramTest::pythonIgnoresAnEnvironmentAboveTheStartFolder()
                                "assert not sys.prefix.startswith(%1), sys.prefix\n"
                                "pathlib.Path(%2).write_text('ok')\n")
                          .arg(pythonString(tree.path()), pythonString(dir.filePath("done.txt")));
-  const int status =
-    this->run(QStringList() << "--python-code" << code, dir.path(), output, QProcessEnvironment(), tree.filePath("a/b"));
+  const int status = this->run(QStringList() << "--python-code" << code, dir.path(), output, QProcessEnvironment(),
+    tree.filePath("a/b"));
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
   QVERIFY2(!QFile::exists(marker), qPrintable(output));
@@ -363,7 +362,8 @@ void TarnelProgramTest::webDownloadLoadedFromTheExtensionsManager()
   extra.insert("TARNEL_EXTENSIONS_MANAGER_SERVER_URL", url);
   extra.insert("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL", url);
   QString output;
-  const int status = this->run(QStringList() << "--python-code" << runFile("WebDownload.py"), dir.path(), output, extra);
+  const int status =
+    this->run(QStringList() << "--python-code" << runFile("WebDownload.py"), dir.path(), output, extra);
   stopCatalogueServer(server);
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
@@ -432,8 +432,8 @@ void TarnelProgramTest::commandLineToolReadsTheSceneNotTheStartFolder()
   QProcessEnvironment extra;
   extra.insert("TARNEL_PROGRAM_TEST_VOLUME", qTarnelGUITestFiles::exampleNIfTI());
   QString output;
-  const int status =
-    this->run(QStringList() << "--python-code" << runFile("CLIPlantedFiles.py"), dir.path(), output, extra, start.path());
+  const int status = this->run(QStringList() << "--python-code" << runFile("CLIPlantedFiles.py"), dir.path(), output,
+    extra, start.path());
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
 }
@@ -460,8 +460,8 @@ void TarnelProgramTest::dynamicModelerSelectByPoints()
 
 void TarnelProgramTest::scriptedModuleSelectedThroughPyQt()
 {
-  this->runScript("ScriptedModuleThroughPyQt.py", QStringList() << "--additional-module-path"
-                                                                << QString(TARNEL_PROGRAM_TEST_SCRIPTS) + "/ScriptedModules");
+  this->runScript("ScriptedModuleThroughPyQt.py",
+    QStringList() << "--additional-module-path" << QString(TARNEL_PROGRAM_TEST_SCRIPTS) + "/ScriptedModules");
 }
 
 void TarnelProgramTest::markupsPlaceDragAndSave()
@@ -481,9 +481,9 @@ void TarnelProgramTest::transformHandlesMoveAndTurn()
 {
   QTemporaryDir dir;
   QString output;
-  const int status = this->run(QStringList() << "--python-code" << runFile("TransformHandles.py")
-                                             << qTarnelGUITestFiles::exampleNIfTI(),
-    dir.path(), output);
+  const int status =
+    this->run(QStringList() << "--python-code" << runFile("TransformHandles.py") << qTarnelGUITestFiles::exampleNIfTI(),
+      dir.path(), output);
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
   QVERIFY(!QImage(dir.filePath("handles.png")).isNull());
@@ -578,13 +578,14 @@ void TarnelProgramTest::sceneLoadAndExitGrowLinearly()
     for (int i = 1; i <= count; ++i)
     {
       const QByteArray n = QByteArray::number(i);
-      text += "<Model id=\"vtkKSDLModelNode" + n + "\" name=\"M" + n + "\" references=\"display=vtkKSDLModelDisplayNode" +
-        n + "|33\"></Model>\n";
+      text += "<Model id=\"vtkKSDLModelNode" + n + "\" name=\"M" + n +
+              "\" references=\"display=vtkKSDLModelDisplayNode" + n + "|33\"></Model>\n";
     }
     for (int i = 1; i <= count; ++i)
     {
       const QByteArray n = QByteArray::number(i);
-      text += "<ModelDisplay id=\"vtkKSDLModelDisplayNode" + n + "\" name=\"D" + n + "\" color=\"0.5 0.5 0.5\"></ModelDisplay>\n";
+      text += "<ModelDisplay id=\"vtkKSDLModelDisplayNode" + n + "\" name=\"D" + n +
+              "\" color=\"0.5 0.5 0.5\"></ModelDisplay>\n";
     }
     text += "</KSDL>\n";
     const QString path = dir.filePath(QString("models%1.ksdl").arg(count));
@@ -606,9 +607,8 @@ void TarnelProgramTest::sceneLoadAndExitGrowLinearly()
     QVERIFY(!scene.isEmpty());
     QVERIFY(writeText(dir.filePath("timing.py"), timing.arg(scene).toUtf8()));
     QString output;
-    const int status = this->run(QStringList() << "--python-script" << dir.filePath("timing.py")
-                                               << "--exit-after-startup",
-      dir.path(), output);
+    const int status = this->run(
+      QStringList() << "--python-script" << dir.filePath("timing.py") << "--exit-after-startup", dir.path(), output);
     const double ended = QDateTime::currentMSecsSinceEpoch() / 1000.0;
     QVERIFY2(status == 0, qPrintable(output));
     const QRegularExpressionMatch match =
@@ -700,9 +700,9 @@ void TarnelProgramTest::quietStartLoadCloseAndExit()
   extra.insert("TARNEL_PROGRAM_TEST_LABELS",
     "/usr/share/doc/insighttoolkit5-examples/examples/Data/KmeansTest_T1KmeansPrelimSegmentation.nii.gz");
   QString output;
-  const int status = this->run(QStringList() << "--python-code" << runFile("QuietLog.py")
-                                             << qTarnelGUITestFiles::exampleNIfTI(),
-    dir.path(), output, extra);
+  const int status =
+    this->run(QStringList() << "--python-code" << runFile("QuietLog.py") << qTarnelGUITestFiles::exampleNIfTI(),
+      dir.path(), output, extra);
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(output.contains("quiet log ok"), qPrintable(output));
   // Read once the program has ended: the exit is part of the run.
@@ -715,7 +715,7 @@ void TarnelProgramTest::quietStartLoadCloseAndExit()
   for (const QString& line : lines)
   {
     if (line.startsWith("[WARNING]") || line.startsWith("[ERROR]") || line.startsWith("[CRITICAL]") ||
-      line.startsWith("[FATAL]"))
+        line.startsWith("[FATAL]"))
     {
       alarming << line;
     }
@@ -723,8 +723,8 @@ void TarnelProgramTest::quietStartLoadCloseAndExit()
   QVERIFY2(alarming.isEmpty(), qPrintable(alarming.join('\n')));
   QVERIFY(lines.size() > 10);
   // Nor on the terminal.
-  for (const char* noise : { "Not implemented", "is not found", "Failed to read launcher settings",
-         "no current renderer" })
+  for (const char* noise :
+    { "Not implemented", "is not found", "Failed to read launcher settings", "no current renderer" })
   {
     QVERIFY2(!output.contains(noise), qPrintable(output));
   }
@@ -782,13 +782,15 @@ void TarnelProgramTest::scriptsWithoutDisplay()
     "import sys, tarnel\nprint('headless script ran', tarnel.app.ksdlScene() is not None)\nsys.exit(0)\n"));
   QVERIFY(writeText(dir.filePath("raises.py"), "print('about to raise')\nraise RuntimeError('raised on purpose')\n"));
   QString output;
-  int status = runPlain(QStringList() << "--disable-settings" << "--no-main-window" << "--python-script"
-                                      << dir.filePath("ends.py"),
+  int status = runPlain(QStringList() << "--disable-settings"
+                                      << "--no-main-window"
+                                      << "--python-script" << dir.filePath("ends.py"),
     withoutDisplay(), output, 180);
   QVERIFY2(status == 0, qPrintable(QString("status %1: %2").arg(status).arg(output)));
   QVERIFY2(output.contains("headless script ran True"), qPrintable(output));
-  status = runPlain(QStringList() << "--disable-settings" << "--no-main-window" << "--python-script"
-                                  << dir.filePath("raises.py"),
+  status = runPlain(QStringList() << "--disable-settings"
+                                  << "--no-main-window"
+                                  << "--python-script" << dir.filePath("raises.py"),
     withoutDisplay(), output, 180);
   QVERIFY2(status == 1, qPrintable(QString("status %1: %2").arg(status).arg(output)));
   QVERIFY2(output.contains("raised on purpose"), qPrintable(output));
@@ -805,7 +807,8 @@ void TarnelProgramTest::settingsThatCannotBeSavedInTheStatusBar()
   environment.insert("HOME", dir.filePath("home"));
   environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
   QString output;
-  const int status = runPlain(QStringList() << "--ignore-tarnelrc" << "--python-code" << runFile("SettingsStatusBar.py"),
+  const int status = runPlain(QStringList() << "--ignore-tarnelrc"
+                                            << "--python-code" << runFile("SettingsStatusBar.py"),
     environment, output, 240);
   QVERIFY2(status == 0, qPrintable(QString("status %1: %2").arg(status).arg(output)));
   QVERIFY2(output.contains("settings message shown"), qPrintable(output));
@@ -828,7 +831,8 @@ void TarnelProgramTest::scriptedModuleThatNeverReturns()
                                                 "hasattr(tarnel.modules, 'AaaStuckInstance'))",
     dir.path(), output);
   QVERIFY2(status == 0, qPrintable(QString("status %1: %2").arg(status).arg(output)));
-  QVERIFY2(output.contains("The module AaaStuck (" + dir.filePath("AaaStuck.py") + ") did not finish loading within 30 s"),
+  QVERIFY2(
+    output.contains("The module AaaStuck (" + dir.filePath("AaaStuck.py") + ") did not finish loading within 30 s"),
     qPrintable(output));
   QVERIFY2(output.contains("sound module: True False"), qPrintable(output));
 }
@@ -844,8 +848,8 @@ void TarnelProgramTest::sequenceSceneSavedIntoItsFolder()
   QProcessEnvironment extra;
   extra.insert("HOME", home.path());
   QString output;
-  const int status = this->run(QStringList() << "--python-code" << runFile("SaveSequenceScene.py"), dir.path(),
-    output, extra, start.path());
+  const int status = this->run(QStringList() << "--python-code" << runFile("SaveSequenceScene.py"), dir.path(), output,
+    extra, start.path());
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(output.contains("sequence save ok"), qPrintable(output));
 }

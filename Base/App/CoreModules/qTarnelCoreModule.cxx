@@ -12,6 +12,4 @@ qTarnelCoreModule::qTarnelCoreModule(QObject* parent)
 
 qTarnelCoreModule::~qTarnelCoreModule() = default;
 
-void qTarnelCoreModule::setup()
-{
-}
+void qTarnelCoreModule::setup() {}

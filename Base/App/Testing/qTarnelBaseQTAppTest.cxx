@@ -108,10 +108,8 @@ public:
   vtkTypeMacro(WeakGraphicsFactory, vtkObjectFactory);
   WeakGraphicsFactory()
   {
-    this->RegisterOverride(
-      "vtkSystemInformation", "WeakGraphicsInformation", "weak graphics", 1, []() -> vtkObject* {
-        return WeakGraphicsInformation::New();
-      });
+    this->RegisterOverride("vtkSystemInformation", "WeakGraphicsInformation", "weak graphics", 1,
+      []() -> vtkObject* { return WeakGraphicsInformation::New(); });
   }
   const char* GetVTKSourceVersion() override { return VTK_SOURCE_VERSION; }
   const char* GetDescription() override { return "Weak graphics of the tests"; }
@@ -313,7 +311,8 @@ void qTarnelBaseQTAppTest::factorySetup_data()
   const QString cli = "/lib/Tarnel-5.12/cli-modules/";
   QTest::newRow("all kinds") << QStringList() << QString() << QString()
                              << (QStringList() << "path:" + loadable << "path:" + scripted << "path:" + cli
-                                               << "registered:EventBroker" << "ignore:")
+                                               << "registered:EventBroker"
+                                               << "ignore:")
                              << QStringList();
   QTest::newRow("ignore list merged") << (QStringList() << "--modules-to-ignore"
                                                         << "B,C")
@@ -327,26 +326,27 @@ void qTarnelBaseQTAppTest::factorySetup_data()
                                                        << "registered:EventBroker")
                                      << (QStringList() << "path:" + loadable << "path:" + scripted << "path:" + cli);
   QTest::newRow("command-line module folders") << (QStringList() << "--additional-module-paths"
-                                                               << "/cli/one"
-                                                               << "/cli/two")
-                                                << QString() << "/extra/modules"
-                                                << (QStringList() << "path:/extra/modules"
-                                                                  << "path:/cli/one"
-                                                                  << "path:/cli/two")
-                                                << QStringList();
+                                                                 << "/cli/one"
+                                                                 << "/cli/two")
+                                               << QString() << "/extra/modules"
+                                               << (QStringList() << "path:/extra/modules"
+                                                                 << "path:/cli/one"
+                                                                 << "path:/cli/two")
+                                               << QStringList();
   QTest::newRow("modules disabled") << (QStringList() << "--disable-modules"
                                                       << "--modules-to-ignore"
                                                       << "X")
-                                    << "A" << "/extra/modules"
+                                    << "A"
+                                    << "/extra/modules"
                                     << (QStringList() << "registered:EventBroker"
                                                       << "ignore:")
-                                    << (QStringList() << "path:/extra/modules" << "path:" + loadable);
+                                    << (QStringList() << "path:/extra/modules"
+                                                      << "path:" + loadable);
   QTest::newRow("without Python") << (QStringList() << "--disable-python") << QString() << QString()
                                   << (QStringList() << "path:" + loadable << "path:" + cli)
                                   << (QStringList() << "path:" + scripted);
   QTest::newRow("no command-line modules") << (QStringList() << "--disable-cli-modules") << QString() << QString()
-                                           << (QStringList() << "path:" + loadable)
-                                           << (QStringList() << "path:" + cli);
+                                           << (QStringList() << "path:" + loadable) << (QStringList() << "path:" + cli);
 }
 
 void qTarnelBaseQTAppTest::factorySetup()
@@ -468,8 +468,7 @@ void qTarnelBaseQTAppTest::eventBrokerPanel()
   module.setName("EventBroker");
   module.initialize(app()->applicationLogic());
   QVERIFY(!module.logic());
-  qTarnelEventBrokerModuleWidget* panel =
-    dynamic_cast<qTarnelEventBrokerModuleWidget*>(module.widgetRepresentation());
+  qTarnelEventBrokerModuleWidget* panel = dynamic_cast<qTarnelEventBrokerModuleWidget*>(module.widgetRepresentation());
   QVERIFY(panel);
   for (const char* name : { "RefreshPushButton", "ResetElapsedTimesPushButton", "ShowElapsedTimesPushButton" })
   {
@@ -502,11 +501,13 @@ void qTarnelBaseQTAppTest::menus()
   // The Extensions settings page enables the manager by default, so its entry
   // shows; the module selector adds its finder.
   QCOMPARE(menuTexts(view).join("|"), (QStringList() << "Layout"
-                                          << "&Toolbars"
-                                          << "&Appearance" << QString() << "Module Finder" << "Extensions Manager"
-                                          << "&Error Log"
-                                          << "&Python Console"
-                                          << "Home" << QString()).join("|"));
+                                                     << "&Toolbars"
+                                                     << "&Appearance" << QString() << "Module Finder"
+                                                     << "Extensions Manager"
+                                                     << "&Error Log"
+                                                     << "&Python Console"
+                                                     << "Home" << QString())
+                                        .join("|"));
   QMenu* toolbars = window.findChild<QMenu*>("WindowToolBarsMenu");
   QCOMPARE(menuTexts(toolbars), QStringList() << "Load/Save"
                                               << "Module Selection"
@@ -516,8 +517,8 @@ void qTarnelBaseQTAppTest::menus()
                                               << "Crosshair Selection"
                                               << "Extensions");
   QCOMPARE(menuTexts(window.findChild<QMenu*>("AppearanceMenu")), QStringList() << "Show &Module Panel"
-                                                                                 << "Show Status Bar" << QString()
-                                                                                 << "Reset to default");
+                                                                                << "Show Status Bar" << QString()
+                                                                                << "Reset to default");
   QStringList edit = menuTexts(window.findChild<QMenu*>("EditMenu"));
   QCOMPARE(edit, QStringList() << "Cut"
                                << "Copy"
@@ -952,11 +953,11 @@ void qTarnelBaseQTAppTest::errorLogHighlight()
   QVERIFY(QMetaObject::invokeMethod(window.errorLogWidget(), "userViewed"));
   const qint64 before = toggle->icon().cacheKey();
   // Information does not highlight; a warning does.
-  QVERIFY(QMetaObject::invokeMethod(
-    app()->errorLogModel(), "entryAdded", Q_ARG(ctkErrorLogLevel::LogLevel, ctkErrorLogLevel::Info)));
+  QVERIFY(QMetaObject::invokeMethod(app()->errorLogModel(), "entryAdded",
+    Q_ARG(ctkErrorLogLevel::LogLevel, ctkErrorLogLevel::Info)));
   QCOMPARE(toggle->icon().cacheKey(), before);
-  QVERIFY(QMetaObject::invokeMethod(
-    app()->errorLogModel(), "entryAdded", Q_ARG(ctkErrorLogLevel::LogLevel, ctkErrorLogLevel::Warning)));
+  QVERIFY(QMetaObject::invokeMethod(app()->errorLogModel(), "entryAdded",
+    Q_ARG(ctkErrorLogLevel::LogLevel, ctkErrorLogLevel::Warning)));
   QVERIFY(toggle->icon().cacheKey() != before);
   const qint64 highlighted = toggle->icon().cacheKey();
   toggle->trigger();
@@ -1158,8 +1159,8 @@ void qTarnelBaseQTAppTest::closeSceneAfterLoad()
   QTemporaryDir dir;
   const QString volume = dir.filePath("loaded.nrrd");
   QVERIFY(qTarnelGUITestFiles::writeNRRD(volume));
-  app()->coreIOManager()->registerIO(new qTarnelGUITestStorageReader("Volume", "VolumeFile",
-    "vtkKSDLScalarVolumeNode", "vtkKSDLVolumeArchetypeStorageNode", QStringList() << "Volume (*.nrrd)"));
+  app()->coreIOManager()->registerIO(new qTarnelGUITestStorageReader("Volume", "VolumeFile", "vtkKSDLScalarVolumeNode",
+    "vtkKSDLVolumeArchetypeStorageNode", QStringList() << "Volume (*.nrrd)"));
   vtkKSDLScene* scene = app()->ksdlScene();
   scene->Clear(false);
   this->settings.remove("MainWindow/DontConfirmSceneClose");
@@ -1338,18 +1339,18 @@ void qTarnelBaseQTAppTest::helpMenu()
 {
   qTarnelAppMainWindow window;
   QMenu* help = window.findChild<QMenu*>("HelpMenu");
-  QCOMPARE(menuTexts(help), QStringList() << "Documentation"
-                                          << "Quick Start"
-                                          << "Get Help"
-                                          << "User Interface" << QString() << "&Keyboard Shortcuts Reference"
-                                          << "Browse Tutorials" << QString() << "Visit the Tarnel Forum"
-                                          << "Join Us on LinkedIn"
-                                          << "Search Feature Requests"
-                                          << "Report a Bug" << QString() << "View License"
-                                          << "How to Cite"
-                                          << "Tarnel Publications"
-                                          << "Acknowledgments" << QString()
-                                          << "About " + app()->mainApplicationDisplayName());
+  QCOMPARE(menuTexts(help), QStringList()
+                              << "Documentation"
+                              << "Quick Start"
+                              << "Get Help"
+                              << "User Interface" << QString() << "&Keyboard Shortcuts Reference"
+                              << "Browse Tutorials" << QString() << "Visit the Tarnel Forum"
+                              << "Join Us on LinkedIn"
+                              << "Search Feature Requests"
+                              << "Report a Bug" << QString() << "View License"
+                              << "How to Cite"
+                              << "Tarnel Publications"
+                              << "Acknowledgments" << QString() << "About " + app()->mainApplicationDisplayName());
   UrlRecorder recorder;
   for (const char* scheme : { "http", "https", "file" })
   {
@@ -1388,8 +1389,8 @@ void qTarnelBaseQTAppTest::aboutDialog()
   QCOMPARE(dialog.windowTitle(), "About " + app()->mainApplicationDisplayName());
   const QString credits = dialog.findChild<QTextBrowser*>("CreditsTextBrowser")->toPlainText();
   QVERIFY(credits.startsWith(app()->mainApplicationDisplayName()));
-  QVERIFY2(credits.contains(QCoreApplication::applicationVersion() + " r" + app()->revision() + " / " +
-                            app()->repositoryRevision()),
+  QVERIFY2(credits.contains(
+             QCoreApplication::applicationVersion() + " r" + app()->revision() + " / " + app()->repositoryRevision()),
     qPrintable(credits));
   QTextBrowser* links = dialog.findChild<QTextBrowser*>("TarnelLinksTextBrowser");
   QCOMPARE(links->maximumHeight(), 50);

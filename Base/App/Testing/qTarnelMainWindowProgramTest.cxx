@@ -32,8 +32,12 @@ class qTarnelMainWindowProgramTest : public QObject
   {
     // The server writes its display number on its output once it takes
     // clients.
-    server.start("Xvfb", QStringList() << "-displayfd" << "1" << "-screen" << "0" << size + "x24"
-                                       << "-nolisten" << "tcp");
+    server.start("Xvfb", QStringList() << "-displayfd"
+                                       << "1"
+                                       << "-screen"
+                                       << "0" << size + "x24"
+                                       << "-nolisten"
+                                       << "tcp");
     if (!server.waitForStarted(10000))
     {
       return QString();
@@ -64,8 +68,10 @@ class qTarnelMainWindowProgramTest : public QObject
     environment.insert("LIBGL_ALWAYS_SOFTWARE", "1");
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(TARNEL_PROGRAM, QStringList() << "--testing" << "--disable-settings" << "--python-code"
-                                                << runFile(script) << qTarnelGUITestFiles::exampleNIfTI());
+    process.start(TARNEL_PROGRAM, QStringList()
+                                    << "--testing"
+                                    << "--disable-settings"
+                                    << "--python-code" << runFile(script) << qTarnelGUITestFiles::exampleNIfTI());
     const bool finished = process.waitForFinished(240000);
     if (!finished)
     {

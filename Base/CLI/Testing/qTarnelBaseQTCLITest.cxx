@@ -196,8 +196,8 @@ QByteArray fixtureXml(const QString& title)
 }
 
 /// A 3D volume whose voxel at linear index i holds fn(i).
-vtkSmartPointer<vtkKSDLScalarVolumeNode> newVolume(vtkKSDLScene* scene, const char* name, int dimension,
-  int scalarType, double (*fn)(int), int components = 1)
+vtkSmartPointer<vtkKSDLScalarVolumeNode> newVolume(vtkKSDLScene* scene, const char* name, int dimension, int scalarType,
+  double (*fn)(int), int components = 1)
 {
   vtkNew<vtkImageData> image;
   image->SetDimensions(dimension, dimension, dimension);
@@ -210,9 +210,9 @@ vtkSmartPointer<vtkKSDLScalarVolumeNode> newVolume(vtkKSDLScene* scene, const ch
       image->GetPointData()->GetScalars()->SetComponent(i, c, fn(static_cast<int>(i)));
     }
   }
-  vtkSmartPointer<vtkKSDLScalarVolumeNode> node = components == 1
-    ? vtkSmartPointer<vtkKSDLScalarVolumeNode>::New()
-    : vtkSmartPointer<vtkKSDLScalarVolumeNode>::Take(vtkKSDLVectorVolumeNode::New());
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> node =
+    components == 1 ? vtkSmartPointer<vtkKSDLScalarVolumeNode>::New()
+                    : vtkSmartPointer<vtkKSDLScalarVolumeNode>::Take(vtkKSDLVectorVolumeNode::New());
   node->SetName(name);
   node->SetSpacing(1.0, 1.0, 2.0);
   node->SetAndObserveImageData(image);
@@ -466,8 +466,8 @@ private slots:
   void testPanelValuesBeforeItsParameterSet();
 };
 
-qTarnelCLIModule* qTarnelBaseQTCLITest::loadModule(
-  ctkAbstractFileBasedFactory<qTarnelAbstractCoreModule>& factory, const QString& path)
+qTarnelCLIModule* qTarnelBaseQTCLITest::loadModule(ctkAbstractFileBasedFactory<qTarnelAbstractCoreModule>& factory,
+  const QString& path)
 {
   QString key = factory.fileNameToKey(path);
   if (!factory.itemKeys().contains(key))
@@ -606,10 +606,22 @@ void qTarnelBaseQTCLITest::testModuleDescriptors_data()
   QTest::addColumn<QString>("link");
   QTest::addColumn<QStringList>("categories");
   QTest::addColumn<int>("expectedIndex");
-  QTest::newRow("two categories") << "Filtering.Arithmetic;Registration" << "3" << ""
-                                  << (QStringList() << "Filtering.Arithmetic" << "Registration") << 3;
-  QTest::newRow("empty") << "" << "" << "https://example.org/doc" << (QStringList() << "") << -1;
-  QTest::newRow("not a number") << "A;;B" << "x2" << "" << (QStringList() << "A" << "" << "B") << -1;
+  QTest::newRow("two categories") << "Filtering.Arithmetic;Registration"
+                                  << "3"
+                                  << ""
+                                  << (QStringList() << "Filtering.Arithmetic"
+                                                    << "Registration")
+                                  << 3;
+  QTest::newRow("empty") << ""
+                         << ""
+                         << "https://example.org/doc" << (QStringList() << "") << -1;
+  QTest::newRow("not a number") << "A;;B"
+                                << "x2"
+                                << ""
+                                << (QStringList() << "A"
+                                                  << ""
+                                                  << "B")
+                                << -1;
 }
 
 void qTarnelBaseQTCLITest::testModuleDescriptors()
@@ -818,7 +830,8 @@ void qTarnelBaseQTCLITest::testDeferredLibraryThatCannotLoad()
   // Running it ends with errors and tells why.
   vtkTarnelCLIModuleLogic* logic = vtkTarnelCLIModuleLogic::New();
   logic->SetDefaultModuleDescription(module->moduleDescription());
-  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node = vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node =
+    vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Failed to load .*libUnloadableFixtureLib.so.*"));
   QTest::ignoreMessage(QtWarningMsg, "QLibrary error message(s):  ");
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\(.*\\)$"));
@@ -862,9 +875,9 @@ void qTarnelBaseQTCLITest::testExecutableProbe()
   qTarnelCLIModule* chatty = dynamic_cast<qTarnelCLIModule*>(factory.instantiate("Chatty"));
   QVERIFY(chatty);
   QCOMPARE(chatty->title(), QString("Probe Fixture"));
-  QCOMPARE(factory.instantiateWarningStrings("Chatty"),
-    QStringList() << "CLI executable: " + folder.filePath("Chatty") << "XML description doesn't start right away."
-                  << "Output before '<?xml' is [hello there\n]");
+  QCOMPARE(factory.instantiateWarningStrings("Chatty"), QStringList() << "CLI executable: " + folder.filePath("Chatty")
+                                                                      << "XML description doesn't start right away."
+                                                                      << "Output before '<?xml' is [hello there\n]");
 
   qTarnelCLIModule* noisy = dynamic_cast<qTarnelCLIModule*>(factory.instantiate("Noisy"));
   QVERIFY(noisy);
@@ -900,7 +913,8 @@ void qTarnelBaseQTCLITest::testExecutableProbeBounds()
   QVERIFY(writeFile(folder.filePath("Parent"), "#!/bin/sh\nsleep 60 &\necho $! > child.pid\nsleep 60\n", true));
   // A program that prints without end, and one whose description beside it
   // is far larger than any description.
-  QVERIFY(writeFile(folder.filePath("Flood"), "#!/bin/sh\nprintf '<?xml version=\"1.0\"?>'\nexec yes '<executable>'\n", true));
+  QVERIFY(writeFile(folder.filePath("Flood"), "#!/bin/sh\nprintf '<?xml version=\"1.0\"?>'\nexec yes '<executable>'\n",
+    true));
   QVERIFY(writeFile(folder.filePath("Huge"), "#!/bin/sh\nexit 9\n", true));
   QVERIFY(writeFile(folder.filePath("Huge.xml"), QByteArray(5 * 1024 * 1024, ' ') + fixtureXml("Huge Fixture"), false));
   qTarnelCLIExecutableModuleFactory factory;
@@ -1109,7 +1123,8 @@ void qTarnelBaseQTCLITest::testWidgetBuilder()
   QCOMPARE(int(inputFile->filters()), int(ctkPathLineEdit::Files));
   ctkPathLineEdit* outputFile = widgets["outputFile"]->findChild<ctkPathLineEdit*>();
   QVERIFY(outputFile);
-  QCOMPARE(outputFile->nameFilters(), QStringList() << "Compatible Files (*.nrrd *.nhdr)" << "All Files (*.*)");
+  QCOMPARE(outputFile->nameFilters(), QStringList() << "Compatible Files (*.nrrd *.nhdr)"
+                                                    << "All Files (*.*)");
   QCOMPARE(int(outputFile->filters()), int(ctkPathLineEdit::Files | ctkPathLineEdit::Writable));
   QCOMPARE(widgets["outputFile"]->objectName(), QString("outputFile"));
 
@@ -1121,28 +1136,31 @@ void qTarnelBaseQTCLITest::testWidgetBuilder()
   QVERIFY(!selector("anyImage")->noneEnabled());
   QVERIFY(!selector("anyImage")->addEnabled());
   QVERIFY(selector("anyImage")->sortFilterProxyModel()->showChildNodeTypes());
-  QCOMPARE(selector("scalarImage")->nodeTypes(),
-    QStringList() << "vtkKSDLScalarVolumeNode" << "vtkKSDLLabelMapVolumeNode");
+  QCOMPARE(selector("scalarImage")->nodeTypes(), QStringList() << "vtkKSDLScalarVolumeNode"
+                                                               << "vtkKSDLLabelMapVolumeNode");
   QVERIFY(selector("scalarImage")->noneEnabled());
   QVERIFY(!selector("scalarImage")->sortFilterProxyModel()->showChildNodeTypes());
-  QCOMPARE(selector("labelImage")->nodeTypes(),
-    QStringList() << "vtkKSDLLabelMapVolumeNode" << "vtkKSDLSegmentationNode");
+  QCOMPARE(selector("labelImage")->nodeTypes(), QStringList() << "vtkKSDLLabelMapVolumeNode"
+                                                              << "vtkKSDLSegmentationNode");
   QVERIFY(selector("labelImage")->addEnabled());
   QVERIFY(!selector("labelImage")->noneEnabled());
-  QCOMPARE(selector("signalImage")->nodeTypes(), QStringList() << "vtkKSDLMultiVolumeNode" << "vtkKSDLSequenceNode");
+  QCOMPARE(selector("signalImage")->nodeTypes(), QStringList() << "vtkKSDLMultiVolumeNode"
+                                                               << "vtkKSDLSequenceNode");
   QCOMPARE(selector("otherImage")->nodeTypes(), QStringList() << "vtkKSDLScalarVolumeNode");
   QVERIFY(!selector("otherImage")->sortFilterProxyModel()->showChildNodeTypes());
   QCOMPARE(selector("models")->nodeTypes(), QStringList() << "vtkKSDLModelHierarchyNode");
   QCOMPARE(selector("model")->nodeTypes(), QStringList() << "vtkKSDLModelNode");
   QCOMPARE(selector("table")->nodeTypes(), QStringList() << "vtkKSDLTableNode");
   QCOMPARE(selector("measurement")->nodeTypes(), QStringList() << "vtkKSDLTableNode");
-  QCOMPARE(selector("outputTransform")->nodeTypes(),
-    QStringList() << "vtkKSDLTransformNode" << "vtkKSDLLinearTransformNode" << "vtkKSDLGridTransformNode"
-                  << "vtkKSDLBSplineTransformNode");
+  QCOMPARE(selector("outputTransform")->nodeTypes(), QStringList() << "vtkKSDLTransformNode"
+                                                                   << "vtkKSDLLinearTransformNode"
+                                                                   << "vtkKSDLGridTransformNode"
+                                                                   << "vtkKSDLBSplineTransformNode");
   QCOMPARE(selector("inputTransform")->nodeTypes(), QStringList() << "vtkKSDLTransformNode");
   QVERIFY(selector("seed")->addEnabled());
   QCOMPARE(selector("points")->nodeTypes().size(), 5);
-  QCOMPARE(selector("region")->nodeTypes(), QStringList() << "vtkKSDLMarkupsROINode" << "vtkKSDLROIListNode");
+  QCOMPARE(selector("region")->nodeTypes(), QStringList() << "vtkKSDLMarkupsROINode"
+                                                          << "vtkKSDLROIListNode");
   QVERIFY(selector("seed")->renameEnabled());
   QCOMPARE(selector("table")->baseName(), QString("Table"));
   QCOMPARE(selector("seed")->toolTip(), QString());
@@ -1595,7 +1613,8 @@ void qTarnelBaseQTCLITest::testPanelOfEveryTool()
       }
       else if (ctkSliderWidget* slider = qobject_cast<ctkSliderWidget*>(widget))
       {
-        QCOMPARE(slider->value(), parameter.GetTag() == "float" ? double(defaultValue.toFloat()) : defaultValue.toDouble());
+        QCOMPARE(slider->value(),
+          parameter.GetTag() == "float" ? double(defaultValue.toFloat()) : defaultValue.toDouble());
       }
       else if (qKSDLNodeComboBox* selector = qobject_cast<qKSDLNodeComboBox*>(widget))
       {
@@ -1746,7 +1765,8 @@ void qTarnelBaseQTCLITest::testRunTools()
   vtkSmartPointer<vtkKSDLScalarVolumeNode> ten = newVolume(scene, "ten", 16, VTK_UNSIGNED_CHAR, constantTen);
 
   // Threshold: values outside 50..100 become 7.
-  qTarnelCLIModule* threshold = program ? this->programModule("ThresholdScalarVolume") : this->libraryModule("ThresholdScalarVolume");
+  qTarnelCLIModule* threshold =
+    program ? this->programModule("ThresholdScalarVolume") : this->libraryModule("ThresholdScalarVolume");
   QVERIFY(threshold);
   vtkTarnelCLIModuleLogic* logic = threshold->cliModuleLogic();
   logic->SetTemporaryDirectory(temporary.path().toStdString());
@@ -1851,9 +1871,7 @@ void qTarnelBaseQTCLITest::testPointParameters()
   QVERIFY2(node->GetStatus() == vtkKSDLCommandLineModuleNode::Completed, node->GetErrorText().c_str());
   vtkImageData* grown = label->GetImageData();
   QVERIFY(grown);
-  auto labelAt = [grown](int x, int y, int z) {
-    return int(grown->GetScalarComponentAsDouble(x, y, z, 0));
-  };
+  auto labelAt = [grown](int x, int y, int z) { return int(grown->GetScalarComponentAsDouble(x, y, z, 0)); };
   QCOMPARE(labelAt(7, 7, 7), 2);
   QCOMPARE(labelAt(4, 11, 4), 2);
   QCOMPARE(labelAt(0, 0, 0), 0);
@@ -1903,8 +1921,8 @@ void qTarnelBaseQTCLITest::testPointParameters()
   }
 
   QCOMPARE(fileNamesIn(temporary.path()), QStringList());
-  for (vtkKSDLNode* remove : std::vector<vtkKSDLNode*>{ input, label, seeds, shift, fixedPoints, movingPoints,
-         result, node, registrationNode })
+  for (vtkKSDLNode* remove :
+    std::vector<vtkKSDLNode*>{ input, label, seeds, shift, fixedPoints, movingPoints, result, node, registrationNode })
   {
     scene->RemoveNode(remove);
   }
@@ -1915,13 +1933,14 @@ void qTarnelBaseQTCLITest::testPointParameters()
 // parameter asks for it; regions as centre and radius.
 void qTarnelBaseQTCLITest::testPointAndRegionArguments()
 {
-  const char* xml = "<?xml version=\"1.0\"?><executable><title>Points</title><parameters>"
-                    "<point multiple=\"true\"><name>many</name><longflag>many</longflag><channel>input</channel></point>"
-                    "<point coordinateSystem=\"lps\"><name>one</name><longflag>one</longflag><channel>input</channel></point>"
-                    "<region><name>box</name><longflag>box</longflag><channel>input</channel></region>"
-                    "<pointfile><name>list</name><longflag>list</longflag><channel>input</channel></pointfile>"
-                    "<directory><name>folder</name><longflag>folder</longflag><default>./out</default></directory>"
-                    "</parameters></executable>";
+  const char* xml =
+    "<?xml version=\"1.0\"?><executable><title>Points</title><parameters>"
+    "<point multiple=\"true\"><name>many</name><longflag>many</longflag><channel>input</channel></point>"
+    "<point coordinateSystem=\"lps\"><name>one</name><longflag>one</longflag><channel>input</channel></point>"
+    "<region><name>box</name><longflag>box</longflag><channel>input</channel></region>"
+    "<pointfile><name>list</name><longflag>list</longflag><channel>input</channel></pointfile>"
+    "<directory><name>folder</name><longflag>folder</longflag><default>./out</default></directory>"
+    "</parameters></executable>";
   ModuleDescription description;
   ModuleDescriptionParser parser;
   QCOMPARE(parser.Parse(xml, description), 0);
@@ -2055,8 +2074,8 @@ void qTarnelBaseQTCLITest::testModelsUnderAHierarchy()
   QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLModelNode"), modelsBefore + 2);
   if (!chosen)
   {
-    hierarchy = vtkKSDLModelHierarchyNode::SafeDownCast(
-      scene->GetNodeByID(node->GetParameterAsString("ModelSceneFile").c_str()));
+    hierarchy =
+      vtkKSDLModelHierarchyNode::SafeDownCast(scene->GetNodeByID(node->GetParameterAsString("ModelSceneFile").c_str()));
     QVERIFY(hierarchy);
     QCOMPARE(QString(hierarchy->GetName()), QString("Models"));
   }
@@ -2119,8 +2138,8 @@ void qTarnelBaseQTCLITest::testProgressNeverGoesBack()
   QFETCH(bool, program);
   QTemporaryDir temporary;
   qTarnelCLIModule* module = program
-    ? this->loadModule(this->ExecutableFactory, fixturesDir() + "/slow/programs/SlowFixture")
-    : this->loadModule(this->LoadableFactory, fixturesDir() + "/slow/libSlowFixtureLib.so");
+                               ? this->loadModule(this->ExecutableFactory, fixturesDir() + "/slow/programs/SlowFixture")
+                               : this->loadModule(this->LoadableFactory, fixturesDir() + "/slow/libSlowFixtureLib.so");
   QVERIFY(module);
   vtkTarnelCLIModuleLogic* logic = module->cliModuleLogic();
   logic->SetTemporaryDirectory(temporary.path().toStdString());
@@ -2137,8 +2156,8 @@ void qTarnelBaseQTCLITest::testProgressNeverGoesBack()
   QCOMPARE(QString::fromStdString(node->GetStatusString()), QString("Completed"));
   QVERIFY(recorder.sawIntermediate());
   QVERIFY(recorder.neverBackwards());
-  QVERIFY(std::find(recorder.Statuses.begin(), recorder.Statuses.end(), int(vtkKSDLCommandLineModuleNode::Running))
-    != recorder.Statuses.end());
+  QVERIFY(std::find(recorder.Statuses.begin(), recorder.Statuses.end(), int(vtkKSDLCommandLineModuleNode::Running)) !=
+          recorder.Statuses.end());
   // The return parameter came back, the output file was read.
   QCOMPARE(node->GetParameterAsString("stepsDone"), std::string("24"));
   QVERIFY(output->GetImageData());
@@ -2162,8 +2181,8 @@ void qTarnelBaseQTCLITest::testCancel()
   QFETCH(bool, program);
   QTemporaryDir temporary;
   qTarnelCLIModule* module = program
-    ? this->loadModule(this->ExecutableFactory, fixturesDir() + "/slow/programs/SlowFixture")
-    : this->loadModule(this->LoadableFactory, fixturesDir() + "/slow/libSlowFixtureLib.so");
+                               ? this->loadModule(this->ExecutableFactory, fixturesDir() + "/slow/programs/SlowFixture")
+                               : this->loadModule(this->LoadableFactory, fixturesDir() + "/slow/libSlowFixtureLib.so");
   QVERIFY(module);
   vtkTarnelCLIModuleLogic* logic = module->cliModuleLogic();
   logic->SetTemporaryDirectory(temporary.path().toStdString());
@@ -2206,7 +2225,8 @@ void qTarnelBaseQTCLITest::testFailingTool()
 {
   QFETCH(bool, program);
   QTemporaryDir temporary;
-  qTarnelCLIModule* threshold = program ? this->programModule("ThresholdScalarVolume") : this->libraryModule("ThresholdScalarVolume");
+  qTarnelCLIModule* threshold =
+    program ? this->programModule("ThresholdScalarVolume") : this->libraryModule("ThresholdScalarVolume");
   vtkTarnelCLIModuleLogic* logic = threshold->cliModuleLogic();
   logic->SetTemporaryDirectory(temporary.path().toStdString());
   // A three-component volume is a file the tool refuses.
@@ -2507,13 +2527,15 @@ void qTarnelBaseQTCLITest::testModelToLabelMapReferenceInMemory()
   logic->SetTemporaryDirectory(temporary.path().toStdString());
   // The reference grid spans x 10..15.5, y -20..-13.25, z 30..44 (RAS); a
   // closed box inside it.
-  vtkSmartPointer<vtkKSDLScalarVolumeNode> reference = newPlacedVolume(scene, "reference", VTK_SHORT, signedRamp, false);
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> reference =
+    newPlacedVolume(scene, "reference", VTK_SHORT, signedRamp, false);
   vtkNew<vtkPoints> points;
   const double low[3] = { 11.1, -18.1, 32.1 };
   const double high[3] = { 14.1, -15.1, 40.1 };
   for (int corner = 0; corner < 8; ++corner)
   {
-    points->InsertNextPoint(corner & 1 ? high[0] : low[0], corner & 2 ? high[1] : low[1], corner & 4 ? high[2] : low[2]);
+    points->InsertNextPoint(corner & 1 ? high[0] : low[0], corner & 2 ? high[1] : low[1],
+      corner & 4 ? high[2] : low[2]);
   }
   const vtkIdType faces[6][4] = { { 0, 2, 3, 1 }, { 4, 5, 7, 6 }, { 0, 1, 5, 4 }, { 2, 6, 7, 3 }, { 0, 4, 6, 2 },
     { 1, 3, 7, 5 } };
@@ -2652,10 +2674,15 @@ void qTarnelBaseQTCLITest::testPanelValuesBeforeItsParameterSet_data()
   QTest::addColumn<QString>("outputName");
   QTest::addColumn<bool>("outputFirst");
   QTest::addColumn<bool>("enterAfterwards");
-  QTest::newRow("input chosen first") << "CastScalarVolume" << "InputVolume" << "OutputVolume" << false << false;
-  QTest::newRow("output chosen first") << "OrientScalarVolume" << "inputVolume1" << "outputVolume" << true << false;
-  QTest::newRow("panel shown afterwards") << "ResampleScalarVolume" << "InputVolume" << "OutputVolume" << false
-                                          << true;
+  QTest::newRow("input chosen first") << "CastScalarVolume"
+                                      << "InputVolume"
+                                      << "OutputVolume" << false << false;
+  QTest::newRow("output chosen first") << "OrientScalarVolume"
+                                       << "inputVolume1"
+                                       << "outputVolume" << true << false;
+  QTest::newRow("panel shown afterwards") << "ResampleScalarVolume"
+                                          << "InputVolume"
+                                          << "OutputVolume" << false << true;
 }
 
 void qTarnelBaseQTCLITest::testPanelValuesBeforeItsParameterSet()

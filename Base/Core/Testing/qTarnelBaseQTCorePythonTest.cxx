@@ -193,8 +193,9 @@ void qTarnelBaseQTCorePythonTester::testApplicationSlots()
   QCOMPARE(qEnvironmentVariable("TARNEL_PYTHON_TEST_VARIABLE"), QString("from python"));
   // The application keeps Python's own environment in step.
   QCOMPARE(this->eval("_tos.environ.get('TARNEL_PYTHON_TEST_VARIABLE')").toString(), QString("from python"));
-  QCOMPARE(this->eval("_qTarnelCoreApplicationInstance.isEnvironmentVariableValueSet("
-                      "'TARNEL_PYTHON_TEST_VARIABLE', 'from python')")
+  QCOMPARE(this
+             ->eval("_qTarnelCoreApplicationInstance.isEnvironmentVariableValueSet("
+                    "'TARNEL_PYTHON_TEST_VARIABLE', 'from python')")
              .toBool(),
     true);
   QCOMPARE(this->eval("_qTarnelCoreApplicationInstance.unregisterResource(12345)").toBool(), false);
@@ -273,7 +274,8 @@ void qTarnelBaseQTCorePythonTester::testAddVTKObjectToPythonMain()
   const vtkMTimeType before = object->GetMTime();
   this->manager()->executeString(reach + ".Modified()");
   QVERIFY(object->GetMTime() > before);
-  this->manager()->executeString(QString("delattr(_tsys.modules[%1], %2)").arg(pythonLiteral(module), pythonLiteral(attribute)));
+  this->manager()->executeString(
+    QString("delattr(_tsys.modules[%1], %2)").arg(pythonLiteral(module), pythonLiteral(attribute)));
 }
 
 void qTarnelBaseQTCorePythonTester::testAddVTKObjectToPythonMainWithoutName()
@@ -406,7 +408,8 @@ void qTarnelBaseQTCorePythonTester::testCppAPIInstantiationFailure()
 void qTarnelBaseQTCorePythonTester::testLoadSourceAsModule()
 {
   const QString path = this->Folder.filePath("it's here/TarnelLoaded.py");
-  QVERIFY(writeFile(path, "import sys\nrunCount = getattr(sys, '_tarnelLoadedRuns', 0) + 1\nsys._tarnelLoadedRuns = runCount\n"));
+  QVERIFY(writeFile(path,
+    "import sys\nrunCount = getattr(sys, '_tarnelLoadedRuns', 0) + 1\nsys._tarnelLoadedRuns = runCount\n"));
   PythonQtObjectPtr main = this->manager()->mainContext();
   PyObject* dict = PyModule_GetDict(main);
   QVERIFY(qTarnelScriptedUtils::loadSourceAsModule("TarnelLoaded", path, dict, dict));
@@ -588,7 +591,8 @@ void qTarnelBaseQTCorePythonTester::testClassFromFileFailedLoad()
   const QString fresh = this->Folder.filePath("edited/TarnelFreshRaising.py");
   QVERIFY(writeFile(fresh, "raise RuntimeError('fresh file raised')\n"));
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^loadSourceAsModule - Failed to load file"));
-  cls.setNewRef(qTarnelScriptedUtils::pythonClassFromFile(fresh, "TarnelFreshRaising", "TarnelFreshRaising", true, &failed));
+  cls.setNewRef(
+    qTarnelScriptedUtils::pythonClassFromFile(fresh, "TarnelFreshRaising", "TarnelFreshRaising", true, &failed));
   QVERIFY(cls.isNull());
   QVERIFY(failed);
   QCOMPARE(this->eval("'TarnelFreshRaising' in _tsys.modules").toBool(), false);
@@ -617,8 +621,8 @@ void qTarnelBaseQTCorePythonTester::testClassFromFileWithoutLoading()
   PyObject* dict = PyModule_GetDict(this->manager()->mainContext());
   QVERIFY(qTarnelScriptedUtils::loadSourceAsModule("TarnelUnloaded_2", path, dict, dict));
   QString loadedName;
-  cls.setNewRef(qTarnelScriptedUtils::pythonClassFromFile(
-    path, "TarnelUnloaded", "TarnelUnloadedReader", false, &failed, &loadedName));
+  cls.setNewRef(qTarnelScriptedUtils::pythonClassFromFile(path, "TarnelUnloaded", "TarnelUnloadedReader", false,
+    &failed, &loadedName));
   QVERIFY(!cls.isNull());
   QCOMPARE(loadedName, QString("TarnelUnloaded_2"));
 }
@@ -672,12 +676,12 @@ void qTarnelBaseQTCorePythonTester::testImportModulePythonExtensions()
   QCOMPARE(this->sysPathCount(folder), isEmbedded ? 0 : 1);
 
   // A failing import is reported and answered with false.
-  QVERIFY(writeFile(folder + "/vtkTarnelBroken" + suffix + "ModuleKSDLPython.py", "raise ImportError('broken library')\n"));
+  QVERIFY(
+    writeFile(folder + "/vtkTarnelBroken" + suffix + "ModuleKSDLPython.py", "raise ImportError('broken library')\n"));
   QVERIFY(!qTarnelScriptedUtils::importModulePythonExtensions(this->manager(), "", folder, true));
   QVERIFY(PythonQt::self()->lastError().contains("broken library"));
   QVERIFY(!qTarnelScriptedUtils::importModulePythonExtensions(nullptr, "", folder, true));
 }
-
 
 //-----------------------------------------------------------------------------
 void qTarnelBaseQTCorePythonTester::testDeferModulePythonExtensions_data()
@@ -726,12 +730,14 @@ void qTarnelBaseQTCorePythonTester::testDeferModulePythonExtensions()
   const bool importedNow = vtkClasses ? this->eval("__import__('tarnel')._vtkClassesImported").toBool() : !deferred;
   QVERIFY(qTarnelScriptedUtils::deferModulePythonExtensions(this->manager(), "", folder, true));
   QCOMPARE(this->eval(imported).toBool(), importedNow);
-  QCOMPARE(this->eval(QString("%1 in __import__('tarnel')._deferredClassNames()").arg(pythonLiteral(className))).toBool(),
+  QCOMPARE(
+    this->eval(QString("%1 in __import__('tarnel')._deferredClassNames()").arg(pythonLiteral(className))).toBool(),
     deferred);
   if (vtkClasses && !importedNow)
   {
-    QCOMPARE(this->eval(QString("(%1, %2) in __import__('tarnel')._pendingVTKFolders")
-                          .arg(pythonLiteral(folder), pythonLiteral("vtkTarnel*ModuleLogicPython.*")))
+    QCOMPARE(this
+               ->eval(QString("(%1, %2) in __import__('tarnel')._pendingVTKFolders")
+                        .arg(pythonLiteral(folder), pythonLiteral("vtkTarnel*ModuleLogicPython.*")))
                .toBool(),
       true);
   }
@@ -744,7 +750,8 @@ void qTarnelBaseQTCorePythonTester::testDeferModulePythonExtensions()
   this->manager()->executeString(QString("from tarnel import %1Other as _tOther").arg(className));
   QVERIFY(!this->manager()->pythonErrorOccured());
   QCOMPARE(this->eval("_tOther.__name__").toString(), className + "Other");
-  QVERIFY(!this->eval(QString("%1 in __import__('tarnel')._deferredClassNames()").arg(pythonLiteral(className))).toBool());
+  QVERIFY(
+    !this->eval(QString("%1 in __import__('tarnel')._deferredClassNames()").arg(pythonLiteral(className))).toBool());
   // A second request of the same folder adds nothing.
   QVERIFY(qTarnelScriptedUtils::deferModulePythonExtensions(this->manager(), "", folder, true));
   QCOMPARE(this->eval(QString("__import__('builtins').tarnelImportedModules.count(%1)").arg(pythonLiteral(moduleName)))
@@ -757,7 +764,8 @@ void qTarnelBaseQTCorePythonTester::testDeferModulePythonExtensions()
   // A deferred module that does not import fails where its class is asked
   // for, with its own error; the class is not there afterwards.
   QVERIFY(writeFile(folder + "/qTarnelBrokenWidgetsPythonQt.py", "raise ImportError('broken library')\n"));
-  QVERIFY(writeFile(folder + "/qTarnelBrokenWidgetsPythonQt.classes", QString("qTarnelBroken%1\n").arg(suffix).toUtf8()));
+  QVERIFY(
+    writeFile(folder + "/qTarnelBrokenWidgetsPythonQt.classes", QString("qTarnelBroken%1\n").arg(suffix).toUtf8()));
   QVERIFY(qTarnelScriptedUtils::deferModulePythonExtensions(this->manager(), "", folder, true));
   this->manager()->executeString(QString("__import__('tarnel').qTarnelBroken%1").arg(suffix));
   QVERIFY(this->manager()->pythonErrorOccured());
@@ -868,20 +876,27 @@ void qTarnelBaseQTCorePythonTester::testScriptedReaderWrongTypes()
   QVERIFY(loadFixtureModule("Odd.py"));
   qTarnelScriptedFileReader reader;
   QVERIFY(reader.setPythonSource(dataPath("Odd.py")));
-  const QString prefix = QRegularExpression::escape(QString("\"%1\"  - In \"OddFileReader\" class, function ").arg(dataPath("Odd.py")));
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'description'  is expected to return a string !$"));
+  const QString prefix =
+    QRegularExpression::escape(QString("\"%1\"  - In \"OddFileReader\" class, function ").arg(dataPath("Odd.py")));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("^" + prefix + "'description'  is expected to return a string !$"));
   QCOMPARE(reader.description(), QString());
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'fileType'  is expected to return a string !$"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("^" + prefix + "'fileType'  is expected to return a string !$"));
   QCOMPARE(reader.fileType(), QString());
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'extensions'  is expected to return a string list !$"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("^" + prefix + "'extensions'  is expected to return a string list !$"));
   QCOMPARE(reader.extensions(), QStringList() << "Odd (*.odd)");
   const QString file = this->Folder.filePath("sample.odd");
   QVERIFY(writeFile(file, "odd"));
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'canLoadFile'  is expected to return a boolean!$"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("^" + prefix + "'canLoadFile'  is expected to return a boolean!$"));
   QVERIFY(!reader.canLoadFile(file));
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'canLoadFileConfidence'  is expected to return a float!$"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("^" + prefix + "'canLoadFileConfidence'  is expected to return a float!$"));
   QCOMPARE(reader.canLoadFileConfidence(file), 0.0);
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'load'  is expected to return a string boolean !$"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("^" + prefix + "'load'  is expected to return a string boolean !$"));
   QVERIFY(!reader.load(qTarnelIO::IOProperties{ { "fileName", file } }));
   QVERIFY(!this->manager()->pythonErrorOccured());
 }
@@ -897,8 +912,10 @@ void qTarnelBaseQTCorePythonTester::testScriptedWriterWrongTypes()
   QVERIFY(!writer.canWriteObject(object));
   QVERIFY(PythonQt::self()->lastError().contains("canWriteObject raised"));
   QCOMPARE(writer.canWriteObjectConfidence(object), 0.0);
-  const QString prefix = QRegularExpression::escape(QString("\"%1\"  - In \"OddFileWriter\" class, function ").arg(dataPath("Odd.py")));
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + prefix + "'extensions'  is expected to return a string list !$"));
+  const QString prefix =
+    QRegularExpression::escape(QString("\"%1\"  - In \"OddFileWriter\" class, function ").arg(dataPath("Odd.py")));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("^" + prefix + "'extensions'  is expected to return a string list !$"));
   QCOMPARE(writer.extensions(object), QStringList());
   QVERIFY(!writer.write(qTarnelIO::IOProperties{ { "fileName", this->Folder.filePath("out.odd") } }));
   QVERIFY(PythonQt::self()->lastError().contains("write raised"));
@@ -951,7 +968,8 @@ void qTarnelBaseQTCorePythonTester::testStartUp_data()
   QTest::addColumn<QString>("expectedOutput");
   QTest::addColumn<QString>("expectedError");
 
-  QTest::newRow("code") << QStringList{ "--python-code", "print('code ran', _qTarnelCoreApplicationInstance.majorVersion)" }
+  QTest::newRow("code") << QStringList{ "--python-code",
+    "print('code ran', _qTarnelCoreApplicationInstance.majorVersion)" }
                         << QString() << QString() << 0 << "code ran 5\n"
                         << QString();
   QTest::newRow("testing code") << QStringList{ "--testing", "-c", "print('ok')" } << QString() << QString() << 0
@@ -959,38 +977,41 @@ void qTarnelBaseQTCorePythonTester::testStartUp_data()
                                 << QString();
   QTest::newRow("testing code raising") << QStringList{ "--testing", "-c", "raise RuntimeError('start-up failure')" }
                                         << QString() << QString() << 1 << QString() << "start-up failure";
-  QTest::newRow("system exit") << QStringList{ "-c", "raise SystemExit(3)" } << QString() << QString() << 3
-                               << QString() << QString();
-  QTest::newRow("script with arguments")
-    << QStringList{ "--python-script", "@script", "a", "b" }
-    << "import sys\nprint(sys.argv[1:], sys.argv[0].endswith('startup.py'))\n"
-    << QString() << 0 << "['a', 'b'] True\n"
+  QTest::newRow("system exit") << QStringList{ "-c", "raise SystemExit(3)" } << QString() << QString() << 3 << QString()
+                               << QString();
+  QTest::newRow("script with arguments") << QStringList{ "--python-script", "@script", "a", "b" }
+                                         << "import sys\nprint(sys.argv[1:], sys.argv[0].endswith('startup.py'))\n"
+                                         << QString() << 0 << "['a', 'b'] True\n"
+                                         << QString();
+  QTest::newRow("script as plain argument")
+    << QStringList{ "@script", "x" } << "import sys\nprint(len(sys.argv), sys.argv[-1])\n"
+    << QString() << 0 << "2 x\n"
     << QString();
-  QTest::newRow("script as plain argument") << QStringList{ "@script", "x" }
-                                            << "import sys\nprint(len(sys.argv), sys.argv[-1])\n"
-                                            << QString() << 0 << "2 x\n"
-                                            << QString();
   QTest::newRow("script then code") << QStringList{ "--testing", "--python-script", "@script", "-c", "print(order)" }
                                     << "order = 'script first'\n"
                                     << QString() << 0 << "script first\n"
                                     << QString();
   QTest::newRow("script exits: the code does not run")
     << QStringList{ "--python-script", "@script", "-c", "print('must not run')" }
-    << "import sys\nprint('script ran')\nsys.exit(3)\nprint('must not run')\n" << QString() << 3 << "script ran\n"
+    << "import sys\nprint('script ran')\nsys.exit(3)\nprint('must not run')\n"
+    << QString() << 3 << "script ran\n"
     << QString();
   QTest::newRow("testing, script exits: its code is kept")
     << QStringList{ "--testing", "--python-script", "@script", "-c", "print('must not run')" }
-    << "import sys\nsys.exit(3)\n" << QString() << 3 << QString() << QString();
+    << "import sys\nsys.exit(3)\n"
+    << QString() << 3 << QString() << QString();
   QTest::newRow("testing, script exits with 0: the code does not run")
     << QStringList{ "--testing", "--python-script", "@script", "-c", "raise RuntimeError('must not run')" }
-    << "raise SystemExit(0)\n" << QString() << 0 << QString() << QString();
-  QTest::newRow("missing script") << QStringList{ "--testing", "--python-script", "@missing" } << QString()
-                                  << QString() << 0 << QString() << "Specified python script doesn't exist: ";
-  QTest::newRow("rc file") << QStringList{ "-c", "print(rcValue)" } << QString() << "rcValue = 'from rc'\n" << 0
-                           << "from rc\n"
+    << "raise SystemExit(0)\n"
+    << QString() << 0 << QString() << QString();
+  QTest::newRow("missing script") << QStringList{ "--testing", "--python-script", "@missing" } << QString() << QString()
+                                  << 0 << QString() << "Specified python script doesn't exist: ";
+  QTest::newRow("rc file") << QStringList{ "-c", "print(rcValue)" } << QString() << "rcValue = 'from rc'\n"
+                           << 0 << "from rc\n"
                            << QString();
-  QTest::newRow("rc file ignored") << QStringList{ "--ignore-tarnelrc", "-c", "print('rcValue' in dir())" }
-                                   << QString() << "rcValue = 'from rc'\n" << 0 << "False\n"
+  QTest::newRow("rc file ignored") << QStringList{ "--ignore-tarnelrc", "-c", "print('rcValue' in dir())" } << QString()
+                                   << "rcValue = 'from rc'\n"
+                                   << 0 << "False\n"
                                    << QString();
   QTest::newRow("python disabled") << QStringList{ "--disable-python", "-c", "print('must not run')" } << QString()
                                    << QString() << 0 << QString() << QString();

@@ -264,39 +264,39 @@ void qTarnelBaseQTCoreTest::testCommandOptions_data()
                                      << QVariant(true);
   QTest::newRow("--python-code wins over -c")
     << (program + QStringList{ "-c", "a", "--python-code", "b" }) << true << "pythonCode" << QVariant("b");
-  QTest::newRow("script.py is the extra script") << (program + QStringList{ "script.py" }) << true
-                                                 << "extraPythonScript" << QVariant("script.py");
-  QTest::newRow("script.py consumes one") << (program + QStringList{ "script.py", "x" }) << true
-                                          << "extraPythonScriptProcessedArgumentsCount" << QVariant(1);
+  QTest::newRow("script.py is the extra script")
+    << (program + QStringList{ "script.py" }) << true << "extraPythonScript" << QVariant("script.py");
+  QTest::newRow("script.py consumes one")
+    << (program + QStringList{ "script.py", "x" }) << true << "extraPythonScriptProcessedArgumentsCount" << QVariant(1);
   QTest::newRow("-I script.py consumes two") << (program + QStringList{ "-I", "script.py" }) << true
                                              << "extraPythonScriptProcessedArgumentsCount" << QVariant(2);
-  QTest::newRow("script.PY is not a script") << (program + QStringList{ "script.PY" }) << true
-                                             << "extraPythonScript" << QVariant(QString());
-  QTest::newRow("-- ends options") << (program + QStringList{ "--", "--testing", "a.py" }) << true
-                                   << "unparsed" << QVariant(QStringList{ "--testing", "a.py" });
-  QTest::newRow("-- and testing stays off") << (program + QStringList{ "--", "--testing" }) << true
-                                            << "isTestingEnabled" << QVariant(false);
-  QTest::newRow("first unparsed after -- still a script") << (program + QStringList{ "--", "s.py" }) << true
-                                                          << "extraPythonScript" << QVariant("s.py");
+  QTest::newRow("script.PY is not a script")
+    << (program + QStringList{ "script.PY" }) << true << "extraPythonScript" << QVariant(QString());
+  QTest::newRow("-- ends options") << (program + QStringList{ "--", "--testing", "a.py" }) << true << "unparsed"
+                                   << QVariant(QStringList{ "--testing", "a.py" });
+  QTest::newRow("-- and testing stays off")
+    << (program + QStringList{ "--", "--testing" }) << true << "isTestingEnabled" << QVariant(false);
+  QTest::newRow("first unparsed after -- still a script")
+    << (program + QStringList{ "--", "s.py" }) << true << "extraPythonScript" << QVariant("s.py");
   QTest::newRow("modules to ignore keeps empty parts")
     << (program + QStringList{ "--modules-to-ignore", "A,,B" }) << true << "modulesToIgnore"
     << QVariant(QStringList{ "A", "", "B" });
-  QTest::newRow("empty modules to ignore") << (program + QStringList{ "--modules-to-ignore", "" }) << true
-                                           << "modulesToIgnore" << QVariant(QStringList());
+  QTest::newRow("empty modules to ignore")
+    << (program + QStringList{ "--modules-to-ignore", "" }) << true << "modulesToIgnore" << QVariant(QStringList());
   QTest::newRow("additional module paths")
     << (program + QStringList{ "--additional-module-path", "p", "--additional-module-paths", "q", "r" }) << true
     << "additionalModulePaths" << QVariant(QStringList{ "p", "q", "r" });
   QTest::newRow("empty single path left out")
     << (program + QStringList{ "--additional-module-path", "", "--additional-module-paths", "q" }) << true
     << "additionalModulePaths" << QVariant(QStringList{ "q" });
-  QTest::newRow("testing implies disabled settings") << (program + QStringList{ "--testing" }) << true
-                                                     << "settingsDisabled" << QVariant(true);
-  QTest::newRow("testing implies ignore rc") << (program + QStringList{ "--testing" }) << true << "ignoreTarnelRC"
-                                             << QVariant(true);
+  QTest::newRow("testing implies disabled settings")
+    << (program + QStringList{ "--testing" }) << true << "settingsDisabled" << QVariant(true);
+  QTest::newRow("testing implies ignore rc")
+    << (program + QStringList{ "--testing" }) << true << "ignoreTarnelRC" << QVariant(true);
   QTest::newRow("unknown kept in order") << (program + QStringList{ "x", "--unknown", "y" }) << true << "unparsed"
                                          << QVariant(QStringList{ "x", "--unknown", "y" });
-  QTest::newRow("python script separators") << (program + QStringList{ "--python-script", "a\\b.py" }) << true
-                                            << "pythonScript" << QVariant("a\\b.py");
+  QTest::newRow("python script separators")
+    << (program + QStringList{ "--python-script", "a\\b.py" }) << true << "pythonScript" << QVariant("a\\b.py");
   QTest::newRow("version") << (program + QStringList{ "--version" }) << true << "displayMessageAndExit"
                            << QVariant(true);
   QTest::newRow("help short") << (program + QStringList{ "-h" }) << true << "displayHelpAndExit" << QVariant(true);
@@ -505,13 +505,20 @@ void qTarnelBaseQTCoreTest::testEnvironmentPrependAppend_data()
   QTest::addColumn<QString>("value");
   QTest::addColumn<QString>("expected");
 
-  QTest::newRow("prepend puts first") << "/a" << true << "/x" << "/x;/a";
-  QTest::newRow("append puts last") << "/a" << false << "/x" << "/a;/x";
-  QTest::newRow("prepend into empty") << "" << true << "/x" << "/x";
-  QTest::newRow("already an entry") << "/a;/x" << true << "/x" << "/a;/x";
-  QTest::newRow("substring is not an entry") << "/xyz" << false << "/x" << "/xyz;/x";
-  QTest::newRow("single slash is added") << "/a" << true << "/" << "/;/a";
-  QTest::newRow("empty value changes nothing") << "/a" << false << "" << "/a";
+  QTest::newRow("prepend puts first") << "/a" << true << "/x"
+                                      << "/x;/a";
+  QTest::newRow("append puts last") << "/a" << false << "/x"
+                                    << "/a;/x";
+  QTest::newRow("prepend into empty") << "" << true << "/x"
+                                      << "/x";
+  QTest::newRow("already an entry") << "/a;/x" << true << "/x"
+                                    << "/a;/x";
+  QTest::newRow("substring is not an entry") << "/xyz" << false << "/x"
+                                             << "/xyz;/x";
+  QTest::newRow("single slash is added") << "/a" << true << "/"
+                                         << "/;/a";
+  QTest::newRow("empty value changes nothing") << "/a" << false << ""
+                                               << "/a";
 }
 
 void qTarnelBaseQTCoreTest::testEnvironmentPrependAppend()
@@ -540,8 +547,7 @@ void qTarnelBaseQTCoreTest::testDefaultSettingsPropagation()
 {
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
   QVERIFY(app->defaultSettings());
-  QCOMPARE(app->tarnelDefaultSettingsFilePath(),
-    FixtureHome + "/share/Tarnel-5.12/" + AppName + "DefaultSettings.ini");
+  QCOMPARE(app->tarnelDefaultSettingsFilePath(), FixtureHome + "/share/Tarnel-5.12/" + AppName + "DefaultSettings.ini");
   // Missing keys are copied, present ones are kept.
   QCOMPARE(app->userSettings()->value("Fixture/FromDefaults").toString(), QString("default"));
   QCOMPARE(app->userSettings()->value("Fixture/UserKept").toString(), QString("user"));
@@ -561,15 +567,14 @@ void qTarnelBaseQTCoreTest::testSettingsLocationsInChild_data()
   QTest::addColumn<bool>("keptBetweenRuns");
   QTest::addColumn<bool>("folderOfTheRun");
 
-  QTest::newRow("normal") << QStringList() << QString(AppName) << QString("-%1").arg(Tarnel_REVISION) << true
-                          << false;
+  QTest::newRow("normal") << QStringList() << QString(AppName) << QString("-%1").arg(Tarnel_REVISION) << true << false;
   QTest::newRow("disabled") << QStringList{ "--disable-settings" } << QString(AppName) + "-tmp"
                             << QString("-%1-tmp").arg(Tarnel_REVISION) << false << true;
   QTest::newRow("testing") << QStringList{ "--testing" } << QString(AppName) + "-tmp"
                            << QString("-%1-tmp").arg(Tarnel_REVISION) << false << true;
   QTest::newRow("disabled and kept") << QStringList{ "--disable-settings", "--keep-temporary-settings" }
-                                     << QString(AppName) + "-tmp" << QString("-%1-tmp").arg(Tarnel_REVISION)
-                                     << true << false;
+                                     << QString(AppName) + "-tmp" << QString("-%1-tmp").arg(Tarnel_REVISION) << true
+                                     << false;
 }
 
 void qTarnelBaseQTCoreTest::testSettingsLocationsInChild()
@@ -601,10 +606,9 @@ void qTarnelBaseQTCoreTest::testSettingsLocationsInChild()
   {
     // A temporary run has settings files of its own, in a folder named
     // after it that goes with it.
-    const QRegularExpressionMatch match =
-      QRegularExpression("^(" + runSettingsFolderPattern(root) + ")/tarnel\\.org/" +
-        QRegularExpression::escape(appName) + "\\.ini$")
-        .match(first.Values.value("userSettings"));
+    const QRegularExpressionMatch match = QRegularExpression(
+      "^(" + runSettingsFolderPattern(root) + ")/tarnel\\.org/" + QRegularExpression::escape(appName) + "\\.ini$")
+                                            .match(first.Values.value("userSettings"));
     QVERIFY2(match.hasMatch(), qPrintable(first.Values.value("userSettings")));
     const QString folder = match.captured(1);
     QCOMPARE(first.Values.value("revisionSettings"), folder + "/tarnel.org/" + appName + revisionSuffix + ".ini");
@@ -747,9 +751,12 @@ void qTarnelBaseQTCoreTest::testSettingsThatCannotBeWritten_data()
 {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("reason");
-  QTest::newRow("folder that cannot be made") << "blocked" << "cannot be created";
-  QTest::newRow("read-only file system") << "read-only" << "Read-only file system";
-  QTest::newRow("full disk") << "full" << "No space left on device";
+  QTest::newRow("folder that cannot be made") << "blocked"
+                                              << "cannot be created";
+  QTest::newRow("read-only file system") << "read-only"
+                                         << "Read-only file system";
+  QTest::newRow("full disk") << "full"
+                             << "No space left on device";
 }
 
 void qTarnelBaseQTCoreTest::testSettingsThatCannotBeWritten()
@@ -828,12 +835,15 @@ void qTarnelBaseQTCoreTest::testStartupSettingsInChild()
   // language switched on, and server addresses recorded for another server kind.
   writeFile(root + "/user/config/tarnel.org/" + AppName + ".ini",
     "[General]\nTemporaryPath=/proc/not-writable\nlanguage=fr_FR\n"
-    "[Cache]\nPath=" + (root + "/mycache").toUtf8() + "\n"
-    "[Internationalization]\nEnabled=true\n");
+    "[Cache]\nPath=" +
+      (root + "/mycache").toUtf8() +
+      "\n"
+      "[Internationalization]\nEnabled=true\n");
   writeFile(revisionFile, "[Extensions]\nLastServerAPI=Other\nServerUrl=https://a\nFrontendServerUrl=https://b\n");
   writeFile(root + "/home/bin/translations/app_fr_FR.qm", QByteArray());
   QFile::remove(root + "/home/bin/translations/app_fr_FR.qm");
-  QVERIFY(QFile::copy(QString(TARNEL_CORE_TEST_QM_DIR) + "/app_fr_FR.qm", root + "/home/bin/translations/app_fr_FR.qm"));
+  QVERIFY(
+    QFile::copy(QString(TARNEL_CORE_TEST_QM_DIR) + "/app_fr_FR.qm", root + "/home/bin/translations/app_fr_FR.qm"));
 
   const ChildResult result = runChild({}, { { "TARNEL_TEST_QUERY", "settings" } }, root);
   QCOMPARE(result.ExitCode, 0);
@@ -1289,8 +1299,7 @@ void qTarnelBaseQTCoreTest::testRegisterResource()
   // A real resource tree: compiled by rcc at test time.
   QTemporaryDir dir;
   writeFile(dir.filePath("hello.txt"), "hello resource");
-  writeFile(dir.filePath("test.qrc"),
-    "<RCC><qresource prefix=\"/coretest\"><file>hello.txt</file></qresource></RCC>");
+  writeFile(dir.filePath("test.qrc"), "<RCC><qresource prefix=\"/coretest\"><file>hello.txt</file></qresource></RCC>");
   QProcess rcc;
   rcc.setWorkingDirectory(dir.path());
   rcc.start("/usr/lib/qt5/bin/rcc", { "-binary", "test.qrc", "-o", "test.rcc" });
@@ -1492,21 +1501,36 @@ void qTarnelBaseQTCoreTest::testUtilsNames_data()
   QTest::addColumn<QString>("name");
   QTest::addColumn<bool>("expected");
 
-  QTest::newRow("exe .SH") << "isExecutableName" << "run.SH" << true;
-  QTest::newRow("exe .sh followed") << "isExecutableName" << "run.shx" << false;
-  QTest::newRow("exe .py") << "isExecutableName" << "tool.py" << true;
-  QTest::newRow("cli no dot") << "isCLIExecutable" << "/x/MyTool" << true;
-  QTest::newRow("cli other ext") << "isCLIExecutable" << "/x/MyTool.txt" << false;
-  QTest::newRow("cli lib so") << "isCLILoadableModule" << "/x/libThresholdLib.so" << true;
-  QTest::newRow("cli lib no prefix") << "isCLILoadableModule" << "/x/ThresholdLib.so" << false;
-  QTest::newRow("cli lib dll") << "isCLILoadableModule" << "ThresholdLib.dll" << true;
-  QTest::newRow("cli lib dll with prefix") << "isCLILoadableModule" << "libThresholdLib.dll" << false;
-  QTest::newRow("cli lib not Lib") << "isCLILoadableModule" << "libThreshold.so" << false;
-  QTest::newRow("loadable") << "isLoadableModule" << "/m/libqTarnelVolumesModule.so" << true;
-  QTest::newRow("loadable dylib") << "isLoadableModule" << "libqTarnelVolumesModule.dylib" << true;
-  QTest::newRow("loadable dll") << "isLoadableModule" << "qTarnelVolumesModule.dll" << true;
-  QTest::newRow("loadable dll prefix") << "isLoadableModule" << "libqTarnelVolumesModule.dll" << false;
-  QTest::newRow("loadable no Module") << "isLoadableModule" << "libqTarnelVolumes.so" << false;
+  QTest::newRow("exe .SH") << "isExecutableName"
+                           << "run.SH" << true;
+  QTest::newRow("exe .sh followed") << "isExecutableName"
+                                    << "run.shx" << false;
+  QTest::newRow("exe .py") << "isExecutableName"
+                           << "tool.py" << true;
+  QTest::newRow("cli no dot") << "isCLIExecutable"
+                              << "/x/MyTool" << true;
+  QTest::newRow("cli other ext") << "isCLIExecutable"
+                                 << "/x/MyTool.txt" << false;
+  QTest::newRow("cli lib so") << "isCLILoadableModule"
+                              << "/x/libThresholdLib.so" << true;
+  QTest::newRow("cli lib no prefix") << "isCLILoadableModule"
+                                     << "/x/ThresholdLib.so" << false;
+  QTest::newRow("cli lib dll") << "isCLILoadableModule"
+                               << "ThresholdLib.dll" << true;
+  QTest::newRow("cli lib dll with prefix") << "isCLILoadableModule"
+                                           << "libThresholdLib.dll" << false;
+  QTest::newRow("cli lib not Lib") << "isCLILoadableModule"
+                                   << "libThreshold.so" << false;
+  QTest::newRow("loadable") << "isLoadableModule"
+                            << "/m/libqTarnelVolumesModule.so" << true;
+  QTest::newRow("loadable dylib") << "isLoadableModule"
+                                  << "libqTarnelVolumesModule.dylib" << true;
+  QTest::newRow("loadable dll") << "isLoadableModule"
+                                << "qTarnelVolumesModule.dll" << true;
+  QTest::newRow("loadable dll prefix") << "isLoadableModule"
+                                       << "libqTarnelVolumesModule.dll" << false;
+  QTest::newRow("loadable no Module") << "isLoadableModule"
+                                      << "libqTarnelVolumes.so" << false;
 }
 
 void qTarnelBaseQTCoreTest::testUtilsNames()
@@ -1836,7 +1860,8 @@ void qTarnelBaseQTCoreTest::testExtensionsManagerModel()
   }
   // Beta is loaded in this run: it goes at the next start, before loading.
   QStringList uninstalled;
-  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Failed to uninstall Beta extension: extension is already loaded"));
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression("Failed to uninstall Beta extension: extension is already loaded"));
   QVERIFY(!model.uninstallScheduledExtensions(uninstalled));
   QVERIFY(uninstalled.isEmpty());
   QVERIFY(QFile::exists(dir.filePath("install/Beta/lib/file")));
@@ -1916,7 +1941,8 @@ void qTarnelBaseQTCoreTest::testExitOptions_data()
   QTest::newRow("temporary path") << QStringList{ "--temporary-path" } << 0 << "TMP/" + QString(AppName) + "-"
                                   << QString();
   QTest::newRow("settings path") << QStringList{ "--settings-path" } << 0
-                                 << "USER/config/tarnel.org/" + QString(AppName) + ".ini\n" << QString();
+                                 << "USER/config/tarnel.org/" + QString(AppName) + ".ini\n"
+                                 << QString();
   QTest::newRow("program path") << QStringList{ "--program-path" } << 0 << QString(TARNEL_CORE_TEST_PROGRAM) + "\n"
                                 << QString();
   QTest::newRow("parse error") << QStringList{ "--python-script" } << 1 << QString()
@@ -2041,15 +2067,14 @@ int main(int argc, char* argv[])
 
   // Fixture home: a build tree with launcher settings and default settings.
   writeFile(FixtureHome + "/CMakeCache.txt", "# build tree marker\n");
-  writeFile(FixtureHome + "/" + AppName + "LauncherSettings.ini",
-    "[General]\n"
-    "additionalPathVariables=TARNEL_TEST_PATHS\n"
-    "[EnvironmentVariables]\n"
-    "TARNEL_TEST_PLAIN=<APPLAUNCHER_DIR>/data\n"
-    "[TARNEL_TEST_PATHS]\n"
-    "1\\path=/p1\n"
-    "2\\path=/p2\n"
-    "size=2\n");
+  writeFile(FixtureHome + "/" + AppName + "LauncherSettings.ini", "[General]\n"
+                                                                  "additionalPathVariables=TARNEL_TEST_PATHS\n"
+                                                                  "[EnvironmentVariables]\n"
+                                                                  "TARNEL_TEST_PLAIN=<APPLAUNCHER_DIR>/data\n"
+                                                                  "[TARNEL_TEST_PATHS]\n"
+                                                                  "1\\path=/p1\n"
+                                                                  "2\\path=/p2\n"
+                                                                  "size=2\n");
   writeFile(FixtureHome + "/share/Tarnel-5.12/" + AppName + "DefaultSettings.ini",
     "[Fixture]\nFromDefaults=default\nUserKept=default\n");
   writeFile(SandboxRoot + "/user/config/tarnel.org/" + AppName + ".ini",

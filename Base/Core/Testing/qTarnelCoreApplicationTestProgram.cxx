@@ -110,9 +110,8 @@ int main(int argc, char* argv[])
   if (query == "exec-terminate")
   {
     const int code = qEnvironmentVariableIntValue("TARNEL_TEST_CODE");
-    QTimer::singleShot(0, &app, [&app, code]() {
-      QMetaObject::invokeMethod(&app, "terminate", Qt::DirectConnection, Q_ARG(int, code));
-    });
+    QTimer::singleShot(0, &app,
+      [&app, code]() { QMetaObject::invokeMethod(&app, "terminate", Qt::DirectConnection, Q_ARG(int, code)); });
     return qTarnelCoreApplication::exec();
   }
   if (query == "exec-exit")

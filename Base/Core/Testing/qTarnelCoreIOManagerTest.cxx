@@ -182,7 +182,10 @@ public:
   QString description() const override { return this->Description; }
   qTarnelIO::IOFileType fileType() const override { return this->Type; }
   QStringList extensions(vtkObject*) const override { return this->Extensions; }
-  bool canWriteObject(vtkObject* object) const override { return this->AcceptClass.isEmpty() || (object && object->IsA(this->AcceptClass.toUtf8().constData())); }
+  bool canWriteObject(vtkObject* object) const override
+  {
+    return this->AcceptClass.isEmpty() || (object && object->IsA(this->AcceptClass.toUtf8().constData()));
+  }
   double canWriteObjectConfidence(vtkObject* object) const override
   {
     return qIsNaN(this->Confidence) ? qTarnelFileWriter::canWriteObjectConfidence(object) : this->Confidence;
@@ -346,25 +349,49 @@ QByteArray makeZip(const QList<QPair<QByteArray, QByteArray>>& entries)
     const quint32 offset = quint32(out.size());
     const quint32 crc = crc32(entry.second);
     put32(out, 0x04034b50u);
-    put16(out, 20); put16(out, 0); put16(out, 0); put16(out, 0); put16(out, 0);
-    put32(out, crc); put32(out, quint32(entry.second.size())); put32(out, quint32(entry.second.size()));
-    put16(out, quint16(entry.first.size())); put16(out, 0);
+    put16(out, 20);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, 0);
+    put32(out, crc);
+    put32(out, quint32(entry.second.size()));
+    put32(out, quint32(entry.second.size()));
+    put16(out, quint16(entry.first.size()));
+    put16(out, 0);
     out.append(entry.first).append(entry.second);
     put32(central, 0x02014b50u);
-    put16(central, 20); put16(central, 20); put16(central, 0); put16(central, 0); put16(central, 0); put16(central, 0);
-    put32(central, crc); put32(central, quint32(entry.second.size())); put32(central, quint32(entry.second.size()));
-    put16(central, quint16(entry.first.size())); put16(central, 0); put16(central, 0); put16(central, 0); put16(central, 0);
-    put32(central, 0); put32(central, offset);
+    put16(central, 20);
+    put16(central, 20);
+    put16(central, 0);
+    put16(central, 0);
+    put16(central, 0);
+    put16(central, 0);
+    put32(central, crc);
+    put32(central, quint32(entry.second.size()));
+    put32(central, quint32(entry.second.size()));
+    put16(central, quint16(entry.first.size()));
+    put16(central, 0);
+    put16(central, 0);
+    put16(central, 0);
+    put16(central, 0);
+    put32(central, 0);
+    put32(central, offset);
     central.append(entry.first);
   }
   const quint32 centralOffset = quint32(out.size());
   out.append(central);
   put32(out, 0x06054b50u);
-  put16(out, 0); put16(out, 0); put16(out, quint16(entries.size())); put16(out, quint16(entries.size()));
-  put32(out, quint32(central.size())); put32(out, centralOffset); put16(out, 0);
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, quint16(entries.size()));
+  put16(out, quint16(entries.size()));
+  put32(out, quint32(central.size()));
+  put32(out, centralOffset);
+  put16(out, 0);
   return out;
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 class qTarnelCoreIOManagerTest : public QObject
@@ -470,8 +497,12 @@ void qTarnelCoreIOManagerTest::supportedNameFilters_data()
   QTest::newRow("nrrd") << "brain.nrrd" << volume << volume << 0.55;
   QTest::newRow("upper case") << "BRAIN.NRRD" << volume << volume << 0.55;
   QTest::newRow("no match") << "brain.nii" << volume << QStringList() << 0.0;
-  QTest::newRow("two filters") << "t1.nii.gz" << (QStringList() << "A (*.gz)" << "B (*.nii.gz)")
-                               << (QStringList() << "A (*.gz)" << "B (*.nii.gz)") << 0.57;
+  QTest::newRow("two filters") << "t1.nii.gz"
+                               << (QStringList() << "A (*.gz)"
+                                                 << "B (*.nii.gz)")
+                               << (QStringList() << "A (*.gz)"
+                                                 << "B (*.nii.gz)")
+                               << 0.57;
   QTest::newRow("filter listed once") << "t1.nii.gz" << QStringList("Both (*.gz *.nii.gz)")
                                       << QStringList("Both (*.gz *.nii.gz)") << 0.57;
   QTest::newRow("default") << "notes.txt" << QStringList("*.*") << QStringList("*.*") << 0.51;
@@ -479,7 +510,8 @@ void qTarnelCoreIOManagerTest::supportedNameFilters_data()
   QTest::newRow("folder") << "x.nrrd/" << volume << QStringList() << 0.0;
   QTest::newRow("missing file") << "-missing.nrrd" << volume << QStringList() << 0.0;
   QTest::newRow("whole path must match") << "a1.vtk" << QStringList("Model (a?.vtk)") << QStringList() << 0.0;
-  QTest::newRow("question mark") << "a1.vtk" << QStringList("Model (*a?.vtk)") << QStringList("Model (*a?.vtk)") << 0.56;
+  QTest::newRow("question mark") << "a1.vtk" << QStringList("Model (*a?.vtk)") << QStringList("Model (*a?.vtk)")
+                                 << 0.56;
   QTest::newRow("brackets") << "b7.vtk" << QStringList("Model (*b[0-9].vtk)") << QStringList("Model (*b[0-9].vtk)")
                             << 0.5 + 0.01 * QString("b[0-9].vtk").length();
 }
@@ -643,7 +675,9 @@ void qTarnelCoreIOManagerTest::registry()
   QVERIFY(!manager.reader("other volume"));
   QCOMPARE(manager.fileTypeFromDescription("Model"), QString("ModelFile"));
   QCOMPARE(manager.fileTypeFromDescription("model"), QString("NoFile"));
-  QCOMPARE(manager.fileDescriptionsByType("VolumeFile"), (QStringList() << "Volume" << "Other volume" << "Volume"));
+  QCOMPARE(manager.fileDescriptionsByType("VolumeFile"), (QStringList() << "Volume"
+                                                                        << "Other volume"
+                                                                        << "Volume"));
   QCOMPARE(manager.fileWriterDescriptions("ModelFile"), QStringList("Model writer"));
 
   {
@@ -660,10 +694,17 @@ void qTarnelCoreIOManagerTest::readerRanking_data()
   QTest::addColumn<QList<double>>("confidences");
   QTest::addColumn<QStringList>("expectedOrder");
 
-  QTest::newRow("equal keep registration order") << (QList<double>() << 0.55 << 0.55) << (QStringList() << "R0" << "R1");
-  QTest::newRow("higher first") << (QList<double>() << 0.55 << 0.55 << 0.6) << (QStringList() << "R2" << "R0" << "R1");
+  QTest::newRow("equal keep registration order") << (QList<double>() << 0.55 << 0.55)
+                                                 << (QStringList() << "R0"
+                                                                   << "R1");
+  QTest::newRow("higher first") << (QList<double>() << 0.55 << 0.55 << 0.6)
+                                << (QStringList() << "R2"
+                                                  << "R0"
+                                                  << "R1");
   QTest::newRow("zero skipped") << (QList<double>() << 0.0 << 0.55) << QStringList("R1");
-  QTest::newRow("negative skipped") << (QList<double>() << -1.0 << 0.3 << 0.7) << (QStringList() << "R2" << "R1");
+  QTest::newRow("negative skipped") << (QList<double>() << -1.0 << 0.3 << 0.7)
+                                    << (QStringList() << "R2"
+                                                      << "R1");
   QTest::newRow("none claims") << (QList<double>() << 0.0 << 0.0) << QStringList();
 }
 
@@ -700,11 +741,16 @@ void qTarnelCoreIOManagerTest::writerChoice_data()
   // Writer W0 lists "A (*.a)", W1 "B (*.b)", W2 "A (*.a)" and "B (*.b)".
   QTest::newRow("empty format: most confident") << (QList<double>() << 0.5 << 0.7 << 0.6) << QString() << "W1";
   QTest::newRow("empty format: earliest of equals") << (QList<double>() << 0.5 << 0.5 << 0.5) << QString() << "W0";
-  QTest::newRow("format matched") << (QList<double>() << 0.5 << 0.7 << 0.6) << "A (*.a)" << "W2";
-  QTest::newRow("format matched, equals") << (QList<double>() << 0.6 << 0.7 << 0.6) << "A (*.a)" << "W0";
-  QTest::newRow("format unknown: most confident") << (QList<double>() << 0.5 << 0.7 << 0.6) << "C (*.c)" << "W1";
-  QTest::newRow("format case-sensitive") << (QList<double>() << 0.5 << 0.7 << 0.6) << "a (*.a)" << "W1";
-  QTest::newRow("matching writer refuses the node") << (QList<double>() << 0.0 << 0.7 << 0.0) << "A (*.a)" << "W1";
+  QTest::newRow("format matched") << (QList<double>() << 0.5 << 0.7 << 0.6) << "A (*.a)"
+                                  << "W2";
+  QTest::newRow("format matched, equals") << (QList<double>() << 0.6 << 0.7 << 0.6) << "A (*.a)"
+                                          << "W0";
+  QTest::newRow("format unknown: most confident") << (QList<double>() << 0.5 << 0.7 << 0.6) << "C (*.c)"
+                                                  << "W1";
+  QTest::newRow("format case-sensitive") << (QList<double>() << 0.5 << 0.7 << 0.6) << "a (*.a)"
+                                         << "W1";
+  QTest::newRow("matching writer refuses the node") << (QList<double>() << 0.0 << 0.7 << 0.0) << "A (*.a)"
+                                                    << "W1";
   QTest::newRow("nobody accepts") << (QList<double>() << 0.0 << 0.0 << -1.0) << "A (*.a)" << QString();
 }
 
@@ -714,7 +760,8 @@ void qTarnelCoreIOManagerTest::writerChoice()
   QFETCH(QString, extension);
   QFETCH(QString, expectedWriter);
   qTarnelCoreIOManager manager;
-  const QList<QStringList> formats{ QStringList("A (*.a)"), QStringList("B (*.b)"), QStringList{ "A (*.a)", "B (*.b)" } };
+  const QList<QStringList> formats{ QStringList("A (*.a)"), QStringList("B (*.b)"),
+    QStringList{ "A (*.a)", "B (*.b)" } };
   for (int i = 0; i < confidences.count(); ++i)
   {
     TestWriter* writer = new TestWriter(QString("W%1").arg(i), QString("Type%1").arg(i), formats.at(i));
@@ -742,8 +789,10 @@ void qTarnelCoreIOManagerTest::fileWriterExtensions()
   manager.registerIO(w2);
   manager.registerIO(w3);
   vtkNew<vtkKSDLTextNode> node;
-  QCOMPARE(manager.fileWriterExtensions(node),
-    (QStringList() << "JSON (*.json)" << "Text (*.txt)" << "Markdown (*.md)" << "Web (*.html)"));
+  QCOMPARE(manager.fileWriterExtensions(node), (QStringList() << "JSON (*.json)"
+                                                              << "Text (*.txt)"
+                                                              << "Markdown (*.md)"
+                                                              << "Web (*.html)"));
 }
 
 void qTarnelCoreIOManagerTest::fileOptions()
@@ -960,8 +1009,8 @@ void qTarnelCoreIOManagerTest::loadFileNameList_data()
   QTest::addColumn<QVariant>("names");
   QTest::addColumn<QStringList>("expectedNames");
 
-  QTest::newRow("fewer names than files") << QVariant(QStringList{ "first", "second" })
-                                          << QStringList{ "first", "second", "second" };
+  QTest::newRow("fewer names than files")
+    << QVariant(QStringList{ "first", "second" }) << QStringList{ "first", "second", "second" };
   QTest::newRow("one plain name") << QVariant(QString("only")) << QStringList{ "only", "only", "only" };
   QTest::newRow("no names") << QVariant() << QStringList{ "-", "-", "-" };
 }
@@ -1082,9 +1131,11 @@ void qTarnelCoreIOManagerTest::loadKeepsSceneModifiedState_data()
   QTest::newRow("scene file into an untouched scene") << "SceneFile" << false << 1 << true << false << QStringList();
   QTest::newRow("two scene files into an untouched scene")
     << "SceneFile" << false << 2 << true << false << QStringList();
-  QTest::newRow("data file into an untouched scene") << "TextFile" << false << 1 << true << false << QStringList("file1");
-  QTest::newRow("changed before the load")
-    << "SceneFile" << true << 1 << true << false << (QStringList() << "Changed" << "file1");
+  QTest::newRow("data file into an untouched scene")
+    << "TextFile" << false << 1 << true << false << QStringList("file1");
+  QTest::newRow("changed before the load") << "SceneFile" << true << 1 << true << false
+                                           << (QStringList() << "Changed"
+                                                             << "file1");
   QTest::newRow("loaded node changed afterwards") << "SceneFile" << false << 2 << true << true << QStringList("file1");
   QTest::newRow("failed load") << "SceneFile" << true << 1 << false << false << QStringList("Changed");
 }
@@ -1233,7 +1284,8 @@ void qTarnelCoreIOManagerTest::saveCreatesFolder()
   vtkNew<vtkKSDLMessageCollection> messages;
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Unable to create directory"));
   QVERIFY(!manager.saveNodes("TextFile", { { "fileName", this->dataDir() + "/plainfile/sub/out.txt" } }, messages));
-  QCOMPARE(messageTexts(messages), QStringList(QString("Unable to create directory '%1'").arg(this->dataDir() + "/plainfile/sub")));
+  QCOMPARE(messageTexts(messages),
+    QStringList(QString("Unable to create directory '%1'").arg(this->dataDir() + "/plainfile/sub")));
 }
 
 void qTarnelCoreIOManagerTest::saveNoWrittenNodes_data()
@@ -1347,7 +1399,8 @@ void qTarnelCoreIOManagerTest::exportFailures()
 
   // A map without "fileFormat" stops the export; maps before it stay exported.
   QFile::remove(good);
-  QList<qTarnelIO::IOProperties> maps{ { { "nodeID", node->GetID() }, { "fileName", good }, { "fileFormat", "Text (*.txt)" } },
+  QList<qTarnelIO::IOProperties> maps{ { { "nodeID", node->GetID() }, { "fileName", good },
+                                         { "fileFormat", "Text (*.txt)" } },
     { { "nodeID", node->GetID() }, { "fileName", this->dataDir() + "/never.txt" } },
     { { "nodeID", node->GetID() }, { "fileName", this->dataDir() + "/after.txt" }, { "fileFormat", "Text (*.txt)" } } };
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("fileFormat must be included as a string parameter"));
@@ -1360,8 +1413,9 @@ void qTarnelCoreIOManagerTest::exportFailures()
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("No writer found"));
   QVERIFY(!manager.exportNodes(QStringList{ node->GetID() }, QStringList{ this->dataDir() + "/x.doc" },
     { { "fileFormat", "Text (*.txt)" } }, false, messages));
-  QCOMPARE(messageTexts(messages), (QStringList() << QString("No writer found to write file %1/x.doc of type TextFile.").arg(this->dataDir())
-                                                  << "Error encountered while exporting Kept."));
+  QCOMPARE(messageTexts(messages),
+    (QStringList() << QString("No writer found to write file %1/x.doc of type TextFile.").arg(this->dataDir())
+                   << "Error encountered while exporting Kept."));
 
   // The copy's storage node explains a failed write to the caller.
   messages->ClearMessages();
@@ -1372,7 +1426,8 @@ void qTarnelCoreIOManagerTest::exportFailures()
     { { "fileFormat", "Text (*.txt)" } }, false, messages));
   const QStringList texts = messageTexts(messages);
   QCOMPARE(texts.count(), 3);
-  QCOMPARE(texts.at(0), QString("Saving failed with all writers found for file '%1' of type 'TextFile'.").arg(folderAsFile));
+  QCOMPARE(texts.at(0),
+    QString("Saving failed with all writers found for file '%1' of type 'TextFile'.").arg(folderAsFile));
   QCOMPARE(texts.at(1), QString("Error encountered while exporting Kept."));
   QVERIFY2(texts.at(2).contains("Cannot write text file"), qPrintable(texts.at(2)));
   QVERIFY(!node->GetStorageNode());
@@ -1433,7 +1488,7 @@ vtkSmartPointer<vtkPolyData> onePointTriangle()
   polyData->SetPolys(polys);
   return polyData;
 }
-}
+} // namespace
 
 void qTarnelCoreIOManagerTest::exportModelHardened_data()
 {
@@ -1469,8 +1524,8 @@ void qTarnelCoreIOManagerTest::exportModelHardened()
 
   const QString file = this->dataDir() + "/surface.vtk";
   vtkNew<vtkKSDLMessageCollection> messages;
-  QVERIFY2(manager.exportNodes(QStringList(model->GetID()), QStringList(file), { { "fileFormat", "Poly Data (*.vtk)" } },
-             harden, messages),
+  QVERIFY2(manager.exportNodes(QStringList(model->GetID()), QStringList(file),
+             { { "fileFormat", "Poly Data (*.vtk)" } }, harden, messages),
     messages->GetAllMessagesAsString().c_str());
   QCOMPARE(messages->GetNumberOfMessages(), 0);
 
@@ -1501,9 +1556,12 @@ void qTarnelCoreIOManagerTest::volumeRoundTrip_data()
 {
   QTest::addColumn<QString>("fileName");
   QTest::addColumn<QString>("format");
-  QTest::newRow("NRRD") << "volume.nrrd" << "NRRD (*.nrrd)";
-  QTest::newRow("NIfTI compressed") << "volume.nii.gz" << "NIfTI (*.nii.gz)";
-  QTest::newRow("MetaImage") << "volume.mha" << "MetaImage (*.mha)";
+  QTest::newRow("NRRD") << "volume.nrrd"
+                        << "NRRD (*.nrrd)";
+  QTest::newRow("NIfTI compressed") << "volume.nii.gz"
+                                    << "NIfTI (*.nii.gz)";
+  QTest::newRow("MetaImage") << "volume.mha"
+                             << "MetaImage (*.mha)";
 }
 
 void qTarnelCoreIOManagerTest::volumeRoundTrip()
@@ -1515,7 +1573,8 @@ void qTarnelCoreIOManagerTest::volumeRoundTrip()
   TestWriter* writer = new TestWriter("Volume", "VolumeFile", formats);
   writer->AcceptClass = "vtkKSDLScalarVolumeNode";
   manager.registerIO(writer);
-  manager.registerIO(new StorageReader("VolumeFile", "vtkKSDLScalarVolumeNode", QStringList("Volume (*.nrrd *.nii.gz *.mha)")));
+  manager.registerIO(
+    new StorageReader("VolumeFile", "vtkKSDLScalarVolumeNode", QStringList("Volume (*.nrrd *.nii.gz *.mha)")));
 
   vtkNew<vtkImageData> image;
   image->SetDimensions(3, 4, 5);
@@ -1582,17 +1641,27 @@ void qTarnelCoreIOManagerTest::forceFileNameValidCharacters_data()
 {
   QTest::addColumn<QString>("input");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("separators and marks") << "a/b:c?" << "abc";
-  QTest::newRow("all blanks") << "    " << "";
-  QTest::newRow("empty") << "" << "";
+  QTest::newRow("separators and marks") << "a/b:c?"
+                                        << "abc";
+  QTest::newRow("all blanks") << "    "
+                              << "";
+  QTest::newRow("empty") << ""
+                         << "";
   QTest::newRow("non-ASCII letter") << QString::fromUtf8("Kn\xc3\xb6tchen.nrrd") << "Kntchen.nrrd";
-  QTest::newRow("allowed punctuation") << "a-b_c.(d)$!~#'%^{e}" << "a-b_c.(d)$!~#'%^{e}";
-  QTest::newRow("trimmed after dropping") << "/ name \\" << "name";
-  QTest::newRow("inner blank kept") << "my scan.nrrd" << "my scan.nrrd";
-  QTest::newRow("quotes, stars, pipes, angle brackets") << "\"a*b|c<d>e\"" << "abcde";
-  QTest::newRow("control characters") << "a\tb\nc" << "abc";
-  QTest::newRow("leading and trailing dots") << "..scan.nrrd." << "scan.nrrd";
-  QTest::newRow("device name") << "nul.nrrd" << "nul_.nrrd";
+  QTest::newRow("allowed punctuation") << "a-b_c.(d)$!~#'%^{e}"
+                                       << "a-b_c.(d)$!~#'%^{e}";
+  QTest::newRow("trimmed after dropping") << "/ name \\"
+                                          << "name";
+  QTest::newRow("inner blank kept") << "my scan.nrrd"
+                                    << "my scan.nrrd";
+  QTest::newRow("quotes, stars, pipes, angle brackets") << "\"a*b|c<d>e\""
+                                                        << "abcde";
+  QTest::newRow("control characters") << "a\tb\nc"
+                                      << "abc";
+  QTest::newRow("leading and trailing dots") << "..scan.nrrd."
+                                             << "scan.nrrd";
+  QTest::newRow("device name") << "nul.nrrd"
+                               << "nul_.nrrd";
 }
 
 void qTarnelCoreIOManagerTest::forceFileNameValidCharacters()
@@ -1664,13 +1733,27 @@ void qTarnelCoreIOManagerTest::knownExtensions_data()
   QTest::addColumn<QString>("expectedExtension");
   QTest::addColumn<QString>("expectedStripped");
 
-  QTest::newRow("compound beats short") << "brain.nii.gz" << ".nii.gz" << "brain";
-  QTest::newRow("short") << "brain.nii" << ".nii" << "brain";
-  QTest::newRow("doubled extension") << "a.nrrd.nrrd" << ".nrrd" << "a";
-  QTest::newRow("case-sensitive") << "brain.NRRD" << "" << "brain.NRRD";
-  QTest::newRow("unknown") << "brain.mha" << "" << "brain.mha";
-  QTest::newRow("different extensions") << "a.nii.nrrd" << ".nrrd" << "a.nii";
-  QTest::newRow("empty") << "" << "" << "";
+  QTest::newRow("compound beats short") << "brain.nii.gz"
+                                        << ".nii.gz"
+                                        << "brain";
+  QTest::newRow("short") << "brain.nii"
+                         << ".nii"
+                         << "brain";
+  QTest::newRow("doubled extension") << "a.nrrd.nrrd"
+                                     << ".nrrd"
+                                     << "a";
+  QTest::newRow("case-sensitive") << "brain.NRRD"
+                                  << ""
+                                  << "brain.NRRD";
+  QTest::newRow("unknown") << "brain.mha"
+                           << ""
+                           << "brain.mha";
+  QTest::newRow("different extensions") << "a.nii.nrrd"
+                                        << ".nrrd"
+                                        << "a.nii";
+  QTest::newRow("empty") << ""
+                         << ""
+                         << "";
 }
 
 void qTarnelCoreIOManagerTest::knownExtensions()
@@ -1679,8 +1762,8 @@ void qTarnelCoreIOManagerTest::knownExtensions()
   QFETCH(QString, expectedExtension);
   QFETCH(QString, expectedStripped);
   qTarnelCoreIOManager manager;
-  TestWriter* writer =
-    new TestWriter("Volume", "VolumeFile", QStringList{ "NIfTI (.nii)", "NIfTI compressed (*.nii.gz)", "NRRD (.nrrd)" });
+  TestWriter* writer = new TestWriter("Volume", "VolumeFile",
+    QStringList{ "NIfTI (.nii)", "NIfTI compressed (*.nii.gz)", "NRRD (.nrrd)" });
   TestWriter* refusing = new TestWriter("Mha", "VolumeFile", QStringList{ "MetaImage (.mha)" });
   refusing->Confidence = 0;
   manager.registerIO(writer);
@@ -1712,7 +1795,9 @@ void qTarnelCoreIOManagerTest::bundleReaderProperties()
   qTarnelSceneBundleReader reader;
   QCOMPARE(reader.description(), QString("KSB Tarnel Data Bundle"));
   QCOMPARE(reader.fileType(), QString("SceneFile"));
-  QCOMPARE(reader.extensions(), (QStringList() << "*.ksb" << "*.zip" << "*.xar"));
+  QCOMPARE(reader.extensions(), (QStringList() << "*.ksb"
+                                               << "*.zip"
+                                               << "*.xar"));
   QVERIFY(!reader.options());
   QCOMPARE(reader.canLoadFileConfidence(this->makeFile("scene.ZIP")), 0.54);
   QCOMPARE(reader.canLoadFileConfidence(this->makeFile("scene.ksb")), 0.54);
@@ -1743,7 +1828,7 @@ QString writeBundle(const QString& path, const QStringList& texts)
   }
   return path;
 }
-}
+} // namespace
 
 void qTarnelCoreIOManagerTest::bundleLoad()
 {
@@ -1777,7 +1862,8 @@ void qTarnelCoreIOManagerTest::bundleLoad()
     }
   }
   texts.sort();
-  QCOMPARE(texts, (QStringList() << "alpha" << "beta"));
+  QCOMPARE(texts, (QStringList() << "alpha"
+                                 << "beta"));
   QCOMPARE(manager->defaultSceneFileType(), QString("KSDL Scene Bundle (.ksb)"));
   manager->setDefaultSceneFileType(previousDefault);
 }

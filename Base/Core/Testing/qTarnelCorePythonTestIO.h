@@ -38,8 +38,8 @@ public:
       this->setLoadedNodes(QStringList());
       return false;
     }
-    vtkKSDLNode* node = this->ksdlScene()->AddNewNodeByClass(
-      "vtkKSDLTextNode", QFileInfo(file.fileName()).completeBaseName().toStdString());
+    vtkKSDLNode* node = this->ksdlScene()->AddNewNodeByClass("vtkKSDLTextNode",
+      QFileInfo(file.fileName()).completeBaseName().toStdString());
     vtkKSDLTextNode* textNode = vtkKSDLTextNode::SafeDownCast(node);
     if (!textNode)
     {

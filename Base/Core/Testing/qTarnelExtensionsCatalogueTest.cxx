@@ -105,7 +105,8 @@ QJsonObject extension(const QString& name, const QString& revision, const QStrin
 bool halfOfTheArchiveArrived(const QString& message)
 {
   const QRegularExpressionMatch match =
-    QRegularExpression(R"(\(Connection closed: (\d+) of (\d+) bytes arrived, the archive is incomplete\)$)").match(message);
+    QRegularExpression(R"(\(Connection closed: (\d+) of (\d+) bytes arrived, the archive is incomplete\)$)")
+      .match(message);
   const qint64 received = match.captured(1).toLongLong();
   const qint64 total = match.captured(2).toLongLong();
   return match.hasMatch() && total > 200000 && received == total / 2;
@@ -222,7 +223,8 @@ void qTarnelExtensionsCatalogueTest::metadataListedAndCached()
   // The query names the application, revision, system and architecture.
   const QStringList requests = this->Server->requests();
   QCOMPARE(requests.size(), 1);
-  QVERIFY2(requests.at(0).contains("/extension?app_revision=100&arch=amd64&limit=0&os=linux "), qPrintable(requests.at(0)));
+  QVERIFY2(requests.at(0).contains("/extension?app_revision=100&arch=amd64&limit=0&os=linux "),
+    qPrintable(requests.at(0)));
 
   // Cached on disk, with the time and the server it came from. The cache
   // is written on a thread of its own; whoever reads the time waits for it.
@@ -235,8 +237,9 @@ void qTarnelExtensionsCatalogueTest::metadataListedAndCached()
   QFile settingsFile(this->SettingsFile);
   QVERIFY(settingsFile.open(QIODevice::ReadOnly));
   const QByteArray settingsText = settingsFile.readAll();
-  QVERIFY2(settingsText.contains("MetadataFromServerUrl=") && settingsText.contains(QByteArray::number(this->Server->Port))
-      && settingsText.contains("MetadataFromServerUpdateTime="),
+  QVERIFY2(settingsText.contains("MetadataFromServerUrl=") &&
+             settingsText.contains(QByteArray::number(this->Server->Port)) &&
+             settingsText.contains("MetadataFromServerUpdateTime="),
     settingsText.constData());
 
   // The next start reads the cache while no update is due: no request, even
@@ -244,7 +247,8 @@ void qTarnelExtensionsCatalogueTest::metadataListedAndCached()
   this->Server->stop();
   QScopedPointer<qTarnelExtensionsManagerModel> next(this->newModel());
   QVERIFY(next->updateExtensionsMetadataFromServer(false, false));
-  QCOMPARE(next->extensionMetadata("World", qTarnelExtensionsManagerModel::MetadataFromServer).value("revision").toString(),
+  QCOMPARE(
+    next->extensionMetadata("World", qTarnelExtensionsManagerModel::MetadataFromServer).value("revision").toString(),
     QString("7"));
   QCOMPARE(this->Server->requests().size(), 1);
 
@@ -262,16 +266,19 @@ void qTarnelExtensionsCatalogueTest::catalogueValuesSurviveTheCache_data()
   QTest::addColumn<QString>("convertedKey");
   QTest::addColumn<bool>("rawText");
 
-  QTest::newRow("quotes and backslashes") << "description" << QJsonValue("say \"hi\" to C:\\path\\") << "description" << false;
+  QTest::newRow("quotes and backslashes")
+    << "description" << QJsonValue("say \"hi\" to C:\\path\\") << "description" << false;
   QTest::newRow("line ends, tabs, control characters")
     << "description" << QJsonValue(QString("one\ntwo\r\nthree\tfour\x01\x1f end")) << "description" << false;
-  QTest::newRow("non-Latin text") << "contributors" << QJsonValue(QString::fromUtf8("Zoë Ødegård, 山田 太郎 \xF0\x9F\x99\x82"))
+  QTest::newRow("non-Latin text") << "contributors"
+                                  << QJsonValue(QString::fromUtf8("Zoë Ødegård, 山田 太郎 \xF0\x9F\x99\x82"))
                                   << "contributors" << false;
   QTest::newRow("empty text") << "homepage" << QJsonValue("") << "homepage" << false;
   QTest::newRow("whole number") << "stars" << QJsonValue(12345) << "meta.stars" << false;
   QTest::newRow("negative whole number") << "stars" << QJsonValue(-42) << "meta.stars" << false;
   QTest::newRow("zero") << "stars" << QJsonValue(0) << "meta.stars" << false;
-  QTest::newRow("whole number of 16 digits") << "stars" << QJsonValue(qint64(1234567890123456)) << "meta.stars" << false;
+  QTest::newRow("whole number of 16 digits")
+    << "stars" << QJsonValue(qint64(1234567890123456)) << "meta.stars" << false;
   QTest::newRow("fraction") << "score" << QJsonValue(0.125) << "meta.score" << false;
   QTest::newRow("true") << "featured" << QJsonValue(true) << "meta.featured" << false;
   QTest::newRow("false") << "featured" << QJsonValue(false) << "meta.featured" << false;
@@ -281,7 +288,8 @@ void qTarnelExtensionsCatalogueTest::catalogueValuesSurviveTheCache_data()
                                  << "meta.extra.deep.x" << false;
   // The same texts as the server's UTF-8 rather than escapes.
   QTest::newRow("non-Latin text in UTF-8")
-    << "contributors" << QJsonValue(QString::fromUtf8("Zoë Ødegård, 山田 太郎 \xF0\x9F\x99\x82 \xEF\xBF\xBD")) << "contributors" << true;
+    << "contributors" << QJsonValue(QString::fromUtf8("Zoë Ødegård, 山田 太郎 \xF0\x9F\x99\x82 \xEF\xBF\xBD"))
+    << "contributors" << true;
   QTest::newRow("escapes among UTF-8") << "description" << QJsonValue(QString::fromUtf8("«a\tb» \"ü\" \\ é\n"))
                                        << "description" << true;
 }
@@ -506,12 +514,18 @@ void qTarnelExtensionsCatalogueTest::brokenLongAnswerChangesNothing_data()
   QTest::addColumn<QString>("replacement");
 
   // A record in the middle of a long answer is spoilt.
-  QTest::newRow("a word cut short") << "\"revision\":\"600\"" << "\"revision\":tru";
-  QTest::newRow("a text not closed") << "\"revision\":\"600\"}" << "\"revision\":\"600}";
-  QTest::newRow("a brace too many") << "\"revision\":\"600\"" << "\"revision\":\"600\"}";
-  QTest::newRow("a list closed early") << "\"revision\":\"600\"" << "\"revision\":\"600\"]";
-  QTest::newRow("records not in a list") << "[" << "";
-  QTest::newRow("the answer cut short") << "\"revision\":\"900\"" << "";
+  QTest::newRow("a word cut short") << "\"revision\":\"600\""
+                                    << "\"revision\":tru";
+  QTest::newRow("a text not closed") << "\"revision\":\"600\"}"
+                                     << "\"revision\":\"600}";
+  QTest::newRow("a brace too many") << "\"revision\":\"600\""
+                                    << "\"revision\":\"600\"}";
+  QTest::newRow("a list closed early") << "\"revision\":\"600\""
+                                       << "\"revision\":\"600\"]";
+  QTest::newRow("records not in a list") << "["
+                                         << "";
+  QTest::newRow("the answer cut short") << "\"revision\":\"900\""
+                                        << "";
 }
 
 void qTarnelExtensionsCatalogueTest::brokenLongAnswerChangesNothing()
@@ -551,7 +565,8 @@ void qTarnelExtensionsCatalogueTest::brokenLongAnswerChangesNothing()
   // The listing and its cache are those of the last good answer.
   QCOMPARE(model->model()->rowCount(), 2);
   QCOMPARE(model->extensionMetadata("Hello").value("revision").toString(), QString("1"));
-  QCOMPARE(model->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromServer).value("revision").toString(),
+  QCOMPARE(
+    model->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromServer).value("revision").toString(),
     QString("1"));
   QVERIFY(model->extensionMetadata("Extension5", qTarnelExtensionsManagerModel::MetadataFromServer).isEmpty());
   QVERIFY(cache.open(QIODevice::ReadOnly));
@@ -642,7 +657,8 @@ void qTarnelExtensionsCatalogueTest::installDownloadsVerifiesAndInstalls()
   const QString moduleFolder = this->InstallPath + "/Hello/lib/Tarnel-5.12/qt-scripted-modules";
   QVERIFY(QFile::exists(moduleFolder + "/Hello.py"));
   QVERIFY(QFile::exists(this->InstallPath + "/Hello.tnlext"));
-  const QVariantMap description = qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(this->InstallPath + "/Hello.tnlext");
+  const QVariantMap description =
+    qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(this->InstallPath + "/Hello.tnlext");
   QCOMPARE(description.value("extension_id").toString(), QString("id-Hello"));
   QCOMPARE(description.value("archivename").toString(), QString("Hello-1.zip"));
   QCOMPARE(description.value("revision").toString(), QString("1"));
@@ -669,17 +685,25 @@ void qTarnelExtensionsCatalogueTest::refusedDownloads_data()
 {
   QTest::addColumn<QString>("change");
   QTest::addColumn<QString>("message");
-  QTest::newRow("wrong checksum") << "checksum" << "the catalogue expects";
-  QTest::newRow("no checksum") << "no_checksum" << "no checksum";
+  QTest::newRow("wrong checksum") << "checksum"
+                                  << "the catalogue expects";
+  QTest::newRow("no checksum") << "no_checksum"
+                               << "no checksum";
   // The connection closes half-way through the archive.
-  QTest::newRow("truncated download") << "truncate" << "bytes arrived, the archive is incomplete";
-  QTest::newRow("entry with ..") << "dotdot" << "Failed to extract";
-  QTest::newRow("absolute entry") << "absolute" << "Failed to extract";
+  QTest::newRow("truncated download") << "truncate"
+                                      << "bytes arrived, the archive is incomplete";
+  QTest::newRow("entry with ..") << "dotdot"
+                                 << "Failed to extract";
+  QTest::newRow("absolute entry") << "absolute"
+                                  << "Failed to extract";
   // An archive of another extension, with the checksum of that archive.
-  QTest::newRow("another extension's archive") << "other" << "Refusing to install Hello extension: archive ";
-  QTest::newRow("archive without a description") << "undescribed" << "holds no description file of it";
+  QTest::newRow("another extension's archive") << "other"
+                                               << "Refusing to install Hello extension: archive ";
+  QTest::newRow("archive without a description") << "undescribed"
+                                                 << "holds no description file of it";
   // The server sends a byte every half second: the idle time-out never ends it.
-  QTest::newRow("a byte every half second") << "drip" << "did not complete its answer within 2 s";
+  QTest::newRow("a byte every half second") << "drip"
+                                            << "did not complete its answer within 2 s";
 }
 
 void qTarnelExtensionsCatalogueTest::refusedDownloads()
@@ -742,7 +766,8 @@ void qTarnelExtensionsCatalogueTest::refusedDownloads()
   QVERIFY(!QFile::exists(this->InstallPath + "/Hello.tnlext"));
   QVERIFY(!QFile::exists(outside));
   QVERIFY(!QFile::exists(this->Folder->filePath("escaped.txt")));
-  QVERIFY(QSettings(this->SettingsFile, QSettings::IniFormat).value("Modules/AdditionalPaths").toStringList().isEmpty());
+  QVERIFY(
+    QSettings(this->SettingsFile, QSettings::IniFormat).value("Modules/AdditionalPaths").toStringList().isEmpty());
   const QStringList problems = criticalMessages(log);
   QVERIFY2(problems.filter(message).size() >= 1, qPrintable(problems.join("\n")));
   if (change == "truncate")
@@ -751,7 +776,8 @@ void qTarnelExtensionsCatalogueTest::refusedDownloads()
   }
   if (change == "other")
   {
-    QVERIFY2(problems.filter(message).at(0).endsWith(" is that of the World extension"), qPrintable(problems.join("\n")));
+    QVERIFY2(problems.filter(message).at(0).endsWith(" is that of the World extension"),
+      qPrintable(problems.join("\n")));
     QVERIFY(!QFile::exists(this->InstallPath + "/World"));
   }
   if (change == "drip")
@@ -771,10 +797,13 @@ void qTarnelExtensionsCatalogueTest::serverThatDoesNotAnswer_data()
 {
   QTest::addColumn<QString>("mode");
   QTest::addColumn<QString>("reason");
-  QTest::newRow("nobody listening") << "" << "Connection refused";
-  QTest::newRow("accepts, never answers") << "silent" << "sent nothing for 1.5 s";
+  QTest::newRow("nobody listening") << ""
+                                    << "Connection refused";
+  QTest::newRow("accepts, never answers") << "silent"
+                                          << "sent nothing for 1.5 s";
   // Each byte comes well within the idle time-out: only the overall one ends it.
-  QTest::newRow("a byte every half second") << "drip" << "did not complete its answer within 2.5 s";
+  QTest::newRow("a byte every half second") << "drip"
+                                            << "did not complete its answer within 2.5 s";
 }
 
 void qTarnelExtensionsCatalogueTest::serverThatDoesNotAnswer()
@@ -849,7 +878,8 @@ void qTarnelExtensionsCatalogueTest::updateInstalledAtNextStart()
   QFile after(moduleFile);
   QVERIFY(after.open(QIODevice::ReadOnly));
   QCOMPARE(after.readAll(), QByteArray("class Y: pass\n"));
-  QCOMPARE(next->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromInstalled).value("revision").toString(),
+  QCOMPARE(
+    next->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromInstalled).value("revision").toString(),
     QString("2"));
   QVERIFY(QDir(this->InstallPath + "/.updates").entryList(QDir::Files).isEmpty());
 }
@@ -880,7 +910,8 @@ void qTarnelExtensionsCatalogueTest::updateCutShortChangesNothing()
   QVERIFY(model->waitForAllTasksCompletion(10000));
   const QStringList problems = criticalMessages(log);
   QCOMPARE(problems.size(), 1);
-  QVERIFY2(problems.at(0).startsWith("Failed downloading Hello extension from " + this->Server->url()), qPrintable(problems.at(0)));
+  QVERIFY2(problems.at(0).startsWith("Failed downloading Hello extension from " + this->Server->url()),
+    qPrintable(problems.at(0)));
   QVERIFY2(halfOfTheArchiveArrived(problems.at(0)), qPrintable(problems.at(0)));
   // Nothing kept for the next start.
   QCOMPARE(scheduled.count(), 0);
@@ -893,7 +924,8 @@ void qTarnelExtensionsCatalogueTest::updateCutShortChangesNothing()
   QFile module(this->InstallPath + "/Hello/lib/Tarnel-5.12/qt-scripted-modules/Hello.py");
   QVERIFY(module.open(QIODevice::ReadOnly));
   QCOMPARE(module.readAll(), QByteArray("class X: pass\n"));
-  QCOMPARE(next->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromInstalled).value("revision").toString(),
+  QCOMPARE(
+    next->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromInstalled).value("revision").toString(),
     QString("1"));
 }
 
@@ -916,9 +948,11 @@ void qTarnelExtensionsCatalogueTest::uninstallRemovesIt()
   model->aboutToLoadExtensions();
   QVERIFY(!model->uninstallExtension("Hello"));
   QVERIFY(model->scheduleExtensionForUninstall("Hello"));
-  QVERIFY(QSettings(this->SettingsFile, QSettings::IniFormat).value("Modules/AdditionalPaths").toStringList().isEmpty());
+  QVERIFY(
+    QSettings(this->SettingsFile, QSettings::IniFormat).value("Modules/AdditionalPaths").toStringList().isEmpty());
   QVERIFY(model->cancelExtensionScheduledForUninstall("Hello"));
-  QCOMPARE(QSettings(this->SettingsFile, QSettings::IniFormat).value("Modules/AdditionalPaths").toStringList().size(), 1);
+  QCOMPARE(QSettings(this->SettingsFile, QSettings::IniFormat).value("Modules/AdditionalPaths").toStringList().size(),
+    1);
   QVERIFY(model->scheduleExtensionForUninstall("Hello"));
   QVERIFY(QFile::exists(this->InstallPath + "/Hello"));
 
@@ -962,7 +996,8 @@ void qTarnelExtensionsCatalogueTest::localArchiveWithUnsafeEntries()
   hello["entries"] = entries;
   this->Server->setExtensions(QJsonArray{ hello });
   qRestAPI client;
-  QScopedPointer<QNetworkReply> reply(client.download(QUrl(this->Server->url() + "/api/v1/file/file-Hello-1/download")));
+  QScopedPointer<QNetworkReply> reply(
+    client.download(QUrl(this->Server->url() + "/api/v1/file/file-Hello-1/download")));
   QSignalSpy finished(reply.data(), SIGNAL(finished()));
   QVERIFY(finished.wait(10000));
   const QString archive = this->Folder->filePath("Hello-local.zip");

@@ -281,7 +281,9 @@ void qTarnelApplicationProcessTest::applicationInformation()
   QVERIFY(content.contains("Additional module paths ..: (none)"));
   // Not on the terminal without the option.
   QVERIFY(!run.Error.contains("Session start time") && !run.Output.contains("Session start time"));
-  QCOMPARE(run.run("information", QStringList() << "--testing" << "--application-information"), 0);
+  QCOMPARE(run.run("information", QStringList() << "--testing"
+                                                << "--application-information"),
+    0);
   QVERIFY(run.Error.contains("Session start time") || run.Output.contains("Session start time"));
 }
 
@@ -290,12 +292,18 @@ void qTarnelApplicationProcessTest::exitAfterStartup_data()
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<int>("status");
   QTest::addColumn<QString>("pythonManager");
-  QTest::newRow("python") << (QStringList() << "--testing" << "--exit-after-startup") << 0 << "yes";
-  QTest::newRow("python error") << (QStringList() << "--exit-after-startup" << "--disable-settings"
-                                                  << "--python-code" << "raise ValueError('failing start-up')")
+  QTest::newRow("python") << (QStringList() << "--testing"
+                                            << "--exit-after-startup")
+                          << 0 << "yes";
+  QTest::newRow("python error") << (QStringList() << "--exit-after-startup"
+                                                  << "--disable-settings"
+                                                  << "--python-code"
+                                                  << "raise ValueError('failing start-up')")
                                 << 1 << "yes";
-  QTest::newRow("no python") << (QStringList() << "--testing" << "--disable-python" << "--exit-after-startup") << 0
-                             << "no";
+  QTest::newRow("no python") << (QStringList() << "--testing"
+                                               << "--disable-python"
+                                               << "--exit-after-startup")
+                             << 0 << "no";
 }
 
 void qTarnelApplicationProcessTest::exitAfterStartup()
@@ -319,8 +327,8 @@ void qTarnelApplicationProcessTest::settingsTakeEffectAtNextStart()
     run.home() + "/bin/translations/TarnelGUITest_fr.qm"));
   const QString extra = run.root() + "/extra-modules";
   QVERIFY(QDir().mkpath(extra));
-  QVERIFY(QFile::copy(QString(TARNEL_GUI_TEST_DATA_DIR) + "/ScriptedModules/FixtureBase.py",
-    extra + "/ExtraFixture.py"));
+  QVERIFY(
+    QFile::copy(QString(TARNEL_GUI_TEST_DATA_DIR) + "/ScriptedModules/FixtureBase.py", extra + "/ExtraFixture.py"));
   run.Environment.insert("TARNEL_GUI_TEST_EXTRA_MODULES", extra);
 
   // Before: English, the built-in font size, nothing skipped, no extra module.
@@ -371,7 +379,9 @@ void qTarnelApplicationProcessTest::attachProcessAskedThroughTheModalRunner()
   // The core's message is shown by the windowed application, through the
   // modal runner that tests answer.
   ChildRun run;
-  QCOMPARE(run.run("questions", QStringList() << "--testing" << "--attach-process"), 0);
+  QCOMPARE(run.run("questions", QStringList() << "--testing"
+                                              << "--attach-process"),
+    0);
   const QStringList asked = run.values("asked");
   QCOMPARE(asked.size(), 1);
   QVERIFY2(QRegularExpression("^Attach process\\|This message box is here to give you time to attach your debugger "

@@ -107,13 +107,11 @@ int main(int argc, char* argv[])
   const QString scenario = qEnvironmentVariable("TARNEL_GUI_TEST_SCENARIO");
   if (scenario == "questions")
   {
-    qTarnelApplication::setModalRunner(
-      [](QDialog* dialog)
-      {
-        QMessageBox* box = qobject_cast<QMessageBox*>(dialog);
-        result("asked", dialog->windowTitle() + "|" + (box ? box->text() : QString()));
-        return int(QMessageBox::Ok);
-      });
+    qTarnelApplication::setModalRunner([](QDialog* dialog) {
+      QMessageBox* box = qobject_cast<QMessageBox*>(dialog);
+      result("asked", dialog->windowTitle() + "|" + (box ? box->text() : QString()));
+      return int(QMessageBox::Ok);
+    });
   }
   qTarnelApplication app(argc, argv);
   ctkErrorLogModel* model = qobject_cast<ctkErrorLogModel*>(app.errorLogModel());
@@ -206,8 +204,8 @@ int main(int argc, char* argv[])
   if (scenario == "nextstart")
   {
     result("translated", QCoreApplication::translate("qTarnelApplicationTestProgram", "Hello"));
-    result("firstPage", app.settingsDialog()->panels().isEmpty() ? QString()
-                                                                   : app.settingsDialog()->panels().first()->windowTitle());
+    result("firstPage",
+      app.settingsDialog()->panels().isEmpty() ? QString() : app.settingsDialog()->panels().first()->windowTitle());
     result("generalPage", app.settingsDialog()->panel(QString::fromUtf8("Général")) ? "yes" : "no");
     result("locale", app.applicationLocaleName());
     result("fontSize", QString::number(QApplication::font().pointSize()));

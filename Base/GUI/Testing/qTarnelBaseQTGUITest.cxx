@@ -204,7 +204,11 @@ void qTarnelBaseQTGUITest::accessors()
   QVERIFY(errorLog());
   QVERIFY(errorLog()->logEntryGrouping());
   QVERIFY(errorLog()->fileLoggingEnabled());
-  QCOMPARE(errorLog()->msgHandlerNames(), QStringList() << "Qt" << "Stream" << "ITK" << "VTK" << "FD");
+  QCOMPARE(errorLog()->msgHandlerNames(), QStringList() << "Qt"
+                                                        << "Stream"
+                                                        << "ITK"
+                                                        << "VTK"
+                                                        << "FD");
   QCOMPARE(errorLog()->msgHandlerEnabledNames(), errorLog()->msgHandlerNames());
   QVERIFY(app->settingsDialog());
   QVERIFY(app->settingsDialog()->resetButton());
@@ -226,11 +230,15 @@ void qTarnelBaseQTGUITest::accessors()
     QVERIFY(action->shortcut() != QKeySequence("Ctrl+H"));
   }
   QVERIFY(app->pythonConsole()->completer());
-  QCOMPARE(app->pythonConsole()->completer()->autocompletePreferenceList(),
-    QStringList() << "tarnel" << "tarnel.ksdlScene" << "qt.QPushButton");
+  QCOMPARE(app->pythonConsole()->completer()->autocompletePreferenceList(), QStringList() << "tarnel"
+                                                                                          << "tarnel.ksdlScene"
+                                                                                          << "qt.QPushButton");
   // The start-up script published the application's namespaces.
-  QCOMPARE(app->pythonManager()->executeString("tarnel.app is not None and hasattr(tarnel, 'modules')",
-             ctkAbstractPythonManager::EvalInput).toBool(), true);
+  QCOMPARE(
+    app->pythonManager()
+      ->executeString("tarnel.app is not None and hasattr(tarnel, 'modules')", ctkAbstractPythonManager::EvalInput)
+      .toBool(),
+    true);
 }
 
 void qTarnelBaseQTGUITest::commandOptions_data()
@@ -244,8 +252,10 @@ void qTarnelBaseQTGUITest::commandOptions_data()
   QTest::newRow("console") << (QStringList() << "--show-python-console") << (QStringList() << "showPythonConsole");
   QTest::newRow("qt-testing") << (QStringList() << "--qt-testing") << (QStringList() << "enableQtTesting");
   QTest::newRow("exit") << (QStringList() << "--exit-after-startup") << (QStringList() << "exitAfterStartup");
-  QTest::newRow("several") << (QStringList() << "--no-splash" << "--exit-after-startup")
-                           << (QStringList() << "noSplash" << "exitAfterStartup");
+  QTest::newRow("several") << (QStringList() << "--no-splash"
+                                             << "--exit-after-startup")
+                           << (QStringList() << "noSplash"
+                                             << "exitAfterStartup");
 }
 
 void qTarnelBaseQTGUITest::commandOptions()
@@ -270,7 +280,8 @@ void qTarnelBaseQTGUITest::commandOptionsWithoutPython()
     qTarnelCommandOptions options;
     QTest::ignoreMessage(QtWarningMsg,
       "show-python-interactor command-line argument is deprecated, use show-python-console instead");
-    QVERIFY(options.parse(QStringList() << "program" << "--show-python-interactor"));
+    QVERIFY(options.parse(QStringList() << "program"
+                                        << "--show-python-interactor"));
     QVERIFY(options.showPythonConsole());
   }
   qTarnelCoreApplication::setAttribute(qTarnelCoreApplication::AA_PythonDisabled, true);
@@ -480,7 +491,8 @@ void qTarnelBaseQTGUITest::exceptionGuard()
   QVERIFY(answers.Dialogs.isEmpty());
   // The application goes on delivering events.
   bool delivered = false;
-  QMetaObject::invokeMethod(&thrower, [&delivered]() { delivered = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+    &thrower, [&delivered]() { delivered = true; }, Qt::QueuedConnection);
   QTRY_VERIFY(delivered);
 }
 
@@ -818,18 +830,22 @@ void qTarnelBaseQTGUITest::modulesInPython()
   QVERIFY(qTarnelLoadableModule::addModuleToTarnelModules(python, volumes, "Volumes"));
   QCOMPARE(python->executeString("tarnel.modules.volumes.name", ctkAbstractPythonManager::EvalInput).toString(),
     QString("Volumes"));
-  QVERIFY(!python->executeString("hasattr(__import__('__main__'), '_tmp_module_variable')",
-    ctkAbstractPythonManager::EvalInput).toBool());
+  QVERIFY(
+    !python
+       ->executeString("hasattr(__import__('__main__'), '_tmp_module_variable')", ctkAbstractPythonManager::EvalInput)
+       .toBool());
   QVERIFY(!qTarnelLoadableModule::addModuleNameToTarnelModuleNames(python, ""));
   QVERIFY(qTarnelLoadableModule::addModuleNameToTarnelModuleNames(python, "Volumes"));
   QCOMPARE(python->executeString("tarnel.moduleNames.volumes", ctkAbstractPythonManager::EvalInput).toString(),
     QString("Volumes"));
   // A name with quotes is safe.
   QVERIFY(qTarnelLoadableModule::addModuleNameToTarnelModuleNames(python, "It's\\Odd"));
-  QCOMPARE(python->executeString("getattr(tarnel.moduleNames, \"it's\\\\odd\")", ctkAbstractPythonManager::EvalInput).toString(),
+  QCOMPARE(python->executeString("getattr(tarnel.moduleNames, \"it's\\\\odd\")", ctkAbstractPythonManager::EvalInput)
+             .toString(),
     QString("It's\\Odd"));
   QVERIFY(qTarnelLoadableModule::addModuleToTarnelModules(python, volumes, "It's\\Odd"));
-  QCOMPARE(python->executeString("getattr(tarnel.modules, \"it's\\\\odd\").name", ctkAbstractPythonManager::EvalInput).toString(),
+  QCOMPARE(python->executeString("getattr(tarnel.modules, \"it's\\\\odd\").name", ctkAbstractPythonManager::EvalInput)
+             .toString(),
     QString("Volumes"));
   QVERIFY(!python->pythonErrorOccured());
 }
@@ -847,7 +863,9 @@ void qTarnelBaseQTGUITest::abstractModulePanel()
   panel.addModule(QString("Volumes"));
   panel.removeModule(QString("Volumes"));
   panel.addModule(QString("NoSuchModule"));
-  QCOMPARE(panel.Calls, QStringList() << "add:Volumes" << "remove:Volumes" << "add:null");
+  QCOMPARE(panel.Calls, QStringList() << "add:Volumes"
+                                      << "remove:Volumes"
+                                      << "add:null");
   QCOMPARE(added.count(), 1);
 }
 

@@ -83,8 +83,8 @@ public:
   qTarnelIO::IOFileType fileType() const override { return "SeriesFile"; }
   QStringList extensions() const override { return QStringList() << "*.ser"; }
   qTarnelIOOptions* options() const override { return new SeriesOptions; }
-  bool examineFileInfoList(
-    QFileInfoList& fileInfoList, QFileInfo& archetypeFileInfo, qTarnelIO::IOProperties& ioProperties) const override
+  bool examineFileInfoList(QFileInfoList& fileInfoList, QFileInfo& archetypeFileInfo,
+    qTarnelIO::IOProperties& ioProperties) const override
   {
     QFileInfoList series;
     for (const QFileInfo& info : fileInfoList)
@@ -126,7 +126,11 @@ public:
   }
   QString description() const override { return this->Description; }
   qTarnelIO::IOFileType fileType() const override { return "SeriesFile"; }
-  QStringList extensions() const override { return QStringList() << "*.ser" << "*.one"; }
+  QStringList extensions() const override
+  {
+    return QStringList() << "*.ser"
+                         << "*.one";
+  }
   QString Description;
 };
 
@@ -366,8 +370,8 @@ void qTarnelDataDialogsTest::addingAFileTwice()
   QDropEvent event(QPointF(), Qt::CopyAction, &mimeData, Qt::LeftButton, Qt::NoModifier);
   dialog.dropEvent(&event);
   QCOMPARE(rowFiles(dialog).count(QFileInfo(file).absoluteFilePath()), 1);
-  QCOMPARE(rowDescriptions(dialog, rowFiles(dialog).indexOf(QFileInfo(file).absoluteFilePath())),
-    QStringList() << "Volume");
+  QCOMPARE(rowDescriptions(dialog, rowFiles(dialog).indexOf(QFileInfo(file).absoluteFilePath())), QStringList()
+                                                                                                    << "Volume");
   QCOMPARE(fileTable(dialog)->item(0, 0)->checkState(), Qt::Checked);
 }
 
@@ -443,7 +447,8 @@ void qTarnelDataDialogsTest::archiveOpened()
     QVERIFY(!file.startsWith(content.path()));
   }
   names.sort();
-  QCOMPARE(names, QStringList() << "model.vtk" << "volume.nrrd");
+  QCOMPARE(names, QStringList() << "model.vtk"
+                                << "volume.nrrd");
   QVERIFY(!rowFiles(dialog).contains(QFileInfo(archive).absoluteFilePath()));
 }
 
@@ -501,7 +506,8 @@ void qTarnelDataDialogsTest::hostileArchive()
   dialog.addFile(archive);
 
   // Refused with a message; nothing was written anywhere.
-  QCOMPARE(modal.Titles, QStringList() << "Open archive?" << "Open archive");
+  QCOMPARE(modal.Titles, QStringList() << "Open archive?"
+                                       << "Open archive");
   QVERIFY(modal.Texts.at(1).contains(QFileInfo(archive).absoluteFilePath()));
   QVERIFY(!modal.Details.at(1).isEmpty());
   QVERIFY(!QFileInfo::exists(escapedPath));
@@ -561,7 +567,9 @@ void qTarnelDataDialogsTest::loadCheckedRows()
     dialog.addFile(file);
   }
   QCOMPARE(rowFiles(dialog).size(), 5);
-  fileTable(dialog)->item(rowFiles(dialog).indexOf(QFileInfo(skipped).absoluteFilePath()), 0)->setCheckState(Qt::Unchecked);
+  fileTable(dialog)
+    ->item(rowFiles(dialog).indexOf(QFileInfo(skipped).absoluteFilePath()), 0)
+    ->setCheckState(Qt::Unchecked);
   qTarnelGUITestModal modal;
   modal.then(qTarnelGUITestModal::answer(QDialog::Accepted));
   qTarnelIO::IOProperties properties;
@@ -645,7 +653,8 @@ void qTarnelDataDialogsTest::shiftAppliesAChoiceToSimilarRows()
   dialog.addFile(first);
   dialog.addFile(second);
   dialog.addFile(other);
-  QCOMPARE(rowDescriptions(dialog, 0), QStringList() << "First" << "Second");
+  QCOMPARE(rowDescriptions(dialog, 0), QStringList() << "First"
+                                                     << "Second");
   QCOMPARE(rowDescriptions(dialog, 1), rowDescriptions(dialog, 0));
   QComboBox* box0 = qobject_cast<QComboBox*>(fileTable(dialog)->cellWidget(0, 1));
   QComboBox* box1 = qobject_cast<QComboBox*>(fileTable(dialog)->cellWidget(1, 1));
@@ -807,8 +816,10 @@ void qTarnelDataDialogsTest::exportRecommendedName_data()
 {
   QTest::addColumn<QString>("answer");
   QTest::addColumn<QString>("written");
-  QTest::newRow("keep") << "Keep my filename" << "My Scan.NRRD";
-  QTest::newRow("recommended") << "Accept recommended" << "My Scan.NRRD.nrrd";
+  QTest::newRow("keep") << "Keep my filename"
+                        << "My Scan.NRRD";
+  QTest::newRow("recommended") << "Accept recommended"
+                               << "My Scan.NRRD.nrrd";
   QTest::newRow("cancel") << "Cancel" << QString();
 }
 
@@ -823,9 +834,8 @@ void qTarnelDataDialogsTest::exportRecommendedName()
   qTarnelGUITestModal modal;
   int exportResult = -1;
   modal.then([&](QDialog* window) {
-    const int result = exportWith(output.path(), [](QDialog* w) {
-      w->findChild<QLineEdit*>("FilenameLineEdit")->setText("My Scan.NRRD");
-    })(window);
+    const int result = exportWith(output.path(),
+      [](QDialog* w) { w->findChild<QLineEdit*>("FilenameLineEdit")->setText("My Scan.NRRD"); })(window);
     exportResult = result;
     return result;
   });
@@ -885,8 +895,11 @@ void qTarnelDataDialogsTest::exportSeveralNodes()
   QCOMPARE(title, QString("Export 3 node(s)"));
   QVERIFY(formatsLabelVisible);
   // Groups sorted by class name, whatever the letter case.
-  QCOMPARE(labels, QStringList() << "vtkKSDLModelNode" << "vtkKSDLScalarVolumeNode");
-  QCOMPARE(tree(output.path()), QStringList() << "bone.vtk" << "brain.nrrd" << "skin.vtk");
+  QCOMPARE(labels, QStringList() << "vtkKSDLModelNode"
+                                 << "vtkKSDLScalarVolumeNode");
+  QCOMPARE(tree(output.path()), QStringList() << "bone.vtk"
+                                              << "brain.nrrd"
+                                              << "skin.vtk");
 }
 
 void qTarnelDataDialogsTest::exportFolderStructureStaysInside()
@@ -900,20 +913,27 @@ void qTarnelDataDialogsTest::exportFolderStructureStaysInside()
   QDir().mkpath(output);
   qTarnelExportNodeDialog dialog;
   qTarnelGUITestModal modal;
-  modal.then(exportWith(output, [](QDialog* window) {
-    window->findChild<QCheckBox*>("PreserveHierarchyCheckBox")->setChecked(true);
-  }));
+  modal.then(exportWith(output,
+    [](QDialog* window) { window->findChild<QCheckBox*>("PreserveHierarchyCheckBox")->setChecked(true); }));
   QVariantMap paths;
-  paths[volume->GetID()] = QStringList() << "G" << "F";
+  paths[volume->GetID()] = QStringList() << "G"
+                                         << "F";
   paths[model->GetID()] = QStringList() << "F";
   // Item names from a loaded scene that would climb out of the output folder.
-  paths[climber->GetID()] = QStringList() << ".." << ".." << "." << "F";
+  paths[climber->GetID()] = QStringList() << ".."
+                                          << ".."
+                                          << "."
+                                          << "F";
   qTarnelIO::IOProperties properties;
   properties["childIdsRecursive"] = QStringList() << volume->GetID() << model->GetID() << climber->GetID();
   properties["nodeIdToSubjectHierarchyPath"] = paths;
   QVERIFY(dialog.exec(properties));
-  QCOMPARE(tree(root.path()), QStringList() << "out" << "out/inner" << "out/inner/F" << "out/inner/F/G"
-                                            << "out/inner/F/G/deep.nrrd" << "out/inner/F/climber.vtk"
+  QCOMPARE(tree(root.path()), QStringList() << "out"
+                                            << "out/inner"
+                                            << "out/inner/F"
+                                            << "out/inner/F/G"
+                                            << "out/inner/F/G/deep.nrrd"
+                                            << "out/inner/F/climber.vtk"
                                             << "out/inner/F/shallow.vtk");
 }
 
@@ -922,7 +942,9 @@ void qTarnelDataDialogsTest::exportExistingFiles_data()
   QTest::addColumn<int>("firstAnswer");
   QTest::addColumn<int>("questions");
   QTest::addColumn<QStringList>("replaced");
-  QTest::newRow("yes to all") << int(QMessageBox::YesToAll) << 1 << (QStringList() << "one.nrrd" << "two.nrrd");
+  QTest::newRow("yes to all") << int(QMessageBox::YesToAll) << 1
+                              << (QStringList() << "one.nrrd"
+                                                << "two.nrrd");
   QTest::newRow("no to all") << int(QMessageBox::NoToAll) << 1 << QStringList();
   QTest::newRow("no, then yes") << int(QMessageBox::No) << 2 << (QStringList() << "two.nrrd");
 }
@@ -994,10 +1016,12 @@ void qTarnelDataDialogsTest::exportIncludeChildren()
   QVariantMap paths;
   paths[volume->GetID()] = QStringList();
   paths[child->GetID()] = QStringList() << "parent";
-  paths[grandChild->GetID()] = QStringList() << "folder" << "parent";
+  paths[grandChild->GetID()] = QStringList() << "folder"
+                                             << "parent";
   properties["nodeIdToSubjectHierarchyPath"] = paths;
   QVERIFY(dialog.exec(properties));
-  QCOMPARE(titles, QStringList() << "Export 3 node(s)" << "Export parent");
+  QCOMPARE(titles, QStringList() << "Export 3 node(s)"
+                                 << "Export parent");
   QCOMPARE(typesWithChildren, 2);
   QCOMPARE(typesWithout, 1);
   QVERIFY(!recursiveEnabled);

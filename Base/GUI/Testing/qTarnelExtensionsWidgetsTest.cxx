@@ -105,9 +105,9 @@ void qTarnelExtensionsWidgetsTest::cleanupTestCase()
   QSettings* settings = this->revision();
   settings->setValue("Extensions/InstallPath", this->PreviousInstallPath);
   settings->setValue("Extensions/ServerUrl", this->PreviousServerUrl);
-  for (const char* key : { "Modules/AdditionalPaths", "Extensions/ScheduledForUninstall", "Extensions/ScheduledForUpdate",
-         "LibraryPaths", "Paths", "PYTHONPATH", "QT_PLUGIN_PATH", "Extensions/MetadataFromServerUrl",
-         "Extensions/MetadataFromServerUpdateTime" })
+  for (const char* key : { "Modules/AdditionalPaths", "Extensions/ScheduledForUninstall",
+         "Extensions/ScheduledForUpdate", "LibraryPaths", "Paths", "PYTHONPATH", "QT_PLUGIN_PATH",
+         "Extensions/MetadataFromServerUrl", "Extensions/MetadataFromServerUpdateTime" })
   {
     settings->remove(key);
   }
@@ -122,7 +122,8 @@ void qTarnelExtensionsWidgetsTest::init()
   QSettings* settings = this->revision();
   settings->setValue("Extensions/InstallPath", this->Folder->filePath(QString("install-%1").arg(++count)));
   settings->setValue("Extensions/ServerUrl", this->ServerUrl);
-  for (const char* key : { "Modules/AdditionalPaths", "Extensions/ScheduledForUninstall", "Extensions/ScheduledForUpdate" })
+  for (const char* key :
+    { "Modules/AdditionalPaths", "Extensions/ScheduledForUninstall", "Extensions/ScheduledForUpdate" })
   {
     settings->remove(key);
   }
@@ -251,8 +252,9 @@ void qTarnelExtensionsWidgetsTest::installCutShortIsReported()
   QVERIFY(messages->isVisible());
   QCOMPARE(messages->icon(), QMessageBox::Critical);
   const QString text = messages->text();
-  QVERIFY2(text.contains("<font color=\"red\">Failed downloading: " + this->ServerUrl + "/api/v1/file/file-Gamma1/download ("
-                             "Connection closed: "),
+  QVERIFY2(text.contains("<font color=\"red\">Failed downloading: " + this->ServerUrl +
+                         "/api/v1/file/file-Gamma1/download ("
+                         "Connection closed: "),
     qPrintable(text));
   QVERIFY2(text.contains("bytes arrived, the archive is incomplete)</font>"), qPrintable(text));
   QVERIFY(!this->model()->isExtensionInstalled("Gamma"));
@@ -289,16 +291,14 @@ void qTarnelExtensionsWidgetsTest::rowFollowsRoles_data()
   QTest::newRow("disabled") << true << true << false << true << false << false << QString()
                             << "Version: 7 (2026-03-04). Disabled."
                             << QStringList{ "EnableButton", "ScheduleForUninstallButton" };
-  QTest::newRow("installed in this run") << true << false << true << true << false << false
-                                         << "Install pending restart" << "Version: 7"
-                                         << QStringList{ "ScheduleForUninstallButton" };
-  QTest::newRow("scheduled for uninstall") << true << true << true << true << false << true
-                                           << "Uninstall pending restart" << "Version: 7"
-                                           << QStringList{ "CancelScheduledForUninstallButton" };
-  QTest::newRow("incompatible with an update") << true << true << true << false << true << false << QString()
-                                               << "Incompatible with Tarnel r100 [built for r90]"
-                                               << QStringList{ "UpdateOptionsWidget", "ScheduleForUpdateButton",
-                                                    "DisableButton", "ScheduleForUninstallButton" };
+  QTest::newRow("installed in this run") << true << false << true << true << false << false << "Install pending restart"
+                                         << "Version: 7" << QStringList{ "ScheduleForUninstallButton" };
+  QTest::newRow("scheduled for uninstall")
+    << true << true << true << true << false << true << "Uninstall pending restart"
+    << "Version: 7" << QStringList{ "CancelScheduledForUninstallButton" };
+  QTest::newRow("incompatible with an update")
+    << true << true << true << false << true << false << QString() << "Incompatible with Tarnel r100 [built for r90]"
+    << QStringList{ "UpdateOptionsWidget", "ScheduleForUpdateButton", "DisableButton", "ScheduleForUninstallButton" };
   QTest::newRow("bookmark only") << false << false << false << true << false << false << QString() << "Not installed."
                                  << QStringList{ "InstallButton" };
 }
@@ -342,8 +342,8 @@ void qTarnelExtensionsWidgetsTest::rowFollowsRoles()
   {
     QWidget* child = widget.ButtonBox->findChild<QWidget*>(name);
     QVERIFY2(child, name);
-    const bool hidden = child->isHidden() || (child->parentWidget() && child->parentWidget()->isHidden()
-      && child->parentWidget() != widget.ButtonBox);
+    const bool hidden = child->isHidden() || (child->parentWidget() && child->parentWidget()->isHidden() &&
+                                               child->parentWidget() != widget.ButtonBox);
     if (!hidden)
     {
       visible << name;
@@ -448,20 +448,19 @@ void qTarnelExtensionsWidgetsTest::modelAsksThroughTheModalRunner()
   model->setInteractive(true);
   QStringList asked;
   qTarnelGUITestModal modal;
-  modal.otherwise(
-    [&asked, answer](QDialog* dialog)
-    {
-      QMessageBox* box = qobject_cast<QMessageBox*>(dialog);
-      asked << dialog->windowTitle() + "|" + (box ? box->text() : QString());
-      return answer;
-    });
+  modal.otherwise([&asked, answer](QDialog* dialog) {
+    QMessageBox* box = qobject_cast<QMessageBox*>(dialog);
+    asked << dialog->windowTitle() + "|" + (box ? box->text() : QString());
+    return answer;
+  });
   QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
   QVERIFY(model->downloadAndInstallExtensionByName("Alpha", true, true));
   model->setInteractive(false);
   model->setAutoInstallDependencies(autoInstall);
   this->writeCatalogue(QJsonArray{ catalogueEntry("Alpha", "3"), catalogueEntry("Beta", "5") });
   QCOMPARE(asked.size(), 1);
-  QVERIFY2(asked.at(0).startsWith("Install dependencies|<p>Alpha depends on the following extensions:</p><ul><li>Beta</li>"),
+  QVERIFY2(
+    asked.at(0).startsWith("Install dependencies|<p>Alpha depends on the following extensions:</p><ul><li>Beta</li>"),
     qPrintable(asked.at(0)));
   QVERIFY(model->isExtensionInstalled("Alpha"));
   QCOMPARE(model->isExtensionInstalled("Beta"), dependencyInstalled);

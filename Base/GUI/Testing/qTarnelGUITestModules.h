@@ -114,22 +114,23 @@ protected:
   vtkKSDLAbstractLogic* createLogic() override { return vtkTarnelModuleLogic::New(); }
 };
 
-#define TARNEL_GUI_TEST_MODULE(Name, TitleText, CategoryList, NodeTypeList)  \
+#define TARNEL_GUI_TEST_MODULE(Name, TitleText, CategoryList, NodeTypeList) \
   class qTarnelGUITest##Name##Module : public qTarnelGUITestModule          \
-  {                                                                          \
-  public:                                                                    \
-    explicit qTarnelGUITest##Name##Module(QObject* parent = nullptr)         \
-      : qTarnelGUITestModule(parent)                                         \
-    {                                                                        \
-      this->Title = TitleText;                                               \
-      this->Categories = CategoryList;                                       \
-      this->NodeTypes = NodeTypeList;                                        \
-    }                                                                        \
+  {                                                                         \
+  public:                                                                   \
+    explicit qTarnelGUITest##Name##Module(QObject* parent = nullptr)        \
+      : qTarnelGUITestModule(parent)                                        \
+    {                                                                       \
+      this->Title = TitleText;                                              \
+      this->Categories = CategoryList;                                      \
+      this->NodeTypes = NodeTypeList;                                       \
+    }                                                                       \
   };
 
 TARNEL_GUI_TEST_MODULE(Volumes, "Volumes", QStringList() << "", QStringList() << "vtkKSDLScalarVolumeNode")
 TARNEL_GUI_TEST_MODULE(Editor, "Editor", QStringList() << "Segmentation",
-  QStringList() << "vtkKSDLScalarVolumeNode" << "vtkKSDLVolumeNode")
+  QStringList() << "vtkKSDLScalarVolumeNode"
+                << "vtkKSDLVolumeNode")
 TARNEL_GUI_TEST_MODULE(Texts, "Texts", QStringList() << "Informatics", QStringList() << "vtkKSDLTextNode")
 TARNEL_GUI_TEST_MODULE(Data, "Data", QStringList() << "", QStringList())
 TARNEL_GUI_TEST_MODULE(Extra1, "Extra one", QStringList() << "Extras", QStringList())

@@ -28,7 +28,9 @@ inline int qTarnelRunProgramScript(const QString& program, const QString& script
   }
   process.setProcessEnvironment(environment);
   process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(program, QStringList() << "--testing" << "--disable-settings" << "--python-code"
+  process.start(program, QStringList() << "--testing"
+                                       << "--disable-settings"
+                                       << "--python-code"
                                        << QString("exec(compile(open('%1').read(), '%1', 'exec'))").arg(scriptPath));
   if (!process.waitForFinished(timeoutMs))
   {

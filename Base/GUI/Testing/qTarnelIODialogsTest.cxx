@@ -223,8 +223,10 @@ void qTarnelIODialogsTest::initTestCase()
   QVERIFY(this->Folder.isValid());
   this->VolumeReader = new qTarnelGUITestStorageReader("Volume", "VolumeFile", "vtkKSDLScalarVolumeNode",
     "vtkKSDLVolumeArchetypeStorageNode", QStringList() << "Volume (*.nrrd *.nhdr *.nii *.nii.gz *.mha)");
-  this->ModelReader = new qTarnelGUITestStorageReader(
-    "Model", "ModelFile", "vtkKSDLModelNode", "vtkKSDLModelStorageNode", QStringList() << "*.vtk" << "*.vtp");
+  this->ModelReader =
+    new qTarnelGUITestStorageReader("Model", "ModelFile", "vtkKSDLModelNode", "vtkKSDLModelStorageNode",
+      QStringList() << "*.vtk"
+                    << "*.vtp");
   this->FirstOptionsReader = new OptionsReader("First", "OptionsFile", QStringList() << "*.opt");
   this->SecondOptionsReader = new OptionsReader("Second", "OptionsFile", QStringList() << "*.opt");
   ioManager()->registerIO(this->VolumeReader);
@@ -459,7 +461,8 @@ void qTarnelIODialogsTest::dropWithSeveralCandidates()
   event.ignore();
   ioManager()->dropEvent(&event);
   // The specific reader comes first although the generic one was registered later.
-  QCOMPARE(items, QStringList() << "Specific" << "Any Data");
+  QCOMPARE(items, QStringList() << "Specific"
+                                << "Any Data");
   QCOMPARE(title, QString("Select a reader"));
   QCOMPARE(generic->Drops, 1);
   QCOMPARE(specific->Drops, 0);
@@ -528,7 +531,8 @@ void qTarnelIODialogsTest::listLoadGoesOnAfterAFailure()
   missing["fileType"] = QString("OptionsFile");
   this->FirstOptionsReader->Succeeds = false;
   vtkNew<vtkKSDLMessageCollection> messages;
-  QVERIFY(!ioManager()->loadNodes(QList<qTarnelIO::IOProperties>() << failing << missing << failing, nullptr, messages));
+  QVERIFY(
+    !ioManager()->loadNodes(QList<qTarnelIO::IOProperties>() << failing << missing << failing, nullptr, messages));
   QCOMPARE(this->FirstOptionsReader->Loads.size(), 2);
   QCOMPARE(messages->GetNumberOfGroups(), 3);
   QVERIFY(QString::fromStdString(messages->GetAllMessagesAsString()).contains("cannot read " + file));
@@ -547,10 +551,12 @@ void qTarnelIODialogsTest::favorites()
     manager.setFavorites(favorites);
     manager.addHistory("/a");
     manager.addHistory("/a");
-    QCOMPARE(manager.history(), QStringList() << "/a" << "/a");
+    QCOMPARE(manager.history(), QStringList() << "/a"
+                                              << "/a");
   }
   const QStringList stored = settings->value("ioManager/favoritesPaths").toStringList();
-  QCOMPARE(stored.mid(0, 2), QStringList() << "/data/one" << "https://example.org/data");
+  QCOMPARE(stored.mid(0, 2), QStringList() << "/data/one"
+                                           << "https://example.org/data");
   // Folders in the application home are stored relative to it.
   QVERIFY(!stored.at(2).startsWith(home));
   qTarnelIOManager manager;
@@ -573,9 +579,11 @@ void qTarnelIODialogsTest::resultDialog()
   errors->AddError("the file is damaged");
   qTarnelIOManager::showLoadNodesResultDialog(true, errors);
   qTarnelCoreApplication::setAttribute(qTarnelCoreApplication::AA_TestingEnabled, true);
-  QCOMPARE(modal.Titles, QStringList() << "Adding data failed" << "Adding data succeeded");
+  QCOMPARE(modal.Titles, QStringList() << "Adding data failed"
+                                       << "Adding data succeeded");
   QVERIFY(modal.Texts.at(0).endsWith("\nCheck the application log for more information."));
-  QVERIFY(modal.Texts.at(1).endsWith("\nClick 'Show details' button and check the application log for more information."));
+  QVERIFY(
+    modal.Texts.at(1).endsWith("\nClick 'Show details' button and check the application log for more information."));
   QVERIFY(modal.Details.at(1).contains("the file is damaged"));
 }
 
@@ -585,12 +593,15 @@ void qTarnelIODialogsTest::resultDialog()
 void qTarnelIODialogsTest::nameFilters()
 {
   QCOMPARE(qTarnelFileDialog::nameFilters("NoSuchFileType"), QStringList() << "All ()");
-  QCOMPARE(qTarnelFileDialog::nameFilters("ModelFile"),
-    QStringList() << "All (*.vtk *.vtp)" << "Model (*.vtk)" << "Model (*.vtp)");
-  QCOMPARE(qTarnelFileDialog::nameFilters("VolumeFile"),
-    QStringList() << "All (*.nrrd *.nhdr *.nii *.nii.gz *.mha)" << "Volume (*.nrrd *.nhdr *.nii *.nii.gz *.mha)");
-  QCOMPARE(qTarnelFileDialog::nameFilters("OptionsFile"),
-    QStringList() << "All (*.opt *.opt)" << "First (*.opt)" << "Second (*.opt)");
+  QCOMPARE(qTarnelFileDialog::nameFilters("ModelFile"), QStringList() << "All (*.vtk *.vtp)"
+                                                                      << "Model (*.vtk)"
+                                                                      << "Model (*.vtp)");
+  QCOMPARE(qTarnelFileDialog::nameFilters("VolumeFile"), QStringList()
+                                                           << "All (*.nrrd *.nhdr *.nii *.nii.gz *.mha)"
+                                                           << "Volume (*.nrrd *.nhdr *.nii *.nii.gz *.mha)");
+  QCOMPARE(qTarnelFileDialog::nameFilters("OptionsFile"), QStringList() << "All (*.opt *.opt)"
+                                                                        << "First (*.opt)"
+                                                                        << "Second (*.opt)");
 }
 
 void qTarnelIODialogsTest::createFileDialog()
@@ -755,9 +766,11 @@ void qTarnelIODialogsTest::optionsWidgetValidity()
 void qTarnelIODialogsTest::optionsWidgetFileNames()
 {
   qTarnelIOOptionsWidget widget;
-  widget.setFileNames(QStringList() << "/a" << "/b");
+  widget.setFileNames(QStringList() << "/a"
+                                    << "/b");
   QVERIFY(widget.validFlag());
-  QCOMPARE(widget.properties().value("fileName").toStringList(), QStringList() << "/a" << "/b");
+  QCOMPARE(widget.properties().value("fileName").toStringList(), QStringList() << "/a"
+                                                                               << "/b");
   widget.setFileName("/c");
   QCOMPARE(widget.properties().value("fileName").toString(), QString("/c"));
   QVERIFY(!widget.properties().contains("fileNames"));
@@ -787,7 +800,8 @@ void qTarnelIODialogsTest::nodeWriterAcceptsClasses()
   QVERIFY(!base.canWriteObject(scene()));
   qTarnelNodeWriter nothing("Nothing", "NothingFile", QStringList(), false);
   QVERIFY(!nothing.canWriteObject(volume));
-  nothing.setNodeClassNames(QStringList() << "vtkKSDLModelNode" << "vtkKSDLVolumeNode");
+  nothing.setNodeClassNames(QStringList() << "vtkKSDLModelNode"
+                                          << "vtkKSDLVolumeNode");
   QVERIFY(nothing.canWriteObject(volume));
   QVERIFY(nothing.canWriteObject(model));
   QCOMPARE(nothing.description(), QString("Nothing"));
@@ -1082,10 +1096,16 @@ void qTarnelIODialogsTest::dialogsFromPython()
   qTarnelPythonManager* python = qTarnelApplication::application()->pythonManager();
   QVERIFY(python);
   python->clearError();
-  QCOMPARE(python->executeString("tarnel.app.ioManager().isDialogRegistered('PythonFile', 0)",
-             ctkAbstractPythonManager::EvalInput).toBool(), true);
-  QCOMPARE(python->executeString("tarnel.app.ioManager().openDialog('PythonFile', 0, {'fileName': '/data/a.nrrd'})",
-             ctkAbstractPythonManager::EvalInput).toBool(), true);
+  QCOMPARE(
+    python
+      ->executeString("tarnel.app.ioManager().isDialogRegistered('PythonFile', 0)", ctkAbstractPythonManager::EvalInput)
+      .toBool(),
+    true);
+  QCOMPARE(python
+             ->executeString("tarnel.app.ioManager().openDialog('PythonFile', 0, {'fileName': '/data/a.nrrd'})",
+               ctkAbstractPythonManager::EvalInput)
+             .toBool(),
+    true);
   QVERIFY(!python->pythonErrorOccured());
   QCOMPARE(dialog->Runs.size(), 1);
   QCOMPARE(dialog->Runs.first().value("fileName").toString(), QString("/data/a.nrrd"));

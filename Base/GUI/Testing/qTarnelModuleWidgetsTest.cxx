@@ -186,12 +186,15 @@ void qTarnelModuleWidgetsTest::modulePanelSwitch()
   panel.setModuleManager(moduleManager());
   panel.setModule(QString("Volumes"));
   QStringList events;
-  connect(&panel, &qTarnelAbstractModulePanel::moduleRemoved, [&events](const QString& n) { events << "removed:" + n; });
+  connect(&panel, &qTarnelAbstractModulePanel::moduleRemoved,
+    [&events](const QString& n) { events << "removed:" + n; });
   connect(&panel, &qTarnelAbstractModulePanel::moduleAdded, [&events](const QString& n) { events << "added:" + n; });
   qTarnelGUITestModuleConfig::calls().clear();
   panel.setModule(QString("Editor"));
-  QCOMPARE(events, QStringList() << "removed:Volumes" << "added:Editor");
-  QCOMPARE(qTarnelGUITestModuleConfig::calls(), QStringList() << "exit:Volumes" << "enter:Editor");
+  QCOMPARE(events, QStringList() << "removed:Volumes"
+                                 << "added:Editor");
+  QCOMPARE(qTarnelGUITestModuleConfig::calls(), QStringList() << "exit:Volumes"
+                                                              << "enter:Editor");
   qTarnelAbstractModuleWidget* volumes = widgetOf("Volumes");
   QVERIFY(!volumes->parent());
   QVERIFY(volumes->isHidden());
@@ -221,7 +224,8 @@ void qTarnelModuleWidgetsTest::modulePanelHelp()
 
   qTarnelGUITestModule* volumes = testModule("Volumes");
   volumes->Help = "First line\\nsecond line";
-  volumes->Contributors = QStringList() << "Ann Able" << "Bob Baker";
+  volumes->Contributors = QStringList() << "Ann Able"
+                                        << "Bob Baker";
   panel.setModule(QString("Volumes"));
   QVERIFY(!help->isHidden());
   QCOMPARE(helpLabel->toPlainText(), QString("First line\nsecond line"));
@@ -282,7 +286,10 @@ void qTarnelModuleWidgetsTest::menuOrderWithinCategory()
   QMenu* category = submenu(&menu, "Cat");
   QVERIFY(category);
   // Index 5 first, then the titles ignoring case.
-  QCOMPARE(entries(category), QStringList() << "b" << "A" << "Alpha" << "beta");
+  QCOMPARE(entries(category), QStringList() << "b"
+                                            << "A"
+                                            << "Alpha"
+                                            << "beta");
   // A module with the empty category is listed at the top, before the separators.
   auto top = makeModule("Top", "Top level", QStringList() << "");
   menu.addModule(top.get());
@@ -296,9 +303,12 @@ void qTarnelModuleWidgetsTest::menuBuiltInCategories()
   auto smooth = makeModule("Smooth", "Smooth", QStringList() << "Filtering");
   menu.addModule(denoise.get());
   menu.addModule(smooth.get());
-  QCOMPARE(entries(&menu), QStringList() << "-" << "-" << "Filtering>");
+  QCOMPARE(entries(&menu), QStringList() << "-"
+                                         << "-"
+                                         << "Filtering>");
   QMenu* filtering = submenu(&menu, "Filtering");
-  QCOMPARE(entries(filtering), QStringList() << "Smooth" << "Denoising>");
+  QCOMPARE(entries(filtering), QStringList() << "Smooth"
+                                             << "Denoising>");
   QCOMPARE(entries(submenu(filtering, "Denoising")), QStringList() << "Denoise");
   QVERIFY(filtering->menuAction()->property("builtIn").toBool());
 }
@@ -317,7 +327,11 @@ void qTarnelModuleWidgetsTest::menuTopLevelOrder()
   // Listed built-in categories in list order, then unlisted ones; a category
   // of an extension that no built-in category is placed before goes between
   // the separators.
-  QCOMPARE(entries(&menu), QStringList() << "-" << "My Extension>" << "-" << "Segmentation>" << "Filtering>"
+  QCOMPARE(entries(&menu), QStringList() << "-"
+                                         << "My Extension>"
+                                         << "-"
+                                         << "Segmentation>"
+                                         << "Filtering>"
                                          << "Zeta>");
   QVERIFY(!submenu(&menu, "My Extension")->menuAction()->property("builtIn").toBool());
   QCOMPARE(menu.topLevelCategoryOrder().size(), 15);
@@ -334,7 +348,8 @@ void qTarnelModuleWidgetsTest::menuCategoryTakenByModule()
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to add module \"InTools\" to the menu \"Tools\" "
                                                         "because this string is already used as module name."));
   menu.addModule(inTools.get());
-  QCOMPARE(entries(&menu).mid(0, 2), QStringList() << "Hammer" << "Tools");
+  QCOMPARE(entries(&menu).mid(0, 2), QStringList() << "Hammer"
+                                                   << "Tools");
 }
 
 void qTarnelModuleWidgetsTest::menuHiddenAndTestingModules()
@@ -396,7 +411,9 @@ void qTarnelModuleWidgetsTest::menuCurrentModule()
 void qTarnelModuleWidgetsTest::menuRemoveModuleAndCategory()
 {
   qTarnelModulesMenu menu;
-  auto twice = makeModule("Twice", "Twice", QStringList() << "One" << "Two");
+  auto twice = makeModule("Twice", "Twice",
+    QStringList() << "One"
+                  << "Two");
   auto denoise = makeModule("Denoise", "Denoise", QStringList() << "Filtering.Denoising");
   menu.addModule(twice.get());
   menu.addModule(denoise.get());
@@ -421,7 +438,10 @@ void qTarnelModuleWidgetsTest::menuDuplicateActions()
 {
   qTarnelModulesMenu menu;
   menu.setDuplicateActions(true);
-  auto twice = makeModule("Twice", "Twice", QStringList() << "One" << "Two", 3);
+  auto twice = makeModule("Twice", "Twice",
+    QStringList() << "One"
+                  << "Two",
+    3);
   menu.addModule(twice.get());
   QAction* entry = menu.moduleAction("Twice");
   QVERIFY(entry);
@@ -451,7 +471,8 @@ void qTarnelModuleWidgetsTest::menuFollowsModuleManager()
   // A new manager clears the entries; the current name stays.
   menu.setModuleManager(nullptr);
   QVERIFY(!menu.moduleAction("Volumes"));
-  QCOMPARE(entries(&menu), QStringList() << "-" << "-");
+  QCOMPARE(entries(&menu), QStringList() << "-"
+                                         << "-");
   QCOMPARE(menu.currentModule(), QString("Editor"));
 }
 
@@ -462,8 +483,17 @@ void qTarnelModuleWidgetsTest::filterModelShowModules_data()
 {
   QTest::addColumn<QStringList>("show");
   QTest::addColumn<QStringList>("expected");
-  QTest::newRow("all") << QStringList() << (QStringList() << "A" << "AB" << "C++" << "Cxx" << "a.b" << "aXb");
-  QTest::newRow("order") << (QStringList() << "AB" << "A") << (QStringList() << "AB" << "A");
+  QTest::newRow("all") << QStringList()
+                       << (QStringList() << "A"
+                                         << "AB"
+                                         << "C++"
+                                         << "Cxx"
+                                         << "a.b"
+                                         << "aXb");
+  QTest::newRow("order") << (QStringList() << "AB"
+                                           << "A")
+                         << (QStringList() << "AB"
+                                           << "A");
   QTest::newRow("prefix") << (QStringList() << "A") << (QStringList() << "A");
   QTest::newRow("plus") << (QStringList() << "C++") << (QStringList() << "C++");
   QTest::newRow("dot") << (QStringList() << "a.b") << (QStringList() << "a.b");
@@ -498,7 +528,8 @@ void qTarnelModuleWidgetsTest::filterModelShowModulesSignal()
   filter.setShowModules(QStringList() << "B");
   QCOMPARE(changed.count(), 1);
   filter.setShowModules(QStringList());
-  QCOMPARE(shownNames(&filter), QStringList() << "A" << "B");
+  QCOMPARE(shownNames(&filter), QStringList() << "A"
+                                              << "B");
   filter.setHideAllWhenShowModulesIsEmpty(true);
   filter.setShowModules(QStringList() << "A");
   filter.setShowModules(QStringList());
@@ -540,7 +571,8 @@ void qTarnelModuleWidgetsTest::filterModelStates()
   QCOMPARE(filter.rowCount(), 5);
   filter.setShowToIgnore(true);
   filter.setShowLoaded(false);
-  QCOMPARE(shownNames(&filter), QStringList() << "ToIgnore" << "Failed");
+  QCOMPARE(shownNames(&filter), QStringList() << "ToIgnore"
+                                              << "Failed");
   filter.setShowLoaded(true);
   filter.setShowIgnored(false);
   QVERIFY(!shownNames(&filter).contains("ToIgnore"));
@@ -551,7 +583,9 @@ void qTarnelModuleWidgetsTest::filterModelStates()
   filter.setShowBuiltIn(false);
   filter.setShowTesting(false);
   filter.setShowHidden(false);
-  QCOMPARE(shownNames(&filter), QStringList() << "ToLoad" << "ToIgnore" << "Failed");
+  QCOMPARE(shownNames(&filter), QStringList() << "ToLoad"
+                                              << "ToIgnore"
+                                              << "Failed");
   QCOMPARE(filter.supportedDropActions(), Qt::CopyAction);
 }
 
@@ -564,17 +598,24 @@ void qTarnelModuleWidgetsTest::filterModelDrop()
   }
   qTarnelModuleFactoryFilterModel filter;
   filter.setSourceModel(&source);
-  filter.setShowModules(QStringList() << "M1" << "M2" << "M3" << "M4");
+  filter.setShowModules(QStringList() << "M1"
+                                      << "M2"
+                                      << "M3"
+                                      << "M4");
 
   // The dragged rows, as another modules list writes them.
   QStandardItemModel dragged;
   dragged.appendRow(moduleItem("X", "X"));
   dragged.appendRow(moduleItem("Y", "Y"));
-  std::unique_ptr<QMimeData> data(
-    dragged.mimeData(QModelIndexList() << dragged.index(0, 0) << dragged.index(1, 0)));
+  std::unique_ptr<QMimeData> data(dragged.mimeData(QModelIndexList() << dragged.index(0, 0) << dragged.index(1, 0)));
   QVERIFY(!filter.dropMimeData(data.get(), Qt::MoveAction, -1, -1, filter.index(2, 0)));
   QVERIFY(filter.dropMimeData(data.get(), Qt::CopyAction, -1, -1, filter.index(2, 0)));
-  QCOMPARE(filter.showModules(), QStringList() << "M1" << "M2" << "X" << "Y" << "M3" << "M4");
+  QCOMPARE(filter.showModules(), QStringList() << "M1"
+                                               << "M2"
+                                               << "X"
+                                               << "Y"
+                                               << "M3"
+                                               << "M4");
   QCOMPARE(shownNames(&filter), filter.showModules());
 
   // A module already listed moves.
@@ -582,7 +623,12 @@ void qTarnelModuleWidgetsTest::filterModelDrop()
   again.appendRow(moduleItem("M4", "M4"));
   std::unique_ptr<QMimeData> moved(again.mimeData(QModelIndexList() << again.index(0, 0)));
   QVERIFY(filter.dropMimeData(moved.get(), Qt::CopyAction, -1, -1, QModelIndex()));
-  QCOMPARE(filter.showModules(), QStringList() << "M4" << "M1" << "M2" << "X" << "Y" << "M3");
+  QCOMPARE(filter.showModules(), QStringList() << "M4"
+                                               << "M1"
+                                               << "M2"
+                                               << "X"
+                                               << "Y"
+                                               << "M3");
 
   // Damaged data changes nothing.
   QMimeData damaged;
@@ -606,8 +652,8 @@ void qTarnelModuleWidgetsTest::listViewModules()
   QVERIFY(view.modules().contains("Volumes"));
   QVERIFY(view.modules().contains("Extra6"));
   QCOMPARE(view.model()->rowCount(), view.modules().size());
-  const QModelIndexList found = view.model()->match(
-    view.model()->index(0, 0), qTarnelModuleFactoryFilterModel::ModuleNameRole, "Volumes", 1, Qt::MatchExactly);
+  const QModelIndexList found = view.model()->match(view.model()->index(0, 0),
+    qTarnelModuleFactoryFilterModel::ModuleNameRole, "Volumes", 1, Qt::MatchExactly);
   QCOMPARE(found.size(), 1);
   const QModelIndex volumes = found.first();
   QCOMPARE(volumes.data(Qt::DisplayRole).toString(), QString("Volumes"));
@@ -617,8 +663,10 @@ void qTarnelModuleWidgetsTest::listViewModules()
   // Loaded: no colour of its own; check boxes off: no check state.
   QVERIFY(!volumes.data(Qt::ForegroundRole).isValid());
   QVERIFY(!volumes.data(Qt::CheckStateRole).isValid());
-  const QModelIndex measures = view.model()->match(view.model()->index(0, 0),
-    qTarnelModuleFactoryFilterModel::ModuleNameRole, "Measures", 1, Qt::MatchExactly).first();
+  const QModelIndex measures = view.model()
+                                 ->match(view.model()->index(0, 0), qTarnelModuleFactoryFilterModel::ModuleNameRole,
+                                   "Measures", 1, Qt::MatchExactly)
+                                 .first();
   QVERIFY(measures.data(Qt::ToolTipRole).toString().endsWith("<br><br>Requires: Volumes"));
   // Rows sorted by title ignoring case.
   QCOMPARE(view.model()->index(0, 0).data().toString(), QString("Data"));
@@ -641,8 +689,10 @@ void qTarnelModuleWidgetsTest::listViewMakesIconsAndHelpWhenAsked()
   // Listing, refreshing and sorting the rows asks the module for neither.
   QCOMPARE(volumes->IconCalls, 0);
   QCOMPARE(volumes->HelpCalls, 0);
-  const QPersistentModelIndex row = view.model()->match(
-    view.model()->index(0, 0), qTarnelModuleFactoryFilterModel::ModuleNameRole, "Volumes", 1, Qt::MatchExactly).first();
+  const QPersistentModelIndex row = view.model()
+                                      ->match(view.model()->index(0, 0),
+                                        qTarnelModuleFactoryFilterModel::ModuleNameRole, "Volumes", 1, Qt::MatchExactly)
+                                      .first();
   QCOMPARE(row.data().toString(), QString("Volumes"));
   // The icon is the module's, made once.
   const QIcon icon = row.data(Qt::DecorationRole).value<QIcon>();
@@ -668,7 +718,8 @@ void qTarnelModuleWidgetsTest::listViewMakesIconsAndHelpWhenAsked()
   view.filterModel()->setFilterRole(qTarnelModuleFactoryFilterModel::FullTextSearchRole);
   view.filterModel()->setFilterFixedString("Second help");
   QCOMPARE(view.model()->rowCount(), 1);
-  QCOMPARE(view.model()->index(0, 0).data(qTarnelModuleFactoryFilterModel::ModuleNameRole).toString(), QString("Volumes"));
+  QCOMPARE(view.model()->index(0, 0).data(qTarnelModuleFactoryFilterModel::ModuleNameRole).toString(),
+    QString("Volumes"));
   view.filterModel()->setFilterFixedString("Thanks to the test suite");
   QVERIFY(view.model()->rowCount() > 1);
   view.filterModel()->setFilterFixedString(QString());
@@ -747,8 +798,10 @@ void qTarnelModuleWidgetsTest::listViewCheckBoxesEditTheIgnoreList()
   QVERIFY(factoryManager->modulesToIgnore().contains("Measures"));
   QVERIFY(view.uncheckedModules().contains("Measures"));
   // Checking a module checks the modules it needs.
-  const QModelIndex measures = view.model()->match(view.model()->index(0, 0),
-    qTarnelModuleFactoryFilterModel::ModuleNameRole, "Measures", 1, Qt::MatchExactly).first();
+  const QModelIndex measures = view.model()
+                                 ->match(view.model()->index(0, 0), qTarnelModuleFactoryFilterModel::ModuleNameRole,
+                                   "Measures", 1, Qt::MatchExactly)
+                                 .first();
   QVERIFY(view.model()->setData(measures, Qt::Checked, Qt::CheckStateRole));
   QVERIFY(!factoryManager->modulesToIgnore().contains("Measures"));
   QVERIFY(!factoryManager->modulesToIgnore().contains("Volumes"));
@@ -765,17 +818,29 @@ void qTarnelModuleWidgetsTest::listViewEditsShownModules()
 {
   qTarnelModulesListView view;
   view.setFactoryManager(moduleManager()->factoryManager());
-  view.filterModel()->setShowModules(QStringList() << "Editor" << "Volumes" << "Texts");
-  QCOMPARE(shownNames(view.model()), QStringList() << "Editor" << "Volumes" << "Texts");
+  view.filterModel()->setShowModules(QStringList() << "Editor"
+                                                   << "Volumes"
+                                                   << "Texts");
+  QCOMPARE(shownNames(view.model()), QStringList() << "Editor"
+                                                   << "Volumes"
+                                                   << "Texts");
   view.setCurrentIndex(view.model()->index(0, 0));
   view.moveLeftSelectedModules();
-  QCOMPARE(view.filterModel()->showModules(), QStringList() << "Editor" << "Volumes" << "Texts");
+  QCOMPARE(view.filterModel()->showModules(), QStringList() << "Editor"
+                                                            << "Volumes"
+                                                            << "Texts");
   view.moveRightSelectedModules();
-  QCOMPARE(view.filterModel()->showModules(), QStringList() << "Volumes" << "Editor" << "Texts");
-  QCOMPARE(shownNames(view.model()), QStringList() << "Volumes" << "Editor" << "Texts");
+  QCOMPARE(view.filterModel()->showModules(), QStringList() << "Volumes"
+                                                            << "Editor"
+                                                            << "Texts");
+  QCOMPARE(shownNames(view.model()), QStringList() << "Volumes"
+                                                   << "Editor"
+                                                   << "Texts");
   view.setCurrentIndex(view.model()->index(2, 0));
   view.moveRightSelectedModules();
-  QCOMPARE(view.filterModel()->showModules(), QStringList() << "Volumes" << "Editor" << "Texts");
+  QCOMPARE(view.filterModel()->showModules(), QStringList() << "Volumes"
+                                                            << "Editor"
+                                                            << "Texts");
   // Delete with two selected rows hides both.
   view.setSelectionMode(QAbstractItemView::MultiSelection);
   view.selectionModel()->clearSelection();
@@ -873,7 +938,8 @@ void qTarnelModuleWidgetsTest::finderDescription()
   finder.setFactoryManager(moduleManager()->factoryManager());
   QTextBrowser* browser = finder.findChild<QTextBrowser*>("ModuleDescriptionBrowser");
   qTarnelGUITestModule* extra = testModule("Extra1");
-  extra->Categories = QStringList() << "" << "Filtering.Denoising";
+  extra->Categories = QStringList() << ""
+                                    << "Filtering.Denoising";
   extra->Contributors = QStringList() << "Ann";
   extra->setBuiltIn(false);
   finder.setModuleTitleFilterText("Extra one");
@@ -951,8 +1017,11 @@ void qTarnelModuleWidgetsTest::selectorHistory()
   bar.selectModule("Volumes");
   bar.selectModule("Editor");
   bar.selectModule("Texts");
-  QCOMPARE(names(history->actions()), QStringList() << "Texts" << "Editor" << "Volumes");
-  QCOMPARE(names(previous->actions()), QStringList() << "Editor" << "Volumes");
+  QCOMPARE(names(history->actions()), QStringList() << "Texts"
+                                                    << "Editor"
+                                                    << "Volumes");
+  QCOMPARE(names(previous->actions()), QStringList() << "Editor"
+                                                     << "Volumes");
   QVERIFY(next->actions().isEmpty());
   QVERIFY(previousButton->isEnabled());
   QVERIFY(!nextButton->isEnabled());
@@ -966,7 +1035,8 @@ void qTarnelModuleWidgetsTest::selectorHistory()
   bar.selectPreviousModule();
   QCOMPARE(bar.selectedModule(), QString("Volumes"));
   QVERIFY(previous->actions().isEmpty());
-  QCOMPARE(names(next->actions()), QStringList() << "Editor" << "Texts");
+  QCOMPARE(names(next->actions()), QStringList() << "Editor"
+                                                 << "Texts");
   QVERIFY(!previousButton->isEnabled());
   QVERIFY(nextButton->isEnabled());
   bar.selectNextModule();
@@ -977,7 +1047,8 @@ void qTarnelModuleWidgetsTest::selectorHistory()
   // A new choice after going back: the current one goes back, next stays.
   bar.selectModule("Data");
   QCOMPARE(bar.selectedModule(), QString("Data"));
-  QCOMPARE(names(previous->actions()), QStringList() << "Editor" << "Volumes");
+  QCOMPARE(names(previous->actions()), QStringList() << "Editor"
+                                                     << "Volumes");
   QCOMPARE(names(next->actions()), QStringList() << "Texts");
 
   // The module already on top: nothing emitted.
@@ -995,8 +1066,16 @@ void qTarnelModuleWidgetsTest::selectorHistoryLimit()
 {
   qTarnelModuleSelectorToolBar bar;
   bar.setModuleManager(moduleManager());
-  const QStringList choices = QStringList() << "Volumes" << "Editor" << "Texts" << "Data" << "Extra1" << "Extra2"
-                                            << "Extra3" << "Extra4" << "Extra5" << "Extra6";
+  const QStringList choices = QStringList() << "Volumes"
+                                            << "Editor"
+                                            << "Texts"
+                                            << "Data"
+                                            << "Extra1"
+                                            << "Extra2"
+                                            << "Extra3"
+                                            << "Extra4"
+                                            << "Extra5"
+                                            << "Extra6";
   for (const QString& choice : choices)
   {
     bar.selectModule(choice);

@@ -79,13 +79,13 @@ QByteArray panelSource(const QByteArray& text)
          "    def setup(self):\n"
          "        from PyQt5 import QtWidgets\n"
          "        import PythonQt\n"
-         "        button = QtWidgets.QPushButton('"
-    + text
-    + "')\n"
-      "        button.setObjectName('ProbeButton')\n"
-      "        PythonQt.toPyQt(self.parent).layout().addWidget(button)\n"
-      "        import gc\n"
-      "        gc.collect()\n";
+         "        button = QtWidgets.QPushButton('" +
+         text +
+         "')\n"
+         "        button.setObjectName('ProbeButton')\n"
+         "        PythonQt.toPyQt(self.parent).layout().addWidget(button)\n"
+         "        import gc\n"
+         "        gc.collect()\n";
 }
 
 QStringList buttonTexts(QWidget* widget)
@@ -186,7 +186,8 @@ void qTarnelScriptedModulesTest::fixturesInTheModulesMenu()
     titles << action->text();
   }
   // Index 3 before the module without index.
-  QCOMPARE(titles, QStringList() << "Fixture C++ / v1.2 Tools" << "Fixture Base");
+  QCOMPARE(titles, QStringList() << "Fixture C++ / v1.2 Tools"
+                                 << "Fixture Base");
   QVERIFY(submenu(fixtures, "Native"));
   QVERIFY(menu.moduleAction("GUIFixture"));
   // A module in two categories.
@@ -206,7 +207,8 @@ void qTarnelScriptedModulesTest::fixturesInTheFinderAndSelector()
 
   qTarnelModulesListView list;
   list.setFactoryManager(moduleManager()->factoryManager());
-  list.filterModel()->setShowModules(QStringList() << "FixtureDependent" << "GUIFixture");
+  list.filterModel()->setShowModules(QStringList() << "FixtureDependent"
+                                                   << "GUIFixture");
   QCOMPARE(list.model()->rowCount(), 2);
 
   qTarnelModuleSelectorToolBar bar;
@@ -262,8 +264,9 @@ void qTarnelScriptedModulesTest::widgetForwarding()
   vtkNew<vtkKSDLTextNode> text;
   text->SetName("Notes");
   QVERIFY(widget->setEditedNode(text, "edit", "menu"));
-  QCOMPARE(evaluate("tarnel.modules.FixtureDependentWidget.editedNodes[-1]").toStringList(),
-    QStringList() << "Notes" << "edit" << "menu");
+  QCOMPARE(evaluate("tarnel.modules.FixtureDependentWidget.editedNodes[-1]").toStringList(), QStringList() << "Notes"
+                                                                                                           << "edit"
+                                                                                                           << "menu");
   QCOMPARE(widget->nodeEditable(text), 0.75);
   vtkNew<vtkKSDLScalarVolumeNode> volume;
   QCOMPARE(widget->nodeEditable(volume), 0.0);
@@ -276,11 +279,12 @@ void qTarnelScriptedModulesTest::widgetForwarding()
 
 void qTarnelScriptedModulesTest::widgetAnswersOfWrongType()
 {
-  qTarnelScriptedLoadableModuleWidget* widget = dynamic_cast<qTarnelScriptedLoadableModuleWidget*>(
-    moduleManager()->module("FixtureBase")->widgetRepresentation());
+  qTarnelScriptedLoadableModuleWidget* widget =
+    dynamic_cast<qTarnelScriptedLoadableModuleWidget*>(moduleManager()->module("FixtureBase")->widgetRepresentation());
   QVERIFY(widget);
   vtkNew<vtkKSDLTextNode> text;
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Function 'nodeEditable' is expected to return a floating point number!"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("Function 'nodeEditable' is expected to return a floating point number!"));
   QCOMPARE(widget->nodeEditable(text), 0.0);
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Function 'setEditedNode' is expected to return a boolean"));
   QVERIFY(!widget->setEditedNode(text));
@@ -341,30 +345,29 @@ void qTarnelScriptedModulesTest::setupRegistersReaderAndWriter()
 {
   QTemporaryDir folder;
   const QString path = folder.filePath("Readable.py");
-  QVERIFY(writeFile(path,
-    "class Readable:\n"
-    "    def __init__(self, parent):\n"
-    "        parent.title = 'Readable'\n"
-    "class ReadableFileReader:\n"
-    "    def __init__(self, parent):\n"
-    "        self.parent = parent\n"
-    "    def description(self):\n"
-    "        return 'Readable text'\n"
-    "    def fileType(self):\n"
-    "        return 'ReadableFile'\n"
-    "    def extensions(self):\n"
-    "        return ['Readable (*.rdb)']\n"
-    "    def canLoadFile(self, filePath):\n"
-    "        return True\n"
-    "    def load(self, properties):\n"
-    "        return False\n"
-    "class ReadableFileDialog:\n"
-    "    def __init__(self, dialog):\n"
-    "        dialog.fileType = 'ReadableFile'\n"
-    "        dialog.description = 'Readable dialog'\n"
-    "        dialog.action = 0\n"
-    "    def execDialog(self):\n"
-    "        return True\n"));
+  QVERIFY(writeFile(path, "class Readable:\n"
+                          "    def __init__(self, parent):\n"
+                          "        parent.title = 'Readable'\n"
+                          "class ReadableFileReader:\n"
+                          "    def __init__(self, parent):\n"
+                          "        self.parent = parent\n"
+                          "    def description(self):\n"
+                          "        return 'Readable text'\n"
+                          "    def fileType(self):\n"
+                          "        return 'ReadableFile'\n"
+                          "    def extensions(self):\n"
+                          "        return ['Readable (*.rdb)']\n"
+                          "    def canLoadFile(self, filePath):\n"
+                          "        return True\n"
+                          "    def load(self, properties):\n"
+                          "        return False\n"
+                          "class ReadableFileDialog:\n"
+                          "    def __init__(self, dialog):\n"
+                          "        dialog.fileType = 'ReadableFile'\n"
+                          "        dialog.description = 'Readable dialog'\n"
+                          "        dialog.action = 0\n"
+                          "    def execDialog(self):\n"
+                          "        return True\n"));
   qTarnelIOManager* guiIOManager = qTarnelApplication::application()->ioManager();
   QVERIFY(!guiIOManager->isDialogRegistered("ReadableFile", qTarnelFileDialog::Read));
   qTarnelScriptedLoadableModule module;
@@ -408,28 +411,27 @@ void qTarnelScriptedModulesTest::moduleNamedLikeAStandardModule()
   // gives the standard module.
   QTemporaryDir folder;
   const QString path = folder.filePath("json.py");
-  QVERIFY(writeFile(path,
-    "class json:\n"
-    "    def __init__(self, parent):\n"
-    "        parent.title = 'JSON probe'\n"
-    "class jsonWidget:\n"
-    "    def __init__(self, parent):\n"
-    "        self.parent = parent\n"
-    "    def setup(self):\n"
-    "        pass\n"
-    "class jsonFileReader:\n"
-    "    def __init__(self, parent):\n"
-    "        self.parent = parent\n"
-    "    def description(self):\n"
-    "        return 'JSON probe file'\n"
-    "    def fileType(self):\n"
-    "        return 'JSONProbeFile'\n"
-    "    def extensions(self):\n"
-    "        return ['JSON probe (*.jsonprobe)']\n"
-    "    def canLoadFile(self, filePath):\n"
-    "        return True\n"
-    "    def load(self, properties):\n"
-    "        return False\n"));
+  QVERIFY(writeFile(path, "class json:\n"
+                          "    def __init__(self, parent):\n"
+                          "        parent.title = 'JSON probe'\n"
+                          "class jsonWidget:\n"
+                          "    def __init__(self, parent):\n"
+                          "        self.parent = parent\n"
+                          "    def setup(self):\n"
+                          "        pass\n"
+                          "class jsonFileReader:\n"
+                          "    def __init__(self, parent):\n"
+                          "        self.parent = parent\n"
+                          "    def description(self):\n"
+                          "        return 'JSON probe file'\n"
+                          "    def fileType(self):\n"
+                          "        return 'JSONProbeFile'\n"
+                          "    def extensions(self):\n"
+                          "        return ['JSON probe (*.jsonprobe)']\n"
+                          "    def canLoadFile(self, filePath):\n"
+                          "        return True\n"
+                          "    def load(self, properties):\n"
+                          "        return False\n"));
   python()->executeString("import json");
   qTarnelScriptedLoadableModule module;
   QVERIFY(module.setPythonSource(path));
@@ -536,7 +538,8 @@ void qTarnelScriptedModulesTest::factoryFolders()
   QCOMPARE(factory.modulePaths().first(), app->tarnelHome() + "/extra/modules");
   app->revisionUserSettings()->remove("Modules/AdditionalPaths");
   factory.registerItems();
-  QCOMPARE(factory.itemKeys(), QStringList() << "FixtureBase" << "FixtureDependent");
+  QCOMPARE(factory.itemKeys(), QStringList() << "FixtureBase"
+                                             << "FixtureDependent");
   QVERIFY(factory.path("FixtureBase").endsWith("/FixtureBase.py"));
 }
 
@@ -545,20 +548,20 @@ void qTarnelScriptedModulesTest::droppedFileBecomesAModule()
   // A user's module file in a folder of its own: found, instantiated,
   // loaded and shown, with nothing else to do.
   QTemporaryDir folder;
-  QVERIFY(writeFile(folder.filePath("UserTool.py"),
-    "class UserTool:\n"
-    "    def __init__(self, parent):\n"
-    "        parent.title = 'User tool'\n"
-    "        parent.categories = ['Utilities']\n"
-    "class UserToolWidget:\n"
-    "    def __init__(self, parent):\n"
-    "        self.parent = parent\n"
-    "    def setup(self):\n"
-    "        from PyQt5 import QtWidgets\n"
-    "        import PythonQt\n"
-    "        label = QtWidgets.QLabel('Made by a user')\n"
-    "        label.setObjectName('UserToolLabel')\n"
-    "        PythonQt.toPyQt(self.parent).layout().addWidget(label)\n"));
+  QVERIFY(
+    writeFile(folder.filePath("UserTool.py"), "class UserTool:\n"
+                                              "    def __init__(self, parent):\n"
+                                              "        parent.title = 'User tool'\n"
+                                              "        parent.categories = ['Utilities']\n"
+                                              "class UserToolWidget:\n"
+                                              "    def __init__(self, parent):\n"
+                                              "        self.parent = parent\n"
+                                              "    def setup(self):\n"
+                                              "        from PyQt5 import QtWidgets\n"
+                                              "        import PythonQt\n"
+                                              "        label = QtWidgets.QLabel('Made by a user')\n"
+                                              "        label.setObjectName('UserToolLabel')\n"
+                                              "        PythonQt.toPyQt(self.parent).layout().addWidget(label)\n"));
   qTarnelModuleFactoryManager* factoryManager = moduleManager()->factoryManager();
   factoryManager->registerModules(folder.path());
   QVERIFY(factoryManager->registeredModuleNames().contains("UserTool"));
@@ -566,7 +569,9 @@ void qTarnelScriptedModulesTest::droppedFileBecomesAModule()
   QVERIFY(factoryManager->loadModules(QStringList() << "UserTool"));
   QVERIFY(factoryManager->isLoaded("UserTool"));
   // Not inside the application: its folder is on Python's path.
-  QVERIFY(evaluate(QString("%1 in __import__('sys').path").arg(qTarnelCorePythonManager::toPythonStringLiteral(folder.path()))).toBool());
+  QVERIFY(evaluate(
+    QString("%1 in __import__('sys').path").arg(qTarnelCorePythonManager::toPythonStringLiteral(folder.path())))
+            .toBool());
   qTarnelModulesMenu menu;
   menu.setModuleManager(moduleManager());
   QVERIFY(menu.moduleAction("UserTool"));

@@ -271,15 +271,30 @@ void qTarnelSettingsPanelsTest::directoryListReplace_data()
   QTest::addColumn<QStringList>("given");
   QTest::addColumn<QStringList>("after");
   QTest::addColumn<int>("signalCount");
-  QTest::newRow("same, reversed") << (QStringList() << "a" << "b") << (QStringList() << "b" << "a")
-                                  << (QStringList() << "a" << "b") << 0;
-  QTest::newRow("one replaced") << (QStringList() << "a" << "b") << (QStringList() << "c" << "a")
-                                << (QStringList() << "c" << "a") << 1;
+  QTest::newRow("same, reversed") << (QStringList() << "a"
+                                                    << "b")
+                                  << (QStringList() << "b"
+                                                    << "a")
+                                  << (QStringList() << "a"
+                                                    << "b")
+                                  << 0;
+  QTest::newRow("one replaced") << (QStringList() << "a"
+                                                  << "b")
+                                << (QStringList() << "c"
+                                                  << "a")
+                                << (QStringList() << "c"
+                                                  << "a")
+                                << 1;
   // The same count of entries with one repeated is a change.
-  QTest::newRow("repeated entry") << (QStringList() << "a" << "b") << (QStringList() << "a" << "a")
+  QTest::newRow("repeated entry") << (QStringList() << "a"
+                                                    << "b")
+                                  << (QStringList() << "a"
+                                                    << "a")
                                   << (QStringList() << "a") << 1;
   QTest::newRow("empty over empty") << QStringList() << QStringList() << QStringList() << 0;
-  QTest::newRow("missing folder dropped") << (QStringList() << "a") << (QStringList() << "a" << "missing")
+  QTest::newRow("missing folder dropped") << (QStringList() << "a")
+                                          << (QStringList() << "a"
+                                                            << "missing")
                                           << (QStringList() << "a") << 1;
 }
 
@@ -391,11 +406,16 @@ void qTarnelSettingsPanelsTest::dialogPages()
     QVERIFY2(panel, qPrintable(title));
     classes << panel->metaObject()->className();
   }
-  QCOMPARE(classes, QStringList() << "qTarnelSettingsGeneralPanel" << "qTarnelSettingsModulesPanel"
-                                  << "qTarnelSettingsStylesPanel" << "qTarnelSettingsViewsPanel"
-                                  << "qTarnelSettingsUserInformationPanel" << "qTarnelSettingsExtensionsPanel"
-                                  << "qTarnelSettingsCachePanel" << "qTarnelSettingsInternationalizationPanel"
-                                  << "qTarnelSettingsPythonPanel" << "qTarnelSettingsDeveloperPanel");
+  QCOMPARE(classes, QStringList() << "qTarnelSettingsGeneralPanel"
+                                  << "qTarnelSettingsModulesPanel"
+                                  << "qTarnelSettingsStylesPanel"
+                                  << "qTarnelSettingsViewsPanel"
+                                  << "qTarnelSettingsUserInformationPanel"
+                                  << "qTarnelSettingsExtensionsPanel"
+                                  << "qTarnelSettingsCachePanel"
+                                  << "qTarnelSettingsInternationalizationPanel"
+                                  << "qTarnelSettingsPythonPanel"
+                                  << "qTarnelSettingsDeveloperPanel");
   QCOMPARE(dialog->panels().size(), 10);
   // The cache page works on the scene's cache manager.
   QVERIFY(appPanel("Cache")->isEnabled());
@@ -427,26 +447,34 @@ void qTarnelSettingsPanelsTest::okStoresAndReopenReadsBack_data()
   QTest::addColumn<QString>("key");
   QTest::addColumn<QVariant>("other");
   QTest::addColumn<QString>("restartLabel");
-  QTest::newRow("general") << "General" << "NumOfRecentlyLoadedFiles" << "value" << QVariant(25)
-                           << "RecentlyLoadedFiles/NumberToKeep" << QVariant(7)
+  QTest::newRow("general") << "General"
+                           << "NumOfRecentlyLoadedFiles"
+                           << "value" << QVariant(25) << "RecentlyLoadedFiles/NumberToKeep" << QVariant(7)
                            << "Max. number of 'Recent' menu items";
-  QTest::newRow("modules") << "Modules" << "ShowHiddenModulesCheckBox" << "checked" << QVariant(true)
-                           << "Modules/ShowHiddenModules" << QVariant(false) << "";
-  QTest::newRow("appearance") << "Appearance" << "RestoreUICheckBox" << "checked" << QVariant(false)
-                              << "MainWindow/RestoreGeometry" << QVariant(true) << "";
-  QTest::newRow("views") << "Views" << "SliceEdgeVisibility3DCheckBox" << "checked" << QVariant(false)
-                         << "DefaultSliceView/SliceEdgeVisibility3D" << QVariant(true)
+  QTest::newRow("modules") << "Modules"
+                           << "ShowHiddenModulesCheckBox"
+                           << "checked" << QVariant(true) << "Modules/ShowHiddenModules" << QVariant(false) << "";
+  QTest::newRow("appearance") << "Appearance"
+                              << "RestoreUICheckBox"
+                              << "checked" << QVariant(false) << "MainWindow/RestoreGeometry" << QVariant(true) << "";
+  QTest::newRow("views") << "Views"
+                         << "SliceEdgeVisibility3DCheckBox"
+                         << "checked" << QVariant(false) << "DefaultSliceView/SliceEdgeVisibility3D" << QVariant(true)
                          << "Slice edge visibility in 3D views";
-  QTest::newRow("cache") << "Cache" << "ForceRedownloadCheckBox" << "checked" << QVariant(true)
-                         << "Cache/ForceRedownload" << QVariant(false) << "";
-  QTest::newRow("internationalization") << "Internationalization" << "InternationalizationEnabledCheckBox"
+  QTest::newRow("cache") << "Cache"
+                         << "ForceRedownloadCheckBox"
+                         << "checked" << QVariant(true) << "Cache/ForceRedownload" << QVariant(false) << "";
+  QTest::newRow("internationalization") << "Internationalization"
+                                        << "InternationalizationEnabledCheckBox"
                                         << "checked" << QVariant(true) << "Internationalization/Enabled"
                                         << QVariant(false) << "Enable/Disable Internationalization";
-  QTest::newRow("python") << "Python" << "DockableWindowCheckBox" << "checked" << QVariant(false)
-                          << "Python/DockableWindow" << QVariant(true)
+  QTest::newRow("python") << "Python"
+                          << "DockableWindowCheckBox"
+                          << "checked" << QVariant(false) << "Python/DockableWindow" << QVariant(true)
                           << "Display Python console in a window that can be placed inside the main window.";
-  QTest::newRow("developer") << "Developer" << "PreserveCLIModuleDataFilesCheckBox" << "checked" << QVariant(true)
-                             << "Developer/PreserveCLIModuleDataFiles" << QVariant(false)
+  QTest::newRow("developer") << "Developer"
+                             << "PreserveCLIModuleDataFilesCheckBox"
+                             << "checked" << QVariant(true) << "Developer/PreserveCLIModuleDataFiles" << QVariant(false)
                              << "Preserve CLI module input/output files";
 }
 
@@ -510,9 +538,12 @@ void qTarnelSettingsPanelsTest::generalConfirmations_data()
   QTest::addColumn<QString>("box");
   QTest::addColumn<QString>("key");
   QTest::addColumn<int>("unchecked");
-  QTest::newRow("restart") << "ConfirmRestartCheckBox" << "MainWindow/DontConfirmRestart" << 1024;
-  QTest::newRow("exit") << "ConfirmExitCheckBox" << "MainWindow/DontConfirmExit" << 1024;
-  QTest::newRow("scene close") << "ConfirmSceneCloseCheckBox" << "MainWindow/DontConfirmSceneClose" << 0;
+  QTest::newRow("restart") << "ConfirmRestartCheckBox"
+                           << "MainWindow/DontConfirmRestart" << 1024;
+  QTest::newRow("exit") << "ConfirmExitCheckBox"
+                        << "MainWindow/DontConfirmExit" << 1024;
+  QTest::newRow("scene close") << "ConfirmSceneCloseCheckBox"
+                               << "MainWindow/DontConfirmSceneClose" << 0;
 }
 
 void qTarnelSettingsPanelsTest::generalConfirmations()
@@ -687,7 +718,11 @@ void qTarnelSettingsPanelsTest::modulesFavorites()
   QVERIFY(panel);
   qTarnelModulesListView* favorites = child<qTarnelModulesListView>(panel, "FavoritesModulesListView");
   QVERIFY(favorites);
-  const QStringList defaults = QStringList() << "Data" << "Volumes" << "Models" << "Transforms" << "Markups"
+  const QStringList defaults = QStringList() << "Data"
+                                             << "Volumes"
+                                             << "Models"
+                                             << "Transforms"
+                                             << "Markups"
                                              << "SegmentEditor";
   QCOMPARE(panel->defaultPropertyValue("Modules/FavoriteModules").toStringList(), defaults);
   QCOMPARE(favorites->filterModel()->showModules(), defaults);
@@ -697,8 +732,10 @@ void qTarnelSettingsPanelsTest::modulesFavorites()
   // An empty list shows no module, not every one.
   QCOMPARE(favorites->model()->rowCount(), 0);
   QVERIFY(storedValue("Modules/FavoriteModules").toStringList().isEmpty());
-  favorites->filterModel()->setShowModules(QStringList() << "Volumes" << "Data");
-  QCOMPARE(storedValue("Modules/FavoriteModules").toStringList(), QStringList() << "Volumes" << "Data");
+  favorites->filterModel()->setShowModules(QStringList() << "Volumes"
+                                                         << "Data");
+  QCOMPARE(storedValue("Modules/FavoriteModules").toStringList(), QStringList() << "Volumes"
+                                                                                << "Data");
   QCOMPARE(changed.count(), 2);
   panel->restoreDefaultSettings();
   QCOMPARE(favorites->filterModel()->showModules(), defaults);
@@ -788,12 +825,17 @@ void qTarnelSettingsPanelsTest::modulesSkipSwitches()
 {
   ctkSettingsPanel* panel = appPanel("Modules");
   const QStringList keys = panel->registeredKeys();
-  QCOMPARE(keys.mid(0, 6), QStringList() << "disable-loadable-modules" << "disable-scripted-loadable-modules"
-                                         << "disable-cli-modules" << "disable-builtin-loadable-modules"
+  QCOMPARE(keys.mid(0, 6), QStringList() << "disable-loadable-modules"
+                                         << "disable-scripted-loadable-modules"
+                                         << "disable-cli-modules"
+                                         << "disable-builtin-loadable-modules"
                                          << "disable-builtin-scripted-loadable-modules"
                                          << "disable-builtin-cli-modules");
-  QCOMPARE(keys.mid(6), QStringList() << "Modules/HomeModule" << "Modules/FavoriteModules" << "TemporaryPath"
-                                      << "Modules/ShowHiddenModules" << "Modules/AdditionalPaths"
+  QCOMPARE(keys.mid(6), QStringList() << "Modules/HomeModule"
+                                      << "Modules/FavoriteModules"
+                                      << "TemporaryPath"
+                                      << "Modules/ShowHiddenModules"
+                                      << "Modules/AdditionalPaths"
                                       << "Modules/IgnoreModules");
   QCheckBox* loadable = child<QCheckBox>(panel, "LoadLoadableModulesCheckBox");
   loadable->setChecked(true);
@@ -834,8 +876,15 @@ void qTarnelSettingsPanelsTest::cacheTable()
   QCOMPARE(table->rowCount(), 5);
   table->sortByColumn(2, Qt::AscendingOrder);
   // Sizes in decimal units, sorted by bytes, not by text.
-  QCOMPARE(tableColumn(table, 2), QStringList() << "0.0 KB" << "5.0 KB" << "0.01 MB" << "0.01 MB" << "2.00 MB");
-  QCOMPARE(tableColumn(table, 1), QStringList() << "series [3 files]" << "small.bin" << "five.bin" << "ten.bin"
+  QCOMPARE(tableColumn(table, 2), QStringList() << "0.0 KB"
+                                                << "5.0 KB"
+                                                << "0.01 MB"
+                                                << "0.01 MB"
+                                                << "2.00 MB");
+  QCOMPARE(tableColumn(table, 1), QStringList() << "series [3 files]"
+                                                << "small.bin"
+                                                << "five.bin"
+                                                << "ten.bin"
                                                 << "big.bin");
   QCOMPARE(table->item(4, 2)->data(Qt::UserRole).toULongLong(), Q_UINT64_C(2000000));
   QCOMPARE(table->item(4, 1)->data(Qt::UserRole).toString(), cache + "/big.bin");
@@ -1122,11 +1171,16 @@ void qTarnelSettingsPanelsTest::stylesByName_data()
 {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("selected");
-  QTest::newRow("exact") << "Dark Tarnel" << "Dark Tarnel";
-  QTest::newRow("other case") << "light tarnel" << "Light Tarnel";
-  QTest::newRow("lower case default") << "tarnel" << "Tarnel";
-  QTest::newRow("beginning only") << "Dark Tar" << "Tarnel";
-  QTest::newRow("unknown") << "Nonesuch" << "Tarnel";
+  QTest::newRow("exact") << "Dark Tarnel"
+                         << "Dark Tarnel";
+  QTest::newRow("other case") << "light tarnel"
+                              << "Light Tarnel";
+  QTest::newRow("lower case default") << "tarnel"
+                                      << "Tarnel";
+  QTest::newRow("beginning only") << "Dark Tar"
+                                  << "Tarnel";
+  QTest::newRow("unknown") << "Nonesuch"
+                           << "Tarnel";
 }
 
 void qTarnelSettingsPanelsTest::stylesByName()
@@ -1148,7 +1202,8 @@ void qTarnelSettingsPanelsTest::stylesApplied()
   QSignalSpy changed(panel, SIGNAL(currentStyleChanged(QString)));
   panel->setCurrentStyle("Dark Tarnel");
   QCOMPARE(QString(QApplication::style()->metaObject()->className()), QString("qTarnelDarkStyle"));
-  QCOMPARE(QApplication::palette().color(QPalette::Window), QApplication::style()->standardPalette().color(QPalette::Window));
+  QCOMPARE(QApplication::palette().color(QPalette::Window),
+    QApplication::style()->standardPalette().color(QPalette::Window));
   QCOMPARE(storedValue("Styles/Style").toString(), QString("Dark Tarnel"));
   QCOMPARE(changed.count(), 1);
   // The style list rebuilt keeps the choice.
@@ -1329,8 +1384,8 @@ void qTarnelSettingsPanelsTest::viewsRestoreDefaults()
   {
     values << panel.propertyValue(key);
   }
-  const QVariantList expected = { "Off", "none", "medium", "none", "PatientRightIsScreenLeft", true, true, true,
-    "none", "medium", "none", true, false, false, 0.0, 0.25, 1.0, 0.0 };
+  const QVariantList expected = { "Off", "none", "medium", "none", "PatientRightIsScreenLeft", true, true, true, "none",
+    "medium", "none", true, false, false, 0.0, 0.25, 1.0, 0.0 };
   QCOMPARE(values.size(), expected.size());
   for (int i = 0; i < values.size(); ++i)
   {
@@ -1365,8 +1420,10 @@ void qTarnelSettingsPanelsTest::developerDefaults()
   QCOMPARE(delay->value(), 750.);
   QVERIFY(!developerMode->isChecked());
   QCOMPARE(storedValue("Developer/DeveloperMode").toBool(), false);
-  QCOMPARE(panel->registeredKeys(), QStringList() << "Developer/DeveloperMode" << "Developer/PreserveCLIModuleDataFiles"
-                                                  << "Developer/SelfTestDisplayMessageDelay" << "QtTesting/Enabled");
+  QCOMPARE(panel->registeredKeys(), QStringList() << "Developer/DeveloperMode"
+                                                  << "Developer/PreserveCLIModuleDataFiles"
+                                                  << "Developer/SelfTestDisplayMessageDelay"
+                                                  << "QtTesting/Enabled");
   // Without the designer program the button does nothing visible.
   QVERIFY(!QFileInfo::exists(qTarnelApplication::application()->tarnelHome() + "/bin/TarnelDesigner"));
   child<QPushButton>(panel, "QtDesignerButton")->click();
@@ -1406,7 +1463,9 @@ void qTarnelSettingsPanelsTest::userEmailValidation()
     email->setText(text);
     shown << validation->text();
   }
-  QCOMPARE(shown, QStringList() << "Invalid format" << "Invalid format" << "");
+  QCOMPARE(shown, QStringList() << "Invalid format"
+                                << "Invalid format"
+                                << "");
   QCOMPARE(person->GetEmail(), std::string("a@b.org"));
   QCOMPARE(email->text(), QString("a@b.org"));
   // Other fields can still be committed while the address is wrong.
@@ -1423,8 +1482,7 @@ void qTarnelSettingsPanelsTest::userResetAndNonAsciiNames()
   qTarnelApplication* app = qTarnelApplication::application();
   vtkPersonInformation* person = app->applicationLogic()->GetUserInformation();
   QVERIFY(person);
-  qTarnelSettingsUserInformationPanel* panel =
-    qobject_cast<qTarnelSettingsUserInformationPanel*>(appPanel("User"));
+  qTarnelSettingsUserInformationPanel* panel = qobject_cast<qTarnelSettingsUserInformationPanel*>(appPanel("User"));
   QVERIFY(panel);
   QLineEdit* name = child<QLineEdit>(panel, "NameLineEdit");
 
@@ -1473,7 +1531,11 @@ void qTarnelSettingsPanelsTest::pythonLogLevel()
   {
     texts << levels->itemText(i);
   }
-  QCOMPARE(texts, QStringList() << "None" << "Error" << "Warning" << "Info" << "Debug");
+  QCOMPARE(texts, QStringList() << "None"
+                                << "Error"
+                                << "Warning"
+                                << "Info"
+                                << "Debug");
   QCOMPARE(panel->consoleLogLevel(), QString("Warning"));
   QCOMPARE(app->pythonConsoleLogLevel(), ctkErrorLogLevel::Warning);
 

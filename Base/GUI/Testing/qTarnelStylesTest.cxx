@@ -65,8 +65,8 @@ void qTarnelStylesTest::palettes_data()
   QTest::newRow("window") << int(QPalette::Active) << int(QPalette::Window) << QColor(Qt::white) << QColor("#323232");
   QTest::newRow("window text disabled") << int(QPalette::Disabled) << int(QPalette::WindowText) << QColor("#bebebe")
                                         << QColor("#6d6d6d");
-  QTest::newRow("window text inactive") << int(QPalette::Inactive) << int(QPalette::WindowText)
-                                        << QColor(Qt::black) << QColor(Qt::white);
+  QTest::newRow("window text inactive") << int(QPalette::Inactive) << int(QPalette::WindowText) << QColor(Qt::black)
+                                        << QColor(Qt::white);
   QTest::newRow("base") << int(QPalette::Active) << int(QPalette::Base) << QColor(Qt::white) << QColor("#1e1e1e");
   QTest::newRow("tool tip") << int(QPalette::Active) << int(QPalette::ToolTipBase) << QColor("#ffffdc")
                             << QColor(Qt::white);
@@ -80,8 +80,8 @@ void qTarnelStylesTest::palettes_data()
                              << QColor("#3ca4ff");
   QTest::newRow("highlight disabled") << int(QPalette::Disabled) << int(QPalette::Highlight) << QColor("#919191")
                                       << QColor("#505050");
-  QTest::newRow("highlighted text disabled") << int(QPalette::Disabled) << int(QPalette::HighlightedText)
-                                             << QColor(Qt::white) << QColor("#6d6d6d");
+  QTest::newRow("highlighted text disabled")
+    << int(QPalette::Disabled) << int(QPalette::HighlightedText) << QColor(Qt::white) << QColor("#6d6d6d");
   QTest::newRow("link") << int(QPalette::Active) << int(QPalette::Link) << QColor("#0000ff") << QColor("#3ca4ff");
 }
 

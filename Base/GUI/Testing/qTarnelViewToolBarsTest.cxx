@@ -66,10 +66,7 @@ public:
 /// and selection nodes).
 struct SceneAndLogic
 {
-  SceneAndLogic()
-  {
-    this->Logic->SetKSDLScene(this->Scene);
-  }
+  SceneAndLogic() { this->Logic->SetKSDLScene(this->Scene); }
   vtkNew<vtkKSDLScene> Scene;
   vtkNew<vtkTarnelApplicationLogic> Logic;
   vtkKSDLInteractionNode* interaction() const { return this->Logic->GetInteractionNode(); }
@@ -310,8 +307,8 @@ void qTarnelViewToolBarsTest::singletonFactoryInLayout()
     vtkKSDLLayoutNode* layoutNode =
       vtkKSDLLayoutNode::SafeDownCast(scene.Scene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
     QVERIFY(layoutNode);
-    QVERIFY(layoutNode->AddLayoutDescription(
-      501, "<layout type=\"horizontal\"><item><myPanel></myPanel></item></layout>"));
+    QVERIFY(
+      layoutNode->AddLayoutDescription(501, "<layout type=\"horizontal\"><item><myPanel></myPanel></item></layout>"));
     manager.setLayout(501);
     QCOMPARE(manager.layout(), 501);
     viewport.show();
@@ -356,7 +353,9 @@ void qTarnelViewToolBarsTest::mouseModeActions()
   {
     modes << action->text();
   }
-  QCOMPARE(modes, QStringList() << "Adjust" << "Select region" << "Select region - centered");
+  QCOMPARE(modes, QStringList() << "Adjust"
+                                << "Select region"
+                                << "Select region - centered");
   QMenu* placeMenu = toolBar.findChild<QMenu*>("PlaceWidgetMenu");
   QVERIFY(placeMenu);
   QCOMPARE(placeMenu->actions().size(), 2);
@@ -438,7 +437,8 @@ void qTarnelViewToolBarsTest::mouseModeWindowLevelModes()
   QVERIFY(windowLevel->isChecked());
   QVERIFY(centered->isChecked());
   // The attribute read back checks its entry; anything else is "Adjust".
-  scene.interaction()->SetAttribute("AdjustWindowLevelMode", vtkKSDLWindowLevelWidget::GetAdjustWindowLevelModeAsString(1));
+  scene.interaction()->SetAttribute("AdjustWindowLevelMode",
+    vtkKSDLWindowLevelWidget::GetAdjustWindowLevelModeAsString(1));
   QVERIFY(actionWithText(&toolBar, "Select region")->isChecked());
   scene.interaction()->SetAttribute("AdjustWindowLevelMode", "garbage");
   QVERIFY(adjust->isChecked());
@@ -493,8 +493,8 @@ void qTarnelViewToolBarsTest::mouseModePlaceAction()
   QAction* toolBarAction = actionNamed(&toolBar, "ToolBarAction");
   QVERIFY(!place->isVisible());
   QVERIFY(toolBarAction->isVisible());
-  scene.selection()->AddNewPlaceNodeClassNameToList(
-    "vtkKSDLMarkupsFiducialNode", ":/Icons/MarkupsDisplayToolBar.png", "Point List");
+  scene.selection()->AddNewPlaceNodeClassNameToList("vtkKSDLMarkupsFiducialNode", ":/Icons/MarkupsDisplayToolBar.png",
+    "Point List");
   scene.selection()->SetReferenceActivePlaceNodeClassName("vtkKSDLMarkupsFiducialNode");
   scene.selection()->SetActivePlaceNodeID("vtkKSDLMarkupsFiducialNode1");
   scene.selection()->SetActivePlaceNodePlacementValid(true);
@@ -531,8 +531,8 @@ void qTarnelViewToolBarsTest::mouseModeBatchProcessing()
 void qTarnelViewToolBarsTest::mouseModeMarkupsToolBar()
 {
   qTarnelMouseModeToolBar toolBar;
-  QTest::ignoreMessage(
-    QtDebugMsg, "qTarnelMouseModeToolBar::toggleMarkupsToolBar: no main window is available, toolbar is not added");
+  QTest::ignoreMessage(QtDebugMsg,
+    "qTarnelMouseModeToolBar::toggleMarkupsToolBar: no main window is available, toolbar is not added");
   toolBar.toggleMarkupsToolBar();
   {
     QMainWindow window;

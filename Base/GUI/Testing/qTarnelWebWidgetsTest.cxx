@@ -253,8 +253,9 @@ void qTarnelWebWidgetsTest::initTestCase()
   QJsonObject files{ { "cube.vtk", QJsonObject{ { "content", CubeText } } },
     { "notes.txt", QJsonObject{ { "content", QString("notes\n").repeated(5000) } } },
     { "cut.txt", QJsonObject{ { "content", QString("cut\n").repeated(50000) }, { "truncate", true } } } };
-  file.write(QJsonDocument(QJsonObject{ { "mode", "normal" }, { "extensions", QJsonArray{ delta } }, { "files", files } })
-               .toJson());
+  file.write(
+    QJsonDocument(QJsonObject{ { "mode", "normal" }, { "extensions", QJsonArray{ delta } }, { "files", files } })
+      .toJson());
   file.close();
   this->ServerUrl = startCatalogueServer(this->Server, this->Folder->filePath("catalogue.json"));
   QVERIFY(!this->ServerUrl.isEmpty());
@@ -323,8 +324,10 @@ void qTarnelWebWidgetsTest::pythonRefusedWithoutConsent()
   QVERIFY(waitFor(widget, "String(window.second)", "got:"));
   // Asked again after a refusal; nothing ran.
   QCOMPARE(asked, 2);
-  QVERIFY(qTarnelApplication::application()->pythonManager()->executeString(
-            "hasattr(__import__('__main__'), 'webRan')", ctkAbstractPythonManager::EvalInput).toBool() == false);
+  QVERIFY(qTarnelApplication::application()
+            ->pythonManager()
+            ->executeString("hasattr(__import__('__main__'), 'webRan')", ctkAbstractPythonManager::EvalInput)
+            .toBool() == false);
 }
 
 void qTarnelWebWidgetsTest::unknownEvaluationMode()
@@ -400,9 +403,10 @@ void qTarnelWebWidgetsTest::navigationRules_data()
   QTest::newRow("default keeps everything") << false << QStringList() << "https://elsewhere.example.org/x" << true;
   QTest::newRow("external link") << true << QStringList{ "catalogue.example.org" } << "https://elsewhere.example.org/x"
                                  << false;
-  QTest::newRow("own host") << true << QStringList{ "catalogue.example.org" } << "https://catalogue.example.org/a" << true;
-  QTest::newRow("host letter case") << true << QStringList{ "Catalogue.example.org" } << "https://catalogue.example.org/a"
-                                    << false;
+  QTest::newRow("own host") << true << QStringList{ "catalogue.example.org" } << "https://catalogue.example.org/a"
+                            << true;
+  QTest::newRow("host letter case") << true << QStringList{ "Catalogue.example.org" }
+                                    << "https://catalogue.example.org/a" << false;
   QTest::newRow("data page") << true << QStringList() << "data:text/html,hello" << true;
 }
 
@@ -491,7 +495,8 @@ void qTarnelWebWidgetsTest::catalogueInstallsThroughPage()
   QVERIFY(this->model()->isExtensionInstalled("Delta"));
   QCOMPARE(evaluate(widget, "document.getElementById('install-Delta').textContent"), QString("Installed"));
   // The model's messages reach the page as notices.
-  QVERIFY(waitFor(widget, "String(document.getElementById('notices').textContent.indexOf('Installed extension Delta') >= 0)", "true"));
+  QVERIFY(waitFor(widget,
+    "String(document.getElementById('notices').textContent.indexOf('Installed extension Delta') >= 0)", "true"));
   QVERIFY(this->model()->uninstallExtension("Delta"));
 }
 
@@ -538,7 +543,8 @@ void qTarnelWebWidgetsTest::catalogueStaysAfterAFileLink()
   // catalogue shown again.
   QTest::qWait(500);
   QVERIFY(!widget.isShowingFailurePage());
-  QVERIFY(waitFor(widget, "document.title + ' ' + document.querySelectorAll('.card').length", "Extensions catalogue 1"));
+  QVERIFY(
+    waitFor(widget, "document.title + ' ' + document.querySelectorAll('.card').length", "Extensions catalogue 1"));
   QVERIFY(!widget.isShowingFailurePage());
 }
 
@@ -632,20 +638,18 @@ void qTarnelWebWidgetsTest::errorPageForServerThatStalls()
   QFETCH(int, overall);
   QTcpServer stalling;
   QVERIFY(stalling.listen(QHostAddress::LocalHost));
-  connect(&stalling, &QTcpServer::newConnection, &stalling,
-    [&stalling, dripping]()
+  connect(&stalling, &QTcpServer::newConnection, &stalling, [&stalling, dripping]() {
+    while (QTcpSocket* socket = stalling.nextPendingConnection())
     {
-      while (QTcpSocket* socket = stalling.nextPendingConnection())
+      if (dripping)
       {
-        if (dripping)
-        {
-          socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n<html>");
-          QTimer* drip = new QTimer(socket);
-          connect(drip, &QTimer::timeout, socket, [socket]() { socket->write(" "); });
-          drip->start(300);
-        }
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n<html>");
+        QTimer* drip = new QTimer(socket);
+        connect(drip, &QTimer::timeout, socket, [socket]() { socket->write(" "); });
+        drip->start(300);
       }
-    });
+    }
+  });
   QSettings* settings = this->revision();
   settings->setValue("Extensions/InstallPath", this->Folder->filePath("install-none"));
   QDir().mkpath(this->Folder->filePath("install-none"));
@@ -674,7 +678,6 @@ QObject* newWebWidgetsTest()
   return new qTarnelWebWidgetsTest;
 }
 
-
 void qTarnelWebWidgetsTest::downloadLoadedIntoTheApplication()
 {
   const QString temporary = QDir(qTarnelApplication::application()->temporaryPath()).absoluteFilePath("cube.vtk");
@@ -688,7 +691,8 @@ void qTarnelWebWidgetsTest::downloadLoadedIntoTheApplication()
   QByteArray contents;
   QString defaultButton;
   QStringList toolTips;
-  modal.then([&](QDialog* dialog) {
+  modal
+    .then([&](QDialog* dialog) {
       QMessageBox* box = qobject_cast<QMessageBox*>(dialog);
       defaultButton = box && box->defaultButton() ? box->defaultButton()->text() : QString();
       for (QAbstractButton* button : box->buttons())
@@ -736,32 +740,33 @@ void qTarnelWebWidgetsTest::downloadAnswers_data()
   QTest::addColumn<QStringList>("titles");
   QTest::addColumn<QString>("lastText");
 
-  QTest::newRow("saved where the user says") << "notes.txt" << "Save..." << true
-                                             << int(QWebEngineDownloadItem::DownloadCompleted)
-                                             << QStringList{ "Web download", "Save File", "Web download" }
-                                             << "Download complete";
-  QTest::newRow("save dialog cancelled") << "notes.txt" << "Save..." << false
-                                         << int(QWebEngineDownloadItem::DownloadCancelled)
+  QTest::newRow("saved where the user says")
+    << "notes.txt"
+    << "Save..." << true << int(QWebEngineDownloadItem::DownloadCompleted)
+    << QStringList{ "Web download", "Save File", "Web download" } << "Download complete";
+  QTest::newRow("save dialog cancelled") << "notes.txt"
+                                         << "Save..." << false << int(QWebEngineDownloadItem::DownloadCancelled)
                                          << QStringList{ "Web download", "Save File" } << "";
-  QTest::newRow("question cancelled") << "notes.txt" << "Cancel" << false
-                                      << int(QWebEngineDownloadItem::DownloadCancelled)
+  QTest::newRow("question cancelled") << "notes.txt"
+                                      << "Cancel" << false << int(QWebEngineDownloadItem::DownloadCancelled)
                                       << QStringList{ "Web download" }
                                       << "Load data into Tarnel or download to separate location.";
   // The connection closes half-way through the file: the engine tries again
   // a few times, then the download is ended with the reason.
-  QTest::newRow("connection closed while saving") << "cut.txt" << "Save..." << true
-                                                  << int(QWebEngineDownloadItem::DownloadCancelled)
+  QTest::newRow("connection closed while saving") << "cut.txt"
+                                                  << "Save..." << true << int(QWebEngineDownloadItem::DownloadCancelled)
                                                   << QStringList{ "Web download", "Save File", "Web download" }
                                                   << "Download of saved-connection-closed-while-saving failed: "
                                                      "the connection closed before the whole file arrived";
-  QTest::newRow("connection closed while loading") << "cut.txt" << "Load..." << false
-                                                   << int(QWebEngineDownloadItem::DownloadCancelled)
-                                                   << QStringList{ "Web download", "Web download" }
-                                                   << "Download of cut.txt failed: the connection closed before "
-                                                      "the whole file arrived";
+  QTest::newRow("connection closed while loading")
+    << "cut.txt"
+    << "Load..." << false << int(QWebEngineDownloadItem::DownloadCancelled)
+    << QStringList{ "Web download", "Web download" }
+    << "Download of cut.txt failed: the connection closed before "
+       "the whole file arrived";
   // Saved below a plain file: the folder cannot be made.
-  QTest::newRow("folder cannot be made") << "notes.txt" << "Save..." << true
-                                         << int(QWebEngineDownloadItem::DownloadCancelled)
+  QTest::newRow("folder cannot be made") << "notes.txt"
+                                         << "Save..." << true << int(QWebEngineDownloadItem::DownloadCancelled)
                                          << QStringList{ "Web download", "Save File", "Web download" }
                                          << "notes.txt cannot be saved: the folder";
 }

@@ -49,8 +49,8 @@ void TarnelPythonWrappingTester::initTestCase()
 }
 
 //-----------------------------------------------------------------------------
-TarnelPythonWrappingTester::Run TarnelPythonWrappingTester::run(
-  const QStringList& arguments, const QProcessEnvironment& extra)
+TarnelPythonWrappingTester::Run TarnelPythonWrappingTester::run(const QStringList& arguments,
+  const QProcessEnvironment& extra)
 {
   const QString user = this->Home.filePath("user");
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -100,12 +100,12 @@ QString TarnelPythonWrappingTester::readScript(const QString& name)
 //-----------------------------------------------------------------------------
 void TarnelPythonWrappingTester::testStartUpFindsPackage()
 {
-  const Run result = this->run({ "--python-code",
-    "import sys, os, tarnel\n"
-    "folder = os.path.dirname(os.path.dirname(tarnel.__file__))\n"
-    "assert os.path.realpath(folder) in [os.path.realpath(p) for p in sys.path], sys.path\n"
-    "assert 'vtkKSDLScene' in tarnel.__all__\n"
-    "print('package from', folder)\n" });
+  const Run result = this->run(
+    { "--python-code", "import sys, os, tarnel\n"
+                       "folder = os.path.dirname(os.path.dirname(tarnel.__file__))\n"
+                       "assert os.path.realpath(folder) in [os.path.realpath(p) for p in sys.path], sys.path\n"
+                       "assert 'vtkKSDLScene' in tarnel.__all__\n"
+                       "print('package from', folder)\n" });
   QVERIFY2(result.ExitCode == 0, qPrintable(result.Output));
   QVERIFY2(!result.Output.contains("ModuleNotFoundError"), qPrintable(result.Output));
   QVERIFY2(!result.Output.contains("Traceback"), qPrintable(result.Output));
@@ -118,16 +118,26 @@ void TarnelPythonWrappingTester::testScript_data()
 {
   QTest::addColumn<QString>("script");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("volume saved as NRRD and read back") << "VolumeRoundTrip.py" << "volume round trip ok";
-  QTest::newRow("observer on a node") << "NodeObserver.py" << "observer ok";
-  QTest::newRow("typed objects and SafeDownCast") << "TypedObjects.py" << "typed objects ok";
-  QTest::newRow("wrong argument types") << "WrongArguments.py" << "wrong arguments ok";
-  QTest::newRow("segmentation to closed surface") << "SegmentationSurface.py" << "segmentation surface ok";
-  QTest::newRow("every class wrapped") << "EveryClass.py" << "every class ok";
-  QTest::newRow("fixed-size array returns") << "ArrayReturns.py" << "array returns ok";
-  QTest::newRow("module libraries") << "ModuleLibraries.py" << "module libraries ok";
-  QTest::newRow("markups logic") << "MarkupsLogic.py" << "markups logic ok";
-  QTest::newRow("classes imported on first use") << "ClassesOnFirstUse.py" << "classes on first use ok";
+  QTest::newRow("volume saved as NRRD and read back") << "VolumeRoundTrip.py"
+                                                      << "volume round trip ok";
+  QTest::newRow("observer on a node") << "NodeObserver.py"
+                                      << "observer ok";
+  QTest::newRow("typed objects and SafeDownCast") << "TypedObjects.py"
+                                                  << "typed objects ok";
+  QTest::newRow("wrong argument types") << "WrongArguments.py"
+                                        << "wrong arguments ok";
+  QTest::newRow("segmentation to closed surface") << "SegmentationSurface.py"
+                                                  << "segmentation surface ok";
+  QTest::newRow("every class wrapped") << "EveryClass.py"
+                                       << "every class ok";
+  QTest::newRow("fixed-size array returns") << "ArrayReturns.py"
+                                            << "array returns ok";
+  QTest::newRow("module libraries") << "ModuleLibraries.py"
+                                    << "module libraries ok";
+  QTest::newRow("markups logic") << "MarkupsLogic.py"
+                                 << "markups logic ok";
+  QTest::newRow("classes imported on first use") << "ClassesOnFirstUse.py"
+                                                 << "classes on first use ok";
 }
 
 //-----------------------------------------------------------------------------
@@ -149,7 +159,8 @@ void TarnelPythonWrappingTester::testScript()
 void TarnelPythonWrappingTester::testScriptErrorFails()
 {
   // The harness itself: a failing assertion in the script fails the run.
-  const Run result = this->run({ "--python-code", "import tarnel\nassert tarnel.vtkKSDLScene() is None, 'expected'\n" });
+  const Run result =
+    this->run({ "--python-code", "import tarnel\nassert tarnel.vtkKSDLScene() is None, 'expected'\n" });
   QVERIFY2(result.ExitCode != 0, qPrintable(result.Output));
   QVERIFY2(result.Output.contains("AssertionError"), qPrintable(result.Output));
 }

@@ -34,8 +34,8 @@ public:
   /// Adds to \a env, for each of \a variables present in
   /// \a systemEnvironment and not reserved, the record of its value at the
   /// nesting level of \a systemEnvironment.
-  static void saveEnvironment(const QProcessEnvironment& systemEnvironment,
-    const QStringList& variables, QProcessEnvironment& env);
+  static void saveEnvironment(const QProcessEnvironment& systemEnvironment, const QStringList& variables,
+    QProcessEnvironment& env);
 
   /// Makes the process environment equal to \a environment: variables it
   /// lacks are removed, the others set.

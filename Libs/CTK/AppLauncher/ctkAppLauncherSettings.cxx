@@ -61,8 +61,8 @@ void ctkAppLauncherSettingsPrivate::clear()
 }
 
 //-----------------------------------------------------------------------------
-QStringList ctkAppLauncherSettingsPrivate::readArray(
-  QSettings& settings, const QString& name, const QString& settingsDir) const
+QStringList ctkAppLauncherSettingsPrivate::readArray(QSettings& settings, const QString& name,
+  const QString& settingsDir) const
 {
   QStringList entries;
   const int size = settings.beginReadArray(name);
@@ -94,25 +94,24 @@ bool ctkAppLauncherSettingsPrivate::readFile(const QString& fileName, bool isMai
   QSettings settings(info.absoluteFilePath(), QSettings::IniFormat);
   if (settings.status() != QSettings::NoError)
   {
-    this->ReadSettingsError = QStringLiteral("Failed to read launcher settings file %1: %2")
-                                .arg(fileName,
-                                  settings.status() == QSettings::FormatError ? QStringLiteral("format error")
-                                                                              : QStringLiteral("access error"));
+    this->ReadSettingsError =
+      QStringLiteral("Failed to read launcher settings file %1: %2")
+        .arg(fileName, settings.status() == QSettings::FormatError ? QStringLiteral("format error")
+                                                                   : QStringLiteral("access error"));
     return false;
   }
   const QString settingsDir = info.absolutePath();
   auto text = [&](const QVariant& value) {
     // An unquoted comma makes QSettings read a list.
-    QString result = value.type() == QVariant::StringList ? value.toStringList().join(QStringLiteral(","))
-                                                          : value.toString();
+    QString result =
+      value.type() == QVariant::StringList ? value.toStringList().join(QStringLiteral(",")) : value.toString();
     return result.replace(QLatin1String(SettingsDirPlaceholder), settingsDir);
   };
 
   if (isMain)
   {
     this->AdditionalSettingsFilePath = text(settings.value(QStringLiteral("additionalSettingsFilePath")));
-    this->UserAdditionalSettingsFilePath =
-      text(settings.value(QStringLiteral("userAdditionalSettingsFilePath")));
+    this->UserAdditionalSettingsFilePath = text(settings.value(QStringLiteral("userAdditionalSettingsFilePath")));
   }
   QStringList variables;
   for (const QString& name : settings.value(QStringLiteral("additionalPathVariables")).toStringList())
@@ -139,8 +138,8 @@ bool ctkAppLauncherSettingsPrivate::readFile(const QString& fileName, bool isMai
 }
 
 //-----------------------------------------------------------------------------
-QStringList ctkAppLauncherSettingsPrivate::expandPaths(
-  const ctkAppLauncherSettings* q, const QStringList& entries) const
+QStringList ctkAppLauncherSettingsPrivate::expandPaths(const ctkAppLauncherSettings* q,
+  const QStringList& entries) const
 {
   QStringList result;
   for (const QString& entry : entries)
@@ -150,8 +149,7 @@ QStringList ctkAppLauncherSettingsPrivate::expandPaths(
     {
       continue;
     }
-    path = this->LauncherDir.isEmpty() ? QDir::cleanPath(path)
-                                       : ctk::absolutePathFromInternal(path, this->LauncherDir);
+    path = this->LauncherDir.isEmpty() ? QDir::cleanPath(path) : ctk::absolutePathFromInternal(path, this->LauncherDir);
     appendUnique(result, QStringList(path));
   }
   return result;

@@ -123,8 +123,7 @@ public:
 
 protected:
   /// Writes "description.... [status]" at the given level when \a display.
-  void displayStatusMessage(const QtMsgType& type, const QString& description,
-    const QString& status, bool display);
+  void displayStatusMessage(const QtMsgType& type, const QString& description, const QString& status, bool display);
 
   /// Loads \a item and registers it under \a key. Refused (false) for an
   /// empty key, a key already registered here or among the shared items,

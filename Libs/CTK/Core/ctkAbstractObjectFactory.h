@@ -25,8 +25,7 @@ public:
   template <typename ClassType>
   bool registerObject(const QString& key)
   {
-    QSharedPointer<ctkAbstractFactoryItem<BaseClassType>> item(
-      new ctkFactoryObjectItem<BaseClassType, ClassType>());
+    QSharedPointer<ctkAbstractFactoryItem<BaseClassType>> item(new ctkFactoryObjectItem<BaseClassType, ClassType>());
     return this->registerItem(key, item);
   }
 };

@@ -13,8 +13,7 @@ public:
 };
 
 //-----------------------------------------------------------------------------
-ctkBooleanMapper::ctkBooleanMapper(
-  QObject* targetObject, const QByteArray& property, const char* valueSignal)
+ctkBooleanMapper::ctkBooleanMapper(QObject* targetObject, const QByteArray& property, const char* valueSignal)
   : QObject(targetObject)
   , d_ptr(new ctkBooleanMapperPrivate)
 {

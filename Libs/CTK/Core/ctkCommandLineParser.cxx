@@ -48,8 +48,7 @@ public:
   /// Converts a value read from the settings to the option's type. Returns
   /// false when it cannot be converted.
   static bool convert(const QVariant& value, QVariant::Type type, QVariant& result);
-  bool checkExactMatch(const ArgumentDescription& arg, const QString& writtenAs,
-    const QStringList& values);
+  bool checkExactMatch(const ArgumentDescription& arg, const QString& writtenAs, const QStringList& values);
 
   QList<ArgumentDescription> Arguments;
   QStringList Groups;
@@ -67,8 +66,7 @@ public:
 };
 
 //-----------------------------------------------------------------------------
-const ArgumentDescription* ctkCommandLineParserPrivate::findByCommandLineText(
-  const QString& argument) const
+const ArgumentDescription* ctkCommandLineParserPrivate::findByCommandLineText(const QString& argument) const
 {
   for (const ArgumentDescription& arg : this->Arguments)
   {
@@ -128,14 +126,11 @@ QString ctkCommandLineParserPrivate::namesColumn(const ArgumentDescription& arg)
 }
 
 //-----------------------------------------------------------------------------
-bool ctkCommandLineParserPrivate::convert(
-  const QVariant& value, QVariant::Type type, QVariant& result)
+bool ctkCommandLineParserPrivate::convert(const QVariant& value, QVariant::Type type, QVariant& result)
 {
   switch (type)
   {
-    case QVariant::Bool:
-      result = QVariant(value.toBool());
-      return true;
+    case QVariant::Bool: result = QVariant(value.toBool()); return true;
     case QVariant::Int:
     {
       bool ok = false;
@@ -147,9 +142,7 @@ bool ctkCommandLineParserPrivate::convert(
       result = QVariant(number);
       return true;
     }
-    case QVariant::StringList:
-      result = QVariant(value.toStringList());
-      return true;
+    case QVariant::StringList: result = QVariant(value.toStringList()); return true;
     case QVariant::String:
       // An INI value with an unquoted comma reads back as a list.
       if (value.type() == QVariant::StringList)
@@ -161,14 +154,13 @@ bool ctkCommandLineParserPrivate::convert(
         result = QVariant(value.toString());
       }
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 //-----------------------------------------------------------------------------
-bool ctkCommandLineParserPrivate::checkExactMatch(
-  const ArgumentDescription& arg, const QString& writtenAs, const QStringList& values)
+bool ctkCommandLineParserPrivate::checkExactMatch(const ArgumentDescription& arg, const QString& writtenAs,
+  const QStringList& values)
 {
   if (!arg.HasExactMatch)
   {
@@ -184,8 +176,8 @@ bool ctkCommandLineParserPrivate::checkExactMatch(
       }
       else
       {
-        this->ErrorString = QStringLiteral("Value \"%1\" of argument %2 does not match the expected format")
-                              .arg(value, writtenAs);
+        this->ErrorString =
+          QStringLiteral("Value \"%1\" of argument %2 does not match the expected format").arg(value, writtenAs);
       }
       return false;
     }
@@ -253,9 +245,7 @@ QHash<QString, QVariant> ctkCommandLineParser::parseArguments(const QStringList&
     const QString key = arg->key();
     switch (arg->ValueType)
     {
-      case QVariant::Bool:
-        result.insert(key, QVariant(true));
-        break;
+      case QVariant::Bool: result.insert(key, QVariant(true)); break;
       case QVariant::String:
       case QVariant::Int:
       {
@@ -277,8 +267,7 @@ QHash<QString, QVariant> ctkCommandLineParser::parseArguments(const QStringList&
           int number = value.toInt(&isNumber);
           if (!isNumber)
           {
-            d->ErrorString = QStringLiteral("Value \"%1\" of argument %2 is not an integer")
-                               .arg(value, argument);
+            d->ErrorString = QStringLiteral("Value \"%1\" of argument %2 is not an integer").arg(value, argument);
             success = false;
             break;
           }
@@ -312,8 +301,7 @@ QHash<QString, QVariant> ctkCommandLineParser::parseArguments(const QStringList&
         result.insert(key, QVariant(previous + values));
         break;
       }
-      default:
-        break;
+      default: break;
     }
     if (!success)
     {
@@ -354,9 +342,8 @@ QHash<QString, QVariant> ctkCommandLineParser::parseArguments(const QStringList&
       QVariant stored;
       if (!ctkCommandLineParserPrivate::convert(settings->value(arg.LongArg), arg.ValueType, stored))
       {
-        qWarning().noquote() << "ctkCommandLineParser::parseArguments: ignoring setting" << arg.LongArg
-                             << "- its value" << settings->value(arg.LongArg).toString()
-                             << "does not suit the option";
+        qWarning().noquote() << "ctkCommandLineParser::parseArguments: ignoring setting" << arg.LongArg << "- its value"
+                             << settings->value(arg.LongArg).toString() << "does not suit the option";
       }
       else if (!given)
       {
@@ -431,9 +418,8 @@ bool ctkCommandLineParser::argumentParsed(const QString& argument) const
 }
 
 //-----------------------------------------------------------------------------
-bool ctkCommandLineParser::addArgument(const QString& longarg, const QString& shortarg,
-  QVariant::Type type, const QString& argHelp, const QVariant& defaultValue,
-  bool ignoreRest, bool deprecated)
+bool ctkCommandLineParser::addArgument(const QString& longarg, const QString& shortarg, QVariant::Type type,
+  const QString& argHelp, const QVariant& defaultValue, bool ignoreRest, bool deprecated)
 {
   Q_D(ctkCommandLineParser);
   const char* where = "bool ctkCommandLineParser::addArgument";
@@ -442,11 +428,10 @@ bool ctkCommandLineParser::addArgument(const QString& longarg, const QString& sh
     qWarning() << where << "failed: an option needs a long or a short name";
     return false;
   }
-  if (type != QVariant::Bool && type != QVariant::String && type != QVariant::StringList &&
-      type != QVariant::Int)
+  if (type != QVariant::Bool && type != QVariant::String && type != QVariant::StringList && type != QVariant::Int)
   {
-    qWarning() << where << "failed: unsupported type" << QVariant::typeToName(type)
-               << "for option" << (longarg.isEmpty() ? shortarg : longarg);
+    qWarning() << where << "failed: unsupported type" << QVariant::typeToName(type) << "for option"
+               << (longarg.isEmpty() ? shortarg : longarg);
     return false;
   }
   for (const QString& name : { longarg, shortarg })
@@ -477,8 +462,7 @@ bool ctkCommandLineParser::addArgument(const QString& longarg, const QString& sh
   {
     if (!ctkCommandLineParserPrivate::convert(defaultValue, type, arg.DefaultValue))
     {
-      qWarning() << where << "failed: default value" << defaultValue << "does not suit option"
-                 << arg.key();
+      qWarning() << where << "failed: default value" << defaultValue << "does not suit option" << arg.key();
       return false;
     }
   }
@@ -487,35 +471,33 @@ bool ctkCommandLineParser::addArgument(const QString& longarg, const QString& sh
 }
 
 //-----------------------------------------------------------------------------
-bool ctkCommandLineParser::addDeprecatedArgument(
-  const QString& longarg, const QString& shortarg, const QString& argHelp)
+bool ctkCommandLineParser::addDeprecatedArgument(const QString& longarg, const QString& shortarg,
+  const QString& argHelp)
 {
   return this->addArgument(longarg, shortarg, QVariant::Bool, argHelp, QVariant(), false, true);
 }
 
 //-----------------------------------------------------------------------------
-bool ctkCommandLineParser::setExactMatchRegularExpression(
-  const QString& argument, const QString& expression, const QString& exactMatchFailedMessage)
+bool ctkCommandLineParser::setExactMatchRegularExpression(const QString& argument, const QString& expression,
+  const QString& exactMatchFailedMessage)
 {
   Q_D(ctkCommandLineParser);
   const ArgumentDescription* found = d->findByName(argument);
   if (!found)
   {
-    qWarning() << "bool ctkCommandLineParser::setExactMatchRegularExpression failed: unknown option"
-               << argument;
+    qWarning() << "bool ctkCommandLineParser::setExactMatchRegularExpression failed: unknown option" << argument;
     return false;
   }
   if (found->ValueType == QVariant::Bool)
   {
-    qWarning() << "bool ctkCommandLineParser::setExactMatchRegularExpression failed: option"
-               << argument << "takes no value";
+    qWarning() << "bool ctkCommandLineParser::setExactMatchRegularExpression failed: option" << argument
+               << "takes no value";
     return false;
   }
   QRegularExpression regExp(QRegularExpression::anchoredPattern(expression));
   if (!regExp.isValid())
   {
-    qWarning() << "bool ctkCommandLineParser::setExactMatchRegularExpression failed:"
-               << regExp.errorString();
+    qWarning() << "bool ctkCommandLineParser::setExactMatchRegularExpression failed:" << regExp.errorString();
     return false;
   }
   ArgumentDescription& arg = const_cast<ArgumentDescription&>(*found);

@@ -87,21 +87,19 @@ public:
   /// Declares an option. \a longarg and \a shortarg are written without
   /// prefix; at least one must be given, and neither may already be taken.
   /// \a defaultValue is converted to \a type. Returns false when refused.
-  bool addArgument(const QString& longarg, const QString& shortarg,
-    QVariant::Type type, const QString& argHelp = QString(),
-    const QVariant& defaultValue = QVariant(),
-    bool ignoreRest = false, bool deprecated = false);
+  bool addArgument(const QString& longarg, const QString& shortarg, QVariant::Type type,
+    const QString& argHelp = QString(), const QVariant& defaultValue = QVariant(), bool ignoreRest = false,
+    bool deprecated = false);
 
   /// Declares a switch that is still accepted but no longer listed in the
   /// help text; using it logs a warning with \a argHelp.
-  bool addDeprecatedArgument(const QString& longarg, const QString& shortarg,
-    const QString& argHelp);
+  bool addDeprecatedArgument(const QString& longarg, const QString& shortarg, const QString& argHelp);
 
   /// The values of the option must match \a expression as a whole; otherwise
   /// the parse fails with \a exactMatchFailedMessage (or a standard message
   /// when it is empty). Only for String, StringList and Int options.
-  bool setExactMatchRegularExpression(const QString& argument,
-    const QString& expression, const QString& exactMatchFailedMessage = QString());
+  bool setExactMatchRegularExpression(const QString& argument, const QString& expression,
+    const QString& exactMatchFailedMessage = QString());
 
   /// Width of the name column of helpText().
   int fieldWidth() const;

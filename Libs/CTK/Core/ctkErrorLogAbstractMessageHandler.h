@@ -71,9 +71,8 @@ public:
   static QString currentThreadId();
 
 Q_SIGNALS:
-  void messageHandled(const QDateTime& currentDateTime, const QString& threadId,
-    ctkErrorLogLevel::LogLevel logLevel, const QString& origin, const ctkErrorLogContext& logContext,
-    const QString& text);
+  void messageHandled(const QDateTime& currentDateTime, const QString& threadId, ctkErrorLogLevel::LogLevel logLevel,
+    const QString& origin, const ctkErrorLogContext& logContext, const QString& text);
 
 protected:
   /// Installs (true) or removes (false) the capture.

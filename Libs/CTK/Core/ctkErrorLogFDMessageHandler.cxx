@@ -14,10 +14,10 @@ namespace
 /// One captured descriptor: the pipe that replaces it and the original.
 struct CapturedDescriptor
 {
-  int Target = -1;      // 1 or 2
-  int Saved = -1;       // the original, to put back
-  int ReadEnd = -1;     // read by the thread
-  std::string Pending;  // unfinished line
+  int Target = -1;     // 1 or 2
+  int Saved = -1;      // the original, to put back
+  int ReadEnd = -1;    // read by the thread
+  std::string Pending; // unfinished line
   bool StandardError = false;
 };
 

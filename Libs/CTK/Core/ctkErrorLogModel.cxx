@@ -41,8 +41,8 @@ void ctkErrorLogModelPrivate::writeToFile(const QDateTime& time, ctkErrorLogLeve
     {
       // Reported on the terminal only: a message through the handlers would
       // come back here.
-      ctkErrorLogAbstractMessageHandler::writeToTerminal(
-        true, QString("ctkErrorLogModel: cannot open log file %1").arg(this->FilePath));
+      ctkErrorLogAbstractMessageHandler::writeToTerminal(true,
+        QString("ctkErrorLogModel: cannot open log file %1").arg(this->FilePath));
       return;
     }
   }
@@ -97,8 +97,8 @@ bool ctkErrorLogModel::registerMsgHandler(ctkErrorLogAbstractMessageHandler* han
   d->Handlers.insert(handler->handlerName(), handler);
   d->HandlerOrder << handler->handlerName();
   QObject::connect(handler,
-    SIGNAL(messageHandled(QDateTime, QString, ctkErrorLogLevel::LogLevel, QString, ctkErrorLogContext, QString)),
-    this, SLOT(addEntry(QDateTime, QString, ctkErrorLogLevel::LogLevel, QString, ctkErrorLogContext, QString)));
+    SIGNAL(messageHandled(QDateTime, QString, ctkErrorLogLevel::LogLevel, QString, ctkErrorLogContext, QString)), this,
+    SLOT(addEntry(QDateTime, QString, ctkErrorLogLevel::LogLevel, QString, ctkErrorLogContext, QString)));
   return true;
 }
 
@@ -273,9 +273,9 @@ void ctkErrorLogModel::addEntry(const QDateTime& currentDateTime, const QString&
 {
   Q_D(ctkErrorLogModel);
   const int last = this->logEntryCount() - 1;
-  const bool grouped = d->LogEntryGrouping && last >= 0 && this->logEntryLevel(last) == logLevel
-    && this->logEntryOrigin(last) == origin && this->logEntryThreadId(last) == threadId
-    && this->logEntryTime(last).msecsTo(currentDateTime) <= d->GroupingInterval;
+  const bool grouped = d->LogEntryGrouping && last >= 0 && this->logEntryLevel(last) == logLevel &&
+                       this->logEntryOrigin(last) == origin && this->logEntryThreadId(last) == threadId &&
+                       this->logEntryTime(last).msecsTo(currentDateTime) <= d->GroupingInterval;
   if (grouped)
   {
     this->appendToEntryDescription(last, text);

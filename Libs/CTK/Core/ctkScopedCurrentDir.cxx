@@ -18,8 +18,7 @@ ctkScopedCurrentDir::ctkScopedCurrentDir(const QString& path)
   d->SavedCurrentPath = QDir::currentPath();
   if (!QDir::setCurrent(path))
   {
-    qWarning() << "ctkScopedCurrentDir::ctkScopedCurrentDir(const QString&) failed: cannot enter"
-               << path;
+    qWarning() << "ctkScopedCurrentDir::ctkScopedCurrentDir(const QString&) failed: cannot enter" << path;
   }
 }
 
@@ -29,8 +28,7 @@ ctkScopedCurrentDir::~ctkScopedCurrentDir()
   Q_D(ctkScopedCurrentDir);
   if (!QDir::setCurrent(d->SavedCurrentPath))
   {
-    qWarning() << "ctkScopedCurrentDir::~ctkScopedCurrentDir() failed: cannot go back to"
-               << d->SavedCurrentPath;
+    qWarning() << "ctkScopedCurrentDir::~ctkScopedCurrentDir() failed: cannot go back to" << d->SavedCurrentPath;
   }
 }
 

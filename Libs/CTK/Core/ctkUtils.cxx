@@ -100,8 +100,7 @@ bool ctk::removeDirRecursively(const QString& dirPath)
   }
   if (!info.isDir())
   {
-    qWarning() << "bool ctk::removeDirRecursively(const QString&) failed:" << dirPath
-               << "is not a folder";
+    qWarning() << "bool ctk::removeDirRecursively(const QString&) failed:" << dirPath << "is not a folder";
     return false;
   }
   QDir dir(info.absoluteFilePath());

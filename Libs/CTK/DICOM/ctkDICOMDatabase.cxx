@@ -192,14 +192,13 @@ public:
     }
     // The column name is one of the table's own (checked above), quoted as
     // an identifier; the key is bound.
-    return this->column(
-      QString("SELECT \"%1\" FROM %2 WHERE %3 = ?").arg(field, table, keyColumn), { key }).value(0);
+    return this->column(QString("SELECT \"%1\" FROM %2 WHERE %3 = ?").arg(field, table, keyColumn), { key }).value(0);
   }
   bool removeEmptyStudiesAndPatients()
   {
     return this->execStatement("DELETE FROM Studies WHERE StudyInstanceUID NOT IN "
-                               "(SELECT DISTINCT StudyInstanceUID FROM Series)")
-      && this->execStatement("DELETE FROM Patients WHERE UID NOT IN (SELECT DISTINCT PatientsUID FROM Studies)");
+                               "(SELECT DISTINCT StudyInstanceUID FROM Series)") &&
+           this->execStatement("DELETE FROM Patients WHERE UID NOT IN (SELECT DISTINCT PatientsUID FROM Studies)");
   }
   bool insert(const QList<QVariantMap>& instances);
   /// Runs the statements of \a work in one transaction: all or none.
@@ -543,8 +542,8 @@ bool ctkDICOMDatabase::insertInstance(const QString& patientID, const QString& p
     d->LastError = "database not open";
     return false;
   }
-  if (patientID.isEmpty() || studyInstanceUID.isEmpty() || seriesInstanceUID.isEmpty()
-    || sopInstanceUID.isEmpty() || filePath.isEmpty())
+  if (patientID.isEmpty() || studyInstanceUID.isEmpty() || seriesInstanceUID.isEmpty() || sopInstanceUID.isEmpty() ||
+      filePath.isEmpty())
   {
     d->LastError = "missing identifier or file";
     qWarning() << "ctkDICOMDatabase::insertInstance failed:" << d->LastError;
@@ -565,8 +564,8 @@ bool ctkDICOMDatabase::insertInstances(const QList<QVariantMap>& instances)
   return this->insertInstances(instances, std::function<bool(QString&)>());
 }
 
-bool ctkDICOMDatabase::insertInstances(
-  const QList<QVariantMap>& instances, const std::function<bool(QString& reason)>& beforeCommit)
+bool ctkDICOMDatabase::insertInstances(const QList<QVariantMap>& instances,
+  const std::function<bool(QString& reason)>& beforeCommit)
 {
   Q_D(ctkDICOMDatabase);
   if (!d->Database.isOpen())
@@ -605,9 +604,9 @@ bool ctkDICOMDatabase::removeSeries(const QString& seriesInstanceUID)
 {
   Q_D(ctkDICOMDatabase);
   return d->inTransaction(this, [d, &seriesInstanceUID]() {
-    return d->execStatement("DELETE FROM Images WHERE SeriesInstanceUID = ?", { seriesInstanceUID })
-      && d->execStatement("DELETE FROM Series WHERE SeriesInstanceUID = ?", { seriesInstanceUID })
-      && d->removeEmptyStudiesAndPatients();
+    return d->execStatement("DELETE FROM Images WHERE SeriesInstanceUID = ?", { seriesInstanceUID }) &&
+           d->execStatement("DELETE FROM Series WHERE SeriesInstanceUID = ?", { seriesInstanceUID }) &&
+           d->removeEmptyStudiesAndPatients();
   });
 }
 
@@ -617,10 +616,10 @@ bool ctkDICOMDatabase::removeStudy(const QString& studyInstanceUID)
   return d->inTransaction(this, [d, &studyInstanceUID]() {
     return d->execStatement("DELETE FROM Images WHERE SeriesInstanceUID IN "
                             "(SELECT SeriesInstanceUID FROM Series WHERE StudyInstanceUID = ?)",
-             { studyInstanceUID })
-      && d->execStatement("DELETE FROM Series WHERE StudyInstanceUID = ?", { studyInstanceUID })
-      && d->execStatement("DELETE FROM Studies WHERE StudyInstanceUID = ?", { studyInstanceUID })
-      && d->removeEmptyStudiesAndPatients();
+             { studyInstanceUID }) &&
+           d->execStatement("DELETE FROM Series WHERE StudyInstanceUID = ?", { studyInstanceUID }) &&
+           d->execStatement("DELETE FROM Studies WHERE StudyInstanceUID = ?", { studyInstanceUID }) &&
+           d->removeEmptyStudiesAndPatients();
   });
 }
 
@@ -630,12 +629,12 @@ bool ctkDICOMDatabase::removePatient(const QString& patientKey)
   return d->inTransaction(this, [d, &patientKey]() {
     return d->execStatement("DELETE FROM Images WHERE SeriesInstanceUID IN (SELECT SeriesInstanceUID FROM Series "
                             "WHERE StudyInstanceUID IN (SELECT StudyInstanceUID FROM Studies WHERE PatientsUID = ?))",
-             { patientKey })
-      && d->execStatement("DELETE FROM Series WHERE StudyInstanceUID IN "
-                          "(SELECT StudyInstanceUID FROM Studies WHERE PatientsUID = ?)",
-        { patientKey })
-      && d->execStatement("DELETE FROM Studies WHERE PatientsUID = ?", { patientKey })
-      && d->execStatement("DELETE FROM Patients WHERE UID = ?", { patientKey });
+             { patientKey }) &&
+           d->execStatement("DELETE FROM Series WHERE StudyInstanceUID IN "
+                            "(SELECT StudyInstanceUID FROM Studies WHERE PatientsUID = ?)",
+             { patientKey }) &&
+           d->execStatement("DELETE FROM Studies WHERE PatientsUID = ?", { patientKey }) &&
+           d->execStatement("DELETE FROM Patients WHERE UID = ?", { patientKey });
   });
 }
 
@@ -660,15 +659,15 @@ QStringList ctkDICOMDatabase::studiesForPatient(const QString& patientKey) const
 QStringList ctkDICOMDatabase::seriesForStudy(const QString& studyInstanceUID) const
 {
   Q_D(const ctkDICOMDatabase);
-  return d->column(
-    "SELECT SeriesInstanceUID FROM Series WHERE StudyInstanceUID = ? ORDER BY rowid", { studyInstanceUID });
+  return d->column("SELECT SeriesInstanceUID FROM Series WHERE StudyInstanceUID = ? ORDER BY rowid",
+    { studyInstanceUID });
 }
 
 QStringList ctkDICOMDatabase::instancesForSeries(const QString& seriesInstanceUID) const
 {
   Q_D(const ctkDICOMDatabase);
-  return d->column(
-    "SELECT SOPInstanceUID FROM Images WHERE SeriesInstanceUID = ? ORDER BY rowid", { seriesInstanceUID });
+  return d->column("SELECT SOPInstanceUID FROM Images WHERE SeriesInstanceUID = ? ORDER BY rowid",
+    { seriesInstanceUID });
 }
 
 QStringList ctkDICOMDatabase::filesForSeries(const QString& seriesInstanceUID) const
@@ -809,8 +808,8 @@ QString ctkDICOMDatabase::fileValue(const QString& fileName, const QString& tag)
   }
   const DcmTagKey key(static_cast<Uint16>(group), static_cast<Uint16>(element));
   OFString value;
-  if (file.getDataset()->findAndGetOFStringArray(key, value).bad()
-    && file.getMetaInfo()->findAndGetOFStringArray(key, value).bad())
+  if (file.getDataset()->findAndGetOFStringArray(key, value).bad() &&
+      file.getMetaInfo()->findAndGetOFStringArray(key, value).bad())
   {
     return QString();
   }

@@ -65,9 +65,8 @@ public:
 
   /// Records one instance file. Patient, study and series rows are created as
   /// needed. Returns false when a required identifier is empty or on failure.
-  Q_INVOKABLE bool insertInstance(const QString& patientID, const QString& patientName,
-    const QString& studyInstanceUID, const QString& seriesInstanceUID, const QString& sopInstanceUID,
-    const QString& filePath);
+  Q_INVOKABLE bool insertInstance(const QString& patientID, const QString& patientName, const QString& studyInstanceUID,
+    const QString& seriesInstanceUID, const QString& sopInstanceUID, const QString& filePath);
 
   /// Records instance files described by their attributes: each map holds
   /// DICOM keywords (PatientName, PatientID, PatientBirthDate, PatientSex,

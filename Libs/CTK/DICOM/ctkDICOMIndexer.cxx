@@ -334,8 +334,8 @@ QString ctkDICOMIndexerPrivate::storePath(const QVariantMap& fields, QString& re
   return this->storeRoot() + "/" + study + "/" + series + "/" + instance;
 }
 
-bool ctkDICOMIndexerPrivate::copyIntoStore(
-  const QString& filePath, const QString& target, QList<Copy>& copies, QString& reason)
+bool ctkDICOMIndexerPrivate::copyIntoStore(const QString& filePath, const QString& target, QList<Copy>& copies,
+  QString& reason)
 {
   const QString folder = QFileInfo(target).path();
   if (!QDir().mkpath(folder))
@@ -387,8 +387,8 @@ void ctkDICOMIndexerPrivate::removeLeftoversOfKilledImports()
     return;
   }
   const QDir store(this->storeRoot());
-  const QStringList journals = store.entryList(
-    QStringList{ QString(JournalPrefix) + "*" + JournalSuffix }, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QStringList journals = store.entryList(QStringList{ QString(JournalPrefix) + "*" + JournalSuffix },
+    QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
   for (const QString& name : journals)
   {
     const qint64 pid = name.mid(int(std::strlen(JournalPrefix))).section('-', 0, 0).toLongLong();
@@ -405,8 +405,8 @@ void ctkDICOMIndexerPrivate::removeLeftoversOfKilledImports()
     for (const QByteArray& line : journal.readAll().split('\n'))
     {
       const QStringList paths = QString::fromUtf8(line).split('\t');
-      if (paths.size() != 2 || !QDir::cleanPath(paths[0]).startsWith(storePrefix)
-        || !QDir::cleanPath(paths[1]).startsWith(storePrefix))
+      if (paths.size() != 2 || !QDir::cleanPath(paths[0]).startsWith(storePrefix) ||
+          !QDir::cleanPath(paths[1]).startsWith(storePrefix))
       {
         continue; // only files of this store
       }
@@ -487,8 +487,8 @@ bool ctkDICOMIndexerPrivate::importSeries(const QList<QVariantMap>& series, bool
         this->refuse(filePath, reason);
         continue;
       }
-      const bool inStore = QFileInfo(filePath).canonicalFilePath() == QFileInfo(target).canonicalFilePath()
-        || (heldElsewhere && QFileInfo(held).absoluteFilePath() == target);
+      const bool inStore = QFileInfo(filePath).canonicalFilePath() == QFileInfo(target).canonicalFilePath() ||
+                           (heldElsewhere && QFileInfo(held).absoluteFilePath() == target);
       if (!inStore && !this->copyIntoStore(filePath, target, copies, reason))
       {
         // A series is stored whole or not at all: none of its files is.
@@ -679,7 +679,8 @@ int ctkDICOMIndexer::addListOfFiles(const QStringList& files, bool copyFiles)
     }
     if (!told.isEmpty())
     {
-      qInfo().noquote() << "ctkDICOMIndexer:" << filePath << "read with the DICOM toolkit's remarks:" << told.join("; ");
+      qInfo().noquote() << "ctkDICOMIndexer:" << filePath
+                        << "read with the DICOM toolkit's remarks:" << told.join("; ");
     }
     // One file per instance: another file of an instance met before in
     // this import is a copy of it, or a file that claims its identity.

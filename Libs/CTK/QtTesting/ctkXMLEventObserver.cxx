@@ -62,7 +62,7 @@ void ctkXMLEventObserver::setStream(QTextStream* stream)
 
 //-----------------------------------------------------------------------------
 void ctkXMLEventObserver::onRecordEvent(const QString& widget, const QString& command, const QString& arguments,
-                                        int eventType)
+  int eventType)
 {
   if (!this->Writer)
   {

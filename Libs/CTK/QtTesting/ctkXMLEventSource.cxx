@@ -78,15 +78,15 @@ bool ctkXMLEventSource::setContent(const QString& path)
       Geometry geometry;
       geometry.Widget = attributes.value("widget").toString();
       geometry.Rect = QRect(attributes.value("x").toInt(), attributes.value("y").toInt(),
-                            attributes.value("width").toInt(), attributes.value("height").toInt());
+        attributes.value("width").toInt(), attributes.value("height").toInt());
       geometries << geometry;
     }
   }
   if (reader.hasError() || !inRoot)
   {
     // A damaged macro plays nothing.
-    qCritical() << "ctkXMLEventSource::setContent:" << path << "is no macro:"
-                << (reader.hasError() ? reader.errorString() : QString("no QtTesting element"));
+    qCritical() << "ctkXMLEventSource::setContent:" << path
+                << "is no macro:" << (reader.hasError() ? reader.errorString() : QString("no QtTesting element"));
     return false;
   }
   this->Events = events;

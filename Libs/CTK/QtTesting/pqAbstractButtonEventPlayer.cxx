@@ -12,7 +12,7 @@ pqAbstractButtonEventPlayer::pqAbstractButtonEventPlayer(QObject* parent)
 
 //-----------------------------------------------------------------------------
 bool pqAbstractButtonEventPlayer::playEvent(QObject* object, const QString& command, const QString& arguments,
-                                            bool& error)
+  bool& error)
 {
   if (command != "activate" && command != "set_boolean")
   {

@@ -26,8 +26,8 @@ bool pqAbstractButtonEventTranslator::translateEvent(QObject* object, QEvent* ev
     case QEvent::MouseButtonRelease:
     {
       QMouseEvent* mouseEvent = static_cast<QMouseEvent*>(event);
-      clicked = mouseEvent->button() == Qt::LeftButton && button->rect().contains(mouseEvent->pos()) &&
-                button->isDown();
+      clicked =
+        mouseEvent->button() == Qt::LeftButton && button->rect().contains(mouseEvent->pos()) && button->isDown();
       break;
     }
     case QEvent::KeyRelease:
@@ -36,8 +36,7 @@ bool pqAbstractButtonEventTranslator::translateEvent(QObject* object, QEvent* ev
       clicked = keyEvent->key() == Qt::Key_Space && !keyEvent->isAutoRepeat() && button->isDown();
       break;
     }
-    default:
-      return false;
+    default: return false;
   }
   if (!clicked)
   {

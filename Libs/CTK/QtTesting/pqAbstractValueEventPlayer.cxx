@@ -16,7 +16,7 @@ pqAbstractValueEventPlayer::pqAbstractValueEventPlayer(QObject* parent)
 
 //-----------------------------------------------------------------------------
 bool pqAbstractValueEventPlayer::playEvent(QObject* object, const QString& command, const QString& arguments,
-                                           bool& error)
+  bool& error)
 {
   if (command == "set_int")
   {

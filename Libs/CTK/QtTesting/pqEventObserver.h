@@ -22,7 +22,7 @@ public:
 
 public Q_SLOTS:
   virtual void onRecordEvent(const QString& widget, const QString& command, const QString& arguments,
-                             int eventType) = 0;
+    int eventType) = 0;
 
 protected:
   QTextStream* Stream = nullptr;

@@ -44,7 +44,7 @@ QList<pqWidgetEventPlayer*> pqEventPlayer::players() const
 
 //-----------------------------------------------------------------------------
 bool pqEventPlayer::playEvent(const QString& objectPath, const QString& command, const QString& arguments,
-                              int eventType, bool& error)
+  int eventType, bool& error)
 {
   error = false;
   QObject* object = pqObjectNaming::GetObject(objectPath);

@@ -30,7 +30,7 @@ public:
   /// \a error set when no object has that path, when no player handles the
   /// command, or when the player reports an error.
   bool playEvent(const QString& objectPath, const QString& command, const QString& arguments, int eventType,
-                 bool& error);
+    bool& error);
 
 private:
   QList<pqWidgetEventPlayer*> Players;

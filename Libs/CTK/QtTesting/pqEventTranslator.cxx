@@ -43,9 +43,9 @@ void pqEventTranslator::addWidgetEventTranslator(pqWidgetEventTranslator* transl
   translator->setParent(this);
   this->Translators.prepend(translator);
   connect(translator, SIGNAL(recordEvent(QObject*, const QString&, const QString&)), this,
-          SLOT(onRecordEvent(QObject*, const QString&, const QString&)));
+    SLOT(onRecordEvent(QObject*, const QString&, const QString&)));
   connect(translator, SIGNAL(recordEvent(QObject*, const QString&, const QString&, int)), this,
-          SLOT(onRecordEvent(QObject*, const QString&, const QString&, int)));
+    SLOT(onRecordEvent(QObject*, const QString&, const QString&, int)));
 }
 
 //-----------------------------------------------------------------------------
@@ -117,8 +117,7 @@ void pqEventTranslator::onRecordEvent(QObject* object, const QString& command, c
 }
 
 //-----------------------------------------------------------------------------
-void pqEventTranslator::onRecordEvent(QObject* object, const QString& command, const QString& arguments,
-                                      int eventType)
+void pqEventTranslator::onRecordEvent(QObject* object, const QString& command, const QString& arguments, int eventType)
 {
   if (!this->Recording || !object)
   {

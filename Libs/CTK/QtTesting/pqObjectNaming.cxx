@@ -54,8 +54,8 @@ QString pqObjectNaming::nameOf(QObject& object)
     {
       break;
     }
-    if (sibling->objectName().isEmpty() && qstrcmp(sibling->metaObject()->className(),
-                                                   object.metaObject()->className()) == 0)
+    if (sibling->objectName().isEmpty() &&
+        qstrcmp(sibling->metaObject()->className(), object.metaObject()->className()) == 0)
     {
       ++index;
     }

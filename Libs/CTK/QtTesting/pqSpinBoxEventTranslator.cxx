@@ -33,10 +33,8 @@ bool pqSpinBoxEventTranslator::translateEvent(QObject* object, QEvent* event, bo
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
-    case QEvent::FocusOut:
-      break;
-    default:
-      return true;
+    case QEvent::FocusOut: break;
+    default: return true;
   }
   if (QSpinBox* intSpinBox = qobject_cast<QSpinBox*>(spinBox))
   {

@@ -154,7 +154,7 @@ bool pqTestUtility::recordTests(const QString& fileName)
   d->Observer = observer;
   observer->setStream(d->Stream.data());
   connect(d->Translator, SIGNAL(recordEvent(const QString&, const QString&, const QString&, int)), observer,
-          SLOT(onRecordEvent(const QString&, const QString&, const QString&, int)), Qt::UniqueConnection);
+    SLOT(onRecordEvent(const QString&, const QString&, const QString&, int)), Qt::UniqueConnection);
   d->Translator->start();
   emit this->recordStarted();
   return true;
@@ -238,8 +238,8 @@ bool pqTestUtility::isPlaying() const
 //-----------------------------------------------------------------------------
 void pqTestUtility::recordTestsBySuffix(const QString& fileExtension)
 {
-  const QString fileName = QFileDialog::getSaveFileName(QApplication::activeWindow(), tr("Macro File Name"),
-    QString(), tr("Macro Files (*.%1)").arg(fileExtension));
+  const QString fileName = QFileDialog::getSaveFileName(QApplication::activeWindow(), tr("Macro File Name"), QString(),
+    tr("Macro Files (*.%1)").arg(fileExtension));
   if (fileName.isEmpty())
   {
     return;
@@ -257,8 +257,8 @@ void pqTestUtility::openPlayerDialog()
   {
     patterns << "*." + extension;
   }
-  const QString fileName = QFileDialog::getOpenFileName(QApplication::activeWindow(), tr("Macro File Name"),
-    QString(), tr("Macro Files (%1)").arg(patterns.join(" ")));
+  const QString fileName = QFileDialog::getOpenFileName(QApplication::activeWindow(), tr("Macro File Name"), QString(),
+    tr("Macro Files (%1)").arg(patterns.join(" ")));
   if (!fileName.isEmpty())
   {
     this->playTests(fileName);

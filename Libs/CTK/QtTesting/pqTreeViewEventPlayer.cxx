@@ -38,8 +38,8 @@ QModelIndex pqTreeViewEventPlayer::GetIndex(const QString& path, QAbstractItemVi
 }
 
 //-----------------------------------------------------------------------------
-bool pqTreeViewEventPlayer::playEvent(QObject* object, const QString& command, const QString& arguments,
-                                      int eventType, bool& error)
+bool pqTreeViewEventPlayer::playEvent(QObject* object, const QString& command, const QString& arguments, int eventType,
+  bool& error)
 {
   Q_UNUSED(eventType);
   QTreeView* treeView = qobject_cast<QTreeView*>(object);

@@ -19,7 +19,7 @@ public:
 
   using Superclass::playEvent;
   bool playEvent(QObject* object, const QString& command, const QString& arguments, int eventType,
-                 bool& error) override;
+    bool& error) override;
 
   /// The index an index path names in the view's model; invalid (and
   /// \a error set) when the model has no such index.

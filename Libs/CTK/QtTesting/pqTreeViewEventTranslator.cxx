@@ -49,11 +49,8 @@ bool pqTreeViewEventTranslator::translateEvent(QObject* object, QEvent* event, i
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-      this->observe(treeView);
-      break;
-    default:
-      break;
+    case QEvent::MouseButtonDblClick: this->observe(treeView); break;
+    default: break;
   }
   return true;
 }
@@ -64,16 +61,16 @@ void pqTreeViewEventTranslator::observe(QTreeView* treeView)
   if (treeView->selectionModel())
   {
     connect(treeView->selectionModel(), SIGNAL(currentChanged(const QModelIndex&, const QModelIndex&)), this,
-            SLOT(onCurrentChanged(const QModelIndex&)), Qt::UniqueConnection);
+      SLOT(onCurrentChanged(const QModelIndex&)), Qt::UniqueConnection);
   }
   connect(treeView, SIGNAL(expanded(const QModelIndex&)), this, SLOT(onExpanded(const QModelIndex&)),
-          Qt::UniqueConnection);
+    Qt::UniqueConnection);
   connect(treeView, SIGNAL(collapsed(const QModelIndex&)), this, SLOT(onCollapsed(const QModelIndex&)),
-          Qt::UniqueConnection);
+    Qt::UniqueConnection);
   if (treeView->model())
   {
     connect(treeView->model(), SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&, const QVector<int>&)), this,
-            SLOT(onDataChanged(const QModelIndex&, const QModelIndex&, const QVector<int>&)), Qt::UniqueConnection);
+      SLOT(onDataChanged(const QModelIndex&, const QModelIndex&, const QVector<int>&)), Qt::UniqueConnection);
   }
   this->Interacting = treeView;
   QTimer::singleShot(0, this, SLOT(endInteraction()));
@@ -108,7 +105,7 @@ void pqTreeViewEventTranslator::onCollapsed(const QModelIndex& index)
 
 //-----------------------------------------------------------------------------
 void pqTreeViewEventTranslator::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                                              const QVector<int>& roles)
+  const QVector<int>& roles)
 {
   if (!this->Interacting || this->sender() != this->Interacting->model() || topLeft != bottomRight ||
       (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
@@ -119,7 +116,7 @@ void pqTreeViewEventTranslator::onDataChanged(const QModelIndex& topLeft, const 
   if (state.isValid() && (topLeft.flags() & Qt::ItemIsUserCheckable))
   {
     emit this->recordEvent(this->Interacting, "setCheckState",
-                           QString("%1,%2").arg(getIndexAsString(topLeft)).arg(state.toInt()));
+      QString("%1,%2").arg(getIndexAsString(topLeft)).arg(state.toInt()));
   }
 }
 

@@ -20,8 +20,8 @@ bool pqWidgetEventPlayer::playEvent(QObject* object, const QString& command, con
 }
 
 //-----------------------------------------------------------------------------
-bool pqWidgetEventPlayer::playEvent(QObject* object, const QString& command, const QString& arguments,
-                                    int eventType, bool& error)
+bool pqWidgetEventPlayer::playEvent(QObject* object, const QString& command, const QString& arguments, int eventType,
+  bool& error)
 {
   Q_UNUSED(eventType);
   return this->playEvent(object, command, arguments, error);

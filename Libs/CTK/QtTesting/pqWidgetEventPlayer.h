@@ -21,8 +21,7 @@ public:
 
   virtual bool playEvent(QObject* object, const QString& command, const QString& arguments, bool& error);
   /// \a eventType is a pqEventTypes::eventType; the default form ignores it.
-  virtual bool playEvent(QObject* object, const QString& command, const QString& arguments, int eventType,
-                         bool& error);
+  virtual bool playEvent(QObject* object, const QString& command, const QString& arguments, int eventType, bool& error);
 
 private:
   Q_DISABLE_COPY(pqWidgetEventPlayer);

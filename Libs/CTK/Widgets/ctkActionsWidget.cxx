@@ -86,8 +86,8 @@ void ctkActionsWidgetPrivate::init()
   Q_Q(ctkActionsWidget);
   Model = new QStandardItemModel(q);
   Model->setColumnCount(4);
-  Model->setHorizontalHeaderLabels({ctkActionsWidget::tr("Action"), ctkActionsWidget::tr("Shortcut"),
-                                    ctkActionsWidget::tr("Context"), ctkActionsWidget::tr("Details")});
+  Model->setHorizontalHeaderLabels({ ctkActionsWidget::tr("Action"), ctkActionsWidget::tr("Shortcut"),
+    ctkActionsWidget::tr("Context"), ctkActionsWidget::tr("Details") });
   Filter = new ctkActionsFilterModel(q);
   Filter->setRecursiveFilteringEnabled(true);
   Filter->setSourceModel(Model);
@@ -131,15 +131,9 @@ void ctkActionsWidgetPrivate::updateItems(const QList<QStandardItem*>& items, QA
   switch (action->shortcutContext())
   {
     case Qt::WidgetShortcut:
-    case Qt::WidgetWithChildrenShortcut:
-      context = ctkActionsWidget::tr("Widget");
-      break;
-    case Qt::WindowShortcut:
-      context = ctkActionsWidget::tr("Window");
-      break;
-    case Qt::ApplicationShortcut:
-      context = ctkActionsWidget::tr("Application");
-      break;
+    case Qt::WidgetWithChildrenShortcut: context = ctkActionsWidget::tr("Widget"); break;
+    case Qt::WindowShortcut: context = ctkActionsWidget::tr("Window"); break;
+    case Qt::ApplicationShortcut: context = ctkActionsWidget::tr("Application"); break;
   }
   items[2]->setText(context);
   items[3]->setText(action->toolTip() != text ? action->toolTip() : QString());
@@ -147,9 +141,8 @@ void ctkActionsWidgetPrivate::updateItems(const QList<QStandardItem*>& items, QA
 
 QStandardItem* ctkActionsWidgetPrivate::itemOf(QAction* action) const
 {
-  const QModelIndexList found =
-    Model->match(Model->index(0, 0), ActionRole, QVariant::fromValue<QObject*>(action), 1,
-                 Qt::MatchExactly | Qt::MatchRecursive);
+  const QModelIndexList found = Model->match(Model->index(0, 0), ActionRole, QVariant::fromValue<QObject*>(action), 1,
+    Qt::MatchExactly | Qt::MatchRecursive);
   return found.isEmpty() ? nullptr : Model->itemFromIndex(found.first());
 }
 

@@ -20,7 +20,8 @@ class ctkActionsWidgetPrivate;
 class CTKWIDGETS_EXPORT ctkActionsWidget : public QWidget
 {
   Q_OBJECT
-  Q_PROPERTY(bool actionsWithNoShortcutVisible READ areActionsWithNoShortcutVisible WRITE setActionsWithNoShortcutVisible)
+  Q_PROPERTY(
+    bool actionsWithNoShortcutVisible READ areActionsWithNoShortcutVisible WRITE setActionsWithNoShortcutVisible)
   Q_PROPERTY(bool menuActionsVisible READ areMenuActionsVisible WRITE setMenuActionsVisible)
   Q_PROPERTY(int sortColumn READ sortColumn WRITE setSortColumn)
 

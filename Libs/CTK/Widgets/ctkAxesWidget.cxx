@@ -9,13 +9,13 @@ namespace
 {
 /// Screen directions of the axes, in a view from the front-right-top.
 const QPointF Directions[7] = {
-  QPointF(0., 0.),      // None
-  QPointF(1., 0.),      // Right
-  QPointF(-1., 0.),     // Left
-  QPointF(0., -1.),     // Superior (up on screen)
-  QPointF(0., 1.),      // Inferior
-  QPointF(-0.6, 0.6),   // Anterior
-  QPointF(0.6, -0.6),   // Posterior
+  QPointF(0., 0.),    // None
+  QPointF(1., 0.),    // Right
+  QPointF(-1., 0.),   // Left
+  QPointF(0., -1.),   // Superior (up on screen)
+  QPointF(0., 1.),    // Inferior
+  QPointF(-0.6, 0.6), // Anterior
+  QPointF(0.6, -0.6), // Posterior
 };
 } // namespace
 
@@ -40,7 +40,7 @@ public:
   ctkAxesWidget::Axis CurrentAxis = ctkAxesWidget::None;
   ctkAxesWidget::Axis HighlightAxis = ctkAxesWidget::None;
   bool AutoReset = false;
-  QStringList AxesLabels = {"R", "L", "S", "I", "A", "P"};
+  QStringList AxesLabels = { "R", "L", "S", "I", "A", "P" };
 };
 
 QPointF ctkAxesWidgetPrivate::center() const
@@ -198,8 +198,7 @@ void ctkAxesWidget::paintEvent(QPaintEvent*)
     const QPointF label = d->labelPosition(static_cast<Axis>(axis));
     const QString text = d->AxesLabels.value(axis - 1);
     const QRectF box(label.x() - fontMetrics().horizontalAdvance(text) / 2. - 2,
-                     label.y() - fontMetrics().height() / 2., fontMetrics().horizontalAdvance(text) + 4,
-                     fontMetrics().height());
+      label.y() - fontMetrics().height() / 2., fontMetrics().horizontalAdvance(text) + 4, fontMetrics().height());
     painter.drawText(box, Qt::AlignCenter, text);
   }
   painter.setBrush(d->HighlightAxis == None && underMouse() ? palette().color(QPalette::Highlight)

@@ -84,7 +84,7 @@ void ctkCheckBox::paintEvent(QPaintEvent* event)
   QRect textRect = rect();
   textRect.setLeft(iconRect.right() + 1 + spacing);
   style()->drawItemText(&painter, textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
-                        isEnabled(), text(), QPalette::WindowText);
+    isEnabled(), text(), QPalette::WindowText);
 }
 
 bool ctkCheckBox::hitButton(const QPoint& pos) const

@@ -202,11 +202,10 @@ void ctkCheckableComboBox::setCheckableModel(QAbstractItemModel* newModel)
         }
       });
     // Rows come and go one by one while a list is filled: only they are read.
-    connect(newModel, &QAbstractItemModel::rowsInserted, this,
-      [this](const QModelIndex& parent, int first, int last) {
-        Q_D(ctkCheckableComboBox);
-        d->updateCheckedRows(parent, first, last);
-      });
+    connect(newModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+      Q_D(ctkCheckableComboBox);
+      d->updateCheckedRows(parent, first, last);
+    });
     connect(newModel, &QAbstractItemModel::rowsRemoved, this, [this]() {
       Q_D(ctkCheckableComboBox);
       d->dropInvalidChecked();
@@ -325,8 +324,7 @@ bool ctkCheckableComboBox::eventFilter(QObject* o, QEvent* e)
       // must not close the list either.
       return !wasPressed;
     }
-    default:
-      break;
+    default: break;
   }
   return QComboBox::eventFilter(o, e);
 }

@@ -139,8 +139,9 @@ void ctkCheckableHeaderView::paintSection(QPainter* painter, const QRect& rect, 
   const int h = style()->pixelMetric(QStyle::PM_IndicatorHeight, &box, this);
   box.rect = QRect(rect.left() + 3, rect.top() + (rect.height() - h) / 2, w, h);
   const Qt::CheckState state = checkState(logicalIndex);
-  box.state |= state == Qt::Checked ? QStyle::State_On : state == Qt::PartiallyChecked ? QStyle::State_NoChange
-                                                                                        : QStyle::State_Off;
+  box.state |= state == Qt::Checked            ? QStyle::State_On
+               : state == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                               : QStyle::State_Off;
   style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, this);
   painter->restore();
 }
@@ -159,8 +160,7 @@ void ctkCheckableHeaderView::mousePressEvent(QMouseEvent* e)
 {
   Q_D(ctkCheckableHeaderView);
   const int section = logicalIndexAt(e->pos());
-  if (e->button() == Qt::LeftButton && section >= 0 && isCheckable(section) &&
-      checkBoxRect(section).contains(e->pos()))
+  if (e->button() == Qt::LeftButton && section >= 0 && isCheckable(section) && checkBoxRect(section).contains(e->pos()))
   {
     d->Pressed = section;
     e->accept();

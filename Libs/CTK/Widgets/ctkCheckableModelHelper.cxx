@@ -85,14 +85,9 @@ Qt::CheckState ctkCheckableModelHelperPrivate::combined(const QList<QModelIndex>
     any = true;
     switch (static_cast<Qt::CheckState>(v.toInt()))
     {
-      case Qt::Checked:
-        checked = true;
-        break;
-      case Qt::Unchecked:
-        unchecked = true;
-        break;
-      default:
-        return Qt::PartiallyChecked;
+      case Qt::Checked: checked = true; break;
+      case Qt::Unchecked: unchecked = true; break;
+      default: return Qt::PartiallyChecked;
     }
     if (checked && unchecked)
     {
@@ -250,7 +245,7 @@ void ctkCheckableModelHelper::setModel(QAbstractItemModel* newModel)
   }
   connect(newModel, &QAbstractItemModel::headerDataChanged, this, &ctkCheckableModelHelper::onHeaderDataChanged);
   connect(newModel, &QAbstractItemModel::dataChanged, this,
-          [this](const QModelIndex& a, const QModelIndex& b) { onDataChanged(a, b); });
+    [this](const QModelIndex& a, const QModelIndex& b) { onDataChanged(a, b); });
   connect(newModel, &QAbstractItemModel::columnsInserted, this, &ctkCheckableModelHelper::onColumnsInserted);
   connect(newModel, &QAbstractItemModel::rowsInserted, this, &ctkCheckableModelHelper::onRowsInserted);
   d->forceCheckability(QModelIndex(), 0, newModel->rowCount() - 1);

@@ -130,7 +130,7 @@ void ctkCheckablePushButton::paintEvent(QPaintEvent*)
   indicator.initFrom(this);
   indicator.rect = box;
   indicator.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
-  indicator.state |= d->CheckState == Qt::Checked ? QStyle::State_On
+  indicator.state |= d->CheckState == Qt::Checked            ? QStyle::State_On
                      : d->CheckState == Qt::PartiallyChecked ? QStyle::State_NoChange
                                                              : QStyle::State_Off;
   if (!d->CheckBoxUserCheckable)
@@ -142,7 +142,8 @@ void ctkCheckablePushButton::paintEvent(QPaintEvent*)
   QRect iconRect;
   QRect textRect;
   const int reserved = (d->IndicatorAlignment & Qt::AlignRight) ? 0 : box.right() + 4 - rect().left();
-  layoutContents(iconRect, textRect, reserved - style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).left());
+  layoutContents(iconRect, textRect,
+    reserved - style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).left());
   if (d->IndicatorAlignment & Qt::AlignRight)
   {
     textRect.setRight(qMin(textRect.right(), box.left() - 4));
@@ -157,7 +158,7 @@ void ctkCheckablePushButton::paintEvent(QPaintEvent*)
     textAlignment = (textAlignment & ~Qt::AlignJustify) | Qt::AlignHCenter;
   }
   style()->drawItemText(&painter, textRect, static_cast<int>(textAlignment) | Qt::TextShowMnemonic, palette(),
-                        buttonActive && isEnabled(), text(), QPalette::ButtonText);
+    buttonActive && isEnabled(), text(), QPalette::ButtonText);
 }
 
 void ctkCheckablePushButton::mousePressEvent(QMouseEvent* event)

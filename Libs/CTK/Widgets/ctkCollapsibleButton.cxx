@@ -327,8 +327,8 @@ void ctkCollapsibleButton::paintEvent(QPaintEvent*)
   {
     textRect.setLeft(indicatorRect.right() + margin);
   }
-  style()->drawItemText(&p, textRect, static_cast<int>(d->TextAlignment) | Qt::TextShowMnemonic, palette(),
-                        isEnabled(), text(), QPalette::ButtonText);
+  style()->drawItemText(&p, textRect, static_cast<int>(d->TextAlignment) | Qt::TextShowMnemonic, palette(), isEnabled(),
+    text(), QPalette::ButtonText);
 
   if (d->ContentsFrameShape != QFrame::NoFrame && !d->Collapsed)
   {

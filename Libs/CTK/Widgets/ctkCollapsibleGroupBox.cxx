@@ -165,9 +165,8 @@ void ctkCollapsibleGroupBox::childEvent(QChildEvent* c)
   // An unchecked group box disables the children added or polished in it (a
   // form builds the box collapsed before its children); collapsing hides them
   // instead, so they stay enabled unless their owner disabled them.
-  QWidget* child = (c->added() || c->polished()) && c->child()->isWidgetType()
-    ? static_cast<QWidget*>(c->child())
-    : nullptr;
+  QWidget* child =
+    (c->added() || c->polished()) && c->child()->isWidgetType() ? static_cast<QWidget*>(c->child()) : nullptr;
   const bool keepEnabled = child && !child->isWindow() && isCheckable() && !child->testAttribute(Qt::WA_ForceDisabled);
   QGroupBox::childEvent(c);
   if (keepEnabled)

@@ -220,7 +220,7 @@ void ctkColorDialog::resetColorName()
 }
 
 void ctkColorDialog::insertDefaultTab(int tabIndex, QWidget* widget, const QString& label, const char* colorSignal,
-                                      const char* nameSignal)
+  const char* nameSignal)
 {
   if (!widget)
   {
@@ -247,7 +247,7 @@ int ctkColorDialog::defaultTab()
 }
 
 QColor ctkColorDialog::getColor(const QColor& initial, QWidget* parent, const QString& title,
-                                ColorDialogOptions options)
+  ColorDialogOptions options)
 {
   lastColorName().clear();
   if (provider())

@@ -26,7 +26,7 @@ class CTKWIDGETS_EXPORT ctkColorDialog : public QColorDialog
 
 public:
   using ColorProvider = std::function<QColor(const QColor& initial, QWidget* parent, const QString& title,
-                                             QColorDialog::ColorDialogOptions options)>;
+    QColorDialog::ColorDialogOptions options)>;
 
   explicit ctkColorDialog(QWidget* parent = nullptr);
   explicit ctkColorDialog(const QColor& initial, QWidget* parent = nullptr);
@@ -44,15 +44,15 @@ public:
   /// Registers a tab that every dialog opened with getColor() shows.
   /// colorSignal and nameSignal are SIGNAL() strings ("2colorSelected(QColor)"),
   /// either may be null.
-  static void insertDefaultTab(int tabIndex, QWidget* widget, const QString& label,
-                               const char* colorSignal = nullptr, const char* nameSignal = nullptr);
+  static void insertDefaultTab(int tabIndex, QWidget* widget, const QString& label, const char* colorSignal = nullptr,
+    const char* nameSignal = nullptr);
   static void setDefaultTab(int index);
   static int defaultTab();
 
   /// Opens a dialog (or asks the provider) and returns the chosen colour,
   /// an invalid colour when cancelled.
   static QColor getColor(const QColor& initial, QWidget* parent, const QString& title = QString(),
-                         ColorDialogOptions options = ColorDialogOptions());
+    ColorDialogOptions options = ColorDialogOptions());
   /// The colour name chosen in the last getColor() (empty when none).
   static QString getColorName();
   /// The provider that answers getColor() instead of a dialog; a null

@@ -226,7 +226,8 @@ QSize ctkColorPickerButton::sizeHint() const
     QStyleOptionButton option;
     option.initFrom(this);
     option.icon = d->Icon;
-    option.iconSize = QSize(style()->pixelMetric(QStyle::PM_SmallIconSize), style()->pixelMetric(QStyle::PM_SmallIconSize));
+    option.iconSize =
+      QSize(style()->pixelMetric(QStyle::PM_SmallIconSize), style()->pixelMetric(QStyle::PM_SmallIconSize));
     return style()->sizeFromContents(QStyle::CT_PushButton, &option, option.iconSize, this);
   }
   if (d->CachedSizeHint.isValid())

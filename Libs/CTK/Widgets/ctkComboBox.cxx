@@ -61,12 +61,9 @@ bool ctkComboBoxPrivate::wheelAllowed() const
   Q_Q(const ctkComboBox);
   switch (ScrollEffect)
   {
-    case ctkComboBox::NeverScroll:
-      return false;
-    case ctkComboBox::AlwaysScroll:
-      return true;
-    case ctkComboBox::ScrollWithFocus:
-      return q->hasFocus();
+    case ctkComboBox::NeverScroll: return false;
+    case ctkComboBox::AlwaysScroll: return true;
+    case ctkComboBox::ScrollWithFocus: return q->hasFocus();
     case ctkComboBox::ScrollWithNoVScrollBar:
     {
       if (q->hasFocus())

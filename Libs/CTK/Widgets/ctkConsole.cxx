@@ -490,10 +490,8 @@ bool ctkConsole::eventFilter(QObject* watched, QEvent* event)
       case Qt::Key_Return:
       case Qt::Key_Escape:
       case Qt::Key_Tab:
-      case Qt::Key_Backtab:
-        return true;
-      default:
-        break;
+      case Qt::Key_Backtab: return true;
+      default: break;
     }
   }
   switch (key->key())
@@ -510,9 +508,7 @@ bool ctkConsole::eventFilter(QObject* watched, QEvent* event)
       }
       break;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      d->runCurrentCommand();
-      return true;
+    case Qt::Key_Enter: d->runCurrentCommand(); return true;
     case Qt::Key_Up:
       if (d->HistoryIndex > 0)
       {
@@ -538,12 +534,11 @@ bool ctkConsole::eventFilter(QObject* watched, QEvent* event)
     {
       QTextCursor cursor = d->Edit->textCursor();
       cursor.setPosition(d->CommandPosition,
-                         key->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        key->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
       d->Edit->setTextCursor(cursor);
       return true;
     }
-    default:
-      break;
+    default: break;
   }
   // Typing anywhere goes to the command line.
   if (!d->cursorInCommand() && !key->text().isEmpty())

@@ -64,7 +64,7 @@ void ctkCoordinatesWidgetPrivate::addSpinBox()
   q->layout()->addWidget(spinBox);
   SpinBoxes << spinBox;
   QObject::connect(spinBox, QOverload<double>::of(&ctkDoubleSpinBox::valueChanged), q,
-                   &ctkCoordinatesWidget::updateCoordinate);
+    &ctkCoordinatesWidget::updateCoordinate);
   QObject::connect(spinBox, &ctkDoubleSpinBox::decimalsChanged, q, &ctkCoordinatesWidget::updateDecimals);
 }
 
@@ -338,7 +338,7 @@ void ctkCoordinatesWidget::setCoordinates(double* coordinates)
 
 void ctkCoordinatesWidget::setCoordinates(double x, double y, double z, double w)
 {
-  double coordinates[4] = {x, y, z, w};
+  double coordinates[4] = { x, y, z, w };
   QVector<double> all(qMax(4, dimension()), 0.);
   for (int i = 0; i < 4; ++i)
   {

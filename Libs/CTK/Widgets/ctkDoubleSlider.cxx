@@ -89,8 +89,7 @@ void ctkDoubleSliderPrivate::showHandleToolTip()
   option.sliderPosition = Slider->sliderPosition();
   option.sliderValue = Slider->value();
   const QRect handle = Slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, Slider);
-  QToolTip::showText(Slider->mapToGlobal(handle.bottomRight()), HandleToolTip.arg(proxy(q->sliderPosition())),
-                     Slider);
+  QToolTip::showText(Slider->mapToGlobal(handle.bottomRight()), HandleToolTip.arg(proxy(q->sliderPosition())), Slider);
 }
 
 //-----------------------------------------------------------------------------

@@ -266,8 +266,7 @@ void ctkDoubleSpinBoxPrivate::init()
   q->setFocusPolicy(SpinBox->focusPolicy());
   q->setFocusProxy(SpinBox);
   SpinBox->installEventFilter(q);
-  QObject::connect(SpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), q,
-                   &ctkDoubleSpinBox::onValueChanged);
+  QObject::connect(SpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), q, &ctkDoubleSpinBox::onValueChanged);
   QObject::connect(SpinBox, &QDoubleSpinBox::editingFinished, q, [this, q]() {
     applyPendingDecimals();
     emit q->editingFinished();
@@ -733,8 +732,7 @@ void ctkDoubleSpinBox::setValueProxy(ctkValueProxy* proxy)
   d->Proxy = proxy;
   if (d->Proxy)
   {
-    connect(d->Proxy, &ctkValueProxy::proxyAboutToBeModified, this,
-            &ctkDoubleSpinBox::onValueProxyAboutToBeModified);
+    connect(d->Proxy, &ctkValueProxy::proxyAboutToBeModified, this, &ctkDoubleSpinBox::onValueProxyAboutToBeModified);
     connect(d->Proxy, &ctkValueProxy::proxyModified, this, &ctkDoubleSpinBox::onValueProxyModified);
     connect(d->Proxy, &QObject::destroyed, this, &ctkDoubleSpinBox::onValueProxyModified);
   }
@@ -747,9 +745,7 @@ ctkValueProxy* ctkDoubleSpinBox::valueProxy() const
   return d->Proxy;
 }
 
-void ctkDoubleSpinBox::onValueProxyAboutToBeModified()
-{
-}
+void ctkDoubleSpinBox::onValueProxyAboutToBeModified() {}
 
 void ctkDoubleSpinBox::onValueProxyModified()
 {
@@ -770,8 +766,8 @@ QSize ctkDoubleSpinBox::sizeHint() const
   {
     const QFontMetrics fm(d->SpinBox->font());
     const int textWidth = fm.horizontalAdvance(d->SpinBox->text() + QLatin1Char(' '));
-    const QString longest = d->SpinBox->prefix() + d->SpinBox->textFromValue(d->proxy(d->Maximum)) +
-                            d->SpinBox->suffix() + QLatin1Char(' ');
+    const QString longest =
+      d->SpinBox->prefix() + d->SpinBox->textFromValue(d->proxy(d->Maximum)) + d->SpinBox->suffix() + QLatin1Char(' ');
     const int extra = hint.width() - fm.horizontalAdvance(longest);
     hint.setWidth(qMax(textWidth + qMax(extra, 0), 20));
   }
@@ -850,18 +846,11 @@ bool ctkDoubleSpinBox::eventFilter(QObject* object, QEvent* event)
       switch (keyEvent->key())
       {
         case Qt::Key_Plus:
-        case Qt::Key_Equal:
-          newDecimals = d->Decimals + 1;
-          break;
+        case Qt::Key_Equal: newDecimals = d->Decimals + 1; break;
         case Qt::Key_Minus:
-        case Qt::Key_Underscore:
-          newDecimals = d->Decimals - 1;
-          break;
-        case Qt::Key_0:
-          newDecimals = d->DefaultDecimals;
-          break;
-        default:
-          break;
+        case Qt::Key_Underscore: newDecimals = d->Decimals - 1; break;
+        case Qt::Key_0: newDecimals = d->DefaultDecimals; break;
+        default: break;
       }
       if (newDecimals >= 0)
       {

@@ -109,7 +109,7 @@ void ctkErrorLogWidgetPrivate::init()
   QObject::connect(ShowInfoButton, &QPushButton::toggled, q, &ctkErrorLogWidget::setInfoEntriesVisible);
   QObject::connect(ClearButton, &QPushButton::clicked, q, &ctkErrorLogWidget::removeEntries);
   QObject::connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, q,
-                   &ctkErrorLogWidget::onSelectionChanged);
+    &ctkErrorLogWidget::onSelectionChanged);
 }
 
 void ctkErrorLogWidgetPrivate::setLevelVisible(ctkErrorLogLevel::LogLevels levels, bool visible)
@@ -250,7 +250,7 @@ void ctkErrorLogWidget::setInfoEntriesVisible(bool visibility)
   {
     d->setLevelVisible(ctkErrorLogLevel::Info | ctkErrorLogLevel::Debug | ctkErrorLogLevel::Trace |
                          ctkErrorLogLevel::Status,
-                       visibility);
+      visibility);
   }
 }
 

@@ -122,7 +122,7 @@ void ctkExpandableWidget::setSizeGripInside(bool inside)
     // A margin for the grip along the edges it drags.
     const QSize grip = d->Grip->size() + d->SizeGripMargins;
     setContentsMargins(0, 0, (d->Orientations & Qt::Horizontal) ? grip.width() : 0,
-                       (d->Orientations & Qt::Vertical) ? grip.height() : 0);
+      (d->Orientations & Qt::Vertical) ? grip.height() : 0);
   }
   updateGripGeometry();
 }
@@ -218,6 +218,6 @@ void ctkExpandableWidget::updateGripGeometry()
 {
   Q_D(ctkExpandableWidget);
   d->Grip->move(width() - d->Grip->width() - d->SizeGripMargins.width(),
-                height() - d->Grip->height() - d->SizeGripMargins.height());
+    height() - d->Grip->height() - d->SizeGripMargins.height());
   d->Grip->raise();
 }

@@ -70,14 +70,14 @@ void ctkFileDialogPrivate::observeSelectionModels()
     if (QItemSelectionModel* selection = view->selectionModel())
     {
       QObject::connect(selection, &QItemSelectionModel::selectionChanged, q, &ctkFileDialog::onSelectionChanged,
-                       Qt::UniqueConnection);
+        Qt::UniqueConnection);
     }
   }
 }
 
 //-----------------------------------------------------------------------------
 ctkFileDialog::ctkFileDialog(QWidget* parentWidget, const QString& caption, const QString& directory,
-                             const QString& filter)
+  const QString& filter)
   : QFileDialog(parentWidget, caption, directory, filter)
   , d_ptr(new ctkFileDialogPrivate(*this))
 {

@@ -18,7 +18,7 @@ class CTKWIDGETS_EXPORT ctkFileDialog : public QFileDialog
 
 public:
   explicit ctkFileDialog(QWidget* parent = nullptr, const QString& caption = QString(),
-                         const QString& directory = QString(), const QString& filter = QString());
+    const QString& directory = QString(), const QString& filter = QString());
   ~ctkFileDialog() override;
 
   /// Puts widget (owned by the dialog from then on) under the file list,

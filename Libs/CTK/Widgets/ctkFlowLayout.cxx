@@ -45,9 +45,9 @@ int ctkFlowLayoutPrivate::spacing(Qt::Orientation direction) const
   {
     return 6;
   }
-  const int styleSpacing = parent->style()->pixelMetric(
-    direction == Qt::Horizontal ? QStyle::PM_LayoutHorizontalSpacing : QStyle::PM_LayoutVerticalSpacing, nullptr,
-    parent);
+  const int styleSpacing = parent->style()->pixelMetric(direction == Qt::Horizontal ? QStyle::PM_LayoutHorizontalSpacing
+                                                                                    : QStyle::PM_LayoutVerticalSpacing,
+    nullptr, parent);
   return styleSpacing >= 0 ? styleSpacing : 6;
 }
 
@@ -325,7 +325,8 @@ QSize ctkFlowLayout::sizeHint() const
 {
   Q_D(const ctkFlowLayout);
   // All items on one line (or column).
-  const QRect huge = d->Orientation == Qt::Horizontal ? QRect(0, 0, QWIDGETSIZE_MAX, 0) : QRect(0, 0, 0, QWIDGETSIZE_MAX);
+  const QRect huge =
+    d->Orientation == Qt::Horizontal ? QRect(0, 0, QWIDGETSIZE_MAX, 0) : QRect(0, 0, 0, QWIDGETSIZE_MAX);
   return d->doLayout(huge, true);
 }
 

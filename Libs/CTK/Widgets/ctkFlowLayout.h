@@ -14,7 +14,8 @@ class CTKWIDGETS_EXPORT ctkFlowLayout : public QLayout
 {
   Q_OBJECT
   Q_PROPERTY(Qt::Orientation orientation READ orientation WRITE setOrientation)
-  Q_PROPERTY(Qt::Orientations preferredExpandingDirections READ preferredExpandingDirections WRITE setPreferredExpandingDirections)
+  Q_PROPERTY(Qt::Orientations preferredExpandingDirections READ preferredExpandingDirections WRITE
+      setPreferredExpandingDirections)
   Q_PROPERTY(bool alignItems READ alignItems WRITE setAlignItems)
   Q_PROPERTY(int horizontalSpacing READ horizontalSpacing WRITE setHorizontalSpacing)
   Q_PROPERTY(int verticalSpacing READ verticalSpacing WRITE setVerticalSpacing)

@@ -157,7 +157,7 @@ void ctkLanguageComboBox::refresh()
     {
       continue;
     }
-    for (const QFileInfo& file : QDir(directory).entryInfoList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name))
+    for (const QFileInfo& file : QDir(directory).entryInfoList({ QStringLiteral("*.qm") }, QDir::Files, QDir::Name))
     {
       codes << ctkLanguageComboBoxPrivate::localeCodeOfFile(file.fileName());
     }

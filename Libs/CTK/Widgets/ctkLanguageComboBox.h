@@ -17,7 +17,8 @@ class CTKWIDGETS_EXPORT ctkLanguageComboBox : public QComboBox
 {
   Q_OBJECT
   Q_PROPERTY(QString defaultLanguage READ defaultLanguage WRITE setDefaultLanguage)
-  Q_PROPERTY(QString currentLanguage READ currentLanguage WRITE setCurrentLanguage NOTIFY currentLanguageNameChanged USER true)
+  Q_PROPERTY(
+    QString currentLanguage READ currentLanguage WRITE setCurrentLanguage NOTIFY currentLanguageNameChanged USER true)
   Q_PROPERTY(QStringList directories READ directories WRITE setDirectories)
   Q_PROPERTY(bool countryFlagsVisible READ countryFlagsVisible WRITE setCountryFlagsVisible)
 

@@ -51,7 +51,7 @@ public:
   bool eventFilter(QObject* object, QEvent* event) override
   {
     if (object == this->Splitter && !this->UserMoved &&
-      (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
     {
       this->apply();
     }
@@ -66,8 +66,8 @@ public:
       return;
     }
     const bool horizontal = this->Splitter->orientation() == Qt::Horizontal;
-    const int available = (horizontal ? this->Splitter->width() : this->Splitter->height()) -
-                          this->Splitter->handleWidth() * (count - 1);
+    const int available =
+      (horizontal ? this->Splitter->width() : this->Splitter->height()) - this->Splitter->handleWidth() * (count - 1);
     if (available <= count)
     {
       return;
@@ -119,9 +119,7 @@ ctkLayoutManagerPrivate::ctkLayoutManagerPrivate(ctkLayoutManager& object)
 
 ctkLayoutManagerPrivate::~ctkLayoutManagerPrivate() = default;
 
-void ctkLayoutManagerPrivate::init()
-{
-}
+void ctkLayoutManagerPrivate::init() {}
 
 QWidget* ctkLayoutManagerPrivate::widgetOf(QLayoutItem* item, QWidget* parent)
 {
@@ -285,9 +283,7 @@ void ctkLayoutManager::onViewportChanged()
   setupLayout();
 }
 
-void ctkLayoutManager::onViewportUsageChanged(const QString&)
-{
-}
+void ctkLayoutManager::onViewportUsageChanged(const QString&) {}
 
 void ctkLayoutManager::clearLayout()
 {

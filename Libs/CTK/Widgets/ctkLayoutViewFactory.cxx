@@ -59,9 +59,7 @@ void ctkLayoutViewFactory::beginSetupLayout()
   d->InUse.clear();
 }
 
-void ctkLayoutViewFactory::endSetupLayout()
-{
-}
+void ctkLayoutViewFactory::endSetupLayout() {}
 
 void ctkLayoutViewFactory::setupView(QDomElement, QWidget* view)
 {
@@ -156,7 +154,7 @@ void ctkLayoutViewFactory::registerView(QDomElement layoutElement, QWidget* view
       return;
     }
   }
-  d->Views << RegisteredView{key, view};
+  d->Views << RegisteredView{ key, view };
 }
 
 void ctkLayoutViewFactory::unregisterView(QDomElement layoutElement, QWidget* view)

@@ -351,8 +351,8 @@ void ctkMatrixWidget::setValues(const QVector<double>& vector)
   Q_D(ctkMatrixWidget);
   if (vector.size() != rowCount() * columnCount())
   {
-    qWarning() << "ctkMatrixWidget::setValues:" << vector.size() << "values for a" << rowCount() << "x"
-               << columnCount() << "matrix, ignored";
+    qWarning() << "ctkMatrixWidget::setValues:" << vector.size() << "values for a" << rowCount() << "x" << columnCount()
+               << "matrix, ignored";
     return;
   }
   bool changed = false;

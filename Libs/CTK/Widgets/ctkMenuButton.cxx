@@ -102,8 +102,8 @@ void ctkMenuButton::connectNotify(const QMetaMethod& signal)
 
 void ctkMenuButton::keyPressEvent(QKeyEvent* event)
 {
-  const bool menuKey = (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))
-    || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier);
+  const bool menuKey = (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) ||
+                       (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier);
   if (menu() && menuKey)
   {
     showMenu();

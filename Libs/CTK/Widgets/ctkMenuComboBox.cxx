@@ -113,7 +113,7 @@ void ctkMenuComboBoxPrivate::init()
   q->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   QObject::connect(SearchButton, &QToolButton::clicked, q, [q]() { q->setComboBoxEditable(true); });
   QObject::connect(Completer, QOverload<const QString&>::of(&QCompleter::activated), q,
-                   [q](const QString& text) { q->triggerEntry(text); });
+    [q](const QString& text) { q->triggerEntry(text); });
 }
 
 void ctkMenuComboBoxPrivate::collectActions(QMenu* menu, QList<QAction*>& actions) const

@@ -135,7 +135,7 @@ ctkMessageBox::ctkMessageBox(QWidget* newParent)
 }
 
 ctkMessageBox::ctkMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
-                             QWidget* parent, Qt::WindowFlags f)
+  QWidget* parent, Qt::WindowFlags f)
   : QMessageBox(icon, title, text, buttons, parent, f)
   , d_ptr(new ctkMessageBoxPrivate(*this))
 {

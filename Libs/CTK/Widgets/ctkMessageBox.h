@@ -27,7 +27,7 @@ class CTKWIDGETS_EXPORT ctkMessageBox : public QMessageBox
 public:
   explicit ctkMessageBox(QWidget* newParent = nullptr);
   ctkMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons = NoButton,
-                QWidget* parent = nullptr, Qt::WindowFlags f = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    QWidget* parent = nullptr, Qt::WindowFlags f = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   ~ctkMessageBox() override;
 
   bool dontShowAgain() const;

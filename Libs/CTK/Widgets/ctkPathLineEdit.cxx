@@ -74,8 +74,7 @@ ctkPathLineEdit::ctkPathLineEdit(QWidget* parent)
   d->init();
 }
 
-ctkPathLineEdit::ctkPathLineEdit(const QString& label, const QStringList& nameFilters, Filters filters,
-                                 QWidget* parent)
+ctkPathLineEdit::ctkPathLineEdit(const QString& label, const QStringList& nameFilters, Filters filters, QWidget* parent)
   : ctkPathLineEdit(parent)
 {
   setLabel(label);
@@ -183,8 +182,7 @@ void ctkPathLineEdit::setShowHistoryButton(bool visible)
   Q_D(ctkPathLineEdit);
   d->ShowHistoryButton = visible;
   // Without the drop-down arrow the combo box looks like a line edit.
-  d->ComboBox->setStyleSheet(visible ? QString()
-                                     : QStringLiteral("QComboBox::drop-down { width: 0px; border: 0px; }"));
+  d->ComboBox->setStyleSheet(visible ? QString() : QStringLiteral("QComboBox::drop-down { width: 0px; border: 0px; }"));
 }
 
 int ctkPathLineEdit::minimumContentsLength() const
@@ -273,8 +271,7 @@ bool ctkPathLineEdit::isValidPath(const QString& path) const
         for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         {
           const QRegularExpression wildcard(QRegularExpression::wildcardToRegularExpression(pattern),
-                                            (f & CaseSensitive) ? QRegularExpression::NoPatternOption
-                                                                : QRegularExpression::CaseInsensitiveOption);
+            (f & CaseSensitive) ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption);
           if (wildcard.match(name).hasMatch())
           {
             matched = true;

@@ -61,7 +61,7 @@ public:
 
   explicit ctkPathLineEdit(QWidget* parent = nullptr);
   ctkPathLineEdit(const QString& label, const QStringList& nameFilters, Filters filters = ctkPathLineEdit::AllEntries,
-                  QWidget* parent = nullptr);
+    QWidget* parent = nullptr);
   ~ctkPathLineEdit() override;
 
   QString currentPath() const;

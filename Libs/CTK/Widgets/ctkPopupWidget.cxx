@@ -14,7 +14,7 @@ namespace
 /// The popup opened last by the pointer: opening another one closes it, so
 /// that popups of neighbouring widgets do not pile up.
 QPointer<ctkPopupWidget> LastAutoOpened;
-}
+} // namespace
 
 class ctkPopupWidgetPrivate : public ctkBasePopupWidgetPrivate
 {
@@ -338,8 +338,7 @@ bool ctkPopupWidget::eventFilter(QObject* obj, QEvent* event)
           setGeometry(desiredOpenGeometry());
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return ctkBasePopupWidget::eventFilter(obj, event);

@@ -32,8 +32,8 @@ void ctkProxyStyle::ensureBaseStyle() const
     return;
   }
   // Make a base style of the application's kind (not the proxy itself).
-  QString name = QApplication::style() && QApplication::style() != this ? QApplication::style()->objectName()
-                                                                       : QString();
+  QString name =
+    QApplication::style() && QApplication::style() != this ? QApplication::style()->objectName() : QString();
   QStyle* created = QStyleFactory::create(name.isEmpty() ? QStringLiteral("Fusion") : name);
   if (!created)
   {
@@ -44,28 +44,28 @@ void ctkProxyStyle::ensureBaseStyle() const
 }
 
 void ctkProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                  const QWidget* widget) const
+  const QWidget* widget) const
 {
   ensureBaseStyle();
   QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
 void ctkProxyStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                                const QWidget* widget) const
+  const QWidget* widget) const
 {
   ensureBaseStyle();
   QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 void ctkProxyStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                                       const QWidget* widget) const
+  const QWidget* widget) const
 {
   ensureBaseStyle();
   QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 QSize ctkProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                                      const QWidget* widget) const
+  const QWidget* widget) const
 {
   ensureBaseStyle();
   return QProxyStyle::sizeFromContents(type, option, size, widget);
@@ -78,7 +78,7 @@ QRect ctkProxyStyle::subElementRect(SubElement element, const QStyleOption* opti
 }
 
 QRect ctkProxyStyle::subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
-                                    const QWidget* widget) const
+  const QWidget* widget) const
 {
   ensureBaseStyle();
   return QProxyStyle::subControlRect(cc, opt, sc, widget);
@@ -91,7 +91,7 @@ int ctkProxyStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, c
 }
 
 int ctkProxyStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                             QStyleHintReturn* returnData) const
+  QStyleHintReturn* returnData) const
 {
   ensureBaseStyle();
   return QProxyStyle::styleHint(hint, option, widget, returnData);

@@ -26,20 +26,20 @@ public:
   void ensureBaseStyle() const;
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget = nullptr) const override;
+    const QWidget* widget = nullptr) const override;
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                   const QWidget* widget = nullptr) const override;
+    const QWidget* widget = nullptr) const override;
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                          const QWidget* widget = nullptr) const override;
+    const QWidget* widget = nullptr) const override;
   QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                         const QWidget* widget) const override;
+    const QWidget* widget) const override;
   QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override;
   QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
-                       const QWidget* widget) const override;
+    const QWidget* widget) const override;
   int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
-                  const QWidget* widget = nullptr) const override;
+    const QWidget* widget = nullptr) const override;
   int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
-                QStyleHintReturn* returnData = nullptr) const override;
+    QStyleHintReturn* returnData = nullptr) const override;
 
 protected:
   QScopedPointer<ctkProxyStylePrivate> d_ptr;

@@ -124,5 +124,5 @@ void ctkPushButton::paintEvent(QPaintEvent*)
       ? Qt::AlignLeft | Qt::AlignVCenter
       : d->ButtonTextAlignment;
   style()->drawItemText(&painter, textRect, static_cast<int>(textAlignment) | Qt::TextShowMnemonic, palette(),
-                        isEnabled(), text(), QPalette::ButtonText);
+    isEnabled(), text(), QPalette::ButtonText);
 }

@@ -82,7 +82,7 @@ int ctkRangeSliderPrivate::pixelPosToRangeValue(int pos) const
     sliderMax = groove.bottom() - sliderLength + 1;
   }
   return QStyle::sliderValueFromPosition(q->minimum(), q->maximum(), pos - sliderMin, sliderMax - sliderMin,
-                                         option.upsideDown);
+    option.upsideDown);
 }
 
 int ctkRangeSliderPrivate::pixelPosFromRangeValue(int val) const
@@ -372,12 +372,12 @@ void ctkRangeSlider::paintEvent(QPaintEvent*)
   if (option.orientation == Qt::Horizontal)
   {
     rangeBox = QRect(QPoint(qMin(lr.center().x(), ur.center().x()), groove.center().y() - 2),
-                     QPoint(qMax(lr.center().x(), ur.center().x()), groove.center().y() + 1));
+      QPoint(qMax(lr.center().x(), ur.center().x()), groove.center().y() + 1));
   }
   else
   {
     rangeBox = QRect(QPoint(groove.center().x() - 2, qMin(lr.center().y(), ur.center().y())),
-                     QPoint(groove.center().x() + 1, qMax(lr.center().y(), ur.center().y())));
+      QPoint(groove.center().x() + 1, qMax(lr.center().y(), ur.center().y())));
   }
   painter.fillRect(rangeBox.intersected(groove.adjusted(1, 1, -1, -1)), palette().color(QPalette::Highlight));
 
@@ -408,8 +408,7 @@ void ctkRangeSlider::mousePressEvent(QMouseEvent* mouseEvent)
   if (handle != ctkRangeSliderPrivate::NoHandle)
   {
     d->SubclassPosition = handle == ctkRangeSliderPrivate::MinimumHandle ? d->MinimumPosition : d->MaximumPosition;
-    d->SubclassClickOffset =
-      mepos - (orientation() == Qt::Horizontal ? handleRect.left() : handleRect.top());
+    d->SubclassClickOffset = mepos - (orientation() == Qt::Horizontal ? handleRect.left() : handleRect.top());
     d->SelectedHandles = handle;
     (handle == ctkRangeSliderPrivate::MinimumHandle ? d->MinimumSliderSelected : d->MaximumSliderSelected) =
       QStyle::SC_SliderHandle;

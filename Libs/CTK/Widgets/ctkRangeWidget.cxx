@@ -63,9 +63,9 @@ void ctkRangeWidgetPrivate::init()
   q->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   connectSlider();
   QObject::connect(MinimumSpinBox, QOverload<double>::of(&ctkDoubleSpinBox::valueChanged), q,
-                   &ctkRangeWidget::setMinimumValue);
+    &ctkRangeWidget::setMinimumValue);
   QObject::connect(MaximumSpinBox, QOverload<double>::of(&ctkDoubleSpinBox::valueChanged), q,
-                   &ctkRangeWidget::setMaximumValue);
+    &ctkRangeWidget::setMaximumValue);
   MinimumSpinBox->installEventFilter(q);
   MaximumSpinBox->installEventFilter(q);
 }

@@ -56,7 +56,8 @@ void ctkScreenshotDialogPrivate::init()
   NumberSpinBox->setRange(0, 99999);
   FormatComboBox = new QComboBox(q);
   FormatComboBox->setObjectName(QStringLiteral("FormatComboBox"));
-  FormatComboBox->addItems({QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("tiff")});
+  FormatComboBox->addItems(
+    { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("tiff") });
   ScaleSpinBox = new ctkDoubleSpinBox(q);
   ScaleSpinBox->setObjectName(QStringLiteral("ScaleFactorSpinBox"));
   ScaleSpinBox->setRange(0.1, 10.);
@@ -234,7 +235,7 @@ QString ctkScreenshotDialog::instantScreenshot()
   if (scale != 1.)
   {
     image = image.scaled(qMax(1, int(image.width() * scale)), qMax(1, int(image.height() * scale)),
-                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
   if (!image.save(path))
   {

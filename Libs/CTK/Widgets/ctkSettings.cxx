@@ -9,13 +9,13 @@ ctkSettings::ctkSettings(const QString& organization, const QString& application
 }
 
 ctkSettings::ctkSettings(QSettings::Scope scope, const QString& organization, const QString& application,
-                         QObject* parent)
+  QObject* parent)
   : QSettings(scope, organization, application, parent)
 {
 }
 
 ctkSettings::ctkSettings(QSettings::Format format, QSettings::Scope scope, const QString& organization,
-                         const QString& application, QObject* parent)
+  const QString& application, QObject* parent)
   : QSettings(format, scope, organization, application, parent)
 {
 }

@@ -17,9 +17,9 @@ class CTKWIDGETS_EXPORT ctkSettings : public QSettings
 public:
   ctkSettings(const QString& organization, const QString& application, QObject* parent = nullptr);
   ctkSettings(QSettings::Scope scope, const QString& organization, const QString& application = QString(),
-              QObject* parent = nullptr);
+    QObject* parent = nullptr);
   ctkSettings(QSettings::Format format, QSettings::Scope scope, const QString& organization,
-              const QString& application = QString(), QObject* parent = nullptr);
+    const QString& application = QString(), QObject* parent = nullptr);
   ctkSettings(const QString& fileName, QSettings::Format format, QObject* parent = nullptr);
   /// The application's settings (organization and application names).
   explicit ctkSettings(QObject* parent = nullptr);

@@ -105,7 +105,7 @@ void ctkSettingsDialog::addPanel(const QString& label, ctkSettingsPanel* panel, 
 }
 
 void ctkSettingsDialog::addPanel(const QString& label, const QIcon& icon, ctkSettingsPanel* panel,
-                                 ctkSettingsPanel* parentPanel)
+  ctkSettingsPanel* parentPanel)
 {
   Q_D(ctkSettingsDialog);
   if (!panel)
@@ -141,8 +141,7 @@ void ctkSettingsDialog::addPanel(const QString& label, const QIcon& icon, ctkSet
 ctkSettingsPanel* ctkSettingsDialog::panel(const QString& label) const
 {
   Q_D(const ctkSettingsDialog);
-  const QList<QTreeWidgetItem*> items =
-    d->SettingsTreeWidget->findItems(label, Qt::MatchExactly | Qt::MatchRecursive);
+  const QList<QTreeWidgetItem*> items = d->SettingsTreeWidget->findItems(label, Qt::MatchExactly | Qt::MatchRecursive);
   return items.isEmpty() ? nullptr : d->Panels.value(items.first(), nullptr);
 }
 
@@ -298,17 +297,10 @@ void ctkSettingsDialog::onDialogButtonClicked(QAbstractButton* button)
   Q_D(ctkSettingsDialog);
   switch (d->SettingsButtonBox->standardButton(button))
   {
-    case QDialogButtonBox::Ok:
-      accept();
-      break;
-    case QDialogButtonBox::Cancel:
-      reject();
-      break;
-    case QDialogButtonBox::Reset:
-      resetSettings();
-      break;
-    default:
-      break;
+    case QDialogButtonBox::Ok: accept(); break;
+    case QDialogButtonBox::Cancel: reject(); break;
+    case QDialogButtonBox::Reset: resetSettings(); break;
+    default: break;
   }
 }
 

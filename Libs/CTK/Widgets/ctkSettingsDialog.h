@@ -34,7 +34,7 @@ public:
   void addPanel(ctkSettingsPanel* panel, ctkSettingsPanel* parentPanel = nullptr);
   void addPanel(const QString& label, ctkSettingsPanel* panel, ctkSettingsPanel* parentPanel = nullptr);
   void addPanel(const QString& label, const QIcon& icon, ctkSettingsPanel* panel,
-                ctkSettingsPanel* parentPanel = nullptr);
+    ctkSettingsPanel* parentPanel = nullptr);
 
   /// The panel titled label, null when none.
   ctkSettingsPanel* panel(const QString& label) const;

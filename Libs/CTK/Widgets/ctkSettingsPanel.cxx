@@ -70,7 +70,7 @@ QSettings* ctkSettingsPanelPrivate::userSettings()
   static QPointer<QSettings> shared;
   static QStringList madeFor;
   const QStringList identity = { QCoreApplication::organizationName(), QCoreApplication::applicationName(),
-                                 QString::number(int(QSettings::defaultFormat())) };
+    QString::number(int(QSettings::defaultFormat())) };
   if (!shared || identity != madeFor)
   {
     if (shared)
@@ -104,8 +104,7 @@ bool ctkSettingsPanelPrivate::same(const QVariant& a, const QVariant& b)
     return true;
   }
   // Values read back from a settings file may be strings: compare as such.
-  return a.toString() == b.toString() && a.canConvert<QString>() && b.canConvert<QString>() &&
-         !a.toString().isEmpty();
+  return a.toString() == b.toString() && a.canConvert<QString>() && b.canConvert<QString>() && !a.toString().isEmpty();
 }
 
 //-----------------------------------------------------------------------------
@@ -131,8 +130,7 @@ void ctkSettingsPanel::setSettings(QSettings* newSettings)
 }
 
 bool ctkSettingsPanel::registerProperty(const QString& key, QObject* object, const QString& property,
-                                        const char* signal, const QString& label, SettingOptions options,
-                                        QSettings* settings)
+  const char* signal, const QString& label, SettingOptions options, QSettings* settings)
 {
   Q_D(ctkSettingsPanel);
   if (key.isEmpty() || !object)

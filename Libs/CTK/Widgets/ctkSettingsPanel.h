@@ -47,8 +47,7 @@ public:
   /// emitted when the property changes. Returns false (with a warning) when
   /// the object, the property or the signal does not exist.
   bool registerProperty(const QString& key, QObject* object, const QString& property, const char* signal,
-                        const QString& settingLabel = QString(), SettingOptions options = OptionNone,
-                        QSettings* settings = nullptr);
+    const QString& settingLabel = QString(), SettingOptions options = OptionNone, QSettings* settings = nullptr);
 
   QStringList registeredKeys() const;
   QVariant defaultPropertyValue(const QString& key) const;

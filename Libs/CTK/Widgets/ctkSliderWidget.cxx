@@ -64,7 +64,7 @@ void ctkSliderWidgetPrivate::init()
 
   QObject::connect(Slider, &ctkDoubleSlider::valueChanged, q, &ctkSliderWidget::setSpinBoxValue);
   QObject::connect(SpinBox, QOverload<double>::of(&ctkDoubleSpinBox::valueChanged), q,
-                   &ctkSliderWidget::setSliderValue);
+    &ctkSliderWidget::setSliderValue);
   QObject::connect(SpinBox, &ctkDoubleSpinBox::decimalsChanged, q, [this, q](int decimals) {
     updateSpinBoxWidth();
     if (SyncSiblings & ctkSliderWidget::SynchronizeDecimals)
@@ -575,9 +575,7 @@ ctkValueProxy* ctkSliderWidget::valueProxy() const
   return d->Proxy;
 }
 
-void ctkSliderWidget::onValueProxyAboutToBeModified()
-{
-}
+void ctkSliderWidget::onValueProxyAboutToBeModified() {}
 
 void ctkSliderWidget::onValueProxyModified()
 {

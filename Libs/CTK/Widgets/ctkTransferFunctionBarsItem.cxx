@@ -21,7 +21,7 @@ ctkTransferFunctionBarsItem::ctkTransferFunctionBarsItem(QGraphicsItem* parentVa
 }
 
 ctkTransferFunctionBarsItem::ctkTransferFunctionBarsItem(ctkTransferFunction* transferFunction,
-                                                         QGraphicsItem* parentValue)
+  QGraphicsItem* parentValue)
   : ctkTransferFunctionItem(transferFunction, parentValue)
   , d_ptr(new ctkTransferFunctionBarsItemPrivate)
 {

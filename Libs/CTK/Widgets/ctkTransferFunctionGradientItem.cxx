@@ -12,7 +12,7 @@ ctkTransferFunctionGradientItem::ctkTransferFunctionGradientItem(QGraphicsItem* 
 }
 
 ctkTransferFunctionGradientItem::ctkTransferFunctionGradientItem(ctkTransferFunction* transferFunction,
-                                                                 QGraphicsItem* parentValue)
+  QGraphicsItem* parentValue)
   : ctkTransferFunctionItem(transferFunction, parentValue)
 {
 }

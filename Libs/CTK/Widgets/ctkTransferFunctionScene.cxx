@@ -2,7 +2,6 @@
 
 #include "ctkTransferFunctionItem.h"
 
-
 ctkTransferFunctionScene::ctkTransferFunctionScene(QObject* parent)
   : QGraphicsScene(parent)
 {
@@ -35,4 +34,3 @@ void ctkTransferFunctionScene::fitItems()
     item->setZValue(z++);
   }
 }
-

@@ -144,8 +144,8 @@ bool ctkTreeComboBox::eventFilter(QObject* object, QEvent* event)
       d->SkipNextHide = true;
       return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease && index.isValid() &&
-        (index.flags() & Qt::ItemIsSelectable) && (index.flags() & Qt::ItemIsEnabled))
+    if (event->type() == QEvent::MouseButtonRelease && index.isValid() && (index.flags() & Qt::ItemIsSelectable) &&
+        (index.flags() & Qt::ItemIsEnabled))
     {
       d->ResetPopup = true;
       setCurrentModelIndex(index.sibling(index.row(), modelColumn()));

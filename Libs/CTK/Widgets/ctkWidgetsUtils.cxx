@@ -7,13 +7,12 @@
 
 #include <cstring>
 
-QImage ctk::kwIconToQImage(const unsigned char* data, int width, int height, int pixelSize,
-                           unsigned int bufferLength, int options)
+QImage ctk::kwIconToQImage(const unsigned char* data, int width, int height, int pixelSize, unsigned int bufferLength,
+  int options)
 {
   if (!data || width <= 0 || height <= 0 || (pixelSize != 3 && pixelSize != 4))
   {
-    qWarning() << "ctk::kwIconToQImage: invalid icon (" << width << "x" << height << ", pixel size" << pixelSize
-               << ")";
+    qWarning() << "ctk::kwIconToQImage: invalid icon (" << width << "x" << height << ", pixel size" << pixelSize << ")";
     return QImage();
   }
   const qint64 expected = static_cast<qint64>(width) * height * pixelSize;

@@ -20,7 +20,7 @@ enum IconOption
 /// zlib-compressed pixels. Returns a null image (with a warning) when the
 /// data does not decode to the announced size.
 CTKWIDGETS_EXPORT QImage kwIconToQImage(const unsigned char* data, int width, int height, int pixelSize,
-                                        unsigned int bufferLength, int options = 0);
+  unsigned int bufferLength, int options = 0);
 /// The image as an HTML image source: "data:image/png;base64," followed by
 /// the base64 text of the PNG file (for <img src="..."> in rich text).
 CTKWIDGETS_EXPORT QString base64HTMLImageTagSrc(const QImage& image);

@@ -91,8 +91,8 @@ std::string helpText(const std::string& description)
 
 bool isFileKind(const std::string& tag)
 {
-  return tag == "image" || tag == "file" || tag == "directory" || tag == "transform"
-    || tag == "geometry" || tag == "table" || tag == "measurement" || tag == "pointfile";
+  return tag == "image" || tag == "file" || tag == "directory" || tag == "transform" || tag == "geometry" ||
+         tag == "table" || tag == "measurement" || tag == "pointfile";
 }
 
 /// A parameter without a command-line argument: an output that is neither
@@ -100,8 +100,8 @@ bool isFileKind(const std::string& tag)
 /// return-parameter file.
 bool isReturnParameter(const ModuleParameter& parameter)
 {
-  return parameter.GetChannel() == "output" && parameter.GetFlag().empty() && parameter.GetLongFlag().empty()
-    && !parameter.IsIndexed();
+  return parameter.GetChannel() == "output" && parameter.GetFlag().empty() && parameter.GetLongFlag().empty() &&
+         !parameter.IsIndexed();
 }
 
 bool isPointKind(const std::string& tag)
@@ -117,7 +117,7 @@ struct Binding
   std::string TypeText;      // type text shown in the usage
   std::string Conversion;    // "", "int-vector", "float-vector", ...
   bool Switch = false;
-  bool Quoted = false;       // default written as a C++ string literal
+  bool Quoted = false; // default written as a C++ string literal
 };
 
 bool bindingFor(const ModuleParameter& parameter, Binding& binding, std::string& error)
@@ -314,10 +314,11 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
     {
       out << "const int ModuleLogoPixelSize = " << logoPixelSize << ";\n";
     }
-    out << "const unsigned long ModuleLogoLength = " << logoText.size() << "UL;\n"
-        << "TARNEL_CLI_EXPORT const char* GetModuleLogo(int* width, int* height, int* pixelSize, unsigned long* length)\n"
-        << "{\n  *width = ModuleLogoWidth;\n  *height = ModuleLogoHeight;\n  *pixelSize = ModuleLogoPixelSize;\n"
-        << "  *length = ModuleLogoLength;\n  return ModuleLogoImage;\n}\n";
+    out
+      << "const unsigned long ModuleLogoLength = " << logoText.size() << "UL;\n"
+      << "TARNEL_CLI_EXPORT const char* GetModuleLogo(int* width, int* height, int* pixelSize, unsigned long* length)\n"
+      << "{\n  *width = ModuleLogoWidth;\n  *height = ModuleLogoHeight;\n  *pixelSize = ModuleLogoPixelSize;\n"
+      << "  *length = ModuleLogoLength;\n  return ModuleLogoImage;\n}\n";
   }
   out << "#endif\n"
       << "}\n\n";
@@ -346,9 +347,9 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
   // the text of each occurrence for the echo, which lists them occurrence
   // by occurrence.
   auto byOccurrence = [&](std::size_t p) {
-    return multiples[p] && !parameters[p].IsIndexed()
-      && (isPointKind(parameters[p].GetTag()) || parameters[p].GetTag() == "file"
-        || parameters[p].GetTag() == "image");
+    return multiples[p] && !parameters[p].IsIndexed() &&
+           (isPointKind(parameters[p].GetTag()) || parameters[p].GetTag() == "file" ||
+             parameters[p].GetTag() == "image");
   };
   auto occurrences = [&](std::size_t p) { return "tarnelOccurrencesOf_" + parameters[p].GetName(); };
 
@@ -378,7 +379,8 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
     }
     else if (binding.Quoted)
     {
-      this->Line("std::string " + name + " = " + cppLiteral(parameter.HasDefault() ? parameter.GetDefault() : "") + ";");
+      this->Line(
+        "std::string " + name + " = " + cppLiteral(parameter.HasDefault() ? parameter.GetDefault() : "") + ";");
     }
     else if (parameter.HasDefault() && !parameter.GetDefault().empty())
     {
@@ -395,9 +397,11 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
   this->Line("std::string returnParameterFile;");
   this->Line("{");
   if (hasLogo)
-    this->Line("const int tarnelFirstArgumentStatus = tarnel_cli::AnswerFirstArgument(argc, argv, XMLModuleDescription, ModuleLogoWidth, ModuleLogoHeight, ModuleLogoPixelSize, ModuleLogoLength, ModuleLogoImage);");
+    this->Line(
+      "const int tarnelFirstArgumentStatus = tarnel_cli::AnswerFirstArgument(argc, argv, XMLModuleDescription, ModuleLogoWidth, ModuleLogoHeight, ModuleLogoPixelSize, ModuleLogoLength, ModuleLogoImage);");
   else
-    this->Line("const int tarnelFirstArgumentStatus = tarnel_cli::AnswerFirstArgument(argc, argv, XMLModuleDescription, 0, 0, 0, 0, nullptr);");
+    this->Line(
+      "const int tarnelFirstArgumentStatus = tarnel_cli::AnswerFirstArgument(argc, argv, XMLModuleDescription, 0, 0, 0, 0, nullptr);");
   this->Line("if (tarnelFirstArgumentStatus >= 0) { return tarnelFirstArgumentStatus; }");
   this->Line("}");
 
@@ -427,14 +431,16 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
       for (const std::string& alias : parameter.GetFlagAliases())
         this->Line("tarnelTables.ShortAliases[" + cppLiteral("-" + alias) + "] = " + cppLiteral(shortFlag) + ";");
       for (const std::string& alias : parameter.GetDeprecatedFlagAliases())
-        this->Line("tarnelTables.DeprecatedShortAliases[" + cppLiteral("-" + alias) + "] = " + cppLiteral(shortFlag) + ";");
+        this->Line(
+          "tarnelTables.DeprecatedShortAliases[" + cppLiteral("-" + alias) + "] = " + cppLiteral(shortFlag) + ";");
     }
     if (!parameter.GetLongFlag().empty())
     {
       for (const std::string& alias : parameter.GetLongFlagAliases())
         this->Line("tarnelTables.LongAliases[" + cppLiteral("--" + alias) + "] = " + cppLiteral(longFlag) + ";");
       for (const std::string& alias : parameter.GetDeprecatedLongFlagAliases())
-        this->Line("tarnelTables.DeprecatedLongAliases[" + cppLiteral("--" + alias) + "] = " + cppLiteral(longFlag) + ";");
+        this->Line(
+          "tarnelTables.DeprecatedLongAliases[" + cppLiteral("--" + alias) + "] = " + cppLiteral(longFlag) + ";");
     }
     if (multiples[p] && !parameter.IsIndexed())
     {
@@ -448,10 +454,10 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
   // The parser and its arguments.
   this->Line("try");
   this->Line("{");
-  this->Line("TCLAP::CmdLine tarnelCommandLine(tarnel_cli::ComposeMessage(" + cppLiteral(this->Description.GetDescription())
-    + ", " + cppLiteral(this->Description.GetContributor()) + ", "
-    + cppLiteral(this->Description.GetAcknowledgements()) + "), ' ', "
-    + cppLiteral(this->Description.GetVersion()) + ", true);");
+  this->Line("TCLAP::CmdLine tarnelCommandLine(tarnel_cli::ComposeMessage(" +
+             cppLiteral(this->Description.GetDescription()) + ", " + cppLiteral(this->Description.GetContributor()) +
+             ", " + cppLiteral(this->Description.GetAcknowledgements()) + "), ' ', " +
+             cppLiteral(this->Description.GetVersion()) + ", true);");
   this->Line("std::ostringstream tarnelHelp;");
   for (std::size_t p = 0; p < parameters.size(); ++p)
   {
@@ -477,18 +483,19 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
     if (parameter.IsIndexed())
     {
       if (multiple)
-        this->Line("TCLAP::UnlabeledMultiArg<std::string> " + argName + "(" + cppLiteral(name)
-          + ", tarnelHelp.str(), true, \"std::string\", tarnelCommandLine);");
+        this->Line("TCLAP::UnlabeledMultiArg<std::string> " + argName + "(" + cppLiteral(name) +
+                   ", tarnelHelp.str(), true, \"std::string\", tarnelCommandLine);");
       else
-        this->Line("TCLAP::UnlabeledValueArg<std::string> " + argName + "(" + cppLiteral(name)
-          + ", tarnelHelp.str(), true, " + name + ", \"std::string\", tarnelCommandLine);");
+        this->Line("TCLAP::UnlabeledValueArg<std::string> " + argName + "(" + cppLiteral(name) +
+                   ", tarnelHelp.str(), true, " + name + ", \"std::string\", tarnelCommandLine);");
       continue;
     }
-    const std::string flagArgs = cppLiteral(parameter.GetFlag()) + ", "
-      + cppLiteral(parameter.GetLongFlag().empty() ? name : parameter.GetLongFlag());
+    const std::string flagArgs = cppLiteral(parameter.GetFlag()) + ", " +
+                                 cppLiteral(parameter.GetLongFlag().empty() ? name : parameter.GetLongFlag());
     if (binding.Switch)
     {
-      this->Line("TCLAP::SwitchArg " + argName + "(" + flagArgs + ", tarnelHelp.str(), tarnelCommandLine, " + name + ");");
+      this->Line(
+        "TCLAP::SwitchArg " + argName + "(" + flagArgs + ", tarnelHelp.str(), tarnelCommandLine, " + name + ");");
       continue;
     }
     std::string typeText = binding.TypeText;
@@ -511,29 +518,35 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
     }
     if (multiple)
     {
-      this->Line("TCLAP::MultiArg<" + binding.ArgumentValue + "> " + argName + "(" + flagArgs
-        + ", tarnelHelp.str(), false, " + typeOrConstraint + ", tarnelCommandLine);");
+      this->Line("TCLAP::MultiArg<" + binding.ArgumentValue + "> " + argName + "(" + flagArgs +
+                 ", tarnelHelp.str(), false, " + typeOrConstraint + ", tarnelCommandLine);");
     }
     else
     {
       const std::string initial = binding.Conversion.empty() ? name : name + "Text";
-      this->Line("TCLAP::ValueArg<" + binding.ArgumentValue + "> " + argName + "(" + flagArgs
-        + ", tarnelHelp.str(), false, " + initial + ", " + typeOrConstraint + ", tarnelCommandLine);");
+      this->Line("TCLAP::ValueArg<" + binding.ArgumentValue + "> " + argName + "(" + flagArgs +
+                 ", tarnelHelp.str(), false, " + initial + ", " + typeOrConstraint + ", tarnelCommandLine);");
     }
   }
   this->Line("tarnelHelp.str(\"\");");
   this->Line("tarnelHelp << \"Echo the command line arguments\" << \" (value: \" << echoSwitch << \")\";");
   this->Line("TCLAP::SwitchArg echoSwitchArg(\"\", \"echo\", tarnelHelp.str(), tarnelCommandLine, echoSwitch);");
   this->Line("tarnelHelp.str(\"\");");
-  this->Line("tarnelHelp << \"Produce xml description of command line arguments\" << \" (value: \" << xmlSwitch << \")\";");
+  this->Line(
+    "tarnelHelp << \"Produce xml description of command line arguments\" << \" (value: \" << xmlSwitch << \")\";");
   this->Line("TCLAP::SwitchArg xmlSwitchArg(\"\", \"xml\", tarnelHelp.str(), tarnelCommandLine, xmlSwitch);");
   this->Line("tarnelHelp.str(\"\");");
-  this->Line("tarnelHelp << \"Address of a structure to store process information (progress, abort, etc.).\" << \" (value: \" << processInformationAddressString << \")\";");
-  this->Line("TCLAP::ValueArg<std::string> processInformationAddressStringArg(\"\", \"processinformationaddress\", tarnelHelp.str(), false, processInformationAddressString, \"std::string\", tarnelCommandLine);");
+  this->Line(
+    "tarnelHelp << \"Address of a structure to store process information (progress, abort, etc.).\" << \" (value: \" << processInformationAddressString << \")\";");
+  this->Line(
+    "TCLAP::ValueArg<std::string> processInformationAddressStringArg(\"\", \"processinformationaddress\", tarnelHelp.str(), false, processInformationAddressString, \"std::string\", tarnelCommandLine);");
   this->Line("tarnelHelp.str(\"\");");
-  this->Line("tarnelHelp << \"Filename in which to write simple return parameters (int, float, int-vector, etc.) as opposed to bulk return parameters (image, geometry, transform, measurement, table).\";");
-  this->Line("TCLAP::ValueArg<std::string> returnParameterFileArg(\"\", \"returnparameterfile\", tarnelHelp.str(), false, returnParameterFile, \"std::string\", tarnelCommandLine);");
-  this->Line("const int tarnelParseStatus = tarnel_cli::ParseCommandLine(tarnelCommandLine, argc, argv, tarnelTables);");
+  this->Line(
+    "tarnelHelp << \"Filename in which to write simple return parameters (int, float, int-vector, etc.) as opposed to bulk return parameters (image, geometry, transform, measurement, table).\";");
+  this->Line(
+    "TCLAP::ValueArg<std::string> returnParameterFileArg(\"\", \"returnparameterfile\", tarnelHelp.str(), false, returnParameterFile, \"std::string\", tarnelCommandLine);");
+  this->Line(
+    "const int tarnelParseStatus = tarnel_cli::ParseCommandLine(tarnelCommandLine, argc, argv, tarnelTables);");
   this->Line("if (tarnelParseStatus >= 0) { return tarnelParseStatus; }");
 
   // Values.
@@ -554,12 +567,15 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
         this->Line(name + " = tarnel_cli::ToFileNames(" + name + "Arg.getValue());");
       else if (parameter.GetTag() == "image" && !parameter.IsIndexed())
         // Each occurrence may list several images, separated by commas.
-        this->Line("for (const std::string& tarnelText : " + name + "Arg.getValue()) { const std::vector<std::string> "
-          "tarnelPieces = tarnel_cli::ToStringVector(tarnelText); " + name + ".insert(" + name + ".end(), "
-          "tarnelPieces.begin(), tarnelPieces.end()); }");
+        this->Line("for (const std::string& tarnelText : " + name +
+                   "Arg.getValue()) { const std::vector<std::string> "
+                   "tarnelPieces = tarnel_cli::ToStringVector(tarnelText); " +
+                   name + ".insert(" + name +
+                   ".end(), "
+                   "tarnelPieces.begin(), tarnelPieces.end()); }");
       else if (!binding.Conversion.empty())
-        this->Line("for (const std::string& tarnelText : " + name + "Arg.getValue()) { " + name
-          + ".push_back(" + conversionCall(binding.Conversion, "tarnelText") + "); }");
+        this->Line("for (const std::string& tarnelText : " + name + "Arg.getValue()) { " + name + ".push_back(" +
+                   conversionCall(binding.Conversion, "tarnelText") + "); }");
       else
         this->Line(name + " = " + name + "Arg.getValue();");
       continue;
@@ -596,14 +612,16 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
     const std::string& name = parameter.GetName();
     if (byOccurrence(p))
     {
-      const std::string splitter = parameter.GetTag() == "file" ? "tarnel_cli::EchoFileOccurrences"
-                                                                : "tarnel_cli::EchoListOccurrences";
+      const std::string splitter =
+        parameter.GetTag() == "file" ? "tarnel_cli::EchoFileOccurrences" : "tarnel_cli::EchoListOccurrences";
       this->Line(splitter + "(std::cout, " + cppLiteral(name) + ", " + occurrences(p) + ");");
     }
     else if (multiples[p] && !binding.Conversion.empty())
-      this->Line("std::cout << \"    " + name + ": \"; tarnel_cli::EchoVectorList(std::cout, " + name + "); std::cout << std::endl;");
+      this->Line("std::cout << \"    " + name + ": \"; tarnel_cli::EchoVectorList(std::cout, " + name +
+                 "); std::cout << std::endl;");
     else if (multiples[p] || !binding.Conversion.empty())
-      this->Line("std::cout << \"    " + name + ": \"; tarnel_cli::EchoVector(std::cout, " + name + "); std::cout << std::endl;");
+      this->Line("std::cout << \"    " + name + ": \"; tarnel_cli::EchoVector(std::cout, " + name +
+                 "); std::cout << std::endl;");
     else
       this->Line("std::cout << \"    " + name + ": \" << " + name + " << std::endl;");
   }
@@ -612,7 +630,8 @@ bool Generator::Write(std::ostream& out, const std::string& xml, const std::stri
   this->Line("std::cout << \"    processInformationAddressString: \" << processInformationAddressString << std::endl;");
   this->Line("std::cout << \"    returnParameterFile: \" << returnParameterFile << std::endl;");
   this->Line("}");
-  this->Line("ModuleProcessInformation* CLPProcessInformation = tarnel_cli::ResolveProcessInformation(processInformationAddressString);");
+  this->Line(
+    "ModuleProcessInformation* CLPProcessInformation = tarnel_cli::ResolveProcessInformation(processInformationAddressString);");
   // The block's variables are not used by every caller of it.
   for (const ModuleParameter& parameter : parameters)
   {

@@ -236,11 +236,15 @@ private slots:
   {
     QTest::addColumn<QString>("xml");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not XML") << "this is not xml" << "syntax error";
-    QTest::newRow("unclosed") << "<executable><title>x</title>" << "line";
-    QTest::newRow("wrong root") << "<module><title>x</title></module>" << "not \"executable\"";
-    QTest::newRow("nameless parameter") << "<executable><parameters><integer><flag>x</flag></integer></parameters></executable>"
-                                        << "has no name";
+    QTest::newRow("not XML") << "this is not xml"
+                             << "syntax error";
+    QTest::newRow("unclosed") << "<executable><title>x</title>"
+                              << "line";
+    QTest::newRow("wrong root") << "<module><title>x</title></module>"
+                                << "not \"executable\"";
+    QTest::newRow("nameless parameter")
+      << "<executable><parameters><integer><flag>x</flag></integer></parameters></executable>"
+      << "has no name";
   }
 
   void errors()

@@ -103,13 +103,20 @@ private slots:
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("format");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("default") << "IMG" << "%04d" << true;
-    QTest::newRow("dots in a name") << "..IMG.." << "%04d" << true;
-    QTest::newRow("parent folder prefix") << "../../x_" << "%04d" << false;
-    QTest::newRow("absolute prefix") << "/tmp/x_" << "%04d" << false;
-    QTest::newRow("sub-folder prefix") << "sub/IMG" << "%04d" << false;
-    QTest::newRow("separator in the format") << "IMG" << "%04d/../x" << false;
-    QTest::newRow("unsafe format") << "IMG" << "%s" << false;
+    QTest::newRow("default") << "IMG"
+                             << "%04d" << true;
+    QTest::newRow("dots in a name") << "..IMG.."
+                                    << "%04d" << true;
+    QTest::newRow("parent folder prefix") << "../../x_"
+                                          << "%04d" << false;
+    QTest::newRow("absolute prefix") << "/tmp/x_"
+                                     << "%04d" << false;
+    QTest::newRow("sub-folder prefix") << "sub/IMG"
+                                       << "%04d" << false;
+    QTest::newRow("separator in the format") << "IMG"
+                                             << "%04d/../x" << false;
+    QTest::newRow("unsafe format") << "IMG"
+                                   << "%s" << false;
   }
 
   void fileNamesStayInTheFolder()
@@ -130,7 +137,8 @@ private slots:
     const QDir names(this->Folder.filePath("names"));
     QCOMPARE(names.entryList(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot), QStringList{ "inside" });
     QCOMPARE(QDir(this->Folder.path()).entryList(QStringList{ "x_*" }, QDir::Files), QStringList());
-    QCOMPARE(QDir(QString::fromStdString(parameters.DicomDirectory)).entryList(QDir::Files | QDir::Hidden).size(), accepted ? 2 : 0);
+    QCOMPARE(QDir(QString::fromStdString(parameters.DicomDirectory)).entryList(QDir::Files | QDir::Hidden).size(),
+      accepted ? 2 : 0);
   }
 
   void validUIDs_data()
@@ -168,10 +176,14 @@ private slots:
     std::ostringstream err;
     QCOMPARE(tarnel_dicom::WriteSeries<short>(makeVolume(2, 2, 1), parameters, out, err), 0);
     const std::string messages = err.str();
-    QVERIFY2(messages.find("of PatientName (0010,0010) does not fit its value representation PN (a value longer than 64 characters)") != std::string::npos, messages.c_str());
+    QVERIFY2(
+      messages.find(
+        "of PatientName (0010,0010) does not fit its value representation PN (a value longer than 64 characters)") !=
+        std::string::npos,
+      messages.c_str());
     QVERIFY(messages.find("(100000 characters)") != std::string::npos);
-    QVERIFY(messages.find("\"notadate\" of StudyDate (0008,0020) does not fit its value representation DA")
-      != std::string::npos);
+    QVERIFY(messages.find("\"notadate\" of StudyDate (0008,0020) does not fit its value representation DA") !=
+            std::string::npos);
     QVERIFY(messages.find("SeriesDescription") == std::string::npos);
     const QString file = QString::fromStdString(parameters.DicomDirectory) + "/IMG0001.dcm";
     QCOMPARE(attribute(file, DCM_PatientName).size(), 100000);
@@ -225,7 +237,8 @@ private slots:
     tarnel_dicom::SetSliceWriteFaultForTesting(0, 0);
     QCOMPARE(status, 1);
     const std::string name = parameters.DicomDirectory + "/IMG000" + std::to_string(slice) + ".dcm";
-    QCOMPARE(QString::fromStdString(failure), QString::fromStdString("cannot write " + name + ": No space left on device"));
+    QCOMPARE(QString::fromStdString(failure),
+      QString::fromStdString("cannot write " + name + ": No space left on device"));
     QVERIFY(err.str().find("Exception thrown while writing the file ") != std::string::npos);
     QVERIFY(out.str().find("<filter-end>") == std::string::npos);
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{ "IMG0002.dcm" });

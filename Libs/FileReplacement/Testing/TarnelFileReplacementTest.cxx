@@ -189,16 +189,27 @@ private slots:
   {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("kept") << "View 1 (Red) \xc3\xa9" << "View 1 (Red) \xc3\xa9";
-    QTest::newRow("separators") << "../a/b\\c" << "_a_b_c";
-    QTest::newRow("refused characters") << "a:b*c?d\"e<f>g|h" << "a_b_c_d_e_f_g_h";
-    QTest::newRow("hidden") << " .profile" << "profile";
-    QTest::newRow("nothing left") << ".." << "fallback";
-    QTest::newRow("trailing dots and spaces") << "scan . " << "scan";
-    QTest::newRow("control and delete") << "a\tb\x7f" "c" << "a_b_c";
-    QTest::newRow("device") << "aux" << "aux_";
-    QTest::newRow("device with extension") << "Com1.nrrd" << "Com1_.nrrd";
-    QTest::newRow("device in a longer name") << "CONTROL.nrrd" << "CONTROL.nrrd";
+    QTest::newRow("kept") << "View 1 (Red) \xc3\xa9"
+                          << "View 1 (Red) \xc3\xa9";
+    QTest::newRow("separators") << "../a/b\\c"
+                                << "_a_b_c";
+    QTest::newRow("refused characters") << "a:b*c?d\"e<f>g|h"
+                                        << "a_b_c_d_e_f_g_h";
+    QTest::newRow("hidden") << " .profile"
+                            << "profile";
+    QTest::newRow("nothing left") << ".."
+                                  << "fallback";
+    QTest::newRow("trailing dots and spaces") << "scan . "
+                                              << "scan";
+    QTest::newRow("control and delete") << "a\tb\x7f"
+                                           "c"
+                                        << "a_b_c";
+    QTest::newRow("device") << "aux"
+                            << "aux_";
+    QTest::newRow("device with extension") << "Com1.nrrd"
+                                           << "Com1_.nrrd";
+    QTest::newRow("device in a longer name") << "CONTROL.nrrd"
+                                             << "CONTROL.nrrd";
   }
 
   void safeFileName()
@@ -227,8 +238,8 @@ private slots:
     QVERIFY(tarnel::WriteFileReplacing(Path(folder.filePath("scene.ksb.partial-" + ended)), "partial"));
     // Another host's, a running process's (the parent of this one), a name
     // that only looks alike: kept.
-    for (const QString& name : { "Work-otherhost-" + child, "Work-" + host + "-" +
-           QString::number(::getppid()), "Work-" + host + "-12x", "Worker-" + ended })
+    for (const QString& name : { "Work-otherhost-" + child, "Work-" + host + "-" + QString::number(::getppid()),
+           "Work-" + host + "-12x", "Worker-" + ended })
     {
       QVERIFY(QDir().mkpath(folder.filePath(name)));
     }
@@ -243,8 +254,7 @@ private slots:
     QVERIFY(tarnel::ReplaceFile(Path(partial), Path(folder.filePath("scene.ksb"))));
     QCOMPARE(tarnel::RemoveLeftoversOfEndedProcesses(Path(folder.path()), "Link-"), 1);
     QStringList kept = { "Work-" + host + "-" + QString::number(::getppid()), "Work-" + host + "-12x",
-      "Work-" + QString::fromStdString(mine), "Work-otherhost-" + child, "Worker-" + ended, "target",
-      "scene.ksb" };
+      "Work-" + QString::fromStdString(mine), "Work-otherhost-" + child, "Worker-" + ended, "target", "scene.ksb" };
     kept.sort();
     QStringList entries = Entries(folder.path());
     entries.sort();

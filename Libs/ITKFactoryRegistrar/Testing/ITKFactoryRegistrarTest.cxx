@@ -81,8 +81,8 @@ int main()
   const std::vector<std::string> order = { "BMPImageIOFactory", "BioRadImageIOFactory", "DCMTKImageIOFactory",
     "GDCMImageIOFactory", "GiplImageIOFactory", "JPEGImageIOFactory", "LSMImageIOFactory", "MGHImageIOFactory",
     "MINCImageIOFactory", "MRCImageIOFactory", "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory",
-    "PNGImageIOFactory", "ScancoImageIOFactory", "StimulateImageIOFactory", "TIFFImageIOFactory",
-    "VTKImageIOFactory", "HDF5TransformIOFactory", "MatlabTransformIOFactory", "TxtTransformIOFactory" };
+    "PNGImageIOFactory", "ScancoImageIOFactory", "StimulateImageIOFactory", "TIFFImageIOFactory", "VTKImageIOFactory",
+    "HDF5TransformIOFactory", "MatlabTransformIOFactory", "TxtTransformIOFactory" };
   // The known exceptions: IO modules the toolkit 5.2 of the platform lacks
   // (MGH files are read by a reader of ours, Libs/MGHImageIO). Should the
   // toolkit gain one, this fails until the registrar registers it.

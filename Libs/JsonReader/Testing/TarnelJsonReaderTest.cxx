@@ -45,7 +45,8 @@ private slots:
     QTest::newRow("object of every kind of value")
       << QByteArray("{\"a\": 1, \"b\": -2.5e3, \"c\": true, \"d\": false, \"e\": null, \"f\": \"text\", "
                     "\"g\": [1, [2, {}], []], \"h\": {\"x\": {\"y\": \"z\"}}}");
-    QTest::newRow("escapes") << QByteArray("[\"\\\"\\\\\\/\\b\\f\\n\\r\\t\", \"\\u00e9\\u4e2d\\ud83d\\ude42\", \"a\\u0000b\"]");
+    QTest::newRow("escapes") << QByteArray(
+      "[\"\\\"\\\\\\/\\b\\f\\n\\r\\t\", \"\\u00e9\\u4e2d\\ud83d\\ude42\", \"a\\u0000b\"]");
     QTest::newRow("UTF-8 text") << QByteArray("[\"Zo\xC3\xAB \xE5\xB1\xB1\xE7\x94\xB0 \xF0\x9F\x99\x82\"]");
     QTest::newRow("whole numbers at the ends of 64 bits")
       << QByteArray("[0, -0, 9007199254740993, -9223372036854775808, 9223372036854775807, 123456789012345678901234]");
@@ -102,10 +103,13 @@ private slots:
     QTest::newRow("Latin-1 text") << QByteArray("[\"caf\xE9\"]") << "a string that is not valid UTF-8";
     QTest::newRow("overlong UTF-8") << QByteArray("[\"\xC0\xAF\"]") << "a string that is not valid UTF-8";
     QTest::newRow("UTF-8 surrogate") << QByteArray("[\"\xED\xA0\x80\"]") << "a string that is not valid UTF-8";
-    QTest::newRow("escaped lone high surrogate") << QByteArray("[\"\\ud83d x\"]") << "an escaped surrogate without its pair";
-    QTest::newRow("escaped lone low surrogate") << QByteArray("[\"\\ude42\"]") << "an escaped surrogate without its pair";
+    QTest::newRow("escaped lone high surrogate")
+      << QByteArray("[\"\\ud83d x\"]") << "an escaped surrogate without its pair";
+    QTest::newRow("escaped lone low surrogate")
+      << QByteArray("[\"\\ude42\"]") << "an escaped surrogate without its pair";
     QTest::newRow("unknown escape") << QByteArray("[\"\\x41\"]") << "an unknown escape in a string";
-    QTest::newRow("short unicode escape") << QByteArray("[\"\\u12\"]") << "a \\u escape without four hexadecimal digits";
+    QTest::newRow("short unicode escape")
+      << QByteArray("[\"\\u12\"]") << "a \\u escape without four hexadecimal digits";
     QTest::newRow("NaN") << QByteArray("[NaN]") << "a value expected";
     QTest::newRow("a number beyond a double") << QByteArray("[1, 1e999]") << "the number 1e999 is out of range";
     QTest::newRow("a leading zero") << QByteArray("[012]") << "',' or ']' expected";
@@ -113,7 +117,8 @@ private slots:
     QTest::newRow("single quotes") << QByteArray("['a']") << "a value expected";
     QTest::newRow("nested 200000 deep") << QByteArray(200000, '[') << "values nested more than 256 deep";
     QTest::newRow("objects nested 257 deep")
-      << QByteArray(QByteArray("{\"a\":").repeated(257) + "1" + QByteArray(257, '}')) << "values nested more than 256 deep";
+      << QByteArray(QByteArray("{\"a\":").repeated(257) + "1" + QByteArray(257, '}'))
+      << "values nested more than 256 deep";
   }
 
   void brokenTextsRefused()

@@ -185,7 +185,8 @@ void vtkKSDLCommandLineModuleNode::ReadXMLAttributes(const char** atts)
     if (!this->Internal->Description.GetParameters().empty() && !this->IsModuleParameter(value.first))
     {
       vtkWarningMacro("ReadXMLAttributes: the module \"" << this->Internal->Description.GetTitle()
-                      << "\" has no parameter \"" << value.first << "\"; its value is left out");
+                                                         << "\" has no parameter \"" << value.first
+                                                         << "\"; its value is left out");
       continue;
     }
     this->SetParameterAsString(value.first, value.second);
@@ -287,7 +288,8 @@ bool vtkKSDLCommandLineModuleNode::SetParameterAsString(const std::string& name,
       known += (known.empty() ? "" : ", ") + parameter.GetName();
     }
     vtkErrorMacro("SetParameterAsString failed: the module \"" << this->Internal->Description.GetTitle()
-                  << "\" has no parameter \"" << name << "\"; its parameters are " << known);
+                                                               << "\" has no parameter \"" << name
+                                                               << "\"; its parameters are " << known);
     return false;
   }
   auto it = this->Parameters.find(name);

@@ -101,7 +101,10 @@ public:
 
   /// Name of the module this node runs.
   void SetModuleName(const std::string& name);
-  std::string GetModuleName() const { return this->ModuleName; }
+  std::string GetModuleName() const
+  {
+    return this->ModuleName;
+  }
 
   /// Chooses the module this node runs by the title of its description
   /// (for example "General Registration (GANTRO)"); kept in scene files.
@@ -109,7 +112,10 @@ public:
   /// parameter set of it with its default values.
   void SetModuleDescription(const std::string& title);
   /// The title of the module's description (empty when none).
-  std::string GetModuleTitle() const { return this->ModuleTitle; }
+  std::string GetModuleTitle() const
+  {
+    return this->ModuleTitle;
+  }
 
   /// Text value of a parameter: the value set on the node, else the
   /// default of the module's description; empty when neither has one.
@@ -141,7 +147,10 @@ public:
   /// Whether the module's description has the parameter.
   bool IsModuleParameter(const std::string& name) const;
   void ClearParameter(const std::string& name);
-  int GetNumberOfParameters() const { return static_cast<int>(this->Parameters.size()); }
+  int GetNumberOfParameters() const
+  {
+    return static_cast<int>(this->Parameters.size());
+  }
 
   /// The shortest decimal text of \a value that reads back to it.
   static std::string DoubleToString(double value);
@@ -149,39 +158,69 @@ public:
   /// Sets the status; \a modify false only stores it (the caller raises the
   /// modified event later).
   void SetStatus(int status, bool modify = true);
-  int GetStatus() const { return this->Status; }
+  int GetStatus() const
+  {
+    return this->Status;
+  }
   std::string GetStatusString() const;
   /// The status as shown to the user ("Completed with errors").
   std::string GetDisplayableStatusString() const;
   /// Whether the run is scheduled, running, cancelling or completing.
-  bool IsBusy() const { return (this->Status & BusyMask) != 0; }
+  bool IsBusy() const
+  {
+    return (this->Status & BusyMask) != 0;
+  }
   /// Asks the running tool to stop: a busy node goes to the cancelling
   /// status, which the logic turns into an abort.
   void Cancel();
 
   /// Progress of the run, 0 to 1.
   void SetProgress(double progress);
-  double GetProgress() const { return this->Progress; }
+  double GetProgress() const
+  {
+    return this->Progress;
+  }
 
   /// Standard output and error of the last run (progress tags removed).
   void SetOutputText(const std::string& text, bool modify = true);
-  const std::string& GetOutputText() const { return this->OutputText; }
+  const std::string& GetOutputText() const
+  {
+    return this->OutputText;
+  }
   void SetErrorText(const std::string& text, bool modify = true);
-  const std::string& GetErrorText() const { return this->ErrorText; }
+  const std::string& GetErrorText() const
+  {
+    return this->ErrorText;
+  }
   /// While at least one Start is not matched by an End, the logic updates
   /// the output text during a run; otherwise only when the run ends.
   void StartContinuousOutputUpdate();
   void EndContinuousOutputUpdate();
-  bool IsContinuousOutputUpdateEnabled() const { return this->ContinuousOutputUpdateCount > 0; }
+  bool IsContinuousOutputUpdateEnabled() const
+  {
+    return this->ContinuousOutputUpdateCount > 0;
+  }
 
   void SetAutoRun(bool autoRun);
-  bool GetAutoRun() const { return this->AutoRun; }
+  bool GetAutoRun() const
+  {
+    return this->AutoRun;
+  }
   void SetAutoRunMode(int mode);
-  int GetAutoRunMode() const { return this->AutoRunMode; }
+  int GetAutoRunMode() const
+  {
+    return this->AutoRunMode;
+  }
 
   /// Number of runs started on this node (the logic counts them).
-  int GetNumberOfRuns() const { return this->NumberOfRuns; }
-  void IncrementNumberOfRuns() { ++this->NumberOfRuns; }
+  int GetNumberOfRuns() const
+  {
+    return this->NumberOfRuns;
+  }
+  void IncrementNumberOfRuns()
+  {
+    ++this->NumberOfRuns;
+  }
 
   /// Follows changes of the input nodes named by the node's parameters;
   /// called when the node joins a scene and when a value changes.

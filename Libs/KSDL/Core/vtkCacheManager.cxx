@@ -52,9 +52,8 @@ std::vector<std::size_t> EntriesToPrune(const std::vector<vtkCacheManager::Cache
     order[i] = i;
     total += static_cast<double>(entries[i].Size);
   }
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return entries[a].ModifiedTime < entries[b].ModifiedTime;
-  });
+  std::stable_sort(order.begin(), order.end(),
+    [&](std::size_t a, std::size_t b) { return entries[a].ModifiedTime < entries[b].ModifiedTime; });
   std::vector<std::size_t> result;
   for (std::size_t index : order)
   {
@@ -67,7 +66,7 @@ std::vector<std::size_t> EntriesToPrune(const std::vector<vtkCacheManager::Cache
   }
   return result;
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 vtkCacheManager::vtkCacheManager() = default;
@@ -79,8 +78,9 @@ vtkCacheManager::~vtkCacheManager() = default;
 void vtkCacheManager::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
-  os << indent << "RemoteCacheDirectory: "
-     << (this->RemoteCacheDirectorySet ? this->RemoteCacheDirectory : std::string("(none)")) << "\n";
+  os << indent
+     << "RemoteCacheDirectory: " << (this->RemoteCacheDirectorySet ? this->RemoteCacheDirectory : std::string("(none)"))
+     << "\n";
   os << indent << "RemoteCacheLimit: " << this->RemoteCacheLimit << "\n";
   os << indent << "RemoteCacheFreeBufferSize: " << this->RemoteCacheFreeBufferSize << "\n";
   os << indent << "EnableForceRedownload: " << this->EnableForceRedownload << "\n";
@@ -158,8 +158,7 @@ std::vector<vtkCacheManager::CacheEntry> vtkCacheManager::ListEntries()
     return entries;
   }
   std::error_code error;
-  for (fs::directory_iterator it(this->RemoteCacheDirectory, error), end; !error && it != end;
-       it.increment(error))
+  for (fs::directory_iterator it(this->RemoteCacheDirectory, error), end; !error && it != end; it.increment(error))
   {
     const fs::path path = it->path();
     if (path.filename() == SentinelFileName)
@@ -199,8 +198,7 @@ std::vector<vtkCacheManager::CacheEntry> vtkCacheManager::ListEntries()
     }
     entries.push_back(entry);
   }
-  std::sort(entries.begin(), entries.end(),
-    [](const CacheEntry& a, const CacheEntry& b) { return a.Path < b.Path; });
+  std::sort(entries.begin(), entries.end(), [](const CacheEntry& a, const CacheEntry& b) { return a.Path < b.Path; });
   return entries;
 }
 
@@ -308,13 +306,12 @@ bool vtkCacheManager::DeleteFromCache(const char* path)
   std::string resolved;
   if (!path || !this->IsInsideCache(path, &resolved))
   {
-    vtkErrorMacro("DeleteFromCache failed: " << (path ? path : "(null)")
-                                             << " is not inside the cache folder");
+    vtkErrorMacro("DeleteFromCache failed: " << (path ? path : "(null)") << " is not inside the cache folder");
     return false;
   }
   std::error_code error;
   if (fs::path(resolved).filename() == SentinelFileName &&
-    fs::path(resolved).parent_path() == fs::canonical(this->RemoteCacheDirectory, error))
+      fs::path(resolved).parent_path() == fs::canonical(this->RemoteCacheDirectory, error))
   {
     vtkErrorMacro("DeleteFromCache failed: the sentinel file is not a cache entry");
     return false;
@@ -407,7 +404,7 @@ std::string Scheme(const char* uri)
   }
   return scheme;
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 bool vtkCacheManager::IsRemoteReference(const char* uri)
@@ -425,8 +422,7 @@ bool vtkCacheManager::IsLocalReference(const char* uri)
 //----------------------------------------------------------------------------
 std::string vtkCacheManager::GetFilenameFromURI(const char* uri)
 {
-  if (!vtkCacheManager::IsRemoteReference(uri) || !this->RemoteCacheDirectorySet ||
-    this->RemoteCacheDirectory.empty())
+  if (!vtkCacheManager::IsRemoteReference(uri) || !this->RemoteCacheDirectorySet || this->RemoteCacheDirectory.empty())
   {
     return std::string();
   }

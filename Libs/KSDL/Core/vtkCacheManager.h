@@ -58,12 +58,12 @@ public:
   /// One entry (file or folder) at the top level of the cache folder.
   struct CacheEntry
   {
-    std::string Path;          ///< full path, UTF-8
-    std::uint64_t Size = 0;    ///< bytes (all files below for a folder)
+    std::string Path;              ///< full path, UTF-8
+    std::uint64_t Size = 0;        ///< bytes (all files below for a folder)
     std::int64_t ModifiedTime = 0; ///< seconds since the epoch (newest file for a folder)
     bool IsFolder = false;
-    int FileCount = 0;         ///< files below a folder; 1 for a file
-    bool Highlight = false;    ///< PruneCache() would remove it
+    int FileCount = 0;      ///< files below a folder; 1 for a file
+    bool Highlight = false; ///< PruneCache() would remove it
   };
   /// The entries of the cache folder, sentinel file excluded, by path.
   std::vector<CacheEntry> GetCacheEntries();

@@ -15,7 +15,8 @@ void vtkCodedEntry::PrintSelf(ostream& os, vtkIndent indent)
 }
 
 //----------------------------------------------------------------------------
-void vtkCodedEntry::SetValueSchemeMeaning(const std::string& value, const std::string& scheme, const std::string& meaning)
+void vtkCodedEntry::SetValueSchemeMeaning(const std::string& value, const std::string& scheme,
+  const std::string& meaning)
 {
   if (value == this->CodeValue && scheme == this->CodingSchemeDesignator && meaning == this->CodeMeaning)
   {
@@ -46,8 +47,9 @@ void vtkCodedEntry::Initialize()
 //----------------------------------------------------------------------------
 std::string vtkCodedEntry::ToString() const
 {
-  return vtkKSDLNode::EncodeListItem(this->CodeValue) + ":" + vtkKSDLNode::EncodeListItem(this->CodingSchemeDesignator) +
-    ":" + vtkKSDLNode::EncodeListItem(this->CodeMeaning);
+  return vtkKSDLNode::EncodeListItem(this->CodeValue) + ":" +
+         vtkKSDLNode::EncodeListItem(this->CodingSchemeDesignator) + ":" +
+         vtkKSDLNode::EncodeListItem(this->CodeMeaning);
 }
 
 bool vtkCodedEntry::FromString(const std::string& text)

@@ -21,7 +21,10 @@ public:
   const char* GetCodingSchemeDesignator() const { return this->CodingSchemeDesignator.c_str(); }
   /// Null when the entry has no meaning.
   const char* GetCodeMeaning() const { return this->CodeMeaning.empty() ? nullptr : this->CodeMeaning.c_str(); }
-  bool IsEmpty() const { return this->CodeValue.empty() && this->CodingSchemeDesignator.empty() && this->CodeMeaning.empty(); }
+  bool IsEmpty() const
+  {
+    return this->CodeValue.empty() && this->CodingSchemeDesignator.empty() && this->CodeMeaning.empty();
+  }
   void Copy(vtkCodedEntry* other);
   void Initialize();
 

@@ -26,13 +26,13 @@ unsigned int InitializeCount = 0;
 // thread unless the library is loaded from a worker thread.
 const std::thread::id LoadThread = std::this_thread::get_id();
 
-bool Matches(vtkObservation* observation, vtkObject* subject, unsigned long event,
-  vtkObject* observer, vtkCallbackCommand* callback)
+bool Matches(vtkObservation* observation, vtkObject* subject, unsigned long event, vtkObject* observer,
+  vtkCallbackCommand* callback)
 {
   return observation->GetSubject() == subject && observation->GetEvent() == event &&
-    observation->GetObserver() == observer && observation->GetCallbackCommand() == callback;
+         observation->GetObserver() == observer && observation->GetCallbackCommand() == callback;
 }
-}
+} // namespace
 
 struct vtkEventBroker::Internals
 {
@@ -99,8 +99,8 @@ struct vtkEventBroker::Internals
     {
       return;
     }
-    this->Observations.erase(
-      std::remove(this->Observations.begin(), this->Observations.end(), nullptr), this->Observations.end());
+    this->Observations.erase(std::remove(this->Observations.begin(), this->Observations.end(), nullptr),
+      this->Observations.end());
     this->EmptySlots = 0;
     for (size_t i = 0; i < this->Observations.size(); ++i)
     {
@@ -210,8 +210,7 @@ vtkEventBroker* vtkEventBroker::New()
 vtkEventBroker::vtkEventBroker()
   : Internal(new Internals)
 {
-  this->Internal->MainThread =
-    (LoadThread != std::thread::id()) ? LoadThread : std::this_thread::get_id();
+  this->Internal->MainThread = (LoadThread != std::thread::id()) ? LoadThread : std::this_thread::get_id();
   this->Internal->DeleteCommand = vtkSmartPointer<vtkCallbackCommand>::New();
   this->Internal->DeleteCommand->SetClientData(this);
   this->Internal->DeleteCommand->SetCallback(&vtkEventBroker::DeleteCallback);
@@ -241,8 +240,8 @@ void vtkEventBroker::PrintSelf(ostream& os, vtkIndent indent)
 }
 
 //----------------------------------------------------------------------------
-vtkObservation* vtkEventBroker::AddObservation(vtkObject* subject, unsigned long event,
-  vtkObject* observer, vtkCallbackCommand* callback, float priority)
+vtkObservation* vtkEventBroker::AddObservation(vtkObject* subject, unsigned long event, vtkObject* observer,
+  vtkCallbackCommand* callback, float priority)
 {
   if (!subject || !callback)
   {
@@ -270,8 +269,8 @@ vtkObservation* vtkEventBroker::AddObservation(vtkObject* subject, unsigned long
 }
 
 //----------------------------------------------------------------------------
-vtkObservation* vtkEventBroker::AddObservation(
-  vtkObject* subject, unsigned long event, const char* script, float priority)
+vtkObservation* vtkEventBroker::AddObservation(vtkObject* subject, unsigned long event, const char* script,
+  float priority)
 {
   if (!subject || !script)
   {
@@ -298,14 +297,13 @@ vtkObservation* vtkEventBroker::AttachObservation(vtkObservation* observation)
   vtkObject* subject = observation->Subject;
   // The deletion watch runs after every other observer of the subject, so a
   // DeleteEvent observation still gets its event.
-  observation->SubjectEventTag =
-    subject->AddObserver(observation->Event, brokerCommand, observation->Priority);
+  observation->SubjectEventTag = subject->AddObserver(observation->Event, brokerCommand, observation->Priority);
   observation->SubjectDeleteTag =
     subject->AddObserver(vtkCommand::DeleteEvent, this->Internal->DeleteCommand, -FLT_MAX);
   if (observation->Observer && observation->Observer != subject)
   {
-    observation->ObserverDeleteTag = observation->Observer->AddObserver(
-      vtkCommand::DeleteEvent, this->Internal->DeleteCommand, -FLT_MAX);
+    observation->ObserverDeleteTag =
+      observation->Observer->AddObserver(vtkCommand::DeleteEvent, this->Internal->DeleteCommand, -FLT_MAX);
   }
   {
     std::lock_guard<std::recursive_mutex> lock(this->Internal->Mutex);
@@ -382,8 +380,8 @@ void vtkEventBroker::RemoveObservations(vtkObject* subject)
 }
 
 //----------------------------------------------------------------------------
-void vtkEventBroker::RemoveObservations(
-  vtkObject* subject, unsigned long event, vtkObject* observer, vtkCallbackCommand* callback)
+void vtkEventBroker::RemoveObservations(vtkObject* subject, unsigned long event, vtkObject* observer,
+  vtkCallbackCommand* callback)
 {
   ObservationVector matching;
   {
@@ -434,17 +432,15 @@ vtkObservation* vtkEventBroker::GetNthObservation(int index)
 }
 
 //----------------------------------------------------------------------------
-vtkEventBroker::ObservationVector vtkEventBroker::GetObservations(vtkObject* subject,
-  unsigned long event, vtkObject* observer, vtkCallbackCommand* callback,
-  unsigned int maxReturnCount)
+vtkEventBroker::ObservationVector vtkEventBroker::GetObservations(vtkObject* subject, unsigned long event,
+  vtkObject* observer, vtkCallbackCommand* callback, unsigned int maxReturnCount)
 {
   ObservationVector result;
   std::lock_guard<std::recursive_mutex> lock(this->Internal->Mutex);
   for (vtkObservation* observation : this->Internal->Candidates(subject, observer))
   {
     if ((subject && observation->Subject != subject) || (event && observation->Event != event) ||
-      (observer && observation->Observer != observer) ||
-      (callback && observation->CallbackCommand != callback))
+        (observer && observation->Observer != observer) || (callback && observation->CallbackCommand != callback))
     {
       continue;
     }
@@ -458,8 +454,8 @@ vtkEventBroker::ObservationVector vtkEventBroker::GetObservations(vtkObject* sub
 }
 
 //----------------------------------------------------------------------------
-bool vtkEventBroker::GetObservationExist(
-  vtkObject* subject, unsigned long event, vtkObject* observer, vtkCallbackCommand* callback)
+bool vtkEventBroker::GetObservationExist(vtkObject* subject, unsigned long event, vtkObject* observer,
+  vtkCallbackCommand* callback)
 {
   std::lock_guard<std::recursive_mutex> lock(this->Internal->Mutex);
   for (vtkObservation* observation : this->Internal->Candidates(subject, observer))
@@ -545,8 +541,7 @@ void vtkEventBroker::SetScriptHandler(ScriptHandler handler, void* clientData)
 }
 
 //----------------------------------------------------------------------------
-void vtkEventBroker::BrokerCallback(
-  vtkObject* caller, unsigned long event, void* clientData, void* callData)
+void vtkEventBroker::BrokerCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData)
 {
   vtkObservation* observation = static_cast<vtkObservation*>(clientData);
   if (!observation || !observation->EventBroker)
@@ -571,8 +566,8 @@ void vtkEventBroker::BrokerCallback(
 }
 
 //----------------------------------------------------------------------------
-void vtkEventBroker::InvokeObservation(vtkObservation* observation, vtkObject* caller,
-  unsigned long event, void* callData, vtkCallbackCommand* brokerCommand)
+void vtkEventBroker::InvokeObservation(vtkObservation* observation, vtkObject* caller, unsigned long event,
+  void* callData, vtkCallbackCommand* brokerCommand)
 {
   // The callback may remove this very observation: keep both alive.
   vtkSmartPointer<vtkObservation> keepObservation = observation;
@@ -608,16 +603,15 @@ void vtkEventBroker::InvokeObservation(vtkObservation* observation, vtkObject* c
       vtkWarningMacro("InvokeObservation: no script handler to run the script of an observation");
     }
   }
-  const double elapsed =
-    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   observation->ElapsedTime = elapsed;
   observation->TotalElapsedTime += elapsed;
   ++observation->InvocationCount;
 }
 
 //----------------------------------------------------------------------------
-void vtkEventBroker::DeleteCallback(
-  vtkObject* caller, unsigned long vtkNotUsed(event), void* clientData, void* vtkNotUsed(callData))
+void vtkEventBroker::DeleteCallback(vtkObject* caller, unsigned long vtkNotUsed(event), void* clientData,
+  void* vtkNotUsed(callData))
 {
   vtkEventBroker* self = static_cast<vtkEventBroker*>(clientData);
   if (!self || !caller)

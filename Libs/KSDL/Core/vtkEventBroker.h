@@ -67,8 +67,7 @@ public:
   vtkObservation* AddObservation(vtkObject* subject, unsigned long event, vtkObject* observer,
     vtkCallbackCommand* callback, float priority = 0.0f);
   /// Observes \a event of \a subject with a script, run by the script handler.
-  vtkObservation* AddObservation(vtkObject* subject, unsigned long event, const char* script,
-    float priority = 0.0f);
+  vtkObservation* AddObservation(vtkObject* subject, unsigned long event, const char* script, float priority = 0.0f);
 
   /// Removes one observation.
   void RemoveObservation(vtkObservation* observation);
@@ -76,8 +75,7 @@ public:
   void RemoveObservations(vtkObject* subject);
   /// Removes every observation matching all four values exactly (a null
   /// observer matches only observations without observer).
-  void RemoveObservations(vtkObject* subject, unsigned long event, vtkObject* observer,
-    vtkCallbackCommand* callback);
+  void RemoveObservations(vtkObject* subject, unsigned long event, vtkObject* observer, vtkCallbackCommand* callback);
   /// Removes every observation made on behalf of \a observer.
   void RemoveObservationsForObserver(vtkObject* observer);
   /// Removes every observation.
@@ -90,12 +88,10 @@ public:
   /// The observations matching the given values, in the order they were
   /// added. Null pointers and event 0 (vtkCommand::NoEvent) match anything;
   /// \a maxReturnCount 0 means no limit.
-  ObservationVector GetObservations(vtkObject* subject, unsigned long event = 0,
-    vtkObject* observer = nullptr, vtkCallbackCommand* callback = nullptr,
-    unsigned int maxReturnCount = 0);
+  ObservationVector GetObservations(vtkObject* subject, unsigned long event = 0, vtkObject* observer = nullptr,
+    vtkCallbackCommand* callback = nullptr, unsigned int maxReturnCount = 0);
   /// True when an observation matches all four values exactly.
-  bool GetObservationExist(vtkObject* subject, unsigned long event, vtkObject* observer,
-    vtkCallbackCommand* callback);
+  bool GetObservationExist(vtkObject* subject, unsigned long event, vtkObject* observer, vtkCallbackCommand* callback);
 
   /// Event delivery modes.
   enum EventModes
@@ -142,8 +138,8 @@ protected:
 
   static void BrokerCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
   static void DeleteCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
-  void InvokeObservation(vtkObservation* observation, vtkObject* caller, unsigned long event,
-    void* callData, vtkCallbackCommand* brokerCommand);
+  void InvokeObservation(vtkObservation* observation, vtkObject* caller, unsigned long event, void* callData,
+    vtkCallbackCommand* brokerCommand);
   vtkObservation* AttachObservation(vtkObservation* observation);
   void DetachObservations(const ObservationVector& observations);
 

@@ -96,7 +96,8 @@ vtkKSDLInteractionNode* vtkKSDLAbstractViewNode::GetInteractionNode()
     vtkKSDLInteractionNode::SafeDownCast(this->GetNodeReference(GetInteractionNodeReferenceRole()));
   if (!interaction && this->Scene)
   {
-    interaction = vtkKSDLInteractionNode::SafeDownCast(this->Scene->GetSingletonNode("Singleton", "vtkKSDLInteractionNode"));
+    interaction =
+      vtkKSDLInteractionNode::SafeDownCast(this->Scene->GetSingletonNode("Singleton", "vtkKSDLInteractionNode"));
   }
   return interaction;
 }

@@ -20,7 +20,6 @@ std::string Tr(const char* text)
   return vtkKSDLI18N::Format(vtkKSDLTr(Context, text), {});
 }
 
-
 /// The scene library's side of an archive call.
 class Host : public vtkKSDLArchiveIO::Host
 {
@@ -123,7 +122,7 @@ std::string vtkKSDLArchive::CheckEntryPath(const std::string& entryName, std::st
     return std::string();
   }
   if (entryName.size() >= 2 && entryName[1] == ':' &&
-    ((entryName[0] >= 'A' && entryName[0] <= 'Z') || (entryName[0] >= 'a' && entryName[0] <= 'z')))
+      ((entryName[0] >= 'A' && entryName[0] <= 'Z') || (entryName[0] >= 'a' && entryName[0] <= 'z')))
   {
     reason = Tr("the path is absolute (drive letter)");
     return std::string();

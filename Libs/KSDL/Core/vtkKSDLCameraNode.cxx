@@ -176,10 +176,9 @@ void vtkKSDLCameraNode::ResetClippingRange()
 //----------------------------------------------------------------------------
 void vtkKSDLCameraNode::RotateTo(int direction)
 {
-  static const double Directions[6][3] = { { -1, 0, 0 }, { 1, 0, 0 }, { 0, -1, 0 },
-                                           { 0, 1, 0 },  { 0, 0, -1 }, { 0, 0, 1 } };
-  static const double ViewUps[6][3] = { { 0, 0, 1 }, { 0, 0, 1 }, { 0, 0, 1 },
-                                        { 0, 0, 1 }, { 0, 1, 0 }, { 0, 1, 0 } };
+  static const double Directions[6][3] = { { -1, 0, 0 }, { 1, 0, 0 }, { 0, -1, 0 }, { 0, 1, 0 }, { 0, 0, -1 },
+    { 0, 0, 1 } };
+  static const double ViewUps[6][3] = { { 0, 0, 1 }, { 0, 0, 1 }, { 0, 0, 1 }, { 0, 0, 1 }, { 0, 1, 0 }, { 0, 1, 0 } };
   if (direction < Left || direction > Superior)
   {
     vtkErrorMacro("RotateTo: unknown direction " << direction);
@@ -195,8 +194,7 @@ void vtkKSDLCameraNode::RotateTo(int direction)
   }
   int wasModifying = this->StartModify();
   this->Camera->SetPosition(focal[0] + distance * Directions[direction][0],
-                            focal[1] + distance * Directions[direction][1],
-                            focal[2] + distance * Directions[direction][2]);
+    focal[1] + distance * Directions[direction][1], focal[2] + distance * Directions[direction][2]);
   // From the sides, superior is up; from below or above, anterior is up.
   double up[3] = { ViewUps[direction][0], ViewUps[direction][1], ViewUps[direction][2] };
   this->Camera->SetViewUp(up);
@@ -240,7 +238,7 @@ void vtkKSDLCameraNode::Reset(bool resetRotation, bool resetTranslation, bool re
     if (vtkMath::AreBoundsInitialized(bounds))
     {
       double center[3] = { 0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]),
-                           0.5 * (bounds[4] + bounds[5]) };
+        0.5 * (bounds[4] + bounds[5]) };
       double focal[3], position[3];
       this->Camera->GetFocalPoint(focal);
       this->Camera->GetPosition(position);
@@ -274,7 +272,7 @@ void vtkKSDLCameraNode::Reset(bool resetRotation, bool resetTranslation, bool re
       }
       this->Camera->SetFocalPoint(focal);
       this->Camera->SetPosition(focal[0] + distance * direction[0], focal[1] + distance * direction[1],
-                                focal[2] + distance * direction[2]);
+        focal[2] + distance * direction[2]);
     }
   }
   this->Camera->OrthogonalizeViewUp();

@@ -49,7 +49,10 @@ public:
 
   /// Further clipping nodes (slice nodes, planes, ...), each with a state.
   int GetNumberOfClippingNodes() const { return this->GetNumberOfNodeReferences(GetClippingNodeReferenceRole()); }
-  const char* GetNthClippingNodeID(int n) const { return this->GetNthNodeReferenceID(GetClippingNodeReferenceRole(), n); }
+  const char* GetNthClippingNodeID(int n) const
+  {
+    return this->GetNthNodeReferenceID(GetClippingNodeReferenceRole(), n);
+  }
   vtkKSDLNode* GetNthClippingNode(int n) { return this->GetNthNodeReference(GetClippingNodeReferenceRole(), n); }
   /// Adds the node (no change when already there) with \a state; returns it when in the scene.
   vtkKSDLNode* AddAndObserveClippingNodeID(const char* nodeID, int state = ClipPositiveSpace);
@@ -62,7 +65,10 @@ public:
   int GetClippingNodeState(const char* nodeID) const;
   void SetClippingNodeState(const char* nodeID, int state);
   /// The same by node (ClipOff / nothing for a null node).
-  int GetClippingNodeState(vtkKSDLNode* node) const { return node ? this->GetClippingNodeState(node->GetID()) : ClipOff; }
+  int GetClippingNodeState(vtkKSDLNode* node) const
+  {
+    return node ? this->GetClippingNodeState(node->GetID()) : ClipOff;
+  }
   void SetClippingNodeState(vtkKSDLNode* node, int state)
   {
     if (node)

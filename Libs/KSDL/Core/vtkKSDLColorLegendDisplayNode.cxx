@@ -23,9 +23,9 @@ std::string textPropertyToString(vtkTextProperty* property)
 {
   std::ostringstream text;
   const double* color = property->GetColor();
-  text << property->GetFontFamilyAsString() << ";" << property->GetFontSize() << ";" << color[0] << ","
-       << color[1] << "," << color[2] << ";" << property->GetOpacity() << ";" << property->GetBold() << ";"
-       << property->GetItalic() << ";" << property->GetShadow();
+  text << property->GetFontFamilyAsString() << ";" << property->GetFontSize() << ";" << color[0] << "," << color[1]
+       << "," << color[2] << ";" << property->GetOpacity() << ";" << property->GetBold() << ";" << property->GetItalic()
+       << ";" << property->GetShadow();
   return text.str();
 }
 

@@ -81,8 +81,8 @@ std::string vtkKSDLColorNode::GetColorNameAsFileName(int entry, const char* subs
   for (const char* c = name; *c; ++c)
   {
     const unsigned char u = static_cast<unsigned char>(*c);
-    const bool kept = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' ||
-      u == '_';
+    const bool kept =
+      (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_';
     if (kept)
     {
       fileName += *c;
@@ -166,13 +166,22 @@ vtkCodedEntry* vtkKSDLColorNode::GetTerminologyPart(int entry, int part)
   return (*this->Entries)[entry].Terminology[part];
 }
 
-vtkCodedEntry* vtkKSDLColorNode::GetTerminologyCategory(int entry) { return this->GetTerminologyPart(entry, Category); }
-vtkCodedEntry* vtkKSDLColorNode::GetTerminologyType(int entry) { return this->GetTerminologyPart(entry, Type); }
+vtkCodedEntry* vtkKSDLColorNode::GetTerminologyCategory(int entry)
+{
+  return this->GetTerminologyPart(entry, Category);
+}
+vtkCodedEntry* vtkKSDLColorNode::GetTerminologyType(int entry)
+{
+  return this->GetTerminologyPart(entry, Type);
+}
 vtkCodedEntry* vtkKSDLColorNode::GetTerminologyTypeModifier(int entry)
 {
   return this->GetTerminologyPart(entry, TypeModifier);
 }
-vtkCodedEntry* vtkKSDLColorNode::GetTerminologyRegion(int entry) { return this->GetTerminologyPart(entry, Region); }
+vtkCodedEntry* vtkKSDLColorNode::GetTerminologyRegion(int entry)
+{
+  return this->GetTerminologyPart(entry, Region);
+}
 vtkCodedEntry* vtkKSDLColorNode::GetTerminologyRegionModifier(int entry)
 {
   return this->GetTerminologyPart(entry, RegionModifier);
@@ -272,12 +281,11 @@ std::string vtkKSDLColorNode::GetTerminologyAsString(int entry)
     return std::string();
   }
   vtkNew<vtkCodedEntry> empty;
-  auto code = [&info, &empty](int part) {
-    return info.Terminology[part] ? info.Terminology[part]->ToString() : empty->ToString();
-  };
+  auto code = [&info, &empty](
+                int part) { return info.Terminology[part] ? info.Terminology[part]->ToString() : empty->ToString(); };
   return EncodeListItem(info.TerminologyContextName) + "|" + code(Category) + "|" + code(Type) + "|" +
-    code(TypeModifier) + "|" + EncodeListItem(info.RegionContextName) + "|" + code(Region) + "|" +
-    code(RegionModifier);
+         code(TypeModifier) + "|" + EncodeListItem(info.RegionContextName) + "|" + code(Region) + "|" +
+         code(RegionModifier);
 }
 
 //----------------------------------------------------------------------------

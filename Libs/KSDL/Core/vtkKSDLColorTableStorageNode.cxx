@@ -36,9 +36,8 @@ struct Entry
 
 /// Column name prefixes of the terminology parts in CSV files, in part order,
 /// and the suffixes of a part's code columns (value, scheme, meaning).
-const char* const TerminologyColumnPrefixes[vtkKSDLColorNode::NumberOfTerminologyParts] = {
-  "Category", "Type", "TypeModifier", "Region", "RegionModifier"
-};
+const char* const TerminologyColumnPrefixes[vtkKSDLColorNode::NumberOfTerminologyParts] = { "Category", "Type",
+  "TypeModifier", "Region", "RegionModifier" };
 const char* const TerminologyColumnSuffixes[3] = { "_CodeValue", "_CodingSchemeDesignator", "_CodeMeaning" };
 
 bool ParseInteger(const std::string& text, long long& value)
@@ -138,8 +137,9 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     auto known = lineOfIndex.find(index);
     if (known != lineOfIndex.end())
     {
-      this->UserMessages->AddError("Line " + std::to_string(line) + " of color file " + fullName + ": the label value " +
-        std::to_string(index) + " is already given on line " + std::to_string(known->second) + ".");
+      this->UserMessages->AddError("Line " + std::to_string(line) + " of color file " + fullName +
+                                   ": the label value " + std::to_string(index) + " is already given on line " +
+                                   std::to_string(known->second) + ".");
       return false;
     }
     lineOfIndex[index] = line;
@@ -369,7 +369,8 @@ int vtkKSDLColorTableStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
       for (int part = 0; withTerminology && part < vtkKSDLColorNode::NumberOfTerminologyParts; ++part)
       {
         vtkCodedEntry* coded = colorNode->GetTerminologyPart(i, part);
-        const std::string codes[3] = { coded ? coded->GetCodeValue() : "", coded ? coded->GetCodingSchemeDesignator() : "",
+        const std::string codes[3] = { coded ? coded->GetCodeValue() : "",
+          coded ? coded->GetCodingSchemeDesignator() : "",
           coded && coded->GetCodeMeaning() ? coded->GetCodeMeaning() : "" };
         for (const std::string& code : codes)
         {

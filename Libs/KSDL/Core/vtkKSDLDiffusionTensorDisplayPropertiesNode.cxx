@@ -142,11 +142,13 @@ void vtkKSDLDiffusionTensorDisplayPropertiesNode::UpdateGlyphSource()
       {
         const double azimuth = 2.0 * vtkMath::Pi() * s / segments;
         points->InsertNextPoint(0.5 * std::sin(polar) * std::cos(azimuth), 0.5 * std::sin(polar) * std::sin(azimuth),
-                                0.5 * std::cos(polar));
+          0.5 * std::cos(polar));
       }
     }
     const vtkIdType south = points->InsertNextPoint(0.0, 0.0, -0.5);
-    auto ring = [segments](int band, int s) { return static_cast<vtkIdType>(1 + (band - 1) * segments + s % segments); };
+    auto ring = [segments](int band, int s) {
+      return static_cast<vtkIdType>(1 + (band - 1) * segments + s % segments);
+    };
     for (int s = 0; s < segments; ++s)
     {
       const vtkIdType top[3] = { 0, ring(1, s), ring(1, s + 1) };

@@ -123,7 +123,10 @@ template <typename ArrayT>
 struct TensorReader
 {
   const typename ArrayT::ValueType* Values;
-  explicit TensorReader(ArrayT* array) : Values(array->GetPointer(0)) {}
+  explicit TensorReader(ArrayT* array)
+    : Values(array->GetPointer(0))
+  {
+  }
   void operator()(vtkIdType i, double t[9]) const
   {
     const typename ArrayT::ValueType* v = this->Values + 9 * i;
@@ -137,7 +140,10 @@ template <>
 struct TensorReader<vtkDataArray>
 {
   vtkDataArray* Array;
-  explicit TensorReader(vtkDataArray* array) : Array(array) {}
+  explicit TensorReader(vtkDataArray* array)
+    : Array(array)
+  {
+  }
   void operator()(vtkIdType i, double t[9]) const { this->Array->GetTuple(i, t); }
 };
 
@@ -277,7 +283,7 @@ bool vtkKSDLDiffusionTensorVolumeDisplayNode::IsValidScalarInvariant(int invaria
 bool vtkKSDLDiffusionTensorVolumeDisplayNode::IsColorOrientationInvariant(int invariant)
 {
   return invariant == ColorOrientation || invariant == ColorOrientationMiddleEigenvector ||
-    invariant == ColorOrientationMinEigenvector;
+         invariant == ColorOrientationMinEigenvector;
 }
 
 //----------------------------------------------------------------------------
@@ -308,7 +314,7 @@ int vtkKSDLDiffusionTensorVolumeDisplayNode::GetScalarInvariantFromString(const 
 
 //----------------------------------------------------------------------------
 bool vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeColorOrientation(const double tensor[9], int invariant,
-                                                                      double rgb[3])
+  double rgb[3])
 {
   rgb[0] = rgb[1] = rgb[2] = 0.0;
   if (!IsColorOrientationInvariant(invariant))
@@ -321,7 +327,7 @@ bool vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeColorOrientation(const doub
 
 //----------------------------------------------------------------------------
 void vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeEigensystem(const double tensor[9], double values[3],
-                                                                 double vectors[3][3])
+  double vectors[3][3])
 {
   double a0[3], a1[3], a2[3];
   double* rows[3] = { a0, a1, a2 };

@@ -112,8 +112,8 @@ public:
     const int order[3] = { this->Eigenvector, (this->Eigenvector + 1) % 3, (this->Eigenvector + 2) % 3 };
     for (int a = 0; a < 3; ++a)
     {
-      const double length = this->Scale * std::abs(
-        values[this->Geometry == Properties::Ellipsoids ? order[a] : this->Eigenvector]);
+      const double length =
+        this->Scale * std::abs(values[this->Geometry == Properties::Ellipsoids ? order[a] : this->Eigenvector]);
       for (int r = 0; r < 3; ++r)
       {
         axes[a][r] = length * vectors[r][order[a]];
@@ -235,7 +235,7 @@ void vtkKSDLDiffusionTensorVolumeSliceDisplayNode::SetAndObserveDiffusionTensorD
 
 //----------------------------------------------------------------------------
 void vtkKSDLDiffusionTensorVolumeSliceDisplayNode::ProcessKSDLEvents(vtkObject* caller, unsigned long event,
-                                                                    void* callData)
+  void* callData)
 {
   this->Superclass::ProcessKSDLEvents(caller, event, callData);
   vtkKSDLDiffusionTensorDisplayPropertiesNode* properties = this->GetDiffusionTensorDisplayPropertiesNode();
@@ -281,7 +281,8 @@ vtkPolyData* vtkKSDLDiffusionTensorVolumeSliceDisplayNode::GetOutputGlyphGeometr
     {
       for (int i = 0; i < dimensions[0]; i += spacing)
       {
-        const vtkIdType id = i + static_cast<vtkIdType>(dimensions[0]) * (j + static_cast<vtkIdType>(dimensions[1]) * k);
+        const vtkIdType id =
+          i + static_cast<vtkIdType>(dimensions[0]) * (j + static_cast<vtkIdType>(dimensions[1]) * k);
         double t[9];
         tensors->GetTuple(id, t);
         const double ijk[4] = { double(i), double(j), double(k), 1.0 };
@@ -296,8 +297,8 @@ vtkPolyData* vtkKSDLDiffusionTensorVolumeSliceDisplayNode::GetOutputGlyphGeometr
 }
 
 //----------------------------------------------------------------------------
-vtkPolyData* vtkKSDLDiffusionTensorVolumeSliceDisplayNode::NewSliceGlyphGeometry(
-  vtkMatrix4x4* xyToRAS, int width, int height)
+vtkPolyData* vtkKSDLDiffusionTensorVolumeSliceDisplayNode::NewSliceGlyphGeometry(vtkMatrix4x4* xyToRAS, int width,
+  int height)
 {
   vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(this->GetDisplayableNode());
   vtkImageData* image = volume ? volume->GetImageData() : nullptr;
@@ -376,9 +377,10 @@ vtkPolyData* vtkKSDLDiffusionTensorVolumeSliceDisplayNode::NewSliceGlyphGeometry
       {
         continue;
       }
-      const vtkIdType id = static_cast<vtkIdType>(ijk[0]) +
-                           static_cast<vtkIdType>(dimensions[0]) *
-                             (static_cast<vtkIdType>(ijk[1]) + static_cast<vtkIdType>(dimensions[1]) * static_cast<vtkIdType>(ijk[2]));
+      const vtkIdType id =
+        static_cast<vtkIdType>(ijk[0]) +
+        static_cast<vtkIdType>(dimensions[0]) *
+          (static_cast<vtkIdType>(ijk[1]) + static_cast<vtkIdType>(dimensions[1]) * static_cast<vtkIdType>(ijk[2]));
       double t[9];
       tensors->GetTuple(id, t);
       builder.Add(t, ras);

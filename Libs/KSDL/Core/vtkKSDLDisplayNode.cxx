@@ -26,8 +26,8 @@ struct NumberProperty
   int Count;
 };
 
-std::vector<NumberProperty> NumberProperties(double* color, double* selectedColor, double* edgeColor,
-                                             double* doubles[], int* ints[], double* scalarRange)
+std::vector<NumberProperty> NumberProperties(double* color, double* selectedColor, double* edgeColor, double* doubles[],
+  int* ints[], double* scalarRange)
 {
   return {
     { "color", color, nullptr, 3 },
@@ -66,15 +66,15 @@ std::vector<NumberProperty> NumberProperties(double* color, double* selectedColo
 }
 } // namespace
 
-#define KSDL_DISPLAY_PROPERTIES(self)                                                                                  \
-  double* doubles_[] = { &(self)->Opacity, &(self)->SelectedAmbient, &(self)->SelectedSpecular, &(self)->Ambient,      \
-                         &(self)->Diffuse, &(self)->Specular, &(self)->Power, &(self)->Metallic, &(self)->Roughness,   \
-                         &(self)->PointSize, &(self)->LineWidth, &(self)->SliceIntersectionOpacity };                  \
-  int* ints_[] = { &(self)->Visibility, &(self)->Visibility2D, &(self)->Visibility3D, &(self)->ShowMode,               \
-                   &(self)->EdgeVisibility, &(self)->BackfaceCulling, &(self)->FrontfaceCulling, &(self)->Lighting,    \
-                   &(self)->Interpolation, &(self)->Shading, &(self)->Representation, &(self)->Clipping,               \
-                   &(self)->SliceIntersectionThickness, &(self)->ScalarVisibility, &(self)->ActiveAttributeLocation,   \
-                   &(self)->ScalarRangeFlag };
+#define KSDL_DISPLAY_PROPERTIES(self)                                                                               \
+  double* doubles_[] = { &(self)->Opacity, &(self)->SelectedAmbient, &(self)->SelectedSpecular, &(self)->Ambient,   \
+    &(self)->Diffuse, &(self)->Specular, &(self)->Power, &(self)->Metallic, &(self)->Roughness, &(self)->PointSize, \
+    &(self)->LineWidth, &(self)->SliceIntersectionOpacity };                                                        \
+  int* ints_[] = { &(self)->Visibility, &(self)->Visibility2D, &(self)->Visibility3D, &(self)->ShowMode,            \
+    &(self)->EdgeVisibility, &(self)->BackfaceCulling, &(self)->FrontfaceCulling, &(self)->Lighting,                \
+    &(self)->Interpolation, &(self)->Shading, &(self)->Representation, &(self)->Clipping,                           \
+    &(self)->SliceIntersectionThickness, &(self)->ScalarVisibility, &(self)->ActiveAttributeLocation,               \
+    &(self)->ScalarRangeFlag };
 
 //----------------------------------------------------------------------------
 vtkKSDLDisplayNode::vtkKSDLDisplayNode()
@@ -91,7 +91,7 @@ void vtkKSDLDisplayNode::PrintSelf(ostream& os, vtkIndent indent)
   this->Superclass::PrintSelf(os, indent);
   KSDL_DISPLAY_PROPERTIES(this);
   for (const NumberProperty& p :
-       NumberProperties(this->Color, this->SelectedColor, this->EdgeColor, doubles_, ints_, this->ScalarRange))
+    NumberProperties(this->Color, this->SelectedColor, this->EdgeColor, doubles_, ints_, this->ScalarRange))
   {
     os << indent << p.Name << ":";
     for (int i = 0; i < p.Count; ++i)
@@ -115,7 +115,7 @@ void vtkKSDLDisplayNode::WriteXML(ostream& of, int indent)
   this->Superclass::WriteXML(of, indent);
   KSDL_DISPLAY_PROPERTIES(this);
   for (const NumberProperty& p :
-       NumberProperties(this->Color, this->SelectedColor, this->EdgeColor, doubles_, ints_, this->ScalarRange))
+    NumberProperties(this->Color, this->SelectedColor, this->EdgeColor, doubles_, ints_, this->ScalarRange))
   {
     if (p.Doubles)
     {
@@ -348,8 +348,7 @@ void vtkKSDLDisplayNode::GetDisplayScalarRange(double range[2])
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -400,12 +399,9 @@ vtkDataArray* vtkKSDLDisplayNode::GetActiveScalarArray()
   }
   switch (this->ActiveAttributeLocation)
   {
-    case 0:
-      return dataSet->GetPointData()->GetArray(name);
-    case 1:
-      return dataSet->GetCellData()->GetArray(name);
-    default:
-      return nullptr;
+    case 0: return dataSet->GetPointData()->GetArray(name);
+    case 1: return dataSet->GetCellData()->GetArray(name);
+    default: return nullptr;
   }
 }
 
@@ -478,7 +474,8 @@ const char* vtkKSDLDisplayNode::GetNthViewNodeID(int n) const
 //----------------------------------------------------------------------------
 bool vtkKSDLDisplayNode::IsViewNodeIDPresent(const char* viewNodeID) const
 {
-  return viewNodeID && std::find(this->ViewNodeIDs.begin(), this->ViewNodeIDs.end(), viewNodeID) != this->ViewNodeIDs.end();
+  return viewNodeID &&
+         std::find(this->ViewNodeIDs.begin(), this->ViewNodeIDs.end(), viewNodeID) != this->ViewNodeIDs.end();
 }
 
 //----------------------------------------------------------------------------

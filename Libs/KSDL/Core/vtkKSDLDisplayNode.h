@@ -136,7 +136,10 @@ public:
   vtkGetMacro(ScalarVisibility, int);
   vtkSetMacro(ScalarVisibility, int);
   vtkBooleanMacro(ScalarVisibility, int);
-  const char* GetActiveScalarName() const { return this->ActiveScalarName.empty() ? nullptr : this->ActiveScalarName.c_str(); }
+  const char* GetActiveScalarName() const
+  {
+    return this->ActiveScalarName.empty() ? nullptr : this->ActiveScalarName.c_str();
+  }
   void SetActiveScalarName(const char* name);
   /// vtkAssignAttribute location (point data 0, cell data 1, ...).
   vtkGetMacro(ActiveAttributeLocation, int);

@@ -101,12 +101,12 @@ void vtkKSDLFolderDisplayNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
 
 //----------------------------------------------------------------------------
 vtkKSDLFolderDisplayNode* vtkKSDLFolderDisplayNode::AddDisplayNodeForItem(vtkKSDLSubjectHierarchyNode* shNode,
-                                                                          vtkIdType itemID)
+  vtkIdType itemID)
 {
   if (!shNode || !shNode->GetScene() || !shNode->HasItem(itemID) || itemID == shNode->GetSceneItemID())
   {
-    vtkGenericWarningMacro("vtkKSDLFolderDisplayNode::AddDisplayNodeForItem: invalid subject hierarchy item "
-                           << itemID);
+    vtkGenericWarningMacro(
+      "vtkKSDLFolderDisplayNode::AddDisplayNodeForItem: invalid subject hierarchy item " << itemID);
     return nullptr;
   }
   vtkKSDLNode* dataNode = shNode->GetItemDataNode(itemID);

@@ -79,7 +79,8 @@ bool vtkKSDLGridTransformNode::SetDisplacementField(vtkImageData* displacements,
   vtkNew<vtkMatrix4x4> direction;
   for (int axis = 0; axis < 3; ++axis)
   {
-    double column[3] = { gridToRAS->GetElement(0, axis), gridToRAS->GetElement(1, axis), gridToRAS->GetElement(2, axis) };
+    double column[3] = { gridToRAS->GetElement(0, axis), gridToRAS->GetElement(1, axis),
+      gridToRAS->GetElement(2, axis) };
     spacing[axis] = vtkMath::Norm(column);
     if (!(spacing[axis] > 0.0) || !std::isfinite(spacing[axis]))
     {

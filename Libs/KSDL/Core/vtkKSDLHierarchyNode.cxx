@@ -21,7 +21,8 @@ void vtkKSDLHierarchyNode::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "ParentNodeID: " << (this->GetParentNodeID() ? this->GetParentNodeID() : "(none)") << "\n";
-  os << indent << "AssociatedNodeID: " << (this->GetAssociatedNodeID() ? this->GetAssociatedNodeID() : "(none)") << "\n";
+  os << indent << "AssociatedNodeID: " << (this->GetAssociatedNodeID() ? this->GetAssociatedNodeID() : "(none)")
+     << "\n";
   os << indent << "AllowMultipleChildren: " << this->AllowMultipleChildren << "\n";
   os << indent << "SortingValue: " << this->SortingValue << "\n";
 }
@@ -94,7 +95,8 @@ vtkKSDLNode* vtkKSDLHierarchyNode::GetAssociatedNode()
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLHierarchyNode* vtkKSDLHierarchyNode::GetAssociatedHierarchyNode(vtkKSDLScene* scene, const char* associatedNodeID)
+vtkKSDLHierarchyNode* vtkKSDLHierarchyNode::GetAssociatedHierarchyNode(vtkKSDLScene* scene,
+  const char* associatedNodeID)
 {
   if (!scene || !associatedNodeID || !*associatedNodeID)
   {

@@ -14,7 +14,7 @@ namespace
 std::mutex InstanceMutex;
 vtkKSDLI18N* Instance = nullptr;
 unsigned int InitializeCount = 0;
-}
+} // namespace
 
 struct vtkKSDLI18N::Internals
 {
@@ -122,8 +122,7 @@ vtkKSDLTranslator* vtkKSDLI18N::GetTranslator()
 }
 
 //----------------------------------------------------------------------------
-std::string vtkKSDLI18N::Translate(const char* context, const char* sourceText,
-  const char* disambiguation, int n)
+std::string vtkKSDLI18N::Translate(const char* context, const char* sourceText, const char* disambiguation, int n)
 {
   vtkKSDLI18N* self = vtkKSDLI18N::GetInstance();
   vtkSmartPointer<vtkKSDLTranslator> translator;

@@ -36,8 +36,8 @@ public:
   vtkKSDLTranslator* GetTranslator();
 
   /// Translates \a sourceText of \a context with the installed translator.
-  static std::string Translate(const char* context, const char* sourceText,
-    const char* disambiguation = nullptr, int n = -1);
+  static std::string Translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+    int n = -1);
 
   /// Replaces the place markers %1 ... %9 of \a text by \a arguments in order
   /// ("%1" the first argument). Markers without an argument stay as they are;

@@ -42,7 +42,8 @@ void vtkKSDLLabelMapVolumeDisplayNode::SetInputToImageDataPipeline(vtkAlgorithmO
 //----------------------------------------------------------------------------
 vtkAlgorithmOutput* vtkKSDLLabelMapVolumeDisplayNode::GetOutputImageDataConnection()
 {
-  return this->GetInputImageDataConnection() && this->IsInputDisplayable() ? this->MapToColors->GetOutputPort() : nullptr;
+  return this->GetInputImageDataConnection() && this->IsInputDisplayable() ? this->MapToColors->GetOutputPort()
+                                                                           : nullptr;
 }
 
 //----------------------------------------------------------------------------

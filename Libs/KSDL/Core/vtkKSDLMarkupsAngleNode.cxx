@@ -166,7 +166,7 @@ void vtkKSDLMarkupsAngleNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   {
     this->SetAngleMeasurementMode(node->AngleMeasurementMode);
     this->SetOrientationRotationAxis(node->OrientationRotationAxis[0], node->OrientationRotationAxis[1],
-                                     node->OrientationRotationAxis[2]);
+      node->OrientationRotationAxis[2]);
   }
   this->EndModify(wasModifying);
 }

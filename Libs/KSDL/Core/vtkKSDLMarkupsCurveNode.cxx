@@ -41,7 +41,6 @@ const char* const CurveTypeNames[] = { "Linear", "CardinalSpline", "KochanekSpli
   "ShortestDistanceOnSurface" };
 const char* const CostFunctionNames[] = { "distance", "additive", "multiplicative", "inverseSquared" };
 
-
 using Point = std::array<double, 3>;
 
 /// Catmull-Rom point between p1 and p2 at t in [0, 1].
@@ -52,8 +51,8 @@ Point catmullRom(const Point& p0, const Point& p1, const Point& p2, const Point&
   Point result;
   for (int i = 0; i < 3; ++i)
   {
-    result[i] = 0.5 * ((2.0 * p1[i]) + (-p0[i] + p2[i]) * t + (2.0 * p0[i] - 5.0 * p1[i] + 4.0 * p2[i] - p3[i]) * t2
-                       + (-p0[i] + 3.0 * p1[i] - 3.0 * p2[i] + p3[i]) * t3);
+    result[i] = 0.5 * ((2.0 * p1[i]) + (-p0[i] + p2[i]) * t + (2.0 * p0[i] - 5.0 * p1[i] + 4.0 * p2[i] - p3[i]) * t2 +
+                        (-p0[i] + 3.0 * p1[i] - 3.0 * p2[i] + p3[i]) * t3);
   }
   return result;
 }
@@ -374,7 +373,8 @@ std::vector<double> pointWeights(vtkPolyData* mesh, const std::string& function)
   bool failed = false;
   vtkNew<vtkCallbackCommand> onError;
   onError->SetClientData(&failed);
-  onError->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { *static_cast<bool*>(clientData) = true; });
+  onError->SetCallback(
+    [](vtkObject*, unsigned long, void* clientData, void*) { *static_cast<bool*>(clientData) = true; });
   calculator->AddObserver(vtkCommand::ErrorEvent, onError);
   calculator->AddObserver(vtkCommand::WarningEvent, onError);
   std::vector<double> weights;
@@ -557,9 +557,9 @@ bool vtkKSDLMarkupsCurveNode::AppendSurfacePath(const std::vector<Point>& placed
         bounds[2 * c + 1] = std::max(bounds[2 * c + 1], p[c]);
       }
     }
-    paths.SearchDiagonal = std::sqrt((bounds[1] - bounds[0]) * (bounds[1] - bounds[0]) +
-                                     (bounds[3] - bounds[2]) * (bounds[3] - bounds[2]) +
-                                     (bounds[5] - bounds[4]) * (bounds[5] - bounds[4]));
+    paths.SearchDiagonal =
+      std::sqrt((bounds[1] - bounds[0]) * (bounds[1] - bounds[0]) + (bounds[3] - bounds[2]) * (bounds[3] - bounds[2]) +
+                (bounds[5] - bounds[4]) * (bounds[5] - bounds[4]));
 
     std::vector<double> weights;
     if (this->SurfaceCostFunctionType != CostFunctionDistance)
@@ -568,8 +568,9 @@ bool vtkKSDLMarkupsCurveNode::AppendSurfacePath(const std::vector<Point>& placed
       if (weights.empty())
       {
         vtkWarningMacro("The distance weighting function \"" << this->SurfaceDistanceWeightingFunction
-                                                              << "\" cannot be evaluated on the points of the surface "
-                                                              << model->GetName() << "; the curve follows the shortest distance");
+                                                             << "\" cannot be evaluated on the points of the surface "
+                                                             << model->GetName()
+                                                             << "; the curve follows the shortest distance");
       }
     }
     const int cost = this->SurfaceCostFunctionType;
@@ -693,8 +694,9 @@ void vtkKSDLMarkupsCurveNode::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "SurfaceCostFunctionType: " << GetSurfaceCostFunctionTypeAsString(this->SurfaceCostFunctionType)
      << "\n";
   os << indent << "SurfaceDistanceWeightingFunction: " << this->SurfaceDistanceWeightingFunction << "\n";
-  os << indent << "SurfaceConstraintMaximumSearchRadiusTolerance: "
-     << this->SurfaceConstraintMaximumSearchRadiusTolerance << "\n";
+  os << indent
+     << "SurfaceConstraintMaximumSearchRadiusTolerance: " << this->SurfaceConstraintMaximumSearchRadiusTolerance
+     << "\n";
 }
 
 //----------------------------------------------------------------------------
@@ -749,7 +751,7 @@ void vtkKSDLMarkupsCurveNode::SetAndObserveSurfaceConstraintNode(vtkKSDLModelNod
   events->InsertNextValue(vtkKSDLModelNode::MeshModifiedEvent);
   events->InsertNextValue(vtkKSDLModelNode::TransformModifiedEvent);
   this->SetAndObserveNodeReferenceID(GetSurfaceConstraintReferenceRole(), modelNode ? modelNode->GetID() : nullptr,
-                                     events);
+    events);
 }
 
 //----------------------------------------------------------------------------
@@ -769,7 +771,7 @@ void vtkKSDLMarkupsCurveNode::ProcessKSDLEvents(vtkObject* caller, unsigned long
   vtkKSDLModelNode* surface = this->GetSurfaceConstraintNode();
   if (surface && caller == surface && this->CurveType == ShortestDistanceOnSurface &&
       (event == vtkCommand::ModifiedEvent || event == vtkKSDLModelNode::MeshModifiedEvent ||
-       event == vtkKSDLModelNode::TransformModifiedEvent))
+        event == vtkKSDLModelNode::TransformModifiedEvent))
   {
     this->SurfacePathChanged();
   }
@@ -867,7 +869,8 @@ void vtkKSDLMarkupsCurveNode::GetCurvePointsWorld(vtkPoints* points)
   {
     return;
   }
-  if (this->CurveType == Polynomial && appendPolynomialFit(placed, closed, this->NumberOfPointsPerInterpolatingSegment, points))
+  if (this->CurveType == Polynomial &&
+      appendPolynomialFit(placed, closed, this->NumberOfPointsPerInterpolatingSegment, points))
   {
     return;
   }
@@ -1013,11 +1016,11 @@ void vtkKSDLMarkupsCurveNode::WriteXML(ostream& of, int indent)
   this->Superclass::WriteXML(of, indent);
   WriteXMLAttribute(of, "curveType", GetCurveTypeAsString(this->CurveType));
   WriteXMLAttribute(of, "numberOfPointsPerInterpolatingSegment",
-                    std::to_string(this->NumberOfPointsPerInterpolatingSegment));
+    std::to_string(this->NumberOfPointsPerInterpolatingSegment));
   WriteXMLAttribute(of, "surfaceCostFunctionType", GetSurfaceCostFunctionTypeAsString(this->SurfaceCostFunctionType));
   WriteXMLAttribute(of, "surfaceDistanceWeightingFunction", this->SurfaceDistanceWeightingFunction);
   WriteXMLAttribute(of, "surfaceConstraintMaximumSearchRadiusTolerance",
-                    DoublesToString(&this->SurfaceConstraintMaximumSearchRadiusTolerance, 1));
+    DoublesToString(&this->SurfaceConstraintMaximumSearchRadiusTolerance, 1));
 }
 
 //----------------------------------------------------------------------------

@@ -113,7 +113,6 @@ const char* const GlyphTypeNames[] = { "Vertex2D", "Dash2D", "Cross2D", "ThickCr
 const char* const SnapModeNames[] = { "unconstrained", "toVisibleSurface" };
 const char* const CurveLineSizeModeNames[] = { "UseLineThickness", "UseLineDiameter" };
 
-
 bool parseNumbers(const char* text, double* values, int count)
 {
   std::istringstream stream(text ? text : "");
@@ -198,7 +197,8 @@ const char* vtkKSDLMarkupsDisplayNode::GetGlyphTypeAsString(int glyphType)
 //----------------------------------------------------------------------------
 int vtkKSDLMarkupsDisplayNode::GetGlyphTypeFromString(const char* name)
 {
-  const int index = vtkKSDLMarkupsNode::GetIndexOfName(GlyphTypeNames, static_cast<int>(std::size(GlyphTypeNames)), name);
+  const int index =
+    vtkKSDLMarkupsNode::GetIndexOfName(GlyphTypeNames, static_cast<int>(std::size(GlyphTypeNames)), name);
   return index < 0 ? GlyphTypeInvalid : index + Vertex2D;
 }
 
@@ -250,7 +250,8 @@ const char* vtkKSDLMarkupsDisplayNode::GetCurveLineSizeModeAsString(int mode)
 //----------------------------------------------------------------------------
 int vtkKSDLMarkupsDisplayNode::GetCurveLineSizeModeFromString(const char* name)
 {
-  return vtkKSDLMarkupsNode::GetIndexOfName(CurveLineSizeModeNames, static_cast<int>(std::size(CurveLineSizeModeNames)), name);
+  return vtkKSDLMarkupsNode::GetIndexOfName(CurveLineSizeModeNames, static_cast<int>(std::size(CurveLineSizeModeNames)),
+    name);
 }
 
 //----------------------------------------------------------------------------
@@ -280,7 +281,8 @@ std::string vtkKSDLMarkupsDisplayNode::GetTextPropertyAsString(vtkTextProperty* 
        << "color:rgba(" << int(color[0] * 255 + 0.5) << "," << int(color[1] * 255 + 0.5) << ","
        << int(color[2] * 255 + 0.5) << "," << property->GetOpacity() << ");"
        << "background-color:rgba(" << int(background[0] * 255 + 0.5) << "," << int(background[1] * 255 + 0.5) << ","
-       << int(background[2] * 255 + 0.5) << "," << property->GetBackgroundOpacity() << ");"
+       << int(background[2] * 255 + 0.5) << "," << property->GetBackgroundOpacity()
+       << ");"
        // A label without a frame has no border: width 0, whatever width a
        // frame would have (the reader turns the frame on for a wider border).
        << "border-width:" << (property->GetFrame() ? property->GetFrameWidth() : 0) << "px;"

@@ -73,8 +73,8 @@ bool StartsFormula(char c)
 /// so that reading gives every text back as it was.
 std::string GuardText(const std::string& text)
 {
-  if (!text.empty() && (StartsFormula(text[0]) || (text[0] == '\'' && text.size() > 1 &&
-                                                   (StartsFormula(text[1]) || text[1] == '\''))))
+  if (!text.empty() &&
+      (StartsFormula(text[0]) || (text[0] == '\'' && text.size() > 1 && (StartsFormula(text[1]) || text[1] == '\''))))
   {
     return "'" + text;
   }
@@ -104,8 +104,8 @@ struct FilePoint
 
 /// The point of one line's \a fields, named by \a columns; false with the
 /// reason when a coordinate is missing or no number.
-bool ParsePointFields(const std::vector<std::string>& fields, const std::vector<std::string>& columns,
-                      FilePoint& point, std::string& why)
+bool ParsePointFields(const std::vector<std::string>& fields, const std::vector<std::string>& columns, FilePoint& point,
+  std::string& why)
 {
   bool hasCoordinate[3] = { false, false, false };
   for (std::size_t c = 0; c < fields.size() && c < columns.size(); ++c)
@@ -204,8 +204,8 @@ std::string vtkKSDLMarkupsFiducialStorageNode::PointToLine(const std::string& id
   std::ostringstream line;
   line.precision(17);
   line << vtkKSDLTableStorageNode::QuoteCell(GuardText(id), d) << d << position[0] << d << position[1] << d
-       << position[2] << d << 0 << d << 0 << d << 0 << d << 1 << d << (visible ? 1 : 0) << d << (selected ? 1 : 0)
-       << d << (locked ? 1 : 0) << d << vtkKSDLTableStorageNode::QuoteCell(GuardText(label), d) << d
+       << position[2] << d << 0 << d << 0 << d << 0 << d << 1 << d << (visible ? 1 : 0) << d << (selected ? 1 : 0) << d
+       << (locked ? 1 : 0) << d << vtkKSDLTableStorageNode::QuoteCell(GuardText(label), d) << d
        << vtkKSDLTableStorageNode::QuoteCell(GuardText(description), d) << d;
   return line.str();
 }
@@ -238,14 +238,13 @@ std::string vtkKSDLMarkupsFiducialStorageNode::ConvertControlPointToString(vtkKS
   markups->GetNthControlPointPosition(n, position);
   this->ConvertBetweenFileAndRAS(position);
   return PointToLine(markups->GetNthControlPointID(n), position, markups->GetNthControlPointVisibility(n),
-                     markups->GetNthControlPointSelected(n), markups->GetNthControlPointLocked(n),
-                     markups->GetNthControlPointLabel(n), markups->GetNthControlPointDescription(n),
-                     this->FieldDelimiter);
+    markups->GetNthControlPointSelected(n), markups->GetNthControlPointLocked(n), markups->GetNthControlPointLabel(n),
+    markups->GetNthControlPointDescription(n), this->FieldDelimiter);
 }
 
 //----------------------------------------------------------------------------
 bool vtkKSDLMarkupsFiducialStorageNode::SetControlPointFromString(vtkKSDLMarkupsNode* markups, int n,
-                                                                  const std::string& line)
+  const std::string& line)
 {
   if (!markups || n < 0 || n > markups->GetNumberOfControlPoints())
   {
@@ -261,11 +260,11 @@ bool vtkKSDLMarkupsFiducialStorageNode::SetControlPointFromString(vtkKSDLMarkups
   {
     text.pop_back();
   }
-  if (!vtkKSDLTableStorageNode::ParseDelimitedText(text, this->FieldDelimiter, rows, why) || rows.size() != 1
-      || !ParsePointFields(rows.front(), columns, point, why))
+  if (!vtkKSDLTableStorageNode::ParseDelimitedText(text, this->FieldDelimiter, rows, why) || rows.size() != 1 ||
+      !ParsePointFields(rows.front(), columns, point, why))
   {
-    vtkWarningMacro("SetControlPointFromString: " << (why.empty() ? std::string("no point") : why) << " in \""
-                                                  << line << "\"");
+    vtkWarningMacro(
+      "SetControlPointFromString: " << (why.empty() ? std::string("no point") : why) << " in \"" << line << "\"");
     return false;
   }
   this->ConvertBetweenFileAndRAS(point.Position);
@@ -472,8 +471,8 @@ int vtkKSDLMarkupsFiducialStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     {
       markups->EndModify(wasModifying);
       this->UserMessages->AddError("The point list file " + fileName + " holds " + std::to_string(points.size()) +
-        " points; a " + markups->GetTypeDisplayName() + " takes " +
-        std::to_string(markups->GetNumberOfControlPoints()) + ".");
+                                   " points; a " + markups->GetTypeDisplayName() + " takes " +
+                                   std::to_string(markups->GetNumberOfControlPoints()) + ".");
       return 0;
     }
     for (std::size_t n = 0; n < points.size(); ++n)
@@ -484,12 +483,12 @@ int vtkKSDLMarkupsFiducialStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   else
   {
     if (markups->GetMaximumNumberOfControlPoints() >= 0 &&
-      static_cast<int>(points.size()) > markups->GetMaximumNumberOfControlPoints())
+        static_cast<int>(points.size()) > markups->GetMaximumNumberOfControlPoints())
     {
       markups->EndModify(wasModifying);
       this->UserMessages->AddError("The point list file " + fileName + " holds " + std::to_string(points.size()) +
-        " points; a " + markups->GetTypeDisplayName() + " takes at most " +
-        std::to_string(markups->GetMaximumNumberOfControlPoints()) + ".");
+                                   " points; a " + markups->GetTypeDisplayName() + " takes at most " +
+                                   std::to_string(markups->GetMaximumNumberOfControlPoints()) + ".");
       return 0;
     }
     markups->RemoveAllControlPoints();

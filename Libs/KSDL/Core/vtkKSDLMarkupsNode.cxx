@@ -269,8 +269,8 @@ std::string vtkKSDLMarkupsNode::NewControlPointID()
 //----------------------------------------------------------------------------
 int vtkKSDLMarkupsNode::InsertControlPoint(ControlPoint point)
 {
-  if (this->FixedNumberOfControlPoints ||
-      (this->MaximumNumberOfControlPoints >= 0 && this->GetNumberOfControlPoints() >= this->MaximumNumberOfControlPoints))
+  if (this->FixedNumberOfControlPoints || (this->MaximumNumberOfControlPoints >= 0 &&
+                                            this->GetNumberOfControlPoints() >= this->MaximumNumberOfControlPoints))
   {
     return -1;
   }
@@ -522,9 +522,9 @@ void vtkKSDLMarkupsNode::SetNthControlPointPosition(int n, double x, double y, d
   int statusEvent = 0;
   if (statusChanged)
   {
-    statusEvent = status == PositionDefined ? PointPositionDefinedEvent
-                                            : (status == PositionMissing ? PointPositionMissingEvent
-                                                                         : PointPositionUndefinedEvent);
+    statusEvent = status == PositionDefined
+                    ? PointPositionDefinedEvent
+                    : (status == PositionMissing ? PointPositionMissingEvent : PointPositionUndefinedEvent);
   }
   this->PointModified(n, statusEvent);
 }
@@ -1083,8 +1083,8 @@ void vtkKSDLMarkupsNode::GetControlPointPositionsWorld(vtkPoints* points)
   for (int n = 0; n < this->GetNumberOfControlPoints(); ++n)
   {
     double position[3] = { 0.0, 0.0, 0.0 };
-    if (this->ControlPoints[n].PositionStatus == PositionDefined
-        || this->ControlPoints[n].PositionStatus == PositionPreview)
+    if (this->ControlPoints[n].PositionStatus == PositionDefined ||
+        this->ControlPoints[n].PositionStatus == PositionPreview)
     {
       this->GetNthControlPointPositionWorld(n, position);
     }

@@ -72,17 +72,29 @@ public:
 #endif
 
   /// Name of the markup type ("Fiducial", "Line", ...).
-  virtual const char* GetMarkupType() { return "Markup"; }
+  virtual const char* GetMarkupType()
+  {
+    return "Markup";
+  }
   /// Name of the type shown to users ("Point List", "Line", ...).
-  std::string GetTypeDisplayName() override { return "Markup"; }
+  std::string GetTypeDisplayName() override
+  {
+    return "Markup";
+  }
   /// Default base name of new nodes of the type ("F", "L", ...).
-  std::string GetDefaultNodeNamePrefix() override { return "M"; }
+  std::string GetDefaultNodeNamePrefix() override
+  {
+    return "M";
+  }
 
   /// "vtkKSDLMarkupsJsonStorageNode" when the scene has that class registered
   /// (by the markups logic) and \a fileName is no point-list file (.fcsv);
   /// otherwise "vtkKSDLMarkupsFiducialStorageNode".
   std::string GetDefaultStorageNodeClassName(const char* fileName = nullptr) override;
-  bool CanApplyNonLinearTransforms() const override { return true; }
+  bool CanApplyNonLinearTransforms() const override
+  {
+    return true;
+  }
   void ApplyTransform(vtkAbstractTransform* transform) override;
   void GetRASBounds(double bounds[6]) override;
   void GetBounds(double bounds[6]) override;
@@ -94,9 +106,18 @@ public:
 
   /// Resource paths of the icons of the type: "add a node" and "place a
   /// point and add" (the place-mode icon).
-  virtual const char* GetIcon() { return ":/Icons/MarkupsGeneric.png"; }
-  virtual const char* GetAddIcon() { return ":/Icons/MarkupsGeneric.png"; }
-  virtual const char* GetPlaceAddIcon() { return ":/Icons/MarkupsGenericMouseModePlace.png"; }
+  virtual const char* GetIcon()
+  {
+    return ":/Icons/MarkupsGeneric.png";
+  }
+  virtual const char* GetAddIcon()
+  {
+    return ":/Icons/MarkupsGeneric.png";
+  }
+  virtual const char* GetPlaceAddIcon()
+  {
+    return ":/Icons/MarkupsGenericMouseModePlace.png";
+  }
 
   // ---- Measurements -------------------------------------------------------
   /// The measurements of the markup (vtkKSDLMeasurement items), recomputed
@@ -127,7 +148,10 @@ public:
   std::string GetPropertiesLabelText();
 
   // ---- The list ---------------------------------------------------------
-  int GetNumberOfControlPoints() const { return static_cast<int>(this->ControlPoints.size()); }
+  int GetNumberOfControlPoints() const
+  {
+    return static_cast<int>(this->ControlPoints.size());
+  }
   /// Points whose position is defined or previewed.
   int GetNumberOfDefinedControlPoints(bool includePreview = false) const;
   /// Whether the list takes no more points (its maximum is reached).
@@ -143,12 +167,18 @@ public:
   vtkGetMacro(Locked, int);
   void SetLocked(int locked);
   /// Label of new points: "%N" is the node name, "%d" the point number.
-  const char* GetControlPointLabelFormat() const { return this->ControlPointLabelFormat.c_str(); }
+  const char* GetControlPointLabelFormat() const
+  {
+    return this->ControlPointLabelFormat.c_str();
+  }
   void SetControlPointLabelFormat(const std::string& format);
   /// The label the point with number \a number gets from the format.
   std::string GenerateControlPointLabel(int number);
   /// Index from which the views place the next points.
-  int GetControlPointPlacementStartIndex() const { return this->ControlPointPlacementStartIndex; }
+  int GetControlPointPlacementStartIndex() const
+  {
+    return this->ControlPointPlacementStartIndex;
+  }
   void SetControlPointPlacementStartIndex(int index);
 
   /// Adds a defined point at \a position (node coordinates). Returns its
@@ -211,7 +241,10 @@ public:
   bool SetControlPointPositionsWorld(vtkPoints* points);
 
   // ---- One point --------------------------------------------------------
-  bool ControlPointExists(int n) const { return n >= 0 && n < this->GetNumberOfControlPoints(); }
+  bool ControlPointExists(int n) const
+  {
+    return n >= 0 && n < this->GetNumberOfControlPoints();
+  }
   /// Position in the node's coordinates; false (zeros) for no such point.
   bool GetNthControlPointPosition(int n, double position[3]) const;
   /// The same as a vector ((0,0,0) for no such point).
@@ -281,7 +314,10 @@ protected:
   /// loading N points take N^2 steps).
   mutable std::unordered_map<std::string, int> IndexByID;
   mutable bool IndexByIDValid = true;
-  void InvalidateIndexByID() { this->IndexByIDValid = false; }
+  void InvalidateIndexByID()
+  {
+    this->IndexByIDValid = false;
+  }
   int MaximumNumberOfControlPoints = -1;
   bool FixedNumberOfControlPoints = false;
   int Locked = 0;

@@ -295,9 +295,7 @@ void vtkKSDLMarkupsPlaneNode::FlipNormal()
 {
   switch (this->PlaneType)
   {
-    case PlaneTypePointNormal:
-      this->SetNormal(-this->Normal[0], -this->Normal[1], -this->Normal[2]);
-      break;
+    case PlaneTypePointNormal: this->SetNormal(-this->Normal[0], -this->Normal[1], -this->Normal[2]); break;
     case PlaneType3Points:
       if (this->GetNumberOfControlPoints() >= 3)
       {

@@ -17,12 +17,9 @@ public:
   void WriteXML(ostream& of, int indent) override;
   vtkKSDLCopyContentMacro(vtkKSDLMarkupsROIDisplayNode);
 
-
 protected:
   vtkKSDLMarkupsROIDisplayNode();
   ~vtkKSDLMarkupsROIDisplayNode() override;
-
-
 
 private:
   vtkKSDLMarkupsROIDisplayNode(const vtkKSDLMarkupsROIDisplayNode&) = delete;

@@ -127,7 +127,8 @@ std::string vtkKSDLMeasurement::GetValueWithUnitsAsPrintableString() const
     return std::to_string(this->Value) + this->Units;
   }
   std::vector<char> buffer(256);
-  const int length = snprintf(buffer.data(), buffer.size(), this->PrintFormat.c_str(), this->Value, this->Units.c_str());
+  const int length =
+    snprintf(buffer.data(), buffer.size(), this->PrintFormat.c_str(), this->Value, this->Units.c_str());
   if (length < 0)
   {
     return std::string();

@@ -49,7 +49,10 @@ public:
   void SetPrintFormat(const std::string& format);
   vtkGetMacro(LastComputationResult, int);
   void SetLastComputationResult(int result);
-  const char* GetLastComputationResultAsString() { return GetLastComputationResultAsString(this->LastComputationResult); }
+  const char* GetLastComputationResultAsString()
+  {
+    return GetLastComputationResultAsString(this->LastComputationResult);
+  }
   /// The value printed with its units ("12.34mm"); empty while undefined.
   std::string GetValueWithUnitsAsPrintableString() const;
   /// Name and printable value ("length: 12.34mm"), or the computation result

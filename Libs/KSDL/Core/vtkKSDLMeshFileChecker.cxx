@@ -85,7 +85,8 @@ bool PLYReadInteger(const char* data, const std::string& type, bool bigEndian, l
   {
     bytes[i] = static_cast<unsigned char>(data[bigEndian ? size - 1 - i : i]);
   }
-  bool isSigned = type == "char" || type == "int8" || type == "short" || type == "int16" || type == "int" || type == "int32";
+  bool isSigned =
+    type == "char" || type == "int8" || type == "short" || type == "int16" || type == "int" || type == "int32";
   if (type == "float" || type == "float32" || type == "double" || type == "float64")
   {
     return false; // list counts and indices are integers
@@ -354,8 +355,8 @@ int LegacyWalker::BinarySize(const std::string& type)
   static const std::map<std::string, int> sizes = { { "bit", -2 }, { "char", 1 }, { "signed_char", 1 },
     { "unsigned_char", 1 }, { "short", 2 }, { "unsigned_short", 2 }, { "int", 4 }, { "unsigned_int", 4 },
     { "long", static_cast<int>(sizeof(long)) }, { "unsigned_long", static_cast<int>(sizeof(unsigned long)) },
-    { "vtktypeint64", 8 }, { "vtktypeuint64", 8 }, { "long_long", 8 }, { "unsigned_long_long", 8 },
-    { "float", 4 }, { "double", 8 }, { "vtkidtype", 4 }, { "string", -1 }, { "utf8_string", -1 } };
+    { "vtktypeint64", 8 }, { "vtktypeuint64", 8 }, { "long_long", 8 }, { "unsigned_long_long", 8 }, { "float", 4 },
+    { "double", 8 }, { "vtkidtype", 4 }, { "string", -1 }, { "utf8_string", -1 } };
   std::string lower = type;
   for (char& c : lower)
   {
@@ -393,8 +394,7 @@ bool LegacyWalker::Values(long long count, const std::string& type, const std::s
     {
       return this->Fail("its " + section + " section needs more data than the file holds");
     }
-    const double bytes = size == -2 ? std::ceil(static_cast<double>(count) / 8.0)
-                                    : static_cast<double>(count) * size;
+    const double bytes = size == -2 ? std::ceil(static_cast<double>(count) / 8.0) : static_cast<double>(count) * size;
     const long long start = this->Position();
     if (bytes > static_cast<double>(this->Size - start))
     {
@@ -413,8 +413,8 @@ bool LegacyWalker::Values(long long count, const std::string& type, const std::s
   {
     if (!this->Token(token))
     {
-      return this->Fail("its " + section + " section ends early (" + std::to_string(i) + " of " +
-        std::to_string(count) + " values)");
+      return this->Fail(
+        "its " + section + " section ends early (" + std::to_string(i) + " of " + std::to_string(count) + " values)");
     }
     char* end = nullptr;
     if (integers)
@@ -433,8 +433,8 @@ bool LegacyWalker::Values(long long count, const std::string& type, const std::s
     }
     if (!end || *end != '\0')
     {
-      return this->Fail("its " + section + " section ends early (\"" + token.substr(0, 20) +
-        "\" where a number belongs)");
+      return this->Fail(
+        "its " + section + " section ends early (\"" + token.substr(0, 20) + "\" where a number belongs)");
     }
   }
   return true;
@@ -513,7 +513,8 @@ bool LegacyWalker::Cells(const std::string& keyword, long long a, long long b)
         {
           return this->Fail("its " + section + " section is inconsistent (the cell data ends early)");
         }
-        value = static_cast<int>((static_cast<unsigned>(bytes[0]) << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3]);
+        value =
+          static_cast<int>((static_cast<unsigned>(bytes[0]) << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3]);
       }
       else
       {
@@ -580,8 +581,8 @@ bool LegacyWalker::Cells(const std::string& keyword, long long a, long long b)
       {
         u = (u << 8) | buffer[k];
       }
-      value = bytes == 4 ? static_cast<long long>(static_cast<int>(static_cast<unsigned int>(u)))
-                         : static_cast<long long>(u);
+      value =
+        bytes == 4 ? static_cast<long long>(static_cast<int>(static_cast<unsigned int>(u))) : static_cast<long long>(u);
     }
     else
     {
@@ -752,9 +753,9 @@ bool LegacyWalker::Attribute(const std::string& keyword, long long tuples)
       return this->Fail("a " + keyword + " line is malformed");
     }
     components = keyword == "VECTORS" || keyword == "NORMALS" ? 3
-      : keyword == "TENSORS" ? 9
-      : keyword == "TENSORS6" ? 6
-      : 1;
+                 : keyword == "TENSORS"                       ? 9
+                 : keyword == "TENSORS6"                      ? 6
+                                                              : 1;
   }
   this->LastComponents = components;
   return this->Values(components * tuples, type, keyword);
@@ -792,7 +793,7 @@ bool LegacyWalker::Walk()
       }
     }
     else if (keyword == "POLYGONS" || keyword == "LINES" || keyword == "VERTICES" || keyword == "TRIANGLE_STRIPS" ||
-      keyword == "CELLS")
+             keyword == "CELLS")
     {
       if (!this->Count(a) || !this->Count(b))
       {
@@ -841,10 +842,10 @@ bool LegacyWalker::Walk()
         return false;
       }
     }
-    else if (keyword == "SCALARS" || keyword == "COLOR_SCALARS" || keyword == "LOOKUP_TABLE" ||
-      keyword == "VECTORS" || keyword == "NORMALS" || keyword == "TENSORS" || keyword == "TENSORS6" ||
-      keyword == "TEXTURE_COORDINATES" || keyword == "GLOBAL_IDS" || keyword == "PEDIGREE_IDS" ||
-      keyword == "EDGE_FLAGS")
+    else if (keyword == "SCALARS" || keyword == "COLOR_SCALARS" || keyword == "LOOKUP_TABLE" || keyword == "VECTORS" ||
+             keyword == "NORMALS" || keyword == "TENSORS" || keyword == "TENSORS6" ||
+             keyword == "TEXTURE_COORDINATES" || keyword == "GLOBAL_IDS" || keyword == "PEDIGREE_IDS" ||
+             keyword == "EDGE_FLAGS")
     {
       if (tuples < 0 && keyword != "LOOKUP_TABLE")
       {
@@ -979,8 +980,8 @@ bool NextUCDLine(std::istream& is, std::string& line)
 
 /// A UCD data section: its component line, one label line per component,
 /// then one line per item (its id, one of \a ids, and \a values values).
-bool CheckUCDData(std::istream& is, long long values, long long items, const std::set<long long>& ids,
-  const char* what, std::string& why)
+bool CheckUCDData(std::istream& is, long long values, long long items, const std::set<long long>& ids, const char* what,
+  std::string& why)
 {
   std::string line;
   long long components = 0;
@@ -1049,7 +1050,8 @@ bool CheckUCDData(std::istream& is, long long values, long long items, const std
 } // namespace
 
 //----------------------------------------------------------------------------
-bool vtkKSDLMeshFileChecker::ParsePLY(const std::string& content, std::string& marker, std::string& why, vtkPolyData* output)
+bool vtkKSDLMeshFileChecker::ParsePLY(const std::string& content, std::string& marker, std::string& why,
+  vtkPolyData* output)
 {
   using Property = PLYHeader::Property;
   using Element = PLYHeader::Element;
@@ -1127,7 +1129,8 @@ bool vtkKSDLMeshFileChecker::ParsePLY(const std::string& content, std::string& m
           if (binary)
           {
             size_t size = static_cast<size_t>(PLYTypeSize(property.CountType));
-            if (at + size > content.size() || !PLYReadInteger(content.data() + at, property.CountType, bigEndian, items))
+            if (at + size > content.size() ||
+                !PLYReadInteger(content.data() + at, property.CountType, bigEndian, items))
             {
               why = "its data ends inside a list";
               return false;
@@ -1243,9 +1246,9 @@ bool vtkKSDLMeshFileChecker::ParsePLY(const std::string& content, std::string& m
   return true;
 }
 
-
 //----------------------------------------------------------------------------
-bool vtkKSDLMeshFileChecker::CheckVTKXMLStructure(const std::string& xml, const std::string& expectedType, std::string& why)
+bool vtkKSDLMeshFileChecker::CheckVTKXMLStructure(const std::string& xml, const std::string& expectedType,
+  std::string& why)
 {
   size_t root = xml.find("<VTKFile");
   size_t rootEnd = root == std::string::npos ? root : xml.find('>', root);
@@ -1292,13 +1295,12 @@ bool vtkKSDLMeshFileChecker::CheckVTKXMLStructure(const std::string& xml, const 
     return false;
   }
   static const std::set<std::string> types = { "Int8", "UInt8", "Int16", "UInt16", "Int32", "UInt32", "Int64", "UInt64",
-                                               "Float32", "Float64", "String", "Bit", "IdType", "Char" };
+    "Float32", "Float64", "String", "Bit", "IdType", "Char" };
   // Every element is one the format knows (the reader takes any child of a
   // data section for an array), and every array says what it holds.
   static const std::set<std::string> elements = { "VTKFile", "PolyData", "UnstructuredGrid", "Piece", "PointData",
-                                                  "CellData", "FieldData", "Points", "Verts", "Lines", "Strips",
-                                                  "Polys", "Cells", "DataArray", "Array", "InformationKey", "Value",
-                                                  "AppendedData" };
+    "CellData", "FieldData", "Points", "Verts", "Lines", "Strips", "Polys", "Cells", "DataArray", "Array",
+    "InformationKey", "Value", "AppendedData" };
   size_t at = 0;
   std::string name;
   size_t nameEnd = 0;
@@ -1333,7 +1335,7 @@ bool vtkKSDLMeshFileChecker::CheckVTKXMLStructure(const std::string& xml, const 
     for (const auto& attribute : attributes)
     {
       static const std::set<std::string> known = { "type", "Name", "NumberOfComponents", "NumberOfTuples", "format",
-                                                   "offset", "RangeMin", "RangeMax", "IdType" };
+        "offset", "RangeMin", "RangeMax", "IdType" };
       if (!known.count(attribute.first) && attribute.first.compare(0, 13, "ComponentName") != 0)
       {
         why = "an array has the unknown attribute \"" + attribute.first.substr(0, 20) + "\"";
@@ -1441,7 +1443,6 @@ bool vtkKSDLMeshFileChecker::CellsAreValid(vtkPointSet* mesh, std::string& why)
   return true;
 }
 
-
 //----------------------------------------------------------------------------
 bool vtkKSDLMeshFileChecker::PointsAreFinite(vtkPointSet* mesh, std::string& why)
 {
@@ -1472,8 +1473,8 @@ bool vtkKSDLMeshFileChecker::MeshIsValid(vtkPointSet* mesh, std::string& why)
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLMeshFileChecker::ListMultiBlockFiles(
-  const std::string& fileName, std::vector<std::string>& files, std::string& why)
+bool vtkKSDLMeshFileChecker::ListMultiBlockFiles(const std::string& fileName, std::vector<std::string>& files,
+  std::string& why)
 {
   files.clear();
   const unsigned long long size = vtksys::SystemTools::FileLength(fileName);
@@ -1492,7 +1493,7 @@ bool vtkKSDLMeshFileChecker::ListMultiBlockFiles(
   size_t rootEnd = root == std::string::npos ? root : xml.find('>', root);
   std::map<std::string, std::string> attributes;
   if (rootEnd == std::string::npos || !ParseTagAttributes(xml.substr(root + 8, rootEnd - root - 8), attributes) ||
-    attributes["type"] != "vtkMultiBlockDataSet")
+      attributes["type"] != "vtkMultiBlockDataSet")
   {
     why = "it is not a VTK multi-block file";
     return false;
@@ -1534,7 +1535,8 @@ bool vtkKSDLMeshFileChecker::ListMultiBlockFiles(
           continue;
         }
         const size_t semicolon = raw.find(';', i);
-        const std::string entity = semicolon == std::string::npos ? std::string() : raw.substr(i + 1, semicolon - i - 1);
+        const std::string entity =
+          semicolon == std::string::npos ? std::string() : raw.substr(i + 1, semicolon - i - 1);
         static const std::map<std::string, char> named = { { "amp", '&' }, { "lt", '<' }, { "gt", '>' },
           { "quot", '"' }, { "apos", '\'' } };
         if (named.count(entity))
@@ -1801,8 +1803,8 @@ bool vtkKSDLMeshFileChecker::CheckOBJFile(const std::string& fileName, const std
         values.push_back(value);
       }
       const size_t n = values.size();
-      const bool fits = keyword == "v" ? (n == 3 || n == 4 || n == 6 || n == 7)
-                                       : (keyword == "vn" ? n == 3 : (n >= 1 && n <= 3));
+      const bool fits =
+        keyword == "v" ? (n == 3 || n == 4 || n == 6 || n == 7) : (keyword == "vn" ? n == 3 : (n >= 1 && n <= 3));
       if (!fits)
       {
         return refuse("one of its \"" + keyword + "\" lines has " + std::to_string(n) + " numbers" + where());
@@ -1829,8 +1831,8 @@ bool vtkKSDLMeshFileChecker::CheckOBJFile(const std::string& fileName, const std
             const long long count = counts[part];
             if (item.empty() || !end || *end != '\0' || index == 0 || index > count || -index > count)
             {
-              return refuse("one of its faces names a vertex, texture coordinate or normal that does not exist" +
-                where());
+              return refuse(
+                "one of its faces names a vertex, texture coordinate or normal that does not exist" + where());
             }
           }
           ++part;
@@ -1874,7 +1876,8 @@ bool vtkKSDLMeshFileChecker::CheckPLYFile(const std::string& fileName, const std
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLMeshFileChecker::CheckXMLFile(const std::string& fileName, const std::string& expectedType, const std::string& head, double size)
+bool vtkKSDLMeshFileChecker::CheckXMLFile(const std::string& fileName, const std::string& expectedType,
+  const std::string& head, double size)
 {
   auto refuse = [&](const std::string& why) { return this->Refuse(fileName, why); };
   if (head.find("<VTKFile") == std::string::npos)
@@ -1903,7 +1906,7 @@ bool vtkKSDLMeshFileChecker::CheckXMLFile(const std::string& fileName, const std
   // Compressed blocks expand at most about a thousand times.
   const double limit = size * 1100.0;
   for (const char* attribute : { "NumberOfPoints=\"", "NumberOfCells=\"", "NumberOfPolys=\"", "NumberOfLines=\"",
-                                 "NumberOfVerts=\"", "NumberOfStrips=\"" })
+         "NumberOfVerts=\"", "NumberOfStrips=\"" })
   {
     size_t at = 0;
     while ((at = head.find(attribute, at)) != std::string::npos)
@@ -1912,8 +1915,8 @@ bool vtkKSDLMeshFileChecker::CheckXMLFile(const std::string& fileName, const std
       double count = atof(head.c_str() + at);
       if (count < 0 || count > limit)
       {
-        return refuse("its " + std::string(attribute).substr(0, strlen(attribute) - 2) +
-                      " is more than the file can hold");
+        return refuse(
+          "its " + std::string(attribute).substr(0, strlen(attribute) - 2) + " is more than the file can hold");
       }
     }
   }
@@ -1958,8 +1961,7 @@ bool vtkKSDLMeshFileChecker::CheckBYUFile(const std::string& fileName, const std
     double coordinate = 0.0;
     if (!ReadNumberToken(in, coordinate))
     {
-      return refuse("it ends, or holds something else than a number, before all " + std::to_string(points) +
-                    " points");
+      return refuse("it ends, or holds something else than a number, before all " + std::to_string(points) + " points");
     }
   }
   long long closed = 0;

@@ -83,8 +83,7 @@ protected:
   bool CheckBYUFile(const std::string& fileName, const std::string& head, double size);
   bool CheckUCDFile(const std::string& fileName, const std::string& head, double size);
   bool CheckPLYFile(const std::string& fileName, const std::string& head, double size);
-  bool CheckXMLFile(
-    const std::string& fileName, const std::string& expectedType, const std::string& head, double size);
+  bool CheckXMLFile(const std::string& fileName, const std::string& expectedType, const std::string& head, double size);
 
   std::string ErrorString;
   std::string Marker;

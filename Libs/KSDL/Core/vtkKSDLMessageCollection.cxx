@@ -30,8 +30,7 @@ void vtkKSDLMessageCollection::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "NumberOfMessages: " << this->Messages.size() << "\n";
   for (const Message& message : this->Messages)
   {
-    os << indent.GetNextIndent() << "[" << message.Group << "] " << message.Type << ": "
-       << message.Text << "\n";
+    os << indent.GetNextIndent() << "[" << message.Group << "] " << message.Type << ": " << message.Text << "\n";
   }
   os << indent << "ObservedObject: " << this->ObservedObject.GetPointer() << "\n";
 }
@@ -270,8 +269,8 @@ void vtkKSDLMessageCollection::RemoveObservations()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLMessageCollection::ObservedObjectCallback(
-  vtkObject* vtkNotUsed(caller), unsigned long eventId, void* clientData, void* callData)
+void vtkKSDLMessageCollection::ObservedObjectCallback(vtkObject* vtkNotUsed(caller), unsigned long eventId,
+  void* clientData, void* callData)
 {
   vtkKSDLMessageCollection* self = static_cast<vtkKSDLMessageCollection*>(clientData);
   if (!self)
@@ -295,14 +294,13 @@ std::string vtkKSDLMessageCollection::CleanVTKMessage(const std::string& text)
   std::string message = text;
   if ((message.rfind("ERROR: In ", 0) == 0 || message.rfind("Warning: In ", 0) == 0 ||
         message.rfind("Generic Warning: In ", 0) == 0) &&
-    message.find('\n') != std::string::npos)
+      message.find('\n') != std::string::npos)
   {
     message = message.substr(message.find('\n') + 1);
   }
   const std::string::size_type open = message.find(" (0x");
   const std::string::size_type close = message.find("): ");
-  if (open != std::string::npos && close != std::string::npos && open < close &&
-    message.find(' ') == open)
+  if (open != std::string::npos && close != std::string::npos && open < close && message.find(' ') == open)
   {
     message = message.substr(close + 3);
   }

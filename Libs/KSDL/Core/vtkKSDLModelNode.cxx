@@ -151,7 +151,8 @@ void vtkKSDLModelNode::SetMeshConnection(vtkAlgorithmOutput* connection)
     return;
   }
   connection->GetProducer()->Update(connection->GetIndex());
-  vtkPointSet* output = vtkPointSet::SafeDownCast(connection->GetProducer()->GetOutputDataObject(connection->GetIndex()));
+  vtkPointSet* output =
+    vtkPointSet::SafeDownCast(connection->GetProducer()->GetOutputDataObject(connection->GetIndex()));
   if (output)
   {
     vtkSmartPointer<vtkPointSet> copy = vtkSmartPointer<vtkPointSet>::Take(output->NewInstance());

@@ -206,8 +206,7 @@ vtkSmartPointer<vtkPointSet> vtkKSDLModelStorageNode::ReadMesh(const std::string
   vtkPointSet* output = vtkPointSet::SafeDownCast(reader->GetOutputDataObject(0));
   if (errors.Failed || !output)
   {
-    messages->AddError("Cannot read model file " + fileName +
-                                 (errors.Message.empty() ? "." : ": " + errors.Message));
+    messages->AddError("Cannot read model file " + fileName + (errors.Message.empty() ? "." : ": " + errors.Message));
     return nullptr;
   }
   if (!vtkPolyData::SafeDownCast(output) && !vtkUnstructuredGrid::SafeDownCast(output))
@@ -282,7 +281,8 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
   {
     if ((extension == ".vtp") != (poly != nullptr))
     {
-      this->UserMessages->AddError(std::string("A ") + mesh->GetClassName() + " cannot be written as " + extension + ".");
+      this->UserMessages->AddError(
+        std::string("A ") + mesh->GetClassName() + " cannot be written as " + extension + ".");
       return false;
     }
     vtkNew<vtkStringArray> space;
@@ -308,7 +308,8 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
   std::function<int()>& write = made.Write;
   if (!writer)
   {
-    this->UserMessages->AddError("No model format writes files named " + vtksys::SystemTools::GetFilenameName(fileName) + ".");
+    this->UserMessages->AddError(
+      "No model format writes files named " + vtksys::SystemTools::GetFilenameName(fileName) + ".");
     return false;
   }
   vtkNew<vtkTriangleFilter> triangles;
@@ -335,7 +336,8 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
   if (!ok || errors.Failed)
   {
     tarnel::RemoveFileBeside(temporary);
-    this->UserMessages->AddError("Cannot write model file " + fileName + (errors.Message.empty() ? "." : ": " + errors.Message));
+    this->UserMessages->AddError(
+      "Cannot write model file " + fileName + (errors.Message.empty() ? "." : ": " + errors.Message));
     return false;
   }
   if (extension == ".obj")
@@ -374,8 +376,8 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLModelStorageNode::ReadsBackAs(
-  const std::string& fileName, const std::string& extension, vtkPointSet* written, std::string& why)
+bool vtkKSDLModelStorageNode::ReadsBackAs(const std::string& fileName, const std::string& extension,
+  vtkPointSet* written, std::string& why)
 {
   vtkNew<vtkKSDLMeshFileChecker> checker;
   if (!checker->CheckFile(fileName, extension))
@@ -406,12 +408,12 @@ bool vtkKSDLModelStorageNode::ReadsBackAs(
   else
   {
     same = back->GetNumberOfCells() == written->GetNumberOfCells() &&
-      back->GetNumberOfPoints() == written->GetNumberOfPoints();
+           back->GetNumberOfPoints() == written->GetNumberOfPoints();
   }
   if (!same)
   {
     why = "the written file holds " + std::to_string(back->GetNumberOfCells()) + " of " +
-      std::to_string(written->GetNumberOfCells()) + " cells (disk full?)";
+          std::to_string(written->GetNumberOfCells()) + " cells (disk full?)";
     return false;
   }
   return true;

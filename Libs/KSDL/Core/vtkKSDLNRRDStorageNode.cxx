@@ -178,7 +178,8 @@ int vtkKSDLNRRDStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   }
   if (!dwi && fileIsDWI)
   {
-    this->UserMessages->AddError("The file " + fullName + " is diffusion-weighted: load it as a diffusion-weighted volume.");
+    this->UserMessages->AddError(
+      "The file " + fullName + " is diffusion-weighted: load it as a diffusion-weighted volume.");
     return 0;
   }
   if (!dti && fileIsTensor)

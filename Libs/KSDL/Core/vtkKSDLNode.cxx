@@ -266,7 +266,7 @@ void vtkKSDLNode::RemoveAttribute(const char* name)
     return;
   }
   auto it = std::find_if(this->Attributes.begin(), this->Attributes.end(),
-                         [name](const std::pair<std::string, std::string>& a) { return a.first == name; });
+    [name](const std::pair<std::string, std::string>& a) { return a.first == name; });
   if (it == this->Attributes.end())
   {
     return;
@@ -472,7 +472,7 @@ void vtkKSDLNode::CopyReferences(vtkKSDLNode* node)
         events->InsertNextValue(static_cast<int>(event));
       }
       this->SetNthReferenceInternal(role.Role.c_str(), n, reference.ReferencedID.c_str(), reference.Observe,
-                                    reference.Observe ? events.GetPointer() : nullptr);
+        reference.Observe ? events.GetPointer() : nullptr);
     }
     while (this->GetNumberOfNodeReferences(role.Role.c_str()) > count)
     {
@@ -612,7 +612,7 @@ void vtkKSDLNode::StopObserving(Reference& reference)
 
 //----------------------------------------------------------------------------
 vtkKSDLNode* vtkKSDLNode::SetNthReferenceInternal(const char* role, int n, const char* id, bool observe,
-                                                  vtkIntArray* eventArray)
+  vtkIntArray* eventArray)
 {
   if (IsEmpty(role))
   {
@@ -702,14 +702,14 @@ vtkKSDLNode* vtkKSDLNode::SetNthNodeReferenceID(const char* role, int n, const c
 
 //----------------------------------------------------------------------------
 vtkKSDLNode* vtkKSDLNode::SetAndObserveNodeReferenceID(const char* role, const char* referencedNodeID,
-                                                       vtkIntArray* events)
+  vtkIntArray* events)
 {
   return this->SetAndObserveNthNodeReferenceID(role, 0, referencedNodeID, events);
 }
 
 //----------------------------------------------------------------------------
 vtkKSDLNode* vtkKSDLNode::SetAndObserveNthNodeReferenceID(const char* role, int n, const char* referencedNodeID,
-                                                          vtkIntArray* events)
+  vtkIntArray* events)
 {
   int wasModifying = this->StartModify();
   vtkKSDLNode* result = this->SetNthReferenceInternal(role, n, referencedNodeID, true, events);
@@ -731,20 +731,18 @@ vtkKSDLNode* vtkKSDLNode::AddNodeReferenceID(const char* role, const char* refer
   {
     return nullptr;
   }
-  return this->SetNthReferenceInternal(role, this->GetNumberOfNodeReferences(role), referencedNodeID, false,
-                                       nullptr);
+  return this->SetNthReferenceInternal(role, this->GetNumberOfNodeReferences(role), referencedNodeID, false, nullptr);
 }
 
 //----------------------------------------------------------------------------
 vtkKSDLNode* vtkKSDLNode::AddAndObserveNodeReferenceID(const char* role, const char* referencedNodeID,
-                                                       vtkIntArray* events)
+  vtkIntArray* events)
 {
   if (IsEmpty(referencedNodeID))
   {
     return nullptr;
   }
-  return this->SetNthReferenceInternal(role, this->GetNumberOfNodeReferences(role), referencedNodeID, true,
-                                       events);
+  return this->SetNthReferenceInternal(role, this->GetNumberOfNodeReferences(role), referencedNodeID, true, events);
 }
 
 //----------------------------------------------------------------------------
@@ -763,7 +761,7 @@ void vtkKSDLNode::RemoveNthNodeReferenceID(const char* role, int n)
   if (roleRefs->References.empty())
   {
     auto it = std::find_if(this->References.begin(), this->References.end(),
-                           [&roleName](const RoleReferences& r) { return r.Role == roleName; });
+      [&roleName](const RoleReferences& r) { return r.Role == roleName; });
     this->References.erase(it);
   }
   this->OnNodeReferenceRemoved(roleName, previous);
@@ -933,8 +931,7 @@ bool vtkKSDLNode::HasNodeReferenceID(const char* role, const char* referencedNod
 std::vector<unsigned long> vtkKSDLNode::GetNthNodeReferenceEvents(const char* role, int n) const
 {
   const RoleReferences* roleRefs = this->FindRole(role);
-  if (!roleRefs || n < 0 || n >= static_cast<int>(roleRefs->References.size()) ||
-      !roleRefs->References[n].Observe)
+  if (!roleRefs || n < 0 || n >= static_cast<int>(roleRefs->References.size()) || !roleRefs->References[n].Observe)
   {
     return std::vector<unsigned long>();
   }

@@ -20,20 +20,20 @@ class vtkKSDLScene;
 
 /// Declares New() and CreateNodeInstance() of a concrete node class.
 /// Put it in the class's .cxx file.
-#define vtkKSDLNodeNewMacro(newClass)                                                                                  \
-  vtkStandardNewMacro(newClass);                                                                                       \
-  vtkKSDLNode* newClass::CreateNodeInstance()                                                                          \
-  {                                                                                                                    \
-    return newClass::New();                                                                                            \
+#define vtkKSDLNodeNewMacro(newClass)         \
+  vtkStandardNewMacro(newClass);              \
+  vtkKSDLNode* newClass::CreateNodeInstance() \
+  {                                           \
+    return newClass::New();                   \
   }
 
 /// Declares the content copy of a node class (put in the class declaration).
 /// The class then implements CopyContent(), calling Superclass::CopyContent first.
-#define vtkKSDLCopyContentMacro(thisClassName)                                                                         \
-  void CopyContent(vtkKSDLNode* node, bool deepCopy = true) override;                                                  \
-  bool HasCopyContent() const override                                                                                 \
-  {                                                                                                                    \
-    return true;                                                                                                       \
+#define vtkKSDLCopyContentMacro(thisClassName)                        \
+  void CopyContent(vtkKSDLNode* node, bool deepCopy = true) override; \
+  bool HasCopyContent() const override                                \
+  {                                                                   \
+    return true;                                                      \
   }
 
 /// \brief Base class of every scene node.
@@ -193,15 +193,15 @@ public:
   /// As SetNodeReferenceID, observing \a events of the referenced node
   /// (modified when \a events is null).
   vtkKSDLNode* SetAndObserveNodeReferenceID(const char* role, const char* referencedNodeID,
-                                            vtkIntArray* events = nullptr);
+    vtkIntArray* events = nullptr);
   /// Appends a reference (null or empty IDs add nothing).
   vtkKSDLNode* AddNodeReferenceID(const char* role, const char* referencedNodeID);
   vtkKSDLNode* AddAndObserveNodeReferenceID(const char* role, const char* referencedNodeID,
-                                            vtkIntArray* events = nullptr);
+    vtkIntArray* events = nullptr);
   /// Sets the n-th reference of \a role (n == count appends; null removes it).
   vtkKSDLNode* SetNthNodeReferenceID(const char* role, int n, const char* referencedNodeID);
   vtkKSDLNode* SetAndObserveNthNodeReferenceID(const char* role, int n, const char* referencedNodeID,
-                                               vtkIntArray* events = nullptr);
+    vtkIntArray* events = nullptr);
   void RemoveNthNodeReferenceID(const char* role, int n);
   /// Removes the references of \a role (all roles when null).
   void RemoveNodeReferenceIDs(const char* role);

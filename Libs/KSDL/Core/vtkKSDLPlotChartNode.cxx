@@ -34,7 +34,8 @@ std::string seriesProperty(vtkKSDLPlotSeriesNode* series, int property)
     case vtkKSDLPlotChartNode::PlotMarkerStyle:
       return vtkKSDLPlotSeriesNode::GetMarkerStyleAsString(series->GetMarkerStyle());
     case vtkKSDLPlotChartNode::PlotLabelColumnName: return series->GetLabelColumnName();
-    case vtkKSDLPlotChartNode::PlotLineStyle: return vtkKSDLPlotSeriesNode::GetLineStyleAsString(series->GetLineStyle());
+    case vtkKSDLPlotChartNode::PlotLineStyle:
+      return vtkKSDLPlotSeriesNode::GetLineStyleAsString(series->GetLineStyle());
     default: return std::string();
   }
 }
@@ -307,27 +308,48 @@ void vtkKSDLPlotChartNode::ReadXMLAttributes(const char** atts)
     const char* name = a[0];
     const char* value = a[1];
     double range[2] = { 0.0, 1.0 };
-    if (!strcmp(name, "title")) this->SetTitle(value);
-    else if (!strcmp(name, "titleVisibility")) this->SetTitleVisibility(StringToBool(value));
-    else if (!strcmp(name, "titleFontSize")) this->SetTitleFontSize(atoi(value));
-    else if (!strcmp(name, "legendVisibility")) this->SetLegendVisibility(StringToBool(value));
-    else if (!strcmp(name, "legendFontSize")) this->SetLegendFontSize(atoi(value));
-    else if (!strcmp(name, "gridVisibility")) this->SetGridVisibility(StringToBool(value));
-    else if (!strcmp(name, "fontType")) this->SetFontType(value);
-    else if (!strcmp(name, "axisTitleFontSize")) this->SetAxisTitleFontSize(atoi(value));
-    else if (!strcmp(name, "axisLabelFontSize")) this->SetAxisLabelFontSize(atoi(value));
-    else if (!strcmp(name, "xAxisTitle")) this->SetXAxisTitle(value);
-    else if (!strcmp(name, "xAxisTitleVisibility")) this->SetXAxisTitleVisibility(StringToBool(value));
-    else if (!strcmp(name, "xAxisLogScale")) this->SetXAxisLogScale(StringToBool(value));
-    else if (!strcmp(name, "xAxisRangeAuto")) this->SetXAxisRangeAuto(StringToBool(value));
-    else if (!strcmp(name, "xAxisRange") && StringToDoubles(value, range, 2) == 2) this->SetXAxisRange(range);
-    else if (!strcmp(name, "yAxisTitle")) this->SetYAxisTitle(value);
-    else if (!strcmp(name, "yAxisTitleVisibility")) this->SetYAxisTitleVisibility(StringToBool(value));
-    else if (!strcmp(name, "yAxisLogScale")) this->SetYAxisLogScale(StringToBool(value));
-    else if (!strcmp(name, "yAxisRangeAuto")) this->SetYAxisRangeAuto(StringToBool(value));
-    else if (!strcmp(name, "yAxisRange") && StringToDoubles(value, range, 2) == 2) this->SetYAxisRange(range);
-    else if (!strcmp(name, "enablePointMoveAlongX")) this->SetEnablePointMoveAlongX(StringToBool(value));
-    else if (!strcmp(name, "enablePointMoveAlongY")) this->SetEnablePointMoveAlongY(StringToBool(value));
+    if (!strcmp(name, "title"))
+      this->SetTitle(value);
+    else if (!strcmp(name, "titleVisibility"))
+      this->SetTitleVisibility(StringToBool(value));
+    else if (!strcmp(name, "titleFontSize"))
+      this->SetTitleFontSize(atoi(value));
+    else if (!strcmp(name, "legendVisibility"))
+      this->SetLegendVisibility(StringToBool(value));
+    else if (!strcmp(name, "legendFontSize"))
+      this->SetLegendFontSize(atoi(value));
+    else if (!strcmp(name, "gridVisibility"))
+      this->SetGridVisibility(StringToBool(value));
+    else if (!strcmp(name, "fontType"))
+      this->SetFontType(value);
+    else if (!strcmp(name, "axisTitleFontSize"))
+      this->SetAxisTitleFontSize(atoi(value));
+    else if (!strcmp(name, "axisLabelFontSize"))
+      this->SetAxisLabelFontSize(atoi(value));
+    else if (!strcmp(name, "xAxisTitle"))
+      this->SetXAxisTitle(value);
+    else if (!strcmp(name, "xAxisTitleVisibility"))
+      this->SetXAxisTitleVisibility(StringToBool(value));
+    else if (!strcmp(name, "xAxisLogScale"))
+      this->SetXAxisLogScale(StringToBool(value));
+    else if (!strcmp(name, "xAxisRangeAuto"))
+      this->SetXAxisRangeAuto(StringToBool(value));
+    else if (!strcmp(name, "xAxisRange") && StringToDoubles(value, range, 2) == 2)
+      this->SetXAxisRange(range);
+    else if (!strcmp(name, "yAxisTitle"))
+      this->SetYAxisTitle(value);
+    else if (!strcmp(name, "yAxisTitleVisibility"))
+      this->SetYAxisTitleVisibility(StringToBool(value));
+    else if (!strcmp(name, "yAxisLogScale"))
+      this->SetYAxisLogScale(StringToBool(value));
+    else if (!strcmp(name, "yAxisRangeAuto"))
+      this->SetYAxisRangeAuto(StringToBool(value));
+    else if (!strcmp(name, "yAxisRange") && StringToDoubles(value, range, 2) == 2)
+      this->SetYAxisRange(range);
+    else if (!strcmp(name, "enablePointMoveAlongX"))
+      this->SetEnablePointMoveAlongX(StringToBool(value));
+    else if (!strcmp(name, "enablePointMoveAlongY"))
+      this->SetEnablePointMoveAlongY(StringToBool(value));
   }
   this->EndModify(wasModifying);
 }

@@ -116,8 +116,8 @@ void vtkKSDLProceduralColorNode::PrintSelf(ostream& os, vtkIndent indent)
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLProceduralColorNode::SetRamp(int numberOfColors, const double hueRange[2],
-  const double saturationRange[2], const double valueRange[2], const double alphaRange[2])
+void vtkKSDLProceduralColorNode::SetRamp(int numberOfColors, const double hueRange[2], const double saturationRange[2],
+  const double valueRange[2], const double alphaRange[2])
 {
   if (numberOfColors < 1 || numberOfColors > (1 << 24))
   {

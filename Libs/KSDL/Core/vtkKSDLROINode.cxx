@@ -20,8 +20,7 @@ void vtkKSDLROINode::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "XYZ: " << this->XYZ[0] << " " << this->XYZ[1] << " " << this->XYZ[2] << "\n";
-  os << indent << "RadiusXYZ: " << this->RadiusXYZ[0] << " " << this->RadiusXYZ[1] << " " << this->RadiusXYZ[2]
-     << "\n";
+  os << indent << "RadiusXYZ: " << this->RadiusXYZ[0] << " " << this->RadiusXYZ[1] << " " << this->RadiusXYZ[2] << "\n";
   os << indent << "Visibility: " << this->Visibility << "\n";
   os << indent << "InteractiveMode: " << this->InteractiveMode << "\n";
   os << indent << "InsideOut: " << this->InsideOut << "\n";

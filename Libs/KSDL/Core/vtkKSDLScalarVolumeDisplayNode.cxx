@@ -25,7 +25,7 @@ namespace
 /// Returns the number of finite samples; \a flat when all are equal.
 template <typename T>
 vtkIdType SampleHistogram(const T* values, vtkIdType count, int components, vtkIdType step, double range[2],
-                          std::vector<vtkIdType>& histogram, double& scale, bool& flat)
+  std::vector<vtkIdType>& histogram, double& scale, bool& flat)
 {
   vtkIdType sampled = 0;
   for (vtkIdType i = 0; i < count; i += step)
@@ -458,7 +458,7 @@ bool vtkKSDLScalarVolumeDisplayNode::ComputeAutoWindowLevel(vtkImageData* image,
   switch (scalars->GetDataType())
   {
     vtkTemplateMacro(sampledCount = SampleHistogram(static_cast<const VTK_TT*>(scalars->GetVoidPointer(0)), count,
-                                                    components, step, range, histogram, scale, flat));
+                       components, step, range, histogram, scale, flat));
     default: return false;
   }
   if (sampledCount == 0)
@@ -528,9 +528,8 @@ void vtkKSDLScalarVolumeDisplayNode::CalculateAutoLevels()
     double window = this->Window;
     double level = this->Level;
     auto cached = std::find_if(this->AutoWindowLevelCache.begin(), this->AutoWindowLevelCache.end(),
-      [image, inputTime](const AutoWindowLevelEntry& entry) {
-        return entry.Image == image && entry.ImageTime == inputTime;
-      });
+      [image, inputTime](
+        const AutoWindowLevelEntry& entry) { return entry.Image == image && entry.ImageTime == inputTime; });
     if (cached != this->AutoWindowLevelCache.end())
     {
       this->SetWindowLevel(cached->Window, cached->Level);

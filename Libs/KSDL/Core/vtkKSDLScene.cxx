@@ -153,7 +153,7 @@ void RemoveExtractedFolder(const std::string& folder)
 }
 
 const unsigned long StateBits[4] = { vtkKSDL::BatchProcessState, vtkKSDL::CloseState, vtkKSDL::ImportState,
-                                     vtkKSDL::RestoreState };
+  vtkKSDL::RestoreState };
 } // namespace
 
 /// Copies of the undo-enabled nodes, in scene order.
@@ -506,7 +506,7 @@ vtkKSDLNode* vtkKSDLScene::GetFirstNodeByName(const char* name)
 
 //----------------------------------------------------------------------------
 vtkKSDLNode* vtkKSDLScene::GetFirstNode(const char* byName, const char* byClass, const int* byHideFromEditors,
-                                        bool exactNameMatch)
+  bool exactNameMatch)
 {
   if (byName && exactNameMatch && this->NameCounts.find(byName) == this->NameCounts.end())
   {
@@ -705,7 +705,7 @@ std::string vtkKSDLScene::GenerateUniqueID(const std::string& baseID)
     candidate = baseID + std::to_string(index);
   } while (this->NodeIDs.find(candidate) != this->NodeIDs.end() ||
            (!this->ReferencedIDChanges.empty() &&
-            this->ReferencedIDChanges.find(candidate) != this->ReferencedIDChanges.end()));
+             this->ReferencedIDChanges.find(candidate) != this->ReferencedIDChanges.end()));
   return candidate;
 }
 
@@ -870,8 +870,8 @@ vtkKSDLNode* vtkKSDLScene::AddNodeAtPosition(vtkKSDLNode* node, int position)
   this->InvokeEvent(NodeAboutToBeAddedEvent, node);
   this->AddNodeNoNotify(node, position);
   node->OnNodeAddedToScene();
-  auto pending = this->PendingObservations.empty() ? this->PendingObservations.end()
-                                                    : this->PendingObservations.find(node->ID);
+  auto pending =
+    this->PendingObservations.empty() ? this->PendingObservations.end() : this->PendingObservations.find(node->ID);
   if (pending != this->PendingObservations.end())
   {
     std::vector<vtkWeakPointer<vtkKSDLNode>> waiting;
@@ -1049,7 +1049,7 @@ void vtkKSDLScene::ResetNodes()
 void vtkKSDLScene::AddDefaultSingletons()
 {
   const char* classes[] = { "vtkKSDLSelectionNode", "vtkKSDLInteractionNode", "vtkKSDLLayoutNode",
-                            "vtkKSDLCrosshairNode" };
+    "vtkKSDLCrosshairNode" };
   for (const char* className : classes)
   {
     vtkSmartPointer<vtkKSDLNode> node = vtkSmartPointer<vtkKSDLNode>::Take(this->CreateNodeByClass(className));
@@ -1227,8 +1227,7 @@ void vtkKSDLScene::CopyRegisteredNodesToScene(vtkKSDLScene* target)
     {
       continue;
     }
-    vtkSmartPointer<vtkKSDLNode> prototype =
-      vtkSmartPointer<vtkKSDLNode>::Take(NewNodeOfRegisteredClass(registered));
+    vtkSmartPointer<vtkKSDLNode> prototype = vtkSmartPointer<vtkKSDLNode>::Take(NewNodeOfRegisteredClass(registered));
     target->RegisterNodeClass(prototype, registered.Tag.c_str());
   }
   for (const auto& entry : this->TypeDisplayNames)
@@ -1588,8 +1587,8 @@ void vtkKSDLScene::ResetModifiedSinceRead()
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLScene::ParseVersion(const char* versionString, std::string& application, int& major, int& minor,
-                                int& patch, int& revision)
+bool vtkKSDLScene::ParseVersion(const char* versionString, std::string& application, int& major, int& minor, int& patch,
+  int& revision)
 {
   application.clear();
   major = minor = patch = revision = 0;
@@ -1716,7 +1715,7 @@ bool vtkKSDLScene::WriteToKSDL(ostream& os, vtkKSDLMessageCollection* userMessag
     node->WriteXML(os, 1);
     os << "></" << tag << ">\n";
     double progress[3] = { static_cast<double>(index), static_cast<double>(total),
-                           total ? static_cast<double>(index) / total : 1.0 };
+      total ? static_cast<double>(index) / total : 1.0 };
     this->InvokeEvent(SaveProgressFeedbackEvent, progress);
   }
   os << "</" << SceneRootTag << ">\n";
@@ -1759,8 +1758,7 @@ int vtkKSDLScene::Commit(const char* url, vtkKSDLMessageCollection* userMessages
     }
     return 0;
   }
-  std::string directory = vtksys::SystemTools::GetFilenamePath(
-    vtksys::SystemTools::CollapseFullPath(this->URL));
+  std::string directory = vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(this->URL));
   this->SetRootDirectory(directory.c_str());
   // Write to a temporary file first so that a failure leaves an existing file intact.
   const std::string temporary = tarnel::CreateFileBeside(this->URL);
@@ -1846,8 +1844,7 @@ bool vtkKSDLScene::ReadSceneText(const char* url, std::string& text, vtkKSDLMess
 
 //----------------------------------------------------------------------------
 bool vtkKSDLScene::ParseSceneXML(const std::string& xml, std::vector<vtkSmartPointer<vtkKSDLNode>>& nodes,
-                                 std::map<std::string, std::string>& sceneAttributes,
-                                 vtkKSDLMessageCollection* userMessages)
+  std::map<std::string, std::string>& sceneAttributes, vtkKSDLMessageCollection* userMessages)
 {
   nodes.clear();
   sceneAttributes.clear();
@@ -1926,7 +1923,7 @@ bool vtkKSDLScene::ParseSceneXML(const std::string& xml, std::vector<vtkSmartPoi
 
 //----------------------------------------------------------------------------
 bool vtkKSDLScene::AddParsedNodes(std::vector<vtkSmartPointer<vtkKSDLNode>>& nodes,
-                                  vtkKSDLMessageCollection* userMessages)
+  vtkKSDLMessageCollection* userMessages)
 {
   // IDs of the file are reserved so that no renamed node takes the ID of a
   // node that comes later in the file.
@@ -2073,8 +2070,7 @@ void vtkKSDLScene::BreakTransformCycles(const std::vector<vtkKSDLNode*>& nodes, 
       closing.push_back(first);
     }
   }
-  std::sort(closing.begin(), closing.end(),
-            [&order](vtkKSDLNode* a, vtkKSDLNode* b) { return order[a] < order[b]; });
+  std::sort(closing.begin(), closing.end(), [&order](vtkKSDLNode* a, vtkKSDLNode* b) { return order[a] < order[b]; });
   for (vtkKSDLTransformableNode* transformable : closing)
   {
     vtkKSDLTransformNode* parent = transformable->GetParentTransformNode();
@@ -2082,7 +2078,8 @@ void vtkKSDLScene::BreakTransformCycles(const std::vector<vtkKSDLNode*>& nodes, 
       return std::string(n->GetName() ? n->GetName() : "") + " (" + (n->GetID() ? n->GetID() : "") + ")";
     };
     const std::string text = "The scene puts " + label(transformable) + " under the transform " + label(parent) +
-      ", which is itself under " + label(transformable) + ": that parent transform reference is removed.";
+                             ", which is itself under " + label(transformable) +
+                             ": that parent transform reference is removed.";
     vtkWarningMacro("ReadScene: " << text);
     if (userMessages)
     {
@@ -2305,8 +2302,8 @@ struct StorageState
 } // namespace
 
 //----------------------------------------------------------------------------
-bool vtkKSDLScene::WriteToDataBundleDirectory(
-  const char* directory, bool keepNewLocation, vtkKSDLMessageCollection* userMessages)
+bool vtkKSDLScene::WriteToDataBundleDirectory(const char* directory, bool keepNewLocation,
+  vtkKSDLMessageCollection* userMessages)
 {
   if (!directory || !*directory)
   {
@@ -2635,7 +2632,8 @@ bool vtkKSDLScene::ReadFromKSB(const char* fullFilePath, bool clear, vtkKSDLMess
     // The nodes are in the scene, some without their data (named above):
     // the bundle is where the scene is, as after a whole read, and the
     // read fails.
-    userMessages->AddError("The scene bundle " + bundleFile + " was not read whole: the data of some nodes is missing.");
+    userMessages->AddError(
+      "The scene bundle " + bundleFile + " was not read whole: the data of some nodes is missing.");
   }
   if (!ok && !nodesAdded)
   {

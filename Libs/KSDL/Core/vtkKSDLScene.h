@@ -110,7 +110,7 @@ public:
   /// First node matching all the given criteria (null criteria are ignored).
   /// With \a exactNameMatch false, names that start with \a byName match.
   vtkKSDLNode* GetFirstNode(const char* byName = nullptr, const char* byClass = nullptr,
-                            const int* byHideFromEditors = nullptr, bool exactNameMatch = true);
+    const int* byHideFromEditors = nullptr, bool exactNameMatch = true);
   bool IsNodePresent(vtkKSDLNode* node);
   /// The singleton node of \a className with \a tag, null when none.
   vtkKSDLNode* GetSingletonNode(const char* tag, const char* className);
@@ -239,13 +239,14 @@ public:
   /// nodes then name the written files; otherwise, and always on failure,
   /// they get their own back, and the storage nodes added for the write are
   /// removed again. Returns true on success.
-  bool WriteToDataBundleDirectory(
-    const char* directory, bool keepNewLocation, vtkKSDLMessageCollection* userMessages = nullptr);
+  bool WriteToDataBundleDirectory(const char* directory, bool keepNewLocation,
+    vtkKSDLMessageCollection* userMessages = nullptr);
   /// Writes a scene bundle: the scene file and every storable node's data
   /// (through its storage node, file names made relative) into a folder named
   /// after the bundle, zipped into \a filename. \a thumbnail is unused (kept
   /// for callers that pass a screenshot). Returns true on success.
-  bool WriteToKSB(const char* filename, vtkObject* thumbnail = nullptr, vtkKSDLMessageCollection* userMessages = nullptr);
+  bool WriteToKSB(const char* filename, vtkObject* thumbnail = nullptr,
+    vtkKSDLMessageCollection* userMessages = nullptr);
   bool WriteToKSB(const char* filename, vtkKSDLMessageCollection* userMessages)
   {
     return this->WriteToKSB(filename, nullptr, userMessages);
@@ -281,7 +282,7 @@ public:
   const char* GetLastLoadedExtensions() const { return this->LastLoadedExtensions.c_str(); }
   /// Splits "Name 5.12.3-2024-01-02 r1234"-like version texts. Returns false when unparsable.
   static bool ParseVersion(const char* versionString, std::string& application, int& major, int& minor, int& patch,
-                           int& revision);
+    int& revision);
 
   /// The object that lets a scene write files like another one (handed from
   /// the application's scene to temporary export scenes). Any vtkObject; the
@@ -313,8 +314,16 @@ public:
   void SetUndoOff() { this->SetUndoFlag(false); }
   /// Records the state of every node (undo-enabled ones) for Undo. No-op when undo is off.
   void SaveStateForUndo();
-  void SaveStateForUndo(vtkKSDLNode* node) { (void)node; this->SaveStateForUndo(); }
-  void SaveStateForUndo(vtkCollection* nodes) { (void)nodes; this->SaveStateForUndo(); }
+  void SaveStateForUndo(vtkKSDLNode* node)
+  {
+    (void)node;
+    this->SaveStateForUndo();
+  }
+  void SaveStateForUndo(vtkCollection* nodes)
+  {
+    (void)nodes;
+    this->SaveStateForUndo();
+  }
   void Undo();
   void Redo();
   void ClearUndoStack();
@@ -350,7 +359,7 @@ protected:
   /// Parses scene XML into new (not yet added) nodes. Returns false with a
   /// message when the text is not a scene.
   bool ParseSceneXML(const std::string& xml, std::vector<vtkSmartPointer<vtkKSDLNode>>& nodes,
-                     std::map<std::string, std::string>& sceneAttributes, vtkKSDLMessageCollection* userMessages);
+    std::map<std::string, std::string>& sceneAttributes, vtkKSDLMessageCollection* userMessages);
   /// Adds parsed nodes inside the current state; renames conflicting IDs and
   /// updates references.
   /// False when the data of some of them could not be read.

@@ -70,15 +70,15 @@ void vtkKSDLSegmentationDisplayNode::SetSegmentVisibility(const std::string& seg
 
 bool vtkKSDLSegmentationDisplayNode::SegmentDisplayProperties::operator==(const SegmentDisplayProperties& o) const
 {
-  return this->OverrideColor[0] == o.OverrideColor[0] && this->OverrideColor[1] == o.OverrideColor[1]
-    && this->OverrideColor[2] == o.OverrideColor[2] && this->Visible == o.Visible && this->Visible3D == o.Visible3D
-    && this->Visible2DFill == o.Visible2DFill && this->Visible2DOutline == o.Visible2DOutline
-    && this->Opacity3D == o.Opacity3D && this->Opacity2DFill == o.Opacity2DFill
-    && this->Opacity2DOutline == o.Opacity2DOutline && this->Pickable == o.Pickable;
+  return this->OverrideColor[0] == o.OverrideColor[0] && this->OverrideColor[1] == o.OverrideColor[1] &&
+         this->OverrideColor[2] == o.OverrideColor[2] && this->Visible == o.Visible && this->Visible3D == o.Visible3D &&
+         this->Visible2DFill == o.Visible2DFill && this->Visible2DOutline == o.Visible2DOutline &&
+         this->Opacity3D == o.Opacity3D && this->Opacity2DFill == o.Opacity2DFill &&
+         this->Opacity2DOutline == o.Opacity2DOutline && this->Pickable == o.Pickable;
 }
 
-bool vtkKSDLSegmentationDisplayNode::GetSegmentDisplayProperties(
-  const std::string& segmentID, SegmentDisplayProperties& properties)
+bool vtkKSDLSegmentationDisplayNode::GetSegmentDisplayProperties(const std::string& segmentID,
+  SegmentDisplayProperties& properties)
 {
   if (segmentID.empty())
   {
@@ -90,8 +90,8 @@ bool vtkKSDLSegmentationDisplayNode::GetSegmentDisplayProperties(
   return true;
 }
 
-void vtkKSDLSegmentationDisplayNode::SetSegmentDisplayProperties(
-  const std::string& segmentID, const SegmentDisplayProperties& properties)
+void vtkKSDLSegmentationDisplayNode::SetSegmentDisplayProperties(const std::string& segmentID,
+  const SegmentDisplayProperties& properties)
 {
   if (segmentID.empty())
   {
@@ -123,8 +123,8 @@ double vtkKSDLSegmentationDisplayNode::GetSegmentOpacity3D(const std::string& se
 }
 
 template <typename Member, typename Value>
-bool vtkKSDLSegmentationDisplayNode::SetSegmentProperty(
-  const std::string& segmentID, Member member, Value value, const char* caller)
+bool vtkKSDLSegmentationDisplayNode::SetSegmentProperty(const std::string& segmentID, Member member, Value value,
+  const char* caller)
 {
   SegmentDisplayProperties properties;
   if (!this->GetSegmentDisplayProperties(segmentID, properties))
@@ -163,8 +163,8 @@ double vtkKSDLSegmentationDisplayNode::GetSegmentOpacity2DOutline(const std::str
 
 void vtkKSDLSegmentationDisplayNode::SetSegmentOpacity2DOutline(const std::string& segmentID, double opacity)
 {
-  this->SetSegmentProperty(
-    segmentID, &SegmentDisplayProperties::Opacity2DOutline, opacity, "SetSegmentOpacity2DOutline");
+  this->SetSegmentProperty(segmentID, &SegmentDisplayProperties::Opacity2DOutline, opacity,
+    "SetSegmentOpacity2DOutline");
 }
 
 bool vtkKSDLSegmentationDisplayNode::GetSegmentVisibility3D(const std::string& segmentID)
@@ -188,8 +188,7 @@ bool vtkKSDLSegmentationDisplayNode::GetSegmentVisibility2DFill(const std::strin
 
 void vtkKSDLSegmentationDisplayNode::SetSegmentVisibility2DFill(const std::string& segmentID, bool visible)
 {
-  this->SetSegmentProperty(
-    segmentID, &SegmentDisplayProperties::Visible2DFill, visible, "SetSegmentVisibility2DFill");
+  this->SetSegmentProperty(segmentID, &SegmentDisplayProperties::Visible2DFill, visible, "SetSegmentVisibility2DFill");
 }
 
 bool vtkKSDLSegmentationDisplayNode::GetSegmentVisibility2DOutline(const std::string& segmentID)
@@ -201,8 +200,8 @@ bool vtkKSDLSegmentationDisplayNode::GetSegmentVisibility2DOutline(const std::st
 
 void vtkKSDLSegmentationDisplayNode::SetSegmentVisibility2DOutline(const std::string& segmentID, bool visible)
 {
-  this->SetSegmentProperty(
-    segmentID, &SegmentDisplayProperties::Visible2DOutline, visible, "SetSegmentVisibility2DOutline");
+  this->SetSegmentProperty(segmentID, &SegmentDisplayProperties::Visible2DOutline, visible,
+    "SetSegmentVisibility2DOutline");
 }
 
 //----------------------------------------------------------------------------
@@ -270,8 +269,9 @@ std::string vtkKSDLSegmentationDisplayNode::GetDisplayRepresentationName3D()
   vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
   std::set<std::string> polyDataNames;
   this->GetPolyDataRepresentationNames(polyDataNames);
-  auto held = [&](const std::string& name)
-  { return !name.empty() && polyDataNames.count(name) && segmentation->ContainsRepresentation(name); };
+  auto held = [&](const std::string& name) {
+    return !name.empty() && polyDataNames.count(name) && segmentation->ContainsRepresentation(name);
+  };
   if (held(this->PreferredDisplayRepresentationName3D))
   {
     return this->PreferredDisplayRepresentationName3D;
@@ -302,8 +302,8 @@ std::string vtkKSDLSegmentationDisplayNode::GetDisplayRepresentationName2D()
     return std::string();
   }
   vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
-  if (!this->PreferredDisplayRepresentationName2D.empty()
-    && segmentation->ContainsRepresentation(this->PreferredDisplayRepresentationName2D))
+  if (!this->PreferredDisplayRepresentationName2D.empty() &&
+      segmentation->ContainsRepresentation(this->PreferredDisplayRepresentationName2D))
   {
     return this->PreferredDisplayRepresentationName2D;
   }
@@ -391,9 +391,9 @@ void vtkKSDLSegmentationDisplayNode::WriteXML(ostream& of, int indent)
   for (const auto& entry : this->SegmentProperties)
   {
     const SegmentDisplayProperties& p = entry.second;
-    const double values[10] = { p.OverrideColor[0], p.OverrideColor[1], p.OverrideColor[2],
-      double(p.Visible3D), double(p.Visible2DFill), double(p.Visible2DOutline),
-      p.Opacity3D, p.Opacity2DFill, p.Opacity2DOutline, double(p.Pickable) };
+    const double values[10] = { p.OverrideColor[0], p.OverrideColor[1], p.OverrideColor[2], double(p.Visible3D),
+      double(p.Visible2DFill), double(p.Visible2DOutline), p.Opacity3D, p.Opacity2DFill, p.Opacity2DOutline,
+      double(p.Pickable) };
     if (!text.empty())
     {
       text += "|";
@@ -491,8 +491,8 @@ void vtkKSDLSegmentationDisplayNode::ReadXMLAttributes(const char** atts)
       {
         const size_t colon = item.rfind(':');
         double values[10];
-        if (colon == std::string::npos || colon == 0
-          || StringToDoubles(item.substr(colon + 1).c_str(), values, 10) != 10)
+        if (colon == std::string::npos || colon == 0 ||
+            StringToDoubles(item.substr(colon + 1).c_str(), values, 10) != 10)
         {
           continue;
         }

@@ -31,9 +31,8 @@ vtkKSDLNodeNewMacro(vtkKSDLSegmentationNode);
 namespace
 {
 const unsigned long ForwardedEvents[] = { vtkSegmentation::SourceRepresentationModified,
-  vtkSegmentation::ContainedRepresentationNamesModified, vtkSegmentation::SegmentAdded,
-  vtkSegmentation::SegmentRemoved, vtkSegmentation::SegmentModified, vtkSegmentation::RepresentationModified,
-  vtkSegmentation::SegmentsOrderModified };
+  vtkSegmentation::ContainedRepresentationNamesModified, vtkSegmentation::SegmentAdded, vtkSegmentation::SegmentRemoved,
+  vtkSegmentation::SegmentModified, vtkSegmentation::RepresentationModified, vtkSegmentation::SegmentsOrderModified };
 }
 
 //----------------------------------------------------------------------------
@@ -255,9 +254,8 @@ double* vtkKSDLSegmentationNode::GetSegmentCenterRAS(const std::string& segmentI
     // holds other segments under other labels).
     int extent[6];
     labelmap->GetExtent(extent);
-    int box[6] = { std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
-      std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
-      std::numeric_limits<int>::min() };
+    int box[6] = { std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+      std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), std::numeric_limits<int>::min() };
     const double label = segment->GetLabelValue();
     vtkIdType index = 0;
     for (int k = extent[4]; k <= extent[5]; ++k)

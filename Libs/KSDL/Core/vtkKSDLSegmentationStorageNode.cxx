@@ -225,7 +225,7 @@ void CreateContainedRepresentations(vtkSegmentation* segmentation, const std::st
     if (!name.empty() && !segmentation->ContainsRepresentation(name) && !segmentation->CreateRepresentation(name))
     {
       vtkGenericWarningMacro("The segmentation's " << name << " representation could not be made from its "
-                             << segmentation->GetSourceRepresentationName() << ".");
+                                                   << segmentation->GetSourceRepresentationName() << ".");
     }
   }
 }
@@ -313,7 +313,7 @@ bool MoveStagedEntries(const std::string& stagingFolder, const std::string& targ
   // The sub-folder first: the file that names its pieces comes last.
   std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
     return vtksys::SystemTools::FileIsDirectory(stagingFolder + "/" + a) &&
-      !vtksys::SystemTools::FileIsDirectory(stagingFolder + "/" + b);
+           !vtksys::SystemTools::FileIsDirectory(stagingFolder + "/" + b);
   });
   std::vector<std::pair<std::string, std::string>> putAside; // target, aside
   std::vector<std::string> moved;
@@ -541,8 +541,8 @@ int vtkKSDLSegmentationStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fileName,
-  vtkSegmentation* segmentation, bool cropToMinimumExtent, bool useCompression, std::string& error)
+bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fileName, vtkSegmentation* segmentation,
+  bool cropToMinimumExtent, bool useCompression, std::string& error)
 {
   if (IsSurfaceFileName(fileName))
   {
@@ -562,9 +562,9 @@ bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fi
   segmentation->GetSegmentIDs(ids);
 
   // Common grid of all segments.
-  const std::string geometry = segmentation->DetermineCommonLabelmapGeometry(cropToMinimumExtent
-      ? vtkSegmentation::EXTENT_UNION_OF_EFFECTIVE_SEGMENTS
-      : vtkSegmentation::EXTENT_UNION_OF_SEGMENTS);
+  const std::string geometry = segmentation->DetermineCommonLabelmapGeometry(
+    cropToMinimumExtent ? vtkSegmentation::EXTENT_UNION_OF_EFFECTIVE_SEGMENTS
+                        : vtkSegmentation::EXTENT_UNION_OF_SEGMENTS);
   vtkNew<vtkOrientedImageData> common;
   int extent[6] = { 0, -1, 0, -1, 0, -1 };
   vtkNew<vtkMatrix4x4> ijkToRas;
@@ -653,8 +653,8 @@ bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fi
   }
   writer->SetAttribute("Segmentation_MasterRepresentation", BinaryLabelmap);
   writer->SetAttribute("Segmentation_ContainedRepresentationNames", ContainedRepresentationNames(segmentation));
-  writer->SetAttribute("Segmentation_ReferenceImageExtentOffset", JoinInts(extent, 1) + " " +
-      JoinInts(extent + 2, 1) + " " + JoinInts(extent + 4, 1));
+  writer->SetAttribute("Segmentation_ReferenceImageExtentOffset",
+    JoinInts(extent, 1) + " " + JoinInts(extent + 2, 1) + " " + JoinInts(extent + 4, 1));
   writer->SetAttribute("Segmentation_ConversionParameters", EncodeConversionParameters(segmentation));
 
   for (int index = 0; index < int(ids.size()); ++index)
@@ -698,8 +698,8 @@ bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fi
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fileName,
-  vtkSegmentation* segmentation, std::string& error)
+bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fileName, vtkSegmentation* segmentation,
+  std::string& error)
 {
   if (IsSurfaceFileName(fileName))
   {
@@ -760,11 +760,12 @@ bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fil
   {
     // The extent of the grid must be representable.
     const long long last = static_cast<long long>(offset[axis]) + dims[axis] - 1;
-    if (last > std::numeric_limits<int>::max() || static_cast<long long>(offset[axis]) <
-        static_cast<long long>(std::numeric_limits<int>::min()) + 1)
+    if (last > std::numeric_limits<int>::max() ||
+        static_cast<long long>(offset[axis]) < static_cast<long long>(std::numeric_limits<int>::min()) + 1)
     {
-      error = "Segmentation file " + fileName + " has a Segmentation_ReferenceImageExtentOffset that puts its voxels "
-        "outside any grid.";
+      error = "Segmentation file " + fileName +
+              " has a Segmentation_ReferenceImageExtentOffset that puts its voxels "
+              "outside any grid.";
       return false;
     }
   }
@@ -860,16 +861,16 @@ bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fil
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLSegmentationStorageNode::WriteClosedSurfaceFile(const std::string& fileName,
-  vtkSegmentation* segmentation, std::string& error)
+bool vtkKSDLSegmentationStorageNode::WriteClosedSurfaceFile(const std::string& fileName, vtkSegmentation* segmentation,
+  std::string& error)
 {
   std::vector<std::string> ids;
   segmentation->GetSegmentIDs(ids);
   if (!ids.empty() && !segmentation->ContainsRepresentation(ClosedSurface) &&
       !segmentation->CreateRepresentation(ClosedSurface))
   {
-    error = "The segments have no closed surface and none can be made; the segmentation was not written to " +
-      fileName + ".";
+    error =
+      "The segments have no closed surface and none can be made; the segmentation was not written to " + fileName + ".";
     return false;
   }
   const std::string source = segmentation->GetSourceRepresentationName();
@@ -958,8 +959,8 @@ bool vtkKSDLSegmentationStorageNode::WriteClosedSurfaceFile(const std::string& f
     ok = made.Write() != 0 && !errors.Failed && !executiveErrors.Failed;
     const std::string message = !errors.Message.empty() ? errors.Message : executiveErrors.Message;
     // Every segment must have its piece.
-    if (ok && (!vtksys::SystemTools::FileExists(staging + "/" + name, true) ||
-                CountFiles(staging, ".vtp") != ids.size()))
+    if (ok &&
+        (!vtksys::SystemTools::FileExists(staging + "/" + name, true) || CountFiles(staging, ".vtp") != ids.size()))
     {
       ok = false;
     }
@@ -1003,8 +1004,8 @@ std::vector<std::string> vtkKSDLSegmentationStorageNode::GetFilesToRead()
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLSegmentationStorageNode::ReadClosedSurfaceFile(const std::string& fileName,
-  vtkSegmentation* segmentation, std::string& error)
+bool vtkKSDLSegmentationStorageNode::ReadClosedSurfaceFile(const std::string& fileName, vtkSegmentation* segmentation,
+  std::string& error)
 {
   if (!vtksys::SystemTools::FileExists(fileName, true))
   {
@@ -1079,8 +1080,8 @@ bool vtkKSDLSegmentationStorageNode::ReadClosedSurfaceFile(const std::string& fi
     int declaredCount = -1;
     if (!declared.empty() && (!ParseNumbers(declared, &declaredCount, 1) || declaredCount != int(count)))
     {
-      error = "Segmentation file " + fileName + " holds " + std::to_string(count) + " of its " + declared +
-        " segments.";
+      error =
+        "Segmentation file " + fileName + " holds " + std::to_string(count) + " of its " + declared + " segments.";
       return false;
     }
     const std::string id = FieldValue(block, "SegmentID");
@@ -1134,8 +1135,8 @@ bool vtkKSDLSegmentationStorageNode::ReadClosedSurfaceFile(const std::string& fi
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLSegmentationStorageNode::ReadLabelImageFile(const std::string& fileName,
-  vtkSegmentation* segmentation, std::string& error)
+bool vtkKSDLSegmentationStorageNode::ReadLabelImageFile(const std::string& fileName, vtkSegmentation* segmentation,
+  std::string& error)
 {
   std::string why;
   // Refused before the image IO's orientation code, which never returns on

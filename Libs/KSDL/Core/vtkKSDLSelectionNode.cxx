@@ -78,7 +78,7 @@ void vtkKSDLSelectionNode::SetActivePlaceNodePlacementValid(bool valid)
 
 //----------------------------------------------------------------------------
 void vtkKSDLSelectionNode::AddNewPlaceNodeClassNameToList(const char* className, const char* resource,
-                                                          const char* iconName)
+  const char* iconName)
 {
   if (!className || !*className)
   {
@@ -212,7 +212,7 @@ void vtkKSDLSelectionNode::OnUnitReferenceChanged(const std::string& role, vtkKS
 
 //----------------------------------------------------------------------------
 void vtkKSDLSelectionNode::GetUnitNodeIDs(std::vector<std::string>& quantities,
-                                          std::vector<std::string>& unitNodeIDs) const
+  std::vector<std::string>& unitNodeIDs) const
 {
   quantities.clear();
   unitNodeIDs.clear();
@@ -330,7 +330,7 @@ void vtkKSDLSelectionNode::ReadXMLAttributes(const char** atts)
         std::getline(fields, resource, ',');
         std::getline(fields, iconName, ',');
         this->AddNewPlaceNodeClassNameToList(DecodeListItem(className).c_str(), DecodeListItem(resource).c_str(),
-                                             DecodeListItem(iconName).c_str());
+          DecodeListItem(iconName).c_str());
       }
     }
   }

@@ -36,10 +36,19 @@ public:
     ActivePlaceNodePlacementValidEvent = vtkKSDL::SelectionActivePlaceNodePlacementValidEvent
   };
 
-#define vtkKSDLSelectionActiveIDMacro(Name)                                                                            \
-  const char* GetActive##Name##ID() const { return this->GetNodeReferenceID("Active" #Name); }                         \
-  void SetActive##Name##ID(const char* id) { this->SetNodeReferenceID("Active" #Name, id); }                           \
-  void SetReferenceActive##Name##ID(const char* id) { this->SetActive##Name##ID(id); }
+#define vtkKSDLSelectionActiveIDMacro(Name)          \
+  const char* GetActive##Name##ID() const            \
+  {                                                  \
+    return this->GetNodeReferenceID("Active" #Name); \
+  }                                                  \
+  void SetActive##Name##ID(const char* id)           \
+  {                                                  \
+    this->SetNodeReferenceID("Active" #Name, id);    \
+  }                                                  \
+  void SetReferenceActive##Name##ID(const char* id)  \
+  {                                                  \
+    this->SetActive##Name##ID(id);                   \
+  }
 
   vtkKSDLSelectionActiveIDMacro(Volume);
   vtkKSDLSelectionActiveIDMacro(SecondaryVolume);
@@ -53,22 +62,40 @@ public:
 #undef vtkKSDLSelectionActiveIDMacro
 
   /// The active place node (a markups list); raises ActivePlaceNodeIDChangedEvent.
-  const char* GetActivePlaceNodeID() const { return this->GetNodeReferenceID("ActivePlace"); }
+  const char* GetActivePlaceNodeID() const
+  {
+    return this->GetNodeReferenceID("ActivePlace");
+  }
   void SetActivePlaceNodeID(const char* id);
-  void SetReferenceActivePlaceNodeID(const char* id) { this->SetActivePlaceNodeID(id); }
+  void SetReferenceActivePlaceNodeID(const char* id)
+  {
+    this->SetActivePlaceNodeID(id);
+  }
   /// The class of nodes to place; raises ActivePlaceNodeClassNameChangedEvent.
-  const char* GetActivePlaceNodeClassName() const { return this->ActivePlaceNodeClassName.c_str(); }
+  const char* GetActivePlaceNodeClassName() const
+  {
+    return this->ActivePlaceNodeClassName.c_str();
+  }
   void SetActivePlaceNodeClassName(const char* className);
-  void SetReferenceActivePlaceNodeClassName(const char* className) { this->SetActivePlaceNodeClassName(className); }
+  void SetReferenceActivePlaceNodeClassName(const char* className)
+  {
+    this->SetActivePlaceNodeClassName(className);
+  }
   /// Whether a point can be placed into the active place node now.
-  bool GetActivePlaceNodePlacementValid() const { return this->ActivePlaceNodePlacementValid; }
+  bool GetActivePlaceNodePlacementValid() const
+  {
+    return this->ActivePlaceNodePlacementValid;
+  }
   void SetActivePlaceNodePlacementValid(bool valid);
 
   /// Classes that can be placed, with their icon resource and icon name.
   void AddNewPlaceNodeClassNameToList(const char* className, const char* resource = nullptr,
-                                      const char* iconName = nullptr);
+    const char* iconName = nullptr);
   void RemovePlaceNodeClassNameFromList(const char* className);
-  int GetNumberOfPlaceNodeClassNamesInList() const { return static_cast<int>(this->PlaceNodeClasses.size()); }
+  int GetNumberOfPlaceNodeClassNamesInList() const
+  {
+    return static_cast<int>(this->PlaceNodeClasses.size());
+  }
   std::string GetPlaceNodeClassNameByIndex(int n) const;
   std::string GetPlaceNodeResourceByIndex(int n) const;
   std::string GetPlaceNodeIconNameByIndex(int n) const;

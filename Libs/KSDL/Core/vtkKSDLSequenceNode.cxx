@@ -91,12 +91,9 @@ std::string vtkKSDLSequenceNode::GetIndexTypeAsString(int indexType)
 {
   switch (indexType)
   {
-    case NumericIndex:
-      return "numeric";
-    case TextIndex:
-      return "text";
-    default:
-      return "";
+    case NumericIndex: return "numeric";
+    case TextIndex: return "text";
+    default: return "";
   }
 }
 

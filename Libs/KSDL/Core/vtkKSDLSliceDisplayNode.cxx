@@ -51,11 +51,12 @@ void vtkKSDLSliceDisplayNode::WriteXML(ostream& of, int indent)
   WriteXMLAttribute(of, "intersectingSlicesVisibility", BoolToString(this->IntersectingSlicesVisibility));
   WriteXMLAttribute(of, "intersectingSlicesInteractive", BoolToString(this->IntersectingSlicesInteractive));
   WriteXMLAttribute(of, "intersectingSlicesTranslationEnabled",
-                    BoolToString(this->IntersectingSlicesTranslationEnabled));
+    BoolToString(this->IntersectingSlicesTranslationEnabled));
   WriteXMLAttribute(of, "intersectingSlicesRotationEnabled", BoolToString(this->IntersectingSlicesRotationEnabled));
   WriteXMLAttribute(of, "intersectingThickSlabInteractive", BoolToString(this->IntersectingThickSlabInteractive));
   WriteXMLAttribute(of, "intersectingSlicesIntersectionMode", std::to_string(this->IntersectingSlicesIntersectionMode));
-  WriteXMLAttribute(of, "intersectingSlicesLineThicknessMode", std::to_string(this->IntersectingSlicesLineThicknessMode));
+  WriteXMLAttribute(of, "intersectingSlicesLineThicknessMode",
+    std::to_string(this->IntersectingSlicesLineThicknessMode));
 }
 
 void vtkKSDLSliceDisplayNode::ReadXMLAttributes(const char** atts)

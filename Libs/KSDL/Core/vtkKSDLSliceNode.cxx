@@ -174,8 +174,8 @@ void vtkKSDLSliceNode::AddDefaultSliceOrientationPresets(vtkKSDLScene* scene, bo
     vtkNew<vtkKSDLSliceNode> defaultNode;
     scene->AddDefaultNode(defaultNode);
   }
-  AddDefaultSliceOrientationPresets(
-    vtkKSDLSliceNode::SafeDownCast(scene->GetDefaultNodeByClass("vtkKSDLSliceNode")), patientRightIsScreenLeft);
+  AddDefaultSliceOrientationPresets(vtkKSDLSliceNode::SafeDownCast(scene->GetDefaultNodeByClass("vtkKSDLSliceNode")),
+    patientRightIsScreenLeft);
   std::vector<vtkKSDLNode*> nodes;
   scene->GetNodesByClass("vtkKSDLSliceNode", nodes);
   for (vtkKSDLNode* node : nodes)
@@ -388,7 +388,7 @@ void vtkKSDLSliceNode::SetOrientationReference(const char* name)
 }
 
 void vtkKSDLSliceNode::SetSliceToRASByNTP(double nx, double ny, double nz, double tx, double ty, double tz, double px,
-                                          double py, double pz, int orientation)
+  double py, double pz, int orientation)
 {
   double n[3] = { nx, ny, nz }, t[3] = { tx, ty, tz };
   if (vtkMath::Normalize(n) == 0.0 || vtkMath::Normalize(t) == 0.0)
@@ -481,11 +481,11 @@ bool vtkKSDLSliceNode::RotateToVolumePlane(vtkKSDLVolumeNode* volumeNode, bool f
     vtkNew<vtkMatrix4x4> rasToIJK;
     vtkMatrix4x4::Invert(ijkToRAS, rasToIJK);
     double origin[4] = { this->SliceToRAS->GetElement(0, 3), this->SliceToRAS->GetElement(1, 3),
-                         this->SliceToRAS->GetElement(2, 3), 1.0 };
+      this->SliceToRAS->GetElement(2, 3), 1.0 };
     double ijk[4];
     rasToIJK->MultiplyPoint(origin, ijk);
     double normal[3] = { this->SliceToRAS->GetElement(0, 2), this->SliceToRAS->GetElement(1, 2),
-                         this->SliceToRAS->GetElement(2, 2) };
+      this->SliceToRAS->GetElement(2, 2) };
     int axis = 0;
     double best = -1.0;
     for (int k = 0; k < 3; ++k)
@@ -536,7 +536,7 @@ bool vtkKSDLSliceNode::RotateToAxes(vtkMatrix4x4* referenceToRAS, int sliceNorma
   {
     int sliceAxis = order[o];
     double current[3] = { this->SliceToRAS->GetElement(0, sliceAxis), this->SliceToRAS->GetElement(1, sliceAxis),
-                          this->SliceToRAS->GetElement(2, sliceAxis) };
+      this->SliceToRAS->GetElement(2, sliceAxis) };
     vtkMath::Normalize(current);
     int best = -1;
     double bestDot = 0.0;
@@ -581,9 +581,9 @@ bool vtkKSDLSliceNode::RotateToAxes(vtkMatrix4x4* referenceToRAS, int sliceNorma
 double vtkKSDLSliceNode::GetSliceOffset()
 {
   double n[3] = { this->SliceToRAS->GetElement(0, 2), this->SliceToRAS->GetElement(1, 2),
-                  this->SliceToRAS->GetElement(2, 2) };
+    this->SliceToRAS->GetElement(2, 2) };
   double t[3] = { this->SliceToRAS->GetElement(0, 3), this->SliceToRAS->GetElement(1, 3),
-                  this->SliceToRAS->GetElement(2, 3) };
+    this->SliceToRAS->GetElement(2, 3) };
   if (vtkMath::Normalize(n) == 0.0)
   {
     return 0.0;
@@ -594,7 +594,7 @@ double vtkKSDLSliceNode::GetSliceOffset()
 void vtkKSDLSliceNode::SetSliceOffset(double offset)
 {
   double n[3] = { this->SliceToRAS->GetElement(0, 2), this->SliceToRAS->GetElement(1, 2),
-                  this->SliceToRAS->GetElement(2, 2) };
+    this->SliceToRAS->GetElement(2, 2) };
   if (vtkMath::Normalize(n) == 0.0)
   {
     vtkErrorMacro("SetSliceOffset: the slice has no normal");
@@ -627,7 +627,7 @@ void vtkKSDLSliceNode::JumpSlice(double r, double a, double s)
 void vtkKSDLSliceNode::JumpSliceByOffsetting(double r, double a, double s)
 {
   double n[3] = { this->SliceToRAS->GetElement(0, 2), this->SliceToRAS->GetElement(1, 2),
-                  this->SliceToRAS->GetElement(2, 2) };
+    this->SliceToRAS->GetElement(2, 2) };
   if (vtkMath::Normalize(n) == 0.0)
   {
     return;
@@ -640,7 +640,7 @@ void vtkKSDLSliceNode::JumpSliceByOffsetting(int k, double r, double a, double s
 {
   // Lightbox: pane k shows the plane k * spacing behind the first one.
   double n[3] = { this->SliceToRAS->GetElement(0, 2), this->SliceToRAS->GetElement(1, 2),
-                  this->SliceToRAS->GetElement(2, 2) };
+    this->SliceToRAS->GetElement(2, 2) };
   if (vtkMath::Normalize(n) == 0.0)
   {
     return;
@@ -653,7 +653,7 @@ void vtkKSDLSliceNode::JumpSliceByOffsetting(int k, double r, double a, double s
 void vtkKSDLSliceNode::JumpSliceByCentering(double r, double a, double s)
 {
   double current[3] = { this->SliceToRAS->GetElement(0, 3), this->SliceToRAS->GetElement(1, 3),
-                        this->SliceToRAS->GetElement(2, 3) };
+    this->SliceToRAS->GetElement(2, 3) };
   if (current[0] == r && current[1] == a && current[2] == s)
   {
     return;
@@ -665,7 +665,7 @@ void vtkKSDLSliceNode::JumpSliceByCentering(double r, double a, double s)
 }
 
 void vtkKSDLSliceNode::JumpAllSlices(vtkKSDLScene* scene, double r, double a, double s, int jumpMode, int viewGroup,
-                                     vtkKSDLSliceNode* exclude)
+  vtkKSDLSliceNode* exclude)
 {
   if (!scene)
   {
@@ -833,8 +833,8 @@ void vtkKSDLSliceNode::ComputeXYToSlice()
     double spacing = this->FieldOfView[i] / this->Dimensions[i];
     this->XYToSlice->SetElement(i, i, spacing);
     // Pixel centres at integer XY: pixel 0 starts at -FOV/2.
-    this->XYToSlice->SetElement(i, 3, i < 2 ? (-0.5 * this->FieldOfView[i] + 0.5 * spacing + this->XYZOrigin[i])
-                                            : this->XYZOrigin[i]);
+    this->XYToSlice->SetElement(i, 3,
+      i < 2 ? (-0.5 * this->FieldOfView[i] + 0.5 * spacing + this->XYZOrigin[i]) : this->XYZOrigin[i]);
   }
   vtkMatrix4x4::Multiply4x4(this->SliceToRAS, this->XYToSlice, this->XYToRAS);
 
@@ -843,8 +843,8 @@ void vtkKSDLSliceNode::ComputeXYToSlice()
   {
     double spacing = this->UVWExtents[i] / this->UVWDimensions[i];
     this->UVWToSlice->SetElement(i, i, spacing);
-    this->UVWToSlice->SetElement(i, 3, i < 2 ? (-0.5 * this->UVWExtents[i] + 0.5 * spacing + this->UVWOrigin[i])
-                                             : this->UVWOrigin[i]);
+    this->UVWToSlice->SetElement(i, 3,
+      i < 2 ? (-0.5 * this->UVWExtents[i] + 0.5 * spacing + this->UVWOrigin[i]) : this->UVWOrigin[i]);
   }
   vtkMatrix4x4::Multiply4x4(this->SliceToRAS, this->UVWToSlice, this->UVWToRAS);
 }
@@ -919,15 +919,13 @@ void vtkKSDLSliceNode::WriteXML(ostream& of, int indent)
 {
   this->Superclass::WriteXML(of, indent);
   WriteXMLAttribute(of, "fieldOfView", DoublesToString(this->FieldOfView, 3));
-  WriteXMLAttribute(of, "dimensions",
-                    IntsToString({ this->Dimensions[0], this->Dimensions[1], this->Dimensions[2] }));
+  WriteXMLAttribute(of, "dimensions", IntsToString({ this->Dimensions[0], this->Dimensions[1], this->Dimensions[2] }));
   WriteXMLAttribute(of, "xyzOrigin", DoublesToString(this->XYZOrigin, 3));
   WriteXMLAttribute(of, "uvwExtents", DoublesToString(this->UVWExtents, 3));
   WriteXMLAttribute(of, "uvwDimensions",
-                    IntsToString({ this->UVWDimensions[0], this->UVWDimensions[1], this->UVWDimensions[2] }));
+    IntsToString({ this->UVWDimensions[0], this->UVWDimensions[1], this->UVWDimensions[2] }));
   WriteXMLAttribute(of, "uvwMaximumDimensions",
-                    IntsToString({ this->UVWMaximumDimensions[0], this->UVWMaximumDimensions[1],
-                                   this->UVWMaximumDimensions[2] }));
+    IntsToString({ this->UVWMaximumDimensions[0], this->UVWMaximumDimensions[1], this->UVWMaximumDimensions[2] }));
   WriteXMLAttribute(of, "uvwOrigin", DoublesToString(this->UVWOrigin, 3));
   WriteXMLAttribute(of, "sliceResolutionMode", std::to_string(this->SliceResolutionMode));
   WriteXMLAttribute(of, "sliceToRAS", MatrixToString(this->SliceToRAS));
@@ -958,7 +956,7 @@ void vtkKSDLSliceNode::WriteXML(ostream& of, int indent)
   WriteXMLAttribute(of, "slabReconstructionType", GetSlabReconstructionTypeAsString(this->SlabReconstructionType));
   WriteXMLAttribute(of, "slabReconstructionThickness", DoubleToString(this->SlabReconstructionThickness));
   WriteXMLAttribute(of, "slabReconstructionOversamplingFactor",
-                    DoubleToString(this->SlabReconstructionOversamplingFactor));
+    DoubleToString(this->SlabReconstructionOversamplingFactor));
 }
 
 //----------------------------------------------------------------------------

@@ -117,7 +117,7 @@ public:
   void SetOrientationReference(const char* name);
   /// Sets the rotation part of SliceToRAS from the three axes and updates.
   void SetSliceToRASByNTP(double nx, double ny, double nz, double tx, double ty, double tz, double px, double py,
-                          double pz, int orientation);
+    double pz, int orientation);
 
   // ---- Orientation presets -------------------------------------------------
   /// Adds (or replaces) a preset: \a orientationMatrix holds the slice X, Y
@@ -168,7 +168,7 @@ public:
   void JumpSliceByOffsetting(int k, double r, double a, double s);
   /// Every slice node of the scene (of \a viewGroup, when >= 0) but \a exclude jumps.
   static void JumpAllSlices(vtkKSDLScene* scene, double r, double a, double s, int jumpMode = -1, int viewGroup = -1,
-                            vtkKSDLSliceNode* exclude = nullptr);
+    vtkKSDLSliceNode* exclude = nullptr);
   vtkGetMacro(JumpMode, int);
   vtkSetClampMacro(JumpMode, int, CenteredJumpSlice, OffsetJumpSlice);
 

@@ -118,7 +118,8 @@ bool vtkKSDLStorableNode::AddDefaultStorageNode(const char* fileName)
     vtkErrorMacro("AddDefaultStorageNode failed: the node is not in a scene");
     return false;
   }
-  vtkSmartPointer<vtkKSDLStorageNode> storageNode = vtkSmartPointer<vtkKSDLStorageNode>::Take(this->CreateDefaultStorageNode());
+  vtkSmartPointer<vtkKSDLStorageNode> storageNode =
+    vtkSmartPointer<vtkKSDLStorageNode>::Take(this->CreateDefaultStorageNode());
   if (!storageNode)
   {
     vtkErrorMacro("AddDefaultStorageNode failed: " << this->GetClassName() << " has no default storage node");

@@ -43,7 +43,8 @@ std::vector<size_t> CodePointOffsets(const std::string& text)
 
 std::string ToLower(std::string text)
 {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -341,7 +342,8 @@ void vtkKSDLStorageNode::ResetFileNameList()
 //----------------------------------------------------------------------------
 bool vtkKSDLStorageNode::FileNameIsInList(const char* fileName) const
 {
-  return fileName && std::find(this->FileNameList.begin(), this->FileNameList.end(), fileName) != this->FileNameList.end();
+  return fileName &&
+         std::find(this->FileNameList.begin(), this->FileNameList.end(), fileName) != this->FileNameList.end();
 }
 
 //----------------------------------------------------------------------------
@@ -484,7 +486,7 @@ void vtkKSDLStorageNode::GetFileExtensionsFromFileTypes(vtkStringArray* fileType
 
 //----------------------------------------------------------------------------
 std::string vtkKSDLStorageNode::GetSupportedFileExtension(const char* fileName, bool includeReadable,
-                                                          bool includeWriteable)
+  bool includeWriteable)
 {
   std::string name = fileName ? fileName : this->FileName;
   if (name.empty())
@@ -584,7 +586,7 @@ std::string vtkKSDLStorageNode::GetFileNameWithoutExtension(const char* fileName
 
 //----------------------------------------------------------------------------
 std::string vtkKSDLStorageNode::ClampFileName(const std::string& name, int extensionLength, int maxLength,
-                                              int hashLength)
+  int hashLength)
 {
   std::vector<size_t> offsets = CodePointOffsets(name);
   int length = static_cast<int>(offsets.size());
@@ -647,8 +649,8 @@ int vtkKSDLStorageNode::ReadData(vtkKSDLNode* refNode, bool /*temporaryFile*/)
   }
   if (!this->CanReadInReferenceNode(refNode))
   {
-    this->UserMessages->AddError(std::string(this->GetClassName()) + " cannot read data into a " +
-                                 refNode->GetClassName() + ".");
+    this->UserMessages->AddError(
+      std::string(this->GetClassName()) + " cannot read data into a " + refNode->GetClassName() + ".");
     return 0;
   }
   std::string fullName = this->GetFullNameFromFileName();
@@ -718,7 +720,8 @@ int vtkKSDLStorageNode::WriteData(vtkKSDLNode* refNode)
   }
   if (!this->CanWriteFromReferenceNode(refNode))
   {
-    this->UserMessages->AddError(std::string(this->GetClassName()) + " cannot write a " + refNode->GetClassName() + ".");
+    this->UserMessages->AddError(
+      std::string(this->GetClassName()) + " cannot write a " + refNode->GetClassName() + ".");
     return 0;
   }
   std::string fullName = this->GetFullNameFromFileName();

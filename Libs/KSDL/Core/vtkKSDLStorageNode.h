@@ -104,7 +104,7 @@ public:
   /// included) that \a fileName (the node's file name when null) ends with;
   /// the file's own lowercase extension when none matches.
   std::string GetSupportedFileExtension(const char* fileName = nullptr, bool includeReadable = false,
-                                        bool includeWriteable = true);
+    bool includeWriteable = true);
   /// Default extension for writing, without the dot.
   virtual const char* GetDefaultWriteFileExtension();
   /// The last extension of \a fileName in lower case, with the dot (".nii.gz"

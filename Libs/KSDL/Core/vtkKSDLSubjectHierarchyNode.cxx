@@ -326,7 +326,7 @@ vtkIdType vtkKSDLSubjectHierarchyNode::AddItemInternal(vtkIdType parentItemID, I
 
 //----------------------------------------------------------------------------
 vtkIdType vtkKSDLSubjectHierarchyNode::CreateItem(vtkIdType parentItemID, vtkKSDLNode* dataNode,
-                                                  const char* ownerPluginName)
+  const char* ownerPluginName)
 {
   if (!dataNode || !dataNode->GetID())
   {
@@ -335,8 +335,8 @@ vtkIdType vtkKSDLSubjectHierarchyNode::CreateItem(vtkIdType parentItemID, vtkKSD
   }
   if (!this->GetScene() || dataNode->GetScene() != this->GetScene())
   {
-    vtkErrorMacro("CreateItem failed: the data node " << dataNode->GetID()
-                                                      << " is not in the scene of the subject hierarchy");
+    vtkErrorMacro(
+      "CreateItem failed: the data node " << dataNode->GetID() << " is not in the scene of the subject hierarchy");
     return INVALID_ITEM_ID;
   }
   if (dataNode == this || dataNode->IsA("vtkKSDLSubjectHierarchyNode"))
@@ -375,7 +375,7 @@ vtkIdType vtkKSDLSubjectHierarchyNode::CreateItem(vtkIdType parentItemID, vtkKSD
 
 //----------------------------------------------------------------------------
 vtkIdType vtkKSDLSubjectHierarchyNode::CreateHierarchyItem(vtkIdType parentItemID, const std::string& name,
-                                                           const std::string& level)
+  const std::string& level)
 {
   if (!this->HasItem(parentItemID))
   {
@@ -610,7 +610,7 @@ bool vtkKSDLSubjectHierarchyNode::SetItemParent(vtkIdType itemID, vtkIdType pare
   if (Item* oldParent = this->FindItem(item->Parent))
   {
     oldParent->Children.erase(std::remove(oldParent->Children.begin(), oldParent->Children.end(), itemID),
-                              oldParent->Children.end());
+      oldParent->Children.end());
   }
   item->Parent = parentItemID;
   this->FindItem(parentItemID)->Children.push_back(itemID);
@@ -625,7 +625,7 @@ bool vtkKSDLSubjectHierarchyNode::SetItemParent(vtkIdType itemID, vtkIdType pare
 
 //----------------------------------------------------------------------------
 void vtkKSDLSubjectHierarchyNode::GetItemChildren(vtkIdType itemID, std::vector<vtkIdType>& childIDs,
-                                                  bool recursive) const
+  bool recursive) const
 {
   childIDs.clear();
   const Item* item = this->FindItem(itemID);
@@ -675,7 +675,7 @@ void vtkKSDLSubjectHierarchyNode::GetItemChildren(vtkIdType itemID, vtkIdList* c
 
 //----------------------------------------------------------------------------
 vtkIdType vtkKSDLSubjectHierarchyNode::GetItemChildWithName(vtkIdType parentItemID, const std::string& name,
-                                                            bool recursive) const
+  bool recursive) const
 {
   std::vector<vtkIdType> children;
   this->GetItemChildren(parentItemID, children, recursive);
@@ -691,7 +691,7 @@ vtkIdType vtkKSDLSubjectHierarchyNode::GetItemChildWithName(vtkIdType parentItem
 
 //----------------------------------------------------------------------------
 void vtkKSDLSubjectHierarchyNode::GetDataNodesInBranch(vtkIdType itemID, vtkCollection* dataNodeCollection,
-                                                       const char* childClass) const
+  const char* childClass) const
 {
   if (!dataNodeCollection)
   {
@@ -768,7 +768,7 @@ vtkIdType vtkKSDLSubjectHierarchyNode::GetItemByPositionUnderParent(vtkIdType pa
 
 //----------------------------------------------------------------------------
 void vtkKSDLSubjectHierarchyNode::SetItemChildrenOrder(vtkIdType parentItemID, Item* parent,
-                                                       std::vector<vtkIdType> order)
+  std::vector<vtkIdType> order)
 {
   if (!parent || parent->Children == order)
   {
@@ -865,7 +865,7 @@ void vtkKSDLSubjectHierarchyNode::SetItemExpanded(vtkIdType itemID, bool expande
 
 //----------------------------------------------------------------------------
 bool vtkKSDLSubjectHierarchyNode::IsAnyNodeInBranchTransformed(vtkIdType itemID, bool includeParentItem,
-                                                               vtkKSDLTransformNode* exceptionNode) const
+  vtkKSDLTransformNode* exceptionNode) const
 {
   if (!this->HasItem(itemID))
   {
@@ -1090,7 +1090,7 @@ std::string vtkKSDLSubjectHierarchyNode::GetItemAttribute(vtkIdType itemID, cons
 
 //----------------------------------------------------------------------------
 void vtkKSDLSubjectHierarchyNode::SetItemAttribute(vtkIdType itemID, const std::string& attributeName,
-                                                   const std::string& attributeValue)
+  const std::string& attributeValue)
 {
   Item* item = this->FindItem(itemID);
   if (!item)
@@ -1131,7 +1131,7 @@ bool vtkKSDLSubjectHierarchyNode::RemoveItemAttribute(vtkIdType itemID, const st
     return false;
   }
   auto it = std::find_if(item->Attributes.begin(), item->Attributes.end(),
-                         [&](const std::pair<std::string, std::string>& a) { return a.first == attributeName; });
+    [&](const std::pair<std::string, std::string>& a) { return a.first == attributeName; });
   if (it == item->Attributes.end())
   {
     return false;
@@ -1151,7 +1151,7 @@ bool vtkKSDLSubjectHierarchyNode::HasItemAttribute(vtkIdType itemID, const std::
     return false;
   }
   return std::any_of(item->Attributes.begin(), item->Attributes.end(),
-                     [&](const std::pair<std::string, std::string>& a) { return a.first == attributeName; });
+    [&](const std::pair<std::string, std::string>& a) { return a.first == attributeName; });
 }
 
 //----------------------------------------------------------------------------
@@ -1185,7 +1185,7 @@ void vtkKSDLSubjectHierarchyNode::SetItemUID(vtkIdType itemID, const std::string
     return;
   }
   auto it = std::find_if(item->UIDs.begin(), item->UIDs.end(),
-                         [&](const std::pair<std::string, std::string>& uid) { return uid.first == uidName; });
+    [&](const std::pair<std::string, std::string>& uid) { return uid.first == uidName; });
   if (uidValue.empty())
   {
     if (it == item->UIDs.end())
@@ -1289,8 +1289,7 @@ vtkIdType vtkKSDLSubjectHierarchyNode::GetItemByUIDList(const std::string& uidNa
 
 //----------------------------------------------------------------------------
 std::vector<vtkIdType> vtkKSDLSubjectHierarchyNode::GetItemsListingAnyUID(vtkIdType excludedItemID,
-                                                                          const std::string& uidList,
-                                                                          bool inReferencedInstances) const
+  const std::string& uidList, bool inReferencedInstances) const
 {
   std::vector<vtkIdType> found;
   const std::vector<std::string> uids = SplitUIDList(uidList);
@@ -1305,9 +1304,9 @@ std::vector<vtkIdType> vtkKSDLSubjectHierarchyNode::GetItemsListingAnyUID(vtkIdT
     {
       continue;
     }
-    const std::string listed =
-      inReferencedInstances ? this->GetItemAttribute(entry.first, GetDICOMReferencedInstanceUIDsAttributeName())
-                            : this->GetItemUID(entry.first, GetDICOMInstanceUIDName());
+    const std::string listed = inReferencedInstances
+                                 ? this->GetItemAttribute(entry.first, GetDICOMReferencedInstanceUIDsAttributeName())
+                                 : this->GetItemUID(entry.first, GetDICOMInstanceUIDName());
     if (listed.empty())
     {
       continue;
@@ -1331,8 +1330,8 @@ std::vector<vtkIdType> vtkKSDLSubjectHierarchyNode::GetItemsReferencedFromItemBy
   {
     return std::vector<vtkIdType>();
   }
-  return this->GetItemsListingAnyUID(
-    itemID, this->GetItemAttribute(itemID, GetDICOMReferencedInstanceUIDsAttributeName()), false);
+  return this->GetItemsListingAnyUID(itemID,
+    this->GetItemAttribute(itemID, GetDICOMReferencedInstanceUIDsAttributeName()), false);
 }
 
 //----------------------------------------------------------------------------
@@ -1362,7 +1361,7 @@ void vtkKSDLSubjectHierarchyNode::SetItemOwnerPluginName(vtkIdType itemID, const
 
 //----------------------------------------------------------------------------
 void vtkKSDLSubjectHierarchyNode::SetItemText(vtkIdType itemID, std::string Item::*field, const std::string& value,
-                                              const char* function)
+  const char* function)
 {
   Item* item = this->FindItem(itemID);
   if (!item)
@@ -1535,10 +1534,10 @@ void vtkKSDLSubjectHierarchyNode::ObserveDataNode(vtkKSDLNode* node)
     return;
   }
   std::vector<unsigned long> tags;
-  for (unsigned long event : { static_cast<unsigned long>(vtkKSDL::NodeModifiedEvent),
-                               static_cast<unsigned long>(vtkKSDL::DisplayModifiedEvent),
-                               static_cast<unsigned long>(vtkKSDL::TransformModifiedEvent),
-                               static_cast<unsigned long>(vtkKSDL::NodeIDChangedEvent) })
+  for (unsigned long event :
+    { static_cast<unsigned long>(vtkKSDL::NodeModifiedEvent), static_cast<unsigned long>(vtkKSDL::DisplayModifiedEvent),
+      static_cast<unsigned long>(vtkKSDL::TransformModifiedEvent),
+      static_cast<unsigned long>(vtkKSDL::NodeIDChangedEvent) })
   {
     tags.push_back(node->AddObserver(event, this->DataNodeCallback));
   }
@@ -1621,7 +1620,7 @@ void vtkKSDLSubjectHierarchyNode::OnSceneEvent(vtkObject* caller, unsigned long 
 
 //----------------------------------------------------------------------------
 void vtkKSDLSubjectHierarchyNode::OnDataNodeEvent(vtkObject* caller, unsigned long eid, void* clientData,
-                                                  void* callData)
+  void* callData)
 {
   vtkKSDLSubjectHierarchyNode* self = static_cast<vtkKSDLSubjectHierarchyNode*>(clientData);
   vtkKSDLNode* node = vtkKSDLNode::SafeDownCast(caller);
@@ -1652,14 +1651,11 @@ void vtkKSDLSubjectHierarchyNode::OnDataNodeEvent(vtkObject* caller, unsigned lo
       }
       self->InvokeItemEvent(SubjectHierarchyItemModifiedEvent, itemID);
       break;
-    case vtkKSDL::DisplayModifiedEvent:
-      self->InvokeItemEvent(SubjectHierarchyItemDisplayModifiedEvent, itemID);
-      break;
+    case vtkKSDL::DisplayModifiedEvent: self->InvokeItemEvent(SubjectHierarchyItemDisplayModifiedEvent, itemID); break;
     case vtkKSDL::TransformModifiedEvent:
       self->InvokeItemEvent(SubjectHierarchyItemTransformModifiedEvent, itemID);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -1804,7 +1800,7 @@ void vtkKSDLSubjectHierarchyNode::ReadXMLAttributes(const char** atts)
           if (equals != std::string::npos)
           {
             readItem.Fields.Attributes.emplace_back(DecodeListItem(value.substr(0, equals)),
-                                                    DecodeListItem(value.substr(equals + 1)));
+              DecodeListItem(value.substr(equals + 1)));
           }
         }
         else if (key == "uid")
@@ -1816,7 +1812,7 @@ void vtkKSDLSubjectHierarchyNode::ReadXMLAttributes(const char** atts)
           {
             auto& uids = readItem.Fields.UIDs;
             auto it = std::find_if(uids.begin(), uids.end(),
-                                   [&](const std::pair<std::string, std::string>& uid) { return uid.first == uidName; });
+              [&](const std::pair<std::string, std::string>& uid) { return uid.first == uidName; });
             if (it == uids.end())
             {
               uids.emplace_back(uidName, uidValue);

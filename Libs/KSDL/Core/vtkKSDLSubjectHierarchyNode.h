@@ -154,7 +154,8 @@ public:
   /// The data nodes of the item and its descendants that are of
   /// \a childClass (any class when null or empty), in tree order. The
   /// collection is emptied first.
-  void GetDataNodesInBranch(vtkIdType itemID, vtkCollection* dataNodeCollection, const char* childClass = nullptr) const;
+  void GetDataNodesInBranch(vtkIdType itemID, vtkCollection* dataNodeCollection,
+    const char* childClass = nullptr) const;
   /// Whether the item carries the "VirtualBranch" attribute.
   bool IsItemVirtualBranchParent(vtkIdType itemID) const;
   /// Number of children (of all descendants when \a recursive); 0 for
@@ -186,7 +187,7 @@ public:
   /// itself only with \a includeParentItem) has a parent transform other
   /// than \a exceptionNode.
   bool IsAnyNodeInBranchTransformed(vtkIdType itemID, bool includeParentItem = true,
-                                    vtkKSDLTransformNode* exceptionNode = nullptr) const;
+    vtkKSDLTransformNode* exceptionNode = nullptr) const;
   /// The display node of the item's data node (the first one of a
   /// displayable node), null when there is none.
   vtkKSDLDisplayNode* GetDisplayNodeForItem(vtkIdType itemID) const;
@@ -313,7 +314,7 @@ protected:
   /// \a inReferencedInstances: whose referenced instance UIDs) holds an entry
   /// of \a uidList, in ID order.
   std::vector<vtkIdType> GetItemsListingAnyUID(vtkIdType excludedItemID, const std::string& uidList,
-                                               bool inReferencedInstances) const;
+    bool inReferencedInstances) const;
   void ClearItems();
   /// Moves the items (not the scene item) of \a other into this node.
   void MergeFrom(vtkKSDLSubjectHierarchyNode* other);

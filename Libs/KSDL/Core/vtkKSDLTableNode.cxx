@@ -23,24 +23,12 @@ struct TypeName
   int Type;
 };
 // The type names stored in the "type" property.
-const TypeName TypeNames[] = { { "string", VTK_STRING },
-                               { "double", VTK_DOUBLE },
-                               { "int", VTK_INT },
-                               { "bit", VTK_BIT },
-                               { "float", VTK_FLOAT },
-                               { "char", VTK_CHAR },
-                               { "signed char", VTK_SIGNED_CHAR },
-                               { "short", VTK_SHORT },
-                               { "long", VTK_LONG },
-                               { "long long", VTK_LONG_LONG },
-                               { "__int64", VTK_LONG_LONG },
-                               { "idtype", VTK_ID_TYPE },
-                               { "unsigned char", VTK_UNSIGNED_CHAR },
-                               { "unsigned short", VTK_UNSIGNED_SHORT },
-                               { "unsigned int", VTK_UNSIGNED_INT },
-                               { "unsigned long", VTK_UNSIGNED_LONG },
-                               { "unsigned long long", VTK_UNSIGNED_LONG_LONG },
-                               { "unsigned __int64", VTK_UNSIGNED_LONG_LONG } };
+const TypeName TypeNames[] = { { "string", VTK_STRING }, { "double", VTK_DOUBLE }, { "int", VTK_INT },
+  { "bit", VTK_BIT }, { "float", VTK_FLOAT }, { "char", VTK_CHAR }, { "signed char", VTK_SIGNED_CHAR },
+  { "short", VTK_SHORT }, { "long", VTK_LONG }, { "long long", VTK_LONG_LONG }, { "__int64", VTK_LONG_LONG },
+  { "idtype", VTK_ID_TYPE }, { "unsigned char", VTK_UNSIGNED_CHAR }, { "unsigned short", VTK_UNSIGNED_SHORT },
+  { "unsigned int", VTK_UNSIGNED_INT }, { "unsigned long", VTK_UNSIGNED_LONG },
+  { "unsigned long long", VTK_UNSIGNED_LONG_LONG }, { "unsigned __int64", VTK_UNSIGNED_LONG_LONG } };
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -279,7 +267,8 @@ vtkAbstractArray* vtkKSDLTableNode::AddColumn(vtkAbstractArray* column)
   {
     std::string typeName = this->GetColumnProperty(GetDefaultColumnName(), "type");
     int type = typeName.empty() ? VTK_STRING : GetValueTypeFromString(typeName);
-    newColumn = vtkSmartPointer<vtkAbstractArray>::Take(vtkAbstractArray::CreateArray(type == VTK_VOID ? VTK_STRING : type));
+    newColumn =
+      vtkSmartPointer<vtkAbstractArray>::Take(vtkAbstractArray::CreateArray(type == VTK_VOID ? VTK_STRING : type));
     int n = this->GetNumberOfColumns() + 1;
     std::string name = "Column " + std::to_string(n);
     while (this->GetColumnIndex(name.c_str()) >= 0)
@@ -311,7 +300,7 @@ vtkAbstractArray* vtkKSDLTableNode::AddColumn(vtkAbstractArray* column)
       for (int c = 0; c < newColumn->GetNumberOfComponents(); ++c)
       {
         newColumn->SetVariantValue(i * newColumn->GetNumberOfComponents() + c,
-                                   nullValue.empty() && newColumn->IsNumeric() ? vtkVariant(0) : vtkVariant(nullValue));
+          nullValue.empty() && newColumn->IsNumeric() ? vtkVariant(0) : vtkVariant(nullValue));
       }
     }
   }
@@ -412,7 +401,7 @@ int vtkKSDLTableNode::AddEmptyRow()
     for (int k = 0; k < column->GetNumberOfComponents(); ++k)
     {
       column->SetVariantValue(row * column->GetNumberOfComponents() + k,
-                              nullValue.empty() && column->IsNumeric() ? vtkVariant(0) : vtkVariant(nullValue));
+        nullValue.empty() && column->IsNumeric() ? vtkVariant(0) : vtkVariant(nullValue));
     }
   }
   this->Table->Modified();
@@ -596,7 +585,7 @@ std::string vtkKSDLTableNode::GetColumnProperty(int columnIndex, const std::stri
 
 //----------------------------------------------------------------------------
 void vtkKSDLTableNode::SetColumnProperty(const std::string& columnName, const std::string& propertyName,
-                                         const std::string& value)
+  const std::string& value)
 {
   if (columnName.empty() || propertyName.empty() || propertyName == ColumnNameColumn)
   {
@@ -753,7 +742,8 @@ bool vtkKSDLTableNode::ConvertColumn(int columnIndex, int valueType)
   {
     return true;
   }
-  vtkSmartPointer<vtkAbstractArray> converted = vtkSmartPointer<vtkAbstractArray>::Take(vtkAbstractArray::CreateArray(valueType));
+  vtkSmartPointer<vtkAbstractArray> converted =
+    vtkSmartPointer<vtkAbstractArray>::Take(vtkAbstractArray::CreateArray(valueType));
   if (!converted)
   {
     return false;
@@ -769,7 +759,8 @@ bool vtkKSDLTableNode::ConvertColumn(int columnIndex, int valueType)
     {
       bool valid = false;
       double number = value.ToDouble(&valid);
-      converted->SetVariantValue(i, valid ? vtkVariant(number) : vtkVariant(nullValue.empty() ? 0.0 : atof(nullValue.c_str())));
+      converted->SetVariantValue(i,
+        valid ? vtkVariant(number) : vtkVariant(nullValue.empty() ? 0.0 : atof(nullValue.c_str())));
     }
     else
     {

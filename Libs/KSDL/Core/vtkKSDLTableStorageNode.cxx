@@ -380,7 +380,8 @@ void vtkKSDLTableStorageNode::WriteXML(ostream& of, int indent)
   if (!this->SchemaFileName.empty())
   {
     vtkKSDLScene* scene = this->GetScene();
-    WriteXMLAttribute(of, "schemaFileName", scene ? scene->GetPathRelativeToRoot(this->SchemaFileName) : this->SchemaFileName);
+    WriteXMLAttribute(of, "schemaFileName",
+      scene ? scene->GetPathRelativeToRoot(this->SchemaFileName) : this->SchemaFileName);
   }
   WriteXMLAttribute(of, "writeSchema", std::to_string(this->WriteSchema));
 }
@@ -491,7 +492,7 @@ std::string vtkKSDLTableStorageNode::GetSchemaFileNameFor(const std::string& tab
 
 //----------------------------------------------------------------------------
 bool vtkKSDLTableStorageNode::ParseDelimitedText(const std::string& text, char delimiter,
-                                                 std::vector<std::vector<std::string>>& rows, std::string& why)
+  std::vector<std::vector<std::string>>& rows, std::string& why)
 {
   rows.clear();
   RowsReceiver receiver(rows);
@@ -631,11 +632,10 @@ bool vtkKSDLTableStorageNode::ReadRows(const std::string& fileName, std::vector<
     rows.clear();
     if (problem.empty())
     {
-      problem = !why.empty()              ? "is damaged: " + why
-                : splitter.CellTooLarge() ? "is too large to read: a cell holds more than " +
-                                              std::to_string(MaximumCellSize) + " bytes"
-                                          : "is too large to read: it holds more than " +
-                                              std::to_string(MaximumNumberOfCells) + " cells";
+      problem = !why.empty() ? "is damaged: " + why
+                : splitter.CellTooLarge()
+                  ? "is too large to read: a cell holds more than " + std::to_string(MaximumCellSize) + " bytes"
+                  : "is too large to read: it holds more than " + std::to_string(MaximumNumberOfCells) + " cells";
     }
     this->UserMessages->AddError("The file " + fileName + " " + problem + ".");
     return false;
@@ -665,10 +665,10 @@ int vtkKSDLTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     {
       if (problem.empty())
       {
-        problem = !why.empty()              ? "is damaged: " + why
-                  : splitter.CellTooLarge() ? "is too large to read: a cell holds more than " +
-                                                std::to_string(MaximumCellSize) + " bytes"
-                                            : cells.Problem;
+        problem = !why.empty() ? "is damaged: " + why
+                  : splitter.CellTooLarge()
+                    ? "is too large to read: a cell holds more than " + std::to_string(MaximumCellSize) + " bytes"
+                    : cells.Problem;
       }
       this->UserMessages->AddError("The table file " + fullName + " " + problem + ".");
       return 0;
@@ -794,7 +794,8 @@ int vtkKSDLTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
       }
       type = numeric ? VTK_DOUBLE : VTK_STRING;
     }
-    vtkSmartPointer<vtkAbstractArray> array = vtkSmartPointer<vtkAbstractArray>::Take(vtkAbstractArray::CreateArray(type));
+    vtkSmartPointer<vtkAbstractArray> array =
+      vtkSmartPointer<vtkAbstractArray>::Take(vtkAbstractArray::CreateArray(type));
     array->SetName(names[c].c_str());
     array->SetNumberOfTuples(rowCount);
     const std::string nullValue = schemaValue(names[c], cells.Header[c], "nullValue");
@@ -917,7 +918,8 @@ int vtkKSDLTableStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   {
     columnNames.push_back(tableNode->GetColumnName(c));
   }
-  if (!tableNode->GetColumnProperty(vtkKSDLTableNode::GetDefaultColumnName(), "type").empty() || names->GetNumberOfValues() > 0)
+  if (!tableNode->GetColumnProperty(vtkKSDLTableNode::GetDefaultColumnName(), "type").empty() ||
+      names->GetNumberOfValues() > 0)
   {
     columnNames.push_back(vtkKSDLTableNode::GetDefaultColumnName());
   }

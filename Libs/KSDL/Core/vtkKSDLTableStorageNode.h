@@ -66,7 +66,7 @@ public:
 
   /// Splits delimited text into rows of cells. False with \a why on bad quoting.
   static bool ParseDelimitedText(const std::string& text, char delimiter, std::vector<std::vector<std::string>>& rows,
-                                 std::string& why);
+    std::string& why);
   /// \a names made unique for the columns of one table: an empty name
   /// becomes "Column N" (N the column's number, from 1), a name met before
   /// gets "_1", "_2"... appended (the first free one). Returns the number of

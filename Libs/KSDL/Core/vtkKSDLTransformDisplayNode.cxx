@@ -323,13 +323,17 @@ void vtkKSDLTransformDisplayNode::WriteXML(ostream& of, int indent)
   WriteXMLAttribute(of, "editorTranslationSliceEnabled", BoolToString(this->EditorTranslationSliceEnabled));
   WriteXMLAttribute(of, "editorRotationSliceEnabled", BoolToString(this->EditorRotationSliceEnabled));
   WriteXMLAttribute(of, "editorScalingSliceEnabled", BoolToString(this->EditorScalingSliceEnabled));
-  WriteXMLAttribute(of, "translationHandleComponentVisibility3D", FlagsToString(this->TranslationHandleComponentVisibility3D));
-  WriteXMLAttribute(of, "rotationHandleComponentVisibility3D", FlagsToString(this->RotationHandleComponentVisibility3D));
+  WriteXMLAttribute(of, "translationHandleComponentVisibility3D",
+    FlagsToString(this->TranslationHandleComponentVisibility3D));
+  WriteXMLAttribute(of, "rotationHandleComponentVisibility3D",
+    FlagsToString(this->RotationHandleComponentVisibility3D));
   WriteXMLAttribute(of, "scaleHandleComponentVisibility3D", FlagsToString(this->ScaleHandleComponentVisibility3D));
   WriteXMLAttribute(of, "translationHandleComponentVisibilitySlice",
     FlagsToString(this->TranslationHandleComponentVisibilitySlice));
-  WriteXMLAttribute(of, "rotationHandleComponentVisibilitySlice", FlagsToString(this->RotationHandleComponentVisibilitySlice));
-  WriteXMLAttribute(of, "scaleHandleComponentVisibilitySlice", FlagsToString(this->ScaleHandleComponentVisibilitySlice));
+  WriteXMLAttribute(of, "rotationHandleComponentVisibilitySlice",
+    FlagsToString(this->RotationHandleComponentVisibilitySlice));
+  WriteXMLAttribute(of, "scaleHandleComponentVisibilitySlice",
+    FlagsToString(this->ScaleHandleComponentVisibilitySlice));
   WriteXMLAttribute(of, "interactionSizePercent", DoubleToString(this->InteractionSizePercent));
 }
 
@@ -370,8 +374,8 @@ void vtkKSDLTransformDisplayNode::ReadXMLAttributes(const char** atts)
     const char* Name;
     bool* Value;
   };
-  const FlagsAttribute flags[] = {
-    { "translationHandleComponentVisibility3D", this->TranslationHandleComponentVisibility3D },
+  const FlagsAttribute flags[] = { { "translationHandleComponentVisibility3D",
+                                     this->TranslationHandleComponentVisibility3D },
     { "rotationHandleComponentVisibility3D", this->RotationHandleComponentVisibility3D },
     { "scaleHandleComponentVisibility3D", this->ScaleHandleComponentVisibility3D },
     { "translationHandleComponentVisibilitySlice", this->TranslationHandleComponentVisibilitySlice },

@@ -172,7 +172,7 @@ bool ChainToWorld(vtkKSDLTransformNode* node, std::vector<vtkKSDLTransformNode*>
 /// The transforms \a transform applies, in the order it applies them
 /// (nested general transforms flattened; empty ones left out).
 void CollectComponents(vtkAbstractTransform* transform, std::vector<vtkSmartPointer<vtkAbstractTransform>>& components,
-                       int depth = 0)
+  int depth = 0)
 {
   vtkGeneralTransform* general = vtkGeneralTransform::SafeDownCast(transform);
   if (!general || depth > 100)
@@ -234,8 +234,7 @@ bool vtkKSDLTransformNode::Split()
   {
     const bool linear = vtkLinearTransform::SafeDownCast(copies[i]) != nullptr;
     vtkKSDLTransformNode* node = vtkKSDLTransformNode::SafeDownCast(
-      scene->AddNewNodeByClass(linear ? "vtkKSDLLinearTransformNode" : "vtkKSDLTransformNode",
-                               baseName));
+      scene->AddNewNodeByClass(linear ? "vtkKSDLLinearTransformNode" : "vtkKSDLTransformNode", baseName));
     if (!node)
     {
       return false;
@@ -411,7 +410,7 @@ void vtkKSDLTransformNode::GetTransformFromWorld(vtkGeneralTransform* transform)
 
 //----------------------------------------------------------------------------
 void vtkKSDLTransformNode::GetTransformBetweenNodes(vtkKSDLTransformNode* fromNode, vtkKSDLTransformNode* toNode,
-                                                    vtkGeneralTransform* transform)
+  vtkGeneralTransform* transform)
 {
   if (!transform)
   {
@@ -435,7 +434,7 @@ void vtkKSDLTransformNode::GetTransformBetweenNodes(vtkKSDLTransformNode* fromNo
 
 //----------------------------------------------------------------------------
 bool vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(vtkKSDLTransformNode* fromNode, vtkKSDLTransformNode* toNode,
-                                                          vtkMatrix4x4* matrix)
+  vtkMatrix4x4* matrix)
 {
   if (!matrix)
   {

@@ -71,9 +71,9 @@ public:
   /// Transform from the coordinates of \a fromNode to those of \a toNode
   /// (null means world).
   static void GetTransformBetweenNodes(vtkKSDLTransformNode* fromNode, vtkKSDLTransformNode* toNode,
-                                       vtkGeneralTransform* transform);
+    vtkGeneralTransform* transform);
   static bool GetMatrixTransformBetweenNodes(vtkKSDLTransformNode* fromNode, vtkKSDLTransformNode* toNode,
-                                             vtkMatrix4x4* matrix);
+    vtkMatrix4x4* matrix);
   /// Inverts the transform to parent.
   void Inverse();
   /// Short text about the transform to parent (valid until the next call of

@@ -51,7 +51,7 @@ bool HasOneVectorPerGridPoint(vtkImageData* field)
 {
   vtkDataArray* vectors = field ? field->GetPointData()->GetScalars() : nullptr;
   return vectors && vectors->GetNumberOfComponents() == 3 && field->GetNumberOfPoints() > 0 &&
-    vectors->GetNumberOfTuples() == field->GetNumberOfPoints();
+         vectors->GetNumberOfTuples() == field->GetNumberOfPoints();
 }
 
 /// Whether a MATLAB version 4 matrix file (what ITK writes for .mat
@@ -97,7 +97,8 @@ bool IsCompleteMatlabMatrixFile(const std::string& fileName, unsigned long long 
     {
       return false;
     }
-    const unsigned long long block = 20ULL + static_cast<unsigned long long>(nameLength) +
+    const unsigned long long block =
+      20ULL + static_cast<unsigned long long>(nameLength) +
       8ULL * static_cast<unsigned long long>(rows) * static_cast<unsigned long long>(columns);
     if (block > data.size() - offset || data[offset + 20 + nameLength - 1] != '\0')
     {
@@ -157,7 +158,8 @@ bool GetBSplineCoefficients(vtkOrientedBSplineTransform* bspline, vtkImageData* 
 
 /// The transforms that \a transform applies one after the other, in that
 /// order (general transforms opened up).
-void AppendAppliedTransforms(vtkAbstractTransform* transform, std::vector<vtkAbstractTransform*>& applied, int depth = 0)
+void AppendAppliedTransforms(vtkAbstractTransform* transform, std::vector<vtkAbstractTransform*>& applied,
+  int depth = 0)
 {
   vtkGeneralTransform* general = vtkGeneralTransform::SafeDownCast(transform);
   if (!general || depth > 16)
@@ -199,9 +201,9 @@ bool vtkKSDLTransformStorageNode::CanWriteFromReferenceNode(vtkKSDLNode* refNode
 void vtkKSDLTransformStorageNode::InitializeSupportedReadFileTypes()
 {
   const char* types[] = { "Transform (.h5)", "Transform (.hdf5)", "Transform (.he5)", "Transform (.tfm)",
-                          "Transform (.txt)", "Transform (.mat)",
-                          "Displacement field (.nrrd)", "Displacement field (.nhdr)", "Displacement field (.nii)",
-                          "Displacement field (.nii.gz)", "Displacement field (.mha)", "Displacement field (.mhd)" };
+    "Transform (.txt)", "Transform (.mat)", "Displacement field (.nrrd)", "Displacement field (.nhdr)",
+    "Displacement field (.nii)", "Displacement field (.nii.gz)", "Displacement field (.mha)",
+    "Displacement field (.mhd)" };
   for (const char* type : types)
   {
     this->SupportedReadFileTypes->InsertNextValue(type);
@@ -352,7 +354,8 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
   }
   else
   {
-    this->UserMessages->AddError("No transform format reads files named " + vtksys::SystemTools::GetFilenameName(fileName) + ".");
+    this->UserMessages->AddError(
+      "No transform format reads files named " + vtksys::SystemTools::GetFilenameName(fileName) + ".");
     return 0;
   }
 
@@ -390,7 +393,8 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
   // Non-linear: a displacement field, alone or in a composite with linear parts.
   if (node->IsA("vtkKSDLLinearTransformNode"))
   {
-    this->UserMessages->AddError("The transform in " + fileName + " is not linear: it cannot be read into a linear transform.");
+    this->UserMessages->AddError(
+      "The transform in " + fileName + " is not linear: it cannot be read into a linear transform.");
     return 0;
   }
   // The composite applies its last part first.
@@ -449,7 +453,8 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
   }
   if (node->IsA("vtkKSDLGridTransformNode"))
   {
-    this->UserMessages->AddError("The file " + fileName +
+    this->UserMessages->AddError(
+      "The file " + fileName +
       (content.Parts.size() == 1 ? " holds a B-spline transform: read it into a B-spline or general transform."
                                  : " holds a composite transform: read it into a general transform."));
     return 0;
@@ -509,7 +514,8 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
   std::string extension = GetLowercaseExtensionFromFileName(fileName);
   if (!IsHDF5Extension(extension) && extension != ".tfm" && extension != ".txt" && extension != ".mat")
   {
-    this->UserMessages->AddError("No transform format writes files named " + vtksys::SystemTools::GetFilenameName(fileName) + ".");
+    this->UserMessages->AddError(
+      "No transform format writes files named " + vtksys::SystemTools::GetFilenameName(fileName) + ".");
     return 0;
   }
   std::string error;
@@ -574,7 +580,8 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
         if (bspline->GetInverseFlag() || !GetBSplineCoefficients(bspline, part.Field, part.GridToRAS))
         {
           tarnel::RemoveFileBeside(temporary);
-          this->UserMessages->AddError("The B-spline transform is inverted or does not hold one coefficient vector per control point.");
+          this->UserMessages->AddError(
+            "The B-spline transform is inverted or does not hold one coefficient vector per control point.");
           return 0;
         }
       }
@@ -587,7 +594,7 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
         vtkImageData* displacements = grid->GetDisplacementGrid();
         // Only a field of plain RAS vectors, applied forwards, is written as it is.
         if (grid->GetInverseFlag() || grid->GetDisplacementScale() != 1.0 || grid->GetDisplacementShift() != 0.0 ||
-          !HasOneVectorPerGridPoint(displacements) || !grid->GetGridToWorldMatrix(part.GridToRAS))
+            !HasOneVectorPerGridPoint(displacements) || !grid->GetGridToWorldMatrix(part.GridToRAS))
         {
           tarnel::RemoveFileBeside(temporary);
           this->UserMessages->AddError("A displacement field of the composite transform is inverted or scaled: "

@@ -86,7 +86,7 @@ const char* vtkKSDLTransformableNode::GetTransformNodeID() const
 bool vtkKSDLTransformableNode::SetAndObserveTransformNodeID(const char* transformNodeID)
 {
   if (transformNodeID && *transformNodeID && this->GetScene() &&
-    this->WouldCreateTransformCycle(this->GetScene()->GetNodeByID(transformNodeID)))
+      this->WouldCreateTransformCycle(this->GetScene()->GetNodeByID(transformNodeID)))
   {
     vtkErrorMacro("SetAndObserveTransformNodeID failed: " << transformNodeID << " is transformed by "
                                                           << (this->GetID() ? this->GetID() : "this node"));

@@ -25,8 +25,8 @@ public:
   /// Returns the translation of \a sourceText in \a context (UTF-8).
   /// \a disambiguation tells apart identical source texts of one context;
   /// \a n selects a plural form (-1: none).
-  virtual std::string Translate(const char* context, const char* sourceText,
-    const char* disambiguation = nullptr, int n = -1);
+  virtual std::string Translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+    int n = -1);
 
   /// Replaces every "%n" of \a text by \a n (nothing when \a n is negative).
   static std::string ReplacePluralCount(const std::string& text, int n);

@@ -27,15 +27,16 @@ public:
 protected:
   vtkKSDLVectorMagnitudeFilter() = default;
 
-  int RequestInformation(vtkInformation*, vtkInformationVector** inputVector, vtkInformationVector* outputVector) override
+  int RequestInformation(vtkInformation*, vtkInformationVector** inputVector,
+    vtkInformationVector* outputVector) override
   {
-    vtkInformation* scalarInfo = vtkDataObject::GetActiveFieldInformation(
-      inputVector[0]->GetInformationObject(0), vtkDataObject::FIELD_ASSOCIATION_POINTS, vtkDataSetAttributes::SCALARS);
+    vtkInformation* scalarInfo = vtkDataObject::GetActiveFieldInformation(inputVector[0]->GetInformationObject(0),
+      vtkDataObject::FIELD_ASSOCIATION_POINTS, vtkDataSetAttributes::SCALARS);
     const int inputType = scalarInfo && scalarInfo->Has(vtkDataObject::FIELD_ARRAY_TYPE())
-      ? scalarInfo->Get(vtkDataObject::FIELD_ARRAY_TYPE())
-      : VTK_FLOAT;
-    vtkDataObject::SetPointDataActiveScalarInfo(
-      outputVector->GetInformationObject(0), inputType == VTK_DOUBLE ? VTK_DOUBLE : VTK_FLOAT, 1);
+                            ? scalarInfo->Get(vtkDataObject::FIELD_ARRAY_TYPE())
+                            : VTK_FLOAT;
+    vtkDataObject::SetPointDataActiveScalarInfo(outputVector->GetInformationObject(0),
+      inputType == VTK_DOUBLE ? VTK_DOUBLE : VTK_FLOAT, 1);
     return 1;
   }
 
@@ -65,7 +66,7 @@ protected:
   }
 
   void ThreadedRequestData(vtkInformation*, vtkInformationVector**, vtkInformationVector*, vtkImageData*** inData,
-                           vtkImageData** outData, int extent[6], int) override
+    vtkImageData** outData, int extent[6], int) override
   {
     vtkImageData* input = inData[0][0];
     vtkImageData* output = outData[0];

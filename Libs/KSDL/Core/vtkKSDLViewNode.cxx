@@ -8,12 +8,12 @@ vtkKSDLNodeNewMacro(vtkKSDLViewNode);
 
 namespace
 {
-const char* const StereoNames[] = { "NoStereo",   "RedBlue",       "Anaglyph",      "QuadBuffer",
-                                    "Interlaced", "UserDefined_1", "UserDefined_2", "UserDefined_3" };
+const char* const StereoNames[] = { "NoStereo", "RedBlue", "Anaglyph", "QuadBuffer", "Interlaced", "UserDefined_1",
+  "UserDefined_2", "UserDefined_3" };
 const char* const AnimationNames[] = { "Off", "Spin", "Rock" };
 const char* const SpinNames[] = { "PitchUp", "PitchDown", "RollLeft", "RollRight", "YawLeft", "YawRight" };
 const char* const RaycastNames[] = { "Composite", "CompositeEdgeColoring", "MaximumIntensityProjection",
-                                      "MinimumIntensityProjection" };
+  "MinimumIntensityProjection" };
 const char* const QualityNames[] = { "Adaptive", "Normal", "Maximum" };
 const char* const DefaultAxisLabels[] = { "L", "R", "P", "A", "I", "S" };
 
@@ -157,7 +157,7 @@ void vtkKSDLViewNode::WriteXML(ostream& of, int indent)
   WriteXMLAttribute(of, "shadowsVisibility", BoolToString(this->ShadowsVisibility));
   WriteXMLAttribute(of, "ambientShadowsSizeScale", DoubleToString(this->AmbientShadowsSizeScale));
   WriteXMLAttribute(of, "ambientShadowsVolumeOpacityThreshold",
-                    DoubleToString(this->AmbientShadowsVolumeOpacityThreshold));
+    DoubleToString(this->AmbientShadowsVolumeOpacityThreshold));
   WriteXMLAttribute(of, "ambientShadowsIntensityScale", DoubleToString(this->AmbientShadowsIntensityScale));
   WriteXMLAttribute(of, "ambientShadowsIntensityShift", DoubleToString(this->AmbientShadowsIntensityShift));
   WriteXMLAttribute(of, "raycastTechnique", GetRaycastTechniqueAsString(this->RaycastTechnique));

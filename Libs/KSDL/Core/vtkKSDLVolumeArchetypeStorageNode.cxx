@@ -116,8 +116,7 @@ std::vector<std::string> vtkKSDLVolumeArchetypeStorageNode::GetFilesToRead()
 bool vtkKSDLVolumeArchetypeStorageNode::CanReadInReferenceNode(vtkKSDLNode* refNode)
 {
   // Diffusion volumes keep their gradients and frames in NRRD files only.
-  return refNode &&
-         (refNode->IsA("vtkKSDLScalarVolumeNode") || refNode->IsA("vtkKSDLVectorVolumeNode")) &&
+  return refNode && (refNode->IsA("vtkKSDLScalarVolumeNode") || refNode->IsA("vtkKSDLVectorVolumeNode")) &&
          !refNode->IsA("vtkKSDLDiffusionWeightedVolumeNode") && !refNode->IsA("vtkKSDLDiffusionTensorVolumeNode");
 }
 
@@ -199,8 +198,8 @@ int vtkKSDLVolumeArchetypeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     {
       if (nrrdReader->GetIsDiffusionWeighted() || nrrdReader->GetPointDataType() == vtkNrrdBridgeNRRDReader::Tensors)
       {
-        this->UserMessages->AddError("The file " + fullName +
-                                     " holds diffusion data: load it as a diffusion volume (NRRD storage).");
+        this->UserMessages->AddError(
+          "The file " + fullName + " holds diffusion data: load it as a diffusion volume (NRRD storage).");
         return 0;
       }
       nrrdReader->Update();
@@ -307,8 +306,8 @@ int vtkKSDLVolumeArchetypeStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   vtkNew<vtkToolkitBridgeImageWriter> writer;
   if (!writer->CanWriteFile(fullName.c_str()))
   {
-    this->UserMessages->AddError("No volume format writes files named " +
-                                 vtksys::SystemTools::GetFilenameName(fullName) + ".");
+    this->UserMessages->AddError(
+      "No volume format writes files named " + vtksys::SystemTools::GetFilenameName(fullName) + ".");
     return 0;
   }
   vtkNew<vtkMatrix4x4> ijkToRAS;

@@ -18,7 +18,6 @@
 #define KSDL_HAVE_COLOR_NODE 1
 #endif
 
-
 //----------------------------------------------------------------------------
 vtkKSDLVolumeDisplayNode::vtkKSDLVolumeDisplayNode() = default;
 

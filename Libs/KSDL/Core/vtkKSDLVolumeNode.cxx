@@ -84,7 +84,8 @@ void vtkKSDLVolumeNode::ReadXMLAttributes(const char** atts)
       }
       else
       {
-        vtkErrorMacro("ReadXMLAttributes: the spacing \"" << a[1] << "\" of " << (this->GetName() ? this->GetName() : "")
+        vtkErrorMacro("ReadXMLAttributes: the spacing \"" << a[1] << "\" of "
+                                                          << (this->GetName() ? this->GetName() : "")
                                                           << " is not a valid voxel size; it is not used");
       }
     }
@@ -116,7 +117,8 @@ void vtkKSDLVolumeNode::ReadXMLAttributes(const char** atts)
       }
       else
       {
-        vtkErrorMacro("ReadXMLAttributes: the directions \"" << a[1] << "\" of " << (this->GetName() ? this->GetName() : "")
+        vtkErrorMacro("ReadXMLAttributes: the directions \"" << a[1] << "\" of "
+                                                             << (this->GetName() ? this->GetName() : "")
                                                              << " are not independent axes; they are not used");
       }
     }
@@ -212,7 +214,7 @@ void vtkKSDLVolumeNode::SetImageDataConnection(vtkAlgorithmOutput* connection)
 bool vtkKSDLVolumeNode::SetImageDataFromFile(vtkImageData* output, vtkMatrix4x4* ijkToRAS, bool center)
 {
   if (!output || output->GetNumberOfPoints() == 0 ||
-    (!output->GetPointData()->GetScalars() && !output->GetPointData()->GetTensors()))
+      (!output->GetPointData()->GetScalars() && !output->GetPointData()->GetTensors()))
   {
     return false;
   }
@@ -240,7 +242,8 @@ bool vtkKSDLVolumeNode::SetImageDataFromFile(vtkImageData* output, vtkMatrix4x4*
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLVolumeNode::ImageDataCallback(vtkObject* /*caller*/, unsigned long /*eid*/, void* clientData, void* /*callData*/)
+void vtkKSDLVolumeNode::ImageDataCallback(vtkObject* /*caller*/, unsigned long /*eid*/, void* clientData,
+  void* /*callData*/)
 {
   vtkKSDLVolumeNode* self = static_cast<vtkKSDLVolumeNode*>(clientData);
   if (self)
@@ -318,7 +321,7 @@ void vtkKSDLVolumeNode::SetIJKToRASDirections(double directions[3][3])
 
 //----------------------------------------------------------------------------
 void vtkKSDLVolumeNode::SetIJKToRASDirections(double ir, double ia, double is, double jr, double ja, double js,
-                                              double kr, double ka, double ks)
+  double kr, double ka, double ks)
 {
   double directions[3][3] = { { ir, jr, kr }, { ia, ja, ka }, { is, js, ks } };
   this->SetIJKToRASDirections(directions);
@@ -503,8 +506,8 @@ void CornerBounds(vtkImageData* image, vtkMatrix4x4* ijkToOut, double bounds[6],
   bounds[1] = bounds[3] = bounds[5] = VTK_DOUBLE_MIN;
   for (int c = 0; c < 8; ++c)
   {
-    double ijk[4] = { (c & 1) ? extent[1] + offset : extent[0] - offset, (c & 2) ? extent[3] + offset : extent[2] - offset,
-                      (c & 4) ? extent[5] + offset : extent[4] - offset, 1.0 };
+    double ijk[4] = { (c & 1) ? extent[1] + offset : extent[0] - offset,
+      (c & 2) ? extent[3] + offset : extent[2] - offset, (c & 4) ? extent[5] + offset : extent[4] - offset, 1.0 };
     double out[4];
     ijkToOut->MultiplyPoint(ijk, out);
     for (int i = 0; i < 3; ++i)
@@ -619,9 +622,8 @@ vtkKSDLTransformNode* vtkKSDLVolumeNode::AddCenteringTransform()
   {
     toParent->SetElement(i, 3, -0.5 * (bounds[2 * i] + bounds[2 * i + 1]));
   }
-  vtkKSDLTransformNode* centering = vtkKSDLTransformNode::SafeDownCast(
-    this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", std::string(this->GetName() ? this->GetName() : "") +
-                                                                    " centering transform"));
+  vtkKSDLTransformNode* centering = vtkKSDLTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass(
+    "vtkKSDLLinearTransformNode", std::string(this->GetName() ? this->GetName() : "") + " centering transform"));
   if (!centering)
   {
     vtkErrorMacro("AddCenteringTransform: the scene could not create a linear transform node");
@@ -659,7 +661,7 @@ const char* vtkKSDLVolumeNode::ComputeScanOrderFromIJKToRAS(vtkMatrix4x4* ijkToR
 
 //----------------------------------------------------------------------------
 bool vtkKSDLVolumeNode::ComputeIJKToRASFromScanOrder(const char* order, const double* spacing, const int* dims,
-                                                     bool centerImage, vtkMatrix4x4* ijkToRAS)
+  bool centerImage, vtkMatrix4x4* ijkToRAS)
 {
   if (!order || !spacing || !dims || !ijkToRAS)
   {

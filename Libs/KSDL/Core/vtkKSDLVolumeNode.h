@@ -60,7 +60,7 @@ public:
   void GetIJKToRASDirections(double directions[3][3]);
   void SetIJKToRASDirections(double directions[3][3]);
   void SetIJKToRASDirections(double ir, double ia, double is, double jr, double ja, double js, double kr, double ka,
-                             double ks);
+    double ks);
   void SetIToRASDirection(double r, double a, double s) { this->SetAxisToRASDirection(0, r, a, s); }
   void SetJToRASDirection(double r, double a, double s) { this->SetAxisToRASDirection(1, r, a, s); }
   void SetKToRASDirection(double r, double a, double s) { this->SetAxisToRASDirection(2, r, a, s); }
@@ -104,7 +104,7 @@ public:
   static const char* ComputeScanOrderFromIJKToRAS(vtkMatrix4x4* ijkToRAS);
   /// IJKToRAS of an axial/sagittal/coronal grid for a scan order code.
   static bool ComputeIJKToRASFromScanOrder(const char* order, const double* spacing, const int* dims, bool centerImage,
-                                           vtkMatrix4x4* ijkToRAS);
+    vtkMatrix4x4* ijkToRAS);
 
   // ---- Transforms -------------------------------------------------------
   void ApplyTransformMatrix(vtkMatrix4x4* transformMatrix) override;

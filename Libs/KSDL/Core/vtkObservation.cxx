@@ -32,8 +32,7 @@ void vtkObservation::PrintSelf(ostream& os, vtkIndent indent)
   this->Superclass::PrintSelf(os, indent);
   os << indent << "EventBroker: " << this->EventBroker << "\n";
   os << indent << "Subject: " << this->Subject << "\n";
-  os << indent << "Event: " << this->Event << " (" << vtkCommand::GetStringFromEventId(this->Event)
-     << ")\n";
+  os << indent << "Event: " << this->Event << " (" << vtkCommand::GetStringFromEventId(this->Event) << ")\n";
   os << indent << "Observer: " << this->Observer << "\n";
   os << indent << "CallbackCommand: " << this->CallbackCommand << "\n";
   os << indent << "Priority: " << this->Priority << "\n";

@@ -299,7 +299,8 @@ void vtkKSDLAbstractDisplayableManager::ObserveNode(vtkKSDLNode* node, const std
   {
     return;
   }
-  const std::vector<unsigned long> wanted = events.empty() ? std::vector<unsigned long>{ vtkCommand::ModifiedEvent } : events;
+  const std::vector<unsigned long> wanted =
+    events.empty() ? std::vector<unsigned long>{ vtkCommand::ModifiedEvent } : events;
   auto it = this->ObservedNodes.find(node);
   if (it != this->ObservedNodes.end() && it->second.Node == node && it->second.Events == wanted)
   {
@@ -372,7 +373,8 @@ void vtkKSDLAbstractDisplayableManager::ProcessKSDLSceneEvents(vtkObject* caller
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLAbstractDisplayableManager::NodesCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData)
+void vtkKSDLAbstractDisplayableManager::NodesCallback(vtkObject* caller, unsigned long event, void* clientData,
+  void* callData)
 {
   if (auto* self = static_cast<vtkKSDLAbstractDisplayableManager*>(clientData))
   {
@@ -381,7 +383,8 @@ void vtkKSDLAbstractDisplayableManager::NodesCallback(vtkObject* caller, unsigne
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLAbstractDisplayableManager::SceneCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData)
+void vtkKSDLAbstractDisplayableManager::SceneCallback(vtkObject* caller, unsigned long event, void* clientData,
+  void* callData)
 {
   if (auto* self = static_cast<vtkKSDLAbstractDisplayableManager*>(clientData))
   {

@@ -81,8 +81,8 @@ void vtkKSDLAbstractSliceViewDisplayableManager::ConvertXYZToRAS(const double xy
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLAbstractSliceViewDisplayableManager::ConvertDeviceToXYZ(
-  vtkRenderer* renderer, vtkKSDLSliceNode* sliceNode, double x, double y, double xyz[3])
+void vtkKSDLAbstractSliceViewDisplayableManager::ConvertDeviceToXYZ(vtkRenderer* renderer, vtkKSDLSliceNode* sliceNode,
+  double x, double y, double xyz[3])
 {
   xyz[0] = x;
   xyz[1] = y;
@@ -105,7 +105,8 @@ void vtkKSDLAbstractSliceViewDisplayableManager::ConvertDeviceToXYZ(
     return;
   }
   const int column = std::min(columns - 1, std::max(0, static_cast<int>(std::floor(localX / paneWidth))));
-  const int rowFromTop = std::min(rows - 1, std::max(0, static_cast<int>(std::floor((size[1] - 1 - localY) / paneHeight))));
+  const int rowFromTop =
+    std::min(rows - 1, std::max(0, static_cast<int>(std::floor((size[1] - 1 - localY) / paneHeight))));
   const int rowFromBottom = rows - 1 - rowFromTop;
   xyz[0] = localX - column * paneWidth;
   xyz[1] = localY - rowFromBottom * paneHeight;
@@ -113,7 +114,8 @@ void vtkKSDLAbstractSliceViewDisplayableManager::ConvertDeviceToXYZ(
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLAbstractSliceViewDisplayableManager::ConvertRASToXYZ(vtkKSDLSliceNode* sliceNode, const double ras[3], double xyz[3])
+void vtkKSDLAbstractSliceViewDisplayableManager::ConvertRASToXYZ(vtkKSDLSliceNode* sliceNode, const double ras[3],
+  double xyz[3])
 {
   xyz[0] = xyz[1] = xyz[2] = 0.0;
   if (!sliceNode)
@@ -131,7 +133,8 @@ void vtkKSDLAbstractSliceViewDisplayableManager::ConvertRASToXYZ(vtkKSDLSliceNod
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLAbstractSliceViewDisplayableManager::ConvertXYZToRAS(vtkKSDLSliceNode* sliceNode, const double xyz[3], double ras[3])
+void vtkKSDLAbstractSliceViewDisplayableManager::ConvertXYZToRAS(vtkKSDLSliceNode* sliceNode, const double xyz[3],
+  double ras[3])
 {
   ras[0] = ras[1] = ras[2] = 0.0;
   if (!sliceNode)

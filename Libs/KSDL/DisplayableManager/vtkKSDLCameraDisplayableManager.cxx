@@ -152,7 +152,8 @@ void vtkKSDLCameraDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtkObje
   (void)caller;
   vtkKSDLViewNode* viewNode = this->GetKSDLViewNode();
   vtkKSDLCameraNode* camera = this->CameraNode;
-  if (viewNode && (!camera || strcmp(camera->GetLayoutName(), viewNode->GetLayoutName() ? viewNode->GetLayoutName() : "") != 0))
+  if (viewNode &&
+      (!camera || strcmp(camera->GetLayoutName(), viewNode->GetLayoutName() ? viewNode->GetLayoutName() : "") != 0))
   {
     this->UpdateFromKSDL();
   }
@@ -186,7 +187,7 @@ void vtkKSDLCameraDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, 
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
   vtkKSDLViewNode* viewNode = this->GetKSDLViewNode();
   if (caller == this->CameraNode.GetPointer() && viewNode && !this->Updating &&
-    strcmp(this->CameraNode->GetLayoutName(), viewNode->GetLayoutName() ? viewNode->GetLayoutName() : "") != 0)
+      strcmp(this->CameraNode->GetLayoutName(), viewNode->GetLayoutName() ? viewNode->GetLayoutName() : "") != 0)
   {
     // The camera went to another view (or to none): this view takes the
     // camera that now carries its name.

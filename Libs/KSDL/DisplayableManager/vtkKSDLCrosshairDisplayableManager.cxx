@@ -238,7 +238,8 @@ void vtkKSDLCrosshairDisplayableManager::BuildIntersections()
   }
   const bool wanted = display && display->GetIntersectingSlicesVisibility();
   this->Internal->NumberOfIntersectionLines = 0;
-  if (!wanted || !sliceNode || !scene || !this->GetRenderer() || sliceNode->GetLayoutGridRows() * sliceNode->GetLayoutGridColumns() != 1)
+  if (!wanted || !sliceNode || !scene || !this->GetRenderer() ||
+      sliceNode->GetLayoutGridRows() * sliceNode->GetLayoutGridColumns() != 1)
   {
     if (actor->GetVisibility())
     {
@@ -264,7 +265,7 @@ void vtkKSDLCrosshairDisplayableManager::BuildIntersections()
   {
     vtkKSDLSliceNode* other = vtkKSDLSliceNode::SafeDownCast(node);
     if (!other || other == sliceNode || !other->IsViewVisibleInLayout() ||
-      other->GetViewGroup() != sliceNode->GetViewGroup())
+        other->GetViewGroup() != sliceNode->GetViewGroup())
     {
       continue;
     }
@@ -363,8 +364,8 @@ void vtkKSDLCrosshairDisplayableManager::BuildIntersections()
   this->Internal->IntersectionLines->Modified();
   const int thickness = display->GetIntersectingSlicesLineThicknessMode();
   actor->GetProperty()->SetLineWidth(thickness == vtkKSDLSliceDisplayNode::ThickLines
-      ? 3.0f
-      : (thickness == vtkKSDLSliceDisplayNode::MediumLines ? 2.0f : 1.0f));
+                                       ? 3.0f
+                                       : (thickness == vtkKSDLSliceDisplayNode::MediumLines ? 2.0f : 1.0f));
   actor->SetVisibility(lines.empty() ? 0 : 1);
   this->RequestRender();
 }
@@ -431,8 +432,7 @@ void vtkKSDLCrosshairDisplayableManager::BuildCrosshair()
       this->Internal->AddLine(points, cells, x, y + gap, x, y + smallLength);
       break;
     case vtkKSDLCrosshairNode::ShowHashmarks:
-    default:
-      break;
+    default: break;
   }
   if (mode == vtkKSDLCrosshairNode::ShowHashmarks || mode == vtkKSDLCrosshairNode::ShowAll)
   {

@@ -17,7 +17,8 @@ class vtkKSDLCrosshairNode;
 /// display node asks for them (intersecting-slices visibility), with its
 /// intersection mode (full lines, or a gap where the lines cross) and line
 /// thickness.
-class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLCrosshairDisplayableManager : public vtkKSDLAbstractSliceViewDisplayableManager
+class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLCrosshairDisplayableManager
+  : public vtkKSDLAbstractSliceViewDisplayableManager
 {
 public:
   static vtkKSDLCrosshairDisplayableManager* New();

@@ -98,7 +98,8 @@ void vtkKSDLCrosshairDisplayableManager3D::BuildCrosshair()
     return;
   }
   const int mode = crosshair->GetCrosshairMode();
-  const bool small = mode == vtkKSDLCrosshairNode::ShowSmallBasic || mode == vtkKSDLCrosshairNode::ShowSmallIntersection;
+  const bool small =
+    mode == vtkKSDLCrosshairNode::ShowSmallBasic || mode == vtkKSDLCrosshairNode::ShowSmallIntersection;
   const double half = small ? SmallLineHalfLength : LineHalfLength;
   double ras[3];
   crosshair->GetCrosshairRAS(ras);

@@ -9,7 +9,8 @@ class vtkKSDLCrosshairNode;
 /// Draws the crosshair in a 3D view: three axis-aligned lines through the
 /// crosshair's RAS position (short ones in the small modes), in the
 /// crosshair's color and thickness; nothing when the mode is NoCrosshair.
-class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLCrosshairDisplayableManager3D : public vtkKSDLAbstractThreeDViewDisplayableManager
+class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLCrosshairDisplayableManager3D
+  : public vtkKSDLAbstractThreeDViewDisplayableManager
 {
 public:
   static vtkKSDLCrosshairDisplayableManager3D* New();

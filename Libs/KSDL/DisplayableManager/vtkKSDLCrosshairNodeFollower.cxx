@@ -79,8 +79,8 @@ void vtkKSDLCrosshairNodeFollower::Callback(vtkObject* caller, unsigned long eve
     return;
   }
   if (caller == self->Scene.GetPointer() &&
-    (event == vtkKSDLScene::NodeAddedEvent || event == vtkKSDLScene::NodeRemovedEvent) &&
-    vtkKSDLCrosshairNode::SafeDownCast(static_cast<vtkObject*>(callData)))
+      (event == vtkKSDLScene::NodeAddedEvent || event == vtkKSDLScene::NodeRemovedEvent) &&
+      vtkKSDLCrosshairNode::SafeDownCast(static_cast<vtkObject*>(callData)))
   {
     self->FindNode();
   }

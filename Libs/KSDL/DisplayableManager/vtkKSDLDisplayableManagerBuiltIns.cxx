@@ -21,7 +21,7 @@ vtkKSDLAbstractDisplayableManager* newManager()
 {
   return T::New();
 }
-}
+} // namespace
 
 #define KSDL_ADD_MANAGER(add, name) add(#name, &newManager<name>)
 

@@ -59,7 +59,7 @@ bool vtkKSDLDisplayableManagerFactory::UnRegisterDisplayableManager(const char* 
     return false;
   }
   auto it = std::find(this->DisplayableManagerClassNames.begin(), this->DisplayableManagerClassNames.end(),
-                      std::string(className));
+    std::string(className));
   if (it == this->DisplayableManagerClassNames.end())
   {
     return false;
@@ -79,7 +79,7 @@ bool vtkKSDLDisplayableManagerFactory::IsDisplayableManagerRegistered(const char
     return false;
   }
   return std::find(this->DisplayableManagerClassNames.begin(), this->DisplayableManagerClassNames.end(),
-                   std::string(className)) != this->DisplayableManagerClassNames.end();
+           std::string(className)) != this->DisplayableManagerClassNames.end();
 }
 
 //----------------------------------------------------------------------------

@@ -46,7 +46,7 @@ ClassRegistry& classRegistry()
   }
   return registry;
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 namespace
@@ -113,8 +113,8 @@ void vtkKSDLDisplayableManagerGroup::PrintSelf(ostream& os, vtkIndent indent)
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass(
-  const char* className, DisplayableManagerNewFunction newFunction)
+bool vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass(const char* className,
+  DisplayableManagerNewFunction newFunction)
 {
   if (!className || !*className || !newFunction)
   {
@@ -238,15 +238,16 @@ void vtkKSDLDisplayableManagerGroup::SetFactory(vtkKSDLDisplayableManagerFactory
   if (factory)
   {
     factory->AddObserver(vtkKSDLDisplayableManagerFactory::DisplayableManagerFactoryRegisteredEvent,
-                         this->FactoryCallbackCommand);
+      this->FactoryCallbackCommand);
     factory->AddObserver(vtkKSDLDisplayableManagerFactory::DisplayableManagerFactoryUnRegisteredEvent,
-                         this->FactoryCallbackCommand);
+      this->FactoryCallbackCommand);
     factory->AddObserver(vtkCommand::DeleteEvent, this->FactoryCallbackCommand);
   }
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLDisplayableManagerGroup::FactoryCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData)
+void vtkKSDLDisplayableManagerGroup::FactoryCallback(vtkObject* caller, unsigned long event, void* clientData,
+  void* callData)
 {
   auto* self = static_cast<vtkKSDLDisplayableManagerGroup*>(clientData);
   if (!self || caller != self->Factory)

@@ -106,7 +106,7 @@ private:
   vtkSmartPointer<vtkRenderer> Renderer;
   vtkSmartPointer<vtkKSDLNode> DisplayableNode;
   vtkSmartPointer<vtkKSDLApplicationLogic> ApplicationLogic;
-  vtkWeakPointer<vtkKSDLAbstractLogic> ViewLogic; // the logic may hold the group
+  vtkWeakPointer<vtkKSDLAbstractLogic> ViewLogic;      // the logic may hold the group
   vtkKSDLDisplayableManagerFactory* Factory = nullptr; // singletons outlive groups
   vtkSmartPointer<vtkCallbackCommand> FactoryCallbackCommand;
 };

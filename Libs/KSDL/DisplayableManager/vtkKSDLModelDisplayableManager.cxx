@@ -251,9 +251,9 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
     return;
   }
   // Follow the model and each of its display nodes.
-  this->ObserveNode(model, { vtkCommand::ModifiedEvent, vtkKSDLModelNode::MeshModifiedEvent,
-                             vtkKSDLDisplayableNode::DisplayModifiedEvent,
-                             vtkKSDLTransformableNode::TransformModifiedEvent });
+  this->ObserveNode(model,
+    { vtkCommand::ModifiedEvent, vtkKSDLModelNode::MeshModifiedEvent, vtkKSDLDisplayableNode::DisplayModifiedEvent,
+      vtkKSDLTransformableNode::TransformModifiedEvent });
   this->RemoveModel(model);
 
   vtkKSDLNode* viewNode = this->GetKSDLDisplayableNode();
@@ -298,7 +298,8 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
     // A hidden folder above the model hides it; a folder that applies its
     // display properties on its branch gives its colour and scales the opacity.
     pipeline.DisplayVisible = display->GetVisibility() && display->GetVisibility3D() &&
-      display->IsDisplayableInView(viewNodeID) && vtkKSDLFolderDisplayNode::GetHierarchyVisibility(model);
+                              display->IsDisplayableInView(viewNodeID) &&
+                              vtkKSDLFolderDisplayNode::GetHierarchyVisibility(model);
     pipeline.Actor->SetVisibility(pipeline.DisplayVisible ? 1 : 0);
     vtkKSDLFolderDisplayNode* folder = vtkKSDLFolderDisplayNode::GetOverridingHierarchyDisplayNode(model);
 
@@ -334,8 +335,9 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
       if (display->GetActiveScalarName())
       {
         pipeline.Mapper->SelectColorArray(display->GetActiveScalarName());
-        pipeline.Mapper->SetScalarMode(display->GetActiveAttributeLocation() == 1 ? VTK_SCALAR_MODE_USE_CELL_FIELD_DATA
-                                                                                    : VTK_SCALAR_MODE_USE_POINT_FIELD_DATA);
+        pipeline.Mapper->SetScalarMode(display->GetActiveAttributeLocation() == 1
+                                         ? VTK_SCALAR_MODE_USE_CELL_FIELD_DATA
+                                         : VTK_SCALAR_MODE_USE_POINT_FIELD_DATA);
       }
       // The range the display node's scalar range flag names: by default
       // the active array's own range.
@@ -345,7 +347,8 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
       {
         pipeline.Mapper->SetScalarRange(range);
       }
-      pipeline.Mapper->SetUseLookupTableScalarRange(display->GetScalarRangeFlag() == vtkKSDLDisplayNode::UseColorNodeScalarRange);
+      pipeline.Mapper->SetUseLookupTableScalarRange(
+        display->GetScalarRangeFlag() == vtkKSDLDisplayNode::UseColorNodeScalarRange);
       // Direct colour mapping: the scalars are the colours.
       pipeline.Mapper->SetColorMode(display->GetScalarRangeFlag() == vtkKSDLDisplayNode::UseDirectMapping
                                       ? VTK_COLOR_MODE_DIRECT_SCALARS

@@ -175,8 +175,10 @@ void vtkKSDLModelSliceDisplayableManager::UpdateSliceGeometry()
   }
   // Slice plane in RAS, and RAS to display coordinates (XY plus half a pixel).
   vtkMatrix4x4* sliceToRAS = sliceNode->GetSliceToRAS();
-  this->Internal->Plane->SetOrigin(sliceToRAS->GetElement(0, 3), sliceToRAS->GetElement(1, 3), sliceToRAS->GetElement(2, 3));
-  this->Internal->Plane->SetNormal(sliceToRAS->GetElement(0, 2), sliceToRAS->GetElement(1, 2), sliceToRAS->GetElement(2, 2));
+  this->Internal->Plane->SetOrigin(sliceToRAS->GetElement(0, 3), sliceToRAS->GetElement(1, 3),
+    sliceToRAS->GetElement(2, 3));
+  this->Internal->Plane->SetNormal(sliceToRAS->GetElement(0, 2), sliceToRAS->GetElement(1, 2),
+    sliceToRAS->GetElement(2, 2));
   vtkNew<vtkMatrix4x4> rasToDisplay;
   vtkMatrix4x4::Invert(sliceNode->GetXYToRAS(), rasToDisplay);
   for (int i = 0; i < 2; ++i)
@@ -211,9 +213,9 @@ void vtkKSDLModelSliceDisplayableManager::UpdateFromKSDL()
         // Hidden helper models (such as slice planes) have no intersections.
         continue;
       }
-      this->ObserveNode(model, { vtkCommand::ModifiedEvent, vtkKSDLModelNode::MeshModifiedEvent,
-                                 vtkKSDLDisplayableNode::DisplayModifiedEvent,
-                                 vtkKSDLTransformableNode::TransformModifiedEvent });
+      this->ObserveNode(model,
+        { vtkCommand::ModifiedEvent, vtkKSDLModelNode::MeshModifiedEvent, vtkKSDLDisplayableNode::DisplayModifiedEvent,
+          vtkKSDLTransformableNode::TransformModifiedEvent });
       vtkPointSet* mesh = model->GetMesh();
       if (!mesh || mesh->GetNumberOfPoints() == 0)
       {
@@ -234,8 +236,9 @@ void vtkKSDLModelSliceDisplayableManager::UpdateFromKSDL()
         {
           continue;
         }
-        if (!display->GetVisibility() || !display->GetVisibility2D() || !display->IsDisplayableInView(sliceNode->GetID()) ||
-          !vtkKSDLFolderDisplayNode::GetHierarchyVisibility(model))
+        if (!display->GetVisibility() || !display->GetVisibility2D() ||
+            !display->IsDisplayableInView(sliceNode->GetID()) ||
+            !vtkKSDLFolderDisplayNode::GetHierarchyVisibility(model))
         {
           continue;
         }
@@ -272,7 +275,8 @@ void vtkKSDLModelSliceDisplayableManager::UpdateFromKSDL()
         }
         vtkProperty2D* property = pipeline.Actor->GetProperty();
         property->SetColor(folder ? folder->GetColor() : display->GetColor());
-        property->SetOpacity(display->GetSliceIntersectionOpacity() * vtkKSDLFolderDisplayNode::GetHierarchyOpacity(model));
+        property->SetOpacity(
+          display->GetSliceIntersectionOpacity() * vtkKSDLFolderDisplayNode::GetHierarchyOpacity(model));
         property->SetLineWidth(static_cast<float>(std::max(1, display->GetSliceIntersectionThickness())));
         shown[display->GetID()] = pipeline;
       }
@@ -291,7 +295,8 @@ void vtkKSDLModelSliceDisplayableManager::UpdateFromKSDL()
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLModelSliceDisplayableManager::vtkInternal::Pipeline vtkKSDLModelSliceDisplayableManager::vtkInternal::NewPipeline()
+vtkKSDLModelSliceDisplayableManager::vtkInternal::Pipeline
+vtkKSDLModelSliceDisplayableManager::vtkInternal::NewPipeline()
 {
   vtkInternal::Pipeline pipeline;
   pipeline.ModelToWorld = vtkSmartPointer<vtkTransform>::New();
@@ -315,8 +320,8 @@ vtkKSDLModelSliceDisplayableManager::vtkInternal::Pipeline vtkKSDLModelSliceDisp
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLModelSliceDisplayableManager::vtkInternal::UpdatePipeline(
-  Pipeline& pipeline, vtkPointSet* mesh, vtkMatrix4x4* modelToWorld, int mode)
+void vtkKSDLModelSliceDisplayableManager::vtkInternal::UpdatePipeline(Pipeline& pipeline, vtkPointSet* mesh,
+  vtkMatrix4x4* modelToWorld, int mode)
 {
   // A model without a transform is cut as it is, without a moved copy of its mesh.
   const bool transformed = !IsIdentity(modelToWorld);

@@ -14,7 +14,8 @@ class vtkPointSet;
 /// visible in 2D and in this view. Each shown display node keeps its
 /// pipeline: moving the slice only re-cuts, a changed mesh or transform
 /// only re-runs its own pipeline.
-class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLModelSliceDisplayableManager : public vtkKSDLAbstractSliceViewDisplayableManager
+class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLModelSliceDisplayableManager
+  : public vtkKSDLAbstractSliceViewDisplayableManager
 {
 public:
   static vtkKSDLModelSliceDisplayableManager* New();

@@ -41,14 +41,14 @@ namespace
 {
 // Colors of the human figure.
 const unsigned char SkinColor[3] = { 230, 190, 150 };
-const unsigned char FrontColor[3] = { 40, 170, 60 };  // chest, as the A axis
-const unsigned char RightColor[3] = { 220, 40, 40 };  // right hand, as the R axis
+const unsigned char FrontColor[3] = { 40, 170, 60 }; // chest, as the A axis
+const unsigned char RightColor[3] = { 220, 40, 40 }; // right hand, as the R axis
 const unsigned char LegColor[3] = { 70, 90, 160 };
 
 // The output of a source, shifted and turned so that its own axis lies
 // along superior, with one cell color.
-void appendPart(vtkAppendPolyData* append, vtkPolyDataAlgorithm* source, const unsigned char color[3],
-                double x, double y, double z, bool alongSuperior = false)
+void appendPart(vtkAppendPolyData* append, vtkPolyDataAlgorithm* source, const unsigned char color[3], double x,
+  double y, double z, bool alongSuperior = false)
 {
   vtkNew<vtkTransform> transform;
   transform->Translate(x, y, z);
@@ -87,8 +87,8 @@ void appendSphere(vtkAppendPolyData* append, double radius, const unsigned char 
   appendPart(append, sphere, color, x, y, z);
 }
 
-void appendLimb(vtkAppendPolyData* append, double radius, double length, const unsigned char color[3],
-                double x, double y, double z)
+void appendLimb(vtkAppendPolyData* append, double radius, double length, const unsigned char color[3], double x,
+  double y, double z)
 {
   vtkNew<vtkCylinderSource> cylinder;
   cylinder->SetRadius(radius);
@@ -97,8 +97,8 @@ void appendLimb(vtkAppendPolyData* append, double radius, double length, const u
   appendPart(append, cylinder, color, x, y, z, true);
 }
 
-void appendBox(vtkAppendPolyData* append, double sx, double sy, double sz, const unsigned char color[3],
-               double x, double y, double z)
+void appendBox(vtkAppendPolyData* append, double sx, double sy, double sz, const unsigned char color[3], double x,
+  double y, double z)
 {
   vtkNew<vtkCubeSource> box;
   box->SetXLength(sx);
@@ -106,7 +106,7 @@ void appendBox(vtkAppendPolyData* append, double sx, double sy, double sz, const
   box->SetZLength(sz);
   appendPart(append, box, color, x, y, z);
 }
-}
+} // namespace
 
 class vtkKSDLOrientationMarkerDisplayableManager::vtkInternal
 {
@@ -264,12 +264,9 @@ double vtkKSDLOrientationMarkerDisplayableManager::GetMarkerSizeFraction(int siz
 {
   switch (size)
   {
-    case vtkKSDLAbstractViewNode::OrientationMarkerSizeSmall:
-      return 0.15;
-    case vtkKSDLAbstractViewNode::OrientationMarkerSizeLarge:
-      return 0.35;
-    default:
-      return 0.25;
+    case vtkKSDLAbstractViewNode::OrientationMarkerSizeSmall: return 0.15;
+    case vtkKSDLAbstractViewNode::OrientationMarkerSizeLarge: return 0.35;
+    default: return 0.25;
   }
 }
 
@@ -278,19 +275,19 @@ vtkSmartPointer<vtkPolyData> vtkKSDLOrientationMarkerDisplayableManager::NewHuma
 {
   // RAS: +X right, +Y anterior, +Z superior; the cube marker spans -0.5..0.5.
   vtkNew<vtkAppendPolyData> append;
-  appendSphere(append, 0.16, SkinColor, 0.0, 0.0, 0.70);                  // head
-  appendSphere(append, 0.045, SkinColor, 0.0, 0.155, 0.69);               // nose
-  appendLimb(append, 0.06, 0.08, SkinColor, 0.0, 0.0, 0.54);              // neck
-  appendBox(append, 0.42, 0.22, 0.62, SkinColor, 0.0, 0.0, 0.20);         // torso
-  appendBox(append, 0.34, 0.03, 0.44, FrontColor, 0.0, 0.115, 0.25);      // chest, on the front
-  appendLimb(append, 0.055, 0.58, SkinColor, 0.275, 0.0, 0.22);           // right arm
-  appendLimb(append, 0.055, 0.58, SkinColor, -0.275, 0.0, 0.22);          // left arm
-  appendSphere(append, 0.075, RightColor, 0.275, 0.0, -0.11);             // right hand
-  appendSphere(append, 0.075, SkinColor, -0.275, 0.0, -0.11);             // left hand
-  appendLimb(append, 0.08, 0.76, LegColor, 0.11, 0.0, -0.48);             // right leg
-  appendLimb(append, 0.08, 0.76, LegColor, -0.11, 0.0, -0.48);            // left leg
-  appendBox(append, 0.13, 0.24, 0.06, LegColor, 0.11, 0.06, -0.87);       // right foot, to the front
-  appendBox(append, 0.13, 0.24, 0.06, LegColor, -0.11, 0.06, -0.87);      // left foot
+  appendSphere(append, 0.16, SkinColor, 0.0, 0.0, 0.70);             // head
+  appendSphere(append, 0.045, SkinColor, 0.0, 0.155, 0.69);          // nose
+  appendLimb(append, 0.06, 0.08, SkinColor, 0.0, 0.0, 0.54);         // neck
+  appendBox(append, 0.42, 0.22, 0.62, SkinColor, 0.0, 0.0, 0.20);    // torso
+  appendBox(append, 0.34, 0.03, 0.44, FrontColor, 0.0, 0.115, 0.25); // chest, on the front
+  appendLimb(append, 0.055, 0.58, SkinColor, 0.275, 0.0, 0.22);      // right arm
+  appendLimb(append, 0.055, 0.58, SkinColor, -0.275, 0.0, 0.22);     // left arm
+  appendSphere(append, 0.075, RightColor, 0.275, 0.0, -0.11);        // right hand
+  appendSphere(append, 0.075, SkinColor, -0.275, 0.0, -0.11);        // left hand
+  appendLimb(append, 0.08, 0.76, LegColor, 0.11, 0.0, -0.48);        // right leg
+  appendLimb(append, 0.08, 0.76, LegColor, -0.11, 0.0, -0.48);       // left leg
+  appendBox(append, 0.13, 0.24, 0.06, LegColor, 0.11, 0.06, -0.87);  // right foot, to the front
+  appendBox(append, 0.13, 0.24, 0.06, LegColor, -0.11, 0.06, -0.87); // left foot
   append->Update();
   vtkSmartPointer<vtkPolyData> figure = vtkSmartPointer<vtkPolyData>::New();
   figure->ShallowCopy(append->GetOutput());
@@ -337,8 +334,8 @@ void vtkKSDLOrientationMarkerDisplayableManager::UpdateFromKSDL()
   {
     shown = this->Internal->cube();
   }
-  for (vtkProp3D* marker : { static_cast<vtkProp3D*>(this->Internal->Cube), static_cast<vtkProp3D*>(this->Internal->Axes),
-                             static_cast<vtkProp3D*>(this->Internal->Human) })
+  for (vtkProp3D* marker : { static_cast<vtkProp3D*>(this->Internal->Cube),
+         static_cast<vtkProp3D*>(this->Internal->Axes), static_cast<vtkProp3D*>(this->Internal->Human) })
   {
     if (marker)
     {
@@ -427,10 +424,11 @@ void vtkKSDLOrientationMarkerDisplayableManager::UpdateMarkerCamera()
     // One tile of a magnified image, rendered in the whole window: draw
     // nothing in tiles the corner misses, and in the others draw the part
     // of the corner the tile holds, the marker camera narrowed to it.
-    const double tile[4] = { static_cast<double>(tileIndex[0]) / magnification, static_cast<double>(tileIndex[1]) / magnification,
-                             (tileIndex[0] + 1.0) / magnification, (tileIndex[1] + 1.0) / magnification };
-    const double part[4] = { std::max(corner[0], tile[0]), std::max(corner[1], tile[1]),
-                             std::min(corner[2], tile[2]), std::min(corner[3], tile[3]) };
+    const double tile[4] = { static_cast<double>(tileIndex[0]) / magnification,
+      static_cast<double>(tileIndex[1]) / magnification, (tileIndex[0] + 1.0) / magnification,
+      (tileIndex[1] + 1.0) / magnification };
+    const double part[4] = { std::max(corner[0], tile[0]), std::max(corner[1], tile[1]), std::min(corner[2], tile[2]),
+      std::min(corner[3], tile[3]) };
     draw = part[2] > part[0] && part[3] > part[1];
     if (draw)
     {
@@ -438,8 +436,8 @@ void vtkKSDLOrientationMarkerDisplayableManager::UpdateMarkerCamera()
       const double partHeight = part[3] - part[1];
       // The vertical view angle shrinks with the part's height; the part's
       // aspect ratio (the renderer's aspect) gives the width.
-      tiledViewAngle = 2.0 * vtkMath::DegreesFromRadians(
-        std::atan(std::tan(vtkMath::RadiansFromDegrees(viewAngle) / 2.0) * partHeight / cornerHeight));
+      tiledViewAngle = 2.0 * vtkMath::DegreesFromRadians(std::atan(
+                               std::tan(vtkMath::RadiansFromDegrees(viewAngle) / 2.0) * partHeight / cornerHeight));
       // The window center counts half widths and half heights of the part.
       windowCenter[0] = ((part[0] + part[2]) - (corner[0] + corner[2])) / (part[2] - part[0]);
       windowCenter[1] = ((part[1] + part[3]) - (corner[1] + corner[3])) / partHeight;

@@ -24,7 +24,8 @@ class vtkProp3D;
 /// and the tile; the corner renderer then draws only the part of the
 /// magnified marker that falls in that tile (nothing in the others), so the
 /// capture shows the marker once, in its corner, magnified.
-class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLOrientationMarkerDisplayableManager : public vtkKSDLAbstractDisplayableManager
+class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLOrientationMarkerDisplayableManager
+  : public vtkKSDLAbstractDisplayableManager
 {
 public:
   static vtkKSDLOrientationMarkerDisplayableManager* New();

@@ -9,7 +9,8 @@ class vtkScalarBarActor;
 /// volume display node's lookup table over its window/level range (gray
 /// ramp without a color node). Hidden until switched on with
 /// SetScalarBarVisibility (the view's controls or a color-legend module do).
-class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLScalarBarDisplayableManager : public vtkKSDLAbstractSliceViewDisplayableManager
+class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLScalarBarDisplayableManager
+  : public vtkKSDLAbstractSliceViewDisplayableManager
 {
 public:
   static vtkKSDLScalarBarDisplayableManager* New();

@@ -6,7 +6,7 @@ namespace
 {
 unsigned int initializeCount = 0;
 vtkKSDLSliceViewDisplayableManagerFactory* instance = nullptr;
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 vtkKSDLSliceViewDisplayableManagerFactoryInitialize::vtkKSDLSliceViewDisplayableManagerFactoryInitialize()

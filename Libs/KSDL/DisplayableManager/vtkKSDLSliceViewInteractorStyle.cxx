@@ -76,11 +76,11 @@ int vtkKSDLSliceViewInteractorStyle::GetWindowLevelRegionMode()
   {
     return -1;
   }
-  const int mode = vtkKSDLWindowLevelWidget::GetAdjustWindowLevelModeFromString(
-    interaction->GetAttribute("AdjustWindowLevelMode"));
+  const int mode =
+    vtkKSDLWindowLevelWidget::GetAdjustWindowLevelModeFromString(interaction->GetAttribute("AdjustWindowLevelMode"));
   return mode == vtkKSDLWindowLevelWidget::ModeRectangle || mode == vtkKSDLWindowLevelWidget::ModeRectangleCentered
-    ? mode
-    : -1;
+           ? mode
+           : -1;
 }
 
 //----------------------------------------------------------------------------
@@ -406,7 +406,7 @@ void vtkKSDLSliceViewInteractorStyle::OnLeave()
   vtkKSDLCrosshairNode* crosshair =
     sliceNode ? vtkKSDLCrosshairDisplayableManager::FindCrosshairNode(sliceNode->GetScene()) : nullptr;
   if (crosshair && sliceNode && sliceNode->GetID() && crosshair->GetCursorViewNodeID() &&
-    strcmp(crosshair->GetCursorViewNodeID(), sliceNode->GetID()) == 0)
+      strcmp(crosshair->GetCursorViewNodeID(), sliceNode->GetID()) == 0)
   {
     crosshair->SetCursorPositionInvalid();
   }
@@ -451,8 +451,7 @@ void vtkKSDLSliceViewInteractorStyle::StartAction(int action)
       this->StartXYToRAS->DeepCopy(sliceNode->GetXYToRAS());
       logic->StartSliceNodeInteraction(vtkKSDLSliceNode::XYZOriginFlag);
       break;
-    default:
-      return;
+    default: return;
   }
   this->Action = action;
   if (action == WindowLevelRegionAction && this->CurrentRenderer)
@@ -582,14 +581,12 @@ void vtkKSDLSliceViewInteractorStyle::OnMouseMoveDefault()
       display->EndModify(wasModifying);
       break;
     }
-    case WindowLevelRegionAction:
-      this->UpdateRegionFeedback();
-      break;
+    case WindowLevelRegionAction: this->UpdateRegionFeedback(); break;
     case ZoomAction:
     {
       const double factor = std::pow(1.01, -dy);
       sliceNode->SetFieldOfView(this->StartFieldOfView[0] * factor, this->StartFieldOfView[1] * factor,
-                                this->StartFieldOfView[2]);
+        this->StartFieldOfView[2]);
       break;
     }
     case PanAction:
@@ -611,7 +608,6 @@ void vtkKSDLSliceViewInteractorStyle::OnMouseMoveDefault()
       sliceNode->UpdateMatrices();
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }

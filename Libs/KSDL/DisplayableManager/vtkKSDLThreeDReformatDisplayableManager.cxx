@@ -108,7 +108,8 @@ void vtkKSDLThreeDReformatDisplayableManager::OnKSDLSceneNodeRemoved(vtkKSDLNode
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLThreeDReformatDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData)
+void vtkKSDLThreeDReformatDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event,
+  void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
   if (auto* sliceNode = vtkKSDLSliceNode::SafeDownCast(caller))
@@ -185,7 +186,7 @@ void vtkKSDLThreeDReformatDisplayableManager::UpdateWidget(vtkKSDLSliceNode* sli
   }
   const double half = 0.5 * std::max(fov[0], fov[1]);
   double bounds[6] = { origin[0] - half, origin[0] + half, origin[1] - half, origin[1] + half, origin[2] - half,
-                       origin[2] + half };
+    origin[2] + half };
   representation->PlaceWidget(bounds);
   representation->SetOrigin(origin);
   representation->SetNormal(normal);

@@ -11,7 +11,8 @@ class vtkKSDLSliceNode;
 /// (outline in the slice's layout color when WidgetOutlineVisible). Moving
 /// or turning the widget moves the slice node's plane: the slice views
 /// follow. The widget needs the view's interactor.
-class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLThreeDReformatDisplayableManager : public vtkKSDLAbstractThreeDViewDisplayableManager
+class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLThreeDReformatDisplayableManager
+  : public vtkKSDLAbstractThreeDViewDisplayableManager
 {
 public:
   static vtkKSDLThreeDReformatDisplayableManager* New();

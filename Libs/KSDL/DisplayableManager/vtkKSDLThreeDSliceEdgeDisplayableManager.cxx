@@ -108,7 +108,8 @@ void vtkKSDLThreeDSliceEdgeDisplayableManager::OnKSDLSceneNodeRemoved(vtkKSDLNod
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLThreeDSliceEdgeDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData)
+void vtkKSDLThreeDSliceEdgeDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event,
+  void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
   if (auto* sliceNode = vtkKSDLSliceNode::SafeDownCast(caller))
@@ -141,7 +142,8 @@ void vtkKSDLThreeDSliceEdgeDisplayableManager::UpdateEdge(vtkKSDLSliceNode* slic
   }
   // The field of view's corners, pixel edges included.
   const int* dims = sliceNode->GetDimensions();
-  const double corners[4][2] = { { -0.5, -0.5 }, { dims[0] - 0.5, -0.5 }, { dims[0] - 0.5, dims[1] - 0.5 }, { -0.5, dims[1] - 0.5 } };
+  const double corners[4][2] = { { -0.5, -0.5 }, { dims[0] - 0.5, -0.5 }, { dims[0] - 0.5, dims[1] - 0.5 },
+    { -0.5, dims[1] - 0.5 } };
   vtkNew<vtkPoints> points;
   for (const auto& corner : corners)
   {

@@ -9,7 +9,8 @@ class vtkKSDLSliceNode;
 /// Outlines, in 3D views, the field of view of every slice view whose slice
 /// node asks for its edge in 3D (SliceEdgeVisibility3D), in the slice view's
 /// layout color.
-class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLThreeDSliceEdgeDisplayableManager : public vtkKSDLAbstractThreeDViewDisplayableManager
+class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLThreeDSliceEdgeDisplayableManager
+  : public vtkKSDLAbstractThreeDViewDisplayableManager
 {
 public:
   static vtkKSDLThreeDSliceEdgeDisplayableManager* New();

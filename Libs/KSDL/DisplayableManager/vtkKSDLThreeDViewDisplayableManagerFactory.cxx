@@ -6,7 +6,7 @@ namespace
 {
 unsigned int initializeCount = 0;
 vtkKSDLThreeDViewDisplayableManagerFactory* instance = nullptr;
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 vtkKSDLThreeDViewDisplayableManagerFactoryInitialize::vtkKSDLThreeDViewDisplayableManagerFactoryInitialize()

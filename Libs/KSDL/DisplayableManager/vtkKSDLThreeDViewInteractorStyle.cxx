@@ -199,18 +199,13 @@ void vtkKSDLThreeDViewInteractorStyle::OnMouseMoveDefault()
   const double dy = position[1] - last[1];
   switch (this->Action)
   {
-    case RotateAction:
-      this->Rotate(dx, dy);
-      break;
-    case PanAction:
-      this->Pan(dx, dy);
-      break;
+    case RotateAction: this->Rotate(dx, dy); break;
+    case PanAction: this->Pan(dx, dy); break;
     case ZoomAction:
       // Up zooms in: 1% per pixel, compounding.
       this->Zoom(std::pow(1.01, dy));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -235,10 +230,11 @@ void vtkKSDLThreeDViewInteractorStyle::Rotate(double dxPixels, double dyPixels)
 //----------------------------------------------------------------------------
 bool vtkKSDLThreeDViewInteractorStyle::IsTiltLocked() const
 {
-  auto* cameraManager = this->DisplayableManagers
-    ? vtkKSDLCameraDisplayableManager::SafeDownCast(
-        this->DisplayableManagers->GetDisplayableManagerByClassName("vtkKSDLCameraDisplayableManager"))
-    : nullptr;
+  auto* cameraManager =
+    this->DisplayableManagers
+      ? vtkKSDLCameraDisplayableManager::SafeDownCast(
+          this->DisplayableManagers->GetDisplayableManagerByClassName("vtkKSDLCameraDisplayableManager"))
+      : nullptr;
   return cameraManager && cameraManager->GetCameraWidget()->GetTiltLocked();
 }
 

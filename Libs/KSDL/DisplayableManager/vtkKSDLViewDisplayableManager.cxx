@@ -37,7 +37,7 @@ namespace
 {
 // Half side of the box when the scene has nothing to show (mm).
 const double defaultBoxHalfSize = 100.0;
-}
+} // namespace
 
 class vtkKSDLViewDisplayableManager::vtkInternal
 {
@@ -230,7 +230,7 @@ void vtkKSDLViewDisplayableManager::UpdateFromKSDL()
 
   // Box around what the scene shows (a fixed cube around the origin when empty).
   double bounds[6] = { -defaultBoxHalfSize, defaultBoxHalfSize, -defaultBoxHalfSize, defaultBoxHalfSize,
-                       -defaultBoxHalfSize, defaultBoxHalfSize };
+    -defaultBoxHalfSize, defaultBoxHalfSize };
   double merged[6];
   vtkMath::UninitializeBounds(merged);
   const bool anyBounds = this->ShownBounds(merged);
@@ -238,7 +238,8 @@ void vtkKSDLViewDisplayableManager::UpdateFromKSDL()
   {
     std::copy(merged, merged + 6, bounds);
     vtkKSDLScene* scene = this->GetKSDLScene();
-    const bool sceneRestored = this->Internal->SceneRestored || (scene && (scene->IsImporting() || scene->IsRestoring()));
+    const bool sceneRestored =
+      this->Internal->SceneRestored || (scene && (scene->IsImporting() || scene->IsRestoring()));
     if (!this->Internal->HadContent && !sceneRestored)
     {
       // The first thing shown: the camera looks at it, from where it looked.
@@ -257,9 +258,12 @@ void vtkKSDLViewDisplayableManager::UpdateFromKSDL()
   const double offset = 0.5 * letterSize;
   // Labels -X, +X, -Y, +Y, -Z, +Z ("L R P A I S" by default).
   const double positions[6][3] = {
-    { bounds[0] - offset, center[1], center[2] }, { bounds[1] + offset, center[1], center[2] },
-    { center[0], bounds[2] - offset, center[2] }, { center[0], bounds[3] + offset, center[2] },
-    { center[0], center[1], bounds[4] - offset }, { center[0], center[1], bounds[5] + offset },
+    { bounds[0] - offset, center[1], center[2] },
+    { bounds[1] + offset, center[1], center[2] },
+    { center[0], bounds[2] - offset, center[2] },
+    { center[0], bounds[3] + offset, center[2] },
+    { center[0], center[1], bounds[4] - offset },
+    { center[0], center[1], bounds[5] + offset },
   };
   for (int i = 0; i < vtkKSDLViewNode::AxisLabelsCount; ++i)
   {
@@ -296,8 +300,8 @@ bool vtkKSDLViewDisplayableManager::ShownBounds(double bounds[6])
     {
       continue;
     }
-    this->ObserveNode(model, { vtkCommand::ModifiedEvent, vtkKSDLModelNode::MeshModifiedEvent,
-                               vtkKSDLDisplayableNode::DisplayModifiedEvent });
+    this->ObserveNode(model,
+      { vtkCommand::ModifiedEvent, vtkKSDLModelNode::MeshModifiedEvent, vtkKSDLDisplayableNode::DisplayModifiedEvent });
     if (model->GetDisplayVisibility())
     {
       double b[6];
@@ -315,7 +319,7 @@ bool vtkKSDLViewDisplayableManager::ShownBounds(double bounds[6])
     auto* composite = vtkKSDLSliceCompositeNode::SafeDownCast(node);
     this->ObserveNode(composite, { vtkCommand::ModifiedEvent });
     for (const char* id :
-         { composite->GetBackgroundVolumeID(), composite->GetForegroundVolumeID(), composite->GetLabelVolumeID() })
+      { composite->GetBackgroundVolumeID(), composite->GetForegroundVolumeID(), composite->GetLabelVolumeID() })
     {
       if (id && *id)
       {
@@ -366,17 +370,17 @@ void vtkKSDLViewDisplayableManager::FrameBounds(vtkCamera* camera, const double 
     return;
   }
   const double center[3] = { 0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]),
-                             0.5 * (bounds[4] + bounds[5]) };
+    0.5 * (bounds[4] + bounds[5]) };
   const double radius = std::max(0.5 * std::sqrt((bounds[1] - bounds[0]) * (bounds[1] - bounds[0]) +
                                                  (bounds[3] - bounds[2]) * (bounds[3] - bounds[2]) +
                                                  (bounds[5] - bounds[4]) * (bounds[5] - bounds[4])),
-                                 1.0);
+    1.0);
   // Far enough for the sphere around the bounds to fit the view angle.
   const double halfAngle = vtkMath::RadiansFromDegrees(std::min(std::max(camera->GetViewAngle(), 1.0), 179.0)) / 2.0;
   const double distance = radius / std::sin(halfAngle);
   camera->SetFocalPoint(center);
   camera->SetPosition(center[0] - distance * direction[0], center[1] - distance * direction[1],
-                      center[2] - distance * direction[2]);
+    center[2] - distance * direction[2]);
   if (camera->GetParallelProjection())
   {
     camera->SetParallelScale(radius);

@@ -74,7 +74,8 @@ bool vtkKSDLViewInteractorStyle::DelegateInteractionEventToDisplayableManagers(u
   {
     vtkKSDLAbstractDisplayableManager* manager = group->GetNthDisplayableManager(i);
     double distance2 = std::numeric_limits<double>::max();
-    if (manager && manager->CanProcessInteractionEvent(eventId, distance2) && (!closest || distance2 < closestDistance2))
+    if (manager && manager->CanProcessInteractionEvent(eventId, distance2) &&
+        (!closest || distance2 < closestDistance2))
     {
       closest = manager;
       closestDistance2 = distance2;
@@ -90,14 +91,14 @@ bool vtkKSDLViewInteractorStyle::DelegateInteractionEventToDisplayableManagers(u
   return consumed;
 }
 
-#define KSDL_STYLE_DELEGATE(method, eventId, fallback)                                                                 \
-  void vtkKSDLViewInteractorStyle::method()                                                                          \
-  {                                                                                                                    \
-    if (this->DelegateInteractionEventToDisplayableManagers(eventId))                                                 \
-    {                                                                                                                  \
-      return;                                                                                                          \
-    }                                                                                                                  \
-    fallback;                                                                                                          \
+#define KSDL_STYLE_DELEGATE(method, eventId, fallback)                \
+  void vtkKSDLViewInteractorStyle::method()                           \
+  {                                                                   \
+    if (this->DelegateInteractionEventToDisplayableManagers(eventId)) \
+    {                                                                 \
+      return;                                                         \
+    }                                                                 \
+    fallback;                                                         \
   }
 
 KSDL_STYLE_DELEGATE(OnMouseMove, vtkCommand::MouseMoveEvent, this->OnMouseMoveDefault())

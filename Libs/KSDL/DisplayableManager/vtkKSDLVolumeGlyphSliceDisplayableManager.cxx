@@ -133,8 +133,8 @@ void vtkKSDLVolumeGlyphSliceDisplayableManager::OnKSDLDisplayableNodeModifiedEve
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLVolumeGlyphSliceDisplayableManager::ProcessKSDLNodesEvents(
-  vtkObject* caller, unsigned long event, void* callData)
+void vtkKSDLVolumeGlyphSliceDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event,
+  void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
   if (caller != this->GetKSDLDisplayableNode())
@@ -184,9 +184,9 @@ void vtkKSDLVolumeGlyphSliceDisplayableManager::UpdateFromKSDL()
     {
       continue;
     }
-    this->ObserveNode(volume, { vtkCommand::ModifiedEvent, vtkKSDLVolumeNode::ImageDataModifiedEvent,
-                                vtkKSDLDisplayableNode::DisplayModifiedEvent,
-                                vtkKSDLTransformableNode::TransformModifiedEvent });
+    this->ObserveNode(volume,
+      { vtkCommand::ModifiedEvent, vtkKSDLVolumeNode::ImageDataModifiedEvent,
+        vtkKSDLDisplayableNode::DisplayModifiedEvent, vtkKSDLTransformableNode::TransformModifiedEvent });
     // Glyphs are made in the volume's own space and moved by its linear
     // transform (a non-linear one is not followed).
     vtkNew<vtkMatrix4x4> volumeToWorld;

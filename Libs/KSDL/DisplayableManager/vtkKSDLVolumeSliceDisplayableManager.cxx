@@ -43,7 +43,8 @@ public:
     vtkAlgorithmOutput* connection = logic ? logic->GetImageDataConnection() : nullptr;
     vtkAlgorithmOutput* input = connection ? connection : this->EmptyInput->GetOutputPort();
     vtkImageMapper3D* mapper = this->Actor->GetMapper();
-    vtkAlgorithmOutput* current = mapper->GetNumberOfInputConnections(0) > 0 ? mapper->GetInputConnection(0, 0) : nullptr;
+    vtkAlgorithmOutput* current =
+      mapper->GetNumberOfInputConnections(0) > 0 ? mapper->GetInputConnection(0, 0) : nullptr;
     if (current != input)
     {
       mapper->SetInputConnection(input);

@@ -10,7 +10,8 @@ class vtkImageActor;
 /// slice view, and keeps the view's camera mapping one XY unit to one pixel
 /// (parallel projection centred on the view), so that XY pixel (i, j) of
 /// the slice image is display pixel (i, j).
-class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLVolumeSliceDisplayableManager : public vtkKSDLAbstractSliceViewDisplayableManager
+class KSDLDISPLAYABLEMANAGER_EXPORT vtkKSDLVolumeSliceDisplayableManager
+  : public vtkKSDLAbstractSliceViewDisplayableManager
 {
 public:
   static vtkKSDLVolumeSliceDisplayableManager* New();

@@ -531,8 +531,8 @@ vtkImageData* vtkKSDLApplicationLogic::GetSceneScreenshot() const
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLApplicationLogic::SaveSceneToTarnelDataBundleDirectory(
-  const char* directory, vtkImageData* screenshot, vtkKSDLMessageCollection* userMessages)
+bool vtkKSDLApplicationLogic::SaveSceneToTarnelDataBundleDirectory(const char* directory, vtkImageData* screenshot,
+  vtkKSDLMessageCollection* userMessages)
 {
   vtkKSDLScene* scene = this->GetKSDLScene();
   if (!scene)

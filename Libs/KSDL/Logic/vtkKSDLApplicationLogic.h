@@ -88,8 +88,8 @@ public:
   /// lives there. \a screenshot, when given, becomes the scene's screenshot.
   /// On failure the scene keeps its previous location and the reasons are in
   /// \a userMessages. Returns true on success.
-  bool SaveSceneToTarnelDataBundleDirectory(
-    const char* directory, vtkImageData* screenshot = nullptr, vtkKSDLMessageCollection* userMessages = nullptr);
+  bool SaveSceneToTarnelDataBundleDirectory(const char* directory, vtkImageData* screenshot = nullptr,
+    vtkKSDLMessageCollection* userMessages = nullptr);
 
   /// Asks the GUI to pause or resume rendering (PauseRenderEvent, ResumeRenderEvent).
   virtual void PauseRender();

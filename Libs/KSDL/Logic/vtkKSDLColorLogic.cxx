@@ -36,8 +36,7 @@ const char* const UserFileTagPrefix = "UserColorFile:";
 /// Reads a colour table file into a new node outside any scene, with its
 /// storage node; null (reasons in \a userMessages) when the read fails.
 vtkSmartPointer<vtkKSDLColorTableNode> readColorTable(const std::string& fileName,
-                                                      vtkSmartPointer<vtkKSDLColorTableStorageNode>& storageNode,
-                                                      vtkKSDLMessageCollection* userMessages)
+  vtkSmartPointer<vtkKSDLColorTableStorageNode>& storageNode, vtkKSDLMessageCollection* userMessages)
 {
   vtkNew<vtkKSDLColorTableNode> table;
   storageNode = vtkSmartPointer<vtkKSDLColorTableStorageNode>::New();
@@ -81,7 +80,7 @@ std::vector<std::string> colorFilesOfPath(const std::string& path)
   std::sort(files.begin(), files.end());
   return files;
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 vtkKSDLColorLogic::vtkKSDLColorLogic() = default;
@@ -190,7 +189,8 @@ int vtkKSDLColorLogic::AddDefaultColorNodes()
   int added = 0;
   for (const char* name : { GreyName, LabelsName, ViridisName })
   {
-    vtkSmartPointer<vtkKSDLColorTableNode> table = vtkSmartPointer<vtkKSDLColorTableNode>::Take(CreateDefaultColorTable(name));
+    vtkSmartPointer<vtkKSDLColorTableNode> table =
+      vtkSmartPointer<vtkKSDLColorTableNode>::Take(CreateDefaultColorTable(name));
     if (auto* existing = vtkKSDLColorTableNode::SafeDownCast(
           scene->GetSingletonNode(table->GetSingletonTag(), "vtkKSDLColorTableNode")))
     {
@@ -264,7 +264,7 @@ void vtkKSDLColorLogic::OnKSDLSceneEndClose()
 
 //----------------------------------------------------------------------------
 vtkKSDLColorTableNode* vtkKSDLColorLogic::LoadColorFile(const char* fileName, const char* nodeName,
-                                                        vtkKSDLMessageCollection* userMessages, bool keepStorageNode)
+  vtkKSDLMessageCollection* userMessages, bool keepStorageNode)
 {
   vtkKSDLScene* scene = this->GetKSDLScene();
   if (!scene)
@@ -290,9 +290,9 @@ vtkKSDLColorTableNode* vtkKSDLColorLogic::LoadColorFile(const char* fileName, co
   {
     return nullptr;
   }
-  const std::string name = (nodeName && *nodeName)
-    ? std::string(nodeName)
-    : vtksys::SystemTools::GetFilenameWithoutLastExtension(vtksys::SystemTools::GetFilenameName(fileName));
+  const std::string name = (nodeName && *nodeName) ? std::string(nodeName)
+                                                   : vtksys::SystemTools::GetFilenameWithoutLastExtension(
+                                                       vtksys::SystemTools::GetFilenameName(fileName));
   table->SetName(scene->GenerateUniqueName(name.empty() ? std::string("ColorTable") : name).c_str());
   if (keepStorageNode)
   {

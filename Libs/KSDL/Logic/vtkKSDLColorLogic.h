@@ -62,7 +62,7 @@ public:
   /// with the reasons added to \a userMessages (when given): nothing is
   /// added to the scene then.
   vtkKSDLColorTableNode* LoadColorFile(const char* fileName, const char* nodeName = nullptr,
-                                       vtkKSDLMessageCollection* userMessages = nullptr, bool keepStorageNode = true);
+    vtkKSDLMessageCollection* userMessages = nullptr, bool keepStorageNode = true);
 
   /// The user's extra colour table files (or folders of them), loaded into
   /// every scene the logic gets as tables without storage node, once per

@@ -36,7 +36,7 @@ void OutlineExecute(vtkImageData* input, vtkImageData* output, const T* in, T* o
           if (!edge)
           {
             edge = in[i - components] != value || in[i + components] != value || in[i - rowStep] != value ||
-              in[i + rowStep] != value;
+                   in[i + rowStep] != value;
           }
           out[i] = edge ? value : background;
         }
@@ -67,9 +67,7 @@ void vtkKSDLImageLabelOutline::SimpleExecute(vtkImageData* input, vtkImageData* 
   switch (input->GetScalarType())
   {
     vtkTemplateMacro(OutlineExecute<VTK_TT>(input, output, static_cast<const VTK_TT*>(input->GetScalarPointer()),
-                                            static_cast<VTK_TT*>(output->GetScalarPointer()),
-                                            static_cast<VTK_TT>(this->Background)));
-    default:
-      vtkErrorMacro("SimpleExecute: unsupported scalar type");
+      static_cast<VTK_TT*>(output->GetScalarPointer()), static_cast<VTK_TT>(this->Background)));
+    default: vtkErrorMacro("SimpleExecute: unsupported scalar type");
   }
 }

@@ -55,14 +55,15 @@ void vtkKSDLImageSliceCompositor::PrintSelf(ostream& os, vtkIndent indent)
 //----------------------------------------------------------------------------
 int vtkKSDLImageSliceCompositor::FillInputPortInformation(int port, vtkInformation* info)
 {
-  info->Set(vtkAlgorithm::INPUT_REQUIRED_DATA_TYPE(), port == BackgroundStencilPort ? "vtkImageStencilData" : "vtkImageData");
+  info->Set(vtkAlgorithm::INPUT_REQUIRED_DATA_TYPE(),
+    port == BackgroundStencilPort ? "vtkImageStencilData" : "vtkImageData");
   info->Set(vtkAlgorithm::INPUT_IS_OPTIONAL(), 1);
   return 1;
 }
 
 //----------------------------------------------------------------------------
 int vtkKSDLImageSliceCompositor::RequestInformation(vtkInformation*, vtkInformationVector** inputVector,
-                                                    vtkInformationVector* outputVector)
+  vtkInformationVector* outputVector)
 {
   vtkInformation* outInfo = outputVector->GetInformationObject(0);
   int extent[6];
@@ -88,7 +89,7 @@ int vtkKSDLImageSliceCompositor::RequestInformation(vtkInformation*, vtkInformat
 
 //----------------------------------------------------------------------------
 int vtkKSDLImageSliceCompositor::RequestUpdateExtent(vtkInformation*, vtkInformationVector** inputVector,
-                                                     vtkInformationVector*)
+  vtkInformationVector*)
 {
   // Whole inputs: the layers are as large as the view.
   for (int port = 0; port < this->GetNumberOfInputPorts(); ++port)
@@ -106,7 +107,7 @@ int vtkKSDLImageSliceCompositor::RequestUpdateExtent(vtkInformation*, vtkInforma
 
 //----------------------------------------------------------------------------
 int vtkKSDLImageSliceCompositor::RequestData(vtkInformation*, vtkInformationVector** inputVector,
-                                             vtkInformationVector* outputVector)
+  vtkInformationVector* outputVector)
 {
   vtkInformation* outInfo = outputVector->GetInformationObject(0);
   vtkImageData* output = vtkImageData::GetData(outInfo);
@@ -120,8 +121,8 @@ int vtkKSDLImageSliceCompositor::RequestData(vtkInformation*, vtkInformationVect
   }
   int extent[6];
   outInfo->Get(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT(), extent);
-  const vtkIdType expected = static_cast<vtkIdType>(extent[1] - extent[0] + 1) * (extent[3] - extent[2] + 1) *
-    (extent[5] - extent[4] + 1);
+  const vtkIdType expected =
+    static_cast<vtkIdType>(extent[1] - extent[0] + 1) * (extent[3] - extent[2] + 1) * (extent[5] - extent[4] + 1);
   if (layers[0] && !layers[1] && !layers[2] && LayerPixels(layers[0], expected))
   {
     // The background alone is the result: no copy.
@@ -153,8 +154,8 @@ int vtkKSDLImageSliceCompositor::RequestData(vtkInformation*, vtkInformationVect
   // extents are those of the layers), else where its pixel is not transparent.
   std::vector<unsigned char> inside;
   vtkImageStencilData* stencil = clip && inputVector[BackgroundStencilPort]->GetInformationObject(0)
-    ? vtkImageStencilData::GetData(inputVector[BackgroundStencilPort])
-    : nullptr;
+                                   ? vtkImageStencilData::GetData(inputVector[BackgroundStencilPort])
+                                   : nullptr;
   if (stencil)
   {
     inside.assign(static_cast<size_t>(count), 0);

@@ -45,8 +45,8 @@ const vtkColor3d GreenColor = vtkKSDLColors::toUnitRange(vtkKSDLColors::sliceGre
 const vtkColor3d OrangeColor = vtkKSDLColors::toUnitRange(vtkKSDLColors::sliceOrange());
 const vtkColor3d GrayColor = vtkKSDLColors::toUnitRange(vtkKSDLColors::sliceGray());
 const vtkColor3d BlueColor = vtkKSDLColors::toUnitRange(vtkKSDLColors::threeDViewBlue());
-const double PlotColor[3] = { 0.105882, 0.776471, 0.811765 };   // #1BC6CF
-const double TableColor[3] = { 0.701961, 0.701961, 0.701961 };  // #B3B3B3
+const double PlotColor[3] = { 0.105882, 0.776471, 0.811765 };  // #1BC6CF
+const double TableColor[3] = { 0.701961, 0.701961, 0.701961 }; // #B3B3B3
 
 bool startsWith(const std::string& text, const char* prefix)
 {
@@ -92,7 +92,7 @@ std::string colorToHex(const double c[3])
 {
   char text[8];
   snprintf(text, sizeof(text), "#%02X%02X%02X", static_cast<int>(c[0] * 255.0 + 0.5),
-           static_cast<int>(c[1] * 255.0 + 0.5), static_cast<int>(c[2] * 255.0 + 0.5));
+    static_cast<int>(c[1] * 255.0 + 0.5), static_cast<int>(c[2] * 255.0 + 0.5));
   return text;
 }
 
@@ -192,7 +192,8 @@ std::string grid(const std::vector<std::string>& views, int columns)
   std::string text = "<layout type=\"grid\">";
   for (size_t i = 0; i < views.size(); ++i)
   {
-    text += item(views[i], "row=\"" + std::to_string(i / columns) + "\" column=\"" + std::to_string(i % columns) + "\"");
+    text +=
+      item(views[i], "row=\"" + std::to_string(i / columns) + "\" column=\"" + std::to_string(i % columns) + "\"");
   }
   return text + "</layout>";
 }
@@ -424,9 +425,8 @@ std::string vtkKSDLLayoutLogic::GetStandardLayoutDescription(int layout, int com
       return rows(tabs({ { "3D View 1", threeD("1") }, { "3D View 2", threeD("2") } }), threeSlices());
     case L::LayoutTabbedSliceView:
       return box("horizontal",
-                    { threeD("1"), tabs({ { "Red slice", red() }, { "Yellow slice", yellow() }, { "Green slice", green() } }) });
-    case L::LayoutCompareView:
-      return rows(red(), box("horizontal", compareViews(compareRows)));
+        { threeD("1"), tabs({ { "Red slice", red() }, { "Yellow slice", yellow() }, { "Green slice", green() } }) });
+    case L::LayoutCompareView: return rows(red(), box("horizontal", compareViews(compareRows)));
     case L::LayoutCompareWidescreenView:
       return "<layout type=\"horizontal\" split=\"true\">" + item(red(), "splitSize=\"1000\"") +
              item(box("vertical", compareViews(compareRows)), "splitSize=\"400\"") + "</layout>";
@@ -440,13 +440,13 @@ std::string vtkKSDLLayoutLogic::GetStandardLayoutDescription(int layout, int com
     {
       std::vector<std::string> views = slices(6);
       return rows(box("horizontal", { views[0], views[1], views[2] }),
-                  box("horizontal", { views[3], views[4], views[5] }));
+        box("horizontal", { views[3], views[4], views[5] }));
     }
     case L::LayoutFourOverFourView:
     {
       std::vector<std::string> views = slices(8);
       return rows(box("horizontal", { views[0], views[1], views[2], views[3] }),
-                  box("horizontal", { views[4], views[5], views[6], views[7] }));
+        box("horizontal", { views[4], views[5], views[6], views[7] }));
     }
     case L::LayoutTwoOverTwoView:
       return rows(box("horizontal", { threeD("1"), threeD("2") }), box("horizontal", { red(), yellow() }));
@@ -462,12 +462,12 @@ std::string vtkKSDLLayoutLogic::GetStandardLayoutDescription(int layout, int com
     case L::LayoutFourUpPlotTableView:
       return rows(fourUp(threeD("1")), box("horizontal", { table(1), plot(1) }), 500, 300);
     case L::LayoutOneUpPlotView: return box("horizontal", { plot(1) }, false);
-    case L::LayoutThreeOverThreePlotView:
-      return rows(box("horizontal", { plot(1), plot(2), plot(3) }), threeSlices());
+    case L::LayoutThreeOverThreePlotView: return rows(box("horizontal", { plot(1), plot(2), plot(3) }), threeSlices());
     case L::LayoutDualMonitorFourUpView:
       return "<viewports><viewport name=\"main\">" + fourUp(threeD("1")) +
              "</viewport><viewport name=\"SecondaryViewport\" dockable=\"false\" label=\"Second monitor\">" +
-             grid({ slice("Slice4", "Axial"), threeD("2"), slice("Slice5", "Sagittal"), slice("Slice6", "Coronal") }, 2) +
+             grid({ slice("Slice4", "Axial"), threeD("2"), slice("Slice5", "Sagittal"), slice("Slice6", "Coronal") },
+               2) +
              "</viewport></viewports>";
     default: return std::string();
   }
@@ -755,7 +755,8 @@ vtkKSDLNode* vtkKSDLLayoutLogic::GetViewFromAttributes(const ViewAttributes& att
   {
     return vtkKSDLAbstractViewNode::SafeDownCast(existing);
   }
-  vtkSmartPointer<vtkKSDLNode> created = vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass(className.c_str()));
+  vtkSmartPointer<vtkKSDLNode> created =
+    vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass(className.c_str()));
   vtkKSDLAbstractViewNode* viewNode = vtkKSDLAbstractViewNode::SafeDownCast(created);
   if (!viewNode)
   {
@@ -914,7 +915,8 @@ int vtkKSDLLayoutLogic::CreateMissingViews(const std::string& description)
   {
     return 0;
   }
-  vtkSmartPointer<vtkXMLDataElement> root = vtkSmartPointer<vtkXMLDataElement>::Take(vtkKSDLLayoutNode::ParseLayout(description));
+  vtkSmartPointer<vtkXMLDataElement> root =
+    vtkSmartPointer<vtkXMLDataElement>::Take(vtkKSDLLayoutNode::ParseLayout(description));
   if (!root)
   {
     return 0;
@@ -979,13 +981,14 @@ void vtkKSDLLayoutLogic::InitializeViewNode(vtkKSDLAbstractViewNode* view)
 
 //----------------------------------------------------------------------------
 std::string vtkKSDLLayoutLogic::GetMaximizedViewLayoutDescription(vtkKSDLAbstractViewNode* viewNode,
-                                                                  const std::string& description)
+  const std::string& description)
 {
   if (!viewNode || description.empty())
   {
     return description;
   }
-  vtkSmartPointer<vtkXMLDataElement> root = vtkSmartPointer<vtkXMLDataElement>::Take(vtkKSDLLayoutNode::ParseLayout(description));
+  vtkSmartPointer<vtkXMLDataElement> root =
+    vtkSmartPointer<vtkXMLDataElement>::Take(vtkKSDLLayoutNode::ParseLayout(description));
   if (!root)
   {
     return description;
@@ -1078,7 +1081,8 @@ void vtkKSDLLayoutLogic::UpdateViewNodes()
   {
     return;
   }
-  vtkSmartPointer<vtkXMLDataElement> root = vtkSmartPointer<vtkXMLDataElement>::Take(vtkKSDLLayoutNode::ParseLayout(description));
+  vtkSmartPointer<vtkXMLDataElement> root =
+    vtkSmartPointer<vtkXMLDataElement>::Take(vtkKSDLLayoutNode::ParseLayout(description));
   if (!root)
   {
     return;

@@ -44,23 +44,12 @@ struct vtkKSDLSceneEventDispatch
           follower->OnKSDLSceneNodeRemoved(node);
         }
         return true;
-      case vtkKSDLScene::StartCloseEvent:
-        follower->OnKSDLSceneStartClose();
-        return true;
-      case vtkKSDLScene::EndCloseEvent:
-        follower->OnKSDLSceneEndClose();
-        return true;
-      case vtkKSDLScene::EndImportEvent:
-        follower->OnKSDLSceneEndImport();
-        return true;
-      case vtkKSDLScene::EndRestoreEvent:
-        follower->OnKSDLSceneEndRestore();
-        return true;
-      case vtkKSDLScene::EndBatchProcessEvent:
-        follower->OnKSDLSceneEndBatchProcess();
-        return true;
-      default:
-        return false;
+      case vtkKSDLScene::StartCloseEvent: follower->OnKSDLSceneStartClose(); return true;
+      case vtkKSDLScene::EndCloseEvent: follower->OnKSDLSceneEndClose(); return true;
+      case vtkKSDLScene::EndImportEvent: follower->OnKSDLSceneEndImport(); return true;
+      case vtkKSDLScene::EndRestoreEvent: follower->OnKSDLSceneEndRestore(); return true;
+      case vtkKSDLScene::EndBatchProcessEvent: follower->OnKSDLSceneEndBatchProcess(); return true;
+      default: return false;
     }
   }
 };

@@ -308,7 +308,7 @@ void vtkKSDLSliceLayerLogic::UpdateTransforms()
   this->SlabSlices = 1;
   double zSpacingMM = this->SliceNode->GetFieldOfView()[2] / std::max(1, dims[2]);
   double normalIJK[3] = { this->XYToIJK->GetElement(0, 2), this->XYToIJK->GetElement(1, 2),
-                          this->XYToIJK->GetElement(2, 2) };
+    this->XYToIJK->GetElement(2, 2) };
   double voxelsPerZ = vtkMath::Norm(normalIJK);
   if (this->SliceNode->GetSlabReconstructionEnabled() && voxelsPerZ > 0.0)
   {
@@ -440,7 +440,7 @@ void vtkKSDLSliceLayerLogic::UpdateImageDisplay()
   }
   // The window maps the scalars onto 0-255; the lookup table colours that range.
   if (lookup && (lookup != this->WindowedLookupSource || lookup->GetMTime() != this->WindowedLookupSourceTime ||
-                 mapping != this->WindowedLookupMapping || inverted != this->WindowedLookupInverted))
+                  mapping != this->WindowedLookupMapping || inverted != this->WindowedLookupInverted))
   {
     this->WindowedLookup = vtkSmartPointer<vtkScalarsToColors>::Take(lookup->NewInstance());
     this->WindowedLookup->DeepCopy(lookup);
@@ -490,7 +490,8 @@ void vtkKSDLSliceLayerLogic::UpdateImageDisplay()
 //----------------------------------------------------------------------------
 vtkAlgorithmOutput* vtkKSDLSliceLayerLogic::GetImageDataConnection()
 {
-  return this->HasImage() && this->Reslice->GetNumberOfInputConnections(0) ? this->ClipOutside->GetOutputPort() : nullptr;
+  return this->HasImage() && this->Reslice->GetNumberOfInputConnections(0) ? this->ClipOutside->GetOutputPort()
+                                                                           : nullptr;
 }
 
 vtkAlgorithmOutput* vtkKSDLSliceLayerLogic::GetReslicedImageDataConnection()
@@ -501,15 +502,16 @@ vtkAlgorithmOutput* vtkKSDLSliceLayerLogic::GetReslicedImageDataConnection()
 vtkAlgorithmOutput* vtkKSDLSliceLayerLogic::GetVolumeExtentStencilConnection()
 {
   return this->HasImage() && this->Reslice->GetNumberOfInputConnections(0) ? this->Reslice->GetStencilOutputPort()
-                                                                            : nullptr;
+                                                                           : nullptr;
 }
 
 int vtkKSDLSliceLayerLogic::ResliceInputComponents()
 {
   vtkAlgorithmOutput* input =
     this->Reslice->GetNumberOfInputConnections(0) ? this->Reslice->GetInputConnection(0, 0) : nullptr;
-  vtkImageData* image =
-    input && input->GetProducer() ? vtkImageData::SafeDownCast(input->GetProducer()->GetOutputDataObject(input->GetIndex())) : nullptr;
+  vtkImageData* image = input && input->GetProducer()
+                          ? vtkImageData::SafeDownCast(input->GetProducer()->GetOutputDataObject(input->GetIndex()))
+                          : nullptr;
   vtkDataArray* scalars = image ? image->GetPointData()->GetScalars() : nullptr;
   return scalars ? scalars->GetNumberOfComponents() : 0;
 }

@@ -409,7 +409,7 @@ bool VoxelAt(vtkKSDLVolumeNode* volume, const double ras[3], double& value)
 } // namespace
 
 int vtkKSDLSliceLogic::GetEditableLayerAtWorldPosition(const double worldPos[3], bool backgroundVolumeEditable,
-                                                       bool foregroundVolumeEditable)
+  bool foregroundVolumeEditable)
 {
   double value = 0.0;
   if (VoxelAt(this->GetLayerVolumeNode(LayerLabel), worldPos, value) && value != 0.0)
@@ -450,8 +450,7 @@ void vtkKSDLSliceLogic::UpdatePipeline()
   }
   this->Updating = true;
   vtkKSDLVolumeNode* volumes[3] = { this->GetLayerVolumeNode(LayerBackground),
-                                    this->GetLayerVolumeNode(LayerForeground),
-                                    this->GetLayerVolumeNode(LayerLabel) };
+    this->GetLayerVolumeNode(LayerForeground), this->GetLayerVolumeNode(LayerLabel) };
   // Observe the shown volumes and their display nodes (window/level, colours).
   std::vector<vtkWeakPointer<vtkKSDLVolumeNode>> shown;
   for (vtkKSDLVolumeNode* volume : volumes)
@@ -510,7 +509,7 @@ void vtkKSDLSliceLogic::UpdatePipeline()
   if (vtkAlgorithmOutput* stencil = this->BackgroundLayer->GetVolumeExtentStencilConnection())
   {
     if (this->Compositor->GetNumberOfInputConnections(stencilPort) != 1 ||
-      this->Compositor->GetInputConnection(stencilPort, 0) != stencil)
+        this->Compositor->GetInputConnection(stencilPort, 0) != stencil)
     {
       this->Compositor->SetInputConnection(stencilPort, stencil);
     }
@@ -589,11 +588,14 @@ void vtkKSDLSliceLogic::UpdateSliceModel()
     if (vtkKSDLApplicationLogic* application = this->GetKSDLApplicationLogic())
     {
       using A = vtkKSDLApplicationLogic;
-      display->SetIntersectingSlicesVisibility(application->GetIntersectingSlicesEnabled(A::IntersectingSlicesVisibility));
-      display->SetIntersectingSlicesInteractive(application->GetIntersectingSlicesEnabled(A::IntersectingSlicesInteractive));
+      display->SetIntersectingSlicesVisibility(
+        application->GetIntersectingSlicesEnabled(A::IntersectingSlicesVisibility));
+      display->SetIntersectingSlicesInteractive(
+        application->GetIntersectingSlicesEnabled(A::IntersectingSlicesInteractive));
       display->SetIntersectingSlicesTranslationEnabled(
         application->GetIntersectingSlicesEnabled(A::IntersectingSlicesTranslation));
-      display->SetIntersectingSlicesRotationEnabled(application->GetIntersectingSlicesEnabled(A::IntersectingSlicesRotation));
+      display->SetIntersectingSlicesRotationEnabled(
+        application->GetIntersectingSlicesEnabled(A::IntersectingSlicesRotation));
       display->SetIntersectingSlicesIntersectionMode(application->GetIntersectingSlicesIntersectionMode());
       display->SetIntersectingSlicesLineThicknessMode(application->GetIntersectingSlicesLineThicknessMode());
     }
@@ -619,10 +621,8 @@ void vtkKSDLSliceLogic::UpdateSliceModel()
   // Four corners of the field of view (pixel edges), with texture coordinates.
   const int* dims = this->SliceNode->GetDimensions();
   vtkMatrix4x4* xyToRAS = this->SliceNode->GetXYToRAS();
-  const double corners[4][2] = { { -0.5, -0.5 },
-                                 { dims[0] - 0.5, -0.5 },
-                                 { dims[0] - 0.5, dims[1] - 0.5 },
-                                 { -0.5, dims[1] - 0.5 } };
+  const double corners[4][2] = { { -0.5, -0.5 }, { dims[0] - 0.5, -0.5 }, { dims[0] - 0.5, dims[1] - 0.5 },
+    { -0.5, dims[1] - 0.5 } };
   const double tcoords[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
   double ras[4][4];
   for (int i = 0; i < 4; ++i)
@@ -639,8 +639,7 @@ void vtkKSDLSliceLogic::UpdateSliceModel()
     // The plane's points are kept in single precision.
     double a[3];
     current->GetPoint(i, a);
-    const double b[3] = { static_cast<float>(ras[i][0]), static_cast<float>(ras[i][1]),
-      static_cast<float>(ras[i][2]) };
+    const double b[3] = { static_cast<float>(ras[i][0]), static_cast<float>(ras[i][1]), static_cast<float>(ras[i][2]) };
     same = vtkMath::Distance2BetweenPoints(a, b) < 1e-12;
   }
   if (!same)
@@ -726,7 +725,7 @@ void vtkKSDLSliceLogic::GetVolumeSliceBounds(vtkKSDLVolumeNode* volumeNode, doub
 }
 
 void vtkKSDLSliceLogic::GetVolumeSliceDimensions(vtkKSDLVolumeNode* volumeNode, double sliceDimensions[3],
-                                                 double sliceCenter[3])
+  double sliceCenter[3])
 {
   double bounds[6];
   this->GetVolumeSliceBounds(volumeNode, bounds);
@@ -804,7 +803,7 @@ void vtkKSDLSliceLogic::GetVolumeSliceSpacing(vtkKSDLVolumeNode* volumeNode, dou
   for (int axis = 0; axis < 3; ++axis)
   {
     double direction[3] = { sliceToRAS->GetElement(0, axis), sliceToRAS->GetElement(1, axis),
-                            sliceToRAS->GetElement(2, axis) };
+      sliceToRAS->GetElement(2, axis) };
     if (vtkMath::Normalize(direction) == 0.0)
     {
       continue;
@@ -1050,8 +1049,7 @@ void vtkKSDLSliceLogic::ResizeSliceNode(double newWidth, double newHeight)
   // vertical extent follows the new aspect with the pixels' own aspect kept.
   const double pixelAspect = (fov[1] / dims[1]) / (fov[0] / dims[0]);
   const double pixelX = fov[0] / width;
-  this->SliceNode->SetDimensionsAndFieldOfView(
-    width, height, dims[2], fov[0], pixelX * pixelAspect * height, fov[2]);
+  this->SliceNode->SetDimensionsAndFieldOfView(width, height, dims[2], fov[0], pixelX * pixelAspect * height, fov[2]);
 }
 
 bool vtkKSDLSliceLogic::RotateSliceToLowestVolumeAxes(bool forceSlicePlaneToSingleSlice)

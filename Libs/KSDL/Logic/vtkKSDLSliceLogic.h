@@ -107,7 +107,7 @@ public:
   /// (when editable and visible, opacity above 0), else the background (when
   /// editable). LayerNone when no layer qualifies.
   int GetEditableLayerAtWorldPosition(const double worldPos[3], bool backgroundVolumeEditable = true,
-                                      bool foregroundVolumeEditable = true);
+    bool foregroundVolumeEditable = true);
   /// The first of background, foreground, label volume that is set.
   vtkKSDLVolumeNode* GetFirstVolumeNode(int& layer);
   /// Centre and size along R, A, S of the volume's RAS bounds.

@@ -27,7 +27,8 @@ QString qKSDLAbstractViewWidget::viewLabel() const
   vtkKSDLAbstractViewNode* node = this->ksdlAbstractViewNode();
   if (!node)
   {
-    qWarning() << "virtual QString qKSDLAbstractViewWidget::viewLabel() const" << " failed: view node is invalid";
+    qWarning() << "virtual QString qKSDLAbstractViewWidget::viewLabel() const"
+               << " failed: view node is invalid";
     return QString("");
   }
   return node->GetLayoutLabel() ? QString::fromUtf8(node->GetLayoutLabel()) : QString();
@@ -39,7 +40,8 @@ void qKSDLAbstractViewWidget::setViewLabel(const QString& label)
   vtkKSDLAbstractViewNode* node = this->ksdlAbstractViewNode();
   if (!node)
   {
-    qWarning() << "virtual void qKSDLAbstractViewWidget::setViewLabel(const QString &)" << " failed: view node is invalid";
+    qWarning() << "virtual void qKSDLAbstractViewWidget::setViewLabel(const QString &)"
+               << " failed: view node is invalid";
     return;
   }
   node->SetLayoutLabel(label.toUtf8().constData());
@@ -51,7 +53,8 @@ QColor qKSDLAbstractViewWidget::viewColor() const
   vtkKSDLAbstractViewNode* node = this->ksdlAbstractViewNode();
   if (!node)
   {
-    qWarning() << "virtual QColor qKSDLAbstractViewWidget::viewColor() const" << " failed: view node is invalid";
+    qWarning() << "virtual QColor qKSDLAbstractViewWidget::viewColor() const"
+               << " failed: view node is invalid";
     return QColor(127, 127, 127);
   }
   double color[3] = { 0.0, 0.0, 0.0 };
@@ -65,7 +68,8 @@ void qKSDLAbstractViewWidget::setViewColor(const QColor& color)
   vtkKSDLAbstractViewNode* node = this->ksdlAbstractViewNode();
   if (!node)
   {
-    qWarning() << "virtual void qKSDLAbstractViewWidget::setViewColor(const QColor &)" << " failed: view node is invalid";
+    qWarning() << "virtual void qKSDLAbstractViewWidget::setViewColor(const QColor &)"
+               << " failed: view node is invalid";
     return;
   }
   node->SetLayoutColor(color.redF(), color.greenF(), color.blueF());

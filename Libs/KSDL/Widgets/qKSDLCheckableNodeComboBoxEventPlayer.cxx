@@ -11,8 +11,8 @@ qKSDLCheckableNodeComboBoxEventPlayer::qKSDLCheckableNodeComboBoxEventPlayer(QOb
 }
 
 //-----------------------------------------------------------------------------
-bool qKSDLCheckableNodeComboBoxEventPlayer::playEvent(QObject* object, const QString& command,
-                                                      const QString& arguments, bool& error)
+bool qKSDLCheckableNodeComboBoxEventPlayer::playEvent(QObject* object, const QString& command, const QString& arguments,
+  bool& error)
 {
   if ((command != "check_indexes" && command != "uncheck_indexes") || !object)
   {

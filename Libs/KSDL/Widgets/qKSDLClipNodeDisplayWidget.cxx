@@ -42,7 +42,7 @@ void qKSDLClipNodeDisplayWidgetPrivate::init()
   QObject::connect(this->checkBox_ClippingOutline, SIGNAL(toggled(bool)), q, SLOT(updateKSDLFromWidget()));
   QObject::connect(this->checkBox_ClippingKeepWholeCells, SIGNAL(toggled(bool)), q, SLOT(updateKSDLFromWidget()));
   QObject::connect(this->sliderWidget_ClippingCapOpacity, SIGNAL(valueChanged(double)), q,
-                   SLOT(updateKSDLFromWidget()));
+    SLOT(updateKSDLFromWidget()));
 }
 
 //-----------------------------------------------------------------------------
@@ -141,8 +141,8 @@ void qKSDLClipNodeDisplayWidget::updateWidgetFromKSDL()
 
   blocked = d->checkBox_ClippingKeepWholeCells->blockSignals(true);
   d->checkBox_ClippingKeepWholeCells->setEnabled(clipNode != nullptr);
-  d->checkBox_ClippingKeepWholeCells->setChecked(clipNode &&
-                                                 clipNode->GetClippingMethod() == vtkKSDLClipNode::WholeCells);
+  d->checkBox_ClippingKeepWholeCells->setChecked(
+    clipNode && clipNode->GetClippingMethod() == vtkKSDLClipNode::WholeCells);
   d->checkBox_ClippingKeepWholeCells->setVisible(hasCap);
   d->checkBox_ClippingKeepWholeCells->blockSignals(blocked);
 

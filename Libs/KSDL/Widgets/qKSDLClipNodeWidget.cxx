@@ -82,8 +82,8 @@ QWidget* qKSDLClipNodeWidgetPrivate::createRow(int index, vtkKSDLNode* clippingN
     const char* Icon;
   };
   const ButtonInfo buttons[] = { { "OffRadioButton", "Off", nullptr },
-                                 { "PositiveRadioButton", "Positive", ":/Icons/GreySpacePositive.png" },
-                                 { "NegativeRadioButton", "Negative", ":/Icons/GreySpaceNegative.png" } };
+    { "PositiveRadioButton", "Positive", ":/Icons/GreySpacePositive.png" },
+    { "NegativeRadioButton", "Negative", ":/Icons/GreySpaceNegative.png" } };
   for (const ButtonInfo& info : buttons)
   {
     QRadioButton* button = new QRadioButton(QString::fromLatin1(info.Text), row);
@@ -246,9 +246,9 @@ void qKSDLClipNodeWidget::updateWidgetFromKSDL()
       blocked << button->blockSignals(true);
     }
     const QString id = group->property("ID").toString();
-    const int state = id.isEmpty() ? vtkKSDLClipNode::ClipOff
-                                   : d->KSDLClipNode->GetClippingNodeState(id.toUtf8().constData());
-    const char* checkedName = state == vtkKSDLClipNode::ClipOff            ? "OffRadioButton"
+    const int state =
+      id.isEmpty() ? vtkKSDLClipNode::ClipOff : d->KSDLClipNode->GetClippingNodeState(id.toUtf8().constData());
+    const char* checkedName = state == vtkKSDLClipNode::ClipOff             ? "OffRadioButton"
                               : state == vtkKSDLClipNode::ClipPositiveSpace ? "PositiveRadioButton"
                               : state == vtkKSDLClipNode::ClipNegativeSpace ? "NegativeRadioButton"
                                                                             : nullptr;
@@ -360,8 +360,7 @@ void qKSDLClipNodeWidget::updateClippingNodeFromWidget()
     clipNode->RemoveAllClippingNodeIDs();
     for (const QByteArray& id : ids)
     {
-      clipNode->AddAndObserveClippingNodeID(id.constData(),
-                                            states.value(id, vtkKSDLClipNode::ClipPositiveSpace));
+      clipNode->AddAndObserveClippingNodeID(id.constData(), states.value(id, vtkKSDLClipNode::ClipPositiveSpace));
     }
   }
   for (QButtonGroup* group : d->ClipNodeFrame->findChildren<QButtonGroup*>("ClipButtonGroup"))

@@ -147,18 +147,21 @@ void qKSDLColorModel::setNoneEnabled(bool enable)
   this->updateNode();
 }
 
-bool qKSDLColorModel::noneEnabled() const { return d_func()->NoneEnabled; }
+bool qKSDLColorModel::noneEnabled() const
+{
+  return d_func()->NoneEnabled;
+}
 
-#define QKSDL_COLOR_COLUMN(getter, setter, member)                                                                 \
-  int qKSDLColorModel::getter() const                                                                              \
-  {                                                                                                                \
-    return d_func()->member;                                                                                       \
-  }                                                                                                                \
-  void qKSDLColorModel::setter(int column)                                                                         \
-  {                                                                                                                \
-    Q_D(qKSDLColorModel);                                                                                          \
-    d->member = column;                                                                                            \
-    this->setColumnCount(qMax(1, d->maxColumnId() + 1));                                                           \
+#define QKSDL_COLOR_COLUMN(getter, setter, member)       \
+  int qKSDLColorModel::getter() const                    \
+  {                                                      \
+    return d_func()->member;                             \
+  }                                                      \
+  void qKSDLColorModel::setter(int column)               \
+  {                                                      \
+    Q_D(qKSDLColorModel);                                \
+    d->member = column;                                  \
+    this->setColumnCount(qMax(1, d->maxColumnId() + 1)); \
   }
 
 QKSDL_COLOR_COLUMN(colorColumn, setColorColumn, ColorColumn)
@@ -268,9 +271,9 @@ QString qKSDLColorModel::terminologyTextForColor(vtkKSDLColorNode* colorNode, in
   const QString typeText =
     type.isEmpty() ? QString() : withModifier(type, meaningOf(colorNode->GetTerminologyTypeModifier(entry)), shortForm);
   const QString region = meaningOf(colorNode->GetTerminologyRegion(entry));
-  const QString regionText = region.isEmpty()
-    ? QString()
-    : withModifier(region, meaningOf(colorNode->GetTerminologyRegionModifier(entry)), shortForm);
+  const QString regionText =
+    region.isEmpty() ? QString()
+                     : withModifier(region, meaningOf(colorNode->GetTerminologyRegionModifier(entry)), shortForm);
   QString typeInRegion;
   if (!typeText.isEmpty() && !regionText.isEmpty())
   {
@@ -384,14 +387,15 @@ void qKSDLColorModel::updateItemFromColor(QStandardItem* item, int entry, int co
     return;
   }
   item->setData(entry, EntryIndexRole);
-  const QString colorName = d->ColorNode ? QString::fromUtf8(d->ColorNode->GetColorName(entry) ? d->ColorNode->GetColorName(entry) : "") : QString();
+  const QString colorName =
+    d->ColorNode ? QString::fromUtf8(d->ColorNode->GetColorName(entry) ? d->ColorNode->GetColorName(entry) : "")
+                 : QString();
   if (column == d->ColorColumn)
   {
     double rgba[4] = { 0., 0., 0., 1. };
     const bool validColor = d->ColorNode && d->ColorNode->GetColor(entry, rgba);
     const QColor color = validColor ? QColor::fromRgbF(rgba[0], rgba[1], rgba[2], 1.0) : QColor();
-    if (validColor && item->data(EntryColorRole).value<QColor>() == color &&
-        item->data(Qt::DecorationRole).isValid() &&
+    if (validColor && item->data(EntryColorRole).value<QColor>() == color && item->data(Qt::DecorationRole).isValid() &&
         item->data(Qt::SizeHintRole).isValid() == (d->ColorColumn != d->LabelColumn))
     {
       // The swatch shows this colour already (a refresh after another

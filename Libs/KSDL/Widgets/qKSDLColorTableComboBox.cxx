@@ -21,7 +21,8 @@ qKSDLColorTableComboBox::qKSDLColorTableComboBox(QWidget* parentWidget)
   comboBox->setVisibleModelColumn(0);
   this->setComboBox(comboBox);
   this->sortFilterProxyModel()->setShowHidden(true);
-  this->setNodeTypes(QStringList() << "vtkKSDLColorTableNode" << "vtkKSDLProceduralColorNode");
+  this->setNodeTypes(QStringList() << "vtkKSDLColorTableNode"
+                                   << "vtkKSDLProceduralColorNode");
   this->setAddEnabled(false);
   this->setRemoveEnabled(false);
   const QIcon blankLUT(":blankLUT");

@@ -41,6 +41,6 @@ QColor qKSDLColors::threeDViewBlue()
 //-----------------------------------------------------------------------------
 QColor qKSDLColors::fromVTKColor(const vtkColor3d& color)
 {
-  return QColor(static_cast<int>(color.GetRed()), static_cast<int>(color.GetGreen()),
-                static_cast<int>(color.GetBlue()), 255);
+  return QColor(static_cast<int>(color.GetRed()), static_cast<int>(color.GetGreen()), static_cast<int>(color.GetBlue()),
+    255);
 }

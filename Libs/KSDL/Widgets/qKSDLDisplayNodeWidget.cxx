@@ -45,11 +45,11 @@ void qKSDLDisplayNodeWidgetPrivate::init()
   QObject::connect(this->ClippingCheckBox, SIGNAL(toggled(bool)), q, SLOT(setClipping(bool)));
   QObject::connect(this->ThreeDVisibilityCheckBox, SIGNAL(toggled(bool)), q, SLOT(setThreeDVisible(bool)));
   QObject::connect(this->SliceIntersectionVisibilityCheckBox, SIGNAL(toggled(bool)), q,
-                   SLOT(setSliceIntersectionVisible(bool)));
+    SLOT(setSliceIntersectionVisible(bool)));
   QObject::connect(this->SliceIntersectionThicknessSpinBox, SIGNAL(valueChanged(int)), q,
-                   SLOT(setSliceIntersectionThickness(int)));
+    SLOT(setSliceIntersectionThickness(int)));
   QObject::connect(this->SliceIntersectionOpacitySlider, SIGNAL(valueChanged(double)), q,
-                   SLOT(setSliceIntersectionOpacity(double)));
+    SLOT(setSliceIntersectionOpacity(double)));
   this->PropertyWidget->setProperty(this->Property);
   this->PropertyConnection =
     q->qvtkConnect(this->Property, vtkCommand::ModifiedEvent, q, SLOT(updateNodeFromProperty()));
@@ -98,14 +98,14 @@ void qKSDLDisplayNodeWidget::setKSDLDisplayNode(vtkKSDLDisplayNode* node)
 }
 
 //-----------------------------------------------------------------------------
-#define qKSDLDisplayNodeWidget_define_setter(_SLOT, _TYPE, _CALL)                                                      \
-  void qKSDLDisplayNodeWidget::_SLOT(_TYPE value)                                                                      \
-  {                                                                                                                    \
-    Q_D(qKSDLDisplayNodeWidget);                                                                                       \
-    if (d->KSDLDisplayNode)                                                                                            \
-    {                                                                                                                  \
-      d->KSDLDisplayNode->_CALL(value);                                                                                \
-    }                                                                                                                  \
+#define qKSDLDisplayNodeWidget_define_setter(_SLOT, _TYPE, _CALL) \
+  void qKSDLDisplayNodeWidget::_SLOT(_TYPE value)                 \
+  {                                                               \
+    Q_D(qKSDLDisplayNodeWidget);                                  \
+    if (d->KSDLDisplayNode)                                       \
+    {                                                             \
+      d->KSDLDisplayNode->_CALL(value);                           \
+    }                                                             \
   }
 
 qKSDLDisplayNodeWidget_define_setter(setVisibility, bool, SetVisibility);

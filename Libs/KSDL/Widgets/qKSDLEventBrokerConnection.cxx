@@ -17,8 +17,8 @@ qKSDLEventBrokerConnection::~qKSDLEventBrokerConnection()
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLEventBrokerConnection::addObserver(
-  vtkObject* caller, unsigned long vtkEvent, vtkCallbackCommand* callback, float priority)
+void qKSDLEventBrokerConnection::addObserver(vtkObject* caller, unsigned long vtkEvent, vtkCallbackCommand* callback,
+  float priority)
 {
   vtkEventBroker::GetInstance()->AddObservation(caller, vtkEvent, nullptr, callback, priority);
 }

@@ -16,7 +16,8 @@ public:
   ~qKSDLEventBrokerConnection() override;
 
 protected:
-  void addObserver(vtkObject* caller, unsigned long vtkEvent, vtkCallbackCommand* callback, float priority = 0.0f) override;
+  void addObserver(vtkObject* caller, unsigned long vtkEvent, vtkCallbackCommand* callback,
+    float priority = 0.0f) override;
   void removeObserver(vtkObject* caller, unsigned long vtkEvent, vtkCallbackCommand* callback) override;
 
 private:

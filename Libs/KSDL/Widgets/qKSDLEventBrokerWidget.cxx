@@ -71,17 +71,17 @@ void qKSDLEventBrokerWidgetPrivate::setupUi(QWidget* widget)
   this->ConnectionsTreeWidget = new QTreeWidget;
   this->ConnectionsTreeWidget->setColumnCount(4);
   this->ConnectionsTreeWidget->setHeaderLabels(QStringList() << "Object/Type"
-                                                              << "Elapsed"
-                                                              << "Total"
-                                                              << "Comment");
+                                                             << "Elapsed"
+                                                             << "Total"
+                                                             << "Comment");
   QVBoxLayout* layout = new QVBoxLayout;
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(this->ConnectionsTreeWidget);
   widget->setLayout(layout);
   QObject::connect(this->ConnectionsTreeWidget, SIGNAL(itemChanged(QTreeWidgetItem*, int)), q,
-                   SLOT(onItemChanged(QTreeWidgetItem*, int)));
+    SLOT(onItemChanged(QTreeWidgetItem*, int)));
   QObject::connect(this->ConnectionsTreeWidget, SIGNAL(currentItemChanged(QTreeWidgetItem*, QTreeWidgetItem*)), q,
-                   SLOT(onCurrentItemChanged(QTreeWidgetItem*)));
+    SLOT(onCurrentItemChanged(QTreeWidgetItem*)));
 }
 
 //-----------------------------------------------------------------------------
@@ -137,8 +137,7 @@ QTreeWidgetItem* qKSDLEventBrokerWidgetPrivate::itemFromSubject(vtkObject* subje
 }
 
 //-----------------------------------------------------------------------------
-QTreeWidgetItem* qKSDLEventBrokerWidgetPrivate::itemFromEvent(QTreeWidgetItem* subjectItem,
-                                                              unsigned long long event)
+QTreeWidgetItem* qKSDLEventBrokerWidgetPrivate::itemFromEvent(QTreeWidgetItem* subjectItem, unsigned long long event)
 {
   if (!subjectItem)
   {
@@ -195,8 +194,8 @@ void qKSDLEventBrokerWidgetPrivate::addObservation(vtkObservation* observation)
   item->setToolTip(2, rateText(observation->GetTotalElapsedTime()));
   item->setFlags(item->flags() | Qt::ItemIsEditable);
   item->setText(3, QString::fromUtf8(observation->GetComment() ? observation->GetComment() : ""));
-  QTreeWidgetItem* eventItem = this->itemFromEvent(this->itemFromSubject(observation->GetSubject()),
-                                                   observation->GetEvent());
+  QTreeWidgetItem* eventItem =
+    this->itemFromEvent(this->itemFromSubject(observation->GetSubject()), observation->GetEvent());
   if (eventItem)
   {
     eventItem->addChild(item);
@@ -214,8 +213,8 @@ QTreeWidgetItem* qKSDLEventBrokerWidgetPrivate::itemFromObservation(vtkObservati
   {
     return nullptr;
   }
-  QTreeWidgetItem* eventItem = this->itemFromEvent(this->itemFromSubject(observation->GetSubject()),
-                                                   observation->GetEvent());
+  QTreeWidgetItem* eventItem =
+    this->itemFromEvent(this->itemFromSubject(observation->GetSubject()), observation->GetEvent());
   if (!eventItem)
   {
     return nullptr;
@@ -263,7 +262,7 @@ vtkObservation* qKSDLEventBrokerWidgetPrivate::observation(QTreeWidgetItem* item
   // observation whose observer is the row's own (none for connections).
   vtkObject* observer = this->objectFromItem(item);
   for (vtkObservation* candidate :
-       broker->GetObservations(this->objectFromItem(subjectItem), event, observer, nullptr, observer ? 1 : 0))
+    broker->GetObservations(this->objectFromItem(subjectItem), event, observer, nullptr, observer ? 1 : 0))
   {
     if (candidate->GetObserver() == observer)
     {

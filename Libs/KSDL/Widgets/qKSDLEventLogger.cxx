@@ -146,16 +146,16 @@ void qKSDLEventLogger::setConsoleOutputEnabled(bool enabled)
 }
 
 //-----------------------------------------------------------------------------
-#define qKSDLEventLogger_define_event(_EVENT)                                                                          \
-  bool qKSDLEventLogger::listening##_EVENT##Event()                                                                    \
-  {                                                                                                                    \
-    Q_D(qKSDLEventLogger);                                                                                             \
-    return d->listening(QStringLiteral(#_EVENT));                                                                      \
-  }                                                                                                                    \
-  void qKSDLEventLogger::listen##_EVENT##Event(bool listen)                                                            \
-  {                                                                                                                    \
-    Q_D(qKSDLEventLogger);                                                                                             \
-    d->setListening(QStringLiteral(#_EVENT), listen);                                                                  \
+#define qKSDLEventLogger_define_event(_EVENT)               \
+  bool qKSDLEventLogger::listening##_EVENT##Event()         \
+  {                                                         \
+    Q_D(qKSDLEventLogger);                                  \
+    return d->listening(QStringLiteral(#_EVENT));           \
+  }                                                         \
+  void qKSDLEventLogger::listen##_EVENT##Event(bool listen) \
+  {                                                         \
+    Q_D(qKSDLEventLogger);                                  \
+    d->setListening(QStringLiteral(#_EVENT), listen);       \
   }
 
 qKSDLEventLogger_define_event(NodeAdded);
@@ -202,12 +202,12 @@ void qKSDLEventLogger::onNodeRemovedEvent(vtkObject* caller, vtkObject* call_dat
 }
 
 //-----------------------------------------------------------------------------
-#define qKSDLEventLogger_define_handler(_EVENT)                                                                        \
-  void qKSDLEventLogger::on##_EVENT##Event()                                                                           \
-  {                                                                                                                    \
-    Q_D(qKSDLEventLogger);                                                                                             \
-    d->print(QString("qKSDLEventLogger::on%1Event").arg(QStringLiteral(#_EVENT)));                                    \
-    emit this->signal##_EVENT##Event();                                                                                \
+#define qKSDLEventLogger_define_handler(_EVENT)                                    \
+  void qKSDLEventLogger::on##_EVENT##Event()                                       \
+  {                                                                                \
+    Q_D(qKSDLEventLogger);                                                         \
+    d->print(QString("qKSDLEventLogger::on%1Event").arg(QStringLiteral(#_EVENT))); \
+    emit this->signal##_EVENT##Event();                                            \
   }
 
 qKSDLEventLogger_define_handler(NewScene);

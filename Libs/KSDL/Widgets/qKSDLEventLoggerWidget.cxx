@@ -33,18 +33,16 @@ void qKSDLEventLoggerWidgetPrivate::init()
   this->setupUi(q);
   this->Logger = new qKSDLEventLogger(q);
   QObject::connect(this->Logger, SIGNAL(signalNodeAddedEvent(vtkObject*, vtkObject*)), q,
-                   SLOT(onNodeAddedEvent(vtkObject*, vtkObject*)));
+    SLOT(onNodeAddedEvent(vtkObject*, vtkObject*)));
   QObject::connect(this->Logger, SIGNAL(signalNodeRemovedEvent(vtkObject*, vtkObject*)), q,
-                   SLOT(onNodeRemovedEvent(vtkObject*, vtkObject*)));
+    SLOT(onNodeRemovedEvent(vtkObject*, vtkObject*)));
   QObject::connect(this->Logger, SIGNAL(signalNewSceneEvent()), q, SLOT(onNewSceneEvent()));
   QObject::connect(this->Logger, SIGNAL(signalSceneClosedEvent()), q, SLOT(onSceneClosedEvent()));
   QObject::connect(this->Logger, SIGNAL(signalSceneAboutToBeClosedEvent()), q, SLOT(onSceneAboutToBeClosedEvent()));
   QObject::connect(this->Logger, SIGNAL(signalMetadataAddedEvent()), q, SLOT(onMetadataAddedEvent()));
-  QObject::connect(this->Logger, SIGNAL(signalImportProgressFeedbackEvent()), q,
-                   SLOT(onImportProgressFeedbackEvent()));
+  QObject::connect(this->Logger, SIGNAL(signalImportProgressFeedbackEvent()), q, SLOT(onImportProgressFeedbackEvent()));
   QObject::connect(this->Logger, SIGNAL(signalSaveProgressFeedbackEvent()), q, SLOT(onSaveProgressFeedbackEvent()));
-  QObject::connect(this->Logger, SIGNAL(signalSceneAboutToBeImportedEvent()), q,
-                   SLOT(onSceneAboutToBeImportedEvent()));
+  QObject::connect(this->Logger, SIGNAL(signalSceneAboutToBeImportedEvent()), q, SLOT(onSceneAboutToBeImportedEvent()));
   QObject::connect(this->Logger, SIGNAL(signalSceneImportedEvent()), q, SLOT(onSceneImportedEvent()));
   QObject::connect(this->Logger, SIGNAL(signalSceneRestoredEvent()), q, SLOT(onSceneRestoredEvent()));
 }
@@ -107,11 +105,11 @@ void qKSDLEventLoggerWidget::onNodeRemovedEvent(vtkObject* caller, vtkObject* ca
 }
 
 //-----------------------------------------------------------------------------
-#define qKSDLEventLoggerWidget_define_handler(_EVENT)                                                                  \
-  void qKSDLEventLoggerWidget::on##_EVENT##Event()                                                                     \
-  {                                                                                                                    \
-    Q_D(qKSDLEventLoggerWidget);                                                                                       \
-    d->log(#_EVENT);                                                                                                   \
+#define qKSDLEventLoggerWidget_define_handler(_EVENT) \
+  void qKSDLEventLoggerWidget::on##_EVENT##Event()    \
+  {                                                   \
+    Q_D(qKSDLEventLoggerWidget);                      \
+    d->log(#_EVENT);                                  \
   }
 
 qKSDLEventLoggerWidget_define_handler(NewScene);

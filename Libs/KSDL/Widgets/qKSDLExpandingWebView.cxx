@@ -32,9 +32,7 @@ void qKSDLExpandingWebViewPrivate::setKSDLScene(vtkKSDLScene* scene)
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLExpandingWebViewPrivate::startProcessing()
-{
-}
+void qKSDLExpandingWebViewPrivate::startProcessing() {}
 
 //-----------------------------------------------------------------------------
 void qKSDLExpandingWebViewPrivate::endProcessing()

@@ -207,9 +207,8 @@ void qKSDLItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOption
 bool qKSDLItemDelegate::eventFilter(QObject* object, QEvent* event)
 {
   ctkSliderWidget* editor = qobject_cast<ctkSliderWidget*>(object);
-  if (editor &&
-    (event->type() == QEvent::FocusOut || (event->type() == QEvent::Hide && editor->isWindow())) &&
-    (!editor->window()->isActiveWindow() || QApplication::focusWidget() != editor))
+  if (editor && (event->type() == QEvent::FocusOut || (event->type() == QEvent::Hide && editor->isWindow())) &&
+      (!editor->window()->isActiveWindow() || QApplication::focusWidget() != editor))
   {
     for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
     {

@@ -93,14 +93,38 @@ void qKSDLLabelComboBox::printAdditionalInfo()
 }
 
 //------------------------------------------------------------------------------
-vtkKSDLColorNode* qKSDLLabelComboBox::ksdlColorNode() const { return d_func()->ColorNode; }
-bool qKSDLLabelComboBox::noneEnabled() const { return d_func()->NoneEnabled; }
-int qKSDLLabelComboBox::currentColor() const { return d_func()->CurrentColor; }
-QString qKSDLLabelComboBox::currentColorName() const { return d_func()->ComboBox->currentText(); }
-int qKSDLLabelComboBox::maximumColorCount() const { return d_func()->MaximumColorCount; }
-bool qKSDLLabelComboBox::colorNameVisible() const { return d_func()->ColorNameVisible; }
-bool qKSDLLabelComboBox::labelValueVisible() const { return d_func()->LabelValueVisible; }
-QComboBox* qKSDLLabelComboBox::comboBox() const { return d_func()->ComboBox; }
+vtkKSDLColorNode* qKSDLLabelComboBox::ksdlColorNode() const
+{
+  return d_func()->ColorNode;
+}
+bool qKSDLLabelComboBox::noneEnabled() const
+{
+  return d_func()->NoneEnabled;
+}
+int qKSDLLabelComboBox::currentColor() const
+{
+  return d_func()->CurrentColor;
+}
+QString qKSDLLabelComboBox::currentColorName() const
+{
+  return d_func()->ComboBox->currentText();
+}
+int qKSDLLabelComboBox::maximumColorCount() const
+{
+  return d_func()->MaximumColorCount;
+}
+bool qKSDLLabelComboBox::colorNameVisible() const
+{
+  return d_func()->ColorNameVisible;
+}
+bool qKSDLLabelComboBox::labelValueVisible() const
+{
+  return d_func()->LabelValueVisible;
+}
+QComboBox* qKSDLLabelComboBox::comboBox() const
+{
+  return d_func()->ComboBox;
+}
 
 //------------------------------------------------------------------------------
 void qKSDLLabelComboBox::setNoneEnabled(bool enabled)

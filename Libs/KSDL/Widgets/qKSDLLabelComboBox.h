@@ -18,7 +18,8 @@ class QKSDLWIDGETS_EXPORT qKSDLLabelComboBox : public qKSDLWidget
   QVTK_OBJECT
   Q_PROPERTY(bool noneEnabled READ noneEnabled WRITE setNoneEnabled)
   Q_PROPERTY(int currentColor READ currentColor WRITE setCurrentColor NOTIFY currentColorChanged USER true)
-  Q_PROPERTY(QString currentColorName READ currentColorName WRITE setCurrentColor NOTIFY currentColorChanged STORED false)
+  Q_PROPERTY(
+    QString currentColorName READ currentColorName WRITE setCurrentColor NOTIFY currentColorChanged STORED false)
   Q_PROPERTY(int maximumColorCount READ maximumColorCount WRITE setMaximumColorCount)
   Q_PROPERTY(bool colorNameVisible READ colorNameVisible WRITE setColorNameVisible)
   Q_PROPERTY(bool labelValueVisible READ labelValueVisible WRITE setLabelValueVisible)

@@ -45,7 +45,7 @@ const unsigned long EndRestoreEvent = vtkKSDLScene::EndRestoreEvent;
 const int NoLayoutId = 14;
 const int FallbackLayoutId = 2;
 const int UntouchedLayoutId = 99;
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 qKSDLLayoutManagerPrivate::qKSDLLayoutManagerPrivate(qKSDLLayoutManager& object)
@@ -105,7 +105,8 @@ QDomDocument qKSDLLayoutManagerPrivate::layoutDocumentFromNode() const
   std::string description;
   if (this->LayoutNode)
   {
-    description = this->LayoutNode->GetCurrentLayoutDescription() ? this->LayoutNode->GetCurrentLayoutDescription() : "";
+    description =
+      this->LayoutNode->GetCurrentLayoutDescription() ? this->LayoutNode->GetCurrentLayoutDescription() : "";
     const int maximized = this->LayoutNode->GetNumberOfMaximizedViewNodes();
     for (int i = 0; i < maximized; ++i)
     {
@@ -216,7 +217,7 @@ void qKSDLLayoutManagerPrivate::onNodeRemovedEvent(vtkObject* /*scene*/, vtkObje
     if (ksdlNode != this->LayoutNode)
     {
       qWarning() << "void qKSDLLayoutManagerPrivate::onNodeRemovedEvent(vtkObject *, vtkObject *)"
-                << ": The layout to be removed is not the same as the stored one";
+                 << ": The layout to be removed is not the same as the stored one";
     }
     this->setKSDLLayoutNode(nullptr);
   }
@@ -844,7 +845,8 @@ QWidget* qKSDLLayoutManager::createViewport(const QDomElement& viewportElement, 
   {
     auto* dock = new QDockWidget(mainWindow);
     dock->setObjectName(viewportName);
-    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    dock->setFeatures(
+      QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     auto* frame = new QFrame(dock);
     frame->setFrameStyle(QFrame::Box);
     viewport = frame;
@@ -858,10 +860,11 @@ QWidget* qKSDLLayoutManager::createViewport(const QDomElement& viewportElement, 
       bool Corner;
       int Where;
     };
-    const Position positions[] = { { "top", false, Qt::TopDockWidgetArea }, { "bottom", false, Qt::BottomDockWidgetArea },
-      { "left", false, Qt::LeftDockWidgetArea }, { "right", false, Qt::RightDockWidgetArea },
-      { "bottom-left", true, Qt::BottomLeftCorner }, { "bottom-right", true, Qt::BottomRightCorner },
-      { "top-left", true, Qt::TopLeftCorner }, { "top-right", true, Qt::TopRightCorner } };
+    const Position positions[] = { { "top", false, Qt::TopDockWidgetArea },
+      { "bottom", false, Qt::BottomDockWidgetArea }, { "left", false, Qt::LeftDockWidgetArea },
+      { "right", false, Qt::RightDockWidgetArea }, { "bottom-left", true, Qt::BottomLeftCorner },
+      { "bottom-right", true, Qt::BottomRightCorner }, { "top-left", true, Qt::TopLeftCorner },
+      { "top-right", true, Qt::TopRightCorner } };
     bool placed = false;
     for (const Position& position : positions)
     {
@@ -878,8 +881,9 @@ QWidget* qKSDLLayoutManager::createViewport(const QDomElement& viewportElement, 
     {
       if (dockPosition != "floating")
       {
-        qWarning() << "Unknown dockPosition in layout XML:" << dockPosition
-                   << " - valid values are floating, top, bottom, left, right, bottom-left, bottom-right, top-left, top-right";
+        qWarning()
+          << "Unknown dockPosition in layout XML:" << dockPosition
+          << " - valid values are floating, top, bottom, left, right, bottom-left, bottom-right, top-left, top-right";
       }
       dock->setFloating(true);
     }

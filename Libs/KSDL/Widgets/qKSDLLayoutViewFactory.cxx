@@ -50,7 +50,7 @@ vtkKSDLLayoutLogic::ViewProperties propertiesFromXML(const QDomElement& element)
   }
   return properties;
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 class qKSDLLayoutViewFactoryPrivate

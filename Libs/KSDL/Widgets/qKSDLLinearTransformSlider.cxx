@@ -104,7 +104,7 @@ void qKSDLLinearTransformSlider::setKSDLTransformNode(vtkKSDLTransformNode* tran
     return;
   }
   this->qvtkReconnect(d->KSDLTransformNode, transformNode, vtkKSDLTransformNode::TransformModifiedEvent, this,
-                      SLOT(onKSDLTransformNodeModified(vtkObject*)));
+    SLOT(onKSDLTransformNodeModified(vtkObject*)));
   d->KSDLTransformNode = transformNode;
   this->onKSDLTransformNodeModified(transformNode);
   this->setEnabled(transformNode && transformNode->IsTransformToParentLinear());

@@ -72,7 +72,7 @@ void qKSDLMatrixWidget::setKSDLTransformNode(vtkKSDLTransformNode* transformNode
     return;
   }
   this->qvtkReconnect(d->TransformNode, transformNode, vtkKSDLTransformNode::TransformModifiedEvent, this,
-                      SLOT(updateMatrix()));
+    SLOT(updateMatrix()));
   d->TransformNode = transformNode;
   this->setEnabled(transformNode && transformNode->IsTransformToParentLinear());
   this->updateMatrix();

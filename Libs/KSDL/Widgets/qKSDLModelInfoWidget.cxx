@@ -186,8 +186,7 @@ void qKSDLModelInfoWidget::updateWidgetFromKSDL()
     d->NumberOfCellsScalarsSpinBox->setValue(0);
   }
   vtkKSDLStorageNode* storageNode = d->KSDLModelNode ? d->KSDLModelNode->GetStorageNode() : nullptr;
-  d->FileNameLineEdit->setText(storageNode && storageNode->GetFileName()
-                                 ? QString::fromUtf8(storageNode->GetFileName())
-                                 : QString());
+  d->FileNameLineEdit->setText(
+    storageNode && storageNode->GetFileName() ? QString::fromUtf8(storageNode->GetFileName()) : QString());
   this->setEnabled(d->KSDLModelNode != nullptr);
 }

@@ -14,7 +14,7 @@ QColor colorFromDoubles(const double* rgb)
 {
   return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]);
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 class qKSDLNavigationViewPrivate

@@ -109,7 +109,8 @@ QItemSelectionModel* qKSDLNodeAttributeTableView::selectionModel() const
 void qKSDLNodeAttributeTableView::selectItemRange(int topRow, int leftColumn, int bottomRow, int rightColumn)
 {
   Q_D(qKSDLNodeAttributeTableView);
-  d->NodeAttributesTable->setRangeSelected(QTableWidgetSelectionRange(topRow, leftColumn, bottomRow, rightColumn), true);
+  d->NodeAttributesTable->setRangeSelected(QTableWidgetSelectionRange(topRow, leftColumn, bottomRow, rightColumn),
+    true);
 }
 
 QString qKSDLNodeAttributeTableView::lastMessage() const
@@ -177,8 +178,8 @@ void qKSDLNodeAttributeTableView::onAttributeChanged(QTableWidgetItem* changedIt
       changedItem->setText(oldName);
       d->NodeAttributesTable->blockSignals(wasBlocked);
       d->Message = tr("There is already an attribute with the same name");
-      d->MessagePosition = d->NodeAttributesTable->mapToGlobal(
-        d->NodeAttributesTable->visualItemRect(changedItem).bottomLeft());
+      d->MessagePosition =
+        d->NodeAttributesTable->mapToGlobal(d->NodeAttributesTable->visualItemRect(changedItem).bottomLeft());
       d->MessageTimer.start(0);
     }
     else

@@ -26,7 +26,8 @@ public:
   {
     Q_Q(qKSDLNodeAttributeTableWidget);
     this->setupUi(q);
-    QObject::connect(this->AddAttributeButton, SIGNAL(clicked()), this->KSDLNodeAttributeTableView, SLOT(addAttribute()));
+    QObject::connect(this->AddAttributeButton, SIGNAL(clicked()), this->KSDLNodeAttributeTableView,
+      SLOT(addAttribute()));
     QObject::connect(this->RemoveAttributeButton, SIGNAL(clicked()), this->KSDLNodeAttributeTableView,
       SLOT(removeSelectedAttributes()));
   }

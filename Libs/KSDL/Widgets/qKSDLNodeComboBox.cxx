@@ -726,7 +726,8 @@ void qKSDLNodeComboBox::setKSDLScene(vtkKSDLScene* scene)
   {
     return;
   }
-  const QString oldCurrentNode = d->ComboBox->itemData(d->ComboBox->currentIndex(), qKSDLSceneModel::NodeIDRole).toString();
+  const QString oldCurrentNode =
+    d->ComboBox->itemData(d->ComboBox->currentIndex(), qKSDLSceneModel::NodeIDRole).toString();
   const int oldNodeCount = this->nodeCount();
   const vtkWeakPointer<vtkKSDLNode> oldNode = this->currentNode();
 
@@ -793,8 +794,8 @@ void qKSDLNodeComboBox::setCurrentNode(vtkKSDLNode* newCurrentNode)
     d->RequestedNode = newCurrentNode;
     return;
   }
-  this->setCurrentNodeID((newCurrentNode && newCurrentNode->GetID()) ? QString::fromUtf8(newCurrentNode->GetID())
-                                                                       : QString());
+  this->setCurrentNodeID(
+    (newCurrentNode && newCurrentNode->GetID()) ? QString::fromUtf8(newCurrentNode->GetID()) : QString());
 }
 
 void qKSDLNodeComboBox::setCurrentNode(const QString& nodeID)
@@ -893,25 +894,29 @@ void qKSDLNodeComboBox::setNoneEnabled(bool enable)
   d->updateNoneItem();
 }
 
-bool qKSDLNodeComboBox::noneEnabled() const { return d_func()->NoneEnabled; }
+bool qKSDLNodeComboBox::noneEnabled() const
+{
+  return d_func()->NoneEnabled;
+}
 
 //-----------------------------------------------------------------------------
-#define QKSDL_ACTION_FLAG_SETTER(setter, member, prefix, key)                                                      \
-  void qKSDLNodeComboBox::setter(bool enable)                                                                     \
-  {                                                                                                               \
-    Q_D(qKSDLNodeComboBox);                                                                                       \
-    if (d->member == enable)                                                                                      \
-    {                                                                                                             \
-      return;                                                                                                     \
-    }                                                                                                             \
-    if (enable && d->hasPostItem(prefix, key))                                                                    \
-    {                                                                                                             \
-      qDebug().noquote() << QString(#setter ": An action starting with name '%1' already exists. Not enabling "    \
-                                    "this property.").arg(prefix);                                                \
-      return;                                                                                                     \
-    }                                                                                                             \
-    d->member = enable;                                                                                           \
-    d->updateActionItems();                                                                                       \
+#define QKSDL_ACTION_FLAG_SETTER(setter, member, prefix, key)                                                   \
+  void qKSDLNodeComboBox::setter(bool enable)                                                                   \
+  {                                                                                                             \
+    Q_D(qKSDLNodeComboBox);                                                                                     \
+    if (d->member == enable)                                                                                    \
+    {                                                                                                           \
+      return;                                                                                                   \
+    }                                                                                                           \
+    if (enable && d->hasPostItem(prefix, key))                                                                  \
+    {                                                                                                           \
+      qDebug().noquote() << QString(#setter ": An action starting with name '%1' already exists. Not enabling " \
+                                            "this property.")                                                   \
+                              .arg(prefix);                                                                     \
+      return;                                                                                                   \
+    }                                                                                                           \
+    d->member = enable;                                                                                         \
+    d->updateActionItems();                                                                                     \
   }
 
 QKSDL_ACTION_FLAG_SETTER(setAddEnabled, AddEnabled, "Create new", "CREATE")
@@ -919,13 +924,28 @@ QKSDL_ACTION_FLAG_SETTER(setRemoveEnabled, RemoveEnabled, "Delete current", "DEL
 QKSDL_ACTION_FLAG_SETTER(setEditEnabled, EditEnabled, "Edit current", "EDIT")
 QKSDL_ACTION_FLAG_SETTER(setRenameEnabled, RenameEnabled, "Rename current", "RENAME")
 
-bool qKSDLNodeComboBox::addEnabled() const { return d_func()->AddEnabled; }
-bool qKSDLNodeComboBox::removeEnabled() const { return d_func()->RemoveEnabled; }
-bool qKSDLNodeComboBox::editEnabled() const { return d_func()->EditEnabled; }
-bool qKSDLNodeComboBox::renameEnabled() const { return d_func()->RenameEnabled; }
+bool qKSDLNodeComboBox::addEnabled() const
+{
+  return d_func()->AddEnabled;
+}
+bool qKSDLNodeComboBox::removeEnabled() const
+{
+  return d_func()->RemoveEnabled;
+}
+bool qKSDLNodeComboBox::editEnabled() const
+{
+  return d_func()->EditEnabled;
+}
+bool qKSDLNodeComboBox::renameEnabled() const
+{
+  return d_func()->RenameEnabled;
+}
 
 //-----------------------------------------------------------------------------
-QString qKSDLNodeComboBox::interactionNodeSingletonTag() const { return d_func()->InteractionNodeSingletonTag; }
+QString qKSDLNodeComboBox::interactionNodeSingletonTag() const
+{
+  return d_func()->InteractionNodeSingletonTag;
+}
 
 void qKSDLNodeComboBox::setInteractionNodeSingletonTag(const QString& tag)
 {
@@ -939,9 +959,15 @@ void qKSDLNodeComboBox::setSelectNodeUponCreation(bool value)
   d->SelectNodeUponCreation = value;
 }
 
-bool qKSDLNodeComboBox::selectNodeUponCreation() const { return d_func()->SelectNodeUponCreation; }
+bool qKSDLNodeComboBox::selectNodeUponCreation() const
+{
+  return d_func()->SelectNodeUponCreation;
+}
 
-QString qKSDLNodeComboBox::noneDisplay() const { return d_func()->NoneDisplay; }
+QString qKSDLNodeComboBox::noneDisplay() const
+{
+  return d_func()->NoneDisplay;
+}
 
 void qKSDLNodeComboBox::setNoneDisplay(const QString& displayName)
 {
@@ -987,9 +1013,18 @@ qKSDLSceneModel* qKSDLNodeComboBox::sceneModel() const
   return proxy ? proxy->sceneModel() : nullptr;
 }
 
-qKSDLSceneModel* qKSDLNodeComboBox::rootModel() const { return d_func()->KSDLSceneModel; }
-qKSDLNodeFactory* qKSDLNodeComboBox::nodeFactory() const { return d_func()->KSDLNodeFactory; }
-QComboBox* qKSDLNodeComboBox::comboBox() const { return d_func()->ComboBox; }
+qKSDLSceneModel* qKSDLNodeComboBox::rootModel() const
+{
+  return d_func()->KSDLSceneModel;
+}
+qKSDLNodeFactory* qKSDLNodeComboBox::nodeFactory() const
+{
+  return d_func()->KSDLNodeFactory;
+}
+QComboBox* qKSDLNodeComboBox::comboBox() const
+{
+  return d_func()->ComboBox;
+}
 
 //-----------------------------------------------------------------------------
 void qKSDLNodeComboBox::setShowHidden(bool enable)
@@ -1162,7 +1197,7 @@ void qKSDLNodeComboBox::addMenuAction(QAction* newAction)
   }
   const QString key = newAction->data().isValid() ? newAction->data().toString() : newAction->text();
   if ((d->AddEnabled && key.startsWith("CREATE")) || (d->RemoveEnabled && key.startsWith("DELETE")) ||
-    (d->EditEnabled && key.startsWith("EDIT")) || (d->RenameEnabled && key.startsWith("RENAME")))
+      (d->EditEnabled && key.startsWith("EDIT")) || (d->RenameEnabled && key.startsWith("RENAME")))
   {
     qDebug() << "addMenuAction: warning: the text on this action, " << newAction->text()
              << ", matches the start of an enabled default action text and will not get triggered, not adding it.";

@@ -83,8 +83,8 @@ QSize qKSDLNodeComboBoxDelegate::sizeHint(const QStyleOptionViewItem& option, co
 }
 
 //------------------------------------------------------------------------------
-void qKSDLNodeComboBoxDelegate::drawDisplay(QPainter* painter, const QStyleOptionViewItem& option,
-  const QRect& rect, const QString& text) const
+void qKSDLNodeComboBoxDelegate::drawDisplay(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
+  const QString& text) const
 {
   QStyleOptionViewItem optionCopy = option;
   if ((option.state & QStyle::State_HasFocus) && !(option.state & QStyle::State_Selected))

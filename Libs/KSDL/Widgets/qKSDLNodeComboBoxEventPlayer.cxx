@@ -13,7 +13,7 @@ qKSDLNodeComboBoxEventPlayer::qKSDLNodeComboBoxEventPlayer(QObject* parent)
 
 //-----------------------------------------------------------------------------
 bool qKSDLNodeComboBoxEventPlayer::playEvent(QObject* object, const QString& command, const QString& arguments,
-                                             bool& error)
+  bool& error)
 {
   if (command != "nodeAddedByUser" && command != "currentNodeChanged" && command != "nodeAboutToBeRemoved" &&
       command != "nodeRenamed")

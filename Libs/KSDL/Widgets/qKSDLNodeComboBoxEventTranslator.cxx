@@ -36,11 +36,8 @@ bool qKSDLNodeComboBoxEventTranslator::translateEvent(QObject* object, QEvent* e
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-      this->flushCurrentNodeChanged();
-      break;
-    default:
-      break;
+    case QEvent::Wheel: this->flushCurrentNodeChanged(); break;
+    default: break;
   }
   if (event->type() == QEvent::Enter && object == selector)
   {
@@ -57,7 +54,7 @@ bool qKSDLNodeComboBoxEventTranslator::translateEvent(QObject* object, QEvent* e
       connect(selector, SIGNAL(currentNodeRenamed(QString)), this, SLOT(onCurrentNodeRenamed(QString)));
     }
     connect(this->CurrentObject, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
-            SLOT(onCurrentNodeChanged(vtkKSDLNode*)), Qt::UniqueConnection);
+      SLOT(onCurrentNodeChanged(vtkKSDLNode*)), Qt::UniqueConnection);
   }
   return true;
 }

@@ -70,16 +70,15 @@ QStyleOptionMenuItem qKSDLNodeComboBoxMenuDelegate::menuOption(const QStyleOptio
   else if (option.state & QStyle::State_HasFocus)
   {
     menuOption.state |= QStyle::State_Selected;
-    const QColor highlight =
-      qKSDLNodeComboBoxDelegate::lighterHighlight(menuOption.palette.color(QPalette::Highlight));
+    const QColor highlight = qKSDLNodeComboBoxDelegate::lighterHighlight(menuOption.palette.color(QPalette::Highlight));
     menuOption.palette.setBrush(QPalette::All, QPalette::Highlight, QBrush(highlight));
     menuOption.palette.setBrush(QPalette::All, QPalette::HighlightedText,
       QBrush(menuOption.palette.color(QPalette::HighlightedText)));
   }
   menuOption.checkType = QStyleOptionMenuItem::NonExclusive;
   menuOption.checked = this->mCombo && this->mCombo->currentIndex() == index.row();
-  menuOption.menuItemType = qKSDLNodeComboBoxDelegate::isSeparator(index) ? QStyleOptionMenuItem::Separator
-                                                                         : QStyleOptionMenuItem::Normal;
+  menuOption.menuItemType =
+    qKSDLNodeComboBoxDelegate::isSeparator(index) ? QStyleOptionMenuItem::Separator : QStyleOptionMenuItem::Normal;
   const QVariant variant = index.model() ? index.model()->data(index, Qt::DecorationRole) : QVariant();
   switch (variant.type())
   {
@@ -90,9 +89,7 @@ QStyleOptionMenuItem qKSDLNodeComboBoxMenuDelegate::menuOption(const QStyleOptio
       menuOption.icon = pixmap;
       break;
     }
-    case QVariant::Icon:
-      menuOption.icon = qvariant_cast<QIcon>(variant);
-      break;
+    case QVariant::Icon: menuOption.icon = qvariant_cast<QIcon>(variant); break;
     default:
       if (variant.isValid())
       {
@@ -105,9 +102,10 @@ QStyleOptionMenuItem qKSDLNodeComboBoxMenuDelegate::menuOption(const QStyleOptio
   {
     menuOption.palette.setBrush(QPalette::All, QPalette::Window, qvariant_cast<QBrush>(background));
   }
-  menuOption.text = index.model() ? index.model()->data(index, Qt::DisplayRole).toString().replace(
-                                      QLatin1Char('&'), QLatin1String("&&"))
-                                  : QString();
+  menuOption.text =
+    index.model()
+      ? index.model()->data(index, Qt::DisplayRole).toString().replace(QLatin1Char('&'), QLatin1String("&&"))
+      : QString();
   menuOption.tabWidth = 0;
   menuOption.maxIconWidth = option.decorationSize.width() + 4;
   menuOption.menuRect = option.rect;

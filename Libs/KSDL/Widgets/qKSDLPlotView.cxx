@@ -68,7 +68,7 @@ bool isStringOrBit(vtkAbstractArray* column)
 {
   return column && (column->GetDataType() == VTK_STRING || column->GetDataType() == VTK_BIT);
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 qKSDLPlotViewPrivate::qKSDLPlotViewPrivate(qKSDLPlotView& object)
@@ -139,9 +139,7 @@ vtkKSDLScene* qKSDLPlotViewPrivate::ksdlScene()
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLPlotViewPrivate::startProcessing()
-{
-}
+void qKSDLPlotViewPrivate::startProcessing() {}
 
 //-----------------------------------------------------------------------------
 void qKSDLPlotViewPrivate::endProcessing()
@@ -168,7 +166,8 @@ vtkKSDLPlotChartNode* qKSDLPlotViewPrivate::chartNodeOfViewNode()
 void qKSDLPlotViewPrivate::onPlotChartNodeChanged()
 {
   vtkKSDLPlotChartNode* chartNode = this->chartNodeOfViewNode();
-  this->qvtkReconnect(this->KSDLPlotChartNode, chartNode, vtkCommand::ModifiedEvent, this, SLOT(updateWidgetFromKSDL()));
+  this->qvtkReconnect(this->KSDLPlotChartNode, chartNode, vtkCommand::ModifiedEvent, this,
+    SLOT(updateWidgetFromKSDL()));
   this->KSDLPlotChartNode = chartNode;
   this->updateWidgetFromKSDL();
 }
@@ -202,9 +201,9 @@ vtkKSDLPlotSeriesNode* qKSDLPlotViewPrivate::plotSeriesNodeFromPlot(vtkPlot* plo
   {
     return nullptr;
   }
-  vtkKSDLPlotSeriesNode* seriesNode = this->KSDLScene
-    ? vtkKSDLPlotSeriesNode::SafeDownCast(this->KSDLScene->GetNodeByID(id.toUtf8().constData()))
-    : nullptr;
+  vtkKSDLPlotSeriesNode* seriesNode =
+    this->KSDLScene ? vtkKSDLPlotSeriesNode::SafeDownCast(this->KSDLScene->GetNodeByID(id.toUtf8().constData()))
+                    : nullptr;
   if (!seriesNode)
   {
     this->MapPlotToPlotSeriesNodeID.remove(plot);
@@ -213,8 +212,8 @@ vtkKSDLPlotSeriesNode* qKSDLPlotViewPrivate::plotSeriesNodeFromPlot(vtkPlot* plo
 }
 
 //-----------------------------------------------------------------------------
-vtkSmartPointer<vtkPlot> qKSDLPlotViewPrivate::updatePlotFromPlotSeriesNode(
-  vtkKSDLPlotSeriesNode* plotSeriesNode, vtkPlot* existingPlot)
+vtkSmartPointer<vtkPlot> qKSDLPlotViewPrivate::updatePlotFromPlotSeriesNode(vtkKSDLPlotSeriesNode* plotSeriesNode,
+  vtkPlot* existingPlot)
 {
   if (!plotSeriesNode || !plotSeriesNode->GetTableNode() || !plotSeriesNode->GetTableNode()->GetTable())
   {
@@ -228,8 +227,9 @@ vtkSmartPointer<vtkPlot> qKSDLPlotViewPrivate::updatePlotFromPlotSeriesNode(
   }
   if (isStringOrBit(table->GetColumnByName(yColumnName.c_str())))
   {
-    qWarning().noquote() << "vtkSmartPointer<vtkPlot> qKSDLPlotViewPrivate::updatePlotFromPlotSeriesNode("
-                            "vtkKSDLPlotSeriesNode *, vtkPlot *): Y column has unsupported data type: 'string' or 'bit'";
+    qWarning().noquote()
+      << "vtkSmartPointer<vtkPlot> qKSDLPlotViewPrivate::updatePlotFromPlotSeriesNode("
+         "vtkKSDLPlotSeriesNode *, vtkPlot *): Y column has unsupported data type: 'string' or 'bit'";
     return nullptr;
   }
   const std::string xColumnName = plotSeriesNode->GetXColumnName();
@@ -350,8 +350,8 @@ void qKSDLPlotViewPrivate::updateWidgetFromKSDL()
 {
   Q_Q(qKSDLPlotView);
   vtkChartXY* chart = q->chart();
-  if (!this->KSDLScene || !this->KSDLPlotViewNode || !q->isEnabled() || !chart || !chart->GetLegend()
-    || this->UpdatingWidgetFromKSDL)
+  if (!this->KSDLScene || !this->KSDLPlotViewNode || !q->isEnabled() || !chart || !chart->GetLegend() ||
+      this->UpdatingWidgetFromKSDL)
   {
     return;
   }
@@ -391,8 +391,10 @@ void qKSDLPlotViewPrivate::updateWidgetFromKSDL()
     return;
   }
 
-  chart->SetDragPointAlongX(this->KSDLPlotViewNode->GetEnablePointMoveAlongX() && chartNode->GetEnablePointMoveAlongX());
-  chart->SetDragPointAlongY(this->KSDLPlotViewNode->GetEnablePointMoveAlongY() && chartNode->GetEnablePointMoveAlongY());
+  chart->SetDragPointAlongX(
+    this->KSDLPlotViewNode->GetEnablePointMoveAlongX() && chartNode->GetEnablePointMoveAlongX());
+  chart->SetDragPointAlongY(
+    this->KSDLPlotViewNode->GetEnablePointMoveAlongY() && chartNode->GetEnablePointMoveAlongY());
 
   std::vector<std::string> seriesIDs;
   chartNode->GetPlotSeriesNodeIDs(seriesIDs);

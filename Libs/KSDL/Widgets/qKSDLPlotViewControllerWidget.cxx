@@ -73,8 +73,10 @@ void qKSDLPlotViewControllerWidgetPrivate::setupPopupUi()
     SLOT(onInteractionModeChanged(int)));
   QObject::connect(this->actionFit_to_window, SIGNAL(triggered()), q, SLOT(fitPlotToAxes()));
   QObject::connect(this->exportPushButton, SIGNAL(clicked()), q, SLOT(onExportButton()));
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->plotChartComboBox, SLOT(setKSDLScene(vtkKSDLScene*)));
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->plotSeriesComboBox, SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->plotChartComboBox,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->plotSeriesComboBox,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
 }
 
 //-----------------------------------------------------------------------------
@@ -111,12 +113,14 @@ void qKSDLPlotViewControllerWidgetPrivate::onPlotSeriesNodesSelected()
   this->PlotChartNode->GetPlotSeriesNodeIDs(seriesIDs);
   for (int index = 0; index < this->plotSeriesComboBox->nodeCount(); ++index)
   {
-    vtkKSDLPlotSeriesNode* seriesNode = vtkKSDLPlotSeriesNode::SafeDownCast(this->plotSeriesComboBox->nodeFromIndex(index));
+    vtkKSDLPlotSeriesNode* seriesNode =
+      vtkKSDLPlotSeriesNode::SafeDownCast(this->plotSeriesComboBox->nodeFromIndex(index));
     if (!seriesNode || !seriesNode->GetID())
     {
       continue;
     }
-    const bool listed = std::find(seriesIDs.begin(), seriesIDs.end(), std::string(seriesNode->GetID())) != seriesIDs.end();
+    const bool listed =
+      std::find(seriesIDs.begin(), seriesIDs.end(), std::string(seriesNode->GetID())) != seriesIDs.end();
     const Qt::CheckState state = this->plotSeriesComboBox->checkState(seriesNode);
     if (listed && state != Qt::Checked)
     {
@@ -148,8 +152,8 @@ void qKSDLPlotViewControllerWidgetPrivate::onPlotTypeChanged(int index)
   {
     return;
   }
-  this->PlotChartNode->SetPropertyToAllPlotSeriesNodes(
-    vtkKSDLPlotChartNode::PlotType, vtkKSDLPlotSeriesNode::GetPlotTypeAsString(index));
+  this->PlotChartNode->SetPropertyToAllPlotSeriesNodes(vtkKSDLPlotChartNode::PlotType,
+    vtkKSDLPlotSeriesNode::GetPlotTypeAsString(index));
 }
 
 //-----------------------------------------------------------------------------

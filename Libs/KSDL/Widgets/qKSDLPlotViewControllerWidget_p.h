@@ -14,9 +14,8 @@
 class vtkKSDLNode;
 class vtkKSDLPlotChartNode;
 
-class QKSDLWIDGETS_EXPORT qKSDLPlotViewControllerWidgetPrivate
-  : public qKSDLViewControllerBarPrivate
-  , public Ui_qKSDLPlotViewControllerWidget
+class QKSDLWIDGETS_EXPORT qKSDLPlotViewControllerWidgetPrivate : public qKSDLViewControllerBarPrivate,
+                                                                 public Ui_qKSDLPlotViewControllerWidget
 {
   Q_OBJECT
   Q_DECLARE_PUBLIC(qKSDLPlotViewControllerWidget);

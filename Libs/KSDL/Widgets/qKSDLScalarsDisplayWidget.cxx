@@ -64,14 +64,14 @@ void qKSDLScalarsDisplayWidgetPrivate::init()
   QObject::connect(this->ScalarsVisibilityCheckBox, SIGNAL(toggled(bool)), q, SLOT(setScalarsVisibility(bool)));
   QObject::connect(this->ActiveScalarComboBox, SIGNAL(activated(int)), q, SLOT(onCurrentArrayActivated()));
   QObject::connect(this->ScalarsColorNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), q,
-                   SLOT(setScalarsColorNode(vtkKSDLNode*)));
+    SLOT(setScalarsColorNode(vtkKSDLNode*)));
   QObject::connect(this->DisplayedScalarRangeModeComboBox, SIGNAL(currentIndexChanged(int)), q,
-                   SLOT(setScalarRangeMode(int)));
+    SLOT(setScalarRangeMode(int)));
   QObject::connect(this->DisplayedScalarRangeWidget, SIGNAL(valuesChanged(double, double)), q,
-                   SLOT(setScalarsDisplayRange(double, double)));
+    SLOT(setScalarsDisplayRange(double, double)));
   QObject::connect(this->ThresholdCheckBox, SIGNAL(toggled(bool)), q, SLOT(setTresholdEnabled(bool)));
   QObject::connect(this->ThresholdRangeWidget, SIGNAL(valuesChanged(double, double)), q,
-                   SLOT(setThresholdRange(double, double)));
+    SLOT(setThresholdRange(double, double)));
 }
 
 //-----------------------------------------------------------------------------
@@ -371,7 +371,7 @@ void qKSDLScalarsDisplayWidget::updateWidgetFromKSDL()
     const double step = dataRange[1] / 100. - dataRange[0] / 100.;
     singleStep = ctk::closestPowerOfTen(step);
     decimals = std::max(ctk::significantDecimals(singleStep, -1),
-                        std::max(ctk::significantDecimals(dataRange[0], -1), ctk::significantDecimals(dataRange[1], -1)));
+      std::max(ctk::significantDecimals(dataRange[0], -1), ctk::significantDecimals(dataRange[1], -1)));
     extendedMin = step * (std::floor(dataRange[0] / step) - 20.);
     extendedMax = step * (std::ceil(dataRange[1] / step) + 20.);
   }
@@ -388,13 +388,13 @@ void qKSDLScalarsDisplayWidget::updateWidgetFromKSDL()
     else
     {
       d->DisplayedScalarRangeWidget->setRange(std::min(rmin, d->DisplayedScalarRangeWidget->minimum()),
-                                              std::max(rmax, d->DisplayedScalarRangeWidget->maximum()));
+        std::max(rmax, d->DisplayedScalarRangeWidget->maximum()));
     }
     d->DisplayedScalarRangeWidget->setValues(rmin, rmax);
     d->DisplayedScalarRangeWidget->setDecimals(decimals);
     d->DisplayedScalarRangeWidget->setSingleStep(singleStep);
-    d->DisplayedScalarRangeWidget->setEnabled(displayNode->GetScalarRangeFlag() ==
-                                              vtkKSDLDisplayNode::UseManualScalarRange);
+    d->DisplayedScalarRangeWidget->setEnabled(
+      displayNode->GetScalarRangeFlag() == vtkKSDLDisplayNode::UseManualScalarRange);
     d->DisplayedScalarRangeWidget->blockSignals(blocked);
   }
 
@@ -410,7 +410,7 @@ void qKSDLScalarsDisplayWidget::updateWidgetFromKSDL()
     if (threshold[0] <= threshold[1])
     {
       d->ThresholdRangeWidget->setValues(std::max(threshold[0], dataRange[0] - singleStep),
-                                         std::min(threshold[1], dataRange[1] + singleStep));
+        std::min(threshold[1], dataRange[1] + singleStep));
     }
     else
     {
@@ -460,8 +460,7 @@ void qKSDLScalarsDisplayWidget::updateWidgetFromKSDL()
     {
       d->ScalarsColorNodeComboBox->setCurrentNodeID(colorNodeID);
     }
-    d->ScalarsColorNodeComboBox->setEnabled(displayNode->GetScalarRangeFlag() !=
-                                            vtkKSDLDisplayNode::UseDirectMapping);
+    d->ScalarsColorNodeComboBox->setEnabled(displayNode->GetScalarRangeFlag() != vtkKSDLDisplayNode::UseDirectMapping);
     d->ScalarsColorNodeComboBox->blockSignals(blocked);
   }
 

@@ -64,8 +64,14 @@ qKSDLSceneDisplayableModel::qKSDLSceneDisplayableModel(qKSDLSceneDisplayableMode
 qKSDLSceneDisplayableModel::~qKSDLSceneDisplayableModel() = default;
 
 //------------------------------------------------------------------------------
-int qKSDLSceneDisplayableModel::colorColumn() const { return d_func()->ColorColumn; }
-int qKSDLSceneDisplayableModel::opacityColumn() const { return d_func()->OpacityColumn; }
+int qKSDLSceneDisplayableModel::colorColumn() const
+{
+  return d_func()->ColorColumn;
+}
+int qKSDLSceneDisplayableModel::opacityColumn() const
+{
+  return d_func()->OpacityColumn;
+}
 
 void qKSDLSceneDisplayableModel::setColorColumn(int column)
 {
@@ -123,8 +129,7 @@ Qt::ItemFlags qKSDLSceneDisplayableModel::nodeFlags(vtkKSDLNode* node, int colum
 {
   Q_D(const qKSDLSceneDisplayableModel);
   Qt::ItemFlags flags = this->Superclass::nodeFlags(node, column);
-  if ((column == d->ColorColumn || column == d->OpacityColumn || column == d->VisibilityColumn) &&
-    d->displayNode(node))
+  if ((column == d->ColorColumn || column == d->OpacityColumn || column == d->VisibilityColumn) && d->displayNode(node))
   {
     flags |= Qt::ItemIsEditable;
   }

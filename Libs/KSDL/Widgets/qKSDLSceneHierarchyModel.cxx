@@ -13,9 +13,7 @@ qKSDLSceneHierarchyModelPrivate::qKSDLSceneHierarchyModelPrivate(qKSDLSceneHiera
 {
 }
 
-void qKSDLSceneHierarchyModelPrivate::init()
-{
-}
+void qKSDLSceneHierarchyModelPrivate::init() {}
 
 vtkKSDLHierarchyNode* qKSDLSceneHierarchyModelPrivate::CreateHierarchyNode() const
 {
@@ -68,9 +66,10 @@ vtkKSDLNode* qKSDLSceneHierarchyModel::parentNode(vtkKSDLNode* node) const
   {
     return hierarchyNode->GetParentNode();
   }
-  vtkKSDLHierarchyNode* associated = node->GetScene() && node->GetID()
-    ? vtkKSDLHierarchyNode::GetAssociatedHierarchyNode(node->GetScene(), node->GetID())
-    : nullptr;
+  vtkKSDLHierarchyNode* associated =
+    node->GetScene() && node->GetID()
+      ? vtkKSDLHierarchyNode::GetAssociatedHierarchyNode(node->GetScene(), node->GetID())
+      : nullptr;
   return associated ? associated->GetParentNode() : nullptr;
 }
 
@@ -167,8 +166,7 @@ bool qKSDLSceneHierarchyModel::reparent(vtkKSDLNode* node, vtkKSDLNode* newParen
   {
     newParentHierarchy = vtkKSDLHierarchyNode::GetAssociatedHierarchyNode(newParent->GetScene(), newParent->GetID());
   }
-  const char* newParentID =
-    (newParentHierarchy && newParentHierarchy->GetID()) ? newParentHierarchy->GetID() : nullptr;
+  const char* newParentID = (newParentHierarchy && newParentHierarchy->GetID()) ? newParentHierarchy->GetID() : nullptr;
 
   if (vtkKSDLHierarchyNode* hierarchyNode = vtkKSDLHierarchyNode::SafeDownCast(node))
   {
@@ -180,7 +178,7 @@ bool qKSDLSceneHierarchyModel::reparent(vtkKSDLNode* node, vtkKSDLNode* newParen
   vtkKSDLHierarchyNode* hierarchyNode =
     (scene && node->GetID()) ? vtkKSDLHierarchyNode::GetAssociatedHierarchyNode(scene, node->GetID()) : nullptr;
   if (scene && node->GetID() &&
-    (!hierarchyNode || (newParent && strcmp(newParent->GetClassName(), hierarchyNode->GetClassName()) != 0)))
+      (!hierarchyNode || (newParent && strcmp(newParent->GetClassName(), hierarchyNode->GetClassName()) != 0)))
   {
     vtkKSDLHierarchyNode* newHierarchy = d->CreateHierarchyNode();
     newHierarchy->SetName(scene->GetUniqueNameByString(newHierarchy->GetNodeTagName()).c_str());
@@ -226,7 +224,7 @@ Qt::ItemFlags qKSDLSceneHierarchyModel::nodeFlags(vtkKSDLNode* node, int column)
   if (this->canBeAParent(node) && hierarchyNode)
   {
     if (hierarchyNode->GetAssociatedNodeID() ||
-      (!hierarchyNode->GetAllowMultipleChildren() && hierarchyNode->GetNumberOfChildrenNodes() > 0))
+        (!hierarchyNode->GetAllowMultipleChildren() && hierarchyNode->GetNumberOfChildrenNodes() > 0))
     {
       flags &= ~Qt::ItemIsDropEnabled;
     }

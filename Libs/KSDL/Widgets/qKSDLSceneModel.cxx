@@ -61,10 +61,12 @@ void qKSDLSceneModelPrivate::init()
   QObject::connect(q, &QAbstractItemModel::rowsAboutToBeRemoved, q,
     [this](const QModelIndex& parent, int first, int last) { this->forgetRows(parent, first, last); });
   QObject::connect(q, &QAbstractItemModel::modelAboutToBeReset, q, [this]() { this->RowCache.clear(); });
-  QObject::connect(q, &QAbstractItemModel::rowsInserted, q,
-    [this](const QModelIndex& parent, int first, int last) { this->shiftPendingRows(parent, first, last - first + 1); });
-  QObject::connect(q, &QAbstractItemModel::rowsRemoved, q,
-    [this](const QModelIndex& parent, int first, int last) { this->shiftPendingRows(parent, first, first - last - 1); });
+  QObject::connect(q, &QAbstractItemModel::rowsInserted, q, [this](const QModelIndex& parent, int first, int last) {
+    this->shiftPendingRows(parent, first, last - first + 1);
+  });
+  QObject::connect(q, &QAbstractItemModel::rowsRemoved, q, [this](const QModelIndex& parent, int first, int last) {
+    this->shiftPendingRows(parent, first, first - last - 1);
+  });
   q->setNameColumn(0);
   q->setListenNodeModifiedEvent(qKSDLSceneModel::OnlyVisibleNodes);
 }
@@ -195,8 +197,8 @@ QModelIndexList qKSDLSceneModelPrivate::indexes(const QString& nodeID) const
   }
   // Look in the scene item's children first (the common flat case), then in
   // the whole tree.
-  QModelIndexList hits = q->match(q->index(0, 0, sceneIndex), qKSDLSceneModel::NodeIDRole, nodeID, 1,
-    Qt::MatchExactly | Qt::MatchRecursive);
+  QModelIndexList hits =
+    q->match(q->index(0, 0, sceneIndex), qKSDLSceneModel::NodeIDRole, nodeID, 1, Qt::MatchExactly | Qt::MatchRecursive);
   if (hits.isEmpty())
   {
     return hits;
@@ -397,7 +399,7 @@ void qKSDLSceneModelPrivate::shiftPendingRows(const QModelIndex& parent, int fir
 {
   Q_Q(qKSDLSceneModel);
   if (this->Pending.Rows.isEmpty() || q->itemFromIndex(parent) != this->Pending.Parent ||
-    first > this->Pending.FirstRow)
+      first > this->Pending.FirstRow)
   {
     return;
   }
@@ -538,17 +540,17 @@ bool qKSDLSceneModel::lazyUpdate() const
   return d->LazyUpdate;
 }
 
-#define QKSDL_COLUMN_ACCESSORS(getter, setter, member)                                                          \
-  int qKSDLSceneModel::getter() const                                                                           \
-  {                                                                                                             \
-    Q_D(const qKSDLSceneModel);                                                                                 \
-    return d->member;                                                                                           \
-  }                                                                                                             \
-  void qKSDLSceneModel::setter(int column)                                                                      \
-  {                                                                                                             \
-    Q_D(qKSDLSceneModel);                                                                                       \
-    d->member = column;                                                                                         \
-    this->updateColumnCount();                                                                                  \
+#define QKSDL_COLUMN_ACCESSORS(getter, setter, member) \
+  int qKSDLSceneModel::getter() const                  \
+  {                                                    \
+    Q_D(const qKSDLSceneModel);                        \
+    return d->member;                                  \
+  }                                                    \
+  void qKSDLSceneModel::setter(int column)             \
+  {                                                    \
+    Q_D(qKSDLSceneModel);                              \
+    d->member = column;                                \
+    this->updateColumnCount();                         \
   }
 
 QKSDL_COLUMN_ACCESSORS(nameColumn, setNameColumn, NameColumn)
@@ -795,9 +797,9 @@ QModelIndex qKSDLSceneModel::indexFromNode(vtkKSDLNode* node, int column) const
   if (!nodeIndex.isValid())
   {
     const QModelIndex sceneIndex = this->ksdlSceneIndex();
-    const QModelIndexList hits = sceneIndex.isValid()
-      ? this->match(this->index(0, 0, sceneIndex), NodeIDRole, nodeID, 1, Qt::MatchExactly | Qt::MatchRecursive)
-      : QModelIndexList();
+    const QModelIndexList hits = sceneIndex.isValid() ? this->match(this->index(0, 0, sceneIndex), NodeIDRole, nodeID,
+                                                          1, Qt::MatchExactly | Qt::MatchRecursive)
+                                                      : QModelIndexList();
     if (hits.isEmpty())
     {
       d->RowCache.remove(node);
@@ -1071,7 +1073,7 @@ QStandardItem* qKSDLSceneModel::insertNode(vtkKSDLNode* node, QStandardItem* par
   if (d->CollectRows && parent)
   {
     if (!d->Pending.Rows.isEmpty() &&
-      (parent != d->Pending.Parent || row != d->Pending.FirstRow + d->Pending.Rows.size()))
+        (parent != d->Pending.Parent || row != d->Pending.FirstRow + d->Pending.Rows.size()))
     {
       d->insertPendingRows();
     }
@@ -1208,17 +1210,10 @@ void qKSDLSceneModel::updateItemDataFromNode(QStandardItem* item, vtkKSDLNode* n
       item->setData(visible, VisibilityRole);
       switch (visible)
       {
-        case 0:
-          item->setData(d->HiddenIcon, Qt::DecorationRole);
-          break;
-        case 1:
-          item->setData(d->VisibleIcon, Qt::DecorationRole);
-          break;
-        case 2:
-          item->setData(d->PartiallyVisibleIcon, Qt::DecorationRole);
-          break;
-        default:
-          break;
+        case 0: item->setData(d->HiddenIcon, Qt::DecorationRole); break;
+        case 1: item->setData(d->VisibleIcon, Qt::DecorationRole); break;
+        case 2: item->setData(d->PartiallyVisibleIcon, Qt::DecorationRole); break;
+        default: break;
       }
     }
   }
@@ -1264,8 +1259,7 @@ void qKSDLSceneModel::updateNodeFromItem(vtkKSDLNode* node, QStandardItem* item)
   else
   {
     const int newIndex = this->nodeIndex(node);
-    if (parentItem && item->row() != newIndex &&
-      newIndex < parentItem->rowCount() - this->postItemCount(parentItem))
+    if (parentItem && item->row() != newIndex && newIndex < parentItem->rowCount() - this->postItemCount(parentItem))
     {
       this->updateItemFromNode(item, node, item->column());
     }
@@ -1364,41 +1358,18 @@ void qKSDLSceneModel::onKSDLSceneEvent(vtkObject* vtk_obj, unsigned long event, 
   Q_ASSERT(sceneModel);
   switch (event)
   {
-    case vtkKSDLScene::NodeAboutToBeAddedEvent:
-      sceneModel->onKSDLSceneNodeAboutToBeAdded(scene, node);
-      break;
-    case vtkKSDLScene::NodeAddedEvent:
-      sceneModel->onKSDLSceneNodeAdded(scene, node);
-      break;
-    case vtkKSDLScene::NodeAboutToBeRemovedEvent:
-      sceneModel->onKSDLSceneNodeAboutToBeRemoved(scene, node);
-      break;
-    case vtkKSDLScene::NodeRemovedEvent:
-      sceneModel->onKSDLSceneNodeRemoved(scene, node);
-      break;
-    case vtkCommand::DeleteEvent:
-      sceneModel->onKSDLSceneDeleted(scene);
-      break;
-    case vtkKSDL::SceneStartCloseEvent:
-      sceneModel->onKSDLSceneAboutToBeClosed(scene);
-      break;
-    case vtkKSDL::SceneEndCloseEvent:
-      sceneModel->onKSDLSceneClosed(scene);
-      break;
-    case vtkKSDL::SceneStartImportEvent:
-      sceneModel->onKSDLSceneAboutToBeImported(scene);
-      break;
-    case vtkKSDL::SceneEndImportEvent:
-      sceneModel->onKSDLSceneImported(scene);
-      break;
-    case vtkKSDL::SceneStartBatchProcessEvent:
-      sceneModel->onKSDLSceneStartBatchProcess(scene);
-      break;
-    case vtkKSDL::SceneEndBatchProcessEvent:
-      sceneModel->onKSDLSceneEndBatchProcess(scene);
-      break;
-    default:
-      break;
+    case vtkKSDLScene::NodeAboutToBeAddedEvent: sceneModel->onKSDLSceneNodeAboutToBeAdded(scene, node); break;
+    case vtkKSDLScene::NodeAddedEvent: sceneModel->onKSDLSceneNodeAdded(scene, node); break;
+    case vtkKSDLScene::NodeAboutToBeRemovedEvent: sceneModel->onKSDLSceneNodeAboutToBeRemoved(scene, node); break;
+    case vtkKSDLScene::NodeRemovedEvent: sceneModel->onKSDLSceneNodeRemoved(scene, node); break;
+    case vtkCommand::DeleteEvent: sceneModel->onKSDLSceneDeleted(scene); break;
+    case vtkKSDL::SceneStartCloseEvent: sceneModel->onKSDLSceneAboutToBeClosed(scene); break;
+    case vtkKSDL::SceneEndCloseEvent: sceneModel->onKSDLSceneClosed(scene); break;
+    case vtkKSDL::SceneStartImportEvent: sceneModel->onKSDLSceneAboutToBeImported(scene); break;
+    case vtkKSDL::SceneEndImportEvent: sceneModel->onKSDLSceneImported(scene); break;
+    case vtkKSDL::SceneStartBatchProcessEvent: sceneModel->onKSDLSceneStartBatchProcess(scene); break;
+    case vtkKSDL::SceneEndBatchProcessEvent: sceneModel->onKSDLSceneEndBatchProcess(scene); break;
+    default: break;
   }
 }
 

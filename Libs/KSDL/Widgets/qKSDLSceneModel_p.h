@@ -30,8 +30,8 @@ public:
   void listenNodeModifiedEvent();
 
   QModelIndexList indexes(const QString& nodeID) const;
-  QStandardItem* insertExtraItem(int row, QStandardItem* parent, const QString& text,
-    const QString& extraType, const Qt::ItemFlags& flags, const QString& data);
+  QStandardItem* insertExtraItem(int row, QStandardItem* parent, const QString& text, const QString& extraType,
+    const Qt::ItemFlags& flags, const QString& data);
   void removeAllExtraItems(QStandardItem* parent, const QString& extraType);
   bool isExtraItem(const QStandardItem* item) const;
   QStringList extraItems(QStandardItem* parent, const QString& extraType) const;

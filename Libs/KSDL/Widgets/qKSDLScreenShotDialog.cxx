@@ -36,7 +36,7 @@ QString widgetTypeKey(int type)
   const QMetaEnum widgetTypeEnum = meta.property(meta.indexOfProperty("widgetType")).enumerator();
   return QString::fromLatin1(widgetTypeEnum.valueToKey(type));
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 qKSDLScreenShotDialogPrivate::qKSDLScreenShotDialogPrivate(qKSDLScreenShotDialog& object)
@@ -85,8 +85,8 @@ bool qKSDLScreenShotDialogPrivate::viewToCapture(int type, QWidget*& widget, vtk
   {
     return false;
   }
-  if (type == qKSDLScreenShotDialog::Red || type == qKSDLScreenShotDialog::Yellow
-    || type == qKSDLScreenShotDialog::Green)
+  if (type == qKSDLScreenShotDialog::Red || type == qKSDLScreenShotDialog::Yellow ||
+      type == qKSDLScreenShotDialog::Green)
   {
     qKSDLSliceWidget* sliceWidget = manager->sliceWidget(widgetTypeKey(type));
     // a view the layout does not show is kept hidden by the layout manager
@@ -407,6 +407,7 @@ void qKSDLScreenShotDialog::saveAs()
   QImage image;
   if (!qKSDLUtils::vtkImageDataToQImage(d->ImageData, image) || !image.save(fileName))
   {
-    qWarning() << "void qKSDLScreenShotDialog::saveAs()" << "failed: could not write the screenshot to" << fileName;
+    qWarning() << "void qKSDLScreenShotDialog::saveAs()"
+               << "failed: could not write the screenshot to" << fileName;
   }
 }

@@ -120,8 +120,8 @@ void qKSDLSegmentSelectorWidget::populateSegmentCombobox()
     for (const std::string& id : segmentIDs)
     {
       vtkSegment* segment = segmentation->GetSegment(id);
-      d->CheckableComboBox_Segment->addItem(
-        QString::fromUtf8(segment && segment->GetName() ? segment->GetName() : ""), QString::fromUtf8(id.c_str()));
+      d->CheckableComboBox_Segment->addItem(QString::fromUtf8(segment && segment->GetName() ? segment->GetName() : ""),
+        QString::fromUtf8(id.c_str()));
     }
     d->CheckableComboBox_Segment->blockSignals(wasBlocked);
     const QStringList selected = d->SelectedSegmentIDs;
@@ -139,8 +139,8 @@ void qKSDLSegmentSelectorWidget::populateSegmentCombobox()
   {
     vtkSegment* segment = segmentation->GetSegment(id);
     ids << QString::fromUtf8(id.c_str());
-    d->comboBox_Segment->addItem(
-      QString::fromUtf8(segment && segment->GetName() ? segment->GetName() : ""), QString::fromUtf8(id.c_str()));
+    d->comboBox_Segment->addItem(QString::fromUtf8(segment && segment->GetName() ? segment->GetName() : ""),
+      QString::fromUtf8(id.c_str()));
   }
   d->comboBox_Segment->blockSignals(wasComboBlocked);
   if (ids.contains(d->CurrentSegmentID) || (d->CurrentSegmentID.isEmpty() && this->noneEnabled()))

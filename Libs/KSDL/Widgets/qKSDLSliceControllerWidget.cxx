@@ -103,7 +103,7 @@ QString nodeID(const char* id)
 {
   return QString::fromUtf8(id ? id : "");
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 qKSDLSliceControllerWidgetPrivate::qKSDLSliceControllerWidgetPrivate(qKSDLSliceControllerWidget& object)
@@ -172,10 +172,14 @@ void qKSDLSliceControllerWidgetPrivate::buildPopupUi()
     SLOT(toggleSlabReconstructionInteractive(bool)));
 
   // The scene reaches the selectors through the controller.
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->SegmentSelectorWidget, SLOT(setKSDLScene(vtkKSDLScene*)));
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->LabelMapComboBox, SLOT(setKSDLScene(vtkKSDLScene*)));
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ForegroundComboBox, SLOT(setKSDLScene(vtkKSDLScene*)));
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->BackgroundComboBox, SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->SegmentSelectorWidget,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->LabelMapComboBox,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ForegroundComboBox,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->BackgroundComboBox,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
 
   // Default actions and menus of the buttons
   this->SliceVisibilityButton->setDefaultAction(this->actionShow_in_3D);
@@ -264,20 +268,33 @@ void qKSDLSliceControllerWidgetPrivate::setupLayerRows()
   this->LabelMapMenu = new QMenu(qKSDLSliceControllerWidget::tr("LabelMap"), this->LabelMapVisibilityButton);
   widgetAction(this->LabelMapMenu, { this->LabelMapOpacitySlider->slider() });
 
-  QObject::connect(this->LabelMapComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(onLabelMapNodeSelected(vtkKSDLNode*)));
-  QObject::connect(this->LabelMapComboBox, SIGNAL(nodeActivated(vtkKSDLNode*)), this, SLOT(onLabelMapNodeSelected(vtkKSDLNode*)));
-  QObject::connect(this->ForegroundComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(onForegroundLayerNodeSelected(vtkKSDLNode*)));
-  QObject::connect(this->ForegroundComboBox, SIGNAL(nodeActivated(vtkKSDLNode*)), this, SLOT(onForegroundLayerNodeSelected(vtkKSDLNode*)));
-  QObject::connect(this->BackgroundComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(onBackgroundLayerNodeSelected(vtkKSDLNode*)));
-  QObject::connect(this->BackgroundComboBox, SIGNAL(nodeActivated(vtkKSDLNode*)), this, SLOT(onBackgroundLayerNodeSelected(vtkKSDLNode*)));
+  QObject::connect(this->LabelMapComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
+    SLOT(onLabelMapNodeSelected(vtkKSDLNode*)));
+  QObject::connect(this->LabelMapComboBox, SIGNAL(nodeActivated(vtkKSDLNode*)), this,
+    SLOT(onLabelMapNodeSelected(vtkKSDLNode*)));
+  QObject::connect(this->ForegroundComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
+    SLOT(onForegroundLayerNodeSelected(vtkKSDLNode*)));
+  QObject::connect(this->ForegroundComboBox, SIGNAL(nodeActivated(vtkKSDLNode*)), this,
+    SLOT(onForegroundLayerNodeSelected(vtkKSDLNode*)));
+  QObject::connect(this->BackgroundComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
+    SLOT(onBackgroundLayerNodeSelected(vtkKSDLNode*)));
+  QObject::connect(this->BackgroundComboBox, SIGNAL(nodeActivated(vtkKSDLNode*)), this,
+    SLOT(onBackgroundLayerNodeSelected(vtkKSDLNode*)));
 
-  QObject::connect(this->LabelMapComboBox, SIGNAL(currentNodeChanged(bool)), this->actionLabelMapOutline, SLOT(setEnabled(bool)));
-  QObject::connect(this->LabelMapComboBox, SIGNAL(currentNodeChanged(bool)), this->LabelMapIconLabel, SLOT(setEnabled(bool)));
-  QObject::connect(this->ForegroundComboBox, SIGNAL(currentNodeChanged(bool)), this->actionForegroundInterpolation, SLOT(setEnabled(bool)));
-  QObject::connect(this->ForegroundComboBox, SIGNAL(currentNodeChanged(bool)), this->ForegroundOpacitySlider->spinBox(), SLOT(setEnabled(bool)));
-  QObject::connect(this->ForegroundComboBox, SIGNAL(currentNodeChanged(bool)), this->ForegroundIconLabel, SLOT(setEnabled(bool)));
-  QObject::connect(this->BackgroundComboBox, SIGNAL(currentNodeChanged(bool)), this->actionBackgroundInterpolation, SLOT(setEnabled(bool)));
-  QObject::connect(this->BackgroundComboBox, SIGNAL(currentNodeChanged(bool)), this->BackgroundIconLabel, SLOT(setEnabled(bool)));
+  QObject::connect(this->LabelMapComboBox, SIGNAL(currentNodeChanged(bool)), this->actionLabelMapOutline,
+    SLOT(setEnabled(bool)));
+  QObject::connect(this->LabelMapComboBox, SIGNAL(currentNodeChanged(bool)), this->LabelMapIconLabel,
+    SLOT(setEnabled(bool)));
+  QObject::connect(this->ForegroundComboBox, SIGNAL(currentNodeChanged(bool)), this->actionForegroundInterpolation,
+    SLOT(setEnabled(bool)));
+  QObject::connect(this->ForegroundComboBox, SIGNAL(currentNodeChanged(bool)), this->ForegroundOpacitySlider->spinBox(),
+    SLOT(setEnabled(bool)));
+  QObject::connect(this->ForegroundComboBox, SIGNAL(currentNodeChanged(bool)), this->ForegroundIconLabel,
+    SLOT(setEnabled(bool)));
+  QObject::connect(this->BackgroundComboBox, SIGNAL(currentNodeChanged(bool)), this->actionBackgroundInterpolation,
+    SLOT(setEnabled(bool)));
+  QObject::connect(this->BackgroundComboBox, SIGNAL(currentNodeChanged(bool)), this->BackgroundIconLabel,
+    SLOT(setEnabled(bool)));
 
   QObject::connect(this->LabelMapOpacitySlider, SIGNAL(valueChanged(double)), q, SLOT(setLabelMapOpacity(double)));
   QObject::connect(this->ForegroundOpacitySlider, SIGNAL(valueChanged(double)), q, SLOT(setForegroundOpacity(double)));
@@ -287,10 +304,13 @@ void qKSDLSliceControllerWidgetPrivate::setupLayerRows()
   QObject::connect(this->actionForegroundVisibility, SIGNAL(triggered(bool)), q, SLOT(setForegroundHidden(bool)));
   QObject::connect(this->actionBackgroundVisibility, SIGNAL(triggered(bool)), q, SLOT(setBackgroundHidden(bool)));
   QObject::connect(this->actionLabelMapOutline, SIGNAL(toggled(bool)), q, SLOT(showLabelOutline(bool)));
-  QObject::connect(this->actionForegroundInterpolation, SIGNAL(toggled(bool)), q, SLOT(setForegroundInterpolation(bool)));
-  QObject::connect(this->actionBackgroundInterpolation, SIGNAL(toggled(bool)), q, SLOT(setBackgroundInterpolation(bool)));
+  QObject::connect(this->actionForegroundInterpolation, SIGNAL(toggled(bool)), q,
+    SLOT(setForegroundInterpolation(bool)));
+  QObject::connect(this->actionBackgroundInterpolation, SIGNAL(toggled(bool)), q,
+    SLOT(setBackgroundInterpolation(bool)));
   QObject::connect(this->actionCompositingAlpha_blend, SIGNAL(triggered()), q, SLOT(setCompositingToAlphaBlend()));
-  QObject::connect(this->actionCompositingReverse_alpha_blend, SIGNAL(triggered()), q, SLOT(setCompositingToReverseAlphaBlend()));
+  QObject::connect(this->actionCompositingReverse_alpha_blend, SIGNAL(triggered()), q,
+    SLOT(setCompositingToReverseAlphaBlend()));
   QObject::connect(this->actionCompositingAdd, SIGNAL(triggered()), q, SLOT(setCompositingToAdd()));
   QObject::connect(this->actionCompositingSubtract, SIGNAL(triggered()), q, SLOT(setCompositingToSubtract()));
   QObject::connect(this->actionClipToBackground, SIGNAL(triggered(bool)), q, SLOT(setClipToBackground(bool)));
@@ -300,7 +320,8 @@ void qKSDLSliceControllerWidgetPrivate::setupLayerRows()
 void qKSDLSliceControllerWidgetPrivate::setupSegmentationRow()
 {
   Q_Q(qKSDLSliceControllerWidget);
-  this->SegmentationMenu = new QMenu(qKSDLSliceControllerWidget::tr("Segmentation"), this->SegmentationVisibilityButton);
+  this->SegmentationMenu =
+    new QMenu(qKSDLSliceControllerWidget::tr("Segmentation"), this->SegmentationVisibilityButton);
   widgetAction(this->SegmentationMenu, { this->SegmentationOpacitySlider->slider() });
 
   QObject::connect(this->SegmentSelectorWidget, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
@@ -309,7 +330,8 @@ void qKSDLSliceControllerWidgetPrivate::setupSegmentationRow()
     SLOT(setEnabled(bool)));
   QObject::connect(this->SegmentSelectorWidget, SIGNAL(segmentSelectionChanged(QStringList)), this,
     SLOT(onSegmentVisibilitySelectionChanged(QStringList)));
-  QObject::connect(this->SegmentationOpacitySlider, SIGNAL(valueChanged(double)), q, SLOT(setSegmentationOpacity(double)));
+  QObject::connect(this->SegmentationOpacitySlider, SIGNAL(valueChanged(double)), q,
+    SLOT(setSegmentationOpacity(double)));
   QObject::connect(this->actionSegmentationVisibility, SIGNAL(triggered(bool)), q, SLOT(setSegmentationHidden(bool)));
   QObject::connect(this->actionSegmentationOutlineFill, SIGNAL(triggered()), q, SLOT(toggleSegmentationOutlineFill()));
 }
@@ -442,8 +464,8 @@ void qKSDLSliceControllerWidgetPrivate::setupSliceSpacingMenu()
 }
 
 //-----------------------------------------------------------------------------
-ctkSignalMapper* qKSDLSliceControllerWidgetPrivate::mapActions(
-  QActionGroup* group, const QList<QPair<QAction*, int>>& values, const char* slot)
+ctkSignalMapper* qKSDLSliceControllerWidgetPrivate::mapActions(QActionGroup* group,
+  const QList<QPair<QAction*, int>>& values, const char* slot)
 {
   Q_Q(qKSDLSliceControllerWidget);
   auto* mapper = new ctkSignalMapper(this);
@@ -469,7 +491,8 @@ void qKSDLSliceControllerWidgetPrivate::checkMappedAction(ctkSignalMapper* mappe
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerWidgetPrivate::setupOrientationMarkerMenu()
 {
-  this->OrientationMarkerMenu = new QMenu(qKSDLSliceControllerWidget::tr("Orientation marker"), this->OrientationMarkerButton);
+  this->OrientationMarkerMenu =
+    new QMenu(qKSDLSliceControllerWidget::tr("Orientation marker"), this->OrientationMarkerButton);
   this->OrientationMarkerMenu->setObjectName("orientationMarkerMenu");
   auto* types = new QActionGroup(this->OrientationMarkerMenu);
   types->setExclusive(true);
@@ -557,10 +580,11 @@ void qKSDLSliceControllerWidgetPrivate::init()
   this->Superclass::init();
 
   // The bar's own action: the popup's are made with the popup.
-  this->actionFit_to_window = new QAction(QIcon(":/Icons/SlicesFitToWindow.png"),
-    qKSDLSliceControllerWidget::tr("Fit to window"), q);
+  this->actionFit_to_window =
+    new QAction(QIcon(":/Icons/SlicesFitToWindow.png"), qKSDLSliceControllerWidget::tr("Fit to window"), q);
   this->actionFit_to_window->setObjectName("actionFit_to_window");
-  this->actionFit_to_window->setToolTip(qKSDLSliceControllerWidget::tr("Reset field of view. Adjusts the slice view's "
+  this->actionFit_to_window->setToolTip(qKSDLSliceControllerWidget::tr(
+    "Reset field of view. Adjusts the slice view's "
     "field of view to match the extent of lowest volume layer (background, then foreground, then label)."));
   QObject::connect(this->actionFit_to_window, SIGNAL(triggered()), q, SLOT(fitSliceToBackground()));
 
@@ -598,7 +622,8 @@ void qKSDLSliceControllerWidgetPrivate::init()
   if (this->SliceOffsetSlider->layout())
   {
     const double lineHeight = spinBox->fontMetrics().lineSpacing();
-    const double ratio = lineHeight > 0 ? (this->SliceOffsetSlider->layout()->sizeHint().height() - 2) / lineHeight : 1.0;
+    const double ratio =
+      lineHeight > 0 ? (this->SliceOffsetSlider->layout()->sizeHint().height() - 2) / lineHeight : 1.0;
     if (ratio < 1.0)
     {
       QFont font = spinBox->font();
@@ -610,7 +635,8 @@ void qKSDLSliceControllerWidgetPrivate::init()
     Qt::QueuedConnection);
   QObject::connect(this->SliceOffsetSlider, SIGNAL(valueIsChanging(double)), q, SLOT(trackSliceOffsetValue(double)),
     Qt::QueuedConnection);
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->SliceOffsetSlider, SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->SliceOffsetSlider,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   this->BarLayout->addWidget(this->SliceOffsetSlider, 1);
   this->updateSliceOffsetSliderVisibility();
 
@@ -659,7 +685,8 @@ template <typename NodeClass>
 void qKSDLSliceControllerWidgetPrivate::setOnOwnOrLinkedSliceNodes(void (NodeClass::*setter)(int), int value)
 {
   Q_Q(qKSDLSliceControllerWidget);
-  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(this->saveNodesForUndo("vtkKSDLSliceNode"));
+  vtkSmartPointer<vtkCollection> nodes =
+    vtkSmartPointer<vtkCollection>::Take(this->saveNodesForUndo("vtkKSDLSliceNode"));
   vtkKSDLSliceNode* own = q->ksdlSliceNode();
   const bool linked = q->isLinked();
   for (int i = 0; nodes && i < nodes->GetNumberOfItems(); ++i)
@@ -731,8 +758,8 @@ void qKSDLSliceControllerWidgetPrivate::onSliceLogicModifiedEvent()
 void qKSDLSliceControllerWidgetPrivate::updateSliceOffsetRange()
 {
   Q_Q(qKSDLSliceControllerWidget);
-  if (this->SliceOffsetRange.update(
-        this->SliceLogic, this->SliceOffsetSlider, [q](double resolution) { q->setSliceOffsetResolution(resolution); }))
+  if (this->SliceOffsetRange.update(this->SliceLogic, this->SliceOffsetSlider,
+        [q](double resolution) { q->setSliceOffsetResolution(resolution); }))
   {
     emit q->renderRequested();
   }
@@ -842,7 +869,8 @@ void qKSDLSliceControllerWidgetPrivate::updateWidgetFromKSDLSliceNode()
   this->SlabReconstructionTypesGroup->setEnabled(slab);
   // Spacing and field of view
   const bool automatic = sliceNode->GetSliceSpacingMode() == vtkKSDLSliceNode::AutomaticSliceSpacingMode;
-  this->SliceSpacingButton->setIcon(QIcon(automatic ? ":/Icons/TarnelAutomaticSliceSpacing.png" : ":/Icons/TarnelManualSliceSpacing.png"));
+  this->SliceSpacingButton->setIcon(
+    QIcon(automatic ? ":/Icons/TarnelAutomaticSliceSpacing.png" : ":/Icons/TarnelManualSliceSpacing.png"));
   {
     const QSignalBlocker blocker(this->actionSliceSpacingModeAutomatic);
     this->actionSliceSpacingModeAutomatic->setChecked(automatic);
@@ -862,8 +890,8 @@ void qKSDLSliceControllerWidgetPrivate::updateWidgetFromKSDLSliceNode()
   this->actionSliceModelMode2D->setChecked(mode == vtkKSDLSliceNode::SliceResolutionMatch2DView);
   this->actionSliceModelMode2D_Volumes->setChecked(mode == vtkKSDLSliceNode::SliceFOVMatch2DViewSpacingMatchVolumes);
   this->actionSliceModelModeVolumes_2D->setChecked(mode == vtkKSDLSliceNode::SliceFOVMatchVolumesSpacingMatch2DView);
-  const QList<QPair<QAbstractSpinBox*, double>> modelValues = {
-    { this->SliceModelFOVXSpinBox, sliceNode->GetUVWExtents()[0] },
+  const QList<QPair<QAbstractSpinBox*, double>> modelValues = { { this->SliceModelFOVXSpinBox,
+                                                                  sliceNode->GetUVWExtents()[0] },
     { this->SliceModelFOVYSpinBox, sliceNode->GetUVWExtents()[1] },
     { this->SliceModelDimensionXSpinBox, double(sliceNode->GetUVWDimensions()[0]) },
     { this->SliceModelDimensionYSpinBox, double(sliceNode->GetUVWDimensions()[1]) },
@@ -1037,7 +1065,7 @@ void showInterpolation(QAction* action, vtkObject* object)
     action->setChecked(display->GetInterpolate() != 0);
   }
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerWidgetPrivate::updateFromForegroundVolumeNode(vtkObject* node)
@@ -1085,13 +1113,11 @@ void qKSDLSliceControllerWidgetPrivate::onMoreButtonToggled(bool expanded)
   Q_Q(qKSDLSliceControllerWidget);
   const QList<QWidget*> widgets = { this->ShowReformatWidgetToolButton, this->SliceCompositeButton,
     this->SliceSpacingButton, this->SliceRotateToVolumePlaneButton, this->OrientationMarkerButton, this->RulerButton,
-    this->EnableSlabReconstructionButton,
-    this->SegmentationIconLabel, this->SegmentationVisibilityButton, this->SegmentationOpacitySlider,
-    this->SegmentationOutlineButton, this->SegmentSelectorWidget,
+    this->EnableSlabReconstructionButton, this->SegmentationIconLabel, this->SegmentationVisibilityButton,
+    this->SegmentationOpacitySlider, this->SegmentationOutlineButton, this->SegmentSelectorWidget,
     this->LabelMapIconLabel, this->LabelMapVisibilityButton, this->LabelMapOpacitySlider, this->LabelMapOutlineButton,
-    this->LabelMapComboBox,
-    this->ForegroundIconLabel, this->ForegroundOpacitySlider, this->ForegroundInterpolationButton,
-    this->ForegroundComboBox, this->ForegroundOpacitySlider->spinBox(),
+    this->LabelMapComboBox, this->ForegroundIconLabel, this->ForegroundOpacitySlider,
+    this->ForegroundInterpolationButton, this->ForegroundComboBox, this->ForegroundOpacitySlider->spinBox(),
     this->BackgroundIconLabel, this->BackgroundOpacitySlider, this->BackgroundInterpolationButton };
   for (QWidget* widget : widgets)
   {
@@ -1303,7 +1329,8 @@ void qKSDLSliceControllerWidget::setKSDLSliceNode(vtkKSDLSliceNode* newSliceNode
   }
   d->SliceLogic->SetSliceNode(newSliceNode);
   // The logic takes the composite node of the same layout name with it.
-  if (newSliceNode && newSliceNode->GetLayoutName() && newSliceNode->GetScene() && !d->SliceLogic->GetSliceCompositeNode())
+  if (newSliceNode && newSliceNode->GetLayoutName() && newSliceNode->GetScene() &&
+      !d->SliceLogic->GetSliceCompositeNode())
   {
     d->SliceLogic->AddSliceNode(newSliceNode->GetLayoutName());
   }
@@ -1377,7 +1404,8 @@ void qKSDLSliceControllerWidget::setControllerButtonGroup(QButtonGroup* group)
   }
   if (group && group->exclusive())
   {
-    qCritical() << "qKSDLSliceControllerWidget::setControllerButtonGroup - newButtonGroup shouldn't be exclusive - See QButtonGroup::setExclusive()";
+    qCritical()
+      << "qKSDLSliceControllerWidget::setControllerButtonGroup - newButtonGroup shouldn't be exclusive - See QButtonGroup::setExclusive()";
   }
   d->ControllerButtonGroup = group;
 }
@@ -1465,7 +1493,8 @@ QString qKSDLSliceControllerWidget::sliceViewLabel() const
   vtkKSDLSliceNode* node = this->ksdlSliceNode();
   if (!node)
   {
-    qCritical().noquote() << QString("QString qKSDLSliceControllerWidget::sliceViewLabel() const") + " failed: must set view node first";
+    qCritical().noquote() << QString("QString qKSDLSliceControllerWidget::sliceViewLabel() const") +
+                               " failed: must set view node first";
     return QString();
   }
   return QString::fromUtf8(node->GetLayoutLabel() ? node->GetLayoutLabel() : "");
@@ -1478,7 +1507,7 @@ void qKSDLSliceControllerWidget::setSliceViewLabel(const QString& label)
   if (!node)
   {
     qCritical().noquote() << QString("void qKSDLSliceControllerWidget::setSliceViewLabel(const QString &)") +
-        " failed: must set view node first";
+                               " failed: must set view node first";
     return;
   }
   node->SetLayoutLabel(label.toUtf8().constData());
@@ -1518,7 +1547,8 @@ bool qKSDLSliceControllerWidget::isLinked() const
 bool qKSDLSliceControllerWidget::isCompareView() const
 {
   vtkKSDLSliceNode* node = this->ksdlSliceNode();
-  return node && node->GetLayoutName() && QString::fromUtf8(node->GetLayoutName()).startsWith("Compare", Qt::CaseSensitive);
+  return node && node->GetLayoutName() &&
+         QString::fromUtf8(node->GetLayoutName()).startsWith("Compare", Qt::CaseSensitive);
 }
 
 namespace
@@ -1548,7 +1578,7 @@ void forOwnOrLinkedNodes(vtkCollection* nodes, NodeClass* own, bool linked, Appl
     }
   });
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerWidget::setSliceLink(bool linked)
@@ -1558,8 +1588,10 @@ void qKSDLSliceControllerWidget::setSliceLink(bool linked)
   {
     return;
   }
-  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClass("vtkKSDLSliceCompositeNode"));
-  forEachNode<vtkKSDLSliceCompositeNode>(nodes, [linked](vtkKSDLSliceCompositeNode* node) { node->SetLinkedControl(linked ? 1 : 0); });
+  vtkSmartPointer<vtkCollection> nodes =
+    vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClass("vtkKSDLSliceCompositeNode"));
+  forEachNode<vtkKSDLSliceCompositeNode>(nodes,
+    [linked](vtkKSDLSliceCompositeNode* node) { node->SetLinkedControl(linked ? 1 : 0); });
 }
 
 //-----------------------------------------------------------------------------
@@ -1570,8 +1602,10 @@ void qKSDLSliceControllerWidget::setHotLinked(bool linked)
   {
     return;
   }
-  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClass("vtkKSDLSliceCompositeNode"));
-  forEachNode<vtkKSDLSliceCompositeNode>(nodes, [linked](vtkKSDLSliceCompositeNode* node) { node->SetHotLinkedControl(linked ? 1 : 0); });
+  vtkSmartPointer<vtkCollection> nodes =
+    vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClass("vtkKSDLSliceCompositeNode"));
+  forEachNode<vtkKSDLSliceCompositeNode>(nodes,
+    [linked](vtkKSDLSliceCompositeNode* node) { node->SetHotLinkedControl(linked ? 1 : 0); });
 }
 
 //-----------------------------------------------------------------------------
@@ -1763,7 +1797,8 @@ void qKSDLSliceControllerWidget::setLabelMapOpacity(double opacity)
 {
   Q_D(qKSDLSliceControllerWidget);
   d->ensurePopupUi();
-  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(d->saveNodesForUndo("vtkKSDLSliceCompositeNode"));
+  vtkSmartPointer<vtkCollection> nodes =
+    vtkSmartPointer<vtkCollection>::Take(d->saveNodesForUndo("vtkKSDLSliceCompositeNode"));
   if (!nodes || !d->SliceLogic || !d->KSDLSliceCompositeNode)
   {
     return;
@@ -1786,7 +1821,8 @@ void qKSDLSliceControllerWidget::setForegroundOpacity(double opacity)
 {
   Q_D(qKSDLSliceControllerWidget);
   d->ensurePopupUi();
-  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(d->saveNodesForUndo("vtkKSDLSliceCompositeNode"));
+  vtkSmartPointer<vtkCollection> nodes =
+    vtkSmartPointer<vtkCollection>::Take(d->saveNodesForUndo("vtkKSDLSliceCompositeNode"));
   if (!nodes || !d->SliceLogic || !d->KSDLSliceCompositeNode)
   {
     return;
@@ -1817,7 +1853,8 @@ void qKSDLSliceControllerWidget::showLabelOutline(bool show)
 void qKSDLSliceControllerWidget::setCompositing(int mode)
 {
   Q_D(qKSDLSliceControllerWidget);
-  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(d->saveNodesForUndo("vtkKSDLSliceCompositeNode"));
+  vtkSmartPointer<vtkCollection> nodes =
+    vtkSmartPointer<vtkCollection>::Take(d->saveNodesForUndo("vtkKSDLSliceCompositeNode"));
   forOwnOrLinkedNodes<vtkKSDLSliceCompositeNode>(nodes, d->KSDLSliceCompositeNode.GetPointer(), this->isLinked(),
     [mode](vtkKSDLSliceCompositeNode* node) { node->SetCompositing(mode); });
 }
@@ -1850,7 +1887,8 @@ void qKSDLSliceControllerWidget::setCompositingToSubtract()
 void qKSDLSliceControllerWidget::setClipToBackground(bool clip)
 {
   Q_D(qKSDLSliceControllerWidget);
-  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(d->saveNodesForUndo("vtkKSDLSliceCompositeNode"));
+  vtkSmartPointer<vtkCollection> nodes =
+    vtkSmartPointer<vtkCollection>::Take(d->saveNodesForUndo("vtkKSDLSliceCompositeNode"));
   forOwnOrLinkedNodes<vtkKSDLSliceCompositeNode>(nodes, d->KSDLSliceCompositeNode.GetPointer(), this->isLinked(),
     [clip](vtkKSDLSliceCompositeNode* node) { node->SetClipToBackgroundVolume(clip); });
 }
@@ -1899,7 +1937,7 @@ void setLayerInterpolation(const QList<vtkKSDLSliceLogic*>& logics, bool foregro
     display->SetInterpolate(interpolate ? 1 : 0);
   }
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerWidget::setForegroundInterpolation(bool interpolate)
@@ -1936,9 +1974,9 @@ void qKSDLSliceControllerWidget::updateSegmentationControlsVisibility()
     }
   }
   const bool visible = d->SegmentSelectorWidget->currentNode() != nullptr && d->MoreButton->isChecked();
-  for (QWidget* widget : { static_cast<QWidget*>(d->SegmentationIconLabel), static_cast<QWidget*>(d->SegmentationVisibilityButton),
-         static_cast<QWidget*>(d->SegmentationOpacitySlider), static_cast<QWidget*>(d->SegmentationOutlineButton),
-         static_cast<QWidget*>(d->SegmentSelectorWidget) })
+  for (QWidget* widget : { static_cast<QWidget*>(d->SegmentationIconLabel),
+         static_cast<QWidget*>(d->SegmentationVisibilityButton), static_cast<QWidget*>(d->SegmentationOpacitySlider),
+         static_cast<QWidget*>(d->SegmentationOutlineButton), static_cast<QWidget*>(d->SegmentSelectorWidget) })
   {
     widget->setVisible(visible);
   }
@@ -2181,7 +2219,7 @@ void setSliceModelComponent(vtkKSDLSliceNode* node, int index, T value, double t
   (node->*set)(vector);
   node->EndModify(wasModifying);
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 void qKSDLSliceControllerWidget::setSliceModelFOV(int index, double fov)
@@ -2303,7 +2341,8 @@ void qKSDLSliceControllerWidget::toggleSlabReconstructionInteractive(bool intera
   Q_D(qKSDLSliceControllerWidget);
   if (vtkKSDLApplicationLogic* appLogic = d->applicationLogic())
   {
-    appLogic->SetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesThickSlabInteractive, interactive);
+    appLogic->SetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesThickSlabInteractive,
+      interactive);
   }
 }
 
@@ -2338,18 +2377,14 @@ void qKSDLSliceControllerWidget::setLightbox(int rows, int columns)
   qWarning() << "qKSDLSliceControllerWidget::setLightbox is deprecated";
 }
 
-#define qKSDLSliceControllerWidget_LIGHTBOX(shortcut)                                                                  \
-  void qKSDLSliceControllerWidget::setLightboxTo##shortcut()                                                           \
-  {                                                                                                                    \
-    qWarning() << "qKSDLSliceControllerWidget::setLightboxTo" #shortcut " is deprecated";                              \
+#define qKSDLSliceControllerWidget_LIGHTBOX(shortcut)                                     \
+  void qKSDLSliceControllerWidget::setLightboxTo##shortcut()                              \
+  {                                                                                       \
+    qWarning() << "qKSDLSliceControllerWidget::setLightboxTo" #shortcut " is deprecated"; \
   }
-qKSDLSliceControllerWidget_LIGHTBOX(1x1)
-qKSDLSliceControllerWidget_LIGHTBOX(1x2)
-qKSDLSliceControllerWidget_LIGHTBOX(1x3)
-qKSDLSliceControllerWidget_LIGHTBOX(1x4)
-qKSDLSliceControllerWidget_LIGHTBOX(1x6)
-qKSDLSliceControllerWidget_LIGHTBOX(1x8)
-qKSDLSliceControllerWidget_LIGHTBOX(2x2)
-qKSDLSliceControllerWidget_LIGHTBOX(3x3)
-qKSDLSliceControllerWidget_LIGHTBOX(6x6)
+qKSDLSliceControllerWidget_LIGHTBOX(1x1) qKSDLSliceControllerWidget_LIGHTBOX(1x2)
+  qKSDLSliceControllerWidget_LIGHTBOX(1x3) qKSDLSliceControllerWidget_LIGHTBOX(1x4)
+    qKSDLSliceControllerWidget_LIGHTBOX(1x6) qKSDLSliceControllerWidget_LIGHTBOX(1x8)
+      qKSDLSliceControllerWidget_LIGHTBOX(2x2) qKSDLSliceControllerWidget_LIGHTBOX(3x3)
+        qKSDLSliceControllerWidget_LIGHTBOX(6x6)
 #undef qKSDLSliceControllerWidget_LIGHTBOX

@@ -28,9 +28,8 @@ class vtkKSDLSelectionNode;
 class vtkKSDLSliceDisplayNode;
 class vtkObject;
 
-class QKSDLWIDGETS_EXPORT qKSDLSliceControllerWidgetPrivate
-  : public qKSDLViewControllerBarPrivate
-  , public Ui_qKSDLSliceControllerWidget
+class QKSDLWIDGETS_EXPORT qKSDLSliceControllerWidgetPrivate : public qKSDLViewControllerBarPrivate,
+                                                              public Ui_qKSDLSliceControllerWidget
 {
   Q_OBJECT
   Q_DECLARE_PUBLIC(qKSDLSliceControllerWidget);

@@ -24,8 +24,10 @@ void qKSDLSliceInformationWidgetPrivate::setupUi(qKSDLWidget* widget)
   this->WidgetVisibilityToggle->setIcon(visibility);
 
   this->SliceSpacingModeGroup = new QButtonGroup(widget);
-  this->SliceSpacingModeGroup->addButton(this->AutomaticSliceSpacingRadioButton, vtkKSDLSliceNode::AutomaticSliceSpacingMode);
-  this->SliceSpacingModeGroup->addButton(this->PrescribedSliceSpacingRadioButton, vtkKSDLSliceNode::PrescribedSliceSpacingMode);
+  this->SliceSpacingModeGroup->addButton(this->AutomaticSliceSpacingRadioButton,
+    vtkKSDLSliceNode::AutomaticSliceSpacingMode);
+  this->SliceSpacingModeGroup->addButton(this->PrescribedSliceSpacingRadioButton,
+    vtkKSDLSliceNode::PrescribedSliceSpacingMode);
 
   connect(this->SliceOrientationSelector, SIGNAL(currentTextChanged(QString)), q, SLOT(setSliceOrientation(QString)));
   connect(this->SliceVisibilityToggle, SIGNAL(clicked(bool)), q, SLOT(setSliceVisible(bool)));

@@ -11,9 +11,7 @@
 #include <QButtonGroup>
 #include <QObject>
 
-class qKSDLSliceInformationWidgetPrivate
-  : public QObject
-  , public Ui_qKSDLSliceInformationWidget
+class qKSDLSliceInformationWidgetPrivate : public QObject, public Ui_qKSDLSliceInformationWidget
 {
   Q_OBJECT
   QVTK_OBJECT

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 bool qKSDLSliceOffsetRange::update(vtkKSDLSliceLogic* logic, qKSDLSliderWidget* slider,
-                                   const std::function<void(double)>& setResolution)
+  const std::function<void(double)>& setResolution)
 {
   if (!logic || !slider)
   {

@@ -44,7 +44,7 @@ void pauseRender(bool pause)
     logic->ResumeRender();
   }
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 qKSDLSliceVerticalControllerWidget::qKSDLSliceVerticalControllerWidget(QWidget* parent)
@@ -56,8 +56,10 @@ qKSDLSliceVerticalControllerWidget::qKSDLSliceVerticalControllerWidget(QWidget* 
   d->SliceVerticalOffsetSlider->setTracking(false);
   d->SliceVerticalOffsetSlider->setToolTip(tr("Slice distance from RAS origin"));
   this->setShowSliceOffsetSlider(d->ShowSliceOffsetSlider);
-  connect(d->SliceVerticalOffsetSlider, SIGNAL(valueChanged(double)), this, SLOT(setSliceOffsetValue(double)), Qt::QueuedConnection);
-  connect(d->SliceVerticalOffsetSlider, SIGNAL(valueIsChanging(double)), this, SLOT(trackSliceOffsetValue(double)), Qt::QueuedConnection);
+  connect(d->SliceVerticalOffsetSlider, SIGNAL(valueChanged(double)), this, SLOT(setSliceOffsetValue(double)),
+    Qt::QueuedConnection);
+  connect(d->SliceVerticalOffsetSlider, SIGNAL(valueIsChanging(double)), this, SLOT(trackSliceOffsetValue(double)),
+    Qt::QueuedConnection);
   // No slice logic yet: the slice widget gives its controller's, and a
   // controller used alone makes its own when first given a scene or a node
   // (ownSliceLogic()).
@@ -157,8 +159,8 @@ void qKSDLSliceVerticalControllerWidget::onSliceLogicModifiedEvent()
 {
   Q_D(qKSDLSliceVerticalControllerWidget);
   this->setEnabled(d->SliceLogic && d->SliceLogic->GetSliceNode());
-  if (d->SliceOffsetRange.update(
-        d->SliceLogic, d->SliceVerticalOffsetSlider, [this](double resolution) { this->setSliceOffsetResolution(resolution); }))
+  if (d->SliceOffsetRange.update(d->SliceLogic, d->SliceVerticalOffsetSlider,
+        [this](double resolution) { this->setSliceOffsetResolution(resolution); }))
   {
     emit renderRequested();
   }

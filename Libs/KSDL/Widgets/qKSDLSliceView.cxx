@@ -35,7 +35,7 @@ const char* const SliceViewManagers[] = {
   "vtkKSDLRulerDisplayableManager",
   "vtkKSDLScalarBarDisplayableManager",
 };
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 qKSDLSliceViewPrivate::qKSDLSliceViewPrivate(qKSDLSliceView& object)
@@ -79,8 +79,8 @@ void qKSDLSliceViewPrivate::initDisplayableManagers()
   vtkKSDLSliceViewDisplayableManagerFactory* factory = vtkKSDLSliceViewDisplayableManagerFactory::GetInstance();
   for (const char* className : SliceViewManagers)
   {
-    if (!factory->IsDisplayableManagerRegistered(className)
-      && vtkKSDLDisplayableManagerGroup::IsADisplayableManager(className))
+    if (!factory->IsDisplayableManagerRegistered(className) &&
+        vtkKSDLDisplayableManagerGroup::IsADisplayableManager(className))
     {
       factory->RegisterDisplayableManager(className);
     }
@@ -100,7 +100,8 @@ void qKSDLSliceViewPrivate::setKSDLScene(vtkKSDLScene* scene)
   {
     return;
   }
-  this->qvtkReconnect(this->KSDLScene, scene, vtkKSDLScene::StartBatchProcessEvent, this, SLOT(onSceneStartProcessing()));
+  this->qvtkReconnect(this->KSDLScene, scene, vtkKSDLScene::StartBatchProcessEvent, this,
+    SLOT(onSceneStartProcessing()));
   this->qvtkReconnect(this->KSDLScene, scene, vtkKSDLScene::EndBatchProcessEvent, this, SLOT(onSceneEndProcessing()));
   this->KSDLScene = scene;
   q->setRenderEnabled(scene != nullptr && !scene->IsBatchProcessing());
@@ -329,6 +330,6 @@ void qKSDLSliceView::dragEnterEvent(QDragEnterEvent* event)
 void qKSDLSliceView::dropEvent(QDropEvent* event)
 {
   Q_D(qKSDLSliceView);
-  qKSDLViewSupport::showDroppedItems(
-    event, d->KSDLScene, d->KSDLSliceNode, "virtual void qKSDLSliceView::dropEvent(QDropEvent *)");
+  qKSDLViewSupport::showDroppedItems(event, d->KSDLScene, d->KSDLSliceNode,
+    "virtual void qKSDLSliceView::dropEvent(QDropEvent *)");
 }

@@ -25,7 +25,8 @@ class QKSDLWIDGETS_EXPORT qKSDLSliceWidget : public qKSDLAbstractViewWidget
   Q_PROPERTY(QString sliceViewName READ sliceViewName WRITE setSliceViewName)
   Q_PROPERTY(QString sliceViewLabel READ sliceViewLabel WRITE setSliceViewLabel)
   Q_PROPERTY(QColor sliceViewColor READ sliceViewColor WRITE setSliceViewColor)
-  Q_PROPERTY(Qt::Orientation sliceOffsetSliderOrientation READ sliceOffsetSliderOrientation WRITE setSliceOffsetSliderOrientation)
+  Q_PROPERTY(Qt::Orientation sliceOffsetSliderOrientation READ sliceOffsetSliderOrientation WRITE
+      setSliceOffsetSliderOrientation)
 public:
   typedef qKSDLAbstractViewWidget Superclass;
   explicit qKSDLSliceWidget(QWidget* parent = nullptr);

@@ -8,9 +8,7 @@
 
 #include <QObject>
 
-class QKSDLWIDGETS_EXPORT qKSDLSliceWidgetPrivate
-  : public QObject
-  , public Ui_qKSDLSliceWidget
+class QKSDLWIDGETS_EXPORT qKSDLSliceWidgetPrivate : public QObject, public Ui_qKSDLSliceWidget
 {
   Q_OBJECT
   QVTK_OBJECT

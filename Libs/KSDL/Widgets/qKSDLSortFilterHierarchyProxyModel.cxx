@@ -9,8 +9,7 @@ qKSDLSortFilterHierarchyProxyModel::qKSDLSortFilterHierarchyProxyModel(QObject* 
 
 qKSDLSortFilterHierarchyProxyModel::~qKSDLSortFilterHierarchyProxyModel() = default;
 
-qKSDLSortFilterProxyModel::NodeAcceptance qKSDLSortFilterHierarchyProxyModel::filterAcceptsNode(
-  vtkKSDLNode* node) const
+qKSDLSortFilterProxyModel::NodeAcceptance qKSDLSortFilterHierarchyProxyModel::filterAcceptsNode(vtkKSDLNode* node) const
 {
   const NodeAcceptance res = this->Superclass::filterAcceptsNode(node);
   if (res == Accept || res == AcceptProvisionally || !node)

@@ -124,16 +124,16 @@ QVariant qKSDLSortFilterProxyModel::attributeFilter(const QString& nodeType, con
 }
 
 //-----------------------------------------------------------------------------
-#define QKSDL_PROXY_SETTER(setter, type, member)                                                                    \
-  void qKSDLSortFilterProxyModel::setter(type value)                                                               \
-  {                                                                                                                \
-    Q_D(qKSDLSortFilterProxyModel);                                                                                \
-    if (d->member == value)                                                                                        \
-    {                                                                                                              \
-      return;                                                                                                      \
-    }                                                                                                              \
-    d->member = value;                                                                                             \
-    this->invalidateFilter();                                                                                      \
+#define QKSDL_PROXY_SETTER(setter, type, member)     \
+  void qKSDLSortFilterProxyModel::setter(type value) \
+  {                                                  \
+    Q_D(qKSDLSortFilterProxyModel);                  \
+    if (d->member == value)                          \
+    {                                                \
+      return;                                        \
+    }                                                \
+    d->member = value;                               \
+    this->invalidateFilter();                        \
   }
 
 QKSDL_PROXY_SETTER(setNodeTypes, const QStringList&, NodeTypes)
@@ -146,16 +146,46 @@ QKSDL_PROXY_SETTER(setHiddenNodeIDs, const QStringList&, HiddenNodeIDs)
 QKSDL_PROXY_SETTER(setVisibleNodeIDs, const QStringList&, VisibleNodeIDs)
 QKSDL_PROXY_SETTER(setHideNodesUnaffiliatedWithNodeID, const QString&, HideNodesUnaffiliatedWithNodeID)
 
-QStringList qKSDLSortFilterProxyModel::nodeTypes() const { return d_func()->NodeTypes; }
-bool qKSDLSortFilterProxyModel::showHidden() const { return d_func()->ShowHidden; }
-QStringList qKSDLSortFilterProxyModel::showHiddenForTypes() const { return d_func()->ShowHiddenForTypes; }
-bool qKSDLSortFilterProxyModel::showChildNodeTypes() const { return d_func()->ShowChildNodeTypes; }
-QStringList qKSDLSortFilterProxyModel::hideChildNodeTypes() const { return d_func()->HideChildNodeTypes; }
-qKSDLSortFilterProxyModel::FilterType qKSDLSortFilterProxyModel::filterType() const { return d_func()->Filter; }
-bool qKSDLSortFilterProxyModel::showAll() const { return d_func()->Filter == ShowAll; }
-bool qKSDLSortFilterProxyModel::hideAll() const { return d_func()->Filter == HideAll; }
-QStringList qKSDLSortFilterProxyModel::hiddenNodeIDs() const { return d_func()->HiddenNodeIDs; }
-QStringList qKSDLSortFilterProxyModel::visibleNodeIDs() const { return d_func()->VisibleNodeIDs; }
+QStringList qKSDLSortFilterProxyModel::nodeTypes() const
+{
+  return d_func()->NodeTypes;
+}
+bool qKSDLSortFilterProxyModel::showHidden() const
+{
+  return d_func()->ShowHidden;
+}
+QStringList qKSDLSortFilterProxyModel::showHiddenForTypes() const
+{
+  return d_func()->ShowHiddenForTypes;
+}
+bool qKSDLSortFilterProxyModel::showChildNodeTypes() const
+{
+  return d_func()->ShowChildNodeTypes;
+}
+QStringList qKSDLSortFilterProxyModel::hideChildNodeTypes() const
+{
+  return d_func()->HideChildNodeTypes;
+}
+qKSDLSortFilterProxyModel::FilterType qKSDLSortFilterProxyModel::filterType() const
+{
+  return d_func()->Filter;
+}
+bool qKSDLSortFilterProxyModel::showAll() const
+{
+  return d_func()->Filter == ShowAll;
+}
+bool qKSDLSortFilterProxyModel::hideAll() const
+{
+  return d_func()->Filter == HideAll;
+}
+QStringList qKSDLSortFilterProxyModel::hiddenNodeIDs() const
+{
+  return d_func()->HiddenNodeIDs;
+}
+QStringList qKSDLSortFilterProxyModel::visibleNodeIDs() const
+{
+  return d_func()->VisibleNodeIDs;
+}
 QString qKSDLSortFilterProxyModel::hideNodesUnaffiliatedWithNodeID() const
 {
   return d_func()->HideNodesUnaffiliatedWithNodeID;
@@ -255,7 +285,8 @@ qKSDLSortFilterProxyModel::NodeAcceptance qKSDLSortFilterProxyModel::filterAccep
   if (!d->HideNodesUnaffiliatedWithNodeID.isEmpty())
   {
     vtkKSDLScene* scene = this->ksdlScene();
-    vtkKSDLNode* theNode = scene ? scene->GetNodeByID(d->HideNodesUnaffiliatedWithNodeID.toUtf8().constData()) : nullptr;
+    vtkKSDLNode* theNode =
+      scene ? scene->GetNodeByID(d->HideNodesUnaffiliatedWithNodeID.toUtf8().constData()) : nullptr;
     qKSDLSceneModel* model = this->sceneModel();
     if (!theNode || !model || !model->isAffiliatedNode(node, theNode))
     {

@@ -44,7 +44,10 @@ public:
   /// Letters of a model column: 0 A, 25 Z, 26 AA.
   static QString columnNameFromIndex(int index);
   QString columnTooltipText(int tableColumn);
-  static bool isCharType(int dataType) { return dataType == VTK_CHAR || dataType == VTK_UNSIGNED_CHAR || dataType == VTK_SIGNED_CHAR; }
+  static bool isCharType(int dataType)
+  {
+    return dataType == VTK_CHAR || dataType == VTK_UNSIGNED_CHAR || dataType == VTK_SIGNED_CHAR;
+  }
 
   /// The table cell of a model cell: false (and nothing set) for a cell
   /// outside the model. \a tableRow is -1 for the column-names row.
@@ -395,11 +398,10 @@ void qKSDLTableModel::updateModelFromKSDL()
     for (int t = C; t < static_cast<int>(table->GetNumberOfColumns()); ++t)
     {
       vtkAbstractArray* column = table->GetColumn(t);
-      kinds << (vtkBitArray::SafeDownCast(column)
-                   ? qKSDLTableModelPrivate::BitColumn
-                   : (column && qKSDLTableModelPrivate::isCharType(column->GetDataType())
-                         ? qKSDLTableModelPrivate::CharColumn
-                         : qKSDLTableModelPrivate::OtherColumn));
+      kinds << (vtkBitArray::SafeDownCast(column) ? qKSDLTableModelPrivate::BitColumn
+                                                  : (column && qKSDLTableModelPrivate::isCharType(column->GetDataType())
+                                                        ? qKSDLTableModelPrivate::CharColumn
+                                                        : qKSDLTableModelPrivate::OtherColumn));
     }
     for (int t = C; t < static_cast<int>(table->GetNumberOfColumns()); ++t)
     {
@@ -524,10 +526,8 @@ QVariant qKSDLTableModel::data(const QModelIndex& index, int role) const
         return table->GetValue(tableRow, tableColumn).ToInt() != 0 ? Qt::Checked : Qt::Unchecked;
       }
       return QVariant();
-    case SortRole:
-      return kind == qKSDLTableModelPrivate::BitColumn ? QVariant(1) : QVariant();
-    default:
-      return QVariant();
+    case SortRole: return kind == qKSDLTableModelPrivate::BitColumn ? QVariant(1) : QVariant();
+    default: return QVariant();
   }
 }
 
@@ -662,9 +662,7 @@ bool qKSDLTableModel::dropMimeData(const QMimeData*, Qt::DropAction, int, int, c
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLTableModel::sort(int, Qt::SortOrder)
-{
-}
+void qKSDLTableModel::sort(int, Qt::SortOrder) {}
 
 //-----------------------------------------------------------------------------
 bool qKSDLTableModel::insertRows(int, int, const QModelIndex&)
@@ -825,7 +823,8 @@ void qKSDLTableModel::onKSDLTableNodeModified(vtkObject* /*node*/)
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLTableModel::onKSDLNodeEvent(vtkObject* /*caller*/, unsigned long /*event*/, void* clientData, void* /*callData*/)
+void qKSDLTableModel::onKSDLNodeEvent(vtkObject* /*caller*/, unsigned long /*event*/, void* clientData,
+  void* /*callData*/)
 {
   if (auto* model = reinterpret_cast<qKSDLTableModel*>(clientData))
   {

@@ -34,7 +34,7 @@ namespace
 {
 const unsigned long StartBatchProcessEvent = vtkKSDLScene::StartBatchProcessEvent;
 const unsigned long EndBatchProcessEvent = vtkKSDLScene::EndBatchProcessEvent;
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 qKSDLTableViewPrivate::qKSDLTableViewPrivate(qKSDLTableView& object)
@@ -73,9 +73,7 @@ bool qKSDLTableViewPrivate::verifyTableModel(const char* signature) const
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLTableViewPrivate::startProcessing()
-{
-}
+void qKSDLTableViewPrivate::startProcessing() {}
 
 //-----------------------------------------------------------------------------
 void qKSDLTableViewPrivate::endProcessing()
@@ -614,14 +612,16 @@ void qKSDLTableView::plotSelection()
     qWarning() << "qKSDLTableView::plotSelection failed: invalid selection Node";
     return;
   }
-  vtkKSDLLayoutNode* layoutNode = vtkKSDLLayoutNode::SafeDownCast(d->KSDLScene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+  vtkKSDLLayoutNode* layoutNode =
+    vtkKSDLLayoutNode::SafeDownCast(d->KSDLScene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
   if (!layoutNode)
   {
     qCritical() << signature << ": Unable to get layout node!";
     return;
   }
   const int arrangement = layoutNode->GetViewArrangement();
-  if (arrangement < vtkKSDLLayoutNode::LayoutConventionalPlotView || arrangement > vtkKSDLLayoutNode::LayoutThreeOverThreePlotView)
+  if (arrangement < vtkKSDLLayoutNode::LayoutConventionalPlotView ||
+      arrangement > vtkKSDLLayoutNode::LayoutThreeOverThreePlotView)
   {
     layoutNode->SetViewArrangement(vtkKSDLLayoutNode::LayoutConventionalPlotView);
   }

@@ -56,12 +56,16 @@ void qKSDLTableViewControllerWidgetPrivate::setupPopupUi()
     this->BarWidget->addAction(action);
     return action;
   };
-  this->CopyAction = makeAction(":Icons/Medium/TarnelEditCopy.png", QKeySequence::Copy, qKSDLTableViewControllerWidget::tr("Copy"));
-  this->PasteAction = makeAction(":Icons/Medium/TarnelEditPaste.png", QKeySequence::Paste, qKSDLTableViewControllerWidget::tr("Paste"));
+  this->CopyAction =
+    makeAction(":Icons/Medium/TarnelEditCopy.png", QKeySequence::Copy, qKSDLTableViewControllerWidget::tr("Copy"));
+  this->PasteAction =
+    makeAction(":Icons/Medium/TarnelEditPaste.png", QKeySequence::Paste, qKSDLTableViewControllerWidget::tr("Paste"));
   this->PlotAction = makeAction(":Icons/Medium/TarnelInteractivePlotting.png", QKeySequence::Print,
-    qKSDLTableViewControllerWidget::tr("Generate an Interactive Plot based on user-selection of the columns of the table."));
+    qKSDLTableViewControllerWidget::tr(
+      "Generate an Interactive Plot based on user-selection of the columns of the table."));
 
-  QObject::connect(this->tableComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(onTableNodeSelected(vtkKSDLNode*)));
+  QObject::connect(this->tableComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
+    SLOT(onTableNodeSelected(vtkKSDLNode*)));
   QObject::connect(this->LockTableButton, SIGNAL(clicked()), this, SLOT(onLockTableButtonClicked()));
   QObject::connect(this->ColumnInsertButton, SIGNAL(clicked()), this, SLOT(insertColumn()));
   QObject::connect(this->ColumnDeleteButton, SIGNAL(clicked()), this, SLOT(deleteColumn()));
@@ -108,12 +112,12 @@ void qKSDLTableViewControllerWidgetPrivate::onLockTableButtonClicked()
 }
 
 //-----------------------------------------------------------------------------
-#define qKSDLTableViewControllerForward(slot, call)                                                           \
-  if (!this->TableView)                                                                                        \
-  {                                                                                                            \
-    qWarning() << "qKSDLTableViewControllerWidgetPrivate::" #slot " failed: TableView is invalid";             \
-    return;                                                                                                    \
-  }                                                                                                            \
+#define qKSDLTableViewControllerForward(slot, call)                                                \
+  if (!this->TableView)                                                                            \
+  {                                                                                                \
+    qWarning() << "qKSDLTableViewControllerWidgetPrivate::" #slot " failed: TableView is invalid"; \
+    return;                                                                                        \
+  }                                                                                                \
   this->TableView->call;
 
 void qKSDLTableViewControllerWidgetPrivate::insertColumn()
@@ -202,7 +206,8 @@ void qKSDLTableViewControllerWidget::setViewLabel(const QString& newViewLabel)
   vtkKSDLTableViewNode* node = this->ksdlTableViewNode();
   if (!node)
   {
-    qCritical() << "void qKSDLTableViewControllerWidget::setViewLabel(const QString &)" << " failed: must set view node first";
+    qCritical() << "void qKSDLTableViewControllerWidget::setViewLabel(const QString &)"
+                << " failed: must set view node first";
     return;
   }
   node->SetLayoutLabel(newViewLabel.toUtf8().constData());
@@ -214,7 +219,8 @@ QString qKSDLTableViewControllerWidget::viewLabel() const
   vtkKSDLTableViewNode* node = this->ksdlTableViewNode();
   if (!node)
   {
-    qCritical() << "QString qKSDLTableViewControllerWidget::viewLabel() const" << " failed: must set view node first";
+    qCritical() << "QString qKSDLTableViewControllerWidget::viewLabel() const"
+                << " failed: must set view node first";
     return QString();
   }
   return QString::fromUtf8(node->GetLayoutLabel() ? node->GetLayoutLabel() : "");
@@ -279,7 +285,8 @@ void qKSDLTableViewControllerWidget::updateWidgetFromKSDL()
   else
   {
     d->LockTableButton->setIcon(QIcon(":Icons/Medium/TarnelUnlock.png"));
-    d->LockTableButton->setToolTip(tr("Click to lock this table to prevent modification of the values in the user interface"));
+    d->LockTableButton->setToolTip(
+      tr("Click to lock this table to prevent modification of the values in the user interface"));
   }
   if (d->LockFirstRowButton->isChecked() != tableNode->GetUseColumnNameAsColumnHeader())
   {

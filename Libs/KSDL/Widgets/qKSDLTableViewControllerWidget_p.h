@@ -12,9 +12,8 @@
 class QAction;
 class vtkKSDLTableNode;
 
-class QKSDLWIDGETS_EXPORT qKSDLTableViewControllerWidgetPrivate
-  : public qKSDLViewControllerBarPrivate
-  , public Ui_qKSDLTableViewControllerWidget
+class QKSDLWIDGETS_EXPORT qKSDLTableViewControllerWidgetPrivate : public qKSDLViewControllerBarPrivate,
+                                                                  public Ui_qKSDLTableViewControllerWidget
 {
   Q_OBJECT
   Q_DECLARE_PUBLIC(qKSDLTableViewControllerWidget);

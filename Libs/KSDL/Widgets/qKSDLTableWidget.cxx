@@ -46,7 +46,8 @@ void qKSDLTableWidgetPrivate::init()
   this->TableController->setTableView(this->TableView);
 
   QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->TableView, SLOT(setKSDLScene(vtkKSDLScene*)));
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->TableController, SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->TableController,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
 }
 
 //-----------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "qKSDLThreeDView_p.h"
 #include "qKSDLViewSupport_p.h"
 
-
 #include <ctkVTKOpenGLNativeWidget.h>
 
 #include <vtkKSDLAbstractDisplayableManager.h>
@@ -85,7 +84,7 @@ void onInteraction(vtkObject*, unsigned long event, void* clientData, void*)
   }
   camera->InvokeCustomModifiedEvent(vtkKSDLCameraNode::CameraInteractionEvent);
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 qKSDLThreeDViewPrivate::qKSDLThreeDViewPrivate(qKSDLThreeDView& object)
@@ -169,7 +168,8 @@ void qKSDLThreeDViewPrivate::setKSDLScene(vtkKSDLScene* scene)
   {
     return;
   }
-  this->qvtkReconnect(this->KSDLScene, scene, vtkKSDLScene::StartBatchProcessEvent, this, SLOT(onSceneStartProcessing()));
+  this->qvtkReconnect(this->KSDLScene, scene, vtkKSDLScene::StartBatchProcessEvent, this,
+    SLOT(onSceneStartProcessing()));
   this->qvtkReconnect(this->KSDLScene, scene, vtkKSDLScene::EndBatchProcessEvent, this, SLOT(onSceneEndProcessing()));
   this->KSDLScene = scene;
   q->setRenderEnabled(scene != nullptr && !scene->IsBatchProcessing());
@@ -581,7 +581,8 @@ double qKSDLThreeDView::cameraViewHeight() const
   {
     return std::max(1e-6, 2.0 * camera->GetParallelScale());
   }
-  return std::max(1e-6, 2.0 * camera->GetDistance() * std::tan(vtkMath::RadiansFromDegrees(camera->GetViewAngle()) / 2.0));
+  return std::max(1e-6,
+    2.0 * camera->GetDistance() * std::tan(vtkMath::RadiansFromDegrees(camera->GetViewAngle()) / 2.0));
 }
 
 //-----------------------------------------------------------------------------
@@ -615,6 +616,6 @@ void qKSDLThreeDView::dragEnterEvent(QDragEnterEvent* event)
 void qKSDLThreeDView::dropEvent(QDropEvent* event)
 {
   Q_D(qKSDLThreeDView);
-  qKSDLViewSupport::showDroppedItems(
-    event, d->KSDLScene, d->KSDLViewNode, "virtual void qKSDLThreeDView::dropEvent(QDropEvent *)");
+  qKSDLViewSupport::showDroppedItems(event, d->KSDLScene, d->KSDLViewNode,
+    "virtual void qKSDLThreeDView::dropEvent(QDropEvent *)");
 }

@@ -122,8 +122,7 @@ void qKSDLThreeDViewControllerWidgetPrivate::buildPopupUi()
       { this->actionOrientationMarkerSizeMedium, vtkKSDLAbstractViewNode::OrientationMarkerSizeMedium },
       { this->actionOrientationMarkerSizeLarge, vtkKSDLAbstractViewNode::OrientationMarkerSizeLarge } },
     SLOT(setOrientationMarkerSize(int)));
-  this->OrientationMarkerMenu =
-    new QMenu(qKSDLThreeDViewControllerWidget::tr("Orientation marker"), this->PopupWidget);
+  this->OrientationMarkerMenu = new QMenu(qKSDLThreeDViewControllerWidget::tr("Orientation marker"), this->PopupWidget);
   this->OrientationMarkerMenu->setObjectName("orientationMarkerMenu");
   this->OrientationMarkerMenu->addActions(this->OrientationMarkerTypesGroup->actions());
   this->OrientationMarkerMenu->addSeparator();
@@ -221,8 +220,8 @@ void qKSDLThreeDViewControllerWidgetPrivate::setupShadowsMenu()
     const char* Slot;
   };
   const SliderSpec sliders[] = {
-    { qKSDLThreeDViewControllerWidget::tr("Size scale"), "ambienShadowsSizeScale", &this->AmbientShadowsSizeScaleSlider, 2,
-      -3.0, 3.0, 0.01, 0.1, 0.0, QString(),
+    { qKSDLThreeDViewControllerWidget::tr("Size scale"), "ambienShadowsSizeScale", &this->AmbientShadowsSizeScaleSlider,
+      2, -3.0, 3.0, 0.01, 0.1, 0.0, QString(),
       qKSDLThreeDViewControllerWidget::tr("Size of features to be emphasized by shadows. The scale is logarithmic, "
                                           "default (0.0) corresponds to object size of about 100mm."),
       SLOT(setAmbientShadowsSizeScale(double)) },
@@ -348,7 +347,8 @@ void qKSDLThreeDViewControllerWidget::setViewLogic(vtkKSDLViewLogic* newViewLogi
   {
     return;
   }
-  this->qvtkReconnect(d->ViewLogic, newViewLogic, vtkCommand::ModifiedEvent, this, SLOT(updateWidgetFromKSDLViewLogic()));
+  this->qvtkReconnect(d->ViewLogic, newViewLogic, vtkCommand::ModifiedEvent, this,
+    SLOT(updateWidgetFromKSDLViewLogic()));
   d->ViewLogic = newViewLogic;
   this->updateWidgetFromKSDLViewLogic();
 }
@@ -456,8 +456,8 @@ void qKSDLThreeDViewControllerWidget::setKSDLViewNode(vtkKSDLAbstractViewNode* v
   // A view logic that serves no view yet (a node given to the bar directly)
   // takes this node's layout name, so that the bar's edits are bracketed.
   vtkKSDLViewNode* threeDViewNode = this->ksdlThreeDViewNode();
-  if (d->ViewLogic && threeDViewNode && !layoutName.empty() && !d->ViewLogic->GetViewNode()
-    && d->ViewLogic->GetKSDLScene() && d->ViewLogic->GetKSDLScene() == threeDViewNode->GetScene())
+  if (d->ViewLogic && threeDViewNode && !layoutName.empty() && !d->ViewLogic->GetViewNode() &&
+      d->ViewLogic->GetKSDLScene() && d->ViewLogic->GetKSDLScene() == threeDViewNode->GetScene())
   {
     d->ViewLogic->SetName(layoutName.c_str());
   }
@@ -573,13 +573,16 @@ void qKSDLThreeDViewControllerWidget::updateWidgetFromKSDLView()
   const bool orthographic = node->GetRenderMode() == vtkKSDLViewNode::Orthographic;
   setChecked(d->OrthoButton, orthographic);
 
-  qKSDLThreeDViewControllerWidgetPrivate::checkMappedAction(d->StereoTypesMapper, d->StereoTypesGroup, node->GetStereoType());
-  qKSDLThreeDViewControllerWidgetPrivate::checkMappedAction(
-    d->OrientationMarkerTypesMapper, d->OrientationMarkerTypesGroup, node->GetOrientationMarkerType());
-  qKSDLThreeDViewControllerWidgetPrivate::checkMappedAction(
-    d->OrientationMarkerSizesMapper, d->OrientationMarkerSizesGroup, node->GetOrientationMarkerSize());
-  qKSDLThreeDViewControllerWidgetPrivate::checkMappedAction(d->RulerTypesMapper, d->RulerTypesGroup, node->GetRulerType());
-  qKSDLThreeDViewControllerWidgetPrivate::checkMappedAction(d->RulerColorMapper, d->RulerColorGroup, node->GetRulerColor());
+  qKSDLThreeDViewControllerWidgetPrivate::checkMappedAction(d->StereoTypesMapper, d->StereoTypesGroup,
+    node->GetStereoType());
+  qKSDLThreeDViewControllerWidgetPrivate::checkMappedAction(d->OrientationMarkerTypesMapper,
+    d->OrientationMarkerTypesGroup, node->GetOrientationMarkerType());
+  qKSDLThreeDViewControllerWidgetPrivate::checkMappedAction(d->OrientationMarkerSizesMapper,
+    d->OrientationMarkerSizesGroup, node->GetOrientationMarkerSize());
+  qKSDLThreeDViewControllerWidgetPrivate::checkMappedAction(d->RulerTypesMapper, d->RulerTypesGroup,
+    node->GetRulerType());
+  qKSDLThreeDViewControllerWidgetPrivate::checkMappedAction(d->RulerColorMapper, d->RulerColorGroup,
+    node->GetRulerColor());
 
   d->RulerButton->setEnabled(orthographic);
 
@@ -599,15 +602,17 @@ void qKSDLThreeDViewControllerWidget::updateWidgetFromKSDLView()
 
   const bool shadows = node->GetShadowsVisibility();
   setChecked(d->actionShadowsVisibility, shadows);
-  qKSDLThreeDViewControllerWidgetPrivate::setSliderValue(d->AmbientShadowsSizeScaleSlider, node->GetAmbientShadowsSizeScale());
-  qKSDLThreeDViewControllerWidgetPrivate::setSliderValue(
-    d->AmbientShadowsVolumeOpacityThresholdPercentSlider, node->GetAmbientShadowsVolumeOpacityThreshold() * 100.0);
-  qKSDLThreeDViewControllerWidgetPrivate::setSliderValue(
-    d->AmbientShadowsIntensityScaleSlider, node->GetAmbientShadowsIntensityScale());
-  qKSDLThreeDViewControllerWidgetPrivate::setSliderValue(
-    d->AmbientShadowsIntensityShiftSlider, node->GetAmbientShadowsIntensityShift());
-  for (ctkSliderWidget* slider : { d->AmbientShadowsSizeScaleSlider, d->AmbientShadowsVolumeOpacityThresholdPercentSlider,
-         d->AmbientShadowsIntensityScaleSlider, d->AmbientShadowsIntensityShiftSlider })
+  qKSDLThreeDViewControllerWidgetPrivate::setSliderValue(d->AmbientShadowsSizeScaleSlider,
+    node->GetAmbientShadowsSizeScale());
+  qKSDLThreeDViewControllerWidgetPrivate::setSliderValue(d->AmbientShadowsVolumeOpacityThresholdPercentSlider,
+    node->GetAmbientShadowsVolumeOpacityThreshold() * 100.0);
+  qKSDLThreeDViewControllerWidgetPrivate::setSliderValue(d->AmbientShadowsIntensityScaleSlider,
+    node->GetAmbientShadowsIntensityScale());
+  qKSDLThreeDViewControllerWidgetPrivate::setSliderValue(d->AmbientShadowsIntensityShiftSlider,
+    node->GetAmbientShadowsIntensityShift());
+  for (ctkSliderWidget* slider :
+    { d->AmbientShadowsSizeScaleSlider, d->AmbientShadowsVolumeOpacityThresholdPercentSlider,
+      d->AmbientShadowsIntensityScaleSlider, d->AmbientShadowsIntensityShiftSlider })
   {
     slider->setEnabled(shadows);
   }
@@ -633,7 +638,8 @@ void qKSDLThreeDViewControllerWidget::setViewLink(bool linked)
   {
     return;
   }
-  vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClass("vtkKSDLViewNode"));
+  vtkSmartPointer<vtkCollection> nodes =
+    vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClass("vtkKSDLViewNode"));
   for (int i = 0; nodes && i < nodes->GetNumberOfItems(); ++i)
   {
     if (auto* node = vtkKSDLViewNode::SafeDownCast(nodes->GetItemAsObject(i)))
@@ -661,7 +667,8 @@ void qKSDLThreeDViewControllerWidget::lookFromAxis(ctkAxesWidget::Axis axis)
   {
     return;
   }
-  d->moveCamera(vtkKSDLCameraNode::LookFromAxis, [view, axis]() { view->lookFromAxis(axis, view->cameraViewHeight()); });
+  d->moveCamera(vtkKSDLCameraNode::LookFromAxis,
+    [view, axis]() { view->lookFromAxis(axis, view->cameraViewHeight()); });
 }
 
 //-----------------------------------------------------------------------------
@@ -761,24 +768,24 @@ void qKSDLThreeDViewControllerWidget::set3DAxisVisible(bool visible)
 void qKSDLThreeDViewControllerWidget::set3DAxisLabelVisible(bool visible)
 {
   Q_D(qKSDLThreeDViewControllerWidget);
-  d->editViewNode(
-    vtkKSDLViewNode::AxisLabelVisibleFlag, [visible](vtkKSDLViewNode* node) { node->SetAxisLabelsVisible(visible); });
+  d->editViewNode(vtkKSDLViewNode::AxisLabelVisibleFlag,
+    [visible](vtkKSDLViewNode* node) { node->SetAxisLabelsVisible(visible); });
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLThreeDViewControllerWidget::setUseDepthPeeling(bool use)
 {
   Q_D(qKSDLThreeDViewControllerWidget);
-  d->editViewNode(
-    vtkKSDLViewNode::UseDepthPeelingFlag, [use](vtkKSDLViewNode* node) { node->SetUseDepthPeeling(use ? 1 : 0); });
+  d->editViewNode(vtkKSDLViewNode::UseDepthPeelingFlag,
+    [use](vtkKSDLViewNode* node) { node->SetUseDepthPeeling(use ? 1 : 0); });
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLThreeDViewControllerWidget::setFPSVisible(bool visible)
 {
   Q_D(qKSDLThreeDViewControllerWidget);
-  d->editViewNode(
-    vtkKSDLViewNode::FPSVisibleFlag, [visible](vtkKSDLViewNode* node) { node->SetFPSVisible(visible ? 1 : 0); });
+  d->editViewNode(vtkKSDLViewNode::FPSVisibleFlag,
+    [visible](vtkKSDLViewNode* node) { node->SetFPSVisible(visible ? 1 : 0); });
 }
 
 //-----------------------------------------------------------------------------
@@ -786,8 +793,8 @@ void qKSDLThreeDViewControllerWidget::setLightBlueBackground()
 {
   const double* color = vtkKSDLViewNode::defaultBackgroundColor();
   const double* color2 = vtkKSDLViewNode::defaultBackgroundColor2();
-  this->setBackgroundColor(
-    QColor::fromRgbF(color[0], color[1], color[2]), QColor::fromRgbF(color2[0], color2[1], color2[2]));
+  this->setBackgroundColor(QColor::fromRgbF(color[0], color[1], color[2]),
+    QColor::fromRgbF(color2[0], color2[1], color2[2]));
 }
 
 //-----------------------------------------------------------------------------
@@ -833,24 +840,24 @@ void qKSDLThreeDViewControllerWidget::setBoxColor(const QColor& color)
 void qKSDLThreeDViewControllerWidget::setStereoType(int newStereoType)
 {
   Q_D(qKSDLThreeDViewControllerWidget);
-  d->editViewNode(
-    vtkKSDLViewNode::StereoTypeFlag, [newStereoType](vtkKSDLViewNode* node) { node->SetStereoType(newStereoType); });
+  d->editViewNode(vtkKSDLViewNode::StereoTypeFlag,
+    [newStereoType](vtkKSDLViewNode* node) { node->SetStereoType(newStereoType); });
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLThreeDViewControllerWidget::setOrientationMarkerType(int type)
 {
   Q_D(qKSDLThreeDViewControllerWidget);
-  d->editViewNode(
-    vtkKSDLViewNode::OrientationMarkerTypeFlag, [type](vtkKSDLViewNode* node) { node->SetOrientationMarkerType(type); });
+  d->editViewNode(vtkKSDLViewNode::OrientationMarkerTypeFlag,
+    [type](vtkKSDLViewNode* node) { node->SetOrientationMarkerType(type); });
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLThreeDViewControllerWidget::setOrientationMarkerSize(int size)
 {
   Q_D(qKSDLThreeDViewControllerWidget);
-  d->editViewNode(
-    vtkKSDLViewNode::OrientationMarkerSizeFlag, [size](vtkKSDLViewNode* node) { node->SetOrientationMarkerSize(size); });
+  d->editViewNode(vtkKSDLViewNode::OrientationMarkerSizeFlag,
+    [size](vtkKSDLViewNode* node) { node->SetOrientationMarkerSize(size); });
 }
 
 //-----------------------------------------------------------------------------
@@ -898,9 +905,8 @@ void qKSDLThreeDViewControllerWidget::setAmbientShadowsSizeScale(double value)
 void qKSDLThreeDViewControllerWidget::setAmbientShadowsVolumeOpacityThresholdPercent(double opacityPercent)
 {
   Q_D(qKSDLThreeDViewControllerWidget);
-  d->editViewNode(vtkKSDLViewNode::AmbientShadowsVolumeOpacityThresholdFlag, [opacityPercent](vtkKSDLViewNode* node) {
-    node->SetAmbientShadowsVolumeOpacityThreshold(opacityPercent * 0.01);
-  });
+  d->editViewNode(vtkKSDLViewNode::AmbientShadowsVolumeOpacityThresholdFlag,
+    [opacityPercent](vtkKSDLViewNode* node) { node->SetAmbientShadowsVolumeOpacityThreshold(opacityPercent * 0.01); });
 }
 
 //-----------------------------------------------------------------------------

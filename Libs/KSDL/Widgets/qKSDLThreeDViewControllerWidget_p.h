@@ -17,9 +17,8 @@ class ctkSignalMapper;
 class ctkSliderWidget;
 class vtkKSDLCameraNode;
 
-class QKSDLWIDGETS_EXPORT qKSDLThreeDViewControllerWidgetPrivate
-  : public qKSDLViewControllerBarPrivate
-  , public Ui_qKSDLThreeDViewControllerWidget
+class QKSDLWIDGETS_EXPORT qKSDLThreeDViewControllerWidgetPrivate : public qKSDLViewControllerBarPrivate,
+                                                                   public Ui_qKSDLThreeDViewControllerWidget
 {
   Q_OBJECT
   Q_DECLARE_PUBLIC(qKSDLThreeDViewControllerWidget);

@@ -28,7 +28,8 @@ void qKSDLThreeDViewInformationWidgetPrivate::updateWidgetFromKSDLViewNode()
   {
     return;
   }
-  this->LayoutNameLineEdit->setText(QString::fromUtf8(this->ViewNode->GetLayoutName() ? this->ViewNode->GetLayoutName() : ""));
+  this->LayoutNameLineEdit->setText(
+    QString::fromUtf8(this->ViewNode->GetLayoutName() ? this->ViewNode->GetLayoutName() : ""));
   this->ViewGroupSpinBox->setValue(this->ViewNode->GetViewGroup());
 }
 

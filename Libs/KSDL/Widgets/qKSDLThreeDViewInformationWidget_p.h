@@ -10,9 +10,8 @@
 
 #include <QObject>
 
-class QKSDLWIDGETS_EXPORT qKSDLThreeDViewInformationWidgetPrivate
-  : public QObject
-  , public Ui_qKSDLThreeDViewInformationWidget
+class QKSDLWIDGETS_EXPORT qKSDLThreeDViewInformationWidgetPrivate : public QObject,
+                                                                    public Ui_qKSDLThreeDViewInformationWidget
 {
   Q_OBJECT
   QVTK_OBJECT

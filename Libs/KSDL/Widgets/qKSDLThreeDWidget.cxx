@@ -48,7 +48,8 @@ void qKSDLThreeDWidgetPrivate::init()
   this->ThreeDController->setThreeDView(this->ThreeDView);
 
   QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ThreeDView, SLOT(setKSDLScene(vtkKSDLScene*)));
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ThreeDController, SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ThreeDController,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
 
   // the group's 3D managers work with the controller's view logic
   this->ThreeDView->displayableManagerGroup()->SetViewLogic(this->ThreeDController->viewLogic());

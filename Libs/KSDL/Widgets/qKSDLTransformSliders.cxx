@@ -41,7 +41,7 @@ public:
   {
     return this->TypeOfTransform == qKSDLTransformSliders::ROTATION ||
            (this->TypeOfTransform == qKSDLTransformSliders::TRANSLATION &&
-            this->LRSlider->coordinateReference() == qKSDLLinearTransformSlider::LOCAL);
+             this->LRSlider->coordinateReference() == qKSDLLinearTransformSlider::LOCAL);
   }
   void updateRangeFromTransform(vtkKSDLTransformNode* node);
   void onSliderMoved(qKSDLLinearTransformSlider* slider, double position);
@@ -61,8 +61,8 @@ void qKSDLTransformSlidersPrivate::init()
   for (qKSDLSpinBox* spinBox : { this->MinValueSpinBox, this->MaxValueSpinBox })
   {
     spinBox->setDecimalsOption(ctkDoubleSpinBox::DecimalsByShortcuts | ctkDoubleSpinBox::DecimalsByKey);
-    spinBox->setUnitAwareProperties(qKSDLSpinBox::Prefix | qKSDLSpinBox::Suffix | qKSDLSpinBox::Precision |
-                                    qKSDLSpinBox::Scaling);
+    spinBox->setUnitAwareProperties(
+      qKSDLSpinBox::Prefix | qKSDLSpinBox::Suffix | qKSDLSpinBox::Precision | qKSDLSpinBox::Scaling);
   }
   for (qKSDLLinearTransformSlider* slider : this->sliders())
   {
@@ -102,8 +102,8 @@ void qKSDLTransformSlidersPrivate::updateRangeFromTransform(vtkKSDLTransformNode
     return;
   }
   vtkNew<vtkTransform> transform;
-  qKSDLUtils::getTransformInCoordinateSystem(
-    node, this->LRSlider->coordinateReference() == qKSDLLinearTransformSlider::GLOBAL, transform);
+  qKSDLUtils::getTransformInCoordinateSystem(node,
+    this->LRSlider->coordinateReference() == qKSDLLinearTransformSlider::GLOBAL, transform);
   transform->Update();
   vtkMatrix4x4* matrix = transform->GetMatrix();
   if (!matrix)
@@ -374,7 +374,7 @@ void qKSDLTransformSliders::setKSDLTransformNode(vtkKSDLTransformNode* transform
     return;
   }
   this->qvtkReconnect(d->KSDLTransformNode, transformNode, vtkKSDLTransformNode::TransformModifiedEvent, this,
-                      SLOT(onKSDLTransformNodeModified(vtkObject*)));
+    SLOT(onKSDLTransformNodeModified(vtkObject*)));
   d->resetSlidersSilently();
   if (transformNode)
   {

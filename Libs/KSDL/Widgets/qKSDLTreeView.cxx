@@ -168,8 +168,8 @@ QSize qKSDLTreeViewPrivate::sizeHint() const
   }
   const int rowHeight = q->sizeHintForRow(0);
   this->TreeViewSizeHint = q->QTreeView::sizeHint();
-  this->TreeViewSizeHint.setHeight(q->frameWidth() + (q->isHeaderHidden() ? 0 : q->header()->sizeHint().height()) +
-    visibleIndexCount * rowHeight +
+  this->TreeViewSizeHint.setHeight(
+    q->frameWidth() + (q->isHeaderHidden() ? 0 : q->header()->sizeHint().height()) + visibleIndexCount * rowHeight +
     (q->horizontalScrollBar()->isVisibleTo(const_cast<qKSDLTreeView*>(q)) ? q->horizontalScrollBar()->height() : 0) +
     q->frameWidth());
   this->TreeViewSizeHint = this->TreeViewSizeHint.expandedTo(this->TreeViewMinSizeHint);
@@ -317,12 +317,30 @@ qKSDLSceneModel::NodeTypes qKSDLTreeView::listenNodeModifiedEvent() const
   return d->SceneModel ? d->SceneModel->listenNodeModifiedEvent() : qKSDLSceneModel::OnlyVisibleNodes;
 }
 
-QStringList qKSDLTreeView::nodeTypes() const { return this->sortFilterProxyModel()->nodeTypes(); }
-void qKSDLTreeView::setNodeTypes(const QStringList& types) { this->sortFilterProxyModel()->setNodeTypes(types); }
-bool qKSDLTreeView::showHidden() const { return this->sortFilterProxyModel()->showHidden(); }
-void qKSDLTreeView::setShowHidden(bool enable) { this->sortFilterProxyModel()->setShowHidden(enable); }
-void qKSDLTreeView::setShowAll(bool show) { this->sortFilterProxyModel()->setShowAll(show); }
-void qKSDLTreeView::setHideAll(bool hide) { this->sortFilterProxyModel()->setHideAll(hide); }
+QStringList qKSDLTreeView::nodeTypes() const
+{
+  return this->sortFilterProxyModel()->nodeTypes();
+}
+void qKSDLTreeView::setNodeTypes(const QStringList& types)
+{
+  this->sortFilterProxyModel()->setNodeTypes(types);
+}
+bool qKSDLTreeView::showHidden() const
+{
+  return this->sortFilterProxyModel()->showHidden();
+}
+void qKSDLTreeView::setShowHidden(bool enable)
+{
+  this->sortFilterProxyModel()->setShowHidden(enable);
+}
+void qKSDLTreeView::setShowAll(bool show)
+{
+  this->sortFilterProxyModel()->setShowAll(show);
+}
+void qKSDLTreeView::setHideAll(bool hide)
+{
+  this->sortFilterProxyModel()->setHideAll(hide);
+}
 
 void qKSDLTreeView::setDontHideAll(bool dontHide)
 {
@@ -331,8 +349,14 @@ void qKSDLTreeView::setDontHideAll(bool dontHide)
 }
 
 //------------------------------------------------------------------------------
-bool qKSDLTreeView::showScene() const { return d_func()->ShowScene; }
-bool qKSDLTreeView::showRootNode() const { return d_func()->ShowRootNode; }
+bool qKSDLTreeView::showScene() const
+{
+  return d_func()->ShowScene;
+}
+bool qKSDLTreeView::showRootNode() const
+{
+  return d_func()->ShowRootNode;
+}
 
 void qKSDLTreeView::setShowScene(bool show)
 {
@@ -473,9 +497,18 @@ void qKSDLTreeView::editCurrentNode()
 }
 
 //------------------------------------------------------------------------------
-bool qKSDLTreeView::isRenameMenuActionVisible() const { return d_func()->NodeMenu->actions().contains(d_func()->RenameAction); }
-bool qKSDLTreeView::isDeleteMenuActionVisible() const { return d_func()->NodeMenu->actions().contains(d_func()->DeleteAction); }
-bool qKSDLTreeView::isEditMenuActionVisible() const { return d_func()->NodeMenu->actions().contains(d_func()->EditAction); }
+bool qKSDLTreeView::isRenameMenuActionVisible() const
+{
+  return d_func()->NodeMenu->actions().contains(d_func()->RenameAction);
+}
+bool qKSDLTreeView::isDeleteMenuActionVisible() const
+{
+  return d_func()->NodeMenu->actions().contains(d_func()->DeleteAction);
+}
+bool qKSDLTreeView::isEditMenuActionVisible() const
+{
+  return d_func()->NodeMenu->actions().contains(d_func()->EditAction);
+}
 
 void qKSDLTreeView::setRenameMenuActionVisible(bool show)
 {
@@ -502,8 +535,14 @@ void qKSDLTreeView::prependNodeMenuAction(QAction* action)
   d->NodeMenu->insertAction(actions.isEmpty() ? nullptr : actions.first(), action);
 }
 
-void qKSDLTreeView::appendNodeMenuAction(QAction* action) { d_func()->NodeMenu->addAction(action); }
-void qKSDLTreeView::removeNodeMenuAction(QAction* action) { d_func()->NodeMenu->removeAction(action); }
+void qKSDLTreeView::appendNodeMenuAction(QAction* action)
+{
+  d_func()->NodeMenu->addAction(action);
+}
+void qKSDLTreeView::removeNodeMenuAction(QAction* action)
+{
+  d_func()->NodeMenu->removeAction(action);
+}
 
 void qKSDLTreeView::prependSceneMenuAction(QAction* action)
 {
@@ -512,9 +551,18 @@ void qKSDLTreeView::prependSceneMenuAction(QAction* action)
   d->SceneMenu->insertAction(actions.isEmpty() ? nullptr : actions.first(), action);
 }
 
-void qKSDLTreeView::appendSceneMenuAction(QAction* action) { d_func()->SceneMenu->addAction(action); }
-QMenu* qKSDLTreeView::nodeMenu() const { return d_func()->NodeMenu; }
-QMenu* qKSDLTreeView::sceneMenu() const { return d_func()->SceneMenu; }
+void qKSDLTreeView::appendSceneMenuAction(QAction* action)
+{
+  d_func()->SceneMenu->addAction(action);
+}
+QMenu* qKSDLTreeView::nodeMenu() const
+{
+  return d_func()->NodeMenu;
+}
+QMenu* qKSDLTreeView::sceneMenu() const
+{
+  return d_func()->SceneMenu;
+}
 
 void qKSDLTreeView::onCustomContextMenu(const QPoint& point)
 {
@@ -562,7 +610,7 @@ bool qKSDLTreeView::clickDecoration(const QModelIndex& index)
   Q_D(qKSDLTreeView);
   const QModelIndex sourceIndex = d->SortFilterModel->mapToSource(index);
   if (!sourceIndex.model() || !(sourceIndex.flags() & Qt::ItemIsEnabled) ||
-    sourceIndex.column() != d->SceneModel->visibilityColumn())
+      sourceIndex.column() != d->SceneModel->visibilityColumn())
   {
     return false;
   }
@@ -658,8 +706,8 @@ void qKSDLTreeView::scrollTo(const QString& name, bool next)
 {
   Q_D(qKSDLTreeView);
   d->LastScrollToString = name;
-  const QModelIndexList foundIndexes = this->model()->match(this->model()->index(0, 0), Qt::DisplayRole,
-    QVariant(name), -1, Qt::MatchContains | Qt::MatchWrap | Qt::MatchRecursive);
+  const QModelIndexList foundIndexes = this->model()->match(this->model()->index(0, 0), Qt::DisplayRole, QVariant(name),
+    -1, Qt::MatchContains | Qt::MatchWrap | Qt::MatchRecursive);
   if (foundIndexes.isEmpty())
   {
     return;
@@ -714,7 +762,10 @@ QModelIndexList qKSDLTreeView::removeChildren(const QModelIndexList& indexes)
 }
 
 //------------------------------------------------------------------------------
-bool qKSDLTreeView::fitSizeToVisibleIndexes() const { return d_func()->FitSizeToVisibleIndexes; }
+bool qKSDLTreeView::fitSizeToVisibleIndexes() const
+{
+  return d_func()->FitSizeToVisibleIndexes;
+}
 
 void qKSDLTreeView::setFitSizeToVisibleIndexes(bool enable)
 {
@@ -723,7 +774,10 @@ void qKSDLTreeView::setFitSizeToVisibleIndexes(bool enable)
   d->recomputeSizeHint(true);
 }
 
-QSize qKSDLTreeView::minSizeHint() const { return d_func()->TreeViewMinSizeHint; }
+QSize qKSDLTreeView::minSizeHint() const
+{
+  return d_func()->TreeViewMinSizeHint;
+}
 
 void qKSDLTreeView::setMinSizeHint(QSize min)
 {
@@ -732,8 +786,14 @@ void qKSDLTreeView::setMinSizeHint(QSize min)
   d->recomputeSizeHint();
 }
 
-QSize qKSDLTreeView::minimumSizeHint() const { return this->sizeHint(); }
-QSize qKSDLTreeView::sizeHint() const { return d_func()->sizeHint(); }
+QSize qKSDLTreeView::minimumSizeHint() const
+{
+  return this->sizeHint();
+}
+QSize qKSDLTreeView::sizeHint() const
+{
+  return d_func()->sizeHint();
+}
 
 void qKSDLTreeView::onNumberOfVisibleIndexChanged()
 {
@@ -745,7 +805,7 @@ bool qKSDLTreeView::eventFilter(QObject* object, QEvent* e)
 {
   Q_D(qKSDLTreeView);
   if (object == this->horizontalScrollBar() && d->FitSizeToVisibleIndexes &&
-    (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+      (e->type() == QEvent::Show || e->type() == QEvent::Hide))
   {
     d->recomputeSizeHint();
   }

@@ -24,7 +24,8 @@ class QKSDLWIDGETS_EXPORT qKSDLTreeView : public QTreeView
   Q_OBJECT
   QVTK_OBJECT
   Q_PROPERTY(QString sceneModelType READ sceneModelType WRITE setSceneModelType)
-  Q_PROPERTY(qKSDLSceneModel::NodeTypes listenNodeModifiedEvent READ listenNodeModifiedEvent WRITE setListenNodeModifiedEvent)
+  Q_PROPERTY(
+    qKSDLSceneModel::NodeTypes listenNodeModifiedEvent READ listenNodeModifiedEvent WRITE setListenNodeModifiedEvent)
   Q_PROPERTY(QStringList nodeTypes READ nodeTypes WRITE setNodeTypes)
   Q_PROPERTY(bool fitSizeToVisibleIndexes READ fitSizeToVisibleIndexes WRITE setFitSizeToVisibleIndexes)
   Q_PROPERTY(QSize minSizeHint READ minSizeHint WRITE setMinSizeHint)

@@ -41,7 +41,7 @@ qKSDLTreeViewEventPlayer::qKSDLTreeViewEventPlayer(QObject* parent)
 
 //-----------------------------------------------------------------------------
 bool qKSDLTreeViewEventPlayer::playEvent(QObject* object, const QString& command, const QString& arguments,
-                                         int eventType, bool& error)
+  int eventType, bool& error)
 {
   if (command != "currentNodeRenamed" && command != "currentNodeDeleted" && command != "editNodeRequested" &&
       command != "decorationClicked" && command != "reParentByDragnDrop")

@@ -18,7 +18,7 @@ public:
 
   using Superclass::playEvent;
   bool playEvent(QObject* object, const QString& command, const QString& arguments, int eventType,
-                 bool& error) override;
+    bool& error) override;
 
 private:
   Q_DISABLE_COPY(qKSDLTreeViewEventPlayer);

@@ -92,12 +92,12 @@ bool qKSDLTreeViewEventTranslator::translateEvent(QObject* object, QEvent* event
     connect(treeView, SIGNAL(destroyed(QObject*)), this, SLOT(onDestroyed()));
     connect(treeView, SIGNAL(currentNodeRenamed(QString)), this, SLOT(onCurrentNodeRenamed(QString)));
     connect(treeView, SIGNAL(currentNodeDeleted(const QModelIndex&)), this,
-            SLOT(onCurrentNodeDeleted(const QModelIndex&)));
+      SLOT(onCurrentNodeDeleted(const QModelIndex&)));
     connect(treeView, SIGNAL(decorationClicked(QModelIndex)), this, SLOT(onDecorationClicked(QModelIndex)));
     if (treeView->sceneModel())
     {
       connect(treeView->sceneModel(), SIGNAL(aboutToReparentByDragAndDrop(vtkKSDLNode*, vtkKSDLNode*)), this,
-              SLOT(onAboutToReparentByDnD(vtkKSDLNode*, vtkKSDLNode*)));
+        SLOT(onAboutToReparentByDnD(vtkKSDLNode*, vtkKSDLNode*)));
     }
   }
   return this->Superclass::translateEvent(object, event, eventType, error);
@@ -145,5 +145,5 @@ void qKSDLTreeViewEventTranslator::onAboutToReparentByDnD(vtkKSDLNode* node, vtk
   }
   const QString parentID = newParent && newParent->GetID() ? QString::fromUtf8(newParent->GetID()) : QString();
   emit this->recordEvent(this->CurrentObject, "reParentByDragnDrop",
-                         QString("%1.%2").arg(QString::fromUtf8(node->GetID())).arg(parentID));
+    QString("%1.%2").arg(QString::fromUtf8(node->GetID())).arg(parentID));
 }

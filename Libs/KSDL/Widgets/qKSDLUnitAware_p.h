@@ -56,7 +56,7 @@ public:
     this->Scene = scene;
     vtkKSDLSelectionNode* selectionNode = selectionNodeOf(scene);
     widget->qvtkReconnect(this->SelectionNode, selectionNode, vtkKSDLSelectionNode::UnitModifiedEvent, widget,
-                          SLOT(updateWidgetFromUnitNode()));
+      SLOT(updateWidgetFromUnitNode()));
     this->SelectionNode = selectionNode;
     return true;
   }

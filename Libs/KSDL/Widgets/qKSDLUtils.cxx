@@ -57,7 +57,7 @@ void qKSDLUtils::getTransformInCoordinateSystem(vtkKSDLNode* node, bool global, 
 
 //-----------------------------------------------------------------------------
 void qKSDLUtils::getTransformInCoordinateSystem(vtkKSDLTransformNode* transformNode, bool global,
-                                                vtkTransform* transform)
+  vtkTransform* transform)
 {
   if (!transform)
   {

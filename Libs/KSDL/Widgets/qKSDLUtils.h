@@ -38,13 +38,13 @@ public:
   /// getTransformInCoordinateSystem() for a node that is a transform node;
   /// any other node counts as none (identity).
   Q_INVOKABLE static void getTransformInCoordinateSystem(vtkKSDLNode* transformNode, bool global,
-                                                         vtkTransform* transform);
+    vtkTransform* transform);
   /// Sets \a transform to the linear transform to parent of \a transformNode
   /// (identity without node or for a non-linear one), ready to be edited in
   /// the parent's frame (\a global: post-multiply) or in the node's own frame
   /// (pre-multiply). Nothing without a transform.
   Q_INVOKABLE static void getTransformInCoordinateSystem(vtkKSDLTransformNode* transformNode, bool global,
-                                                         vtkTransform* transform);
+    vtkTransform* transform);
 
   /// Number of 3D view nodes of \a scene whose visibility is on (0 without scene).
   Q_INVOKABLE static int countVisibleViewNode(vtkKSDLScene* scene);

@@ -137,15 +137,13 @@ void qKSDLViewControllerBarPrivate::ensurePopupUi()
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLViewControllerBarPrivate::buildPopupUi()
-{
-}
+void qKSDLViewControllerBarPrivate::buildPopupUi() {}
 
 //-----------------------------------------------------------------------------
 bool qKSDLViewControllerBarPrivate::eventFilter(QObject* object, QEvent* event)
 {
-  if (object == this->PinButton && event->type() == QEvent::Enter
-    && this->LayoutBehavior == qKSDLViewControllerBar::Popup)
+  if (object == this->PinButton && event->type() == QEvent::Enter &&
+      this->LayoutBehavior == qKSDLViewControllerBar::Popup)
   {
     this->ensurePopupUi();
     this->PopupWidget->showPopup();
@@ -335,7 +333,8 @@ void qKSDLViewControllerBar::maximizeView()
   Q_D(qKSDLViewControllerBar);
   if (!d->ViewNode)
   {
-    qCritical() << "void qKSDLViewControllerBar::maximizeView()" << ": Invalid view node.";
+    qCritical() << "void qKSDLViewControllerBar::maximizeView()"
+                << ": Invalid view node.";
     return;
   }
   bool maximized = false;

@@ -84,8 +84,8 @@ inline bool acceptSubjectHierarchyDrag(QDragEnterEvent* event)
 /// Asks the scene's subject hierarchy to show the dropped items in the view
 /// of \a viewNode; \a signature names the caller in the warning given
 /// without a subject hierarchy (the same text on every compiler).
-inline void showDroppedItems(
-  QDropEvent* event, vtkKSDLScene* scene, vtkKSDLAbstractViewNode* viewNode, const char* signature)
+inline void showDroppedItems(QDropEvent* event, vtkKSDLScene* scene, vtkKSDLAbstractViewNode* viewNode,
+  const char* signature)
 {
   vtkNew<vtkIdList> itemIDs;
   qKSDLUtils::mimeDataToSubjectHierarchyItemIDs(event->mimeData(), itemIDs);

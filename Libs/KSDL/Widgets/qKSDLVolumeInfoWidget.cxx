@@ -68,17 +68,14 @@ void qKSDLVolumeInfoWidgetPrivate::init()
   this->ImageOriginWidget->setUnitAwareProperties(unitProperties);
 
   const char* scanOrders[6][2] = { { "Sagittal LR", "LR" }, { "Sagittal RL", "RL" }, { "Coronal PA", "PA" },
-                                   { "Coronal AP", "AP" },  { "Axial IS", "IS" },    { "Axial SI", "SI" } };
+    { "Coronal AP", "AP" }, { "Axial IS", "IS" }, { "Axial SI", "SI" } };
   for (const auto& scanOrder : scanOrders)
   {
     this->ScanOrderComboBox->addItem(QString::fromLatin1(scanOrder[0]), QString::fromLatin1(scanOrder[1]));
   }
-  const char* typeNames[21] = { "void",  "bit",           "char",      "unsigned char",
-                                "short", "unsigned short", "int",       "unsigned int",
-                                "long",  "unsigned long",  "float",     "double",
-                                "idtype", "string",        "Undefined", "signed char",
-                                "long long", "unsigned long long", "Undefined", "Undefined",
-                                "variant" };
+  const char* typeNames[21] = { "void", "bit", "char", "unsigned char", "short", "unsigned short", "int",
+    "unsigned int", "long", "unsigned long", "float", "double", "idtype", "string", "Undefined", "signed char",
+    "long long", "unsigned long long", "Undefined", "Undefined", "variant" };
   for (int type = 0; type < 21; ++type)
   {
     this->ScalarTypeComboBox->addItem(QString::fromLatin1(typeNames[type]), type);
@@ -91,7 +88,7 @@ void qKSDLVolumeInfoWidgetPrivate::init()
   QObject::connect(this->NumberOfScalarsSpinBox, SIGNAL(valueChanged(int)), q, SLOT(setNumberOfScalars(int)));
   QObject::connect(this->ScalarTypeComboBox, SIGNAL(currentIndexChanged(int)), q, SLOT(setScalarType(int)));
   QObject::connect(this->WindowLevelPresetsListWidget, SIGNAL(itemDoubleClicked(QListWidgetItem*)), q,
-                   SLOT(setWindowLevelFromPreset(QListWidgetItem*)));
+    SLOT(setWindowLevelFromPreset(QListWidgetItem*)));
   q->setDataTypeEditable(false);
   q->setEnabled(false);
 }
@@ -169,9 +166,9 @@ void qKSDLVolumeInfoWidget::setVolumeNode(vtkKSDLVolumeNode* volumeNode)
   Q_D(qKSDLVolumeInfoWidget);
   this->qvtkReconnect(d->VolumeNode, volumeNode, vtkCommand::ModifiedEvent, this, SLOT(updateWidgetFromKSDL()));
   this->qvtkReconnect(d->VolumeNode, volumeNode, vtkKSDLVolumeNode::ImageDataModifiedEvent, this,
-                      SLOT(updateWidgetFromKSDL()));
+    SLOT(updateWidgetFromKSDL()));
   this->qvtkReconnect(d->VolumeNode, volumeNode, vtkKSDLDisplayableNode::DisplayModifiedEvent, this,
-                      SLOT(updateWidgetFromKSDLDisplayNode()));
+    SLOT(updateWidgetFromKSDLDisplayNode()));
   d->VolumeNode = volumeNode;
   this->updateWidgetFromKSDL();
   this->updateWidgetFromKSDLDisplayNode();
@@ -234,8 +231,8 @@ void qKSDLVolumeInfoWidget::updateWidgetFromKSDL()
   {
     d->ScanOrderComboBox->setCurrentIndex(-1);
   }
-  d->ScanOrderValueLabel->setText(d->ScanOrderComboBox->currentIndex() >= 0 ? d->ScanOrderComboBox->currentText()
-                                                                            : QString());
+  d->ScanOrderValueLabel->setText(
+    d->ScanOrderComboBox->currentIndex() >= 0 ? d->ScanOrderComboBox->currentText() : QString());
 
   if (image)
   {
@@ -257,8 +254,8 @@ void qKSDLVolumeInfoWidget::updateWidgetFromKSDL()
   }
 
   vtkKSDLStorageNode* storageNode = node ? node->GetStorageNode() : nullptr;
-  d->FileNameLineEdit->setText(storageNode && storageNode->GetFileName() ? QString::fromUtf8(storageNode->GetFileName())
-                                                                         : QString());
+  d->FileNameLineEdit->setText(
+    storageNode && storageNode->GetFileName() ? QString::fromUtf8(storageNode->GetFileName()) : QString());
 
   if (node)
   {
@@ -349,7 +346,7 @@ void qKSDLVolumeInfoWidget::setScanOrder(int index)
   vtkNew<vtkMatrix4x4> ijkToRAS;
   const bool centered = node->IsCentered();
   if (!vtkKSDLVolumeNode::ComputeIJKToRASFromScanOrder(code.constData(), node->GetSpacing(), image->GetDimensions(),
-                                                        centered, ijkToRAS))
+        centered, ijkToRAS))
   {
     return;
   }

@@ -11,9 +11,7 @@
 #include <algorithm>
 
 //-----------------------------------------------------------------------------
-class qKSDLVolumeThresholdWidgetPrivate
-  : public qKSDLVolumeWidgetPrivate
-  , public Ui_qKSDLVolumeThresholdWidget
+class qKSDLVolumeThresholdWidgetPrivate : public qKSDLVolumeWidgetPrivate, public Ui_qKSDLVolumeThresholdWidget
 {
   Q_DECLARE_PUBLIC(qKSDLVolumeThresholdWidget);
 
@@ -35,12 +33,12 @@ void qKSDLVolumeThresholdWidgetPrivate::init()
   Q_Q(qKSDLVolumeThresholdWidget);
   this->qKSDLVolumeWidgetPrivate::init();
   this->setupUi(q);
-  this->VolumeThresholdRangeWidget->minimumSpinBox()->setDecimalsOption(ctkDoubleSpinBox::DecimalsByShortcuts |
-                                                                        ctkDoubleSpinBox::DecimalsByKey);
-  this->VolumeThresholdRangeWidget->maximumSpinBox()->setDecimalsOption(ctkDoubleSpinBox::DecimalsByShortcuts |
-                                                                        ctkDoubleSpinBox::DecimalsByKey);
+  this->VolumeThresholdRangeWidget->minimumSpinBox()->setDecimalsOption(
+    ctkDoubleSpinBox::DecimalsByShortcuts | ctkDoubleSpinBox::DecimalsByKey);
+  this->VolumeThresholdRangeWidget->maximumSpinBox()->setDecimalsOption(
+    ctkDoubleSpinBox::DecimalsByShortcuts | ctkDoubleSpinBox::DecimalsByKey);
   QObject::connect(this->VolumeThresholdRangeWidget, SIGNAL(valuesChanged(double, double)), q,
-                   SLOT(setThreshold(double, double)));
+    SLOT(setThreshold(double, double)));
   QObject::connect(this->AutoManualComboBox, SIGNAL(currentIndexChanged(int)), q, SLOT(setAutoThreshold(int)));
   this->RangeButton->setMenu(this->RangeMenu);
   this->RangeButton->setPopupMode(QToolButton::InstantPopup);
@@ -265,7 +263,7 @@ void qKSDLVolumeThresholdWidget::updateWidgetFromKSDLDisplayNode()
   if (displayNode->GetApplyThreshold())
   {
     d->setRange(std::min(displayNode->GetLowerThreshold(), d->VolumeThresholdRangeWidget->minimum()),
-                std::max(displayNode->GetUpperThreshold(), d->VolumeThresholdRangeWidget->maximum()));
+      std::max(displayNode->GetUpperThreshold(), d->VolumeThresholdRangeWidget->maximum()));
     d->VolumeThresholdRangeWidget->setValues(displayNode->GetLowerThreshold(), displayNode->GetUpperThreshold());
   }
   else

@@ -161,7 +161,7 @@ void qKSDLVolumeWidget::setKSDLVolumeNode(vtkKSDLScalarVolumeNode* volumeNode)
     return;
   }
   this->qvtkReconnect(d->VolumeNode, volumeNode, vtkCommand::ModifiedEvent, this,
-                      SLOT(updateWidgetFromKSDLVolumeNode()));
+    SLOT(updateWidgetFromKSDLVolumeNode()));
   d->VolumeNode = volumeNode;
   this->updateWidgetFromKSDLVolumeNode();
 }
@@ -175,7 +175,7 @@ void qKSDLVolumeWidget::updateWidgetFromKSDLVolumeNode()
   if (displayNode != d->VolumeDisplayNode)
   {
     this->qvtkReconnect(d->VolumeDisplayNode, displayNode, vtkCommand::ModifiedEvent, this,
-                        SLOT(updateWidgetFromKSDLDisplayNode()));
+      SLOT(updateWidgetFromKSDLDisplayNode()));
     d->VolumeDisplayNode = displayNode;
     this->updateWidgetFromKSDLDisplayNode();
   }

@@ -67,7 +67,8 @@ void qKSDLWidget::preInitializeApplication()
   }
   else
   {
-    qCritical("Invalid OpenGL profile option '%s' set in %s. Valid options are: 'default', 'no', 'core', 'compatibility'.",
+    qCritical(
+      "Invalid OpenGL profile option '%s' set in %s. Valid options are: 'default', 'no', 'core', 'compatibility'.",
       profile.toLocal8Bit().constData(), variableName);
   }
   format.setSamples(0);
@@ -79,9 +80,7 @@ void qKSDLWidget::preInitializeApplication()
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLWidget::postInitializeApplication()
-{
-}
+void qKSDLWidget::postInitializeApplication() {}
 
 //-----------------------------------------------------------------------------
 QPixmap qKSDLWidget::pixmapFromIcon(const QIcon& icon)

@@ -12,9 +12,7 @@
 #include <limits>
 
 //-----------------------------------------------------------------------------
-class qKSDLWindowLevelWidgetPrivate
-  : public qKSDLVolumeWidgetPrivate
-  , public Ui_qKSDLWindowLevelWidget
+class qKSDLWindowLevelWidgetPrivate : public qKSDLVolumeWidgetPrivate, public Ui_qKSDLWindowLevelWidget
 {
   Q_DECLARE_PUBLIC(qKSDLWindowLevelWidget);
 
@@ -48,7 +46,7 @@ void qKSDLWindowLevelWidgetPrivate::init()
   this->MinSpinBox->hide();
   this->MaxSpinBox->hide();
   QObject::connect(this->WindowLevelRangeSlider, SIGNAL(valuesChanged(double, double)), q,
-                   SLOT(setMinMaxRangeValue(double, double)));
+    SLOT(setMinMaxRangeValue(double, double)));
   QObject::connect(this->WindowSpinBox, SIGNAL(valueChanged(double)), q, SLOT(setWindow(double)));
   QObject::connect(this->LevelSpinBox, SIGNAL(valueChanged(double)), q, SLOT(setLevel(double)));
   QObject::connect(this->MinSpinBox, SIGNAL(valueChanged(double)), q, SLOT(setMinimumValue(double)));
@@ -96,7 +94,7 @@ void qKSDLWindowLevelWidgetPrivate::setDecimals(int decimals)
 void qKSDLWindowLevelWidgetPrivate::setSingleStep(double singleStep)
 {
   const double sliderFloor = std::max(std::numeric_limits<double>::epsilon(),
-                                      this->WindowLevelRangeSlider->maximum() / std::numeric_limits<double>::max());
+    this->WindowLevelRangeSlider->maximum() / std::numeric_limits<double>::max());
   this->WindowLevelRangeSlider->setSingleStep(std::max(singleStep, sliderFloor));
   for (ctkDoubleSpinBox* spinBox : this->spinBoxes())
   {

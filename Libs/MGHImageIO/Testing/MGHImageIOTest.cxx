@@ -91,18 +91,10 @@ std::string VoxelBytes(const TestHeader& header)
       const int value = 100 * f + v;
       switch (header.Type)
       {
-        case 0:
-          Append(bytes, std::uint8_t(value));
-          break;
-        case 1:
-          Append(bytes, std::int32_t(-value));
-          break;
-        case 3:
-          Append(bytes, float(value) + 0.5f);
-          break;
-        default:
-          Append(bytes, std::int16_t(-value));
-          break;
+        case 0: Append(bytes, std::uint8_t(value)); break;
+        case 1: Append(bytes, std::int32_t(-value)); break;
+        case 3: Append(bytes, float(value) + 0.5f); break;
+        default: Append(bytes, std::int16_t(-value)); break;
       }
     }
   }
@@ -131,12 +123,9 @@ double Expected(const TestHeader& header, int voxel, int frame)
   const int value = 100 * frame + voxel;
   switch (header.Type)
   {
-    case 0:
-      return static_cast<std::uint8_t>(value);
-    case 3:
-      return value + 0.5;
-    default:
-      return -value;
+    case 0: return static_cast<std::uint8_t>(value);
+    case 3: return value + 0.5;
+    default: return -value;
   }
 }
 
@@ -144,14 +133,10 @@ double VoxelValue(const std::vector<char>& buffer, itk::IOComponentEnum type, si
 {
   switch (type)
   {
-    case itk::IOComponentEnum::UCHAR:
-      return reinterpret_cast<const std::uint8_t*>(buffer.data())[index];
-    case itk::IOComponentEnum::INT:
-      return reinterpret_cast<const std::int32_t*>(buffer.data())[index];
-    case itk::IOComponentEnum::FLOAT:
-      return reinterpret_cast<const float*>(buffer.data())[index];
-    default:
-      return reinterpret_cast<const std::int16_t*>(buffer.data())[index];
+    case itk::IOComponentEnum::UCHAR: return reinterpret_cast<const std::uint8_t*>(buffer.data())[index];
+    case itk::IOComponentEnum::INT: return reinterpret_cast<const std::int32_t*>(buffer.data())[index];
+    case itk::IOComponentEnum::FLOAT: return reinterpret_cast<const float*>(buffer.data())[index];
+    default: return reinterpret_cast<const std::int16_t*>(buffer.data())[index];
   }
 }
 
@@ -320,8 +305,7 @@ void MGHImageIOTest::refusesDamagedFiles_data()
   TestHeader large = good;
   large.Dimensions[0] = 4000;
   large.Dimensions[1] = 4000;
-  QTest::newRow("more voxels than a small gzip file holds") << "g.mgz" << make(large, voxels) << true
-                                                              << "cannot hold";
+  QTest::newRow("more voxels than a small gzip file holds") << "g.mgz" << make(large, voxels) << true << "cannot hold";
   TestHeader type = good;
   type.Type = 2;
   QTest::newRow("unread voxel type") << "h.mgh" << make(type, voxels) << false << "type 2";
@@ -399,7 +383,8 @@ void MGHImageIOTest::registeredFactoryTakesOnlyMGHFiles()
   QVERIFY(WriteFile(path, HeaderBytes(header) + VoxelBytes(header), true));
   const QString otherName = this->Folder.filePath("registered.nii");
   QVERIFY(QFile::copy(path, otherName));
-  QVERIFY(!itk::ImageIOFactory::CreateImageIO(path.toUtf8().constData(), itk::ImageIOFactory::IOFileModeEnum::ReadMode));
+  QVERIFY(
+    !itk::ImageIOFactory::CreateImageIO(path.toUtf8().constData(), itk::ImageIOFactory::IOFileModeEnum::ReadMode));
   itk::MGHImageIOFactoryRegister__Private();
   itk::MGHImageIOFactoryRegister__Private();
   int factories = 0;
@@ -412,9 +397,10 @@ void MGHImageIOTest::registeredFactoryTakesOnlyMGHFiles()
     itk::ImageIOFactory::CreateImageIO(path.toUtf8().constData(), itk::ImageIOFactory::IOFileModeEnum::ReadMode);
   QVERIFY(io);
   QCOMPARE(std::string(io->GetNameOfClass()), std::string("MGHImageIO"));
-  QVERIFY(!itk::ImageIOFactory::CreateImageIO(
-    otherName.toUtf8().constData(), itk::ImageIOFactory::IOFileModeEnum::ReadMode));
-  QVERIFY(!itk::ImageIOFactory::CreateImageIO(path.toUtf8().constData(), itk::ImageIOFactory::IOFileModeEnum::WriteMode));
+  QVERIFY(
+    !itk::ImageIOFactory::CreateImageIO(otherName.toUtf8().constData(), itk::ImageIOFactory::IOFileModeEnum::ReadMode));
+  QVERIFY(
+    !itk::ImageIOFactory::CreateImageIO(path.toUtf8().constData(), itk::ImageIOFactory::IOFileModeEnum::WriteMode));
 }
 
 QTEST_GUILESS_MAIN(MGHImageIOTest)

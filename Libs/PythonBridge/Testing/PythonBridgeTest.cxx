@@ -26,10 +26,7 @@ private:
   QString StdOut;
   QString StdErr;
 
-  void exec(const QString& code)
-  {
-    PythonQt::self()->evalScript(this->Main, code, Py_file_input);
-  }
+  void exec(const QString& code) { PythonQt::self()->evalScript(this->Main, code, Py_file_input); }
   QVariant eval(const QString& expression)
   {
     return PythonQt::self()->evalScript(this->Main, expression, Py_eval_input);
@@ -120,24 +117,40 @@ void PythonBridgeTest::testPropertyReadWrite_data()
   QTest::addColumn<QString>("pythonValue");
   QTest::addColumn<QVariant>("expected");
 
-  QTest::newRow("QString") << "name" << "'h\\u00e9llo \\U0001d11e'" << QVariant(QString::fromUtf8("héllo 𝄞"));
-  QTest::newRow("int") << "count" << "-17" << QVariant(-17);
-  QTest::newRow("uint") << "unsignedCount" << "4000000000" << QVariant(4000000000u);
-  QTest::newRow("qlonglong") << "big" << "-2**40" << QVariant(-(qlonglong(1) << 40));
-  QTest::newRow("double") << "ratio" << "0.125" << QVariant(0.125);
-  QTest::newRow("double from int") << "ratio" << "3" << QVariant(3.0);
-  QTest::newRow("bool") << "enabled" << "True" << QVariant(true);
-  QTest::newRow("QStringList") << "tags" << "['a', 'b c', '']" << QVariant(QStringList{ "a", "b c", "" });
-  QTest::newRow("QStringList from tuple") << "tags" << "('x',)" << QVariant(QStringList{ "x" });
+  QTest::newRow("QString") << "name"
+                           << "'h\\u00e9llo \\U0001d11e'" << QVariant(QString::fromUtf8("héllo 𝄞"));
+  QTest::newRow("int") << "count"
+                       << "-17" << QVariant(-17);
+  QTest::newRow("uint") << "unsignedCount"
+                        << "4000000000" << QVariant(4000000000u);
+  QTest::newRow("qlonglong") << "big"
+                             << "-2**40" << QVariant(-(qlonglong(1) << 40));
+  QTest::newRow("double") << "ratio"
+                          << "0.125" << QVariant(0.125);
+  QTest::newRow("double from int") << "ratio"
+                                   << "3" << QVariant(3.0);
+  QTest::newRow("bool") << "enabled"
+                        << "True" << QVariant(true);
+  QTest::newRow("QStringList") << "tags"
+                               << "['a', 'b c', '']" << QVariant(QStringList{ "a", "b c", "" });
+  QTest::newRow("QStringList from tuple") << "tags"
+                                          << "('x',)" << QVariant(QStringList{ "x" });
   QVariantMap map;
   map["a"] = 1;
   map["b"] = QVariantList{ 2.5, "x" };
-  QTest::newRow("QVariantMap") << "options" << "{'a': 1, 'b': [2.5, 'x']}" << QVariant(map);
-  QTest::newRow("QVariantList") << "items" << "[1, 'two', None, True]"
-                                << QVariant(QVariantList{ 1, "two", QVariant(), true });
-  QTest::newRow("QByteArray") << "blob" << "b'\\x00\\xffA'" << QVariant(QByteArray("\0\xff" "A", 3));
-  QTest::newRow("QVariant str") << "anything" << "'text'" << QVariant(QString("text"));
-  QTest::newRow("QVariant float") << "anything" << "1.5" << QVariant(1.5);
+  QTest::newRow("QVariantMap") << "options"
+                               << "{'a': 1, 'b': [2.5, 'x']}" << QVariant(map);
+  QTest::newRow("QVariantList") << "items"
+                                << "[1, 'two', None, True]" << QVariant(QVariantList{ 1, "two", QVariant(), true });
+  QTest::newRow("QByteArray") << "blob"
+                              << "b'\\x00\\xffA'"
+                              << QVariant(QByteArray("\0\xff"
+                                                     "A",
+                                   3));
+  QTest::newRow("QVariant str") << "anything"
+                                << "'text'" << QVariant(QString("text"));
+  QTest::newRow("QVariant float") << "anything"
+                                  << "1.5" << QVariant(1.5);
 }
 
 void PythonBridgeTest::testPropertyReadWrite()
@@ -197,28 +210,48 @@ void PythonBridgeTest::testMethodCalls_data()
   QTest::addColumn<QString>("call");
   QTest::addColumn<QString>("expected");
 
-  QTest::newRow("QString,int") << "obj.concat('n\\u00b0', 7)" << "'n\\u00b07'";
-  QTest::newRow("double,double") << "obj.scale(1.5, 4)" << "6.0";
-  QTest::newRow("bool") << "obj.negate(False)" << "True";
-  QTest::newRow("QStringList") << "obj.reversed(['a', 'b', 'c'])" << "['c', 'b', 'a']";
+  QTest::newRow("QString,int") << "obj.concat('n\\u00b0', 7)"
+                               << "'n\\u00b07'";
+  QTest::newRow("double,double") << "obj.scale(1.5, 4)"
+                                 << "6.0";
+  QTest::newRow("bool") << "obj.negate(False)"
+                        << "True";
+  QTest::newRow("QStringList") << "obj.reversed(['a', 'b', 'c'])"
+                               << "['c', 'b', 'a']";
   QTest::newRow("QVariantMap") << "obj.merged({'a': 1, 'b': 2}, {'b': [3], 'c': None})"
                                << "{'a': 1, 'b': [3], 'c': None}";
-  QTest::newRow("QVariantList") << "obj.doubled([1, 'x'])" << "[1, 'x', 1, 'x']";
-  QTest::newRow("QByteArray") << "obj.upper(b'abc')" << "b'ABC'";
-  QTest::newRow("qlonglong") << "obj.addLong(2**40, -1)" << "2**40 - 1";
-  QTest::newRow("uint") << "obj.addUnsigned(3000000000, 1)" << "3000000001";
-  QTest::newRow("QVariant int") << "obj.echo(12)" << "12";
-  QTest::newRow("QVariant nested") << "obj.echo({'k': [1, {'z': b'q'}]})" << "{'k': [1, {'z': b'q'}]}";
-  QTest::newRow("QVariant None") << "obj.echo(None)" << "None";
-  QTest::newRow("QObject* return") << "obj.makeChild('kid').objectName" << "'kid'";
-  QTest::newRow("QObject* argument") << "obj.objectNameOf(obj.makeChild('k2'))" << "'k2'";
-  QTest::newRow("QObject* None") << "obj.objectNameOf(None)" << "'<null>'";
-  QTest::newRow("slot with signal-style call") << "obj.emitText('t', 1)" << "None";
-  QTest::newRow("const char* str") << "obj.cString('vtkKSDL\u00e9')" << "'vtkKSDL\u00e9'";
-  QTest::newRow("const char* bytes") << "obj.cString(b'abc')" << "'abc'";
-  QTest::newRow("const char* None") << "obj.cString(None)" << "'<null>'";
-  QTest::newRow("const char* return") << "obj.keptCString('kept')" << "'kept'";
-  QTest::newRow("const char* null return") << "obj.keptCString(None)" << "None";
+  QTest::newRow("QVariantList") << "obj.doubled([1, 'x'])"
+                                << "[1, 'x', 1, 'x']";
+  QTest::newRow("QByteArray") << "obj.upper(b'abc')"
+                              << "b'ABC'";
+  QTest::newRow("qlonglong") << "obj.addLong(2**40, -1)"
+                             << "2**40 - 1";
+  QTest::newRow("uint") << "obj.addUnsigned(3000000000, 1)"
+                        << "3000000001";
+  QTest::newRow("QVariant int") << "obj.echo(12)"
+                                << "12";
+  QTest::newRow("QVariant nested") << "obj.echo({'k': [1, {'z': b'q'}]})"
+                                   << "{'k': [1, {'z': b'q'}]}";
+  QTest::newRow("QVariant None") << "obj.echo(None)"
+                                 << "None";
+  QTest::newRow("QObject* return") << "obj.makeChild('kid').objectName"
+                                   << "'kid'";
+  QTest::newRow("QObject* argument") << "obj.objectNameOf(obj.makeChild('k2'))"
+                                     << "'k2'";
+  QTest::newRow("QObject* None") << "obj.objectNameOf(None)"
+                                 << "'<null>'";
+  QTest::newRow("slot with signal-style call") << "obj.emitText('t', 1)"
+                                               << "None";
+  QTest::newRow("const char* str") << "obj.cString('vtkKSDL\u00e9')"
+                                   << "'vtkKSDL\u00e9'";
+  QTest::newRow("const char* bytes") << "obj.cString(b'abc')"
+                                     << "'abc'";
+  QTest::newRow("const char* None") << "obj.cString(None)"
+                                    << "'<null>'";
+  QTest::newRow("const char* return") << "obj.keptCString('kept')"
+                                      << "'kept'";
+  QTest::newRow("const char* null return") << "obj.keptCString(None)"
+                                           << "None";
 }
 
 void PythonBridgeTest::testMethodCalls()
@@ -236,10 +269,14 @@ void PythonBridgeTest::testOverloads_data()
 {
   QTest::addColumn<QString>("argument");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("int") << "3" << "int:3";
-  QTest::newRow("str") << "'x'" << "QString:x";
-  QTest::newRow("float") << "2.5" << "double:2.5";
-  QTest::newRow("bool goes to int") << "True" << "int:1";
+  QTest::newRow("int") << "3"
+                       << "int:3";
+  QTest::newRow("str") << "'x'"
+                       << "QString:x";
+  QTest::newRow("float") << "2.5"
+                         << "double:2.5";
+  QTest::newRow("bool goes to int") << "True"
+                                    << "int:1";
 }
 
 void PythonBridgeTest::testOverloads()
@@ -258,7 +295,7 @@ void PythonBridgeTest::testBadArgumentsRaise()
   PythonBridgeTestObject object;
   PythonQt::self()->addObject(this->Main, "obj", &object);
   QVERIFY(this->execChecked("try:\n  obj.concat(1, 'x')\n  _msg = 'no error'\n"
-                    "except TypeError as e:\n  _msg = str(e)\n"));
+                            "except TypeError as e:\n  _msg = str(e)\n"));
   QString message = this->eval("_msg").toString();
   QVERIFY2(message.contains("concat"), qPrintable(message));
   QVERIFY(this->execChecked("try:\n  obj.negate()\n  _msg = 'no error'\nexcept TypeError as e:\n  _msg = str(e)\n"));
@@ -280,11 +317,11 @@ void PythonBridgeTest::testSignalToPython()
   PythonQt::self()->addObject(this->Main, "obj", &object);
   int connectionsBefore = PythonQt::self()->pythonConnectionCount();
   QVERIFY(this->execChecked("received = []\n"
-                    "def onText(text, number):\n  received.append((text, number))\n"
-                    "obj.textSent.connect(onText)\n"
-                    "obj.connect('mapSent(QVariantMap)', lambda m: received.append(m))\n"
-                    "obj.objectSent.connect(lambda o: received.append(o.objectName))\n"
-                    "obj.textSent.connect(lambda: received.append('no args'))\n"));
+                            "def onText(text, number):\n  received.append((text, number))\n"
+                            "obj.textSent.connect(onText)\n"
+                            "obj.connect('mapSent(QVariantMap)', lambda m: received.append(m))\n"
+                            "obj.objectSent.connect(lambda o: received.append(o.objectName))\n"
+                            "obj.textSent.connect(lambda: received.append('no args'))\n"));
   QCOMPARE(PythonQt::self()->pythonConnectionCount(), connectionsBefore + 4);
 
   emit object.textSent(QString::fromUtf8("é"), 5);
@@ -338,8 +375,7 @@ void PythonBridgeTest::testRoundTrip_data()
   QTest::addColumn<QString>("literal");
   QTest::addColumn<int>("variantType");
 
-  QTest::newRow("dict") << "{'a': 1, 'b': [1, 2.5, 'x'], 'c': {'d': None, 'e': True}}"
-                        << int(QMetaType::QVariantMap);
+  QTest::newRow("dict") << "{'a': 1, 'b': [1, 2.5, 'x'], 'c': {'d': None, 'e': True}}" << int(QMetaType::QVariantMap);
   QTest::newRow("empty dict") << "{}" << int(QMetaType::QVariantMap);
   QTest::newRow("list") << "[True, False, 0, -1, 'z', [[]]]" << int(QMetaType::QVariantList);
   QTest::newRow("empty list") << "[]" << int(QMetaType::QVariantList);
@@ -413,9 +449,11 @@ void PythonBridgeTest::testDeletedObjectRaises()
   QVERIFY(this->execChecked("try:\n  doomed.name\n  _msg = 'no error'\nexcept RuntimeError as e:\n  _msg = str(e)\n"));
   QString message = this->eval("_msg").toString();
   QVERIFY2(message.contains("deleted") && message.contains("PythonBridgeTestObject"), qPrintable(message));
-  QVERIFY(this->execChecked("try:\n  doomedConcat('a', 1)\n  _msg = 'no error'\nexcept RuntimeError as e:\n  _msg = str(e)\n"));
+  QVERIFY(this->execChecked(
+    "try:\n  doomedConcat('a', 1)\n  _msg = 'no error'\nexcept RuntimeError as e:\n  _msg = str(e)\n"));
   QVERIFY(this->eval("_msg").toString().contains("deleted"));
-  QVERIFY(this->execChecked("try:\n  doomed.name = 'x'\n  _msg = 'no error'\nexcept RuntimeError as e:\n  _msg = str(e)\n"));
+  QVERIFY(
+    this->execChecked("try:\n  doomed.name = 'x'\n  _msg = 'no error'\nexcept RuntimeError as e:\n  _msg = str(e)\n"));
   QVERIFY(this->eval("_msg").toString().contains("deleted"));
   QCOMPARE(this->eval("doomed.isDeleted()").toBool(), true);
   QVERIFY(this->eval("repr(doomed)").toString().contains("deleted"));
@@ -437,10 +475,10 @@ void PythonBridgeTest::testVTKObjects()
   PyObject_SetAttrString(this->Main, "poly", pyPolyData);
   QCOMPARE(this->eval("poly.GetClassName()").toString(), QString("vtkPolyData"));
   QVERIFY(this->execChecked("from vtkmodules.vtkCommonCore import vtkPoints\n"
-                    "points = vtkPoints()\n"
-                    "points.InsertNextPoint(1, 2, 3)\n"
-                    "points.InsertNextPoint(4, 5, 6)\n"
-                    "poly.SetPoints(points)\n"));
+                            "points = vtkPoints()\n"
+                            "points.InsertNextPoint(1, 2, 3)\n"
+                            "points.InsertNextPoint(4, 5, 6)\n"
+                            "poly.SetPoints(points)\n"));
   QCOMPARE(polyData->GetNumberOfPoints(), vtkIdType(2));
   QCOMPARE(PythonQtConv::pyObjectToVTKObject(pyPolyData, "vtkPolyData"), static_cast<vtkObjectBase*>(polyData));
   QCOMPARE(PythonQtConv::pyObjectToVTKObject(pyPolyData, "vtkDataSet"), static_cast<vtkObjectBase*>(polyData));
@@ -466,16 +504,16 @@ void PythonBridgeTest::testPyQt()
   PyObject_SetAttrString(this->Main, "pyqtWidget", pyWidget);
   Py_DECREF(pyWidget);
   QVERIFY(this->execChecked("from PyQt5 import QtWidgets, QtGui\n"
-                    "from PyQt5 import QtCore\n"
-                    "assert isinstance(pyqtWidget, QtWidgets.QWidget)\n"
-                    "pyqtWidget.setWindowTitle('from PyQt')\n"));
+                            "from PyQt5 import QtCore\n"
+                            "assert isinstance(pyqtWidget, QtWidgets.QWidget)\n"
+                            "pyqtWidget.setWindowTitle('from PyQt')\n"));
   QCOMPARE(widget.windowTitle(), QString("from PyQt"));
   // PyQt5 objects are accepted where a QWidget* or QObject* is expected.
   QCOMPARE(this->eval("obj.widgetTitle(pyqtWidget)").toString(), QString("from PyQt"));
   QCOMPARE(this->eval("obj.objectNameOf(pyqtWidget)").toString(), QString("panel"));
   // And converted both ways.
   QVERIFY(this->execChecked("import PythonQt\nwrapped = PythonQt.fromPyQt(pyqtWidget)\n"
-                    "assert PythonQt.toPyQt(wrapped) is pyqtWidget\n"));
+                            "assert PythonQt.toPyQt(wrapped) is pyqtWidget\n"));
   QCOMPARE(this->eval("wrapped.objectName").toString(), QString("panel"));
   // Qt's own API that is not scriptable comes through PyQt5.
   QCOMPARE(this->eval("wrapped.layout() is None").toBool(), true);
@@ -491,7 +529,8 @@ void PythonBridgeTest::testPyQt()
   emit object.eventSeen(&event);
   QCOMPARE(this->eval("events == [QtCore.QEvent.Show]").toBool(), true);
   // Conversion to a requested Qt value type.
-  PyObject* icon = PyRun_String("QtGui.QIcon()", Py_eval_input, PyModule_GetDict(this->Main), PyModule_GetDict(this->Main));
+  PyObject* icon =
+    PyRun_String("QtGui.QIcon()", Py_eval_input, PyModule_GetDict(this->Main), PyModule_GetDict(this->Main));
   QVERIFY(icon);
   bool ok = false;
   QVariant iconValue = PythonQtConv::PyObjToQVariant(icon, QMetaType::QIcon, &ok);
@@ -649,9 +688,9 @@ void PythonBridgeTest::testRegisteredClass()
   QVERIFY(PythonQt::self()->registerClass(&PythonBridgeTestObject::staticMetaObject, "bridgetest"));
   int before = PythonBridgeTestObject::Instances;
   QVERIFY(this->execChecked("import bridgetest\n"
-                    "made = bridgetest.PythonBridgeTestObject('made', 4)\n"
-                    "plain = bridgetest.PythonBridgeTestObject()\n"
-                    "child = bridgetest.PythonBridgeTestObject(plain)\n"));
+                            "made = bridgetest.PythonBridgeTestObject('made', 4)\n"
+                            "plain = bridgetest.PythonBridgeTestObject()\n"
+                            "child = bridgetest.PythonBridgeTestObject(plain)\n"));
   QCOMPARE(PythonBridgeTestObject::Instances, before + 3);
   QCOMPARE(this->eval("made.name == 'made' and made.count == 4").toBool(), true);
   QCOMPARE(this->eval("child.parent() is plain").toBool(), true);
@@ -667,10 +706,10 @@ void PythonBridgeTest::testRegisteredClass()
   QCOMPARE(PythonBridgeTestObject::Instances, before);
   // A Python subclass: its instances are the wrappers of their objects.
   QVERIFY(this->execChecked("class Derived(bridgetest.PythonBridgeTestObject):\n"
-                    "  def describe(self):\n"
-                    "    return self.name + '!'\n"
-                    "derived = Derived('sub', 1)\n"
-                    "derived.extra = [1]\n"));
+                            "  def describe(self):\n"
+                            "    return self.name + '!'\n"
+                            "derived = Derived('sub', 1)\n"
+                            "derived.extra = [1]\n"));
   QCOMPARE(this->eval("derived.describe()").toString(), QString("sub!"));
   QCOMPARE(PythonBridgeTestObject::Instances, before + 1);
   QObject* derived = this->eval("derived").value<QObject*>();
@@ -877,13 +916,13 @@ void PythonBridgeTest::testPythonClassBoundToNativeObject()
   // methods looked up and called from C++, reporting back through a
   // property of the native object.
   QVERIFY(this->execChecked("class NativeBound:\n"
-                    "  def __init__(self, native):\n"
-                    "    self.native = native\n"
-                    "  def load(self, properties):\n"
-                    "    self.native.tags = [properties['fileName'].upper()]\n"
-                    "    return True\n"
-                    "  def broken(self):\n"
-                    "    raise RuntimeError('broken on purpose')\n"));
+                            "  def __init__(self, native):\n"
+                            "    self.native = native\n"
+                            "  def load(self, properties):\n"
+                            "    self.native.tags = [properties['fileName'].upper()]\n"
+                            "    return True\n"
+                            "  def broken(self):\n"
+                            "    raise RuntimeError('broken on purpose')\n"));
   PythonBridgeTestObject native;
   PyObject* cls = PyObject_GetAttrString(this->Main, "NativeBound");
   QVERIFY(cls);

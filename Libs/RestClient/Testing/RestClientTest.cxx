@@ -71,8 +71,9 @@ public:
     const QString target = QString::fromUtf8(line.split(' ').value(1));
     const QString path = target.section('?', 0, 0);
     const Answer answer = this->Answers.value(path, Answer{ 404, "not found" });
-    QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.Status) + " X\r\nContent-Type: application/json\r\n"
-      + "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\nConnection: close\r\n\r\n" + answer.Body;
+    QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.Status) + " X\r\nContent-Type: application/json\r\n" +
+                       "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\nConnection: close\r\n\r\n" +
+                       answer.Body;
     socket->write(reply);
     socket->disconnectFromHost();
   }

@@ -73,7 +73,8 @@ struct EventRecorder
       {
         return; // only the segmentation's own events
       }
-      self->Events.emplace_back(eid, callData ? std::string(static_cast<const char*>(callData)) : std::string("<null>"));
+      self->Events.emplace_back(eid,
+        callData ? std::string(static_cast<const char*>(callData)) : std::string("<null>"));
     });
     this->Object = object;
     this->Tag = object->AddObserver(vtkCommand::AnyEvent, this->Command);
@@ -185,7 +186,7 @@ QList<int> RowValues(vtkOrientedImageData* image)
   }
   return values;
 }
-}
+} // namespace
 
 class SegmentationKernelTests : public QObject
 {
@@ -350,13 +351,20 @@ void SegmentationKernelTests::uniqueSegmentIds_data()
   QTest::addColumn<QStringList>("existing");
   QTest::addColumn<QString>("base");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("empty base, none") << QStringList{} << "" << "Segment_1";
-  QTest::newRow("empty base, some") << QStringList{ "Segment_1", "Segment_2" } << "" << "Segment_3";
-  QTest::newRow("empty base, gap") << QStringList{ "Segment_2" } << "" << "Segment_1";
-  QTest::newRow("free base") << QStringList{ "a" } << "b" << "b";
-  QTest::newRow("taken base") << QStringList{ "b" } << "b" << "b_1";
-  QTest::newRow("taken base and first") << QStringList{ "b", "b_1" } << "b" << "b_2";
-  QTest::newRow("clone of numbered") << QStringList{ "Segment_1" } << "Segment_1" << "Segment_1_1";
+  QTest::newRow("empty base, none") << QStringList{} << ""
+                                    << "Segment_1";
+  QTest::newRow("empty base, some") << QStringList{ "Segment_1", "Segment_2" } << ""
+                                    << "Segment_3";
+  QTest::newRow("empty base, gap") << QStringList{ "Segment_2" } << ""
+                                   << "Segment_1";
+  QTest::newRow("free base") << QStringList{ "a" } << "b"
+                             << "b";
+  QTest::newRow("taken base") << QStringList{ "b" } << "b"
+                              << "b_1";
+  QTest::newRow("taken base and first") << QStringList{ "b", "b_1" } << "b"
+                                        << "b_2";
+  QTest::newRow("clone of numbered") << QStringList{ "Segment_1" } << "Segment_1"
+                                     << "Segment_1_1";
 }
 
 void SegmentationKernelTests::uniqueSegmentIds()
@@ -497,7 +505,8 @@ void SegmentationKernelTests::copySegmentBetweenSegmentations()
   QVERIFY(to->CopySegmentFromSegmentation(from, "ball", false));
   QCOMPARE(Ids(to), QStringList({ "ball", "ball_1" }));
   QCOMPARE(from->GetNumberOfSegments(), 1);
-  vtkOrientedImageData* copied = vtkOrientedImageData::SafeDownCast(to->GetSegment("ball_1")->GetRepresentation(Labelmap));
+  vtkOrientedImageData* copied =
+    vtkOrientedImageData::SafeDownCast(to->GetSegment("ball_1")->GetRepresentation(Labelmap));
   QVERIFY(copied != ball.GetPointer());
   QCOMPARE(CountValue(copied, 1), CountValue(ball, 1));
 
@@ -551,7 +560,8 @@ void SegmentationKernelTests::deepCopyKeepsSharedLayers()
   // Copying one segment of a shared layer keeps only its own voxels.
   vtkNew<vtkSegmentation> target;
   QVERIFY(target->CopySegmentFromSegmentation(segmentation, "two"));
-  vtkOrientedImageData* copied = vtkOrientedImageData::SafeDownCast(target->GetSegment("two")->GetRepresentation(Labelmap));
+  vtkOrientedImageData* copied =
+    vtkOrientedImageData::SafeDownCast(target->GetSegment("two")->GetRepresentation(Labelmap));
   QCOMPARE(RowValues(copied), QList<int>({ 0, 2, 2, 0 }));
 }
 
@@ -876,8 +886,8 @@ void SegmentationKernelTests::resampleEmptyGivesBackground()
   for (double background : { 0.0, 7.0 })
   {
     vtkNew<vtkOrientedImageData> output;
-    QVERIFY(vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(
-      empty, reference, output, false, false, nullptr, background));
+    QVERIFY(vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(empty, reference, output, false,
+      false, nullptr, background));
     QVERIFY(vtkOrientedImageDataResample::DoExtentsMatch(output, reference));
     double range[2];
     output->GetPointData()->GetScalars()->GetRange(range);
@@ -911,7 +921,8 @@ void SegmentationKernelTests::resampleToReference()
   small->SetSpacing(2, 1, 1);
   small->SetOrigin(1, 0, 0);
   small->SetExtent(1, 2, 0, 0, 0, 0);
-  QVERIFY(vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(input, small, output, false, true));
+  QVERIFY(
+    vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(input, small, output, false, true));
   // Input voxel region -0.5..7.5 is index -0.75..3.25 in the reference.
   QCOMPARE(output->GetExtent()[0], -1);
   QCOMPARE(output->GetExtent()[1], 3);
@@ -983,12 +994,24 @@ void SegmentationKernelTests::labelmapToSurface_data()
   QTest::addColumn<QString>("decimation");
   const int FE = vtkBinaryLabelmapToClosedSurfaceConversionRule::CONVERSION_METHOD_FLYING_EDGES;
   const int SN = vtkBinaryLabelmapToClosedSurfaceConversionRule::CONVERSION_METHOD_SURFACE_NETS;
-  QTest::newRow("flying edges, smoothing off") << FE << "-0.5" << "0" << "0";
-  QTest::newRow("flying edges, smoothed") << FE << "0.5" << "0" << "0";
-  QTest::newRow("flying edges, decimated") << FE << "0.2" << "0" << "0.5";
-  QTest::newRow("surface nets") << SN << "-1" << "0" << "0";
-  QTest::newRow("surface nets, own smoothing") << SN << "0.5" << "1" << "0";
-  QTest::newRow("surface nets, sinc smoothing") << SN << "0.5" << "0" << "0";
+  QTest::newRow("flying edges, smoothing off") << FE << "-0.5"
+                                               << "0"
+                                               << "0";
+  QTest::newRow("flying edges, smoothed") << FE << "0.5"
+                                          << "0"
+                                          << "0";
+  QTest::newRow("flying edges, decimated") << FE << "0.2"
+                                           << "0"
+                                           << "0.5";
+  QTest::newRow("surface nets") << SN << "-1"
+                                << "0"
+                                << "0";
+  QTest::newRow("surface nets, own smoothing") << SN << "0.5"
+                                               << "1"
+                                               << "0";
+  QTest::newRow("surface nets, sinc smoothing") << SN << "0.5"
+                                                << "0"
+                                                << "0";
 }
 
 void SegmentationKernelTests::labelmapToSurface()
@@ -1080,9 +1103,10 @@ void SegmentationKernelTests::surfaceToLabelmap()
   transform->RotateY(10);
   transform->Scale(0.8, 0.8, 0.8);
   const int extent[6] = { -5, 44, -5, 44, -5, 44 };
-  segmentation->GetConverter()->SetConversionParameter(
-    "Reference image geometry", vtkSegmentationConverter::SerializeImageGeometry(transform->GetMatrix(), extent));
-  segmentation->GetConverter()->SetConversionParameter("Oversampling factor", QString::number(oversampling).toStdString());
+  segmentation->GetConverter()->SetConversionParameter("Reference image geometry",
+    vtkSegmentationConverter::SerializeImageGeometry(transform->GetMatrix(), extent));
+  segmentation->GetConverter()->SetConversionParameter("Oversampling factor",
+    QString::number(oversampling).toStdString());
   QVERIFY(segmentation->CreateRepresentation(Labelmap));
   vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(segment->GetRepresentation(Labelmap));
   QVERIFY(labelmap);
@@ -1141,7 +1165,8 @@ void SegmentationKernelTests::roundTrip()
   vtkIdType disagree = 0;
   for (vtkIdType v = 0; v < resampled->GetNumberOfPoints(); ++v)
   {
-    disagree += resampled->GetPointData()->GetScalars()->GetComponent(v, 0) != back->GetPointData()->GetScalars()->GetComponent(v, 0);
+    disagree += resampled->GetPointData()->GetScalars()->GetComponent(v, 0) !=
+                back->GetPointData()->GetScalars()->GetComponent(v, 0);
   }
   QVERIFY(disagree < voxels * 0.1);
 }
@@ -1263,11 +1288,13 @@ void SegmentationKernelTests::commonLabelmapGeometry()
   };
   QCOMPARE(extentOf(segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_UNION_OF_EFFECTIVE_SEGMENTS)),
     QList<int>({ 2, 7, 2, 8, 2, 3 }));
-  QCOMPARE(extentOf(segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_UNION_OF_EFFECTIVE_SEGMENTS, { "b" })),
+  QCOMPARE(extentOf(segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_UNION_OF_EFFECTIVE_SEGMENTS,
+             { "b" })),
     QList<int>({ 7, 7, 8, 8, 3, 3 }));
   QCOMPARE(extentOf(segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_UNION_OF_SEGMENTS)),
     QList<int>({ 0, 9, 0, 9, 0, 9 }));
-  QCOMPARE(extentOf(segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_UNION_OF_EFFECTIVE_SEGMENTS_PADDED)),
+  QCOMPARE(
+    extentOf(segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_UNION_OF_EFFECTIVE_SEGMENTS_PADDED)),
     QList<int>({ 1, 8, 1, 9, 1, 4 }));
 
   // A reference geometry with half the spacing: extents are expressed in it
@@ -1278,11 +1305,12 @@ void SegmentationKernelTests::commonLabelmapGeometry()
     fine->SetElement(a2, a2, 0.5);
   }
   const int referenceExtent[6] = { 0, 19, 0, 19, 0, 19 };
-  segmentation->GetConverter()->SetConversionParameter(
-    "Reference image geometry", vtkSegmentationConverter::SerializeImageGeometry(fine, referenceExtent));
+  segmentation->GetConverter()->SetConversionParameter("Reference image geometry",
+    vtkSegmentationConverter::SerializeImageGeometry(fine, referenceExtent));
   QCOMPARE(extentOf(segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_REFERENCE_GEOMETRY)),
     QList<int>({ 0, 19, 0, 19, 0, 19 }));
-  QCOMPARE(extentOf(segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_UNION_OF_EFFECTIVE_SEGMENTS, { "a" })),
+  QCOMPARE(extentOf(segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_UNION_OF_EFFECTIVE_SEGMENTS,
+             { "a" })),
     QList<int>({ 3, 5, 3, 5, 3, 5 }));
 }
 
@@ -1341,7 +1369,8 @@ void SegmentationKernelTests::collapseAndSeparateLayers()
   QCOMPARE(segmentation->GetNumberOfLayers(), 3);
   auto segmentVoxels = [&](const char* id) {
     vtkSegment* segment = segmentation->GetSegment(id);
-    return CountValue(vtkOrientedImageData::SafeDownCast(segment->GetRepresentation(Labelmap)), segment->GetLabelValue());
+    return CountValue(vtkOrientedImageData::SafeDownCast(segment->GetRepresentation(Labelmap)),
+      segment->GetLabelValue());
   };
 
   QVERIFY(segmentation->CollapseBinaryLabelmaps(false));
@@ -1365,7 +1394,8 @@ void SegmentationKernelTests::collapseAndSeparateLayers()
   QCOMPARE(segmentVoxels("B"), counts[1]);
   QCOMPARE(segmentVoxels("A"), counts[0]);
   QCOMPARE(segmentation->GetSegment("B")->GetLabelValue(), 1);
-  vtkOrientedImageData* layerA = vtkOrientedImageData::SafeDownCast(segmentation->GetSegment("A")->GetRepresentation(Labelmap));
+  vtkOrientedImageData* layerA =
+    vtkOrientedImageData::SafeDownCast(segmentation->GetSegment("A")->GetRepresentation(Labelmap));
   QCOMPARE(CountValue(layerA, 2) + CountValue(layerA, 1), counts[0]); // B's voxels left the shared layer
 
   QVERIFY(segmentation->CollapseBinaryLabelmaps(true));
@@ -1417,7 +1447,9 @@ void SegmentationKernelTests::historyUndoRedo()
   QVERIFY(history->RestoreNextState());
   QCOMPARE(Ids(segmentation), QStringList({ "ball", "other" }));
   QCOMPARE(QString(segmentation->GetSegment("ball")->GetName()), QString("Bigger"));
-  QCOMPARE(CountValue(vtkOrientedImageData::SafeDownCast(segmentation->GetSegment("ball")->GetRepresentation(Labelmap)), 1), large);
+  QCOMPARE(
+    CountValue(vtkOrientedImageData::SafeDownCast(segmentation->GetSegment("ball")->GetRepresentation(Labelmap)), 1),
+    large);
   QVERIFY(!history->IsRestoreNextStateAvailable());
 
   // Undo, then a new edit: the redo branch is gone.

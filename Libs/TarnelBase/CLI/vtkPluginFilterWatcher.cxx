@@ -48,17 +48,10 @@ void vtkPluginFilterWatcher::OnEvent(vtkObject*, unsigned long event, void* clie
   vtkPluginFilterWatcher* self = static_cast<vtkPluginFilterWatcher*>(clientData);
   switch (event)
   {
-    case vtkCommand::StartEvent:
-      self->StartFilter();
-      break;
-    case vtkCommand::ProgressEvent:
-      self->ShowProgress();
-      break;
-    case vtkCommand::EndEvent:
-      self->EndFilter();
-      break;
-    default:
-      break;
+    case vtkCommand::StartEvent: self->StartFilter(); break;
+    case vtkCommand::ProgressEvent: self->ShowProgress(); break;
+    case vtkCommand::EndEvent: self->EndFilter(); break;
+    default: break;
   }
 }
 

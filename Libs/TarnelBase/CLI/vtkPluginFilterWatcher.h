@@ -34,8 +34,8 @@ struct ModuleProcessInformation;
 class TARNELBASECLI_EXPORT vtkPluginFilterWatcher
 {
 public:
-  vtkPluginFilterWatcher(vtkAlgorithm* filter, const char* comment, ModuleProcessInformation* processInformation = nullptr,
-    double fraction = 1.0, double start = 0.0);
+  vtkPluginFilterWatcher(vtkAlgorithm* filter, const char* comment,
+    ModuleProcessInformation* processInformation = nullptr, double fraction = 1.0, double start = 0.0);
   virtual ~vtkPluginFilterWatcher();
   vtkPluginFilterWatcher(const vtkPluginFilterWatcher&) = delete;
   vtkPluginFilterWatcher& operator=(const vtkPluginFilterWatcher&) = delete;

@@ -33,8 +33,8 @@ public:
     std::shared_ptr<ModuleImageBlock> block = this->FindBlock();
     if (!block->HasData())
     {
-      itkExceptionMacro("Cannot read " << this->m_FileName
-                                       << ": it names a volume the tool is to write, which holds nothing yet.");
+      itkExceptionMacro(
+        "Cannot read " << this->m_FileName << ": it names a volume the tool is to write, which holds nothing yet.");
     }
     const ModuleImageBlock::Geometry geometry = block->GetGeometry();
     IOComponentEnum component = IOComponentEnum::UNKNOWNCOMPONENTTYPE;
@@ -51,8 +51,7 @@ public:
       case ModuleImageBlock::Int64: component = IOComponentEnum::LONGLONG; break;
       case ModuleImageBlock::Float32: component = IOComponentEnum::FLOAT; break;
       case ModuleImageBlock::Float64: component = IOComponentEnum::DOUBLE; break;
-      default:
-        itkExceptionMacro("Cannot read " << this->m_FileName << ": unknown voxel type.");
+      default: itkExceptionMacro("Cannot read " << this->m_FileName << ": unknown voxel type.");
     }
     this->SetNumberOfDimensions(3);
     for (unsigned int axis = 0; axis < 3; ++axis)
@@ -142,9 +141,9 @@ private:
     if (!block)
     {
       itkExceptionMacro("No volume is handed over in memory under the name \""
-        << this->m_FileName
-        << "\": such names are made by the application for the tool it runs in its process, and"
-           " only for the length of that run.");
+                        << this->m_FileName
+                        << "\": such names are made by the application for the tool it runs in its process, and"
+                           " only for the length of that run.");
     }
     return block;
   }
@@ -179,8 +178,8 @@ void RegisterModuleImageBlockIOFactory()
 {
   static std::once_flag once;
   std::call_once(once, []() {
-    itk::ObjectFactoryBase::RegisterFactory(
-      itk::ModuleImageBlockIOFactory::New(), itk::ObjectFactoryBase::InsertionPositionEnum::INSERT_AT_FRONT);
+    itk::ObjectFactoryBase::RegisterFactory(itk::ModuleImageBlockIOFactory::New(),
+      itk::ObjectFactoryBase::InsertionPositionEnum::INSERT_AT_FRONT);
   });
 }
 } // namespace tarnel_itk

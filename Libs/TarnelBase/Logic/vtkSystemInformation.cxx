@@ -185,8 +185,8 @@ void vtkSystemInformation::RunRenderingCheck()
   vtkOpenGLRenderWindow* openGLWindow = vtkOpenGLRenderWindow::SafeDownCast(window);
   if (!openGLWindow)
   {
-    internal.RenderingDetails = std::string("The render window is not an OpenGL window (") +
-      window->GetClassName() + ").\n";
+    internal.RenderingDetails =
+      std::string("The render window is not an OpenGL window (") + window->GetClassName() + ").\n";
     return;
   }
   if (!openGLWindow->SupportsOpenGL())

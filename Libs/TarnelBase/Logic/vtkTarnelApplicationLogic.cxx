@@ -146,27 +146,27 @@ void vtkTarnelApplicationLogic::PrintSelf(ostream& os, vtkIndent indent)
   os << indent << "ProcessingThreadRunning: " << this->IsProcessingThreadRunning() << "\n";
 }
 
-#define vtkTarnelApplicationLogic_pathAccessors(name, member)                                                          \
-  void vtkTarnelApplicationLogic::Set##name(const char* value)                                                         \
-  {                                                                                                                    \
-    const std::string newValue = value ? value : "";                                                                   \
-    if (newValue == this->Internal->member)                                                                            \
-    {                                                                                                                  \
-      return;                                                                                                          \
-    }                                                                                                                  \
-    this->Internal->member = newValue;                                                                                 \
-    this->Modified();                                                                                                  \
-  }                                                                                                                    \
-  const char* vtkTarnelApplicationLogic::Get##name() const                                                           \
-  {                                                                                                                    \
-    return this->Internal->member.c_str();                                                                             \
+#define vtkTarnelApplicationLogic_pathAccessors(name, member)  \
+  void vtkTarnelApplicationLogic::Set##name(const char* value) \
+  {                                                            \
+    const std::string newValue = value ? value : "";           \
+    if (newValue == this->Internal->member)                    \
+    {                                                          \
+      return;                                                  \
+    }                                                          \
+    this->Internal->member = newValue;                         \
+    this->Modified();                                          \
+  }                                                            \
+  const char* vtkTarnelApplicationLogic::Get##name() const     \
+  {                                                            \
+    return this->Internal->member.c_str();                     \
   }
 
 vtkTarnelApplicationLogic_pathAccessors(HomeDirectory, HomeDirectory)
-vtkTarnelApplicationLogic_pathAccessors(ShareDirectory, ShareDirectory)
-vtkTarnelApplicationLogic_pathAccessors(TemporaryPath, TemporaryPath)
+  vtkTarnelApplicationLogic_pathAccessors(ShareDirectory, ShareDirectory)
+    vtkTarnelApplicationLogic_pathAccessors(TemporaryPath, TemporaryPath)
 
-void vtkTarnelApplicationLogic::SetFontFileName(int fontFamily, const std::string& fontFileName)
+      void vtkTarnelApplicationLogic::SetFontFileName(int fontFamily, const std::string& fontFileName)
 {
   if (fontFamily < SansSerifFont || fontFamily > SerifFont)
   {
@@ -195,8 +195,8 @@ vtkPersonInformation* vtkTarnelApplicationLogic::GetUserInformation() const
   return this->Internal->UserInformation;
 }
 
-void vtkTarnelApplicationLogic::SetKSDLSceneDataIO(vtkKSDLScene* scene,
-  vtkKSDLRemoteDataIOLogic* remoteDataIOLogic, vtkDataIOManagerLogic* dataIOManagerLogic)
+void vtkTarnelApplicationLogic::SetKSDLSceneDataIO(vtkKSDLScene* scene, vtkKSDLRemoteDataIOLogic* remoteDataIOLogic,
+  vtkDataIOManagerLogic* dataIOManagerLogic)
 {
   if (remoteDataIOLogic)
   {
@@ -475,7 +475,7 @@ bool vtkTarnelApplicationLogic::IsPluginInstalled(const std::string& filePath, c
 
 //----------------------------------------------------------------------------
 vtkObject* vtkTarnelApplicationLogic::GetViewDisplayableManagerByClassName(vtkKSDLAbstractViewNode* viewNode,
-                                                                           const char* className)
+  const char* className)
 {
   if (!viewNode || !className)
   {

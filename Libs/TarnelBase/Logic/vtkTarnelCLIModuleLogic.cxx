@@ -80,8 +80,8 @@ std::mutex& inProcessMutex()
 // Outputs the tool hands back through the return-parameter file.
 bool isReturnParameter(const ModuleParameter& parameter)
 {
-  return parameter.GetChannel() == "output" && !parameter.IsIndexed() && !parameter.IsNodeKind()
-    && parameter.GetTag() != "file" && parameter.GetTag() != "directory";
+  return parameter.GetChannel() == "output" && !parameter.IsIndexed() && !parameter.IsNodeKind() &&
+         parameter.GetTag() != "file" && parameter.GetTag() != "directory";
 }
 
 std::string fileNamePart(const std::string& text)
@@ -246,8 +246,9 @@ ModuleImageBlock::ComponentType blockComponentType(int vtkType);
 bool handedOverInMemory(const ModuleParameter& parameter, vtkKSDLNode* node)
 {
   const std::string& type = parameter.GetType();
-  if (parameter.GetTag() != "image" || parameter.GetMultiple() || !(type.empty() || type == "scalar" || type == "any")
-    || !node || std::strcmp(node->GetClassName(), "vtkKSDLScalarVolumeNode") != 0)
+  if (parameter.GetTag() != "image" || parameter.GetMultiple() ||
+      !(type.empty() || type == "scalar" || type == "any") || !node ||
+      std::strcmp(node->GetClassName(), "vtkKSDLScalarVolumeNode") != 0)
   {
     return false;
   }
@@ -258,8 +259,8 @@ bool handedOverInMemory(const ModuleParameter& parameter, vtkKSDLNode* node)
   vtkKSDLScalarVolumeNode* volume = vtkKSDLScalarVolumeNode::SafeDownCast(node);
   vtkImageData* image = volume->GetImageData();
   vtkDataArray* scalars = image ? image->GetPointData()->GetScalars() : nullptr;
-  if (!scalars || scalars->GetNumberOfComponents() != 1 || !scalars->HasStandardMemoryLayout()
-    || blockComponentType(scalars->GetDataType()) == ModuleImageBlock::UnknownComponent)
+  if (!scalars || scalars->GetNumberOfComponents() != 1 || !scalars->HasStandardMemoryLayout() ||
+      blockComponentType(scalars->GetDataType()) == ModuleImageBlock::UnknownComponent)
   {
     return false;
   }
@@ -852,8 +853,8 @@ void updateNodeFromRun(vtkTarnelCLIRun& run)
     std::lock_guard<std::mutex> lock(run.Mutex);
     // The bar a user sees never goes back within a run, although each filter
     // of a tool starts again from zero.
-    run.MaximumProgress = std::max(run.MaximumProgress, std::isfinite(run.Information.Progress)
-        ? std::min(1.0f, run.Information.Progress) : 0.0f);
+    run.MaximumProgress = std::max(run.MaximumProgress,
+      std::isfinite(run.Information.Progress) ? std::min(1.0f, run.Information.Progress) : 0.0f);
     target->Progress = run.MaximumProgress;
     target->StageProgress = run.Information.StageProgress;
     std::memcpy(target->ProgressMessage, run.Information.ProgressMessage, sizeof(target->ProgressMessage));
@@ -1062,21 +1063,15 @@ int runProgram(const std::shared_ptr<vtkTarnelCLIRun>& run)
   std::ostringstream problem;
   switch (vtksysProcess_GetState(process))
   {
-    case vtksysProcess_State_Exited:
-      status = vtksysProcess_GetExitValue(process);
-      break;
+    case vtksysProcess_State_Exited: status = vtksysProcess_GetExitValue(process); break;
     case vtksysProcess_State_Exception:
       problem << run->Command.front() << " ended abnormally: " << vtksysProcess_GetExceptionString(process);
       break;
     case vtksysProcess_State_Error:
       problem << "Cannot start " << run->Command.front() << ": " << vtksysProcess_GetErrorString(process);
       break;
-    case vtksysProcess_State_Killed:
-      problem << run->Command.front() << " was stopped";
-      break;
-    default:
-      problem << run->Command.front() << " did not end normally";
-      break;
+    case vtksysProcess_State_Killed: problem << run->Command.front() << " was stopped"; break;
+    default: problem << run->Command.front() << " did not end normally"; break;
   }
   {
     std::lock_guard<std::mutex> lock(run->Mutex);
@@ -1166,8 +1161,8 @@ std::string readModelHierarchy(vtkKSDLModelHierarchyNode* hierarchy, const vtkTa
     vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(node);
     if (!model->GetMesh())
     {
-      return "The output \"" + output.Parameter + "\" names a model without data: " +
-        (model->GetName() ? model->GetName() : model->GetID()) + ".";
+      return "The output \"" + output.Parameter +
+             "\" names a model without data: " + (model->GetName() ? model->GetName() : model->GetID()) + ".";
     }
   }
   for (vtkKSDLNode* node : models)
@@ -1222,7 +1217,7 @@ std::string takeVolume(vtkKSDLVolumeNode* volume, const vtkTarnelCLIRun::Output&
     if (geometry.NumberOfComponents != 1)
     {
       return "The output \"" + output.Parameter + "\" holds " + std::to_string(geometry.NumberOfComponents) +
-        " components per voxel; a scalar volume takes one.";
+             " components per voxel; a scalar volume takes one.";
     }
     return "Cannot read the output \"" + output.Parameter + "\": its voxel grid or type is not one of a volume.";
   }
@@ -1312,8 +1307,8 @@ bool shownInASliceView(vtkKSDLScene* scene, vtkKSDLVolumeNode* volume)
   for (vtkKSDLNode* node : composites)
   {
     vtkKSDLSliceCompositeNode* composite = vtkKSDLSliceCompositeNode::SafeDownCast(node);
-    for (const char* shown : { composite->GetBackgroundVolumeID(), composite->GetForegroundVolumeID(),
-           composite->GetLabelVolumeID() })
+    for (const char* shown :
+      { composite->GetBackgroundVolumeID(), composite->GetForegroundVolumeID(), composite->GetLabelVolumeID() })
     {
       if (shown && id == shown)
       {
@@ -1616,7 +1611,8 @@ vtkKSDLCommandLineModuleNode* vtkTarnelCLIModuleLogic::CreateNodeInScene()
   {
     return nullptr;
   }
-  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node = vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(this->CreateNode());
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node =
+    vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(this->CreateNode());
   node->SetName(this->GetKSDLScene()->GenerateUniqueName(this->Internal->DefaultDescription.GetTitle()).c_str());
   return vtkKSDLCommandLineModuleNode::SafeDownCast(this->GetKSDLScene()->AddNode(node));
 }
@@ -1766,9 +1762,9 @@ void vtkTarnelCLIModuleLogic::Apply(vtkKSDLCommandLineModuleNode* node, bool upd
   }
   std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
   this->Internal->Threads.push_back({ std::thread([run, done]() {
-    runTool(run);
-    *done = true;
-  }),
+                                       runTool(run);
+                                       *done = true;
+                                     }),
     done });
   // Runs that have ended are forgotten.
   this->Internal->Runs.remove_if([](const std::shared_ptr<vtkTarnelCLIRun>& r) { return r->Finished.load(); });
@@ -1874,8 +1870,8 @@ void vtkTarnelCLIModuleLogic::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
   // module's title as its "CommandLineModule" attribute and gets the
   // module's description only afterwards.
   const char* attribute = cliNode->GetAttribute("CommandLineModule");
-  const bool ofThisModule = cliNode->GetModuleTitle() == title
-    || (cliNode->GetModuleTitle().empty() && attribute && title == attribute);
+  const bool ofThisModule =
+    cliNode->GetModuleTitle() == title || (cliNode->GetModuleTitle().empty() && attribute && title == attribute);
   if (!ofThisModule)
   {
     return;
@@ -1975,8 +1971,8 @@ bool isNumberText(const std::string& text, bool integer)
 /// Whether every number and list of numbers the node holds reads as such:
 /// the tools turn a text that is not a number into 0 without a word and run
 /// on it. Else false with the reason.
-bool checkNumberParameters(
-  const ModuleDescription& description, vtkKSDLCommandLineModuleNode* node, std::string& reason)
+bool checkNumberParameters(const ModuleDescription& description, vtkKSDLCommandLineModuleNode* node,
+  std::string& reason)
 {
   for (const ModuleParameter& parameter : description.GetParameters())
   {
@@ -2021,10 +2017,10 @@ bool checkNumberParameters(
       {
         const std::string& label = parameter.GetLabel();
         reason = "Parameter \"" + parameter.GetName() + "\"" +
-          (label.empty() || label == parameter.GetName() ? "" : " (" + label + ")") + " is \"" + value + "\": " +
-          (list ? std::string(integer ? "a list of whole numbers" : "a list of numbers") +
-                    " separated by commas is needed."
-                : std::string(integer ? "a whole number" : "a number") + " is needed.");
+                 (label.empty() || label == parameter.GetName() ? "" : " (" + label + ")") + " is \"" + value + "\": " +
+                 (list ? std::string(integer ? "a list of whole numbers" : "a list of numbers") +
+                           " separated by commas is needed."
+                       : std::string(integer ? "a whole number" : "a number") + " is needed.");
         return false;
       }
     }
@@ -2100,15 +2096,14 @@ std::string makeRunFolder(vtkTarnelCLIModuleLogic* logic, vtkTarnelCLIRun& run)
 
 /// The node a node parameter names; for a hidden colour table, the one the
 /// referenced data is shown with. Null when there is none.
-vtkKSDLNode* parameterDataNode(
-  vtkKSDLScene* scene, vtkKSDLCommandLineModuleNode* node, const ModuleParameter& parameter, const std::string& id)
+vtkKSDLNode* parameterDataNode(vtkKSDLScene* scene, vtkKSDLCommandLineModuleNode* node,
+  const ModuleParameter& parameter, const std::string& id)
 {
   vtkKSDLNode* dataNode = id.empty() || !scene ? nullptr : scene->GetNodeByID(id);
-  if (!dataNode && parameter.GetHidden() && parameter.GetTag() == "table" && parameter.GetType() == "color" &&
-    scene)
+  if (!dataNode && parameter.GetHidden() && parameter.GetTag() == "table" && parameter.GetType() == "color" && scene)
   {
-    vtkKSDLDisplayableNode* referenced = vtkKSDLDisplayableNode::SafeDownCast(
-      scene->GetNodeByID(node->GetParameterAsString(parameter.GetReference())));
+    vtkKSDLDisplayableNode* referenced =
+      vtkKSDLDisplayableNode::SafeDownCast(scene->GetNodeByID(node->GetParameterAsString(parameter.GetReference())));
     vtkKSDLDisplayNode* display = referenced ? referenced->GetDisplayNode() : nullptr;
     dataNode = display ? display->GetColorNode() : nullptr;
   }
@@ -2121,8 +2116,8 @@ vtkKSDLNode* parameterDataNode(
 /// nothing. Such an output left empty gets a new model hierarchy of the
 /// output's name, so that the models are written into the run's folder
 /// and come into the scene under it.
-void addMissingModelHierarchies(
-  const ModuleDescription& description, vtkKSDLCommandLineModuleNode* node, vtkKSDLScene* scene)
+void addMissingModelHierarchies(const ModuleDescription& description, vtkKSDLCommandLineModuleNode* node,
+  vtkKSDLScene* scene)
 {
   if (!scene)
   {
@@ -2134,9 +2129,8 @@ void addMissingModelHierarchies(
     // a node): that, too, is no output chosen. Any other value is checked
     // as a node like every other node parameter.
     const std::string id = node->GetParameterAsString(parameter.GetName());
-    if (parameter.GetTag() != "geometry" || parameter.GetChannel() != "output" ||
-      parameter.GetAggregate() != "true" || !(id.empty() || id == parameter.GetDefault()) ||
-      scene->GetNodeByID(id))
+    if (parameter.GetTag() != "geometry" || parameter.GetChannel() != "output" || parameter.GetAggregate() != "true" ||
+        !(id.empty() || id == parameter.GetDefault()) || scene->GetNodeByID(id))
     {
       continue;
     }
@@ -2162,8 +2156,8 @@ std::string coordinateArguments(const ModuleParameter& parameter, vtkKSDLNode* d
   std::vector<std::string> values;
   if (!coordinateValues(dataNode, parameter, values))
   {
-    return "\"" + parameter.GetName() + "\": a " + dataNode->GetClassName() + " holds no "
-      + (parameter.GetTag() == "point" ? "points." : "region.");
+    return "\"" + parameter.GetName() + "\": a " + dataNode->GetClassName() + " holds no " +
+           (parameter.GetTag() == "point" ? "points." : "region.");
   }
   if (!parameter.GetMultiple() && values.size() > 1)
   {
@@ -2213,8 +2207,8 @@ void inMemoryArgument(vtkTarnelCLIRun& run, const ModuleParameter& parameter, vt
 std::string fileArgument(vtkTarnelCLIRun& run, const ModuleParameter& parameter, vtkKSDLNode* dataNode,
   const std::string& id, int& counter, std::vector<std::pair<std::string, std::string>>& files)
 {
-  const std::string file = run.Folder + "/" + std::to_string(++counter) + "_" + fileNamePart(id)
-    + fileExtensionFor(dataNode, parameter);
+  const std::string file =
+    run.Folder + "/" + std::to_string(++counter) + "_" + fileNamePart(id) + fileExtensionFor(dataNode, parameter);
   if (parameter.GetChannel() == "output")
   {
     run.Outputs.push_back({ parameter.GetName(), dataNode, file, nullptr });
@@ -2248,7 +2242,7 @@ std::string fileArgument(vtkTarnelCLIRun& run, const ModuleParameter& parameter,
   vtkSmartPointer<vtkKSDLNode> written = dataNode;
   vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(dataNode);
   if (markups && markups->GetNumberOfDefinedControlPoints() < markups->GetNumberOfControlPoints() &&
-    !markups->GetFixedNumberOfControlPoints())
+      !markups->GetFixedNumberOfControlPoints())
   {
     // A point file holds no position states: the tool gets the placed
     // points only.
@@ -2266,8 +2260,8 @@ std::string fileArgument(vtkTarnelCLIRun& run, const ModuleParameter& parameter,
   }
   if (!storage->WriteData(written))
   {
-    return "Cannot write the input \"" + parameter.GetName() + "\" for the tool: "
-      + storage->GetUserMessages()->GetAllMessagesAsString();
+    return "Cannot write the input \"" + parameter.GetName() +
+           "\" for the tool: " + storage->GetUserMessages()->GetAllMessagesAsString();
   }
   files.emplace_back(parameter.GetName(), file);
   return std::string();
@@ -2293,7 +2287,7 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
     addMissingModelHierarchies(run.Description, node, scene);
   }
   if (reason.empty() && checkNumberParameters(run.Description, node, reason) &&
-    checkNodeParameters(run.Description, node, scene, reason))
+      checkNodeParameters(run.Description, node, scene, reason))
   {
     reason = makeRunFolder(logic, run);
   }

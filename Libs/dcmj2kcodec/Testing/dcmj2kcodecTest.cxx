@@ -88,8 +88,7 @@ std::vector<Uint8> greyCodestream(unsigned width, unsigned height, unsigned seed
 
 /// A copy of the dataset whose pixel data is only the encapsulated
 /// representation in xfer (no native representation to fall back on).
-std::unique_ptr<DcmDataset> encapsulatedCopy(DcmDataset* source,
-  E_TransferSyntax xfer,
+std::unique_ptr<DcmDataset> encapsulatedCopy(DcmDataset* source, E_TransferSyntax xfer,
   const DcmRepresentationParameter* parameter)
 {
   DcmPixelData* pixelData = pixelDataOf(source);
@@ -115,12 +114,8 @@ OFString stringOf(DcmItem* item, const DcmTagKey& key)
 
 /// Calls a codec's encode the way the codec list does, with the pixel data
 /// element on top of the stack and its holder below.
-OFCondition callEncode(const DcmCodec& codec,
-  DcmItem* holder,
-  const std::vector<Uint8>& bytes,
-  const DcmRepresentationParameter* representation,
-  const DcmCodecParameter* parameter,
-  DcmPixelSequence*& sequence)
+OFCondition callEncode(const DcmCodec& codec, DcmItem* holder, const std::vector<Uint8>& bytes,
+  const DcmRepresentationParameter* representation, const DcmCodecParameter* parameter, DcmPixelSequence*& sequence)
 {
   DcmPixelData* pixelData = pixelDataOf(holder);
   DcmStack stack;
@@ -134,11 +129,8 @@ OFCondition callEncode(const DcmCodec& codec,
 }
 
 /// Calls a codec's decode the way the codec list does.
-OFCondition callDecode(const DcmCodec& codec,
-  DcmItem* holder,
-  DcmPixelSequence* sequence,
-  const DcmCodecParameter* parameter,
-  std::vector<Uint8>& out)
+OFCondition callDecode(const DcmCodec& codec, DcmItem* holder, DcmPixelSequence* sequence,
+  const DcmCodecParameter* parameter, std::vector<Uint8>& out)
 {
   DcmPixelData* pixelData = pixelDataOf(holder);
   DcmStack stack;
@@ -644,8 +636,8 @@ void dcmj2kcodecTest::formatSignatures()
     QVERIFY(capture.contains(DebugLevel, detected.toStdString()));
     QVERIFY(capture.contains(ErrorLevel, "Failed to read JPEG 2000 header"));
   }
-  QVERIFY(DJ2KDecoderBase::isJPEG2000StartOfCodestream(
-            reinterpret_cast<Uint8*>(data.data()), static_cast<Uint32>(data.size())) == !detected.isEmpty());
+  QVERIFY(DJ2KDecoderBase::isJPEG2000StartOfCodestream(reinterpret_cast<Uint8*>(data.data()),
+            static_cast<Uint32>(data.size())) == !detected.isEmpty());
   QCOMPARE(int(buffer[0]), 0xAB);
 }
 
@@ -743,15 +735,15 @@ void dcmj2kcodecTest::packingThroughCodestreams()
 
   const unsigned bytesPerSample = bitsAllocated / 8;
   std::vector<Uint8> buffer(width * height * bytesPerSample);
-  QVERIFY(dcmj2k::decodeJPEG2000(codestream.data(), codestream.size(), buffer.data(),
-            static_cast<Uint32>(buffer.size()), width, height, 1, static_cast<Uint16>(bytesPerSample),
-            static_cast<Uint16>(pixelRepresentation))
-            .good());
+  QVERIFY(
+    dcmj2k::decodeJPEG2000(codestream.data(), codestream.size(), buffer.data(), static_cast<Uint32>(buffer.size()),
+      width, height, 1, static_cast<Uint16>(bytesPerSample), static_cast<Uint16>(pixelRepresentation))
+      .good());
   const std::vector<int32_t> got = samplesOf(buffer, bytesPerSample, pixelRepresentation != 0);
   for (size_t i = 0; i < got.size(); ++i)
   {
-    const int64_t expected =
-      dicomSample(component.samples[i], component.prec, sgnd, bytesPerSample, static_cast<unsigned>(pixelRepresentation));
+    const int64_t expected = dicomSample(component.samples[i], component.prec, sgnd, bytesPerSample,
+      static_cast<unsigned>(pixelRepresentation));
     if (got[i] != expected)
     {
       QFAIL(qPrintable(QString("sample %1: %2 instead of %3").arg(i).arg(got[i]).arg(expected)));
@@ -971,14 +963,16 @@ void dcmj2kcodecTest::pydicomFiles()
         dicomSample(component.samples[i], component.prec, component.sgnd, bytesPerSample, pixelRepresentation);
       if (got[i * samplesPerPixel + c] != expected)
       {
-        QFAIL(qPrintable(
-          QString("pixel %1 sample %2: %3 instead of %4").arg(i).arg(c).arg(got[i * samplesPerPixel + c]).arg(expected)));
+        QFAIL(qPrintable(QString("pixel %1 sample %2: %3 instead of %4")
+                           .arg(i)
+                           .arg(c)
+                           .arg(got[i * samplesPerPixel + c])
+                           .arg(expected)));
       }
     }
   }
   QCOMPARE(stringOf(dataset, DCM_SOPInstanceUID), uid);
-  QCOMPARE(QString(stringOf(dataset, DCM_LossyImageCompression).c_str()),
-    QString(xfer == EXS_JPEG2000 ? "01" : ""));
+  QCOMPARE(QString(stringOf(dataset, DCM_LossyImageCompression).c_str()), QString(xfer == EXS_JPEG2000 ? "01" : ""));
   if (samplesPerPixel == 3)
   {
     Uint16 planar = 9;
@@ -1095,8 +1089,8 @@ void dcmj2kcodecTest::fragmentCounting()
     }
   }
   std::unique_ptr<DcmDataset> dataset = makeImageDataset(20, 20, 1, 8, 8, 0, 3);
-  setEncapsulatedPixels(
-    dataset.get(), EXS_JPEG2000LosslessOnly, fragments, table == 1 ? std::vector<Uint32>() : offsets);
+  setEncapsulatedPixels(dataset.get(), EXS_JPEG2000LosslessOnly, fragments,
+    table == 1 ? std::vector<Uint32>() : offsets);
   DcmPixelSequence* sequence = originalSequence(dataset.get());
   QVERIFY(sequence);
   QCOMPARE(sequence->card(), 1ul + 7ul);
@@ -1132,8 +1126,8 @@ void dcmj2kcodecTest::shortFragmentWhileScanning()
 void dcmj2kcodecTest::numberOfFramesRewritten_data()
 {
   QTest::addColumn<int>("numberOfFrames"); // -1: absent
-  QTest::addColumn<int>("items"); // fragments after the offset table
-  QTest::addColumn<QString>("written"); // empty: not written
+  QTest::addColumn<int>("items");          // fragments after the offset table
+  QTest::addColumn<QString>("written");    // empty: not written
   QTest::newRow("10 frames declared, 5 items with the table") << 10 << 4 << "4";
   QTest::newRow("absent, single frame") << -1 << 1 << "";
   QTest::newRow("present as 0") << 0 << 1 << "1";
@@ -1485,8 +1479,8 @@ void dcmj2kcodecTest::decodeFrameStartFragment()
   OFBool removeOld = OFFalse;
   DJ2KCodecParameter parameter(J2K_UIDCreationDefault, J2K_PlanarConfigurationKeep, false, false);
   QVERIFY(DJ2KDecoder().encode(nullptr, 0, nullptr, sequence, &parameter, stack, removeOld) == EC_IllegalCall);
-  QVERIFY(DJ2KLosslessDecoder().encode(EXS_LittleEndianExplicit, nullptr, nullptr, nullptr, sequence, &parameter,
-            stack, removeOld) == EC_IllegalCall);
+  QVERIFY(DJ2KLosslessDecoder().encode(EXS_LittleEndianExplicit, nullptr, nullptr, nullptr, sequence, &parameter, stack,
+            removeOld) == EC_IllegalCall);
   QVERIFY(!sequence);
 }
 
@@ -1503,8 +1497,8 @@ void dcmj2kcodecTest::ignoreInvalidBitstream()
     cleanup();
     DJ2KDecoderRegistration::registerCodecs(J2K_UIDCreationDefault, J2K_PlanarConfigurationKeep, false, ignore);
     std::unique_ptr<DcmDataset> dataset = makeImageDataset(8, 16, 1, 8, 8, 0, 3);
-    setEncapsulatedPixels(
-      dataset.get(), EXS_JPEG2000LosslessOnly, { greyCodestream(16, 8, 1), broken, greyCodestream(16, 8, 3) });
+    setEncapsulatedPixels(dataset.get(), EXS_JPEG2000LosslessOnly,
+      { greyCodestream(16, 8, 1), broken, greyCodestream(16, 8, 3) });
     LogCapture capture(DCM_dcmj2kcodecLogger);
     const OFCondition result = dataset->chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
     QCOMPARE(result.good(), ignore);
@@ -1543,11 +1537,12 @@ void dcmj2kcodecTest::decompressedColorModel()
 
   LogCapture capture(DCM_dcmj2kcodecLogger);
   dataset->putAndInsertString(DCM_PhotometricInterpretation, "");
-  QVERIFY(decoder.determineDecompressedColorModel(nullptr, nullptr, &parameter, dataset.get(), model) == EC_MissingValue);
+  QVERIFY(
+    decoder.determineDecompressedColorModel(nullptr, nullptr, &parameter, dataset.get(), model) == EC_MissingValue);
   QVERIFY(capture.contains(WarnLevel, "no value for mandatory element PhotometricInterpretation (0028,0004)"));
   dataset->findAndDeleteElement(DCM_PhotometricInterpretation);
-  QVERIFY(decoder.determineDecompressedColorModel(nullptr, nullptr, &parameter, dataset.get(), model) ==
-          EC_MissingAttribute);
+  QVERIFY(
+    decoder.determineDecompressedColorModel(nullptr, nullptr, &parameter, dataset.get(), model) == EC_MissingAttribute);
   QVERIFY(capture.contains(WarnLevel, "mandatory element PhotometricInterpretation (0028,0004) is missing"));
   QVERIFY(DJ2KEncoder().determineDecompressedColorModel(nullptr, nullptr, &parameter, dataset.get(), model) ==
           EC_IllegalCall);
@@ -1593,8 +1588,8 @@ void dcmj2kcodecTest::losslessRoundTrip_data()
   QTest::newRow("RGB by pixel") << EXS_JPEG2000LosslessOnly << 3 << 8 << 8 << 0 << 0 << 1 << 33 << 21;
   QTest::newRow("RGB by plane") << EXS_JPEG2000LosslessOnly << 3 << 8 << 8 << 0 << 1 << 1 << 33 << 21;
   QTest::newRow("RGB 16-bit, 2 frames") << EXS_JPEG2000 << 3 << 16 << 16 << 0 << 0 << 2 << 16 << 16;
-  QTest::newRow("grey with PlanarConfiguration 1") << EXS_JPEG2000LosslessOnly << 1 << 16 << 12 << 0 << 1 << 1 << 45
-                                                   << 20;
+  QTest::newRow("grey with PlanarConfiguration 1")
+    << EXS_JPEG2000LosslessOnly << 1 << 16 << 12 << 0 << 1 << 1 << 45 << 20;
   QTest::newRow("1x1") << EXS_JPEG2000LosslessOnly << 1 << 8 << 8 << 0 << 0 << 1 << 1 << 1;
   QTest::newRow("single row") << EXS_JPEG2000LosslessOnly << 1 << 16 << 16 << 0 << 0 << 1 << 300 << 1;
 }
@@ -1641,8 +1636,8 @@ void dcmj2kcodecTest::losslessRoundTrip()
   QCOMPARE(items.size(), size_t(frames + 1));
   for (size_t i = 1; i < items.size(); ++i)
   {
-    QVERIFY(DJ2KDecoderBase::isJPEG2000StartOfCodestream(
-      const_cast<Uint8*>(items[i].data()), static_cast<Uint32>(items[i].size())));
+    QVERIFY(DJ2KDecoderBase::isJPEG2000StartOfCodestream(const_cast<Uint8*>(items[i].data()),
+      static_cast<Uint32>(items[i].size())));
     QVERIFY(!DJ2KStartsWithJP2Signature(items[i].data(), items[i].size()));
   }
 
@@ -1801,7 +1796,8 @@ void dcmj2kcodecTest::lossyAttributesAndUIDs()
   DJ2KCodecParameter parameter(true, 0, J2K_UIDCreationNever, false);
   std::unique_ptr<DcmDataset> other = makeImageDataset(32, 32, 1, 16, 12, 0);
   QVERIFY(setNativePixels(other.get(), sampleBytes(samples, 2), 16).good());
-  QVERIFY(callEncode(DJ2KLosslessEncoder(), other.get(), sampleBytes(samples, 2), nullptr, &parameter, sequence).good());
+  QVERIFY(
+    callEncode(DJ2KLosslessEncoder(), other.get(), sampleBytes(samples, 2), nullptr, &parameter, sequence).good());
   std::unique_ptr<DcmPixelSequence> owned(sequence);
   DcmPixelItem* reversible = nullptr;
   sequence->getItem(reversible, 1);
@@ -1953,8 +1949,8 @@ void dcmj2kcodecTest::encoderOffsetTable()
   Uint32 expected = 0;
   for (int f = 0; f < frames; ++f)
   {
-    const Uint32 entry = Uint32(entries[4 * f]) | Uint32(entries[4 * f + 1]) << 8 |
-                         Uint32(entries[4 * f + 2]) << 16 | Uint32(entries[4 * f + 3]) << 24;
+    const Uint32 entry = Uint32(entries[4 * f]) | Uint32(entries[4 * f + 1]) << 8 | Uint32(entries[4 * f + 2]) << 16 |
+                         Uint32(entries[4 * f + 3]) << 24;
     QCOMPARE(entry, expected);
     DcmPixelItem* fragment = nullptr;
     sequence->getItem(fragment, static_cast<unsigned long>(f + 1));
@@ -2021,8 +2017,7 @@ void dcmj2kcodecTest::lossyItemGetsNoAttributes()
 void dcmj2kcodecTest::secondaryCaptureConversion()
 {
   DJ2KEncoderRegistration::registerCodecs(true, 0, J2K_UIDCreationDefault, true);
-  std::unique_ptr<DcmDataset> dataset =
-    makeImageDataset(8, 8, 1, 8, 8, 0, -1, nullptr, UID_CTImageStorage);
+  std::unique_ptr<DcmDataset> dataset = makeImageDataset(8, 8, 1, 8, 8, 0, -1, nullptr, UID_CTImageStorage);
   QVERIFY(setNativePixels(dataset.get(), std::vector<Uint8>(64, 3), 8).good());
   QVERIFY(dataset->chooseRepresentation(EXS_JPEG2000LosslessOnly, nullptr).good());
   QCOMPARE(QString(stringOf(dataset.get(), DCM_SOPClassUID).c_str()), QString(UID_SecondaryCaptureImageStorage));
@@ -2259,8 +2254,8 @@ void dcmj2kcodecTest::corruptedCodestreams()
   }
   std::vector<Uint8> buffer(64 * 64 * 2, 0x77);
   LogCapture capture(DCM_dcmj2kcodecLogger);
-  const OFCondition result = dcmj2k::decodeJPEG2000(
-    data.data(), data.size(), buffer.data(), static_cast<Uint32>(buffer.size()), 64, 64, 1, 2, 0);
+  const OFCondition result = dcmj2k::decodeJPEG2000(data.data(), data.size(), buffer.data(),
+    static_cast<Uint32>(buffer.size()), 64, 64, 1, 2, 0);
   QVERIFY(result == EC_J2KInvalidCompressedData || result == EC_J2KImageDataMismatch);
   QVERIFY(std::all_of(buffer.begin(), buffer.end(), [](Uint8 b) { return b == 0x77; }));
 
@@ -2301,8 +2296,8 @@ void dcmj2kcodecTest::randomCorruptionNeverCrashes()
     }
     std::vector<Uint16> buffer(64 * 64, 0xFFFF);
     LogCapture capture(DCM_dcmj2kcodecLogger);
-    const OFCondition result = dcmj2k::decodeJPEG2000(
-      data.data(), data.size(), buffer.data(), static_cast<Uint32>(buffer.size() * 2), 64, 64, 1, 2, 0);
+    const OFCondition result = dcmj2k::decodeJPEG2000(data.data(), data.size(), buffer.data(),
+      static_cast<Uint32>(buffer.size() * 2), 64, 64, 1, 2, 0);
     if (result.bad())
     {
       ++refused;

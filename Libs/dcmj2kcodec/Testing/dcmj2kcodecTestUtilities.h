@@ -44,11 +44,8 @@ struct Component
 
 /// Compresses an image with plain OpenJPEG (reversible unless asked) into a
 /// codestream or a JP2 file. Empty on failure.
-inline std::vector<Uint8> compressWithOpenJPEG(unsigned width,
-  unsigned height,
-  const std::vector<Component>& components,
-  OPJ_CODEC_FORMAT format = OPJ_CODEC_J2K,
-  bool irreversible = false,
+inline std::vector<Uint8> compressWithOpenJPEG(unsigned width, unsigned height,
+  const std::vector<Component>& components, OPJ_CODEC_FORMAT format = OPJ_CODEC_J2K, bool irreversible = false,
   float ratio = 0.0f)
 {
   std::vector<opj_image_cmptparm_t> params(components.size());
@@ -248,15 +245,9 @@ inline int64_t dicomSample(int64_t v, unsigned prec, bool sgnd, unsigned bytesPe
 
 /// An image dataset without pixel data. numberOfFrames < 0 leaves
 /// NumberOfFrames out.
-inline std::unique_ptr<DcmDataset> makeImageDataset(Uint16 rows,
-  Uint16 columns,
-  Uint16 samplesPerPixel,
-  Uint16 bitsAllocated,
-  Uint16 bitsStored,
-  Uint16 pixelRepresentation,
-  Sint32 numberOfFrames = -1,
-  const char* photometric = nullptr,
-  const char* sopClassUID = UID_SecondaryCaptureImageStorage)
+inline std::unique_ptr<DcmDataset> makeImageDataset(Uint16 rows, Uint16 columns, Uint16 samplesPerPixel,
+  Uint16 bitsAllocated, Uint16 bitsStored, Uint16 pixelRepresentation, Sint32 numberOfFrames = -1,
+  const char* photometric = nullptr, const char* sopClassUID = UID_SecondaryCaptureImageStorage)
 {
   std::unique_ptr<DcmDataset> dataset(new DcmDataset);
   char uid[100];
@@ -273,8 +264,8 @@ inline std::unique_ptr<DcmDataset> makeImageDataset(Uint16 rows,
   dataset->putAndInsertUint16(DCM_BitsStored, bitsStored);
   dataset->putAndInsertUint16(DCM_HighBit, bitsStored > 0 ? bitsStored - 1 : 0);
   dataset->putAndInsertUint16(DCM_PixelRepresentation, pixelRepresentation);
-  dataset->putAndInsertString(
-    DCM_PhotometricInterpretation, photometric ? photometric : (samplesPerPixel == 1 ? "MONOCHROME2" : "RGB"));
+  dataset->putAndInsertString(DCM_PhotometricInterpretation,
+    photometric ? photometric : (samplesPerPixel == 1 ? "MONOCHROME2" : "RGB"));
   if (samplesPerPixel > 1)
   {
     dataset->putAndInsertUint16(DCM_PlanarConfiguration, 0);
@@ -300,10 +291,8 @@ inline OFCondition setNativePixels(DcmItem* item, const std::vector<Uint8>& byte
 
 /// Puts encapsulated pixel data into the item: an offset table (empty when
 /// offsets is empty) followed by the fragments.
-inline void setEncapsulatedPixels(DcmItem* item,
-  E_TransferSyntax xfer,
-  const std::vector<std::vector<Uint8>>& fragments,
-  const std::vector<Uint32>& offsets = std::vector<Uint32>())
+inline void setEncapsulatedPixels(DcmItem* item, E_TransferSyntax xfer,
+  const std::vector<std::vector<Uint8>>& fragments, const std::vector<Uint32>& offsets = std::vector<Uint32>())
 {
   DcmPixelSequence* sequence = new DcmPixelSequence(DcmTag(DCM_PixelData, EVR_OB));
   DcmPixelItem* table = new DcmPixelItem(DcmTag(DCM_Item, EVR_OB));
@@ -358,8 +347,7 @@ inline std::vector<Uint8> nativePixelBytes(DcmItem* item, size_t byteCount)
 
 /// Fragments of the item's encapsulated representation in the given
 /// transfer syntax (item 0, the offset table, included).
-inline std::vector<std::vector<Uint8>> encapsulatedItems(DcmItem* item,
-  E_TransferSyntax xfer,
+inline std::vector<std::vector<Uint8>> encapsulatedItems(DcmItem* item, E_TransferSyntax xfer,
   const DcmRepresentationParameter* parameter)
 {
   std::vector<std::vector<Uint8>> items;

@@ -54,8 +54,7 @@ const char* TransformDelimiter = "(\\ |\\,|\\:|\\;|\t|\n|\\[|\\])";
 void vtkExtrasTest::toStringFromStringRoundTrip()
 {
   vtkNew<vtkMatrix4x4> m;
-  double values[16] = { 0.1, -2.5, 1.0 / 3.0, 12.0, 1e-17, 0.0, -0.0, 4.0, 7.25, 8.0, 9.0, -1e5,
-    0.0, 0.0, 0.0, 1.0 };
+  double values[16] = { 0.1, -2.5, 1.0 / 3.0, 12.0, 1e-17, 0.0, -0.0, 4.0, 7.25, 8.0, 9.0, -1e5, 0.0, 0.0, 0.0, 1.0 };
   m->DeepCopy(values);
   const std::string text = vtkExtrasMathUtilities::ToString(m, " ", "\n");
   // Four rows of four numbers separated by single spaces.
@@ -93,11 +92,9 @@ void vtkExtrasTest::fromString_data()
   QTest::addColumn<double>("element23");
   QTest::newRow("spaces and newlines") << "1 2 0 0\n0 1 0 5\n0 0 1 -3\n0 0 0 1" << 2.0 << -3.0;
   QTest::newRow("commas") << "1,2,0,0,0,1,0,5,0,0,1,-3,0,0,0,1" << 2.0 << -3.0;
-  QTest::newRow("brackets") << "[[1, 2, 0, 0], [0, 1, 0, 5], [0, 0, 1, -3], [0, 0, 0, 1]]" << 2.0
-                            << -3.0;
+  QTest::newRow("brackets") << "[[1, 2, 0, 0], [0, 1, 0, 5], [0, 0, 1, -3], [0, 0, 0, 1]]" << 2.0 << -3.0;
   QTest::newRow("semicolons colons tabs") << "1\t2\t0\t0;0:1:0:5;0 0 1 -3;0 0 0 1" << 2.0 << -3.0;
-  QTest::newRow("runs of delimiters") << "  1   2 0 0 ;; 0 1 0 5\n\n0 0 1 -3e0 0 0 0 1  " << 2.0
-                                      << -3.0;
+  QTest::newRow("runs of delimiters") << "  1   2 0 0 ;; 0 1 0 5\n\n0 0 1 -3e0 0 0 0 1  " << 2.0 << -3.0;
   QTest::newRow("exponents") << "1 2.5e-1 0 0 0 1 0 5 0 0 1 1E3 0 0 0 1" << 0.25 << 1000.0;
 }
 
@@ -118,9 +115,12 @@ void vtkExtrasTest::fromStringOtherDelimiters_data()
 {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("regex");
-  QTest::newRow("a bracket of characters, repeated") << "1;,0 0,0;0 1,0,5 0 0 1 -3 0 0 0 1" << "[ ,;]+";
-  QTest::newRow("a word") << "1and0and0and0and0and1and0and5and0and0and1and-3and0and0and0and1" << "and";
-  QTest::newRow("a pattern that matches nothing too") << "1x0x0x0x0x1x0x5x0x0x1x-3x0x0x0x1" << "x*";
+  QTest::newRow("a bracket of characters, repeated") << "1;,0 0,0;0 1,0,5 0 0 1 -3 0 0 0 1"
+                                                     << "[ ,;]+";
+  QTest::newRow("a word") << "1and0and0and0and0and1and0and5and0and0and1and-3and0and0and0and1"
+                          << "and";
+  QTest::newRow("a pattern that matches nothing too") << "1x0x0x0x0x1x0x5x0x0x1x-3x0x0x0x1"
+                                                      << "x*";
 }
 
 void vtkExtrasTest::fromStringOtherDelimiters()
@@ -145,8 +145,10 @@ void vtkExtrasTest::fromStringRejects_data()
   QTest::newRow("a word") << "1 0 0 0 0 1 0 0 0 0 1 0 0 0 x 1" << TransformDelimiter;
   QTest::newRow("number with suffix") << "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1mm" << TransformDelimiter;
   QTest::newRow("not finite") << "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 inf" << TransformDelimiter;
-  QTest::newRow("invalid expression") << "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1" << "([";
-  QTest::newRow("no expression") << "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1" << "";
+  QTest::newRow("invalid expression") << "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1"
+                                      << "([";
+  QTest::newRow("no expression") << "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1"
+                                 << "";
 }
 
 void vtkExtrasTest::fromStringRejects()
@@ -270,8 +272,8 @@ void vtkExtrasTest::matrixAreEqual()
   b->SetElement(3, 0, std::nan(""));
   QVERIFY(!vtkExtrasMathUtilities::MatrixAreEqual(a, b, 1.0));
   QVERIFY(!vtkExtrasMathUtilities::MatrixAreEqual(a, static_cast<vtkMatrix4x4*>(nullptr), 1.0));
-  QVERIFY(vtkExtrasMathUtilities::MatrixAreEqual(
-    static_cast<vtkMatrix4x4*>(nullptr), static_cast<vtkMatrix4x4*>(nullptr), 1.0));
+  QVERIFY(vtkExtrasMathUtilities::MatrixAreEqual(static_cast<vtkMatrix4x4*>(nullptr),
+    static_cast<vtkMatrix4x4*>(nullptr), 1.0));
   vtkNew<vtkMatrix3x3> c;
   vtkNew<vtkMatrix3x3> d;
   d->SetElement(2, 2, 1.5);
@@ -305,7 +307,7 @@ vtkSmartPointer<vtkPolyData> PolyLine(const std::vector<std::array<double, 3>>& 
   polyData->SetLines(lines);
   return polyData;
 }
-}
+} // namespace
 
 void vtkExtrasTest::orientedGridTransform_data()
 {
@@ -375,8 +377,7 @@ void vtkExtrasTest::orientedGridTransform()
         rotated[r] += direction->GetElement(r, q) * local[q];
       }
     }
-    const double world[3] = { origin[0] + rotated[0], origin[1] + rotated[1],
-      origin[2] + rotated[2] };
+    const double world[3] = { origin[0] + rotated[0], origin[1] + rotated[1], origin[2] + rotated[2] };
     double u[3];
     NodeDisplacement(ijk[0], ijk[1], ijk[2], u);
     double out[3];
@@ -435,7 +436,7 @@ void vtkExtrasTest::parallelTransportFrameStraightAndPlanar()
     normals->GetTuple(i, nrm);
     binormals->GetTuple(i, b);
     QVERIFY(std::fabs(nrm[0]) < 1e-12 && std::fabs(nrm[1] - std::sqrt(0.5)) < 1e-12 &&
-      std::fabs(nrm[2] - std::sqrt(0.5)) < 1e-12);
+            std::fabs(nrm[2] - std::sqrt(0.5)) < 1e-12);
     QVERIFY(std::fabs(b[1] + std::sqrt(0.5)) < 1e-12 && std::fabs(b[2] - std::sqrt(0.5)) < 1e-12);
   }
 

@@ -95,8 +95,8 @@ inline Result Run(const std::function<int(std::string&)>& work, int seconds)
   char buffer[4096];
   for (;;)
   {
-    const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now()).count();
+    const long long left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0)
     {
       timedOut = true;
@@ -207,6 +207,6 @@ inline bool LimitAddressSpaceGrowth(unsigned long long bytes)
   limit.rlim_max = limit.rlim_cur;
   return setrlimit(RLIMIT_AS, &limit) == 0;
 }
-}
+} // namespace vtkBoundedChildProcess
 
 #endif

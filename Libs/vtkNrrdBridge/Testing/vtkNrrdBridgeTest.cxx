@@ -37,7 +37,7 @@ QByteArray ShortsLittleEndian(std::initializer_list<int> values)
   }
   return bytes;
 }
-}
+} // namespace
 
 class vtkNrrdBridgeTest : public QObject
 {
@@ -295,8 +295,7 @@ void vtkNrrdBridgeTest::diffusionWeightedRoundTrip()
     QVERIFY(reader->GetIsDiffusionWeighted());
     QCOMPARE(reader->GetNominalBValue(), 1000.0);
     QCOMPARE(reader->GetNumberOfComponents(), count);
-    QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(),
-      image->GetPointData()->GetScalars()));
+    QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
     QVERIFY(reader->GetHasMeasurementFrame());
     QVERIFY(MatricesClose(reader->GetMeasurementFrameMatrix(), frame));
     QVERIFY(MatricesClose(reader->GetIjkToRasMatrix(), ObliqueMatrix()));
@@ -384,30 +383,28 @@ void vtkNrrdBridgeTest::handWrittenHeaders_data()
                   "kinds: domain domain domain list\nendian: little\nencoding: raw\n"
                   "space: right-anterior-superior\n"
                   "space directions: (2,0,0) (0,3,0) (0,0,4) none\nspace origin: (1,2,3)\n\n") +
-      ShortsLittleEndian({ 10, 11, 20, 21, 30, 31 })
-    << QByteArray() << "10 20 30 11 21 31" << 3 << "2 0 0 1 0 3 0 2 0 0 4 3"
-    << int(vtkNrrdBridgeNRRDReader::Scalars);
-  QTest::newRow("big endian, LPS")
-    << QByteArray("NRRD0005\ntype: ushort\ndimension: 3\nsizes: 2 1 1\nendian: big\n"
-                  "encoding: raw\nspace: LPS\nspace directions: (1,0,0) (0,1,0) (0,0,1)\n\n") +
-      QByteArray("\x01\x02\x00\x05", 4)
-    << QByteArray() << "258 5" << 1 << "-1 0 0 -0 0 -1 0 -0 0 0 1 0"
-    << int(vtkNrrdBridgeNRRDReader::Scalars);
+         ShortsLittleEndian({ 10, 11, 20, 21, 30, 31 })
+    << QByteArray() << "10 20 30 11 21 31" << 3 << "2 0 0 1 0 3 0 2 0 0 4 3" << int(vtkNrrdBridgeNRRDReader::Scalars);
+  QTest::newRow("big endian, LPS") << QByteArray(
+                                        "NRRD0005\ntype: ushort\ndimension: 3\nsizes: 2 1 1\nendian: big\n"
+                                        "encoding: raw\nspace: LPS\nspace directions: (1,0,0) (0,1,0) (0,0,1)\n\n") +
+                                        QByteArray("\x01\x02\x00\x05", 4)
+                                   << QByteArray() << "258 5" << 1 << "-1 0 0 -0 0 -1 0 -0 0 0 1 0"
+                                   << int(vtkNrrdBridgeNRRDReader::Scalars);
   QTest::newRow("ascii, spacings without space, comments")
     << QByteArray("NRRD0004\n# a comment\ntype: float\ndimension: 2\nsizes: 3 1\n"
                   "spacings: 0.5 2\nencoding: ascii\n\n1.5 -2\n3e1\n")
-    << QByteArray() << "1.5 -2 30" << 1 << "-0.5 0 0 0 0 -2 0 0 0 0 1 0"
-    << int(vtkNrrdBridgeNRRDReader::Scalars);
+    << QByteArray() << "1.5 -2 30" << 1 << "-0.5 0 0 0 0 -2 0 0 0 0 1 0" << int(vtkNrrdBridgeNRRDReader::Scalars);
   QTest::newRow("detached data with line and byte skip")
     << QByteArray("NRRD0004\ntype: uint8\ndimension: 3\n" + twoByTwo +
-         "encoding: raw\ndata file: skip.raw\nline skip: 1\nbyte skip: 2\n")
-    << QByteArray("junk line\nXX\x01\x02\x03\x04", 16) << "1 2 3 4" << 1
-    << "-1 0 0 0 0 -1 0 0 0 0 1 0" << int(vtkNrrdBridgeNRRDReader::Scalars);
+                  "encoding: raw\ndata file: skip.raw\nline skip: 1\nbyte skip: 2\n")
+    << QByteArray("junk line\nXX\x01\x02\x03\x04", 16) << "1 2 3 4" << 1 << "-1 0 0 0 0 -1 0 0 0 0 1 0"
+    << int(vtkNrrdBridgeNRRDReader::Scalars);
   QTest::newRow("byte skip -1 takes the end of the data file")
-    << QByteArray("NRRD0004\ntype: uint8\ndimension: 3\n" + twoByTwo +
-         "encoding: raw\ndatafile: tail.raw\nbyteskip: -1\n")
-    << QByteArray("leading bytes\x05\x06\x07\x08", 17) << "5 6 7 8" << 1
-    << "-1 0 0 0 0 -1 0 0 0 0 1 0" << int(vtkNrrdBridgeNRRDReader::Scalars);
+    << QByteArray(
+         "NRRD0004\ntype: uint8\ndimension: 3\n" + twoByTwo + "encoding: raw\ndatafile: tail.raw\nbyteskip: -1\n")
+    << QByteArray("leading bytes\x05\x06\x07\x08", 17) << "5 6 7 8" << 1 << "-1 0 0 0 0 -1 0 0 0 0 1 0"
+    << int(vtkNrrdBridgeNRRDReader::Scalars);
   QTest::newRow("masked symmetric tensor: mask dropped, 9 components")
     << QByteArray("NRRD0004\ntype: float\ndimension: 4\nsizes: 7 1 1 1\n"
                   "kinds: 3D-masked-symmetric-matrix domain domain domain\nendian: little\n"
@@ -421,14 +418,14 @@ void vtkNrrdBridgeTest::handWrittenHeaders_data()
                   "space: right-anterior-superior-time\n"
                   "space directions: (1.5,0,0,0) (0,1,0,0) (0,0,2,0) (0,0,0,0.5)\n"
                   "space origin: (1,2,3,0)\n\n") +
-      QByteArray("\x01\x02\x03\x04", 4)
-    << QByteArray() << "1 3 2 4" << 2 << "1.5 0 0 1 0 1 0 2 0 0 2 3"
-    << int(vtkNrrdBridgeNRRDReader::Scalars);
-  QTest::newRow("3-vector kind")
-    << QByteArray("NRRD0004\ntype: uchar\ndimension: 2\nsizes: 3 1\nkinds: 3-vector domain\n"
-                  "encoding: raw\n\n") + QByteArray("\x01\x02\x03", 3)
-    << QByteArray() << "1 2 3" << 3 << "-1 0 0 0 0 -1 0 0 0 0 1 0"
-    << int(vtkNrrdBridgeNRRDReader::Vectors);
+         QByteArray("\x01\x02\x03\x04", 4)
+    << QByteArray() << "1 3 2 4" << 2 << "1.5 0 0 1 0 1 0 2 0 0 2 3" << int(vtkNrrdBridgeNRRDReader::Scalars);
+  QTest::newRow("3-vector kind") << QByteArray(
+                                      "NRRD0004\ntype: uchar\ndimension: 2\nsizes: 3 1\nkinds: 3-vector domain\n"
+                                      "encoding: raw\n\n") +
+                                      QByteArray("\x01\x02\x03", 3)
+                                 << QByteArray() << "1 2 3" << 3 << "-1 0 0 0 0 -1 0 0 0 0 1 0"
+                                 << int(vtkNrrdBridgeNRRDReader::Vectors);
 }
 
 void vtkNrrdBridgeTest::handWrittenHeaders()
@@ -454,8 +451,8 @@ void vtkNrrdBridgeTest::handWrittenHeaders()
   QCOMPARE(reader->GetNumberOfComponents(), components);
   QCOMPARE(reader->GetPointDataType(), pointDataType);
   vtkDataArray* array = pointDataType == vtkNrrdBridgeNRRDReader::Tensors
-    ? reader->GetOutput()->GetPointData()->GetTensors()
-    : reader->GetOutput()->GetPointData()->GetScalars();
+                          ? reader->GetOutput()->GetPointData()->GetTensors()
+                          : reader->GetOutput()->GetPointData()->GetScalars();
   QVERIFY(array);
   QStringList values;
   for (vtkIdType t = 0; t < array->GetNumberOfTuples(); ++t)
@@ -469,14 +466,13 @@ void vtkNrrdBridgeTest::handWrittenHeaders()
   const QStringList expected = expectedMatrix.split(' ');
   for (int i = 0; i < 12; ++i)
   {
-    QCOMPARE(reader->GetIjkToRasMatrix()->GetElement(i / 4, i % 4) + 0.0,
-      expected[i].toDouble() + 0.0);
+    QCOMPARE(reader->GetIjkToRasMatrix()->GetElement(i / 4, i % 4) + 0.0, expected[i].toDouble() + 0.0);
   }
 }
 
 void vtkNrrdBridgeTest::twoNonSpatialAxes_data()
 {
-  QTest::addColumn<QString>("roles"); // each file axis, fastest first: l list, c components, x y z grid
+  QTest::addColumn<QString>("roles");     // each file axis, fastest first: l list, c components, x y z grid
   QTest::addColumn<QByteArray>("layout"); // kinds and space directions
   QTest::addColumn<QString>("expectedValues");
   QTest::addColumn<QString>("nonSpatialAxes");
@@ -485,14 +481,16 @@ void vtkNrrdBridgeTest::twoNonSpatialAxes_data()
   QTest::newRow("both first: already in place")
     << "lcxyz"
     << QByteArray("kinds: list vector domain domain domain\nspace directions: none none (1,0,0) (0,1,0) (0,0,1)\n")
-    << "0 100 10 110 20 120 1 101 11 111 21 121" << "0 1";
+    << "0 100 10 110 20 120 1 101 11 111 21 121"
+    << "0 1";
   QTest::newRow("components first, list last")
     << "cxyzl"
     << QByteArray("kinds: vector domain domain domain list\nspace directions: none (1,0,0) (0,1,0) (0,0,1) none\n")
-    << "0 10 20 100 110 120 1 11 21 101 111 121" << "0 4";
-  QTest::newRow("a list, then a time axis, both last") << "xyzcl"
-                                                       << QByteArray("kinds: domain domain domain list time\n")
-                                                       << "0 10 20 100 110 120 1 11 21 101 111 121" << "3 4";
+    << "0 10 20 100 110 120 1 11 21 101 111 121"
+    << "0 4";
+  QTest::newRow("a list, then a time axis, both last")
+    << "xyzcl" << QByteArray("kinds: domain domain domain list time\n") << "0 10 20 100 110 120 1 11 21 101 111 121"
+    << "3 4";
 }
 
 void vtkNrrdBridgeTest::twoNonSpatialAxes()
@@ -567,67 +565,53 @@ void vtkNrrdBridgeTest::badHeaders_data()
   const QByteArray base = "NRRD0004\ntype: uchar\ndimension: 3\n";
   QTest::newRow("no magic") << QByteArray("NRRX0004\n\n") << "not a NRRD file";
   QTest::newRow("missing sizes") << QByteArray(base + "encoding: raw\n\nabc") << "\"sizes\" missing";
-  QTest::newRow("huge sizes, raw")
-    << QByteArray(base + "sizes: 100000 100000 100000\nencoding: raw\n\n0123456789")
-    << "bytes of data but the header needs";
-  QTest::newRow("huge sizes, gzip")
-    << QByteArray(base + "sizes: 10000 10000 1000\nencoding: gzip\n\n0123456789")
-    << "bytes of compressed data cannot hold";
-  QTest::newRow("sizes overflow")
-    << QByteArray(base + "sizes: 2147483647 2147483647 2147483647\nencoding: raw\n\n0")
-    << "image too large";
-  QTest::newRow("short raw data")
-    << QByteArray(base + "sizes: 4 4 4\nencoding: raw\n\n0123456789") << "bytes of data";
+  QTest::newRow("huge sizes, raw") << QByteArray(base + "sizes: 100000 100000 100000\nencoding: raw\n\n0123456789")
+                                   << "bytes of data but the header needs";
+  QTest::newRow("huge sizes, gzip") << QByteArray(base + "sizes: 10000 10000 1000\nencoding: gzip\n\n0123456789")
+                                    << "bytes of compressed data cannot hold";
+  QTest::newRow("sizes overflow") << QByteArray(base + "sizes: 2147483647 2147483647 2147483647\nencoding: raw\n\n0")
+                                  << "image too large";
+  QTest::newRow("short raw data") << QByteArray(base + "sizes: 4 4 4\nencoding: raw\n\n0123456789") << "bytes of data";
   QTest::newRow("zero size") << QByteArray(base + "sizes: 4 0 4\nencoding: raw\n\n") << "invalid size";
-  QTest::newRow("negative size") << QByteArray(base + "sizes: 4 -2 4\nencoding: raw\n\n")
-                                 << "invalid size";
-  QTest::newRow("sizes count") << QByteArray(base + "sizes: 4 4\nencoding: raw\n\n")
-                               << "one entry per dimension";
+  QTest::newRow("negative size") << QByteArray(base + "sizes: 4 -2 4\nencoding: raw\n\n") << "invalid size";
+  QTest::newRow("sizes count") << QByteArray(base + "sizes: 4 4\nencoding: raw\n\n") << "one entry per dimension";
   QTest::newRow("bad type") << QByteArray("NRRD0004\ntype: quaternion\ndimension: 1\nsizes: 1\n"
                                           "encoding: raw\n\n0")
                             << "unsupported type";
-  QTest::newRow("bzip2") << QByteArray(base + "sizes: 1 1 1\nencoding: bzip2\n\n0")
-                         << "unsupported encoding";
+  QTest::newRow("bzip2") << QByteArray(base + "sizes: 1 1 1\nencoding: bzip2\n\n0") << "unsupported encoding";
   QTest::newRow("dimension 7") << QByteArray("NRRD0004\ntype: uchar\ndimension: 7\n"
                                              "sizes: 1 1 1 1 1 1 1\nencoding: raw\n\n0")
                                << "unsupported dimension";
-  QTest::newRow("no endian for short")
-    << QByteArray("NRRD0004\ntype: short\ndimension: 1\nsizes: 1\nencoding: raw\n\n00")
-    << "\"endian\" missing";
-  QTest::newRow("missing data file")
-    << QByteArray(base + "sizes: 1 1 1\nencoding: raw\ndata file: nowhere.raw\n")
-    << "data file not found";
-  QTest::newRow("LIST data file")
-    << QByteArray(base + "sizes: 1 1 1\nencoding: raw\ndata file: LIST\na.raw\n")
-    << "single detached data file";
+  QTest::newRow("no endian for short") << QByteArray(
+                                            "NRRD0004\ntype: short\ndimension: 1\nsizes: 1\nencoding: raw\n\n00")
+                                       << "\"endian\" missing";
+  QTest::newRow("missing data file") << QByteArray(base + "sizes: 1 1 1\nencoding: raw\ndata file: nowhere.raw\n")
+                                     << "data file not found";
+  QTest::newRow("LIST data file") << QByteArray(base + "sizes: 1 1 1\nencoding: raw\ndata file: LIST\na.raw\n")
+                                  << "single detached data file";
   QTest::newRow("no data") << QByteArray(base + "sizes: 1 1 1\nencoding: raw\n") << "has no data";
-  QTest::newRow("bad space")
-    << QByteArray(base + "sizes: 1 1 1\nencoding: raw\nspace: upside-down\n\n0")
-    << "unsupported space";
-  QTest::newRow("bad space directions")
-    << QByteArray(base + "sizes: 1 1 1\nencoding: raw\nspace: RAS\n"
-                         "space directions: (1,0,0) (0,1,0)\n\n0")
-    << "space directions";
-  QTest::newRow("degenerate directions")
-    << QByteArray(base + "sizes: 1 1 1\nencoding: raw\nspace: RAS\n"
-                         "space directions: (1,0,0) (2,0,0) (0,0,1)\n\n0")
-    << "degenerate";
-  QTest::newRow("malformed line") << QByteArray(base + "sizes 1 1 1\nencoding: raw\n\n0")
-                                  << "malformed header line";
+  QTest::newRow("bad space") << QByteArray(base + "sizes: 1 1 1\nencoding: raw\nspace: upside-down\n\n0")
+                             << "unsupported space";
+  QTest::newRow("bad space directions") << QByteArray(base + "sizes: 1 1 1\nencoding: raw\nspace: RAS\n"
+                                                             "space directions: (1,0,0) (0,1,0)\n\n0")
+                                        << "space directions";
+  QTest::newRow("degenerate directions") << QByteArray(base + "sizes: 1 1 1\nencoding: raw\nspace: RAS\n"
+                                                              "space directions: (1,0,0) (2,0,0) (0,0,1)\n\n0")
+                                         << "degenerate";
+  QTest::newRow("malformed line") << QByteArray(base + "sizes 1 1 1\nencoding: raw\n\n0") << "malformed header line";
   QTest::newRow("tensor kind with wrong count")
     << QByteArray("NRRD0004\ntype: float\ndimension: 4\nsizes: 5 1 1 1\n"
                   "kinds: 3D-symmetric-matrix domain domain domain\nendian: little\n"
                   "encoding: raw\n\n01234567890123456789")
     << "needs 6 values";
-  QTest::newRow("damaged gzip")
-    << QByteArray(base + "sizes: 2 2 2\nencoding: gzip\n\nthis is not compressed data at all")
-    << "compressed data";
-  QTest::newRow("text too short")
-    << QByteArray(base + "sizes: 2 1 1\nencoding: ascii\n\n1") << "text";
-  QTest::newRow("sizes twice")
-    << QByteArray(base + "sizes: 1 1 1\nencoding: raw\nsizes: 2 2 2\n\n01234567") << "\"sizes\" is given twice";
-  QTest::newRow("type twice")
-    << QByteArray(base + "sizes: 1 1 1\nencoding: raw\ntype: double\n\n01234567") << "\"type\" is given twice";
+  QTest::newRow("damaged gzip") << QByteArray(
+                                     base + "sizes: 2 2 2\nencoding: gzip\n\nthis is not compressed data at all")
+                                << "compressed data";
+  QTest::newRow("text too short") << QByteArray(base + "sizes: 2 1 1\nencoding: ascii\n\n1") << "text";
+  QTest::newRow("sizes twice") << QByteArray(base + "sizes: 1 1 1\nencoding: raw\nsizes: 2 2 2\n\n01234567")
+                               << "\"sizes\" is given twice";
+  QTest::newRow("type twice") << QByteArray(base + "sizes: 1 1 1\nencoding: raw\ntype: double\n\n01234567")
+                              << "\"type\" is given twice";
   QTest::newRow("old and new spelling of a field")
     << QByteArray(base + "sizes: 1 1 1\nencoding: raw\nlineskip: 0\nline skip: 1\n\n0") << "is given twice";
 }
@@ -757,8 +741,7 @@ void vtkNrrdBridgeTest::relativeFileNames()
   QVERIFY(written);
   QVERIFY(QFile::exists(this->path("relative/rel.raw.gz")));
   QCOMPARE(QString(reader->GetErrorString()), QString());
-  QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(),
-    image->GetPointData()->GetScalars()));
+  QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
 }
 
 void vtkNrrdBridgeTest::examplesData_data()
@@ -769,13 +752,11 @@ void vtkNrrdBridgeTest::examplesData_data()
   QTest::addColumn<double>("angle"); // rotation of the in-plane axes, degrees
   QTest::addColumn<double>("ox");
   QTest::addColumn<double>("oy");
-  QTest::newRow("border 20") << "BrainProtonDensitySliceBorder20.nhdr" << 221 << 257 << 0.0 << 0.0
-                             << 0.0;
+  QTest::newRow("border 20") << "BrainProtonDensitySliceBorder20.nhdr" << 221 << 257 << 0.0 << 0.0 << 0.0;
   QTest::newRow("border 20, +30 degrees")
     << "BrainProtonDensitySliceBorder20DirectionPlus30.nhdr" << 221 << 257 << 30.0 << 0.0 << 0.0;
-  QTest::newRow("shifted, +30 degrees")
-    << "BrainProtonDensitySliceShifted13x17yDirectionPlus30.nhdr" << 221 << 257 << 30.0 << 0.0
-    << 0.0;
+  QTest::newRow("shifted, +30 degrees") << "BrainProtonDensitySliceShifted13x17yDirectionPlus30.nhdr" << 221 << 257
+                                        << 30.0 << 0.0 << 0.0;
 }
 
 void vtkNrrdBridgeTest::examplesData()
@@ -802,8 +783,7 @@ void vtkNrrdBridgeTest::examplesData()
   QCOMPARE(dims[2], 1);
   QCOMPARE(reader->GetDataType(), VTK_UNSIGNED_CHAR);
   // The raw file beside the header holds exactly the pixels: compare a few.
-  const QByteArray raw =
-    ReadFile(QString(ITK_EXAMPLES_DATA) + "/" + QFileInfo(fileName).completeBaseName() + ".raw");
+  const QByteArray raw = ReadFile(QString(ITK_EXAMPLES_DATA) + "/" + QFileInfo(fileName).completeBaseName() + ".raw");
   QCOMPARE(raw.size(), nx * ny);
   vtkDataArray* scalars = reader->GetOutput()->GetPointData()->GetScalars();
   for (int index : { 0, 1000, nx * ny / 2 + 17, nx * ny - 1 })
@@ -936,7 +916,7 @@ void vtkNrrdBridgeTest::hostileFiles()
       reader->SetFileName(file.toUtf8().constData());
       reader->Update();
       text = std::to_string(canRead) + " " + std::to_string(reader->GetOutput()->GetNumberOfPoints()) + " " +
-        reader->GetErrorString();
+             reader->GetErrorString();
       return 0;
     },
     30);
@@ -982,10 +962,14 @@ void vtkNrrdBridgeTest::writerKeepsOldFilesWhenDiskIsFull_data()
   QTest::addColumn<QString>("fileName");
   QTest::addColumn<QString>("dataFile");
   QTest::addColumn<bool>("compress");
-  QTest::newRow("nrrd gzip") << "full.nrrd" << "" << true;
-  QTest::newRow("nrrd raw") << "fullr.nrrd" << "" << false;
-  QTest::newRow("nhdr and raw.gz") << "full.nhdr" << "full.raw.gz" << true;
-  QTest::newRow("nhdr and raw") << "fullr.nhdr" << "fullr.raw" << false;
+  QTest::newRow("nrrd gzip") << "full.nrrd"
+                             << "" << true;
+  QTest::newRow("nrrd raw") << "fullr.nrrd"
+                            << "" << false;
+  QTest::newRow("nhdr and raw.gz") << "full.nhdr"
+                                   << "full.raw.gz" << true;
+  QTest::newRow("nhdr and raw") << "fullr.nhdr"
+                                << "fullr.raw" << false;
 }
 
 void vtkNrrdBridgeTest::writerKeepsOldFilesWhenDiskIsFull()

@@ -55,8 +55,7 @@ inline vtkSmartPointer<vtkMatrix4x4> ObliqueMatrix()
   const double c = std::cos(a), s = std::sin(a), t = 1.0 - c;
   const double x = axis[0], y = axis[1], z = axis[2];
   const double r[3][3] = { { t * x * x + c, t * x * y - s * z, t * x * z + s * y },
-    { t * x * y + s * z, t * y * y + c, t * y * z - s * x },
-    { t * x * z - s * y, t * y * z + s * x, t * z * z + c } };
+    { t * x * y + s * z, t * y * y + c, t * y * z - s * x }, { t * x * z - s * y, t * y * z + s * x, t * z * z + c } };
   const double spacing[3] = { 0.5, 1.25, 3.0 };
   const double origin[3] = { -12.5, 40.0, 7.75 };
   for (int i = 0; i < 3; ++i)
@@ -88,7 +87,7 @@ inline bool MatricesClose(vtkMatrix4x4* a, vtkMatrix4x4* b, double tolerance = 1
 inline bool SameValues(vtkDataArray* a, vtkDataArray* b)
 {
   if (!a || !b || a->GetNumberOfTuples() != b->GetNumberOfTuples() ||
-    a->GetNumberOfComponents() != b->GetNumberOfComponents())
+      a->GetNumberOfComponents() != b->GetNumberOfComponents())
   {
     return false;
   }
@@ -157,8 +156,7 @@ inline void AddFuzzRows(const QStringList& fixtures, const QList<double>& offset
     {
       QTest::newRow(qPrintable(QString("%1 truncated at %2").arg(fixture).arg(where)))
         << fixture << "truncate" << where;
-      QTest::newRow(qPrintable(QString("%1 flipped at %2").arg(fixture).arg(where)))
-        << fixture << "flip" << where;
+      QTest::newRow(qPrintable(QString("%1 flipped at %2").arg(fixture).arg(where))) << fixture << "flip" << where;
     }
   }
 }
@@ -177,6 +175,6 @@ inline bool LibraryLoaded(const std::string& name)
   }
   return false;
 }
-}
+} // namespace vtkNrrdBridgeTestUtilities
 
 #endif

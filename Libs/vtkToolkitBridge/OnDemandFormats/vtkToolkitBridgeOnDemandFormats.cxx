@@ -78,7 +78,8 @@ private:
 };
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) vtkToolkitBridgeOnDemandFormats* vtkToolkitBridgeOnDemandFormatsInstance()
+extern "C" __attribute__((visibility("default"))) vtkToolkitBridgeOnDemandFormats*
+vtkToolkitBridgeOnDemandFormatsInstance()
 {
   static OnDemandFormats formats;
   return &formats;

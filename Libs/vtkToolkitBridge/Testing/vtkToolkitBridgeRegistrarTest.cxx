@@ -69,8 +69,8 @@ private slots:
   {
     QVERIFY(this->Dir.isValid());
     vtkOutputWindow::GetInstance()->SetDisplayModeToNever();
-    itk::ObjectFactoryBase::RegisterFactory(
-      AheadOfTheFormatsFactory::New(), itk::ObjectFactoryBase::InsertionPositionEnum::INSERT_AT_FRONT);
+    itk::ObjectFactoryBase::RegisterFactory(AheadOfTheFormatsFactory::New(),
+      itk::ObjectFactoryBase::InsertionPositionEnum::INSERT_AT_FRONT);
     tarnel_itk::loadFactoryRegistrarOnFirstUse();
   }
 
@@ -99,11 +99,11 @@ private slots:
     // registrar's order (the toolkit at hand lacks its DCMTK and Scanco image
     // IOs), the common formats moved to their places in it, then the
     // bridge's module's one format that the registrar has not.
-    const QStringList order = { "AheadOfTheFormatsFactory", "BMPImageIOFactory", "BioRadImageIOFactory", "GDCMImageIOFactory",
-      "GiplImageIOFactory", "JPEGImageIOFactory", "LSMImageIOFactory", "MGHImageIOFactory", "MINCImageIOFactory", "MRCImageIOFactory",
-      "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory", "PNGImageIOFactory",
-      "StimulateImageIOFactory", "TIFFImageIOFactory", "VTKImageIOFactory", "HDF5TransformIOFactory",
-      "MatlabTransformIOFactory", "TxtTransformIOFactory", "HDF5ImageIOFactory" };
+    const QStringList order = { "AheadOfTheFormatsFactory", "BMPImageIOFactory", "BioRadImageIOFactory",
+      "GDCMImageIOFactory", "GiplImageIOFactory", "JPEGImageIOFactory", "LSMImageIOFactory", "MGHImageIOFactory",
+      "MINCImageIOFactory", "MRCImageIOFactory", "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory",
+      "PNGImageIOFactory", "StimulateImageIOFactory", "TIFFImageIOFactory", "VTKImageIOFactory",
+      "HDF5TransformIOFactory", "MatlabTransformIOFactory", "TxtTransformIOFactory", "HDF5ImageIOFactory" };
     QCOMPARE(RegisteredFactoryNames(), order);
     // A moved factory holds as many references as before and as one the
     // registrar registered in place.

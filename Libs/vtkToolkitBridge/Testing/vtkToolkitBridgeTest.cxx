@@ -102,7 +102,7 @@ bool MatrixMatches(vtkMatrix4x4* m, const double expected[12], double tolerance)
   }
   return true;
 }
-}
+} // namespace
 
 class vtkToolkitBridgeTest : public QObject
 {
@@ -186,11 +186,10 @@ void vtkToolkitBridgeTest::onDemandFormats()
   writeAndRead("other.vtk");
   // The formats in the order of every Tarnel process, the library's before the
   // module's, each once.
-  const QStringList order = { "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory",
-    "BMPImageIOFactory", "BioRadImageIOFactory", "GDCMImageIOFactory", "GiplImageIOFactory", "HDF5ImageIOFactory",
-    "JPEGImageIOFactory", "LSMImageIOFactory", "MGHImageIOFactory", "MINCImageIOFactory", "MRCImageIOFactory",
-    "PNGImageIOFactory", "StimulateImageIOFactory",
-    "TIFFImageIOFactory", "VTKImageIOFactory" };
+  const QStringList order = { "MetaImageIOFactory", "NiftiImageIOFactory", "NrrdImageIOFactory", "BMPImageIOFactory",
+    "BioRadImageIOFactory", "GDCMImageIOFactory", "GiplImageIOFactory", "HDF5ImageIOFactory", "JPEGImageIOFactory",
+    "LSMImageIOFactory", "MGHImageIOFactory", "MINCImageIOFactory", "MRCImageIOFactory", "PNGImageIOFactory",
+    "StimulateImageIOFactory", "TIFFImageIOFactory", "VTKImageIOFactory" };
   QCOMPARE(RegisteredFactoryNames("ImageIOFactory"), order);
   // Registering everything again changes nothing.
   vtkToolkitBridgeImageIOFactoryRegistration::RegisterFactories();
@@ -241,8 +240,7 @@ void vtkToolkitBridgeTest::roundTrip()
   vtkSmartPointer<vtkImageData> image = MakeImage(type, components, 5, 4, 3);
   vtkSmartPointer<vtkMatrix4x4> ijkToRas = ObliqueMatrix();
   // These formats keep no directions.
-  const bool axisAligned =
-    fileName.endsWith(".vtk") || fileName.endsWith(".gipl") || fileName.endsWith(".mrc");
+  const bool axisAligned = fileName.endsWith(".vtk") || fileName.endsWith(".gipl") || fileName.endsWith(".mrc");
   if (axisAligned)
   {
     for (int i = 0; i < 3; ++i)
@@ -333,8 +331,7 @@ void vtkToolkitBridgeTest::nrrdBridgeInterplay()
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file);
   QCOMPARE(QString(reader->GetErrorString()), QString());
   QCOMPARE(reader->GetNumberOfComponents(), 4);
-  QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(),
-    image->GetPointData()->GetScalars()));
+  QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
   QVERIFY(MatricesClose(reader->GetIjkToRasMatrix(), ObliqueMatrix(), 1e-9));
   QVERIFY(MatricesClose(reader->GetMeasurementFrameMatrix(), frame, 1e-12));
   QCOMPARE(QString(reader->GetHeaderValue("modality")), QString("DWMRI"));
@@ -355,8 +352,7 @@ void vtkToolkitBridgeTest::nrrdBridgeInterplay()
   nrrd->SetFileName(Utf8(itkFile).constData());
   nrrd->Update();
   QCOMPARE(QString(nrrd->GetErrorString()), QString());
-  QVERIFY(SameValues(nrrd->GetOutput()->GetPointData()->GetScalars(),
-    image->GetPointData()->GetScalars()));
+  QVERIFY(SameValues(nrrd->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
   QVERIFY(MatricesClose(nrrd->GetIjkToRasMatrix(), ObliqueMatrix(), 1e-9));
 }
 
@@ -535,8 +531,7 @@ void vtkToolkitBridgeTest::centeredOriginAndScalarType()
   reader->Update();
   QCOMPARE(reader->GetOutput()->GetScalarType(), VTK_FLOAT);
   QCOMPARE(reader->GetNativeScalarType(), VTK_UNSIGNED_CHAR);
-  QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(),
-    image->GetPointData()->GetScalars()));
+  QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
   const double center[4] = { 2.0, 1.5, 1.0, 1.0 };
   double ras[4];
   reader->GetIjkToRasMatrix()->MultiplyPoint(center, ras);
@@ -571,8 +566,7 @@ void vtkToolkitBridgeTest::scalarReaderRefusesVectors()
   vtkObject::GlobalWarningDisplayOn();
   QVERIFY(!QString(notAnImage->GetErrorString()).isEmpty());
   QCOMPARE(notAnImage->GetErrorKind(), int(vtkToolkitBridgeArchetypeImageSeriesReader::OtherError));
-  QVERIFY(SameValues(vector->GetOutput()->GetPointData()->GetScalars(),
-    image->GetPointData()->GetScalars()));
+  QVERIFY(SameValues(vector->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
 }
 
 void vtkToolkitBridgeTest::numberedSeries()
@@ -655,10 +649,10 @@ void vtkToolkitBridgeTest::dicomFiles_data()
   QTest::addColumn<double>("first");
   QTest::addColumn<double>("row10column20");
   QTest::addColumn<QString>("modality");
-  QTest::newRow("CT_small") << "CT_small.dcm" << 128 << 128 << 0.661468 << 158.135803 << 179.035797
-                            << -75.699997 << -1950906.0 << -849.0 << -839.0 << "CT";
-  QTest::newRow("MR_small") << "MR_small.dcm" << 64 << 64 << 0.3125 << 83.9063 << 91.2 << 6.6406
-                            << 2125338.0 << 905.0 << 316.0 << "MR";
+  QTest::newRow("CT_small") << "CT_small.dcm" << 128 << 128 << 0.661468 << 158.135803 << 179.035797 << -75.699997
+                            << -1950906.0 << -849.0 << -839.0 << "CT";
+  QTest::newRow("MR_small") << "MR_small.dcm" << 64 << 64 << 0.3125 << 83.9063 << 91.2 << 6.6406 << 2125338.0 << 905.0
+                            << 316.0 << "MR";
 }
 
 void vtkToolkitBridgeTest::dicomFiles()
@@ -725,8 +719,7 @@ void vtkToolkitBridgeTest::dicomLibraryFailureIsReported()
   QFile::remove(copy);
   QVERIFY(QFile::copy(file, copy));
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(copy);
-  QVERIFY2(QString(reader->GetErrorString()).contains("damaged DICOM file"),
-    reader->GetErrorString());
+  QVERIFY2(QString(reader->GetErrorString()).contains("damaged DICOM file"), reader->GetErrorString());
   QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
   QCOMPARE(reader->CanReadFile(Utf8(copy).constData()), 0);
 }
@@ -736,8 +729,7 @@ void vtkToolkitBridgeTest::dicomSeries()
   // Three 16x16 crops of CT_small.dcm, 5 mm apart; the file names do not
   // follow the slice order (b, c, a from bottom to top).
   const QString folder = QString(TOOLKIT_BRIDGE_TEST_DATA) + "/ctseries";
-  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader =
-    Read(folder + "/slice_c.dcm", true);
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(folder + "/slice_c.dcm", true);
   QCOMPARE(QString(reader->GetErrorString()), QString());
   const std::vector<std::string>& files = reader->GetSeriesFileNames();
   QCOMPARE(files.size(), size_t(3));
@@ -752,8 +744,7 @@ void vtkToolkitBridgeTest::dicomSeries()
   double spacing[3];
   reader->GetSpacing(spacing);
   QVERIFY(std::fabs(spacing[2] - 5.0) < 1e-4);
-  const double expected[12] = { -0.661468, 0, 0, 158.135803, 0, -0.661468, 0, 179.035797, 0, 0, 5.0,
-    -75.699997 };
+  const double expected[12] = { -0.661468, 0, 0, 158.135803, 0, -0.661468, 0, 179.035797, 0, 0, 5.0, -75.699997 };
   QVERIFY(MatrixMatches(reader->GetIjkToRasMatrix(), expected, 1e-4));
   vtkDataArray* scalars = reader->GetOutput()->GetPointData()->GetScalars();
   // Per-slice sums (stored values minus 1024 per pixel), from pydicom.
@@ -763,8 +754,7 @@ void vtkToolkitBridgeTest::dicomSeries()
   QCOMPARE(scalars->GetComponent(0, 0), 1302.0 - 1024.0);
   QCOMPARE(scalars->GetComponent(256 + 255, 0), 1657.0 - 1024.0);
 
-  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> single =
-    Read(folder + "/slice_c.dcm", true, true);
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> single = Read(folder + "/slice_c.dcm", true, true);
   single->GetOutput()->GetDimensions(dims);
   QCOMPARE(dims[2], 1);
   QCOMPARE(single->GetOutput()->GetPointData()->GetScalars()->GetComponent(0, 0), 1087.0 - 1024.0);
@@ -798,8 +788,7 @@ void vtkToolkitBridgeTest::dicomSeriesWithDamagedNeighbour()
   QVERIFY(timer.elapsed() < 30000);
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> direct =
     Read(this->path("damagedseries/slice_d.dcm"), true);
-  QVERIFY2(QString(direct->GetErrorString()).contains("damaged DICOM file"),
-    direct->GetErrorString());
+  QVERIFY2(QString(direct->GetErrorString()).contains("damaged DICOM file"), direct->GetErrorString());
   QVERIFY(QDir(QDir::tempPath()).entryList({ "tarnel-series-*" }).isEmpty());
   // The series loads, and says what it left out.
   QVERIFY2(QString(reader->GetWarningString()).contains("slice_d.dcm"), reader->GetWarningString());
@@ -818,15 +807,14 @@ QByteArray ShortPixelData(const QByteArray& slice, int kept)
     return QByteArray();
   }
   // Explicit VR: tag, "OW", two reserved bytes, a 4-byte length.
-  const int lengthAt = damaged.mid(pixelData + 4, 2) == "OW" || damaged.mid(pixelData + 4, 2) == "OB"
-    ? pixelData + 8
-    : pixelData + 4;
+  const int lengthAt =
+    damaged.mid(pixelData + 4, 2) == "OW" || damaged.mid(pixelData + 4, 2) == "OB" ? pixelData + 8 : pixelData + 4;
   const unsigned int length = static_cast<unsigned int>(kept);
   std::memcpy(damaged.data() + lengthAt, &length, 4);
   damaged.truncate(lengthAt + 4 + kept);
   return damaged;
 }
-}
+} // namespace
 
 void vtkToolkitBridgeTest::dicomPixelDataShorterThanTheImage()
 {
@@ -905,8 +893,7 @@ void vtkToolkitBridgeTest::examplesData()
     QSKIP("insighttoolkit5-examples is not installed");
   }
   // Values computed independently from the raw files.
-  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> mha =
-    Read(data + "/BrainProtonDensity3Slices.mha", true);
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> mha = Read(data + "/BrainProtonDensity3Slices.mha", true);
   QCOMPARE(QString(mha->GetErrorString()), QString());
   int dims[3];
   mha->GetOutput()->GetDimensions(dims);
@@ -920,8 +907,7 @@ void vtkToolkitBridgeTest::examplesData()
   const double mhaMatrix[12] = { -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0 };
   QVERIFY(MatrixMatches(mha->GetIjkToRasMatrix(), mhaMatrix, 1e-9));
 
-  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> nii =
-    Read(data + "/KmeansTest_T1UCharRaw.nii.gz", true);
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> nii = Read(data + "/KmeansTest_T1UCharRaw.nii.gz", true);
   QCOMPARE(QString(nii->GetErrorString()), QString());
   nii->GetOutput()->GetDimensions(dims);
   QCOMPARE(dims[0], 128);
@@ -947,13 +933,11 @@ void vtkToolkitBridgeTest::relativeFileNames()
   const QString previous = QDir::currentPath();
   QVERIFY(QDir::setCurrent(data));
   QStringList errors;
-  for (const char* name : { "BrainProtonDensitySliceBorder20.mhd",
-         "BrainProtonDensitySliceBorder20DirectionPlus30.mhd", "BrainProtonDensity3Slices.mha",
-         "BrainProtonDensitySliceBorder20.nhdr" })
+  for (const char* name : { "BrainProtonDensitySliceBorder20.mhd", "BrainProtonDensitySliceBorder20DirectionPlus30.mhd",
+         "BrainProtonDensity3Slices.mha", "BrainProtonDensitySliceBorder20.nhdr" })
   {
     vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(name, true);
-    if (QString(reader->GetErrorString()) != QString() ||
-      reader->GetOutput()->GetNumberOfPoints() == 0)
+    if (QString(reader->GetErrorString()) != QString() || reader->GetOutput()->GetNumberOfPoints() == 0)
     {
       errors << QString(name) + ": " + reader->GetErrorString();
     }
@@ -980,10 +964,8 @@ void vtkToolkitBridgeTest::examplesObliqueSlices()
   c->Update();
   QCOMPARE(QString(a->GetErrorString()), QString());
   QCOMPARE(QString(b->GetErrorString()), QString());
-  QVERIFY(SameValues(a->GetOutput()->GetPointData()->GetScalars(),
-    b->GetOutput()->GetPointData()->GetScalars()));
-  QVERIFY(SameValues(b->GetOutput()->GetPointData()->GetScalars(),
-    c->GetOutput()->GetPointData()->GetScalars()));
+  QVERIFY(SameValues(a->GetOutput()->GetPointData()->GetScalars(), b->GetOutput()->GetPointData()->GetScalars()));
+  QVERIFY(SameValues(b->GetOutput()->GetPointData()->GetScalars(), c->GetOutput()->GetPointData()->GetScalars()));
   QVERIFY(MatricesClose(a->GetIjkToRasMatrix(), b->GetIjkToRasMatrix(), 1e-5));
   QVERIFY(MatricesClose(b->GetIjkToRasMatrix(), c->GetIjkToRasMatrix(), 1e-9));
   const double expected[12] = { -0.866025, 0.5, 0, 0, -0.5, -0.866025, 0, 0, 0, 0, 1, 0 };
@@ -1063,8 +1045,7 @@ void vtkToolkitBridgeTest::niftiGeometryRefused()
   pairHeader.replace(344, 4, "ni1", 4);
   QVERIFY(WriteFile(this->path("pair.hdr"), pairHeader));
   QVERIFY(WriteFile(this->path("pair.img"), content.mid(352)));
-  QCOMPARE(vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(Utf8(this->path("pair.img")).constData(), why),
-    !refused);
+  QCOMPARE(vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(Utf8(this->path("pair.img")).constData(), why), !refused);
 }
 
 void vtkToolkitBridgeTest::badFiles_data()
@@ -1115,9 +1096,8 @@ void vtkToolkitBridgeTest::badFiles()
 
 void vtkToolkitBridgeTest::fuzz_data()
 {
-  AddFuzzRows({ "fuzz.nii", "fuzz.nii.gz", "fuzz.mha", "fuzzc.mha", "fuzz.nrrd", "fuzz.png",
-                "fuzz.jpg", "fuzz.tif", "fuzz.bmp", "CT_small.dcm", "MR_small_RLE.dcm",
-                "JPEG-lossy.dcm" },
+  AddFuzzRows({ "fuzz.nii", "fuzz.nii.gz", "fuzz.mha", "fuzzc.mha", "fuzz.nrrd", "fuzz.png", "fuzz.jpg", "fuzz.tif",
+                "fuzz.bmp", "CT_small.dcm", "MR_small_RLE.dcm", "JPEG-lossy.dcm" },
     { 0.0, 0.05, 0.2, 0.4, 0.6, 0.8, 0.97 });
 }
 
@@ -1138,8 +1118,8 @@ void vtkToolkitBridgeTest::fuzz()
   }
   else if (!QFile::exists(source))
   {
-    const bool png = fixture.endsWith(".png") || fixture.endsWith(".jpg") ||
-      fixture.endsWith(".tif") || fixture.endsWith(".bmp");
+    const bool png =
+      fixture.endsWith(".png") || fixture.endsWith(".jpg") || fixture.endsWith(".tif") || fixture.endsWith(".bmp");
     vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, 1, 9, 8, png ? 1 : 5);
     if (png)
     {
@@ -1149,8 +1129,7 @@ void vtkToolkitBridgeTest::fuzz()
     writer->SetInputData(image);
     writer->SetFileName(Utf8(source).constData());
     writer->SetIJKToRASMatrix(ObliqueMatrix());
-    writer->SetUseCompression(fixture.startsWith("fuzzc") || fixture.endsWith(".gz") ||
-      fixture.endsWith(".nrrd"));
+    writer->SetUseCompression(fixture.startsWith("fuzzc") || fixture.endsWith(".gz") || fixture.endsWith(".nrrd"));
     QVERIFY(writer->Write());
   }
   const QByteArray content = Damaged(ReadFile(source), damage, where);
@@ -1164,8 +1143,7 @@ void vtkToolkitBridgeTest::fuzz()
   if (error.isEmpty())
   {
     QVERIFY(output->GetPointData()->GetScalars());
-    QCOMPARE(output->GetPointData()->GetScalars()->GetNumberOfTuples(),
-      output->GetNumberOfPoints());
+    QCOMPARE(output->GetPointData()->GetScalars()->GetNumberOfTuples(), output->GetNumberOfPoints());
   }
   else
   {
@@ -1184,9 +1162,7 @@ bool vtkToolkitBridgeTest::ReadBounded(const QString& file, vtkIdType& points, Q
     60);
   if (result.How != vtkBoundedChildProcess::Outcome::Finished || result.ExitCode != 0)
   {
-    error = QString("the read %1 (signal %2)")
-              .arg(vtkBoundedChildProcess::OutcomeName(result.How))
-              .arg(result.Signal);
+    error = QString("the read %1 (signal %2)").arg(vtkBoundedChildProcess::OutcomeName(result.How)).arg(result.Signal);
     return false;
   }
   const size_t newline = result.Output.find('\n');
@@ -1236,7 +1212,8 @@ void vtkToolkitBridgeTest::hostileMetaImageFiles_data()
   QTest::newRow("list of slices") << "a.mha" << slices("LIST\ns01.raw\ns02.raw\ns03.raw\ns04.raw\n") << "";
   QTest::newRow("list of 2D slices") << "a.mha" << slices("LIST 2D\ns01.raw\ns02.raw\ns03.raw\ns04.raw\n") << "";
   QTest::newRow("compressed local data")
-    << "a.mha" << local("CompressedData = True\nCompressedDataSize = " + QByteArray::number(compressed.size()) + "\n", compressed)
+    << "a.mha"
+    << local("CompressedData = True\nCompressedDataSize = " + QByteArray::number(compressed.size()) + "\n", compressed)
     << "";
   QTest::newRow("compressed data file without its size")
     << "a.mhd"
@@ -1256,7 +1233,9 @@ void vtkToolkitBridgeTest::hostileMetaImageFiles_data()
   QTest::newRow("pattern with two conversions") << "a.mha" << slices("s%d%d.raw 1 4 1\n") << oneConversion;
   QTest::newRow("pattern with a huge width") << "a.mha" << slices("s%01000d.raw 1 4 1\n") << oneConversion;
   QTest::newRow("pattern naming more files than slices")
-    << "a.mha" << slices("s%02d.raw 1 8 1\n", { { "s05.raw", slice }, { "s06.raw", slice }, { "s07.raw", slice }, { "s08.raw", slice } })
+    << "a.mha"
+    << slices("s%02d.raw 1 8 1\n",
+         { { "s05.raw", slice }, { "s06.raw", slice }, { "s07.raw", slice }, { "s08.raw", slice } })
     << "names 8 files for 4 slices";
   QTest::newRow("pattern without a step") << "a.mha" << slices("s%02d.raw 1 4\n") << "no sensible range";
   QTest::newRow("pattern counting down") << "a.mha" << slices("s%02d.raw 4 1 -1\n") << "no sensible range";
@@ -1271,32 +1250,51 @@ void vtkToolkitBridgeTest::hostileMetaImageFiles_data()
   QTest::newRow("list with a negative file dimension")
     << "a.mha" << slices("LIST -2\ns01.raw\ns02.raw\n") << "invalid file dimension";
   QTest::newRow("negative NDims")
-    << "a.mha" << QVariantMap{ { "a.mha", QByteArray("NDims = -1\nDimSize = 4 4 4\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n") + voxels } }
+    << "a.mha"
+    << QVariantMap{ { "a.mha",
+         QByteArray("NDims = -1\nDimSize = 4 4 4\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n") + voxels } }
     << "1 to 4 dimensions";
   QTest::newRow("five dimensions")
-    << "a.mha" << QVariantMap{ { "a.mha", QByteArray("NDims = 5\nDimSize = 4 4 4 1 1\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n") + voxels } }
+    << "a.mha"
+    << QVariantMap{ { "a.mha",
+         QByteArray("NDims = 5\nDimSize = 4 4 4 1 1\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n") + voxels } }
     << "1 to 4 dimensions";
-  QTest::newRow("NDims twice")
-    << "a.mha" << QVariantMap{ { "a.mha", "NDims = 3\n" + head + "ElementDataFile = LOCAL\n" + voxels } } << "given twice";
+  QTest::newRow("NDims twice") << "a.mha"
+                               << QVariantMap{ { "a.mha",
+                                    "NDims = 3\n" + head + "ElementDataFile = LOCAL\n" + voxels } }
+                               << "given twice";
   QTest::newRow("DimSize before NDims")
-    << "a.mha" << QVariantMap{ { "a.mha", QByteArray("DimSize = 4 4 4\nNDims = 3\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n") + voxels } }
+    << "a.mha"
+    << QVariantMap{ { "a.mha",
+         QByteArray("DimSize = 4 4 4\nNDims = 3\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n") + voxels } }
     << "comes before";
   QTest::newRow("DimSize with too few sizes")
-    << "a.mha" << QVariantMap{ { "a.mha", QByteArray("NDims = 3\nDimSize = 4 4\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n") + voxels } }
+    << "a.mha"
+    << QVariantMap{ { "a.mha",
+         QByteArray("NDims = 3\nDimSize = 4 4\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n") + voxels } }
     << "holds 2 values, not 3";
   QTest::newRow("negative size")
-    << "a.mha" << QVariantMap{ { "a.mha", QByteArray("NDims = 3\nDimSize = 4 4 -4\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n") + voxels } }
+    << "a.mha"
+    << QVariantMap{ { "a.mha",
+         QByteArray("NDims = 3\nDimSize = 4 4 -4\nElementType = MET_UCHAR\nElementDataFile = LOCAL\n") + voxels } }
     << "invalid size";
-  QTest::newRow("spacing with too few values") << "a.mha" << local("ElementSpacing = 1 1\n", voxels) << "holds 2 values, not 3";
+  QTest::newRow("spacing with too few values")
+    << "a.mha" << local("ElementSpacing = 1 1\n", voxels) << "holds 2 values, not 3";
   QTest::newRow("string element type")
-    << "a.mha" << QVariantMap{ { "a.mha", QByteArray("NDims = 3\nDimSize = 4 4 4\nElementType = MET_STRING\nElementDataFile = LOCAL\n") + voxels } }
+    << "a.mha"
+    << QVariantMap{ { "a.mha",
+         QByteArray("NDims = 3\nDimSize = 4 4 4\nElementType = MET_STRING\nElementDataFile = LOCAL\n") + voxels } }
     << "not an image type";
-  QTest::newRow("long header line") << "a.mha" << local("Comment = " + QByteArray(700, 'x') + "\n", voxels) << "longer than 480";
-  QTest::newRow("negative header size") << "a.mha" << local("HeaderSize = -5\n", voxels) << "\"HeaderSize\" is negative";
-  QTest::newRow("negative channels") << "a.mha" << local("ElementNumberOfChannels = -3\n", voxels) << "ElementNumberOfChannels";
+  QTest::newRow("long header line") << "a.mha" << local("Comment = " + QByteArray(700, 'x') + "\n", voxels)
+                                    << "longer than 480";
+  QTest::newRow("negative header size") << "a.mha" << local("HeaderSize = -5\n", voxels)
+                                        << "\"HeaderSize\" is negative";
+  QTest::newRow("negative channels") << "a.mha" << local("ElementNumberOfChannels = -3\n", voxels)
+                                     << "ElementNumberOfChannels";
   QTest::newRow("short local data") << "a.mha" << local("", voxels.left(40)) << "holds 40 bytes of data";
   QTest::newRow("compressed stream cut short")
-    << "a.mha" << local("CompressedData = True\nCompressedDataSize = 10\n", compressed.left(10)) << "damaged or incomplete";
+    << "a.mha" << local("CompressedData = True\nCompressedDataSize = 10\n", compressed.left(10))
+    << "damaged or incomplete";
   QTest::newRow("compressed size beyond the file")
     << "a.mha" << local("CompressedData = True\nCompressedDataSize = 1000000000\n", compressed)
     << "bytes of compressed data, the header says";
@@ -1305,17 +1303,23 @@ void vtkToolkitBridgeTest::hostileMetaImageFiles_data()
   QTest::newRow("compressed local data without its size")
     << "a.mha" << local("CompressedData = True\n", compressed) << "without \"CompressedDataSize\"";
   QTest::newRow("compressed stream of half the image")
-    << "a.mha" << local("CompressedData = True\nCompressedDataSize = " + QByteArray::number(Zlib(voxels.left(32)).size()) + "\n", Zlib(voxels.left(32)))
+    << "a.mha"
+    << local("CompressedData = True\nCompressedDataSize = " + QByteArray::number(Zlib(voxels.left(32)).size()) + "\n",
+         Zlib(voxels.left(32)))
     << "uncompresses to 32 bytes";
   QTest::newRow("compressed data file cut short")
     << "a.mhd"
-    << QVariantMap{ { "a.mhd", head + "CompressedData = True\nElementDataFile = a.zraw\n" }, { "a.zraw", compressed.left(compressed.size() / 2) } }
+    << QVariantMap{ { "a.mhd", head + "CompressedData = True\nElementDataFile = a.zraw\n" },
+         { "a.zraw", compressed.left(compressed.size() / 2) } }
     << "damaged or incomplete";
-  QTest::newRow("text data cut short") << "a.mha" << local("BinaryData = False\n", text.left(20)) << "holds 20 bytes of data";
+  QTest::newRow("text data cut short") << "a.mha" << local("BinaryData = False\n", text.left(20))
+                                       << "holds 20 bytes of data";
   QTest::newRow("text data that is not numbers")
     << "a.mha" << local("BinaryData = False\n", QByteArray(200, 'z')) << "not a number";
-  QTest::newRow("data file is a FIFO")
-    << "a.mhd" << QVariantMap{ { "a.mhd", head + "ElementDataFile = a.raw\n" }, { "a.raw", "<fifo>" } } << "not a regular file";
+  QTest::newRow("data file is a FIFO") << "a.mhd"
+                                       << QVariantMap{ { "a.mhd", head + "ElementDataFile = a.raw\n" },
+                                            { "a.raw", "<fifo>" } }
+                                       << "not a regular file";
   QTest::newRow("header is a FIFO") << "a.mha" << QVariantMap{ { "a.mha", "<fifo>" } } << "not a regular file";
 }
 
@@ -1349,7 +1353,8 @@ void vtkToolkitBridgeTest::hostileMetaImageFiles()
     const bool isText = QString(QTest::currentDataTag()).contains("text");
     for (vtkIdType i = 0; i < 64; ++i)
     {
-      const double expected = isText ? static_cast<double>(i) : static_cast<double>(static_cast<unsigned char>(i * 3 + 1));
+      const double expected =
+        isText ? static_cast<double>(i) : static_cast<double>(static_cast<unsigned char>(i * 3 + 1));
       QCOMPARE(scalars->GetComponent(i, 0), expected);
     }
   }

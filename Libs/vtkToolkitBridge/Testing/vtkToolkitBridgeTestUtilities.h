@@ -42,8 +42,8 @@ inline QStringList RegisteredFactoryNames(const QString& suffix = QString())
 /// Reads a file with the vector reader (the scalar one when \a scalar), in
 /// its native scalar type, orientation and origin; the reader is returned for
 /// its getters.
-inline vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> Read(
-  const QString& file, bool scalar = false, bool singleFile = false)
+inline vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> Read(const QString& file, bool scalar = false,
+  bool singleFile = false)
 {
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader;
   if (scalar)
@@ -75,8 +75,8 @@ inline void WriteAndRead(vtkImageData* image, const QString& file)
   QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, true, true);
   QCOMPARE(QString(reader->GetErrorString()), QString());
-  QVERIFY(vtkNrrdBridgeTestUtilities::SameValues(
-    reader->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
+  QVERIFY(vtkNrrdBridgeTestUtilities::SameValues(reader->GetOutput()->GetPointData()->GetScalars(),
+    image->GetPointData()->GetScalars()));
 }
 } // namespace vtkToolkitBridgeTestUtilities
 

@@ -66,7 +66,7 @@ int DoItForOutputType(int argc, char* argv[], const std::string& type, TIn input
 }
 } // namespace castscalarvolume
 
-#define CAST_SCALAR_VOLUME_WORK(T)                                                                                     \
+#define CAST_SCALAR_VOLUME_WORK(T) \
   template int castscalarvolume::DoItForOutputType<T>(int, char*[], const std::string&, T);
 TARNEL_CLI_VOXEL_TYPE_UNITS(CAST_SCALAR_VOLUME_WORK)
 
@@ -75,8 +75,8 @@ int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
-  return tarnel_cli::ProbeAndDispatch(argv[0], InputVolume,
-    [&](auto voxel) { return castscalarvolume::DoItForOutputType(argc, argv, Type, voxel); },
+  return tarnel_cli::ProbeAndDispatch(
+    argv[0], InputVolume, [&](auto voxel) { return castscalarvolume::DoItForOutputType(argc, argv, Type, voxel); },
     "Unknown component type");
 }
 #endif

@@ -31,8 +31,8 @@ int DoIt(int argc, char* argv[], T)
   // so such a pattern is refused before anything is read.
   if (checkerPattern.size() != 3)
   {
-    std::cerr << "checkerPattern needs three counts, one per axis (for example 2,2,2); got "
-              << checkerPattern.size() << std::endl;
+    std::cerr << "checkerPattern needs three counts, one per axis (for example 2,2,2); got " << checkerPattern.size()
+              << std::endl;
     return EXIT_FAILURE;
   }
   typename ReaderType::Pointer reader1 = ReaderType::New();
@@ -44,9 +44,8 @@ int DoIt(int argc, char* argv[], T)
   {
     if (checkerPattern[axis] < 1 || static_cast<itk::SizeValueType>(checkerPattern[axis]) > size[axis])
     {
-      std::cerr << "checkerPattern count " << checkerPattern[axis] << " for axis " << axis
-                << " is outside 1 to " << size[axis] << ", the first volume's number of voxels along it"
-                << std::endl;
+      std::cerr << "checkerPattern count " << checkerPattern[axis] << " for axis " << axis << " is outside 1 to "
+                << size[axis] << ", the first volume's number of voxels along it" << std::endl;
       return EXIT_FAILURE;
     }
     pattern[axis] = static_cast<unsigned int>(checkerPattern[axis]);
@@ -61,8 +60,8 @@ int DoIt(int argc, char* argv[], T)
     // second volume giving 0; the volume as read is given back once it is on
     // the first one's grid.
     typename InterpolatorType::Pointer interpolator = InterpolatorType::New();
-    second = tarnel_itk::ResampleOntoGrid(
-      second.GetPointer(), first.GetPointer(), interpolator.GetPointer(), CLPProcessInformation, nullptr);
+    second = tarnel_itk::ResampleOntoGrid(second.GetPointer(), first.GetPointer(), interpolator.GetPointer(),
+      CLPProcessInformation, nullptr);
   }
 
   typename CheckerBoardType::Pointer checkerBoard = CheckerBoardType::New();
@@ -86,7 +85,7 @@ int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
-  return tarnel_cli::ProbeAndDispatch(
-    argv[0], { inputVolume1, inputVolume2 }, [&](auto voxel) { return checkerboardfilter::DoIt(argc, argv, voxel); });
+  return tarnel_cli::ProbeAndDispatch(argv[0], { inputVolume1, inputVolume2 },
+    [&](auto voxel) { return checkerboardfilter::DoIt(argc, argv, voxel); });
 }
 #endif

@@ -15,39 +15,39 @@
 namespace
 {
 /// The series writer's record of the parsed command line.
-#define CREATE_DICOM_SERIES_PARAMETERS(parameters)                                                                     \
-  parameters.DicomDirectory = dicomDirectory;                                                                          \
-  parameters.DicomPrefix = dicomPrefix;                                                                                \
-  parameters.DicomNumberFormat = dicomNumberFormat;                                                                    \
-  parameters.ReverseImages = reverseImages;                                                                            \
-  parameters.UseCompression = useCompression;                                                                          \
-  parameters.PatientName = patientName;                                                                                \
-  parameters.PatientID = patientID;                                                                                    \
-  parameters.PatientBirthDate = patientBirthDate;                                                                      \
-  parameters.PatientSex = patientSex;                                                                                  \
-  parameters.PatientComments = patientComments;                                                                        \
-  parameters.StudyID = studyID;                                                                                        \
-  parameters.StudyDate = studyDate;                                                                                    \
-  parameters.StudyTime = studyTime;                                                                                    \
-  parameters.StudyComments = studyComments;                                                                            \
-  parameters.StudyDescription = studyDescription;                                                                      \
-  parameters.Modality = modality;                                                                                      \
-  parameters.Manufacturer = manufacturer;                                                                              \
-  parameters.Model = model;                                                                                            \
-  parameters.SeriesNumber = seriesNumber;                                                                              \
-  parameters.SeriesDescription = seriesDescription;                                                                    \
-  parameters.SeriesDate = seriesDate;                                                                                  \
-  parameters.SeriesTime = seriesTime;                                                                                  \
-  parameters.PatientPosition = patientPosition;                                                                        \
-  parameters.WindowCenter = windowCenter;                                                                              \
-  parameters.WindowWidth = windowWidth;                                                                                \
-  parameters.RescaleIntercept = rescaleIntercept;                                                                      \
-  parameters.RescaleSlope = rescaleSlope;                                                                              \
-  parameters.RescaleType = rescaleType;                                                                                \
-  parameters.ContentDate = contentDate;                                                                                \
-  parameters.ContentTime = contentTime;                                                                                \
-  parameters.StudyInstanceUID = studyInstanceUID;                                                                      \
-  parameters.SeriesInstanceUID = seriesInstanceUID;                                                                    \
+#define CREATE_DICOM_SERIES_PARAMETERS(parameters)  \
+  parameters.DicomDirectory = dicomDirectory;       \
+  parameters.DicomPrefix = dicomPrefix;             \
+  parameters.DicomNumberFormat = dicomNumberFormat; \
+  parameters.ReverseImages = reverseImages;         \
+  parameters.UseCompression = useCompression;       \
+  parameters.PatientName = patientName;             \
+  parameters.PatientID = patientID;                 \
+  parameters.PatientBirthDate = patientBirthDate;   \
+  parameters.PatientSex = patientSex;               \
+  parameters.PatientComments = patientComments;     \
+  parameters.StudyID = studyID;                     \
+  parameters.StudyDate = studyDate;                 \
+  parameters.StudyTime = studyTime;                 \
+  parameters.StudyComments = studyComments;         \
+  parameters.StudyDescription = studyDescription;   \
+  parameters.Modality = modality;                   \
+  parameters.Manufacturer = manufacturer;           \
+  parameters.Model = model;                         \
+  parameters.SeriesNumber = seriesNumber;           \
+  parameters.SeriesDescription = seriesDescription; \
+  parameters.SeriesDate = seriesDate;               \
+  parameters.SeriesTime = seriesTime;               \
+  parameters.PatientPosition = patientPosition;     \
+  parameters.WindowCenter = windowCenter;           \
+  parameters.WindowWidth = windowWidth;             \
+  parameters.RescaleIntercept = rescaleIntercept;   \
+  parameters.RescaleSlope = rescaleSlope;           \
+  parameters.RescaleType = rescaleType;             \
+  parameters.ContentDate = contentDate;             \
+  parameters.ContentTime = contentTime;             \
+  parameters.StudyInstanceUID = studyInstanceUID;   \
+  parameters.SeriesInstanceUID = seriesInstanceUID; \
   parameters.FrameOfReferenceUID = frameOfReferenceUID
 
 /// The series writer's run for the pixel type the command line chose: the

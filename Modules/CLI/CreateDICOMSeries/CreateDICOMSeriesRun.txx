@@ -73,8 +73,7 @@ int Run(const char* programName, const std::string& inputVolume, const tarnel_di
       double slope = parameters.RescaleSlope;
       if (std::abs(slope) < tarnel_dicom::RescaleEpsilon)
       {
-        std::cerr << "Rescale slope too close to zero (" << slope << "). Using the default value of 1.0"
-                  << std::endl;
+        std::cerr << "Rescale slope too close to zero (" << slope << "). Using the default value of 1.0" << std::endl;
         slope = 1.0;
       }
       tarnel_cli::DispatchScalarComponentType(componentType, [&](auto voxel) {
@@ -108,7 +107,7 @@ int Run(const char* programName, const std::string& inputVolume, const tarnel_di
 }
 } // namespace create_dicom_series
 
-#define CREATE_DICOM_SERIES_INSTANTIATE_RUN(T)                                                                         \
+#define CREATE_DICOM_SERIES_INSTANTIATE_RUN(T) \
   template int create_dicom_series::Run<T>(const char*, const std::string&, const tarnel_dicom::SeriesParameters&);
 
 #endif

@@ -100,8 +100,8 @@ int FastQuadric(const std::string& inputModel, const std::string& outputModel, d
     std::cerr << "Object will not survive such extreme decimation." << std::endl;
     return EXIT_FAILURE;
   }
-  std::cout << "Input: " << Simplify::vertices.size() << " vertices," << startCount << " triangles (target "
-            << target << ")" << std::endl;
+  std::cout << "Input: " << Simplify::vertices.size() << " vertices," << startCount << " triangles (target " << target
+            << ")" << std::endl;
   if (lossless)
   {
     Simplify::simplify_mesh_lossless(verbose);
@@ -132,9 +132,8 @@ int FastQuadric(const std::string& inputModel, const std::string& outputModel, d
     std::cerr << exception.GetDescription() << std::endl;
     return EXIT_FAILURE;
   }
-  std::cout << "Output: " << Simplify::vertices.size() << " vertices," << Simplify::triangles.size()
-            << " triangles (" << 1.0 - static_cast<double>(Simplify::triangles.size()) / startCount
-            << " reduction)" << std::endl;
+  std::cout << "Output: " << Simplify::vertices.size() << " vertices," << Simplify::triangles.size() << " triangles ("
+            << 1.0 - static_cast<double>(Simplify::triangles.size()) / startCount << " reduction)" << std::endl;
   return EXIT_SUCCESS;
 }
 

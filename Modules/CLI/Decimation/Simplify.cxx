@@ -170,8 +170,8 @@ std::mutex& Lock()
 
 double vertex_error(const SymetricMatrix& q, double x, double y, double z)
 {
-  return q[0] * x * x + 2 * q[1] * x * y + 2 * q[2] * x * z + 2 * q[3] * x + q[4] * y * y + 2 * q[5] * y * z
-    + 2 * q[6] * y + q[7] * z * z + 2 * q[8] * z + q[9];
+  return q[0] * x * x + 2 * q[1] * x * y + 2 * q[2] * x * z + 2 * q[3] * x + q[4] * y * y + 2 * q[5] * y * z +
+         2 * q[6] * y + q[7] * z * z + 2 * q[8] * z + q[9];
 }
 
 double calculate_error(int vertex_a, int vertex_b, vec3f& position)
@@ -622,15 +622,14 @@ bool load_obj(const char* path, bool read_tex_coords)
       long t[3] = { 0, 0, 0 };
       long n[3] = { 0, 0, 0 };
       bool textured = false;
-      if (std::sscanf(text, "f %ld %ld %ld", &v[0], &v[1], &v[2]) == 3
-        || std::sscanf(text, "f %ld// %ld// %ld//", &v[0], &v[1], &v[2]) == 3
-        || std::sscanf(text, "f %ld//%ld %ld//%ld %ld//%ld", &v[0], &n[0], &v[1], &n[1], &v[2], &n[2]) == 6)
+      if (std::sscanf(text, "f %ld %ld %ld", &v[0], &v[1], &v[2]) == 3 ||
+          std::sscanf(text, "f %ld// %ld// %ld//", &v[0], &v[1], &v[2]) == 3 ||
+          std::sscanf(text, "f %ld//%ld %ld//%ld %ld//%ld", &v[0], &n[0], &v[1], &n[1], &v[2], &n[2]) == 6)
       {
       }
       else if (std::sscanf(text, "f %ld/%ld/%ld %ld/%ld/%ld %ld/%ld/%ld", &v[0], &t[0], &n[0], &v[1], &t[1], &n[1],
-                 &v[2], &t[2], &n[2])
-          == 9
-        || std::sscanf(text, "f %ld/%ld %ld/%ld %ld/%ld", &v[0], &t[0], &v[1], &t[1], &v[2], &t[2]) == 6)
+                 &v[2], &t[2], &n[2]) == 9 ||
+               std::sscanf(text, "f %ld/%ld %ld/%ld %ld/%ld", &v[0], &t[0], &v[1], &t[1], &v[2], &t[2]) == 6)
       {
         textured = true;
       }
@@ -643,8 +642,7 @@ bool load_obj(const char* path, bool read_tex_coords)
       {
         if (index < 1)
         {
-          return refuse("the face names vertex " + std::to_string(index) + "; vertex indices count from 1",
-            lineNumber);
+          return refuse("the face names vertex " + std::to_string(index) + "; vertex indices count from 1", lineNumber);
         }
       }
       Triangle triangle{};
@@ -681,8 +679,7 @@ bool load_obj(const char* path, bool read_tex_coords)
     {
       if (triangle.vertex_index[k] < 0 || static_cast<std::size_t>(triangle.vertex_index[k]) >= vertices.size())
       {
-        return refuse("the face names a vertex beyond the " + std::to_string(vertices.size())
-            + " vertices of the file",
+        return refuse("the face names a vertex beyond the " + std::to_string(vertices.size()) + " vertices of the file",
           texLines[i]);
       }
     }
@@ -693,8 +690,8 @@ bool load_obj(const char* path, bool read_tex_coords)
         const long index = texIndices[i][k];
         if (index < 1 || static_cast<std::size_t>(index) > texCoords.size())
         {
-          return refuse("the face names texture coordinate " + std::to_string(index) + " of the "
-              + std::to_string(texCoords.size()) + " of the file (indices count from 1)",
+          return refuse("the face names texture coordinate " + std::to_string(index) + " of the " +
+                          std::to_string(texCoords.size()) + " of the file (indices count from 1)",
             texLines[i]);
         }
         triangle.tex_coord[k] = texCoords[static_cast<std::size_t>(index - 1)];
@@ -763,8 +760,8 @@ bool write_obj(const char* path, bool exact)
     }
     if (withTexture)
     {
-      std::fprintf(file, "f %d/%d %d/%d %d/%d\n", t.vertex_index[0] + 1, texIndex, t.vertex_index[1] + 1,
-        texIndex + 1, t.vertex_index[2] + 1, texIndex + 2);
+      std::fprintf(file, "f %d/%d %d/%d %d/%d\n", t.vertex_index[0] + 1, texIndex, t.vertex_index[1] + 1, texIndex + 1,
+        t.vertex_index[2] + 1, texIndex + 2);
       texIndex += 3;
     }
     else

@@ -60,17 +60,23 @@ struct SymetricMatrix
   /// The quadric of the plane a*x + b*y + c*z + d = 0.
   SymetricMatrix(double a, double b, double c, double d)
   {
-    m[0] = a * a; m[1] = a * b; m[2] = a * c; m[3] = a * d;
-    m[4] = b * b; m[5] = b * c; m[6] = b * d;
-    m[7] = c * c; m[8] = c * d;
+    m[0] = a * a;
+    m[1] = a * b;
+    m[2] = a * c;
+    m[3] = a * d;
+    m[4] = b * b;
+    m[5] = b * c;
+    m[6] = b * d;
+    m[7] = c * c;
+    m[8] = c * d;
     m[9] = d * d;
   }
   double operator[](int i) const { return m[i]; }
   /// Determinant of the 3x3 matrix made of the given elements.
   double det(int a11, int a12, int a13, int a21, int a22, int a23, int a31, int a32, int a33) const
   {
-    return m[a11] * m[a22] * m[a33] + m[a13] * m[a21] * m[a32] + m[a12] * m[a23] * m[a31]
-      - m[a13] * m[a22] * m[a31] - m[a11] * m[a23] * m[a32] - m[a12] * m[a21] * m[a33];
+    return m[a11] * m[a22] * m[a33] + m[a13] * m[a21] * m[a32] + m[a12] * m[a23] * m[a31] - m[a13] * m[a22] * m[a31] -
+           m[a11] * m[a23] * m[a32] - m[a12] * m[a21] * m[a33];
   }
   SymetricMatrix operator+(const SymetricMatrix& other) const
   {

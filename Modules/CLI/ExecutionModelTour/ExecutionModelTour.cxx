@@ -47,14 +47,14 @@ std::string CheckLists(const std::vector<std::vector<float>>& seeds, const std::
   for (std::size_t i = 0; i < seeds.size(); ++i)
   {
     if (seeds[i].size() < 3)
-      return "Seed " + std::to_string(i) + " has " + std::to_string(seeds[i].size())
-        + " coordinates; a seed needs three (x,y,z).";
+      return "Seed " + std::to_string(i) + " has " + std::to_string(seeds[i].size()) +
+             " coordinates; a seed needs three (x,y,z).";
   }
   for (std::size_t i = 0; i < regions.size(); ++i)
   {
     if (regions[i].size() < 6)
-      return "Region " + std::to_string(i) + " has " + std::to_string(regions[i].size())
-        + " numbers; a region needs six (center x,y,z and radius x,y,z).";
+      return "Region " + std::to_string(i) + " has " + std::to_string(regions[i].size()) +
+             " numbers; a region needs six (center x,y,z and radius x,y,z).";
   }
   return std::string();
 }

@@ -294,7 +294,7 @@ void SkelGraph::PrintGraph()
       for (int id : branch.neighbors2)
         std::cout << id << ", ";
     }
-    std::cout << "| " << branch.length << "| " << branch.end1.x << "," << branch.end1.y << "," << branch.end1.z
-              << " | " << branch.end2.x << "," << branch.end2.y << "," << branch.end2.z << " | " << std::endl;
+    std::cout << "| " << branch.length << "| " << branch.end1.x << "," << branch.end1.y << "," << branch.end1.z << " | "
+              << branch.end2.x << "," << branch.end2.y << "," << branch.end2.z << " | " << std::endl;
   }
 }

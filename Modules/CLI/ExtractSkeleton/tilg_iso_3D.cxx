@@ -40,9 +40,9 @@ struct Offset
 /// 4-neighbours +-u and +-v, its quads the squares at the centre.
 struct Plane
 {
-  int Section;            // mask of the 8 section voxels
-  int FourNeighbours[4];  // bits
-  int Quads[4][3];        // bits of the three voxels of each quad
+  int Section;           // mask of the 8 section voxels
+  int FourNeighbours[4]; // bits
+  int Quads[4][3];       // bits of the three voxels of each quad
 };
 
 Plane makePlane(Offset u, Offset v)
@@ -275,10 +275,10 @@ int Tilg_Test_3(int code, int direction, int mode)
     }
     const Plane& p1 = t.Planes[first];
     const Plane& p2 = t.Planes[second];
-    return connectivity(code, p1) == 1 && sectionCount(code, p1) >= 2 && connectivity(code, p2) == 1
-        && sectionCount(code, p2) >= 2
-      ? 0
-      : 1;
+    return connectivity(code, p1) == 1 && sectionCount(code, p1) >= 2 && connectivity(code, p2) == 1 &&
+               sectionCount(code, p2) >= 2
+             ? 0
+             : 1;
   }
   if (direction > 18 || direction < 0)
     return 1;

@@ -195,8 +195,8 @@ int ModuleEntryPoint(int argc, char* argv[])
     OutputTransformType::Pointer inverse = OutputTransformType::New();
     if (!transform->GetInverse(inverse))
     {
-      const std::string message = "The fitted " + transformType
-        + " transform cannot be inverted: the landmarks do not span three dimensions";
+      const std::string message =
+        "The fitted " + transformType + " transform cannot be inverted: the landmarks do not span three dimensions";
       std::cerr << message << std::endl;
       WriteReturnParameters(returnParameterFile, -1, message);
       return EXIT_FAILURE;

@@ -25,10 +25,7 @@ struct KeepLabel
   long long Label = 1;
   TInput Replace = 0;
 
-  bool operator==(const KeepLabel& other) const
-  {
-    return this->Label == other.Label && this->Replace == other.Replace;
-  }
+  bool operator==(const KeepLabel& other) const { return this->Label == other.Label && this->Replace == other.Replace; }
   bool operator!=(const KeepLabel& other) const { return !(*this == other); }
 
   TInput operator()(const TInput& voxel, const TLabel& label) const
@@ -46,23 +43,18 @@ int DispatchLabelType(itk::CommonEnums::IOComponent componentType, Job&& job)
   using Component = itk::CommonEnums::IOComponent;
   switch (componentType)
   {
-    case Component::UCHAR:
-      return job(static_cast<unsigned char>(0));
+    case Component::UCHAR: return job(static_cast<unsigned char>(0));
     case Component::CHAR:
-    case Component::SHORT:
-      return job(static_cast<short>(0));
-    case Component::USHORT:
-      return job(static_cast<unsigned short>(0));
+    case Component::SHORT: return job(static_cast<short>(0));
+    case Component::USHORT: return job(static_cast<unsigned short>(0));
     case Component::INT:
     case Component::FLOAT:
-    case Component::DOUBLE:
-      return job(static_cast<int>(0));
+    case Component::DOUBLE: return job(static_cast<int>(0));
     case Component::UINT:
     case Component::ULONG:
     case Component::LONG:
     case Component::ULONGLONG:
-    case Component::LONGLONG:
-      return job(static_cast<long>(0));
+    case Component::LONGLONG: return job(static_cast<long>(0));
     default:
       return tarnel_cli::ReportUnsupportedComponentType("unknown component type of the mask volume", componentType);
   }
@@ -90,8 +82,8 @@ int DoIt(int argc, char* argv[], T, TLabel)
     // The label voxel nearest to each input voxel's centre; the label volume
     // as read is given back once it is on the input's grid.
     typename InterpolatorType::Pointer interpolator = InterpolatorType::New();
-    labels = tarnel_itk::ResampleOntoGrid(
-      labels.GetPointer(), input.GetPointer(), interpolator.GetPointer(), CLPProcessInformation);
+    labels = tarnel_itk::ResampleOntoGrid(labels.GetPointer(), input.GetPointer(), interpolator.GetPointer(),
+      CLPProcessInformation);
   }
 
   typename MaskType::Pointer mask = MaskType::New();
@@ -119,7 +111,7 @@ int DoItForLabels(int argc, char* argv[], T voxel, itk::CommonEnums::IOComponent
 }
 } // namespace maskscalarvolume
 
-#define MASK_SCALAR_VOLUME_WORK(T)                                                                                     \
+#define MASK_SCALAR_VOLUME_WORK(T) \
   template int maskscalarvolume::DoItForLabels<T>(int, char*[], T, itk::CommonEnums::IOComponent);
 TARNEL_CLI_VOXEL_TYPE_UNITS(MASK_SCALAR_VOLUME_WORK)
 

@@ -107,7 +107,7 @@ void CountVoxels(const T* values, int components, const int extent[6], std::unor
         {
           const double asDouble = static_cast<double>(value);
           if (asDouble != std::floor(asDouble) || asDouble < std::numeric_limits<int>::min() ||
-            asDouble > std::numeric_limits<int>::max())
+              asDouble > std::numeric_limits<int>::max())
           {
             current = nullptr;
             continue;
@@ -149,8 +149,7 @@ std::unordered_map<int, LabelVoxels> TakeCensus(vtkImageData* image)
   switch (image->GetScalarType())
   {
     vtkTemplateMacro(CountVoxels(static_cast<const VTK_TT*>(values), components, extent, census));
-    default:
-      break;
+    default: break;
   }
   return census;
 }
@@ -305,8 +304,7 @@ struct RunState
   /// labels stops within one step of the request.
   bool Aborted() const
   {
-    return this->ProcessInformation &&
-      static_cast<const volatile unsigned char&>(this->ProcessInformation->Abort) != 0;
+    return this->ProcessInformation && static_cast<const volatile unsigned char&>(this->ProcessInformation->Abort) != 0;
   }
 
   /// A watcher of the next progress step.
@@ -359,8 +357,8 @@ struct RunState
 /// Writes a surface as a binary legacy VTK file with the model header into
 /// a file that replaces the target once committed. Null when it was not
 /// written.
-std::unique_ptr<tarnel_cli::OutputFile> WriteModelFile(
-  RunState& run, vtkAlgorithm* source, const std::string& path, const std::string& comment, int fileVersion = 0)
+std::unique_ptr<tarnel_cli::OutputFile> WriteModelFile(RunState& run, vtkAlgorithm* source, const std::string& path,
+  const std::string& comment, int fileVersion = 0)
 {
   vtkNew<vtkPolyDataWriter> writer;
   writer->SetInputConnection(source->GetOutputPort());
@@ -666,12 +664,10 @@ Step MakeSurface(RunState& run, int label, const std::string& labelName, LabelFi
     surface = f.Cubes;
   }
   return Step::Continue;
-
 }
 
 /// Decimation, and the reversal of the surface in a mirroring frame.
-Step DecimateSurface(
-  RunState& run, int label, const std::string& labelName, LabelFilters& f, vtkAlgorithm* surface,
+Step DecimateSurface(RunState& run, int label, const std::string& labelName, LabelFilters& f, vtkAlgorithm* surface,
   vtkAlgorithm*& beforeSmoothing)
 {
   f.Decimator = vtkSmartPointer<vtkDecimatePro>::New();
@@ -694,13 +690,12 @@ Step DecimateSurface(
   }
   if (run.Debug)
   {
-    std::cout << "After decimation, number of polygons = " << f.Decimator->GetOutput()->GetNumberOfPolys()
-              << std::endl;
+    std::cout << "After decimation, number of polygons = " << f.Decimator->GetOutput()->GetNumberOfPolys() << std::endl;
   }
   if (run.SaveIntermediateModels)
   {
-    WriteIntermediate(
-      run, f.Decimator, labelName + "-Decimated.vtk", "Writing intermediate model after decimation " + labelName);
+    WriteIntermediate(run, f.Decimator, labelName + "-Decimated.vtk",
+      "Writing intermediate model after decimation " + labelName);
   }
 
   // A mirroring voxel frame turns the surface inside out: reverse it.
@@ -721,7 +716,6 @@ Step DecimateSurface(
     beforeSmoothing = f.Reverser;
   }
   return Step::Continue;
-
 }
 
 /// Smoothing of one label's surface (the joint smoothing has smoothed it).
@@ -776,13 +770,12 @@ Step SmoothSurface(RunState& run, int label, const std::string& labelName, Label
     }
     if (run.SaveIntermediateModels)
     {
-      WriteIntermediate(
-        run, f.Smoother, labelName + "-Smoothed.vtk", "Writing intermediate model after smoothing " + labelName);
+      WriteIntermediate(run, f.Smoother, labelName + "-Smoothed.vtk",
+        "Writing intermediate model after smoothing " + labelName);
     }
     beforeTransform = f.Smoother;
   }
   return Step::Continue;
-
 }
 
 /// LPS coordinates, normals and triangle strips.
@@ -822,8 +815,8 @@ Step FinishSurface(RunState& run, int label, const std::string& labelName, Label
 
 /// Writes the model file; the model is listed in the scene once its file
 /// is in place (ListWrittenModels).
-void WriteModelOfLabel(
-  RunState& run, int label, const std::string& labelName, const std::string& colorName, LabelFilters& f)
+void WriteModelOfLabel(RunState& run, int label, const std::string& labelName, const std::string& colorName,
+  LabelFilters& f)
 {
   const std::string path = run.ModelPath(labelName + ".vtk");
   if (run.OutputDirectory.empty())
@@ -894,8 +887,7 @@ void ListModel(RunState& run, const WrittenModel& written)
   if (run.Debug)
   {
     std::cout << "Added display node: id = " << (display->GetID() ? display->GetID() : "(null)") << std::endl;
-    std::cout << "Setting model's storage node: id = " << (storage->GetID() ? storage->GetID() : "(null)")
-              << std::endl;
+    std::cout << "Setting model's storage node: id = " << (storage->GetID() ? storage->GetID() : "(null)") << std::endl;
   }
   model->SetAndObserveStorageNodeID(storage->GetID());
   model->SetAndObserveDisplayNodeID(display->GetID());
@@ -1258,8 +1250,8 @@ void ClipToImageLabels(RunState& run, Options& o, LabelPlan& plan)
   {
     return;
   }
-  std::cout << "Labels " << o.StartLabel << " to " << o.EndLabel << ": the volume holds labels from " << low
-            << " to " << high << " only, the others have no voxels." << std::endl;
+  std::cout << "Labels " << o.StartLabel << " to " << o.EndLabel << ": the volume holds labels from " << low << " to "
+            << high << " only, the others have no voxels." << std::endl;
   o.StartLabel = std::max(o.StartLabel, low);
   o.EndLabel = std::min(o.EndLabel, high);
   plan.LabelsMin = o.StartLabel;
@@ -1778,8 +1770,8 @@ int Run(Options& o)
   run.Image->GetExtent(extent);
   if (o.Debug)
   {
-    std::cout << "Image data extents: " << extent[0] << " " << extent[1] << " " << extent[2] << " " << extent[3]
-              << " " << extent[4] << " " << extent[5] << std::endl;
+    std::cout << "Image data extents: " << extent[0] << " " << extent[1] << " " << extent[2] << " " << extent[3] << " "
+              << extent[4] << " " << extent[5] << std::endl;
   }
   if (extent[0] == extent[1] || extent[2] == extent[3] || extent[4] == extent[5])
   {

@@ -36,8 +36,7 @@ int ModuleEntryPoint(int argc, char* argv[])
   // A label map holds 8-bit values: a value outside them would be wrapped.
   if (labelValue < 0 || labelValue > 255)
   {
-    std::cerr << "Label value " << labelValue << " is outside the range 0 to 255 of the output label map"
-              << std::endl;
+    std::cerr << "Label value " << labelValue << " is outside the range 0 to 255 of the output label map" << std::endl;
     return EXIT_FAILURE;
   }
 

@@ -17,10 +17,9 @@ int DoIt(int argc, char* argv[], T)
 
   using ImageType = itk::Image<T, 3>;
   using MultiplierType = tarnel_itk::ConstrainedValueMultiplicationImageFilter<ImageType, ImageType, ImageType>;
-  using FilterType =
-    tarnel_itk::ContiguousBinaryFunctorFilter<MultiplierType, typename MultiplierType::FunctorType>;
-  tarnel_itk::RunResampledBinaryPipeline<FilterType>(
-    inputVolume1, inputVolume2, outputVolume, order, "Multiplying", CLPProcessInformation);
+  using FilterType = tarnel_itk::ContiguousBinaryFunctorFilter<MultiplierType, typename MultiplierType::FunctorType>;
+  tarnel_itk::RunResampledBinaryPipeline<FilterType>(inputVolume1, inputVolume2, outputVolume, order, "Multiplying",
+    CLPProcessInformation);
   return EXIT_SUCCESS;
 }
 } // namespace multiplyscalarvolumes
@@ -41,26 +40,19 @@ int ModuleEntryPoint(int argc, char* argv[])
       // so that its upper half does not turn negative before the product.
       switch (componentTypes.front())
       {
-        case Component::CHAR:
-          return multiplyscalarvolumes::DoIt(argc, argv, static_cast<char>(0));
+        case Component::CHAR: return multiplyscalarvolumes::DoIt(argc, argv, static_cast<char>(0));
         case Component::UCHAR:
-        case Component::SHORT:
-          return multiplyscalarvolumes::DoIt(argc, argv, static_cast<short>(0));
+        case Component::SHORT: return multiplyscalarvolumes::DoIt(argc, argv, static_cast<short>(0));
         case Component::USHORT:
-        case Component::INT:
-          return multiplyscalarvolumes::DoIt(argc, argv, static_cast<int>(0));
+        case Component::INT: return multiplyscalarvolumes::DoIt(argc, argv, static_cast<int>(0));
         case Component::UINT:
         case Component::ULONG:
         case Component::LONG:
         case Component::ULONGLONG: // 64-bit integers of NRRD and MetaImage files
-        case Component::LONGLONG:
-          return multiplyscalarvolumes::DoIt(argc, argv, static_cast<long>(0));
-        case Component::FLOAT:
-          return multiplyscalarvolumes::DoIt(argc, argv, static_cast<float>(0));
-        case Component::DOUBLE:
-          return multiplyscalarvolumes::DoIt(argc, argv, static_cast<double>(0));
-        default:
-          return tarnel_cli::ReportUnsupportedComponentType("unknown component type", componentTypes.front());
+        case Component::LONGLONG: return multiplyscalarvolumes::DoIt(argc, argv, static_cast<long>(0));
+        case Component::FLOAT: return multiplyscalarvolumes::DoIt(argc, argv, static_cast<float>(0));
+        case Component::DOUBLE: return multiplyscalarvolumes::DoIt(argc, argv, static_cast<double>(0));
+        default: return tarnel_cli::ReportUnsupportedComponentType("unknown component type", componentTypes.front());
       }
     });
 }

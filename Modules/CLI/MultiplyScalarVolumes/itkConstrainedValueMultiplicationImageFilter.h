@@ -31,8 +31,9 @@ public:
 
   inline TOutput operator()(const TInput1& A, const TInput2& B) const
   {
-    if constexpr (std::is_integral<TInput1>::value && std::is_integral<TInput2>::value
-      && std::is_integral<TOutput>::value && sizeof(TInput1) <= 4 && sizeof(TInput2) <= 4 && sizeof(TOutput) <= 4)
+    if constexpr (std::is_integral<TInput1>::value && std::is_integral<TInput2>::value &&
+                  std::is_integral<TOutput>::value && sizeof(TInput1) <= 4 && sizeof(TInput2) <= 4 &&
+                  sizeof(TOutput) <= 4)
     {
       const long long product = static_cast<long long>(A) * static_cast<long long>(B);
       const long long lowest = itk::NumericTraits<TOutput>::NonpositiveMin();
@@ -115,16 +116,16 @@ inline void ApplyToRun(const ConstrainedValueMultiplication<T, T, T>& functor, c
 template <typename TInputImage1, typename TInputImage2, typename TOutputImage>
 class ConstrainedValueMultiplicationImageFilter
   : public itk::BinaryFunctorImageFilter<TInputImage1, TInputImage2, TOutputImage,
-      Functor::ConstrainedValueMultiplication<typename TInputImage1::PixelType,
-        typename TInputImage2::PixelType, typename TOutputImage::PixelType>>
+      Functor::ConstrainedValueMultiplication<typename TInputImage1::PixelType, typename TInputImage2::PixelType,
+        typename TOutputImage::PixelType>>
 {
 public:
   ITK_DISALLOW_COPY_AND_MOVE(ConstrainedValueMultiplicationImageFilter);
 
   using Self = ConstrainedValueMultiplicationImageFilter;
   using Superclass = itk::BinaryFunctorImageFilter<TInputImage1, TInputImage2, TOutputImage,
-    Functor::ConstrainedValueMultiplication<typename TInputImage1::PixelType,
-      typename TInputImage2::PixelType, typename TOutputImage::PixelType>>;
+    Functor::ConstrainedValueMultiplication<typename TInputImage1::PixelType, typename TInputImage2::PixelType,
+      typename TOutputImage::PixelType>>;
   using Pointer = itk::SmartPointer<Self>;
   using ConstPointer = itk::SmartPointer<const Self>;
 

@@ -309,7 +309,8 @@ int Correct(const Settings& settings)
 
   try
   {
-    tarnel_itk::PluginFilterWatcher watchN4(correcter, "N4 Bias field correction", settings.ProcessInformation, 1.0, 0.0);
+    tarnel_itk::PluginFilterWatcher watchN4(correcter, "N4 Bias field correction", settings.ProcessInformation, 1.0,
+      0.0);
     correcter->Update();
   }
   catch (itk::ExceptionObject& exception)

@@ -159,7 +159,7 @@ int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
-  return tarnel_cli::ProbeAndDispatch(
-    argv[0], inputVolume1, [&](auto voxel) { return orientscalarvolume::DoIt(argc, argv, voxel); });
+  return tarnel_cli::ProbeAndDispatch(argv[0], inputVolume1,
+    [&](auto voxel) { return orientscalarvolume::DoIt(argc, argv, voxel); });
 }
 #endif

@@ -91,7 +91,8 @@ int Evaluate(const Settings& settings)
       return EXIT_FAILURE;
     }
     const auto* transforms = reader->GetTransformList();
-    TransformType* read = transforms->empty() ? nullptr : dynamic_cast<TransformType*>(transforms->front().GetPointer());
+    TransformType* read =
+      transforms->empty() ? nullptr : dynamic_cast<TransformType*>(transforms->front().GetPointer());
     if (!read)
     {
       std::cerr << "ERROR: Needed a BSpline tranform as the input transform file." << std::endl;

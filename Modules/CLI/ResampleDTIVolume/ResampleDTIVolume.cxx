@@ -58,16 +58,11 @@ typename itk::DiffusionTensor3DInterpolateImageFunction<TData>::Pointer MakeInte
     using namespace itk::Function;
     switch (list.windowFunction.empty() ? 'c' : list.windowFunction[0])
     {
-      case 'h':
-        return MakeSinc<TData, HammingWindowFunction<3, double, double>>(n);
-      case 'w':
-        return MakeSinc<TData, WelchWindowFunction<3, double, double>>(n);
-      case 'l':
-        return MakeSinc<TData, LanczosWindowFunction<3, double, double>>(n);
-      case 'b':
-        return MakeSinc<TData, BlackmanWindowFunction<3, double, double>>(n);
-      default:
-        return MakeSinc<TData, CosineWindowFunction<3, double, double>>(n);
+      case 'h': return MakeSinc<TData, HammingWindowFunction<3, double, double>>(n);
+      case 'w': return MakeSinc<TData, WelchWindowFunction<3, double, double>>(n);
+      case 'l': return MakeSinc<TData, LanczosWindowFunction<3, double, double>>(n);
+      case 'b': return MakeSinc<TData, BlackmanWindowFunction<3, double, double>>(n);
+      default: return MakeSinc<TData, CosineWindowFunction<3, double, double>>(n);
     }
   }
   if (list.interpolationType == "bs")
@@ -132,8 +127,9 @@ typename itk::DiffusionTensor3DTransform<TData>::Pointer ComposeIntoField(parame
       return nullptr;
     }
     TransformType::Pointer transform = tensorTransform->GetTransform();
-    if (!list.notbulk && transform->GetTransformTypeAsString() == "BSplineDeformableTransform_double_3_3"
-      && !reader->GetTransformList()->empty() && std::string(transform->GetNameOfClass()) == "BSplineDeformableTransform")
+    if (!list.notbulk && transform->GetTransformTypeAsString() == "BSplineDeformableTransform_double_3_3" &&
+        !reader->GetTransformList()->empty() &&
+        std::string(transform->GetNameOfClass()) == "BSplineDeformableTransform")
     {
       typename itk::DiffusionTensor3DTransform<TData>::Pointer bulk =
         SetTransform<TData>(list, image, reader, outputCenter);
@@ -216,8 +212,7 @@ int Do(parameters list)
     ChangeSpace(image.GetPointer());
   }
 
-  typename itk::DiffusionTensor3DInterpolateImageFunction<TData>::Pointer interpolator =
-    MakeInterpolator<TData>(list);
+  typename itk::DiffusionTensor3DInterpolateImageFunction<TData>::Pointer interpolator = MakeInterpolator<TData>(list);
 
   // Every transform of the file is built once before any is used, so that
   // a transform the tool does not handle fails the run before any work.
@@ -408,8 +403,8 @@ std::string CheckTensorInput(const std::string& fileName, itk::CommonEnums::IOCo
   }
   if (components != 6)
   {
-    return "it holds " + std::to_string(components)
-      + " component(s) per voxel; a diffusion-tensor volume holds the 6 components of a symmetric matrix";
+    return "it holds " + std::to_string(components) +
+           " component(s) per voxel; a diffusion-tensor volume holds the 6 components of a symmetric matrix";
   }
   itk::ImageIOBase::Pointer io =
     itk::ImageIOFactory::CreateImageIO(fileName.c_str(), itk::CommonEnums::IOFileMode::ReadMode);
@@ -419,8 +414,8 @@ std::string CheckTensorInput(const std::string& fileName, itk::CommonEnums::IOCo
     io->ReadImageInformation();
     if (io->GetNumberOfDimensions() < 3)
     {
-      return "it is a " + std::to_string(io->GetNumberOfDimensions())
-        + "-dimensional image; the tool resamples three-dimensional tensor volumes";
+      return "it is a " + std::to_string(io->GetNumberOfDimensions()) +
+             "-dimensional image; the tool resamples three-dimensional tensor volumes";
     }
   }
   return std::string();
@@ -460,9 +455,9 @@ int ModuleEntryPoint(int argc, char* argv[])
   list.notbulk = notbulk;
   list.noMeasurementFrame = noMeasurementFrame;
 
-  if (list.outputImageSpacing.size() != 3 || list.outputImageSize.size() != 3
-    || (list.outputImageOrigin.size() != 3 && !list.outputImageOrigin.empty()) || list.rotationPoint.size() != 3
-    || list.directionMatrix.size() != 9 || list.transformMatrix.size() != 12)
+  if (list.outputImageSpacing.size() != 3 || list.outputImageSize.size() != 3 ||
+      (list.outputImageOrigin.size() != 3 && !list.outputImageOrigin.empty()) || list.rotationPoint.size() != 3 ||
+      list.directionMatrix.size() != 9 || list.transformMatrix.size() != 12)
   {
     std::cerr << "Argument(s) having wrong size" << std::endl;
     return EXIT_FAILURE;
@@ -493,10 +488,8 @@ int ModuleEntryPoint(int argc, char* argv[])
     }
     switch (componentType)
     {
-      case itk::CommonEnums::IOComponent::FLOAT:
-        return Do<float>(list);
-      case itk::CommonEnums::IOComponent::DOUBLE:
-        return Do<double>(list);
+      case itk::CommonEnums::IOComponent::FLOAT: return Do<float>(list);
+      case itk::CommonEnums::IOComponent::DOUBLE: return Do<double>(list);
       default:
         // Only single and double precision tensors are resampled: another
         // type is a failed run, not a success with nothing written.

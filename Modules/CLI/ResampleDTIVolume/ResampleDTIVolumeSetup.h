@@ -177,8 +177,7 @@ typename itk::DiffusionTensor3DAffineTransform<TData>::Pointer FSOrPPD(const std
 /// handle or an empty list.
 template <typename TData>
 typename itk::DiffusionTensor3DTransform<TData>::Pointer SetTransform(parameters& list,
-  const itk::Image<itk::DiffusionTensor3D<TData>, 3>* image, TransformReaderType* reader,
-  const PointType& outputCenter)
+  const itk::Image<itk::DiffusionTensor3D<TData>, 3>* image, TransformReaderType* reader, const PointType& outputCenter)
 {
   bool precisionChecking = true;
   TransformType::Pointer fileTransform;

@@ -74,9 +74,9 @@ itk::Point<double, 3> ImageCenter(const TImage* image)
 /// ("rt"), so that centring and inversion apply to them.
 inline bool IsRigidTransformName(const std::string& name)
 {
-  for (const char* rigid : { "VersorTransform", "Rigid3DTransform", "Euler3DTransform", "CenteredEuler3DTransform",
-         "QuaternionRigidTransform", "Similarity3DTransform", "ScaleVersor3DTransform", "ScaleSkewVersor3DTransform",
-         "VersorRigid3DTransform" })
+  for (const char* rigid :
+    { "VersorTransform", "Rigid3DTransform", "Euler3DTransform", "CenteredEuler3DTransform", "QuaternionRigidTransform",
+      "Similarity3DTransform", "ScaleVersor3DTransform", "ScaleSkewVersor3DTransform", "VersorRigid3DTransform" })
   {
     if (name == rigid)
     {

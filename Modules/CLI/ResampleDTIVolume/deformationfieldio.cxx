@@ -60,8 +60,8 @@ void ResampleDeformationField(DeformationImageType::Pointer& field, const Deform
   const DeformationImageType::SpacingType& spacing, const DeformationImageType::SizeType& size,
   const DeformationImageType::DirectionType& direction)
 {
-  if (field->GetLargestPossibleRegion().GetSize() == size && field->GetSpacing() == spacing
-    && field->GetDirection() == direction && field->GetOrigin() == origin)
+  if (field->GetLargestPossibleRegion().GetSize() == size && field->GetSpacing() == spacing &&
+      field->GetDirection() == direction && field->GetOrigin() == origin)
   {
     return;
   }

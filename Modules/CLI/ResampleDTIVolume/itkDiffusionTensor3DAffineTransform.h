@@ -20,8 +20,8 @@ public:
   using Superclass = DiffusionTensor3DMatrix3x3Transform<TData>;
   using Pointer = SmartPointer<Self>;
   using ConstPointer = SmartPointer<const Self>;
-  using typename Superclass::TensorDataType;
   using typename Superclass::MatrixTransformType;
+  using typename Superclass::TensorDataType;
 
   itkTypeMacro(DiffusionTensor3DAffineTransform, DiffusionTensor3DMatrix3x3Transform);
 

@@ -170,32 +170,31 @@ public:
 };
 } // namespace Functor
 
-#define TARNEL_TENSOR_CORRECTION_FILTER(FilterName, FunctorName)                                                   \
-  template <typename TInputImage, typename TOutputImage>                                                           \
-  class FilterName                                                                                                 \
-    : public UnaryFunctorImageFilter<TInputImage, TOutputImage,                                                    \
-        Functor::FunctorName<typename TInputImage::PixelType::ComponentType,                                      \
-          typename TOutputImage::PixelType::ComponentType>>                                                       \
-  {                                                                                                                \
-  public:                                                                                                          \
-    ITK_DISALLOW_COPY_AND_MOVE(FilterName);                                                                        \
-    using Self = FilterName;                                                                                       \
-    using Superclass = UnaryFunctorImageFilter<TInputImage, TOutputImage,                                          \
-      Functor::FunctorName<typename TInputImage::PixelType::ComponentType,                                        \
-        typename TOutputImage::PixelType::ComponentType>>;                                                         \
-    using Pointer = SmartPointer<Self>;                                                                            \
-    using ConstPointer = SmartPointer<const Self>;                                                                 \
-    itkNewMacro(Self);                                                                                             \
-    itkTypeMacro(FilterName, UnaryFunctorImageFilter);                                                             \
-                                                                                                                   \
-  protected:                                                                                                       \
-    FilterName()                                                                                                   \
-    {                                                                                                              \
-      this->SetNumberOfRequiredInputs(1);                                                                          \
-      this->InPlaceOff();                                                                                          \
-      this->DynamicMultiThreadingOn();                                                                             \
-    }                                                                                                              \
-    ~FilterName() override = default;                                                                              \
+#define TARNEL_TENSOR_CORRECTION_FILTER(FilterName, FunctorName)                            \
+  template <typename TInputImage, typename TOutputImage>                                    \
+  class FilterName : public UnaryFunctorImageFilter<TInputImage, TOutputImage,              \
+                       Functor::FunctorName<typename TInputImage::PixelType::ComponentType, \
+                         typename TOutputImage::PixelType::ComponentType>>                  \
+  {                                                                                         \
+  public:                                                                                   \
+    ITK_DISALLOW_COPY_AND_MOVE(FilterName);                                                 \
+    using Self = FilterName;                                                                \
+    using Superclass = UnaryFunctorImageFilter<TInputImage, TOutputImage,                   \
+      Functor::FunctorName<typename TInputImage::PixelType::ComponentType,                  \
+        typename TOutputImage::PixelType::ComponentType>>;                                  \
+    using Pointer = SmartPointer<Self>;                                                     \
+    using ConstPointer = SmartPointer<const Self>;                                          \
+    itkNewMacro(Self);                                                                      \
+    itkTypeMacro(FilterName, UnaryFunctorImageFilter);                                      \
+                                                                                            \
+  protected:                                                                                \
+    FilterName()                                                                            \
+    {                                                                                       \
+      this->SetNumberOfRequiredInputs(1);                                                   \
+      this->InPlaceOff();                                                                   \
+      this->DynamicMultiThreadingOn();                                                      \
+    }                                                                                       \
+    ~FilterName() override = default;                                                       \
   }
 
 TARNEL_TENSOR_CORRECTION_FILTER(DiffusionTensor3DZeroCorrectionFilter, DiffusionTensor3DZero);

@@ -23,8 +23,8 @@ public:
   using Superclass = DiffusionTensor3DAffineTransform<TData>;
   using Pointer = SmartPointer<Self>;
   using ConstPointer = SmartPointer<const Self>;
-  using typename Superclass::TensorDataType;
   using typename Superclass::MatrixTransformType;
+  using typename Superclass::TensorDataType;
   using TransformBase = DiffusionTensor3DTransform<TData>;
 
   itkNewMacro(Self);
@@ -93,8 +93,7 @@ private:
   /// False when the square root of A A^T cannot be inverted.
   static bool RotationFactor(const MatrixTransformType& matrix, MatrixTransformType& rotation)
   {
-    const MatrixTransformType root =
-      ComputeMatrixSquareRoot(matrix * MatrixTransformType(matrix.GetTranspose()));
+    const MatrixTransformType root = ComputeMatrixSquareRoot(matrix * MatrixTransformType(matrix.GetTranspose()));
     const double determinant = vnl_det(root.GetVnlMatrix());
     if (determinant == 0.0 || !std::isfinite(determinant))
     {

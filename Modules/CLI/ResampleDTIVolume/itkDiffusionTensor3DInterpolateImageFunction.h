@@ -23,9 +23,9 @@ public:
   using Superclass = ImageFunction<DiffusionImageType, TensorDataType, TCoordRep>;
   using Pointer = SmartPointer<Self>;
   using ConstPointer = SmartPointer<const Self>;
-  using typename Superclass::PointType;
-  using typename Superclass::IndexType;
   using typename Superclass::ContinuousIndexType;
+  using typename Superclass::IndexType;
+  using typename Superclass::PointType;
 
   itkTypeMacro(DiffusionTensor3DInterpolateImageFunction, ImageFunction);
 

@@ -11,7 +11,6 @@
 
 #include <itkInterpolateImageFunction.h>
 
-
 namespace itk
 {
 template <typename TData, typename TCoordRep = double>
@@ -25,9 +24,9 @@ public:
   using Superclass = DiffusionTensor3DInterpolateImageFunction<TData, TCoordRep>;
   using Pointer = SmartPointer<Self>;
   using ConstPointer = SmartPointer<const Self>;
-  using typename Superclass::TensorDataType;
-  using typename Superclass::DiffusionImageType;
   using typename Superclass::ContinuousIndexType;
+  using typename Superclass::DiffusionImageType;
+  using typename Superclass::TensorDataType;
   using ImageType = Image<TData, 3>;
   using InterpolateImageFunctionType = InterpolateImageFunction<ImageType, TCoordRep>;
 

@@ -26,11 +26,11 @@ public:
   using Superclass = DiffusionTensor3DTransform<TData>;
   using Pointer = SmartPointer<Self>;
   using ConstPointer = SmartPointer<const Self>;
-  using typename Superclass::TensorDataType;
-  using typename Superclass::PointType;
-  using typename Superclass::VectorType;
   using typename Superclass::MatrixTransformType;
+  using typename Superclass::PointType;
+  using typename Superclass::TensorDataType;
   using typename Superclass::TransformType;
+  using typename Superclass::VectorType;
   using MatrixOffsetTransformType = MatrixOffsetTransformBase<double, 3, 3>;
 
   itkTypeMacro(DiffusionTensor3DMatrix3x3Transform, DiffusionTensor3DTransform);

@@ -21,9 +21,9 @@ public:
   using Superclass = DiffusionTensor3DInterpolateImageFunction<TData, TCoordRep>;
   using Pointer = SmartPointer<Self>;
   using ConstPointer = SmartPointer<const Self>;
-  using typename Superclass::TensorDataType;
-  using typename Superclass::IndexType;
   using typename Superclass::ContinuousIndexType;
+  using typename Superclass::IndexType;
+  using typename Superclass::TensorDataType;
 
   itkNewMacro(Self);
   itkTypeMacro(DiffusionTensor3DNearestNeighborInterpolateFunction, DiffusionTensor3DInterpolateImageFunction);

@@ -23,9 +23,9 @@ public:
   using Superclass = DiffusionTensor3DTransform<TData>;
   using Pointer = SmartPointer<Self>;
   using ConstPointer = SmartPointer<const Self>;
-  using typename Superclass::TensorDataType;
-  using typename Superclass::PointType;
   using typename Superclass::MatrixTransformType;
+  using typename Superclass::PointType;
+  using typename Superclass::TensorDataType;
   using typename Superclass::TransformType;
   using AffineTransformType = DiffusionTensor3DAffineTransform<TData>;
 

@@ -26,8 +26,8 @@ public:
   using Superclass = DiffusionTensor3DAffineTransform<TData>;
   using Pointer = SmartPointer<Self>;
   using ConstPointer = SmartPointer<const Self>;
-  using typename Superclass::TensorDataType;
   using typename Superclass::MatrixTransformType;
+  using typename Superclass::TensorDataType;
   using typename Superclass::VectorType;
   using TransformBase = DiffusionTensor3DTransform<TData>;
 
@@ -117,8 +117,8 @@ private:
   static TensorDataType Reorient(const TensorDataType& tensor, const MatrixTransformType& inverse,
     const MatrixTransformType& measurementFrame)
   {
-    const MatrixTransformType world = measurementFrame * TransformBase::TensorToMatrix(tensor)
-      * MatrixTransformType(measurementFrame.GetTranspose());
+    const MatrixTransformType world =
+      measurementFrame * TransformBase::TensorToMatrix(tensor) * MatrixTransformType(measurementFrame.GetTranspose());
     using EigenAnalysis = SymmetricEigenAnalysis<MatrixTransformType, FixedArray<double, 3>, MatrixTransformType>;
     EigenAnalysis eigen(3);
     eigen.SetOrderEigenValues(true);

@@ -67,8 +67,8 @@ public:
       for (const std::string& key : dictionary.GetKeys())
       {
         FrameType frame;
-        if (key.find("NRRD_measurement frame") == std::string::npos
-          || !ExposeMetaData<FrameType>(dictionary, key, frame))
+        if (key.find("NRRD_measurement frame") == std::string::npos ||
+            !ExposeMetaData<FrameType>(dictionary, key, frame))
         {
           continue;
         }

@@ -67,8 +67,8 @@ public:
     for (const std::string& key : m_MetaDataDictionary.GetKeys())
     {
       FrameType old;
-      if (key.find("NRRD_measurement frame") == std::string::npos
-        || !ExposeMetaData<FrameType>(m_MetaDataDictionary, key, old))
+      if (key.find("NRRD_measurement frame") == std::string::npos ||
+          !ExposeMetaData<FrameType>(m_MetaDataDictionary, key, old))
       {
         continue;
       }

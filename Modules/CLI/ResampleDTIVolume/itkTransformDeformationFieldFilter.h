@@ -13,9 +13,8 @@
 namespace itk
 {
 template <typename TInput = double, typename TOutput = double, unsigned int NDimensions = 3>
-class TransformDeformationFieldFilter
-  : public ImageToImageFilter<Image<Vector<TInput, NDimensions>, NDimensions>,
-      Image<Vector<TOutput, NDimensions>, NDimensions>>
+class TransformDeformationFieldFilter : public ImageToImageFilter<Image<Vector<TInput, NDimensions>, NDimensions>,
+                                          Image<Vector<TOutput, NDimensions>, NDimensions>>
 {
 public:
   ITK_DISALLOW_COPY_AND_MOVE(TransformDeformationFieldFilter);

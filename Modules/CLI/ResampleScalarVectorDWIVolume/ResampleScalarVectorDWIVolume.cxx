@@ -205,13 +205,11 @@ int Rotate(parameters& list, unsigned int count)
   const std::string header = CheckDWMRIHeader(dictionary, n);
   if (!header.empty())
   {
-    std::cerr << list.inputVolume << ": " << header << "; the gradient directions cannot be carried over"
-              << std::endl;
+    std::cerr << list.inputVolume << ": " << header << "; the gradient directions cannot be carried over" << std::endl;
     return EXIT_FAILURE;
   }
 
-  typename itk::InterpolateImageFunction<ImageType, double>::Pointer interpolator =
-    MakeInterpolator<ImageType>(list);
+  typename itk::InterpolateImageFunction<ImageType, double>::Pointer interpolator = MakeInterpolator<ImageType>(list);
   if (!interpolator)
   {
     std::cerr << "No interpolator for " << list.interpolationType << " (window " << list.windowFunction << ")"
@@ -335,14 +333,14 @@ namespace
 using namespace resample_dwi;
 
 /// The record of a run, from the parsed values.
-parameters MakeParameters(int numberOfThread, const std::string& interpolationType,
-  const std::string& transformType, const std::vector<double>& transformMatrix, const std::string& inputVolume,
-  const std::string& outputVolume, const std::string& referenceVolume, const std::vector<float>& rotationPoint,
-  const std::string& transformationFile, bool inverseITKTransformation, const std::string& windowFunction,
-  int splineOrder, bool space, bool centeredTransform, const std::vector<double>& outputImageSpacing,
-  const std::vector<double>& outputImageSize, const std::vector<float>& outputImageOrigin,
-  const std::vector<double>& directionMatrix, const std::string& deffield, const std::string& typeOfField,
-  double defaultPixelValue, const std::string& imageCenter, const std::string& transformsOrder, bool notbulk)
+parameters MakeParameters(int numberOfThread, const std::string& interpolationType, const std::string& transformType,
+  const std::vector<double>& transformMatrix, const std::string& inputVolume, const std::string& outputVolume,
+  const std::string& referenceVolume, const std::vector<float>& rotationPoint, const std::string& transformationFile,
+  bool inverseITKTransformation, const std::string& windowFunction, int splineOrder, bool space, bool centeredTransform,
+  const std::vector<double>& outputImageSpacing, const std::vector<double>& outputImageSize,
+  const std::vector<float>& outputImageOrigin, const std::vector<double>& directionMatrix, const std::string& deffield,
+  const std::string& typeOfField, double defaultPixelValue, const std::string& imageCenter,
+  const std::string& transformsOrder, bool notbulk)
 {
   parameters list;
   list.numberOfThread = numberOfThread;
@@ -381,9 +379,9 @@ int ModuleEntryPoint(int argc, char* argv[])
     outputVolume, referenceVolume, rotationPoint, transformationFile, inverseITKTransformation, windowFunction,
     splineOrder, space, centeredTransform, outputImageSpacing, outputImageSize, outputImageOrigin, directionMatrix,
     deffield, typeOfField, defaultPixelValue, imageCenter, transformsOrder, notbulk);
-  if (list.outputImageSpacing.size() != 3 || list.outputImageSize.size() != 3
-    || (list.outputImageOrigin.size() != 3 && !list.outputImageOrigin.empty()) || list.rotationPoint.size() != 3
-    || list.directionMatrix.size() != 9 || list.transformMatrix.size() != 12)
+  if (list.outputImageSpacing.size() != 3 || list.outputImageSize.size() != 3 ||
+      (list.outputImageOrigin.size() != 3 && !list.outputImageOrigin.empty()) || list.rotationPoint.size() != 3 ||
+      list.directionMatrix.size() != 9 || list.transformMatrix.size() != 12)
   {
     std::cerr << "Argument(s) having wrong size" << std::endl;
     return EXIT_FAILURE;

@@ -45,10 +45,10 @@ inline bool IsMatrixTransformName(const std::string& name)
 {
   if (name.find("AffineTransform") != std::string::npos)
     return true;
-  for (const char* matrix : { "MatrixOffsetTransformBase", "Rigid3DTransform", "Euler3DTransform",
-         "CenteredEuler3DTransform", "QuaternionRigidTransform", "VersorTransform", "VersorRigid3DTransform",
-         "ScaleVersor3DTransform", "ScaleSkewVersor3DTransform", "Similarity3DTransform", "ScaleTransform",
-         "ScaleLogarithmicTransform" })
+  for (const char* matrix :
+    { "MatrixOffsetTransformBase", "Rigid3DTransform", "Euler3DTransform", "CenteredEuler3DTransform",
+      "QuaternionRigidTransform", "VersorTransform", "VersorRigid3DTransform", "ScaleVersor3DTransform",
+      "ScaleSkewVersor3DTransform", "Similarity3DTransform", "ScaleTransform", "ScaleLogarithmicTransform" })
   {
     if (name == matrix)
       return true;
@@ -286,8 +286,8 @@ TransformType::Pointer BuildResamplingTransform(parameters& list, const TImage* 
     TransformType::Pointer transform = SetTransform(list, image, reader, center);
     if (!transform)
       return nullptr;
-    if (!list.notbulk && transform->GetTransformTypeAsString() == "BSplineDeformableTransform_double_3_3"
-      && !reader->GetTransformList()->empty())
+    if (!list.notbulk && transform->GetTransformTypeAsString() == "BSplineDeformableTransform_double_3_3" &&
+        !reader->GetTransformList()->empty())
     {
       TransformType::Pointer bulk = SetTransform(list, image, reader, center);
       if (!bulk)

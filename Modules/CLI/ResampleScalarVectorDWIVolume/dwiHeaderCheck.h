@@ -104,8 +104,8 @@ inline std::string CheckDWMRIHeader(const itk::MetaDataDictionary& dictionary, u
   }
   if (directions > 0 && directions != components)
   {
-    return "the header holds " + std::to_string(directions) + " gradient directions for a volume of "
-      + std::to_string(components) + " components";
+    return "the header holds " + std::to_string(directions) + " gradient directions for a volume of " +
+           std::to_string(components) + " components";
   }
   return std::string();
 }
@@ -177,8 +177,7 @@ inline int CheckDWMRI(itk::MetaDataDictionary& dictionary, const TransformType::
       std::cerr << "Error reading a DWMRI gradient value" << std::endl;
       continue;
     }
-    const double length =
-      std::sqrt(gradient[0] * gradient[0] + gradient[1] * gradient[1] + gradient[2] * gradient[2]);
+    const double length = std::sqrt(gradient[0] * gradient[0] + gradient[1] * gradient[1] + gradient[2] * gradient[2]);
     double result[3] = { gradient[0], gradient[1], gradient[2] };
     if (length > 1e-5)
     {

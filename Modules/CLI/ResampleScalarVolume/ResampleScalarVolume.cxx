@@ -117,8 +117,8 @@ int DoIt(int argc, char* argv[], T)
     tarnel_itk::PluginFilterWatcher watchResample(resample, "Resample Volume", CLPProcessInformation);
     resample->SetInput(input);
     resample->SetTransform(itk::IdentityTransform<double, Dimension>::New());
-    resample->SetInterpolator(tarnel_itk::RoundedForIntegerVoxels<T>(
-      MakeInterpolator<ImageType>(interpolationType).GetPointer()));
+    resample->SetInterpolator(
+      tarnel_itk::RoundedForIntegerVoxels<T>(MakeInterpolator<ImageType>(interpolationType).GetPointer()));
     resample->SetOutputOrigin(input->GetOrigin());
     resample->SetOutputSpacing(outputSpacing);
     resample->SetOutputDirection(input->GetDirection());
@@ -158,7 +158,7 @@ int ModuleEntryPoint(int argc, char* argv[])
   {
     return EXIT_FAILURE;
   }
-  return tarnel_cli::ProbeAndDispatch(
-    argv[0], InputVolume, [&](auto voxel) { return resamplescalarvolume::DoIt(argc, argv, voxel); });
+  return tarnel_cli::ProbeAndDispatch(argv[0], InputVolume,
+    [&](auto voxel) { return resamplescalarvolume::DoIt(argc, argv, voxel); });
 }
 #endif

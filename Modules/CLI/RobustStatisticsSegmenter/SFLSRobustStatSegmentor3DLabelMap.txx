@@ -67,8 +67,8 @@ void CSFLSRobustStatSegmentor3DLabelMap<TPixel>::setInputLabelImage(LabelImagePo
     this->m_sizeY = static_cast<long>(size[1]);
     this->m_sizeZ = static_cast<long>(size[2]);
   }
-  else if (this->m_sizeX != static_cast<long>(size[0]) || this->m_sizeY != static_cast<long>(size[1])
-    || this->m_sizeZ != static_cast<long>(size[2]))
+  else if (this->m_sizeX != static_cast<long>(size[0]) || this->m_sizeY != static_cast<long>(size[1]) ||
+           this->m_sizeZ != static_cast<long>(size[2]))
   {
     std::cerr << "Error: image sizes do not match with label image size.\n";
     throw SFLSRunEnded("image sizes do not match with label image size");
@@ -107,8 +107,8 @@ void CSFLSRobustStatSegmentor3DLabelMap<TPixel>::doSegmenation()
 
     this->m_insideVoxelCount += static_cast<long>(this->m_outsideToInside.size());
     this->m_insideVoxelCount -= static_cast<long>(this->m_insideToOutside.size());
-    this->m_insideVolume = this->m_spacingX * static_cast<double>(this->m_insideVoxelCount) * this->m_spacingY
-      * this->m_spacingZ;
+    this->m_insideVolume =
+      this->m_spacingX * static_cast<double>(this->m_insideVoxelCount) * this->m_spacingY * this->m_spacingZ;
 
     std::ostringstream report;
     if (i >= 3 && this->m_insideVoxelCount <= oldVoxelCount)
@@ -340,8 +340,8 @@ void CSFLSRobustStatSegmentor3DLabelMap<TPixel>::computeMinMax()
 }
 
 template <typename TPixel>
-void CSFLSRobustStatSegmentor3DLabelMap<TPixel>::computeFeatureAt(
-  const itk::Index<3>& index, std::vector<double>& features)
+void CSFLSRobustStatSegmentor3DLabelMap<TPixel>::computeFeatureAt(const itk::Index<3>& index,
+  std::vector<double>& features)
 {
   features.resize(3);
   const long ix = index[0];
@@ -356,7 +356,8 @@ void CSFLSRobustStatSegmentor3DLabelMap<TPixel>::computeFeatureAt(
     return;
   }
   std::vector<double> samples;
-  samples.reserve(static_cast<std::size_t>((2 * m_statRadiusX + 1) * (2 * m_statRadiusY + 1) * (2 * m_statRadiusZ + 1)));
+  samples.reserve(
+    static_cast<std::size_t>((2 * m_statRadiusX + 1) * (2 * m_statRadiusY + 1) * (2 * m_statRadiusZ + 1)));
   const TPixel* image = this->mp_img->GetBufferPointer();
   for (long z = iz - m_statRadiusZ; z <= iz + m_statRadiusZ; ++z)
   {
@@ -376,8 +377,8 @@ void CSFLSRobustStatSegmentor3DLabelMap<TPixel>::computeFeatureAt(
 }
 
 template <typename TPixel>
-void CSFLSRobustStatSegmentor3DLabelMap<TPixel>::getRobustStatistics(
-  std::vector<double>& samples, std::vector<double>& statistics)
+void CSFLSRobustStatSegmentor3DLabelMap<TPixel>::getRobustStatistics(std::vector<double>& samples,
+  std::vector<double>& statistics)
 {
   statistics.resize(3);
   std::sort(samples.begin(), samples.end());

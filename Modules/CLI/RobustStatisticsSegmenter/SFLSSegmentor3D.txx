@@ -44,8 +44,8 @@ void CSFLSSegmentor3D<TPixel>::setImage(ImagePointer image)
     m_spacingY = spacing[1];
     m_spacingZ = spacing[2];
   }
-  else if (m_sizeX != static_cast<long>(size[0]) || m_sizeY != static_cast<long>(size[1])
-    || m_sizeZ != static_cast<long>(size[2]))
+  else if (m_sizeX != static_cast<long>(size[0]) || m_sizeY != static_cast<long>(size[1]) ||
+           m_sizeZ != static_cast<long>(size[2]))
   {
     endRun("image sizes do not match. abort");
   }
@@ -211,22 +211,22 @@ double CSFLSSegmentor3D<TPixel>::computeKappa(long ix, long iy, long iz)
   }
   if (interiorX && interiorY)
   {
-    phiXY = (p(ix + 1, iy + 1, iz) + p(ix - 1, iy - 1, iz) - p(ix + 1, iy - 1, iz) - p(ix - 1, iy + 1, iz)) * 0.25
-      / (dx * dy);
+    phiXY = (p(ix + 1, iy + 1, iz) + p(ix - 1, iy - 1, iz) - p(ix + 1, iy - 1, iz) - p(ix - 1, iy + 1, iz)) * 0.25 /
+            (dx * dy);
   }
   if (interiorX && interiorZ)
   {
-    phiXZ = (p(ix + 1, iy, iz + 1) + p(ix - 1, iy, iz - 1) - p(ix + 1, iy, iz - 1) - p(ix - 1, iy, iz + 1)) * 0.25
-      / (dx * dz);
+    phiXZ = (p(ix + 1, iy, iz + 1) + p(ix - 1, iy, iz - 1) - p(ix + 1, iy, iz - 1) - p(ix - 1, iy, iz + 1)) * 0.25 /
+            (dx * dz);
   }
   if (interiorY && interiorZ)
   {
-    phiYZ = (p(ix, iy + 1, iz + 1) + p(ix, iy - 1, iz - 1) - p(ix, iy + 1, iz - 1) - p(ix, iy - 1, iz + 1)) * 0.25
-      / (dy * dz);
+    phiYZ = (p(ix, iy + 1, iz + 1) + p(ix, iy - 1, iz - 1) - p(ix, iy + 1, iz - 1) - p(ix, iy - 1, iz + 1)) * 0.25 /
+            (dy * dz);
   }
-  const double numerator = phiXX * (phiY * phiY + phiZ * phiZ) + phiYY * (phiX * phiX + phiZ * phiZ)
-    + phiZZ * (phiX * phiX + phiY * phiY) - 2.0 * phiX * phiY * phiXY - 2.0 * phiX * phiZ * phiXZ
-    - 2.0 * phiY * phiZ * phiYZ;
+  const double numerator = phiXX * (phiY * phiY + phiZ * phiZ) + phiYY * (phiX * phiX + phiZ * phiZ) +
+                           phiZZ * (phiX * phiX + phiY * phiY) - 2.0 * phiX * phiY * phiXY - 2.0 * phiX * phiZ * phiXZ -
+                           2.0 * phiY * phiZ * phiYZ;
   const double gradient2 = phiX * phiX + phiY * phiY + phiZ * phiZ;
   return numerator / (gradient2 + std::numeric_limits<double>::epsilon());
 }
@@ -252,8 +252,8 @@ void CSFLSSegmentor3D<TPixel>::normalizeForce()
 }
 
 template <typename TPixel>
-bool CSFLSSegmentor3D<TPixel>::getPhiOfTheNbhdWhoIsClosestToZeroLevelInLayerCloserToZeroLevel(
-  long ix, long iy, long iz, double& phi)
+bool CSFLSSegmentor3D<TPixel>::getPhiOfTheNbhdWhoIsClosestToZeroLevelInLayerCloserToZeroLevel(long ix, long iy, long iz,
+  double& phi)
 {
   const char label = labelAt(ix, iy, iz);
   const bool innerSide = label <= 0;
@@ -396,8 +396,7 @@ void CSFLSSegmentor3D<TPixel>::oneStepLevelSetEvolution()
 
   // A voxel entering layer -1 or +1 pulls its far neighbours into the next
   // layer out; a neighbour reached twice no longer holds +-3.
-  auto enter = [this](CSFLSLayer& status, CSFLSLayer& layer, char label, double farPhi, double step,
-                 CSFLSLayer& next) {
+  auto enter = [this](CSFLSLayer& status, CSFLSLayer& layer, char label, double farPhi, double step, CSFLSLayer& next) {
     for (const NodeType& node : status)
     {
       labelAt(node[0], node[1], node[2]) = label;

@@ -37,8 +37,8 @@ std::string CheckSettings(int smoothingIterations, int iterations, int neighborh
   for (std::size_t i = 0; i < seeds.size(); ++i)
   {
     if (seeds[i].size() < 3)
-      return "Seed " + std::to_string(i) + " has " + std::to_string(seeds[i].size())
-        + " coordinates; a seed needs three (x,y,z).";
+      return "Seed " + std::to_string(i) + " has " + std::to_string(seeds[i].size()) +
+             " coordinates; a seed needs three (x,y,z).";
   }
   return std::string();
 }

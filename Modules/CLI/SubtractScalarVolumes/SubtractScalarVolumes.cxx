@@ -21,8 +21,8 @@ int DoIt(int argc, char* argv[], T)
   using ToolkitFilterType = itk::ConstrainedValueDifferenceImageFilter<ImageType, ImageType, ImageType>;
   using FilterType =
     tarnel_itk::ContiguousBinaryFunctorFilter<ToolkitFilterType, tarnel_itk::Functor::ConstrainedSum<T, -1>>;
-  tarnel_itk::RunResampledBinaryPipeline<FilterType>(
-    inputVolume1, inputVolume2, outputVolume, order, "Subtracting", CLPProcessInformation);
+  tarnel_itk::RunResampledBinaryPipeline<FilterType>(inputVolume1, inputVolume2, outputVolume, order, "Subtracting",
+    CLPProcessInformation);
   return EXIT_SUCCESS;
 }
 } // namespace subtractscalarvolumes
@@ -35,7 +35,7 @@ int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
-  return tarnel_cli::ProbeAndDispatch(
-    argv[0], { inputVolume1, inputVolume2 }, [&](auto voxel) { return subtractscalarvolumes::DoIt(argc, argv, voxel); });
+  return tarnel_cli::ProbeAndDispatch(argv[0], { inputVolume1, inputVolume2 },
+    [&](auto voxel) { return subtractscalarvolumes::DoIt(argc, argv, voxel); });
 }
 #endif

@@ -152,14 +152,38 @@ void ComponentRange(Component type, double& lowest, double& largest)
 {
   switch (type)
   {
-    case Component::UCHAR: lowest = 0; largest = 255; break;
-    case Component::CHAR: lowest = -128; largest = 127; break;
-    case Component::USHORT: lowest = 0; largest = 65535; break;
-    case Component::SHORT: lowest = -32768; largest = 32767; break;
-    case Component::UINT: lowest = 0; largest = 4294967295.0; break;
-    case Component::INT: lowest = -2147483648.0; largest = 2147483647.0; break;
-    case Component::FLOAT: lowest = -3.4028234663852886e38; largest = 3.4028234663852886e38; break;
-    default: lowest = -1.7976931348623157e308; largest = 1.7976931348623157e308; break;
+    case Component::UCHAR:
+      lowest = 0;
+      largest = 255;
+      break;
+    case Component::CHAR:
+      lowest = -128;
+      largest = 127;
+      break;
+    case Component::USHORT:
+      lowest = 0;
+      largest = 65535;
+      break;
+    case Component::SHORT:
+      lowest = -32768;
+      largest = 32767;
+      break;
+    case Component::UINT:
+      lowest = 0;
+      largest = 4294967295.0;
+      break;
+    case Component::INT:
+      lowest = -2147483648.0;
+      largest = 2147483647.0;
+      break;
+    case Component::FLOAT:
+      lowest = -3.4028234663852886e38;
+      largest = 3.4028234663852886e38;
+      break;
+    default:
+      lowest = -1.7976931348623157e308;
+      largest = 1.7976931348623157e308;
+      break;
   }
 }
 
@@ -190,8 +214,7 @@ std::vector<std::string> EndedFilters(const std::string& output)
   }
   return names;
 }
-std::string CheckDescription(TarnelCLIToolHost& host, const std::string& title,
-  std::size_t parameterCount)
+std::string CheckDescription(TarnelCLIToolHost& host, const std::string& title, std::size_t parameterCount)
 {
   if (RunTool(host, { "--xml" }) != 0)
     return "--xml did not return 0";
@@ -254,8 +277,8 @@ bool ToolTest::RunAndRead(const std::vector<std::string>& arguments, const std::
 std::string ToolTest::CompareTwoVolumeRun(Component first, const std::vector<double>& a, Component second,
   const std::vector<double>& b, Component output, const std::vector<double>& expected)
 {
-  if (!WriteVolume(this->Path("a.nii"), MakeVolume(first, 3, 2, 1, a))
-    || !WriteVolume(this->Path("b.nii"), MakeVolume(second, 3, 2, 1, b)))
+  if (!WriteVolume(this->Path("a.nii"), MakeVolume(first, 3, 2, 1, a)) ||
+      !WriteVolume(this->Path("b.nii"), MakeVolume(second, 3, 2, 1, b)))
     return "cannot write the inputs";
   Volume result;
   if (!this->RunAndRead({ "--order", "0", this->Path("a.nii"), this->Path("b.nii"), this->Path("out.nii") },
@@ -277,9 +300,9 @@ std::string ToolTest::CompareLongRun(Component type, const std::vector<double>& 
   Volume first;
   Volume second;
   // Read back: the values as stored in the type.
-  if (!WriteVolume(this->Path("la.nrrd"), MakeVolume(type, 37, 3, 1, a))
-    || !WriteVolume(this->Path("lb.nrrd"), MakeVolume(type, 37, 3, 1, b)) || !ReadVolume(this->Path("la.nrrd"), first)
-    || !ReadVolume(this->Path("lb.nrrd"), second))
+  if (!WriteVolume(this->Path("la.nrrd"), MakeVolume(type, 37, 3, 1, a)) ||
+      !WriteVolume(this->Path("lb.nrrd"), MakeVolume(type, 37, 3, 1, b)) || !ReadVolume(this->Path("la.nrrd"), first) ||
+      !ReadVolume(this->Path("lb.nrrd"), second))
     return "cannot write the inputs";
   Volume result;
   if (!this->RunAndRead({ "--order", "0", this->Path("la.nrrd"), this->Path("lb.nrrd"), this->Path("lout.nrrd") },
@@ -293,13 +316,14 @@ std::string ToolTest::CompareLongRun(Component type, const std::vector<double>& 
   for (std::size_t i = 0; i < result.Values.size(); ++i)
   {
     const double exact = combine(first.Values[i], second.Values[i]);
-    double expected = std::isnan(exact) ? (nanGives > 0 ? largest : lowest) : std::min(largest, std::max(lowest, exact));
+    double expected =
+      std::isnan(exact) ? (nanGives > 0 ? largest : lowest) : std::min(largest, std::max(lowest, exact));
     if (output == Component::FLOAT)
       expected = static_cast<float>(expected);
     if (!(result.Values[i] == expected))
-      return "voxel " + std::to_string(i) + " of " + std::to_string(first.Values[i]) + " and "
-        + std::to_string(second.Values[i]) + " is " + std::to_string(result.Values[i]) + ", not "
-        + std::to_string(expected);
+      return "voxel " + std::to_string(i) + " of " + std::to_string(first.Values[i]) + " and " +
+             std::to_string(second.Values[i]) + " is " + std::to_string(result.Values[i]) + ", not " +
+             std::to_string(expected);
   }
   return std::string();
 }
@@ -351,8 +375,7 @@ void ToolTest::AddLongRunRows(const std::vector<Component>& types, const std::ma
         a = { 1.5, -2.25, 1.7e308, -1.7e308, 0, 0.1, 7, nan, infinity };
         b = { 1.7e308, 0.5, -1.7e308, 2, -0.25, 1e300, -infinity };
         break;
-      default:
-        continue;
+      default: continue;
     }
     const auto output = outputs.find(type);
     QTest::newRow(itk::ImageIOBase::GetComponentTypeAsString(type).c_str())

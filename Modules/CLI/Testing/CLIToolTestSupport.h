@@ -136,8 +136,7 @@ std::vector<std::string> StartedComments(const std::string& output);
 std::vector<std::string> EndedFilters(const std::string& output);
 /// Runs "--xml", checks it matches GetXMLModuleDescription and parses it
 /// back. Returns an empty text on success, else what went wrong.
-std::string CheckDescription(TarnelCLIToolHost& host, const std::string& title,
-  std::size_t parameterCount);
+std::string CheckDescription(TarnelCLIToolHost& host, const std::string& title, std::size_t parameterCount);
 
 /// True when the text holds the echo block twice.
 bool EchoedTwice(const std::string& output, const std::string& block);

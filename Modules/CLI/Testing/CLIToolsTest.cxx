@@ -351,8 +351,7 @@ private slots:
     QVERIFY2(tool_.IsLoaded(), tool_.GetErrorMessage().c_str());
     QCOMPARE(RunTool(tool_, words), 1);
     const QString errors = QString::fromStdString(tool_.GetStandardError());
-    QVERIFY2(errors.contains(QString::fromStdString("Cannot read transform file " + transform +
-               ": it is damaged (")),
+    QVERIFY2(errors.contains(QString::fromStdString("Cannot read transform file " + transform + ": it is damaged (")),
       qPrintable(errors));
     QVERIFY2(errors.contains(reason), qPrintable(errors));
     QVERIFY(!QFile::exists(QString::fromStdString(output)));
@@ -441,9 +440,12 @@ private slots:
   {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing folder") << "no-such-folder/out.nrrd" << "cannot create a temporary folder";
-    QTest::newRow("a folder") << "a-folder" << "names a folder";
-    QTest::newRow("no file name") << "a-folder/" << "names a folder";
+    QTest::newRow("missing folder") << "no-such-folder/out.nrrd"
+                                    << "cannot create a temporary folder";
+    QTest::newRow("a folder") << "a-folder"
+                              << "names a folder";
+    QTest::newRow("no file name") << "a-folder/"
+                                  << "names a folder";
   }
 
   void unwritableOutputs()
@@ -453,8 +455,7 @@ private slots:
     QDir(this->Folder.path()).mkpath("a-folder");
     TarnelCLIToolHost& cast = this->host("CastScalarVolume");
     QCOMPARE(RunTool(cast, { this->path("scalar.nrrd"), this->path(output) }), 1);
-    QVERIFY2(cast.GetStandardError().find(message.toStdString()) != std::string::npos,
-      cast.GetStandardError().c_str());
+    QVERIFY2(cast.GetStandardError().find(message.toStdString()) != std::string::npos, cast.GetStandardError().c_str());
     QVERIFY(QDir(this->Folder.filePath("a-folder")).isEmpty());
   }
 };

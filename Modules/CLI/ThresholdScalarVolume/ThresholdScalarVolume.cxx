@@ -50,17 +50,15 @@ T ToVoxel(float value)
 template <typename T>
 T NextBelow(T value)
 {
-  return std::is_floating_point<T>::value
-    ? static_cast<T>(std::nextafter(value, -std::numeric_limits<T>::infinity()))
-    : static_cast<T>(value - 1);
+  return std::is_floating_point<T>::value ? static_cast<T>(std::nextafter(value, -std::numeric_limits<T>::infinity()))
+                                          : static_cast<T>(value - 1);
 }
 
 template <typename T>
 T NextAbove(T value)
 {
-  return std::is_floating_point<T>::value
-    ? static_cast<T>(std::nextafter(value, std::numeric_limits<T>::infinity()))
-    : static_cast<T>(value + 1);
+  return std::is_floating_point<T>::value ? static_cast<T>(std::nextafter(value, std::numeric_limits<T>::infinity()))
+                                          : static_cast<T>(value + 1);
 }
 
 /// Gives every voxel one value.
@@ -124,8 +122,8 @@ int DoIt(int argc, char* argv[], T)
   // marker lies outside the range anyway.
   const T lower = threshold->GetLower();
   const T upper = threshold->GetUpper();
-  if (!std::is_floating_point<T>::value && lower == itk::NumericTraits<T>::NonpositiveMin()
-    && upper == itk::NumericTraits<T>::max())
+  if (!std::is_floating_point<T>::value && lower == itk::NumericTraits<T>::NonpositiveMin() &&
+      upper == itk::NumericTraits<T>::max())
   {
     // Every value of an integer type passes: every voxel is replaced.
     using FillType = itk::UnaryFunctorImageFilter<ImageType, ImageType, ConstantValue<T>>;
@@ -167,7 +165,7 @@ int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
-  return tarnel_cli::ProbeAndDispatch(
-    argv[0], InputVolume, [&](auto voxel) { return thresholdscalarvolume::DoIt(argc, argv, voxel); });
+  return tarnel_cli::ProbeAndDispatch(argv[0], InputVolume,
+    [&](auto voxel) { return thresholdscalarvolume::DoIt(argc, argv, voxel); });
 }
 #endif

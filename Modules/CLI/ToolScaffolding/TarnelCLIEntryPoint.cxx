@@ -18,8 +18,8 @@
 namespace tarnel_cli
 {
 
-int AnswerFirstArgument(int argc, char* argv[], const char* xml, int logoWidth,
-  int logoHeight, int logoPixelSize, unsigned long logoLength, const char* logoImage)
+int AnswerFirstArgument(int argc, char* argv[], const char* xml, int logoWidth, int logoHeight, int logoPixelSize,
+  unsigned long logoLength, const char* logoImage)
 {
   if (argc < 2 || !argv[1])
   {
@@ -66,13 +66,13 @@ std::string resolveFlag(const std::string& flag, bool shortFlag, const ArgumentT
   {
     if (shortFlag)
     {
-      std::cout << "Flag \"" << flag << "\" is deprecated. Please use flag \"" << old->second
-                << "\" instead. " << std::endl;
+      std::cout << "Flag \"" << flag << "\" is deprecated. Please use flag \"" << old->second << "\" instead. "
+                << std::endl;
     }
     else
     {
-      std::cout << "Long flag \"" << flag << "\" is deprecated. Please use long flag \""
-                << old->second << "\" instead. " << std::endl;
+      std::cout << "Long flag \"" << flag << "\" is deprecated. Please use long flag \"" << old->second
+                << "\" instead. " << std::endl;
     }
     return old->second;
   }
@@ -256,8 +256,7 @@ ModuleProcessInformation* ResolveProcessInformation(const std::string& addressTe
 int ReportUnsupportedComponentType(const std::string& message, itk::CommonEnums::IOComponent componentType)
 {
   std::cerr << message << ": " << componentType
-            << " (this tool reads volumes of 8, 16, 32 and 64-bit integer, float and double voxels)"
-            << std::endl;
+            << " (this tool reads volumes of 8, 16, 32 and 64-bit integer, float and double voxels)" << std::endl;
   return 1;
 }
 
@@ -302,8 +301,8 @@ std::string probeHeader(const std::string& fileName, itk::ImageIOBase::Pointer& 
       {
         sizes += (i ? " x " : "") + std::to_string(io->GetDimensions(i));
       }
-      return "has " + std::to_string(io->GetNumberOfDimensions()) + " dimensions (" + sizes
-        + "); this tool handles three-dimensional volumes only";
+      return "has " + std::to_string(io->GetNumberOfDimensions()) + " dimensions (" + sizes +
+             "); this tool handles three-dimensional volumes only";
     }
   }
   return std::string();
@@ -320,9 +319,8 @@ std::string ProbeInputVolume(const std::string& fileName, itk::CommonEnums::IOCo
   }
   if (io->GetNumberOfComponents() != 1)
   {
-    return "holds " + std::to_string(io->GetNumberOfComponents()) + " components per voxel ("
-      + itk::ImageIOBase::GetPixelTypeAsString(io->GetPixelType())
-      + "); this tool handles scalar volumes only";
+    return "holds " + std::to_string(io->GetNumberOfComponents()) + " components per voxel (" +
+           itk::ImageIOBase::GetPixelTypeAsString(io->GetPixelType()) + "); this tool handles scalar volumes only";
   }
   componentType = io->GetComponentType();
   return std::string();

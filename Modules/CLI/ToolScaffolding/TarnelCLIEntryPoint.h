@@ -40,8 +40,8 @@ struct ArgumentTables
 /// Answers "--logo" and "--xml" given as the first argument. Returns 0 when
 /// it answered and -1 when the call goes on. A tool without a logo passes a
 /// null logoImage: "--logo" is then an option like any other.
-int AnswerFirstArgument(int argc, char* argv[], const char* xml, int logoWidth,
-  int logoHeight, int logoPixelSize, unsigned long logoLength, const char* logoImage);
+int AnswerFirstArgument(int argc, char* argv[], const char* xml, int logoWidth, int logoHeight, int logoPixelSize,
+  unsigned long logoLength, const char* logoImage);
 
 /// The command line after the pre-pass: program name, flags in first-seen
 /// order with their values, the gathered values of multiple flags, then the
@@ -98,34 +98,21 @@ int DispatchScalarComponentType(itk::CommonEnums::IOComponent componentType, Wor
   using Component = itk::CommonEnums::IOComponent;
   switch (componentType)
   {
-    case Component::UCHAR:
-      return worker(static_cast<unsigned char>(0));
-    case Component::CHAR:
-      return worker(static_cast<char>(0));
-    case Component::USHORT:
-      return worker(static_cast<unsigned short>(0));
-    case Component::SHORT:
-      return worker(static_cast<short>(0));
-    case Component::UINT:
-      return worker(static_cast<unsigned int>(0));
-    case Component::INT:
-      return worker(static_cast<int>(0));
-    case Component::ULONG:
-      return worker(static_cast<unsigned long>(0));
-    case Component::LONG:
-      return worker(static_cast<long>(0));
+    case Component::UCHAR: return worker(static_cast<unsigned char>(0));
+    case Component::CHAR: return worker(static_cast<char>(0));
+    case Component::USHORT: return worker(static_cast<unsigned short>(0));
+    case Component::SHORT: return worker(static_cast<short>(0));
+    case Component::UINT: return worker(static_cast<unsigned int>(0));
+    case Component::INT: return worker(static_cast<int>(0));
+    case Component::ULONG: return worker(static_cast<unsigned long>(0));
+    case Component::LONG: return worker(static_cast<long>(0));
     // The toolkit reports the 64-bit integers of NRRD and MetaImage files as
     // long long; on this platform they are the same width as long.
-    case Component::ULONGLONG:
-      return worker(static_cast<unsigned long>(0));
-    case Component::LONGLONG:
-      return worker(static_cast<long>(0));
-    case Component::FLOAT:
-      return worker(static_cast<float>(0));
-    case Component::DOUBLE:
-      return worker(static_cast<double>(0));
-    default:
-      return ReportUnsupportedComponentType(unsupportedMessage, componentType);
+    case Component::ULONGLONG: return worker(static_cast<unsigned long>(0));
+    case Component::LONGLONG: return worker(static_cast<long>(0));
+    case Component::FLOAT: return worker(static_cast<float>(0));
+    case Component::DOUBLE: return worker(static_cast<double>(0));
+    default: return ReportUnsupportedComponentType(unsupportedMessage, componentType);
   }
 }
 
@@ -193,10 +180,9 @@ template <typename Worker>
 int ProbeAndDispatch(const char* programName, const std::vector<std::string>& inputVolumes, Worker&& worker,
   const std::string& unsupportedMessage = "unknown component type")
 {
-  return ProbeAndRun(programName, inputVolumes,
-    [&](const std::vector<itk::CommonEnums::IOComponent>& componentTypes) {
-      return DispatchScalarComponentType(componentTypes.front(), worker, unsupportedMessage);
-    });
+  return ProbeAndRun(programName, inputVolumes, [&](const std::vector<itk::CommonEnums::IOComponent>& componentTypes) {
+    return DispatchScalarComponentType(componentTypes.front(), worker, unsupportedMessage);
+  });
 }
 
 template <typename Worker>

@@ -99,8 +99,8 @@ bool gzipAt(const std::string& path, std::uint64_t offset)
   stream.seekg(static_cast<std::streamoff>(offset));
   char magic[2] = { 0, 0 };
   stream.read(magic, 2);
-  return stream.gcount() == 2 && static_cast<unsigned char>(magic[0]) == 0x1f
-    && static_cast<unsigned char>(magic[1]) == 0x8b;
+  return stream.gcount() == 2 && static_cast<unsigned char>(magic[0]) == 0x1f &&
+         static_cast<unsigned char>(magic[1]) == 0x8b;
 }
 
 /// A gzip stream that was written to its end carries the uncompressed
@@ -120,8 +120,9 @@ bool gzipEndsWithLength(const std::string& path, std::uint64_t uncompressed)
   {
     return false;
   }
-  const std::uint32_t stored = static_cast<std::uint32_t>(tail[0]) | (static_cast<std::uint32_t>(tail[1]) << 8)
-    | (static_cast<std::uint32_t>(tail[2]) << 16) | (static_cast<std::uint32_t>(tail[3]) << 24);
+  const std::uint32_t stored = static_cast<std::uint32_t>(tail[0]) | (static_cast<std::uint32_t>(tail[1]) << 8) |
+                               (static_cast<std::uint32_t>(tail[2]) << 16) |
+                               (static_cast<std::uint32_t>(tail[3]) << 24);
   return stored == static_cast<std::uint32_t>(uncompressed & 0xffffffffu);
 }
 
@@ -364,8 +365,10 @@ OutputFile::OutputFile(const std::string& target)
     std::shared_ptr<ModuleImageBlock> block = ModuleImageBlockRegistry::Find(target);
     if (!block || !block->IsOutput())
     {
-      fail(target, "it names no volume the application takes back from this tool (names beginning with"
-                   " \"tarnel:\" are made by the application for a tool it runs in its process, for that run only)", false);
+      fail(target,
+        "it names no volume the application takes back from this tool (names beginning with"
+        " \"tarnel:\" are made by the application for a tool it runs in its process, for that run only)",
+        false);
     }
     this->InMemory = true;
     this->WritePath = target;
@@ -417,8 +420,10 @@ void OutputFile::Commit(std::size_t voxelCount)
     }
     if (block->GetGeometry().GetNumberOfVoxels() != voxelCount)
     {
-      fail(this->Target, "the written volume holds " + std::to_string(block->GetGeometry().GetNumberOfVoxels())
-          + " voxels instead of " + std::to_string(voxelCount), false);
+      fail(this->Target,
+        "the written volume holds " + std::to_string(block->GetGeometry().GetNumberOfVoxels()) + " voxels instead of " +
+          std::to_string(voxelCount),
+        false);
     }
     return;
   }
@@ -445,8 +450,8 @@ void OutputFile::Commit(std::size_t voxelCount)
   }
   if (voxels != voxelCount)
   {
-    fail(this->Target, "the written header describes " + std::to_string(voxels) + " voxels instead of "
-        + std::to_string(voxelCount));
+    fail(this->Target,
+      "the written header describes " + std::to_string(voxels) + " voxels instead of " + std::to_string(voxelCount));
   }
   const std::uint64_t dataBytes = io->GetImageSizeInBytes();
   const std::string format = io->GetNameOfClass();

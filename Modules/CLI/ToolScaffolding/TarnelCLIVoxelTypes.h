@@ -17,9 +17,12 @@
 //   int ModuleEntryPoint(int argc, char* argv[]) { ... }
 //   #endif
 
-#define TARNEL_CLI_FOR_EACH_VOXEL_TYPE(M, A)                                                                           \
-  M(A, unsigned char) M(A, char) M(A, unsigned short) M(A, short) M(A, unsigned int) M(A, int) M(A, unsigned long)     \
-    M(A, long) M(A, float) M(A, double)
+// The layout tool does not settle on one layout of this list: kept as written.
+// clang-format off
+#define TARNEL_CLI_FOR_EACH_VOXEL_TYPE(M, A) \
+  M(A, unsigned char) M(A, char) M(A, unsigned short) M(A, short) M(A, unsigned int) M(A, int) \
+  M(A, unsigned long) M(A, long) M(A, float) M(A, double)
+// clang-format on
 
 #define TARNEL_CLI_EXTERN_INSTANCE(INSTANCE, T) extern INSTANCE(T)
 

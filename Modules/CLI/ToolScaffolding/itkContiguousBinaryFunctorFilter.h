@@ -66,8 +66,8 @@ protected:
     const auto* input2 = dynamic_cast<const Input2ImageType*>(this->itk::ProcessObject::GetInput(1));
     OutputImageType* output = this->GetOutput();
     const OutputImageRegionType& buffered = output->GetBufferedRegion();
-    if (!input1 || !input2 || input1->GetBufferedRegion() != buffered || input2->GetBufferedRegion() != buffered
-      || !IsOneRun(region, buffered))
+    if (!input1 || !input2 || input1->GetBufferedRegion() != buffered || input2->GetBufferedRegion() != buffered ||
+        !IsOneRun(region, buffered))
     {
       Superclass::DynamicThreadedGenerateData(region);
       return;
@@ -88,8 +88,8 @@ private:
   {
     constexpr unsigned int dimension = OutputImageRegionType::ImageDimension;
     unsigned int axis = 0;
-    while (axis < dimension && region.GetSize(axis) == buffered.GetSize(axis)
-      && region.GetIndex(axis) == buffered.GetIndex(axis))
+    while (axis < dimension && region.GetSize(axis) == buffered.GetSize(axis) &&
+           region.GetIndex(axis) == buffered.GetIndex(axis))
     {
       ++axis;
     }

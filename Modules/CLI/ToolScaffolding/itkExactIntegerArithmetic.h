@@ -35,7 +35,8 @@ struct ExactClampedSum
 
   inline T operator()(const T& a, const T& b) const
   {
-    const Wide sum = Sign > 0 ? static_cast<Wide>(a) + static_cast<Wide>(b) : static_cast<Wide>(a) - static_cast<Wide>(b);
+    const Wide sum =
+      Sign > 0 ? static_cast<Wide>(a) + static_cast<Wide>(b) : static_cast<Wide>(a) - static_cast<Wide>(b);
     const Wide lowest = static_cast<Wide>(itk::NumericTraits<T>::NonpositiveMin());
     const Wide largest = static_cast<Wide>(itk::NumericTraits<T>::max());
     return static_cast<T>(sum < lowest ? lowest : (sum > largest ? largest : sum));
@@ -162,11 +163,11 @@ inline void ApplyToRun(const DoubleClampedSum<T, Sign>& functor, const T* a, con
 /// exact integers up to 32 bits, the toolkit's double-precision forms for
 /// floating point (DoubleClampedSum) and 64-bit integers (its own functors).
 template <typename T, int Sign>
-using ConstrainedSum = std::conditional_t<std::is_integral<T>::value && sizeof(T) <= sizeof(int),
-  ExactClampedSum<T, Sign>,
-  std::conditional_t<std::is_floating_point<T>::value, DoubleClampedSum<T, Sign>,
-    std::conditional_t<(Sign > 0), itk::Functor::ConstrainedValueAddition<T, T, T>,
-      itk::Functor::ConstrainedValueDifference<T, T, T>>>>;
+using ConstrainedSum =
+  std::conditional_t<std::is_integral<T>::value && sizeof(T) <= sizeof(int), ExactClampedSum<T, Sign>,
+    std::conditional_t<std::is_floating_point<T>::value, DoubleClampedSum<T, Sign>,
+      std::conditional_t<(Sign > 0), itk::Functor::ConstrainedValueAddition<T, T, T>,
+        itk::Functor::ConstrainedValueDifference<T, T, T>>>>;
 } // namespace Functor
 } // namespace tarnel_itk
 

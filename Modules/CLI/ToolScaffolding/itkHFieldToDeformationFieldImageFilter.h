@@ -59,8 +59,8 @@ protected:
       typename OutputImageType::PixelType displacement;
       for (unsigned int i = 0; i < ImageDimension; ++i)
       {
-        displacement[i] = static_cast<typename OutputImageType::PixelType::ValueType>(
-          static_cast<RealType>(from[i] - here[i]));
+        displacement[i] =
+          static_cast<typename OutputImageType::PixelType::ValueType>(static_cast<RealType>(from[i] - here[i]));
       }
       out.Set(displacement);
     }

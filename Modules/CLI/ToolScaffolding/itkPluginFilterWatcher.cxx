@@ -87,8 +87,7 @@ void PluginFilterWatcher::ShowProgress()
     try
     {
       this->GetTimeProbe().Stop();
-      m_ProcessInformation->ElapsedTime =
-        this->GetTimeProbe().GetMean() * this->GetTimeProbe().GetNumberOfStops();
+      m_ProcessInformation->ElapsedTime = this->GetTimeProbe().GetMean() * this->GetTimeProbe().GetNumberOfStops();
     }
     catch (...)
     {
@@ -123,8 +122,7 @@ void PluginFilterWatcher::EndFilter()
   {
     m_ProcessInformation->Progress = 0.0f;
     m_ProcessInformation->StageProgress = 0.0f;
-    m_ProcessInformation->ElapsedTime =
-      this->GetTimeProbe().GetMean() * this->GetTimeProbe().GetNumberOfStops();
+    m_ProcessInformation->ElapsedTime = this->GetTimeProbe().GetMean() * this->GetTimeProbe().GetNumberOfStops();
     this->CallProgressCallback();
     return;
   }

@@ -15,8 +15,8 @@ namespace tarnel_itk
 class TARNEL_CLI_HELPER_EXPORT PluginFilterWatcher : public itk::SimpleFilterWatcher
 {
 public:
-  PluginFilterWatcher(itk::ProcessObject* filter, const char* comment,
-    ModuleProcessInformation* information, double fraction = 1.0, double start = 0.0);
+  PluginFilterWatcher(itk::ProcessObject* filter, const char* comment, ModuleProcessInformation* information,
+    double fraction = 1.0, double start = 0.0);
   ~PluginFilterWatcher() override;
 
 protected:

@@ -17,8 +17,7 @@ void GetImageType(std::string fileName, itk::CommonEnums::IOPixel& pixelType,
   componentType = reader->GetImageIO()->GetComponentType();
 }
 
-void GetImageTypes(std::vector<std::string> fileNames,
-  std::vector<itk::CommonEnums::IOPixel>& pixelTypes,
+void GetImageTypes(std::vector<std::string> fileNames, std::vector<itk::CommonEnums::IOPixel>& pixelTypes,
   std::vector<itk::CommonEnums::IOComponent>& componentTypes)
 {
   pixelTypes.clear();

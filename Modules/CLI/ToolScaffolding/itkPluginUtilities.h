@@ -16,14 +16,13 @@ namespace tarnel_itk
 /// Reads only the header of an image file and reports its pixel and
 /// component types. Throws the toolkit's exception when no registered image
 /// IO can read the file; the out-parameters are then left as they were.
-TARNEL_CLI_HELPER_EXPORT void GetImageType(std::string fileName,
-  itk::CommonEnums::IOPixel& pixelType, itk::CommonEnums::IOComponent& componentType);
+TARNEL_CLI_HELPER_EXPORT void GetImageType(std::string fileName, itk::CommonEnums::IOPixel& pixelType,
+  itk::CommonEnums::IOComponent& componentType);
 
 /// Probes every file in order, appending to the two lists after emptying
 /// them. Stops at the first file whose probe throws.
 TARNEL_CLI_HELPER_EXPORT void GetImageTypes(std::vector<std::string> fileNames,
-  std::vector<itk::CommonEnums::IOPixel>& pixelTypes,
-  std::vector<itk::CommonEnums::IOComponent>& componentTypes);
+  std::vector<itk::CommonEnums::IOPixel>& pixelTypes, std::vector<itk::CommonEnums::IOComponent>& componentTypes);
 } // namespace tarnel_itk
 
 /// Appends every maximal run of characters holding none of the separator

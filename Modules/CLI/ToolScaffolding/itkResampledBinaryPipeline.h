@@ -47,8 +47,7 @@ typename TImage::Pointer ResampleWithOrder(const TImage* moving, const TImage* r
 /// only add rounding. TFilter is a ContiguousBinaryFunctorFilter.
 template <typename TFilter>
 void RunResampledBinaryPipeline(const std::string& inputVolume1, const std::string& inputVolume2,
-  const std::string& outputVolume, int order, const char* filterComment,
-  ModuleProcessInformation* processInformation)
+  const std::string& outputVolume, int order, const char* filterComment, ModuleProcessInformation* processInformation)
 {
   using ImageType = typename TFilter::Input1ImageType;
   using WriterType = itk::ImageFileWriter<typename TFilter::OutputImageType>;

@@ -55,10 +55,10 @@ bool HaveSameGrid(const TImage1* a, const TImage2* b)
   const double coordinateTolerance =
     std::abs(itk::ImageToImageFilterCommon::GetGlobalDefaultCoordinateTolerance() * a->GetSpacing()[0]);
   const double directionTolerance = itk::ImageToImageFilterCommon::GetGlobalDefaultDirectionTolerance();
-  return a->GetOrigin().GetVnlVector().is_equal(b->GetOrigin().GetVnlVector(), coordinateTolerance)
-    && a->GetSpacing().GetVnlVector().is_equal(b->GetSpacing().GetVnlVector(), coordinateTolerance)
-    && a->GetDirection().GetVnlMatrix().as_ref().is_equal(b->GetDirection().GetVnlMatrix().as_ref(),
-      directionTolerance);
+  return a->GetOrigin().GetVnlVector().is_equal(b->GetOrigin().GetVnlVector(), coordinateTolerance) &&
+         a->GetSpacing().GetVnlVector().is_equal(b->GetSpacing().GetVnlVector(), coordinateTolerance) &&
+         a->GetDirection().GetVnlMatrix().as_ref().is_equal(b->GetDirection().GetVnlMatrix().as_ref(),
+           directionTolerance);
 }
 
 /// The moving volume sampled on the reference volume's grid (origin,

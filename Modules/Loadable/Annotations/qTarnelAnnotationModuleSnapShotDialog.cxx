@@ -115,7 +115,8 @@ void qTarnelAnnotationModuleSnapShotDialog::accept()
     const QString id = this->data().toString();
     if (!id.isEmpty())
     {
-      this->Logic->ModifySnapShot(id.toStdString(), name.constData(), description.constData(), type, scaleFactor, image);
+      this->Logic->ModifySnapShot(id.toStdString(), name.constData(), description.constData(), type, scaleFactor,
+        image);
     }
     else
     {

@@ -108,8 +108,8 @@ void qTarnelAnnotationsModule::setup()
   qTarnelCoreIOManager* ioManager = app ? app->coreIOManager() : nullptr;
   if (ioManager)
   {
-    ioManager->registerIO(new qTarnelNodeWriter(
-      "Screenshot", QString("AnnotationSnapshotFile"), QStringList() << "vtkKSDLAnnotationSnapshotNode", true, this));
+    ioManager->registerIO(new qTarnelNodeWriter("Screenshot", QString("AnnotationSnapshotFile"),
+      QStringList() << "vtkKSDLAnnotationSnapshotNode", true, this));
   }
 }
 

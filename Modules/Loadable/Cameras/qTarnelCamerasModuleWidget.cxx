@@ -132,10 +132,10 @@ bool qTarnelCamerasModuleWidget::setEditedNode(vtkKSDLNode* node, QString role, 
   if (camera)
   {
     vtkKSDLScene* scene = this->ksdlScene();
-    vtkKSDLViewNode* viewNode = scene && *camera->GetLayoutName()
-                                  ? vtkKSDLViewNode::SafeDownCast(
-                                      scene->GetSingletonNode(camera->GetLayoutName(), "vtkKSDLViewNode"))
-                                  : nullptr;
+    vtkKSDLViewNode* viewNode =
+      scene && *camera->GetLayoutName()
+        ? vtkKSDLViewNode::SafeDownCast(scene->GetSingletonNode(camera->GetLayoutName(), "vtkKSDLViewNode"))
+        : nullptr;
     if (!viewNode)
     {
       return false;

@@ -210,8 +210,8 @@ void qTarnelColorsModule::setup()
   if (qTarnelCoreIOManager* ioManager = app->coreIOManager())
   {
     ioManager->registerIO(new qTarnelColorsReader(colorLogic, this));
-    ioManager->registerIO(new qTarnelNodeWriter("Colors", QString("ColorTableFile"),
-                                                QStringList() << "vtkKSDLColorNode", true, this));
+    ioManager->registerIO(
+      new qTarnelNodeWriter("Colors", QString("ColorTableFile"), QStringList() << "vtkKSDLColorNode", true, this));
   }
   // The user's extra colour files, relative ones below the application home.
   // They reach the logic as a list: a path may hold any character.
@@ -228,7 +228,7 @@ void qTarnelColorsModule::setup()
   // Every colour dialog offers the entries of the scene's colour tables.
   d->ColorPickerWidget->setColorLogic(colorLogic);
   ctkColorDialog::insertDefaultTab(-1, d->ColorPickerWidget.data(), "Labels", SIGNAL(colorSelected(QColor)),
-                                   SIGNAL(colorNameSelected(QString)));
+    SIGNAL(colorNameSelected(QString)));
   // The handler owns the plug-in; one it refuses is deleted here.
   qTarnelSubjectHierarchyColorLegendPlugin* plugin = new qTarnelSubjectHierarchyColorLegendPlugin;
   if (!qTarnelSubjectHierarchyPluginHandler::instance()->registerPlugin(plugin))

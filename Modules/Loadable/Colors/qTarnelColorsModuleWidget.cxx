@@ -47,8 +47,7 @@ public:
   void selectDefaultColorNode(qTarnelColorsModuleWidget* panel);
   vtkKSDLColorNode* currentColorNode() const
   {
-    return this->ColorTableComboBox ? vtkKSDLColorNode::SafeDownCast(this->ColorTableComboBox->currentNode())
-                                    : nullptr;
+    return this->ColorTableComboBox ? vtkKSDLColorNode::SafeDownCast(this->ColorTableComboBox->currentNode()) : nullptr;
   }
 
   qKSDLColorTableComboBox* ColorTableComboBox = nullptr;
@@ -98,8 +97,8 @@ void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
   this->CopyColorNodeButton = new QToolButton(frame);
   this->CopyColorNodeButton->setObjectName("CopyColorNodeButton");
   this->CopyColorNodeButton->setIcon(QIcon(":Icons/TarnelCopyColor.png"));
-  this->CopyColorNodeButton->setToolTip(qTarnelColorsModuleWidget::tr(
-    "Duplicate the current color node to allow editing colors, scalar range, size."));
+  this->CopyColorNodeButton->setToolTip(
+    qTarnelColorsModuleWidget::tr("Duplicate the current color node to allow editing colors, scalar range, size."));
   this->AddColorTableNodeButton = new QToolButton(frame);
   this->AddColorTableNodeButton->setObjectName("AddColorTableNodeButton");
   this->AddColorTableNodeButton->setIcon(QIcon(":Icons/TarnelNewColor.png"));
@@ -139,14 +138,14 @@ void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
   this->RemoveCurrentColorButton->setToolTip(qTarnelColorsModuleWidget::tr("Delete currently selected color"));
   countLayout->addWidget(this->RemoveCurrentColorButton);
   tableLayout->addRow(new QLabel(qTarnelColorsModuleWidget::tr("Number of colors: "), this->ColorTableFrame),
-                      countLayout);
+    countLayout);
   this->HideInvalidColorsCheckBox = new QCheckBox(this->ColorTableFrame);
   this->HideInvalidColorsCheckBox->setObjectName("HideInvalidColorsCheckBox");
   this->HideInvalidColorsCheckBox->setChecked(true);
   this->HideInvalidColorsCheckBox->setToolTip(
     qTarnelColorsModuleWidget::tr("Show/Hide the unnamed color entries in the list below."));
   tableLayout->addRow(new QLabel(qTarnelColorsModuleWidget::tr("Hide empty colors: "), this->ColorTableFrame),
-                      this->HideInvalidColorsCheckBox);
+    this->HideInvalidColorsCheckBox);
   tableLayout->addRow(new QLabel(qTarnelColorsModuleWidget::tr("Scalar Range:"), this->ColorTableFrame));
   this->LUTRangeWidget = new qKSDLRangeWidget(this->ColorTableFrame);
   this->LUTRangeWidget->setObjectName("LUTRangeWidget");
@@ -174,7 +173,8 @@ void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
   legendLayout->addWidget(new QLabel(qTarnelColorsModuleWidget::tr("Displayable node:"), legendButton), 0, 0);
   this->DisplayableNodeComboBox = new qKSDLNodeComboBox(legendButton);
   this->DisplayableNodeComboBox->setObjectName("DisplayableNodeComboBox");
-  this->DisplayableNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLScalarVolumeNode" << "vtkKSDLModelNode");
+  this->DisplayableNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLScalarVolumeNode"
+                                                            << "vtkKSDLModelNode");
   this->DisplayableNodeComboBox->setAddEnabled(false);
   this->DisplayableNodeComboBox->setRemoveEnabled(false);
   this->DisplayableNodeComboBox->setEditEnabled(true);
@@ -207,21 +207,21 @@ void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
   root->addWidget(this->DynamicSpacer, 5, 1);
 
   QObject::connect(panel, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ColorTableComboBox,
-                   SLOT(setKSDLScene(vtkKSDLScene*)));
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(panel, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->LUTRangeWidget,
-                   SLOT(setKSDLScene(vtkKSDLScene*)));
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(panel, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->DisplayableNodeComboBox,
-                   SLOT(setKSDLScene(vtkKSDLScene*)));
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(panel, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ColorLegendDisplayNodeWidget,
-                   SLOT(setKSDLScene(vtkKSDLScene*)));
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(this->ColorTableComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this->ColorView,
-                   SLOT(setKSDLColorNode(vtkKSDLNode*)));
+    SLOT(setKSDLColorNode(vtkKSDLNode*)));
   QObject::connect(this->EditColorsCollapsibleButton, SIGNAL(toggled(bool)), this->DynamicSpacer,
-                   SLOT(setInactive(bool)));
+    SLOT(setInactive(bool)));
   QObject::connect(this->EditColorsCollapsibleButton, SIGNAL(toggled(bool)), this->ColorView,
-                   SLOT(setShowOnlyNamedColors(bool)));
+    SLOT(setShowOnlyNamedColors(bool)));
   QObject::connect(this->HideInvalidColorsCheckBox, SIGNAL(toggled(bool)), this->ColorView,
-                   SLOT(setShowOnlyNamedColors(bool)));
+    SLOT(setShowOnlyNamedColors(bool)));
 }
 
 //-----------------------------------------------------------------------------
@@ -255,7 +255,7 @@ void qTarnelColorsModuleWidget::setup()
   this->Superclass::setup();
   d->setupUi(this);
   connect(d->ColorTableComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
-          SLOT(onKSDLColorNodeChanged(vtkKSDLNode*)));
+    SLOT(onKSDLColorNodeChanged(vtkKSDLNode*)));
   connect(d->NumberOfColorsSpinBox, SIGNAL(editingFinished()), this, SLOT(updateNumberOfColors()));
   connect(d->LUTRangeWidget, SIGNAL(valuesChanged(double, double)), this, SLOT(setLookupTableRange(double, double)));
   connect(d->AddNewColorButton, SIGNAL(clicked()), this, SLOT(addNewColorInCurrentNode()));
@@ -268,7 +268,7 @@ void qTarnelColorsModuleWidget::setup()
   d->ContinuousScalarsToColorsWidget->view()->setValidBounds(validBounds);
   d->ContinuousScalarsToColorsWidget->view()->addColorTransferFunction(nullptr, true);
   connect(d->DisplayableNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
-          SLOT(onDisplayableNodeChanged(vtkKSDLNode*)));
+    SLOT(onDisplayableNodeChanged(vtkKSDLNode*)));
   connect(d->CreateColorLegendButton, SIGNAL(clicked()), this, SLOT(createColorLegend()));
   connect(d->DeleteColorLegendButton, SIGNAL(clicked()), this, SLOT(deleteColorLegend()));
   connect(d->UseCurrentColorsButton, SIGNAL(clicked()), this, SLOT(useCurrentColorsForColorLegend()));
@@ -345,8 +345,8 @@ void qTarnelColorsModuleWidget::onKSDLColorNodeChanged(vtkKSDLNode* node)
     d->ColorTableFrame->setVisible(false);
     d->ContinuousScalarsToColorsWidget->setVisible(true);
     d->EditColorsCollapsibleButton->setText(tr("Continuous scale"));
-    d->ContinuousScalarsToColorsWidget->view()->setColorTransferFunctionToPlots(
-      procedural->GetColorTransferFunction(), editable);
+    d->ContinuousScalarsToColorsWidget->view()->setColorTransferFunctionToPlots(procedural->GetColorTransferFunction(),
+      editable);
     // The axes span the scale's points.
     d->ContinuousScalarsToColorsWidget->view()->setAxesToChartBounds();
     d->ContinuousScalarsToColorsWidget->setEnabled(editable);
@@ -370,8 +370,7 @@ void qTarnelColorsModuleWidget::onKSDLColorNodeChanged(vtkKSDLNode* node)
   d->NumberOfColorsSpinBox->setValue(table->GetNumberOfColors());
 
   // Showing the range of the new table must not write it back to any table.
-  disconnect(d->LUTRangeWidget, SIGNAL(valuesChanged(double, double)), this,
-             SLOT(setLookupTableRange(double, double)));
+  disconnect(d->LUTRangeWidget, SIGNAL(valuesChanged(double, double)), this, SLOT(setLookupTableRange(double, double)));
   vtkLookupTable* lut = table->GetLookupTable();
   const double* range = lut ? lut->GetRange() : nullptr;
   if (range)
@@ -443,7 +442,7 @@ void qTarnelColorsModuleWidget::onDisplayableNodeChanged(vtkKSDLNode* node)
   Q_D(qTarnelColorsModuleWidget);
   vtkKSDLDisplayableNode* displayable = vtkKSDLDisplayableNode::SafeDownCast(node);
   qvtkReconnect(d->DisplayableNode, displayable, vtkKSDLDisplayableNode::DisplayModifiedEvent, this,
-                SLOT(updateColorLegendFromKSDL()));
+    SLOT(updateColorLegendFromKSDL()));
   d->DisplayableNode = displayable;
   this->updateColorLegendFromKSDL();
 }
@@ -519,9 +518,9 @@ void qTarnelColorsModuleWidget::copyCurrentColorNode()
   {
     return;
   }
-  const QString name = QInputDialog::getText(this, tr("Color node name"),
-    tr("Please select a new name for the color node copy"), QLineEdit::Normal,
-    QString::fromUtf8(colorNode->GetName() ? colorNode->GetName() : "") + "Copy");
+  const QString name =
+    QInputDialog::getText(this, tr("Color node name"), tr("Please select a new name for the color node copy"),
+      QLineEdit::Normal, QString::fromUtf8(colorNode->GetName() ? colorNode->GetName() : "") + "Copy");
   if (name.isEmpty())
   {
     return;
@@ -569,7 +568,8 @@ void qTarnelColorsModuleWidget::addNewColorTableNode()
   {
     return;
   }
-  vtkSmartPointer<vtkKSDLNode> created = vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass("vtkKSDLColorTableNode"));
+  vtkSmartPointer<vtkKSDLNode> created =
+    vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass("vtkKSDLColorTableNode"));
   vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(created);
   if (!table)
   {

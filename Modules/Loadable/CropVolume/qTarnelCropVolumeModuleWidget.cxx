@@ -120,8 +120,7 @@ void qTarnelCropVolumeModuleWidget::setup()
   connect(d->InputROIComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(setInputROI(vtkKSDLNode*)));
   connect(d->InputROIComboBox, SIGNAL(nodeAddedByUser(vtkKSDLNode*)), this, SLOT(initializeInputROI(vtkKSDLNode*)));
   connect(d->InputROIComboBox, SIGNAL(nodeAdded(vtkKSDLNode*)), this, SLOT(onInputROIAdded(vtkKSDLNode*)));
-  connect(d->OutputVolumeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
-    SLOT(setOutputVolume(vtkKSDLNode*)));
+  connect(d->OutputVolumeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(setOutputVolume(vtkKSDLNode*)));
   connect(d->VisibilityButton, SIGNAL(toggled(bool)), this, SLOT(onROIVisibilityChanged(bool)));
   connect(d->ROIFitPushButton, SIGNAL(clicked()), this, SLOT(onROIFit()));
   connect(d->InterpolationEnabledCheckBox, SIGNAL(toggled(bool)), this, SLOT(onInterpolationEnabled(bool)));
@@ -650,20 +649,11 @@ void qTarnelCropVolumeModuleWidget::updateWidgetFromKSDL()
     }
     switch (parameters->GetInterpolationMode())
     {
-      case vtkKSDLCropVolumeParametersNode::InterpolationNearestNeighbor:
-        d->NNRadioButton->setChecked(true);
-        break;
-      case vtkKSDLCropVolumeParametersNode::InterpolationLinear:
-        d->LinearRadioButton->setChecked(true);
-        break;
-      case vtkKSDLCropVolumeParametersNode::InterpolationWindowedSinc:
-        d->WSRadioButton->setChecked(true);
-        break;
-      case vtkKSDLCropVolumeParametersNode::InterpolationBSpline:
-        d->BSRadioButton->setChecked(true);
-        break;
-      default:
-        break;
+      case vtkKSDLCropVolumeParametersNode::InterpolationNearestNeighbor: d->NNRadioButton->setChecked(true); break;
+      case vtkKSDLCropVolumeParametersNode::InterpolationLinear: d->LinearRadioButton->setChecked(true); break;
+      case vtkKSDLCropVolumeParametersNode::InterpolationWindowedSinc: d->WSRadioButton->setChecked(true); break;
+      case vtkKSDLCropVolumeParametersNode::InterpolationBSpline: d->BSRadioButton->setChecked(true); break;
+      default: break;
     }
     d->IsotropicCheckbox->setChecked(parameters->GetIsotropicSpacing());
     d->VisibilityButton->setChecked(roi && roi->GetDisplayVisibility());
@@ -764,7 +754,8 @@ void qTarnelCropVolumeModuleWidget::onApply()
   }
   QApplication::restoreOverrideCursor();
   // A failure is shown with the input problems, until the next change.
-  d->ApplyError = result == 0 ? QString() : tr("Cropping failed: %1").arg(QString::fromStdString(logic->GetLastErrorMessage()));
+  d->ApplyError =
+    result == 0 ? QString() : tr("Cropping failed: %1").arg(QString::fromStdString(logic->GetLastErrorMessage()));
   this->updateWidgetFromKSDL();
 }
 

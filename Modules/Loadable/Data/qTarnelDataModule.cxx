@@ -62,8 +62,7 @@ QStringList qTarnelDataModule::dependencies() const
   // A module the application does not have would keep this one from
   // loading: it is waited for only when present.
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
-  qTarnelModuleFactoryManager* factory =
-    app && app->moduleManager() ? app->moduleManager()->factoryManager() : nullptr;
+  qTarnelModuleFactoryManager* factory = app && app->moduleManager() ? app->moduleManager()->factoryManager() : nullptr;
   return factory && factory->isRegistered("Cameras") ? QStringList() << "Cameras" : QStringList();
 }
 

@@ -144,7 +144,8 @@ void qTarnelDataModuleWidgetPrivate::setupUi(QWidget* widget)
   this->SubjectHierarchyItemInfoGroupBox->setObjectName("SubjectHierarchyItemInfoGroupBox");
   this->SubjectHierarchyItemInfoGroupBox->setTitle(translated("Subject hierarchy item information"));
   QVBoxLayout* infoLayout = new QVBoxLayout(this->SubjectHierarchyItemInfoGroupBox);
-  this->SubjectHierarchyItemInfoLabel = new QLabel(translated("No item selected"), this->SubjectHierarchyItemInfoGroupBox);
+  this->SubjectHierarchyItemInfoLabel =
+    new QLabel(translated("No item selected"), this->SubjectHierarchyItemInfoGroupBox);
   this->SubjectHierarchyItemInfoLabel->setObjectName("SubjectHierarchyItemInfoLabel");
   this->SubjectHierarchyItemInfoLabel->setWordWrap(true);
   infoLayout->addWidget(this->SubjectHierarchyItemInfoLabel);
@@ -166,7 +167,8 @@ void qTarnelDataModuleWidgetPrivate::setupUi(QWidget* widget)
   this->TransformKSDLTreeView->setMinSizeHint(QSize(0, 120));
   this->TransformKSDLTreeView->setEditMenuActionVisible(true);
   gridLayout_6->addWidget(this->TransformKSDLTreeView, 0, 0, 1, 2);
-  this->TransformDisplayKSDLIDsCheckBox = newCheckBox(tabTransform, "TransformDisplayKSDLIDsCheckBox", "Show KSDL ID's");
+  this->TransformDisplayKSDLIDsCheckBox =
+    newCheckBox(tabTransform, "TransformDisplayKSDLIDsCheckBox", "Show KSDL ID's");
   gridLayout_6->addWidget(this->TransformDisplayKSDLIDsCheckBox, 1, 0);
   this->TransformShowHiddenCheckBox = newCheckBox(tabTransform, "TransformShowHiddenCheckBox", "Show hidden nodes");
   gridLayout_6->addWidget(this->TransformShowHiddenCheckBox, 1, 1);
@@ -302,10 +304,11 @@ void qTarnelDataModuleWidget::setup()
   connect(d->FilterLineEdit, SIGNAL(textChanged(QString)), d->SubjectHierarchyTreeView->sortFilterProxyModel(),
     SLOT(setNameFilter(QString)));
   connect(d->HelpButton, SIGNAL(clicked()), this, SLOT(onHelpButtonClicked()));
-  QString help = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">"
-                 "<html><head><meta name=\"qrichtext\" content=\"1\" /><style type=\"text/css\">"
-                 "p, li { white-space: pre-wrap; }</style></head>"
-                 "<body style=\" font-family:'MS Shell Dlg 2'; font-size:8.25pt; font-weight:400; font-style:normal;\">";
+  QString help =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">"
+    "<html><head><meta name=\"qrichtext\" content=\"1\" /><style type=\"text/css\">"
+    "p, li { white-space: pre-wrap; }</style></head>"
+    "<body style=\" font-family:'MS Shell Dlg 2'; font-size:8.25pt; font-weight:400; font-style:normal;\">";
   for (qTarnelSubjectHierarchyAbstractPlugin* plugin : qTarnelSubjectHierarchyPluginHandler::instance()->allPlugins())
   {
     if (!plugin->helpText().isEmpty())
@@ -386,8 +389,8 @@ void qTarnelDataModuleWidget::setKSDLIDsVisible(bool visible)
     tree->setColumnHidden(tree->sceneModel()->idColumn(), !visible);
     tree->header()->resizeSections(QHeaderView::ResizeToContents);
   }
-  for (QCheckBox* box :
-    { d->SubjectHierarchyDisplayDataNodeIDsCheckBox, d->TransformDisplayKSDLIDsCheckBox, d->AllNodesDisplayKSDLIDsCheckBox })
+  for (QCheckBox* box : { d->SubjectHierarchyDisplayDataNodeIDsCheckBox, d->TransformDisplayKSDLIDsCheckBox,
+         d->AllNodesDisplayKSDLIDsCheckBox })
   {
     const bool blocked = box->blockSignals(true);
     box->setChecked(visible);
@@ -484,8 +487,8 @@ void qTarnelDataModuleWidget::setInfoLabelFromSubjectHierarchyItem(vtkIdType ite
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelDataModuleWidget::onSubjectHierarchyItemEvent(
-  vtkObject* caller, unsigned long event, void* clientData, void* callData)
+void qTarnelDataModuleWidget::onSubjectHierarchyItemEvent(vtkObject* caller, unsigned long event, void* clientData,
+  void* callData)
 {
   qTarnelDataModuleWidget* widget = reinterpret_cast<qTarnelDataModuleWidget*>(clientData);
   if (!caller || !widget)

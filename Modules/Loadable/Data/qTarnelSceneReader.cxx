@@ -113,7 +113,8 @@ bool qTarnelSceneReader::load(const qTarnelIO::IOProperties& properties)
   {
     if (!properties.value("copyCameras", true).toBool())
     {
-      qWarning() << Q_FUNC_INFO << ": copyCameras=false property is ignored, cameras are now always replaced in the scene";
+      qWarning() << Q_FUNC_INFO
+                 << ": copyCameras=false property is ignored, cameras are now always replaced in the scene";
     }
     success = scene->Import(nullptr, messages) != 0;
   }
@@ -136,10 +137,11 @@ bool qTarnelSceneReader::load(const qTarnelIO::IOProperties& properties)
     }
     if (isNewer(fileVersion, applicationVersion))
     {
-      texts << tr("The scene file was created with a newer version of the application (%1) than the current "
-                  "version (%2).")
-                 .arg(QString("%1.%2.%3").arg(fileVersion[0]).arg(fileVersion[1]).arg(fileVersion[2]),
-                   QString("%1.%2.%3").arg(applicationVersion[0]).arg(applicationVersion[1]).arg(applicationVersion[2]));
+      texts
+        << tr("The scene file was created with a newer version of the application (%1) than the current "
+              "version (%2).")
+             .arg(QString("%1.%2.%3").arg(fileVersion[0]).arg(fileVersion[1]).arg(fileVersion[2]),
+               QString("%1.%2.%3").arg(applicationVersion[0]).arg(applicationVersion[1]).arg(applicationVersion[2]));
     }
     if (!texts.isEmpty())
     {
@@ -157,7 +159,8 @@ bool qTarnelSceneReader::load(const qTarnelIO::IOProperties& properties)
     const QString saved = QString::fromUtf8(scene->GetLastLoadedExtensions() ? scene->GetLastLoadedExtensions() : "");
     if (installed != saved)
     {
-      QStringList missing = (extensionSet(scene->GetLastLoadedExtensions()) - extensionSet(scene->GetExtensions())).values();
+      QStringList missing =
+        (extensionSet(scene->GetLastLoadedExtensions()) - extensionSet(scene->GetExtensions())).values();
       missing.sort();
       if (!missing.isEmpty())
       {

@@ -111,7 +111,8 @@ bool qTarnelSceneWriter::writeToKSDL(const qTarnelIO::IOProperties& properties)
   const QString fullPath = fileInfo.absoluteFilePath();
   if (!scene)
   {
-    this->userMessages()->AddMessage(vtkCommand::ErrorEvent, tr("Failed to save scene as %1").arg(fullPath).toStdString());
+    this->userMessages()->AddMessage(vtkCommand::ErrorEvent,
+      tr("Failed to save scene as %1").arg(fullPath).toStdString());
     return false;
   }
   scene->SetURL(fullPath.toUtf8().constData());
@@ -127,7 +128,8 @@ bool qTarnelSceneWriter::writeToKSDL(const qTarnelIO::IOProperties& properties)
   const bool success = scene->Commit(nullptr, nullptr) != 0;
   if (!success)
   {
-    this->userMessages()->AddMessage(vtkCommand::ErrorEvent, tr("Failed to save scene as %1").arg(fullPath).toStdString());
+    this->userMessages()->AddMessage(vtkCommand::ErrorEvent,
+      tr("Failed to save scene as %1").arg(fullPath).toStdString());
   }
   return success;
 }
@@ -140,7 +142,8 @@ bool qTarnelSceneWriter::writeToKSB(const qTarnelIO::IOProperties& properties)
   const QString fullPath = fileInfo.absoluteFilePath();
   if (!scene)
   {
-    this->userMessages()->AddMessage(vtkCommand::ErrorEvent, tr("Failed to save scene as %1").arg(fullPath).toStdString());
+    this->userMessages()->AddMessage(vtkCommand::ErrorEvent,
+      tr("Failed to save scene as %1").arg(fullPath).toStdString());
     return false;
   }
   scene->SetURL(fullPath.toUtf8().constData());
@@ -161,7 +164,8 @@ bool qTarnelSceneWriter::writeToKSB(const qTarnelIO::IOProperties& properties)
   }
   else
   {
-    this->userMessages()->AddMessage(vtkCommand::ErrorEvent, tr("Failed to save scene as %1").arg(fullPath).toStdString());
+    this->userMessages()->AddMessage(vtkCommand::ErrorEvent,
+      tr("Failed to save scene as %1").arg(fullPath).toStdString());
   }
   return success;
 }

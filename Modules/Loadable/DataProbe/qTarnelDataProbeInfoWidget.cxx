@@ -118,7 +118,7 @@ void qTarnelDataProbeInfoWidget::onNodeAdded(vtkObject* scene, vtkObject* node)
   Q_UNUSED(scene);
   vtkKSDLCrosshairNode* crosshair = vtkKSDLCrosshairNode::SafeDownCast(node);
   if (!crosshair || d->Crosshair == crosshair || !crosshair->GetSingletonTag() ||
-    QString(crosshair->GetSingletonTag()) != "default")
+      QString(crosshair->GetSingletonTag()) != "default")
   {
     return;
   }
@@ -205,7 +205,8 @@ ProbeColumns probeColumns(vtkKSDLSliceNode* sliceNode, const double ras[3])
   vtkKSDLScene* scene = sliceNode->GetScene();
   vtkKSDLSliceCompositeNode* composite =
     scene && sliceNode->GetLayoutName()
-      ? vtkKSDLSliceCompositeNode::SafeDownCast(scene->GetSingletonNode(sliceNode->GetLayoutName(), "vtkKSDLSliceCompositeNode"))
+      ? vtkKSDLSliceCompositeNode::SafeDownCast(
+          scene->GetSingletonNode(sliceNode->GetLayoutName(), "vtkKSDLSliceCompositeNode"))
       : nullptr;
   if (!composite)
   {
@@ -299,8 +300,8 @@ bool qTarnelDataProbeInfoWidget::probeVolume(vtkKSDLVolumeNode* volume, const do
       vtkKSDLVolumeDisplayNode* display = volume->GetVolumeDisplayNode();
       vtkKSDLColorNode* colors = display ? vtkKSDLColorNode::SafeDownCast(display->GetColorNode()) : nullptr;
       const int label = static_cast<int>(std::llround(voxel));
-      const char* labelName = colors && label >= 0 && label < colors->GetNumberOfColors() ? colors->GetColorName(label)
-                                                                                          : nullptr;
+      const char* labelName =
+        colors && label >= 0 && label < colors->GetNumberOfColors() ? colors->GetColorName(label) : nullptr;
       if (labelName && *labelName)
       {
         value = QString("%1 (%2)").arg(QString::fromUtf8(labelName), value);

@@ -54,9 +54,10 @@ QString volumeName(vtkKSDLScene* scene, const char* id)
 vtkKSDLSliceCompositeNode* compositeOf(vtkKSDLSliceNode* sliceNode)
 {
   vtkKSDLScene* scene = sliceNode ? sliceNode->GetScene() : nullptr;
-  return scene && sliceNode->GetLayoutName() ? vtkKSDLSliceCompositeNode::SafeDownCast(scene->GetSingletonNode(
-                                                 sliceNode->GetLayoutName(), "vtkKSDLSliceCompositeNode"))
-                                             : nullptr;
+  return scene && sliceNode->GetLayoutName()
+           ? vtkKSDLSliceCompositeNode::SafeDownCast(
+               scene->GetSingletonNode(sliceNode->GetLayoutName(), "vtkKSDLSliceCompositeNode"))
+           : nullptr;
 }
 } // namespace
 
@@ -115,7 +116,7 @@ void qTarnelDataProbeSliceAnnotations::setKSDLScene(vtkKSDLScene* scene)
 void qTarnelDataProbeSliceAnnotations::observe(vtkObject* node)
 {
   if (vtkKSDLSliceNode::SafeDownCast(node) || vtkKSDLSliceCompositeNode::SafeDownCast(node) ||
-    vtkKSDLVolumeNode::SafeDownCast(node))
+      vtkKSDLVolumeNode::SafeDownCast(node))
   {
     this->qvtkConnect(node, vtkCommand::ModifiedEvent, this, SLOT(scheduleUpdate()));
   }

@@ -2,7 +2,6 @@
 
 #include "ui_qTarnelDynamicModelerModuleWidget.h"
 
-
 #include <vtkKSDLDynamicModelerNode.h>
 #include <vtkTarnelDynamicModelerLogic.h>
 #include <vtkTarnelDynamicModelerTool.h>
@@ -133,7 +132,7 @@ void qTarnelDynamicModelerModuleWidget::setup()
 
 //-----------------------------------------------------------------------------
 void qTarnelDynamicModelerModuleWidget::addToolButton(QIcon icon, vtkTarnelDynamicModelerTool* tool, int row,
-                                                      int column)
+  int column)
 {
   Q_D(qTarnelDynamicModelerModuleWidget);
   if (!tool)
@@ -182,8 +181,7 @@ void qTarnelDynamicModelerModuleWidget::onParameterNodeChanged()
   {
     return;
   }
-  vtkKSDLDynamicModelerNode* node =
-    vtkKSDLDynamicModelerNode::SafeDownCast(d->SubjectHierarchyTreeView->currentNode());
+  vtkKSDLDynamicModelerNode* node = vtkKSDLDynamicModelerNode::SafeDownCast(d->SubjectHierarchyTreeView->currentNode());
   this->qvtkReconnect(d->ParameterNode, node, vtkCommand::ModifiedEvent, this, SLOT(updateWidgetFromKSDL()));
   d->ParameterNode = node;
   this->updateWidgetFromKSDL();
@@ -350,7 +348,7 @@ void qTarnelDynamicModelerModuleWidget::rebuildParameterWidgets()
         if (range && range->GetNumberOfValues() >= 2)
         {
           spinBox->setRange(static_cast<int>(std::round(range->GetValue(0))),
-                            static_cast<int>(std::round(range->GetValue(1))));
+            static_cast<int>(std::round(range->GetValue(1))));
         }
         const double step = tool->GetNthInputParameterNumberSingleStep(i);
         spinBox->setSingleStep(step > 0 ? static_cast<int>(std::pow(10.0, std::floor(std::log10(step)))) : 0);
@@ -494,9 +492,7 @@ void qTarnelDynamicModelerModuleWidget::updateParameterWidgets()
       case vtkTarnelDynamicModelerTool::PARAMETER_DOUBLE:
         editor = d->ParametersCollapsibleButton->findChild<ctkDoubleSpinBox*>(attributeName);
         break;
-      default:
-        editor = d->ParametersCollapsibleButton->findChild<QLineEdit*>(attributeName);
-        break;
+      default: editor = d->ParametersCollapsibleButton->findChild<QLineEdit*>(attributeName); break;
     }
     if (!editor)
     {
@@ -507,8 +503,8 @@ void qTarnelDynamicModelerModuleWidget::updateParameterWidgets()
     const bool wasBlocked = editor->blockSignals(true);
     if (QComboBox* comboBox = qobject_cast<QComboBox*>(editor))
     {
-      comboBox->setCurrentIndex(comboBox->findText(QString::fromStdString(value.ToString()), Qt::MatchExactly |
-                                                                                                 Qt::MatchCaseSensitive));
+      comboBox->setCurrentIndex(
+        comboBox->findText(QString::fromStdString(value.ToString()), Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     else if (QCheckBox* checkBox = qobject_cast<QCheckBox*>(editor))
     {

@@ -35,7 +35,7 @@ void qTarnelAnnotationsIOOptionsWidgetPrivate::setupUi(QWidget* widget)
   this->ROIRadioButton = new QRadioButton(qTarnelAnnotationsIOOptionsWidget::tr("ROI"), widget);
   this->ROIRadioButton->setObjectName("ROIRadioButton");
   for (QWidget* control : std::initializer_list<QWidget*>{ this->NameLineEdit, this->FiducialRadioButton,
-                                                           this->RulerRadioButton, this->ROIRadioButton })
+         this->RulerRadioButton, this->ROIRadioButton })
   {
     layout->addWidget(control);
   }

@@ -86,26 +86,26 @@ struct DisplaySetting
   std::function<void(vtkKSDLMarkupsDisplayNode*, const QVariant&)> Read;
 };
 
-#define MARKUPS_BOOL_SETTING(key, property)                                                                            \
-  DisplaySetting                                                                                                       \
-  {                                                                                                                    \
-    key, [](vtkKSDLMarkupsDisplayNode* n) { return QVariant(static_cast<bool>(n->Get##property())); },                 \
-      [](vtkKSDLMarkupsDisplayNode* n, const QVariant& v) { n->Set##property(v.toBool()); }                          \
+#define MARKUPS_BOOL_SETTING(key, property)                                                            \
+  DisplaySetting                                                                                       \
+  {                                                                                                    \
+    key, [](vtkKSDLMarkupsDisplayNode* n) { return QVariant(static_cast<bool>(n->Get##property())); }, \
+      [](vtkKSDLMarkupsDisplayNode* n, const QVariant& v) { n->Set##property(v.toBool()); }            \
   }
-#define MARKUPS_DOUBLE_SETTING(key, property)                                                                          \
-  DisplaySetting                                                                                                       \
-  {                                                                                                                    \
-    key, [](vtkKSDLMarkupsDisplayNode* n) { return QVariant(n->Get##property()); },                                   \
-      [](vtkKSDLMarkupsDisplayNode* n, const QVariant& v) { n->Set##property(v.toDouble()); }                        \
+#define MARKUPS_DOUBLE_SETTING(key, property)                                                 \
+  DisplaySetting                                                                              \
+  {                                                                                           \
+    key, [](vtkKSDLMarkupsDisplayNode* n) { return QVariant(n->Get##property()); },           \
+      [](vtkKSDLMarkupsDisplayNode* n, const QVariant& v) { n->Set##property(v.toDouble()); } \
   }
-#define MARKUPS_COLOR_SETTING(key, property)                                                                           \
-  DisplaySetting                                                                                                       \
-  {                                                                                                                    \
-    key, [](vtkKSDLMarkupsDisplayNode* n) { return QVariant(toColor(n->Get##property())); },                          \
-      [](vtkKSDLMarkupsDisplayNode* n, const QVariant& v) {                                                            \
-        const QColor c = v.value<QColor>();                                                                            \
-        n->Set##property(c.redF(), c.greenF(), c.blueF());                                                             \
-      }                                                                                                                \
+#define MARKUPS_COLOR_SETTING(key, property)                                                 \
+  DisplaySetting                                                                             \
+  {                                                                                          \
+    key, [](vtkKSDLMarkupsDisplayNode* n) { return QVariant(toColor(n->Get##property())); }, \
+      [](vtkKSDLMarkupsDisplayNode* n, const QVariant& v) {                                  \
+        const QColor c = v.value<QColor>();                                                  \
+        n->Set##property(c.redF(), c.greenF(), c.blueF());                                   \
+      }                                                                                      \
   }
 
 /// The keys, in the order both operations take them.
@@ -124,8 +124,7 @@ const std::vector<DisplaySetting>& displaySettings()
     MARKUPS_DOUBLE_SETTING("Markups/FillOpacity", FillOpacity),
     MARKUPS_DOUBLE_SETTING("Markups/OutlineOpacity", OutlineOpacity),
     MARKUPS_DOUBLE_SETTING("Markups/TextScale", TextScale),
-    { "Markups/GlyphType",
-      [](vtkKSDLMarkupsDisplayNode* n) { return QVariant(QString(n->GetGlyphTypeAsString())); },
+    { "Markups/GlyphType", [](vtkKSDLMarkupsDisplayNode* n) { return QVariant(QString(n->GetGlyphTypeAsString())); },
       [](vtkKSDLMarkupsDisplayNode* n, const QVariant& v) {
         const int type = vtkKSDLMarkupsDisplayNode::GetGlyphTypeFromString(v.toString().toUtf8().constData());
         // A name the display node does not know gives the square.
@@ -155,7 +154,8 @@ const std::vector<DisplaySetting>& displaySettings()
     MARKUPS_DOUBLE_SETTING("Markups/OccludedOpacity", OccludedOpacity),
     { "Markups/TextProperty",
       [](vtkKSDLMarkupsDisplayNode* n) {
-        return QVariant(QString::fromStdString(vtkKSDLMarkupsDisplayNode::GetTextPropertyAsString(n->GetTextProperty())));
+        return QVariant(
+          QString::fromStdString(vtkKSDLMarkupsDisplayNode::GetTextPropertyAsString(n->GetTextProperty())));
       },
       [](vtkKSDLMarkupsDisplayNode* n, const QVariant& v) {
         vtkKSDLMarkupsDisplayNode::UpdateTextPropertyFromString(v.toString().toStdString(), n->GetTextProperty());
@@ -290,16 +290,18 @@ void qTarnelMarkupsModule::setup()
     return;
   }
   // 1. The views draw markups and let the mouse edit them.
-  vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager("vtkKSDLMarkupsDisplayableManager");
-  vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager("vtkKSDLMarkupsDisplayableManager");
+  vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
+    "vtkKSDLMarkupsDisplayableManager");
+  vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
+    "vtkKSDLMarkupsDisplayableManager");
 
   // 2. Readers and writer: with the GUI application's IO manager, else the
   // core one (a core launch loads and saves markups too).
   qTarnelApplication* app = qTarnelApplication::application();
   qTarnelCoreApplication* coreApp = qTarnelCoreApplication::application();
   qTarnelCoreIOManager* ioManager = app && app->ioManager() ? app->ioManager()
-                                    : coreApp                ? coreApp->coreIOManager()
-                                                             : nullptr;
+                                    : coreApp               ? coreApp->coreIOManager()
+                                                            : nullptr;
   if (ioManager)
   {
     ioManager->registerIO(new qTarnelMarkupsReader(logic, this));

@@ -237,7 +237,8 @@ void Ui_qTarnelMarkupsModule::setupUi(QWidget* widget)
   this->ColorLegendCollapsibleGroupBox = new ctkCollapsibleGroupBox;
   this->ColorLegendCollapsibleGroupBox->setObjectName("ColorLegendCollapsibleGroupBox");
   this->ColorLegendCollapsibleGroupBox->setTitle(W::tr("Color Legend"));
-  this->ColorLegendCollapsibleGroupBox->setToolTip(W::tr("Color legend for the Color Table selected in Scalars section."));
+  this->ColorLegendCollapsibleGroupBox->setToolTip(
+    W::tr("Color legend for the Color Table selected in Scalars section."));
   this->ColorLegendCollapsibleGroupBox->setChecked(false);
   QVBoxLayout* legendLayout = new QVBoxLayout(this->ColorLegendCollapsibleGroupBox);
   this->ColorLegendDisplayNodeWidget = new qKSDLColorLegendDisplayNodeWidget;
@@ -265,10 +266,9 @@ void Ui_qTarnelMarkupsModule::setupUi(QWidget* widget)
   QFormLayout* points = new QFormLayout(this->controlPointsCollapsibleButton);
   QHBoxLayout* interactionRow = new QHBoxLayout;
   this->listLockedUnlockedPushButton = iconButton("listLockedUnlockedPushButton", ":Icons/Medium/TarnelUnlock.png",
-                                                  W::tr("Enable/disable all interactions in slice and 3D views."));
-  this->fixedNumberOfControlPointsPushButton =
-    iconButton("fixedNumberOfControlPointsPushButton", ":Icons/Medium/TarnelPointNumberUnlock.png",
-               W::tr("Lock the number of points allowed in the active markup."));
+    W::tr("Enable/disable all interactions in slice and 3D views."));
+  this->fixedNumberOfControlPointsPushButton = iconButton("fixedNumberOfControlPointsPushButton",
+    ":Icons/Medium/TarnelPointNumberUnlock.png", W::tr("Lock the number of points allowed in the active markup."));
   interactionRow->addWidget(this->listLockedUnlockedPushButton);
   interactionRow->addWidget(this->fixedNumberOfControlPointsPushButton);
   interactionRow->addStretch(1);
@@ -281,7 +281,8 @@ void Ui_qTarnelMarkupsModule::setupUi(QWidget* widget)
   points->addRow(W::tr("Jump Slices:"), this->jumpModeComboBox);
   this->sliceIntersectionsVisibilityCheckBox = new ctkCheckBox;
   this->sliceIntersectionsVisibilityCheckBox->setObjectName("sliceIntersectionsVisibilityCheckBox");
-  this->sliceIntersectionsVisibilityCheckBox->setToolTip(W::tr("Show how the other slice planes intersect each slice plane."));
+  this->sliceIntersectionsVisibilityCheckBox->setToolTip(
+    W::tr("Show how the other slice planes intersect each slice plane."));
   points->addRow(W::tr("Show Slice Intersections:"), this->sliceIntersectionsVisibilityCheckBox);
   QHBoxLayout* buttons = new QHBoxLayout;
   auto menuButton = [](const char* name, const char* icon, const QString& toolTip) {
@@ -293,38 +294,34 @@ void Ui_qTarnelMarkupsModule::setupUi(QWidget* widget)
   };
   this->visibilityAllControlPointsInListMenuButton =
     menuButton("visibilityAllControlPointsInListMenuButton", ":/Icons/VisibleOrInvisible.png",
-               W::tr("Toggle visibility flag on all control points in the list. Use the drop down menu to set all to "
-                     "visible or invisible."));
+      W::tr("Toggle visibility flag on all control points in the list. Use the drop down menu to set all to "
+            "visible or invisible."));
   this->selectedAllControlPointsInListMenuButton =
     menuButton("selectedAllControlPointsInListMenuButton", ":/Icons/MarkupsSelectedOrUnselected.png",
-               W::tr("Toggle selected flag on all control points in the list. Use the drop down menu to set all to "
-                     "selected or deselected."));
+      W::tr("Toggle selected flag on all control points in the list. Use the drop down menu to set all to "
+            "selected or deselected."));
   this->lockAllControlPointsInListMenuButton =
     menuButton("lockAllControlPointsInListMenuButton", ":/Icons/Small/TarnelLockUnlock.png",
-               W::tr("Toggle lock flag on all control points in the list. Use the drop down menu to set all to locked "
-                     "or unlocked."));
-  this->missingControlPointPushButton =
-    iconButton("missingControlPointPushButton", ":/Icons/MarkupsMissing.png",
-               W::tr("Skip placement of highlighted control point(s) from the active list (will clear current position)."));
-  this->unsetControlPointPushButton =
-    iconButton("unsetControlPointPushButton", ":/Icons/MarkupsUnset.png",
-               W::tr("Clear the position of highlighted control point(s) from the active list (the control points "
-                     "will not be deleted)."));
-  this->deleteControlPointPushButton = iconButton("deleteControlPointPushButton", ":/Icons/MarkupsDeleteSelectedRows.png",
-                                                  W::tr("Delete the highlighted control point(s) from the active list"));
-  this->deleteAllControlPointsInListPushButton =
-    iconButton("deleteAllControlPointsInListPushButton", ":/Icons/MarkupsDeleteAllRows.png",
-               W::tr("Remove all control points from the active list"));
+      W::tr("Toggle lock flag on all control points in the list. Use the drop down menu to set all to locked "
+            "or unlocked."));
+  this->missingControlPointPushButton = iconButton("missingControlPointPushButton", ":/Icons/MarkupsMissing.png",
+    W::tr("Skip placement of highlighted control point(s) from the active list (will clear current position)."));
+  this->unsetControlPointPushButton = iconButton("unsetControlPointPushButton", ":/Icons/MarkupsUnset.png",
+    W::tr("Clear the position of highlighted control point(s) from the active list (the control points "
+          "will not be deleted)."));
+  this->deleteControlPointPushButton = iconButton("deleteControlPointPushButton",
+    ":/Icons/MarkupsDeleteSelectedRows.png", W::tr("Delete the highlighted control point(s) from the active list"));
+  this->deleteAllControlPointsInListPushButton = iconButton("deleteAllControlPointsInListPushButton",
+    ":/Icons/MarkupsDeleteAllRows.png", W::tr("Remove all control points from the active list"));
   this->CutControlPointsToolButton = new QToolButton;
   this->CutControlPointsToolButton->setObjectName("CutControlPointsToolButton");
   this->CopyControlPointsToolButton = new QToolButton;
   this->CopyControlPointsToolButton->setObjectName("CopyControlPointsToolButton");
   this->PasteControlPointsToolButton = new QToolButton;
   this->PasteControlPointsToolButton->setObjectName("PasteControlPointsToolButton");
-  for (QWidget* button : std::initializer_list<QWidget*>{
-         this->visibilityAllControlPointsInListMenuButton, this->selectedAllControlPointsInListMenuButton,
-         this->lockAllControlPointsInListMenuButton, this->missingControlPointPushButton,
-         this->unsetControlPointPushButton, this->deleteControlPointPushButton,
+  for (QWidget* button : std::initializer_list<QWidget*>{ this->visibilityAllControlPointsInListMenuButton,
+         this->selectedAllControlPointsInListMenuButton, this->lockAllControlPointsInListMenuButton,
+         this->missingControlPointPushButton, this->unsetControlPointPushButton, this->deleteControlPointPushButton,
          this->deleteAllControlPointsInListPushButton, this->CutControlPointsToolButton,
          this->CopyControlPointsToolButton, this->PasteControlPointsToolButton })
   {
@@ -345,8 +342,8 @@ void Ui_qTarnelMarkupsModule::setupUi(QWidget* widget)
   this->activeMarkupTableWidget->setSelectionMode(QAbstractItemView::ExtendedSelection);
   this->activeMarkupTableWidget->horizontalHeader()->setStretchLastSection(false);
   this->activeMarkupTableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
-  this->activeMarkupTableWidget->setToolTip(
-    W::tr("The control points in the currently active markups node. Right click in a row for delete, jump, copy, move."));
+  this->activeMarkupTableWidget->setToolTip(W::tr(
+    "The control points in the currently active markups node. Right click in a row for delete, jump, copy, move."));
   this->activeMarkupTableWidget->setAccessibleName(W::tr("active markup control point table"));
   points->addRow(this->activeMarkupTableWidget);
   this->advancedCollapsibleButton = new ctkCollapsibleGroupBox;
@@ -357,11 +354,11 @@ void Ui_qTarnelMarkupsModule::setupUi(QWidget* widget)
   QVBoxLayout* advanced = new QVBoxLayout(this->advancedCollapsibleButton);
   QHBoxLayout* moveRow = new QHBoxLayout;
   this->moveControlPointUpPushButton = iconButton("moveControlPointUpPushButton", ":/Icons/MarkupsMoveUp.png",
-                                                  W::tr("Move a highlighted control point up one spot in the list"));
+    W::tr("Move a highlighted control point up one spot in the list"));
   this->moveControlPointDownPushButton = iconButton("moveControlPointDownPushButton", ":/Icons/MarkupsMoveDown.png",
-                                                    W::tr("Move a highlighted control point down one spot in the list"));
+    W::tr("Move a highlighted control point down one spot in the list"));
   this->addControlPointPushButton = iconButton("addControlPointPushButton", ":/Icons/MarkupsAddFiducial.png",
-                                               W::tr("Add a new control point to the active list, at origin"));
+    W::tr("Add a new control point to the active list, at origin"));
   moveRow->addWidget(this->moveControlPointUpPushButton);
   moveRow->addWidget(this->moveControlPointDownPushButton);
   moveRow->addWidget(this->addControlPointPushButton);
@@ -556,7 +553,8 @@ QList<int> qTarnelMarkupsModuleWidgetPrivate::highlightedRows() const
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelMarkupsModuleWidgetPrivate::forEachHighlightedRow(const std::function<void(vtkKSDLMarkupsNode*, int)>& action)
+void qTarnelMarkupsModuleWidgetPrivate::forEachHighlightedRow(
+  const std::function<void(vtkKSDLMarkupsNode*, int)>& action)
 {
   vtkKSDLMarkupsNode* node = this->MarkupsNode;
   if (!node || this->activeMarkupTableWidget->selectedItems().isEmpty())
@@ -610,46 +608,50 @@ void qTarnelMarkupsModuleWidgetPrivate::setupUi(qTarnelMarkupsModuleWidget* widg
   };
   this->visibilityMenu = menu(this->visibilityAllControlPointsInListMenuButton, W::tr("Visibility"));
   QObject::connect(action(this->visibilityMenu, ":/Icons/Small/TarnelVisible.png", W::tr("Visibility On"),
-                          W::tr("Set visibility flag to on for all control points in the active markup")),
-                   SIGNAL(triggered()), q, SLOT(onVisibilityOnAllControlPointsInListPushButtonClicked()));
+                     W::tr("Set visibility flag to on for all control points in the active markup")),
+    SIGNAL(triggered()), q, SLOT(onVisibilityOnAllControlPointsInListPushButtonClicked()));
   QObject::connect(action(this->visibilityMenu, ":/Icons/Small/TarnelInvisible.png", W::tr("Visibility Off"),
-                          W::tr("Set visibility flag to off for all control points in the active markup")),
-                   SIGNAL(triggered()), q, SLOT(onVisibilityOffAllControlPointsInListPushButtonClicked()));
+                     W::tr("Set visibility flag to off for all control points in the active markup")),
+    SIGNAL(triggered()), q, SLOT(onVisibilityOffAllControlPointsInListPushButtonClicked()));
   QObject::connect(this->visibilityAllControlPointsInListMenuButton, SIGNAL(clicked()), q,
-                   SLOT(onVisibilityAllControlPointsInListToggled()));
+    SLOT(onVisibilityAllControlPointsInListToggled()));
   this->selectedMenu = menu(this->selectedAllControlPointsInListMenuButton, W::tr("Selected"));
   QObject::connect(action(this->selectedMenu, ":/Icons/MarkupsSelected.png", W::tr("Selected On"),
-                          W::tr("Set selected flag to on for all control points in the active markup")),
-                   SIGNAL(triggered()), q, SLOT(onSelectAllControlPointsInListPushButtonClicked()));
+                     W::tr("Set selected flag to on for all control points in the active markup")),
+    SIGNAL(triggered()), q, SLOT(onSelectAllControlPointsInListPushButtonClicked()));
   QObject::connect(action(this->selectedMenu, ":/Icons/MarkupsUnselected.png", W::tr("Selected Off"),
-                          W::tr("Set selected flag to off for all control points in the active markup")),
-                   SIGNAL(triggered()), q, SLOT(onDeselectAllControlPointsInListPushButtonClicked()));
+                     W::tr("Set selected flag to off for all control points in the active markup")),
+    SIGNAL(triggered()), q, SLOT(onDeselectAllControlPointsInListPushButtonClicked()));
   QObject::connect(this->selectedAllControlPointsInListMenuButton, SIGNAL(clicked()), q,
-                   SLOT(onSelectedAllControlPointsInListToggled()));
+    SLOT(onSelectedAllControlPointsInListToggled()));
   this->lockMenu = menu(this->lockAllControlPointsInListMenuButton, W::tr("Lock"));
   QObject::connect(action(this->lockMenu, ":/Icons/Small/TarnelLock.png", W::tr("Lock"),
-                          W::tr("Set lock flag to on for all control points in the active markup")),
-                   SIGNAL(triggered()), q, SLOT(onLockAllControlPointsInListPushButtonClicked()));
+                     W::tr("Set lock flag to on for all control points in the active markup")),
+    SIGNAL(triggered()), q, SLOT(onLockAllControlPointsInListPushButtonClicked()));
   QObject::connect(action(this->lockMenu, ":/Icons/Small/TarnelUnlock.png", W::tr("Unlock"),
-                          W::tr("Set lock flag to off for all control points in the active markup")),
-                   SIGNAL(triggered()), q, SLOT(onUnlockAllControlPointsInListPushButtonClicked()));
+                     W::tr("Set lock flag to off for all control points in the active markup")),
+    SIGNAL(triggered()), q, SLOT(onUnlockAllControlPointsInListPushButtonClicked()));
   QObject::connect(this->lockAllControlPointsInListMenuButton, SIGNAL(clicked()), q,
-                   SLOT(onLockAllControlPointsInListToggled()));
+    SLOT(onLockAllControlPointsInListToggled()));
 
   // Per-point buttons.
   QObject::connect(this->addControlPointPushButton, SIGNAL(clicked()), q, SLOT(onAddControlPointPushButtonClicked()));
-  QObject::connect(this->moveControlPointUpPushButton, SIGNAL(clicked()), q, SLOT(onMoveControlPointUpPushButtonClicked()));
+  QObject::connect(this->moveControlPointUpPushButton, SIGNAL(clicked()), q,
+    SLOT(onMoveControlPointUpPushButtonClicked()));
   QObject::connect(this->moveControlPointDownPushButton, SIGNAL(clicked()), q,
-                   SLOT(onMoveControlPointDownPushButtonClicked()));
-  QObject::connect(this->missingControlPointPushButton, SIGNAL(clicked()), q, SLOT(onMissingControlPointPushButtonClicked()));
-  QObject::connect(this->unsetControlPointPushButton, SIGNAL(clicked()), q, SLOT(onUnsetControlPointPushButtonClicked()));
-  QObject::connect(this->deleteControlPointPushButton, SIGNAL(clicked()), q, SLOT(onDeleteControlPointPushButtonClicked()));
+    SLOT(onMoveControlPointDownPushButtonClicked()));
+  QObject::connect(this->missingControlPointPushButton, SIGNAL(clicked()), q,
+    SLOT(onMissingControlPointPushButtonClicked()));
+  QObject::connect(this->unsetControlPointPushButton, SIGNAL(clicked()), q,
+    SLOT(onUnsetControlPointPushButtonClicked()));
+  QObject::connect(this->deleteControlPointPushButton, SIGNAL(clicked()), q,
+    SLOT(onDeleteControlPointPushButtonClicked()));
   QObject::connect(this->deleteAllControlPointsInListPushButton, SIGNAL(clicked()), q,
-                   SLOT(onDeleteAllControlPointsInListPushButtonClicked()));
+    SLOT(onDeleteAllControlPointsInListPushButtonClicked()));
 
   // Clipboard actions.
   auto clipboardAction = [widget](const QString& text, const char* icon, QKeySequence::StandardKey key,
-                                  QToolButton* button) {
+                           QToolButton* button) {
     QAction* a = new QAction(QIcon(icon), text, widget);
     a->setToolTip(text);
     a->setShortcuts(key);
@@ -659,31 +661,33 @@ void qTarnelMarkupsModuleWidgetPrivate::setupUi(qTarnelMarkupsModuleWidget* widg
     return a;
   };
   this->cutAction = clipboardAction(W::tr("Cut"), ":Icons/Medium/TarnelEditCut.png", QKeySequence::Cut,
-                                    this->CutControlPointsToolButton);
+    this->CutControlPointsToolButton);
   this->copyAction = clipboardAction(W::tr("Copy"), ":Icons/Medium/TarnelEditCopy.png", QKeySequence::Copy,
-                                     this->CopyControlPointsToolButton);
+    this->CopyControlPointsToolButton);
   this->pasteAction = clipboardAction(W::tr("Paste"), ":Icons/Medium/TarnelEditPaste.png", QKeySequence::Paste,
-                                      this->PasteControlPointsToolButton);
+    this->PasteControlPointsToolButton);
   QObject::connect(this->cutAction, SIGNAL(triggered()), q, SLOT(cutSelectedToClipboard()));
   QObject::connect(this->copyAction, SIGNAL(triggered()), q, SLOT(copySelectedToClipboard()));
   QObject::connect(this->pasteAction, SIGNAL(triggered()), q, SLOT(pasteSelectedFromClipboard()));
 
   QObject::connect(this->activeMarkupTreeView, SIGNAL(currentItemChanged(vtkIdType)), q,
-                   SLOT(onActiveMarkupItemChanged(vtkIdType)));
+    SLOT(onActiveMarkupItemChanged(vtkIdType)));
 
   this->createMarkupsPushButtons();
 
   this->sliceIntersectionsVisibilityCheckBox->setChecked(false);
   QObject::connect(this->sliceIntersectionsVisibilityCheckBox, SIGNAL(toggled(bool)), q,
-                   SLOT(onSliceIntersectionsVisibilityToggled(bool)));
-  QObject::connect(this->listLockedUnlockedPushButton, SIGNAL(clicked()), q, SLOT(onListLockedUnlockedPushButtonClicked()));
+    SLOT(onSliceIntersectionsVisibilityToggled(bool)));
+  QObject::connect(this->listLockedUnlockedPushButton, SIGNAL(clicked()), q,
+    SLOT(onListLockedUnlockedPushButtonClicked()));
   QObject::connect(this->fixedNumberOfControlPointsPushButton, SIGNAL(clicked()), q,
-                   SLOT(onFixedNumberOfControlPointsPushButtonClicked()));
-  QObject::connect(this->nameFormatLineEdit, SIGNAL(textEdited(QString)), q, SLOT(onNameFormatLineEditTextEdited(QString)));
+    SLOT(onFixedNumberOfControlPointsPushButtonClicked()));
+  QObject::connect(this->nameFormatLineEdit, SIGNAL(textEdited(QString)), q,
+    SLOT(onNameFormatLineEditTextEdited(QString)));
   QObject::connect(this->resetNameFormatToDefaultPushButton, SIGNAL(clicked()), q,
-                   SLOT(onResetNameFormatToDefaultPushButtonClicked()));
+    SLOT(onResetNameFormatToDefaultPushButtonClicked()));
   QObject::connect(this->renameAllWithCurrentNameFormatPushButton, SIGNAL(clicked()), q,
-                   SLOT(onRenameAllWithCurrentNameFormatPushButtonClicked()));
+    SLOT(onRenameAllWithCurrentNameFormatPushButtonClicked()));
 
   // The control point table.
   QTableWidget* table = this->activeMarkupTableWidget;
@@ -696,17 +700,17 @@ void qTarnelMarkupsModuleWidgetPrivate::setupUi(qTarnelMarkupsModuleWidget* widg
     header->setToolTip(toolTip);
   };
   headerIcon(SelectedColumn, ":/Icons/MarkupsSelected.png",
-             W::tr("Click in this column to select/deselect control points for passing to CLI modules"));
+    W::tr("Click in this column to select/deselect control points for passing to CLI modules"));
   headerIcon(LockedColumn, ":/Icons/Small/TarnelLockUnlock.png",
-             W::tr("Click in this column to lock/unlock control points to prevent them from being moved by mistake"));
+    W::tr("Click in this column to lock/unlock control points to prevent them from being moved by mistake"));
   headerIcon(VisibleColumn, ":/Icons/Small/TarnelVisibleInvisible.png",
-             W::tr("Click in this column to show/hide control points in 2D and 3D"));
+    W::tr("Click in this column to show/hide control points in 2D and 3D"));
   headerIcon(PositionColumn, ":/Icons/Large/MarkupsPositionStatus.png",
-             W::tr("Click in this column to modify the control point position state.\n\n- Edit: Enter place mode to "
-                   "modify the control point position in the slice views\n- Skip: 'Place multiple control points' "
-                   "mode skips over the control point entry\n- Restore: Set the control point position to its last "
-                   "known set position\n- Clear: Clear the defined control point position, but do not delete the "
-                   "control point"));
+    W::tr("Click in this column to modify the control point position state.\n\n- Edit: Enter place mode to "
+          "modify the control point position in the slice views\n- Skip: 'Place multiple control points' "
+          "mode skips over the control point entry\n- Restore: Set the control point position to its last "
+          "known set position\n- Clear: Clear the defined control point position, but do not delete the "
+          "control point"));
   const int widths[9] = { 30, 30, 30, 60, 120, 65, 65, 65, 10 };
   for (int c = 0; c < 9; ++c)
   {
@@ -715,15 +719,18 @@ void qTarnelMarkupsModuleWidgetPrivate::setupUi(qTarnelMarkupsModuleWidget* widg
   // Names are shown whole; the table scrolls sideways when they do not fit.
   table->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::ResizeToContents);
   QObject::connect(table, SIGNAL(cellChanged(int, int)), q, SLOT(onActiveMarkupTableCellChanged(int, int)));
-  QObject::connect(table, SIGNAL(itemClicked(QTableWidgetItem*)), q, SLOT(onActiveMarkupTableCellClicked(QTableWidgetItem*)));
+  QObject::connect(table, SIGNAL(itemClicked(QTableWidgetItem*)), q,
+    SLOT(onActiveMarkupTableCellClicked(QTableWidgetItem*)));
   QObject::connect(table, SIGNAL(currentCellChanged(int, int, int, int)), q,
-                   SLOT(onActiveMarkupTableCurrentCellChanged(int, int, int, int)));
-  QObject::connect(table, SIGNAL(customContextMenuRequested(QPoint)), q, SLOT(onRightClickActiveMarkupTableWidget(QPoint)));
-  QObject::connect(this->coordinatesComboBox, SIGNAL(currentIndexChanged(int)), q, SLOT(onHideCoordinateColumnsToggled(int)));
+    SLOT(onActiveMarkupTableCurrentCellChanged(int, int, int, int)));
+  QObject::connect(table, SIGNAL(customContextMenuRequested(QPoint)), q,
+    SLOT(onRightClickActiveMarkupTableWidget(QPoint)));
+  QObject::connect(this->coordinatesComboBox, SIGNAL(currentIndexChanged(int)), q,
+    SLOT(onHideCoordinateColumnsToggled(int)));
   QObject::connect(this->saveToDefaultDisplayPropertiesPushButton, SIGNAL(clicked()), q,
-                   SLOT(onSaveToDefaultDisplayPropertiesPushButtonClicked()));
+    SLOT(onSaveToDefaultDisplayPropertiesPushButtonClicked()));
   QObject::connect(this->resetToDefaultDisplayPropertiesPushButton, SIGNAL(clicked()), q,
-                   SLOT(onResetToDefaultDisplayPropertiesPushButtonClicked()));
+    SLOT(onResetToDefaultDisplayPropertiesPushButtonClicked()));
 
   // Option widgets.
   this->placeMarkupsOptionsWidgets();
@@ -744,19 +751,21 @@ void qTarnelMarkupsModuleWidgetPrivate::setupUi(qTarnelMarkupsModuleWidget* widg
   this->importExportCoordinateSystemButtonGroup->addButton(this->lpsExportRadioButton);
   this->rasExportRadioButton->setChecked(true);
   QObject::connect(this->exportedImportedNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), q,
-                   SLOT(updateImportExportWidgets()));
+    SLOT(updateImportExportWidgets()));
   QObject::connect(this->importExportOperationButtonGroup, SIGNAL(buttonClicked(QAbstractButton*)), q,
-                   SLOT(updateImportExportWidgets()));
+    SLOT(updateImportExportWidgets()));
   QObject::connect(this->exportImportPushButton, SIGNAL(clicked()), q, SLOT(onImportExportApply()));
   q->updateImportExportWidgets();
   QObject::connect(this->ColorLegendCollapsibleGroupBox, SIGNAL(toggled(bool)), q,
-                   SLOT(onColorLegendCollapsibleGroupBoxToggled(bool)));
+    SLOT(onColorLegendCollapsibleGroupBoxToggled(bool)));
 
   // Scene to the children.
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->activeMarkupTreeView, SLOT(setKSDLScene(vtkKSDLScene*)));
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->markupsDisplayWidget, SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->activeMarkupTreeView,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->markupsDisplayWidget,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->exportedImportedNodeComboBox,
-                   SLOT(setKSDLScene(vtkKSDLScene*)));
+    SLOT(setKSDLScene(vtkKSDLScene*)));
 
   // The types registered or unregistered later.
   if (logic)
@@ -812,7 +821,8 @@ void qTarnelMarkupsModuleWidgetPrivate::createMarkupsPushButtons()
   {
     QWidget temporary;
     temporary.setLayout(old);
-    for (QPushButton* button : this->createMarkupsGroupBox->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QPushButton* button :
+      this->createMarkupsGroupBox->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
     {
       button->setParent(&temporary);
     }
@@ -860,7 +870,7 @@ void qTarnelMarkupsModuleWidgetPrivate::placeMarkupsOptionsWidgets()
       widget->hide();
     }
     QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), widget, SLOT(setKSDLScene(vtkKSDLScene*)),
-                     Qt::UniqueConnection);
+      Qt::UniqueConnection);
     widget->setKSDLScene(q->ksdlScene());
   }
 }
@@ -1151,15 +1161,15 @@ void qTarnelMarkupsModuleWidget::enter()
   if (vtkKSDLSelectionNode* selection = d->selectionNode())
   {
     this->qvtkReconnect(selection, vtkKSDLSelectionNode::ActivePlaceNodeIDChangedEvent, this,
-                        SLOT(onSelectionNodeActivePlaceNodeIDChanged()));
+      SLOT(onSelectionNodeActivePlaceNodeIDChanged()));
     // Measurements are shown in the scene's length unit.
     this->qvtkReconnect(selection, vtkKSDLSelectionNode::UnitModifiedEvent, this,
-                        SLOT(updateMeasurementsDescriptionLabel()));
+      SLOT(updateMeasurementsDescriptionLabel()));
   }
   if (qKSDLMarkupsToolBar* toolBar = d->toolBar())
   {
     QObject::connect(toolBar, SIGNAL(activeMarkupsNodeChanged(vtkKSDLNode*)), this,
-                     SLOT(onActiveMarkupKSDLNodeChanged(vtkKSDLNode*)), Qt::UniqueConnection);
+      SLOT(onActiveMarkupKSDLNodeChanged(vtkKSDLNode*)), Qt::UniqueConnection);
   }
   // The current node observed afresh.
   if (d->MarkupsNode && d->activeMarkupTreeView->subjectHierarchyNode())
@@ -1188,7 +1198,7 @@ void qTarnelMarkupsModuleWidget::exit()
   if (qTarnelMarkupsModule* module = qobject_cast<qTarnelMarkupsModule*>(this->module()))
   {
     QObject::disconnect(module->toolBar(), SIGNAL(activeMarkupsNodeChanged(vtkKSDLNode*)), this,
-                        SLOT(onActiveMarkupKSDLNodeChanged(vtkKSDLNode*)));
+      SLOT(onActiveMarkupKSDLNodeChanged(vtkKSDLNode*)));
   }
 }
 
@@ -1266,21 +1276,21 @@ void qTarnelMarkupsModuleWidget::setKSDLMarkupsNode(vtkKSDLMarkupsNode* markupsN
   vtkKSDLMarkupsNode* old = d->MarkupsNode;
   this->qvtkReconnect(old, markupsNode, vtkCommand::ModifiedEvent, this, SLOT(onActiveMarkupsNodeModifiedEvent()));
   this->qvtkReconnect(old, markupsNode, vtkKSDLMarkupsNode::PointPositionMissingEvent, this,
-                      SLOT(onActiveMarkupsNodeModifiedEvent()));
+    SLOT(onActiveMarkupsNodeModifiedEvent()));
   this->qvtkReconnect(old, markupsNode, vtkKSDLMarkupsNode::PointModifiedEvent, this,
-                      SLOT(onActiveMarkupsNodePointModifiedEvent(vtkObject*, void*)));
+    SLOT(onActiveMarkupsNodePointModifiedEvent(vtkObject*, void*)));
   this->qvtkReconnect(old, markupsNode, vtkKSDLMarkupsNode::PointAddedEvent, this,
-                      SLOT(onActiveMarkupsNodePointAddedEvent()));
+    SLOT(onActiveMarkupsNodePointAddedEvent()));
   this->qvtkReconnect(old, markupsNode, vtkKSDLMarkupsNode::PointRemovedEvent, this,
-                      SLOT(onActiveMarkupsNodePointRemovedEvent(vtkObject*, void*)));
+    SLOT(onActiveMarkupsNodePointRemovedEvent(vtkObject*, void*)));
   this->qvtkReconnect(old, markupsNode, vtkKSDLDisplayableNode::DisplayModifiedEvent, this,
-                      SLOT(onActiveMarkupsNodeDisplayModifiedEvent()));
+    SLOT(onActiveMarkupsNodeDisplayModifiedEvent()));
   this->qvtkReconnect(old, markupsNode, vtkKSDLTransformableNode::TransformModifiedEvent, this,
-                      SLOT(onActiveMarkupsNodeTransformModifiedEvent()));
+    SLOT(onActiveMarkupsNodeTransformModifiedEvent()));
   // The measurement observations follow the node.
   this->unobserveMeasurementsInCurrentMarkupsNode();
   this->qvtkReconnect(old ? old->GetMeasurements() : nullptr, markupsNode ? markupsNode->GetMeasurements() : nullptr,
-                      vtkCommand::ModifiedEvent, this, SLOT(onMeasurementsCollectionModified()));
+    vtkCommand::ModifiedEvent, this, SLOT(onMeasurementsCollectionModified()));
   d->MarkupsNode = markupsNode;
   for (qKSDLMarkupsAbstractOptionsWidget* widget : d->MarkupsOptionsWidgets)
   {
@@ -1333,12 +1343,14 @@ void qTarnelMarkupsModuleWidget::updateWidgetFromKSDL()
   if (node->GetLocked())
   {
     d->listLockedUnlockedPushButton->setIcon(QIcon(":Icons/Medium/TarnelLock.png"));
-    d->listLockedUnlockedPushButton->setToolTip(tr("Click to unlock this control point list so points can be moved by the mouse"));
+    d->listLockedUnlockedPushButton->setToolTip(
+      tr("Click to unlock this control point list so points can be moved by the mouse"));
   }
   else
   {
     d->listLockedUnlockedPushButton->setIcon(QIcon(":Icons/Medium/TarnelUnlock.png"));
-    d->listLockedUnlockedPushButton->setToolTip(tr("Click to lock this control point list so points cannot be moved by the mouse"));
+    d->listLockedUnlockedPushButton->setToolTip(
+      tr("Click to lock this control point list so points cannot be moved by the mouse"));
   }
   if (node->GetFixedNumberOfControlPoints())
   {
@@ -1423,16 +1435,16 @@ void qTarnelMarkupsModuleWidget::onNewMarkupWithCurrentDisplayPropertiesTriggere
     qWarning() << Q_FUNC_INFO << " failed: Unable to get the display node on the markups node";
     return;
   }
-  vtkSmartPointer<vtkKSDLDisplayNode> newDisplay =
-    vtkSmartPointer<vtkKSDLDisplayNode>::Take(vtkKSDLDisplayNode::SafeDownCast(scene->CreateNodeByClass(display->GetClassName())));
+  vtkSmartPointer<vtkKSDLDisplayNode> newDisplay = vtkSmartPointer<vtkKSDLDisplayNode>::Take(
+    vtkKSDLDisplayNode::SafeDownCast(scene->CreateNodeByClass(display->GetClassName())));
   if (!newDisplay)
   {
     qWarning() << Q_FUNC_INFO << " failed: error creating display node";
     return;
   }
   newDisplay->Copy(display);
-  vtkSmartPointer<vtkKSDLMarkupsNode> newNode =
-    vtkSmartPointer<vtkKSDLMarkupsNode>::Take(vtkKSDLMarkupsNode::SafeDownCast(scene->CreateNodeByClass(current->GetClassName())));
+  vtkSmartPointer<vtkKSDLMarkupsNode> newNode = vtkSmartPointer<vtkKSDLMarkupsNode>::Take(
+    vtkKSDLMarkupsNode::SafeDownCast(scene->CreateNodeByClass(current->GetClassName())));
   if (!newNode)
   {
     qWarning() << Q_FUNC_INFO << " failed: error creating markups node";
@@ -1620,7 +1632,8 @@ void qTarnelMarkupsModuleWidget::onActiveMarkupTableCellChanged(int row, int col
     {
       const bool locked = cell->data(Qt::UserRole) == QVariant(true);
       const bool wasBlocked = d->activeMarkupTableWidget->blockSignals(true);
-      cell->setData(Qt::DecorationRole, QPixmap(locked ? ":/Icons/Small/TarnelLock.png" : ":/Icons/Small/TarnelUnlock.png"));
+      cell->setData(Qt::DecorationRole,
+        QPixmap(locked ? ":/Icons/Small/TarnelLock.png" : ":/Icons/Small/TarnelUnlock.png"));
       d->activeMarkupTableWidget->blockSignals(wasBlocked);
       node->SetNthControlPointLocked(row, locked);
       break;
@@ -1630,7 +1643,7 @@ void qTarnelMarkupsModuleWidget::onActiveMarkupTableCellChanged(int row, int col
       const bool visible = cell->data(Qt::UserRole) == QVariant(true);
       const bool wasBlocked = d->activeMarkupTableWidget->blockSignals(true);
       cell->setData(Qt::DecorationRole,
-                    QPixmap(visible ? ":/Icons/Small/TarnelVisible.png" : ":/Icons/Small/TarnelInvisible.png"));
+        QPixmap(visible ? ":/Icons/Small/TarnelVisible.png" : ":/Icons/Small/TarnelInvisible.png"));
       d->activeMarkupTableWidget->blockSignals(wasBlocked);
       node->SetNthControlPointVisibility(row, visible);
       break;
@@ -1777,7 +1790,7 @@ void qTarnelMarkupsModuleWidget::onRightClickActiveMarkupTableWidget(QPoint)
   QObject::connect(deleteAction, SIGNAL(triggered()), this, SLOT(onDeleteControlPointPushButtonClicked()));
   QObject::connect(menu.addAction(tr("Jump slices")), SIGNAL(triggered()), this, SLOT(onJumpSlicesActionTriggered()));
   QObject::connect(menu.addAction(tr("Refocus all cameras")), SIGNAL(triggered()), this,
-                   SLOT(onRefocusCamerasActionTriggered()));
+    SLOT(onRefocusCamerasActionTriggered()));
   menu.addSeparator();
   if (!d->activeMarkupTableWidget->selectedItems().isEmpty())
   {
@@ -1786,14 +1799,18 @@ void qTarnelMarkupsModuleWidget::onRightClickActiveMarkupTableWidget(QPoint)
   }
   menu.addAction(d->pasteAction);
   menu.addSeparator();
-  QObject::connect(menu.addAction(QIcon(":/Icons/XSmall/MarkupsInProgress.png"), tr("Edit position of highlighted control point(s)")),
-                   SIGNAL(triggered()), this, SLOT(onResetControlPointPushButtonClicked()));
-  QObject::connect(menu.addAction(QIcon(":/Icons/XSmall/MarkupsMissing.png"), tr("Skip placement of highlighted control point(s)")),
-                   SIGNAL(triggered()), this, SLOT(onMissingControlPointPushButtonClicked()));
-  QObject::connect(menu.addAction(QIcon(":/Icons/XSmall/MarkupsDefined.png"), tr("Restore position of highlighted control point(s)")),
-                   SIGNAL(triggered()), this, SLOT(onRestoreControlPointPushButtonClicked()));
-  QObject::connect(menu.addAction(QIcon(":/Icons/XSmall/MarkupsUndefined.png"), tr("Clear position of highlighted control point(s)")),
-                   SIGNAL(triggered()), this, SLOT(onUnsetControlPointPushButtonClicked()));
+  QObject::connect(
+    menu.addAction(QIcon(":/Icons/XSmall/MarkupsInProgress.png"), tr("Edit position of highlighted control point(s)")),
+    SIGNAL(triggered()), this, SLOT(onResetControlPointPushButtonClicked()));
+  QObject::connect(
+    menu.addAction(QIcon(":/Icons/XSmall/MarkupsMissing.png"), tr("Skip placement of highlighted control point(s)")),
+    SIGNAL(triggered()), this, SLOT(onMissingControlPointPushButtonClicked()));
+  QObject::connect(
+    menu.addAction(QIcon(":/Icons/XSmall/MarkupsDefined.png"), tr("Restore position of highlighted control point(s)")),
+    SIGNAL(triggered()), this, SLOT(onRestoreControlPointPushButtonClicked()));
+  QObject::connect(
+    menu.addAction(QIcon(":/Icons/XSmall/MarkupsUndefined.png"), tr("Clear position of highlighted control point(s)")),
+    SIGNAL(triggered()), this, SLOT(onUnsetControlPointPushButtonClicked()));
   menu.addSeparator();
   this->addSelectedCoordinatesToMenu(&menu);
   menu.exec(QCursor::pos());
@@ -1830,8 +1847,8 @@ void qTarnelMarkupsModuleWidget::addSelectedCoordinatesToMenu(QMenu* menu)
     {
       node->GetNthControlPointPosition(row, p);
     }
-    QString text = QString("%1,%2,%3").arg(QString::number(p[0], 'g', 6), QString::number(p[1], 'g', 6),
-                                            QString::number(p[2], 'g', 6));
+    QString text = QString("%1,%2,%3")
+                     .arg(QString::number(p[0], 'g', 6), QString::number(p[1], 'g', 6), QString::number(p[2], 'g', 6));
     if (rows.size() > 1)
     {
       QString label = QString::fromStdString(node->GetNthControlPointLabel(row));
@@ -1865,7 +1882,7 @@ void qTarnelMarkupsModuleWidget::onJumpSlicesActionTriggered()
     return;
   }
   logic->JumpSlicesToNthPointInMarkup(d->MarkupsNode->GetID(), selected.first()->row(),
-                                      d->jumpModeComboBox->currentIndex() == 2, -1, nullptr);
+    d->jumpModeComboBox->currentIndex() == 2, -1, nullptr);
 }
 
 void qTarnelMarkupsModuleWidget::onRefocusCamerasActionTriggered()
@@ -2050,7 +2067,7 @@ void qTarnelMarkupsModuleWidget::onDeleteControlPointPushButtonClicked(bool conf
   QList<int> rows = d->highlightedRows();
   if (confirmation &&
       !confirm(tr("Confirm control point deletion"), tr("Delete %1 control points from this list?").arg(rows.size()),
-               "Markups/AlwaysDeleteMarkups", tr("Delete")))
+        "Markups/AlwaysDeleteMarkups", tr("Delete")))
   {
     return;
   }
@@ -2076,8 +2093,8 @@ void qTarnelMarkupsModuleWidget::onDeleteAllControlPointsInListPushButtonClicked
     return;
   }
   if (!confirm(tr("Confirm control point deletion"),
-               tr("Delete all %1 control points from this list?").arg(node->GetNumberOfControlPoints()),
-               "Markups/AlwaysDeleteAllMarkups", tr("Delete All")))
+        tr("Delete all %1 control points from this list?").arg(node->GetNumberOfControlPoints()),
+        "Markups/AlwaysDeleteAllMarkups", tr("Delete All")))
   {
     return;
   }
@@ -2127,17 +2144,17 @@ void qTarnelMarkupsModuleWidget::onUnsetControlPointPushButtonClicked()
 //-----------------------------------------------------------------------------
 // Commands on the whole list.
 //-----------------------------------------------------------------------------
-#define MARKUPS_LIST_COMMAND(slot, call)                                                                               \
-  void qTarnelMarkupsModuleWidget::slot()                                                                              \
-  {                                                                                                                    \
-    Q_D(qTarnelMarkupsModuleWidget);                                                                                   \
-    vtkTarnelMarkupsLogic* logic = this->markupsLogic();                                                               \
-    vtkKSDLMarkupsNode* node = d->MarkupsNode;                                                                         \
-    if (!node || !logic)                                                                                               \
-    {                                                                                                                  \
-      return;                                                                                                          \
-    }                                                                                                                  \
-    call;                                                                                                              \
+#define MARKUPS_LIST_COMMAND(slot, call)                 \
+  void qTarnelMarkupsModuleWidget::slot()                \
+  {                                                      \
+    Q_D(qTarnelMarkupsModuleWidget);                     \
+    vtkTarnelMarkupsLogic* logic = this->markupsLogic(); \
+    vtkKSDLMarkupsNode* node = d->MarkupsNode;           \
+    if (!node || !logic)                                 \
+    {                                                    \
+      return;                                            \
+    }                                                    \
+    call;                                                \
   }
 
 MARKUPS_LIST_COMMAND(onVisibilityOnAllControlPointsInListPushButtonClicked,
@@ -2153,7 +2170,8 @@ MARKUPS_LIST_COMMAND(onLockAllControlPointsInListToggled, logic->ToggleAllContro
 MARKUPS_LIST_COMMAND(onSelectAllControlPointsInListPushButtonClicked, logic->SetAllControlPointsSelected(node, true))
 MARKUPS_LIST_COMMAND(onDeselectAllControlPointsInListPushButtonClicked, logic->SetAllControlPointsSelected(node, false))
 MARKUPS_LIST_COMMAND(onSelectedAllControlPointsInListToggled, logic->ToggleAllControlPointsSelected(node))
-MARKUPS_LIST_COMMAND(onRenameAllWithCurrentNameFormatPushButtonClicked, logic->RenameAllControlPointsFromCurrentFormat(node))
+MARKUPS_LIST_COMMAND(onRenameAllWithCurrentNameFormatPushButtonClicked,
+  logic->RenameAllControlPointsFromCurrentFormat(node))
 
 void qTarnelMarkupsModuleWidget::onListVisibleInvisiblePushButtonClicked()
 {
@@ -2459,7 +2477,8 @@ void qTarnelMarkupsModuleWidget::observeMeasurementsInCurrentMarkupsNode()
   for (int i = 0; i < measurements->GetNumberOfItems(); ++i)
   {
     vtkKSDLMeasurement* measurement = vtkKSDLMeasurement::SafeDownCast(measurements->GetItemAsObject(i));
-    if (measurement && !this->qvtkIsConnected(measurement, vtkCommand::ModifiedEvent, this, SLOT(onMeasurementModified(vtkObject*))))
+    if (measurement &&
+        !this->qvtkIsConnected(measurement, vtkCommand::ModifiedEvent, this, SLOT(onMeasurementModified(vtkObject*))))
     {
       this->qvtkConnect(measurement, vtkCommand::ModifiedEvent, this, SLOT(onMeasurementModified(vtkObject*)));
     }
@@ -2632,7 +2651,8 @@ void qTarnelMarkupsModuleWidget::onImportExportApply()
   vtkKSDLTableNode* table = vtkKSDLTableNode::SafeDownCast(d->exportedImportedNodeComboBox->currentNode());
   if (d->tableExportRadioButton->isChecked())
   {
-    vtkTarnelMarkupsLogic::ExportControlPointsToTable(d->MarkupsNode, table, d->lpsExportRadioButton->isChecked() ? 1 : 0);
+    vtkTarnelMarkupsLogic::ExportControlPointsToTable(d->MarkupsNode, table,
+      d->lpsExportRadioButton->isChecked() ? 1 : 0);
   }
   else
   {
@@ -2644,15 +2664,17 @@ void qTarnelMarkupsModuleWidget::onImportExportApply()
 //-----------------------------------------------------------------------------
 // Older names.
 //-----------------------------------------------------------------------------
-#define MARKUPS_DEPRECATED_SLOT(older, newer)                                                                          \
-  void qTarnelMarkupsModuleWidget::older()                                                                             \
-  {                                                                                                                    \
-    qWarning("qTarnelMarkupsModuleWidget::" #older " method is deprecated, please use " #newer " instead");           \
-    this->newer();                                                                                                     \
+#define MARKUPS_DEPRECATED_SLOT(older, newer)                                                               \
+  void qTarnelMarkupsModuleWidget::older()                                                                  \
+  {                                                                                                         \
+    qWarning("qTarnelMarkupsModuleWidget::" #older " method is deprecated, please use " #newer " instead"); \
+    this->newer();                                                                                          \
   }
 
-MARKUPS_DEPRECATED_SLOT(onVisibilityOnAllMarkupsInListPushButtonClicked, onVisibilityOnAllControlPointsInListPushButtonClicked)
-MARKUPS_DEPRECATED_SLOT(onVisibilityOffAllMarkupsInListPushButtonClicked, onVisibilityOffAllControlPointsInListPushButtonClicked)
+MARKUPS_DEPRECATED_SLOT(onVisibilityOnAllMarkupsInListPushButtonClicked,
+  onVisibilityOnAllControlPointsInListPushButtonClicked)
+MARKUPS_DEPRECATED_SLOT(onVisibilityOffAllMarkupsInListPushButtonClicked,
+  onVisibilityOffAllControlPointsInListPushButtonClicked)
 MARKUPS_DEPRECATED_SLOT(onVisibilityAllMarkupsInListToggled, onVisibilityAllControlPointsInListToggled)
 MARKUPS_DEPRECATED_SLOT(onLockAllMarkupsInListPushButtonClicked, onLockAllControlPointsInListPushButtonClicked)
 MARKUPS_DEPRECATED_SLOT(onUnlockAllMarkupsInListPushButtonClicked, onUnlockAllControlPointsInListPushButtonClicked)

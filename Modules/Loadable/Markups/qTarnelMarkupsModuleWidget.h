@@ -54,7 +54,7 @@ public:
   /// remembered answer, text of the accept button): true to go on. Tests
   /// answer it; the default asks with a message box.
   typedef std::function<bool(const QString& title, const QString& text, const QString& settingsKey,
-                             const QString& acceptText)>
+    const QString& acceptText)>
     ConfirmationQuestion;
   static void setConfirmationQuestion(ConfirmationQuestion question);
 

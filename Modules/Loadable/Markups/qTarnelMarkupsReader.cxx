@@ -94,8 +94,8 @@ bool qTarnelMarkupsReader::load(const qTarnelIO::IOProperties& properties)
     return false;
   }
   this->userMessages()->ClearMessages();
-  const char* ids = d->MarkupsLogic->LoadMarkups(fileName.toUtf8().constData(), name.toUtf8().constData(),
-                                                 this->userMessages());
+  const char* ids =
+    d->MarkupsLogic->LoadMarkups(fileName.toUtf8().constData(), name.toUtf8().constData(), this->userMessages());
   if (!ids)
   {
     this->setLoadedNodes(QStringList());

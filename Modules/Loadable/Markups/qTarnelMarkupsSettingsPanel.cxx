@@ -25,9 +25,9 @@ public:
   }
   void init();
   ctkSliderWidget* addSlider(QFormLayout* form, const char* labelName, const QString& label, const char* name,
-                             double maximum, double value);
+    double maximum, double value);
   ctkColorPickerButton* addColorPicker(QFormLayout* form, const char* labelName, const QString& label,
-                                       const char* name);
+    const char* name);
   /// The logic's default markups display node, or null.
   vtkKSDLMarkupsDisplayNode* defaultDisplayNode() const;
 
@@ -44,8 +44,7 @@ public:
 
 //-----------------------------------------------------------------------------
 ctkSliderWidget* qTarnelMarkupsSettingsPanelPrivate::addSlider(QFormLayout* form, const char* labelName,
-                                                               const QString& label, const char* name, double maximum,
-                                                               double value)
+  const QString& label, const char* name, double maximum, double value)
 {
   Q_Q(qTarnelMarkupsSettingsPanel);
   QLabel* text = new QLabel(label, q);
@@ -61,7 +60,7 @@ ctkSliderWidget* qTarnelMarkupsSettingsPanelPrivate::addSlider(QFormLayout* form
 
 //-----------------------------------------------------------------------------
 ctkColorPickerButton* qTarnelMarkupsSettingsPanelPrivate::addColorPicker(QFormLayout* form, const char* labelName,
-                                                                         const QString& label, const char* name)
+  const QString& label, const char* name)
 {
   Q_Q(qTarnelMarkupsSettingsPanel);
   QLabel* text = new QLabel(label, q);
@@ -87,57 +86,60 @@ void qTarnelMarkupsSettingsPanelPrivate::init()
   this->defaultGlyphTypeComboBox = new QComboBox(q);
   this->defaultGlyphTypeComboBox->setObjectName("defaultGlyphTypeComboBox");
   this->defaultGlyphTypeComboBox->setToolTip(qTarnelMarkupsSettingsPanel::tr("The symbol used for the markup"));
-  this->defaultGlyphTypeComboBox->addItems(QStringList() << "Vertex2D" << "Dash2D" << "Cross2D" << "ThickCross2D"
-                                                         << "Triangle2D" << "Square2D" << "Circle2D" << "Diamond2D"
-                                                         << "Arrow2D" << "ThickArrow2D" << "HookedArrow2D"
-                                                         << "StarBurst2D" << "Sphere3D");
+  this->defaultGlyphTypeComboBox->addItems(QStringList() << "Vertex2D"
+                                                         << "Dash2D"
+                                                         << "Cross2D"
+                                                         << "ThickCross2D"
+                                                         << "Triangle2D"
+                                                         << "Square2D"
+                                                         << "Circle2D"
+                                                         << "Diamond2D"
+                                                         << "Arrow2D"
+                                                         << "ThickArrow2D"
+                                                         << "HookedArrow2D"
+                                                         << "StarBurst2D"
+                                                         << "Sphere3D");
   form->addRow(glyphLabel, this->defaultGlyphTypeComboBox);
 
-  const ctkColorPickerButton::ColorDialogOptions dialogOptions(ctkColorPickerButton::DontUseNativeDialog |
-                                                               ctkColorPickerButton::UseCTKColorDialog);
-  this->defaultSelectedColorPickerButton =
-    this->addColorPicker(form, "defaultSelectedColorLabel", qTarnelMarkupsSettingsPanel::tr("Default selected color:"),
-                         "defaultSelectedColorPickerButton");
+  const ctkColorPickerButton::ColorDialogOptions dialogOptions(
+    ctkColorPickerButton::DontUseNativeDialog | ctkColorPickerButton::UseCTKColorDialog);
+  this->defaultSelectedColorPickerButton = this->addColorPicker(form, "defaultSelectedColorLabel",
+    qTarnelMarkupsSettingsPanel::tr("Default selected color:"), "defaultSelectedColorPickerButton");
   this->defaultSelectedColorPickerButton->setColor(QColor(68, 172, 100));
   this->defaultSelectedColorPickerButton->setDialogOptions(dialogOptions);
-  this->defaultUnselectedColorPickerButton = this->addColorPicker(
-    form, "defaultUnselectedColorLabel", qTarnelMarkupsSettingsPanel::tr("Default unselected color:"),
-    "defaultUnselectedColorPickerButton");
+  this->defaultUnselectedColorPickerButton = this->addColorPicker(form, "defaultUnselectedColorLabel",
+    qTarnelMarkupsSettingsPanel::tr("Default unselected color:"), "defaultUnselectedColorPickerButton");
   this->defaultUnselectedColorPickerButton->setColor(QColor(188, 65, 28));
   this->defaultUnselectedColorPickerButton->setDialogOptions(dialogOptions);
-  this->defaultActiveColorPickerButton =
-    this->addColorPicker(form, "defaultActiveColorLabel", qTarnelMarkupsSettingsPanel::tr("Default active color:"),
-                         "defaultActiveColorPickerButton");
+  this->defaultActiveColorPickerButton = this->addColorPicker(form, "defaultActiveColorLabel",
+    qTarnelMarkupsSettingsPanel::tr("Default active color:"), "defaultActiveColorPickerButton");
 
-  this->defaultGlyphScaleSliderWidget =
-    this->addSlider(form, "defaultGlyphScaleLabel", qTarnelMarkupsSettingsPanel::tr("Default glyph scale:"),
-                    "defaultGlyphScaleSliderWidget", 20.0, 5.0);
+  this->defaultGlyphScaleSliderWidget = this->addSlider(form, "defaultGlyphScaleLabel",
+    qTarnelMarkupsSettingsPanel::tr("Default glyph scale:"), "defaultGlyphScaleSliderWidget", 20.0, 5.0);
   this->defaultGlyphScaleSliderWidget->setToolTip(qTarnelMarkupsSettingsPanel::tr("Default glyph scale"));
-  this->defaultTextScaleSliderWidget =
-    this->addSlider(form, "defaultTextScaleLabel", qTarnelMarkupsSettingsPanel::tr("Default text scale:"),
-                    "defaultTextScaleSliderWidget", 20.0, 4.5);
+  this->defaultTextScaleSliderWidget = this->addSlider(form, "defaultTextScaleLabel",
+    qTarnelMarkupsSettingsPanel::tr("Default text scale:"), "defaultTextScaleSliderWidget", 20.0, 4.5);
   this->defaultTextScaleSliderWidget->setToolTip(qTarnelMarkupsSettingsPanel::tr("Default text scale"));
-  this->defaultOpacitySliderWidget = this->addSlider(
-    form, "defaultOpacityLabel", qTarnelMarkupsSettingsPanel::tr("Default opacity:"), "defaultOpacitySliderWidget", 1.0,
-    1.0);
+  this->defaultOpacitySliderWidget = this->addSlider(form, "defaultOpacityLabel",
+    qTarnelMarkupsSettingsPanel::tr("Default opacity:"), "defaultOpacitySliderWidget", 1.0, 1.0);
   this->defaultGlyphTypeComboBox->setCurrentIndex(12);
 
   // Edits in the controls reach the settings (through the change signals
   // the settings panel listens to) and the logic's defaults.
   QObject::connect(this->defaultGlyphTypeComboBox, SIGNAL(currentIndexChanged(int)), q,
-                   SLOT(onDefaultGlyphTypeChanged(int)));
+    SLOT(onDefaultGlyphTypeChanged(int)));
   QObject::connect(this->defaultSelectedColorPickerButton, SIGNAL(colorChanged(QColor)), q,
-                   SLOT(onDefaultSelectedColorChanged(QColor)));
+    SLOT(onDefaultSelectedColorChanged(QColor)));
   QObject::connect(this->defaultUnselectedColorPickerButton, SIGNAL(colorChanged(QColor)), q,
-                   SLOT(onDefaultUnselectedColorChanged(QColor)));
+    SLOT(onDefaultUnselectedColorChanged(QColor)));
   QObject::connect(this->defaultActiveColorPickerButton, SIGNAL(colorChanged(QColor)), q,
-                   SLOT(onDefaultActiveColorChanged(QColor)));
+    SLOT(onDefaultActiveColorChanged(QColor)));
   QObject::connect(this->defaultGlyphScaleSliderWidget, SIGNAL(valueChanged(double)), q,
-                   SLOT(onDefaultGlyphScaleChanged(double)));
+    SLOT(onDefaultGlyphScaleChanged(double)));
   QObject::connect(this->defaultTextScaleSliderWidget, SIGNAL(valueChanged(double)), q,
-                   SLOT(onDefaultTextScaleChanged(double)));
+    SLOT(onDefaultTextScaleChanged(double)));
   QObject::connect(this->defaultOpacitySliderWidget, SIGNAL(valueChanged(double)), q,
-                   SLOT(onDefaultOpacityChanged(double)));
+    SLOT(onDefaultOpacityChanged(double)));
 }
 
 //-----------------------------------------------------------------------------
@@ -178,9 +180,9 @@ void qTarnelMarkupsSettingsPanel::setMarkupsLogic(vtkTarnelMarkupsLogic* logic)
   }
   this->registerProperty("Markups/GlyphType", this, "defaultGlyphType", SIGNAL(defaultGlyphTypeChanged(QString)));
   this->registerProperty("Markups/SelectedColor", this, "defaultSelectedColor",
-                         SIGNAL(defaultSelectedColorChanged(QColor)));
+    SIGNAL(defaultSelectedColorChanged(QColor)));
   this->registerProperty("Markups/UnselectedColor", this, "defaultUnselectedColor",
-                         SIGNAL(defaultUnselectedColorChanged(QColor)));
+    SIGNAL(defaultUnselectedColorChanged(QColor)));
   this->registerProperty("Markups/ActiveColor", this, "defaultActiveColor", SIGNAL(defaultActiveColorChanged(QColor)));
   this->registerProperty("Markups/GlyphScale", this, "defaultGlyphScale", SIGNAL(defaultGlyphScaleChanged(double)));
   this->registerProperty("Markups/TextScale", this, "defaultTextScale", SIGNAL(defaultTextScaleChanged(double)));

@@ -28,7 +28,8 @@ QStringList qTarnelMarkupsWriter::extensions(vtkObject* object) const
   QStringList types;
   vtkNew<vtkKSDLMarkupsJsonStorageNode> json;
   vtkNew<vtkKSDLMarkupsFiducialStorageNode> pointList;
-  for (vtkKSDLStorageNode* storage : { static_cast<vtkKSDLStorageNode*>(json), static_cast<vtkKSDLStorageNode*>(pointList) })
+  for (vtkKSDLStorageNode* storage :
+    { static_cast<vtkKSDLStorageNode*>(json), static_cast<vtkKSDLStorageNode*>(pointList) })
   {
     vtkStringArray* fileTypes = storage->GetSupportedWriteFileTypes();
     for (vtkIdType i = 0; fileTypes && i < fileTypes->GetNumberOfValues(); ++i)
@@ -54,8 +55,10 @@ bool qTarnelMarkupsWriter::write(const qTarnelIO::IOProperties& properties)
   bool pointListFile = false;
   for (vtkIdType i = 0; !extension.empty() && i < writable->GetNumberOfValues(); ++i)
   {
-    pointListFile = pointListFile || QString::fromStdString(writable->GetValue(i)).compare(
-                                       QString::fromStdString(extension), Qt::CaseInsensitive) == 0;
+    pointListFile =
+      pointListFile ||
+      QString::fromStdString(writable->GetValue(i)).compare(QString::fromStdString(extension), Qt::CaseInsensitive) ==
+        0;
   }
   if (pointListFile)
   {

@@ -73,15 +73,15 @@ QStringList qTarnelModelsModule::dependencies() const
   // A module the application does not have would keep this one from
   // loading: it is waited for only when present.
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
-  qTarnelModuleFactoryManager* factory =
-    app && app->moduleManager() ? app->moduleManager()->factoryManager() : nullptr;
+  qTarnelModuleFactoryManager* factory = app && app->moduleManager() ? app->moduleManager()->factoryManager() : nullptr;
   return factory && factory->isRegistered("Colors") ? QStringList() << "Colors" : QStringList();
 }
 
 //-----------------------------------------------------------------------------
 QStringList qTarnelModelsModule::associatedNodeTypes() const
 {
-  return QStringList() << "vtkKSDLModelNode" << "vtkKSDLModelDisplayNode";
+  return QStringList() << "vtkKSDLModelNode"
+                       << "vtkKSDLModelDisplayNode";
 }
 
 //-----------------------------------------------------------------------------

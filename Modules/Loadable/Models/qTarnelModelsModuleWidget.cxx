@@ -156,7 +156,8 @@ void qTarnelModelsModuleWidgetPrivate::setupUi(qTarnelModelsModuleWidget* widget
   this->ClippingButton->setObjectName("ClippingButton");
   this->ClippingButton->setText(QCoreApplication::translate(context, "Clipping"));
   QGridLayout* clippingLayout = new QGridLayout(this->ClippingButton);
-  this->ClipModelsNodeComboBoxLabel = new QLabel(QCoreApplication::translate(context, "Clip node:"), this->ClippingButton);
+  this->ClipModelsNodeComboBoxLabel =
+    new QLabel(QCoreApplication::translate(context, "Clip node:"), this->ClippingButton);
   this->ClipModelsNodeComboBoxLabel->setObjectName("ClipModelsNodeComboBoxLabel");
   clippingLayout->addWidget(this->ClipModelsNodeComboBoxLabel, 0, 0);
   this->ClipModelsNodeComboBox = new qKSDLNodeComboBox(this->ClippingButton);
@@ -218,10 +219,14 @@ void qTarnelModelsModuleWidget::setup()
   d->ModelDisplayWidget->setEnabled(false);
 
   qKSDLSubjectHierarchyTreeView* tree = d->SubjectHierarchyTreeView;
-  tree->setNodeTypes(QStringList() << "vtkKSDLModelNode" << "vtkKSDLFolderDisplayNode");
+  tree->setNodeTypes(QStringList() << "vtkKSDLModelNode"
+                                   << "vtkKSDLFolderDisplayNode");
   tree->setIdColumnVisible(false);
   tree->setTransformColumnVisible(false);
-  tree->setPluginAllowList(QStringList() << "Models" << "Folder" << "Opacity" << "Visibility");
+  tree->setPluginAllowList(QStringList() << "Models"
+                                         << "Folder"
+                                         << "Opacity"
+                                         << "Visibility");
   tree->setSelectRoleSubMenuVisible(false);
   tree->expandToDepth(4);
   tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -307,7 +312,8 @@ void qTarnelModelsModuleWidget::enter()
 void qTarnelModelsModuleWidget::exit()
 {
   Q_D(qTarnelModelsModuleWidget);
-  vtkKSDLSubjectHierarchyNode* shNode = d->SubjectHierarchyTreeView ? d->SubjectHierarchyTreeView->subjectHierarchyNode() : nullptr;
+  vtkKSDLSubjectHierarchyNode* shNode =
+    d->SubjectHierarchyTreeView ? d->SubjectHierarchyTreeView->subjectHierarchyNode() : nullptr;
   if (d->ObservedSubjectHierarchy)
   {
     this->qvtkDisconnect(d->ObservedSubjectHierarchy);
@@ -350,7 +356,8 @@ bool qTarnelModelsModuleWidget::setEditedNode(vtkKSDLNode* node, QString role, Q
 void qTarnelModelsModuleWidget::setDisplaySelectionFromSubjectHierarchyItems(QList<vtkIdType> itemIDs)
 {
   Q_D(qTarnelModelsModuleWidget);
-  vtkKSDLSubjectHierarchyNode* shNode = d->SubjectHierarchyTreeView ? d->SubjectHierarchyTreeView->subjectHierarchyNode() : nullptr;
+  vtkKSDLSubjectHierarchyNode* shNode =
+    d->SubjectHierarchyTreeView ? d->SubjectHierarchyTreeView->subjectHierarchyNode() : nullptr;
   if (!shNode)
   {
     qCritical("%s: Invalid subject hierarchy", Q_FUNC_INFO);

@@ -34,7 +34,8 @@ QStringList qTarnelPlotsModule::categories() const
 //-----------------------------------------------------------------------------
 QStringList qTarnelPlotsModule::contributors() const
 {
-  return QStringList() << "The Tarnel developers" << "The Tarnel community";
+  return QStringList() << "The Tarnel developers"
+                       << "The Tarnel community";
 }
 
 //-----------------------------------------------------------------------------
@@ -60,7 +61,8 @@ QStringList qTarnelPlotsModule::dependencies() const
 //-----------------------------------------------------------------------------
 QStringList qTarnelPlotsModule::associatedNodeTypes() const
 {
-  return QStringList() << "vtkKSDLPlotChartNode" << "vtkKSDLPlotSeriesNode";
+  return QStringList() << "vtkKSDLPlotChartNode"
+                       << "vtkKSDLPlotSeriesNode";
 }
 
 //-----------------------------------------------------------------------------
@@ -74,7 +76,8 @@ void qTarnelPlotsModule::setup()
 {
   this->Superclass::setup();
   vtkKSDLAbstractLogic* logic = this->logic();
-  vtkTarnelPlotsLogic* plotsLogic = logic && logic->IsA("vtkTarnelPlotsLogic") ? vtkTarnelPlotsLogic::SafeDownCast(logic) : nullptr;
+  vtkTarnelPlotsLogic* plotsLogic =
+    logic && logic->IsA("vtkTarnelPlotsLogic") ? vtkTarnelPlotsLogic::SafeDownCast(logic) : nullptr;
   qTarnelSubjectHierarchyPlotsPlugin* plugin = new qTarnelSubjectHierarchyPlotsPlugin;
   plugin->setPlotsLogic(plotsLogic);
   // A plug-in of a name already registered (a second set-up) is not used.

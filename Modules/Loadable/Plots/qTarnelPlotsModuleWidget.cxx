@@ -40,8 +40,10 @@ void qTarnelPlotsModuleWidget::setup()
   this->Superclass::setup();
   d->setupUi(this);
   connect(d->PlotChartNodeSelector, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(onNodeSelected(vtkKSDLNode*)));
-  connect(d->PlotSeriesNodeSelector, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(onSeriesSelected(vtkKSDLNode*)));
-  connect(d->PlotSeriesNodeSelector, SIGNAL(nodeAddedByUser(vtkKSDLNode*)), this, SLOT(onSeriesNodeAddedByUser(vtkKSDLNode*)));
+  connect(d->PlotSeriesNodeSelector, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
+    SLOT(onSeriesSelected(vtkKSDLNode*)));
+  connect(d->PlotSeriesNodeSelector, SIGNAL(nodeAddedByUser(vtkKSDLNode*)), this,
+    SLOT(onSeriesNodeAddedByUser(vtkKSDLNode*)));
   connect(d->PlotChartPropertiesWidget, SIGNAL(seriesNodeAddedByUser(vtkKSDLNode*)), this,
     SLOT(onSeriesNodeAddedByUser(vtkKSDLNode*)));
   connect(d->ShowChartButton, SIGNAL(clicked()), this, SLOT(onShowChartButtonClicked()));

@@ -61,7 +61,8 @@ void qTarnelReformatModuleWidgetPrivate::setupReformatOptionsMenu()
   Q_Q(qTarnelReformatModuleWidget);
   QMenu* menu = new QMenu(qTarnelReformatModuleWidget::tr("Reformat"), this->ShowReformatWidgetToolButton);
   menu->addAction(this->actionLockNormalToCamera);
-  QObject::connect(this->actionLockNormalToCamera, SIGNAL(triggered(bool)), q, SLOT(onLockReformatWidgetToCamera(bool)));
+  QObject::connect(this->actionLockNormalToCamera, SIGNAL(triggered(bool)), q,
+    SLOT(onLockReformatWidgetToCamera(bool)));
   this->ShowReformatWidgetToolButton->setMenu(menu);
 }
 
@@ -143,8 +144,8 @@ void qTarnelReformatModuleWidgetPrivate::updateOriginCoordinates()
   this->InVolumeCoordinatesWidget->setMinimum(std::min({ bounds[0], bounds[2], bounds[4] }));
   this->InVolumeCoordinatesWidget->setMaximum(std::max({ bounds[1], bounds[3], bounds[5] }));
   vtkMatrix4x4* sliceToRAS = this->KSDLSliceNode->GetSliceToRAS();
-  this->InVolumeCoordinatesWidget->setCoordinates(
-    sliceToRAS->GetElement(0, 3), sliceToRAS->GetElement(1, 3), sliceToRAS->GetElement(2, 3));
+  this->InVolumeCoordinatesWidget->setCoordinates(sliceToRAS->GetElement(0, 3), sliceToRAS->GetElement(1, 3),
+    sliceToRAS->GetElement(2, 3));
 }
 
 //-----------------------------------------------------------------------------
@@ -156,11 +157,12 @@ void qTarnelReformatModuleWidgetPrivate::updateOrientationGroupBox()
     this->SliceOrientationSelector->setCurrentIndex(-1);
     return;
   }
-  qKSDLSliceControllerWidgetPrivate::updateSliceOrientationSelector(this->KSDLSliceNode, this->SliceOrientationSelector);
+  qKSDLSliceControllerWidgetPrivate::updateSliceOrientationSelector(this->KSDLSliceNode,
+    this->SliceOrientationSelector);
   QSignalBlocker blocker(this->NormalCoordinatesWidget);
   vtkMatrix4x4* sliceToRAS = this->KSDLSliceNode->GetSliceToRAS();
-  this->NormalCoordinatesWidget->setCoordinates(
-    sliceToRAS->GetElement(0, 2), sliceToRAS->GetElement(1, 2), sliceToRAS->GetElement(2, 2));
+  this->NormalCoordinatesWidget->setCoordinates(sliceToRAS->GetElement(0, 2), sliceToRAS->GetElement(1, 2),
+    sliceToRAS->GetElement(2, 2));
 }
 
 //-----------------------------------------------------------------------------

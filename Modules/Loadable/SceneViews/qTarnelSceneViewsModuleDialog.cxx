@@ -51,7 +51,7 @@ public:
 //-----------------------------------------------------------------------------
 QCheckBox* qTarnelSceneViewsModuleDialogPrivate::box(Category category) const
 {
-  return category == ExistingNodes ? this->UpdateExistingNodesCheckBox
+  return category == ExistingNodes  ? this->UpdateExistingNodesCheckBox
          : category == DisplayNodes ? this->CaptureDisplayNodesCheckBox
                                     : this->CaptureViewNodesCheckBox;
 }
@@ -67,9 +67,8 @@ QList<vtkKSDLNode*> qTarnelSceneViewsModuleDialogPrivate::categoryNodes(Category
   vtkNew<vtkCollection> collection;
   if (category == ExistingNodes)
   {
-    vtkKSDLSequenceBrowserNode* browser = this->EditedIndex >= 0
-      ? this->Logic->GetNthSceneViewSequenceBrowserNode(this->EditedIndex)
-      : nullptr;
+    vtkKSDLSequenceBrowserNode* browser =
+      this->EditedIndex >= 0 ? this->Logic->GetNthSceneViewSequenceBrowserNode(this->EditedIndex) : nullptr;
     if (browser)
     {
       browser->GetAllProxyNodes(collection);
@@ -312,7 +311,8 @@ void qTarnelSceneViewsModuleDialog::reset()
   vtkKSDLScene* scene = d->Logic ? d->Logic->GetKSDLScene() : nullptr;
   if (scene)
   {
-    vtkSmartPointer<vtkCollection> named = vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByName(name.toUtf8().constData()));
+    vtkSmartPointer<vtkCollection> named =
+      vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByName(name.toUtf8().constData()));
     if (named && named->GetNumberOfItems() > 0)
     {
       name = QString::fromStdString(scene->GetUniqueNameByString(name.toUtf8().constData()));

@@ -83,10 +83,12 @@ void qTarnelSceneViewsModuleWidget::setup()
   sectionLayout->addWidget(d->SceneViewsTable);
   layout->addWidget(section, 1);
   connect(d->CreateButton, SIGNAL(clicked()), this, SLOT(showSceneViewDialog()));
-  connect(d->SceneViewsTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { this->restoreSceneView(row); });
+  connect(d->SceneViewsTable, &QTableWidget::cellDoubleClicked, this,
+    [this](int row, int) { this->restoreSceneView(row); });
   if (vtkTarnelSceneViewsModuleLogic* logic = d->logic(this))
   {
-    this->qvtkConnect(logic, vtkTarnelSceneViewsModuleLogic::SceneViewsModifiedEvent, this, SLOT(updateFromKSDLScene()));
+    this->qvtkConnect(logic, vtkTarnelSceneViewsModuleLogic::SceneViewsModifiedEvent, this,
+      SLOT(updateFromKSDLScene()));
   }
   this->updateFromKSDLScene();
 }
@@ -99,7 +101,7 @@ void qTarnelSceneViewsModuleWidget::enter()
   if (vtkKSDLScene* scene = this->ksdlScene())
   {
     for (unsigned long event : { vtkKSDLScene::EndCloseEvent, vtkKSDLScene::EndImportEvent,
-                                 vtkKSDLScene::EndRestoreEvent, vtkKSDLScene::EndBatchProcessEvent })
+           vtkKSDLScene::EndRestoreEvent, vtkKSDLScene::EndBatchProcessEvent })
     {
       this->qvtkConnect(scene, event, this, SLOT(onKSDLSceneReset()));
     }
@@ -250,8 +252,9 @@ void qTarnelSceneViewsModuleWidget::restoreSceneView(int index)
   QMainWindow* window = app ? app->mainWindow() : nullptr;
   if (window && window->statusBar())
   {
-    window->statusBar()->showMessage(complete ? tr("The SceneView was restored including the attached scene.")
-                                              : tr("The SceneView was restored; some of its nodes are no longer in the scene."),
+    window->statusBar()->showMessage(
+      complete ? tr("The SceneView was restored including the attached scene.")
+               : tr("The SceneView was restored; some of its nodes are no longer in the scene."),
       2000);
   }
 }

@@ -43,18 +43,20 @@ qTarnelSceneViewsWriter::~qTarnelSceneViewsWriter() = default;
 //-----------------------------------------------------------------------------
 bool qTarnelSceneViewsWriter::write(const qTarnelIO::IOProperties& properties)
 {
-  vtkKSDLStorableNode* node = vtkKSDLStorableNode::SafeDownCast(
-    this->getNodeByID(properties.value("nodeID").toString().toUtf8().constData()));
-  vtkKSDLStorageNode* storage =
-    node && this->canWriteObjectConfidence(node) > 0.0 ? qTarnelCoreIOManager::createAndAddDefaultStorageNode(node) : nullptr;
+  vtkKSDLStorableNode* node =
+    vtkKSDLStorableNode::SafeDownCast(this->getNodeByID(properties.value("nodeID").toString().toUtf8().constData()));
+  vtkKSDLStorageNode* storage = node && this->canWriteObjectConfidence(node) > 0.0
+                                  ? qTarnelCoreIOManager::createAndAddDefaultStorageNode(node)
+                                  : nullptr;
   // The progress shows only when the write lasts longer than a second.
   QPointer<QProgressDialog> dialog;
   std::unique_ptr<QProgressDialog> owned;
   if (storage && qobject_cast<QApplication*>(QCoreApplication::instance()))
   {
     qTarnelApplication* app = qTarnelApplication::application();
-    owned.reset(new QProgressDialog(tr("Saving scene view %1...").arg(QString::fromUtf8(node->GetName() ? node->GetName() : "")),
-      QString(), 0, 100, app ? app->mainWindow() : nullptr));
+    owned.reset(
+      new QProgressDialog(tr("Saving scene view %1...").arg(QString::fromUtf8(node->GetName() ? node->GetName() : "")),
+        QString(), 0, 100, app ? app->mainWindow() : nullptr));
     owned->setObjectName("SceneViewSaveProgress");
     owned->setWindowTitle(tr("Saving scene views"));
     owned->setWindowModality(Qt::WindowModal);

@@ -58,7 +58,8 @@ QStringList qTarnelSegmentEditorModule::dependencies() const
 //-----------------------------------------------------------------------------
 QStringList qTarnelSegmentEditorModule::associatedNodeTypes() const
 {
-  return QStringList() << "vtkKSDLSegmentationNode" << "vtkKSDLSegmentEditorNode";
+  return QStringList() << "vtkKSDLSegmentationNode"
+                       << "vtkKSDLSegmentEditorNode";
 }
 
 //-----------------------------------------------------------------------------

@@ -115,8 +115,7 @@ QStringList qTarnelSegmentationsModule::dependencies() const
   QStringList dependencies;
   dependencies << "Terminologies";
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
-  qTarnelModuleFactoryManager* factory =
-    app && app->moduleManager() ? app->moduleManager()->factoryManager() : nullptr;
+  qTarnelModuleFactoryManager* factory = app && app->moduleManager() ? app->moduleManager()->factoryManager() : nullptr;
   if (factory && factory->isRegistered("Volumes"))
   {
     dependencies << "Volumes";
@@ -138,7 +137,8 @@ QIcon qTarnelSegmentationsModule::icon() const
 void qTarnelSegmentationsModule::setup()
 {
   this->Superclass::setup();
-  vtkTarnelSegmentationsModuleLogic* segmentationsLogic = vtkTarnelSegmentationsModuleLogic::SafeDownCast(this->logic());
+  vtkTarnelSegmentationsModuleLogic* segmentationsLogic =
+    vtkTarnelSegmentationsModuleLogic::SafeDownCast(this->logic());
 
   // 1. Subject hierarchy plug-ins; one of a name already registered (a
   // second set-up) is not used.
@@ -159,8 +159,8 @@ void qTarnelSegmentationsModule::setup()
   qTarnelApplication* app = qTarnelApplication::application();
   qTarnelCoreApplication* coreApp = qTarnelCoreApplication::application();
   qTarnelCoreIOManager* ioManager = app && app->ioManager() ? app->ioManager()
-                                    : coreApp                ? coreApp->coreIOManager()
-                                                             : nullptr;
+                                    : coreApp               ? coreApp->coreIOManager()
+                                                            : nullptr;
   if (ioManager)
   {
     ioManager->registerIO(new qTarnelSegmentationsNodeWriter(this));
@@ -195,8 +195,9 @@ void qTarnelSegmentationsModule::setup()
   // 5. The built-in effects, in the order the editors show them; the
   // factory keeps them (an effect of a name already registered is dropped).
   qTarnelSegmentEditorEffectFactory* effects = qTarnelSegmentEditorEffectFactory::instance();
-  for (qTarnelSegmentEditorAbstractEffect* effect : std::initializer_list<qTarnelSegmentEditorAbstractEffect*>{
-         new qTarnelSegmentEditorPaintEffect, new qTarnelSegmentEditorEraseEffect, new qTarnelSegmentEditorScissorsEffect })
+  for (qTarnelSegmentEditorAbstractEffect* effect :
+    std::initializer_list<qTarnelSegmentEditorAbstractEffect*>{ new qTarnelSegmentEditorPaintEffect,
+      new qTarnelSegmentEditorEraseEffect, new qTarnelSegmentEditorScissorsEffect })
   {
     if (!effects->registerEffect(effect))
     {
@@ -238,11 +239,13 @@ void qTarnelSegmentationsModule::setKSDLScene(vtkKSDLScene* scene)
   {
     if (previous)
     {
-      observer->removeConnection(previous, vtkKSDLScene::NodeAddedEvent, this, SLOT(onNodeAdded(vtkObject*, vtkObject*)));
+      observer->removeConnection(previous, vtkKSDLScene::NodeAddedEvent, this,
+        SLOT(onNodeAdded(vtkObject*, vtkObject*)));
     }
     if (scene)
     {
-      observer->addConnection(scene, vtkKSDLScene::NodeAddedEvent, this, SLOT(onNodeAdded(vtkObject*, vtkObject*)), 0.0);
+      observer->addConnection(scene, vtkKSDLScene::NodeAddedEvent, this, SLOT(onNodeAdded(vtkObject*, vtkObject*)),
+        0.0);
     }
   }
   this->Superclass::setKSDLScene(scene);
@@ -278,14 +281,14 @@ void qTarnelSegmentationsModule::onNodeAdded(vtkObject* sender, vtkObject* nodeO
   if (vtkKSDLSegmentationNode::SafeDownCast(nodeObject))
   {
     observer->addConnection(nodeObject, vtkSegmentation::SegmentAdded, plugin, SLOT(onSegmentAdded(vtkObject*, void*)));
-    observer->addConnection(
-      nodeObject, vtkSegmentation::SegmentRemoved, plugin, SLOT(onSegmentRemoved(vtkObject*, void*)));
-    observer->addConnection(
-      nodeObject, vtkSegmentation::SegmentModified, plugin, SLOT(onSegmentModified(vtkObject*, void*)));
-    observer->addConnection(
-      nodeObject, vtkKSDLDisplayableNode::DisplayModifiedEvent, plugin, SLOT(onDisplayNodeModified(vtkObject*)));
-    observer->addConnection(
-      nodeObject, vtkSegmentation::SegmentsOrderModified, plugin, SLOT(onSegmentsOrderModified(vtkObject*, void*)));
+    observer->addConnection(nodeObject, vtkSegmentation::SegmentRemoved, plugin,
+      SLOT(onSegmentRemoved(vtkObject*, void*)));
+    observer->addConnection(nodeObject, vtkSegmentation::SegmentModified, plugin,
+      SLOT(onSegmentModified(vtkObject*, void*)));
+    observer->addConnection(nodeObject, vtkKSDLDisplayableNode::DisplayModifiedEvent, plugin,
+      SLOT(onDisplayNodeModified(vtkObject*)));
+    observer->addConnection(nodeObject, vtkSegmentation::SegmentsOrderModified, plugin,
+      SLOT(onSegmentsOrderModified(vtkObject*, void*)));
   }
   if (vtkKSDLSubjectHierarchyNode::SafeDownCast(nodeObject))
   {
@@ -293,8 +296,8 @@ void qTarnelSegmentationsModule::onNodeAdded(vtkObject* sender, vtkObject* nodeO
       SLOT(onSubjectHierarchyItemModified(vtkObject*, void*)));
     observer->addConnection(nodeObject, vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemAboutToBeRemovedEvent, plugin,
       SLOT(onSubjectHierarchyItemAboutToBeRemoved(vtkObject*, void*)));
-    observer->addConnection(nodeObject, vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemChildrenReorderedEvent,
-      plugin, SLOT(onSubjectHierarchyItemChildrenReordered(vtkObject*, void*)));
+    observer->addConnection(nodeObject, vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemChildrenReorderedEvent, plugin,
+      SLOT(onSubjectHierarchyItemChildrenReordered(vtkObject*, void*)));
   }
 }
 

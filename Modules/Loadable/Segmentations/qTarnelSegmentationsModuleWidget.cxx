@@ -84,8 +84,8 @@ public:
   ImportProgress(vtkSegmentation* segmentation, QWidget* parent)
     : Segmentation(segmentation)
   {
-    this->Dialog = new QProgressDialog(
-      qTarnelSegmentationsModuleWidget::tr("Importing segments..."), QString(), 0, 100, parent);
+    this->Dialog =
+      new QProgressDialog(qTarnelSegmentationsModuleWidget::tr("Importing segments..."), QString(), 0, 100, parent);
     this->Dialog->setWindowTitle(qTarnelSegmentationsModuleWidget::tr("Import"));
     this->Dialog->setWindowModality(Qt::WindowModal);
     this->Dialog->setMinimumDuration(1000);
@@ -248,8 +248,8 @@ void qTarnelSegmentationsModuleWidget::init()
   d->ImportExportTypeButtonGroup->addButton(d->radioButton_Model);
 
   d->KSDLNodeSelector_Segmentation->setNodeTypeLabel(tr("Segmentation"), "vtkKSDLSegmentationNode");
-  d->KSDLNodeComboBox_OtherSegmentationOrRepresentationNode->setNodeTypeLabel(
-    tr("Segmentation"), "vtkKSDLSegmentationNode");
+  d->KSDLNodeComboBox_OtherSegmentationOrRepresentationNode->setNodeTypeLabel(tr("Segmentation"),
+    "vtkKSDLSegmentationNode");
   d->KSDLNodeComboBox_ExportLabelmapReferenceVolume->setNodeTypeLabel(tr("Volume"), "vtkKSDLVolumeNode");
   d->ColorTableNodeSelector->setNodeTypeLabel(tr("Color Table"), "vtkKSDLColorTableNode");
 
@@ -391,10 +391,10 @@ void qTarnelSegmentationsModuleWidget::onSegmentationNodeChanged(vtkKSDLNode* no
   }
   vtkKSDLSegmentationNode* previous = d->SegmentationNode;
   this->qvtkReconnect(previous, segmentationNode, vtkCommand::ModifiedEvent, this, SLOT(updateWidgetFromKSDL()));
-  this->qvtkReconnect(
-    previous, segmentationNode, vtkKSDLDisplayableNode::DisplayModifiedEvent, this, SLOT(updateWidgetFromKSDL()));
-  this->qvtkReconnect(
-    previous, segmentationNode, vtkSegmentation::SourceRepresentationModified, this, SLOT(updateWidgetFromKSDL()));
+  this->qvtkReconnect(previous, segmentationNode, vtkKSDLDisplayableNode::DisplayModifiedEvent, this,
+    SLOT(updateWidgetFromKSDL()));
+  this->qvtkReconnect(previous, segmentationNode, vtkSegmentation::SourceRepresentationModified, this,
+    SLOT(updateWidgetFromKSDL()));
   this->qvtkReconnect(previous, segmentationNode, vtkKSDLNode::ReferenceAddedEvent, this,
     SLOT(onSegmentationNodeReferenceChanged()));
   this->qvtkReconnect(previous, segmentationNode, vtkKSDLNode::ReferenceModifiedEvent, this,
@@ -440,9 +440,9 @@ void qTarnelSegmentationsModuleWidget::onSegmentationNodeReferenceChanged()
   Q_D(qTarnelSegmentationsModuleWidget);
   this->updateExportColorWidgets();
   vtkKSDLSegmentationNode* segmentationNode = d->SegmentationNode;
-  vtkKSDLNode* geometryNode = segmentationNode
-    ? segmentationNode->GetNodeReference(vtkKSDLSegmentationNode::GetReferenceImageGeometryReferenceRole())
-    : nullptr;
+  vtkKSDLNode* geometryNode = segmentationNode ? segmentationNode->GetNodeReference(
+                                                   vtkKSDLSegmentationNode::GetReferenceImageGeometryReferenceRole())
+                                               : nullptr;
   d->label_ReferenceVolumeText->setVisible(geometryNode != nullptr);
   d->label_ReferenceVolumeName->setVisible(geometryNode != nullptr);
   if (geometryNode)
@@ -452,8 +452,8 @@ void qTarnelSegmentationsModuleWidget::onSegmentationNodeReferenceChanged()
   d->KSDLNodeComboBox_ExportLabelmapReferenceVolume->setCurrentNode(geometryNode);
 }
 
-void qTarnelSegmentationsModuleWidget::onSegmentSelectionChanged(
-  const QItemSelection& selected, const QItemSelection& deselected)
+void qTarnelSegmentationsModuleWidget::onSegmentSelectionChanged(const QItemSelection& selected,
+  const QItemSelection& deselected)
 {
   Q_UNUSED(selected);
   Q_UNUSED(deselected);
@@ -610,7 +610,8 @@ void qTarnelSegmentationsModuleWidget::collapseLabelmapLayers()
   {
     return;
   }
-  vtkTarnelSegmentationsModuleLogic::CollapseBinaryLabelmaps(segmentationNode, d->checkBox_OverwriteSegments->isChecked());
+  vtkTarnelSegmentationsModuleLogic::CollapseBinaryLabelmaps(segmentationNode,
+    d->checkBox_OverwriteSegments->isChecked());
 }
 
 //-----------------------------------------------------------------------------
@@ -684,7 +685,9 @@ void qTarnelSegmentationsModuleWidget::updateImportExportWidgets()
   else if (exporting)
   {
     d->SubjectHierarchyComboBox_ImportExport->setNodeTypes(QStringList() << "vtkKSDLFolderDisplayNode");
-    d->SubjectHierarchyComboBox_ImportExport->setLevelFilter(QStringList() << "Folder" << "Study" << "Patient");
+    d->SubjectHierarchyComboBox_ImportExport->setLevelFilter(QStringList() << "Folder"
+                                                                           << "Study"
+                                                                           << "Patient");
   }
   else
   {
@@ -766,8 +769,8 @@ bool qTarnelSegmentationsModuleWidget::exportFromCurrentSegmentation()
     {
       ids->InsertNextValue(id);
     }
-    if (vtkTarnelSegmentationsModuleLogic::IsEffectiveExentOutsideReferenceVolume(
-          referenceVolume, d->SegmentationNode, ids))
+    if (vtkTarnelSegmentationsModuleLogic::IsEffectiveExentOutsideReferenceVolume(referenceVolume, d->SegmentationNode,
+          ids))
     {
       // Goes when answered (a remembered answer shows no box at all).
       ctkMessageBox question(this);
@@ -796,7 +799,8 @@ bool qTarnelSegmentationsModuleWidget::exportFromCurrentSegmentation()
       folderItem = currentItem;
     }
   }
-  vtkKSDLLabelMapVolumeNode* labelmapNode = vtkKSDLLabelMapVolumeNode::SafeDownCast(shNode->GetItemDataNode(currentItem));
+  vtkKSDLLabelMapVolumeNode* labelmapNode =
+    vtkKSDLLabelMapVolumeNode::SafeDownCast(shNode->GetItemDataNode(currentItem));
 
   // What this export creates goes again when the export fails.
   vtkWeakPointer<vtkKSDLLabelMapVolumeNode> createdLabelmap;
@@ -830,29 +834,28 @@ bool qTarnelSegmentationsModuleWidget::exportFromCurrentSegmentation()
   }
   if (d->radioButton_Model->isChecked() && folderItem == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
-    const std::string name =
-      shNode->GenerateUniqueItemName(std::string(segmentationNode->GetName() ? segmentationNode->GetName() : "") +
-                                     "-models");
+    const std::string name = shNode->GenerateUniqueItemName(
+      std::string(segmentationNode->GetName() ? segmentationNode->GetName() : "") + "-models");
     folderItem = shNode->CreateFolderItem(shNode->GetSceneItemID(), name);
     createdFolder = folderItem;
   }
 
-  vtkKSDLColorTableNode* colorTableNode = d->UseColorTableValuesCheckBox->isChecked()
-    ? vtkKSDLColorTableNode::SafeDownCast(d->ColorTableNodeSelector->currentNode())
-    : nullptr;
+  vtkKSDLColorTableNode* colorTableNode =
+    d->UseColorTableValuesCheckBox->isChecked()
+      ? vtkKSDLColorTableNode::SafeDownCast(d->ColorTableNodeSelector->currentNode())
+      : nullptr;
 
   if (labelmapNode)
   {
     WaitCursor wait;
-    const bool exported = vtkTarnelSegmentationsModuleLogic::ExportSegmentsToLabelmapNode(
-      segmentationNode, segmentIDs, labelmapNode, referenceVolume, LabelmapExportExtentComputationMode, colorTableNode);
+    const bool exported = vtkTarnelSegmentationsModuleLogic::ExportSegmentsToLabelmapNode(segmentationNode, segmentIDs,
+      labelmapNode, referenceVolume, LabelmapExportExtentComputationMode, colorTableNode);
     wait.restore();
     if (!exported)
     {
-      const QString message =
-        tr("Failed to export segments from segmentation %1 to labelmap node %2!\n\n"
-           "Most probably the segment cannot be converted into binary labelmap representation.")
-          .arg(nodeName(segmentationNode), nodeName(labelmapNode));
+      const QString message = tr("Failed to export segments from segmentation %1 to labelmap node %2!\n\n"
+                                 "Most probably the segment cannot be converted into binary labelmap representation.")
+                                .arg(nodeName(segmentationNode), nodeName(labelmapNode));
       if (createdLabelmap && createdLabelmap->GetScene())
       {
         createdLabelmap->GetScene()->RemoveNode(createdLabelmap);
@@ -871,10 +874,9 @@ bool qTarnelSegmentationsModuleWidget::exportFromCurrentSegmentation()
     wait.restore();
     if (!exported)
     {
-      const QString message =
-        tr("Failed to export segments from segmentation %1 to models in folder %2!\n\n"
-           "Most probably the segment cannot be converted into closed surface representation.")
-          .arg(nodeName(segmentationNode), folderName);
+      const QString message = tr("Failed to export segments from segmentation %1 to models in folder %2!\n\n"
+                                 "Most probably the segment cannot be converted into closed surface representation.")
+                                .arg(nodeName(segmentationNode), folderName);
       if (createdFolder != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
       {
         shNode->RemoveItem(createdFolder, true, true);
@@ -930,8 +932,8 @@ bool qTarnelSegmentationsModuleWidget::importToCurrentSegmentation()
       context == d->ComboBox_TerminologyContext->defaultText() ? std::string() : context.toUtf8().constData();
     vtkTarnelSegmentationsModuleLogic* logic = d->logic();
     ImportProgress progress(segmentationNode->GetSegmentation(), this);
-    if (!logic ||
-        !logic->ImportLabelmapToSegmentationNodeWithTerminology(labelmapNode, segmentationNode, contextName, "", nullptr))
+    if (!logic || !logic->ImportLabelmapToSegmentationNodeWithTerminology(labelmapNode, segmentationNode, contextName,
+                    "", nullptr))
     {
       title = tr("Failed to import labelmap volume");
       message = tr("Failed to copy labels from labelmap volume node %1!").arg(nodeName(labelmapNode));
@@ -1073,8 +1075,8 @@ bool qTarnelSegmentationsModuleWidget::copySegmentsBetweenSegmentations(bool cop
   bool copied = true;
   for (const QString& segmentID : segmentIDs)
   {
-    copied = this->copySegmentBetweenSegmentations(
-      sourceNode->GetSegmentation(), targetNode->GetSegmentation(), segmentID, removeFromSource);
+    copied = this->copySegmentBetweenSegmentations(sourceNode->GetSegmentation(), targetNode->GetSegmentation(),
+      segmentID, removeFromSource);
     if (!copied)
     {
       break;
@@ -1083,8 +1085,8 @@ bool qTarnelSegmentationsModuleWidget::copySegmentsBetweenSegmentations(bool cop
   return copied;
 }
 
-bool qTarnelSegmentationsModuleWidget::copySegmentBetweenSegmentations(
-  vtkSegmentation* fromSegmentation, vtkSegmentation* toSegmentation, QString segmentId, bool removeFromSource)
+bool qTarnelSegmentationsModuleWidget::copySegmentBetweenSegmentations(vtkSegmentation* fromSegmentation,
+  vtkSegmentation* toSegmentation, QString segmentId, bool removeFromSource)
 {
   if (!fromSegmentation || !toSegmentation || segmentId.isEmpty())
   {
@@ -1108,7 +1110,8 @@ bool qTarnelSegmentationsModuleWidget::copySegmentBetweenSegmentations(
   }
 
   qCritical().noquote() << Q_FUNC_INFO
-                        << ": Segmentation cannot accept segment " + QString::fromUtf8(segment->GetName() ? segment->GetName() : "");
+                        << ": Segmentation cannot accept segment " +
+                             QString::fromUtf8(segment->GetName() ? segment->GetName() : "");
   vtkKSDLScene* scene = this->ksdlScene();
   vtkKSDLSegmentationNode* fromNode =
     vtkTarnelSegmentationsModuleLogic::GetSegmentationNodeForSegmentation(scene, fromSegmentation);
@@ -1126,8 +1129,8 @@ bool qTarnelSegmentationsModuleWidget::copySegmentBetweenSegmentations(
        "segmentation '%4' to '%5'.\n\nWould you like to change the source representation of '%5' to '%1'?\n\n"
        "Note: This may result in unwanted data loss in %5.")
       .arg(fromRepresentation, toRepresentation, segmentId, nodeName(fromNode), nodeName(toNode));
-  const QMessageBox::StandardButton answer = QMessageBox::question(
-    nullptr, tr("Failed to copy segment"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  const QMessageBox::StandardButton answer = QMessageBox::question(nullptr, tr("Failed to copy segment"), question,
+    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer != QMessageBox::Yes)
   {
     return false;

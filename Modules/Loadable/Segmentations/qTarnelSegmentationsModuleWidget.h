@@ -107,8 +107,8 @@ protected:
   bool copySegmentsBetweenSegmentations(bool copyFromCurrent, bool removeFromSource);
   /// Copies (or moves) one segment; when the target keeps another source
   /// representation, offers to convert the target and tries again.
-  bool copySegmentBetweenSegmentations(
-    vtkSegmentation* fromSegmentation, vtkSegmentation* toSegmentation, QString segmentId, bool removeFromSource);
+  bool copySegmentBetweenSegmentations(vtkSegmentation* fromSegmentation, vtkSegmentation* toSegmentation,
+    QString segmentId, bool removeFromSource);
 
   QScopedPointer<qTarnelSegmentationsModuleWidgetPrivate> d_ptr;
 

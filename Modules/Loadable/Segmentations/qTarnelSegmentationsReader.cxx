@@ -40,8 +40,8 @@ public:
 };
 
 //-----------------------------------------------------------------------------
-qTarnelSegmentationsReader::qTarnelSegmentationsReader(
-  vtkTarnelSegmentationsModuleLogic* segmentationsLogic, QObject* parent)
+qTarnelSegmentationsReader::qTarnelSegmentationsReader(vtkTarnelSegmentationsModuleLogic* segmentationsLogic,
+  QObject* parent)
   : Superclass(parent)
   , d_ptr(new qTarnelSegmentationsReaderPrivate)
 {
@@ -182,8 +182,8 @@ bool qTarnelSegmentationsReader::load(const qTarnelIO::IOProperties& properties)
   segment->SetName(name.toUtf8().constData());
   segment->AddRepresentation(ClosedSurface, surface);
 
-  vtkKSDLSegmentationNode* segmentationNode = vtkKSDLSegmentationNode::SafeDownCast(scene->AddNewNodeByClass(
-    "vtkKSDLSegmentationNode", scene->GetUniqueNameByString(name.toUtf8().constData())));
+  vtkKSDLSegmentationNode* segmentationNode = vtkKSDLSegmentationNode::SafeDownCast(
+    scene->AddNewNodeByClass("vtkKSDLSegmentationNode", scene->GetUniqueNameByString(name.toUtf8().constData())));
   if (!segmentationNode)
   {
     this->userMessages()->AddError("The scene cannot make segmentation nodes.");

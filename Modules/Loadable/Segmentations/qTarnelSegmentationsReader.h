@@ -23,8 +23,8 @@ class QTARNELSEGMENTATIONSMODULE_EXPORT qTarnelSegmentationsReader : public qTar
   Q_OBJECT
 public:
   typedef qTarnelFileReader Superclass;
-  explicit qTarnelSegmentationsReader(
-    vtkTarnelSegmentationsModuleLogic* segmentationsLogic = nullptr, QObject* parent = nullptr);
+  explicit qTarnelSegmentationsReader(vtkTarnelSegmentationsModuleLogic* segmentationsLogic = nullptr,
+    QObject* parent = nullptr);
   ~qTarnelSegmentationsReader() override;
 
   void setSegmentationsLogic(vtkTarnelSegmentationsModuleLogic* segmentationsLogic);

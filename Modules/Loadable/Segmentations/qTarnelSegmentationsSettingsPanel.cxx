@@ -50,9 +50,8 @@ void qTarnelSegmentationsSettingsPanelPrivate::init()
   this->setupUi(q);
 
   qTarnelCoreApplication* coreApp = qTarnelCoreApplication::application();
-  this->TerminologiesLogic = coreApp
-    ? vtkTarnelTerminologiesModuleLogic::SafeDownCast(coreApp->moduleLogic("Terminologies"))
-    : nullptr;
+  this->TerminologiesLogic =
+    coreApp ? vtkTarnelTerminologiesModuleLogic::SafeDownCast(coreApp->moduleLogic("Terminologies")) : nullptr;
   if (!this->TerminologiesLogic)
   {
     qCritical() << Q_FUNC_INFO << ": Terminologies logic is not found";
@@ -104,12 +103,11 @@ void qTarnelSegmentationsSettingsPanelPrivate::init()
   QObject::connect(this->AutoOpacitiesCheckBox, SIGNAL(toggled(bool)), q, SLOT(setAutoOpacities(bool)));
   QObject::connect(this->SurfaceSmoothingCheckBox, SIGNAL(toggled(bool)), q, SLOT(setDefaultSurfaceSmoothing(bool)));
   QObject::connect(this->UseTerminologyCheckBox, SIGNAL(toggled(bool)), q, SLOT(setUseTerminology(bool)));
-  QObject::connect(
-    this->EditDefaultTerminologyEntryPushButton, SIGNAL(clicked()), q, SLOT(onEditDefaultTerminologyEntry()));
+  QObject::connect(this->EditDefaultTerminologyEntryPushButton, SIGNAL(clicked()), q,
+    SLOT(onEditDefaultTerminologyEntry()));
   QObject::connect(this->DefaultOverwriteModeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), q,
-    [this, q](int index) {
-      q->setDefaultOverwriteMode(this->DefaultOverwriteModeComboBox->itemData(index).toString());
-    });
+    [this, q](
+      int index) { q->setDefaultOverwriteMode(this->DefaultOverwriteModeComboBox->itemData(index).toString()); });
   if (app)
   {
     QObject::connect(app, SIGNAL(startupCompleted()), q, SLOT(updateDefaultSegmentationNodeFromWidget()));
@@ -222,8 +220,8 @@ void qTarnelSegmentationsSettingsPanel::onEditDefaultTerminologyEntry()
     return;
   }
   vtkNew<vtkTarnelTerminologyEntry> terminologyEntry;
-  vtkTarnelTerminologiesModuleLogic::DeserializeTerminologyEntry(
-    d->DefaultTerminologyEntry.toUtf8().constData(), terminologyEntry);
+  vtkTarnelTerminologiesModuleLogic::DeserializeTerminologyEntry(d->DefaultTerminologyEntry.toUtf8().constData(),
+    terminologyEntry);
   if (!qTarnelTerminologySelectorDialog::getTerminology(terminologyEntry, this))
   {
     return;

@@ -151,8 +151,8 @@ void qTarnelSequencesModule::setup()
   qTarnelApplication* app = qTarnelApplication::application();
   qTarnelCoreApplication* coreApp = qTarnelCoreApplication::application();
   qTarnelCoreIOManager* ioManager = app && app->ioManager() ? app->ioManager()
-                                    : coreApp                ? coreApp->coreIOManager()
-                                                             : nullptr;
+                                    : coreApp               ? coreApp->coreIOManager()
+                                                            : nullptr;
   vtkTarnelSequencesLogic* logic = vtkTarnelSequencesLogic::SafeDownCast(this->logic());
   if (!ioManager)
   {
@@ -162,8 +162,8 @@ void qTarnelSequencesModule::setup()
   ioManager->registerIO(
     new qTarnelNodeWriter("Sequences", QString("SequenceFile"), QStringList() << "vtkKSDLSequenceNode", true, this));
   ioManager->registerIO(new qTarnelSequencesReader(logic, this));
-  ioManager->registerIO(new qTarnelNodeWriter(
-    "Sequences", QString("VolumeSequenceFile"), QStringList() << "vtkKSDLSequenceNode", true, this));
+  ioManager->registerIO(new qTarnelNodeWriter("Sequences", QString("VolumeSequenceFile"),
+    QStringList() << "vtkKSDLSequenceNode", true, this));
 }
 
 //-----------------------------------------------------------------------------
@@ -205,9 +205,9 @@ void qTarnelSequencesModule::onNodeAddedEvent(vtkObject* caller, vtkObject* node
 {
   Q_D(qTarnelSequencesModule);
   vtkKSDLScene* scene = vtkKSDLScene::SafeDownCast(caller);
-  vtkKSDLSequenceBrowserNode* browser =
-    nodeObject && nodeObject->IsA("vtkKSDLSequenceBrowserNode") ? static_cast<vtkKSDLSequenceBrowserNode*>(nodeObject)
-                                                               : nullptr;
+  vtkKSDLSequenceBrowserNode* browser = nodeObject && nodeObject->IsA("vtkKSDLSequenceBrowserNode")
+                                          ? static_cast<vtkKSDLSequenceBrowserNode*>(nodeObject)
+                                          : nullptr;
   if (!browser)
   {
     return;

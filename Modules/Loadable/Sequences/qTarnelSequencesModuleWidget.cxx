@@ -472,8 +472,9 @@ void qTarnelSequencesModuleWidgetPrivate::setupUi(qTarnelSequencesModuleWidget* 
   this->mainTabWidget->addTab(this->editSequenceTab, tr("Edit"));
   this->mainTabWidget->setCurrentIndex(0);
 
-  for (qKSDLNodeComboBox* selector : { this->KSDLNodeComboBox_ActiveBrowser, this->KSDLNodeComboBox_SynchronizeSequenceNode,
-         this->KSDLNodeComboBox_MasterSequence, this->KSDLNodeComboBox_Sequence })
+  for (qKSDLNodeComboBox* selector :
+    { this->KSDLNodeComboBox_ActiveBrowser, this->KSDLNodeComboBox_SynchronizeSequenceNode,
+      this->KSDLNodeComboBox_MasterSequence, this->KSDLNodeComboBox_Sequence })
   {
     QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), selector, SLOT(setKSDLScene(vtkKSDLScene*)));
   }
@@ -580,7 +581,8 @@ void qTarnelSequencesModuleWidget::enter()
     connect(d->comboBox_RecordingSamplingMode, SIGNAL(currentIndexChanged(int)), this,
       SLOT(recordingSamplingModeChanged(int)));
     connect(d->comboBox_IndexDisplayMode, SIGNAL(currentIndexChanged(int)), this, SLOT(indexDisplayModeChanged(int)));
-    connect(d->lineEdit_IndexDisplayFormat, SIGNAL(textEdited(QString)), this, SLOT(indexDisplayFormatChanged(QString)));
+    connect(d->lineEdit_IndexDisplayFormat, SIGNAL(textEdited(QString)), this,
+      SLOT(indexDisplayFormatChanged(QString)));
     connect(d->pushButton_AddSequenceNode, SIGNAL(clicked()), this, SLOT(onAddSequenceNodeButtonClicked()));
     connect(d->pushButton_RemoveSequenceNode, SIGNAL(clicked()), this, SLOT(onRemoveSequenceNodesButtonClicked()));
     if (qKSDLSequenceBrowserToolBar* toolBar = d->toolBar())
@@ -598,8 +600,9 @@ void qTarnelSequencesModuleWidget::enter()
     if (!browser)
     {
       vtkKSDLNode* current = d->KSDLNodeComboBox_ActiveBrowser->currentNode();
-      browser = current && current->IsA("vtkKSDLSequenceBrowserNode") ? static_cast<vtkKSDLSequenceBrowserNode*>(current)
-                                                                       : nullptr;
+      browser = current && current->IsA("vtkKSDLSequenceBrowserNode")
+                  ? static_cast<vtkKSDLSequenceBrowserNode*>(current)
+                  : nullptr;
     }
     // Observations were dropped by exit(): renew them even for the same node.
     d->ActiveBrowserNode = nullptr;
@@ -706,8 +709,8 @@ void qTarnelSequencesModuleWidget::setActiveBrowserNode(vtkKSDLSequenceBrowserNo
   }
   this->qvtkReconnect(d->ActiveBrowserNode, browserNode, vtkCommand::ModifiedEvent, this,
     SLOT(onActiveBrowserNodeModified(vtkObject*)));
-  this->qvtkReconnect(d->ActiveBrowserNode, browserNode, vtkKSDLSequenceBrowserNode::SequenceContentModifiedEvent,
-    this, SLOT(onActiveBrowserNodeModified(vtkObject*)));
+  this->qvtkReconnect(d->ActiveBrowserNode, browserNode, vtkKSDLSequenceBrowserNode::SequenceContentModifiedEvent, this,
+    SLOT(onActiveBrowserNodeModified(vtkObject*)));
   d->ActiveBrowserNode = browserNode;
   {
     QSignalBlocker blocker(d->KSDLNodeComboBox_ActiveBrowser);
@@ -862,8 +865,8 @@ void qTarnelSequencesModuleWidget::refreshSynchronizedSequenceNodesTable()
       { OverwriteProxyNameColumn, browser->GetOverwriteProxyName(sequence),
         SLOT(synchronizedSequenceNodeOverwriteProxyNameStateChanged(int)),
         tr("Overwrite the associated node's name during playback") },
-      { SaveChangesColumn, browser->GetSaveChanges(sequence), SLOT(synchronizedSequenceNodeSaveChangesStateChanged(int)),
-        tr("Save changes to the node into the sequence") },
+      { SaveChangesColumn, browser->GetSaveChanges(sequence),
+        SLOT(synchronizedSequenceNodeSaveChangesStateChanged(int)), tr("Save changes to the node into the sequence") },
     };
     for (const auto& entry : switches)
     {
@@ -896,15 +899,15 @@ vtkKSDLSequenceNode* SequenceOfSender(QObject* sender, vtkKSDLScene* scene)
 }
 } // namespace
 
-#define TARNEL_SYNCHRONIZED_SWITCH(slotName, setter)                                                                   \
-  void qTarnelSequencesModuleWidget::slotName(int aState)                                                              \
-  {                                                                                                                    \
-    Q_D(qTarnelSequencesModuleWidget);                                                                                 \
-    vtkKSDLSequenceNode* sequence = SequenceOfSender(this->sender(), this->ksdlScene());                              \
-    if (d->ActiveBrowserNode && sequence)                                                                              \
-    {                                                                                                                  \
-      d->ActiveBrowserNode->setter(sequence, aState != Qt::Unchecked);                                                 \
-    }                                                                                                                  \
+#define TARNEL_SYNCHRONIZED_SWITCH(slotName, setter)                                     \
+  void qTarnelSequencesModuleWidget::slotName(int aState)                                \
+  {                                                                                      \
+    Q_D(qTarnelSequencesModuleWidget);                                                   \
+    vtkKSDLSequenceNode* sequence = SequenceOfSender(this->sender(), this->ksdlScene()); \
+    if (d->ActiveBrowserNode && sequence)                                                \
+    {                                                                                    \
+      d->ActiveBrowserNode->setter(sequence, aState != Qt::Unchecked);                   \
+    }                                                                                    \
   }
 TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodePlaybackStateChanged, SetPlayback)
 TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeRecordingStateChanged, SetRecording)

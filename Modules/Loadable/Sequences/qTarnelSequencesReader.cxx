@@ -152,8 +152,8 @@ bool qTarnelSequencesReader::load(const qTarnelIO::IOProperties& properties)
   vtkKSDLSequenceBrowserNode* browser = nullptr;
   if (show && scene)
   {
-    browser = vtkKSDLSequenceBrowserNode::SafeDownCast(scene->AddNewNodeByClass(
-      "vtkKSDLSequenceBrowserNode", std::string(sequence->GetName() ? sequence->GetName() : "") + " browser"));
+    browser = vtkKSDLSequenceBrowserNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode",
+      std::string(sequence->GetName() ? sequence->GetName() : "") + " browser"));
   }
   if (browser)
   {
@@ -164,7 +164,8 @@ bool qTarnelSequencesReader::load(const qTarnelIO::IOProperties& properties)
     vtkKSDLDisplayableNode* proxy = vtkKSDLDisplayableNode::SafeDownCast(browser->GetProxyNode(sequence));
     if (proxy && properties.contains("colorNodeID") && proxy->GetDisplayNode())
     {
-      proxy->GetDisplayNode()->SetAndObserveColorNodeID(properties.value("colorNodeID").toString().toUtf8().constData());
+      proxy->GetDisplayNode()->SetAndObserveColorNodeID(
+        properties.value("colorNodeID").toString().toUtf8().constData());
     }
     vtkKSDLNode* proxyNode = browser->GetProxyNode(sequence);
     vtkKSDLApplicationLogic* appLogic = logic->GetKSDLApplicationLogic();

@@ -59,21 +59,22 @@ qTarnelSubjectHierarchySettingsPanel::qTarnelSubjectHierarchySettingsPanel(QWidg
   };
   for (const auto& property : properties)
   {
-    this->registerProperty(property.Key, property.CheckBox, "checked", SIGNAL(toggled(bool)),
-                           tr(property.Description), ctkSettingsPanel::OptionNone, settings);
+    this->registerProperty(property.Key, property.CheckBox, "checked", SIGNAL(toggled(bool)), tr(property.Description),
+      ctkSettingsPanel::OptionNone, settings);
   }
 
   connect(d->AutoDeleteSubjectHierarchyChildrenEnabledCheckBox, &QCheckBox::toggled, this,
-          &qTarnelSubjectHierarchySettingsPanel::setAutoDeleteSubjectHierarchyChildrenEnabled);
+    &qTarnelSubjectHierarchySettingsPanel::setAutoDeleteSubjectHierarchyChildrenEnabled);
   connect(d->PatientIDTagCheckBox, &QCheckBox::toggled, this,
-          &qTarnelSubjectHierarchySettingsPanel::setDisplayPatientIDEnabled);
+    &qTarnelSubjectHierarchySettingsPanel::setDisplayPatientIDEnabled);
   connect(d->PatientBirthDateTagCheckBox, &QCheckBox::toggled, this,
-          &qTarnelSubjectHierarchySettingsPanel::setDisplayPatientBirthDateEnabled);
+    &qTarnelSubjectHierarchySettingsPanel::setDisplayPatientBirthDateEnabled);
   connect(d->StudyIDTagCheckBox, &QCheckBox::toggled, this,
-          &qTarnelSubjectHierarchySettingsPanel::setDisplayStudyIDEnabled);
+    &qTarnelSubjectHierarchySettingsPanel::setDisplayStudyIDEnabled);
   connect(d->StudyDateTagCheckBox, &QCheckBox::toggled, this,
-          &qTarnelSubjectHierarchySettingsPanel::setDisplayStudyDateEnabled);
-  connect(d->UseTerminologyCheckBox, &QCheckBox::toggled, this, &qTarnelSubjectHierarchySettingsPanel::setUseTerminology);
+    &qTarnelSubjectHierarchySettingsPanel::setDisplayStudyDateEnabled);
+  connect(d->UseTerminologyCheckBox, &QCheckBox::toggled, this,
+    &qTarnelSubjectHierarchySettingsPanel::setUseTerminology);
 }
 
 //-----------------------------------------------------------------------------

@@ -45,8 +45,8 @@ QStringList qTarnelTablesModule::contributors() const
 //-----------------------------------------------------------------------------
 QString qTarnelTablesModule::helpText() const
 {
-  return tr("The Tables module displays and edits spreadsheets: tables of values with named, typed columns.") +
-         "<br>" + this->defaultDocumentationLink();
+  return tr("The Tables module displays and edits spreadsheets: tables of values with named, typed columns.") + "<br>" +
+         this->defaultDocumentationLink();
 }
 
 //-----------------------------------------------------------------------------

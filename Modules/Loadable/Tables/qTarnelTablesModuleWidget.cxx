@@ -135,7 +135,8 @@ void qTarnelTablesModuleWidget::onKSDLTableNodeModified(vtkObject* caller)
   else
   {
     d->LockTableButton->setIcon(QIcon(":Icons/Medium/TarnelUnlock.png"));
-    d->LockTableButton->setToolTip(tr("Click to lock this table to prevent modification of the values in the user interface"));
+    d->LockTableButton->setToolTip(
+      tr("Click to lock this table to prevent modification of the values in the user interface"));
   }
   if (d->LockFirstRowButton->isChecked() != node->GetUseColumnNameAsColumnHeader())
   {

@@ -32,8 +32,8 @@ bool askPassword(QString& password)
     return passwordPrompt()(password);
   }
   bool ok = false;
-  password = QInputDialog::getText(
-    nullptr, "QInputDialog::getText()", QObject::tr("Database Password:"), QLineEdit::Password, QString(), &ok);
+  password = QInputDialog::getText(nullptr, "QInputDialog::getText()", QObject::tr("Database Password:"),
+    QLineEdit::Password, QString(), &ok);
   return ok;
 }
 } // namespace
@@ -97,8 +97,13 @@ qTarnelIO::IOFileType qTarnelTablesReader::fileType() const
 //-----------------------------------------------------------------------------
 QStringList qTarnelTablesReader::extensions() const
 {
-  return QStringList() << "Table (*.tsv)" << "Table (*.csv)" << "Table (*.txt)" << "Table (*.db)"
-                       << "Table (*.db3)" << "Table (*.sqlite)" << "Table (*.sqlite3)";
+  return QStringList() << "Table (*.tsv)"
+                       << "Table (*.csv)"
+                       << "Table (*.txt)"
+                       << "Table (*.db)"
+                       << "Table (*.db3)"
+                       << "Table (*.sqlite)"
+                       << "Table (*.sqlite3)";
 }
 
 //-----------------------------------------------------------------------------
@@ -144,7 +149,8 @@ bool qTarnelTablesReader::load(const qTarnelIO::IOProperties& properties)
   if (extension == ".db" || extension == ".db3" || extension == ".sqlite" || extension == ".sqlite3")
   {
     const std::string url = std::string("sqlite://") + fileName.toUtf8().constData();
-    vtkSmartPointer<vtkSQLDatabase> database = vtkSmartPointer<vtkSQLDatabase>::Take(vtkSQLDatabase::CreateFromURL(url.c_str()));
+    vtkSmartPointer<vtkSQLDatabase> database =
+      vtkSmartPointer<vtkSQLDatabase>::Take(vtkSQLDatabase::CreateFromURL(url.c_str()));
     vtkSQLiteDatabase* sqlite = vtkSQLiteDatabase::SafeDownCast(database);
     if (sqlite && !sqlite->Open("", vtkSQLiteDatabase::USE_EXISTING))
     {
@@ -163,8 +169,8 @@ bool qTarnelTablesReader::load(const qTarnelIO::IOProperties& properties)
     {
       d->Logic->SetKSDLScene(scene);
     }
-    vtkKSDLTableNode* node = d->Logic->AddTable(
-      fileName.toUtf8().constData(), name.toUtf8().constData(), true, password.c_str(), this->userMessages());
+    vtkKSDLTableNode* node = d->Logic->AddTable(fileName.toUtf8().constData(), name.toUtf8().constData(), true,
+      password.c_str(), this->userMessages());
     password.assign(password.size(), '\0');
     if (node)
     {

@@ -92,8 +92,7 @@ vtkKSDLAbstractLogic* qTarnelTerminologiesModule::createLogic()
   if (app)
   {
     // The stored contexts folder is made when the first context is copied in.
-    const QString folder =
-      QFileInfo(app->tarnelUserSettingsFilePath()).absoluteDir().absolutePath() + "/Terminologies";
+    const QString folder = QFileInfo(app->tarnelUserSettingsFilePath()).absoluteDir().absolutePath() + "/Terminologies";
     logic->SetUserContextsPath(folder.toUtf8().constData());
   }
   return logic;

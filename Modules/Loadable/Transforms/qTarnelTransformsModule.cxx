@@ -59,15 +59,15 @@ QStringList qTarnelTransformsModule::dependencies() const
   // A module the application does not have would keep this one from
   // loading: it is waited for only when present.
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
-  qTarnelModuleFactoryManager* factory =
-    app && app->moduleManager() ? app->moduleManager()->factoryManager() : nullptr;
+  qTarnelModuleFactoryManager* factory = app && app->moduleManager() ? app->moduleManager()->factoryManager() : nullptr;
   return factory && factory->isRegistered("Units") ? QStringList() << "Units" : QStringList();
 }
 
 //-----------------------------------------------------------------------------
 QStringList qTarnelTransformsModule::associatedNodeTypes() const
 {
-  return QStringList() << "vtkKSDLTransformNode" << "vtkKSDLTransformDisplayNode";
+  return QStringList() << "vtkKSDLTransformNode"
+                       << "vtkKSDLTransformDisplayNode";
 }
 
 //-----------------------------------------------------------------------------

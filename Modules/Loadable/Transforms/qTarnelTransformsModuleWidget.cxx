@@ -157,7 +157,9 @@ void qTarnelTransformsModuleWidgetPrivate::setupUi(qTarnelTransformsModuleWidget
   this->TransformNodeSelector->setColorColumnVisible(false);
   this->TransformNodeSelector->setEditMenuActionVisible(false);
   this->TransformNodeSelector->setAddNodeMenuActionVisible(true);
-  this->TransformNodeSelector->setPluginAllowList(QStringList() << "Transforms" << "Folder" << "Visibility");
+  this->TransformNodeSelector->setPluginAllowList(QStringList() << "Transforms"
+                                                                << "Folder"
+                                                                << "Visibility");
   frameLayout->addWidget(this->TransformNodeSelector);
   layout->addWidget(this->ResizableFrame);
 
@@ -328,8 +330,9 @@ void qTarnelTransformsModuleWidgetPrivate::setupUi(qTarnelTransformsModuleWidget
   convertLayout->addRow(tr("Reference volume:"), this->ConvertReferenceVolumeNodeComboBox);
   this->ConvertOutputDisplacementFieldNodeComboBox = new qKSDLNodeComboBox(this->ConvertCollapsibleButton);
   this->ConvertOutputDisplacementFieldNodeComboBox->setObjectName("ConvertOutputDisplacementFieldNodeComboBox");
-  this->ConvertOutputDisplacementFieldNodeComboBox->setNodeTypes(
-    QStringList() << "vtkKSDLTransformNode" << "vtkKSDLScalarVolumeNode" << "vtkKSDLVectorVolumeNode");
+  this->ConvertOutputDisplacementFieldNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLTransformNode"
+                                                                               << "vtkKSDLScalarVolumeNode"
+                                                                               << "vtkKSDLVectorVolumeNode");
   this->ConvertOutputDisplacementFieldNodeComboBox->sortFilterProxyModel()->setShowChildNodeTypes(false);
   this->ConvertOutputDisplacementFieldNodeComboBox->setNoneEnabled(true);
   this->ConvertOutputDisplacementFieldNodeComboBox->setAddEnabled(true);
@@ -398,10 +401,10 @@ void qTarnelTransformsModuleWidgetPrivate::updateHardenButton()
 {
   const bool enabled = this->CurrentTransform && !this->selectedNodes(this->TransformedTreeView).isEmpty();
   this->HardenToolButton->setEnabled(enabled);
-  this->HardenToolButton->setToolTip(enabled ? qTarnelTransformsModuleWidget::tr("Harden transform")
-                                             : qTarnelTransformsModuleWidget::tr(
-                                                 "Harden transform: select the nodes to harden in the "
-                                                 "\"Transformed\" list"));
+  this->HardenToolButton->setToolTip(
+    enabled ? qTarnelTransformsModuleWidget::tr("Harden transform")
+            : qTarnelTransformsModuleWidget::tr("Harden transform: select the nodes to harden in the "
+                                                "\"Transformed\" list"));
 }
 
 //-----------------------------------------------------------------------------
@@ -443,8 +446,7 @@ void qTarnelTransformsModuleWidget::setup()
   d->PasteAction->setToolTip(tr("Paste"));
   this->addAction(d->PasteAction);
 
-  connect(d->TransformNodeSelector, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
-    SLOT(onNodeSelected(vtkKSDLNode*)));
+  connect(d->TransformNodeSelector, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(onNodeSelected(vtkKSDLNode*)));
   d->RotationSliders->setSingleStep(0.1);
   d->RotationSliders->setDecimals(1);
   connect(d->TranslateFirstToolButton, SIGNAL(toggled(bool)), this, SLOT(onTranslateFirstButtonPressed(bool)));
@@ -487,7 +489,7 @@ qKSDLTransformSliders::CoordinateReferenceType qTarnelTransformsModuleWidget::co
 {
   Q_D(const qTarnelTransformsModuleWidget);
   return d->TranslateFirstToolButton && d->TranslateFirstToolButton->isChecked() ? qKSDLTransformSliders::LOCAL
-                                                                                  : qKSDLTransformSliders::GLOBAL;
+                                                                                 : qKSDLTransformSliders::GLOBAL;
 }
 
 //-----------------------------------------------------------------------------
@@ -881,7 +883,7 @@ void qTarnelTransformsModuleWidget::updateConvertButtonState()
 {
   Q_D(qTarnelTransformsModuleWidget);
   d->ConvertPushButton->setEnabled(d->CurrentTransform && d->ConvertReferenceVolumeNodeComboBox->currentNode() &&
-    d->ConvertOutputDisplacementFieldNodeComboBox->currentNode());
+                                   d->ConvertOutputDisplacementFieldNodeComboBox->currentNode());
 }
 
 //-----------------------------------------------------------------------------
@@ -926,6 +928,7 @@ void qTarnelTransformsModuleWidget::convert()
   QApplication::restoreOverrideCursor();
   if (!success)
   {
-    QMessageBox::warning(this, tr("Conversion failed"), tr("Failed to convert transform. See application log for details."));
+    QMessageBox::warning(this, tr("Conversion failed"),
+      tr("Failed to convert transform. See application log for details."));
   }
 }

@@ -132,7 +132,7 @@ void qTarnelUnitsSettingsPanelPrivate::setScene(vtkKSDLScene* scene)
   if (selectionNode != this->SelectionNode)
   {
     q->qvtkReconnect(this->SelectionNode, selectionNode, vtkKSDLSelectionNode::UnitModifiedEvent, q,
-                     SLOT(updateFromSelectionNode()));
+      SLOT(updateFromSelectionNode()));
     this->SelectionNode = selectionNode;
     q->updateFromSelectionNode();
   }
@@ -267,7 +267,7 @@ void qTarnelUnitsSettingsPanelPrivate::applyStoredSettings(const QString& quanti
   storedNumber("/minimum", unit->GetMinimumValue(), -range, range, [unit](double v) { unit->SetMinimumValue(v); });
   storedNumber("/maximum", unit->GetMaximumValue(), -range, range, [unit](double v) { unit->SetMaximumValue(v); });
   storedNumber("/coefficient", unit->GetDisplayCoefficient(), -range, range,
-               [unit](double v) { unit->SetDisplayCoefficient(v); });
+    [unit](double v) { unit->SetDisplayCoefficient(v); });
   storedNumber("/offset", unit->GetDisplayOffset(), -range, range, [unit](double v) { unit->SetDisplayOffset(v); });
   unit->EndModify(wasModifying);
 }
@@ -314,8 +314,8 @@ void qTarnelUnitsSettingsPanelPrivate::addQuantity(const QString& name)
   selector->addAttribute("vtkKSDLUnitNode", "Quantity", quantity);
   selector->setKSDLScene(this->Scene);
   selector->setEnabled(false);
-  row->unitWidget()->setDisplayedProperties(this->ShowAllCheckBox->isChecked() ? qKSDLUnitWidget::All
-                                                                                : qKSDLUnitWidget::Precision);
+  row->unitWidget()->setDisplayedProperties(
+    this->ShowAllCheckBox->isChecked() ? qKSDLUnitWidget::All : qKSDLUnitWidget::Precision);
   layout->addWidget(row);
   this->QuantitiesLayout->addWidget(group);
   this->Quantities[quantity] = row;
@@ -331,21 +331,21 @@ void qTarnelUnitsSettingsPanelPrivate::registerProperties(const QString& quantit
   QSettings* settings = app ? app->userSettings() : nullptr;
   qKSDLUnitWidget* unit = row->unitWidget();
   q->registerProperty(quantity + "/id", row->unitComboBox(), "currentNodeID", SIGNAL(currentNodeIDChanged(QString)),
-                      QString(), ctkSettingsPanel::OptionNone, settings);
+    QString(), ctkSettingsPanel::OptionNone, settings);
   q->registerProperty(quantity + "/prefix", unit, "prefix", SIGNAL(prefixChanged(QString)), QString(),
-                      ctkSettingsPanel::OptionNone, settings);
+    ctkSettingsPanel::OptionNone, settings);
   q->registerProperty(quantity + "/suffix", unit, "suffix", SIGNAL(suffixChanged(QString)), QString(),
-                      ctkSettingsPanel::OptionNone, settings);
+    ctkSettingsPanel::OptionNone, settings);
   q->registerProperty(quantity + "/precision", unit, "precision", SIGNAL(precisionChanged(int)), QString(),
-                      ctkSettingsPanel::OptionNone, settings);
+    ctkSettingsPanel::OptionNone, settings);
   q->registerProperty(quantity + "/minimum", unit, "minimum", SIGNAL(minimumChanged(double)), QString(),
-                      ctkSettingsPanel::OptionNone, settings);
+    ctkSettingsPanel::OptionNone, settings);
   q->registerProperty(quantity + "/maximum", unit, "maximum", SIGNAL(maximumChanged(double)), QString(),
-                      ctkSettingsPanel::OptionNone, settings);
+    ctkSettingsPanel::OptionNone, settings);
   q->registerProperty(quantity + "/coefficient", unit, "coefficient", SIGNAL(coefficientChanged(double)), QString(),
-                      ctkSettingsPanel::OptionNone, settings);
+    ctkSettingsPanel::OptionNone, settings);
   q->registerProperty(quantity + "/offset", unit, "offset", SIGNAL(offsetChanged(double)), QString(),
-                      ctkSettingsPanel::OptionNone, settings);
+    ctkSettingsPanel::OptionNone, settings);
 }
 
 //-----------------------------------------------------------------------------
@@ -466,7 +466,7 @@ void qTarnelUnitsSettingsPanel::showAll(bool showAll)
     qKSDLUnitWidget::Minimum | qKSDLUnitWidget::Maximum | qKSDLUnitWidget::Coefficient | qKSDLUnitWidget::Offset);
   for (qKSDLSettingsUnitWidget* row : d->Quantities)
   {
-    row->unitWidget()->setDisplayedProperties(showAll ? advanced : qKSDLUnitWidget::UnitProperties(
-                                                                     qKSDLUnitWidget::Precision));
+    row->unitWidget()->setDisplayedProperties(
+      showAll ? advanced : qKSDLUnitWidget::UnitProperties(qKSDLUnitWidget::Precision));
   }
 }

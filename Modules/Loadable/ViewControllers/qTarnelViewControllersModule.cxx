@@ -160,8 +160,8 @@ QStringList qTarnelViewControllersModule::contributors() const
 //-----------------------------------------------------------------------------
 QString qTarnelViewControllersModule::helpText() const
 {
-  return QString("The ViewControllers module allows modifying the views options.<br>")
-    + this->defaultDocumentationLink();
+  return QString("The ViewControllers module allows modifying the views options.<br>") +
+         this->defaultDocumentationLink();
 }
 
 //-----------------------------------------------------------------------------

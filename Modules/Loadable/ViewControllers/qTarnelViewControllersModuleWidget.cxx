@@ -70,8 +70,7 @@ QLayout* qTarnelViewControllersModuleWidgetPrivate::controllersLayout(vtkKSDLNod
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelViewControllersModuleWidgetPrivate::createController(
-  vtkKSDLNode* node, qTarnelLayoutManager* layoutManager)
+void qTarnelViewControllersModuleWidgetPrivate::createController(vtkKSDLNode* node, qTarnelLayoutManager* layoutManager)
 {
   Q_Q(qTarnelViewControllersModuleWidget);
   if (this->Controllers.find(node) != this->Controllers.end())
@@ -239,8 +238,8 @@ void qTarnelViewControllersModuleWidget::onNodeAddedEvent(vtkObject* caller, vtk
   {
     return;
   }
-  if (vtkKSDLSliceNode::SafeDownCast(node) || vtkKSDLViewNode::SafeDownCast(node)
-    || vtkKSDLPlotViewNode::SafeDownCast(node))
+  if (vtkKSDLSliceNode::SafeDownCast(node) || vtkKSDLViewNode::SafeDownCast(node) ||
+      vtkKSDLPlotViewNode::SafeDownCast(node))
   {
     d->createController(node, layoutManager);
   }

@@ -66,11 +66,11 @@ QStringList qTarnelVolumeRenderingModule::contributors() const
 //-----------------------------------------------------------------------------
 QString qTarnelVolumeRenderingModule::helpText() const
 {
-  QString help = tr(
-    "Volume Rendering Module provides advanced tools for toggling interactive volume rendering of datasets.<br/>If "
-    "supported, hardware accelerated volume rendering is made available.The module permits selection of preset "
-    "transfer functions to colorize and set opacity of data in a task-appropriate way, and tools to customize the "
-    "transfer functions that specify these parameters.<br/>");
+  QString help =
+    tr("Volume Rendering Module provides advanced tools for toggling interactive volume rendering of datasets.<br/>If "
+       "supported, hardware accelerated volume rendering is made available.The module permits selection of preset "
+       "transfer functions to colorize and set opacity of data in a task-appropriate way, and tools to customize the "
+       "transfer functions that specify these parameters.<br/>");
   help += this->defaultDocumentationLink();
   return help;
 }
@@ -85,8 +85,10 @@ QString qTarnelVolumeRenderingModule::acknowledgementText() const
 //-----------------------------------------------------------------------------
 QStringList qTarnelVolumeRenderingModule::associatedNodeTypes() const
 {
-  return QStringList() << "vtkKSDLVolumePropertyNode" << "vtkKSDLShaderPropertyNode"
-                       << "vtkKSDLVolumeRenderingDisplayNode" << "vtkKSDLMarkupsROINode";
+  return QStringList() << "vtkKSDLVolumePropertyNode"
+                       << "vtkKSDLShaderPropertyNode"
+                       << "vtkKSDLVolumeRenderingDisplayNode"
+                       << "vtkKSDLMarkupsROINode";
 }
 
 //-----------------------------------------------------------------------------
@@ -120,10 +122,10 @@ void qTarnelVolumeRenderingModule::setup()
     {
       ioManager->registerIO(new qTarnelVolumeRenderingReader(logic, this));
       ioManager->registerIO(new qTarnelNodeWriter(tr("Transfer Function"), QString("TransferFunctionFile"),
-                                                  QStringList() << "vtkKSDLVolumePropertyNode", true, this));
+        QStringList() << "vtkKSDLVolumePropertyNode", true, this));
       ioManager->registerIO(new qTarnelShaderPropertyReader(logic, this));
       ioManager->registerIO(new qTarnelNodeWriter(tr("Shader Property"), QString("ShaderPropertyFile"),
-                                                  QStringList() << "vtkKSDLShaderPropertyNode", true, this));
+        QStringList() << "vtkKSDLShaderPropertyNode", true, this));
     }
   }
 

@@ -69,33 +69,33 @@ void qTarnelVolumeRenderingModuleWidgetPrivate::setupUi(qTarnelVolumeRenderingMo
   this->Ui_qTarnelVolumeRenderingModuleWidget::setupUi(widget);
   // The form's own connections.
   QObject::connect(this->VolumePropertyNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)),
-                   this->VolumePropertyNodeWidget, SLOT(setKSDLVolumePropertyNode(vtkKSDLNode*)));
+    this->VolumePropertyNodeWidget, SLOT(setKSDLVolumePropertyNode(vtkKSDLNode*)));
   QObject::connect(this->VolumePropertyNodeComboBox, SIGNAL(currentNodeChanged(bool)), this->VolumePropertyNodeWidget,
-                   SLOT(setEnabled(bool)));
+    SLOT(setEnabled(bool)));
   QObject::connect(this->VolumePropertyNodeComboBox, SIGNAL(currentNodeChanged(bool)), this->PresetComboBox,
-                   SLOT(setEnabled(bool)));
+    SLOT(setEnabled(bool)));
   QObject::connect(this->ROINodeComboBox, SIGNAL(currentNodeChanged(bool)), this->ROIFitPushButton,
-                   SLOT(setEnabled(bool)));
+    SLOT(setEnabled(bool)));
   QObject::connect(this->ROINodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this->MarkupsROIWidget,
-                   SLOT(setKSDLMarkupsNode(vtkKSDLNode*)));
+    SLOT(setKSDLMarkupsNode(vtkKSDLNode*)));
   QObject::connect(this->SynchronizeScalarDisplayNodeButton, SIGNAL(checkBoxToggled(bool)),
-                   this->SynchronizeScalarDisplayNodeButton, SLOT(setChecked(bool)));
+    this->SynchronizeScalarDisplayNodeButton, SLOT(setChecked(bool)));
   QObject::connect(this->ExpandSynchronizeWithVolumesButton, SIGNAL(toggled(bool)),
-                   this->IgnoreVolumesThresholdCheckBox, SLOT(setVisible(bool)));
+    this->IgnoreVolumesThresholdCheckBox, SLOT(setVisible(bool)));
   QObject::connect(this->ClippingExpandInfoButton, SIGNAL(toggled(bool)), this->ClippingInfoLabel,
-                   SLOT(setVisible(bool)));
+    SLOT(setVisible(bool)));
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ViewCheckableNodeComboBox,
-                   SLOT(setKSDLScene(vtkKSDLScene*)));
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ROINodeComboBox,
-                   SLOT(setKSDLScene(vtkKSDLScene*)));
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->VolumePropertyNodeComboBox,
-                   SLOT(setKSDLScene(vtkKSDLScene*)));
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ClipNodeSelector,
-                   SLOT(setKSDLScene(vtkKSDLScene*)));
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->KSDLClipNodeWidget,
-                   SLOT(setKSDLScene(vtkKSDLScene*)));
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->VolumeNodeSelector,
-                   SLOT(setKSDLScene(vtkKSDLScene*)));
+    SLOT(setKSDLScene(vtkKSDLScene*)));
 }
 
 //-----------------------------------------------------------------------------
@@ -192,14 +192,14 @@ void qTarnelVolumeRenderingModuleWidget::setup()
   vtkTarnelVolumeRenderingLogic* logic = d->volumeRenderingLogic(nullptr);
 
   connect(d->VolumeNodeSelector, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
-          SLOT(onCurrentKSDLVolumeNodeChanged(vtkKSDLNode*)));
+    SLOT(onCurrentKSDLVolumeNodeChanged(vtkKSDLNode*)));
   connect(d->VisibilityCheckBox, SIGNAL(toggled(bool)), this, SLOT(onVisibilityChanged(bool)));
   connect(d->ROINodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
-          SLOT(onCurrentKSDLROINodeChanged(vtkKSDLNode*)));
+    SLOT(onCurrentKSDLROINodeChanged(vtkKSDLNode*)));
   connect(d->VolumePropertyNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
-          SLOT(onCurrentKSDLVolumePropertyNodeChanged(vtkKSDLNode*)));
+    SLOT(onCurrentKSDLVolumePropertyNodeChanged(vtkKSDLNode*)));
   connect(d->VolumePropertyNodeComboBox, SIGNAL(nodeAddedByUser(vtkKSDLNode*)), this,
-          SLOT(onNewVolumePropertyAdded(vtkKSDLNode*)));
+    SLOT(onNewVolumePropertyAdded(vtkKSDLNode*)));
   connect(d->ROICropCheckBox, SIGNAL(toggled(bool)), this, SLOT(onCropToggled(bool)));
   connect(d->ROICropDisplayCheckBox, SIGNAL(toggled(bool)), this, SLOT(onROICropDisplayCheckBoxToggled(bool)));
   connect(d->ROIFitPushButton, SIGNAL(clicked()), this, SLOT(fitROIToVolume()));
@@ -213,15 +213,15 @@ void qTarnelVolumeRenderingModuleWidget::setup()
     }
   }
   connect(d->RenderingMethodComboBox, SIGNAL(currentIndexChanged(int)), this,
-          SLOT(onCurrentRenderingMethodChanged(int)));
+    SLOT(onCurrentRenderingMethodChanged(int)));
 
   d->RenderingMethodStackedWidget->addWidget(new QWidget);
   this->addRenderingMethodWidget("vtkKSDLCPURayCastVolumeRenderingDisplayNode",
-                                 new qTarnelCPURayCastVolumeRenderingPropertiesWidget);
+    new qTarnelCPURayCastVolumeRenderingPropertiesWidget);
   this->addRenderingMethodWidget("vtkKSDLGPURayCastVolumeRenderingDisplayNode",
-                                 new qTarnelGPURayCastVolumeRenderingPropertiesWidget);
+    new qTarnelGPURayCastVolumeRenderingPropertiesWidget);
   this->addRenderingMethodWidget("vtkKSDLMultiVolumeRenderingDisplayNode",
-                                 new qTarnelMultiVolumeRenderingPropertiesWidget);
+    new qTarnelMultiVolumeRenderingPropertiesWidget);
 
   d->MemorySizeLabel->setVisible(false);
   d->MemorySizeComboBox->setVisible(false);
@@ -233,16 +233,15 @@ void qTarnelVolumeRenderingModuleWidget::setup()
   {
     d->QualityControlComboBox->addItem(vtkKSDLViewNode::GetVolumeRenderingQualityAsString(quality));
   }
-  connect(d->QualityControlComboBox, SIGNAL(currentIndexChanged(int)), this,
-          SLOT(onCurrentQualityControlChanged(int)));
+  connect(d->QualityControlComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(onCurrentQualityControlChanged(int)));
   connect(d->FramerateSliderWidget, SIGNAL(valueChanged(double)), this, SLOT(onCurrentFramerateChanged(double)));
   connect(d->AutoReleaseGraphicsResourcesCheckBox, SIGNAL(toggled(bool)), this,
-          SLOT(onAutoReleaseGraphicsResourcesCheckBoxToggled(bool)));
+    SLOT(onAutoReleaseGraphicsResourcesCheckBoxToggled(bool)));
 
   d->PresetComboBox->setKSDLScene(logic ? logic->GetPresetsScene() : nullptr);
   d->PresetComboBox->setCurrentNode(nullptr);
   connect(d->PresetComboBox, SIGNAL(presetOffsetChanged(double, double, bool)), d->VolumePropertyNodeWidget,
-          SLOT(moveAllPoints(double, double, bool)));
+    SLOT(moveAllPoints(double, double, bool)));
 
   d->VolumePropertyNodeWidget->setThreshold(logic ? !logic->GetUseLinearRamp() : false);
   connect(d->VolumePropertyNodeWidget, SIGNAL(thresholdChanged(bool)), this, SLOT(onThresholdChanged(bool)));
@@ -250,7 +249,7 @@ void qTarnelVolumeRenderingModuleWidget::setup()
   connect(d->VolumePropertyNodeWidget, SIGNAL(componentChanged(int)), this, SLOT(onEffectiveRangeModified()));
 
   connect(d->VolumePropertyNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), d->PresetComboBox,
-          SLOT(setKSDLVolumePropertyNode(vtkKSDLNode*)));
+    SLOT(setKSDLVolumePropertyNode(vtkKSDLNode*)));
 
   connect(d->SynchronizeScalarDisplayNodeButton, SIGNAL(clicked()), this, SLOT(synchronizeScalarDisplayNode()));
   connect(d->SynchronizeScalarDisplayNodeButton, SIGNAL(toggled(bool)), this, SLOT(setFollowVolumeDisplayNode(bool)));
@@ -259,8 +258,10 @@ void qTarnelVolumeRenderingModuleWidget::setup()
   connect(d->ClipNodeSelector, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(setKSDLClipNode(vtkKSDLNode*)));
   connect(d->ClippingCheckBox, SIGNAL(toggled(bool)), this, SLOT(setClippingEnabled(bool)));
   connect(d->ClippingSoftEdgeSlider, SIGNAL(valueChanged(double)), this, SLOT(setSoftEdgeVoxels(double)));
-  connect(d->ClippingBlankVoxelValueAutoCheckBox, SIGNAL(toggled(bool)), this, SLOT(setClippingBlankVoxelValueAuto(bool)));
-  connect(d->ClippingBlankVoxelValueSlider, SIGNAL(valueChanged(double)), this, SLOT(setClippingBlankVoxelValue(double)));
+  connect(d->ClippingBlankVoxelValueAutoCheckBox, SIGNAL(toggled(bool)), this,
+    SLOT(setClippingBlankVoxelValueAuto(bool)));
+  connect(d->ClippingBlankVoxelValueSlider, SIGNAL(valueChanged(double)), this,
+    SLOT(setClippingBlankVoxelValue(double)));
   connect(d->ClippingExpandInfoButton, SIGNAL(clicked()), this, SLOT(updateWidgetFromKSDL()));
 
   d->ClippingInfoLabel->setVisible(false);
@@ -278,7 +279,7 @@ void qTarnelVolumeRenderingModuleWidget::setup()
 
 //-----------------------------------------------------------------------------
 void qTarnelVolumeRenderingModuleWidget::addRenderingMethodWidget(const QString& methodClassName,
-                                                                  qTarnelVolumeRenderingPropertiesWidget* widget)
+  qTarnelVolumeRenderingPropertiesWidget* widget)
 {
   Q_D(qTarnelVolumeRenderingModuleWidget);
   if (!widget)
@@ -339,7 +340,7 @@ void qTarnelVolumeRenderingModuleWidget::onCurrentKSDLVolumeNodeChanged(vtkKSDLN
     displayNode = d->createVolumeRenderingDisplayNode(volume);
   }
   this->qvtkReconnect(d->ObservedDisplayNode, displayNode, vtkCommand::ModifiedEvent, this,
-                      SLOT(updateWidgetFromKSDL()));
+    SLOT(updateWidgetFromKSDL()));
   d->ObservedDisplayNode = displayNode;
   d->ViewCheckableNodeComboBox->setKSDLDisplayNode(displayNode);
   if (vtkKSDLVolumePropertyNode* propertyNode = this->ksdlVolumePropertyNode())
@@ -365,7 +366,7 @@ void qTarnelVolumeRenderingModuleWidget::updateWidgetFromKSDL()
 
   const bool propertyNodeChanged = propertyNode != d->ObservedVolumePropertyNode;
   this->qvtkReconnect(d->ObservedVolumePropertyNode, propertyNode, vtkKSDLVolumePropertyNode::EffectiveRangeModified,
-                      this, SLOT(onEffectiveRangeModified()));
+    this, SLOT(onEffectiveRangeModified()));
   d->ObservedVolumePropertyNode = propertyNode;
   d->VolumePropertyNodeComboBox->setCurrentNode(propertyNode);
   if (propertyNodeChanged)
@@ -375,7 +376,7 @@ void qTarnelVolumeRenderingModuleWidget::updateWidgetFromKSDL()
 
   vtkKSDLMarkupsROINode* roi = displayNode ? displayNode->GetMarkupsROINode() : nullptr;
   this->qvtkReconnect(d->ObservedROINode, roi, vtkKSDLDisplayableNode::DisplayModifiedEvent, this,
-                      SLOT(updateWidgetFromROINode()));
+    SLOT(updateWidgetFromROINode()));
   d->ObservedROINode = roi;
   {
     const QSignalBlocker blocker(d->ROICropDisplayCheckBox);
@@ -392,8 +393,8 @@ void qTarnelVolumeRenderingModuleWidget::updateWidgetFromKSDL()
   {
     vtkTarnelVolumeRenderingLogic* logic = d->volumeRenderingLogic(nullptr);
     const QSignalBlocker blocker(d->PresetComboBox);
-    d->PresetComboBox->setCurrentNode(logic && propertyNode ? logic->GetPresetByName(propertyNode->GetName())
-                                                            : nullptr);
+    d->PresetComboBox->setCurrentNode(
+      logic && propertyNode ? logic->GetPresetByName(propertyNode->GetName()) : nullptr);
   }
 
   {
@@ -412,10 +413,12 @@ void qTarnelVolumeRenderingModuleWidget::updateWidgetFromKSDL()
   d->MarkupsROIWidget->setKSDLMarkupsNode(roi);
   d->MarkupsROIWidget->setVisible(roi != nullptr);
 
-  QString method = displayNode ? QString(displayNode->GetClassName())
-                               : QSettings().value("VolumeRendering/RenderingMethod", DefaultRenderingMethodClass).toString();
+  QString method = displayNode
+                     ? QString(displayNode->GetClassName())
+                     : QSettings().value("VolumeRendering/RenderingMethod", DefaultRenderingMethodClass).toString();
   {
-    const int index = d->RenderingMethodComboBox->findData(method, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index =
+      d->RenderingMethodComboBox->findData(method, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     d->RenderingMethodComboBox->setCurrentIndex(index);
   }
 
@@ -426,7 +429,8 @@ void qTarnelVolumeRenderingModuleWidget::updateWidgetFromKSDL()
   {
     d->FramerateSliderWidget->setValue(firstView->GetExpectedFPS());
   }
-  d->FramerateSliderWidget->setEnabled(firstView && firstView->GetVolumeRenderingQuality() == vtkKSDLViewNode::Adaptive);
+  d->FramerateSliderWidget->setEnabled(
+    firstView && firstView->GetVolumeRenderingQuality() == vtkKSDLViewNode::Adaptive);
 
   if (d->RenderingMethodWidgets.contains(method))
   {
@@ -844,12 +848,12 @@ void qTarnelVolumeRenderingModuleWidget::fitROIToVolume()
     qCritical() << Q_FUNC_INFO << ": ROI node mismatch";
     return;
   }
-  double center[3] = {0.0, 0.0, 0.0};
-  double radius[3] = {0.0, 0.0, 0.0};
+  double center[3] = { 0.0, 0.0, 0.0 };
+  double radius[3] = { 0.0, 0.0, 0.0 };
   roi->GetXYZ(center);
   roi->GetRadiusXYZ(radius);
   d->MarkupsROIWidget->setExtent(center[0] - radius[0], center[0] + radius[0], center[1] - radius[1],
-                                 center[1] + radius[1], center[2] - radius[2], center[2] + radius[2]);
+    center[1] + radius[1], center[2] - radius[2], center[2] + radius[2]);
 }
 
 //-----------------------------------------------------------------------------
@@ -906,7 +910,8 @@ void qTarnelVolumeRenderingModuleWidget::updateNumberOfComponents()
     return;
   }
   const int components = volume->GetImageData() ? volume->GetImageData()->GetNumberOfScalarComponents() : 1;
-  propertyNode->SetNumberOfIndependentComponents(std::max(components, propertyNode->GetNumberOfIndependentComponents()));
+  propertyNode->SetNumberOfIndependentComponents(
+    std::max(components, propertyNode->GetNumberOfIndependentComponents()));
 }
 
 //-----------------------------------------------------------------------------
@@ -988,7 +993,8 @@ bool qTarnelVolumeRenderingModuleWidget::setEditedNode(vtkKSDLNode* node, QStrin
     }
     displayNode = logic->GetFirstVolumeRenderingDisplayNodeByROINode(node);
   }
-  vtkKSDLVolumeNode* volume = displayNode ? vtkKSDLVolumeNode::SafeDownCast(displayNode->GetDisplayableNode()) : nullptr;
+  vtkKSDLVolumeNode* volume =
+    displayNode ? vtkKSDLVolumeNode::SafeDownCast(displayNode->GetDisplayableNode()) : nullptr;
   if (!volume)
   {
     return false;

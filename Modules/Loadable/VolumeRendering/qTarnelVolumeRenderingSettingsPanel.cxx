@@ -71,24 +71,25 @@ void qTarnelVolumeRenderingSettingsPanelPrivate::init()
     this->QualityControlComboBox->addItem(vtkKSDLViewNode::GetVolumeRenderingQualityAsString(quality));
   }
   this->QualityControlComboBox->setCurrentIndex(vtkKSDLViewNode::Normal);
-  QObject::connect(this->QualityControlComboBox, SIGNAL(currentIndexChanged(int)), q, SLOT(onDefaultQualityChanged(int)));
+  QObject::connect(this->QualityControlComboBox, SIGNAL(currentIndexChanged(int)), q,
+    SLOT(onDefaultQualityChanged(int)));
   q->registerProperty("VolumeRendering/DefaultQuality", q, "defaultQuality", SIGNAL(defaultQualityChanged(QString)),
-                      QString(), ctkSettingsPanel::OptionNone, store);
+    QString(), ctkSettingsPanel::OptionNone, store);
 
   QObject::connect(this->InteractiveSpeedSlider, SIGNAL(valueChanged(double)), q,
-                   SLOT(onDefaultInteractiveSpeedChanged(double)));
+    SLOT(onDefaultInteractiveSpeedChanged(double)));
   q->registerProperty("VolumeRendering/DefaultInteractiveSpeed", q, "defaultInteractiveSpeed",
-                      SIGNAL(defaultInteractiveSpeedChanged(int)), QString(), ctkSettingsPanel::OptionNone, store);
+    SIGNAL(defaultInteractiveSpeedChanged(int)), QString(), ctkSettingsPanel::OptionNone, store);
 
-  QObject::connect(this->SurfaceSmoothingCheckBox, SIGNAL(toggled(bool)), q, SLOT(onDefaultSurfaceSmoothingChanged(bool)));
+  QObject::connect(this->SurfaceSmoothingCheckBox, SIGNAL(toggled(bool)), q,
+    SLOT(onDefaultSurfaceSmoothingChanged(bool)));
   q->registerProperty("VolumeRendering/DefaultSurfaceSmoothing", q, "defaultSurfaceSmoothing",
-                      SIGNAL(defaultSurfaceSmoothingChanged(bool)), QString(), ctkSettingsPanel::OptionNone, store);
+    SIGNAL(defaultSurfaceSmoothingChanged(bool)), QString(), ctkSettingsPanel::OptionNone, store);
 
   QObject::connect(this->AutoReleaseGraphicsResourcesCheckBox, SIGNAL(toggled(bool)), q,
-                   SLOT(onDefaultAutoReleaseGraphicsResourcesChanged(bool)));
+    SLOT(onDefaultAutoReleaseGraphicsResourcesChanged(bool)));
   q->registerProperty("VolumeRendering/DefaultAutoReleaseGraphicsResources", q, "defaultAutoReleaseGraphicsResources",
-                      SIGNAL(defaultAutoReleaseGraphicsResourcesChanged(bool)), QString(), ctkSettingsPanel::OptionNone,
-                      store);
+    SIGNAL(defaultAutoReleaseGraphicsResourcesChanged(bool)), QString(), ctkSettingsPanel::OptionNone, store);
 
   this->GPUMemoryLabel->setVisible(false);
   this->GPUMemoryComboBox->setVisible(false);
@@ -96,7 +97,7 @@ void qTarnelVolumeRenderingSettingsPanelPrivate::init()
   QObject::connect(this->GPUMemoryComboBox, SIGNAL(editTextChanged(QString)), q, SLOT(onGPUMemoryChanged()));
   QObject::connect(this->GPUMemoryComboBox, SIGNAL(currentTextChanged(QString)), q, SLOT(onGPUMemoryChanged()));
   q->registerProperty("VolumeRendering/GPUMemorySize", q, "gpuMemory", SIGNAL(gpuMemoryChanged(QString)), QString(),
-                      ctkSettingsPanel::OptionNone, store);
+    ctkSettingsPanel::OptionNone, store);
 
   if (qTarnelApplication* app = qTarnelApplication::application())
   {
@@ -121,7 +122,8 @@ vtkKSDLViewNode* qTarnelVolumeRenderingSettingsPanelPrivate::defaultKsdlViewNode
   vtkKSDLNode* node = scene->GetDefaultNodeByClass("vtkKSDLViewNode");
   if (!node)
   {
-    vtkSmartPointer<vtkKSDLNode> created = vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass("vtkKSDLViewNode"));
+    vtkSmartPointer<vtkKSDLNode> created =
+      vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass("vtkKSDLViewNode"));
     if (created)
     {
       scene->AddDefaultNode(created);
@@ -169,14 +171,13 @@ void qTarnelVolumeRenderingSettingsPanel::setVolumeRenderingLogic(vtkTarnelVolum
 {
   Q_D(qTarnelVolumeRenderingSettingsPanel);
   this->qvtkReconnect(d->VolumeRenderingLogic, logic, vtkCommand::ModifiedEvent, this,
-                      SLOT(onVolumeRenderingLogicModified()));
+    SLOT(onVolumeRenderingLogicModified()));
   d->VolumeRenderingLogic = logic;
   this->onVolumeRenderingLogicModified();
   if (logic)
   {
     this->registerProperty("VolumeRendering/RenderingMethod", this, "defaultRenderingMethod",
-                           SIGNAL(defaultRenderingMethodChanged(QString)), QString(), ctkSettingsPanel::OptionNone,
-                           d->settings());
+      SIGNAL(defaultRenderingMethodChanged(QString)), QString(), ctkSettingsPanel::OptionNone, d->settings());
   }
 }
 
@@ -207,7 +208,7 @@ void qTarnelVolumeRenderingSettingsPanel::onVolumeRenderingLogicModified()
     }
   }
   QObject::connect(d->RenderingMethodComboBox, SIGNAL(currentIndexChanged(int)), this,
-                   SLOT(onDefaultRenderingMethodChanged(int)), Qt::UniqueConnection);
+    SLOT(onDefaultRenderingMethodChanged(int)), Qt::UniqueConnection);
   const char* method = d->VolumeRenderingLogic->GetDefaultRenderingMethod();
   const QString className = method ? QString::fromUtf8(method) : QString(DefaultRenderingMethodClass);
   d->RenderingMethodComboBox->setCurrentIndex(

@@ -21,14 +21,14 @@ class qTarnelVolumeRenderingSettingsPanel : public ctkSettingsPanel
   Q_OBJECT
   QVTK_OBJECT
   Q_PROPERTY(QString defaultRenderingMethod READ defaultRenderingMethod WRITE setDefaultRenderingMethod NOTIFY
-               defaultRenderingMethodChanged)
+      defaultRenderingMethodChanged)
   Q_PROPERTY(QString defaultQuality READ defaultQuality WRITE setDefaultQuality NOTIFY defaultQualityChanged)
   Q_PROPERTY(int defaultInteractiveSpeed READ defaultInteractiveSpeed WRITE setDefaultInteractiveSpeed NOTIFY
-               defaultInteractiveSpeedChanged)
+      defaultInteractiveSpeedChanged)
   Q_PROPERTY(bool defaultSurfaceSmoothing READ defaultSurfaceSmoothing WRITE setDefaultSurfaceSmoothing NOTIFY
-               defaultSurfaceSmoothingChanged)
+      defaultSurfaceSmoothingChanged)
   Q_PROPERTY(bool defaultAutoReleaseGraphicsResources READ defaultAutoReleaseGraphicsResources WRITE
-               setDefaultAutoReleaseGraphicsResources NOTIFY defaultAutoReleaseGraphicsResourcesChanged)
+      setDefaultAutoReleaseGraphicsResources NOTIFY defaultAutoReleaseGraphicsResourcesChanged)
   Q_PROPERTY(QString gpuMemory READ gpuMemory WRITE setGPUMemory NOTIFY gpuMemoryChanged)
 
 public:

@@ -72,8 +72,8 @@ public:
     const char* context = "qTarnelVolumesIOOptionsWidget";
     widget->setWindowTitle(QCoreApplication::translate(context, "Volume Options"));
     this->LabelMapCheckBox->setText(QCoreApplication::translate(context, "LabelMap"));
-    this->LabelMapCheckBox->setToolTip(QCoreApplication::translate(
-      context, "Load the volume as a labelmap (each voxel value representing a segmented structure)."));
+    this->LabelMapCheckBox->setToolTip(QCoreApplication::translate(context,
+      "Load the volume as a labelmap (each voxel value representing a segmented structure)."));
     this->SingleFileCheckBox->setText(QCoreApplication::translate(context, "Single File"));
     this->SingleFileCheckBox->setToolTip(
       QCoreApplication::translate(context, "Only load the selected file. The application will not attempt to look "
@@ -82,8 +82,8 @@ public:
     this->CenteredCheckBox->setToolTip(
       QCoreApplication::translate(context, "Ignore image position information that is specified in the image header."));
     this->OrientationCheckBox->setText(QCoreApplication::translate(context, "Ignore Orientation"));
-    this->OrientationCheckBox->setToolTip(QCoreApplication::translate(
-      context, "Ignore axis orientation information that is specified in the image header."));
+    this->OrientationCheckBox->setToolTip(QCoreApplication::translate(context,
+      "Ignore axis orientation information that is specified in the image header."));
     this->ShowCheckBox->setText(QCoreApplication::translate(context, "Show"));
     this->ShowCheckBox->setToolTip(
       QCoreApplication::translate(context, "Show volume in slice viewers after loading is completed."));
@@ -199,8 +199,8 @@ void qTarnelVolumesIOOptionsWidget::setFileNames(const QStringList& fileNames)
   vtkSmartPointer<vtkKSDLVolumeArchetypeStorageNode> storageNode;
   if (scene)
   {
-    storageNode = vtkKSDLVolumeArchetypeStorageNode::SafeDownCast(
-      scene->AddNewNodeByClass("vtkKSDLVolumeArchetypeStorageNode"));
+    storageNode =
+      vtkKSDLVolumeArchetypeStorageNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLVolumeArchetypeStorageNode"));
   }
   if (!storageNode)
   {
@@ -222,8 +222,8 @@ void qTarnelVolumesIOOptionsWidget::setFileNames(const QStringList& fileNames)
     QString baseName = fileInfo.baseName();
     if (fileInfo.isFile())
     {
-      baseName = QString::fromStdString(
-        storageNode->GetFileNameWithoutExtension(fileInfo.fileName().toUtf8().constData()));
+      baseName =
+        QString::fromStdString(storageNode->GetFileNameWithoutExtension(fileInfo.fileName().toUtf8().constData()));
       names << baseName;
       nameIsNumber = numberName.match(baseName).hasMatch();
       bool isInteger = false;
@@ -257,9 +257,9 @@ void qTarnelVolumesIOOptionsWidget::updateColorSelector()
   {
     return;
   }
-  d->ColorTableComboBox->setCurrentNodeID(QString::fromUtf8(d->LabelMapCheckBox->isChecked()
-      ? vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID()
-      : vtkKSDLColorLogic::GetDefaultVolumeColorNodeID()));
+  d->ColorTableComboBox->setCurrentNodeID(
+    QString::fromUtf8(d->LabelMapCheckBox->isChecked() ? vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID()
+                                                       : vtkKSDLColorLogic::GetDefaultVolumeColorNodeID()));
 }
 
 //-----------------------------------------------------------------------------

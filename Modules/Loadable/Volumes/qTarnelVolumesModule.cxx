@@ -66,8 +66,7 @@ QStringList qTarnelVolumesModule::dependencies() const
   // loading: only those present are waited for.
   QStringList dependencies;
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
-  qTarnelModuleFactoryManager* factory =
-    app && app->moduleManager() ? app->moduleManager()->factoryManager() : nullptr;
+  qTarnelModuleFactoryManager* factory = app && app->moduleManager() ? app->moduleManager()->factoryManager() : nullptr;
   const QStringList wanted = { "Colors", "Units" };
   for (const QString& name : wanted)
   {
@@ -82,7 +81,8 @@ QStringList qTarnelVolumesModule::dependencies() const
 //-----------------------------------------------------------------------------
 QStringList qTarnelVolumesModule::associatedNodeTypes() const
 {
-  return QStringList() << "vtkKSDLVolumeNode" << "vtkKSDLVolumeDisplayNode";
+  return QStringList() << "vtkKSDLVolumeNode"
+                       << "vtkKSDLVolumeDisplayNode";
 }
 
 //-----------------------------------------------------------------------------
@@ -95,8 +95,8 @@ void qTarnelVolumesModule::setup()
   if (ioManager)
   {
     ioManager->registerIO(new qTarnelVolumesReader(volumesLogic, this));
-    ioManager->registerIO(new qTarnelNodeWriter("Volumes", QString("VolumeFile"),
-      QStringList() << "vtkKSDLVolumeNode", true, this));
+    ioManager->registerIO(
+      new qTarnelNodeWriter("Volumes", QString("VolumeFile"), QStringList() << "vtkKSDLVolumeNode", true, this));
   }
   // A plug-in of a name already registered (a second set-up) is not used.
   const QList<qTarnelSubjectHierarchyAbstractPlugin*> plugins = { new qTarnelSubjectHierarchyVolumesPlugin,

@@ -71,8 +71,10 @@ public:
     this->ActiveVolumeNodeSelector->setIdColumnVisible(false);
     this->ActiveVolumeNodeSelector->setColorColumnVisible(false);
     this->ActiveVolumeNodeSelector->setTransformColumnVisible(false);
-    this->ActiveVolumeNodeSelector->setPluginAllowlist(
-      QStringList() << "Volumes" << "Folder" << "Visibility" << "VolumeRendering");
+    this->ActiveVolumeNodeSelector->setPluginAllowlist(QStringList() << "Volumes"
+                                                                     << "Folder"
+                                                                     << "Visibility"
+                                                                     << "VolumeRendering");
     verticalLayout_10->addWidget(this->ActiveVolumeNodeSelector);
     verticalLayout_2->addWidget(this->ResizableFrame_2);
 
@@ -101,8 +103,7 @@ public:
     this->ConvertVolumeTargetSelector->setObjectName("ConvertVolumeTargetSelector");
     this->ConvertVolumeTargetSelector->setNodeTypes(QStringList() << "vtkKSDLLabelMapVolumeNode");
     this->ConvertVolumeTargetSelector->setNoneEnabled(true);
-    this->ConvertVolumeTargetSelector->setNoneDisplay(
-      QCoreApplication::translate(context, "Replace current node"));
+    this->ConvertVolumeTargetSelector->setNoneDisplay(QCoreApplication::translate(context, "Replace current node"));
     this->ConvertVolumeTargetSelector->setRenameEnabled(true);
     horizontalLayout_2->addWidget(this->ConvertVolumeTargetSelector);
     this->ConvertVolumeButton =

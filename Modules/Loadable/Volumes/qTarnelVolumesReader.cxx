@@ -89,9 +89,10 @@ qTarnelIOOptions* qTarnelVolumesReader::options() const
 QStringList qTarnelVolumesReader::extensions() const
 {
   return QStringList()
-    << tr("Volume") + " (*.hdr *.nhdr *.nrrd *.mhd *.mha *.mnc *.nii *.nii.gz *.mgh *.mgz *.mgh.gz *.img *.img.gz *.pic)"
-    << tr("Dicom") + " (*.dcm *.ima)" << tr("Image") + " (*.png *.tif *.tiff *.jpg *.jpeg)"
-    << tr("All Files") + " (*)";
+         << tr("Volume") +
+              " (*.hdr *.nhdr *.nrrd *.mhd *.mha *.mnc *.nii *.nii.gz *.mgh *.mgz *.mgh.gz *.img *.img.gz *.pic)"
+         << tr("Dicom") + " (*.dcm *.ima)" << tr("Image") + " (*.png *.tif *.tiff *.jpg *.jpeg)"
+         << tr("All Files") + " (*)";
 }
 
 //-----------------------------------------------------------------------------
@@ -223,8 +224,8 @@ bool qTarnelVolumesReader::load(const qTarnelIO::IOProperties& properties)
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelVolumesReader::examineFileInfoList(
-  QFileInfoList& fileInfoList, QFileInfo& archetypeFileInfo, qTarnelIO::IOProperties& ioProperties) const
+bool qTarnelVolumesReader::examineFileInfoList(QFileInfoList& fileInfoList, QFileInfo& archetypeFileInfo,
+  qTarnelIO::IOProperties& ioProperties) const
 {
   for (const QFileInfo& fileInfo : fileInfoList)
   {

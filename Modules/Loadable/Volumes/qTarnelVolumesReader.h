@@ -40,8 +40,8 @@ public:
   /// Finds the first file of the list that belongs to a numbered series:
   /// it becomes \a archetypeFileInfo, the other files of its series leave
   /// the list and "singleFile" becomes false.
-  bool examineFileInfoList(
-    QFileInfoList& fileInfoList, QFileInfo& archetypeFileInfo, qTarnelIO::IOProperties& ioProperties) const override;
+  bool examineFileInfoList(QFileInfoList& fileInfoList, QFileInfo& archetypeFileInfo,
+    qTarnelIO::IOProperties& ioProperties) const override;
 
 protected:
   QScopedPointer<qTarnelVolumesReaderPrivate> d_ptr;

@@ -90,8 +90,8 @@ void qTarnelWelcomeModuleWidgetPrivate::setupUi(qTarnelWidget* widget)
   {
     const QString host = QUrl(app->documentationBaseUrl()).host();
     const QString version = app->documentationVersion();
-    for (ctkFittedTextBrowser* browser :
-      { this->feedbackTextBrowser, this->aboutTextBrowser, this->documentationTextBrowser, this->acknowledgmentTextBrowser })
+    for (ctkFittedTextBrowser* browser : { this->feedbackTextBrowser, this->aboutTextBrowser,
+           this->documentationTextBrowser, this->acknowledgmentTextBrowser })
     {
       browser->setHtml(qTarnelUtils::replaceDocumentationUrlVersion(browser->toHtml(), host, version));
     }

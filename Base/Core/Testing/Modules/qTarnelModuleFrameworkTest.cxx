@@ -460,8 +460,8 @@ void qTarnelModuleFrameworkTest::testLogicCreation()
   vtkTarnelModuleLogic* moduleLogic = vtkTarnelModuleLogic::SafeDownCast(logic);
   QVERIFY(moduleLogic);
   QCOMPARE(QString::fromStdString(moduleLogic->GetModuleShareDirectory()),
-    QString::fromStdString(vtkTarnelModuleLogic::GetModuleShareDirectory(
-      "Shared", "/opt/app/lib/Tarnel-5.12/qt-loadable-modules/libqTarnelSharedModule.so")));
+    QString::fromStdString(vtkTarnelModuleLogic::GetModuleShareDirectory("Shared",
+      "/opt/app/lib/Tarnel-5.12/qt-loadable-modules/libqTarnelSharedModule.so")));
   QVERIFY(!moduleLogic->GetModuleShareDirectory().empty());
 }
 
@@ -645,8 +645,7 @@ void qTarnelModuleFrameworkTest::testRegistration_data()
 
   const QStringList good = { "Alpha", "Beta", "Delta", "Dup", "Epsilon", "Gamma" };
   QTest::newRow("good") << QStringList{ "good" } << QStringList() << good << QStringList();
-  QTest::newRow("same name in two paths") << QStringList{ "good", "second" } << QStringList() << good
-                                          << QStringList();
+  QTest::newRow("same name in two paths") << QStringList{ "good", "second" } << QStringList() << good << QStringList();
   QTest::newRow("second path only") << QStringList{ "second" } << QStringList() << QStringList{ "Dup" }
                                     << QStringList();
   QTest::newRow("ignored") << QStringList{ "good" } << QStringList{ "Beta", "Dup", "beta" }
@@ -804,8 +803,8 @@ void qTarnelModuleFrameworkTest::testVerboseDiscovery()
   MessageCapture capture;
   manager->registerModules();
   QCOMPARE(capture.count(QtDebugMsg, { "Searching path: ", fixture("good") }), 1);
-  QCOMPARE(capture.count(QtDebugMsg, { " checking file: ", fixtureLibrary("good", "Alpha"), " as a ",
-                                       "qTarnelLoadableModuleFactory" }),
+  QCOMPARE(capture.count(QtDebugMsg,
+             { " checking file: ", fixtureLibrary("good", "Alpha"), " as a ", "qTarnelLoadableModuleFactory" }),
     1);
   QCOMPARE(capture.count(QtDebugMsg, { " recognized file: ", fixtureLibrary("good", "Alpha") }), 1);
   QCOMPARE(capture.count(QtDebugMsg, { " file: ", fixtureLibrary("good", "Beta"), " is in ignore list" }), 1);
@@ -870,9 +869,7 @@ void qTarnelModuleFrameworkTest::testInstantiation()
 
 namespace
 {
-void customInterruptHandler(int)
-{
-}
+void customInterruptHandler(int) {}
 } // namespace
 
 void qTarnelModuleFrameworkTest::testInterruptSignalReset()
@@ -895,8 +892,8 @@ void qTarnelModuleFrameworkTest::testLoadOrder_data()
 
   QTest::newRow("all") << QStringList() << QStringList()
                        << QStringList{ "Delta", "Gamma", "Alpha", "Beta", "Dup", "Epsilon" };
-  QTest::newRow("explicit with dependencies") << QStringList{ "Alpha" } << QStringList()
-                                              << QStringList{ "Delta", "Gamma", "Alpha" };
+  QTest::newRow("explicit with dependencies")
+    << QStringList{ "Alpha" } << QStringList() << QStringList{ "Delta", "Gamma", "Alpha" };
   // Names are tried in name order: "Dup" comes before "Epsilon".
   QTest::newRow("explicit two") << QStringList{ "Epsilon", "Dup" } << QStringList()
                                 << QStringList{ "Dup", "Delta", "Gamma", "Alpha", "Beta", "Epsilon" };
@@ -948,16 +945,15 @@ void qTarnelModuleFrameworkTest::testLoadFailures()
   // every level of the chain warns.
   QCOMPARE(capture.count(QtWarningMsg, { "dependency cycle", "CycleOne -> CycleTwo -> CycleOne" }), 1);
   QCOMPARE(capture.count(QtWarningMsg, { "dependency cycle", "CycleTwo -> CycleOne -> CycleTwo" }), 1);
-  QCOMPARE(capture.count(QtWarningMsg, { "When loading module ", "\"CycleOne\"", "\"CycleTwo\"",
-                                         "failed to be loaded." }),
-    4);
+  QCOMPARE(
+    capture.count(QtWarningMsg, { "When loading module ", "\"CycleOne\"", "\"CycleTwo\"", "failed to be loaded." }), 4);
   // A missing dependency.
-  QCOMPARE(capture.count(QtWarningMsg, { "When loading module ", "\"Orphan\"", ", the dependency", "\"Missing\"",
-                                         "failed to be loaded." }),
+  QCOMPARE(capture.count(QtWarningMsg,
+             { "When loading module ", "\"Orphan\"", ", the dependency", "\"Missing\"", "failed to be loaded." }),
     1);
   // A module without title, and the module that needs it.
-  QCOMPARE(capture.count(QtWarningMsg, { "Failed to retrieve module title corresponding to module name: ",
-                                         "\"NoTitle\"" }),
+  QCOMPARE(
+    capture.count(QtWarningMsg, { "Failed to retrieve module title corresponding to module name: ", "\"NoTitle\"" }),
     1);
   QCOMPARE(capture.count(QtWarningMsg, { "\"NeedsNoTitle\"", "\"NoTitle\"", "failed to be loaded." }), 1);
   // Its setup ran once; it is not loaded, keeps no logic in the registry,
@@ -1021,8 +1017,7 @@ void qTarnelModuleFrameworkTest::testLoadedModuleState()
 
   MessageCapture capture;
   QVERIFY(!manager->loadedModule("Epsilon"));
-  QCOMPARE(capture.count(QtDebugMsg, { "The module", "\"Epsilon\"", "has been registered but not instantiated." }),
-    1);
+  QCOMPARE(capture.count(QtDebugMsg, { "The module", "\"Epsilon\"", "has been registered but not instantiated." }), 1);
   QVERIFY(!manager->loadedModule("Unknown"));
   QCOMPARE(capture.count(QtDebugMsg, { "The module", "\"Unknown\"", "has not been registered." }), 1);
   manager->instantiateModule("Epsilon");
@@ -1084,8 +1079,8 @@ void qTarnelModuleFrameworkTest::testUnloadSignalsAndDestructor()
   QObject::connect(manager.get(), &qTarnelModuleFactoryManager::modulesUnloaded,
     [&events](const QStringList& names) { events << "unloaded:" + names.join(","); });
   manager->uninstantiateModules();
-  QCOMPARE(events.mid(0, 2), QStringList({ "aboutToBeUnloaded:Beta,Gamma,Delta",
-                               "aboutToBeUninstantiated:Beta,Gamma,Delta" }));
+  QCOMPARE(events.mid(0, 2),
+    QStringList({ "aboutToBeUnloaded:Beta,Gamma,Delta", "aboutToBeUninstantiated:Beta,Gamma,Delta" }));
   QCOMPARE(events.mid(2, 6),
     QStringList({ "moduleAboutToBeUnloaded:Beta", "moduleUnloaded:Beta", "moduleAboutToBeUnloaded:Gamma",
       "moduleUnloaded:Gamma", "moduleAboutToBeUnloaded:Delta", "moduleUnloaded:Delta" }));
@@ -1184,7 +1179,8 @@ void qTarnelModuleFrameworkTest::testDiagnosticDump()
   for (const QString& expected : expectedInOrder)
   {
     const int found = dump.indexOf(expected, position);
-    QVERIFY2(found >= 0, qPrintable(expected + " not found after position " + QString::number(position) + " in\n" + dump));
+    QVERIFY2(found >= 0,
+      qPrintable(expected + " not found after position " + QString::number(position) + " in\n" + dump));
     position = found + expected.size();
   }
 }
@@ -1296,8 +1292,8 @@ void qTarnelModuleFrameworkTest::testLoadableInstanciator()
   manager->uninstantiateModule("Solid");
   MessageCapture capture;
   QVERIFY(manager->instantiateModule("Solid"));
-  QCOMPARE(capture.count(QtWarningMsg, { "qTarnelLoadableModuleFactory - Failed to instantiate module", "\"Solid\"",
-                                         "python extensions" }),
+  QCOMPARE(capture.count(QtWarningMsg,
+             { "qTarnelLoadableModuleFactory - Failed to instantiate module", "\"Solid\"", "python extensions" }),
     1);
   QCOMPARE(manager->moduleInstance("Solid")->path(), fixtureLibrary("faulty", "Solid"));
 }
@@ -1313,8 +1309,8 @@ void qTarnelModuleFrameworkTest::testStartup_data()
   QTest::addColumn<QString>("setupOrder");
 
   const QString all = "Delta,Gamma,Alpha,Beta,Dup,Epsilon";
-  QTest::newRow("home modules") << QStringList{ "--disable-python" } << "Alpha,Beta,Delta,Dup,Epsilon,Gamma" << ""
-                                << all << "" << all;
+  QTest::newRow("home modules") << QStringList{ "--disable-python" } << "Alpha,Beta,Delta,Dup,Epsilon,Gamma"
+                                << "" << all << "" << all;
   QTest::newRow("modules to ignore") << QStringList{ "--disable-python", "--modules-to-ignore", "Beta,Dup" }
                                      << "Alpha,Delta,Epsilon,Gamma"
                                      << "Beta,Dup"
@@ -1329,10 +1325,13 @@ void qTarnelModuleFrameworkTest::testStartup_data()
     // The module without title ran its setup but is not loaded.
     << all + ",NoTitle,Solid";
   QTest::newRow("verbose discovery") << QStringList{ "--disable-python", "--verbose-module-discovery" }
-                                     << "Alpha,Beta,Delta,Dup,Epsilon,Gamma" << "" << all << " checking file: "
-                                     << all;
+                                     << "Alpha,Beta,Delta,Dup,Epsilon,Gamma"
+                                     << "" << all << " checking file: " << all;
   QTest::newRow("loadable modules disabled") << QStringList{ "--disable-python", "--disable-loadable-modules" } << ""
-                                             << "" << "" << "" << "";
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "";
 }
 
 void qTarnelModuleFrameworkTest::testStartup()
@@ -1371,10 +1370,11 @@ void qTarnelModuleFrameworkTest::testStartupInformationOptions_data()
   QTest::addColumn<int>("exitCode");
   QTest::addColumn<QString>("stdoutStart");
   QTest::addColumn<QString>("stderrContains");
-  QTest::newRow("version") << QStringList{ "--version" } << 0 << "TarnelModuleTest 5.12.3\n" << "";
-  QTest::newRow("help") << QStringList{ "--help" } << 0 << "  --, --ignore-rest" << "";
-  QTest::newRow("program path") << QStringList{ "--program-path" } << 0 << QString(TARNEL_MODULE_STARTUP_PROGRAM)
-                                << "";
+  QTest::newRow("version") << QStringList{ "--version" } << 0 << "TarnelModuleTest 5.12.3\n"
+                           << "";
+  QTest::newRow("help") << QStringList{ "--help" } << 0 << "  --, --ignore-rest"
+                        << "";
+  QTest::newRow("program path") << QStringList{ "--program-path" } << 0 << QString(TARNEL_MODULE_STARTUP_PROGRAM) << "";
   QTest::newRow("parse error") << QStringList{ "--modules-to-ignore" } << 1 << ""
                                << "Problem parsing command line arguments.  Try with --help.";
 }
@@ -1406,8 +1406,8 @@ void qTarnelModuleFrameworkTest::testScriptingUnavailable_data()
   QTest::addColumn<bool>("reported");
   QTest::newRow("code, then exit") << QStringList{ "-c", "pass" } << 1 << true;
   QTest::newRow("script") << QStringList{ "--python-script", "/no/such/script.py" } << 0 << true;
-  QTest::newRow("script in testing mode") << QStringList{ "--testing", "--python-script", "/no/such/script.py" } << 1
-                                          << true;
+  QTest::newRow("script in testing mode")
+    << QStringList{ "--testing", "--python-script", "/no/such/script.py" } << 1 << true;
   QTest::newRow("interpreter disabled") << QStringList{ "--disable-python", "-c", "pass" } << 0 << false;
   QTest::newRow("nothing to run") << QStringList() << 0 << false;
 }

@@ -68,8 +68,8 @@ int main(int argc, char* argv[])
   for (const QString& name : loaded)
   {
     qTarnelAbstractCoreModule* module = app.moduleManager()->module(name);
-    if (module && module->logic()
-      && app.applicationLogic()->GetModuleLogic(name.toUtf8().constData()) == module->logic())
+    if (module && module->logic() &&
+        app.applicationLogic()->GetModuleLogic(name.toUtf8().constData()) == module->logic())
     {
       logicRegistered << name;
     }

@@ -226,9 +226,12 @@ void ctkAppLauncherTest::readFailures_data()
 {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("expectedError");
-  QTest::newRow("missing") << "missing" << "Launcher settings file does not exist: %1";
-  QTest::newRow("a folder") << "folder" << "Launcher settings file is not readable: %1";
-  QTest::newRow("unreadable extra file") << "extra" << "Launcher settings file is not readable: %2";
+  QTest::newRow("missing") << "missing"
+                           << "Launcher settings file does not exist: %1";
+  QTest::newRow("a folder") << "folder"
+                            << "Launcher settings file is not readable: %1";
+  QTest::newRow("unreadable extra file") << "extra"
+                                         << "Launcher settings file is not readable: %2";
 }
 
 void ctkAppLauncherTest::readFailures()
@@ -270,14 +273,22 @@ void ctkAppLauncherTest::expandValue_data()
 {
   QTest::addColumn<QString>("value");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("no placeholder") << "plain" << "plain";
-  QTest::newRow("dir and name") << "<APPLAUNCHER_DIR>/<APPLAUNCHER_NAME>" << "/opt/app/App";
-  QTest::newRow("twice") << "<APPLAUNCHER_NAME><APPLAUNCHER_NAME>" << "AppApp";
-  QTest::newRow("environment") << "<env:CTK_TEST_SET>/x" << "/from/env/x";
-  QTest::newRow("unset environment") << "[<env:CTK_TEST_UNSET>]" << "[]";
-  QTest::newRow("unknown placeholder kept") << "<NOPE>" << "<NOPE>";
-  QTest::newRow("environment value not expanded again") << "<env:CTK_TEST_TRICKY>" << "<APPLAUNCHER_DIR>";
-  QTest::newRow("case matters") << "<applauncher_dir>" << "<applauncher_dir>";
+  QTest::newRow("no placeholder") << "plain"
+                                  << "plain";
+  QTest::newRow("dir and name") << "<APPLAUNCHER_DIR>/<APPLAUNCHER_NAME>"
+                                << "/opt/app/App";
+  QTest::newRow("twice") << "<APPLAUNCHER_NAME><APPLAUNCHER_NAME>"
+                         << "AppApp";
+  QTest::newRow("environment") << "<env:CTK_TEST_SET>/x"
+                               << "/from/env/x";
+  QTest::newRow("unset environment") << "[<env:CTK_TEST_UNSET>]"
+                                     << "[]";
+  QTest::newRow("unknown placeholder kept") << "<NOPE>"
+                                            << "<NOPE>";
+  QTest::newRow("environment value not expanded again") << "<env:CTK_TEST_TRICKY>"
+                                                        << "<APPLAUNCHER_DIR>";
+  QTest::newRow("case matters") << "<applauncher_dir>"
+                                << "<applauncher_dir>";
 }
 
 void ctkAppLauncherTest::expandValue()

@@ -19,7 +19,7 @@ void declareOptions(ctkCommandLineParser& parser)
   parser.addArgument("verbose", "", QVariant::Bool, "Talk more.");
   parser.addArgument("disable-settings", "", QVariant::Bool, "Ignore the settings.");
 }
-}
+} // namespace
 
 class ctkCommandLineParserTest : public QObject
 {
@@ -58,57 +58,56 @@ void ctkCommandLineParserTest::parse_data()
     return result;
   };
 
-  QTest::newRow("nothing given: defaults only") << QStringList{ "prog" } << false << true
-    << defaults << QStringList() << QString();
-  QTest::newRow("program path is never parsed") << QStringList{ "-h" } << false << true
-    << defaults << QStringList() << QString();
+  QTest::newRow("nothing given: defaults only")
+    << QStringList{ "prog" } << false << true << defaults << QStringList() << QString();
+  QTest::newRow("program path is never parsed")
+    << QStringList{ "-h" } << false << true << defaults << QStringList() << QString();
   QTest::newRow("short and long forms") << QStringList{ "prog", "-h", "--name", "x" } << false << true
-    << with({ { "help", true }, { "name", "x" } }) << QStringList() << QString();
-  QTest::newRow("short form of a string") << QStringList{ "prog", "-n", "y" } << false << true
-    << with({ { "name", "y" } }) << QStringList() << QString();
+                                        << with({ { "help", true }, { "name", "x" } }) << QStringList() << QString();
+  QTest::newRow("short form of a string")
+    << QStringList{ "prog", "-n", "y" } << false << true << with({ { "name", "y" } }) << QStringList() << QString();
   QTest::newRow("last string wins") << QStringList{ "prog", "--name", "a", "-n", "b" } << false << true
-    << with({ { "name", "b" } }) << QStringList() << QString();
-  QTest::newRow("value that looks like an option") << QStringList{ "prog", "-c", "-1" } << false << true
-    << with({ { "c", "-1" } }) << QStringList() << QString();
-  QTest::newRow("integer") << QStringList{ "prog", "--count", "42" } << false << true
-    << with({ { "count", 42 } }) << QStringList() << QString();
-  QTest::newRow("integer malformed") << QStringList{ "prog", "--count", "4x" } << false << false
-    << with({}) << QStringList() << QString("Value \"4x\" of argument --count is not an integer");
-  QTest::newRow("missing value") << QStringList{ "prog", "--name" } << false << false
-    << with({}) << QStringList() << QString("Argument --name has no value");
-  QTest::newRow("value is another option") << QStringList{ "prog", "--name", "--verbose" } << false << false
-    << with({}) << QStringList() << QString("Argument --name has no value");
+                                    << with({ { "name", "b" } }) << QStringList() << QString();
+  QTest::newRow("value that looks like an option")
+    << QStringList{ "prog", "-c", "-1" } << false << true << with({ { "c", "-1" } }) << QStringList() << QString();
+  QTest::newRow("integer") << QStringList{ "prog", "--count", "42" } << false << true << with({ { "count", 42 } })
+                           << QStringList() << QString();
+  QTest::newRow("integer malformed") << QStringList{ "prog", "--count", "4x" } << false << false << with({})
+                                     << QStringList() << QString("Value \"4x\" of argument --count is not an integer");
+  QTest::newRow("missing value") << QStringList{ "prog", "--name" } << false << false << with({}) << QStringList()
+                                 << QString("Argument --name has no value");
+  QTest::newRow("value is another option") << QStringList{ "prog", "--name", "--verbose" } << false << false << with({})
+                                           << QStringList() << QString("Argument --name has no value");
   QTest::newRow("list up to the next option")
     << QStringList{ "prog", "--paths", "a", "b", "--verbose", "rest.py" } << false << true
-    << with({ { "paths", QStringList{ "a", "b" } }, { "verbose", true } }) << QStringList{ "rest.py" }
-    << QString();
+    << with({ { "paths", QStringList{ "a", "b" } }, { "verbose", true } }) << QStringList{ "rest.py" } << QString();
   QTest::newRow("list stops at an unknown option")
-    << QStringList{ "prog", "--paths", "a", "-x", "b" } << false << true
-    << with({ { "paths", QStringList{ "a" } } }) << QStringList{ "-x", "b" } << QString();
+    << QStringList{ "prog", "--paths", "a", "-x", "b" } << false << true << with({ { "paths", QStringList{ "a" } } })
+    << QStringList{ "-x", "b" } << QString();
   QTest::newRow("list given twice appends")
     << QStringList{ "prog", "--paths", "a", "--paths", "b" } << false << true
     << with({ { "paths", QStringList{ "a", "b" } } }) << QStringList() << QString();
-  QTest::newRow("list without value") << QStringList{ "prog", "--paths", "--verbose" } << false << false
-    << with({}) << QStringList() << QString("Argument --paths has no value");
+  QTest::newRow("list without value") << QStringList{ "prog", "--paths", "--verbose" } << false << false << with({})
+                                      << QStringList() << QString("Argument --paths has no value");
   QTest::newRow("non-strict keeps unknown arguments in order")
-    << QStringList{ "prog", "one", "--unknown", "-h", "two" } << false << true
-    << with({ { "help", true } }) << QStringList{ "one", "--unknown", "two" } << QString();
-  QTest::newRow("matching is case-sensitive") << QStringList{ "prog", "--HELP" } << false << true
-    << defaults << QStringList{ "--HELP" } << QString();
-  QTest::newRow("strict refuses unknown options") << QStringList{ "prog", "-h", "--unknown" } << true << false
+    << QStringList{ "prog", "one", "--unknown", "-h", "two" } << false << true << with({ { "help", true } })
+    << QStringList{ "one", "--unknown", "two" } << QString();
+  QTest::newRow("matching is case-sensitive")
+    << QStringList{ "prog", "--HELP" } << false << true << defaults << QStringList{ "--HELP" } << QString();
+  QTest::newRow("strict refuses unknown options")
+    << QStringList{ "prog", "-h", "--unknown" } << true << false
     << QVariantHash{ { "help", true }, { "ignore-rest", false }, { "name", "anon" } } << QStringList()
     << QString("Unknown argument --unknown");
-  QTest::newRow("strict refuses plain arguments") << QStringList{ "prog", "file.txt" } << true << false
-    << defaults << QStringList() << QString("Unknown argument file.txt");
-  QTest::newRow("lone -- stops parsing")
-    << QStringList{ "prog", "-h", "--", "--name", "x", "script.py" } << false << true
-    << with({ { "help", true }, { "ignore-rest", true } })
-    << QStringList{ "--name", "x", "script.py" } << QString();
+  QTest::newRow("strict refuses plain arguments") << QStringList{ "prog", "file.txt" } << true << false << defaults
+                                                  << QStringList() << QString("Unknown argument file.txt");
+  QTest::newRow("lone -- stops parsing") << QStringList{ "prog", "-h", "--", "--name", "x", "script.py" } << false
+                                         << true << with({ { "help", true }, { "ignore-rest", true } })
+                                         << QStringList{ "--name", "x", "script.py" } << QString();
   QTest::newRow("long ignore-rest stops parsing, also in strict mode")
-    << QStringList{ "prog", "--ignore-rest", "-h", "--bogus" } << true << true
-    << with({ { "ignore-rest", true } }) << QStringList{ "-h", "--bogus" } << QString();
+    << QStringList{ "prog", "--ignore-rest", "-h", "--bogus" } << true << true << with({ { "ignore-rest", true } })
+    << QStringList{ "-h", "--bogus" } << QString();
   QTest::newRow("option with a short name only") << QStringList{ "prog", "-c", "print(1)" } << false << true
-    << with({ { "c", "print(1)" } }) << QStringList() << QString();
+                                                 << with({ { "c", "print(1)" } }) << QStringList() << QString();
 }
 
 //-----------------------------------------------------------------------------
@@ -149,16 +148,15 @@ void ctkCommandLineParserTest::settingsDefaults_data()
   QTest::addColumn<bool>("merge");
   QTest::addColumn<QVariantHash>("expected");
 
-  const QVariantHash stored{ { "ignore-rest", false }, { "name", "stored" }, { "verbose", true },
-    { "count", 7 }, { "paths", QStringList{ "s1", "s2" } } };
+  const QVariantHash stored{ { "ignore-rest", false }, { "name", "stored" }, { "verbose", true }, { "count", 7 },
+    { "paths", QStringList{ "s1", "s2" } } };
   const QVariantHash declared{ { "ignore-rest", false }, { "name", "anon" } };
 
   QTest::newRow("settings give the absent options") << QStringList{ "prog" } << true << true << stored;
   QTest::newRow("settings not enabled") << QStringList{ "prog" } << false << true << declared;
   QVariantHash disabled = declared;
   disabled.insert("disable-settings", true);
-  QTest::newRow("disable-settings given") << QStringList{ "prog", "--disable-settings" } << true << true
-                                          << disabled;
+  QTest::newRow("disable-settings given") << QStringList{ "prog", "--disable-settings" } << true << true << disabled;
   QVariantHash overridden = stored;
   overridden.insert("name", "cli");
   overridden.insert("count", 3);
@@ -170,8 +168,8 @@ void ctkCommandLineParserTest::settingsDefaults_data()
     << QStringList{ "prog", "--paths", "s2", "c1" } << true << true << merged;
   QVariantHash replaced = stored;
   replaced.insert("paths", QStringList{ "c1" });
-  QTest::newRow("lists replaced without merging") << QStringList{ "prog", "--paths", "c1" } << true << false
-                                                  << replaced;
+  QTest::newRow("lists replaced without merging")
+    << QStringList{ "prog", "--paths", "c1" } << true << false << replaced;
 }
 
 //-----------------------------------------------------------------------------
@@ -239,15 +237,14 @@ void ctkCommandLineParserTest::exactMatch_data()
   QTest::addColumn<bool>("expectedOk");
   QTest::addColumn<QString>("expectedError");
 
-  QTest::newRow("match") << QString("Lower case only") << QStringList{ "prog", "--name", "abc" } << true
-                         << QString();
+  QTest::newRow("match") << QString("Lower case only") << QStringList{ "prog", "--name", "abc" } << true << QString();
   QTest::newRow("partial match refused, own message")
-    << QString("Lower case only") << QStringList{ "prog", "--name", "abcD" } << false
-    << QString("Lower case only");
+    << QString("Lower case only") << QStringList{ "prog", "--name", "abcD" } << false << QString("Lower case only");
   QTest::newRow("standard message") << QString() << QStringList{ "prog", "--name", "A" } << false
-    << QString("Value \"A\" of argument --name does not match the expected format");
-  QTest::newRow("every list value is checked") << QString() << QStringList{ "prog", "--list", "a", "B" }
-    << false << QString("Value \"B\" of argument --list does not match the expected format");
+                                    << QString("Value \"A\" of argument --name does not match the expected format");
+  QTest::newRow("every list value is checked")
+    << QString() << QStringList{ "prog", "--list", "a", "B" } << false
+    << QString("Value \"B\" of argument --list does not match the expected format");
 }
 
 //-----------------------------------------------------------------------------
@@ -299,7 +296,8 @@ void ctkCommandLineParserTest::refusedDeclarations()
 {
   ctkCommandLineParser parser;
   QVERIFY(parser.addArgument("help", "h", QVariant::Bool));
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("addArgument failed: option name \"help\" is already declared"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("addArgument failed: option name \"help\" is already declared"));
   QVERIFY(!parser.addArgument("help", "", QVariant::Bool));
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("addArgument failed: option name \"h\" is already declared"));
   QVERIFY(!parser.addArgument("other", "h", QVariant::Bool));
@@ -340,14 +338,13 @@ void ctkCommandLineParserTest::helpText()
 
   // The widest name column is "  --module-path" (15 characters), plus two.
   QCOMPARE(parser.fieldWidth(), 17);
-  const QString expected =
-    "  -h, --help     Show help.\n"
-    "  -c             Run code.\n"
-    "  -q, --quiet    Say less.\n"
-    "\n"
-    "Paths\n"
-    "  --module-path  A module path. (default: lib)\n"
-    "  --paths        Paths. (default: a, b)\n";
+  const QString expected = "  -h, --help     Show help.\n"
+                           "  -c             Run code.\n"
+                           "  -q, --quiet    Say less.\n"
+                           "\n"
+                           "Paths\n"
+                           "  --module-path  A module path. (default: lib)\n"
+                           "  --paths        Paths. (default: a, b)\n";
   QCOMPARE(parser.helpText(), expected);
   QVERIFY(parser.helpText('.').startsWith("  -h, --help.....Show help.\n"));
 }

@@ -76,10 +76,10 @@ void ctkErrorLogModelTest::logLevelMetaTypes()
   ctkErrorLogModel model;
   QSignalSpy added(&model,
     SIGNAL(entryAdded(QDateTime, QString, ctkErrorLogLevel::LogLevel, QString, ctkErrorLogContext, QString)));
-  QVERIFY(QMetaObject::invokeMethod(&model, "addEntry", Qt::QueuedConnection,
-    Q_ARG(QDateTime, QDateTime::currentDateTime()), Q_ARG(QString, "t"),
-    Q_ARG(ctkErrorLogLevel::LogLevel, ctkErrorLogLevel::Warning), Q_ARG(QString, "origin"),
-    Q_ARG(ctkErrorLogContext, ctkErrorLogContext("queued")), Q_ARG(QString, "queued")));
+  QVERIFY(
+    QMetaObject::invokeMethod(&model, "addEntry", Qt::QueuedConnection, Q_ARG(QDateTime, QDateTime::currentDateTime()),
+      Q_ARG(QString, "t"), Q_ARG(ctkErrorLogLevel::LogLevel, ctkErrorLogLevel::Warning), Q_ARG(QString, "origin"),
+      Q_ARG(ctkErrorLogContext, ctkErrorLogContext("queued")), Q_ARG(QString, "queued")));
   QTRY_COMPARE(added.count(), 1);
   QCOMPARE(added.at(0).at(2).value<ctkErrorLogLevel::LogLevel>(), ctkErrorLogLevel::Warning);
   QCOMPARE(model.logEntryLevel(0), ctkErrorLogLevel::Warning);
@@ -93,12 +93,14 @@ void ctkErrorLogModelTest::handlerRegistry()
   ctkErrorLogQtMessageHandler second;
   QVERIFY(!model.registerMsgHandler(&second));
   QVERIFY(!model.registerMsgHandler(nullptr));
-  QCOMPARE(model.msgHandlerNames(), QStringList() << "Qt" << "Stream");
+  QCOMPARE(model.msgHandlerNames(), QStringList() << "Qt"
+                                                  << "Stream");
   QVERIFY(model.msgHandlerEnabledNames().isEmpty());
   model.setMsgHandlerEnabledNames(QStringList() << "Stream");
   QCOMPARE(model.msgHandlerEnabledNames(), QStringList() << "Stream");
   model.enableAllMsgHandler();
-  QCOMPARE(model.msgHandlerEnabledNames(), QStringList() << "Qt" << "Stream");
+  QCOMPARE(model.msgHandlerEnabledNames(), QStringList() << "Qt"
+                                                         << "Stream");
   model.disableAllMsgHandler();
   QVERIFY(!model.msgHandlerEnabled("Qt"));
   QVERIFY(model.msgHandler("Nothing") == nullptr);
@@ -176,7 +178,8 @@ void ctkErrorLogModelTest::qtHandlerGivesBackPreviousHandler()
   // The model's destruction disabled the handler.
   qWarning("after the model");
   qInstallMessageHandler(original);
-  QCOMPARE(seenByPrevious, QStringList() << "after disabling" << "after the model");
+  QCOMPARE(seenByPrevious, QStringList() << "after disabling"
+                                         << "after the model");
 }
 
 void ctkErrorLogModelTest::blockedHandlerDropsMessages()
@@ -197,7 +200,9 @@ void ctkErrorLogModelTest::streamMessages()
   std::cout << "first line" << std::endl;
   std::cerr << "error " << 42 << "\n";
   std::cout << "two\nlines\n";
-  QCOMPARE(descriptions(model), QStringList() << "first line" << "error 42" << "two\nlines");
+  QCOMPARE(descriptions(model), QStringList() << "first line"
+                                              << "error 42"
+                                              << "two\nlines");
   QCOMPARE(model.logEntryLevel(0), ctkErrorLogLevel::Info);
   QCOMPARE(model.logEntryLevel(1), ctkErrorLogLevel::Error);
   QCOMPARE(model.logEntryOrigin(1), QString("Stream"));
@@ -213,7 +218,8 @@ void ctkErrorLogModelTest::streamKeepsUnfinishedLine()
   QCOMPARE(descriptions(model), QStringList() << "unfinished line");
   std::cerr << "left at disable";
   handler->setEnabled(false);
-  QCOMPARE(descriptions(model), QStringList() << "unfinished line" << "left at disable");
+  QCOMPARE(descriptions(model), QStringList() << "unfinished line"
+                                              << "left at disable");
 }
 
 void ctkErrorLogModelTest::fileDescriptorMessages()

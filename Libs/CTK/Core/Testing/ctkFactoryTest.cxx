@@ -77,10 +77,7 @@ public:
     return this->ctkAbstractFileBasedFactory<ctkCoreTestObject>::isValidFile(file) &&
            file.suffix() == QLatin1String("txt");
   }
-  QString fileNameToKey(const QString& fileName) const override
-  {
-    return QFileInfo(fileName).baseName().toLower();
-  }
+  QString fileNameToKey(const QString& fileName) const override { return QFileInfo(fileName).baseName().toLower(); }
 
 protected:
   ItemType* createFactoryFileBasedItem() override { return new TextItem; }
@@ -123,10 +120,7 @@ public:
   {
     this->setSymbols({ "ctkCoreTestDescription", "ctkCoreTestEntryPoint", "ctkCoreTestLoadDirectory" });
   }
-  QString fileNameToKey(const QString& fileName) const override
-  {
-    return QFileInfo(fileName).baseName().mid(3);
-  }
+  QString fileNameToKey(const QString& fileName) const override { return QFileInfo(fileName).baseName().mid(3); }
 
 protected:
   ItemType* createFactoryFileBasedItem() override { return new LibraryItem; }
@@ -152,8 +146,7 @@ bool makeWalkLayout(const QDir& root)
   return root.mkpath("one/sub") && root.mkpath("two") && root.mkpath("elsewhere") &&
          writeFile(root.filePath("one/Alpha.txt"), "a1") && writeFile(root.filePath("one/beta.txt"), "b1") &&
          writeFile(root.filePath("one/skip.dat"), "x") && writeFile(root.filePath("one/broken.txt"), "fail") &&
-         writeFile(root.filePath("one/kappa.a.txt"), "lower") &&
-         writeFile(root.filePath("one/Kappa.b.txt"), "upper") &&
+         writeFile(root.filePath("one/kappa.a.txt"), "lower") && writeFile(root.filePath("one/Kappa.b.txt"), "upper") &&
          writeFile(root.filePath("one/sub/gamma.txt"), "g") && writeFile(root.filePath("two/beta.txt"), "b2") &&
          writeFile(root.filePath("two/delta.txt"), "d2") && writeFile(root.filePath("elsewhere/omega.txt"), "o") &&
          QFile::link(root.filePath("elsewhere/omega.txt"), root.filePath("two/link.txt")) &&
@@ -190,11 +183,13 @@ void ctkFactoryTest::fileBasedWalk_data()
   QTest::addColumn<QVariantMap>("expected");
 
   QTest::newRow("one then two") << QStringList{ "one", "missing-folder", "two" }
-    << QVariantMap{ { "alpha", "one/Alpha.txt" }, { "beta", "one/beta.txt" }, { "delta", "two/delta.txt" },
-         { "kappa", "one/kappa.a.txt" }, { "omega", "elsewhere/omega.txt" } };
+                                << QVariantMap{ { "alpha", "one/Alpha.txt" }, { "beta", "one/beta.txt" },
+                                     { "delta", "two/delta.txt" }, { "kappa", "one/kappa.a.txt" },
+                                     { "omega", "elsewhere/omega.txt" } };
   QTest::newRow("two then one") << QStringList{ "two", "one" }
-    << QVariantMap{ { "alpha", "one/Alpha.txt" }, { "beta", "two/beta.txt" }, { "delta", "two/delta.txt" },
-         { "kappa", "one/kappa.a.txt" }, { "omega", "elsewhere/omega.txt" } };
+                                << QVariantMap{ { "alpha", "one/Alpha.txt" }, { "beta", "two/beta.txt" },
+                                     { "delta", "two/delta.txt" }, { "kappa", "one/kappa.a.txt" },
+                                     { "omega", "elsewhere/omega.txt" } };
   QTest::newRow("nothing") << QStringList{ "missing-folder" } << QVariantMap();
 }
 
@@ -332,8 +327,7 @@ void ctkFactoryTest::sharedItems()
   user.registerAllFileItems({ root.filePath("b") });
   QCOMPARE(user.itemKeys(), QStringList({ "first", "second" }));
   QCOMPARE(owner.itemKeys(), QStringList({ "first" }));
-  QCOMPARE(user.registrationErrorStrings(root.filePath("b/first.txt")),
-    QStringList("\"first\" is already registered"));
+  QCOMPARE(user.registrationErrorStrings(root.filePath("b/first.txt")), QStringList("\"first\" is already registered"));
   ctkCoreTestObject* shared = user.instantiate("first");
   QVERIFY(shared);
   QCOMPARE(shared->greeting(), QString("1"));
@@ -375,14 +369,13 @@ void ctkFactoryTest::pluginRegistration_data()
   QTest::addColumn<QString>("expectedError");
 
   QTest::newRow("valid plug-in") << fixture("ctkCoreTestPluginA") << "ctkCoreTestPluginA" << QString();
-  QTest::newRow("plug-in of another class") << fixture("ctkCoreTestPluginWrongType")
-                                            << "ctkCoreTestPluginWrongType" << QString();
+  QTest::newRow("plug-in of another class")
+    << fixture("ctkCoreTestPluginWrongType") << "ctkCoreTestPluginWrongType" << QString();
   QTest::newRow("missing dependency") << fixture("ctkCoreTestPluginBroken") << QString()
                                       << "Failed to load plugin .*libctkCoreTestPluginBroken.so: .*libctkCoreTestGone";
   QTest::newRow("plain library") << fixture("ctkCoreTestLibrary") << QString()
                                  << "Failed to load plugin .*libctkCoreTestLibrary.so: .*plugin meta data";
-  QTest::newRow("not a library") << "libNotALibrary.so" << QString()
-                                 << "Failed to load plugin .*libNotALibrary.so: ";
+  QTest::newRow("not a library") << "libNotALibrary.so" << QString() << "Failed to load plugin .*libNotALibrary.so: ";
 }
 
 void ctkFactoryTest::pluginRegistration()
@@ -464,7 +457,8 @@ void ctkFactoryTest::pluginWrongType()
   const int before = *destroyed;
 
   factory.setVerbose(true);
-  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Attempt to instantiate \"ctkCoreTestPluginWrongType\".*\\[Failed\\]"));
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression("Attempt to instantiate \"ctkCoreTestPluginWrongType\".*\\[Failed\\]"));
   QTest::ignoreMessage(QtCriticalMsg,
     QRegularExpression("root object of class ctkCoreTestPluginWrongType is not a ctkCoreTestObject"));
   QVERIFY(!factory.instantiate("ctkCoreTestPluginWrongType"));

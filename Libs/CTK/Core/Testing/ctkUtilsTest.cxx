@@ -23,7 +23,7 @@ QByteArray readFile(const QString& path)
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-}
+} // namespace
 
 class ctkUtilsTest : public QObject
 {
@@ -57,8 +57,7 @@ void ctkUtilsTest::nameFilterToExtensions_data()
   QTest::newRow("described") << "Volume (*.nrrd *.nhdr)" << QStringList{ "*.nrrd", "*.nhdr" };
   QTest::newRow("one pattern") << "Scene (*.ksdl)" << QStringList{ "*.ksdl" };
   QTest::newRow("bare patterns") << "*.txt *.md" << QStringList{ "*.txt", "*.md" };
-  QTest::newRow("semicolons and blanks") << "Images ( *.png;*.jpg  *.bmp )"
-                                         << QStringList{ "*.png", "*.jpg", "*.bmp" };
+  QTest::newRow("semicolons and blanks") << "Images ( *.png;*.jpg  *.bmp )" << QStringList{ "*.png", "*.jpg", "*.bmp" };
   QTest::newRow("parentheses in description") << "Any (all) files (*)" << QStringList{ "*" };
   QTest::newRow("empty") << "" << QStringList();
 }
@@ -72,8 +71,7 @@ void ctkUtilsTest::nameFilterToExtensions()
 
 void ctkUtilsTest::nameFiltersToExtensions()
 {
-  QCOMPARE(ctk::nameFiltersToExtensions({ "A (*.a *.b)", "B (*.b)" }),
-    QStringList({ "*.a", "*.b", "*.b" }));
+  QCOMPARE(ctk::nameFiltersToExtensions({ "A (*.a *.b)", "B (*.b)" }), QStringList({ "*.a", "*.b", "*.b" }));
 }
 
 //-----------------------------------------------------------------------------
@@ -82,16 +80,36 @@ void ctkUtilsTest::internalPathFromAbsolute_data()
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("base");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("inside") << "/opt/app/lib/x" << "/opt/app" << "lib/x";
-  QTest::newRow("base with slash") << "/opt/app/lib" << "/opt/app/" << "lib";
-  QTest::newRow("base itself") << "/opt/app" << "/opt/app" << ".";
-  QTest::newRow("outside") << "/home/u/data" << "/opt/app" << "/home/u/data";
-  QTest::newRow("sibling with common prefix") << "/opt/application/x" << "/opt/app" << "/opt/application/x";
-  QTest::newRow("uncleaned path") << "/opt/app/./lib/../bin/" << "/opt/app" << "bin";
-  QTest::newRow("escaping with ..") << "/opt/app/../other" << "/opt/app" << "/opt/other";
-  QTest::newRow("relative stays") << "lib/x" << "/opt/app" << "lib/x";
-  QTest::newRow("empty stays") << "" << "/opt/app" << "";
-  QTest::newRow("no base") << "/a/b" << "" << "/a/b";
+  QTest::newRow("inside") << "/opt/app/lib/x"
+                          << "/opt/app"
+                          << "lib/x";
+  QTest::newRow("base with slash") << "/opt/app/lib"
+                                   << "/opt/app/"
+                                   << "lib";
+  QTest::newRow("base itself") << "/opt/app"
+                               << "/opt/app"
+                               << ".";
+  QTest::newRow("outside") << "/home/u/data"
+                           << "/opt/app"
+                           << "/home/u/data";
+  QTest::newRow("sibling with common prefix") << "/opt/application/x"
+                                              << "/opt/app"
+                                              << "/opt/application/x";
+  QTest::newRow("uncleaned path") << "/opt/app/./lib/../bin/"
+                                  << "/opt/app"
+                                  << "bin";
+  QTest::newRow("escaping with ..") << "/opt/app/../other"
+                                    << "/opt/app"
+                                    << "/opt/other";
+  QTest::newRow("relative stays") << "lib/x"
+                                  << "/opt/app"
+                                  << "lib/x";
+  QTest::newRow("empty stays") << ""
+                               << "/opt/app"
+                               << "";
+  QTest::newRow("no base") << "/a/b"
+                           << ""
+                           << "/a/b";
 }
 
 void ctkUtilsTest::internalPathFromAbsolute()
@@ -108,11 +126,21 @@ void ctkUtilsTest::absolutePathFromInternal_data()
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("base");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("relative") << "lib/x" << "/opt/app" << "/opt/app/lib/x";
-  QTest::newRow("dot") << "." << "/opt/app" << "/opt/app";
-  QTest::newRow("parent") << "../data" << "/opt/app" << "/opt/data";
-  QTest::newRow("absolute cleaned") << "/home/u//data/" << "/opt/app" << "/home/u/data";
-  QTest::newRow("empty") << "" << "/opt/app" << "";
+  QTest::newRow("relative") << "lib/x"
+                            << "/opt/app"
+                            << "/opt/app/lib/x";
+  QTest::newRow("dot") << "."
+                       << "/opt/app"
+                       << "/opt/app";
+  QTest::newRow("parent") << "../data"
+                          << "/opt/app"
+                          << "/opt/data";
+  QTest::newRow("absolute cleaned") << "/home/u//data/"
+                                    << "/opt/app"
+                                    << "/home/u/data";
+  QTest::newRow("empty") << ""
+                         << "/opt/app"
+                         << "";
 }
 
 void ctkUtilsTest::absolutePathFromInternal()
@@ -306,8 +334,8 @@ void ctkUtilsTest::copyDirRecursively()
   }
   // The link to a folder was not followed.
   QVERIFY(!QFileInfo::exists(root.filePath("dst/outsideLink/secret")) || includeSymbolicLinks);
-  QVERIFY(!QFileInfo(root.filePath("dst/outsideLink")).isDir() ||
-          QFileInfo(root.filePath("dst/outsideLink")).isSymLink());
+  QVERIFY(
+    !QFileInfo(root.filePath("dst/outsideLink")).isDir() || QFileInfo(root.filePath("dst/outsideLink")).isSymLink());
 
   // A new destination with missing parents is created.
   QVERIFY(ctk::copyDirRecursively(root.filePath("src"), root.filePath("new/a/b"), includeSymbolicLinks));

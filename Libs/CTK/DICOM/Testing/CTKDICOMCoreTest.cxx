@@ -78,8 +78,8 @@ namespace
 QMap<QString, QString> instance(const QString& study, const QString& series, const QString& sop)
 {
   return { { "PatientName", "Doe^Jane" }, { "PatientID", "P7" }, { "StudyInstanceUID", study },
-    { "SeriesInstanceUID", series }, { "SOPInstanceUID", sop }, { "Modality", "CT" },
-    { "StudyDescription", "Head" }, { "SeriesDescription", "Axial" } };
+    { "SeriesInstanceUID", series }, { "SOPInstanceUID", sop }, { "Modality", "CT" }, { "StudyDescription", "Head" },
+    { "SeriesDescription", "Axial" } };
 }
 
 QString sampleFolder()
@@ -431,7 +431,8 @@ print(json.dumps(out))
   // A file with a well-known header.
   const QString ct = sampleFolder() + "/CT_small.dcm";
   QVERIFY(recorded.contains(ct));
-  QCOMPARE(ctkDICOMDatabase::fileValue(ct, "0010,0010"), reference.value(ct).toObject().value("PatientName").toString());
+  QCOMPARE(ctkDICOMDatabase::fileValue(ct, "0010,0010"),
+    reference.value(ct).toObject().value("PatientName").toString());
   QCOMPARE(ctkDICOMDatabase::fileValue(ct, "0008,0060"), QString("CT"));
   QCOMPARE(ctkDICOMDatabase::fileValue(ct, "zz,0060"), QString());
 }
@@ -443,8 +444,8 @@ void CTKDICOMCoreTest::testDamagedFilesRefusedOthersKept()
   QDir().mkpath(folder);
   for (int i = 1; i <= 3; ++i)
   {
-    QVERIFY(ctkDICOMTest::writeInstance(
-      folder + QString("/%1.dcm").arg(i), instance("1.2.3", "1.2.3.4", QString("1.2.3.4.%1").arg(i))));
+    QVERIFY(ctkDICOMTest::writeInstance(folder + QString("/%1.dcm").arg(i),
+      instance("1.2.3", "1.2.3.4", QString("1.2.3.4.%1").arg(i))));
   }
   // A copy of the third file cut in its pixel data, another instance.
   QVERIFY(ctkDICOMTest::writeInstance(folder + "/4.dcm", instance("1.2.3", "1.2.3.4", "1.2.3.4.4")));
@@ -459,7 +460,8 @@ void CTKDICOMCoreTest::testDamagedFilesRefusedOthersKept()
   indexer.setDatabase(&database);
   QCOMPARE(indexer.addDirectory(folder), 3);
   QCOMPARE(indexer.refusedFiles().size(), 1);
-  QCOMPARE(indexer.refusedFiles().at(0), folder + "/4.dcm: damaged DICOM file: element (7fe0,0010) claims 24 bytes where 14 are left");
+  QCOMPARE(indexer.refusedFiles().at(0),
+    folder + "/4.dcm: damaged DICOM file: element (7fe0,0010) claims 24 bytes where 14 are left");
   QCOMPARE(database.instancesForSeries("1.2.3.4"), (QStringList{ "1.2.3.4.1", "1.2.3.4.2", "1.2.3.4.3" }));
   // Without a database nothing is imported and every file is refused.
   ctkDICOMIndexer alone;
@@ -508,11 +510,19 @@ void CTKDICOMCoreTest::testUnsafeUIDsAreNoPathParts_data()
   QTest::addColumn<QString>("study");
   QTest::addColumn<QString>("series");
   QTest::addColumn<QString>("sop");
-  QTest::newRow("parent folder study") << ".." << "1.2.3.4" << "1.2.3.4.1";
-  QTest::newRow("separator in series") << "1.2.3" << "1.2/../../x" << "1.2.3.4.1";
-  QTest::newRow("dots in instance") << "1.2.3" << "1.2.3.4" << "1..2";
+  QTest::newRow("parent folder study") << ".."
+                                       << "1.2.3.4"
+                                       << "1.2.3.4.1";
+  QTest::newRow("separator in series") << "1.2.3"
+                                       << "1.2/../../x"
+                                       << "1.2.3.4.1";
+  QTest::newRow("dots in instance") << "1.2.3"
+                                    << "1.2.3.4"
+                                    << "1..2";
   // Made an absolute path in the test's folder below.
-  QTest::newRow("absolute instance") << "1.2.3" << "1.2.3.4" << "ABSOLUTE";
+  QTest::newRow("absolute instance") << "1.2.3"
+                                     << "1.2.3.4"
+                                     << "ABSOLUTE";
 }
 
 void CTKDICOMCoreTest::testUnsafeUIDsAreNoPathParts()
@@ -650,8 +660,8 @@ void CTKDICOMCoreTest::testLockedDatabaseIsKept()
   holder->start();
   locked.acquire();
   ctkDICOMDatabase database;
-  QTest::ignoreMessage(
-    QtWarningMsg, "ctkDICOMDatabase::openDatabase failed: \"The DICOM database is in use by another program\"");
+  QTest::ignoreMessage(QtWarningMsg,
+    "ctkDICOMDatabase::openDatabase failed: \"The DICOM database is in use by another program\"");
   const bool opened = database.openDatabase(file);
   holder->wait();
   delete holder;
@@ -692,14 +702,14 @@ void CTKDICOMCoreTest::testKilledImportLeavesWholeSeries()
   QDir().mkpath(folder);
   for (int i = 1; i <= 3; ++i)
   {
-    QVERIFY(ctkDICOMTest::writeInstance(
-      folder + QString("/a%1.dcm").arg(i), instance("1.2.3", "1.2.3.1", QString("1.2.3.1.%1").arg(i))));
+    QVERIFY(ctkDICOMTest::writeInstance(folder + QString("/a%1.dcm").arg(i),
+      instance("1.2.3", "1.2.3.1", QString("1.2.3.1.%1").arg(i))));
   }
   const int large = 600;
   for (int i = 1; i <= large; ++i)
   {
-    QVERIFY(ctkDICOMTest::writeInstance(
-      folder + QString("/b%1.dcm").arg(i, 4, 10, QChar('0')), instance("1.2.3", "1.2.3.2", QString("1.2.3.2.%1").arg(i))));
+    QVERIFY(ctkDICOMTest::writeInstance(folder + QString("/b%1.dcm").arg(i, 4, 10, QChar('0')),
+      instance("1.2.3", "1.2.3.2", QString("1.2.3.2.%1").arg(i))));
   }
   QDir().mkpath(dir.filePath("db"));
   const QString file = dir.filePath("db/ctkDICOM.sql");
@@ -825,9 +835,8 @@ void CTKDICOMCoreTest::testSameUIDsOfOtherContentRefused()
   }();
 
   QCOMPARE(indexer.addDirectory(dir.filePath("second"), copy), 0);
-  QCOMPARE(indexer.refusedFiles(),
-    QStringList{ impostor + ": its SOP instance UID 1.2.3.4.1 is that of " + held
-      + ", which the database holds already, and its content differs" });
+  QCOMPARE(indexer.refusedFiles(), QStringList{ impostor + ": its SOP instance UID 1.2.3.4.1 is that of " + held +
+                                                ", which the database holds already, and its content differs" });
   QCOMPARE(database.patients().size(), 1);
   QCOMPARE(database.fileForInstance("1.2.3.4.1"), held);
   QFile stored(held);
@@ -907,8 +916,8 @@ void CTKDICOMCoreTest::testToolkitMessagesAreWarningsOfTheirFile()
   QCOMPARE(imported, 1);
   QCOMPARE(captured.readAll(), QByteArray());
   QCOMPARE(warnings.size(), 1);
-  QVERIFY2(warnings[0].contains(folder + "/notes.json: it is not a readable DICOM file")
-      && warnings[0].contains("the DICOM toolkit: DcmElement: Unknown Tag & Data"),
+  QVERIFY2(warnings[0].contains(folder + "/notes.json: it is not a readable DICOM file") &&
+             warnings[0].contains("the DICOM toolkit: DcmElement: Unknown Tag & Data"),
     qPrintable(warnings[0]));
   QCOMPARE(indexer.refusedFiles().size(), 1);
 }

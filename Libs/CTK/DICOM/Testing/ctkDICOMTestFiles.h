@@ -28,7 +28,8 @@ inline bool writeInstance(const QString& fileName, const QMap<QString, QString>&
   DcmDataset* dataset = file.getDataset();
   const Uint16 rows = attributes.value("Rows", "3").toUShort();
   const Uint16 columns = attributes.value("Columns", "4").toUShort();
-  dataset->putAndInsertString(DCM_SpecificCharacterSet, attributes.value("SpecificCharacterSet", "ISO_IR 192").toUtf8().constData());
+  dataset->putAndInsertString(DCM_SpecificCharacterSet,
+    attributes.value("SpecificCharacterSet", "ISO_IR 192").toUtf8().constData());
   dataset->putAndInsertString(DCM_SOPClassUID, UID_CTImageStorage);
   for (auto it = attributes.begin(); it != attributes.end(); ++it)
   {
@@ -49,8 +50,8 @@ inline bool writeInstance(const QString& fileName, const QMap<QString, QString>&
     {
       return false;
     }
-    const QByteArray value = attributes.value("SpecificCharacterSet") == "ISO_IR 100" ? it.value().toLatin1()
-                                                                                     : it.value().toUtf8();
+    const QByteArray value =
+      attributes.value("SpecificCharacterSet") == "ISO_IR 100" ? it.value().toLatin1() : it.value().toUtf8();
     if (dataset->putAndInsertString(key, value.constData()).bad())
     {
       return false;

@@ -63,13 +63,16 @@ void ctkDICOMBrowserPrivate::init()
   this->ToolBar = new QToolBar(q);
   this->ToolBar->setObjectName("ToolBar");
   this->ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  QAction* import = this->ToolBar->addAction(q->style()->standardIcon(QStyle::SP_DialogOpenButton), ctkDICOMBrowser::tr("Import"));
+  QAction* import =
+    this->ToolBar->addAction(q->style()->standardIcon(QStyle::SP_DialogOpenButton), ctkDICOMBrowser::tr("Import"));
   import->setObjectName("ActionImport");
   import->setToolTip(ctkDICOMBrowser::tr("Import the DICOM files of a folder into the database"));
-  QAction* metadata = this->ToolBar->addAction(q->style()->standardIcon(QStyle::SP_FileDialogContentsView), ctkDICOMBrowser::tr("Show metadata"));
+  QAction* metadata = this->ToolBar->addAction(q->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+    ctkDICOMBrowser::tr("Show metadata"));
   metadata->setObjectName("ActionShowMetadata");
   metadata->setToolTip(ctkDICOMBrowser::tr("Show the DICOM attributes of the files of the selected series"));
-  QAction* remove = this->ToolBar->addAction(q->style()->standardIcon(QStyle::SP_TrashIcon), ctkDICOMBrowser::tr("Remove"));
+  QAction* remove =
+    this->ToolBar->addAction(q->style()->standardIcon(QStyle::SP_TrashIcon), ctkDICOMBrowser::tr("Remove"));
   remove->setObjectName("ActionRemove");
   remove->setToolTip(ctkDICOMBrowser::tr("Remove the selected series, studies or patients from the database"));
   layout->addWidget(this->ToolBar);
@@ -158,9 +161,8 @@ void ctkDICOMBrowserPrivate::updateImportLabel()
     // Why the database is not open, when an open failed.
     const QString reason = this->Database ? this->Database->lastError() : QString();
     const bool requested = this->Database && !this->Database->requestedDatabaseFilename().isEmpty();
-    this->ImportLabel->setText(requested && !reason.isEmpty()
-        ? reason + "."
-        : ctkDICOMBrowser::tr("No DICOM database is open."));
+    this->ImportLabel->setText(
+      requested && !reason.isEmpty() ? reason + "." : ctkDICOMBrowser::tr("No DICOM database is open."));
     this->RefusedButton->setVisible(false);
     this->OpenAgainButton->setVisible(requested);
     return;
@@ -169,7 +171,8 @@ void ctkDICOMBrowserPrivate::updateImportLabel()
   QString text = ctkDICOMBrowser::tr("Database: %1").arg(QDir::toNativeSeparators(this->Database->databaseFilename()));
   if (this->Imported > 0 || !this->Refused.isEmpty())
   {
-    text += "  " + ctkDICOMBrowser::tr("Last import: %n instance(s) added", nullptr, this->Imported - this->AlreadyIndexed);
+    text +=
+      "  " + ctkDICOMBrowser::tr("Last import: %n instance(s) added", nullptr, this->Imported - this->AlreadyIndexed);
     if (this->AlreadyIndexed > 0)
     {
       text += ", " + ctkDICOMBrowser::tr("%n already in the database", nullptr, this->AlreadyIndexed);
@@ -432,9 +435,10 @@ void ctkDICOMBrowser::removeSelectedItems()
   }
   // Files the database copied into its own folder go with their rows;
   // linked files stay where they are.
-  const QString store = d->Database->databaseDirectory().isEmpty()
-    ? QString()
-    : QDir::cleanPath(QFileInfo(d->Database->databaseDirectory() + "/dicom").absoluteFilePath()) + "/";
+  const QString store =
+    d->Database->databaseDirectory().isEmpty()
+      ? QString()
+      : QDir::cleanPath(QFileInfo(d->Database->databaseDirectory() + "/dicom").absoluteFilePath()) + "/";
   for (const QString& uid : series)
   {
     const QStringList files = d->Database->filesForSeries(uid);

@@ -185,9 +185,8 @@ ctkDICOMTableView::ctkDICOMTableView(const QString& table, QWidget* parent)
       emit this->selectionChanged(this->currentSelection());
     }
   });
-  connect(d->Tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
-    emit this->doubleClicked(item->data(0, Qt::UserRole).toString());
-  });
+  connect(d->Tree, &QTreeWidget::itemDoubleClicked, this,
+    [this](QTreeWidgetItem* item, int) { emit this->doubleClicked(item->data(0, Qt::UserRole).toString()); });
 }
 
 ctkDICOMTableView::~ctkDICOMTableView() = default;

@@ -93,9 +93,9 @@ struct Recorder
   explicit Recorder(pqEventTranslator& translator)
   {
     QObject::connect(&translator, &pqEventTranslator::recordEvent,
-                     [this](const QString& object, const QString& command, const QString& arguments, int) {
-                       this->Events << Recorded{ object, command, arguments };
-                     });
+      [this](const QString& object, const QString& command, const QString& arguments, int) {
+        this->Events << Recorded{ object, command, arguments };
+      });
   }
   QList<Recorded> Events;
 };
@@ -324,7 +324,8 @@ void ctkQtTestingTester::objectStateProperties()
     utility.addObjectStateProperty(nullptr, "value");
     utility.addObjectStateProperty(panel.Spin, "");
     utility.addObjectStateProperty(panel.Button, "checked");
-    QCOMPARE(utility.objectStateProperties(), QStringList() << "Panel/Spin:value" << "Panel/Button:checked");
+    QCOMPARE(utility.objectStateProperties(), QStringList() << "Panel/Spin:value"
+                                                            << "Panel/Button:checked");
   }
   // Objects that went are no longer part of the state.
   QCOMPARE(utility.objectStateProperties(), QStringList());

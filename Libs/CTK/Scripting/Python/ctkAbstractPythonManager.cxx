@@ -196,14 +196,10 @@ QStringList ctkAbstractPythonManager::pythonPaths()
 }
 
 //-----------------------------------------------------------------------------
-void ctkAbstractPythonManager::preInitialization()
-{
-}
+void ctkAbstractPythonManager::preInitialization() {}
 
 //-----------------------------------------------------------------------------
-void ctkAbstractPythonManager::executeInitializationScripts()
-{
-}
+void ctkAbstractPythonManager::executeInitializationScripts() {}
 
 //-----------------------------------------------------------------------------
 QVariant ctkAbstractPythonManager::executeString(const QString& code, ExecuteStringMode mode)
@@ -211,18 +207,10 @@ QVariant ctkAbstractPythonManager::executeString(const QString& code, ExecuteStr
   int start = Py_file_input;
   switch (mode)
   {
-    case EvalInput:
-      start = Py_eval_input;
-      break;
-    case SingleInput:
-      start = Py_single_input;
-      break;
-    case FileInput:
-      start = Py_file_input;
-      break;
-    default:
-      qWarning() << "ctkAbstractPythonManager::executeString - unknown mode" << int(mode);
-      return QVariant();
+    case EvalInput: start = Py_eval_input; break;
+    case SingleInput: start = Py_single_input; break;
+    case FileInput: start = Py_file_input; break;
+    default: qWarning() << "ctkAbstractPythonManager::executeString - unknown mode" << int(mode); return QVariant();
   }
   PythonQtObjectPtr main = this->mainContext();
   if (main.isNull())
@@ -349,8 +337,8 @@ QStringList ctkAbstractPythonManager::splitByDotOutsideParenthesis(const QString
 }
 
 //-----------------------------------------------------------------------------
-QStringList ctkAbstractPythonManager::pythonAttributes(
-  const QString& pythonVariableName, const QString& module, bool appendParenthesis) const
+QStringList ctkAbstractPythonManager::pythonAttributes(const QString& pythonVariableName, const QString& module,
+  bool appendParenthesis) const
 {
   ctkAbstractPythonManager* self = const_cast<ctkAbstractPythonManager*>(this);
   if (self->mainContext().isNull())

@@ -54,8 +54,8 @@ public:
   QString PendingError;
 };
 
-void ctkPythonConsolePrivate::printLines(
-  ctkPythonConsole* console, QString& pending, const QString& text, bool error, bool all)
+void ctkPythonConsolePrivate::printLines(ctkPythonConsole* console, QString& pending, const QString& text, bool error,
+  bool all)
 {
   pending += text;
   int end = all ? pending.size() : pending.lastIndexOf(QLatin1Char('\n'));
@@ -113,7 +113,8 @@ void ctkPythonConsole::initialize(ctkAbstractPythonManager* pythonManager)
   {
     d->Runner = PyDict_GetItemString(namespaceDict, "run");
   }
-  this->printWelcome(QString("Python %1 on %2\n").arg(QString::fromUtf8(Py_GetVersion()), QString::fromUtf8(Py_GetPlatform())));
+  this->printWelcome(
+    QString("Python %1 on %2\n").arg(QString::fromUtf8(Py_GetVersion()), QString::fromUtf8(Py_GetPlatform())));
 }
 
 ctkAbstractPythonManager* ctkPythonConsole::pythonManager() const

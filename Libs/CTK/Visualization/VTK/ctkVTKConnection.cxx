@@ -36,7 +36,7 @@ QStringList parameterTypes(const QString& signature)
   const QString inside = signature.mid(open + 1, close - open - 1);
   return inside.isEmpty() ? QStringList() : inside.split(',');
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 ctkVTKConnectionPrivate::ctkVTKConnectionPrivate(ctkVTKConnection& object)
@@ -109,20 +109,19 @@ ctkVTKConnection::SlotType ctkVTKConnection::slotType(const QString& slot)
       return types[1] == data ? SlotObjectCallData : (types[1] == object ? SlotObjectObject : SlotUnknown);
     case 3:
       return (types[0] == object && types[1] == data && (types[2] == event || types[2] == "ulong"))
-        ? SlotObjectCallDataEvent
-        : SlotUnknown;
+               ? SlotObjectCallDataEvent
+               : SlotUnknown;
     case 4:
-      return (types[0] == object && types[1] == data && (types[2] == event || types[2] == "ulong") &&
-               types[3] == data)
-        ? SlotObjectCallDataEventClientData
-        : SlotUnknown;
+      return (types[0] == object && types[1] == data && (types[2] == event || types[2] == "ulong") && types[3] == data)
+               ? SlotObjectCallDataEventClientData
+               : SlotUnknown;
     default: return SlotUnknown;
   }
 }
 
 //----------------------------------------------------------------------------
-bool ctkVTKConnection::setup(vtkObject* vtkObj, unsigned long vtkEvent, const QObject* qtObj,
-  const QString& qtSlot, float priority, Qt::ConnectionType connectionType)
+bool ctkVTKConnection::setup(vtkObject* vtkObj, unsigned long vtkEvent, const QObject* qtObj, const QString& qtSlot,
+  float priority, Qt::ConnectionType connectionType)
 {
   Q_D(ctkVTKConnection);
   const QString description = shortDescription(vtkObj, vtkEvent, qtObj, qtSlot);
@@ -133,8 +132,7 @@ bool ctkVTKConnection::setup(vtkObject* vtkObj, unsigned long vtkEvent, const QO
   }
   if (!vtkObj || !qtObj || qtSlot.isEmpty())
   {
-    qWarning() << "ctkVTKConnection::setup failed: a VTK object, a receiver and a slot are needed"
-               << description;
+    qWarning() << "ctkVTKConnection::setup failed: a VTK object, a receiver and a slot are needed" << description;
     return false;
   }
   const QString slot = normalizeSlot(qtSlot.toLatin1().constData());
@@ -148,19 +146,18 @@ bool ctkVTKConnection::setup(vtkObject* vtkObj, unsigned long vtkEvent, const QO
   const QByteArray signature = (hasCode ? slot.mid(1) : slot).toLatin1();
   if (qtObj->metaObject()->indexOfMethod(signature.constData()) < 0)
   {
-    qWarning() << "ctkVTKConnection::setup failed:" << qtObj->metaObject()->className()
-               << "has no slot" << signature;
+    qWarning() << "ctkVTKConnection::setup failed:" << qtObj->metaObject()->className() << "has no slot" << signature;
     return false;
   }
   // A signature without code is taken as a slot.
   const QByteArray target = hasCode ? slot.toLatin1() : QByteArray("1") + signature;
-  const Qt::ConnectionType qtType =
-    static_cast<Qt::ConnectionType>(connectionType & ~Qt::UniqueConnection);
+  const Qt::ConnectionType qtType = static_cast<Qt::ConnectionType>(connectionType & ~Qt::UniqueConnection);
   QObject* receiver = const_cast<QObject*>(qtObj);
   d->SlotConnection = (type == SlotObjectObject)
-    ? QObject::connect(this, SIGNAL(emitExecuteWithObject(vtkObject*, vtkObject*)), receiver, target.constData(), qtType)
-    : QObject::connect(this, SIGNAL(emitExecute(vtkObject*, void*, unsigned long, void*)), receiver,
-        target.constData(), qtType);
+                        ? QObject::connect(this, SIGNAL(emitExecuteWithObject(vtkObject*, vtkObject*)), receiver,
+                            target.constData(), qtType)
+                        : QObject::connect(this, SIGNAL(emitExecute(vtkObject*, void*, unsigned long, void*)), receiver,
+                            target.constData(), qtType);
   if (!d->SlotConnection)
   {
     qWarning() << "ctkVTKConnection::setup failed: cannot connect" << description;
@@ -210,8 +207,8 @@ void ctkVTKConnection::disconnect()
 }
 
 //----------------------------------------------------------------------------
-void ctkVTKConnection::addObserver(
-  vtkObject* caller, unsigned long vtkEvent, vtkCallbackCommand* callback, float priority)
+void ctkVTKConnection::addObserver(vtkObject* caller, unsigned long vtkEvent, vtkCallbackCommand* callback,
+  float priority)
 {
   caller->AddObserver(vtkEvent, callback, priority);
 }
@@ -374,8 +371,8 @@ bool ctkVTKConnection::isBlocked() const
 }
 
 //----------------------------------------------------------------------------
-bool ctkVTKConnection::isEqual(
-  vtkObject* vtkObj, unsigned long vtkEvent, const QObject* qtObj, const QString& qtSlot) const
+bool ctkVTKConnection::isEqual(vtkObject* vtkObj, unsigned long vtkEvent, const QObject* qtObj,
+  const QString& qtSlot) const
 {
   Q_D(const ctkVTKConnection);
   if (vtkObj && d->VTKObject != vtkObj)
@@ -413,8 +410,8 @@ QString ctkVTKConnection::shortDescription() const
 }
 
 //----------------------------------------------------------------------------
-QString ctkVTKConnection::shortDescription(
-  vtkObject* vtkObj, unsigned long vtkEvent, const QObject* qtObj, const QString& qtSlot)
+QString ctkVTKConnection::shortDescription(vtkObject* vtkObj, unsigned long vtkEvent, const QObject* qtObj,
+  const QString& qtSlot)
 {
   const QString slot = qtSlot.size() > 0 && qtSlot[0].isDigit() ? qtSlot.mid(1) : qtSlot;
   return QStringLiteral("Connection: %1 (%2) event %3 (%4) to %5 slot %6")

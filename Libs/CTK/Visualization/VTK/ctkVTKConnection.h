@@ -91,8 +91,7 @@ public:
 
   /// True when the connection matches; a null object or slot and the event
   /// vtkCommand::NoEvent (0) match anything.
-  bool isEqual(vtkObject* vtkObj, unsigned long vtkEvent, const QObject* qtObj,
-    const QString& qtSlot) const;
+  bool isEqual(vtkObject* vtkObj, unsigned long vtkEvent, const QObject* qtObj, const QString& qtSlot) const;
 
   QString shortDescription() const;
   static QString shortDescription(vtkObject* vtkObj, unsigned long vtkEvent, const QObject* qtObj,

@@ -12,7 +12,7 @@ std::unique_ptr<ctkVTKConnectionFactory>& Instance()
   static std::unique_ptr<ctkVTKConnectionFactory> instance(new ctkVTKConnectionFactory);
   return instance;
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 ctkVTKConnectionFactory::ctkVTKConnectionFactory() = default;

@@ -79,9 +79,8 @@ public:
         return candidates;
       }
       candidates = byObject->values();
-      std::sort(candidates.begin(), candidates.end(), [this](ctkVTKConnection* a, ctkVTKConnection* b) {
-        return this->OrderOf.value(a) < this->OrderOf.value(b);
-      });
+      std::sort(candidates.begin(), candidates.end(),
+        [this](ctkVTKConnection* a, ctkVTKConnection* b) { return this->OrderOf.value(a) < this->OrderOf.value(b); });
     }
     else
     {
@@ -141,16 +140,16 @@ void ctkVTKObjectEventsObserver::setStrictTypeCheck(bool check)
 }
 
 //----------------------------------------------------------------------------
-QString ctkVTKObjectEventsObserver::addConnection(vtkObject* vtk_obj, unsigned long vtk_event,
-  const QObject* qt_obj, const char* qt_slot, float priority, Qt::ConnectionType connectionType)
+QString ctkVTKObjectEventsObserver::addConnection(vtkObject* vtk_obj, unsigned long vtk_event, const QObject* qt_obj,
+  const char* qt_slot, float priority, Qt::ConnectionType connectionType)
 {
   Q_D(ctkVTKObjectEventsObserver);
   if (!vtk_obj || !qt_obj)
   {
     if (d->StrictTypeCheck || (vtk_obj && !qt_obj))
     {
-      qWarning() << "ctkVTKObjectEventsObserver::addConnection failed:"
-                 << (vtk_obj ? "no receiver" : "no VTK object") << "for slot" << qt_slot;
+      qWarning() << "ctkVTKObjectEventsObserver::addConnection failed:" << (vtk_obj ? "no receiver" : "no VTK object")
+                 << "for slot" << qt_slot;
     }
     return QString();
   }
@@ -189,9 +188,8 @@ QString ctkVTKObjectEventsObserver::addConnection(vtkObject* vtk_obj, unsigned l
 }
 
 //----------------------------------------------------------------------------
-QString ctkVTKObjectEventsObserver::addConnection(vtkObject* old_vtk_obj, vtkObject* vtk_obj,
-  unsigned long vtk_event, const QObject* qt_obj, const char* qt_slot, float priority,
-  Qt::ConnectionType connectionType)
+QString ctkVTKObjectEventsObserver::addConnection(vtkObject* old_vtk_obj, vtkObject* vtk_obj, unsigned long vtk_event,
+  const QObject* qt_obj, const char* qt_slot, float priority, Qt::ConnectionType connectionType)
 {
   Q_D(ctkVTKObjectEventsObserver);
   if (old_vtk_obj && old_vtk_obj == vtk_obj)
@@ -214,8 +212,8 @@ QString ctkVTKObjectEventsObserver::addConnection(vtkObject* old_vtk_obj, vtkObj
 }
 
 //----------------------------------------------------------------------------
-QString ctkVTKObjectEventsObserver::reconnection(vtkObject* vtk_obj, unsigned long vtk_event,
-  const QObject* qt_obj, const char* qt_slot, float priority, Qt::ConnectionType connectionType)
+QString ctkVTKObjectEventsObserver::reconnection(vtkObject* vtk_obj, unsigned long vtk_event, const QObject* qt_obj,
+  const char* qt_slot, float priority, Qt::ConnectionType connectionType)
 {
   if (qt_obj && qt_slot)
   {
@@ -241,8 +239,8 @@ QString ctkVTKObjectEventsObserver::reconnection(vtkObject* vtk_obj, unsigned lo
 }
 
 //----------------------------------------------------------------------------
-int ctkVTKObjectEventsObserver::removeConnection(
-  vtkObject* vtk_obj, unsigned long vtk_event, const QObject* qt_obj, const char* qt_slot)
+int ctkVTKObjectEventsObserver::removeConnection(vtkObject* vtk_obj, unsigned long vtk_event, const QObject* qt_obj,
+  const char* qt_slot)
 {
   Q_D(ctkVTKObjectEventsObserver);
   const QList<ctkVTKConnection*> matching = d->find(vtk_obj, vtk_event, qt_obj, qt_slot);
@@ -288,8 +286,8 @@ int ctkVTKObjectEventsObserver::removeAllConnections()
 }
 
 //----------------------------------------------------------------------------
-bool ctkVTKObjectEventsObserver::containsConnection(
-  vtkObject* vtk_obj, unsigned long vtk_event, const QObject* qt_obj, const char* qt_slot) const
+bool ctkVTKObjectEventsObserver::containsConnection(vtkObject* vtk_obj, unsigned long vtk_event, const QObject* qt_obj,
+  const char* qt_slot) const
 {
   Q_D(const ctkVTKObjectEventsObserver);
   return !d->find(vtk_obj, vtk_event, qt_obj, qt_slot).isEmpty();
@@ -351,8 +349,8 @@ bool ctkVTKObjectEventsObserver::blockConnection(const QString& id, bool blocked
 }
 
 //----------------------------------------------------------------------------
-int ctkVTKObjectEventsObserver::blockConnection(
-  bool block, vtkObject* vtk_obj, unsigned long vtk_event, const QObject* qt_obj)
+int ctkVTKObjectEventsObserver::blockConnection(bool block, vtkObject* vtk_obj, unsigned long vtk_event,
+  const QObject* qt_obj)
 {
   Q_D(ctkVTKObjectEventsObserver);
   const QList<ctkVTKConnection*> matching = d->find(vtk_obj, vtk_event, qt_obj, nullptr);

@@ -49,21 +49,20 @@ public:
 
   /// Connects \a vtk_event of \a vtk_obj to \a qt_slot (SLOT(...)) of
   /// \a qt_obj. Returns the connection identifier, empty on failure.
-  QString addConnection(vtkObject* vtk_obj, unsigned long vtk_event, const QObject* qt_obj,
-    const char* qt_slot, float priority = 0.0f, Qt::ConnectionType connectionType = Qt::AutoConnection);
+  QString addConnection(vtkObject* vtk_obj, unsigned long vtk_event, const QObject* qt_obj, const char* qt_slot,
+    float priority = 0.0f, Qt::ConnectionType connectionType = Qt::AutoConnection);
 
   /// Moves a connection: removes the connections of \a old_vtk_obj for this
   /// event, receiver and slot (nothing when \a old_vtk_obj is null), then
   /// connects \a vtk_obj (nothing when null). When both are the same object
   /// and the connection exists, it is kept. Returns the new identifier.
-  QString addConnection(vtkObject* old_vtk_obj, vtkObject* vtk_obj, unsigned long vtk_event,
-    const QObject* qt_obj, const char* qt_slot, float priority = 0.0f,
-    Qt::ConnectionType connectionType = Qt::AutoConnection);
+  QString addConnection(vtkObject* old_vtk_obj, vtkObject* vtk_obj, unsigned long vtk_event, const QObject* qt_obj,
+    const char* qt_slot, float priority = 0.0f, Qt::ConnectionType connectionType = Qt::AutoConnection);
 
   /// Removes the connections of this event, receiver and slot from whatever
   /// object they observe, then connects \a vtk_obj (nothing when null).
-  QString reconnection(vtkObject* vtk_obj, unsigned long vtk_event, const QObject* qt_obj,
-    const char* qt_slot, float priority = 0.0f, Qt::ConnectionType connectionType = Qt::AutoConnection);
+  QString reconnection(vtkObject* vtk_obj, unsigned long vtk_event, const QObject* qt_obj, const char* qt_slot,
+    float priority = 0.0f, Qt::ConnectionType connectionType = Qt::AutoConnection);
 
   /// Removes the matching connections; returns how many.
   int removeConnection(vtkObject* vtk_obj, unsigned long vtk_event = vtkCommand::NoEvent,

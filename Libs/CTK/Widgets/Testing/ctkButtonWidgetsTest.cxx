@@ -261,7 +261,8 @@ void ctkButtonWidgetsTest::pushButtonAlignment()
 {
   ctkPushButton button("Bookmark");
   QCOMPARE(button.buttonTextAlignment(), Qt::AlignHCenter | Qt::AlignVCenter);
-  QVERIFY(button.setProperty("buttonTextAlignment", QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter))));
+  QVERIFY(
+    button.setProperty("buttonTextAlignment", QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter))));
   button.setIconAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QCOMPARE(button.iconAlignment(), Qt::AlignRight | Qt::AlignVCenter);
   QCOMPARE(button.buttonTextAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
@@ -349,7 +350,7 @@ void ctkButtonWidgetsTest::axesWidgetAutoReset()
   QCOMPARE(spy.at(1).at(0).value<ctkAxesWidget::Axis>(), ctkAxesWidget::Right);
   QCOMPARE(widget.currentAxis(), ctkAxesWidget::None);
   QTest::ignoreMessage(QtWarningMsg, "ctkAxesWidget::setAxesLabels: 6 labels are needed, got 2");
-  widget.setAxesLabels({"a", "b"});
+  widget.setAxesLabels({ "a", "b" });
   QCOMPARE(widget.axesLabels().size(), 6);
 }
 

@@ -101,13 +101,13 @@ void ctkColorWidgetsTest::changeColorUsesDialogAnswer()
 
   QColor asked;
   QColorDialog::ColorDialogOptions askedOptions;
-  ctkColorDialog::setColorProvider([&](const QColor& initial, QWidget*, const QString&,
-                                       QColorDialog::ColorDialogOptions options) {
-    asked = initial;
-    askedOptions = options;
-    ctkColorDialog::setLastColorName(answerName);
-    return answer;
-  });
+  ctkColorDialog::setColorProvider(
+    [&](const QColor& initial, QWidget*, const QString&, QColorDialog::ColorDialogOptions options) {
+      asked = initial;
+      askedOptions = options;
+      ctkColorDialog::setLastColorName(answerName);
+      return answer;
+    });
   ctkColorPickerButton button;
   button.setColor(Qt::blue);
   button.setDialogOptions(ctkColorPickerButton::ColorDialogOptions(13));

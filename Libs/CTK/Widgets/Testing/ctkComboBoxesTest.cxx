@@ -75,9 +75,9 @@ void ctkComboBoxesTest::defaultText_data()
   QTest::addColumn<QString>("shown");
 
   QTest::newRow("empty") << QStringList() << -1 << false << "Select a Volume";
-  QTest::newRow("no current") << QStringList{"a", "b"} << -1 << false << "Select a Volume";
-  QTest::newRow("current item") << QStringList{"a", "b"} << 1 << false << "b";
-  QTest::newRow("forced default") << QStringList{"a", "b"} << 1 << true << "Select a Volume";
+  QTest::newRow("no current") << QStringList{ "a", "b" } << -1 << false << "Select a Volume";
+  QTest::newRow("current item") << QStringList{ "a", "b" } << 1 << false << "b";
+  QTest::newRow("forced default") << QStringList{ "a", "b" } << 1 << true << "Select a Volume";
 }
 
 void ctkComboBoxesTest::defaultText()
@@ -127,16 +127,16 @@ void ctkComboBoxesTest::userDataAsString()
 void ctkComboBoxesTest::scrollWheelEffect()
 {
   ctkComboBox combo;
-  combo.addItems({"a", "b", "c"});
+  combo.addItems({ "a", "b", "c" });
   combo.setScrollWheelEffect(ctkComboBox::NeverScroll);
   QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
+    Qt::NoScrollPhase, false);
   QApplication::sendEvent(&combo, &wheel);
   QCOMPARE(combo.currentIndex(), 0);
   QVERIFY(!wheel.isAccepted());
   combo.setScrollWheelEffect(ctkComboBox::AlwaysScroll);
   QWheelEvent wheel2(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
+    Qt::NoScrollPhase, false);
   QApplication::sendEvent(&combo, &wheel2);
   QCOMPARE(combo.currentIndex(), 1);
 }
@@ -144,7 +144,7 @@ void ctkComboBoxesTest::scrollWheelEffect()
 void ctkComboBoxesTest::checkableSetModel()
 {
   ctkCheckableComboBox combo;
-  QStandardItemModel* model = makeList(&combo, {"Red", "Green", "Blue"});
+  QStandardItemModel* model = makeList(&combo, { "Red", "Green", "Blue" });
   combo.setCheckableModel(model);
   QCOMPARE(combo.checkableModel(), static_cast<QAbstractItemModel*>(model));
   for (int r = 0; r < 3; ++r)
@@ -160,7 +160,7 @@ void ctkComboBoxesTest::checkableSetModel()
 void ctkComboBoxesTest::checkableStates()
 {
   ctkCheckableComboBox combo;
-  QStandardItemModel* model = makeList(&combo, {"Red", "Green", "Blue"});
+  QStandardItemModel* model = makeList(&combo, { "Red", "Green", "Blue" });
   combo.setCheckableModel(model);
   QSignalSpy spy(&combo, SIGNAL(checkedIndexesChanged()));
 
@@ -191,7 +191,7 @@ void ctkComboBoxesTest::checkableStates()
 void ctkComboBoxesTest::checkableRowsChange()
 {
   ctkCheckableComboBox combo;
-  QStandardItemModel* model = makeList(&combo, {"a", "b"});
+  QStandardItemModel* model = makeList(&combo, { "a", "b" });
   combo.setCheckableModel(model);
   combo.setCheckState(model->index(1, 0), Qt::Checked);
   QSignalSpy spy(&combo, SIGNAL(checkedIndexesChanged()));
@@ -206,7 +206,7 @@ void ctkComboBoxesTest::checkableRowsChange()
 void ctkComboBoxesTest::checkableClickToggles()
 {
   ctkCheckableComboBox combo;
-  QStandardItemModel* model = makeList(&combo, {"a", "b"});
+  QStandardItemModel* model = makeList(&combo, { "a", "b" });
   combo.setCheckableModel(model);
   combo.show();
   QVERIFY(QTest::qWaitForWindowExposed(&combo));
@@ -261,7 +261,7 @@ void ctkComboBoxesTest::helperHeaderPropagation()
 void ctkComboBoxesTest::treeComboVisibleColumn()
 {
   QStandardItemModel model(0, 3);
-  model.appendRow({new QStandardItem("name"), new QStandardItem("id"), new QStandardItem("type")});
+  model.appendRow({ new QStandardItem("name"), new QStandardItem("id"), new QStandardItem("type") });
   ctkTreeComboBox combo;
   combo.setModel(&model);
   combo.setVisibleModelColumn(0);

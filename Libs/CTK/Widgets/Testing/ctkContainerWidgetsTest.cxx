@@ -374,7 +374,6 @@ int runContainerWidgetsTest(int argc, char** argv)
   return QTest::qExec(&test, argc, argv);
 }
 
-
 void ctkContainerWidgetsTest::popupHidesWhenPointerIsAway()
 {
   QWidget window;

@@ -118,13 +118,13 @@ void ctkLayoutTest::boxLayoutAndReuse()
   ctkLayoutFactory manager(&viewport);
   LabelViewFactory factory(&viewport);
   manager.registerViewFactory(&factory);
-  QCOMPARE(manager.registeredViewFactories(), QList<ctkLayoutViewFactory*>({&factory}));
+  QCOMPARE(manager.registeredViewFactories(), QList<ctkLayoutViewFactory*>({ &factory }));
   manager.setLayout(document("<layout type='horizontal'>"
                              "<item><view name='Red'/></item><item><view name='Green'/></item></layout>"));
   QCOMPARE(factory.Created, 2);
   QCOMPARE(factory.Begins, 1);
   QCOMPARE(factory.Ends, 1);
-  QCOMPARE(factory.SetUp, QStringList({"Red", "Green"}));
+  QCOMPARE(factory.SetUp, QStringList({ "Red", "Green" }));
   QBoxLayout* box = qobject_cast<QBoxLayout*>(viewport.layout());
   QVERIFY(box);
   QCOMPARE(box->direction(), QBoxLayout::LeftToRight);
@@ -145,7 +145,7 @@ void ctkLayoutTest::boxLayoutAndReuse()
   QVERIFY(red && green);
   QVERIFY(red->isVisible());
   QVERIFY(!green->isVisible());
-  QCOMPARE(manager.viewsInLayout(), QList<QWidget*>({red.data()}));
+  QCOMPARE(manager.viewsInLayout(), QList<QWidget*>({ red.data() }));
   QCOMPARE(qobject_cast<QBoxLayout*>(viewport.layout())->direction(), QBoxLayout::TopToBottom);
 
   manager.clearLayout();
@@ -263,9 +263,9 @@ void ctkLayoutTest::gridPlacement()
   QVERIFY(grid);
   int row, column, rowSpan, columnSpan;
   grid->getItemPosition(grid->indexOf(viewport.findChild<QWidget*>("Top")), &row, &column, &rowSpan, &columnSpan);
-  QCOMPARE(QList<int>({row, column, rowSpan, columnSpan}), QList<int>({0, 0, 1, 2}));
+  QCOMPARE(QList<int>({ row, column, rowSpan, columnSpan }), QList<int>({ 0, 0, 1, 2 }));
   grid->getItemPosition(grid->indexOf(viewport.findChild<QWidget*>("Corner")), &row, &column, &rowSpan, &columnSpan);
-  QCOMPARE(QList<int>({row, column}), QList<int>({1, 1}));
+  QCOMPARE(QList<int>({ row, column }), QList<int>({ 1, 1 }));
 }
 
 void ctkLayoutTest::multipleViews()
@@ -274,10 +274,11 @@ void ctkLayoutTest::multipleViews()
   ctkLayoutFactory manager(&viewport);
   LabelViewFactory factory(&viewport);
   manager.registerViewFactory(&factory);
-  manager.setLayout(document("<layout type='vertical'><item multiple='true'><view name='Compare' count='3'/></item></layout>"));
+  manager.setLayout(
+    document("<layout type='vertical'><item multiple='true'><view name='Compare' count='3'/></item></layout>"));
   QCOMPARE(viewport.layout()->count(), 3);
   QCOMPARE(manager.viewsInLayout().size(), 3);
-  QCOMPARE(factory.SetUp, QStringList({"Compare0", "Compare1", "Compare2"}));
+  QCOMPARE(factory.SetUp, QStringList({ "Compare0", "Compare1", "Compare2" }));
   // Cached: the same element gives the same views again.
   manager.refresh();
   QCOMPARE(factory.Created, 3);

@@ -113,12 +113,12 @@ void ctkMiscWidgetsTest::pathLineEditHistory()
   QSettings().remove("PythonEditor");
   ctkPathLineEdit edit;
   edit.setSettingKey("PythonEditor");
-  for (const QString& path : QStringList({"/a", "/b", "/a"}))
+  for (const QString& path : QStringList({ "/a", "/b", "/a" }))
   {
     edit.setCurrentPath(path);
     edit.addCurrentPathToHistory();
   }
-  QCOMPARE(QSettings().value("PythonEditor").toStringList(), QStringList({"/a", "/b"}));
+  QCOMPARE(QSettings().value("PythonEditor").toStringList(), QStringList({ "/a", "/b" }));
   QCOMPARE(edit.comboBox()->count(), 2);
   QCOMPARE(edit.currentPath(), QString("/a"));
   ctkPathLineEdit other;
@@ -162,7 +162,7 @@ void ctkMiscWidgetsTest::flowLayoutReplace()
   QCOMPARE(flow->itemAt(1)->widget(), static_cast<QWidget*>(b));
   int left, top, right, bottom;
   flow->getContentsMargins(&left, &top, &right, &bottom);
-  QCOMPARE(QList<int>({left, top, right, bottom}), QList<int>({1, 2, 3, 4}));
+  QCOMPARE(QList<int>({ left, top, right, bottom }), QList<int>({ 1, 2, 3, 4 }));
   QCOMPARE(a->parentWidget(), &widget);
 }
 
@@ -310,7 +310,7 @@ void ctkMiscWidgetsTest::matrixWidget()
   QCOMPARE(values.size(), 16);
   QCOMPARE(values[3], 10.);
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("setValues: 3 values"));
-  matrix.setValues({1., 2., 3.});
+  matrix.setValues({ 1., 2., 3. });
   matrix.identity();
   QCOMPARE(matrix.value(0, 3), 0.);
   QCOMPARE(spy.count(), 2);
@@ -348,7 +348,7 @@ void ctkMiscWidgetsTest::menuComboBox()
   combo.setDefaultText("Search modules");
   combo.setMenu(&menu);
   QCOMPARE(combo.menu(), &menu);
-  QCOMPARE(combo.searchableTitles(), QStringList({"Volumes", "Segment Editor"}));
+  QCOMPARE(combo.searchableTitles(), QStringList({ "Volumes", "Segment Editor" }));
   QSignalSpy spy(&combo, SIGNAL(actionChanged(QAction*)));
   editor->trigger();
   QCOMPARE(spy.count(), 1);

@@ -106,7 +106,7 @@ void ctkRangeWidgetsTest::rangeSliderDrag()
   QTest::mousePress(&slider, Qt::LeftButton, Qt::NoModifier, handle.center());
   QVERIFY(slider.isSliderDown());
   QMouseEvent move(QEvent::MouseMove, QPointF(handle.center() - QPoint(40, 0)), Qt::LeftButton, Qt::LeftButton,
-                   Qt::NoModifier);
+    Qt::NoModifier);
   QApplication::sendEvent(&slider, &move);
   QTest::mouseRelease(&slider, Qt::LeftButton, Qt::NoModifier, handle.center() - QPoint(40, 0));
   QVERIFY(slider.maximumValue() < 80);
@@ -268,7 +268,7 @@ void ctkRangeWidgetsTest::coordinatesWidget()
   ctkCoordinatesWidget widget;
   QCOMPARE(widget.dimension(), 3);
   QSignalSpy spy(&widget, SIGNAL(coordinatesChanged(double*)));
-  double point[3] = {1.5, -2., 3.25};
+  double point[3] = { 1.5, -2., 3.25 };
   widget.setCoordinates(point);
   QCOMPARE(spy.count(), 1);
   QCOMPARE(widget.coordinates()[0], 1.5);

@@ -87,13 +87,20 @@ void ctkSettingsWidgetsTest::messageBoxRemembers_data()
   QTest::addColumn<int>("result");
   QTest::addColumn<int>("stored");
 
-  QTest::newRow("ok remembered") << "ok,cancel" << "ok" << true << 1024 << 1024;
-  QTest::newRow("ok not checked") << "ok,cancel" << "ok" << false << 1024 << -1;
-  QTest::newRow("cancel never remembered") << "ok,cancel" << "cancel" << true << int(QMessageBox::Cancel) << -1;
-  QTest::newRow("yes remembered") << "yes,no,cancel" << "yes" << true << 16384 << 16384;
-  QTest::newRow("no remembered") << "yes,no,cancel" << "no" << true << 65536 << 65536;
-  QTest::newRow("first custom button") << "custom,save,cancel" << "custom" << true << 0 << 0;
-  QTest::newRow("reject-role custom button") << "custom,save,cancel" << "save" << true << 1 << -1;
+  QTest::newRow("ok remembered") << "ok,cancel"
+                                 << "ok" << true << 1024 << 1024;
+  QTest::newRow("ok not checked") << "ok,cancel"
+                                  << "ok" << false << 1024 << -1;
+  QTest::newRow("cancel never remembered") << "ok,cancel"
+                                           << "cancel" << true << int(QMessageBox::Cancel) << -1;
+  QTest::newRow("yes remembered") << "yes,no,cancel"
+                                  << "yes" << true << 16384 << 16384;
+  QTest::newRow("no remembered") << "yes,no,cancel"
+                                 << "no" << true << 65536 << 65536;
+  QTest::newRow("first custom button") << "custom,save,cancel"
+                                       << "custom" << true << 0 << 0;
+  QTest::newRow("reject-role custom button") << "custom,save,cancel"
+                                             << "save" << true << 1 << -1;
 }
 
 void ctkSettingsWidgetsTest::messageBoxRemembers()
@@ -228,7 +235,7 @@ void ctkSettingsWidgetsTest::panelRegistration()
   QCOMPARE(edit->text(), QString("from file"));
   QCOMPARE(panel.defaultPropertyValue("Stored/Name").toString(), QString("default name"));
   QCOMPARE(panel.previousPropertyValue("Stored/Name").toString(), QString("from file"));
-  QCOMPARE(panel.registeredKeys(), QStringList({"General/Confirm", "Stored/Name"}));
+  QCOMPARE(panel.registeredKeys(), QStringList({ "General/Confirm", "Stored/Name" }));
   QCOMPARE(panel.settingLabel("General/Confirm"), QString("Confirm"));
 
   QSignalSpy spy(&panel, SIGNAL(settingChanged(QString, QVariant)));
@@ -441,7 +448,7 @@ void ctkSettingsWidgetsTest::dialogRestart()
   ctkSettingsPanel* panel = new ctkSettingsPanel;
   QCheckBox* box = new QCheckBox(panel);
   panel->registerProperty("Style/Dark", box, "checked", SIGNAL(toggled(bool)), "Dark style",
-                          ctkSettingsPanel::SettingOptions(options));
+    ctkSettingsPanel::SettingOptions(options));
   dialog.addPanel("Appearance", panel);
   QSignalSpy spy(&dialog, SIGNAL(restartRequested()));
   box->setChecked(true);

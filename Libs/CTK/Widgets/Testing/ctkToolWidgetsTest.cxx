@@ -101,7 +101,7 @@ void ctkToolWidgetsTest::consoleHistory()
   console.exec("a = 1");
   console.exec("b = 2");
   console.exec("a = 1");
-  QCOMPARE(console.history(), QStringList({"b = 2", "a = 1"}));
+  QCOMPARE(console.history(), QStringList({ "b = 2", "a = 1" }));
   QTest::keyClick(console.textEdit(), Qt::Key_Up);
   QCOMPARE(console.commandBuffer(), QString("a = 1"));
   QTest::keyClick(console.textEdit(), Qt::Key_Up);
@@ -180,7 +180,7 @@ void ctkToolWidgetsTest::fileDialogAcceptButton()
   QTRY_VERIFY(accept->isEnabled());
   dialog.setAcceptButtonEnable(false);
   QVERIFY(!accept->isEnabled());
-  accept->setEnabled(true); // as the dialog does when the selection changes
+  accept->setEnabled(true);      // as the dialog does when the selection changes
   QVERIFY(!accept->isEnabled()); // the switch wins
   QSignalSpy accepted(&dialog, SIGNAL(accepted()));
   dialog.accept();
@@ -208,9 +208,9 @@ void ctkToolWidgetsTest::actionsWidget()
   QCOMPARE(widget.groupItem("File")->child(0, 1)->text(), QKeySequence("Ctrl+S").toString(QKeySequence::NativeText));
   QCOMPARE(widget.visibleActions().size(), 3);
   widget.setActionsWithNoShortcutVisible(false);
-  QCOMPARE(widget.visibleActions(), QList<QAction*>({&save, menuOnly}));
+  QCOMPARE(widget.visibleActions(), QList<QAction*>({ &save, menuOnly }));
   widget.setMenuActionsVisible(false);
-  QCOMPARE(widget.visibleActions(), QList<QAction*>({&save}));
+  QCOMPARE(widget.visibleActions(), QList<QAction*>({ &save }));
   save.setText("Save &As");
   QCOMPARE(widget.groupItem("File")->child(0, 0)->text(), QString("Save As"));
   widget.clear();
@@ -220,7 +220,7 @@ void ctkToolWidgetsTest::actionsWidget()
 void ctkToolWidgetsTest::languageComboBox()
 {
   QTemporaryDir dir;
-  for (const QString& name : QStringList({"Tarnel_fr.qm", "Tarnel_pt_BR.qm", "Tarnel_fr.qm.bak", "other_de.qm"}))
+  for (const QString& name : QStringList({ "Tarnel_fr.qm", "Tarnel_pt_BR.qm", "Tarnel_fr.qm.bak", "other_de.qm" }))
   {
     QFile file(dir.filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -229,8 +229,8 @@ void ctkToolWidgetsTest::languageComboBox()
   QCOMPARE(combo.languages(), QStringList("en"));
   QCOMPARE(combo.currentLanguage(), QString("en"));
   QSignalSpy spy(&combo, SIGNAL(currentLanguageNameChanged(QString)));
-  combo.setDirectories({dir.path()});
-  QCOMPARE(combo.languages(), QStringList({"en", "de", "fr", "pt_BR"}));
+  combo.setDirectories({ dir.path() });
+  QCOMPARE(combo.languages(), QStringList({ "en", "de", "fr", "pt_BR" }));
   QCOMPARE(combo.currentLanguage(), QString("en"));
   QCOMPARE(spy.count(), 0);
   QVERIFY(combo.setCurrentLanguage("pt_BR"));
@@ -244,7 +244,7 @@ void ctkToolWidgetsTest::languageComboBox()
   // folder are not offered.
   const QString before = QDir::currentPath();
   QVERIFY(QDir::setCurrent(dir.path()));
-  combo.setDirectories({QString()});
+  combo.setDirectories({ QString() });
   QVERIFY(QDir::setCurrent(before));
   QCOMPARE(combo.languages(), QStringList("en"));
 }
@@ -320,7 +320,7 @@ void ctkToolWidgetsTest::iconDecoding()
     buffer = qCompress(pixels, 9).mid(4).toBase64();
   }
   const QImage image = ctk::kwIconToQImage(reinterpret_cast<const unsigned char*>(buffer.constData()), width, height,
-                                           pixelSize, buffer.size(), options);
+    pixelSize, buffer.size(), options);
   QVERIFY(!image.isNull());
   QCOMPARE(image.size(), QSize(width, height));
   QVERIFY(buffer.size() < width * height * pixelSize || !compressed);
@@ -340,7 +340,7 @@ void ctkToolWidgetsTest::iconDecoding()
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not decode"));
   const QByteArray garbage("bm90IHpsaWI=");
   QVERIFY(ctk::kwIconToQImage(reinterpret_cast<const unsigned char*>(garbage.constData()), width, height, pixelSize,
-                              garbage.size())
+    garbage.size())
             .isNull());
 }
 

@@ -110,10 +110,10 @@ void ctkTransferFunctionTest::bars_data()
   QTest::addColumn<int>("mode");
   QTest::addColumn<QVector<double>>("bins");
   QTest::addColumn<double>("expectedHeight");
-  QTest::newRow("linear") << int(ctkTransferFunctionBarsItem::NoLog) << QVector<double>({10., 5., 0.}) << 50.;
-  QTest::newRow("log") << int(ctkTransferFunctionBarsItem::UseLog) << QVector<double>({99., 9., 0.})
+  QTest::newRow("linear") << int(ctkTransferFunctionBarsItem::NoLog) << QVector<double>({ 10., 5., 0. }) << 50.;
+  QTest::newRow("log") << int(ctkTransferFunctionBarsItem::UseLog) << QVector<double>({ 99., 9., 0. })
                        << 100. * std::log(10.) / std::log(100.);
-  QTest::newRow("auto, even") << int(ctkTransferFunctionBarsItem::AutoLog) << QVector<double>({10., 5., 5.}) << 50.;
+  QTest::newRow("auto, even") << int(ctkTransferFunctionBarsItem::AutoLog) << QVector<double>({ 10., 5., 5. }) << 50.;
 }
 
 void ctkTransferFunctionTest::bars()
@@ -141,7 +141,7 @@ void ctkTransferFunctionTest::bars()
 void ctkTransferFunctionTest::histogramIsReadOnly()
 {
   FixedHistogram histogram;
-  histogram.Bins = {1., 2.};
+  histogram.Bins = { 1., 2. };
   QVERIFY(histogram.isDiscrete());
   QVERIFY(!histogram.isEditable());
   QTest::ignoreMessage(QtWarningMsg, "ctkHistogram::insertControlPoint: a histogram cannot be edited");
@@ -156,14 +156,13 @@ void ctkTransferFunctionTest::viewFitsItems()
   function.Points[0.] = Qt::black;
   function.Points[1.] = Qt::white;
   FixedHistogram histogram;
-  histogram.Bins = {3., 1.};
+  histogram.Bins = { 3., 1. };
   ctkTransferFunctionView view;
   ctkTransferFunctionGradientItem* gradient = new ctkTransferFunctionGradientItem(&function);
   ctkTransferFunctionBarsItem* bars = new ctkTransferFunctionBarsItem(&histogram);
   view.transferFunctionScene()->addItem(gradient);
   view.transferFunctionScene()->addItem(bars);
-  QCOMPARE(view.transferFunctionScene()->transferFunctionItems(),
-           QList<ctkTransferFunctionItem*>({gradient, bars}));
+  QCOMPARE(view.transferFunctionScene()->transferFunctionItems(), QList<ctkTransferFunctionItem*>({ gradient, bars }));
   view.resize(240, 150);
   view.show();
   QVERIFY(QTest::qWaitForWindowExposed(&view));

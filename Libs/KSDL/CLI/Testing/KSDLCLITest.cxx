@@ -42,11 +42,12 @@ ModuleDescription fixtureDescription(const std::string& title)
 {
   ModuleDescription description;
   ModuleDescriptionParser parser;
-  const std::string xml = "<?xml version=\"1.0\"?><executable><title>" + title
-    + "</title><parameters><label>P</label>"
-      "<integer><name>count</name><label>C</label><longflag>count</longflag><default>5</default></integer>"
-      "<image><name>input</name><label>I</label><channel>input</channel><index>0</index></image>"
-      "</parameters></executable>";
+  const std::string xml =
+    "<?xml version=\"1.0\"?><executable><title>" + title +
+    "</title><parameters><label>P</label>"
+    "<integer><name>count</name><label>C</label><longflag>count</longflag><default>5</default></integer>"
+    "<image><name>input</name><label>I</label><channel>input</channel><index>0</index></image>"
+    "</parameters></executable>";
   parser.Parse(xml, description);
   return description;
 }
@@ -69,12 +70,18 @@ void KSDLCLITest::testParameters_data()
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("value");
   QTest::addColumn<bool>("accepted");
-  QTest::newRow("plain") << "inputVolume" << "vtkKSDLScalarVolumeNode1" << true;
-  QTest::newRow("dotted") << "threshold.lower" << "-1.5" << true;
-  QTest::newRow("value with spaces and quotes") << "label" << "a \"b\" <c>" << true;
-  QTest::newRow("empty name") << "" << "x" << false;
-  QTest::newRow("name with space") << "bad name" << "x" << false;
-  QTest::newRow("name with quote") << "bad\"name" << "x" << false;
+  QTest::newRow("plain") << "inputVolume"
+                         << "vtkKSDLScalarVolumeNode1" << true;
+  QTest::newRow("dotted") << "threshold.lower"
+                          << "-1.5" << true;
+  QTest::newRow("value with spaces and quotes") << "label"
+                                                << "a \"b\" <c>" << true;
+  QTest::newRow("empty name") << ""
+                              << "x" << false;
+  QTest::newRow("name with space") << "bad name"
+                                   << "x" << false;
+  QTest::newRow("name with quote") << "bad\"name"
+                                   << "x" << false;
 }
 
 void KSDLCLITest::testParameters()

@@ -201,8 +201,7 @@ struct ZipWriter
     }
     if (error)
     {
-      ReportError(this->Messages, "Zip",
-        Tr("Cannot list folder '%1': %2", { directory.string(), error.message() }));
+      ReportError(this->Messages, "Zip", Tr("Cannot list folder '%1': %2", { directory.string(), error.message() }));
       return false;
     }
     std::sort(children.begin(), children.end());
@@ -236,8 +235,7 @@ struct ZipWriter
       else
       {
         ReportWarning(this->Messages, "Zip",
-          Tr("'%1' is not a regular file or folder and was not added to the archive.",
-            { child.string() }));
+          Tr("'%1' is not a regular file or folder and was not added to the archive.", { child.string() }));
       }
     }
     return true;
@@ -376,8 +374,7 @@ bool Zip(const std::string& zipFileName, const std::string& directoryToZip, vtkK
   archive_write_set_format_option(writer.Archive, "zip", "hdrcharset", "UTF-8");
   if (archive_write_open_filename(writer.Archive, partial.c_str()) != ARCHIVE_OK)
   {
-    ReportError(messages, "Zip",
-      Tr("Cannot write archive '%1': %2", { zipFileName, ArchiveError(writer.Archive) }));
+    ReportError(messages, "Zip", Tr("Cannot write archive '%1': %2", { zipFileName, ArchiveError(writer.Archive) }));
     archive_write_free(writer.Archive);
     tarnel::RemoveFileBeside(partial.string());
     return false;
@@ -385,8 +382,7 @@ bool Zip(const std::string& zipFileName, const std::string& directoryToZip, vtkK
   bool success = writer.WriteTree(baseName, directory);
   if (archive_write_close(writer.Archive) != ARCHIVE_OK && success)
   {
-    ReportError(messages, "Zip",
-      Tr("Cannot write archive '%1': %2", { zipFileName, ArchiveError(writer.Archive) }));
+    ReportError(messages, "Zip", Tr("Cannot write archive '%1': %2", { zipFileName, ArchiveError(writer.Archive) }));
     success = false;
   }
   archive_write_free(writer.Archive);
@@ -408,16 +404,15 @@ bool Zip(const std::string& zipFileName, const std::string& directoryToZip, vtkK
 /// refuses the archive when any entry is unsafe, conflicts with another,
 /// holds more than the archive can, or is damaged; then checks that the
 /// destination has room. On success \a plan lists the entries to write.
-bool CheckEntries(const std::string& zipFileName, const std::string& destinationDirectory,
-  std::uintmax_t sizeLimit, vtkKSDLArchiveIO::Host* messages, std::vector<PlannedEntry>& plan)
+bool CheckEntries(const std::string& zipFileName, const std::string& destinationDirectory, std::uintmax_t sizeLimit,
+  vtkKSDLArchiveIO::Host* messages, std::vector<PlannedEntry>& plan)
 {
   const std::string nothingExtracted = Tr("Nothing was extracted from '%1'.", { zipFileName });
   std::error_code error;
   ArchiveReader reader;
   if (!reader.Open(zipFileName))
   {
-    ReportError(messages, "Unzip",
-      Tr("Cannot open archive '%1': %2", { zipFileName, ArchiveError(reader.Archive) }));
+    ReportError(messages, "Unzip", Tr("Cannot open archive '%1': %2", { zipFileName, ArchiveError(reader.Archive) }));
     return false;
   }
   std::set<std::string> files;
@@ -449,11 +444,10 @@ bool CheckEntries(const std::string& zipFileName, const std::string& destination
     }
     const bool isDirectory = archive_entry_filetype(entry) == AE_IFDIR;
     if (reason.empty() && archive_entry_size_is_set(entry) &&
-      (archive_entry_size(entry) < 0 ||
-        static_cast<std::uintmax_t>(archive_entry_size(entry)) > sizeLimit))
+        (archive_entry_size(entry) < 0 || static_cast<std::uintmax_t>(archive_entry_size(entry)) > sizeLimit))
     {
-      reason = Tr("its size (%1 bytes) is more than the archive can hold",
-        { std::to_string(archive_entry_size(entry)) });
+      reason =
+        Tr("its size (%1 bytes) is more than the archive can hold", { std::to_string(archive_entry_size(entry)) });
     }
     if (reason.empty() && !relative.empty())
     {
@@ -513,8 +507,7 @@ bool CheckEntries(const std::string& zipFileName, const std::string& destination
     if (entrySize > sizeLimit || totalSize > sizeLimit)
     {
       ReportError(messages, "Unzip",
-        Tr("Archive entry '%1' is refused: %2.",
-          { name, Tr("it unpacks to more data than the archive can hold") }));
+        Tr("Archive entry '%1' is refused: %2.", { name, Tr("it unpacks to more data than the archive can hold") }));
       refused = true;
       break;
     }
@@ -548,8 +541,7 @@ bool CheckEntries(const std::string& zipFileName, const std::string& destination
   if (!error && totalSize > space.available)
   {
     ReportError(messages, "Unzip",
-      Tr("Not enough free disk space to extract '%1' (%2 bytes needed).",
-        { zipFileName, std::to_string(totalSize) }));
+      Tr("Not enough free disk space to extract '%1' (%2 bytes needed).", { zipFileName, std::to_string(totalSize) }));
     if (messages)
     {
       messages->AddError(nothingExtracted);
@@ -709,14 +701,15 @@ bool WriteEntries(const std::string& zipFileName, const std::string& destination
     la_int64_t offset = 0;
     int dataStatus = ARCHIVE_OK;
     bool writeFailed = false;
-    while (!writeFailed &&
-      (dataStatus = archive_read_data_block(reader.Archive, &block, &blockSize, &offset)) == ARCHIVE_OK)
+    while (
+      !writeFailed && (dataStatus = archive_read_data_block(reader.Archive, &block, &blockSize, &offset)) == ARCHIVE_OK)
     {
       const char* data = static_cast<const char*>(block);
       size_t done = 0;
       while (done < blockSize)
       {
-        const ssize_t count = ::pwrite(descriptor, data + done, blockSize - done, offset + static_cast<la_int64_t>(done));
+        const ssize_t count =
+          ::pwrite(descriptor, data + done, blockSize - done, offset + static_cast<la_int64_t>(done));
         if (count <= 0)
         {
           writeFailed = true;
@@ -745,8 +738,8 @@ bool WriteEntries(const std::string& zipFileName, const std::string& destination
 }
 
 //----------------------------------------------------------------------------
-bool Unzip(const std::string& zipFileName, const std::string& destinationDirectory,
-  vtkKSDLArchiveIO::Host* messages, std::vector<std::string>* extractedFiles)
+bool Unzip(const std::string& zipFileName, const std::string& destinationDirectory, vtkKSDLArchiveIO::Host* messages,
+  std::vector<std::string>* extractedFiles)
 {
   ScopedUTF8Locale utf8;
   if (extractedFiles)
@@ -762,7 +755,8 @@ bool Unzip(const std::string& zipFileName, const std::string& destinationDirecto
   const std::uintmax_t archiveSize = fs::file_size(zipFileName, error);
   if (error || !fs::is_regular_file(zipFileName, error))
   {
-    ReportError(messages, "Unzip", Tr("Cannot open archive '%1': the file does not exist or is not readable.", { zipFileName }));
+    ReportError(messages, "Unzip",
+      Tr("Cannot open archive '%1': the file does not exist or is not readable.", { zipFileName }));
     return false;
   }
   const std::uintmax_t sizeLimit = archiveSize * MaximumCompressionRatio + SizeSlack;

@@ -100,10 +100,10 @@ int main(int, char*[])
   Check(readText && std::string(readText->GetText()) == text->GetText(), "the text reads back");
   vtkKSDLTransformNode* readChild = vtkKSDLTransformNode::SafeDownCast(read->GetFirstNodeByName("Child"));
   Check(readChild && readChild->GetParentTransformNode() == read->GetNodeByID(transform->GetID()),
-        "the parent transform reference reads back");
+    "the parent transform reference reads back");
   vtkNew<vtkMatrix4x4> toWorld;
   Check(readChild && readChild->GetMatrixTransformToWorld(toWorld) && toWorld->GetElement(0, 3) == 12.5,
-        "the matrix to world reads back");
+    "the matrix to world reads back");
   Check(messages->GetNumberOfMessages() == 0, "no messages: " + messages->GetAllMessagesAsString());
 
   vtksys::SystemTools::RemoveADirectory(folder);

@@ -40,11 +40,10 @@ class vtkMarkingTranslator : public vtkKSDLTranslator
 public:
   static vtkMarkingTranslator* New();
   vtkTypeMacro(vtkMarkingTranslator, vtkKSDLTranslator);
-  std::string Translate(const char* context, const char* sourceText, const char* disambiguation,
-    int n) override
+  std::string Translate(const char* context, const char* sourceText, const char* disambiguation, int n) override
   {
-    std::string result = std::string("[") + (context ? context : "") + "|" +
-      (disambiguation ? disambiguation : "") + "] " + (sourceText ? sourceText : "");
+    std::string result = std::string("[") + (context ? context : "") + "|" + (disambiguation ? disambiguation : "") +
+                         "] " + (sourceText ? sourceText : "");
     return ReplacePluralCount(result, n);
   }
 };
@@ -85,8 +84,8 @@ vtkSmartPointer<vtkCallbackCommand> MakeCommand(EventRecorder* recorder, bool ab
 // Archive building for the hostile cases.
 struct ArchiveEntry
 {
-  ArchiveEntry(const std::string& name = std::string(), char type = 'f',
-    const std::string& content = std::string(), const std::string& target = std::string())
+  ArchiveEntry(const std::string& name = std::string(), char type = 'f', const std::string& content = std::string(),
+    const std::string& target = std::string())
     : Name(name)
     , Type(type)
     , Content(content)
@@ -194,7 +193,7 @@ bool MessagesContain(vtkKSDLMessageCollection* messages, const std::string& text
   }
   return false;
 }
-}
+} // namespace
 
 Q_DECLARE_METATYPE(std::vector<ArchiveEntry>)
 
@@ -362,8 +361,7 @@ void vtkKSDLCoreServicesTester::messageAllAsString()
   messages->AddError("e");
   messages->AddSeparator();
   messages->AddInformation("i");
-  QCOMPARE(messages->GetAllMessagesAsString(&error, &warning),
-    std::string("Warning: w\nError: e\n\ni"));
+  QCOMPARE(messages->GetAllMessagesAsString(&error, &warning), std::string("Warning: w\nError: e\n\ni"));
   QVERIFY(error);
   QVERIFY(warning);
   QCOMPARE(messages->GetAllMessagesAsString(), std::string("Warning: w\nError: e\n\ni"));
@@ -527,8 +525,7 @@ void vtkKSDLCoreServicesTester::brokerObservationPriorities()
   broker->AddObservation(subject, vtkCommand::ModifiedEvent, nullptr, middleCommand, 0.0f);
   QCOMPARE(broker->GetNumberOfObservations(), 3);
   // The same four values again give the same observation.
-  QCOMPARE(broker->AddObservation(subject, vtkCommand::ModifiedEvent, nullptr, lowCommand, -10.0f),
-    lowObservation);
+  QCOMPARE(broker->AddObservation(subject, vtkCommand::ModifiedEvent, nullptr, lowCommand, -10.0f), lowObservation);
   QCOMPARE(broker->GetNumberOfObservations(), 3);
 
   subject->Modified();
@@ -700,7 +697,7 @@ void SlowCallback(vtkObject*, unsigned long, void*, void*)
 {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
-}
+} // namespace
 
 void vtkKSDLCoreServicesTester::brokerElapsedTimeAndScript()
 {
@@ -750,7 +747,7 @@ void RequestCallback(vtkObject*, unsigned long event, void* clientData, void* ca
   record->Event = event;
   ++record->Calls;
 }
-}
+} // namespace
 
 void vtkKSDLCoreServicesTester::brokerRequestModifiedOnMainThread()
 {
@@ -1125,19 +1122,32 @@ void vtkKSDLCoreServicesTester::entryPathCheck_data()
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("relative");
   QTest::addColumn<bool>("refused");
-  QTest::newRow("plain") << "a/b.txt" << "a/b.txt" << false;
-  QTest::newRow("dot parts") << "./a/./b/" << "a/b" << false;
-  QTest::newRow("double slash") << "a//b" << "a/b" << false;
-  QTest::newRow("dots in names") << "a/..b/c..d" << "a/..b/c..d" << false;
-  QTest::newRow("root itself") << "./" << "" << false;
-  QTest::newRow("parent") << "../x" << "" << true;
-  QTest::newRow("inner parent") << "a/../../x" << "" << true;
-  QTest::newRow("parent inside") << "a/../b" << "" << true;
-  QTest::newRow("absolute") << "/etc/x" << "" << true;
-  QTest::newRow("drive") << "C:/x" << "" << true;
-  QTest::newRow("drive relative") << "c:x" << "" << true;
-  QTest::newRow("backslash") << "a\\..\\x" << "" << true;
-  QTest::newRow("empty") << "" << "" << true;
+  QTest::newRow("plain") << "a/b.txt"
+                         << "a/b.txt" << false;
+  QTest::newRow("dot parts") << "./a/./b/"
+                             << "a/b" << false;
+  QTest::newRow("double slash") << "a//b"
+                                << "a/b" << false;
+  QTest::newRow("dots in names") << "a/..b/c..d"
+                                 << "a/..b/c..d" << false;
+  QTest::newRow("root itself") << "./"
+                               << "" << false;
+  QTest::newRow("parent") << "../x"
+                          << "" << true;
+  QTest::newRow("inner parent") << "a/../../x"
+                                << "" << true;
+  QTest::newRow("parent inside") << "a/../b"
+                                 << "" << true;
+  QTest::newRow("absolute") << "/etc/x"
+                            << "" << true;
+  QTest::newRow("drive") << "C:/x"
+                         << "" << true;
+  QTest::newRow("drive relative") << "c:x"
+                                  << "" << true;
+  QTest::newRow("backslash") << "a\\..\\x"
+                             << "" << true;
+  QTest::newRow("empty") << ""
+                         << "" << true;
 }
 
 //----------------------------------------------------------------------------
@@ -1164,22 +1174,20 @@ void vtkKSDLCoreServicesTester::unzipRefusesHostileArchives_data()
   QTest::newRow("absolute") << std::vector<ArchiveEntry>{ good, { "/etc/x", 'f', "evil" } } << false << "/etc/x";
   QTest::newRow("drive letter") << std::vector<ArchiveEntry>{ good, { "C:/x", 'f', "evil" } } << false << "C:/x";
   // libarchive reads Windows separators as "/", so this is a ".." entry.
-  QTest::newRow("backslash") << std::vector<ArchiveEntry>{ good, { "ok\\..\\..\\x", 'f', "evil" } } << false
-                             << "..";
+  QTest::newRow("backslash") << std::vector<ArchiveEntry>{ good, { "ok\\..\\..\\x", 'f', "evil" } } << false << "..";
   QTest::newRow("symlink") << std::vector<ArchiveEntry>{ good, { "ok/link", 'l', "", "/etc/passwd" } } << false
                            << "symbolic link";
-  QTest::newRow("symlink then write through it")
-    << std::vector<ArchiveEntry>{ { "ok/link", 'l', "", ".." }, { "ok/link/x", 'f', "evil" } } << false
-    << "symbolic link";
+  QTest::newRow("symlink then write through it") << std::vector<ArchiveEntry>{ { "ok/link", 'l', "", ".." },
+    { "ok/link/x", 'f', "evil" } } << false << "symbolic link";
   QTest::newRow("hard link") << std::vector<ArchiveEntry>{ good, { "ok/hard", 'h', "", "/etc/passwd" } } << true
                              << "hard link";
   QTest::newRow("device") << std::vector<ArchiveEntry>{ good, { "ok/dev", 'c' } } << true << "device";
   QTest::newRow("fifo") << std::vector<ArchiveEntry>{ good, { "ok/fifo", 'p' } } << true << "FIFO";
   QTest::newRow("tar parent") << std::vector<ArchiveEntry>{ good, { "../x", 'f', "evil" } } << true << "../x";
-  QTest::newRow("file used as folder")
-    << std::vector<ArchiveEntry>{ { "ok", 'f', "a" }, { "ok/x", 'f', "b" } } << false << "cannot be a folder";
-  QTest::newRow("same path twice")
-    << std::vector<ArchiveEntry>{ { "ok/x", 'f', "a" }, { "ok/x", 'f', "b" } } << false << "more than once";
+  QTest::newRow("file used as folder") << std::vector<ArchiveEntry>{ { "ok", 'f', "a" }, { "ok/x", 'f', "b" } } << false
+                                       << "cannot be a folder";
+  QTest::newRow("same path twice") << std::vector<ArchiveEntry>{ { "ok/x", 'f', "a" }, { "ok/x", 'f', "b" } } << false
+                                   << "more than once";
 }
 
 //----------------------------------------------------------------------------
@@ -1202,8 +1210,7 @@ void vtkKSDLCoreServicesTester::unzipRefusesHostileArchives()
   QVERIFY(!vtkKSDLArchive::Unzip(archive.string(), destination.string(), messages, &extracted));
   QVERIFY(extracted.empty());
   QVERIFY(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) >= 2);
-  QVERIFY2(MessagesContain(messages, expectedInMessage.toStdString()),
-    messages->GetAllMessagesAsString().c_str());
+  QVERIFY2(MessagesContain(messages, expectedInMessage.toStdString()), messages->GetAllMessagesAsString().c_str());
   QVERIFY(MessagesContain(messages, "Nothing was extracted"));
   // Nothing written anywhere: not the destination, not next to it.
   QCOMPARE(Tree(base), before);
@@ -1293,7 +1300,7 @@ void vtkKSDLCoreServicesTester::unzipRefusesDamagedArchives()
     QVERIFY2(MessagesContain(messages, "more than the archive can hold"), messages->GetAllMessagesAsString().c_str());
   }
   QVERIFY2(MessagesContain(messages, "damaged") || MessagesContain(messages, "Cannot open archive") ||
-      MessagesContain(messages, "more than the archive can hold"),
+             MessagesContain(messages, "more than the archive can hold"),
     messages->GetAllMessagesAsString().c_str());
   QCOMPARE(Tree(base), before);
 }

@@ -109,7 +109,8 @@ double CubicBSpline(double t)
 /// A text transform file holding one cubic B-spline on a 5 x 5 x 5 control
 /// grid (LPS origin (-2, -2, -2), spacing 1.5, the given direction, row by
 /// row) whose only non-zero coefficient is (1, 2, 3) at control point (2, 2, 2).
-std::string BSplineFileText(const double direction[9], const std::string& transformClass = "BSplineTransform_double_3_3")
+std::string BSplineFileText(const double direction[9],
+  const std::string& transformClass = "BSplineTransform_double_3_3")
 {
   std::ostringstream text;
   text << "#Insight Transform File V1.0\n#Transform 0\nTransform: " << transformClass << "\nParameters:";
@@ -306,7 +307,9 @@ StorageCase MakeStorageCase(const QString& kind, const QString& fixture)
       grid->SetDisplacementField(field, m);
       c.Source = grid;
       c.MakeTarget = []() { return vtkSmartPointer<vtkKSDLGridTransformNode>::New(); };
-      c.IsUntouched = [](vtkKSDLNode* n) { return vtkKSDLGridTransformNode::SafeDownCast(n)->GetGridTransformFromParent() == nullptr; };
+      c.IsUntouched = [](vtkKSDLNode* n) {
+        return vtkKSDLGridTransformNode::SafeDownCast(n)->GetGridTransformFromParent() == nullptr;
+      };
     }
     else
     {
@@ -490,14 +493,14 @@ void vtkKSDLCoreStorageTest::formatModulesLoadedOnFirstUse()
   scene->AddNode(transformStorage);
   transformStorage->SetFileName(this->Path("modules.h5").c_str());
   transform->SetAndObserveStorageNodeID(transformStorage->GetID());
-  QVERIFY2(transformStorage->WriteData(transform), transformStorage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY2(transformStorage->WriteData(transform),
+    transformStorage->GetUserMessages()->GetAllMessagesAsString().c_str());
   QVERIFY(LibraryLoaded("libKSDLCoreTransformFileIO"));
   QVERIFY(!LibraryLoaded("libarchive"));
 
   scene->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
   vtkNew<vtkKSDLMessageCollection> messages;
-  QVERIFY2(scene->WriteToKSB(this->Path("modules.ksb").c_str(), messages),
-    messages->GetAllMessagesAsString().c_str());
+  QVERIFY2(scene->WriteToKSB(this->Path("modules.ksb").c_str(), messages), messages->GetAllMessagesAsString().c_str());
   QVERIFY(LibraryLoaded("libKSDLCoreArchiveIO"));
 }
 
@@ -510,17 +513,39 @@ void vtkKSDLCoreStorageTest::volumeRoundTrip_data()
   QTest::addColumn<int>("scalarType");
   QTest::addColumn<int>("components");
   QTest::addColumn<double>("tolerance");
-  QTest::newRow("nrrd archetype short") << "v1.nrrd" << "archetype" << "scalar" << VTK_SHORT << 1 << 1e-9;
-  QTest::newRow("nhdr archetype float") << "v2.nhdr" << "archetype" << "scalar" << VTK_FLOAT << 1 << 1e-9;
-  QTest::newRow("nii short") << "v3.nii" << "archetype" << "scalar" << VTK_SHORT << 1 << 1e-4;
-  QTest::newRow("nii.gz unsigned char") << "v4.nii.gz" << "archetype" << "scalar" << VTK_UNSIGNED_CHAR << 1 << 1e-4;
-  QTest::newRow("mha double") << "v5.mha" << "archetype" << "scalar" << VTK_DOUBLE << 1 << 1e-9;
-  QTest::newRow("mhd int") << "v6.mhd" << "archetype" << "scalar" << VTK_INT << 1 << 1e-9;
-  QTest::newRow("label map nrrd") << "v7.nrrd" << "archetype" << "labelmap" << VTK_UNSIGNED_SHORT << 1 << 1e-9;
-  QTest::newRow("vector mha") << "v8.mha" << "archetype" << "vector" << VTK_FLOAT << 3 << 1e-9;
-  QTest::newRow("vector nrrd") << "v9.nrrd" << "archetype" << "vector" << VTK_UNSIGNED_CHAR << 4 << 1e-9;
-  QTest::newRow("nrrd storage short") << "v10.nrrd" << "nrrd" << "scalar" << VTK_SHORT << 1 << 1e-9;
-  QTest::newRow("nrrd storage nhdr vector") << "v11.nhdr" << "nrrd" << "vector" << VTK_FLOAT << 3 << 1e-9;
+  QTest::newRow("nrrd archetype short") << "v1.nrrd"
+                                        << "archetype"
+                                        << "scalar" << VTK_SHORT << 1 << 1e-9;
+  QTest::newRow("nhdr archetype float") << "v2.nhdr"
+                                        << "archetype"
+                                        << "scalar" << VTK_FLOAT << 1 << 1e-9;
+  QTest::newRow("nii short") << "v3.nii"
+                             << "archetype"
+                             << "scalar" << VTK_SHORT << 1 << 1e-4;
+  QTest::newRow("nii.gz unsigned char") << "v4.nii.gz"
+                                        << "archetype"
+                                        << "scalar" << VTK_UNSIGNED_CHAR << 1 << 1e-4;
+  QTest::newRow("mha double") << "v5.mha"
+                              << "archetype"
+                              << "scalar" << VTK_DOUBLE << 1 << 1e-9;
+  QTest::newRow("mhd int") << "v6.mhd"
+                           << "archetype"
+                           << "scalar" << VTK_INT << 1 << 1e-9;
+  QTest::newRow("label map nrrd") << "v7.nrrd"
+                                  << "archetype"
+                                  << "labelmap" << VTK_UNSIGNED_SHORT << 1 << 1e-9;
+  QTest::newRow("vector mha") << "v8.mha"
+                              << "archetype"
+                              << "vector" << VTK_FLOAT << 3 << 1e-9;
+  QTest::newRow("vector nrrd") << "v9.nrrd"
+                               << "archetype"
+                               << "vector" << VTK_UNSIGNED_CHAR << 4 << 1e-9;
+  QTest::newRow("nrrd storage short") << "v10.nrrd"
+                                      << "nrrd"
+                                      << "scalar" << VTK_SHORT << 1 << 1e-9;
+  QTest::newRow("nrrd storage nhdr vector") << "v11.nhdr"
+                                            << "nrrd"
+                                            << "vector" << VTK_FLOAT << 3 << 1e-9;
 }
 
 void vtkKSDLCoreStorageTest::volumeRoundTrip()
@@ -596,7 +621,8 @@ void vtkKSDLCoreStorageTest::diffusionRoundTrip()
   vtkNew<vtkKSDLNRRDStorageNode> storage;
   storage->SetFileName(file.c_str());
   QVERIFY2(storage->WriteData(dwi), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
-  QCOMPARE(vtkKSDLNRRDStorageNode::GetNodeClassForFile(file.c_str()), std::string("vtkKSDLDiffusionWeightedVolumeNode"));
+  QCOMPARE(vtkKSDLNRRDStorageNode::GetNodeClassForFile(file.c_str()),
+    std::string("vtkKSDLDiffusionWeightedVolumeNode"));
 
   // A scalar volume node refuses the file and stays empty.
   vtkNew<vtkKSDLScalarVolumeNode> scalar;
@@ -671,7 +697,8 @@ void vtkKSDLCoreStorageTest::volumeDisplay()
   vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, 1, 20, 20, 5);
   volume->SetAndObserveImageData(image);
   volume->CreateDefaultDisplayNodes();
-  vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  vtkKSDLScalarVolumeDisplayNode* display =
+    vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
   QVERIFY(display);
   QVERIFY(display->GetInputImageData() == image.GetPointer());
   // Automatic window/level spans the voxel values (-100 .. 150).
@@ -830,8 +857,8 @@ void vtkKSDLCoreStorageTest::readResultSaysWhyAReadFailed_data()
   QTest::addColumn<bool>("vector");
   QTest::addColumn<int>("result");
   const QString colour = QString(ExampleData) + "VisibleWomanHeadSlice.png";
-  QTest::newRow("colour image as scalars") << colour << false
-                                           << int(vtkKSDLVolumeArchetypeStorageNode::ReadRefusedComponents);
+  QTest::newRow("colour image as scalars")
+    << colour << false << int(vtkKSDLVolumeArchetypeStorageNode::ReadRefusedComponents);
   QTest::newRow("colour image as vectors") << colour << true << int(vtkKSDLVolumeArchetypeStorageNode::ReadSucceeded);
   QTest::newRow("grey image as scalars") << QString(ExampleData) + "BrainProtonDensity3Slices.mha" << false
                                          << int(vtkKSDLVolumeArchetypeStorageNode::ReadSucceeded);
@@ -1202,9 +1229,12 @@ void vtkKSDLCoreStorageTest::bsplineTransformFile_data()
   QTest::addColumn<QString>("writtenName");
   const QVector<double> identity{ 1, 0, 0, 0, 1, 0, 0, 0, 1 };
   const QVector<double> turned{ 0, -1, 0, 1, 0, 0, 0, 0, 1 }; // 90 degrees about the LPS z axis
-  QTest::newRow("axis-aligned, h5") << identity << "BSplineTransform_double_3_3" << "spline.h5";
-  QTest::newRow("turned grid, tfm") << turned << "BSplineTransform_double_3_3" << "spline.tfm";
-  QTest::newRow("older class, h5") << turned << "BSplineDeformableTransform_double_3_3" << "spline.h5";
+  QTest::newRow("axis-aligned, h5") << identity << "BSplineTransform_double_3_3"
+                                    << "spline.h5";
+  QTest::newRow("turned grid, tfm") << turned << "BSplineTransform_double_3_3"
+                                    << "spline.tfm";
+  QTest::newRow("older class, h5") << turned << "BSplineDeformableTransform_double_3_3"
+                                   << "spline.h5";
 }
 
 void vtkKSDLCoreStorageTest::bsplineTransformFile()
@@ -1232,8 +1262,8 @@ void vtkKSDLCoreStorageTest::bsplineTransformFile()
     double u[3];
     bool supported;
   };
-  const Sample samples[] = { { { 2.0, 2.0, 2.0 }, true }, { { 2.5, 1.75, 2.3 }, true }, { { 1.2, 2.9, 2.6 }, true }, { { 2.0, 3.4, 2.0 }, false },
-    { { 0.5, 2.0, 2.0 }, false }, { { 2.0, 2.0, 3.5 }, false } };
+  const Sample samples[] = { { { 2.0, 2.0, 2.0 }, true }, { { 2.5, 1.75, 2.3 }, true }, { { 1.2, 2.9, 2.6 }, true },
+    { { 2.0, 3.4, 2.0 }, false }, { { 0.5, 2.0, 2.0 }, false }, { { 2.0, 2.0, 3.5 }, false } };
   for (const Sample& sample : samples)
   {
     double lps[3];
@@ -1254,15 +1284,20 @@ void vtkKSDLCoreStorageTest::bsplineTransformFile()
     fromParent->TransformPoint(ras, moved);
     for (int k = 0; k < 3; ++k)
     {
-      QVERIFY2(std::fabs(moved[k] - expected[k]) < 1e-9,
-        qPrintable(QString("u (%1, %2, %3) axis %4: %5, expected %6")
-                     .arg(sample.u[0]).arg(sample.u[1]).arg(sample.u[2]).arg(k).arg(moved[k]).arg(expected[k])));
+      QVERIFY2(std::fabs(moved[k] - expected[k]) < 1e-9, qPrintable(QString("u (%1, %2, %3) axis %4: %5, expected %6")
+                                                                      .arg(sample.u[0])
+                                                                      .arg(sample.u[1])
+                                                                      .arg(sample.u[2])
+                                                                      .arg(k)
+                                                                      .arg(moved[k])
+                                                                      .arg(expected[k])));
     }
     double back[3];
     node->GetTransformToParent()->TransformPoint(moved, back);
     for (int k = 0; k < 3; ++k)
     {
-      QVERIFY2(std::fabs(back[k] - ras[k]) < 1e-3, qPrintable(QString("inverse, axis %1: %2 vs %3").arg(k).arg(back[k]).arg(ras[k])));
+      QVERIFY2(std::fabs(back[k] - ras[k]) < 1e-3,
+        qPrintable(QString("inverse, axis %1: %2 vs %3").arg(k).arg(back[k]).arg(ras[k])));
     }
   }
 
@@ -1338,7 +1373,8 @@ void vtkKSDLCoreStorageTest::bsplineTransformErrors()
   node->SetAndObserveTransformToParent(shift);
   storage->SetFileName(smallFile.c_str());
   QVERIFY(!storage->ReadData(node));
-  QVERIFY2(storage->GetUserMessages()->GetAllMessagesAsString().find("fewer than 4 control points") != std::string::npos,
+  QVERIFY2(storage->GetUserMessages()->GetAllMessagesAsString().find("fewer than 4 control points") !=
+             std::string::npos,
     storage->GetUserMessages()->GetAllMessagesAsString().c_str());
   double origin[3] = { 0, 0, 0 }, moved[3];
   node->GetTransformToParent()->TransformPoint(origin, moved);
@@ -1391,8 +1427,7 @@ void vtkKSDLCoreStorageTest::gridTransformRoundTrip()
   QVERIFY(!loaded->IsLinear());
   // Same displacement at grid points and between them.
   double points[3][3] = { { gridToRAS->GetElement(0, 3), gridToRAS->GetElement(1, 3), gridToRAS->GetElement(2, 3) },
-                          { 14.0, -28.0, 9.0 },
-                          { 13.0, -29.5, 8.0 } };
+    { 14.0, -28.0, 9.0 }, { 13.0, -29.5, 8.0 } };
   for (auto& p : points)
   {
     double a[3], b[3];
@@ -1792,7 +1827,8 @@ void vtkKSDLCoreStorageTest::colorEntryTerminologyText()
   // Kept by the scene file and by copies; cleared by an empty text and when
   // the entry is emptied.
   vtkSmartPointer<vtkKSDLScene> read = SceneRoundTrip(table);
-  vtkKSDLColorTableNode* loaded = vtkKSDLColorTableNode::SafeDownCast(read->GetFirstNodeByClass("vtkKSDLColorTableNode"));
+  vtkKSDLColorTableNode* loaded =
+    vtkKSDLColorTableNode::SafeDownCast(read->GetFirstNodeByClass("vtkKSDLColorTableNode"));
   QVERIFY(loaded);
   QCOMPARE(loaded->GetTerminologyAsString(1), table->GetTerminologyAsString(1));
   QCOMPARE(loaded->GetTerminologyAsString(0), std::string());
@@ -1815,8 +1851,7 @@ void vtkKSDLCoreStorageTest::colorTableTerminologyInCsv()
   table->SetColor(1, "left lung", 0.5, 0.6, 0.7, 1.0);
   table->SetColor(2, "tumour", 1.0, 0.0, 0.0, 1.0);
   table->SetColorDefined(3, false);
-  QVERIFY(table->SetTerminology(1, "123037004:SCT:Anatomical Structure", "39607008:SCT:Lung", "",
-    "", ""));
+  QVERIFY(table->SetTerminology(1, "123037004:SCT:Anatomical Structure", "39607008:SCT:Lung", "", "", ""));
   vtkNew<vtkCodedEntry> left;
   left->SetValueSchemeMeaning("7771000", "SCT", "Left, as seen");
   QVERIFY(table->SetTerminologyEntry(1, vtkKSDLColorNode::TypeModifier, left));
@@ -1856,8 +1891,9 @@ void vtkKSDLCoreStorageTest::colorTableTerminologyInCsv()
 
   // A file with some of the terminology columns only; a table without any
   // terminology is written without those columns.
-  WriteFile(file, "LabelValue,Name,Color_R,Color_G,Color_B,Type_CodeValue,Type_CodingSchemeDesignator,Type_CodeMeaning\n"
-                  "1,liver,221,130,101,10200004,SCT,Liver\n2,other,1,2,3,,,\n");
+  WriteFile(file,
+    "LabelValue,Name,Color_R,Color_G,Color_B,Type_CodeValue,Type_CodingSchemeDesignator,Type_CodeMeaning\n"
+    "1,liver,221,130,101,10200004,SCT,Liver\n2,other,1,2,3,,,\n");
   vtkNew<vtkKSDLColorTableNode> partial;
   QVERIFY2(storage->ReadData(partial), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
   QCOMPARE(std::string(partial->GetTerminologyType(1)->GetCodeMeaning()), std::string("Liver"));
@@ -2001,7 +2037,8 @@ void vtkKSDLCoreStorageTest::matrixFileLayoutChecked()
   QCOMPARE(m->GetElement(0, 3), readable ? 4.0 : 0.0);
   if (!readable)
   {
-    QVERIFY(QString::fromStdString(storage->GetUserMessages()->GetAllMessagesAsString()).contains("damaged or incomplete"));
+    QVERIFY(
+      QString::fromStdString(storage->GetUserMessages()->GetAllMessagesAsString()).contains("damaged or incomplete"));
   }
 }
 
@@ -2015,7 +2052,8 @@ void vtkKSDLCoreStorageTest::damagedFiles_data()
   {
     QTest::newRow(name) << name << "volume";
   }
-  QTest::newRow("dwi.nrrd") << "fd.nrrd" << "dwi";
+  QTest::newRow("dwi.nrrd") << "fd.nrrd"
+                            << "dwi";
   for (const char* name : { "f.vtk", "f.vtp", "f.vtu", "f.stl", "f.obj", "f.ply" })
   {
     QTest::newRow(name) << name << "model";
@@ -2024,8 +2062,10 @@ void vtkKSDLCoreStorageTest::damagedFiles_data()
   {
     QTest::newRow(name) << name << "transform";
   }
-  QTest::newRow("f.csv") << "f.csv" << "table";
-  QTest::newRow("f.ctbl") << "f.ctbl" << "color";
+  QTest::newRow("f.csv") << "f.csv"
+                         << "table";
+  QTest::newRow("f.ctbl") << "f.ctbl"
+                          << "color";
 }
 
 void vtkKSDLCoreStorageTest::damagedFiles()
@@ -2125,8 +2165,8 @@ QByteArray MatlabMatrix(const char* name, const std::vector<double>& values)
 
 /// Zips \a folder into the scene bundle \a bundle and reads that into
 /// \a scene, extracted below \a temporary.
-bool ZipAndRead(const std::string& folder, const std::string& bundle, const std::string& temporary,
-  vtkKSDLScene* scene, vtkKSDLMessageCollection* messages)
+bool ZipAndRead(const std::string& folder, const std::string& bundle, const std::string& temporary, vtkKSDLScene* scene,
+  vtkKSDLMessageCollection* messages)
 {
   if (!vtkKSDLArchive::Zip(bundle, folder, messages))
   {
@@ -2154,7 +2194,7 @@ QStringList FolderState(const QString& folder)
   state.sort();
   return state;
 }
-}
+} // namespace
 
 void vtkKSDLCoreStorageTest::hostileFilesRefused_data()
 {
@@ -2169,65 +2209,78 @@ void vtkKSDLCoreStorageTest::hostileFilesRefused_data()
   const QByteArray legacy = "# vtk DataFile Version 5.1\nx\nASCII\nDATASET POLYDATA\nPOINTS 3 float\n";
   const QByteArray polygon = "POLYGONS 2 3\nOFFSETS vtktypeint64\n0 3\nCONNECTIVITY vtktypeint64\n0 1 2\n";
   QTest::newRow("legacy mesh, normals shorter than the points")
-    << "model" << "hostile.vtk"
+    << "model"
+    << "hostile.vtk"
     << QByteArray(legacy + "0 0 0 1 0 0 0 1 0\n" + polygon + "POINT_DATA 3\nNORMALS n float\n0 0 1 0 0 1 0 0\n\n\n")
     << "its NORMALS section ends early (8 of 9 values)";
   QTest::newRow("legacy mesh, a point at NaN")
-    << "model" << "hostile.vtk" << QByteArray(legacy + "0 0 0 nan 0 0 0 1 0\n" + polygon)
+    << "model"
+    << "hostile.vtk" << QByteArray(legacy + "0 0 0 nan 0 0 0 1 0\n" + polygon)
     << "its POINTS section holds a value that is not a finite number";
   {
     QByteArray binary = "# vtk DataFile Version 5.1\nx\nBINARY\nDATASET POLYDATA\nPOINTS 3 float\n" +
-      QByteArray(36, '\0') + "\nPOLYGONS 2 3\nOFFSETS vtktypeint64\n" + QByteArray(15, '\0') + QByteArray(1, 3) +
-      "\nCONNECTIVITY vtktypeint64\n" + QByteArray(10, '\0');
+                        QByteArray(36, '\0') + "\nPOLYGONS 2 3\nOFFSETS vtktypeint64\n" + QByteArray(15, '\0') +
+                        QByteArray(1, 3) + "\nCONNECTIVITY vtktypeint64\n" + QByteArray(10, '\0');
     QTest::newRow("binary legacy mesh cut inside its connectivity")
-      << "model" << "hostile.vtk" << binary << "its POLYGONS section is inconsistent (the connectivity ends early)";
+      << "model"
+      << "hostile.vtk" << binary << "its POLYGONS section is inconsistent (the connectivity ends early)";
   }
-  QTest::newRow("OBJ vertex at NaN") << "model" << "hostile.obj"
-                                     << QByteArray("v 0 0 0\nv 1 nan 0\nv 0 1 0\nf 1 2 3\n")
+  QTest::newRow("OBJ vertex at NaN") << "model"
+                                     << "hostile.obj" << QByteArray("v 0 0 0\nv 1 nan 0\nv 0 1 0\nf 1 2 3\n")
                                      << "a value of its \"v\" lines is not a finite number (line 2)";
-  QTest::newRow("OBJ face naming a missing vertex") << "model" << "hostile.obj"
-                                                    << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n")
-                                                    << "does not exist (line 4)";
+  QTest::newRow("OBJ face naming a missing vertex")
+    << "model"
+    << "hostile.obj" << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n") << "does not exist (line 4)";
   QTest::newRow("XML mesh with a point at NaN")
-    << "model" << "hostile.vtp" << QByteArray("@nan") << "has coordinates that are not finite numbers";
+    << "model"
+    << "hostile.vtp" << QByteArray("@nan") << "has coordinates that are not finite numbers";
   QTest::newRow("STL mesh with a point at infinity")
-    << "model" << "hostile.stl" << QByteArray("@inf") << "has coordinates that are not finite numbers";
+    << "model"
+    << "hostile.stl" << QByteArray("@inf") << "has coordinates that are not finite numbers";
 
   const QByteArray tfm = "#Insight Transform File V1.0\n#Transform 0\n";
   QTest::newRow("B-spline whose grid is larger than its parameters")
-    << "transform" << "hostile.tfm"
+    << "transform"
+    << "hostile.tfm"
     << QByteArray(tfm + "Transform: BSplineTransform_double_3_3\nParameters: 0 0 0\n"
                         "FixedParameters: 100000 100000 100000 0 0 0 1 1 1 1 0 0 0 1 0 0 0 1\n")
     << "the grid of the BSplineTransform_double_3_3 is larger than its parameters";
   QTest::newRow("B-spline without its grid")
-    << "transform" << "hostile.tfm"
+    << "transform"
+    << "hostile.tfm"
     << QByteArray(tfm + "Transform: BSplineTransform_double_3_3\nParameters: 0 0 0\nFixedParameters: 1 1 1\n")
     << "has 3 fixed parameters instead of 18";
   QTest::newRow("B-spline with a grid of no points")
-    << "transform" << "hostile.tfm"
+    << "transform"
+    << "hostile.tfm"
     << QByteArray(tfm + "Transform: BSplineTransform_double_3_3\nParameters: \n"
                         "FixedParameters: 0 4 4 0 0 0 1 1 1 1 0 0 0 1 0 0 0 1\n")
     << "has an invalid size";
   QTest::newRow("displacement field larger than its values")
-    << "transform" << "hostile.tfm"
+    << "transform"
+    << "hostile.tfm"
     << QByteArray(tfm + "Transform: DisplacementFieldTransform_double_3_3\nParameters: 0 0 0 0 0 0\n"
                         "FixedParameters: 2 2 2 0 0 0 1 1 1 1 0 0 0 1 0 0 0 1\n")
     << "needs 24 parameters, the file holds 6";
   {
     std::vector<double> fixed = { 50000, 50000, 50000, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1 };
     QTest::newRow("B-spline matrix file whose grid is larger than its parameters")
-      << "transform" << "hostile.mat"
+      << "transform"
+      << "hostile.mat"
       << QByteArray(MatlabMatrix("BSplineTransform_double_3_3", { 0, 0, 0 }) + MatlabMatrix("fixed", fixed))
       << "the grid of the BSplineTransform_double_3_3 is larger than its parameters";
   }
   QTest::newRow("HDF5 displacement field whose grid is larger than its values")
-    << "transform" << "hostile.h5" << QByteArray("@grid") << "needs 206158430208 parameters, the file holds 72";
+    << "transform"
+    << "hostile.h5" << QByteArray("@grid") << "needs 206158430208 parameters, the file holds 72";
 
   QTest::newRow("colour table giving a label twice")
-    << "color" << "hostile.ctbl" << QByteArray("# colours\n0 background 0 0 0 0\n1 liver 200 100 80 255\n1 spleen 10 20 30 255\n")
+    << "color"
+    << "hostile.ctbl" << QByteArray("# colours\n0 background 0 0 0 0\n1 liver 200 100 80 255\n1 spleen 10 20 30 255\n")
     << "the label value 1 is already given on line 3";
   QTest::newRow("comma-separated colour table giving a label twice")
-    << "color" << "hostile.csv"
+    << "color"
+    << "hostile.csv"
     << QByteArray("LabelValue,Name,Color_R,Color_G,Color_B,Color_A\n1,liver,200,100,80,255\n1,spleen,10,20,30,255\n")
     << "the label value 1 is already given on line 2";
 }
@@ -2246,8 +2299,8 @@ void vtkKSDLCoreStorageTest::hostileFilesRefused()
     // Written by the mesh writers, which put such points in the file as
     // they are.
     vtkSmartPointer<vtkPolyData> mesh = MakeTetrahedron();
-    const double bad = content == "@nan" ? std::numeric_limits<double>::quiet_NaN()
-                                         : std::numeric_limits<double>::infinity();
+    const double bad =
+      content == "@nan" ? std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::infinity();
     mesh->GetPoints()->SetPoint(2, 10, bad, 30);
     vtkNew<vtkKSDLModelNode> model;
     model->SetAndObservePolyData(mesh);
@@ -2352,8 +2405,7 @@ void vtkKSDLCoreStorageTest::sceneBundleWithData()
   restored->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
   QVERIFY2(restored->ReadFromKSB(bundle.c_str(), true, messages), messages->GetAllMessagesAsString().c_str());
 
-  vtkKSDLScalarVolumeNode* volume2 =
-    vtkKSDLScalarVolumeNode::SafeDownCast(restored->GetFirstNodeByName("CT"));
+  vtkKSDLScalarVolumeNode* volume2 = vtkKSDLScalarVolumeNode::SafeDownCast(restored->GetFirstNodeByName("CT"));
   QVERIFY(volume2);
   QVERIFY(volume2->GetImageData());
   QVERIFY(SameVoxels(volume->GetImageData(), volume2->GetImageData()));
@@ -2363,7 +2415,8 @@ void vtkKSDLCoreStorageTest::sceneBundleWithData()
   vtkNew<vtkMatrix4x4> m2;
   volume2->GetIJKToRASMatrix(m2);
   QVERIFY(SameMatrix(ijkToRAS, m2, 1e-9));
-  vtkKSDLScalarVolumeDisplayNode* display2 = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume2->GetVolumeDisplayNode());
+  vtkKSDLScalarVolumeDisplayNode* display2 =
+    vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume2->GetVolumeDisplayNode());
   QVERIFY(display2);
   QCOMPARE(display2->GetWindow(), 321.0);
   QCOMPARE(display2->GetLevel(), 12.0);
@@ -2618,15 +2671,24 @@ void vtkKSDLCoreStorageTest::onlyRegularFilesRead_data()
 {
   QTest::addColumn<QString>("fixture");
   QTest::addColumn<QString>("kind");
-  QTest::newRow("volume .nii") << "fifo.nii" << "volume";
-  QTest::newRow("volume .mha") << "fifo.mha" << "volume";
-  QTest::newRow("volume .nrrd, NRRD storage") << "fifo.nrrd" << "nrrdvolume";
-  QTest::newRow("volume .nrrd, archetype storage") << "fifob.nrrd" << "volume";
-  QTest::newRow("model .vtk") << "fifo.vtk" << "model";
-  QTest::newRow("model .ply") << "fifo.ply" << "model";
-  QTest::newRow("transform .h5") << "fifo.h5" << "transform";
-  QTest::newRow("table .csv") << "fifo.csv" << "table";
-  QTest::newRow("color table .ctbl") << "fifo.ctbl" << "color";
+  QTest::newRow("volume .nii") << "fifo.nii"
+                               << "volume";
+  QTest::newRow("volume .mha") << "fifo.mha"
+                               << "volume";
+  QTest::newRow("volume .nrrd, NRRD storage") << "fifo.nrrd"
+                                              << "nrrdvolume";
+  QTest::newRow("volume .nrrd, archetype storage") << "fifob.nrrd"
+                                                   << "volume";
+  QTest::newRow("model .vtk") << "fifo.vtk"
+                              << "model";
+  QTest::newRow("model .ply") << "fifo.ply"
+                              << "model";
+  QTest::newRow("transform .h5") << "fifo.h5"
+                                 << "transform";
+  QTest::newRow("table .csv") << "fifo.csv"
+                              << "table";
+  QTest::newRow("color table .ctbl") << "fifo.ctbl"
+                                     << "color";
 }
 
 void vtkKSDLCoreStorageTest::onlyRegularFilesRead()
@@ -2644,7 +2706,7 @@ void vtkKSDLCoreStorageTest::onlyRegularFilesRead()
       vtkObject::GlobalWarningDisplayOff();
       const int read = c.Storage->ReadData(target);
       text = std::to_string(read) + (c.IsUntouched(target) ? " untouched " : " changed ") +
-        c.Storage->GetUserMessages()->GetAllMessagesAsString();
+             c.Storage->GetUserMessages()->GetAllMessagesAsString();
       return 0;
     },
     30);
@@ -2685,7 +2747,7 @@ void vtkKSDLCoreStorageTest::fifoNamedByASceneFile()
       const int read = scene->Connect(sceneFile.c_str(), messages);
       vtkKSDLVolumeNode* loaded = vtkKSDLVolumeNode::SafeDownCast(scene->GetFirstNodeByName("Piped"));
       text = std::to_string(read) + (loaded && !loaded->GetImageData() ? " empty " : " filled ") +
-        messages->GetAllMessagesAsString();
+             messages->GetAllMessagesAsString();
       return 0;
     },
     30);
@@ -2742,9 +2804,11 @@ void vtkKSDLCoreStorageTest::bundleFilesOutsideTheBundleRefused()
   const std::string outsideData = temporary + "/secret.raw";
   WriteFile(outsideData, std::string(54, '\x11'));
   WriteFile(folder + "/Data/detached.nhdr", "NRRD0004\ntype: short\ndimension: 3\nsizes: 3 3 3\nendian: little\n"
-                                            "encoding: raw\ndata file: " + outsideData + "\n\n");
+                                            "encoding: raw\ndata file: " +
+                                              outsideData + "\n\n");
   WriteFile(folder + "/Data/detached.mhd", "ObjectType = Image\nNDims = 3\nDimSize = 3 3 3\nElementType = MET_SHORT\n"
-                                           "ElementDataFile = " + outsideData + "\n");
+                                           "ElementDataFile = " +
+                                             outsideData + "\n");
   QVERIFY(addVolume("DetachedNrrd", folder + "/Data/detached.nhdr", false));
   {
     vtkNew<vtkKSDLScalarVolumeNode> v;
@@ -2772,7 +2836,8 @@ void vtkKSDLCoreStorageTest::bundleFilesOutsideTheBundleRefused()
   QVERIFY2(!ZipAndRead(folder, bundle, temporary, scene, messages), messages->GetAllMessagesAsString().c_str());
   const std::string text = messages->GetAllMessagesAsString();
   QVERIFY2(text.find("was not read whole") != std::string::npos, text.c_str());
-  QVERIFY2(text.find("Absolute refers to " + absolute + ", outside the scene bundle") != std::string::npos, text.c_str());
+  QVERIFY2(text.find("Absolute refers to " + absolute + ", outside the scene bundle") != std::string::npos,
+    text.c_str());
   QVERIFY2(text.find("Upward refers to") != std::string::npos, text.c_str());
   QVERIFY2(text.find("DetachedNrrd refers to " + outsideData) != std::string::npos, text.c_str());
   QVERIFY2(text.find("DetachedMeta refers to " + outsideData) != std::string::npos, text.c_str());
@@ -2830,18 +2895,22 @@ void vtkKSDLCoreStorageTest::bundleHeadersNamingFilesOutsideRefused()
                                      "byte_order=\"LittleEndian\" header_type=\"UInt32\">\n<vtkMultiBlockDataSet>\n";
   WriteFile(folder + "/Data/absolute.seg.vtm",
     multiBlockHead + "<DataSet index=\"0\" file=\"" + secretPiece + "\"/>\n</vtkMultiBlockDataSet>\n</VTKFile>\n");
-  WriteFile(folder + "/Data/upward.seg.vtm", multiBlockHead +
+  WriteFile(folder + "/Data/upward.seg.vtm",
+    multiBlockHead +
       "<Block index=\"0\"><DataSet index=\"0\" file=\"../../../secret.vtp\"/></Block>\n</vtkMultiBlockDataSet>\n</VTKFile>\n");
   WriteFile(folder + "/Data/labels.seg.nhdr", "NRRD0004\ntype: unsigned char\ndimension: 3\nsizes: 3 3 3\n"
-                                              "encoding: raw\ndata file: " + secret + "\n\n");
+                                              "encoding: raw\ndata file: " +
+                                                secret + "\n\n");
   WriteFile(folder + "/Data/field.nhdr", "NRRD0004\ntype: double\ndimension: 4\nsizes: 3 3 3 3\n"
                                          "kinds: vector domain domain domain\nendian: little\nencoding: raw\n"
-                                         "data file: " + secret + "\n\n");
+                                         "data file: " +
+                                           secret + "\n\n");
   WriteFile(folder + "/Data/table.tsv", "a\nx\n");
 
   vtkNew<vtkKSDLScene> source;
   source->SetRootDirectory(folder.c_str());
-  auto add = [&source](vtkKSDLStorableNode* node, vtkKSDLStorageNode* storage, const char* name, const std::string& file) {
+  auto add = [&source](vtkKSDLStorableNode* node, vtkKSDLStorageNode* storage, const char* name,
+               const std::string& file) {
     node->SetName(name);
     source->AddNode(node);
     source->AddNode(storage);
@@ -2911,7 +2980,9 @@ void vtkKSDLCoreStorageTest::bundleCopyRemovedWithTheScene()
   const std::string bundle = temporary + "/copy.ksb";
   vtkNew<vtkKSDLMessageCollection> messages;
   QVERIFY2(source->WriteToKSB(bundle.c_str(), messages), messages->GetAllMessagesAsString().c_str());
-  auto exists = [](const std::string& folder) { return !folder.empty() && QFileInfo::exists(QString::fromStdString(folder)); };
+  auto exists = [](const std::string& folder) {
+    return !folder.empty() && QFileInfo::exists(QString::fromStdString(folder));
+  };
 
   std::string first, second, third;
   {
@@ -2980,9 +3051,12 @@ void vtkKSDLCoreStorageTest::writeOnFullDiskKeepsOldFile_data()
   {
     QTest::newRow(qPrintable(QString("transform ") + name)) << name << "transform";
   }
-  QTest::newRow("table full.csv") << "full.csv" << "table";
-  QTest::newRow("color table full.ctbl") << "full.ctbl" << "color";
-  QTest::newRow("text full.txt") << "full.txt" << "text";
+  QTest::newRow("table full.csv") << "full.csv"
+                                  << "table";
+  QTest::newRow("color table full.ctbl") << "full.ctbl"
+                                         << "color";
+  QTest::newRow("text full.txt") << "full.txt"
+                                 << "text";
 }
 
 void vtkKSDLCoreStorageTest::writeOnFullDiskKeepsOldFile()
@@ -3261,7 +3335,7 @@ void vtkKSDLCoreStorageTest::hostileVolumeInsideABundle()
       const bool read = scene->ReadFromKSB(bundle.c_str(), true, messages);
       vtkKSDLVolumeNode* loaded = vtkKSDLVolumeNode::SafeDownCast(scene->GetFirstNodeByName("Hostile"));
       text = std::string(read ? "1" : "0") + (loaded && !loaded->GetImageData() ? " empty " : " filled ") +
-        messages->GetAllMessagesAsString();
+             messages->GetAllMessagesAsString();
       return 0;
     },
     60);
@@ -3285,8 +3359,8 @@ void vtkKSDLCoreStorageTest::markupsControlPoints()
   vtkNew<vtkCallbackCommand> callback;
   callback->SetClientData(&events);
   callback->SetCallback([](vtkObject*, unsigned long event, void* clientData, void* callData) {
-    static_cast<std::vector<std::pair<unsigned long, int>>*>(clientData)->emplace_back(
-      event, callData ? *static_cast<int*>(callData) : -1);
+    static_cast<std::vector<std::pair<unsigned long, int>>*>(clientData)
+      ->emplace_back(event, callData ? *static_cast<int*>(callData) : -1);
   });
   for (unsigned long event : { vtkKSDLMarkupsNode::PointAddedEvent, vtkKSDLMarkupsNode::PointRemovedEvent,
          vtkKSDLMarkupsNode::PointModifiedEvent, vtkKSDLMarkupsNode::PointPositionUndefinedEvent })
@@ -3307,7 +3381,8 @@ void vtkKSDLCoreStorageTest::markupsControlPoints()
   events.clear();
   points->UnsetNthControlPointPosition(0);
   QCOMPARE(points->GetNthControlPointPositionStatus(0), int(vtkKSDLMarkupsNode::PositionUndefined));
-  QCOMPARE(events.front(), std::make_pair(static_cast<unsigned long>(vtkKSDLMarkupsNode::PointPositionUndefinedEvent), 0));
+  QCOMPARE(events.front(),
+    std::make_pair(static_cast<unsigned long>(vtkKSDLMarkupsNode::PointPositionUndefinedEvent), 0));
   points->RestoreNthControlPointPosition(0);
   double position[3];
   points->GetNthControlPointPosition(0, position);
@@ -3507,14 +3582,22 @@ void vtkKSDLCoreStorageTest::markupsPointListHostileTexts_data()
   QTest::addColumn<QString>("label");
   QTest::addColumn<QString>("description");
   QTest::addColumn<bool>("guarded");
-  QTest::newRow("line break") << "two\nlines" << "a \"quoted\", note" << false;
-  QTest::newRow("carriage return and line break") << "first\r\nsecond" << "" << false;
-  QTest::newRow("formula") << "=HYPERLINK(\"http://example.org\",\"x\")" << "=1+2" << true;
-  QTest::newRow("plus") << "+1" << "+cmd|' /C calc'!A0" << true;
-  QTest::newRow("minus") << "-2" << "-1+1" << true;
-  QTest::newRow("at") << "@SUM(A1)" << "@x" << true;
-  QTest::newRow("apostrophe before a formula") << "'=1" << "''" << true;
-  QTest::newRow("apostrophe before text") << "'plain" << "it's" << false;
+  QTest::newRow("line break") << "two\nlines"
+                              << "a \"quoted\", note" << false;
+  QTest::newRow("carriage return and line break") << "first\r\nsecond"
+                                                  << "" << false;
+  QTest::newRow("formula") << "=HYPERLINK(\"http://example.org\",\"x\")"
+                           << "=1+2" << true;
+  QTest::newRow("plus") << "+1"
+                        << "+cmd|' /C calc'!A0" << true;
+  QTest::newRow("minus") << "-2"
+                         << "-1+1" << true;
+  QTest::newRow("at") << "@SUM(A1)"
+                      << "@x" << true;
+  QTest::newRow("apostrophe before a formula") << "'=1"
+                                               << "''" << true;
+  QTest::newRow("apostrophe before text") << "'plain"
+                                          << "it's" << false;
 }
 
 void vtkKSDLCoreStorageTest::markupsPointListHostileTexts()
@@ -3547,9 +3630,9 @@ void vtkKSDLCoreStorageTest::markupsPointListHostileTexts()
   QCOMPARE(first[3], std::string("-3"));
   for (int cell : { 11, 12 })
   {
-    QVERIFY2(first[cell].empty() || (first[cell][0] != '=' && first[cell][0] != '+' && first[cell][0] != '-' &&
-                                     first[cell][0] != '@'),
-             first[cell].c_str());
+    QVERIFY2(first[cell].empty() ||
+               (first[cell][0] != '=' && first[cell][0] != '+' && first[cell][0] != '-' && first[cell][0] != '@'),
+      first[cell].c_str());
   }
   if (guarded)
   {
@@ -3560,7 +3643,7 @@ void vtkKSDLCoreStorageTest::markupsPointListHostileTexts()
   scene->AddNode(loaded);
   QVERIFY(loaded->AddDefaultStorageNode(fileName.c_str()));
   QVERIFY2(loaded->GetStorageNode()->ReadData(loaded),
-           loaded->GetStorageNode()->GetUserMessages()->GetAllMessagesAsString().c_str());
+    loaded->GetStorageNode()->GetUserMessages()->GetAllMessagesAsString().c_str());
   QCOMPARE(loaded->GetNumberOfControlPoints(), 2);
   QCOMPARE(QString::fromStdString(loaded->GetNthControlPointLabel(0)), label);
   QCOMPARE(QString::fromStdString(loaded->GetNthControlPointDescription(0)), description);

@@ -341,25 +341,61 @@ void vtkKSDLCoreTester::classIDAndName_data()
   QTest::addColumn<QString>("secondID");
   QTest::addColumn<QString>("secondName");
 
-  QTest::newRow("text") << "vtkKSDLTextNode" << "Text" << "vtkKSDLTextNode1" << "Text" << "vtkKSDLTextNode2" << "Text_1";
-  QTest::newRow("transform") << "vtkKSDLTransformNode" << "Transform" << "vtkKSDLTransformNode1" << "Transform"
-                             << "vtkKSDLTransformNode2" << "Transform_1";
-  QTest::newRow("linear transform") << "vtkKSDLLinearTransformNode" << "LinearTransform"
-                                    << "vtkKSDLLinearTransformNode1" << "LinearTransform"
-                                    << "vtkKSDLLinearTransformNode2" << "LinearTransform_1";
-  QTest::newRow("text storage") << "vtkKSDLTextStorageNode" << "TextStorage" << "vtkKSDLTextStorageNode1"
-                                << "TextStorage" << "vtkKSDLTextStorageNode2" << "TextStorage_1";
-  QTest::newRow("test displayable") << "vtkTestDisplayableNode" << "TestDisplayable" << "vtkTestDisplayableNode1"
-                                    << "TestDisplayable" << "vtkTestDisplayableNode2" << "TestDisplayable_1";
+  QTest::newRow("text") << "vtkKSDLTextNode"
+                        << "Text"
+                        << "vtkKSDLTextNode1"
+                        << "Text"
+                        << "vtkKSDLTextNode2"
+                        << "Text_1";
+  QTest::newRow("transform") << "vtkKSDLTransformNode"
+                             << "Transform"
+                             << "vtkKSDLTransformNode1"
+                             << "Transform"
+                             << "vtkKSDLTransformNode2"
+                             << "Transform_1";
+  QTest::newRow("linear transform") << "vtkKSDLLinearTransformNode"
+                                    << "LinearTransform"
+                                    << "vtkKSDLLinearTransformNode1"
+                                    << "LinearTransform"
+                                    << "vtkKSDLLinearTransformNode2"
+                                    << "LinearTransform_1";
+  QTest::newRow("text storage") << "vtkKSDLTextStorageNode"
+                                << "TextStorage"
+                                << "vtkKSDLTextStorageNode1"
+                                << "TextStorage"
+                                << "vtkKSDLTextStorageNode2"
+                                << "TextStorage_1";
+  QTest::newRow("test displayable") << "vtkTestDisplayableNode"
+                                    << "TestDisplayable"
+                                    << "vtkTestDisplayableNode1"
+                                    << "TestDisplayable"
+                                    << "vtkTestDisplayableNode2"
+                                    << "TestDisplayable_1";
   // Singletons: one node per class and tag, fixed ID; adding again merges.
-  QTest::newRow("selection") << "vtkKSDLSelectionNode" << "Selection" << "vtkKSDLSelectionNodeSingleton"
-                             << "Selection" << "vtkKSDLSelectionNodeSingleton" << "Selection";
-  QTest::newRow("interaction") << "vtkKSDLInteractionNode" << "Interaction" << "vtkKSDLInteractionNodeSingleton"
-                               << "Interaction" << "vtkKSDLInteractionNodeSingleton" << "Interaction";
-  QTest::newRow("layout") << "vtkKSDLLayoutNode" << "Layout" << "vtkKSDLLayoutNodevtkKSDLLayoutNode" << "Layout"
-                          << "vtkKSDLLayoutNodevtkKSDLLayoutNode" << "Layout";
-  QTest::newRow("crosshair") << "vtkKSDLCrosshairNode" << "Crosshair" << "vtkKSDLCrosshairNodedefault"
-                             << "Crosshair" << "vtkKSDLCrosshairNodedefault" << "Crosshair";
+  QTest::newRow("selection") << "vtkKSDLSelectionNode"
+                             << "Selection"
+                             << "vtkKSDLSelectionNodeSingleton"
+                             << "Selection"
+                             << "vtkKSDLSelectionNodeSingleton"
+                             << "Selection";
+  QTest::newRow("interaction") << "vtkKSDLInteractionNode"
+                               << "Interaction"
+                               << "vtkKSDLInteractionNodeSingleton"
+                               << "Interaction"
+                               << "vtkKSDLInteractionNodeSingleton"
+                               << "Interaction";
+  QTest::newRow("layout") << "vtkKSDLLayoutNode"
+                          << "Layout"
+                          << "vtkKSDLLayoutNodevtkKSDLLayoutNode"
+                          << "Layout"
+                          << "vtkKSDLLayoutNodevtkKSDLLayoutNode"
+                          << "Layout";
+  QTest::newRow("crosshair") << "vtkKSDLCrosshairNode"
+                             << "Crosshair"
+                             << "vtkKSDLCrosshairNodedefault"
+                             << "Crosshair"
+                             << "vtkKSDLCrosshairNodedefault"
+                             << "Crosshair";
 }
 
 void vtkKSDLCoreTester::classIDAndName()
@@ -436,7 +472,8 @@ void vtkKSDLCoreTester::lookups()
   QCOMPARE(scene->GetNthNodeByClass(1, "vtkKSDLTransformNode"), l1);
   QCOMPARE(scene->GetFirstNodeByClass("vtkKSDLLinearTransformNode"), l1);
   QVERIFY(!scene->GetNthNodeByClass(2, "vtkKSDLTransformNode"));
-  vtkSmartPointer<vtkCollection> byClass = vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClass("vtkKSDLDisplayableNode"));
+  vtkSmartPointer<vtkCollection> byClass =
+    vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClass("vtkKSDLDisplayableNode"));
   QCOMPARE(byClass->GetNumberOfItems(), 3);
   std::vector<vtkKSDLNode*> list;
   QCOMPARE(scene->GetNodesByClass("vtkKSDLTextNode", list), 1);
@@ -491,7 +528,8 @@ void vtkKSDLCoreTester::lookups()
   QVERIFY(!scene->GetFirstNode("Alpha", nullptr, &hidden));
   vtkSmartPointer<vtkCollection> byName = vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByName("Alpha"));
   QCOMPARE(byName->GetNumberOfItems(), 1);
-  vtkSmartPointer<vtkCollection> byBoth = vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClassByName("vtkKSDLTransformNode", "Beta"));
+  vtkSmartPointer<vtkCollection> byBoth =
+    vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClassByName("vtkKSDLTransformNode", "Beta"));
   QCOMPARE(byBoth->GetNumberOfItems(), 1);
   QVERIFY(!scene->GetNodeByID("nothing"));
   QVERIFY(!scene->GetNodeByID(static_cast<const char*>(nullptr)));
@@ -591,8 +629,18 @@ void vtkKSDLCoreTester::eventOrderWithPriorities()
   scene->RemoveNode(node);
 
   std::vector<std::pair<int, unsigned long>> expected = {
-    { 10, 8192 }, { 0, 8192 }, { -10, 8192 }, { 10, 8193 }, { 0, 8193 }, { -10, 8193 },
-    { 10, 8194 }, { 0, 8194 }, { -10, 8194 }, { 10, 8195 }, { 0, 8195 }, { -10, 8195 },
+    { 10, 8192 },
+    { 0, 8192 },
+    { -10, 8192 },
+    { 10, 8193 },
+    { 0, 8193 },
+    { -10, 8193 },
+    { 10, 8194 },
+    { 0, 8194 },
+    { -10, 8194 },
+    { 10, 8195 },
+    { 0, 8195 },
+    { -10, 8195 },
   };
   QCOMPARE(log.Entries.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i)
@@ -615,9 +663,12 @@ void vtkKSDLCoreTester::states_data()
   QTest::addColumn<std::vector<unsigned long>>("startEvents");
   QTest::addColumn<std::vector<unsigned long>>("endEvents");
   QTest::newRow("batch") << 1 << 1 << std::vector<unsigned long>{ 8449 } << std::vector<unsigned long>{ 8705 };
-  QTest::newRow("close") << 2 << 3 << std::vector<unsigned long>{ 8449, 8451 } << std::vector<unsigned long>{ 8707, 8705 };
-  QTest::newRow("import") << 4 << 5 << std::vector<unsigned long>{ 8449, 8453 } << std::vector<unsigned long>{ 8709, 8705 };
-  QTest::newRow("restore") << 8 << 9 << std::vector<unsigned long>{ 8449, 8457 } << std::vector<unsigned long>{ 8713, 8705 };
+  QTest::newRow("close") << 2 << 3 << std::vector<unsigned long>{ 8449, 8451 }
+                         << std::vector<unsigned long>{ 8707, 8705 };
+  QTest::newRow("import") << 4 << 5 << std::vector<unsigned long>{ 8449, 8453 }
+                          << std::vector<unsigned long>{ 8709, 8705 };
+  QTest::newRow("restore") << 8 << 9 << std::vector<unsigned long>{ 8449, 8457 }
+                           << std::vector<unsigned long>{ 8713, 8705 };
 }
 
 void vtkKSDLCoreTester::states()
@@ -801,7 +852,8 @@ void vtkKSDLCoreTester::modifiedSinceReadStartsAgain()
   scene->AddDefaultSingletons();
   scene->AddNewNodeByClass("vtkKSDLTextNode", "Kept");
   scene->AddNewNodeByClass("vtkKSDLTransformNode", "Moved");
-  QCOMPARE(ModifiedNodeNames(scene), QStringList() << "Kept" << "Moved");
+  QCOMPARE(ModifiedNodeNames(scene), QStringList() << "Kept"
+                                                   << "Moved");
 
   const std::string file = this->Path("modified_" + how.toStdString() + ".ksdl");
   if (how == "reset")
@@ -893,7 +945,8 @@ void vtkKSDLCoreTester::defaultSingletons()
   interaction->EndPlacement();
   QCOMPARE(interaction->GetCurrentInteractionMode(), int(vtkKSDLInteractionNode::ViewTransform));
 
-  vtkKSDLCrosshairNode* crosshair = vtkKSDLCrosshairNode::SafeDownCast(scene->GetNodeByID("vtkKSDLCrosshairNodedefault"));
+  vtkKSDLCrosshairNode* crosshair =
+    vtkKSDLCrosshairNode::SafeDownCast(scene->GetNodeByID("vtkKSDLCrosshairNodedefault"));
   double ras[3] = { 1, 2, 3 }, out[3];
   QVERIFY(!crosshair->GetCursorPositionRAS(out));
   log.Entries.clear();
@@ -903,7 +956,8 @@ void vtkKSDLCoreTester::defaultSingletons()
   QCOMPARE(out[2], 3.0);
   QCOMPARE(log.Count(22000), 1);
 
-  vtkKSDLSelectionNode* selection = vtkKSDLSelectionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLSelectionNodeSingleton"));
+  vtkKSDLSelectionNode* selection =
+    vtkKSDLSelectionNode::SafeDownCast(scene->GetNodeByID("vtkKSDLSelectionNodeSingleton"));
   observer.Observe(selection, vtkKSDLSelectionNode::UnitModifiedEvent);
   selection->SetUnitNodeID("length", "vtkKSDLUnitNodeLength");
   selection->SetUnitNodeID("length", "vtkKSDLUnitNodeLength");
@@ -1044,7 +1098,8 @@ void vtkKSDLCoreTester::observedReferenceEvents()
 {
   vtkNew<vtkKSDLScene> scene;
   RegisterTestClasses(scene);
-  vtkTestDisplayableNode* displayable = vtkTestDisplayableNode::SafeDownCast(scene->AddNewNodeByClass("vtkTestDisplayableNode"));
+  vtkTestDisplayableNode* displayable =
+    vtkTestDisplayableNode::SafeDownCast(scene->AddNewNodeByClass("vtkTestDisplayableNode"));
   vtkTestDisplayNode* display = vtkTestDisplayNode::SafeDownCast(scene->AddNewNodeByClass("vtkTestDisplayNode"));
   displayable->SetAndObserveDisplayNodeID(display->GetID());
   QCOMPARE(displayable->GetDisplayNode(), static_cast<vtkKSDLDisplayNode*>(display));
@@ -1156,7 +1211,8 @@ void vtkKSDLCoreTester::startEndModify()
 void vtkKSDLCoreTester::copyAndDeepCopy()
 {
   vtkNew<vtkKSDLScene> scene;
-  vtkKSDLTransformNode* source = vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTransformNode", "Source"));
+  vtkKSDLTransformNode* source =
+    vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTransformNode", "Source"));
   vtkKSDLNode* other = scene->AddNewNodeByClass("vtkKSDLTextNode");
   vtkNew<vtkMatrix4x4> matrix;
   matrix->SetElement(0, 3, 5.0);
@@ -1210,7 +1266,8 @@ void vtkKSDLCoreTester::printSelf()
 void vtkKSDLCoreTester::transforms()
 {
   vtkNew<vtkKSDLScene> scene;
-  vtkKSDLLinearTransformNode* parent = vtkKSDLLinearTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLLinearTransformNode"));
+  vtkKSDLLinearTransformNode* parent =
+    vtkKSDLLinearTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLLinearTransformNode"));
   vtkKSDLTransformNode* child = vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTransformNode"));
   vtkKSDLTextNode* leaf = vtkKSDLTextNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTextNode"));
   Q_UNUSED(leaf);
@@ -1317,7 +1374,8 @@ void vtkKSDLCoreTester::displayNodes()
 {
   vtkNew<vtkKSDLScene> scene;
   RegisterTestClasses(scene);
-  vtkTestDisplayableNode* displayable = vtkTestDisplayableNode::SafeDownCast(scene->AddNewNodeByClass("vtkTestDisplayableNode"));
+  vtkTestDisplayableNode* displayable =
+    vtkTestDisplayableNode::SafeDownCast(scene->AddNewNodeByClass("vtkTestDisplayableNode"));
   vtkTestDisplayNode* d1 = vtkTestDisplayNode::SafeDownCast(scene->AddNewNodeByClass("vtkTestDisplayNode"));
   vtkTestDisplayNode* d2 = vtkTestDisplayNode::SafeDownCast(scene->AddNewNodeByClass("vtkTestDisplayNode"));
   QCOMPARE(displayable->GetDisplayVisibility(), 0);
@@ -1361,7 +1419,7 @@ namespace
 /// A polygon of four points with a point array "p" (values \a pointValues,
 /// one component) and a cell array "c" (one tuple of \a cellComponents).
 vtkSmartPointer<vtkPolyData> MakeColouredQuad(const std::vector<double>& pointValues, int dataType = VTK_FLOAT,
-                                             std::vector<double> cellComponents = { 5.0 })
+  std::vector<double> cellComponents = { 5.0 })
 {
   vtkNew<vtkPoints> points;
   points->InsertNextPoint(0, 0, 0);
@@ -1402,20 +1460,20 @@ void vtkKSDLCoreTester::modelScalarRangeModes_data()
 
   // -1: the flag a new display node has.
   QTest::newRow("default: the point array's range") << -1 << "p" << 0 << int(VTK_FLOAT) << 0.0 << 1.0;
-  QTest::newRow("data: the point array's range") << int(vtkKSDLDisplayNode::UseDataScalarRange) << "p" << 0
-                                                 << int(VTK_FLOAT) << 0.0 << 1.0;
+  QTest::newRow("data: the point array's range")
+    << int(vtkKSDLDisplayNode::UseDataScalarRange) << "p" << 0 << int(VTK_FLOAT) << 0.0 << 1.0;
   QTest::newRow("data: a cell array of three components, its magnitude")
     << int(vtkKSDLDisplayNode::UseDataScalarRange) << "c" << 1 << int(VTK_FLOAT) << 5.0 << 5.0;
-  QTest::newRow("data type: unsigned char") << int(vtkKSDLDisplayNode::UseDataTypeScalarRange) << "p" << 0
-                                            << int(VTK_UNSIGNED_CHAR) << 0.0 << 255.0;
-  QTest::newRow("data type: short") << int(vtkKSDLDisplayNode::UseDataTypeScalarRange) << "p" << 0
-                                    << int(VTK_SHORT) << -32768.0 << 32767.0;
-  QTest::newRow("colour table: the table's range") << int(vtkKSDLDisplayNode::UseColorNodeScalarRange) << "p" << 0
-                                                   << int(VTK_FLOAT) << -4.0 << 12.0;
-  QTest::newRow("manual: the range set by hand") << int(vtkKSDLDisplayNode::UseManualScalarRange) << "p" << 0
-                                                 << int(VTK_FLOAT) << 20.0 << 30.0;
-  QTest::newRow("data, no such array: the stored range") << int(vtkKSDLDisplayNode::UseDataScalarRange)
-                                                         << "missing" << 0 << int(VTK_FLOAT) << 20.0 << 30.0;
+  QTest::newRow("data type: unsigned char")
+    << int(vtkKSDLDisplayNode::UseDataTypeScalarRange) << "p" << 0 << int(VTK_UNSIGNED_CHAR) << 0.0 << 255.0;
+  QTest::newRow("data type: short") << int(vtkKSDLDisplayNode::UseDataTypeScalarRange) << "p" << 0 << int(VTK_SHORT)
+                                    << -32768.0 << 32767.0;
+  QTest::newRow("colour table: the table's range")
+    << int(vtkKSDLDisplayNode::UseColorNodeScalarRange) << "p" << 0 << int(VTK_FLOAT) << -4.0 << 12.0;
+  QTest::newRow("manual: the range set by hand")
+    << int(vtkKSDLDisplayNode::UseManualScalarRange) << "p" << 0 << int(VTK_FLOAT) << 20.0 << 30.0;
+  QTest::newRow("data, no such array: the stored range")
+    << int(vtkKSDLDisplayNode::UseDataScalarRange) << "missing" << 0 << int(VTK_FLOAT) << 20.0 << 30.0;
   QTest::newRow("data, the name of a cell array among the points: the stored range")
     << int(vtkKSDLDisplayNode::UseDataScalarRange) << "c" << 0 << int(VTK_FLOAT) << 20.0 << 30.0;
 }
@@ -1521,7 +1579,8 @@ void vtkKSDLCoreTester::hierarchies()
 {
   vtkNew<vtkKSDLScene> scene;
   RegisterTestClasses(scene);
-  vtkKSDLHierarchyNode* root = vtkKSDLHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLHierarchyNode", "Root"));
+  vtkKSDLHierarchyNode* root =
+    vtkKSDLHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLHierarchyNode", "Root"));
   vtkKSDLHierarchyNode* a = vtkKSDLHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLHierarchyNode", "A"));
   vtkKSDLDisplayableHierarchyNode* b =
     vtkKSDLDisplayableHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLDisplayableHierarchyNode", "B"));
@@ -1564,7 +1623,8 @@ void vtkKSDLCoreTester::hierarchies()
 
   b->SetAssociatedNodeID(data->GetID());
   QCOMPARE(b->GetAssociatedNode(), data);
-  QCOMPARE(vtkKSDLHierarchyNode::GetAssociatedHierarchyNode(scene, data->GetID()), static_cast<vtkKSDLHierarchyNode*>(b));
+  QCOMPARE(vtkKSDLHierarchyNode::GetAssociatedHierarchyNode(scene, data->GetID()),
+    static_cast<vtkKSDLHierarchyNode*>(b));
   QVERIFY(!vtkKSDLHierarchyNode::GetAssociatedHierarchyNode(scene, root->GetID()));
   vtkTestDisplayNode* display = vtkTestDisplayNode::SafeDownCast(scene->AddNewNodeByClass("vtkTestDisplayNode"));
   b->SetAndObserveDisplayNodeID(display->GetID());
@@ -1627,11 +1687,16 @@ void vtkKSDLCoreTester::colorNamesAsFileNames_data()
 {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("fileName");
-  QTest::newRow("plain") << "Liver" << "Liver";
-  QTest::newRow("blanks") << "Left hippocampus" << "Left_hippocampus";
-  QTest::newRow("kept signs") << "grey-matter_2" << "grey-matter_2";
-  QTest::newRow("path separators and dots") << "../a/b\\c." << "___a_b_c_";
-  QTest::newRow("unnamed") << "" << "";
+  QTest::newRow("plain") << "Liver"
+                         << "Liver";
+  QTest::newRow("blanks") << "Left hippocampus"
+                          << "Left_hippocampus";
+  QTest::newRow("kept signs") << "grey-matter_2"
+                              << "grey-matter_2";
+  QTest::newRow("path separators and dots") << "../a/b\\c."
+                                            << "___a_b_c_";
+  QTest::newRow("unnamed") << ""
+                           << "";
 }
 
 void vtkKSDLCoreTester::colorNamesAsFileNames()
@@ -1703,7 +1768,8 @@ void vtkKSDLCoreTester::defaultNodesAndCopiesToScene()
   QVERIFY(scene->GetDefaultNodeByClass("vtkKSDLCrosshairNode"));
   vtkKSDLCrosshairNode* made = vtkKSDLCrosshairNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLCrosshairNode"));
   QCOMPARE(made->GetCrosshairThickness(), int(vtkKSDLCrosshairNode::Medium));
-  vtkKSDLSelectionNode* selection = vtkKSDLSelectionNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSelectionNode"));
+  vtkKSDLSelectionNode* selection =
+    vtkKSDLSelectionNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSelectionNode"));
   selection->SetActivePlaceNodeClassName("Place");
 
   vtkNew<vtkKSDLScene> target;
@@ -1713,7 +1779,8 @@ void vtkKSDLCoreTester::defaultNodesAndCopiesToScene()
   QVERIFY(target->GetDefaultNodeByClass("vtkKSDLCrosshairNode"));
   QVERIFY(target->IsNodeClassRegistered("vtkTestDisplayNode"));
   QCOMPARE(target->GetTypeDisplayNameByClassName("vtkTestDisplayableNode"), std::string("Thing"));
-  vtkKSDLSelectionNode* copied = vtkKSDLSelectionNode::SafeDownCast(target->GetNodeByID("vtkKSDLSelectionNodeSingleton"));
+  vtkKSDLSelectionNode* copied =
+    vtkKSDLSelectionNode::SafeDownCast(target->GetNodeByID("vtkKSDLSelectionNodeSingleton"));
   QVERIFY(copied && copied != selection);
   QCOMPARE(QString(copied->GetActivePlaceNodeClassName()), QString("Place"));
   QCOMPARE(target->GetNumberOfNodes(), 2);
@@ -1726,12 +1793,30 @@ void vtkKSDLCoreTester::storageHelpers_data()
   QTest::addColumn<QString>("lowercaseExtension");
   QTest::addColumn<QString>("supportedExtension");
   QTest::addColumn<QString>("withoutExtension");
-  QTest::newRow("txt") << "/a/b/Notes.TXT" << ".txt" << ".txt" << "Notes";
-  QTest::newRow("json") << "data.json" << ".json" << ".json" << "data";
-  QTest::newRow("gz") << "scan.nii.gz" << ".nii.gz" << ".nii.gz" << "scan";
-  QTest::newRow("none") << "README" << "" << "" << "README";
-  QTest::newRow("hidden") << "/x/.profile" << "" << "" << ".profile";
-  QTest::newRow("dots") << "v1.2.xml" << ".xml" << ".xml" << "v1.2";
+  QTest::newRow("txt") << "/a/b/Notes.TXT"
+                       << ".txt"
+                       << ".txt"
+                       << "Notes";
+  QTest::newRow("json") << "data.json"
+                        << ".json"
+                        << ".json"
+                        << "data";
+  QTest::newRow("gz") << "scan.nii.gz"
+                      << ".nii.gz"
+                      << ".nii.gz"
+                      << "scan";
+  QTest::newRow("none") << "README"
+                        << ""
+                        << ""
+                        << "README";
+  QTest::newRow("hidden") << "/x/.profile"
+                          << ""
+                          << ""
+                          << ".profile";
+  QTest::newRow("dots") << "v1.2.xml"
+                        << ".xml"
+                        << ".xml"
+                        << "v1.2";
 }
 
 void vtkKSDLCoreTester::storageHelpers()
@@ -1742,8 +1827,9 @@ void vtkKSDLCoreTester::storageHelpers()
   QFETCH(QString, withoutExtension);
   vtkNew<vtkKSDLTextStorageNode> storage;
   QCOMPARE(QString::fromStdString(vtkKSDLStorageNode::GetLowercaseExtensionFromFileName(fileName.toStdString())),
-           lowercaseExtension);
-  QCOMPARE(QString::fromStdString(storage->GetSupportedFileExtension(fileName.toUtf8(), true, true)), supportedExtension);
+    lowercaseExtension);
+  QCOMPARE(QString::fromStdString(storage->GetSupportedFileExtension(fileName.toUtf8(), true, true)),
+    supportedExtension);
   QCOMPARE(QString::fromStdString(storage->GetFileNameWithoutExtension(fileName.toUtf8())), withoutExtension);
   QCOMPARE(QString(storage->GetDefaultWriteFileExtension()), QString("txt"));
   vtkNew<vtkStringArray> extensions;
@@ -1765,8 +1851,10 @@ void vtkKSDLCoreTester::clampFileName_data()
   QTest::newRow("fits") << "short.nrrd" << 5 << 20 << true;
   QTest::newRow("exactly") << "abcdefghij.nrrd" << 5 << 15 << true;
   QTest::newRow("long") << "a very long name that does not fit at all.nrrd" << 5 << 20 << false;
-  QTest::newRow("unicode") << QString::fromUtf8("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9.seg.nrrd")
-                           << 9 << 16 << false;
+  QTest::newRow("unicode")
+    << QString::fromUtf8(
+         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9.seg.nrrd")
+    << 9 << 16 << false;
   QTest::newRow("no room for hash") << "abcdefghijklmnop.nrrd" << 5 << 8 << false;
 }
 
@@ -1792,7 +1880,8 @@ void vtkKSDLCoreTester::clampFileName()
     std::string other = vtkKSDLStorageNode::ClampFileName(name.toStdString() + "x", extensionLength, maxLength, 4);
     if (maxLength > extensionLength + 4)
     {
-      QVERIFY(other != clamped || name.right(extensionLength) != QString::fromStdString(name.toStdString() + "x").right(extensionLength));
+      QVERIFY(other != clamped ||
+              name.right(extensionLength) != QString::fromStdString(name.toStdString() + "x").right(extensionLength));
     }
   }
 }
@@ -1802,19 +1891,26 @@ void vtkKSDLCoreTester::formatStrings_data()
 {
   QTest::addColumn<QString>("format");
   QTest::addColumn<QString>("extension");
-  QTest::newRow("plain") << "Volume (.nrrd)" << ".nrrd";
-  QTest::newRow("star") << "Volume (*.nii.gz)" << ".nii.gz";
-  QTest::newRow("any") << "Any file (*)" << "*";
-  QTest::newRow("several") << "Images (.mha .mhd)" << ".mha";
-  QTest::newRow("compound") << "Segmentation (.seg.nrrd)" << ".seg.nrrd";
-  QTest::newRow("none") << "No parentheses" << "";
+  QTest::newRow("plain") << "Volume (.nrrd)"
+                         << ".nrrd";
+  QTest::newRow("star") << "Volume (*.nii.gz)"
+                        << ".nii.gz";
+  QTest::newRow("any") << "Any file (*)"
+                       << "*";
+  QTest::newRow("several") << "Images (.mha .mhd)"
+                           << ".mha";
+  QTest::newRow("compound") << "Segmentation (.seg.nrrd)"
+                            << ".seg.nrrd";
+  QTest::newRow("none") << "No parentheses"
+                        << "";
 }
 
 void vtkKSDLCoreTester::formatStrings()
 {
   QFETCH(QString, format);
   QFETCH(QString, extension);
-  QCOMPARE(QString::fromStdString(vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8())), extension);
+  QCOMPARE(QString::fromStdString(vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8())),
+    extension);
 }
 
 //----------------------------------------------------------------------------
@@ -1854,25 +1950,26 @@ void vtkKSDLCoreTester::ksdlRoundTrip_data()
   QTest::addColumn<QString>("className");
   QTest::addColumn<QStringList>("properties");
   QTest::newRow("selection") << "vtkKSDLSelectionNode"
-                             << QStringList{ "activePlaceNodeClassName", "vtkKSDLMarkupsFiducialNode", "placeNodeClasses",
-                                             "vtkKSDLMarkupsFiducialNode,:/Icons/Point.png,Point;vtkKSDLMarkupsLineNode,,Line" };
+                             << QStringList{ "activePlaceNodeClassName", "vtkKSDLMarkupsFiducialNode",
+                                  "placeNodeClasses",
+                                  "vtkKSDLMarkupsFiducialNode,:/Icons/Point.png,Point;vtkKSDLMarkupsLineNode,,Line" };
   QTest::newRow("interaction") << "vtkKSDLInteractionNode"
                                << QStringList{ "currentInteractionMode", "Place", "placeModePersistence", "1" };
   QTest::newRow("layout") << "vtkKSDLLayoutNode"
-                          << QStringList{ "currentViewArrangement", "36", "numberOfCompareViewRows", "3",
-                                          "guiPanelLR", "1", "currentLayoutDescription", "<layout type=\"horizontal\"/>" };
+                          << QStringList{ "currentViewArrangement", "36", "numberOfCompareViewRows", "3", "guiPanelLR",
+                               "1", "currentLayoutDescription", "<layout type=\"horizontal\"/>" };
   QTest::newRow("crosshair") << "vtkKSDLCrosshairNode"
                              << QStringList{ "crosshairMode", "ShowSmallIntersection", "crosshairRAS", "1.5 -2 0.1",
-                                             "crosshairThickness", "3", "crosshairColor", "0.1 0.2 0.3" };
+                                  "crosshairThickness", "3", "crosshairColor", "0.1 0.2 0.3" };
   QTest::newRow("transform") << "vtkKSDLTransformNode"
                              << QStringList{ "matrixTransformToParent", "1 0 0 5 0 0.5 0 0 0 0 2 -7.25 0 0 0 1",
-                                             "centerOfTransformation", "1 2 3" };
+                                  "centerOfTransformation", "1 2 3" };
   QTest::newRow("linear transform") << "vtkKSDLLinearTransformNode"
                                     << QStringList{ "matrixTransformToParent", "0 -1 0 0 1 0 0 0 0 0 1 3 0 0 0 1" };
   QTest::newRow("text") << "vtkKSDLTextNode" << QStringList{ "text", "line one\nline \"two\" <&>", "encoding", "3" };
   QTest::newRow("text storage") << "vtkKSDLTextStorageNode"
                                 << QStringList{ "fileName", "/elsewhere/notes.txt", "useCompression", "0",
-                                                "writeFileFormat", "Text file (.txt)" };
+                                     "writeFileFormat", "Text file (.txt)" };
   QTest::newRow("test displayable") << "vtkTestDisplayableNode" << QStringList{};
   QTest::newRow("hierarchy") << "vtkKSDLHierarchyNode"
                              << QStringList{ "allowMultipleChildren", "false", "sortingValue", "2.5" };
@@ -1880,17 +1977,17 @@ void vtkKSDLCoreTester::ksdlRoundTrip_data()
                                          << QStringList{ "expanded", "false", "sortingValue", "-1" };
   QTest::newRow("test display") << "vtkTestDisplayNode"
                                 << QStringList{ "color", "0.25 0.5 1", "opacity", "0.3", "visibility", "2",
-                                                "representation", "1", "edgeVisibility", "1", "viewNodeRef",
-                                                "vtkKSDLViewNode1;vtkKSDLSliceNodeRed", "activeScalarName", "Normals",
-                                                "scalarRange", "-5 12.5" };
+                                     "representation", "1", "edgeVisibility", "1", "viewNodeRef",
+                                     "vtkKSDLViewNode1;vtkKSDLSliceNodeRed", "activeScalarName", "Normals",
+                                     "scalarRange", "-5 12.5" };
   // Every class the scene knows has a row (classes added later get one with
   // their default values until they add their own).
   vtkNew<vtkKSDLScene> scene;
   RegisterTestClasses(scene);
   static const QStringList covered = { "vtkKSDLSelectionNode", "vtkKSDLInteractionNode", "vtkKSDLLayoutNode",
-                                       "vtkKSDLCrosshairNode", "vtkKSDLTransformNode", "vtkKSDLLinearTransformNode",
-                                       "vtkKSDLTextNode", "vtkKSDLTextStorageNode", "vtkTestDisplayableNode",
-                                       "vtkKSDLHierarchyNode", "vtkKSDLDisplayableHierarchyNode", "vtkTestDisplayNode" };
+    "vtkKSDLCrosshairNode", "vtkKSDLTransformNode", "vtkKSDLLinearTransformNode", "vtkKSDLTextNode",
+    "vtkKSDLTextStorageNode", "vtkTestDisplayableNode", "vtkKSDLHierarchyNode", "vtkKSDLDisplayableHierarchyNode",
+    "vtkTestDisplayNode" };
   for (int i = 0; i < scene->GetNumberOfRegisteredNodeClasses(); ++i)
   {
     QString className = scene->GetNthRegisteredNodeClass(i)->GetClassName();
@@ -2038,8 +2135,10 @@ void vtkKSDLCoreTester::ksdlImportRenamesConflictingIDs()
 {
   // A file whose nodes reference each other by IDs that the scene already uses.
   vtkNew<vtkKSDLScene> source;
-  vtkKSDLTransformNode* parent = vtkKSDLTransformNode::SafeDownCast(source->AddNewNodeByClass("vtkKSDLTransformNode", "FileParent"));
-  vtkKSDLTransformNode* child = vtkKSDLTransformNode::SafeDownCast(source->AddNewNodeByClass("vtkKSDLTransformNode", "FileChild"));
+  vtkKSDLTransformNode* parent =
+    vtkKSDLTransformNode::SafeDownCast(source->AddNewNodeByClass("vtkKSDLTransformNode", "FileParent"));
+  vtkKSDLTransformNode* child =
+    vtkKSDLTransformNode::SafeDownCast(source->AddNewNodeByClass("vtkKSDLTransformNode", "FileChild"));
   child->SetAndObserveTransformNodeID(parent->GetID());
   vtkNew<vtkKSDLSelectionNode> selection;
   source->AddNode(selection);
@@ -2047,8 +2146,10 @@ void vtkKSDLCoreTester::ksdlImportRenamesConflictingIDs()
   std::string xml = SceneXML(source);
 
   vtkNew<vtkKSDLScene> scene;
-  vtkKSDLTransformNode* existing1 = vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTransformNode", "Mine1"));
-  vtkKSDLTransformNode* existing2 = vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTransformNode", "Mine2"));
+  vtkKSDLTransformNode* existing1 =
+    vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTransformNode", "Mine1"));
+  vtkKSDLTransformNode* existing2 =
+    vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTransformNode", "Mine2"));
   existing2->SetAndObserveTransformNodeID(existing1->GetID());
   vtkNew<vtkKSDLSelectionNode> mySelection;
   scene->AddNode(mySelection);
@@ -2094,11 +2195,12 @@ void vtkKSDLCoreTester::ksdlBadFilesLeaveSceneUnchanged_data()
   QTest::newRow("not xml") << "this is not xml";
   QTest::newRow("truncated") << "<?xml version=\"1.0\"?><KSDL><Text id=\"a\" name=\"x";
   QTest::newRow("other root") << "<?xml version=\"1.0\"?><Other/>";
-  QTest::newRow("entity bomb") << "<?xml version=\"1.0\"?><!DOCTYPE KSDL [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-                                  "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
-                                  "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">"
-                                  "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\"><!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">]>"
-                                  "<KSDL><Text name=\"&h;\"/><Broken></KSDL>";
+  QTest::newRow("entity bomb")
+    << "<?xml version=\"1.0\"?><!DOCTYPE KSDL [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+       "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+       "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">"
+       "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\"><!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">]>"
+       "<KSDL><Text name=\"&h;\"/><Broken></KSDL>";
 }
 
 void vtkKSDLCoreTester::ksdlBadFilesLeaveSceneUnchanged()
@@ -2133,8 +2235,10 @@ void vtkKSDLCoreTester::ksbRoundTrip()
   stored->SetText("bundled text \xe2\x9c\x93");
   vtkKSDLTextNode* inlineText = vtkKSDLTextNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTextNode", "Inline"));
   inlineText->SetText("kept in the scene file");
-  vtkKSDLTransformNode* transform = vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTransformNode"));
-  vtkKSDLTransformNode* child = vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTransformNode", "Child"));
+  vtkKSDLTransformNode* transform =
+    vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTransformNode"));
+  vtkKSDLTransformNode* child =
+    vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTransformNode", "Child"));
   child->SetAndObserveTransformNodeID(transform->GetID());
   scene->SetURL("/some/where/original.ksdl");
   scene->SetRootDirectory("/some/where");
@@ -2152,7 +2256,7 @@ void vtkKSDLCoreTester::ksbRoundTrip()
   // The data went into the bundle, not into the original file.
   std::ifstream original(dataFile);
   QCOMPARE(std::string((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>()),
-           std::string("old file content"));
+    std::string("old file content"));
 
   vtkNew<vtkKSDLScene> read;
   read->SetTemporaryDirectory(this->TemporaryDir.path().toUtf8());
@@ -2180,13 +2284,14 @@ void vtkKSDLCoreTester::ksbRoundTrip()
   vtkKSDLTextNode* readStored = vtkKSDLTextNode::SafeDownCast(read->GetFirstNodeByName("Stored"));
   QVERIFY(readStored);
   QCOMPARE(std::string(readStored->GetText()), std::string("bundled text \xe2\x9c\x93"));
-  QCOMPARE(static_cast<vtkKSDLNode*>(vtkKSDLTransformNode::SafeDownCast(read->GetFirstNodeByName("Child"))->GetParentTransformNode()),
-           read->GetNodeByID(transform->GetID()));
+  QCOMPARE(static_cast<vtkKSDLNode*>(
+             vtkKSDLTransformNode::SafeDownCast(read->GetFirstNodeByName("Child"))->GetParentTransformNode()),
+    read->GetNodeByID(transform->GetID()));
   std::string readFile = readStored->GetStorageNode()->GetFileName();
   QVERIFY(readFile.find(read->GetLastExtractedBundleDirectory()) == 0);
   QVERIFY(QFileInfo::exists(QString::fromStdString(readFile)));
   QCOMPARE(std::string(vtkKSDLTextNode::SafeDownCast(read->GetFirstNodeByName("Inline"))->GetText()),
-           std::string("kept in the scene file"));
+    std::string("kept in the scene file"));
 
   // Reading into a scene without clearing imports beside what is there.
   vtkNew<vtkKSDLScene> imported;
@@ -2315,11 +2420,16 @@ void vtkKSDLCoreTester::ksdlHostileFiles_data()
 {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("reason"); // empty: read
-  QTest::newRow("nested 160000 deep") << "deep" << "nested more than 64 deep";
-  QTest::newRow("nested 65 deep") << "deep65" << "nested more than 64 deep";
-  QTest::newRow("nested 64 deep") << "deep64" << "";
-  QTest::newRow("scene file is a FIFO") << "fifo" << "not a regular file";
-  QTest::newRow("32 MiB attribute") << "long" << "";
+  QTest::newRow("nested 160000 deep") << "deep"
+                                      << "nested more than 64 deep";
+  QTest::newRow("nested 65 deep") << "deep65"
+                                  << "nested more than 64 deep";
+  QTest::newRow("nested 64 deep") << "deep64"
+                                  << "";
+  QTest::newRow("scene file is a FIFO") << "fifo"
+                                        << "not a regular file";
+  QTest::newRow("32 MiB attribute") << "long"
+                                    << "";
 }
 
 void vtkKSDLCoreTester::ksdlHostileFiles()
@@ -2328,7 +2438,8 @@ void vtkKSDLCoreTester::ksdlHostileFiles()
   QFETCH(QString, reason);
   const std::string file = this->Path("hostile-" + kind.toStdString() + ".ksdl");
   std::remove(file.c_str());
-  const std::string head = "<?xml version=\"1.0\"?>\n<KSDL version=\"\">\n<Text id=\"vtkKSDLTextNode1\" name=\"T\" text=\"";
+  const std::string head =
+    "<?xml version=\"1.0\"?>\n<KSDL version=\"\">\n<Text id=\"vtkKSDLTextNode1\" name=\"T\" text=\"";
   std::string longText;
   if (kind.startsWith("deep"))
   {
@@ -2368,7 +2479,7 @@ void vtkKSDLCoreTester::ksdlHostileFiles()
       vtkKSDLTextNode* loaded = vtkKSDLTextNode::SafeDownCast(scene->GetNodeByID("vtkKSDLTextNode1"));
       const bool same = loaded && loaded->GetText() && std::string(loaded->GetText()) == longText;
       text = std::to_string(read) + " " + std::to_string(scene->GetNumberOfNodes()) + " " +
-        (same ? "same " : "different ") + messages->GetAllMessagesAsString();
+             (same ? "same " : "different ") + messages->GetAllMessagesAsString();
       return 0;
     },
     60);
@@ -2413,7 +2524,9 @@ void vtkKSDLCoreTester::ksdlGeometryNotFinite()
 {
   QFETCH(QString, attributes);
   const std::string xml = "<?xml version=\"1.0\"?>\n<KSDL version=\"\">\n<Volume id=\"vtkKSDLScalarVolumeNode1\" "
-                          "name=\"V\" " + attributes.toStdString() + "></Volume>\n"
+                          "name=\"V\" " +
+                          attributes.toStdString() +
+                          "></Volume>\n"
                           "<LinearTransform id=\"vtkKSDLLinearTransformNode1\" name=\"T\" "
                           "matrixTransformToParent=\"1 0 0 nan 0 1 0 0 0 0 1 0 0 0 0 1\"></LinearTransform>\n</KSDL>\n";
   vtkNew<vtkKSDLScene> scene;
@@ -2436,7 +2549,8 @@ void vtkKSDLCoreTester::ksdlGeometryNotFinite()
   }
   QVERIFY(ijkToRAS->Determinant() != 0.0);
   QVERIFY(ijkToRAS->IsIdentity());
-  vtkKSDLTransformNode* transform = vtkKSDLTransformNode::SafeDownCast(scene->GetNodeByID("vtkKSDLLinearTransformNode1"));
+  vtkKSDLTransformNode* transform =
+    vtkKSDLTransformNode::SafeDownCast(scene->GetNodeByID("vtkKSDLLinearTransformNode1"));
   QVERIFY(transform);
   vtkNew<vtkMatrix4x4> matrix;
   transform->GetMatrixTransformToParent(matrix);
@@ -2449,9 +2563,12 @@ void vtkKSDLCoreTester::ksdlTransformCyclesBroken()
   // A valid chain written by the scene, then a reference added by hand that
   // closes the cycle.
   vtkNew<vtkKSDLScene> source;
-  vtkKSDLTransformNode* t1 = vtkKSDLTransformNode::SafeDownCast(source->AddNewNodeByClass("vtkKSDLTransformNode", "t1"));
-  vtkKSDLTransformNode* t2 = vtkKSDLTransformNode::SafeDownCast(source->AddNewNodeByClass("vtkKSDLTransformNode", "t2"));
-  vtkKSDLTransformNode* t3 = vtkKSDLTransformNode::SafeDownCast(source->AddNewNodeByClass("vtkKSDLTransformNode", "t3"));
+  vtkKSDLTransformNode* t1 =
+    vtkKSDLTransformNode::SafeDownCast(source->AddNewNodeByClass("vtkKSDLTransformNode", "t1"));
+  vtkKSDLTransformNode* t2 =
+    vtkKSDLTransformNode::SafeDownCast(source->AddNewNodeByClass("vtkKSDLTransformNode", "t2"));
+  vtkKSDLTransformNode* t3 =
+    vtkKSDLTransformNode::SafeDownCast(source->AddNewNodeByClass("vtkKSDLTransformNode", "t3"));
   QVERIFY(t2->SetAndObserveTransformNodeID(t1->GetID()));
   QVERIFY(t3->SetAndObserveTransformNodeID(t2->GetID()));
   std::string xml = SceneXML(source);
@@ -2500,7 +2617,7 @@ void vtkKSDLCoreTester::ksdlTransformCyclesBroken()
   if (cycle != "self")
   {
     QVERIFY(vtkKSDLTransformNode::SafeDownCast(scene->GetFirstNodeByName("t3"))->GetParentTransformNode() ==
-      scene->GetFirstNodeByName("t2"));
+            scene->GetFirstNodeByName("t2"));
     QVERIFY(!vtkKSDLTransformNode::SafeDownCast(scene->GetFirstNodeByName("t1"))->GetParentTransformNode());
   }
   if (cycle == "three")
@@ -2596,12 +2713,14 @@ void vtkKSDLCoreTester::transformChangeGoesDownALongChain()
         return 1;
       }
       auto node = [&scene](int i) {
-        return vtkKSDLTransformNode::SafeDownCast(scene->GetNodeByID(("vtkKSDLLinearTransformNode" + std::to_string(i)).c_str()));
+        return vtkKSDLTransformNode::SafeDownCast(
+          scene->GetNodeByID(("vtkKSDLLinearTransformNode" + std::to_string(i)).c_str()));
       };
       int heard = 0;
       vtkNew<vtkCallbackCommand> counter;
       counter->SetClientData(&heard);
-      counter->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+      counter->SetCallback(
+        [](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
       for (int i : { 2, count / 2, count })
       {
         node(i)->AddObserver(vtkKSDLTransformableNode::TransformModifiedEvent, counter);
@@ -2636,7 +2755,8 @@ void vtkKSDLCoreTester::layoutDescriptionNestingRefused()
   vtkXMLDataElement* refused = vtkKSDLLayoutNode::ParseLayout(deep);
   vtkObject::GlobalWarningDisplayOn();
   QVERIFY(!refused);
-  vtkXMLDataElement* normal = vtkKSDLLayoutNode::ParseLayout("<layout><item><view class=\"vtkKSDLSliceNode\"/></item></layout>");
+  vtkXMLDataElement* normal =
+    vtkKSDLLayoutNode::ParseLayout("<layout><item><view class=\"vtkKSDLSliceNode\"/></item></layout>");
   QVERIFY(normal);
   QCOMPARE(normal->GetNumberOfNestedElements(), 1);
   normal->Delete();

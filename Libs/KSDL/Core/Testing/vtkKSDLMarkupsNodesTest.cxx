@@ -207,9 +207,9 @@ void vtkKSDLMarkupsNodesTest::polynomialCurve()
   QFETCH(QVector<double>, coordinates);
   QFETCH(bool, closed);
   QFETCH(QString, expect);
-  vtkSmartPointer<vtkKSDLMarkupsCurveNode> curve = closed ? vtkSmartPointer<vtkKSDLMarkupsCurveNode>(
-                                                              vtkSmartPointer<vtkKSDLMarkupsClosedCurveNode>::New())
-                                                          : vtkSmartPointer<vtkKSDLMarkupsCurveNode>::New();
+  vtkSmartPointer<vtkKSDLMarkupsCurveNode> curve =
+    closed ? vtkSmartPointer<vtkKSDLMarkupsCurveNode>(vtkSmartPointer<vtkKSDLMarkupsClosedCurveNode>::New())
+           : vtkSmartPointer<vtkKSDLMarkupsCurveNode>::New();
   curve->SetCurveTypeToPolynomial();
   const int count = coordinates.size() / 3;
   for (int i = 0; i < count; ++i)
@@ -219,7 +219,9 @@ void vtkKSDLMarkupsNodesTest::polynomialCurve()
   const int perSegment = curve->GetNumberOfPointsPerInterpolatingSegment();
   vtkNew<vtkPoints> points;
   curve->GetCurvePointsWorld(points);
-  auto controlPoint = [&](int i) { return vtkVector3d(coordinates[3 * i], coordinates[3 * i + 1], coordinates[3 * i + 2]); };
+  auto controlPoint = [&](int i) {
+    return vtkVector3d(coordinates[3 * i], coordinates[3 * i + 1], coordinates[3 * i + 2]);
+  };
   auto curvePoint = [&](vtkIdType i) {
     double p[3];
     points->GetPoint(i, p);
@@ -267,11 +269,11 @@ void vtkKSDLMarkupsNodesTest::polynomialCurve()
     {
       const vtkVector3d p = curvePoint(i);
       QVERIFY2(std::fabs(p.Norm() - 50.0) < 0.1 && std::fabs(p[2]) < 1e-9,
-               qPrintable(QString("point %1 at radius %2").arg(i).arg(p.Norm())));
+        qPrintable(QString("point %1 at radius %2").arg(i).arg(p.Norm())));
     }
     const double length = curve->GetMeasurement("length")->GetValue();
     QVERIFY2(std::fabs(length - 2.0 * vtkMath::Pi() * 50.0) < 0.005 * 2.0 * vtkMath::Pi() * 50.0,
-             qPrintable(QString::number(length)));
+      qPrintable(QString::number(length)));
   }
 }
 
@@ -374,8 +376,7 @@ void vtkKSDLMarkupsNodesTest::handleVisibilityByType()
 {
   vtkNew<vtkKSDLMarkupsDisplayNode> display;
   const int types[3] = { vtkKSDLMarkupsDisplayNode::ComponentRotationHandle,
-                         vtkKSDLMarkupsDisplayNode::ComponentTranslationHandle,
-                         vtkKSDLMarkupsDisplayNode::ComponentScaleHandle };
+    vtkKSDLMarkupsDisplayNode::ComponentTranslationHandle, vtkKSDLMarkupsDisplayNode::ComponentScaleHandle };
   for (int type : types)
   {
     QVERIFY(display->GetHandleVisibility(type));
@@ -440,21 +441,33 @@ void vtkKSDLMarkupsNodesTest::enumerationNames()
   QFETCH(QString, kind);
   QFETCH(int, count);
   auto toName = [&](int v) -> std::string {
-    if (kind == "snap") return vtkKSDLMarkupsDisplayNode::GetSnapModeAsString(v);
-    if (kind == "lineSize") return vtkKSDLMarkupsDisplayNode::GetCurveLineSizeModeAsString(v);
-    if (kind == "curveType") return vtkKSDLMarkupsCurveNode::GetCurveTypeAsString(v);
-    if (kind == "angle") return vtkKSDLMarkupsAngleNode::GetAngleMeasurementModeAsString(v);
-    if (kind == "planeType") return vtkKSDLMarkupsPlaneNode::GetPlaneTypeAsString(v);
-    if (kind == "sizeMode") return vtkKSDLMarkupsPlaneNode::GetSizeModeAsString(v);
+    if (kind == "snap")
+      return vtkKSDLMarkupsDisplayNode::GetSnapModeAsString(v);
+    if (kind == "lineSize")
+      return vtkKSDLMarkupsDisplayNode::GetCurveLineSizeModeAsString(v);
+    if (kind == "curveType")
+      return vtkKSDLMarkupsCurveNode::GetCurveTypeAsString(v);
+    if (kind == "angle")
+      return vtkKSDLMarkupsAngleNode::GetAngleMeasurementModeAsString(v);
+    if (kind == "planeType")
+      return vtkKSDLMarkupsPlaneNode::GetPlaneTypeAsString(v);
+    if (kind == "sizeMode")
+      return vtkKSDLMarkupsPlaneNode::GetSizeModeAsString(v);
     return vtkKSDLMarkupsROINode::GetROITypeAsString(v);
   };
   auto fromName = [&](const char* name) -> int {
-    if (kind == "snap") return vtkKSDLMarkupsDisplayNode::GetSnapModeFromString(name);
-    if (kind == "lineSize") return vtkKSDLMarkupsDisplayNode::GetCurveLineSizeModeFromString(name);
-    if (kind == "curveType") return vtkKSDLMarkupsCurveNode::GetCurveTypeFromString(name);
-    if (kind == "angle") return vtkKSDLMarkupsAngleNode::GetAngleMeasurementModeFromString(name);
-    if (kind == "planeType") return vtkKSDLMarkupsPlaneNode::GetPlaneTypeFromString(name);
-    if (kind == "sizeMode") return vtkKSDLMarkupsPlaneNode::GetSizeModeFromString(name);
+    if (kind == "snap")
+      return vtkKSDLMarkupsDisplayNode::GetSnapModeFromString(name);
+    if (kind == "lineSize")
+      return vtkKSDLMarkupsDisplayNode::GetCurveLineSizeModeFromString(name);
+    if (kind == "curveType")
+      return vtkKSDLMarkupsCurveNode::GetCurveTypeFromString(name);
+    if (kind == "angle")
+      return vtkKSDLMarkupsAngleNode::GetAngleMeasurementModeFromString(name);
+    if (kind == "planeType")
+      return vtkKSDLMarkupsPlaneNode::GetPlaneTypeFromString(name);
+    if (kind == "sizeMode")
+      return vtkKSDLMarkupsPlaneNode::GetSizeModeFromString(name);
     return vtkKSDLMarkupsROINode::GetROITypeFromString(name);
   };
   std::set<std::string> names;
@@ -498,7 +511,8 @@ void vtkKSDLMarkupsNodesTest::textPropertyText()
   QCOMPARE(vtkKSDLMarkupsDisplayNode::GetTextPropertyAsString(read), text);
 
   // Unknown fields and malformed values are skipped.
-  vtkKSDLMarkupsDisplayNode::UpdateTextPropertyFromString("nonsense;font-size:abc;color:rgb(1);font-weight:normal", read);
+  vtkKSDLMarkupsDisplayNode::UpdateTextPropertyFromString("nonsense;font-size:abc;color:rgb(1);font-weight:normal",
+    read);
   QCOMPARE(read->GetFontSize(), 22);
   QCOMPARE(read->GetBold(), 0);
 
@@ -723,7 +737,7 @@ void vtkKSDLMarkupsNodesTest::angleModes()
   angle->GetRotationAxis(stored);
   QCOMPARE(stored[2], axisZ); // normalised
   QVERIFY2(std::fabs(angle->GetMeasurement("angle")->GetValue() - expected) < 1e-9,
-           qPrintable(QString::number(angle->GetMeasurement("angle")->GetValue())));
+    qPrintable(QString::number(angle->GetMeasurement("angle")->GetValue())));
   QVERIFY(std::fabs(angle->GetAngleDegrees() - expected) < 1e-9);
   // A fourth point is refused: an angle has three.
   QCOMPARE(angle->AddControlPoint(1.0, 1.0, 1.0), -1);
@@ -791,13 +805,12 @@ void vtkKSDLMarkupsNodesTest::curveOnSurface_data()
   QTest::addColumn<bool>("detour");
   const int distance = vtkKSDLMarkupsCurveNode::CostFunctionDistance;
   QTest::newRow("distance") << distance << "activeScalar" << false;
-  QTest::newRow("multiplicative, active scalar") << int(vtkKSDLMarkupsCurveNode::CostFunctionMultiplicative)
-                                                 << "activeScalar" << true;
+  QTest::newRow("multiplicative, active scalar")
+    << int(vtkKSDLMarkupsCurveNode::CostFunctionMultiplicative) << "activeScalar" << true;
   QTest::newRow("additive, array by name") << int(vtkKSDLMarkupsCurveNode::CostFunctionAdditive) << "cost * 2" << true;
   QTest::newRow("inverse squared") << int(vtkKSDLMarkupsCurveNode::CostFunctionInverseSquared) << "ease" << true;
   // A weighting function that cannot be evaluated leaves the distance.
-  QTest::newRow("function refused") << int(vtkKSDLMarkupsCurveNode::CostFunctionMultiplicative) << "cost +* ("
-                                    << false;
+  QTest::newRow("function refused") << int(vtkKSDLMarkupsCurveNode::CostFunctionMultiplicative) << "cost +* (" << false;
   QTest::newRow("unknown variable") << int(vtkKSDLMarkupsCurveNode::CostFunctionMultiplicative) << "nosuch * 2"
                                     << false;
 }
@@ -1063,8 +1076,7 @@ void vtkKSDLMarkupsNodesTest::measurementsInLengthUnit()
   scene->AddNode(unit);
   selection->SetUnitNodeID("length", unit->GetID());
 
-  vtkKSDLMarkupsNode* markups =
-    vtkKSDLMarkupsNode::SafeDownCast(scene->AddNewNodeByClass(className.toStdString()));
+  vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(scene->AddNewNodeByClass(className.toStdString()));
   QVERIFY(markups);
   if (vtkKSDLMarkupsCurveNode* curve = vtkKSDLMarkupsCurveNode::SafeDownCast(markups))
   {
@@ -1097,12 +1109,12 @@ void vtkKSDLMarkupsNodesTest::measurementsInLengthUnit()
   unit->SetPrecision(1);
   unit->SetDisplayCoefficient(1000.0);
   QCOMPARE(QString::fromStdString(markups->GetPropertiesLabelText()),
-           "length: " + QString::number(expectedMm * 1000.0, 'f', 1) + QString::fromUtf8(" \xC2\xB5m"));
+    "length: " + QString::number(expectedMm * 1000.0, 'f', 1) + QString::fromUtf8(" \xC2\xB5m"));
 
   // Without a length unit the measurement prints itself.
   selection->SetUnitNodeID("length", nullptr);
   QCOMPARE(QString::fromStdString(markups->GetPropertiesLabelText()),
-           "length: " + QString::fromStdString(length->GetValueWithUnitsAsPrintableString()));
+    "length: " + QString::fromStdString(length->GetValueWithUnitsAsPrintableString()));
 
   // An angle is not a length.
   selection->SetUnitNodeID("length", unit->GetID());

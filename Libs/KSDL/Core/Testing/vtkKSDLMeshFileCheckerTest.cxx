@@ -40,7 +40,7 @@ QByteArray BinarySTL(unsigned int claimed, unsigned int present)
 const char* const PlyHeader = "ply\nformat ascii 1.0\ncomment 3D output. SPACE=RAS\nelement vertex 3\n"
                               "property float x\nproperty float y\nproperty float z\n"
                               "element face 1\nproperty list uchar int vertex_indices\nend_header\n";
-}
+} // namespace
 
 class vtkKSDLMeshFileCheckerTest : public QObject
 {
@@ -69,119 +69,153 @@ void vtkKSDLMeshFileCheckerTest::checkFile_data()
     << ".vtk"
     << QByteArray(legacyHead + "POINTS 3 float\n0 0 0 1 0 0 0 1 0\nPOLYGONS 2 3\nOFFSETS vtktypeint64\n0 3\n"
                                "CONNECTIVITY vtktypeint64\n0 1 2\n")
-    << "" << "made here SPACE=LPS";
+    << ""
+    << "made here SPACE=LPS";
   QTest::newRow("legacy, classic cells")
     << ".vtk"
     << QByteArray("# vtk DataFile Version 4.2\nx\nASCII\nDATASET POLYDATA\nPOINTS 3 float\n0 0 0 1 0 0 0 1 0\n"
                   "POLYGONS 1 4\n3 0 1 2\n")
-    << "" << "x";
+    << ""
+    << "x";
   QTest::newRow("legacy, points beyond the file")
-    << ".vtk" << QByteArray(legacyHead + "POINTS 1000000 float\n0 0 0\n") << "POINTS section needs more data" << "";
+    << ".vtk" << QByteArray(legacyHead + "POINTS 1000000 float\n0 0 0\n") << "POINTS section needs more data"
+    << "";
   QTest::newRow("legacy, cell sizes that do not add up")
     << ".vtk"
     << QByteArray("# vtk DataFile Version 4.2\nx\nASCII\nDATASET POLYDATA\nPOINTS 3 float\n0 0 0 1 0 0 0 1 0\n"
                   "POLYGONS 1 4\n7 0 1 2\n")
-    << "POLYGONS section is inconsistent" << "";
+    << "POLYGONS section is inconsistent"
+    << "";
   QTest::newRow("legacy, offsets going backwards")
     << ".vtk"
     << QByteArray(legacyHead + "POINTS 3 float\n0 0 0 1 0 0 0 1 0\nPOLYGONS 3 3\nOFFSETS vtktypeint64\n0 3 1\n"
                                "CONNECTIVITY vtktypeint64\n0 1 2\n")
-    << "offsets go backwards" << "";
-  QTest::newRow("legacy, no header") << ".vtk" << QByteArray("POINTS 3 float\n") << "does not start with a VTK" << "";
+    << "offsets go backwards"
+    << "";
+  QTest::newRow("legacy, no header") << ".vtk" << QByteArray("POINTS 3 float\n") << "does not start with a VTK"
+                                     << "";
   QTest::newRow("legacy, image data") << ".vtk"
                                       << QByteArray("# vtk DataFile Version 4.2\nx\nASCII\nDATASET STRUCTURED_POINTS\n")
-                                      << "no poly data or unstructured grid" << "";
-  QTest::newRow("empty") << ".vtk" << QByteArray() << "is empty" << "";
+                                      << "no poly data or unstructured grid"
+                                      << "";
+  QTest::newRow("empty") << ".vtk" << QByteArray() << "is empty"
+                         << "";
   // Sections shorter than their header says: the readers fill them with
   // zeros (or stop there) and report it on the console only.
   const QByteArray triangle = "POINTS 3 float\n0 0 0 1 0 0 0 1 0\n";
   QTest::newRow("legacy, normals shorter than the points")
     << ".vtk" << QByteArray(legacyHead + triangle + "POINT_DATA 3\nNORMALS n float\n0 0 1 0 0 1\n")
-    << "NORMALS section needs more data than the file holds" << "";
+    << "NORMALS section needs more data than the file holds"
+    << "";
   QTest::newRow("legacy, scalars shorter than the points")
     << ".vtk" << QByteArray(legacyHead + triangle + "POINT_DATA 3\nSCALARS s float 1\nLOOKUP_TABLE default\n1 2\n")
-    << "SCALARS section ends early" << "";
+    << "SCALARS section ends early"
+    << "";
   QTest::newRow("legacy, cell array shorter than the cells")
     << ".vtk"
-    << QByteArray(legacyHead + triangle + "POLYGONS 2 3\nOFFSETS vtktypeint64\n0 3\nCONNECTIVITY vtktypeint64\n0 1 2\n"
-                                         "CELL_DATA 1\nFIELD FieldData 1\nlabel 2 1 int\n7\n")
-    << "FIELD section ends early" << "";
+    << QByteArray(legacyHead + triangle +
+                  "POLYGONS 2 3\nOFFSETS vtktypeint64\n0 3\nCONNECTIVITY vtktypeint64\n0 1 2\n"
+                  "CELL_DATA 1\nFIELD FieldData 1\nlabel 2 1 int\n7\n")
+    << "FIELD section ends early"
+    << "";
   QTest::newRow("legacy, a word among the normals")
     << ".vtk" << QByteArray(legacyHead + triangle + "POINT_DATA 3\nNORMALS n float\n0 0 1 0 0 1 x 0 1\n")
-    << "NORMALS section ends early (\"x\" where a number belongs)" << "";
+    << "NORMALS section ends early (\"x\" where a number belongs)"
+    << "";
   QTest::newRow("legacy, a point at NaN")
-    << ".vtk" << QByteArray(legacyHead + "POINTS 3 float\nnan 0 0 1 0 0 0 1 0\n") << "not a finite number" << "";
+    << ".vtk" << QByteArray(legacyHead + "POINTS 3 float\nnan 0 0 1 0 0 0 1 0\n") << "not a finite number"
+    << "";
   QTest::newRow("legacy, a point at infinity")
-    << ".vtk" << QByteArray(legacyHead + "POINTS 3 float\n0 0 0 1 -inf 0 0 1 0\n") << "not a finite number" << "";
+    << ".vtk" << QByteArray(legacyHead + "POINTS 3 float\n0 0 0 1 -inf 0 0 1 0\n") << "not a finite number"
+    << "";
   QTest::newRow("legacy, an unknown section")
-    << ".vtk" << QByteArray(legacyHead + triangle + "SURPRISE 3\n1 2 3\n") << "unknown keyword \"SURPRISE\"" << "";
+    << ".vtk" << QByteArray(legacyHead + triangle + "SURPRISE 3\n1 2 3\n") << "unknown keyword \"SURPRISE\""
+    << "";
   QTest::newRow("legacy, cells of the classic layout cut short")
     << ".vtk"
-    << QByteArray("# vtk DataFile Version 4.2\nx\nASCII\nDATASET POLYDATA\n" + triangle + "POLYGONS 2 8\n3 0 1 2\n3 0 1\n")
-    << "POLYGONS section is inconsistent (the cell data ends early)" << "";
+    << QByteArray(
+         "# vtk DataFile Version 4.2\nx\nASCII\nDATASET POLYDATA\n" + triangle + "POLYGONS 2 8\n3 0 1 2\n3 0 1\n")
+    << "POLYGONS section is inconsistent (the cell data ends early)"
+    << "";
   {
     // Binary sections: the reader goes on past the end of the file.
     const QByteArray binaryHead = "# vtk DataFile Version 5.1\nbinary\nBINARY\nDATASET POLYDATA\n";
     const QByteArray points = "POINTS 3 float\n" + QByteArray(36, '\0') + "\n";
     const QByteArray offsets = "POLYGONS 2 3\nOFFSETS vtktypeint64\n" + QByteArray(8, '\0') +
-      QByteArray("\0\0\0\0\0\0\0\3", 8) + "\nCONNECTIVITY vtktypeint64\n";
+                               QByteArray("\0\0\0\0\0\0\0\3", 8) + "\nCONNECTIVITY vtktypeint64\n";
     QByteArray connectivity;
     for (char id : { 0, 1, 2 })
     {
       connectivity += QByteArray(7, '\0') + QByteArray(1, id);
     }
-    QTest::newRow("legacy binary") << ".vtk" << QByteArray(binaryHead + points + offsets + connectivity + "\n")
-                                   << "" << "binary";
+    QTest::newRow("legacy binary") << ".vtk" << QByteArray(binaryHead + points + offsets + connectivity + "\n") << ""
+                                   << "binary";
     QTest::newRow("legacy binary, cut inside the connectivity")
       << ".vtk" << QByteArray(binaryHead + points + offsets + connectivity.left(12))
-      << "POLYGONS section is inconsistent (the connectivity ends early)" << "";
+      << "POLYGONS section is inconsistent (the connectivity ends early)"
+      << "";
     QTest::newRow("legacy binary, cut inside the points")
-      << ".vtk" << QByteArray(binaryHead + points.left(30)) << "POINTS section needs more data" << "";
+      << ".vtk" << QByteArray(binaryHead + points.left(30)) << "POINTS section needs more data"
+      << "";
     QTest::newRow("legacy binary, normals cut")
       << ".vtk"
       << QByteArray(binaryHead + points + offsets + connectivity + "\nPOINT_DATA 3\nNORMALS Normals float\n" +
-           QByteArray(20, '\0'))
-      << "NORMALS section needs more data" << "";
+                    QByteArray(20, '\0'))
+      << "NORMALS section needs more data"
+      << "";
   }
   // What the toolkit's writer puts in a text file: field data with strings
   // and bits, component names and information keys.
   QTest::newRow("legacy with strings, bits and metadata")
     << ".vtk"
-    << QByteArray(legacyHead +
-         "FIELD FieldData 1\nnames 1 2 string\nhello%20world\nxx\n\n" + triangle +
+    << QByteArray(
+         legacyHead + "FIELD FieldData 1\nnames 1 2 string\nhello%20world\nxx\n\n" + triangle +
          "POLYGONS 2 3\nOFFSETS vtktypeint64\n0 3\nCONNECTIVITY vtktypeint64\n0 1 2\n\n"
          "CELL_DATA 1\nFIELD FieldData 1\nbits 1 1 bit\n1\n\n"
          "POINT_DATA 3\nNORMALS Normals float\n0 0 1 0 0 1 0 0 1\nMETADATA\nCOMPONENT_NAMES\n\ny\n\n"
          "INFORMATION 2\nNAME UNITS_LABEL LOCATION vtkDataArray\nDATA mm\nNAME GUI_HIDE LOCATION vtkAbstractArray\n"
          "DATA 1\n\nFIELD FieldData 1\nlab 2 3 int\n3 3 3 3 3 3\nMETADATA\nCOMPONENT_NAMES\nfirst\n\n\n\n")
-    << "" << "made here SPACE=LPS";
+    << ""
+    << "made here SPACE=LPS";
 
-  QTest::newRow("binary STL") << ".stl" << BinarySTL(2, 2) << "" << "solid-less binary STL file";
-  QTest::newRow("binary STL claiming more triangles") << ".stl" << BinarySTL(1000000, 2)
-                                                      << "triangle count needs more data" << "";
-  QTest::newRow("binary STL too short") << ".stl" << QByteArray(40, 'x') << "too short" << "";
+  QTest::newRow("binary STL") << ".stl" << BinarySTL(2, 2) << ""
+                              << "solid-less binary STL file";
+  QTest::newRow("binary STL claiming more triangles")
+    << ".stl" << BinarySTL(1000000, 2) << "triangle count needs more data"
+    << "";
+  QTest::newRow("binary STL too short") << ".stl" << QByteArray(40, 'x') << "too short"
+                                        << "";
 
   QTest::newRow("OBJ") << ".obj" << QByteArray("# SPACE=RAS\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n") << ""
                        << "# SPACE=RAS";
-  QTest::newRow("OBJ with zero bytes") << ".obj" << QByteArray("v 0 0 0\n\0\0\0", 11) << "not a text file" << "";
+  QTest::newRow("OBJ with zero bytes") << ".obj" << QByteArray("v 0 0 0\n\0\0\0", 11) << "not a text file"
+                                       << "";
   QTest::newRow("OBJ with texture coordinates and normals")
-    << ".obj" << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0 0.5 0.5 0.5\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0 1\ng part\n"
-                            "usemtl x\nf 1/1/1 2/2/1 3/3/1\nf -3//1 -2//1 -1//1\nl 1 2\n")
-    << "" << "";
+    << ".obj"
+    << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0 0.5 0.5 0.5\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0 1\ng part\n"
+                  "usemtl x\nf 1/1/1 2/2/1 3/3/1\nf -3//1 -2//1 -1//1\nl 1 2\n")
+    << ""
+    << "";
   QTest::newRow("OBJ vertex at NaN") << ".obj" << QByteArray("v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n")
-                                     << "\"v\" lines is not a finite number (line 2)" << "";
+                                     << "\"v\" lines is not a finite number (line 2)"
+                                     << "";
   QTest::newRow("OBJ vertex beyond single precision")
-    << ".obj" << QByteArray("v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n") << "not a finite number" << "";
+    << ".obj" << QByteArray("v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n") << "not a finite number"
+    << "";
   QTest::newRow("OBJ vertex with two decimal points")
-    << ".obj" << QByteArray("v 0 0 0\nv 1.5.3 0 0\nv 0 1 0\nf 1 2 3\n") << "not a finite number" << "";
-  QTest::newRow("OBJ vertex with two coordinates")
-    << ".obj" << QByteArray("v 0 0\n") << "has 2 numbers (line 1)" << "";
+    << ".obj" << QByteArray("v 0 0 0\nv 1.5.3 0 0\nv 0 1 0\nf 1 2 3\n") << "not a finite number"
+    << "";
+  QTest::newRow("OBJ vertex with two coordinates") << ".obj" << QByteArray("v 0 0\n") << "has 2 numbers (line 1)"
+                                                   << "";
   QTest::newRow("OBJ face naming a missing vertex")
-    << ".obj" << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n") << "does not exist (line 4)" << "";
+    << ".obj" << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n") << "does not exist (line 4)"
+    << "";
   QTest::newRow("OBJ face naming a missing normal")
-    << ".obj" << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//2\n") << "does not exist" << "";
+    << ".obj" << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//2\n") << "does not exist"
+    << "";
   QTest::newRow("OBJ face counting back too far")
-    << ".obj" << QByteArray("v 0 0 0\nv 1 0 0\nf -1 -2 -3\n") << "does not exist" << "";
+    << ".obj" << QByteArray("v 0 0 0\nv 1 0 0\nf -1 -2 -3\n") << "does not exist"
+    << "";
 
   QTest::newRow("PLY") << ".ply" << QByteArray(PlyHeader + QByteArray("0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n")) << ""
                        << "comment 3D output. SPACE=RAS";
@@ -189,84 +223,111 @@ void vtkKSDLMeshFileCheckerTest::checkFile_data()
     << ".ply" << QByteArray(PlyHeader + QByteArray("0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n")) << "vertex that does not exist"
     << "";
   QTest::newRow("PLY data shorter than its header")
-    << ".ply" << QByteArray(PlyHeader + QByteArray("0 0 0\n1 0 0\n")) << "shorter than its header" << "";
+    << ".ply" << QByteArray(PlyHeader + QByteArray("0 0 0\n1 0 0\n")) << "shorter than its header"
+    << "";
   QTest::newRow("PLY with an unknown type")
     << ".ply" << QByteArray("ply\nformat ascii 1.0\nelement vertex 1\nproperty quad x\nend_header\n0\n")
-    << "unknown type" << "";
+    << "unknown type"
+    << "";
   QTest::newRow("PLY without vertex coordinates")
     << ".ply" << QByteArray("ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\n0\n")
-    << "no x, y and z" << "";
+    << "no x, y and z"
+    << "";
   QTest::newRow("PLY header not ended") << ".ply" << QByteArray("ply\nformat ascii 1.0\n") << "no complete PLY header"
                                         << "";
   QTest::newRow("PLY list longer than the file")
     << ".ply" << QByteArray(PlyHeader + QByteArray("0 0 0\n1 0 0\n0 1 0\n200 0 1 2\n")) << "shorter than its header"
     << "";
 
-  const QByteArray xmlHead = "<?xml version=\"1.0\"?>\n<VTKFile type=\"PolyData\" version=\"1.0\" byte_order=\"LittleEndian\">\n";
+  const QByteArray xmlHead =
+    "<?xml version=\"1.0\"?>\n<VTKFile type=\"PolyData\" version=\"1.0\" byte_order=\"LittleEndian\">\n";
   QTest::newRow("VTK XML poly data")
     << ".vtp"
     << QByteArray(xmlHead + "<PolyData><Piece NumberOfPoints=\"1\" NumberOfPolys=\"0\"><Points>"
                             "<DataArray type=\"Float32\" NumberOfComponents=\"3\" format=\"ascii\">0 0 0</DataArray>"
                             "</Points></Piece></PolyData></VTKFile>\n")
-    << "" << "";
+    << ""
+    << "";
   QTest::newRow("VTK XML with an unknown element")
     << ".vtp" << QByteArray(xmlHead + "<PolyData><Piece><Sneaky/></Piece></PolyData></VTKFile>\n")
-    << "unknown element \"Sneaky\"" << "";
+    << "unknown element \"Sneaky\""
+    << "";
   QTest::newRow("VTK XML with an unknown array type")
     << ".vtp"
     << QByteArray(xmlHead + "<PolyData><Piece><Points><DataArray type=\"Float128\" format=\"ascii\"/></Points></Piece>"
                             "</PolyData></VTKFile>\n")
-    << "unknown type" << "";
+    << "unknown type"
+    << "";
   QTest::newRow("VTK XML claiming a huge point count")
     << ".vtp" << QByteArray(xmlHead + "<PolyData><Piece NumberOfPoints=\"1e15\"></Piece></PolyData></VTKFile>\n")
-    << "more than the file can hold" << "";
+    << "more than the file can hold"
+    << "";
   QTest::newRow("VTK XML of another type")
     << ".vtu" << QByteArray(xmlHead + "<PolyData><Piece></Piece></PolyData></VTKFile>\n") << "not a UnstructuredGrid"
     << "";
   // MOVIE.BYU: two triangles of four points in one part.
   const QByteArray byuHead = "1 4 2 6\n1 2\n";
   const QByteArray byuPoints = "0 0 0 1 0 0 1 1 0 0 1 0\n";
-  QTest::newRow("BYU") << ".g" << QByteArray(byuHead + byuPoints + "1 2 -3 1 3 -4\n") << "" << "";
-  QTest::newRow("BYU named .byu") << ".byu" << QByteArray(byuHead + byuPoints + "1 2 -3 1 3 -4\n") << "" << "";
+  QTest::newRow("BYU") << ".g" << QByteArray(byuHead + byuPoints + "1 2 -3 1 3 -4\n") << ""
+                       << "";
+  QTest::newRow("BYU named .byu") << ".byu" << QByteArray(byuHead + byuPoints + "1 2 -3 1 3 -4\n") << ""
+                                  << "";
   QTest::newRow("BYU polygon naming a missing point")
-    << ".g" << QByteArray(byuHead + byuPoints + "1 2 -3 1 9 -4\n") << "names point 9 of 4" << "";
-  QTest::newRow("BYU polygon left open")
-    << ".g" << QByteArray(byuHead + byuPoints + "1 2 -3 1 3 4\n") << "does not close its 2 polygons" << "";
+    << ".g" << QByteArray(byuHead + byuPoints + "1 2 -3 1 9 -4\n") << "names point 9 of 4"
+    << "";
+  QTest::newRow("BYU polygon left open") << ".g" << QByteArray(byuHead + byuPoints + "1 2 -3 1 3 4\n")
+                                         << "does not close its 2 polygons"
+                                         << "";
   QTest::newRow("BYU with more polygons than it states")
-    << ".g" << QByteArray("1 4 1 6\n1 1\n" + byuPoints + "1 2 -3 1 3 -4\n") << "more than 1 polygons" << "";
+    << ".g" << QByteArray("1 4 1 6\n1 1\n" + byuPoints + "1 2 -3 1 3 -4\n") << "more than 1 polygons"
+    << "";
   QTest::newRow("BYU counts beyond the file")
-    << ".g" << QByteArray("1 40000000 2 6\n1 2\n0 0 0\n") << "need more data than the file holds" << "";
+    << ".g" << QByteArray("1 40000000 2 6\n1 2\n0 0 0\n") << "need more data than the file holds"
+    << "";
   QTest::newRow("BYU part outside the polygons")
-    << ".g" << QByteArray("1 4 2 6\n1 3\n" + byuPoints + "1 2 -3 1 3 -4\n") << "part 1 names polygons" << "";
-  QTest::newRow("BYU points cut short")
-    << ".g" << QByteArray(byuHead + "0 0 0 1 0 0 1 1 x 0 1 0\n1 2 -3 1 3 -4\n") << "before all 4 points" << "";
-  QTest::newRow("BYU without counts") << ".g" << QByteArray("MOVIE\n") << "four counts of a BYU file" << "";
+    << ".g" << QByteArray("1 4 2 6\n1 3\n" + byuPoints + "1 2 -3 1 3 -4\n") << "part 1 names polygons"
+    << "";
+  QTest::newRow("BYU points cut short") << ".g" << QByteArray(byuHead + "0 0 0 1 0 0 1 1 x 0 1 0\n1 2 -3 1 3 -4\n")
+                                        << "before all 4 points"
+                                        << "";
+  QTest::newRow("BYU without counts") << ".g" << QByteArray("MOVIE\n") << "four counts of a BYU file"
+                                      << "";
 
   // AVS UCD: a tetrahedron and a triangle with node and cell data.
   const QByteArray ucdMesh = "# a comment\n4 2 1 1 0\n1 0 0 0\n2 1 0 0\n5 0 1 0\n7 0 0 1\n"
                              "1 1 tet 1 2 5 7\n2 1 tri 1 2 5\n";
   const QByteArray ucdData = "1 1\ntemperature, kelvin\n1 10\n2 20\n5 30\n7 40\n1 1\nmaterial, none\n1 3\n2 4\n";
-  QTest::newRow("UCD") << ".ucd" << QByteArray(ucdMesh + ucdData) << "" << "";
-  QTest::newRow("UCD without data") << ".ucd" << QByteArray("4 1 0 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n"
-                                                          "1 0 tet 1 2 3 4\n")
-                                    << "" << "";
+  QTest::newRow("UCD") << ".ucd" << QByteArray(ucdMesh + ucdData) << ""
+                       << "";
+  QTest::newRow("UCD without data") << ".ucd"
+                                    << QByteArray("4 1 0 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n"
+                                                  "1 0 tet 1 2 3 4\n")
+                                    << ""
+                                    << "";
   QTest::newRow("UCD cell naming a missing node")
     << ".ucd" << QByteArray("4 1 0 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n1 0 tet 1 2 3 9\n")
-    << "names a node the file does not have" << "";
+    << "names a node the file does not have"
+    << "";
   QTest::newRow("UCD cell of an unknown type")
     << ".ucd" << QByteArray("4 1 0 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n1 0 blob 1 2 3 4\n")
-    << "unknown type \"blob\"" << "";
-  QTest::newRow("UCD node given twice")
-    << ".ucd" << QByteArray("2 0 0 0 0\n1 0 0 0\n1 1 0 0\n") << "node 1 is given twice" << "";
+    << "unknown type \"blob\""
+    << "";
+  QTest::newRow("UCD node given twice") << ".ucd" << QByteArray("2 0 0 0 0\n1 0 0 0\n1 1 0 0\n")
+                                        << "node 1 is given twice"
+                                        << "";
   QTest::newRow("UCD counts beyond the file")
-    << ".ucd" << QByteArray("90000000 1 0 0 0\n1 0 0 0\n") << "need more data than the file holds" << "";
+    << ".ucd" << QByteArray("90000000 1 0 0 0\n1 0 0 0\n") << "need more data than the file holds"
+    << "";
   QTest::newRow("UCD data sizes not adding up")
-    << ".ucd" << QByteArray(ucdMesh + "1 2\ntemperature, kelvin\n1 10\n2 20\n5 30\n7 40\n")
-    << "do not add up" << "";
-  QTest::newRow("UCD data cut short")
-    << ".ucd" << QByteArray(ucdMesh + "1 1\ntemperature, kelvin\n1 10\n2 20\n") << "before all its node data" << "";
-  QTest::newRow("UCD binary") << ".ucd" << QByteArray("\x07\0\0\0\x04", 5) << "binary UCD file" << "";
-  QTest::newRow("not a model extension") << ".txt" << QByteArray("x") << "not a model format" << "";
+    << ".ucd" << QByteArray(ucdMesh + "1 2\ntemperature, kelvin\n1 10\n2 20\n5 30\n7 40\n") << "do not add up"
+    << "";
+  QTest::newRow("UCD data cut short") << ".ucd" << QByteArray(ucdMesh + "1 1\ntemperature, kelvin\n1 10\n2 20\n")
+                                      << "before all its node data"
+                                      << "";
+  QTest::newRow("UCD binary") << ".ucd" << QByteArray("\x07\0\0\0\x04", 5) << "binary UCD file"
+                              << "";
+  QTest::newRow("not a model extension") << ".txt" << QByteArray("x") << "not a model format"
+                                         << "";
 }
 
 void vtkKSDLMeshFileCheckerTest::checkFile()
@@ -300,10 +361,10 @@ void vtkKSDLMeshFileCheckerTest::checkFile()
 
 void vtkKSDLMeshFileCheckerTest::plyParsed()
 {
-  const std::string content = std::string(
-    "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
-    "property float nx\nproperty float ny\nproperty float nz\nproperty uchar red\nproperty uchar green\n"
-    "property uchar blue\nelement face 2\nproperty list uchar int vertex_indices\nend_header\n") +
+  const std::string content =
+    std::string("ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
+                "property float nx\nproperty float ny\nproperty float nz\nproperty uchar red\nproperty uchar green\n"
+                "property uchar blue\nelement face 2\nproperty list uchar int vertex_indices\nend_header\n") +
     "0 0 0 0 0 1 255 0 0\n1 0 0 0 0 1 0 255 0\n0 1 0 0 0 1 0 0 255\n1 1 0 0 0 1 9 9 9\n3 0 1 2\n4 0 1 3 2\n";
   vtkNew<vtkPolyData> mesh;
   std::string marker, why;

@@ -29,9 +29,8 @@ struct EventCounter
   EventCounter(vtkObject* object, unsigned long event)
   {
     this->Command->SetClientData(this);
-    this->Command->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
-      ++static_cast<EventCounter*>(clientData)->Count;
-    });
+    this->Command->SetCallback(
+      [](vtkObject*, unsigned long, void* clientData, void*) { ++static_cast<EventCounter*>(clientData)->Count; });
     object->AddObserver(event, this->Command);
   }
   vtkNew<vtkCallbackCommand> Command;
@@ -40,7 +39,8 @@ struct EventCounter
 
 vtkKSDLTableNode* addTable(vtkKSDLScene* scene)
 {
-  vtkKSDLTableNode* tableNode = vtkKSDLTableNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTableNode", "Measurements"));
+  vtkKSDLTableNode* tableNode =
+    vtkKSDLTableNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTableNode", "Measurements"));
   vtkNew<vtkDoubleArray> x;
   x->SetName("x");
   vtkNew<vtkDoubleArray> y;
@@ -127,7 +127,8 @@ void vtkKSDLPlotAndTableNodesTester::seriesTableReference()
 {
   vtkNew<vtkKSDLScene> scene;
   vtkKSDLTableNode* tableNode = addTable(scene);
-  vtkKSDLPlotSeriesNode* series = vtkKSDLPlotSeriesNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLPlotSeriesNode"));
+  vtkKSDLPlotSeriesNode* series =
+    vtkKSDLPlotSeriesNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLPlotSeriesNode"));
   QVERIFY(series);
   QVERIFY(!series->GetTableNode());
   series->SetAndObserveTableNodeID(tableNode->GetID());

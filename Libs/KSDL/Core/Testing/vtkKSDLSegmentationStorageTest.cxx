@@ -107,7 +107,8 @@ class vtkKSDLSegmentationStorageTester : public QObject
     liver->SetName("Liver");
     liver->SetColor(0.8, 0.2, 0.1);
     liver->SetLabelValue(1);
-    liver->SetTerminology("Segmentation category and type - General anatomy|123037004:SCT:Anatomical Structure|10200004:SCT:Liver|::|Anatomic codes|::|::");
+    liver->SetTerminology(
+      "Segmentation category and type - General anatomy|123037004:SCT:Anatomical Structure|10200004:SCT:Liver|::|Anatomic codes|::|::");
     liver->SetTag("Segmentation.Status", "completed");
     liver->AddRepresentation("Binary labelmap", shared);
     segmentation->AddSegment(liver, "liver");
@@ -165,7 +166,8 @@ private slots:
     vtkSmartPointer<vtkSegmentation> written = this->makeSegmentation();
     const std::string file = this->Dir.filePath("organs.seg.nrrd").toStdString();
     std::string error;
-    QVERIFY2(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, written, crop, compress, error), error.c_str());
+    QVERIFY2(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, written, crop, compress, error),
+      error.c_str());
 
     QFile raw(QString::fromStdString(file));
     QVERIFY(raw.open(QIODevice::ReadOnly));
@@ -249,7 +251,8 @@ private slots:
       expected[5] - 7.0 };
     for (int i = 0; i < 6; ++i)
     {
-      QVERIFY2(std::abs(bounds[i] - turned[i]) < 1e-9, qPrintable(QString("bound %1: %2, expected %3").arg(i).arg(bounds[i]).arg(turned[i])));
+      QVERIFY2(std::abs(bounds[i] - turned[i]) < 1e-9,
+        qPrintable(QString("bound %1: %2, expected %3").arg(i).arg(bounds[i]).arg(turned[i])));
     }
     node->GetBounds(local);
     QCOMPARE(local[0], expected[0]);
@@ -268,7 +271,8 @@ private slots:
     vtkNew<vtkKSDLSegmentationNode> node;
     scene->AddNode(node);
     node->GetSegmentation()->DeepCopy(this->makeSegmentation());
-    vtkSmartPointer<vtkKSDLStorageNode> storage = vtkSmartPointer<vtkKSDLStorageNode>::Take(node->CreateDefaultStorageNode());
+    vtkSmartPointer<vtkKSDLStorageNode> storage =
+      vtkSmartPointer<vtkKSDLStorageNode>::Take(node->CreateDefaultStorageNode());
     QVERIFY(vtkKSDLSegmentationStorageNode::SafeDownCast(storage));
     QCOMPARE(QString(storage->GetDefaultWriteFileExtension()), QString("seg.nrrd"));
     const std::string file = this->Dir.filePath("scene.seg.nrrd").toStdString();
@@ -391,12 +395,13 @@ private slots:
       << "piece.vtp";
     QTest::newRow("piece with a point at NaN")
       << "nan.seg.vtm" << multiBlock << "blocks/piece.vtp"
-      << QByteArray("<?xml version=\"1.0\"?>\n<VTKFile type=\"PolyData\" version=\"1.0\" byte_order=\"LittleEndian\">\n"
-                    "<PolyData><Piece NumberOfPoints=\"3\" NumberOfPolys=\"1\">\n<Points>"
-                    "<DataArray type=\"Float32\" NumberOfComponents=\"3\" format=\"ascii\">0 0 0 1 0 0 nan 1 0</DataArray>"
-                    "</Points>\n<Polys><DataArray type=\"Int32\" Name=\"connectivity\" format=\"ascii\">0 1 2</DataArray>"
-                    "<DataArray type=\"Int32\" Name=\"offsets\" format=\"ascii\">3</DataArray></Polys>\n"
-                    "</Piece></PolyData>\n</VTKFile>\n")
+      << QByteArray(
+           "<?xml version=\"1.0\"?>\n<VTKFile type=\"PolyData\" version=\"1.0\" byte_order=\"LittleEndian\">\n"
+           "<PolyData><Piece NumberOfPoints=\"3\" NumberOfPolys=\"1\">\n<Points>"
+           "<DataArray type=\"Float32\" NumberOfComponents=\"3\" format=\"ascii\">0 0 0 1 0 0 nan 1 0</DataArray>"
+           "</Points>\n<Polys><DataArray type=\"Int32\" Name=\"connectivity\" format=\"ascii\">0 1 2</DataArray>"
+           "<DataArray type=\"Int32\" Name=\"offsets\" format=\"ascii\">3</DataArray></Polys>\n"
+           "</Piece></PolyData>\n</VTKFile>\n")
       << "not finite";
     QTest::newRow("piece that is missing")
       << "missing.seg.vtm" << multiBlock << QString() << QByteArray() << "piece.vtp";
@@ -415,7 +420,8 @@ private slots:
     if (fileName.endsWith(".nrrd"))
     {
       // A sound file whose offset line is changed to the row's.
-      QVERIFY(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, this->makeSegmentation(), false, false, error));
+      QVERIFY(
+        vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, this->makeSegmentation(), false, false, error));
       QFile f(QString::fromStdString(file));
       QVERIFY(f.open(QIODevice::ReadOnly));
       QByteArray written = f.readAll();
@@ -460,7 +466,8 @@ private slots:
   {
     const QString path = this->Dir.filePath("keep.seg.nrrd");
     std::string error;
-    QVERIFY(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(path.toStdString(), this->makeSegmentation(), false, true, error));
+    QVERIFY(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(path.toStdString(), this->makeSegmentation(), false,
+      true, error));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray before = f.readAll();

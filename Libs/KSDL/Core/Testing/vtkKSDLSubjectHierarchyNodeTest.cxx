@@ -378,15 +378,24 @@ void vtkKSDLSubjectHierarchyNodeTester::setItemParent_data()
   QTest::addColumn<QString>("parent");
   QTest::addColumn<bool>("circularCheck");
   QTest::addColumn<bool>("success");
-  QTest::newRow("folder to other folder") << "inner" << "other" << true << true;
-  QTest::newRow("to the scene item") << "inner" << "scene" << true << true;
-  QTest::newRow("same parent") << "inner" << "top" << true << true;
-  QTest::newRow("under itself") << "top" << "top" << false << false;
-  QTest::newRow("under its own child") << "top" << "inner" << true << false;
-  QTest::newRow("under its own grandchild") << "top" << "deepest" << true << false;
-  QTest::newRow("scene item moved") << "scene" << "top" << true << false;
-  QTest::newRow("invalid parent") << "inner" << "invalid" << true << false;
-  QTest::newRow("invalid item") << "invalid" << "top" << true << false;
+  QTest::newRow("folder to other folder") << "inner"
+                                          << "other" << true << true;
+  QTest::newRow("to the scene item") << "inner"
+                                     << "scene" << true << true;
+  QTest::newRow("same parent") << "inner"
+                               << "top" << true << true;
+  QTest::newRow("under itself") << "top"
+                                << "top" << false << false;
+  QTest::newRow("under its own child") << "top"
+                                       << "inner" << true << false;
+  QTest::newRow("under its own grandchild") << "top"
+                                            << "deepest" << true << false;
+  QTest::newRow("scene item moved") << "scene"
+                                    << "top" << true << false;
+  QTest::newRow("invalid parent") << "inner"
+                                  << "invalid" << true << false;
+  QTest::newRow("invalid item") << "invalid"
+                                << "top" << true << false;
 }
 
 void vtkKSDLSubjectHierarchyNodeTester::setItemParent()
@@ -839,7 +848,8 @@ struct FourFolders
   }
   vtkIdType ByName(const QString& name) const
   {
-    return name.isEmpty() ? 0 : this->Node->GetItemChildWithName(this->Node->GetSceneItemID(), name.toStdString(), true);
+    return name.isEmpty() ? 0
+                          : this->Node->GetItemChildWithName(this->Node->GetSceneItemID(), name.toStdString(), true);
   }
 };
 } // namespace
@@ -874,13 +884,20 @@ void vtkKSDLSubjectHierarchyNodeTester::moveItem_data()
   QTest::addColumn<bool>("success");
   QTest::addColumn<QString>("order");
   QTest::addColumn<int>("reorderEvents");
-  QTest::newRow("first before third") << "A" << "C" << true << "BACD" << 1;
-  QTest::newRow("last before first") << "D" << "A" << true << "DABC" << 1;
-  QTest::newRow("to the end") << "A" << "" << true << "BCDA" << 1;
-  QTest::newRow("already last") << "D" << "" << true << "ABCD" << 0;
-  QTest::newRow("before the next one") << "B" << "C" << true << "ABCD" << 0;
-  QTest::newRow("before itself") << "B" << "B" << true << "ABCD" << 0;
-  QTest::newRow("before a non-sibling") << "B" << "A1" << false << "ABCD" << 0;
+  QTest::newRow("first before third") << "A"
+                                      << "C" << true << "BACD" << 1;
+  QTest::newRow("last before first") << "D"
+                                     << "A" << true << "DABC" << 1;
+  QTest::newRow("to the end") << "A"
+                              << "" << true << "BCDA" << 1;
+  QTest::newRow("already last") << "D"
+                                << "" << true << "ABCD" << 0;
+  QTest::newRow("before the next one") << "B"
+                                       << "C" << true << "ABCD" << 0;
+  QTest::newRow("before itself") << "B"
+                                 << "B" << true << "ABCD" << 0;
+  QTest::newRow("before a non-sibling") << "B"
+                                        << "A1" << false << "ABCD" << 0;
 }
 
 void vtkKSDLSubjectHierarchyNodeTester::moveItem()
@@ -902,10 +919,22 @@ void vtkKSDLSubjectHierarchyNodeTester::reorderItemChildren_data()
 {
   QTest::addColumn<QStringList>("list");
   QTest::addColumn<QString>("order");
-  QTest::newRow("reversed") << (QStringList() << "D" << "C" << "B" << "A") << "DCBA";
+  QTest::newRow("reversed") << (QStringList() << "D"
+                                              << "C"
+                                              << "B"
+                                              << "A")
+                            << "DCBA";
   QTest::newRow("unlisted ones follow in their order") << (QStringList() << "C") << "CABD";
-  QTest::newRow("non-children and repeats left out") << (QStringList() << "B" << "A1" << "B" << "A") << "BACD";
-  QTest::newRow("same order") << (QStringList() << "A" << "B" << "C" << "D") << "ABCD";
+  QTest::newRow("non-children and repeats left out") << (QStringList() << "B"
+                                                                       << "A1"
+                                                                       << "B"
+                                                                       << "A")
+                                                     << "BACD";
+  QTest::newRow("same order") << (QStringList() << "A"
+                                                << "B"
+                                                << "C"
+                                                << "D")
+                              << "ABCD";
   QTest::newRow("empty list") << QStringList() << "ABCD";
 }
 

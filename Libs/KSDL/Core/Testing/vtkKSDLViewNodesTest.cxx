@@ -50,8 +50,7 @@ Vec3 MapXY(vtkMatrix4x4* xyToRAS, double x, double y, double z = 0.0)
 
 bool Near(const Vec3& a, const Vec3& b, double tolerance = 1e-9)
 {
-  return std::fabs(a[0] - b[0]) < tolerance && std::fabs(a[1] - b[1]) < tolerance &&
-    std::fabs(a[2] - b[2]) < tolerance;
+  return std::fabs(a[0] - b[0]) < tolerance && std::fabs(a[1] - b[1]) < tolerance && std::fabs(a[2] - b[2]) < tolerance;
 }
 
 QString Text(const Vec3& v)
@@ -59,7 +58,7 @@ QString Text(const Vec3& v)
   return QString("(%1, %2, %3)").arg(v[0]).arg(v[1]).arg(v[2]);
 }
 
-#define COMPARE_VEC(actual, expected)                                                                                  \
+#define COMPARE_VEC(actual, expected) \
   QVERIFY2(Near(actual, expected), qPrintable(Text(actual) + " != " + Text(expected)))
 
 std::string SceneText(vtkKSDLScene* scene)
@@ -161,7 +160,7 @@ void vtkKSDLViewNodesTester::presetMatrices()
   COMPARE_VEC(corner, expectedCorner);
   Vec3 step = MapXY(xyToRAS, 1, 0);
   COMPARE_VEC(Vec3({ step[0] - corner[0], step[1] - corner[1], step[2] - corner[2] }),
-              Vec3({ 2 * x[0], 2 * x[1], 2 * x[2] }));
+    Vec3({ 2 * x[0], 2 * x[1], 2 * x[2] }));
   // The centre of the field of view (between pixels 49 and 50, 24 and 25).
   COMPARE_VEC(MapXY(xyToRAS, 49.5, 24.5), Vec3({ 0, 0, 0 }));
 
@@ -276,7 +275,7 @@ void vtkKSDLViewNodesTester::orientationNamesAndPresets()
   slice->SetSliceOffset(30.0);
   slice->SetOrientationToCoronal();
   double origin[3] = { slice->GetSliceToRAS()->GetElement(0, 3), slice->GetSliceToRAS()->GetElement(1, 3),
-                       slice->GetSliceToRAS()->GetElement(2, 3) };
+    slice->GetSliceToRAS()->GetElement(2, 3) };
   QCOMPARE(origin[2], 30.0);
   QCOMPARE(slice->GetSliceOffset(), 0.0);
 }
@@ -698,8 +697,7 @@ void vtkKSDLViewNodesTester::clipNodeOfDisplayNode()
   QCOMPARE(clip->GetClipType(), int(vtkKSDLClipNode::ClipUnion));
   QCOMPARE(int(vtkKSDLClipNode::ClipIntersection), 0);
   QCOMPARE(int(vtkKSDLClipNode::ClipUnion), 1);
-  vtkKSDLDisplayNode* display =
-    vtkKSDLDisplayNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelDisplayNode"));
+  vtkKSDLDisplayNode* display = vtkKSDLDisplayNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLModelDisplayNode"));
   QVERIFY(!display->GetClipNode());
   display->SetAndObserveClipNodeID(clip->GetID());
   QCOMPARE(display->GetClipNode(), clip);
@@ -714,8 +712,7 @@ void vtkKSDLViewNodesTester::clipNodeOfDisplayNode()
   vtkKSDLModelDisplayNode::SafeDownCast(display)->SetClippingCapOpacity(0.25);
   vtkSmartPointer<vtkKSDLScene> read = ReadBack(scene);
   QVERIFY(read);
-  vtkKSDLModelDisplayNode* display2 =
-    vtkKSDLModelDisplayNode::SafeDownCast(read->GetNodeByID(display->GetID()));
+  vtkKSDLModelDisplayNode* display2 = vtkKSDLModelDisplayNode::SafeDownCast(read->GetNodeByID(display->GetID()));
   QVERIFY(display2);
   QVERIFY(display2->GetClipNode());
   QCOMPARE(QString(display2->GetClipNode()->GetID()), QString(clip->GetID()));
@@ -804,10 +801,18 @@ void vtkKSDLViewNodesTester::unitNodeDisplayStrings_data()
   QTest::addColumn<double>("value");
   QTest::addColumn<QString>("valueText");
   QTest::addColumn<QString>("displayText");
-  QTest::newRow("millimetres") << "" << "mm" << 3 << 1.0 << 0.0 << 12.5 << "12.500" << "12.500 mm";
-  QTest::newRow("centimetres") << "" << "cm" << 2 << 0.1 << 0.0 << 12.5 << "1.25" << "1.25 cm";
-  QTest::newRow("offset, prefix") << "~" << "" << 1 << 1.0 << -273.15 << 300.0 << "26.9" << "~26.9";
-  QTest::newRow("no negative zero") << "" << "s" << 0 << 1.0 << 0.0 << -0.2 << "0" << "0 s";
+  QTest::newRow("millimetres") << ""
+                               << "mm" << 3 << 1.0 << 0.0 << 12.5 << "12.500"
+                               << "12.500 mm";
+  QTest::newRow("centimetres") << ""
+                               << "cm" << 2 << 0.1 << 0.0 << 12.5 << "1.25"
+                               << "1.25 cm";
+  QTest::newRow("offset, prefix") << "~"
+                                  << "" << 1 << 1.0 << -273.15 << 300.0 << "26.9"
+                                  << "~26.9";
+  QTest::newRow("no negative zero") << ""
+                                    << "s" << 0 << 1.0 << 0.0 << -0.2 << "0"
+                                    << "0 s";
 }
 
 void vtkKSDLViewNodesTester::unitNodeDisplayStrings()
@@ -1047,8 +1052,10 @@ void vtkKSDLViewNodesTester::layoutCopiedFromAFileKeepsTheKnownLayouts()
   // back from a scene file (as a captured state is) knows none. Copying the
   // read one in sets the arrangement and keeps every known layout.
   QFETCH(bool, savedWithDescription);
-  const char* fourUp = "<layout type=\"vertical\"><item><view class=\"vtkKSDLViewNode\" singletontag=\"1\"/></item></layout>";
-  const char* redOnly = "<layout type=\"horizontal\"><item><view class=\"vtkKSDLSliceNode\" singletontag=\"Red\"/></item></layout>";
+  const char* fourUp =
+    "<layout type=\"vertical\"><item><view class=\"vtkKSDLViewNode\" singletontag=\"1\"/></item></layout>";
+  const char* redOnly =
+    "<layout type=\"horizontal\"><item><view class=\"vtkKSDLSliceNode\" singletontag=\"Red\"/></item></layout>";
   vtkNew<vtkKSDLLayoutNode> application;
   QVERIFY(application->AddLayoutDescription(vtkKSDLLayoutNode::LayoutFourUpView, fourUp));
   QVERIFY(application->AddLayoutDescription(vtkKSDLLayoutNode::LayoutOneUpRedSliceView, redOnly));
@@ -1180,7 +1187,7 @@ void vtkKSDLViewNodesTester::sceneCloseFieldOfViewFitsTheView()
   QCOMPARE(red->GetSliceToRAS()->GetElement(2, 3), 0.0);
   QCOMPARE(red->GetFieldOfView()[0], fovX);
   QVERIFY2(std::fabs(red->GetFieldOfView()[1] - fovY) < 1e-9,
-           qPrintable(QString("%1 != %2").arg(red->GetFieldOfView()[1]).arg(fovY)));
+    qPrintable(QString("%1 != %2").arg(red->GetFieldOfView()[1]).arg(fovY)));
   // The view's pixels keep the shape of the reset field of view's (square
   // for a new node): a circle stays round.
   const Vec3 origin = MapXY(red->GetXYToRAS(), 0, 0);
@@ -1190,7 +1197,7 @@ void vtkKSDLViewNodesTester::sceneCloseFieldOfViewFitsTheView()
   const double pixelHeight = std::fabs(up[1] - origin[1]);
   const double pixelShape = defaultNode ? (200.0 / 100) / (300.0 / 200) : 1.0;
   QVERIFY2(std::fabs(pixelHeight / pixelWidth - pixelShape) < 1e-9,
-           qPrintable(QString("pixels %1 x %2").arg(pixelWidth).arg(pixelHeight)));
+    qPrintable(QString("pixels %1 x %2").arg(pixelWidth).arg(pixelHeight)));
   QCOMPARE(pixelWidth, fovX / width);
 }
 

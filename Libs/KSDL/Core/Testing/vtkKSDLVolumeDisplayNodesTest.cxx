@@ -333,7 +333,7 @@ void vtkKSDLVolumeDisplayNodesTester::vectorMagnitude()
   for (vtkIdType i = 0; i < values->GetNumberOfTuples(); ++i)
   {
     QVERIFY2(std::abs(values->GetTuple1(i) - expected[i]) < 1e-4 * expected[i] + 1e-6,
-             qPrintable(QString("voxel %1: %2, expected %3").arg(i).arg(values->GetTuple1(i)).arg(expected[i])));
+      qPrintable(QString("voxel %1: %2, expected %3").arg(i).arg(values->GetTuple1(i)).arg(expected[i])));
   }
   // Window/level and automatic levels work on the magnitudes.
   const double largest = std::sqrt(components * 255.0 * 255.0);
@@ -397,7 +397,8 @@ void vtkKSDLVolumeDisplayNodesTester::vectorVolumeShowsColorsByDefault()
     }
   }
   volume->SetAndObserveImageData(image);
-  vtkKSDLVectorVolumeDisplayNode* display = vtkKSDLVectorVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  vtkKSDLVectorVolumeDisplayNode* display =
+    vtkKSDLVectorVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
   QVERIFY(display);
   QCOMPARE(display->GetVisualizationMode(), int(vtkKSDLVectorVolumeDisplayNode::VisualizationModeRGB));
   QCOMPARE(display->GetShowsColors(), colors);
@@ -425,8 +426,8 @@ void vtkKSDLVolumeDisplayNodesTester::vectorVolumeShowsColorsByDefault()
   loaded->SetLoadFromXMLString(1);
   loaded->SetSceneXMLString(xml);
   QVERIFY(loaded->Import());
-  vtkKSDLVectorVolumeDisplayNode* reloaded = vtkKSDLVectorVolumeDisplayNode::SafeDownCast(
-    loaded->GetFirstNodeByClass("vtkKSDLVectorVolumeDisplayNode"));
+  vtkKSDLVectorVolumeDisplayNode* reloaded =
+    vtkKSDLVectorVolumeDisplayNode::SafeDownCast(loaded->GetFirstNodeByClass("vtkKSDLVectorVolumeDisplayNode"));
   QVERIFY(reloaded);
   QCOMPARE(reloaded->GetVisualizationMode(), int(vtkKSDLVectorVolumeDisplayNode::VisualizationModeScalar));
 }
@@ -587,13 +588,15 @@ void vtkKSDLVolumeDisplayNodesTester::tensorInvariantsAgreeWithTheirDefinitions_
   using Node = vtkKSDLDiffusionTensorVolumeDisplayNode;
   // Eigenvalues 3, 2, 1 along rotated axes (rotation by 30 degrees about z).
   const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
-  const QVector<double> rotated = { 3 * c * c + 2 * s * s, (3 - 2) * c * s, 0, (3 - 2) * c * s, 3 * s * s + 2 * c * c, 0, 0, 0, 1 };
+  const QVector<double> rotated = { 3 * c * c + 2 * s * s, (3 - 2) * c * s, 0, (3 - 2) * c * s, 3 * s * s + 2 * c * c,
+    0, 0, 0, 1 };
   const double mean = 2.0;
   const double fa = std::sqrt(1.5) * std::sqrt(2.0) / std::sqrt(14.0);
   QTest::newRow("trace") << rotated << int(Node::Trace) << 6.0;
   QTest::newRow("mean diffusivity") << rotated << int(Node::MeanDiffusivity) << mean;
   QTest::newRow("fractional anisotropy") << rotated << int(Node::FractionalAnisotropy) << fa;
-  QTest::newRow("relative anisotropy") << rotated << int(Node::RelativeAnisotropy) << std::sqrt(2.0) / (std::sqrt(3.0) * mean);
+  QTest::newRow("relative anisotropy") << rotated << int(Node::RelativeAnisotropy)
+                                       << std::sqrt(2.0) / (std::sqrt(3.0) * mean);
   QTest::newRow("max eigenvalue") << rotated << int(Node::MaxEigenvalue) << 3.0;
   QTest::newRow("mid eigenvalue") << rotated << int(Node::MidEigenvalue) << 2.0;
   QTest::newRow("min eigenvalue") << rotated << int(Node::MinEigenvalue) << 1.0;
@@ -615,7 +618,8 @@ void vtkKSDLVolumeDisplayNodesTester::tensorInvariantsAgreeWithTheirDefinitions(
   QFETCH(int, invariant);
   QFETCH(double, expected);
   const double value = vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeScalarInvariant(tensor.constData(), invariant);
-  QVERIFY2(std::abs(value - expected) < 1e-12, qPrintable(QString("%1, expected %2").arg(value, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+  QVERIFY2(std::abs(value - expected) < 1e-12,
+    qPrintable(QString("%1, expected %2").arg(value, 0, 'g', 17).arg(expected, 0, 'g', 17)));
 }
 
 //----------------------------------------------------------------------------

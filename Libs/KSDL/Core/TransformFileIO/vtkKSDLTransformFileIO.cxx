@@ -173,7 +173,7 @@ bool BSplineToVTK(const CoefficientImages& images, vtkImageData* image, vtkMatri
   for (int c = 0; c < 3; ++c)
   {
     if (images[c]->GetLargestPossibleRegion() != region || images[c]->GetBufferedRegion() != region ||
-      !images[c]->GetBufferPointer())
+        !images[c]->GetBufferPointer())
     {
       why = "the B-spline coefficients do not cover its grid";
       return false;
@@ -206,7 +206,7 @@ BSplineType::Pointer BSplineFromVTK(vtkImageData* coefficients, vtkMatrix4x4* gr
     coefficients->GetDimensions(dims);
   }
   if (!values || values->GetNumberOfComponents() != 3 || dims[0] < 4 || dims[1] < 4 || dims[2] < 4 ||
-    values->GetNumberOfTuples() != static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2])
+      values->GetNumberOfTuples() != static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2])
   {
     why = "the B-spline does not hold 3 coefficients for each point of a grid of at least 4 x 4 x 4";
     return nullptr;
@@ -284,7 +284,7 @@ bool WrittenTextTransformReadsBack(const std::string& fileName, const TransformB
   const ReaderType::TransformListType* list = reader->GetTransformList();
   const TransformBaseType* back = list && !list->empty() ? list->front().GetPointer() : nullptr;
   if (!back || back->GetNumberOfParameters() != written->GetNumberOfParameters() ||
-    back->GetFixedParameters().Size() != written->GetFixedParameters().Size())
+      back->GetFixedParameters().Size() != written->GetFixedParameters().Size())
   {
     why = "the written file does not hold the whole transform (disk full?)";
     return false;
@@ -412,24 +412,24 @@ public:
         part.Field = vtkSmartPointer<vtkImageData>::New();
         part.GridToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
         part.Kind = FieldToVTK(fieldTransform->GetDisplacementField(), part.Field, part.GridToRAS, part.Text)
-          ? Part::DisplacementField
-          : Part::Damaged;
+                      ? Part::DisplacementField
+                      : Part::Damaged;
       }
       else if (const BSplineType* bspline = dynamic_cast<const BSplineType*>(transformPart))
       {
         part.Field = vtkSmartPointer<vtkImageData>::New();
         part.GridToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
         part.Kind = BSplineToVTK(bspline->GetCoefficientImages(), part.Field, part.GridToRAS, part.Text)
-          ? Part::BSpline
-          : Part::Damaged;
+                      ? Part::BSpline
+                      : Part::Damaged;
       }
       else if (const BSplineDeformableType* deformable = dynamic_cast<const BSplineDeformableType*>(transformPart))
       {
         part.Field = vtkSmartPointer<vtkImageData>::New();
         part.GridToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
         part.Kind = BSplineToVTK(deformable->GetCoefficientImages(), part.Field, part.GridToRAS, part.Text)
-          ? Part::BSpline
-          : Part::Damaged;
+                      ? Part::BSpline
+                      : Part::Damaged;
       }
       else
       {
@@ -459,7 +459,7 @@ public:
         continue;
       }
       if (part.Kind == Part::DisplacementField && part.Field && part.GridToRAS &&
-        part.Field->GetPointData()->GetScalars())
+          part.Field->GetPointData()->GetScalars())
       {
         transforms.push_back(FieldTransform(part.Field, part.GridToRAS).GetPointer());
         continue;

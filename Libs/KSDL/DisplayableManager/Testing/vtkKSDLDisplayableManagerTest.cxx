@@ -183,7 +183,10 @@ public:
 vtkStandardNewMacro(vtkTestBeforeRenderDisplayableManager);
 
 // A module's object factory providing a manager class by name.
-vtkObject* createFactoryManager() { return vtkTestOtherDisplayableManager::New(); }
+vtkObject* createFactoryManager()
+{
+  return vtkTestOtherDisplayableManager::New();
+}
 class vtkTestManagerObjectFactory : public vtkObjectFactory
 {
 public:
@@ -201,7 +204,7 @@ protected:
   vtkTestManagerObjectFactory()
   {
     this->RegisterOverride("vtkTestFactoryDisplayableManager", "vtkTestOtherDisplayableManager",
-                           "manager from an object factory", 1, &createFactoryManager);
+      "manager from an object factory", 1, &createFactoryManager);
   }
 };
 
@@ -212,7 +215,10 @@ vtkKSDLAbstractDisplayableManager* newCounting()
   ++CountingMade;
   return vtkTestCountingDisplayableManager::New();
 }
-vtkKSDLAbstractDisplayableManager* newOther() { return vtkTestOtherDisplayableManager::New(); }
+vtkKSDLAbstractDisplayableManager* newOther()
+{
+  return vtkTestOtherDisplayableManager::New();
+}
 
 struct RenderSetup
 {
@@ -306,7 +312,8 @@ struct SliceViewSetup : public RenderSetup
     this->Renderer->SetBackground(0, 0, 0);
     this->Logic->SetKSDLScene(this->Scene);
     this->Logic->SetName("Red");
-    this->Group = vtkSmartPointer<vtkKSDLDisplayableManagerGroup>::Take(factory->InstantiateDisplayableManagers(this->Renderer));
+    this->Group =
+      vtkSmartPointer<vtkKSDLDisplayableManagerGroup>::Take(factory->InstantiateDisplayableManagers(this->Renderer));
     this->Group->SetViewLogic(this->Logic);
     this->Group->SetKSDLDisplayableNode(this->Logic->GetSliceNode());
     this->Logic->GetSliceNode()->SetDimensionsAndFieldOfView(width, height, 1, width, height, 1.0);
@@ -338,8 +345,8 @@ struct MarkerPixels
   double centerX() const { return 0.5 * (this->XMin + this->XMax); }
 };
 
-MarkerPixels markerPixels(const std::vector<unsigned char>& rgb, int width, int height,
-                          int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1)
+MarkerPixels markerPixels(const std::vector<unsigned char>& rgb, int width, int height, int x0 = 0, int y0 = 0,
+  int x1 = -1, int y1 = -1)
 {
   MarkerPixels found;
   x1 = x1 < 0 ? width - 1 : x1;
@@ -440,7 +447,7 @@ vtkKSDLFolderDisplayNode* putInNewFolder(vtkKSDLScene* scene, vtkKSDLModelNode* 
   }
   return vtkKSDLFolderDisplayNode::AddDisplayNodeForItem(shNode, folderItem);
 }
-}
+} // namespace
 
 class vtkKSDLDisplayableManagerTester : public QObject
 {
@@ -509,7 +516,8 @@ private slots:
 //----------------------------------------------------------------------------
 void vtkKSDLDisplayableManagerTester::initTestCase()
 {
-  QVERIFY(vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkTestCountingDisplayableManager", &newCounting));
+  QVERIFY(
+    vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkTestCountingDisplayableManager", &newCounting));
   QVERIFY(vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkTestOtherDisplayableManager", &newOther));
   QVERIFY(!vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("", &newOther));
   QVERIFY(!vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkX", nullptr));
@@ -567,7 +575,8 @@ void vtkKSDLDisplayableManagerTester::singletons()
   QCOMPARE(vtkKSDLSliceViewDisplayableManagerFactory::GetInstance(), slice);
   QVERIFY(static_cast<vtkObject*>(slice) != static_cast<vtkObject*>(threeD));
   vtkSmartPointer<vtkKSDLThreeDViewDisplayableManagerFactory> again =
-    vtkSmartPointer<vtkKSDLThreeDViewDisplayableManagerFactory>::Take(vtkKSDLThreeDViewDisplayableManagerFactory::New());
+    vtkSmartPointer<vtkKSDLThreeDViewDisplayableManagerFactory>::Take(
+      vtkKSDLThreeDViewDisplayableManagerFactory::New());
   QCOMPARE(again.GetPointer(), threeD);
   // Registrations are per kind of view.
   QVERIFY(threeD->RegisterDisplayableManager("vtkTestOtherDisplayableManager"));
@@ -641,7 +650,8 @@ void vtkKSDLDisplayableManagerTester::groupFollowsFactory()
   // A module registering later reaches views that already exist.
   QVERIFY(factory->RegisterDisplayableManager("vtkTestOtherDisplayableManager"));
   QCOMPARE(group->GetDisplayableManagerCount(), 2);
-  auto* other = vtkTestOtherDisplayableManager::SafeDownCast(group->GetDisplayableManagerByClassName("vtkTestOtherDisplayableManager"));
+  auto* other = vtkTestOtherDisplayableManager::SafeDownCast(
+    group->GetDisplayableManagerByClassName("vtkTestOtherDisplayableManager"));
   QVERIFY(other);
   QVERIFY(other->IsCreated());
   QCOMPARE(other->GetKSDLScene(), scene.GetPointer());
@@ -655,7 +665,8 @@ void vtkKSDLDisplayableManagerTester::groupFollowsFactory()
   QCOMPARE(group->GetDisplayableManagerCount(), 0);
   QVERIFY(factory->RegisterDisplayableManager("vtkTestFactoryDisplayableManager"));
   QCOMPARE(group->GetDisplayableManagerCount(), 1);
-  vtkKSDLAbstractDisplayableManager* provided = group->GetDisplayableManagerByClassName("vtkTestFactoryDisplayableManager");
+  vtkKSDLAbstractDisplayableManager* provided =
+    group->GetDisplayableManagerByClassName("vtkTestFactoryDisplayableManager");
   QVERIFY(provided);
   QCOMPARE(QString(provided->GetClassName()), QString("vtkTestOtherDisplayableManager"));
   QVERIFY(factory->UnRegisterDisplayableManager("vtkTestFactoryDisplayableManager"));
@@ -795,7 +806,8 @@ void vtkKSDLDisplayableManagerTester::modelColorAtCentre()
   setup.Renderer->SetBackground(0, 0, 0);
   const double color[3] = { r, g, b };
   vtkKSDLModelNode* model = addCube(scene, color);
-  auto* manager = vtkKSDLModelDisplayableManager::SafeDownCast(group->GetDisplayableManagerByClassName("vtkKSDLModelDisplayableManager"));
+  auto* manager = vtkKSDLModelDisplayableManager::SafeDownCast(
+    group->GetDisplayableManagerByClassName("vtkKSDLModelDisplayableManager"));
   QVERIFY(manager);
   QCOMPARE(manager->GetNumberOfActors(), 1);
   setup.Renderer->ResetCamera();
@@ -803,7 +815,7 @@ void vtkKSDLDisplayableManagerTester::modelColorAtCentre()
   std::array<int, 3> centre = setup.pixel(60, 50);
   QVERIFY2(std::abs(centre[0] - int(r * 255 + 0.5)) <= 2 && std::abs(centre[1] - int(g * 255 + 0.5)) <= 2 &&
              std::abs(centre[2] - int(b * 255 + 0.5)) <= 2,
-           qPrintable(QString("centre %1 %2 %3").arg(centre[0]).arg(centre[1]).arg(centre[2])));
+    qPrintable(QString("centre %1 %2 %3").arg(centre[0]).arg(centre[1]).arg(centre[2])));
   std::array<int, 3> corner = setup.pixel(1, 1);
   QCOMPARE(corner[0] + corner[1] + corner[2], 0);
 
@@ -888,7 +900,8 @@ void vtkKSDLDisplayableManagerTester::modelVisibilityAndOpacity()
 
   // Removing the model removes its actor.
   scene->RemoveNode(model);
-  auto* manager = vtkKSDLModelDisplayableManager::SafeDownCast(group->GetDisplayableManagerByClassName("vtkKSDLModelDisplayableManager"));
+  auto* manager = vtkKSDLModelDisplayableManager::SafeDownCast(
+    group->GetDisplayableManagerByClassName("vtkKSDLModelDisplayableManager"));
   QCOMPARE(manager->GetNumberOfActors(), 0);
   setup.Window->Render();
   QCOMPARE(setup.pixel(60, 50)[0], 0);
@@ -904,7 +917,8 @@ void vtkKSDLDisplayableManagerTester::viewBackgroundAndBox()
   {
     // Before it has a view node (a view being made) the manager's axis
     // labels are hidden and have a text, which their pipeline needs.
-    auto* fresh = vtkKSDLViewDisplayableManager::SafeDownCast(group->GetDisplayableManagerByClassName("vtkKSDLViewDisplayableManager"));
+    auto* fresh = vtkKSDLViewDisplayableManager::SafeDownCast(
+      group->GetDisplayableManagerByClassName("vtkKSDLViewDisplayableManager"));
     QVERIFY(fresh);
     for (int i = 0; i < vtkKSDLViewNode::AxisLabelsCount; ++i)
     {
@@ -932,7 +946,8 @@ void vtkKSDLDisplayableManagerTester::viewBackgroundAndBox()
   QCOMPARE(p[0], 255);
   QCOMPARE(p[2], 0);
 
-  auto* manager = vtkKSDLViewDisplayableManager::SafeDownCast(group->GetDisplayableManagerByClassName("vtkKSDLViewDisplayableManager"));
+  auto* manager = vtkKSDLViewDisplayableManager::SafeDownCast(
+    group->GetDisplayableManagerByClassName("vtkKSDLViewDisplayableManager"));
   QVERIFY(!manager->GetBoxActor()->GetVisibility());
   viewNode->SetBoxVisible(1);
   viewNode->SetAxisLabelsVisible(1);
@@ -943,7 +958,8 @@ void vtkKSDLDisplayableManagerTester::viewBackgroundAndBox()
   addCube(scene, white, 20.0);
   double bounds[6];
   manager->GetBoxActor()->GetBounds(bounds);
-  QVERIFY2(std::abs(bounds[0] + 10.0) < 1e-6 && std::abs(bounds[1] - 10.0) < 1e-6, qPrintable(QString("%1 %2").arg(bounds[0]).arg(bounds[1])));
+  QVERIFY2(std::abs(bounds[0] + 10.0) < 1e-6 && std::abs(bounds[1] - 10.0) < 1e-6,
+    qPrintable(QString("%1 %2").arg(bounds[0]).arg(bounds[1])));
 }
 
 //----------------------------------------------------------------------------
@@ -953,8 +969,8 @@ void vtkKSDLDisplayableManagerTester::viewBoxFramesShownVolumes()
   vtkNew<vtkKSDLDisplayableManagerGroup> group;
   group->Initialize(nullptr, setup.Renderer);
   QVERIFY(group->AddDisplayableManager("vtkKSDLViewDisplayableManager"));
-  auto* manager =
-    vtkKSDLViewDisplayableManager::SafeDownCast(group->GetDisplayableManagerByClassName("vtkKSDLViewDisplayableManager"));
+  auto* manager = vtkKSDLViewDisplayableManager::SafeDownCast(
+    group->GetDisplayableManagerByClassName("vtkKSDLViewDisplayableManager"));
   vtkNew<vtkKSDLScene> scene;
   vtkNew<vtkKSDLViewNode> viewNode;
   scene->AddNode(viewNode);
@@ -991,7 +1007,8 @@ void vtkKSDLDisplayableManagerTester::viewBoxFramesShownVolumes()
   manager->GetBoxActor()->GetBounds(box);
   for (int i = 0; i < 6; ++i)
   {
-    QVERIFY2(std::abs(box[i] - expected[i]) < 1e-6, qPrintable(QString("%1: %2 %3").arg(i).arg(box[i]).arg(expected[i])));
+    QVERIFY2(std::abs(box[i] - expected[i]) < 1e-6,
+      qPrintable(QString("%1: %2 %3").arg(i).arg(box[i]).arg(expected[i])));
   }
   double focal[3], direction[3];
   camera->GetFocalPoint(focal);
@@ -1118,20 +1135,28 @@ void vtkKSDLDisplayableManagerTester::sliceViewGrayValues()
       }
       // The outer half voxel belongs to the layer's border handling: only
       // positions between the outermost voxel centres are checked.
-      const bool inside = ijk[0] >= 0.0 && ijk[0] <= 31.0 && ijk[1] >= 0.0 && ijk[1] <= 31.0 && ijk[2] >= 0.0 && ijk[2] <= 15.0;
+      const bool inside =
+        ijk[0] >= 0.0 && ijk[0] <= 31.0 && ijk[1] >= 0.0 && ijk[1] <= 31.0 && ijk[2] >= 0.0 && ijk[2] <= 15.0;
       if (!inside)
       {
         if (ijk[0] < -1 || ijk[0] > 32 || ijk[1] < -1 || ijk[1] > 32)
         {
-          QVERIFY2(pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0, qPrintable(QString("outside pixel %1,%2 not black").arg(x).arg(y)));
+          QVERIFY2(pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0,
+            qPrintable(QString("outside pixel %1,%2 not black").arg(x).arg(y)));
           ++outside;
         }
         continue;
       }
       const int expected = voxelValue(index[0], index[1], index[2]);
       QVERIFY2(std::abs(pixel[0] - expected) <= 1 && pixel[0] == pixel[1] && pixel[1] == pixel[2],
-               qPrintable(QString("pixel %1,%2 = %3 expected %4 (voxel %5 %6 %7)")
-                            .arg(x).arg(y).arg(pixel[0]).arg(expected).arg(index[0]).arg(index[1]).arg(index[2])));
+        qPrintable(QString("pixel %1,%2 = %3 expected %4 (voxel %5 %6 %7)")
+                     .arg(x)
+                     .arg(y)
+                     .arg(pixel[0])
+                     .arg(expected)
+                     .arg(index[0])
+                     .arg(index[1])
+                     .arg(index[2])));
       ++checked;
     }
   }
@@ -1162,7 +1187,7 @@ void vtkKSDLDisplayableManagerTester::sliceViewOutsideShowsBackground()
   QCOMPARE(corner[2], 255);
   const std::array<int, 3> centre = view.pixel(60, 50);
   QVERIFY2(centre[0] == centre[1] && centre[1] == centre[2],
-           qPrintable(QString("%1 %2 %3").arg(centre[0]).arg(centre[1]).arg(centre[2])));
+    qPrintable(QString("%1 %2 %3").arg(centre[0]).arg(centre[1]).arg(centre[2])));
 }
 
 //----------------------------------------------------------------------------
@@ -1179,7 +1204,8 @@ void vtkKSDLDisplayableManagerTester::sliceImageDrawnOnlyWithLayers()
   view.Window->Render();
   QVERIFY(!manager->GetImageActor()->GetVisibility());
   QCOMPARE(view.pixel(60, 50), (std::array<int, 3>{ 0, 0, 255 }));
-  auto* blended = vtkImageData::SafeDownCast(view.Logic->GetImageDataConnection()->GetProducer()->GetOutputDataObject(0));
+  auto* blended =
+    vtkImageData::SafeDownCast(view.Logic->GetImageDataConnection()->GetProducer()->GetOutputDataObject(0));
   QVERIFY(blended);
   QCOMPARE(blended->GetNumberOfPoints(), vtkIdType(0));
 
@@ -1192,7 +1218,7 @@ void vtkKSDLDisplayableManagerTester::sliceImageDrawnOnlyWithLayers()
   QVERIFY(manager->GetImageActor()->GetVisibility());
   const std::array<int, 3> centre = view.pixel(60, 50);
   QVERIFY2(centre[0] == centre[1] && centre[1] == centre[2],
-           qPrintable(QString("%1 %2 %3").arg(centre[0]).arg(centre[1]).arg(centre[2])));
+    qPrintable(QString("%1 %2 %3").arg(centre[0]).arg(centre[1]).arg(centre[2])));
   QCOMPARE(view.pixel(3, 3), (std::array<int, 3>{ 0, 0, 255 }));
 
   // A label map alone shows too; with no layer left the image is hidden.
@@ -1233,7 +1259,7 @@ void vtkKSDLDisplayableManagerTester::sliceViewWindowLevel()
       const double value = voxelValue(i, j, 8);
       const double expected = std::min(255.0, std::max(0.0, (value - 50.0) / 100.0 * 255.0));
       QVERIFY2(std::abs(rgb[3 * (y * 120 + x)] - expected) <= 2.0,
-               qPrintable(QString("voxel %1 %2: %3 expected %4").arg(i).arg(j).arg(rgb[3 * (y * 120 + x)]).arg(expected)));
+        qPrintable(QString("voxel %1 %2: %3 expected %4").arg(i).arg(j).arg(rgb[3 * (y * 120 + x)]).arg(expected)));
       ++checked;
     }
   }
@@ -1347,8 +1373,10 @@ void vtkKSDLDisplayableManagerTester::crosshairNodeFollowed_data()
 {
   QTest::addColumn<QString>("managerClass");
   QTest::addColumn<QString>("viewNodeClass");
-  QTest::newRow("slice view") << "vtkKSDLCrosshairDisplayableManager" << "vtkKSDLSliceNode";
-  QTest::newRow("3D view") << "vtkKSDLCrosshairDisplayableManager3D" << "vtkKSDLViewNode";
+  QTest::newRow("slice view") << "vtkKSDLCrosshairDisplayableManager"
+                              << "vtkKSDLSliceNode";
+  QTest::newRow("3D view") << "vtkKSDLCrosshairDisplayableManager3D"
+                           << "vtkKSDLViewNode";
 }
 
 void vtkKSDLDisplayableManagerTester::crosshairNodeFollowed()
@@ -1513,7 +1541,8 @@ void vtkKSDLDisplayableManagerTester::sliceStyleWindowLevelZoomPan()
   vtkKSDLAbstractSliceViewDisplayableManager::ConvertXYZToRAS(view.sliceNode(), releaseXYZ, releaseRAS);
   for (int i = 0; i < 3; ++i)
   {
-    QVERIFY2(std::abs(releaseRAS[i] - pressRAS[i]) < 1e-6, qPrintable(QString("%1: %2 vs %3").arg(i).arg(releaseRAS[i]).arg(pressRAS[i])));
+    QVERIFY2(std::abs(releaseRAS[i] - pressRAS[i]) < 1e-6,
+      qPrintable(QString("%1: %2 vs %3").arg(i).arg(releaseRAS[i]).arg(pressRAS[i])));
   }
 
   // Ctrl + wheel zooms about the point under the mouse (which stays put)
@@ -1531,7 +1560,8 @@ void vtkKSDLDisplayableManagerTester::sliceStyleWindowLevelZoomPan()
   QVERIFY(view.Style->GetRASAtDisplayPosition(90, 20, still, pane));
   for (int i = 0; i < 3; ++i)
   {
-    QVERIFY2(std::abs(still[i] - underMouse[i]) < 1e-6, qPrintable(QString("%1: %2 vs %3").arg(i).arg(still[i]).arg(underMouse[i])));
+    QVERIFY2(std::abs(still[i] - underMouse[i]) < 1e-6,
+      qPrintable(QString("%1: %2 vs %3").arg(i).arg(still[i]).arg(underMouse[i])));
   }
   QCOMPARE(view.Logic->GetSliceOffset(), offset);
   view.mouse(vtkCommand::MouseWheelBackwardEvent, 90, 20, 1);
@@ -1676,7 +1706,8 @@ void vtkKSDLDisplayableManagerTester::sliceStyleShiftMoveMovesTheCrosshair()
   crosshair->GetCrosshairRAS(ras);
   for (int i = 0; i < 3; ++i)
   {
-    QVERIFY2(std::abs(ras[i] - expected[i]) < 1e-9, qPrintable(QString("%1: %2 vs %3").arg(i).arg(ras[i]).arg(expected[i])));
+    QVERIFY2(std::abs(ras[i] - expected[i]) < 1e-9,
+      qPrintable(QString("%1: %2 vs %3").arg(i).arg(ras[i]).arg(expected[i])));
   }
   // The sagittal view of the same view group passes through it when the
   // crosshair asks for jumps; the view itself and other groups stay.
@@ -1824,7 +1855,8 @@ void vtkKSDLDisplayableManagerTester::sliceStyleGivesEventsToManagersFirst()
   view.mouse(vtkCommand::MouseWheelForwardEvent, 60, 50);
   QCOMPARE(near->Processed, 1);
   QCOMPARE(far->Processed, 0);
-  QCOMPARE(view.Style->GetFocusedDisplayableManager(), static_cast<vtkKSDLAbstractDisplayableManager*>(near.GetPointer()));
+  QCOMPARE(view.Style->GetFocusedDisplayableManager(),
+    static_cast<vtkKSDLAbstractDisplayableManager*>(near.GetPointer()));
   QCOMPARE(view.Logic->GetSliceOffset(), offset);
   near->Wants = false;
   view.mouse(vtkCommand::MouseWheelForwardEvent, 60, 50);
@@ -1911,7 +1943,8 @@ void vtkKSDLDisplayableManagerTester::orthographicFramesPerspectiveView()
   group->Initialize(nullptr, setup.Renderer);
   QVERIFY(group->AddDisplayableManager("vtkKSDLCameraDisplayableManager"));
   group->SetKSDLDisplayableNode(viewNode);
-  vtkKSDLCameraNode* cameraNode = vtkKSDLCameraDisplayableManager::SafeDownCast(group->GetNthDisplayableManager(0))->GetCameraNode();
+  vtkKSDLCameraNode* cameraNode =
+    vtkKSDLCameraDisplayableManager::SafeDownCast(group->GetNthDisplayableManager(0))->GetCameraNode();
   QVERIFY(cameraNode);
   cameraNode->SetFocalPoint(0.0, 0.0, 0.0);
   cameraNode->SetPosition(0.0, -500.0, 0.0);
@@ -2114,7 +2147,8 @@ void vtkKSDLDisplayableManagerTester::modelSliceProjection()
 
   display->SetSliceDisplayMode(vtkKSDLModelDisplayNode::SliceDisplayProjection);
   std::array<int, 3> shown = centre();
-  QVERIFY2(shown[0] > 200 && shown[1] == 0 && shown[2] == 0, qPrintable(QString("%1 %2 %3").arg(shown[0]).arg(shown[1]).arg(shown[2])));
+  QVERIFY2(shown[0] > 200 && shown[1] == 0 && shown[2] == 0,
+    qPrintable(QString("%1 %2 %3").arg(shown[0]).arg(shown[1]).arg(shown[2])));
 
   // Green below the slice, blue above it.
   vtkNew<vtkKSDLColorTableNode> distanceColors;
@@ -2127,7 +2161,8 @@ void vtkKSDLDisplayableManagerTester::modelSliceProjection()
   display->SetAndObserveDistanceEncodedProjectionColorNodeID(distanceColors->GetID());
   display->SetSliceDisplayMode(vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection);
   shown = centre();
-  QVERIFY2(shown[0] == 0 && shown[1] > 200 && shown[2] == 0, qPrintable(QString("%1 %2 %3").arg(shown[0]).arg(shown[1]).arg(shown[2])));
+  QVERIFY2(shown[0] == 0 && shown[1] > 200 && shown[2] == 0,
+    qPrintable(QString("%1 %2 %3").arg(shown[0]).arg(shown[1]).arg(shown[2])));
   // Back to the intersection: nothing at this offset.
   display->SetSliceDisplayMode(vtkKSDLModelDisplayNode::SliceDisplayIntersection);
   shown = centre();
@@ -2343,7 +2378,8 @@ void vtkKSDLDisplayableManagerTester::rulerLength()
   QFETCH(double, expectedMm);
   SliceViewSetup view;
   QVERIFY(view.Group->AddDisplayableManager("vtkKSDLRulerDisplayableManager"));
-  auto* ruler = vtkKSDLRulerDisplayableManager::SafeDownCast(view.Group->GetDisplayableManagerByClassName("vtkKSDLRulerDisplayableManager"));
+  auto* ruler = vtkKSDLRulerDisplayableManager::SafeDownCast(
+    view.Group->GetDisplayableManagerByClassName("vtkKSDLRulerDisplayableManager"));
   view.sliceNode()->SetFieldOfView(fieldOfView, fieldOfView * 100.0 / 120.0, 1.0);
   view.Window->Render();
   QCOMPARE(ruler->GetRulerLengthMm(), 0.0);
@@ -2393,7 +2429,8 @@ void vtkKSDLDisplayableManagerTester::rulerInLengthUnit()
   QFETCH(double, expectedMm);
   SliceViewSetup view;
   QVERIFY(view.Group->AddDisplayableManager("vtkKSDLRulerDisplayableManager"));
-  auto* ruler = vtkKSDLRulerDisplayableManager::SafeDownCast(view.Group->GetDisplayableManagerByClassName("vtkKSDLRulerDisplayableManager"));
+  auto* ruler = vtkKSDLRulerDisplayableManager::SafeDownCast(
+    view.Group->GetDisplayableManagerByClassName("vtkKSDLRulerDisplayableManager"));
   view.sliceNode()->SetFieldOfView(fieldOfView, fieldOfView * 100.0 / 120.0, 1.0);
   view.sliceNode()->SetRulerType(vtkKSDLAbstractViewNode::RulerTypeThin);
   view.Window->Render();
@@ -2414,7 +2451,8 @@ void vtkKSDLDisplayableManagerTester::rulerInLengthUnit()
   unit->SetSuffix(suffix.toUtf8().constData());
   unit->SetDisplayCoefficient(coefficient);
   QCOMPARE(QString::fromUtf8(ruler->GetTextActor()->GetInput()), label);
-  QVERIFY2(std::abs(ruler->GetRulerLengthMm() - expectedMm) < 1e-9, qPrintable(QString::number(ruler->GetRulerLengthMm())));
+  QVERIFY2(std::abs(ruler->GetRulerLengthMm() - expectedMm) < 1e-9,
+    qPrintable(QString::number(ruler->GetRulerLengthMm())));
   QVERIFY(std::abs(ruler->GetRulerLengthPixels() - expectedMm * 120.0 / fieldOfView) < 1e-9);
   view.Window->Render();
   QCOMPARE(QString::fromUtf8(ruler->GetTextActor()->GetInput()), label);
@@ -2494,7 +2532,7 @@ void vtkKSDLDisplayableManagerTester::humanMarkerFacesViewer()
   QVERIFY(figure.XMin >= 240 - 50 && figure.YMax < 50);
   // Standing along superior: taller than wide, and taller than the cube.
   QVERIFY2(figure.height() > 2 * figure.width(),
-           qPrintable(QString("%1 x %2").arg(figure.width()).arg(figure.height())));
+    qPrintable(QString("%1 x %2").arg(figure.width()).arg(figure.height())));
   QVERIFY(figure.height() > cubePixels.height());
   QVERIFY(figure.Lit < cubePixels.Lit);
   // Its front faces the viewer; its right hand is on the viewer's left.
@@ -2518,15 +2556,16 @@ void vtkKSDLDisplayableManagerTester::humanMarkerSizes()
   view.ViewNode->SetOrientationMarkerType(vtkKSDLAbstractViewNode::OrientationMarkerTypeHuman);
   int lastHeight = 0;
   int lastLit = 0;
-  for (int size : { vtkKSDLAbstractViewNode::OrientationMarkerSizeSmall, vtkKSDLAbstractViewNode::OrientationMarkerSizeMedium,
-                    vtkKSDLAbstractViewNode::OrientationMarkerSizeLarge })
+  for (int size : { vtkKSDLAbstractViewNode::OrientationMarkerSizeSmall,
+         vtkKSDLAbstractViewNode::OrientationMarkerSizeMedium, vtkKSDLAbstractViewNode::OrientationMarkerSizeLarge })
   {
     view.ViewNode->SetOrientationMarkerSize(size);
     const MarkerPixels figure = markerPixels(view.frame(), 240, 200);
-    const int side = static_cast<int>(vtkKSDLOrientationMarkerDisplayableManager::GetMarkerSizeFraction(size) * 200 + 0.5);
+    const int side =
+      static_cast<int>(vtkKSDLOrientationMarkerDisplayableManager::GetMarkerSizeFraction(size) * 200 + 0.5);
     QVERIFY(figure.Lit > 0);
     QVERIFY2(figure.height() <= side && figure.height() > side * 2 / 3,
-             qPrintable(QString("size %1: height %2, corner %3").arg(size).arg(figure.height()).arg(side)));
+      qPrintable(QString("size %1: height %2, corner %3").arg(size).arg(figure.height()).arg(side)));
     QVERIFY(figure.XMin >= 240 - side && figure.YMax < side);
     QVERIFY(figure.height() > lastHeight);
     QVERIFY(figure.Lit > lastLit);
@@ -2539,9 +2578,9 @@ void vtkKSDLDisplayableManagerTester::humanMarkerSizes()
 void vtkKSDLDisplayableManagerTester::humanMarkerTurnsWithCamera_data()
 {
   QTest::addColumn<QVector<double>>("position");
-  QTest::addColumn<bool>("front");      // green chest seen
-  QTest::addColumn<int>("redSide");     // -1 red hand left of the figure's middle, +1 right, 0 any
-  QTest::addColumn<bool>("upright");    // taller than wide
+  QTest::addColumn<bool>("front");   // green chest seen
+  QTest::addColumn<int>("redSide");  // -1 red hand left of the figure's middle, +1 right, 0 any
+  QTest::addColumn<bool>("upright"); // taller than wide
   QTest::newRow("anterior") << QVector<double>{ 0, 500, 0 } << true << -1 << true;
   QTest::newRow("posterior") << QVector<double>{ 0, -500, 0 } << false << 1 << true;
   QTest::newRow("right") << QVector<double>{ 500, 0, 0 } << false << 0 << true;
@@ -2640,11 +2679,18 @@ void vtkKSDLDisplayableManagerTester::markerOnceInMagnifiedCapture()
   const std::vector<unsigned char> big(data, data + 3 * static_cast<size_t>(dims[0]) * dims[1]);
   const MarkerPixels magnified = markerPixels(big, dims[0], dims[1]);
   // Nothing outside the magnified corner.
-  const int side = static_cast<int>(vtkKSDLOrientationMarkerDisplayableManager::GetMarkerSizeFraction(size) * 100 + 0.5);
+  const int side =
+    static_cast<int>(vtkKSDLOrientationMarkerDisplayableManager::GetMarkerSizeFraction(size) * 100 + 0.5);
   QVERIFY2(magnified.XMin >= (120 - side - 1) * magnification && magnified.YMax < (side + 1) * magnification,
-           qPrintable(QString("box %1..%2 x %3..%4, once %5..%6 x %7..%8")
-                        .arg(magnified.XMin).arg(magnified.XMax).arg(magnified.YMin).arg(magnified.YMax)
-                        .arg(once.XMin).arg(once.XMax).arg(once.YMin).arg(once.YMax)));
+    qPrintable(QString("box %1..%2 x %3..%4, once %5..%6 x %7..%8")
+                 .arg(magnified.XMin)
+                 .arg(magnified.XMax)
+                 .arg(magnified.YMin)
+                 .arg(magnified.YMax)
+                 .arg(once.XMin)
+                 .arg(once.XMax)
+                 .arg(once.YMin)
+                 .arg(once.YMax)));
   QVERIFY(magnified.Lit > once.Lit);
   if (scales)
   {
@@ -2666,7 +2712,8 @@ void vtkKSDLDisplayableManagerTester::scalarBar()
 {
   SliceViewSetup view;
   QVERIFY(view.Group->AddDisplayableManager("vtkKSDLScalarBarDisplayableManager"));
-  auto* bar = vtkKSDLScalarBarDisplayableManager::SafeDownCast(view.Group->GetDisplayableManagerByClassName("vtkKSDLScalarBarDisplayableManager"));
+  auto* bar = vtkKSDLScalarBarDisplayableManager::SafeDownCast(
+    view.Group->GetDisplayableManagerByClassName("vtkKSDLScalarBarDisplayableManager"));
   vtkKSDLScalarVolumeNode* volume = addVolume(view.Scene);
   volume->SetName("knee");
   view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
@@ -2755,7 +2802,7 @@ void vtkKSDLDisplayableManagerTester::slicePlanesIn3D()
   std::array<int, 3> centre = setup.pixel(60, 50);
   // The volume at this window/level is white; the texture shows it.
   QVERIFY2(centre[0] > 200 && centre[1] > 200 && centre[2] > 200,
-           qPrintable(QString("%1 %2 %3").arg(centre[0]).arg(centre[1]).arg(centre[2])));
+    qPrintable(QString("%1 %2 %3").arg(centre[0]).arg(centre[1]).arg(centre[2])));
 
   // Slice edge in the slice's layout color.
   auto* edges = vtkKSDLThreeDSliceEdgeDisplayableManager::SafeDownCast(

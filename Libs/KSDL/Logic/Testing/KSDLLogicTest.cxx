@@ -207,19 +207,19 @@ void KSDLLogicTest::testSceneEventHooks()
 void KSDLLogicTest::testRenderAndEditRequests()
 {
   vtkNew<vtkKSDLApplicationLogic> appLogic;
-  QCOMPARE(countEvents(appLogic, vtkKSDLApplicationLogic::PauseRenderEvent, [&]() { appLogic->PauseRender(); },
-             nullptr),
+  QCOMPARE(countEvents(
+             appLogic, vtkKSDLApplicationLogic::PauseRenderEvent, [&]() { appLogic->PauseRender(); }, nullptr),
     1);
-  QCOMPARE(countEvents(appLogic, vtkKSDLApplicationLogic::ResumeRenderEvent, [&]() { appLogic->ResumeRender(); },
-             nullptr),
+  QCOMPARE(countEvents(
+             appLogic, vtkKSDLApplicationLogic::ResumeRenderEvent, [&]() { appLogic->ResumeRender(); }, nullptr),
     1);
   QCOMPARE(int(vtkKSDLApplicationLogic::PauseRenderEvent), 1101);
   QCOMPARE(int(vtkKSDLApplicationLogic::EditNodeEvent), 1103);
   vtkNew<vtkKSDLScene> scene;
   vtkKSDLNode* node = scene->AddNewNodeByClass("vtkKSDLCrosshairNode");
   void* callData = nullptr;
-  QCOMPARE(countEvents(appLogic, vtkKSDLApplicationLogic::EditNodeEvent, [&]() { appLogic->EditNode(node); },
-             &callData),
+  QCOMPARE(countEvents(
+             appLogic, vtkKSDLApplicationLogic::EditNodeEvent, [&]() { appLogic->EditNode(node); }, &callData),
     1);
   QCOMPARE(callData, static_cast<void*>(node));
 }

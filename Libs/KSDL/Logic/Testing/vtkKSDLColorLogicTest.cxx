@@ -27,7 +27,7 @@ int countColorTables(vtkKSDLScene* scene)
   std::vector<vtkKSDLNode*> nodes;
   return scene->GetNodesByClass("vtkKSDLColorTableNode", nodes);
 }
-}
+} // namespace
 
 class vtkKSDLColorLogicTester : public QObject
 {
@@ -51,13 +51,19 @@ void vtkKSDLColorLogicTester::defaultTables_data()
   QTest::addColumn<QString>("entryName");
   QTest::addColumn<double>("red");
   QTest::addColumn<double>("alpha");
-  QTest::newRow("grey black") << "vtkKSDLColorTableNodeGrey" << "Grey" << 0 << "0" << 0.0 << 1.0;
-  QTest::newRow("grey white") << "vtkKSDLColorTableNodeGrey" << "Grey" << 255 << "255" << 1.0 << 1.0;
-  QTest::newRow("labels background") << "vtkKSDLColorTableNodeLabels" << "Labels" << 0 << "Background" << 0.0 << 0.0;
-  QTest::newRow("labels 1") << "vtkKSDLColorTableNodeLabels" << "Labels" << 1 << "Label 1" << -1.0 << 1.0;
+  QTest::newRow("grey black") << "vtkKSDLColorTableNodeGrey"
+                              << "Grey" << 0 << "0" << 0.0 << 1.0;
+  QTest::newRow("grey white") << "vtkKSDLColorTableNodeGrey"
+                              << "Grey" << 255 << "255" << 1.0 << 1.0;
+  QTest::newRow("labels background") << "vtkKSDLColorTableNodeLabels"
+                                     << "Labels" << 0 << "Background" << 0.0 << 0.0;
+  QTest::newRow("labels 1") << "vtkKSDLColorTableNodeLabels"
+                            << "Labels" << 1 << "Label 1" << -1.0 << 1.0;
   // The table scalar displays ask for by default: dark blue to yellow.
-  QTest::newRow("viridis first") << "vtkKSDLColorTableNodeFileViridis.txt" << "Viridis" << 0 << "0" << -1.0 << 1.0;
-  QTest::newRow("viridis last") << "vtkKSDLColorTableNodeFileViridis.txt" << "Viridis" << 255 << "255" << -1.0 << 1.0;
+  QTest::newRow("viridis first") << "vtkKSDLColorTableNodeFileViridis.txt"
+                                 << "Viridis" << 0 << "0" << -1.0 << 1.0;
+  QTest::newRow("viridis last") << "vtkKSDLColorTableNodeFileViridis.txt"
+                                << "Viridis" << 255 << "255" << -1.0 << 1.0;
 }
 
 void vtkKSDLColorLogicTester::defaultTables()
@@ -140,9 +146,8 @@ void vtkKSDLColorLogicTester::displayNodesFindThem()
   // The default tables are made by every scene, not saved with it; a copy
   // (the table a user edits) is.
   QVERIFY(!scalarDisplay->GetColorNode()->GetSaveWithScene());
-  vtkSmartPointer<vtkKSDLColorTableNode> copy =
-    vtkSmartPointer<vtkKSDLColorTableNode>::Take(
-      vtkKSDLColorLogic::CopyNode(vtkKSDLColorNode::SafeDownCast(scalarDisplay->GetColorNode()), "My grey"));
+  vtkSmartPointer<vtkKSDLColorTableNode> copy = vtkSmartPointer<vtkKSDLColorTableNode>::Take(
+    vtkKSDLColorLogic::CopyNode(vtkKSDLColorNode::SafeDownCast(scalarDisplay->GetColorNode()), "My grey"));
   QVERIFY(copy && copy->GetSaveWithScene());
   logic->SetKSDLScene(nullptr);
 }
@@ -153,7 +158,8 @@ void vtkKSDLColorLogicTester::keptThroughClose()
   vtkNew<vtkKSDLColorLogic> logic;
   logic->SetKSDLScene(scene);
   scene->Clear(false);
-  auto* grey = vtkKSDLColorTableNode::SafeDownCast(scene->GetNodeByID(vtkKSDLColorLogic::GetDefaultVolumeColorNodeID()));
+  auto* grey =
+    vtkKSDLColorTableNode::SafeDownCast(scene->GetNodeByID(vtkKSDLColorLogic::GetDefaultVolumeColorNodeID()));
   QVERIFY(grey);
   QCOMPARE(grey->GetNumberOfColors(), 256);
   QCOMPARE(QString(grey->GetName()), QString("Grey"));
@@ -172,9 +178,12 @@ void vtkKSDLColorLogicTester::copiesThroughClose_data()
   QTest::addColumn<double>("red");
   QTest::addColumn<double>("green");
   QTest::addColumn<double>("blue");
-  QTest::newRow("scale below the slice") << "vtkKSDLProceduralColorNodeRedGreenBlue" << false << -6.0 << 1.0 << 0.0 << 0.0;
-  QTest::newRow("scale above the slice, after a close") << "vtkKSDLProceduralColorNodeRedGreenBlue" << true << 6.0 << 0.0 << 0.0 << 1.0;
-  QTest::newRow("scale on the slice, after a close") << "vtkKSDLProceduralColorNodeRedGreenBlue" << true << 0.0 << 0.0 << 1.0 << 0.0;
+  QTest::newRow("scale below the slice") << "vtkKSDLProceduralColorNodeRedGreenBlue" << false << -6.0 << 1.0 << 0.0
+                                         << 0.0;
+  QTest::newRow("scale above the slice, after a close")
+    << "vtkKSDLProceduralColorNodeRedGreenBlue" << true << 6.0 << 0.0 << 0.0 << 1.0;
+  QTest::newRow("scale on the slice, after a close")
+    << "vtkKSDLProceduralColorNodeRedGreenBlue" << true << 0.0 << 0.0 << 1.0 << 0.0;
   QTest::newRow("grey white, after a close") << "vtkKSDLColorTableNodeGrey" << true << 255.0 << 1.0 << 1.0 << 1.0;
   QTest::newRow("grey black") << "vtkKSDLColorTableNodeGrey" << false << 0.0 << 0.0 << 0.0 << 0.0;
 }
@@ -203,7 +212,7 @@ void vtkKSDLColorLogicTester::copiesThroughClose()
   builtIn->GetScalarsToColors()->GetColor(value, rgb);
   // (a scale is sampled into its table: near the point's colour)
   QVERIFY2(std::fabs(rgb[0] - red) < 0.01 && std::fabs(rgb[1] - green) < 0.01 && std::fabs(rgb[2] - blue) < 0.01,
-           qPrintable(QString("(%1, %2, %3)").arg(rgb[0]).arg(rgb[1]).arg(rgb[2])));
+    qPrintable(QString("(%1, %2, %3)").arg(rgb[0]).arg(rgb[1]).arg(rgb[2])));
 
   // Its copy is the user's: editable, saved with the scene, the same colours.
   vtkSmartPointer<vtkKSDLColorNode> copy;
@@ -240,7 +249,8 @@ void vtkKSDLColorLogicTester::withoutScene()
   vtkNew<vtkKSDLColorLogic> logic;
   QCOMPARE(logic->AddDefaultColorNodes(), 0);
   QVERIFY(!vtkKSDLColorLogic::CreateDefaultColorTable("Rainbow"));
-  vtkSmartPointer<vtkKSDLColorTableNode> grey = vtkSmartPointer<vtkKSDLColorTableNode>::Take(vtkKSDLColorLogic::CreateDefaultColorTable("Grey"));
+  vtkSmartPointer<vtkKSDLColorTableNode> grey =
+    vtkSmartPointer<vtkKSDLColorTableNode>::Take(vtkKSDLColorLogic::CreateDefaultColorTable("Grey"));
   QVERIFY(grey);
   QVERIFY(!grey->GetScene());
   QCOMPARE(grey->GetLookupTable()->GetNumberOfTableValues(), vtkIdType(256));

@@ -116,7 +116,8 @@ void vtkKSDLLayoutLogicTester::standardLayoutViews_data()
   QTest::addColumn<QStringList>("views");
   const QStringList rgb = { S + "Red", S + "Yellow", S + "Green" };
   QTest::newRow("conventional") << int(vtkKSDLLayoutNode::LayoutConventionalView) << (QStringList{ V + "1" } + rgb);
-  QTest::newRow("four-up") << int(vtkKSDLLayoutNode::LayoutFourUpView) << QStringList{ S + "Red", V + "1", S + "Yellow", S + "Green" };
+  QTest::newRow("four-up") << int(vtkKSDLLayoutNode::LayoutFourUpView)
+                           << QStringList{ S + "Red", V + "1", S + "Yellow", S + "Green" };
   QTest::newRow("one-up 3D") << int(vtkKSDLLayoutNode::LayoutOneUp3DView) << QStringList{ V + "1" };
   QTest::newRow("one-up red") << int(vtkKSDLLayoutNode::LayoutOneUpRedSliceView) << QStringList{ S + "Red" };
   QTest::newRow("one-up yellow") << int(vtkKSDLLayoutNode::LayoutOneUpYellowSliceView) << QStringList{ S + "Yellow" };
@@ -125,13 +126,19 @@ void vtkKSDLLayoutLogicTester::standardLayoutViews_data()
   QTest::newRow("tabbed slice") << int(vtkKSDLLayoutNode::LayoutTabbedSliceView) << (QStringList{ V + "1" } + rgb);
   QTest::newRow("none") << int(vtkKSDLLayoutNode::LayoutNone) << QStringList();
   QTest::newRow("dual 3D") << int(vtkKSDLLayoutNode::LayoutDual3DView) << (QStringList{ V + "1", V + "2" } + rgb);
-  QTest::newRow("widescreen") << int(vtkKSDLLayoutNode::LayoutConventionalWidescreenView) << (QStringList{ V + "1" } + rgb);
-  QTest::newRow("triple 3D") << int(vtkKSDLLayoutNode::LayoutTriple3DView) << (QStringList{ V + "1", V + "2", V + "3" } + rgb);
-  QTest::newRow("three over three") << int(vtkKSDLLayoutNode::LayoutThreeOverThreeView) << (rgb + QStringList{ S + "Slice4", S + "Slice5", S + "Slice6" });
+  QTest::newRow("widescreen") << int(vtkKSDLLayoutNode::LayoutConventionalWidescreenView)
+                              << (QStringList{ V + "1" } + rgb);
+  QTest::newRow("triple 3D") << int(vtkKSDLLayoutNode::LayoutTriple3DView)
+                             << (QStringList{ V + "1", V + "2", V + "3" } + rgb);
+  QTest::newRow("three over three") << int(vtkKSDLLayoutNode::LayoutThreeOverThreeView)
+                                    << (rgb + QStringList{ S + "Slice4", S + "Slice5", S + "Slice6" });
   QTest::newRow("four over four") << int(vtkKSDLLayoutNode::LayoutFourOverFourView)
-                                  << (rgb + QStringList{ S + "Slice4", S + "Slice5", S + "Slice6", S + "Slice7", S + "Slice8" });
-  QTest::newRow("two over two") << int(vtkKSDLLayoutNode::LayoutTwoOverTwoView) << QStringList{ V + "1", V + "2", S + "Red", S + "Yellow" };
-  QTest::newRow("side by side") << int(vtkKSDLLayoutNode::LayoutSideBySideView) << QStringList{ S + "Red", S + "Yellow" };
+                                  << (rgb + QStringList{ S + "Slice4", S + "Slice5", S + "Slice6", S + "Slice7",
+                                              S + "Slice8" });
+  QTest::newRow("two over two") << int(vtkKSDLLayoutNode::LayoutTwoOverTwoView)
+                                << QStringList{ V + "1", V + "2", S + "Red", S + "Yellow" };
+  QTest::newRow("side by side") << int(vtkKSDLLayoutNode::LayoutSideBySideView)
+                                << QStringList{ S + "Red", S + "Yellow" };
   QStringList twelve = rgb;
   for (int i = 4; i <= 12; ++i)
   {
@@ -140,17 +147,24 @@ void vtkKSDLLayoutLogicTester::standardLayoutViews_data()
   QTest::newRow("four by three") << int(vtkKSDLLayoutNode::LayoutFourByThreeSliceView) << twelve;
   QTest::newRow("four by two") << int(vtkKSDLLayoutNode::LayoutFourByTwoSliceView) << QStringList(twelve.mid(0, 8));
   QTest::newRow("five by two") << int(vtkKSDLLayoutNode::LayoutFiveByTwoSliceView) << QStringList(twelve.mid(0, 10));
-  QTest::newRow("three by three") << int(vtkKSDLLayoutNode::LayoutThreeByThreeSliceView) << QStringList(twelve.mid(0, 9));
-  QTest::newRow("four-up table") << int(vtkKSDLLayoutNode::LayoutFourUpTableView) << QStringList{ S + "Red", V + "1", S + "Yellow", T + "TableView1" };
+  QTest::newRow("three by three") << int(vtkKSDLLayoutNode::LayoutThreeByThreeSliceView)
+                                  << QStringList(twelve.mid(0, 9));
+  QTest::newRow("four-up table") << int(vtkKSDLLayoutNode::LayoutFourUpTableView)
+                                 << QStringList{ S + "Red", V + "1", S + "Yellow", T + "TableView1" };
   QTest::newRow("3D table") << int(vtkKSDLLayoutNode::Layout3DTableView) << QStringList{ V + "1", T + "TableView1" };
-  QTest::newRow("conventional plot") << int(vtkKSDLLayoutNode::LayoutConventionalPlotView) << (QStringList{ V + "1", P + "PlotView1" } + rgb);
-  QTest::newRow("four-up plot") << int(vtkKSDLLayoutNode::LayoutFourUpPlotView) << QStringList{ S + "Red", P + "PlotView1", S + "Yellow", S + "Green" };
-  QTest::newRow("four-up plot table")
-    << int(vtkKSDLLayoutNode::LayoutFourUpPlotTableView) << QStringList{ S + "Red", V + "1", S + "Yellow", S + "Green", T + "TableView1", P + "PlotView1" };
+  QTest::newRow("conventional plot") << int(vtkKSDLLayoutNode::LayoutConventionalPlotView)
+                                     << (QStringList{ V + "1", P + "PlotView1" } + rgb);
+  QTest::newRow("four-up plot") << int(vtkKSDLLayoutNode::LayoutFourUpPlotView)
+                                << QStringList{ S + "Red", P + "PlotView1", S + "Yellow", S + "Green" };
+  QTest::newRow("four-up plot table") << int(vtkKSDLLayoutNode::LayoutFourUpPlotTableView)
+                                      << QStringList{ S + "Red", V + "1", S + "Yellow", S + "Green", T + "TableView1",
+                                           P + "PlotView1" };
   QTest::newRow("one-up plot") << int(vtkKSDLLayoutNode::LayoutOneUpPlotView) << QStringList{ P + "PlotView1" };
-  QTest::newRow("three over three plot") << int(vtkKSDLLayoutNode::LayoutThreeOverThreePlotView) << (QStringList{ P + "PlotView1", P + "PlotView2", P + "PlotView3" } + rgb);
-  QTest::newRow("dual monitor")
-    << int(vtkKSDLLayoutNode::LayoutDualMonitorFourUpView) << QStringList{ S + "Red", V + "1", S + "Yellow", S + "Green", S + "Slice4", V + "2", S + "Slice5", S + "Slice6" };
+  QTest::newRow("three over three plot") << int(vtkKSDLLayoutNode::LayoutThreeOverThreePlotView)
+                                         << (QStringList{ P + "PlotView1", P + "PlotView2", P + "PlotView3" } + rgb);
+  QTest::newRow("dual monitor") << int(vtkKSDLLayoutNode::LayoutDualMonitorFourUpView)
+                                << QStringList{ S + "Red", V + "1", S + "Yellow", S + "Green", S + "Slice4", V + "2",
+                                     S + "Slice5", S + "Slice6" };
 }
 
 void vtkKSDLLayoutLogicTester::standardLayoutViews()
@@ -164,7 +178,7 @@ void vtkKSDLLayoutLogicTester::standardLayoutViews()
   QVERIFY(layoutNode->IsLayoutDescription(layout));
   layoutNode->SetViewArrangement(layout);
   QCOMPARE(QString(layoutNode->GetCurrentLayoutDescription()),
-           QString::fromStdString(layoutNode->GetLayoutDescription(layout)));
+    QString::fromStdString(layoutNode->GetLayoutDescription(layout)));
   QCOMPARE(viewNames(logic->GetViewNodes()), views);
   // Every view the layout shows is in the scene under its layout name.
   for (const QString& name : views)
@@ -288,7 +302,7 @@ void vtkKSDLLayoutLogicTester::viewLookups()
   QCOMPARE(QString(created->GetID()), QString("vtkKSDLSliceNodeCompare2"));
   QCOMPARE(QString(created->GetLayoutLabel()), QString("C2"));
   QCOMPARE(logic->GetViewFromAttributes({ { "class", "vtkKSDLSliceNode" }, { "singletontag", "Compare2" } }),
-           static_cast<vtkKSDLNode*>(created));
+    static_cast<vtkKSDLNode*>(created));
 
   // No class, an unknown class or a class that is no view: nothing.
   QVERIFY(!logic->GetViewFromAttributes({ { "singletontag", "Red" } }));
@@ -405,7 +419,7 @@ void vtkKSDLLayoutLogicTester::maximizeInSecondViewport()
   logic->MaximizeView(slice4);
   // The main viewport keeps its four views, the second shows Slice4 alone.
   QCOMPARE(viewNames(logic->GetViewNodes()),
-           QStringList({ S + "Red", V + "1", S + "Yellow", S + "Green", S + "Slice4" }));
+    QStringList({ S + "Red", V + "1", S + "Yellow", S + "Green", S + "Slice4" }));
   vtkSmartPointer<vtkXMLDataElement> root =
     vtkSmartPointer<vtkXMLDataElement>::Take(vtkKSDLLayoutNode::ParseLayout(logic->GetEffectiveLayoutDescription()));
   QVERIFY(root);
@@ -495,7 +509,7 @@ void vtkKSDLLayoutLogicTester::sceneCloseAndReload()
   // ... and the layout that was shown, with its views.
   QCOMPARE(layoutNode->GetViewArrangement(), int(vtkKSDLLayoutNode::LayoutConventionalPlotView));
   QCOMPARE(viewNames(logic->GetViewNodes()),
-           QStringList({ V + "1", P + "PlotView1", S + "Red", S + "Yellow", S + "Green" }));
+    QStringList({ V + "1", P + "PlotView1", S + "Red", S + "Yellow", S + "Green" }));
 
   // Reading the file brings its layout back, with its views.
   vtkNew<vtkKSDLScene> read;
@@ -508,7 +522,7 @@ void vtkKSDLLayoutLogicTester::sceneCloseAndReload()
   QCOMPARE(readLayout->GetViewArrangement(), int(vtkKSDLLayoutNode::LayoutConventionalPlotView));
   QVERIFY(readLayout->IsLayoutDescription(vtkKSDLLayoutNode::LayoutFourUpView));
   QCOMPARE(viewNames(readLogic->GetViewNodes()),
-           QStringList({ V + "1", P + "PlotView1", S + "Red", S + "Yellow", S + "Green" }));
+    QStringList({ V + "1", P + "PlotView1", S + "Red", S + "Yellow", S + "Green" }));
   readLayout->SetViewArrangement(vtkKSDLLayoutNode::LayoutOneUpPlotView);
   QCOMPARE(viewNames(readLogic->GetViewNodes()), QStringList({ P + "PlotView1" }));
 }

@@ -54,8 +54,7 @@ typedef std::function<double(int, int, int)> VoxelFunction;
 /// A scalar (or label-map) volume of \a dims voxels with the given geometry,
 /// voxel (i, j, k) holding f(i, j, k), added to \a scene with its display node.
 vtkKSDLVolumeNode* AddVolume(vtkKSDLScene* scene, const int dims[3], const double spacing[3], const double dirs[9],
-                             const VoxelFunction& f, bool label = false, const char* name = "volume",
-                             int scalarType = VTK_SHORT)
+  const VoxelFunction& f, bool label = false, const char* name = "volume", int scalarType = VTK_SHORT)
 {
   vtkNew<vtkImageData> image;
   image->SetDimensions(dims[0], dims[1], dims[2]);
@@ -95,7 +94,8 @@ const double Unit[3] = { 1, 1, 1 };
 /// Fixed window and level on the volume's display node; false without one.
 bool SetWindowLevel(vtkKSDLVolumeNode* volume, double window, double level)
 {
-  vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  vtkKSDLScalarVolumeDisplayNode* display =
+    vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
   if (!display)
   {
     return false;
@@ -176,9 +176,8 @@ typedef std::function<double(int, int, int, int)> ComponentFunction;
 /// voxel (i, j, k) holding f(i, j, k, c), added to \a scene with its display
 /// node. With \a asTensors the 9 components are the point-data tensors (no
 /// scalars), as a tensor file gives them.
-vtkKSDLVolumeNode* AddComponentVolume(vtkKSDLScene* scene, vtkKSDLVolumeNode* volume, const int dims[3],
-                                      int components, int scalarType, const ComponentFunction& f,
-                                      bool asTensors = false)
+vtkKSDLVolumeNode* AddComponentVolume(vtkKSDLScene* scene, vtkKSDLVolumeNode* volume, const int dims[3], int components,
+  int scalarType, const ComponentFunction& f, bool asTensors = false)
 {
   vtkNew<vtkImageData> image;
   image->SetDimensions(dims[0], dims[1], dims[2]);
@@ -222,10 +221,8 @@ vtkKSDLVolumeNode* AddComponentVolume(vtkKSDLScene* scene, vtkKSDLVolumeNode* vo
 double TestTensor(int i, int j, int k, int c)
 {
   static const double isotropic[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
-  static const double special[4][9] = { { 3, 0, 0, 0, 0, 0, 0, 0, 0 },
-                                        { 1.5, 0, 0, 0, 1.5, 0, 0, 0, 0 },
-                                        { 0, 0, 0, 0, 3, 0, 0, 0, 0 },
-                                        { 2, 1, 0, 1, 2, 0, 0, 0, 0 } };
+  static const double special[4][9] = { { 3, 0, 0, 0, 0, 0, 0, 0, 0 }, { 1.5, 0, 0, 0, 1.5, 0, 0, 0, 0 },
+    { 0, 0, 0, 0, 3, 0, 0, 0, 0 }, { 2, 1, 0, 1, 2, 0, 0, 0, 0 } };
   return (k == 1 && j == 0) ? special[i][c] : isotropic[c];
 }
 
@@ -247,12 +244,12 @@ struct SliceView
 /// scalar components) in the background of \a view, shown by its display
 /// node in \a invariant with a fixed window/level, on slice k = 1 in a 4 x 4
 /// view. Returns the display node (null when the volume got none).
-vtkKSDLDiffusionTensorVolumeDisplayNode* ShowTestTensors(SliceView& view, bool asTensors, int invariant,
-                                                         double window, double level)
+vtkKSDLDiffusionTensorVolumeDisplayNode* ShowTestTensors(SliceView& view, bool asTensors, int invariant, double window,
+  double level)
 {
   const int dims[3] = { 4, 4, 3 };
   vtkKSDLVolumeNode* volume = AddComponentVolume(view.Scene, vtkNew<vtkKSDLDiffusionTensorVolumeNode>(), dims, 9,
-                                                 VTK_FLOAT, TestTensor, asTensors);
+    VTK_FLOAT, TestTensor, asTensors);
   vtkKSDLDiffusionTensorVolumeDisplayNode* display =
     vtkKSDLDiffusionTensorVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
   if (!display)
@@ -358,7 +355,8 @@ void vtkKSDLSliceLogicTester::nodesByLayoutName()
   vtkKSDLSliceNode* red = view.Slice();
   view.Logic->SetKSDLScene(nullptr);
   QVERIFY(!view.Logic->GetSliceNode());
-  vtkKSDLVolumeNode* shown = vtkKSDLVolumeNode::SafeDownCast(view.Scene->GetFirstNodeByClass("vtkKSDLScalarVolumeNode"));
+  vtkKSDLVolumeNode* shown =
+    vtkKSDLVolumeNode::SafeDownCast(view.Scene->GetFirstNodeByClass("vtkKSDLScalarVolumeNode"));
   shown->GetVolumeDisplayNode()->Modified();
   shown->Modified();
   red->Modified();
@@ -405,7 +403,7 @@ void vtkKSDLSliceLogicTester::reslicedPixels()
   const int dims[3] = { 10, 10, 10 };
   const double rotatedDirs[9] = { 0, 1, 0, -1, 0, 0, 0, 0, 1 };
   vtkKSDLVolumeNode* volume = AddVolume(view.Scene, dims, Unit, rotated ? rotatedDirs : Identity,
-                                        [](int i, int j, int k) { return i + 10 * j + 100 * k; });
+    [](int i, int j, int k) { return i + 10 * j + 100 * k; });
   QVERIFY(SetWindowLevel(volume, window, level));
   view.Composite()->SetBackgroundVolumeID(volume->GetID());
   view.Slice()->SetOrientation(orientation.toLatin1().constData());
@@ -518,13 +516,14 @@ void vtkKSDLSliceLogicTester::windowLevelByScalarType()
   QFETCH(int, alpha);
   SliceView view;
   const int dims[3] = { 4, 4, 4 };
-  vtkKSDLVolumeNode* volume = AddVolume(view.Scene, dims, Unit, Identity, [voxelValue](int, int, int) { return voxelValue; },
-                                        false, "volume", scalarType);
+  vtkKSDLVolumeNode* volume = AddVolume(
+    view.Scene, dims, Unit, Identity, [voxelValue](int, int, int) { return voxelValue; }, false, "volume", scalarType);
   QVERIFY(SetWindowLevel(volume, window, level));
   if (threshold)
   {
     // Shows 20-255 only.
-    vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+    vtkKSDLScalarVolumeDisplayNode* display =
+      vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
     display->SetAutoThreshold(0);
     display->SetThreshold(20, 255);
     display->SetApplyThreshold(1);
@@ -562,7 +561,8 @@ void vtkKSDLSliceLogicTester::outsideTheVolumeIsTransparent()
   QCOMPARE(Pixel(view.Logic, 10, 10)[3], 255);
   QVERIFY(std::abs(Pixel(view.Logic, 10, 10)[0] - 127) <= 1);
   // The threshold hides values outside its range.
-  vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  vtkKSDLScalarVolumeDisplayNode* display =
+    vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
   display->SetAutoThreshold(0);
   display->SetThreshold(600, 900);
   display->SetApplyThreshold(1);
@@ -578,8 +578,8 @@ void vtkKSDLSliceLogicTester::labelOutline()
   const int dims[3] = { 10, 10, 3 };
   // Label 3 in voxels i, j in 3..6 of every slice.
   vtkKSDLVolumeNode* labels = AddVolume(
-    view.Scene, dims, Unit, Identity,
-    [](int i, int j, int) { return (i >= 3 && i <= 6 && j >= 3 && j <= 6) ? 3 : 0; }, true, "labels");
+    view.Scene, dims, Unit, Identity, [](int i, int j, int) { return (i >= 3 && i <= 6 && j >= 3 && j <= 6) ? 3 : 0; },
+    true, "labels");
   view.Composite()->SetLabelVolumeID(labels->GetID());
   view.Composite()->SetLabelOpacity(1.0);
   view.Logic->FitSliceToVolume(labels, 10, 10);
@@ -642,8 +642,8 @@ void vtkKSDLSliceLogicTester::compositing()
   QCOMPARE(rgba[3], 255);
 
   // A label over both, with its opacity.
-  vtkKSDLVolumeNode* labels =
-    AddVolume(view.Scene, dims, Unit, Identity, [](int, int, int) { return 1; }, true, "labels");
+  vtkKSDLVolumeNode* labels = AddVolume(
+    view.Scene, dims, Unit, Identity, [](int, int, int) { return 1; }, true, "labels");
   view.Composite()->SetLabelVolumeID(labels->GetID());
   view.Composite()->SetLabelOpacity(0.0);
   QVERIFY(std::abs(Pixel(view.Logic, 3, 3)[0] - expected) <= 1);
@@ -660,8 +660,8 @@ void vtkKSDLSliceLogicTester::clipToTheBackgroundVolume()
   // label 0 included, and only there while clipping to the background.
   SliceView view;
   const int dims[3] = { 10, 10, 10 };
-  vtkKSDLVolumeNode* labels =
-    AddVolume(view.Scene, dims, Unit, Identity, [](int i, int, int) { return i < 5 ? 0 : 1; }, true, "labels");
+  vtkKSDLVolumeNode* labels = AddVolume(
+    view.Scene, dims, Unit, Identity, [](int i, int, int) { return i < 5 ? 0 : 1; }, true, "labels");
   const int largeDims[3] = { 20, 20, 10 };
   vtkKSDLVolumeNode* foreground = AddVolume(view.Scene, largeDims, Unit, Identity, [](int, int, int) { return 200; });
   foreground->SetOrigin(-5.0, -5.0, 0.0);
@@ -916,7 +916,8 @@ void vtkKSDLSliceLogicTester::propagateVolumeSelection()
 
   const int dims[3] = { 8, 8, 8 };
   vtkKSDLVolumeNode* volume = AddVolume(scene, dims, Unit, Identity, [](int, int, int) { return 1; });
-  vtkKSDLVolumeNode* labels = AddVolume(scene, dims, Unit, Identity, [](int, int, int) { return 1; }, true);
+  vtkKSDLVolumeNode* labels = AddVolume(
+    scene, dims, Unit, Identity, [](int, int, int) { return 1; }, true);
   selection->SetActiveVolumeID(volume->GetID());
   selection->SetActiveLabelVolumeID(labels->GetID());
   red->GetSliceNode()->SetDimensions(16, 16, 1);
@@ -955,8 +956,7 @@ void vtkKSDLSliceLogicTester::sliceModelFollowsPlane()
   vtkNew<vtkCollection> logics;
   logics->AddItem(view.Logic);
   appLogic->SetSliceLogics(logics);
-  QCOMPARE(appLogic->GetSliceLogicByModelDisplayNode(view.Logic->GetSliceModelDisplayNode()),
-           view.Logic.GetPointer());
+  QCOMPARE(appLogic->GetSliceLogicByModelDisplayNode(view.Logic->GetSliceModelDisplayNode()), view.Logic.GetPointer());
 }
 
 //----------------------------------------------------------------------------
@@ -1049,7 +1049,8 @@ void vtkKSDLSliceLogicTester::tensorInvariant()
   int x = 0, y = 0;
   TestTensorPixel(voxel, x, y);
   const double resliced = ReslicedValue(layer, x, y);
-  QVERIFY2(std::abs(resliced - expected) < 1e-5, qPrintable(QString("resliced %1, expected %2").arg(resliced).arg(expected)));
+  QVERIFY2(std::abs(resliced - expected) < 1e-5,
+    qPrintable(QString("resliced %1, expected %2").arg(resliced).arg(expected)));
   const double grey = Windowed(expected, window, level);
   std::array<int, 4> rgba = Pixel(view.Logic, x, y);
   QVERIFY2(std::abs(rgba[0] - grey) <= 1.0, qPrintable(QString("grey %1, expected %2").arg(rgba[0]).arg(grey)));
@@ -1111,10 +1112,16 @@ void vtkKSDLSliceLogicTester::tensorColorOrientation()
   int x = 0, y = 0;
   TestTensorPixel(voxel, x, y);
   std::array<int, 4> rgba = Pixel(view.Logic, x, y);
-  const QString message =
-    QString("rgba %1 %2 %3 %4, expected %5 %6 %7").arg(rgba[0]).arg(rgba[1]).arg(rgba[2]).arg(rgba[3]).arg(red).arg(green).arg(blue);
+  const QString message = QString("rgba %1 %2 %3 %4, expected %5 %6 %7")
+                            .arg(rgba[0])
+                            .arg(rgba[1])
+                            .arg(rgba[2])
+                            .arg(rgba[3])
+                            .arg(red)
+                            .arg(green)
+                            .arg(blue);
   QVERIFY2(std::abs(rgba[0] - red) <= 1 && std::abs(rgba[1] - green) <= 1 && std::abs(rgba[2] - blue) <= 1,
-           qPrintable(message));
+    qPrintable(message));
   QVERIFY2(rgba[3] == 255, qPrintable(message));
 }
 
@@ -1153,7 +1160,7 @@ void vtkKSDLSliceLogicTester::tensorModeAndDataChangesUpdateTheSlice()
   volume->GetImageData()->Modified();
   std::array<int, 4> blue = Pixel(view.Logic, 3, 0);
   QVERIFY2(blue[0] <= 1 && blue[1] <= 1 && blue[2] >= 254,
-           qPrintable(QString("rgb %1 %2 %3").arg(blue[0]).arg(blue[1]).arg(blue[2])));
+    qPrintable(QString("rgb %1 %2 %3").arg(blue[0]).arg(blue[1]).arg(blue[2])));
 
   // Back to a scalar invariant: window/level again, on the new tensors.
   display->SetScalarInvariant(vtkKSDLDiffusionTensorVolumeDisplayNode::Trace);
@@ -1176,8 +1183,7 @@ void vtkKSDLSliceLogicTester::diffusionWeightedComponent()
   const int dims[3] = { 4, 4, 3 };
   // Component c of voxel (i, j, k): 100 c + i + 4 j + 16 k.
   vtkKSDLVolumeNode* volume = AddComponentVolume(view.Scene, vtkNew<vtkKSDLDiffusionWeightedVolumeNode>(), dims, 5,
-                                                 VTK_SHORT,
-                                                 [](int i, int j, int k, int c) { return 100 * c + i + 4 * j + 16 * k; });
+    VTK_SHORT, [](int i, int j, int k, int c) { return 100 * c + i + 4 * j + 16 * k; });
   vtkKSDLDiffusionWeightedVolumeDisplayNode* display =
     vtkKSDLDiffusionWeightedVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
   QVERIFY(display);
@@ -1282,10 +1288,10 @@ void vtkKSDLSliceLogicTester::vectorVolumeColors()
   // voxels' type (not cut to whole numbers for 8-bit colours).
   const double shown = nodeClass == "vtkKSDLVectorVolumeNode" ? std::sqrt(r * r + g * g) : r;
   QVERIFY2(std::abs(ReslicedValue(layer, 1, 2) - shown) <= 1e-4,
-           qPrintable(QString("resliced %1, expected %2").arg(ReslicedValue(layer, 1, 2)).arg(shown)));
+    qPrintable(QString("resliced %1, expected %2").arg(ReslicedValue(layer, 1, 2)).arg(shown)));
   const double grey = Windowed(shown, window, level);
   QVERIFY2(std::abs(rgba[0] - grey) <= 1.5 && rgba[1] == rgba[0] && rgba[2] == rgba[0] && rgba[3] == 255,
-           qPrintable(message + QString(", expected grey %1").arg(grey)));
+    qPrintable(message + QString(", expected grey %1").arg(grey)));
 }
 
 #include "vtkKSDLSliceLogicTest.moc"

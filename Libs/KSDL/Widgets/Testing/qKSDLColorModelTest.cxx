@@ -131,7 +131,8 @@ void qKSDLColorModelTester::testRefreshAnnouncedOnce()
   QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
   QCOMPARE(changed.first().at(1).toModelIndex().row(), 499);
   QCOMPARE(model.itemFromColor(250, 0)->data(qKSDLColorModel::EntryColorRole).value<QColor>(), QColor(255, 0, 0));
-  QCOMPARE(model.itemFromColor(249, 0)->data(qKSDLColorModel::EntryColorRole).value<QColor>().name(), QString("#808080"));
+  QCOMPARE(model.itemFromColor(249, 0)->data(qKSDLColorModel::EntryColorRole).value<QColor>().name(),
+    QString("#808080"));
 
   // Entries added or removed: a reset, and the filter follows.
   changed.clear();

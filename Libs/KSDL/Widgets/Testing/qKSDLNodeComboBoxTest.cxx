@@ -131,12 +131,12 @@ void qKSDLNodeComboBoxTester::testFilterByClass_data()
   QTest::addColumn<QStringList>("nodeTypes");
   QTest::addColumn<bool>("showChildNodeTypes");
   QTest::addColumn<int>("expectedCount");
-  QTest::newRow("text") << QStringList({"vtkKSDLTextNode"}) << true << 2;
-  QTest::newRow("transform base with children") << QStringList({"vtkKSDLTransformNode"}) << true << 2;
-  QTest::newRow("transform base without children") << QStringList({"vtkKSDLTransformNode"}) << false << 1;
-  QTest::newRow("two types") << QStringList({"vtkKSDLTextNode", "vtkKSDLLinearTransformNode"}) << true << 3;
-  QTest::newRow("empty strings removed") << QStringList({"", "vtkKSDLTextNode"}) << true << 2;
-  QTest::newRow("unknown") << QStringList({"vtkNoSuchNode"}) << true << 0;
+  QTest::newRow("text") << QStringList({ "vtkKSDLTextNode" }) << true << 2;
+  QTest::newRow("transform base with children") << QStringList({ "vtkKSDLTransformNode" }) << true << 2;
+  QTest::newRow("transform base without children") << QStringList({ "vtkKSDLTransformNode" }) << false << 1;
+  QTest::newRow("two types") << QStringList({ "vtkKSDLTextNode", "vtkKSDLLinearTransformNode" }) << true << 3;
+  QTest::newRow("empty strings removed") << QStringList({ "", "vtkKSDLTextNode" }) << true << 2;
+  QTest::newRow("unknown") << QStringList({ "vtkNoSuchNode" }) << true << 0;
 }
 
 void qKSDLNodeComboBoxTester::testFilterByClass()
@@ -274,14 +274,15 @@ void qKSDLNodeComboBoxTester::testActionEntries()
 {
   vtkNew<vtkKSDLScene> scene;
   qKSDLNodeComboBox combo;
-  combo.setNodeTypes(QStringList() << "vtkKSDLTextNode" << "vtkKSDLTransformNode");
+  combo.setNodeTypes(QStringList() << "vtkKSDLTextNode"
+                                   << "vtkKSDLTransformNode");
   combo.setRenameEnabled(true);
   combo.setKSDLScene(scene);
   const QString first = combo.nodeTypeLabel("vtkKSDLTextNode");
   const QString second = combo.nodeTypeLabel("vtkKSDLTransformNode");
   QCOMPARE(postTexts(combo),
-    QStringList({"separator", "Rename current node", "Create new " + first, "Create new " + first + " as...",
-      "Create new " + second, "Create new " + second + " as...", "Delete current node"}));
+    QStringList({ "separator", "Rename current node", "Create new " + first, "Create new " + first + " as...",
+      "Create new " + second, "Create new " + second + " as...", "Delete current node" }));
   QCOMPARE(qobject_cast<ctkComboBox*>(combo.comboBox())->defaultText(), "Select a " + first);
   combo.setNodeTypeLabel("Memo", "vtkKSDLTextNode");
   QCOMPARE(postTexts(combo)[2], QString("Create new Memo"));
@@ -412,7 +413,7 @@ void qKSDLNodeComboBoxTester::testCurrentNodeSignals()
   combo.setCurrentNode(static_cast<vtkKSDLNode*>(nullptr));
   QVERIFY(combo.currentNode() == nullptr);
   QCOMPARE(valid.last().at(0).toBool(), false);
-  QCOMPARE(combo.nodes(), QList<vtkKSDLNode*>({a, b}));
+  QCOMPARE(combo.nodes(), QList<vtkKSDLNode*>({ a, b }));
   // An action entry made current moves to the last node.
   combo.comboBox()->setCurrentIndex(combo.comboBox()->count() - 1);
   QCOMPARE(combo.currentNode(), b);
@@ -548,7 +549,7 @@ void qKSDLNodeComboBoxTester::testUserActions()
   combo.addMenuAction(&second);
   combo.addMenuAction(&first); // duplicate text: refused
   combo.addMenuAction(&clash); // matches the enabled create entry: refused
-  QCOMPARE(postTexts(combo).mid(postTexts(combo).size() - 2), QStringList({"Do it", "Do it again"}));
+  QCOMPARE(postTexts(combo).mid(postTexts(combo).size() - 2), QStringList({ "Do it", "Do it again" }));
   // Prefix match in the order added: "Do it" takes "Do it again" too.
   combo.activateExtraItem(postIndex(combo, "Do it again"));
   QCOMPARE(firstTriggered.count(), 1);
@@ -569,16 +570,20 @@ void qKSDLNodeComboBoxTester::testActionClashMessages_data()
   QTest::addColumn<QString>("actionText");
   QTest::addColumn<QString>("setter");
   QTest::addColumn<QString>("message");
-  QTest::newRow("add") << "Create new memo from template" << "setAddEnabled"
+  QTest::newRow("add") << "Create new memo from template"
+                       << "setAddEnabled"
                        << "setAddEnabled: An action starting with name 'Create new' already exists. Not enabling "
                           "this property.";
-  QTest::newRow("remove") << "Delete current selection" << "setRemoveEnabled"
+  QTest::newRow("remove") << "Delete current selection"
+                          << "setRemoveEnabled"
                           << "setRemoveEnabled: An action starting with name 'Delete current' already exists. Not "
                              "enabling this property.";
-  QTest::newRow("edit") << "Edit current node elsewhere" << "setEditEnabled"
+  QTest::newRow("edit") << "Edit current node elsewhere"
+                        << "setEditEnabled"
                         << "setEditEnabled: An action starting with name 'Edit current' already exists. Not enabling "
                            "this property.";
-  QTest::newRow("rename") << "Rename current node twice" << "setRenameEnabled"
+  QTest::newRow("rename") << "Rename current node twice"
+                          << "setRenameEnabled"
                           << "setRenameEnabled: An action starting with name 'Rename current' already exists. Not "
                              "enabling this property.";
 }
@@ -720,14 +725,13 @@ void qKSDLNodeComboBoxTester::testNodeFactory()
   connect(&factory, &qKSDLNodeFactory::nodeInitialized, [&](vtkKSDLNode* node) {
     order << QString("initialized:%1:%2").arg(node->GetAttribute("Preset")).arg(node->GetScene() ? "in" : "out");
   });
-  connect(&factory, &qKSDLNodeFactory::nodeAdded, [&](vtkKSDLNode* node) {
-    order << QString("added:%1").arg(node->GetScene() ? "in" : "out");
-  });
+  connect(&factory, &qKSDLNodeFactory::nodeAdded,
+    [&](vtkKSDLNode* node) { order << QString("added:%1").arg(node->GetScene() ? "in" : "out"); });
   factory.setBaseName("vtkKSDLTextNode", "Memo");
   vtkKSDLNode* first = factory.createNode("vtkKSDLTextNode");
   vtkKSDLNode* second = factory.createNode("vtkKSDLTextNode");
-  QCOMPARE(order, QStringList({"instantiated:none", "initialized:yes:out", "added:in", "instantiated:none",
-                    "initialized:yes:out", "added:in"}));
+  QCOMPARE(order, QStringList({ "instantiated:none", "initialized:yes:out", "added:in", "instantiated:none",
+                    "initialized:yes:out", "added:in" }));
   QCOMPARE(QString(first->GetName()), QString("Memo"));
   QVERIFY(QString(second->GetName()) != QString("Memo"));
   QVERIFY(QString(second->GetName()).startsWith("Memo"));
@@ -757,8 +761,8 @@ void qKSDLNodeComboBoxTester::testCheckable()
   QVERIFY(combo.noneChecked());
   QSignalSpy checkedChanged(&combo, SIGNAL(checkedNodesChanged()));
   combo.check(a);
-  QCOMPARE(combo.checkedNodes(), QList<vtkKSDLNode*>({a}));
-  QCOMPARE(combo.uncheckedNodes(), QList<vtkKSDLNode*>({b}));
+  QCOMPARE(combo.checkedNodes(), QList<vtkKSDLNode*>({ a }));
+  QCOMPARE(combo.uncheckedNodes(), QList<vtkKSDLNode*>({ b }));
   QVERIFY(checkedChanged.count() >= 1);
   QCOMPARE(combo.checkState(a), Qt::Checked);
   QCOMPARE(combo.checkState(hidden), Qt::Unchecked);
@@ -767,13 +771,13 @@ void qKSDLNodeComboBoxTester::testCheckable()
   // No row for a null node: unchecked, and nothing to set.
   QCOMPARE(combo.checkState(nullptr), Qt::Unchecked);
   combo.setCheckState(nullptr, Qt::Checked);
-  QCOMPARE(combo.checkedNodes(), QList<vtkKSDLNode*>({a}));
+  QCOMPARE(combo.checkedNodes(), QList<vtkKSDLNode*>({ a }));
   combo.setCheckState(b, Qt::PartiallyChecked);
   QCOMPARE(combo.checkState(b), Qt::PartiallyChecked);
   combo.check(b);
   QVERIFY(combo.allChecked());
   combo.uncheck(a);
-  QCOMPARE(combo.checkedNodes(), QList<vtkKSDLNode*>({b}));
+  QCOMPARE(combo.checkedNodes(), QList<vtkKSDLNode*>({ b }));
   combo.setUserCheckable(a, false);
   QVERIFY(!(combo.sceneModel()->itemFromNode(a)->flags() & Qt::ItemIsUserCheckable));
 }

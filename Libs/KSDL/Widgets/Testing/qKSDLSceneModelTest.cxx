@@ -129,7 +129,7 @@ void qKSDLSceneModelTester::testSceneRows()
   QCOMPARE(sceneItem->data(qKSDLSceneModel::NodeIDRole).toString(), QString("scene"));
   QCOMPARE(sceneItem->flags(), Qt::ItemIsEnabled | Qt::ItemIsDropEnabled);
   QVERIFY(model.ksdlNodeFromItem(sceneItem) == nullptr);
-  QCOMPARE(nodeRowNames(model), QStringList({"A", "B", "C"}));
+  QCOMPARE(nodeRowNames(model), QStringList({ "A", "B", "C" }));
   // Same scene again: no rebuild.
   const int inserted = resetSpy.count();
   model.setKSDLScene(scene);
@@ -211,19 +211,25 @@ void qKSDLSceneModelTester::testExtraItems()
   model.setPreItems(QStringList() << "None", sceneItem);
   QCOMPARE(inserted.count(), 1);
 
-  model.setPostItems(QStringList() << "separator" << "Create", sceneItem, QStringList() << "" << "CREATE/x");
+  model.setPostItems(QStringList() << "separator"
+                                   << "Create",
+    sceneItem,
+    QStringList() << ""
+                  << "CREATE/x");
   QCOMPARE(sceneItem->rowCount(), 4);
   QStandardItem* separator = sceneItem->child(2);
   QCOMPARE(separator->data(Qt::AccessibleDescriptionRole).toString(), QString("separator"));
   QVERIFY(separator->text().isEmpty());
   QVERIFY(!separator->data(qKSDLSceneModel::ExtraItemsRole).isValid());
   QCOMPARE(sceneItem->child(3)->flags(), Qt::ItemIsEnabled);
-  QCOMPARE(model.postItems(sceneItem), QStringList() << "separator" << "Create");
-  QCOMPARE(model.postItemsData(sceneItem), QStringList() << "" << "CREATE/x");
+  QCOMPARE(model.postItems(sceneItem), QStringList() << "separator"
+                                                     << "Create");
+  QCOMPARE(model.postItemsData(sceneItem), QStringList() << ""
+                                                         << "CREATE/x");
 
   // A node added goes between the pre and the post items.
   addText(scene, "B");
-  QCOMPARE(nodeRowNames(model), QStringList({"None", "A", "B", "", "Create"}));
+  QCOMPARE(nodeRowNames(model), QStringList({ "None", "A", "B", "", "Create" }));
 
   model.setPreItems(QStringList(), sceneItem);
   QCOMPARE(model.preItems(sceneItem), QStringList());
@@ -241,11 +247,11 @@ void qKSDLSceneModelTester::testAddRemoveModify()
   model.setKSDLScene(scene);
   vtkKSDLNode* a = addText(scene, "A");
   vtkKSDLNode* b = addText(scene, "B");
-  QCOMPARE(nodeRowNames(model), QStringList({"A", "B"}));
+  QCOMPARE(nodeRowNames(model), QStringList({ "A", "B" }));
   a->SetName("A2");
-  QCOMPARE(nodeRowNames(model), QStringList({"A2", "B"}));
+  QCOMPARE(nodeRowNames(model), QStringList({ "A2", "B" }));
   scene->RemoveNode(a);
-  QCOMPARE(nodeRowNames(model), QStringList({"B"}));
+  QCOMPARE(nodeRowNames(model), QStringList({ "B" }));
   QCOMPARE(model.indexFromNode(b).row(), 0);
   scene->RemoveNode(b);
   QCOMPARE(nodeRowNames(model), QStringList());
@@ -260,17 +266,17 @@ void qKSDLSceneModelTester::testListenModes()
   model.setKSDLScene(scene);
   // Not observed in the default mode: a rename is not mirrored.
   a->SetName("A2");
-  QCOMPARE(nodeRowNames(model), QStringList({"A"}));
+  QCOMPARE(nodeRowNames(model), QStringList({ "A" }));
   model.observeNode(a);
   a->SetName("A3");
-  QCOMPARE(nodeRowNames(model), QStringList({"A3"}));
+  QCOMPARE(nodeRowNames(model), QStringList({ "A3" }));
 
   model.setListenNodeModifiedEvent(qKSDLSceneModel::AllNodes);
   QVERIFY(model.isObservingNode(a));
   model.setListenNodeModifiedEvent(qKSDLSceneModel::NoNodes);
   QVERIFY(!model.isObservingNode(a));
   a->SetName("A4");
-  QCOMPARE(nodeRowNames(model), QStringList({"A3"}));
+  QCOMPARE(nodeRowNames(model), QStringList({ "A3" }));
 }
 
 //-----------------------------------------------------------------------------
@@ -305,16 +311,16 @@ void qKSDLSceneModelTester::testImportAndClose()
 
   scene->StartState(vtkKSDLScene::ImportState);
   addText(scene, "B");
-  QCOMPARE(nodeRowNames(model), QStringList({"A"}));
+  QCOMPARE(nodeRowNames(model), QStringList({ "A" }));
   scene->EndState(vtkKSDLScene::ImportState);
-  QCOMPARE(nodeRowNames(model), QStringList({"A", "B"}));
+  QCOMPARE(nodeRowNames(model), QStringList({ "A", "B" }));
 
   // During a close the rows stay until its end, when the model is rebuilt.
   scene->StartState(vtkKSDLScene::CloseState);
   scene->RemoveNode(scene->GetNthNode(0));
   QCOMPARE(model.ksdlSceneItem()->rowCount(), 2);
   scene->EndState(vtkKSDLScene::CloseState);
-  QCOMPARE(nodeRowNames(model), QStringList({"B"}));
+  QCOMPARE(nodeRowNames(model), QStringList({ "B" }));
 
   scene->Clear();
   QCOMPARE(nodeRowNames(model), QStringList());
@@ -390,7 +396,8 @@ void qKSDLSceneModelTester::testPopulateInRuns()
   // Added one by one afterwards, as before.
   addText(scene, "Last");
   QCOMPARE(inserted.count(), 2);
-  QCOMPARE(nodeRowNames(model).mid(count + 1), QStringList() << "Last" << "Create");
+  QCOMPARE(nodeRowNames(model).mid(count + 1), QStringList() << "Last"
+                                                             << "Create");
   QCOMPARE(proxy.rowCount(proxySceneIndex), count + 3);
 }
 
@@ -471,7 +478,8 @@ void qKSDLSceneModelTester::testMimeData()
   model.setIDColumn(1);
   model.setKSDLScene(scene);
   QVERIFY(model.mimeData(QModelIndexList()) == nullptr);
-  QScopedPointer<QMimeData> data(model.mimeData(QModelIndexList() << model.indexFromNode(a, 0) << model.indexFromNode(a, 1)));
+  QScopedPointer<QMimeData> data(
+    model.mimeData(QModelIndexList() << model.indexFromNode(a, 0) << model.indexFromNode(a, 1)));
   QVERIFY(data);
   // Decoding into a scratch model gives the row once with both columns.
   QStandardItemModel scratch;

@@ -171,7 +171,8 @@ void qKSDLTreeModelsTester::testDragAndDropSignals()
 void qKSDLTreeModelsTester::testHierarchyTree()
 {
   vtkNew<vtkKSDLScene> scene;
-  vtkKSDLHierarchyNode* top = vtkKSDLHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLHierarchyNode", "Top"));
+  vtkKSDLHierarchyNode* top =
+    vtkKSDLHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLHierarchyNode", "Top"));
   vtkKSDLHierarchyNode* holder =
     vtkKSDLHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLHierarchyNode", "Holder"));
   vtkKSDLNode* data = scene->AddNewNodeByClass("vtkKSDLTextNode", "Data");
@@ -197,12 +198,14 @@ void qKSDLTreeModelsTester::testHierarchyTree()
 void qKSDLTreeModelsTester::testHierarchyReparentCreatesNode()
 {
   vtkNew<vtkKSDLScene> scene;
-  vtkKSDLHierarchyNode* top = vtkKSDLHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLHierarchyNode", "Top"));
+  vtkKSDLHierarchyNode* top =
+    vtkKSDLHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLHierarchyNode", "Top"));
   vtkKSDLNode* loose = scene->AddNewNodeByClass("vtkKSDLTextNode", "Loose");
   qKSDLSceneHierarchyModel model;
   model.setKSDLScene(scene);
   const int before = scene->GetNumberOfNodesByClass("vtkKSDLHierarchyNode");
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("qKSDLSceneHierarchyModel::reparent: Added a new hierarchy node"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("qKSDLSceneHierarchyModel::reparent: Added a new hierarchy node"));
   QVERIFY(model.reparent(loose, top));
   QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLHierarchyNode"), before + 1);
   vtkKSDLHierarchyNode* created = vtkKSDLHierarchyNode::GetAssociatedHierarchyNode(scene, loose->GetID());
@@ -218,10 +221,12 @@ void qKSDLTreeModelsTester::testHierarchyReparentCreatesNode()
 void qKSDLTreeModelsTester::testHierarchyFlagsAndExpand()
 {
   vtkNew<vtkKSDLScene> scene;
-  vtkKSDLDisplayableHierarchyNode* group = vtkKSDLDisplayableHierarchyNode::SafeDownCast(
-    scene->AddNewNodeByClass("vtkKSDLDisplayableHierarchyNode", "Group"));
-  vtkKSDLHierarchyNode* single = vtkKSDLHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLHierarchyNode", "Single"));
-  vtkKSDLHierarchyNode* child = vtkKSDLHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLHierarchyNode", "Child"));
+  vtkKSDLDisplayableHierarchyNode* group =
+    vtkKSDLDisplayableHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLDisplayableHierarchyNode", "Group"));
+  vtkKSDLHierarchyNode* single =
+    vtkKSDLHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLHierarchyNode", "Single"));
+  vtkKSDLHierarchyNode* child =
+    vtkKSDLHierarchyNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLHierarchyNode", "Child"));
   single->SetAllowMultipleChildren(0);
   child->SetParentNodeID(single->GetID());
   qKSDLSceneHierarchyModel model;
@@ -253,7 +258,8 @@ void qKSDLTreeModelsTester::testDisplayableColumns()
   scene->AddNode(display);
   display->SetColor(1, 0, 0);
   display->SetOpacity(0.5);
-  vtkKSDLDisplayableNode* shown = vtkKSDLDisplayableNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "Shown"));
+  vtkKSDLDisplayableNode* shown =
+    vtkKSDLDisplayableNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "Shown"));
   shown->SetAndObserveDisplayNodeID(display->GetID());
   vtkKSDLNode* plain = scene->AddNewNodeByClass("vtkKSDLTextNode", "Plain");
 

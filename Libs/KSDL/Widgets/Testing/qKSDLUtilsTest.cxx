@@ -41,7 +41,8 @@ public:
     : Size(size)
   {
   }
-  int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr, const QWidget* widget = nullptr) const override
+  int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+    const QWidget* widget = nullptr) const override
   {
     return metric == PM_SmallIconSize ? this->Size : QProxyStyle::pixelMetric(metric, option, widget);
   }
@@ -116,7 +117,7 @@ void qKSDLUtilsTester::testMetaMethods()
   qKSDLUtils utils;
   int count = -1;
   QVERIFY(QMetaObject::invokeMethod(&utils, "countVisibleViewNode", Qt::DirectConnection, Q_RETURN_ARG(int, count),
-                                    Q_ARG(vtkKSDLScene*, scene.GetPointer())));
+    Q_ARG(vtkKSDLScene*, scene.GetPointer())));
   QCOMPARE(count, 1);
 }
 
@@ -128,19 +129,19 @@ void qKSDLUtilsTester::testMimeDataToItemIDs_data()
   QTest::addColumn<IdVector>("expected");
   QTest::newRow("two items and a file, in payload order")
     << QStringList{ ItemUrl(12), "file:///tmp/volume.nrrd", ItemUrl(5) } << true << IdVector{ 12, 5 };
-  QTest::newRow("one item among files")
-    << QStringList{ "file:///tmp/a.nrrd", ItemUrl(7), "file:///tmp/b.vtk" } << true << IdVector{ 7 };
+  QTest::newRow("one item among files") << QStringList{ "file:///tmp/a.nrrd", ItemUrl(7), "file:///tmp/b.vtk" } << true
+                                        << IdVector{ 7 };
   QTest::newRow("only files: the list is emptied")
     << QStringList{ "file:///tmp/a.nrrd", "file:///tmp/b.vtk" } << true << IdVector{};
   QTest::newRow("no uri list: the list keeps its content") << QStringList{} << false << IdVector{ 99, 98 };
   QTest::newRow("id not a number gives 0")
     << QStringList{ "ksdl://scene/subjecthierarchy/item?id=abc", ItemUrl(3) } << true << IdVector{ 0, 3 };
   QTest::newRow("no id gives 0") << QStringList{ "ksdl://scene/subjecthierarchy/item" } << true << IdVector{ 0 };
-  QTest::newRow("large 64-bit id")
-    << QStringList{ ItemUrl(Q_INT64_C(9007199254740993)) } << true << IdVector{ vtkIdType(Q_INT64_C(9007199254740993)) };
+  QTest::newRow("large 64-bit id") << QStringList{ ItemUrl(Q_INT64_C(9007199254740993)) } << true
+                                   << IdVector{ vtkIdType(Q_INT64_C(9007199254740993)) };
   QTest::newRow("other scheme, host or path")
     << QStringList{ "http://scene/subjecthierarchy/item?id=1", "ksdl://other/subjecthierarchy/item?id=2",
-                    "ksdl://scene/subjecthierarchy/items?id=3", "ksdl://scene/SubjectHierarchy/item?id=4" }
+         "ksdl://scene/subjecthierarchy/items?id=3", "ksdl://scene/SubjectHierarchy/item?id=4" }
     << true << IdVector{};
 }
 
@@ -188,8 +189,8 @@ void qKSDLUtilsTester::testMatrixToVector()
   }
   qKSDLUtils::vtkMatrixToQVector(matrix, vector);
   QCOMPARE(vector.size(), 16);
-  QCOMPARE(vector[1], 2.0);  // row 0, column 1
-  QCOMPARE(vector[4], 5.0);  // row 1, column 0
+  QCOMPARE(vector[1], 2.0); // row 0, column 1
+  QCOMPARE(vector[4], 5.0); // row 1, column 0
   QCOMPARE(vector[15], 16.0);
   qKSDLUtils::vtkMatrixToQVector(nullptr, vector);
   QCOMPARE(vector.size(), 16);

@@ -36,7 +36,7 @@ struct UnitScene
     Selection->SetUnitNodeID("time", Time->GetID());
   }
   vtkKSDLUnitNode* addUnit(const char* quantity, const char* prefix, const char* suffix, int precision, double min,
-                           double max, double coefficient, double offset)
+    double max, double coefficient, double offset)
   {
     vtkNew<vtkKSDLUnitNode> unit;
     unit->SetQuantity(quantity);
@@ -69,8 +69,8 @@ void addUnitColumns()
 
 /// Compares what a spin box or slider widget shows with the table row.
 template <class Widget>
-void checkUnitProperties(Widget& widget, int decimals, double singleStep, const QString& prefix,
-                         const QString& suffix, double minimum, double maximum, bool scaled)
+void checkUnitProperties(Widget& widget, int decimals, double singleStep, const QString& prefix, const QString& suffix,
+  double minimum, double maximum, bool scaled)
 {
   QCOMPARE(widget.decimals(), decimals);
   QCOMPARE(widget.singleStep(), singleStep);
@@ -120,15 +120,20 @@ void qKSDLValueWidgetsTester::testSpinBoxFlags_data()
 {
   addUnitColumns();
   // The untouched spin box: 2 decimals, step 1, range 0..99, no prefix or suffix.
-  QTest::newRow("none") << 0 << 2 << 1.0 << "" << "" << 0.0 << 99.0 << false;
+  QTest::newRow("none") << 0 << 2 << 1.0 << ""
+                        << "" << 0.0 << 99.0 << false;
   QTest::newRow("default") << int(qKSDLSpinBox::Prefix | qKSDLSpinBox::Suffix | qKSDLSpinBox::Precision |
                                   qKSDLSpinBox::MinimumValue | qKSDLSpinBox::MaximumValue)
-                           << 2 << 0.01 << "L:" << "mm" << -50.0 << 50.0 << false;
-  QTest::newRow("prefix only") << int(qKSDLSpinBox::Prefix) << 2 << 1.0 << "L:" << "" << 0.0 << 99.0 << false;
+                           << 2 << 0.01 << "L:"
+                           << "mm" << -50.0 << 50.0 << false;
+  QTest::newRow("prefix only") << int(qKSDLSpinBox::Prefix) << 2 << 1.0 << "L:"
+                               << "" << 0.0 << 99.0 << false;
   QTest::newRow("suffix and max") << int(qKSDLSpinBox::Suffix | qKSDLSpinBox::MaximumValue) << 2 << 1.0 << ""
                                   << "mm" << 0.0 << 50.0 << false;
-  QTest::newRow("minimum") << int(qKSDLSpinBox::MinimumValue) << 2 << 1.0 << "" << "" << -50.0 << 99.0 << false;
-  QTest::newRow("all") << int(qKSDLSpinBox::All) << 2 << 0.01 << "L:" << "mm" << -50.0 << 50.0 << true;
+  QTest::newRow("minimum") << int(qKSDLSpinBox::MinimumValue) << 2 << 1.0 << ""
+                           << "" << -50.0 << 99.0 << false;
+  QTest::newRow("all") << int(qKSDLSpinBox::All) << 2 << 0.01 << "L:"
+                       << "mm" << -50.0 << 50.0 << true;
 }
 
 //-----------------------------------------------------------------------------
@@ -270,14 +275,18 @@ void qKSDLValueWidgetsTester::testSliderFlags_data()
   // Range 0..99 before the unit. With Precision the step is a hundredth of
   // the order of the shown span (99 -> 1; scaled 990 -> 10), never below
   // the shown decimals.
-  QTest::newRow("none") << 0 << 2 << 0.5 << "" << "" << 0.0 << 99.0 << false;
+  QTest::newRow("none") << 0 << 2 << 0.5 << ""
+                        << "" << 0.0 << 99.0 << false;
   QTest::newRow("default") << int(qKSDLSliderWidget::Prefix | qKSDLSliderWidget::Suffix | qKSDLSliderWidget::Precision |
                                   qKSDLSliderWidget::Scaling)
-                           << 2 << 10.0 << "L:" << "mm" << 0.0 << 99.0 << true;
-  QTest::newRow("precision") << int(qKSDLSliderWidget::Precision) << 2 << 1.0 << "" << "" << 0.0 << 99.0 << false;
-  QTest::newRow("limits") << int(qKSDLSliderWidget::MinimumValue | qKSDLSliderWidget::MaximumValue) << 2 << 0.5
-                          << "" << "" << -50.0 << 50.0 << false;
-  QTest::newRow("all") << int(qKSDLSliderWidget::All) << 2 << 10.0 << "L:" << "mm" << -50.0 << 50.0 << true;
+                           << 2 << 10.0 << "L:"
+                           << "mm" << 0.0 << 99.0 << true;
+  QTest::newRow("precision") << int(qKSDLSliderWidget::Precision) << 2 << 1.0 << ""
+                             << "" << 0.0 << 99.0 << false;
+  QTest::newRow("limits") << int(qKSDLSliderWidget::MinimumValue | qKSDLSliderWidget::MaximumValue) << 2 << 0.5 << ""
+                          << "" << -50.0 << 50.0 << false;
+  QTest::newRow("all") << int(qKSDLSliderWidget::All) << 2 << 10.0 << "L:"
+                       << "mm" << -50.0 << 50.0 << true;
 }
 
 //-----------------------------------------------------------------------------

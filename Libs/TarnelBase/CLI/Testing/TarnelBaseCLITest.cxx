@@ -79,8 +79,7 @@ private slots:
                                       "<filter-comment> \"Smooth Model_5\" </filter-comment>\n</filter-start>\n";
     QVERIFY2(text.rfind(expectedStart, 0) == 0, text.c_str());
     QVERIFY(text.find("<filter-progress>0.625</filter-progress>\n"
-                      "<filter-stage-progress>0.5</filter-stage-progress>\n")
-      != std::string::npos);
+                      "<filter-stage-progress>0.5</filter-stage-progress>\n") != std::string::npos);
     QVERIFY(text.find("<filter-end>\n<filter-name>HalfwaySource</filter-name>\n<filter-time>") != std::string::npos);
     QVERIFY(text.size() > 13 && text.compare(text.size() - 13, 13, "</filter-end>") == 0);
   }

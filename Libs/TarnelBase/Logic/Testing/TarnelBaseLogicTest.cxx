@@ -143,9 +143,12 @@ void TarnelBaseLogicTest::testPersonInformation_data()
 {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("organization");
-  QTest::newRow("plain") << "Ada Lovelace" << "Analytical";
-  QTest::newRow("separators") << "a:b;c%d" << "x;y";
-  QTest::newRow("empty organization") << "Solo" << "";
+  QTest::newRow("plain") << "Ada Lovelace"
+                         << "Analytical";
+  QTest::newRow("separators") << "a:b;c%d"
+                              << "x;y";
+  QTest::newRow("empty organization") << "Solo"
+                                      << "";
   QTest::newRow("unicode") << QString::fromUtf8("Zo\xc3\xab") << QString::fromUtf8("H\xc3\xb4pital");
 }
 
@@ -326,12 +329,12 @@ void TarnelBaseLogicTest::testPluginQueries_data()
   QTest::newRow("in home") << "/opt/t/lib/Tarnel-5.12/qt-loadable-modules/libqTarnelAModule.so" << true << true
                            << false;
   QTest::newRow("extension of this revision")
-    << "/opt/t/tarnel.org/Extensions-100/E/lib/Tarnel-5.12/qt-loadable-modules/libqTarnelEModule.so" << false
-    << false << true;
+    << "/opt/t/tarnel.org/Extensions-100/E/lib/Tarnel-5.12/qt-loadable-modules/libqTarnelEModule.so" << false << false
+    << true;
   QTest::newRow("extension of another revision in home")
     << "/opt/t/tarnel.org/Extensions-99/E/libqTarnelEModule.so" << false << false << true;
-  QTest::newRow("extension outside home") << "/home/u/.config/tarnel.org/Extensions-100/E/libqTarnelEModule.so"
-                                          << false << false << true;
+  QTest::newRow("extension outside home")
+    << "/home/u/.config/tarnel.org/Extensions-100/E/libqTarnelEModule.so" << false << false << true;
   QTest::newRow("outside home") << "/srv/modules/libqTarnelXModule.so" << false << false << false;
   QTest::newRow("prefix of home is not home") << "/opt/tarnel2/libqTarnelXModule.so" << false << false << false;
 }
@@ -345,14 +348,14 @@ void TarnelBaseLogicTest::testPluginQueries()
   const std::string path = file.toStdString();
   QCOMPARE(vtkTarnelApplicationLogic::IsEmbeddedModule(path, "/opt/t", "100", "Extensions"), embedded);
   QCOMPARE(vtkTarnelApplicationLogic::IsPluginBuiltIn(path, "/opt/t", "100", "Extensions"), builtIn);
-  QCOMPARE(
-    vtkTarnelApplicationLogic::IsPluginInstalled(path, "/opt/t", "tarnel.org", "tarnel.org", "Extensions"), installed);
+  QCOMPARE(vtkTarnelApplicationLogic::IsPluginInstalled(path, "/opt/t", "tarnel.org", "tarnel.org", "Extensions"),
+    installed);
 }
 
 void TarnelBaseLogicTest::testModuleShareDirectory()
 {
-  QCOMPARE(vtkTarnelModuleLogic::GetModuleShareDirectory(
-             "Volumes", "/opt/t/lib/Tarnel-5.12/qt-loadable-modules/libqTarnelVolumesModule.so"),
+  QCOMPARE(vtkTarnelModuleLogic::GetModuleShareDirectory("Volumes",
+             "/opt/t/lib/Tarnel-5.12/qt-loadable-modules/libqTarnelVolumesModule.so"),
     std::string("/opt/t/share/Tarnel-5.12/qt-loadable-modules/Volumes"));
   QCOMPARE(vtkTarnelModuleLogic::GetModuleShareDirectory("", "/x/lib.so"), std::string());
   vtkNew<vtkTarnelModuleLogic> logic;
@@ -427,8 +430,8 @@ QString writeMarkingTool(const QTemporaryDir& folder)
 
 /// Gives \a logic the tool without images as its module, of the kind \a type
 /// at \a target, with its runs in the folder "runs" of \a folder.
-bool setToolWithoutImages(
-  vtkTarnelCLIModuleLogic* logic, const QTemporaryDir& folder, const std::string& type, const std::string& target)
+bool setToolWithoutImages(vtkTarnelCLIModuleLogic* logic, const QTemporaryDir& folder, const std::string& type,
+  const std::string& target)
 {
   ModuleDescription description;
   ModuleDescriptionParser parser;
@@ -468,7 +471,8 @@ void TarnelBaseLogicTest::testCLICommandLine()
   description.SetTarget("/tools/Words");
   vtkNew<vtkTarnelCLIModuleLogic> logic;
   logic->SetDefaultModuleDescription(description);
-  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node = vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node =
+    vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
   QCOMPARE(node->GetModuleName(), std::string("Words Fixture"));
   node->SetParameterAsBool("on", true);
   // A value with blanks and quotes stays one word: no shell reads it.
@@ -508,7 +512,8 @@ void TarnelBaseLogicTest::testCLIProgramRun()
   vtkNew<vtkTarnelCLIModuleLogic> logic;
   logic->SetTemporaryDirectory(folder.filePath("runs").toStdString());
   logic->SetDefaultModuleDescription(description);
-  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node = vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node =
+    vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
   // No application logic: Apply runs at once.
   logic->Apply(node);
   QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::CompletedWithErrors));
@@ -522,7 +527,8 @@ void TarnelBaseLogicTest::testCLIProgramRun()
   // A program that cannot start.
   description.SetTarget(folder.filePath("Missing").toStdString());
   logic->SetDefaultModuleDescription(description);
-  vtkSmartPointer<vtkKSDLCommandLineModuleNode> missing = vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> missing =
+    vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
   logic->ApplyAndWait(missing);
   QCOMPARE(missing->GetStatus(), int(vtkKSDLCommandLineModuleNode::CompletedWithErrors));
   QVERIFY(QString::fromStdString(missing->GetErrorText()).contains("Missing"));
@@ -602,14 +608,22 @@ void TarnelBaseLogicTest::testCLINumberParameters_data()
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("value");
   QTest::addColumn<bool>("runs");
-  QTest::newRow("list with a word") << "spacing" << "1,x,2" << false;
-  QTest::newRow("list that is a word") << "spacing" << "abc" << false;
-  QTest::newRow("list with an empty element") << "spacing" << "1,,2" << false;
-  QTest::newRow("list with a number followed by text") << "spacing" << "1,2mm,3" << false;
-  QTest::newRow("list with blanks and exponents") << "spacing" << " 1, 1.5 ,2e0" << true;
-  QTest::newRow("number followed by text") << "sigma" << "1.5x" << false;
-  QTest::newRow("number that is too large") << "sigma" << "1e999" << false;
-  QTest::newRow("negative number") << "sigma" << "-0.25" << true;
+  QTest::newRow("list with a word") << "spacing"
+                                    << "1,x,2" << false;
+  QTest::newRow("list that is a word") << "spacing"
+                                       << "abc" << false;
+  QTest::newRow("list with an empty element") << "spacing"
+                                              << "1,,2" << false;
+  QTest::newRow("list with a number followed by text") << "spacing"
+                                                       << "1,2mm,3" << false;
+  QTest::newRow("list with blanks and exponents") << "spacing"
+                                                  << " 1, 1.5 ,2e0" << true;
+  QTest::newRow("number followed by text") << "sigma"
+                                           << "1.5x" << false;
+  QTest::newRow("number that is too large") << "sigma"
+                                            << "1e999" << false;
+  QTest::newRow("negative number") << "sigma"
+                                   << "-0.25" << true;
 }
 
 void TarnelBaseLogicTest::testCLINumberParameters()

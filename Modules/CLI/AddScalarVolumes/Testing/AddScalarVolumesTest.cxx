@@ -22,10 +22,7 @@ public:
   }
 
 private slots:
-  void initTestCase()
-  {
-    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
-  }
+  void initTestCase() { QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str()); }
 
   void description()
   {
@@ -41,21 +38,21 @@ private slots:
     QTest::addColumn<std::vector<double>>("b");
     QTest::addColumn<Component>("output");
     QTest::addColumn<std::vector<double>>("expected");
-    QTest::newRow("uchar clamps at 255") << Component::UCHAR << std::vector<double>{ 200, 10, 0 }
-                                         << Component::UCHAR << std::vector<double>{ 100, 20, 0 }
-                                         << Component::UCHAR << std::vector<double>{ 255, 30, 0 };
-    QTest::newRow("short clamps") << Component::SHORT << std::vector<double>{ 30000, -30000, 5 }
-                                  << Component::SHORT << std::vector<double>{ 10000, -10000, -7 }
-                                  << Component::SHORT << std::vector<double>{ 32767, -32768, -2 };
-    QTest::newRow("float second read as uchar") << Component::UCHAR << std::vector<double>{ 1, 2, 3 }
-                                                << Component::FLOAT << std::vector<double>{ 1.9, 2.2, 3.5 }
-                                                << Component::UCHAR << std::vector<double>{ 2, 4, 6 };
-    QTest::newRow("double") << Component::DOUBLE << std::vector<double>{ 0.25, -1e300, 1e308 }
-                            << Component::DOUBLE << std::vector<double>{ 0.5, -1e300, 1e308 }
-                            << Component::DOUBLE << std::vector<double>{ 0.75, -2e300, 1.7976931348623157e308 };
-    QTest::newRow("64-bit long") << Component::LONG << std::vector<double>{ 4e9, -4e9, 1 }
-                                 << Component::INT << std::vector<double>{ 1, -1, 2 }
-                                 << Component::LONG << std::vector<double>{ 4e9 + 1, -4e9 - 1, 3 };
+    QTest::newRow("uchar clamps at 255") << Component::UCHAR << std::vector<double>{ 200, 10, 0 } << Component::UCHAR
+                                         << std::vector<double>{ 100, 20, 0 } << Component::UCHAR
+                                         << std::vector<double>{ 255, 30, 0 };
+    QTest::newRow("short clamps") << Component::SHORT << std::vector<double>{ 30000, -30000, 5 } << Component::SHORT
+                                  << std::vector<double>{ 10000, -10000, -7 } << Component::SHORT
+                                  << std::vector<double>{ 32767, -32768, -2 };
+    QTest::newRow("float second read as uchar")
+      << Component::UCHAR << std::vector<double>{ 1, 2, 3 } << Component::FLOAT << std::vector<double>{ 1.9, 2.2, 3.5 }
+      << Component::UCHAR << std::vector<double>{ 2, 4, 6 };
+    QTest::newRow("double") << Component::DOUBLE << std::vector<double>{ 0.25, -1e300, 1e308 } << Component::DOUBLE
+                            << std::vector<double>{ 0.5, -1e300, 1e308 } << Component::DOUBLE
+                            << std::vector<double>{ 0.75, -2e300, 1.7976931348623157e308 };
+    QTest::newRow("64-bit long") << Component::LONG << std::vector<double>{ 4e9, -4e9, 1 } << Component::INT
+                                 << std::vector<double>{ 1, -1, 2 } << Component::LONG
+                                 << std::vector<double>{ 4e9 + 1, -4e9 - 1, 3 };
   }
 
   void add()
@@ -187,8 +184,9 @@ private slots:
       writer->SetFileName(entry.second);
       writer->Update();
     }
-    QCOMPARE(RunTool(this->Host, { "--order", std::to_string(order), Path("oa.nrrd"), Path("ob.nrrd"),
-      Path("oblique.nrrd") }), 0);
+    QCOMPARE(
+      RunTool(this->Host, { "--order", std::to_string(order), Path("oa.nrrd"), Path("ob.nrrd"), Path("oblique.nrrd") }),
+      0);
     Volume sum;
     QVERIFY(ReadVolume(Path("oblique.nrrd"), sum));
     QCOMPARE(sum.Values.size(), a->GetPixelContainer()->Size());
@@ -217,8 +215,8 @@ private slots:
     b.Origin = { { 0.25, 0, 0 } };
     QVERIFY(WriteVolume(Path("ia.nrrd"), a));
     QVERIFY(WriteVolume(Path("ib.nrrd"), b));
-    QCOMPARE(RunTool(this->Host, { "--order", std::to_string(order), Path("ia.nrrd"), Path("ib.nrrd"),
-      Path("i.nrrd") }), 0);
+    QCOMPARE(
+      RunTool(this->Host, { "--order", std::to_string(order), Path("ia.nrrd"), Path("ib.nrrd"), Path("i.nrrd") }), 0);
     Volume result;
     QVERIFY(ReadVolume(Path("i.nrrd"), result));
     QCOMPARE(result.Values, expected);
@@ -252,9 +250,10 @@ private slots:
   {
     QVERIFY(WriteVolume(Path("e.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
     QCOMPARE(RunTool(this->Host, { "--echo", Path("e.nrrd"), Path("e.nrrd"), Path("e-out.nrrd"),
-      "--returnparameterfile", Path("r.txt") }), 0);
-    QVERIFY(EchoedTwice(this->Host.GetStandardOutput(), "    outputVolume: " + Path("e-out.nrrd")
-      + "\n    order: 1\n    echoSwitch: 1\n"));
+                                   "--returnparameterfile", Path("r.txt") }),
+      0);
+    QVERIFY(EchoedTwice(this->Host.GetStandardOutput(),
+      "    outputVolume: " + Path("e-out.nrrd") + "\n    order: 1\n    echoSwitch: 1\n"));
     QVERIFY(!QFile::exists(QString::fromStdString(Path("r.txt"))));
   }
 

@@ -34,10 +34,7 @@ public:
   }
 
 private slots:
-  void initTestCase()
-  {
-    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
-  }
+  void initTestCase() { QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str()); }
 
   void xmlParsesBack()
   {
@@ -78,7 +75,8 @@ private slots:
     QCOMPARE(lines[5].size(), 4988);
     int width = 0, height = 0, pixelSize = 0;
     unsigned long length = 0;
-    auto getLogo = reinterpret_cast<const char* (*)(int*, int*, int*, unsigned long*)>(this->Host.Symbol("GetModuleLogo"));
+    auto getLogo =
+      reinterpret_cast<const char* (*)(int*, int*, int*, unsigned long*)>(this->Host.Symbol("GetModuleLogo"));
     QVERIFY(getLogo);
     ModuleLogo logo;
     const char* text = getLogo(&width, &height, &pixelSize, &length);
@@ -97,9 +95,9 @@ private slots:
     QTest::addColumn<std::vector<double>>("expected");
     QTest::newRow("uchar default") << Component::UCHAR << std::vector<double>{ 0, 7, 255 } << QString()
                                    << Component::UCHAR << std::vector<double>{ 0, 7, 255 };
-    QTest::newRow("float to uchar, no rescale") << Component::FLOAT << std::vector<double>{ 3.7, 12.2, 0 }
-                                                << QString("UnsignedChar") << Component::UCHAR
-                                                << std::vector<double>{ 3, 12, 0 };
+    QTest::newRow("float to uchar, no rescale")
+      << Component::FLOAT << std::vector<double>{ 3.7, 12.2, 0 } << QString("UnsignedChar") << Component::UCHAR
+      << std::vector<double>{ 3, 12, 0 };
     QTest::newRow("int to int") << Component::INT << std::vector<double>{ -70000, 5, 123456 } << QString("Int")
                                 << Component::INT << std::vector<double>{ -70000, 5, 123456 };
     QTest::newRow("short to float") << Component::SHORT << std::vector<double>{ -3, 2, 1000 } << QString("Float")
@@ -111,8 +109,8 @@ private slots:
     QTest::newRow("ulong to ushort") << Component::ULONG << std::vector<double>{ 1, 2, 65535 }
                                      << QString("UnsignedShort") << Component::USHORT
                                      << std::vector<double>{ 1, 2, 65535 };
-    QTest::newRow("double to char") << Component::DOUBLE << std::vector<double>{ -100.9, 0.5, 100 }
-                                    << QString("Char") << Component::CHAR << std::vector<double>{ -100, 0, 100 };
+    QTest::newRow("double to char") << Component::DOUBLE << std::vector<double>{ -100.9, 0.5, 100 } << QString("Char")
+                                    << Component::CHAR << std::vector<double>{ -100, 0, 100 };
     QTest::newRow("uint to short") << Component::UINT << std::vector<double>{ 7, 300, 32767 } << QString("Short")
                                    << Component::SHORT << std::vector<double>{ 7, 300, 32767 };
     QTest::newRow("uchar to uint") << Component::UCHAR << std::vector<double>{ 9, 8, 7 } << QString("UnsignedInt")
@@ -214,19 +212,26 @@ private slots:
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("stream");
     QTest::addColumn<QString>("text");
-    QTest::newRow("no arguments") << QStringList() << 1 << "err" << "PARSE ERROR";
+    QTest::newRow("no arguments") << QStringList() << 1 << "err"
+                                  << "PARSE ERROR";
     QTest::newRow("lower-case type") << QStringList{ "-t", "float", "@in", "@out" } << 1 << "err"
                                      << "does not meet constraint";
     QTest::newRow("type takes the next flag") << QStringList{ "@in", "@out", "-t", "--echo" } << 1 << "err"
                                               << "Value '--echo' does not meet constraint";
-    QTest::newRow("surplus argument") << QStringList{ "@in", "@out", "extra" } << 1 << "err" << "PARSE ERROR";
-    QTest::newRow("logo not first") << QStringList{ "@in", "--logo" } << 1 << "err" << "--logo";
-    QTest::newRow("missing input") << QStringList{ "@missing", "@out" } << 1 << "err" << ": exception caught !";
+    QTest::newRow("surplus argument") << QStringList{ "@in", "@out", "extra" } << 1 << "err"
+                                      << "PARSE ERROR";
+    QTest::newRow("logo not first") << QStringList{ "@in", "--logo" } << 1 << "err"
+                                    << "--logo";
+    QTest::newRow("missing input") << QStringList{ "@missing", "@out" } << 1 << "err"
+                                   << ": exception caught !";
     QTest::newRow("unwritable output") << QStringList{ "@in", "/nonexistent-folder/out.nrrd" } << 1 << "err"
                                        << ": exception caught !";
-    QTest::newRow("not an image") << QStringList{ "@text", "@out" } << 1 << "err" << ": exception caught !";
-    QTest::newRow("help") << QStringList{ "--help" } << 0 << "out" << "Description: Cast a volume";
-    QTest::newRow("version") << QStringList{ "--version" } << 0 << "out" << "0.1.0.$Revision: 2104 $(alpha)";
+    QTest::newRow("not an image") << QStringList{ "@text", "@out" } << 1 << "err"
+                                  << ": exception caught !";
+    QTest::newRow("help") << QStringList{ "--help" } << 0 << "out"
+                          << "Description: Cast a volume";
+    QTest::newRow("version") << QStringList{ "--version" } << 0 << "out"
+                             << "0.1.0.$Revision: 2104 $(alpha)";
   }
 
   void failures()
@@ -257,11 +262,15 @@ private slots:
   void echoTwice()
   {
     QVERIFY(WriteVolume(Path("echo.nrrd"), MakeVolume(Component::UCHAR, 2, 2, 2, { 1 })));
-    QCOMPARE(RunTool(this->Host, { "--echo", Path("echo.nrrd"), Path("echo-out.nrrd"), "--returnparameterfile", Path("r.txt") }), 0);
+    QCOMPARE(RunTool(this->Host,
+               { "--echo", Path("echo.nrrd"), Path("echo-out.nrrd"), "--returnparameterfile", Path("r.txt") }),
+      0);
     const std::string output = this->Host.GetStandardOutput();
-    const std::string header = "Command Line Arguments\n    InputVolume: " + Path("echo.nrrd")
-      + "\n    OutputVolume: " + Path("echo-out.nrrd") + "\n    Type: UnsignedChar\n    echoSwitch: 1\n"
-      "    xmlSwitch: 0\n    processInformationAddressString: 0\n    returnParameterFile: " + Path("r.txt") + "\n";
+    const std::string header = "Command Line Arguments\n    InputVolume: " + Path("echo.nrrd") +
+                               "\n    OutputVolume: " + Path("echo-out.nrrd") +
+                               "\n    Type: UnsignedChar\n    echoSwitch: 1\n"
+                               "    xmlSwitch: 0\n    processInformationAddressString: 0\n    returnParameterFile: " +
+                               Path("r.txt") + "\n";
     const std::size_t first = output.find(header);
     QVERIFY2(first != std::string::npos, output.c_str());
     QVERIFY(output.find(header, first + 1) != std::string::npos);

@@ -19,8 +19,8 @@ public:
   std::vector<double> compose(unsigned long sx, unsigned long sy, unsigned long sz,
     const std::vector<std::string>& options)
   {
-    if (!WriteVolume(Path("one.nrrd"), MakeVolume(Component::SHORT, sx, sy, sz, { 1 }))
-      || !WriteVolume(Path("two.nrrd"), MakeVolume(Component::FLOAT, sx, sy, sz, { 2 })))
+    if (!WriteVolume(Path("one.nrrd"), MakeVolume(Component::SHORT, sx, sy, sz, { 1 })) ||
+        !WriteVolume(Path("two.nrrd"), MakeVolume(Component::FLOAT, sx, sy, sz, { 2 })))
       return {};
     std::vector<std::string> arguments = options;
     arguments.insert(arguments.end(), { Path("one.nrrd"), Path("two.nrrd"), Path("out.nrrd") });
@@ -33,10 +33,7 @@ public:
   }
 
 private slots:
-  void initTestCase()
-  {
-    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
-  }
+  void initTestCase() { QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str()); }
 
   void description()
   {
@@ -102,8 +99,9 @@ private slots:
     QFETCH(QString, pattern);
     QVERIFY(WriteVolume(Path("one.nrrd"), MakeVolume(Component::SHORT, 10, 1, 1, { 1 })));
     QFile::remove(QString::fromStdString(Path("bad.nrrd")));
-    QCOMPARE(RunTool(this->Host, { "--checkerPattern", pattern.toStdString(), Path("one.nrrd"), Path("one.nrrd"),
-      Path("bad.nrrd") }), 1);
+    QCOMPARE(RunTool(this->Host,
+               { "--checkerPattern", pattern.toStdString(), Path("one.nrrd"), Path("one.nrrd"), Path("bad.nrrd") }),
+      1);
     QVERIFY(this->Host.GetStandardError().find("checkerPattern") != std::string::npos);
     QVERIFY(!QFile::exists(QString::fromStdString(Path("bad.nrrd"))));
   }
@@ -113,7 +111,8 @@ private slots:
     // A second volume covering only the first half of the first one.
     QVERIFY(WriteVolume(Path("one.nrrd"), MakeVolume(Component::UCHAR, 4, 1, 1, { 5 })));
     QVERIFY(WriteVolume(Path("half.nrrd"), MakeVolume(Component::UCHAR, 2, 1, 1, { 7 })));
-    QCOMPARE(RunTool(this->Host, { "--checkerPattern", "4,1,1", Path("one.nrrd"), Path("half.nrrd"), Path("o.nrrd") }), 0);
+    QCOMPARE(RunTool(this->Host, { "--checkerPattern", "4,1,1", Path("one.nrrd"), Path("half.nrrd"), Path("o.nrrd") }),
+      0);
     Volume result;
     QVERIFY(ReadVolume(Path("o.nrrd"), result));
     QCOMPARE(result.Values, (std::vector<double>{ 5, 7, 5, 0 }));

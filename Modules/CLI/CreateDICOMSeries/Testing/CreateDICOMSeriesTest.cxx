@@ -127,8 +127,8 @@ bool modalityValues(const std::string& fileName, std::vector<double>& values)
     return false;
   }
   DcmDataset* dataset = file.getDataset();
-  if (dataset->chooseRepresentation(EXS_LittleEndianExplicit, nullptr).bad()
-    || !dataset->canWriteXfer(EXS_LittleEndianExplicit))
+  if (dataset->chooseRepresentation(EXS_LittleEndianExplicit, nullptr).bad() ||
+      !dataset->canWriteXfer(EXS_LittleEndianExplicit))
   {
     return false;
   }
@@ -161,14 +161,10 @@ bool modalityValues(const std::string& fileName, std::vector<double>& values)
   values.clear();
   switch (bitsAllocated)
   {
-    case 8:
-      return appendModalityValues<Uint8, Sint8>(data, bytes, representation, slope, intercept, values);
-    case 16:
-      return appendModalityValues<Uint16, Sint16>(data, bytes, representation, slope, intercept, values);
-    case 32:
-      return appendModalityValues<Uint32, Sint32>(data, bytes, representation, slope, intercept, values);
-    default:
-      return false;
+    case 8: return appendModalityValues<Uint8, Sint8>(data, bytes, representation, slope, intercept, values);
+    case 16: return appendModalityValues<Uint16, Sint16>(data, bytes, representation, slope, intercept, values);
+    case 32: return appendModalityValues<Uint32, Sint32>(data, bytes, representation, slope, intercept, values);
+    default: return false;
   }
 }
 
@@ -219,10 +215,7 @@ private slots:
     QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
   }
 
-  void cleanupTestCase()
-  {
-    DJDecoderRegistration::cleanup();
-  }
+  void cleanupTestCase() { DJDecoderRegistration::cleanup(); }
 
   void description()
   {
@@ -275,8 +268,7 @@ private slots:
     QTest::newRow("slope and intercept, compressed")
       << QStringList{ "--rescaleIntercept", "-7.25", "--rescaleSlope", "0.125", "--useCompression" } << 0.0625;
     QTest::newRow("slope above 1, unsigned") << QStringList{ "--rescaleSlope", "3", "-t", "UnsignedShort" } << 1.5;
-    QTest::newRow("int, reversed twice is not asked")
-      << QStringList{ "-t", "Int", "--modality", "MR" } << 0.0;
+    QTest::newRow("int, reversed twice is not asked") << QStringList{ "-t", "Int", "--modality", "MR" } << 0.0;
   }
 
   void realVolumeRoundTrip()
@@ -340,8 +332,7 @@ private slots:
                0) == 0,
       out.c_str());
     QVERIFY(out.find("<filter-progress>0.333333</filter-progress>\n<filter-progress>0.666667</filter-progress>\n"
-                     "<filter-progress>1</filter-progress>\n")
-      != std::string::npos);
+                     "<filter-progress>1</filter-progress>\n") != std::string::npos);
     QVERIFY(out.size() > 13 && out.compare(out.size() - 13, 13, "</filter-end>") == 0);
     QCOMPARE(dicomFiles(output),
       (std::vector<std::string>{ output + "/IMG0001.dcm", output + "/IMG0002.dcm", output + "/IMG0003.dcm" }));
@@ -382,9 +373,15 @@ private slots:
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("percent left out") << "03d" << "IMG001.dcm" << "IMG002.dcm";
-    QTest::newRow("plain") << "%d" << "IMG1.dcm" << "IMG2.dcm";
-    QTest::newRow("hexadecimal with text") << "%02x_%%" << "IMG01_%.dcm" << "IMG02_%.dcm";
+    QTest::newRow("percent left out") << "03d"
+                                      << "IMG001.dcm"
+                                      << "IMG002.dcm";
+    QTest::newRow("plain") << "%d"
+                           << "IMG1.dcm"
+                           << "IMG2.dcm";
+    QTest::newRow("hexadecimal with text") << "%02x_%%"
+                                           << "IMG01_%.dcm"
+                                           << "IMG02_%.dcm";
   }
 
   void numberFormats()
@@ -396,8 +393,8 @@ private slots:
     QVERIFY(writeShort(input, { { 4, 4, 2 } }, { 1 }));
     const std::string output = this->folder("formats");
     QCOMPARE(this->run(input, output, { "--dicomNumberFormat", format.toStdString() }), 0);
-    QCOMPARE(dicomFiles(output), (std::vector<std::string>{ output + "/" + first.toStdString(),
-                                   output + "/" + second.toStdString() }));
+    QCOMPARE(dicomFiles(output),
+      (std::vector<std::string>{ output + "/" + first.toStdString(), output + "/" + second.toStdString() }));
   }
 
   /// Formats that would make the formatter read or write memory it was not
@@ -451,8 +448,8 @@ private slots:
     const double c = std::cos(0.3), s = std::sin(0.3);
     const std::array<double, 9> direction{ { c, -s, 0, s, c, 0, 0, 0, 1 } };
     const std::string input = this->Path("oblique.nrrd");
-    QVERIFY(writeShort(input, { { 8, 6, 4 } }, { 1, 2, 3, 4, 5 }, { { 10, -20, 30 } }, { { 1.5, 1.5, 3 } },
-      &direction));
+    QVERIFY(
+      writeShort(input, { { 8, 6, 4 } }, { 1, 2, 3, 4, 5 }, { { 10, -20, 30 } }, { { 1.5, 1.5, 3 } }, &direction));
     const std::string output = this->folder("oblique");
     QCOMPARE(this->run(input, output), 0);
     std::size_t fileCount = 0;
@@ -493,11 +490,15 @@ private slots:
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("center");
     QTest::addColumn<QString>("width");
-    QTest::newRow("computed per slice") << QStringList() << "1023.5" << "4095";
-    QTest::newRow("centre alone: computed") << QStringList{ "--windowCenter", "40" } << "1023.5" << "4095";
-    QTest::newRow("both given") << QStringList{ "--windowCenter", "40", "--windowWidth", "400" } << "40" << "400";
+    QTest::newRow("computed per slice") << QStringList() << "1023.5"
+                                        << "4095";
+    QTest::newRow("centre alone: computed") << QStringList{ "--windowCenter", "40" } << "1023.5"
+                                            << "4095";
+    QTest::newRow("both given") << QStringList{ "--windowCenter", "40", "--windowWidth", "400" } << "40"
+                                << "400";
     QTest::newRow("computed after the rescale")
-      << QStringList{ "--rescaleIntercept", "-1024", "--rescaleSlope", "2" } << "1024" << "4096";
+      << QStringList{ "--rescaleIntercept", "-1024", "--rescaleSlope", "2" } << "1024"
+      << "4096";
   }
 
   void window()
@@ -531,18 +532,16 @@ private slots:
     QTest::addColumn<QString>("slope");
     QTest::addColumn<std::vector<double>>("stored");
     QTest::addColumn<bool>("slopeMessage");
-    QTest::newRow("intercept") << QStringList{ "--rescaleIntercept", "-1024" } << "-1024" << "1"
-                               << std::vector<double>{ 1024, 1124, 0, 32767 } << false;
-    QTest::newRow("slope zero: the identity")
-      << QStringList{ "--rescaleSlope", "0" } << "0" << "1" << std::vector<double>{ 0, 100, -1024, 32000 } << true;
-    QTest::newRow("below epsilon: no conversion")
-      << QStringList{ "--rescaleIntercept", "1e-16" } << "0" << "1" << std::vector<double>{ 0, 100, -1024, 32000 }
-      << false;
-    QTest::newRow("above epsilon: converted")
-      << QStringList{ "--rescaleIntercept", "1e-15" } << "1e-15" << "1" << std::vector<double>{ 0, 100, -1024, 32000 }
-      << false;
-    QTest::newRow("slope, rounded") << QStringList{ "--rescaleSlope", "0.3" } << "0" << "0.3"
-                                    << std::vector<double>{ 0, 333, -3413, 32767 } << false;
+    QTest::newRow("intercept") << QStringList{ "--rescaleIntercept", "-1024" } << "-1024"
+                               << "1" << std::vector<double>{ 1024, 1124, 0, 32767 } << false;
+    QTest::newRow("slope zero: the identity") << QStringList{ "--rescaleSlope", "0" } << "0"
+                                              << "1" << std::vector<double>{ 0, 100, -1024, 32000 } << true;
+    QTest::newRow("below epsilon: no conversion") << QStringList{ "--rescaleIntercept", "1e-16" } << "0"
+                                                  << "1" << std::vector<double>{ 0, 100, -1024, 32000 } << false;
+    QTest::newRow("above epsilon: converted") << QStringList{ "--rescaleIntercept", "1e-15" } << "1e-15"
+                                              << "1" << std::vector<double>{ 0, 100, -1024, 32000 } << false;
+    QTest::newRow("slope, rounded") << QStringList{ "--rescaleSlope", "0.3" } << "0"
+                                    << "0.3" << std::vector<double>{ 0, 333, -3413, 32767 } << false;
   }
 
   void rescale()
@@ -559,8 +558,8 @@ private slots:
     for (const QString& option : options)
       arguments.push_back(option.toStdString());
     QCOMPARE(this->run(input, output, arguments), 0);
-    QCOMPARE(this->Host.GetStandardError().find("Rescale slope too close to zero (0). Using the default value of 1.0")
-        != std::string::npos,
+    QCOMPARE(this->Host.GetStandardError().find(
+               "Rescale slope too close to zero (0). Using the default value of 1.0") != std::string::npos,
       slopeMessage);
     const std::string file = output + "/IMG0001.dcm";
     QCOMPARE((attribute(file, DCM_RescaleIntercept)), intercept);
@@ -586,8 +585,7 @@ private slots:
     QVERIFY(this->Host.GetStandardOutput().find("<filter-start>") != std::string::npos);
     QVERIFY(this->Host.GetStandardError().find("If any of UIDs (studyInstanceUID, seriesInstanceUID, and "
                                                "frameOfReferenceUID) are specified then all of them must be "
-                                               "specified.")
-      != std::string::npos);
+                                               "specified.") != std::string::npos);
     QVERIFY(dicomFiles(output).empty());
 
     output = this->folder("invalid");
@@ -599,8 +597,7 @@ private slots:
 
     output = this->folder("given");
     QCOMPARE(this->run(input, output,
-               { "--studyInstanceUID", "1.2.3", "--seriesInstanceUID", "1.2.3.4", "--frameOfReferenceUID",
-                 "1.2.3.5" }),
+               { "--studyInstanceUID", "1.2.3", "--seriesInstanceUID", "1.2.3.4", "--frameOfReferenceUID", "1.2.3.5" }),
       0);
     for (const std::string& file : dicomFiles(output))
     {
@@ -647,8 +644,8 @@ private slots:
     QCOMPARE(attribute(file, DCM_RescaleType), QString(""));
     QCOMPARE(attribute(file, DCM_SOPClassUID), QString("1.2.840.10008.5.1.4.1.1.6.1"));
 
-    QCOMPARE(this->run(input, output, { "--modality", "MR", "--rescaleType", "US", "--patientSex", "F",
-                                        "--patientComments", "none" }),
+    QCOMPARE(this->run(input, output,
+               { "--modality", "MR", "--rescaleType", "US", "--patientSex", "F", "--patientComments", "none" }),
       0);
     QCOMPARE(attribute(file, DCM_RescaleType), QString("US"));
     QCOMPARE(attribute(file, DCM_ImageType), QString("ORIGINAL\\PRIMARY\\MPR"));
@@ -669,8 +666,8 @@ private slots:
     // standard output.
     const std::string missing = this->Path("missing.nrrd");
     QCOMPARE(this->run(missing, this->folder("missing")), 1);
-    QVERIFY(this->Host.GetStandardError().find("Exception thrown while reading the image file: " + missing)
-      != std::string::npos);
+    QVERIFY(this->Host.GetStandardError().find("Exception thrown while reading the image file: " + missing) !=
+            std::string::npos);
     QVERIFY(this->Host.GetStandardOutput().empty());
 
     // 32-bit samples have no lossless JPEG coding.
@@ -758,7 +755,8 @@ private slots:
     }
     const int status = this->run(input, output);
     tarnel_dicom::SetSliceWriteFaultForTesting(0, 0);
-    const QStringList left = QDir(QString::fromStdString(output)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList left =
+      QDir(QString::fromStdString(output)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     if (smallFileSystem)
     {
       ::umount(mountPoint.constData());

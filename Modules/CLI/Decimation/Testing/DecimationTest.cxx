@@ -183,7 +183,8 @@ std::string octahedron()
 /// A closed cube of 8 vertices and 12 triangles.
 std::string cube()
 {
-  return objOf({ { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0 }, { 0, 0, 1 }, { 1, 0, 1 }, { 1, 1, 1 }, { 0, 1, 1 } },
+  return objOf(
+    { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0 }, { 0, 0, 1 }, { 1, 0, 1 }, { 1, 1, 1 }, { 0, 1, 1 } },
     { { 1, 3, 2 }, { 1, 4, 3 }, { 5, 6, 7 }, { 5, 7, 8 }, { 1, 2, 6 }, { 1, 6, 5 }, { 2, 3, 7 }, { 2, 7, 6 },
       { 3, 4, 8 }, { 3, 8, 7 }, { 4, 1, 5 }, { 4, 5, 8 } });
 }
@@ -211,10 +212,7 @@ private:
   }
 
 private slots:
-  void initTestCase()
-  {
-    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
-  }
+  void initTestCase() { QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str()); }
 
   void descriptionWithoutLogo()
   {
@@ -241,7 +239,8 @@ private slots:
     Simplify::update_mesh(0);
     for (const Simplify::Vertex& v : Simplify::vertices)
       QCOMPARE(v.on_border, 1);
-    QVERIFY(writeText(path, objOf({ { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 } }, { { 1, 2, 3 }, { 2, 4, 3 } })));
+    QVERIFY(
+      writeText(path, objOf({ { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 } }, { { 1, 2, 3 }, { 2, 4, 3 } })));
     QVERIFY(Simplify::load_obj(path.c_str()));
     Simplify::update_mesh(0);
     for (const Simplify::Vertex& v : Simplify::vertices)
@@ -377,8 +376,8 @@ private slots:
     const vtkIdType before = original->GetNumberOfCells();
     QCOMPARE(this->decimate(in, out), 0);
     const int target = static_cast<int>(std::round(before * 0.2));
-    QVERIFY(this->Host.GetStandardOutput().find(" triangles (target " + std::to_string(target) + ")")
-      != std::string::npos);
+    QVERIFY(
+      this->Host.GetStandardOutput().find(" triangles (target " + std::to_string(target) + ")") != std::string::npos);
     vtkSmartPointer<vtkPolyData> result = readMesh(out);
     QVERIFY(result->GetNumberOfCells() <= target);
     QVERIFY(result->GetNumberOfCells() > target * 0.9);
@@ -394,11 +393,15 @@ private slots:
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<double>("largestFraction");
-    QTest::newRow("FastQuadric") << "FastQuadric" << ".obj" << 0.55;
-    QTest::newRow("Quadric, OBJ") << "Quadric" << ".obj" << 0.55;
-    QTest::newRow("Quadric, VTP") << "Quadric" << ".vtp" << 0.55;
+    QTest::newRow("FastQuadric") << "FastQuadric"
+                                 << ".obj" << 0.55;
+    QTest::newRow("Quadric, OBJ") << "Quadric"
+                                  << ".obj" << 0.55;
+    QTest::newRow("Quadric, VTP") << "Quadric"
+                                  << ".vtp" << 0.55;
     // Keeping the topology of a real label's surface stops it earlier.
-    QTest::newRow("DecimatePro, VTP") << "DecimatePro" << ".vtp" << 0.9;
+    QTest::newRow("DecimatePro, VTP") << "DecimatePro"
+                                      << ".vtp" << 0.9;
   }
 
   void methodsKeepARealSurface()
@@ -425,15 +428,18 @@ private slots:
     QTest::addColumn<QString>("factor");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("8 vertices, 12 triangles") << QString::fromStdString(cube()) << "0.5" << 0
-                                              << "Input: 8 vertices,12 triangles (target 6)";
-    QTest::newRow("6 triangles at 0.5") << QString::fromStdString(objOf({ { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 }, { 2, 0, 0 } },
-                                             { { 1, 2, 3 }, { 2, 4, 3 }, { 2, 5, 4 }, { 1, 3, 2 }, { 2, 3, 4 }, { 2, 4, 5 } }))
-                                        << "0.5" << 1 << "Object will not survive such extreme decimation.";
-    QTest::newRow("everything") << QString::fromStdString(cube()) << "1.0" << 1 << "Object will not survive such extreme decimation.";
+    QTest::newRow("8 vertices, 12 triangles")
+      << QString::fromStdString(cube()) << "0.5" << 0 << "Input: 8 vertices,12 triangles (target 6)";
+    QTest::newRow("6 triangles at 0.5")
+      << QString::fromStdString(objOf({ { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 }, { 2, 0, 0 } },
+           { { 1, 2, 3 }, { 2, 4, 3 }, { 2, 5, 4 }, { 1, 3, 2 }, { 2, 3, 4 }, { 2, 4, 5 } }))
+      << "0.5" << 1 << "Object will not survive such extreme decimation.";
+    QTest::newRow("everything") << QString::fromStdString(cube()) << "1.0" << 1
+                                << "Object will not survive such extreme decimation.";
     QTest::newRow("nothing") << QString::fromStdString(cube()) << "0" << 1 << "Unable to reduce mesh.";
-    QTest::newRow("two triangles") << QString::fromStdString(objOf({ { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 } },
-                                        { { 1, 2, 3 }, { 2, 4, 3 } }))
+    QTest::newRow("two triangles") << QString::fromStdString(
+                                        objOf({ { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 } },
+                                          { { 1, 2, 3 }, { 2, 4, 3 } }))
                                    << "0.5" << 1 << "Minimum 3 triangles are needed.";
   }
 
@@ -474,7 +480,8 @@ private slots:
       bool face = false;
       for (double c : p)
       {
-        QVERIFY2(std::abs(c) <= half * (1 + 1e-15), qPrintable(QString("%1 %2 %3").arg(p[0], 0, 'g', 17).arg(p[1], 0, 'g', 17).arg(p[2], 0, 'g', 17)));
+        QVERIFY2(std::abs(c) <= half * (1 + 1e-15),
+          qPrintable(QString("%1 %2 %3").arg(p[0], 0, 'g', 17).arg(p[1], 0, 'g', 17).arg(p[2], 0, 'g', 17)));
         face = face || std::abs(c) == half;
       }
       onFace += face ? 1 : 0;
@@ -507,14 +514,13 @@ private slots:
     QVERIFY(writeVTP(vtp, sphere(20)));
     QCOMPARE(this->decimate(vtp, this->Path("x.obj")), 1);
     QVERIFY(this->Host.GetStandardError().find("FastQuadric method only supports input/output mesh files in OBJ "
-                                               "format.")
-      != std::string::npos);
+                                               "format.") != std::string::npos);
     QCOMPARE(this->decimate(this->Path("x.stl"), this->Path("x.vtp"), { "-m", "Quadric" }), 1);
-    QVERIFY(this->Host.GetStandardError().find("Input mesh is expected in OBJ or VTP file format.")
-      != std::string::npos);
+    QVERIFY(
+      this->Host.GetStandardError().find("Input mesh is expected in OBJ or VTP file format.") != std::string::npos);
     QCOMPARE(this->decimate(vtp, this->Path("x.stl"), { "-m", "DecimatePro" }), 1);
-    QVERIFY(this->Host.GetStandardError().find("Output mesh can be written in OBJ or VTP file format.")
-      != std::string::npos);
+    QVERIFY(
+      this->Host.GetStandardError().find("Output mesh can be written in OBJ or VTP file format.") != std::string::npos);
     QVERIFY(!exists(this->Path("x.stl")));
   }
 
@@ -536,8 +542,8 @@ private slots:
 
     // The fast method: a missing input, and an output folder that does not exist.
     QCOMPARE(this->decimate(this->Path("missing.obj"), this->Path("d.obj")), 1);
-    QVERIFY(this->Host.GetStandardOutput().find("File " + this->Path("missing.obj") + " not found!")
-      != std::string::npos);
+    QVERIFY(
+      this->Host.GetStandardOutput().find("File " + this->Path("missing.obj") + " not found!") != std::string::npos);
     QVERIFY(this->Host.GetStandardError().find("Minimum 3 triangles are needed.") != std::string::npos);
     const std::string in = this->Path("cube2.obj");
     QVERIFY(writeText(in, cube()));

@@ -140,11 +140,11 @@ private slots:
 
   void everyKindPassesThrough()
   {
-    std::vector<std::string> arguments = { "in.nrrd", "out.nrrd", "--echo", "--integer", "5", "--integer", "7", "--double",
-      "5000", "--float_vector", "1,x,3", "--string_vector", "a,b", "--enumeration", "árvíztűrő tükörfúrógép",
-      "--boolean2", "--files", "a,b", "--files", "c", "--seed", "1,2,3", "--seed", "4,5,6", "--region",
-      "1,2,3,4,5,6", "--region", "0,0,0,1,1,1,1,0,0,0,2,0,0,0,3", "--modelSceneFile", "m1.ksdl", "--modelSceneFile",
-      "m2.ksdl", "--returnparameterfile", this->Path("returns.txt") };
+    std::vector<std::string> arguments = { "in.nrrd", "out.nrrd", "--echo", "--integer", "5", "--integer", "7",
+      "--double", "5000", "--float_vector", "1,x,3", "--string_vector", "a,b", "--enumeration",
+      "árvíztűrő tükörfúrógép", "--boolean2", "--files", "a,b", "--files", "c", "--seed", "1,2,3", "--seed", "4,5,6",
+      "--region", "1,2,3,4,5,6", "--region", "0,0,0,1,1,1,1,0,0,0,2,0,0,0,3", "--modelSceneFile", "m1.ksdl",
+      "--modelSceneFile", "m2.ksdl", "--returnparameterfile", this->Path("returns.txt") };
     const std::vector<std::string> references = this->transforms(this->Scene);
     arguments.insert(arguments.end(), references.begin(), references.end());
     QCOMPARE(RunTool(this->Host, arguments), 0);
@@ -185,8 +185,8 @@ private slots:
       "1,-1,-2,3,0,0,0,1,1,1,0,F-1,,\n"));
     QVERIFY(writeFile(this->Folder.filePath("one.tsv"), "name\tvalue\nfirst\t1\n"));
     std::vector<std::string> arguments = { "a", "b", "--seed", "10,20,30", "--seed", "-1,0,1", "--seedsFile",
-      this->Path("in.fcsv"), "--seedsOutFile", this->Path("out.fcsv"), "--inputDT", this->Path("one.tsv"),
-      "--outputDT", this->Path("out.tsv") };
+      this->Path("in.fcsv"), "--seedsOutFile", this->Path("out.fcsv"), "--inputDT", this->Path("one.tsv"), "--outputDT",
+      this->Path("out.tsv") };
     const std::vector<std::string> references = this->transforms(this->Path("t.ksdl"));
     arguments.insert(arguments.end(), references.begin(), references.end());
     QCOMPARE(RunTool(this->Host, arguments), 0);
@@ -202,10 +202,10 @@ private slots:
     QVERIFY(storage->ReadData(points));
     QCOMPARE(points->GetNumberOfControlPoints(), 2);
     QCOMPARE(points->GetNthControlPointPositionVector(0), vtkVector3d(10, 20, 30));
-    QVERIFY(points->GetNthControlPointLocked(0) && !points->GetNthControlPointSelected(0)
-      && !points->GetNthControlPointVisibility(0));
-    QVERIFY(!points->GetNthControlPointLocked(1) && points->GetNthControlPointSelected(1)
-      && points->GetNthControlPointVisibility(1));
+    QVERIFY(points->GetNthControlPointLocked(0) && !points->GetNthControlPointSelected(0) &&
+            !points->GetNthControlPointVisibility(0));
+    QVERIFY(!points->GetNthControlPointLocked(1) && points->GetNthControlPointSelected(1) &&
+            points->GetNthControlPointVisibility(1));
     QVERIFY(contents(this->Folder.filePath("out.fcsv")).contains("# CoordinateSystem = LPS"));
 
     // One data row: a second is added; the two texts in the first column.
@@ -258,7 +258,8 @@ private slots:
     std::vector<std::string> arguments = { "a", "b", "--transform1", this->Scene + "#" + this->Ids[this->Scene].first,
       "--transform2", this->Scene + "#NoSuchNode" };
     QCOMPARE(RunTool(this->Host, arguments), 1);
-    QCOMPARE(this->Host.GetStandardError(), std::string("No output transform found! Specified transform ID = NoSuchNode\n"));
+    QCOMPARE(this->Host.GetStandardError(),
+      std::string("No output transform found! Specified transform ID = NoSuchNode\n"));
     // Seeds of fewer than three numbers, regions of fewer than six: refused.
     std::vector<std::string> shortSeed = { "a", "b", "--seed", "1,2" };
     const std::vector<std::string> references = this->transforms(this->Scene);

@@ -159,9 +159,11 @@ private:
     const std::string curve = this->Path(name + ".mrk.json");
     const std::string skeleton = this->Path(name + "-skeleton.nrrd");
     QCOMPARE(RunTool(this->Host, { this->Path(name + ".nrrd"), "--pointsFile", points, "--curveFile", curve,
-      "--outputImage", skeleton, "--numPoints", "20" }), 0);
+                                   "--outputImage", skeleton, "--numPoints", "20" }),
+      0);
     const std::string out = this->Host.GetStandardOutput();
-    QVERIFY2(out.find("Wrote points file.\nWrote output curve.\nWrote output image.\n") != std::string::npos, out.c_str());
+    QVERIFY2(out.find("Wrote points file.\nWrote output curve.\nWrote output image.\n") != std::string::npos,
+      out.c_str());
 
     bool numbered = false;
     const std::vector<Voxel> samples = readPoints(QString::fromStdString(points), numbered);
@@ -175,11 +177,16 @@ private:
     {
       // The ends of a cut tube may end in a short spur towards the rim of the cut.
       const bool end = distance(samples[i], samples.front()) <= 4.0 || distance(samples[i], samples.back()) <= 4.0;
-      QVERIFY2(offAxis(samples[i]) <= (end ? 3.0 : 1.5), qPrintable(QString("sample %1 (%2 %3 %4) off the axis by %5").arg(i)
-        .arg(std::get<0>(samples[i])).arg(std::get<1>(samples[i])).arg(std::get<2>(samples[i])).arg(offAxis(samples[i]))));
+      QVERIFY2(offAxis(samples[i]) <= (end ? 3.0 : 1.5), qPrintable(QString("sample %1 (%2 %3 %4) off the axis by %5")
+                                                                      .arg(i)
+                                                                      .arg(std::get<0>(samples[i]))
+                                                                      .arg(std::get<1>(samples[i]))
+                                                                      .arg(std::get<2>(samples[i]))
+                                                                      .arg(offAxis(samples[i]))));
       if (i > 0)
         QVERIFY2(distance(samples[i - 1], samples[i]) <= 3.0 * tubeLength / 19.0,
-          qPrintable(QString("samples %1 and %2 are %3 apart").arg(i - 1).arg(i).arg(distance(samples[i - 1], samples[i]))));
+          qPrintable(
+            QString("samples %1 and %2 are %3 apart").arg(i - 1).arg(i).arg(distance(samples[i - 1], samples[i]))));
     }
     // The skeleton image is one connected curve holding the samples.
     ByteImage::Pointer image = ReadImage<ByteImage>(skeleton);
@@ -228,7 +235,8 @@ private slots:
     });
     QCOMPARE(thin(ring, 9, 9, 5, 0), voxelsOf(ring, 9, 9));
     // A plate one voxel thick: kept as a surface, a curve otherwise.
-    const auto plate = volume(9, 9, 5, [](int x, int y, int z) { return z == 2 && x >= 2 && x <= 6 && y >= 2 && y <= 6; });
+    const auto plate =
+      volume(9, 9, 5, [](int x, int y, int z) { return z == 2 && x >= 2 && x <= 6 && y >= 2 && y <= 6; });
     QCOMPARE(thin(plate, 9, 9, 5, 1), voxelsOf(plate, 9, 9));
     const std::set<Voxel> plateCurve = thin(plate, 9, 9, 5, 0);
     QVERIFY(!plateCurve.empty() && plateCurve.size() < 9);
@@ -248,9 +256,8 @@ private slots:
 
   void thinningOfACylinder()
   {
-    const auto cylinder = volume(20, 9, 9, [](int x, int y, int z) {
-      return x >= 2 && x <= 17 && (y - 4) * (y - 4) + (z - 4) * (z - 4) <= 4;
-    });
+    const auto cylinder = volume(20, 9, 9,
+      [](int x, int y, int z) { return x >= 2 && x <= 17 && (y - 4) * (y - 4) + (z - 4) * (z - 4) <= 4; });
     const std::set<Voxel> axis = thin(cylinder, 20, 9, 9, 0);
     QVERIFY(!axis.empty());
     for (const Voxel& v : axis)
@@ -283,9 +290,8 @@ private slots:
   {
     const int dims[3] = { 15, 11, 5 };
     const double spacing[3] = { 1, 1, 1 };
-    const auto t = volume(15, 11, 5, [](int x, int y, int z) {
-      return z == 2 && ((y == 2 && x >= 2 && x <= 12) || (x == 7 && y >= 3 && y <= 8));
-    });
+    const auto t = volume(15, 11, 5,
+      [](int x, int y, int z) { return z == 2 && ((y == 2 && x >= 2 && x <= 12) || (x == 7 && y >= 3 && y <= 8)); });
     SkelGraph graph;
     graph.ExtractSkeletalGraph(t.data(), dims, spacing);
     QCOMPARE(graph.branches.size(), std::size_t(3));
@@ -330,8 +336,8 @@ private slots:
 
     // No skeleton, isolated voxels, a closed loop: no branches.
     const auto loop = volume(12, 12, 7, [](int x, int y, int z) {
-      return (z == 2 && (((x == 2 || x == 6) && y >= 3 && y <= 5) || ((y == 2 || y == 6) && x >= 3 && x <= 5)))
-        || (x == 10 && y == 10 && z == 5);
+      return (z == 2 && (((x == 2 || x == 6) && y >= 3 && y <= 5) || ((y == 2 || y == 6) && x >= 3 && x <= 5))) ||
+             (x == 10 && y == 10 && z == 5);
     });
     const int loopDims[3] = { 12, 12, 7 };
     graph.ExtractSkeletalGraph(loop.data(), loopDims, spacing);
@@ -354,11 +360,10 @@ private slots:
 
   void straightTube()
   {
-    QVERIFY(this->writeVolume("straight.nrrd", 40, 15, 15, [](int x, int y, int z) {
-      return x >= 4 && x <= 35 && (y - 7) * (y - 7) + (z - 7) * (z - 7) <= 9;
-    }));
-    this->checkCentreline("straight",
-      [](const Voxel& v) { return std::hypot(std::get<1>(v) - 7.0, std::get<2>(v) - 7.0); }, { 4, 7, 7 },
+    QVERIFY(this->writeVolume("straight.nrrd", 40, 15, 15,
+      [](int x, int y, int z) { return x >= 4 && x <= 35 && (y - 7) * (y - 7) + (z - 7) * (z - 7) <= 9; }));
+    this->checkCentreline(
+      "straight", [](const Voxel& v) { return std::hypot(std::get<1>(v) - 7.0, std::get<2>(v) - 7.0); }, { 4, 7, 7 },
       { 35, 7, 7 }, 31.0);
   }
 
@@ -370,16 +375,17 @@ private slots:
     };
     QVERIFY(this->writeVolume("bent.nrrd", 26, 26, 15,
       [&](int x, int y, int z) { return x >= 5 && y >= 5 && offAxis(x, y, z) <= 3.0; }));
-    this->checkCentreline("bent",
-      [&](const Voxel& v) { return offAxis(std::get<0>(v), std::get<1>(v), std::get<2>(v)); }, { 20, 5, 7 },
+    this->checkCentreline(
+      "bent", [&](const Voxel& v) { return offAxis(std::get<0>(v), std::get<1>(v), std::get<2>(v)); }, { 20, 5, 7 },
       { 5, 20, 7 }, 15.0 * 3.14159 / 2.0);
   }
 
   void fullTreeMarksTheSamples()
   {
     const std::string out = this->Path("tree.nrrd");
-    QCOMPARE(RunTool(this->Host, { this->Path("straight.nrrd"), "--outputImage", out, "--fullTree", "--numPoints",
-      "5", "--pointsFile", this->Path("tree.txt") }), 0);
+    QCOMPARE(RunTool(this->Host, { this->Path("straight.nrrd"), "--outputImage", out, "--fullTree", "--numPoints", "5",
+                                   "--pointsFile", this->Path("tree.txt") }),
+      0);
     ByteImage::Pointer image = ReadImage<ByteImage>(out);
     QVERIFY(image);
     QCOMPARE(ValuesOf(image.GetPointer()), (std::set<int>{ 0, 255 }));
@@ -402,7 +408,8 @@ private slots:
       mask->GetBufferPointer()[i] = classes->GetBufferPointer()[i] == 6 ? 1 : 0;
     QVERIFY(WriteImage(mask.GetPointer(), this->Path("white.nrrd")));
     QCOMPARE(RunTool(this->Host, { this->Path("white.nrrd"), "--outputImage", this->Path("white-skeleton.nrrd"),
-      "--pointsFile", this->Path("white.txt"), "--numPoints", "30" }), 0);
+                                   "--pointsFile", this->Path("white.txt"), "--numPoints", "30" }),
+      0);
     ByteImage::Pointer skeleton = ReadImage<ByteImage>(this->Path("white-skeleton.nrrd"));
     QVERIFY(skeleton);
     const std::set<std::size_t> skeletonVoxels = VoxelsOf(skeleton.GetPointer());
@@ -424,8 +431,8 @@ private slots:
     information.Initialize();
     information.Abort = 1;
     this->Host.SetCaptureOutput(true);
-    QCOMPARE(this->Host.Run({ this->Path("straight.nrrd"), "--pointsFile", this->Path("cancelled.txt"),
-               "--outputImage", this->Path("cancelled.nrrd") },
+    QCOMPARE(this->Host.Run({ this->Path("straight.nrrd"), "--pointsFile", this->Path("cancelled.txt"), "--outputImage",
+                              this->Path("cancelled.nrrd") },
                &information),
       1);
     QVERIFY2(this->Host.GetStandardError().find("cancelled") != std::string::npos,
@@ -437,11 +444,11 @@ private slots:
   void failures()
   {
     // A curve needs the 1D skeleton and no full tree; nothing is read.
-    QCOMPARE(RunTool(this->Host, { this->Path("missing.nrrd"), "--curveFile", this->Path("c.mrk.json"), "--type",
-      "2D" }), 1);
+    QCOMPARE(
+      RunTool(this->Host, { this->Path("missing.nrrd"), "--curveFile", this->Path("c.mrk.json"), "--type", "2D" }), 1);
     QCOMPARE(this->Host.GetStandardError(), std::string("Output curve can only be computed if skeleton type is 1D\n"));
-    QCOMPARE(RunTool(this->Host, { this->Path("missing.nrrd"), "--curveFile", this->Path("c.mrk.json"),
-      "--fullTree" }), 1);
+    QCOMPARE(RunTool(this->Host, { this->Path("missing.nrrd"), "--curveFile", this->Path("c.mrk.json"), "--fullTree" }),
+      1);
     QCOMPARE(this->Host.GetStandardError(),
       std::string("Output curve can only be computed if fullTree option is disabled\n"));
     // A missing input.

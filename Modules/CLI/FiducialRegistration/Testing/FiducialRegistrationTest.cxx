@@ -109,10 +109,7 @@ private:
   }
 
 private slots:
-  void initTestCase()
-  {
-    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
-  }
+  void initTestCase() { QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str()); }
 
   void description()
   {
@@ -262,7 +259,8 @@ private slots:
     QTest::addColumn<QString>("type");
     QTest::addColumn<QStringList>("errorLines");
     const QString sizes = "Fixed and moving landmark lists must be of the same size and contain at least one point";
-    const QString three = "At least 3 fixed landmark fiducial points must be specified for Rigid or Similarity transforms";
+    const QString three =
+      "At least 3 fixed landmark fiducial points must be specified for Rigid or Similarity transforms";
     QTest::newRow("4 and 5") << 4 << 5 << true << "Rigid" << QStringList{ sizes };
     QTest::newRow("none") << 0 << 0 << true << "Rigid" << QStringList{ sizes, three + ", have 0" };
     QTest::newRow("no output") << 4 << 4 << false << "Rigid" << QStringList{ "An output transform must be specified" };
@@ -341,8 +339,8 @@ private slots:
   void shortLandmarkIsRefused()
   {
     std::vector<std::string> arguments = this->landmarkArguments(fixedLandmarks(), fixedLandmarks());
-    arguments.insert(arguments.end(), { "--fixedLandmarks", "1,2", "--movingLandmarks", "1,2,3", "--saveTransform",
-      this->Path("transform.txt") });
+    arguments.insert(arguments.end(),
+      { "--fixedLandmarks", "1,2", "--movingLandmarks", "1,2,3", "--saveTransform", this->Path("transform.txt") });
     QCOMPARE(this->run(arguments, "Rigid"), 0);
     const auto values = readReturnParameters(this->Path("return.txt"));
     QCOMPARE(values.at("rms"), std::string("-1"));
@@ -352,8 +350,9 @@ private slots:
 
   void echo()
   {
-    QCOMPARE(RunTool(this->Host, { "--echo", "--fixedLandmarks", "1,2,3", "--movingLandmarks", "4,5,6,7",
-      "--fixedLandmarks", "0,0,1" }), 0);
+    QCOMPARE(RunTool(this->Host,
+               { "--echo", "--fixedLandmarks", "1,2,3", "--movingLandmarks", "4,5,6,7", "--fixedLandmarks", "0,0,1" }),
+      0);
     const std::string expected = "Command Line Arguments\n"
                                  "fixedLandmarks[0]: 1 2 3 \n"
                                  "fixedLandmarks[1]: 0 0 1 \n"

@@ -77,7 +77,8 @@ std::size_t ComputeRobustMinMaxMean(const float Qalpha, typename TImage::ConstPo
             << std::endl;
   const float low = lowQuantile - Qalpha * slope;
   const float high = slope + low;
-  std::cout << " Quantile Range" << ": " << low << " " << high << std::endl;
+  std::cout << " Quantile Range"
+            << ": " << low << " " << high << std::endl;
   std::cout << "PreFix Range: " << minValue << " " << maxValue << std::endl;
   minValue = std::max(minValue, low);
   maxValue = std::min(maxValue, high);

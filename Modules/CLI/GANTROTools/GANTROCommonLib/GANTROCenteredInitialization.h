@@ -60,8 +60,7 @@ void AlignGeometries(const typename FixedImageType::Pointer& orientedFixedVolume
 
 /// The transform's centre and translation from the images' intensity
 /// centres of mass.
-template <typename FixedImageType, typename MovingImageType, typename TransformType,
-  typename SpecificInitializerType>
+template <typename FixedImageType, typename MovingImageType, typename TransformType, typename SpecificInitializerType>
 void AlignMoments(const typename FixedImageType::Pointer& orientedFixedVolume,
   const typename MovingImageType::Pointer& orientedMovingVolume, typename TransformType::Pointer& initialTransform)
 {
@@ -78,8 +77,9 @@ void AlignMoments(const typename FixedImageType::Pointer& orientedFixedVolume,
 template <typename FixedImageType, typename MovingImageType>
 void FindHeadCentres(const typename FixedImageType::Pointer& orientedFixedVolume,
   const typename MovingImageType::Pointer& orientedMovingVolume,
-  GANTROFitMasks::SpatialObjectType::ConstPointer& fixedMask, GANTROFitMasks::SpatialObjectType::ConstPointer& movingMask,
-  itk::Point<double, 3>& fixedCenter, itk::Point<double, 3>& movingCenter)
+  GANTROFitMasks::SpatialObjectType::ConstPointer& fixedMask,
+  GANTROFitMasks::SpatialObjectType::ConstPointer& movingMask, itk::Point<double, 3>& fixedCenter,
+  itk::Point<double, 3>& movingCenter)
 {
   using MaskImageType = GANTROFitMasks::MaskImageType;
   using FindCenterFilter = itk::FindCenterOfBrainFilter<MovingImageType, MaskImageType>;
@@ -111,25 +111,26 @@ void FindHeadCentres(const typename FixedImageType::Pointer& orientedFixedVolume
 // The guesses from the images, compiled in units of their own
 // (GANTROFitHelperTemplateImageAlignment.cxx, ...HeadCentres.cxx).
 #define GANTRO_FIT_IMAGE_GUESSES(PREFIX)                                                                             \
-  PREFIX template void AlignGeometries<itk::Image<float, 3>, itk::Image<float, 3>, itk::VersorRigid3DTransform<double>>(\
-    const itk::Image<float, 3>::Pointer&, const itk::Image<float, 3>::Pointer&,                                      \
-    itk::VersorRigid3DTransform<double>::Pointer&);                                                                 \
-  PREFIX template void AlignMoments<itk::Image<float, 3>, itk::Image<float, 3>, itk::VersorRigid3DTransform<double>,   \
+  PREFIX template void AlignGeometries<itk::Image<float, 3>, itk::Image<float, 3>,                                   \
+    itk::VersorRigid3DTransform<double>>(const itk::Image<float, 3>::Pointer&, const itk::Image<float, 3>::Pointer&, \
+    itk::VersorRigid3DTransform<double>::Pointer&);                                                                  \
+  PREFIX template void AlignMoments<itk::Image<float, 3>, itk::Image<float, 3>, itk::VersorRigid3DTransform<double>, \
     itk::CenteredVersorTransformInitializer<itk::Image<float, 3>, itk::Image<float, 3>>>(                            \
     const itk::Image<float, 3>::Pointer&, const itk::Image<float, 3>::Pointer&,                                      \
     itk::VersorRigid3DTransform<double>::Pointer&);
-#define GANTRO_FIT_HEAD_CENTRES(PREFIX)                                                                              \
-  PREFIX template void FindHeadCentres<itk::Image<float, 3>, itk::Image<float, 3>>(const itk::Image<float, 3>::Pointer&,\
-    const itk::Image<float, 3>::Pointer&, GANTROFitMasks::SpatialObjectType::ConstPointer&,                          \
-    GANTROFitMasks::SpatialObjectType::ConstPointer&, itk::Point<double, 3>&, itk::Point<double, 3>&);
+#define GANTRO_FIT_HEAD_CENTRES(PREFIX)                                                                 \
+  PREFIX template void FindHeadCentres<itk::Image<float, 3>, itk::Image<float, 3>>(                     \
+    const itk::Image<float, 3>::Pointer&, const itk::Image<float, 3>::Pointer&,                         \
+    GANTROFitMasks::SpatialObjectType::ConstPointer&, GANTROFitMasks::SpatialObjectType::ConstPointer&, \
+    itk::Point<double, 3>&, itk::Point<double, 3>&);
 
 /// A new rigid transform placing the moving image on the fixed image by the
 /// mode "useGeometryAlign", "useMomentsAlign", "useCenterOfROIAlign" (both
 /// masks needed) or "useCenterOfHeadAlign" (replaces both masks by the
 /// clipped head masks). Any other mode raises the toolkit's exception
 /// "FAILURE:  Improper mode for initializeTransformMode: <mode>".
-template <typename FixedImageType, typename MovingImageType, typename TransformType,
-  typename SpecificInitializerType, typename MetricType>
+template <typename FixedImageType, typename MovingImageType, typename TransformType, typename SpecificInitializerType,
+  typename MetricType>
 typename TransformType::Pointer DoCenteredInitialization(typename FixedImageType::Pointer& orientedFixedVolume,
   typename MovingImageType::Pointer& orientedMovingVolume, GANTROFitMasks::SpatialObjectType::ConstPointer& fixedMask,
   GANTROFitMasks::SpatialObjectType::ConstPointer& movingMask, std::string initializeTransformMode,
@@ -143,26 +144,26 @@ typename TransformType::Pointer DoCenteredInitialization(typename FixedImageType
   bool search = false;
   if (initializeTransformMode == "useGeometryAlign")
   {
-    AlignGeometries<FixedImageType, MovingImageType, TransformType>(
-      orientedFixedVolume, orientedMovingVolume, initialTransform);
+    AlignGeometries<FixedImageType, MovingImageType, TransformType>(orientedFixedVolume, orientedMovingVolume,
+      initialTransform);
   }
   else if (initializeTransformMode == "useMomentsAlign")
   {
-    AlignMoments<FixedImageType, MovingImageType, TransformType, SpecificInitializerType>(
-      orientedFixedVolume, orientedMovingVolume, initialTransform);
+    AlignMoments<FixedImageType, MovingImageType, TransformType, SpecificInitializerType>(orientedFixedVolume,
+      orientedMovingVolume, initialTransform);
   }
   else if (initializeTransformMode == "useCenterOfROIAlign" && fixedMask.IsNotNull() && movingMask.IsNotNull())
   {
     movingCenter = GANTROCenteredInitializationDetail::MaskCentroid(
       ExtractConstPointerToImageMaskFromImageSpatialObject(movingMask));
-    fixedCenter = GANTROCenteredInitializationDetail::MaskCentroid(
-      ExtractConstPointerToImageMaskFromImageSpatialObject(fixedMask));
+    fixedCenter =
+      GANTROCenteredInitializationDetail::MaskCentroid(ExtractConstPointerToImageMaskFromImageSpatialObject(fixedMask));
     search = true;
   }
   else if (initializeTransformMode == "useCenterOfHeadAlign")
   {
-    FindHeadCentres<FixedImageType, MovingImageType>(
-      orientedFixedVolume, orientedMovingVolume, fixedMask, movingMask, fixedCenter, movingCenter);
+    FindHeadCentres<FixedImageType, MovingImageType>(orientedFixedVolume, orientedMovingVolume, fixedMask, movingMask,
+      fixedCenter, movingCenter);
     search = true;
   }
   else
@@ -237,8 +238,7 @@ inline GANTROFitMasks::SpatialObjectType::ConstPointer ClippedMask(
   duplicator->SetInputImage(ExtractConstPointerToImageMaskFromImageSpatialObject(mask));
   duplicator->Update();
   MaskImageType::Pointer copy = duplicator->GetOutput();
-  for (itk::ImageRegionIteratorWithIndex<MaskImageType> it(copy, copy->GetLargestPossibleRegion()); !it.IsAtEnd();
-       ++it)
+  for (itk::ImageRegionIteratorWithIndex<MaskImageType> it(copy, copy->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
   {
     MaskImageType::PointType point;
     copy->TransformIndexToPhysicalPoint(it.GetIndex(), point);
@@ -270,8 +270,8 @@ void DoCenteredTransformMaskClipping(GANTROFitMasks::SpatialObjectType::ConstPoi
   const double translationZ = transform->GetTranslation()[2];
   GANTROFitMasks::SpatialObjectType::ConstPointer clippedFixed =
     GANTROCenteredInitializationDetail::ClippedMask(fixedMask, centerZ - maskInferiorCutOffFromCenter);
-  GANTROFitMasks::SpatialObjectType::ConstPointer clippedMoving = GANTROCenteredInitializationDetail::ClippedMask(
-    movingMask, centerZ + translationZ - maskInferiorCutOffFromCenter);
+  GANTROFitMasks::SpatialObjectType::ConstPointer clippedMoving =
+    GANTROCenteredInitializationDetail::ClippedMask(movingMask, centerZ + translationZ - maskInferiorCutOffFromCenter);
   fixedMask = clippedFixed;
   movingMask = clippedMoving;
 }

@@ -31,8 +31,8 @@ void MakeDebugJointHistogram(const std::string& debugOutputDirectory, const type
   const int globalIteration, const int currentIteration)
 {
   std::ostringstream fileName;
-  fileName << debugOutputDirectory << "/DEBUGHistogram_" << std::setw(4) << std::setfill('0') << globalIteration
-           << "_" << std::setw(4) << std::setfill('0') << currentIteration << ".png";
+  fileName << debugOutputDirectory << "/DEBUGHistogram_" << std::setw(4) << std::setfill('0') << globalIteration << "_"
+           << std::setw(4) << std::setfill('0') << currentIteration << ".png";
 
   const typename TJointPDF::RegionType region = jointPDF->GetLargestPossibleRegion();
   float sum = 0.0f;

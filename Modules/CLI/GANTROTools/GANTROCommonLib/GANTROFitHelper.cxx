@@ -63,8 +63,7 @@ GANTROFitHelper::GANTROFitHelper()
   vnl_sample_reseed(20181112);
 }
 
-bool
-GANTROFitHelper::SetSamplingStrategy(const std::string& strategy)
+bool GANTROFitHelper::SetSamplingStrategy(const std::string& strategy)
 {
   if (strategy == "Random")
   {
@@ -75,15 +74,13 @@ GANTROFitHelper::SetSamplingStrategy(const std::string& strategy)
   return false;
 }
 
-void
-GANTROFitHelper::Update()
+void GANTROFitHelper::Update()
 {
   this->GenerateData();
 }
 
 template <typename TLocalCostMetric>
-void
-GANTROFitHelper::ConfigurePairMetric(TLocalCostMetric* metric, const FixedImageType* fixedImage,
+void GANTROFitHelper::ConfigurePairMetric(TLocalCostMetric* metric, const FixedImageType* fixedImage,
   const MovingImageType* movingImage) const
 {
   if constexpr (std::is_same<TLocalCostMetric, MattesMetricType>::value ||
@@ -106,16 +103,14 @@ GANTROFitHelper::ConfigurePairMetric(TLocalCostMetric* metric, const FixedImageT
 }
 
 template <typename TLocalCostMetric>
-void
-GANTROFitHelper::RunWithMetric()
+void GANTROFitHelper::RunWithMetric()
 {
   typename TLocalCostMetric::Pointer metric = TLocalCostMetric::New();
   this->SetupRegistration<TLocalCostMetric>(metric);
   this->RunRegistration<TLocalCostMetric>();
 }
 
-void
-GANTROFitHelper::GenerateData()
+void GANTROFitHelper::GenerateData()
 {
   // 1. Intensity outliers.
   if (this->m_RemoveIntensityOutliers > std::numeric_limits<float>::epsilon())
@@ -124,8 +119,8 @@ GANTROFitHelper::GenerateData()
       this->m_FixedVolume.GetPointer(), this->m_FixedBinaryVolume.GetPointer());
     if (this->m_FixedVolume2.IsNotNull())
     {
-      this->m_FixedVolume2 = ClampNoisyTailsOfImage<FixedImageType, SpatialObjectType>(
-        this->m_RemoveIntensityOutliers, this->m_FixedVolume2.GetPointer(), this->m_FixedBinaryVolume2.GetPointer());
+      this->m_FixedVolume2 = ClampNoisyTailsOfImage<FixedImageType, SpatialObjectType>(this->m_RemoveIntensityOutliers,
+        this->m_FixedVolume2.GetPointer(), this->m_FixedBinaryVolume2.GetPointer());
     }
     this->m_PreprocessedMovingVolume = ClampNoisyTailsOfImage<MovingImageType, SpatialObjectType>(
       this->m_RemoveIntensityOutliers, this->m_MovingVolume.GetPointer(), this->m_MovingBinaryVolume.GetPointer());
@@ -164,8 +159,8 @@ GANTROFitHelper::GenerateData()
   if (this->m_HistogramMatch)
   {
     DoHistogramEqualization<FixedImageType, SpatialObjectType>(this->m_FixedVolume, this->m_PreprocessedMovingVolume,
-      this->m_FixedBinaryVolume, this->m_MovingBinaryVolume, this->m_NumberOfHistogramBins,
-      this->m_NumberOfMatchPoints, this->m_DebugLevel, "DEBUGHISTOGRAMMATCHEDMOVING.nii.gz");
+      this->m_FixedBinaryVolume, this->m_MovingBinaryVolume, this->m_NumberOfHistogramBins, this->m_NumberOfMatchPoints,
+      this->m_DebugLevel, "DEBUGHISTOGRAMMATCHEDMOVING.nii.gz");
     if (this->m_FixedVolume2.IsNotNull() && this->m_PreprocessedMovingVolume2.IsNotNull())
     {
       DoHistogramEqualization<FixedImageType, SpatialObjectType>(this->m_FixedVolume2,
@@ -214,8 +209,7 @@ GANTROFitHelper::GenerateData()
 }
 
 template <typename TLocalCostMetric>
-void
-GANTROFitHelper::SetupRegistration(MetricType* costMetric)
+void GANTROFitHelper::SetupRegistration(MetricType* costMetric)
 {
   auto* chosen = dynamic_cast<TLocalCostMetric*>(costMetric);
   if (chosen == nullptr)
@@ -244,7 +238,8 @@ GANTROFitHelper::SetupRegistration(MetricType* costMetric)
     samplePoints->Initialize();
     const FixedImageType::RegionType region = this->m_FixedVolume->GetBufferedRegion();
     const SizeValueType total = region.GetNumberOfPixels();
-    const auto wanted = static_cast<unsigned long long>(std::ceil(static_cast<double>(total) * this->m_SamplingPercentage));
+    const auto wanted =
+      static_cast<unsigned long long>(std::ceil(static_cast<double>(total) * this->m_SamplingPercentage));
     using RandomizerType = Statistics::MersenneTwisterRandomVariateGenerator;
     RandomizerType::Pointer randomizer = RandomizerType::New();
     randomizer->SetSeed(1234);
@@ -353,8 +348,7 @@ GANTROFitHelper::SetupRegistration(MetricType* costMetric)
 }
 
 template <typename TLocalCostMetric>
-void
-GANTROFitHelper::RunRegistration()
+void GANTROFitHelper::RunRegistration()
 {
   if (this->m_Helper.IsNull())
   {
@@ -377,8 +371,7 @@ template void GANTROFitHelper::RunRegistration<MeanSquaresMetricType>();
 template void GANTROFitHelper::RunRegistration<CorrelationMetricType>();
 template void GANTROFitHelper::RunRegistration<JointHistogramMetricType>();
 
-void
-GANTROFitHelper::PrintCommandLine(bool writeInputs, const std::string& suffix) const
+void GANTROFitHelper::PrintCommandLine(bool writeInputs, const std::string& suffix) const
 {
   using GANTROUtils::DebugFilePath;
   using GANTROUtils::ShellQuoted;
@@ -425,7 +418,8 @@ GANTROFitHelper::PrintCommandLine(bool writeInputs, const std::string& suffix) c
   }
   if (this->m_HistogramMatch)
   {
-    command << "--histogramMatch " << "  \\" << std::endl;
+    command << "--histogramMatch "
+            << "  \\" << std::endl;
   }
   if (this->m_FixedBinaryVolume.IsNotNull())
   {
@@ -441,7 +435,8 @@ GANTROFitHelper::PrintCommandLine(bool writeInputs, const std::string& suffix) c
   }
   if (this->m_FixedBinaryVolume.IsNotNull() || this->m_MovingBinaryVolume.IsNotNull())
   {
-    command << "--maskProcessingMode ROI " << "  \\" << std::endl;
+    command << "--maskProcessingMode ROI "
+            << "  \\" << std::endl;
   }
   command << "--samplingPercentage " << this->m_SamplingPercentage << "  \\" << std::endl;
   command << "--numberOfIterations " << JoinList(this->m_NumberOfIterations) << " \\" << std::endl;
@@ -490,8 +485,7 @@ GANTROFitHelper::PrintCommandLine(bool writeInputs, const std::string& suffix) c
   }
 }
 
-void
-GANTROFitHelper::PrintSelf(std::ostream& os, Indent indent) const
+void GANTROFitHelper::PrintSelf(std::ostream& os, Indent indent) const
 {
   auto printObject = [&](const char* label, const Object* object, bool always) {
     if (object != nullptr)

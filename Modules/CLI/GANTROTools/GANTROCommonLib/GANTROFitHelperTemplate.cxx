@@ -23,8 +23,8 @@ void ValidateTransformRankOrdering(const std::vector<std::string>& transformType
     const auto rank = ranks.find(transformType[i]);
     if (rank == ranks.end())
     {
-      std::cerr << " ERROR:  Invalid transform type specified for element " << i << " of --transformType: "
-                << transformType[i] << std::endl;
+      std::cerr << " ERROR:  Invalid transform type specified for element " << i
+                << " of --transformType: " << transformType[i] << std::endl;
     }
     if (rank == ranks.end() || (rank->second < 5 && highest > rank->second))
     {

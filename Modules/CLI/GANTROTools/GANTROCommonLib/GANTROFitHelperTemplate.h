@@ -270,7 +270,7 @@ extern template class GANTROFitHelperTemplate<Image<float, 3>, Image<float, 3>>;
 } // namespace itk
 
 #ifndef ITK_MANUAL_INSTANTIATION
-#  include "GANTROFitHelperTemplate.hxx"
+#include "GANTROFitHelperTemplate.hxx"
 #endif
 
 #endif

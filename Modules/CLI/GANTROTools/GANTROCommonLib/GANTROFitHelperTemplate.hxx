@@ -56,8 +56,7 @@ GANTROFitHelperTemplate<FixedImageType, MovingImageType>::GANTROFitHelperTemplat
 // compiled in a unit of its own.
 
 template <typename FixedImageType, typename MovingImageType>
-void
-GANTROFitHelperTemplate<FixedImageType, MovingImageType>::Update()
+void GANTROFitHelperTemplate<FixedImageType, MovingImageType>::Update()
 {
   using VersorRigidType = VersorRigid3DTransform<double>;
   using ScaleVersorType = ScaleVersor3DTransform<double>;
@@ -122,8 +121,9 @@ GANTROFitHelperTemplate<FixedImageType, MovingImageType>::Update()
   {
     const std::string name = this->m_TransformType[i];
     const std::string rule(31, '=');
-    std::cout << "\n\n\n" << rule << " ITKv4 Registration: Starting Transform Estimations for " << name << "(" << i + 1
-              << " of " << stageCount << ")." << rule << std::endl
+    std::cout << "\n\n\n"
+              << rule << " ITKv4 Registration: Starting Transform Estimations for " << name << "(" << i + 1 << " of "
+              << stageCount << ")." << rule << std::endl
               << std::endl;
     if (name == "Rigid")
     {
@@ -160,8 +160,7 @@ GANTROFitHelperTemplate<FixedImageType, MovingImageType>::Update()
 }
 
 template <typename FixedImageType, typename MovingImageType>
-void
-GANTROFitHelperTemplate<FixedImageType, MovingImageType>::PrintSelf(std::ostream& os, Indent indent) const
+void GANTROFitHelperTemplate<FixedImageType, MovingImageType>::PrintSelf(std::ostream& os, Indent indent) const
 {
   using GANTROFitHelperTemplateDetail::PrintList;
   auto printImage = [&](const char* label, const Object* object, bool always) {

@@ -12,8 +12,7 @@
 namespace itk
 {
 template <typename FixedImageType, typename MovingImageType>
-void
-GANTROFitHelperTemplate<FixedImageType, MovingImageType>::RunBSplineStage(int numberOfIterations)
+void GANTROFitHelperTemplate<FixedImageType, MovingImageType>::RunBSplineStage(int numberOfIterations)
 {
   using BSplineTransformType = BSplineTransform<double, 3, 3>;
   using ImageMetricType = ImageToImageMetricv4<FixedImageType, MovingImageType, FixedImageType, double>;
@@ -207,10 +206,9 @@ GANTROFitHelperTemplate<FixedImageType, MovingImageType>::RunBSplineStage(int nu
         current, static_cast<typename MovingImageType::PixelType>(this->m_BackgroundFillValue), "Linear", false));
     }
     MultiMetricPointer multiMetric = dynamic_cast<MultiMetricType*>(this->m_CostMetricObject.GetPointer());
-    ImageMetricType* firstMetric =
-      (multiMetric.IsNotNull() && multiMetric->GetNumberOfMetrics() > 0)
-        ? dynamic_cast<ImageMetricType*>(multiMetric->GetMetricQueue()[0].GetPointer())
-        : nullptr;
+    ImageMetricType* firstMetric = (multiMetric.IsNotNull() && multiMetric->GetNumberOfMetrics() > 0)
+                                     ? dynamic_cast<ImageMetricType*>(multiMetric->GetMetricQueue()[0].GetPointer())
+                                     : nullptr;
     if (firstMetric == nullptr)
     {
       std::cout << "Error in type conversion" << __FILE__ << " " << __LINE__ << std::endl;
@@ -251,8 +249,8 @@ GANTROFitHelperTemplate<FixedImageType, MovingImageType>::RunBSplineStage(int nu
   registration->SetMetric(this->m_CostMetricObject);
   registration->SetOptimizer(optimizer);
 
-  std::cout << "*** Running bspline registration (meshSizeAtBaseLevel = [" << meshSize[0] << ", " << meshSize[1]
-            << ", " << meshSize[2] << "]) ***" << std::endl
+  std::cout << "*** Running bspline registration (meshSizeAtBaseLevel = [" << meshSize[0] << ", " << meshSize[1] << ", "
+            << meshSize[2] << "]) ***" << std::endl
             << std::endl;
   try
   {

@@ -19,8 +19,7 @@ GANTRO_FIT_HEAD_CENTRES(extern)
 namespace itk
 {
 template <typename FixedImageType, typename MovingImageType>
-void
-GANTROFitHelperTemplate<FixedImageType, MovingImageType>::RunCenteredInitialization(
+void GANTROFitHelperTemplate<FixedImageType, MovingImageType>::RunCenteredInitialization(
   typename MultiMetricType::Pointer& multiMetric)
 {
   using VersorRigidType = VersorRigid3DTransform<double>;

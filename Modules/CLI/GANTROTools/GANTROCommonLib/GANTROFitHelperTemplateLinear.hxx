@@ -56,8 +56,7 @@ void CopyParameters(TTransform* target, const Transform<double, 3, 3>* source)
 
 template <typename FixedImageType, typename MovingImageType>
 template <typename TransformType>
-void
-GANTROFitHelperTemplate<FixedImageType, MovingImageType>::StartLinearStage(
+void GANTROFitHelperTemplate<FixedImageType, MovingImageType>::StartLinearStage(
   typename TransformType::Pointer& stageTransform, const std::string& stageName)
 {
   using namespace GANTROFitHelperTemplateDetail;
@@ -207,12 +206,11 @@ GANTROFitHelperTemplate<FixedImageType, MovingImageType>::StartLinearStage(
 
 template <typename FixedImageType, typename MovingImageType>
 template <typename TransformType, typename OptimizerType, typename LinearMetricType>
-void
-GANTROFitHelperTemplate<FixedImageType, MovingImageType>::FitCommonCode(int numberOfIterations,
+void GANTROFitHelperTemplate<FixedImageType, MovingImageType>::FitCommonCode(int numberOfIterations,
   double minimumStepLength, CompositeTransformPointer& initialTransform)
 {
-  using HelperType =
-    MultiModal3DMutualRegistrationHelper<TransformType, OptimizerType, FixedImageType, MovingImageType, LinearMetricType>;
+  using HelperType = MultiModal3DMutualRegistrationHelper<TransformType, OptimizerType, FixedImageType, MovingImageType,
+    LinearMetricType>;
   typename HelperType::Pointer stage = HelperType::New();
   stage->SetNumberOfHistogramBins(this->m_NumberOfHistogramBins);
   stage->SetNumberOfIterations(static_cast<unsigned int>(numberOfIterations));
@@ -268,8 +266,7 @@ GANTROFitHelperTemplate<FixedImageType, MovingImageType>::FitCommonCode(int numb
 
 template <typename FixedImageType, typename MovingImageType>
 template <typename TransformType, typename OptimizerType>
-void
-GANTROFitHelperTemplate<FixedImageType, MovingImageType>::RunLinearStage(int numberOfIterations,
+void GANTROFitHelperTemplate<FixedImageType, MovingImageType>::RunLinearStage(int numberOfIterations,
   double minimumStepLength, const std::string& stageName)
 {
   typename TransformType::Pointer transform = TransformType::New();

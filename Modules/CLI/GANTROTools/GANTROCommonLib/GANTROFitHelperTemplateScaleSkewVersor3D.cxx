@@ -6,6 +6,6 @@
 
 namespace itk
 {
-template void GANTROFitHelperTemplate<Image<float, 3>, Image<float, 3>>::RunLinearStage<ScaleSkewVersor3DTransform<double>,
-  RegularStepGradientDescentOptimizerv4<double>>(int, double, const std::string&);
+template void GANTROFitHelperTemplate<Image<float, 3>, Image<float, 3>>::RunLinearStage<
+  ScaleSkewVersor3DTransform<double>, RegularStepGradientDescentOptimizerv4<double>>(int, double, const std::string&);
 } // namespace itk

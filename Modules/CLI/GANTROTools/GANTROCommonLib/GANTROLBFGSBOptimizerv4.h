@@ -26,8 +26,7 @@ public:
   itkNewMacro(Self);
   itkTypeMacro(GANTROLBFGSBOptimizerv4, LBFGSBOptimizerv4);
 
-  void
-  SetScales(const ScalesType & scales) override
+  void SetScales(const ScalesType& scales) override
   {
     for (unsigned int i = 0; i < scales.Size(); ++i)
     {

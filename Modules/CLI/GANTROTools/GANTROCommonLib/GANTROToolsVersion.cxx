@@ -59,13 +59,10 @@ const std::string& ExtendedVersionString()
 } // namespace Version
 } // namespace GANTROTools
 
-void GANTRORegisterAlternateIO()
-{
-}
+void GANTRORegisterAlternateIO() {}
 
 void FFTWInit(const std::string& /*path_for_wisdom*/)
 {
   std::cout << "ITK was not built with ITK_USE_FFTWF:BOOL=ON && ITK_USE_FFTWD:BOOL=ON,"
-            << "so performance of tools that depend on fft's (like this one) will be substantially slower"
-            << std::endl;
+            << "so performance of tools that depend on fft's (like this one) will be substantially slower" << std::endl;
 }

@@ -88,8 +88,8 @@ typename Transform<TParametersValueType, 3, 3>::Pointer ReadTransformFromDisk(co
     transformReader->Update();
     if (transformReader->GetTransformList()->empty())
     {
-      itkGenericExceptionMacro(<< "Number of currentTransformList = " << 0
-                               << "FATAL ERROR: Failed to read transform" << initialTransform);
+      itkGenericExceptionMacro(<< "Number of currentTransformList = " << 0 << "FATAL ERROR: Failed to read transform"
+                               << initialTransform);
     }
   }
   catch (const ExceptionObject& excp)
@@ -269,7 +269,8 @@ void WriteTransformToDisk(const TransformBaseTemplate<TInputScalarType>* generic
         }
         to.Set(converted);
       }
-      itkUtil::WriteImageFileChecked(outputTransform,
+      itkUtil::WriteImageFileChecked(
+        outputTransform,
         [&written](const std::string& writePath) {
           using WriterType = ImageFileWriter<OutputFieldType>;
           typename WriterType::Pointer writer = WriterType::New();
@@ -361,7 +362,8 @@ void WriteTransformToDisk(const TransformBaseTemplate<TInputScalarType>* generic
 }
 
 template <typename TInputScalarType, typename TWriteScalarType>
-int WriteBothTransformsToDisk(const typename TransformBaseTemplate<TInputScalarType>::ConstPointer genericTransformToWrite,
+int WriteBothTransformsToDisk(
+  const typename TransformBaseTemplate<TInputScalarType>::ConstPointer genericTransformToWrite,
   const std::string& outputTransform, const std::string& strippedOutputTransform)
 {
   using CompositeType = CompositeTransform<TInputScalarType, 3>;
@@ -394,11 +396,10 @@ int WriteBothTransformsToDisk(const typename TransformBaseTemplate<TInputScalarT
     }
     const typename CompositeType::TransformType::ConstPointer first = composite->GetNthTransformConstPointer(0);
     const std::string transformFileType = first->GetNameOfClass();
-    const bool linearOrField = transformFileType == "VersorRigid3DTransform" ||
-                               transformFileType == "ScaleVersor3DTransform" ||
-                               transformFileType == "ScaleSkewVersor3DTransform" ||
-                               transformFileType == "AffineTransform" ||
-                               transformFileType == "DisplacementFieldTransform";
+    const bool linearOrField =
+      transformFileType == "VersorRigid3DTransform" || transformFileType == "ScaleVersor3DTransform" ||
+      transformFileType == "ScaleSkewVersor3DTransform" || transformFileType == "AffineTransform" ||
+      transformFileType == "DisplacementFieldTransform";
     const bool bspline = transformFileType == "BSplineTransform";
     if (!linearOrField && !bspline)
     {
@@ -464,7 +465,8 @@ int WriteBothTransformsToDisk(const typename TransformBaseTemplate<TInputScalarT
   return status;
 }
 
-VersorRigid3DTransformType::Pointer ComputeRigidTransformFromGeneric(const GenericTransformType::ConstPointer genericTransformToWrite)
+VersorRigid3DTransformType::Pointer ComputeRigidTransformFromGeneric(
+  const GenericTransformType::ConstPointer genericTransformToWrite)
 {
   VersorRigid3DTransformType::Pointer versorRigid = VersorRigid3DTransformType::New();
   versorRigid->SetIdentity();
@@ -603,7 +605,8 @@ void ExtractFromVersorKind(VersorRigid3DTransformType::Pointer& result, const TS
 void ExtractVersorRigid3DTransform(VersorRigid3DTransformType::Pointer& result,
   const ScaleVersor3DTransformType::ConstPointer& versorRigid)
 {
-  ExtractFromVersorKind(result, versorRigid.GetPointer(), " VersorRigid3DTransformPointer := ScaleVersor3DTransformPointer.");
+  ExtractFromVersorKind(result, versorRigid.GetPointer(),
+    " VersorRigid3DTransformPointer := ScaleVersor3DTransformPointer.");
 }
 
 void ExtractVersorRigid3DTransform(VersorRigid3DTransformType::Pointer& result,

@@ -99,7 +99,8 @@ std::string CompositeTransformFileName(const std::string& outputTransform);
 /// no transform); the reason is printed. A transform that is not a composite
 /// raises the toolkit's exception.
 template <typename TInputScalarType, typename TWriteScalarType>
-int WriteBothTransformsToDisk(const typename TransformBaseTemplate<TInputScalarType>::ConstPointer genericTransformToWrite,
+int WriteBothTransformsToDisk(
+  const typename TransformBaseTemplate<TInputScalarType>::ConstPointer genericTransformToWrite,
   const std::string& outputTransform, const std::string& strippedOutputTransform);
 
 template <typename TInputScalarType, typename TWriteScalarType>
@@ -114,7 +115,8 @@ int WriteStrippedRigidTransformToDisk(
 /// The rigid part of a rigid, scale-versor, scale-skew-versor or affine
 /// transform; an identity rigid transform for null; null (after a message)
 /// for any other kind or a matrix whose rotation a versor cannot represent.
-VersorRigid3DTransformType::Pointer ComputeRigidTransformFromGeneric(const GenericTransformType::ConstPointer genericTransformToWrite);
+VersorRigid3DTransformType::Pointer ComputeRigidTransformFromGeneric(
+  const GenericTransformType::ConstPointer genericTransformToWrite);
 } // namespace itk
 
 namespace AssignRigid
@@ -162,7 +164,8 @@ void sanitiy_check_binary_interpolation(bool binaryFlag, const std::string& inte
 /// samples outside the image counting as zero). Null, after a message, for
 /// any other name.
 template <typename TImage>
-typename itk::InterpolateImageFunction<TImage, double>::Pointer GetInterpolatorFromString(const std::string& interpolationMode)
+typename itk::InterpolateImageFunction<TImage, double>::Pointer GetInterpolatorFromString(
+  const std::string& interpolationMode)
 {
   using InterpolatorPointer = typename itk::InterpolateImageFunction<TImage, double>::Pointer;
   using BoundaryCondition = itk::ConstantBoundaryCondition<TImage>;
@@ -198,8 +201,8 @@ typename itk::InterpolateImageFunction<TImage, double>::Pointer GetInterpolatorF
   }
   else if (interpolationMode == "Welch")
   {
-    interpolator = itk::WindowedSincInterpolateImageFunction<TImage, radius,
-      itk::Function::WelchWindowFunction<radius>, BoundaryCondition, double>::New();
+    interpolator = itk::WindowedSincInterpolateImageFunction<TImage, radius, itk::Function::WelchWindowFunction<radius>,
+      BoundaryCondition, double>::New();
   }
   else if (interpolationMode == "Lanczos")
   {
@@ -232,7 +235,8 @@ typename OutputImageType::Pointer TransformResample(const InputImageType* inputI
   typename ResampleImageFilter::Pointer resample = ResampleImageFilter::New();
   resample->SetInput(inputImage);
   resample->SetTransform(transform);
-  resample->SetInterpolator(tarnel_itk::RoundedForIntegerVoxels<typename OutputImageType::PixelType>(interp.GetPointer()));
+  resample->SetInterpolator(
+    tarnel_itk::RoundedForIntegerVoxels<typename OutputImageType::PixelType>(interp.GetPointer()));
   if (ReferenceImage != nullptr)
   {
     resample->SetOutputOrigin(ReferenceImage->GetOrigin());
@@ -271,8 +275,8 @@ typename OutputImageType::Pointer DoResampleInPlace(const InputImageType* inputI
   RigidTransformType::Pointer rigid = RigidTransformType::New();
   rigid->SetIdentity();
   const std::string kind = genericTransform.IsNotNull() ? genericTransform->GetNameOfClass() : "(null)";
-  if (kind == "ScaleSkewVersor3DTransform" || kind == "ScaleVersor3DTransform" ||
-      kind == "Similarity3DTransform" || kind == "VersorRigid3DTransform")
+  if (kind == "ScaleSkewVersor3DTransform" || kind == "ScaleVersor3DTransform" || kind == "Similarity3DTransform" ||
+      kind == "VersorRigid3DTransform")
   {
     const itk::GenericTransformType::ParametersType& parameters = genericTransform->GetParameters();
     rigid->SetFixedParameters(genericTransform->GetFixedParameters());
@@ -295,8 +299,8 @@ typename OutputImageType::Pointer DoResampleInPlace(const InputImageType* inputI
     }
     if (dropped)
     {
-      std::cerr << "Warning: ResampleInPlace moves the image header by the rotation and translation of the "
-                << kind << " alone; its scale and skew are left out." << std::endl;
+      std::cerr << "Warning: ResampleInPlace moves the image header by the rotation and translation of the " << kind
+                << " alone; its scale and skew are left out." << std::endl;
     }
   }
   else
@@ -323,8 +327,8 @@ typename OutputImageType::Pointer DoResampleInPlace(const InputImageType* inputI
 template <typename InputImageType>
 typename InputImageType::Pointer GenericTransformImage(const InputImageType* OperandImage,
   const itk::ImageBase<InputImageType::ImageDimension>* ReferenceImage,
-  typename itk::Transform<double, 3, 3>::ConstPointer genericTransform, typename InputImageType::PixelType suggestedDefaultValue,
-  const std::string& interpolationMode, const bool binaryFlag)
+  typename itk::Transform<double, 3, 3>::ConstPointer genericTransform,
+  typename InputImageType::PixelType suggestedDefaultValue, const std::string& interpolationMode, const bool binaryFlag)
 {
   sanitiy_check_binary_interpolation(binaryFlag, interpolationMode);
   typename InputImageType::Pointer result;
@@ -363,9 +367,8 @@ typename InputImageType::Pointer GenericTransformImage(const InputImageType* Ope
 
     // The way back keeps a voxel whose distance is at least minus half the
     // mean output spacing.
-    const itk::ImageBase<3>* grid = ReferenceImage != nullptr
-                                      ? static_cast<const itk::ImageBase<3>*>(ReferenceImage)
-                                      : static_cast<const itk::ImageBase<3>*>(OperandImage);
+    const itk::ImageBase<3>* grid = ReferenceImage != nullptr ? static_cast<const itk::ImageBase<3>*>(ReferenceImage)
+                                                              : static_cast<const itk::ImageBase<3>*>(OperandImage);
     const double meanSpacing = (grid->GetSpacing()[0] + grid->GetSpacing()[1] + grid->GetSpacing()[2]) / 3.0;
     const double lowerThreshold = -0.5 * meanSpacing;
 
@@ -395,16 +398,16 @@ typename InputImageType::Pointer GenericTransformImage(const InputImageType* Ope
       // coarse output grids it is lowered below it.
       const RealImageType::SizeType mapSize = map->GetLargestPossibleRegion().GetSize();
       const RealImageType::SpacingType mapSpacing = map->GetSpacing();
-      double outsideValue = -0.5 * std::sqrt(mapSize[0] * mapSpacing[0] + mapSize[1] * mapSpacing[1] +
-                                             mapSize[2] * mapSpacing[2]);
+      double outsideValue =
+        -0.5 * std::sqrt(mapSize[0] * mapSpacing[0] + mapSize[1] * mapSpacing[1] + mapSize[2] * mapSpacing[2]);
       if (!(outsideValue < lowerThreshold))
       {
         outsideValue = lowerThreshold - meanSpacing;
       }
       typename itk::InterpolateImageFunction<RealImageType, double>::Pointer interpolator =
         GetInterpolatorFromString<RealImageType>(interpolationMode);
-      resampledMap =
-        TransformResample<RealImageType, RealImageType>(map.GetPointer(), ReferenceImage, outsideValue, interpolator, genericTransform);
+      resampledMap = TransformResample<RealImageType, RealImageType>(map.GetPointer(), ReferenceImage, outsideValue,
+        interpolator, genericTransform);
     }
 
     typename BackThresholdType::Pointer back = BackThresholdType::New();
@@ -426,13 +429,11 @@ typename InputImageType::Pointer GenericTransformImage(const InputImageType* Ope
   return result;
 }
 
-
 // The registration stages resample their 32-bit float images and 8-bit
 // masks through this one function: those two are compiled once, in
 // GenericTransformImageInstances.cxx, not in every unit that calls them.
-extern template itk::Image<float, 3>::Pointer GenericTransformImage<itk::Image<float, 3>>(
-  const itk::Image<float, 3>*, const itk::ImageBase<3>*, itk::Transform<double, 3, 3>::ConstPointer, float,
-  const std::string&, const bool);
+extern template itk::Image<float, 3>::Pointer GenericTransformImage<itk::Image<float, 3>>(const itk::Image<float, 3>*,
+  const itk::ImageBase<3>*, itk::Transform<double, 3, 3>::ConstPointer, float, const std::string&, const bool);
 extern template itk::Image<unsigned char, 3>::Pointer GenericTransformImage<itk::Image<unsigned char, 3>>(
   const itk::Image<unsigned char, 3>*, const itk::ImageBase<3>*, itk::Transform<double, 3, 3>::ConstPointer,
   unsigned char, const std::string&, const bool);

@@ -43,8 +43,8 @@ double Coordinate(const std::string& field, const std::string& fileName, std::si
   double value = 0.0;
   if (!LeadingDouble(field, value))
   {
-    ThrowError("ERROR:  The coordinate \"" + field + "\" on line " + std::to_string(lineNumber) + " of " +
-               fileName + " is not a number");
+    ThrowError("ERROR:  The coordinate \"" + field + "\" on line " + std::to_string(lineNumber) + " of " + fileName +
+               " is not a number");
   }
   return value;
 }
@@ -198,12 +198,9 @@ void WriteITKtoTarnel3Lmk(const std::string& landmarksFilename, const LandmarksM
   switch (tarnelLmkType)
   {
     case TARNEL_FIDUCIAL_LIST_FCSV:
-    case TARNEL_MARKUPS_FCSV:
-      break;
-    case TARNEL_FCSV_BEGIN:
-      ThrowError("ERROR:  MODE NOT IMPLEMENTED FOR LANDMARK WRITING (TARNEL_FCSV_BEGIN)");
-    case TARNEL_FCSV_END:
-      ThrowError("ERROR:  MODE NOT IMPLEMENTED FOR LANDMARK WRITING (TARNEL_FCSV_END)");
+    case TARNEL_MARKUPS_FCSV: break;
+    case TARNEL_FCSV_BEGIN: ThrowError("ERROR:  MODE NOT IMPLEMENTED FOR LANDMARK WRITING (TARNEL_FCSV_BEGIN)");
+    case TARNEL_FCSV_END: ThrowError("ERROR:  MODE NOT IMPLEMENTED FOR LANDMARK WRITING (TARNEL_FCSV_END)");
     default:
       ThrowError("ERROR:  MODE NOT IMPLEMENTED FOR LANDMARK WRITING (No Match): " +
                  std::to_string(static_cast<int>(tarnelLmkType)));
@@ -226,12 +223,10 @@ void WriteITKtoTarnel3Lmk(const std::string& landmarksFilename, const LandmarksM
                  landmarksFilename + " could not hold");
     }
     const itk::Point<double, 3>& point = landmark.second;
-    const std::string coordinates =
-      number(-point[0]) + "," + number(-point[1]) + "," + number(point[2]);
+    const std::string coordinates = number(-point[0]) + "," + number(-point[1]) + "," + number(point[2]);
     if (tarnelLmkType == TARNEL_MARKUPS_FCSV)
     {
-      points << "vtkKSDLMarkupsFiducialNode_" << written << "," << coordinates << ",0,0,0,1,1,1,0," << name
-             << ",,\n";
+      points << "vtkKSDLMarkupsFiducialNode_" << written << "," << coordinates << ",0,0,0,1,1,1,0," << name << ",,\n";
     }
     else
     {
@@ -313,8 +308,8 @@ LandmarksWeightMapType ReadLandmarkWeights(const std::string& weightFilename)
     double weight = 0.0;
     if (!LeadingDouble(line.substr(comma + 1), weight))
     {
-      ThrowError("ERROR:  The weight on line " + std::to_string(lineNumber) + " of " + weightFilename +
-                 " is not a number");
+      ThrowError(
+        "ERROR:  The weight on line " + std::to_string(lineNumber) + " of " + weightFilename + " is not a number");
     }
     weights[name] = static_cast<double>(static_cast<float>(weight));
   }

@@ -100,8 +100,8 @@ typename TOutputImage::Pointer gantro_intensity_normalize_quantiles(typename TIn
   }
   if (!(highQuantile > lowQuantile))
   {
-    std::cerr << "ERROR: the intensities at the lower and upper percentiles (" << lowQuantile << " and "
-              << highQuantile << ") do not differ: the image cannot be rescaled by its percentiles" << std::endl;
+    std::cerr << "ERROR: the intensities at the lower and upper percentiles (" << lowQuantile << " and " << highQuantile
+              << ") do not differ: the image cannot be rescaled by its percentiles" << std::endl;
     return nothing;
   }
 
@@ -146,7 +146,8 @@ typename TOutputImage::Pointer gantro_intensity_normalize_quantiles(typename TIn
   else
   {
     generator->SetFunctor([scale, offset](const typename TInputImage::PixelType& x) -> OutputPixelType {
-      return GANTROIntensityNormalizeDetail::TruncatedSaturated<OutputPixelType>(static_cast<double>(x) * scale + offset);
+      return GANTROIntensityNormalizeDetail::TruncatedSaturated<OutputPixelType>(
+        static_cast<double>(x) * scale + offset);
     });
   }
   generator->SetInput(image);

@@ -33,9 +33,8 @@ class BoundedMemoryMattesThreader
 public:
   ITK_DISALLOW_COPY_AND_MOVE(BoundedMemoryMattesThreader);
   using Self = BoundedMemoryMattesThreader;
-  using Superclass =
-    MattesMutualInformationImageToImageMetricv4GetValueAndDerivativeThreader<TDomainPartitioner, TImageToImageMetric,
-      TMattesMetric>;
+  using Superclass = MattesMutualInformationImageToImageMetricv4GetValueAndDerivativeThreader<TDomainPartitioner,
+    TImageToImageMetric, TMattesMetric>;
   using GenericThreader = ImageToImageMetricv4GetValueAndDerivativeThreader<TDomainPartitioner, TImageToImageMetric>;
   using Pointer = SmartPointer<Self>;
   itkTypeMacro(BoundedMemoryMattesThreader, MattesMutualInformationImageToImageMetricv4GetValueAndDerivativeThreader);
@@ -61,8 +60,7 @@ protected:
     const FixedImagePointType& mappedFixedPoint, const FixedImagePixelType& fixedImageValue,
     const FixedImageGradientType& mappedFixedImageGradient, const MovingImagePointType& mappedMovingPoint,
     const MovingImagePixelType& movingImageValue, const MovingImageGradientType& movingImageGradient,
-    MeasureType& metricValueReturn, DerivativeType& localDerivativeReturn,
-    const ThreadIdType threadId) const override;
+    MeasureType& metricValueReturn, DerivativeType& localDerivativeReturn, const ThreadIdType threadId) const override;
 
 private:
   const TBoundedMetric* Bounded() const { return static_cast<const TBoundedMetric*>(this->m_Associate); }
@@ -73,15 +71,14 @@ private:
 
 template <typename TFixedImage, typename TMovingImage, typename TVirtualImage = TFixedImage,
   typename TInternalComputationValueType = double>
-class BoundedMemoryMattesMutualInformationMetricv4
-  : public MattesMutualInformationImageToImageMetricv4<TFixedImage, TMovingImage, TVirtualImage,
-      TInternalComputationValueType>
+class BoundedMemoryMattesMutualInformationMetricv4 : public MattesMutualInformationImageToImageMetricv4<TFixedImage,
+                                                       TMovingImage, TVirtualImage, TInternalComputationValueType>
 {
 public:
   ITK_DISALLOW_COPY_AND_MOVE(BoundedMemoryMattesMutualInformationMetricv4);
   using Self = BoundedMemoryMattesMutualInformationMetricv4;
-  using Superclass =
-    MattesMutualInformationImageToImageMetricv4<TFixedImage, TMovingImage, TVirtualImage, TInternalComputationValueType>;
+  using Superclass = MattesMutualInformationImageToImageMetricv4<TFixedImage, TMovingImage, TVirtualImage,
+    TInternalComputationValueType>;
   using ImageMetricType = typename Superclass::Superclass;
   using Pointer = SmartPointer<Self>;
   using ConstPointer = SmartPointer<const Self>;
@@ -130,8 +127,8 @@ protected:
 private:
   using DenseThreader = BoundedMemoryMattesThreader<ThreadedImageRegionPartitioner<TVirtualImage::ImageDimension>,
     ImageMetricType, Superclass, Self>;
-  using SparseThreader = BoundedMemoryMattesThreader<ThreadedIndexedContainerPartitioner, ImageMetricType, Superclass,
-    Self>;
+  using SparseThreader =
+    BoundedMemoryMattesThreader<ThreadedIndexedContainerPartitioner, ImageMetricType, Superclass, Self>;
 
   mutable bool m_DerivativePass{ false };
   // log(joint / moving marginal) per (fixed bin, moving bin); 0 where the

@@ -9,9 +9,8 @@
 namespace itk
 {
 template <typename TDomainPartitioner, typename TImageToImageMetric, typename TMattesMetric, typename TBoundedMetric>
-void
-BoundedMemoryMattesThreader<TDomainPartitioner, TImageToImageMetric, TMattesMetric, TBoundedMetric>::
-  BeforeThreadedExecution()
+void BoundedMemoryMattesThreader<TDomainPartitioner, TImageToImageMetric, TMattesMetric,
+  TBoundedMetric>::BeforeThreadedExecution()
 {
   if (!this->Bounded()->InDerivativePass())
   {
@@ -30,9 +29,8 @@ BoundedMemoryMattesThreader<TDomainPartitioner, TImageToImageMetric, TMattesMetr
 }
 
 template <typename TDomainPartitioner, typename TImageToImageMetric, typename TMattesMetric, typename TBoundedMetric>
-void
-BoundedMemoryMattesThreader<TDomainPartitioner, TImageToImageMetric, TMattesMetric, TBoundedMetric>::
-  AfterThreadedExecution()
+void BoundedMemoryMattesThreader<TDomainPartitioner, TImageToImageMetric, TMattesMetric,
+  TBoundedMetric>::AfterThreadedExecution()
 {
   if (!this->Bounded()->InDerivativePass())
   {
@@ -44,8 +42,7 @@ BoundedMemoryMattesThreader<TDomainPartitioner, TImageToImageMetric, TMattesMetr
 }
 
 template <typename TDomainPartitioner, typename TImageToImageMetric, typename TMattesMetric, typename TBoundedMetric>
-bool
-BoundedMemoryMattesThreader<TDomainPartitioner, TImageToImageMetric, TMattesMetric, TBoundedMetric>::ProcessPoint(
+bool BoundedMemoryMattesThreader<TDomainPartitioner, TImageToImageMetric, TMattesMetric, TBoundedMetric>::ProcessPoint(
   const VirtualIndexType& virtualIndex, const VirtualPointType& virtualPoint,
   const FixedImagePointType& mappedFixedPoint, const FixedImagePixelType& fixedImageValue,
   const FixedImageGradientType& mappedFixedImageGradient, const MovingImagePointType& mappedMovingPoint,
@@ -64,8 +61,8 @@ BoundedMemoryMattesThreader<TDomainPartitioner, TImageToImageMetric, TMattesMetr
     return false;
   }
   auto& perThread = this->m_GetValueAndDerivativePerThreadVariables[threadId];
-  this->m_Associate->GetMovingTransform()->ComputeJacobianWithRespectToParametersCachedTemporaries(
-    virtualPoint, perThread.MovingTransformJacobian, perThread.MovingTransformJacobianPositional);
+  this->m_Associate->GetMovingTransform()->ComputeJacobianWithRespectToParametersCachedTemporaries(virtualPoint,
+    perThread.MovingTransformJacobian, perThread.MovingTransformJacobianPositional);
   const auto& jacobian = perThread.MovingTransformJacobian;
   std::vector<double>& derivative = this->m_WorkUnitDerivatives[threadId];
   const std::size_t parameters = derivative.size();
@@ -95,8 +92,7 @@ BoundedMemoryMattesMutualInformationMetricv4<TFixedImage, TMovingImage, TVirtual
 }
 
 template <typename TFixedImage, typename TMovingImage, typename TVirtualImage, typename TInternalComputationValueType>
-void
-BoundedMemoryMattesMutualInformationMetricv4<TFixedImage, TMovingImage, TVirtualImage,
+void BoundedMemoryMattesMutualInformationMetricv4<TFixedImage, TMovingImage, TVirtualImage,
   TInternalComputationValueType>::GetValueAndDerivative(MeasureType& value, DerivativeType& derivative) const
 {
   if (this->HasLocalSupport() || this->GetNumberOfLocalParameters() <= TwoPassParameterCount)
@@ -151,8 +147,7 @@ BoundedMemoryMattesMutualInformationMetricv4<TFixedImage, TMovingImage, TVirtual
 }
 
 template <typename TFixedImage, typename TMovingImage, typename TVirtualImage, typename TInternalComputationValueType>
-bool
-BoundedMemoryMattesMutualInformationMetricv4<TFixedImage, TMovingImage, TVirtualImage,
+bool BoundedMemoryMattesMutualInformationMetricv4<TFixedImage, TMovingImage, TVirtualImage,
   TInternalComputationValueType>::SampleWeight(const FixedImagePixelType& fixedValue,
   const MovingImagePixelType& movingValue, double& weight) const
 {
@@ -178,8 +173,7 @@ BoundedMemoryMattesMutualInformationMetricv4<TFixedImage, TMovingImage, TVirtual
 }
 
 template <typename TFixedImage, typename TMovingImage, typename TVirtualImage, typename TInternalComputationValueType>
-void
-BoundedMemoryMattesMutualInformationMetricv4<TFixedImage, TMovingImage, TVirtualImage,
+void BoundedMemoryMattesMutualInformationMetricv4<TFixedImage, TMovingImage, TVirtualImage,
   TInternalComputationValueType>::StoreDerivative(const std::vector<std::vector<double>>& workUnitDerivatives) const
 {
   // The metric is minimised: the negative mutual information, normalised by

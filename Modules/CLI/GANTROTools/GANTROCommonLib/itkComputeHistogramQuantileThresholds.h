@@ -75,7 +75,7 @@ private:
 } // end namespace itk
 
 #ifndef ITK_MANUAL_INSTANTIATION
-#  include "itkComputeHistogramQuantileThresholds.hxx"
+#include "itkComputeHistogramQuantileThresholds.hxx"
 #endif
 
 #endif

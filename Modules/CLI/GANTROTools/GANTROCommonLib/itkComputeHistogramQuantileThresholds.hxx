@@ -64,8 +64,7 @@ unsigned int BinCount(TPixel minimum, TPixel maximum, unsigned int cap)
 } // namespace GANTROHistogramDetail
 
 template <typename TInputImage, typename TMaskImage>
-void
-ComputeHistogramQuantileThresholds<TInputImage, TMaskImage>::Calculate()
+void ComputeHistogramQuantileThresholds<TInputImage, TMaskImage>::Calculate()
 {
   using MinMaxFilterType = MinimumMaximumImageFilter<InputImageType>;
   typename MinMaxFilterType::Pointer minMax = MinMaxFilterType::New();
@@ -127,8 +126,7 @@ ComputeHistogramQuantileThresholds<TInputImage, TMaskImage>::Calculate()
 }
 
 template <typename TInputImage, typename TMaskImage>
-void
-ComputeHistogramQuantileThresholds<TInputImage, TMaskImage>::PrintSelf(std::ostream& os, Indent indent) const
+void ComputeHistogramQuantileThresholds<TInputImage, TMaskImage>::PrintSelf(std::ostream& os, Indent indent) const
 {
   Superclass::PrintSelf(os, indent);
   os << "QuantileLowerThreshold " << this->m_QuantileLowerThreshold << " "

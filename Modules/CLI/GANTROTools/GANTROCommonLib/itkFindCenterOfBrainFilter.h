@@ -90,7 +90,7 @@ private:
 } // end namespace itk
 
 #ifndef ITK_MANUAL_INSTANTIATION
-#  include "itkFindCenterOfBrainFilter.hxx"
+#include "itkFindCenterOfBrainFilter.hxx"
 #endif
 
 #endif

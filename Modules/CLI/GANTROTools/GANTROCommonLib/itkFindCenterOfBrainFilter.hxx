@@ -24,8 +24,7 @@ FindCenterOfBrainFilter<TInputImage, TMaskImage>::FindCenterOfBrainFilter()
 }
 
 template <typename TInputImage, typename TMaskImage>
-void
-FindCenterOfBrainFilter<TInputImage, TMaskImage>::SetHeadSizeEstimate(double estimate)
+void FindCenterOfBrainFilter<TInputImage, TMaskImage>::SetHeadSizeEstimate(double estimate)
 {
   if (this->m_HeadSizeEstimateStart != estimate || this->m_HeadSizeEstimate != estimate)
   {
@@ -36,8 +35,7 @@ FindCenterOfBrainFilter<TInputImage, TMaskImage>::SetHeadSizeEstimate(double est
 }
 
 template <typename TInputImage, typename TMaskImage>
-void
-FindCenterOfBrainFilter<TInputImage, TMaskImage>::SetImageMask(const MaskImageType* mask)
+void FindCenterOfBrainFilter<TInputImage, TMaskImage>::SetImageMask(const MaskImageType* mask)
 {
   if (this->m_ImageMask.GetPointer() != mask || this->m_ImageMaskMadeByFilter)
   {
@@ -48,16 +46,14 @@ FindCenterOfBrainFilter<TInputImage, TMaskImage>::SetImageMask(const MaskImageTy
 }
 
 template <typename TInputImage, typename TMaskImage>
-void
-FindCenterOfBrainFilter<TInputImage, TMaskImage>::AllocateOutputs()
+void FindCenterOfBrainFilter<TInputImage, TMaskImage>::AllocateOutputs()
 {
   // The output is the input itself.
   this->GraftOutput(const_cast<ImageType*>(this->GetInput()));
 }
 
 template <typename TInputImage, typename TMaskImage>
-void
-FindCenterOfBrainFilter<TInputImage, TMaskImage>::GenerateData()
+void FindCenterOfBrainFilter<TInputImage, TMaskImage>::GenerateData()
 {
   this->AllocateOutputs();
   const ImageType* input = this->GetInput();
@@ -156,9 +152,9 @@ FindCenterOfBrainFilter<TInputImage, TMaskImage>::GenerateData()
     if (this->m_GenerateDebugImages)
     {
       std::cout << k << ": " << count << " Estimated Radius: " << radius
-                << " CurrentCalculatedVolumeBasedOnArea: " << sphereVolume
-                << " CummulativeVolume: " << headSizeEstimate << " ExitCriteriaMet: " << exitCriteriaMet
-                << " Inferior Cut Off: " << z << " " << inferiorCutOff << std::endl;
+                << " CurrentCalculatedVolumeBasedOnArea: " << sphereVolume << " CummulativeVolume: " << headSizeEstimate
+                << " ExitCriteriaMet: " << exitCriteriaMet << " Inferior Cut Off: " << z << " " << inferiorCutOff
+                << std::endl;
     }
   }
   this->m_HeadSizeEstimate = headSizeEstimate;
@@ -176,7 +172,8 @@ FindCenterOfBrainFilter<TInputImage, TMaskImage>::GenerateData()
 
   ImageRegionIteratorWithIndex<MaskImageType> maskIt(this->m_ClippedImageMask,
     this->m_ClippedImageMask->GetLargestPossibleRegion());
-  ImageRegionIteratorWithIndex<ImageType> imageIt(this->m_TrimmedImage, this->m_TrimmedImage->GetLargestPossibleRegion());
+  ImageRegionIteratorWithIndex<ImageType> imageIt(this->m_TrimmedImage,
+    this->m_TrimmedImage->GetLargestPossibleRegion());
   for (; !maskIt.IsAtEnd(); ++maskIt, ++imageIt)
   {
     typename MaskImageType::PointType point;
@@ -215,8 +212,7 @@ FindCenterOfBrainFilter<TInputImage, TMaskImage>::GenerateData()
 }
 
 template <typename TInputImage, typename TMaskImage>
-void
-FindCenterOfBrainFilter<TInputImage, TMaskImage>::PrintSelf(std::ostream& os, Indent indent) const
+void FindCenterOfBrainFilter<TInputImage, TMaskImage>::PrintSelf(std::ostream& os, Indent indent) const
 {
   Superclass::PrintSelf(os, indent);
   auto label = [&os, &indent](const char* text) -> std::ostream& {

@@ -9,8 +9,7 @@
 namespace itk
 {
 template <typename TInputImage, typename TOutputImage>
-void
-GANTROROIAutoImageFilter<TInputImage, TOutputImage>::GenerateData()
+void GANTROROIAutoImageFilter<TInputImage, TOutputImage>::GenerateData()
 {
   this->m_ResultMaskPointer = nullptr;
 
@@ -31,8 +30,7 @@ GANTROROIAutoImageFilter<TInputImage, TOutputImage>::GenerateData()
 }
 
 template <typename TInputImage, typename TOutputImage>
-auto
-GANTROROIAutoImageFilter<TInputImage, TOutputImage>::GetSpatialObjectROI() ->
+auto GANTROROIAutoImageFilter<TInputImage, TOutputImage>::GetSpatialObjectROI() ->
   typename ImageMaskSpatialObjectType::Pointer
 {
   if (this->m_ResultMaskPointer.IsNull())
@@ -54,8 +52,7 @@ GANTROROIAutoImageFilter<TInputImage, TOutputImage>::GetSpatialObjectROI() ->
 }
 
 template <typename TInputImage, typename TOutputImage>
-void
-GANTROROIAutoImageFilter<TInputImage, TOutputImage>::PrintSelf(std::ostream& os, Indent indent) const
+void GANTROROIAutoImageFilter<TInputImage, TOutputImage>::PrintSelf(std::ostream& os, Indent indent) const
 {
   Superclass::PrintSelf(os, indent);
   os << indent << "OtsuPercentileThreshold: " << this->m_OtsuPercentileThreshold << std::endl;

@@ -58,7 +58,7 @@ private:
 } // end namespace itk
 
 #ifndef ITK_MANUAL_INSTANTIATION
-#  include "itkGridForwardWarpImageFilterNew.hxx"
+#include "itkGridForwardWarpImageFilterNew.hxx"
 #endif
 
 #endif

@@ -18,8 +18,7 @@ GridForwardWarpImageFilterNew<TDisplacementField, TOutputImage>::GridForwardWarp
 }
 
 template <typename TDisplacementField, typename TOutputImage>
-void
-GridForwardWarpImageFilterNew<TDisplacementField, TOutputImage>::GenerateData()
+void GridForwardWarpImageFilterNew<TDisplacementField, TOutputImage>::GenerateData()
 {
   const DisplacementFieldType* field = this->GetInput();
   OutputImageType* output = this->GetOutput();
@@ -102,8 +101,7 @@ GridForwardWarpImageFilterNew<TDisplacementField, TOutputImage>::GenerateData()
 }
 
 template <typename TDisplacementField, typename TOutputImage>
-void
-GridForwardWarpImageFilterNew<TDisplacementField, TOutputImage>::PrintSelf(std::ostream& os, Indent indent) const
+void GridForwardWarpImageFilterNew<TDisplacementField, TOutputImage>::PrintSelf(std::ostream& os, Indent indent) const
 {
   Superclass::PrintSelf(os, indent);
   os << indent << "BackgroundValue: " << this->m_BackgroundValue << std::endl;

@@ -93,7 +93,8 @@ void WriteConstImage(const typename TImage::ConstPointer& image, const std::stri
   using WriterType = itk::ImageFileWriter<TImage>;
   try
   {
-    WriteImageFileChecked(fileName,
+    WriteImageFileChecked(
+      fileName,
       [&image](const std::string& writePath) {
         typename WriterType::Pointer writer = WriterType::New();
         writer->UseCompressionOn();
@@ -212,8 +213,7 @@ typename TImage3D::Pointer ExtractImage(const typename TImage4D::Pointer& inputI
   {
     if (inputImageIndex >= whole.GetSize(3))
     {
-      itkGenericExceptionMacro(<< "The image holds " << whole.GetSize(3) << " frames, not a frame "
-                               << inputImageIndex);
+      itkGenericExceptionMacro(<< "The image holds " << whole.GetSize(3) << " frames, not a frame " << inputImageIndex);
     }
     extract->SetExtractionRegion(region);
     extract->Update();

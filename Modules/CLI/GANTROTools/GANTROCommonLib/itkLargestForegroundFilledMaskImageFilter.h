@@ -69,7 +69,7 @@ private:
 } // end namespace itk
 
 #ifndef ITK_MANUAL_INSTANTIATION
-#  include "itkLargestForegroundFilledMaskImageFilter.hxx"
+#include "itkLargestForegroundFilledMaskImageFilter.hxx"
 #endif
 
 #endif

@@ -35,8 +35,8 @@ TRadius RadiusInVoxels(double size, const TSpacing& spacing, bool warnWhenLarge)
     radius[i] = voxels > 0.0 ? static_cast<typename TRadius::SizeValueType>(voxels) : 0;
     if (warnWhenLarge && radius[i] > 20)
     {
-      std::cout << "WARNING:  Attempting to close with a very large number of voxels:  " << size << " / "
-                << spacing[i] << " = " << radius[i] << std::endl
+      std::cout << "WARNING:  Attempting to close with a very large number of voxels:  " << size << " / " << spacing[i]
+                << " = " << radius[i] << std::endl
                 << "Perhaps there is a mis-match between the voxel spacing"
                 << " and the assumption that  ClosingSize is given in mm" << std::endl;
     }
@@ -46,8 +46,7 @@ TRadius RadiusInVoxels(double size, const TSpacing& spacing, bool warnWhenLarge)
 } // namespace GANTROMaskDetail
 
 template <typename TInputImage, typename TOutputImage>
-void
-LargestForegroundFilledMaskImageFilter<TInputImage, TOutputImage>::GenerateData()
+void LargestForegroundFilledMaskImageFilter<TInputImage, TOutputImage>::GenerateData()
 {
   const double lo = this->m_OtsuPercentileLowerThreshold;
   const double hi = this->m_OtsuPercentileUpperThreshold;
@@ -84,7 +83,8 @@ LargestForegroundFilledMaskImageFilter<TInputImage, TOutputImage>::GenerateData(
   this->AllocateOutputs();
 
   const InputImageType* input = this->GetInput();
-  using QuantileType = ComputeHistogramQuantileThresholds<InputImageType, Image<unsigned char, InputImageType::ImageDimension>>;
+  using QuantileType =
+    ComputeHistogramQuantileThresholds<InputImageType, Image<unsigned char, InputImageType::ImageDimension>>;
   typename QuantileType::Pointer quantiles = QuantileType::New();
   quantiles->SetImage(input);
   quantiles->SetQuantileLowerThreshold(lo);
@@ -210,8 +210,9 @@ LargestForegroundFilledMaskImageFilter<TInputImage, TOutputImage>::GenerateData(
 
   if (this->m_DilateSize > 0.0)
   {
-    const RadiusType dilateRadius = GANTROMaskDetail::RadiusInVoxels<typename IntegerImageType::SpacingType, RadiusType>(
-      this->m_DilateSize, result->GetSpacing(), false);
+    const RadiusType dilateRadius =
+      GANTROMaskDetail::RadiusInVoxels<typename IntegerImageType::SpacingType, RadiusType>(this->m_DilateSize,
+        result->GetSpacing(), false);
     KernelType ball;
     ball.SetRadius(dilateRadius);
     ball.CreateStructuringElement();
@@ -233,8 +234,7 @@ LargestForegroundFilledMaskImageFilter<TInputImage, TOutputImage>::GenerateData(
 }
 
 template <typename TInputImage, typename TOutputImage>
-void
-LargestForegroundFilledMaskImageFilter<TInputImage, TOutputImage>::PrintSelf(std::ostream& os, Indent indent) const
+void LargestForegroundFilledMaskImageFilter<TInputImage, TOutputImage>::PrintSelf(std::ostream& os, Indent indent) const
 {
   Superclass::PrintSelf(os, indent);
   os << indent << "OtsuPercentileLowerThreshold " << this->m_OtsuPercentileLowerThreshold << " "

@@ -154,7 +154,7 @@ private:
 } // namespace itk
 
 #ifndef ITK_MANUAL_INSTANTIATION
-#  include "itkMultiModal3DMutualRegistrationHelper.hxx"
+#include "itkMultiModal3DMutualRegistrationHelper.hxx"
 #endif
 
 #endif

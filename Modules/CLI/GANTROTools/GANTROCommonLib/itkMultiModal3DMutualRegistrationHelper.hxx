@@ -14,7 +14,8 @@
 
 namespace itk
 {
-template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage, typename MetricType>
+template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage,
+  typename MetricType>
 MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage,
   MetricType>::MultiModal3DMutualRegistrationHelper()
 {
@@ -24,10 +25,10 @@ MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TM
   this->m_Transform->SetIdentity();
 }
 
-template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage, typename MetricType>
-void
-MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage, MetricType>::SetFixedImage(
-  FixedImageType* image)
+template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage,
+  typename MetricType>
+void MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage,
+  MetricType>::SetFixedImage(FixedImageType* image)
 {
   if (this->m_FixedImage.GetPointer() != image)
   {
@@ -37,10 +38,10 @@ MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TM
   }
 }
 
-template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage, typename MetricType>
-void
-MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage, MetricType>::SetMovingImage(
-  MovingImageType* image)
+template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage,
+  typename MetricType>
+void MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage,
+  MetricType>::SetMovingImage(MovingImageType* image)
 {
   if (this->m_MovingImage.GetPointer() != image)
   {
@@ -50,10 +51,10 @@ MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TM
   }
 }
 
-template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage, typename MetricType>
-void
-MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage, MetricType>::SetFixedImage2(
-  FixedImageType* image)
+template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage,
+  typename MetricType>
+void MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage,
+  MetricType>::SetFixedImage2(FixedImageType* image)
 {
   if (this->m_FixedImage2.GetPointer() != image)
   {
@@ -63,10 +64,10 @@ MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TM
   }
 }
 
-template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage, typename MetricType>
-void
-MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage, MetricType>::SetMovingImage2(
-  MovingImageType* image)
+template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage,
+  typename MetricType>
+void MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage,
+  MetricType>::SetMovingImage2(MovingImageType* image)
 {
   if (this->m_MovingImage2.GetPointer() != image)
   {
@@ -76,9 +77,9 @@ MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TM
   }
 }
 
-template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage, typename MetricType>
-void
-MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage,
+template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage,
+  typename MetricType>
+void MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage,
   MetricType>::SetInitialTransform(const CompositeTransformType* initialTransform)
 {
   if (initialTransform == nullptr)
@@ -89,9 +90,10 @@ MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TM
   this->m_StageCompositeTransform = dynamic_cast<CompositeTransformType*>(copy.GetPointer());
 }
 
-template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage, typename MetricType>
-void
-MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage, MetricType>::Initialize()
+template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage,
+  typename MetricType>
+void MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage,
+  MetricType>::Initialize()
 {
   if (this->m_FixedImage.IsNull())
   {
@@ -112,8 +114,9 @@ MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TM
   const auto* start = dynamic_cast<const TransformType*>(this->m_StageCompositeTransform->GetFrontTransform());
   if (start == nullptr)
   {
-    itkExceptionMacro(<< "The initial transform is a " << this->m_StageCompositeTransform->GetFrontTransform()->GetNameOfClass()
-                      << ", not the " << TransformType::New()->GetNameOfClass() << " this stage optimises.");
+    itkExceptionMacro(<< "The initial transform is a "
+                      << this->m_StageCompositeTransform->GetFrontTransform()->GetNameOfClass() << ", not the "
+                      << TransformType::New()->GetNameOfClass() << " this stage optimises.");
   }
 
   RegistrationPointer registration = RegistrationType::New();
@@ -171,7 +174,8 @@ MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TM
     optimizer = conjugateGradient.GetPointer();
     if (this->m_ObserveIterations)
     {
-      using ObserverType = GANTROFit::CommandIterationUpdate<ConjugateGradientOptimizerType, TransformType, FixedImageType>;
+      using ObserverType =
+        GANTROFit::CommandIterationUpdate<ConjugateGradientOptimizerType, TransformType, FixedImageType>;
       typename ObserverType::Pointer command = ObserverType::New();
       command->SetDisplayDeformedImage(this->m_DisplayDeformedImage);
       command->SetPromptUserAfterDisplay(this->m_PromptUserAfterDisplay);
@@ -285,9 +289,9 @@ MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TM
   std::cout << std::flush;
 }
 
-template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage, typename MetricType>
-void
-MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage, MetricType>::Update()
+template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage,
+  typename MetricType>
+void MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage, MetricType>::Update()
 {
   if (this->m_Transform.IsNotNull())
   {
@@ -330,16 +334,18 @@ MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TM
   this->m_StageCompositeTransform->AddTransform(this->m_Transform);
 }
 
-template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage, typename MetricType>
-void
-MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage, MetricType>::GenerateData()
+template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage,
+  typename MetricType>
+void MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage,
+  MetricType>::GenerateData()
 {
   this->Update();
 }
 
-template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage, typename MetricType>
-ModifiedTimeType
-MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage, MetricType>::GetMTime() const
+template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage,
+  typename MetricType>
+ModifiedTimeType MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage,
+  MetricType>::GetMTime() const
 {
   ModifiedTimeType time = this->Superclass::GetMTime();
   const Object* parts[] = { this->m_Transform.GetPointer(), this->m_Registration.GetPointer(),
@@ -354,7 +360,8 @@ MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TM
   return time;
 }
 
-template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage, typename MetricType>
+template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage,
+  typename MetricType>
 DataObject::Pointer
 MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage, MetricType>::MakeOutput(
   DataObjectPointerArraySizeType output)
@@ -366,9 +373,9 @@ MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TM
   return TransformOutputType::New().GetPointer();
 }
 
-template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage, typename MetricType>
-void
-MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage, MetricType>::PrintSelf(
+template <typename TTransformType, typename TOptimizer, typename TFixedImage, typename TMovingImage,
+  typename MetricType>
+void MultiModal3DMutualRegistrationHelper<TTransformType, TOptimizer, TFixedImage, TMovingImage, MetricType>::PrintSelf(
   std::ostream& os, Indent indent) const
 {
   Superclass::PrintSelf(os, indent);

@@ -110,7 +110,7 @@ private:
 } // end namespace itk
 
 #ifndef ITK_MANUAL_INSTANTIATION
-#  include "itkOtsuHistogramMatchingImageFilter.hxx"
+#include "itkOtsuHistogramMatchingImageFilter.hxx"
 #endif
 
 #endif

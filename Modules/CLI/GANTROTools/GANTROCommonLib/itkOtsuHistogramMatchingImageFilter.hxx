@@ -26,16 +26,14 @@ OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasuremen
 }
 
 template <typename TInputImage, typename TOutputImage, typename THistogramMeasurement>
-void
-OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::SetReferenceImage(
+void OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::SetReferenceImage(
   const InputImageType* reference)
 {
   this->ProcessObject::SetNthInput(1, const_cast<InputImageType*>(reference));
 }
 
 template <typename TInputImage, typename TOutputImage, typename THistogramMeasurement>
-auto
-OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::GetReferenceImage()
+auto OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::GetReferenceImage()
   -> const InputImageType*
 {
   if (this->GetNumberOfInputs() < 2)
@@ -51,8 +49,7 @@ OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasuremen
 }
 
 template <typename TInputImage, typename TOutputImage, typename THistogramMeasurement>
-void
-OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::GenerateInputRequestedRegion()
+void OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::GenerateInputRequestedRegion()
 {
   Superclass::GenerateInputRequestedRegion();
   for (unsigned int idx = 0; idx < this->GetNumberOfIndexedInputs(); ++idx)
@@ -66,8 +63,7 @@ OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasuremen
 }
 
 template <typename TInputImage, typename TOutputImage, typename THistogramMeasurement>
-void
-OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::ConstructHistogram(
+void OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::ConstructHistogram(
   const InputImageType* image, const SpatialObjectType* mask, HistogramType* histogram,
   const THistogramMeasurement minValue, const THistogramMeasurement maxValue)
 {
@@ -111,8 +107,7 @@ OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasuremen
 }
 
 template <typename TInputImage, typename TOutputImage, typename THistogramMeasurement>
-void
-OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::BeforeThreadedGenerateData()
+void OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::BeforeThreadedGenerateData()
 {
   const InputImageType* source = this->GetInput();
   const InputImageType* reference = this->GetReferenceImage();
@@ -182,8 +177,7 @@ OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasuremen
 }
 
 template <typename TInputImage, typename TOutputImage, typename THistogramMeasurement>
-void
-OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::ThreadedGenerateData(
+void OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::ThreadedGenerateData(
   const OutputImageRegionType& outputRegionForThread, ThreadIdType threadId)
 {
   const InputImageType* source = this->GetInput();
@@ -220,8 +214,7 @@ OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasuremen
 }
 
 template <typename TInputImage, typename TOutputImage, typename THistogramMeasurement>
-void
-OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::AfterThreadedGenerateData()
+void OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::AfterThreadedGenerateData()
 {
   OutputImageType* output = this->GetOutput();
   float minValue = 0.0f;
@@ -247,8 +240,7 @@ OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasuremen
 }
 
 template <typename TInputImage, typename TOutputImage, typename THistogramMeasurement>
-void
-OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::PrintSelf(std::ostream& os,
+void OtsuHistogramMatchingImageFilter<TInputImage, TOutputImage, THistogramMeasurement>::PrintSelf(std::ostream& os,
   Indent indent) const
 {
   Superclass::PrintSelf(os, indent);

@@ -57,7 +57,7 @@ private:
 } // end namespace itk
 
 #ifndef ITK_MANUAL_INSTANTIATION
-#  include "itkResampleInPlaceImageFilter.hxx"
+#include "itkResampleInPlaceImageFilter.hxx"
 #endif
 
 #endif

@@ -8,8 +8,7 @@
 namespace itk
 {
 template <typename TInputImage, typename TOutputImage>
-void
-ResampleInPlaceImageFilter<TInputImage, TOutputImage>::SetRigidTransform(const RigidTransformType* transform)
+void ResampleInPlaceImageFilter<TInputImage, TOutputImage>::SetRigidTransform(const RigidTransformType* transform)
 {
   if (this->m_RigidTransform.GetPointer() != transform)
   {
@@ -19,15 +18,13 @@ ResampleInPlaceImageFilter<TInputImage, TOutputImage>::SetRigidTransform(const R
 }
 
 template <typename TInputImage, typename TOutputImage>
-auto
-ResampleInPlaceImageFilter<TInputImage, TOutputImage>::GetRigidTransform() const -> const RigidTransformType*
+auto ResampleInPlaceImageFilter<TInputImage, TOutputImage>::GetRigidTransform() const -> const RigidTransformType*
 {
   return this->m_RigidTransform.GetPointer();
 }
 
 template <typename TInputImage, typename TOutputImage>
-void
-ResampleInPlaceImageFilter<TInputImage, TOutputImage>::GenerateData()
+void ResampleInPlaceImageFilter<TInputImage, TOutputImage>::GenerateData()
 {
   const InputImageType* input = this->GetInput();
   if (input == nullptr)
@@ -72,8 +69,7 @@ ResampleInPlaceImageFilter<TInputImage, TOutputImage>::GenerateData()
 }
 
 template <typename TInputImage, typename TOutputImage>
-void
-ResampleInPlaceImageFilter<TInputImage, TOutputImage>::PrintSelf(std::ostream& os, Indent indent) const
+void ResampleInPlaceImageFilter<TInputImage, TOutputImage>::PrintSelf(std::ostream& os, Indent indent) const
 {
   Superclass::PrintSelf(os, indent);
   os << indent << "Input transform: ";

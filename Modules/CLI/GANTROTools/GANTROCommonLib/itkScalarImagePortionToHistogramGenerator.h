@@ -64,7 +64,7 @@ private:
 } // end namespace itk
 
 #ifndef ITK_MANUAL_INSTANTIATION
-#  include "itkScalarImagePortionToHistogramGenerator.hxx"
+#include "itkScalarImagePortionToHistogramGenerator.hxx"
 #endif
 
 #endif

@@ -16,23 +16,20 @@ ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::ScalarImagePortionTo
 }
 
 template <typename TImage, typename TMaskImage>
-void
-ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::SetInput(const ImageType* image)
+void ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::SetInput(const ImageType* image)
 {
   this->m_ImageToListSampleGenerator->SetInput(image);
 }
 
 template <typename TImage, typename TMaskImage>
-void
-ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::SetBinaryPortionImage(const MaskImageType* binaryImage)
+void ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::SetBinaryPortionImage(const MaskImageType* binaryImage)
 {
   this->m_ImageToListSampleGenerator->SetMaskImage(binaryImage);
   this->m_ImageToListSampleGenerator->SetMaskValue(1);
 }
 
 template <typename TImage, typename TMaskImage>
-void
-ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::SetNumberOfBins(unsigned int numberOfBins)
+void ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::SetNumberOfBins(unsigned int numberOfBins)
 {
   typename HistogramType::SizeType size(1);
   size.Fill(numberOfBins);
@@ -40,15 +37,14 @@ ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::SetNumberOfBins(unsi
 }
 
 template <typename TImage, typename TMaskImage>
-void
-ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::SetMarginalScale(double marginalScale)
+void ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::SetMarginalScale(double marginalScale)
 {
   this->m_HistogramGenerator->SetMarginalScale(marginalScale);
 }
 
 template <typename TImage, typename TMaskImage>
-void
-ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::SetHistogramMin(HistogramMeasurementRealType minimumValue)
+void ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::SetHistogramMin(
+  HistogramMeasurementRealType minimumValue)
 {
   typename HistogramType::MeasurementVectorType minimum(1);
   minimum[0] = minimumValue;
@@ -56,8 +52,8 @@ ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::SetHistogramMin(Hist
 }
 
 template <typename TImage, typename TMaskImage>
-void
-ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::SetHistogramMax(HistogramMeasurementRealType maximumValue)
+void ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::SetHistogramMax(
+  HistogramMeasurementRealType maximumValue)
 {
   typename HistogramType::MeasurementVectorType maximum(1);
   maximum[0] = maximumValue;
@@ -65,8 +61,7 @@ ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::SetHistogramMax(Hist
 }
 
 template <typename TImage, typename TMaskImage>
-void
-ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::Compute()
+void ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::Compute()
 {
   this->m_ImageToListSampleGenerator->Update();
   std::cout << "ListSample TotalFrequency is  " << this->m_ImageToListSampleGenerator->GetOutput()->GetTotalFrequency()
@@ -75,15 +70,13 @@ ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::Compute()
 }
 
 template <typename TImage, typename TMaskImage>
-auto
-ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::GetOutput() const -> const HistogramType*
+auto ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::GetOutput() const -> const HistogramType*
 {
   return this->m_HistogramGenerator->GetOutput();
 }
 
 template <typename TImage, typename TMaskImage>
-void
-ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::PrintSelf(std::ostream& os, Indent indent) const
+void ScalarImagePortionToHistogramGenerator<TImage, TMaskImage>::PrintSelf(std::ostream& os, Indent indent) const
 {
   Superclass::PrintSelf(os, indent);
   os << "ImageToListSampleGenerator = ";

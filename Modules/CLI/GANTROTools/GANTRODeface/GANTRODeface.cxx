@@ -126,8 +126,7 @@ MaskImage::Pointer SeedOf(const MaskImage* mask)
 /// The depth inside the face region: the signed distance of the seed
 /// (extended by 80 voxels of inside on every side), smoothed and limited to
 /// [0, 10].
-FloatImage::Pointer DistanceImageOf(const MaskImage::Pointer& seed, const std::string& outputDirectory,
-  int debugLevel)
+FloatImage::Pointer DistanceImageOf(const MaskImage::Pointer& seed, const std::string& outputDirectory, int debugLevel)
 {
   FloatImage::Pointer distance;
   {
@@ -272,8 +271,8 @@ bool OutputFolder(const std::string& requested, std::string& folder)
     return false;
   }
   folder = name.data();
-  std::cout << "The output directory " << requested << " is shared by all users: the outputs are written to "
-            << folder << std::endl;
+  std::cout << "The output directory " << requested << " is shared by all users: the outputs are written to " << folder
+            << std::endl;
   return true;
 }
 
@@ -301,8 +300,8 @@ bool CheckOutputs(const std::vector<std::string>& volumes, const std::string& ou
     const auto found = written.find(path);
     if (found != written.end() && found->second != volume)
     {
-      std::cerr << "Error: the volumes " << found->second << " and " << volume << " would both be written to "
-                << path << std::endl;
+      std::cerr << "Error: the volumes " << found->second << " and " << volume << " would both be written to " << path
+                << std::endl;
       return false;
     }
     written[path] = volume;
@@ -327,8 +326,7 @@ bool CheckOutputs(const std::vector<std::string>& volumes, const std::string& ou
   {
     if (!maskPath.empty() && SameFile(maskPath, volume))
     {
-      std::cerr << "Error: writing the mask " << maskPath << " would replace the input volume " << volume
-                << std::endl;
+      std::cerr << "Error: writing the mask " << maskPath << " would replace the input volume " << volume << std::endl;
       return false;
     }
   }
@@ -378,9 +376,8 @@ int Run(int argc, char* argv[])
   std::string maskPath;
   if (!outputMask.empty() && inputMask.empty())
   {
-    maskPath = outputMask.find('/') == std::string::npos
-                 ? itksys::SystemTools::JoinPath({ folder, "/", outputMask })
-                 : outputMask;
+    maskPath = outputMask.find('/') == std::string::npos ? itksys::SystemTools::JoinPath({ folder, "/", outputMask })
+                                                         : outputMask;
   }
   std::vector<std::string> allVolumes = inputVolume;
   allVolumes.insert(allVolumes.end(), passiveVolume.begin(), passiveVolume.end());
@@ -416,8 +413,8 @@ int Run(int argc, char* argv[])
     volumes.emplace_back(name, itkUtil::ReadImage<FloatImage>(name));
   }
 
-  MaskImage::Pointer mask = inputMask.empty() ? GenerateFaceMask(*ac, *re, *le, !volumes.empty())
-                                              : itkUtil::ReadImage<MaskImage>(inputMask);
+  MaskImage::Pointer mask =
+    inputMask.empty() ? GenerateFaceMask(*ac, *re, *le, !volumes.empty()) : itkUtil::ReadImage<MaskImage>(inputMask);
   MaskImage::Pointer seed = SeedOf(mask);
   if (debugLevel >= 5)
   {

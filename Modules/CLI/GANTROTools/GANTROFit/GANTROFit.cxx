@@ -95,9 +95,8 @@ struct PhaseSwitches
 
 /// The phases: from the switches when any is set, otherwise the transform
 /// type list; false when there is nothing to do at all.
-bool Phases(const PhaseSwitches& on, const std::vector<std::string>& transformType,
-  const std::string& initialTransform, const std::string& initializeTransformMode,
-  std::vector<std::string>& localTransformType)
+bool Phases(const PhaseSwitches& on, const std::vector<std::string>& transformType, const std::string& initialTransform,
+  const std::string& initializeTransformMode, std::vector<std::string>& localTransformType)
 {
   if (on.Rigid || on.ScaleVersor3D || on.ScaleSkewVersor3D || on.Affine || on.BSpline || on.SyN)
   {
@@ -141,8 +140,7 @@ int OutputTransform(const std::string& linearTransform, const std::string& bspli
   if (!linearTransform.empty())
   {
     localOutputTransform = linearTransform;
-    if (!localTransformType.empty() &&
-        (localTransformType.back() == "BSpline" || localTransformType.back() == "SyN"))
+    if (!localTransformType.empty() && (localTransformType.back() == "BSpline" || localTransformType.back() == "SyN"))
     {
       std::cout << "Error:  Linear transforms can not be used for BSpline or SyN registration!" << std::endl;
       return EXIT_FAILURE;
@@ -153,8 +151,7 @@ int OutputTransform(const std::string& linearTransform, const std::string& bspli
     localOutputTransform = bsplineTransform;
     if (localTransformType.empty())
     {
-      std::cout << "Error:  Initializer only registrations require output transform to be of type Linear!"
-                << std::endl;
+      std::cout << "Error:  Initializer only registrations require output transform to be of type Linear!" << std::endl;
       return EXIT_FAILURE;
     }
     if (localTransformType.back() != "BSpline")
@@ -234,9 +231,8 @@ bool WriteMetricLog(const std::string& logFileReport, const std::string& costMet
 {
   std::ostringstream log;
   log << "#MetricName,MetricValue,FixedImageName,FixedMaskName,MovingImageName,MovingMaskName" << std::endl;
-  log << CsvField(costMetric) << "," << finalValue << "," << CsvField(fixedVolume) << ","
-      << CsvField(fixedBinaryVolume) << "," << CsvField(movingVolume) << "," << CsvField(movingBinaryVolume)
-      << std::endl;
+  log << CsvField(costMetric) << "," << finalValue << "," << CsvField(fixedVolume) << "," << CsvField(fixedBinaryVolume)
+      << "," << CsvField(movingVolume) << "," << CsvField(movingBinaryVolume) << std::endl;
   try
   {
     GANTROUtils::WriteFileReplacing(logFileReport, [&log](const std::string& path) {
@@ -338,7 +334,8 @@ int ModuleEntryPoint(int argc, char* argv[])
     }
 
     // 9. and 10. The images.
-    ImageType::Pointer fixedImage = gantro_fit::ReadFrame(fixedVolume, fixedVolumeTimeIndex, "Original Fixed image origin");
+    ImageType::Pointer fixedImage =
+      gantro_fit::ReadFrame(fixedVolume, fixedVolumeTimeIndex, "Original Fixed image origin");
     ImageType::Pointer movingImage = gantro_fit::ReadFrame(movingVolume, movingVolumeTimeIndex, nullptr);
     ImageType::Pointer fixedImage2;
     ImageType::Pointer movingImage2;
@@ -470,9 +467,8 @@ int ModuleEntryPoint(int argc, char* argv[])
 
     // The log first: a log that cannot be written stops the run before any
     // other output exists.
-    if (!logFileReport.empty() &&
-        !WriteMetricLog(logFileReport, costMetric, fit->GetFinalMetricValue(), fixedVolume, fixedBinaryVolume,
-          movingVolume, movingBinaryVolume))
+    if (!logFileReport.empty() && !WriteMetricLog(logFileReport, costMetric, fit->GetFinalMetricValue(), fixedVolume,
+                                    fixedBinaryVolume, movingVolume, movingBinaryVolume))
     {
       return EXIT_FAILURE;
     }
@@ -485,13 +481,13 @@ int ModuleEntryPoint(int argc, char* argv[])
     if (writeOutputTransformInFloat)
     {
       std::cout << "Write the output transform in single (float) precision..." << std::endl;
-      transformStatus = itk::WriteBothTransformsToDisk<double, float>(resultToWrite, localOutputTransform,
-        strippedOutputTransform);
+      transformStatus =
+        itk::WriteBothTransformsToDisk<double, float>(resultToWrite, localOutputTransform, strippedOutputTransform);
     }
     else
     {
-      transformStatus = itk::WriteBothTransformsToDisk<double, double>(resultToWrite, localOutputTransform,
-        strippedOutputTransform);
+      transformStatus =
+        itk::WriteBothTransformsToDisk<double, double>(resultToWrite, localOutputTransform, strippedOutputTransform);
     }
     if (transformStatus != 0)
     {

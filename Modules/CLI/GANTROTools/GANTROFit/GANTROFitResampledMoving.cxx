@@ -10,7 +10,7 @@ namespace gantro_fit
 ImageType::Pointer ResampledMoving(const ImageType::Pointer& moving, const ImageType::Pointer& fixed,
   const itk::CompositeTransform<double, 3>* transform, float backgroundFillValue, const std::string& interpolationMode)
 {
-  return GenericTransformImage<ImageType>(moving, fixed.GetPointer(), transform, backgroundFillValue,
-    interpolationMode, false);
+  return GenericTransformImage<ImageType>(moving, fixed.GetPointer(), transform, backgroundFillValue, interpolationMode,
+    false);
 }
 } // namespace gantro_fit

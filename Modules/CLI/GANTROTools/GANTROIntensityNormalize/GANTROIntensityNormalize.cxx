@@ -35,9 +35,9 @@ int ModuleEntryPoint(int argc, char* argv[])
     reader->SetFileName(inputVolume);
     reader->Update();
 
-    OutputImageType::Pointer rescaled = gantro_intensity_normalize_quantiles<InputImageType, OutputImageType>(
-      reader->GetOutput(), lowerPercentile, upperPercentile, lowerOutputIntensity, upperOutputIntensity, !no_clip,
-      !no_relative, false);
+    OutputImageType::Pointer rescaled =
+      gantro_intensity_normalize_quantiles<InputImageType, OutputImageType>(reader->GetOutput(), lowerPercentile,
+        upperPercentile, lowerOutputIntensity, upperOutputIntensity, !no_clip, !no_relative, false);
 
     using WriterType = itk::ImageFileWriter<OutputImageType>;
     WriterType::Pointer writer = WriterType::New();

@@ -100,12 +100,12 @@ using gantro_roi_auto::VolumeImageType;
 using gantro_roi_auto::VolumeMaskType;
 
 #ifdef TARNEL_CLI_VOXEL_TYPE
-template void gantro_roi_auto::GANTROROIAUTOWriteOutputVolume<TARNEL_CLI_VOXEL_TYPE>(
-  const VolumeImageType::Pointer&, const VolumeMaskType::Pointer&, const std::string&, bool, bool);
+template void gantro_roi_auto::GANTROROIAUTOWriteOutputVolume<TARNEL_CLI_VOXEL_TYPE>(const VolumeImageType::Pointer&,
+  const VolumeMaskType::Pointer&, const std::string&, bool, bool);
 #else
-#define GANTRO_ROI_AUTO_WORK(T)                                                                                        \
-  extern template void gantro_roi_auto::GANTROROIAUTOWriteOutputVolume<T>(                                            \
-    const VolumeImageType::Pointer&, const VolumeMaskType::Pointer&, const std::string&, bool, bool);
+#define GANTRO_ROI_AUTO_WORK(T)                                                                            \
+  extern template void gantro_roi_auto::GANTROROIAUTOWriteOutputVolume<T>(const VolumeImageType::Pointer&, \
+    const VolumeMaskType::Pointer&, const std::string&, bool, bool);
 GANTRO_ROI_AUTO_WORK(float)
 GANTRO_ROI_AUTO_WORK(short)
 GANTRO_ROI_AUTO_WORK(unsigned short)

@@ -145,9 +145,9 @@ bool CheckArguments(const std::string& inputVolume, const std::string& outputVol
 }
 
 /// The block of the run's settings.
-void PrintSettings(const std::string& inputVolume, const std::string& referenceVolume,
-  const std::string& outputVolume, const OutputChoice& output, const std::string& interpolationMode,
-  float defaultValue, const std::string& deformationVolume, bool transformInUse, const std::string& warpTransform)
+void PrintSettings(const std::string& inputVolume, const std::string& referenceVolume, const std::string& outputVolume,
+  const OutputChoice& output, const std::string& interpolationMode, float defaultValue,
+  const std::string& deformationVolume, bool transformInUse, const std::string& warpTransform)
 {
   const std::string rule(53, '=');
   std::cout << rule << std::endl;
@@ -278,29 +278,17 @@ std::string inputImageToStringPixelType(const std::string& fileName)
   using Component = itk::CommonEnums::IOComponent;
   switch (imageIO->GetComponentType())
   {
-    case Component::UCHAR:
-      return "uchar";
-    case Component::CHAR:
-      return "char";
-    case Component::USHORT:
-      return "ushort";
-    case Component::SHORT:
-      return "short";
-    case Component::UINT:
-      return "uint";
-    case Component::INT:
-      return "int";
-    case Component::ULONG:
-      return "ulong";
-    case Component::LONG:
-      return "long";
-    case Component::FLOAT:
-      return "float";
-    case Component::DOUBLE:
-      return "double";
-    default:
-      std::cerr << "Unknown and unsupported component type!" << std::endl;
-      return "unknown";
+    case Component::UCHAR: return "uchar";
+    case Component::CHAR: return "char";
+    case Component::USHORT: return "ushort";
+    case Component::SHORT: return "short";
+    case Component::UINT: return "uint";
+    case Component::INT: return "int";
+    case Component::ULONG: return "ulong";
+    case Component::LONG: return "long";
+    case Component::FLOAT: return "float";
+    case Component::DOUBLE: return "double";
+    default: std::cerr << "Unknown and unsupported component type!" << std::endl; return "unknown";
   }
 }
 
@@ -330,8 +318,8 @@ int ModuleEntryPoint(int argc, char* argv[])
   {
     return EXIT_FAILURE;
   }
-  PrintSettings(inputVolume, referenceVolume, outputVolume, output, interpolationMode, defaultValue,
-    deformationVolume, transformInUse, warpTransform);
+  PrintSettings(inputVolume, referenceVolume, outputVolume, output, interpolationMode, defaultValue, deformationVolume,
+    transformInUse, warpTransform);
 
   return tarnel_cli::ProbeAndRun(argv[0], { inputVolume }, [&](const std::vector<itk::CommonEnums::IOComponent>&) {
     try

@@ -6,8 +6,8 @@
 
 namespace gantro_resample
 {
-ImageType::Pointer Resampled(const ImageType* input, const itk::ImageBase<3>* reference,
-  const TransformType* transform, double defaultValue, const std::string& interpolationMode, bool binary)
+ImageType::Pointer Resampled(const ImageType* input, const itk::ImageBase<3>* reference, const TransformType* transform,
+  double defaultValue, const std::string& interpolationMode, bool binary)
 {
   return GenericTransformImage<ImageType>(input, reference, transform, defaultValue, interpolationMode, binary);
 }

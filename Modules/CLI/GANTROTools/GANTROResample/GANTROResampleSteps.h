@@ -20,8 +20,8 @@ using TransformType = itk::Transform<double, 3, 3>;
 /// The input resampled onto the reference grid through the transform, with
 /// the interpolation mode's interpolator; for a binary mask through its
 /// distance map (GANTROResampleImage.cxx).
-ImageType::Pointer Resampled(const ImageType* input, const itk::ImageBase<3>* reference,
-  const TransformType* transform, double defaultValue, const std::string& interpolationMode, bool binary);
+ImageType::Pointer Resampled(const ImageType* input, const itk::ImageBase<3>* reference, const TransformType* transform,
+  double defaultValue, const std::string& interpolationMode, bool binary);
 
 /// The resampled volume with the grid of the given spacing, warped by the
 /// transform on the output grid, drawn over it at the volume's maximum on

@@ -32,8 +32,8 @@ bool ScaledGrid(const TImage* input, double scaleFactor, typename TImage::Spacin
     size[i] = static_cast<itk::SizeValueType>(static_cast<double>(inputSize[i]) / scaleFactor);
     if (size[i] == 0)
     {
-      std::cerr << "GANTROResize: a scale factor of " << scaleFactor << " leaves no voxel along axis " << i
-                << " of " << inputSize[i] << " voxels" << std::endl;
+      std::cerr << "GANTROResize: a scale factor of " << scaleFactor << " leaves no voxel along axis " << i << " of "
+                << inputSize[i] << " voxels" << std::endl;
       return false;
     }
   }
@@ -76,10 +76,10 @@ int Resample(const std::string& inputVolume, const std::string& outputVolume, do
 } // namespace gantro_resize
 
 #ifdef TARNEL_CLI_VOXEL_TYPE
-template int gantro_resize::Resample<itk::Image<TARNEL_CLI_VOXEL_TYPE, 3>>(
-  const std::string&, const std::string&, double);
+template int gantro_resize::Resample<itk::Image<TARNEL_CLI_VOXEL_TYPE, 3>>(const std::string&, const std::string&,
+  double);
 #else
-#define GANTRO_RESIZE_WORK(T)                                                                                          \
+#define GANTRO_RESIZE_WORK(T) \
   extern template int gantro_resize::Resample<itk::Image<T, 3>>(const std::string&, const std::string&, double);
 GANTRO_RESIZE_WORK(float)
 GANTRO_RESIZE_WORK(short)

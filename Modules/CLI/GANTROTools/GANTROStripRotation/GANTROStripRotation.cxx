@@ -187,7 +187,7 @@ int SplitImage(unsigned int dimensions, const std::string& inputName, const std:
 }
 } // namespace strip_rotation
 
-#define STRIP_ROTATION_WORK(T)                                                                                         \
+#define STRIP_ROTATION_WORK(T) \
   template int strip_rotation::SplitImage<T>(unsigned int, const std::string&, const std::string&, const std::string&);
 TARNEL_CLI_VOXEL_TYPE_UNITS(STRIP_ROTATION_WORK)
 
@@ -261,10 +261,8 @@ int ModuleEntryPoint(int argc, char* argv[])
       case Component::ULONGLONG:
       case Component::LONGLONG:
       case Component::FLOAT:
-      case Component::DOUBLE:
-        return tarnel_cli::DispatchScalarComponentType(componentType, split);
-      default:
-        return EXIT_FAILURE;
+      case Component::DOUBLE: return tarnel_cli::DispatchScalarComponentType(componentType, split);
+      default: return EXIT_FAILURE;
     }
   }
   catch (itk::ExceptionObject& exception)

@@ -155,8 +155,7 @@ bool ExtractTransform(typename itk::ScaleSkewVersor3DTransform<T>::Pointer& resu
 template <typename T>
 void TransformConvertError(const itk::Transform<T, 3, 3>* source, const std::string& label)
 {
-  std::cerr << "Can't convert transform of type " << source->GetTransformTypeAsString() << " to " << label
-            << std::endl;
+  std::cerr << "Can't convert transform of type " << source->GetTransformTypeAsString() << " to " << label << std::endl;
 }
 } // namespace GANTROTransformConvert
 

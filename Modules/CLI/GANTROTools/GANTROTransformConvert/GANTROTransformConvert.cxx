@@ -177,8 +177,7 @@ void MergeTrailingDisplacementFields(itk::CompositeTransform<T, 3>* composite)
 /// Converts the working transform into TTarget and writes it with its
 /// inverse.
 template <typename T, typename TTarget>
-int WriteConverted(const itk::Transform<T, 3, 3>* working, const std::string& label,
-  const std::string& outputTransform)
+int WriteConverted(const itk::Transform<T, 3, 3>* working, const std::string& label, const std::string& outputTransform)
 {
   typename TTarget::Pointer target = TTarget::New();
   if (!GANTROTransformConvert::ExtractTransform<T>(target, working))
@@ -294,8 +293,7 @@ int DoConversion(int argc, char* argv[])
       }
       // Written under the name asked for, merged or not, at the precision
       // asked for.
-      std::cout << "Converted Transforms are Written to the Disk ==> " << copy->GetTransformTypeAsString()
-                << std::endl;
+      std::cout << "Converted Transforms are Written to the Disk ==> " << copy->GetTransformTypeAsString() << std::endl;
       itk::WriteTransformToDisk<T>(copy.GetPointer(), outputTransform);
       return EXIT_SUCCESS;
     }

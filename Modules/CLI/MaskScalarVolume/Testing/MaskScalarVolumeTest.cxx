@@ -16,10 +16,7 @@ public:
   }
 
 private slots:
-  void initTestCase()
-  {
-    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
-  }
+  void initTestCase() { QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str()); }
 
   void description()
   {
@@ -44,22 +41,19 @@ private slots:
     QTest::newRow("absent label") << Component::INT << Component::UCHAR << std::vector<double>{ 1, 1, 1, 1, 1, 1 }
                                   << QStringList{ "--label", "7", "-r", "9" }
                                   << std::vector<double>{ 9, 9, 9, 9, 9, 9 };
-    QTest::newRow("label 0 selects nothing") << Component::UCHAR << Component::UCHAR
-                                             << std::vector<double>{ 0, 0, 1, 0, 0, 0 }
-                                             << QStringList{ "--label", "0", "-r", "3" }
-                                             << std::vector<double>{ 3, 3, 3, 3, 3, 3 };
-    QTest::newRow("replace -1 on uchar wraps") << Component::UCHAR << Component::UCHAR
-                                               << std::vector<double>{ 1, 0, 0, 0, 0, 1 }
-                                               << QStringList{ "-r", "-1" }
-                                               << std::vector<double>{ 10, 255, 255, 255, 255, 60 };
+    QTest::newRow("label 0 selects nothing")
+      << Component::UCHAR << Component::UCHAR << std::vector<double>{ 0, 0, 1, 0, 0, 0 }
+      << QStringList{ "--label", "0", "-r", "3" } << std::vector<double>{ 3, 3, 3, 3, 3, 3 };
+    QTest::newRow("replace -1 on uchar wraps")
+      << Component::UCHAR << Component::UCHAR << std::vector<double>{ 1, 0, 0, 0, 0, 1 } << QStringList{ "-r", "-1" }
+      << std::vector<double>{ 10, 255, 255, 255, 255, 60 };
     // A label the input's type cannot hold is still told apart: 300 is not 44.
-    QTest::newRow("label 300 beside uchar") << Component::UCHAR << Component::USHORT
-                                            << std::vector<double>{ 300, 44, 300, 0, 0, 0 }
-                                            << QStringList{ "-l", "300" }
-                                            << std::vector<double>{ 10, 0, 30, 0, 0, 0 };
+    QTest::newRow("label 300 beside uchar")
+      << Component::UCHAR << Component::USHORT << std::vector<double>{ 300, 44, 300, 0, 0, 0 }
+      << QStringList{ "-l", "300" } << std::vector<double>{ 10, 0, 30, 0, 0, 0 };
     QTest::newRow("double kept exactly") << Component::DOUBLE << Component::FLOAT
-                                         << std::vector<double>{ 1, 1, 0, 0, 0, 0 }
-                                         << QStringList() << std::vector<double>{ 10, 20, 0, 0, 0, 0 };
+                                         << std::vector<double>{ 1, 1, 0, 0, 0, 0 } << QStringList()
+                                         << std::vector<double>{ 10, 20, 0, 0, 0, 0 };
   }
 
   void mask()
@@ -97,8 +91,7 @@ private slots:
     QVERIFY(ReadVolume(Path("out.nrrd"), result));
     QCOMPARE(result.Values, (std::vector<double>{ 1, 2, 0, 0, 0, 0 }));
     QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
-      (std::vector<std::string>{ "Read Input Volume", "Read Mask Volume", "Resampling", "Write Volume",
-        "Masking" }));
+      (std::vector<std::string>{ "Read Input Volume", "Read Mask Volume", "Resampling", "Write Volume", "Masking" }));
   }
 
   void failures()

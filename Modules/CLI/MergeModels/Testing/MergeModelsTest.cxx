@@ -123,8 +123,8 @@ private slots:
   {
     const std::string out = this->Path("none.vtk");
     QCOMPARE(RunTool(this->Host, { this->Path("missing.vtk"), this->Path("triangle.vtk"), out }), 1);
-    QVERIFY(this->Host.GetStandardError().find("Failed to read input model 1 file " + this->Path("missing.vtk"))
-      != std::string::npos);
+    QVERIFY(this->Host.GetStandardError().find("Failed to read input model 1 file " + this->Path("missing.vtk")) !=
+            std::string::npos);
     QVERIFY(this->Host.GetStandardError().find("model 2") == std::string::npos);
     QVERIFY(!QFile::exists(QString::fromStdString(out)));
   }
@@ -146,8 +146,8 @@ private slots:
   {
     const std::string missingFolder = this->Path("no/such/folder/out.vtk");
     QCOMPARE(RunTool(this->Host, { this->Path("square.vtk"), this->Path("triangle.vtk"), missingFolder }), 1);
-    QVERIFY(this->Host.GetStandardError().find("Failed to write output model file " + missingFolder)
-      != std::string::npos);
+    QVERIFY(
+      this->Host.GetStandardError().find("Failed to write output model file " + missingFolder) != std::string::npos);
     // An output in a format the storage node cannot write leaves what was there.
     const std::string unknown = this->Path("out.xyz");
     QFile old(QString::fromStdString(unknown));

@@ -49,7 +49,7 @@ Volume sphereLabels(unsigned long n, const std::vector<Sphere>& spheres)
         for (const Sphere& s : spheres)
         {
           const double d = std::sqrt((i - s.Centre[0]) * (i - s.Centre[0]) + (j - s.Centre[1]) * (j - s.Centre[1]) +
-            (k - s.Centre[2]) * (k - s.Centre[2]));
+                                     (k - s.Centre[2]) * (k - s.Centre[2]));
           if (d <= s.Radius)
             volume.Values[index] = s.Label;
         }
@@ -278,22 +278,22 @@ private slots:
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("made");
-    QTest::newRow("one label is named after Name alone") << QStringList{ "-l", "5", "-n", "Solo" }
-                                                          << QStringList{ "Solo.vtk" } << QString();
+    QTest::newRow("one label is named after Name alone")
+      << QStringList{ "-l", "5", "-n", "Solo" } << QStringList{ "Solo.vtk" } << QString();
     QTest::newRow("a list is sorted") << QStringList{ "-l", "5,1" } << QStringList{ "Model_1.vtk", "Model_5.vtk" }
                                       << QString("Made models from labels: 1 5\n");
-    QTest::newRow("a range of one label is single mode") << QStringList{ "-s", "5", "-e", "5" }
-                                                          << QStringList{ "Model.vtk" } << QString();
-    QTest::newRow("an empty range selects nothing") << QStringList{ "-s", "5", "-e", "4" } << QStringList{}
-                                                    << QString();
+    QTest::newRow("a range of one label is single mode")
+      << QStringList{ "-s", "5", "-e", "5" } << QStringList{ "Model.vtk" } << QString();
+    QTest::newRow("an empty range selects nothing")
+      << QStringList{ "-s", "5", "-e", "4" } << QStringList{} << QString();
     QTest::newRow("a range") << QStringList{ "-s", "4", "-e", "5" } << QStringList{ "Model_5.vtk" }
                              << QString("Made models from labels: 5\n");
     // Ranges are cut to the labels the image holds: no billions of labels.
-    QTest::newRow("a range up to the largest int") << QStringList{ "-s", "2", "-e", "2147483647" }
-                                                   << QStringList{ "Model_5.vtk" }
-                                                   << QString("Made models from labels: 5\n");
-    QTest::newRow("a range of all ints below the labels") << QStringList{ "-s", "-2147483648", "-e", "-5" }
-                                                          << QStringList{} << QString();
+    QTest::newRow("a range up to the largest int")
+      << QStringList{ "-s", "2", "-e", "2147483647" } << QStringList{ "Model_5.vtk" }
+      << QString("Made models from labels: 5\n");
+    QTest::newRow("a range of all ints below the labels")
+      << QStringList{ "-s", "-2147483648", "-e", "-5" } << QStringList{} << QString();
   }
 
   void labelChoice()
@@ -328,8 +328,8 @@ private slots:
     const std::string error = this->Host.GetStandardError();
     QVERIFY(error.find("ERROR: no model scene defined! Using spheres.ksdl") != std::string::npos);
     QVERIFY(error.find("Error: no model hierarchy node at ID \"\", creating one") != std::string::npos);
-    QVERIFY(this->Host.GetStandardOutput().find("File->Import Scene... spheres.ksdl to load your models.")
-      != std::string::npos);
+    QVERIFY(this->Host.GetStandardOutput().find("File->Import Scene... spheres.ksdl to load your models.") !=
+            std::string::npos);
     vtkNew<vtkKSDLScene> read;
     read->SetURL((out + "/spheres.ksdl").c_str());
     QVERIFY(read->Connect());
@@ -344,8 +344,8 @@ private slots:
     QCOMPARE(RunTool(this->Host, { "-l", "5", "--modelSceneFile", out + "/a#b.ksdl#vtkKSDLModelHierarchyNode9",
                                    this->Path("spheres.nrrd") }),
       0);
-    QVERIFY(this->Host.GetStandardError().find("Model scene file doesn't exist yet: " + out + "/a#b.ksdl")
-      != std::string::npos);
+    QVERIFY(this->Host.GetStandardError().find("Model scene file doesn't exist yet: " + out + "/a#b.ksdl") !=
+            std::string::npos);
     QVERIFY(QFile::exists(QString::fromStdString(out + "/a#b.ksdl")));
     // Run again into the same scene under its hierarchy node: the scene
     // gets the second model under the first run's hierarchy.
@@ -365,8 +365,8 @@ private slots:
     QCOMPARE(second->GetNumberOfNodesByClass("vtkKSDLModelNode"), 2);
     // An ID naming a node that is no model hierarchy node is refused.
     vtkKSDLNode* model = second->GetNthNodeByClass(0, "vtkKSDLModelNode");
-    QCOMPARE(RunTool(this->Host, { "-l", "1", "--modelSceneFile", out + "/a#b.ksdl#" + model->GetID(),
-                                   this->Path("spheres.nrrd") }),
+    QCOMPARE(RunTool(this->Host,
+               { "-l", "1", "--modelSceneFile", out + "/a#b.ksdl#" + model->GetID(), this->Path("spheres.nrrd") }),
       1);
     QVERIFY(this->Host.GetStandardError().find("is not a model hierarchy node") != std::string::npos);
   }
@@ -394,20 +394,20 @@ private slots:
     QVERIFY(std::abs(enclosedVolume(surface) - voxelVolume) < 0.1 * voxelVolume);
 
     // With one label there is no joint smoother.
-    QCOMPARE(RunTool(this->Host, { "-j", "-l", "5", "--modelSceneFile", out + "/single.ksdl",
-                                   this->Path("spheres.nrrd") }),
+    QCOMPARE(
+      RunTool(this->Host, { "-j", "-l", "5", "--modelSceneFile", out + "/single.ksdl", this->Path("spheres.nrrd") }),
       1);
-    QVERIFY(this->Host.GetStandardError().find("ERROR smoothing filter is null for joint smoothing!")
-      != std::string::npos);
+    QVERIFY(
+      this->Host.GetStandardError().find("ERROR smoothing filter is null for joint smoothing!") != std::string::npos);
     QVERIFY(!QFile::exists(QString::fromStdString(out + "/single.ksdl")));
   }
 
   void intermediatesAndSincWarning()
   {
     const std::string out = this->folder("steps");
-    QCOMPARE(RunTool(this->Host, { "-l", "1,5", "--smooth", "1", "--color", this->Path("colors.ctbl"),
-                                   "--saveIntermediateModels", "--modelSceneFile", out + "/s.ksdl",
-                                   this->Path("spheres.nrrd") }),
+    QCOMPARE(RunTool(this->Host,
+               { "-l", "1,5", "--smooth", "1", "--color", this->Path("colors.ctbl"), "--saveIntermediateModels",
+                 "--modelSceneFile", out + "/s.ksdl", this->Path("spheres.nrrd") }),
       0);
     const std::string error = this->Host.GetStandardError();
     const std::string warning = "Warning: Smoothing iterations of 1 not allowed for Sinc filter, using 2";
@@ -445,8 +445,8 @@ private slots:
   {
     const std::string out = this->folder("names");
     QVERIFY(writeText(this->Path("evil.ctbl"), "1 ../../escaped 10 20 30 255\n5 a/b c 1 2 3 255\n"));
-    QCOMPARE(RunTool(this->Host, { "-l", "1,5", "--color", this->Path("evil.ctbl"), "--modelSceneFile",
-                                   out + "/n.ksdl", this->Path("spheres.nrrd") }),
+    QCOMPARE(RunTool(this->Host, { "-l", "1,5", "--color", this->Path("evil.ctbl"), "--modelSceneFile", out + "/n.ksdl",
+                                   this->Path("spheres.nrrd") }),
       0);
     QStringList written = QDir(QString::fromStdString(out)).entryList({ "*.vtk" }, QDir::Files, QDir::Name);
     QCOMPARE(written, QStringList({ "Model_1_______escaped.vtk", "Model_5_a_b_c.vtk" }));
@@ -459,9 +459,8 @@ private slots:
     mirrored.Direction = { { -1, 0, 0, 0, 1, 0, 0, 0, 1 } };
     QVERIFY(WriteVolume(this->Path("mirrored.nrrd"), mirrored));
     const std::string out = this->folder("mirror");
-    QCOMPARE(RunTool(this->Host, { "-l", "5", "--pad", "--modelSceneFile", out + "/m.ksdl",
-                                   this->Path("mirrored.nrrd") }),
-      0);
+    QCOMPARE(
+      RunTool(this->Host, { "-l", "5", "--pad", "--modelSceneFile", out + "/m.ksdl", this->Path("mirrored.nrrd") }), 0);
     const std::vector<std::string> comments = StartedComments(this->Host.GetStandardOutput());
     QVERIFY(std::find(comments.begin(), comments.end(), "Reverse Model") != comments.end());
     // The surface still faces outward: its signed volume is positive.
@@ -486,9 +485,12 @@ private slots:
     const std::string out = this->folder("template");
     {
       vtkNew<vtkKSDLScene> colours;
-      auto* top = vtkKSDLModelHierarchyNode::SafeDownCast(colours->AddNewNodeByClass("vtkKSDLModelHierarchyNode", "Colours"));
-      auto* liver = vtkKSDLModelHierarchyNode::SafeDownCast(colours->AddNewNodeByClass("vtkKSDLModelHierarchyNode", "Liver"));
-      auto* kidney = vtkKSDLModelHierarchyNode::SafeDownCast(colours->AddNewNodeByClass("vtkKSDLModelHierarchyNode", "Kidney"));
+      auto* top =
+        vtkKSDLModelHierarchyNode::SafeDownCast(colours->AddNewNodeByClass("vtkKSDLModelHierarchyNode", "Colours"));
+      auto* liver =
+        vtkKSDLModelHierarchyNode::SafeDownCast(colours->AddNewNodeByClass("vtkKSDLModelHierarchyNode", "Liver"));
+      auto* kidney =
+        vtkKSDLModelHierarchyNode::SafeDownCast(colours->AddNewNodeByClass("vtkKSDLModelHierarchyNode", "Kidney"));
       vtkKSDLNode* kidneyDisplay = colours->AddNewNodeByClass("vtkKSDLModelDisplayNode", "KidneyDisplay");
       QVERIFY(top && liver && kidney && kidneyDisplay);
       QVERIFY(liver->SetParentNodeID(top->GetID()));
@@ -497,9 +499,9 @@ private slots:
       colours->SetURL(this->Path("colours.ksdl").c_str());
       QVERIFY(colours->Commit());
     }
-    QCOMPARE(RunTool(this->Host, { "-l", "1,5", "--color", this->Path("colors.ctbl"), "--modelHierarchyFile",
-                                   this->Path("colours.ksdl"), "--modelSceneFile", out + "/t.ksdl",
-                                   this->Path("spheres.nrrd") }),
+    QCOMPARE(RunTool(this->Host,
+               { "-l", "1,5", "--color", this->Path("colors.ctbl"), "--modelHierarchyFile", this->Path("colours.ksdl"),
+                 "--modelSceneFile", out + "/t.ksdl", this->Path("spheres.nrrd") }),
       0);
     vtkNew<vtkKSDLScene> read;
     read->SetURL((out + "/t.ksdl").c_str());
@@ -527,8 +529,8 @@ private slots:
     QCOMPARE(RunTool(this->Host, { "-l", "5", "--modelHierarchyFile", this->Path("none.ksdl"), "--modelSceneFile",
                                    out + "/flat.ksdl", this->Path("spheres.nrrd") }),
       0);
-    QVERIFY(this->Host.GetStandardError().find("Model hierarchy scene file doesn't exist, using a flat hieararchy")
-      != std::string::npos);
+    QVERIFY(this->Host.GetStandardError().find("Model hierarchy scene file doesn't exist, using a flat hieararchy") !=
+            std::string::npos);
     QVERIFY(this->Host.GetStandardError().find("failed to import a model hierarchy node") != std::string::npos);
   }
 
@@ -542,9 +544,8 @@ private slots:
     int calls = 0;
     information.SetProgressCallback([](void* count) { ++*static_cast<int*>(count); }, &calls);
     this->Host.SetCaptureOutput(true);
-    QCOMPARE(this->Host.Run({ "-l", "5", "--modelSceneFile", out + "/p.ksdl", this->Path("spheres.nrrd") },
-               &information),
-      0);
+    QCOMPARE(
+      this->Host.Run({ "-l", "5", "--modelSceneFile", out + "/p.ksdl", this->Path("spheres.nrrd") }, &information), 0);
     QVERIFY(this->Host.GetStandardOutput().find("<filter-start>") == std::string::npos);
     QVERIFY(calls > 9);
     QCOMPARE(QString(information.ProgressMessage), QString("Write Model"));
@@ -592,8 +593,8 @@ private slots:
       },
       &watch);
     this->Host.SetCaptureOutput(true);
-    QCOMPARE(this->Host.Run({ "--generateAll", "--modelSceneFile", out + "/m.ksdl", this->Path("slabs.nrrd") },
-               &information),
+    QCOMPARE(
+      this->Host.Run({ "--generateAll", "--modelSceneFile", out + "/m.ksdl", this->Path("slabs.nrrd") }, &information),
       1);
     QVERIFY(watch.Aborted);
     QVERIFY(!watch.StepAfterAbort);
@@ -636,8 +637,8 @@ private slots:
   {
     const std::string out = this->folder("refused");
     QCOMPARE(RunTool(this->Host, { "--modelSceneFile", out + "/r.ksdl", this->Path("missing.nrrd") }), 1);
-    QVERIFY(this->Host.GetStandardError().find("ERROR: cannot open input volume file " + this->Path("missing.nrrd"))
-      != std::string::npos);
+    QVERIFY(this->Host.GetStandardError().find("ERROR: cannot open input volume file " + this->Path("missing.nrrd")) !=
+            std::string::npos);
     QVERIFY(WriteVolume(this->Path("slice.nrrd"), MakeVolume(Component::UCHAR, 20, 20, 1, { 0, 1 })));
     QCOMPARE(RunTool(this->Host, { "-l", "1", "--modelSceneFile", out + "/r.ksdl", this->Path("slice.nrrd") }), 1);
     QVERIFY(this->Host.GetStandardError().find("The volume is not 3D.") != std::string::npos);
@@ -645,8 +646,8 @@ private slots:
     QCOMPARE(RunTool(this->Host, { "--generateAll", "--color", this->Path("bad.ctbl"), "--modelSceneFile",
                                    out + "/r.ksdl", this->Path("spheres.nrrd") }),
       1);
-    QVERIFY(this->Host.GetStandardError().find("Error reading color file " + this->Path("bad.ctbl"))
-      != std::string::npos);
+    QVERIFY(
+      this->Host.GetStandardError().find("Error reading color file " + this->Path("bad.ctbl")) != std::string::npos);
     QCOMPARE(RunTool(this->Host, { "--modelSceneFile", "", this->Path("spheres.nrrd") }), 1);
     QVERIFY(this->Host.GetStandardOutput().find("No file to store models!") != std::string::npos);
     QVERIFY(!QFile::exists(QString::fromStdString(out + "/r.ksdl")));

@@ -94,8 +94,9 @@ private:
         for (unsigned long i = 0; i < out.Size[0]; ++i, ++n)
         {
           const std::array<double, 3> p = voxelCentre(out, i, j, k);
-          const double d = std::sqrt((p[0] - lpsCentre[0]) * (p[0] - lpsCentre[0]) +
-            (p[1] - lpsCentre[1]) * (p[1] - lpsCentre[1]) + (p[2] - lpsCentre[2]) * (p[2] - lpsCentre[2]));
+          const double d =
+            std::sqrt((p[0] - lpsCentre[0]) * (p[0] - lpsCentre[0]) + (p[1] - lpsCentre[1]) * (p[1] - lpsCentre[1]) +
+                      (p[2] - lpsCentre[2]) * (p[2] - lpsCentre[2]));
           const double value = out.Values[n];
           if (value != 0 && value != label)
             return -1;
@@ -109,10 +110,7 @@ private:
   }
 
 private slots:
-  void initTestCase()
-  {
-    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
-  }
+  void initTestCase() { QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str()); }
 
   void description()
   {
@@ -121,8 +119,8 @@ private slots:
     QCOMPARE(RunTool(this->Host, { "--logo" }), 0);
     QVERIFY(this->Host.GetStandardOutput().rfind("LOGO\n33\n40\n3\n2196\n", 0) == 0);
     QCOMPARE(RunTool(this->Host, { "--help" }), 0);
-    QVERIFY(this->Host.GetStandardOutput().find("The unsigned char label value to use in the output label map.")
-      != std::string::npos);
+    QVERIFY(this->Host.GetStandardOutput().find("The unsigned char label value to use in the output label map.") !=
+            std::string::npos);
     QVERIFY(this->Host.GetStandardOutput().find("255)") != std::string::npos);
   }
 
@@ -223,24 +221,24 @@ private slots:
       QVERIFY(writer->Write() == 1);
     }
     QCOMPARE(RunTool(this->Host, { this->Path("ref.nrrd"), this->Path("one.vtk"), out }), 1);
-    QVERIFY(this->Host.GetStandardError().find("Invalid polydata in model file " + this->Path("one.vtk"))
-      != std::string::npos);
+    QVERIFY(this->Host.GetStandardError().find("Invalid polydata in model file " + this->Path("one.vtk")) !=
+            std::string::npos);
     QCOMPARE(RunTool(this->Host, { this->Path("ref.nrrd"), this->Path("two.vtk"), out }), 0);
 
     // The model is checked before the volume is opened.
     QCOMPARE(RunTool(this->Host, { this->Path("nothing.nrrd"), this->Path("nothing.vtk"), out }), 1);
-    QVERIFY(this->Host.GetStandardError().find("Failed to read input model file " + this->Path("nothing.vtk"))
-      != std::string::npos);
+    QVERIFY(this->Host.GetStandardError().find("Failed to read input model file " + this->Path("nothing.vtk")) !=
+            std::string::npos);
     QVERIFY(this->Host.GetStandardError().find("input volume") == std::string::npos);
     QCOMPARE(RunTool(this->Host, { this->Path("nothing.nrrd"), this->Path("ball.vtk"), out }), 1);
-    QVERIFY(this->Host.GetStandardError().find("Failed to read input volume file " + this->Path("nothing.nrrd"))
-      != std::string::npos);
+    QVERIFY(this->Host.GetStandardError().find("Failed to read input volume file " + this->Path("nothing.nrrd")) !=
+            std::string::npos);
 
     // One voxel thick is empty; two voxels are enough.
     QVERIFY(WriteVolume(this->Path("flat.nrrd"), MakeVolume(Component::UCHAR, 256, 256, 1, { 0 })));
     QCOMPARE(RunTool(this->Host, { this->Path("flat.nrrd"), this->Path("ball.vtk"), out }), 1);
-    QVERIFY(this->Host.GetStandardError().find("Empty input volume file " + this->Path("flat.nrrd"))
-      != std::string::npos);
+    QVERIFY(
+      this->Host.GetStandardError().find("Empty input volume file " + this->Path("flat.nrrd")) != std::string::npos);
     QVERIFY(WriteVolume(this->Path("thin.nrrd"), MakeVolume(Component::UCHAR, 256, 256, 2, { 0 })));
     QCOMPARE(RunTool(this->Host, { this->Path("thin.nrrd"), this->Path("ball.vtk"), out }), 0);
 
@@ -254,8 +252,8 @@ private slots:
     // An output that cannot be written.
     const std::string unwritable = this->Path("no/folder/label.nrrd");
     QCOMPARE(RunTool(this->Host, { this->Path("ref.nrrd"), this->Path("ball.vtk"), unwritable }), 1);
-    QVERIFY(this->Host.GetStandardError().find("Failed to write output volume file " + unwritable)
-      != std::string::npos);
+    QVERIFY(
+      this->Host.GetStandardError().find("Failed to write output volume file " + unwritable) != std::string::npos);
   }
 };
 

@@ -20,10 +20,7 @@ public:
   }
 
 private slots:
-  void initTestCase()
-  {
-    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
-  }
+  void initTestCase() { QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str()); }
 
   void description()
   {
@@ -68,15 +65,14 @@ private slots:
     QTest::newRow("int") << Component::INT << std::vector<double>{ 65536, 2, -3 } << Component::INT
                          << std::vector<double>{ 65536, 3, 5 } << Component::INT
                          << std::vector<double>{ 2147483647, 6, -15 };
-    QTest::newRow("uchar keeps its upper half") << Component::UCHAR << std::vector<double>{ 200, 255, 2 }
-                                                << Component::UCHAR << std::vector<double>{ 1, 2, 3 }
-                                                << Component::SHORT << std::vector<double>{ 200, 510, 6 };
+    QTest::newRow("uchar keeps its upper half")
+      << Component::UCHAR << std::vector<double>{ 200, 255, 2 } << Component::UCHAR << std::vector<double>{ 1, 2, 3 }
+      << Component::SHORT << std::vector<double>{ 200, 510, 6 };
     QTest::newRow("ushort") << Component::USHORT << std::vector<double>{ 60000, 2, 0 } << Component::USHORT
-                            << std::vector<double>{ 2, 3, 9 } << Component::INT
-                            << std::vector<double>{ 120000, 6, 0 };
-    QTest::newRow("float second read as char") << Component::CHAR << std::vector<double>{ 2, 3, 4 }
-                                               << Component::FLOAT << std::vector<double>{ 1.9, -2.5, 0.2 }
-                                               << Component::CHAR << std::vector<double>{ 2, -6, 0 };
+                            << std::vector<double>{ 2, 3, 9 } << Component::INT << std::vector<double>{ 120000, 6, 0 };
+    QTest::newRow("float second read as char")
+      << Component::CHAR << std::vector<double>{ 2, 3, 4 } << Component::FLOAT << std::vector<double>{ 1.9, -2.5, 0.2 }
+      << Component::CHAR << std::vector<double>{ 2, -6, 0 };
     QTest::newRow("double") << Component::DOUBLE << std::vector<double>{ 1e200, 0.5, -3 } << Component::DOUBLE
                             << std::vector<double>{ 1e200, 0.5, 2 } << Component::DOUBLE
                             << std::vector<double>{ 1.7976931348623157e308, 0.25, -6 };
@@ -120,8 +116,8 @@ private slots:
     QCOMPARE(result.Values, (std::vector<double>{ 20, 30, 0, 0 }));
     QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
       (std::vector<std::string>{ "Read Volume 1", "Read Volume 2", "Resampling", "Write Volume", "Multiplying" }));
-    QVERIFY(this->Host.GetStandardOutput().find("<filter-name>ConstrainedValueMultiplicationImageFilter</filter-name>")
-      != std::string::npos);
+    QVERIFY(this->Host.GetStandardOutput().find(
+              "<filter-name>ConstrainedValueMultiplicationImageFilter</filter-name>") != std::string::npos);
   }
 
   void refusals()

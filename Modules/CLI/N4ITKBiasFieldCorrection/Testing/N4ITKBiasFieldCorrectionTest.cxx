@@ -99,7 +99,8 @@ private slots:
     for (; !it.IsAtEnd(); ++it)
     {
       const auto index = it.GetIndex();
-      const bool inside = index[0] > 3 && index[0] < 20 && index[1] > 3 && index[1] < 16 && index[2] > 2 && index[2] < 13;
+      const bool inside =
+        index[0] > 3 && index[0] < 20 && index[1] > 3 && index[1] < 16 && index[2] > 2 && index[2] < 13;
       it.Set(static_cast<float>((inside ? 100.0 + (index[0] * 7 + index[1] * 3) % 5 : 10.0) * biasAt(phantom, index)));
     }
     this->Phantom = this->Path("phantom.nrrd");
@@ -132,7 +133,8 @@ private slots:
     QVERIFY(WriteImage(head.GetPointer(), this->Path("biased.nrrd")));
 
     QCOMPARE(RunTool(this->Host, { "--maskimage", ExampleData("KmeansTest_T1RawSkullStrip.nii.gz"), "--outputbiasfield",
-      this->Path("field.nrrd"), this->Path("biased.nrrd"), this->Path("corrected.nrrd") }), 0);
+                                   this->Path("field.nrrd"), this->Path("biased.nrrd"), this->Path("corrected.nrrd") }),
+      0);
     FloatImage::Pointer corrected = ReadImage<FloatImage>(this->Path("corrected.nrrd"));
     FloatImage::Pointer field = ReadImage<FloatImage>(this->Path("field.nrrd"));
     QVERIFY(corrected && field);
@@ -146,8 +148,8 @@ private slots:
     QCOMPARE(corrected->GetDirection(), head->GetDirection());
     QCOMPARE(field->GetLargestPossibleRegion(), head->GetLargestPossibleRegion());
     const FloatImage::IndexType probe = { { 60, 70, 30 } };
-    QVERIFY(std::abs(corrected->GetPixel(probe) * field->GetPixel(probe) - head->GetPixel(probe))
-      < 1e-3 * head->GetPixel(probe));
+    QVERIFY(std::abs(corrected->GetPixel(probe) * field->GetPixel(probe) - head->GetPixel(probe)) <
+            1e-3 * head->GetPixel(probe));
     const std::string out = this->Host.GetStandardOutput();
     QVERIFY(out.find("Mask no read.") == std::string::npos);
     QVERIFY(out.find("\nProgress: ") != std::string::npos);
@@ -158,8 +160,8 @@ private slots:
     QVERIFY(printsState(out, "Number of control points: [4, 4, 4]"));
     QVERIFY(printsState(out, "Convergence threshold: 0.0001"));
     // The bias field is compressed, the corrected volume is not.
-    QVERIFY(QFile(QString::fromStdString(this->Path("field.nrrd"))).size()
-      < QFile(QString::fromStdString(this->Path("corrected.nrrd"))).size());
+    QVERIFY(QFile(QString::fromStdString(this->Path("field.nrrd"))).size() <
+            QFile(QString::fromStdString(this->Path("corrected.nrrd"))).size());
   }
 
   void otsuMask()
@@ -176,26 +178,26 @@ private slots:
   {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("state");
-    QTest::newRow("one iteration entry is ignored") << QStringList{ "--iterations", "50" }
-      << QStringList{ "Maximum number of iterations: [50]", "Number of fitting levels: [1, 1, 1]" };
-    QTest::newRow("first entry 0 is ignored") << QStringList{ "--iterations", "0,10,10" }
-      << QStringList{ "Maximum number of iterations: [50]" };
-    QTest::newRow("two levels") << QStringList{ "--iterations", "4,3" }
-      << QStringList{ "Maximum number of iterations: [4, 3]", "Number of fitting levels: [2, 2, 2]" };
+    QTest::newRow("one iteration entry is ignored") << QStringList{ "--iterations",
+      "50" } << QStringList{ "Maximum number of iterations: [50]", "Number of fitting levels: [1, 1, 1]" };
+    QTest::newRow("first entry 0 is ignored")
+      << QStringList{ "--iterations", "0,10,10" } << QStringList{ "Maximum number of iterations: [50]" };
+    QTest::newRow("two levels") << QStringList{ "--iterations",
+      "4,3" } << QStringList{ "Maximum number of iterations: [4, 3]", "Number of fitting levels: [2, 2, 2]" };
     QTest::newRow("two mesh entries") << QStringList{ "--meshresolution", "1,1", "--iterations", "5,5" }
-      << QStringList{ "Number of control points: [4, 4, 4]" };
+                                      << QStringList{ "Number of control points: [4, 4, 4]" };
     QTest::newRow("mesh entries truncate") << QStringList{ "--meshresolution", "2.9,1,1", "--iterations", "5,5" }
-      << QStringList{ "Number of control points: [5, 4, 4]" };
+                                           << QStringList{ "Number of control points: [5, 4, 4]" };
     QTest::newRow("order 0 keeps 3") << QStringList{ "--bsplineorder", "0", "--iterations", "5,5" }
-      << QStringList{ "Spline order: 3", "Number of control points: [4, 4, 4]" };
+                                     << QStringList{ "Spline order: 3", "Number of control points: [4, 4, 4]" };
     QTest::newRow("order 2") << QStringList{ "--bsplineorder", "2", "--iterations", "5,5" }
-      << QStringList{ "Spline order: 2", "Number of control points: [3, 3, 3]" };
+                             << QStringList{ "Spline order: 2", "Number of control points: [3, 3, 3]" };
     QTest::newRow("histogram, noise, width") << QStringList{ "--nhistogrambins", "120", "--wienerfilternoise", "0.02",
-      "--bffwhm", "0.2", "--iterations", "5,5" }
-      << QStringList{ "Number of histogram bins: 120", "Wiener filter noise: 0.02", "Bias field FWHM: 0.2" };
+      "--bffwhm", "0.2", "--iterations",
+      "5,5" } << QStringList{ "Number of histogram bins: 120", "Wiener filter noise: 0.02", "Bias field FWHM: 0.2" };
     QTest::newRow("defaults kept") << QStringList{ "--iterations", "5,5", "--convergencethreshold", "0" }
-      << QStringList{ "Number of histogram bins: 200", "Wiener filter noise: 0.01", "Bias field FWHM: 0.15",
-           "Convergence threshold: 0.001" };
+                                   << QStringList{ "Number of histogram bins: 200", "Wiener filter noise: 0.01",
+                                        "Bias field FWHM: 0.15", "Convergence threshold: 0.001" };
     QTest::newRow("shrink 0 is 1") << QStringList{ "--shrinkfactor", "0", "--iterations", "5,5" } << QStringList{};
   }
 
@@ -233,8 +235,10 @@ private slots:
     for (; !it.IsAtEnd(); ++it)
       it.Set(static_cast<float>(100 * biasAt(line, it.GetIndex()) + (it.GetIndex()[0] % 3)));
     QVERIFY(WriteImage(line.GetPointer(), this->Path("line.nrrd")));
-    QCOMPARE(RunTool(this->Host, { "--splinedistance", "50", "--meshresolution", "2,2,2", "--iterations", "3,3",
-      "--outputbiasfield", this->Path("line-field.nrrd"), this->Path("line.nrrd"), this->Path("line-out.nrrd") }), 0);
+    QCOMPARE(RunTool(this->Host,
+               { "--splinedistance", "50", "--meshresolution", "2,2,2", "--iterations", "3,3", "--outputbiasfield",
+                 this->Path("line-field.nrrd"), this->Path("line.nrrd"), this->Path("line-out.nrrd") }),
+      0);
     QVERIFY(printsState(this->Host.GetStandardOutput(), "Number of control points: [9, 4, 4]"));
     for (const char* name : { "line-out.nrrd", "line-field.nrrd" })
     {
@@ -256,7 +260,8 @@ private slots:
     fine->SetPixel({ { 100, 4, 4 } }, 80);
     QVERIFY(WriteImage(fine.GetPointer(), this->Path("fine.nrrd")));
     QCOMPARE(RunTool(this->Host, { "--splinedistance", "25", "--iterations", "2,2", "--shrinkfactor", "1",
-      this->Path("fine.nrrd"), this->Path("fine-out.nrrd") }), 0);
+                                   this->Path("fine.nrrd"), this->Path("fine-out.nrrd") }),
+      0);
     QVERIFY2(printsState(this->Host.GetStandardOutput(), "Number of control points: [7, 4, 4]"),
       this->Host.GetStandardOutput().c_str());
   }
@@ -276,22 +281,25 @@ private slots:
           mask->SetPixel({ { x, y, z } }, 5);
     QVERIFY(WriteImage(mask.GetPointer(), this->Path("labels.nrrd")));
     QCOMPARE(RunTool(this->Host, { "--maskimage", this->Path("labels.nrrd"), "--iterations", "5,5", this->Phantom,
-      this->Path("labelled.nrrd") }), 0);
+                                   this->Path("labelled.nrrd") }),
+      0);
     QVERIFY(printsState(this->Host.GetStandardOutput(), "Mask label: 7"));
 
     // An empty mask: nothing to correct, status 1, no output.
     mask->FillBuffer(0);
     QVERIFY(WriteImage(mask.GetPointer(), this->Path("empty.nrrd")));
     QFile::remove(QString::fromStdString(this->Path("empty-out.nrrd")));
-    QCOMPARE(RunTool(this->Host, { "--maskimage", this->Path("empty.nrrd"), this->Phantom, this->Path("empty-out.nrrd") }), 1);
+    QCOMPARE(
+      RunTool(this->Host, { "--maskimage", this->Path("empty.nrrd"), this->Phantom, this->Path("empty-out.nrrd") }), 1);
     QVERIFY(!QFile::exists(QString::fromStdString(this->Path("empty-out.nrrd"))));
   }
 
   void noOutputWritesNothing()
   {
     QFile::remove(QString::fromStdString(this->Path("unused-field.nrrd")));
-    QCOMPARE(RunTool(this->Host, { "--iterations", "3,3", "--outputbiasfield", this->Path("unused-field.nrrd"),
-      this->Phantom, "" }), 0);
+    QCOMPARE(RunTool(this->Host,
+               { "--iterations", "3,3", "--outputbiasfield", this->Path("unused-field.nrrd"), this->Phantom, "" }),
+      0);
     QVERIFY(this->Host.GetStandardOutput().find("Elapsed ime: ") != std::string::npos);
     QVERIFY(!QFile::exists(QString::fromStdString(this->Path("unused-field.nrrd"))));
   }
@@ -318,7 +326,8 @@ private slots:
   void weightImage()
   {
     QCOMPARE(RunTool(this->Host, { "--weightimage", this->Phantom, "--splinedistance", "20", "--iterations", "3,3",
-      this->Phantom, this->Path("weighted.nrrd") }), 0);
+                                   this->Phantom, this->Path("weighted.nrrd") }),
+      0);
     FloatImage::Pointer result = ReadImage<FloatImage>(this->Path("weighted.nrrd"));
     QVERIFY(result);
     QCOMPARE(result->GetLargestPossibleRegion().GetSize(), (FloatImage::SizeType{ { 24, 20, 16 } }));

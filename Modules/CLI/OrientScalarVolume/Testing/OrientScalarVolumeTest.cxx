@@ -202,9 +202,12 @@ private slots:
   {
     QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("twin");
-    QTest::newRow("Axial") << "Axial" << "RAI";
-    QTest::newRow("Coronal") << "Coronal" << "RSA";
-    QTest::newRow("Sagittal") << "Sagittal" << "ASL";
+    QTest::newRow("Axial") << "Axial"
+                           << "RAI";
+    QTest::newRow("Coronal") << "Coronal"
+                             << "RSA";
+    QTest::newRow("Sagittal") << "Sagittal"
+                              << "ASL";
   }
 
   void namedViews()

@@ -96,7 +96,8 @@ private slots:
     // The logo's pixel size is given by the getter only.
     QVERIFY(this->Host.Symbol("ModuleLogoWidth"));
     QVERIFY(!this->Host.Symbol("ModuleLogoPixelSize"));
-    auto getLogo = reinterpret_cast<const char* (*)(int*, int*, int*, unsigned long*)>(this->Host.Symbol("GetModuleLogo"));
+    auto getLogo =
+      reinterpret_cast<const char* (*)(int*, int*, int*, unsigned long*)>(this->Host.Symbol("GetModuleLogo"));
     QVERIFY(getLogo);
     int width = 0;
     int height = 0;
@@ -177,8 +178,8 @@ private slots:
     bspline->SetIdentity();
     QVERIFY(writeTransform(bspline.GetPointer(), this->Path("bspline.tfm")));
     std::vector<std::string> arguments = this->volumes("fixed.nrrd", "shifted.nrrd");
-    arguments.insert(arguments.end(), { "--metricType", "MSE", "--numberOfSamples", "300", "--inputBSplineTransform",
-      this->Path("bspline.tfm") });
+    arguments.insert(arguments.end(),
+      { "--metricType", "MSE", "--numberOfSamples", "300", "--inputBSplineTransform", this->Path("bspline.tfm") });
     QCOMPARE(RunTool(this->Host, arguments), 0);
     QVERIFY(this->Host.GetStandardOutput().rfind("Read transform file from the disk ...\n", 0) == 0);
     QVERIFY(this->Host.GetStandardOutput().find("measure: 9\n") != std::string::npos);
@@ -187,7 +188,8 @@ private slots:
     QVERIFY(writeTransform(affine.GetPointer(), this->Path("affine.tfm")));
     arguments.back() = this->Path("affine.tfm");
     QCOMPARE(RunTool(this->Host, arguments), 1);
-    QCOMPARE(this->Host.GetStandardError(), std::string("ERROR: Needed a BSpline tranform as the input transform file.\n"));
+    QCOMPARE(this->Host.GetStandardError(),
+      std::string("ERROR: Needed a BSpline tranform as the input transform file.\n"));
 
     arguments.back() = this->Path("missing.tfm");
     QCOMPARE(RunTool(this->Host, arguments), 1);
@@ -216,7 +218,8 @@ private slots:
     arguments.insert(arguments.end(), { "--metricType", "mmi" });
     QCOMPARE(RunTool(this->Host, arguments), 1);
     QCOMPARE(RunTool(this->Host, { "--inputFixedImage", this->Path("missing.nrrd"), "--inputMovingImage",
-      this->Path("fixed.nrrd"), "--numberOfSamples", "10" }), 1);
+                                   this->Path("fixed.nrrd"), "--numberOfSamples", "10" }),
+      1);
   }
 };
 

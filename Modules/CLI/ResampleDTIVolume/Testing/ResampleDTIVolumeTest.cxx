@@ -266,7 +266,8 @@ private slots:
     QVERIFY(output);
     QCOMPARE(output->GetLargestPossibleRegion(), input->GetLargestPossibleRegion());
     double worst = 0;
-    for (itk::ImageRegionConstIteratorWithIndex<TensorImage> it(input, input->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+    for (itk::ImageRegionConstIteratorWithIndex<TensorImage> it(input, input->GetLargestPossibleRegion());
+         !it.IsAtEnd(); ++it)
       worst = std::max(worst, maxDifference(toMatrix(it.Get()), toMatrix(output->GetPixel(it.GetIndex()))));
     QVERIFY2(worst < 1e-5, qPrintable(QString::number(worst)));
 
@@ -346,9 +347,12 @@ private slots:
   {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("type");
-    QTest::newRow("PPD affine") << "PPD" << "a";
-    QTest::newRow("FS affine") << "FS" << "a";
-    QTest::newRow("rigid") << "PPD" << "rt";
+    QTest::newRow("PPD affine") << "PPD"
+                                << "a";
+    QTest::newRow("FS affine") << "FS"
+                               << "a";
+    QTest::newRow("rigid") << "PPD"
+                           << "rt";
   }
 
   void rotationTurnsThePrincipalDirections()
@@ -365,8 +369,8 @@ private slots:
     const Tensor alongX = tensorOf(values, Matrix3::GetIdentity());
     QVERIFY(writeTensors(tensorVolume(8, [&](const TensorImage::IndexType&) { return alongX; }).GetPointer(),
       Path("uniform.nrrd")));
-    QCOMPARE(this->run({ "-T", method.toStdString(), "-t", type.toStdString(), "-m", "0,-1,0,1,0,0,0,0,1,0,0,0",
-               "-c", Path("uniform.nrrd"), Path("turned.nrrd") }),
+    QCOMPARE(this->run({ "-T", method.toStdString(), "-t", type.toStdString(), "-m", "0,-1,0,1,0,0,0,0,1,0,0,0", "-c",
+               Path("uniform.nrrd"), Path("turned.nrrd") }),
       0);
     TensorImage::Pointer output = ReadImage<TensorImage>(Path("turned.nrrd"));
     QVERIFY(output);
@@ -375,8 +379,8 @@ private slots:
     Vector3 outValues;
     Vector3 principal;
     eigen(output->GetPixel(index), outValues, principal);
-    QVERIFY(std::abs(outValues[0] - 0.3) < 1e-5 && std::abs(outValues[1] - 0.4) < 1e-5
-      && std::abs(outValues[2] - 1.5) < 1e-5);
+    QVERIFY(std::abs(outValues[0] - 0.3) < 1e-5 && std::abs(outValues[1] - 0.4) < 1e-5 &&
+            std::abs(outValues[2] - 1.5) < 1e-5);
     QVERIFY2(std::abs(std::abs(principal[1]) - 1.0) < 1e-5, qPrintable(QString::number(principal[1])));
   }
 
@@ -409,7 +413,7 @@ private slots:
     else
     {
       // A = S R with S a stretch along the tensor's own eigenvectors: the
-    // rotation factor of A is R, and A^-1 maps the eigenvectors as R^T does.
+      // rotation factor of A is R, and A^-1 maps the eigenvectors as R^T does.
       Matrix3 d;
       d.SetIdentity();
       d[0][0] = 1.3;
@@ -538,7 +542,8 @@ private slots:
     else
       result = itk::Functor::DiffusionTensor3DNearest<double, double>()(t);
     const Matrix3 expected = toMatrix(tensorOf<double>(out, axes));
-    QVERIFY2(maxDifference(toMatrix(result), expected) < 1e-9, qPrintable(QString::number(maxDifference(toMatrix(result), expected))));
+    QVERIFY2(maxDifference(toMatrix(result), expected) < 1e-9,
+      qPrintable(QString::number(maxDifference(toMatrix(result), expected))));
   }
 
   void interpolators()
@@ -624,16 +629,20 @@ private slots:
     values[0] = 0.01;
     values[1] = 0.02;
     values[2] = 2.0;
-    QVERIFY(writeTensors(tensorVolume(8, [&](const TensorImage::IndexType& i) {
-      return tensorOf(values, rotationMatrix(((i[0] + i[1] + i[2]) % 2) ? 90 : 0, 2));
-    }).GetPointer(), Path("sharp.nrrd")));
+    QVERIFY(writeTensors(tensorVolume(8,
+                           [&](const TensorImage::IndexType& i) {
+                             return tensorOf(values, rotationMatrix(((i[0] + i[1] + i[2]) % 2) ? 90 : 0, 2));
+                           })
+                           .GetPointer(),
+      Path("sharp.nrrd")));
     QCOMPARE(this->run({ "-i", interpolation.toStdString(), "-m", "1,0,0,0,1,0,0,0,1,0.37,0.41,0.29", "-p", "0",
                Path("sharp.nrrd"), Path("positive.nrrd") }),
       0);
     TensorImage::Pointer output = ReadImage<TensorImage>(Path("positive.nrrd"));
     QVERIFY(output);
     double lowest = 1e30;
-    for (itk::ImageRegionConstIteratorWithIndex<TensorImage> it(output, output->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+    for (itk::ImageRegionConstIteratorWithIndex<TensorImage> it(output, output->GetLargestPossibleRegion());
+         !it.IsAtEnd(); ++it)
     {
       Vector3 v;
       Vector3 principal;
@@ -696,7 +705,8 @@ private slots:
     QVERIFY(there && back);
     double moved = 0;
     double worst = 0;
-    for (itk::ImageRegionConstIteratorWithIndex<TensorImage> it(input, input->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+    for (itk::ImageRegionConstIteratorWithIndex<TensorImage> it(input, input->GetLargestPossibleRegion());
+         !it.IsAtEnd(); ++it)
     {
       const TensorImage::IndexType i = it.GetIndex();
       if (i[0] < 3 || i[1] < 3 || i[2] < 3 || i[0] > 8 || i[1] > 8 || i[2] > 8)
@@ -906,7 +916,8 @@ private slots:
     origin[2] = 1;
     field->SetOrigin(origin);
     field->Allocate();
-    for (itk::ImageRegionIteratorWithIndex<FieldImage> it(field, field->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+    for (itk::ImageRegionIteratorWithIndex<FieldImage> it(field, field->GetLargestPossibleRegion()); !it.IsAtEnd();
+         ++it)
     {
       FieldImage::PointType x;
       field->TransformIndexToPhysicalPoint(it.GetIndex(), x);
@@ -914,7 +925,8 @@ private slots:
     }
     auto warp = itk::WarpTransform3D<double>::New();
     warp->SetDeformationField(field);
-    for (const FieldImage::IndexType& index : { FieldImage::IndexType{ { 2, 2, 1 } }, FieldImage::IndexType{ { 0, 4, 3 } } })
+    for (const FieldImage::IndexType& index :
+      { FieldImage::IndexType{ { 2, 2, 1 } }, FieldImage::IndexType{ { 0, 4, 3 } } })
     {
       FieldImage::PointType x;
       field->TransformIndexToPhysicalPoint(index, x);
@@ -958,7 +970,8 @@ private slots:
     TensorImage::Pointer single = ReadImage<TensorImage>(Path("single.nrrd"));
     QVERIFY(chain && single);
     double worst = 0;
-    for (itk::ImageRegionConstIteratorWithIndex<TensorImage> it(chain, chain->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+    for (itk::ImageRegionConstIteratorWithIndex<TensorImage> it(chain, chain->GetLargestPossibleRegion());
+         !it.IsAtEnd(); ++it)
       worst = std::max(worst, maxDifference(toMatrix(it.Get()), toMatrix(single->GetPixel(it.GetIndex()))));
     QVERIFY2(worst < 1e-5, qPrintable(QString::number(worst)));
   }
@@ -1022,7 +1035,8 @@ private slots:
     translation->SetOffset(shift);
     writeTransforms(Path("bspline.tfm"), { bspline.GetPointer(), translation.GetPointer() });
     QCOMPARE(this->run({ "-f", Path("bspline.tfm"), "-i", "nn", Path("smooth.nrrd"), Path("bulk.nrrd") }), 0);
-    QCOMPARE(this->run({ "-f", Path("bspline.tfm"), "-i", "nn", "--notbulk", Path("smooth.nrrd"), Path("notbulk.nrrd") }), 0);
+    QCOMPARE(
+      this->run({ "-f", Path("bspline.tfm"), "-i", "nn", "--notbulk", Path("smooth.nrrd"), Path("notbulk.nrrd") }), 0);
     TensorImage::Pointer input = this->smooth();
     for (const char* name : { "bulk.nrrd", "notbulk.nrrd" })
     {
@@ -1046,7 +1060,8 @@ private slots:
     size.Fill(N);
     field->SetRegions(size);
     field->Allocate();
-    for (itk::ImageRegionIteratorWithIndex<FieldImage> it(field, field->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+    for (itk::ImageRegionIteratorWithIndex<FieldImage> it(field, field->GetLargestPossibleRegion()); !it.IsAtEnd();
+         ++it)
     {
       FieldImage::PixelType h;
       for (unsigned int k = 0; k < 3; ++k)
@@ -1059,7 +1074,8 @@ private slots:
     TensorImage::Pointer output = ReadImage<TensorImage>(Path("byhfield.nrrd"));
     QVERIFY(output);
     double worst = 0;
-    for (itk::ImageRegionConstIteratorWithIndex<TensorImage> it(input, input->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
+    for (itk::ImageRegionConstIteratorWithIndex<TensorImage> it(input, input->GetLargestPossibleRegion());
+         !it.IsAtEnd(); ++it)
       worst = std::max(worst, maxDifference(toMatrix(it.Get()), toMatrix(output->GetPixel(it.GetIndex()))));
     QVERIFY2(worst < 1e-5, qPrintable(QString::number(worst)));
   }
@@ -1123,10 +1139,10 @@ private slots:
     QTest::newRow("scalar volume") << QStringList({ "@scalar", "@bad" }) << "component";
     QTest::newRow("two-dimensional volume") << QStringList({ "@flat", "@bad" }) << "flat";
     QTest::newRow("16-bit tensors") << QStringList({ "@short", "@bad" }) << "unknown component type";
-    QTest::newRow("spacing of two values") << QStringList({ "-s", "1,,1", "@smooth", "@bad" })
-                                           << "Argument(s) having wrong size";
-    QTest::newRow("direction of eight values") << QStringList({ "-d", "1,0,0,0,1,0,0,0", "@smooth", "@bad" })
-                                               << "Argument(s) having wrong size";
+    QTest::newRow("spacing of two values")
+      << QStringList({ "-s", "1,,1", "@smooth", "@bad" }) << "Argument(s) having wrong size";
+    QTest::newRow("direction of eight values")
+      << QStringList({ "-d", "1,0,0,0,1,0,0,0", "@smooth", "@bad" }) << "Argument(s) having wrong size";
     QTest::newRow("unknown interpolation") << QStringList({ "-i", "cubic", "@smooth", "@bad" }) << "PARSE ERROR";
     QTest::newRow("reflection as a rigid transform")
       << QStringList({ "-t", "rt", "-m", "-1,0,0,0,1,0,0,0,1,0,0,0", "@smooth", "@bad" }) << "rotation matrix";
@@ -1209,8 +1225,8 @@ private slots:
     xml.start(launcher, { "--xml" });
     QVERIFY(xml.waitForFinished(60000));
     QCOMPARE(xml.exitCode(), 0);
-    QCOMPARE(xml.readAllStandardOutput().toStdString(), std::string(reinterpret_cast<const char* (*)()>(
-      this->Host.Symbol("GetXMLModuleDescription"))()));
+    QCOMPARE(xml.readAllStandardOutput().toStdString(),
+      std::string(reinterpret_cast<const char* (*)()>(this->Host.Symbol("GetXMLModuleDescription"))()));
     QProcess empty;
     empty.start(launcher, QStringList());
     QVERIFY(empty.waitForFinished(60000));

@@ -406,9 +406,9 @@ private slots:
     {
       auto composed = itk::AffineTransform<double, 3>::New();
       const itk::Transform<double, 3, 3>* first = reversed ? static_cast<const itk::Transform<double, 3, 3>*>(b)
-                                                            : static_cast<const itk::Transform<double, 3, 3>*>(a);
+                                                           : static_cast<const itk::Transform<double, 3, 3>*>(a);
       const itk::Transform<double, 3, 3>* second = reversed ? static_cast<const itk::Transform<double, 3, 3>*>(a)
-                                                             : static_cast<const itk::Transform<double, 3, 3>*>(b);
+                                                            : static_cast<const itk::Transform<double, 3, 3>*>(b);
       // composed(x) = second(first(x))
       auto m1 = dynamic_cast<const itk::MatrixOffsetTransformBase<double, 3, 3>*>(first);
       auto m2 = dynamic_cast<const itk::MatrixOffsetTransformBase<double, 3, 3>*>(second);
@@ -443,8 +443,8 @@ private slots:
     shift[2] = 0;
     field->FillBuffer(shift);
     writeImage(field.GetPointer(), Path("shift.nrrd"));
-    QCOMPARE(this->run({ "-H", Path("shift.nrrd"), "--hfieldtype", "displacement", Path("smooth.nrrd"),
-               Path("shifted.nrrd") }),
+    QCOMPARE(this->run(
+               { "-H", Path("shift.nrrd"), "--hfieldtype", "displacement", Path("smooth.nrrd"), Path("shifted.nrrd") }),
       0);
     FloatImage::Pointer input = readImage<FloatImage>(Path("smooth.nrrd"));
     FloatImage::Pointer shifted = readImage<FloatImage>(Path("shifted.nrrd"));
@@ -561,7 +561,8 @@ private slots:
         for (unsigned int j = 0; j < 3; ++j)
           expected += inverse[r][j] * world[j];
         QVERIFY2(std::abs(after[g][r] - expected) < 1e-5,
-          qPrintable(QString("gradient %1 component %2: %3 instead of %4").arg(g).arg(r).arg(after[g][r]).arg(expected)));
+          qPrintable(
+            QString("gradient %1 component %2: %3 instead of %4").arg(g).arg(r).arg(after[g][r]).arg(expected)));
       }
     }
     std::string modality;
@@ -616,26 +617,26 @@ private slots:
   {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing transform file") << QStringList{ "-f", "@no-such-transform", "@smooth", "@bad" }
-                                            << "no-such-transform";
-    QTest::newRow("empty transform file") << QStringList{ "-f", "@empty-transform", "@smooth", "@bad" }
-                                          << "failed to read file";
-    QTest::newRow("two-dimensional transform") << QStringList{ "-f", "@two-d", "@smooth", "@bad" }
-                                               << "only three-dimensional transforms";
-    QTest::newRow("missing deformation field") << QStringList{ "-H", "@no-such-field", "@smooth", "@bad" }
-                                               << "no-such-field";
-    QTest::newRow("two-dimensional field") << QStringList{ "-H", "@field-2d", "@smooth", "@bad" }
-                                           << "components per voxel; a deformation field holds three";
+    QTest::newRow("missing transform file")
+      << QStringList{ "-f", "@no-such-transform", "@smooth", "@bad" } << "no-such-transform";
+    QTest::newRow("empty transform file")
+      << QStringList{ "-f", "@empty-transform", "@smooth", "@bad" } << "failed to read file";
+    QTest::newRow("two-dimensional transform")
+      << QStringList{ "-f", "@two-d", "@smooth", "@bad" } << "only three-dimensional transforms";
+    QTest::newRow("missing deformation field")
+      << QStringList{ "-H", "@no-such-field", "@smooth", "@bad" } << "no-such-field";
+    QTest::newRow("two-dimensional field")
+      << QStringList{ "-H", "@field-2d", "@smooth", "@bad" } << "components per voxel; a deformation field holds three";
     QTest::newRow("scalar as a field") << QStringList{ "-H", "@smooth", "@smooth", "@bad" }
                                        << "holds 1 components per voxel";
-    QTest::newRow("spacing of two values") << QStringList{ "-s", "1,1", "@smooth", "@bad" }
-                                           << "Argument(s) having wrong size";
-    QTest::newRow("origin of two values") << QStringList{ "-O", "1,2", "@smooth", "@bad" }
-                                          << "Argument(s) having wrong size";
-    QTest::newRow("transform matrix of nine") << QStringList{ "-m", "1,0,0,0,1,0,0,0,1", "@smooth", "@bad" }
-                                              << "Argument(s) having wrong size";
-    QTest::newRow("rotation point of four") << QStringList{ "-r", "1,2,3,4", "@smooth", "@bad" }
-                                            << "Argument(s) having wrong size";
+    QTest::newRow("spacing of two values")
+      << QStringList{ "-s", "1,1", "@smooth", "@bad" } << "Argument(s) having wrong size";
+    QTest::newRow("origin of two values")
+      << QStringList{ "-O", "1,2", "@smooth", "@bad" } << "Argument(s) having wrong size";
+    QTest::newRow("transform matrix of nine")
+      << QStringList{ "-m", "1,0,0,0,1,0,0,0,1", "@smooth", "@bad" } << "Argument(s) having wrong size";
+    QTest::newRow("rotation point of four")
+      << QStringList{ "-r", "1,2,3,4", "@smooth", "@bad" } << "Argument(s) having wrong size";
     QTest::newRow("negative size") << QStringList{ "-z", "10,-1,10", "@smooth", "@bad" } << "--size";
     QTest::newRow("singular direction") << QStringList{ "-d", "1,0,0,1,0,0,0,0,1", "@smooth", "@bad" } << "singular";
     QTest::newRow("singular inverse") << QStringList{ "-b", "-m", "1,0,0,0,0,0,0,0,1,0,0,0", "@smooth", "@bad" }
@@ -643,8 +644,8 @@ private slots:
     QTest::newRow("unknown interpolation") << QStringList{ "-i", "cubic", "@smooth", "@bad" } << "PARSE ERROR:";
     QTest::newRow("missing input") << QStringList{ "@nothing", "@bad" } << "exception caught !";
     QTest::newRow("four-dimensional input") << QStringList{ "@series", "@bad" } << "4 dimensions";
-    QTest::newRow("gradients for another count") << QStringList{ "@dwi-short", "@bad" }
-                                                 << "6 gradient directions for a volume of 7 components";
+    QTest::newRow("gradients for another count")
+      << QStringList{ "@dwi-short", "@bad" } << "6 gradient directions for a volume of 7 components";
     QTest::newRow("unreadable gradient") << QStringList{ "@dwi-commas", "@bad" } << "does not hold three numbers";
   }
 
@@ -709,7 +710,8 @@ private slots:
   {
     // The tool run from a shell through the host program writes the same
     // file as the tool run in this process.
-    writeTransforms(Path("launch.txt"), { rotationAboutZ(12, ImageCenter(smoothVolume(20).GetPointer()), 1, 2, 0).GetPointer() });
+    writeTransforms(Path("launch.txt"),
+      { rotationAboutZ(12, ImageCenter(smoothVolume(20).GetPointer()), 1, 2, 0).GetPointer() });
     const std::vector<std::string> common = { "-f", Path("launch.txt"), "-i", "ws", "-W", "l", Path("smooth.nrrd") };
     std::vector<std::string> inProcess = common;
     inProcess.push_back(Path("in-process.nrrd"));
@@ -877,13 +879,20 @@ private slots:
     QTest::addColumn<bool>("swapFrame");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("status");
-    QTest::newRow("rotation 90 about z") << "rz90" << "1 0 0" << false << "0  -1  0" << 0;
-    QTest::newRow("baseline") << "rz90" << "0 0 0" << false << "0  0  0" << 0;
-    QTest::newRow("frame swaps the first two axes") << "identity" << "1 0 0" << true << "0  1  0" << 0;
-    QTest::newRow("scaling by 2") << "scale2" << "1 0 0" << false << "0.5  0  0" << 0;
-    QTest::newRow("comma set off by blanks") << "identity" << "1 , 0 , 0" << false << "1  0  0" << 0;
-    QTest::newRow("deformation field") << "warp" << "1 0 0" << false << "1 0 0" << 1;
-    QTest::newRow("no transform") << "none" << "1 0 0" << false << "1 0 0" << 1;
+    QTest::newRow("rotation 90 about z") << "rz90"
+                                         << "1 0 0" << false << "0  -1  0" << 0;
+    QTest::newRow("baseline") << "rz90"
+                              << "0 0 0" << false << "0  0  0" << 0;
+    QTest::newRow("frame swaps the first two axes") << "identity"
+                                                    << "1 0 0" << true << "0  1  0" << 0;
+    QTest::newRow("scaling by 2") << "scale2"
+                                  << "1 0 0" << false << "0.5  0  0" << 0;
+    QTest::newRow("comma set off by blanks") << "identity"
+                                             << "1 , 0 , 0" << false << "1  0  0" << 0;
+    QTest::newRow("deformation field") << "warp"
+                                       << "1 0 0" << false << "1 0 0" << 1;
+    QTest::newRow("no transform") << "none"
+                                  << "1 0 0" << false << "1 0 0" << 1;
   }
 
   void checkDWMRI()
@@ -971,10 +980,11 @@ private slots:
     QFETCH(bool, accepted);
     itk::MetaDataDictionary dictionary;
     for (int g = 0; g < gradients.size(); ++g)
-      itk::EncapsulateMetaData<std::string>(dictionary, QString("DWMRI_gradient_%1").arg(g, 4, 10, QChar('0')).toStdString(),
-        gradients[g].toStdString());
+      itk::EncapsulateMetaData<std::string>(dictionary,
+        QString("DWMRI_gradient_%1").arg(g, 4, 10, QChar('0')).toStdString(), gradients[g].toStdString());
     if (nex == "short")
-      itk::EncapsulateMetaData<Frame>(dictionary, "NRRD_measurement frame", Frame{ { 1, 0, 0 }, { 0, 1 }, { 0, 0, 1 } });
+      itk::EncapsulateMetaData<Frame>(dictionary, "NRRD_measurement frame",
+        Frame{ { 1, 0, 0 }, { 0, 1 }, { 0, 0, 1 } });
     else if (!nex.isEmpty())
       itk::EncapsulateMetaData<std::string>(dictionary, "DWMRI_NEX_0001", nex.toStdString());
     QCOMPARE(CheckDWMRIHeader(dictionary, static_cast<unsigned int>(components)).empty(), accepted);

@@ -139,12 +139,12 @@ private slots:
     QTest::newRow("4 rounds 2.5 up") << "4,3,2" << std::vector<double>{ 4, 3, 2 } << std::vector<double>{ 3, 3, 5 };
     QTest::newRow("0.4 as a float") << "0.4,19,1" << std::vector<double>{ 0.4f, 19, 1 }
                                     << std::vector<double>{ 25, 1, 10 };
-    QTest::newRow("-0 and a word keep the input's") << "-0,abc,2" << std::vector<double>{ 1, 1, 2 }
-                                                    << std::vector<double>{ 10, 10, 5 };
-    QTest::newRow("empty pieces are skipped") << "1,,2,3" << std::vector<double>{ 1, 2, 3 }
-                                              << std::vector<double>{ 10, 5, 3 };
-    QTest::newRow("a fourth value is ignored") << "1,2,3,4" << std::vector<double>{ 1, 2, 3 }
-                                               << std::vector<double>{ 10, 5, 3 };
+    QTest::newRow("-0 and a word keep the input's")
+      << "-0,abc,2" << std::vector<double>{ 1, 1, 2 } << std::vector<double>{ 10, 10, 5 };
+    QTest::newRow("empty pieces are skipped")
+      << "1,,2,3" << std::vector<double>{ 1, 2, 3 } << std::vector<double>{ 10, 5, 3 };
+    QTest::newRow("a fourth value is ignored")
+      << "1,2,3,4" << std::vector<double>{ 1, 2, 3 } << std::vector<double>{ 10, 5, 3 };
   }
 
   void spacingGivesSize()
@@ -277,8 +277,8 @@ private slots:
     Volume cubic, linear;
     QVERIFY(this->RunAndRead({ "-s", "0.5,1,1", "-i", "bspline", Path("parabola.nrrd"), Path("p-cubic.nrrd") },
       Path("p-cubic.nrrd"), cubic));
-    QVERIFY(this->RunAndRead({ "-s", "0.5,1,1", Path("parabola.nrrd"), Path("p-linear.nrrd") },
-      Path("p-linear.nrrd"), linear));
+    QVERIFY(this->RunAndRead({ "-s", "0.5,1,1", Path("parabola.nrrd"), Path("p-linear.nrrd") }, Path("p-linear.nrrd"),
+      linear));
     QCOMPARE(cubic.Size[0], 32ul);
     for (unsigned int i = 9; i < 20; i += 2)
     {
@@ -334,8 +334,7 @@ private slots:
     QTest::newRow("two spacing values") << QStringList{ "-s", "1,2", "@cube", "@bad" }
                                         << "Argument(s) having wrong size";
     QTest::newRow("negative spacing") << QStringList{ "-s", "1,-2,1", "@cube", "@bad" } << "axis 1 is -2";
-    QTest::newRow("spacing beyond the extent") << QStringList{ "-s", "21,1,1", "@cube", "@bad" }
-                                               << "leaves no voxel";
+    QTest::newRow("spacing beyond the extent") << QStringList{ "-s", "21,1,1", "@cube", "@bad" } << "leaves no voxel";
     QTest::newRow("missing input") << QStringList{ "@nothing", "@bad" } << ": exception caught !";
     QTest::newRow("no output") << QStringList{ "@cube" } << "PARSE ERROR:";
   }

@@ -144,8 +144,8 @@ private slots:
     for (; !it.IsAtEnd(); ++it, ++i)
     {
       const auto index = it.GetIndex();
-      const bool inside = index[0] >= 5 && index[0] < 15 && index[1] >= 5 && index[1] < 15 && index[2] >= 5
-        && index[2] < 15;
+      const bool inside =
+        index[0] >= 5 && index[0] < 15 && index[1] >= 5 && index[1] < 15 && index[2] >= 5 && index[2] < 15;
       it.Set(static_cast<short>((inside ? 300 : 100) + 40 * noise(i)));
     }
     ShortImage::SpacingType spacing;
@@ -157,9 +157,8 @@ private slots:
     origin[2] = 7.5;
     cube->SetOrigin(origin);
     QVERIFY(WriteImage(cube.GetPointer(), this->Path("cube.nrrd")));
-    QVERIFY(this->writeLabels("seed.nrrd", [](const ShortImage::IndexType& index) {
-      return index[0] == 10 && index[1] == 10 && index[2] == 10 ? 3 : 0;
-    }));
+    QVERIFY(this->writeLabels("seed.nrrd",
+      [](const ShortImage::IndexType& index) { return index[0] == 10 && index[1] == 10 && index[2] == 10 ? 3 : 0; }));
   }
 
   // --- the engine ---
@@ -193,7 +192,8 @@ private slots:
   {
     FixedForceSegmentor single;
     single.setImage(blank(9, 9, 9));
-    single.mp_mask = maskOf(single.mp_img.GetPointer(), [](long x, long y, long z) { return x == 4 && y == 4 && z == 4; });
+    single.mp_mask =
+      maskOf(single.mp_img.GetPointer(), [](long x, long y, long z) { return x == 4 && y == 4 && z == 4; });
     single.initializeSFLSFromMask();
     QCOMPARE(single.m_zeroLayer.size(), std::size_t(1));
     QCOMPARE(single.m_layerPlus1.size(), std::size_t(6));
@@ -249,7 +249,8 @@ private slots:
       segmentor.computeForce();
       segmentor.normalizeForce();
       segmentor.oneStepLevelSetEvolution();
-      inside += static_cast<long>(segmentor.m_outsideToInside.size()) - static_cast<long>(segmentor.m_insideToOutside.size());
+      inside +=
+        static_cast<long>(segmentor.m_outsideToInside.size()) - static_cast<long>(segmentor.m_insideToOutside.size());
       QCOMPARE(insideCount(segmentor), inside);
       const std::string problem = checkLayers(segmentor);
       QVERIFY2(problem.empty(), problem.c_str());
@@ -263,7 +264,8 @@ private slots:
   {
     FixedForceSegmentor segmentor;
     segmentor.setImage(blank(9, 9, 9));
-    segmentor.mp_mask = maskOf(segmentor.mp_img.GetPointer(), [](long x, long y, long z) { return x == 4 && y == 4 && z == 4; });
+    segmentor.mp_mask =
+      maskOf(segmentor.mp_img.GetPointer(), [](long x, long y, long z) { return x == 4 && y == 4 && z == 4; });
     segmentor.initializeSFLSFromMask();
     // 0 -> 0.3: leaves the inside, stays in the zero layer.
     segmentor.m_force = { 0.3 };
@@ -284,7 +286,8 @@ private slots:
   {
     FixedForceSegmentor segmentor;
     segmentor.setImage(blank(9, 9, 9));
-    segmentor.mp_mask = maskOf(segmentor.mp_img.GetPointer(), [](long x, long y, long z) { return x == 4 && y == 4 && z >= 4 && z <= 5; });
+    segmentor.mp_mask = maskOf(segmentor.mp_img.GetPointer(),
+      [](long x, long y, long z) { return x == 4 && y == 4 && z >= 4 && z <= 5; });
     segmentor.initializeSFLSFromMask();
     QCOMPARE(segmentor.m_zeroLayer.size(), std::size_t(2));
     segmentor.m_force = { 0.98, -0.49 };
@@ -458,7 +461,8 @@ private slots:
       return std::abs(index[0] - 10) <= 2 && std::abs(index[1] - 10) <= 2 && std::abs(index[2] - 10) <= 2 ? 1 : 0;
     }));
     QCOMPARE(RunTool(this->Host, { this->Path("cube.nrrd"), this->Path("block.nrrd"), this->Path("out.nrrd"),
-      "--intensityHomogeneity", "0.2" }), 0);
+                                   "--intensityHomogeneity", "0.2" }),
+      0);
     QVERIFY(this->Host.GetStandardOutput().rfind("In iteration 0\n", 0) == 0);
     ShortImage::Pointer result = ReadImage<ShortImage>(this->Path("out.nrrd"));
     QVERIFY(result);
@@ -475,8 +479,8 @@ private slots:
     {
       const auto index = it.GetIndex();
       auto within = [&index](long low, long high) {
-        return index[0] >= low && index[0] < high && index[1] >= low && index[1] < high && index[2] >= low
-          && index[2] < high;
+        return index[0] >= low && index[0] < high && index[1] >= low && index[1] < high && index[2] >= low &&
+               index[2] < high;
       };
       if (it.Get() && within(5, 15))
         ++covered;
@@ -536,7 +540,8 @@ private slots:
     QVERIFY(WriteImage(head.GetPointer(), this->Path("lesion.nii.gz")));
     QVERIFY(WriteImage(seeds.GetPointer(), this->Path("lesion-seeds.nii.gz")));
     QCOMPARE(RunTool(this->Host, { this->Path("lesion.nii.gz"), this->Path("lesion-seeds.nii.gz"),
-      this->Path("lesion-out.nii.gz"), "--expectedVolume", "40", "--labelValue", "300" }), 0);
+                                   this->Path("lesion-out.nii.gz"), "--expectedVolume", "40", "--labelValue", "300" }),
+      0);
     ShortImage::Pointer result = ReadImage<ShortImage>(this->Path("lesion-out.nii.gz"));
     QVERIFY(result);
     // Labels above 255 stay as given.
@@ -566,7 +571,7 @@ private slots:
     }));
     QVERIFY(qputenv("TARNEL_SEGMENTER_DIAGNOSTICS_DIR", this->Folder.path().toLocal8Bit()));
     const int status = RunTool(this->Host, { this->Path("cube.nrrd"), this->Path("two-labels.nrrd"),
-      this->Path("two-out.nrrd"), "--labelValue", std::to_string(labelValue) });
+                                             this->Path("two-out.nrrd"), "--labelValue", std::to_string(labelValue) });
     qunsetenv("TARNEL_SEGMENTER_DIAGNOSTICS_DIR");
     QCOMPARE(status, 0);
     // The seeds, one line each.
@@ -613,9 +618,11 @@ private slots:
   {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    QVERIFY(this->writeLabels("nobackground.nrrd", [](const ShortImage::IndexType& index) { return 1 + (index[0] > 5); }));
+    QVERIFY(
+      this->writeLabels("nobackground.nrrd", [](const ShortImage::IndexType& index) { return 1 + (index[0] > 5); }));
     QVERIFY(this->writeLabels("zeros.nrrd", [](const ShortImage::IndexType&) { return 0; }));
-    QVERIFY(this->writeLabels("small.nrrd", [](const ShortImage::IndexType& index) { return index[0] == 3; }, 10));
+    QVERIFY(this->writeLabels(
+      "small.nrrd", [](const ShortImage::IndexType& index) { return index[0] == 3; }, 10));
     QCOMPARE(RunTool(this->Host, this->Arguments(arguments)), 1);
     if (!message.isEmpty())
       QCOMPARE(QString::fromStdString(this->Host.GetStandardError()), message);

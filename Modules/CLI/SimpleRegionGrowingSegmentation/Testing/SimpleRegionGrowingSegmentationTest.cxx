@@ -108,7 +108,8 @@ private slots:
     QVERIFY(blob);
     ShortImage::IndexType seed = this->BlobCentre;
     seed[0] += 3;
-    QCOMPARE(RunTool(this->Host, { "--seed", rasSeed(blob.GetPointer(), seed), this->Blob, this->Path("grown.nrrd") }), 0);
+    QCOMPARE(RunTool(this->Host, { "--seed", rasSeed(blob.GetPointer(), seed), this->Blob, this->Path("grown.nrrd") }),
+      0);
     OutputImage::Pointer grown = ReadImage<OutputImage>(this->Path("grown.nrrd"));
     QVERIFY(grown);
     QCOMPARE(ValuesOf(grown.GetPointer()), (std::set<int>{ 0, 2 }));
@@ -179,8 +180,9 @@ private slots:
       }
     }
     QVERIFY(found);
-    QCOMPARE(RunTool(this->Host, { "--seed", rasSeed(head.GetPointer(), seed), "--multiplier", "1.5",
-      this->Head, this->Path("white.nrrd") }), 0);
+    QCOMPARE(RunTool(this->Host, { "--seed", rasSeed(head.GetPointer(), seed), "--multiplier", "1.5", this->Head,
+                                   this->Path("white.nrrd") }),
+      0);
     OutputImage::Pointer grown = ReadImage<OutputImage>(this->Path("white.nrrd"));
     QVERIFY(grown);
     const std::set<std::size_t> region = VoxelsOf(grown.GetPointer());
@@ -200,7 +202,8 @@ private slots:
     QCOMPARE(RunTool(this->Host, { "--seed", inside, "--labelvalue", "255", this->Blob, this->Path("a.nrrd") }), 0);
     // A seed outside the volume takes no part.
     QCOMPARE(RunTool(this->Host, { "--seed", "5000,5000,5000", "--seed", inside, "--labelvalue", "255", this->Blob,
-      this->Path("b.nrrd") }), 0);
+                                   this->Path("b.nrrd") }),
+      0);
     OutputImage::Pointer a = ReadImage<OutputImage>(this->Path("a.nrrd"));
     OutputImage::Pointer b = ReadImage<OutputImage>(this->Path("b.nrrd"));
     QVERIFY(a && b);
@@ -227,7 +230,8 @@ private slots:
           volume.Values[x + 20 * (y + 20 * z)] = 500 + ((x + y + z) % 3);
     QVERIFY(WriteVolume(this->Path("cube.nrrd"), volume));
     QCOMPARE(RunTool(this->Host, { "--echo", "--seed", "-4,,-4,14.0", "--smoothingIterations", "0",
-      this->Path("cube.nrrd"), this->Path("cube-out.nrrd") }), 0);
+                                   this->Path("cube.nrrd"), this->Path("cube-out.nrrd") }),
+      0);
     QVERIFY2(this->Host.GetStandardOutput().find("\nseed[0]: -4 -4 14.0 \n") != std::string::npos,
       this->Host.GetStandardOutput().c_str());
     Volume result;
@@ -249,19 +253,21 @@ private slots:
   void echoListsEverySeed()
   {
     QCOMPARE(RunTool(this->Host, { "--echo", "--seed", "1,2,3", "--seed", "a,b,c", "--timestep", "0.0625",
-      this->Path("cube.nrrd"), this->Path("echo-out.nrrd") }), 0);
-    const std::string echo = "Command Line Arguments\n"
-                             "    smoothingIterations: 5\n"
-                             "    timestep: 0.0625\n"
-                             "    iterations: 5\n"
-                             "    multiplier: 2.5\n"
-                             "    neighborhood: 1\n"
-                             "    labelvalue: 2\n"
-                             "seed[0]: 1 2 3 \n"
-                             "seed[1]: a b c \n"
-                             "    inputVolume: "
-      + this->Path("cube.nrrd") + "\n    outputVolume: " + this->Path("echo-out.nrrd")
-      + "\n    echoSwitch: 1\n    xmlSwitch: 0\n    processInformationAddressString: 0\n    returnParameterFile: \n";
+                                   this->Path("cube.nrrd"), this->Path("echo-out.nrrd") }),
+      0);
+    const std::string echo =
+      "Command Line Arguments\n"
+      "    smoothingIterations: 5\n"
+      "    timestep: 0.0625\n"
+      "    iterations: 5\n"
+      "    multiplier: 2.5\n"
+      "    neighborhood: 1\n"
+      "    labelvalue: 2\n"
+      "seed[0]: 1 2 3 \n"
+      "seed[1]: a b c \n"
+      "    inputVolume: " +
+      this->Path("cube.nrrd") + "\n    outputVolume: " + this->Path("echo-out.nrrd") +
+      "\n    echoSwitch: 1\n    xmlSwitch: 0\n    processInformationAddressString: 0\n    returnParameterFile: \n";
     QVERIFY2(this->Host.GetStandardOutput().find(echo) == 0, this->Host.GetStandardOutput().c_str());
     // Echoed once: the arguments are parsed once per run.
     QVERIFY(!EchoedTwice(this->Host.GetStandardOutput(), "Command Line Arguments"));
@@ -330,8 +336,11 @@ private slots:
     log.Information = &information;
     information.SetProgressCallback(logProgress, &log);
     this->Host.SetCaptureOutput(true);
-    QCOMPARE(this->Host.Run({ "--seed", rasSeed(ReadImage<ShortImage>(this->Blob).GetPointer(), this->BlobCentre),
-      "--returnparameterfile", this->Path("return.txt"), this->Blob, this->Path("progress.nrrd") }, &information), 0);
+    QCOMPARE(
+      this->Host.Run({ "--seed", rasSeed(ReadImage<ShortImage>(this->Blob).GetPointer(), this->BlobCentre),
+                       "--returnparameterfile", this->Path("return.txt"), this->Blob, this->Path("progress.nrrd") },
+        &information),
+      0);
     float smoothingMost = 0;
     float segmentingLeast = 1;
     float segmentingMost = 0;

@@ -16,10 +16,7 @@ public:
   }
 
 private slots:
-  void initTestCase()
-  {
-    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
-  }
+  void initTestCase() { QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str()); }
 
   void description()
   {
@@ -38,8 +35,8 @@ private slots:
     QTest::newRow("short clamps") << Component::SHORT << std::vector<double>{ -30000, 30000, 1 }
                                   << std::vector<double>{ 10000, -10000, 3 }
                                   << std::vector<double>{ -32768, 32767, -2 };
-    QTest::newRow("float") << Component::FLOAT << std::vector<double>{ 1.5, -2, 0 }
-                           << std::vector<double>{ 0.25, 2, 0 } << std::vector<double>{ 1.25, -4, 0 };
+    QTest::newRow("float") << Component::FLOAT << std::vector<double>{ 1.5, -2, 0 } << std::vector<double>{ 0.25, 2, 0 }
+                           << std::vector<double>{ 1.25, -4, 0 };
     QTest::newRow("uint") << Component::UINT << std::vector<double>{ 4000000000.0, 5, 6 }
                           << std::vector<double>{ 1, 6, 6 } << std::vector<double>{ 3999999999.0, 0, 0 };
   }

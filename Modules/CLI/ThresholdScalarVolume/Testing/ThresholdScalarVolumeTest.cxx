@@ -45,10 +45,7 @@ public:
   }
 
 private slots:
-  void initTestCase()
-  {
-    QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str());
-  }
+  void initTestCase() { QVERIFY2(this->LoadTool(), this->Host.GetErrorMessage().c_str()); }
 
   void description()
   {
@@ -63,32 +60,31 @@ private slots:
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<std::vector<double>>("expected");
     const std::vector<double> ramp{ 0, 1, 100, 200, 201, 255 };
-    QTest::newRow("defaults: outside 1..200") << Component::UCHAR << ramp << QStringList()
-                                              << std::vector<double>{ 0, 1, 100, 200, 0, 0 };
-    QTest::newRow("lower equals upper") << Component::SHORT << ramp << QStringList{ "-l", "100", "-u", "100", "-v", "-1" }
+    QTest::newRow("defaults: outside 1..200")
+      << Component::UCHAR << ramp << QStringList() << std::vector<double>{ 0, 1, 100, 200, 0, 0 };
+    QTest::newRow("lower equals upper") << Component::SHORT << ramp
+                                        << QStringList{ "-l", "100", "-u", "100", "-v", "-1" }
                                         << std::vector<double>{ -1, -1, 100, -1, -1, -1 };
-    QTest::newRow("below keeps from t up") << Component::INT << ramp
-                                           << QStringList{ "--thresholdtype", "Below", "-t", "200" }
-                                           << std::vector<double>{ 0, 0, 0, 200, 201, 255 };
+    QTest::newRow("below keeps from t up")
+      << Component::INT << ramp << QStringList{ "--thresholdtype", "Below", "-t", "200" }
+      << std::vector<double>{ 0, 0, 0, 200, 201, 255 };
     QTest::newRow("above keeps up to t") << Component::INT << ramp
                                          << QStringList{ "--thresholdtype", "Above", "-t", "200", "-v", "7" }
                                          << std::vector<double>{ 0, 1, 100, 200, 7, 7 };
-    QTest::newRow("below ignores lower > upper") << Component::UCHAR << ramp
-                                                 << QStringList{ "--thresholdtype", "Below", "-l", "9", "-u", "2" }
-                                                 << std::vector<double>{ 0, 0, 0, 200, 201, 255 };
-    QTest::newRow("fractions truncate on integers") << Component::SHORT << ramp
-                                                    << QStringList{ "-l", "1.9", "-u", "200.9", "-v", "-0.7" }
-                                                    << std::vector<double>{ 0, 1, 100, 200, 0, 0 };
-    QTest::newRow("values beyond the type clamp") << Component::UCHAR << ramp
-                                                  << QStringList{ "-l", "-50", "-u", "1000", "-v", "300" }
-                                                  << ramp;
-    QTest::newRow("float NaN and infinities never pass") << Component::FLOAT
-                                                         << std::vector<double>{ NaN, Inf, -Inf, 5, 1024, -2048 }
-                                                         << QStringList{ "--thresholdtype", "Below", "-t", "-1e38" }
-                                                         << std::vector<double>{ 0, 0, 0, 5, 1024, -2048 };
-    QTest::newRow("double 0.1 is not single 0.1") << Component::DOUBLE << std::vector<double>{ 0.1, 0.2 }
-                                                  << QStringList{ "--thresholdtype", "Below", "-t", "0.1" }
-                                                  << std::vector<double>{ 0, 0.2 };
+    QTest::newRow("below ignores lower > upper")
+      << Component::UCHAR << ramp << QStringList{ "--thresholdtype", "Below", "-l", "9", "-u", "2" }
+      << std::vector<double>{ 0, 0, 0, 200, 201, 255 };
+    QTest::newRow("fractions truncate on integers")
+      << Component::SHORT << ramp << QStringList{ "-l", "1.9", "-u", "200.9", "-v", "-0.7" }
+      << std::vector<double>{ 0, 1, 100, 200, 0, 0 };
+    QTest::newRow("values beyond the type clamp")
+      << Component::UCHAR << ramp << QStringList{ "-l", "-50", "-u", "1000", "-v", "300" } << ramp;
+    QTest::newRow("float NaN and infinities never pass")
+      << Component::FLOAT << std::vector<double>{ NaN, Inf, -Inf, 5, 1024, -2048 }
+      << QStringList{ "--thresholdtype", "Below", "-t", "-1e38" } << std::vector<double>{ 0, 0, 0, 5, 1024, -2048 };
+    QTest::newRow("double 0.1 is not single 0.1")
+      << Component::DOUBLE << std::vector<double>{ 0.1, 0.2 } << QStringList{ "--thresholdtype", "Below", "-t", "0.1" }
+      << std::vector<double>{ 0, 0.2 };
     QTest::newRow("negate defaults") << Component::SHORT << std::vector<double>{ 0, 1, 100, 200, 201, -5 }
                                      << QStringList{ "-n" } << std::vector<double>{ 0, 0, 0, 0, 201, -5 };
     QTest::newRow("negate above") << Component::SHORT << std::vector<double>{ 0, 1, 100, 200, 201, -5 }
@@ -97,15 +93,15 @@ private slots:
     QTest::newRow("negate below") << Component::SHORT << std::vector<double>{ 0, 1, 100, 200, 201, -5 }
                                   << QStringList{ "-n", "--thresholdtype", "Below", "-t", "100", "-v", "9" }
                                   << std::vector<double>{ 0, 1, 9, 9, 9, -5 };
-    QTest::newRow("negate with zero inside") << Component::SHORT << std::vector<double>{ 0, -3, 3, 10 }
-                                             << QStringList{ "-n", "-l", "-3", "-u", "3", "-v", "50" }
-                                             << std::vector<double>{ 50, 50, 50, 10 };
-    QTest::newRow("negate large float bound") << Component::FLOAT << std::vector<double>{ 3e7, 3e7 + 2, 1e7 }
-                                              << QStringList{ "-n", "--thresholdtype", "Below", "-t", "3e7", "-v", "-1" }
-                                              << std::vector<double>{ -1, -1, 1e7 };
-    QTest::newRow("negate whole integer range") << Component::UCHAR << std::vector<double>{ 0, 7, 255 }
-                                                << QStringList{ "-n", "-l", "0", "-u", "255", "-v", "9" }
-                                                << std::vector<double>{ 9, 9, 9 };
+    QTest::newRow("negate with zero inside")
+      << Component::SHORT << std::vector<double>{ 0, -3, 3, 10 }
+      << QStringList{ "-n", "-l", "-3", "-u", "3", "-v", "50" } << std::vector<double>{ 50, 50, 50, 10 };
+    QTest::newRow("negate large float bound")
+      << Component::FLOAT << std::vector<double>{ 3e7, 3e7 + 2, 1e7 }
+      << QStringList{ "-n", "--thresholdtype", "Below", "-t", "3e7", "-v", "-1" } << std::vector<double>{ -1, -1, 1e7 };
+    QTest::newRow("negate whole integer range")
+      << Component::UCHAR << std::vector<double>{ 0, 7, 255 } << QStringList{ "-n", "-l", "0", "-u", "255", "-v", "9" }
+      << std::vector<double>{ 9, 9, 9 };
     QTest::newRow("negate float keeps NaN") << Component::FLOAT << std::vector<double>{ NaN, 1, 300 }
                                             << QStringList{ "-n" } << std::vector<double>{ NaN, 0, 300 };
   }
@@ -139,7 +135,8 @@ private slots:
       (std::vector<std::string>{ "Write Volume", "Read Volume", "Threshold image" }));
     QCOMPARE(RunTool(this->Host, { "-n", Path("t.nrrd"), Path("t-out.nrrd") }), 0);
     QCOMPARE(StartedComments(this->Host.GetStandardOutput()),
-      (std::vector<std::string>{ "Read Volume", "Threshold image", "Relabel image", "Negate threshold", "Write Volume" }));
+      (std::vector<std::string>{ "Read Volume", "Threshold image", "Relabel image", "Negate threshold",
+        "Write Volume" }));
   }
 
   void failures_data()

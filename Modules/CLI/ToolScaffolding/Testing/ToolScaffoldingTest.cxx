@@ -112,8 +112,8 @@ ResampledVoxels CompareHalfOffsetResampling(double shift)
     // The two ends, and odd steps from each end inwards; the second slice
     // a third of the first.
     const double step = 2.0 * std::floor(std::min(1e6, (largest - lowest) / (2.0 * length))) + 1.0 + index[1] * 2.0;
-    const double value = index[0] < itk::IndexValueType(length / 2) ? lowest + step * index[0]
-                                                                     : largest - step * (length - 1 - index[0]);
+    const double value =
+      index[0] < itk::IndexValueType(length / 2) ? lowest + step * index[0] : largest - step * (length - 1 - index[0]);
     it.Set(static_cast<T>(index[2] == 0 ? value : std::trunc(value / 3.0)));
   }
   ResampledVoxels counts;
@@ -169,10 +169,7 @@ private:
   TarnelCLIToolHost Fixture;
 
 private slots:
-  void initTestCase()
-  {
-    QVERIFY2(this->Fixture.Load(GENERATOR_FIXTURE), this->Fixture.GetErrorMessage().c_str());
-  }
+  void initTestCase() { QVERIFY2(this->Fixture.Load(GENERATOR_FIXTURE), this->Fixture.GetErrorMessage().c_str()); }
 
   void boundedSplineOrder_data()
   {
@@ -222,8 +219,8 @@ private slots:
     spline->SetInputImage(thin);
     QCOMPARE(spline->GetSplineOrder(), 2u);
     QCOMPARE(spline->GetRequestedSplineOrder(), 3u);
-    for (const ImageType::IndexType index : { ImageType::IndexType{ { 0, 0, 0 } }, ImageType::IndexType{ { 3, 3, 1 } },
-           ImageType::IndexType{ { 1, 2, 1 } } })
+    for (const ImageType::IndexType index :
+      { ImageType::IndexType{ { 0, 0, 0 } }, ImageType::IndexType{ { 3, 3, 1 } }, ImageType::IndexType{ { 1, 2, 1 } } })
     {
       itk::ContinuousIndex<double, 3> at(index);
       QVERIFY(std::abs(spline->EvaluateAtContinuousIndex(at) - thin->GetPixel(index)) < 1e-3);
@@ -240,9 +237,9 @@ private slots:
     spline->SetSplineOrder(5); // recomputes the coefficients of the image already set
     QCOMPARE(spline->GetSplineOrder(), 5u);
     const ImageType::IndexType inside{ { 2, 1, 3 } };
-    QVERIFY(std::abs(spline->EvaluateAtContinuousIndex(itk::ContinuousIndex<double, 3>(inside)) - thick->GetPixel(inside)) < 1e-3);
+    QVERIFY(std::abs(spline->EvaluateAtContinuousIndex(itk::ContinuousIndex<double, 3>(inside)) -
+                     thick->GetPixel(inside)) < 1e-3);
   }
-
 
   // The half-offset linear interpolator gives, through the resampling
   // filter's truncation, exactly the voxels of the rounding wrapper over a
@@ -282,7 +279,8 @@ private slots:
     QCOMPARE(counts.different, std::size_t(0));
     // The grid exercises the rounding (a quarter of the points or more) and
     // the limits.
-    QVERIFY2(counts.rounded * 4 >= counts.voxels, qPrintable(QString("%1 of %2 voxels rounded").arg(counts.rounded).arg(counts.voxels)));
+    QVERIFY2(counts.rounded * 4 >= counts.voxels,
+      qPrintable(QString("%1 of %2 voxels rounded").arg(counts.rounded).arg(counts.voxels)));
     QVERIFY(counts.atEnds > 0);
   }
 
@@ -323,12 +321,18 @@ private slots:
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("separators");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("commas only") << ",,," << "," << QStringList();
-    QTest::newRow("empty") << "" << "," << QStringList();
-    QTest::newRow("doubled and trailing") << "1,22,,333," << "," << QStringList{ "1", "22", "333" };
-    QTest::newRow("blanks kept") << " a b,c " << "," << QStringList{ " a b", "c " };
-    QTest::newRow("two separators") << "a b,c" << ", " << QStringList{ "a", "b", "c" };
-    QTest::newRow("no separators") << "a,b" << "" << QStringList{ "a,b" };
+    QTest::newRow("commas only") << ",,,"
+                                 << "," << QStringList();
+    QTest::newRow("empty") << ""
+                           << "," << QStringList();
+    QTest::newRow("doubled and trailing") << "1,22,,333,"
+                                          << "," << QStringList{ "1", "22", "333" };
+    QTest::newRow("blanks kept") << " a b,c "
+                                 << "," << QStringList{ " a b", "c " };
+    QTest::newRow("two separators") << "a b,c"
+                                    << ", " << QStringList{ "a", "b", "c" };
+    QTest::newRow("no separators") << "a,b"
+                                   << "" << QStringList{ "a,b" };
   }
 
   void splitString()
@@ -368,8 +372,8 @@ private slots:
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("positionals go last") << QStringList{ "in", "-t", "Int", "out", "--echo" }
                                          << QStringList{ "tool", "-t", "Int", "--echo", "in", "out" };
-    QTest::newRow("value takes the next argument") << QStringList{ "-t", "-5", "--echo" }
-                                                   << QStringList{ "tool", "-t", "-5", "--echo" };
+    QTest::newRow("value takes the next argument")
+      << QStringList{ "-t", "-5", "--echo" } << QStringList{ "tool", "-t", "-5", "--echo" };
     QTest::newRow("value flag last") << QStringList{ "in", "--type" } << QStringList{ "tool", "--type", "", "in" };
     QTest::newRow("switch twice counts once") << QStringList{ "--echo", "--echo" } << QStringList{ "tool", "--echo" };
     QTest::newRow("last value wins") << QStringList{ "-t", "A", "--echo", "-t", "B" }
@@ -379,8 +383,8 @@ private slots:
     QTest::newRow("multiple values sorted by flag") << QStringList{ "-m", "1", "--many", "2", "-m", "3" }
                                                     << QStringList{ "tool", "--many", "2", "-m", "1", "-m", "3" };
     QTest::newRow("aliases") << QStringList{ "-y", "1", "--why", "2" } << QStringList{ "tool", "-t", "2" };
-    QTest::newRow("after -- flags are dropped") << QStringList{ "--echo", "--", "-t", "A", "in" }
-                                                << QStringList{ "tool", "--echo", "in" };
+    QTest::newRow("after -- flags are dropped")
+      << QStringList{ "--echo", "--", "-t", "A", "in" } << QStringList{ "tool", "--echo", "in" };
   }
 
   void rewrite()
@@ -404,11 +408,13 @@ private slots:
   void generatedParser()
   {
     QCOMPARE(this->Fixture.GetStandardOutput(), std::string());
-    QCOMPARE(RunTool(this->Fixture, { "--echo", "-k", "4", "--ratio", "1e-3", "-vq", "--label", "a b",
-      "--extra", "\"x,1.txt\",y.txt", "--extra", "z.txt", "-l", "7", "-l", "-2", "--seed", "1,2,3",
-      "--seed", "4,5,6", "--sizes", "4,,5,", "--xml", "in.nrrd", "out.nrrd" }), 0);
+    QCOMPARE(RunTool(this->Fixture, { "--echo", "-k", "4", "--ratio", "1e-3", "-vq", "--label", "a b", "--extra",
+                                      "\"x,1.txt\",y.txt", "--extra", "z.txt", "-l", "7", "-l", "-2", "--seed", "1,2,3",
+                                      "--seed", "4,5,6", "--sizes", "4,,5,", "--xml", "in.nrrd", "out.nrrd" }),
+      0);
     const std::string out = this->Fixture.GetStandardOutput();
-    QVERIFY2(out.find("Flag \"-k\" is deprecated. Please use flag \"-c\" instead. \n") != std::string::npos, out.c_str());
+    QVERIFY2(out.find("Flag \"-k\" is deprecated. Please use flag \"-c\" instead. \n") != std::string::npos,
+      out.c_str());
     const std::string echo = "Command Line Arguments\n"
                              "    count: 4\n"
                              "    ratio: 0.001\n"
@@ -442,28 +448,29 @@ private slots:
   {
     QCOMPARE(RunTool(this->Fixture, { "--echo", "--number", "2", "in", "out" }), 0);
     const std::string out = this->Fixture.GetStandardOutput();
-    QVERIFY(out.find("    count: 2\n    ratio: 0.5\n    scale: 2.25\n    verbose: 0\n    quiet: 0\n    label: none\n")
-      != std::string::npos);
+    QVERIFY(
+      out.find("    count: 2\n    ratio: 0.5\n    scale: 2.25\n    verbose: 0\n    quiet: 0\n    label: none\n") !=
+      std::string::npos);
     QVERIFY(out.find("deprecated") == std::string::npos);
     QCOMPARE(RunTool(this->Fixture, { "--echo", "-n", "1", "in", "out" }), 0);
     QVERIFY(this->Fixture.GetStandardOutput().find("    count: 1\n") != std::string::npos);
     QCOMPARE(RunTool(this->Fixture, { "--echo", "--older-count", "5", "in", "out" }), 0);
     QVERIFY(this->Fixture.GetStandardOutput().find(
-      "Long flag \"--older-count\" is deprecated. Please use long flag \"--count\" instead. \n") != std::string::npos);
+              "Long flag \"--older-count\" is deprecated. Please use long flag \"--count\" instead. \n") !=
+            std::string::npos);
     QVERIFY(this->Fixture.GetStandardOutput().find("    count: 5\n") != std::string::npos);
     // A short and a long flag of one parameter are two flags to the parser.
     QCOMPARE(RunTool(this->Fixture, { "-n", "1", "--number", "2", "in", "out" }), 1);
     QCOMPARE(RunTool(this->Fixture, { "--help" }), 0);
     // The usage text wraps long lines; compare with white space folded.
-    const std::string help =
-      QString::fromStdString(this->Fixture.GetStandardOutput()).simplified().toStdString();
+    const std::string help = QString::fromStdString(this->Fixture.GetStandardOutput()).simplified().toStdString();
     QVERIFY(help.find("How many 'things' (value: 3)") != std::string::npos);
     QVERIFY(help.find("Talk more (value: 0)") != std::string::npos);
     QVERIFY(help.find("Description: Declares one parameter") != std::string::npos);
     QVERIFY(help.find("Author(s): The Tarnel developers") != std::string::npos);
     QVERIFY(help.find("Acknowledgements: None.") != std::string::npos);
-    QVERIFY(help.find("Address of a structure to store process information (progress, abort, etc.). (value: 0)")
-      != std::string::npos);
+    QVERIFY(help.find("Address of a structure to store process information (progress, abort, etc.). (value: 0)") !=
+            std::string::npos);
     QCOMPARE(RunTool(this->Fixture, { "--version" }), 0);
     QVERIFY(this->Fixture.GetStandardOutput().find("1.2.3") != std::string::npos);
     // A return parameter has no argument.
@@ -630,7 +637,8 @@ private slots:
                           "<filter-comment> \"Cast image\" </filter-comment>\n</filter-start>\n"
                           "<filter-progress>0.166667</filter-progress>\n"
                           "<filter-stage-progress>0.333333</filter-stage-progress>\n"
-                          "<filter-end>\n<filter-name>CastImageFilter</filter-name>\n<filter-time>", 0) == 0,
+                          "<filter-end>\n<filter-name>CastImageFilter</filter-name>\n<filter-time>",
+               0) == 0,
       output.c_str());
     QVERIFY(output.compare(output.size() - 13, 13, "</filter-end>") == 0);
   }

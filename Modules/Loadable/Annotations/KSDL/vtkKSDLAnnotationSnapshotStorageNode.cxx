@@ -69,8 +69,8 @@ int vtkKSDLAnnotationSnapshotStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   {
     image->GetDimensions(dimensions);
   }
-  if (reader->GetErrorCode() != 0 || !image || dimensions[0] <= 0 || dimensions[1] <= 0 ||
-      !image->GetPointData() || !image->GetPointData()->GetScalars())
+  if (reader->GetErrorCode() != 0 || !image || dimensions[0] <= 0 || dimensions[1] <= 0 || !image->GetPointData() ||
+      !image->GetPointData()->GetScalars())
   {
     this->UserMessages->AddError("The snapshot image " + fullName + " could not be read.");
     return 0;

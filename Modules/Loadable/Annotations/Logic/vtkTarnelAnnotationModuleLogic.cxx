@@ -75,8 +75,8 @@ vtkKSDLAnnotationSnapshotNode* vtkTarnelAnnotationModuleLogic::GetSnapShotNode(c
 }
 
 //----------------------------------------------------------------------------
-std::string vtkTarnelAnnotationModuleLogic::CreateSnapShot(
-  const char* name, const char* description, int screenshotType, double scaleFactor, vtkImageData* screenshot)
+std::string vtkTarnelAnnotationModuleLogic::CreateSnapShot(const char* name, const char* description,
+  int screenshotType, double scaleFactor, vtkImageData* screenshot)
 {
   vtkKSDLScene* scene = this->GetKSDLScene();
   if (!scene)

@@ -34,8 +34,8 @@ public:
   /// Changes the snapshot node \a id: name (kept when empty), description,
   /// capture type, scale factor and image (kept when null). False when the
   /// scene holds no snapshot node of that ID.
-  bool ModifySnapShot(std::string id, const char* name, const char* description, int screenshotType,
-    double scaleFactor, vtkImageData* screenshot);
+  bool ModifySnapShot(std::string id, const char* name, const char* description, int screenshotType, double scaleFactor,
+    vtkImageData* screenshot);
 
   /// What the snapshot node \a id holds; for an ID that names no snapshot
   /// node: an empty description, type -1, scale factor 1 and no image.

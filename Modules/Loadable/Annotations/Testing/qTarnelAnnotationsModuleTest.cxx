@@ -326,7 +326,8 @@ void qTarnelAnnotationsModuleTester::loadNodeTypeOutOfRange()
   const std::string id = annotationsLogic()->CreateSnapShot("Odd", "", storedType, 1.0, makeImage(2, 2, 9));
   qTarnelAnnotationModuleSnapShotDialog* dialog = openedDialog();
   dialog->setWidgetType(qKSDLScreenShotDialog::Red);
-  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Screen shot type is out of range, resetting to full layout"));
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression("^Screen shot type is out of range, resetting to full layout"));
   dialog->loadNode(id.c_str());
   QCOMPARE(dialog->widgetType(), qKSDLScreenShotDialog::FullLayout);
 }

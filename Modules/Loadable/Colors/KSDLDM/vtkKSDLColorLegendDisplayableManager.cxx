@@ -41,7 +41,7 @@ struct RegisterColorLegendDisplayableManager
   RegisterColorLegendDisplayableManager()
   {
     vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkKSDLColorLegendDisplayableManager",
-                                                                     &newColorLegendDisplayableManager);
+      &newColorLegendDisplayableManager);
   }
 };
 const RegisterColorLegendDisplayableManager registerColorLegendDisplayableManager;
@@ -218,7 +218,7 @@ void vtkKSDLColorLegendDisplayableManager::OnKSDLSceneNodeRemoved(vtkKSDLNode* n
 
 //----------------------------------------------------------------------------
 void vtkKSDLColorLegendDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event,
-                                                                   void* callData)
+  void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
   this->RequestUpdateFromKSDL();
@@ -314,8 +314,8 @@ void vtkKSDLColorLegendDisplayableManager::UpdateFromKSDL()
       actor->SetMaximumNumberOfColors(legend->GetMaxNumberOfColors());
       // A format that does not print one number falls back to the default.
       const std::string format = legend->GetLabelFormat();
-      actor->SetLabelFormat(isValueFormat(format) ? format.c_str()
-                                                  : vtkKSDLColorLegendDisplayNode::GetDefaultLabelFormat());
+      actor->SetLabelFormat(
+        isValueFormat(format) ? format.c_str() : vtkKSDLColorLegendDisplayNode::GetDefaultLabelFormat());
     }
     entry->Colors = colors;
     actor->SetLookupTable(colors);

@@ -57,7 +57,7 @@ qTarnelSubjectHierarchyColorLegendPlugin::qTarnelSubjectHierarchyColorLegendPlug
   d->ShowColorLegendAction->setCheckable(true);
   setActionPosition(d->ShowColorLegendAction, SectionDefault, 10);
   connect(d->ShowColorLegendAction, &QAction::toggled, this,
-          &qTarnelSubjectHierarchyColorLegendPlugin::toggleVisibilityForCurrentItem);
+    &qTarnelSubjectHierarchyColorLegendPlugin::toggleVisibilityForCurrentItem);
 }
 
 //-----------------------------------------------------------------------------

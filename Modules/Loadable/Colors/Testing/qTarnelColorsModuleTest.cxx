@@ -200,11 +200,11 @@ void qTarnelColorsModuleTester::initTestCase()
   // Two extra colour files of the user: one relative to the application
   // home, one folder holding a table.
   QVERIFY(writeFile(QString(TARNEL_COLORS_FIXTURE_HOME) + "/colors/Spine.ctbl",
-                    "0 Background 0 0 0 0\n1 vertebra 241 214 145 255\n"));
+    "0 Background 0 0 0 0\n1 vertebra 241 214 145 255\n"));
   QVERIFY(QDir().mkpath(this->Folder.filePath("more")));
   QVERIFY(writeFile(this->Folder.filePath("more/Brain.txt"), "1 cortex 200 200 200 255\n"));
   app()->userSettings()->setValue("QTCoreModules/Colors/ColorFilePaths",
-                                  QStringList() << "colors/Spine.ctbl" << this->Folder.filePath("more"));
+    QStringList() << "colors/Spine.ctbl" << this->Folder.filePath("more"));
   qTarnelModuleFactoryManager* factoryManager = app()->moduleManager()->factoryManager();
   factoryManager->registerFactory(new qTarnelLoadableModuleFactory);
   factoryManager->setSearchPaths(qTarnelModuleFactoryManager::modulePaths(app()->tarnelHome()));
@@ -278,8 +278,7 @@ void qTarnelColorsModuleTester::readerConfidence_data()
   QTest::newRow("cxml, whatever its content") << "g.cxml" << QByteArray("anything") << 0.55;
   QTest::newRow("csv") << "h.csv" << CsvTable << 0.54;
   QTest::newRow("tsv") << "i.tsv" << TsvTable << 0.54;
-  QTest::newRow("csv of values, no colour columns")
-    << "k.csv" << QByteArray("time,signal\n0,1.5\n1,2.5\n") << 0.4;
+  QTest::newRow("csv of values, no colour columns") << "k.csv" << QByteArray("time,signal\n0,1.5\n1,2.5\n") << 0.4;
   QTest::newRow("tsv of values, no colour columns") << "l.tsv" << QByteArray("time\tsignal\n0\t1.5\n") << 0.4;
   QTest::newRow("csv with a quoted colour header")
     << "m.csv" << QByteArray("\"LabelValue\",\"Name\",\"Color_R\",\"Color_G\",\"Color_B\"\n1,a,1,2,3\n") << 0.54;
@@ -300,7 +299,7 @@ void qTarnelColorsModuleTester::readerConfidence()
     QVERIFY(writeFile(path, content));
   }
   QVERIFY2(qAbs(reader()->canLoadFileConfidence(path) - confidence) < 1e-9,
-           qPrintable(QString::number(reader()->canLoadFileConfidence(path))));
+    qPrintable(QString::number(reader()->canLoadFileConfidence(path))));
 }
 
 //-----------------------------------------------------------------------------
@@ -321,7 +320,8 @@ void qTarnelColorsModuleTester::loadColorTables_data()
                   "0,Background,0,0,0,0,,,,,,\n"
                   "1,liver,221,130,101,255,123037004,SCT,Anatomical Structure,10200004,SCT,Liver\n"
                   "4,\"kidney, left\",185,102,83,255,123037004,SCT,Anatomical Structure,64033007,SCT,Kidney\n")
-    << "kidney, left" << "Liver";
+    << "kidney, left"
+    << "Liver";
 }
 
 //-----------------------------------------------------------------------------
@@ -403,7 +403,7 @@ void qTarnelColorsModuleTester::damagedColorTables()
   QVERIFY(reader()->loadedNodes().isEmpty());
   QVERIFY(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0);
   QVERIFY2(QString::fromStdString(messages->GetAllMessagesAsString()).contains(fileName),
-           messages->GetAllMessagesAsString().c_str());
+    messages->GetAllMessagesAsString().c_str());
 }
 
 //-----------------------------------------------------------------------------
@@ -422,8 +422,7 @@ void qTarnelColorsModuleTester::readerWithoutLogic()
   QCOMPARE(orphan.colorLogic(), colorLogic());
   QVERIFY(orphan.load(properties));
   QCOMPARE(orphan.loadedNodes().size(), 1);
-  QCOMPARE(QString(scene()->GetNodeByID(orphan.loadedNodes()[0].toUtf8().constData())->GetName()),
-           QString("orphan"));
+  QCOMPARE(QString(scene()->GetNodeByID(orphan.loadedNodes()[0].toUtf8().constData())->GetName()), QString("orphan"));
 }
 
 //-----------------------------------------------------------------------------
@@ -460,7 +459,7 @@ void qTarnelColorsModuleTester::userColorFiles()
   QCOMPARE(int(paths.size()), 2);
   // The relative entry is below the application home.
   QCOMPARE(QDir::cleanPath(QString::fromStdString(paths[0])),
-           QDir::cleanPath(app()->tarnelHome() + "/colors/Spine.ctbl"));
+    QDir::cleanPath(app()->tarnelHome() + "/colors/Spine.ctbl"));
   QCOMPARE(QString::fromStdString(paths[1]), this->Folder.filePath("more"));
   vtkKSDLColorTableNode* spine = vtkKSDLColorTableNode::SafeDownCast(scene()->GetFirstNodeByName("Spine"));
   QVERIFY(spine);
@@ -676,7 +675,10 @@ void qTarnelColorsModuleTester::colorDialogLabelsTab()
     if (!picker || !picker->isVisible())
     {
       failure = QString("no picker shown (%1, dialog visible %2, tab %3 of %4 current)")
-                  .arg(picker ? "hidden" : "none").arg(dialog->isVisible()).arg(labels).arg(tabs->currentIndex());
+                  .arg(picker ? "hidden" : "none")
+                  .arg(dialog->isVisible())
+                  .arg(labels)
+                  .arg(tabs->currentIndex());
       dialog->reject();
       return;
     }
@@ -1148,10 +1150,14 @@ void qTarnelColorsModuleTester::panelCopiesColorNode_data()
 {
   QTest::addColumn<QString>("answer");
   QTest::addColumn<QString>("copyName");
-  QTest::newRow("proposed name") << "=" << "SourceTableCopy";
-  QTest::newRow("own name") << "Mine" << "Mine";
-  QTest::newRow("cancelled") << "" << "";
-  QTest::newRow("empty name") << "<empty>" << "";
+  QTest::newRow("proposed name") << "="
+                                 << "SourceTableCopy";
+  QTest::newRow("own name") << "Mine"
+                            << "Mine";
+  QTest::newRow("cancelled") << ""
+                             << "";
+  QTest::newRow("empty name") << "<empty>"
+                              << "";
 }
 
 void qTarnelColorsModuleTester::panelCopiesColorNode()
@@ -1336,7 +1342,7 @@ void qTarnelColorsModuleTester::panelCopyOfBuiltInSavedWithScene()
   read->GetScalarsToColors()->GetColor(value, rgb);
   // (a scale is sampled: near the point, not at it)
   QVERIFY2(std::fabs(rgb[0] - 1.0) < 0.05 && std::fabs(rgb[1] - 1.0) < 0.05 && rgb[2] < 0.05,
-           qPrintable(QString("%1 %2 %3").arg(rgb[0]).arg(rgb[1]).arg(rgb[2])));
+    qPrintable(QString("%1 %2 %3").arg(rgb[0]).arg(rgb[1]).arg(rgb[2])));
   if (!procedural)
   {
     QCOMPARE(QString(read->GetColorName(1)), QString("edited"));

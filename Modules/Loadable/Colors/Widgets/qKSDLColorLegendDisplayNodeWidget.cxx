@@ -77,8 +77,8 @@ QLabel* qKSDLColorLegendDisplayNodeWidgetPrivate::newLabel(QWidget* parent, cons
 }
 
 //-----------------------------------------------------------------------------
-ctkDoubleSlider* qKSDLColorLegendDisplayNodeWidgetPrivate::newSlider(
-  QWidget* parent, const char* name, const QString& toolTip)
+ctkDoubleSlider* qKSDLColorLegendDisplayNodeWidgetPrivate::newSlider(QWidget* parent, const char* name,
+  const QString& toolTip)
 {
   ctkDoubleSlider* slider = new ctkDoubleSlider(parent);
   slider->setObjectName(name);
@@ -160,8 +160,8 @@ void qKSDLColorLegendDisplayNodeWidgetPrivate::setupUi(qKSDLColorLegendDisplayNo
   this->MaxNumberOfColorsSpinBox->setToolTip(
     tr("Maximum number of colors displayed. Reduce the number to see discrete colors instead of a continuous color "
        "gradient. Only applicable if values are used as label text (not color name)."));
-  form->addRow(
-    this->newLabel(widget, "MaxNumberOfColorsLabel", tr("Number of colors:")), this->MaxNumberOfColorsSpinBox);
+  form->addRow(this->newLabel(widget, "MaxNumberOfColorsLabel", tr("Number of colors:")),
+    this->MaxNumberOfColorsSpinBox);
 
   // Orientation.
   QHBoxLayout* orientationLayout = new QHBoxLayout;
@@ -248,12 +248,11 @@ void qKSDLColorLegendDisplayNodeWidgetPrivate::setupUi(qKSDLColorLegendDisplayNo
 
   if (QLineEdit* formatEdit = this->LabelTextPropertyWidget->findChild<QLineEdit*>("TextLineEdit"))
   {
-    formatEdit->setToolTip(
-      tr("<html><head><body>Format field uses printf function syntax. Example formats:<br>"
-         "    - display with 1 fractional digits: <b>%.1f</b><br>"
-         "    - display integer: <b>%.0f</b><br>"
-         "    - display with 4 significant digits: <b>%.4g</b><br>"
-         "    - string label annotation: <b>%s</b></body></html>"));
+    formatEdit->setToolTip(tr("<html><head><body>Format field uses printf function syntax. Example formats:<br>"
+                              "    - display with 1 fractional digits: <b>%.1f</b><br>"
+                              "    - display integer: <b>%.0f</b><br>"
+                              "    - display with 4 significant digits: <b>%.4g</b><br>"
+                              "    - string label annotation: <b>%s</b></body></html>"));
   }
 }
 
@@ -265,9 +264,9 @@ qKSDLColorLegendDisplayNodeWidget::qKSDLColorLegendDisplayNodeWidget(QWidget* pa
   Q_D(qKSDLColorLegendDisplayNodeWidget);
   d->setupUi(this);
   connect(d->ColorLegendOrientationButtonGroup, SIGNAL(buttonClicked(QAbstractButton*)), this,
-          SLOT(onColorLegendOrientationButtonClicked(QAbstractButton*)));
+    SLOT(onColorLegendOrientationButtonClicked(QAbstractButton*)));
   connect(d->LabelTextButtonGroup, SIGNAL(buttonClicked(QAbstractButton*)), this,
-          SLOT(onLabelTextButtonClicked(QAbstractButton*)));
+    SLOT(onLabelTextButtonClicked(QAbstractButton*)));
   connect(d->PositionXSlider, SIGNAL(valueChanged(double)), this, SLOT(onPositionChanged()));
   connect(d->PositionYSlider, SIGNAL(valueChanged(double)), this, SLOT(onPositionChanged()));
   connect(d->ShortSideSizeSlider, SIGNAL(valueChanged(double)), this, SLOT(onSizeChanged()));
@@ -277,8 +276,7 @@ qKSDLColorLegendDisplayNodeWidget::qKSDLColorLegendDisplayNodeWidget(QWidget* pa
   connect(d->MaxNumberOfColorsSpinBox, SIGNAL(valueChanged(int)), this, SLOT(onMaximumNumberOfColorsChanged(int)));
   connect(d->NumberOfLabelsSpinBox, SIGNAL(valueChanged(int)), this, SLOT(onNumberOfLabelsChanged(int)));
   connect(d->ColorLegendVisibilityCheckBox, SIGNAL(toggled(bool)), this, SLOT(onColorLegendVisibilityToggled(bool)));
-  connect(this, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), d->DisplayNodeViewComboBox,
-          SLOT(setKSDLScene(vtkKSDLScene*)));
+  connect(this, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), d->DisplayNodeViewComboBox, SLOT(setKSDLScene(vtkKSDLScene*)));
 }
 
 //-----------------------------------------------------------------------------

@@ -63,10 +63,10 @@ qKSDLColorPickerWidget::qKSDLColorPickerWidget(QWidget* parent)
   gridLayout->addWidget(d->SearchBox, 4, 1, 1, 1);
 
   connect(d->ColorTableComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), d->KSDLColorListView,
-          SLOT(setKSDLColorNode(vtkKSDLNode*)));
+    SLOT(setKSDLColorNode(vtkKSDLNode*)));
   connect(this, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), d->ColorTableComboBox, SLOT(setKSDLScene(vtkKSDLScene*)));
   connect(d->ColorTableComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
-          SLOT(onCurrentColorNodeChanged(vtkKSDLNode*)));
+    SLOT(onCurrentColorNodeChanged(vtkKSDLNode*)));
   connect(d->ColorTableComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), d->SearchBox, SLOT(clear()));
   connect(d->KSDLColorListView, SIGNAL(colorSelected(int)), this, SIGNAL(colorEntrySelected(int)));
   connect(d->KSDLColorListView, SIGNAL(colorSelected(QColor)), this, SIGNAL(colorSelected(QColor)));
@@ -104,7 +104,7 @@ void qKSDLColorPickerWidget::setKSDLScene(vtkKSDLScene* scene)
   Q_D(qKSDLColorPickerWidget);
   d->ColorTableComboBox->setCurrentNode(static_cast<vtkKSDLNode*>(nullptr));
   this->qvtkDisconnect(this->ksdlScene(), vtkKSDLScene::NodeAddedEvent, this,
-                       SLOT(onNodeAdded(vtkObject*, vtkObject*)));
+    SLOT(onNodeAdded(vtkObject*, vtkObject*)));
   this->Superclass::setKSDLScene(scene);
   if (!scene || d->ColorTableComboBox->currentNode())
   {
@@ -148,7 +148,7 @@ void qKSDLColorPickerWidget::onNodeAdded(vtkObject* caller, vtkObject* object)
   {
     d->ColorTableComboBox->setCurrentNode(node);
     this->qvtkDisconnect(this->ksdlScene(), vtkKSDLScene::NodeAddedEvent, this,
-                         SLOT(onNodeAdded(vtkObject*, vtkObject*)));
+      SLOT(onNodeAdded(vtkObject*, vtkObject*)));
   }
 }
 
@@ -158,7 +158,7 @@ void qKSDLColorPickerWidget::setCurrentColorNode(vtkKSDLNode* node)
   Q_D(qKSDLColorPickerWidget);
   d->ColorTableComboBox->setCurrentNode(node);
   this->qvtkDisconnect(this->ksdlScene(), vtkKSDLScene::NodeAddedEvent, this,
-                       SLOT(onNodeAdded(vtkObject*, vtkObject*)));
+    SLOT(onNodeAdded(vtkObject*, vtkObject*)));
 }
 
 //-----------------------------------------------------------------------------

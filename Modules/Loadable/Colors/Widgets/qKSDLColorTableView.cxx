@@ -36,7 +36,8 @@ qKSDLColorTableView::qKSDLColorTableView(QWidget* parent)
   // The terminology of an entry is edited in the terminology editor.
   if (this->ColorModel->terminologyColumn() >= 0)
   {
-    this->setItemDelegateForColumn(this->ColorModel->terminologyColumn(), new qTarnelColorTableTerminologyDelegate(this));
+    this->setItemDelegateForColumn(this->ColorModel->terminologyColumn(),
+      new qTarnelColorTableTerminologyDelegate(this));
   }
 }
 

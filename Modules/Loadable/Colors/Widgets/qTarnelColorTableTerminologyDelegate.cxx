@@ -99,8 +99,8 @@ qTarnelColorTableTerminologyDelegate::qTarnelColorTableTerminologyDelegate(QObje
 }
 
 //-----------------------------------------------------------------------------
-QWidget* qTarnelColorTableTerminologyDelegate::createEditor(
-  QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+QWidget* qTarnelColorTableTerminologyDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+  const QModelIndex& index) const
 {
   Q_UNUSED(option);
   Q_UNUSED(index);
@@ -143,15 +143,15 @@ void qTarnelColorTableTerminologyDelegate::setEditorData(QWidget* editor, const 
   const bool defined = colorNode->GetColorDefined(colorIndex);
   const char* name = colorNode->GetColorName(colorIndex);
   const QColor color = QColor::fromRgbF(rgba[0], rgba[1], rgba[2], rgba[3]);
-  qTarnelTerminologyEditorButton::TerminologyInfoBundle bundle(
-    entry, name ? QString::fromUtf8(name) : QString(), !defined, color, !defined, color);
+  qTarnelTerminologyEditorButton::TerminologyInfoBundle bundle(entry, name ? QString::fromUtf8(name) : QString(),
+    !defined, color, !defined, color);
   button->setTerminologyInfo(bundle);
   button->changeTerminology();
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelColorTableTerminologyDelegate::setModelData(
-  QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+void qTarnelColorTableTerminologyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+  const QModelIndex& index) const
 {
   vtkTarnelTerminologiesModuleLogic* logic = terminologiesLogic();
   qTarnelTerminologyEditorButton* button = qobject_cast<qTarnelTerminologyEditorButton*>(editor);
@@ -172,7 +172,7 @@ void qTarnelColorTableTerminologyDelegate::setModelData(
   {
     table->SetColorName(colorIndex, bundle.Name.toUtf8().constData());
     table->SetColor(colorIndex, bundle.Color.redF(), bundle.Color.greenF(), bundle.Color.blueF(),
-                    bundle.Color.alphaF());
+      bundle.Color.alphaF());
   }
   // The entry's context name is kept as it is: an empty one when it was
   // never set.
@@ -183,8 +183,8 @@ void qTarnelColorTableTerminologyDelegate::setModelData(
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelColorTableTerminologyDelegate::updateEditorGeometry(
-  QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void qTarnelColorTableTerminologyDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+  const QModelIndex& index) const
 {
   Q_UNUSED(index);
   if (editor)

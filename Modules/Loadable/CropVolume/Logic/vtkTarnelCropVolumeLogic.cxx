@@ -129,9 +129,8 @@ bool CanCrop(vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input, vtkKSDLVolume
 /// toolkit symbols are not looked up at every start.
 vtkTarnelCropVolumeResampler* Resampler(std::string& error)
 {
-  return static_cast<vtkTarnelCropVolumeResampler*>(
-    vtkKSDLModuleLoader::Entry("libvtkTarnelCropVolumeModuleLogicResampling.so",
-      VTK_TARNEL_CROP_VOLUME_RESAMPLER_ENTRY, error));
+  return static_cast<vtkTarnelCropVolumeResampler*>(vtkKSDLModuleLoader::Entry(
+    "libvtkTarnelCropVolumeModuleLogicResampling.so", VTK_TARNEL_CROP_VOLUME_RESAMPLER_ENTRY, error));
 }
 } // namespace
 
@@ -193,8 +192,8 @@ bool vtkTarnelCropVolumeLogic::GetROIToWorldMatrix(vtkKSDLMarkupsROINode* roi, v
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelCropVolumeLogic::GetVoxelBasedCropOutputExtent(
-  vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input, int extent[6], bool limitToInputExtent)
+bool vtkTarnelCropVolumeLogic::GetVoxelBasedCropOutputExtent(vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input,
+  int extent[6], bool limitToInputExtent)
 {
   if (!extent || !roi || !input || !input->GetImageData())
   {
@@ -228,8 +227,8 @@ bool vtkTarnelCropVolumeLogic::GetVoxelBasedCropOutputExtent(
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelCropVolumeLogic::GetInterpolatedCropOutputIJKToWorld(vtkKSDLMarkupsROINode* roi,
-  vtkKSDLVolumeNode* input, bool isotropicSpacing, double spacingScale, int extent[6], vtkMatrix4x4* ijkToWorld)
+bool vtkTarnelCropVolumeLogic::GetInterpolatedCropOutputIJKToWorld(vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input,
+  bool isotropicSpacing, double spacingScale, int extent[6], vtkMatrix4x4* ijkToWorld)
 {
   if (!roi || !input || !ijkToWorld || !extent || !(spacingScale > 0.0))
   {
@@ -300,8 +299,8 @@ bool vtkTarnelCropVolumeLogic::GetInterpolatedCropOutputIJKToWorld(vtkKSDLMarkup
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelCropVolumeLogic::GetInterpolatedCropOutputGeometry(vtkKSDLMarkupsROINode* roi,
-  vtkKSDLVolumeNode* input, bool isotropicSpacing, double spacingScale, int extent[6], double spacing[3])
+bool vtkTarnelCropVolumeLogic::GetInterpolatedCropOutputGeometry(vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input,
+  bool isotropicSpacing, double spacingScale, int extent[6], double spacing[3])
 {
   vtkNew<vtkMatrix4x4> ijkToWorld;
   if (!spacing || !GetInterpolatedCropOutputIJKToWorld(roi, input, isotropicSpacing, spacingScale, extent, ijkToWorld))
@@ -314,16 +313,16 @@ bool vtkTarnelCropVolumeLogic::GetInterpolatedCropOutputGeometry(vtkKSDLMarkupsR
 }
 
 //----------------------------------------------------------------------------
-int vtkTarnelCropVolumeLogic::CropVoxelBased(
-  vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input, vtkKSDLVolumeNode* output)
+int vtkTarnelCropVolumeLogic::CropVoxelBased(vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input,
+  vtkKSDLVolumeNode* output)
 {
   std::string error;
   return CropVoxelBased(roi, input, output, error);
 }
 
 //----------------------------------------------------------------------------
-int vtkTarnelCropVolumeLogic::CropVoxelBased(
-  vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input, vtkKSDLVolumeNode* output, std::string& why)
+int vtkTarnelCropVolumeLogic::CropVoxelBased(vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input,
+  vtkKSDLVolumeNode* output, std::string& why)
 {
   if (!CanCrop(roi, input, output, why))
   {
@@ -407,8 +406,7 @@ int vtkTarnelCropVolumeLogic::CropInterpolated(vtkKSDLMarkupsROINode* roi, vtkKS
   vtkKSDLVolumeNode* output, bool isotropicSpacing, double spacingScale, int interpolationMode, double fillValue)
 {
   std::string error;
-  return CropInterpolated(
-    roi, input, output, isotropicSpacing, spacingScale, interpolationMode, fillValue, error);
+  return CropInterpolated(roi, input, output, isotropicSpacing, spacingScale, interpolationMode, fillValue, error);
 }
 
 //----------------------------------------------------------------------------
@@ -491,7 +489,7 @@ int vtkTarnelCropVolumeLogic::CropInterpolated(vtkKSDLMarkupsROINode* roi, vtkKS
   }
   vtkTarnelCropVolumeResampler* resampler = Resampler(why);
   if (!resampler ||
-    !resampler->Resample(image, inputIJKToRAS, resampled, outputIJKToInputRAS, interpolationMode, fillValue, why))
+      !resampler->Resample(image, inputIJKToRAS, resampled, outputIJKToInputRAS, interpolationMode, fillValue, why))
   {
     return 1;
   }
@@ -537,8 +535,8 @@ int vtkTarnelCropVolumeLogic::Apply(vtkKSDLCropVolumeParametersNode* parameters)
   vtkKSDLVolumeNode* output = parameters->GetOutputVolumeNode();
   if (output && strcmp(output->GetClassName(), input->GetClassName()) != 0)
   {
-    this->Fail("Apply", "the output volume is a " + std::string(output->GetClassName()) + ", the input a " +
-                          input->GetClassName());
+    this->Fail("Apply",
+      "the output volume is a " + std::string(output->GetClassName()) + ", the input a " + input->GetClassName());
     return 1;
   }
   if (output == input)
@@ -556,11 +554,11 @@ int vtkTarnelCropVolumeLogic::Apply(vtkKSDLCropVolumeParametersNode* parameters)
     return 1;
   }
   std::string why;
-  const int status = parameters->GetVoxelBased()
-                       ? CropVoxelBased(roi, input, result, why)
-                       : CropInterpolated(roi, input, result, parameters->GetIsotropicSpacing(),
-                           parameters->GetSpacingScaling(), parameters->GetInterpolationMode(),
-                           parameters->GetFillValue(), why);
+  const int status =
+    parameters->GetVoxelBased()
+      ? CropVoxelBased(roi, input, result, why)
+      : CropInterpolated(roi, input, result, parameters->GetIsotropicSpacing(), parameters->GetSpacingScaling(),
+          parameters->GetInterpolationMode(), parameters->GetFillValue(), why);
   if (status != 0)
   {
     this->Fail("Apply", why);
@@ -580,8 +578,7 @@ int vtkTarnelCropVolumeLogic::Apply(vtkKSDLCropVolumeParametersNode* parameters)
     vtkKSDLVolumeDisplayNode* inputDisplay = input->GetVolumeDisplayNode();
     if (inputDisplay)
     {
-      vtkSmartPointer<vtkKSDLNode> display =
-        vtkSmartPointer<vtkKSDLNode>::Take(inputDisplay->CreateNodeInstance());
+      vtkSmartPointer<vtkKSDLNode> display = vtkSmartPointer<vtkKSDLNode>::Take(inputDisplay->CreateNodeInstance());
       display->CopyContent(inputDisplay, true);
       // Its colour table too (a reference, not content).
       display->CopyReferences(inputDisplay);
@@ -656,8 +653,7 @@ namespace
 /// Puts \a roi along the axes of \a input: out of its transform when the
 /// input's axes are the world's, else under a linear transform (made once
 /// for the parameter node) that turns the world's axes into the input's.
-bool AlignROIToVolume(vtkKSDLCropVolumeParametersNode* parameters, vtkKSDLMarkupsROINode* roi,
-  vtkKSDLVolumeNode* input)
+bool AlignROIToVolume(vtkKSDLCropVolumeParametersNode* parameters, vtkKSDLMarkupsROINode* roi, vtkKSDLVolumeNode* input)
 {
   vtkNew<vtkMatrix4x4> ijkToWorld;
   if (!input->GetIJKToWorldMatrix(ijkToWorld))
@@ -670,8 +666,8 @@ bool AlignROIToVolume(vtkKSDLCropVolumeParametersNode* parameters, vtkKSDLMarkup
   bool worldAligned = true;
   for (int a = 0; a < 3 && worldAligned; ++a)
   {
-    worldAligned = std::fabs(std::max({ std::fabs(axes[a][0]), std::fabs(axes[a][1]), std::fabs(axes[a][2]) }) -
-                             1.0) < AxisTolerance;
+    worldAligned = std::fabs(std::max({ std::fabs(axes[a][0]), std::fabs(axes[a][1]), std::fabs(axes[a][2]) }) - 1.0) <
+                   AxisTolerance;
   }
   vtkKSDLTransformNode* alignment = parameters->GetROIAlignmentTransformNode();
   if (worldAligned)
@@ -687,8 +683,8 @@ bool AlignROIToVolume(vtkKSDLCropVolumeParametersNode* parameters, vtkKSDLMarkup
   if (!alignment)
   {
     vtkNew<vtkKSDLLinearTransformNode> made;
-    made->SetName(scene->GenerateUniqueName(std::string(roi->GetName() ? roi->GetName() : "ROI") + " alignment")
-                    .c_str());
+    made->SetName(
+      scene->GenerateUniqueName(std::string(roi->GetName() ? roi->GetName() : "ROI") + " alignment").c_str());
     scene->AddNode(made);
     alignment = made;
     parameters->SetROIAlignmentTransformNodeID(made->GetID());
@@ -759,11 +755,8 @@ bool vtkTarnelCropVolumeLogic::FitROI(vtkKSDLCropVolumeParametersNode* parameter
         return false;
       }
       break;
-    case vtkKSDLCropVolumeParametersNode::FitROIAlignToWorld:
-      roi->SetAndObserveTransformNodeID(nullptr);
-      break;
-    default:
-      break;
+    case vtkKSDLCropVolumeParametersNode::FitROIAlignToWorld: roi->SetAndObserveTransformNodeID(nullptr); break;
+    default: break;
   }
   return ResizeROIToVolume(roi, input);
 }

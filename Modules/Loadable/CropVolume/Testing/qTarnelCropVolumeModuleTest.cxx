@@ -40,8 +40,9 @@ vtkKSDLScalarVolumeNode* ReadMRI(vtkKSDLScene* scene)
 {
   auto* volume = vtkKSDLScalarVolumeNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "T1"));
   vtkNew<vtkKSDLVolumeArchetypeStorageNode> reader;
-  const QString file = qEnvironmentVariable("ITK_EXAMPLES_DATA", "/usr/share/doc/insighttoolkit5-examples/examples/Data") +
-                       "/KmeansTest_T1UCharRaw.nii.gz";
+  const QString file =
+    qEnvironmentVariable("ITK_EXAMPLES_DATA", "/usr/share/doc/insighttoolkit5-examples/examples/Data") +
+    "/KmeansTest_T1UCharRaw.nii.gz";
   reader->SetFileName(file.toUtf8().constData());
   if (!reader->ReadData(volume) || !volume->GetImageData())
   {
@@ -323,7 +324,8 @@ void qTarnelCropVolumeModuleTester::problemsAreListedAndFixed()
   volume->SetIToRASDirection(0.8, 0.6, 0.0);
   volume->SetJToRASDirection(-0.6, 0.8, 0.0);
   parameters->SetVoxelBased(true);
-  QCOMPARE(fixture.problems(), QString("Interpolation is disabled and input ROI is not aligned with input volume axes."));
+  QCOMPARE(fixture.problems(),
+    QString("Interpolation is disabled and input ROI is not aligned with input volume axes."));
   QVERIFY(fixture.fixShown());
   fixture.child<QPushButton>("InputErrorFixButton")->click();
   QVERIFY(vtkTarnelCropVolumeLogic::IsROIAlignedWithInputVolume(parameters));

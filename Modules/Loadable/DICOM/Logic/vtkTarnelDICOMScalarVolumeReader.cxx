@@ -150,8 +150,8 @@ bool presentValues(DcmItem* dataset, const DcmTagKey& key, double* values, unsig
     std::copy(read, read + count, values);
     return true;
   }
-  problem = std::string("its ") + what + " (" + stringValue(dataset, key) + ") is not " + std::to_string(count)
-    + (count == 1 ? " finite number" : " finite numbers");
+  problem = std::string("its ") + what + " (" + stringValue(dataset, key) + ") is not " + std::to_string(count) +
+            (count == 1 ? " finite number" : " finite numbers");
   return false;
 }
 
@@ -185,10 +185,10 @@ void describe(DcmDataset* dataset, E_TransferSyntax transferSyntax, FileHeader& 
   std::string geometryProblem;
   bool present = false;
   if (presentValues(dataset, DCM_ImagePositionPatient, header.Position, 3, header.HasPosition, "image position",
-        geometryProblem)
-    && presentValues(dataset, DCM_ImageOrientationPatient, header.Orientation, 6, header.HasOrientation,
-      "image orientation", geometryProblem)
-    && presentValues(dataset, DCM_PixelSpacing, header.PixelSpacing, 2, present, "pixel spacing", geometryProblem))
+        geometryProblem) &&
+      presentValues(dataset, DCM_ImageOrientationPatient, header.Orientation, 6, header.HasOrientation,
+        "image orientation", geometryProblem) &&
+      presentValues(dataset, DCM_PixelSpacing, header.PixelSpacing, 2, present, "pixel spacing", geometryProblem))
   {
     if (present && !(header.PixelSpacing[0] > 0 && header.PixelSpacing[1] > 0))
     {
@@ -204,8 +204,8 @@ void describe(DcmDataset* dataset, E_TransferSyntax transferSyntax, FileHeader& 
       const double dot = r[0] * c[0] + r[1] * c[1] + r[2] * c[2];
       if (std::abs(rowLength - 1) > tolerance || std::abs(columnLength - 1) > tolerance || std::abs(dot) > tolerance)
       {
-        geometryProblem = "its image orientation (" + stringValue(dataset, DCM_ImageOrientationPatient)
-          + ") is not two perpendicular unit vectors";
+        geometryProblem = "its image orientation (" + stringValue(dataset, DCM_ImageOrientationPatient) +
+                          ") is not two perpendicular unit vectors";
       }
     }
   }
@@ -217,12 +217,12 @@ void describe(DcmDataset* dataset, E_TransferSyntax transferSyntax, FileHeader& 
   bool hasSlope = false;
   double intercept = 0;
   bool hasIntercept = false;
-  if (geometryProblem.empty()
-    && presentValues(dataset, DCM_SpacingBetweenSlices, &spacing, 1, hasSpacing, "spacing between slices",
-      geometryProblem)
-    && presentValues(dataset, DCM_SliceThickness, &thickness, 1, hasThickness, "slice thickness", geometryProblem)
-    && presentValues(dataset, DCM_RescaleSlope, &rescale, 1, hasSlope, "rescale slope", geometryProblem)
-    && presentValues(dataset, DCM_RescaleIntercept, &intercept, 1, hasIntercept, "rescale intercept", geometryProblem))
+  if (geometryProblem.empty() &&
+      presentValues(dataset, DCM_SpacingBetweenSlices, &spacing, 1, hasSpacing, "spacing between slices",
+        geometryProblem) &&
+      presentValues(dataset, DCM_SliceThickness, &thickness, 1, hasThickness, "slice thickness", geometryProblem) &&
+      presentValues(dataset, DCM_RescaleSlope, &rescale, 1, hasSlope, "rescale slope", geometryProblem) &&
+      presentValues(dataset, DCM_RescaleIntercept, &intercept, 1, hasIntercept, "rescale intercept", geometryProblem))
   {
     if (hasSpacing && spacing > 0)
     {
@@ -243,8 +243,8 @@ void describe(DcmDataset* dataset, E_TransferSyntax transferSyntax, FileHeader& 
   {
     header.InstanceNumber = instance;
   }
-  header.HasWindow = float64Values(dataset, DCM_WindowCenter, &header.WindowCenter, 1)
-    && float64Values(dataset, DCM_WindowWidth, &header.WindowWidth, 1) && header.WindowWidth > 0;
+  header.HasWindow = float64Values(dataset, DCM_WindowCenter, &header.WindowCenter, 1) &&
+                     float64Values(dataset, DCM_WindowWidth, &header.WindowWidth, 1) && header.WindowWidth > 0;
 
   // Only images of one frame and one sample whose pixels can be decoded.
   Sint32 frames = 1;
@@ -277,11 +277,11 @@ void describe(DcmDataset* dataset, E_TransferSyntax transferSyntax, FileHeader& 
   {
     problem << "its pixels are " << header.BitsAllocated << "-bit samples";
   }
-  else if (header.BitsStored == 0 || header.BitsStored > header.BitsAllocated || header.HighBit >= header.BitsAllocated
-    || header.HighBit + 1 < header.BitsStored)
+  else if (header.BitsStored == 0 || header.BitsStored > header.BitsAllocated ||
+           header.HighBit >= header.BitsAllocated || header.HighBit + 1 < header.BitsStored)
   {
-    problem << "its bits stored (" << header.BitsStored << "), high bit (" << header.HighBit
-            << ") and bits allocated (" << header.BitsAllocated << ") do not agree";
+    problem << "its bits stored (" << header.BitsStored << "), high bit (" << header.HighBit << ") and bits allocated ("
+            << header.BitsAllocated << ") do not agree";
   }
   else
   {
@@ -325,8 +325,8 @@ public:
     {
       std::lock_guard<std::mutex> lock(cache.Mutex);
       auto it = cache.Entries.find(fileName);
-      if (it != cache.Entries.end() && it->second.Size == state.st_size
-        && it->second.Modified.tv_sec == state.st_mtim.tv_sec && it->second.Modified.tv_nsec == state.st_mtim.tv_nsec)
+      if (it != cache.Entries.end() && it->second.Size == state.st_size &&
+          it->second.Modified.tv_sec == state.st_mtim.tv_sec && it->second.Modified.tv_nsec == state.st_mtim.tv_nsec)
       {
         header = it->second.Header;
         return it->second.Loaded;
@@ -390,8 +390,8 @@ double positionAlong(const FileHeader& header, const double normal[3])
 std::string geometryKey(const FileHeader& header)
 {
   std::ostringstream key;
-  key << header.SeriesInstanceUID << '|' << header.EchoNumbers << '|' << header.TemporalPosition << '|'
-      << header.Rows << 'x' << header.Columns << '|';
+  key << header.SeriesInstanceUID << '|' << header.EchoNumbers << '|' << header.TemporalPosition << '|' << header.Rows
+      << 'x' << header.Columns << '|';
   for (double value : header.Orientation)
   {
     key << std::lround(value * 1e4) << ',';
@@ -443,9 +443,11 @@ bool sortSlices(std::vector<FileHeader>& headers, std::string& warning, std::str
     {
       const double* a = headers[i - 1].Position;
       const double* b = headers[i].Position;
-      const double apart = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-      problem = (apart < 1e-3 ? "two images lie at the same position (" : "two images lie side by side in one plane (")
-        + headers[i - 1].FileName + " and " + headers[i].FileName + ")";
+      const double apart =
+        std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+      problem =
+        (apart < 1e-3 ? "two images lie at the same position (" : "two images lie side by side in one plane (") +
+        headers[i - 1].FileName + " and " + headers[i].FileName + ")";
       return false;
     }
     gaps.push_back(gap);
@@ -472,8 +474,7 @@ int outputScalarType(const std::vector<FileHeader>& headers, double& commonInter
   commonIntercept = headers.front().Intercept;
   for (const FileHeader& header : headers)
   {
-    if (header.Slope != 1.0 || header.Intercept != std::round(header.Intercept)
-      || header.Intercept != commonIntercept)
+    if (header.Slope != 1.0 || header.Intercept != std::round(header.Intercept) || header.Intercept != commonIntercept)
     {
       integral = false;
     }
@@ -550,15 +551,9 @@ void copySlice(const unsigned char* data, const FileHeader& header, double inter
   const std::size_t count = std::size_t(header.Rows) * header.Columns;
   switch (header.BitsAllocated)
   {
-    case 8:
-      copySamples(reinterpret_cast<const std::uint8_t*>(data), count, header, intercept, integral, out);
-      break;
-    case 16:
-      copySamples(reinterpret_cast<const std::uint16_t*>(data), count, header, intercept, integral, out);
-      break;
-    default:
-      copySamples(reinterpret_cast<const std::uint32_t*>(data), count, header, intercept, integral, out);
-      break;
+    case 8: copySamples(reinterpret_cast<const std::uint8_t*>(data), count, header, intercept, integral, out); break;
+    case 16: copySamples(reinterpret_cast<const std::uint16_t*>(data), count, header, intercept, integral, out); break;
+    default: copySamples(reinterpret_cast<const std::uint32_t*>(data), count, header, intercept, integral, out); break;
   }
 }
 
@@ -566,8 +561,8 @@ void copySlice(const unsigned char* data, const FileHeader& header, double inter
 /// 32-bit samples of a big-endian file are put in host order into
 /// \a reordered (the toolkit swaps the bytes of each 16-bit word of the
 /// pixel data only, which leaves the two words of a sample in file order).
-const unsigned char* decodedPixels(
-  DcmDataset* dataset, const FileHeader& header, std::vector<std::uint32_t>& reordered, std::string& problem)
+const unsigned char* decodedPixels(DcmDataset* dataset, const FileHeader& header, std::vector<std::uint32_t>& reordered,
+  std::string& problem)
 {
   const bool bigEndian = DcmXfer(dataset->getOriginalXfer()).getByteOrder() == EBO_BigEndian;
   OFCondition status = dataset->chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
@@ -757,7 +752,8 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
     const auto seriesLeftOut = leftOutOfSeries.find(headers.front().SeriesInstanceUID);
     if (seriesLeftOut != leftOutOfSeries.end())
     {
-      const std::string told = tellLeftOut(seriesLeftOut->second, "Files of the series left out (no image that can be read)");
+      const std::string told =
+        tellLeftOut(seriesLeftOut->second, "Files of the series left out (no image that can be read)");
       leftOut = leftOut.empty() ? told : leftOut + " " + told;
     }
     std::string warning;
@@ -814,26 +810,27 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
   // that is not offered, telling why.
   for (const FileHeader& header : firstLeftOut)
   {
-    const bool hasVolume = std::any_of(order.begin(), order.end(), [&](const std::string& key) {
-      return groups[key].front().SeriesInstanceUID == header.SeriesInstanceUID;
-    });
+    const bool hasVolume = std::any_of(order.begin(), order.end(),
+      [&](const std::string& key) { return groups[key].front().SeriesInstanceUID == header.SeriesInstanceUID; });
     if (hasVolume)
     {
       continue;
     }
     const std::vector<std::string>& entries = leftOutOfSeries[header.SeriesInstanceUID];
     vtkNew<vtkTarnelDICOMLoadable> loadable;
-    loadable->SetName(((header.SeriesNumber.empty() ? std::string() : header.SeriesNumber + ": ")
-      + (header.SeriesDescription.empty() ? std::string("No series description") : header.SeriesDescription))
-                        .c_str());
+    loadable->SetName(
+      ((header.SeriesNumber.empty() ? std::string() : header.SeriesNumber + ": ") +
+        (header.SeriesDescription.empty() ? std::string("No series description") : header.SeriesDescription))
+        .c_str());
     loadable->SetTooltip("not a scalar volume");
     for (const std::string& fileName : leftOutFiles[header.SeriesInstanceUID])
     {
       loadable->AddFile(fileName.c_str());
     }
-    loadable->SetWarning(("Its images cannot be read as a scalar volume: " + entries.front()
-      + (entries.size() > 1 ? " (and " + std::to_string(entries.size() - 1) + " more)" : std::string()) + ".")
-                           .c_str());
+    loadable->SetWarning(
+      ("Its images cannot be read as a scalar volume: " + entries.front() +
+        (entries.size() > 1 ? " (and " + std::to_string(entries.size() - 1) + " more)" : std::string()) + ".")
+        .c_str());
     loadable->SetConfidence(0.0);
     loadable->SetSelected(false);
     loadables->AddItem(loadable);
@@ -843,8 +840,8 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
 }
 
 //----------------------------------------------------------------------------
-int vtkTarnelDICOMScalarVolumeReader::RequestInformation(
-  vtkInformation*, vtkInformationVector**, vtkInformationVector* outputVector)
+int vtkTarnelDICOMScalarVolumeReader::RequestInformation(vtkInformation*, vtkInformationVector**,
+  vtkInformationVector* outputVector)
 {
   vtkInternal* internal = this->Internal;
   internal->Headers.clear();
@@ -880,8 +877,8 @@ int vtkTarnelDICOMScalarVolumeReader::RequestInformation(
     }
     if (!internal->Headers.empty() && geometryKey(header) != geometryKey(internal->Headers.front()))
     {
-      return fail(header.FileName + " differs in series, size, orientation or pixel spacing from "
-        + internal->Headers.front().FileName);
+      return fail(header.FileName + " differs in series, size, orientation or pixel spacing from " +
+                  internal->Headers.front().FileName);
     }
     internal->Headers.push_back(header);
   }
@@ -951,8 +948,8 @@ int vtkTarnelDICOMScalarVolumeReader::RequestInformation(
 }
 
 //----------------------------------------------------------------------------
-int vtkTarnelDICOMScalarVolumeReader::RequestData(
-  vtkInformation*, vtkInformationVector**, vtkInformationVector* outputVector)
+int vtkTarnelDICOMScalarVolumeReader::RequestData(vtkInformation*, vtkInformationVector**,
+  vtkInformationVector* outputVector)
 {
   vtkImageData* output = vtkImageData::GetData(outputVector);
   vtkInternal* internal = this->Internal;
@@ -963,7 +960,8 @@ int vtkTarnelDICOMScalarVolumeReader::RequestData(
   }
   const std::vector<FileHeader>& headers = internal->Headers;
   const FileHeader& first = headers.front();
-  output->SetDimensions(static_cast<int>(first.Columns), static_cast<int>(first.Rows), static_cast<int>(headers.size()));
+  output->SetDimensions(static_cast<int>(first.Columns), static_cast<int>(first.Rows),
+    static_cast<int>(headers.size()));
   output->SetSpacing(1, 1, 1);
   output->SetOrigin(0, 0, 0);
   output->AllocateScalars(internal->ScalarType, 1);
@@ -992,9 +990,9 @@ int vtkTarnelDICOMScalarVolumeReader::RequestData(
       // The header read now must be the one the volume was laid out for.
       FileHeader now;
       describe(file.getDataset(), file.getDataset()->getOriginalXfer(), now);
-      if (!now.Problem.empty() || geometryKey(now) != geometryKey(header) || now.BitsAllocated != header.BitsAllocated
-        || now.BitsStored != header.BitsStored || now.HighBit != header.HighBit
-        || now.PixelRepresentation != header.PixelRepresentation)
+      if (!now.Problem.empty() || geometryKey(now) != geometryKey(header) ||
+          now.BitsAllocated != header.BitsAllocated || now.BitsStored != header.BitsStored ||
+          now.HighBit != header.HighBit || now.PixelRepresentation != header.PixelRepresentation)
       {
         problem = "it changed while it was read";
       }
@@ -1013,8 +1011,8 @@ int vtkTarnelDICOMScalarVolumeReader::RequestData(
     void* slice = output->GetScalarPointer(0, 0, static_cast<int>(k));
     switch (internal->ScalarType)
     {
-      vtkTemplateMacro(copySlice<VTK_TT>(
-        pixels, header, internal->Intercept, internal->Integral, static_cast<VTK_TT*>(slice)));
+      vtkTemplateMacro(
+        copySlice<VTK_TT>(pixels, header, internal->Intercept, internal->Integral, static_cast<VTK_TT*>(slice)));
     }
   }
   this->UpdateProgress(1.0);

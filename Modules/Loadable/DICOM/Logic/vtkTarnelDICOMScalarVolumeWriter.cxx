@@ -138,10 +138,9 @@ typename itk::Image<T, 3>::Pointer makeImage(vtkImageData* imageData, vtkMatrix4
   void* scalars = imageData->GetScalarPointer();
   switch (imageData->GetScalarType())
   {
-    vtkTemplateMacro(convert<T>(static_cast<const VTK_TT*>(scalars), count, intercept, slope, image->GetBufferPointer()));
-    default:
-      problem = "the volume's voxel type cannot be written";
-      return nullptr;
+    vtkTemplateMacro(
+      convert<T>(static_cast<const VTK_TT*>(scalars), count, intercept, slope, image->GetBufferPointer()));
+    default: problem = "the volume's voxel type cannot be written"; return nullptr;
   }
   return image;
 }
@@ -258,15 +257,15 @@ bool vtkTarnelDICOMScalarVolumeWriter::Write()
   {
     imageData->GetDimensions(dimensions);
   }
-  if (!imageData || !imageData->GetPointData()->GetScalars() || dimensions[0] < 1 || dimensions[1] < 1
-    || dimensions[2] < 1)
+  if (!imageData || !imageData->GetPointData()->GetScalars() || dimensions[0] < 1 || dimensions[1] < 1 ||
+      dimensions[2] < 1)
   {
     return fail("no volume to write");
   }
   if (imageData->GetNumberOfScalarComponents() != 1)
   {
-    return fail("the volume has " + std::to_string(imageData->GetNumberOfScalarComponents())
-      + " components per voxel; only scalar volumes are written as DICOM images");
+    return fail("the volume has " + std::to_string(imageData->GetNumberOfScalarComponents()) +
+                " components per voxel; only scalar volumes are written as DICOM images");
   }
   if (dimensions[0] > 65535 || dimensions[1] > 65535)
   {
@@ -275,8 +274,8 @@ bool vtkTarnelDICOMScalarVolumeWriter::Write()
   struct stat status;
   if (!this->OutputDirectory || ::stat(this->OutputDirectory, &status) != 0 || !S_ISDIR(status.st_mode))
   {
-    return fail(std::string("the output folder ") + (this->OutputDirectory ? this->OutputDirectory : "(none)")
-      + " is not a folder");
+    return fail(std::string("the output folder ") + (this->OutputDirectory ? this->OutputDirectory : "(none)") +
+                " is not a folder");
   }
 
   // The series tool's parameters, from the tags that were set.
@@ -322,8 +321,8 @@ bool vtkTarnelDICOMScalarVolumeWriter::Write()
     parameters.PatientSex = "[unknown]";
   }
   // Identifiers: all three or none.
-  if (!parameters.StudyInstanceUID.empty() || !parameters.SeriesInstanceUID.empty()
-    || !parameters.FrameOfReferenceUID.empty())
+  if (!parameters.StudyInstanceUID.empty() || !parameters.SeriesInstanceUID.empty() ||
+      !parameters.FrameOfReferenceUID.empty())
   {
     for (std::string* uid :
       { &parameters.StudyInstanceUID, &parameters.SeriesInstanceUID, &parameters.FrameOfReferenceUID })
@@ -343,25 +342,16 @@ bool vtkTarnelDICOMScalarVolumeWriter::Write()
   switch (imageData->GetScalarType())
   {
     vtkTemplateMacro(valueRange(static_cast<const VTK_TT*>(imageData->GetScalarPointer()), count, low, high, integral));
-    default:
-      return fail("the volume's voxel type cannot be written");
+    default: return fail("the volume's voxel type cannot be written");
   }
   PixelType type = PixelType::Short;
   switch (imageData->GetScalarType())
   {
     case VTK_CHAR:
-    case VTK_SIGNED_CHAR:
-      type = PixelType::Char;
-      break;
-    case VTK_UNSIGNED_CHAR:
-      type = PixelType::UnsignedChar;
-      break;
-    case VTK_SHORT:
-      type = PixelType::Short;
-      break;
-    case VTK_UNSIGNED_SHORT:
-      type = PixelType::UnsignedShort;
-      break;
+    case VTK_SIGNED_CHAR: type = PixelType::Char; break;
+    case VTK_UNSIGNED_CHAR: type = PixelType::UnsignedChar; break;
+    case VTK_SHORT: type = PixelType::Short; break;
+    case VTK_UNSIGNED_SHORT: type = PixelType::UnsignedShort; break;
     default:
       // Wider types: 16-bit samples when the values are integers that fit
       // them (as the CT and MR images want, and as a 16-bit series loaded
@@ -408,7 +398,8 @@ bool vtkTarnelDICOMScalarVolumeWriter::Write()
     for (int attempt = 2; attempt < 100000; ++attempt)
     {
       bool taken = false;
-      for (const std::string& name : tarnel_dicom::SeriesFileNames(parameters, static_cast<unsigned int>(dimensions[2])))
+      for (const std::string& name :
+        tarnel_dicom::SeriesFileNames(parameters, static_cast<unsigned int>(dimensions[2])))
       {
         taken = taken || fileExists(name);
       }
@@ -437,9 +428,7 @@ bool vtkTarnelDICOMScalarVolumeWriter::Write()
     case PixelType::UnsignedShort:
       result = writeAs<unsigned short>(imageData, this->IJKToRASMatrix, parameters, messages, failure);
       break;
-    case PixelType::Int:
-      result = writeAs<int>(imageData, this->IJKToRASMatrix, parameters, messages, failure);
-      break;
+    case PixelType::Int: result = writeAs<int>(imageData, this->IJKToRASMatrix, parameters, messages, failure); break;
     case PixelType::UnsignedInt:
       result = writeAs<unsigned int>(imageData, this->IJKToRASMatrix, parameters, messages, failure);
       break;

@@ -118,8 +118,8 @@ void qTarnelSubjectHierarchyDICOMPluginPrivate::onItemCreated()
   folderPlugin->emptyFolderCreatedFromTreeView(treeView);
 }
 
-vtkIdType qTarnelSubjectHierarchyDICOMPluginPrivate::currentItem(
-  vtkKSDLSubjectHierarchyNode*& shNode, const char* function) const
+vtkIdType qTarnelSubjectHierarchyDICOMPluginPrivate::currentItem(vtkKSDLSubjectHierarchyNode*& shNode,
+  const char* function) const
 {
   qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
   shNode = handler->subjectHierarchyNode();
@@ -187,8 +187,8 @@ double qTarnelSubjectHierarchyDICOMPlugin::canOwnSubjectHierarchyItem(vtkIdType 
   {
     return 0.0;
   }
-  if (shNode->IsItemLevel(itemID, vtkKSDLSubjectHierarchyConstants::GetSubjectHierarchyLevelPatient())
-    || shNode->IsItemLevel(itemID, vtkKSDLSubjectHierarchyConstants::GetSubjectHierarchyLevelStudy()))
+  if (shNode->IsItemLevel(itemID, vtkKSDLSubjectHierarchyConstants::GetSubjectHierarchyLevelPatient()) ||
+      shNode->IsItemLevel(itemID, vtkKSDLSubjectHierarchyConstants::GetSubjectHierarchyLevelStudy()))
   {
     return 0.9;
   }
@@ -198,8 +198,8 @@ double qTarnelSubjectHierarchyDICOMPlugin::canOwnSubjectHierarchyItem(vtkIdType 
 const QString qTarnelSubjectHierarchyDICOMPlugin::roleForPlugin() const
 {
   qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
-  const vtkIdType currentItemID = handler->currentItems().size() == 1 ? handler->currentItem()
-                                                                       : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  const vtkIdType currentItemID =
+    handler->currentItems().size() == 1 ? handler->currentItem() : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
   if (currentItemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
     qCritical() << Q_FUNC_INFO << ": Invalid current item";
@@ -276,8 +276,8 @@ void qTarnelSubjectHierarchyDICOMPlugin::editProperties(vtkIdType itemID)
 QList<QAction*> qTarnelSubjectHierarchyDICOMPlugin::itemContextMenuActions() const
 {
   Q_D(const qTarnelSubjectHierarchyDICOMPlugin);
-  return QList<QAction*>() << d->CreateStudyAction << d->ConvertFolderToPatientAction
-                           << d->ConvertFolderToStudyAction << d->OpenDICOMExportDialogAction;
+  return QList<QAction*>() << d->CreateStudyAction << d->ConvertFolderToPatientAction << d->ConvertFolderToStudyAction
+                           << d->OpenDICOMExportDialogAction;
 }
 
 QList<QAction*> qTarnelSubjectHierarchyDICOMPlugin::sceneContextMenuActions() const
@@ -308,8 +308,8 @@ void qTarnelSubjectHierarchyDICOMPlugin::showContextMenuActionsForItem(vtkIdType
     d->ConvertFolderToPatientAction->setVisible(true);
     d->ConvertFolderToStudyAction->setVisible(true);
   }
-  else if (shNode->IsItemLevel(itemID, vtkKSDLSubjectHierarchyConstants::GetSubjectHierarchyLevelStudy())
-    || shNode->GetItemDataNode(itemID))
+  else if (shNode->IsItemLevel(itemID, vtkKSDLSubjectHierarchyConstants::GetSubjectHierarchyLevelStudy()) ||
+           shNode->GetItemDataNode(itemID))
   {
     d->OpenDICOMExportDialogAction->setVisible(true);
   }
@@ -325,8 +325,8 @@ void qTarnelSubjectHierarchyDICOMPlugin::createSubjectItem()
     return;
   }
   const std::string name = shNode->GenerateUniqueItemName("NewSubject");
-  const vtkIdType patientItemID = shNode->CreateHierarchyItem(
-    shNode->GetSceneItemID(), name, vtkKSDLSubjectHierarchyConstants::GetSubjectHierarchyLevelPatient());
+  const vtkIdType patientItemID = shNode->CreateHierarchyItem(shNode->GetSceneItemID(), name,
+    vtkKSDLSubjectHierarchyConstants::GetSubjectHierarchyLevelPatient());
   emit this->requestExpandItem(patientItemID);
   d->onItemCreated();
 }
@@ -415,14 +415,14 @@ vtkIdType qTarnelSubjectHierarchyDICOMPlugin::createDefaultStudyItem()
     vtkKSDLSubjectHierarchyConstants::GetSubjectHierarchyLevelStudy());
   shNode->SetItemUID(studyItemID, vtkKSDLSubjectHierarchyConstants::GetDICOMUIDName(), uid);
   const std::string prefix = vtkKSDLSubjectHierarchyConstants::GetDICOMAttributePrefix();
-  shNode->SetItemAttribute(
-    studyItemID, prefix + vtkKSDLSubjectHierarchyConstants::GetDICOMStudyInstanceUIDTagName(), uid);
+  shNode->SetItemAttribute(studyItemID, prefix + vtkKSDLSubjectHierarchyConstants::GetDICOMStudyInstanceUIDTagName(),
+    uid);
   shNode->SetItemAttribute(studyItemID, prefix + vtkKSDLSubjectHierarchyConstants::GetDICOMStudyDescriptionTagName(),
     description.toUtf8().constData());
-  shNode->SetItemAttribute(
-    studyItemID, prefix + vtkKSDLSubjectHierarchyConstants::GetDICOMStudyDateTagName(), date.toUtf8().constData());
-  shNode->SetItemAttribute(
-    studyItemID, prefix + vtkKSDLSubjectHierarchyConstants::GetDICOMStudyTimeTagName(), time.toUtf8().constData());
+  shNode->SetItemAttribute(studyItemID, prefix + vtkKSDLSubjectHierarchyConstants::GetDICOMStudyDateTagName(),
+    date.toUtf8().constData());
+  shNode->SetItemAttribute(studyItemID, prefix + vtkKSDLSubjectHierarchyConstants::GetDICOMStudyTimeTagName(),
+    time.toUtf8().constData());
   return studyItemID;
 }
 
@@ -455,7 +455,6 @@ void qTarnelSubjectHierarchyDICOMPlugin::openDICOMExportDialog()
   const vtkIdType invalid = vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
   const bool isStudy = shNode->IsItemLevel(currentItemID, studyLevel);
 
-
   // Placed for export: a study under a patient, or an item under such a study.
   bool placed = false;
   const vtkIdType parentItemID = shNode->GetItemParent(currentItemID);
@@ -465,8 +464,8 @@ void qTarnelSubjectHierarchyDICOMPlugin::openDICOMExportDialog()
   }
   else
   {
-    placed = parentItemID != invalid && shNode->IsItemLevel(parentItemID, studyLevel)
-      && shNode->IsItemLevel(shNode->GetItemParent(parentItemID), patientLevel);
+    placed = parentItemID != invalid && shNode->IsItemLevel(parentItemID, studyLevel) &&
+             shNode->IsItemLevel(shNode->GetItemParent(parentItemID), patientLevel);
   }
 
   if (!placed)
@@ -514,8 +513,8 @@ void qTarnelSubjectHierarchyDICOMPlugin::openDICOMExportDialog()
         {
           vtkKSDLNode* node = vtkKSDLNode::SafeDownCast(referenced->GetItemAsObject(i));
           const vtkIdType itemID = node ? shNode->GetItemByDataNode(node) : invalid;
-          if (itemID != invalid && itemID != currentItemID
-            && std::find(related.begin(), related.end(), itemID) == related.end())
+          if (itemID != invalid && itemID != currentItemID &&
+              std::find(related.begin(), related.end(), itemID) == related.end())
           {
             related.push_back(itemID);
           }

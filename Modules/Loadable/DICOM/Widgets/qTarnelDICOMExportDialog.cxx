@@ -90,9 +90,9 @@ qTarnelDICOMExportDialogPrivate::qTarnelDICOMExportDialogPrivate(qTarnelDICOMExp
   , q_ptr(&object)
 {
   this->setupUi(this);
-  this->PathLineEdit_OutputFolder->setFilters(ctkPathLineEdit::Dirs | ctkPathLineEdit::Drives
-    | ctkPathLineEdit::Readable | ctkPathLineEdit::Writable | ctkPathLineEdit::Executable
-    | ctkPathLineEdit::NoDotAndDotDot);
+  this->PathLineEdit_OutputFolder->setFilters(ctkPathLineEdit::Dirs | ctkPathLineEdit::Drives |
+                                              ctkPathLineEdit::Readable | ctkPathLineEdit::Writable |
+                                              ctkPathLineEdit::Executable | ctkPathLineEdit::NoDotAndDotDot);
   this->PathLineEdit_OutputFolder->setOptions(QFileDialog::ShowDirsOnly);
 }
 
@@ -193,17 +193,16 @@ QList<vtkIdType> itemsToExamine(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType s
 /// children of \a owner. False without the interpreter.
 bool examineItem(vtkIdType itemID, const QString& selectedName, QObject* owner, QList<qTarnelDICOMExportable*>& found)
 {
-  const QString script = QString(
-    "exportables = []\n"
-    "import tarnel\n"
-    "for pluginClass in tarnel.modules.dicomPlugins:\n"
-    "  plugin = tarnel.modules.dicomPlugins[pluginClass]()\n"
-    "  try:\n"
-    "    exportables.extend(plugin.examineForExport(%1))\n"
-    "  except Exception as e:\n"
-    "    import logging, traceback\n"
-    "    logging.error('Failed to get exportables from plugin ' + type(plugin).__name__)\n"
-    "    traceback.print_exc()\n")
+  const QString script = QString("exportables = []\n"
+                                 "import tarnel\n"
+                                 "for pluginClass in tarnel.modules.dicomPlugins:\n"
+                                 "  plugin = tarnel.modules.dicomPlugins[pluginClass]()\n"
+                                 "  try:\n"
+                                 "    exportables.extend(plugin.examineForExport(%1))\n"
+                                 "  except Exception as e:\n"
+                                 "    import logging, traceback\n"
+                                 "    logging.error('Failed to get exportables from plugin ' + type(plugin).__name__)\n"
+                                 "    traceback.print_exc()\n")
                            .arg(itemID);
   if (!qTarnelDICOMExportDialogPrivate::runScript(script))
   {
@@ -242,8 +241,8 @@ QString exportableDataText()
   PythonQt* python = PythonQt::self();
   const QStringList descriptions = python->getVariable(python->getMainModule(), "exportDescriptions").toStringList();
   return descriptions.isEmpty()
-    ? qTarnelDICOMExportDialog::tr("No DICOM plug-in exports data.")
-    : qTarnelDICOMExportDialog::tr("Data that can be exported: %1.").arg(descriptions.join(", "));
+           ? qTarnelDICOMExportDialog::tr("No DICOM plug-in exports data.")
+           : qTarnelDICOMExportDialog::tr("Data that can be exported: %1.").arg(descriptions.join(", "));
 }
 
 /// Why nothing of an item can be exported, for the user.
@@ -351,14 +350,14 @@ void qTarnelDICOMExportDialogPrivate::init()
 
   QObject::connect(this->SubjectHierarchyTreeView, SIGNAL(currentItemChanged(vtkIdType)), q,
     SLOT(onCurrentItemChanged(vtkIdType)), Qt::UniqueConnection);
-  QObject::connect(this->ExportablesListWidget, SIGNAL(currentRowChanged(int)), q,
-    SLOT(onExportableSelectedAtRow(int)), Qt::UniqueConnection);
+  QObject::connect(this->ExportablesListWidget, SIGNAL(currentRowChanged(int)), q, SLOT(onExportableSelectedAtRow(int)),
+    Qt::UniqueConnection);
   QObject::connect(this->DICOMTagEditorWidget, SIGNAL(tagEdited()), q, SLOT(onTagEdited()), Qt::UniqueConnection);
   QObject::connect(this->ExportButton, SIGNAL(clicked()), q, SLOT(onExport()), Qt::UniqueConnection);
   QObject::connect(this->SaveTagsCheckBox, SIGNAL(toggled(bool)), q, SLOT(onSaveTagsCheckBoxToggled(bool)),
     Qt::UniqueConnection);
-  QObject::connect(this->ExportToFolderCheckBox, SIGNAL(toggled(bool)), q,
-    SLOT(onExportToFolderCheckBoxToggled(bool)), Qt::UniqueConnection);
+  QObject::connect(this->ExportToFolderCheckBox, SIGNAL(toggled(bool)), q, SLOT(onExportToFolderCheckBoxToggled(bool)),
+    Qt::UniqueConnection);
 }
 
 //-----------------------------------------------------------------------------
@@ -607,8 +606,8 @@ void qTarnelDICOMExportDialog::onExport()
     QApplication::restoreOverrideCursor();
     vtkKSDLSubjectHierarchyNode* shNode = d->SubjectHierarchyTreeView->subjectHierarchyNode();
     const vtkIdType selected = d->SubjectHierarchyTreeView->currentItem();
-    if (!shNode || selected == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID
-      || itemsToExamine(shNode, selected).isEmpty())
+    if (!shNode || selected == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID ||
+        itemsToExamine(shNode, selected).isEmpty())
     {
       d->ErrorLabel->setText(tr("Nothing to export: select a data node or a study in the tree."));
       return;
@@ -634,8 +633,9 @@ void qTarnelDICOMExportDialog::onExport()
     qTarnelCoreApplication* app = qTarnelCoreApplication::application();
     const QString temporaryPath = app ? app->temporaryPath() : QDir::tempPath();
     temporaryName =
-      QString("DICOMExportTemp_%1").arg(QLocale(QLocale::English, QLocale::UnitedStates)
-                                           .toString(QDateTime::currentDateTime(), "yyyyMMdd_hhmmss"));
+      QString("DICOMExportTemp_%1")
+        .arg(
+          QLocale(QLocale::English, QLocale::UnitedStates).toString(QDateTime::currentDateTime(), "yyyyMMdd_hhmmss"));
     outputFolder.setPath(temporaryPath);
     // A folder of that name left by another export is not this export's.
     for (int attempt = 2; outputFolder.exists(temporaryName); ++attempt)
@@ -644,8 +644,8 @@ void qTarnelDICOMExportDialog::onExport()
     }
     if (!outputFolder.mkdir(temporaryName) || !outputFolder.cd(temporaryName))
     {
-      d->ErrorLabel->setText(tr("The temporary folder %1 cannot be made in %2")
-                               .arg(temporaryName, QDir::toNativeSeparators(temporaryPath)));
+      d->ErrorLabel->setText(
+        tr("The temporary folder %1 cannot be made in %2").arg(temporaryName, QDir::toNativeSeparators(temporaryPath)));
       QApplication::restoreOverrideCursor();
       return;
     }
@@ -701,8 +701,7 @@ void qTarnelDICOMExportDialog::onExport()
     return;
   }
   QMessageBox box(QMessageBox::Information, tr("Export successful"),
-    tr("DICOM dataset successfully exported to ")
-      + (toFolder ? outputFolder.absolutePath() : tr("the DICOM database")),
+    tr("DICOM dataset successfully exported to ") + (toFolder ? outputFolder.absolutePath() : tr("the DICOM database")),
     QMessageBox::Ok);
   box.setObjectName("ExportSuccessfulMessageBox");
   qTarnelApplication::runModal(&box);
@@ -746,18 +745,17 @@ bool qTarnelDICOMExportDialog::exportSeries(const QDir& outputFolder)
   // errorMessage is reset first: a plug-in that fails before it answers
   // leaves no answer of an earlier export behind, so its failure is never
   // taken for a success.
-  const QString script =
-    QString("errorMessage = None\n"
-            "import tarnel\n"
-            "plugin = tarnel.modules.dicomPlugins[%1]()\n"
-            "try:\n"
-            "  errorMessage = plugin.export(exportables)\n"
-            "except Exception as e:\n"
-            "  errorMessage = 'DICOM export failed. See application log for details'\n"
-            "  import logging, traceback\n"
-            "  logging.error('Failed to export using plugin ' + type(plugin).__name__)\n"
-            "  traceback.print_exc()\n")
-      .arg(qTarnelCorePythonManager::toPythonStringLiteral(exportables.first()->pluginClass()));
+  const QString script = QString("errorMessage = None\n"
+                                 "import tarnel\n"
+                                 "plugin = tarnel.modules.dicomPlugins[%1]()\n"
+                                 "try:\n"
+                                 "  errorMessage = plugin.export(exportables)\n"
+                                 "except Exception as e:\n"
+                                 "  errorMessage = 'DICOM export failed. See application log for details'\n"
+                                 "  import logging, traceback\n"
+                                 "  logging.error('Failed to export using plugin ' + type(plugin).__name__)\n"
+                                 "  traceback.print_exc()\n")
+                           .arg(qTarnelCorePythonManager::toPythonStringLiteral(exportables.first()->pluginClass()));
   python->evalScript(context, script, Py_file_input);
   QApplication::restoreOverrideCursor();
 

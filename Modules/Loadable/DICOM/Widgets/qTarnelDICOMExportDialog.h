@@ -74,8 +74,8 @@ private:
 /// The subject hierarchy plug-in "DICOM", which does not link this library
 /// (so that registering it at start-up does not load the export and its
 /// writers), finds this function by its name the first time it exports.
-extern "C" QTARNELDICOMLIBMODULEWIDGETS_EXPORT bool qTarnelDICOMExportDialogExec(
-  vtkKSDLScene* scene, vtkIdType itemToSelect);
+extern "C" QTARNELDICOMLIBMODULEWIDGETS_EXPORT bool qTarnelDICOMExportDialogExec(vtkKSDLScene* scene,
+  vtkIdType itemToSelect);
 
 /// How many exportables the DICOM plug-ins offer for the item \a itemID of
 /// \a scene (a data item, or the children of a study), as the dialog would
@@ -83,7 +83,7 @@ extern "C" QTARNELDICOMLIBMODULEWIDGETS_EXPORT bool qTarnelDICOMExportDialogExec
 /// \a nothingToExport (when given) gets the text that tells the user which
 /// data can be exported. Found by its name, as qTarnelDICOMExportDialogExec,
 /// so that nothing is moved for an export that cannot happen.
-extern "C" QTARNELDICOMLIBMODULEWIDGETS_EXPORT int qTarnelDICOMExportableCount(
-  vtkKSDLScene* scene, vtkIdType itemID, QString* nothingToExport);
+extern "C" QTARNELDICOMLIBMODULEWIDGETS_EXPORT int qTarnelDICOMExportableCount(vtkKSDLScene* scene, vtkIdType itemID,
+  QString* nothingToExport);
 
 #endif

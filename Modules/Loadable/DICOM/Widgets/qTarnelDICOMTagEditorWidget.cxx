@@ -103,8 +103,8 @@ void qTarnelDICOMTagEditorWidgetPrivate::connectCellChanged(bool connected)
   }
   else
   {
-    QObject::disconnect(
-      this->TagsTable, &QTableWidget::cellChanged, q, &qTarnelDICOMTagEditorWidget::tagsTableCellChanged);
+    QObject::disconnect(this->TagsTable, &QTableWidget::cellChanged, q,
+      &qTarnelDICOMTagEditorWidget::tagsTableCellChanged);
   }
 }
 
@@ -327,8 +327,8 @@ QString qTarnelDICOMTagEditorWidget::setExportables(QList<qTarnelDICOMExportable
     for (auto it = tags.constBegin(); it != tags.constEnd(); ++it)
     {
       const std::string tagName = it.key().toUtf8().constData();
-      if (vtkTarnelSubjectHierarchyModuleLogic::IsPatientTag(tagName)
-        || vtkTarnelSubjectHierarchyModuleLogic::IsStudyTag(tagName))
+      if (vtkTarnelSubjectHierarchyModuleLogic::IsPatientTag(tagName) ||
+          vtkTarnelSubjectHierarchyModuleLogic::IsStudyTag(tagName))
       {
         continue;
       }

@@ -169,7 +169,7 @@ bool sameMatrix(vtkMatrix4x4* a, vtkMatrix4x4* b)
 QString compare(const SceneData& original, const SceneData& read)
 {
   if (original.Volumes.keys() != read.Volumes.keys() || original.Models.keys() != read.Models.keys() ||
-    original.Transforms.keys() != read.Transforms.keys())
+      original.Transforms.keys() != read.Transforms.keys())
   {
     return "different nodes";
   }
@@ -180,8 +180,7 @@ QString compare(const SceneData& original, const SceneData& read)
     int da[3], db[3];
     a->GetDimensions(da);
     b->GetDimensions(db);
-    if (da[0] != db[0] || da[1] != db[1] || da[2] != db[2] ||
-      a->GetScalarType() != b->GetScalarType())
+    if (da[0] != db[0] || da[1] != db[1] || da[2] != db[2] || a->GetScalarType() != b->GetScalarType())
     {
       return "volume " + name + " has another grid or type";
     }
@@ -282,10 +281,7 @@ void saveEverythingInto(QDialog* window, const QString& folder)
 class qTestDataModuleWidget : public qTarnelDataModuleWidget
 {
 public:
-  qTestDataModuleWidget()
-  {
-    this->setup();
-  }
+  qTestDataModuleWidget() { this->setup(); }
 };
 
 class qTarnelDataModuleTest : public QObject
@@ -340,8 +336,8 @@ void qTarnelDataModuleTest::initTestCase()
   ioManager()->registerIO(new qTarnelSceneWriter);
   ioManager()->registerIO(new qTarnelGUITestStorageReader("Volume", "VolumeFile", "vtkKSDLScalarVolumeNode",
     "vtkKSDLVolumeArchetypeStorageNode", QStringList() << "Volume (*.nrrd *.nhdr *.nii *.nii.gz *.mha)"));
-  ioManager()->registerIO(new qTarnelGUITestStorageReader(
-    "Model", "ModelFile", "vtkKSDLModelNode", "vtkKSDLModelStorageNode", QStringList() << "Model (*.vtk *.vtp)"));
+  ioManager()->registerIO(new qTarnelGUITestStorageReader("Model", "ModelFile", "vtkKSDLModelNode",
+    "vtkKSDLModelStorageNode", QStringList() << "Model (*.vtk *.vtp)"));
   ioManager()->registerIO(new qTarnelGUITestStorageReader("Transform", "TransformFile", "vtkKSDLLinearTransformNode",
     "vtkKSDLTransformStorageNode", QStringList() << "Transform (*.tfm *.h5)"));
   ioManager()->registerIO(new qTarnelNodeWriter("Volumes", "VolumeFile", QStringList() << "vtkKSDLVolumeNode", true));
@@ -362,8 +358,9 @@ bool qTarnelDataModuleTest::loadThroughTheAddDataDialog()
 {
   const QString input = this->Folder.filePath("input");
   QDir().mkpath(input);
-  if (!qTarnelGUITestFiles::writeNRRD(input + "/small.nrrd") || !qTarnelGUITestFiles::writeModel(input + "/tetra.vtk") ||
-    !qTarnelGUITestFiles::writeTransform(input + "/turn.tfm"))
+  if (!qTarnelGUITestFiles::writeNRRD(input + "/small.nrrd") ||
+      !qTarnelGUITestFiles::writeModel(input + "/tetra.vtk") ||
+      !qTarnelGUITestFiles::writeTransform(input + "/turn.tfm"))
   {
     return false;
   }
@@ -373,8 +370,8 @@ bool qTarnelDataModuleTest::loadThroughTheAddDataDialog()
   qTarnelGUITestModal modal;
   modal.then(qTarnelGUITestModal::answer(QDialog::Accepted));
   return dialog.exec() && scene()->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode") == 2 &&
-    scene()->GetNumberOfNodesByClass("vtkKSDLModelNode") == 1 &&
-    scene()->GetNumberOfNodesByClass("vtkKSDLLinearTransformNode") == 1;
+         scene()->GetNumberOfNodesByClass("vtkKSDLModelNode") == 1 &&
+         scene()->GetNumberOfNodesByClass("vtkKSDLLinearTransformNode") == 1;
 }
 
 //-----------------------------------------------------------------------------
@@ -389,8 +386,9 @@ void qTarnelDataModuleTest::sceneWriterFormats()
   vtkNew<vtkKSDLScalarVolumeNode> volume;
   QVERIFY(!writer.canWriteObject(volume));
   QVERIFY(!writer.canWriteObject(nullptr));
-  QCOMPARE(writer.extensions(nullptr),
-    QStringList() << "KSDL Scene (.ksdl)" << "KSDL Scene Bundle (.ksb)" << "Tarnel Data Bundle (*)");
+  QCOMPARE(writer.extensions(nullptr), QStringList() << "KSDL Scene (.ksdl)"
+                                                     << "KSDL Scene Bundle (.ksb)"
+                                                     << "Tarnel Data Bundle (*)");
   QVERIFY(!writer.options());
 }
 
@@ -422,7 +420,8 @@ void qTarnelDataModuleTest::sceneWriterBundle()
   QVERIFY(qTarnelGUITestFiles::writeNRRD(input));
   qTarnelIO::IOProperties request;
   request["fileName"] = input;
-  vtkKSDLStorableNode* volume = vtkKSDLStorableNode::SafeDownCast(ioManager()->loadNodesAndGetFirst("VolumeFile", request));
+  vtkKSDLStorableNode* volume =
+    vtkKSDLStorableNode::SafeDownCast(ioManager()->loadNodesAndGetFirst("VolumeFile", request));
   QVERIFY(volume);
   QVERIFY(!volume->GetModifiedSinceRead());
   QTemporaryDir folder;
@@ -449,7 +448,9 @@ void qTarnelDataModuleTest::sceneWriterDirectory()
   qTarnelIO::IOProperties properties;
   properties["fileName"] = bundle;
   QVERIFY(ioManager()->saveNodes("SceneFile", properties));
-  QCOMPARE(tree(bundle), QStringList() << "Data" << "Data/memory model.vtk" << "bundle.ksdl");
+  QCOMPARE(tree(bundle), QStringList() << "Data"
+                                       << "Data/memory model.vtk"
+                                       << "bundle.ksdl");
   QCOMPARE(QString(scene()->GetURL()), QDir(bundle).filePath("bundle.ksdl"));
   // Hidden entries do not count.
   const QString hidden = QDir(folder.path()).filePath("hidden");
@@ -498,7 +499,8 @@ void qTarnelDataModuleTest::saveDialogRows()
   QVERIFY(qTarnelGUITestFiles::writeNRRD(scan));
   qTarnelIO::IOProperties request;
   request["fileName"] = scan;
-  vtkKSDLStorableNode* volume = vtkKSDLStorableNode::SafeDownCast(ioManager()->loadNodesAndGetFirst("VolumeFile", request));
+  vtkKSDLStorableNode* volume =
+    vtkKSDLStorableNode::SafeDownCast(ioManager()->loadNodesAndGetFirst("VolumeFile", request));
   volume->SetName("Head CT");
   vtkKSDLStorableNode* model =
     vtkKSDLStorableNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", "Skin"));
@@ -537,11 +539,13 @@ void qTarnelDataModuleTest::saveDialogRows()
     return int(QDialog::Rejected);
   });
   QVERIFY(!dialog.exec());
-  QCOMPARE(nodeNames, QStringList() << QString() << "Head CT" << "Skin");
+  QCOMPARE(nodeNames, QStringList() << QString() << "Head CT"
+                                    << "Skin");
   QCOMPARE(fileNames.at(0), QDate::currentDate().toString("yyyy-MM-dd") + "-Scene.ksdl");
   QCOMPARE(fileNames.at(1), QString("Head CT.nrrd"));
   QCOMPARE(fileNames.at(2), QString("Skin.vtk"));
-  QCOMPARE(statuses.mid(1), QStringList() << "Modified" << "Modified");
+  QCOMPARE(statuses.mid(1), QStringList() << "Modified"
+                                          << "Modified");
   QCOMPARE(checked.mid(1), QList<bool>() << true << true);
   QCOMPARE(QFileInfo(folders.at(1)).absoluteFilePath(), QFileInfo(this->Folder.path()).absoluteFilePath());
   QCOMPARE(columnsHidden, QList<bool>() << false << false << false << true << true << true << true);
@@ -554,7 +558,8 @@ void qTarnelDataModuleTest::saveDialogCancelLeavesTheSceneAlone()
   QVERIFY(qTarnelGUITestFiles::writeNRRD(scan));
   qTarnelIO::IOProperties request;
   request["fileName"] = scan;
-  vtkKSDLStorableNode* volume = vtkKSDLStorableNode::SafeDownCast(ioManager()->loadNodesAndGetFirst("VolumeFile", request));
+  vtkKSDLStorableNode* volume =
+    vtkKSDLStorableNode::SafeDownCast(ioManager()->loadNodesAndGetFirst("VolumeFile", request));
   volume->SetName("Renamed");
   vtkKSDLStorableNode* model =
     vtkKSDLStorableNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", "In memory"));
@@ -640,8 +645,11 @@ void qTarnelDataModuleTest::loadSaveAndReloadAFolder()
   });
   QVERIFY(ioManager()->openSaveDataDialog());
   dialog.setParent(nullptr);
-  QCOMPARE(tree(output.path()),
-    QStringList() << "KmeansTest_T1UCharRaw.nii.gz" << "saved.ksdl" << "small.nrrd" << "tetra.vtk" << "turn.tfm");
+  QCOMPARE(tree(output.path()), QStringList() << "KmeansTest_T1UCharRaw.nii.gz"
+                                              << "saved.ksdl"
+                                              << "small.nrrd"
+                                              << "tetra.vtk"
+                                              << "turn.tfm");
   QCOMPARE(ioManager()->defaultSceneFileType(), QString("KSDL Scene (.ksdl)"));
 
   scene()->Clear(false);
@@ -718,7 +726,7 @@ void qTarnelDataModuleTest::saveIntoAReadOnlyFolder()
   QTemporaryDir root(QDir("/tmp").filePath("tarnel-readonly-XXXXXX"));
   QVERIFY(root.isValid());
   QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-      QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+                                       QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
   const QString target = QDir(root.path()).filePath("target");
   QDir().mkpath(target);
   QFile old(target + "/small.nrrd");
@@ -729,8 +737,8 @@ void qTarnelDataModuleTest::saveIntoAReadOnlyFolder()
   QVERIFY(oldScene.open(QIODevice::WriteOnly));
   oldScene.write("old scene");
   oldScene.close();
-  QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
-      QFile::ReadGroup | QFile::ExeGroup);
+  QFile::setPermissions(target,
+    QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
   QFile::setPermissions(target + "/small.nrrd", QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup);
   QFile::setPermissions(target + "/saved.ksdl", QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup);
 
@@ -756,7 +764,8 @@ void qTarnelDataModuleTest::saveIntoAReadOnlyFolder()
   QVERIFY(!sceneStatus.isEmpty());
   QCOMPARE(contents(target + "/small.nrrd"), QByteArray("old contents"));
   QCOMPARE(contents(target + "/saved.ksdl"), QByteArray("old scene"));
-  QCOMPARE(tree(target), QStringList() << "saved.ksdl" << "small.nrrd");
+  QCOMPARE(tree(target), QStringList() << "saved.ksdl"
+                                       << "small.nrrd");
   QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -879,7 +888,9 @@ void qTarnelDataModuleTest::uncheckedSceneKeepsItsRootDirectory()
   });
   QVERIFY(dialog.exec());
   QCOMPARE(QString(scene()->GetRootDirectory()), rootBefore);
-  QCOMPARE(tree(output.path()), QStringList() << "KmeansTest_T1UCharRaw.nii.gz" << "small.nrrd" << "tetra.vtk"
+  QCOMPARE(tree(output.path()), QStringList() << "KmeansTest_T1UCharRaw.nii.gz"
+                                              << "small.nrrd"
+                                              << "tetra.vtk"
                                               << "turn.tfm");
   // The written rows end unchecked and not modified.
   vtkKSDLStorableNode* model = vtkKSDLStorableNode::SafeDownCast(scene()->GetFirstNodeByName("tetra"));
@@ -959,17 +970,38 @@ void qTarnelDataModuleTest::sceneReaderReportsVersionsAndExtensions_data()
   QTest::addColumn<QString>("installed");
   QTest::addColumn<QString>("warning");
   QTest::addColumn<QString>("information");
-  QTest::newRow("same application, older") << "Tarnel" << "1.0.0" << "" << "" << "" << "";
-  QTest::newRow("same version, other revision") << "Tarnel" << "CURRENT r9999" << "" << "" << "" << "";
+  QTest::newRow("same application, older") << "Tarnel"
+                                           << "1.0.0"
+                                           << ""
+                                           << ""
+                                           << ""
+                                           << "";
+  QTest::newRow("same version, other revision") << "Tarnel"
+                                                << "CURRENT r9999"
+                                                << ""
+                                                << ""
+                                                << ""
+                                                << "";
   QTest::newRow("other application, newer")
-    << "Other" << "999.1.2" << "A;B;;C" << "A;C"
+    << "Other"
+    << "999.1.2"
+    << "A;B;;C"
+    << "A;C"
     << "The scene file was saved with Other application (this application is Tarnel). The scene file was created "
        "with a newer version of the application (999.1.2) than the current version (CURRENT). The scene may not "
        "load correctly."
     << "These extensions were installed when the scene was saved but not installed now: B. These extensions may be "
        "required for successful loading of the scene.";
-  QTest::newRow("no warning, extensions differ") << "Tarnel" << "1.0.0" << "A;B" << "" << "" << "";
-  QTest::newRow("only order differs") << "Other" << "1.0.0" << "B;A" << "A;B"
+  QTest::newRow("no warning, extensions differ") << "Tarnel"
+                                                 << "1.0.0"
+                                                 << "A;B"
+                                                 << ""
+                                                 << ""
+                                                 << "";
+  QTest::newRow("only order differs") << "Other"
+                                      << "1.0.0"
+                                      << "B;A"
+                                      << "A;B"
                                       << "The scene file was saved with Other application (this application is "
                                          "Tarnel). The scene may not load correctly."
                                       << "";
@@ -1078,8 +1110,7 @@ void qTarnelDataModuleTest::inMemoryTransformIsSavedWithTheScene()
   load["fileName"] = target.endsWith(".ksb") ? path : QDir(path).filePath("bundle.ksdl");
   load["clear"] = true;
   QVERIFY(ioManager()->loadNodes("SceneFile", load));
-  vtkKSDLLinearTransformNode* read =
-    vtkKSDLLinearTransformNode::SafeDownCast(scene()->GetFirstNodeByName("made here"));
+  vtkKSDLLinearTransformNode* read = vtkKSDLLinearTransformNode::SafeDownCast(scene()->GetFirstNodeByName("made here"));
   QVERIFY(read);
   // Both kinds of bundle carry the transform in its own file.
   QVERIFY(read->GetStorageNode());
@@ -1263,7 +1294,8 @@ void qTarnelDataModuleTest::panelViewsAndTransformActions()
   vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
   const vtkIdType folder = shNode->CreateFolderItem(shNode->GetSceneItemID(), "folder");
   QVERIFY(QMetaObject::invokeMethod(&panel, "setDataNodeFromSubjectHierarchyItem", Q_ARG(vtkIdType, folder)));
-  qKSDLNodeAttributeTableWidget* attributes = panel.findChild<qKSDLNodeAttributeTableWidget*>("KSDLNodeAttributeTableWidget");
+  qKSDLNodeAttributeTableWidget* attributes =
+    panel.findChild<qKSDLNodeAttributeTableWidget*>("KSDLNodeAttributeTableWidget");
   QVERIFY(!attributes->isEnabled());
   QVERIFY(QMetaObject::invokeMethod(&panel, "onCurrentTabChanged", Q_ARG(int, 1)));
   QVERIFY(attributes->isEnabled());

@@ -11,7 +11,6 @@
 
 #include <qTarnelApplication.h>
 
-
 #include <vtkKSDLColorTableNode.h>
 #include <vtkKSDLCrosshairNode.h>
 #include <vtkKSDLLabelMapVolumeDisplayNode.h>
@@ -47,7 +46,8 @@ Volume* addVolume(vtkKSDLScene* scene, const char* name, int type = VTK_SHORT, i
       for (int i = 0; i < 10; ++i)
         for (int c = 0; c < components; ++c)
         {
-          image->SetScalarComponentFromDouble(i, j, k, c, 100 * i + 10 * j + k + 1000 * c + (type == VTK_FLOAT ? 0.5 : 0.0));
+          image->SetScalarComponentFromDouble(i, j, k, c,
+            100 * i + 10 * j + k + 1000 * c + (type == VTK_FLOAT ? 0.5 : 0.0));
         }
   vtkNew<Volume> volume;
   volume->SetName(name);

@@ -92,9 +92,8 @@ void vtkKSDLDynamicModelerNode::Copy(vtkKSDLNode* source)
   {
     this->Superclass::Copy(source);
   }
-  vtkKSDLDynamicModelerNode* modelerNode = source && source->IsA("vtkKSDLDynamicModelerNode")
-    ? static_cast<vtkKSDLDynamicModelerNode*>(source)
-    : nullptr;
+  vtkKSDLDynamicModelerNode* modelerNode =
+    source && source->IsA("vtkKSDLDynamicModelerNode") ? static_cast<vtkKSDLDynamicModelerNode*>(source) : nullptr;
   if (!modelerNode)
   {
     vtkErrorMacro("Copy failed: invalid source node");

@@ -93,7 +93,7 @@ FMG::FMG_GeodesicMesh* vtkFastMarchingGeodesicDistance::GetGeodesicMesh()
 
 //----------------------------------------------------------------------------
 int vtkFastMarchingGeodesicDistance::RequestData(vtkInformation*, vtkInformationVector** inputVector,
-                                                 vtkInformationVector* outputVector)
+  vtkInformationVector* outputVector)
 {
   vtkPolyData* input = vtkPolyData::GetData(inputVector[0], 0);
   vtkPolyData* output = vtkPolyData::GetData(outputVector, 0);
@@ -164,8 +164,7 @@ bool vtkFastMarchingGeodesicDistance::SetupGeodesicMesh(vtkPolyData* input)
         return;
       }
       face->SetVertex(mesh->GetVertex(static_cast<std::uint32_t>(ids[0])),
-                      mesh->GetVertex(static_cast<std::uint32_t>(ids[1])),
-                      mesh->GetVertex(static_cast<std::uint32_t>(ids[2])));
+        mesh->GetVertex(static_cast<std::uint32_t>(ids[1])), mesh->GetVertex(static_cast<std::uint32_t>(ids[2])));
     });
   }
   if (!triangles)
@@ -190,8 +189,8 @@ void vtkFastMarchingGeodesicDistance::SetupCallbacks()
   {
     return;
   }
-  const bool stop = this->DistanceStopCriterion > 0 ||
-                    (this->DestinationVertexStopCriterion && this->DestinationVertexStopCriterion->GetNumberOfIds() > 0);
+  const bool stop = this->DistanceStopCriterion > 0 || (this->DestinationVertexStopCriterion &&
+                                                         this->DestinationVertexStopCriterion->GetNumberOfIds() > 0);
   mesh->RegisterForceStopCallbackFunction(stop ? &vtkGeodesicMeshInternals::FastMarchingStopCallback : nullptr);
   const bool exclusion = this->ExclusionPointIds && this->ExclusionPointIds->GetNumberOfIds() > 0;
   mesh->RegisterVertexInsersionCallbackFunction(

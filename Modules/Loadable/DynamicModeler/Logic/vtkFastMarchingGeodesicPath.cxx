@@ -68,7 +68,7 @@ void vtkFastMarchingGeodesicPath::SetInputConnection(int port, vtkAlgorithmOutpu
 
 //----------------------------------------------------------------------------
 int vtkFastMarchingGeodesicPath::RequestData(vtkInformation*, vtkInformationVector** inputVector,
-                                             vtkInformationVector* outputVector)
+  vtkInformationVector* outputVector)
 {
   vtkPolyData* input = vtkPolyData::GetData(inputVector[0], 0);
   vtkPolyData* output = vtkPolyData::GetData(outputVector, 0);

@@ -165,8 +165,8 @@ void vtkImplicitPolyDataPointDistance::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "NoValue: " << this->NoValue << "\n";
-  os << indent << "NoGradient: (" << this->NoGradient[0] << ", " << this->NoGradient[1] << ", "
-     << this->NoGradient[2] << ")\n";
+  os << indent << "NoGradient: (" << this->NoGradient[0] << ", " << this->NoGradient[1] << ", " << this->NoGradient[2]
+     << ")\n";
   os << indent << "Tolerance: " << this->Tolerance << "\n";
   if (this->Input)
   {

@@ -112,8 +112,8 @@ int vtkPolygonalSurfaceContourLineInterpolator2::UpdateNode(vtkRenderer*, vtkCon
 }
 
 //----------------------------------------------------------------------------
-int vtkPolygonalSurfaceContourLineInterpolator2::InterpolateLine(vtkRenderer*, vtkContourRepresentation* rep,
-                                                                 int idx1, int idx2)
+int vtkPolygonalSurfaceContourLineInterpolator2::InterpolateLine(vtkRenderer*, vtkContourRepresentation* rep, int idx1,
+  int idx2)
 {
   vtkPolygonalSurfacePointPlacer* placer =
     rep ? vtkPolygonalSurfacePointPlacer::SafeDownCast(rep->GetPointPlacer()) : nullptr;

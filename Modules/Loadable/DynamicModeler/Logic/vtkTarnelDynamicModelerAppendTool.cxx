@@ -43,10 +43,10 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerAppendTool::CreateToolInstan
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerAppendTool::vtkTarnelDynamicModelerAppendTool()
 {
-  this->InputNodeInfo.emplace_back("Model", "Model to be appended to the output.", MakeClassNames({ "vtkKSDLModelNode" }),
-                                   INPUT_MODEL_ROLE, true, true, MakeEvents({ 33, 17001, 15000 }));
+  this->InputNodeInfo.emplace_back("Model", "Model to be appended to the output.",
+    MakeClassNames({ "vtkKSDLModelNode" }), INPUT_MODEL_ROLE, true, true, MakeEvents({ 33, 17001, 15000 }));
   this->OutputNodeInfo.emplace_back("Appended model", "Output model combining the input models.",
-                                    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_MODEL_ROLE, false, false);
+    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_MODEL_ROLE, false, false);
 
   this->AppendFilter = vtkSmartPointer<vtkAppendPolyData>::New();
   this->CleanFilter = vtkSmartPointer<vtkCleanPolyData>::New();
@@ -78,7 +78,8 @@ bool vtkTarnelDynamicModelerAppendTool::RunInternal(vtkKSDLDynamicModelerNode* p
   int added = 0;
   for (int i = 0; i < count; ++i)
   {
-    vtkKSDLModelNode* inputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNthNodeReference(INPUT_MODEL_ROLE, i));
+    vtkKSDLModelNode* inputModel =
+      vtkKSDLModelNode::SafeDownCast(parameterNode->GetNthNodeReference(INPUT_MODEL_ROLE, i));
     if (!inputModel || !inputModel->GetPolyData())
     {
       continue;
@@ -155,8 +156,7 @@ bool vtkTarnelDynamicModelerAppendTool::RemoveDuplicateCells(vtkPolyData* polyDa
   std::vector<unsigned char> removed(static_cast<size_t>(numberOfCells), 0);
   vtkIdType removedOfKind[4] = { 0, 0, 0, 0 };
   vtkIdType inputId = 0;
-  vtkCellArray* arrays[4] = { polyData->GetVerts(), polyData->GetLines(), polyData->GetPolys(),
-                              polyData->GetStrips() };
+  vtkCellArray* arrays[4] = { polyData->GetVerts(), polyData->GetLines(), polyData->GetPolys(), polyData->GetStrips() };
   for (int kind = 0; kind < 3; ++kind)
   {
     vtkCellArray* cells = arrays[kind];

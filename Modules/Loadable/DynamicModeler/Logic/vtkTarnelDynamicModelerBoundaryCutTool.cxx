@@ -144,18 +144,17 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerBoundaryCutTool::CreateToolI
 vtkTarnelDynamicModelerBoundaryCutTool::vtkTarnelDynamicModelerBoundaryCutTool()
 {
   this->InputNodeInfo.emplace_back("Model node", "Model node to be cut with the curve.",
-                                   MakeClassNames({ "vtkKSDLModelNode" }), INPUT_MODEL_REFERENCE_ROLE, true, false,
-                                   MakeEvents({ 33, 17001, 15000 }));
-  this->InputNodeInfo.emplace_back(
-    "Border node", "Markup node that creates part of the border for the region that will be extracted.",
+    MakeClassNames({ "vtkKSDLModelNode" }), INPUT_MODEL_REFERENCE_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
+  this->InputNodeInfo.emplace_back("Border node",
+    "Markup node that creates part of the border for the region that will be extracted.",
     MakeClassNames({ "vtkKSDLMarkupsCurveNode", "vtkKSDLMarkupsPlaneNode" }), INPUT_BORDER_REFERENCE_ROLE, true, true,
     MakeEvents({ 33, 19008, 15000 }));
-  this->InputNodeInfo.emplace_back(
-    "Seed point node", "Markup point list node that designates the region from the surface that should be preserved.",
+  this->InputNodeInfo.emplace_back("Seed point node",
+    "Markup point list node that designates the region from the surface that should be preserved.",
     MakeClassNames({ "vtkKSDLMarkupsFiducialNode" }), INPUT_SEED_REFERENCE_ROLE, false, false,
     MakeEvents({ 33, 19008, 15000 }));
   this->OutputNodeInfo.emplace_back("Model node", "Output model containing the cut region.",
-                                    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_MODEL_REFERENCE_ROLE, false, false);
+    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_MODEL_REFERENCE_ROLE, false, false);
 
   this->InputModelNodeCleaner = vtkSmartPointer<vtkCleanPolyData>::New();
   // Surfaces stored as triangle strips (as the model maker writes them) are
@@ -280,7 +279,7 @@ bool vtkTarnelDynamicModelerBoundaryCutTool::RunInternal(vtkKSDLDynamicModelerNo
         continue;
       }
       SurfaceBorderOfCurve(worldInput, curvePoints, vtkKSDLMarkupsClosedCurveNode::SafeDownCast(curveNode) != nullptr,
-                           piece);
+        piece);
     }
     appendBorder->AddInputData(piece);
     ++appended;
@@ -337,7 +336,7 @@ bool vtkTarnelDynamicModelerBoundaryCutTool::RunInternal(vtkKSDLDynamicModelerNo
 
 //----------------------------------------------------------------------------
 void vtkTarnelDynamicModelerBoundaryCutTool::GetSeedPoints(vtkKSDLDynamicModelerNode* parameterNode,
-                                                           vtkPoints* seedPoints)
+  vtkPoints* seedPoints)
 {
   if (!parameterNode)
   {
@@ -368,7 +367,7 @@ void vtkTarnelDynamicModelerBoundaryCutTool::GetSeedPoints(vtkKSDLDynamicModeler
 
 //----------------------------------------------------------------------------
 void vtkTarnelDynamicModelerBoundaryCutTool::GetDefaultSeedPoint(vtkKSDLDynamicModelerNode* parameterNode,
-                                                                 double point[3])
+  double point[3])
 {
   if (!parameterNode)
   {

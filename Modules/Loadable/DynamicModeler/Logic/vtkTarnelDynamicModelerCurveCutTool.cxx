@@ -189,7 +189,7 @@ vtkSmartPointer<vtkPolyData> PolygonsWhere(vtkPolyData* mesh, const std::functio
 // the smallest region (fewest polygons) along the loop; \a outside gets
 // every other polygon. Both are empty without a loop.
 void SplitAlongLoop(vtkPolyData* mesh, const std::vector<vtkIdType>& loop, const double* closestPoint,
-                    vtkSmartPointer<vtkPolyData>& inside, vtkSmartPointer<vtkPolyData>& outside)
+  vtkSmartPointer<vtkPolyData>& inside, vtkSmartPointer<vtkPolyData>& outside)
 {
   inside = vtkSmartPointer<vtkPolyData>::New();
   outside = vtkSmartPointer<vtkPolyData>::New();
@@ -228,8 +228,7 @@ void SplitAlongLoop(vtkPolyData* mesh, const std::vector<vtkIdType>& loop, const
 
   std::vector<vtkIdType> parent(static_cast<size_t>(numberOfPolys));
   std::iota(parent.begin(), parent.end(), 0);
-  auto root = [&parent](vtkIdType c)
-  {
+  auto root = [&parent](vtkIdType c) {
     while (parent[c] != c)
     {
       parent[c] = parent[parent[c]];
@@ -324,24 +323,22 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerCurveCutTool::CreateToolInst
 vtkTarnelDynamicModelerCurveCutTool::vtkTarnelDynamicModelerCurveCutTool()
 {
   this->InputNodeInfo.emplace_back("Model", "Model node to be cut with the curve.",
-                                   MakeClassNames({ "vtkKSDLModelNode" }), INPUT_MODEL_ROLE, true, false,
-                                   MakeEvents({ 33, 17001, 15000 }));
+    MakeClassNames({ "vtkKSDLModelNode" }), INPUT_MODEL_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
   this->InputNodeInfo.emplace_back("Curve", "Curve node to cut the model node.",
-                                   MakeClassNames({ "vtkKSDLMarkupsCurveNode" }), INPUT_CURVE_ROLE, true, false,
-                                   MakeEvents({ 33, 19008, 15000 }));
+    MakeClassNames({ "vtkKSDLMarkupsCurveNode" }), INPUT_CURVE_ROLE, true, false, MakeEvents({ 33, 19008, 15000 }));
   this->InputNodeInfo.emplace_back("Inside point",
-                                   "Closest region to the first point of this point list will be used as 'inside'. If "
-                                   "not specified then the smallest region is used as 'inside'.",
-                                   MakeClassNames({ "vtkKSDLMarkupsFiducialNode" }), INPUT_INSIDE_POINT_ROLE, false,
-                                   false, MakeEvents({ 33, 19008, 15000 }));
+    "Closest region to the first point of this point list will be used as 'inside'. If "
+    "not specified then the smallest region is used as 'inside'.",
+    MakeClassNames({ "vtkKSDLMarkupsFiducialNode" }), INPUT_INSIDE_POINT_ROLE, false, false,
+    MakeEvents({ 33, 19008, 15000 }));
   this->OutputNodeInfo.emplace_back("Inside model", "Output model containing region inside the cut.",
-                                    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_INSIDE_ROLE, false, false);
+    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_INSIDE_ROLE, false, false);
   this->OutputNodeInfo.emplace_back("Outside model", "Output model containing region outside the cut.",
-                                    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_OUTSIDE_ROLE, false, false);
+    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_OUTSIDE_ROLE, false, false);
   this->InputParameterInfo.emplace_back("Straight cut",
-                                        "If enabled then the surface will be cut as close as possible to the curve, "
-                                        "otherwise edges of the original mesh are preserved",
-                                        STRAIGHT_CUT_ATTRIBUTE, PARAMETER_BOOL, vtkVariant(true));
+    "If enabled then the surface will be cut as close as possible to the curve, "
+    "otherwise edges of the original mesh are preserved",
+    STRAIGHT_CUT_ATTRIBUTE, PARAMETER_BOOL, vtkVariant(true));
 
   this->InputModelNodeCleaner = vtkSmartPointer<vtkCleanPolyData>::New();
   this->InputModelToWorldTransform = vtkSmartPointer<vtkGeneralTransform>::New();
@@ -428,8 +425,7 @@ bool vtkTarnelDynamicModelerCurveCutTool::RunInternal(vtkKSDLDynamicModelerNode*
 
   vtkSmartPointer<vtkPolyData> insideResult;
   vtkSmartPointer<vtkPolyData> outsideResult;
-  auto mapToOutput = [this](vtkKSDLModelNode* output)
-  {
+  auto mapToOutput = [this](vtkKSDLModelNode* output) {
     GetWorldToNodeTransform(output, this->OutputWorldToModelTransform);
     this->OutputWorldToModelTransformFilter->Update();
     vtkSmartPointer<vtkPolyData> result = vtkSmartPointer<vtkPolyData>::New();
@@ -468,7 +464,7 @@ bool vtkTarnelDynamicModelerCurveCutTool::RunInternal(vtkKSDLDynamicModelerNode*
     vtkSmartPointer<vtkPolyData> insideCells;
     vtkSmartPointer<vtkPolyData> outsideCells;
     SplitAlongLoop(mesh, ShortestEdgeLoop(mesh, curvePoints), hasInsidePoint ? position : nullptr, insideCells,
-                   outsideCells);
+      outsideCells);
     if (outputInside)
     {
       this->OutputWorldToModelTransformFilter->SetInputData(insideCells);

@@ -21,8 +21,7 @@ class vtkTransformPolyDataFilter;
 /// connected piece of its side; otherwise the cut follows the mesh edges
 /// along the shortest edge path through the mesh points nearest to the
 /// curve's points, and no cell is split.
-class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT vtkTarnelDynamicModelerCurveCutTool
-  : public vtkTarnelDynamicModelerTool
+class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT vtkTarnelDynamicModelerCurveCutTool : public vtkTarnelDynamicModelerTool
 {
 public:
   static vtkTarnelDynamicModelerCurveCutTool* New();

@@ -114,8 +114,7 @@ bool AllOfSize(vtkCellArray* cells, vtkIdType size)
 bool TrianglesLinesAndVerticesOnly(vtkPolyData* polyData)
 {
   return (!polyData->GetStrips() || polyData->GetStrips()->GetNumberOfCells() == 0) &&
-         AllOfSize(polyData->GetVerts(), 1) && AllOfSize(polyData->GetLines(), 2) &&
-         AllOfSize(polyData->GetPolys(), 3);
+         AllOfSize(polyData->GetVerts(), 1) && AllOfSize(polyData->GetLines(), 2) && AllOfSize(polyData->GetPolys(), 3);
 }
 
 } // namespace
@@ -129,14 +128,11 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerExtrudeTool::CreateToolInsta
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerExtrudeTool::vtkTarnelDynamicModelerExtrudeTool()
 {
-  this->InputNodeInfo.emplace_back(
-    "Model or Markup", "Profile to be extruded.",
+  this->InputNodeInfo.emplace_back("Model or Markup", "Profile to be extruded.",
     MakeClassNames({ "vtkKSDLModelNode", "vtkKSDLMarkupsCurveNode", "vtkKSDLMarkupsClosedCurveNode",
-                     "vtkKSDLMarkupsPlaneNode", "vtkKSDLMarkupsAngleNode", "vtkKSDLMarkupsFiducialNode",
-                     "vtkKSDLMarkupsLineNode" }),
+      "vtkKSDLMarkupsPlaneNode", "vtkKSDLMarkupsAngleNode", "vtkKSDLMarkupsFiducialNode", "vtkKSDLMarkupsLineNode" }),
     EXTRUDE_INPUT_PROFILE_REFERENCE_ROLE, true, false, MakeEvents({ 33, 17001, 19008, 19004, 19005, 15000 }));
-  this->InputNodeInfo.emplace_back(
-    "Markups",
+  this->InputNodeInfo.emplace_back("Markups",
     "Markups to specify extrusion vector.\n"
     "- Plane or Angle: extrusion vector is the plane normal.\n"
     "- Line: extrusion vector is from the first to the second point of the line.\n"
@@ -144,17 +140,15 @@ vtkTarnelDynamicModelerExtrudeTool::vtkTarnelDynamicModelerExtrudeTool()
     "- Curve or Closed Curve: extrusion vector is best-fitting plane normal.\n"
     "- No markup is selected: extrusion vector is the input model's surface normal.",
     MakeClassNames({ "vtkKSDLMarkupsFiducialNode", "vtkKSDLMarkupsLineNode", "vtkKSDLMarkupsPlaneNode",
-                     "vtkKSDLMarkupsAngleNode", "vtkKSDLMarkupsCurveNode", "vtkKSDLMarkupsClosedCurveNode" }),
+      "vtkKSDLMarkupsAngleNode", "vtkKSDLMarkupsCurveNode", "vtkKSDLMarkupsClosedCurveNode" }),
     EXTRUDE_INPUT_MARKUPS_REFERENCE_ROLE, false, false, MakeEvents({ 33, 19008, 19004, 19005, 15000 }));
   this->OutputNodeInfo.emplace_back("Extruded model", "Result of the extrusion operation.",
-                                    MakeClassNames({ "vtkKSDLModelNode" }), EXTRUDE_OUTPUT_MODEL_REFERENCE_ROLE, false, false);
-  this->InputParameterInfo.emplace_back(
-    "Extrusion length",
+    MakeClassNames({ "vtkKSDLModelNode" }), EXTRUDE_OUTPUT_MODEL_REFERENCE_ROLE, false, false);
+  this->InputParameterInfo.emplace_back("Extrusion length",
     "Absolute length value that is used for computing the extrusion length. It is added to the scaled input vector "
     "magnitude: extrusion_length = input_vector_magnitude * scale + length",
     EXTRUDE_LENGTH, PARAMETER_DOUBLE, vtkVariant(5.0));
-  this->InputParameterInfo.emplace_back(
-    "Extrusion scale",
+  this->InputParameterInfo.emplace_back("Extrusion scale",
     "Input vector magnitude is multiplied by this scale to get the extruction length. Length parameter is added to "
     "this scaled vector: extrusion_length = input_vector_magnitude * scale + length",
     EXTRUDE_SCALE, PARAMETER_DOUBLE, vtkVariant(0.0));
@@ -183,7 +177,8 @@ bool vtkTarnelDynamicModelerExtrudeTool::RunInternal(vtkKSDLDynamicModelerNode* 
     vtkErrorMacro("Invalid number of inputs");
     return false;
   }
-  vtkKSDLModelNode* outputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(EXTRUDE_OUTPUT_MODEL_REFERENCE_ROLE));
+  vtkKSDLModelNode* outputModel =
+    vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(EXTRUDE_OUTPUT_MODEL_REFERENCE_ROLE));
   if (!outputModel)
   {
     return true;
@@ -198,7 +193,7 @@ bool vtkTarnelDynamicModelerExtrudeTool::RunInternal(vtkKSDLDynamicModelerNode* 
   }
   const bool flip = profileMarkups != nullptr;
   if (!ConnectProfile(profileNode, this->ProfileToWorldTransform, this->ProfileToWorldTransformFilter,
-                      this->PlaneSource, this->MarkupsCurve))
+        this->PlaneSource, this->MarkupsCurve))
   {
     // Nothing to sweep: an empty result.
     outputModel->SetAndObservePolyData(vtkSmartPointer<vtkPolyData>::New());
@@ -224,7 +219,8 @@ bool vtkTarnelDynamicModelerExtrudeTool::RunInternal(vtkKSDLDynamicModelerNode* 
     vtkPolyData::SafeDownCast(this->ProfilePort->GetProducer()->GetOutputDataObject(this->ProfilePort->GetIndex()));
   this->ExtrudeFilter->SetInputConnection(this->ProfilePort);
 
-  vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(parameterNode->GetNodeReference(EXTRUDE_INPUT_MARKUPS_REFERENCE_ROLE));
+  vtkKSDLMarkupsNode* markups =
+    vtkKSDLMarkupsNode::SafeDownCast(parameterNode->GetNodeReference(EXTRUDE_INPUT_MARKUPS_REFERENCE_ROLE));
   this->ExtrusionLength = this->GetNthInputParameterValueAsDouble(0, parameterNode);
   this->ExtrusionScale = this->GetNthInputParameterValueAsDouble(1, parameterNode);
   vtkSmartPointer<vtkPolyData> polyData = vtkSmartPointer<vtkPolyData>::New();
@@ -302,7 +298,7 @@ void vtkTarnelDynamicModelerExtrudeTool::setUseNormalsAsExtrusionVector(bool fli
 
 //----------------------------------------------------------------------------
 void vtkTarnelDynamicModelerExtrudeTool::setUseBestFittingPlaneNormalAsExtrusionVector(vtkKSDLMarkupsNode* markups,
-                                                                                        bool flip)
+  bool flip)
 {
   const double scale = this->ExtrusionLength + this->ExtrusionScale;
   this->ExtrudeFilter->SetScaleFactor(flip ? -scale : scale);
@@ -370,7 +366,7 @@ void vtkTarnelDynamicModelerExtrudeTool::setUseFiducialAsExtrusionVector(vtkKSDL
   withVectors->GetPointData()->AddArray(vectors);
   this->AssignAttributeFilter->SetInputData(withVectors);
   this->AssignAttributeFilter->Assign(extrusionArrayName, vtkDataSetAttributes::NORMALS,
-                                      vtkAssignAttribute::POINT_DATA);
+    vtkAssignAttribute::POINT_DATA);
   this->ExtrudeFilter->SetInputConnection(this->AssignAttributeFilter->GetOutputPort());
   this->ExtrudeFilter->SetExtrusionTypeToNormalExtrusion();
   this->ExtrudeFilter->SetScaleFactor(1.0);

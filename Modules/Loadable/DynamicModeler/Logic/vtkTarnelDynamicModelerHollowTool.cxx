@@ -22,18 +22,16 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerHollowTool::CreateToolInstan
 
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerHollowTool::vtkTarnelDynamicModelerHollowTool()
-  : vtkTarnelDynamicModelerSurfaceOffsetTool(
-      INPUT_MODEL_ROLE, OUTPUT_MODEL_ROLE, vtkSmartPointer<vtkLinearExtrusionFilter>::New())
+  : vtkTarnelDynamicModelerSurfaceOffsetTool(INPUT_MODEL_ROLE, OUTPUT_MODEL_ROLE,
+      vtkSmartPointer<vtkLinearExtrusionFilter>::New())
 {
   this->InputNodeInfo.emplace_back("Model", "Model to be hollowed.", MakeClassNames({ "vtkKSDLModelNode" }),
-                                   INPUT_MODEL_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
-  this->OutputNodeInfo.emplace_back(
-    "Hollowed model",
+    INPUT_MODEL_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
+  this->OutputNodeInfo.emplace_back("Hollowed model",
     "Input model with its boundary surface converted to a shell. Surface normals must be computed for the model, for "
     "example using Vodezoz Ezozera module.",
     MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_MODEL_ROLE, false, false);
-  this->InputParameterInfo.emplace_back(
-    "Shell thickness",
+  this->InputParameterInfo.emplace_back("Shell thickness",
     "Shell thickness of the generated hollow model. Keep the value low to avoid self-intersection.", "ShellThickness",
     PARAMETER_DOUBLE, vtkVariant(1.0));
 

@@ -328,7 +328,7 @@ bool vtkTarnelDynamicModelerLogic::HasCircularReference(vtkKSDLDynamicModelerNod
 
 //----------------------------------------------------------------------------
 void vtkTarnelDynamicModelerLogic::ParameterNodeCallback(vtkObject* caller, unsigned long event, void* clientData,
-                                                         void* callData)
+  void* callData)
 {
   vtkTarnelDynamicModelerLogic* self = static_cast<vtkTarnelDynamicModelerLogic*>(clientData);
   if (self)

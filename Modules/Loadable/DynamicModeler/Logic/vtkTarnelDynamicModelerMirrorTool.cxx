@@ -35,12 +35,12 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerMirrorTool::CreateToolInstan
 vtkTarnelDynamicModelerMirrorTool::vtkTarnelDynamicModelerMirrorTool()
 {
   this->InputNodeInfo.emplace_back("Model", "Model to be mirrored.", MakeClassNames({ "vtkKSDLModelNode" }),
-                                   INPUT_MODEL_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
+    INPUT_MODEL_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
   this->InputNodeInfo.emplace_back("Mirror plane", "Plane to mirror the model node.",
-                                   MakeClassNames({ "vtkKSDLMarkupsPlaneNode", "vtkKSDLSliceNode" }), INPUT_PLANE_ROLE,
-                                   true, false, MakeEvents({ 33, 19008, 15000 }));
+    MakeClassNames({ "vtkKSDLMarkupsPlaneNode", "vtkKSDLSliceNode" }), INPUT_PLANE_ROLE, true, false,
+    MakeEvents({ 33, 19008, 15000 }));
   this->OutputNodeInfo.emplace_back("Mirrored model", "Input model mirrored accross the plane.",
-                                    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_MODEL_ROLE, false, false);
+    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_MODEL_ROLE, false, false);
 
   this->InputModelToWorldTransform = vtkSmartPointer<vtkGeneralTransform>::New();
   this->InputModelToWorldTransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();

@@ -69,8 +69,7 @@ vtkSmartPointer<vtkPolyData> CellsAcrossPlane(vtkPolyData* surface, vtkPlane* pl
   bandCellData->CopyAllocate(cellData);
   vtkIdType cellId = 0; // cells are numbered vertices, lines, polygons, strips
   vtkIdType bandCellId = 0;
-  auto keepCrossing = [&](vtkCellArray* cells, void (vtkPolyData::*set)(vtkCellArray*))
-  {
+  auto keepCrossing = [&](vtkCellArray* cells, void (vtkPolyData::*set)(vtkCellArray*)) {
     vtkNew<vtkCellArray> kept;
     auto iterator = vtk::TakeSmartPointer(cells->NewIterator());
     for (iterator->GoToFirstCell(); !iterator->IsDoneWithTraversal(); iterator->GoToNextCell(), ++cellId)
@@ -112,23 +111,21 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerPlaneCutTool::CreateToolInst
 vtkTarnelDynamicModelerPlaneCutTool::vtkTarnelDynamicModelerPlaneCutTool()
 {
   this->InputNodeInfo.emplace_back("Model node", "Model node to be cut.", MakeClassNames({ "vtkKSDLModelNode" }),
-                                   INPUT_MODEL_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
+    INPUT_MODEL_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
   this->InputNodeInfo.emplace_back("Plane node", "Plane node to cut the model node.",
-                                   MakeClassNames({ "vtkKSDLMarkupsPlaneNode", "vtkKSDLSliceNode" }),
-                                   INPUT_PLANE_ROLE, true, true, MakeEvents({ 33, 19008, 15000 }));
+    MakeClassNames({ "vtkKSDLMarkupsPlaneNode", "vtkKSDLSliceNode" }), INPUT_PLANE_ROLE, true, true,
+    MakeEvents({ 33, 19008, 15000 }));
 
-  this->OutputNodeInfo.emplace_back(
-    "Output model (negative side)",
+  this->OutputNodeInfo.emplace_back("Output model (negative side)",
     "Portion of the cut model that is on the opposite side of the plane as the normal.",
     MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_NEGATIVE_ROLE, false, false);
   this->OutputNodeInfo.emplace_back("Complement output model (positive side)",
-                                    "Portion of the cut model that is on the same side of the plane as the normal.",
-                                    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_POSITIVE_ROLE, false, false);
+    "Portion of the cut model that is on the same side of the plane as the normal.",
+    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_POSITIVE_ROLE, false, false);
 
   this->InputParameterInfo.emplace_back("Cap surface", "Create a closed surface by triangulating the clipped region",
-                                        "CapSurface", PARAMETER_BOOL, vtkVariant(true));
-  StructParameterInfo operationType(
-    "Operation type",
+    "CapSurface", PARAMETER_BOOL, vtkVariant(true));
+  StructParameterInfo operationType("Operation type",
     "Method used for combining the negative sides of the planes. This setting has no effect if only a single "
     "clipping plane is selected.",
     "OperationType", PARAMETER_STRING_ENUM, vtkVariant("Union"));
@@ -142,8 +139,6 @@ vtkTarnelDynamicModelerPlaneCutTool::vtkTarnelDynamicModelerPlaneCutTool()
   this->PlaneClipper = vtkSmartPointer<vtkClipPolyData>::New();
   this->PlaneClipper->SetInputConnection(this->InputModelToWorldTransformFilter->GetOutputPort());
   this->PlaneClipper->SetValue(0.0);
-
-
 }
 
 //----------------------------------------------------------------------------
@@ -254,8 +249,7 @@ bool vtkTarnelDynamicModelerPlaneCutTool::RunInternal(vtkKSDLDynamicModelerNode*
   // Both sides come from one run of the clipper; its outputs are released
   // once the sides are taken.
   this->PlaneClipper->Update();
-  auto makeOutput = [&](int side, vtkKSDLModelNode* output, bool reverseCaps)
-  {
+  auto makeOutput = [&](int side, vtkKSDLModelNode* output, bool reverseCaps) {
     vtkPolyData* clipped = this->PlaneClipper->GetOutput(side);
     vtkSmartPointer<vtkPolyData> polyData;
     if (capSurface)
@@ -302,7 +296,7 @@ bool vtkTarnelDynamicModelerPlaneCutTool::RunInternal(vtkKSDLDynamicModelerNode*
 
 //----------------------------------------------------------------------------
 void vtkTarnelDynamicModelerPlaneCutTool::CreateEndCap(vtkPlaneCollection* planes, vtkPolyData* surface,
-                                                       vtkImplicitBoolean* cutFunction, vtkPolyData* caps)
+  vtkImplicitBoolean* cutFunction, vtkPolyData* caps)
 {
   if (!planes || !surface || !cutFunction || !caps)
   {
@@ -373,7 +367,7 @@ void vtkTarnelDynamicModelerPlaneCutTool::CreateEndCap(vtkPlaneCollection* plane
       polys->GetCellAtId(0, firstPolygon);
       double polygonNormal[3] = { 0.0, 0.0, 0.0 };
       vtkPolygon::ComputeNormal(cap->GetPoints(), static_cast<int>(firstPolygon->GetNumberOfIds()),
-                                firstPolygon->GetPointer(0), polygonNormal);
+        firstPolygon->GetPointer(0), polygonNormal);
       if (vtkMath::Dot(polygonNormal, capNormal) < 0.0)
       {
         vtkNew<vtkReverseSense> reverse;

@@ -18,8 +18,7 @@ class vtkTransformPolyDataFilter;
 ///
 /// Several planes combine by union, intersection or difference of their
 /// negative sides ("OperationType").
-class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT vtkTarnelDynamicModelerPlaneCutTool
-  : public vtkTarnelDynamicModelerTool
+class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT vtkTarnelDynamicModelerPlaneCutTool : public vtkTarnelDynamicModelerTool
 {
 public:
   static vtkTarnelDynamicModelerPlaneCutTool* New();
@@ -34,7 +33,7 @@ public:
   /// with point normals towards the planes' negative side (for difference,
   /// only the first plane's).
   static void CreateEndCap(vtkPlaneCollection* planes, vtkPolyData* surface, vtkImplicitBoolean* cutFunction,
-                           vtkPolyData* caps);
+    vtkPolyData* caps);
 
 protected:
   vtkTarnelDynamicModelerPlaneCutTool();

@@ -34,19 +34,17 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerROICutTool::CreateToolInstan
 vtkTarnelDynamicModelerROICutTool::vtkTarnelDynamicModelerROICutTool()
 {
   this->InputNodeInfo.emplace_back("Model node", "Model node to be cut.", MakeClassNames({ "vtkKSDLModelNode" }),
-                                   GetInputModelReferenceRole(), true, false, MakeEvents({ 33, 17001, 15000 }));
+    GetInputModelReferenceRole(), true, false, MakeEvents({ 33, 17001, 15000 }));
   this->InputNodeInfo.emplace_back("ROI node", "ROI node to cut the model node.",
-                                   MakeClassNames({ "vtkKSDLMarkupsROINode" }), GetInputROIReferenceRole(), true, false,
-                                   MakeEvents({ 33, 19008, 15000 }));
+    MakeClassNames({ "vtkKSDLMarkupsROINode" }), GetInputROIReferenceRole(), true, false,
+    MakeEvents({ 33, 19008, 15000 }));
   this->OutputNodeInfo.emplace_back("Clipped output model (inside)", "Portion of the cut model that is inside the ROI.",
-                                    MakeClassNames({ "vtkKSDLModelNode" }), GetOutputInsideModelReferenceRole(), false,
-                                    false);
+    MakeClassNames({ "vtkKSDLModelNode" }), GetOutputInsideModelReferenceRole(), false, false);
   this->OutputNodeInfo.emplace_back("Clipped output model (outside)",
-                                    "Portion of the cut model that is outside the ROI.",
-                                    MakeClassNames({ "vtkKSDLModelNode" }), GetOutputOutsideModelReferenceRole(), false,
-                                    false);
+    "Portion of the cut model that is outside the ROI.", MakeClassNames({ "vtkKSDLModelNode" }),
+    GetOutputOutsideModelReferenceRole(), false, false);
   this->InputParameterInfo.emplace_back("Cap surface", "Create a closed surface by triangulating the clipped region",
-                                        GetCapSurfaceAttributeName(), PARAMETER_BOOL, vtkVariant(true));
+    GetCapSurfaceAttributeName(), PARAMETER_BOOL, vtkVariant(true));
 
   this->InputModelToWorldTransform = vtkSmartPointer<vtkGeneralTransform>::New();
   this->InputModelToWorldTransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
@@ -153,17 +151,16 @@ bool vtkTarnelDynamicModelerROICutTool::RunInternal(vtkKSDLDynamicModelerNode* p
 
   const bool capSurface = this->GetNthInputParameterValue(0, parameterNode).ToInt() != 0 &&
                           (roiNode->GetROIType() == vtkKSDLMarkupsROINode::ROITypeBox ||
-                           roiNode->GetROIType() == vtkKSDLMarkupsROINode::ROITypeBoundingBox);
+                            roiNode->GetROIType() == vtkKSDLMarkupsROINode::ROITypeBoundingBox);
   vtkNew<vtkPolyData> caps;
   if (capSurface)
   {
     vtkTarnelDynamicModelerPlaneCutTool::CreateEndCap(planes, this->InputModelToWorldTransformFilter->GetOutput(),
-                                                      cutFunction, caps);
+      cutFunction, caps);
   }
 
   auto makeOutput = [&](vtkKSDLModelNode* output, vtkGeneralTransform* worldToOutput,
-                        vtkTransformPolyDataFilter* worldToOutputFilter, bool reverseCaps)
-  {
+                      vtkTransformPolyDataFilter* worldToOutputFilter, bool reverseCaps) {
     GetWorldToNodeTransform(output, worldToOutput);
     worldToOutputFilter->Update();
     int wasModifying = output->StartModify();
@@ -214,12 +211,12 @@ bool vtkTarnelDynamicModelerROICutTool::RunInternal(vtkKSDLDynamicModelerNode* p
   if (outputBoxInside)
   {
     makeOutput(outputBoxInside, this->OutputInsideWorldToModelTransform, this->OutputInsideWorldToModelTransformFilter,
-               false);
+      false);
   }
   if (outputBoxOutside)
   {
     makeOutput(outputBoxOutside, this->OutputOutsideWorldToModelTransform,
-               this->OutputOutsideWorldToModelTransformFilter, true);
+      this->OutputOutsideWorldToModelTransformFilter, true);
   }
   return true;
 }

@@ -13,8 +13,7 @@ class vtkTransformPolyDataFilter;
 /// \brief "ROI cut": cuts a surface model with a box region of interest into
 /// the part inside the box and the part outside it, each optionally closed
 /// by caps on the box faces.
-class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT vtkTarnelDynamicModelerROICutTool
-  : public vtkTarnelDynamicModelerTool
+class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT vtkTarnelDynamicModelerROICutTool : public vtkTarnelDynamicModelerTool
 {
 public:
   static vtkTarnelDynamicModelerROICutTool* New();

@@ -59,40 +59,37 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerRevolveTool::CreateToolInsta
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerRevolveTool::vtkTarnelDynamicModelerRevolveTool()
 {
-  this->InputNodeInfo.emplace_back(
-    "Model or Markup", "Profile to be revolved.",
-    MakeClassNames({ "vtkKSDLModelNode", "vtkKSDLMarkupsFiducialNode", "vtkKSDLMarkupsLineNode",
-                     "vtkKSDLMarkupsPlaneNode", "vtkKSDLMarkupsAngleNode", "vtkKSDLMarkupsCurveNode",
-                     "vtkKSDLMarkupsClosedCurveNode" }),
+  this->InputNodeInfo.emplace_back("Model or Markup", "Profile to be revolved.",
+    MakeClassNames(
+      { "vtkKSDLModelNode", "vtkKSDLMarkupsFiducialNode", "vtkKSDLMarkupsLineNode", "vtkKSDLMarkupsPlaneNode",
+        "vtkKSDLMarkupsAngleNode", "vtkKSDLMarkupsCurveNode", "vtkKSDLMarkupsClosedCurveNode" }),
     REVOLVE_INPUT_PROFILE_REFERENCE_ROLE, true, false, MakeEvents({ 33, 17001, 19008, 19004, 19005, 15000 }));
-  this->InputNodeInfo.emplace_back(
-    "Revolution axis",
+  this->InputNodeInfo.emplace_back("Revolution axis",
     "Markups to specify spatial revolution axis. Normal for plane and angle. Superior axis for a point. Best fitting "
     "plane normal for curve and closed curve. The direction of rotation is determined from the direction of the "
     "rotation axis by the right hand rule.",
     MakeClassNames({ "vtkKSDLMarkupsFiducialNode", "vtkKSDLMarkupsLineNode", "vtkKSDLMarkupsPlaneNode",
-                     "vtkKSDLMarkupsAngleNode", "vtkKSDLMarkupsCurveNode", "vtkKSDLMarkupsClosedCurveNode" }),
+      "vtkKSDLMarkupsAngleNode", "vtkKSDLMarkupsCurveNode", "vtkKSDLMarkupsClosedCurveNode" }),
     REVOLVE_INPUT_MARKUPS_REFERENCE_ROLE, false, false, MakeEvents({ 33, 19008, 19004, 19005, 15000 }));
   this->OutputNodeInfo.emplace_back("Revolved model", "Result of the revolving operation.",
-                                    MakeClassNames({ "vtkKSDLModelNode" }), REVOLVE_OUTPUT_MODEL_REFERENCE_ROLE, false, false);
+    MakeClassNames({ "vtkKSDLModelNode" }), REVOLVE_OUTPUT_MODEL_REFERENCE_ROLE, false, false);
   StructParameterInfo angle("Rotation degrees", "Rotation angle in degrees. Ignored for angle markup.",
-                            REVOLVE_ANGLE_DEGREES, PARAMETER_DOUBLE, vtkVariant(90.0));
+    REVOLVE_ANGLE_DEGREES, PARAMETER_DOUBLE, vtkVariant(90.0));
   SetRange(angle, -3600.0, 3600.0);
   this->InputParameterInfo.push_back(angle);
   this->InputParameterInfo.emplace_back("Cap tips", "Decide if the revolution will be capped at the tips.",
-                                        REVOLVE_CAP_TIPS, PARAMETER_BOOL, vtkVariant(true));
-  this->InputParameterInfo.emplace_back(
-    "Rotation axis is at origin",
-    "If true, the revolution will be done around the origin of the world coordinate system.",
-    REVOLVE_AXIS_IS_AT_ORIGIN, PARAMETER_BOOL, vtkVariant(false));
+    REVOLVE_CAP_TIPS, PARAMETER_BOOL, vtkVariant(true));
+  this->InputParameterInfo.emplace_back("Rotation axis is at origin",
+    "If true, the revolution will be done around the origin of the world coordinate system.", REVOLVE_AXIS_IS_AT_ORIGIN,
+    PARAMETER_BOOL, vtkVariant(false));
   StructParameterInfo translation("Translate along axis",
-                                  "Amount of translation along the rotation axis during the entire rotational sweep.",
-                                  REVOLVE_TRANSLATE_DISTANCE_ALONG_AXIS, PARAMETER_DOUBLE, vtkVariant(0.0), 2, 10.0);
+    "Amount of translation along the rotation axis during the entire rotational sweep.",
+    REVOLVE_TRANSLATE_DISTANCE_ALONG_AXIS, PARAMETER_DOUBLE, vtkVariant(0.0), 2, 10.0);
   SetRange(translation, -1000.0, 1000.0);
   this->InputParameterInfo.push_back(translation);
-  StructParameterInfo deltaRadius(
-    "Delta radius", "Difference factor between the rotation start and end radius after the rotational sweep.",
-    REVOLVE_DELTA_RADIUS, PARAMETER_DOUBLE, vtkVariant(0.0), 2, 0.1);
+  StructParameterInfo deltaRadius("Delta radius",
+    "Difference factor between the rotation start and end radius after the rotational sweep.", REVOLVE_DELTA_RADIUS,
+    PARAMETER_DOUBLE, vtkVariant(0.0), 2, 0.1);
   SetRange(deltaRadius, 0.0, 10.0);
   this->InputParameterInfo.push_back(deltaRadius);
 
@@ -138,7 +135,8 @@ bool vtkTarnelDynamicModelerRevolveTool::RunInternal(vtkKSDLDynamicModelerNode* 
     vtkErrorMacro("Invalid number of inputs");
     return false;
   }
-  vtkKSDLModelNode* outputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(REVOLVE_OUTPUT_MODEL_REFERENCE_ROLE));
+  vtkKSDLModelNode* outputModel =
+    vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(REVOLVE_OUTPUT_MODEL_REFERENCE_ROLE));
   if (!outputModel)
   {
     return true;
@@ -152,7 +150,7 @@ bool vtkTarnelDynamicModelerRevolveTool::RunInternal(vtkKSDLDynamicModelerNode* 
     return false;
   }
   if (!ConnectProfile(profileNode, this->ProfileToWorldTransform, this->ProfileToWorldTransformFilter,
-                      this->PlaneSource, this->MarkupsCurve))
+        this->PlaneSource, this->MarkupsCurve))
   {
     // Nothing to sweep: an empty result.
     outputModel->SetAndObservePolyData(vtkSmartPointer<vtkPolyData>::New());
@@ -160,7 +158,8 @@ bool vtkTarnelDynamicModelerRevolveTool::RunInternal(vtkKSDLDynamicModelerNode* 
   }
   GetWorldToNodeTransform(outputModel, this->OutputWorldToModelTransform);
 
-  vtkKSDLMarkupsNode* axisMarkups = vtkKSDLMarkupsNode::SafeDownCast(parameterNode->GetNodeReference(REVOLVE_INPUT_MARKUPS_REFERENCE_ROLE));
+  vtkKSDLMarkupsNode* axisMarkups =
+    vtkKSDLMarkupsNode::SafeDownCast(parameterNode->GetNodeReference(REVOLVE_INPUT_MARKUPS_REFERENCE_ROLE));
   if (!this->inputMarkupIsValid(axisMarkups))
   {
     outputModel->SetAndObservePolyData(vtkSmartPointer<vtkPolyData>::New());

@@ -48,27 +48,24 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerSelectByPointsTool::CreateTo
 vtkTarnelDynamicModelerSelectByPointsTool::vtkTarnelDynamicModelerSelectByPointsTool()
 {
   this->InputNodeInfo.emplace_back("Model node", "Model node to select faces from.",
-                                   MakeClassNames({ "vtkKSDLModelNode" }), SELECT_BY_POINTS_INPUT_MODEL_REFERENCE_ROLE,
-                                   true, false, MakeEvents({ 33, 17001, 15000 }));
+    MakeClassNames({ "vtkKSDLModelNode" }), SELECT_BY_POINTS_INPUT_MODEL_REFERENCE_ROLE, true, false,
+    MakeEvents({ 33, 17001, 15000 }));
   this->InputNodeInfo.emplace_back("Fiducials node", "Fiducials node to make the selection of model's faces.",
-                                   MakeClassNames({ "vtkKSDLMarkupsFiducialNode" }),
-                                   SELECT_BY_POINTS_INPUT_FIDUCIAL_LIST_REFERENCE_ROLE, true, false,
-                                   MakeEvents({ 33, 19008, 15000 }));
+    MakeClassNames({ "vtkKSDLMarkupsFiducialNode" }), SELECT_BY_POINTS_INPUT_FIDUCIAL_LIST_REFERENCE_ROLE, true, false,
+    MakeEvents({ 33, 19008, 15000 }));
   this->OutputNodeInfo.emplace_back("Model with selection scalars",
-                                    "All model points have a selected scalar value that is 0 or 1.",
-                                    MakeClassNames({ "vtkKSDLModelNode" }),
-                                    SELECT_BY_POINTS_OUTPUT_MODEL_WITH_SELECT_BY_POINTS_SCALARS_REFERENCE_ROLE, false,
-                                    false);
+    "All model points have a selected scalar value that is 0 or 1.", MakeClassNames({ "vtkKSDLModelNode" }),
+    SELECT_BY_POINTS_OUTPUT_MODEL_WITH_SELECT_BY_POINTS_SCALARS_REFERENCE_ROLE, false, false);
   this->OutputNodeInfo.emplace_back("Model of the selected cells.",
-                                    "Model that only contains the selected faces of the input model.",
-                                    MakeClassNames({ "vtkKSDLModelNode" }),
-                                    SELECT_BY_POINTS_OUTPUT_MODEL_WITH_SELECTED_FACES_REFERENCE_ROLE, false, false);
-  this->InputParameterInfo.emplace_back("Selection distance", "Selection distance of model's points to input fiducials.",
-                                        "SelectionDistance", PARAMETER_DOUBLE, vtkVariant(5.0), 2, 1.0);
+    "Model that only contains the selected faces of the input model.", MakeClassNames({ "vtkKSDLModelNode" }),
+    SELECT_BY_POINTS_OUTPUT_MODEL_WITH_SELECTED_FACES_REFERENCE_ROLE, false, false);
+  this->InputParameterInfo.emplace_back("Selection distance",
+    "Selection distance of model's points to input fiducials.", "SelectionDistance", PARAMETER_DOUBLE, vtkVariant(5.0),
+    2, 1.0);
   StructParameterInfo algorithm("Selection algorithm",
-                                "Method used to calculate points distance to seeds. SphereRadius method uses straight "
-                                "line distance. GeodesicDistance method uses distance on surface.",
-                                "SelectionAlgorithm", PARAMETER_STRING_ENUM, vtkVariant("SphereRadius"));
+    "Method used to calculate points distance to seeds. SphereRadius method uses straight "
+    "line distance. GeodesicDistance method uses distance on surface.",
+    "SelectionAlgorithm", PARAMETER_STRING_ENUM, vtkVariant("SphereRadius"));
   algorithm.PossibleValues = MakeClassNames({ "SphereRadius", "GeodesicDistance" });
   this->InputParameterInfo.push_back(algorithm);
 
@@ -201,12 +198,12 @@ bool vtkTarnelDynamicModelerSelectByPointsTool::RunInternal(vtkKSDLDynamicModele
   if (algorithm == "SphereRadius")
   {
     this->UpdateUsingSphereRadius(surface, pointList, distance, false, facesModel != nullptr, this->SelectionArray,
-                                  selectedFaces);
+      selectedFaces);
   }
   else
   {
     this->UpdateUsingGeodesicDistance(surface, pointList, distance, scalarsModel != nullptr, facesModel != nullptr,
-                                      this->SelectionArray, selectedFaces);
+      this->SelectionArray, selectedFaces);
   }
 
   if (scalarsModel)
@@ -246,9 +243,9 @@ bool vtkTarnelDynamicModelerSelectByPointsTool::RunInternal(vtkKSDLDynamicModele
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelDynamicModelerSelectByPointsTool::UpdateUsingSphereRadius(
-  vtkPolyData* surface, vtkKSDLMarkupsFiducialNode* points, double radius, bool, bool computeSelectedFaces,
-  vtkUnsignedCharArray* selection, vtkSmartPointer<vtkPolyData>& selectedFaces)
+bool vtkTarnelDynamicModelerSelectByPointsTool::UpdateUsingSphereRadius(vtkPolyData* surface,
+  vtkKSDLMarkupsFiducialNode* points, double radius, bool, bool computeSelectedFaces, vtkUnsignedCharArray* selection,
+  vtkSmartPointer<vtkPolyData>& selectedFaces)
 {
   const vtkIdType pointCount = surface->GetNumberOfPoints();
   selection->SetNumberOfTuples(pointCount);
@@ -286,9 +283,9 @@ bool vtkTarnelDynamicModelerSelectByPointsTool::UpdateUsingSphereRadius(
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelDynamicModelerSelectByPointsTool::UpdateUsingGeodesicDistance(
-  vtkPolyData* surface, vtkKSDLMarkupsFiducialNode* points, double distance, bool computeSelectionScalars,
-  bool computeSelectedFaces, vtkUnsignedCharArray* selection, vtkSmartPointer<vtkPolyData>& selectedFaces)
+bool vtkTarnelDynamicModelerSelectByPointsTool::UpdateUsingGeodesicDistance(vtkPolyData* surface,
+  vtkKSDLMarkupsFiducialNode* points, double distance, bool computeSelectionScalars, bool computeSelectedFaces,
+  vtkUnsignedCharArray* selection, vtkSmartPointer<vtkPolyData>& selectedFaces)
 {
   vtkNew<vtkIdList> seeds;
   for (int i = 0; i < points->GetNumberOfControlPoints(); ++i)

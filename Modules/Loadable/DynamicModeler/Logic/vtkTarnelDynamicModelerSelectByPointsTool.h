@@ -47,13 +47,13 @@ public:
 
   /// Selection of the points within \a radius of any control point.
   bool UpdateUsingSphereRadius(vtkPolyData* surface, vtkKSDLMarkupsFiducialNode* points, double radius,
-                               bool computeSelectionScalars, bool computeSelectedFaces,
-                               vtkUnsignedCharArray* selection, vtkSmartPointer<vtkPolyData>& selectedFaces);
+    bool computeSelectionScalars, bool computeSelectedFaces, vtkUnsignedCharArray* selection,
+    vtkSmartPointer<vtkPolyData>& selectedFaces);
   /// Selection of the points closer than \a distance along the surface to
   /// the surface points nearest to the control points.
   bool UpdateUsingGeodesicDistance(vtkPolyData* surface, vtkKSDLMarkupsFiducialNode* points, double distance,
-                                   bool computeSelectionScalars, bool computeSelectedFaces,
-                                   vtkUnsignedCharArray* selection, vtkSmartPointer<vtkPolyData>& selectedFaces);
+    bool computeSelectionScalars, bool computeSelectedFaces, vtkUnsignedCharArray* selection,
+    vtkSmartPointer<vtkPolyData>& selectedFaces);
 
 protected:
   vtkTarnelDynamicModelerSelectByPointsTool();

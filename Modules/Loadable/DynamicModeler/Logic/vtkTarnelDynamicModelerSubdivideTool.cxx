@@ -35,17 +35,17 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerSubdivideTool::CreateToolIns
 vtkTarnelDynamicModelerSubdivideTool::vtkTarnelDynamicModelerSubdivideTool()
 {
   this->InputNodeInfo.emplace_back("Model node", "Model node to subdivide.", MakeClassNames({ "vtkKSDLModelNode" }),
-                                   INPUT_MODEL_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
+    INPUT_MODEL_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
   this->OutputNodeInfo.emplace_back("Output model (subdivided)", "Result from using the selected subdivision filter.",
-                                    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_MODEL_ROLE, false, false);
+    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_MODEL_ROLE, false, false);
   StructParameterInfo algorithm("Subdivision algorithm", "Method used to calculate the new cells of the output mesh.",
-                                "SubdivisionAlgorithm", PARAMETER_STRING_ENUM, vtkVariant("Butterfly"));
+    "SubdivisionAlgorithm", PARAMETER_STRING_ENUM, vtkVariant("Butterfly"));
   algorithm.PossibleValues = MakeClassNames({ "Butterfly", "Linear", "Loop" });
   this->InputParameterInfo.push_back(algorithm);
   StructParameterInfo iterations("Number of iterations",
-                                 "Number of times the subdivision algorithm is applied. If 0, the input mesh is only "
-                                 "triangulated.",
-                                 "NumberOfIterations", PARAMETER_INT, vtkVariant(1));
+    "Number of times the subdivision algorithm is applied. If 0, the input mesh is only "
+    "triangulated.",
+    "NumberOfIterations", PARAMETER_INT, vtkVariant(1));
   iterations.NumberRange->SetValue(0, 0.0);
   iterations.NumberRange->SetValue(1, 20.0);
   this->InputParameterInfo.push_back(iterations);

@@ -15,7 +15,8 @@ class vtkLoopSubdivisionFilter;
 
 /// \brief "Subdivide": triangulates a surface model and refines it with the
 /// butterfly, linear or loop scheme a number of times.
-class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT vtkTarnelDynamicModelerSubdivideTool : public vtkTarnelDynamicModelerTool
+class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT vtkTarnelDynamicModelerSubdivideTool
+  : public vtkTarnelDynamicModelerTool
 {
 public:
   static vtkTarnelDynamicModelerSubdivideTool* New();

@@ -13,8 +13,8 @@
 #include <vtkTriangleFilter.h>
 
 //----------------------------------------------------------------------------
-vtkTarnelDynamicModelerSurfaceOffsetTool::vtkTarnelDynamicModelerSurfaceOffsetTool(
-  const char* inputRole, const char* outputRole, vtkAlgorithm* offsetFilter)
+vtkTarnelDynamicModelerSurfaceOffsetTool::vtkTarnelDynamicModelerSurfaceOffsetTool(const char* inputRole,
+  const char* outputRole, vtkAlgorithm* offsetFilter)
   : OffsetFilter(offsetFilter)
   , InputModelRole(inputRole)
   , OutputModelRole(outputRole)
@@ -70,8 +70,8 @@ bool vtkTarnelDynamicModelerSurfaceOffsetTool::RunInternal(vtkKSDLDynamicModeler
   this->InputModelToWorldTransformFilter->SetInputConnection(inputModel->GetMeshConnection());
   // A surface without point normals gets them first.
   this->OffsetFilter->SetInputConnection(HasPointNormals(inputModel)
-      ? this->InputModelToWorldTransformFilter->GetOutputPort()
-      : this->InputNormalsFilter->GetOutputPort());
+                                           ? this->InputModelToWorldTransformFilter->GetOutputPort()
+                                           : this->InputNormalsFilter->GetOutputPort());
   this->OutputWorldToModelTransformFilter->Update();
   vtkSmartPointer<vtkPolyData> polyData = vtkSmartPointer<vtkPolyData>::New();
   polyData->DeepCopy(this->OutputWorldToModelTransformFilter->GetOutput());

@@ -26,8 +26,7 @@ protected:
   /// inputRole and outputRole: the node reference roles of the input and
   /// output models; offsetFilter: the filter that moves the points, whose
   /// distance SetOffset sets before each run.
-  vtkTarnelDynamicModelerSurfaceOffsetTool(
-    const char* inputRole, const char* outputRole, vtkAlgorithm* offsetFilter);
+  vtkTarnelDynamicModelerSurfaceOffsetTool(const char* inputRole, const char* outputRole, vtkAlgorithm* offsetFilter);
   ~vtkTarnelDynamicModelerSurfaceOffsetTool() override;
 
   /// Gives the offset filter the distance of this run (the tool's first

@@ -38,8 +38,7 @@
 
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerTool::StructNodeInfo::StructNodeInfo(std::string name, std::string description,
-                                                            vtkStringArray* classNames, std::string referenceRole,
-                                                            bool required, bool repeatable, vtkIntArray* events)
+  vtkStringArray* classNames, std::string referenceRole, bool required, bool repeatable, vtkIntArray* events)
   : Name(std::move(name))
   , Description(std::move(description))
   , ClassNames(classNames)
@@ -57,9 +56,7 @@ vtkTarnelDynamicModelerTool::StructNodeInfo::~StructNodeInfo() = default;
 
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerTool::StructParameterInfo::StructParameterInfo(std::string name, std::string description,
-                                                                      std::string attributeName, int type,
-                                                                      vtkVariant defaultValue, int numberDecimals,
-                                                                      double numberSingleStep)
+  std::string attributeName, int type, vtkVariant defaultValue, int numberDecimals, double numberSingleStep)
   : Name(std::move(name))
   , Description(std::move(description))
   , AttributeName(std::move(attributeName))
@@ -116,15 +113,15 @@ vtkSmartPointer<vtkIntArray> vtkTarnelDynamicModelerTool::MakeEvents(std::initia
 }
 
 // Row accessors: out of range reports and gives the default.
-#define DM_ROW_ACCESSOR(type, method, table, field, label, fallback)                                                   \
-  type vtkTarnelDynamicModelerTool::method(int n)                                                                      \
-  {                                                                                                                    \
-    if (n < 0 || n >= static_cast<int>(this->table.size()))                                                            \
-    {                                                                                                                  \
-      vtkErrorMacro(label << n << " is out of range!");                                                                \
-      return fallback;                                                                                                 \
-    }                                                                                                                  \
-    return this->table[n].field;                                                                                       \
+#define DM_ROW_ACCESSOR(type, method, table, field, label, fallback) \
+  type vtkTarnelDynamicModelerTool::method(int n)                    \
+  {                                                                  \
+    if (n < 0 || n >= static_cast<int>(this->table.size()))          \
+    {                                                                \
+      vtkErrorMacro(label << n << " is out of range!");              \
+      return fallback;                                               \
+    }                                                                \
+    return this->table[n].field;                                     \
   }
 
 DM_ROW_ACCESSOR(std::string, GetNthInputNodeName, InputNodeInfo, Name, "Input node ", std::string())
@@ -138,18 +135,18 @@ DM_ROW_ACCESSOR(std::string, GetNthOutputNodeName, OutputNodeInfo, Name, "Output
 DM_ROW_ACCESSOR(std::string, GetNthOutputNodeDescription, OutputNodeInfo, Description, "Output node ", std::string())
 DM_ROW_ACCESSOR(vtkStringArray*, GetNthOutputNodeClassNames, OutputNodeInfo, ClassNames, "Output node ", nullptr)
 DM_ROW_ACCESSOR(std::string, GetNthOutputNodeReferenceRole, OutputNodeInfo, ReferenceRole, "Output node ",
-                std::string())
+  std::string())
 DM_ROW_ACCESSOR(bool, GetNthOutputNodeRequired, OutputNodeInfo, Required, "Output node ", false)
 DM_ROW_ACCESSOR(std::string, GetNthInputParameterName, InputParameterInfo, Name, "Parameter ", std::string())
 DM_ROW_ACCESSOR(std::string, GetNthInputParameterDescription, InputParameterInfo, Description, "Parameter ",
-                std::string())
+  std::string())
 DM_ROW_ACCESSOR(std::string, GetNthInputParameterAttributeName, InputParameterInfo, AttributeName, "Parameter ",
-                std::string())
+  std::string())
 DM_ROW_ACCESSOR(int, GetNthInputParameterType, InputParameterInfo, Type, "Parameter ", 0)
 DM_ROW_ACCESSOR(vtkStringArray*, GetNthInputParameterPossibleValues, InputParameterInfo, PossibleValues, "Parameter ",
-                nullptr)
+  nullptr)
 DM_ROW_ACCESSOR(vtkDoubleArray*, GetNthInputParameterNumberRange, InputParameterInfo, NumberRange, "Parameter ",
-                nullptr)
+  nullptr)
 DM_ROW_ACCESSOR(int, GetNthInputParameterNumberDecimals, InputParameterInfo, NumberDecimals, "Parameter ", 2)
 DM_ROW_ACCESSOR(double, GetNthInputParameterNumberSingleStep, InputParameterInfo, NumberSingleStep, "Parameter ", 1.0)
 
@@ -195,8 +192,8 @@ vtkVariant vtkTarnelDynamicModelerTool::GetNthInputParameterValue(int n, vtkKSDL
     vtkErrorMacro("Parameter " << n << " is out of range!");
     return vtkVariant(0);
   }
-  const char* value = parameterNode ? parameterNode->GetAttribute(this->InputParameterInfo[n].AttributeName.c_str())
-                                    : nullptr;
+  const char* value =
+    parameterNode ? parameterNode->GetAttribute(this->InputParameterInfo[n].AttributeName.c_str()) : nullptr;
   if (!value)
   {
     return this->InputParameterInfo[n].DefaultValue;
@@ -206,7 +203,7 @@ vtkVariant vtkTarnelDynamicModelerTool::GetNthInputParameterValue(int n, vtkKSDL
 
 //----------------------------------------------------------------------------
 std::string vtkTarnelDynamicModelerTool::GetNthInputParameterValueAsString(int n,
-                                                                           vtkKSDLDynamicModelerNode* parameterNode)
+  vtkKSDLDynamicModelerNode* parameterNode)
 {
   return this->GetNthInputParameterValue(n, parameterNode).ToString();
 }
@@ -248,8 +245,7 @@ bool vtkTarnelDynamicModelerTool::HasOutput(vtkKSDLDynamicModelerNode* parameter
 namespace
 {
 void AppendReferencedNodes(vtkKSDLDynamicModelerNode* parameterNode,
-                           const std::vector<vtkTarnelDynamicModelerTool::StructNodeInfo>& rows,
-                           std::vector<vtkKSDLNode*>& nodes)
+  const std::vector<vtkTarnelDynamicModelerTool::StructNodeInfo>& rows, std::vector<vtkKSDLNode*>& nodes)
 {
   if (!parameterNode)
   {
@@ -271,14 +267,14 @@ void AppendReferencedNodes(vtkKSDLDynamicModelerNode* parameterNode,
 
 //----------------------------------------------------------------------------
 void vtkTarnelDynamicModelerTool::GetInputNodes(vtkKSDLDynamicModelerNode* parameterNode,
-                                                std::vector<vtkKSDLNode*>& nodes)
+  std::vector<vtkKSDLNode*>& nodes)
 {
   AppendReferencedNodes(parameterNode, this->InputNodeInfo, nodes);
 }
 
 //----------------------------------------------------------------------------
 void vtkTarnelDynamicModelerTool::GetOutputNodes(vtkKSDLDynamicModelerNode* parameterNode,
-                                                 std::vector<vtkKSDLNode*>& nodes)
+  std::vector<vtkKSDLNode*>& nodes)
 {
   AppendReferencedNodes(parameterNode, this->OutputNodeInfo, nodes);
 }
@@ -567,8 +563,7 @@ bool vtkTarnelDynamicModelerTool::SetPlaneSourceFromPlane(vtkPlaneSource* source
 
 //----------------------------------------------------------------------------
 bool vtkTarnelDynamicModelerTool::ConnectProfile(vtkKSDLNode* profile, vtkGeneralTransform* profileToWorld,
-                                                 vtkTransformPolyDataFilter* profileToWorldFilter,
-                                                 vtkPlaneSource* planeSource, vtkSmartPointer<vtkPolyData>& curve)
+  vtkTransformPolyDataFilter* profileToWorldFilter, vtkPlaneSource* planeSource, vtkSmartPointer<vtkPolyData>& curve)
 {
   if (vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(profile))
   {
@@ -692,13 +687,11 @@ vtkSmartPointer<vtkPolyData> vtkTarnelDynamicModelerTool::RemoveUnusedPoints(vtk
 
 //----------------------------------------------------------------------------
 vtkSmartPointer<vtkPolyData> vtkTarnelDynamicModelerTool::RemoveUnusedPointsAndAppend(vtkPolyData* input,
-                                                                                      vtkPolyData* appended)
+  vtkPolyData* appended)
 {
-  auto polygonsOnly = [](vtkPolyData* polyData)
-  {
-    return polyData && polyData->GetPolys() && polyData->GetNumberOfVerts() == 0 &&
-           polyData->GetNumberOfLines() == 0 && polyData->GetNumberOfStrips() == 0 &&
-           (polyData->GetPoints() || polyData->GetNumberOfPolys() == 0);
+  auto polygonsOnly = [](vtkPolyData* polyData) {
+    return polyData && polyData->GetPolys() && polyData->GetNumberOfVerts() == 0 && polyData->GetNumberOfLines() == 0 &&
+           polyData->GetNumberOfStrips() == 0 && (polyData->GetPoints() || polyData->GetNumberOfPolys() == 0);
   };
   if (!polygonsOnly(input) || !input->GetPoints() || !polygonsOnly(appended))
   {
@@ -716,12 +709,11 @@ vtkSmartPointer<vtkPolyData> vtkTarnelDynamicModelerTool::RemoveUnusedPointsAndA
   usedIds->Allocate(numberOfPoints);
   vtkNew<vtkCellArray> newPolys;
   newPolys->AllocateExact(polys->GetNumberOfCells() + appendedPolys->GetNumberOfCells(),
-                          polys->GetNumberOfConnectivityIds() + appendedPolys->GetNumberOfConnectivityIds());
+    polys->GetNumberOfConnectivityIds() + appendedPolys->GetNumberOfConnectivityIds());
   // Copies the cells with each point id mapped; false at an id out of range.
   std::vector<vtkIdType> cell;
   auto copyCells = [&cell, &newPolys](vtkCellArray* cells, vtkIdType numberOfIds,
-                                      const std::function<vtkIdType(vtkIdType)>& newId)
-  {
+                     const std::function<vtkIdType(vtkIdType)>& newId) {
     auto iterator = vtk::TakeSmartPointer(cells->NewIterator());
     for (iterator->GoToFirstCell(); !iterator->IsDoneWithTraversal(); iterator->GoToNextCell())
     {
@@ -741,8 +733,7 @@ vtkSmartPointer<vtkPolyData> vtkTarnelDynamicModelerTool::RemoveUnusedPointsAndA
     }
     return true;
   };
-  auto firstUse = [&newIds, &usedIds](vtkIdType id)
-  {
+  auto firstUse = [&newIds, &usedIds](vtkIdType id) {
     if (newIds[id] < 0)
     {
       newIds[id] = usedIds->GetNumberOfIds();
@@ -777,8 +768,7 @@ vtkSmartPointer<vtkPolyData> vtkTarnelDynamicModelerTool::RemoveUnusedPointsAndA
   // Arrays of both, the input's taken at the used points (or at every
   // polygon), the appended ones after them.
   auto joinArrays = [](vtkDataSetAttributes* first, vtkIdType firstSize, vtkIdList* firstIds, vtkIdType firstCount,
-                       vtkDataSetAttributes* second, vtkIdType secondCount, vtkDataSetAttributes* joined)
-  {
+                      vtkDataSetAttributes* second, vtkIdType secondCount, vtkDataSetAttributes* joined) {
     for (int a = 0; a < first->GetNumberOfArrays(); ++a)
     {
       vtkAbstractArray* from = first->GetAbstractArray(a);
@@ -790,7 +780,7 @@ vtkSmartPointer<vtkPolyData> vtkTarnelDynamicModelerTool::RemoveUnusedPointsAndA
       vtkAbstractArray* more = from->GetName() ? second->GetAbstractArray(from->GetName()) : nullptr;
       if (secondCount > 0 &&
           (!more || more->GetDataType() != from->GetDataType() ||
-           more->GetNumberOfComponents() != from->GetNumberOfComponents() || more->GetNumberOfTuples() < secondCount))
+            more->GetNumberOfComponents() != from->GetNumberOfComponents() || more->GetNumberOfTuples() < secondCount))
       {
         continue;
       }
@@ -826,9 +816,9 @@ vtkSmartPointer<vtkPolyData> vtkTarnelDynamicModelerTool::RemoveUnusedPointsAndA
     }
   };
   joinArrays(input->GetPointData(), numberOfPoints, usedIds, kept, appended->GetPointData(), appendedPoints,
-             output->GetPointData());
+    output->GetPointData());
   const vtkIdType inputPolys = polys->GetNumberOfCells();
   joinArrays(input->GetCellData(), inputPolys, nullptr, inputPolys, appended->GetCellData(),
-             appendedPolys->GetNumberOfCells(), output->GetCellData());
+    appendedPolys->GetNumberOfCells(), output->GetCellData());
   return output;
 }

@@ -131,7 +131,7 @@ public:
   struct VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT StructNodeInfo
   {
     StructNodeInfo(std::string name, std::string description, vtkStringArray* classNames, std::string referenceRole,
-                   bool required, bool repeatable, vtkIntArray* events = nullptr);
+      bool required, bool repeatable, vtkIntArray* events = nullptr);
     StructNodeInfo(const StructNodeInfo& other);
     StructNodeInfo& operator=(const StructNodeInfo& other);
     ~StructNodeInfo();
@@ -148,7 +148,7 @@ public:
   struct VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT StructParameterInfo
   {
     StructParameterInfo(std::string name, std::string description, std::string attributeName, int type,
-                        vtkVariant defaultValue, int numberDecimals = 2, double numberSingleStep = 1.0);
+      vtkVariant defaultValue, int numberDecimals = 2, double numberSingleStep = 1.0);
     StructParameterInfo(const StructParameterInfo& other);
     StructParameterInfo& operator=(const StructParameterInfo& other);
     ~StructParameterInfo();
@@ -213,8 +213,7 @@ protected:
   /// for markups, already in world coordinates). False when the profile
   /// gives no surface (no points, plane not defined) or is neither kind.
   static bool ConnectProfile(vtkKSDLNode* profile, vtkGeneralTransform* profileToWorld,
-                             vtkTransformPolyDataFilter* profileToWorldFilter, vtkPlaneSource* planeSource,
-                             vtkSmartPointer<vtkPolyData>& curve);
+    vtkTransformPolyDataFilter* profileToWorldFilter, vtkPlaneSource* planeSource, vtkSmartPointer<vtkPolyData>& curve);
   /// Whether the mesh of \a model has point normals.
   static bool HasPointNormals(vtkKSDLModelNode* model);
   /// A normals filter for surfaces that come without point normals: normals

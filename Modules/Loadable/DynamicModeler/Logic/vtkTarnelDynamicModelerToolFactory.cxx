@@ -150,8 +150,8 @@ bool vtkTarnelDynamicModelerToolFactory::RegisterDynamicModelerTool(vtkTarnelDyn
 bool vtkTarnelDynamicModelerToolFactory::UnregisterDynamicModelerToolByClassName(const std::string& className)
 {
   auto it = std::find_if(this->RegisteredTools.begin(), this->RegisteredTools.end(),
-                         [&className](const vtkSmartPointer<vtkTarnelDynamicModelerTool>& tool)
-                         { return className == tool->GetClassName(); });
+    [&className](
+      const vtkSmartPointer<vtkTarnelDynamicModelerTool>& tool) { return className == tool->GetClassName(); });
   if (it == this->RegisteredTools.end())
   {
     vtkWarningMacro("UnRegisterStreamingCodecByClassName failed: tool not found");

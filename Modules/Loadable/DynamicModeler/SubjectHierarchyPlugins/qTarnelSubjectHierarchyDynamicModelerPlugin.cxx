@@ -50,12 +50,18 @@ bool currentItemInScene(const char* function, vtkIdType& itemID)
 
 /// Tool display names and their icons, in the order they are compared.
 const char* const ToolIcons[][2] = {
-  { "Plane cut", ":Icons/PlaneCut.png" },     { "Curve cut", ":Icons/CurveCut.png" },
-  { "Boundary cut", ":Icons/BoundaryCut.png" }, { "Mirror", ":Icons/Mirror.png" },
-  { "Extrude", ":Icons/Extrude.png" },         { "Revolve", ":Icons/Revolve.png" },
-  { "Subdivide", ":Icons/Subdivide.png" },     { "Hollow", ":Icons/Hollow.png" },
-  { "Margin", ":Icons/Margin.png" },           { "Append", ":Icons/Append.png" },
-  { "ROI cut", ":Icons/ROICut.png" },          { "Select by points", ":Icons/SelectByPoints.png" },
+  { "Plane cut", ":Icons/PlaneCut.png" },
+  { "Curve cut", ":Icons/CurveCut.png" },
+  { "Boundary cut", ":Icons/BoundaryCut.png" },
+  { "Mirror", ":Icons/Mirror.png" },
+  { "Extrude", ":Icons/Extrude.png" },
+  { "Revolve", ":Icons/Revolve.png" },
+  { "Subdivide", ":Icons/Subdivide.png" },
+  { "Hollow", ":Icons/Hollow.png" },
+  { "Margin", ":Icons/Margin.png" },
+  { "Append", ":Icons/Append.png" },
+  { "ROI cut", ":Icons/ROICut.png" },
+  { "Select by points", ":Icons/SelectByPoints.png" },
 };
 } // namespace
 
@@ -100,7 +106,7 @@ QIcon qTarnelSubjectHierarchyDynamicModelerPlugin::toolIcon(const QString& toolN
 
 //-----------------------------------------------------------------------------
 double qTarnelSubjectHierarchyDynamicModelerPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node,
-                                                                                 vtkIdType parentItemID) const
+  vtkIdType parentItemID) const
 {
   Q_UNUSED(parentItemID);
   if (!node)
@@ -195,7 +201,8 @@ void qTarnelSubjectHierarchyDynamicModelerPlugin::continuousUpdateChanged()
   {
     return;
   }
-  vtkKSDLDynamicModelerNode* node = vtkKSDLDynamicModelerNode::SafeDownCast(subjectHierarchy()->GetItemDataNode(itemID));
+  vtkKSDLDynamicModelerNode* node =
+    vtkKSDLDynamicModelerNode::SafeDownCast(subjectHierarchy()->GetItemDataNode(itemID));
   if (!node)
   {
     qCritical() << Q_FUNC_INFO << ": Failed to get DynamicModeler node by item ID " << itemID;
@@ -213,7 +220,8 @@ void qTarnelSubjectHierarchyDynamicModelerPlugin::updateTriggered()
   {
     return;
   }
-  vtkKSDLDynamicModelerNode* node = vtkKSDLDynamicModelerNode::SafeDownCast(subjectHierarchy()->GetItemDataNode(itemID));
+  vtkKSDLDynamicModelerNode* node =
+    vtkKSDLDynamicModelerNode::SafeDownCast(subjectHierarchy()->GetItemDataNode(itemID));
   if (!node)
   {
     qCritical() << Q_FUNC_INFO << ": Invalid dynamic modeler node";

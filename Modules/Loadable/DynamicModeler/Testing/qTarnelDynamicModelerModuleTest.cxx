@@ -95,7 +95,8 @@ qTarnelDynamicModelerModuleWidget* qTarnelDynamicModelerModuleTester::panel()
 //-----------------------------------------------------------------------------
 vtkKSDLDynamicModelerNode* qTarnelDynamicModelerModuleTester::editedNode()
 {
-  qKSDLSubjectHierarchyTreeView* tree = this->panel()->findChild<qKSDLSubjectHierarchyTreeView*>("SubjectHierarchyTreeView");
+  qKSDLSubjectHierarchyTreeView* tree =
+    this->panel()->findChild<qKSDLSubjectHierarchyTreeView*>("SubjectHierarchyTreeView");
   return vtkKSDLDynamicModelerNode::SafeDownCast(tree->currentNode());
 }
 
@@ -151,7 +152,7 @@ void qTarnelDynamicModelerModuleTester::initTestCase()
 void qTarnelDynamicModelerModuleTester::init()
 {
   for (const char* className :
-       { "vtkKSDLDynamicModelerNode", "vtkKSDLModelNode", "vtkKSDLMarkupsPlaneNode", "vtkKSDLMarkupsCurveNode" })
+    { "vtkKSDLDynamicModelerNode", "vtkKSDLModelNode", "vtkKSDLMarkupsPlaneNode", "vtkKSDLMarkupsCurveNode" })
   {
     std::vector<vtkKSDLNode*> nodes;
     this->scene()->GetNodesByClass(className, nodes);
@@ -237,8 +238,10 @@ void qTarnelDynamicModelerModuleTester::parametersWrittenBack_data()
   QTest::addColumn<bool>("cap");
   QTest::addColumn<QString>("operation");
   QTest::addColumn<QString>("expectedCap");
-  QTest::newRow("capped intersection") << true << "Intersection" << "1";
-  QTest::newRow("open difference") << false << "Difference" << "0";
+  QTest::newRow("capped intersection") << true << "Intersection"
+                                       << "1";
+  QTest::newRow("open difference") << false << "Difference"
+                                   << "0";
 }
 
 void qTarnelDynamicModelerModuleTester::parametersWrittenBack()
@@ -277,9 +280,9 @@ void qTarnelDynamicModelerModuleTester::repeatableInputRows()
   QVERIFY(!this->selector("PlaneCut.InputPlane_3"));
   QCOMPARE(this->selector("PlaneCut.InputPlane_1")->currentNode(), static_cast<vtkKSDLNode*>(p2));
   QVERIFY(!this->selector("PlaneCut.InputPlane_2")->currentNode());
-  QLabel* third = qobject_cast<QLabel*>(
-    qobject_cast<QFormLayout*>(this->selector("PlaneCut.InputPlane_2")->parentWidget()->layout())
-      ->labelForField(this->selector("PlaneCut.InputPlane_2")));
+  QLabel* third =
+    qobject_cast<QLabel*>(qobject_cast<QFormLayout*>(this->selector("PlaneCut.InputPlane_2")->parentWidget()->layout())
+                            ->labelForField(this->selector("PlaneCut.InputPlane_2")));
   QCOMPARE(third->text(), QString("Plane node [3]:"));
 
   this->selector("PlaneCut.InputPlane_2")->setCurrentNode(p3);
@@ -319,7 +322,8 @@ void qTarnelDynamicModelerModuleTester::applyAndContinuousUpdate()
 {
   vtkKSDLModelNode* sphere = this->addSphere("sphere", 10.0);
   vtkKSDLMarkupsPlaneNode* plane = this->addPlane(0.0);
-  vtkKSDLModelNode* below = vtkKSDLModelNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLModelNode", "below"));
+  vtkKSDLModelNode* below =
+    vtkKSDLModelNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLModelNode", "below"));
   QTest::mouseClick(this->panel()->findChild<QPushButton*>("PlanecutToolButton"), Qt::LeftButton);
   QCoreApplication::processEvents();
   vtkKSDLDynamicModelerNode* node = this->editedNode();
@@ -362,7 +366,8 @@ void qTarnelDynamicModelerModuleTester::curveAndBoundaryCutFromPanel()
     const double angle = 2.0 * M_PI * i / 12;
     ring->AddControlPoint(6.0 * std::cos(angle), 6.0 * std::sin(angle), 8.0);
   }
-  vtkKSDLModelNode* inside = vtkKSDLModelNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLModelNode", "inside"));
+  vtkKSDLModelNode* inside =
+    vtkKSDLModelNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLModelNode", "inside"));
 
   // Curve cut: rows from its tables, "Straight cut" on by default; Apply cuts.
   QPushButton* curveCut = this->panel()->findChild<QPushButton*>("CurvecutToolButton");
@@ -389,11 +394,12 @@ void qTarnelDynamicModelerModuleTester::curveAndBoundaryCutFromPanel()
   double bounds[6];
   inside->GetPolyData()->GetBounds(bounds);
   QVERIFY2(std::fabs(bounds[4] - 8.0) < 0.3 && std::fabs(bounds[5] - 10.0) < 0.01,
-           qPrintable(QString("%1 to %2").arg(bounds[4]).arg(bounds[5])));
+    qPrintable(QString("%1 to %2").arg(bounds[4]).arg(bounds[5])));
 
   // Boundary cut: a repeatable border row; the plane's far side is left out.
   vtkKSDLMarkupsPlaneNode* plane = this->addPlane(2.0);
-  vtkKSDLModelNode* region = vtkKSDLModelNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLModelNode", "region"));
+  vtkKSDLModelNode* region =
+    vtkKSDLModelNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLModelNode", "region"));
   QPushButton* boundaryCut = this->panel()->findChild<QPushButton*>("BoundarycutToolButton");
   QVERIFY(boundaryCut && !boundaryCut->icon().isNull());
   QTest::mouseClick(boundaryCut, Qt::LeftButton);

@@ -16,16 +16,16 @@ void vtkKSDLAbstractVolumeResampler::PrintSelf(ostream& os, vtkIndent indent)
 }
 
 //----------------------------------------------------------------------------
-std::string vtkKSDLAbstractVolumeResampler::GetParameterValue(
-  const ResamplingParameters& parameters, const std::string& name)
+std::string vtkKSDLAbstractVolumeResampler::GetParameterValue(const ResamplingParameters& parameters,
+  const std::string& name)
 {
   const auto found = parameters.find(name);
   return found == parameters.end() ? std::string() : found->second;
 }
 
 //----------------------------------------------------------------------------
-double vtkKSDLAbstractVolumeResampler::GetParameterValueAsDouble(
-  const ResamplingParameters& parameters, const std::string& name)
+double vtkKSDLAbstractVolumeResampler::GetParameterValueAsDouble(const ResamplingParameters& parameters,
+  const std::string& name)
 {
   const std::string text = GetParameterValue(parameters, name);
   char* end = nullptr;
@@ -34,8 +34,8 @@ double vtkKSDLAbstractVolumeResampler::GetParameterValueAsDouble(
 }
 
 //----------------------------------------------------------------------------
-int vtkKSDLAbstractVolumeResampler::GetParameterValueAsInt(
-  const ResamplingParameters& parameters, const std::string& name)
+int vtkKSDLAbstractVolumeResampler::GetParameterValueAsInt(const ResamplingParameters& parameters,
+  const std::string& name)
 {
   const std::string text = GetParameterValue(parameters, name);
   char* end = nullptr;
@@ -44,15 +44,15 @@ int vtkKSDLAbstractVolumeResampler::GetParameterValueAsInt(
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLAbstractVolumeResampler::SetParameterValue(
-  ResamplingParameters& parameters, const std::string& name, const std::string& value)
+void vtkKSDLAbstractVolumeResampler::SetParameterValue(ResamplingParameters& parameters, const std::string& name,
+  const std::string& value)
 {
   parameters[name] = value;
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLAbstractVolumeResampler::SetParameterValueAsDouble(
-  ResamplingParameters& parameters, const std::string& name, double value)
+void vtkKSDLAbstractVolumeResampler::SetParameterValueAsDouble(ResamplingParameters& parameters,
+  const std::string& name, double value)
 {
   std::ostringstream text;
   text.imbue(std::locale::classic());
@@ -61,8 +61,8 @@ void vtkKSDLAbstractVolumeResampler::SetParameterValueAsDouble(
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLAbstractVolumeResampler::SetParameterValueAsInt(
-  ResamplingParameters& parameters, const std::string& name, int value)
+void vtkKSDLAbstractVolumeResampler::SetParameterValueAsInt(ResamplingParameters& parameters, const std::string& name,
+  int value)
 {
   parameters[name] = std::to_string(value);
 }

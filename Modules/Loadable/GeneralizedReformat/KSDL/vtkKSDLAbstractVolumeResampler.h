@@ -55,8 +55,14 @@ public:
 
   /// The application logic through which a resampler reaches the module
   /// logics (not owned).
-  void SetKSDLApplicationLogic(vtkKSDLApplicationLogic* logic) { this->ApplicationLogic = logic; }
-  vtkKSDLApplicationLogic* GetKSDLApplicationLogic() const { return this->ApplicationLogic; }
+  void SetKSDLApplicationLogic(vtkKSDLApplicationLogic* logic)
+  {
+    this->ApplicationLogic = logic;
+  }
+  vtkKSDLApplicationLogic* GetKSDLApplicationLogic() const
+  {
+    return this->ApplicationLogic;
+  }
 
 protected:
   vtkKSDLAbstractVolumeResampler();

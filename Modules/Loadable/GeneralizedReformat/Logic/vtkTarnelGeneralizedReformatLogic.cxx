@@ -176,8 +176,8 @@ void vtkTarnelGeneralizedReformatLogic::SetKSDLSceneInternal(vtkKSDLScene* newSc
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelGeneralizedReformatLogic::RegisterVolumeResampler(
-  const std::string& name, vtkKSDLAbstractVolumeResampler* resampler)
+void vtkTarnelGeneralizedReformatLogic::RegisterVolumeResampler(const std::string& name,
+  vtkKSDLAbstractVolumeResampler* resampler)
 {
   if (name.empty())
   {
@@ -211,10 +211,9 @@ vtkKSDLAbstractVolumeResampler* vtkTarnelGeneralizedReformatLogic::GetVolumeResa
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelGeneralizedReformatLogic::ResampleVolume(const std::string& resamplerName,
-  vtkKSDLVolumeNode* inputVolume, vtkKSDLVolumeNode* outputVolume, vtkKSDLTransformNode* resamplingTransform,
-  vtkKSDLVolumeNode* referenceVolume, int interpolationType,
-  const vtkKSDLAbstractVolumeResampler::ResamplingParameters& resamplingParameter)
+bool vtkTarnelGeneralizedReformatLogic::ResampleVolume(const std::string& resamplerName, vtkKSDLVolumeNode* inputVolume,
+  vtkKSDLVolumeNode* outputVolume, vtkKSDLTransformNode* resamplingTransform, vtkKSDLVolumeNode* referenceVolume,
+  int interpolationType, const vtkKSDLAbstractVolumeResampler::ResamplingParameters& resamplingParameter)
 {
   vtkKSDLAbstractVolumeResampler* resampler = this->GetVolumeResampler(resamplerName);
   if (!resampler)
@@ -222,13 +221,13 @@ bool vtkTarnelGeneralizedReformatLogic::ResampleVolume(const std::string& resamp
     vtkErrorMacro("ResampleVolume: resampler not registered " << resamplerName);
     return false;
   }
-  return resampler->Resample(
-    inputVolume, outputVolume, resamplingTransform, referenceVolume, interpolationType, resamplingParameter);
+  return resampler->Resample(inputVolume, outputVolume, resamplingTransform, referenceVolume, interpolationType,
+    resamplingParameter);
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelGeneralizedReformatLogic::GetPointsProjectedToPlane(
-  vtkPoints* pointsArrayIn, vtkMatrix4x4* transformWorldToPlane, vtkPoints* pointsArrayOut)
+bool vtkTarnelGeneralizedReformatLogic::GetPointsProjectedToPlane(vtkPoints* pointsArrayIn,
+  vtkMatrix4x4* transformWorldToPlane, vtkPoints* pointsArrayOut)
 {
   if (!pointsArrayIn)
   {
@@ -693,8 +692,8 @@ bool vtkTarnelGeneralizedReformatLogic::ProjectVolume(vtkKSDLScalarVolumeNode* o
           {
             int index[3] = { i, j, k };
             index[projectionAxisIndex] = s;
-            sum += input->GetScalarComponentAsDouble(
-              index[0] + inputExtent[0], index[1] + inputExtent[2], index[2] + inputExtent[4], c);
+            sum += input->GetScalarComponentAsDouble(index[0] + inputExtent[0], index[1] + inputExtent[2],
+              index[2] + inputExtent[4], c);
           }
           output->SetScalarComponentFromDouble(i, j, k, c, along > 0 ? sum / along : 0.0);
         }

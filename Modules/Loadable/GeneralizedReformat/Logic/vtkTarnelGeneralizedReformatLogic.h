@@ -47,9 +47,9 @@ public:
   vtkKSDLAbstractVolumeResampler* GetVolumeResampler(const std::string& name);
 #ifndef __VTK_WRAP__
   /// Resamples with the resampler registered under \a resamplerName.
-  bool ResampleVolume(const std::string& resamplerName, vtkKSDLVolumeNode* inputVolume,
-    vtkKSDLVolumeNode* outputVolume, vtkKSDLTransformNode* resamplingTransform, vtkKSDLVolumeNode* referenceVolume,
-    int interpolationType, const vtkKSDLAbstractVolumeResampler::ResamplingParameters& resamplingParameter);
+  bool ResampleVolume(const std::string& resamplerName, vtkKSDLVolumeNode* inputVolume, vtkKSDLVolumeNode* outputVolume,
+    vtkKSDLTransformNode* resamplingTransform, vtkKSDLVolumeNode* referenceVolume, int interpolationType,
+    const vtkKSDLAbstractVolumeResampler::ResamplingParameters& resamplingParameter);
 #endif
 
   /// \a pointsArrayIn projected onto the plane z = 0 of \a transformWorldToPlane.

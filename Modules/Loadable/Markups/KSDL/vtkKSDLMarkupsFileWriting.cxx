@@ -17,4 +17,4 @@ std::string WriteWhole(const std::string& fileName, const std::string& content)
     return error;
   return std::string();
 }
-}
+} // namespace vtkKSDLMarkupsFiles

@@ -13,9 +13,10 @@ namespace vtkKSDLMarkupsFiles
 {
 /// Reads a file of at most maximumSize bytes. Returns an empty text on
 /// success, else why it failed.
-VTKTARNELMARKUPSMODULEKSDL_EXPORT std::string ReadWhole(const std::string& fileName, long long maximumSize, std::string& content);
+VTKTARNELMARKUPSMODULEKSDL_EXPORT std::string ReadWhole(const std::string& fileName, long long maximumSize,
+  std::string& content);
 /// Writes a file whole. Returns an empty text on success, else why it failed.
 VTKTARNELMARKUPSMODULEKSDL_EXPORT std::string WriteWhole(const std::string& fileName, const std::string& content);
-}
+} // namespace vtkKSDLMarkupsFiles
 
 #endif

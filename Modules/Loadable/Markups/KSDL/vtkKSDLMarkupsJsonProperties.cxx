@@ -37,18 +37,18 @@ struct ColorProperty
   std::function<void(Display*, const double[3])> Set;
 };
 
-#define TARNEL_DOUBLE(name, Member)                                                                                    \
-  {                                                                                                                    \
-    name, [](Display* d) { return d->Get##Member(); }, [](Display* d, double v) { d->Set##Member(v); }                 \
+#define TARNEL_DOUBLE(name, Member)                                                                    \
+  {                                                                                                    \
+    name, [](Display* d) { return d->Get##Member(); }, [](Display* d, double v) { d->Set##Member(v); } \
   }
-#define TARNEL_BOOL(name, Member)                                                                                      \
-  {                                                                                                                    \
-    name, [](Display* d) { return d->Get##Member() != 0; }, [](Display* d, bool v) { d->Set##Member(v); }             \
+#define TARNEL_BOOL(name, Member)                                                                         \
+  {                                                                                                       \
+    name, [](Display* d) { return d->Get##Member() != 0; }, [](Display* d, bool v) { d->Set##Member(v); } \
   }
-#define TARNEL_COLOR(name, Member)                                                                                     \
-  {                                                                                                                    \
-    name, [](Display* d, double c[3]) { d->Get##Member(c); },                                                          \
-      [](Display* d, const double c[3]) { d->Set##Member(c[0], c[1], c[2]); }                                          \
+#define TARNEL_COLOR(name, Member)                                            \
+  {                                                                           \
+    name, [](Display* d, double c[3]) { d->Get##Member(c); },                 \
+      [](Display* d, const double c[3]) { d->Set##Member(c[0], c[1], c[2]); } \
   }
 
 const std::vector<DoubleProperty>& Doubles()
@@ -198,7 +198,8 @@ void vtkKSDLMarkupsJsonProperties::Write(vtkKSDLMarkupsNode* markups, bool lps, 
   }
   else if (vtkKSDLMarkupsAngleNode* angle = vtkKSDLMarkupsAngleNode::SafeDownCast(markups))
   {
-    entry["angleMeasurementMode"] = vtkKSDLMarkupsAngleNode::GetAngleMeasurementModeAsString(angle->GetAngleMeasurementMode());
+    entry["angleMeasurementMode"] =
+      vtkKSDLMarkupsAngleNode::GetAngleMeasurementModeAsString(angle->GetAngleMeasurementMode());
     double axis[3];
     angle->GetOrientationRotationAxis(axis);
     FileDirection(axis, lps);
@@ -300,9 +301,7 @@ void vtkKSDLMarkupsJsonProperties::Apply(const Json::Value& entry, bool lps, vtk
   {
     return;
   }
-  auto text = [&entry](const char* name) {
-    return entry[name].isString() ? entry[name].asString() : std::string();
-  };
+  auto text = [&entry](const char* name) { return entry[name].isString() ? entry[name].asString() : std::string(); };
   if (entry["labelFormat"].isString())
   {
     markups->SetControlPointLabelFormat(entry["labelFormat"].asString());
@@ -466,7 +465,7 @@ void vtkKSDLMarkupsJsonProperties::ApplyDisplay(const Json::Value& properties, v
   if (properties["textProperty"].isString())
   {
     vtkKSDLMarkupsDisplayNode::UpdateTextPropertyFromString(properties["textProperty"].asString(),
-                                                             display->GetTextProperty());
+      display->GetTextProperty());
   }
   display->EndModify(wasModifying);
 }

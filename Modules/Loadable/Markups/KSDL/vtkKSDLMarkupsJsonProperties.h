@@ -31,6 +31,6 @@ VTKTARNELMARKUPSMODULEKSDL_EXPORT void Apply(const Json::Value& entry, bool lps,
 /// The display properties of the entry's "display" object on \a display
 /// (values of other types or unknown names are passed over).
 VTKTARNELMARKUPSMODULEKSDL_EXPORT void ApplyDisplay(const Json::Value& display, vtkKSDLMarkupsDisplayNode* node);
-}
+} // namespace vtkKSDLMarkupsJsonProperties
 
 #endif

@@ -331,18 +331,18 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
               this->ConvertBetweenFileAndRAS(p.Position);
               // Undefined and missing points keep the position the file gives
               // as their last one.
-              const int status = point["positionStatus"].isString()
-                                   ? vtkKSDLMarkupsNode::GetPositionStatusFromString(
-                                       point["positionStatus"].asString().c_str())
-                                   : -1;
-              p.PositionStatus = status == vtkKSDLMarkupsNode::PositionUndefined ||
-                                     status == vtkKSDLMarkupsNode::PositionMissing
-                                   ? status
-                                   : vtkKSDLMarkupsNode::PositionDefined;
+              const int status = point["positionStatus"].isString() ? vtkKSDLMarkupsNode::GetPositionStatusFromString(
+                                                                        point["positionStatus"].asString().c_str())
+                                                                    : -1;
+              p.PositionStatus =
+                status == vtkKSDLMarkupsNode::PositionUndefined || status == vtkKSDLMarkupsNode::PositionMissing
+                  ? status
+                  : vtkKSDLMarkupsNode::PositionDefined;
               // The file's label as it is, an empty one too; the node makes
               // one up only for a point the file gives none.
-              p.Label = point["label"].isString() ? point["label"].asString()
-                                                  : markups->GenerateControlPointLabel(static_cast<int>(read.size()) + 1);
+              p.Label = point["label"].isString()
+                          ? point["label"].asString()
+                          : markups->GenerateControlPointLabel(static_cast<int>(read.size()) + 1);
               p.Description = point["description"].isString() ? point["description"].asString() : std::string();
               p.Selected = point["selected"].isBool() ? point["selected"].asBool() : true;
               p.Locked = point["locked"].isBool() ? point["locked"].asBool() : false;

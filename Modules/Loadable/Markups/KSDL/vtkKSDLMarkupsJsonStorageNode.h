@@ -60,7 +60,10 @@ public:
   static std::string GetMarkupsTypes(const FileText& file, std::vector<std::string>& types);
   /// Reads take their markup from \a file while it is set and is the file
   /// of the storage node; null makes them read the file again.
-  void SetFileText(std::shared_ptr<const FileText> file) { this->FileTextToRead = std::move(file); }
+  void SetFileText(std::shared_ptr<const FileText> file)
+  {
+    this->FileTextToRead = std::move(file);
+  }
 #endif
 
   /// Sets the display properties of the file read last on \a display.

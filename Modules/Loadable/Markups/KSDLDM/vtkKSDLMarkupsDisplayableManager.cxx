@@ -146,8 +146,8 @@ void vtkTarnelMarkupsModuleKSDLDisplayableManager_AutoInit_Construct()
   static bool registered = false;
   if (!registered)
   {
-    registered = vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass(
-      "vtkKSDLMarkupsDisplayableManager", &newMarkupsDisplayableManager);
+    registered = vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkKSDLMarkupsDisplayableManager",
+      &newMarkupsDisplayableManager);
   }
 }
 
@@ -210,10 +210,11 @@ public:
       }
       return widget;
     }
-    const vtkSmartPointer<vtkTarnelMarkupsWidget> builtIns[] = { vtkSmartPointer<vtkTarnelMarkupsPointListWidget>::New(),
-      vtkSmartPointer<vtkTarnelMarkupsLineWidget>::New(), vtkSmartPointer<vtkTarnelMarkupsAngleWidget>::New(),
-      vtkSmartPointer<vtkTarnelMarkupsCurveWidget>::New(), vtkSmartPointer<vtkTarnelMarkupsPlaneWidget>::New(),
-      vtkSmartPointer<vtkTarnelMarkupsROIWidget>::New() };
+    const vtkSmartPointer<vtkTarnelMarkupsWidget> builtIns[] = {
+      vtkSmartPointer<vtkTarnelMarkupsPointListWidget>::New(), vtkSmartPointer<vtkTarnelMarkupsLineWidget>::New(),
+      vtkSmartPointer<vtkTarnelMarkupsAngleWidget>::New(), vtkSmartPointer<vtkTarnelMarkupsCurveWidget>::New(),
+      vtkSmartPointer<vtkTarnelMarkupsPlaneWidget>::New(), vtkSmartPointer<vtkTarnelMarkupsROIWidget>::New()
+    };
     for (const auto& candidate : builtIns)
     {
       if (candidate->CanManage(node))
@@ -286,7 +287,7 @@ public:
         }
         widget->SetNodes(node, display);
         widget->SetView(this->External->GetRenderer(),
-                        vtkKSDLAbstractViewNode::SafeDownCast(this->External->GetKSDLDisplayableNode()));
+          vtkKSDLAbstractViewNode::SafeDownCast(this->External->GetKSDLDisplayableNode()));
         widget->SetSliceTolerance(this->SliceTolerance());
         it = this->Widgets.emplace(display, widget).first;
         this->DisplayOwners[display] = node;
@@ -623,9 +624,9 @@ void vtkKSDLMarkupsDisplayableManager::UpdateFromKSDL()
     d->ObservedSelectionNode = selection;
     if (selection)
     {
-      this->ObserveNode(selection, { vtkKSDLSelectionNode::ActivePlaceNodeIDChangedEvent,
-                                     vtkKSDLSelectionNode::ActivePlaceNodeClassNameChangedEvent,
-                                     vtkKSDLSelectionNode::UnitModifiedEvent });
+      this->ObserveNode(selection,
+        { vtkKSDLSelectionNode::ActivePlaceNodeIDChangedEvent,
+          vtkKSDLSelectionNode::ActivePlaceNodeClassNameChangedEvent, vtkKSDLSelectionNode::UnitModifiedEvent });
     }
   }
   // Markups nodes no longer in the scene lose their widgets.
@@ -727,8 +728,8 @@ void vtkKSDLMarkupsDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller,
   {
     vtkKSDLInteractionNode* interaction = d->ObservedInteractionNode;
     const int mode = interaction ? interaction->GetCurrentInteractionMode() : 0;
-    const bool leftPlaceMode = d->LastInteractionMode == vtkKSDLInteractionNode::Place &&
-                               mode != vtkKSDLInteractionNode::Place;
+    const bool leftPlaceMode =
+      d->LastInteractionMode == vtkKSDLInteractionNode::Place && mode != vtkKSDLInteractionNode::Place;
     d->LastInteractionMode = mode;
     if (leftPlaceMode || caller == d->ObservedSelectionNode)
     {
@@ -804,8 +805,7 @@ vtkKSDLMarkupsNode* vtkKSDLMarkupsDisplayableManager::GetPlaceNode(bool create)
       }
     }
     const int maximum = markups->GetMaximumNumberOfControlPoints();
-    return !markups->GetFixedNumberOfControlPoints() &&
-           (maximum < 0 || markups->GetNumberOfControlPoints() < maximum);
+    return !markups->GetFixedNumberOfControlPoints() && (maximum < 0 || markups->GetNumberOfControlPoints() < maximum);
   };
   if (node && !node->GetLocked() && takesPoint(node))
   {
@@ -922,9 +922,7 @@ bool vtkKSDLMarkupsDisplayableManager::CanProcessInteractionEvent(unsigned long 
         }
         closestDistance2 = 0.0;
         return true;
-      case vtkCommand::LeftButtonPressEvent:
-        closestDistance2 = 0.0;
-        return true;
+      case vtkCommand::LeftButtonPressEvent: closestDistance2 = 0.0; return true;
       case vtkCommand::LeftButtonReleaseEvent:
         if (d->PlacePressed)
         {
@@ -1124,8 +1122,8 @@ bool vtkKSDLMarkupsDisplayableManager::ProcessInteractionEvent(unsigned long eve
         for (int i = 0; i < node->GetNumberOfControlPoints(); ++i)
         {
           const int status = node->GetNthControlPointPositionStatus(i);
-          waiting = waiting || status == vtkKSDLMarkupsNode::PositionUndefined ||
-                    status == vtkKSDLMarkupsNode::PositionPreview;
+          waiting =
+            waiting || status == vtkKSDLMarkupsNode::PositionUndefined || status == vtkKSDLMarkupsNode::PositionPreview;
         }
         const bool persistent = interaction && interaction->GetPlaceModePersistence();
         const int maximum = node->GetMaximumNumberOfControlPoints();
@@ -1138,9 +1136,7 @@ bool vtkKSDLMarkupsDisplayableManager::ProcessInteractionEvent(unsigned long eve
         this->RequestRender();
         return true;
       }
-      case vtkCommand::LeftButtonReleaseEvent:
-        d->PlacePressed = false;
-        return true;
+      case vtkCommand::LeftButtonReleaseEvent: d->PlacePressed = false; return true;
       case vtkCommand::KeyPressEvent:
         if (interaction)
         {

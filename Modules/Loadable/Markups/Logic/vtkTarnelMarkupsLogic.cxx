@@ -134,7 +134,8 @@ vtkTarnelMarkupsLogic::vtkTarnelMarkupsLogic()
     { curve, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsCurveWidget::New(); } },
     { closedCurve, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsCurveWidget::New(); } },
     { plane, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsPlaneWidget::New(); } },
-    { roi, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsROIWidget::New(); } } };
+    { roi, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsROIWidget::New(); } }
+  };
   for (const auto& type : types)
   {
     this->RegisterMarkupsNodeWithWidgetMaker(type.first, type.second);
@@ -313,7 +314,7 @@ void vtkTarnelMarkupsLogic::UpdatePlaceNodeClasses()
     if (!listed)
     {
       selection->AddNewPlaceNodeClassNameToList(type.Prototype->GetClassName(), type.Prototype->GetPlaceAddIcon(),
-                                                type.Prototype->GetTypeDisplayName().c_str());
+        type.Prototype->GetTypeDisplayName().c_str());
     }
   }
 }
@@ -326,21 +327,21 @@ void vtkTarnelMarkupsLogic::RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, b
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsLogic::RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget,
-                                                bool createPushButton)
+  bool createPushButton)
 {
   this->RegisterType(prototype, widget, nullptr, createPushButton);
 }
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsLogic::RegisterMarkupsNodeWithWidgetMaker(vtkKSDLMarkupsNode* prototype, WidgetMaker newWidget,
-                                                               bool createPushButton)
+  bool createPushButton)
 {
   this->RegisterType(prototype, nullptr, newWidget, createPushButton);
 }
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsLogic::RegisterType(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget,
-                                         vtkTarnelMarkupsWidget* (*newWidget)(), bool createPushButton)
+  vtkTarnelMarkupsWidget* (*newWidget)(), bool createPushButton)
 {
   if (!prototype || !prototype->GetMarkupType() || !*prototype->GetMarkupType())
   {
@@ -355,7 +356,7 @@ void vtkTarnelMarkupsLogic::RegisterType(vtkKSDLMarkupsNode* prototype, vtkTarne
   entry.NewWidget = widget ? nullptr : newWidget;
   entry.CreatePushButton = createPushButton;
   auto existing = std::find_if(this->RegisteredTypes.begin(), this->RegisteredTypes.end(),
-                               [&type](const RegisteredType& t) { return t.Type == type; });
+    [&type](const RegisteredType& t) { return t.Type == type; });
   if (existing != this->RegisteredTypes.end())
   {
     *existing = entry;
@@ -377,7 +378,7 @@ void vtkTarnelMarkupsLogic::UnregisterMarkupsNode(vtkKSDLMarkupsNode* prototype)
   }
   const std::string type = prototype->GetMarkupType();
   auto existing = std::find_if(this->RegisteredTypes.begin(), this->RegisteredTypes.end(),
-                               [&type](const RegisteredType& t) { return t.Type == type; });
+    [&type](const RegisteredType& t) { return t.Type == type; });
   if (existing == this->RegisteredTypes.end())
   {
     return;
@@ -458,7 +459,7 @@ std::string vtkTarnelMarkupsLogic::GetClassNameByMarkupsType(const char* markups
 
 //----------------------------------------------------------------------------
 vtkKSDLMarkupsNode* vtkTarnelMarkupsLogic::AddNewMarkupsNode(const std::string& className, const std::string& nodeName,
-                                                             vtkKSDLScene* scene)
+  vtkKSDLScene* scene)
 {
   if (!scene)
   {
@@ -469,7 +470,8 @@ vtkKSDLMarkupsNode* vtkTarnelMarkupsLogic::AddNewMarkupsNode(const std::string& 
     vtkErrorMacro("AddNewMarkupsNode: no scene");
     return nullptr;
   }
-  vtkSmartPointer<vtkKSDLNode> created = vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass(className.c_str()));
+  vtkSmartPointer<vtkKSDLNode> created =
+    vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass(className.c_str()));
   vtkKSDLMarkupsNode* markups = vtkKSDLMarkupsNode::SafeDownCast(created);
   if (!markups)
   {
@@ -569,9 +571,7 @@ std::string vtkTarnelMarkupsLogic::GetSelectionNodeID()
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsLogic::SetAllControlPointsVisibility(vtkKSDLMarkupsNode* node, bool flag)
 {
-  forEachPoint(node, [flag](vtkKSDLMarkupsNode* markups, int n) {
-    markups->SetNthControlPointVisibility(n, flag);
-  });
+  forEachPoint(node, [flag](vtkKSDLMarkupsNode* markups, int n) { markups->SetNthControlPointVisibility(n, flag); });
 }
 
 //----------------------------------------------------------------------------
@@ -585,9 +585,7 @@ void vtkTarnelMarkupsLogic::ToggleAllControlPointsVisibility(vtkKSDLMarkupsNode*
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsLogic::SetAllControlPointsLocked(vtkKSDLMarkupsNode* node, bool flag)
 {
-  forEachPoint(node, [flag](vtkKSDLMarkupsNode* markups, int n) {
-    markups->SetNthControlPointLocked(n, flag);
-  });
+  forEachPoint(node, [flag](vtkKSDLMarkupsNode* markups, int n) { markups->SetNthControlPointLocked(n, flag); });
 }
 
 //----------------------------------------------------------------------------
@@ -601,9 +599,7 @@ void vtkTarnelMarkupsLogic::ToggleAllControlPointsLocked(vtkKSDLMarkupsNode* nod
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsLogic::SetAllControlPointsSelected(vtkKSDLMarkupsNode* node, bool flag)
 {
-  forEachPoint(node, [flag](vtkKSDLMarkupsNode* markups, int n) {
-    markups->SetNthControlPointSelected(n, flag);
-  });
+  forEachPoint(node, [flag](vtkKSDLMarkupsNode* markups, int n) { markups->SetNthControlPointSelected(n, flag); });
 }
 
 //----------------------------------------------------------------------------
@@ -626,8 +622,7 @@ void vtkTarnelMarkupsLogic::RenameAllControlPointsFromCurrentFormat(vtkKSDLMarku
 bool vtkTarnelMarkupsLogic::GetNthPointWorld(const char* nodeID, int n, double position[3])
 {
   vtkKSDLScene* scene = this->GetKSDLScene();
-  vtkKSDLMarkupsNode* node =
-    scene && nodeID ? vtkKSDLMarkupsNode::SafeDownCast(scene->GetNodeByID(nodeID)) : nullptr;
+  vtkKSDLMarkupsNode* node = scene && nodeID ? vtkKSDLMarkupsNode::SafeDownCast(scene->GetNodeByID(nodeID)) : nullptr;
   if (!node || !node->ControlPointExists(n))
   {
     return false;
@@ -642,7 +637,7 @@ bool vtkTarnelMarkupsLogic::GetNthPointWorld(const char* nodeID, int n, double p
 
 //----------------------------------------------------------------------------
 bool vtkTarnelMarkupsLogic::JumpSlicesToNthPointInMarkup(const char* nodeID, int n, bool centered, int viewGroup,
-                                                         vtkKSDLSliceNode* exclude)
+  vtkKSDLSliceNode* exclude)
 {
   double position[3];
   if (!this->GetNthPointWorld(nodeID, n, position))
@@ -655,15 +650,14 @@ bool vtkTarnelMarkupsLogic::JumpSlicesToNthPointInMarkup(const char* nodeID, int
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsLogic::JumpSlicesToLocation(double x, double y, double z, bool centered, int viewGroup,
-                                                 vtkKSDLSliceNode* exclude)
+  vtkKSDLSliceNode* exclude)
 {
   if (!this->GetKSDLScene())
   {
     return;
   }
   vtkKSDLSliceNode::JumpAllSlices(this->GetKSDLScene(), x, y, z,
-                                  centered ? vtkKSDLSliceNode::CenteredJumpSlice : vtkKSDLSliceNode::OffsetJumpSlice,
-                                  viewGroup, exclude);
+    centered ? vtkKSDLSliceNode::CenteredJumpSlice : vtkKSDLSliceNode::OffsetJumpSlice, viewGroup, exclude);
 }
 
 //----------------------------------------------------------------------------
@@ -685,11 +679,11 @@ bool vtkTarnelMarkupsLogic::FocusCameraOnNthPointInMarkup(const char* viewNodeID
   for (vtkKSDLNode* node : cameras)
   {
     vtkKSDLCameraNode* camera = vtkKSDLCameraNode::SafeDownCast(node);
-    if (!camera || (viewNodeID && (!camera->GetLayoutName() || !this->GetKSDLScene()->GetNodeByID(viewNodeID)
-                                   || strcmp(camera->GetLayoutName(),
-                                             this->GetKSDLScene()->GetNodeByID(viewNodeID)->GetSingletonTag()
-                                               ? this->GetKSDLScene()->GetNodeByID(viewNodeID)->GetSingletonTag()
-                                               : "") != 0)))
+    if (!camera || (viewNodeID && (!camera->GetLayoutName() || !this->GetKSDLScene()->GetNodeByID(viewNodeID) ||
+                                    strcmp(camera->GetLayoutName(),
+                                      this->GetKSDLScene()->GetNodeByID(viewNodeID)->GetSingletonTag()
+                                        ? this->GetKSDLScene()->GetNodeByID(viewNodeID)->GetSingletonTag()
+                                        : "") != 0)))
     {
       continue;
     }
@@ -700,7 +694,7 @@ bool vtkTarnelMarkupsLogic::FocusCameraOnNthPointInMarkup(const char* viewNodeID
     int wasModifying = camera->StartModify();
     camera->SetFocalPoint(position);
     camera->SetPosition(eye[0] + position[0] - focal[0], eye[1] + position[1] - focal[1],
-                        eye[2] + position[2] - focal[2]);
+      eye[2] + position[2] - focal[2]);
     camera->ResetClippingRange();
     camera->EndModify(wasModifying);
   }
@@ -737,7 +731,7 @@ void vtkTarnelMarkupsLogic::SetDisplayNodeToDefaults(vtkKSDLMarkupsDisplayNode* 
 
 //----------------------------------------------------------------------------
 const char* vtkTarnelMarkupsLogic::AddLoadedNode(vtkKSDLMarkupsNode* node, const char* nodeName, const char* fileName,
-                                                 vtkKSDLNode* storageNode)
+  vtkKSDLNode* storageNode)
 {
   vtkKSDLScene* scene = this->GetKSDLScene();
   std::string name = nodeName && *nodeName ? nodeName : "";
@@ -761,7 +755,7 @@ const char* vtkTarnelMarkupsLogic::AddLoadedNode(vtkKSDLMarkupsNode* node, const
 
 //----------------------------------------------------------------------------
 const char* vtkTarnelMarkupsLogic::LoadMarkups(const char* fileName, const char* nodeName,
-                                               vtkKSDLMessageCollection* userMessages)
+  vtkKSDLMessageCollection* userMessages)
 {
   if (!fileName || !*fileName || !this->GetKSDLScene())
   {
@@ -857,9 +851,8 @@ const char* vtkTarnelMarkupsLogic::LoadMarkups(const char* fileName, const char*
   {
     // The name asked for is the first node's; the others get names made
     // unique from it.
-    const std::string name = k == 0 || !nodeName || !*nodeName
-                               ? std::string(nodeName ? nodeName : "")
-                               : this->GetKSDLScene()->GetUniqueNameByString(nodeName);
+    const std::string name = k == 0 || !nodeName || !*nodeName ? std::string(nodeName ? nodeName : "")
+                                                               : this->GetKSDLScene()->GetUniqueNameByString(nodeName);
     const std::string id = this->AddLoadedNode(read[k].Node, name.c_str(), path.c_str(), read[k].Storage);
     // The file's display properties over the defaults the new node got.
     read[k].Storage->ApplyDisplayPropertiesRead(read[k].Node->GetMarkupsDisplayNode());
@@ -871,7 +864,7 @@ const char* vtkTarnelMarkupsLogic::LoadMarkups(const char* fileName, const char*
 
 //----------------------------------------------------------------------------
 const char* vtkTarnelMarkupsLogic::LoadMarkupsFiducials(const char* fileName, const char* nodeName,
-                                                        vtkKSDLMessageCollection* userMessages)
+  vtkKSDLMessageCollection* userMessages)
 {
   if (!fileName || !*fileName || !this->GetKSDLScene())
   {
@@ -951,8 +944,8 @@ const char* vtkTarnelMarkupsLogic::LoadAnnotation(const char* fileName, const ch
       fields.erase(fields.begin());
     }
     Point point;
-    if (fields.size() < 3 || !parseNumber(fields[0], point.Position[0]) || !parseNumber(fields[1], point.Position[1])
-        || !parseNumber(fields[2], point.Position[2]))
+    if (fields.size() < 3 || !parseNumber(fields[0], point.Position[0]) || !parseNumber(fields[1], point.Position[1]) ||
+        !parseNumber(fields[2], point.Position[2]))
     {
       vtkErrorMacro("LoadAnnotation: line " << lineNumber << " of " << fileName << " holds no point");
       return nullptr;
@@ -984,8 +977,9 @@ const char* vtkTarnelMarkupsLogic::LoadAnnotation(const char* fileName, const ch
   }
   else
   {
-    node = kind == AnnotationRuler ? vtkSmartPointer<vtkKSDLMarkupsNode>(vtkSmartPointer<vtkKSDLMarkupsLineNode>::New())
-                                   : vtkSmartPointer<vtkKSDLMarkupsNode>(vtkSmartPointer<vtkKSDLMarkupsFiducialNode>::New());
+    node = kind == AnnotationRuler
+             ? vtkSmartPointer<vtkKSDLMarkupsNode>(vtkSmartPointer<vtkKSDLMarkupsLineNode>::New())
+             : vtkSmartPointer<vtkKSDLMarkupsNode>(vtkSmartPointer<vtkKSDLMarkupsFiducialNode>::New());
     for (const Point& point : points)
     {
       const int n = node->AddControlPoint(point.Position);
@@ -1000,9 +994,9 @@ const char* vtkTarnelMarkupsLogic::LoadAnnotation(const char* fileName, const ch
     nodeName = vtksys::SystemTools::GetFilenameName(fileName);
     nodeName = nodeName.substr(0, nodeName.find('.'));
   }
-  node->SetName(scene->GetUniqueNameByString(nodeName.empty() ? node->GetDefaultNodeNamePrefix().c_str()
-                                                               : nodeName.c_str())
-                  .c_str());
+  node->SetName(
+    scene->GetUniqueNameByString(nodeName.empty() ? node->GetDefaultNodeNamePrefix().c_str() : nodeName.c_str())
+      .c_str());
   // Relabel from the list's name.
   for (int n = 0; n < node->GetNumberOfControlPoints() && kind != AnnotationROI; ++n)
   {
@@ -1016,7 +1010,7 @@ const char* vtkTarnelMarkupsLogic::LoadAnnotation(const char* fileName, const ch
 
 //----------------------------------------------------------------------------
 bool vtkTarnelMarkupsLogic::ExportControlPointsToTable(vtkKSDLMarkupsNode* markupsNode, vtkKSDLTableNode* tableNode,
-                                                       int coordinateSystem)
+  int coordinateSystem)
 {
   if (!markupsNode || !tableNode)
   {
@@ -1026,7 +1020,7 @@ bool vtkTarnelMarkupsLogic::ExportControlPointsToTable(vtkKSDLMarkupsNode* marku
   const bool lps = coordinateSystem == 1;
   vtkNew<vtkTable> table;
   const char* names[] = { "label", lps ? "l" : "r", lps ? "p" : "a", "s", "defined", "selected", "visible", "locked",
-                          "description" };
+    "description" };
   std::vector<vtkSmartPointer<vtkStringArray>> columns;
   for (const char* columnName : names)
   {
@@ -1073,7 +1067,7 @@ bool vtkTarnelMarkupsLogic::ExportControlPointsToTable(vtkKSDLMarkupsNode* marku
 
 //----------------------------------------------------------------------------
 bool vtkTarnelMarkupsLogic::ImportControlPointsFromTable(vtkKSDLMarkupsNode* markupsNode, vtkKSDLTableNode* tableNode,
-                                                         int firstRow, int rowCount)
+  int firstRow, int rowCount)
 {
   if (!markupsNode || !tableNode)
   {
@@ -1150,8 +1144,8 @@ bool vtkTarnelMarkupsLogic::ImportControlPointsFromTable(vtkKSDLMarkupsNode* mar
   const int maximum = markupsNode->GetMaximumNumberOfControlPoints();
   if (maximum >= 0 && static_cast<int>(points.size()) > maximum)
   {
-    vtkGenericWarningMacro("ImportControlPointsFromTable: " << points.size() << " points, the markup takes at most "
-                                                            << maximum);
+    vtkGenericWarningMacro(
+      "ImportControlPointsFromTable: " << points.size() << " points, the markup takes at most " << maximum);
     return false;
   }
   int wasModifying = markupsNode->StartModify();

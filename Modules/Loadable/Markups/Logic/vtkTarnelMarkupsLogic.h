@@ -72,8 +72,7 @@ public:
   /// The same with the widget that draws the type in the views and lets the
   /// mouse edit it (its prototype: the views make their widgets with
   /// NewInstance). A type without a widget is not drawn.
-  void RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget,
-                           bool createPushButton = true);
+  void RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget, bool createPushButton = true);
 #ifndef __VTK_WRAP__
   /// A function that makes a widget prototype of a type.
   using WidgetMaker = vtkTarnelMarkupsWidget* (*)();
@@ -82,7 +81,7 @@ public:
   /// a prototype costs as much as a widget in a view and no view draws a
   /// markup while the application starts.
   void RegisterMarkupsNodeWithWidgetMaker(vtkKSDLMarkupsNode* prototype, WidgetMaker newWidget,
-                                          bool createPushButton = true);
+    bool createPushButton = true);
 #endif
   /// Unregisters the type of \a prototype's markup type.
   void UnregisterMarkupsNode(vtkKSDLMarkupsNode* prototype);
@@ -105,7 +104,7 @@ public:
   /// name from the type's prefix. It becomes the active list. Null when the
   /// class is no markups class or there is no scene.
   vtkKSDLMarkupsNode* AddNewMarkupsNode(const std::string& className = "vtkKSDLMarkupsFiducialNode",
-                                        const std::string& nodeName = std::string(), vtkKSDLScene* scene = nullptr);
+    const std::string& nodeName = std::string(), vtkKSDLScene* scene = nullptr);
   /// Adds a point list and returns its ID (empty on failure).
   std::string AddNewFiducialNode(const char* name = "F", vtkKSDLScene* scene = nullptr);
   /// Gives \a node a markups display node with the default display
@@ -115,7 +114,10 @@ public:
   /// Makes \a node the selection node's active place node (class name, then
   /// ID). Null clears the active place node ID.
   void SetActiveList(vtkKSDLMarkupsNode* node);
-  void SetActiveListID(vtkKSDLMarkupsNode* node) { this->SetActiveList(node); }
+  void SetActiveListID(vtkKSDLMarkupsNode* node)
+  {
+    this->SetActiveList(node);
+  }
   /// ID of the active place node when it is a markups node; empty otherwise.
   std::string GetActiveListID();
   /// ID of the scene's selection node; empty without one.
@@ -138,10 +140,10 @@ public:
   /// \a nodeID: centred there or only offset to it. False when there is no
   /// such node or placed point.
   bool JumpSlicesToNthPointInMarkup(const char* nodeID, int n, bool centered = false, int viewGroup = -1,
-                                    vtkKSDLSliceNode* exclude = nullptr);
+    vtkKSDLSliceNode* exclude = nullptr);
   /// The same for a world position.
   void JumpSlicesToLocation(double x, double y, double z, bool centered, int viewGroup = -1,
-                            vtkKSDLSliceNode* exclude = nullptr);
+    vtkKSDLSliceNode* exclude = nullptr);
   /// Points every 3D camera at the world position of point \a n, keeping
   /// the direction and distance of its view. False when there is no such
   /// node or placed point.
@@ -166,10 +168,10 @@ public:
   /// file cannot be read (then nothing is added and the reasons are in
   /// \a userMessages).
   const char* LoadMarkups(const char* fileName, const char* nodeName = nullptr,
-                          vtkKSDLMessageCollection* userMessages = nullptr);
+    vtkKSDLMessageCollection* userMessages = nullptr);
   /// Loads a point list file; the ID of the new node or null.
   const char* LoadMarkupsFiducials(const char* fileName, const char* nodeName = nullptr,
-                                   vtkKSDLMessageCollection* userMessages = nullptr);
+    vtkKSDLMessageCollection* userMessages = nullptr);
   enum AnnotationKinds
   {
     AnnotationNone = 0,
@@ -193,7 +195,7 @@ public:
   /// "description". The table's previous columns are removed. False for a
   /// null node or table.
   static bool ExportControlPointsToTable(vtkKSDLMarkupsNode* markupsNode, vtkKSDLTableNode* tableNode,
-                                         int coordinateSystem = 0);
+    int coordinateSystem = 0);
   /// Replaces the node's points with those of \a rowCount rows of the table
   /// (-1: up to the last) from \a firstRow: the position from "r", "a", "s"
   /// or "l", "p", "s" (world coordinates), the other columns above when the
@@ -202,7 +204,7 @@ public:
   /// columns, rows outside the table, a value that is no number or more
   /// points than the node takes.
   static bool ImportControlPointsFromTable(vtkKSDLMarkupsNode* markupsNode, vtkKSDLTableNode* tableNode,
-                                           int firstRow = 0, int rowCount = -1);
+    int firstRow = 0, int rowCount = -1);
 
 protected:
   vtkTarnelMarkupsLogic();
@@ -224,7 +226,7 @@ protected:
   bool GetNthPointWorld(const char* nodeID, int n, double position[3]);
   /// Adds \a node (a new markups node) with its display node to the scene.
   const char* AddLoadedNode(vtkKSDLMarkupsNode* node, const char* nodeName, const char* fileName,
-                            vtkKSDLNode* storageNode);
+    vtkKSDLNode* storageNode);
 
   struct RegisteredType
   {
@@ -244,7 +246,7 @@ protected:
 
 private:
   void RegisterType(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget,
-                    vtkTarnelMarkupsWidget* (*newWidget)(), bool createPushButton);
+    vtkTarnelMarkupsWidget* (*newWidget)(), bool createPushButton);
   static void OnSelectionNodeEvent(vtkObject* caller, unsigned long event, void* clientData, void* callData);
 
   /// The selection node observed for its active place node (held weakly;

@@ -143,7 +143,7 @@ qTarnelSubjectHierarchyMarkupsPluginPrivate::~qTarnelSubjectHierarchyMarkupsPlug
 
 //-----------------------------------------------------------------------------
 QAction* qTarnelSubjectHierarchyMarkupsPluginPrivate::makeHandleAction(const QString& text, int type, QMenu* menu,
-                                                                      const char* slot)
+  const char* slot)
 {
   QAction* action = new QAction(text, menu);
   action->setCheckable(true);
@@ -192,12 +192,12 @@ void qTarnelSubjectHierarchyMarkupsPluginPrivate::init()
   qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(this->ToggleHandleInteractive, -80);
   QObject::connect(this->ToggleHandleInteractive, SIGNAL(triggered()), q, SLOT(toggleHandleInteractive()));
   this->HandleMenu = new QMenu();
-  this->ToggleTranslateHandle = this->makeHandleAction(P::tr("Translate"), vtkKSDLMarkupsDisplayNode::ComponentTranslationHandle,
-                                                       this->HandleMenu, SLOT(toggleHandleTypeVisibility()));
+  this->ToggleTranslateHandle = this->makeHandleAction(P::tr("Translate"),
+    vtkKSDLMarkupsDisplayNode::ComponentTranslationHandle, this->HandleMenu, SLOT(toggleHandleTypeVisibility()));
   this->ToggleRotateHandle = this->makeHandleAction(P::tr("Rotate"), vtkKSDLMarkupsDisplayNode::ComponentRotationHandle,
-                                                    this->HandleMenu, SLOT(toggleHandleTypeVisibility()));
+    this->HandleMenu, SLOT(toggleHandleTypeVisibility()));
   this->ToggleScaleHandle = this->makeHandleAction(P::tr("Scale"), vtkKSDLMarkupsDisplayNode::ComponentScaleHandle,
-                                                   this->HandleMenu, SLOT(toggleHandleTypeVisibility()));
+    this->HandleMenu, SLOT(toggleHandleTypeVisibility()));
   this->HandleInteractionOptions = new QAction(P::tr("Interaction options"));
   this->HandleInteractionOptions->setObjectName("HandleInteractionOptions");
   this->HandleInteractionOptions->setMenu(this->HandleMenu);
@@ -208,17 +208,17 @@ void qTarnelSubjectHierarchyMarkupsPluginPrivate::init()
   this->ToggleCurrentItemHandleInteractive->setObjectName("ToggleCurrentItemHandleInteractive");
   this->ToggleCurrentItemHandleInteractive->setCheckable(true);
   QObject::connect(this->ToggleCurrentItemHandleInteractive, SIGNAL(triggered()), q,
-                   SLOT(toggleCurrentItemHandleInteractive()));
+    SLOT(toggleCurrentItemHandleInteractive()));
   this->CurrentItemHandleMenu = new QMenu();
   this->ToggleCurrentItemTranslateHandle =
     this->makeHandleAction(P::tr("Translate"), vtkKSDLMarkupsDisplayNode::ComponentTranslationHandle,
-                           this->CurrentItemHandleMenu, SLOT(toggleCurrentItemHandleTypeVisibility()));
+      this->CurrentItemHandleMenu, SLOT(toggleCurrentItemHandleTypeVisibility()));
   this->ToggleCurrentItemRotateHandle =
     this->makeHandleAction(P::tr("Rotate"), vtkKSDLMarkupsDisplayNode::ComponentRotationHandle,
-                           this->CurrentItemHandleMenu, SLOT(toggleCurrentItemHandleTypeVisibility()));
+      this->CurrentItemHandleMenu, SLOT(toggleCurrentItemHandleTypeVisibility()));
   this->ToggleCurrentItemScaleHandle =
-    this->makeHandleAction(P::tr("Scale"), vtkKSDLMarkupsDisplayNode::ComponentScaleHandle,
-                           this->CurrentItemHandleMenu, SLOT(toggleCurrentItemHandleTypeVisibility()));
+    this->makeHandleAction(P::tr("Scale"), vtkKSDLMarkupsDisplayNode::ComponentScaleHandle, this->CurrentItemHandleMenu,
+      SLOT(toggleCurrentItemHandleTypeVisibility()));
   this->CurrentItemHandleInteractionOptions = new QAction(P::tr("Interaction options"));
   this->CurrentItemHandleInteractionOptions->setMenu(this->CurrentItemHandleMenu);
 
@@ -252,7 +252,8 @@ void qTarnelSubjectHierarchyMarkupsPlugin::setTerminologyQuestion(TerminologyQue
 }
 
 //-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchyMarkupsPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID) const
+double qTarnelSubjectHierarchyMarkupsPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node,
+  vtkIdType parentItemID) const
 {
   Q_UNUSED(parentItemID);
   if (!node)
@@ -352,13 +353,13 @@ QString qTarnelSubjectHierarchyMarkupsPlugin::tooltip(vtkIdType itemID) const
 
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyMarkupsPlugin::setDisplayColor(vtkIdType itemID, QColor color,
-                                                          const qTarnelTerminologyMetadata& terminologyMetadata)
+  const qTarnelTerminologyMetadata& terminologyMetadata)
 {
   this->setColorAndTerminologyToDisplayableNode(itemID, color, terminologyMetadata, true, false);
 }
 
 QColor qTarnelSubjectHierarchyMarkupsPlugin::getDisplayColor(vtkIdType itemID,
-                                                             qTarnelTerminologyMetadata& terminologyMetadata) const
+  qTarnelTerminologyMetadata& terminologyMetadata) const
 {
   return this->colorAndTerminologyFromDisplayableNode(itemID, terminologyMetadata, true);
 }
@@ -417,8 +418,8 @@ void qTarnelSubjectHierarchyMarkupsPlugin::showVisibilityContextMenuActionsForIt
     d->ToggleCurrentItemScaleHandle->setVisible(false);
     return;
   }
-  d->ToggleCurrentItemScaleHandle->setVisible(display->IsA("vtkKSDLMarkupsROIDisplayNode") ||
-                                              display->IsA("vtkKSDLMarkupsPlaneDisplayNode"));
+  d->ToggleCurrentItemScaleHandle->setVisible(
+    display->IsA("vtkKSDLMarkupsROIDisplayNode") || display->IsA("vtkKSDLMarkupsPlaneDisplayNode"));
   d->ToggleCurrentItemHandleInteractive->setChecked(display->GetHandlesInteractive());
   d->ToggleCurrentItemTranslateHandle->setChecked(display->GetTranslationHandleVisibility());
   d->ToggleCurrentItemRotateHandle->setChecked(display->GetRotationHandleVisibility());
@@ -552,16 +553,16 @@ void qTarnelSubjectHierarchyMarkupsPlugin::showViewContextMenuActionsForItem(vtk
   d->DeletePointAction->setVisible(pointLike);
   if (pointLike)
   {
-    d->DeletePointAction->setText(node->GetFixedNumberOfControlPoints() ? tr("Clear control point position")
-                                                                        : tr("Delete control point"));
+    d->DeletePointAction->setText(
+      node->GetFixedNumberOfControlPoints() ? tr("Clear control point position") : tr("Delete control point"));
   }
   d->DeleteNodeAction->setVisible(true);
   d->ToggleSelectPointAction->setVisible(pointLike);
   d->JumpToClosestPointAction->setVisible(type == 3 && d->ViewMenuEventData.contains("WorldPosition"));
 
   const bool onPoint = type == 1;
-  for (QAction* action : { d->RenamePointAction, d->RefocusCameraAction, d->ToggleSelectPointAction, d->DeletePointAction,
-                           d->JumpToPreviousPointAction, d->JumpToNextPointAction })
+  for (QAction* action : { d->RenamePointAction, d->RefocusCameraAction, d->ToggleSelectPointAction,
+         d->DeletePointAction, d->JumpToPreviousPointAction, d->JumpToNextPointAction })
   {
     action->setVisible(onPoint);
   }
@@ -840,14 +841,15 @@ void qTarnelSubjectHierarchyMarkupsPlugin::editNodeTerminology()
   metadata.clear();
   const QColor oldColor = this->colorAndTerminologyFromDisplayableNode(itemID, metadata, true);
   qTarnelTerminologyNavigatorWidget::TerminologyInfoBundle bundle(entry, metadata.Name, metadata.NameAutoGenerated,
-                                                                  oldColor, metadata.ColorAutoGenerated, metadata.Color);
+    oldColor, metadata.ColorAutoGenerated, metadata.Color);
   const bool accepted = d->TerminologyQuestion ? d->TerminologyQuestion(bundle)
                                                : qTarnelTerminologySelectorDialog::getTerminology(bundle, nullptr);
   if (!accepted)
   {
     return;
   }
-  const std::string newEntryText = vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(bundle.GetTerminologyEntry());
+  const std::string newEntryText =
+    vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(bundle.GetTerminologyEntry());
   if (bundle.Color == oldColor && newEntryText == oldEntryText && bundle.Name == metadata.Name &&
       bundle.NameAutoGenerated == metadata.NameAutoGenerated)
   {

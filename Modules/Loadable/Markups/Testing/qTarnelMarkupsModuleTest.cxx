@@ -226,8 +226,9 @@ void qTarnelMarkupsModuleTest::moduleRegistrations()
   QVERIFY(markups);
   QCOMPARE(markups->markupsLogic(), this->logic());
   QCOMPARE(markups->description(), QString("Markups"));
-  QCOMPARE(markups->extensions(),
-           QStringList() << "Markups (*.mrk.json)" << "Markups (*.json)" << "Markups Fiducials (*.fcsv)");
+  QCOMPARE(markups->extensions(), QStringList() << "Markups (*.mrk.json)"
+                                                << "Markups (*.json)"
+                                                << "Markups Fiducials (*.fcsv)");
   qTarnelAnnotationsReader* annotations = reader<qTarnelAnnotationsReader>("AnnotationFile");
   QVERIFY(annotations);
   QCOMPARE(annotations->markupsLogic(), this->logic());
@@ -274,8 +275,7 @@ void qTarnelMarkupsModuleTest::readerConfidence_data()
   const QByteArray marker = "{\"@schema\": \"https://example.org/markups-schema-v1.0.3.json#\", \"markups\": []}";
   QTest::newRow("mrk.json not opened") << "a.mrk.json" << QByteArray("no json at all") << 0.59;
   QTest::newRow("json naming the schema") << "a.json" << marker << 0.6;
-  QTest::newRow("schema after 300 characters")
-    << "b.json" << QByteArray(301, ' ') + "/markups-schema-v1." << 0.4;
+  QTest::newRow("schema after 300 characters") << "b.json" << QByteArray(301, ' ') + "/markups-schema-v1." << 0.4;
   QTest::newRow("schema ending at 300 characters")
     << "c.json" << QByteArray(300 - 19, ' ') + "/markups-schema-v1." << 0.6;
   QTest::newRow("empty json") << "d.json" << QByteArray() << 0.4;
@@ -347,7 +347,8 @@ void qTarnelMarkupsModuleTest::jsonRoundTrip()
   QVERIFY(!read->GetNthControlPointSelected(1));
   QCOMPARE(read->GetLocked(), 1);
   QVERIFY(read->GetMarkupsDisplayNode());
-  QVERIFY(std::fabs(read->GetMeasurement("length")->GetValue() - (vtkVector3d(10, -20, 30) - vtkVector3d(-5.25, 7.5, 1e-3)).Norm()) < 1e-9);
+  QVERIFY(std::fabs(read->GetMeasurement("length")->GetValue() -
+                    (vtkVector3d(10, -20, 30) - vtkVector3d(-5.25, 7.5, 1e-3)).Norm()) < 1e-9);
 }
 
 void qTarnelMarkupsModuleTest::jsonSavedByDefault()
@@ -472,10 +473,11 @@ void qTarnelMarkupsModuleTest::jsonKeepsTypeSettings()
   curve->AddControlPointWorld(vtkVector3d(10, 0, 0));
   curve->SetCurveTypeToLinear();
   for (vtkKSDLMarkupsNode* node : { static_cast<vtkKSDLMarkupsNode*>(plane), static_cast<vtkKSDLMarkupsNode*>(roi),
-                                    static_cast<vtkKSDLMarkupsNode*>(angle), static_cast<vtkKSDLMarkupsNode*>(curve) })
+         static_cast<vtkKSDLMarkupsNode*>(angle), static_cast<vtkKSDLMarkupsNode*>(curve) })
   {
     vtkNew<vtkKSDLMarkupsJsonStorageNode> storage;
-    storage->SetCoordinateSystem(lps ? vtkKSDLStorageNode::CoordinateSystemLPS : vtkKSDLStorageNode::CoordinateSystemRAS);
+    storage->SetCoordinateSystem(
+      lps ? vtkKSDLStorageNode::CoordinateSystemLPS : vtkKSDLStorageNode::CoordinateSystemRAS);
     storage->SetFileName(this->path(QString("%1.mrk.json").arg(node->GetName())).toUtf8().constData());
     QVERIFY(storage->WriteData(node));
   }
@@ -506,7 +508,11 @@ void qTarnelMarkupsModuleTest::jsonKeepsTypeSettings()
   readROI->GetCenter(center);
   readROI->GetSize(size);
   QVERIFY2((vtkVector3d(center[0], center[1], center[2]) - vtkVector3d(1, 2, 3)).Norm() < 1e-9,
-           qPrintable(QString("%1 %2 %3 of %4 points").arg(center[0]).arg(center[1]).arg(center[2]).arg(readROI->GetNumberOfControlPoints())));
+    qPrintable(QString("%1 %2 %3 of %4 points")
+                 .arg(center[0])
+                 .arg(center[1])
+                 .arg(center[2])
+                 .arg(readROI->GetNumberOfControlPoints())));
   QCOMPARE(vtkVector3d(size[0], size[1], size[2]), vtkVector3d(10, 20, 30));
   QVERIFY(readROI->GetInsideOut());
 
@@ -526,11 +532,11 @@ void qTarnelMarkupsModuleTest::jsonTypeSettingsChecked()
 {
   // A size that is no list of numbers: the file is refused, nothing added.
   QVERIFY(writeText(this->path("badroi.mrk.json"),
-                    "{\"markups\": [{\"type\": \"ROI\", \"coordinateSystem\": \"RAS\", \"size\": [10, \"wide\", 30], "
-                    "\"controlPoints\": [{\"position\": [1, 2, 3]}]}]}"));
+    "{\"markups\": [{\"type\": \"ROI\", \"coordinateSystem\": \"RAS\", \"size\": [10, \"wide\", 30], "
+    "\"controlPoints\": [{\"position\": [1, 2, 3]}]}]}"));
   QVERIFY(writeText(this->path("bigplane.mrk.json"),
-                    "{\"markups\": [{\"type\": \"Plane\", \"coordinateSystem\": \"RAS\", \"normal\": [0, 0], "
-                    "\"controlPoints\": [{\"position\": [1, 2, 3]}]}]}"));
+    "{\"markups\": [{\"type\": \"Plane\", \"coordinateSystem\": \"RAS\", \"normal\": [0, 0], "
+    "\"controlPoints\": [{\"position\": [1, 2, 3]}]}]}"));
   for (const char* name : { "badroi.mrk.json", "bigplane.mrk.json" })
   {
     const int before = scene()->GetNumberOfNodes();
@@ -542,14 +548,15 @@ void qTarnelMarkupsModuleTest::jsonTypeSettingsChecked()
   }
   // Display values of other types are passed over; the rest is read.
   QVERIFY(writeText(this->path("oddDisplay.mrk.json"),
-                    "{\"markups\": [{\"type\": \"Fiducial\", \"coordinateSystem\": \"RAS\", \"controlPoints\": "
-                    "[{\"position\": [1, 2, 3]}], \"display\": {\"glyphScale\": \"big\", \"opacity\": 0.5, "
-                    "\"glyphType\": 12, \"selectedColor\": [2, -1, 0.5]}}]}"));
+    "{\"markups\": [{\"type\": \"Fiducial\", \"coordinateSystem\": \"RAS\", \"controlPoints\": "
+    "[{\"position\": [1, 2, 3]}], \"display\": {\"glyphScale\": \"big\", \"opacity\": 0.5, "
+    "\"glyphType\": 12, \"selectedColor\": [2, -1, 0.5]}}]}"));
   vtkNew<vtkCollection> loaded;
   qTarnelIO::IOProperties load;
   load["fileName"] = this->path("oddDisplay.mrk.json");
   QVERIFY(app()->coreIOManager()->loadNodes("MarkupsFile", load, loaded));
-  vtkKSDLMarkupsDisplayNode* display = vtkKSDLMarkupsNode::SafeDownCast(loaded->GetItemAsObject(0))->GetMarkupsDisplayNode();
+  vtkKSDLMarkupsDisplayNode* display =
+    vtkKSDLMarkupsNode::SafeDownCast(loaded->GetItemAsObject(0))->GetMarkupsDisplayNode();
   QCOMPARE(display->GetOpacity(), 0.5);
   QCOMPARE(display->GetGlyphScale(), this->logic()->GetDefaultMarkupsDisplayNode()->GetGlyphScale());
   double color[3];
@@ -635,7 +642,8 @@ void qTarnelMarkupsModuleTest::writerExtensions()
   vtkNew<vtkKSDLMarkupsJsonStorageNode> json;
   vtkNew<vtkKSDLMarkupsFiducialStorageNode> pointList;
   QStringList expected;
-  for (vtkKSDLStorageNode* storage : { static_cast<vtkKSDLStorageNode*>(json), static_cast<vtkKSDLStorageNode*>(pointList) })
+  for (vtkKSDLStorageNode* storage :
+    { static_cast<vtkKSDLStorageNode*>(json), static_cast<vtkKSDLStorageNode*>(pointList) })
   {
     vtkStringArray* types = storage->GetSupportedWriteFileTypes();
     for (vtkIdType i = 0; i < types->GetNumberOfValues(); ++i)
@@ -702,7 +710,8 @@ void qTarnelMarkupsModuleTest::writerStorageSwitchEdges()
   writer.setStorageNodeClass(points, "vtkKSDLMarkupsFiducialStorageNode");
   QVERIFY(points->GetStorageNode() && points->GetStorageNode()->IsA("vtkKSDLMarkupsFiducialStorageNode"));
   const int nodes = scene()->GetNumberOfNodes();
-  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("failed: cannot create new storage node of class +\"vtkKSDLMarkupsLineNode\""));
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression("failed: cannot create new storage node of class +\"vtkKSDLMarkupsLineNode\""));
   writer.setStorageNodeClass(points, "vtkKSDLMarkupsLineNode");
   QVERIFY(points->GetStorageNode()->IsA("vtkKSDLMarkupsFiducialStorageNode"));
   QCOMPARE(scene()->GetNumberOfNodes(), nodes);
@@ -740,7 +749,8 @@ void qTarnelMarkupsModuleTest::annotationKinds()
   }
   QVERIFY(annotations->load(load));
   QCOMPARE(annotations->loadedNodes().size(), 1);
-  vtkKSDLMarkupsNode* node = vtkKSDLMarkupsNode::SafeDownCast(scene()->GetNodeByID(annotations->loadedNodes()[0].toUtf8()));
+  vtkKSDLMarkupsNode* node =
+    vtkKSDLMarkupsNode::SafeDownCast(scene()->GetNodeByID(annotations->loadedNodes()[0].toUtf8()));
   QVERIFY(node);
   QCOMPARE(QString(node->GetClassName()), className);
   if (points >= 0)
@@ -782,7 +792,8 @@ void qTarnelMarkupsModuleTest::annotationNames()
   QVERIFY(annotations->load(load));
   QCOMPARE(QString(scene()->GetNodeByID(annotations->loadedNodes()[0].toUtf8())->GetName()), QString("brand new"));
   // A name list from the options widget names the node by its first entry.
-  load["name"] = QStringList() << "listed" << "other";
+  load["name"] = QStringList() << "listed"
+                               << "other";
   QVERIFY(annotations->load(load));
   QCOMPARE(QString(scene()->GetNodeByID(annotations->loadedNodes()[0].toUtf8())->GetName()), QString("listed"));
 }
@@ -795,7 +806,9 @@ void qTarnelMarkupsModuleTest::annotationOptionsGuessKind_data()
   QTest::newRow("roi") << (QStringList() << "R.acsv") << "roi";
   QTest::newRow("letters together: nothing") << (QStringList() << "FM.acsv") << "fiducial";
   QTest::newRow("lower case: nothing") << (QStringList() << "case_m.acsv") << "fiducial";
-  QTest::newRow("last match decides") << (QStringList() << "a_F.acsv" << "b_R_c.acsv") << "roi";
+  QTest::newRow("last match decides") << (QStringList() << "a_F.acsv"
+                                                        << "b_R_c.acsv")
+                                      << "roi";
 }
 
 void qTarnelMarkupsModuleTest::annotationOptionsGuessKind()
@@ -827,13 +840,17 @@ void qTarnelMarkupsModuleTest::annotationOptionsNames()
   QVERIFY(writeText(this->path("one.x.acsv"), "point|1|2|3\n"));
   QVERIFY(writeText(this->path("two.acsv"), "point|1|2|3\n"));
   qTarnelAnnotationsIOOptionsWidget widget;
-  widget.setFileNames(QStringList() << this->path("one.x.acsv") << this->path("missing.acsv") << this->path("two.acsv"));
+  widget.setFileNames(
+    QStringList() << this->path("one.x.acsv") << this->path("missing.acsv") << this->path("two.acsv"));
   QLineEdit* name = widget.findChild<QLineEdit*>("NameLineEdit");
   QVERIFY(name);
   QCOMPARE(name->text(), QString("one; two"));
-  QCOMPARE(widget.properties().value("name").toStringList(), QStringList() << "one" << "two");
+  QCOMPARE(widget.properties().value("name").toStringList(), QStringList() << "one"
+                                                                           << "two");
   name->setText(" a ;; b");
-  QCOMPARE(widget.properties().value("name").toStringList(), QStringList() << "a" << "" << "b");
+  QCOMPARE(widget.properties().value("name").toStringList(), QStringList() << "a"
+                                                                           << ""
+                                                                           << "b");
   name->clear();
   QVERIFY(!widget.properties().contains("name"));
   QRadioButton* roi = widget.findChild<QRadioButton*>("ROIRadioButton");
@@ -862,9 +879,10 @@ void qTarnelMarkupsModuleTest::defaultDisplaySettingsWritten()
   QCOMPARE(settings.value("Markups/LineColorFadingHueOffset").toDouble(), 0.125);
   QCOMPARE(settings.value("Markups/GlyphType").toString(), QString(display->GetGlyphTypeAsString()));
   QCOMPARE(settings.value("Markups/SnapMode").toString(),
-           QString(vtkKSDLMarkupsDisplayNode::GetSnapModeAsString(vtkKSDLMarkupsDisplayNode::SnapModeUnconstrained)));
+    QString(vtkKSDLMarkupsDisplayNode::GetSnapModeAsString(vtkKSDLMarkupsDisplayNode::SnapModeUnconstrained)));
   const QColor color = settings.value("Markups/SelectedColor").value<QColor>();
-  QVERIFY(std::fabs(color.redF() - 0.2) < 1e-3 && std::fabs(color.greenF() - 0.4) < 1e-3 && std::fabs(color.blueF() - 0.6) < 1e-3);
+  QVERIFY(std::fabs(color.redF() - 0.2) < 1e-3 && std::fabs(color.greenF() - 0.4) < 1e-3 &&
+          std::fabs(color.blueF() - 0.6) < 1e-3);
   QCOMPARE(color.alphaF(), 1.0);
 
   // Read back into another node: the same values.
@@ -891,8 +909,8 @@ void qTarnelMarkupsModuleTest::defaultDisplaySettingsRead()
   QCOMPARE(display->GetOpacity(), untouched->GetOpacity());
   // Only the glyph scale stored: only it changes.
   settings.setValue("Markups/GlyphScale", 7.5);
-  settings.setValue("Markups/TextProperty", QString::fromStdString(
-    vtkKSDLMarkupsDisplayNode::GetTextPropertyAsString(untouched->GetTextProperty())));
+  settings.setValue("Markups/TextProperty",
+    QString::fromStdString(vtkKSDLMarkupsDisplayNode::GetTextPropertyAsString(untouched->GetTextProperty())));
   qTarnelMarkupsModule::readDefaultMarkupsDisplaySettings(display);
   QCOMPARE(display->GetGlyphScale(), 7.5);
   QCOMPARE(display->GetTextScale(), untouched->GetTextScale());
@@ -949,9 +967,11 @@ void qTarnelMarkupsModuleTest::defaultDisplaySettingsNullNode()
 {
   QSettings settings;
   settings.remove("Markups");
-  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("readDefaultMarkupsDisplaySettings.* failed: markupsDisplayNode is invalid"));
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression("readDefaultMarkupsDisplaySettings.* failed: markupsDisplayNode is invalid"));
   qTarnelMarkupsModule::readDefaultMarkupsDisplaySettings(nullptr);
-  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("writeDefaultMarkupsDisplaySettings.* failed: markupsDisplayNode is invalid"));
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression("writeDefaultMarkupsDisplaySettings.* failed: markupsDisplayNode is invalid"));
   qTarnelMarkupsModule::writeDefaultMarkupsDisplaySettings(nullptr);
   settings.sync();
   QVERIFY(!settings.contains("Markups/GlyphScale"));

@@ -265,9 +265,11 @@ void qTarnelMarkupsModuleWidgetTest::tableEditsReachNode()
   QCOMPARE(table->item(0, RColumn)->text().toDouble(), 1.0);
   // The check columns.
   table->item(0, LockedColumn)->setCheckState(points->GetNthControlPointLocked(0) ? Qt::Unchecked : Qt::Checked);
-  QMetaObject::invokeMethod(this->Panel, "onActiveMarkupTableCellClicked", Q_ARG(QTableWidgetItem*, table->item(0, LockedColumn)));
+  QMetaObject::invokeMethod(this->Panel, "onActiveMarkupTableCellClicked",
+    Q_ARG(QTableWidgetItem*, table->item(0, LockedColumn)));
   const bool locked = points->GetNthControlPointLocked(0);
-  QMetaObject::invokeMethod(this->Panel, "onActiveMarkupTableCellClicked", Q_ARG(QTableWidgetItem*, table->item(0, LockedColumn)));
+  QMetaObject::invokeMethod(this->Panel, "onActiveMarkupTableCellClicked",
+    Q_ARG(QTableWidgetItem*, table->item(0, LockedColumn)));
   QCOMPARE(points->GetNthControlPointLocked(0), !locked);
 }
 
@@ -353,7 +355,8 @@ void qTarnelMarkupsModuleWidgetTest::exportImportTable()
   vtkKSDLMarkupsNode* points = this->logic()->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode", "exported");
   points->AddControlPointWorld(vtkVector3d(10, -20, 30), "first");
   points->AddControlPointWorld(vtkVector3d(-1, 2, -3), "second");
-  vtkKSDLTableNode* tableNode = vtkKSDLTableNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLTableNode", "points"));
+  vtkKSDLTableNode* tableNode =
+    vtkKSDLTableNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLTableNode", "points"));
   this->Panel->findChild<QRadioButton*>("tableExportRadioButton")->click();
   this->Panel->findChild<QRadioButton*>(lps ? "lpsExportRadioButton" : "rasExportRadioButton")->click();
   this->Panel->findChild<qKSDLNodeComboBox*>("exportedImportedNodeComboBox")->setCurrentNode(tableNode);
@@ -365,9 +368,12 @@ void qTarnelMarkupsModuleWidgetTest::exportImportTable()
   for (vtkIdType c = 0; c < table->GetNumberOfColumns(); ++c)
   {
     const QString name = table->GetColumnName(c);
-    if (name == (lps ? "l" : "r")) x = c;
-    if (name == (lps ? "p" : "a")) y = c;
-    if (name == "s") z = c;
+    if (name == (lps ? "l" : "r"))
+      x = c;
+    if (name == (lps ? "p" : "a"))
+      y = c;
+    if (name == "s")
+      z = c;
   }
   QVERIFY(x >= 0 && y >= 0 && z >= 0);
   const double sign = lps ? -1.0 : 1.0;
@@ -411,7 +417,8 @@ void qTarnelMarkupsModuleWidgetTest::settingsPageBound()
   page->setDefaultGlyphScale(6.5);
   QCOMPARE(QSettings().value("Markups/GlyphScale").toDouble(), 6.5);
   vtkKSDLMarkupsNode* points = this->logic()->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
-  QCOMPARE(points->GetMarkupsDisplayNode()->GetGlyphType(), vtkKSDLMarkupsDisplayNode::GetGlyphTypeFromString("Cross2D"));
+  QCOMPARE(points->GetMarkupsDisplayNode()->GetGlyphType(),
+    vtkKSDLMarkupsDisplayNode::GetGlyphTypeFromString("Cross2D"));
   QCOMPARE(points->GetMarkupsDisplayNode()->GetGlyphScale(), 6.5);
   glyph->setCurrentIndex(glyph->findText("Sphere3D"));
   page->setDefaultGlyphScale(3.0);
@@ -477,9 +484,9 @@ void qTarnelMarkupsModuleWidgetTest::viewMenuForPoint()
   points->AddControlPointWorld(vtkVector3d(0, 0, 0));
   points->AddControlPointWorld(vtkVector3d(5, 0, 0));
   this->showViewMenu(points, 1, 0);
-  for (const char* name : { "RenamePointAction", "RefocusPointCameraAction", "ToggleSelectPointAction",
-                            "DeletePointAction", "JumpToPreviousPointAction", "JumpToNextPointAction",
-                            "DeleteNodeAction", "editNodeTerminologyAction" })
+  for (const char* name :
+    { "RenamePointAction", "RefocusPointCameraAction", "ToggleSelectPointAction", "DeletePointAction",
+      "JumpToPreviousPointAction", "JumpToNextPointAction", "DeleteNodeAction", "editNodeTerminologyAction" })
   {
     QVERIFY2(this->viewAction(name) && this->viewAction(name)->isVisible(), name);
   }
@@ -487,7 +494,8 @@ void qTarnelMarkupsModuleWidgetTest::viewMenuForPoint()
   // The first point has no previous point.
   QVERIFY(!this->viewAction("JumpToPreviousPointAction")->isEnabled());
   QVERIFY(this->viewAction("JumpToNextPointAction")->isEnabled());
-  QCOMPARE(this->viewAction("DeleteNodeAction")->text(), QString("Delete %1").arg(QString::fromStdString(points->GetTypeDisplayName())));
+  QCOMPARE(this->viewAction("DeleteNodeAction")->text(),
+    QString("Delete %1").arg(QString::fromStdString(points->GetTypeDisplayName())));
   // Toggle select.
   const bool selected = points->GetNthControlPointSelected(0);
   this->viewAction("ToggleSelectPointAction")->trigger();

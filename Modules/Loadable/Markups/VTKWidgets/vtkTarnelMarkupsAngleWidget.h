@@ -13,10 +13,12 @@ public:
   vtkTypeMacro(vtkTarnelMarkupsAngleWidget, vtkTarnelMarkupsWidget);
 
   bool CanManage(vtkKSDLMarkupsNode* node) override;
+
 protected:
   vtkTarnelMarkupsAngleWidget();
   ~vtkTarnelMarkupsAngleWidget() override;
   void BuildLines(std::vector<Polyline>& lines) override;
+
 private:
   vtkTarnelMarkupsAngleWidget(const vtkTarnelMarkupsAngleWidget&) = delete;
   void operator=(const vtkTarnelMarkupsAngleWidget&) = delete;

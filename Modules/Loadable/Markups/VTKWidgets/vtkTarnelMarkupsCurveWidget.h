@@ -13,12 +13,14 @@ public:
   vtkTypeMacro(vtkTarnelMarkupsCurveWidget, vtkTarnelMarkupsWidget);
 
   bool CanManage(vtkKSDLMarkupsNode* node) override;
+
 protected:
   vtkTarnelMarkupsCurveWidget();
   ~vtkTarnelMarkupsCurveWidget() override;
   void BuildLines(std::vector<Polyline>& lines) override;
   bool HasDirection() override { return true; }
   void BuildSurfaces(vtkPolyData* surface, std::vector<Polyline>& outlines) override;
+
 private:
   vtkTarnelMarkupsCurveWidget(const vtkTarnelMarkupsCurveWidget&) = delete;
   void operator=(const vtkTarnelMarkupsCurveWidget&) = delete;

@@ -13,11 +13,13 @@ public:
   vtkTypeMacro(vtkTarnelMarkupsLineWidget, vtkTarnelMarkupsWidget);
 
   bool CanManage(vtkKSDLMarkupsNode* node) override;
+
 protected:
   vtkTarnelMarkupsLineWidget();
   ~vtkTarnelMarkupsLineWidget() override;
   void BuildLines(std::vector<Polyline>& lines) override;
   bool HasDirection() override { return true; }
+
 private:
   vtkTarnelMarkupsLineWidget(const vtkTarnelMarkupsLineWidget&) = delete;
   void operator=(const vtkTarnelMarkupsLineWidget&) = delete;

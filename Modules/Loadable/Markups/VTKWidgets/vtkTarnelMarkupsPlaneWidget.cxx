@@ -26,7 +26,7 @@ namespace
 /// A world direction in the node's own coordinates (through the inverse of
 /// its parent transforms, at \a worldPoint).
 void worldDirectionToLocal(vtkKSDLMarkupsPlaneNode* node, const double worldPoint[3], const double direction[3],
-                           double local[3])
+  double local[3])
 {
   std::copy(direction, direction + 3, local);
   vtkKSDLTransformNode* parent = node->GetParentTransformNode();
@@ -55,7 +55,7 @@ bool vtkTarnelMarkupsPlaneWidget::CanManage(vtkKSDLMarkupsNode* node)
 
 //----------------------------------------------------------------------------
 bool vtkTarnelMarkupsPlaneWidget::GetPlaneGeometryWorld(vtkKSDLMarkupsPlaneNode* plane, double origin[3],
-                                                        double axes[3][3], double bounds[4])
+  double axes[3][3], double bounds[4])
 {
   double normal[3];
   if (!plane || !plane->GetOriginWorld(origin) || !plane->GetNormalWorld(normal))
@@ -103,7 +103,8 @@ bool vtkTarnelMarkupsPlaneWidget::GetPlaneGeometryWorld(vtkKSDLMarkupsPlaneNode*
   vtkMath::Normalize(axes[1]);
 
   plane->GetPlaneBounds(bounds);
-  if (plane->GetSizeMode() == vtkKSDLMarkupsPlaneNode::SizeModeAuto && plane->GetNumberOfDefinedControlPoints(true) >= 2)
+  if (plane->GetSizeMode() == vtkKSDLMarkupsPlaneNode::SizeModeAuto &&
+      plane->GetNumberOfDefinedControlPoints(true) >= 2)
   {
     // The rectangle around the points, with a margin.
     double lo[2] = { 0.0, 0.0 };
@@ -144,7 +145,7 @@ bool vtkTarnelMarkupsPlaneWidget::GetCorners(vtkVector3d corners[4])
     return false;
   }
   const double uv[4][2] = { { bounds[0], bounds[2] }, { bounds[1], bounds[2] }, { bounds[1], bounds[3] },
-                            { bounds[0], bounds[3] } };
+    { bounds[0], bounds[3] } };
   for (int k = 0; k < 4; ++k)
   {
     for (int i = 0; i < 3; ++i)
@@ -185,7 +186,8 @@ void vtkTarnelMarkupsPlaneWidget::BuildLines(std::vector<Polyline>& lines)
   shaft.Points = { o, tip };
   lines.push_back(shaft);
   Polyline head;
-  head.Points = { tip - n * (0.25 * length) + u * (0.15 * length), tip, tip - n * (0.25 * length) - u * (0.15 * length) };
+  head.Points = { tip - n * (0.25 * length) + u * (0.15 * length), tip,
+    tip - n * (0.25 * length) - u * (0.15 * length) };
   lines.push_back(head);
 }
 
@@ -214,7 +216,7 @@ void vtkTarnelMarkupsPlaneWidget::BuildSurfaces(vtkPolyData* surface, std::vecto
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsPlaneWidget::BuildSliceCut(const double origin[3], const double normal[3],
-                                                std::vector<Polyline>& outlines, bool& filled)
+  std::vector<Polyline>& outlines, bool& filled)
 {
   filled = false;
   vtkVector3d corners[4];
@@ -261,7 +263,7 @@ void vtkTarnelMarkupsPlaneWidget::BuildSliceCut(const double origin[3], const do
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsPlaneWidget::BuildScaleHandles(const double origin[3], const double axes[3][3], double,
-                                                    std::vector<Handle>& handles)
+  std::vector<Handle>& handles)
 {
   double o[3], a[3][3], bounds[4];
   if (!GetPlaneGeometryWorld(vtkKSDLMarkupsPlaneNode::SafeDownCast(this->GetMarkupsNode()), o, a, bounds))
@@ -271,7 +273,7 @@ void vtkTarnelMarkupsPlaneWidget::BuildScaleHandles(const double origin[3], cons
   (void)origin;
   // The middles of the four edges: -X, +X, -Y, +Y.
   const double uv[4][2] = { { bounds[0], 0.5 * (bounds[2] + bounds[3]) }, { bounds[1], 0.5 * (bounds[2] + bounds[3]) },
-                            { 0.5 * (bounds[0] + bounds[1]), bounds[2] }, { 0.5 * (bounds[0] + bounds[1]), bounds[3] } };
+    { 0.5 * (bounds[0] + bounds[1]), bounds[2] }, { 0.5 * (bounds[0] + bounds[1]), bounds[3] } };
   for (int k = 0; k < 4; ++k)
   {
     Handle handle;

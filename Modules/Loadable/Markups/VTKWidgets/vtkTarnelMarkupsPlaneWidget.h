@@ -26,7 +26,7 @@ public:
   /// world coordinates, and its bounds along X and Y (the points' extent
   /// when its size follows them). False while the plane is not defined.
   static bool GetPlaneGeometryWorld(vtkKSDLMarkupsPlaneNode* plane, double origin[3], double axes[3][3],
-                                    double bounds[4]);
+    double bounds[4]);
 
 protected:
   vtkTarnelMarkupsPlaneWidget();
@@ -35,11 +35,11 @@ protected:
   void BuildLines(std::vector<Polyline>& lines) override;
   void BuildSurfaces(vtkPolyData* surface, std::vector<Polyline>& outlines) override;
   void BuildSliceCut(const double origin[3], const double normal[3], std::vector<Polyline>& outlines,
-                     bool& filled) override;
+    bool& filled) override;
   bool GetInteractionFrame(double origin[3], double axes[3][3]) override;
   bool CanScale() override { return true; }
   void BuildScaleHandles(const double origin[3], const double axes[3][3], double length,
-                         std::vector<Handle>& handles) override;
+    std::vector<Handle>& handles) override;
   void ApplyRotation(const double center[3], const double axis[3], double angle) override;
   void ApplyScale(int index, const double world[3]) override;
   int GetBodyComponentType() override { return ComponentPlane; }

@@ -13,10 +13,12 @@ public:
   vtkTypeMacro(vtkTarnelMarkupsPointListWidget, vtkTarnelMarkupsWidget);
 
   bool CanManage(vtkKSDLMarkupsNode* node) override;
+
 protected:
   vtkTarnelMarkupsPointListWidget();
   ~vtkTarnelMarkupsPointListWidget() override;
   bool CanTranslateByLine() override { return false; }
+
 private:
   vtkTarnelMarkupsPointListWidget(const vtkTarnelMarkupsPointListWidget&) = delete;
   void operator=(const vtkTarnelMarkupsPointListWidget&) = delete;

@@ -20,10 +20,11 @@ namespace
 {
 /// Corner indices of the six faces (counter-clockwise seen from outside):
 /// -X, +X, -Y, +Y, -Z, +Z.
-const int Faces[6][4] = { { 0, 4, 6, 2 }, { 1, 3, 7, 5 }, { 0, 1, 5, 4 }, { 2, 6, 7, 3 }, { 0, 2, 3, 1 }, { 4, 5, 7, 6 } };
+const int Faces[6][4] = { { 0, 4, 6, 2 }, { 1, 3, 7, 5 }, { 0, 1, 5, 4 }, { 2, 6, 7, 3 }, { 0, 2, 3, 1 },
+  { 4, 5, 7, 6 } };
 /// The twelve edges as corner pairs.
-const int Edges[12][2] = { { 0, 1 }, { 2, 3 }, { 4, 5 }, { 6, 7 }, { 0, 2 }, { 1, 3 },
-                           { 4, 6 }, { 5, 7 }, { 0, 4 }, { 1, 5 }, { 2, 6 }, { 3, 7 } };
+const int Edges[12][2] = { { 0, 1 }, { 2, 3 }, { 4, 5 }, { 6, 7 }, { 0, 2 }, { 1, 3 }, { 4, 6 }, { 5, 7 }, { 0, 4 },
+  { 1, 5 }, { 2, 6 }, { 3, 7 } };
 } // namespace
 
 vtkTarnelMarkupsROIWidget::vtkTarnelMarkupsROIWidget() = default;
@@ -124,7 +125,7 @@ void vtkTarnelMarkupsROIWidget::BuildSurfaces(vtkPolyData* surface, std::vector<
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsROIWidget::BuildSliceCut(const double origin[3], const double normal[3],
-                                              std::vector<Polyline>& outlines, bool& filled)
+  std::vector<Polyline>& outlines, bool& filled)
 {
   filled = false;
   vtkVector3d corners[8];
@@ -197,7 +198,7 @@ void vtkTarnelMarkupsROIWidget::BuildSliceCut(const double origin[3], const doub
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsROIWidget::BuildScaleHandles(const double origin[3], const double axes[3][3], double,
-                                                  std::vector<Handle>& handles)
+  std::vector<Handle>& handles)
 {
   vtkVector3d corners[8];
   if (!GetCornersWorld(vtkKSDLMarkupsROINode::SafeDownCast(this->GetMarkupsNode()), corners))

@@ -29,12 +29,12 @@ protected:
 
   void BuildSurfaces(vtkPolyData* surface, std::vector<Polyline>& outlines) override;
   void BuildSliceCut(const double origin[3], const double normal[3], std::vector<Polyline>& outlines,
-                     bool& filled) override;
+    bool& filled) override;
   bool GetInteractionFrame(double origin[3], double axes[3][3]) override;
   bool CanRotate() override { return false; }
   bool CanScale() override { return true; }
   void BuildScaleHandles(const double origin[3], const double axes[3][3], double length,
-                         std::vector<Handle>& handles) override;
+    std::vector<Handle>& handles) override;
   void ApplyScale(int index, const double world[3]) override;
   int GetBodyComponentType() override { return ComponentROI; }
 

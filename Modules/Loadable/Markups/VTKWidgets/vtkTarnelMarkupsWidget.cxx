@@ -241,7 +241,7 @@ void placeDirectionMarkers(const std::vector<vtkVector3d>& vertices, bool closed
 /// (\a flat false), a triangle of base \a height in the plane z = 0
 /// otherwise.
 void appendArrowHead(vtkPoints* points, vtkCellArray* polys, vtkUnsignedCharArray* colors, const vtkVector3d& center,
-                     const vtkVector3d& direction, double height, bool flat, const double rgb[3], double opacity)
+  const vtkVector3d& direction, double height, bool flat, const double rgb[3], double opacity)
 {
   const vtkVector3d tip = center + direction * (0.5 * height);
   const vtkVector3d base = center - direction * (0.5 * height);
@@ -271,7 +271,8 @@ void appendArrowHead(vtkPoints* points, vtkCellArray* polys, vtkUnsignedCharArra
     const double angle = 2.0 * vtkMath::Pi() * i / sides;
     const double c = 0.5 * height * std::cos(angle);
     const double s = 0.5 * height * std::sin(angle);
-    points->InsertNextPoint(base[0] + c * u[0] + s * v[0], base[1] + c * u[1] + s * v[1], base[2] + c * u[2] + s * v[2]);
+    points->InsertNextPoint(base[0] + c * u[0] + s * v[0], base[1] + c * u[1] + s * v[1],
+      base[2] + c * u[2] + s * v[2]);
   }
   for (int i = 0; i < sides; ++i)
   {
@@ -355,7 +356,8 @@ public:
 
     // Label anchors are world positions of the view's renderer (the XY
     // pixel coordinates in slice views).
-    for (vtkLabeledDataMapper* mapper : { this->PointLabelMapper.GetPointer(), this->PropertiesLabelMapper.GetPointer() })
+    for (vtkLabeledDataMapper* mapper :
+      { this->PointLabelMapper.GetPointer(), this->PropertiesLabelMapper.GetPointer() })
     {
       mapper->SetLabelModeToLabelFieldData();
       mapper->SetFieldDataName("Labels");
@@ -376,12 +378,11 @@ public:
 
   std::vector<vtkProp*> Props()
   {
-    return { this->Fill3D.Actor, this->Outline3D.Actor, this->Lines3D.Actor, this->Glyph3DActor,
-             this->Handles3D.Actor, this->HandleTips3D.Actor, this->Fill2D.Actor, this->Outline2D.Actor,
-             this->Lines2D.Actor, this->FilledGlyphs.Actor, this->OutlinedGlyphs.Actor, this->Handles2D.Actor,
-             this->HandleTips2D.Actor, this->Crossings2D.Actor, this->Markers3D.Actor, this->Markers2D.Actor,
-             this->OccludedLines2D.Actor,
-             this->OccludedGlyphs.Actor, this->PointLabelActor, this->PropertiesLabelActor };
+    return { this->Fill3D.Actor, this->Outline3D.Actor, this->Lines3D.Actor, this->Glyph3DActor, this->Handles3D.Actor,
+      this->HandleTips3D.Actor, this->Fill2D.Actor, this->Outline2D.Actor, this->Lines2D.Actor,
+      this->FilledGlyphs.Actor, this->OutlinedGlyphs.Actor, this->Handles2D.Actor, this->HandleTips2D.Actor,
+      this->Crossings2D.Actor, this->Markers3D.Actor, this->Markers2D.Actor, this->OccludedLines2D.Actor,
+      this->OccludedGlyphs.Actor, this->PointLabelActor, this->PropertiesLabelActor };
   }
 
   void HideAll()
@@ -478,8 +479,7 @@ public:
     const int* size = this->Renderer ? this->Renderer->GetSize() : nullptr;
     const double width = size ? size[0] : 1.0;
     const double height = size ? size[1] : 1.0;
-    return vtkVector3d((out[0] / out[3] + 1.0) * 0.5 * width, (out[1] / out[3] + 1.0) * 0.5 * height,
-                       out[2] / out[3]);
+    return vtkVector3d((out[0] / out[3] + 1.0) * 0.5 * width, (out[1] / out[3] + 1.0) * 0.5 * height, out[2] / out[3]);
   }
 
   /// Viewport coordinates of a world point, in either kind of view.
@@ -656,25 +656,70 @@ void vtkTarnelMarkupsWidget::SetNodes(vtkKSDLMarkupsNode* markupsNode, vtkKSDLMa
   this->Modified();
 }
 
-vtkKSDLMarkupsNode* vtkTarnelMarkupsWidget::GetMarkupsNode() const { return this->Internal->MarkupsNode; }
-vtkKSDLMarkupsDisplayNode* vtkTarnelMarkupsWidget::GetMarkupsDisplayNode() const { return this->Internal->DisplayNode; }
-vtkRenderer* vtkTarnelMarkupsWidget::GetRenderer() const { return this->Internal->Renderer; }
-vtkKSDLAbstractViewNode* vtkTarnelMarkupsWidget::GetViewNode() const { return this->Internal->ViewNode; }
+vtkKSDLMarkupsNode* vtkTarnelMarkupsWidget::GetMarkupsNode() const
+{
+  return this->Internal->MarkupsNode;
+}
+vtkKSDLMarkupsDisplayNode* vtkTarnelMarkupsWidget::GetMarkupsDisplayNode() const
+{
+  return this->Internal->DisplayNode;
+}
+vtkRenderer* vtkTarnelMarkupsWidget::GetRenderer() const
+{
+  return this->Internal->Renderer;
+}
+vtkKSDLAbstractViewNode* vtkTarnelMarkupsWidget::GetViewNode() const
+{
+  return this->Internal->ViewNode;
+}
 vtkKSDLSliceNode* vtkTarnelMarkupsWidget::GetSliceNode() const
 {
   return vtkKSDLSliceNode::SafeDownCast(this->Internal->ViewNode);
 }
-bool vtkTarnelMarkupsWidget::Is2D() const { return this->Internal->Is2D(); }
-void vtkTarnelMarkupsWidget::SetSliceTolerance(double tolerance) { this->Internal->SliceTolerance = std::max(1e-6, tolerance); }
-double vtkTarnelMarkupsWidget::GetSliceTolerance() const { return this->Internal->SliceTolerance; }
-int vtkTarnelMarkupsWidget::GetActiveComponentType() const { return this->Internal->ActiveType; }
-int vtkTarnelMarkupsWidget::GetActiveComponentIndex() const { return this->Internal->ActiveIndex; }
-bool vtkTarnelMarkupsWidget::IsInteracting() const { return this->Internal->Interacting; }
-vtkPolyData* vtkTarnelMarkupsWidget::GetLinePolyData() { return this->Internal->Lines; }
-vtkPolyData* vtkTarnelMarkupsWidget::GetFillPolyData() { return this->Internal->Fill; }
-vtkPolyData* vtkTarnelMarkupsWidget::GetOutlinePolyData() { return this->Internal->Outline; }
-vtkPolyData* vtkTarnelMarkupsWidget::GetHandlePolyData() { return this->Internal->HandleLines; }
-const char* vtkTarnelMarkupsWidget::GetPropertiesLabelText() { return this->Internal->PropertiesText.c_str(); }
+bool vtkTarnelMarkupsWidget::Is2D() const
+{
+  return this->Internal->Is2D();
+}
+void vtkTarnelMarkupsWidget::SetSliceTolerance(double tolerance)
+{
+  this->Internal->SliceTolerance = std::max(1e-6, tolerance);
+}
+double vtkTarnelMarkupsWidget::GetSliceTolerance() const
+{
+  return this->Internal->SliceTolerance;
+}
+int vtkTarnelMarkupsWidget::GetActiveComponentType() const
+{
+  return this->Internal->ActiveType;
+}
+int vtkTarnelMarkupsWidget::GetActiveComponentIndex() const
+{
+  return this->Internal->ActiveIndex;
+}
+bool vtkTarnelMarkupsWidget::IsInteracting() const
+{
+  return this->Internal->Interacting;
+}
+vtkPolyData* vtkTarnelMarkupsWidget::GetLinePolyData()
+{
+  return this->Internal->Lines;
+}
+vtkPolyData* vtkTarnelMarkupsWidget::GetFillPolyData()
+{
+  return this->Internal->Fill;
+}
+vtkPolyData* vtkTarnelMarkupsWidget::GetOutlinePolyData()
+{
+  return this->Internal->Outline;
+}
+vtkPolyData* vtkTarnelMarkupsWidget::GetHandlePolyData()
+{
+  return this->Internal->HandleLines;
+}
+const char* vtkTarnelMarkupsWidget::GetPropertiesLabelText()
+{
+  return this->Internal->PropertiesText.c_str();
+}
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsWidget::SetView(vtkRenderer* renderer, vtkKSDLAbstractViewNode* viewNode)
@@ -724,7 +769,8 @@ void vtkTarnelMarkupsWidget::GetDrawnSliceCrossings(std::vector<vtkVector2d>& xy
 {
   xy.clear();
   vtkPoints* points = this->Internal->Crossings2D.Input->GetPoints();
-  for (vtkIdType i = 0; points && this->Internal->Crossings2D.Actor->GetVisibility() && i < points->GetNumberOfPoints(); ++i)
+  for (vtkIdType i = 0; points && this->Internal->Crossings2D.Actor->GetVisibility() && i < points->GetNumberOfPoints();
+       ++i)
   {
     double p[3];
     points->GetPoint(i, p);
@@ -765,13 +811,12 @@ void vtkTarnelMarkupsWidget::BuildDirectionMarkers(const std::vector<Polyline>& 
   for (const Polyline& line : lines)
   {
     placeDirectionMarkers(line.Points, line.Closed, spacing,
-                          [&](const vtkVector3d& center, const vtkVector3d& direction, size_t, double) {
-                            const vtkVector3d pointing = forward ? direction : direction * -1.0;
-                            d->MarkerCenters.push_back(center);
-                            d->MarkerDirections.push_back(pointing);
-                            appendArrowHead(points, polys, colors, center, pointing, height, flat, rgb,
-                                            display->GetOpacity());
-                          });
+      [&](const vtkVector3d& center, const vtkVector3d& direction, size_t, double) {
+        const vtkVector3d pointing = forward ? direction : direction * -1.0;
+        d->MarkerCenters.push_back(center);
+        d->MarkerDirections.push_back(pointing);
+        appendArrowHead(points, polys, colors, center, pointing, height, flat, rgb, display->GetOpacity());
+      });
   }
   d->Markers->Initialize();
   d->Markers->SetPoints(points);
@@ -781,7 +826,7 @@ void vtkTarnelMarkupsWidget::BuildDirectionMarkers(const std::vector<Polyline>& 
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsWidget::GetDrawnDirectionMarkers(std::vector<vtkVector3d>& centers,
-                                                      std::vector<vtkVector3d>& directions)
+  std::vector<vtkVector3d>& directions)
 {
   this->UpdateViewDependent();
   centers = this->Internal->MarkerCenters;
@@ -789,7 +834,10 @@ void vtkTarnelMarkupsWidget::GetDrawnDirectionMarkers(std::vector<vtkVector3d>& 
 }
 
 //----------------------------------------------------------------------------
-vtkPolyData* vtkTarnelMarkupsWidget::GetDirectionMarkerPolyData() { return this->Internal->Markers; }
+vtkPolyData* vtkTarnelMarkupsWidget::GetDirectionMarkerPolyData()
+{
+  return this->Internal->Markers;
+}
 
 //----------------------------------------------------------------------------
 bool vtkTarnelMarkupsWidget::IsVisibleInView()
@@ -1252,8 +1300,9 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
                                : display->GetLineThickness() * diameter;
     // Never thinner than the line drawn (lines are at least a pixel wide),
     // never too small to be seen.
-    const double height = std::max(display->GetLineDirectionMarkerScale() * std::max(thickness, lineWidth * worldPerPixel),
-                                   MinimumDirectionMarkerPixels * worldPerPixel);
+    const double height =
+      std::max(display->GetLineDirectionMarkerScale() * std::max(thickness, lineWidth * worldPerPixel),
+        MinimumDirectionMarkerPixels * worldPerPixel);
     this->BuildDirectionMarkers(d->LineWorld, height, false);
   }
   d->Markers3D.Actor->SetVisibility(d->Markers->GetNumberOfCells() > 0);
@@ -1272,7 +1321,7 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
   if (!glyph3D)
   {
     this->FillGlyphs2D(d->DrawnViewport, std::vector<bool>(d->DrawnViewport.size(), false),
-                       std::vector<double>(d->DrawnViewport.size(), 1.0), glyphPixels);
+      std::vector<double>(d->DrawnViewport.size(), 1.0), glyphPixels);
   }
   else
   {
@@ -1329,7 +1378,7 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsWidget::FillGlyphs2D(const std::vector<vtkVector2d>& viewport, const std::vector<bool>& outlined,
-                                          const std::vector<double>& opacityScale, double glyphPixels)
+  const std::vector<double>& opacityScale, double glyphPixels)
 {
   vtkInternal* d = this->Internal;
   vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
@@ -1491,7 +1540,8 @@ void vtkTarnelMarkupsWidget::UpdateHandles(double glyphPixels)
   }
   (void)glyphPixels;
   const double worldPerPixel = this->GetWorldPerPixel(origin);
-  const double length = std::max(5.0, display->GetInteractionHandleScale() * 0.01 * d->ViewHeight()) * worldPerPixel * 2.0;
+  const double length =
+    std::max(5.0, display->GetInteractionHandleScale() * 0.01 * d->ViewHeight()) * worldPerPixel * 2.0;
   const double axisColors[4][3] = { { 1.0, 0.2, 0.2 }, { 0.2, 1.0, 0.2 }, { 0.3, 0.5, 1.0 }, { 0.9, 0.9, 0.9 } };
   bool translation[4], rotation[4], scale[4];
   display->GetTranslationHandleComponentVisibility(translation);
@@ -1510,8 +1560,8 @@ void vtkTarnelMarkupsWidget::UpdateHandles(double glyphPixels)
       handle.Type = ComponentTranslationHandle;
       handle.Index = a;
       handle.Line.Points.emplace_back(origin[0], origin[1], origin[2]);
-      handle.Tip = vtkVector3d(origin[0] + axes[a][0] * length, origin[1] + axes[a][1] * length,
-                               origin[2] + axes[a][2] * length);
+      handle.Tip =
+        vtkVector3d(origin[0] + axes[a][0] * length, origin[1] + axes[a][1] * length, origin[2] + axes[a][2] * length);
       handle.Line.Points.push_back(handle.Tip);
       std::copy(axisColors[a], axisColors[a] + 3, handle.Color);
       d->Handles.push_back(handle);
@@ -1547,14 +1597,14 @@ void vtkTarnelMarkupsWidget::UpdateHandles(double glyphPixels)
       {
         const double t = 2.0 * vtkMath::Pi() * k / segments;
         handle.Line.Points.emplace_back(origin[0] + radius * (std::cos(t) * u[0] + std::sin(t) * v[0]),
-                                        origin[1] + radius * (std::cos(t) * u[1] + std::sin(t) * v[1]),
-                                        origin[2] + radius * (std::cos(t) * u[2] + std::sin(t) * v[2]));
+          origin[1] + radius * (std::cos(t) * u[1] + std::sin(t) * v[1]),
+          origin[2] + radius * (std::cos(t) * u[2] + std::sin(t) * v[2]));
       }
       // The grip of the ring: halfway between the other two axes.
       const double t = vtkMath::Pi() / 4.0;
       handle.Tip = vtkVector3d(origin[0] + radius * (std::cos(t) * u[0] + std::sin(t) * v[0]),
-                               origin[1] + radius * (std::cos(t) * u[1] + std::sin(t) * v[1]),
-                               origin[2] + radius * (std::cos(t) * u[2] + std::sin(t) * v[2]));
+        origin[1] + radius * (std::cos(t) * u[1] + std::sin(t) * v[1]),
+        origin[2] + radius * (std::cos(t) * u[2] + std::sin(t) * v[2]));
       std::copy(axisColors[a], axisColors[a] + 3, handle.Color);
       d->Handles.push_back(handle);
     }
@@ -1803,19 +1853,19 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
       }
       const std::vector<double>& alpha = drawnRunAlpha[r];
       placeDirectionMarkers(flat, false, spacing,
-                            [&](const vtkVector3d& center, const vtkVector3d& direction, size_t k, double t) {
-                              const double a = alpha[k] * (1.0 - t) + alpha[k + 1] * t;
-                              if (a <= 0.0)
-                              {
-                                return;
-                              }
-                              const vtkVector3d pointing = forward ? direction : direction * -1.0;
-                              d->MarkerCenters.push_back(center);
-                              d->MarkerDirections.push_back(pointing);
-                              const vtkVector3d shifted(center[0] + 0.5, center[1] + 0.5, 0.0);
-                              appendArrowHead(markerPoints, markerPolys, markerColors, shifted, pointing, height, true,
-                                              lineColor, display->GetOpacity() * a);
-                            });
+        [&](const vtkVector3d& center, const vtkVector3d& direction, size_t k, double t) {
+          const double a = alpha[k] * (1.0 - t) + alpha[k + 1] * t;
+          if (a <= 0.0)
+          {
+            return;
+          }
+          const vtkVector3d pointing = forward ? direction : direction * -1.0;
+          d->MarkerCenters.push_back(center);
+          d->MarkerDirections.push_back(pointing);
+          const vtkVector3d shifted(center[0] + 0.5, center[1] + 0.5, 0.0);
+          appendArrowHead(markerPoints, markerPolys, markerColors, shifted, pointing, height, true, lineColor,
+            display->GetOpacity() * a);
+        });
     }
     d->Markers->SetPoints(markerPoints);
     d->Markers->SetPolys(markerPolys);
@@ -1865,7 +1915,8 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
       }
       for (size_t k = 1; k + 1 < vertices.size(); ++k)
       {
-        const vtkIdType triangle[3] = { first, first + static_cast<vtkIdType>(k), first + static_cast<vtkIdType>(k + 1) };
+        const vtkIdType triangle[3] = { first, first + static_cast<vtkIdType>(k),
+          first + static_cast<vtkIdType>(k + 1) };
         cutPolys->InsertNextCell(3, triangle);
       }
     }
@@ -1901,7 +1952,8 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelMarkupsWidget::GetDrawnControlPoints(std::vector<int>& indices, std::vector<vtkVector2d>& displayPositions)
+void vtkTarnelMarkupsWidget::GetDrawnControlPoints(std::vector<int>& indices,
+  std::vector<vtkVector2d>& displayPositions)
 {
   vtkInternal* d = this->Internal;
   this->UpdateViewDependent();
@@ -1939,7 +1991,7 @@ void vtkTarnelMarkupsWidget::SetActiveComponent(int componentType, int component
 
 //----------------------------------------------------------------------------
 bool vtkTarnelMarkupsWidget::FindComponent(const double position[2], int& componentType, int& componentIndex,
-                                           double& distance2)
+  double& distance2)
 {
   vtkInternal* d = this->Internal;
   componentType = ComponentNone;
@@ -2220,9 +2272,7 @@ void vtkTarnelMarkupsWidget::ContinueInteraction(const double position[2], const
       this->ApplyRotation(d->InteractionCenter, axis, angle);
       break;
     }
-    case ComponentScaleHandle:
-      this->ApplyScale(d->InteractionIndex, world);
-      break;
+    case ComponentScaleHandle: this->ApplyScale(d->InteractionIndex, world); break;
     default: break;
   }
   d->InteractionLastWorld = vtkVector3d(world[0], world[1], world[2]);

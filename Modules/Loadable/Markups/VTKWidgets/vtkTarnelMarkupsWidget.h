@@ -198,7 +198,7 @@ protected:
   /// Cut of the markup's surfaces by the slice plane (origin, unit normal;
   /// world): closed outlines, filled when \a filled is set. The base has none.
   virtual void BuildSliceCut(const double origin[3], const double normal[3], std::vector<Polyline>& outlines,
-                             bool& filled);
+    bool& filled);
   /// Origin and axes of the interaction handles (world); false when the
   /// markup has no placed point. The base: centroid and world axes.
   virtual bool GetInteractionFrame(double origin[3], double axes[3][3]);
@@ -207,7 +207,7 @@ protected:
   virtual bool CanScale() { return false; }
   /// Scale handles of the type (base: none).
   virtual void BuildScaleHandles(const double origin[3], const double axes[3][3], double length,
-                                 std::vector<Handle>& handles);
+    std::vector<Handle>& handles);
   /// Rotates the markup by \a angle (radians) about \a axis through \a center (world).
   virtual void ApplyRotation(const double center[3], const double axis[3], double angle);
   /// Translates the markup by \a delta (world).
@@ -252,7 +252,7 @@ protected:
   /// The glyphs of the points drawn in the plane of the view (slice views, or
   /// glyph types that are plane shapes in 3D views), at viewport positions.
   void FillGlyphs2D(const std::vector<vtkVector2d>& viewport, const std::vector<bool>& outlined,
-                    const std::vector<double>& opacityScale, double glyphPixels);
+    const std::vector<double>& opacityScale, double glyphPixels);
   void UpdateLabels(double glyphPixels);
   void UpdateHandles(double glyphPixels);
 

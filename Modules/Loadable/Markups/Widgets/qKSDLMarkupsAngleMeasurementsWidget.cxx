@@ -18,7 +18,10 @@ class qKSDLMarkupsAngleMeasurementsWidgetPrivate
 {
 public:
   void setupUi(QWidget* widget);
-  vtkKSDLMarkupsAngleNode* angleNode(vtkKSDLMarkupsNode* node) const { return vtkKSDLMarkupsAngleNode::SafeDownCast(node); }
+  vtkKSDLMarkupsAngleNode* angleNode(vtkKSDLMarkupsNode* node) const
+  {
+    return vtkKSDLMarkupsAngleNode::SafeDownCast(node);
+  }
 
   ctkCollapsibleButton* angleMeasurementModeCollapsibleButton = nullptr;
   QComboBox* angleMeasurementModeComboBox = nullptr;
@@ -43,8 +46,8 @@ void qKSDLMarkupsAngleMeasurementsWidgetPrivate::setupUi(QWidget* widget)
   grid->addWidget(new QLabel(W::tr("Measurement mode:")), 0, 0);
   this->angleMeasurementModeComboBox = new QComboBox;
   this->angleMeasurementModeComboBox->setObjectName("angleMeasurementModeComboBox");
-  this->angleMeasurementModeComboBox->addItems(QStringList() << W::tr("Minimal") << W::tr("Oriented signed")
-                                                             << W::tr("Oriented positive"));
+  this->angleMeasurementModeComboBox->addItems(
+    QStringList() << W::tr("Minimal") << W::tr("Oriented signed") << W::tr("Oriented positive"));
   this->angleMeasurementModeComboBox->setToolTip(W::tr(
     "<html><head/><body><p>- Minimal: minimal non-oriented angle, between [0..180)<br/>- Oriented signed: oriented "
     "angle [-180..180), using rotation axis in right-hand rule<br/>- Oriented positive: oriented angle [0..360), "
@@ -56,8 +59,9 @@ void qKSDLMarkupsAngleMeasurementsWidgetPrivate::setupUi(QWidget* widget)
   this->rotationAxisCoordinatesWidget->setDimension(3);
   this->rotationAxisCoordinatesWidget->setMinimum(-1.0);
   this->rotationAxisCoordinatesWidget->setMaximum(1.0);
-  this->rotationAxisCoordinatesWidget->setToolTip(W::tr("Rotation axis direction in RAS coordinate system. Used for "
-                                                        "defining direction in oriented angle modes using right hand rule."));
+  this->rotationAxisCoordinatesWidget->setToolTip(
+    W::tr("Rotation axis direction in RAS coordinate system. Used for "
+          "defining direction in oriented angle modes using right hand rule."));
   grid->addWidget(this->rotationAxisCoordinatesWidget, 1, 1);
 }
 
@@ -69,9 +73,9 @@ qKSDLMarkupsAngleMeasurementsWidget::qKSDLMarkupsAngleMeasurementsWidget(QWidget
   Q_D(qKSDLMarkupsAngleMeasurementsWidget);
   d->setupUi(this);
   QObject::connect(d->angleMeasurementModeComboBox, SIGNAL(currentIndexChanged(int)), this,
-                   SLOT(onAngleMeasurementModeChanged()));
+    SLOT(onAngleMeasurementModeChanged()));
   QObject::connect(d->rotationAxisCoordinatesWidget, SIGNAL(coordinatesChanged(double*)), this,
-                   SLOT(onRotationAxisChanged()));
+    SLOT(onRotationAxisChanged()));
   this->setEnabled(this->MarkupsNode != nullptr);
 }
 

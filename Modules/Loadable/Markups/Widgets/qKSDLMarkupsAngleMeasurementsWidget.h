@@ -26,7 +26,10 @@ public:
 
   QString className() const override { return "qKSDLMarkupsAngleMeasurementsWidget"; }
   bool canManageKSDLMarkupsNode(vtkKSDLMarkupsNode* markupsNode) const override;
-  qKSDLMarkupsAbstractOptionsWidget* createInstance() const override { return new qKSDLMarkupsAngleMeasurementsWidget(); }
+  qKSDLMarkupsAbstractOptionsWidget* createInstance() const override
+  {
+    return new qKSDLMarkupsAngleMeasurementsWidget();
+  }
 
 public Q_SLOTS:
   void onAngleMeasurementModeChanged();

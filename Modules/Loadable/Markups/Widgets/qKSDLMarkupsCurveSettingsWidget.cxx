@@ -222,12 +222,13 @@ qKSDLMarkupsCurveSettingsWidget::qKSDLMarkupsCurveSettingsWidget(QWidget* parent
   QObject::connect(d->DelayTimer, SIGNAL(timeout()), this, SLOT(onCurveTypeParameterChanged()));
   QObject::connect(d->curveTypeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(onCurveTypeParameterChanged()));
   QObject::connect(d->modelNodeSelector, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
-                   SLOT(onCurveTypeParameterChanged()));
-  QObject::connect(d->costFunctionComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(onCurveTypeParameterChanged()));
+    SLOT(onCurveTypeParameterChanged()));
+  QObject::connect(d->costFunctionComboBox, SIGNAL(currentIndexChanged(int)), this,
+    SLOT(onCurveTypeParameterChanged()));
   // Typing commits half a second after the last key.
   QObject::connect(d->scalarFunctionLineEdit, SIGNAL(textChanged(QString)), d->DelayTimer, SLOT(start()));
   QObject::connect(d->projectCurveMaxSearchRadiusSliderWidget, SIGNAL(valueChanged(double)), this,
-                   SLOT(onProjectCurveMaximumSearchRadiusChanged()));
+    SLOT(onProjectCurveMaximumSearchRadiusChanged()));
   QObject::connect(d->resampleCurveButton, SIGNAL(clicked()), this, SLOT(onApplyCurveResamplingPushButtonClicked()));
   this->setEnabled(this->MarkupsNode != nullptr);
 }
@@ -238,7 +239,8 @@ qKSDLMarkupsCurveSettingsWidget::~qKSDLMarkupsCurveSettingsWidget() = default;
 //-----------------------------------------------------------------------------
 bool qKSDLMarkupsCurveSettingsWidget::canManageKSDLMarkupsNode(vtkKSDLMarkupsNode* markupsNode) const
 {
-  return markupsNode && (markupsNode->IsA("vtkKSDLMarkupsCurveNode") || markupsNode->IsA("vtkKSDLMarkupsClosedCurveNode"));
+  return markupsNode &&
+         (markupsNode->IsA("vtkKSDLMarkupsCurveNode") || markupsNode->IsA("vtkKSDLMarkupsClosedCurveNode"));
 }
 
 //-----------------------------------------------------------------------------
@@ -289,7 +291,8 @@ void qKSDLMarkupsCurveSettingsWidget::updateWidgetFromKSDL()
   d->scalarFunctionLineEdit->setCursorPosition(cursor);
   d->scalarFunctionLineEdit->blockSignals(lineBlocked);
   const bool sliderBlocked = d->projectCurveMaxSearchRadiusSliderWidget->blockSignals(true);
-  d->projectCurveMaxSearchRadiusSliderWidget->setValue(curve->GetSurfaceConstraintMaximumSearchRadiusTolerance() * 100.0);
+  d->projectCurveMaxSearchRadiusSliderWidget->setValue(
+    curve->GetSurfaceConstraintMaximumSearchRadiusTolerance() * 100.0);
   d->projectCurveMaxSearchRadiusSliderWidget->blockSignals(sliderBlocked);
 
   d->scalarFunctionLineEdit->setVisible(cost != vtkKSDLMarkupsCurveNode::CostFunctionDistance);
@@ -307,7 +310,8 @@ void qKSDLMarkupsCurveSettingsWidget::updateWidgetFromKSDL()
   }
   d->scalarFunctionPrefixLabel->setText(prefix);
   d->scalarFunctionSuffixLabel->setText(suffix);
-  d->surfaceCurveCollapsibleButton->setEnabled(curve->GetCurveType() == vtkKSDLMarkupsCurveNode::ShortestDistanceOnSurface);
+  d->surfaceCurveCollapsibleButton->setEnabled(
+    curve->GetCurveType() == vtkKSDLMarkupsCurveNode::ShortestDistanceOnSurface);
 }
 
 //-----------------------------------------------------------------------------
@@ -352,7 +356,8 @@ void qKSDLMarkupsCurveSettingsWidget::onApplyCurveResamplingPushButtonClicked()
     return;
   }
   const bool closed = input->GetCurveClosed();
-  vtkKSDLMarkupsCurveNode* output = vtkKSDLMarkupsCurveNode::SafeDownCast(d->resampleCurveOutputNodeSelector->currentNode());
+  vtkKSDLMarkupsCurveNode* output =
+    vtkKSDLMarkupsCurveNode::SafeDownCast(d->resampleCurveOutputNodeSelector->currentNode());
   if (!output)
   {
     output = input;

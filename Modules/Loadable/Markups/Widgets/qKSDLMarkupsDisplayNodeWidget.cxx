@@ -92,18 +92,18 @@ public:
 QList<QObject*> qKSDLMarkupsDisplayNodeWidgetPrivate::controls() const
 {
   return { this->VisibilityCheckBox, this->opacitySliderWidget, this->glyphSizeIsAbsoluteButton,
-           this->glyphScaleSliderWidget, this->glyphSizeSliderWidget, this->textScaleSliderWidget,
-           this->selectedColorPickerButton, this->unselectedColorPickerButton, this->activeColorPickerButton,
-           this->glyphTypeComboBox, this->curveLineSizeIsAbsoluteButton, this->curveLineThicknessSliderWidget,
-           this->curveLineDiameterSliderWidget, this->OutlineVisibilityCheckBox, this->OutlineOpacitySliderWidget,
-           this->FillVisibilityCheckBox, this->FillOpacitySliderWidget, this->PropertiesLabelVisibilityCheckBox,
-           this->PointLabelsVisibilityCheckBox, this->TextFontFamilyComboBox, this->TextBoldCheckBox,
-           this->TextItalicCheckBox, this->TextShadowCheckBox, this->TextBackgroundColorPickerButton,
-           this->TextBackgroundOpacitySlider, this->SnapModeComboBox, this->OccludedVisibilityCheckBox,
-           this->OccludedOpacitySliderWidget, this->LineDirectionVisibilityCheckBox,
-           this->LineDirectionVisibility3DCheckBox, this->LineDirectionVisibility2DCheckBox,
-           this->LineSliceIntersectionPointVisibilityCheckBox, this->LineDirectionMarkerReversedCheckBox,
-           this->LineDirectionMarkerScaleSliderWidget, this->LineDirectionMarkerSpacingScaleSliderWidget };
+    this->glyphScaleSliderWidget, this->glyphSizeSliderWidget, this->textScaleSliderWidget,
+    this->selectedColorPickerButton, this->unselectedColorPickerButton, this->activeColorPickerButton,
+    this->glyphTypeComboBox, this->curveLineSizeIsAbsoluteButton, this->curveLineThicknessSliderWidget,
+    this->curveLineDiameterSliderWidget, this->OutlineVisibilityCheckBox, this->OutlineOpacitySliderWidget,
+    this->FillVisibilityCheckBox, this->FillOpacitySliderWidget, this->PropertiesLabelVisibilityCheckBox,
+    this->PointLabelsVisibilityCheckBox, this->TextFontFamilyComboBox, this->TextBoldCheckBox, this->TextItalicCheckBox,
+    this->TextShadowCheckBox, this->TextBackgroundColorPickerButton, this->TextBackgroundOpacitySlider,
+    this->SnapModeComboBox, this->OccludedVisibilityCheckBox, this->OccludedOpacitySliderWidget,
+    this->LineDirectionVisibilityCheckBox, this->LineDirectionVisibility3DCheckBox,
+    this->LineDirectionVisibility2DCheckBox, this->LineSliceIntersectionPointVisibilityCheckBox,
+    this->LineDirectionMarkerReversedCheckBox, this->LineDirectionMarkerScaleSliderWidget,
+    this->LineDirectionMarkerSpacingScaleSliderWidget };
 }
 
 //-----------------------------------------------------------------------------
@@ -154,7 +154,8 @@ void qKSDLMarkupsDisplayNodeWidgetPrivate::setupUi(qKSDLMarkupsDisplayNodeWidget
   this->VisibilityCheckBox->setToolTip(W::tr("Overall visibility of the selected node in all views"));
   this->opacitySliderWidget = slider("opacitySliderWidget", 0.1, 1.0);
   grid->addWidget(label("VisibilityLabel", W::tr("Visibility:")), r, 0);
-  grid->addLayout(row({ this->VisibilityCheckBox, label("opacityLabel", W::tr("Opacity:")), this->opacitySliderWidget }), r++, 1);
+  grid->addLayout(
+    row({ this->VisibilityCheckBox, label("opacityLabel", W::tr("Opacity:")), this->opacitySliderWidget }), r++, 1);
   // Glyph size.
   this->glyphSizeIsAbsoluteButton = new QPushButton(W::tr("absolute"));
   this->glyphSizeIsAbsoluteButton->setObjectName("glyphSizeIsAbsoluteButton");
@@ -169,7 +170,8 @@ void qKSDLMarkupsDisplayNodeWidgetPrivate::setupUi(qKSDLMarkupsDisplayNodeWidget
   this->glyphSizeSliderWidget->setPageStep(1.0);
   this->glyphSizeSliderWidget->setValue(5.0);
   grid->addWidget(label("glyphScaleLabel", W::tr("Glyph Size:")), r, 0);
-  grid->addLayout(row({ this->glyphSizeIsAbsoluteButton, this->glyphScaleSliderWidget, this->glyphSizeSliderWidget }), r++, 1);
+  grid->addLayout(row({ this->glyphSizeIsAbsoluteButton, this->glyphScaleSliderWidget, this->glyphSizeSliderWidget }),
+    r++, 1);
   // Text size.
   this->textScaleSliderWidget = slider("textScaleSliderWidget", 0.1, 20.0, " %");
   grid->addWidget(label("textScaleLabel", W::tr("Text Size:")), r, 0);
@@ -220,28 +222,27 @@ void qKSDLMarkupsDisplayNodeWidgetPrivate::setupUi(qKSDLMarkupsDisplayNodeWidget
   this->curveLineDiameterSliderWidget->setPageStep(1.0);
   this->curveLineDiameterSliderWidget->setValue(5.0);
   advanced->addRow(label("lineThicknessLabel", W::tr("Line Thickness:")),
-                   row({ this->curveLineSizeIsAbsoluteButton, this->curveLineThicknessSliderWidget,
-                         this->curveLineDiameterSliderWidget }));
+    row({ this->curveLineSizeIsAbsoluteButton, this->curveLineThicknessSliderWidget,
+      this->curveLineDiameterSliderWidget }));
   this->OutlineVisibilityCheckBox = check("OutlineVisibilityCheckBox");
   this->OutlineOpacitySliderWidget = slider("OutlineOpacitySliderWidget", 0.01, 1.0);
   this->OutlineOpacitySliderWidget->setPageStep(0.1);
   advanced->addRow(label("OutlineLabel", W::tr("Outline:")),
-                   row({ this->OutlineVisibilityCheckBox, label("OpacityLabel2", W::tr("Opacity:")),
-                         this->OutlineOpacitySliderWidget }));
+    row({ this->OutlineVisibilityCheckBox, label("OpacityLabel2", W::tr("Opacity:")),
+      this->OutlineOpacitySliderWidget }));
   this->FillVisibilityCheckBox = check("FillVisibilityCheckBox");
   this->FillOpacitySliderWidget = slider("FillOpacitySliderWidget", 0.01, 1.0);
   this->FillOpacitySliderWidget->setPageStep(0.1);
   advanced->addRow(label("FillLabel", W::tr("Fill:")),
-                   row({ this->FillVisibilityCheckBox, label("OpacityLabel3", W::tr("Opacity:")),
-                         this->FillOpacitySliderWidget }));
+    row({ this->FillVisibilityCheckBox, label("OpacityLabel3", W::tr("Opacity:")), this->FillOpacitySliderWidget }));
   this->PropertiesLabelVisibilityCheckBox = check("PropertiesLabelVisibilityCheckBox");
   this->PropertiesLabelVisibilityCheckBox->setToolTip(W::tr("Show node name and measurements"));
   advanced->addRow(label("PropertiesLabelVisibilityLabel", W::tr("Properties Label:")),
-                   this->PropertiesLabelVisibilityCheckBox);
+    this->PropertiesLabelVisibilityCheckBox);
   this->PointLabelsVisibilityCheckBox = check("PointLabelsVisibilityCheckBox");
   this->PointLabelsVisibilityCheckBox->setToolTip(W::tr("Show control point labels"));
   advanced->addRow(label("PointLabelsVisibilityLabel", W::tr("Control Point Labels:")),
-                   this->PointLabelsVisibilityCheckBox);
+    this->PointLabelsVisibilityCheckBox);
   // Text display.
   ctkCollapsibleGroupBox* text = new ctkCollapsibleGroupBox;
   text->setObjectName("TextDisplayGroupBox");
@@ -256,14 +257,13 @@ void qKSDLMarkupsDisplayNodeWidgetPrivate::setupUi(qKSDLMarkupsDisplayNodeWidget
   this->TextShadowCheckBox = new QCheckBox(W::tr("Shadow"));
   this->TextShadowCheckBox->setObjectName("TextShadowCheckBox");
   textForm->addRow(label("label_3", W::tr("Font:")),
-                   row({ this->TextFontFamilyComboBox, this->TextBoldCheckBox, this->TextItalicCheckBox,
-                         this->TextShadowCheckBox }));
+    row({ this->TextFontFamilyComboBox, this->TextBoldCheckBox, this->TextItalicCheckBox, this->TextShadowCheckBox }));
   this->TextBackgroundColorPickerButton = color("TextBackgroundColorPickerButton");
   this->TextBackgroundOpacitySlider = slider("TextBackgroundOpacitySlider", 0.01, 1.0);
   this->TextBackgroundOpacitySlider->setPageStep(0.1);
   textForm->addRow(label("label", W::tr("Background:")),
-                   row({ this->TextBackgroundColorPickerButton, label("label_2", W::tr("Opacity")),
-                         this->TextBackgroundOpacitySlider }));
+    row({ this->TextBackgroundColorPickerButton, label("label_2", W::tr("Opacity")),
+      this->TextBackgroundOpacitySlider }));
   advanced->addRow(text);
   // 3D display.
   ctkCollapsibleGroupBox* threeD = new ctkCollapsibleGroupBox;
@@ -277,8 +277,8 @@ void qKSDLMarkupsDisplayNodeWidgetPrivate::setupUi(qKSDLMarkupsDisplayNodeWidget
   this->OccludedOpacitySliderWidget = slider("OccludedOpacitySliderWidget", 0.01, 1.0);
   this->OccludedOpacitySliderWidget->setPageStep(0.1);
   threeDForm->addRow(label("OccludedVisibilityLabel", W::tr("Occluded Visibility:")),
-                     row({ this->OccludedVisibilityCheckBox, label("OpacityLabel", W::tr("Opacity:")),
-                           this->OccludedOpacitySliderWidget }));
+    row({ this->OccludedVisibilityCheckBox, label("OpacityLabel", W::tr("Opacity:")),
+      this->OccludedOpacitySliderWidget }));
   advanced->addRow(threeD);
   // 2D display.
   ctkCollapsibleGroupBox* twoD = new ctkCollapsibleGroupBox;
@@ -296,7 +296,7 @@ void qKSDLMarkupsDisplayNodeWidgetPrivate::setupUi(qKSDLMarkupsDisplayNodeWidget
   this->LineDirectionMarkersCollapsibleGroupBox->setChecked(false);
   QFormLayout* markers = new QFormLayout(this->LineDirectionMarkersCollapsibleGroupBox);
   auto markerRow = [&](const char* labelName, const QString& labelText, QWidget* control, const QString& toolTip,
-                       const QString& controlToolTip = QString()) {
+                     const QString& controlToolTip = QString()) {
     QLabel* l = label(labelName, labelText);
     l->setToolTip(toolTip);
     control->setToolTip(controlToolTip.isEmpty() ? toolTip : controlToolTip);
@@ -304,36 +304,37 @@ void qKSDLMarkupsDisplayNodeWidgetPrivate::setupUi(qKSDLMarkupsDisplayNodeWidget
   };
   this->LineDirectionVisibilityCheckBox = check("LineDirectionVisibilityCheckBox");
   markerRow("LineDirectionVisibilityLabel", W::tr("Show Direction Markers:"), this->LineDirectionVisibilityCheckBox,
-            W::tr("Show or hide directional arrow markers along curve and line markups."));
+    W::tr("Show or hide directional arrow markers along curve and line markups."));
   this->LineDirectionVisibility3DCheckBox = check("LineDirectionVisibility3DCheckBox");
   markerRow("LineDirectionVisibility3DLabel", W::tr("3D Visibility:"), this->LineDirectionVisibility3DCheckBox,
-            W::tr("Show direction markers in 3D views. Requires \"Show Direction Markers\" to be enabled."));
+    W::tr("Show direction markers in 3D views. Requires \"Show Direction Markers\" to be enabled."));
   this->LineDirectionVisibility2DCheckBox = check("LineDirectionVisibility2DCheckBox");
   markerRow("LineDirectionVisibility2DLabel", W::tr("2D Visibility:"), this->LineDirectionVisibility2DCheckBox,
-            W::tr("Show direction markers in 2D slice views. Requires \"Show Direction Markers\" to be enabled."));
+    W::tr("Show direction markers in 2D slice views. Requires \"Show Direction Markers\" to be enabled."));
   this->LineSliceIntersectionPointVisibilityCheckBox = check("LineSliceIntersectionPointVisibilityCheckBox");
   markerRow("LineSliceIntersectionPointVisibilityLabel", W::tr("Slice Intersection Points:"),
-            this->LineSliceIntersectionPointVisibilityCheckBox,
-            W::tr("Show markers at positions where the curve/line crosses the current slice plane."));
+    this->LineSliceIntersectionPointVisibilityCheckBox,
+    W::tr("Show markers at positions where the curve/line crosses the current slice plane."));
   this->LineDirectionMarkerReversedCheckBox = check("LineDirectionMarkerReversedCheckBox");
   markerRow("LineDirectionMarkerReversedLabel", W::tr("Reverse Direction:"), this->LineDirectionMarkerReversedCheckBox,
-            W::tr("Reverse the direction of the arrow markers so they point in the opposite direction along the curve "
-                  "or line."));
+    W::tr("Reverse the direction of the arrow markers so they point in the opposite direction along the curve "
+          "or line."));
   this->LineDirectionMarkerScaleSliderWidget = slider("LineDirectionMarkerScaleSliderWidget", 10.0, 1000.0, " %");
   this->LineDirectionMarkerScaleSliderWidget->setMinimum(10.0);
   this->LineDirectionMarkerScaleSliderWidget->setPageStep(100.0);
   this->LineDirectionMarkerScaleSliderWidget->setValue(150.0);
   markerRow("LineDirectionMarkerSizeLabel", W::tr("Marker Size:"), this->LineDirectionMarkerScaleSliderWidget,
-            W::tr("Size of each direction marker relative to the physical line thickness."));
+    W::tr("Size of each direction marker relative to the physical line thickness."));
   this->LineDirectionMarkerSpacingScaleSliderWidget =
     slider("LineDirectionMarkerSpacingScaleSliderWidget", 50.0, 2000.0, " %");
   this->LineDirectionMarkerSpacingScaleSliderWidget->setMinimum(100.0);
   this->LineDirectionMarkerSpacingScaleSliderWidget->setPageStep(100.0);
   this->LineDirectionMarkerSpacingScaleSliderWidget->setValue(200.0);
-  markerRow("LineDirectionMarkerSpacingLabel", W::tr("Marker Spacing:"), this->LineDirectionMarkerSpacingScaleSliderWidget,
-            W::tr("Distance between direction markers relative to the marker height."),
-            W::tr("Distance between consecutive direction markers relative to the marker height. 100% = markers "
-                  "touch, 200% = one gap, 300% = two gaps."));
+  markerRow("LineDirectionMarkerSpacingLabel", W::tr("Marker Spacing:"),
+    this->LineDirectionMarkerSpacingScaleSliderWidget,
+    W::tr("Distance between direction markers relative to the marker height."),
+    W::tr("Distance between consecutive direction markers relative to the marker height. 100% = markers "
+          "touch, 200% = one gap, 300% = two gaps."));
   advanced->addRow(this->LineDirectionMarkersCollapsibleGroupBox);
   grid->addWidget(this->SliceDisplayCollapsibleGroupBox, r++, 0, 1, 2);
 
@@ -350,17 +351,17 @@ void qKSDLMarkupsDisplayNodeWidgetPrivate::setupUi(qKSDLMarkupsDisplayNodeWidget
 
   // The form's own connections.
   QObject::connect(this->glyphSizeIsAbsoluteButton, SIGNAL(toggled(bool)), this->glyphScaleSliderWidget,
-                   SLOT(setHidden(bool)));
+    SLOT(setHidden(bool)));
   QObject::connect(this->glyphSizeIsAbsoluteButton, SIGNAL(toggled(bool)), this->glyphSizeSliderWidget,
-                   SLOT(setVisible(bool)));
+    SLOT(setVisible(bool)));
   QObject::connect(this->curveLineSizeIsAbsoluteButton, SIGNAL(toggled(bool)), this->curveLineThicknessSliderWidget,
-                   SLOT(setHidden(bool)));
+    SLOT(setHidden(bool)));
   QObject::connect(this->curveLineSizeIsAbsoluteButton, SIGNAL(toggled(bool)), this->curveLineDiameterSliderWidget,
-                   SLOT(setVisible(bool)));
+    SLOT(setVisible(bool)));
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ScalarsDisplayWidget,
-                   SLOT(setKSDLScene(vtkKSDLScene*)));
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->InteractionHandleWidget,
-                   SLOT(setKSDLScene(vtkKSDLScene*)));
+    SLOT(setKSDLScene(vtkKSDLScene*)));
 }
 
 //-----------------------------------------------------------------------------
@@ -377,71 +378,76 @@ qKSDLMarkupsDisplayNodeWidget::qKSDLMarkupsDisplayNodeWidget(QWidget* parent)
   d->activeColorPickerButton->setDialogOptions(options);
 
   QObject::connect(d->VisibilityCheckBox, SIGNAL(toggled(bool)), this, SLOT(setVisibility(bool)));
-  QObject::connect(d->opacitySliderWidget, SIGNAL(valueChanged(double)), this, SLOT(onOpacitySliderWidgetChanged(double)));
+  QObject::connect(d->opacitySliderWidget, SIGNAL(valueChanged(double)), this,
+    SLOT(onOpacitySliderWidgetChanged(double)));
   QObject::connect(d->selectedColorPickerButton, SIGNAL(colorChanged(QColor)), this,
-                   SLOT(onSelectedColorPickerButtonChanged(QColor)));
+    SLOT(onSelectedColorPickerButtonChanged(QColor)));
   QObject::connect(d->unselectedColorPickerButton, SIGNAL(colorChanged(QColor)), this,
-                   SLOT(onUnselectedColorPickerButtonChanged(QColor)));
+    SLOT(onUnselectedColorPickerButtonChanged(QColor)));
   QObject::connect(d->activeColorPickerButton, SIGNAL(colorChanged(QColor)), this,
-                   SLOT(onActiveColorPickerButtonChanged(QColor)));
+    SLOT(onActiveColorPickerButtonChanged(QColor)));
   QObject::connect(d->glyphTypeComboBox, SIGNAL(currentTextChanged(QString)), this,
-                   SLOT(onGlyphTypeComboBoxChanged(QString)));
+    SLOT(onGlyphTypeComboBoxChanged(QString)));
   QObject::connect(d->glyphSizeIsAbsoluteButton, SIGNAL(toggled(bool)), this, SLOT(setGlyphSizeIsAbsolute(bool)));
   QObject::connect(d->glyphScaleSliderWidget, SIGNAL(valueChanged(double)), this,
-                   SLOT(onGlyphScaleSliderWidgetChanged(double)));
+    SLOT(onGlyphScaleSliderWidgetChanged(double)));
   QObject::connect(d->glyphSizeSliderWidget, SIGNAL(valueChanged(double)), this,
-                   SLOT(onGlyphSizeSliderWidgetChanged(double)));
-  QObject::connect(d->curveLineSizeIsAbsoluteButton, SIGNAL(toggled(bool)), this, SLOT(setCurveLineSizeIsAbsolute(bool)));
+    SLOT(onGlyphSizeSliderWidgetChanged(double)));
+  QObject::connect(d->curveLineSizeIsAbsoluteButton, SIGNAL(toggled(bool)), this,
+    SLOT(setCurveLineSizeIsAbsolute(bool)));
   QObject::connect(d->curveLineThicknessSliderWidget, SIGNAL(valueChanged(double)), this,
-                   SLOT(onCurveLineThicknessSliderWidgetChanged(double)));
+    SLOT(onCurveLineThicknessSliderWidgetChanged(double)));
   QObject::connect(d->curveLineDiameterSliderWidget, SIGNAL(valueChanged(double)), this,
-                   SLOT(onCurveLineDiameterSliderWidgetChanged(double)));
+    SLOT(onCurveLineDiameterSliderWidgetChanged(double)));
   QObject::connect(d->PropertiesLabelVisibilityCheckBox, SIGNAL(toggled(bool)), this,
-                   SLOT(setPropertiesLabelVisibility(bool)));
+    SLOT(setPropertiesLabelVisibility(bool)));
   QObject::connect(d->PointLabelsVisibilityCheckBox, SIGNAL(toggled(bool)), this, SLOT(setPointLabelsVisibility(bool)));
   QObject::connect(d->textScaleSliderWidget, SIGNAL(valueChanged(double)), this,
-                   SLOT(onTextScaleSliderWidgetChanged(double)));
+    SLOT(onTextScaleSliderWidgetChanged(double)));
   QObject::connect(d->FillVisibilityCheckBox, SIGNAL(toggled(bool)), this, SLOT(setFillVisibility(bool)));
   QObject::connect(d->OutlineVisibilityCheckBox, SIGNAL(toggled(bool)), this, SLOT(setOutlineVisibility(bool)));
   QObject::connect(d->FillOpacitySliderWidget, SIGNAL(valueChanged(double)), this,
-                   SLOT(onFillOpacitySliderWidgetChanged(double)));
+    SLOT(onFillOpacitySliderWidgetChanged(double)));
   QObject::connect(d->OutlineOpacitySliderWidget, SIGNAL(valueChanged(double)), this,
-                   SLOT(onOutlineOpacitySliderWidgetChanged(double)));
+    SLOT(onOutlineOpacitySliderWidgetChanged(double)));
   d->SnapModeComboBox->addItem(tr("unconstrained"), vtkKSDLMarkupsDisplayNode::SnapModeUnconstrained);
   d->SnapModeComboBox->addItem(tr("snap to visible surface"), vtkKSDLMarkupsDisplayNode::SnapModeToVisibleSurface);
   QObject::connect(d->SnapModeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(onSnapModeWidgetChanged()));
   QObject::connect(d->OccludedVisibilityCheckBox, SIGNAL(toggled(bool)), this, SLOT(setOccludedVisibility(bool)));
-  QObject::connect(d->OccludedOpacitySliderWidget, SIGNAL(valueChanged(double)), this, SLOT(setOccludedOpacity(double)));
-  QObject::connect(d->LineDirectionVisibilityCheckBox, SIGNAL(toggled(bool)), this, SLOT(setLineDirectionVisibility(bool)));
+  QObject::connect(d->OccludedOpacitySliderWidget, SIGNAL(valueChanged(double)), this,
+    SLOT(setOccludedOpacity(double)));
+  QObject::connect(d->LineDirectionVisibilityCheckBox, SIGNAL(toggled(bool)), this,
+    SLOT(setLineDirectionVisibility(bool)));
   QObject::connect(d->LineDirectionVisibility3DCheckBox, SIGNAL(toggled(bool)), this,
-                   SLOT(setLineDirectionVisibility3D(bool)));
+    SLOT(setLineDirectionVisibility3D(bool)));
   QObject::connect(d->LineDirectionVisibility2DCheckBox, SIGNAL(toggled(bool)), this,
-                   SLOT(setLineDirectionVisibility2D(bool)));
+    SLOT(setLineDirectionVisibility2D(bool)));
   QObject::connect(d->LineDirectionMarkerScaleSliderWidget, SIGNAL(valueChanged(double)), this,
-                   SLOT(onLineDirectionMarkerScaleChanged(double)));
+    SLOT(onLineDirectionMarkerScaleChanged(double)));
   QObject::connect(d->LineDirectionMarkerSpacingScaleSliderWidget, SIGNAL(valueChanged(double)), this,
-                   SLOT(onLineDirectionMarkerSpacingScaleChanged(double)));
+    SLOT(onLineDirectionMarkerSpacingScaleChanged(double)));
   QObject::connect(d->LineDirectionMarkerReversedCheckBox, SIGNAL(toggled(bool)), this,
-                   SLOT(setLineDirectionMarkerReversed(bool)));
+    SLOT(setLineDirectionMarkerReversed(bool)));
   QObject::connect(d->LineSliceIntersectionPointVisibilityCheckBox, SIGNAL(toggled(bool)), this,
-                   SLOT(setLineSliceIntersectionPointVisibility(bool)));
+    SLOT(setLineSliceIntersectionPointVisibility(bool)));
   d->TextFontFamilyComboBox->addItem("Arial", 0);
   d->TextFontFamilyComboBox->addItem("Courier", 1);
   d->TextFontFamilyComboBox->addItem("Times", 2);
-  QObject::connect(d->TextFontFamilyComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(onTextPropertyWidgetsChanged()));
+  QObject::connect(d->TextFontFamilyComboBox, SIGNAL(currentIndexChanged(int)), this,
+    SLOT(onTextPropertyWidgetsChanged()));
   for (QCheckBox* box : { d->TextBoldCheckBox, d->TextItalicCheckBox, d->TextShadowCheckBox })
   {
     QObject::connect(box, SIGNAL(toggled(bool)), this, SLOT(onTextPropertyWidgetsChanged()));
   }
   QObject::connect(d->TextBackgroundColorPickerButton, SIGNAL(colorChanged(QColor)), this,
-                   SLOT(onTextPropertyWidgetsChanged()));
+    SLOT(onTextPropertyWidgetsChanged()));
   QObject::connect(d->TextBackgroundOpacitySlider, SIGNAL(valueChanged(double)), this,
-                   SLOT(onTextPropertyWidgetsChanged()));
+    SLOT(onTextPropertyWidgetsChanged()));
 
   if (d->glyphTypeComboBox->count() == 0)
   {
-    for (int type = vtkKSDLMarkupsDisplayNode::GetMinimumGlyphType(); type <= vtkKSDLMarkupsDisplayNode::GetMaximumGlyphType();
-         ++type)
+    for (int type = vtkKSDLMarkupsDisplayNode::GetMinimumGlyphType();
+         type <= vtkKSDLMarkupsDisplayNode::GetMaximumGlyphType(); ++type)
     {
       const QString name = vtkKSDLMarkupsDisplayNode::GetGlyphTypeAsString(type);
       d->glyphTypeComboBox->addItem(name, name);
@@ -458,8 +464,9 @@ qKSDLMarkupsDisplayNodeWidget::qKSDLMarkupsDisplayNodeWidget(QWidget* parent)
   d->curveLineDiameterSliderWidget->setVisible(d->curveLineSizeIsAbsoluteButton->isChecked());
   d->curveLineThicknessSliderWidget->setVisible(!d->curveLineSizeIsAbsoluteButton->isChecked());
 
-  QObject::connect(d->ScalarsDisplayWidget, SIGNAL(scalarRangeModeValueChanged(vtkKSDLDisplayNode::ScalarRangeFlagType)),
-                   this, SIGNAL(scalarRangeModeValueChanged(vtkKSDLDisplayNode::ScalarRangeFlagType)));
+  QObject::connect(d->ScalarsDisplayWidget,
+    SIGNAL(scalarRangeModeValueChanged(vtkKSDLDisplayNode::ScalarRangeFlagType)), this,
+    SIGNAL(scalarRangeModeValueChanged(vtkKSDLDisplayNode::ScalarRangeFlagType)));
   QObject::connect(d->ScalarsDisplayWidget, SIGNAL(displayNodeChanged()), this, SIGNAL(displayNodeChanged()));
   this->setEnabled(false);
 }
@@ -524,17 +531,15 @@ void qKSDLMarkupsDisplayNodeWidget::setKSDLMarkupsDisplayNode(vtkKSDLMarkupsDisp
 
 void qKSDLMarkupsDisplayNodeWidget::setKSDLMarkupsDisplayNode(vtkKSDLNode* node)
 {
-  this->setKSDLMarkupsDisplayNode(node && node->IsA("vtkKSDLMarkupsDisplayNode")
-                                    ? static_cast<vtkKSDLMarkupsDisplayNode*>(node)
-                                    : nullptr);
+  this->setKSDLMarkupsDisplayNode(
+    node && node->IsA("vtkKSDLMarkupsDisplayNode") ? static_cast<vtkKSDLMarkupsDisplayNode*>(node) : nullptr);
 }
 
 void qKSDLMarkupsDisplayNodeWidget::setKSDLMarkupsNode(vtkKSDLMarkupsNode* node)
 {
   vtkKSDLDisplayNode* display = node ? node->GetDisplayNode() : nullptr;
-  this->setKSDLMarkupsDisplayNode(display && display->IsA("vtkKSDLMarkupsDisplayNode")
-                                    ? static_cast<vtkKSDLMarkupsDisplayNode*>(display)
-                                    : nullptr);
+  this->setKSDLMarkupsDisplayNode(
+    display && display->IsA("vtkKSDLMarkupsDisplayNode") ? static_cast<vtkKSDLMarkupsDisplayNode*>(display) : nullptr);
 }
 
 void qKSDLMarkupsDisplayNodeWidget::setKSDLMarkupsNode(vtkKSDLNode* node)
@@ -698,33 +703,36 @@ void qKSDLMarkupsDisplayNodeWidget::setMaximumMarkupsSize(double maxSize)
 
 //-----------------------------------------------------------------------------
 // Control handlers: each writes one property of the held node.
-#define MARKUPS_DISPLAY_HANDLER(signature, statement)                                                                  \
-  void qKSDLMarkupsDisplayNodeWidget::signature                                                                       \
-  {                                                                                                                    \
-    Q_D(qKSDLMarkupsDisplayNodeWidget);                                                                                \
-    vtkKSDLMarkupsDisplayNode* node = d->MarkupsDisplayNode;                                                           \
-    if (!node)                                                                                                         \
-    {                                                                                                                  \
-      return;                                                                                                          \
-    }                                                                                                                  \
-    statement;                                                                                                         \
+#define MARKUPS_DISPLAY_HANDLER(signature, statement)        \
+  void qKSDLMarkupsDisplayNodeWidget::signature              \
+  {                                                          \
+    Q_D(qKSDLMarkupsDisplayNodeWidget);                      \
+    vtkKSDLMarkupsDisplayNode* node = d->MarkupsDisplayNode; \
+    if (!node)                                               \
+    {                                                        \
+      return;                                                \
+    }                                                        \
+    statement;                                               \
   }
 
 MARKUPS_DISPLAY_HANDLER(setVisibility(bool visible), node->SetVisibility(visible ? 1 : 0))
 MARKUPS_DISPLAY_HANDLER(onOpacitySliderWidgetChanged(double value), node->SetOpacity(value))
-MARKUPS_DISPLAY_HANDLER(onSelectedColorPickerButtonChanged(QColor c), node->SetSelectedColor(c.redF(), c.greenF(), c.blueF()))
+MARKUPS_DISPLAY_HANDLER(onSelectedColorPickerButtonChanged(QColor c),
+  node->SetSelectedColor(c.redF(), c.greenF(), c.blueF()))
 MARKUPS_DISPLAY_HANDLER(onUnselectedColorPickerButtonChanged(QColor c), node->SetColor(c.redF(), c.greenF(), c.blueF()))
-MARKUPS_DISPLAY_HANDLER(onActiveColorPickerButtonChanged(QColor c), node->SetActiveColor(c.redF(), c.greenF(), c.blueF()))
-MARKUPS_DISPLAY_HANDLER(onGlyphTypeComboBoxChanged(QString value),
-                        if (!value.isEmpty()) { node->SetGlyphTypeFromString(value.toUtf8().constData()); })
+MARKUPS_DISPLAY_HANDLER(onActiveColorPickerButtonChanged(QColor c),
+  node->SetActiveColor(c.redF(), c.greenF(), c.blueF()))
+MARKUPS_DISPLAY_HANDLER(
+  onGlyphTypeComboBoxChanged(QString value),
+  if (!value.isEmpty()) { node->SetGlyphTypeFromString(value.toUtf8().constData()); })
 MARKUPS_DISPLAY_HANDLER(setGlyphSizeIsAbsolute(bool absolute), node->SetUseGlyphScale(!absolute))
 MARKUPS_DISPLAY_HANDLER(onGlyphScaleSliderWidgetChanged(double value), node->SetGlyphScale(value))
 MARKUPS_DISPLAY_HANDLER(onGlyphSizeSliderWidgetChanged(double value), node->SetGlyphSize(value))
 MARKUPS_DISPLAY_HANDLER(setCurveLineSizeIsAbsolute(bool absolute),
-                        node->SetCurveLineSizeMode(absolute ? vtkKSDLMarkupsDisplayNode::UseLineDiameter
-                                                            : vtkKSDLMarkupsDisplayNode::UseLineThickness))
+  node->SetCurveLineSizeMode(
+    absolute ? vtkKSDLMarkupsDisplayNode::UseLineDiameter : vtkKSDLMarkupsDisplayNode::UseLineThickness))
 MARKUPS_DISPLAY_HANDLER(onCurveLineThicknessSliderWidgetChanged(double percentValue),
-                        node->SetLineThickness(percentValue * 0.01))
+  node->SetLineThickness(percentValue * 0.01))
 MARKUPS_DISPLAY_HANDLER(onCurveLineDiameterSliderWidgetChanged(double value), node->SetLineDiameter(value))
 MARKUPS_DISPLAY_HANDLER(setPropertiesLabelVisibility(bool visible), node->SetPropertiesLabelVisibility(visible))
 MARKUPS_DISPLAY_HANDLER(setPointLabelsVisibility(bool visible), node->SetPointLabelsVisibility(visible))
@@ -739,12 +747,13 @@ MARKUPS_DISPLAY_HANDLER(setOccludedOpacity(double opacity), node->SetOccludedOpa
 MARKUPS_DISPLAY_HANDLER(setLineDirectionVisibility(bool visible), node->SetLineDirectionVisibility(visible))
 MARKUPS_DISPLAY_HANDLER(setLineDirectionVisibility3D(bool visible), node->SetLineDirectionVisibility3D(visible))
 MARKUPS_DISPLAY_HANDLER(setLineDirectionVisibility2D(bool visible), node->SetLineDirectionVisibility2D(visible))
-MARKUPS_DISPLAY_HANDLER(onLineDirectionMarkerScaleChanged(double value), node->SetLineDirectionMarkerScale(value * 0.01))
+MARKUPS_DISPLAY_HANDLER(onLineDirectionMarkerScaleChanged(double value),
+  node->SetLineDirectionMarkerScale(value * 0.01))
 MARKUPS_DISPLAY_HANDLER(onLineDirectionMarkerSpacingScaleChanged(double value),
-                        node->SetLineDirectionMarkerSpacingScale(value * 0.01))
+  node->SetLineDirectionMarkerSpacingScale(value * 0.01))
 MARKUPS_DISPLAY_HANDLER(setLineDirectionMarkerReversed(bool reversed), node->SetLineDirectionMarkerForward(!reversed))
 MARKUPS_DISPLAY_HANDLER(setLineSliceIntersectionPointVisibility(bool visible),
-                        node->SetLineSliceIntersectionPointVisibility(visible))
+  node->SetLineSliceIntersectionPointVisibility(visible))
 MARKUPS_DISPLAY_HANDLER(onInteractionCheckBoxChanged(int state), node->SetInteractionHandlesVisibility(state != 0))
 
 //-----------------------------------------------------------------------------
@@ -756,7 +765,8 @@ void qKSDLMarkupsDisplayNodeWidget::onTextPropertyWidgetsChanged()
   {
     return;
   }
-  const int font = d->TextFontFamilyComboBox->currentIndex() >= 0 ? d->TextFontFamilyComboBox->currentData().toInt() : 0;
+  const int font =
+    d->TextFontFamilyComboBox->currentIndex() >= 0 ? d->TextFontFamilyComboBox->currentData().toInt() : 0;
   const char* const families[] = { "Arial", "Courier", "Times", "Unknown", "File" };
   const char* family = font >= 0 && font <= 4 ? families[font] : "Unknown";
   const QColor background = d->TextBackgroundColorPickerButton->color();

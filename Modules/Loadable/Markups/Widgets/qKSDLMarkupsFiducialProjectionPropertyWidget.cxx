@@ -70,16 +70,17 @@ void qKSDLMarkupsFiducialProjectionPropertyWidgetPrivate::setupUi(QWidget* widge
   this->pointUseFiducialColorCheckBox->setChecked(true);
   this->pointUseFiducialColorCheckBox->setToolTip(useColorTip);
   form->addRow(label("pointUseFiducialColorLabel", W::tr("Use Markup Color:"), useColorTip),
-               this->pointUseFiducialColorCheckBox);
+    this->pointUseFiducialColorCheckBox);
 
   this->pointProjectionColorLabel = label("pointProjectionColorLabel", W::tr("Projection Color:"),
-                                          W::tr("Color of the projected control points on 2D viewers"));
+    W::tr("Color of the projected control points on 2D viewers"));
   this->pointProjectionColorPickerButton = new ctkColorPickerButton;
   this->pointProjectionColorPickerButton->setObjectName("pointProjectionColorPickerButton");
   this->pointProjectionColorPickerButton->setMinimumSize(QSize(0, 0));
   this->pointProjectionColorPickerButton->setColor(Qt::white);
   this->pointProjectionColorPickerButton->setDisplayColorName(false);
-  this->pointProjectionColorPickerButton->setDialogOptions(ctkColorPickerButton::DontUseNativeDialog | ctkColorPickerButton::UseCTKColorDialog);
+  this->pointProjectionColorPickerButton->setDialogOptions(
+    ctkColorPickerButton::DontUseNativeDialog | ctkColorPickerButton::UseCTKColorDialog);
   this->pointProjectionColorPickerButton->setToolTip(
     W::tr("Color of the projected control points on 2D viewers. Only used if \"Use Markup Color\" is not checked, "
           "otherwise the projection uses the selected or unselected markup color."));
@@ -94,7 +95,7 @@ void qKSDLMarkupsFiducialProjectionPropertyWidgetPrivate::setupUi(QWidget* widge
   this->pointOutlinedBehindSlicePlaneCheckBox->setChecked(true);
   this->pointOutlinedBehindSlicePlaneCheckBox->setToolTip(outlinedTip);
   form->addRow(label("pointOutlinedBehindSlicePlaneLabel", W::tr("Outlined Behind Slice Plane:"), outlinedTip),
-               this->pointOutlinedBehindSlicePlaneCheckBox);
+    this->pointOutlinedBehindSlicePlaneCheckBox);
 }
 
 //-----------------------------------------------------------------------------
@@ -106,12 +107,12 @@ qKSDLMarkupsFiducialProjectionPropertyWidget::qKSDLMarkupsFiducialProjectionProp
   d->setupUi(this);
   QObject::connect(d->point2DProjectionCheckBox, SIGNAL(toggled(bool)), this, SLOT(setProjectionVisibility(bool)));
   QObject::connect(d->pointProjectionColorPickerButton, SIGNAL(colorChanged(QColor)), this,
-                   SLOT(setProjectionColor(QColor)));
+    SLOT(setProjectionColor(QColor)));
   QObject::connect(d->pointUseFiducialColorCheckBox, SIGNAL(toggled(bool)), this, SLOT(setUseFiducialColor(bool)));
   QObject::connect(d->pointOutlinedBehindSlicePlaneCheckBox, SIGNAL(toggled(bool)), this,
-                   SLOT(setOutlinedBehindSlicePlane(bool)));
+    SLOT(setOutlinedBehindSlicePlane(bool)));
   QObject::connect(d->projectionOpacitySliderWidget, SIGNAL(valueChanged(double)), this,
-                   SLOT(setProjectionOpacity(double)));
+    SLOT(setProjectionOpacity(double)));
   this->updateWidgetFromDisplayNode();
 }
 
@@ -125,7 +126,8 @@ void qKSDLMarkupsFiducialProjectionPropertyWidget::setKSDLMarkupsNode(vtkKSDLMar
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLMarkupsFiducialProjectionPropertyWidget::setKSDLMarkupsDisplayNode(vtkKSDLMarkupsDisplayNode* markupsDisplayNode)
+void qKSDLMarkupsFiducialProjectionPropertyWidget::setKSDLMarkupsDisplayNode(
+  vtkKSDLMarkupsDisplayNode* markupsDisplayNode)
 {
   Q_D(qKSDLMarkupsFiducialProjectionPropertyWidget);
   if (markupsDisplayNode == d->DisplayNode)
@@ -133,7 +135,7 @@ void qKSDLMarkupsFiducialProjectionPropertyWidget::setKSDLMarkupsDisplayNode(vtk
     return;
   }
   this->qvtkReconnect(d->DisplayNode, markupsDisplayNode, vtkCommand::ModifiedEvent, this,
-                      SLOT(updateWidgetFromDisplayNode()));
+    SLOT(updateWidgetFromDisplayNode()));
   d->DisplayNode = markupsDisplayNode;
   this->updateWidgetFromDisplayNode();
 }
@@ -152,8 +154,7 @@ void qKSDLMarkupsFiducialProjectionPropertyWidget::updateWidgetFromDisplayNode()
   // signals blocked (the 8-bit colour of the button would otherwise be
   // written back over the node's colour).
   const QList<QObject*> controls = { d->point2DProjectionCheckBox, d->pointProjectionColorPickerButton,
-                                     d->pointUseFiducialColorCheckBox, d->pointOutlinedBehindSlicePlaneCheckBox,
-                                     d->projectionOpacitySliderWidget };
+    d->pointUseFiducialColorCheckBox, d->pointOutlinedBehindSlicePlaneCheckBox, d->projectionOpacitySliderWidget };
   QList<bool> blocked;
   for (QObject* control : controls)
   {
@@ -162,8 +163,7 @@ void qKSDLMarkupsFiducialProjectionPropertyWidget::updateWidgetFromDisplayNode()
   d->point2DProjectionCheckBox->setChecked(display->GetSliceProjection());
   const double* color = display->GetSliceProjectionColor();
   d->pointProjectionColorPickerButton->setColor(QColor::fromRgbF(std::max(0.0, std::min(1.0, color[0])),
-                                                                 std::max(0.0, std::min(1.0, color[1])),
-                                                                 std::max(0.0, std::min(1.0, color[2]))));
+    std::max(0.0, std::min(1.0, color[1])), std::max(0.0, std::min(1.0, color[2]))));
   d->pointUseFiducialColorCheckBox->setChecked(display->GetSliceProjectionUseFiducialColor());
   d->pointProjectionColorLabel->setEnabled(!display->GetSliceProjectionUseFiducialColor());
   d->pointProjectionColorPickerButton->setEnabled(!display->GetSliceProjectionUseFiducialColor());

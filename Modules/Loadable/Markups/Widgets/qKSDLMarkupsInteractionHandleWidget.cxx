@@ -22,7 +22,7 @@ public:
   QList<QCheckBox*> checkBoxes() const
   {
     QList<QCheckBox*> boxes = { this->overallVisibilityCheckBox, this->translateVisibilityCheckBox,
-                                this->rotateVisibilityCheckBox, this->scaleVisibilityCheckBox };
+      this->rotateVisibilityCheckBox, this->scaleVisibilityCheckBox };
     for (int kind = 0; kind < 3; ++kind)
     {
       for (int c = 0; c < 4; ++c)
@@ -67,7 +67,7 @@ void qKSDLMarkupsInteractionHandleWidgetPrivate::setupUi(QWidget* widget)
   this->overallVisibilityCheckBox = box("overallVisibilityCheckBox");
   grid->addWidget(this->overallVisibilityCheckBox, 0, 2);
   const char* columnNames[4][2] = { { "xLabel", "X" }, { "yLabel", "Y" }, { "zLabel", "Z" },
-                                    { "viewPlaneLabel", "View plane" } };
+    { "viewPlaneLabel", "View plane" } };
   for (int c = 0; c < 4; ++c)
   {
     QLabel* l = label(columnNames[c][0], W::tr(columnNames[c][1]));
@@ -81,11 +81,10 @@ void qKSDLMarkupsInteractionHandleWidgetPrivate::setupUi(QWidget* widget)
   grid->addWidget(this->moreOptionsCheckBox, 0, 10);
 
   const char* kinds[3][3] = { { "translation", "Enable translation:", "translate" },
-                              { "rotate", "Enable rotation:", "rotate" },
-                              { "scale", "Enable scaling:", "scale" } };
+    { "rotate", "Enable rotation:", "rotate" }, { "scale", "Enable scaling:", "scale" } };
   const char* componentSuffixes[4] = { "X", "Y", "Z", "ViewPlane" };
   QCheckBox** visibility[3] = { &this->translateVisibilityCheckBox, &this->rotateVisibilityCheckBox,
-                                &this->scaleVisibilityCheckBox };
+    &this->scaleVisibilityCheckBox };
   for (int kind = 0; kind < 3; ++kind)
   {
     const int row = 1 + 2 * kind;

@@ -28,7 +28,7 @@ public:
   QList<ctkDoubleSpinBox*> sizeAndBounds() const
   {
     return { this->sizeXSpinBox, this->sizeYSpinBox, this->boundsXMinSpinBox, this->boundsXMaxSpinBox,
-             this->boundsYMinSpinBox, this->boundsYMaxSpinBox };
+      this->boundsYMinSpinBox, this->boundsYMaxSpinBox };
   }
 
   ctkCollapsibleButton* planeSettingsCollapseButton = nullptr;
@@ -130,14 +130,17 @@ qKSDLMarkupsPlaneWidget::qKSDLMarkupsPlaneWidget(QWidget* parent)
     d->planeSizeModeComboBox->addItem(vtkKSDLMarkupsPlaneNode::GetSizeModeAsString(mode), mode);
   }
   QObject::connect(d->planeTypeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(onPlaneTypeIndexChanged()));
-  QObject::connect(d->planeSizeModeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(onPlaneSizeModeIndexChanged()));
+  QObject::connect(d->planeSizeModeComboBox, SIGNAL(currentIndexChanged(int)), this,
+    SLOT(onPlaneSizeModeIndexChanged()));
   QObject::connect(d->sizeXSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onPlaneSizeSpinBoxChanged()));
   QObject::connect(d->sizeYSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onPlaneSizeSpinBoxChanged()));
-  for (ctkDoubleSpinBox* box : { d->boundsXMinSpinBox, d->boundsXMaxSpinBox, d->boundsYMinSpinBox, d->boundsYMaxSpinBox })
+  for (ctkDoubleSpinBox* box :
+    { d->boundsXMinSpinBox, d->boundsXMaxSpinBox, d->boundsYMinSpinBox, d->boundsYMaxSpinBox })
   {
     QObject::connect(box, SIGNAL(valueChanged(double)), this, SLOT(onPlaneBoundsSpinBoxChanged()));
   }
-  QObject::connect(d->normalVisibilityCheckBox, SIGNAL(stateChanged(int)), this, SLOT(onNormalVisibilityCheckBoxChanged()));
+  QObject::connect(d->normalVisibilityCheckBox, SIGNAL(stateChanged(int)), this,
+    SLOT(onNormalVisibilityCheckBoxChanged()));
   QObject::connect(d->normalOpacitySlider, SIGNAL(valueChanged(double)), this, SLOT(onNormalOpacitySliderChanged()));
   QObject::connect(d->flipPlaneNormalButton, SIGNAL(clicked()), this, SLOT(onFlipPlaneNormalButtonClicked()));
   const bool manages = this->canManageKSDLMarkupsNode(this->MarkupsNode);

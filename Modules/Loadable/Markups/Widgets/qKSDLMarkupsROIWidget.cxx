@@ -69,12 +69,11 @@ void qKSDLMarkupsROIWidgetPrivate::setupUi(QWidget* widget)
   inner->addLayout(form);
   QGridLayout* grid = new QGridLayout;
   const char* labels[3][2] = { { "LRRangeLabel", "L-R Range:" }, { "PARangeLabel", "P-A Range:" },
-                               { "ISRangeLabel", "I-S Range:" } };
+    { "ISRangeLabel", "I-S Range:" } };
   const char* names[3] = { "LRRangeWidget", "PARangeWidget", "ISRangeWidget" };
   // Each axis has handles of its own colours.
   const QColor colors[3][2] = { { QColor(255, 170, 170), QColor(200, 60, 60) },
-                                { QColor(170, 255, 170), QColor(60, 180, 60) },
-                                { QColor(170, 200, 255), QColor(60, 90, 200) } };
+    { QColor(170, 255, 170), QColor(60, 180, 60) }, { QColor(170, 200, 255), QColor(60, 90, 200) } };
   qKSDLRangeWidget** widgets[3] = { &this->LRRangeWidget, &this->PARangeWidget, &this->ISRangeWidget };
   for (int axis = 0; axis < 3; ++axis)
   {
@@ -168,7 +167,7 @@ void qKSDLMarkupsROIWidget::setKSDLMarkupsNode(vtkKSDLMarkupsNode* node)
   Q_D(qKSDLMarkupsROIWidget);
   this->qvtkReconnect(this->MarkupsNode, node, vtkCommand::ModifiedEvent, this, SLOT(updateWidgetFromKSDL()));
   this->qvtkReconnect(this->MarkupsNode, node, vtkKSDLDisplayableNode::DisplayModifiedEvent, this,
-                      SLOT(onKSDLDisplayNodeModified()));
+    SLOT(onKSDLDisplayNodeModified()));
   this->MarkupsNode = node;
   this->updateWidgetFromKSDL();
   if (vtkKSDLMarkupsROINode* roi = this->ksdlROINode())
@@ -244,7 +243,8 @@ void qKSDLMarkupsROIWidget::setExtent(double min, double max)
   this->setExtent(min, max, min, max, min, max);
 }
 
-void qKSDLMarkupsROIWidget::setExtent(double minLR, double maxLR, double minPA, double maxPA, double minIS, double maxIS)
+void qKSDLMarkupsROIWidget::setExtent(double minLR, double maxLR, double minPA, double maxPA, double minIS,
+  double maxIS)
 {
   Q_D(qKSDLMarkupsROIWidget);
   d->LRRangeWidget->setRange(minLR, maxLR);

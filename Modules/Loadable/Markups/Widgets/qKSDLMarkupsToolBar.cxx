@@ -57,9 +57,9 @@ void qKSDLMarkupsToolBarPrivate::init()
   this->NodeSelectorAction = q->addWidget(this->MarkupsNodeSelector);
 
   QObject::connect(this->MarkupsNodeSelector, SIGNAL(currentNodeChanged(vtkKSDLNode*)), q,
-                   SIGNAL(activeMarkupsNodeChanged(vtkKSDLNode*)));
+    SIGNAL(activeMarkupsNodeChanged(vtkKSDLNode*)));
   QObject::connect(this->MarkupsNodeSelector, SIGNAL(nodeActivated(vtkKSDLNode*)), q,
-                   SLOT(onMarkupsNodeChanged(vtkKSDLNode*)));
+    SLOT(onMarkupsNodeChanged(vtkKSDLNode*)));
 
   this->ApplicationLogic = app ? app->applicationLogic() : nullptr;
   q->setKSDLScene(app ? app->ksdlScene() : nullptr);
@@ -93,9 +93,9 @@ void qKSDLMarkupsToolBarPrivate::setKSDLScene(vtkKSDLScene* newScene)
     return;
   }
   this->qvtkReconnect(this->KSDLScene, newScene, vtkKSDLScene::StartBatchProcessEvent, this,
-                      SLOT(onKSDLSceneStartBatchProcess()));
+    SLOT(onKSDLSceneStartBatchProcess()));
   this->qvtkReconnect(this->KSDLScene, newScene, vtkKSDLScene::EndBatchProcessEvent, this,
-                      SLOT(onKSDLSceneEndBatchProcess()));
+    SLOT(onKSDLSceneEndBatchProcess()));
   this->KSDLScene = newScene;
   this->MarkupsNodeSelector->setKSDLScene(newScene);
   if (this->MarkupsPlaceWidget)
@@ -107,8 +107,8 @@ void qKSDLMarkupsToolBarPrivate::setKSDLScene(vtkKSDLScene* newScene)
   q->setSelectionNode(this->ApplicationLogic && newScene ? this->ApplicationLogic->GetSelectionNode() : nullptr);
   // The selection node's place events refresh the tool bar.
   for (unsigned long event : { static_cast<unsigned long>(vtkKSDLSelectionNode::ActivePlaceNodeIDChangedEvent),
-                               static_cast<unsigned long>(vtkKSDLSelectionNode::ActivePlaceNodeClassNameChangedEvent),
-                               static_cast<unsigned long>(vtkKSDLSelectionNode::PlaceNodeClassNameListModifiedEvent) })
+         static_cast<unsigned long>(vtkKSDLSelectionNode::ActivePlaceNodeClassNameChangedEvent),
+         static_cast<unsigned long>(vtkKSDLSelectionNode::PlaceNodeClassNameListModifiedEvent) })
   {
     this->qvtkReconnect(previousSelection, this->SelectionNode, event, this, SLOT(updateWidgetFromKSDL()));
   }
@@ -128,12 +128,13 @@ void qKSDLMarkupsToolBarPrivate::onKSDLSceneEndBatchProcess()
 {
   Q_Q(qKSDLMarkupsToolBar);
   q->setEnabled(true);
-  q->setInteractionNode(this->ApplicationLogic && this->KSDLScene ? this->ApplicationLogic->GetInteractionNode() : nullptr);
+  q->setInteractionNode(
+    this->ApplicationLogic && this->KSDLScene ? this->ApplicationLogic->GetInteractionNode() : nullptr);
   vtkKSDLSelectionNode* previousSelection = this->SelectionNode;
   q->setSelectionNode(this->ApplicationLogic && this->KSDLScene ? this->ApplicationLogic->GetSelectionNode() : nullptr);
   for (unsigned long event : { static_cast<unsigned long>(vtkKSDLSelectionNode::ActivePlaceNodeIDChangedEvent),
-                               static_cast<unsigned long>(vtkKSDLSelectionNode::ActivePlaceNodeClassNameChangedEvent),
-                               static_cast<unsigned long>(vtkKSDLSelectionNode::PlaceNodeClassNameListModifiedEvent) })
+         static_cast<unsigned long>(vtkKSDLSelectionNode::ActivePlaceNodeClassNameChangedEvent),
+         static_cast<unsigned long>(vtkKSDLSelectionNode::PlaceNodeClassNameListModifiedEvent) })
   {
     this->qvtkReconnect(previousSelection, this->SelectionNode, event, this, SLOT(updateWidgetFromKSDL()));
   }
@@ -243,7 +244,7 @@ void qKSDLMarkupsToolBar::initializeToolBarLayout()
   d->MarkupsPlaceWidget->setKSDLScene(d->KSDLScene);
   this->addWidget(d->MarkupsPlaceWidget);
   QObject::connect(d->MarkupsPlaceWidget, SIGNAL(activeMarkupsPlaceModeChanged(bool)), this,
-                   SIGNAL(activeMarkupsPlaceModeChanged(bool)));
+    SIGNAL(activeMarkupsPlaceModeChanged(bool)));
 
   this->addSeparator();
   this->addWidget(d->moduleButton("Markups"));
@@ -283,7 +284,8 @@ void qKSDLMarkupsToolBar::updateToolBarLayout()
     button->setIcon(QIcon(prototype->GetPlaceAddIcon()));
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const QString className = prototype->GetClassName();
-    QObject::connect(button, &QPushButton::clicked, this, [this, className]() { this->onAddNewMarkupsNodeByClass(className); });
+    QObject::connect(button, &QPushButton::clicked, this,
+      [this, className]() { this->onAddNewMarkupsNodeByClass(className); });
     this->insertWidget(d->NodeSelectorAction, button);
   }
   // Buttons of types that are no longer registered.

@@ -89,7 +89,7 @@ void qTarnelMarkupsPlaceWidgetPrivate::setupUi(qTarnelMarkupsPlaceWidget* widget
   this->horizontalLayout->addWidget(this->ColorButton);
 
   auto makeToolButton = [widget](const char* name, const char* icon, const QString& toolTip,
-                                 QToolButton::ToolButtonPopupMode mode) {
+                          QToolButton::ToolButtonPopupMode mode) {
     QToolButton* button = new QToolButton(widget);
     button->setObjectName(name);
     button->setIcon(QIcon(icon));
@@ -100,13 +100,12 @@ void qTarnelMarkupsPlaceWidgetPrivate::setupUi(qTarnelMarkupsPlaceWidget* widget
     return button;
   };
   this->PlaceButton = makeToolButton("PlaceButton", ":/Icons/MarkupsFiducialMouseModePlace.png",
-                                     qTarnelMarkupsPlaceWidget::tr("Place a control point"), QToolButton::MenuButtonPopup);
+    qTarnelMarkupsPlaceWidget::tr("Place a control point"), QToolButton::MenuButtonPopup);
   this->PlaceButton->setCheckable(true);
   this->DeleteButton = makeToolButton("DeleteButton", ":/Icons/MarkupsDelete.png",
-                                      qTarnelMarkupsPlaceWidget::tr("Delete last added control point"),
-                                      QToolButton::MenuButtonPopup);
+    qTarnelMarkupsPlaceWidget::tr("Delete last added control point"), QToolButton::MenuButtonPopup);
   this->MoreButton = makeToolButton("MoreButton", ":/Icons/SliceMoreOptions.png",
-                                    qTarnelMarkupsPlaceWidget::tr("Click for more options"), QToolButton::InstantPopup);
+    qTarnelMarkupsPlaceWidget::tr("Click for more options"), QToolButton::InstantPopup);
   this->horizontalLayout->addWidget(this->PlaceButton);
   this->horizontalLayout->addWidget(this->DeleteButton);
   this->horizontalLayout->addWidget(this->MoreButton);
@@ -120,20 +119,20 @@ void qTarnelMarkupsPlaceWidgetPrivate::setupUi(qTarnelMarkupsPlaceWidget* widget
   };
   this->ActionPlacePersistentPoint =
     makeAction("ActionPlacePersistentPoint", qTarnelMarkupsPlaceWidget::tr("Place multiple control points"),
-               qTarnelMarkupsPlaceWidget::tr("Place multiple control points"));
+      qTarnelMarkupsPlaceWidget::tr("Place multiple control points"));
   this->ActionPlacePersistentPoint->setCheckable(true);
   this->ActionDeleteAll = makeAction("ActionDeleteAll", qTarnelMarkupsPlaceWidget::tr("Delete all control points"),
-                                     qTarnelMarkupsPlaceWidget::tr("Delete all control points in the list"));
+    qTarnelMarkupsPlaceWidget::tr("Delete all control points in the list"));
   this->ActionDeleteAll->setIcon(QIcon(":/Icons/MarkupsDeleteAllRows.png"));
-  this->ActionUnsetLast = makeAction(
-    "ActionUnsetLast", qTarnelMarkupsPlaceWidget::tr("Clear last control point position"),
-    qTarnelMarkupsPlaceWidget::tr(
-      "Clear the position of the last control point placed (the control point will not be deleted)."));
+  this->ActionUnsetLast =
+    makeAction("ActionUnsetLast", qTarnelMarkupsPlaceWidget::tr("Clear last control point position"),
+      qTarnelMarkupsPlaceWidget::tr(
+        "Clear the position of the last control point placed (the control point will not be deleted)."));
   this->ActionUnsetLast->setIcon(QIcon(":/Icons/MarkupsUnset.png"));
-  this->ActionUnsetAll = makeAction(
-    "ActionUnsetAll", qTarnelMarkupsPlaceWidget::tr("Clear all control point positions"),
-    qTarnelMarkupsPlaceWidget::tr(
-      "Clear the position of all control points in the list (the control points will not be deleted)."));
+  this->ActionUnsetAll =
+    makeAction("ActionUnsetAll", qTarnelMarkupsPlaceWidget::tr("Clear all control point positions"),
+      qTarnelMarkupsPlaceWidget::tr(
+        "Clear the position of all control points in the list (the control points will not be deleted)."));
   this->ActionUnsetAll->setIcon(QIcon(":/Icons/MarkupsUnsetAll.png"));
   auto twoStateIcon = [](const char* off, const char* on) {
     QIcon icon;
@@ -142,13 +141,13 @@ void qTarnelMarkupsPlaceWidgetPrivate::setupUi(qTarnelMarkupsPlaceWidget* widget
     return icon;
   };
   this->ActionVisibility = makeAction("ActionVisibility", qTarnelMarkupsPlaceWidget::tr("Visibility"),
-                                      qTarnelMarkupsPlaceWidget::tr("Toggle markup visibility"));
+    qTarnelMarkupsPlaceWidget::tr("Toggle markup visibility"));
   this->ActionVisibility->setIcon(twoStateIcon(":/Icons/Small/TarnelInvisible.png", ":/Icons/Small/TarnelVisible.png"));
   this->ActionLocked = makeAction("ActionLocked", qTarnelMarkupsPlaceWidget::tr("Locked"),
-                                  qTarnelMarkupsPlaceWidget::tr("Toggle control point positions lock"));
+    qTarnelMarkupsPlaceWidget::tr("Toggle control point positions lock"));
   this->ActionLocked->setIcon(twoStateIcon(":/Icons/Small/TarnelUnlock.png", ":/Icons/Small/TarnelLock.png"));
-  this->ActionFixedNumberOfControlPoints = makeAction(
-    "ActionFixedNumberOfControlPoints", qTarnelMarkupsPlaceWidget::tr("Control point number locked"),
+  this->ActionFixedNumberOfControlPoints = makeAction("ActionFixedNumberOfControlPoints",
+    qTarnelMarkupsPlaceWidget::tr("Control point number locked"),
     qTarnelMarkupsPlaceWidget::tr("Toggle control point number lock. If locked then it is not possible to add or "
                                   "delete control points. Instead of deleting, position control points can be unset."));
   this->ActionFixedNumberOfControlPoints->setIcon(
@@ -180,7 +179,8 @@ void qTarnelMarkupsPlaceWidget::setup()
   d->MarkupsLogic = vtkTarnelMarkupsLogic::SafeDownCast(this->moduleLogic("Markups"));
   if (!d->MarkupsLogic)
   {
-    qCritical() << Q_FUNC_INFO << ": Markups module is not found, some markup manipulation features will not be available";
+    qCritical() << Q_FUNC_INFO
+                << ": Markups module is not found, some markup manipulation features will not be available";
   }
   d->setupUi(this);
   d->Buttons << d->ColorButton << d->PlaceButton << d->DeleteButton << d->MoreButton;
@@ -221,7 +221,7 @@ void qTarnelMarkupsPlaceWidget::setup()
   QObject::connect(d->ActionVisibility, SIGNAL(triggered()), this, SLOT(onVisibilityButtonClicked()));
   QObject::connect(d->ActionLocked, SIGNAL(triggered()), this, SLOT(onLockedButtonClicked()));
   QObject::connect(d->ActionFixedNumberOfControlPoints, SIGNAL(triggered()), this,
-                   SLOT(onFixedNumberOfControlPointsButtonClicked()));
+    SLOT(onFixedNumberOfControlPointsButtonClicked()));
   d->MoreButton->setMenu(moreMenu);
 
   this->updateWidget();
@@ -277,12 +277,11 @@ void qTarnelMarkupsPlaceWidget::setKSDLScene(vtkKSDLScene* scene)
   this->Superclass::setKSDLScene(scene);
   // The singletons of the scene the markups logic works with.
   vtkKSDLScene* logicScene = d->MarkupsLogic ? d->MarkupsLogic->GetKSDLScene() : nullptr;
-  vtkKSDLSelectionNode* selection = logicScene ? vtkKSDLSelectionNode::SafeDownCast(
-                                                   logicScene->GetNodeByID("vtkKSDLSelectionNodeSingleton"))
-                                               : nullptr;
-  vtkKSDLInteractionNode* interaction = logicScene ? vtkKSDLInteractionNode::SafeDownCast(
-                                                       logicScene->GetNodeByID("vtkKSDLInteractionNodeSingleton"))
-                                                   : nullptr;
+  vtkKSDLSelectionNode* selection =
+    logicScene ? vtkKSDLSelectionNode::SafeDownCast(logicScene->GetNodeByID("vtkKSDLSelectionNodeSingleton")) : nullptr;
+  vtkKSDLInteractionNode* interaction =
+    logicScene ? vtkKSDLInteractionNode::SafeDownCast(logicScene->GetNodeByID("vtkKSDLInteractionNodeSingleton"))
+               : nullptr;
   if (interaction != d->InteractionNode)
   {
     this->qvtkReconnect(d->InteractionNode, interaction, vtkCommand::ModifiedEvent, this, SLOT(updateWidget()));
@@ -302,12 +301,12 @@ void qTarnelMarkupsPlaceWidget::setCurrentNode(vtkKSDLNode* currentNode)
     return;
   }
   for (unsigned long event : { static_cast<unsigned long>(vtkCommand::ModifiedEvent),
-                               static_cast<unsigned long>(vtkKSDLMarkupsNode::PointAddedEvent),
-                               static_cast<unsigned long>(vtkKSDLMarkupsNode::PointRemovedEvent),
-                               static_cast<unsigned long>(vtkKSDLMarkupsNode::PointPositionMissingEvent),
-                               static_cast<unsigned long>(vtkKSDLDisplayableNode::DisplayModifiedEvent),
-                               static_cast<unsigned long>(vtkKSDLMarkupsNode::PointPositionDefinedEvent),
-                               static_cast<unsigned long>(vtkKSDLMarkupsNode::PointPositionUndefinedEvent) })
+         static_cast<unsigned long>(vtkKSDLMarkupsNode::PointAddedEvent),
+         static_cast<unsigned long>(vtkKSDLMarkupsNode::PointRemovedEvent),
+         static_cast<unsigned long>(vtkKSDLMarkupsNode::PointPositionMissingEvent),
+         static_cast<unsigned long>(vtkKSDLDisplayableNode::DisplayModifiedEvent),
+         static_cast<unsigned long>(vtkKSDLMarkupsNode::PointPositionDefinedEvent),
+         static_cast<unsigned long>(vtkKSDLMarkupsNode::PointPositionUndefinedEvent) })
   {
     this->qvtkReconnect(d->CurrentNode, node, event, this, SLOT(updateWidget()));
   }
@@ -337,7 +336,7 @@ void qTarnelMarkupsPlaceWidget::setSelectionNode(vtkKSDLSelectionNode* selection
   }
   this->qvtkReconnect(d->SelectionNode, selectionNode, vtkCommand::ModifiedEvent, this, SLOT(updateWidget()));
   this->qvtkReconnect(d->SelectionNode, selectionNode, vtkKSDLSelectionNode::ActivePlaceNodePlacementValidEvent, this,
-                      SLOT(updateWidget()));
+    SLOT(updateWidget()));
   d->SelectionNode = selectionNode;
 }
 
@@ -350,8 +349,8 @@ bool qTarnelMarkupsPlaceWidget::currentNodeActive() const
     return false;
   }
   const char* className = d->SelectionNode->GetActivePlaceNodeClassName();
-  return d->MarkupsLogic->GetActiveListID() == (d->CurrentNode->GetID() ? d->CurrentNode->GetID() : "") &&
-         className && *className && !std::strcmp(className, d->CurrentNode->GetClassName());
+  return d->MarkupsLogic->GetActiveListID() == (d->CurrentNode->GetID() ? d->CurrentNode->GetID() : "") && className &&
+         *className && !std::strcmp(className, d->CurrentNode->GetClassName());
 }
 
 //-----------------------------------------------------------------------------
@@ -798,12 +797,14 @@ void qTarnelMarkupsPlaceWidget::updateWidget()
     qKSDLUtils::colorToQColor(display->GetSelectedColor(), color);
     d->ColorButton->setColor(color);
   }
-  d->ActionLocked->setIcon(QIcon(node->GetLocked() ? ":/Icons/Small/TarnelLock.png" : ":/Icons/Small/TarnelUnlock.png"));
+  d->ActionLocked->setIcon(
+    QIcon(node->GetLocked() ? ":/Icons/Small/TarnelLock.png" : ":/Icons/Small/TarnelUnlock.png"));
   if (node->GetFixedNumberOfControlPoints())
   {
     d->ActionFixedNumberOfControlPoints->setIcon(QIcon(":/Icons/Small/TarnelPointNumberLock.png"));
     d->DeleteButton->setIcon(QIcon(":/Icons/MarkupsUnset.png"));
-    d->DeleteButton->setToolTip(tr("Unset position of the last control point placed (the control point will not be deleted)."));
+    d->DeleteButton->setToolTip(
+      tr("Unset position of the last control point placed (the control point will not be deleted)."));
     d->ActionUnsetLast->setVisible(false);
     d->ActionDeleteAll->setVisible(false);
   }
@@ -817,8 +818,8 @@ void qTarnelMarkupsPlaceWidget::updateWidget()
   }
   this->updateDeleteButton();
   d->ActionVisibility->setEnabled(display != nullptr);
-  d->ActionVisibility->setIcon(QIcon(display && display->GetVisibility() ? ":/Icons/Small/TarnelVisible.png"
-                                                                         : ":/Icons/Small/TarnelInvisible.png"));
+  d->ActionVisibility->setIcon(QIcon(
+    display && display->GetVisibility() ? ":/Icons/Small/TarnelVisible.png" : ":/Icons/Small/TarnelInvisible.png"));
   d->ColorButton->blockSignals(colorBlocked);
   d->ActionVisibility->blockSignals(visibilityBlocked);
   d->ActionLocked->blockSignals(lockedBlocked);

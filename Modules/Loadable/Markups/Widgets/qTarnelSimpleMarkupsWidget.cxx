@@ -103,9 +103,9 @@ void qTarnelSimpleMarkupsWidgetPrivate::setupUi()
   this->verticalLayout->addWidget(this->MarkupsControlPointsTableWidget);
 
   QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->MarkupsNodeComboBox,
-                   SLOT(setKSDLScene(vtkKSDLScene*)));
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->MarkupsPlaceWidget,
-                   SLOT(setKSDLScene(vtkKSDLScene*)));
+    SLOT(setKSDLScene(vtkKSDLScene*)));
 }
 
 //-----------------------------------------------------------------------------
@@ -113,7 +113,10 @@ void qTarnelSimpleMarkupsWidgetPrivate::setupHeader()
 {
   QTableWidget* table = this->MarkupsControlPointsTableWidget;
   table->setColumnCount(CONTROL_POINT_COLUMNS);
-  table->setHorizontalHeaderLabels(QStringList() << qTarnelSimpleMarkupsWidget::tr("Label") << "R" << "A" << "S" << "");
+  table->setHorizontalHeaderLabels(QStringList() << qTarnelSimpleMarkupsWidget::tr("Label") << "R"
+                                                 << "A"
+                                                 << "S"
+                                                 << "");
   QHeaderView* header = table->horizontalHeader();
   header->setSectionResizeMode(CONTROL_POINT_LABEL_COLUMN, QHeaderView::Stretch);
   header->setSectionResizeMode(CONTROL_POINT_X_COLUMN, QHeaderView::ResizeToContents);
@@ -189,15 +192,16 @@ void qTarnelSimpleMarkupsWidget::setup()
   d->MarkupsLogic = vtkTarnelMarkupsLogic::SafeDownCast(this->moduleLogic("Markups"));
   if (!d->MarkupsLogic)
   {
-    qCritical() << Q_FUNC_INFO << ": Markups module is not found, some markup manipulation features will not be available";
+    qCritical() << Q_FUNC_INFO
+                << ": Markups module is not found, some markup manipulation features will not be available";
   }
   d->setupUi();
   connect(d->MarkupsNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(onMarkupsNodeChanged()));
   connect(d->MarkupsNodeComboBox, SIGNAL(nodeAddedByUser(vtkKSDLNode*)), this, SLOT(onMarkupsNodeAdded(vtkKSDLNode*)));
   connect(d->MarkupsPlaceWidget, SIGNAL(activeMarkupsPlaceModeChanged(bool)), this,
-          SIGNAL(activeMarkupsPlaceModeChanged(bool)));
+    SIGNAL(activeMarkupsPlaceModeChanged(bool)));
   connect(d->MarkupsPlaceWidget, SIGNAL(activeMarkupsFiducialPlaceModeChanged(bool)), this,
-          SIGNAL(activeMarkupsFiducialPlaceModeChanged(bool)));
+    SIGNAL(activeMarkupsFiducialPlaceModeChanged(bool)));
 
   QTableWidget* table = d->MarkupsControlPointsTableWidget;
   d->setupHeader();
@@ -206,7 +210,7 @@ void qTarnelSimpleMarkupsWidget::setup()
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(table, SIGNAL(customContextMenuRequested(const QPoint&)), this,
-          SLOT(onMarkupsControlPointsTableContextMenu(const QPoint&)));
+    SLOT(onMarkupsControlPointsTableContextMenu(const QPoint&)));
   connect(table, SIGNAL(cellChanged(int, int)), this, SLOT(onMarkupsControlPointEdited(int, int)));
   connect(table, SIGNAL(cellClicked(int, int)), this, SLOT(onMarkupsControlPointSelected(int, int)));
   connect(table, SIGNAL(itemClicked(QTableWidgetItem*)), this, SLOT(onMarkupsControlPointClicked(QTableWidgetItem*)));
@@ -495,7 +499,7 @@ void qTarnelSimpleMarkupsWidget::updateWidget()
       for (int n = 0; n < count; ++n)
       {
         table->setItem(n, CONTROL_POINT_LABEL_COLUMN,
-                       new QTableWidgetItem(QString::fromStdString(node->GetNthControlPointLabel(n))));
+          new QTableWidgetItem(QString::fromStdString(node->GetNthControlPointLabel(n))));
         for (int axis = 0; axis < 3; ++axis)
         {
           table->setItem(n, CONTROL_POINT_X_COLUMN + axis, new QTableWidgetItem(coordinateText(n, axis)));

@@ -26,8 +26,8 @@ void vtkTarnelModelsLogic::PrintSelf(ostream& os, vtkIndent indent)
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLModelNode* vtkTarnelModelsLogic::AddModel(
-  const char* fileName, int coordinateSystem, vtkKSDLMessageCollection* userMessages)
+vtkKSDLModelNode* vtkTarnelModelsLogic::AddModel(const char* fileName, int coordinateSystem,
+  vtkKSDLMessageCollection* userMessages)
 {
   vtkKSDLScene* scene = this->GetKSDLScene();
   if (!scene || !fileName || !*fileName)
@@ -41,8 +41,8 @@ vtkKSDLModelNode* vtkTarnelModelsLogic::AddModel(
   vtkNew<vtkKSDLModelStorageNode> storage;
   storage->SetFileName(fileName);
   storage->SetCoordinateSystem(coordinateSystem == vtkKSDLStorageNode::CoordinateSystemRAS
-      ? vtkKSDLStorageNode::CoordinateSystemRAS
-      : vtkKSDLStorageNode::CoordinateSystemLPS);
+                                 ? vtkKSDLStorageNode::CoordinateSystemRAS
+                                 : vtkKSDLStorageNode::CoordinateSystemLPS);
   vtkNew<vtkKSDLModelNode> model;
   // The name is the file name without its directory and extension.
   std::string name = storage->GetFileNameWithoutExtension(vtksys::SystemTools::GetFilenameName(fileName).c_str());

@@ -68,14 +68,15 @@ QString qTarnelSubjectHierarchyModelsPlugin::tooltip(vtkIdType itemID) const
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelSubjectHierarchyModelsPlugin::setDisplayColor(
-  vtkIdType itemID, QColor color, const qTarnelTerminologyMetadata& terminologyMetadata)
+void qTarnelSubjectHierarchyModelsPlugin::setDisplayColor(vtkIdType itemID, QColor color,
+  const qTarnelTerminologyMetadata& terminologyMetadata)
 {
   this->setColorAndTerminologyToDisplayableNode(itemID, color, terminologyMetadata, false, true);
 }
 
 //-----------------------------------------------------------------------------
-QColor qTarnelSubjectHierarchyModelsPlugin::getDisplayColor(vtkIdType itemID, qTarnelTerminologyMetadata& terminologyMetadata) const
+QColor qTarnelSubjectHierarchyModelsPlugin::getDisplayColor(vtkIdType itemID,
+  qTarnelTerminologyMetadata& terminologyMetadata) const
 {
   return this->colorAndTerminologyFromDisplayableNode(itemID, terminologyMetadata, false);
 }

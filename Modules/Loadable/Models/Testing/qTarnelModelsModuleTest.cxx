@@ -116,8 +116,8 @@ struct ModifiedCounter
     : Object(object)
   {
     this->Callback->SetClientData(this);
-    this->Callback->SetCallback([](vtkObject*, unsigned long, void* clientData, void*)
-      { ++static_cast<ModifiedCounter*>(clientData)->Count; });
+    this->Callback->SetCallback(
+      [](vtkObject*, unsigned long, void* clientData, void*) { ++static_cast<ModifiedCounter*>(clientData)->Count; });
     this->Tag = object->AddObserver(vtkCommand::ModifiedEvent, this->Callback);
   }
   ~ModifiedCounter()
@@ -303,8 +303,9 @@ void qTarnelModelsModuleTest::readerConfidence_data()
   QTest::addColumn<double>("confidence");
   QTest::newRow("polydata") << "mesh.vtk" << QByteArray("# vtk DataFile Version 3.0\nx\nASCII\nDATASET POLYDATA\n")
                             << 0.6;
-  QTest::newRow("structured points")
-    << "image.vtk" << QByteArray("# vtk DataFile Version 3.0\nx\nASCII\nDATASET STRUCTURED_POINTS\n") << 0.0;
+  QTest::newRow("structured points") << "image.vtk"
+                                     << QByteArray("# vtk DataFile Version 3.0\nx\nASCII\nDATASET STRUCTURED_POINTS\n")
+                                     << 0.0;
   QTest::newRow("stl") << "mesh.stl" << QByteArray("solid x\n") << 0.54;
   QTest::newRow("other") << "mesh.txt" << QByteArray("x") << 0.0;
 }
@@ -387,7 +388,8 @@ void qTarnelModelsModuleTest::moduleRegistrationsAndPanel()
   qTarnelModelsModule module;
   module.initialize(qTarnelApplication::application()->applicationLogic());
   module.setKSDLScene(scene());
-  QCOMPARE(module.associatedNodeTypes(), QStringList() << "vtkKSDLModelNode" << "vtkKSDLModelDisplayNode");
+  QCOMPARE(module.associatedNodeTypes(), QStringList() << "vtkKSDLModelNode"
+                                                       << "vtkKSDLModelDisplayNode");
   qTarnelIOManager* ioManager = qTarnelApplication::application()->ioManager();
   bool readerFound = false;
   for (qTarnelFileReader* reader : ioManager->readers("ModelFile"))
@@ -486,8 +488,7 @@ void qTarnelModelsModuleTest::displayWidgetEditsTheWholeSelection()
 
   qKSDLModelDisplayNodeWidget widget;
   widget.setKSDLScene(scene());
-  widget.setCurrentSubjectHierarchyItemIDs(
-    QList<vtkIdType>() << itemOf(first) << itemOf(second) << folder);
+  widget.setCurrentSubjectHierarchyItemIDs(QList<vtkIdType>() << itemOf(first) << itemOf(second) << folder);
   QVERIFY(widget.ksdlDisplayNode() == first->GetDisplayNode());
 
   widget.setVisibility(false);
@@ -656,8 +657,8 @@ void qTarnelModelsModuleTest::displayWidgetRepresentation()
   QFETCH(int, edges);
   vtkKSDLModelNode* model = addModel("Shape");
   vtkKSDLDisplayNode* display = model->GetDisplayNode();
-  display->SetRepresentation(index == 2 ? vtkKSDLDisplayNode::PointsRepresentation
-                                        : vtkKSDLDisplayNode::SurfaceRepresentation);
+  display->SetRepresentation(
+    index == 2 ? vtkKSDLDisplayNode::PointsRepresentation : vtkKSDLDisplayNode::SurfaceRepresentation);
   display->SetEdgeVisibility(index == 3 ? 0 : 1);
   qKSDLModelDisplayNodeWidget widget;
   widget.setKSDLScene(scene());

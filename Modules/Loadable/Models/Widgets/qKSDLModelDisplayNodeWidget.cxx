@@ -189,7 +189,8 @@ void qKSDLModelDisplayNodeWidgetPrivate::setupUi(QWidget* widget)
     tr("All: recommended for open surface. Front: recommended for faster rendering of closed opaque surfaces. "
        "Back: Useful for rendering backface of open surfaces with different color."));
   displayLayout->addWidget(this->ShowFacesComboBox, 1, 1);
-  QLabel* clippingLabel = addLabel(displayLayout, this->RepresentationCollapsibleGroupBox, "ClippingLabel", "Clipping:", 2);
+  QLabel* clippingLabel =
+    addLabel(displayLayout, this->RepresentationCollapsibleGroupBox, "ClippingLabel", "Clipping:", 2);
   clippingLabel->setToolTip(tr("Hide part of the model according to Clipping Planes settings."));
   QHBoxLayout* clippingLayout = new QHBoxLayout();
   this->ClippingCheckBox = new QCheckBox(this->RepresentationCollapsibleGroupBox);
@@ -222,8 +223,7 @@ void qKSDLModelDisplayNodeWidgetPrivate::setupUi(QWidget* widget)
   QLabel* backfaceLabel =
     addLabel(advancedLayout, this->Advanced3dCollapsibleGroupBox, "label_2", "Backface Color Offset:", 2);
   backfaceLabel->setToolTip(tr("Backface color hue, saturation, and brightess offset to frontface color"));
-  const auto makeOffsetBox = [this](const char* name, double minimum, double maximum, int decimalsOption)
-  {
+  const auto makeOffsetBox = [this](const char* name, double minimum, double maximum, int decimalsOption) {
     ctkDoubleSpinBox* box = new ctkDoubleSpinBox(this->Advanced3dCollapsibleGroupBox);
     box->setObjectName(name);
     box->setRange(minimum, maximum);
@@ -333,7 +333,8 @@ void qKSDLModelDisplayNodeWidgetPrivate::init()
 
   QObject::connect(this->VisibilityCheckBox, SIGNAL(toggled(bool)), q, SLOT(setVisibility(bool)));
   QObject::connect(this->ClippingCheckBox, SIGNAL(toggled(bool)), q, SLOT(setClipping(bool)));
-  QObject::connect(this->ConfigureClippingPushButton, SIGNAL(clicked()), q, SIGNAL(clippingConfigurationButtonClicked()));
+  QObject::connect(this->ConfigureClippingPushButton, SIGNAL(clicked()), q,
+    SIGNAL(clippingConfigurationButtonClicked()));
   QObject::connect(this->SliceIntersectionVisibilityCheckBox, SIGNAL(toggled(bool)), q,
     SLOT(setSliceIntersectionVisible(bool)));
   QObject::connect(this->SliceIntersectionThicknessSpinBox, SIGNAL(valueChanged(int)), q,
@@ -358,10 +359,12 @@ void qKSDLModelDisplayNodeWidgetPrivate::init()
   QObject::connect(this->LightingCheckBox, SIGNAL(toggled(bool)), q, SLOT(setLighting(bool)));
   QObject::connect(this->InterpolationComboBox, SIGNAL(currentIndexChanged(int)), q, SLOT(setInterpolation(int)));
 
-  QObject::connect(this->ScalarsDisplayWidget, SIGNAL(scalarRangeModeValueChanged(vtkKSDLDisplayNode::ScalarRangeFlagType)),
-    q, SIGNAL(scalarRangeModeValueChanged(vtkKSDLDisplayNode::ScalarRangeFlagType)));
+  QObject::connect(this->ScalarsDisplayWidget,
+    SIGNAL(scalarRangeModeValueChanged(vtkKSDLDisplayNode::ScalarRangeFlagType)), q,
+    SIGNAL(scalarRangeModeValueChanged(vtkKSDLDisplayNode::ScalarRangeFlagType)));
   QObject::connect(this->ScalarsDisplayWidget, SIGNAL(displayNodeChanged()), q, SIGNAL(displayNodeChanged()));
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ScalarsDisplayWidget, SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ScalarsDisplayWidget,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->DisplayNodeViewComboBox,
     SLOT(setKSDLScene(vtkKSDLScene*)));
 
@@ -415,7 +418,8 @@ QList<vtkKSDLModelDisplayNode*> qKSDLModelDisplayNodeWidgetPrivate::modelDisplay
   for (vtkIdType itemID : this->CurrentSubjectHierarchyItemIDs)
   {
     vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(shNode->GetItemDataNode(itemID));
-    if (vtkKSDLModelDisplayNode* displayNode = model ? vtkKSDLModelDisplayNode::SafeDownCast(model->GetDisplayNode()) : nullptr)
+    if (vtkKSDLModelDisplayNode* displayNode =
+          model ? vtkKSDLModelDisplayNode::SafeDownCast(model->GetDisplayNode()) : nullptr)
     {
       nodes << displayNode;
     }
@@ -705,12 +709,8 @@ void qKSDLModelDisplayNodeWidget::setRepresentation(int index)
   {
     switch (index)
     {
-      case 0:
-        node->SetRepresentation(vtkKSDLDisplayNode::PointsRepresentation);
-        break;
-      case 1:
-        node->SetRepresentation(vtkKSDLDisplayNode::WireframeRepresentation);
-        break;
+      case 0: node->SetRepresentation(vtkKSDLDisplayNode::PointsRepresentation); break;
+      case 1: node->SetRepresentation(vtkKSDLDisplayNode::WireframeRepresentation); break;
       case 2:
       case 3:
       {
@@ -720,8 +720,7 @@ void qKSDLModelDisplayNodeWidget::setRepresentation(int index)
         node->EndModify(wasModifying);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -767,8 +766,7 @@ void qKSDLModelDisplayNodeWidget::setShowFaces(int index)
         node->SetFrontfaceCulling(1);
         node->SetBackfaceCulling(0);
         break;
-      default:
-        break;
+      default: break;
     }
     node->EndModify(wasModifying);
   }
@@ -885,21 +883,11 @@ void qKSDLModelDisplayNodeWidget::setInterpolation(int mode)
   }
   switch (mode)
   {
-    case vtkKSDLDisplayNode::FlatInterpolation:
-      d->Property->SetInterpolationToFlat();
-      break;
-    case vtkKSDLDisplayNode::GouraudInterpolation:
-      d->Property->SetInterpolationToGouraud();
-      break;
-    case vtkKSDLDisplayNode::PhongInterpolation:
-      d->Property->SetInterpolationToPhong();
-      break;
-    case vtkKSDLDisplayNode::PBRInterpolation:
-      d->Property->SetInterpolationToPBR();
-      break;
-    default:
-      qWarning("%s failed: invalid interpolation mode %d", Q_FUNC_INFO, mode);
-      break;
+    case vtkKSDLDisplayNode::FlatInterpolation: d->Property->SetInterpolationToFlat(); break;
+    case vtkKSDLDisplayNode::GouraudInterpolation: d->Property->SetInterpolationToGouraud(); break;
+    case vtkKSDLDisplayNode::PhongInterpolation: d->Property->SetInterpolationToPhong(); break;
+    case vtkKSDLDisplayNode::PBRInterpolation: d->Property->SetInterpolationToPBR(); break;
+    default: qWarning("%s failed: invalid interpolation mode %d", Q_FUNC_INFO, mode); break;
   }
 }
 
@@ -984,17 +972,12 @@ void qKSDLModelDisplayNodeWidget::updateWidgetFromKSDL()
 
   switch (node->GetRepresentation())
   {
-    case vtkKSDLDisplayNode::PointsRepresentation:
-      d->RepresentationComboBox->setCurrentIndex(0);
-      break;
-    case vtkKSDLDisplayNode::WireframeRepresentation:
-      d->RepresentationComboBox->setCurrentIndex(1);
-      break;
+    case vtkKSDLDisplayNode::PointsRepresentation: d->RepresentationComboBox->setCurrentIndex(0); break;
+    case vtkKSDLDisplayNode::WireframeRepresentation: d->RepresentationComboBox->setCurrentIndex(1); break;
     case vtkKSDLDisplayNode::SurfaceRepresentation:
       d->RepresentationComboBox->setCurrentIndex(node->GetEdgeVisibility() ? 3 : 2);
       break;
-    default:
-      break;
+    default: break;
   }
   const int representation = node->GetRepresentation();
   d->PointSizeSliderWidget->setValue(node->GetPointSize());

@@ -87,8 +87,8 @@ int vtkKSDLMultiVolumeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   const std::string error = reader->GetErrorString();
   if (!error.empty() || !image || !image->GetPointData()->GetScalars())
   {
-    this->UserMessages->AddError("Cannot read multi-volume file " + fullName +
-                                 (error.empty() ? ": it holds no voxels." : ": " + error));
+    this->UserMessages->AddError(
+      "Cannot read multi-volume file " + fullName + (error.empty() ? ": it holds no voxels." : ": " + error));
     return 0;
   }
   const int wasModifying = volume->StartModify();

@@ -24,8 +24,8 @@ namespace
 //----------------------------------------------------------------------------
 // The nodes of one multi-volume file: the Volumes logic reads the file
 // through the storage node and drops the set when it does not read it.
-vtkTarnelVolumesLogic::ArchetypeVolumeNodeSet MultiVolumeNodeSetFactory(
-  std::string& volumeName, vtkKSDLScene* scene, int loadingOptions)
+vtkTarnelVolumesLogic::ArchetypeVolumeNodeSet MultiVolumeNodeSetFactory(std::string& volumeName, vtkKSDLScene* scene,
+  int loadingOptions)
 {
   vtkTarnelVolumesLogic::ArchetypeVolumeNodeSet nodeSet(scene);
 
@@ -102,8 +102,8 @@ void vtkTarnelMultiVolumeExplorerLogic::RegisterArchetypeVolumeNodeSetFactory(vt
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelMultiVolumeExplorerLogic::StoreVolumeNode(
-  const std::vector<std::string>& fileNames, const std::string& outputFileName)
+bool vtkTarnelMultiVolumeExplorerLogic::StoreVolumeNode(const std::vector<std::string>& fileNames,
+  const std::string& outputFileName)
 {
   if (fileNames.empty())
   {
@@ -127,7 +127,8 @@ bool vtkTarnelMultiVolumeExplorerLogic::StoreVolumeNode(
   storage->SetSingleFile(0);
   if (!storage->ReadData(volume, false))
   {
-    vtkErrorMacro("StoreVolumeNode: cannot read the image files: " << storage->GetUserMessages()->GetAllMessagesAsString());
+    vtkErrorMacro(
+      "StoreVolumeNode: cannot read the image files: " << storage->GetUserMessages()->GetAllMessagesAsString());
     return false;
   }
   storage->ResetFileNameList();

@@ -37,10 +37,8 @@ int vtkTarnelPlotsLogic::GetLayoutWithPlot(int layout)
     case vtkKSDLLayoutNode::LayoutFourUpPlotView:
     case vtkKSDLLayoutNode::LayoutFourUpPlotTableView:
     case vtkKSDLLayoutNode::LayoutOneUpPlotView:
-    case vtkKSDLLayoutNode::LayoutThreeOverThreePlotView:
-      return layout;
-    default:
-      return vtkKSDLLayoutNode::LayoutConventionalPlotView;
+    case vtkKSDLLayoutNode::LayoutThreeOverThreePlotView: return layout;
+    default: return vtkKSDLLayoutNode::LayoutConventionalPlotView;
   }
 }
 
@@ -96,7 +94,8 @@ vtkKSDLPlotSeriesNode* vtkTarnelPlotsLogic::CloneSeries(vtkKSDLPlotSeriesNode* s
   }
   vtkSmartPointer<vtkKSDLPlotSeriesNode> copy = vtkSmartPointer<vtkKSDLPlotSeriesNode>::New();
   copy->CopyContent(series, true);
-  std::string copyName = name && *name ? std::string(name) : std::string(series->GetName() ? series->GetName() : "") + " Copy";
+  std::string copyName =
+    name && *name ? std::string(name) : std::string(series->GetName() ? series->GetName() : "") + " Copy";
   copy->SetName(scene->GetUniqueNameByString(copyName.c_str()).c_str());
   if (!scene->AddNode(copy))
   {

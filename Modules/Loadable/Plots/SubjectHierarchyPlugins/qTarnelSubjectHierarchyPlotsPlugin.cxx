@@ -6,7 +6,6 @@
 
 #include <qTarnelLayoutManager.h>
 
-
 #include <vtkKSDLPlotChartNode.h>
 #include <vtkKSDLPlotSeriesNode.h>
 #include <vtkKSDLPlotViewNode.h>

@@ -83,7 +83,8 @@ vtkTarnelPlotsLogic* plotsLogic()
 
 vtkKSDLLayoutNode* layoutNode()
 {
-  vtkKSDLLayoutNode* layout = vtkKSDLLayoutNode::SafeDownCast(app()->ksdlScene()->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+  vtkKSDLLayoutNode* layout =
+    vtkKSDLLayoutNode::SafeDownCast(app()->ksdlScene()->GetFirstNodeByClass("vtkKSDLLayoutNode"));
   if (!layout)
   {
     layout = vtkKSDLLayoutNode::SafeDownCast(app()->ksdlScene()->AddNewNodeByClass("vtkKSDLLayoutNode"));
@@ -144,7 +145,8 @@ void qTarnelPlotsModuleTester::moduleDescription()
   qTarnelAbstractModule* module = plotsModule();
   QCOMPARE(module->title(), QString("Plots"));
   QCOMPARE(module->categories(), QStringList() << "Informatics");
-  QCOMPARE(module->associatedNodeTypes(), QStringList() << "vtkKSDLPlotChartNode" << "vtkKSDLPlotSeriesNode");
+  QCOMPARE(module->associatedNodeTypes(), QStringList() << "vtkKSDLPlotChartNode"
+                                                        << "vtkKSDLPlotSeriesNode");
   QVERIFY(module->dependencies().isEmpty());
   QCOMPARE(module->contributors().size(), 2);
   QVERIFY(!module->icon().isNull());
@@ -157,10 +159,13 @@ void qTarnelPlotsModuleTester::moduleDescription()
 //-----------------------------------------------------------------------------
 void qTarnelPlotsModuleTester::logicShowsChart()
 {
-  vtkKSDLPlotViewNode* view = vtkKSDLPlotViewNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLPlotViewNode"));
-  vtkKSDLPlotViewNode* fixed = vtkKSDLPlotViewNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLPlotViewNode"));
+  vtkKSDLPlotViewNode* view =
+    vtkKSDLPlotViewNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLPlotViewNode"));
+  vtkKSDLPlotViewNode* fixed =
+    vtkKSDLPlotViewNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLPlotViewNode"));
   fixed->SetDoPropagatePlotChartSelection(false);
-  vtkKSDLPlotChartNode* chart = vtkKSDLPlotChartNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLPlotChartNode"));
+  vtkKSDLPlotChartNode* chart =
+    vtkKSDLPlotChartNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLPlotChartNode"));
   layoutNode()->SetViewArrangement(vtkKSDLLayoutNode::LayoutFourUpView);
   plotsLogic()->ShowChartInLayout(chart);
   QCOMPARE(layoutNode()->GetViewArrangement(), int(vtkKSDLLayoutNode::LayoutConventionalPlotView));
@@ -251,7 +256,8 @@ void qTarnelPlotsModuleTester::showChartButton()
   auto* selector = widget->findChild<qKSDLNodeComboBox*>("PlotChartNodeSelector");
   selector->setCurrentNode(nullptr);
   QVERIFY(!show->isEnabled());
-  vtkKSDLPlotViewNode* view = vtkKSDLPlotViewNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLPlotViewNode"));
+  vtkKSDLPlotViewNode* view =
+    vtkKSDLPlotViewNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLPlotViewNode"));
   vtkKSDLNode* chart = this->scene()->AddNewNodeByClass("vtkKSDLPlotChartNode", "shown");
   widget->setCurrentPlotNode(chart);
   QVERIFY(show->isEnabled());
@@ -272,7 +278,8 @@ void qTarnelPlotsModuleTester::cloneButton()
 {
   QFETCH(bool, withChart);
   qTarnelPlotsModuleWidget* widget = this->panel();
-  vtkKSDLPlotChartNode* chart = vtkKSDLPlotChartNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLPlotChartNode"));
+  vtkKSDLPlotChartNode* chart =
+    vtkKSDLPlotChartNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLPlotChartNode"));
   widget->setCurrentPlotNode(withChart ? chart : nullptr);
   vtkKSDLPlotSeriesNode* series = this->newSeries("Flow");
   QVERIFY(widget->setEditedNode(series));
@@ -299,7 +306,8 @@ void qTarnelPlotsModuleTester::newSeriesFromSelectors()
   QCOMPARE(lone->GetColor()[0], 0.25);
   QCOMPARE(seriesSelector->currentNode(), first);
   // With a chart: a colour of its own, selected on the Series tab.
-  vtkKSDLPlotChartNode* chart = vtkKSDLPlotChartNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLPlotChartNode"));
+  vtkKSDLPlotChartNode* chart =
+    vtkKSDLPlotChartNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLPlotChartNode"));
   widget->setCurrentPlotNode(chart);
   vtkKSDLPlotSeriesNode* added = this->newSeries("added");
   added->SetColor(0.25, 0.5, 0.75);
@@ -324,8 +332,9 @@ void qTarnelPlotsModuleTester::subjectHierarchyVisibility()
   }
   auto itemOf = [shNode](vtkKSDLNode* node) {
     const vtkIdType item = shNode->GetItemByDataNode(node);
-    return item != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID ? item
-                                                                : shNode->CreateItem(shNode->GetSceneItemID(), node, "Plots");
+    return item != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID
+             ? item
+             : shNode->CreateItem(shNode->GetSceneItemID(), node, "Plots");
   };
   vtkKSDLPlotSeriesNode* series = this->newSeries("dose");
   vtkKSDLPlotSeriesNode* other = this->newSeries("volume");
@@ -392,7 +401,8 @@ void qTarnelPlotsModuleTester::subjectHierarchyVisibility()
 //-----------------------------------------------------------------------------
 void qTarnelPlotsModuleTester::showingInThePanelNeverModifies()
 {
-  vtkKSDLTableNode* table = vtkKSDLTableNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLTableNode", "values"));
+  vtkKSDLTableNode* table =
+    vtkKSDLTableNode::SafeDownCast(this->scene()->AddNewNodeByClass("vtkKSDLTableNode", "values"));
   table->AddColumn()->SetName("time");
   table->AddColumn()->SetName("pressure");
   vtkKSDLPlotSeriesNode* series = this->newSeries("Pressure");

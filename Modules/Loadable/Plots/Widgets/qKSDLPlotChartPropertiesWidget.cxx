@@ -36,11 +36,14 @@ void qKSDLPlotChartPropertiesWidgetPrivate::setupUi(qKSDLPlotChartPropertiesWidg
   {
     box->setRange(1.0, 500.0);
   }
-  connect(this->fontTypeComboBox, SIGNAL(currentIndexChanged(const QString&)), widget, SLOT(setFontType(const QString&)));
+  connect(this->fontTypeComboBox, SIGNAL(currentIndexChanged(const QString&)), widget,
+    SLOT(setFontType(const QString&)));
   connect(this->titleFontSizeDoubleSpinBox, SIGNAL(valueChanged(double)), widget, SLOT(setTitleFontSize(double)));
   connect(this->legendFontSizeDoubleSpinBox, SIGNAL(valueChanged(double)), widget, SLOT(setLegendFontSize(double)));
-  connect(this->axisTitleFontSizeDoubleSpinBox, SIGNAL(valueChanged(double)), widget, SLOT(setAxisTitleFontSize(double)));
-  connect(this->axisLabelFontSizeDoubleSpinBox, SIGNAL(valueChanged(double)), widget, SLOT(setAxisLabelFontSize(double)));
+  connect(this->axisTitleFontSizeDoubleSpinBox, SIGNAL(valueChanged(double)), widget,
+    SLOT(setAxisTitleFontSize(double)));
+  connect(this->axisLabelFontSizeDoubleSpinBox, SIGNAL(valueChanged(double)), widget,
+    SLOT(setAxisLabelFontSize(double)));
   connect(this->titleLineEdit, SIGNAL(textEdited(const QString&)), widget, SLOT(setTitle(const QString&)));
   connect(this->xAxisLabelLineEdit, SIGNAL(textEdited(const QString&)), widget, SLOT(setXAxisLabel(const QString&)));
   connect(this->yAxisLabelLineEdit, SIGNAL(textEdited(const QString&)), widget, SLOT(setYAxisLabel(const QString&)));
@@ -55,7 +58,8 @@ void qKSDLPlotChartPropertiesWidgetPrivate::setupUi(qKSDLPlotChartPropertiesWidg
   connect(this->xAxisLogScaleCheckBox, SIGNAL(toggled(bool)), widget, SLOT(setXAxisLogScale(bool)));
   connect(this->yAxisLogScaleCheckBox, SIGNAL(toggled(bool)), widget, SLOT(setYAxisLogScale(bool)));
   connect(this->plotSeriesComboBox, SIGNAL(checkedNodesChanged()), this, SLOT(onPlotSeriesNodesSelected()));
-  connect(this->plotSeriesComboBox, SIGNAL(nodeAddedByUser(vtkKSDLNode*)), this, SLOT(onPlotSeriesNodeAdded(vtkKSDLNode*)));
+  connect(this->plotSeriesComboBox, SIGNAL(nodeAddedByUser(vtkKSDLNode*)), this,
+    SLOT(onPlotSeriesNodeAdded(vtkKSDLNode*)));
   connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->plotSeriesComboBox, SLOT(setKSDLScene(vtkKSDLScene*)));
 }
 
@@ -123,7 +127,8 @@ void qKSDLPlotChartPropertiesWidgetPrivate::updateWidgetFromKSDL()
     {
       const double value = box == minimum ? range[0] : range[1];
       int decimals = 2;
-      while (decimals < 15 && std::abs(value * std::pow(10.0, decimals) - std::round(value * std::pow(10.0, decimals))) > 1e-6)
+      while (decimals < 15 &&
+             std::abs(value * std::pow(10.0, decimals) - std::round(value * std::pow(10.0, decimals))) > 1e-6)
       {
         ++decimals;
       }
@@ -257,7 +262,8 @@ void qKSDLPlotChartPropertiesWidget::setKSDLScene(vtkKSDLScene* newScene)
 //-----------------------------------------------------------------------------
 void qKSDLPlotChartPropertiesWidget::setKSDLPlotChartNode(vtkKSDLNode* node)
 {
-  this->setKSDLPlotChartNode(node && node->IsA("vtkKSDLPlotChartNode") ? vtkKSDLPlotChartNode::SafeDownCast(node) : nullptr);
+  this->setKSDLPlotChartNode(
+    node && node->IsA("vtkKSDLPlotChartNode") ? vtkKSDLPlotChartNode::SafeDownCast(node) : nullptr);
 }
 
 //-----------------------------------------------------------------------------
@@ -273,12 +279,12 @@ void qKSDLPlotChartPropertiesWidget::setKSDLPlotChartNode(vtkKSDLPlotChartNode* 
   d->updateWidgetFromKSDL();
 }
 
-#define CHART_OR_RETURN                                                                                              \
-  Q_D(qKSDLPlotChartPropertiesWidget);                                                                               \
-  vtkKSDLPlotChartNode* chart = d->PlotChartNode;                                                                    \
-  if (!chart)                                                                                                        \
-  {                                                                                                                  \
-    return;                                                                                                          \
+#define CHART_OR_RETURN                           \
+  Q_D(qKSDLPlotChartPropertiesWidget);            \
+  vtkKSDLPlotChartNode* chart = d->PlotChartNode; \
+  if (!chart)                                     \
+  {                                               \
+    return;                                       \
   }
 
 //-----------------------------------------------------------------------------

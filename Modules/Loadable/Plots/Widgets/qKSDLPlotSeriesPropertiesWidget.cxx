@@ -141,8 +141,8 @@ void qKSDLPlotSeriesPropertiesWidgetPrivate::updateWidgetFromKSDL()
     {
       this->xAxisComboBox->addItem("(Indexes)", QString());
       this->xAxisComboBox->setCurrentIndex(0);
-      this->xAxisComboBox->setToolTip(
-        qKSDLPlotSeriesPropertiesWidget::tr("This plot type uses indexes as X axis values. Switch to scatter plot type to allow column selection."));
+      this->xAxisComboBox->setToolTip(qKSDLPlotSeriesPropertiesWidget::tr(
+        "This plot type uses indexes as X axis values. Switch to scatter plot type to allow column selection."));
     }
     selectName(this->labelsComboBox, QString::fromUtf8(series->GetLabelColumnName()));
     selectName(this->yAxisComboBox, QString::fromUtf8(series->GetYColumnName()));
@@ -156,12 +156,13 @@ void qKSDLPlotSeriesPropertiesWidgetPrivate::updateWidgetFromKSDL()
     QSignalBlocker blocker(this->plotTypeComboBox);
     this->plotTypeComboBox->setCurrentIndex(plotType);
   }
-  const bool styles = plotType == vtkKSDLPlotSeriesNode::PlotTypeLine || plotType == vtkKSDLPlotSeriesNode::PlotTypeScatter;
+  const bool styles =
+    plotType == vtkKSDLPlotSeriesNode::PlotTypeLine || plotType == vtkKSDLPlotSeriesNode::PlotTypeScatter;
   {
     QSignalBlocker blocker(this->markersStyleComboBox);
     const char* style = vtkKSDLPlotSeriesNode::GetMarkerStyleAsString(series->GetMarkerStyle());
-    this->markersStyleComboBox->setCurrentIndex(
-      this->markersStyleComboBox->findText(QString::fromUtf8(style ? style : ""), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    this->markersStyleComboBox->setCurrentIndex(this->markersStyleComboBox->findText(
+      QString::fromUtf8(style ? style : ""), Qt::MatchExactly | Qt::MatchCaseSensitive));
     this->markersStyleComboBox->setEnabled(styles);
   }
   {
@@ -172,8 +173,8 @@ void qKSDLPlotSeriesPropertiesWidgetPrivate::updateWidgetFromKSDL()
   {
     QSignalBlocker blocker(this->lineStyleComboBox);
     const char* style = vtkKSDLPlotSeriesNode::GetLineStyleAsString(series->GetLineStyle());
-    this->lineStyleComboBox->setCurrentIndex(
-      this->lineStyleComboBox->findText(QString::fromUtf8(style ? style : ""), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    this->lineStyleComboBox->setCurrentIndex(this->lineStyleComboBox->findText(QString::fromUtf8(style ? style : ""),
+      Qt::MatchExactly | Qt::MatchCaseSensitive));
     this->lineStyleComboBox->setEnabled(styles);
   }
   {
@@ -313,7 +314,8 @@ vtkKSDLPlotSeriesNode* qKSDLPlotSeriesPropertiesWidget::ksdlPlotSeriesNode() con
 //-----------------------------------------------------------------------------
 void qKSDLPlotSeriesPropertiesWidget::setKSDLPlotSeriesNode(vtkKSDLNode* node)
 {
-  this->setKSDLPlotSeriesNode(node && node->IsA("vtkKSDLPlotSeriesNode") ? vtkKSDLPlotSeriesNode::SafeDownCast(node) : nullptr);
+  this->setKSDLPlotSeriesNode(
+    node && node->IsA("vtkKSDLPlotSeriesNode") ? vtkKSDLPlotSeriesNode::SafeDownCast(node) : nullptr);
 }
 
 //-----------------------------------------------------------------------------

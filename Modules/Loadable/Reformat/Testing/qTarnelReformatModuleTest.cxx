@@ -80,7 +80,11 @@ void Turned(vtkMatrix4x4* sliceToRAS, int axis, double degrees, vtkMatrix4x4* re
 /// Counts the warnings logged while it lives.
 struct WarningCounter
 {
-  WarningCounter() { Previous = qInstallMessageHandler(&WarningCounter::handle); Count = 0; }
+  WarningCounter()
+  {
+    Previous = qInstallMessageHandler(&WarningCounter::handle);
+    Count = 0;
+  }
   ~WarningCounter() { qInstallMessageHandler(Previous); }
   static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
   {

@@ -76,7 +76,8 @@ std::vector<CapturedState> StatesToWrite(vtkKSDLSceneViewNode* node, const std::
   {
     return states;
   }
-  const std::string folder = vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(screenshotFile));
+  const std::string folder =
+    vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(screenshotFile));
   std::string base = vtksys::SystemTools::GetFilenameName(screenshotFile);
   const std::string::size_type dot = base.rfind('.');
   if (dot != std::string::npos && dot > 0)
@@ -162,7 +163,8 @@ std::vector<std::pair<int, vtkKSDLSequenceNode*>> CompactStates(vtkKSDLSceneView
 /// \a screenshotFile: "View1.png" keeps them in "View1_states.ksb".
 std::string CompactStatesFile(const std::string& screenshotFile)
 {
-  const std::string folder = vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(screenshotFile));
+  const std::string folder =
+    vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(screenshotFile));
   std::string base = vtksys::SystemTools::GetFilenameName(screenshotFile);
   const std::string::size_type dot = base.rfind('.');
   if (dot != std::string::npos && dot > 0)
@@ -176,8 +178,7 @@ std::string CompactStatesFile(const std::string& screenshotFile)
 /// of each sequence, marked with the sequence's place and the item's index
 /// value.
 bool WriteCompactStates(vtkKSDLScene* scene, const std::vector<std::pair<int, vtkKSDLSequenceNode*>>& states,
-  const std::string& fileName, vtkKSDLMessageCollection* messages,
-  const std::function<void(double)>& progress)
+  const std::string& fileName, vtkKSDLMessageCollection* messages, const std::function<void(double)>& progress)
 {
   vtkNew<vtkKSDLScene> statesScene;
   scene->CopyRegisteredNodesToScene(statesScene);
@@ -199,7 +200,7 @@ bool WriteCompactStates(vtkKSDLScene* scene, const std::vector<std::pair<int, vt
       if (!statesScene->AddNode(copy))
       {
         messages->AddError("Cannot gather the captured state of " +
-          std::string(dataNode->GetName() ? dataNode->GetName() : "a node") + ".");
+                           std::string(dataNode->GetName() ? dataNode->GetName() : "a node") + ".");
         return false;
       }
     }
@@ -296,7 +297,8 @@ int vtkKSDLSceneViewStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     vtkKSDLSequenceBrowserNode* browser = node->GetSceneViewBrowserNode();
     if (!browser || !node->GetScene())
     {
-      this->UserMessages->AddError("Cannot read the captured states " + statesFile + ": the scene view has no browser.");
+      this->UserMessages->AddError(
+        "Cannot read the captured states " + statesFile + ": the scene view has no browser.");
       return 0;
     }
     auto statesScene = vtkSmartPointer<vtkKSDLScene>::New();

@@ -67,7 +67,8 @@ bool IsViewInLayout(vtkKSDLScene* scene, const char* layoutName, const char* vie
   for (vtkKSDLNode* node : views)
   {
     auto* view = static_cast<vtkKSDLAbstractViewNode*>(node);
-    const bool named = layoutName && *layoutName && view->GetLayoutName() && std::string(view->GetLayoutName()) == layoutName;
+    const bool named =
+      layoutName && *layoutName && view->GetLayoutName() && std::string(view->GetLayoutName()) == layoutName;
     const bool identified = viewID && *viewID && view->GetID() && std::string(view->GetID()) == viewID;
     if ((named || identified) && view->IsMappedInLayout())
     {
@@ -347,9 +348,8 @@ void vtkTarnelSceneViewsModuleLogic::GetSceneViews(std::vector<vtkKSDLSceneViewN
   {
     sceneViews.push_back(static_cast<vtkKSDLSceneViewNode*>(node));
   }
-  std::stable_sort(sceneViews.begin(), sceneViews.end(), [](vtkKSDLSceneViewNode* a, vtkKSDLSceneViewNode* b) {
-    return a->GetSceneViewOrder() < b->GetSceneViewOrder();
-  });
+  std::stable_sort(sceneViews.begin(), sceneViews.end(),
+    [](vtkKSDLSceneViewNode* a, vtkKSDLSceneViewNode* b) { return a->GetSceneViewOrder() < b->GetSceneViewOrder(); });
 }
 
 //----------------------------------------------------------------------------
@@ -435,7 +435,8 @@ bool vtkTarnelSceneViewsModuleLogic::CaptureNode(vtkKSDLSequenceBrowserNode* bro
   if (!sequence)
   {
     sequence = vtkKSDLSequenceNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceNode",
-      std::string(browser->GetName() ? browser->GetName() : "SceneView") + " " + (node->GetName() ? node->GetName() : node->GetID())));
+      std::string(browser->GetName() ? browser->GetName() : "SceneView") + " " +
+        (node->GetName() ? node->GetName() : node->GetID())));
     sequence->SetHideFromEditors(1);
     sequence->SetIndexType(vtkKSDLSequenceNode::TextIndex);
     browser->AddSynchronizedSequenceNode(sequence);
@@ -447,8 +448,8 @@ bool vtkTarnelSceneViewsModuleLogic::CaptureNode(vtkKSDLSequenceBrowserNode* bro
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLSceneViewNode* vtkTarnelSceneViewsModuleLogic::CreateSceneView(
-  const std::string& name, const std::string& description, int screenshotType, vtkImageData* screenshot)
+vtkKSDLSceneViewNode* vtkTarnelSceneViewsModuleLogic::CreateSceneView(const std::string& name,
+  const std::string& description, int screenshotType, vtkImageData* screenshot)
 {
   vtkNew<vtkCollection> nodes;
   vtkNew<vtkCollection> viewNodes;
@@ -462,8 +463,8 @@ vtkKSDLSceneViewNode* vtkTarnelSceneViewsModuleLogic::CreateSceneView(
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLSceneViewNode* vtkTarnelSceneViewsModuleLogic::CreateSceneView(vtkCollection* nodes,
-  const std::string& name, const std::string& description, int screenshotType, vtkImageData* screenshot)
+vtkKSDLSceneViewNode* vtkTarnelSceneViewsModuleLogic::CreateSceneView(vtkCollection* nodes, const std::string& name,
+  const std::string& description, int screenshotType, vtkImageData* screenshot)
 {
   vtkKSDLScene* scene = this->GetKSDLScene();
   if (!scene)
@@ -554,8 +555,8 @@ bool vtkTarnelSceneViewsModuleLogic::UpdateNthSceneView(int index, vtkCollection
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelSceneViewsModuleLogic::ModifyNthSceneView(
-  int index, const std::string& name, const std::string& description, int screenshotType, vtkImageData* screenshot)
+bool vtkTarnelSceneViewsModuleLogic::ModifyNthSceneView(int index, const std::string& name,
+  const std::string& description, int screenshotType, vtkImageData* screenshot)
 {
   vtkKSDLSceneViewNode* sceneView = this->GetNthSceneViewNode(index);
   if (!sceneView)

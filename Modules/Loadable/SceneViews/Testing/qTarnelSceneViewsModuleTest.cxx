@@ -290,8 +290,8 @@ void qTarnelSceneViewsModuleTester::panelShowsRestoresAndDeletes()
   // By the scene view node's identifier, as scripts do; an unknown one is
   // reported and changes nothing.
   display->SetOpacity(0.1);
-  QVERIFY(QMetaObject::invokeMethod(panel, "restoreSceneView", Q_ARG(QString, QString::fromUtf8(
-    sceneViewsLogic()->GetNthSceneViewNode(0)->GetID()))));
+  QVERIFY(QMetaObject::invokeMethod(panel, "restoreSceneView",
+    Q_ARG(QString, QString::fromUtf8(sceneViewsLogic()->GetNthSceneViewNode(0)->GetID()))));
   QCOMPARE(display->GetOpacity(), 0.7);
   display->SetOpacity(0.1);
   QTest::ignoreMessage(QtCriticalMsg, "Failed to restore scene view  \"vtkKSDLSceneViewNode999\"");

@@ -29,7 +29,8 @@ public:
 //-----------------------------------------------------------------------------
 void qKSDLCaptureToolBarPrivate::init(qKSDLCaptureToolBar* toolBar)
 {
-  this->ScreenshotAction = new QAction(QIcon(":/Icons/ViewCapture.png"), qKSDLCaptureToolBar::tr("Screenshot"), toolBar);
+  this->ScreenshotAction =
+    new QAction(QIcon(":/Icons/ViewCapture.png"), qKSDLCaptureToolBar::tr("Screenshot"), toolBar);
   this->ScreenshotAction->setObjectName("ScreenshotAction");
   this->ScreenshotAction->setToolTip(qKSDLCaptureToolBar::tr(
     "Capture a screenshot of the full layout, 3D view or slice views. Use File, Save to save the image."));

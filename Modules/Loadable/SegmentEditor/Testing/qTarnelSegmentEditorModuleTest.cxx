@@ -153,10 +153,14 @@ void qTarnelSegmentEditorModuleTest::effectsInPanel()
   {
     registered << effect->name();
   }
-  QCOMPARE(registered.mid(0, 3), QStringList() << "Paint" << "Erase" << "Scissors");
+  QCOMPARE(registered.mid(0, 3), QStringList() << "Paint"
+                                               << "Erase"
+                                               << "Scissors");
   // The panel's editor holds copies of them, not the prototypes, with one
   // button each.
-  QCOMPARE(this->editor()->availableEffectNames().mid(0, 3), QStringList() << "Paint" << "Erase" << "Scissors");
+  QCOMPARE(this->editor()->availableEffectNames().mid(0, 3), QStringList() << "Paint"
+                                                                           << "Erase"
+                                                                           << "Scissors");
   for (const char* name : { "Paint", "Erase", "Scissors" })
   {
     qTarnelSegmentEditorAbstractEffect* effect = this->editor()->effectByName(name);

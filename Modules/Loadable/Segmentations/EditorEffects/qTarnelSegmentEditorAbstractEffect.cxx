@@ -76,7 +76,7 @@ void SetDefaultViewCursor(qKSDLWidget* viewWidget, const QCursor& cursor)
     }
   }
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 qTarnelSegmentEditorAbstractEffectPrivate::qTarnelSegmentEditorAbstractEffectPrivate(
@@ -154,8 +154,8 @@ void qTarnelSegmentEditorAbstractEffect::modifySelectedSegmentByLabelmap(vtkOrie
   vtkKSDLSegmentEditorNode* node = this->parameterSetNode();
   vtkKSDLSegmentationNode* segmentationNode = node ? node->GetSegmentationNode() : nullptr;
   const char* segmentID = node && node->GetSelectedSegmentID() ? node->GetSelectedSegmentID() : "";
-  this->modifySegmentByLabelmap(segmentationNode, segmentID, modifierLabelmap, modificationMode,
-    modificationExtent, bypassMasking);
+  this->modifySegmentByLabelmap(segmentationNode, segmentID, modifierLabelmap, modificationMode, modificationExtent,
+    bypassMasking);
 }
 
 void qTarnelSegmentEditorAbstractEffect::modifySelectedSegmentByLabelmap(vtkOrientedImageData* modifierLabelmap,
@@ -181,7 +181,8 @@ void qTarnelSegmentEditorAbstractEffect::modifySegmentByLabelmap(vtkKSDLSegmenta
   const char* segmentID, vtkOrientedImageData* modifierLabelmap, ModificationMode modificationMode, bool bypassMasking)
 {
   const int noExtent[6] = { 0, -1, 0, -1, 0, -1 };
-  this->modifySegmentByLabelmap(segmentationNode, segmentID, modifierLabelmap, modificationMode, noExtent, bypassMasking);
+  this->modifySegmentByLabelmap(segmentationNode, segmentID, modifierLabelmap, modificationMode, noExtent,
+    bypassMasking);
 }
 
 void qTarnelSegmentEditorAbstractEffect::modifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode,
@@ -245,15 +246,13 @@ QCursor qTarnelSegmentEditorAbstractEffect::createCursor(qKSDLWidget* vtkNotUsed
 }
 
 //----------------------------------------------------------------------------
-bool qTarnelSegmentEditorAbstractEffect::processInteractionEvents(
-  vtkRenderWindowInteractor*, unsigned long, qKSDLWidget*)
+bool qTarnelSegmentEditorAbstractEffect::processInteractionEvents(vtkRenderWindowInteractor*, unsigned long,
+  qKSDLWidget*)
 {
   return false;
 }
 
-void qTarnelSegmentEditorAbstractEffect::processViewNodeEvents(vtkKSDLAbstractViewNode*, unsigned long, qKSDLWidget*)
-{
-}
+void qTarnelSegmentEditorAbstractEffect::processViewNodeEvents(vtkKSDLAbstractViewNode*, unsigned long, qKSDLWidget*) {}
 
 //----------------------------------------------------------------------------
 void qTarnelSegmentEditorAbstractEffect::interactionNodeModified(vtkKSDLInteractionNode* interactionNode)
@@ -911,7 +910,8 @@ QPoint qTarnelSegmentEditorAbstractEffect::rasToXy(QVector3D rasVector, qKSDLSli
   return rasToXy(ras, sliceWidget);
 }
 
-void qTarnelSegmentEditorAbstractEffect::xyzToRas(double inputXyz[3], double outputRas[3], qKSDLSliceWidget* sliceWidget)
+void qTarnelSegmentEditorAbstractEffect::xyzToRas(double inputXyz[3], double outputRas[3],
+  qKSDLSliceWidget* sliceWidget)
 {
   vtkTarnelSegmentEditorLogic::XyzToRas(inputXyz, outputRas, sliceNode(sliceWidget));
 }

@@ -211,10 +211,10 @@ public:
   static void xyToRas(QPoint xy, double outputRas[3], qKSDLSliceWidget* sliceWidget);
   static void xyToRas(double xy[2], double outputRas[3], qKSDLSliceWidget* sliceWidget);
   Q_INVOKABLE static QVector3D xyToRas(QPoint xy, qKSDLSliceWidget* sliceWidget);
-  static void xyzToIjk(double inputXyz[3], int outputIjk[3], qKSDLSliceWidget* sliceWidget,
-    vtkOrientedImageData* image, vtkKSDLTransformNode* parentTransformNode = nullptr);
-  Q_INVOKABLE static QVector3D xyzToIjk(QVector3D inputXyz, qKSDLSliceWidget* sliceWidget,
-    vtkOrientedImageData* image, vtkKSDLTransformNode* parentTransformNode = nullptr);
+  static void xyzToIjk(double inputXyz[3], int outputIjk[3], qKSDLSliceWidget* sliceWidget, vtkOrientedImageData* image,
+    vtkKSDLTransformNode* parentTransformNode = nullptr);
+  Q_INVOKABLE static QVector3D xyzToIjk(QVector3D inputXyz, qKSDLSliceWidget* sliceWidget, vtkOrientedImageData* image,
+    vtkKSDLTransformNode* parentTransformNode = nullptr);
   static void xyToIjk(QPoint xy, int outputIjk[3], qKSDLSliceWidget* sliceWidget, vtkOrientedImageData* image,
     vtkKSDLTransformNode* parentTransformNode = nullptr);
   static void xyToIjk(double xy[2], int outputIjk[3], qKSDLSliceWidget* sliceWidget, vtkOrientedImageData* image,

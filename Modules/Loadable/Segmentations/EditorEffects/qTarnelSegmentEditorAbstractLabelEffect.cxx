@@ -35,14 +35,14 @@ void qTarnelSegmentEditorAbstractLabelEffect::appendPolyMask(vtkOrientedImageDat
   vtkTarnelSegmentEditorLogic::AppendPolyMask(input, polyData, sliceNode(sliceWidget), segmentationNode);
 }
 
-void qTarnelSegmentEditorAbstractLabelEffect::createMaskImageFromPolyData(
-  vtkPolyData* polyData, vtkOrientedImageData* outputMask, qKSDLSliceWidget* sliceWidget)
+void qTarnelSegmentEditorAbstractLabelEffect::createMaskImageFromPolyData(vtkPolyData* polyData,
+  vtkOrientedImageData* outputMask, qKSDLSliceWidget* sliceWidget)
 {
   vtkTarnelSegmentEditorLogic::CreateMaskImageFromPolyData(polyData, outputMask, sliceNode(sliceWidget));
 }
 
-void qTarnelSegmentEditorAbstractLabelEffect::appendImage(
-  vtkOrientedImageData* inputImage, vtkOrientedImageData* appendedImage)
+void qTarnelSegmentEditorAbstractLabelEffect::appendImage(vtkOrientedImageData* inputImage,
+  vtkOrientedImageData* appendedImage)
 {
   vtkTarnelSegmentEditorLogic::AppendImage(inputImage, appendedImage);
 }
@@ -52,8 +52,8 @@ void qTarnelSegmentEditorAbstractLabelEffect::imageToWorldMatrix(vtkKSDLVolumeNo
   vtkTarnelSegmentEditorLogic::ImageToWorldMatrix(node, ijkToRas);
 }
 
-void qTarnelSegmentEditorAbstractLabelEffect::imageToWorldMatrix(
-  vtkOrientedImageData* image, vtkKSDLSegmentationNode* node, vtkMatrix4x4* ijkToRas)
+void qTarnelSegmentEditorAbstractLabelEffect::imageToWorldMatrix(vtkOrientedImageData* image,
+  vtkKSDLSegmentationNode* node, vtkMatrix4x4* ijkToRas)
 {
   vtkTarnelSegmentEditorLogic::ImageToWorldMatrix(image, node, ijkToRas);
 }

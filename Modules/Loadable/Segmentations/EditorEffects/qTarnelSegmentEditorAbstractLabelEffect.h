@@ -36,8 +36,8 @@ public:
     qKSDLSliceWidget* sliceWidget, vtkKSDLSegmentationNode* segmentationNode = nullptr);
   /// \a outputMask (with its geometry set) receives the polygon's mask: 1
   /// inside on the slice the view shows, 0 elsewhere.
-  Q_INVOKABLE static void createMaskImageFromPolyData(
-    vtkPolyData* polyData, vtkOrientedImageData* outputMask, qKSDLSliceWidget* sliceWidget);
+  Q_INVOKABLE static void createMaskImageFromPolyData(vtkPolyData* polyData, vtkOrientedImageData* outputMask,
+    qKSDLSliceWidget* sliceWidget);
   /// \a inputImage receives \a appendedImage (the larger value per voxel).
   Q_INVOKABLE static void appendImage(vtkOrientedImageData* inputImage, vtkOrientedImageData* appendedImage);
   /// Image-to-world matrix of the volume (with its linear parent transform).

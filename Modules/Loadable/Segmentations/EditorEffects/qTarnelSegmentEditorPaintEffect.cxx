@@ -73,8 +73,8 @@ void WorldToSegmentation(vtkKSDLSegmentationNode* segmentationNode, vtkMatrix4x4
   worldToSegmentation->Identity();
   if (segmentationNode)
   {
-    vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(
-      nullptr, segmentationNode->GetParentTransformNode(), worldToSegmentation);
+    vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(nullptr, segmentationNode->GetParentTransformNode(),
+      worldToSegmentation);
   }
 }
 } // namespace
@@ -164,8 +164,8 @@ void qTarnelSegmentEditorPaintEffectPrivate::updateAbsoluteBrushDiameter()
     {
       vtkMatrix4x4* xyToSlice = sliceNode->GetXYToSlice();
       mmPerPixel = std::sqrt(xyToSlice->GetElement(0, 1) * xyToSlice->GetElement(0, 1) +
-        xyToSlice->GetElement(1, 1) * xyToSlice->GetElement(1, 1) +
-        xyToSlice->GetElement(2, 1) * xyToSlice->GetElement(2, 1));
+                             xyToSlice->GetElement(1, 1) * xyToSlice->GetElement(1, 1) +
+                             xyToSlice->GetElement(2, 1) * xyToSlice->GetElement(2, 1));
     }
     vtkRenderWindow* window = qTarnelSegmentEditorAbstractEffect::renderWindow(sliceWidget);
     viewHeightPixel = window ? window->GetSize()[1] : viewHeightPixel;
@@ -226,7 +226,8 @@ void qTarnelSegmentEditorPaintEffectPrivate::updateAbsoluteBrushDiameter()
 }
 
 //----------------------------------------------------------------------------
-void qTarnelSegmentEditorPaintEffectPrivate::updateBrushModel(qKSDLWidget* viewWidget, const double* brushPosition_World)
+void qTarnelSegmentEditorPaintEffectPrivate::updateBrushModel(qKSDLWidget* viewWidget,
+  const double* brushPosition_World)
 {
   Q_Q(qTarnelSegmentEditorPaintEffect);
   this->updateAbsoluteBrushDiameter();
@@ -266,8 +267,8 @@ void qTarnelSegmentEditorPaintEffectPrivate::updateBrushModel(qKSDLWidget* viewW
 }
 
 //----------------------------------------------------------------------------
-bool qTarnelSegmentEditorPaintEffectPrivate::brushPositionInWorld(
-  qKSDLWidget* viewWidget, const int displayPosition[2], double brushPosition_World[3])
+bool qTarnelSegmentEditorPaintEffectPrivate::brushPositionInWorld(qKSDLWidget* viewWidget, const int displayPosition[2],
+  double brushPosition_World[3])
 {
   if (qKSDLSliceWidget* sliceWidget = qobject_cast<qKSDLSliceWidget*>(viewWidget))
   {
@@ -325,8 +326,8 @@ bool qTarnelSegmentEditorPaintEffectPrivate::brushPositionInWorld(
 }
 
 //----------------------------------------------------------------------------
-void qTarnelSegmentEditorPaintEffectPrivate::paintAddPoint(
-  qKSDLWidget* viewWidget, const double brushPosition_World[3], const double* previous_World)
+void qTarnelSegmentEditorPaintEffectPrivate::paintAddPoint(qKSDLWidget* viewWidget, const double brushPosition_World[3],
+  const double* previous_World)
 {
   Q_Q(qTarnelSegmentEditorPaintEffect);
   if (previous_World)
@@ -355,8 +356,8 @@ void qTarnelSegmentEditorPaintEffectPrivate::paintAddPoint(
 }
 
 //----------------------------------------------------------------------------
-QString qTarnelSegmentEditorPaintEffectPrivate::segmentAtPosition(
-  qKSDLWidget* viewWidget, const double brushPosition_World[3])
+QString qTarnelSegmentEditorPaintEffectPrivate::segmentAtPosition(qKSDLWidget* viewWidget,
+  const double brushPosition_World[3])
 {
   Q_Q(qTarnelSegmentEditorPaintEffect);
   vtkKSDLSegmentEditorNode* parameterNode = q->parameterSetNode();
@@ -364,7 +365,8 @@ QString qTarnelSegmentEditorPaintEffectPrivate::segmentAtPosition(
   {
     return QString();
   }
-  const QString selected = QString::fromUtf8(parameterNode->GetSelectedSegmentID() ? parameterNode->GetSelectedSegmentID() : "");
+  const QString selected =
+    QString::fromUtf8(parameterNode->GetSelectedSegmentID() ? parameterNode->GetSelectedSegmentID() : "");
   qKSDLSliceWidget* sliceWidget = qobject_cast<qKSDLSliceWidget*>(viewWidget);
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
   vtkTarnelApplicationLogic* appLogic = app ? app->applicationLogic() : nullptr;
@@ -374,7 +376,8 @@ QString qTarnelSegmentEditorPaintEffectPrivate::segmentAtPosition(
     return selected;
   }
   vtkKSDLSegmentationsDisplayableManager2D* manager = vtkKSDLSegmentationsDisplayableManager2D::SafeDownCast(
-    appLogic->GetViewDisplayableManagerByClassName(SliceNodeOf(sliceWidget), "vtkKSDLSegmentationsDisplayableManager2D"));
+    appLogic->GetViewDisplayableManagerByClassName(SliceNodeOf(sliceWidget),
+      "vtkKSDLSegmentationsDisplayableManager2D"));
   if (!manager)
   {
     return selected;
@@ -493,8 +496,8 @@ void qTarnelSegmentEditorPaintEffectPrivate::transformPointsFromWorldToIJK(vtkOr
 }
 
 //----------------------------------------------------------------------------
-void qTarnelSegmentEditorPaintEffectPrivate::paintBrushes(
-  vtkOrientedImageData* labelmap, qKSDLWidget* viewWidget, int updateExtent[6])
+void qTarnelSegmentEditorPaintEffectPrivate::paintBrushes(vtkOrientedImageData* labelmap, qKSDLWidget* viewWidget,
+  int updateExtent[6])
 {
   Q_Q(qTarnelSegmentEditorPaintEffect);
   this->updateBrushStencil(viewWidget);
@@ -552,15 +555,15 @@ void qTarnelSegmentEditorPaintEffectPrivate::paintBrushes(
         updateExtent[2 * c + 1] = std::max(updateExtent[2 * c + 1], brushExtent[2 * c + 1]);
       }
     }
-    vtkOrientedImageDataResample::ModifyImage(
-      labelmap, brushImage, vtkOrientedImageDataResample::OPERATION_MAXIMUM, labelmapExtent, 0, 1);
+    vtkOrientedImageDataResample::ModifyImage(labelmap, brushImage, vtkOrientedImageDataResample::OPERATION_MAXIMUM,
+      labelmapExtent, 0, 1);
   }
   labelmap->Modified();
 }
 
 //----------------------------------------------------------------------------
-void qTarnelSegmentEditorPaintEffectPrivate::paintPixels(
-  vtkOrientedImageData* labelmap, vtkPoints* pixelPositions, int updateExtent[6])
+void qTarnelSegmentEditorPaintEffectPrivate::paintPixels(vtkOrientedImageData* labelmap, vtkPoints* pixelPositions,
+  int updateExtent[6])
 {
   Q_Q(qTarnelSegmentEditorPaintEffect);
   if (!pixelPositions)
@@ -651,8 +654,7 @@ void qTarnelSegmentEditorPaintEffectPrivate::updateBrush(qKSDLWidget* viewWidget
   {
     return;
   }
-  if (this->BrushToWorldOriginTransformer->GetNumberOfInputConnections(0) == 0 ||
-      q->integerParameter("BrushPixelMode"))
+  if (this->BrushToWorldOriginTransformer->GetNumberOfInputConnections(0) == 0 || q->integerParameter("BrushPixelMode"))
   {
     pipeline->SetBrushVisibility(false);
     return;
@@ -795,10 +797,11 @@ QIcon qTarnelSegmentEditorPaintEffect::icon()
 const QString qTarnelSegmentEditorPaintEffect::helpText() const
 {
   return QString("<html>") +
-    tr("Paint with a round brush<br>.<p><ul style=\"margin: 0\"><li><b>Left-button drag-and-drop:</b> paint strokes."
-       "<li><b>Shift + mouse wheel</b> or <b>+/- keys:</b> adjust brush size."
-       "<li><b>Ctrl + mouse wheel:</b> slice view zoom in/out.</ul><p>"
-       "Editing is available both in slice and 3D views.<p>");
+         tr(
+           "Paint with a round brush<br>.<p><ul style=\"margin: 0\"><li><b>Left-button drag-and-drop:</b> paint strokes."
+           "<li><b>Shift + mouse wheel</b> or <b>+/- keys:</b> adjust brush size."
+           "<li><b>Ctrl + mouse wheel:</b> slice view zoom in/out.</ul><p>"
+           "Editing is available both in slice and 3D views.<p>");
 }
 
 qTarnelSegmentEditorAbstractEffect* qTarnelSegmentEditorPaintEffect::clone()
@@ -1032,7 +1035,8 @@ void qTarnelSegmentEditorPaintEffect::updateKSDLFromGUI()
   this->setCommonParameter("BrushPixelMode", d->BrushPixelModeCheckbox->isChecked() ? 1 : 0);
   const bool relative = !d->BrushDiameterRelativeToggle->isChecked();
   this->setCommonParameter("BrushDiameterIsRelative", relative ? 1 : 0);
-  this->setCommonParameter(relative ? "BrushRelativeDiameter" : "BrushAbsoluteDiameter", d->BrushDiameterSlider->value());
+  this->setCommonParameter(relative ? "BrushRelativeDiameter" : "BrushAbsoluteDiameter",
+    d->BrushDiameterSlider->value());
   if (pixelModeChanged)
   {
     this->Superclass::updateGUIFromKSDL();
@@ -1066,8 +1070,8 @@ bool qTarnelSegmentEditorPaintEffect::delayedPaint()
 }
 
 //----------------------------------------------------------------------------
-QList<int> qTarnelSegmentEditorPaintEffect::paintBrushesIntoLabelmap(
-  vtkOrientedImageData* labelmap, qKSDLWidget* viewWidget)
+QList<int> qTarnelSegmentEditorPaintEffect::paintBrushesIntoLabelmap(vtkOrientedImageData* labelmap,
+  qKSDLWidget* viewWidget)
 {
   Q_D(qTarnelSegmentEditorPaintEffect);
   int updateExtent[6] = { 0, -1, 0, -1, 0, -1 };
@@ -1167,8 +1171,8 @@ void qTarnelSegmentEditorPaintEffect::paintApply(qKSDLWidget* viewWidget)
 }
 
 //----------------------------------------------------------------------------
-bool qTarnelSegmentEditorPaintEffect::processInteractionEvents(
-  vtkRenderWindowInteractor* callerInteractor, unsigned long eid, qKSDLWidget* viewWidget)
+bool qTarnelSegmentEditorPaintEffect::processInteractionEvents(vtkRenderWindowInteractor* callerInteractor,
+  unsigned long eid, qKSDLWidget* viewWidget)
 {
   Q_D(qTarnelSegmentEditorPaintEffect);
   qKSDLSliceWidget* sliceWidget = qobject_cast<qKSDLSliceWidget*>(viewWidget);
@@ -1213,8 +1217,7 @@ bool qTarnelSegmentEditorPaintEffect::processInteractionEvents(
     {
       return false;
     }
-    scaleFactor =
-      (eid == vtkCommand::MouseWheelForwardEvent || eid == vtkCommand::MouseWheelLeftEvent) ? 1.2 : 0.8;
+    scaleFactor = (eid == vtkCommand::MouseWheelForwardEvent || eid == vtkCommand::MouseWheelLeftEvent) ? 1.2 : 0.8;
   }
   if (scaleFactor != 0.0)
   {
@@ -1314,7 +1317,8 @@ bool qTarnelSegmentEditorPaintEffect::processInteractionEvents(
       }
       if (d->MinimumPaintPointDistance2 <= distance2)
       {
-        d->paintAddPoint(viewWidget, brushPosition_World, d->LastBrushPositionValid ? d->LastBrushPosition_World : nullptr);
+        d->paintAddPoint(viewWidget, brushPosition_World,
+          d->LastBrushPositionValid ? d->LastBrushPosition_World : nullptr);
         d->LastPaintPosition[0] = eventPosition[0];
         d->LastPaintPosition[1] = eventPosition[1];
         std::copy(brushPosition_World, brushPosition_World + 3, d->LastBrushPosition_World);
@@ -1339,7 +1343,8 @@ bool qTarnelSegmentEditorPaintEffect::processInteractionEvents(
   {
     if (positionValid)
     {
-      d->paintAddPoint(viewWidget, brushPosition_World, d->LastBrushPositionValid ? d->LastBrushPosition_World : nullptr);
+      d->paintAddPoint(viewWidget, brushPosition_World,
+        d->LastBrushPositionValid ? d->LastBrushPosition_World : nullptr);
     }
     for (BrushPipeline* each : d->BrushPipelines)
     {
@@ -1355,8 +1360,8 @@ bool qTarnelSegmentEditorPaintEffect::processInteractionEvents(
 }
 
 //----------------------------------------------------------------------------
-void qTarnelSegmentEditorPaintEffect::processViewNodeEvents(
-  vtkKSDLAbstractViewNode* vtkNotUsed(callerViewNode), unsigned long vtkNotUsed(eid), qKSDLWidget* viewWidget)
+void qTarnelSegmentEditorPaintEffect::processViewNodeEvents(vtkKSDLAbstractViewNode* vtkNotUsed(callerViewNode),
+  unsigned long vtkNotUsed(eid), qKSDLWidget* viewWidget)
 {
   Q_D(qTarnelSegmentEditorPaintEffect);
   if (!qobject_cast<qKSDLSliceWidget*>(viewWidget) && !qobject_cast<qKSDLThreeDWidget*>(viewWidget))

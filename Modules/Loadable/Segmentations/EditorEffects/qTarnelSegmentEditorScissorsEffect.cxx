@@ -47,7 +47,8 @@ const char* const OperationNames[] = { "EraseInside", "EraseOutside", "FillInsid
 const char* const ShapeNames[] = { "FreeForm", "Circle", "Rectangle" };
 const char* const SliceCutModeNames[] = { "Unlimited", "Positive", "Negative", "Symmetric" };
 
-template <size_t N> int IndexOf(const char* const (&names)[N], const QString& name)
+template <size_t N>
+int IndexOf(const char* const (&names)[N], const QString& name)
 {
   for (size_t i = 0; i < N; ++i)
   {
@@ -59,7 +60,8 @@ template <size_t N> int IndexOf(const char* const (&names)[N], const QString& na
   return -1;
 }
 
-template <size_t N> QString NameOf(const char* const (&names)[N], int index)
+template <size_t N>
+QString NameOf(const char* const (&names)[N], int index)
 {
   return index >= 0 && size_t(index) < N ? QString(names[index]) : QString();
 }
@@ -111,7 +113,8 @@ void DebugWritePolyData(vtkPolyData* polyData)
   }
   vtkNew<vtkXMLPolyDataWriter> writer;
   writer->SetInputData(polyData);
-  writer->SetFileName((qTarnelSegmentEditorScissorsEffect::DebugOutputFolder + "/DebugScissorBrush.vtp").toUtf8().constData());
+  writer->SetFileName(
+    (qTarnelSegmentEditorScissorsEffect::DebugOutputFolder + "/DebugScissorBrush.vtp").toUtf8().constData());
   writer->SetCompressorTypeToNone();
   writer->SetDataModeToAscii();
   writer->Write();
@@ -299,8 +302,8 @@ void qTarnelSegmentEditorScissorsEffectPrivate::createGlyph(ScissorsPipeline* pi
 }
 
 //----------------------------------------------------------------------------
-void qTarnelSegmentEditorScissorsEffectPrivate::updateGlyphWithNewPosition(
-  ScissorsPipeline* pipeline, const vtkVector2i& position, bool finalize)
+void qTarnelSegmentEditorScissorsEffectPrivate::updateGlyphWithNewPosition(ScissorsPipeline* pipeline,
+  const vtkVector2i& position, bool finalize)
 {
   if (!pipeline->Dragging)
   {
@@ -473,7 +476,8 @@ bool qTarnelSegmentEditorScissorsEffectPrivate::sliceViewBrushPoints(qKSDLWidget
 {
   Q_Q(qTarnelSegmentEditorScissorsEffect);
   const vtkIdType n = outline->GetNumberOfPoints();
-  vtkKSDLSliceNode* sliceNode = vtkKSDLSliceNode::SafeDownCast(qTarnelSegmentEditorAbstractEffect::viewNode(viewWidget));
+  vtkKSDLSliceNode* sliceNode =
+    vtkKSDLSliceNode::SafeDownCast(qTarnelSegmentEditorAbstractEffect::viewNode(viewWidget));
   if (!sliceNode)
   {
     qCritical() << Q_FUNC_INFO << ": Failed to get slice node";
@@ -529,8 +533,7 @@ bool qTarnelSegmentEditorScissorsEffectPrivate::sliceViewBrushPoints(qKSDLWidget
       working[5] -= 0.5;
       epsilon = -0.001;
     }
-    if (!this->operationInside() &&
-        (sliceCutMode == SliceCutModePositive || sliceCutMode == SliceCutModeNegative))
+    if (!this->operationInside() && (sliceCutMode == SliceCutModePositive || sliceCutMode == SliceCutModeNegative))
     {
       // The half-space the cut excludes, kept unchanged by outside operations.
       vtkNew<vtkCubeSource> box;
@@ -690,7 +693,8 @@ bool qTarnelSegmentEditorScissorsEffectPrivate::updateBrushStencil(qKSDLWidget* 
   modifierLabelmap->GetWorldToImageMatrix(worldToIjk);
   this->BrushToIjkTransform->Concatenate(worldToIjk);
   vtkNew<vtkMatrix4x4> worldToSegmentation;
-  vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(nullptr, segmentationNode->GetParentTransformNode(), worldToSegmentation);
+  vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(nullptr, segmentationNode->GetParentTransformNode(),
+    worldToSegmentation);
   this->BrushToIjkTransform->Concatenate(worldToSegmentation);
   this->BrushToIjkFilter->Update();
 
@@ -784,12 +788,12 @@ void qTarnelSegmentEditorScissorsEffectPrivate::paintApply(qKSDLWidget* viewWidg
   // never makes the labelmap grow beyond the reference geometry.
   int modifierExtent[6];
   modifierLabelmap->GetExtent(modifierExtent);
-  vtkOrientedImageDataResample::ModifyImage(
-    modifierLabelmap, brushImage, vtkOrientedImageDataResample::OPERATION_MAXIMUM, modifierExtent, 0, 1);
+  vtkOrientedImageDataResample::ModifyImage(modifierLabelmap, brushImage,
+    vtkOrientedImageDataResample::OPERATION_MAXIMUM, modifierExtent, 0, 1);
 
-  const qTarnelSegmentEditorAbstractEffect::ModificationMode mode = this->operationErase()
-    ? qTarnelSegmentEditorAbstractEffect::ModificationModeRemove
-    : qTarnelSegmentEditorAbstractEffect::ModificationModeAdd;
+  const qTarnelSegmentEditorAbstractEffect::ModificationMode mode =
+    this->operationErase() ? qTarnelSegmentEditorAbstractEffect::ModificationModeRemove
+                           : qTarnelSegmentEditorAbstractEffect::ModificationModeAdd;
   for (const std::string& segmentID : segmentIDs)
   {
     parameterNode->SetSelectedSegmentID(segmentID.c_str());
@@ -827,9 +831,10 @@ QIcon qTarnelSegmentEditorScissorsEffect::icon()
 const QString qTarnelSegmentEditorScissorsEffect::helpText() const
 {
   return QString("<html>") +
-    tr("Cut through the entire segment from the current viewpoint<br>.<p><ul style=\"margin: 0\"><li><b>Left-button "
-       "drag-and-drop:</b> sweep out an outline.<li><b>Esc:</b> cancel.</ul><p>Editing is available both in slice "
-       "and 3D views. In slice view cutting will be applied to all slices.<p>");
+         tr(
+           "Cut through the entire segment from the current viewpoint<br>.<p><ul style=\"margin: 0\"><li><b>Left-button "
+           "drag-and-drop:</b> sweep out an outline.<li><b>Esc:</b> cancel.</ul><p>Editing is available both in slice "
+           "and 3D views. In slice view cutting will be applied to all slices.<p>");
 }
 
 qTarnelSegmentEditorAbstractEffect* qTarnelSegmentEditorScissorsEffect::clone()
@@ -866,10 +871,14 @@ void qTarnelSegmentEditorScissorsEffect::setupOptionsFrame()
   d->FillOutsideRadioButton = radio(tr("Fill outside"));
   d->OperationButtonGroup = new QButtonGroup(d->OptionsLayout);
   d->OperationButtonGroup->setExclusive(true);
-  d->OperationButtonGroup->addButton(d->EraseInsideRadioButton, qTarnelSegmentEditorScissorsEffectPrivate::OperationEraseInside);
-  d->OperationButtonGroup->addButton(d->EraseOutsideRadioButton, qTarnelSegmentEditorScissorsEffectPrivate::OperationEraseOutside);
-  d->OperationButtonGroup->addButton(d->FillInsideRadioButton, qTarnelSegmentEditorScissorsEffectPrivate::OperationFillInside);
-  d->OperationButtonGroup->addButton(d->FillOutsideRadioButton, qTarnelSegmentEditorScissorsEffectPrivate::OperationFillOutside);
+  d->OperationButtonGroup->addButton(d->EraseInsideRadioButton,
+    qTarnelSegmentEditorScissorsEffectPrivate::OperationEraseInside);
+  d->OperationButtonGroup->addButton(d->EraseOutsideRadioButton,
+    qTarnelSegmentEditorScissorsEffectPrivate::OperationEraseOutside);
+  d->OperationButtonGroup->addButton(d->FillInsideRadioButton,
+    qTarnelSegmentEditorScissorsEffectPrivate::OperationFillInside);
+  d->OperationButtonGroup->addButton(d->FillOutsideRadioButton,
+    qTarnelSegmentEditorScissorsEffectPrivate::OperationFillOutside);
 
   d->FreeFormRadioButton = radio(tr("Free-form"));
   d->CircleRadioButton = radio(tr("Circle"));
@@ -893,10 +902,14 @@ void qTarnelSegmentEditorScissorsEffect::setupOptionsFrame()
     tr("Cut region is limited to the specified thickness around the slice plane. Only used for slice views."));
   d->SliceCutModeButtonGroup = new QButtonGroup(d->OptionsLayout);
   d->SliceCutModeButtonGroup->setExclusive(true);
-  d->SliceCutModeButtonGroup->addButton(d->UnlimitedRadioButton, qTarnelSegmentEditorScissorsEffectPrivate::SliceCutModeUnlimited);
-  d->SliceCutModeButtonGroup->addButton(d->PositiveRadioButton, qTarnelSegmentEditorScissorsEffectPrivate::SliceCutModePositive);
-  d->SliceCutModeButtonGroup->addButton(d->NegativeRadioButton, qTarnelSegmentEditorScissorsEffectPrivate::SliceCutModeNegative);
-  d->SliceCutModeButtonGroup->addButton(d->SymmetricRadioButton, qTarnelSegmentEditorScissorsEffectPrivate::SliceCutModeSymmetric);
+  d->SliceCutModeButtonGroup->addButton(d->UnlimitedRadioButton,
+    qTarnelSegmentEditorScissorsEffectPrivate::SliceCutModeUnlimited);
+  d->SliceCutModeButtonGroup->addButton(d->PositiveRadioButton,
+    qTarnelSegmentEditorScissorsEffectPrivate::SliceCutModePositive);
+  d->SliceCutModeButtonGroup->addButton(d->NegativeRadioButton,
+    qTarnelSegmentEditorScissorsEffectPrivate::SliceCutModeNegative);
+  d->SliceCutModeButtonGroup->addButton(d->SymmetricRadioButton,
+    qTarnelSegmentEditorScissorsEffectPrivate::SliceCutModeSymmetric);
 
   d->SliceCutDepthSpinBox = new qKSDLSpinBox();
   d->SliceCutDepthSpinBox->setObjectName("SliceCutDepthSpinBox");
@@ -989,7 +1002,7 @@ void qTarnelSegmentEditorScissorsEffect::updateGUIFromKSDL()
   bool wasBlocked = d->CenteredCheckBox->blockSignals(true);
   d->CenteredCheckBox->setChecked(this->integerParameter("ShapeDrawCentered") != 0);
   d->CenteredCheckBox->setEnabled(shape == qTarnelSegmentEditorScissorsEffectPrivate::ShapeCircle ||
-    shape == qTarnelSegmentEditorScissorsEffectPrivate::ShapeRectangle);
+                                  shape == qTarnelSegmentEditorScissorsEffectPrivate::ShapeRectangle);
   d->CenteredCheckBox->blockSignals(wasBlocked);
 
   const int sliceCutMode =
@@ -1019,8 +1032,8 @@ void qTarnelSegmentEditorScissorsEffect::updateKSDLFromGUI()
   this->setParameter("ApplyToAllVisibleSegments", d->ApplyToAllVisibleSegmentsCheckBox->isChecked() ? 1 : 0);
   this->setParameter("Operation",
     qTarnelSegmentEditorScissorsEffectPrivate::ConvertOperationToString(d->OperationButtonGroup->checkedId()));
-  this->setParameter(
-    "Shape", qTarnelSegmentEditorScissorsEffectPrivate::ConvertShapeToString(d->ShapeButtonGroup->checkedId()));
+  this->setParameter("Shape",
+    qTarnelSegmentEditorScissorsEffectPrivate::ConvertShapeToString(d->ShapeButtonGroup->checkedId()));
   this->setParameter("SliceCutMode",
     qTarnelSegmentEditorScissorsEffectPrivate::ConvertSliceCutModeToString(d->SliceCutModeButtonGroup->checkedId()));
   this->setParameter("SliceCutDepthMm", d->SliceCutDepthSpinBox->value());
@@ -1040,7 +1053,7 @@ void qTarnelSegmentEditorScissorsEffect::setShape(int shapeIndex)
   if (d->CenteredCheckBox)
   {
     d->CenteredCheckBox->setEnabled(shapeIndex == qTarnelSegmentEditorScissorsEffectPrivate::ShapeCircle ||
-      shapeIndex == qTarnelSegmentEditorScissorsEffectPrivate::ShapeRectangle);
+                                    shapeIndex == qTarnelSegmentEditorScissorsEffectPrivate::ShapeRectangle);
   }
 }
 
@@ -1051,8 +1064,8 @@ void qTarnelSegmentEditorScissorsEffect::setShapeDrawCentered(int checkState)
 
 void qTarnelSegmentEditorScissorsEffect::setSliceCutMode(int sliceCutModeIndex)
 {
-  this->setParameter(
-    "SliceCutMode", qTarnelSegmentEditorScissorsEffectPrivate::ConvertSliceCutModeToString(sliceCutModeIndex));
+  this->setParameter("SliceCutMode",
+    qTarnelSegmentEditorScissorsEffectPrivate::ConvertSliceCutModeToString(sliceCutModeIndex));
 }
 
 void qTarnelSegmentEditorScissorsEffect::onSliceCutDepthChanged(double value)
@@ -1061,8 +1074,8 @@ void qTarnelSegmentEditorScissorsEffect::onSliceCutDepthChanged(double value)
 }
 
 //----------------------------------------------------------------------------
-bool qTarnelSegmentEditorScissorsEffect::processInteractionEvents(
-  vtkRenderWindowInteractor* callerInteractor, unsigned long eid, qKSDLWidget* viewWidget)
+bool qTarnelSegmentEditorScissorsEffect::processInteractionEvents(vtkRenderWindowInteractor* callerInteractor,
+  unsigned long eid, qKSDLWidget* viewWidget)
 {
   Q_D(qTarnelSegmentEditorScissorsEffect);
   if (!qobject_cast<qKSDLSliceWidget*>(viewWidget) && !qobject_cast<qKSDLThreeDWidget*>(viewWidget))

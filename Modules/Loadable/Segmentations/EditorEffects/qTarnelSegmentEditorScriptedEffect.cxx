@@ -54,21 +54,21 @@ bool qTarnelSegmentEditorScriptedEffect::publishClassesToPython()
   {
     PyErr_Clear();
   }
-  for (const QMetaObject* metaObject : { &qTarnelSegmentEditorAbstractEffect::staticMetaObject,
-         &qTarnelSegmentEditorAbstractLabelEffect::staticMetaObject, &qTarnelSegmentEditorPaintEffect::staticMetaObject,
-         &qTarnelSegmentEditorEraseEffect::staticMetaObject, &qTarnelSegmentEditorScissorsEffect::staticMetaObject,
-         &qTarnelSegmentEditorScriptedEffect::staticMetaObject,
-         &qTarnelSegmentEditorScriptedLabelEffect::staticMetaObject,
-         &qTarnelSegmentEditorScriptedPaintEffect::staticMetaObject,
-         &qTarnelSegmentEditorEffectFactory::staticMetaObject })
+  for (const QMetaObject* metaObject :
+    { &qTarnelSegmentEditorAbstractEffect::staticMetaObject, &qTarnelSegmentEditorAbstractLabelEffect::staticMetaObject,
+      &qTarnelSegmentEditorPaintEffect::staticMetaObject, &qTarnelSegmentEditorEraseEffect::staticMetaObject,
+      &qTarnelSegmentEditorScissorsEffect::staticMetaObject, &qTarnelSegmentEditorScriptedEffect::staticMetaObject,
+      &qTarnelSegmentEditorScriptedLabelEffect::staticMetaObject,
+      &qTarnelSegmentEditorScriptedPaintEffect::staticMetaObject,
+      &qTarnelSegmentEditorEffectFactory::staticMetaObject })
   {
     if (!bridge->registerClass(metaObject, "tarnel"))
     {
       return false;
     }
   }
-  PyObject* factoryClass =
-    reinterpret_cast<PyObject*>(PythonQtInstanceWrapper::classType(&qTarnelSegmentEditorEffectFactory::staticMetaObject));
+  PyObject* factoryClass = reinterpret_cast<PyObject*>(
+    PythonQtInstanceWrapper::classType(&qTarnelSegmentEditorEffectFactory::staticMetaObject));
   PythonQtObjectPtr function;
   function.setNewRef(PyCFunction_New(&FactoryInstanceMethod, nullptr));
   PythonQtObjectPtr method;
@@ -126,7 +126,8 @@ QIcon qTarnelSegmentEditorScriptedEffect::icon()
 const QString qTarnelSegmentEditorScriptedEffect::helpText() const
 {
   QString text;
-  const_cast<qTarnelSegmentEditorScriptedEffectPrivate*>(this->d_func())->helpText(text, "qTarnelSegmentEditorScriptedEffect");
+  const_cast<qTarnelSegmentEditorScriptedEffectPrivate*>(this->d_func())
+    ->helpText(text, "qTarnelSegmentEditorScriptedEffect");
   return text;
 }
 
@@ -160,18 +161,19 @@ QCursor qTarnelSegmentEditorScriptedEffect::createCursor(qKSDLWidget* viewWidget
 {
   Q_D(qTarnelSegmentEditorScriptedEffect);
   QCursor cursor;
-  return d->createCursor(viewWidget, cursor) ? cursor : this->qTarnelSegmentEditorAbstractEffect::createCursor(viewWidget);
+  return d->createCursor(viewWidget, cursor) ? cursor
+                                             : this->qTarnelSegmentEditorAbstractEffect::createCursor(viewWidget);
 }
 
-bool qTarnelSegmentEditorScriptedEffect::processInteractionEvents(
-  vtkRenderWindowInteractor* callerInteractor, unsigned long eid, qKSDLWidget* viewWidget)
+bool qTarnelSegmentEditorScriptedEffect::processInteractionEvents(vtkRenderWindowInteractor* callerInteractor,
+  unsigned long eid, qKSDLWidget* viewWidget)
 {
   Q_D(qTarnelSegmentEditorScriptedEffect);
   return d->processInteractionEvents(callerInteractor, eid, viewWidget);
 }
 
-void qTarnelSegmentEditorScriptedEffect::processViewNodeEvents(
-  vtkKSDLAbstractViewNode* callerViewNode, unsigned long eid, qKSDLWidget* viewWidget)
+void qTarnelSegmentEditorScriptedEffect::processViewNodeEvents(vtkKSDLAbstractViewNode* callerViewNode,
+  unsigned long eid, qKSDLWidget* viewWidget)
 {
   Q_D(qTarnelSegmentEditorScriptedEffect);
   d->processViewNodeEvents(callerViewNode, eid, viewWidget);

@@ -9,7 +9,8 @@ class qTarnelSegmentEditorScriptedEffectPrivate;
 
 /// \brief Effect written in Python: every operation is forwarded to the bound Python
 /// instance, with the abstract effect's behaviour where Python gives none.
-class QTARNELSEGMENTATIONSEDITOREFFECTS_EXPORT qTarnelSegmentEditorScriptedEffect : public qTarnelSegmentEditorAbstractEffect
+class QTARNELSEGMENTATIONSEDITOREFFECTS_EXPORT qTarnelSegmentEditorScriptedEffect
+  : public qTarnelSegmentEditorAbstractEffect
 {
   Q_OBJECT
 public:

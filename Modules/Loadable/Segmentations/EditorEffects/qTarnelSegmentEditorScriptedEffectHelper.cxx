@@ -51,8 +51,8 @@ bool qTarnelSegmentEditorScriptedEffectHelper::pythonReady()
   return Py_IsInitialized() && PythonQt::self();
 }
 
-bool qTarnelSegmentEditorScriptedEffectHelper::bind(QObject* effect, const QString& filePath,
-  const QString& moduleName, const QString& className, const QString& attributeName, const char* bridgeClassName)
+bool qTarnelSegmentEditorScriptedEffectHelper::bind(QObject* effect, const QString& filePath, const QString& moduleName,
+  const QString& className, const QString& attributeName, const char* bridgeClassName)
 {
   PythonQtGILGuard gil;
   // A module loaded already with the class is not read again; another
@@ -103,8 +103,8 @@ bool qTarnelSegmentEditorScriptedEffectHelper::bind(QObject* effect, const QStri
   return true;
 }
 
-bool qTarnelSegmentEditorScriptedEffectHelper::bindSource(
-  QObject* effect, const QString& filePath, bool publishUnderFolder, const char* bridgeClassName)
+bool qTarnelSegmentEditorScriptedEffectHelper::bindSource(QObject* effect, const QString& filePath,
+  bool publishUnderFolder, const char* bridgeClassName)
 {
   if (!pythonReady() || (!filePath.endsWith(".py") && !filePath.endsWith(".pyc")))
   {
@@ -117,8 +117,8 @@ bool qTarnelSegmentEditorScriptedEffectHelper::bindSource(
   {
     className.append("Effect");
   }
-  return this->bind(
-    effect, filePath, baseName, className, publishUnderFolder ? file.absoluteDir().dirName() : className, bridgeClassName);
+  return this->bind(effect, filePath, baseName, className,
+    publishUnderFolder ? file.absoluteDir().dirName() : className, bridgeClassName);
 }
 
 //----------------------------------------------------------------------------
@@ -196,7 +196,8 @@ qTarnelSegmentEditorAbstractEffect* qTarnelSegmentEditorScriptedEffectHelper::cl
   result.setNewRef(this->call(CloneMethod));
   if (result.isNull())
   {
-    qCritical() << qPrintable(this->PythonSource +
+    qCritical() << qPrintable(
+      this->PythonSource +
       ": clone: Failed to call mandatory clone method! If it is implemented, please see python output for errors.");
     return nullptr;
   }
@@ -237,8 +238,8 @@ bool qTarnelSegmentEditorScriptedEffectHelper::createCursor(qKSDLWidget* viewWid
   return true;
 }
 
-bool qTarnelSegmentEditorScriptedEffectHelper::processInteractionEvents(
-  vtkRenderWindowInteractor* callerInteractor, unsigned long eid, qKSDLWidget* viewWidget)
+bool qTarnelSegmentEditorScriptedEffectHelper::processInteractionEvents(vtkRenderWindowInteractor* callerInteractor,
+  unsigned long eid, qKSDLWidget* viewWidget)
 {
   PythonQtGILGuard gil;
   if (!pythonReady())
@@ -254,30 +255,30 @@ bool qTarnelSegmentEditorScriptedEffectHelper::processInteractionEvents(
   }
   if (!PyBool_Check(result.object()))
   {
-    qWarning() << qPrintable(this->PythonSource + " - function 'processInteractionEvents' " +
-      "is expected to return a boolean");
+    qWarning() << qPrintable(
+      this->PythonSource + " - function 'processInteractionEvents' " + "is expected to return a boolean");
     return false;
   }
   return result.object() == Py_True;
 }
 
-void qTarnelSegmentEditorScriptedEffectHelper::processViewNodeEvents(
-  vtkKSDLAbstractViewNode* callerViewNode, unsigned long eid, qKSDLWidget* viewWidget)
+void qTarnelSegmentEditorScriptedEffectHelper::processViewNodeEvents(vtkKSDLAbstractViewNode* callerViewNode,
+  unsigned long eid, qKSDLWidget* viewWidget)
 {
   PythonQtGILGuard gil;
   if (!pythonReady())
   {
     return;
   }
-  this->callIgnoringResult(
-    ProcessViewNodeEventsMethod, Py_BuildValue("(NkN)", vtkArgument(callerViewNode), eid, qtArgument(viewWidget)));
+  this->callIgnoringResult(ProcessViewNodeEventsMethod,
+    Py_BuildValue("(NkN)", vtkArgument(callerViewNode), eid, qtArgument(viewWidget)));
 }
 
 bool qTarnelSegmentEditorScriptedEffectHelper::interactionNodeModified(vtkKSDLInteractionNode* interactionNode)
 {
   PythonQtGILGuard gil;
   return pythonReady() &&
-    this->callIgnoringResult(InteractionNodeModifiedMethod, Py_BuildValue("(N)", vtkArgument(interactionNode)));
+         this->callIgnoringResult(InteractionNodeModifiedMethod, Py_BuildValue("(N)", vtkArgument(interactionNode)));
 }
 
 //----------------------------------------------------------------------------

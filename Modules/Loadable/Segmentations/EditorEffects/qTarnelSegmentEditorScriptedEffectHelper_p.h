@@ -94,7 +94,8 @@ public:
   bool createCursor(qKSDLWidget* viewWidget, QCursor& cursor);
   /// Whether Python consumed the event; a result that is not a boolean
   /// warns and counts as not consumed.
-  bool processInteractionEvents(vtkRenderWindowInteractor* callerInteractor, unsigned long eid, qKSDLWidget* viewWidget);
+  bool processInteractionEvents(vtkRenderWindowInteractor* callerInteractor, unsigned long eid,
+    qKSDLWidget* viewWidget);
   void processViewNodeEvents(vtkKSDLAbstractViewNode* callerViewNode, unsigned long eid, qKSDLWidget* viewWidget);
   /// True when Python had the method (and it did not raise).
   bool interactionNodeModified(vtkKSDLInteractionNode* interactionNode);

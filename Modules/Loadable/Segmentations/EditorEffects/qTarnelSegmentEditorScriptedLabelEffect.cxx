@@ -59,7 +59,8 @@ QIcon qTarnelSegmentEditorScriptedLabelEffect::icon()
 const QString qTarnelSegmentEditorScriptedLabelEffect::helpText() const
 {
   QString text;
-  const_cast<qTarnelSegmentEditorScriptedLabelEffectPrivate*>(this->d_func())->helpText(text, "qTarnelSegmentEditorScriptedLabelEffect");
+  const_cast<qTarnelSegmentEditorScriptedLabelEffectPrivate*>(this->d_func())
+    ->helpText(text, "qTarnelSegmentEditorScriptedLabelEffect");
   return text;
 }
 
@@ -94,18 +95,19 @@ QCursor qTarnelSegmentEditorScriptedLabelEffect::createCursor(qKSDLWidget* viewW
 {
   Q_D(qTarnelSegmentEditorScriptedLabelEffect);
   QCursor cursor;
-  return d->createCursor(viewWidget, cursor) ? cursor : this->qTarnelSegmentEditorAbstractEffect::createCursor(viewWidget);
+  return d->createCursor(viewWidget, cursor) ? cursor
+                                             : this->qTarnelSegmentEditorAbstractEffect::createCursor(viewWidget);
 }
 
-bool qTarnelSegmentEditorScriptedLabelEffect::processInteractionEvents(
-  vtkRenderWindowInteractor* callerInteractor, unsigned long eid, qKSDLWidget* viewWidget)
+bool qTarnelSegmentEditorScriptedLabelEffect::processInteractionEvents(vtkRenderWindowInteractor* callerInteractor,
+  unsigned long eid, qKSDLWidget* viewWidget)
 {
   Q_D(qTarnelSegmentEditorScriptedLabelEffect);
   return d->processInteractionEvents(callerInteractor, eid, viewWidget);
 }
 
-void qTarnelSegmentEditorScriptedLabelEffect::processViewNodeEvents(
-  vtkKSDLAbstractViewNode* callerViewNode, unsigned long eid, qKSDLWidget* viewWidget)
+void qTarnelSegmentEditorScriptedLabelEffect::processViewNodeEvents(vtkKSDLAbstractViewNode* callerViewNode,
+  unsigned long eid, qKSDLWidget* viewWidget)
 {
   Q_D(qTarnelSegmentEditorScriptedLabelEffect);
   d->processViewNodeEvents(callerViewNode, eid, viewWidget);

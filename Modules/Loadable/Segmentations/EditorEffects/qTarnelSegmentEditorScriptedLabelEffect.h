@@ -9,7 +9,8 @@ class qTarnelSegmentEditorScriptedLabelEffectPrivate;
 
 /// \brief Label effect written in Python: the label effect base runs first, then the
 /// bound Python instance's method of the same name.
-class QTARNELSEGMENTATIONSEDITOREFFECTS_EXPORT qTarnelSegmentEditorScriptedLabelEffect : public qTarnelSegmentEditorAbstractLabelEffect
+class QTARNELSEGMENTATIONSEDITOREFFECTS_EXPORT qTarnelSegmentEditorScriptedLabelEffect
+  : public qTarnelSegmentEditorAbstractLabelEffect
 {
   Q_OBJECT
 public:

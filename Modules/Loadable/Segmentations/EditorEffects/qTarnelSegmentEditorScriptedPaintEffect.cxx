@@ -60,7 +60,10 @@ QIcon qTarnelSegmentEditorScriptedPaintEffect::icon()
 const QString qTarnelSegmentEditorScriptedPaintEffect::helpText() const
 {
   QString text;
-  return const_cast<qTarnelSegmentEditorScriptedPaintEffectPrivate*>(this->d_func())->helpText(text, "qTarnelSegmentEditorScriptedPaintEffect") ? text : this->Superclass::helpText();
+  return const_cast<qTarnelSegmentEditorScriptedPaintEffectPrivate*>(this->d_func())
+             ->helpText(text, "qTarnelSegmentEditorScriptedPaintEffect")
+           ? text
+           : this->Superclass::helpText();
 }
 
 qTarnelSegmentEditorAbstractEffect* qTarnelSegmentEditorScriptedPaintEffect::clone()
@@ -94,7 +97,8 @@ QCursor qTarnelSegmentEditorScriptedPaintEffect::createCursor(qKSDLWidget* viewW
 {
   Q_D(qTarnelSegmentEditorScriptedPaintEffect);
   QCursor cursor;
-  return d->createCursor(viewWidget, cursor) ? cursor : this->qTarnelSegmentEditorAbstractEffect::createCursor(viewWidget);
+  return d->createCursor(viewWidget, cursor) ? cursor
+                                             : this->qTarnelSegmentEditorAbstractEffect::createCursor(viewWidget);
 }
 
 void qTarnelSegmentEditorScriptedPaintEffect::setKSDLDefaults()

@@ -10,7 +10,8 @@ class qTarnelSegmentEditorScriptedPaintEffectPrivate;
 /// \brief Paint effect whose strokes are written by Python: brush, strokes and
 /// feedback are the Paint effect's; the bound Python instance's paintApply
 /// replaces what is painted (the Paint effect paints when it gives no result).
-class QTARNELSEGMENTATIONSEDITOREFFECTS_EXPORT qTarnelSegmentEditorScriptedPaintEffect : public qTarnelSegmentEditorPaintEffect
+class QTARNELSEGMENTATIONSEDITOREFFECTS_EXPORT qTarnelSegmentEditorScriptedPaintEffect
+  : public qTarnelSegmentEditorPaintEffect
 {
   Q_OBJECT
 public:

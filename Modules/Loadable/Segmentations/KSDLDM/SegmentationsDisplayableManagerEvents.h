@@ -17,10 +17,8 @@ inline bool vtkKSDLSegmentationsIsSegmentBurstEvent(unsigned long event)
     case vtkSegmentation::RepresentationModified:
     case vtkSegmentation::SourceRepresentationModified:
     case vtkSegmentation::ContainedRepresentationNamesModified:
-    case vtkSegmentation::SegmentsOrderModified:
-      return true;
-    default:
-      return false;
+    case vtkSegmentation::SegmentsOrderModified: return true;
+    default: return false;
   }
 }
 

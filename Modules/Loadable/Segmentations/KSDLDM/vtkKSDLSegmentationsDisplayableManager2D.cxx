@@ -53,8 +53,8 @@ struct RegisterSegmentationsDisplayableManager2D
 {
   RegisterSegmentationsDisplayableManager2D()
   {
-    vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass(
-      "vtkKSDLSegmentationsDisplayableManager2D", &newSegmentationsDisplayableManager2D);
+    vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkKSDLSegmentationsDisplayableManager2D",
+      &newSegmentationsDisplayableManager2D);
   }
 };
 const RegisterSegmentationsDisplayableManager2D registerSegmentationsDisplayableManager2D;
@@ -70,8 +70,8 @@ const unsigned long SegmentationNodeEvents[] = { vtkCommand::ModifiedEvent,
 /// (identity without a parent transform). A non-linear parent transform
 /// gives no matrix: false, with \a worldToSegmentation holding that
 /// transform, to be applied point by point.
-bool getWorldToSegmentation(
-  vtkKSDLSegmentationNode* node, vtkMatrix4x4* worldToSegmentation, vtkGeneralTransform* nonLinear)
+bool getWorldToSegmentation(vtkKSDLSegmentationNode* node, vtkMatrix4x4* worldToSegmentation,
+  vtkGeneralTransform* nonLinear)
 {
   worldToSegmentation->Identity();
   nonLinear->Identity();
@@ -100,8 +100,8 @@ vtkOrientedImageData* segmentLabelmap(vtkSegment* segment)
   }
   auto* labelmap = vtkOrientedImageData::SafeDownCast(
     segment->GetRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
-  if (!labelmap || !labelmap->GetPointData() || !labelmap->GetPointData()->GetScalars()
-    || vtkOrientedImageData::IsExtentEmpty(labelmap->GetExtent()))
+  if (!labelmap || !labelmap->GetPointData() || !labelmap->GetPointData()->GetScalars() ||
+      vtkOrientedImageData::IsExtentEmpty(labelmap->GetExtent()))
   {
     return nullptr;
   }
@@ -183,13 +183,13 @@ void sampleLayer(const T* voxels, int components, const int extent[6], vtkMatrix
         index[a] = static_cast<int>(std::floor(ijk[a] + 0.5));
         inside = index[a] >= extent[2 * a] && index[a] <= extent[2 * a + 1];
       }
-      *out = inside ? static_cast<double>(voxels[components
-                        * ((index[0] - extent[0]) + dimX * (index[1] - extent[2]) + dimXY * (index[2] - extent[4]))])
+      *out = inside ? static_cast<double>(voxels[components * ((index[0] - extent[0]) + dimX * (index[1] - extent[2]) +
+                                                                dimXY * (index[2] - extent[4]))])
                     : outside;
     }
   }
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 class vtkKSDLSegmentationsDisplayableManager2D::vtkInternal
@@ -216,7 +216,8 @@ public:
 
 //----------------------------------------------------------------------------
 vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::Pipeline&
-vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::GetPipeline(const std::string& displayNodeID, vtkRenderer* renderer)
+vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::GetPipeline(const std::string& displayNodeID,
+  vtkRenderer* renderer)
 {
   auto it = this->Pipelines.find(displayNodeID);
   if (it != this->Pipelines.end())
@@ -242,8 +243,8 @@ vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::GetPipeline(const std::st
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::RemovePipeline(
-  const std::string& displayNodeID, vtkRenderer* renderer)
+void vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::RemovePipeline(const std::string& displayNodeID,
+  vtkRenderer* renderer)
 {
   auto it = this->Pipelines.find(displayNodeID);
   if (it == this->Pipelines.end())
@@ -258,16 +259,16 @@ void vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::RemovePipeline(
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::DrawSegments(
-  vtkKSDLSegmentationDisplayNode* display, vtkKSDLSliceNode* sliceNode, vtkImageData* image)
+bool vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::DrawSegments(vtkKSDLSegmentationDisplayNode* display,
+  vtkKSDLSliceNode* sliceNode, vtkImageData* image)
 {
   const int* dims = sliceNode->GetDimensions();
   const int width = std::max(1, dims[0]);
   const int height = std::max(1, dims[1]);
   const vtkIdType pixels = static_cast<vtkIdType>(width) * height;
   int* extent = image->GetExtent();
-  if (extent[0] != 0 || extent[1] != width - 1 || extent[2] != 0 || extent[3] != height - 1 || extent[4] != 0
-    || extent[5] != 0 || image->GetNumberOfScalarComponents() != 4 || !image->GetPointData()->GetScalars())
+  if (extent[0] != 0 || extent[1] != width - 1 || extent[2] != 0 || extent[3] != height - 1 || extent[4] != 0 ||
+      extent[5] != 0 || image->GetNumberOfScalarComponents() != 4 || !image->GetPointData()->GetScalars())
   {
     image->SetExtent(0, width - 1, 0, height - 1, 0, 0);
     image->SetOrigin(0.0, 0.0, 0.0);
@@ -340,7 +341,7 @@ bool vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::DrawSegments(
           linear ? nullptr : nonLinear.GetPointer()));
         default:
           vtkGenericWarningMacro("vtkKSDLSegmentationsDisplayableManager2D: labelmap of unsupported scalar type "
-            << scalars->GetDataTypeAsString());
+                                 << scalars->GetDataTypeAsString());
           std::fill(values.begin(), values.end(), outside);
       }
       layer = sampled.emplace(labelmap, std::move(values)).first;
@@ -385,8 +386,8 @@ bool vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::DrawSegments(
         if (outlineAlpha > 0.0)
         {
           // Border of the region: a 4-neighbour in the view lies outside it.
-          const bool border = (x > 0 && !inside[p - 1]) || (x < width - 1 && !inside[p + 1])
-            || (y > 0 && !inside[p - width]) || (y < height - 1 && !inside[p + width]);
+          const bool border = (x > 0 && !inside[p - 1]) || (x < width - 1 && !inside[p + 1]) ||
+                              (y > 0 && !inside[p - width]) || (y < height - 1 && !inside[p + width]);
           if (border)
           {
             over(p, outlineAlpha);
@@ -471,11 +472,11 @@ int vtkKSDLSegmentationsDisplayableManager2D::GetNumberOfActors() const
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLSegmentationsDisplayableManager2D::IsDisplayNodeShownInView(
-  vtkKSDLSegmentationDisplayNode* displayNode, const char* sliceNodeID)
+bool vtkKSDLSegmentationsDisplayableManager2D::IsDisplayNodeShownInView(vtkKSDLSegmentationDisplayNode* displayNode,
+  const char* sliceNodeID)
 {
-  return displayNode && displayNode->GetVisibility() && displayNode->GetVisibility2D() && sliceNodeID
-    && displayNode->IsDisplayableInView(sliceNodeID);
+  return displayNode && displayNode->GetVisibility() && displayNode->GetVisibility2D() && sliceNodeID &&
+         displayNode->IsDisplayableInView(sliceNodeID);
 }
 
 //----------------------------------------------------------------------------
@@ -522,8 +523,8 @@ void vtkKSDLSegmentationsDisplayableManager2D::OnKSDLDisplayableNodeModifiedEven
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLSegmentationsDisplayableManager2D::ProcessKSDLNodesEvents(
-  vtkObject* caller, unsigned long event, void* callData)
+void vtkKSDLSegmentationsDisplayableManager2D::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event,
+  void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
   if (caller == this->GetKSDLDisplayableNode() || this->Internal->Updating)
@@ -583,8 +584,9 @@ void vtkKSDLSegmentationsDisplayableManager2D::UpdateFromKSDL()
           {
             if (!segmentation->CreateRepresentation(labelmapName))
             {
-              vtkWarningMacro("UpdateFromKSDL: segmentation " << (segmentationNode->GetName() ? segmentationNode->GetName() : "")
-                                                              << " cannot be converted to a binary labelmap");
+              vtkWarningMacro("UpdateFromKSDL: segmentation "
+                              << (segmentationNode->GetName() ? segmentationNode->GetName() : "")
+                              << " cannot be converted to a binary labelmap");
             }
           }
           converted = true;
@@ -614,8 +616,8 @@ void vtkKSDLSegmentationsDisplayableManager2D::UpdateFromKSDL()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLSegmentationsDisplayableManager2D::GetVisibleSegmentsForPosition(
-  const double ras[3], vtkKSDLDisplayNode* displayNode, vtkStringArray* segmentIDs)
+void vtkKSDLSegmentationsDisplayableManager2D::GetVisibleSegmentsForPosition(const double ras[3],
+  vtkKSDLDisplayNode* displayNode, vtkStringArray* segmentIDs)
 {
   if (!segmentIDs)
   {
@@ -625,8 +627,8 @@ void vtkKSDLSegmentationsDisplayableManager2D::GetVisibleSegmentsForPosition(
   segmentIDs->Reset();
   auto* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(displayNode);
   vtkKSDLSliceNode* sliceNode = this->GetKSDLSliceNode();
-  if (!ras || !display || !sliceNode || !IsDisplayNodeShownInView(display, sliceNode->GetID())
-    || (!display->GetVisibility2DFill() && !display->GetVisibility2DOutline()))
+  if (!ras || !display || !sliceNode || !IsDisplayNodeShownInView(display, sliceNode->GetID()) ||
+      (!display->GetVisibility2DFill() && !display->GetVisibility2DOutline()))
   {
     return;
   }

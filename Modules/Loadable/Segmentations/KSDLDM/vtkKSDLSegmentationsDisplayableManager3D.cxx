@@ -48,8 +48,8 @@ struct RegisterSegmentationsDisplayableManager3D
 {
   RegisterSegmentationsDisplayableManager3D()
   {
-    vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass(
-      "vtkKSDLSegmentationsDisplayableManager3D", &newSegmentationsDisplayableManager3D);
+    vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkKSDLSegmentationsDisplayableManager3D",
+      &newSegmentationsDisplayableManager3D);
   }
 };
 const RegisterSegmentationsDisplayableManager3D registerSegmentationsDisplayableManager3D;
@@ -127,8 +127,8 @@ void vtkKSDLSegmentationsDisplayableManager3D::PrintSelf(ostream& os, vtkIndent 
 }
 
 //----------------------------------------------------------------------------
-vtkActor* vtkKSDLSegmentationsDisplayableManager3D::GetSegmentActor(
-  const char* displayNodeID, const char* segmentID) const
+vtkActor* vtkKSDLSegmentationsDisplayableManager3D::GetSegmentActor(const char* displayNodeID,
+  const char* segmentID) const
 {
   // Answers from the segments as they are now, drawn or not yet.
   const_cast<vtkKSDLSegmentationsDisplayableManager3D*>(this)->FlushUpdateFromKSDLBeforeRender();
@@ -136,8 +136,8 @@ vtkActor* vtkKSDLSegmentationsDisplayableManager3D::GetSegmentActor(
   return it == this->Internal->Pipelines.end() ? nullptr : it->second.Actor.GetPointer();
 }
 
-vtkPolyData* vtkKSDLSegmentationsDisplayableManager3D::GetSegmentPolyData(
-  const char* displayNodeID, const char* segmentID) const
+vtkPolyData* vtkKSDLSegmentationsDisplayableManager3D::GetSegmentPolyData(const char* displayNodeID,
+  const char* segmentID) const
 {
   // Answers from the segments as they are now, drawn or not yet.
   const_cast<vtkKSDLSegmentationsDisplayableManager3D*>(this)->FlushUpdateFromKSDLBeforeRender();
@@ -184,8 +184,8 @@ void vtkKSDLSegmentationsDisplayableManager3D::OnKSDLSceneEndClose()
   this->UpdateFromKSDL();
 }
 
-void vtkKSDLSegmentationsDisplayableManager3D::ProcessKSDLNodesEvents(
-  vtkObject* caller, unsigned long event, void* callData)
+void vtkKSDLSegmentationsDisplayableManager3D::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event,
+  void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
   if (caller == this->GetKSDLDisplayableNode() || this->Internal->Updating)

@@ -109,8 +109,8 @@ struct Grid
 
 /// Signed distance (mm, below 0 inside) of a slice's voxels to the outline of
 /// \a label in it, over the box [u0, u1] x [v0, v1] of the plane axes.
-void SignedDistance(const std::vector<int32_t>& labels, int32_t label, const Grid& grid, int axis, int slice,
-  int u0, int u1, int v0, int v1, std::vector<double>& result)
+void SignedDistance(const std::vector<int32_t>& labels, int32_t label, const Grid& grid, int axis, int slice, int u0,
+  int u1, int v0, int v1, std::vector<double>& result)
 {
   const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
   const int columns = u1 - u0 + 1, rows = v1 - v0 + 1;
@@ -245,8 +245,8 @@ void FillLabel(const std::vector<int32_t>& labels, int32_t label, const Grid& gr
 } // namespace
 
 //----------------------------------------------------------------------------
-int vtkTarnelFillBetweenSlicesImageFilter::RequestUpdateExtent(
-  vtkInformation*, vtkInformationVector** inputVector, vtkInformationVector*)
+int vtkTarnelFillBetweenSlicesImageFilter::RequestUpdateExtent(vtkInformation*, vtkInformationVector** inputVector,
+  vtkInformationVector*)
 {
   vtkInformation* info = inputVector[0]->GetInformationObject(0);
   info->Set(vtkStreamingDemandDrivenPipeline::UPDATE_EXTENT(),
@@ -254,8 +254,8 @@ int vtkTarnelFillBetweenSlicesImageFilter::RequestUpdateExtent(
   return 1;
 }
 
-int vtkTarnelFillBetweenSlicesImageFilter::RequestData(
-  vtkInformation*, vtkInformationVector** inputVector, vtkInformationVector* outputVector)
+int vtkTarnelFillBetweenSlicesImageFilter::RequestData(vtkInformation*, vtkInformationVector** inputVector,
+  vtkInformationVector* outputVector)
 {
   vtkImageData* input = vtkImageData::GetData(inputVector[0]);
   vtkImageData* output = vtkImageData::GetData(outputVector);

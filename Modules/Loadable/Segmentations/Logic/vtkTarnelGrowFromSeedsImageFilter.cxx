@@ -136,14 +136,14 @@ int vtkTarnelGrowFromSeedsImageFilter::FillInputPortInformation(int port, vtkInf
   return 1;
 }
 
-int vtkTarnelGrowFromSeedsImageFilter::RequestInformation(
-  vtkInformation*, vtkInformationVector** inputVector, vtkInformationVector* outputVector)
+int vtkTarnelGrowFromSeedsImageFilter::RequestInformation(vtkInformation*, vtkInformationVector** inputVector,
+  vtkInformationVector* outputVector)
 {
   // The output has the seeds' scalar type.
   vtkInformation* seedInfo = inputVector[1]->GetInformationObject(0);
   vtkInformation* outInfo = outputVector->GetInformationObject(0);
-  vtkInformation* seedScalars = vtkDataObject::GetActiveFieldInformation(
-    seedInfo, vtkDataObject::FIELD_ASSOCIATION_POINTS, vtkDataSetAttributes::SCALARS);
+  vtkInformation* seedScalars = vtkDataObject::GetActiveFieldInformation(seedInfo,
+    vtkDataObject::FIELD_ASSOCIATION_POINTS, vtkDataSetAttributes::SCALARS);
   if (seedScalars)
   {
     vtkDataObject::SetPointDataActiveScalarInfo(outInfo, seedScalars->Get(vtkDataObject::FIELD_ARRAY_TYPE()), 1);
@@ -151,8 +151,8 @@ int vtkTarnelGrowFromSeedsImageFilter::RequestInformation(
   return 1;
 }
 
-int vtkTarnelGrowFromSeedsImageFilter::RequestUpdateExtent(
-  vtkInformation*, vtkInformationVector** inputVector, vtkInformationVector*)
+int vtkTarnelGrowFromSeedsImageFilter::RequestUpdateExtent(vtkInformation*, vtkInformationVector** inputVector,
+  vtkInformationVector*)
 {
   // The whole of both inputs: a label can come from anywhere.
   for (int port = 0; port < 2; ++port)
@@ -167,8 +167,8 @@ int vtkTarnelGrowFromSeedsImageFilter::RequestUpdateExtent(
   return 1;
 }
 
-int vtkTarnelGrowFromSeedsImageFilter::RequestData(
-  vtkInformation*, vtkInformationVector** inputVector, vtkInformationVector* outputVector)
+int vtkTarnelGrowFromSeedsImageFilter::RequestData(vtkInformation*, vtkInformationVector** inputVector,
+  vtkInformationVector* outputVector)
 {
   vtkImageData* image = vtkImageData::GetData(inputVector[0]);
   vtkImageData* seeds = vtkImageData::GetData(inputVector[1]);
@@ -231,7 +231,7 @@ int vtkTarnelGrowFromSeedsImageFilter::RequestData(
     // more cheaply, so the growing goes on from the new seeds alone.
     vtkInternal& last = *this->Internal;
     bool added = last.Image == image && last.ImageTime == image->GetMTime() && last.LocalityCost == localityCost &&
-      std::equal(dims, dims + 3, last.Dims) && last.Seeds.size() == count;
+                 std::equal(dims, dims + 3, last.Dims) && last.Seeds.size() == count;
     std::vector<uint32_t> sources;
     for (size_t n = 0; added && n < count; ++n)
     {
@@ -255,11 +255,9 @@ int vtkTarnelGrowFromSeedsImageFilter::RequestData(
       last.Intensity.assign(paddedCount, 0);
       switch (intensities->GetDataType())
       {
-        vtkTemplateMacro(
-          QuantizeIntensities(static_cast<const VTK_TT*>(intensities->GetVoidPointer(0)), count, last.Intensity, index));
-        default:
-          vtkErrorMacro("RequestData: intensities of an unknown type");
-          return 0;
+        vtkTemplateMacro(QuantizeIntensities(static_cast<const VTK_TT*>(intensities->GetVoidPointer(0)), count,
+          last.Intensity, index));
+        default: vtkErrorMacro("RequestData: intensities of an unknown type"); return 0;
       }
       last.Labels.assign(paddedCount, 0);
       last.Cost.assign(paddedCount, 0);

@@ -163,7 +163,7 @@ public:
     const size_t nx = size_t(this->Region[1] - this->Region[0] + 1);
     const size_t ny = size_t(this->Region[3] - this->Region[2] + 1);
     return this->Editable[(size_t(k - this->Region[4]) * ny + size_t(j - this->Region[2])) * nx +
-      size_t(i - this->Region[0])] != 0;
+                          size_t(i - this->Region[0])] != 0;
   }
 };
 
@@ -204,10 +204,10 @@ bool ComputeEditableArea(vtkKSDLSegmentEditorNode* editorNode, vtkKSDLSegmentati
   {
     segmentMask = true;
     inside = maskMode == vtkKSDLSegmentEditorNode::PaintAllowedInsideAllSegments ||
-      maskMode == vtkKSDLSegmentEditorNode::PaintAllowedInsideVisibleSegments ||
-      maskMode == vtkKSDLSegmentEditorNode::PaintAllowedInsideSingleSegment;
+             maskMode == vtkKSDLSegmentEditorNode::PaintAllowedInsideVisibleSegments ||
+             maskMode == vtkKSDLSegmentEditorNode::PaintAllowedInsideSingleSegment;
     const bool visibleOnly = maskMode == vtkKSDLSegmentEditorNode::PaintAllowedInsideVisibleSegments ||
-      maskMode == vtkKSDLSegmentEditorNode::PaintAllowedOutsideVisibleSegments;
+                             maskMode == vtkKSDLSegmentEditorNode::PaintAllowedOutsideVisibleSegments;
     std::vector<std::string> ids;
     if (maskMode == vtkKSDLSegmentEditorNode::PaintAllowedInsideSingleSegment)
     {
@@ -350,8 +350,8 @@ struct ModifierVoxels
       vtkOrientedImageDataResample::UnionExtents(labelmap->GetExtent(), region, padded);
       int current[6];
       labelmap->GetExtent(current);
-      if (padded[0] != current[0] || padded[1] != current[1] || padded[2] != current[2] ||
-          padded[3] != current[3] || padded[4] != current[4] || padded[5] != current[5])
+      if (padded[0] != current[0] || padded[1] != current[1] || padded[2] != current[2] || padded[3] != current[3] ||
+          padded[4] != current[4] || padded[5] != current[5])
       {
         vtkNew<vtkOrientedImageData> grown;
         vtkOrientedImageDataResample::PadImage(labelmap, padded, grown);
@@ -390,8 +390,8 @@ struct ModifierVoxels
             continue; // outside the editable area nothing changes
           }
           bool inside = false;
-          if (mi >= this->Region[0] && mi <= this->Region[1] && mj >= this->Region[2] &&
-              mj <= this->Region[3] && mk >= this->Region[4] && mk <= this->Region[5])
+          if (mi >= this->Region[0] && mi <= this->Region[1] && mj >= this->Region[2] && mj <= this->Region[3] &&
+              mk >= this->Region[4] && mk <= this->Region[5])
           {
             inside = this->Modifier->GetScalarComponentAsDouble(mi, mj, mk, 0) > 0.0;
           }
@@ -426,8 +426,8 @@ std::vector<vtkSegment*> OverwrittenSegments(vtkSegmentation* segmentation, vtkS
     }
     const bool sameLayer = other->GetRepresentation(BinaryLabelmap) == labelmap;
     bool overwrite = overwriteMode == vtkKSDLSegmentEditorNode::OverwriteAllSegments ||
-      (overwriteMode == vtkKSDLSegmentEditorNode::OverwriteVisibleSegments &&
-        (!displayNode || displayNode->GetSegmentVisibility(id)));
+                     (overwriteMode == vtkKSDLSegmentEditorNode::OverwriteVisibleSegments &&
+                       (!displayNode || displayNode->GetSegmentVisibility(id)));
     if (sameLayer && !overwrite)
     {
       overlapKept = true;
@@ -488,8 +488,8 @@ vtkKSDLSegmentEditorNode* vtkTarnelSegmentEditorLogic::GetSegmentEditorNode()
 
 //----------------------------------------------------------------------------
 bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode,
-  const char* segmentID, vtkOrientedImageData* modifierLabelmap, int modificationMode,
-  const int modificationExtent[6], bool isPerSegment, bool bypassMasking)
+  const char* segmentID, vtkOrientedImageData* modifierLabelmap, int modificationMode, const int modificationExtent[6],
+  bool isPerSegment, bool bypassMasking)
 {
   this->LastModificationError.clear();
   vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
@@ -525,11 +525,11 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
 
   vtkKSDLSegmentEditorNode* editorNode = this->SegmentEditorNode;
   vtkTarnelSegmentEditorLogicEditableArea area;
-  const bool masked = !bypassMasking &&
-    ComputeEditableArea(editorNode, segmentationNode, isPerSegment ? segment : nullptr, modifierLabelmap, modifierRegion, area);
+  const bool masked = !bypassMasking && ComputeEditableArea(editorNode, segmentationNode,
+                                          isPerSegment ? segment : nullptr, modifierLabelmap, modifierRegion, area);
   // Bypassing the masking leaves the other segments alone as well.
   const int overwriteMode = bypassMasking ? vtkKSDLSegmentEditorNode::OverwriteNone
-    : editorNode                          ? editorNode->GetOverwriteMode()
+                            : editorNode  ? editorNode->GetOverwriteMode()
                                           : vtkKSDLSegmentEditorNode::OverwriteAllSegments;
   vtkKSDLSegmentationDisplayNode* displayNode =
     vtkKSDLSegmentationDisplayNode::SafeDownCast(segmentationNode->GetDisplayNode());
@@ -598,8 +598,7 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
         return inside && value == writtenLabel;
       });
       break;
-    default:
-      break;
+    default: break;
   }
 
   if (adds)
@@ -607,7 +606,8 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
     std::set<vtkDataObject*> done;
     for (vtkSegment* other : overwritten)
     {
-      vtkOrientedImageData* otherLabelmap = vtkOrientedImageData::SafeDownCast(other->GetRepresentation(BinaryLabelmap));
+      vtkOrientedImageData* otherLabelmap =
+        vtkOrientedImageData::SafeDownCast(other->GetRepresentation(BinaryLabelmap));
       if (!otherLabelmap)
       {
         continue;
@@ -673,8 +673,8 @@ std::string vtkTarnelSegmentEditorLogic::SegmentationGeometry(bool storeSourceGe
   {
     return std::string();
   }
-  std::string geometry =
-    segmentation->GetConverter()->GetConversionParameter(vtkSegmentationConverter::GetReferenceImageGeometryParameterName());
+  std::string geometry = segmentation->GetConverter()->GetConversionParameter(
+    vtkSegmentationConverter::GetReferenceImageGeometryParameterName());
   vtkKSDLVolumeNode* source = this->SegmentEditorNode->GetSourceVolumeNode();
   if (geometry.empty() && source && HasVoxels(source->GetImageData()))
   {
@@ -740,8 +740,8 @@ bool vtkTarnelSegmentEditorLogic::UpdateAlignedSourceVolume()
   vtkNew<vtkMatrix4x4> ijkToRas;
   source->GetIJKToRASMatrix(ijkToRas);
   sourceImage->SetImageToWorldMatrix(ijkToRas);
-  return vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(
-    sourceImage, this->ReferenceGeometryImage, this->AlignedSourceVolume, /*linear*/ false);
+  return vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(sourceImage,
+    this->ReferenceGeometryImage, this->AlignedSourceVolume, /*linear*/ false);
 }
 
 //----------------------------------------------------------------------------
@@ -774,8 +774,8 @@ bool vtkTarnelSegmentEditorLogic::UpdateSelectedSegmentLabelmap()
     this->SegmentEditorNode ? this->SegmentEditorNode->GetSegmentationNode() : nullptr;
   const char* segmentID = this->SegmentEditorNode ? this->SegmentEditorNode->GetSelectedSegmentID() : nullptr;
   vtkSegment* segment = segmentationNode && segmentationNode->GetSegmentation() && segmentID
-    ? segmentationNode->GetSegmentation()->GetSegment(segmentID)
-    : nullptr;
+                          ? segmentationNode->GetSegmentation()->GetSegment(segmentID)
+                          : nullptr;
   if (!segment || !this->UpdateReferenceGeometryImage())
   {
     return false;
@@ -787,8 +787,8 @@ bool vtkTarnelSegmentEditorLogic::UpdateSelectedSegmentLabelmap()
     return true;
   }
   vtkNew<vtkOrientedImageData> resampled;
-  if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(
-        labelmap, this->ReferenceGeometryImage, resampled))
+  if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(labelmap,
+        this->ReferenceGeometryImage, resampled))
   {
     return false;
   }
@@ -1022,8 +1022,8 @@ void vtkTarnelSegmentEditorLogic::SetMaximumNumberOfUndoStates(int maximumNumber
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelSegmentEditorLogic::CreateMaskImageFromPolyData(
-  vtkPolyData* polyData, vtkOrientedImageData* outputMask, vtkKSDLSliceNode* sliceNode)
+void vtkTarnelSegmentEditorLogic::CreateMaskImageFromPolyData(vtkPolyData* polyData, vtkOrientedImageData* outputMask,
+  vtkKSDLSliceNode* sliceNode)
 {
   if (!polyData || !polyData->GetPoints() || !outputMask || !sliceNode || !HasVoxels(outputMask))
   {
@@ -1071,12 +1071,13 @@ void vtkTarnelSegmentEditorLogic::CreateMaskImageFromPolyData(
   for (int c = 0; c < 3; ++c)
   {
     const double step = normal[0] * ijkToWorld->GetElement(0, c) + normal[1] * ijkToWorld->GetElement(1, c) +
-      normal[2] * ijkToWorld->GetElement(2, c);
+                        normal[2] * ijkToWorld->GetElement(2, c);
     distanceOfIjk[c] = step;
     halfThickness += 0.5 * std::fabs(step);
   }
   distanceOfIjk[3] = normal[0] * (ijkToWorld->GetElement(0, 3) - origin[0]) +
-    normal[1] * (ijkToWorld->GetElement(1, 3) - origin[1]) + normal[2] * (ijkToWorld->GetElement(2, 3) - origin[2]);
+                     normal[1] * (ijkToWorld->GetElement(1, 3) - origin[1]) +
+                     normal[2] * (ijkToWorld->GetElement(2, 3) - origin[2]);
 
   int extent[6];
   outputMask->GetExtent(extent);
@@ -1086,8 +1087,7 @@ void vtkTarnelSegmentEditorLogic::CreateMaskImageFromPolyData(
     {
       for (int i = extent[0]; i <= extent[1]; ++i)
       {
-        const double distance =
-          distanceOfIjk[0] * i + distanceOfIjk[1] * j + distanceOfIjk[2] * k + distanceOfIjk[3];
+        const double distance = distanceOfIjk[0] * i + distanceOfIjk[1] * j + distanceOfIjk[2] * k + distanceOfIjk[3];
         // One layer of voxels: the plane cuts [-h, h) around the voxel centre.
         if (distance < -halfThickness || distance >= halfThickness)
         {
@@ -1225,8 +1225,7 @@ void vtkTarnelSegmentEditorLogic::SetSourceVolumeNodeID(const char* nodeID)
   {
     scene = this->SegmentEditorNode->GetScene();
   }
-  this->SetSourceVolumeNode(
-    scene && nodeID ? vtkKSDLVolumeNode::SafeDownCast(scene->GetNodeByID(nodeID)) : nullptr);
+  this->SetSourceVolumeNode(scene && nodeID ? vtkKSDLVolumeNode::SafeDownCast(scene->GetNodeByID(nodeID)) : nullptr);
 }
 
 vtkKSDLVolumeNode* vtkTarnelSegmentEditorLogic::GetSourceVolumeNode()
@@ -1369,8 +1368,9 @@ bool vtkTarnelSegmentEditorLogic::CanTriviallyConvertSourceRepresentationToBinar
   {
     return false;
   }
-  return segmentation->GetSourceRepresentationName() == vtkSegmentationConverter::GetBinaryLabelmapRepresentationName() ||
-    segmentation->GetNumberOfSegments() == 0;
+  return segmentation->GetSourceRepresentationName() ==
+           vtkSegmentationConverter::GetBinaryLabelmapRepresentationName() ||
+         segmentation->GetNumberOfSegments() == 0;
 }
 
 bool vtkTarnelSegmentEditorLogic::TrivialSetSourceRepresentationToBinaryLabelmap()
@@ -1472,7 +1472,8 @@ void vtkTarnelSegmentEditorLogic::ToggleSegmentationSurfaceRepresentation(bool i
   {
     if (segmentation->CreateRepresentation(surface))
     {
-      if (vtkKSDLSegmentationDisplayNode* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode()))
+      if (vtkKSDLSegmentationDisplayNode* display =
+            vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode()))
       {
         display->SetPreferredDisplayRepresentationName3D(surface.c_str());
       }

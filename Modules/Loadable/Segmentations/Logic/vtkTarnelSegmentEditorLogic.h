@@ -170,8 +170,8 @@ public:
   /// On a failure GetLastModificationError() says why (it is empty after a
   /// call that succeeded).
   bool ModifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode, const char* segmentID,
-    vtkOrientedImageData* modifierLabelmap, int modificationMode, const int modificationExtent[6],
-    bool isPerSegment, bool bypassMasking);
+    vtkOrientedImageData* modifierLabelmap, int modificationMode, const int modificationExtent[6], bool isPerSegment,
+    bool bypassMasking);
 
   /// Brings the image at \a volumeToUpdate (one of the five images above) up
   /// to date; false for an address that is none of them or without the data
@@ -206,8 +206,8 @@ public:
   // Coordinates: xy(z) are the pixel coordinates of a slice view.
   static void RasToXy(double ras[3], vtkKSDLSliceNode* sliceNode, int outputXy[2]);
   static void XyzToRas(double inputXyz[3], double outputRas[3], vtkKSDLSliceNode* sliceNode);
-  static void XyzToIjk(double inputXyz[3], int outputIjk[3], vtkKSDLSliceNode* sliceNode,
-    vtkOrientedImageData* image, vtkKSDLTransformNode* parentTransformNode = nullptr);
+  static void XyzToIjk(double inputXyz[3], int outputIjk[3], vtkKSDLSliceNode* sliceNode, vtkOrientedImageData* image,
+    vtkKSDLTransformNode* parentTransformNode = nullptr);
   /// Thickness of a slice of the lowest volume shown in the view (its spacing
   /// along the view normal); 1.0 without slice logic.
   static double GetSliceSpacing(vtkKSDLSliceNode* sliceNode, vtkKSDLSliceLogic* sliceLogic);
@@ -231,8 +231,7 @@ public:
   static void ImageToWorldMatrix(vtkKSDLVolumeNode* node, vtkMatrix4x4* ijkToRas);
   /// Image-to-world matrix of \a image placed in the segmentation node (with
   /// the node's linear parent transform).
-  static void ImageToWorldMatrix(vtkOrientedImageData* image, vtkKSDLSegmentationNode* node,
-    vtkMatrix4x4* ijkToRas);
+  static void ImageToWorldMatrix(vtkOrientedImageData* image, vtkKSDLSegmentationNode* node, vtkMatrix4x4* ijkToRas);
 
 protected:
   vtkTarnelSegmentEditorLogic();

@@ -42,7 +42,7 @@ bool FitsInGrid(const double counts[3])
   }
   return total < 9.0e18;
 }
-}
+} // namespace
 
 vtkTarnelSegmentationGeometryLogic::vtkTarnelSegmentationGeometryLogic()
 {
@@ -82,9 +82,9 @@ void vtkTarnelSegmentationGeometryLogic::ResetGeometryImageData()
 bool vtkTarnelSegmentationGeometryLogic::IsSourceSegmentationWithBinaryLabelmapMaster()
 {
   vtkKSDLSegmentationNode* source = vtkKSDLSegmentationNode::SafeDownCast(this->SourceGeometryNode);
-  return source && source->GetSegmentation()
-    && source->GetSegmentation()->GetSourceRepresentationName()
-    == vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  return source && source->GetSegmentation() &&
+         source->GetSegmentation()->GetSourceRepresentationName() ==
+           vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
 }
 
 std::string vtkTarnelSegmentationGeometryLogic::CalculateOutputGeometry()
@@ -259,7 +259,8 @@ void vtkTarnelSegmentationGeometryLogic::SetReferenceImageGeometryInSegmentation
 
 bool vtkTarnelSegmentationGeometryLogic::ResampleLabelmapsInSegmentationNode()
 {
-  vtkSegmentation* segmentation = this->InputSegmentationNode ? this->InputSegmentationNode->GetSegmentation() : nullptr;
+  vtkSegmentation* segmentation =
+    this->InputSegmentationNode ? this->InputSegmentationNode->GetSegmentation() : nullptr;
   int outputExtent[6];
   this->OutputGeometryImageData->GetExtent(outputExtent);
   if (!segmentation || vtkOrientedImageData::IsExtentEmpty(outputExtent))
@@ -297,8 +298,8 @@ bool vtkTarnelSegmentationGeometryLogic::ResampleLabelmapsInSegmentationNode()
       resampled->SetExtent(0, -1, 0, -1, 0, -1);
       resampled->CopyGeometry(this->OutputGeometryImageData);
     }
-    else if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(
-               labelmap, this->OutputGeometryImageData, resampled))
+    else if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(labelmap,
+               this->OutputGeometryImageData, resampled))
     {
       success = false;
       continue;

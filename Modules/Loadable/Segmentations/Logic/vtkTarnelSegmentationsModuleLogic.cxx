@@ -174,8 +174,8 @@ std::string NodeName(vtkKSDLNode* node, const char* fallback)
 std::vector<std::string> VisibleSegmentIDs(vtkKSDLSegmentationNode* segmentationNode)
 {
   std::vector<std::string> visible;
-  if (auto* display = segmentationNode
-        ? vtkKSDLSegmentationDisplayNode::SafeDownCast(segmentationNode->GetDisplayNode()) : nullptr)
+  if (auto* display =
+        segmentationNode ? vtkKSDLSegmentationDisplayNode::SafeDownCast(segmentationNode->GetDisplayNode()) : nullptr)
   {
     display->GetVisibleSegmentIDs(visible);
   }
@@ -265,7 +265,8 @@ void vtkTarnelSegmentationsModuleLogic::SetSegmentStatus(vtkSegment* segment, in
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelSegmentationsModuleLogic::ClearSegment(vtkKSDLSegmentationNode* segmentationNode, const std::string& segmentID)
+bool vtkTarnelSegmentationsModuleLogic::ClearSegment(vtkKSDLSegmentationNode* segmentationNode,
+  const std::string& segmentID)
 {
   vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
   vtkSegment* segment = segmentation ? segmentation->GetSegment(segmentID) : nullptr;
@@ -313,8 +314,8 @@ bool vtkTarnelSegmentationsModuleLogic::GetVolumeGeometry(vtkKSDLVolumeNode* vol
   volumeNode->GetIJKToRASMatrix(ijkToRas);
   if (!IsGeometryUsable(ijkToRas))
   {
-    vtkGenericWarningMacro("GetVolumeGeometry: volume '" << NodeName(volumeNode, "")
-                                                         << "' has a zero spacing or collapsed axes");
+    vtkGenericWarningMacro(
+      "GetVolumeGeometry: volume '" << NodeName(volumeNode, "") << "' has a zero spacing or collapsed axes");
     return false;
   }
   geometry->Initialize();
@@ -376,8 +377,9 @@ bool vtkTarnelSegmentationsModuleLogic::GenerateMergedLabelmap(vtkKSDLSegmentati
       label = colorTableNode->GetColorIndexByName(name ? name : "");
       if (label <= 0)
       {
-        vtkGenericWarningMacro("GenerateMergedLabelmap: no colour named '" << (name ? name : "")
-          << "' in the colour table " << (colorTableNode->GetName() ? colorTableNode->GetName() : ""));
+        vtkGenericWarningMacro("GenerateMergedLabelmap: no colour named '"
+                               << (name ? name : "") << "' in the colour table "
+                               << (colorTableNode->GetName() ? colorTableNode->GetName() : ""));
         return false;
       }
     }
@@ -434,8 +436,8 @@ bool vtkTarnelSegmentationsModuleLogic::GenerateMergedLabelmap(vtkKSDLSegmentati
     if (segmentationToReference || !vtkOrientedImageDataResample::DoGeometriesMatch(labelmap, labelImage))
     {
       resampled = vtkSmartPointer<vtkOrientedImageData>::New();
-      if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(
-            labelmap, labelImage, resampled, false, false, segmentationToReference))
+      if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(labelmap, labelImage, resampled,
+            false, false, segmentationToReference))
       {
         vtkGenericWarningMacro("GenerateMergedLabelmap: segment '" << segmentIDs[i] << "' could not be resampled");
         labelImage->Initialize();
@@ -447,12 +449,8 @@ bool vtkTarnelSegmentationsModuleLogic::GenerateMergedLabelmap(vtkKSDLSegmentati
       case VTK_UNSIGNED_CHAR:
         PaintLabelDispatch<unsigned char>(labelImage, resampled, segment->GetLabelValue(), labels[i]);
         break;
-      case VTK_SHORT:
-        PaintLabelDispatch<short>(labelImage, resampled, segment->GetLabelValue(), labels[i]);
-        break;
-      default:
-        PaintLabelDispatch<int>(labelImage, resampled, segment->GetLabelValue(), labels[i]);
-        break;
+      case VTK_SHORT: PaintLabelDispatch<short>(labelImage, resampled, segment->GetLabelValue(), labels[i]); break;
+      default: PaintLabelDispatch<int>(labelImage, resampled, segment->GetLabelValue(), labels[i]); break;
     }
   }
   labelImage->Modified();
@@ -565,8 +563,8 @@ bool vtkTarnelSegmentationsModuleLogic::ExportVisibleSegmentsToLabelmapNode(vtkK
     vtkGenericWarningMacro("ExportVisibleSegmentsToLabelmapNode: no visible segment to export");
     return false;
   }
-  return ExportSegmentsToLabelmapNode(
-    segmentationNode, visible, labelmapNode, referenceVolumeNode, extentComputationMode, colorTableNode);
+  return ExportSegmentsToLabelmapNode(segmentationNode, visible, labelmapNode, referenceVolumeNode,
+    extentComputationMode, colorTableNode);
 }
 
 bool vtkTarnelSegmentationsModuleLogic::ExportAllSegmentsToLabelmapNode(vtkKSDLSegmentationNode* segmentationNode,
@@ -659,8 +657,9 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToModels(vtkKSDLSegmentati
   vtkKSDLSubjectHierarchyNode* hierarchy = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene);
   if (!hierarchy)
   {
-    vtkGenericWarningMacro("ExportSegmentsToModels: "
-      << (scene ? "the scene has no subject hierarchy" : "the segmentation node is missing or not in a scene"));
+    vtkGenericWarningMacro(
+      "ExportSegmentsToModels: " << (scene ? "the scene has no subject hierarchy"
+                                           : "the segmentation node is missing or not in a scene"));
     return false;
   }
   if (folderItemId == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID || !hierarchy->HasItem(folderItemId))
@@ -713,14 +712,16 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsClosedSurfaceRepresentatio
   std::transform(format.begin(), format.end(), format.begin(), [](unsigned char c) { return char(std::toupper(c)); });
   if (format != "STL" && format != "OBJ")
   {
-    vtkGenericWarningMacro("ExportSegmentsClosedSurfaceRepresentationToFiles: unknown file format '" << fileFormat << "'");
+    vtkGenericWarningMacro(
+      "ExportSegmentsClosedSurfaceRepresentationToFiles: unknown file format '" << fileFormat << "'");
     return false;
   }
   const std::string extension = format == "STL" ? ".stl" : ".obj";
-  if (!vtksys::SystemTools::FileIsDirectory(destinationFolder)
-    && !vtksys::SystemTools::MakeDirectory(destinationFolder).IsSuccess())
+  if (!vtksys::SystemTools::FileIsDirectory(destinationFolder) &&
+      !vtksys::SystemTools::MakeDirectory(destinationFolder).IsSuccess())
   {
-    vtkGenericWarningMacro("ExportSegmentsClosedSurfaceRepresentationToFiles: cannot create folder " << destinationFolder);
+    vtkGenericWarningMacro(
+      "ExportSegmentsClosedSurfaceRepresentationToFiles: cannot create folder " << destinationFolder);
     return false;
   }
   // No list means every segment; an empty list means none.
@@ -759,8 +760,7 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsClosedSurfaceRepresentatio
   toWorld->PostMultiply();
   toWorld->Scale(sizeScale, sizeScale, sizeScale);
 
-  auto writeOne = [&](vtkPolyData* surface, const std::string& baseName) -> bool
-  {
+  auto writeOne = [&](vtkPolyData* surface, const std::string& baseName) -> bool {
     auto transformer = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
     transformer->SetInputData(surface);
     transformer->SetTransform(toWorld);
@@ -768,7 +768,8 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsClosedSurfaceRepresentatio
     auto model = vtkSmartPointer<vtkKSDLModelNode>::New();
     model->SetAndObservePolyData(transformer->GetOutput());
     auto storage = vtkSmartPointer<vtkKSDLModelStorageNode>::New();
-    storage->SetCoordinateSystem(lps ? vtkKSDLStorageNode::CoordinateSystemLPS : vtkKSDLStorageNode::CoordinateSystemRAS);
+    storage->SetCoordinateSystem(
+      lps ? vtkKSDLStorageNode::CoordinateSystemLPS : vtkKSDLStorageNode::CoordinateSystemRAS);
     const std::string fileName = destinationFolder + "/" + SafeFileName(baseName) + extension;
     storage->SetFileName(fileName.c_str());
     if (!storage->WriteData(model))
@@ -826,18 +827,19 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsClosedSurfaceRepresentatio
 //----------------------------------------------------------------------------
 bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsBinaryLabelmapRepresentationToFiles(
   const std::string& destinationFolder, vtkKSDLSegmentationNode* segmentationNode, vtkStringArray* segmentIDArray,
-  const std::string& extension, bool useCompression, vtkKSDLVolumeNode* referenceVolumeNode,
-  int extentComputationMode, vtkKSDLColorTableNode* colorTableNode)
+  const std::string& extension, bool useCompression, vtkKSDLVolumeNode* referenceVolumeNode, int extentComputationMode,
+  vtkKSDLColorTableNode* colorTableNode)
 {
   if (!segmentationNode)
   {
     vtkGenericWarningMacro("ExportSegmentsBinaryLabelmapRepresentationToFiles: no segmentation node");
     return false;
   }
-  if (!vtksys::SystemTools::FileIsDirectory(destinationFolder)
-    && !vtksys::SystemTools::MakeDirectory(destinationFolder).IsSuccess())
+  if (!vtksys::SystemTools::FileIsDirectory(destinationFolder) &&
+      !vtksys::SystemTools::MakeDirectory(destinationFolder).IsSuccess())
   {
-    vtkGenericWarningMacro("ExportSegmentsBinaryLabelmapRepresentationToFiles: cannot create folder " << destinationFolder);
+    vtkGenericWarningMacro(
+      "ExportSegmentsBinaryLabelmapRepresentationToFiles: cannot create folder " << destinationFolder);
     return false;
   }
   // No list means every segment; an empty list means none.
@@ -913,8 +915,8 @@ bool vtkTarnelSegmentationsModuleLogic::IsSegmentationExentOutsideReferenceGeome
   return false;
 }
 
-bool vtkTarnelSegmentationsModuleLogic::IsEffectiveExentOutsideReferenceVolume(
-  vtkKSDLVolumeNode* referenceVolumeNode, vtkKSDLSegmentationNode* segmentationNode, vtkStringArray* segmentIDs)
+bool vtkTarnelSegmentationsModuleLogic::IsEffectiveExentOutsideReferenceVolume(vtkKSDLVolumeNode* referenceVolumeNode,
+  vtkKSDLSegmentationNode* segmentationNode, vtkStringArray* segmentIDs)
 {
   auto reference = vtkSmartPointer<vtkOrientedImageData>::New();
   if (!GetVolumeGeometry(referenceVolumeNode, reference) || !segmentationNode)
@@ -934,8 +936,8 @@ bool vtkTarnelSegmentationsModuleLogic::IsEffectiveExentOutsideReferenceVolume(
   if (segmentationTransform != referenceTransform)
   {
     vtkNew<vtkMatrix4x4> segmentationToReference;
-    if (vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(
-          segmentationTransform, referenceTransform, segmentationToReference))
+    if (vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(segmentationTransform, referenceTransform,
+          segmentationToReference))
     {
       vtkNew<vtkMatrix4x4> imageToWorld;
       merged->GetImageToWorldMatrix(imageToWorld);
@@ -967,7 +969,8 @@ bool vtkTarnelSegmentationsModuleLogic::IsEffectiveExentOutsideReferenceVolume(
         for (int axis = 0; axis < 3; ++axis)
         {
           // Bounds reach the outer faces of the voxels: half a voxel of slack.
-          if (ijk[axis] < referenceExtent[2 * axis] - 0.5 - 1e-3 || ijk[axis] > referenceExtent[2 * axis + 1] + 0.5 + 1e-3)
+          if (ijk[axis] < referenceExtent[2 * axis] - 0.5 - 1e-3 ||
+              ijk[axis] > referenceExtent[2 * axis + 1] + 0.5 + 1e-3)
           {
             return true;
           }
@@ -1239,17 +1242,10 @@ void CopyFirstComponent(vtkImageData* input, vtkImageData* output)
 {
   switch (output->GetScalarType())
   {
-    case VTK_UNSIGNED_CHAR:
-      CopyFirstComponentAs<TIn, unsigned char>(input, output);
-      return;
-    case VTK_UNSIGNED_SHORT:
-      CopyFirstComponentAs<TIn, unsigned short>(input, output);
-      return;
-    case VTK_INT:
-      CopyFirstComponentAs<TIn, int>(input, output);
-      return;
-    default:
-      break;
+    case VTK_UNSIGNED_CHAR: CopyFirstComponentAs<TIn, unsigned char>(input, output); return;
+    case VTK_UNSIGNED_SHORT: CopyFirstComponentAs<TIn, unsigned short>(input, output); return;
+    case VTK_INT: CopyFirstComponentAs<TIn, int>(input, output); return;
+    default: break;
   }
   const TIn* in = static_cast<const TIn*>(input->GetScalarPointer());
   const int components = input->GetNumberOfScalarComponents();
@@ -1285,8 +1281,8 @@ bool AddSegmentsOrNone(vtkSegmentation* segmentation, const std::vector<vtkSmart
     if (!segmentation->AddSegment(segment, id, insertBeforeSegmentId))
     {
       error = std::string("Segment '") + (segment->GetName() ? segment->GetName() : "") +
-        "' cannot be added to the segmentation (its " + segmentation->GetSourceRepresentationName() +
-        " cannot be made).";
+              "' cannot be added to the segmentation (its " + segmentation->GetSourceRepresentationName() +
+              " cannot be made).";
       for (auto it = addedIds.rbegin(); it != addedIds.rend(); ++it)
       {
         segmentation->RemoveSegment(*it);
@@ -1392,7 +1388,7 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
   const std::string labelmapName = NodeName(labelmapNode, "Label map");
   vtkImageData* input = labelmapNode->GetImageData();
   if (!input || !input->GetPointData() || !input->GetPointData()->GetScalars() || input->GetNumberOfPoints() == 0 ||
-    vtkOrientedImageData::IsExtentEmpty(input->GetExtent()))
+      vtkOrientedImageData::IsExtentEmpty(input->GetExtent()))
   {
     ReportError(userMessages, "Label map volume '" + labelmapName + "' holds no voxels.");
     return false;
@@ -1437,7 +1433,8 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
     if (!vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(labelmapTransform, segmentationTransform,
           labelmapToSegmentation))
     {
-      ReportError(userMessages, "Label map volume '" + labelmapName +
+      ReportError(userMessages,
+        "Label map volume '" + labelmapName +
           "' is under a non-linear transform that the segmentation is not under; harden the transform first.");
       return false;
     }
@@ -1445,16 +1442,17 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
   }
   if (!IsGeometryUsable(imageToWorld))
   {
-    ReportError(userMessages, "Label map volume '" + labelmapName +
-        "' has a degenerate geometry (a zero spacing or collapsed axes).");
+    ReportError(userMessages,
+      "Label map volume '" + labelmapName + "' has a degenerate geometry (a zero spacing or collapsed axes).");
     return false;
   }
   const int maxLabel = *labelSet.rbegin();
   int scalarType = input->GetScalarType();
   if (scalarType == VTK_FLOAT || scalarType == VTK_DOUBLE || input->GetNumberOfScalarComponents() != 1)
   {
-    scalarType = maxLabel <= VTK_UNSIGNED_CHAR_MAX ? VTK_UNSIGNED_CHAR
-                                                    : (maxLabel <= VTK_UNSIGNED_SHORT_MAX ? VTK_UNSIGNED_SHORT : VTK_INT);
+    scalarType = maxLabel <= VTK_UNSIGNED_CHAR_MAX
+                   ? VTK_UNSIGNED_CHAR
+                   : (maxLabel <= VTK_UNSIGNED_SHORT_MAX ? VTK_UNSIGNED_SHORT : VTK_INT);
   }
   auto labelImage = vtkSmartPointer<vtkOrientedImageData>::New();
   labelImage->SetExtent(input->GetExtent());
@@ -1482,13 +1480,14 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
     segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_REFERENCE_GEOMETRY);
   auto target = vtkSmartPointer<vtkOrientedImageData>::New();
   if (!targetGeometry.empty() && vtkSegmentationConverter::DeserializeImageGeometry(targetGeometry, target, false) &&
-    !vtkOrientedImageDataResample::DoGeometriesMatch(labelImage, target))
+      !vtkOrientedImageDataResample::DoGeometriesMatch(labelImage, target))
   {
     vtkNew<vtkMatrix4x4> targetToWorld;
     target->GetImageToWorldMatrix(targetToWorld);
     if (!IsGeometryUsable(targetToWorld))
     {
-      ReportError(userMessages, "The segmentation's labelmap geometry is degenerate; the label map cannot be resampled.");
+      ReportError(userMessages,
+        "The segmentation's labelmap geometry is degenerate; the label map cannot be resampled.");
       return false;
     }
     int extent[6];
@@ -1497,8 +1496,8 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
     auto resampled = vtkSmartPointer<vtkOrientedImageData>::New();
     if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(labelImage, target, resampled))
     {
-      ReportError(userMessages, "Label map volume '" + labelmapName +
-          "' cannot be resampled onto the segmentation's labelmap geometry.");
+      ReportError(userMessages,
+        "Label map volume '" + labelmapName + "' cannot be resampled onto the segmentation's labelmap geometry.");
       return false;
     }
     labelImage = resampled;
@@ -1513,15 +1512,15 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
       if (!kept.count(label) && userMessages)
       {
         userMessages->AddWarning("Label " + std::to_string(label) + " of '" + labelmapName +
-          "' covers no voxel of the segmentation's coarser grid; its segment is empty.");
+                                 "' covers no voxel of the segmentation's coarser grid; its segment is empty.");
       }
     }
   }
 
   // One segment per label, sharing the label image as one layer.
-  vtkKSDLColorNode* colorNode =
-    labelmapNode->GetDisplayNode() ? vtkKSDLColorNode::SafeDownCast(labelmapNode->GetDisplayNode()->GetColorNode())
-                                   : nullptr;
+  vtkKSDLColorNode* colorNode = labelmapNode->GetDisplayNode()
+                                  ? vtkKSDLColorNode::SafeDownCast(labelmapNode->GetDisplayNode()->GetColorNode())
+                                  : nullptr;
   std::vector<vtkSmartPointer<vtkSegment>> segments;
   int colorIndex = segmentation->GetNumberOfSegments();
   for (int label : labelSet)
@@ -1596,8 +1595,8 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNodeWithTerm
     std::vector<Code> categories;
     if (!terminologies || !terminologies->FindCategoriesInTerminology(terminologyContextName, categories, ""))
     {
-      const std::string text = "Terminology context '" + terminologyContextName +
-        "' is not loaded; the imported labels get no terminology.";
+      const std::string text =
+        "Terminology context '" + terminologyContextName + "' is not loaded; the imported labels get no terminology.";
       vtkWarningMacro(<< text);
       if (userMessages)
       {
@@ -1652,8 +1651,8 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNodeWithTerm
     vtkNew<vtkTarnelTerminologyEntry> entry;
     entry->SetTerminologyContextName(terminologyContextName);
     terminologies->GetCategoryInTerminology(terminologyContextName, found->second.first, entry->GetCategoryObject());
-    terminologies->GetTypeInTerminologyCategory(
-      terminologyContextName, found->second.first, found->second.second, entry->GetTypeObject());
+    terminologies->GetTypeInTerminologyCategory(terminologyContextName, found->second.first, found->second.second,
+      entry->GetTypeObject());
     segment->SetTerminology(vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(entry));
     vtkTarnelTerminologyType* type = entry->GetTypeObject();
     if (segment->GetColorAutoGenerated() && type->HasRecommendedDisplayColor())
@@ -1679,9 +1678,8 @@ bool vtkTarnelSegmentationsModuleLogic::ImportModelToSegmentationNode(vtkKSDLMod
   vtkSmartPointer<vtkSegment> segment =
     SegmentFromModel(modelNode, segmentationNode, segmentation->GetNumberOfSegments(), error);
   std::vector<std::string> addedIds;
-  if (!segment ||
-    !AddSegmentsOrNone(segmentation, { segment }, insertBeforeSegmentId,
-      vtkSegmentationConverter::GetClosedSurfaceRepresentationName(), addedIds, error))
+  if (!segment || !AddSegmentsOrNone(segmentation, { segment }, insertBeforeSegmentId,
+                    vtkSegmentationConverter::GetClosedSurfaceRepresentationName(), addedIds, error))
   {
     vtkGenericWarningMacro("ImportModelToSegmentationNode: " << error);
     return false;
@@ -1698,7 +1696,7 @@ bool vtkTarnelSegmentationsModuleLogic::ImportModelsToSegmentationNode(vtkIdType
   if (!hierarchy)
   {
     vtkGenericWarningMacro("ImportModelsToSegmentationNode: "
-      << (segmentation ? "the segmentation's scene has no subject hierarchy" : "no segmentation"));
+                           << (segmentation ? "the segmentation's scene has no subject hierarchy" : "no segmentation"));
     return false;
   }
   if (folderItemId == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID || !hierarchy->HasItem(folderItemId))
@@ -1717,8 +1715,8 @@ bool vtkTarnelSegmentationsModuleLogic::ImportModelsToSegmentationNode(vtkIdType
       continue;
     }
     std::string error;
-    vtkSmartPointer<vtkSegment> segment = SegmentFromModel(
-      model, segmentationNode, segmentation->GetNumberOfSegments() + static_cast<int>(segments.size()), error);
+    vtkSmartPointer<vtkSegment> segment = SegmentFromModel(model, segmentationNode,
+      segmentation->GetNumberOfSegments() + static_cast<int>(segments.size()), error);
     if (!segment)
     {
       vtkGenericWarningMacro("ImportModelsToSegmentationNode: " << error);
@@ -1728,8 +1726,8 @@ bool vtkTarnelSegmentationsModuleLogic::ImportModelsToSegmentationNode(vtkIdType
   }
   if (segments.empty())
   {
-    vtkGenericWarningMacro("ImportModelsToSegmentationNode: no model below '" << hierarchy->GetItemName(folderItemId)
-                                                                             << "'");
+    vtkGenericWarningMacro(
+      "ImportModelsToSegmentationNode: no model below '" << hierarchy->GetItemName(folderItemId) << "'");
     return false;
   }
   std::vector<std::string> addedIds;
@@ -1744,8 +1742,8 @@ bool vtkTarnelSegmentationsModuleLogic::ImportModelsToSegmentationNode(vtkIdType
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLSegmentationNode* vtkTarnelSegmentationsModuleLogic::GetSegmentationNodeForSegmentation(
-  vtkKSDLScene* scene, vtkSegmentation* segmentation)
+vtkKSDLSegmentationNode* vtkTarnelSegmentationsModuleLogic::GetSegmentationNodeForSegmentation(vtkKSDLScene* scene,
+  vtkSegmentation* segmentation)
 {
   if (!scene || !segmentation)
   {

@@ -193,7 +193,8 @@ public:
 
   /// The segmentation node of \a scene that holds \a segmentation; null when
   /// none does.
-  static vtkKSDLSegmentationNode* GetSegmentationNodeForSegmentation(vtkKSDLScene* scene, vtkSegmentation* segmentation);
+  static vtkKSDLSegmentationNode* GetSegmentationNodeForSegmentation(vtkKSDLScene* scene,
+    vtkSegmentation* segmentation);
   /// The segmentation node that a subject hierarchy item stands for: the
   /// item's own data node, or for a segment item the segmentation node of
   /// its parent. Null otherwise.
@@ -240,11 +241,10 @@ public:
 
   /// True when the effective (non-zero) extent of the segments' labelmaps
   /// reaches outside the reference geometry.
-  static bool IsSegmentationExentOutsideReferenceGeometry(
-    vtkOrientedImageData* referenceGeometry, vtkOrientedImageData* segmentationGeometry);
-  static bool IsEffectiveExentOutsideReferenceVolume(
-    vtkKSDLVolumeNode* referenceVolumeNode, vtkKSDLSegmentationNode* segmentationNode,
-    vtkStringArray* segmentIDs = nullptr);
+  static bool IsSegmentationExentOutsideReferenceGeometry(vtkOrientedImageData* referenceGeometry,
+    vtkOrientedImageData* segmentationGeometry);
+  static bool IsEffectiveExentOutsideReferenceVolume(vtkKSDLVolumeNode* referenceVolumeNode,
+    vtkKSDLSegmentationNode* segmentationNode, vtkStringArray* segmentIDs = nullptr);
 
 protected:
   vtkTarnelSegmentationsModuleLogic();

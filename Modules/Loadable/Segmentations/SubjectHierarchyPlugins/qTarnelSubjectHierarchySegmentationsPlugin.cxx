@@ -79,8 +79,8 @@ qTarnelSubjectHierarchySegmentationsPlugin::qTarnelSubjectHierarchySegmentations
 qTarnelSubjectHierarchySegmentationsPlugin::~qTarnelSubjectHierarchySegmentationsPlugin() = default;
 
 //-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchySegmentationsPlugin::canAddNodeToSubjectHierarchy(
-  vtkKSDLNode* node, vtkIdType parentItemID) const
+double qTarnelSubjectHierarchySegmentationsPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node,
+  vtkIdType parentItemID) const
 {
   Q_UNUSED(parentItemID);
   if (!node)
@@ -142,8 +142,7 @@ QIcon qTarnelSubjectHierarchySegmentationsPlugin::visibilityIcon(int visible)
 QString qTarnelSubjectHierarchySegmentationsPlugin::tooltip(vtkIdType itemID) const
 {
   vtkKSDLSubjectHierarchyNode* tree = shNode();
-  vtkKSDLSegmentationNode* node =
-    tree ? vtkKSDLSegmentationNode::SafeDownCast(tree->GetItemDataNode(itemID)) : nullptr;
+  vtkKSDLSegmentationNode* node = tree ? vtkKSDLSegmentationNode::SafeDownCast(tree->GetItemDataNode(itemID)) : nullptr;
   if (!node)
   {
     return this->Superclass::tooltip(itemID);
@@ -157,12 +156,12 @@ QString qTarnelSubjectHierarchySegmentationsPlugin::tooltip(vtkIdType itemID) co
 }
 
 //-----------------------------------------------------------------------------
-vtkIdType qTarnelSubjectHierarchySegmentationsPlugin::segmentItem(
-  vtkKSDLSegmentationNode* segmentationNode, const QString& segmentID) const
+vtkIdType qTarnelSubjectHierarchySegmentationsPlugin::segmentItem(vtkKSDLSegmentationNode* segmentationNode,
+  const QString& segmentID) const
 {
   vtkKSDLSubjectHierarchyNode* tree = shNode();
-  const vtkIdType parent = tree && segmentationNode ? tree->GetItemByDataNode(segmentationNode)
-                                                    : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  const vtkIdType parent =
+    tree && segmentationNode ? tree->GetItemByDataNode(segmentationNode) : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
   if (parent == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
     return vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
@@ -186,8 +185,8 @@ void qTarnelSubjectHierarchySegmentationsPlugin::updateSegmentItems(vtkKSDLSegme
 {
   Q_D(qTarnelSubjectHierarchySegmentationsPlugin);
   vtkKSDLSubjectHierarchyNode* tree = shNode();
-  const vtkIdType parent = tree && segmentationNode ? tree->GetItemByDataNode(segmentationNode)
-                                                    : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  const vtkIdType parent =
+    tree && segmentationNode ? tree->GetItemByDataNode(segmentationNode) : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
   if (parent == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
     return;
@@ -308,8 +307,7 @@ void qTarnelSubjectHierarchySegmentationsPlugin::onDisplayNodeModified(vtkObject
   Q_D(qTarnelSubjectHierarchySegmentationsPlugin);
   vtkKSDLSegmentationNode* node = vtkKSDLSegmentationNode::SafeDownCast(caller);
   vtkKSDLSubjectHierarchyNode* tree = shNode();
-  const vtkIdType parent =
-    node && tree ? tree->GetItemByDataNode(node) : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  const vtkIdType parent = node && tree ? tree->GetItemByDataNode(node) : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
   if (d->Updating || parent == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
     return;
@@ -358,8 +356,8 @@ void qTarnelSubjectHierarchySegmentationsPlugin::onSubjectHierarchyItemModified(
   }
 }
 
-void qTarnelSubjectHierarchySegmentationsPlugin::onSubjectHierarchyItemAboutToBeRemoved(
-  vtkObject* caller, void* callData)
+void qTarnelSubjectHierarchySegmentationsPlugin::onSubjectHierarchyItemAboutToBeRemoved(vtkObject* caller,
+  void* callData)
 {
   Q_D(qTarnelSubjectHierarchySegmentationsPlugin);
   vtkKSDLSubjectHierarchyNode* tree = vtkKSDLSubjectHierarchyNode::SafeDownCast(caller);
@@ -402,8 +400,8 @@ void qTarnelSubjectHierarchySegmentationsPlugin::onSubjectHierarchyItemAboutToBe
   node->GetSegmentation()->RemoveSegment(segmentID);
 }
 
-void qTarnelSubjectHierarchySegmentationsPlugin::onSubjectHierarchyItemChildrenReordered(
-  vtkObject* caller, void* callData)
+void qTarnelSubjectHierarchySegmentationsPlugin::onSubjectHierarchyItemChildrenReordered(vtkObject* caller,
+  void* callData)
 {
   Q_D(qTarnelSubjectHierarchySegmentationsPlugin);
   vtkKSDLSubjectHierarchyNode* tree = vtkKSDLSubjectHierarchyNode::SafeDownCast(caller);

@@ -37,8 +37,8 @@ qTarnelSubjectHierarchySegmentsPlugin::qTarnelSubjectHierarchySegmentsPlugin(QOb
 qTarnelSubjectHierarchySegmentsPlugin::~qTarnelSubjectHierarchySegmentsPlugin() = default;
 
 //-----------------------------------------------------------------------------
-bool qTarnelSubjectHierarchySegmentsPlugin::segmentOfItem(
-  vtkIdType itemID, vtkKSDLSegmentationNode*& segmentationNode, std::string& segmentID)
+bool qTarnelSubjectHierarchySegmentsPlugin::segmentOfItem(vtkIdType itemID, vtkKSDLSegmentationNode*& segmentationNode,
+  std::string& segmentID)
 {
   segmentationNode = nullptr;
   vtkKSDLSubjectHierarchyNode* tree = shNode();
@@ -53,7 +53,8 @@ bool qTarnelSubjectHierarchySegmentsPlugin::segmentOfItem(
 }
 
 //-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchySegmentsPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID) const
+double qTarnelSubjectHierarchySegmentsPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node,
+  vtkIdType parentItemID) const
 {
   Q_UNUSED(node);
   Q_UNUSED(parentItemID);
@@ -138,8 +139,8 @@ int qTarnelSubjectHierarchySegmentsPlugin::getDisplayVisibility(vtkIdType itemID
   return display->GetVisibility() && display->GetSegmentVisibility(segmentID) ? 1 : 0;
 }
 
-void qTarnelSubjectHierarchySegmentsPlugin::setDisplayColor(
-  vtkIdType itemID, QColor color, const qTarnelTerminologyMetadata& terminologyMetadata)
+void qTarnelSubjectHierarchySegmentsPlugin::setDisplayColor(vtkIdType itemID, QColor color,
+  const qTarnelTerminologyMetadata& terminologyMetadata)
 {
   Q_UNUSED(terminologyMetadata);
   vtkKSDLSegmentationNode* node = nullptr;
@@ -151,8 +152,8 @@ void qTarnelSubjectHierarchySegmentsPlugin::setDisplayColor(
   node->GetSegmentation()->GetSegment(segmentID)->SetColor(color.redF(), color.greenF(), color.blueF());
 }
 
-QColor qTarnelSubjectHierarchySegmentsPlugin::getDisplayColor(
-  vtkIdType itemID, qTarnelTerminologyMetadata& terminologyMetadata) const
+QColor qTarnelSubjectHierarchySegmentsPlugin::getDisplayColor(vtkIdType itemID,
+  qTarnelTerminologyMetadata& terminologyMetadata) const
 {
   Q_UNUSED(terminologyMetadata);
   vtkKSDLSegmentationNode* node = nullptr;

@@ -150,12 +150,14 @@ void fillNestedBoxes(vtkSegmentation* segmentation)
   vtkNew<vtkSegment> outer;
   outer->SetName("outer");
   outer->SetColor(0.9, 0.1, 0.1);
-  outer->AddRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(), boxLabelmap(1, 14, 1, 14, 1, 6));
+  outer->AddRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(),
+    boxLabelmap(1, 14, 1, 14, 1, 6));
   segmentation->AddSegment(outer, "Outer");
   vtkNew<vtkSegment> inner;
   inner->SetName("inner");
   inner->SetColor(0.1, 0.8, 0.2);
-  inner->AddRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(), boxLabelmap(5, 9, 5, 9, 2, 4));
+  inner->AddRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(),
+    boxLabelmap(5, 9, 5, 9, 2, 4));
   segmentation->AddSegment(inner, "Inner");
 }
 
@@ -374,7 +376,9 @@ void qTarnelSegmentationsModuleTest::moduleRegistrations()
   {
     effects << effect->name();
   }
-  QCOMPARE(effects, QStringList() << "Paint" << "Erase" << "Scissors");
+  QCOMPARE(effects, QStringList() << "Paint"
+                                  << "Erase"
+                                  << "Scissors");
   // The add-data dialog reads segmentation files by their extension.
   QCOMPARE(segmentationsReader()->extensions().size(), 11);
   QCOMPARE(segmentationsReader()->extensions().first(), QString("Segmentation (*.seg.nrrd)"));
@@ -392,9 +396,10 @@ void qTarnelSegmentationsModuleTest::nodeEventsConnected()
   QVERIFY(observer->containsConnection(tree, vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemChildrenReorderedEvent));
 
   vtkKSDLSegmentationNode* segmentation = addSegmentationNode("Wired", nullptr);
-  for (unsigned long event : { (unsigned long)vtkSegmentation::SegmentAdded, (unsigned long)vtkSegmentation::SegmentRemoved,
-         (unsigned long)vtkSegmentation::SegmentModified, (unsigned long)vtkKSDLDisplayableNode::DisplayModifiedEvent,
-         (unsigned long)vtkSegmentation::SegmentsOrderModified })
+  for (unsigned long event :
+    { (unsigned long)vtkSegmentation::SegmentAdded, (unsigned long)vtkSegmentation::SegmentRemoved,
+      (unsigned long)vtkSegmentation::SegmentModified, (unsigned long)vtkKSDLDisplayableNode::DisplayModifiedEvent,
+      (unsigned long)vtkSegmentation::SegmentsOrderModified })
   {
     QVERIFY2(observer->containsConnection(segmentation, event), qPrintable(QString::number(event)));
   }
@@ -462,7 +467,8 @@ void qTarnelSegmentationsModuleTest::closedSurfaceRoundTrip()
   vtkNew<vtkKSDLSegmentationNode> back;
   QVERIFY(storage->ReadData(back));
   QCOMPARE(back->GetSegmentation()->GetNumberOfSegments(), 2);
-  vtkPolyData* outer = vtkPolyData::SafeDownCast(back->GetSegmentation()->GetSegment("Outer")->GetRepresentation("Closed surface"));
+  vtkPolyData* outer =
+    vtkPolyData::SafeDownCast(back->GetSegmentation()->GetSegment("Outer")->GetRepresentation("Closed surface"));
   QVERIFY(outer && outer->GetNumberOfPoints() > 0);
   double bounds[6];
   outer->GetBounds(bounds);
@@ -572,8 +578,9 @@ void qTarnelSegmentationsModuleTest::failedClosedSurfaceWriteKeepsOldFile()
   QVERIFY(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file.toStdString(), second, false, false, error));
   QVERIFY(vtkKSDLSegmentationStorageNode::ReadSegmentationFile(file.toStdString(), read, error));
   QCOMPARE(read->GetNumberOfSegments(), 1);
-  QCOMPARE(QDir(folder.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
-    QStringList() << "kept.seg" << "kept.seg.vtm");
+  QCOMPARE(QDir(folder.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot), QStringList()
+                                                                                                    << "kept.seg"
+                                                                                                    << "kept.seg.vtm");
 }
 
 void qTarnelSegmentationsModuleTest::niftiLabelImageRead()
@@ -600,7 +607,8 @@ void qTarnelSegmentationsModuleTest::niftiLabelImageRead()
 
   vtkNew<vtkKSDLMessageCollection> messages;
   vtkTarnelSegmentationsModuleLogic* logic = vtkTarnelSegmentationsModuleLogic::SafeDownCast(this->Module->logic());
-  vtkKSDLSegmentationNode* node = logic->LoadSegmentationFromFile(file.toUtf8().constData(), false, nullptr, nullptr, messages);
+  vtkKSDLSegmentationNode* node =
+    logic->LoadSegmentationFromFile(file.toUtf8().constData(), false, nullptr, nullptr, messages);
   QVERIFY(node);
   QCOMPARE(QString(node->GetName()), QString("labels"));
   vtkSegmentation* segmentation = node->GetSegmentation();
@@ -617,7 +625,9 @@ void qTarnelSegmentationsModuleTest::niftiLabelImageRead()
   const double ras[4] = { 19, 30, 34, 1 };
   double ijk[4];
   worldToImage->MultiplyPoint(ras, ijk);
-  QCOMPARE(read->GetScalarComponentAsDouble(int(std::lround(ijk[0])), int(std::lround(ijk[1])), int(std::lround(ijk[2])), 0), 7.0);
+  QCOMPARE(
+    read->GetScalarComponentAsDouble(int(std::lround(ijk[0])), int(std::lround(ijk[1])), int(std::lround(ijk[2])), 0),
+    7.0);
   int count = 0;
   vtkDataArray* scalars = read->GetPointData()->GetScalars();
   for (vtkIdType t = 0; t < scalars->GetNumberOfTuples(); ++t)
@@ -687,8 +697,8 @@ void qTarnelSegmentationsModuleTest::readerAutoOpacities()
   {
     properties["autoOpacities"] = autoOpacities;
   }
-  vtkKSDLSegmentationNode* node = vtkKSDLSegmentationNode::SafeDownCast(
-    app()->ioManager()->loadNodesAndGetFirst("SegmentationFile", properties));
+  vtkKSDLSegmentationNode* node =
+    vtkKSDLSegmentationNode::SafeDownCast(app()->ioManager()->loadNodesAndGetFirst("SegmentationFile", properties));
   QVERIFY(node);
   QCOMPARE(QString(node->GetName()), QString("nested"));
   QVERIFY(node->GetStorageNode());
@@ -743,8 +753,8 @@ void qTarnelSegmentationsModuleTest::readerColorTable()
   qTarnelIO::IOProperties properties;
   properties["fileName"] = file;
   properties["colorNodeID"] = QString(table->GetID());
-  vtkKSDLSegmentationNode* node = vtkKSDLSegmentationNode::SafeDownCast(
-    app()->ioManager()->loadNodesAndGetFirst("SegmentationFile", properties));
+  vtkKSDLSegmentationNode* node =
+    vtkKSDLSegmentationNode::SafeDownCast(app()->ioManager()->loadNodesAndGetFirst("SegmentationFile", properties));
   QVERIFY(node);
   QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 1);
   vtkSegment* read = node->GetSegmentation()->GetNthSegment(0);
@@ -754,7 +764,8 @@ void qTarnelSegmentationsModuleTest::readerColorTable()
 
   // A node that is no colour table is ignored.
   properties["colorNodeID"] = QString(node->GetID());
-  node = vtkKSDLSegmentationNode::SafeDownCast(app()->ioManager()->loadNodesAndGetFirst("SegmentationFile", properties));
+  node =
+    vtkKSDLSegmentationNode::SafeDownCast(app()->ioManager()->loadNodesAndGetFirst("SegmentationFile", properties));
   QVERIFY(node);
   QCOMPARE(QString(node->GetSegmentation()->GetNthSegment(0)->GetName()), QString("Segment_2"));
 }
@@ -806,8 +817,8 @@ void qTarnelSegmentationsModuleTest::readerLoadsSurfaceFiles()
   QVERIFY(writeText(file, content));
   qTarnelIO::IOProperties properties;
   properties["fileName"] = file;
-  vtkKSDLSegmentationNode* node = vtkKSDLSegmentationNode::SafeDownCast(
-    app()->ioManager()->loadNodesAndGetFirst("SegmentationFile", properties));
+  vtkKSDLSegmentationNode* node =
+    vtkKSDLSegmentationNode::SafeDownCast(app()->ioManager()->loadNodesAndGetFirst("SegmentationFile", properties));
   QVERIFY(node);
   QCOMPARE(QString(node->GetName()), expectedName);
   vtkSegmentation* segmentation = node->GetSegmentation();
@@ -894,12 +905,14 @@ void qTarnelSegmentationsModuleTest::writerCropOption()
   // The cropped file holds the same voxels.
   vtkNew<vtkSegmentation> read;
   std::string error;
-  QVERIFY(vtkKSDLSegmentationStorageNode::ReadSegmentationFile(
-    this->Folder.filePath("cropped.seg.nrrd").toStdString(), read, error));
-  vtkOrientedImageData* inner = vtkOrientedImageData::SafeDownCast(read->GetSegment("Inner")->GetRepresentation("Binary labelmap"));
+  QVERIFY(vtkKSDLSegmentationStorageNode::ReadSegmentationFile(this->Folder.filePath("cropped.seg.nrrd").toStdString(),
+    read, error));
+  vtkOrientedImageData* inner =
+    vtkOrientedImageData::SafeDownCast(read->GetSegment("Inner")->GetRepresentation("Binary labelmap"));
   QVERIFY(inner);
   int extent[6];
-  QVERIFY(vtkOrientedImageDataResample::CalculateLabelExtent(inner, read->GetSegment("Inner")->GetLabelValue(), extent));
+  QVERIFY(
+    vtkOrientedImageDataResample::CalculateLabelExtent(inner, read->GetSegment("Inner")->GetLabelValue(), extent));
   QCOMPARE(extent[0], 5);
   QCOMPARE(extent[1], 9);
   QCOMPARE(extent[4], 2);
@@ -910,7 +923,8 @@ void qTarnelSegmentationsModuleTest::writerOptionsWidget()
 {
   vtkKSDLSegmentationNode* node = addSegmentationNode("Options", &fillNestedBoxes);
   qTarnelIOOptions* made = segmentationsWriter()->options();
-  qTarnelSegmentationsNodeWriterOptionsWidget* options = dynamic_cast<qTarnelSegmentationsNodeWriterOptionsWidget*>(made);
+  qTarnelSegmentationsNodeWriterOptionsWidget* options =
+    dynamic_cast<qTarnelSegmentationsNodeWriterOptionsWidget*>(made);
   QVERIFY(options);
   QCheckBox* crop = options->findChild<QCheckBox*>("CropToMinimumExtentCheckBox");
   QVERIFY(crop);
@@ -996,13 +1010,15 @@ void qTarnelSegmentationsModuleTest::settingsPanelPushesToLogic()
   // New segment editor nodes of the scene start with it.
   vtkSmartPointer<vtkKSDLNode> editor =
     vtkSmartPointer<vtkKSDLNode>::Take(scene()->CreateNodeByClass("vtkKSDLSegmentEditorNode"));
-  QCOMPARE(vtkKSDLSegmentEditorNode::SafeDownCast(editor)->GetOverwriteMode(), int(vtkKSDLSegmentEditorNode::OverwriteNone));
+  QCOMPARE(vtkKSDLSegmentEditorNode::SafeDownCast(editor)->GetOverwriteMode(),
+    int(vtkKSDLSegmentEditorNode::OverwriteNone));
 
   QCheckBox* smoothing = panel->findChild<QCheckBox*>("SurfaceSmoothingCheckBox");
   smoothing->setChecked(false);
   QVERIFY(!logic->GetDefaultSurfaceSmoothingEnabled());
   vtkKSDLSegmentationNode* unsmoothed = addSegmentationNode("Unsmoothed", nullptr);
-  QVERIFY(std::atof(unsmoothed->GetSegmentation()->GetConverter()->GetConversionParameter("Smoothing factor").c_str()) < 0.0);
+  QVERIFY(
+    std::atof(unsmoothed->GetSegmentation()->GetConverter()->GetConversionParameter("Smoothing factor").c_str()) < 0.0);
 
   // Start-up completion pushes the stored values even when nothing changed.
   logic->SetDefaultSurfaceSmoothingEnabled(true);
@@ -1015,7 +1031,8 @@ void qTarnelSegmentationsModuleTest::settingsPanelPushesToLogic()
   overwrite->setCurrentIndex(0);
   QVERIFY(logic->GetDefaultSurfaceSmoothingEnabled());
   vtkKSDLSegmentationNode* smoothed = addSegmentationNode("Smoothed", nullptr);
-  QVERIFY(std::atof(smoothed->GetSegmentation()->GetConverter()->GetConversionParameter("Smoothing factor").c_str()) > 0.0);
+  QVERIFY(
+    std::atof(smoothed->GetSegmentation()->GetConverter()->GetConversionParameter("Smoothing factor").c_str()) > 0.0);
   QCOMPARE(logic->GetDefaultOverwriteMode(), int(vtkKSDLSegmentEditorNode::OverwriteAllSegments));
 
   // A panel without a logic stores but pushes nothing.
@@ -1063,11 +1080,12 @@ void qTarnelSegmentationsModuleTest::subjectHierarchyFollowsSegments()
     for (vtkIdType child : children)
     {
       names << QString::fromStdString(tree->GetItemName(child)) + "=" +
-          QString::fromStdString(tree->GetItemAttribute(child, "segmentID"));
+                 QString::fromStdString(tree->GetItemAttribute(child, "segmentID"));
     }
     return names;
   };
-  QCOMPARE(segmentItems(), QStringList() << "outer=Outer" << "inner=Inner");
+  QCOMPARE(segmentItems(), QStringList() << "outer=Outer"
+                                         << "inner=Inner");
   qTarnelSubjectHierarchySegmentationsPlugin* plugin = qobject_cast<qTarnelSubjectHierarchySegmentationsPlugin*>(
     qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Segmentations"));
   const vtkIdType outerItem = plugin->segmentItem(node, "Outer");
@@ -1075,13 +1093,20 @@ void qTarnelSegmentationsModuleTest::subjectHierarchyFollowsSegments()
 
   vtkSegmentation* segmentation = node->GetSegmentation();
   segmentation->AddEmptySegment("Third", "third");
-  QCOMPARE(segmentItems(), QStringList() << "outer=Outer" << "inner=Inner" << "third=Third");
+  QCOMPARE(segmentItems(), QStringList() << "outer=Outer"
+                                         << "inner=Inner"
+                                         << "third=Third");
   segmentation->GetSegment("Inner")->SetName("core");
-  QCOMPARE(segmentItems(), QStringList() << "outer=Outer" << "core=Inner" << "third=Third");
+  QCOMPARE(segmentItems(), QStringList() << "outer=Outer"
+                                         << "core=Inner"
+                                         << "third=Third");
   segmentation->SetSegmentIndex("Third", 0);
-  QCOMPARE(segmentItems(), QStringList() << "third=Third" << "outer=Outer" << "core=Inner");
+  QCOMPARE(segmentItems(), QStringList() << "third=Third"
+                                         << "outer=Outer"
+                                         << "core=Inner");
   segmentation->RemoveSegment("Outer");
-  QCOMPARE(segmentItems(), QStringList() << "third=Third" << "core=Inner");
+  QCOMPARE(segmentItems(), QStringList() << "third=Third"
+                                         << "core=Inner");
 
   // Removing the segmentation takes its segment items and keeps nothing (the node is held here so that the
   // tree can still be asked about it once the scene has let it go).

@@ -310,8 +310,8 @@ vtkKSDLSegmentationNode* addSurfaceSegmentation(const char* name, int count)
 
 /// A label map volume of the scene on the 16 x 16 x 8 grid of boxLabelmap
 /// holding \a label in each box of \a boxes.
-vtkKSDLLabelMapVolumeNode* addLabelmapVolume(
-  const char* name, const std::vector<std::pair<int, std::array<int, 6>>>& boxes)
+vtkKSDLLabelMapVolumeNode* addLabelmapVolume(const char* name,
+  const std::vector<std::pair<int, std::array<int, 6>>>& boxes)
 {
   vtkKSDLLabelMapVolumeNode* node =
     vtkKSDLLabelMapVolumeNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLLabelMapVolumeNode", name));
@@ -576,66 +576,168 @@ void qTarnelSegmentationsModuleWidgetTest::form_data()
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("className");
   QTest::addColumn<QString>("label");
-  QTest::newRow("selector") << "KSDLNodeSelector_Segmentation" << "qKSDLSubjectHierarchyTreeView" << "";
-  QTest::newRow("selector frame") << "ResizableFrame_2" << "ctkExpandableWidget" << "";
-  QTest::newRow("geometry text") << "label_ReferenceVolumeText" << "QLabel" << " Source geometry:";
-  QTest::newRow("geometry name") << "label_ReferenceVolumeName" << "QLabel" << "";
-  QTest::newRow("segments frame") << "ResizableFrame" << "ctkExpandableWidget" << "";
-  QTest::newRow("add") << "pushButton_AddSegment" << "QPushButton" << "Add segment";
-  QTest::newRow("remove") << "pushButton_RemoveSelected" << "QPushButton" << "Remove selected";
-  QTest::newRow("show 3D") << "show3DButton" << "qKSDLSegmentationShow3DButton" << "Show 3D";
-  QTest::newRow("edit") << "toolButton_Edit" << "QToolButton" << "...";
-  QTest::newRow("segments") << "SegmentsTableView" << "qKSDLSegmentsTableView" << "";
-  QTest::newRow("display") << "CollapsibleButton_Display" << "ctkCollapsibleButton" << "Display";
-  QTest::newRow("display widget") << "SegmentationDisplayNodeWidget" << "qKSDLSegmentationDisplayNodeWidget" << "";
-  QTest::newRow("representations") << "CollapsibleButton_Representations" << "ctkCollapsibleButton"
-                                   << "Representations";
-  QTest::newRow("representations list") << "RepresentationsListView" << "qKSDLSegmentationRepresentationsListView"
-                                        << "";
-  QTest::newRow("copy/move") << "CollapsibleButton_CopyMoveSegment" << "ctkCollapsibleButton"
-                             << "Copy/move segments";
-  QTest::newRow("current label") << "label_CurrentSegmentation_2" << "QLabel" << "Current segmentation";
-  QTest::newRow("current table") << "SegmentsTableView_Current" << "qKSDLSegmentsTableView" << "";
-  QTest::newRow("move from") << "toolButton_MoveFromCurrentSegmentation" << "QToolButton" << ">";
-  QTest::newRow("copy from") << "toolButton_CopyFromCurrentSegmentation" << "QToolButton" << "+>";
-  QTest::newRow("copy to") << "toolButton_CopyToCurrentSegmentation" << "QToolButton" << "<+";
-  QTest::newRow("move to") << "toolButton_MoveToCurrentSegmentation" << "QToolButton" << "<";
-  QTest::newRow("other selector") << "KSDLNodeComboBox_OtherSegmentationOrRepresentationNode" << "qKSDLNodeComboBox"
+  QTest::newRow("selector") << "KSDLNodeSelector_Segmentation"
+                            << "qKSDLSubjectHierarchyTreeView"
+                            << "";
+  QTest::newRow("selector frame") << "ResizableFrame_2"
+                                  << "ctkExpandableWidget"
                                   << "";
-  QTest::newRow("other table") << "SegmentsTableView_Other" << "qKSDLSegmentsTableView" << "";
-  QTest::newRow("import/export") << "CollapsibleButton_ImportExportSegment" << "ctkCollapsibleButton"
+  QTest::newRow("geometry text") << "label_ReferenceVolumeText"
+                                 << "QLabel"
+                                 << " Source geometry:";
+  QTest::newRow("geometry name") << "label_ReferenceVolumeName"
+                                 << "QLabel"
+                                 << "";
+  QTest::newRow("segments frame") << "ResizableFrame"
+                                  << "ctkExpandableWidget"
+                                  << "";
+  QTest::newRow("add") << "pushButton_AddSegment"
+                       << "QPushButton"
+                       << "Add segment";
+  QTest::newRow("remove") << "pushButton_RemoveSelected"
+                          << "QPushButton"
+                          << "Remove selected";
+  QTest::newRow("show 3D") << "show3DButton"
+                           << "qKSDLSegmentationShow3DButton"
+                           << "Show 3D";
+  QTest::newRow("edit") << "toolButton_Edit"
+                        << "QToolButton"
+                        << "...";
+  QTest::newRow("segments") << "SegmentsTableView"
+                            << "qKSDLSegmentsTableView"
+                            << "";
+  QTest::newRow("display") << "CollapsibleButton_Display"
+                           << "ctkCollapsibleButton"
+                           << "Display";
+  QTest::newRow("display widget") << "SegmentationDisplayNodeWidget"
+                                  << "qKSDLSegmentationDisplayNodeWidget"
+                                  << "";
+  QTest::newRow("representations") << "CollapsibleButton_Representations"
+                                   << "ctkCollapsibleButton"
+                                   << "Representations";
+  QTest::newRow("representations list") << "RepresentationsListView"
+                                        << "qKSDLSegmentationRepresentationsListView"
+                                        << "";
+  QTest::newRow("copy/move") << "CollapsibleButton_CopyMoveSegment"
+                             << "ctkCollapsibleButton"
+                             << "Copy/move segments";
+  QTest::newRow("current label") << "label_CurrentSegmentation_2"
+                                 << "QLabel"
+                                 << "Current segmentation";
+  QTest::newRow("current table") << "SegmentsTableView_Current"
+                                 << "qKSDLSegmentsTableView"
+                                 << "";
+  QTest::newRow("move from") << "toolButton_MoveFromCurrentSegmentation"
+                             << "QToolButton"
+                             << ">";
+  QTest::newRow("copy from") << "toolButton_CopyFromCurrentSegmentation"
+                             << "QToolButton"
+                             << "+>";
+  QTest::newRow("copy to") << "toolButton_CopyToCurrentSegmentation"
+                           << "QToolButton"
+                           << "<+";
+  QTest::newRow("move to") << "toolButton_MoveToCurrentSegmentation"
+                           << "QToolButton"
+                           << "<";
+  QTest::newRow("other selector") << "KSDLNodeComboBox_OtherSegmentationOrRepresentationNode"
+                                  << "qKSDLNodeComboBox"
+                                  << "";
+  QTest::newRow("other table") << "SegmentsTableView_Other"
+                               << "qKSDLSegmentsTableView"
+                               << "";
+  QTest::newRow("import/export") << "CollapsibleButton_ImportExportSegment"
+                                 << "ctkCollapsibleButton"
                                  << "Export/import models and labelmaps";
-  QTest::newRow("operation") << "label" << "QLabel" << "Operation:";
-  QTest::newRow("export") << "radioButton_Export" << "QRadioButton" << "Export";
-  QTest::newRow("import") << "radioButton_Import" << "QRadioButton" << "Import";
-  QTest::newRow("type") << "label_ImportExportType" << "QLabel" << "Output type:";
-  QTest::newRow("labelmap") << "radioButton_Labelmap" << "QRadioButton" << "Labelmap";
-  QTest::newRow("models") << "radioButton_Model" << "QRadioButton" << "Models";
-  QTest::newRow("node label") << "label_ImportExportNode" << "QLabel" << "Output node:";
-  QTest::newRow("node") << "SubjectHierarchyComboBox_ImportExport" << "qKSDLSubjectHierarchyComboBox" << "";
-  QTest::newRow("clear") << "pushButton_ClearSelection" << "QPushButton" << "";
-  QTest::newRow("advanced") << "CollapsibleGroupBox_ImporExportAdvanced" << "ctkCollapsibleGroupBox" << "";
-  QTest::newRow("exported label") << "label_4" << "QLabel" << "Exported segments:";
-  QTest::newRow("exported") << "ComboBox_ExportedSegments" << "ctkComboBox" << "";
-  QTest::newRow("reference label") << "label_6" << "QLabel" << "Reference volume:";
-  QTest::newRow("reference") << "KSDLNodeComboBox_ExportLabelmapReferenceVolume" << "qKSDLNodeComboBox" << "";
-  QTest::newRow("color label") << "UseColorTableValuesLabel" << "QLabel" << "Use color table values:";
-  QTest::newRow("color check") << "UseColorTableValuesCheckBox" << "QCheckBox" << "";
-  QTest::newRow("color table") << "ColorTableNodeSelector" << "qKSDLNodeComboBox" << "";
-  QTest::newRow("context label") << "label_TerminologyContext" << "QLabel" << "Terminology context:";
-  QTest::newRow("context") << "ComboBox_TerminologyContext" << "ctkComboBox" << "";
-  QTest::newRow("apply") << "PushButton_ImportExport" << "ctkPushButton" << "Export";
-  QTest::newRow("to files") << "CollapsibleButton_ExportToFiles" << "ctkCollapsibleButton" << "Export to files";
-  QTest::newRow("to files widget") << "ExportToFilesWidget" << "qKSDLSegmentationFileExportWidget" << "";
-  QTest::newRow("layers") << "CollapsibleButton_BinaryLabelmapLayers" << "ctkCollapsibleButton"
+  QTest::newRow("operation") << "label"
+                             << "QLabel"
+                             << "Operation:";
+  QTest::newRow("export") << "radioButton_Export"
+                          << "QRadioButton"
+                          << "Export";
+  QTest::newRow("import") << "radioButton_Import"
+                          << "QRadioButton"
+                          << "Import";
+  QTest::newRow("type") << "label_ImportExportType"
+                        << "QLabel"
+                        << "Output type:";
+  QTest::newRow("labelmap") << "radioButton_Labelmap"
+                            << "QRadioButton"
+                            << "Labelmap";
+  QTest::newRow("models") << "radioButton_Model"
+                          << "QRadioButton"
+                          << "Models";
+  QTest::newRow("node label") << "label_ImportExportNode"
+                              << "QLabel"
+                              << "Output node:";
+  QTest::newRow("node") << "SubjectHierarchyComboBox_ImportExport"
+                        << "qKSDLSubjectHierarchyComboBox"
+                        << "";
+  QTest::newRow("clear") << "pushButton_ClearSelection"
+                         << "QPushButton"
+                         << "";
+  QTest::newRow("advanced") << "CollapsibleGroupBox_ImporExportAdvanced"
+                            << "ctkCollapsibleGroupBox"
+                            << "";
+  QTest::newRow("exported label") << "label_4"
+                                  << "QLabel"
+                                  << "Exported segments:";
+  QTest::newRow("exported") << "ComboBox_ExportedSegments"
+                            << "ctkComboBox"
+                            << "";
+  QTest::newRow("reference label") << "label_6"
+                                   << "QLabel"
+                                   << "Reference volume:";
+  QTest::newRow("reference") << "KSDLNodeComboBox_ExportLabelmapReferenceVolume"
+                             << "qKSDLNodeComboBox"
+                             << "";
+  QTest::newRow("color label") << "UseColorTableValuesLabel"
+                               << "QLabel"
+                               << "Use color table values:";
+  QTest::newRow("color check") << "UseColorTableValuesCheckBox"
+                               << "QCheckBox"
+                               << "";
+  QTest::newRow("color table") << "ColorTableNodeSelector"
+                               << "qKSDLNodeComboBox"
+                               << "";
+  QTest::newRow("context label") << "label_TerminologyContext"
+                                 << "QLabel"
+                                 << "Terminology context:";
+  QTest::newRow("context") << "ComboBox_TerminologyContext"
+                           << "ctkComboBox"
+                           << "";
+  QTest::newRow("apply") << "PushButton_ImportExport"
+                         << "ctkPushButton"
+                         << "Export";
+  QTest::newRow("to files") << "CollapsibleButton_ExportToFiles"
+                            << "ctkCollapsibleButton"
+                            << "Export to files";
+  QTest::newRow("to files widget") << "ExportToFilesWidget"
+                                   << "qKSDLSegmentationFileExportWidget"
+                                   << "";
+  QTest::newRow("layers") << "CollapsibleButton_BinaryLabelmapLayers"
+                          << "ctkCollapsibleButton"
                           << "Binary labelmap layers";
-  QTest::newRow("layer count text") << "label_LayerCountText" << "QLabel" << "Number of layers:";
-  QTest::newRow("layer count") << "label_LayerCountValue" << "QLabel" << "0";
-  QTest::newRow("segment count text") << "label_SegmentCountText" << "QLabel" << "Number of segments:";
-  QTest::newRow("segment count") << "label_SegmentCountValue" << "QLabel" << "0";
-  QTest::newRow("overwrite text") << "label_OverwriteSegmentsText" << "QLabel" << "Force collapse to single layer:";
-  QTest::newRow("overwrite") << "checkBox_OverwriteSegments" << "QCheckBox" << "";
-  QTest::newRow("collapse") << "pushButton_CollapseLayers" << "QPushButton" << "Collapse labelmap layers";
+  QTest::newRow("layer count text") << "label_LayerCountText"
+                                    << "QLabel"
+                                    << "Number of layers:";
+  QTest::newRow("layer count") << "label_LayerCountValue"
+                               << "QLabel"
+                               << "0";
+  QTest::newRow("segment count text") << "label_SegmentCountText"
+                                      << "QLabel"
+                                      << "Number of segments:";
+  QTest::newRow("segment count") << "label_SegmentCountValue"
+                                 << "QLabel"
+                                 << "0";
+  QTest::newRow("overwrite text") << "label_OverwriteSegmentsText"
+                                  << "QLabel"
+                                  << "Force collapse to single layer:";
+  QTest::newRow("overwrite") << "checkBox_OverwriteSegments"
+                             << "QCheckBox"
+                             << "";
+  QTest::newRow("collapse") << "pushButton_CollapseLayers"
+                            << "QPushButton"
+                            << "Collapse labelmap layers";
 }
 
 void qTarnelSegmentationsModuleWidgetTest::form()
@@ -698,7 +800,9 @@ void qTarnelSegmentationsModuleWidgetTest::formInitialState()
   // The tree offers segmentations and folders only, without segment items.
   qKSDLSubjectHierarchyTreeView* tree = this->selector();
   QCOMPARE(tree->nodeTypes(), QStringList() << "vtkKSDLSegmentationNode");
-  QCOMPARE(tree->pluginAllowList(), QStringList() << "Segmentations" << "Folder" << "Visibility");
+  QCOMPARE(tree->pluginAllowList(), QStringList() << "Segmentations"
+                                                  << "Folder"
+                                                  << "Visibility");
   QCOMPARE(tree->excludeItemAttributeNamesFilter(), QStringList() << "segmentID");
   QVERIFY(tree->multiSelection());
   QVERIFY(!tree->editMenuActionVisible());
@@ -774,11 +878,16 @@ void qTarnelSegmentationsModuleWidgetTest::setEditedNode_data()
   QTest::addColumn<QString>("role");
   QTest::addColumn<QString>("context");
   QTest::addColumn<QStringList>("selected");
-  QTest::newRow("segment") << "SegmentID" << "B" << (QStringList() << "B");
-  QTest::newRow("another segment") << "SegmentID" << "C" << (QStringList() << "C");
-  QTest::newRow("role in lower case") << "segmentid" << "B" << QStringList();
-  QTest::newRow("empty context") << "SegmentID" << "" << QStringList();
-  QTest::newRow("no role") << "" << "B" << QStringList();
+  QTest::newRow("segment") << "SegmentID"
+                           << "B" << (QStringList() << "B");
+  QTest::newRow("another segment") << "SegmentID"
+                                   << "C" << (QStringList() << "C");
+  QTest::newRow("role in lower case") << "segmentid"
+                                      << "B" << QStringList();
+  QTest::newRow("empty context") << "SegmentID"
+                                 << "" << QStringList();
+  QTest::newRow("no role") << ""
+                           << "B" << QStringList();
 }
 
 void qTarnelSegmentationsModuleWidgetTest::setEditedNode()
@@ -885,20 +994,23 @@ void qTarnelSegmentationsModuleWidgetTest::addSegmentCopiesTerminology()
   QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 3);
   vtkSegment* added = node->GetSegmentation()->GetNthSegment(2);
   QCOMPARE(added->GetTerminology(), liver);
-  QCOMPARE(this->table()->selectedSegmentIDs(), QStringList() << QString::fromStdString(node->GetSegmentation()->GetNthSegmentID(2)));
+  QCOMPARE(this->table()->selectedSegmentIDs(),
+    QStringList() << QString::fromStdString(node->GetSegmentation()->GetNthSegmentID(2)));
 }
 
 void qTarnelSegmentationsModuleWidgetTest::removeSelectedSegments()
 {
-  vtkKSDLSegmentationNode* node = addBoxSegmentation(
-    "Four", { { 1, 3, 1, 3, 1, 3 }, { 5, 6, 5, 6, 5, 6 }, { 8, 9, 8, 9, 1, 2 }, { 11, 12, 11, 12, 1, 2 } });
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Four",
+    { { 1, 3, 1, 3, 1, 3 }, { 5, 6, 5, 6, 5, 6 }, { 8, 9, 8, 9, 1, 2 }, { 11, 12, 11, 12, 1, 2 } });
   this->enterWith(node);
   // An empty selection removes nothing.
   this->panel()->findChild<QPushButton*>("pushButton_RemoveSelected")->setEnabled(true);
   this->click("pushButton_RemoveSelected");
   QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 4);
   // Three selected segments go without a question.
-  this->table()->setSelectedSegmentIDs(QStringList() << "A" << "C" << "D");
+  this->table()->setSelectedSegmentIDs(QStringList() << "A"
+                                                     << "C"
+                                                     << "D");
   this->click("pushButton_RemoveSelected");
   QCOMPARE(segmentIDs(node), QStringList() << "B");
 }
@@ -908,8 +1020,7 @@ void qTarnelSegmentationsModuleWidgetTest::editSegmentation()
   addBoxSegmentation("First", { { 1, 3, 1, 3, 1, 3 } });
   vtkKSDLSegmentationNode* node = addBoxSegmentation("Edited", { { 1, 3, 1, 3, 1, 3 }, { 5, 6, 5, 6, 5, 6 } });
   qTarnelAbstractCoreModule* editorModule = app()->moduleManager()->module("SegmentEditor");
-  qSegmentEditorTestWidget* editorPanel =
-    dynamic_cast<qSegmentEditorTestWidget*>(editorModule->widgetRepresentation());
+  qSegmentEditorTestWidget* editorPanel = dynamic_cast<qSegmentEditorTestWidget*>(editorModule->widgetRepresentation());
   QVERIFY(editorPanel);
   // The segment editor module gives its widget a parameter node.
   vtkNew<vtkKSDLSegmentEditorNode> parameters;
@@ -917,7 +1028,8 @@ void qTarnelSegmentationsModuleWidgetTest::editSegmentation()
   editorPanel->Editor->setKSDLSegmentEditorNode(parameters);
 
   this->enterWith(node);
-  this->table()->setSelectedSegmentIDs(QStringList() << "B" << "A");
+  this->table()->setSelectedSegmentIDs(QStringList() << "B"
+                                                     << "A");
   this->click("toolButton_Edit");
   qKSDLNodeComboBox* editorSelector = editorPanel->findChild<qKSDLNodeComboBox*>("SegmentationNodeComboBox");
   QVERIFY(editorSelector);
@@ -1162,15 +1274,15 @@ void qTarnelSegmentationsModuleWidgetTest::copyIntoEmptySegmentation()
 {
   QFETCH(bool, surfaceSource);
   vtkKSDLSegmentationNode* current = surfaceSource
-    ? addSurfaceSegmentation("Current", 2)
-    : addBoxSegmentation("Current", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 6, 5, 6 } });
+                                       ? addSurfaceSegmentation("Current", 2)
+                                       : addBoxSegmentation("Current", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 6, 5, 6 } });
   vtkKSDLSegmentationNode* other =
     vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLSegmentationNode", "Empty"));
   const std::string sourceName = current->GetSegmentation()->GetSourceRepresentationName();
   // The empty segmentation keeps the other kind of source.
-  other->GetSegmentation()->SetSourceRepresentationName(surfaceSource
-      ? vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()
-      : vtkSegmentationConverter::GetClosedSurfaceRepresentationName());
+  other->GetSegmentation()->SetSourceRepresentationName(
+    surfaceSource ? vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()
+                  : vtkSegmentationConverter::GetClosedSurfaceRepresentationName());
   this->enterWith(current);
   this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode")->setCurrentNode(other);
   const QStringList ids = segmentIDs(current);
@@ -1213,7 +1325,10 @@ void qTarnelSegmentationsModuleWidgetTest::moveThreeSegments()
   QCOMPARE(voxels[0], 27);
   this->enterWith(current);
   this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode")->setCurrentNode(other);
-  this->table("SegmentsTableView_Current")->setSelectedSegmentIDs(QStringList() << "A" << "B" << "C");
+  this->table("SegmentsTableView_Current")
+    ->setSelectedSegmentIDs(QStringList() << "A"
+                                          << "B"
+                                          << "C");
   this->click("toolButton_MoveFromCurrentSegmentation");
   QCOMPARE(current->GetSegmentation()->GetNumberOfSegments(), 0);
   // The target's own "A" stays; the moved "A" gets an identifier of its own.
@@ -1239,16 +1354,23 @@ void qTarnelSegmentationsModuleWidgetTest::copyToCurrentSegmentation()
     addBoxSegmentation("Other", { { 1, 1, 1, 1, 1, 1 }, { 5, 6, 5, 6, 5, 6 }, { 8, 9, 8, 9, 1, 2 } });
   this->enterWith(current);
   this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode")->setCurrentNode(other);
-  this->table("SegmentsTableView_Other")->setSelectedSegmentIDs(QStringList() << "B" << "C");
+  this->table("SegmentsTableView_Other")
+    ->setSelectedSegmentIDs(QStringList() << "B"
+                                          << "C");
   this->click("toolButton_CopyToCurrentSegmentation");
-  QCOMPARE(segmentIDs(current), QStringList() << "A" << "B" << "C");
-  QCOMPARE(segmentIDs(other), QStringList() << "A" << "B" << "C");
+  QCOMPARE(segmentIDs(current), QStringList() << "A"
+                                              << "B"
+                                              << "C");
+  QCOMPARE(segmentIDs(other), QStringList() << "A"
+                                            << "B"
+                                            << "C");
   QCOMPARE(segmentVoxels(current->GetSegmentation(), "B"), 8);
   QCOMPARE(segmentVoxels(current->GetSegmentation(), "C"), 8);
   // Moving back to the current one empties the other of what was selected.
   this->table("SegmentsTableView_Other")->setSelectedSegmentIDs(QStringList() << "A");
   this->click("toolButton_MoveToCurrentSegmentation");
-  QCOMPARE(segmentIDs(other), QStringList() << "B" << "C");
+  QCOMPARE(segmentIDs(other), QStringList() << "B"
+                                            << "C");
   QCOMPARE(current->GetSegmentation()->GetNumberOfSegments(), 4);
 }
 
@@ -1275,12 +1397,13 @@ void qTarnelSegmentationsModuleWidgetTest::copyWithoutSelection()
 void qTarnelSegmentationsModuleWidgetTest::conversionRefused()
 {
   // Labelmap segments into a segmentation of closed surfaces.
-  vtkKSDLSegmentationNode* current =
-    addBoxSegmentation("Boxes", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
+  vtkKSDLSegmentationNode* current = addBoxSegmentation("Boxes", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
   vtkKSDLSegmentationNode* other = addSurfaceSegmentation("Spheres", 1);
   this->enterWith(current);
   this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode")->setCurrentNode(other);
-  this->table("SegmentsTableView_Current")->setSelectedSegmentIDs(QStringList() << "A" << "B");
+  this->table("SegmentsTableView_Current")
+    ->setSelectedSegmentIDs(QStringList() << "A"
+                                          << "B");
   MessageBoxAnswer answer(QMessageBox::No);
   this->click("toolButton_MoveFromCurrentSegmentation");
   // One question for the first segment; the second is not tried.
@@ -1291,7 +1414,8 @@ void qTarnelSegmentationsModuleWidgetTest::conversionRefused()
             "to copy segment 'A' from segmentation 'Boxes' to 'Spheres'.\n\nWould you like to change the source "
             "representation of 'Spheres' to 'Binary labelmap'?\n\nNote: This may result in unwanted data loss in "
             "Spheres."));
-  QCOMPARE(segmentIDs(current), QStringList() << "A" << "B");
+  QCOMPARE(segmentIDs(current), QStringList() << "A"
+                                              << "B");
   QCOMPARE(segmentIDs(other), QStringList() << "S0");
   QCOMPARE(other->GetSegmentation()->GetSourceRepresentationName(),
     std::string(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
@@ -1299,24 +1423,28 @@ void qTarnelSegmentationsModuleWidgetTest::conversionRefused()
 
 void qTarnelSegmentationsModuleWidgetTest::conversionAccepted()
 {
-  vtkKSDLSegmentationNode* current =
-    addBoxSegmentation("Boxes", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
+  vtkKSDLSegmentationNode* current = addBoxSegmentation("Boxes", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
   vtkKSDLSegmentationNode* other = addSurfaceSegmentation("Spheres", 1);
   this->enterWith(current);
   this->child<qKSDLNodeComboBox>("KSDLNodeComboBox_OtherSegmentationOrRepresentationNode")->setCurrentNode(other);
-  this->table("SegmentsTableView_Current")->setSelectedSegmentIDs(QStringList() << "A" << "B");
+  this->table("SegmentsTableView_Current")
+    ->setSelectedSegmentIDs(QStringList() << "A"
+                                          << "B");
   MessageBoxAnswer answer(QMessageBox::Yes);
   this->click("toolButton_CopyFromCurrentSegmentation");
   // Converted once; the second segment follows without a question.
   QCOMPARE(answer.Count, 1);
   QCOMPARE(other->GetSegmentation()->GetSourceRepresentationName(),
     std::string(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
-  QCOMPARE(segmentIDs(other), QStringList() << "S0" << "A" << "B");
+  QCOMPARE(segmentIDs(other), QStringList() << "S0"
+                                            << "A"
+                                            << "B");
   QCOMPARE(segmentVoxels(other->GetSegmentation(), "A"), 27);
   QCOMPARE(segmentVoxels(other->GetSegmentation(), "B"), 64);
   // The sphere became a labelmap too.
   QVERIFY(segmentVoxels(other->GetSegmentation(), "S0") > 0);
-  QCOMPARE(segmentIDs(current), QStringList() << "A" << "B");
+  QCOMPARE(segmentIDs(current), QStringList() << "A"
+                                              << "B");
 }
 
 //-----------------------------------------------------------------------------
@@ -1331,14 +1459,22 @@ void qTarnelSegmentationsModuleWidgetTest::importExportWidgets_data()
   QTest::addColumn<bool>("referenceEnabled");
   QTest::addColumn<QString>("nodeType");
   QTest::addColumn<QString>("defaultText");
-  QTest::newRow("export labelmap") << true << true << "Output type:" << "Output node:" << "Export" << false << true
-                                   << "vtkKSDLLabelMapVolumeNode" << "Export to new labelmap";
-  QTest::newRow("export models") << true << false << "Output type:" << "Output node:" << "Export" << false << false
-                                 << "vtkKSDLFolderDisplayNode" << "Export models to new folder";
-  QTest::newRow("import labelmap") << false << true << "Input type:" << "Input node:" << "Import" << true << false
-                                   << "vtkKSDLLabelMapVolumeNode" << "";
-  QTest::newRow("import models") << false << false << "Input type:" << "Input node:" << "Import" << false << false
-                                 << "vtkKSDLModelNode" << "";
+  QTest::newRow("export labelmap") << true << true << "Output type:"
+                                   << "Output node:"
+                                   << "Export" << false << true << "vtkKSDLLabelMapVolumeNode"
+                                   << "Export to new labelmap";
+  QTest::newRow("export models") << true << false << "Output type:"
+                                 << "Output node:"
+                                 << "Export" << false << false << "vtkKSDLFolderDisplayNode"
+                                 << "Export models to new folder";
+  QTest::newRow("import labelmap") << false << true << "Input type:"
+                                   << "Input node:"
+                                   << "Import" << true << false << "vtkKSDLLabelMapVolumeNode"
+                                   << "";
+  QTest::newRow("import models") << false << false << "Input type:"
+                                 << "Input node:"
+                                 << "Import" << false << false << "vtkKSDLModelNode"
+                                 << "";
 }
 
 void qTarnelSegmentationsModuleWidgetTest::importExportWidgets()
@@ -1489,7 +1625,8 @@ void qTarnelSegmentationsModuleWidgetTest::exportModelsToNewFolder()
     QVERIFY(surface && surface->GetNumberOfPoints() > 0);
   }
   names.sort();
-  QCOMPARE(names, QStringList() << "A" << "B");
+  QCOMPARE(names, QStringList() << "A"
+                                << "B");
 }
 
 void qTarnelSegmentationsModuleWidgetTest::exportVisibleSegments()
@@ -1765,8 +1902,8 @@ void qTarnelSegmentationsModuleWidgetTest::importModel()
   QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 1);
   vtkSegment* segment = node->GetSegmentation()->GetNthSegment(0);
   QCOMPARE(QString(segment->GetName()), QString("Liver"));
-  vtkPolyData* surface =
-    vtkPolyData::SafeDownCast(segment->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  vtkPolyData* surface = vtkPolyData::SafeDownCast(
+    segment->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
   QVERIFY(surface);
   QCOMPARE(surface->GetNumberOfPoints(), model->GetPolyData()->GetNumberOfPoints());
   QVERIFY(vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode()));
@@ -1795,7 +1932,8 @@ void qTarnelSegmentationsModuleWidgetTest::importFolderOfModels()
   {
     names << node->GetSegmentation()->GetNthSegment(i)->GetName();
   }
-  QCOMPARE(names, QStringList() << "Kidney" << "Spleen");
+  QCOMPARE(names, QStringList() << "Kidney"
+                                << "Spleen");
 }
 
 void qTarnelSegmentationsModuleWidgetTest::importNothingSelected()

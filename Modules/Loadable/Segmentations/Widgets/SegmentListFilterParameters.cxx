@@ -54,7 +54,8 @@ void SegmentListFilterParameters::deserializeStatusFilter(const QString& text)
     {
       for (const QByteArray& word : keyValue[1].split(this->ListSeparator))
       {
-        const int status = vtkTarnelSegmentationsModuleLogic::GetSegmentStatusFromMachineReadableString(word.toStdString());
+        const int status =
+          vtkTarnelSegmentationsModuleLogic::GetSegmentStatusFromMachineReadableString(word.toStdString());
         if (status >= 0 && status < 4)
         {
           this->ShowStatus[status] = true;

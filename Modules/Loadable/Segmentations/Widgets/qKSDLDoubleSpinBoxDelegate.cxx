@@ -7,8 +7,8 @@ qKSDLDoubleSpinBoxDelegate::qKSDLDoubleSpinBoxDelegate(QObject* parent)
 {
 }
 
-QWidget* qKSDLDoubleSpinBoxDelegate::createEditor(
-  QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+QWidget* qKSDLDoubleSpinBoxDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+  const QModelIndex& index) const
 {
   Q_UNUSED(option);
   Q_UNUSED(index);
@@ -29,7 +29,8 @@ void qKSDLDoubleSpinBoxDelegate::setEditorData(QWidget* editor, const QModelInde
   spinBox->setValue(index.data(Qt::EditRole).toDouble());
 }
 
-void qKSDLDoubleSpinBoxDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+void qKSDLDoubleSpinBoxDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+  const QModelIndex& index) const
 {
   QDoubleSpinBox* spinBox = qobject_cast<QDoubleSpinBox*>(editor);
   if (!spinBox || !model)
@@ -40,8 +41,8 @@ void qKSDLDoubleSpinBoxDelegate::setModelData(QWidget* editor, QAbstractItemMode
   model->setData(index, spinBox->value(), Qt::EditRole);
 }
 
-void qKSDLDoubleSpinBoxDelegate::updateEditorGeometry(
-  QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void qKSDLDoubleSpinBoxDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+  const QModelIndex& index) const
 {
   Q_UNUSED(index);
   if (editor)

@@ -238,9 +238,20 @@ qKSDLSegmentEditorWidgetPrivate::qKSDLSegmentEditorWidgetPrivate(qKSDLSegmentEdi
   : q_ptr(&object)
   , SegmentEditorLogic(vtkSmartPointer<vtkTarnelSegmentEditorLogic>::New())
 {
-  this->EffectNameOrder << "Threshold" << "Paint" << "Draw" << "Erase" << "Level tracing" << "Grow from seeds"
-                        << "Fill between slices" << "Margin" << "Hollow" << "Smoothing" << "Scissors" << "Islands"
-                        << "Logical operators" << "Mask volume";
+  this->EffectNameOrder << "Threshold"
+                        << "Paint"
+                        << "Draw"
+                        << "Erase"
+                        << "Level tracing"
+                        << "Grow from seeds"
+                        << "Fill between slices"
+                        << "Margin"
+                        << "Hollow"
+                        << "Smoothing"
+                        << "Scissors"
+                        << "Islands"
+                        << "Logical operators"
+                        << "Mask volume";
 }
 
 qKSDLSegmentEditorWidgetPrivate::~qKSDLSegmentEditorWidgetPrivate()
@@ -295,7 +306,8 @@ void qKSDLSegmentEditorWidgetPrivate::setupUi(qKSDLSegmentEditorWidget* widget)
   this->SourceVolumeNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLScalarVolumeNode");
   this->SourceVolumeNodeComboBox->setHideChildNodeTypes(QStringList() << "vtkKSDLSegmentationNode");
   this->SourceVolumeNodeComboBox->setNoneEnabled(true);
-  this->SourceVolumeNodeComboBox->setNoneDisplay(qKSDLSegmentEditorWidget::tr("Select source volume to enable editing"));
+  this->SourceVolumeNodeComboBox->setNoneDisplay(
+    qKSDLSegmentEditorWidget::tr("Select source volume to enable editing"));
   this->SourceVolumeNodeComboBox->setAddEnabled(false);
   this->SourceVolumeNodeComboBox->setRenameEnabled(true);
   nodeSelectorLayout->addWidget(this->SourceVolumeNodeComboBox, 1, 1);
@@ -792,17 +804,17 @@ void qKSDLSegmentEditorWidget::setKSDLScene(vtkKSDLScene* newScene)
     QObject::connect(app->layoutManager(), SIGNAL(layoutChanged(int)), this, SLOT(onLayoutChanged(int)),
       Qt::UniqueConnection);
   }
-  vtkKSDLInteractionNode* interaction = newScene
-    ? vtkKSDLInteractionNode::SafeDownCast(newScene->GetNodeByID("vtkKSDLInteractionNodeSingleton"))
-    : nullptr;
-  this->qvtkReconnect(d->InteractionNode, interaction, vtkCommand::ModifiedEvent, this, SLOT(onInteractionNodeModified()));
+  vtkKSDLInteractionNode* interaction =
+    newScene ? vtkKSDLInteractionNode::SafeDownCast(newScene->GetNodeByID("vtkKSDLInteractionNodeSingleton")) : nullptr;
+  this->qvtkReconnect(d->InteractionNode, interaction, vtkCommand::ModifiedEvent, this,
+    SLOT(onInteractionNodeModified()));
   d->InteractionNode = interaction;
 
   this->updateWidgetFromKSDL();
 
   this->qvtkReconnect(oldScene, newScene, vtkKSDLScene::EndCloseEvent, this, SLOT(onKSDLSceneEndCloseEvent()));
-  this->qvtkReconnect(
-    oldScene, newScene, vtkKSDLScene::EndBatchProcessEvent, this, SLOT(onKSDLSceneEndBatchProcessEvent()));
+  this->qvtkReconnect(oldScene, newScene, vtkKSDLScene::EndBatchProcessEvent, this,
+    SLOT(onKSDLSceneEndBatchProcessEvent()));
 }
 
 void qKSDLSegmentEditorWidget::setKSDLSegmentEditorNode(vtkKSDLSegmentEditorNode* newSegmentEditorNode)
@@ -922,9 +934,8 @@ void qKSDLSegmentEditorWidget::updateWidgetFromKSDL()
   d->SourceVolumeNodeComboBox->setEnabled(haveSegmentation);
 
   QString selectedID = QString::fromUtf8(node->GetSelectedSegmentID() ? node->GetSelectedSegmentID() : "");
-  if (!selectedID.isEmpty() &&
-      (!d->SegmentationNode || !d->SegmentationNode->GetSegmentation() ||
-        d->SegmentationNode->GetSegmentation()->GetSegmentIndex(selectedID.toStdString()) < 0))
+  if (!selectedID.isEmpty() && (!d->SegmentationNode || !d->SegmentationNode->GetSegmentation() ||
+                                 d->SegmentationNode->GetSegmentation()->GetSegmentIndex(selectedID.toStdString()) < 0))
   {
     selectedID.clear();
   }
@@ -977,8 +988,7 @@ void qKSDLSegmentEditorWidget::setSegmentationNodeID(const QString& nodeID)
     qCritical() << Q_FUNC_INFO << " failed: KSDL scene is not set";
     return;
   }
-  this->setSegmentationNode(
-    vtkKSDLSegmentationNode::SafeDownCast(scene->GetNodeByID(nodeID.toUtf8().constData())));
+  this->setSegmentationNode(vtkKSDLSegmentationNode::SafeDownCast(scene->GetNodeByID(nodeID.toUtf8().constData())));
 }
 
 void qKSDLSegmentEditorWidget::setSourceVolumeNode(vtkKSDLNode* node)
@@ -1118,8 +1128,8 @@ void qKSDLSegmentEditorWidget::updateMaskingSection()
   {
     const bool blocked = d->MaskModeComboBox->blockSignals(true);
     const QVariant data = node->GetMaskMode() == vtkKSDLSegmentEditorNode::PaintAllowedInsideSingleSegment
-      ? QVariant(QString::fromUtf8(node->GetMaskSegmentID() ? node->GetMaskSegmentID() : ""))
-      : QVariant(node->GetMaskMode());
+                            ? QVariant(QString::fromUtf8(node->GetMaskSegmentID() ? node->GetMaskSegmentID() : ""))
+                            : QVariant(node->GetMaskMode());
     int index = -1;
     for (int i = 0; i < d->MaskModeComboBox->count() && index < 0; ++i)
     {
@@ -1235,7 +1245,8 @@ void qKSDLSegmentEditorWidget::onSourceVolumeIntensityMaskRangeChanged(double lo
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLSegmentEditorWidget::onSegmentSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+void qKSDLSegmentEditorWidget::onSegmentSelectionChanged(const QItemSelection& selected,
+  const QItemSelection& deselected)
 {
   Q_UNUSED(selected);
   Q_UNUSED(deselected);
@@ -1247,8 +1258,9 @@ void qKSDLSegmentEditorWidget::onSegmentSelectionChanged(const QItemSelection& s
   }
   const QStringList ids = d->SegmentsTableView->selectedSegmentIDs();
   const QString newID = ids.isEmpty() ? QString() : ids.first();
-  const QString currentID =
-    d->ParameterSetNode->GetSelectedSegmentID() ? QString::fromUtf8(d->ParameterSetNode->GetSelectedSegmentID()) : QString();
+  const QString currentID = d->ParameterSetNode->GetSelectedSegmentID()
+                              ? QString::fromUtf8(d->ParameterSetNode->GetSelectedSegmentID())
+                              : QString();
   if (newID == currentID)
   {
     return;
@@ -1561,27 +1573,29 @@ void qKSDLSegmentEditorWidget::resumeRender()
   }
 }
 
-void qKSDLSegmentEditorWidget::segmentationNodeSelectorAddAttribute(
-  const QString& nodeType, const QString& attributeName, const QVariant& attributeValue)
+void qKSDLSegmentEditorWidget::segmentationNodeSelectorAddAttribute(const QString& nodeType,
+  const QString& attributeName, const QVariant& attributeValue)
 {
   Q_D(qKSDLSegmentEditorWidget);
   d->SegmentationNodeComboBox->addAttribute(nodeType, attributeName, attributeValue);
 }
 
-void qKSDLSegmentEditorWidget::segmentationNodeSelectorRemoveAttribute(const QString& nodeType, const QString& attributeName)
+void qKSDLSegmentEditorWidget::segmentationNodeSelectorRemoveAttribute(const QString& nodeType,
+  const QString& attributeName)
 {
   Q_D(qKSDLSegmentEditorWidget);
   d->SegmentationNodeComboBox->removeAttribute(nodeType, attributeName);
 }
 
-void qKSDLSegmentEditorWidget::sourceVolumeNodeSelectorAddAttribute(
-  const QString& nodeType, const QString& attributeName, const QVariant& attributeValue)
+void qKSDLSegmentEditorWidget::sourceVolumeNodeSelectorAddAttribute(const QString& nodeType,
+  const QString& attributeName, const QVariant& attributeValue)
 {
   Q_D(qKSDLSegmentEditorWidget);
   d->SourceVolumeNodeComboBox->addAttribute(nodeType, attributeName, attributeValue);
 }
 
-void qKSDLSegmentEditorWidget::sourceVolumeNodeSelectorRemoveAttribute(const QString& nodeType, const QString& attributeName)
+void qKSDLSegmentEditorWidget::sourceVolumeNodeSelectorRemoveAttribute(const QString& nodeType,
+  const QString& attributeName)
 {
   Q_D(qKSDLSegmentEditorWidget);
   d->SourceVolumeNodeComboBox->removeAttribute(nodeType, attributeName);
@@ -1864,7 +1878,7 @@ void qKSDLSegmentEditorWidget::updateEffectsSectionFromKSDL()
   {
     vtkKSDLSegmentationNode* segmentationNode = node->GetSegmentationNode();
     const bool noSegments = !segmentationNode || !segmentationNode->GetSegmentation() ||
-      segmentationNode->GetSegmentation()->GetNumberOfSegments() < 1;
+                            segmentationNode->GetSegmentation()->GetNumberOfSegments() < 1;
     const bool haveSelection = node->GetSelectedSegmentID() && *node->GetSelectedSegmentID();
     for (QAbstractButton* button : d->EffectButtonGroup.buttons())
     {
@@ -1908,8 +1922,7 @@ void qKSDLSegmentEditorWidget::updateEffectsSectionFromKSDL()
   QString checkedName = "NULL";
   if (next && !this->setSourceRepresentationToBinaryLabelmap())
   {
-    qDebug() << Q_FUNC_INFO
-             << ": Cannot activate effect, failed to set binary labelmap as source representation.";
+    qDebug() << Q_FUNC_INFO << ": Cannot activate effect, failed to set binary labelmap as source representation.";
     next = nullptr;
   }
   if (next)
@@ -1981,11 +1994,11 @@ bool qKSDLSegmentEditorWidget::setSourceRepresentationToBinaryLabelmap()
   QApplication::restoreOverrideCursor();
   if (!converted)
   {
-    const QString text = tr("Failed to create binary labelmap representation in segmentation %1 for editing!\nPlease "
-                            "see Segmentations module for details.")
-                           .arg(QString::fromUtf8(d->SegmentationNode && d->SegmentationNode->GetName()
-                               ? d->SegmentationNode->GetName()
-                               : ""));
+    const QString text =
+      tr("Failed to create binary labelmap representation in segmentation %1 for editing!\nPlease "
+         "see Segmentations module for details.")
+        .arg(QString::fromUtf8(
+          d->SegmentationNode && d->SegmentationNode->GetName() ? d->SegmentationNode->GetName() : ""));
     QMessageBox::critical(nullptr, tr("Failed to create binary labelmap for editing"), text, QMessageBox::Ok);
     qCritical() << Q_FUNC_INFO << ": " << text;
     return false;
@@ -2121,7 +2134,8 @@ void qKSDLSegmentEditorWidget::setupViewObservations()
     command->SetCallback(qKSDLSegmentEditorWidget::processEvents);
     vtkInteractorObserver* style = sliceWidget->sliceView()->interactorStyle();
     observe(style ? style->GetInteractor() : sliceWidget->sliceView()->interactor(), command, sliceEvents);
-    vtkKSDLSliceNode* logicSliceNode = sliceWidget->sliceLogic() ? sliceWidget->sliceLogic()->GetSliceNode() : sliceNode;
+    vtkKSDLSliceNode* logicSliceNode =
+      sliceWidget->sliceLogic() ? sliceWidget->sliceLogic()->GetSliceNode() : sliceNode;
     observe(logicSliceNode, command, { vtkCommand::ModifiedEvent });
     observe(logicSliceNode ? logicSliceNode->GetSliceToRAS() : nullptr, command, { vtkCommand::ModifiedEvent });
   }
@@ -2475,8 +2489,8 @@ void qKSDLSegmentEditorWidget::onImportExportActionClicked()
   }
   section->setCollapsed(false);
   QWidget* third = panel->parentWidget() && panel->parentWidget()->parentWidget()
-    ? panel->parentWidget()->parentWidget()->parentWidget()
-    : nullptr;
+                     ? panel->parentWidget()->parentWidget()->parentWidget()
+                     : nullptr;
   if (QScrollArea* scroll = qobject_cast<QScrollArea*>(third))
   {
     scroll->ensureWidgetVisible(section, 50, 50);

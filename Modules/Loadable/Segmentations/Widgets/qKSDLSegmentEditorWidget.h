@@ -40,18 +40,18 @@ class QTARNELSEGMENTATIONSMODULEWIDGETS_EXPORT qKSDLSegmentEditorWidget : public
 {
   Q_OBJECT
   QVTK_OBJECT
-  Q_PROPERTY(bool segmentationNodeSelectorVisible READ segmentationNodeSelectorVisible WRITE
-      setSegmentationNodeSelectorVisible)
-  Q_PROPERTY(bool sourceVolumeNodeSelectorVisible READ sourceVolumeNodeSelectorVisible WRITE
-      setSourceVolumeNodeSelectorVisible)
+  Q_PROPERTY(
+    bool segmentationNodeSelectorVisible READ segmentationNodeSelectorVisible WRITE setSegmentationNodeSelectorVisible)
+  Q_PROPERTY(
+    bool sourceVolumeNodeSelectorVisible READ sourceVolumeNodeSelectorVisible WRITE setSourceVolumeNodeSelectorVisible)
   Q_PROPERTY(bool maskingSectionVisible READ maskingSectionVisible WRITE setMaskingSectionVisible)
   Q_PROPERTY(bool specifyGeometryButtonVisible READ specifyGeometryButtonVisible WRITE setSpecifyGeometryButtonVisible)
   Q_PROPERTY(bool show3DButtonVisible READ show3DButtonVisible WRITE setShow3DButtonVisible)
-  Q_PROPERTY(bool addRemoveSegmentButtonsVisible READ addRemoveSegmentButtonsVisible WRITE
-      setAddRemoveSegmentButtonsVisible)
+  Q_PROPERTY(
+    bool addRemoveSegmentButtonsVisible READ addRemoveSegmentButtonsVisible WRITE setAddRemoveSegmentButtonsVisible)
   Q_PROPERTY(bool autoShowSourceVolumeNode READ autoShowSourceVolumeNode WRITE setAutoShowSourceVolumeNode)
-  Q_PROPERTY(bool masterVolumeNodeSelectorVisible READ masterVolumeNodeSelectorVisible WRITE
-      setMasterVolumeNodeSelectorVisible)
+  Q_PROPERTY(
+    bool masterVolumeNodeSelectorVisible READ masterVolumeNodeSelectorVisible WRITE setMasterVolumeNodeSelectorVisible)
   Q_PROPERTY(bool autoShowMasterVolumeNode READ autoShowMasterVolumeNode WRITE setAutoShowMasterVolumeNode)
   Q_PROPERTY(bool switchToSegmentationsButtonVisible READ switchToSegmentationsButtonVisible WRITE
       setSwitchToSegmentationsButtonVisible)
@@ -64,8 +64,7 @@ class QTARNELSEGMENTATIONSMODULEWIDGETS_EXPORT qKSDLSegmentEditorWidget : public
   Q_PROPERTY(QString defaultTerminologyEntrySettingsKey READ defaultTerminologyEntrySettingsKey WRITE
       setDefaultTerminologyEntrySettingsKey)
   Q_PROPERTY(QString defaultTerminologyEntry READ defaultTerminologyEntry WRITE setDefaultTerminologyEntry)
-  Q_PROPERTY(bool jumpToSelectedSegmentEnabled READ jumpToSelectedSegmentEnabled WRITE
-      setJumpToSelectedSegmentEnabled)
+  Q_PROPERTY(bool jumpToSelectedSegmentEnabled READ jumpToSelectedSegmentEnabled WRITE setJumpToSelectedSegmentEnabled)
 
 public:
   typedef qKSDLWidget Superclass;
@@ -92,15 +91,15 @@ public:
   Q_INVOKABLE qTarnelSegmentEditorAbstractEffect* effectByIndex(int index);
   Q_INVOKABLE void setupViewObservations();
   Q_INVOKABLE void removeViewObservations();
-  Q_INVOKABLE void segmentationNodeSelectorAddAttribute(
-    const QString& nodeType, const QString& attributeName, const QVariant& attributeValue = QVariant());
+  Q_INVOKABLE void segmentationNodeSelectorAddAttribute(const QString& nodeType, const QString& attributeName,
+    const QVariant& attributeValue = QVariant());
   Q_INVOKABLE void segmentationNodeSelectorRemoveAttribute(const QString& nodeType, const QString& attributeName);
-  Q_INVOKABLE void sourceVolumeNodeSelectorAddAttribute(
-    const QString& nodeType, const QString& attributeName, const QVariant& attributeValue = QVariant());
+  Q_INVOKABLE void sourceVolumeNodeSelectorAddAttribute(const QString& nodeType, const QString& attributeName,
+    const QVariant& attributeValue = QVariant());
   Q_INVOKABLE void sourceVolumeNodeSelectorRemoveAttribute(const QString& nodeType, const QString& attributeName);
   /// Deprecated: sourceVolumeNodeSelectorAddAttribute.
-  Q_INVOKABLE void masterVolumeNodeSelectorAddAttribute(
-    const QString& nodeType, const QString& attributeName, const QVariant& attributeValue = QVariant());
+  Q_INVOKABLE void masterVolumeNodeSelectorAddAttribute(const QString& nodeType, const QString& attributeName,
+    const QVariant& attributeValue = QVariant());
   /// Deprecated: sourceVolumeNodeSelectorRemoveAttribute.
   Q_INVOKABLE void masterVolumeNodeSelectorRemoveAttribute(const QString& nodeType, const QString& attributeName);
   Q_INVOKABLE vtkKSDLInteractionNode* interactionNode() const;

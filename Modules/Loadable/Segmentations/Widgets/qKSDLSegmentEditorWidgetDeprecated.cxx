@@ -41,15 +41,15 @@ void qKSDLSegmentEditorWidget::setMasterVolumeNodeID(const QString& nodeID)
   this->setSourceVolumeNodeID(nodeID);
 }
 
-void qKSDLSegmentEditorWidget::masterVolumeNodeSelectorAddAttribute(
-  const QString& nodeType, const QString& attributeName, const QVariant& attributeValue)
+void qKSDLSegmentEditorWidget::masterVolumeNodeSelectorAddAttribute(const QString& nodeType,
+  const QString& attributeName, const QVariant& attributeValue)
 {
   WarnDeprecated("masterVolumeNodeSelectorAddAttribute", "sourceVolumeNodeSelectorAddAttribute method");
   this->sourceVolumeNodeSelectorAddAttribute(nodeType, attributeName, attributeValue);
 }
 
-void qKSDLSegmentEditorWidget::masterVolumeNodeSelectorRemoveAttribute(
-  const QString& nodeType, const QString& attributeName)
+void qKSDLSegmentEditorWidget::masterVolumeNodeSelectorRemoveAttribute(const QString& nodeType,
+  const QString& attributeName)
 {
   WarnDeprecated("masterVolumeNodeSelectorRemoveAttribute", "sourceVolumeNodeSelectorRemoveAttribute");
   this->sourceVolumeNodeSelectorRemoveAttribute(nodeType, attributeName);

@@ -46,15 +46,13 @@ public:
     widget->setObjectName("qKSDLSegmentationConversionParametersWidget");
     widget->setWindowTitle(tr("Segmentation conversion parameters"));
     widget->resize(649, 361);
-    auto grid = [](QWidget* parent)
-    {
+    auto grid = [](QWidget* parent) {
       QGridLayout* layout = new QGridLayout(parent);
       layout->setSpacing(4);
       layout->setContentsMargins(4, 4, 4, 4);
       return layout;
     };
-    auto boldLabel = [&](const char* name, const char* text)
-    {
+    auto boldLabel = [&](const char* name, const char* text) {
       QLabel* result = new QLabel(tr(text), widget);
       result->setObjectName(name);
       QFont font = result->font();
@@ -77,8 +75,7 @@ public:
     title->addStretch(1);
     top->addLayout(title, 0, 0);
 
-    auto table = [&](ctkCollapsibleGroupBox* box, const char* name, const QStringList& headers)
-    {
+    auto table = [&](ctkCollapsibleGroupBox* box, const char* name, const QStringList& headers) {
       QGridLayout* layout = grid(box);
       QTableWidget* result = new QTableWidget(0, 2, box);
       result->setObjectName(name);
@@ -101,8 +98,8 @@ public:
     this->CollapsibleGroupBox_Parameters = new ctkCollapsibleGroupBox(widget);
     this->CollapsibleGroupBox_Parameters->setObjectName("CollapsibleGroupBox_Parameters");
     this->CollapsibleGroupBox_Parameters->setTitle(tr("2. Conversion parameters"));
-    this->ParametersTable = table(this->CollapsibleGroupBox_Parameters, "ParametersTable",
-      QStringList() << tr("Name") << tr("Value"));
+    this->ParametersTable =
+      table(this->CollapsibleGroupBox_Parameters, "ParametersTable", QStringList() << tr("Name") << tr("Value"));
     this->ParametersTable->setSelectionMode(QAbstractItemView::NoSelection);
     top->addWidget(this->CollapsibleGroupBox_Parameters, 2, 0);
 
@@ -154,8 +151,8 @@ void qKSDLSegmentationConversionParametersWidgetPrivate::init()
   this->ParametersColumnLabels << qKSDLSegmentationConversionParametersWidget::tr("Name")
                                << qKSDLSegmentationConversionParametersWidget::tr("Value");
   QObject::connect(this->PathsTable, SIGNAL(itemSelectionChanged()), q, SLOT(populateParametersTable()));
-  QObject::connect(
-    this->ParametersTable, SIGNAL(itemChanged(QTableWidgetItem*)), q, SLOT(onParameterChanged(QTableWidgetItem*)));
+  QObject::connect(this->ParametersTable, SIGNAL(itemChanged(QTableWidgetItem*)), q,
+    SLOT(onParameterChanged(QTableWidgetItem*)));
   QObject::connect(this->pushButton_Convert, SIGNAL(clicked()), q, SLOT(applyConversion()));
   for (QTableWidget* table : { this->PathsTable, this->ParametersTable })
   {
@@ -197,8 +194,8 @@ void qKSDLSegmentationConversionParametersWidget::setSegmentationNode(vtkKSDLNod
 {
   Q_D(qKSDLSegmentationConversionParametersWidget);
   d->SegmentationNode = vtkKSDLSegmentationNode::SafeDownCast(node);
-  d->label_SegmentationName->setText(d->SegmentationNode ? QString::fromUtf8(d->SegmentationNode->GetName())
-                                                         : tr("Invalid segmentation"));
+  d->label_SegmentationName->setText(
+    d->SegmentationNode ? QString::fromUtf8(d->SegmentationNode->GetName()) : tr("Invalid segmentation"));
   this->populatePathsTable();
   this->populateParametersTable();
 }
@@ -213,7 +210,8 @@ void qKSDLSegmentationConversionParametersWidget::setTargetRepresentationName(QS
 {
   Q_D(qKSDLSegmentationConversionParametersWidget);
   d->TargetRepresentationName = representationName;
-  d->label_RepresentationName->setText(representationName.isEmpty() ? tr("Invalid representation") : representationName);
+  d->label_RepresentationName->setText(
+    representationName.isEmpty() ? tr("Invalid representation") : representationName);
   this->populatePathsTable();
   this->populateParametersTable();
 }
@@ -237,8 +235,8 @@ void qKSDLSegmentationConversionParametersWidget::populatePathsTable()
     d->PathsTable->blockSignals(wasBlocked);
     return;
   }
-  d->SegmentationNode->GetSegmentation()->GetPossibleConversions(
-    d->TargetRepresentationName.toUtf8().constData(), d->PossiblePaths);
+  d->SegmentationNode->GetSegmentation()->GetPossibleConversions(d->TargetRepresentationName.toUtf8().constData(),
+    d->PossiblePaths);
   const int pathColumn = d->pathsColumnIndex(tr("Path"));
   const int costColumn = d->pathsColumnIndex(tr("Cost"));
   if (d->PossiblePaths->GetNumberOfItems() == 0)
@@ -251,7 +249,8 @@ void qKSDLSegmentationConversionParametersWidget::populatePathsTable()
   d->PathsTable->setRowCount(d->PossiblePaths->GetNumberOfItems());
   for (int row = 0; row < d->PossiblePaths->GetNumberOfItems(); ++row)
   {
-    vtkSegmentationConversionPath* path = vtkSegmentationConversionPath::SafeDownCast(d->PossiblePaths->GetItemAsObject(row));
+    vtkSegmentationConversionPath* path =
+      vtkSegmentationConversionPath::SafeDownCast(d->PossiblePaths->GetItemAsObject(row));
     QString text;
     QString cost;
     if (path)
@@ -383,8 +382,8 @@ void qKSDLSegmentationConversionParametersWidget::onParameterChanged(QTableWidge
   {
     return;
   }
-  d->SegmentationNode->GetSegmentation()->GetConverter()->SetConversionParameter(
-    nameItem->text().toUtf8().constData(), changedItem->text().toUtf8().constData(), "");
+  d->SegmentationNode->GetSegmentation()->GetConverter()->SetConversionParameter(nameItem->text().toUtf8().constData(),
+    changedItem->text().toUtf8().constData(), "");
 }
 
 void qKSDLSegmentationConversionParametersWidget::onSpecifyGeometryButtonClicked()

@@ -92,15 +92,13 @@ public:
     widget->setObjectName("qKSDLSegmentationDisplayNodeWidget");
     widget->setWindowTitle(tr("qKSDLSegmentationDisplayNodeWidget"));
     widget->resize(448, 190);
-    auto grid = [](QWidget* parent)
-    {
+    auto grid = [](QWidget* parent) {
       QGridLayout* layout = new QGridLayout(parent);
       layout->setSpacing(4);
       layout->setContentsMargins(4, 4, 4, 4);
       return layout;
     };
-    auto label = [&](QWidget* parent, const char* name, const char* text, bool centred = false)
-    {
+    auto label = [&](QWidget* parent, const char* name, const char* text, bool centred = false) {
       QLabel* result = new QLabel(tr(text), parent);
       result->setObjectName(name);
       if (centred)
@@ -109,14 +107,12 @@ public:
       }
       return result;
     };
-    auto checkBox = [](QWidget* parent, const char* name)
-    {
+    auto checkBox = [](QWidget* parent, const char* name) {
       QCheckBox* result = new QCheckBox(parent);
       result->setObjectName(name);
       return result;
     };
-    auto slider = [](QWidget* parent, const char* name, double value = 1.0)
-    {
+    auto slider = [](QWidget* parent, const char* name, double value = 1.0) {
       ctkSliderWidget* result = new ctkSliderWidget(parent);
       result->setObjectName(name);
       result->setSingleStep(0.05);
@@ -317,13 +313,13 @@ void qKSDLSegmentationDisplayNodeWidgetPrivate::init()
 
   QObject::connect(this->checkBox_Visible, SIGNAL(stateChanged(int)), q, SLOT(onVisibilityChanged(int)));
   QObject::connect(this->SliderWidget_Opacity, SIGNAL(valueChanged(double)), q, SLOT(onOpacityChanged(double)));
-  QObject::connect(
-    this->checkBox_VisibilitySliceFill, SIGNAL(stateChanged(int)), q, SLOT(onVisibilitySliceFillChanged(int)));
-  QObject::connect(
-    this->checkBox_VisibilitySliceOutline, SIGNAL(stateChanged(int)), q, SLOT(onVisibilitySliceOutlineChanged(int)));
+  QObject::connect(this->checkBox_VisibilitySliceFill, SIGNAL(stateChanged(int)), q,
+    SLOT(onVisibilitySliceFillChanged(int)));
+  QObject::connect(this->checkBox_VisibilitySliceOutline, SIGNAL(stateChanged(int)), q,
+    SLOT(onVisibilitySliceOutlineChanged(int)));
   QObject::connect(this->checkBox_Visibility3D, SIGNAL(stateChanged(int)), q, SLOT(onVisibility3DChanged(int)));
-  QObject::connect(
-    this->SliderWidget_OpacitySliceFill, SIGNAL(valueChanged(double)), q, SLOT(onOpacitySliceFillChanged(double)));
+  QObject::connect(this->SliderWidget_OpacitySliceFill, SIGNAL(valueChanged(double)), q,
+    SLOT(onOpacitySliceFillChanged(double)));
   QObject::connect(this->SliderWidget_OpacitySliceOutline, SIGNAL(valueChanged(double)), q,
     SLOT(onOpacitySliceOutlineChanged(double)));
   QObject::connect(this->SliderWidget_Opacity3D, SIGNAL(valueChanged(double)), q, SLOT(onOpacity3DChanged(double)));
@@ -355,9 +351,10 @@ void qKSDLSegmentationDisplayNodeWidgetPrivate::init()
 
 vtkSegmentation* qKSDLSegmentationDisplayNodeWidgetPrivate::segmentation() const
 {
-  vtkKSDLSegmentationNode* segmentationNode = this->SegmentationDisplayNode
-    ? vtkKSDLSegmentationNode::SafeDownCast(this->SegmentationDisplayNode->GetDisplayableNode())
-    : nullptr;
+  vtkKSDLSegmentationNode* segmentationNode =
+    this->SegmentationDisplayNode
+      ? vtkKSDLSegmentationNode::SafeDownCast(this->SegmentationDisplayNode->GetDisplayableNode())
+      : nullptr;
   return segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
 }
 
@@ -367,8 +364,8 @@ void qKSDLSegmentationDisplayNodeWidgetPrivate::updateSelectedSegmentSection()
   bool found = false;
   vtkSegmentation* segmentation = this->segmentation();
   const std::string segmentID = this->CurrentSegmentID.toStdString();
-  if (this->SegmentationDisplayNode && !this->CurrentSegmentID.isEmpty() && segmentation
-    && segmentation->GetSegment(segmentID))
+  if (this->SegmentationDisplayNode && !this->CurrentSegmentID.isEmpty() && segmentation &&
+      segmentation->GetSegment(segmentID))
   {
     found = this->SegmentationDisplayNode->GetSegmentDisplayProperties(segmentID, properties);
     this->groupBox_SelectedSegment->setEnabled(found);
@@ -380,14 +377,12 @@ void qKSDLSegmentationDisplayNodeWidgetPrivate::updateSelectedSegmentSection()
       QCoreApplication::translate("qKSDLSegmentationDisplayNodeWidget", "Selected segment: none"));
     return;
   }
-  auto setChecked = [](QCheckBox* box, bool checked)
-  {
+  auto setChecked = [](QCheckBox* box, bool checked) {
     const bool wasBlocked = box->blockSignals(true);
     box->setChecked(checked);
     box->blockSignals(wasBlocked);
   };
-  auto setValue = [](ctkSliderWidget* slider, double value)
-  {
+  auto setValue = [](ctkSliderWidget* slider, double value) {
     const bool wasBlocked = slider->blockSignals(true);
     slider->setValue(value);
     slider->blockSignals(wasBlocked);
@@ -462,8 +457,8 @@ QString qKSDLSegmentationDisplayNodeWidget::segmentationDisplayNodeID()
 {
   Q_D(qKSDLSegmentationDisplayNodeWidget);
   return d->SegmentationDisplayNode && d->SegmentationDisplayNode->GetID()
-    ? QString(d->SegmentationDisplayNode->GetID())
-    : QString("");
+           ? QString(d->SegmentationDisplayNode->GetID())
+           : QString("");
 }
 
 QString qKSDLSegmentationDisplayNodeWidget::currentSegmentID()
@@ -499,14 +494,12 @@ void qKSDLSegmentationDisplayNodeWidget::updateWidgetFromKSDL()
   // A change of this box is written back through its slot.
   d->checkBox_Visible->setChecked(displayNode->GetVisibility() != 0);
 
-  auto setChecked = [](QCheckBox* box, bool checked)
-  {
+  auto setChecked = [](QCheckBox* box, bool checked) {
     const bool wasBlocked = box->blockSignals(true);
     box->setChecked(checked);
     box->blockSignals(wasBlocked);
   };
-  auto setValue = [](ctkSliderWidget* slider, double value)
-  {
+  auto setValue = [](ctkSliderWidget* slider, double value) {
     const bool wasBlocked = slider->blockSignals(true);
     slider->setValue(value);
     slider->blockSignals(wasBlocked);

@@ -65,8 +65,7 @@ public:
     QGridLayout* grid = new QGridLayout(widget);
     grid->setSpacing(4);
     grid->setContentsMargins(4, 4, 4, 4);
-    auto checkBox = [&](const char* name, bool checked, const char* toolTip)
-    {
+    auto checkBox = [&](const char* name, bool checked, const char* toolTip) {
       QCheckBox* box = new QCheckBox(widget);
       box->setObjectName(name);
       box->setChecked(checked);
@@ -76,8 +75,7 @@ public:
       }
       return box;
     };
-    auto selector = [&](const char* name, const char* nodeType)
-    {
+    auto selector = [&](const char* name, const char* nodeType) {
       qKSDLNodeComboBox* combo = new qKSDLNodeComboBox(widget);
       combo->setObjectName(name);
       combo->setNodeTypes(QStringList() << nodeType);
@@ -101,8 +99,8 @@ public:
     grid->addLayout(folder, 2, 1);
 
     grid->addWidget(new QLabel(tr("Visible segments only: "), widget), 3, 0);
-    this->VisibleSegmentsOnlyCheckBox = checkBox(
-      "VisibleSegmentsOnlyCheckBox", false, "Only export those segments that are currently visible.");
+    this->VisibleSegmentsOnlyCheckBox =
+      checkBox("VisibleSegmentsOnlyCheckBox", false, "Only export those segments that are currently visible.");
     grid->addWidget(this->VisibleSegmentsOnlyCheckBox, 3, 1);
 
     grid->addWidget(new QLabel(tr("Reference volume:"), widget), 4, 0);
@@ -112,7 +110,10 @@ public:
     grid->addWidget(new QLabel(tr("File format:"), widget), 5, 0);
     this->FileFormatComboBox = new QComboBox(widget);
     this->FileFormatComboBox->setObjectName("FileFormatComboBox");
-    this->FileFormatComboBox->addItems(QStringList() << "STL" << "OBJ" << "NRRD" << "NIFTI");
+    this->FileFormatComboBox->addItems(QStringList() << "STL"
+                                                     << "OBJ"
+                                                     << "NRRD"
+                                                     << "NIFTI");
     grid->addWidget(this->FileFormatComboBox, 5, 1);
 
     grid->addWidget(new QLabel(tr("Merge into single file:"), widget), 7, 0);
@@ -144,7 +145,8 @@ public:
     grid->addWidget(new QLabel(tr("Coordinate system: "), widget), 10, 0);
     this->CoordinateSystemComboBox = new QComboBox(widget);
     this->CoordinateSystemComboBox->setObjectName("CoordinateSystemComboBox");
-    this->CoordinateSystemComboBox->addItems(QStringList() << "LPS" << "RAS");
+    this->CoordinateSystemComboBox->addItems(QStringList() << "LPS"
+                                                           << "RAS");
     this->CoordinateSystemComboBox->setToolTip(
       tr("Output model XYZ axes are mapped to LPS (left-posterior-superior) or RAS (right-anterior-superior) patient "
          "axis directions. LPS is used more commonly."));
@@ -163,8 +165,8 @@ public:
     grid->addLayout(colors, 12, 1);
 
     grid->addWidget(new QLabel(tr("Show destination folder:"), widget), 13, 0);
-    this->ShowDestinationFolderOnExportCompleteCheckBox = checkBox(
-      "ShowDestinationFolderOnExportCompleteCheckBox", true, "Open destination folder when export is completed.");
+    this->ShowDestinationFolderOnExportCompleteCheckBox = checkBox("ShowDestinationFolderOnExportCompleteCheckBox",
+      true, "Open destination folder when export is completed.");
     grid->addWidget(this->ShowDestinationFolderOnExportCompleteCheckBox, 13, 1);
 
     this->ExportToFilesButton = new QPushButton(tr("Export"), widget);
@@ -215,7 +217,8 @@ void qKSDLSegmentationFileExportWidgetPrivate::init()
   QObject::connect(this->ExportToFilesButton, SIGNAL(clicked()), q, SLOT(exportToFiles()));
   QObject::connect(this->ShowDestinationFolderButton, SIGNAL(clicked()), q, SLOT(showDestinationFolder()));
   QObject::connect(this->FileFormatComboBox, SIGNAL(currentTextChanged(QString)), q, SLOT(setFileFormat(QString)));
-  QObject::connect(this->ColorTableNodeSelector, SIGNAL(currentNodeIDChanged(QString)), q, SLOT(setColorNodeID(QString)));
+  QObject::connect(this->ColorTableNodeSelector, SIGNAL(currentNodeIDChanged(QString)), q,
+    SLOT(setColorNodeID(QString)));
   QObject::connect(this->UseColorTableValuesCheckBox, SIGNAL(toggled(bool)), q, SLOT(setUseLabelsFromColorNode(bool)));
   q->updateWidgetFromSettings();
 }
@@ -228,8 +231,8 @@ void qKSDLSegmentationFileExportWidgetPrivate::showColorTable()
 
 void qKSDLSegmentationFileExportWidgetPrivate::showReferenceVolume()
 {
-  this->ReferenceVolumeComboBox->setCurrentNode(this->SegmentationNode->GetNodeReference(
-    vtkKSDLSegmentationNode::GetReferenceImageGeometryReferenceRole()));
+  this->ReferenceVolumeComboBox->setCurrentNode(
+    this->SegmentationNode->GetNodeReference(vtkKSDLSegmentationNode::GetReferenceImageGeometryReferenceRole()));
 }
 
 //----------------------------------------------------------------------------
@@ -363,7 +366,8 @@ void qKSDLSegmentationFileExportWidget::updateWidgetFromSettings()
   SegmentationWidgetsUserSettings settings;
   const QString key = d->SettingsKey;
   const QString format = settings->value(key + "/FileFormat", "STL").toString();
-  d->FileFormatComboBox->setCurrentIndex(d->FileFormatComboBox->findText(format, Qt::MatchExactly | Qt::MatchCaseSensitive));
+  d->FileFormatComboBox->setCurrentIndex(
+    d->FileFormatComboBox->findText(format, Qt::MatchExactly | Qt::MatchCaseSensitive));
   this->setFileFormat(format);
   const QString folder = settings->value(key + "/DestinationFolder", ".").toString();
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
@@ -396,8 +400,8 @@ void qKSDLSegmentationFileExportWidget::updateSettingsFromWidget()
   settings->setValue(key + "/VisibleSegmentsOnly", d->VisibleSegmentsOnlyCheckBox->isChecked());
   settings->setValue(key + "/MergeIntoSingleFile", d->MergeIntoSingleSTLFileCheckBox->isChecked());
   settings->setValue(key + "/SizeScale", d->SizeScaleSpinBox->value());
-  settings->setValue(
-    key + "/ShowDestinationFolderOnExportComplete", d->ShowDestinationFolderOnExportCompleteCheckBox->isChecked());
+  settings->setValue(key + "/ShowDestinationFolderOnExportComplete",
+    d->ShowDestinationFolderOnExportCompleteCheckBox->isChecked());
   settings->setValue(key + "/CoordinateSystem", d->CoordinateSystemComboBox->currentText());
 }
 
@@ -454,12 +458,13 @@ void qKSDLSegmentationFileExportWidget::exportToFiles()
     {
       extension = compression ? "nii.gz" : "nii";
     }
-    vtkKSDLColorTableNode* colorTable = d->UseColorTableValuesCheckBox->isChecked()
-      ? vtkKSDLColorTableNode::SafeDownCast(d->ColorTableNodeSelector->currentNode())
-      : nullptr;
+    vtkKSDLColorTableNode* colorTable =
+      d->UseColorTableValuesCheckBox->isChecked()
+        ? vtkKSDLColorTableNode::SafeDownCast(d->ColorTableNodeSelector->currentNode())
+        : nullptr;
     vtkKSDLVolumeNode* referenceVolume = vtkKSDLVolumeNode::SafeDownCast(d->ReferenceVolumeComboBox->currentNode());
-    if (referenceVolume
-      && vtkTarnelSegmentationsModuleLogic::IsEffectiveExentOutsideReferenceVolume(referenceVolume, node, segmentIDs))
+    if (referenceVolume &&
+        vtkTarnelSegmentationsModuleLogic::IsEffectiveExentOutsideReferenceVolume(referenceVolume, node, segmentIDs))
     {
       // Parentless: the widget may go while the question is open.
       ctkMessageBox box;

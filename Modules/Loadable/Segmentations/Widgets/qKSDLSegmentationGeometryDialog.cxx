@@ -61,8 +61,8 @@ void qKSDLSegmentationGeometryDialogPrivate::init()
 }
 
 //----------------------------------------------------------------------------
-qKSDLSegmentationGeometryDialog::qKSDLSegmentationGeometryDialog(
-  vtkKSDLSegmentationNode* segmentationNode, QObject* parent)
+qKSDLSegmentationGeometryDialog::qKSDLSegmentationGeometryDialog(vtkKSDLSegmentationNode* segmentationNode,
+  QObject* parent)
   : Superclass(parent)
   , d_ptr(new qKSDLSegmentationGeometryDialogPrivate(*this))
 {

@@ -116,8 +116,7 @@ public:
     this->groupBox_SegmentationLabelmapGeometry->setObjectName("groupBox_SegmentationLabelmapGeometry");
     QGridLayout* geometry = new QGridLayout(this->groupBox_SegmentationLabelmapGeometry);
     QWidget* g = this->groupBox_SegmentationLabelmapGeometry;
-    auto coordinates = [&](const char* name, int decimals)
-    {
+    auto coordinates = [&](const char* name, int decimals) {
       qKSDLCoordinatesWidget* result = new qKSDLCoordinatesWidget(g);
       result->setObjectName(name);
       result->setEnabled(false);
@@ -172,8 +171,8 @@ public:
 
     QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->KSDLNodeComboBox_SourceGeometryNode,
       SLOT(setKSDLScene(vtkKSDLScene*)));
-    for (qKSDLCoordinatesWidget* field :
-      { this->KSDLCoordinatesWidget_Dimensions, this->KSDLCoordinatesWidget_Spacing, this->KSDLCoordinatesWidget_Origin })
+    for (qKSDLCoordinatesWidget* field : { this->KSDLCoordinatesWidget_Dimensions, this->KSDLCoordinatesWidget_Spacing,
+           this->KSDLCoordinatesWidget_Origin })
     {
       QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), field, SLOT(setKSDLScene(vtkKSDLScene*)));
     }
@@ -201,7 +200,8 @@ public:
   void showSpacing(const double spacing[3]);
 
   vtkWeakPointer<vtkKSDLSegmentationNode> SegmentationNode;
-  vtkSmartPointer<vtkTarnelSegmentationGeometryLogic> Logic = vtkSmartPointer<vtkTarnelSegmentationGeometryLogic>::New();
+  vtkSmartPointer<vtkTarnelSegmentationGeometryLogic> Logic =
+    vtkSmartPointer<vtkTarnelSegmentationGeometryLogic>::New();
   bool EditEnabled = false;
 };
 
@@ -267,12 +267,12 @@ void qKSDLSegmentationGeometryWidgetPrivate::updateGeometryWidgets()
     const std::string current =
       segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_UNION_OF_EFFECTIVE_SEGMENTS);
     vtkNew<vtkOrientedImageData> currentGeometry;
-    if (!current.empty() && vtkSegmentationConverter::DeserializeImageGeometry(current, currentGeometry, false)
-      && vtkTarnelSegmentationsModuleLogic::IsSegmentationExentOutsideReferenceGeometry(image, currentGeometry))
+    if (!current.empty() && vtkSegmentationConverter::DeserializeImageGeometry(current, currentGeometry, false) &&
+        vtkTarnelSegmentationsModuleLogic::IsSegmentationExentOutsideReferenceGeometry(image, currentGeometry))
     {
       this->CheckBox_PadSegmentation->setIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
-      this->CheckBox_PadSegmentation->setText(QCoreApplication::translate(
-        "qKSDLSegmentationGeometryWidget", "The current segmentation may not fit into the new geometry."));
+      this->CheckBox_PadSegmentation->setText(QCoreApplication::translate("qKSDLSegmentationGeometryWidget",
+        "The current segmentation may not fit into the new geometry."));
     }
   }
 }
@@ -344,8 +344,8 @@ void qKSDLSegmentationGeometryWidget::setSourceNode(vtkKSDLNode* sourceNode)
   Q_D(qKSDLSegmentationGeometryWidget);
   if (sourceNode && sourceNode->GetScene() != this->ksdlScene())
   {
-    qCritical().noquote().nospace() << Q_FUNC_INFO
-                                    << ": KSDL scene of the given source node and the widget are different, cannot set node";
+    qCritical().noquote().nospace()
+      << Q_FUNC_INFO << ": KSDL scene of the given source node and the widget are different, cannot set node";
     return;
   }
   this->qvtkReconnect(d->KSDLNodeComboBox_SourceGeometryNode->currentNode(), sourceNode, vtkCommand::ModifiedEvent,

@@ -172,8 +172,7 @@ void qKSDLSegmentationRepresentationsListView::populateRepresentationsList()
 
     QListWidgetItem* item = new QListWidgetItem();
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    auto menuButton = [&](const QString& text, const QString& toolTip, const char* slot)
-    {
+    auto menuButton = [&](const QString& text, const QString& toolTip, const char* slot) {
       ctkMenuButton* button = new ctkMenuButton(text, row);
       button->setToolTip(toolTip);
       button->setProperty(RepresentationNameProperty, representationName);
@@ -182,16 +181,14 @@ void qKSDLSegmentationRepresentationsListView::populateRepresentationsList()
       button->setMenu(menu);
       return button;
     };
-    auto menuAction = [&](ctkMenuButton* button, const QString& text, const QString& toolTip, const char* slot)
-    {
+    auto menuAction = [&](ctkMenuButton* button, const QString& text, const QString& toolTip, const char* slot) {
       QAction* action = button->menu()->addAction(text);
       action->setToolTip(toolTip);
       action->setProperty(RepresentationNameProperty, representationName);
       QObject::connect(action, SIGNAL(triggered()), this, slot);
       button->setMinimumWidth(button->sizeHint().width() + 10);
     };
-    auto makeSourceButton = [&]()
-    {
+    auto makeSourceButton = [&]() {
       QPushButton* button = new QPushButton(tr("Make source"), row);
       button->setProperty(RepresentationNameProperty, representationName);
       QObject::connect(button, SIGNAL(clicked()), this, SLOT(makeSource()));
@@ -345,14 +342,14 @@ void qKSDLSegmentationRepresentationsListView::makeSource()
   bool proceed = true;
   if (node->GetSegmentation()->GetNumberOfSegments() > 0)
   {
-    const QMessageBox::StandardButton answer = QMessageBox::question(nullptr,
-      tr("Confirm source representation change"),
-      tr("Changing source representation will make the 'gold standard' representation the selected one, and will "
-         "result in deletion of all the other representations.\nThis may mean losing important data that cannot be "
-         "created again from the new source representation.\n\n(Reminder: Source representation is the data type "
-         "which is saved to disk, and which is used as input when creating other representations)\n\nDo you wish "
-         "to proceed with changing source representation?"),
-      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const QMessageBox::StandardButton answer =
+      QMessageBox::question(nullptr, tr("Confirm source representation change"),
+        tr("Changing source representation will make the 'gold standard' representation the selected one, and will "
+           "result in deletion of all the other representations.\nThis may mean losing important data that cannot be "
+           "created again from the new source representation.\n\n(Reminder: Source representation is the data type "
+           "which is saved to disk, and which is used as input when creating other representations)\n\nDo you wish "
+           "to proceed with changing source representation?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     proceed = answer == QMessageBox::Yes;
   }
   if (proceed && node)

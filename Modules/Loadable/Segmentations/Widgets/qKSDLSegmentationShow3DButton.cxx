@@ -159,8 +159,8 @@ bool qKSDLSegmentationShow3DButtonPrivate::setConversionParameter(const char* na
 
 bool qKSDLSegmentationShow3DButtonPrivate::setSurfaceSmoothingFactor(double factor)
 {
-  return this->setConversionParameter(
-    Rule::GetSmoothingFactorParameterName(), QVariant(factor).toString().toStdString());
+  return this->setConversionParameter(Rule::GetSmoothingFactorParameterName(),
+    QVariant(factor).toString().toStdString());
 }
 
 bool qKSDLSegmentationShow3DButtonPrivate::setConversionMethod(const std::string& method)
@@ -228,7 +228,7 @@ void qKSDLSegmentationShow3DButton::updateWidgetFromKSDL()
   if (segmentation)
   {
     this->setEnabled(!d->Locked && segmentation->GetNumberOfSegments() > 0 &&
-      segmentation->GetSourceRepresentationName() != ClosedSurface);
+                     segmentation->GetSourceRepresentationName() != ClosedSurface);
     const QSignalBlocker blocker(this);
     this->setChecked(segmentation->ContainsRepresentation(ClosedSurface));
   }
@@ -256,7 +256,8 @@ void qKSDLSegmentationShow3DButton::updateWidgetFromKSDL()
 
   {
     const QSignalBlocker blocker(d->SurfaceNetsSmoothingEnabledAction);
-    const bool internalSmoothing = segmentation &&
+    const bool internalSmoothing =
+      segmentation &&
       QString::fromStdString(Parameter(segmentation, Rule::GetSurfaceNetsSmoothingParameterName())).toInt() == 1;
     d->SurfaceNetsSmoothingEnabledAction->setChecked(internalSmoothing);
     d->SurfaceNetsSmoothingEnabledAction->setEnabled(factor >= 0.0 && method == surfaceNets);

@@ -99,8 +99,7 @@ void qKSDLSegmentsModelPrivate::init()
   }
   q->setHorizontalHeaderLabels(labels);
 
-  auto header = [q](int column, const QString& tooltip, const QString& icon)
-  {
+  auto header = [q](int column, const QString& tooltip, const QString& icon) {
     QStandardItem* item = column >= 0 ? q->horizontalHeaderItem(column) : nullptr;
     if (!item)
     {
@@ -115,7 +114,8 @@ void qKSDLSegmentsModelPrivate::init()
       item->setData(QIcon(icon), Qt::DecorationRole);
     }
   };
-  header(this->VisibilityColumn, qKSDLSegmentsModel::tr("Segment visibility"), ":/Icons/Small/TarnelVisibleInvisible.png");
+  header(this->VisibilityColumn, qKSDLSegmentsModel::tr("Segment visibility"),
+    ":/Icons/Small/TarnelVisibleInvisible.png");
   header(this->ColorColumn, qKSDLSegmentsModel::tr("Segment color"), ":/Icons/Colors.png");
   header(this->OpacityColumn, qKSDLSegmentsModel::tr("Segment opacity (3D views)"), QString());
   header(this->NameColumn, qKSDLSegmentsModel::tr("Segment name"), QString());
@@ -189,11 +189,11 @@ qKSDLSegmentsModel::qKSDLSegmentsModel(qKSDLSegmentsModelPrivate* pimpl, QObject
 qKSDLSegmentsModel::~qKSDLSegmentsModel() = default;
 
 //----------------------------------------------------------------------------
-#define SEGMENTS_MODEL_COLUMN(Name, Field)                                                                    \
-  int qKSDLSegmentsModel::Name##Column() const                                                               \
-  {                                                                                                          \
-    Q_D(const qKSDLSegmentsModel);                                                                           \
-    return d->Field;                                                                                         \
+#define SEGMENTS_MODEL_COLUMN(Name, Field)     \
+  int qKSDLSegmentsModel::Name##Column() const \
+  {                                            \
+    Q_D(const qKSDLSegmentsModel);             \
+    return d->Field;                           \
   }
 SEGMENTS_MODEL_COLUMN(name, NameColumn)
 SEGMENTS_MODEL_COLUMN(visibility, VisibilityColumn)
@@ -247,8 +247,8 @@ void qKSDLSegmentsModel::setLayerColumn(int column)
 int qKSDLSegmentsModel::maxColumnId() const
 {
   Q_D(const qKSDLSegmentsModel);
-  return std::max({ d->NameColumn, d->VisibilityColumn, d->ColorColumn, d->OpacityColumn, d->StatusColumn,
-    d->LayerColumn, -1 });
+  return std::max(
+    { d->NameColumn, d->VisibilityColumn, d->ColorColumn, d->OpacityColumn, d->StatusColumn, d->LayerColumn, -1 });
 }
 
 void qKSDLSegmentsModel::updateColumnCount()
@@ -332,8 +332,8 @@ QModelIndex qKSDLSegmentsModel::indexFromSegmentID(QString segmentID, int column
   {
     return QModelIndex();
   }
-  const QModelIndexList hits = this->match(this->index(0, 0), SegmentIDRole, segmentID, 1,
-    Qt::MatchExactly | Qt::MatchRecursive);
+  const QModelIndexList hits =
+    this->match(this->index(0, 0), SegmentIDRole, segmentID, 1, Qt::MatchExactly | Qt::MatchRecursive);
   if (hits.isEmpty())
   {
     return QModelIndex();
@@ -369,8 +369,8 @@ QModelIndexList qKSDLSegmentsModel::indexes(QString segmentID) const
   {
     return result;
   }
-  const QModelIndexList hits = this->match(this->index(0, 0), SegmentIDRole, segmentID, 1,
-    Qt::MatchExactly | Qt::MatchRecursive);
+  const QModelIndexList hits =
+    this->match(this->index(0, 0), SegmentIDRole, segmentID, 1, Qt::MatchExactly | Qt::MatchRecursive);
   if (hits.isEmpty())
   {
     return result;
@@ -492,8 +492,8 @@ Qt::ItemFlags qKSDLSegmentsModel::segmentFlags(QString segmentID, int column) co
     SEGMENTS_MODEL_CRITICAL(": Invalid segmentation node");
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
   }
-  if (column == d->VisibilityColumn || column == d->StatusColumn || column == d->LayerColumn
-    || column == d->ColorColumn)
+  if (column == d->VisibilityColumn || column == d->StatusColumn || column == d->LayerColumn ||
+      column == d->ColorColumn)
   {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
   }
@@ -580,8 +580,7 @@ void qKSDLSegmentsModel::updateItemDataFromSegment(QStandardItem* item, QString 
         text = tr("Flagged");
         icon = d->FlaggedIcon;
         break;
-      default:
-        break;
+      default: break;
     }
     const QVariant previous = item->data(StatusRole);
     if (previous.isValid() && previous.toInt() == status)
@@ -663,18 +662,16 @@ void qKSDLSegmentsModel::updateSegmentFromItemData(QString segmentID, QStandardI
   }
   vtkSegmentation* segmentation = d->SegmentationNode->GetSegmentation();
   const std::string id = segmentID.toStdString();
-  auto findSegment = [&]() -> vtkSegment*
-  {
+  auto findSegment = [&]() -> vtkSegment* {
     vtkSegment* segment = segmentation ? segmentation->GetSegment(id) : nullptr;
     if (!segment)
     {
-      SEGMENTS_MODEL_CRITICAL(": Segment with ID '" + segmentID + "' not found in segmentation node "
-        + qTarnelUtils::safeQStringFromUtf8Ptr(d->SegmentationNode->GetName()));
+      SEGMENTS_MODEL_CRITICAL(": Segment with ID '" + segmentID + "' not found in segmentation node " +
+                              qTarnelUtils::safeQStringFromUtf8Ptr(d->SegmentationNode->GetName()));
     }
     return segment;
   };
-  auto updateColor = [](vtkSegment* segment, const QVariant& value)
-  {
+  auto updateColor = [](vtkSegment* segment, const QVariant& value) {
     const QColor color = value.value<QColor>();
     if (color.isValid() && color != ColorOfSegment(segment))
     {
@@ -691,8 +688,8 @@ void qKSDLSegmentsModel::updateSegmentFromItemData(QString segmentID, QStandardI
       return;
     }
     segment->SetTerminology(item->data(TerminologyRole).toString().toStdString());
-    vtkTarnelTerminologiesModuleLogic::SetDefaultTerminologyEntryAsString(
-      d->SegmentationNode, item->data(DefaultTerminologyEntryRole).toString().toStdString());
+    vtkTarnelTerminologiesModuleLogic::SetDefaultTerminologyEntryAsString(d->SegmentationNode,
+      item->data(DefaultTerminologyEntryRole).toString().toStdString());
     updateColor(segment, item->data(ColorRole));
     segment->SetColorAutoGenerated(item->data(ColorAutoGeneratedRole).toBool());
     const QString name = item->data(NameRole).toString();
@@ -771,12 +768,8 @@ void qKSDLSegmentsModel::onEvent(vtkObject* caller, unsigned long event, void* c
   }
   switch (event)
   {
-    case vtkSegmentation::SegmentAdded:
-      self->onSegmentAdded(segmentID);
-      break;
-    case vtkSegmentation::SegmentRemoved:
-      self->onSegmentRemoved(segmentID);
-      break;
+    case vtkSegmentation::SegmentAdded: self->onSegmentAdded(segmentID); break;
+    case vtkSegmentation::SegmentRemoved: self->onSegmentRemoved(segmentID); break;
     case vtkSegmentation::SegmentModified:
       if (!*segmentID)
       {
@@ -787,17 +780,10 @@ void qKSDLSegmentsModel::onEvent(vtkObject* caller, unsigned long event, void* c
         self->onSegmentModified(segmentID);
       }
       break;
-    case vtkSegmentation::SegmentsOrderModified:
-      self->onSegmentOrderModified();
-      break;
-    case DisplayModifiedEvent:
-      self->onDisplayNodeModified();
-      break;
-    case RebuildEvent:
-      self->rebuildFromSegments();
-      break;
-    default:
-      break;
+    case vtkSegmentation::SegmentsOrderModified: self->onSegmentOrderModified(); break;
+    case DisplayModifiedEvent: self->onDisplayNodeModified(); break;
+    case RebuildEvent: self->rebuildFromSegments(); break;
+    default: break;
   }
 }
 

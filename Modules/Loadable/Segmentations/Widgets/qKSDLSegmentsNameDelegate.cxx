@@ -9,8 +9,7 @@ qKSDLSegmentsNameDelegate::qKSDLSegmentsNameDelegate(QObject* parent)
 }
 
 //----------------------------------------------------------------------------
-void qKSDLSegmentsNameDelegate::setModelData(
-  QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+void qKSDLSegmentsNameDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
   this->Superclass::setModelData(editor, model, index);
   const QString name = model->data(index, Qt::EditRole).toString();

@@ -110,8 +110,7 @@ public:
     this->FilterLineEdit->setShowSearchIcon(true);
     this->FilterLineEdit->setPlaceholderText(QCoreApplication::translate(context, "Filter"));
     filterLayout->addWidget(this->FilterLineEdit);
-    auto statusButton = [&](const char* name, const char* icon, const char* toolTip)
-    {
+    auto statusButton = [&](const char* name, const char* icon, const char* toolTip) {
       QPushButton* button = new QPushButton(this->FilterBar);
       button->setObjectName(name);
       button->setCheckable(true);
@@ -242,13 +241,16 @@ void qKSDLSegmentsTableViewPrivate::init()
   this->SegmentsTable->setEditTriggers(QAbstractItemView::EditKeyPressed);
 
   QObject::connect(&this->FilterParameterChangedTimer, SIGNAL(timeout()), q, SLOT(updateKSDLFromFilterParameters()));
-  QObject::connect(this->SegmentsTable->selectionModel(), SIGNAL(selectionChanged(QItemSelection, QItemSelection)),
-    q, SLOT(onSegmentSelectionChanged(QItemSelection, QItemSelection)));
-  QObject::connect(this->Model, SIGNAL(segmentAboutToBeModified(QString)), q, SIGNAL(segmentAboutToBeModified(QString)));
+  QObject::connect(this->SegmentsTable->selectionModel(), SIGNAL(selectionChanged(QItemSelection, QItemSelection)), q,
+    SLOT(onSegmentSelectionChanged(QItemSelection, QItemSelection)));
+  QObject::connect(this->Model, SIGNAL(segmentAboutToBeModified(QString)), q,
+    SIGNAL(segmentAboutToBeModified(QString)));
   QObject::connect(this->Model, SIGNAL(modelAboutToBeReset()), q, SLOT(modelAboutToBeReset()));
   QObject::connect(this->Model, SIGNAL(modelReset()), q, SLOT(modelReset()));
-  QObject::connect(this->SegmentsTable, SIGNAL(doubleClicked(QModelIndex)), q, SLOT(onSegmentsTableDoubleClicked(QModelIndex)));
-  QObject::connect(this->FilterLineEdit, SIGNAL(textEdited(QString)), this->SortFilterModel, SLOT(setTextFilter(QString)));
+  QObject::connect(this->SegmentsTable, SIGNAL(doubleClicked(QModelIndex)), q,
+    SLOT(onSegmentsTableDoubleClicked(QModelIndex)));
+  QObject::connect(this->FilterLineEdit, SIGNAL(textEdited(QString)), this->SortFilterModel,
+    SLOT(setTextFilter(QString)));
   for (QPushButton* button : this->ShowStatusButtons)
   {
     QObject::connect(button, SIGNAL(clicked()), q, SLOT(onShowStatusButtonClicked()));
@@ -262,29 +264,25 @@ void qKSDLSegmentsTableViewPrivate::init()
 
   QPointer<qKSDLSegmentsTableView> guard(q);
   QObject::connect(this->SortFilterModel, &QAbstractItemModel::rowsInserted, q,
-    [this, guard](const QModelIndex& parent, int first, int last)
-    {
+    [this, guard](const QModelIndex& parent, int first, int last) {
       if (parent.isValid())
       {
         return;
       }
       // The buttons are made once the insertion is over.
-      QTimer::singleShot(0, guard.data(),
-        [this, guard, first, last]()
+      QTimer::singleShot(0, guard.data(), [this, guard, first, last]() {
+        if (!guard)
         {
-          if (!guard)
-          {
-            return;
-          }
-          for (int row = first; row <= last; ++row)
-          {
-            this->setupRowButtons(row);
-          }
-        });
+          return;
+        }
+        for (int row = first; row <= last; ++row)
+        {
+          this->setupRowButtons(row);
+        }
+      });
     });
   QObject::connect(this->SortFilterModel, &QAbstractItemModel::dataChanged, q,
-    [this](const QModelIndex& topLeft, const QModelIndex& bottomRight)
-    {
+    [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
       for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
       {
         for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
@@ -305,8 +303,7 @@ QIcon qKSDLSegmentsTableViewPrivate::colorIcon(const QModelIndex& index) const
 void qKSDLSegmentsTableViewPrivate::setupRowButtons(int row)
 {
   Q_Q(qKSDLSegmentsTableView);
-  auto makeButton = [&](const QModelIndex& index, const QIcon& icon)
-  {
+  auto makeButton = [&](const QModelIndex& index, const QIcon& icon) {
     QToolButton* button = new QToolButton(this->SegmentsTable);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -324,21 +321,19 @@ void qKSDLSegmentsTableViewPrivate::setupRowButtons(int row)
     const QString segmentID = this->SortFilterModel->segmentIDFromIndex(visibilityIndex);
     QToolButton* button =
       makeButton(visibilityIndex, visibilityIndex.data(qKSDLSegmentsModel::VisibilityIconRole).value<QIcon>());
-    QObject::connect(button, &QToolButton::clicked, q,
-      [this, q, segmentID]()
+    QObject::connect(button, &QToolButton::clicked, q, [this, q, segmentID]() {
+      if (!this->SegmentationNode)
       {
-        if (!this->SegmentationNode)
-        {
-          return;
-        }
-        QStandardItem* item = this->Model->itemFromSegmentID(segmentID, this->Model->visibilityColumn());
-        if (!item)
-        {
-          return;
-        }
-        const bool visible = item->data(qKSDLSegmentsModel::VisibilityRole).toInt() != 0;
-        q->setSegmentVisibility(segmentID, visible ? 0 : 1, -1, -1, -1);
-      });
+        return;
+      }
+      QStandardItem* item = this->Model->itemFromSegmentID(segmentID, this->Model->visibilityColumn());
+      if (!item)
+      {
+        return;
+      }
+      const bool visible = item->data(qKSDLSegmentsModel::VisibilityRole).toInt() != 0;
+      q->setSegmentVisibility(segmentID, visible ? 0 : 1, -1, -1, -1);
+    });
   }
 
   const QModelIndex statusIndex = this->SortFilterModel->index(row, this->Model->statusColumn());
@@ -346,36 +341,29 @@ void qKSDLSegmentsTableViewPrivate::setupRowButtons(int row)
   {
     const QString segmentID = this->SortFilterModel->segmentIDFromIndex(statusIndex);
     QToolButton* button = makeButton(statusIndex, statusIndex.data(qKSDLSegmentsModel::StatusIconRole).value<QIcon>());
-    QObject::connect(button, &QToolButton::clicked, q,
-      [this, segmentID]()
+    QObject::connect(button, &QToolButton::clicked, q, [this, segmentID]() {
+      vtkSegment* segment = this->SegmentationNode
+                              ? this->SegmentationNode->GetSegmentation()->GetSegment(segmentID.toStdString())
+                              : nullptr;
+      if (!segment)
       {
-        vtkSegment* segment = this->SegmentationNode
-          ? this->SegmentationNode->GetSegmentation()->GetSegment(segmentID.toStdString())
-          : nullptr;
-        if (!segment)
-        {
-          return;
-        }
-        int status = vtkTarnelSegmentationsModuleLogic::NotStarted;
-        switch (vtkTarnelSegmentationsModuleLogic::GetSegmentStatus(segment))
-        {
-          case vtkTarnelSegmentationsModuleLogic::NotStarted:
-            status = vtkTarnelSegmentationsModuleLogic::InProgress;
-            break;
-          case vtkTarnelSegmentationsModuleLogic::InProgress:
-            status = vtkTarnelSegmentationsModuleLogic::Completed;
-            break;
-          case vtkTarnelSegmentationsModuleLogic::Completed:
-            status = vtkTarnelSegmentationsModuleLogic::Flagged;
-            break;
-          case vtkTarnelSegmentationsModuleLogic::Flagged:
-            status = vtkTarnelSegmentationsModuleLogic::Completed;
-            break;
-          default:
-            break;
-        }
-        vtkTarnelSegmentationsModuleLogic::SetSegmentStatus(segment, status);
-      });
+        return;
+      }
+      int status = vtkTarnelSegmentationsModuleLogic::NotStarted;
+      switch (vtkTarnelSegmentationsModuleLogic::GetSegmentStatus(segment))
+      {
+        case vtkTarnelSegmentationsModuleLogic::NotStarted:
+          status = vtkTarnelSegmentationsModuleLogic::InProgress;
+          break;
+        case vtkTarnelSegmentationsModuleLogic::InProgress:
+          status = vtkTarnelSegmentationsModuleLogic::Completed;
+          break;
+        case vtkTarnelSegmentationsModuleLogic::Completed: status = vtkTarnelSegmentationsModuleLogic::Flagged; break;
+        case vtkTarnelSegmentationsModuleLogic::Flagged: status = vtkTarnelSegmentationsModuleLogic::Completed; break;
+        default: break;
+      }
+      vtkTarnelSegmentationsModuleLogic::SetSegmentStatus(segment, status);
+    });
   }
 
   const QModelIndex colorIndex = this->SortFilterModel->index(row, this->Model->colorColumn());
@@ -383,14 +371,12 @@ void qKSDLSegmentsTableViewPrivate::setupRowButtons(int row)
   {
     QToolButton* button = makeButton(colorIndex, this->colorIcon(colorIndex));
     const QPersistentModelIndex persistentIndex(colorIndex);
-    QObject::connect(button, &QToolButton::clicked, q,
-      [q, persistentIndex]()
+    QObject::connect(button, &QToolButton::clicked, q, [q, persistentIndex]() {
+      if (persistentIndex.isValid())
       {
-        if (persistentIndex.isValid())
-        {
-          q->onSegmentsTableDoubleClicked(persistentIndex);
-        }
-      });
+        q->onSegmentsTableDoubleClicked(persistentIndex);
+      }
+    });
   }
 }
 
@@ -441,8 +427,8 @@ QList<int> qKSDLSegmentsTableViewPrivate::selectedRows() const
   return rows;
 }
 
-vtkKSDLSegmentationDisplayNode* qKSDLSegmentsTableViewPrivate::displayNodeForSelection(
-  const char* function, const QStringList& selected)
+vtkKSDLSegmentationDisplayNode* qKSDLSegmentsTableViewPrivate::displayNodeForSelection(const char* function,
+  const QStringList& selected)
 {
   if (selected.isEmpty())
   {
@@ -537,7 +523,8 @@ void qKSDLSegmentsTableView::setSegmentationNode(vtkKSDLNode* node)
   d->SegmentationNode = segmentationNode;
   d->Model->setSegmentationNode(segmentationNode);
   this->qvtkReconnect(previous, segmentationNode, vtkSegmentation::SegmentAdded, this, SLOT(onSegmentAddedOrRemoved()));
-  this->qvtkReconnect(previous, segmentationNode, vtkSegmentation::SegmentRemoved, this, SLOT(onSegmentAddedOrRemoved()));
+  this->qvtkReconnect(previous, segmentationNode, vtkSegmentation::SegmentRemoved, this,
+    SLOT(onSegmentAddedOrRemoved()));
   this->qvtkReconnect(previous, segmentationNode, vtkCommand::ModifiedEvent, this, SLOT(updateWidgetFromKSDL()));
   this->onSegmentAddedOrRemoved();
   this->updateWidgetFromKSDL();
@@ -643,8 +630,7 @@ void qKSDLSegmentsTableView::setSelectedSegmentIDs(QStringList segmentIDs)
       continue;
     }
     const QItemSelectionModel::SelectionFlags flags =
-      (validSelection ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect)
-      | QItemSelectionModel::Rows;
+      (validSelection ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) | QItemSelectionModel::Rows;
     selection->select(index, flags);
     validSelection = true;
   }
@@ -1040,8 +1026,8 @@ void qKSDLSegmentsTableView::onSegmentsTableDoubleClicked(const QModelIndex& mod
     const QColor color = nameIndex.data(qKSDLSegmentsModel::ColorRole).value<QColor>();
     const bool colorAutoGenerated = nameIndex.data(qKSDLSegmentsModel::ColorAutoGeneratedRole).toBool();
     const QColor generatedColor = nameIndex.data(Qt::UserRole + 13).value<QColor>();
-    qTarnelTerminologyNavigatorWidget::TerminologyInfoBundle bundle(
-      entry, name, nameAutoGenerated, color, colorAutoGenerated, generatedColor);
+    qTarnelTerminologyNavigatorWidget::TerminologyInfoBundle bundle(entry, name, nameAutoGenerated, color,
+      colorAutoGenerated, generatedColor);
     QPointer<qKSDLSegmentsTableView> guard(this);
     if (!qTarnelTerminologySelectorDialog::getTerminology(bundle, d->SegmentsTable))
     {
@@ -1049,8 +1035,8 @@ void qKSDLSegmentsTableView::onSegmentsTableDoubleClicked(const QModelIndex& mod
     }
     // The dialog ran an event loop: the segment may be gone.
     segment = (guard && d->SegmentationNode)
-      ? d->SegmentationNode->GetSegmentation()->GetSegment(segmentID.toStdString())
-      : nullptr;
+                ? d->SegmentationNode->GetSegmentation()->GetSegment(segmentID.toStdString())
+                : nullptr;
     if (!segment)
     {
       return;
@@ -1224,9 +1210,9 @@ bool qKSDLSegmentsTableView::eventFilter(QObject* target, QEvent* event)
     QAbstractItemModel* tableModel = d->SegmentsTable->model();
     const int row = current.row();
     const int column = current.column();
-    if ((keyEvent->key() == Qt::Key_Right && column == tableModel->columnCount() - 1)
-      || (keyEvent->key() == Qt::Key_Left && column == 0) || (keyEvent->key() == Qt::Key_Up && row == 0)
-      || (keyEvent->key() == Qt::Key_Down && row == tableModel->rowCount() - 1))
+    if ((keyEvent->key() == Qt::Key_Right && column == tableModel->columnCount() - 1) ||
+        (keyEvent->key() == Qt::Key_Left && column == 0) || (keyEvent->key() == Qt::Key_Up && row == 0) ||
+        (keyEvent->key() == Qt::Key_Down && row == tableModel->rowCount() - 1))
     {
       return true;
     }
@@ -1413,8 +1399,8 @@ void qKSDLSegmentsTableView::moveSelectedSegmentsDown()
 }
 
 //----------------------------------------------------------------------------
-void qKSDLSegmentsTableView::setSegmentVisibility(
-  QString segmentID, int visible, int visible3D, int visible2DFill, int visible2DOutline)
+void qKSDLSegmentsTableView::setSegmentVisibility(QString segmentID, int visible, int visible3D, int visible2DFill,
+  int visible2DOutline)
 {
   Q_D(qKSDLSegmentsTableView);
   if (!d->SegmentationNode)
@@ -1462,8 +1448,8 @@ void qKSDLSegmentsTableView::setSegmentVisibility(
   displayNode->SetSegmentDisplayProperties(id, properties);
 }
 
-void qKSDLSegmentsTableView::setSegmentVisibility(
-  QObject* sender, int visible, int visible3D, int visible2DFill, int visible2DOutline)
+void qKSDLSegmentsTableView::setSegmentVisibility(QObject* sender, int visible, int visible3D, int visible2DFill,
+  int visible2DOutline)
 {
   Q_D(qKSDLSegmentsTableView);
   if (!d->SegmentationNode)

@@ -48,8 +48,8 @@ class QTARNELSEGMENTATIONSMODULEWIDGETS_EXPORT qKSDLSegmentsTableView : public q
   Q_PROPERTY(bool useTerminologySelector READ useTerminologySelector WRITE setUseTerminologySelector)
   Q_PROPERTY(bool terminologySelectorOptionVisible READ terminologySelectorOptionVisible WRITE
       setTerminologySelectorOptionVisible)
-  Q_PROPERTY(bool terminologySelectorAutoDisable READ terminologySelectorAutoDisable WRITE
-      setTerminologySelectorAutoDisable)
+  Q_PROPERTY(
+    bool terminologySelectorAutoDisable READ terminologySelectorAutoDisable WRITE setTerminologySelectorAutoDisable)
 
 public:
   typedef qKSDLWidget Superclass;

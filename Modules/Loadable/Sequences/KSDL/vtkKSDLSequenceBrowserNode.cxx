@@ -248,7 +248,8 @@ vtkKSDLSequenceNode* vtkKSDLSequenceBrowserNode::GetMasterSequenceNode()
   {
     return nullptr;
   }
-  return vtkKSDLSequenceNode::SafeDownCast(this->GetNodeReference(SequenceRole(this->Synchronized.front().Postfix).c_str()));
+  return vtkKSDLSequenceNode::SafeDownCast(
+    this->GetNodeReference(SequenceRole(this->Synchronized.front().Postfix).c_str()));
 }
 
 //----------------------------------------------------------------------------
@@ -296,8 +297,8 @@ void vtkKSDLSequenceBrowserNode::RemoveAllSequenceNodes()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLSequenceBrowserNode::GetSynchronizedSequenceNodes(
-  std::vector<vtkKSDLSequenceNode*>& sequences, bool includeMasterNode)
+void vtkKSDLSequenceBrowserNode::GetSynchronizedSequenceNodes(std::vector<vtkKSDLSequenceNode*>& sequences,
+  bool includeMasterNode)
 {
   sequences.clear();
   for (size_t i = includeMasterNode ? 0 : 1; i < this->Synchronized.size(); ++i)
@@ -412,20 +413,20 @@ void vtkKSDLSequenceBrowserNode::GetAllProxyNodes(vtkCollection* proxyNodes)
 }
 
 //----------------------------------------------------------------------------
-#define SEQUENCE_SWITCH(Name)                                                                                          \
-  bool vtkKSDLSequenceBrowserNode::Get##Name(vtkKSDLSequenceNode* sequenceNode)                                        \
-  {                                                                                                                    \
-    SynchronizedSequence* s = this->FindSynchronized(sequenceNode);                                                   \
-    return s && s->Name;                                                                                               \
-  }                                                                                                                    \
-  void vtkKSDLSequenceBrowserNode::Set##Name(vtkKSDLSequenceNode* sequenceNode, bool value)                            \
-  {                                                                                                                    \
-    SynchronizedSequence* s = this->FindSynchronized(sequenceNode);                                                   \
-    if (s && s->Name != value)                                                                                         \
-    {                                                                                                                  \
-      s->Name = value;                                                                                                 \
-      this->Modified();                                                                                                \
-    }                                                                                                                  \
+#define SEQUENCE_SWITCH(Name)                                                               \
+  bool vtkKSDLSequenceBrowserNode::Get##Name(vtkKSDLSequenceNode* sequenceNode)             \
+  {                                                                                         \
+    SynchronizedSequence* s = this->FindSynchronized(sequenceNode);                         \
+    return s && s->Name;                                                                    \
+  }                                                                                         \
+  void vtkKSDLSequenceBrowserNode::Set##Name(vtkKSDLSequenceNode* sequenceNode, bool value) \
+  {                                                                                         \
+    SynchronizedSequence* s = this->FindSynchronized(sequenceNode);                         \
+    if (s && s->Name != value)                                                              \
+    {                                                                                       \
+      s->Name = value;                                                                      \
+      this->Modified();                                                                     \
+    }                                                                                       \
   }
 SEQUENCE_SWITCH(Playback)
 SEQUENCE_SWITCH(Recording)
@@ -574,12 +575,9 @@ std::string vtkKSDLSequenceBrowserNode::GetRecordingSamplingModeAsString(int mod
 {
   switch (mode)
   {
-    case SamplingAll:
-      return "all";
-    case SamplingLimitedToPlaybackFrameRate:
-      return "limitedToPlaybackFrameRate";
-    default:
-      return "";
+    case SamplingAll: return "all";
+    case SamplingLimitedToPlaybackFrameRate: return "limitedToPlaybackFrameRate";
+    default: return "";
   }
 }
 
@@ -616,12 +614,9 @@ std::string vtkKSDLSequenceBrowserNode::GetIndexDisplayModeAsString(int mode)
 {
   switch (mode)
   {
-    case IndexDisplayAsIndex:
-      return "index";
-    case IndexDisplayAsIndexValue:
-      return "indexValue";
-    default:
-      return "";
+    case IndexDisplayAsIndex: return "index";
+    case IndexDisplayAsIndexValue: return "indexValue";
+    default: return "";
   }
 }
 
@@ -651,8 +646,8 @@ bool vtkKSDLSequenceBrowserNode::SetIndexDisplayFormat(const char* format)
   const std::string value = format ? format : "";
   if (!IsValidIndexDisplayFormat(value))
   {
-    vtkErrorMacro("SetIndexDisplayFormat: \"" << value
-                                              << "\" is not a format with one conversion of f, F, g, G, e, E or s");
+    vtkErrorMacro(
+      "SetIndexDisplayFormat: \"" << value << "\" is not a format with one conversion of f, F, g, G, e, E or s");
     return false;
   }
   if (value != this->IndexDisplayFormat)
@@ -776,8 +771,7 @@ void vtkKSDLSequenceBrowserNode::ProcessKSDLEvents(vtkObject* caller, unsigned l
   {
     if (this->FindSynchronized(sequence))
     {
-      if (sequence == this->GetMasterSequenceNode() &&
-          this->SelectedItemNumber >= sequence->GetNumberOfDataNodes())
+      if (sequence == this->GetMasterSequenceNode() && this->SelectedItemNumber >= sequence->GetNumberOfDataNodes())
       {
         this->SetSelectedItemNumber(sequence->GetNumberOfDataNodes() - 1);
       }

@@ -159,14 +159,20 @@ public:
   vtkSetMacro(UpdatingProxyNodes, bool);
   /// Whether a recorded proxy (or the master's, with RecordMasterOnly)
   /// changed since the last recorded item; cleared by SaveProxyNodesState.
-  bool GetRecordingPending() const { return this->RecordingPending; }
+  bool GetRecordingPending() const
+  {
+    return this->RecordingPending;
+  }
 
   // ---- Index display ------------------------------------------------------
   vtkGetMacro(IndexDisplayMode, int);
   void SetIndexDisplayMode(int mode);
   static std::string GetIndexDisplayModeAsString(int mode);
   static int GetIndexDisplayModeFromString(const std::string& mode);
-  const char* GetIndexDisplayFormat() const { return this->IndexDisplayFormat.c_str(); }
+  const char* GetIndexDisplayFormat() const
+  {
+    return this->IndexDisplayFormat.c_str();
+  }
   /// A printf format with exactly one conversion of f, F, g, G, e, E or s
   /// (flags, width and precision allowed; "%%" for a percent sign). Other
   /// formats are refused: the format stays and false is returned.
@@ -191,8 +197,14 @@ protected:
     bool OverwriteProxyName = false;
     bool SaveChanges = false;
   };
-  static std::string SequenceRole(const std::string& postfix) { return "sequenceNodeRef" + postfix; }
-  static std::string ProxyRole(const std::string& postfix) { return "dataNodeRef" + postfix; }
+  static std::string SequenceRole(const std::string& postfix)
+  {
+    return "sequenceNodeRef" + postfix;
+  }
+  static std::string ProxyRole(const std::string& postfix)
+  {
+    return "dataNodeRef" + postfix;
+  }
   SynchronizedSequence* FindSynchronized(vtkKSDLSequenceNode* sequenceNode);
   SynchronizedSequence* FindSynchronizedByID(const char* sequenceNodeID);
   std::string NewPostfix();

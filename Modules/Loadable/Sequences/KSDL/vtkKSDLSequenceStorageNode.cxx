@@ -76,7 +76,8 @@ int vtkKSDLSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   // loaded without all of its items.
   if (this->UserMessages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0)
   {
-    this->UserMessages->AddError("Cannot read sequence bundle " + fullName + ": the data of an item could not be read.");
+    this->UserMessages->AddError(
+      "Cannot read sequence bundle " + fullName + ": the data of an item could not be read.");
     return 0;
   }
   struct Entry
@@ -102,14 +103,14 @@ int vtkKSDLSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddError("Sequence bundle " + fullName + " holds no sequence items.");
     return 0;
   }
-  std::stable_sort(
-    entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.ItemNumber < b.ItemNumber; });
+  std::stable_sort(entries.begin(), entries.end(),
+    [](const Entry& a, const Entry& b) { return a.ItemNumber < b.ItemNumber; });
   int wasModifying = sequence->StartModify();
   sequence->RemoveAllDataNodes();
   vtkKSDLNode* first = entries.front().Node;
   const char* indexType = first->GetAttribute(IndexTypeAttribute);
-  sequence->SetIndexType(indexType && std::string(indexType) == "text" ? vtkKSDLSequenceNode::TextIndex
-                                                                        : vtkKSDLSequenceNode::NumericIndex);
+  sequence->SetIndexType(
+    indexType && std::string(indexType) == "text" ? vtkKSDLSequenceNode::TextIndex : vtkKSDLSequenceNode::NumericIndex);
   if (const char* name = first->GetAttribute(IndexNameAttribute))
   {
     sequence->SetIndexName(name);
@@ -159,9 +160,10 @@ int vtkKSDLSequenceStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     vtkKSDLNode* dataNode = sequence->GetNthDataNode(item);
     vtkSmartPointer<vtkKSDLNode> copy = vtkSmartPointer<vtkKSDLNode>::Take(dataNode->CreateNodeInstance());
     copy->CopyContent(dataNode, false);
-    const std::string name = dataNode->GetName() && *dataNode->GetName()
-      ? std::string(dataNode->GetName())
-      : std::string(sequence->GetName() ? sequence->GetName() : "Item") + "_" + std::to_string(item);
+    const std::string name =
+      dataNode->GetName() && *dataNode->GetName()
+        ? std::string(dataNode->GetName())
+        : std::string(sequence->GetName() ? sequence->GetName() : "Item") + "_" + std::to_string(item);
     copy->SetName(name.c_str());
     copy->SetAttribute(IndexValueAttribute, sequence->GetNthIndexValue(item).c_str());
     copy->SetAttribute(ItemNumberAttribute, std::to_string(item).c_str());

@@ -148,8 +148,8 @@ bool IsItemKind(const std::string& kind)
 }
 
 template <typename T>
-void PlaceTypedComponents(
-  const T* source, T* target, vtkIdType tuples, int sourceComponents, int targetComponents, const std::vector<int>& places)
+void PlaceTypedComponents(const T* source, T* target, vtkIdType tuples, int sourceComponents, int targetComponents,
+  const std::vector<int>& places)
 {
   for (vtkIdType i = 0; i < tuples; ++i, source += sourceComponents, target += targetComponents)
   {
@@ -171,18 +171,17 @@ bool PlaceComponents(vtkDataArray* from, vtkDataArray* to, const std::vector<int
   void* target = to->GetVoidPointer(0);
   switch (from->GetDataTypeSize())
   {
-#define TARNEL_PLACE_CASE(size, type)                                                                                  \
-  case size:                                                                                                           \
-    PlaceTypedComponents(static_cast<const type*>(source), static_cast<type*>(target), tuples, sourceComponents,      \
-      targetComponents, places);                                                                                       \
+#define TARNEL_PLACE_CASE(size, type)                                                                            \
+  case size:                                                                                                     \
+    PlaceTypedComponents(static_cast<const type*>(source), static_cast<type*>(target), tuples, sourceComponents, \
+      targetComponents, places);                                                                                 \
     return true;
     TARNEL_PLACE_CASE(1, uint8_t)
     TARNEL_PLACE_CASE(2, uint16_t)
     TARNEL_PLACE_CASE(4, uint32_t)
     TARNEL_PLACE_CASE(8, uint64_t)
 #undef TARNEL_PLACE_CASE
-    default:
-      return false;
+    default: return false;
   }
 }
 } // namespace
@@ -197,8 +196,8 @@ vtkKSDLVolumeSequenceStorageNode::vtkKSDLVolumeSequenceStorageNode()
 vtkKSDLVolumeSequenceStorageNode::~vtkKSDLVolumeSequenceStorageNode() = default;
 
 //----------------------------------------------------------------------------
-std::string vtkKSDLVolumeSequenceStorageNode::GetDefaultDataNodeName(
-  const std::string& sequenceName, const std::string& indexValue)
+std::string vtkKSDLVolumeSequenceStorageNode::GetDefaultDataNodeName(const std::string& sequenceName,
+  const std::string& indexValue)
 {
   return sequenceName + "_" + indexValue;
 }
@@ -450,8 +449,7 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     {
       volume = vtkSmartPointer<vtkKSDLScalarVolumeNode>::New();
     }
-    volume->SetName(
-      (names[item].empty() ? GetDefaultDataNodeName(sequenceName, values[item]) : names[item]).c_str());
+    volume->SetName((names[item].empty() ? GetDefaultDataNodeName(sequenceName, values[item]) : names[item]).c_str());
     volume->SetIJKToRASMatrix(reader->GetIjkToRasMatrix());
     volume->SetAndObserveImageData(frame);
     if (!sequence->SetDataNodeAtValue(volume, values[item], false))

@@ -291,9 +291,9 @@ void vtkTarnelSequencesLogic::UpdateProxyNodesFromSequences(vtkKSDLSequenceBrows
     {
       continue;
     }
-    vtkKSDLNode* dataNode = sequence == master
-      ? master->GetNthDataNode(selected)
-      : sequence->GetDataNodeAtValue(indexValue, sequence->GetIndexType() != vtkKSDLSequenceNode::NumericIndex);
+    vtkKSDLNode* dataNode = sequence == master ? master->GetNthDataNode(selected)
+                                               : sequence->GetDataNodeAtValue(indexValue,
+                                                   sequence->GetIndexType() != vtkKSDLSequenceNode::NumericIndex);
     if (!dataNode)
     {
       continue;
@@ -449,8 +449,8 @@ void vtkTarnelSequencesLogic::UpdateAllProxyNodes()
         }
       }
       bool record = browser->GetRecordingPending();
-      if (record && browser->GetRecordingSamplingMode() ==
-                      vtkKSDLSequenceBrowserNode::SamplingLimitedToPlaybackFrameRate &&
+      if (record &&
+          browser->GetRecordingSamplingMode() == vtkKSDLSequenceBrowserNode::SamplingLimitedToPlaybackFrameRate &&
           state.LastRecordingTime >= 0.0)
       {
         record = now - state.LastRecordingTime >= 1.0 / browser->GetPlaybackRateFps() - 1e-9;
@@ -528,8 +528,8 @@ vtkKSDLSequenceNode* vtkTarnelSequencesLogic::AddSequence(const char* fileName, 
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLSequenceNode* vtkTarnelSequencesLogic::AddSynchronizedNode(
-  vtkKSDLNode* sequenceNodeAsNode, vtkKSDLNode* proxyNode, vtkKSDLNode* browserNodeAsNode)
+vtkKSDLSequenceNode* vtkTarnelSequencesLogic::AddSynchronizedNode(vtkKSDLNode* sequenceNodeAsNode,
+  vtkKSDLNode* proxyNode, vtkKSDLNode* browserNodeAsNode)
 {
   vtkKSDLScene* scene = this->GetKSDLScene();
   vtkKSDLSequenceBrowserNode* browser = vtkKSDLSequenceBrowserNode::SafeDownCast(browserNodeAsNode);
@@ -569,8 +569,8 @@ vtkKSDLSequenceNode* vtkTarnelSequencesLogic::AddSynchronizedNode(
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelSequencesLogic::GetBrowserNodesForSequenceNode(
-  vtkKSDLSequenceNode* sequenceNode, std::vector<vtkKSDLSequenceBrowserNode*>& browsers)
+void vtkTarnelSequencesLogic::GetBrowserNodesForSequenceNode(vtkKSDLSequenceNode* sequenceNode,
+  std::vector<vtkKSDLSequenceBrowserNode*>& browsers)
 {
   browsers.clear();
   for (auto& entry : this->Browsers)

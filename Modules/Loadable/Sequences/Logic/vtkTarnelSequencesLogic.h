@@ -56,12 +56,12 @@ public:
   /// Synchronizes \a sequenceNode (a new sequence named after the proxy
   /// when null) with the browser and makes \a proxyNode (when given) its
   /// proxy. Returns the sequence, null on failure.
-  vtkKSDLSequenceNode* AddSynchronizedNode(vtkKSDLNode* sequenceNode, vtkKSDLNode* proxyNode,
-    vtkKSDLNode* browserNode);
+  vtkKSDLSequenceNode* AddSynchronizedNode(vtkKSDLNode* sequenceNode, vtkKSDLNode* proxyNode, vtkKSDLNode* browserNode);
 
   /// The browsers that synchronize \a sequenceNode (or whose proxy it is).
 #ifndef __VTK_WRAP__
-  void GetBrowserNodesForSequenceNode(vtkKSDLSequenceNode* sequenceNode, std::vector<vtkKSDLSequenceBrowserNode*>& browsers);
+  void GetBrowserNodesForSequenceNode(vtkKSDLSequenceNode* sequenceNode,
+    std::vector<vtkKSDLSequenceBrowserNode*>& browsers);
 #endif
   vtkKSDLSequenceBrowserNode* GetFirstBrowserNodeForProxyNode(vtkKSDLNode* proxyNode);
 

@@ -234,7 +234,8 @@ void qTarnelSequencesModuleTester::confidence_data()
   QTest::newRow("5 axes") << "e.nrrd" << start + "dimension: 5\nkinds: domain domain domain domain domain\n" << 0.58;
   QTest::newRow("a single volume") << "f.nrrd" << start + "dimension: 3\n" << 0.4;
   QTest::newRow("dimension beyond 800 characters")
-    << "g.nrrd" << start + "# " + QByteArray(820, 'x') + "\ndimension: 4\nkinds: list domain domain domain\n" << 0.4;
+    << "g.nrrd" << start + "# " + QByteArray(820, 'x') + "\ndimension: 4\nkinds: list domain domain domain\n"
+    << 0.4;
   QTest::newRow("sequence extension, header not read") << "h.seq.nrrd" << QByteArray("no header") << 0.59;
   QTest::newRow("scene bundle") << "i.ksb" << QByteArray("PK") << 0.54;
   QTest::newRow("sequence bundle") << "j.seq.ksb" << QByteArray("PK") << 0.58;
@@ -419,8 +420,8 @@ void qTarnelSequencesModuleTester::savedSequenceReadsBack()
   properties["fileName"] = path;
   properties["show"] = false;
   QVERIFY(reader()->load(properties));
-  vtkKSDLSequenceNode* sequence = vtkKSDLSequenceNode::SafeDownCast(
-    app()->ksdlScene()->GetNodeByID(reader()->loadedNodes()[0].toUtf8().constData()));
+  vtkKSDLSequenceNode* sequence =
+    vtkKSDLSequenceNode::SafeDownCast(app()->ksdlScene()->GetNodeByID(reader()->loadedNodes()[0].toUtf8().constData()));
   // An item the user renamed keeps its name through saving.
   sequence->GetNthDataNode(4)->SetName("peak");
   const QString saved = this->Dir.filePath("saved.seq.nrrd");
@@ -430,8 +431,8 @@ void qTarnelSequencesModuleTester::savedSequenceReadsBack()
   QVERIFY(app()->coreIOManager()->saveNodes("SequenceFile", writeProperties));
   properties["fileName"] = saved;
   QVERIFY(reader()->load(properties));
-  vtkKSDLSequenceNode* reread = vtkKSDLSequenceNode::SafeDownCast(
-    app()->ksdlScene()->GetNodeByID(reader()->loadedNodes()[0].toUtf8().constData()));
+  vtkKSDLSequenceNode* reread =
+    vtkKSDLSequenceNode::SafeDownCast(app()->ksdlScene()->GetNodeByID(reader()->loadedNodes()[0].toUtf8().constData()));
   QCOMPARE(reread->GetNumberOfDataNodes(), Frames);
   QCOMPARE(QString::fromStdString(reread->GetNthIndexValue(9)), QString("9"));
   for (int k = 0; k < Frames; ++k)
@@ -490,8 +491,9 @@ void qTarnelSequencesModuleTester::panelListsTheSynchronizedSequences()
   QCOMPARE(table->verticalHeaderItem(0)->toolTip(), QString("Master sequence"));
   QCOMPARE(table->verticalHeaderItem(1)->text(), QString("1"));
   QCOMPARE(table->verticalHeaderItem(1)->toolTip(), QString("Synchronized sequence"));
-  const QStringList tips = { "Include this node in synchronized playback", "Include this node in synchronized recording",
-    "Overwrite the associated node's name during playback", "Save changes to the node into the sequence" };
+  const QStringList tips = { "Include this node in synchronized playback",
+    "Include this node in synchronized recording", "Overwrite the associated node's name during playback",
+    "Save changes to the node into the sequence" };
   for (int row = 0; row < 2; ++row)
   {
     for (int column = 2; column < 6; ++column)

@@ -67,8 +67,8 @@ public:
 };
 
 //-----------------------------------------------------------------------------
-QPushButton* qKSDLSequenceBrowserPlayWidgetPrivate::makeButton(
-  const char* name, const char* icon, const QString& toolTip, bool checkable)
+QPushButton* qKSDLSequenceBrowserPlayWidgetPrivate::makeButton(const char* name, const char* icon,
+  const QString& toolTip, bool checkable)
 {
   Q_Q(qKSDLSequenceBrowserPlayWidget);
   QPushButton* button = new QPushButton(q);
@@ -90,20 +90,20 @@ void qKSDLSequenceBrowserPlayWidgetPrivate::setupUi(qKSDLSequenceBrowserPlayWidg
   this->horizontalLayout->setObjectName("horizontalLayout");
   this->horizontalLayout->setContentsMargins(0, 0, 0, 0);
   const char* context = "qKSDLSequenceBrowserPlayWidget";
-  this->pushButton_VcrFirst = this->makeButton(
-    "pushButton_VcrFirst", ":/Icons/zrVcrFirst24.png", QCoreApplication::translate(context, "First frame"), false);
-  this->pushButton_VcrPrevious = this->makeButton(
-    "pushButton_VcrPrevious", ":/Icons/zrVcrBack24.png", QCoreApplication::translate(context, "Previous frame"), false);
-  this->pushButton_VcrPlayPause = this->makeButton(
-    "pushButton_VcrPlayPause", nullptr, QCoreApplication::translate(context, "Play/Pause"), true);
+  this->pushButton_VcrFirst = this->makeButton("pushButton_VcrFirst", ":/Icons/zrVcrFirst24.png",
+    QCoreApplication::translate(context, "First frame"), false);
+  this->pushButton_VcrPrevious = this->makeButton("pushButton_VcrPrevious", ":/Icons/zrVcrBack24.png",
+    QCoreApplication::translate(context, "Previous frame"), false);
+  this->pushButton_VcrPlayPause =
+    this->makeButton("pushButton_VcrPlayPause", nullptr, QCoreApplication::translate(context, "Play/Pause"), true);
   QIcon playPause;
   playPause.addFile(":/Icons/zrVcrPlay24.png", QSize(), QIcon::Normal, QIcon::Off);
   playPause.addFile(":/Icons/zrVcrPause24.png", QSize(), QIcon::Normal, QIcon::On);
   this->pushButton_VcrPlayPause->setIcon(playPause);
-  this->pushButton_VcrNext = this->makeButton(
-    "pushButton_VcrNext", ":/Icons/zrVcrForward24.png", QCoreApplication::translate(context, "Next frame"), false);
-  this->pushButton_VcrLast = this->makeButton(
-    "pushButton_VcrLast", ":/Icons/zrVcrLast24.png", QCoreApplication::translate(context, "Last frame"), false);
+  this->pushButton_VcrNext = this->makeButton("pushButton_VcrNext", ":/Icons/zrVcrForward24.png",
+    QCoreApplication::translate(context, "Next frame"), false);
+  this->pushButton_VcrLast = this->makeButton("pushButton_VcrLast", ":/Icons/zrVcrLast24.png",
+    QCoreApplication::translate(context, "Last frame"), false);
   this->doubleSpinBox_VcrPlaybackRate = new QDoubleSpinBox(widget);
   this->doubleSpinBox_VcrPlaybackRate->setObjectName("doubleSpinBox_VcrPlaybackRate");
   this->doubleSpinBox_VcrPlaybackRate->setDecimals(1);
@@ -113,8 +113,8 @@ void qKSDLSequenceBrowserPlayWidgetPrivate::setupUi(qKSDLSequenceBrowserPlayWidg
   this->doubleSpinBox_VcrPlaybackRate->setValue(100);
   this->doubleSpinBox_VcrPlaybackRate->setSuffix("fps");
   this->horizontalLayout->addWidget(this->doubleSpinBox_VcrPlaybackRate);
-  this->pushButton_VcrLoop = this->makeButton(
-    "pushButton_VcrLoop", ":/Icons/zrVcrLoop24.png", QCoreApplication::translate(context, "Loop playback"), true);
+  this->pushButton_VcrLoop = this->makeButton("pushButton_VcrLoop", ":/Icons/zrVcrLoop24.png",
+    QCoreApplication::translate(context, "Loop playback"), true);
   this->pushButton_VcrRecord = this->makeButton("pushButton_VcrRecord", ":/Icons/VcrRecord16.png",
     QCoreApplication::translate(context, "Record proxy nodes modifications continuously"), true);
   this->pushButton_Snapshot = this->makeButton("pushButton_Snapshot", ":/Icons/zrCamera24.png",
@@ -128,8 +128,8 @@ void qKSDLSequenceBrowserPlayWidgetPrivate::setupUi(qKSDLSequenceBrowserPlayWidg
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLSequenceBrowserPlayWidgetPrivate::replaceShortcut(
-  QPointer<QShortcut>& shortcut, const QString& keySequence, const char* slot)
+void qKSDLSequenceBrowserPlayWidgetPrivate::replaceShortcut(QPointer<QShortcut>& shortcut, const QString& keySequence,
+  const char* slot)
 {
   Q_Q(qKSDLSequenceBrowserPlayWidget);
   delete shortcut;
@@ -163,8 +163,8 @@ void qKSDLSequenceBrowserPlayWidgetPrivate::updateShortcutOwner()
   {
     qKSDLSequenceBrowserPlayWidgetPrivate* d = widget->d_func();
     d->ShortcutsEnabled = widget == owner;
-    for (QShortcut* shortcut : { d->PlayPauseShortcutObject.data(), d->PreviousFrameShortcutObject.data(),
-           d->NextFrameShortcutObject.data() })
+    for (QShortcut* shortcut :
+      { d->PlayPauseShortcutObject.data(), d->PreviousFrameShortcutObject.data(), d->NextFrameShortcutObject.data() })
     {
       if (shortcut)
       {
@@ -207,8 +207,8 @@ qKSDLSequenceBrowserPlayWidget::~qKSDLSequenceBrowserPlayWidget()
   QList<QPointer<qKSDLSequenceBrowserPlayWidget>> others = PlayWidgets();
   if (!others.isEmpty())
   {
-    QMetaObject::invokeMethod(others.first(), [] { qKSDLSequenceBrowserPlayWidgetPrivate::updateShortcutOwner(); },
-      Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+      others.first(), [] { qKSDLSequenceBrowserPlayWidgetPrivate::updateShortcutOwner(); }, Qt::QueuedConnection);
   }
 }
 
@@ -295,9 +295,9 @@ void qKSDLSequenceBrowserPlayWidget::setNextFrameShortcut(QString keySequence)
 //-----------------------------------------------------------------------------
 void qKSDLSequenceBrowserPlayWidget::setKSDLSequenceBrowserNode(vtkKSDLNode* browserNode)
 {
-  this->setKSDLSequenceBrowserNode(
-    browserNode && browserNode->IsA("vtkKSDLSequenceBrowserNode") ? static_cast<vtkKSDLSequenceBrowserNode*>(browserNode)
-                                                                 : nullptr);
+  this->setKSDLSequenceBrowserNode(browserNode && browserNode->IsA("vtkKSDLSequenceBrowserNode")
+                                     ? static_cast<vtkKSDLSequenceBrowserNode*>(browserNode)
+                                     : nullptr);
 }
 
 void qKSDLSequenceBrowserPlayWidget::setKSDLSequenceBrowserNode(vtkKSDLSequenceBrowserNode* browserNode)
@@ -346,23 +346,24 @@ void qKSDLSequenceBrowserPlayWidget::updateWidgetFromKSDL()
   d->pushButton_Snapshot->setVisible(showRecording);
   d->pushButton_VcrRecord->setEnabled(!browser->GetPlaybackActive());
   d->pushButton_Snapshot->setEnabled(!browser->GetPlaybackActive() && !browser->GetRecordingActive());
-  for (QWidget* control : { static_cast<QWidget*>(d->pushButton_VcrFirst), static_cast<QWidget*>(d->pushButton_VcrPrevious),
-         static_cast<QWidget*>(d->pushButton_VcrPlayPause), static_cast<QWidget*>(d->pushButton_VcrNext),
-         static_cast<QWidget*>(d->pushButton_VcrLast), static_cast<QWidget*>(d->pushButton_VcrLoop) })
+  for (QWidget* control :
+    { static_cast<QWidget*>(d->pushButton_VcrFirst), static_cast<QWidget*>(d->pushButton_VcrPrevious),
+      static_cast<QWidget*>(d->pushButton_VcrPlayPause), static_cast<QWidget*>(d->pushButton_VcrNext),
+      static_cast<QWidget*>(d->pushButton_VcrLast), static_cast<QWidget*>(d->pushButton_VcrLoop) })
   {
     control->setEnabled(stepAndPlayEnabled);
   }
 }
 
 //-----------------------------------------------------------------------------
-#define TARNEL_REQUIRE_BROWSER(message)                                                                                \
-  Q_D(qKSDLSequenceBrowserPlayWidget);                                                                                 \
-  vtkKSDLSequenceBrowserNode* browser = d->BrowserNode;                                                                \
-  if (!browser)                                                                                                        \
-  {                                                                                                                    \
-    qDebug(message " failed: no active browser node is selected");                                                    \
-    this->updateWidgetFromKSDL();                                                                                      \
-    return;                                                                                                            \
+#define TARNEL_REQUIRE_BROWSER(message)                            \
+  Q_D(qKSDLSequenceBrowserPlayWidget);                             \
+  vtkKSDLSequenceBrowserNode* browser = d->BrowserNode;            \
+  if (!browser)                                                    \
+  {                                                                \
+    qDebug(message " failed: no active browser node is selected"); \
+    this->updateWidgetFromKSDL();                                  \
+    return;                                                        \
   }
 
 void qKSDLSequenceBrowserPlayWidget::onVcrFirst()

@@ -39,7 +39,8 @@ void qKSDLSequenceBrowserSeekWidgetPrivate::setupUi(QWidget* widget)
   this->horizontalLayout = new QHBoxLayout(widget);
   this->horizontalLayout->setObjectName("horizontalLayout");
   this->horizontalLayout->setContentsMargins(0, 0, 0, 0);
-  this->label_IndexName = new QLabel(QCoreApplication::translate("qKSDLSequenceBrowserSeekWidget", "Index name"), widget);
+  this->label_IndexName =
+    new QLabel(QCoreApplication::translate("qKSDLSequenceBrowserSeekWidget", "Index name"), widget);
   this->label_IndexName->setObjectName("label_IndexName");
   this->horizontalLayout->addWidget(this->label_IndexName);
   this->slider_IndexValue = new QSlider(Qt::Horizontal, widget);
@@ -93,9 +94,9 @@ vtkKSDLSequenceBrowserNode* qKSDLSequenceBrowserSeekWidget::ksdlSequenceBrowserN
 //-----------------------------------------------------------------------------
 void qKSDLSequenceBrowserSeekWidget::setKSDLSequenceBrowserNode(vtkKSDLNode* browserNode)
 {
-  this->setKSDLSequenceBrowserNode(
-    browserNode && browserNode->IsA("vtkKSDLSequenceBrowserNode") ? static_cast<vtkKSDLSequenceBrowserNode*>(browserNode)
-                                                                 : nullptr);
+  this->setKSDLSequenceBrowserNode(browserNode && browserNode->IsA("vtkKSDLSequenceBrowserNode")
+                                     ? static_cast<vtkKSDLSequenceBrowserNode*>(browserNode)
+                                     : nullptr);
 }
 
 void qKSDLSequenceBrowserSeekWidget::setKSDLSequenceBrowserNode(vtkKSDLSequenceBrowserNode* browserNode)
@@ -176,8 +177,8 @@ void qKSDLSequenceBrowserSeekWidget::updateWidgetFromKSDL()
   }
   d->label_IndexValue->setText(valueText);
   d->label_IndexUnit->setText(unitText);
-  d->label_IndexValue->setFixedWidth(std::max(
-    d->label_IndexValue->width(), QFontMetrics(d->label_IndexValue->font()).horizontalAdvance(valueText)));
+  d->label_IndexValue->setFixedWidth(
+    std::max(d->label_IndexValue->width(), QFontMetrics(d->label_IndexValue->font()).horizontalAdvance(valueText)));
   d->slider_IndexValue->setValue(selected);
 }
 

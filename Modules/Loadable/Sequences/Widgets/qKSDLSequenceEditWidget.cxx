@@ -212,11 +212,13 @@ void qKSDLSequenceEditWidget::setKSDLScene(vtkKSDLScene* scene)
   vtkKSDLScene* previous = this->ksdlScene();
   this->Superclass::setKSDLScene(scene);
   // Reconnect, so that setting the scene again never doubles the candidates.
-  this->qvtkReconnect(previous, scene, vtkKSDLScene::NodeAddedEvent, this, SLOT(onNodeAddedEvent(vtkObject*, vtkObject*)));
-  this->qvtkReconnect(
-    previous, scene, vtkKSDLScene::NodeRemovedEvent, this, SLOT(onNodeRemovedEvent(vtkObject*, vtkObject*)));
+  this->qvtkReconnect(previous, scene, vtkKSDLScene::NodeAddedEvent, this,
+    SLOT(onNodeAddedEvent(vtkObject*, vtkObject*)));
+  this->qvtkReconnect(previous, scene, vtkKSDLScene::NodeRemovedEvent, this,
+    SLOT(onNodeRemovedEvent(vtkObject*, vtkObject*)));
   this->qvtkReconnect(previous, scene, vtkKSDLScene::EndImportEvent, this, SLOT(onKSDLSceneEndImportEvent()));
-  this->qvtkReconnect(previous, scene, vtkKSDLScene::EndBatchProcessEvent, this, SLOT(onKSDLSceneEndBatchProcessEvent()));
+  this->qvtkReconnect(previous, scene, vtkKSDLScene::EndBatchProcessEvent, this,
+    SLOT(onKSDLSceneEndBatchProcessEvent()));
   this->qvtkReconnect(previous, scene, vtkKSDLScene::EndCloseEvent, this, SLOT(onKSDLSceneEndCloseEvent()));
   this->qvtkReconnect(previous, scene, vtkKSDLScene::EndRestoreEvent, this, SLOT(onKSDLSceneEndRestoreEvent()));
   this->updateWidgetFromKSDL();
@@ -339,8 +341,8 @@ void qKSDLSequenceEditWidget::updateCandidateNodesWidgetFromKSDL(bool forceUpdat
   }
   d->CandidateClassName = dataClass;
   const QString current = d->ListWidget_CandidateNodes->currentItem()
-    ? d->ListWidget_CandidateNodes->currentItem()->data(Qt::UserRole).toString()
-    : QString();
+                            ? d->ListWidget_CandidateNodes->currentItem()->data(Qt::UserRole).toString()
+                            : QString();
   d->ListWidget_CandidateNodes->clear();
   std::vector<vtkKSDLNode*> nodes;
   scene->GetNodesByClass("vtkKSDLNode", nodes);
@@ -445,8 +447,8 @@ QString qKSDLSequenceEditWidget::onAddCurrentCandidateNode()
   vtkKSDLSequenceNode* sequence = d->SequenceNode;
   QListWidgetItem* item = d->ListWidget_CandidateNodes->currentItem();
   vtkKSDLNode* node = item && this->ksdlScene()
-    ? this->ksdlScene()->GetNodeByID(item->data(Qt::UserRole).toString().toUtf8().constData())
-    : nullptr;
+                        ? this->ksdlScene()->GetNodeByID(item->data(Qt::UserRole).toString().toUtf8().constData())
+                        : nullptr;
   if (!sequence || !node)
   {
     return QString();

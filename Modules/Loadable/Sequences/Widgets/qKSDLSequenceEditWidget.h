@@ -23,7 +23,8 @@ class QTARNELSEQUENCESMODULEWIDGETS_EXPORT qKSDLSequenceEditWidget : public qKSD
 {
   Q_OBJECT
   QVTK_OBJECT
-  Q_PROPERTY(bool candidateNodesSectionVisible READ isCandidateNodesSectionVisible WRITE setCandidateNodesSectionVisible)
+  Q_PROPERTY(
+    bool candidateNodesSectionVisible READ isCandidateNodesSectionVisible WRITE setCandidateNodesSectionVisible)
 public:
   typedef qKSDLWidget Superclass;
   explicit qKSDLSequenceEditWidget(QWidget* parent = nullptr);

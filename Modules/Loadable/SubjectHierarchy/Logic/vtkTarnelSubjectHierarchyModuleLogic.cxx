@@ -20,7 +20,7 @@ namespace
 {
 /// The transformable data nodes of the branch of \a itemID, the item first.
 bool BranchTransformableNodes(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID, const char* function,
-                              std::vector<vtkKSDLTransformableNode*>& nodes)
+  std::vector<vtkKSDLTransformableNode*>& nodes)
 {
   nodes.clear();
   if (!shNode)
@@ -61,8 +61,7 @@ void vtkTarnelSubjectHierarchyModuleLogic::PrintSelf(ostream& os, vtkIndent inde
 
 //----------------------------------------------------------------------------
 bool vtkTarnelSubjectHierarchyModuleLogic::TransformBranch(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID,
-                                                           vtkKSDLTransformNode* transformNode,
-                                                           bool hardenExistingTransforms)
+  vtkKSDLTransformNode* transformNode, bool hardenExistingTransforms)
 {
   std::vector<vtkKSDLTransformableNode*> nodes;
   if (!BranchTransformableNodes(shNode, itemID, "TransformBranch", nodes))
@@ -95,8 +94,8 @@ bool vtkTarnelSubjectHierarchyModuleLogic::TransformBranch(vtkKSDLSubjectHierarc
     }
     if (!node->SetAndObserveTransformNodeID(transformNodeID))
     {
-      vtkGenericWarningMacro("TransformBranch: node " << (node->GetID() ? node->GetID() : "")
-                                                      << " cannot be placed under the transform");
+      vtkGenericWarningMacro(
+        "TransformBranch: node " << (node->GetID() ? node->GetID() : "") << " cannot be placed under the transform");
       success = false;
     }
   }
@@ -104,7 +103,8 @@ bool vtkTarnelSubjectHierarchyModuleLogic::TransformBranch(vtkKSDLSubjectHierarc
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelSubjectHierarchyModuleLogic::HardenTransformOnBranch(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID)
+bool vtkTarnelSubjectHierarchyModuleLogic::HardenTransformOnBranch(vtkKSDLSubjectHierarchyNode* shNode,
+  vtkIdType itemID)
 {
   std::vector<vtkKSDLTransformableNode*> nodes;
   if (!BranchTransformableNodes(shNode, itemID, "HardenTransformOnBranch", nodes))
@@ -124,7 +124,7 @@ bool vtkTarnelSubjectHierarchyModuleLogic::HardenTransformOnBranch(vtkKSDLSubjec
 
 //----------------------------------------------------------------------------
 vtkIdType vtkTarnelSubjectHierarchyModuleLogic::CloneSubjectHierarchyItem(vtkKSDLSubjectHierarchyNode* shNode,
-                                                                         vtkIdType itemID, const char* name)
+  vtkIdType itemID, const char* name)
 {
   const vtkIdType invalid = vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
   vtkKSDLScene* scene = shNode ? shNode->GetScene() : nullptr;
@@ -143,10 +143,12 @@ vtkIdType vtkTarnelSubjectHierarchyModuleLogic::CloneSubjectHierarchyItem(vtkKSD
   vtkKSDLNode* node = shNode->GetItemDataNode(itemID);
   if (node)
   {
-    vtkSmartPointer<vtkKSDLNode> clone = vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass(node->GetClassName()));
+    vtkSmartPointer<vtkKSDLNode> clone =
+      vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass(node->GetClassName()));
     if (!clone)
     {
-      vtkGenericWarningMacro("CloneSubjectHierarchyItem failed: cannot create a node of class " << node->GetClassName());
+      vtkGenericWarningMacro(
+        "CloneSubjectHierarchyItem failed: cannot create a node of class " << node->GetClassName());
       return invalid;
     }
     clone->Copy(node);
@@ -170,8 +172,8 @@ vtkIdType vtkTarnelSubjectHierarchyModuleLogic::CloneSubjectHierarchyItem(vtkKSD
     }
     if (!scene->AddNode(clone))
     {
-      vtkGenericWarningMacro("CloneSubjectHierarchyItem failed: the copy of " << node->GetID()
-                                                                               << " could not be added to the scene");
+      vtkGenericWarningMacro(
+        "CloneSubjectHierarchyItem failed: the copy of " << node->GetID() << " could not be added to the scene");
       return invalid;
     }
     if (displayable && displayableClone)
@@ -269,9 +271,9 @@ bool vtkTarnelSubjectHierarchyModuleLogic::IsPatientTag(std::string tagName)
 //----------------------------------------------------------------------------
 bool vtkTarnelSubjectHierarchyModuleLogic::IsStudyTag(std::string tagName)
 {
-  static const char* const studyTags[] = { "StudyInstanceUID", "StudyID", "StudyDescription", "StudyDate",
-    "StudyTime", "AccessionNumber", "ReferringPhysicianName", "StudyComments", "AdmittingDiagnosesDescription",
-    "PhysiciansOfRecord", "NameOfPhysiciansReadingStudy" };
+  static const char* const studyTags[] = { "StudyInstanceUID", "StudyID", "StudyDescription", "StudyDate", "StudyTime",
+    "AccessionNumber", "ReferringPhysicianName", "StudyComments", "AdmittingDiagnosesDescription", "PhysiciansOfRecord",
+    "NameOfPhysiciansReadingStudy" };
   for (const char* name : studyTags)
   {
     if (tagName == name)

@@ -27,7 +27,7 @@ public:
   /// hierarchy node, for an unknown item, and when a node could not be
   /// hardened or placed (the other nodes are still handled).
   static bool TransformBranch(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID,
-                              vtkKSDLTransformNode* transformNode, bool hardenExistingTransforms = true);
+    vtkKSDLTransformNode* transformNode, bool hardenExistingTransforms = true);
 
   /// Hardens the transforms applied to the transformable data nodes of the
   /// branch of \a itemID (the item included) into the nodes. Same failures
@@ -45,7 +45,7 @@ public:
   /// or after the original with CLONED_NODE_NAME_POSTFIX (made unique) when
   /// null. Returns the new item, 0 on failure.
   static vtkIdType CloneSubjectHierarchyItem(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID,
-                                             const char* name = nullptr);
+    const char* name = nullptr);
 
   /// Whether a DICOM tag (keyword, without the attribute prefix) belongs to
   /// the patient: the patient module's attributes (PatientName, PatientID,

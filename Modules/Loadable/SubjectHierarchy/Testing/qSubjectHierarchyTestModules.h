@@ -65,7 +65,7 @@ protected:
     dialog->setObjectName("LandmarkRegistrationVolumeSelect");
     QVBoxLayout* layout = new QVBoxLayout(dialog);
     const char* tips[] = { "Fixed image, the reference", "Volume whose landmarks move onto the fixed ones: moving",
-                           "Volume shown for reference" };
+      "Volume shown for reference" };
     const char* names[] = { "FixedSelector", "MovingSelector", "OtherSelector" };
     for (int i = 0; i < 3; ++i)
     {

@@ -237,7 +237,8 @@ QString qTarnelSubjectHierarchyModuleTester::writePlugin(const QString& fileName
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyModuleTester::moduleDescription()
 {
-  qTarnelAbstractModule* module = qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("SubjectHierarchy"));
+  qTarnelAbstractModule* module =
+    qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("SubjectHierarchy"));
   QVERIFY(module);
   QCOMPARE(module->title(), QString("Subject Hierarchy"));
   QCOMPARE(module->categories(), QStringList() << QString() << "Informatics");
@@ -264,8 +265,15 @@ void qTarnelSubjectHierarchyModuleTester::pluginLogicAtStartUp()
   {
     names << plugin->name();
   }
-  QCOMPARE(names.mid(0, 9), QStringList() << "ViewContextMenu" << "Folder" << "ParseLocalData" << "CloneNode"
-                                         << "Register" << "Opacity" << "Visibility" << "Export" << "ExpandToDepth");
+  QCOMPARE(names.mid(0, 9), QStringList() << "ViewContextMenu"
+                                          << "Folder"
+                                          << "ParseLocalData"
+                                          << "CloneNode"
+                                          << "Register"
+                                          << "Opacity"
+                                          << "Visibility"
+                                          << "Export"
+                                          << "ExpandToDepth");
   QCOMPARE(logic->registeredViewContextMenuActionNames().size(), 16);
   // Nodes added to the application's scene get items.
   vtkNew<vtkKSDLModelNode> unclaimed;
@@ -294,8 +302,8 @@ void qTarnelSubjectHierarchyModuleTester::modulePanel()
   // A second panel knows the same plug-in logic.
   QScopedPointer<QWidget> second(dynamic_cast<QWidget*>(module->createNewWidgetRepresentation()));
   QVERIFY(second);
-  QVERIFY(QMetaObject::invokeMethod(second.data(), "pluginLogic",
-                                    Q_RETURN_ARG(qTarnelSubjectHierarchyPluginLogic*, logic)));
+  QVERIFY(
+    QMetaObject::invokeMethod(second.data(), "pluginLogic", Q_RETURN_ARG(qTarnelSubjectHierarchyPluginLogic*, logic)));
   QCOMPARE(logic, handler()->pluginLogic());
 }
 
@@ -314,7 +322,8 @@ void qTarnelSubjectHierarchyModuleTester::settingsPage()
     const char* Key;
     bool Default;
   } boxes[] = {
-    { "AutoDeleteSubjectHierarchyChildrenEnabledCheckBox", "SubjectHierarchy/AutoDeleteSubjectHierarchyChildren", false },
+    { "AutoDeleteSubjectHierarchyChildrenEnabledCheckBox", "SubjectHierarchy/AutoDeleteSubjectHierarchyChildren",
+      false },
     { "PatientIDTagCheckBox", "SubjectHierarchy/DisplayPatientIDInSubjectHierarchyItemName", true },
     { "PatientBirthDateTagCheckBox", "SubjectHierarchy/DisplayPatientBirthDateInSubjectHierarchyItemName", false },
     { "StudyIDTagCheckBox", "SubjectHierarchy/DisplayStudyIDInSubjectHierarchyItemName", false },
@@ -334,9 +343,10 @@ void qTarnelSubjectHierarchyModuleTester::settingsPage()
   // handler reads it.
   QCheckBox* studyID = panel->findChild<QCheckBox*>("StudyIDTagCheckBox");
   studyID->setChecked(true);
-  QCOMPARE(panel->settings() ? panel->settings()->value("SubjectHierarchy/DisplayStudyIDInSubjectHierarchyItemName").toBool()
-                             : app()->userSettings()->value("SubjectHierarchy/DisplayStudyIDInSubjectHierarchyItemName").toBool(),
-           true);
+  QCOMPARE(panel->settings()
+             ? panel->settings()->value("SubjectHierarchy/DisplayStudyIDInSubjectHierarchyItemName").toBool()
+             : app()->userSettings()->value("SubjectHierarchy/DisplayStudyIDInSubjectHierarchyItemName").toBool(),
+    true);
   QVERIFY(handler()->displayStudyIDInSubjectHierarchyItemName());
   QCheckBox* autoDelete = panel->findChild<QCheckBox*>("AutoDeleteSubjectHierarchyChildrenEnabledCheckBox");
   autoDelete->setChecked(true);
@@ -372,7 +382,7 @@ void qTarnelSubjectHierarchyModuleTester::switchToModule()
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*: Module with name 'NoSuchModule' not found"));
   QVERIFY(!qTarnelSubjectHierarchyAbstractPlugin::switchToModule("NoSuchModule"));
   QSignalSpy triggered(qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("GANTROFit"))->action(),
-                       SIGNAL(triggered(bool)));
+    SIGNAL(triggered(bool)));
   qTarnelAbstractModuleWidget* panel = qTarnelSubjectHierarchyAbstractPlugin::switchToModule("GANTROFit");
   QVERIFY(panel);
   QVERIFY(panel->findChild<qKSDLNodeComboBox*>("KSDLCommandLineModuleNodeSelector"));
@@ -388,7 +398,8 @@ void qTarnelSubjectHierarchyModuleTester::pythonReachesThePlugins()
   // The section names are reachable from scripts.
   QCOMPARE(eval("tarnel.qTarnelSubjectHierarchyAbstractPlugin.SectionNode").toInt(), -100);
   QCOMPARE(eval("tarnel.qTarnelSubjectHierarchyAbstractPlugin.SectionFolder").toInt(), 100);
-  QVERIFY(eval("tarnel.qTarnelSubjectHierarchyPluginHandler.instance().pluginByName('Default').name == 'Default'").toBool());
+  QVERIFY(
+    eval("tarnel.qTarnelSubjectHierarchyPluginHandler.instance().pluginByName('Default').name == 'Default'").toBool());
 }
 
 //-----------------------------------------------------------------------------
@@ -482,13 +493,34 @@ void qTarnelSubjectHierarchyModuleTester::ownerByConfidence_data()
   QTest::addColumn<QString>("nodeName");
   QTest::addColumn<QString>("choice");
   QTest::addColumn<QString>("expectedOwner");
-  QTest::newRow("native model") << "vtkKSDLModelNode" << "Liver" << "" << "Models";
-  QTest::newRow("python model") << "vtkKSDLModelNode" << "Tumor1" << "" << "Tumor";
-  QTest::newRow("tie chosen native") << "vtkKSDLTextNode" << "Notes" << "Texts" << "Texts";
-  QTest::newRow("tie chosen python") << "vtkKSDLTextNode" << "Notes" << "Tumor" << "Tumor";
-  QTest::newRow("tie cancelled") << "vtkKSDLTextNode" << "Notes" << "cancel" << "Texts";
-  QTest::newRow("unclaimed") << "vtkKSDLTableNode" << "Table" << "" << "Default";
-  QTest::newRow("folder") << "" << "Folder" << "" << "Folder";
+  QTest::newRow("native model") << "vtkKSDLModelNode"
+                                << "Liver"
+                                << ""
+                                << "Models";
+  QTest::newRow("python model") << "vtkKSDLModelNode"
+                                << "Tumor1"
+                                << ""
+                                << "Tumor";
+  QTest::newRow("tie chosen native") << "vtkKSDLTextNode"
+                                     << "Notes"
+                                     << "Texts"
+                                     << "Texts";
+  QTest::newRow("tie chosen python") << "vtkKSDLTextNode"
+                                     << "Notes"
+                                     << "Tumor"
+                                     << "Tumor";
+  QTest::newRow("tie cancelled") << "vtkKSDLTextNode"
+                                 << "Notes"
+                                 << "cancel"
+                                 << "Texts";
+  QTest::newRow("unclaimed") << "vtkKSDLTableNode"
+                             << "Table"
+                             << ""
+                             << "Default";
+  QTest::newRow("folder") << ""
+                          << "Folder"
+                          << ""
+                          << "Folder";
 }
 
 void qTarnelSubjectHierarchyModuleTester::ownerByConfidence()
@@ -503,7 +535,8 @@ void qTarnelSubjectHierarchyModuleTester::ownerByConfidence()
   Registered<qTypeSubjectHierarchyPlugin> texts(
     new qTypeSubjectHierarchyPlugin("Texts", QStringList() << "vtkKSDLTextNode", 0.7));
   const QString path = this->writePlugin("TumorSubjectHierarchyPlugin.py", TumorPlugin);
-  run(QString("tumorPlugin = SubjectHierarchyLib.registerScriptedPlugin(%1)").arg(qTarnelPythonManager::toPythonStringLiteral(path)));
+  run(QString("tumorPlugin = SubjectHierarchyLib.registerScriptedPlugin(%1)")
+        .arg(qTarnelPythonManager::toPythonStringLiteral(path)));
   QVERIFY(handler()->pluginByName("Tumor"));
   QStringList asked;
   handler()->setPluginChooser([&](const QString& text, const QStringList& names) {
@@ -513,7 +546,8 @@ void qTarnelSubjectHierarchyModuleTester::ownerByConfidence()
   });
   if (choice == "cancel")
   {
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*: Plugin selection failed! Returning first available plugin"));
+    QTest::ignoreMessage(QtWarningMsg,
+      QRegularExpression(".*: Plugin selection failed! Returning first available plugin"));
   }
   vtkIdType item = 0;
   if (nodeClass.isEmpty())
@@ -535,7 +569,8 @@ void qTarnelSubjectHierarchyModuleTester::ownerByConfidence()
   if (!choice.isEmpty())
   {
     // The tied plug-ins are offered in registration order.
-    QCOMPARE(asked, QStringList() << "Texts" << "Tumor");
+    QCOMPARE(asked, QStringList() << "Texts"
+                                  << "Tumor");
   }
   run("SubjectHierarchyLib.unregisterPlugin(tumorPlugin)\ndel tumorPlugin");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -560,7 +595,8 @@ void qTarnelSubjectHierarchyModuleTester::pythonPluginTakesOverAndGivesBack()
   QCOMPARE(hierarchy()->GetItemOwnerPluginName(itemOf(before)), std::string("Models"));
   // Registered at run time, the Python plug-in takes over the models.
   const QString path = this->writePlugin("Kidney.py", KidneyPlugin);
-  run(QString("kidneyPlugin = SubjectHierarchyLib.registerScriptedPlugin(%1)").arg(qTarnelPythonManager::toPythonStringLiteral(path)));
+  run(QString("kidneyPlugin = SubjectHierarchyLib.registerScriptedPlugin(%1)")
+        .arg(qTarnelPythonManager::toPythonStringLiteral(path)));
   QVERIFY(eval("kidneyPlugin.name").toString() == "Kidney");
   QVERIFY(eval("kidneyPlugin.pythonSource()").toString() == path);
   vtkKSDLNode* after = scene()->AddNewNodeByClass("vtkKSDLModelNode", "After");
@@ -575,7 +611,7 @@ void qTarnelSubjectHierarchyModuleTester::pythonPluginTakesOverAndGivesBack()
   QCOMPARE(hierarchy()->GetItemOwnerPluginName(itemOf(before)), std::string("Models"));
   QCOMPARE(hierarchy()->GetItemOwnerPluginName(itemOf(after)), std::string("Models"));
   QCOMPARE(handler()->getOwnerPluginForSubjectHierarchyItem(itemOf(after)),
-           static_cast<qTarnelSubjectHierarchyAbstractPlugin*>(models.plugin));
+    static_cast<qTarnelSubjectHierarchyAbstractPlugin*>(models.plugin));
   scene()->RemoveNode(before);
   scene()->RemoveNode(after);
 }
@@ -592,19 +628,21 @@ void qTarnelSubjectHierarchyModuleTester::pythonAnswersOfWrongType()
   const vtkIdType folder = hierarchy()->CreateFolderItem(hierarchy()->GetSceneItemID(), "Odd folder");
   const vtkIdType target = hierarchy()->CreateFolderItem(hierarchy()->GetSceneItemID(), "Odd target");
   // An integer is no confidence.
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
-    ".*OddSubjectHierarchyPlugin.py: .*canOwnSubjectHierarchyItem.*: Function 'canOwnSubjectHierarchyItem' is "
-    "expected to return a floating point number!"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression(
+      ".*OddSubjectHierarchyPlugin.py: .*canOwnSubjectHierarchyItem.*: Function 'canOwnSubjectHierarchyItem' is "
+      "expected to return a floating point number!"));
   QCOMPARE(odd->canOwnSubjectHierarchyItem(folder), 0.0);
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*: Function 'roleForPlugin' is expected to return a string!"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression(".*: Function 'roleForPlugin' is expected to return a string!"));
   QCOMPARE(odd->roleForPlugin(), QString("N/A"));
   QCOMPARE(odd->displayedItemName(folder), QString("Odd %1").arg(folder));
   // A bool is an integer.
   QCOMPARE(odd->getDisplayVisibility(folder), 1);
   QCOMPARE(odd->canReparentItemInsideSubjectHierarchy(folder, target), 0.4);
   // Reparenting answered with 1: a warning, and the base moves the item.
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
-    ".*: Function 'reparentItemInsideSubjectHierarchy' is expected to return a boolean!"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression(".*: Function 'reparentItemInsideSubjectHierarchy' is expected to return a boolean!"));
   QVERIFY(odd->reparentItemInsideSubjectHierarchy(folder, target));
   QCOMPARE(hierarchy()->GetItemParent(folder), target);
   // Answered with False: nothing moves.
@@ -736,12 +774,14 @@ void qTarnelSubjectHierarchyModuleTester::sliceViewMenu()
   red->GetInteractionNode()->SetCurrentInteractionMode(vtkKSDLInteractionNode::ViewTransform);
   // Slice intersections are one switch of every slice view.
   viewAction("IntersectingSlicesAction")->trigger();
-  QVERIFY(app()->applicationLogic()->GetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesVisibility));
+  QVERIFY(
+    app()->applicationLogic()->GetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesVisibility));
   app()->applicationLogic()->InvokeEvent(vtkKSDL::ApplicationLogicShowViewContextMenuEvent, eventData);
   QVERIFY(viewAction("IntersectingSlicesAction")->isChecked());
   QVERIFY(viewAction("IntersectingSlicesHandlesAction")->isEnabled());
   viewAction("IntersectingSlicesAction")->trigger();
-  QVERIFY(!app()->applicationLogic()->GetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesVisibility));
+  QVERIFY(
+    !app()->applicationLogic()->GetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesVisibility));
   // Thick slabs of this slice view.
   viewAction("EnableSlabReconstructionAction")->trigger();
   QVERIFY(red->GetSlabReconstructionEnabled());
@@ -876,13 +916,13 @@ void qTarnelSubjectHierarchyModuleTester::registerFromContextMenu()
   QVERIFY(visibleTexts(modelItem).isEmpty());
   QCOMPARE(visibleTexts(itemOf(a)), QStringList() << "Register this...");
   actionNamed("Register this...")->trigger();
-  QCOMPARE(visibleTexts(itemOf(a)),
-           QStringList() << "Cancel registration (or right-click another volume to start registration)");
+  QCOMPARE(visibleTexts(itemOf(a)), QStringList()
+                                      << "Cancel registration (or right-click another volume to start registration)");
   QCOMPARE(visibleTexts(itemOf(b)), QStringList() << "Register a to this using...");
   // Rigid: a parameter set for the registration tool, opened in its panel.
   actionNamed("Rigid image-based registration")->trigger();
-  vtkKSDLCommandLineModuleNode* parameters = vtkKSDLCommandLineModuleNode::SafeDownCast(
-    scene()->GetFirstNodeByName("GANTRORegistration_a_To_b"));
+  vtkKSDLCommandLineModuleNode* parameters =
+    vtkKSDLCommandLineModuleNode::SafeDownCast(scene()->GetFirstNodeByName("GANTRORegistration_a_To_b"));
   QVERIFY(parameters);
   QCOMPARE(QString(parameters->GetAttribute("CommandLineModule")), QString("General Registration (GANTRO)"));
   QCOMPARE(QString::fromStdString(parameters->GetModuleTitle()), QString("General Registration (GANTRO)"));
@@ -893,8 +933,9 @@ void qTarnelSubjectHierarchyModuleTester::registerFromContextMenu()
   QCOMPARE(QString::fromStdString(parameters->GetParameterAsString("linearTransform")), QString(transform->GetID()));
   QCOMPARE(QString::fromStdString(parameters->GetParameterAsString("useRigid")), QString("true"));
   QCOMPARE(parameters->GetStatus(), int(vtkKSDLCommandLineModuleNode::Idle));
-  qKSDLNodeComboBox* selector = dynamic_cast<QWidget*>(app()->moduleManager()->module("GANTROFit")->widgetRepresentation())
-                                  ->findChild<qKSDLNodeComboBox*>("KSDLCommandLineModuleNodeSelector");
+  qKSDLNodeComboBox* selector =
+    dynamic_cast<QWidget*>(app()->moduleManager()->module("GANTROFit")->widgetRepresentation())
+      ->findChild<qKSDLNodeComboBox*>("KSDLCommandLineModuleNodeSelector");
   QCOMPARE(selector->currentNode(), static_cast<vtkKSDLNode*>(parameters));
   // Back to idle.
   QCOMPARE(visibleTexts(itemOf(b)), QStringList() << "Register this...");
@@ -906,8 +947,8 @@ void qTarnelSubjectHierarchyModuleTester::registerFromContextMenu()
   actionNamed("BSpline image-based registration")->trigger();
   vtkKSDLNode* bspline = scene()->GetFirstNodeByName("BSplineTransform_b_To_a");
   QVERIFY(vtkKSDLBSplineTransformNode::SafeDownCast(bspline));
-  vtkKSDLCommandLineModuleNode* second = vtkKSDLCommandLineModuleNode::SafeDownCast(
-    scene()->GetFirstNodeByName("GANTRORegistration_b_To_a"));
+  vtkKSDLCommandLineModuleNode* second =
+    vtkKSDLCommandLineModuleNode::SafeDownCast(scene()->GetFirstNodeByName("GANTRORegistration_b_To_a"));
   QVERIFY(second);
   QCOMPARE(QString::fromStdString(second->GetParameterAsString("bsplineTransform")), QString(bspline->GetID()));
   QCOMPARE(QString::fromStdString(second->GetParameterAsString("useBSpline")), QString("true"));
@@ -920,7 +961,7 @@ void qTarnelSubjectHierarchyModuleTester::registerFromContextMenu()
   hierarchy()->RemoveItem(cItem, false, false);
   visibleTexts(itemOf(a));
   QTest::ignoreMessage(QtCriticalMsg,
-                       QRegularExpression(".*: Unable to get input volume nodes from the selected subject hierarchy items"));
+    QRegularExpression(".*: Unable to get input volume nodes from the selected subject hierarchy items"));
   actionNamed("Rigid image-based registration")->trigger();
   QCOMPARE(visibleTexts(itemOf(a)), QStringList() << "Register this...");
 
@@ -941,8 +982,8 @@ void qTarnelSubjectHierarchyModuleTester::registerFromContextMenu()
   visibleTexts(itemOf(a));
   actionNamed("Cancel registration (or right-click another volume to start registration)")->trigger();
   QCOMPARE(visibleTexts(itemOf(b)), QStringList() << "Register this...");
-  for (vtkKSDLNode* node : { static_cast<vtkKSDLNode*>(a), static_cast<vtkKSDLNode*>(b), static_cast<vtkKSDLNode*>(c),
-                             model })
+  for (vtkKSDLNode* node :
+    { static_cast<vtkKSDLNode*>(a), static_cast<vtkKSDLNode*>(b), static_cast<vtkKSDLNode*>(c), model })
   {
     scene()->RemoveNode(node);
   }

@@ -118,8 +118,7 @@ bool nodeIsAnyOf(vtkKSDLNode* node, const QStringList& classNames)
 }
 
 /// Whether the node has the filter's attribute with an empty filter value or an equal value.
-bool nodeMatches(vtkKSDLNode* node,
-                 const qKSDLSortFilterSubjectHierarchyProxyModelPrivate::AttributeFilter& filter)
+bool nodeMatches(vtkKSDLNode* node, const qKSDLSortFilterSubjectHierarchyProxyModelPrivate::AttributeFilter& filter)
 {
   const std::string name = filter.AttributeName.toUtf8().constData();
   const std::vector<std::string> attributeNames = node->GetAttributeNames();
@@ -133,7 +132,7 @@ bool nodeMatches(vtkKSDLNode* node,
 }
 
 bool itemMatches(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID,
-                 const qKSDLSortFilterSubjectHierarchyProxyModelPrivate::AttributeFilter& filter)
+  const qKSDLSortFilterSubjectHierarchyProxyModelPrivate::AttributeFilter& filter)
 {
   const std::string name = filter.AttributeName.toUtf8().constData();
   if (!shNode->HasItemAttribute(itemID, name))
@@ -314,7 +313,7 @@ QStringList qKSDLSortFilterSubjectHierarchyProxyModel::excludeNodeAttributeNames
 namespace
 {
 void setNamesFilter(QList<qKSDLSortFilterSubjectHierarchyProxyModelPrivate::AttributeFilter>& filters,
-                    const QStringList& names, bool include)
+  const QStringList& names, bool include)
 {
   qKSDLSortFilterSubjectHierarchyProxyModelPrivate::removeFiltersByIncludeFlag(filters, include);
   for (const QString& name : names)
@@ -358,22 +357,21 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::setExcludeNodeAttributeNamesFilt
 
 //-----------------------------------------------------------------------------
 void qKSDLSortFilterSubjectHierarchyProxyModel::addItemAttributeFilter(QString attributeName, QVariant attributeValue,
-                                                                       bool include)
+  bool include)
 {
   Q_D(qKSDLSortFilterSubjectHierarchyProxyModel);
   if (d->findItemAttributeFilter(attributeName, attributeValue, include) >= 0)
   {
     return;
   }
-  d->ItemAttributeFilters << qKSDLSortFilterSubjectHierarchyProxyModelPrivate::AttributeFilter{
-    attributeName, attributeValue, include, QString()
-  };
+  d->ItemAttributeFilters << qKSDLSortFilterSubjectHierarchyProxyModelPrivate::AttributeFilter{ attributeName,
+    attributeValue, include, QString() };
   this->refilter();
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLSortFilterSubjectHierarchyProxyModel::removeItemAttributeFilter(QString attributeName,
-                                                                          QVariant attributeValue, bool include)
+  QVariant attributeValue, bool include)
 {
   Q_D(qKSDLSortFilterSubjectHierarchyProxyModel);
   const int index = d->findItemAttributeFilter(attributeName, attributeValue, include);
@@ -405,23 +403,21 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::removeItemAttributeFilter(QStrin
 
 //-----------------------------------------------------------------------------
 void qKSDLSortFilterSubjectHierarchyProxyModel::addNodeAttributeFilter(QString attributeName, QVariant attributeValue,
-                                                                       bool include, QString className)
+  bool include, QString className)
 {
   Q_D(qKSDLSortFilterSubjectHierarchyProxyModel);
   if (d->findNodeAttributeFilter(attributeName, attributeValue, include, className) >= 0)
   {
     return;
   }
-  d->NodeAttributeFilters << qKSDLSortFilterSubjectHierarchyProxyModelPrivate::AttributeFilter{
-    attributeName, attributeValue, include, className
-  };
+  d->NodeAttributeFilters << qKSDLSortFilterSubjectHierarchyProxyModelPrivate::AttributeFilter{ attributeName,
+    attributeValue, include, className };
   this->refilter();
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLSortFilterSubjectHierarchyProxyModel::removeNodeAttributeFilter(QString attributeName,
-                                                                          QVariant attributeValue, bool include,
-                                                                          QString className)
+  QVariant attributeValue, bool include, QString className)
 {
   Q_D(qKSDLSortFilterSubjectHierarchyProxyModel);
   const int index = d->findNodeAttributeFilter(attributeName, attributeValue, include, className);
@@ -465,9 +461,8 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::setAttributeNameFilter(QString a
   d->ItemAttributeFilters.clear();
   if (!attributeName.isEmpty())
   {
-    d->ItemAttributeFilters << qKSDLSortFilterSubjectHierarchyProxyModelPrivate::AttributeFilter{
-      attributeName, QString(), true, QString()
-    };
+    d->ItemAttributeFilters << qKSDLSortFilterSubjectHierarchyProxyModelPrivate::AttributeFilter{ attributeName,
+      QString(), true, QString() };
   }
   this->refilter();
   qWarning("qKSDLSortFilterSubjectHierarchyProxyModel::setAttributeNameFilter is deprecated, use "
@@ -488,7 +483,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::setAttributeValueFilter(QString 
   if (d->ItemAttributeFilters.size() != 1)
   {
     qCritical("%s: Attribute value filter must be set after setting name filter using attributeNameFilter",
-              Q_FUNC_INFO);
+      Q_FUNC_INFO);
     return;
   }
   d->ItemAttributeFilters.first().AttributeValue = attributeValue;
@@ -515,8 +510,7 @@ vtkIdType qKSDLSortFilterSubjectHierarchyProxyModel::subjectHierarchyItemFromInd
 }
 
 //-----------------------------------------------------------------------------
-QModelIndex qKSDLSortFilterSubjectHierarchyProxyModel::indexFromSubjectHierarchyItem(vtkIdType itemID,
-                                                                                   int column) const
+QModelIndex qKSDLSortFilterSubjectHierarchyProxyModel::indexFromSubjectHierarchyItem(vtkIdType itemID, int column) const
 {
   qKSDLSubjectHierarchyModel* model = qobject_cast<qKSDLSubjectHierarchyModel*>(this->sourceModel());
   return model ? this->mapFromSource(model->indexFromSubjectHierarchyItem(itemID, column)) : QModelIndex();
@@ -660,7 +654,7 @@ qKSDLSortFilterSubjectHierarchyProxyModel::FilterResult qKSDLSortFilterSubjectHi
   else
   {
     const bool hasIncludeFilter = std::any_of(d->NodeAttributeFilters.begin(), d->NodeAttributeFilters.end(),
-                                              [](const auto& filter) { return filter.Include; });
+      [](const auto& filter) { return filter.Include; });
     if (hasIncludeFilter && failed())
     {
       return Rejected;

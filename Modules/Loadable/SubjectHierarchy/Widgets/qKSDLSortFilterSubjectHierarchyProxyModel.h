@@ -29,19 +29,19 @@ class QTARNELSUBJECTHIERARCHYMODULEWIDGETS_EXPORT qKSDLSortFilterSubjectHierarch
   Q_OBJECT
   Q_PROPERTY(QString nameFilter READ nameFilter WRITE setNameFilter)
   Q_PROPERTY(vtkIdType hideItemsUnaffiliatedWithItemID READ hideItemsUnaffiliatedWithItemID WRITE
-               setHideItemsUnaffiliatedWithItemID)
+      setHideItemsUnaffiliatedWithItemID)
   Q_PROPERTY(bool showEmptyHierarchyItems READ showEmptyHierarchyItems WRITE setShowEmptyHierarchyItems)
   Q_PROPERTY(QStringList levelFilter READ levelFilter WRITE setLevelFilter)
   Q_PROPERTY(QStringList nodeTypes READ nodeTypes WRITE setNodeTypes)
   Q_PROPERTY(QStringList hideChildNodeTypes READ hideChildNodeTypes WRITE setHideChildNodeTypes)
   Q_PROPERTY(QStringList includeItemAttributeNamesFilter READ includeItemAttributeNamesFilter WRITE
-               setIncludeItemAttributeNamesFilter)
+      setIncludeItemAttributeNamesFilter)
   Q_PROPERTY(QStringList includeNodeAttributeNamesFilter READ includeNodeAttributeNamesFilter WRITE
-               setIncludeNodeAttributeNamesFilter)
+      setIncludeNodeAttributeNamesFilter)
   Q_PROPERTY(QStringList excludeItemAttributeNamesFilter READ excludeItemAttributeNamesFilter WRITE
-               setExcludeItemAttributeNamesFilter)
+      setExcludeItemAttributeNamesFilter)
   Q_PROPERTY(QStringList excludeNodeAttributeNamesFilter READ excludeNodeAttributeNamesFilter WRITE
-               setExcludeNodeAttributeNamesFilter)
+      setExcludeNodeAttributeNamesFilter)
   Q_PROPERTY(QString attributeNameFilter READ attributeNameFilter WRITE setAttributeNameFilter)
   Q_PROPERTY(QString attributeValueFilter READ attributeValueFilter WRITE setAttributeValueFilter)
 
@@ -79,16 +79,16 @@ public:
 
   /// Adds a filter on an item attribute (an empty value string accepts any value).
   Q_INVOKABLE void addItemAttributeFilter(QString attributeName, QVariant attributeValue = QString(),
-                                          bool include = true);
+    bool include = true);
   /// Removes the equal filter (a warning when there is none).
   Q_INVOKABLE void removeItemAttributeFilter(QString attributeName, QVariant attributeValue, bool include);
   /// Removes every filter with the name (any name when empty) and include flag.
   Q_INVOKABLE void removeItemAttributeFilter(QString attributeName, bool include);
   /// Adds a filter on a data node attribute, for nodes of \a className only when given.
   Q_INVOKABLE void addNodeAttributeFilter(QString attributeName, QVariant attributeValue = QString(),
-                                          bool include = true, QString className = QString());
+    bool include = true, QString className = QString());
   Q_INVOKABLE void removeNodeAttributeFilter(QString attributeName, QVariant attributeValue, bool include,
-                                             QString className);
+    QString className);
   Q_INVOKABLE void removeNodeAttributeFilter(QString attributeName, bool include);
 
   /// Proxy index of the model's scene item.

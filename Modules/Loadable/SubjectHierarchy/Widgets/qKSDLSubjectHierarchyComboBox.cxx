@@ -93,10 +93,10 @@ void qKSDLSubjectHierarchyComboBoxPrivate::init()
   }
 
   QObject::connect(this->TreeView, SIGNAL(currentItemChanged(vtkIdType)), q,
-                   SLOT(updateComboBoxTitleAndIcon(vtkIdType)));
+    SLOT(updateComboBoxTitleAndIcon(vtkIdType)));
   QObject::connect(this->TreeView, SIGNAL(pressed(QModelIndex)), q, SLOT(hidePopup()));
   QObject::connect(this->TreeView, SIGNAL(currentItemModified(vtkIdType)), q,
-                   SLOT(updateComboBoxTitleAndIcon(vtkIdType)));
+    SLOT(updateComboBoxTitleAndIcon(vtkIdType)));
   QObject::connect(this->TreeView, SIGNAL(currentItemChanged(vtkIdType)), q, SIGNAL(currentItemChanged(vtkIdType)));
   QObject::connect(this->TreeView, SIGNAL(currentItemModified(vtkIdType)), q, SIGNAL(currentItemModified(vtkIdType)));
 }
@@ -385,9 +385,9 @@ QString qKSDLSubjectHierarchyComboBox::attributeValueFilter() const
 }
 
 // Filter changes made through the combo box apply the tree view's root item again.
-#define QKSDL_SH_COMBO_FORWARD_FILTER(call)                                                                            \
-  Q_D(qKSDLSubjectHierarchyComboBox);                                                                                  \
-  d->TreeView->sortFilterProxyModel()->call;                                                                           \
+#define QKSDL_SH_COMBO_FORWARD_FILTER(call)  \
+  Q_D(qKSDLSubjectHierarchyComboBox);        \
+  d->TreeView->sortFilterProxyModel()->call; \
   d->TreeView->setRootItem(d->TreeView->rootItem());
 
 void qKSDLSubjectHierarchyComboBox::setIncludeItemAttributeNamesFilter(QStringList filter)
@@ -420,14 +420,13 @@ void qKSDLSubjectHierarchyComboBox::setAttributeValueFilter(const QString& attri
   QKSDL_SH_COMBO_FORWARD_FILTER(setAttributeValueFilter(attributeValue))
 }
 
-void qKSDLSubjectHierarchyComboBox::addItemAttributeFilter(QString attributeName, QVariant attributeValue,
-                                                           bool include)
+void qKSDLSubjectHierarchyComboBox::addItemAttributeFilter(QString attributeName, QVariant attributeValue, bool include)
 {
   QKSDL_SH_COMBO_FORWARD_FILTER(addItemAttributeFilter(attributeName, attributeValue, include))
 }
 
 void qKSDLSubjectHierarchyComboBox::removeItemAttributeFilter(QString attributeName, QVariant attributeValue,
-                                                              bool include)
+  bool include)
 {
   QKSDL_SH_COMBO_FORWARD_FILTER(removeItemAttributeFilter(attributeName, attributeValue, include))
 }
@@ -437,14 +436,14 @@ void qKSDLSubjectHierarchyComboBox::removeItemAttributeFilter(QString attributeN
   QKSDL_SH_COMBO_FORWARD_FILTER(removeItemAttributeFilter(attributeName, include))
 }
 
-void qKSDLSubjectHierarchyComboBox::addNodeAttributeFilter(QString attributeName, QVariant attributeValue,
-                                                           bool include, QString className)
+void qKSDLSubjectHierarchyComboBox::addNodeAttributeFilter(QString attributeName, QVariant attributeValue, bool include,
+  QString className)
 {
   QKSDL_SH_COMBO_FORWARD_FILTER(addNodeAttributeFilter(attributeName, attributeValue, include, className))
 }
 
 void qKSDLSubjectHierarchyComboBox::removeNodeAttributeFilter(QString attributeName, QVariant attributeValue,
-                                                              bool include, QString className)
+  bool include, QString className)
 {
   QKSDL_SH_COMBO_FORWARD_FILTER(removeNodeAttributeFilter(attributeName, attributeValue, include, className))
 }
@@ -521,7 +520,8 @@ void qKSDLSubjectHierarchyComboBox::updateComboBoxTitleAndIcon(vtkIdType itemID)
     const vtkIdType sceneItemID = shNode->GetSceneItemID();
     int steps = shNode->GetNumberOfItems();
     for (vtkIdType ancestor = shNode->GetItemParent(itemID);
-         ancestor != sceneItemID && ancestor != InvalidItemID && steps-- > 0; ancestor = shNode->GetItemParent(ancestor))
+         ancestor != sceneItemID && ancestor != InvalidItemID && steps-- > 0;
+         ancestor = shNode->GetItemParent(ancestor))
     {
       QString name = QString::fromStdString(shNode->GetItemName(ancestor));
       if (name.length() >= 22)

@@ -39,13 +39,13 @@ class QTARNELSUBJECTHIERARCHYMODULEWIDGETS_EXPORT qKSDLSubjectHierarchyComboBox 
   Q_PROPERTY(bool showCurrentItemParents READ showCurrentItemParents WRITE setShowCurrentItemParents)
   Q_PROPERTY(bool showEmptyHierarchyItems READ showEmptyHierarchyItems WRITE setShowEmptyHierarchyItems)
   Q_PROPERTY(QStringList includeItemAttributeNamesFilter READ includeItemAttributeNamesFilter WRITE
-               setIncludeItemAttributeNamesFilter)
+      setIncludeItemAttributeNamesFilter)
   Q_PROPERTY(QStringList includeNodeAttributeNamesFilter READ includeNodeAttributeNamesFilter WRITE
-               setIncludeNodeAttributeNamesFilter)
+      setIncludeNodeAttributeNamesFilter)
   Q_PROPERTY(QStringList excludeItemAttributeNamesFilter READ excludeItemAttributeNamesFilter WRITE
-               setExcludeItemAttributeNamesFilter)
+      setExcludeItemAttributeNamesFilter)
   Q_PROPERTY(QStringList excludeNodeAttributeNamesFilter READ excludeNodeAttributeNamesFilter WRITE
-               setExcludeNodeAttributeNamesFilter)
+      setExcludeNodeAttributeNamesFilter)
   Q_PROPERTY(QString attributeNameFilter READ attributeNameFilter WRITE setAttributeNameFilter)
   Q_PROPERTY(QString attributeValueFilter READ attributeValueFilter WRITE setAttributeValueFilter)
   Q_PROPERTY(QStringList nodeTypes READ nodeTypes WRITE setNodeTypes)
@@ -89,13 +89,13 @@ public:
   QStringList nodeTypes() const;
 
   Q_INVOKABLE void addItemAttributeFilter(QString attributeName, QVariant attributeValue = QString(),
-                                          bool include = true);
+    bool include = true);
   Q_INVOKABLE void removeItemAttributeFilter(QString attributeName, QVariant attributeValue, bool include);
   Q_INVOKABLE void removeItemAttributeFilter(QString attributeName, bool include);
   Q_INVOKABLE void addNodeAttributeFilter(QString attributeName, QVariant attributeValue = QString(),
-                                          bool include = true, QString className = QString());
+    bool include = true, QString className = QString());
   Q_INVOKABLE void removeNodeAttributeFilter(QString attributeName, QVariant attributeValue, bool include,
-                                             QString className);
+    QString className);
   Q_INVOKABLE void removeNodeAttributeFilter(QString attributeName, bool include);
   Q_INVOKABLE void setLevelFilter(const QStringList& levelFilter);
   Q_INVOKABLE void setNodeTypes(const QStringList& types);

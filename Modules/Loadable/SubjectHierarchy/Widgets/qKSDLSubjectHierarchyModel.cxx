@@ -101,7 +101,8 @@ void qKSDLSubjectHierarchyModelPrivate::init()
   q->setIDColumn(5);
 
   q->setHorizontalHeaderLabels(QStringList() << qKSDLSubjectHierarchyModel::tr("Node")
-                                             << qKSDLSubjectHierarchyModel::tr("Description") << "" << ""
+                                             << qKSDLSubjectHierarchyModel::tr("Description") << ""
+                                             << ""
                                              << "" << qKSDLSubjectHierarchyModel::tr("IDs"));
   q->horizontalHeaderItem(this->NameColumn)->setToolTip(qKSDLSubjectHierarchyModel::tr("Node name and type"));
   q->horizontalHeaderItem(this->DescriptionColumn)->setToolTip(qKSDLSubjectHierarchyModel::tr("Node description"));
@@ -115,8 +116,8 @@ void qKSDLSubjectHierarchyModelPrivate::init()
   q->horizontalHeaderItem(this->TransformColumn)->setIcon(QIcon(":/Icons/Transform.png"));
 
   // Plug-ins without eye icons of their own draw the model's.
-  qTarnelSubjectHierarchyPluginHandler::instance()->defaultPlugin()->setDefaultVisibilityIcons(
-    this->VisibleIcon, this->HiddenIcon, this->PartiallyVisibleIcon);
+  qTarnelSubjectHierarchyPluginHandler::instance()->defaultPlugin()->setDefaultVisibilityIcons(this->VisibleIcon,
+    this->HiddenIcon, this->PartiallyVisibleIcon);
 
   qRegisterMetaType<QStandardItem*>("QStandardItem*");
   qRegisterMetaType<vtkIdType>("vtkIdType");
@@ -161,7 +162,7 @@ bool qKSDLSubjectHierarchyModelPrivate::isUpdatingOrClosing() const
 int qKSDLSubjectHierarchyModelPrivate::noneRowOffset(vtkIdType parentItemID) const
 {
   return (this->NoneEnabled && this->SubjectHierarchyNode &&
-          parentItemID == this->SubjectHierarchyNode->GetSceneItemID())
+           parentItemID == this->SubjectHierarchyNode->GetSceneItemID())
            ? 1
            : 0;
 }
@@ -253,14 +254,14 @@ QStandardItem* qKSDLSubjectHierarchyModelPrivate::insertSubjectHierarchyItem(vtk
     if (parentID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
     {
       qCritical("%s: Unable to get parent for subject hierarchy item with ID %lld", Q_FUNC_INFO,
-                static_cast<long long>(itemID));
+        static_cast<long long>(itemID));
       return nullptr;
     }
     parentItem = q->insertSubjectHierarchyItem(parentID);
     if (!parentItem)
     {
       qCritical("%s: Failed to insert parent subject hierarchy item with ID %lld", Q_FUNC_INFO,
-                static_cast<long long>(parentID));
+        static_cast<long long>(parentID));
       return nullptr;
     }
   }
@@ -272,15 +273,15 @@ QStandardItem* qKSDLSubjectHierarchyModelPrivate::insertSubjectHierarchyItem(vtk
   if (!item || q->itemFromSubjectHierarchyItem(itemID) != item)
   {
     qCritical("%s: Item mismatch when inserting subject hierarchy item with ID %lld", Q_FUNC_INFO,
-              static_cast<long long>(itemID));
+      static_cast<long long>(itemID));
     return nullptr;
   }
   return item;
 }
 
 //-----------------------------------------------------------------------------
-qTarnelSubjectHierarchyAbstractPlugin* qKSDLSubjectHierarchyModelPrivate::pluginForReparenting(
-  vtkIdType itemID, vtkIdType oldParentID, vtkIdType newParentID) const
+qTarnelSubjectHierarchyAbstractPlugin* qKSDLSubjectHierarchyModelPrivate::pluginForReparenting(vtkIdType itemID,
+  vtkIdType oldParentID, vtkIdType newParentID) const
 {
   vtkKSDLSubjectHierarchyNode* shNode = this->SubjectHierarchyNode;
   if (!shNode)
@@ -304,12 +305,12 @@ qTarnelSubjectHierarchyAbstractPlugin* qKSDLSubjectHierarchyModelPrivate::plugin
   {
     vtkKSDLNode* dataNode = shNode->GetItemDataNode(itemID);
     const QString type = dataNode && dataNode->GetNodeTagName() ? QString::fromUtf8(dataNode->GetNodeTagName())
-                                                                 : QString::fromStdString(shNode->GetItemLevel(itemID));
+                                                                : QString::fromStdString(shNode->GetItemLevel(itemID));
     const QString text =
       QString("Equal confidence number found for more than one subject hierarchy plugin for reparenting.\n\n"
               "Select plugin to reparent item\n'%1'\n(type %2)\nParent item: %3")
         .arg(QString::fromStdString(shNode->GetItemName(itemID)), type,
-             QString::fromStdString(shNode->GetItemName(newParentID)));
+          QString::fromStdString(shNode->GetItemName(newParentID)));
     plugin = handler->selectPluginFromDialog(text, candidates);
   }
   const bool virtualBranch = !shNode->GetItemAttribute(newParentID, VirtualBranchAttribute).empty() ||
@@ -317,7 +318,7 @@ qTarnelSubjectHierarchyAbstractPlugin* qKSDLSubjectHierarchyModelPrivate::plugin
   if (virtualBranch && plugin == handler->defaultPlugin())
   {
     qCritical("%s: Failed to reparent virtual item %s under parent %s", Q_FUNC_INFO,
-              shNode->GetItemName(itemID).c_str(), shNode->GetItemName(newParentID).c_str());
+      shNode->GetItemName(itemID).c_str(), shNode->GetItemName(newParentID).c_str());
     return nullptr;
   }
   return plugin;
@@ -579,8 +580,8 @@ void qKSDLSubjectHierarchyModel::setIDColumn(int column)
 int qKSDLSubjectHierarchyModel::maxColumnId() const
 {
   Q_D(const qKSDLSubjectHierarchyModel);
-  return std::max({ d->NameColumn, d->DescriptionColumn, d->VisibilityColumn, d->ColorColumn, d->TransformColumn,
-                    d->IDColumn });
+  return std::max(
+    { d->NameColumn, d->DescriptionColumn, d->VisibilityColumn, d->ColorColumn, d->TransformColumn, d->IDColumn });
 }
 
 //-----------------------------------------------------------------------------
@@ -737,10 +738,10 @@ QModelIndex qKSDLSubjectHierarchyModel::indexFromSubjectHierarchyItem(vtkIdType 
   {
     // The row moved or went: search the tree.
     const QModelIndex sceneIndex = this->subjectHierarchySceneIndex();
-    const QModelIndexList hits =
-      sceneIndex.isValid() ? this->match(sceneIndex, ItemIdRole, QVariant(static_cast<qlonglong>(itemID)), 1,
-                                         Qt::MatchExactly | Qt::MatchRecursive)
-                           : QModelIndexList();
+    const QModelIndexList hits = sceneIndex.isValid()
+                                   ? this->match(sceneIndex, ItemIdRole, QVariant(static_cast<qlonglong>(itemID)), 1,
+                                       Qt::MatchExactly | Qt::MatchRecursive)
+                                   : QModelIndexList();
     if (hits.isEmpty())
     {
       d->IndexCache.remove(itemID);
@@ -770,7 +771,8 @@ QStandardItem* qKSDLSubjectHierarchyModel::itemFromSubjectHierarchyItem(vtkIdTyp
     return nullptr;
   }
   // The parent's child, not itemFromIndex(), which would fill an empty cell.
-  QStandardItem* parentItem = index.parent().isValid() ? this->itemFromIndex(index.parent()) : this->invisibleRootItem();
+  QStandardItem* parentItem =
+    index.parent().isValid() ? this->itemFromIndex(index.parent()) : this->invisibleRootItem();
   return parentItem ? parentItem->child(index.row(), index.column()) : nullptr;
 }
 
@@ -1024,7 +1026,7 @@ QStandardItem* qKSDLSubjectHierarchyModel::insertSubjectHierarchyItem(vtkIdType 
   if (!parent)
   {
     qCritical("%s: Invalid parent to inserted subject hierarchy item with ID %lld", Q_FUNC_INFO,
-              static_cast<long long>(itemID));
+      static_cast<long long>(itemID));
     return nullptr;
   }
   QList<QStandardItem*> items;
@@ -1128,7 +1130,7 @@ void qKSDLSubjectHierarchyModel::updateItemFromSubjectHierarchyItem(QStandardIte
 
 //-----------------------------------------------------------------------------
 void qKSDLSubjectHierarchyModel::updateItemDataFromSubjectHierarchyItem(QStandardItem* item, vtkIdType itemID,
-                                                                        int column)
+  int column)
 {
   Q_D(qKSDLSubjectHierarchyModel);
   vtkKSDLSubjectHierarchyNode* shNode = d->SubjectHierarchyNode;
@@ -1273,7 +1275,8 @@ void qKSDLSubjectHierarchyModel::updateItemDataFromSubjectHierarchyItem(QStandar
       vtkNew<vtkTarnelTerminologyEntry> entry;
       if (vtkTarnelTerminologiesModuleLogic::DeserializeTerminologyEntry(entryText.toUtf8().constData(), entry))
       {
-        tooltip = QString::fromUtf8(vtkTarnelTerminologiesModuleLogic::GetInfoStringFromTerminologyEntry(entry).c_str());
+        tooltip =
+          QString::fromUtf8(vtkTarnelTerminologiesModuleLogic::GetInfoStringFromTerminologyEntry(entry).c_str());
       }
     }
     item->setToolTip(tooltip);
@@ -1292,12 +1295,12 @@ void qKSDLSubjectHierarchyModel::updateItemDataFromSubjectHierarchyItem(QStandar
       icon = d->NoTransformIcon;
       vtkKSDLTransformNode* parentTransform = transformableNode->GetParentTransformNode();
       item->setData(parentTransform && parentTransform->GetID() ? QString::fromUtf8(parentTransform->GetID())
-                                                               : QString(),
-                    TransformNodeIdRole);
+                                                                : QString(),
+        TransformNodeIdRole);
       if (parentTransform)
       {
         tooltip = tr("%1 (%2)").arg(QString::fromUtf8(parentTransform->GetName() ? parentTransform->GetName() : ""),
-                                    QString::fromUtf8(parentTransform->GetID() ? parentTransform->GetID() : ""));
+          QString::fromUtf8(parentTransform->GetID() ? parentTransform->GetID() : ""));
         icon = parentTransform->IsLinear() ? d->LinearTransformIcon : d->DeformableTransformIcon;
       }
     }
@@ -1340,7 +1343,8 @@ void qKSDLSubjectHierarchyModel::updateModelItems(vtkIdType itemID)
   for (int i = 0; i < cells.size(); ++i)
   {
     const QModelIndex index = cells[i];
-    QStandardItem* parentItem = index.parent().isValid() ? this->itemFromIndex(index.parent()) : this->invisibleRootItem();
+    QStandardItem* parentItem =
+      index.parent().isValid() ? this->itemFromIndex(index.parent()) : this->invisibleRootItem();
     QStandardItem* item = parentItem ? parentItem->child(index.row(), index.column()) : nullptr;
     if (!item)
     {
@@ -1383,43 +1387,28 @@ void qKSDLSubjectHierarchyModel::onEvent(vtkObject* caller, unsigned long event,
     callData ? *reinterpret_cast<vtkIdType*>(callData) : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
   switch (event)
   {
-    case vtkKSDL::SubjectHierarchyItemAddedEvent:
-      self->onSubjectHierarchyItemAdded(itemID);
-      break;
+    case vtkKSDL::SubjectHierarchyItemAddedEvent: self->onSubjectHierarchyItemAdded(itemID); break;
     case vtkKSDL::SubjectHierarchyItemAboutToBeRemovedEvent:
       self->onSubjectHierarchyItemAboutToBeRemoved(itemID);
       break;
-    case vtkKSDL::SubjectHierarchyItemRemovedEvent:
-      self->onSubjectHierarchyItemRemoved(itemID);
-      break;
+    case vtkKSDL::SubjectHierarchyItemRemovedEvent: self->onSubjectHierarchyItemRemoved(itemID); break;
     case vtkKSDL::SubjectHierarchyItemModifiedEvent:
     case vtkKSDL::SubjectHierarchyItemTransformModifiedEvent:
-    case vtkKSDL::SubjectHierarchyItemUIDAddedEvent:
-      self->onSubjectHierarchyItemModified(itemID);
-      break;
-    case vtkKSDL::SubjectHierarchyItemDisplayModifiedEvent:
-      self->onSubjectHierarchyItemDisplayModified(itemID);
-      break;
+    case vtkKSDL::SubjectHierarchyItemUIDAddedEvent: self->onSubjectHierarchyItemModified(itemID); break;
+    case vtkKSDL::SubjectHierarchyItemDisplayModifiedEvent: self->onSubjectHierarchyItemDisplayModified(itemID); break;
     case vtkKSDL::SubjectHierarchyItemChildrenReorderedEvent:
       self->onSubjectHierarchyItemChildrenReordered(itemID);
       break;
-    case vtkKSDL::SceneEndCloseEvent:
-      self->onKSDLSceneClosed(vtkKSDLScene::SafeDownCast(caller));
-      break;
-    case vtkKSDL::SceneEndImportEvent:
-      self->onKSDLSceneImported(vtkKSDLScene::SafeDownCast(caller));
-      break;
+    case vtkKSDL::SceneEndCloseEvent: self->onKSDLSceneClosed(vtkKSDLScene::SafeDownCast(caller)); break;
+    case vtkKSDL::SceneEndImportEvent: self->onKSDLSceneImported(vtkKSDLScene::SafeDownCast(caller)); break;
     case vtkKSDL::SceneStartBatchProcessEvent:
       self->onKSDLSceneStartBatchProcess(vtkKSDLScene::SafeDownCast(caller));
       break;
     case vtkKSDL::SceneEndBatchProcessEvent:
       self->onKSDLSceneEndBatchProcess(vtkKSDLScene::SafeDownCast(caller));
       break;
-    case vtkKSDL::SceneNodeRemovedEvent:
-      self->onKSDLNodeRemoved(reinterpret_cast<vtkKSDLNode*>(callData));
-      break;
-    default:
-      break;
+    case vtkKSDL::SceneNodeRemovedEvent: self->onKSDLNodeRemoved(reinterpret_cast<vtkKSDLNode*>(callData)); break;
+    default: break;
   }
 }
 
@@ -1687,14 +1676,13 @@ QMimeData* qKSDLSubjectHierarchyModel::mimeData(const QModelIndexList& indexes) 
 
 //-----------------------------------------------------------------------------
 bool qKSDLSubjectHierarchyModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                                              const QModelIndex& parent)
+  const QModelIndex& parent)
 {
   Q_D(qKSDLSubjectHierarchyModel);
   Q_UNUSED(column);
   const QModelIndex parentIndex = parent.model() ? parent.sibling(parent.row(), 0) : QModelIndex();
   const QModelIndex sceneIndex = this->subjectHierarchySceneIndex();
-  if (d->NoneEnabled && row == 0 &&
-      (parentIndex == sceneIndex || (!parentIndex.isValid() && !sceneIndex.isValid())))
+  if (d->NoneEnabled && row == 0 && (parentIndex == sceneIndex || (!parentIndex.isValid() && !sceneIndex.isValid())))
   {
     // Nothing goes above the "None" row.
     return false;
@@ -1863,7 +1851,7 @@ bool qKSDLSubjectHierarchyModel::reparent(vtkIdType itemID, vtkIdType newParentI
   if (!this->canBeAParent(newParentID))
   {
     qCritical("%s: Target parent (%s) is not a valid parent!", Q_FUNC_INFO,
-              d->SubjectHierarchyNode->GetItemName(newParentID).c_str());
+      d->SubjectHierarchyNode->GetItemName(newParentID).c_str());
     return false;
   }
   qTarnelSubjectHierarchyAbstractPlugin* plugin = d->pluginForReparenting(itemID, oldParentID, newParentID);
@@ -1874,7 +1862,7 @@ bool qKSDLSubjectHierarchyModel::reparent(vtkIdType itemID, vtkIdType newParentI
   if (!plugin->reparentItemInsideSubjectHierarchy(itemID, newParentID))
   {
     qCritical("%s: Failed to reparent item %s through plugin '%s'", Q_FUNC_INFO,
-              d->SubjectHierarchyNode->GetItemName(itemID).c_str(), qPrintable(plugin->name()));
+      d->SubjectHierarchyNode->GetItemName(itemID).c_str(), qPrintable(plugin->name()));
     return false;
   }
   return true;
@@ -2058,7 +2046,8 @@ void qKSDLSubjectHierarchyModel::updateSubjectHierarchyItemFromItemData(vtkIdTyp
     const QString defaultEntry = item->data(DefaultTerminologyEntryRole).toString();
     if (!defaultEntry.isEmpty() && dataNode)
     {
-      vtkTarnelTerminologiesModuleLogic::SetDefaultTerminologyEntryAsString(dataNode, defaultEntry.toUtf8().constData());
+      vtkTarnelTerminologiesModuleLogic::SetDefaultTerminologyEntryAsString(dataNode,
+        defaultEntry.toUtf8().constData());
     }
   }
   if (column == d->TransformColumn)
@@ -2102,9 +2091,9 @@ void qKSDLSubjectHierarchyModel::updateSubjectHierarchyItemFromItemData(vtkIdTyp
 QMessageBox::StandardButton qKSDLSubjectHierarchyModel::askHardenTransformsInBranch()
 {
   return QMessageBox::question(nullptr, tr("Some nodes in the branch are already transformed"),
-                               tr("Do you want to harden all already applied transforms before setting the new one?") +
-                                 "\n\n" + tr("  Note: If you choose no, then the applied transform will simply be replaced."),
-                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    tr("Do you want to harden all already applied transforms before setting the new one?") + "\n\n" +
+      tr("  Note: If you choose no, then the applied transform will simply be replaced."),
+    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
 }
 
 //-----------------------------------------------------------------------------

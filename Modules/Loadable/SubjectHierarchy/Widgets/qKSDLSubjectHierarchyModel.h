@@ -145,7 +145,7 @@ public:
   /// "ksdl://scene/subjecthierarchy/item?id=<ID>" per dragged row.
   QMimeData* mimeData(const QModelIndexList& indexes) const override;
   bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                    const QModelIndex& parent) override;
+    const QModelIndex& parent) override;
   Qt::DropActions supportedDropActions() const override;
 
 public Q_SLOTS:

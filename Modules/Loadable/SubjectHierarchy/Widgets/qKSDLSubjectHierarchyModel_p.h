@@ -63,7 +63,7 @@ public:
   };
   /// The plug-in that moves the item under the new parent, null when none may.
   qTarnelSubjectHierarchyAbstractPlugin* pluginForReparenting(vtkIdType itemID, vtkIdType oldParentID,
-                                                              vtkIdType newParentID) const;
+    vtkIdType newParentID) const;
   /// Puts the rows of refused drops back under their old parents.
   void completePendingDragAndDropReverts(QMap<vtkIdType, ItemDragInfo>& dragInfos);
   /// The drag data of the last drag is gone: without a pending drop

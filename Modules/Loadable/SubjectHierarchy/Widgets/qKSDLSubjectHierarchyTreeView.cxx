@@ -311,13 +311,13 @@ void qKSDLSubjectHierarchyTreeViewPrivate::init()
   QObject::connect(this->Model, SIGNAL(requestExpandItem(vtkIdType)), q, SLOT(expandItem(vtkIdType)));
   QObject::connect(this->Model, SIGNAL(requestCollapseItem(vtkIdType)), q, SLOT(collapseItem(vtkIdType)));
   QObject::connect(this->Model, SIGNAL(requestSelectItems(QList<vtkIdType>)), q,
-                   SLOT(setCurrentItems(QList<vtkIdType>)));
+    SLOT(setCurrentItems(QList<vtkIdType>)));
   QObject::connect(this->Model, SIGNAL(subjectHierarchyUpdated()), q, SLOT(updateRootItem()));
 
   this->SortFilterModel = new qKSDLSortFilterSubjectHierarchyProxyModel(q);
   q->QTreeView::setModel(this->SortFilterModel);
   QObject::connect(q->selectionModel(), SIGNAL(selectionChanged(QItemSelection, QItemSelection)), q,
-                   SLOT(onSelectionChanged(QItemSelection, QItemSelection)));
+    SLOT(onSelectionChanged(QItemSelection, QItemSelection)));
   this->SortFilterModel->setSourceModel(this->Model);
 
   q->resetColumnSizesToDefault();
@@ -342,16 +342,16 @@ void qKSDLSubjectHierarchyTreeViewPrivate::init()
   this->NodeMenu = new QMenu(q);
   this->NodeMenu->setObjectName("nodeMenuTreeView");
   this->RenameAction = new QAction(qKSDLSubjectHierarchyTreeView::tr("Rename"));
-  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(
-    this->RenameAction, qTarnelSubjectHierarchyAbstractPlugin::SectionNode, 0);
+  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(this->RenameAction,
+    qTarnelSubjectHierarchyAbstractPlugin::SectionNode, 0);
   QObject::connect(this->RenameAction, SIGNAL(triggered()), q, SLOT(renameCurrentItem()));
   this->DeleteAction = new QAction(qKSDLSubjectHierarchyTreeView::tr("Delete"));
-  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(
-    this->DeleteAction, qTarnelSubjectHierarchyAbstractPlugin::SectionNode, 1);
+  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(this->DeleteAction,
+    qTarnelSubjectHierarchyAbstractPlugin::SectionNode, 1);
   QObject::connect(this->DeleteAction, SIGNAL(triggered()), q, SLOT(deleteSelectedItems()));
   this->EditAction = new QAction(qKSDLSubjectHierarchyTreeView::tr("Edit properties..."));
-  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(
-    this->EditAction, qTarnelSubjectHierarchyAbstractPlugin::SectionNode, 2);
+  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(this->EditAction,
+    qTarnelSubjectHierarchyAbstractPlugin::SectionNode, 2);
   QObject::connect(this->EditAction, SIGNAL(triggered()), q, SLOT(editCurrentItem()));
   this->HideAction = new QAction(qKSDLSubjectHierarchyTreeView::tr("Hide"));
   QObject::connect(this->HideAction, SIGNAL(triggered()), q, SLOT(hideSelectedItems()));
@@ -388,11 +388,11 @@ void qKSDLSubjectHierarchyTreeViewPrivate::init()
     });
   });
   QObject::connect(this->SortFilterModel, &QAbstractItemModel::dataChanged, q,
-                   &qKSDLSubjectHierarchyTreeView::onSortFilterDataChanged);
+    &qKSDLSubjectHierarchyTreeView::onSortFilterDataChanged);
   QObject::connect(this->SortFilterModel, &QAbstractItemModel::modelReset, q,
-                   &qKSDLSubjectHierarchyTreeView::onSortFilterModelChanged);
+    &qKSDLSubjectHierarchyTreeView::onSortFilterModelChanged);
   QObject::connect(this->SortFilterModel, &QAbstractItemModel::layoutChanged, q,
-                   &qKSDLSubjectHierarchyTreeView::onSortFilterModelChanged);
+    &qKSDLSubjectHierarchyTreeView::onSortFilterModelChanged);
 
   this->updateMenuActions();
 }
@@ -412,7 +412,7 @@ QList<qTarnelSubjectHierarchyAbstractPlugin*> qKSDLSubjectHierarchyTreeViewPriva
     const QString name = plugin->name();
     if (name == QLatin1String("Default") ||
         ((this->PluginAllowList.isEmpty() || this->PluginAllowList.contains(name)) &&
-         !this->PluginBlockList.contains(name)))
+          !this->PluginBlockList.contains(name)))
     {
       enabled << plugin;
     }
@@ -439,7 +439,8 @@ void qKSDLSubjectHierarchyTreeViewPrivate::updateMenuActions()
   this->AddNodeMenuActions.clear();
   for (const QString& nodeType : this->SortFilterModel->nodeTypes())
   {
-    QAction* action = new QAction(qKSDLSubjectHierarchyTreeView::tr("Create new %1").arg(q->nodeTypeLabel(nodeType)), q);
+    QAction* action =
+      new QAction(qKSDLSubjectHierarchyTreeView::tr("Create new %1").arg(q->nodeTypeLabel(nodeType)), q);
     action->setProperty("nodeType", nodeType);
     QObject::connect(action, SIGNAL(triggered()), q, SLOT(addNode()));
     this->AddNodeMenuActions << action;
@@ -457,8 +458,8 @@ void qKSDLSubjectHierarchyTreeViewPrivate::updateMenuActions()
 
   // Item menu: the view's own entries, the plug-ins' actions and "Select plugin".
   QList<QAction*> itemActions;
-  itemActions << this->RenameAction << this->DeleteAction << this->EditAction << this->HideAction
-              << this->ShowAction << this->ToggleVisibilityAction;
+  itemActions << this->RenameAction << this->DeleteAction << this->EditAction << this->HideAction << this->ShowAction
+              << this->ToggleVisibilityAction;
   for (qTarnelSubjectHierarchyAbstractPlugin* plugin : plugins)
   {
     itemActions << plugin->itemContextMenuActions();
@@ -478,7 +479,7 @@ void qKSDLSubjectHierarchyTreeViewPrivate::updateMenuActions()
   this->SelectPluginActions.clear();
   this->SelectPluginAction = new QAction(qKSDLSubjectHierarchyTreeView::tr("Select plugin"), this->NodeMenu);
   qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(this->SelectPluginAction,
-                                                           qTarnelSubjectHierarchyAbstractPlugin::SectionFolder, 9);
+    qTarnelSubjectHierarchyAbstractPlugin::SectionFolder, 9);
   this->SelectPluginSubMenu = new QMenu(q);
   this->SelectPluginAction->setMenu(this->SelectPluginSubMenu);
   this->SelectPluginActionGroup = new QActionGroup(q);
@@ -508,9 +509,9 @@ void qKSDLSubjectHierarchyTreeViewPrivate::updateMenuActions()
   for (qTarnelSubjectHierarchyAbstractPlugin* plugin : plugins)
   {
     QObject::connect(plugin, &qTarnelSubjectHierarchyAbstractPlugin::requestExpandItem, q,
-                     &qKSDLSubjectHierarchyTreeView::expandItem, Qt::UniqueConnection);
+      &qKSDLSubjectHierarchyTreeView::expandItem, Qt::UniqueConnection);
     QObject::connect(plugin, &qTarnelSubjectHierarchyAbstractPlugin::requestInvalidateFilter, this->Model,
-                     &qKSDLSubjectHierarchyModel::invalidateFilter, Qt::UniqueConnection);
+      &qKSDLSubjectHierarchyModel::invalidateFilter, Qt::UniqueConnection);
   }
   this->LastContextMenuUpdateTime = QDateTime::currentDateTimeUtc();
 }
@@ -547,7 +548,7 @@ QToolButton* qKSDLSubjectHierarchyTreeViewPrivate::createRowButton(vtkIdType ite
   button->setProperty("itemID", static_cast<long long>(itemID));
   button->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(button, &QWidget::customContextMenuRequested, q,
-                   &qKSDLSubjectHierarchyTreeView::onButtonContextMenuRequested);
+    &qKSDLSubjectHierarchyTreeView::onButtonContextMenuRequested);
   return button;
 }
 
@@ -689,8 +690,8 @@ void qKSDLSubjectHierarchyTreeViewPrivate::onDataChanged(const QModelIndex& topL
 //-----------------------------------------------------------------------------
 bool qKSDLSubjectHierarchyTreeViewPrivate::isRowButtonCell(const QModelIndex& index) const
 {
-  return index.isValid() && (index.column() == this->Model->visibilityColumn() ||
-                             index.column() == this->Model->colorColumn());
+  return index.isValid() &&
+         (index.column() == this->Model->visibilityColumn() || index.column() == this->Model->colorColumn());
 }
 
 //-----------------------------------------------------------------------------
@@ -777,8 +778,7 @@ QIcon qKSDLSubjectHierarchyTreeViewPrivate::colorIcon(const QColor& color)
 //-----------------------------------------------------------------------------
 // Visibility and colour
 //-----------------------------------------------------------------------------
-void qKSDLSubjectHierarchyTreeViewPrivate::setSubjectHierarchyItemVisibility(vtkIdType itemID,
-                                                                            VisibilityAction action)
+void qKSDLSubjectHierarchyTreeViewPrivate::setSubjectHierarchyItemVisibility(vtkIdType itemID, VisibilityAction action)
 {
   vtkKSDLSubjectHierarchyNode* shNode = this->SubjectHierarchyNode;
   if (itemID == InvalidItemID || !shNode)
@@ -790,7 +790,7 @@ void qKSDLSubjectHierarchyTreeViewPrivate::setSubjectHierarchyItemVisibility(vtk
   if (!owner)
   {
     qCritical("%s: Subject hierarchy item %lld (named %s) is not owned by any plugin", Q_FUNC_INFO,
-              static_cast<long long>(itemID), shNode->GetItemName(itemID).c_str());
+      static_cast<long long>(itemID), shNode->GetItemName(itemID).c_str());
     return;
   }
   // Observers of a large branch update once.
@@ -803,15 +803,9 @@ void qKSDLSubjectHierarchyTreeViewPrivate::setSubjectHierarchyItemVisibility(vtk
   int visible = 1;
   switch (action)
   {
-    case Show:
-      visible = 1;
-      break;
-    case Hide:
-      visible = 0;
-      break;
-    case Toggle:
-      visible = owner->getDisplayVisibility(itemID) == 0 ? 1 : 0;
-      break;
+    case Show: visible = 1; break;
+    case Hide: visible = 0; break;
+    case Toggle: visible = owner->getDisplayVisibility(itemID) == 0 ? 1 : 0; break;
   }
   owner->setDisplayVisibility(itemID, visible);
   if (batch)
@@ -852,7 +846,7 @@ void qKSDLSubjectHierarchyTreeViewPrivate::setVisibilityOfSelectedItems(Visibili
 
 //-----------------------------------------------------------------------------
 QModelIndex qKSDLSubjectHierarchyTreeViewPrivate::sourceColorIndex(vtkIdType itemID,
-                                                                   const QPersistentModelIndex& persistentIndex) const
+  const QPersistentModelIndex& persistentIndex) const
 {
   QModelIndex index = this->Model->indexFromSubjectHierarchyItem(itemID, this->Model->colorColumn());
   if (!index.isValid() && persistentIndex.isValid())
@@ -864,7 +858,7 @@ QModelIndex qKSDLSubjectHierarchyTreeViewPrivate::sourceColorIndex(vtkIdType ite
 
 //-----------------------------------------------------------------------------
 void qKSDLSubjectHierarchyTreeViewPrivate::onColorButtonClicked(vtkIdType itemID,
-                                                               const QPersistentModelIndex& persistentIndex)
+  const QPersistentModelIndex& persistentIndex)
 {
   Q_Q(qKSDLSubjectHierarchyTreeView);
   QModelIndex cell = persistentIndex.isValid()
@@ -892,8 +886,8 @@ void qKSDLSubjectHierarchyTreeViewPrivate::onColorButtonClicked(vtkIdType itemID
     {
       generated = color;
     }
-    qTarnelTerminologyNavigatorWidget::TerminologyInfoBundle bundle(
-      entry, cell.data(qKSDLSubjectHierarchyModel::TerminologyNameRole).toString(),
+    qTarnelTerminologyNavigatorWidget::TerminologyInfoBundle bundle(entry,
+      cell.data(qKSDLSubjectHierarchyModel::TerminologyNameRole).toString(),
       cell.data(qKSDLSubjectHierarchyModel::NameAutoUpdateRole).toBool(), color,
       colorAuto.isValid() ? colorAuto.toBool() : true, generated);
     if (!qTarnelTerminologySelectorDialog::getTerminology(bundle, q))
@@ -909,16 +903,15 @@ void qKSDLSubjectHierarchyTreeViewPrivate::onColorButtonClicked(vtkIdType itemID
     this->Model->setData(sourceIndex, bundle.Color, qKSDLSubjectHierarchyModel::DisplayColorRole);
     this->Model->setData(sourceIndex, bundle.ColorAutoGenerated, qKSDLSubjectHierarchyModel::ColorAutoUpdateRole);
     this->Model->setData(sourceIndex, bundle.GeneratedColor.isValid() ? bundle.GeneratedColor : bundle.Color,
-                         qKSDLSubjectHierarchyModel::MetadataColorRole);
+      qKSDLSubjectHierarchyModel::MetadataColorRole);
     this->Model->setData(sourceIndex, bundle.Name, qKSDLSubjectHierarchyModel::TerminologyNameRole);
     this->Model->setData(sourceIndex, bundle.NameAutoGenerated, qKSDLSubjectHierarchyModel::NameAutoUpdateRole);
     if (logic)
     {
       this->Model->setData(sourceIndex,
-                           QString::fromUtf8(vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(
-                                               bundle.GetTerminologyEntry())
-                                               .c_str()),
-                           qKSDLSubjectHierarchyModel::TerminologyEntryRole);
+        QString::fromUtf8(
+          vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(bundle.GetTerminologyEntry()).c_str()),
+        qKSDLSubjectHierarchyModel::TerminologyEntryRole);
     }
     return;
   }
@@ -993,7 +986,7 @@ void qKSDLSubjectHierarchyTreeView::setKSDLScene(vtkKSDLScene* scene)
   this->qvtkReconnect(scene, vtkKSDL::SceneStartCloseEvent, this, SLOT(onKSDLSceneStartClose(vtkObject*)));
   this->qvtkReconnect(scene, vtkKSDL::SceneEndCloseEvent, this, SLOT(onKSDLSceneEndClose(vtkObject*)));
   this->qvtkReconnect(scene, vtkKSDL::SceneStartBatchProcessEvent, this,
-                      SLOT(onKSDLSceneStartBatchProcess(vtkObject*)));
+    SLOT(onKSDLSceneStartBatchProcess(vtkObject*)));
   this->qvtkReconnect(scene, vtkKSDL::SceneEndBatchProcessEvent, this, SLOT(onKSDLSceneEndBatchProcess(vtkObject*)));
   d->NodeFactory->setKSDLScene(scene);
   d->updateMenuActions();
@@ -1005,9 +998,9 @@ void qKSDLSubjectHierarchyTreeView::setSubjectHierarchyNode(vtkKSDLSubjectHierar
   Q_D(qKSDLSubjectHierarchyTreeView);
   d->SubjectHierarchyNode = shNode;
   this->qvtkReconnect(shNode, vtkKSDL::SubjectHierarchyItemModifiedEvent, this,
-                      SLOT(onSubjectHierarchyItemModified(vtkObject*, void*)));
+    SLOT(onSubjectHierarchyItemModified(vtkObject*, void*)));
   this->qvtkReconnect(shNode, vtkKSDL::SubjectHierarchyItemTransformModifiedEvent, this,
-                      SLOT(onSubjectHierarchyItemTransformModified(vtkObject*, void*)));
+    SLOT(onSubjectHierarchyItemTransformModified(vtkObject*, void*)));
   if (!shNode)
   {
     d->Model->setKSDLScene(nullptr);
@@ -1137,8 +1130,7 @@ bool qKSDLSubjectHierarchyTreeView::multiSelection() const
 
 void qKSDLSubjectHierarchyTreeView::setMultiSelection(bool multiSelectionOn)
 {
-  this->setSelectionMode(multiSelectionOn ? QAbstractItemView::ExtendedSelection
-                                          : QAbstractItemView::SingleSelection);
+  this->setSelectionMode(multiSelectionOn ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
 bool qKSDLSubjectHierarchyTreeView::noneEnabled() const
@@ -1432,8 +1424,7 @@ void qKSDLSubjectHierarchyTreeView::removeAttributeFilter()
   this->updateRootItem();
 }
 
-void qKSDLSubjectHierarchyTreeView::addItemAttributeFilter(QString attributeName, QVariant attributeValue,
-                                                           bool include)
+void qKSDLSubjectHierarchyTreeView::addItemAttributeFilter(QString attributeName, QVariant attributeValue, bool include)
 {
   Q_D(qKSDLSubjectHierarchyTreeView);
   d->SortFilterModel->addItemAttributeFilter(attributeName, attributeValue, include);
@@ -1441,7 +1432,7 @@ void qKSDLSubjectHierarchyTreeView::addItemAttributeFilter(QString attributeName
 }
 
 void qKSDLSubjectHierarchyTreeView::removeItemAttributeFilter(QString attributeName, QVariant attributeValue,
-                                                              bool include)
+  bool include)
 {
   Q_D(qKSDLSubjectHierarchyTreeView);
   d->SortFilterModel->removeItemAttributeFilter(attributeName, attributeValue, include);
@@ -1455,8 +1446,8 @@ void qKSDLSubjectHierarchyTreeView::removeItemAttributeFilter(QString attributeN
   this->updateRootItem();
 }
 
-void qKSDLSubjectHierarchyTreeView::addNodeAttributeFilter(QString attributeName, QVariant attributeValue,
-                                                           bool include, QString className)
+void qKSDLSubjectHierarchyTreeView::addNodeAttributeFilter(QString attributeName, QVariant attributeValue, bool include,
+  QString className)
 {
   Q_D(qKSDLSubjectHierarchyTreeView);
   d->SortFilterModel->addNodeAttributeFilter(attributeName, attributeValue, include, className);
@@ -1464,7 +1455,7 @@ void qKSDLSubjectHierarchyTreeView::addNodeAttributeFilter(QString attributeName
 }
 
 void qKSDLSubjectHierarchyTreeView::removeNodeAttributeFilter(QString attributeName, QVariant attributeValue,
-                                                              bool include, QString className)
+  bool include, QString className)
 {
   Q_D(qKSDLSubjectHierarchyTreeView);
   d->SortFilterModel->removeNodeAttributeFilter(attributeName, attributeValue, include, className);
@@ -1664,8 +1655,7 @@ void qKSDLSubjectHierarchyTreeView::setCurrentNode(vtkKSDLNode* node)
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLSubjectHierarchyTreeView::onSelectionChanged(const QItemSelection& selected,
-                                                       const QItemSelection& deselected)
+void qKSDLSubjectHierarchyTreeView::onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
   Q_D(qKSDLSubjectHierarchyTreeView);
   Q_UNUSED(selected);
@@ -1889,7 +1879,7 @@ vtkKSDLNode* qKSDLSubjectHierarchyTreeView::addNode(QString nodeType)
   {
     qWarning("qKSDLSubjectHierarchyTreeView::addNode() attempted with node type %s, which is not among the allowed "
              "node types",
-             qPrintable(nodeType));
+      qPrintable(nodeType));
     return nullptr;
   }
   vtkKSDLNode* node = d->NodeFactory->createNode(nodeType);
@@ -2002,7 +1992,8 @@ vtkKSDLNode* qKSDLSubjectHierarchyTreeView::findFirstNodeByClass(const QString& 
     {
       continue;
     }
-    vtkKSDLNode* node = d->SubjectHierarchyNode->GetItemDataNode(d->SortFilterModel->subjectHierarchyItemFromIndex(index));
+    vtkKSDLNode* node =
+      d->SubjectHierarchyNode->GetItemDataNode(d->SortFilterModel->subjectHierarchyItemFromIndex(index));
     if (node && node->IsA(classNameUtf8.c_str()))
     {
       return node;
@@ -2277,9 +2268,9 @@ void qKSDLSubjectHierarchyTreeView::populateContextMenuForItem(vtkIdType itemID)
   }
   else
   {
-    qTarnelSubjectHierarchyAbstractPlugin* owner =
-      shNode->GetItemOwnerPluginName(menuItemID).empty() ? nullptr
-                                                         : handler->getOwnerPluginForSubjectHierarchyItem(menuItemID);
+    qTarnelSubjectHierarchyAbstractPlugin* owner = shNode->GetItemOwnerPluginName(menuItemID).empty()
+                                                     ? nullptr
+                                                     : handler->getOwnerPluginForSubjectHierarchyItem(menuItemID);
     d->EditAction->setVisible(d->EditActionVisible && owner && owner->canEditProperties(menuItemID));
     d->RenameAction->setVisible(true);
     d->HideAction->setVisible(false);
@@ -2306,7 +2297,7 @@ void qKSDLSubjectHierarchyTreeView::populateVisibilityContextMenuForItem(vtkIdTy
   if (itemID == InvalidItemID || itemID == shNode->GetSceneItemID())
   {
     qWarning("%s: Invalid subject hierarchy item for visibility context menu: %lld", Q_FUNC_INFO,
-             static_cast<long long>(itemID));
+      static_cast<long long>(itemID));
     return;
   }
   for (qTarnelSubjectHierarchyAbstractPlugin* plugin : qTarnelSubjectHierarchyPluginHandler::instance()->allPlugins())
@@ -2332,7 +2323,7 @@ void qKSDLSubjectHierarchyTreeView::populateTransformContextMenuForItem(vtkIdTyp
   if (itemID == InvalidItemID || itemID == shNode->GetSceneItemID())
   {
     qWarning("%s: Invalid subject hierarchy item for transform context menu: %lld", Q_FUNC_INFO,
-             static_cast<long long>(itemID));
+      static_cast<long long>(itemID));
     return;
   }
   const QList<qTarnelSubjectHierarchyAbstractPlugin*> plugins = d->enabledPlugins();
@@ -2440,8 +2431,8 @@ bool qKSDLSubjectHierarchyTreeView::showContextMenuHint(bool visibility)
     text = "<div align=\"left\" style=\"font-size:10pt;\"><!--&uarr;<br/>-->Right-click the visibility<br/>button of "
            "an item to<br/>access additional<br/>visibility options</div><br/>" +
            picture;
-    const QRect rect = this->visualRect(
-      d->SortFilterModel->indexFromSubjectHierarchyItem(itemID, d->Model->visibilityColumn()));
+    const QRect rect =
+      this->visualRect(d->SortFilterModel->indexFromSubjectHierarchyItem(itemID, d->Model->visibilityColumn()));
     position = QPoint(rect.left() + rect.width() / 2, rect.bottom() + 1);
   }
   else
@@ -2449,7 +2440,8 @@ bool qKSDLSubjectHierarchyTreeView::showContextMenuHint(bool visibility)
     text = "<div align=\"left\" style=\"font-size:10pt;\"><!--&uarr;<br/>-->Right-click an item<br/>to access "
            "additional<br/>options</div><br/>" +
            picture;
-    const QRect rect = this->visualRect(d->SortFilterModel->indexFromSubjectHierarchyItem(itemID, d->Model->nameColumn()));
+    const QRect rect =
+      this->visualRect(d->SortFilterModel->indexFromSubjectHierarchyItem(itemID, d->Model->nameColumn()));
     position = QPoint(rect.left() + rect.width() / 6, rect.bottom() + 1);
   }
   QToolTip::showText(this->viewport()->mapToGlobal(position), text, this);
@@ -2510,8 +2502,7 @@ void qKSDLSubjectHierarchyTreeView::onSortFilterModelChanged()
   d->setupAllButtons();
 }
 
-void qKSDLSubjectHierarchyTreeView::onSortFilterDataChanged(const QModelIndex& topLeft,
-                                                            const QModelIndex& bottomRight)
+void qKSDLSubjectHierarchyTreeView::onSortFilterDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
 {
   Q_D(qKSDLSubjectHierarchyTreeView);
   d->onDataChanged(topLeft, bottomRight);
@@ -2623,8 +2614,7 @@ QString qKSDLSubjectHierarchyTreeView::getNameFromDialog(const QString& title, c
 
 QMessageBox::StandardButton qKSDLSubjectHierarchyTreeView::askDeleteChildren()
 {
-  return QMessageBox::question(
-    nullptr, tr("Delete subject hierarchy branch?"),
+  return QMessageBox::question(nullptr, tr("Delete subject hierarchy branch?"),
     tr("The deleted subject hierarchy item has children. Do you want to remove those too?\n\n"
        "If you choose yes, the whole branch will be deleted, including all children.\n"
        "If you choose Yes to All, this question never appears again, and all subject hierarchy children are "
@@ -2724,7 +2714,7 @@ void qKSDLSubjectHierarchyTreeView::deleteSelectedItems()
     if (!shNode->RemoveItem(itemID, true, removeBranch))
     {
       qWarning("%s: Failed to remove subject hierarchy item (ID:%lld, name:%s)", Q_FUNC_INFO,
-               static_cast<long long>(itemID), name.c_str());
+        static_cast<long long>(itemID), name.c_str());
     }
   }
 }

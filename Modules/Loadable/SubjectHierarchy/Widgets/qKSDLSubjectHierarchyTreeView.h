@@ -54,13 +54,13 @@ class QTARNELSUBJECTHIERARCHYMODULEWIDGETS_EXPORT qKSDLSubjectHierarchyTreeView 
   Q_PROPERTY(bool noneEnabled READ noneEnabled WRITE setNoneEnabled)
   Q_PROPERTY(QString noneDisplay READ noneDisplay WRITE setNoneDisplay)
   Q_PROPERTY(QStringList includeItemAttributeNamesFilter READ includeItemAttributeNamesFilter WRITE
-               setIncludeItemAttributeNamesFilter)
+      setIncludeItemAttributeNamesFilter)
   Q_PROPERTY(QStringList includeNodeAttributeNamesFilter READ includeNodeAttributeNamesFilter WRITE
-               setIncludeNodeAttributeNamesFilter)
+      setIncludeNodeAttributeNamesFilter)
   Q_PROPERTY(QStringList excludeItemAttributeNamesFilter READ excludeItemAttributeNamesFilter WRITE
-               setExcludeItemAttributeNamesFilter)
+      setExcludeItemAttributeNamesFilter)
   Q_PROPERTY(QStringList excludeNodeAttributeNamesFilter READ excludeNodeAttributeNamesFilter WRITE
-               setExcludeNodeAttributeNamesFilter)
+      setExcludeNodeAttributeNamesFilter)
   Q_PROPERTY(QString attributeNameFilter READ attributeNameFilter WRITE setAttributeNameFilter)
   Q_PROPERTY(QString attributeValueFilter READ attributeValueFilter WRITE setAttributeValueFilter)
   Q_PROPERTY(bool useTerminologySelector READ useTerminologySelector WRITE setUseTerminologySelector)
@@ -138,13 +138,13 @@ public:
   Q_INVOKABLE void setAttributeFilter(const QString& attributeName, const QVariant& attributeValue = QVariant());
   Q_INVOKABLE void removeAttributeFilter();
   Q_INVOKABLE void addItemAttributeFilter(QString attributeName, QVariant attributeValue = QString(),
-                                          bool include = true);
+    bool include = true);
   Q_INVOKABLE void removeItemAttributeFilter(QString attributeName, QVariant attributeValue, bool include);
   Q_INVOKABLE void removeItemAttributeFilter(QString attributeName, bool include);
   Q_INVOKABLE void addNodeAttributeFilter(QString attributeName, QVariant attributeValue = QString(),
-                                          bool include = true, QString className = QString());
+    bool include = true, QString className = QString());
   Q_INVOKABLE void removeNodeAttributeFilter(QString attributeName, QVariant attributeValue, bool include,
-                                             QString className);
+    QString className);
   Q_INVOKABLE void removeNodeAttributeFilter(QString attributeName, bool include);
 
   // ---- Node creation --------------------------------------------------------
@@ -278,7 +278,6 @@ public:
   QRect visualRect(const QModelIndex& index) const override;
 
 protected:
-
   /// Asks for a new name (title, "New name:", initial text); \a ok tells
   /// whether the answer was accepted. Subclasses and tests may answer
   /// without a dialog.

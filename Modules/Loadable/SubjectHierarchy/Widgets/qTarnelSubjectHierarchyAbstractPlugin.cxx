@@ -190,7 +190,7 @@ int qTarnelSubjectHierarchyAbstractPlugin::getDisplayVisibility(vtkIdType itemID
 
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyAbstractPlugin::setDisplayColor(vtkIdType itemID, QColor color,
-                                                            const qTarnelTerminologyMetadata& terminologyMetadata)
+  const qTarnelTerminologyMetadata& terminologyMetadata)
 {
   Q_UNUSED(itemID);
   Q_UNUSED(color);
@@ -199,7 +199,7 @@ void qTarnelSubjectHierarchyAbstractPlugin::setDisplayColor(vtkIdType itemID, QC
 
 //-----------------------------------------------------------------------------
 QColor qTarnelSubjectHierarchyAbstractPlugin::getDisplayColor(vtkIdType itemID,
-                                                              qTarnelTerminologyMetadata& terminologyMetadata) const
+  qTarnelTerminologyMetadata& terminologyMetadata) const
 {
   Q_UNUSED(itemID);
   Q_UNUSED(terminologyMetadata);
@@ -208,7 +208,7 @@ QColor qTarnelSubjectHierarchyAbstractPlugin::getDisplayColor(vtkIdType itemID,
 
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyAbstractPlugin::setDisplayColor(vtkIdType itemID, QColor color,
-                                                            QMap<int, QVariant> terminologyMetadata)
+  QMap<int, QVariant> terminologyMetadata)
 {
   qTarnelTerminologyMetadata metadata;
   auto has = [&](int key) { return terminologyMetadata.contains(Qt::UserRole + key); };
@@ -249,7 +249,7 @@ void qTarnelSubjectHierarchyAbstractPlugin::setDisplayColor(vtkIdType itemID, QC
 
 //-----------------------------------------------------------------------------
 QColor qTarnelSubjectHierarchyAbstractPlugin::getDisplayColor(vtkIdType itemID,
-                                                              QMap<int, QVariant>& terminologyMetadata) const
+  QMap<int, QVariant>& terminologyMetadata) const
 {
   terminologyMetadata.clear();
   qTarnelTerminologyMetadata metadata;
@@ -295,9 +295,8 @@ void qTarnelSubjectHierarchyAbstractPlugin::setDisplayColor(vtkIdType itemID, QC
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelSubjectHierarchyAbstractPlugin::setColorAndTerminologyToDisplayableNode(
-  vtkIdType itemID, QColor color, qTarnelTerminologyMetadata terminologyMetadata, bool useSelectedColor,
-  bool disableScalarVisibility)
+void qTarnelSubjectHierarchyAbstractPlugin::setColorAndTerminologyToDisplayableNode(vtkIdType itemID, QColor color,
+  qTarnelTerminologyMetadata terminologyMetadata, bool useSelectedColor, bool disableScalarVisibility)
 {
   if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
@@ -313,7 +312,7 @@ void qTarnelSubjectHierarchyAbstractPlugin::setColorAndTerminologyToDisplayableN
   if (!displayableNode)
   {
     qCritical("%s: Unable to find node for subject hierarchy item %s", Q_FUNC_INFO,
-              shNode->GetItemName(itemID).c_str());
+      shNode->GetItemName(itemID).c_str());
     return;
   }
   vtkKSDLDisplayNode* displayNode = displayableNode->GetDisplayNode();
@@ -387,8 +386,8 @@ void qTarnelSubjectHierarchyAbstractPlugin::setColorAndTerminologyToDisplayableN
 }
 
 //-----------------------------------------------------------------------------
-QColor qTarnelSubjectHierarchyAbstractPlugin::colorAndTerminologyFromDisplayableNode(
-  vtkIdType itemID, qTarnelTerminologyMetadata& terminologyMetadata, bool useSelectedColor) const
+QColor qTarnelSubjectHierarchyAbstractPlugin::colorAndTerminologyFromDisplayableNode(vtkIdType itemID,
+  qTarnelTerminologyMetadata& terminologyMetadata, bool useSelectedColor) const
 {
   const QColor transparentBlack(0, 0, 0, 0);
   if (!displayColorReadable(itemID, Q_FUNC_INFO))
@@ -400,7 +399,7 @@ QColor qTarnelSubjectHierarchyAbstractPlugin::colorAndTerminologyFromDisplayable
   if (!displayableNode)
   {
     qCritical("%s: Unable to find node for subject hierarchy item %s", Q_FUNC_INFO,
-              shNode->GetItemName(itemID).c_str());
+      shNode->GetItemName(itemID).c_str());
     return transparentBlack;
   }
   vtkKSDLDisplayNode* displayNode = displayableNode->GetDisplayNode();
@@ -492,7 +491,7 @@ void qTarnelSubjectHierarchyAbstractPlugin::showViewContextMenuActionsForItem(vt
 
 //-----------------------------------------------------------------------------
 double qTarnelSubjectHierarchyAbstractPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node,
-                                                                           vtkIdType parentItemID) const
+  vtkIdType parentItemID) const
 {
   Q_UNUSED(node);
   Q_UNUSED(parentItemID);
@@ -520,7 +519,7 @@ bool qTarnelSubjectHierarchyAbstractPlugin::addNodeToSubjectHierarchy(vtkKSDLNod
   if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
     qCritical("%s: Failed to add subject hierarchy item for data node %s", Q_FUNC_INFO,
-              node->GetName() ? node->GetName() : "");
+      node->GetName() ? node->GetName() : "");
     return false;
   }
   return true;
@@ -528,7 +527,7 @@ bool qTarnelSubjectHierarchyAbstractPlugin::addNodeToSubjectHierarchy(vtkKSDLNod
 
 //-----------------------------------------------------------------------------
 double qTarnelSubjectHierarchyAbstractPlugin::canReparentItemInsideSubjectHierarchy(vtkIdType itemID,
-                                                                                    vtkIdType parentItemID) const
+  vtkIdType parentItemID) const
 {
   Q_UNUSED(itemID);
   Q_UNUSED(parentItemID);
@@ -536,8 +535,7 @@ double qTarnelSubjectHierarchyAbstractPlugin::canReparentItemInsideSubjectHierar
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelSubjectHierarchyAbstractPlugin::reparentItemInsideSubjectHierarchy(vtkIdType itemID,
-                                                                               vtkIdType parentItemID)
+bool qTarnelSubjectHierarchyAbstractPlugin::reparentItemInsideSubjectHierarchy(vtkIdType itemID, vtkIdType parentItemID)
 {
   vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchyNode(Q_FUNC_INFO);
   if (!shNode)
@@ -549,7 +547,7 @@ bool qTarnelSubjectHierarchyAbstractPlugin::reparentItemInsideSubjectHierarchy(v
 
 //-----------------------------------------------------------------------------
 bool qTarnelSubjectHierarchyAbstractPlugin::showItemInView(vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode,
-                                                           vtkIdList* allItemsToShow)
+  vtkIdList* allItemsToShow)
 {
   Q_UNUSED(allItemsToShow);
   vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchyNode(Q_FUNC_INFO);
@@ -656,7 +654,7 @@ QIcon qTarnelSubjectHierarchyAbstractPlugin::applyParentHiddenEffect(const QIcon
   const QSize baseSize = sizes.isEmpty() ? QSize(16, 16) : sizes.first();
   const qreal scale = qMax<qreal>(2.0, qApp ? qApp->devicePixelRatio() : 1.0);
   const QSize size(static_cast<int>(std::round(baseSize.width() * scale)),
-                   static_cast<int>(std::round(baseSize.height() * scale)));
+    static_cast<int>(std::round(baseSize.height() * scale)));
 
   const QPixmap source = icon.pixmap(size, QIcon::Normal, QIcon::Off);
   QPixmap result(size);
@@ -675,8 +673,8 @@ QIcon qTarnelSubjectHierarchyAbstractPlugin::applyParentHiddenEffect(const QIcon
   const double oy = size.height() - d0 - scale + margin;
   QPolygonF arrow;
   arrow << QPointF(ox + d / 2, oy) << QPointF(ox + d, oy + 0.55 * d) << QPointF(ox + 0.675 * d, oy + 0.55 * d)
-        << QPointF(ox + 0.675 * d, oy + d) << QPointF(ox + 0.325 * d, oy + d)
-        << QPointF(ox + 0.325 * d, oy + 0.55 * d) << QPointF(ox, oy + 0.55 * d);
+        << QPointF(ox + 0.675 * d, oy + d) << QPointF(ox + 0.325 * d, oy + d) << QPointF(ox + 0.325 * d, oy + 0.55 * d)
+        << QPointF(ox, oy + 0.55 * d);
   painter.setPen(Qt::NoPen);
   painter.setBrush(QBrush(QColor(60, 60, 60, 255), Qt::SolidPattern));
   painter.drawPolygon(arrow, Qt::OddEvenFill);
@@ -701,9 +699,8 @@ bool qTarnelSubjectHierarchyAbstractPlugin::isThisPluginOwnerOfItem(vtkIdType it
 void qTarnelSubjectHierarchyAbstractPlugin::hideAllContextMenuActions() const
 {
   QList<QAction*> actions;
-  actions << this->sceneContextMenuActions() << this->itemContextMenuActions()
-          << this->transformContextMenuActions() << this->visibilityContextMenuActions()
-          << this->viewContextMenuActions();
+  actions << this->sceneContextMenuActions() << this->itemContextMenuActions() << this->transformContextMenuActions()
+          << this->visibilityContextMenuActions() << this->viewContextMenuActions();
   for (QAction* action : actions)
   {
     if (action)
@@ -715,7 +712,7 @@ void qTarnelSubjectHierarchyAbstractPlugin::hideAllContextMenuActions() const
 
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(QAction* action, int section, int weight,
-                                                              double weightAdjustment)
+  double weightAdjustment)
 {
   if (!action)
   {

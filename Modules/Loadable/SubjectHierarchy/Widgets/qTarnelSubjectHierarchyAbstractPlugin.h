@@ -87,7 +87,8 @@ public:
   Q_INVOKABLE virtual int getDisplayVisibility(vtkIdType itemID) const;
 
   /// Applies the colour and the given metadata values. Base: nothing.
-  Q_INVOKABLE virtual void setDisplayColor(vtkIdType itemID, QColor color, const qTarnelTerminologyMetadata& terminologyMetadata);
+  Q_INVOKABLE virtual void setDisplayColor(vtkIdType itemID, QColor color,
+    const qTarnelTerminologyMetadata& terminologyMetadata);
   /// The item's colour; fills the metadata values it knows and sets their
   /// "given" flags. Base: transparent black, metadata untouched.
   Q_INVOKABLE virtual QColor getDisplayColor(vtkIdType itemID, qTarnelTerminologyMetadata& terminologyMetadata) const;
@@ -119,7 +120,7 @@ public:
   /// displayable data node (made when missing; decorations excepted) visible
   /// in that view, with an opacity of at least something visible.
   Q_INVOKABLE virtual bool showItemInView(vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode,
-                                          vtkIdList* allItemsToShow);
+    vtkIdList* allItemsToShow);
 
   /// The plug-in's name (fixed by its constructor).
   virtual QString name() const;
@@ -142,15 +143,12 @@ public:
   /// node; only what differs is written. Scalar colouring is switched off
   /// with \a disableScalarVisibility when the colour changes.
   Q_INVOKABLE void setColorAndTerminologyToDisplayableNode(vtkIdType itemID, QColor color,
-                                                           qTarnelTerminologyMetadata terminologyMetadata,
-                                                           bool useSelectedColor = false,
-                                                           bool disableScalarVisibility = true);
+    qTarnelTerminologyMetadata terminologyMetadata, bool useSelectedColor = false, bool disableScalarVisibility = true);
   /// The colour (or selected colour) of the item's displayable data node and
   /// its terminology, name and automatic-update flags; transparent black
   /// (metadata untouched) when there is none and while the scene imports.
   Q_INVOKABLE QColor colorAndTerminologyFromDisplayableNode(vtkIdType itemID,
-                                                            qTarnelTerminologyMetadata& terminologyMetadata,
-                                                            bool useSelectedColor = false) const;
+    qTarnelTerminologyMetadata& terminologyMetadata, bool useSelectedColor = false) const;
 
   /// Makes the module of that name current in the module panel (its panel
   /// created first) and returns its panel; null when no such module is loaded.
@@ -165,7 +163,7 @@ public:
   /// Stores section + weight * 0.01 + weightAdjustment * 0.0001 in the
   /// action's "section" property, by which menus order their actions.
   Q_INVOKABLE static void setActionPosition(QAction* action, int section, int weight = 0,
-                                            double weightAdjustment = 0.0);
+    double weightAdjustment = 0.0);
 
 Q_SIGNALS:
   /// Asks the tree views to expand the item.

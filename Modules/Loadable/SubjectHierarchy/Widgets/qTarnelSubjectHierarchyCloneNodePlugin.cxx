@@ -87,7 +87,7 @@ void qTarnelSubjectHierarchyCloneNodePlugin::cloneCurrentItem()
   if (cloneItemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
     qCritical("%s: Failed to clone subject hierarchy item (ID: %lld , name: %s )", Q_FUNC_INFO,
-              static_cast<long long>(itemID), shNode->GetItemName(itemID).c_str());
+      static_cast<long long>(itemID), shNode->GetItemName(itemID).c_str());
   }
   emit this->requestInvalidateFilter();
 }

@@ -28,14 +28,10 @@ public:
   {
     switch (visible)
     {
-      case 0:
-        return &this->HiddenParentHiddenIcon;
-      case 1:
-        return &this->VisibleParentHiddenIcon;
-      case 2:
-        return &this->PartiallyVisibleParentHiddenIcon;
-      default:
-        return nullptr;
+      case 0: return &this->HiddenParentHiddenIcon;
+      case 1: return &this->VisibleParentHiddenIcon;
+      case 2: return &this->PartiallyVisibleParentHiddenIcon;
+      default: return nullptr;
     }
   }
 };
@@ -105,14 +101,10 @@ QIcon qTarnelSubjectHierarchyDefaultPlugin::visibilityIcon(int visible)
   Q_D(qTarnelSubjectHierarchyDefaultPlugin);
   switch (visible)
   {
-    case 0:
-      return d->HiddenIcon;
-    case 1:
-      return d->VisibleIcon;
-    case 2:
-      return d->PartiallyVisibleIcon;
-    default:
-      return QIcon();
+    case 0: return d->HiddenIcon;
+    case 1: return d->VisibleIcon;
+    case 2: return d->PartiallyVisibleIcon;
+    default: return QIcon();
   }
 }
 
@@ -161,7 +153,7 @@ void qTarnelSubjectHierarchyDefaultPlugin::showVisibilityContextMenuActionsForIt
 
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyDefaultPlugin::setDefaultVisibilityIcons(QIcon visibleIcon, QIcon hiddenIcon,
-                                                                    QIcon partiallyVisibleIcon)
+  QIcon partiallyVisibleIcon)
 {
   Q_D(qTarnelSubjectHierarchyDefaultPlugin);
   d->VisibleIcon = visibleIcon;
@@ -205,7 +197,7 @@ void qTarnelSubjectHierarchyDefaultPlugin::toggleVisibility()
   if (!owner)
   {
     qCritical("%s: Subject hierarchy item %lld (named %s) is not owned by any plugin", Q_FUNC_INFO,
-              static_cast<long long>(itemID), shNode->GetItemName(itemID).c_str());
+      static_cast<long long>(itemID), shNode->GetItemName(itemID).c_str());
     return;
   }
   owner->setDisplayVisibility(itemID, owner->getDisplayVisibility(itemID) <= 0 ? 1 : 0);
@@ -246,7 +238,7 @@ void qTarnelSubjectHierarchyDefaultPlugin::setChildrenVisibility(int visible, co
     if (!owner)
     {
       qCritical("%s: Subject hierarchy item %lld (named %s) is not owned by any plugin", function,
-                static_cast<long long>(childID), shNode->GetItemName(childID).c_str());
+        static_cast<long long>(childID), shNode->GetItemName(childID).c_str());
       return;
     }
     owner->setDisplayVisibility(childID, visible);

@@ -34,7 +34,8 @@ qTarnelSubjectHierarchyExpandToDepthPlugin::qTarnelSubjectHierarchyExpandToDepth
   for (const char* depth : { "1", "2", "3", "4" })
   {
     QAction* action = new QAction(QString::fromLatin1(depth), this);
-    connect(action, &QAction::triggered, this, &qTarnelSubjectHierarchyExpandToDepthPlugin::expandToDepthFromContextMenu);
+    connect(action, &QAction::triggered, this,
+      &qTarnelSubjectHierarchyExpandToDepthPlugin::expandToDepthFromContextMenu);
     d->DepthMenu->addAction(action);
   }
   d->ExpandToDepthAction->setMenu(d->DepthMenu);

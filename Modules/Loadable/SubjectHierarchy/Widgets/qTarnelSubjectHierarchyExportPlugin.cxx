@@ -137,7 +137,7 @@ void qTarnelSubjectHierarchyExportPlugin::exportItems()
     if (!getSubjectHierarchyPath(shNode, descendantID, currentItemID, path))
     {
       qCritical("%s failed: unable to ascend from subject hierarchy item %lld to item %lld", Q_FUNC_INFO,
-                static_cast<long long>(descendantID), static_cast<long long>(currentItemID));
+        static_cast<long long>(descendantID), static_cast<long long>(currentItemID));
       return;
     }
     nodeIdToSubjectHierarchyPath.insert(nodeID, path);
@@ -175,9 +175,8 @@ void qTarnelSubjectHierarchyExportPlugin::exportItems()
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelSubjectHierarchyExportPlugin::getSubjectHierarchyPath(vtkKSDLSubjectHierarchyNode* shNode,
-                                                                  vtkIdType itemID, vtkIdType rootItemID,
-                                                                  QStringList& path)
+bool qTarnelSubjectHierarchyExportPlugin::getSubjectHierarchyPath(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID,
+  vtkIdType rootItemID, QStringList& path)
 {
   path.clear();
   const vtkIdType stop = shNode->GetItemParent(rootItemID);
@@ -188,16 +187,16 @@ bool qTarnelSubjectHierarchyExportPlugin::getSubjectHierarchyPath(vtkKSDLSubject
     {
       qCritical("%s failed while getting chain of parents from subject hierarchy item %lld to subject hierarchy "
                 "item %lld : encountered item ID 0 before reaching %lld",
-                Q_FUNC_INFO, static_cast<long long>(itemID), static_cast<long long>(rootItemID),
-                static_cast<long long>(rootItemID));
+        Q_FUNC_INFO, static_cast<long long>(itemID), static_cast<long long>(rootItemID),
+        static_cast<long long>(rootItemID));
       return false;
     }
     if (visited.contains(ancestor))
     {
       qCritical("%s failed while getting chain of parents from subject hierarchy item %lld to subject hierarchy "
                 "item %lld : encountered item ID %lld twice.",
-                Q_FUNC_INFO, static_cast<long long>(itemID), static_cast<long long>(rootItemID),
-                static_cast<long long>(ancestor));
+        Q_FUNC_INFO, static_cast<long long>(itemID), static_cast<long long>(rootItemID),
+        static_cast<long long>(ancestor));
       return false;
     }
     visited.insert(ancestor);

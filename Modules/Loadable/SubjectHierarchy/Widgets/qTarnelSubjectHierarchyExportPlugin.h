@@ -42,7 +42,7 @@ private:
   /// The names of the ancestors of \a itemID up to \a rootItemID (the root
   /// included), nearest first; false when the chain breaks.
   static bool getSubjectHierarchyPath(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID, vtkIdType rootItemID,
-                                      QStringList& path);
+    QStringList& path);
 
 protected:
   QScopedPointer<qTarnelSubjectHierarchyExportPluginPrivate> d_ptr;

@@ -41,12 +41,12 @@ qTarnelSubjectHierarchyFolderPlugin::qTarnelSubjectHierarchyFolderPlugin(QObject
   d->CreateFolderUnderSceneAction = new QAction(tr("Create new folder"), this);
   setActionPosition(d->CreateFolderUnderSceneAction, SectionFolder, 5);
   connect(d->CreateFolderUnderSceneAction, &QAction::triggered, this,
-          &qTarnelSubjectHierarchyFolderPlugin::createFolderUnderScene);
+    &qTarnelSubjectHierarchyFolderPlugin::createFolderUnderScene);
 
   d->CreateFolderUnderNodeAction = new QAction(tr("Create child folder"), this);
   setActionPosition(d->CreateFolderUnderNodeAction, SectionFolder, 6);
   connect(d->CreateFolderUnderNodeAction, &QAction::triggered, this,
-          &qTarnelSubjectHierarchyFolderPlugin::createFolderUnderCurrentNode);
+    &qTarnelSubjectHierarchyFolderPlugin::createFolderUnderCurrentNode);
 
   d->ApplyColorToBranchAction = new QAction(tr("Apply color to all children"), this);
   d->ApplyColorToBranchAction->setToolTip(
@@ -54,7 +54,7 @@ qTarnelSubjectHierarchyFolderPlugin::qTarnelSubjectHierarchyFolderPlugin(QObject
   d->ApplyColorToBranchAction->setCheckable(true);
   setActionPosition(d->ApplyColorToBranchAction, SectionFolder, 7);
   connect(d->ApplyColorToBranchAction, &QAction::toggled, this,
-          &qTarnelSubjectHierarchyFolderPlugin::onApplyColorToBranchToggled);
+    &qTarnelSubjectHierarchyFolderPlugin::onApplyColorToBranchToggled);
 
   d->ShowEmptyFoldersAction = new QAction(tr("Show empty folders"), this);
   d->ShowEmptyFoldersAction->setToolTip(
@@ -62,7 +62,7 @@ qTarnelSubjectHierarchyFolderPlugin::qTarnelSubjectHierarchyFolderPlugin(QObject
   d->ShowEmptyFoldersAction->setCheckable(true);
   setActionPosition(d->ShowEmptyFoldersAction, SectionFolder, 8);
   connect(d->ShowEmptyFoldersAction, &QAction::toggled, this,
-          &qTarnelSubjectHierarchyFolderPlugin::onShowEmptyFoldersToggled);
+    &qTarnelSubjectHierarchyFolderPlugin::onShowEmptyFoldersToggled);
 }
 
 //-----------------------------------------------------------------------------
@@ -70,7 +70,7 @@ qTarnelSubjectHierarchyFolderPlugin::~qTarnelSubjectHierarchyFolderPlugin() = de
 
 //-----------------------------------------------------------------------------
 double qTarnelSubjectHierarchyFolderPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node,
-                                                                         vtkIdType parentItemID) const
+  vtkIdType parentItemID) const
 {
   Q_UNUSED(parentItemID);
   if (!node)
@@ -134,7 +134,7 @@ const QString qTarnelSubjectHierarchyFolderPlugin::roleForPlugin() const
     return "Error!";
   }
   return shNode->IsItemLevel(currentItemID, vtkKSDLSubjectHierarchyNode::GetFolderLevel()) ? QString("Folder")
-                                                                                          : QString("Error!");
+                                                                                           : QString("Error!");
 }
 
 //-----------------------------------------------------------------------------
@@ -214,7 +214,7 @@ int qTarnelSubjectHierarchyFolderPlugin::getDisplayVisibility(vtkIdType itemID) 
 
 //-----------------------------------------------------------------------------
 QColor qTarnelSubjectHierarchyFolderPlugin::getDisplayColor(vtkIdType itemID,
-                                                            qTarnelTerminologyMetadata& terminologyMetadata) const
+  qTarnelTerminologyMetadata& terminologyMetadata) const
 {
   const QColor transparentBlack(0, 0, 0, 0);
   if (!displayColorReadable(itemID, Q_FUNC_INFO))
@@ -240,7 +240,7 @@ QColor qTarnelSubjectHierarchyFolderPlugin::getDisplayColor(vtkIdType itemID,
 
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyFolderPlugin::setDisplayColor(vtkIdType itemID, QColor color,
-                                                          const qTarnelTerminologyMetadata& terminologyMetadata)
+  const qTarnelTerminologyMetadata& terminologyMetadata)
 {
   Q_UNUSED(terminologyMetadata);
   if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)

@@ -43,8 +43,8 @@ public:
 };
 
 //-----------------------------------------------------------------------------
-qTarnelSubjectHierarchyNodeClassPlugin::qTarnelSubjectHierarchyNodeClassPlugin(
-  const QString& name, const QString& role, QObject* parent)
+qTarnelSubjectHierarchyNodeClassPlugin::qTarnelSubjectHierarchyNodeClassPlugin(const QString& name, const QString& role,
+  QObject* parent)
   : Superclass(parent)
   , d_ptr(new qTarnelSubjectHierarchyNodeClassPluginPrivate)
 {
@@ -57,7 +57,8 @@ qTarnelSubjectHierarchyNodeClassPlugin::qTarnelSubjectHierarchyNodeClassPlugin(
 qTarnelSubjectHierarchyNodeClassPlugin::~qTarnelSubjectHierarchyNodeClassPlugin() = default;
 
 //-----------------------------------------------------------------------------
-void qTarnelSubjectHierarchyNodeClassPlugin::addNodeClass(const QString& nodeClass, const QIcon& icon, double confidence)
+void qTarnelSubjectHierarchyNodeClassPlugin::addNodeClass(const QString& nodeClass, const QIcon& icon,
+  double confidence)
 {
   Q_D(qTarnelSubjectHierarchyNodeClassPlugin);
   d->Classes.append({ nodeClass.toLatin1(), icon, confidence });
@@ -71,8 +72,8 @@ void qTarnelSubjectHierarchyNodeClassPlugin::setVisibilityIconsOf(const QString&
 }
 
 //-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchyNodeClassPlugin::canAddNodeToSubjectHierarchy(
-  vtkKSDLNode* node, vtkIdType parentItemID) const
+double qTarnelSubjectHierarchyNodeClassPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node,
+  vtkIdType parentItemID) const
 {
   Q_D(const qTarnelSubjectHierarchyNodeClassPlugin);
   Q_UNUSED(parentItemID);
@@ -86,7 +87,8 @@ double qTarnelSubjectHierarchyNodeClassPlugin::canAddNodeToSubjectHierarchy(
 }
 
 //-----------------------------------------------------------------------------
-vtkKSDLSubjectHierarchyNode* qTarnelSubjectHierarchyNodeClassPlugin::hierarchyOfItem(vtkIdType itemID, const char* function)
+vtkKSDLSubjectHierarchyNode* qTarnelSubjectHierarchyNodeClassPlugin::hierarchyOfItem(vtkIdType itemID,
+  const char* function)
 {
   if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
@@ -109,8 +111,8 @@ qTarnelLayoutManager* qTarnelSubjectHierarchyNodeClassPlugin::layoutManager(cons
 }
 
 //-----------------------------------------------------------------------------
-vtkKSDLAbstractViewNode* qTarnelSubjectHierarchyNodeClassPlugin::firstLayoutViewNode(
-  const QString& viewNodeClass, const char* function)
+vtkKSDLAbstractViewNode* qTarnelSubjectHierarchyNodeClassPlugin::firstLayoutViewNode(const QString& viewNodeClass,
+  const char* function)
 {
   qTarnelLayoutManager* layouts = layoutManager(function);
   qKSDLLayoutViewFactory* factory = layouts ? layouts->ksdlViewFactory(viewNodeClass) : nullptr;

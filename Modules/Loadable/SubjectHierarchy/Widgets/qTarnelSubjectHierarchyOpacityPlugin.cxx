@@ -45,7 +45,7 @@ qTarnelSubjectHierarchyOpacityPlugin::qTarnelSubjectHierarchyOpacityPlugin(QObje
   d->OpacitySlider->setRange(0.0, 1.0);
   d->OpacitySlider->setSingleStep(0.1);
   connect(d->OpacitySlider, &ctkDoubleSlider::valueChanged, this,
-          &qTarnelSubjectHierarchyOpacityPlugin::setOpacityForCurrentItem);
+    &qTarnelSubjectHierarchyOpacityPlugin::setOpacityForCurrentItem);
   QWidgetAction* sliderAction = new QWidgetAction(d->OpacityMenu);
   sliderAction->setDefaultWidget(d->OpacitySlider);
   d->OpacityMenu->addAction(sliderAction);
@@ -143,7 +143,7 @@ void qTarnelSubjectHierarchyOpacityPlugin::setOpacityForCurrentItem(double opaci
   if (!displayNode)
   {
     qCritical("%s: Unable to find display node for subject hierarchy item %s", Q_FUNC_INFO,
-              shNode->GetItemName(itemID).c_str());
+      shNode->GetItemName(itemID).c_str());
     return;
   }
   displayNode->SetOpacity(opacity);

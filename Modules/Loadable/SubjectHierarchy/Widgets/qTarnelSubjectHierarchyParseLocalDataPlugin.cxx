@@ -30,7 +30,7 @@ qTarnelSubjectHierarchyParseLocalDataPlugin::qTarnelSubjectHierarchyParseLocalDa
   this->m_Name = QStringLiteral("ParseLocalData");
   d->CreateHierarchyAction = new QAction(tr("Create hierarchy from loaded directory structure"), this);
   connect(d->CreateHierarchyAction, &QAction::triggered, this,
-          &qTarnelSubjectHierarchyParseLocalDataPlugin::createHierarchyFromLoadedDirectoryStructure);
+    &qTarnelSubjectHierarchyParseLocalDataPlugin::createHierarchyFromLoadedDirectoryStructure);
 }
 
 //-----------------------------------------------------------------------------
@@ -107,7 +107,7 @@ void qTarnelSubjectHierarchyParseLocalDataPlugin::createHierarchyFromLoadedDirec
     if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
     {
       qCritical("%s: Data node %s is not in subject hierarchy!", Q_FUNC_INFO,
-                storable->GetName() ? storable->GetName() : "");
+        storable->GetName() ? storable->GetName() : "");
       continue;
     }
     // Items placed by the user and file series are left alone.

@@ -232,7 +232,7 @@ void qTarnelSubjectHierarchyPluginHandler::setPluginLogic(qTarnelSubjectHierarch
       if (action->objectName().isEmpty())
       {
         qWarning("%s: action name is not set for menu item %s provided subject hierarchy by plugin %s", Q_FUNC_INFO,
-                 qPrintable(action->text()), qPrintable(plugin->name()));
+          qPrintable(action->text()), qPrintable(plugin->name()));
       }
       logic->registerViewContextMenuAction(action);
     }
@@ -280,7 +280,7 @@ bool qTarnelSubjectHierarchyPluginHandler::registerPlugin(qTarnelSubjectHierarch
       if (action->objectName().isEmpty())
       {
         qWarning("%s: view context menu action name is not set for %s, provided subject hierarchy by plugin %s",
-                 Q_FUNC_INFO, qPrintable(action->text()), qPrintable(name));
+          Q_FUNC_INFO, qPrintable(action->text()), qPrintable(name));
       }
       d->PluginLogic->registerViewContextMenuAction(action);
     }
@@ -341,8 +341,9 @@ qTarnelSubjectHierarchyAbstractPlugin* qTarnelSubjectHierarchyPluginHandler::plu
 }
 
 //-----------------------------------------------------------------------------
-QList<qTarnelSubjectHierarchyAbstractPlugin*> qTarnelSubjectHierarchyPluginHandler::
-  pluginsForAddingNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID) const
+QList<qTarnelSubjectHierarchyAbstractPlugin*>
+qTarnelSubjectHierarchyPluginHandler::pluginsForAddingNodeToSubjectHierarchy(vtkKSDLNode* node,
+  vtkIdType parentItemID) const
 {
   Q_D(const qTarnelSubjectHierarchyPluginHandler);
   return d->mostConfident([&](qTarnelSubjectHierarchyAbstractPlugin* plugin) {
@@ -351,8 +352,9 @@ QList<qTarnelSubjectHierarchyAbstractPlugin*> qTarnelSubjectHierarchyPluginHandl
 }
 
 //-----------------------------------------------------------------------------
-QList<qTarnelSubjectHierarchyAbstractPlugin*> qTarnelSubjectHierarchyPluginHandler::
-  pluginsForReparentingItemInSubjectHierarchy(vtkIdType itemID, vtkIdType parentItemID) const
+QList<qTarnelSubjectHierarchyAbstractPlugin*>
+qTarnelSubjectHierarchyPluginHandler::pluginsForReparentingItemInSubjectHierarchy(vtkIdType itemID,
+  vtkIdType parentItemID) const
 {
   Q_D(const qTarnelSubjectHierarchyPluginHandler);
   return d->mostConfident([&](qTarnelSubjectHierarchyAbstractPlugin* plugin) {
@@ -371,10 +373,8 @@ qTarnelSubjectHierarchyAbstractPlugin* qTarnelSubjectHierarchyPluginHandler::fin
     qCritical("%s: Invalid subject hierarchy node", Q_FUNC_INFO);
     return nullptr;
   }
-  const QList<qTarnelSubjectHierarchyAbstractPlugin*> candidates =
-    d->mostConfident([&](qTarnelSubjectHierarchyAbstractPlugin* plugin) {
-      return plugin->canOwnSubjectHierarchyItem(itemID);
-    });
+  const QList<qTarnelSubjectHierarchyAbstractPlugin*> candidates = d->mostConfident(
+    [&](qTarnelSubjectHierarchyAbstractPlugin* plugin) { return plugin->canOwnSubjectHierarchyItem(itemID); });
   if (candidates.isEmpty())
   {
     return d->DefaultPlugin;
@@ -445,8 +445,8 @@ qTarnelSubjectHierarchyAbstractPlugin* qTarnelSubjectHierarchyPluginHandler::sel
 }
 
 //-----------------------------------------------------------------------------
-qTarnelSubjectHierarchyAbstractPlugin* qTarnelSubjectHierarchyPluginHandler::
-  findAndSetOwnerPluginForSubjectHierarchyItem(vtkIdType itemID)
+qTarnelSubjectHierarchyAbstractPlugin*
+qTarnelSubjectHierarchyPluginHandler::findAndSetOwnerPluginForSubjectHierarchyItem(vtkIdType itemID)
 {
   vtkKSDLSubjectHierarchyNode* shNode = this->subjectHierarchyNode();
   if (!shNode)
@@ -730,7 +730,7 @@ QString qTarnelSubjectHierarchyPluginHandler::dumpContextMenuActions()
 
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyPluginHandler::onSubjectHierarchyNodeEvent(vtkObject* caller, unsigned long eventId,
-                                                                       void* clientData, void* callData)
+  void* clientData, void* callData)
 {
   qTarnelSubjectHierarchyPluginHandler* self = reinterpret_cast<qTarnelSubjectHierarchyPluginHandler*>(clientData);
   if (!caller || !self)

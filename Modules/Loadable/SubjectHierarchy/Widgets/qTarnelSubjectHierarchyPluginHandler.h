@@ -42,16 +42,15 @@ class QTARNELSUBJECTHIERARCHYMODULEWIDGETS_EXPORT qTarnelSubjectHierarchyPluginH
 {
   Q_OBJECT
   Q_PROPERTY(bool autoDeleteSubjectHierarchyChildren READ autoDeleteSubjectHierarchyChildren WRITE
-               setAutoDeleteSubjectHierarchyChildren)
+      setAutoDeleteSubjectHierarchyChildren)
   Q_PROPERTY(bool displayPatientIDInSubjectHierarchyItemName READ displayPatientIDInSubjectHierarchyItemName WRITE
-               setDisplayPatientIDInSubjectHierarchyItemName)
+      setDisplayPatientIDInSubjectHierarchyItemName)
   Q_PROPERTY(bool displayPatientBirthDateInSubjectHierarchyItemName READ
-               displayPatientBirthDateInSubjectHierarchyItemName WRITE
-                 setDisplayPatientBirthDateInSubjectHierarchyItemName)
+      displayPatientBirthDateInSubjectHierarchyItemName WRITE setDisplayPatientBirthDateInSubjectHierarchyItemName)
   Q_PROPERTY(bool displayStudyIDInSubjectHierarchyItemName READ displayStudyIDInSubjectHierarchyItemName WRITE
-               setDisplayStudyIDInSubjectHierarchyItemName)
+      setDisplayStudyIDInSubjectHierarchyItemName)
   Q_PROPERTY(bool displayStudyDateInSubjectHierarchyItemName READ displayStudyDateInSubjectHierarchyItemName WRITE
-               setDisplayStudyDateInSubjectHierarchyItemName)
+      setDisplayStudyDateInSubjectHierarchyItemName)
 
 public:
   typedef QObject Superclass;
@@ -96,8 +95,8 @@ public:
   // ---- Confidence -----------------------------------------------------------
   /// The registered plug-ins that share the highest confidence above 0 for
   /// adding the node, in registration order.
-  Q_INVOKABLE QList<qTarnelSubjectHierarchyAbstractPlugin*> pluginsForAddingNodeToSubjectHierarchy(
-    vtkKSDLNode* node, vtkIdType parentItemID = 0) const;
+  Q_INVOKABLE QList<qTarnelSubjectHierarchyAbstractPlugin*> pluginsForAddingNodeToSubjectHierarchy(vtkKSDLNode* node,
+    vtkIdType parentItemID = 0) const;
   /// The same for moving the item under the parent.
   Q_INVOKABLE QList<qTarnelSubjectHierarchyAbstractPlugin*> pluginsForReparentingItemInSubjectHierarchy(
     vtkIdType itemID, vtkIdType parentItemID) const;
@@ -106,8 +105,8 @@ public:
   Q_INVOKABLE qTarnelSubjectHierarchyAbstractPlugin* findOwnerPluginForSubjectHierarchyItem(vtkIdType itemID);
   /// Lets the user choose one of the candidates; the default plug-in for an
   /// empty list, the first candidate when the choice fails.
-  Q_INVOKABLE qTarnelSubjectHierarchyAbstractPlugin* selectPluginFromDialog(
-    QString textToDisplay, QList<qTarnelSubjectHierarchyAbstractPlugin*> candidates);
+  Q_INVOKABLE qTarnelSubjectHierarchyAbstractPlugin* selectPluginFromDialog(QString textToDisplay,
+    QList<qTarnelSubjectHierarchyAbstractPlugin*> candidates);
   /// Chooses the owner and stores its name on the item.
   Q_INVOKABLE qTarnelSubjectHierarchyAbstractPlugin* findAndSetOwnerPluginForSubjectHierarchyItem(vtkIdType itemID);
   /// The plug-in named by the item's owner plug-in name (never chosen anew).

@@ -113,14 +113,14 @@ public:
     {
       this->ViewMenuOutOfDate = false;
       qTarnelSubjectHierarchyPluginLogic::buildMenuFromActions(this->ViewContextMenu, this->viewActions(),
-                                                               this->AllowedViewContextMenuActionNames);
+        this->AllowedViewContextMenuActionNames);
     }
     return this->ViewContextMenu;
   }
 
   /// Adds the node under the scene item through \a plugin; logs a failure.
   bool addNode(qTarnelSubjectHierarchyAbstractPlugin* plugin, vtkKSDLNode* node, vtkIdType sceneItemID,
-               const char* function)
+    const char* function)
   {
     if (plugin->addNodeToSubjectHierarchy(node, sceneItemID))
     {
@@ -128,7 +128,7 @@ public:
       return true;
     }
     qCritical("%s: Failed to add node %s through plugin '%s'", function, node->GetName() ? node->GetName() : "",
-              qPrintable(plugin->name()));
+      qPrintable(plugin->name()));
     return false;
   }
 };
@@ -146,8 +146,8 @@ qTarnelSubjectHierarchyPluginLogic::qTarnelSubjectHierarchyPluginLogic(QObject* 
   d->ViewContextMenu = new QMenu();
   d->EditPropertiesAction = new QAction(tr("Edit properties..."), this);
   d->EditPropertiesAction->setObjectName("EditPropertiesAction");
-  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(
-    d->EditPropertiesAction, qTarnelSubjectHierarchyAbstractPlugin::SectionNode, 30);
+  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(d->EditPropertiesAction,
+    qTarnelSubjectHierarchyAbstractPlugin::SectionNode, 30);
   connect(d->EditPropertiesAction, &QAction::triggered, this, &qTarnelSubjectHierarchyPluginLogic::editProperties);
   this->registerViewContextMenuAction(d->EditPropertiesAction);
 
@@ -167,13 +167,11 @@ void qTarnelSubjectHierarchyPluginLogic::registerCorePlugins()
 {
   qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
   // Registration order is the order of the confidence questions and of ties.
-  const QList<qTarnelSubjectHierarchyAbstractPlugin*> plugins = {
-    new qTarnelSubjectHierarchyViewContextMenuPlugin(), new qTarnelSubjectHierarchyFolderPlugin(),
-    new qTarnelSubjectHierarchyParseLocalDataPlugin(), new qTarnelSubjectHierarchyCloneNodePlugin(),
-    new qTarnelSubjectHierarchyRegisterPlugin(),       new qTarnelSubjectHierarchyOpacityPlugin(),
-    new qTarnelSubjectHierarchyVisibilityPlugin(),     new qTarnelSubjectHierarchyExportPlugin(),
-    new qTarnelSubjectHierarchyExpandToDepthPlugin()
-  };
+  const QList<qTarnelSubjectHierarchyAbstractPlugin*> plugins = { new qTarnelSubjectHierarchyViewContextMenuPlugin(),
+    new qTarnelSubjectHierarchyFolderPlugin(), new qTarnelSubjectHierarchyParseLocalDataPlugin(),
+    new qTarnelSubjectHierarchyCloneNodePlugin(), new qTarnelSubjectHierarchyRegisterPlugin(),
+    new qTarnelSubjectHierarchyOpacityPlugin(), new qTarnelSubjectHierarchyVisibilityPlugin(),
+    new qTarnelSubjectHierarchyExportPlugin(), new qTarnelSubjectHierarchyExpandToDepthPlugin() };
   for (qTarnelSubjectHierarchyAbstractPlugin* plugin : plugins)
   {
     if (!handler->registerPlugin(plugin))
@@ -200,14 +198,14 @@ void qTarnelSubjectHierarchyPluginLogic::setKSDLScene(vtkKSDLScene* scene)
   vtkKSDLScene* previous = d->ObservedScene;
   this->qvtkReconnect(previous, scene, vtkKSDL::SceneNodeAddedEvent, this, SLOT(onNodeAdded(vtkObject*, vtkObject*)));
   this->qvtkReconnect(previous, scene, vtkKSDL::SceneNodeAboutToBeRemovedEvent, this,
-                      SLOT(onNodeAboutToBeRemoved(vtkObject*, vtkObject*)));
+    SLOT(onNodeAboutToBeRemoved(vtkObject*, vtkObject*)));
   this->qvtkReconnect(previous, scene, vtkKSDL::SceneNodeRemovedEvent, this,
-                      SLOT(onNodeRemoved(vtkObject*, vtkObject*)));
+    SLOT(onNodeRemoved(vtkObject*, vtkObject*)));
   this->qvtkReconnect(previous, scene, vtkKSDL::SceneEndImportEvent, this, SLOT(onSceneImportEnded(vtkObject*)), 10.0);
   this->qvtkReconnect(previous, scene, vtkKSDL::SceneEndCloseEvent, this, SLOT(onSceneCloseEnded(vtkObject*)));
   this->qvtkReconnect(previous, scene, vtkKSDL::SceneEndRestoreEvent, this, SLOT(onSceneRestoreEnded(vtkObject*)));
   this->qvtkReconnect(previous, scene, vtkKSDL::SceneEndBatchProcessEvent, this,
-                      SLOT(onSceneBatchProcessEnded(vtkObject*)), 10.0);
+    SLOT(onSceneBatchProcessEnded(vtkObject*)), 10.0);
   d->ObservedScene = scene;
 
   qTarnelApplication* app = qTarnelApplication::application();
@@ -215,7 +213,7 @@ void qTarnelSubjectHierarchyPluginLogic::setKSDLScene(vtkKSDLScene* scene)
   if (appLogic)
   {
     this->qvtkReconnect(d->ObservedApplicationLogic, appLogic, vtkKSDL::ApplicationLogicShowViewContextMenuEvent, this,
-                        SLOT(onDisplayMenuEvent(vtkObject*, vtkObject*)));
+      SLOT(onDisplayMenuEvent(vtkObject*, vtkObject*)));
     d->ObservedApplicationLogic = appLogic;
   }
   else
@@ -290,7 +288,7 @@ void qTarnelSubjectHierarchyPluginLogic::onNodeAdded(vtkObject* sceneObject, vtk
     const QString text = tr("Equal confidence number found for more than one subject hierarchy plugin for adding "
                             "new node to subject hierarchy.\n\nSelect plugin to add node named\n'%1'\n(type %2)")
                            .arg(QString::fromUtf8(node->GetName() ? node->GetName() : ""),
-                                QString::fromUtf8(node->GetNodeTagName() ? node->GetNodeTagName() : ""));
+                             QString::fromUtf8(node->GetNodeTagName() ? node->GetNodeTagName() : ""));
     chosen = handler->selectPluginFromDialog(text, candidates);
   }
   vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(node->GetScene());
@@ -501,8 +499,8 @@ void qTarnelSubjectHierarchyPluginLogic::setAllowedViewContextMenuActionNames(QS
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelSubjectHierarchyPluginLogic::setAllowedViewContextMenuActionNamesForItem(
-  vtkIdType itemID, const QStringList& actionObjectNames)
+void qTarnelSubjectHierarchyPluginLogic::setAllowedViewContextMenuActionNamesForItem(vtkIdType itemID,
+  const QStringList& actionObjectNames)
 {
   vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(this->ksdlScene());
   if (!shNode)
@@ -593,7 +591,7 @@ void qTarnelSubjectHierarchyPluginLogic::onDisplayMenuEvent(vtkObject* caller, v
     if (!displayableNode)
     {
       qCritical("%s: Unable to get displayable node from display node %s", Q_FUNC_INFO,
-                displayNode->GetID() ? displayNode->GetID() : "");
+        displayNode->GetID() ? displayNode->GetID() : "");
       return;
     }
     vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene);
@@ -606,7 +604,7 @@ void qTarnelSubjectHierarchyPluginLogic::onDisplayMenuEvent(vtkObject* caller, v
     if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
     {
       qCritical("%s: Failed to find displayable node %s in subject hierarchy", Q_FUNC_INFO,
-                displayableNode->GetName() ? displayableNode->GetName() : "Unnamed");
+        displayableNode->GetName() ? displayableNode->GetName() : "Unnamed");
       return;
     }
   }
@@ -650,9 +648,9 @@ void qTarnelSubjectHierarchyPluginLogic::onDisplayMenuEvent(vtkObject* caller, v
     plugin->showViewContextMenuActionsForItem(itemID, eventDataMap);
   }
 
-  qTarnelSubjectHierarchyAbstractPlugin* owner =
-    itemID != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID ? handler->getOwnerPluginForSubjectHierarchyItem(itemID)
-                                                           : nullptr;
+  qTarnelSubjectHierarchyAbstractPlugin* owner = itemID != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID
+                                                   ? handler->getOwnerPluginForSubjectHierarchyItem(itemID)
+                                                   : nullptr;
   d->EditPropertiesAction->setVisible(owner && owner->canEditProperties(itemID));
 
   const QStringList allowedForItem = this->allowedViewContextMenuActionNamesForItem(itemID);
@@ -710,7 +708,7 @@ void qTarnelSubjectHierarchyPluginLogic::editProperties()
 
 //-----------------------------------------------------------------------------
 QString qTarnelSubjectHierarchyPluginLogic::buildMenuFromActions(QMenu* menu, QList<QAction*> actions,
-                                                                 const QStringList& allowedActions)
+  const QStringList& allowedActions)
 {
   QString text;
   if (menu)
@@ -723,7 +721,7 @@ QString qTarnelSubjectHierarchyPluginLogic::buildMenuFromActions(QMenu* menu, QL
     return text;
   }
   std::stable_sort(actions.begin(), actions.end(),
-                   [](const QAction* a, const QAction* b) { return sectionOf(a) < sectionOf(b); });
+    [](const QAction* a, const QAction* b) { return sectionOf(a) < sectionOf(b); });
   int currentIndex = sectionIndex(actions.first());
   for (QAction* action : actions)
   {

@@ -44,12 +44,12 @@ class vtkObject;
 /// into a menu: by their "section" property, with a separator wherever the
 /// rounded section grows.
 class QTARNELSUBJECTHIERARCHYMODULEWIDGETS_EXPORT qTarnelSubjectHierarchyPluginLogic : public QObject,
-                                                                                      public virtual qTarnelObject
+                                                                                       public virtual qTarnelObject
 {
   Q_OBJECT
   QVTK_OBJECT
   Q_PROPERTY(QStringList allowedViewContextMenuActionNames READ allowedViewContextMenuActionNames WRITE
-               setAllowedViewContextMenuActionNames)
+      setAllowedViewContextMenuActionNames)
   Q_PROPERTY(QStringList registeredViewContextMenuActionNames READ registeredViewContextMenuActionNames)
 
 public:
@@ -103,7 +103,7 @@ public:
   /// built and the text listing of the actions is returned: "text (section)"
   /// lines and "------ (index)" lines for the separators.
   Q_INVOKABLE static QString buildMenuFromActions(QMenu* menu, QList<QAction*> actions,
-                                                  const QStringList& allowedActions = QStringList());
+    const QStringList& allowedActions = QStringList());
 
 protected Q_SLOTS:
   void onNodeAdded(vtkObject* scene, vtkObject* nodeObject);

@@ -51,7 +51,7 @@ public:
   /// as it is (false, \a started false); past those checks it is over
   /// whatever happens (\a started true), and false tells why it cannot go on.
   static bool inputNodes(vtkIdType movingItemID, vtkKSDLNode*& moving, vtkKSDLNode*& fixed, bool& started,
-                         const char* function)
+    const char* function)
   {
     started = false;
     qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
@@ -95,7 +95,8 @@ qTarnelSubjectHierarchyRegisterPlugin::qTarnelSubjectHierarchyRegisterPlugin(QOb
   d->RegisterThisAction = new QAction(tr("Register this..."), this);
   d->RegisterThisAction->setToolTip(tr("Select volume as moving image for registration. Second volume can be "
                                        "selected from context menu after the first one has been set."));
-  connect(d->RegisterThisAction, &QAction::triggered, this, &qTarnelSubjectHierarchyRegisterPlugin::registerCurrentItemTo);
+  connect(d->RegisterThisAction, &QAction::triggered, this,
+    &qTarnelSubjectHierarchyRegisterPlugin::registerCurrentItemTo);
 
   d->RegisterToAction = new QAction(tr("Register * to this using..."), this);
   d->RegistrationMethodsMenu = QSharedPointer<QMenu>(new QMenu());
@@ -209,8 +210,8 @@ void qTarnelSubjectHierarchyRegisterPlugin::registerImageBased(bool rigid)
   vtkKSDLNode* movingNode = nullptr;
   vtkKSDLNode* fixedNode = nullptr;
   bool started = false;
-  const bool ready = qTarnelSubjectHierarchyRegisterPluginPrivate::inputNodes(this->movingItemID, movingNode,
-                                                                              fixedNode, started, Q_FUNC_INFO);
+  const bool ready = qTarnelSubjectHierarchyRegisterPluginPrivate::inputNodes(this->movingItemID, movingNode, fixedNode,
+    started, Q_FUNC_INFO);
   if (!started)
   {
     return;
@@ -265,8 +266,8 @@ void qTarnelSubjectHierarchyRegisterPlugin::registerInteractiveLandmark()
   vtkKSDLNode* movingNode = nullptr;
   vtkKSDLNode* fixedNode = nullptr;
   bool started = false;
-  const bool ready = qTarnelSubjectHierarchyRegisterPluginPrivate::inputNodes(this->movingItemID, movingNode,
-                                                                              fixedNode, started, Q_FUNC_INFO);
+  const bool ready = qTarnelSubjectHierarchyRegisterPluginPrivate::inputNodes(this->movingItemID, movingNode, fixedNode,
+    started, Q_FUNC_INFO);
   if (!started)
   {
     return;

@@ -83,8 +83,8 @@ public:
   static PyObject* twoItemArguments(vtkIdType itemID, vtkIdType parentItemID)
   {
     return Py_IsInitialized()
-      ? Py_BuildValue("(LL)", static_cast<long long>(itemID), static_cast<long long>(parentItemID))
-      : nullptr;
+             ? Py_BuildValue("(LL)", static_cast<long long>(itemID), static_cast<long long>(parentItemID))
+             : nullptr;
   }
 
   /// A float answer (a float subclass too, an int not).
@@ -182,7 +182,7 @@ PyObject* handlerInstance(PyObject*, PyObject*)
   return PythonQtInstanceWrapper::wrap(qTarnelSubjectHierarchyPluginHandler::instance());
 }
 PyMethodDef HandlerInstanceMethod = { "instance", &handlerInstance, METH_NOARGS,
-                                      "The subject hierarchy plug-in handler of the application." };
+  "The subject hierarchy plug-in handler of the application." };
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -196,23 +196,25 @@ bool qTarnelSubjectHierarchyScriptedPlugin::publishClassesToPython()
   }
   const QString package = "tarnel";
   for (const QMetaObject* metaObject :
-       { &qTarnelSubjectHierarchyAbstractPlugin::staticMetaObject, &qTarnelSubjectHierarchyScriptedPlugin::staticMetaObject,
-         &qTarnelSubjectHierarchyDefaultPlugin::staticMetaObject, &qTarnelSubjectHierarchyFolderPlugin::staticMetaObject,
-         &qTarnelSubjectHierarchyViewContextMenuPlugin::staticMetaObject,
-         &qTarnelSubjectHierarchyParseLocalDataPlugin::staticMetaObject,
-         &qTarnelSubjectHierarchyCloneNodePlugin::staticMetaObject, &qTarnelSubjectHierarchyRegisterPlugin::staticMetaObject,
-         &qTarnelSubjectHierarchyOpacityPlugin::staticMetaObject, &qTarnelSubjectHierarchyVisibilityPlugin::staticMetaObject,
-         &qTarnelSubjectHierarchyExportPlugin::staticMetaObject,
-         &qTarnelSubjectHierarchyExpandToDepthPlugin::staticMetaObject,
-         &qTarnelSubjectHierarchyPluginLogic::staticMetaObject, &qTarnelSubjectHierarchyPluginHandler::staticMetaObject })
+    { &qTarnelSubjectHierarchyAbstractPlugin::staticMetaObject,
+      &qTarnelSubjectHierarchyScriptedPlugin::staticMetaObject, &qTarnelSubjectHierarchyDefaultPlugin::staticMetaObject,
+      &qTarnelSubjectHierarchyFolderPlugin::staticMetaObject,
+      &qTarnelSubjectHierarchyViewContextMenuPlugin::staticMetaObject,
+      &qTarnelSubjectHierarchyParseLocalDataPlugin::staticMetaObject,
+      &qTarnelSubjectHierarchyCloneNodePlugin::staticMetaObject,
+      &qTarnelSubjectHierarchyRegisterPlugin::staticMetaObject, &qTarnelSubjectHierarchyOpacityPlugin::staticMetaObject,
+      &qTarnelSubjectHierarchyVisibilityPlugin::staticMetaObject,
+      &qTarnelSubjectHierarchyExportPlugin::staticMetaObject,
+      &qTarnelSubjectHierarchyExpandToDepthPlugin::staticMetaObject,
+      &qTarnelSubjectHierarchyPluginLogic::staticMetaObject, &qTarnelSubjectHierarchyPluginHandler::staticMetaObject })
   {
     if (!bridge->registerClass(metaObject, package))
     {
       return false;
     }
   }
-  PyObject* handlerClass =
-    reinterpret_cast<PyObject*>(PythonQtInstanceWrapper::classType(&qTarnelSubjectHierarchyPluginHandler::staticMetaObject));
+  PyObject* handlerClass = reinterpret_cast<PyObject*>(
+    PythonQtInstanceWrapper::classType(&qTarnelSubjectHierarchyPluginHandler::staticMetaObject));
   PythonQtObjectPtr function;
   function.setNewRef(PyCFunction_New(&HandlerInstanceMethod, nullptr));
   PythonQtObjectPtr method;
@@ -305,11 +307,11 @@ bool qTarnelSubjectHierarchyScriptedPlugin::setPythonSource(const QString filePa
   {
     PythonQt::self()->handleError();
     PyErr_SetString(PyExc_RuntimeError,
-                    QString("qTarnelSubjectHierarchyScriptedPlugin::setPythonSource - Failed to load subject hierarchy "
-                            "scripted plugin: class %1 was not found in %2")
-                      .arg(className, filePath)
-                      .toUtf8()
-                      .constData());
+      QString("qTarnelSubjectHierarchyScriptedPlugin::setPythonSource - Failed to load subject hierarchy "
+              "scripted plugin: class %1 was not found in %2")
+        .arg(className, filePath)
+        .toUtf8()
+        .constData());
     PythonQt::self()->handleError();
     return false;
   }
@@ -350,8 +352,8 @@ double qTarnelSubjectHierarchyScriptedPlugin::canOwnSubjectHierarchyItem(vtkIdTy
   PythonQtGILGuard gil;
   Q_D(const qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
-  result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::CanOwnSubjectHierarchyItemMethod,
-                           d->itemArgument(itemID)));
+  result.setNewRef(
+    d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::CanOwnSubjectHierarchyItemMethod, d->itemArgument(itemID)));
   if (result.isNull())
   {
     return this->Superclass::canOwnSubjectHierarchyItem(itemID);
@@ -423,7 +425,7 @@ QIcon qTarnelSubjectHierarchyScriptedPlugin::visibilityIcon(int visible)
   Q_D(qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::VisibilityIconMethod,
-                           Py_IsInitialized() ? Py_BuildValue("(i)", visible) : nullptr));
+    Py_IsInitialized() ? Py_BuildValue("(i)", visible) : nullptr));
   const QIcon icon = d->iconResult(result);
   return icon.isNull() ? this->Superclass::visibilityIcon(visible) : icon;
 }
@@ -434,7 +436,8 @@ void qTarnelSubjectHierarchyScriptedPlugin::editProperties(vtkIdType itemID)
   PythonQtGILGuard gil;
   Q_D(qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
-  result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::EditPropertiesMethod, d->itemArgument(itemID)));
+  result.setNewRef(
+    d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::EditPropertiesMethod, d->itemArgument(itemID)));
   if (result.isNull())
   {
     this->Superclass::editProperties(itemID);
@@ -488,9 +491,8 @@ void qTarnelSubjectHierarchyScriptedPlugin::setDisplayVisibility(vtkIdType itemI
   PythonQtGILGuard gil;
   Q_D(qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
-  result.setNewRef(
-    d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::SetDisplayVisibilityMethod,
-            Py_IsInitialized() ? Py_BuildValue("(Li)", static_cast<long long>(itemID), visible) : nullptr));
+  result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::SetDisplayVisibilityMethod,
+    Py_IsInitialized() ? Py_BuildValue("(Li)", static_cast<long long>(itemID), visible) : nullptr));
   if (result.isNull())
   {
     this->Superclass::setDisplayVisibility(itemID, visible);
@@ -523,7 +525,7 @@ QList<QAction*> qTarnelSubjectHierarchyScriptedPlugin::itemContextMenuActions() 
 {
   Q_D(const qTarnelSubjectHierarchyScriptedPlugin);
   return d->actions(qTarnelSubjectHierarchyScriptedPluginPrivate::ItemContextMenuActionsMethod,
-                    this->Superclass::itemContextMenuActions());
+    this->Superclass::itemContextMenuActions());
 }
 
 //-----------------------------------------------------------------------------
@@ -531,7 +533,7 @@ QList<QAction*> qTarnelSubjectHierarchyScriptedPlugin::viewContextMenuActions() 
 {
   Q_D(const qTarnelSubjectHierarchyScriptedPlugin);
   return d->actions(qTarnelSubjectHierarchyScriptedPluginPrivate::ViewContextMenuActionsMethod,
-                    this->Superclass::viewContextMenuActions());
+    this->Superclass::viewContextMenuActions());
 }
 
 //-----------------------------------------------------------------------------
@@ -539,7 +541,7 @@ QList<QAction*> qTarnelSubjectHierarchyScriptedPlugin::sceneContextMenuActions()
 {
   Q_D(const qTarnelSubjectHierarchyScriptedPlugin);
   return d->actions(qTarnelSubjectHierarchyScriptedPluginPrivate::SceneContextMenuActionsMethod,
-                    this->Superclass::sceneContextMenuActions());
+    this->Superclass::sceneContextMenuActions());
 }
 
 //-----------------------------------------------------------------------------
@@ -549,7 +551,7 @@ void qTarnelSubjectHierarchyScriptedPlugin::showContextMenuActionsForItem(vtkIdT
   Q_D(qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::ShowContextMenuActionsForItemMethod,
-                           d->itemArgument(itemID)));
+    d->itemArgument(itemID)));
 }
 
 //-----------------------------------------------------------------------------
@@ -569,13 +571,13 @@ void qTarnelSubjectHierarchyScriptedPlugin::showViewContextMenuActionsForItem(vt
   }
   PyObject* arguments = Py_BuildValue("(LN)", static_cast<long long>(itemID), data);
   PythonQtObjectPtr result;
-  result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::ShowViewContextMenuActionsForItemMethod,
-                           arguments));
+  result.setNewRef(
+    d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::ShowViewContextMenuActionsForItemMethod, arguments));
 }
 
 //-----------------------------------------------------------------------------
 double qTarnelSubjectHierarchyScriptedPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node,
-                                                                           vtkIdType parentItemID) const
+  vtkIdType parentItemID) const
 {
   PythonQtGILGuard gil;
   Q_D(const qTarnelSubjectHierarchyScriptedPlugin);
@@ -591,7 +593,7 @@ double qTarnelSubjectHierarchyScriptedPlugin::canAddNodeToSubjectHierarchy(vtkKS
   }
   PythonQtObjectPtr result;
   result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::CanAddNodeToSubjectHierarchyMethod,
-                           Py_BuildValue("(NL)", pythonNode, static_cast<long long>(parentItemID))));
+    Py_BuildValue("(NL)", pythonNode, static_cast<long long>(parentItemID))));
   if (result.isNull())
   {
     return this->Superclass::canAddNodeToSubjectHierarchy(node, parentItemID);
@@ -607,13 +609,13 @@ double qTarnelSubjectHierarchyScriptedPlugin::canAddNodeToSubjectHierarchy(vtkKS
 
 //-----------------------------------------------------------------------------
 double qTarnelSubjectHierarchyScriptedPlugin::canReparentItemInsideSubjectHierarchy(vtkIdType itemID,
-                                                                                    vtkIdType parentItemID) const
+  vtkIdType parentItemID) const
 {
   PythonQtGILGuard gil;
   Q_D(const qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::CanReparentItemInsideSubjectHierarchyMethod,
-                           d->twoItemArguments(itemID, parentItemID)));
+    d->twoItemArguments(itemID, parentItemID)));
   if (result.isNull())
   {
     return this->Superclass::canReparentItemInsideSubjectHierarchy(itemID, parentItemID);
@@ -622,21 +624,20 @@ double qTarnelSubjectHierarchyScriptedPlugin::canReparentItemInsideSubjectHierar
   if (!d->floatResult(result, confidence))
   {
     d->warn(Q_FUNC_INFO,
-            ": Function 'canReparentItemInsideSubjectHierarchy' is expected to return a floating point number!");
+      ": Function 'canReparentItemInsideSubjectHierarchy' is expected to return a floating point number!");
     return this->Superclass::canReparentItemInsideSubjectHierarchy(itemID, parentItemID);
   }
   return confidence;
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelSubjectHierarchyScriptedPlugin::reparentItemInsideSubjectHierarchy(vtkIdType itemID,
-                                                                               vtkIdType parentItemID)
+bool qTarnelSubjectHierarchyScriptedPlugin::reparentItemInsideSubjectHierarchy(vtkIdType itemID, vtkIdType parentItemID)
 {
   PythonQtGILGuard gil;
   Q_D(qTarnelSubjectHierarchyScriptedPlugin);
   PythonQtObjectPtr result;
   result.setNewRef(d->call(qTarnelSubjectHierarchyScriptedPluginPrivate::ReparentItemInsideSubjectHierarchyMethod,
-                           d->twoItemArguments(itemID, parentItemID)));
+    d->twoItemArguments(itemID, parentItemID)));
   if (result.isNull())
   {
     return this->Superclass::reparentItemInsideSubjectHierarchy(itemID, parentItemID);

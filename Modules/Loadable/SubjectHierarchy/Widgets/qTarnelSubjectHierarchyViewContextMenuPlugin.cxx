@@ -97,8 +97,8 @@ public:
     return true;
   }
 
-  QAction* newAction(QObject* parent, const char* objectName, const QString& text, const QString& toolTip,
-                     int section, int weight)
+  QAction* newAction(QObject* parent, const char* objectName, const QString& text, const QString& toolTip, int section,
+    int weight)
   {
     QAction* action = new QAction(text, parent);
     action->setObjectName(objectName);
@@ -121,17 +121,17 @@ qTarnelSubjectHierarchyViewContextMenuPlugin::qTarnelSubjectHierarchyViewContext
 
   d->InteractionModeViewTransformAction =
     d->newAction(this, "MouseModeViewTransformAction", tr("View transform"), QString(), SectionInteraction, 0);
-  d->InteractionModeAdjustWindowLevelAction = d->newAction(this, "MouseModeAdjustWindowLevelAction",
-                                                           tr("Adjust window/level"), QString(), SectionInteraction, 1);
+  d->InteractionModeAdjustWindowLevelAction =
+    d->newAction(this, "MouseModeAdjustWindowLevelAction", tr("Adjust window/level"), QString(), SectionInteraction, 1);
   d->InteractionModePlaceAction =
     d->newAction(this, "MouseModePlaceAction", tr("Place"), QString(), SectionInteraction, 2);
   d->InteractionModeActionGroup = new QActionGroup(this);
   d->InteractionModeActionGroup->setExclusive(true);
   d->InteractionModeMapper = new ctkSignalMapper(this);
-  const std::pair<QAction*, int> modes[] = { { d->InteractionModeViewTransformAction, vtkKSDLInteractionNode::ViewTransform },
-                                             { d->InteractionModeAdjustWindowLevelAction,
-                                               vtkKSDLInteractionNode::AdjustWindowLevel },
-                                             { d->InteractionModePlaceAction, vtkKSDLInteractionNode::Place } };
+  const std::pair<QAction*, int> modes[] = { { d->InteractionModeViewTransformAction,
+                                               vtkKSDLInteractionNode::ViewTransform },
+    { d->InteractionModeAdjustWindowLevelAction, vtkKSDLInteractionNode::AdjustWindowLevel },
+    { d->InteractionModePlaceAction, vtkKSDLInteractionNode::Place } };
   for (const auto& mode : modes)
   {
     mode.first->setCheckable(true);
@@ -139,86 +139,81 @@ qTarnelSubjectHierarchyViewContextMenuPlugin::qTarnelSubjectHierarchyViewContext
     d->InteractionModeMapper->setMapping(mode.first, mode.second);
   }
   connect(d->InteractionModeActionGroup, &QActionGroup::triggered, d->InteractionModeMapper,
-          static_cast<void (ctkSignalMapper::*)(QAction*)>(&ctkSignalMapper::map));
+    static_cast<void (ctkSignalMapper::*)(QAction*)>(&ctkSignalMapper::map));
   connect(d->InteractionModeMapper, &QSignalMapper::mappedInt, this,
-          &qTarnelSubjectHierarchyViewContextMenuPlugin::setInteractionMode);
+    &qTarnelSubjectHierarchyViewContextMenuPlugin::setInteractionMode);
 
-  d->CenterThreeDViewAction = d->newAction(
-    this, "CenterViewAction", tr("Center view"),
+  d->CenterThreeDViewAction = d->newAction(this, "CenterViewAction", tr("Center view"),
     tr("Center the slice on the currently visible 3D view content and all loaded volumes."), SectionDefault, 0);
   connect(d->CenterThreeDViewAction, &QAction::triggered, this,
-          &qTarnelSubjectHierarchyViewContextMenuPlugin::centerThreeDView);
+    &qTarnelSubjectHierarchyViewContextMenuPlugin::centerThreeDView);
 
-  d->RefocusCameraAction =
-    d->newAction(this, "RefocusCameraAction", tr("Refocus camera on this point"),
-                 tr("Set the camera focus to rotate around this point."), SectionDefault, 0);
+  d->RefocusCameraAction = d->newAction(this, "RefocusCameraAction", tr("Refocus camera on this point"),
+    tr("Set the camera focus to rotate around this point."), SectionDefault, 0);
   connect(d->RefocusCameraAction, &QAction::triggered, this,
-          &qTarnelSubjectHierarchyViewContextMenuPlugin::refocusCamera);
+    &qTarnelSubjectHierarchyViewContextMenuPlugin::refocusCamera);
 
-  d->FitSliceViewAction =
-    d->newAction(this, "FitViewAction", tr("Reset field of view"),
-                 tr("Center the slice view on the currently displayed volume."), SectionDefault, 1);
-  connect(d->FitSliceViewAction, &QAction::triggered, this, &qTarnelSubjectHierarchyViewContextMenuPlugin::fitSliceView);
+  d->FitSliceViewAction = d->newAction(this, "FitViewAction", tr("Reset field of view"),
+    tr("Center the slice view on the currently displayed volume."), SectionDefault, 1);
+  connect(d->FitSliceViewAction, &QAction::triggered, this,
+    &qTarnelSubjectHierarchyViewContextMenuPlugin::fitSliceView);
 
-  d->RefocusAllCamerasAction =
-    d->newAction(this, "RefocusAllCamerasAction", tr("Refocus cameras on this point"),
-                 tr("Set the focus of all cameras to rotate around this point."), SectionDefault, 2);
+  d->RefocusAllCamerasAction = d->newAction(this, "RefocusAllCamerasAction", tr("Refocus cameras on this point"),
+    tr("Set the focus of all cameras to rotate around this point."), SectionDefault, 2);
   connect(d->RefocusAllCamerasAction, &QAction::triggered, this,
-          &qTarnelSubjectHierarchyViewContextMenuPlugin::refocusAllCameras);
+    &qTarnelSubjectHierarchyViewContextMenuPlugin::refocusAllCameras);
 
   d->MaximizeViewAction = d->newAction(this, "MaximizeViewAction", tr("Maximize view"),
-                                       tr("Show this view maximized in the view layout"), SectionDefault, 3);
-  connect(d->MaximizeViewAction, &QAction::triggered, this, &qTarnelSubjectHierarchyViewContextMenuPlugin::maximizeView);
+    tr("Show this view maximized in the view layout"), SectionDefault, 3);
+  connect(d->MaximizeViewAction, &QAction::triggered, this,
+    &qTarnelSubjectHierarchyViewContextMenuPlugin::maximizeView);
 
-  d->ToggleTiltLockAction =
-    d->newAction(this, "TiltLockAction", tr("Tilt lock"),
-                 tr("Prevent rotation around the horizontal axis when rotating this view."), SectionDefault, 4);
+  d->ToggleTiltLockAction = d->newAction(this, "TiltLockAction", tr("Tilt lock"),
+    tr("Prevent rotation around the horizontal axis when rotating this view."), SectionDefault, 4);
   d->ToggleTiltLockAction->setCheckable(true);
   d->ToggleTiltLockAction->setShortcut(QKeySequence(tr("Ctrl+b")));
   connect(d->ToggleTiltLockAction, &QAction::triggered, this,
-          &qTarnelSubjectHierarchyViewContextMenuPlugin::toggleTiltLock);
+    &qTarnelSubjectHierarchyViewContextMenuPlugin::toggleTiltLock);
 
   d->ConfigureSliceViewAnnotationsAction =
     d->newAction(this, "ConfigureSliceViewAnnotationsAction", tr("Configure slice view annotations..."),
-                 tr("Configures display of corner annotations and color legend."), SectionDefault, 5);
+      tr("Configures display of corner annotations and color legend."), SectionDefault, 5);
   connect(d->ConfigureSliceViewAnnotationsAction, &QAction::triggered, this,
-          &qTarnelSubjectHierarchyViewContextMenuPlugin::configureSliceViewAnnotationsAction);
+    &qTarnelSubjectHierarchyViewContextMenuPlugin::configureSliceViewAnnotationsAction);
 
   d->CopyImageAction = d->newAction(this, "CopyImageAction", tr("Copy image"),
-                                    tr("Copy a screenshot of this view to the clipboard"), SectionDefault, 20);
+    tr("Copy a screenshot of this view to the clipboard"), SectionDefault, 20);
   connect(d->CopyImageAction, &QAction::triggered, this, &qTarnelSubjectHierarchyViewContextMenuPlugin::saveScreenshot);
 
-  d->IntersectingSlicesVisibilityAction =
-    d->newAction(this, "IntersectingSlicesAction", tr("Slice intersections"),
-                 tr("Show how the other slice planes intersect each slice plane."), 5, 0);
+  d->IntersectingSlicesVisibilityAction = d->newAction(this, "IntersectingSlicesAction", tr("Slice intersections"),
+    tr("Show how the other slice planes intersect each slice plane."), 5, 0);
   d->IntersectingSlicesVisibilityAction->setCheckable(true);
   connect(d->IntersectingSlicesVisibilityAction, &QAction::triggered, this,
-          &qTarnelSubjectHierarchyViewContextMenuPlugin::setIntersectingSlicesVisible);
+    &qTarnelSubjectHierarchyViewContextMenuPlugin::setIntersectingSlicesVisible);
 
   d->IntersectingSlicesInteractiveAction = d->newAction(this, "IntersectingSlicesHandlesAction", tr("Interaction"),
-                                                        tr("Show handles for slice interaction."), 5, 1);
+    tr("Show handles for slice interaction."), 5, 1);
   d->IntersectingSlicesInteractiveAction->setCheckable(true);
   d->IntersectingSlicesInteractiveAction->setEnabled(false);
   connect(d->IntersectingSlicesInteractiveAction, &QAction::triggered, this,
-          &qTarnelSubjectHierarchyViewContextMenuPlugin::setIntersectingSlicesHandlesVisible);
+    &qTarnelSubjectHierarchyViewContextMenuPlugin::setIntersectingSlicesHandlesVisible);
 
   d->EnableSlabReconstructionAction =
     d->newAction(this, "EnableSlabReconstructionAction", tr("Thick slab reconstruction"),
-                 tr("Enable Thick Slab Reconstruction (TSR). TSR is used to merge contiguous slices within a "
-                    "certain range."),
-                 10, 0);
+      tr("Enable Thick Slab Reconstruction (TSR). TSR is used to merge contiguous slices within a "
+         "certain range."),
+      10, 0);
   d->EnableSlabReconstructionAction->setCheckable(true);
   d->EnableSlabReconstructionAction->setEnabled(false);
   connect(d->EnableSlabReconstructionAction, &QAction::triggered, this,
-          &qTarnelSubjectHierarchyViewContextMenuPlugin::setSlabReconstructionEnabled);
+    &qTarnelSubjectHierarchyViewContextMenuPlugin::setSlabReconstructionEnabled);
 
-  d->SlabReconstructionInteractiveAction =
-    d->newAction(this, "SlabReconstructionInteractiveAction", tr("Interactive"),
-                 tr("Show handles for interactively adjusting slab reconstruction thickness."), 10, 1);
+  d->SlabReconstructionInteractiveAction = d->newAction(this, "SlabReconstructionInteractiveAction", tr("Interactive"),
+    tr("Show handles for interactively adjusting slab reconstruction thickness."), 10, 1);
   d->SlabReconstructionInteractiveAction->setCheckable(true);
   d->SlabReconstructionInteractiveAction->setEnabled(false);
   connect(d->SlabReconstructionInteractiveAction, &QAction::triggered, this,
-          &qTarnelSubjectHierarchyViewContextMenuPlugin::setSlabReconstructionInteractive);
+    &qTarnelSubjectHierarchyViewContextMenuPlugin::setSlabReconstructionInteractive);
 }
 
 //-----------------------------------------------------------------------------
@@ -238,7 +233,7 @@ QList<QAction*> qTarnelSubjectHierarchyViewContextMenuPlugin::viewContextMenuAct
 
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyViewContextMenuPlugin::showViewContextMenuActionsForItem(vtkIdType itemID,
-                                                                                     QVariantMap eventData)
+  QVariantMap eventData)
 {
   Q_D(qTarnelSubjectHierarchyViewContextMenuPlugin);
   d->CameraWidget = nullptr;
@@ -256,8 +251,8 @@ void qTarnelSubjectHierarchyViewContextMenuPlugin::showViewContextMenuActionsFor
   {
     return;
   }
-  vtkKSDLAbstractViewNode* viewNode = vtkKSDLAbstractViewNode::SafeDownCast(
-    scene->GetNodeByID(eventData["ViewNodeID"].toString().toUtf8().constData()));
+  vtkKSDLAbstractViewNode* viewNode =
+    vtkKSDLAbstractViewNode::SafeDownCast(scene->GetNodeByID(eventData["ViewNodeID"].toString().toUtf8().constData()));
   vtkKSDLInteractionNode* interactionNode = viewNode ? viewNode->GetInteractionNode() : nullptr;
   if (!interactionNode)
   {
@@ -266,10 +261,10 @@ void qTarnelSubjectHierarchyViewContextMenuPlugin::showViewContextMenuActionsFor
   d->ViewMenuEventData = eventData;
 
   const int mode = interactionNode->GetCurrentInteractionMode();
-  const std::pair<QAction*, int> modes[] = { { d->InteractionModeViewTransformAction, vtkKSDLInteractionNode::ViewTransform },
-                                             { d->InteractionModeAdjustWindowLevelAction,
-                                               vtkKSDLInteractionNode::AdjustWindowLevel },
-                                             { d->InteractionModePlaceAction, vtkKSDLInteractionNode::Place } };
+  const std::pair<QAction*, int> modes[] = { { d->InteractionModeViewTransformAction,
+                                               vtkKSDLInteractionNode::ViewTransform },
+    { d->InteractionModeAdjustWindowLevelAction, vtkKSDLInteractionNode::AdjustWindowLevel },
+    { d->InteractionModePlaceAction, vtkKSDLInteractionNode::Place } };
   for (const auto& entry : modes)
   {
     entry.first->setVisible(true);
@@ -311,12 +306,12 @@ void qTarnelSubjectHierarchyViewContextMenuPlugin::showViewContextMenuActionsFor
       action->blockSignals(wasBlocked);
     };
     show(d->IntersectingSlicesVisibilityAction, true,
-         appLogic->GetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesVisibility));
+      appLogic->GetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesVisibility));
     show(d->IntersectingSlicesInteractiveAction, d->IntersectingSlicesVisibilityAction->isChecked(),
-         appLogic->GetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesInteractive));
+      appLogic->GetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesInteractive));
     show(d->EnableSlabReconstructionAction, true, sliceNode->GetSlabReconstructionEnabled());
     show(d->SlabReconstructionInteractiveAction, d->EnableSlabReconstructionAction->isChecked(),
-         appLogic->GetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesThickSlabInteractive));
+      appLogic->GetIntersectingSlicesEnabled(vtkKSDLApplicationLogic::IntersectingSlicesThickSlabInteractive));
     d->ToggleTiltLockAction->setVisible(false);
   }
   else

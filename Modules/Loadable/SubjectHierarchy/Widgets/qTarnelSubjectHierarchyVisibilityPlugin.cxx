@@ -84,13 +84,13 @@ qTarnelSubjectHierarchyVisibilityPlugin::qTarnelSubjectHierarchyVisibilityPlugin
   d->ToggleVisibility2DAction->setCheckable(true);
   d->ToggleVisibility2DAction->setChecked(false);
   connect(d->ToggleVisibility2DAction, &QAction::toggled, this,
-          &qTarnelSubjectHierarchyVisibilityPlugin::toggleCurrentItemVisibility2D);
+    &qTarnelSubjectHierarchyVisibilityPlugin::toggleCurrentItemVisibility2D);
 
   d->ToggleVisibility3DAction = new QAction(tr("3D visibility"), this);
   d->ToggleVisibility3DAction->setCheckable(true);
   d->ToggleVisibility3DAction->setChecked(false);
   connect(d->ToggleVisibility3DAction, &QAction::toggled, this,
-          &qTarnelSubjectHierarchyVisibilityPlugin::toggleCurrentItemVisibility3D);
+    &qTarnelSubjectHierarchyVisibilityPlugin::toggleCurrentItemVisibility3D);
 }
 
 //-----------------------------------------------------------------------------
@@ -137,7 +137,7 @@ void qTarnelSubjectHierarchyVisibilityPlugin::showVisibilityContextMenuActionsFo
     if (!displayNode)
     {
       qCritical("%s: Failed to find display node for displayable node %s", Q_FUNC_INFO,
-                node->GetName() ? node->GetName() : "");
+        node->GetName() ? node->GetName() : "");
       continue;
     }
     if (allVisible2D)

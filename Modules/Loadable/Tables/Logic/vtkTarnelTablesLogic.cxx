@@ -116,8 +116,8 @@ std::string vtkTarnelTablesLogic::QuoteIdentifier(const std::string& name)
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelTablesLogic::GetDatabaseTableNames(
-  const std::string& fileName, std::vector<std::string>& names, std::string& error)
+bool vtkTarnelTablesLogic::GetDatabaseTableNames(const std::string& fileName, std::vector<std::string>& names,
+  std::string& error)
 {
   names.clear();
   ReadOnlyDatabase db;
@@ -149,8 +149,8 @@ bool vtkTarnelTablesLogic::GetDatabaseTableNames(
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelTablesLogic::ReadDatabaseTable(
-  const std::string& fileName, const std::string& tableName, vtkTable* table, std::string& error)
+bool vtkTarnelTablesLogic::ReadDatabaseTable(const std::string& fileName, const std::string& tableName, vtkTable* table,
+  std::string& error)
 {
   if (!table)
   {
@@ -437,8 +437,8 @@ vtkKSDLTableNode* vtkTarnelTablesLogic::ReadTable(const char* fileName, const ch
     for (vtkIdType c = 0; c < table->GetNumberOfColumns(); ++c)
     {
       vtkAbstractArray* column = table->GetColumn(c);
-      tableNode->SetColumnProperty(
-        column->GetName(), "type", vtkKSDLTableNode::GetValueTypeAsString(column->GetDataType()));
+      tableNode->SetColumnProperty(column->GetName(), "type",
+        vtkKSDLTableNode::GetValueTypeAsString(column->GetDataType()));
     }
     // The table is saved as text: the database file is never written.
   }
@@ -477,9 +477,7 @@ int vtkTarnelTablesLogic::GetLayoutWithTable(int layout)
   {
     case vtkKSDLLayoutNode::LayoutFourUpTableView:
     case vtkKSDLLayoutNode::Layout3DTableView:
-    case vtkKSDLLayoutNode::LayoutFourUpPlotTableView:
-      return layout;
-    default:
-      return vtkKSDLLayoutNode::LayoutFourUpTableView;
+    case vtkKSDLLayoutNode::LayoutFourUpPlotTableView: return layout;
+    default: return vtkKSDLLayoutNode::LayoutFourUpTableView;
   }
 }

@@ -7,7 +7,6 @@
 #include <qTarnelApplication.h>
 #include <qTarnelLayoutManager.h>
 
-
 #include <vtkKSDLLayoutNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
@@ -92,7 +91,8 @@ void qTarnelSubjectHierarchyTablesPlugin::setDisplayVisibility(vtkIdType itemID,
     if (viewNode->GetTableNodeID() && strcmp(viewNode->GetTableNodeID(), tableNode->GetID()) != 0)
     {
       vtkKSDLNode* shown = scene->GetNodeByID(viewNode->GetTableNodeID());
-      const vtkIdType shownItem = shown ? shNode->GetItemByDataNode(shown) : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+      const vtkIdType shownItem =
+        shown ? shNode->GetItemByDataNode(shown) : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
       if (shownItem != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
       {
         viewNode->SetTableNodeID(nullptr);

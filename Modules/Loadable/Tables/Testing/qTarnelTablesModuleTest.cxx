@@ -126,7 +126,8 @@ vtkKSDLTableNode* load(const QString& file, const QVariantMap& extra = QVariantM
   qTarnelIO::IOProperties properties = extra;
   properties["fileName"] = file;
   vtkNew<vtkKSDLMessageCollection> messages;
-  return vtkKSDLTableNode::SafeDownCast(app()->coreIOManager()->loadNodesAndGetFirst("TableFile", properties, messages));
+  return vtkKSDLTableNode::SafeDownCast(
+    app()->coreIOManager()->loadNodesAndGetFirst("TableFile", properties, messages));
 }
 } // namespace
 
@@ -190,8 +191,12 @@ void qTarnelTablesModuleTester::readerAndWriterRegistered()
   QVERIFY(tablesReader);
   QCOMPARE(tablesReader->logic(), vtkTarnelTablesLogic::SafeDownCast(tablesModule()->logic()));
   QCOMPARE(tablesReader->description(), QString("Table"));
-  QCOMPARE(tablesReader->extensions(), QStringList() << "Table (*.tsv)" << "Table (*.csv)" << "Table (*.txt)"
-                                                     << "Table (*.db)" << "Table (*.db3)" << "Table (*.sqlite)"
+  QCOMPARE(tablesReader->extensions(), QStringList() << "Table (*.tsv)"
+                                                     << "Table (*.csv)"
+                                                     << "Table (*.txt)"
+                                                     << "Table (*.db)"
+                                                     << "Table (*.db3)"
+                                                     << "Table (*.sqlite)"
                                                      << "Table (*.sqlite3)");
   QCOMPARE(app()->coreIOManager()->fileType(this->write("a.csv", "x\n1\n")), QString("TableFile"));
   QVERIFY(qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Tables"));
@@ -250,7 +255,9 @@ void qTarnelTablesModuleTester::loadNames_data()
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("expected");
   QTest::newRow("base name before the first dot") << "results.final.csv" << QString() << "results";
-  QTest::newRow("name property") << "results.final.csv" << "Summary" << "Summary";
+  QTest::newRow("name property") << "results.final.csv"
+                                 << "Summary"
+                                 << "Summary";
 }
 
 //-----------------------------------------------------------------------------
@@ -298,7 +305,8 @@ void qTarnelTablesModuleTester::databaseOpensWithoutPassword()
   const QString file = this->Dir.filePath("open.db");
   sqlite3* db = nullptr;
   QCOMPARE(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
-  QCOMPARE(sqlite3_exec(db, "CREATE TABLE m (v REAL); INSERT INTO m VALUES (2.5);", nullptr, nullptr, nullptr), SQLITE_OK);
+  QCOMPARE(sqlite3_exec(db, "CREATE TABLE m (v REAL); INSERT INTO m VALUES (2.5);", nullptr, nullptr, nullptr),
+    SQLITE_OK);
   sqlite3_close(db);
   int asked = 0;
   qTarnelTablesReader::setPasswordPrompt([&asked](QString&) {
@@ -382,10 +390,12 @@ void qTarnelTablesModuleTester::panelLockStates()
   QVERIFY(!node->GetLocked());
   QVERIFY(paste->isEnabled());
   QVERIFY(controls->isEnabled());
-  QCOMPARE(lock->toolTip(), QString("Click to lock this table to prevent modification of the values in the user interface"));
+  QCOMPARE(lock->toolTip(),
+    QString("Click to lock this table to prevent modification of the values in the user interface"));
   // The actions of the copy, paste and plot buttons have standard keys.
   QCOMPARE(copy->defaultAction()->shortcut(), QKeySequence(QKeySequence::Copy));
-  QCOMPARE(widget->findChild<QToolButton*>("PlotButton")->defaultAction()->shortcut(), QKeySequence(QKeySequence::Print));
+  QCOMPARE(widget->findChild<QToolButton*>("PlotButton")->defaultAction()->shortcut(),
+    QKeySequence(QKeySequence::Print));
 }
 
 //-----------------------------------------------------------------------------
@@ -435,7 +445,8 @@ void qTarnelTablesModuleTester::newColumnDefaultsEditTheDefaultColumn()
   QCOMPARE(defaults->ksdlTableNode(), node);
   QCOMPARE(defaults->ksdlTableColumnNames(), QStringList() << vtkKSDLTableNode::GetDefaultColumnName());
   defaults->setColumnProperty("type", "int");
-  QCOMPARE(QString::fromStdString(node->GetColumnProperty(vtkKSDLTableNode::GetDefaultColumnName(), "type")), QString("int"));
+  QCOMPARE(QString::fromStdString(node->GetColumnProperty(vtkKSDLTableNode::GetDefaultColumnName(), "type")),
+    QString("int"));
   vtkAbstractArray* added = node->AddColumn();
   QVERIFY(added);
   QCOMPARE(added->GetDataType(), VTK_INT);
@@ -478,8 +489,9 @@ void qTarnelTablesModuleTester::subjectHierarchyVisibility()
   // Without the subject hierarchy module nothing makes the items by itself.
   auto itemOf = [shNode](vtkKSDLNode* node) {
     const vtkIdType item = shNode->GetItemByDataNode(node);
-    return item != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID ? item
-                                                                : shNode->CreateItem(shNode->GetSceneItemID(), node, "Tables");
+    return item != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID
+             ? item
+             : shNode->CreateItem(shNode->GetSceneItemID(), node, "Tables");
   };
   const vtkIdType itemA = itemOf(a);
   const vtkIdType itemB = itemOf(b);
@@ -536,14 +548,14 @@ void qTarnelTablesModuleTester::plottedColumnsAreDrawn_data()
   QTest::addColumn<QString>("xColumn");
   QTest::addColumn<QStringList>("yColumns");
   QTest::addColumn<bool>("indexForX");
-  QTest::newRow("two numeric columns: the first is x") << (QList<int>() << 0 << 1) << "time"
-                                                       << (QStringList() << "signal") << false;
-  QTest::newRow("three numeric columns: two series over the first")
-    << (QList<int>() << 0 << 1 << 2) << "time" << (QStringList() << "signal"
-                                                                 << "noise")
-    << false;
-  QTest::newRow("one numeric column: over the row index") << (QList<int>() << 2) << "" << (QStringList() << "noise")
-                                                          << true;
+  QTest::newRow("two numeric columns: the first is x")
+    << (QList<int>() << 0 << 1) << "time" << (QStringList() << "signal") << false;
+  QTest::newRow("three numeric columns: two series over the first") << (QList<int>() << 0 << 1 << 2) << "time"
+                                                                    << (QStringList() << "signal"
+                                                                                      << "noise")
+                                                                    << false;
+  QTest::newRow("one numeric column: over the row index")
+    << (QList<int>() << 2) << "" << (QStringList() << "noise") << true;
   QTest::newRow("a text column labels a numeric one")
     << (QList<int>() << 3 << 1) << "" << (QStringList() << "signal") << true;
 }
@@ -635,7 +647,8 @@ void qTarnelTablesModuleTester::plottedColumnsAreDrawn()
 
   app()->setLayoutManager(nullptr);
   delete layoutManager;
-  vtkSmartPointer<vtkCollection> charts = vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClass("vtkKSDLPlotChartNode"));
+  vtkSmartPointer<vtkCollection> charts =
+    vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClass("vtkKSDLPlotChartNode"));
   for (const char* className : { "vtkKSDLPlotChartNode", "vtkKSDLPlotSeriesNode" })
   {
     vtkSmartPointer<vtkCollection> nodes = vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClass(className));

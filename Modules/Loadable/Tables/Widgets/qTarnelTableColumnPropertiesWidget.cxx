@@ -216,7 +216,8 @@ QString qTarnelTableColumnPropertiesWidget::columnProperty(QString propertyName)
     return QString();
   }
   const std::string property = propertyName.toUtf8().constData();
-  const std::string first = d->CurrentTableNode->GetColumnProperty(d->ColumnNames.first().toUtf8().constData(), property);
+  const std::string first =
+    d->CurrentTableNode->GetColumnProperty(d->ColumnNames.first().toUtf8().constData(), property);
   for (const QString& column : d->ColumnNames)
   {
     if (d->CurrentTableNode->GetColumnProperty(column.toUtf8().constData(), property) != first)
@@ -246,8 +247,8 @@ void qTarnelTableColumnPropertiesWidget::setColumnProperty(QString propertyName,
   vtkKSDLTableNode* node = d->CurrentTableNode;
   for (const QString& column : columns)
   {
-    node->SetColumnProperty(
-      column.toUtf8().constData(), propertyName.toUtf8().constData(), propertyValue.toUtf8().constData());
+    node->SetColumnProperty(column.toUtf8().constData(), propertyName.toUtf8().constData(),
+      propertyValue.toUtf8().constData());
   }
 }
 
@@ -274,7 +275,8 @@ void qTarnelTableColumnPropertiesWidget::updateWidget()
   d->NameLineEdit->setText(d->ColumnNames.join(", "));
   {
     QSignalBlocker blocker(d->DataTypeComboBox);
-    d->DataTypeComboBox->setCurrentIndex(d->DataTypeComboBox->findText(this->columnProperty("type"), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    d->DataTypeComboBox->setCurrentIndex(
+      d->DataTypeComboBox->findText(this->columnProperty("type"), Qt::MatchExactly | Qt::MatchCaseSensitive));
   }
   for (QLineEdit* edit : d->PropertyEditWidgets)
   {

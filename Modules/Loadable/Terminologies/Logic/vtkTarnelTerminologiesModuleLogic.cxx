@@ -43,7 +43,7 @@ struct Item
   CodeIdentifier Code;
   std::string Label;
   unsigned char Color[3] = { vtkTarnelTerminologyType::INVALID_COLOR[0], vtkTarnelTerminologyType::INVALID_COLOR[1],
-                             vtkTarnelTerminologyType::INVALID_COLOR[2] };
+    vtkTarnelTerminologyType::INVALID_COLOR[2] };
   bool ShowAnatomy = false;
   std::vector<Item> Children;
 };
@@ -84,12 +84,12 @@ bool matches(const Item& item, const std::string& lowerSearch)
     return true;
   }
   return lower(item.Code.CodeMeaning).find(lowerSearch) != std::string::npos ||
-    lower(item.Label).find(lowerSearch) != std::string::npos;
+         lower(item.Label).find(lowerSearch) != std::string::npos;
 }
 
 /// The listed codes of \a items matching \a search, each code once.
 void listItems(const std::vector<Item>& items, const std::string& search, std::vector<CodeIdentifier>& codes,
-               std::vector<const Item*>* listed = nullptr)
+  std::vector<const Item*>* listed = nullptr)
 {
   const std::string lowerSearch = lower(search);
   std::set<std::pair<std::string, std::string>> seen;
@@ -155,7 +155,7 @@ bool sameCodedEntry(vtkCodedEntry* a, vtkCodedEntry* b)
     return aHas == bHas;
   }
   return std::string(a->GetCodeValue()) == b->GetCodeValue() &&
-    std::string(a->GetCodingSchemeDesignator()) == b->GetCodingSchemeDesignator();
+         std::string(a->GetCodingSchemeDesignator()) == b->GetCodingSchemeDesignator();
 }
 
 //----------------------------------------------------------------------------
@@ -186,7 +186,7 @@ bool readFlag(const Json::Value& object, const char* key)
 /// Reads one item and, under \a childrenKey, its children; \a error
 /// receives the reason of a failure.
 bool readItem(const Json::Value& object, const char* childrenKey, const char* grandChildrenKey, Item& item,
-              std::string& error)
+  std::string& error)
 {
   if (!object.isObject())
   {
@@ -263,19 +263,19 @@ bool parseJson(const std::string& text, Json::Value& root, std::string& error)
 }
 
 bool readContextTree(const std::string& text, const char* nameKey, const char* codesKey, const char* itemsKey,
-                     const char* childrenKey, const char* grandChildrenKey, Context& context, std::string& error);
+  const char* childrenKey, const char* grandChildrenKey, Context& context, std::string& error);
 
 /// Reads a context of the given kind; false with \a error on any fault
 /// (a value of another type than the format's makes jsoncpp throw: the walk
 /// is guarded).
 bool readContext(const std::string& text, const char* nameKey, const char* codesKey, const char* itemsKey,
-                 const char* childrenKey, const char* grandChildrenKey, Context& context, std::string& error)
+  const char* childrenKey, const char* grandChildrenKey, Context& context, std::string& error)
 {
   std::string walkError;
   const std::string problem = tarnel::GuardJson([&]() -> std::string {
     return readContextTree(text, nameKey, codesKey, itemsKey, childrenKey, grandChildrenKey, context, walkError)
-      ? std::string()
-      : (walkError.empty() ? std::string("not a JSON object") : walkError);
+             ? std::string()
+             : (walkError.empty() ? std::string("not a JSON object") : walkError);
   });
   if (!problem.empty())
   {
@@ -287,7 +287,7 @@ bool readContext(const std::string& text, const char* nameKey, const char* codes
 }
 
 bool readContextTree(const std::string& text, const char* nameKey, const char* codesKey, const char* itemsKey,
-                     const char* childrenKey, const char* grandChildrenKey, Context& context, std::string& error)
+  const char* childrenKey, const char* grandChildrenKey, Context& context, std::string& error)
 {
   Json::Value root;
   if (!parseJson(text, root, error))
@@ -431,7 +431,7 @@ public:
   }
 
   const Item* type(const std::string& terminologyName, const CodeIdentifier& categoryCode,
-                   const CodeIdentifier& typeCode) const
+    const CodeIdentifier& typeCode) const
   {
     const Item* categoryItem = this->category(terminologyName, categoryCode);
     return categoryItem ? findItem(categoryItem->Children, typeCode) : nullptr;
@@ -584,21 +584,20 @@ std::vector<std::string> vtkTarnelTerminologiesModuleLogic::GetCompatibleColorNo
 }
 
 //----------------------------------------------------------------------------
-vtkTarnelTerminologiesModuleLogic::CodeIdentifier
-vtkTarnelTerminologiesModuleLogic::GetCodeIdentifierFromCodedEntry(vtkCodedEntry* entry)
+vtkTarnelTerminologiesModuleLogic::CodeIdentifier vtkTarnelTerminologiesModuleLogic::GetCodeIdentifierFromCodedEntry(
+  vtkCodedEntry* entry)
 {
   if (!entry)
   {
     return CodeIdentifier();
   }
   return CodeIdentifier(entry->GetCodingSchemeDesignator(), entry->GetCodeValue(),
-                        entry->GetCodeMeaning() ? entry->GetCodeMeaning() : "");
+    entry->GetCodeMeaning() ? entry->GetCodeMeaning() : "");
 }
 
 //----------------------------------------------------------------------------
 bool vtkTarnelTerminologiesModuleLogic::FindCategoriesInTerminology(const std::string& terminologyName,
-                                                                    std::vector<CodeIdentifier>& categories,
-                                                                    const std::string& search)
+  std::vector<CodeIdentifier>& categories, const std::string& search)
 {
   categories.clear();
   const Context* context = vtkInternal::find(this->Internal->Terminologies, terminologyName);
@@ -612,10 +611,8 @@ bool vtkTarnelTerminologiesModuleLogic::FindCategoriesInTerminology(const std::s
 
 //----------------------------------------------------------------------------
 bool vtkTarnelTerminologiesModuleLogic::FindTypesInTerminologyCategory(const std::string& terminologyName,
-                                                                       const CodeIdentifier& category,
-                                                                       std::vector<CodeIdentifier>& types,
-                                                                       const std::string& search,
-                                                                       vtkCollection* typeObjects)
+  const CodeIdentifier& category, std::vector<CodeIdentifier>& types, const std::string& search,
+  vtkCollection* typeObjects)
 {
   types.clear();
   if (typeObjects)
@@ -643,9 +640,7 @@ bool vtkTarnelTerminologiesModuleLogic::FindTypesInTerminologyCategory(const std
 
 //----------------------------------------------------------------------------
 bool vtkTarnelTerminologiesModuleLogic::GetTypeModifiersInTerminologyType(const std::string& terminologyName,
-                                                                          const CodeIdentifier& category,
-                                                                          const CodeIdentifier& type,
-                                                                          std::vector<CodeIdentifier>& modifiers)
+  const CodeIdentifier& category, const CodeIdentifier& type, std::vector<CodeIdentifier>& modifiers)
 {
   modifiers.clear();
   const Item* typeItem = this->Internal->type(terminologyName, category, type);
@@ -659,8 +654,7 @@ bool vtkTarnelTerminologiesModuleLogic::GetTypeModifiersInTerminologyType(const 
 
 //----------------------------------------------------------------------------
 bool vtkTarnelTerminologiesModuleLogic::FindRegionsInRegionContext(const std::string& regionContextName,
-                                                                   std::vector<CodeIdentifier>& regions,
-                                                                   const std::string& search)
+  std::vector<CodeIdentifier>& regions, const std::string& search)
 {
   regions.clear();
   const Context* context = vtkInternal::find(this->Internal->RegionContexts, regionContextName);
@@ -674,8 +668,7 @@ bool vtkTarnelTerminologiesModuleLogic::FindRegionsInRegionContext(const std::st
 
 //----------------------------------------------------------------------------
 bool vtkTarnelTerminologiesModuleLogic::GetRegionModifiersInRegion(const std::string& regionContextName,
-                                                                   const CodeIdentifier& region,
-                                                                   std::vector<CodeIdentifier>& modifiers)
+  const CodeIdentifier& region, std::vector<CodeIdentifier>& modifiers)
 {
   modifiers.clear();
   const Item* regionItem = this->Internal->region(regionContextName, region);
@@ -689,8 +682,7 @@ bool vtkTarnelTerminologiesModuleLogic::GetRegionModifiersInRegion(const std::st
 
 //----------------------------------------------------------------------------
 bool vtkTarnelTerminologiesModuleLogic::GetCategoryInTerminology(const std::string& terminologyName,
-                                                                 const CodeIdentifier& category,
-                                                                 vtkTarnelTerminologyCategory* categoryObject)
+  const CodeIdentifier& category, vtkTarnelTerminologyCategory* categoryObject)
 {
   const Item* item = this->Internal->category(terminologyName, category);
   return copyFound(item, categoryObject);
@@ -698,9 +690,7 @@ bool vtkTarnelTerminologiesModuleLogic::GetCategoryInTerminology(const std::stri
 
 //----------------------------------------------------------------------------
 bool vtkTarnelTerminologiesModuleLogic::GetTypeInTerminologyCategory(const std::string& terminologyName,
-                                                                     const CodeIdentifier& category,
-                                                                     const CodeIdentifier& type,
-                                                                     vtkTarnelTerminologyType* typeObject)
+  const CodeIdentifier& category, const CodeIdentifier& type, vtkTarnelTerminologyType* typeObject)
 {
   const Item* item = this->Internal->type(terminologyName, category, type);
   return copyFound(item, typeObject);
@@ -708,10 +698,8 @@ bool vtkTarnelTerminologiesModuleLogic::GetTypeInTerminologyCategory(const std::
 
 //----------------------------------------------------------------------------
 bool vtkTarnelTerminologiesModuleLogic::GetTypeModifierInTerminologyType(const std::string& terminologyName,
-                                                                         const CodeIdentifier& category,
-                                                                         const CodeIdentifier& type,
-                                                                         const CodeIdentifier& modifier,
-                                                                         vtkTarnelTerminologyType* modifierObject)
+  const CodeIdentifier& category, const CodeIdentifier& type, const CodeIdentifier& modifier,
+  vtkTarnelTerminologyType* modifierObject)
 {
   const Item* typeItem = this->Internal->type(terminologyName, category, type);
   const Item* item = typeItem ? findItem(typeItem->Children, modifier) : nullptr;
@@ -720,8 +708,7 @@ bool vtkTarnelTerminologiesModuleLogic::GetTypeModifierInTerminologyType(const s
 
 //----------------------------------------------------------------------------
 bool vtkTarnelTerminologiesModuleLogic::GetRegionInRegionContext(const std::string& regionContextName,
-                                                                 const CodeIdentifier& region,
-                                                                 vtkTarnelTerminologyType* regionObject)
+  const CodeIdentifier& region, vtkTarnelTerminologyType* regionObject)
 {
   const Item* item = this->Internal->region(regionContextName, region);
   return copyFound(item, regionObject);
@@ -729,9 +716,7 @@ bool vtkTarnelTerminologiesModuleLogic::GetRegionInRegionContext(const std::stri
 
 //----------------------------------------------------------------------------
 bool vtkTarnelTerminologiesModuleLogic::GetRegionModifierInRegion(const std::string& regionContextName,
-                                                                  const CodeIdentifier& region,
-                                                                  const CodeIdentifier& modifier,
-                                                                  vtkTarnelTerminologyType* modifierObject)
+  const CodeIdentifier& region, const CodeIdentifier& modifier, vtkTarnelTerminologyType* modifierObject)
 {
   const Item* regionItem = this->Internal->region(regionContextName, region);
   const Item* item = regionItem ? findItem(regionItem->Children, modifier) : nullptr;
@@ -740,10 +725,8 @@ bool vtkTarnelTerminologiesModuleLogic::GetRegionModifierInRegion(const std::str
 
 //----------------------------------------------------------------------------
 bool vtkTarnelTerminologiesModuleLogic::FindFirstColorNodeOrTerminology(vtkTarnelTerminologyEntry* entry,
-                                                                        const std::vector<std::string>& preferredNames,
-                                                                        std::string& foundName,
-                                                                        std::string& foundColorNodeID,
-                                                                        int& foundColorIndex)
+  const std::vector<std::string>& preferredNames, std::string& foundName, std::string& foundColorNodeID,
+  int& foundColorIndex)
 {
   if (!entry || !hasCode(entry->GetCategoryObject()) || !hasCode(entry->GetTypeObject()))
   {
@@ -829,8 +812,8 @@ bool vtkTarnelTerminologiesModuleLogic::FindFirstColorNodeOrTerminology(vtkTarne
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelTerminologiesModuleLogic::UpdateEntryFromLoadedTerminologies(
-  vtkTarnelTerminologyEntry* entry, const std::vector<std::string>& preferredTerminologyNames,
+bool vtkTarnelTerminologiesModuleLogic::UpdateEntryFromLoadedTerminologies(vtkTarnelTerminologyEntry* entry,
+  const std::vector<std::string>& preferredTerminologyNames,
   const std::vector<std::string>& preferredRegionContextNames)
 {
   if (!entry || !hasCode(entry->GetCategoryObject()) || !hasCode(entry->GetTypeObject()))
@@ -885,7 +868,7 @@ bool vtkTarnelTerminologiesModuleLogic::UpdateEntryFromLoadedTerminologies(
   std::vector<std::string> regionCandidates;
   regionCandidates.push_back(entry->GetRegionContextName());
   regionCandidates.insert(regionCandidates.end(), preferredRegionContextNames.begin(),
-                          preferredRegionContextNames.end());
+    preferredRegionContextNames.end());
   for (const Context& context : this->Internal->RegionContexts)
   {
     regionCandidates.push_back(context.Name);
@@ -915,7 +898,7 @@ bool vtkTarnelTerminologiesModuleLogic::UpdateEntryFromLoadedTerminologies(
 
 //----------------------------------------------------------------------------
 std::string vtkTarnelTerminologiesModuleLogic::LoadTerminologyFromText(const std::string& text,
-                                                                       const std::string& origin)
+  const std::string& origin)
 {
   Context context;
   std::string error;
@@ -932,7 +915,7 @@ std::string vtkTarnelTerminologiesModuleLogic::LoadTerminologyFromText(const std
 
 //----------------------------------------------------------------------------
 std::string vtkTarnelTerminologiesModuleLogic::LoadRegionContextFromText(const std::string& text,
-                                                                         const std::string& origin)
+  const std::string& origin)
 {
   Context context;
   std::string error;
@@ -1055,7 +1038,7 @@ std::string vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(vtkTarn
 
 //----------------------------------------------------------------------------
 bool vtkTarnelTerminologiesModuleLogic::DeserializeTerminologyEntry(const std::string& text,
-                                                                    vtkTarnelTerminologyEntry* entry)
+  vtkTarnelTerminologyEntry* entry)
 {
   if (!entry)
   {
@@ -1068,7 +1051,7 @@ bool vtkTarnelTerminologiesModuleLogic::DeserializeTerminologyEntry(const std::s
     return false;
   }
   vtkCodedEntry* coded[] = { entry->GetCategoryObject(), entry->GetTypeObject(), entry->GetTypeModifierObject(),
-                             entry->GetRegionObject(), entry->GetRegionModifierObject() };
+    entry->GetRegionObject(), entry->GetRegionModifierObject() };
   const size_t codedParts[] = { 1, 2, 3, 5, 6 };
   for (int i = 0; i < 5; ++i)
   {
@@ -1142,8 +1125,7 @@ std::string vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyEntryAsStrin
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelTerminologiesModuleLogic::SetDefaultTerminologyEntryAsString(vtkKSDLNode* node,
-                                                                           const std::string& text)
+void vtkTarnelTerminologiesModuleLogic::SetDefaultTerminologyEntryAsString(vtkKSDLNode* node, const std::string& text)
 {
   setAttributeText(node, GetDefaultTerminologyEntryAttributeName(), text);
 }

@@ -48,7 +48,7 @@ public:
   {
     CodeIdentifier() = default;
     CodeIdentifier(const std::string& codingSchemeDesignator, const std::string& codeValue,
-                   const std::string& codeMeaning)
+      const std::string& codeMeaning)
       : CodingSchemeDesignator(codingSchemeDesignator)
       , CodeValue(codeValue)
       , CodeMeaning(codeMeaning)
@@ -78,32 +78,30 @@ public:
   /// Lists the items matching \a search. False when the context (or the
   /// category, type or region in it) is not loaded; the list is then empty.
   bool FindCategoriesInTerminology(const std::string& terminologyName, std::vector<CodeIdentifier>& categories,
-                                   const std::string& search);
+    const std::string& search);
   /// The matching types of a category; \a typeObjects (when given) receives
   /// one vtkTarnelTerminologyType per listed type, in the same order.
   bool FindTypesInTerminologyCategory(const std::string& terminologyName, const CodeIdentifier& category,
-                                      std::vector<CodeIdentifier>& types, const std::string& search,
-                                      vtkCollection* typeObjects = nullptr);
+    std::vector<CodeIdentifier>& types, const std::string& search, vtkCollection* typeObjects = nullptr);
   bool GetTypeModifiersInTerminologyType(const std::string& terminologyName, const CodeIdentifier& category,
-                                         const CodeIdentifier& type, std::vector<CodeIdentifier>& modifiers);
+    const CodeIdentifier& type, std::vector<CodeIdentifier>& modifiers);
   bool FindRegionsInRegionContext(const std::string& regionContextName, std::vector<CodeIdentifier>& regions,
-                                  const std::string& search);
+    const std::string& search);
   bool GetRegionModifiersInRegion(const std::string& regionContextName, const CodeIdentifier& region,
-                                  std::vector<CodeIdentifier>& modifiers);
+    std::vector<CodeIdentifier>& modifiers);
 
   /// Copy the found item (code, label, colour and flags) into the last
   /// argument; false (argument unchanged) when not found.
   bool GetCategoryInTerminology(const std::string& terminologyName, const CodeIdentifier& category,
-                                vtkTarnelTerminologyCategory* categoryObject);
+    vtkTarnelTerminologyCategory* categoryObject);
   bool GetTypeInTerminologyCategory(const std::string& terminologyName, const CodeIdentifier& category,
-                                    const CodeIdentifier& type, vtkTarnelTerminologyType* typeObject);
+    const CodeIdentifier& type, vtkTarnelTerminologyType* typeObject);
   bool GetTypeModifierInTerminologyType(const std::string& terminologyName, const CodeIdentifier& category,
-                                        const CodeIdentifier& type, const CodeIdentifier& modifier,
-                                        vtkTarnelTerminologyType* modifierObject);
+    const CodeIdentifier& type, const CodeIdentifier& modifier, vtkTarnelTerminologyType* modifierObject);
   bool GetRegionInRegionContext(const std::string& regionContextName, const CodeIdentifier& region,
-                                vtkTarnelTerminologyType* regionObject);
+    vtkTarnelTerminologyType* regionObject);
   bool GetRegionModifierInRegion(const std::string& regionContextName, const CodeIdentifier& region,
-                                 const CodeIdentifier& modifier, vtkTarnelTerminologyType* modifierObject);
+    const CodeIdentifier& modifier, vtkTarnelTerminologyType* modifierObject);
 #endif
 
   /// Finds a loaded terminology, or a compatible colour node of the scene,
@@ -114,7 +112,7 @@ public:
   /// colour nodes. A terminology gives its name, an empty colour node ID and
   /// index -1; a colour node its name, ID and the entry index.
   bool FindFirstColorNodeOrTerminology(vtkTarnelTerminologyEntry* entry, const std::vector<std::string>& preferredNames,
-                                       std::string& foundName, std::string& foundColorNodeID, int& foundColorIndex);
+    std::string& foundName, std::string& foundColorNodeID, int& foundColorIndex);
   /// Completes \a entry (labels, colours, flags and code meanings) from the
   /// loaded contexts: its own terminology and region context when loaded,
   /// else the first of \a preferredTerminologyNames (\a
@@ -122,8 +120,8 @@ public:
   /// context names of the entry are set to the contexts used. False (entry
   /// unchanged) when no loaded terminology holds its category and type.
   bool UpdateEntryFromLoadedTerminologies(vtkTarnelTerminologyEntry* entry,
-                                          const std::vector<std::string>& preferredTerminologyNames,
-                                          const std::vector<std::string>& preferredRegionContextNames);
+    const std::vector<std::string>& preferredTerminologyNames,
+    const std::vector<std::string>& preferredRegionContextNames);
 
   /// Loads a terminology context from a JSON file:
   /// \code
@@ -161,9 +159,15 @@ public:
   static const char* GetDefaultRegionContextName();
 
   /// Node attribute of a node's terminology entry.
-  static const char* GetTerminologyEntryAttributeName() { return "Terminologies.TerminologyEntry"; }
+  static const char* GetTerminologyEntryAttributeName()
+  {
+    return "Terminologies.TerminologyEntry";
+  }
   /// Node attribute of the default terminology entry of a node.
-  static const char* GetDefaultTerminologyEntryAttributeName() { return "Terminologies.DefaultTerminologyEntry"; }
+  static const char* GetDefaultTerminologyEntryAttributeName()
+  {
+    return "Terminologies.DefaultTerminologyEntry";
+  }
 
   /// The text form of \a entry: the terminology context name, category,
   /// type, type modifier, region context name, region and region modifier

@@ -29,7 +29,8 @@ void vtkTarnelTerminologyType::PrintSelf(ostream& os, vtkIndent indent)
 bool vtkTarnelTerminologyType::HasRecommendedDisplayColor() const
 {
   return this->RecommendedDisplayRGBValue[0] != INVALID_COLOR[0] ||
-    this->RecommendedDisplayRGBValue[1] != INVALID_COLOR[1] || this->RecommendedDisplayRGBValue[2] != INVALID_COLOR[2];
+         this->RecommendedDisplayRGBValue[1] != INVALID_COLOR[1] ||
+         this->RecommendedDisplayRGBValue[2] != INVALID_COLOR[2];
 }
 
 //----------------------------------------------------------------------------

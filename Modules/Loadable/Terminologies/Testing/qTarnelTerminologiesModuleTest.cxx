@@ -112,8 +112,9 @@ bool writeFile(const QString& path, const QByteArray& content)
 QByteArray terminologyText(const QByteArray& name, int padding = 0)
 {
   return "{" + QByteArray(padding, ' ') +
-    R"("$schema": "https://example.org/segment-context-schema.json#",
-  "SegmentationCategoryTypeContextName": ")" + name + R"(",
+         R"("$schema": "https://example.org/segment-context-schema.json#",
+  "SegmentationCategoryTypeContextName": ")" +
+         name + R"(",
   "SegmentationCodes": { "Category": [
     { "CodingSchemeDesignator": "SCT", "CodeValue": "85756007", "CodeMeaning": "Tissue", "showAnatomy": true,
       "Type": [ { "CodingSchemeDesignator": "SCT", "CodeValue": "272673000", "CodeMeaning": "Bone",
@@ -121,7 +122,6 @@ QByteArray terminologyText(const QByteArray& name, int padding = 0)
 }
 
 } // namespace
-
 
 //-----------------------------------------------------------------------------
 void qTarnelTerminologiesModuleTester::initTestCase()
@@ -139,8 +139,7 @@ void qTarnelTerminologiesModuleTester::initTestCase()
 //-----------------------------------------------------------------------------
 void qTarnelTerminologiesModuleTester::moduleDescription()
 {
-  qTarnelAbstractModule* module =
-    qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("Terminologies"));
+  qTarnelAbstractModule* module = qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("Terminologies"));
   QVERIFY(module);
   QCOMPARE(module->title(), QString("Terminologies"));
   QCOMPARE(module->categories(), QStringList() << "Informatics");
@@ -283,8 +282,7 @@ void qTarnelTerminologiesModuleTester::readerWithoutLogic()
 //-----------------------------------------------------------------------------
 void qTarnelTerminologiesModuleTester::panelShowsLoadedContexts()
 {
-  qTarnelAbstractModule* module =
-    qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("Terminologies"));
+  qTarnelAbstractModule* module = qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("Terminologies"));
   QWidget* panel = dynamic_cast<QWidget*>(module->widgetRepresentation());
   QVERIFY(panel);
   qTarnelTerminologyNavigatorWidget* navigator =
@@ -418,15 +416,51 @@ void qTarnelTerminologiesModuleTester::namesFromTerminology_data()
   QTest::addColumn<QString>("region");
   QTest::addColumn<QString>("regionModifier");
   QTest::addColumn<QString>("name");
-  QTest::newRow("type") << "" << false << "" << "" << "" << "" << "Kidney";
-  QTest::newRow("type and modifier") << "" << true << "Left" << "" << "" << "" << "Kidney, Left";
-  QTest::newRow("modifier of a type without modifiers") << "" << false << "Left" << "" << "" << "" << "Kidney";
-  QTest::newRow("type in region") << "" << false << "" << "" << "Liver" << "" << "Kidney in Liver";
-  QTest::newRow("all") << "" << true << "Left" << "" << "Liver" << "Right" << "Kidney, Left in Liver, Right";
-  QTest::newRow("label") << "kidney" << false << "" << "" << "" << "" << "kidney";
-  QTest::newRow("label with a region") << "kidney" << false << "" << "" << "Liver" << "" << "kidney in Liver";
-  QTest::newRow("modifier label") << "kidney" << true << "Left" << "left kidney" << "" << "" << "left kidney";
-  QTest::newRow("modifier without label") << "kidney" << true << "Left" << "" << "" << "" << "Kidney, Left";
+  QTest::newRow("type") << "" << false << ""
+                        << ""
+                        << ""
+                        << ""
+                        << "Kidney";
+  QTest::newRow("type and modifier") << "" << true << "Left"
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "Kidney, Left";
+  QTest::newRow("modifier of a type without modifiers") << "" << false << "Left"
+                                                        << ""
+                                                        << ""
+                                                        << ""
+                                                        << "Kidney";
+  QTest::newRow("type in region") << "" << false << ""
+                                  << ""
+                                  << "Liver"
+                                  << ""
+                                  << "Kidney in Liver";
+  QTest::newRow("all") << "" << true << "Left"
+                       << ""
+                       << "Liver"
+                       << "Right"
+                       << "Kidney, Left in Liver, Right";
+  QTest::newRow("label") << "kidney" << false << ""
+                         << ""
+                         << ""
+                         << ""
+                         << "kidney";
+  QTest::newRow("label with a region") << "kidney" << false << ""
+                                       << ""
+                                       << "Liver"
+                                       << ""
+                                       << "kidney in Liver";
+  QTest::newRow("modifier label") << "kidney" << true << "Left"
+                                  << "left kidney"
+                                  << ""
+                                  << ""
+                                  << "left kidney";
+  QTest::newRow("modifier without label") << "kidney" << true << "Left"
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << "Kidney, Left";
 }
 
 //-----------------------------------------------------------------------------
@@ -652,8 +686,8 @@ void qTarnelTerminologiesModuleTester::navigatorRecentContexts()
   QVERIFY(selectTerminology(navigator, Default));
   QVERIFY(selectTerminology(navigator, "Other terminology"));
   QVERIFY(selectTerminology(navigator, Default));
-  QCOMPARE(settings->value("Terminology/LastTerminologyContexts").toStringList(),
-           QStringList() << Default << "Other terminology");
+  QCOMPARE(settings->value("Terminology/LastTerminologyContexts").toStringList(), QStringList()
+                                                                                    << Default << "Other terminology");
   // At most 30, the oldest fall off.
   QStringList many;
   for (int i = 0; i < 40; ++i)

@@ -72,17 +72,17 @@ bool qKSDLSimpleColorTableView::selectColorByIndex(int colorIndex)
     return false;
   }
   const QModelIndexList hits = this->ColorModel->match(this->ColorModel->index(0, 0), Qt::UserRole, colorIndex, 1,
-                                                       Qt::MatchExactly | Qt::MatchRecursive);
+    Qt::MatchExactly | Qt::MatchRecursive);
   if (hits.isEmpty())
   {
-    qCritical() << Q_FUNC_INFO << ": Failed to find color model index by color index" << colorIndex
-                << "in color node" << colorNode->GetName();
+    qCritical() << Q_FUNC_INFO << ": Failed to find color model index by color index" << colorIndex << "in color node"
+                << colorNode->GetName();
     return false;
   }
   const QModelIndex proxyIndex = this->ProxyModel->mapFromSource(hits[0]);
   // The current row first, so that those told of the selection find it.
   this->selectionModel()->setCurrentIndex(proxyIndex.sibling(proxyIndex.row(), this->ColorModel->labelColumn()),
-                                          QItemSelectionModel::Current);
+    QItemSelectionModel::Current);
   this->selectionModel()->select(proxyIndex, QItemSelectionModel::Select | QItemSelectionModel::Rows);
   this->scrollTo(proxyIndex, QAbstractItemView::EnsureVisible);
   return true;

@@ -48,7 +48,7 @@ void qTarnelTerminologySelectorDialogPrivate::init()
   buttons->addWidget(this->CancelButton, 1);
 
   QObject::connect(this->NavigatorWidget, SIGNAL(selectionValidityChanged(bool)), this->q_ptr,
-                   SLOT(setSelectButtonEnabled(bool)));
+    SLOT(setSelectButtonEnabled(bool)));
   QObject::connect(this->NavigatorWidget, SIGNAL(typeDoubleClicked()), this, SLOT(accept()));
   QObject::connect(this->NavigatorWidget, SIGNAL(colorDoubleClicked()), this, SLOT(accept()));
   QObject::connect(this->SelectButton, SIGNAL(clicked()), this, SLOT(accept()));

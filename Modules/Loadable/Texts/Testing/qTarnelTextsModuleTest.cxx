@@ -270,7 +270,9 @@ void qTarnelTextsModuleTester::loadKeepsTheFile_data()
   QTest::addColumn<QByteArray>("content");
   QTest::newRow("text") << "notes.txt" << QByteArray("first line\nsecond line\n");
   QTest::newRow("xml") << "settings.xml" << QByteArray("<?xml version=\"1.0\"?>\r\n<a b=\"1\"/>\r\n");
-  QTest::newRow("json") << "values.json" << QByteArray("{ \"name\": \"Gr\xc3\xbc\xc3\x9f" "e\", \"n\": [1, 2] }");
+  QTest::newRow("json") << "values.json"
+                        << QByteArray("{ \"name\": \"Gr\xc3\xbc\xc3\x9f"
+                                      "e\", \"n\": [1, 2] }");
   QTest::newRow("empty") << "empty.txt" << QByteArray();
 }
 
@@ -377,8 +379,13 @@ void qTarnelTextsModuleTester::editedAndSavedWritesExactly_data()
   QTest::newRow("CR kept") << QByteArray("one\rtwo") << "!" << QByteArray("one\rtwo!");
   QTest::newRow("no line end at the end") << QByteArray("just one") << "." << QByteArray("just one.");
   QTest::newRow("UTF-8: accents, CJK, emoji, no-break space")
-    << QByteArray("Gr\xc3\xbc\xc3\x9f" "e \xe4\xb8\xad\xe6\x96\x87 \xf0\x9f\x98\x80\xc2\xa0" "end\n") << QString::fromUtf8("\xc3\xa9")
-    << QByteArray("Gr\xc3\xbc\xc3\x9f" "e \xe4\xb8\xad\xe6\x96\x87 \xf0\x9f\x98\x80\xc2\xa0" "end\n\xc3\xa9");
+    << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                  "e \xe4\xb8\xad\xe6\x96\x87 \xf0\x9f\x98\x80\xc2\xa0"
+                  "end\n")
+    << QString::fromUtf8("\xc3\xa9")
+    << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                  "e \xe4\xb8\xad\xe6\x96\x87 \xf0\x9f\x98\x80\xc2\xa0"
+                  "end\n\xc3\xa9");
   QTest::newRow("tabs and trailing spaces") << QByteArray("\ta  \n\n  \t\n") << "b" << QByteArray("\ta  \n\n  \t\nb");
   QTest::newRow("mixed line ends, saved without a change")
     << QByteArray("a\r\nb\nc\rd") << QString() << QByteArray("a\r\nb\nc\rd");
@@ -616,7 +623,8 @@ void qTarnelTextsModuleTester::showingNeverModifies_data()
   QTest::newRow("LF") << QByteArray("one\ntwo\n");
   QTest::newRow("CRLF") << QByteArray("one\r\ntwo\r\n");
   QTest::newRow("mixed") << QByteArray("one\r\ntwo\nthree\r");
-  QTest::newRow("no-break spaces and emoji") << QByteArray("a\xc2\xa0" "b \xf0\x9f\x98\x80");
+  QTest::newRow("no-break spaces and emoji") << QByteArray("a\xc2\xa0"
+                                                           "b \xf0\x9f\x98\x80");
   QTest::newRow("empty") << QByteArray();
 }
 

@@ -324,8 +324,8 @@ void qKSDLTextWidget::updateKSDLFromWidget()
   // An editor still showing what the node held writes that text back
   // byte for byte (mixed line ends and all); nothing changed, nothing is
   // written.
-  const QByteArray text = d->TextEdit->document()->toRawText() == d->ShownEditorText ? d->ShownNodeText
-                                                                                    : d->editorTextForNode();
+  const QByteArray text =
+    d->TextEdit->document()->toRawText() == d->ShownEditorText ? d->ShownNodeText : d->editorTextForNode();
   const QByteArray current(d->TextNode->GetText() ? d->TextNode->GetText() : "");
   if (text != current)
   {

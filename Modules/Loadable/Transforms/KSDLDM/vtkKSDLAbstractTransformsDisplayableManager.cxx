@@ -96,14 +96,15 @@ int vtkKSDLAbstractTransformsDisplayableManager::GetNumberOfActors()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLAbstractTransformsDisplayableManager::ColorByMagnitude(vtkMapper* mapper, vtkKSDLTransformDisplayNode* display)
+void vtkKSDLAbstractTransformsDisplayableManager::ColorByMagnitude(vtkMapper* mapper,
+  vtkKSDLTransformDisplayNode* display)
 {
   ColorMapperByMagnitude(mapper, display);
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLAbstractTransformsDisplayableManager::ColorByMagnitude(
-  vtkPolyDataMapper2D* mapper, vtkKSDLTransformDisplayNode* display)
+void vtkKSDLAbstractTransformsDisplayableManager::ColorByMagnitude(vtkPolyDataMapper2D* mapper,
+  vtkKSDLTransformDisplayNode* display)
 {
   ColorMapperByMagnitude(mapper, display);
 }
@@ -151,8 +152,8 @@ void vtkKSDLAbstractTransformsDisplayableManager::OnKSDLDisplayableNodeModifiedE
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLAbstractTransformsDisplayableManager::ProcessKSDLNodesEvents(
-  vtkObject* caller, unsigned long event, void* callData)
+void vtkKSDLAbstractTransformsDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event,
+  void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
   if (caller == this->GetKSDLDisplayableNode() || this->UpdatingFromKSDL)
@@ -202,8 +203,8 @@ bool vtkKSDLAbstractTransformsDisplayableManager::IsShownInViewKind(vtkKSDLTrans
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLAbstractTransformsDisplayableManager::DrawDisplayNode(
-  vtkKSDLTransformDisplayNode*, vtkSmartPointer<vtkProp>&, vtkSmartPointer<vtkPolyData>&)
+void vtkKSDLAbstractTransformsDisplayableManager::DrawDisplayNode(vtkKSDLTransformDisplayNode*,
+  vtkSmartPointer<vtkProp>&, vtkSmartPointer<vtkPolyData>&)
 {
 }
 

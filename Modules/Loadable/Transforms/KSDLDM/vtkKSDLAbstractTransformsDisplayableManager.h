@@ -65,8 +65,8 @@ protected:
   virtual bool IsShownInViewKind(vtkKSDLTransformDisplayNode* display);
   /// Draws one display node: \a prop (not pickable, added to the renderer
   /// here) and what it draws; no prop, no drawing.
-  virtual void DrawDisplayNode(
-    vtkKSDLTransformDisplayNode* display, vtkSmartPointer<vtkProp>& prop, vtkSmartPointer<vtkPolyData>& drawn);
+  virtual void DrawDisplayNode(vtkKSDLTransformDisplayNode* display, vtkSmartPointer<vtkProp>& prop,
+    vtkSmartPointer<vtkPolyData>& drawn);
   /// Called before the display nodes are drawn in UpdateFromKSDL().
   virtual void PrepareDrawing() {}
 

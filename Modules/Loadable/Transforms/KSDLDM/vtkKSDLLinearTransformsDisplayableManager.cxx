@@ -54,8 +54,8 @@ struct RegisterLinearTransformsDisplayableManager
 {
   RegisterLinearTransformsDisplayableManager()
   {
-    vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass(
-      "vtkKSDLLinearTransformsDisplayableManager", &newLinearTransformsDisplayableManager);
+    vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkKSDLLinearTransformsDisplayableManager",
+      &newLinearTransformsDisplayableManager);
   }
 };
 const RegisterLinearTransformsDisplayableManager registerLinearTransformsDisplayableManager;
@@ -69,8 +69,14 @@ const double GripTolerance = 10.0;
 const double LineTolerance = 6.0;
 const int RingSegments = 48;
 
-Vec3 add(const Vec3& a, const Vec3& b) { return Vec3(a[0] + b[0], a[1] + b[1], a[2] + b[2]); }
-Vec3 scaled(const Vec3& a, double s) { return Vec3(a[0] * s, a[1] * s, a[2] * s); }
+Vec3 add(const Vec3& a, const Vec3& b)
+{
+  return Vec3(a[0] + b[0], a[1] + b[1], a[2] + b[2]);
+}
+Vec3 scaled(const Vec3& a, double s)
+{
+  return Vec3(a[0] * s, a[1] * s, a[2] * s);
+}
 
 double segmentDistance2(const Vec2& p, const Vec2& a, const Vec2& b)
 {
@@ -145,7 +151,10 @@ public:
   unsigned long RenderTag = 0;
   vtkNew<vtkCallbackCommand> RenderCallback;
 
-  vtkKSDLSliceNode* SliceNode() const { return vtkKSDLSliceNode::SafeDownCast(this->External->GetKSDLDisplayableNode()); }
+  vtkKSDLSliceNode* SliceNode() const
+  {
+    return vtkKSDLSliceNode::SafeDownCast(this->External->GetKSDLDisplayableNode());
+  }
   bool Is2D() const { return this->SliceNode() != nullptr; }
   vtkRenderer* Renderer() const { return this->External->GetRenderer(); }
 
@@ -331,7 +340,8 @@ public:
     auto seenSideways = [&](const Vec3& axis) { return !in2D || std::abs(axis.Dot(toward)) < 0.95; };
     auto seenFacing = [&](const Vec3& axis) { return !in2D || std::abs(axis.Dot(toward)) > 0.3; };
 
-    const bool translation = in2D ? display->GetEditorTranslationSliceEnabled() : display->GetEditorTranslationEnabled();
+    const bool translation =
+      in2D ? display->GetEditorTranslationSliceEnabled() : display->GetEditorTranslationEnabled();
     const bool rotation = in2D ? display->GetEditorRotationSliceEnabled() : display->GetEditorRotationEnabled();
     const bool scaling = in2D ? display->GetEditorScalingSliceEnabled() : display->GetEditorScalingEnabled();
     bool translationComponents[4], rotationComponents[4], scaleComponents[4];
@@ -412,7 +422,8 @@ public:
         for (int k = 0; k < RingSegments; ++k)
         {
           const double t = 2.0 * vtkMath::Pi() * k / RingSegments;
-          handle.Line.push_back(add(editor.Origin, add(scaled(u, radius * std::cos(t)), scaled(v, radius * std::sin(t)))));
+          handle.Line.push_back(
+            add(editor.Origin, add(scaled(u, radius * std::cos(t)), scaled(v, radius * std::sin(t)))));
         }
         const double t = vtkMath::Pi() / 4.0;
         handle.Grip = add(editor.Origin, add(scaled(u, radius * std::cos(t)), scaled(v, radius * std::sin(t))));
@@ -460,13 +471,12 @@ public:
     };
     for (const Handle& handle : editor.Handles)
     {
-      const bool highlighted = id == this->HighlightID && handle.Type == this->HighlightType &&
-                               handle.Component == this->HighlightComponent;
+      const bool highlighted =
+        id == this->HighlightID && handle.Type == this->HighlightType && handle.Component == this->HighlightComponent;
       const double yellow[3] = { 1.0, 1.0, 0.0 };
       const double* color = highlighted ? yellow : handle.Color;
       const unsigned char rgb[3] = { static_cast<unsigned char>(255.0 * color[0]),
-                                     static_cast<unsigned char>(255.0 * color[1]),
-                                     static_cast<unsigned char>(255.0 * color[2]) };
+        static_cast<unsigned char>(255.0 * color[1]), static_cast<unsigned char>(255.0 * color[2]) };
       if (handle.Line.size() >= 2)
       {
         std::vector<vtkIdType> ids;
@@ -530,7 +540,7 @@ public:
         for (size_t k = 0; n >= 2 && k + (handle.Closed ? 0 : 1) < n; ++k)
         {
           const double d2 = segmentDistance2(position, this->WorldToDisplay(handle.Line[k]),
-                                             this->WorldToDisplay(handle.Line[(k + 1) % n]));
+            this->WorldToDisplay(handle.Line[(k + 1) % n]));
           if (d2 <= LineTolerance * LineTolerance)
           {
             best = std::min(best, GripTolerance * GripTolerance + d2);
@@ -685,7 +695,8 @@ public:
     {
       // The point of the axis under the mouse moves with it.
       double from = 0.0, to = 0.0;
-      if (!this->AlongAxis(drag.Start, origin, handle.Axis, from) || !this->AlongAxis(position, origin, handle.Axis, to))
+      if (!this->AlongAxis(drag.Start, origin, handle.Axis, from) ||
+          !this->AlongAxis(position, origin, handle.Axis, to))
       {
         return false;
       }
@@ -698,8 +709,8 @@ public:
       // The point of the axis under the mouse keeps its place relative to
       // the centre: the scale along the axis is the ratio of the distances.
       double from = 0.0, to = 0.0;
-      if (!this->AlongAxis(drag.Start, origin, handle.Axis, from) || !this->AlongAxis(position, origin, handle.Axis, to) ||
-          std::abs(from) < 1e-6 * drag.Length)
+      if (!this->AlongAxis(drag.Start, origin, handle.Axis, from) ||
+          !this->AlongAxis(position, origin, handle.Axis, to) || std::abs(from) < 1e-6 * drag.Length)
       {
         return false;
       }
@@ -725,7 +736,8 @@ public:
       // almost edge-on, the turn of the mouse about the centre on the display.
       double angle = 0.0;
       Vec3 from, to;
-      if (this->RayOnPlane(drag.Start, origin, handle.Axis, from) && this->RayOnPlane(position, origin, handle.Axis, to))
+      if (this->RayOnPlane(drag.Start, origin, handle.Axis, from) &&
+          this->RayOnPlane(position, origin, handle.Axis, to))
       {
         from = add(from, scaled(origin, -1.0));
         to = add(to, scaled(origin, -1.0));
@@ -951,8 +963,8 @@ void vtkKSDLLinearTransformsDisplayableManager::UpdateFromKSDL()
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLLinearTransformsDisplayableManager::CanProcessInteractionEvent(
-  unsigned long eventId, double& closestDistance2)
+bool vtkKSDLLinearTransformsDisplayableManager::CanProcessInteractionEvent(unsigned long eventId,
+  double& closestDistance2)
 {
   vtkInternal* d = this->Internal;
   closestDistance2 = std::numeric_limits<double>::max();
@@ -1089,8 +1101,8 @@ int vtkKSDLLinearTransformsDisplayableManager::GetNumberOfEditors()
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLLinearTransformsDisplayableManager::GetHandleDisplayPosition(
-  const char* displayNodeID, int type, int component, double position[2])
+bool vtkKSDLLinearTransformsDisplayableManager::GetHandleDisplayPosition(const char* displayNodeID, int type,
+  int component, double position[2])
 {
   this->FlushUpdateFromKSDLBeforeRender();
   vtkInternal* d = this->Internal;

@@ -33,8 +33,8 @@ struct RegisterTransformsDisplayableManager2D
 {
   RegisterTransformsDisplayableManager2D()
   {
-    vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass(
-      "vtkKSDLTransformsDisplayableManager2D", &newTransformsDisplayableManager2D);
+    vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkKSDLTransformsDisplayableManager2D",
+      &newTransformsDisplayableManager2D);
   }
 };
 const RegisterTransformsDisplayableManager2D registerTransformsDisplayableManager2D;
@@ -84,12 +84,12 @@ void vtkKSDLTransformsDisplayableManager2D::PrepareDrawing()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLTransformsDisplayableManager2D::DrawDisplayNode(
-  vtkKSDLTransformDisplayNode* display, vtkSmartPointer<vtkProp>& prop, vtkSmartPointer<vtkPolyData>& drawn)
+void vtkKSDLTransformsDisplayableManager2D::DrawDisplayNode(vtkKSDLTransformDisplayNode* display,
+  vtkSmartPointer<vtkProp>& prop, vtkSmartPointer<vtkPolyData>& drawn)
 {
   vtkNew<vtkPolyData> world;
-  vtkTarnelTransformVisualizer::GetVisualization2D(
-    display, vtkKSDLSliceNode::SafeDownCast(this->GetKSDLDisplayableNode()), world);
+  vtkTarnelTransformVisualizer::GetVisualization2D(display,
+    vtkKSDLSliceNode::SafeDownCast(this->GetKSDLDisplayableNode()), world);
   vtkNew<vtkTransform> rasToDisplay;
   rasToDisplay->SetMatrix(this->RASToDisplay);
   vtkNew<vtkTransformPolyDataFilter> toDisplay;

@@ -39,8 +39,8 @@ protected:
 
   bool IsShownInViewKind(vtkKSDLTransformDisplayNode* display) override;
   void PrepareDrawing() override;
-  void DrawDisplayNode(
-    vtkKSDLTransformDisplayNode* display, vtkSmartPointer<vtkProp>& prop, vtkSmartPointer<vtkPolyData>& drawn) override;
+  void DrawDisplayNode(vtkKSDLTransformDisplayNode* display, vtkSmartPointer<vtkProp>& prop,
+    vtkSmartPointer<vtkPolyData>& drawn) override;
   /// The slice moved, panned or zoomed: only drawings there are redone.
   void OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller) override;
 

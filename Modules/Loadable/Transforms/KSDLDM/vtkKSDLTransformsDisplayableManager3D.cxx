@@ -29,8 +29,8 @@ struct RegisterTransformsDisplayableManager3D
 {
   RegisterTransformsDisplayableManager3D()
   {
-    vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass(
-      "vtkKSDLTransformsDisplayableManager3D", &newTransformsDisplayableManager3D);
+    vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkKSDLTransformsDisplayableManager3D",
+      &newTransformsDisplayableManager3D);
   }
 };
 const RegisterTransformsDisplayableManager3D registerTransformsDisplayableManager3D;
@@ -55,8 +55,8 @@ bool vtkKSDLTransformsDisplayableManager3D::IsShownInViewKind(vtkKSDLTransformDi
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLTransformsDisplayableManager3D::DrawDisplayNode(
-  vtkKSDLTransformDisplayNode* display, vtkSmartPointer<vtkProp>& prop, vtkSmartPointer<vtkPolyData>& drawn)
+void vtkKSDLTransformsDisplayableManager3D::DrawDisplayNode(vtkKSDLTransformDisplayNode* display,
+  vtkSmartPointer<vtkProp>& prop, vtkSmartPointer<vtkPolyData>& drawn)
 {
   drawn = vtkSmartPointer<vtkPolyData>::New();
   vtkTarnelTransformVisualizer::GetVisualization3D(display, drawn);

@@ -34,8 +34,8 @@ protected:
   ~vtkKSDLTransformsDisplayableManager3D() override;
 
   bool IsShownInViewKind(vtkKSDLTransformDisplayNode* display) override;
-  void DrawDisplayNode(
-    vtkKSDLTransformDisplayNode* display, vtkSmartPointer<vtkProp>& prop, vtkSmartPointer<vtkPolyData>& drawn) override;
+  void DrawDisplayNode(vtkKSDLTransformDisplayNode* display, vtkSmartPointer<vtkProp>& prop,
+    vtkSmartPointer<vtkPolyData>& drawn) override;
 
 private:
   vtkKSDLTransformsDisplayableManager3D(const vtkKSDLTransformsDisplayableManager3D&) = delete;

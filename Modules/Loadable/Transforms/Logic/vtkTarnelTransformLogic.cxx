@@ -41,8 +41,8 @@ namespace
 /// \a fromWorld, sampled on the image's own grid: the value at a grid point
 /// is the input's value where \a fromWorld maps that point. Points mapped
 /// outside the input get \a background. Null when the image has no voxels.
-vtkSmartPointer<vtkImageData> resampleOnOwnGrid(
-  vtkImageData* image, vtkMatrix4x4* ijkToRAS, vtkAbstractTransform* fromWorld, bool nearest, double background)
+vtkSmartPointer<vtkImageData> resampleOnOwnGrid(vtkImageData* image, vtkMatrix4x4* ijkToRAS,
+  vtkAbstractTransform* fromWorld, bool nearest, double background)
 {
   if (!image || !image->GetPointData() || !image->GetPointData()->GetScalars() || image->GetNumberOfPoints() == 0)
   {
@@ -212,8 +212,8 @@ void vtkTarnelTransformLogic::PrintSelf(ostream& os, vtkIndent indent)
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLTransformNode* vtkTarnelTransformLogic::AddTransform(
-  const char* fileName, vtkKSDLScene* scene, vtkKSDLMessageCollection* userMessages)
+vtkKSDLTransformNode* vtkTarnelTransformLogic::AddTransform(const char* fileName, vtkKSDLScene* scene,
+  vtkKSDLMessageCollection* userMessages)
 {
   if (!scene || !fileName || !*fileName)
   {
@@ -314,11 +314,12 @@ bool vtkTarnelTransformLogic::hardenTransform(vtkKSDLTransformableNode* node)
     if (image && image->GetNumberOfPoints() > 0)
     {
       const bool labels = volume->IsA("vtkKSDLLabelMapVolumeNode");
-      vtkSmartPointer<vtkImageData> moved = resampleOnOwnGrid(
-        image, ijkToRAS, fromWorld, labels, volume->GetImageBackgroundScalarComponentAsDouble(0));
+      vtkSmartPointer<vtkImageData> moved =
+        resampleOnOwnGrid(image, ijkToRAS, fromWorld, labels, volume->GetImageBackgroundScalarComponentAsDouble(0));
       if (!moved)
       {
-        vtkErrorWithObjectMacro(volume, "hardenTransform: cannot resample " << (volume->GetName() ? volume->GetName() : ""));
+        vtkErrorWithObjectMacro(volume,
+          "hardenTransform: cannot resample " << (volume->GetName() ? volume->GetName() : ""));
         return false;
       }
       volume->SetAndObserveImageData(moved);
@@ -360,8 +361,8 @@ bool ReferenceGrid(vtkKSDLVolumeNode* reference, int dims[3], vtkMatrix4x4* ijkT
 }
 
 /// T(p) - p at every voxel centre of the grid, as 3-component floats.
-vtkSmartPointer<vtkFloatArray> SampleDisplacements(
-  vtkAbstractTransform* transform, const int dims[3], vtkMatrix4x4* ijkToRAS)
+vtkSmartPointer<vtkFloatArray> SampleDisplacements(vtkAbstractTransform* transform, const int dims[3],
+  vtkMatrix4x4* ijkToRAS)
 {
   auto vectors = vtkSmartPointer<vtkFloatArray>::New();
   vectors->SetNumberOfComponents(3);
@@ -431,8 +432,8 @@ vtkKSDLVolumeNode* vtkTarnelTransformLogic::CreateDisplacementVolumeFromTransfor
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLTransformNode* vtkTarnelTransformLogic::ConvertToGridTransform(
-  vtkKSDLTransformNode* transformNode, vtkKSDLVolumeNode* referenceVolume, vtkKSDLTransformNode* outputTransformNode)
+vtkKSDLTransformNode* vtkTarnelTransformLogic::ConvertToGridTransform(vtkKSDLTransformNode* transformNode,
+  vtkKSDLVolumeNode* referenceVolume, vtkKSDLTransformNode* outputTransformNode)
 {
   int dims[3];
   vtkNew<vtkMatrix4x4> ijkToRAS;

@@ -28,8 +28,8 @@ public:
   /// image a grid transform node, anything else a general transform node.
   /// Returns the node, or null when the file cannot be read: the scene is
   /// then as it was and the reasons are in \a userMessages (when given).
-  vtkKSDLTransformNode* AddTransform(
-    const char* fileName, vtkKSDLScene* scene, vtkKSDLMessageCollection* userMessages = nullptr);
+  vtkKSDLTransformNode* AddTransform(const char* fileName, vtkKSDLScene* scene,
+    vtkKSDLMessageCollection* userMessages = nullptr);
 
   /// Bakes the transform to world of \a node into its data and removes its
   /// parent transform. A volume under a linear transform gets the matrix
@@ -60,8 +60,8 @@ public:
   /// so that it stands for the input on its own. Returns the output, or
   /// null (output unchanged) when an input is missing, the reference has no
   /// voxels or the output is the input itself.
-  static vtkKSDLTransformNode* ConvertToGridTransform(
-    vtkKSDLTransformNode* transformNode, vtkKSDLVolumeNode* referenceVolume, vtkKSDLTransformNode* outputTransformNode);
+  static vtkKSDLTransformNode* ConvertToGridTransform(vtkKSDLTransformNode* transformNode,
+    vtkKSDLVolumeNode* referenceVolume, vtkKSDLTransformNode* outputTransformNode);
 
 protected:
   vtkTarnelTransformLogic();

@@ -517,8 +517,8 @@ void Glyphs3D(vtkKSDLTransformDisplayNode* node, const Displacer& displace, cons
 /// Appends a polyline through \a samples (world) moved by the displacement
 /// times \a scale (without its part along \a planeNormal when one is
 /// given); NaN magnitudes when \a warp is false.
-void AddLine(const std::vector<double>& samples, const Displacer& displace, double scale, bool warp,
-  vtkPoints* points, vtkFloatArray* magnitudes, vtkCellArray* lines, const double* planeNormal = nullptr)
+void AddLine(const std::vector<double>& samples, const Displacer& displace, double scale, bool warp, vtkPoints* points,
+  vtkFloatArray* magnitudes, vtkCellArray* lines, const double* planeNormal = nullptr)
 {
   const vtkIdType n = static_cast<vtkIdType>(samples.size() / 3);
   if (n < 2)
@@ -908,7 +908,7 @@ void Grid2D(vtkKSDLTransformDisplayNode* node, const Displacer& displace, const 
   double resolution = std::max(1e-3, node->GetGridResolutionMm());
   auto samples = [&](double s, double r) {
     return (std::floor(box.Size[1] / s) + 1) * (std::floor(box.Size[0] / r) + 2) +
-      (std::floor(box.Size[0] / s) + 1) * (std::floor(box.Size[1] / r) + 2);
+           (std::floor(box.Size[0] / s) + 1) * (std::floor(box.Size[1] / r) + 2);
   };
   while (samples(spacing, resolution) > MaxGridSamples)
   {
@@ -1007,8 +1007,8 @@ vtkAbstractTransform* vtkTarnelTransformVisualizer::NewTransformToWorld(vtkKSDLT
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelTransformVisualizer::GetRegion(
-  vtkKSDLTransformDisplayNode* displayNode, vtkMatrix4x4* boxToWorld, double size[3])
+bool vtkTarnelTransformVisualizer::GetRegion(vtkKSDLTransformDisplayNode* displayNode, vtkMatrix4x4* boxToWorld,
+  double size[3])
 {
   if (!displayNode || !boxToWorld || !size)
   {
@@ -1048,8 +1048,8 @@ bool vtkTarnelTransformVisualizer::GetVisualization3D(vtkKSDLTransformDisplayNod
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelTransformVisualizer::GetVisualization2D(
-  vtkKSDLTransformDisplayNode* displayNode, vtkKSDLSliceNode* sliceNode, vtkPolyData* output)
+bool vtkTarnelTransformVisualizer::GetVisualization2D(vtkKSDLTransformDisplayNode* displayNode,
+  vtkKSDLSliceNode* sliceNode, vtkPolyData* output)
 {
   if (!output)
   {

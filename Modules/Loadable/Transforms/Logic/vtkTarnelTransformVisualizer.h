@@ -38,8 +38,8 @@ public:
   /// What \a displayNode draws in the slice view of \a sliceNode: lines in
   /// the slice plane (world coordinates). False (empty output) without
   /// transform node or slice node.
-  static bool GetVisualization2D(
-    vtkKSDLTransformDisplayNode* displayNode, vtkKSDLSliceNode* sliceNode, vtkPolyData* output);
+  static bool GetVisualization2D(vtkKSDLTransformDisplayNode* displayNode, vtkKSDLSliceNode* sliceNode,
+    vtkPolyData* output);
 
   /// The box drawn in 3D views: \a boxToWorld maps [0, size[0]] x [0,
   /// size[1]] x [0, size[2]] (mm) to world. From the region node when there

@@ -157,7 +157,7 @@ void setCenterFromWorld(vtkKSDLTransformNode* transform, const double worldPoint
 /// The states of "Interaction" and of its options from \a transform's
 /// display node, without running their slots.
 void showInteractionStates(vtkKSDLTransformNode* transform, QAction* toggle, QAction* options, QAction* translate,
-                           QAction* rotate, QAction* scale)
+  QAction* rotate, QAction* scale)
 {
   vtkKSDLTransformDisplayNode* display =
     transform ? vtkKSDLTransformDisplayNode::SafeDownCast(transform->GetDisplayNode()) : nullptr;
@@ -311,7 +311,8 @@ qTarnelSubjectHierarchyTransformsPlugin::qTarnelSubjectHierarchyTransformsPlugin
   connect(d->ResetCenterLocalAction, SIGNAL(triggered()), this, SLOT(resetCenterOfTransformationLocal()));
   d->ResetCenterAllAction = new QAction(tr("Transformed nodes"), this);
   d->ResetCenterAllAction->setObjectName("ResetCenterOfTransformationAllTransformedNodesBounds");
-  connect(d->ResetCenterAllAction, SIGNAL(triggered()), this, SLOT(resetCenterOfTransformationAllTransformedNodeBounds()));
+  connect(d->ResetCenterAllAction, SIGNAL(triggered()), this,
+    SLOT(resetCenterOfTransformationAllTransformedNodeBounds()));
   d->ResetCenterMenu.reset(new QMenu());
   d->ResetCenterMenu->addAction(d->ResetCenterLocalAction);
   d->ResetCenterMenu->addAction(d->ResetCenterAllAction);
@@ -337,8 +338,8 @@ qTarnelSubjectHierarchyTransformsPlugin::qTarnelSubjectHierarchyTransformsPlugin
     QString Text;
     int Type;
   } kinds[] = { { d->TranslateAction, "ToggleInteractionTranslationVisibleAction", tr("Translate"), 0 },
-                { d->RotateAction, "ToggleInteractionRotationVisibleAction", tr("Rotate"), 1 },
-                { d->ScaleAction, "ToggleInteractionScaleVisibleAction", tr("Scale"), 2 } };
+    { d->RotateAction, "ToggleInteractionRotationVisibleAction", tr("Rotate"), 1 },
+    { d->ScaleAction, "ToggleInteractionScaleVisibleAction", tr("Scale"), 2 } };
   d->InteractionOptionsMenu.reset(new QMenu());
   d->InteractionOptionsMenu->setObjectName("InteractionOptionsMenu");
   for (const auto& kind : kinds)
@@ -370,8 +371,8 @@ qTarnelSubjectHierarchyTransformsPlugin::qTarnelSubjectHierarchyTransformsPlugin
 qTarnelSubjectHierarchyTransformsPlugin::~qTarnelSubjectHierarchyTransformsPlugin() = default;
 
 //-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchyTransformsPlugin::canAddNodeToSubjectHierarchy(
-  vtkKSDLNode* node, vtkIdType parentItemID) const
+double qTarnelSubjectHierarchyTransformsPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node,
+  vtkIdType parentItemID) const
 {
   Q_UNUSED(parentItemID);
   if (!node)
@@ -562,7 +563,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::showVisibilityContextMenuActionsFo
     transform = node->GetParentTransformNode();
   }
   showInteractionStates(transform, d->ToggleInteractionAction, d->InteractionOptionsMenuAction.data(),
-                        d->TranslateAction.data(), d->RotateAction.data(), d->ScaleAction.data());
+    d->TranslateAction.data(), d->RotateAction.data(), d->ScaleAction.data());
 }
 
 //-----------------------------------------------------------------------------
@@ -604,7 +605,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::showViewContextMenuActionsForItem(
   this->removeResetCenterOfTransformationForTransformedNodesActions();
   this->showResetCenterOfTransformationForTransformedNodesActions(transform);
   showInteractionStates(transform, d->ToggleInteractionAction, d->InteractionOptionsMenuAction.data(),
-                        d->TranslateAction.data(), d->RotateAction.data(), d->ScaleAction.data());
+    d->TranslateAction.data(), d->RotateAction.data(), d->ScaleAction.data());
 }
 
 //-----------------------------------------------------------------------------
@@ -748,8 +749,8 @@ void qTarnelSubjectHierarchyTransformsPlugin::showTransformContextMenuActionsFor
 }
 
 //-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchyTransformsPlugin::canReparentItemInsideSubjectHierarchy(
-  vtkIdType itemID, vtkIdType parentItemID) const
+double qTarnelSubjectHierarchyTransformsPlugin::canReparentItemInsideSubjectHierarchy(vtkIdType itemID,
+  vtkIdType parentItemID) const
 {
   if (!itemID || !parentItemID)
   {
@@ -765,7 +766,8 @@ double qTarnelSubjectHierarchyTransformsPlugin::canReparentItemInsideSubjectHier
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelSubjectHierarchyTransformsPlugin::reparentItemInsideSubjectHierarchy(vtkIdType itemID, vtkIdType parentItemID)
+bool qTarnelSubjectHierarchyTransformsPlugin::reparentItemInsideSubjectHierarchy(vtkIdType itemID,
+  vtkIdType parentItemID)
 {
   if (!itemID || !parentItemID)
   {
@@ -960,8 +962,8 @@ void qTarnelSubjectHierarchyTransformsPlugin::toggleInteractionBox(bool show)
       {
         double bounds[6] = { 0.0, -1.0, 0.0, -1.0, 0.0, -1.0 };
         displayable->GetBounds(bounds);
-        transform->SetCenterOfTransformation(
-          (bounds[0] + bounds[1]) / 2.0, (bounds[2] + bounds[3]) / 2.0, (bounds[4] + bounds[5]) / 2.0);
+        transform->SetCenterOfTransformation((bounds[0] + bounds[1]) / 2.0, (bounds[2] + bounds[3]) / 2.0,
+          (bounds[4] + bounds[5]) / 2.0);
       }
       transform->CreateDefaultDisplayNodes();
       noted->SetAndObserveTransformNodeID(transform->GetID());
@@ -1074,7 +1076,8 @@ void qTarnelSubjectHierarchyTransformsPlugin::onTransformActionSelected()
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyTransformsPlugin::onHardenTransformOnBranchOfCurrentItem()
 {
-  for (const auto& node : transformableNodesInBranches(qTarnelSubjectHierarchyPluginHandler::instance()->currentItems()))
+  for (const auto& node :
+    transformableNodesInBranches(qTarnelSubjectHierarchyPluginHandler::instance()->currentItems()))
   {
     vtkTarnelTransformLogic::hardenTransform(node);
   }
@@ -1083,7 +1086,8 @@ void qTarnelSubjectHierarchyTransformsPlugin::onHardenTransformOnBranchOfCurrent
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyTransformsPlugin::onRemoveTransformsFromBranchOfCurrentItem()
 {
-  for (const auto& node : transformableNodesInBranches(qTarnelSubjectHierarchyPluginHandler::instance()->currentItems()))
+  for (const auto& node :
+    transformableNodesInBranches(qTarnelSubjectHierarchyPluginHandler::instance()->currentItems()))
   {
     node->SetAndObserveTransformNodeID(nullptr);
   }

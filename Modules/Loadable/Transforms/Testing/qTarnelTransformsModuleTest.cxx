@@ -429,8 +429,8 @@ void qTarnelTransformsModuleTest::readerConfidence_data()
   QTest::newRow("vector intent 1007") << "vector.nii.gz" << niftiImage(field, 1007) << true << 0.4;
   QTest::newRow("one component") << "scalar.nii" << niftiImage(QList<short>() << 3 << 3 << 3 << 3, 1006) << false
                                  << 0.4;
-  QTest::newRow("four dimensions") << "series.nii"
-                                   << niftiImage(QList<short>() << 5 << 3 << 3 << 3 << 2 << 3, 1006) << false << 0.4;
+  QTest::newRow("four dimensions") << "series.nii" << niftiImage(QList<short>() << 5 << 3 << 3 << 3 << 2 << 3, 1006)
+                                   << false << 0.4;
   QTest::newRow("NRRD vectors without intent") << "vectors.nrrd" << nrrdVectorImage() << false << 0.4;
   QTest::newRow("truncated nii") << "cut.nii" << niftiImage(field, 1006).left(100) << false << 0.4;
   QTest::newRow("unreadable nhdr") << "bad.nhdr" << QByteArray("not a header") << false << 0.4;
@@ -503,7 +503,8 @@ void qTarnelTransformsModuleTest::moduleRegistrations()
   QCOMPARE(module.title(), QString("Transforms"));
   QCOMPARE(module.categories().size(), 2);
   QCOMPARE(module.categories().first(), QString());
-  QCOMPARE(module.associatedNodeTypes(), QStringList() << "vtkKSDLTransformNode" << "vtkKSDLTransformDisplayNode");
+  QCOMPARE(module.associatedNodeTypes(), QStringList() << "vtkKSDLTransformNode"
+                                                       << "vtkKSDLTransformDisplayNode");
   module.initialize(qTarnelApplication::application()->applicationLogic());
   module.setKSDLScene(scene());
   QVERIFY(vtkTarnelTransformLogic::SafeDownCast(module.logic()));
@@ -570,7 +571,8 @@ vtkSmartPointer<VolumeNode> loadT1()
   vtkNew<vtkImageData> data;
   data->SetDimensions(int(size[0]), int(size[1]), int(size[2]));
   data->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
-  std::copy(image->GetBufferPointer(), image->GetBufferPointer() + image->GetLargestPossibleRegion().GetNumberOfPixels(),
+  std::copy(image->GetBufferPointer(),
+    image->GetBufferPointer() + image->GetLargestPossibleRegion().GetNumberOfPixels(),
     static_cast<unsigned char*>(data->GetScalarPointer()));
   vtkNew<vtkMatrix4x4> ijkToRAS;
   for (int row = 0; row < 3; ++row)
@@ -669,7 +671,8 @@ qTarnelTransformsModuleWidget* transformsPanel()
   return dynamic_cast<qTarnelTransformsModuleWidget*>(PanelModule->widgetRepresentation());
 }
 
-vtkKSDLLinearTransformNode* addLinearTransform(const double translation[3], const double rotationAxis[3], double degrees)
+vtkKSDLLinearTransformNode* addLinearTransform(const double translation[3], const double rotationAxis[3],
+  double degrees)
 {
   vtkNew<vtkTransform> transform;
   transform->Translate(translation);
@@ -941,10 +944,10 @@ void qTarnelTransformsModuleTest::hardenSegmentation()
   QVERIFY(segmentationNode->SetAndObserveTransformNodeID(transform->GetID()));
   QVERIFY(vtkTarnelTransformLogic::hardenTransform(segmentationNode));
   QVERIFY(!segmentationNode->GetParentTransformNode());
-  vtkOrientedImageData* labelsAfter =
-    vtkOrientedImageData::SafeDownCast(segmentationNode->GetSegmentation()->GetSegment("block")->GetRepresentation("Binary labelmap"));
-  vtkPolyData* surfaceAfter =
-    vtkPolyData::SafeDownCast(segmentationNode->GetSegmentation()->GetSegment("block")->GetRepresentation("Closed surface"));
+  vtkOrientedImageData* labelsAfter = vtkOrientedImageData::SafeDownCast(
+    segmentationNode->GetSegmentation()->GetSegment("block")->GetRepresentation("Binary labelmap"));
+  vtkPolyData* surfaceAfter = vtkPolyData::SafeDownCast(
+    segmentationNode->GetSegmentation()->GetSegment("block")->GetRepresentation("Closed surface"));
   QVERIFY(labelsAfter && surfaceAfter);
   vtkNew<vtkMatrix4x4> imageToWorldAfter;
   labelsAfter->GetImageToWorldMatrix(imageToWorldAfter);
@@ -958,7 +961,8 @@ void qTarnelTransformsModuleTest::hardenSegmentation()
     QVERIFY(sameMatrix(expected, imageToWorldAfter));
     for (int i = 0; i < 20; ++i)
     {
-      QCOMPARE(labelsAfter->GetScalarComponentAsDouble(i, 9, 9, 0), labelsBefore->GetScalarComponentAsDouble(i, 9, 9, 0));
+      QCOMPARE(labelsAfter->GetScalarComponentAsDouble(i, 9, 9, 0),
+        labelsBefore->GetScalarComponentAsDouble(i, 9, 9, 0));
     }
   }
   else
@@ -967,7 +971,8 @@ void qTarnelTransformsModuleTest::hardenSegmentation()
     QVERIFY(sameMatrix(imageToWorldBefore, imageToWorldAfter));
     for (int i = 0; i < 18; ++i)
     {
-      QCOMPARE(labelsAfter->GetScalarComponentAsDouble(i, 9, 9, 0), labelsBefore->GetScalarComponentAsDouble(i + 2, 9, 9, 0));
+      QCOMPARE(labelsAfter->GetScalarComponentAsDouble(i, 9, 9, 0),
+        labelsBefore->GetScalarComponentAsDouble(i + 2, 9, 9, 0));
     }
   }
   // The surface is made again from the moved label map: it lies where the
@@ -977,11 +982,13 @@ void qTarnelTransformsModuleTest::hardenSegmentation()
   surfaceAfter->GetBounds(bounds);
   double blockCenter[4] = { 9.5 - (linear ? 0.0 : 2.0), 9.5, 9.5, 1.0 };
   double expectedCenter[4];
-  (linear ? imageToWorldAfter.GetPointer() : imageToWorldBefore.GetPointer())->MultiplyPoint(blockCenter, expectedCenter);
+  (linear ? imageToWorldAfter.GetPointer() : imageToWorldBefore.GetPointer())
+    ->MultiplyPoint(blockCenter, expectedCenter);
   for (int c = 0; c < 3; ++c)
   {
     const double center = 0.5 * (bounds[2 * c] + bounds[2 * c + 1]);
-    QVERIFY2(std::fabs(center - expectedCenter[c]) < 1.5, qPrintable(QString("%1 vs %2").arg(center).arg(expectedCenter[c])));
+    QVERIFY2(std::fabs(center - expectedCenter[c]) < 1.5,
+      qPrintable(QString("%1 vs %2").arg(center).arg(expectedCenter[c])));
   }
 }
 
@@ -1261,7 +1268,8 @@ void qTarnelTransformsModuleTest::panelInformation()
   const double translation[3] = { 1.5, -2.0, 0.0 };
   const double axis[3] = { 0.0, 0.0, 1.0 };
   vtkKSDLLinearTransformNode* transform = addLinearTransform(translation, axis, 0.0);
-  vtkKSDLCrosshairNode* crosshair = vtkKSDLCrosshairNode::SafeDownCast(scene()->GetFirstNodeByClass("vtkKSDLCrosshairNode"));
+  vtkKSDLCrosshairNode* crosshair =
+    vtkKSDLCrosshairNode::SafeDownCast(scene()->GetFirstNodeByClass("vtkKSDLCrosshairNode"));
   if (!crosshair)
   {
     crosshair = vtkKSDLCrosshairNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLCrosshairNode"));
@@ -1693,8 +1701,11 @@ void qTarnelTransformsModuleTest::pluginTransformSubmenuStates()
   {
     names << action->objectName();
   }
-  QCOMPARE(names.mid(0, 5), QStringList() << "TransformInteraction" << "TransformEditProperties"
-                                          << "TransformHarden" << "Transform:None" << "TransformCreateNew");
+  QCOMPARE(names.mid(0, 5), QStringList() << "TransformInteraction"
+                                          << "TransformEditProperties"
+                                          << "TransformHarden"
+                                          << "Transform:None"
+                                          << "TransformCreateNew");
   for (int i = 0; i < 5; ++i)
   {
     QVERIFY2(actions[i]->isVisible(), qPrintable(actions[i]->objectName()));
@@ -1836,7 +1847,8 @@ void qTarnelTransformsModuleTest::pluginHandleKinds()
   auto flags = [display](int k) {
     switch (k)
     {
-      case 0: return std::make_pair(display->GetEditorTranslationEnabled(), display->GetEditorTranslationSliceEnabled());
+      case 0:
+        return std::make_pair(display->GetEditorTranslationEnabled(), display->GetEditorTranslationSliceEnabled());
       case 1: return std::make_pair(display->GetEditorRotationEnabled(), display->GetEditorRotationSliceEnabled());
       default: return std::make_pair(display->GetEditorScalingEnabled(), display->GetEditorScalingSliceEnabled());
     }
@@ -1961,8 +1973,8 @@ void qTarnelTransformsModuleTest::pluginViewMenuNamesItsTransform()
   // The view menu of A (its handles right-clicked) acts on A whatever the
   // current item is.
   plugin.showViewContextMenuActionsForItem(itemOf(a), QVariantMap());
-  for (const char* name : { "InvertTransform", "ResetToIdentity", "ResetCenterOfTransformationMenu",
-         "ToggleInteractionAction" })
+  for (const char* name :
+    { "InvertTransform", "ResetToIdentity", "ResetCenterOfTransformationMenu", "ToggleInteractionAction" })
   {
     QAction* action = actionNamed(plugin.viewContextMenuActions(), name);
     QVERIFY2(action && action->isVisible(), name);

@@ -60,8 +60,8 @@ public:
   /// A labelled row of the advanced form; the label follows the control's
   /// visibility.
   QLabel* addRow(QFormLayout* form, const char* label, QWidget* control);
-  qKSDLSliderWidget* unitSlider(QWidget* parent, const char* name, double min, double max, double step,
-    double pageStep, int decimals, double value, const char* tooltip);
+  qKSDLSliderWidget* unitSlider(QWidget* parent, const char* name, double min, double max, double step, double pageStep,
+    int decimals, double value, const char* tooltip);
   ctkSliderWidget* slider(QWidget* parent, const char* name, double min, double max, double step, double pageStep,
     int decimals, double value, const char* suffix, const char* tooltip);
   void setRowVisible(QWidget* control, bool visible);
@@ -158,8 +158,8 @@ qKSDLSliderWidget* qKSDLTransformDisplayNodeWidgetPrivate::unitSlider(QWidget* p
   slider->setPageStep(pageStep);
   slider->setValue(value);
   slider->setQuantity("length");
-  slider->setUnitAwareProperties(qKSDLSliderWidget::Prefix | qKSDLSliderWidget::Suffix |
-    qKSDLSliderWidget::Precision | qKSDLSliderWidget::Scaling);
+  slider->setUnitAwareProperties(
+    qKSDLSliderWidget::Prefix | qKSDLSliderWidget::Suffix | qKSDLSliderWidget::Precision | qKSDLSliderWidget::Scaling);
   slider->setToolTip(tr(tooltip));
   Q_Q(qKSDLTransformDisplayNodeWidget);
   QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), slider, SLOT(setKSDLScene(vtkKSDLScene*)));
@@ -202,7 +202,8 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupInteractionUi(QGridLayout* out
   this->InteractionVisibleCheckBox = checkBox(this->InteractionCollapsibleGroupBox, "InteractionVisibleCheckBox");
   this->InteractionVisibleCheckBox->setToolTip(tr("Show/Hide the transform widget in the 3D view."));
   grid->addWidget(this->InteractionVisibleCheckBox, 0, 1);
-  this->ShowInteractionAdvancedOptionsButton = new QPushButton(tr("More options..."), this->InteractionCollapsibleGroupBox);
+  this->ShowInteractionAdvancedOptionsButton =
+    new QPushButton(tr("More options..."), this->InteractionCollapsibleGroupBox);
   this->ShowInteractionAdvancedOptionsButton->setObjectName("ShowInteractionAdvancedOptionsButton");
   this->ShowInteractionAdvancedOptionsButton->setCheckable(true);
   grid->addWidget(this->ShowInteractionAdvancedOptionsButton, 0, 2);
@@ -212,7 +213,7 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupInteractionUi(QGridLayout* out
 
   const char* kinds[3] = { "translate", "rotate", "scale" };
   const char* components[4] = { "X", "Y", "Z", "ViewPlane" };
-  auto makeFrame = [&](const char* name, const char* suffix, QCheckBox** enables, QCheckBox* (&boxes)[3][4],
+  auto makeFrame = [&](const char* name, const char* suffix, QCheckBox** enables, QCheckBox*(&boxes)[3][4],
                      bool checked) {
     QFrame* frame = new QFrame(this->InteractionCollapsibleGroupBox);
     frame->setObjectName(name);
@@ -235,7 +236,8 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupInteractionUi(QGridLayout* out
       table->addWidget(enables[k], k + 1, 1);
       for (int c = 0; c < 4; ++c)
       {
-        boxes[k][c] = checkBox(frame, QString("%1%2%3CheckBox").arg(kinds[k]).arg(components[c]).arg(suffix).toLatin1().constData());
+        boxes[k][c] = checkBox(frame,
+          QString("%1%2%3CheckBox").arg(kinds[k]).arg(components[c]).arg(suffix).toLatin1().constData());
         table->addWidget(boxes[k][c], k + 1, c + 2);
       }
     }
@@ -275,7 +277,8 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupInteractionUi(QGridLayout* out
   QObject::connect(this->InteractionVisibleCheckBox, SIGNAL(toggled(bool)), q, SLOT(setEditorVisibility(bool)));
   QObject::connect(this->InteractionVisible3dCheckBox, SIGNAL(toggled(bool)), q, SLOT(setEditorVisibility3d(bool)));
   QObject::connect(this->InteractionVisible2dCheckBox, SIGNAL(toggled(bool)), q, SLOT(setEditorVisibility2d(bool)));
-  QObject::connect(this->InteractiveTranslation3DCheckBox, SIGNAL(toggled(bool)), q, SLOT(setEditorTranslationEnabled(bool)));
+  QObject::connect(this->InteractiveTranslation3DCheckBox, SIGNAL(toggled(bool)), q,
+    SLOT(setEditorTranslationEnabled(bool)));
   QObject::connect(this->InteractiveRotation3DCheckBox, SIGNAL(toggled(bool)), q, SLOT(setEditorRotationEnabled(bool)));
   QObject::connect(this->InteractiveScaling3DCheckBox, SIGNAL(toggled(bool)), q, SLOT(setEditorScalingEnabled(bool)));
   QObject::connect(this->InteractiveTranslationSliceCheckBox, SIGNAL(toggled(bool)), q,
@@ -329,12 +332,15 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupUi()
   this->Visible3dCheckBox->setToolTip(tr("Show transform in the 3D views"));
   row3D->addWidget(this->Visible3dCheckBox);
   QLabel* regionLabel = new QLabel(tr("Region:"), box);
-  regionLabel->setToolTip(tr("Reference image for visualizing transform nodes (will only use size, orientation and position)"));
+  regionLabel->setToolTip(
+    tr("Reference image for visualizing transform nodes (will only use size, orientation and position)"));
   row3D->addWidget(regionLabel);
   this->RegionNodeComboBox = new qKSDLNodeComboBox(box);
   this->RegionNodeComboBox->setObjectName("RegionNodeComboBox");
-  this->RegionNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLSliceNode" << "vtkKSDLModelNode"
-                                                       << "vtkKSDLVolumeNode" << "vtkKSDLMarkupsROINode"
+  this->RegionNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLSliceNode"
+                                                       << "vtkKSDLModelNode"
+                                                       << "vtkKSDLVolumeNode"
+                                                       << "vtkKSDLMarkupsROINode"
                                                        << "vtkKSDLMarkupsPlaneNode");
   this->RegionNodeComboBox->setNoneEnabled(true);
   this->RegionNodeComboBox->setNoneDisplay(tr("Select a node"));
@@ -399,10 +405,11 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupUi()
   this->GlyphPointsNodeComboBox->setEditEnabled(false);
   this->GlyphPointsNodeComboBox->setRemoveEnabled(true);
   this->GlyphPointsNodeComboBox->setRenameEnabled(true);
-  this->GlyphPointsNodeComboBox->setToolTip(tr(
-    "Markups node that defines glyph starting positions. If specified then 3D view 'Region' is ignored."));
+  this->GlyphPointsNodeComboBox->setToolTip(
+    tr("Markups node that defines glyph starting positions. If specified then 3D view 'Region' is ignored."));
   this->addRow(form, "Source points:", this->GlyphPointsNodeComboBox);
-  this->GlyphSpacingMm = this->unitSlider(adv, "GlyphSpacingMm", 1, 100, 1, 25, 0, 10, "Distance between the glyph points");
+  this->GlyphSpacingMm =
+    this->unitSlider(adv, "GlyphSpacingMm", 1, 100, 1, 25, 0, 10, "Distance between the glyph points");
   this->addRow(form, "Spacing:", this->GlyphSpacingMm);
   this->GlyphScalePercent = new qKSDLSliderWidget(adv);
   this->GlyphScalePercent->setObjectName("GlyphScalePercent");
@@ -452,8 +459,8 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupUi()
   this->GlyphDiameterMm =
     this->unitSlider(this->GlyphSourceOptions3D, "GlyphDiameterMm", 0, 15, 1, 2, 0, 5, "Base diameter of the widget");
   this->addRow(form3D, "Diameter:", this->GlyphDiameterMm);
-  this->GlyphShaftDiameterPercent = this->slider(this->GlyphSourceOptions3D, "GlyphShaftDiameterPercent", 0, 100, 1,
-    10, 0, 20, "%", "Diameter of the arrow shaft relative to the base diameter");
+  this->GlyphShaftDiameterPercent = this->slider(this->GlyphSourceOptions3D, "GlyphShaftDiameterPercent", 0, 100, 1, 10,
+    0, 20, "%", "Diameter of the arrow shaft relative to the base diameter");
   this->addRow(form3D, "Shaft diameter:", this->GlyphShaftDiameterPercent);
   this->GlyphTipLengthPercent =
     this->slider(this->GlyphSourceOptions3D, "GlyphTipLengthPercent", 0, 100, 1, 10, 0, 30, "%", tipTooltip);
@@ -463,7 +470,8 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupUi()
   this->addRow(form3D, "Resolution:", this->GlyphResolution);
   form->addRow(this->GlyphSourceOptions3D);
 
-  this->GridSpacingMm = this->unitSlider(adv, "GridSpacingMm", 1, 100, 0.5, 25, 1, 10, "Distance between the gridlines");
+  this->GridSpacingMm =
+    this->unitSlider(adv, "GridSpacingMm", 1, 100, 0.5, 25, 1, 10, "Distance between the gridlines");
   this->addRow(form, "Spacing:", this->GridSpacingMm);
   this->GridScalePercent = this->slider(adv, "GridScalePercent", 0, 1000, 1, 10, 1, 100, "%",
     "Percentage of displacement applied to the gridpoints. 100% means that the grid is deformed with the actual "
@@ -473,8 +481,8 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupUi()
   this->GridShowNonWarped->setObjectName("GridShowNonWarped");
   this->GridShowNonWarped->setToolTip(tr("Show non-warped grid in the slice view"));
   this->addRow(form, "Show original grid:", this->GridShowNonWarped);
-  this->GridLineDiameterMm = this->unitSlider(adv, "GridLineDiameterMm", 0, 10, 0.5, 1, 1, 1,
-    "Thickness of the gridlines in the 3D view");
+  this->GridLineDiameterMm =
+    this->unitSlider(adv, "GridLineDiameterMm", 0, 10, 0.5, 1, 1, 1, "Thickness of the gridlines in the 3D view");
   this->addRow(form, "3D gridline diameter:", this->GridLineDiameterMm);
   this->GridResolutionMm = this->unitSlider(adv, "GridResolutionMm", 1, 20, 0.5, 1, 1, 5,
     "Distance between sample points along the gridlines. Lower values result in gridlines that follow more closely "
@@ -487,8 +495,8 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupUi()
   this->ContourLevelsMm->setText("1 2 3 4");
   this->ContourLevelsMm->setToolTip(
     tr("Values defining the isolines and isosurfaces to contour. Values are separated by spaces."));
-  this->ContourLevelsValidator = new QRegularExpressionValidator(
-    QRegularExpression("^(([0-9]+(.[0-9]+)?)[ ]?)*([0-9]+(.[0-9]+)?)[ ]?$"), q);
+  this->ContourLevelsValidator =
+    new QRegularExpressionValidator(QRegularExpression("^(([0-9]+(.[0-9]+)?)[ ]?)*([0-9]+(.[0-9]+)?)[ ]?$"), q);
   this->ContourLevelsMm->setValidator(this->ContourLevelsValidator);
   this->addRow(form, "Levels (mm):", this->ContourLevelsMm);
   this->ContourResolutionMm = this->unitSlider(adv, "ContourResolutionMm", 0.1, 20, 0.5, 1, 1, 5,
@@ -503,7 +511,8 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupUi()
   outer->addWidget(this->VisualizationCollapsibleGroupBox, 2, 0);
   outer->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 6, 0);
 
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->RegionNodeComboBox, SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->RegionNodeComboBox,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->GlyphPointsNodeComboBox,
     SLOT(setKSDLScene(vtkKSDLScene*)));
 
@@ -539,7 +548,8 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupUi()
   QObject::connect(this->GlyphDisplayRangeMm, SIGNAL(valuesChanged(double, double)), q,
     SLOT(setGlyphDisplayRangeMm(double, double)));
   QObject::connect(this->GlyphTypeComboBox, SIGNAL(currentIndexChanged(int)), q, SLOT(setGlyphType(int)));
-  QObject::connect(this->GlyphTipLengthPercent, SIGNAL(valueChanged(double)), q, SLOT(setGlyphTipLengthPercent(double)));
+  QObject::connect(this->GlyphTipLengthPercent, SIGNAL(valueChanged(double)), q,
+    SLOT(setGlyphTipLengthPercent(double)));
   QObject::connect(this->GlyphDiameterMm, SIGNAL(valueChanged(double)), q, SLOT(setGlyphDiameterMm(double)));
   QObject::connect(this->GlyphShaftDiameterPercent, SIGNAL(valueChanged(double)), q,
     SLOT(setGlyphShaftDiameterPercent(double)));
@@ -589,8 +599,8 @@ vtkKSDLTransformDisplayNode* qKSDLTransformDisplayNodeWidget::ksdlTransformDispl
 //-----------------------------------------------------------------------------
 void qKSDLTransformDisplayNodeWidget::setKSDLTransformNode(vtkKSDLNode* node)
 {
-  this->setKSDLTransformNode(node && node->IsA("vtkKSDLTransformNode") ? static_cast<vtkKSDLTransformNode*>(node)
-                                                                        : nullptr);
+  this->setKSDLTransformNode(
+    node && node->IsA("vtkKSDLTransformNode") ? static_cast<vtkKSDLTransformNode*>(node) : nullptr);
 }
 
 //-----------------------------------------------------------------------------
@@ -598,9 +608,8 @@ void qKSDLTransformDisplayNodeWidget::setKSDLTransformNode(vtkKSDLTransformNode*
 {
   Q_D(qKSDLTransformDisplayNodeWidget);
   vtkKSDLDisplayNode* first = transformNode ? transformNode->GetDisplayNode() : nullptr;
-  vtkKSDLTransformDisplayNode* displayNode = first && first->IsA("vtkKSDLTransformDisplayNode")
-    ? static_cast<vtkKSDLTransformDisplayNode*>(first)
-    : nullptr;
+  vtkKSDLTransformDisplayNode* displayNode =
+    first && first->IsA("vtkKSDLTransformDisplayNode") ? static_cast<vtkKSDLTransformDisplayNode*>(first) : nullptr;
   this->qvtkReconnect(d->DisplayNode, displayNode, vtkCommand::ModifiedEvent, this,
     SLOT(updateWidgetFromDisplayNode()));
   d->DisplayNode = displayNode;
@@ -774,16 +783,16 @@ void qKSDLTransformDisplayNodeWidget::updateInteractionSliceWidgetsFromDisplayNo
 }
 
 //-----------------------------------------------------------------------------
-#define TRANSFORM_DISPLAY_SETTER(slot, type, expression)                                                             \
-  void qKSDLTransformDisplayNodeWidget::slot(type value)                                                             \
-  {                                                                                                                  \
-    Q_D(qKSDLTransformDisplayNodeWidget);                                                                            \
-    vtkKSDLTransformDisplayNode* node = d->DisplayNode;                                                              \
-    if (!node)                                                                                                       \
-    {                                                                                                                \
-      return;                                                                                                        \
-    }                                                                                                                \
-    expression;                                                                                                      \
+#define TRANSFORM_DISPLAY_SETTER(slot, type, expression) \
+  void qKSDLTransformDisplayNodeWidget::slot(type value) \
+  {                                                      \
+    Q_D(qKSDLTransformDisplayNodeWidget);                \
+    vtkKSDLTransformDisplayNode* node = d->DisplayNode;  \
+    if (!node)                                           \
+    {                                                    \
+      return;                                            \
+    }                                                    \
+    expression;                                          \
   }
 
 TRANSFORM_DISPLAY_SETTER(setVisibility, bool, node->SetVisibility(value ? 1 : 0))
@@ -824,7 +833,8 @@ TRANSFORM_DISPLAY_SETTER(setEditorScalingEnabled, bool, node->SetEditorScalingEn
 TRANSFORM_DISPLAY_SETTER(setEditorTranslationSliceEnabled, bool, node->SetEditorTranslationSliceEnabled(value))
 TRANSFORM_DISPLAY_SETTER(setEditorRotationSliceEnabled, bool, node->SetEditorRotationSliceEnabled(value))
 TRANSFORM_DISPLAY_SETTER(setEditorScalingSliceEnabled, bool, node->SetEditorScalingSliceEnabled(value))
-TRANSFORM_DISPLAY_SETTER(setColorTableNode, vtkKSDLNode*, node->SetAndObserveColorNodeID(value ? value->GetID() : nullptr))
+TRANSFORM_DISPLAY_SETTER(setColorTableNode, vtkKSDLNode*,
+  node->SetAndObserveColorNodeID(value ? value->GetID() : nullptr))
 
 //-----------------------------------------------------------------------------
 void qKSDLTransformDisplayNodeWidget::setGlyphDisplayRangeMm(double min, double max)

@@ -101,9 +101,8 @@ std::string vtkTarnelUnitsLogic::GetApplicationUnitTag(const char* quantity)
 
 //----------------------------------------------------------------------------
 vtkKSDLUnitNode* vtkTarnelUnitsLogic::AddUnitNodeToScene(vtkKSDLScene* scene, const char* name, const char* quantity,
-                                                         const char* prefix, const char* suffix, int precision,
-                                                         double minimum, double maximum, double coefficient,
-                                                         double offset, const char* tag)
+  const char* prefix, const char* suffix, int precision, double minimum, double maximum, double coefficient,
+  double offset, const char* tag)
 {
   if (!scene || !name || !*name || !quantity || !*quantity)
   {
@@ -130,8 +129,7 @@ vtkKSDLUnitNode* vtkTarnelUnitsLogic::AddUnitNodeToScene(vtkKSDLScene* scene, co
 
 //----------------------------------------------------------------------------
 vtkKSDLUnitNode* vtkTarnelUnitsLogic::AddUnitNode(const char* name, const char* quantity, const char* prefix,
-                                                  const char* suffix, int precision, double minimum, double maximum,
-                                                  double coefficient, double offset)
+  const char* suffix, int precision, double minimum, double maximum, double coefficient, double offset)
 {
   if (!this->GetKSDLScene())
   {
@@ -139,7 +137,7 @@ vtkKSDLUnitNode* vtkTarnelUnitsLogic::AddUnitNode(const char* name, const char* 
     return nullptr;
   }
   return AddUnitNodeToScene(this->GetKSDLScene(), name, quantity, prefix, suffix, precision, minimum, maximum,
-                            coefficient, offset);
+    coefficient, offset);
 }
 
 //----------------------------------------------------------------------------
@@ -168,7 +166,7 @@ void vtkTarnelUnitsLogic::AddPresetUnits()
   for (const UnitDescription& unit : PresetUnits)
   {
     AddUnitNodeToScene(this->UnitsScene, unit.Name, unit.Quantity, unit.Prefix, unit.Suffix, unit.Precision,
-                       unit.Minimum, unit.Maximum, unit.Coefficient, unit.Offset);
+      unit.Minimum, unit.Maximum, unit.Coefficient, unit.Offset);
   }
 }
 
@@ -190,8 +188,8 @@ void vtkTarnelUnitsLogic::AddDefaultUnits()
     vtkKSDLUnitNode* node = vtkKSDLUnitNode::SafeDownCast(scene->GetSingletonNode(tag.c_str(), "vtkKSDLUnitNode"));
     if (!node)
     {
-      node = AddUnitNodeToScene(scene, unit.Name, unit.Quantity, unit.Prefix, unit.Suffix, unit.Precision,
-                                unit.Minimum, unit.Maximum, unit.Coefficient, unit.Offset, tag.c_str());
+      node = AddUnitNodeToScene(scene, unit.Name, unit.Quantity, unit.Prefix, unit.Suffix, unit.Precision, unit.Minimum,
+        unit.Maximum, unit.Coefficient, unit.Offset, tag.c_str());
     }
     if (!node || !selectionNode)
     {

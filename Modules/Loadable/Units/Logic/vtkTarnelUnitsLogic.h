@@ -38,8 +38,8 @@ public:
   /// Adds a unit node with these properties to the logic's scene and
   /// returns it (null without a scene or with an empty name or quantity).
   vtkKSDLUnitNode* AddUnitNode(const char* name, const char* quantity = "length", const char* prefix = "",
-                               const char* suffix = "", int precision = 3, double minimum = -10000.,
-                               double maximum = 10000., double coefficient = 1., double offset = 0.);
+    const char* suffix = "", int precision = 3, double minimum = -10000., double maximum = 10000.,
+    double coefficient = 1., double offset = 0.);
 
   /// Makes the unit node \a unitNodeID the unit of \a quantity in the
   /// scene's selection node (nothing without a scene or a selection node).
@@ -68,9 +68,8 @@ protected:
 
   /// Adds a unit node to \a scene (see AddUnitNode); \a tag makes it a singleton.
   static vtkKSDLUnitNode* AddUnitNodeToScene(vtkKSDLScene* scene, const char* name, const char* quantity,
-                                             const char* prefix, const char* suffix, int precision, double minimum,
-                                             double maximum, double coefficient, double offset,
-                                             const char* tag = nullptr);
+    const char* prefix, const char* suffix, int precision, double minimum, double maximum, double coefficient,
+    double offset, const char* tag = nullptr);
   void AddPresetUnits();
 
   vtkSmartPointer<vtkKSDLScene> UnitsScene;

@@ -275,7 +275,9 @@ void qTarnelUnitsModuleTester::setQuantities()
   QSignalSpy spy(page, SIGNAL(quantitiesChanged(QStringList)));
   page->setProperty("quantities", QStringList() << "Length");
   QCOMPARE(spy.count(), 0);
-  page->setProperty("quantities", QStringList() << "pressure" << "Angle" << "length");
+  page->setProperty("quantities", QStringList() << "pressure"
+                                                << "Angle"
+                                                << "length");
   QCOMPARE(spy.count(), 2);
   QCOMPARE(page->quantities().size(), before + 2);
   QVERIFY(page->quantities().contains("angle"));
@@ -294,8 +296,8 @@ void qTarnelUnitsModuleTester::selectionNodeAddsQuantity()
   qKSDLSettingsUnitWidget* areaRow = row(page, "Area");
   QVERIFY(areaRow);
   QCOMPARE(areaRow->unitWidget()->currentNode(), static_cast<vtkKSDLNode*>(area));
-  for (const char* key : { "/id", "/prefix", "/suffix", "/precision", "/minimum", "/maximum", "/coefficient",
-                           "/offset" })
+  for (const char* key :
+    { "/id", "/prefix", "/suffix", "/precision", "/minimum", "/maximum", "/coefficient", "/offset" })
   {
     QVERIFY2(page->registeredKeys().contains(QString("area") + key), key);
   }
@@ -470,7 +472,7 @@ void qTarnelUnitsModuleTester::storedSettingsAppliedBeforeTheRows()
   QVERIFY(frequencyRow);
   QCOMPARE(frequencyRow->unitWidget()->currentNode(), static_cast<vtkKSDLNode*>(frequency));
   QCOMPARE(frequencyRow->unitWidget()->property(property.toLatin1().constData()).toString(),
-           nodeValue(property).toString());
+    nodeValue(property).toString());
   QCOMPARE(frequency->GetMTime(), applied);
   settings->remove("frequency");
 }

@@ -22,7 +22,7 @@ qKSDLSettingsUnitWidget::qKSDLSettingsUnitWidget(QWidget* parentWidget)
   Q_D(qKSDLSettingsUnitWidget);
   d->setupUi(this);
   connect(d->UnitNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), d->UnitInfoWidget,
-          SLOT(setCurrentNode(vtkKSDLNode*)));
+    SLOT(setCurrentNode(vtkKSDLNode*)));
   d->UnitLabel->setVisible(false);
   d->UnitNodeComboBox->setVisible(false);
 }

@@ -47,8 +47,9 @@ public:
       const char* quantity = preset ? preset->GetAttribute("Quantity") : nullptr;
       if (preset && preset != unit && quantity && std::string(quantity) == unit->GetQuantity() &&
           std::string(preset->GetQuantity()) == unit->GetQuantity() &&
-          std::string(preset->GetPrefix()) == unit->GetPrefix() && std::string(preset->GetSuffix()) == unit->GetSuffix() &&
-          preset->GetPrecision() == unit->GetPrecision() && preset->GetMinimumValue() == unit->GetMinimumValue() &&
+          std::string(preset->GetPrefix()) == unit->GetPrefix() &&
+          std::string(preset->GetSuffix()) == unit->GetSuffix() && preset->GetPrecision() == unit->GetPrecision() &&
+          preset->GetMinimumValue() == unit->GetMinimumValue() &&
           preset->GetMaximumValue() == unit->GetMaximumValue() &&
           preset->GetDisplayCoefficient() == unit->GetDisplayCoefficient() &&
           preset->GetDisplayOffset() == unit->GetDisplayOffset())
@@ -86,8 +87,8 @@ void qKSDLUnitWidgetPrivate::setupUi(qKSDLUnitWidget* widget)
   Q_Q(qKSDLUnitWidget);
   this->Ui_qKSDLUnitWidget::setupUi(widget);
 
-  const ctkDoubleSpinBox::DecimalsOptions rangeOptions(ctkDoubleSpinBox::DecimalsByShortcuts |
-                                                       ctkDoubleSpinBox::InsertDecimals);
+  const ctkDoubleSpinBox::DecimalsOptions rangeOptions(
+    ctkDoubleSpinBox::DecimalsByShortcuts | ctkDoubleSpinBox::InsertDecimals);
   const ctkDoubleSpinBox::DecimalsOptions scalingOptions(
     ctkDoubleSpinBox::DecimalsByShortcuts | ctkDoubleSpinBox::DecimalsByKey | ctkDoubleSpinBox::DecimalsByValue |
     ctkDoubleSpinBox::InsertDecimals);
@@ -115,7 +116,7 @@ void qKSDLUnitWidgetPrivate::setupUi(qKSDLUnitWidget* widget)
   QObject::connect(this->OffsetSpinBox, SIGNAL(valueChanged(double)), q, SLOT(setOffset(double)));
   QObject::connect(this->OffsetSpinBox, SIGNAL(valueChanged(double)), q, SIGNAL(offsetChanged(double)));
   QObject::connect(this->PresetNodeComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), q,
-                   SLOT(setUnitFromPreset(vtkKSDLNode*)));
+    SLOT(setUnitFromPreset(vtkKSDLNode*)));
 
   this->updatePropertyWidgets();
 }

@@ -182,9 +182,8 @@ void qTarnelViewControllersModuleTester::emptySettingsChangeNothing()
   qTarnelViewControllersModule::writeDefaultSliceViewSettings(slice);
   qTarnelViewControllersModule::writeDefaultThreeDViewSettings(view);
   module.writeDefaultPlotViewSettings(plot);
-  QCOMPARE(keysOf("DefaultSliceView"),
-    QStringList({ "Orientation", "OrientationMarkerSize", "OrientationMarkerType", "RulerType",
-      "SliceEdgeVisibility3D" }));
+  QCOMPARE(keysOf("DefaultSliceView"), QStringList({ "Orientation", "OrientationMarkerSize", "OrientationMarkerType",
+                                         "RulerType", "SliceEdgeVisibility3D" }));
   QCOMPARE(keysOf("Default3DView"),
     QStringList({ "AmbientShadowsIntensityScale", "AmbientShadowsIntensityShift", "AmbientShadowsSizeScale",
       "AmbientShadowsVolumeOpacityThreshold", "AxisLabelsVisibility", "BoxVisibility", "OrientationMarkerSize",
@@ -375,12 +374,14 @@ void qTarnelViewControllersModuleTester::nullNodes()
 {
   qTarnelViewControllersModule module;
   QSettings().setValue("Default3DView/BoxVisibility", false);
-  const QStringList signatures = { "void qTarnelViewControllersModule::readDefaultSliceViewSettings(vtkKSDLSliceNode *)",
+  const QStringList signatures = {
+    "void qTarnelViewControllersModule::readDefaultSliceViewSettings(vtkKSDLSliceNode *)",
     "static void qTarnelViewControllersModule::readDefaultThreeDViewSettings(vtkKSDLViewNode *)",
     "static void qTarnelViewControllersModule::writeDefaultSliceViewSettings(vtkKSDLSliceNode *)",
     "static void qTarnelViewControllersModule::writeDefaultThreeDViewSettings(vtkKSDLViewNode *)",
     "void qTarnelViewControllersModule::readDefaultPlotViewSettings(vtkKSDLPlotViewNode *)",
-    "void qTarnelViewControllersModule::writeDefaultPlotViewSettings(vtkKSDLPlotViewNode *)" };
+    "void qTarnelViewControllersModule::writeDefaultPlotViewSettings(vtkKSDLPlotViewNode *)"
+  };
   for (const QString& signature : signatures)
   {
     QTest::ignoreMessage(QtCriticalMsg, (signature + "  failed: defaultViewNode is invalid").toUtf8().constData());
@@ -417,7 +418,8 @@ void qTarnelViewControllersModuleTester::settingsFileLeftAloneAndNodesSetOutside
     vtkNew<vtkCallbackCommand> command;
     command->SetClientData(new std::function<void()>([&groupsSeen, settings]() { groupsSeen << settings->group(); }));
     command->SetClientDataDeleteCallback([](void* data) { delete static_cast<std::function<void()>*>(data); });
-    command->SetCallback([](vtkObject*, unsigned long, void* data, void*) { (*static_cast<std::function<void()>*>(data))(); });
+    command->SetCallback(
+      [](vtkObject*, unsigned long, void* data, void*) { (*static_cast<std::function<void()>*>(data))(); });
     node->AddObserver(vtkCommand::ModifiedEvent, command);
   };
   qTarnelViewControllersModule module;
@@ -630,7 +632,8 @@ void qTarnelViewControllersModuleTester::panelControllers()
   QVERIFY(redController);
   QCOMPARE(redController->sliceLogic(), layoutManager.sliceWidget("Red")->sliceLogic());
   QCOMPARE(threeDControllers.first()->viewLogic(), layoutManager.threeDWidget(0)->viewLogic());
-  QCOMPARE(threeDControllers.first()->ksdlViewNode(), static_cast<vtkKSDLAbstractViewNode*>(layoutManager.threeDWidget(0)->ksdlViewNode()));
+  QCOMPARE(threeDControllers.first()->ksdlViewNode(),
+    static_cast<vtkKSDLAbstractViewNode*>(layoutManager.threeDWidget(0)->ksdlViewNode()));
 
   module.setKSDLScene(nullptr);
   app()->setLayoutManager(nullptr);
@@ -665,8 +668,10 @@ void qTarnelViewControllersModuleTester::panelFollowsNodesAndLayout()
   scene->AddNode(extra);
   QCOMPARE(panel->controllerCount(), before + 1);
   QVERIFY(qobject_cast<qKSDLSliceControllerWidget*>(panel->controller(extra)));
-  QTest::ignoreMessage(QtDebugMsg, "qTarnelViewControllersModuleWidgetPrivate::createController - Node already added to module");
-  QMetaObject::invokeMethod(panel, "onNodeAddedEvent", Q_ARG(vtkObject*, scene.GetPointer()), Q_ARG(vtkObject*, extra.GetPointer()));
+  QTest::ignoreMessage(QtDebugMsg,
+    "qTarnelViewControllersModuleWidgetPrivate::createController - Node already added to module");
+  QMetaObject::invokeMethod(panel, "onNodeAddedEvent", Q_ARG(vtkObject*, scene.GetPointer()),
+    Q_ARG(vtkObject*, extra.GetPointer()));
   QCOMPARE(panel->controllerCount(), before + 1);
   // A 3D view node without a 3D widget: an entry without controller.
   vtkNew<vtkKSDLViewNode> lonely;
@@ -689,7 +694,8 @@ void qTarnelViewControllersModuleTester::panelFollowsNodesAndLayout()
   QTest::ignoreMessage(QtDebugMsg, "qTarnelViewControllersModuleWidget::onNodeRemovedEvent - layoutName: Stranger");
   QTest::ignoreMessage(QtDebugMsg,
     "qTarnelViewControllersModuleWidgetPrivate::removeController - Node has no Controller managed by this module.");
-  QMetaObject::invokeMethod(panel, "onNodeRemovedEvent", Q_ARG(vtkObject*, scene.GetPointer()), Q_ARG(vtkObject*, stranger.GetPointer()));
+  QMetaObject::invokeMethod(panel, "onNodeRemovedEvent", Q_ARG(vtkObject*, scene.GetPointer()),
+    Q_ARG(vtkObject*, stranger.GetPointer()));
   QCOMPARE(panel->controllerCount(), before);
 
   // Nodes added in a batch are not reported.
@@ -740,7 +746,8 @@ void qTarnelViewControllersModuleTester::panelAdvancedSection()
   // No layout manager: no controllers.
   QCOMPARE(qobject_cast<qTarnelViewControllersModuleWidget*>(panel)->controllerCount(), 0);
   qKSDLNodeComboBox* selector = child<qKSDLNodeComboBox>(panel, "KSDLViewNodeComboBox");
-  qKSDLSliceInformationWidget* sliceInformation = child<qKSDLSliceInformationWidget>(panel, "KSDLSliceInformationWidget");
+  qKSDLSliceInformationWidget* sliceInformation =
+    child<qKSDLSliceInformationWidget>(panel, "KSDLSliceInformationWidget");
   qKSDLThreeDViewInformationWidget* threeDInformation =
     child<qKSDLThreeDViewInformationWidget>(panel, "KSDLThreeDViewInformationWidget");
   QVERIFY(selector && sliceInformation && threeDInformation);

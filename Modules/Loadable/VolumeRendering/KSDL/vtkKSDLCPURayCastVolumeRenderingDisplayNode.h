@@ -6,7 +6,8 @@
 /// \brief Volume rendering display node of one rendering method. The volume is
 /// ray cast on the processor (fixed-point ray casting); no graphics card is
 /// needed.
-class VTKTARNELVOLUMERENDERINGMODULEKSDL_EXPORT vtkKSDLCPURayCastVolumeRenderingDisplayNode : public vtkKSDLVolumeRenderingDisplayNode
+class VTKTARNELVOLUMERENDERINGMODULEKSDL_EXPORT vtkKSDLCPURayCastVolumeRenderingDisplayNode
+  : public vtkKSDLVolumeRenderingDisplayNode
 {
 public:
   static vtkKSDLCPURayCastVolumeRenderingDisplayNode* New();

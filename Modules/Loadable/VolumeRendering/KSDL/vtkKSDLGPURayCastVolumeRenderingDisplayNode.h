@@ -5,7 +5,8 @@
 
 /// \brief Volume rendering display node of one rendering method. The volume is
 /// ray cast on the graphics card.
-class VTKTARNELVOLUMERENDERINGMODULEKSDL_EXPORT vtkKSDLGPURayCastVolumeRenderingDisplayNode : public vtkKSDLVolumeRenderingDisplayNode
+class VTKTARNELVOLUMERENDERINGMODULEKSDL_EXPORT vtkKSDLGPURayCastVolumeRenderingDisplayNode
+  : public vtkKSDLVolumeRenderingDisplayNode
 {
 public:
   static vtkKSDLGPURayCastVolumeRenderingDisplayNode* New();

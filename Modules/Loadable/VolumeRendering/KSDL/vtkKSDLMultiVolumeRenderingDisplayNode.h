@@ -6,7 +6,8 @@
 /// \brief Volume rendering display node of one rendering method. All volumes
 /// shown with this method in a view are ray cast together on the graphics card,
 /// so that overlapping volumes mix correctly.
-class VTKTARNELVOLUMERENDERINGMODULEKSDL_EXPORT vtkKSDLMultiVolumeRenderingDisplayNode : public vtkKSDLVolumeRenderingDisplayNode
+class VTKTARNELVOLUMERENDERINGMODULEKSDL_EXPORT vtkKSDLMultiVolumeRenderingDisplayNode
+  : public vtkKSDLVolumeRenderingDisplayNode
 {
 public:
   static vtkKSDLMultiVolumeRenderingDisplayNode* New();

@@ -321,18 +321,21 @@ bool readShaderProperty(const Json::Value& root, vtkShaderProperty* property, st
     switch (replacement.Type)
     {
       case 0:
-        property->AddVertexShaderReplacement(replacement.Original, replacement.First, replacement.Value, replacement.All);
+        property->AddVertexShaderReplacement(replacement.Original, replacement.First, replacement.Value,
+          replacement.All);
         break;
       case 1:
-        property->AddFragmentShaderReplacement(replacement.Original, replacement.First, replacement.Value, replacement.All);
+        property->AddFragmentShaderReplacement(replacement.Original, replacement.First, replacement.Value,
+          replacement.All);
         break;
       default:
-        property->AddGeometryShaderReplacement(replacement.Original, replacement.First, replacement.Value, replacement.All);
+        property->AddGeometryShaderReplacement(replacement.Original, replacement.First, replacement.Value,
+          replacement.All);
         break;
     }
   }
   vtkUniforms* targets[] = { property->GetVertexCustomUniforms(), property->GetFragmentCustomUniforms(),
-                             property->GetGeometryCustomUniforms() };
+    property->GetGeometryCustomUniforms() };
   for (int i = 0; i < 3; ++i)
   {
     if (!targets[i])
@@ -359,7 +362,7 @@ bool readShaderProperty(const Json::Value& root, vtkShaderProperty* property, st
 
 //----------------------------------------------------------------------------
 bool vtkKSDLShaderPropertyNode::ShaderPropertyFromJson(const std::string& text, vtkShaderProperty* property,
-                                                       std::string& problem)
+  std::string& problem)
 {
   if (!property)
   {

@@ -80,7 +80,7 @@ int vtkKSDLShaderPropertyStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
       vtkShaderProperty* property = node->GetShaderProperty();
       int wasModifying = node->StartModify();
       vtkKSDLShaderPropertyNode::ShaderPropertyFromJson(Json::writeString(writer, root["shaderProperty"]), property,
-                                                        problem);
+        problem);
       node->EndModify(wasModifying);
     }
   }

@@ -119,7 +119,7 @@ std::vector<double> SortedPoints(const std::vector<double>& values, size_t strid
   std::vector<size_t> order(count);
   std::iota(order.begin(), order.end(), size_t(0));
   std::stable_sort(order.begin(), order.end(),
-                   [&values, stride](size_t a, size_t b) { return values[a * stride] < values[b * stride]; });
+    [&values, stride](size_t a, size_t b) { return values[a * stride] < values[b * stride]; });
   std::vector<double> sorted;
   sorted.reserve(count * stride);
   for (size_t k = 0; k < count; ++k)
@@ -200,18 +200,18 @@ void vtkKSDLVolumePropertyNode::ObserveVolumeProperty()
   }
   this->InObserveVolumeProperty = false;
   const unsigned long propertyEvents[] = { vtkCommand::ModifiedEvent, vtkCommand::StartInteractionEvent,
-                                           vtkCommand::InteractionEvent, vtkCommand::EndInteractionEvent };
+    vtkCommand::InteractionEvent, vtkCommand::EndInteractionEvent };
   for (unsigned long event : propertyEvents)
   {
-    this->Observed->Observations.emplace_back(
-      this->VolumeProperty, this->VolumeProperty->AddObserver(event, this->KSDLCallbackCommand));
+    this->Observed->Observations.emplace_back(this->VolumeProperty,
+      this->VolumeProperty->AddObserver(event, this->KSDLCallbackCommand));
   }
   for (vtkObject* function : functions)
   {
     if (function)
     {
-      this->Observed->Observations.emplace_back(
-        function, function->AddObserver(vtkCommand::ModifiedEvent, this->KSDLCallbackCommand));
+      this->Observed->Observations.emplace_back(function,
+        function->AddObserver(vtkCommand::ModifiedEvent, this->KSDLCallbackCommand));
     }
   }
 }
@@ -494,7 +494,7 @@ bool vtkKSDLVolumePropertyNode::DataFromString(const std::string& text, vtkColor
   for (size_t i = 0; i + 3 < values.size(); i += 4)
   {
     points.insert(points.end(),
-                  { values[i], Fraction(values[i + 1]), Fraction(values[i + 2]), Fraction(values[i + 3]), 0.5, 0.0 });
+      { values[i], Fraction(values[i + 1]), Fraction(values[i + 2]), Fraction(values[i + 3]), 0.5, 0.0 });
   }
   SetFunctionPoints(function, points);
   return true;
@@ -644,7 +644,7 @@ void vtkKSDLVolumePropertyNode::SetFunctionPoints(vtkColorTransferFunction* func
 
 //----------------------------------------------------------------------------
 bool vtkKSDLVolumePropertyNode::SetLighting(vtkVolumeProperty* property, int component, const std::string& name,
-                                            double value)
+  double value)
 {
   if (!property || component < 0 || component >= MaximumNumberOfComponents || !std::isfinite(value))
   {
@@ -744,21 +744,24 @@ void vtkKSDLVolumePropertyNode::WriteXML(ostream& of, int indent)
   WriteXMLAttribute(of, "effectiveRange", DoublesToString(this->EffectiveRange, 2));
   for (int component = 0; component < this->NumberOfIndependentComponents; ++component)
   {
-    WriteXMLAttribute(of, ComponentAttribute("shade", component).c_str(), std::to_string(property->GetShade(component)));
-    WriteXMLAttribute(of, ComponentAttribute("diffuse", component).c_str(), DoubleToString(property->GetDiffuse(component)));
-    WriteXMLAttribute(of, ComponentAttribute("ambient", component).c_str(), DoubleToString(property->GetAmbient(component)));
+    WriteXMLAttribute(of, ComponentAttribute("shade", component).c_str(),
+      std::to_string(property->GetShade(component)));
+    WriteXMLAttribute(of, ComponentAttribute("diffuse", component).c_str(),
+      DoubleToString(property->GetDiffuse(component)));
+    WriteXMLAttribute(of, ComponentAttribute("ambient", component).c_str(),
+      DoubleToString(property->GetAmbient(component)));
     WriteXMLAttribute(of, ComponentAttribute("specular", component).c_str(),
-                      DoubleToString(property->GetSpecular(component)));
+      DoubleToString(property->GetSpecular(component)));
     WriteXMLAttribute(of, ComponentAttribute("specularPower", component).c_str(),
-                      DoubleToString(property->GetSpecularPower(component)));
+      DoubleToString(property->GetSpecularPower(component)));
     WriteXMLAttribute(of, ComponentAttribute("scalarOpacity", component).c_str(),
-                      NodeDataToString(this->GetScalarOpacity(component)));
+      NodeDataToString(this->GetScalarOpacity(component)));
     WriteXMLAttribute(of, ComponentAttribute("gradientOpacity", component).c_str(),
-                      NodeDataToString(this->GetGradientOpacity(component)));
+      NodeDataToString(this->GetGradientOpacity(component)));
     WriteXMLAttribute(of, ComponentAttribute("colorTransfer", component).c_str(),
-                      NodeDataToString(this->GetColor(component)));
+      NodeDataToString(this->GetColor(component)));
     WriteXMLAttribute(of, ComponentAttribute("componentWeight", component).c_str(),
-                      DoubleToString(property->GetComponentWeight(component)));
+      DoubleToString(property->GetComponentWeight(component)));
   }
 }
 
@@ -774,8 +777,8 @@ void vtkKSDLVolumePropertyNode::ReadXMLAttributes(const char** atts)
     const char* value = a[1];
     if (name == "interpolation")
     {
-      property->SetInterpolationType(atoi(value) == VTK_NEAREST_INTERPOLATION ? VTK_NEAREST_INTERPOLATION
-                                                                              : VTK_LINEAR_INTERPOLATION);
+      property->SetInterpolationType(
+        atoi(value) == VTK_NEAREST_INTERPOLATION ? VTK_NEAREST_INTERPOLATION : VTK_LINEAR_INTERPOLATION);
       continue;
     }
     if (name == "independentComponents")
@@ -833,7 +836,7 @@ void vtkKSDLVolumePropertyNode::ReadXMLAttributes(const char** atts)
       // Read into the node's own function (a copy of a large function is
       // made point by point by the toolkit); a text that is no list of
       // points leaves it as it was.
-      const bool read = base == "scalarOpacity"    ? NodeDataFromString(value, this->GetScalarOpacity(component))
+      const bool read = base == "scalarOpacity"     ? NodeDataFromString(value, this->GetScalarOpacity(component))
                         : base == "gradientOpacity" ? NodeDataFromString(value, this->GetGradientOpacity(component))
                                                     : NodeDataFromString(value, this->GetColor(component));
       if (!read)

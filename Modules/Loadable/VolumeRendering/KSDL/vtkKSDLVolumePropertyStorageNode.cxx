@@ -144,8 +144,7 @@ bool ReadNumber(const Json::Value& value, double& number)
 /// Reads "points" of an opacity (withColor false) or colour function: four
 /// values a point (x, y, mid point, sharpness) or six (x, r, g, b, mid point,
 /// sharpness).
-bool ReadFunctionPoints(const Json::Value& function, bool withColor, std::vector<double>& points,
-                        std::string& problem)
+bool ReadFunctionPoints(const Json::Value& function, bool withColor, std::vector<double>& points, std::string& problem)
 {
   points.clear();
   const Json::Value& list = function["points"];
@@ -245,7 +244,8 @@ bool ReadJsonProperty(const Json::Value& entry, ReadProperty& result, std::strin
   }
   if (entry.isMember("interpolationType"))
   {
-    const std::string interpolation = entry["interpolationType"].isString() ? entry["interpolationType"].asString() : "";
+    const std::string interpolation =
+      entry["interpolationType"].isString() ? entry["interpolationType"].asString() : "";
     if (interpolation == "nearest")
     {
       property->SetInterpolationTypeToNearest();
@@ -467,15 +467,14 @@ void vtkKSDLVolumePropertyStorageNode::InitializeSupportedWriteFileTypes()
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLVolumePropertyStorageNode::ReadVolumePropertyFile(
-  const std::string& fileName, std::vector<vtkSmartPointer<vtkKSDLVolumePropertyNode>>& nodes,
-  vtkKSDLMessageCollection* messages)
+bool vtkKSDLVolumePropertyStorageNode::ReadVolumePropertyFile(const std::string& fileName,
+  std::vector<vtkSmartPointer<vtkKSDLVolumePropertyNode>>& nodes, vtkKSDLMessageCollection* messages)
 {
   nodes.clear();
   std::string text;
   std::string problem = vtkKSDLVolumeRenderingFiles::ReadWhole(fileName, MaximumFileSize, text);
-  const std::string baseName = vtksys::SystemTools::GetFilenameWithoutExtension(
-    vtksys::SystemTools::GetFilenameWithoutExtension(fileName));
+  const std::string baseName =
+    vtksys::SystemTools::GetFilenameWithoutExtension(vtksys::SystemTools::GetFilenameWithoutExtension(fileName));
   // Each property becomes its node as soon as it is read, so that no more
   // than one property is held twice (the nodes go into the scene only when
   // the whole file is read).
@@ -541,9 +540,8 @@ bool vtkKSDLVolumePropertyStorageNode::ReadVolumePropertyFile(
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLVolumePropertyStorageNode::WriteVolumePropertyFile(
-  const std::string& fileName, const std::vector<vtkKSDLVolumePropertyNode*>& nodes,
-  vtkKSDLMessageCollection* messages)
+bool vtkKSDLVolumePropertyStorageNode::WriteVolumePropertyFile(const std::string& fileName,
+  const std::vector<vtkKSDLVolumePropertyNode*>& nodes, vtkKSDLMessageCollection* messages)
 {
   if (nodes.empty() || !nodes[0])
   {

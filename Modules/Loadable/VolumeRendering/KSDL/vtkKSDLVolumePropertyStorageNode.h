@@ -48,13 +48,11 @@ public:
   /// name. False, with the reason in \a messages, when the file cannot be
   /// read whole; \a nodes is then empty.
   static bool ReadVolumePropertyFile(const std::string& fileName,
-                                     std::vector<vtkSmartPointer<vtkKSDLVolumePropertyNode>>& nodes,
-                                     vtkKSDLMessageCollection* messages);
+    std::vector<vtkSmartPointer<vtkKSDLVolumePropertyNode>>& nodes, vtkKSDLMessageCollection* messages);
   /// Writes \a nodes to \a fileName, the format chosen by its extension
   /// (".vp" holds the first node only). The old file stays when the write fails.
-  static bool WriteVolumePropertyFile(const std::string& fileName,
-                                      const std::vector<vtkKSDLVolumePropertyNode*>& nodes,
-                                      vtkKSDLMessageCollection* messages);
+  static bool WriteVolumePropertyFile(const std::string& fileName, const std::vector<vtkKSDLVolumePropertyNode*>& nodes,
+    vtkKSDLMessageCollection* messages);
 
   /// Largest transfer function file read (bytes).
   static constexpr long long MaximumFileSize = 64LL * 1024 * 1024;

@@ -186,8 +186,8 @@ bool vtkKSDLVolumeRenderingDisplayNode::IsFastClippingAvailable(vtkKSDLMessageCo
     fast = false;
     if (messages)
     {
-      messages->AddWarning(std::string("Clipping by '") + (node->GetName() ? node->GetName() : "") +
-                           "' (" + node->GetClassName() + ") is not done by volume rendering.");
+      messages->AddWarning(std::string("Clipping by '") + (node->GetName() ? node->GetName() : "") + "' (" +
+                           node->GetClassName() + ") is not done by volume rendering.");
     }
   }
   if (active > 1 && clipNode->GetClipType() == vtkKSDLClipNode::ClipUnion)

@@ -8,4 +8,4 @@ std::string ReadWhole(const std::string& fileName, long long maximumSize, std::s
 {
   return tarnel::JsonDocument::ReadFile(fileName, maximumSize, content);
 }
-}
+} // namespace vtkKSDLVolumeRenderingFiles

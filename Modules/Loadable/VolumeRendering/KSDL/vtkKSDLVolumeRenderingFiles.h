@@ -13,7 +13,7 @@ namespace vtkKSDLVolumeRenderingFiles
 /// Reads a regular file of at most maximumSize bytes. Returns an empty text
 /// on success, else why it failed.
 VTKTARNELVOLUMERENDERINGMODULEKSDL_EXPORT std::string ReadWhole(const std::string& fileName, long long maximumSize,
-                                                                std::string& content);
-}
+  std::string& content);
+} // namespace vtkKSDLVolumeRenderingFiles
 
 #endif

@@ -69,7 +69,7 @@ struct RegisterVolumeRenderingDisplayableManager
   RegisterVolumeRenderingDisplayableManager()
   {
     vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkKSDLVolumeRenderingDisplayableManager",
-                                                                     &newVolumeRenderingDisplayableManager);
+      &newVolumeRenderingDisplayableManager);
   }
 };
 const RegisterVolumeRenderingDisplayableManager registerVolumeRenderingDisplayableManager;
@@ -309,8 +309,8 @@ void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdateDepthPeelingFo
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::OnRenderStart(
-  vtkObject* /*caller*/, unsigned long /*event*/, void* clientData, void* /*callData*/)
+void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::OnRenderStart(vtkObject* /*caller*/,
+  unsigned long /*event*/, void* clientData, void* /*callData*/)
 {
   static_cast<vtkInternal*>(clientData)->UpdateDepthPeelingForVolumes();
 }
@@ -382,8 +382,8 @@ void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdatePipeline(
   {
     this->External->ObserveNode(propertyNode, ObservedEvents());
   }
-  if (!volume || !image || image->GetNumberOfPoints() == 0 || !image->GetPointData()->GetScalars() ||
-      !propertyNode || !IsMethodSupported(method.c_str()))
+  if (!volume || !image || image->GetNumberOfPoints() == 0 || !image->GetPointData()->GetScalars() || !propertyNode ||
+      !IsMethodSupported(method.c_str()))
   {
     this->RemovePipeline(displayNode);
     return;
@@ -642,9 +642,7 @@ void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdateTechniques(Pip
     case vtkKSDLViewNode::MinimumIntensityProjection:
       mapper->SetBlendMode(vtkVolumeMapper::MINIMUM_INTENSITY_BLEND);
       break;
-    default:
-      mapper->SetBlendMode(vtkVolumeMapper::COMPOSITE_BLEND);
-      break;
+    default: mapper->SetBlendMode(vtkVolumeMapper::COMPOSITE_BLEND); break;
   }
   // The mappers take the sample distance in the units of their input's
   // grid: voxels of the volume's own grid (the prop's matrix scales them),
@@ -746,8 +744,8 @@ void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdateMultiVolume()
   }
   // The planes and techniques of the first member hold for all of them.
   Pipeline& first = *members.front();
-  this->MultiMapper->SetClippingPlanes(first.Planes && first.Planes->GetNumberOfItems() ? first.Planes.GetPointer()
-                                                                                        : nullptr);
+  this->MultiMapper->SetClippingPlanes(
+    first.Planes && first.Planes->GetNumberOfItems() ? first.Planes.GetPointer() : nullptr);
   vtkSmartPointer<vtkVolumeMapper> saved = first.Mapper;
   first.Mapper = this->MultiMapper;
   this->UpdateTechniques(first);
@@ -771,14 +769,14 @@ void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdateInteractor()
   vtkRenderWindow* window = this->Renderer() ? this->Renderer()->GetRenderWindow() : nullptr;
   if (window && interactor)
   {
-    window->SetDesiredUpdateRate(this->Interacting ? interactor->GetDesiredUpdateRate()
-                                                   : interactor->GetStillUpdateRate());
+    window->SetDesiredUpdateRate(
+      this->Interacting ? interactor->GetDesiredUpdateRate() : interactor->GetStillUpdateRate());
   }
 }
 
 //----------------------------------------------------------------------------
 void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::AddFastClippingPlanes(vtkKSDLClipNode* clipNode,
-                                                                                  vtkPlaneCollection* planes)
+  vtkPlaneCollection* planes)
 {
   for (int i = 0; i < clipNode->GetNumberOfClippingNodes(); ++i)
   {
@@ -817,7 +815,7 @@ void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::AddFastClippingPlane
 
 //----------------------------------------------------------------------------
 bool vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::KeepFunctions(vtkKSDLClipNode* clipNode,
-                                                                          std::vector<KeepFunction>& functions)
+  std::vector<KeepFunction>& functions)
 {
   for (int i = 0; i < clipNode->GetNumberOfClippingNodes(); ++i)
   {
@@ -883,7 +881,7 @@ namespace
 {
 template <typename T>
 void BlankVoxels(const vtkImageData* input, vtkImageData* output, vtkMatrix4x4* ijkToWorld,
-                 const std::function<double(const double p[3])>& keep, double edgeWidth, double blankValue)
+  const std::function<double(const double p[3])>& keep, double edgeWidth, double blankValue)
 {
   int dimensions[3];
   const_cast<vtkImageData*>(input)->GetDimensions(dimensions);
@@ -903,7 +901,7 @@ void BlankVoxels(const vtkImageData* input, vtkImageData* output, vtkMatrix4x4* 
         for (int i = 0; i < dimensions[0]; ++i)
         {
           const double p[3] = { m[0] * i + m[1] * j + m[2] * k + m[3], m[4] * i + m[5] * j + m[6] * k + m[7],
-                                m[8] * i + m[9] * j + m[10] * k + m[11] };
+            m[8] * i + m[9] * j + m[10] * k + m[11] };
           const double value = keep(p);
           double weight = value <= 0.0 ? 1.0 : 0.0;
           if (edgeWidth > 0.0)
@@ -1001,8 +999,7 @@ vtkImageData* vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdateClipp
   switch (image->GetScalarType())
   {
     vtkTemplateMacro(BlankVoxels<VTK_TT>(image, clipped, ijkToWorld, keep, edgeWidth, blank));
-    default:
-      return image;
+    default: return image;
   }
   pipeline.ClippedImage = clipped;
   pipeline.ClippedKey = key;
@@ -1011,8 +1008,7 @@ vtkImageData* vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdateClipp
 
 //----------------------------------------------------------------------------
 vtkImageData* vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdateWorldImage(Pipeline& pipeline,
-                                                                                    vtkImageData* input,
-                                                                                    vtkMatrix4x4* ijkToWorld)
+  vtkImageData* input, vtkMatrix4x4* ijkToWorld)
 {
   std::string key = std::to_string(reinterpret_cast<uintptr_t>(input)) + "/" + std::to_string(input->GetMTime());
   for (int i = 0; i < 16; ++i)
@@ -1049,7 +1045,7 @@ vtkImageData* vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdateWorld
     // volume's voxel sizes.
     double spacing[3];
     double worldBounds[6] = { VTK_DOUBLE_MAX, VTK_DOUBLE_MIN, VTK_DOUBLE_MAX, VTK_DOUBLE_MIN, VTK_DOUBLE_MAX,
-                              VTK_DOUBLE_MIN };
+      VTK_DOUBLE_MIN };
     int extent[6];
     input->GetExtent(extent);
     for (int axis = 0; axis < 3; ++axis)
@@ -1062,7 +1058,7 @@ vtkImageData* vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdateWorld
     for (int corner = 0; corner < 8; ++corner)
     {
       const double ijk[4] = { double(extent[corner & 1]), double(extent[2 + ((corner >> 1) & 1)]),
-                              double(extent[4 + ((corner >> 2) & 1)]), 1.0 };
+        double(extent[4 + ((corner >> 2) & 1)]), 1.0 };
       double point[4];
       ijkToWorld->MultiplyPoint(ijk, point);
       for (int axis = 0; axis < 3; ++axis)
@@ -1081,8 +1077,8 @@ vtkImageData* vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdateWorld
     reslice->SetOutputSpacing(step, step, step);
     reslice->SetOutputOrigin(worldBounds[0], worldBounds[2], worldBounds[4]);
     reslice->SetOutputExtent(0, int(std::ceil((worldBounds[1] - worldBounds[0]) / step)), 0,
-                             int(std::ceil((worldBounds[3] - worldBounds[2]) / step)), 0,
-                             int(std::ceil((worldBounds[5] - worldBounds[4]) / step)));
+      int(std::ceil((worldBounds[3] - worldBounds[2]) / step)), 0,
+      int(std::ceil((worldBounds[5] - worldBounds[4]) / step)));
     reslice->SetInterpolationModeToLinear();
     reslice->SetBackgroundLevel(range[0]);
     reslice->Update();
@@ -1158,8 +1154,7 @@ int vtkKSDLVolumeRenderingDisplayableManager::GetNumberOfDisplayedVolumes() cons
 }
 
 //----------------------------------------------------------------------------
-double vtkKSDLVolumeRenderingDisplayableManager::GetSampleDistance(
-  vtkKSDLVolumeRenderingDisplayNode* displayNode) const
+double vtkKSDLVolumeRenderingDisplayableManager::GetSampleDistance(vtkKSDLVolumeRenderingDisplayNode* displayNode) const
 {
   vtkKSDLVolumeNode* volume = displayNode ? displayNode->GetVolumeNode() : nullptr;
   double spacing = 1.0;
@@ -1286,7 +1281,7 @@ void vtkKSDLVolumeRenderingDisplayableManager::OnKSDLDisplayableNodeModifiedEven
 
 //----------------------------------------------------------------------------
 void vtkKSDLVolumeRenderingDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event,
-                                                                      void* callData)
+  void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
   vtkKSDLNode* node = vtkKSDLNode::SafeDownCast(caller);

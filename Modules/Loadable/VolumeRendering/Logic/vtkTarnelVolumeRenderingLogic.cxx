@@ -139,9 +139,8 @@ void vtkTarnelVolumeRenderingLogic::RegisterNodes(vtkKSDLScene* scene)
     return;
   }
   const char* classes[] = { "vtkKSDLVolumePropertyNode", "vtkKSDLVolumePropertyStorageNode",
-                            "vtkKSDLShaderPropertyNode", "vtkKSDLShaderPropertyStorageNode",
-                            "vtkKSDLCPURayCastVolumeRenderingDisplayNode", GPURayCastClassName,
-                            "vtkKSDLMultiVolumeRenderingDisplayNode" };
+    "vtkKSDLShaderPropertyNode", "vtkKSDLShaderPropertyStorageNode", "vtkKSDLCPURayCastVolumeRenderingDisplayNode",
+    GPURayCastClassName, "vtkKSDLMultiVolumeRenderingDisplayNode" };
   for (const char* className : classes)
   {
     if (scene->IsNodeClassRegistered(className))
@@ -337,7 +336,7 @@ void vtkTarnelVolumeRenderingLogic::UpdateDisplayNodeObservations()
 
 //----------------------------------------------------------------------------
 void vtkTarnelVolumeRenderingLogic::DisplayCallback(vtkObject* caller, unsigned long /*event*/, void* clientData,
-                                                    void* /*callData*/)
+  void* /*callData*/)
 {
   auto* self = static_cast<vtkTarnelVolumeRenderingLogic*>(clientData);
   if (!self || self->Internal->Copying)
@@ -613,8 +612,7 @@ bool vtkTarnelVolumeRenderingLogic::FitROIToVolume(vtkKSDLVolumeRenderingDisplay
 
 //----------------------------------------------------------------------------
 void vtkTarnelVolumeRenderingLogic::SetThresholdToVolumeProp(const double scalarRange[2], const double threshold[2],
-                                                             vtkVolumeProperty* property, bool linearRamp,
-                                                             bool stayUpAtUpperLimit)
+  vtkVolumeProperty* property, bool linearRamp, bool stayUpAtUpperLimit)
 {
   if (!property || !scalarRange || !threshold)
   {
@@ -650,7 +648,7 @@ void vtkTarnelVolumeRenderingLogic::SetThresholdToVolumeProp(const double scalar
 
 //----------------------------------------------------------------------------
 void vtkTarnelVolumeRenderingLogic::SetWindowLevelToVolumeProp(const double scalarRange[2], const double windowLevel[2],
-                                                               vtkScalarsToColors* colors, vtkVolumeProperty* property)
+  vtkScalarsToColors* colors, vtkVolumeProperty* property)
 {
   if (!property || !scalarRange || !windowLevel)
   {
@@ -667,8 +665,7 @@ void vtkTarnelVolumeRenderingLogic::SetWindowLevelToVolumeProp(const double scal
     for (int i = 0; i < count; ++i)
     {
       const vtkIdType index =
-        count > 1 ? static_cast<vtkIdType>(std::llround(i * (table->GetNumberOfTableValues() - 1.0) / (count - 1)))
-                  : 0;
+        count > 1 ? static_cast<vtkIdType>(std::llround(i * (table->GetNumberOfTableValues() - 1.0) / (count - 1))) : 0;
       double rgba[4];
       table->GetTableValue(index, rgba);
       const double x = count > 1 ? minimum + i * (maximum - minimum) / (count - 1) : minimum;
@@ -715,7 +712,7 @@ void vtkTarnelVolumeRenderingLogic::SetWindowLevelToVolumeProp(const double scal
 
 //----------------------------------------------------------------------------
 void vtkTarnelVolumeRenderingLogic::SetGradientOpacityToVolumeProp(const double scalarRange[2],
-                                                                   vtkVolumeProperty* property)
+  vtkVolumeProperty* property)
 {
   if (!property || !scalarRange)
   {
@@ -762,8 +759,8 @@ void vtkTarnelVolumeRenderingLogic::CopyDisplayToVolumeRenderingDisplayNode(
   int wasModifying = propertyNode->StartModify();
   auto* labelDisplay = vtkKSDLLabelMapVolumeDisplayNode::SafeDownCast(volumeDisplayNode);
   auto* scalarDisplay = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volumeDisplayNode);
-  vtkKSDLColorNode* colorNode = volumeDisplayNode ? vtkKSDLColorNode::SafeDownCast(volumeDisplayNode->GetColorNode())
-                                                  : nullptr;
+  vtkKSDLColorNode* colorNode =
+    volumeDisplayNode ? vtkKSDLColorNode::SafeDownCast(volumeDisplayNode->GetColorNode()) : nullptr;
   vtkScalarsToColors* colors = colorNode ? colorNode->GetScalarsToColors() : nullptr;
   if (labelDisplay || vtkKSDLLabelMapVolumeNode::SafeDownCast(volume))
   {
@@ -881,7 +878,7 @@ vtkKSDLVolumePropertyNode* vtkTarnelVolumeRenderingLogic::GetPresetByName(const 
 
 //----------------------------------------------------------------------------
 vtkKSDLVolumePropertyNode* vtkTarnelVolumeRenderingLogic::AddPreset(vtkKSDLVolumePropertyNode* preset,
-                                                                     vtkKSDLVolumeNode* iconVolume)
+  vtkKSDLVolumeNode* iconVolume)
 {
   vtkKSDLScene* presets = this->GetPresetsScene();
   if (!presets || !preset)

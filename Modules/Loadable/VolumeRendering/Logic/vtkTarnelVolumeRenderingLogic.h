@@ -84,17 +84,16 @@ public:
   /// threshold and colours of \a volumeDisplayNode (the volume's own
   /// display node when null).
   void CopyDisplayToVolumeRenderingDisplayNode(vtkKSDLVolumeRenderingDisplayNode* displayNode,
-                                               vtkKSDLVolumeDisplayNode* volumeDisplayNode = nullptr);
+    vtkKSDLVolumeDisplayNode* volumeDisplayNode = nullptr);
   /// Scalar opacity of \a property: opaque between the threshold values
   /// (a step, or a ramp from the lower value when \a linearRamp), clear
   /// elsewhere, over \a scalarRange.
   static void SetThresholdToVolumeProp(const double scalarRange[2], const double threshold[2],
-                                       vtkVolumeProperty* property, bool linearRamp = false,
-                                       bool stayUpAtUpperLimit = false);
+    vtkVolumeProperty* property, bool linearRamp = false, bool stayUpAtUpperLimit = false);
   /// Colours of \a property from \a colors over the window (window,
   /// level), grey when \a colors is null.
   static void SetWindowLevelToVolumeProp(const double scalarRange[2], const double windowLevel[2],
-                                         vtkScalarsToColors* colors, vtkVolumeProperty* property);
+    vtkScalarsToColors* colors, vtkVolumeProperty* property);
   /// Gradient opacity of \a property: fully opaque for every gradient.
   static void SetGradientOpacityToVolumeProp(const double scalarRange[2], vtkVolumeProperty* property);
 

@@ -62,7 +62,7 @@ void qTarnelSubjectHierarchyVolumeRenderingPluginPrivate::init()
   this->ToggleVolumeRenderingAction->setCheckable(true);
   this->ToggleVolumeRenderingAction->setChecked(false);
   QObject::connect(this->ToggleVolumeRenderingAction, SIGNAL(toggled(bool)), q,
-                   SLOT(toggleVolumeRenderingForCurrentItem(bool)));
+    SLOT(toggleVolumeRenderingForCurrentItem(bool)));
 
   this->VolumeRenderingOptionsAction =
     new QAction(qTarnelSubjectHierarchyVolumeRenderingPlugin::tr("Volume rendering settings..."), q);
@@ -70,7 +70,7 @@ void qTarnelSubjectHierarchyVolumeRenderingPluginPrivate::init()
   this->VolumeRenderingOptionsAction->setToolTip(
     qTarnelSubjectHierarchyVolumeRenderingPlugin::tr("Switch to Volume Rendering module to manage display options"));
   QObject::connect(this->VolumeRenderingOptionsAction, SIGNAL(triggered()), q,
-                   SLOT(showVolumeRenderingOptionsForCurrentItem()));
+    SLOT(showVolumeRenderingOptionsForCurrentItem()));
 
   this->SynchronizeWithSliceViewsAction =
     new QAction(qTarnelSubjectHierarchyVolumeRenderingPlugin::tr("Volume rendering settings follow slice views"), q);
@@ -80,7 +80,7 @@ void qTarnelSubjectHierarchyVolumeRenderingPluginPrivate::init()
   this->SynchronizeWithSliceViewsAction->setCheckable(true);
   this->SynchronizeWithSliceViewsAction->setChecked(false);
   QObject::connect(this->SynchronizeWithSliceViewsAction, SIGNAL(toggled(bool)), q,
-                   SLOT(synchronizeWithSliceViewsForCurrentItem(bool)));
+    SLOT(synchronizeWithSliceViewsForCurrentItem(bool)));
 }
 
 //-----------------------------------------------------------------------------
@@ -106,7 +106,7 @@ void qTarnelSubjectHierarchyVolumeRenderingPluginPrivate::resetFieldOfView(
     return;
   }
   const double center[3] = { (bounds[0] + bounds[1]) * 0.5, (bounds[2] + bounds[3]) * 0.5,
-                             (bounds[4] + bounds[5]) * 0.5 };
+    (bounds[4] + bounds[5]) * 0.5 };
   QList<vtkKSDLViewNode*> views;
   if (viewNode)
   {
@@ -205,8 +205,7 @@ void qTarnelSubjectHierarchyVolumeRenderingPlugin::showVisibilityContextMenuActi
   vtkKSDLScalarVolumeNode* volume = d->volumeOfItem(itemID);
   if (!volume)
   {
-    qCritical() << Q_FUNC_INFO << ": Failed to find scalar volume node associated to subject hierarchy item "
-                << itemID;
+    qCritical() << Q_FUNC_INFO << ": Failed to find scalar volume node associated to subject hierarchy item " << itemID;
     return;
   }
   vtkKSDLVolumeRenderingDisplayNode* displayNode = nullptr;
@@ -235,7 +234,7 @@ void qTarnelSubjectHierarchyVolumeRenderingPlugin::showVisibilityContextMenuActi
 
 //-----------------------------------------------------------------------------
 bool qTarnelSubjectHierarchyVolumeRenderingPlugin::showItemInView(vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode,
-                                                                  vtkIdList* allItemsToShow)
+  vtkIdList* allItemsToShow)
 {
   if (vtkKSDLViewNode* threeDView = vtkKSDLViewNode::SafeDownCast(viewNode))
   {
@@ -253,7 +252,7 @@ bool qTarnelSubjectHierarchyVolumeRenderingPlugin::showItemInView(vtkIdType item
 
 //-----------------------------------------------------------------------------
 bool qTarnelSubjectHierarchyVolumeRenderingPlugin::showVolumeRendering(bool show, vtkIdType itemID,
-                                                                       vtkKSDLViewNode* viewNode)
+  vtkKSDLViewNode* viewNode)
 {
   Q_D(qTarnelSubjectHierarchyVolumeRenderingPlugin);
   vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
@@ -265,8 +264,7 @@ bool qTarnelSubjectHierarchyVolumeRenderingPlugin::showVolumeRendering(bool show
   vtkKSDLScalarVolumeNode* volume = d->volumeOfItem(itemID);
   if (!volume)
   {
-    qCritical() << Q_FUNC_INFO << ": Failed to find scalar volume node associated to subject hierarchy item "
-                << itemID;
+    qCritical() << Q_FUNC_INFO << ": Failed to find scalar volume node associated to subject hierarchy item " << itemID;
     return false;
   }
   vtkTarnelVolumeRenderingLogic* logic = d->VolumeRenderingLogic;
@@ -358,8 +356,7 @@ void qTarnelSubjectHierarchyVolumeRenderingPlugin::synchronizeWithSliceViewsForC
   vtkKSDLScalarVolumeNode* volume = d->volumeOfItem(itemID);
   if (!volume)
   {
-    qCritical() << Q_FUNC_INFO << ": Failed to find scalar volume node associated to subject hierarchy item "
-                << itemID;
+    qCritical() << Q_FUNC_INFO << ": Failed to find scalar volume node associated to subject hierarchy item " << itemID;
     return;
   }
   vtkTarnelVolumeRenderingLogic* logic = d->VolumeRenderingLogic;

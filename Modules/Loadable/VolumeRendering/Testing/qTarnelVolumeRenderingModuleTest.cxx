@@ -131,7 +131,8 @@ vtkTarnelVolumeRenderingLogic* logic()
 
 qTarnelAbstractModuleWidget* panel()
 {
-  qTarnelAbstractModule* module = qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("VolumeRendering"));
+  qTarnelAbstractModule* module =
+    qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("VolumeRendering"));
   return module ? dynamic_cast<qTarnelAbstractModuleWidget*>(module->widgetRepresentation()) : nullptr;
 }
 
@@ -166,7 +167,8 @@ vtkKSDLScalarVolumeNode* readMRI(const char* name = "T1")
 {
   auto* volume = vtkKSDLScalarVolumeNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLScalarVolumeNode", name));
   vtkNew<vtkKSDLVolumeArchetypeStorageNode> reader;
-  reader->SetFileName((qEnvironmentVariable("ITK_EXAMPLES_DATA") + "/KmeansTest_T1UCharRaw.nii.gz").toUtf8().constData());
+  reader->SetFileName(
+    (qEnvironmentVariable("ITK_EXAMPLES_DATA") + "/KmeansTest_T1UCharRaw.nii.gz").toUtf8().constData());
   if (!reader->ReadData(volume))
   {
     return nullptr;
@@ -219,9 +221,9 @@ int differing(const QImage& a, const QImage& b)
     {
       const QColor ca = a.pixelColor(x, y);
       const QColor cb = b.pixelColor(x, y);
-      count += (std::abs(ca.red() - cb.red()) + std::abs(ca.green() - cb.green()) + std::abs(ca.blue() - cb.blue()) > 30)
-                 ? 1
-                 : 0;
+      count +=
+        (std::abs(ca.red() - cb.red()) + std::abs(ca.green() - cb.green()) + std::abs(ca.blue() - cb.blue()) > 30) ? 1
+                                                                                                                   : 0;
     }
   }
   return count;
@@ -295,12 +297,15 @@ void qTarnelVolumeRenderingModuleTester::init()
 //-----------------------------------------------------------------------------
 void qTarnelVolumeRenderingModuleTester::moduleDescription()
 {
-  qTarnelAbstractModule* module = qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("VolumeRendering"));
+  qTarnelAbstractModule* module =
+    qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("VolumeRendering"));
   QVERIFY(module);
   QCOMPARE(module->title(), QString("Volume Rendering"));
   QCOMPARE(module->categories(), QStringList() << QString());
-  QCOMPARE(module->associatedNodeTypes(), QStringList() << "vtkKSDLVolumePropertyNode" << "vtkKSDLShaderPropertyNode"
-                                                        << "vtkKSDLVolumeRenderingDisplayNode" << "vtkKSDLMarkupsROINode");
+  QCOMPARE(module->associatedNodeTypes(), QStringList() << "vtkKSDLVolumePropertyNode"
+                                                        << "vtkKSDLShaderPropertyNode"
+                                                        << "vtkKSDLVolumeRenderingDisplayNode"
+                                                        << "vtkKSDLMarkupsROINode");
   QVERIFY(module->helpText().startsWith("Volume Rendering Module provides advanced tools"));
   QVERIFY(module->helpText().endsWith(module->defaultDocumentationLink()));
   QVERIFY(!module->icon().isNull());
@@ -347,7 +352,7 @@ void qTarnelVolumeRenderingModuleTester::setupRegistrations()
   QVERIFY(app()->settingsDialog());
   QVERIFY(app()->settingsDialog()->panel("Volume rendering"));
   QCOMPARE(QString(app()->settingsDialog()->panel("Volume rendering")->metaObject()->className()),
-           QString("qTarnelVolumeRenderingSettingsPanel"));
+    QString("qTarnelVolumeRenderingSettingsPanel"));
   // The plug-in, with the module's logic.
   QVERIFY(plugin());
 }
@@ -356,7 +361,8 @@ void qTarnelVolumeRenderingModuleTester::setupRegistrations()
 void qTarnelVolumeRenderingModuleTester::readers()
 {
   qTarnelFileReader* reader = app()->coreIOManager()->readers("TransferFunctionFile").first();
-  QCOMPARE(reader->extensions(), QStringList() << "Transfer Function (*.vp)" << "Volume Property (*.vp.json)");
+  QCOMPARE(reader->extensions(), QStringList() << "Transfer Function (*.vp)"
+                                               << "Volume Property (*.vp.json)");
   const QString heart = this->Folder.filePath("heart.vp");
   const QString heartJson = this->Folder.filePath("heart.vp.json");
   const QString plainJson = this->Folder.filePath("heart.json");
@@ -390,7 +396,8 @@ void qTarnelVolumeRenderingModuleTester::readers()
   properties["fileName"] = shaderPath;
   QVERIFY(shaderReader->load(properties));
   QCOMPARE(shaderReader->loadedNodes().size(), 1);
-  QVERIFY(vtkKSDLShaderPropertyNode::SafeDownCast(scene()->GetNodeByID(shaderReader->loadedNodes().at(0).toStdString())));
+  QVERIFY(
+    vtkKSDLShaderPropertyNode::SafeDownCast(scene()->GetNodeByID(shaderReader->loadedNodes().at(0).toStdString())));
   QVERIFY(writeFile(shaderPath, "not json"));
   QVERIFY(!shaderReader->load(properties));
   QVERIFY(shaderReader->loadedNodes().isEmpty());
@@ -448,7 +455,7 @@ void qTarnelVolumeRenderingModuleTester::settingsPage()
   // The logic has no default method: the GPU ray cast one shows.
   QCOMPARE(page->property("defaultRenderingMethod").toString(), QString("vtkKSDLGPURayCastVolumeRenderingDisplayNode"));
   QCOMPARE(page->property("defaultQuality").toString(),
-           QString(vtkKSDLViewNode::GetVolumeRenderingQualityAsString(vtkKSDLViewNode::Normal)));
+    QString(vtkKSDLViewNode::GetVolumeRenderingQualityAsString(vtkKSDLViewNode::Normal)));
   QVERIFY(page->registeredKeys().contains("VolumeRendering/RenderingMethod"));
   QVERIFY(page->registeredKeys().contains("VolumeRendering/GPUMemorySize"));
   QCOMPARE(page->registeredKeys().size(), 6);
@@ -459,9 +466,10 @@ void qTarnelVolumeRenderingModuleTester::settingsPage()
   page->setProperty("defaultRenderingMethod", "vtkKSDLCPURayCastVolumeRenderingDisplayNode");
   QCOMPARE(changed.count(), 1);
   QCOMPARE(QString(logic()->GetDefaultRenderingMethod()), QString("vtkKSDLCPURayCastVolumeRenderingDisplayNode"));
-  QSettings* settings = app()->settingsDialog()->settings() ? app()->settingsDialog()->settings() : app()->userSettings();
+  QSettings* settings =
+    app()->settingsDialog()->settings() ? app()->settingsDialog()->settings() : app()->userSettings();
   QCOMPARE(settings->value("VolumeRendering/RenderingMethod").toString(),
-           QString("vtkKSDLCPURayCastVolumeRenderingDisplayNode"));
+    QString("vtkKSDLCPURayCastVolumeRenderingDisplayNode"));
   // An unknown method selects nothing.
   page->setProperty("defaultRenderingMethod", "vtkNoSuchDisplayNode");
   QCOMPARE(methods->currentIndex(), -1);
@@ -543,7 +551,8 @@ void qTarnelVolumeRenderingModuleTester::pluginShowAndHide()
   QCOMPARE(node->GetVisibility(), 1);
   // The "Volumes" plug-in hands 3D views to this one.
   QVERIFY(plugin()->showVolumeRendering(false, item));
-  qTarnelSubjectHierarchyAbstractPlugin* volumes = qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Volumes");
+  qTarnelSubjectHierarchyAbstractPlugin* volumes =
+    qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Volumes");
   QVERIFY(volumes);
   QVERIFY(volumes->showItemInView(item, first, nullptr));
   QCOMPARE(node->GetVisibility(), 1);
@@ -639,7 +648,7 @@ void qTarnelVolumeRenderingModuleTester::panelBrowsingCreatesHiddenNodes()
   QVERIFY(!child<QCheckBox>(widget, "VisibilityCheckBox")->isChecked());
   // The property selector and the editor show the node's property.
   QCOMPARE(child<qKSDLNodeComboBox>(widget, "VolumePropertyNodeComboBox")->currentNode(),
-           static_cast<vtkKSDLNode*>(node->GetVolumePropertyNode()));
+    static_cast<vtkKSDLNode*>(node->GetVolumePropertyNode()));
   QVERIFY(child<qKSDLVolumePropertyNodeWidget>(widget, "VolumePropertyNodeWidget")->isEnabled());
   // No volume: every section but the tree is off, the method the stored one.
   tree->setCurrentItem(0);
@@ -649,7 +658,7 @@ void qTarnelVolumeRenderingModuleTester::panelBrowsingCreatesHiddenNodes()
   QVERIFY(!child<QCheckBox>(widget, "VisibilityCheckBox")->isChecked());
   QComboBox* methods = child<QComboBox>(widget, "RenderingMethodComboBox");
   QCOMPARE(methods->currentData().toString(),
-           QSettings().value("VolumeRendering/RenderingMethod", "vtkKSDLGPURayCastVolumeRenderingDisplayNode").toString());
+    QSettings().value("VolumeRendering/RenderingMethod", "vtkKSDLGPURayCastVolumeRenderingDisplayNode").toString());
 }
 
 //-----------------------------------------------------------------------------
@@ -768,7 +777,7 @@ void qTarnelVolumeRenderingModuleTester::panelROIEditor()
   child<QPushButton>(widget, "ROIFitPushButton")->click();
   double bounds[6];
   volume->GetRASBounds(bounds);
-  const char* names[3] = {"LRRangeWidget", "PARangeWidget", "ISRangeWidget"};
+  const char* names[3] = { "LRRangeWidget", "PARangeWidget", "ISRangeWidget" };
   for (int axis = 0; axis < 3; ++axis)
   {
     ctkRangeWidget* range = child<ctkRangeWidget>(editor, names[axis]);

@@ -42,12 +42,13 @@ void qKSDLVolumePropertyNodeWidgetPrivate::init()
   this->ComponentsGroup->addButton(this->RGBColorsRadioButton);
   this->ComponentsGroup->addButton(this->IndependentRadioButton);
   QObject::connect(this->VolumePropertyWidget, SIGNAL(chartsExtentChanged()), q, SIGNAL(chartsExtentChanged()));
-  QObject::connect(this->VolumePropertyWidget, SIGNAL(thresholdEnabledChanged(bool)), q, SIGNAL(thresholdChanged(bool)));
+  QObject::connect(this->VolumePropertyWidget, SIGNAL(thresholdEnabledChanged(bool)), q,
+    SIGNAL(thresholdChanged(bool)));
   QObject::connect(this->ComponentSpinBox, SIGNAL(valueChanged(int)), this->VolumePropertyWidget,
-                   SLOT(setCurrentComponent(int)));
+    SLOT(setCurrentComponent(int)));
   QObject::connect(this->ComponentSpinBox, SIGNAL(valueChanged(int)), q, SIGNAL(componentChanged(int)));
   QObject::connect(this->ComponentsGroup, SIGNAL(buttonToggled(QAbstractButton*, bool)), q,
-                   SLOT(updateIndependentComponents()));
+    SLOT(updateIndependentComponents()));
 }
 
 //-----------------------------------------------------------------------------
@@ -73,7 +74,7 @@ void qKSDLVolumePropertyNodeWidget::setKSDLVolumePropertyNode(vtkKSDLVolumePrope
 {
   Q_D(qKSDLVolumePropertyNodeWidget);
   this->qvtkReconnect(d->VolumePropertyNode, volumePropertyNode, vtkCommand::ModifiedEvent, this,
-                      SLOT(updateFromVolumePropertyNode()));
+    SLOT(updateFromVolumePropertyNode()));
   d->VolumePropertyNode = volumePropertyNode;
   this->updateFromVolumePropertyNode();
 }
@@ -84,7 +85,7 @@ void qKSDLVolumePropertyNodeWidget::updateFromVolumePropertyNode()
   Q_D(qKSDLVolumePropertyNodeWidget);
   vtkVolumeProperty* property = d->VolumePropertyNode ? d->VolumePropertyNode->GetVolumeProperty() : nullptr;
   this->qvtkReconnect(d->VolumePropertyWidget->volumeProperty(), property, vtkCommand::ModifiedEvent, this,
-                      SIGNAL(volumePropertyChanged()));
+    SIGNAL(volumePropertyChanged()));
   d->VolumePropertyWidget->setVolumeProperty(property);
   const bool independent = property && property->GetIndependentComponents();
   d->VolumePropertyWidget->setCurrentComponent(independent ? d->ComponentSpinBox->value() : 0);

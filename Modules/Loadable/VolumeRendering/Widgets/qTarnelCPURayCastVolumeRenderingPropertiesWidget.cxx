@@ -5,7 +5,8 @@
 #include <vtkKSDLCPURayCastVolumeRenderingDisplayNode.h>
 
 //-----------------------------------------------------------------------------
-class qTarnelCPURayCastVolumeRenderingPropertiesWidgetPrivate : public Ui_qTarnelCPURayCastVolumeRenderingPropertiesWidget
+class qTarnelCPURayCastVolumeRenderingPropertiesWidgetPrivate
+  : public Ui_qTarnelCPURayCastVolumeRenderingPropertiesWidget
 {
 public:
 };
@@ -25,7 +26,8 @@ qTarnelCPURayCastVolumeRenderingPropertiesWidget::qTarnelCPURayCastVolumeRenderi
 qTarnelCPURayCastVolumeRenderingPropertiesWidget::~qTarnelCPURayCastVolumeRenderingPropertiesWidget() = default;
 
 //-----------------------------------------------------------------------------
-vtkKSDLCPURayCastVolumeRenderingDisplayNode* qTarnelCPURayCastVolumeRenderingPropertiesWidget::ksdlCPURayCastDisplayNode() const
+vtkKSDLCPURayCastVolumeRenderingDisplayNode*
+qTarnelCPURayCastVolumeRenderingPropertiesWidget::ksdlCPURayCastDisplayNode() const
 {
   return vtkKSDLCPURayCastVolumeRenderingDisplayNode::SafeDownCast(this->ksdlVolumeRenderingDisplayNode());
 }

@@ -7,7 +7,8 @@ class qTarnelCPURayCastVolumeRenderingPropertiesWidgetPrivate;
 class vtkKSDLCPURayCastVolumeRenderingDisplayNode;
 
 /// \brief Options of CPU ray casting: the ray cast technique of the 3D views showing the volume.
-class QTARNELVOLUMERENDERINGMODULEWIDGETS_EXPORT qTarnelCPURayCastVolumeRenderingPropertiesWidget : public qTarnelVolumeRenderingPropertiesWidget
+class QTARNELVOLUMERENDERINGMODULEWIDGETS_EXPORT qTarnelCPURayCastVolumeRenderingPropertiesWidget
+  : public qTarnelVolumeRenderingPropertiesWidget
 {
   Q_OBJECT
 

@@ -20,8 +20,8 @@ class QTARNELVOLUMERENDERINGMODULEWIDGETS_EXPORT qTarnelGPUMemoryComboBox : publ
 {
   Q_OBJECT
   Q_PROPERTY(double currentGPUMemory READ currentGPUMemory WRITE setCurrentGPUMemory)
-  Q_PROPERTY(QString currentGPUMemoryString READ currentGPUMemoryAsString WRITE setCurrentGPUMemoryFromString
-               DESIGNABLE false)
+  Q_PROPERTY(
+    QString currentGPUMemoryString READ currentGPUMemoryAsString WRITE setCurrentGPUMemoryFromString DESIGNABLE false)
 
 public:
   typedef QComboBox Superclass;

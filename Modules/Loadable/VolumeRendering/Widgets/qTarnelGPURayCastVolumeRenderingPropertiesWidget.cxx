@@ -5,7 +5,8 @@
 #include <vtkKSDLGPURayCastVolumeRenderingDisplayNode.h>
 
 //-----------------------------------------------------------------------------
-class qTarnelGPURayCastVolumeRenderingPropertiesWidgetPrivate : public Ui_qTarnelGPURayCastVolumeRenderingPropertiesWidget
+class qTarnelGPURayCastVolumeRenderingPropertiesWidgetPrivate
+  : public Ui_qTarnelGPURayCastVolumeRenderingPropertiesWidget
 {
 public:
 };
@@ -26,7 +27,8 @@ qTarnelGPURayCastVolumeRenderingPropertiesWidget::qTarnelGPURayCastVolumeRenderi
 qTarnelGPURayCastVolumeRenderingPropertiesWidget::~qTarnelGPURayCastVolumeRenderingPropertiesWidget() = default;
 
 //-----------------------------------------------------------------------------
-vtkKSDLGPURayCastVolumeRenderingDisplayNode* qTarnelGPURayCastVolumeRenderingPropertiesWidget::ksdlGPURayCastDisplayNode() const
+vtkKSDLGPURayCastVolumeRenderingDisplayNode*
+qTarnelGPURayCastVolumeRenderingPropertiesWidget::ksdlGPURayCastDisplayNode() const
 {
   return vtkKSDLGPURayCastVolumeRenderingDisplayNode::SafeDownCast(this->ksdlVolumeRenderingDisplayNode());
 }

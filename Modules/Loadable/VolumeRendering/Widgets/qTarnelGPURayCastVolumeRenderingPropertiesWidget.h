@@ -7,7 +7,8 @@ class qTarnelGPURayCastVolumeRenderingPropertiesWidgetPrivate;
 class vtkKSDLGPURayCastVolumeRenderingDisplayNode;
 
 /// \brief Options of GPU ray casting: the ray cast technique and the surface smoothing of the 3D views showing the volume.
-class QTARNELVOLUMERENDERINGMODULEWIDGETS_EXPORT qTarnelGPURayCastVolumeRenderingPropertiesWidget : public qTarnelVolumeRenderingPropertiesWidget
+class QTARNELVOLUMERENDERINGMODULEWIDGETS_EXPORT qTarnelGPURayCastVolumeRenderingPropertiesWidget
+  : public qTarnelVolumeRenderingPropertiesWidget
 {
   Q_OBJECT
 

@@ -52,7 +52,8 @@ void qTarnelIconComboBox::showPopup()
   }
   QStyleOptionComboBox option;
   this->initStyleOption(&option);
-  const QRect listRect = this->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxListBoxPopup, this);
+  const QRect listRect =
+    this->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxListBoxPopup, this);
   const QPoint origin = this->mapToGlobal(listRect.topLeft());
   QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
@@ -66,10 +67,10 @@ void qTarnelIconComboBox::showPopup()
   const int frameWidth = frame ? frame->frameWidth() : 0;
   const QScrollBar* scrollBar = itemView->verticalScrollBar();
   const int scrollBarWidth = scrollBar ? scrollBar->sizeHint().width() : 0;
-  int width = static_cast<int>(8 * iconSize.width() * 1.1 + margins.left() + margins.right() + 2 * frameWidth +
-                               scrollBarWidth);
-  const int height = static_cast<int>(rows * iconSize.height() * rowFactor + margins.top() + margins.bottom() +
-                                      2 * frameWidth);
+  int width =
+    static_cast<int>(8 * iconSize.width() * 1.1 + margins.left() + margins.right() + 2 * frameWidth + scrollBarWidth);
+  const int height =
+    static_cast<int>(rows * iconSize.height() * rowFactor + margins.top() + margins.bottom() + 2 * frameWidth);
   const QRect currentRect = itemView->visualRect(itemView->currentIndex());
   const int left = origin.x();
   const int top = origin.y() - currentRect.top();

@@ -7,7 +7,8 @@ class qTarnelMultiVolumeRenderingPropertiesWidgetPrivate;
 class vtkKSDLMultiVolumeRenderingDisplayNode;
 
 /// \brief Options of Multi-volume ray casting: the ray cast technique and the surface smoothing of the 3D views showing the volume.
-class QTARNELVOLUMERENDERINGMODULEWIDGETS_EXPORT qTarnelMultiVolumeRenderingPropertiesWidget : public qTarnelVolumeRenderingPropertiesWidget
+class QTARNELVOLUMERENDERINGMODULEWIDGETS_EXPORT qTarnelMultiVolumeRenderingPropertiesWidget
+  : public qTarnelVolumeRenderingPropertiesWidget
 {
   Q_OBJECT
 

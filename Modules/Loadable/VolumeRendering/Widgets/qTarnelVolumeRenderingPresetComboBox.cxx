@@ -41,8 +41,9 @@ void qTarnelVolumeRenderingPresetComboBoxPrivate::init()
   QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->PresetComboBox, SLOT(setKSDLScene(vtkKSDLScene*)));
   QObject::connect(this->PresetComboBox, SIGNAL(nodeActivated(vtkKSDLNode*)), q, SLOT(applyPreset(vtkKSDLNode*)));
   QObject::connect(this->PresetComboBox, SIGNAL(currentNodeChanged(vtkKSDLNode*)), q,
-                   SIGNAL(currentNodeChanged(vtkKSDLNode*)));
-  QObject::connect(this->PresetComboBox, SIGNAL(currentNodeIDChanged(QString)), q, SIGNAL(currentNodeIDChanged(QString)));
+    SIGNAL(currentNodeChanged(vtkKSDLNode*)));
+  QObject::connect(this->PresetComboBox, SIGNAL(currentNodeIDChanged(QString)), q,
+    SIGNAL(currentNodeIDChanged(QString)));
   QObject::connect(this->PresetOffsetSlider, SIGNAL(valueChanged(double)), q, SLOT(offsetPreset(double)));
   QObject::connect(this->PresetOffsetSlider, SIGNAL(valueChanged(double)), q, SLOT(interaction()));
   QObject::connect(this->PresetOffsetSlider, SIGNAL(sliderPressed()), q, SLOT(startInteraction()));

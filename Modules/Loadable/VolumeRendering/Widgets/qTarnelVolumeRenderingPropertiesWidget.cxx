@@ -69,8 +69,7 @@ void qTarnelVolumeRenderingPropertiesWidget::setKSDLNode(vtkKSDLNode* node)
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelVolumeRenderingPropertiesWidget::setKSDLVolumeRenderingDisplayNode(
-  vtkKSDLVolumeRenderingDisplayNode* node)
+void qTarnelVolumeRenderingPropertiesWidget::setKSDLVolumeRenderingDisplayNode(vtkKSDLVolumeRenderingDisplayNode* node)
 {
   Q_D(qTarnelVolumeRenderingPropertiesWidget);
   this->qvtkReconnect(d->DisplayNode, node, vtkCommand::ModifiedEvent, this, SLOT(updateWidgetFromKSDL()));
@@ -83,8 +82,7 @@ void qTarnelVolumeRenderingPropertiesWidget::updateWidgetFromKSDL()
 {
   Q_D(qTarnelVolumeRenderingPropertiesWidget);
   vtkKSDLVolumeNode* volume = d->DisplayNode ? d->DisplayNode->GetVolumeNode() : nullptr;
-  this->qvtkReconnect(d->VolumeNode, volume, vtkCommand::ModifiedEvent, this,
-                      SLOT(updateWidgetFromKSDLVolumeNode()));
+  this->qvtkReconnect(d->VolumeNode, volume, vtkCommand::ModifiedEvent, this, SLOT(updateWidgetFromKSDLVolumeNode()));
   d->VolumeNode = volume;
   this->updateWidgetFromKSDLVolumeNode();
 }
@@ -125,8 +123,7 @@ void qTarnelVolumeRenderingPropertiesWidget::addRenderingTechniques(QComboBox* t
 
 //-----------------------------------------------------------------------------
 void qTarnelVolumeRenderingPropertiesWidget::updateControlsFromFirstView(QComboBox* techniques,
-                                                                         bool blockTechniqueSignals,
-                                                                         QCheckBox* smoothing)
+  bool blockTechniqueSignals, QCheckBox* smoothing)
 {
   Q_D(qTarnelVolumeRenderingPropertiesWidget);
   vtkKSDLViewNode* firstView = d->DisplayNode ? d->DisplayNode->GetFirstViewNode() : nullptr;

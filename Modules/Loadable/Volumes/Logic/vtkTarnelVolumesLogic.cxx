@@ -55,9 +55,8 @@ vtkTarnelVolumesLogic::ArchetypeVolumeNodeSet::ArchetypeVolumeNodeSet(vtkKSDLSce
 //----------------------------------------------------------------------------
 void vtkTarnelVolumesLogic::PreRegisterArchetypeVolumeNodeSetFactory(ArchetypeVolumeNodeSetFactory factory)
 {
-  if (!factory ||
-      std::find(this->PreRegisteredFactories.begin(), this->PreRegisteredFactories.end(), factory) !=
-        this->PreRegisteredFactories.end())
+  if (!factory || std::find(this->PreRegisteredFactories.begin(), this->PreRegisteredFactories.end(), factory) !=
+                    this->PreRegisteredFactories.end())
   {
     return;
   }
@@ -71,8 +70,8 @@ int vtkTarnelVolumesLogic::GetNumberOfPreRegisteredArchetypeVolumeNodeSetFactori
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLVolumeNode* vtkTarnelVolumesLogic::ReadVolumeWithFactory(
-  int factoryIndex, const char* fileName, const char* volumeName, int loadingOptions, vtkStringArray* fileList)
+vtkKSDLVolumeNode* vtkTarnelVolumesLogic::ReadVolumeWithFactory(int factoryIndex, const char* fileName,
+  const char* volumeName, int loadingOptions, vtkStringArray* fileList)
 {
   vtkKSDLScene* scene = this->GetKSDLScene();
   std::string name = scene->GetUniqueNameByString(volumeName && *volumeName ? volumeName : "Volume");
@@ -97,7 +96,7 @@ vtkKSDLVolumeNode* vtkTarnelVolumesLogic::ReadVolumeWithFactory(
   {
     // Not this factory's kind of file: its nodes go again.
     for (vtkKSDLNode* node : { static_cast<vtkKSDLNode*>(set.DisplayNode), static_cast<vtkKSDLNode*>(storage),
-                               static_cast<vtkKSDLNode*>(volume) })
+           static_cast<vtkKSDLNode*>(volume) })
     {
       if (node && node->GetScene() == scene)
       {
@@ -119,8 +118,8 @@ vtkKSDLMessageCollection* vtkTarnelVolumesLogic::GetLastReadMessages() const
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLVolumeNode* vtkTarnelVolumesLogic::AddArchetypeVolume(
-  const char* fileName, const char* volumeName, int loadingOptions, vtkStringArray* fileList)
+vtkKSDLVolumeNode* vtkTarnelVolumesLogic::AddArchetypeVolume(const char* fileName, const char* volumeName,
+  int loadingOptions, vtkStringArray* fileList)
 {
   this->LastReadMessages->ClearMessages();
   vtkKSDLScene* scene = this->GetKSDLScene();
@@ -175,8 +174,8 @@ vtkKSDLVolumeNode* vtkTarnelVolumesLogic::AddArchetypeVolume(
   for (size_t i = 0; i < candidates.size(); ++i)
   {
     vtkKSDLVolumeNode* volume = nullptr;
-    const ReadOutcome outcome = this->ReadVolume(
-      candidates[i].first, candidates[i].second, fileName, volumeName, loadingOptions, fileList, volume);
+    const ReadOutcome outcome = this->ReadVolume(candidates[i].first, candidates[i].second, fileName, volumeName,
+      loadingOptions, fileList, volume);
     if (outcome == ReadOutcome::Read)
     {
       this->LastReadMessages->ClearMessages();
@@ -204,10 +203,10 @@ vtkTarnelVolumesLogic::ReadOutcome vtkTarnelVolumesLogic::ReadVolume(const std::
 {
   result = nullptr;
   vtkKSDLScene* scene = this->GetKSDLScene();
-  vtkSmartPointer<vtkKSDLStorageNode> storage =
-    vtkSmartPointer<vtkKSDLStorageNode>::Take(vtkKSDLStorageNode::SafeDownCast(scene->CreateNodeByClass(storageClass.c_str())));
-  vtkSmartPointer<vtkKSDLVolumeNode> volume =
-    vtkSmartPointer<vtkKSDLVolumeNode>::Take(vtkKSDLVolumeNode::SafeDownCast(scene->CreateNodeByClass(nodeClass.c_str())));
+  vtkSmartPointer<vtkKSDLStorageNode> storage = vtkSmartPointer<vtkKSDLStorageNode>::Take(
+    vtkKSDLStorageNode::SafeDownCast(scene->CreateNodeByClass(storageClass.c_str())));
+  vtkSmartPointer<vtkKSDLVolumeNode> volume = vtkSmartPointer<vtkKSDLVolumeNode>::Take(
+    vtkKSDLVolumeNode::SafeDownCast(scene->CreateNodeByClass(nodeClass.c_str())));
   if (!storage || !volume)
   {
     this->LastReadMessages->AddError("Cannot create a node of class " + (storage ? nodeClass : storageClass) + ".");
@@ -245,8 +244,8 @@ vtkTarnelVolumesLogic::ReadOutcome vtkTarnelVolumesLogic::ReadVolume(const std::
     }
     vtkKSDLVolumeArchetypeStorageNode* archetype = vtkKSDLVolumeArchetypeStorageNode::SafeDownCast(storage);
     return archetype && archetype->GetLastReadResult() == vtkKSDLVolumeArchetypeStorageNode::ReadRefusedComponents
-      ? ReadOutcome::RefusedComponents
-      : ReadOutcome::Failed;
+             ? ReadOutcome::RefusedComponents
+             : ReadOutcome::Failed;
   }
 
   scene->AddNode(storage);
@@ -271,12 +270,14 @@ void vtkTarnelVolumesLogic::SetDefaultDisplay(vtkKSDLVolumeNode* volume, int loa
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelVolumesLogic::CopyVolumeContent(
-  vtkKSDLScene* scene, vtkKSDLVolumeNode* output, vtkKSDLVolumeNode* input, bool toLabels)
+bool vtkTarnelVolumesLogic::CopyVolumeContent(vtkKSDLScene* scene, vtkKSDLVolumeNode* output, vtkKSDLVolumeNode* input,
+  bool toLabels)
 {
   if (!scene || !output || !input || !input->GetImageData() || !input->GetImageData()->GetPointData()->GetScalars())
   {
-    vtkErrorMacro("Volume conversion failed: " << (!scene ? "no scene" : (!output || !input) ? "no volume" : "the input volume holds no image"));
+    vtkErrorMacro("Volume conversion failed: " << (!scene                ? "no scene"
+                                                   : (!output || !input) ? "no volume"
+                                                                         : "the input volume holds no image"));
     return false;
   }
   vtkImageData* image = input->GetImageData();
@@ -317,7 +318,8 @@ bool vtkTarnelVolumesLogic::CopyVolumeContent(
   output->CreateDefaultDisplayNodes();
   if (!toLabels)
   {
-    if (vtkKSDLScalarVolumeDisplayNode* scalarDisplay = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(output->GetDisplayNode()))
+    if (vtkKSDLScalarVolumeDisplayNode* scalarDisplay =
+          vtkKSDLScalarVolumeDisplayNode::SafeDownCast(output->GetDisplayNode()))
     {
       scalarDisplay->SetAutoWindowLevel(1);
     }
@@ -327,15 +329,15 @@ bool vtkTarnelVolumesLogic::CopyVolumeContent(
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLLabelMapVolumeNode* vtkTarnelVolumesLogic::CreateLabelVolumeFromVolume(
-  vtkKSDLScene* scene, vtkKSDLLabelMapVolumeNode* labelNode, vtkKSDLVolumeNode* inputVolume)
+vtkKSDLLabelMapVolumeNode* vtkTarnelVolumesLogic::CreateLabelVolumeFromVolume(vtkKSDLScene* scene,
+  vtkKSDLLabelMapVolumeNode* labelNode, vtkKSDLVolumeNode* inputVolume)
 {
   return this->CopyVolumeContent(scene, labelNode, inputVolume, true) ? labelNode : nullptr;
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLScalarVolumeNode* vtkTarnelVolumesLogic::CreateScalarVolumeFromVolume(
-  vtkKSDLScene* scene, vtkKSDLScalarVolumeNode* scalarNode, vtkKSDLVolumeNode* inputVolume)
+vtkKSDLScalarVolumeNode* vtkTarnelVolumesLogic::CreateScalarVolumeFromVolume(vtkKSDLScene* scene,
+  vtkKSDLScalarVolumeNode* scalarNode, vtkKSDLVolumeNode* inputVolume)
 {
   if (scalarNode && scalarNode->IsA("vtkKSDLLabelMapVolumeNode"))
   {
@@ -366,7 +368,8 @@ std::vector<vtkTarnelVolumesLogic::VolumeDisplayPreset> Presets()
   };
   add("CT-bone", "CT-bone", "CT-bone", "Emphasize bone in a CT volume.", 1000, 400, "vtkKSDLColorTableNodeGrey");
   add("CT-air", "CT-air", "CT-air", "Emphasize air in a CT volume.", 1000, -426, "vtkKSDLColorTableNodeGrey");
-  add("CT-abdomen", "Abdomen", "CT-abdomen", "Emphasize soft tissue in a CT volume.", 350, 40, "vtkKSDLColorTableNodeGrey");
+  add("CT-abdomen", "Abdomen", "CT-abdomen", "Emphasize soft tissue in a CT volume.", 350, 40,
+    "vtkKSDLColorTableNodeGrey");
   add("CT-brain", "Brain", "CT-brain", "Emphasize brain tissue in a CT volume.", 100, 50, "vtkKSDLColorTableNodeGrey");
   add("CT-lung", "Lung", "CT-lung", "Emphasize lung tissue in a CT volume.", 1400, -500, "vtkKSDLColorTableNodeGrey");
   // The colour presets use a table every scene has.
@@ -390,7 +393,8 @@ std::vector<std::string> vtkTarnelVolumesLogic::GetVolumeDisplayPresetIDs() cons
 }
 
 //----------------------------------------------------------------------------
-vtkTarnelVolumesLogic::VolumeDisplayPreset vtkTarnelVolumesLogic::GetVolumeDisplayPreset(const std::string& presetId) const
+vtkTarnelVolumesLogic::VolumeDisplayPreset vtkTarnelVolumesLogic::GetVolumeDisplayPreset(
+  const std::string& presetId) const
 {
   for (const VolumeDisplayPreset& preset : Presets())
   {
@@ -403,12 +407,14 @@ vtkTarnelVolumesLogic::VolumeDisplayPreset vtkTarnelVolumesLogic::GetVolumeDispl
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelVolumesLogic::ApplyVolumeDisplayPreset(vtkKSDLScalarVolumeDisplayNode* displayNode, const std::string& presetId)
+bool vtkTarnelVolumesLogic::ApplyVolumeDisplayPreset(vtkKSDLScalarVolumeDisplayNode* displayNode,
+  const std::string& presetId)
 {
   const VolumeDisplayPreset preset = this->GetVolumeDisplayPreset(presetId);
   if (!displayNode || preset.id.empty())
   {
-    vtkErrorMacro("ApplyVolumeDisplayPreset failed: " << (displayNode ? "unknown preset " + presetId : "no display node"));
+    vtkErrorMacro(
+      "ApplyVolumeDisplayPreset failed: " << (displayNode ? "unknown preset " + presetId : "no display node"));
     return false;
   }
   const int wasModifying = displayNode->StartModify();

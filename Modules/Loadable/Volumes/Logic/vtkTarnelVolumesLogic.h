@@ -50,8 +50,8 @@ public:
   /// after \a volumeName (made unique in the scene). Returns the node, or
   /// null when the file could not be read: the reasons are then kept in the
   /// messages (GetLastReadMessages()) and the scene is as it was.
-  vtkKSDLVolumeNode* AddArchetypeVolume(
-    const char* fileName, const char* volumeName, int loadingOptions = 0, vtkStringArray* fileList = nullptr);
+  vtkKSDLVolumeNode* AddArchetypeVolume(const char* fileName, const char* volumeName, int loadingOptions = 0,
+    vtkStringArray* fileList = nullptr);
   /// The nodes a node-set factory makes for one volume file: the volume,
   /// its display and its storage node (already in the scene and referenced
   /// by the volume).
@@ -67,8 +67,8 @@ public:
 #ifndef __VTK_WRAP__
   /// Makes the node set for the volume \a volumeName in \a scene, given the
   /// loading options of AddArchetypeVolume().
-  typedef ArchetypeVolumeNodeSet (*ArchetypeVolumeNodeSetFactory)(
-    std::string& volumeName, vtkKSDLScene* scene, int loadingOptions);
+  typedef ArchetypeVolumeNodeSet (
+    *ArchetypeVolumeNodeSetFactory)(std::string& volumeName, vtkKSDLScene* scene, int loadingOptions);
   /// Adds a factory that AddArchetypeVolume() tries, latest first, before
   /// its own kinds of volume: when the factory's storage node reads the file
   /// its nodes are the result, otherwise they are removed again and the
@@ -85,13 +85,13 @@ public:
   /// when they are not integers), geometry and transform of \a inputVolume
   /// and gives it a label map display. Returns \a labelNode, or null when
   /// either node is missing or the input holds no image.
-  vtkKSDLLabelMapVolumeNode* CreateLabelVolumeFromVolume(
-    vtkKSDLScene* scene, vtkKSDLLabelMapVolumeNode* labelNode, vtkKSDLVolumeNode* inputVolume);
+  vtkKSDLLabelMapVolumeNode* CreateLabelVolumeFromVolume(vtkKSDLScene* scene, vtkKSDLLabelMapVolumeNode* labelNode,
+    vtkKSDLVolumeNode* inputVolume);
   /// Fills \a scalarNode with the voxels, geometry and transform of
   /// \a inputVolume and gives it a greyscale display. Returns \a scalarNode,
   /// or null when either node is missing or the input holds no image.
-  vtkKSDLScalarVolumeNode* CreateScalarVolumeFromVolume(
-    vtkKSDLScene* scene, vtkKSDLScalarVolumeNode* scalarNode, vtkKSDLVolumeNode* inputVolume);
+  vtkKSDLScalarVolumeNode* CreateScalarVolumeFromVolume(vtkKSDLScene* scene, vtkKSDLScalarVolumeNode* scalarNode,
+    vtkKSDLVolumeNode* inputVolume);
 
   /// A one-click display setting of scalar volumes (window/level and,
   /// when not empty, a colour table).

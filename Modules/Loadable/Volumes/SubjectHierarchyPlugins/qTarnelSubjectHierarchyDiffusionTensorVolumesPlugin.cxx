@@ -34,7 +34,8 @@ public:
 };
 
 //-----------------------------------------------------------------------------
-qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin(QObject* parent)
+qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin(
+  QObject* parent)
   : Superclass("DiffusionTensorVolumes", "DTI volume", parent)
   , d_ptr(new qTarnelSubjectHierarchyDiffusionTensorVolumesPluginPrivate)
 {
@@ -118,8 +119,8 @@ void qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::showContextMenuActions
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::showItemInView(
-  vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode, vtkIdList* allItemsToShow)
+bool qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::showItemInView(vtkIdType itemID,
+  vtkKSDLAbstractViewNode* viewNode, vtkIdList* allItemsToShow)
 {
   qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
   if (!volumes)

@@ -161,8 +161,8 @@ void qTarnelSubjectHierarchyLabelMapsPlugin::toggle2DOutlineVisibility(bool chec
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelSubjectHierarchyLabelMapsPlugin::showItemInView(
-  vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode, vtkIdList* allItemsToShow)
+bool qTarnelSubjectHierarchyLabelMapsPlugin::showItemInView(vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode,
+  vtkIdList* allItemsToShow)
 {
   qTarnelSubjectHierarchyVolumesPlugin* volumes = volumesPlugin();
   if (!volumes)

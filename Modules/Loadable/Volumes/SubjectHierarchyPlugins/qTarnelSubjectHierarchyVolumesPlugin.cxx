@@ -164,13 +164,13 @@ void qTarnelSubjectHierarchyVolumesPluginPrivate::init()
   this->ShowColorLegendAction->setObjectName("ShowColorLegendAction");
   this->ShowColorLegendAction->setCheckable(true);
   this->ShowColorLegendAction->setChecked(false);
-  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(
-    this->ShowColorLegendAction, qTarnelSubjectHierarchyAbstractPlugin::SectionBottom, 0, 0.0);
+  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(this->ShowColorLegendAction,
+    qTarnelSubjectHierarchyAbstractPlugin::SectionBottom, 0, 0.0);
   QObject::connect(this->ShowColorLegendAction, SIGNAL(toggled(bool)), q, SLOT(toggleVisibilityForCurrentItem(bool)));
   this->VolumeDisplayPresetAction.reset(new QAction(qTarnelSubjectHierarchyVolumesPlugin::tr("Window/level presets")));
   this->VolumeDisplayPresetAction->setObjectName("VolumeDisplayPresetAction");
-  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(
-    this->VolumeDisplayPresetAction.data(), qTarnelSubjectHierarchyAbstractPlugin::SectionBottom, 0, 0.0);
+  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(this->VolumeDisplayPresetAction.data(),
+    qTarnelSubjectHierarchyAbstractPlugin::SectionBottom, 0, 0.0);
 
   vtkTarnelVolumesLogic* logic = volumesLogic();
   if (!logic)
@@ -203,8 +203,7 @@ void qTarnelSubjectHierarchyVolumesPluginPrivate::init()
   for (const std::string& id : logic->GetVolumeDisplayPresetIDs())
   {
     const vtkTarnelVolumesLogic::VolumeDisplayPreset preset = logic->GetVolumeDisplayPreset(id);
-    QAction* entry =
-      new QAction(qTarnelSubjectHierarchyVolumesPlugin::tr(preset.name.c_str()), this->PresetsMenu);
+    QAction* entry = new QAction(qTarnelSubjectHierarchyVolumesPlugin::tr(preset.name.c_str()), this->PresetsMenu);
     entry->setObjectName(QString::fromStdString(id));
     entry->setToolTip(qTarnelSubjectHierarchyVolumesPlugin::tr(preset.description.c_str()));
     if (!preset.icon.empty())
@@ -429,7 +428,9 @@ void qTarnelSubjectHierarchyVolumesPlugin::showVolumeInAllViews(vtkKSDLScalarVol
   if (!node || !scene || !shNode)
   {
     qCritical() << Q_FUNC_INFO
-                << (!node ? ": nullptr node" : !scene ? ": Invalid KSDL scene" : ": Failed to access subject hierarchy node");
+                << (!node     ? ": nullptr node"
+                     : !scene ? ": Invalid KSDL scene"
+                              : ": Failed to access subject hierarchy node");
     return;
   }
   QSet<vtkIdType> modified;
@@ -564,7 +565,8 @@ void qTarnelSubjectHierarchyVolumesPlugin::hideVolumeFromAllViews(vtkKSDLScalarV
 }
 
 //-----------------------------------------------------------------------------
-double qTarnelSubjectHierarchyVolumesPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node, vtkIdType parentItemID) const
+double qTarnelSubjectHierarchyVolumesPlugin::canAddNodeToSubjectHierarchy(vtkKSDLNode* node,
+  vtkIdType parentItemID) const
 {
   Q_UNUSED(parentItemID);
   if (!node)
@@ -576,8 +578,8 @@ double qTarnelSubjectHierarchyVolumesPlugin::canAddNodeToSubjectHierarchy(vtkKSD
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelSubjectHierarchyVolumesPlugin::showItemInView(
-  vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode, vtkIdList* allItemsToShow)
+bool qTarnelSubjectHierarchyVolumesPlugin::showItemInView(vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode,
+  vtkIdList* allItemsToShow)
 {
   if (viewNode && viewNode->IsA("vtkKSDLViewNode"))
   {
@@ -754,8 +756,9 @@ void qTarnelSubjectHierarchyVolumesPlugin::showVolumesInBranch()
   if (!shNode || !scene || current == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
     qCritical() << Q_FUNC_INFO
-                << (!shNode ? ": Failed to access subject hierarchy node"
-                            : !scene ? ": Invalid KSDL scene" : ": Invalid current item");
+                << (!shNode   ? ": Failed to access subject hierarchy node"
+                     : !scene ? ": Invalid KSDL scene"
+                              : ": Invalid current item");
     return;
   }
   QSet<vtkIdType> background;
@@ -803,8 +806,9 @@ void qTarnelSubjectHierarchyVolumesPlugin::showVolumeInForeground()
   if (!shNode || !scene || current == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
     qCritical() << Q_FUNC_INFO
-                << (!shNode ? ": Failed to access subject hierarchy node"
-                            : !scene ? ": Invalid KSDL scene" : ": Invalid current item");
+                << (!shNode   ? ": Failed to access subject hierarchy node"
+                     : !scene ? ": Invalid KSDL scene"
+                              : ": Invalid current item");
     return;
   }
   vtkKSDLScalarVolumeNode* volume = vtkKSDLScalarVolumeNode::SafeDownCast(shNode->GetItemDataNode(current));
@@ -851,7 +855,7 @@ void qTarnelSubjectHierarchyVolumesPlugin::onLayoutChanged()
   {
     vtkKSDLNode* composite = scene->GetNthNodeByClass(i, "vtkKSDLSliceCompositeNode");
     if (composite && !d->Observer->containsConnection(composite, vtkCommand::ModifiedEvent, this,
-                                                      SLOT(onSliceCompositeNodeModified())))
+                       SLOT(onSliceCompositeNodeModified())))
     {
       d->Observer->addConnection(composite, vtkCommand::ModifiedEvent, this, SLOT(onSliceCompositeNodeModified()));
     }
@@ -990,7 +994,8 @@ void qTarnelSubjectHierarchyVolumesPlugin::showViewContextMenuActionsForItem(vtk
     const double level = display ? display->GetLevel() : 0.;
     const int presetCount = display ? display->GetNumberOfWindowLevelPresets() : 0;
     const bool automatic = display && display->GetAutoWindowLevel();
-    const QString applied = QString::fromStdString(logic->GetAppliedVolumeDisplayPresetId(volume->GetVolumeDisplayNode()));
+    const QString applied =
+      QString::fromStdString(logic->GetAppliedVolumeDisplayPresetId(volume->GetVolumeDisplayNode()));
     for (QAction* entry : d->PresetsMenu->actions())
     {
       const QString name = entry->objectName();
@@ -1046,7 +1051,8 @@ void qTarnelSubjectHierarchyVolumesPlugin::setVolumePreset(const QString& preset
     qCritical() << Q_FUNC_INFO << " failed: invalid volume";
     return;
   }
-  vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  vtkKSDLScalarVolumeDisplayNode* display =
+    vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
   if (presetId.startsWith(DISPLAY_NODE_PRESET_PREFIX))
   {
     if (!display)

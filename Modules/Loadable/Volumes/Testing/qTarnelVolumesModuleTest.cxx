@@ -396,8 +396,8 @@ void qTarnelVolumesModuleTest::logicReadsVolumesAndLabelMaps()
   vtkKSDLVolumeNode* second = logic->AddArchetypeVolume(file.toUtf8().constData(), "brain");
   QVERIFY(second);
   QVERIFY(QString(second->GetName()) != "brain");
-  vtkKSDLVolumeNode* labels = logic->AddArchetypeVolume(
-    file.toUtf8().constData(), "labels", vtkTarnelVolumesLogic::LabelMap | vtkTarnelVolumesLogic::CenterImage);
+  vtkKSDLVolumeNode* labels = logic->AddArchetypeVolume(file.toUtf8().constData(), "labels",
+    vtkTarnelVolumesLogic::LabelMap | vtkTarnelVolumesLogic::CenterImage);
   QVERIFY(labels);
   QVERIFY(labels->IsA("vtkKSDLLabelMapVolumeNode"));
   QVERIFY(vtkKSDLLabelMapVolumeDisplayNode::SafeDownCast(labels->GetDisplayNode()));
@@ -452,7 +452,8 @@ void qTarnelVolumesModuleTest::logicShowsColourImagesInColour()
   const int i = dims[0] / 2, j = dims[1] / 2;
   for (int c = 0; c < components; ++c)
   {
-    QCOMPARE(output->GetScalarComponentAsDouble(i, j, 0, c), volume->GetImageData()->GetScalarComponentAsDouble(i, j, 0, c));
+    QCOMPARE(output->GetScalarComponentAsDouble(i, j, 0, c),
+      volume->GetImageData()->GetScalarComponentAsDouble(i, j, 0, c));
   }
 }
 
@@ -522,8 +523,8 @@ void qTarnelVolumesModuleTest::everyOfferedFileTypeLoads()
       }
     }
     QVERIFY2(written, qPrintable(path));
-    vtkKSDLVolumeNode* volume = logic->AddArchetypeVolume(
-      path.toUtf8().constData(), "type", vtkTarnelVolumesLogic::SingleFile);
+    vtkKSDLVolumeNode* volume =
+      logic->AddArchetypeVolume(path.toUtf8().constData(), "type", vtkTarnelVolumesLogic::SingleFile);
     if (!volume)
     {
       failures << extension + ": " + QString::fromStdString(logic->GetLastReadMessages()->GetAllMessagesAsString());
@@ -577,9 +578,8 @@ void qTarnelVolumesModuleTest::readerConfidence_data()
   QTest::addColumn<QByteArray>("content");
   QTest::addColumn<double>("confidence");
   QTest::newRow("dwi nrrd") << "dwi.nrrd" << QByteArray("NRRD0004\ntype: short\nmodality:=DWMRI\n\n") << 0.7;
-  QTest::newRow("dwi nhdr, key inside a line") << "dwi.nhdr"
-                                              << QByteArray("NRRD0005\nDWMRI_b-value:=1000\nxx modality: dwmri\n")
-                                              << 0.7;
+  QTest::newRow("dwi nhdr, key inside a line")
+    << "dwi.nhdr" << QByteArray("NRRD0005\nDWMRI_b-value:=1000\nxx modality: dwmri\n") << 0.7;
   QTest::newRow("modality after the header")
     << "late.nrrd" << QByteArray("NRRD0004\ntype: short\n\nmodality:=DWMRI\n") << 0.55;
   QTest::newRow("not a nrrd header") << "scan.nrrd" << QByteArray("hello\nmodality:=DWMRI\n") << 0.55;
@@ -659,8 +659,7 @@ void qTarnelVolumesModuleTest::readerKeepsTheLayersTheUserArranged()
   reader.setKSDLScene(scene());
   vtkNew<vtkKSDLSliceCompositeNode> compositePrototype;
   compositePrototype->SetLayoutName("ReaderTestView");
-  vtkKSDLSliceCompositeNode* composite =
-    vtkKSDLSliceCompositeNode::SafeDownCast(scene()->AddNode(compositePrototype));
+  vtkKSDLSliceCompositeNode* composite = vtkKSDLSliceCompositeNode::SafeDownCast(scene()->AddNode(compositePrototype));
   QVERIFY(composite);
 
   const QString nrrd = this->Folder.filePath("arranged.nrrd");
@@ -752,15 +751,24 @@ void qTarnelVolumesModuleTest::optionsWidgetGuessesFromFileNames_data()
   QTest::addColumn<QString>("name");
   QTest::addColumn<bool>("singleFile");
   QTest::addColumn<bool>("labelMap");
-  QTest::newRow("ct") << "ct.nrrd" << "ct" << true << false;
-  QTest::newRow("number name") << "001.dcm" << "001" << false << false;
-  QTest::newRow("number extension") << "image.001" << "image" << false << false;
-  QTest::newRow("label word") << "brain_label.nrrd" << "brain_label" << true << true;
-  QTest::newRow("labels") << "Labels.nii.gz" << "Labels" << true << true;
-  QTest::newRow("seg") << "seg.nrrd" << "seg" << true << true;
-  QTest::newRow("dash seg") << "brain-seg.nrrd" << "brain-seg" << true << true;
-  QTest::newRow("labelmap is no word") << "labelmap.nrrd" << "labelmap" << true << false;
-  QTest::newRow("segmentation is no word") << "segmentation.nrrd" << "segmentation" << true << false;
+  QTest::newRow("ct") << "ct.nrrd"
+                      << "ct" << true << false;
+  QTest::newRow("number name") << "001.dcm"
+                               << "001" << false << false;
+  QTest::newRow("number extension") << "image.001"
+                                    << "image" << false << false;
+  QTest::newRow("label word") << "brain_label.nrrd"
+                              << "brain_label" << true << true;
+  QTest::newRow("labels") << "Labels.nii.gz"
+                          << "Labels" << true << true;
+  QTest::newRow("seg") << "seg.nrrd"
+                       << "seg" << true << true;
+  QTest::newRow("dash seg") << "brain-seg.nrrd"
+                            << "brain-seg" << true << true;
+  QTest::newRow("labelmap is no word") << "labelmap.nrrd"
+                                       << "labelmap" << true << false;
+  QTest::newRow("segmentation is no word") << "segmentation.nrrd"
+                                           << "segmentation" << true << false;
 }
 
 void qTarnelVolumesModuleTest::optionsWidgetGuessesFromFileNames()
@@ -804,11 +812,14 @@ void qTarnelVolumesModuleTest::optionsWidgetNamesAndSeries()
   widget.setFileNames(QStringList() << a << b << this->Folder.filePath("label_dir_missing"));
   QLineEdit* name = widget.findChild<QLineEdit*>("NameLineEdit");
   QCOMPARE(name->text(), QString("a; b"));
-  QCOMPARE(widget.properties().value("name").toStringList(), QStringList() << "a" << "b");
+  QCOMPARE(widget.properties().value("name").toStringList(), QStringList() << "a"
+                                                                           << "b");
   // A missing path names nothing but a label word in it still counts.
   QCOMPARE(widget.properties().value("labelmap").toBool(), true);
   name->setText("x ; ;y");
-  QCOMPARE(widget.properties().value("name").toStringList(), QStringList() << "x" << "" << "y");
+  QCOMPARE(widget.properties().value("name").toStringList(), QStringList() << "x"
+                                                                           << ""
+                                                                           << "y");
   name->clear();
   QVERIFY(!widget.properties().contains("name"));
 
@@ -837,7 +848,8 @@ void qTarnelVolumesModuleTest::displayWidgetsEditTheDisplayNode()
   widget.show();
   QVERIFY(!widget.currentWidget());
   widget.setKSDLVolumeNode(labels);
-  qTarnelLabelMapVolumeDisplayWidget* labelPanel = qobject_cast<qTarnelLabelMapVolumeDisplayWidget*>(widget.currentWidget());
+  qTarnelLabelMapVolumeDisplayWidget* labelPanel =
+    qobject_cast<qTarnelLabelMapVolumeDisplayWidget*>(widget.currentWidget());
   QVERIFY(labelPanel);
   QVERIFY(labelPanel->ksdlScene() == scene());
   vtkKSDLLabelMapVolumeDisplayNode* labelDisplay =
@@ -849,7 +861,8 @@ void qTarnelVolumesModuleTest::displayWidgetsEditTheDisplayNode()
 
   // A scalar volume: the label panel is reset and hidden.
   widget.setKSDLVolumeNode(volume);
-  qTarnelScalarVolumeDisplayWidget* scalarPanel = qobject_cast<qTarnelScalarVolumeDisplayWidget*>(widget.currentWidget());
+  qTarnelScalarVolumeDisplayWidget* scalarPanel =
+    qobject_cast<qTarnelScalarVolumeDisplayWidget*>(widget.currentWidget());
   QVERIFY(scalarPanel);
   QVERIFY(!labelPanel->isVisible());
   QVERIFY(!labelPanel->volumeNode());
@@ -879,7 +892,8 @@ void qTarnelVolumesModuleTest::displayWidgetsEditTheDisplayNode()
   QVERIFY2(narrow[0] > wide[0], qPrintable(QString("%1 %2").arg(narrow[0]).arg(wide[0])));
   QCOMPARE(narrow[3], 255);
   // A threshold that leaves the voxel out makes it transparent.
-  qKSDLVolumeThresholdWidget* threshold = scalarPanel->findChild<qKSDLVolumeThresholdWidget*>("KSDLVolumeThresholdWidget");
+  qKSDLVolumeThresholdWidget* threshold =
+    scalarPanel->findChild<qKSDLVolumeThresholdWidget*>("KSDLVolumeThresholdWidget");
   QVERIFY(threshold);
   threshold->setAutoThreshold(qKSDLVolumeThresholdWidget::Manual);
   threshold->setThreshold(-100, -50);
@@ -968,7 +982,8 @@ void qTarnelVolumesModuleTest::diffusionWeightedDisplayChoosesTheComponent()
   display->SetDiffusionComponent(2);
   QCOMPARE(slider->value(), 2);
   // The embedded scalar panel edits the same volume.
-  qTarnelScalarVolumeDisplayWidget* scalar = widget->findChild<qTarnelScalarVolumeDisplayWidget*>("ScalarVolumeDisplayWidget");
+  qTarnelScalarVolumeDisplayWidget* scalar =
+    widget->findChild<qTarnelScalarVolumeDisplayWidget*>("ScalarVolumeDisplayWidget");
   QVERIFY(scalar);
   QVERIFY(scalar->volumeNode() == dwi);
   stack.setKSDLVolumeNode(static_cast<vtkKSDLNode*>(nullptr));
@@ -981,8 +996,8 @@ void qTarnelVolumesModuleTest::presetButtonsSetWindowLevel()
 {
   vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
   appLogic()->SetModuleLogic("Volumes", logic);
-  vtkKSDLVolumeNode* volume = logic->AddArchetypeVolume(
-    (ExampleData + "BrainProtonDensitySliceBorder20.nhdr").toUtf8().constData(), "ct");
+  vtkKSDLVolumeNode* volume =
+    logic->AddArchetypeVolume((ExampleData + "BrainProtonDensitySliceBorder20.nhdr").toUtf8().constData(), "ct");
   QVERIFY(volume);
   vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetDisplayNode());
   qTarnelScalarVolumeDisplayWidget widget;
@@ -1409,7 +1424,8 @@ void qTarnelVolumesModuleTest::dtiSliceRangePrecision()
     vtkKSDLDiffusionTensorVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
   std::vector<vtkKSDLGlyphableVolumeSliceDisplayNode*> slices = display->AddSliceGlyphDisplayNodes(volume);
   QCOMPARE(int(slices.size()), 3);
-  vtkKSDLDiffusionTensorVolumeSliceDisplayNode* slice = vtkKSDLDiffusionTensorVolumeSliceDisplayNode::SafeDownCast(slices[0]);
+  vtkKSDLDiffusionTensorVolumeSliceDisplayNode* slice =
+    vtkKSDLDiffusionTensorVolumeSliceDisplayNode::SafeDownCast(slices[0]);
   vtkKSDLDiffusionTensorDisplayPropertiesNode* properties = slice->GetDiffusionTensorDisplayPropertiesNode();
   QVERIFY(properties);
   properties->SetColorGlyphBy(vtkKSDLDiffusionTensorVolumeDisplayNode::Trace);
@@ -1622,9 +1638,8 @@ void qTarnelVolumesModuleTest::tensorColorOrientation()
   QFETCH(QVector<double>, eigenvalues);
   // Fractional anisotropy from the eigenvalues.
   const double l1 = eigenvalues[0], l2 = eigenvalues[1], l3 = eigenvalues[2];
-  const double fa = std::sqrt(0.5) *
-    std::sqrt((l1 - l2) * (l1 - l2) + (l2 - l3) * (l2 - l3) + (l3 - l1) * (l3 - l1)) /
-    std::sqrt(l1 * l1 + l2 * l2 + l3 * l3);
+  const double fa = std::sqrt(0.5) * std::sqrt((l1 - l2) * (l1 - l2) + (l2 - l3) * (l2 - l3) + (l3 - l1) * (l3 - l1)) /
+                    std::sqrt(l1 * l1 + l2 * l2 + l3 * l3);
   double expected[3];
   for (int c = 0; c < 3; ++c)
   {
@@ -1646,8 +1661,8 @@ void qTarnelVolumesModuleTest::tensorColorOrientation()
   // Its scalar is the weight.
   QVERIFY(std::abs(vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeScalarInvariant(t, invariant) - fa) < 1e-6);
   // Not a colour invariant: black, refused.
-  QVERIFY(!vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeColorOrientation(
-    t, vtkKSDLDiffusionTensorVolumeDisplayNode::FractionalAnisotropy, rgb));
+  QVERIFY(!vtkKSDLDiffusionTensorVolumeDisplayNode::ComputeColorOrientation(t,
+    vtkKSDLDiffusionTensorVolumeDisplayNode::FractionalAnisotropy, rgb));
   QCOMPARE(rgb[0] + rgb[1] + rgb[2], 0.);
 
   // A volume of that tensor: the display node's output is the RGBA colour of
@@ -1693,7 +1708,8 @@ void qTarnelVolumesModuleTest::tensorColorOrientation()
 
   std::vector<vtkKSDLGlyphableVolumeSliceDisplayNode*> slices = display->AddSliceGlyphDisplayNodes(volume);
   QCOMPARE(int(slices.size()), 3);
-  vtkKSDLDiffusionTensorVolumeSliceDisplayNode* slice = vtkKSDLDiffusionTensorVolumeSliceDisplayNode::SafeDownCast(slices[0]);
+  vtkKSDLDiffusionTensorVolumeSliceDisplayNode* slice =
+    vtkKSDLDiffusionTensorVolumeSliceDisplayNode::SafeDownCast(slices[0]);
   vtkKSDLDiffusionTensorDisplayPropertiesNode* properties = slice->GetDiffusionTensorDisplayPropertiesNode();
   QVERIFY(properties);
   properties->SetGlyphSpacing(1);
@@ -1731,7 +1747,7 @@ void qTarnelVolumesModuleTest::tensorColorModesSurviveCopyAndSceneReload()
   QCOMPARE(vtkKSDLDiffusionTensorVolumeDisplayNode::GetNthScalarInvariant(12), 25);
   QCOMPARE(vtkKSDLDiffusionTensorVolumeDisplayNode::GetNthScalarInvariant(13), -1);
   QCOMPARE(QString(vtkKSDLDiffusionTensorDisplayPropertiesNode::GetScalarEnumAsString(24)),
-           QString("ColorOrientationMiddleEigenvector"));
+    QString("ColorOrientationMiddleEigenvector"));
   QCOMPARE(vtkKSDLDiffusionTensorVolumeDisplayNode::GetScalarInvariantFromString("ColorOrientationMinEigenvector"), 25);
   QVERIFY(vtkKSDLDiffusionTensorDisplayPropertiesNode::ScalarInvariantHasKnownScalarRange(10));
 
@@ -1812,7 +1828,8 @@ void qTarnelVolumesModuleTest::tensorWidgetsOfferColorOrientation()
   // The glyph editor colours by the middle eigenvector's direction.
   qTarnelDTISliceDisplayWidget* glyphs = widget.findChild<qTarnelDTISliceDisplayWidget*>("DTISliceDisplayWidget");
   QVERIFY(glyphs && glyphs->displayPropertiesNode());
-  qKSDLScalarInvariantComboBox* colorBy = glyphs->findChild<qKSDLScalarInvariantComboBox*>("GlyphColorByScalarComboBox");
+  qKSDLScalarInvariantComboBox* colorBy =
+    glyphs->findChild<qKSDLScalarInvariantComboBox*>("GlyphColorByScalarComboBox");
   QVERIFY(colorBy);
   colorBy->setScalarInvariant(vtkKSDLDiffusionTensorVolumeDisplayNode::ColorOrientationMiddleEigenvector);
   QCOMPARE(glyphs->displayPropertiesNode()->GetColorGlyphBy(), 24);
@@ -1840,7 +1857,7 @@ void qTarnelVolumesModuleTest::glyphPropertiesRoundTrip()
   QVERIFY(text.contains("colorGlyphBy=\"PlanarMeasure\""));
   vtkNew<vtkKSDLDiffusionTensorDisplayPropertiesNode> read;
   const char* atts[] = { "colorGlyphBy", "PlanarMeasure", "glyphGeometry", "Tubes", "glyphScaleFactor", "12.5",
-                         "glyphSpacing", "4", "glyphEigenvector", "2", nullptr };
+    "glyphSpacing", "4", "glyphEigenvector", "2", nullptr };
   read->ReadXMLAttributes(atts);
   QCOMPARE(read->GetColorGlyphBy(), int(vtkKSDLDiffusionTensorVolumeDisplayNode::PlanarMeasure));
   QCOMPARE(read->GetGlyphGeometry(), int(vtkKSDLDiffusionTensorDisplayPropertiesNode::Tubes));
@@ -1880,10 +1897,12 @@ void qTarnelVolumesModuleTest::glyphPropertiesRoundTrip()
 void qTarnelVolumesModuleTest::volumesPluginVisibilityMenu()
 {
   vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
-  vtkKSDLVolumeNode* first = logic->AddArchetypeVolume(
-    (ExampleData + "BrainProtonDensitySliceBorder20.nhdr").toUtf8().constData(), "first");
-  vtkKSDLVolumeNode* second = logic->AddArchetypeVolume((ExampleData + "RatLungSlice1.mha").toUtf8().constData(), "second");
-  vtkKSDLVolumeNode* third = logic->AddArchetypeVolume((ExampleData + "RatLungSlice2.mha").toUtf8().constData(), "third");
+  vtkKSDLVolumeNode* first =
+    logic->AddArchetypeVolume((ExampleData + "BrainProtonDensitySliceBorder20.nhdr").toUtf8().constData(), "first");
+  vtkKSDLVolumeNode* second =
+    logic->AddArchetypeVolume((ExampleData + "RatLungSlice1.mha").toUtf8().constData(), "second");
+  vtkKSDLVolumeNode* third =
+    logic->AddArchetypeVolume((ExampleData + "RatLungSlice2.mha").toUtf8().constData(), "third");
   QVERIFY(first && second && third);
   vtkKSDLSubjectHierarchyNode* shNode = qTarnelSubjectHierarchyPluginHandler::instance()->subjectHierarchyNode();
   QVERIFY(shNode);
@@ -1968,8 +1987,8 @@ void qTarnelVolumesModuleTest::volumesPluginViewMenu()
   vtkNew<vtkTarnelColorLogic> colors;
   colors->SetKSDLScene(scene());
   appLogic()->SetModuleLogic("Colors", colors);
-  vtkKSDLVolumeNode* volume = logic->AddArchetypeVolume(
-    (ExampleData + "BrainProtonDensitySliceBorder20.nhdr").toUtf8().constData(), "brain");
+  vtkKSDLVolumeNode* volume =
+    logic->AddArchetypeVolume((ExampleData + "BrainProtonDensitySliceBorder20.nhdr").toUtf8().constData(), "brain");
   QVERIFY(volume);
   vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetDisplayNode());
   display->AddWindowLevelPreset(100, 50);
@@ -2050,7 +2069,8 @@ void qTarnelVolumesModuleTest::volumesPluginViewMenu()
   legendAction->trigger();
   QCOMPARE(legend->GetVisibility(), 0);
   QCOMPARE(legend->GetShowMode(), 1);
-  plugin.showVolumeInAllViews(vtkKSDLScalarVolumeNode::SafeDownCast(volume), qTarnelSubjectHierarchyVolumesPlugin::BackgroundLayer);
+  plugin.showVolumeInAllViews(vtkKSDLScalarVolumeNode::SafeDownCast(volume),
+    qTarnelSubjectHierarchyVolumesPlugin::BackgroundLayer);
   QCOMPARE(legend->GetVisibility(), 0);
 
   // Outside the volume: nothing under the mouse, both actions hidden.
@@ -2086,7 +2106,8 @@ void countEvent(vtkObject*, unsigned long, void* clientData, void*)
 void qTarnelVolumesModuleTest::volumesPluginFollowsSliceViews()
 {
   vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
-  vtkKSDLVolumeNode* volume = logic->AddArchetypeVolume((ExampleData + "RatLungSlice1.mha").toUtf8().constData(), "rat");
+  vtkKSDLVolumeNode* volume =
+    logic->AddArchetypeVolume((ExampleData + "RatLungSlice1.mha").toUtf8().constData(), "rat");
   QVERIFY(volume);
   itemOf(volume);
   vtkNew<vtkKSDLSliceLogic> red;
@@ -2108,7 +2129,8 @@ void qTarnelVolumesModuleTest::volumesPluginFollowsSliceViews()
   QCOMPARE(plugin.getDisplayVisibility(shNode->GetItemByDataNode(volume)), 1);
 
   // Only the volumes entering or leaving a layer are marked modified.
-  vtkKSDLVolumeNode* other = logic->AddArchetypeVolume((ExampleData + "RatLungSlice1.mha").toUtf8().constData(), "other");
+  vtkKSDLVolumeNode* other =
+    logic->AddArchetypeVolume((ExampleData + "RatLungSlice1.mha").toUtf8().constData(), "other");
   QVERIFY(other);
   itemOf(other);
   modified = 0;
@@ -2131,7 +2153,8 @@ void qTarnelVolumesModuleTest::moduleRegistersReaderAndWriter()
   qTarnelVolumesModule module;
   module.initialize(qTarnelApplication::application()->applicationLogic());
   QCOMPARE(module.title(), QString("Volumes"));
-  QCOMPARE(module.associatedNodeTypes(), QStringList() << "vtkKSDLVolumeNode" << "vtkKSDLVolumeDisplayNode");
+  QCOMPARE(module.associatedNodeTypes(), QStringList() << "vtkKSDLVolumeNode"
+                                                       << "vtkKSDLVolumeDisplayNode");
   qTarnelIOManager* ioManager = qTarnelApplication::application()->ioManager();
   bool readerFound = false;
   for (qTarnelFileReader* reader : ioManager->readers("VolumeFile"))
@@ -2176,9 +2199,12 @@ void qTarnelVolumesModuleTest::optionsShowInTheAddDataDialog()
   QVERIFY(labelMap);
   QApplication::processEvents();
   const QRect box(labelMap->mapTo(table->viewport(), QPoint(0, 0)), labelMap->size());
-  QVERIFY2(table->viewport()->rect().contains(box),
-    qPrintable(QString("LabelMap box at %1,%2 %3x%4, table %5 wide")
-                 .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()).arg(table->viewport()->width())));
+  QVERIFY2(table->viewport()->rect().contains(box), qPrintable(QString("LabelMap box at %1,%2 %3x%4, table %5 wide")
+                                                                 .arg(box.x())
+                                                                 .arg(box.y())
+                                                                 .arg(box.width())
+                                                                 .arg(box.height())
+                                                                 .arg(table->viewport()->width())));
   window->hide();
 }
 
@@ -2238,8 +2264,8 @@ void qTarnelVolumesModuleTest::panelConvertsBetweenScalarAndLabelMap()
   module.setKSDLScene(scene());
   vtkTarnelVolumesLogic* logic = vtkTarnelVolumesLogic::SafeDownCast(module.logic());
   QVERIFY(logic);
-  vtkKSDLVolumeNode* ct = logic->AddArchetypeVolume(
-    (ExampleData + "BrainProtonDensitySliceBorder20.nhdr").toUtf8().constData(), "CT");
+  vtkKSDLVolumeNode* ct =
+    logic->AddArchetypeVolume((ExampleData + "BrainProtonDensitySliceBorder20.nhdr").toUtf8().constData(), "CT");
   QVERIFY(ct);
   ct->SetAttribute("origin", "scanner");
   qTarnelVolumesModuleWidget* panel = dynamic_cast<qTarnelVolumesModuleWidget*>(module.widgetRepresentation());
@@ -2333,9 +2359,10 @@ void qTarnelVolumesModuleTest::panelColorLegendSection()
   module.initialize(qTarnelApplication::application()->applicationLogic());
   module.setKSDLScene(scene());
   vtkTarnelVolumesLogic* logic = vtkTarnelVolumesLogic::SafeDownCast(module.logic());
-  vtkKSDLVolumeNode* first = logic->AddArchetypeVolume(
-    (ExampleData + "BrainProtonDensitySliceBorder20.nhdr").toUtf8().constData(), "first");
-  vtkKSDLVolumeNode* second = logic->AddArchetypeVolume((ExampleData + "RatLungSlice1.mha").toUtf8().constData(), "second");
+  vtkKSDLVolumeNode* first =
+    logic->AddArchetypeVolume((ExampleData + "BrainProtonDensitySliceBorder20.nhdr").toUtf8().constData(), "first");
+  vtkKSDLVolumeNode* second =
+    logic->AddArchetypeVolume((ExampleData + "RatLungSlice1.mha").toUtf8().constData(), "second");
   QVERIFY(first && second);
   qTarnelVolumesModuleWidget* panel = dynamic_cast<qTarnelVolumesModuleWidget*>(module.widgetRepresentation());
   QVERIFY(panel);

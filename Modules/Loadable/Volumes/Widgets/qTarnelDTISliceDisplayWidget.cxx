@@ -31,7 +31,7 @@ class qTarnelDTISliceDisplayWidgetPrivate
 public:
   void setupUi(QWidget* widget);
   QComboBox* eigenVectorComboBox(QWidget* page, QFormLayout* layout, const char* labelName, const char* comboName,
-                                 const char* context);
+    const char* context);
 
   QFormLayout* formLayout = nullptr;
   QLabel* GlyphVisibilityLabel = nullptr;

@@ -69,18 +69,20 @@ void qTarnelDiffusionTensorVolumeDisplayWidgetPrivate::setupUi(QWidget* widget)
 
   this->GlyphsOnSlicesDisplayCollapsibleGroupBox = new ctkCollapsibleGroupBox(widget);
   this->GlyphsOnSlicesDisplayCollapsibleGroupBox->setObjectName("GlyphsOnSlicesDisplayCollapsibleGroupBox");
-  this->GlyphsOnSlicesDisplayCollapsibleGroupBox->setTitle(QCoreApplication::translate(context, "Glyphs on Slices Display"));
+  this->GlyphsOnSlicesDisplayCollapsibleGroupBox->setTitle(
+    QCoreApplication::translate(context, "Glyphs on Slices Display"));
   QFormLayout* formLayout_4 = new QFormLayout(this->GlyphsOnSlicesDisplayCollapsibleGroupBox);
   formLayout_4->setObjectName("formLayout_4");
   formLayout_4->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   formLayout_4->setContentsMargins(0, 0, 0, 0);
-  QLabel* visibilityLabel =
-    new QLabel(QCoreApplication::translate(context, "Slice Visibility:"), this->GlyphsOnSlicesDisplayCollapsibleGroupBox);
+  QLabel* visibilityLabel = new QLabel(QCoreApplication::translate(context, "Slice Visibility:"),
+    this->GlyphsOnSlicesDisplayCollapsibleGroupBox);
   visibilityLabel->setObjectName("GlyphVisibilityLabel");
   QHBoxLayout* horizontalLayout = new QHBoxLayout;
   horizontalLayout->setObjectName("horizontalLayout");
   auto sliceBox = [&](const char* name, const char* text) {
-    QCheckBox* box = new QCheckBox(QCoreApplication::translate(context, text), this->GlyphsOnSlicesDisplayCollapsibleGroupBox);
+    QCheckBox* box =
+      new QCheckBox(QCoreApplication::translate(context, text), this->GlyphsOnSlicesDisplayCollapsibleGroupBox);
     box->setObjectName(name);
     horizontalLayout->addWidget(box);
     return box;
@@ -135,7 +137,8 @@ vtkKSDLDiffusionTensorVolumeDisplayNode* qTarnelDiffusionTensorVolumeDisplayWidg
 }
 
 //-----------------------------------------------------------------------------
-std::vector<vtkKSDLGlyphableVolumeSliceDisplayNode*> qTarnelDiffusionTensorVolumeDisplayWidget::sliceDisplayNodes() const
+std::vector<vtkKSDLGlyphableVolumeSliceDisplayNode*> qTarnelDiffusionTensorVolumeDisplayWidget::sliceDisplayNodes()
+  const
 {
   Q_D(const qTarnelDiffusionTensorVolumeDisplayWidget);
   vtkKSDLDiffusionTensorVolumeDisplayNode* display = this->volumeDisplayNode();

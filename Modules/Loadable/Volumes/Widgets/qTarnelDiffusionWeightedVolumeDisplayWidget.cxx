@@ -56,8 +56,10 @@ public:
     this->ScalarVolumeDisplayWidget->setObjectName("ScalarVolumeDisplayWidget");
     formLayout->addRow(this->ScalarVolumeDisplayWidget);
     verticalLayout->addWidget(group);
-    QObject::connect(this->DWIComponentSlider, SIGNAL(valueChanged(int)), this->DWIComponentSpinBox, SLOT(setValue(int)));
-    QObject::connect(this->DWIComponentSpinBox, SIGNAL(valueChanged(int)), this->DWIComponentSlider, SLOT(setValue(int)));
+    QObject::connect(this->DWIComponentSlider, SIGNAL(valueChanged(int)), this->DWIComponentSpinBox,
+      SLOT(setValue(int)));
+    QObject::connect(this->DWIComponentSpinBox, SIGNAL(valueChanged(int)), this->DWIComponentSlider,
+      SLOT(setValue(int)));
     QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ScalarVolumeDisplayWidget,
       SLOT(setKSDLScene(vtkKSDLScene*)));
   }
@@ -107,8 +109,8 @@ void qTarnelDiffusionWeightedVolumeDisplayWidget::setKSDLVolumeNode(vtkKSDLDiffu
 {
   Q_D(qTarnelDiffusionWeightedVolumeDisplayWidget);
   vtkKSDLVolumeDisplayNode* newDisplay = volumeNode ? volumeNode->GetVolumeDisplayNode() : nullptr;
-  this->qvtkReconnect(
-    this->volumeDisplayNode(), newDisplay, vtkCommand::ModifiedEvent, this, SLOT(updateWidgetFromDisplayNode()));
+  this->qvtkReconnect(this->volumeDisplayNode(), newDisplay, vtkCommand::ModifiedEvent, this,
+    SLOT(updateWidgetFromDisplayNode()));
   this->qvtkReconnect(d->VolumeNode, volumeNode, vtkCommand::ModifiedEvent, this, SLOT(updateWidgetFromVolumeNode()));
   d->VolumeNode = volumeNode;
   d->ScalarVolumeDisplayWidget->setKSDLVolumeNode(static_cast<vtkKSDLScalarVolumeNode*>(volumeNode));

@@ -211,8 +211,8 @@ public:
 };
 
 //-----------------------------------------------------------------------------
-void qTarnelScalarVolumeDisplayWidgetPrivate::updateBackground(
-  vtkKSDLScalarVolumeDisplayNode* display, int mappingMethod)
+void qTarnelScalarVolumeDisplayWidgetPrivate::updateBackground(vtkKSDLScalarVolumeDisplayNode* display,
+  int mappingMethod)
 {
   vtkColorTransferFunction* background = this->ColorTransferFunction;
   double range[2] = { 0., 255. };

@@ -77,9 +77,8 @@ void qTarnelWelcomeModuleTester::initTestCase()
   // The page is made without the extensions manager: a missing setting
   // counts as off.
   app()->revisionUserSettings()->remove("Extensions/ManagerEnabled");
-  qTarnelWelcomeModuleWidget::setWarningPresenter([this](QWidget*, const QString& title, const QString& text) {
-    this->Warnings << title + "|" + text;
-  });
+  qTarnelWelcomeModuleWidget::setWarningPresenter(
+    [this](QWidget*, const QString& title, const QString& text) { this->Warnings << title + "|" + text; });
   QVERIFY(this->panel());
   this->panel()->show();
 }
@@ -108,12 +107,18 @@ void qTarnelWelcomeModuleTester::buttons_data()
 {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("text");
-  QTest::newRow("add data") << "LoadNonDicomDataButton" << "Add Data";
-  QTest::newRow("add DICOM data") << "LoadDicomDataButton" << "Add DICOM Data";
-  QTest::newRow("sample data") << "LoadSampleDataButton" << "Download Sample Data";
-  QTest::newRow("settings") << "EditApplicationSettingsButton" << "Customize Tarnel";
-  QTest::newRow("data tree") << "ExploreLoadedDataPushButton" << "Explore Added Data";
-  QTest::newRow("check now") << "CheckForUpdatesNowButton" << "Check now";
+  QTest::newRow("add data") << "LoadNonDicomDataButton"
+                            << "Add Data";
+  QTest::newRow("add DICOM data") << "LoadDicomDataButton"
+                                  << "Add DICOM Data";
+  QTest::newRow("sample data") << "LoadSampleDataButton"
+                               << "Download Sample Data";
+  QTest::newRow("settings") << "EditApplicationSettingsButton"
+                            << "Customize Tarnel";
+  QTest::newRow("data tree") << "ExploreLoadedDataPushButton"
+                             << "Explore Added Data";
+  QTest::newRow("check now") << "CheckForUpdatesNowButton"
+                             << "Check now";
 }
 
 //-----------------------------------------------------------------------------
@@ -154,9 +159,12 @@ void qTarnelWelcomeModuleTester::missingModulesAreWarned_data()
 {
   QTest::addColumn<QString>("button");
   QTest::addColumn<QString>("module");
-  QTest::newRow("add DICOM data") << "LoadDicomDataButton" << "DICOM";
-  QTest::newRow("sample data") << "LoadSampleDataButton" << "SampleData";
-  QTest::newRow("data tree") << "ExploreLoadedDataPushButton" << "Data";
+  QTest::newRow("add DICOM data") << "LoadDicomDataButton"
+                                  << "DICOM";
+  QTest::newRow("sample data") << "LoadSampleDataButton"
+                               << "SampleData";
+  QTest::newRow("data tree") << "ExploreLoadedDataPushButton"
+                             << "Data";
 }
 
 //-----------------------------------------------------------------------------
@@ -170,7 +178,8 @@ void qTarnelWelcomeModuleTester::missingModulesAreWarned()
                                                     "available in this Tarnel session.")
                                               .arg(module));
   this->Warnings.clear();
-  const char* slot = module == "DICOM" ? "loadDicomData" : (module == "Data" ? "exploreLoadedData" : "loadRemoteSampleData");
+  const char* slot =
+    module == "DICOM" ? "loadDicomData" : (module == "Data" ? "exploreLoadedData" : "loadRemoteSampleData");
   bool result = true;
   QVERIFY(QMetaObject::invokeMethod(this->panel(), slot, Q_RETURN_ARG(bool, result)));
   QVERIFY(!result);
@@ -214,7 +223,8 @@ void qTarnelWelcomeModuleTester::documentationLinksOfThisVersion()
 {
   const QString html = this->panel()->findChild<ctkFittedTextBrowser*>("documentationTextBrowser")->toHtml();
   const QString version = app()->documentationVersion();
-  QVERIFY2(html.contains("https://docs.tarnel.org/en/" + version + "/user_guide/getting_started.html"), qPrintable(version));
+  QVERIFY2(html.contains("https://docs.tarnel.org/en/" + version + "/user_guide/getting_started.html"),
+    qPrintable(version));
   // Links to other sites are left alone.
   QVERIFY(html.contains("https://forum.tarnel.org"));
 }

@@ -6,16 +6,16 @@
 
 extern "C"
 {
-FIXTURE_EXPORT extern const char ctkCoreTestDescription[];
-const char ctkCoreTestDescription[] = "Library fixture";
-FIXTURE_EXPORT char ctkCoreTestLoadDirectory[4096] = { 0 };
+  FIXTURE_EXPORT extern const char ctkCoreTestDescription[];
+  const char ctkCoreTestDescription[] = "Library fixture";
+  FIXTURE_EXPORT char ctkCoreTestLoadDirectory[4096] = { 0 };
 
 #ifndef CTKCORE_TEST_WITHOUT_ENTRY_POINT
-FIXTURE_EXPORT int ctkCoreTestEntryPoint(int argc, char** argv)
-{
-  (void)argv;
-  return argc * 2;
-}
+  FIXTURE_EXPORT int ctkCoreTestEntryPoint(int argc, char** argv)
+  {
+    (void)argv;
+    return argc * 2;
+  }
 #endif
 }
 
@@ -31,4 +31,4 @@ struct RecordLoadDirectory
     }
   }
 } recordLoadDirectory;
-}
+} // namespace

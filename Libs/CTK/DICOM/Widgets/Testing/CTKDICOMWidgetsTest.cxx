@@ -27,13 +27,12 @@
 
 namespace
 {
-QMap<QString, QString> instance(const QString& patient, const QString& study, const QString& series,
-  const QString& sop, const QString& description)
+QMap<QString, QString> instance(const QString& patient, const QString& study, const QString& series, const QString& sop,
+  const QString& description)
 {
   return { { "PatientName", patient }, { "PatientID", patient.left(3) }, { "StudyInstanceUID", study },
-    { "SeriesInstanceUID", series }, { "SOPInstanceUID", sop }, { "Modality", "MR" },
-    { "StudyDescription", "Brain" }, { "StudyDate", "20240131" }, { "SeriesDescription", description },
-    { "SeriesNumber", "2" } };
+    { "SeriesInstanceUID", series }, { "SOPInstanceUID", sop }, { "Modality", "MR" }, { "StudyDescription", "Brain" },
+    { "StudyDate", "20240131" }, { "SeriesDescription", description }, { "SeriesNumber", "2" } };
 }
 QStringList sorted(QStringList list)
 {

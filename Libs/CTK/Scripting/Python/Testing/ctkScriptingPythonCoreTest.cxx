@@ -110,9 +110,10 @@ void ctkScriptingPythonCoreTest::testInitialization()
   QCOMPARE(preSpy.count(), 1);
   QCOMPARE(initSpy.count(), 1);
   QCOMPARE(this->Manager->executeString("initialized_by_script", ctkAbstractPythonManager::EvalInput).toBool(), true);
-  QCOMPARE(this->Manager->executeString(QString("%1 in __import__('sys').path")
-                                          .arg(ctkAbstractPythonManager::toPythonStringLiteral(this->PathDir.path())),
-             ctkAbstractPythonManager::EvalInput)
+  QCOMPARE(this->Manager
+             ->executeString(QString("%1 in __import__('sys').path")
+                               .arg(ctkAbstractPythonManager::toPythonStringLiteral(this->PathDir.path())),
+               ctkAbstractPythonManager::EvalInput)
              .toBool(),
     true);
   // Later uses do not initialise again.
@@ -141,8 +142,7 @@ void ctkScriptingPythonCoreTest::testExecuteString_data()
   QTest::newRow("file input") << "x = 5\ny = x * 2" << int(ctkAbstractPythonManager::FileInput) << QVariant() << "";
   QTest::newRow("file input prints") << "print('hello')" << int(ctkAbstractPythonManager::FileInput) << QVariant()
                                      << "hello\n";
-  QTest::newRow("single input echoes") << "3 * 3" << int(ctkAbstractPythonManager::SingleInput) << QVariant()
-                                       << "9\n";
+  QTest::newRow("single input echoes") << "3 * 3" << int(ctkAbstractPythonManager::SingleInput) << QVariant() << "9\n";
 }
 
 void ctkScriptingPythonCoreTest::testExecuteString()
@@ -177,19 +177,29 @@ void ctkScriptingPythonCoreTest::testToPythonStringLiteral_data()
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("literal");
 
-  QTest::newRow("plain") << "abc" << "'abc'";
-  QTest::newRow("empty") << "" << "''";
-  QTest::newRow("single quote") << "it's" << "'it\\'s'";
-  QTest::newRow("double quote") << "say \"hi\"" << "'say \"hi\"'";
-  QTest::newRow("backslash") << "C:\\dir\\file" << "'C:\\\\dir\\\\file'";
-  QTest::newRow("backslash before quote") << "\\'" << "'\\\\\\''";
-  QTest::newRow("newline") << "a\nb" << "'a\\nb'";
-  QTest::newRow("carriage return and tab") << "a\r\tb" << "'a\\r\\tb'";
-  QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << "'a\\x00b'";
+  QTest::newRow("plain") << "abc"
+                         << "'abc'";
+  QTest::newRow("empty") << ""
+                         << "''";
+  QTest::newRow("single quote") << "it's"
+                                << "'it\\'s'";
+  QTest::newRow("double quote") << "say \"hi\""
+                                << "'say \"hi\"'";
+  QTest::newRow("backslash") << "C:\\dir\\file"
+                             << "'C:\\\\dir\\\\file'";
+  QTest::newRow("backslash before quote") << "\\'"
+                                          << "'\\\\\\''";
+  QTest::newRow("newline") << "a\nb"
+                           << "'a\\nb'";
+  QTest::newRow("carriage return and tab") << "a\r\tb"
+                                           << "'a\\r\\tb'";
+  QTest::newRow("NUL") << QString("a") + QChar(0) + "b"
+                       << "'a\\x00b'";
   QTest::newRow("escape character") << QString("a") + QChar(0x1b) << "'a\\x1b'";
   QTest::newRow("non-ASCII") << QString::fromUtf8("é 中 𝄞") << QString::fromUtf8("'é 中 𝄞'");
   QTest::newRow("lone surrogate") << QString(QChar(0xdc80)) << "'\\udc80'";
-  QTest::newRow("code injection") << "x'); import os; os._exit(3) #" << "'x\\'); import os; os._exit(3) #'";
+  QTest::newRow("code injection") << "x'); import os; os._exit(3) #"
+                                  << "'x\\'); import os; os._exit(3) #'";
 }
 
 void ctkScriptingPythonCoreTest::testToPythonStringLiteral()
@@ -234,8 +244,8 @@ void ctkScriptingPythonCoreTest::testAppendPythonPath()
   QVERIFY(!this->Manager->pythonErrorOccured());
   QCOMPARE(this->Manager->executeString("__import__('sys').path.pop()", ctkAbstractPythonManager::EvalInput).toString(),
     hostile);
-  this->Manager->executeString(QString("__import__('sys').path.remove(%1)").arg(
-    ctkAbstractPythonManager::toPythonStringLiteral(absolute)));
+  this->Manager->executeString(
+    QString("__import__('sys').path.remove(%1)").arg(ctkAbstractPythonManager::toPythonStringLiteral(absolute)));
 }
 
 //-----------------------------------------------------------------------------

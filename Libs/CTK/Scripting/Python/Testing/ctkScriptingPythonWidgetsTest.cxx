@@ -193,7 +193,8 @@ void ctkScriptingPythonWidgetsTest::preferenceListChoosesTheCandidate()
   ctkPythonConsoleCompleter completer(this->Manager);
   completer.updateCompletionModel("holder.al");
   QCOMPARE(completer.currentCompletion(), QString("alpha"));
-  completer.setAutocompletePreferenceList(QStringList() << "other.alto" << "holder.alto");
+  completer.setAutocompletePreferenceList(QStringList() << "other.alto"
+                                                        << "holder.alto");
   completer.updateCompletionModel("holder.al");
   QCOMPARE(completer.completionCount(), 3);
   QCOMPARE(completer.currentCompletion(), QString("alto"));

@@ -35,7 +35,7 @@ struct Call
   void* ClientData = nullptr;
   QThread* Thread = nullptr;
 };
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 class Receiver : public QObject
@@ -55,8 +55,8 @@ public:
   QList<Call> Calls;
   bool DisconnectAllInSlot = false;
 
-  void record(const QString& slot, vtkObject* caller = nullptr, void* callData = nullptr,
-    unsigned long event = 0, void* clientData = nullptr, vtkObject* callDataObject = nullptr)
+  void record(const QString& slot, vtkObject* caller = nullptr, void* callData = nullptr, unsigned long event = 0,
+    void* clientData = nullptr, vtkObject* callDataObject = nullptr)
   {
     Call call;
     call.Slot = slot;
@@ -171,8 +171,8 @@ void ctkVTKObjectEventsObserverTester::slotSignatures_data()
   QTest::newRow("(vtkObject*)") << QString(SLOT(onObject(vtkObject*))) << int(ctkVTKConnection::SlotObject);
   QTest::newRow("(vtkObject*, void*)") << QString(SLOT(onObjectCallData(vtkObject*, void*)))
                                        << int(ctkVTKConnection::SlotObjectCallData);
-  QTest::newRow("(vtkObject*, vtkObject*)") << QString(SLOT(onObjectObject(vtkObject*, vtkObject*)))
-                                            << int(ctkVTKConnection::SlotObjectObject);
+  QTest::newRow("(vtkObject*, vtkObject*)")
+    << QString(SLOT(onObjectObject(vtkObject*, vtkObject*))) << int(ctkVTKConnection::SlotObjectObject);
   QTest::newRow("(vtkObject*, void*, unsigned long)")
     << QString(SLOT(onObjectCallDataEvent(vtkObject*, void*, unsigned long)))
     << int(ctkVTKConnection::SlotObjectCallDataEvent);
@@ -214,15 +214,11 @@ void ctkVTKObjectEventsObserverTester::slotSignatures()
     case ctkVTKConnection::SlotObjectCallDataEventClientData:
       QCOMPARE(call.ClientData, static_cast<void*>(connection));
       Q_FALLTHROUGH();
-    case ctkVTKConnection::SlotObjectCallDataEvent:
-      QCOMPARE(call.Event, TestEvent);
-      Q_FALLTHROUGH();
+    case ctkVTKConnection::SlotObjectCallDataEvent: QCOMPARE(call.Event, TestEvent); Q_FALLTHROUGH();
     case ctkVTKConnection::SlotObjectCallData:
       QCOMPARE(call.CallData, static_cast<void*>(data.GetPointer()));
       Q_FALLTHROUGH();
-    case ctkVTKConnection::SlotObject:
-      QCOMPARE(call.Caller, subject.GetPointer());
-      break;
+    case ctkVTKConnection::SlotObject: QCOMPARE(call.Caller, subject.GetPointer()); break;
   }
 }
 

@@ -269,8 +269,7 @@ void ctkVTKAbstractViewPrivate::onRenderEnd()
     return;
   }
   const double seconds = this->FPSRenderer->GetLastRenderTimeInSeconds();
-  const QString text =
-    seconds > 0. ? QString("%1 fps").arg(1.0 / seconds, 0, 'f', 1) : QString("--- fps");
+  const QString text = seconds > 0. ? QString("%1 fps").arg(1.0 / seconds, 0, 'f', 1) : QString("--- fps");
   this->FPSActor->SetInput(text.toUtf8().constData());
 }
 

@@ -20,7 +20,7 @@ namespace
 QColor toColor(const double rgb[3])
 {
   return QColor::fromRgbF(std::min(1., std::max(0., rgb[0])), std::min(1., std::max(0., rgb[1])),
-                          std::min(1., std::max(0., rgb[2])));
+    std::min(1., std::max(0., rgb[2])));
 }
 } // namespace
 

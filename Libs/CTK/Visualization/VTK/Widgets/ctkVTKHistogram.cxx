@@ -139,7 +139,7 @@ namespace
 {
 template <typename T>
 void countValues(const T* values, vtkIdType tuples, int components, int component, double minimum, double scale,
-                 QVector<int>& bins)
+  QVector<int>& bins)
 {
   const int last = bins.size() - 1;
   int* counts = bins.data();
@@ -201,8 +201,8 @@ void ctkVTKHistogram::build()
   const int components = array->GetNumberOfComponents();
   switch (array->GetDataType())
   {
-    vtkTemplateMacro(countValues(static_cast<const VTK_TT*>(pointer), tuples, components, d->Component, range[0],
-                                 scale, d->Bins));
+    vtkTemplateMacro(
+      countValues(static_cast<const VTK_TT*>(pointer), tuples, components, d->Component, range[0], scale, d->Bins));
     default:
       for (vtkIdType i = 0; i < tuples; ++i)
       {

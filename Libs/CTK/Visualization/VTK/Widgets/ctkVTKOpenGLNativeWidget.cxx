@@ -23,7 +23,7 @@ int PaintDepth = 0;
 /// first paint). At one to one, linear filtering samples texel centres and
 /// gives the same pixels as a nearest copy, so ask for that.
 void APIENTRY blitCopyingAtOneToOne(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0,
-                                      GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter)
+  GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter)
 {
   if (filter == GL_LINEAR && srcX1 - srcX0 == dstX1 - dstX0 && srcY1 - srcY0 == dstY1 - dstY0)
   {

@@ -212,8 +212,8 @@ void ctkVTKRenderView::lookFromAxis(const ctkAxesWidget::Axis& axis, double fov)
     const double halfAngle = vtkMath::RadiansFromDegrees(camera->GetViewAngle() / 2.);
     distance = (fov / 2.) / std::tan(halfAngle);
   }
-  camera->SetPosition(focalPoint[0] + direction[0] * distance,
-    focalPoint[1] + direction[1] * distance, focalPoint[2] + direction[2] * distance);
+  camera->SetPosition(focalPoint[0] + direction[0] * distance, focalPoint[1] + direction[1] * distance,
+    focalPoint[2] + direction[2] * distance);
   camera->SetViewUp(viewUp);
   camera->OrthogonalizeViewUp();
   d->Renderer->ResetCameraClippingRange();
@@ -238,15 +238,14 @@ void ctkVTKRenderView::resetFocalPoint()
   {
     return;
   }
-  const double center[3] = { (bounds[0] + bounds[1]) / 2., (bounds[2] + bounds[3]) / 2.,
-    (bounds[4] + bounds[5]) / 2. };
+  const double center[3] = { (bounds[0] + bounds[1]) / 2., (bounds[2] + bounds[3]) / 2., (bounds[4] + bounds[5]) / 2. };
   vtkCamera* camera = d->Renderer->GetActiveCamera();
   double focalPoint[3], position[3];
   camera->GetFocalPoint(focalPoint);
   camera->GetPosition(position);
   camera->SetFocalPoint(center);
-  camera->SetPosition(position[0] + center[0] - focalPoint[0],
-    position[1] + center[1] - focalPoint[1], position[2] + center[2] - focalPoint[2]);
+  camera->SetPosition(position[0] + center[0] - focalPoint[0], position[1] + center[1] - focalPoint[1],
+    position[2] + center[2] - focalPoint[2]);
   d->Renderer->ResetCameraClippingRange();
   this->scheduleRender();
 }

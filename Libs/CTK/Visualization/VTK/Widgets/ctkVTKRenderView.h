@@ -99,7 +99,6 @@ public Q_SLOTS:
   void zoomIn();
   void zoomOut();
 
-
 protected:
   ctkVTKRenderView(ctkVTKRenderViewPrivate* pimpl, QWidget* parent);
 

@@ -78,11 +78,11 @@ void observe(vtkObject* object, vtkCommand* command)
     object->AddObserver(vtkCommand::ModifiedEvent, command);
   }
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
-void ctkVTKScalarsToColorsView::addFunctionPlots(
-  vtkPlot* functionPlot, vtkControlPointsItem* controlPoints, bool editable, QList<vtkPlot*>& added)
+void ctkVTKScalarsToColorsView::addFunctionPlots(vtkPlot* functionPlot, vtkControlPointsItem* controlPoints,
+  bool editable, QList<vtkPlot*>& added)
 {
   Q_D(ctkVTKScalarsToColorsView);
   this->addPlot(functionPlot);
@@ -97,8 +97,7 @@ void ctkVTKScalarsToColorsView::addFunctionPlots(
 }
 
 //----------------------------------------------------------------------------
-QList<vtkPlot*> ctkVTKScalarsToColorsView::addColorTransferFunction(
-  vtkColorTransferFunction* function, bool editable)
+QList<vtkPlot*> ctkVTKScalarsToColorsView::addColorTransferFunction(vtkColorTransferFunction* function, bool editable)
 {
   Q_D(ctkVTKScalarsToColorsView);
   QList<vtkPlot*> added;

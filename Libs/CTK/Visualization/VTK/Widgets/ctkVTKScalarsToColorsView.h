@@ -53,7 +53,8 @@ Q_SIGNALS:
   void functionChanged();
 
 protected:
-  void addFunctionPlots(vtkPlot* functionPlot, vtkControlPointsItem* controlPoints, bool editable, QList<vtkPlot*>& added);
+  void addFunctionPlots(vtkPlot* functionPlot, vtkControlPointsItem* controlPoints, bool editable,
+    QList<vtkPlot*>& added);
 
 private:
   QScopedPointer<ctkVTKScalarsToColorsViewPrivate> d_ptr;

@@ -93,8 +93,7 @@ ctkVTKScalarsToColorsWidget::ctkVTKScalarsToColorsWidget(QWidget* parent)
   connect(d->View, &ctkVTKChartView::plotAdded, this, &ctkVTKScalarsToColorsWidget::onPlotAdded);
   connect(d->View, &ctkVTKChartView::boundsChanged, this, &ctkVTKScalarsToColorsWidget::updateRanges);
   connect(d->View, &ctkVTKChartView::extentChanged, this, &ctkVTKScalarsToColorsWidget::updateRanges);
-  connect(d->View, &ctkVTKScalarsToColorsView::functionChanged, this,
-    &ctkVTKScalarsToColorsWidget::updateCurrentPoint);
+  connect(d->View, &ctkVTKScalarsToColorsView::functionChanged, this, &ctkVTKScalarsToColorsWidget::updateCurrentPoint);
   connect(d->PointIdSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
     &ctkVTKScalarsToColorsWidget::setCurrentPoint);
   connect(d->ColorPickerButton, &ctkColorPickerButton::colorChanged, this,

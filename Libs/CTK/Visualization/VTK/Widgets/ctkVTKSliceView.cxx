@@ -121,8 +121,7 @@ void ctkVTKSliceView::setHighlightedBoxColor(const QColor& newHighlightedBoxColo
 {
   Q_D(ctkVTKSliceView);
   d->HighlightedBoxColor = newHighlightedBoxColor;
-  double color[3] = { newHighlightedBoxColor.redF(), newHighlightedBoxColor.greenF(),
-    newHighlightedBoxColor.blueF() };
+  double color[3] = { newHighlightedBoxColor.redF(), newHighlightedBoxColor.greenF(), newHighlightedBoxColor.blueF() };
   d->LightBoxRendererManager->SetHighlightedBoxColor(color);
   this->scheduleRender();
 }
@@ -212,8 +211,7 @@ void ctkVTKSliceView::setRenderWindowLayoutType(ctkVTKSliceView::RenderWindowLay
 void ctkVTKSliceView::setBackgroundColor(const QColor& newBackgroundColor)
 {
   Q_D(ctkVTKSliceView);
-  const double color[3] = { newBackgroundColor.redF(), newBackgroundColor.greenF(),
-    newBackgroundColor.blueF() };
+  const double color[3] = { newBackgroundColor.redF(), newBackgroundColor.greenF(), newBackgroundColor.blueF() };
   d->LightBoxRendererManager->SetBackgroundColor(color);
   this->Superclass::setBackgroundColor(newBackgroundColor);
 }

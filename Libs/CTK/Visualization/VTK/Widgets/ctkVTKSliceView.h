@@ -17,12 +17,11 @@ class CTKVISUALIZATIONVTKWIDGETS_EXPORT ctkVTKSliceView : public ctkVTKAbstractV
   Q_PROPERTY(QColor highlightedBoxColor READ highlightedBoxColor WRITE setHighlightedBoxColor)
   Q_PROPERTY(double colorWindow READ colorWindow WRITE setColorWindow)
   Q_PROPERTY(double colorLevel READ colorLevel WRITE setColorLevel)
-  Q_PROPERTY(int lightBoxRendererManagerRowCount READ lightBoxRendererManagerRowCount
-      WRITE setLightBoxRendererManagerRowCount)
-  Q_PROPERTY(int lightBoxRendererManagerColumnCount READ lightBoxRendererManagerColumnCount
-      WRITE setLightBoxRendererManagerColumnCount)
-  Q_PROPERTY(RenderWindowLayoutType renderWindowLayoutType READ renderWindowLayoutType
-      WRITE setRenderWindowLayoutType)
+  Q_PROPERTY(
+    int lightBoxRendererManagerRowCount READ lightBoxRendererManagerRowCount WRITE setLightBoxRendererManagerRowCount)
+  Q_PROPERTY(int lightBoxRendererManagerColumnCount READ lightBoxRendererManagerColumnCount WRITE
+      setLightBoxRendererManagerColumnCount)
+  Q_PROPERTY(RenderWindowLayoutType renderWindowLayoutType READ renderWindowLayoutType WRITE setRenderWindowLayoutType)
 
 public:
   enum RenderWindowLayoutType

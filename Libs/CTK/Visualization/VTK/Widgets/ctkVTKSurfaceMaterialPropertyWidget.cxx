@@ -21,7 +21,7 @@ void setRowVisible(QWidget* label, QWidget* field, bool visible)
   label->setVisible(visible);
   field->setVisible(visible);
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 ctkVTKSurfaceMaterialPropertyWidget::ctkVTKSurfaceMaterialPropertyWidget(QWidget* parent)
@@ -97,8 +97,7 @@ void ctkVTKSurfaceMaterialPropertyWidget::updateFromProperty()
   d->ColorPickerButton->setColor(QColor::fromRgbF(color[0], color[1], color[2]));
   d->OpacitySliderWidget->setValue(property->GetOpacity());
   d->BackfaceCullingCheckBox->setChecked(property->GetBackfaceCulling() != 0);
-  d->InterpolationModeComboBox->setCurrentIndex(
-    d->InterpolationModeComboBox->findData(property->GetInterpolation()));
+  d->InterpolationModeComboBox->setCurrentIndex(d->InterpolationModeComboBox->findData(property->GetInterpolation()));
   d->AmbientSliderWidget->setValue(property->GetAmbient());
   d->DiffuseSliderWidget->setValue(property->GetDiffuse());
   d->SpecularSliderWidget->setValue(property->GetSpecular());
@@ -113,30 +112,29 @@ void ctkVTKSurfaceMaterialPropertyWidget::updateFromProperty()
 }
 
 //----------------------------------------------------------------------------
-#define ctkVTKSurfaceMaterialSetter(name, type, expression)                                        \
-  void ctkVTKSurfaceMaterialPropertyWidget::set##name(type value)                                  \
-  {                                                                                                \
-    Q_D(ctkVTKSurfaceMaterialPropertyWidget);                                                      \
-    if (d->Updating || !d->Property)                                                               \
-    {                                                                                              \
-      return;                                                                                      \
-    }                                                                                              \
-    expression;                                                                                    \
+#define ctkVTKSurfaceMaterialSetter(name, type, expression)       \
+  void ctkVTKSurfaceMaterialPropertyWidget::set##name(type value) \
+  {                                                               \
+    Q_D(ctkVTKSurfaceMaterialPropertyWidget);                     \
+    if (d->Updating || !d->Property)                              \
+    {                                                             \
+      return;                                                     \
+    }                                                             \
+    expression;                                                   \
   }
 
-ctkVTKSurfaceMaterialSetter(Color, const QColor&,
-  d->Property->SetColor(value.redF(), value.greenF(), value.blueF()))
-ctkVTKSurfaceMaterialSetter(Opacity, double, d->Property->SetOpacity(value))
-ctkVTKSurfaceMaterialSetter(BackfaceCulling, bool, d->Property->SetBackfaceCulling(value ? 1 : 0))
-ctkVTKSurfaceMaterialSetter(Ambient, double, d->Property->SetAmbient(value))
-ctkVTKSurfaceMaterialSetter(Diffuse, double, d->Property->SetDiffuse(value))
-ctkVTKSurfaceMaterialSetter(Specular, double, d->Property->SetSpecular(value))
-ctkVTKSurfaceMaterialSetter(SpecularPower, double, d->Property->SetSpecularPower(value))
-ctkVTKSurfaceMaterialSetter(Metallic, double, d->Property->SetMetallic(value))
-ctkVTKSurfaceMaterialSetter(Roughness, double, d->Property->SetRoughness(value))
+ctkVTKSurfaceMaterialSetter(Color, const QColor&, d->Property->SetColor(value.redF(), value.greenF(), value.blueF()))
+  ctkVTKSurfaceMaterialSetter(Opacity, double, d->Property->SetOpacity(value))
+    ctkVTKSurfaceMaterialSetter(BackfaceCulling, bool, d->Property->SetBackfaceCulling(value ? 1 : 0))
+      ctkVTKSurfaceMaterialSetter(Ambient, double, d->Property->SetAmbient(value))
+        ctkVTKSurfaceMaterialSetter(Diffuse, double, d->Property->SetDiffuse(value))
+          ctkVTKSurfaceMaterialSetter(Specular, double, d->Property->SetSpecular(value))
+            ctkVTKSurfaceMaterialSetter(SpecularPower, double, d->Property->SetSpecularPower(value))
+              ctkVTKSurfaceMaterialSetter(Metallic, double, d->Property->SetMetallic(value))
+                ctkVTKSurfaceMaterialSetter(Roughness, double, d->Property->SetRoughness(value))
 
-//----------------------------------------------------------------------------
-void ctkVTKSurfaceMaterialPropertyWidget::setInterpolationMode(int mode)
+  //----------------------------------------------------------------------------
+  void ctkVTKSurfaceMaterialPropertyWidget::setInterpolationMode(int mode)
 {
   Q_D(ctkVTKSurfaceMaterialPropertyWidget);
   if (d->Updating || !d->Property)

@@ -62,8 +62,8 @@ void ctkVTKTextPropertyWidget::setTextProperty(vtkTextProperty* newTextProperty)
   {
     return;
   }
-  this->qvtkReconnect(
-    d->TextProperty, newTextProperty, vtkCommand::ModifiedEvent, this, SLOT(updateFromTextProperty()));
+  this->qvtkReconnect(d->TextProperty, newTextProperty, vtkCommand::ModifiedEvent, this,
+    SLOT(updateFromTextProperty()));
   d->TextProperty = newTextProperty;
   this->updateFromTextProperty();
 }

@@ -59,7 +59,7 @@ struct FunctionNodes
     }
   }
 };
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 class ctkVTKVolumePropertyWidgetPrivate : public Ui_ctkVTKVolumePropertyWidget
@@ -102,8 +102,7 @@ public:
     }
     this->Updating = false;
   }
-  void apply(FunctionNodes& nodes, const std::function<void(std::vector<double>&)>& edit, double yShift,
-    bool keepEnds)
+  void apply(FunctionNodes& nodes, const std::function<void(std::vector<double>&)>& edit, double yShift, bool keepEnds)
   {
     std::vector<double> xs;
     for (const std::vector<double>& row : nodes.Rows)
@@ -191,8 +190,8 @@ void ctkVTKVolumePropertyWidget::setVolumeProperty(vtkVolumeProperty* newVolumeP
   {
     return;
   }
-  this->qvtkReconnect(
-    d->VolumeProperty, newVolumeProperty, vtkCommand::ModifiedEvent, this, SLOT(updateFromVolumeProperty()));
+  this->qvtkReconnect(d->VolumeProperty, newVolumeProperty, vtkCommand::ModifiedEvent, this,
+    SLOT(updateFromVolumeProperty()));
   d->VolumeProperty = newVolumeProperty;
   this->updateFromVolumeProperty();
   for (ctkVTKScalarsToColorsView* view : d->views())

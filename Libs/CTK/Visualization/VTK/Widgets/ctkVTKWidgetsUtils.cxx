@@ -115,8 +115,8 @@ QImage ctk::vtkImageDataToQImage(vtkImageData* imageData)
   int dims[3];
   imageData->GetDimensions(dims);
   const int components = imageData->GetNumberOfScalarComponents();
-  if (imageData->GetScalarType() != VTK_UNSIGNED_CHAR || components < 1 || components > 4 ||
-    dims[0] <= 0 || dims[1] <= 0)
+  if (imageData->GetScalarType() != VTK_UNSIGNED_CHAR || components < 1 || components > 4 || dims[0] <= 0 ||
+      dims[1] <= 0)
   {
     qWarning() << "ctk::vtkImageDataToQImage: only unsigned char images with 1 to 4 components"
                   " are supported";

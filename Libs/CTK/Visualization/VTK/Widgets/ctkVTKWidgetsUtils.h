@@ -41,6 +41,6 @@ QImage vtkImageDataToQImage(vtkImageData* imageData);
 /// becomes the last VTK row). Returns false for a null image or null target.
 CTKVISUALIZATIONVTKWIDGETS_EXPORT
 bool qImageToVTKImageData(const QImage& image, vtkImageData* imageData);
-}
+} // namespace ctk
 
 #endif

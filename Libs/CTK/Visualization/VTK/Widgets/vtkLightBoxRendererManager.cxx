@@ -39,7 +39,7 @@ struct RenderWindowItem
   vtkSmartPointer<vtkCornerAnnotation> CornerAnnotation;
   bool Highlighted = false;
 };
-}
+} // namespace
 
 class vtkLightBoxRendererManager::vtkInternal
 {
@@ -163,8 +163,8 @@ void vtkLightBoxRendererManager::vtkInternal::updateViewports()
       // Row 0 is the top row in LeftRightTopBottom, the bottom row otherwise.
       const int screenRow =
         this->LayoutType == vtkLightBoxRendererManager::LeftRightTopBottom ? this->RowCount - 1 - row : row;
-      this->Items[id]->Renderer->SetViewport(
-        column * width, screenRow * height, (column + 1) * width, (screenRow + 1) * height);
+      this->Items[id]->Renderer->SetViewport(column * width, screenRow * height, (column + 1) * width,
+        (screenRow + 1) * height);
     }
   }
 }
@@ -363,8 +363,7 @@ int vtkLightBoxRendererManager::GetNumberOfRenderers() const
 //----------------------------------------------------------------------------
 int vtkLightBoxRendererManager::ComputeRendererId(int rowId, int columnId) const
 {
-  if (rowId < 0 || rowId >= this->Internal->RowCount || columnId < 0 ||
-    columnId >= this->Internal->ColumnCount)
+  if (rowId < 0 || rowId >= this->Internal->RowCount || columnId < 0 || columnId >= this->Internal->ColumnCount)
   {
     return -1;
   }

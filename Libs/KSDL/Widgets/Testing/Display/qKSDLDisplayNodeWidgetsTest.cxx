@@ -156,7 +156,7 @@ void qKSDLDisplayNodeWidgetsTester::displayNodeWidgetEditsNode()
   QVERIFY(selected->isChecked());
   QVERIFY(widget.selected());
   QCOMPARE(widget.findChild<qKSDLDisplayNodeViewComboBox*>("DisplayNodeViewComboBox")->ksdlScene(),
-           models.Scene.GetPointer());
+    models.Scene.GetPointer());
 
   QCheckBox* threeD = widget.findChild<QCheckBox*>("ThreeDVisibilityCheckBox");
   const int before = display->GetVisibility3D();
@@ -625,7 +625,7 @@ void qKSDLDisplayNodeWidgetsTester::scalarsDisplayWidgetModesAndArrays()
   QVERIFY(widget.findChild<qKSDLColorTableComboBox*>("ScalarsColorNodeComboBox")->isEnabled());
   QCOMPARE(widget.scalarRangeMode(), vtkKSDLDisplayNode::UseManualScalarRange);
   QCOMPARE(widget.property("scalarRangeMode").value<vtkKSDLDisplayNode::ScalarRangeFlagType>(),
-           vtkKSDLDisplayNode::UseManualScalarRange);
+    vtkKSDLDisplayNode::UseManualScalarRange);
 
   // Choosing an array for a node without color node also gives it the
   // default color table; an empty name gives none.

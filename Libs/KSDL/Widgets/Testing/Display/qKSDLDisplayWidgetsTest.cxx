@@ -320,10 +320,10 @@ void qKSDLDisplayWidgetsTester::eventLoggerWidgetLines()
   first->AddNode(other);
   second->Clear();
   QCOMPARE(text->toPlainText().split('\n'), QStringList() << "NodeAdded: vtkKSDLModelNode"
-                                                           << "NodeRemoved: vtkKSDLModelNode"
-                                                           << "SceneAboutToBeClosed"
-                                                           << "SceneClosed"
-                                                           << "NewScene");
+                                                          << "NodeRemoved: vtkKSDLModelNode"
+                                                          << "SceneAboutToBeClosed"
+                                                          << "SceneClosed"
+                                                          << "NewScene");
 }
 
 //-----------------------------------------------------------------------------
@@ -481,8 +481,7 @@ void qKSDLDisplayWidgetsTester::eventBrokerWidgetEditsTimes()
   vtkNew<vtkKSDLModelNode> observer;
   vtkNew<vtkCallbackCommand> callback;
   callback->SetCallback([](vtkObject*, unsigned long, void*, void*) {});
-  vtkObservation* observation =
-    vtkEventBroker::GetInstance()->AddObservation(model, 12345, observer, callback, 0.f);
+  vtkObservation* observation = vtkEventBroker::GetInstance()->AddObservation(model, 12345, observer, callback, 0.f);
   QVERIFY(observation);
   observation->SetElapsedTime(0.);
   observation->SetTotalElapsedTime(0.);
@@ -645,15 +644,14 @@ void qKSDLDisplayWidgetsTester::modelInfoLinesAndGrid()
   const vtkIdType tetra[4] = { 0, 1, 2, 3 };
   grid->InsertNextCell(VTK_TETRA, 4, tetra);
   model->SetAndObserveMesh(grid);
-  QCOMPARE(widget.findChild<QLineEdit*>("MeshTypeLineEdit")->text(),
-           QString("Volumetric Mesh (vtkUnstructuredGrid)"));
+  QCOMPARE(widget.findChild<QLineEdit*>("MeshTypeLineEdit")->text(), QString("Volumetric Mesh (vtkUnstructuredGrid)"));
   QCOMPARE(widget.findChild<QLabel*>("NumberOfLinesValueLabel")->text(), QString("0"));
   QCOMPARE(widget.findChild<QLabel*>("NumberOfPolysValueLabel")->text(), QString("0"));
   QCOMPARE(widget.findChild<QSpinBox*>("NumberOfCellsSpinBox")->value(), 1);
   QCOMPARE(widget.findChild<QLabel*>("MaxCellSizeValueLabel")->text(), QString("4"));
   QVERIFY(fuzzy(widget.findChild<ctkDoubleSpinBox*>("VolumeAreaDoubleSpinBox")->value(), 1. / 6., 0.01));
-  QVERIFY(fuzzy(widget.findChild<ctkDoubleSpinBox*>("SurfaceAreaDoubleSpinBox")->value(),
-                1.5 + std::sqrt(3.) / 2., 0.01));
+  QVERIFY(
+    fuzzy(widget.findChild<ctkDoubleSpinBox*>("SurfaceAreaDoubleSpinBox")->value(), 1.5 + std::sqrt(3.) / 2., 0.01));
 }
 
 //-----------------------------------------------------------------------------

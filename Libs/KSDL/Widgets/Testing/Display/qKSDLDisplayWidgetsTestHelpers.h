@@ -63,8 +63,8 @@ inline vtkSmartPointer<vtkPolyData> triangulatedCube()
     points->InsertNextPoint((i & 1) ? 10. : 0., (i & 2) ? 10. : 0., (i & 4) ? 10. : 0.);
   }
   // Quads with outward normals, each split in two triangles.
-  const vtkIdType quads[6][4] = { { 0, 2, 3, 1 }, { 4, 5, 7, 6 }, { 0, 1, 5, 4 },
-                                  { 2, 6, 7, 3 }, { 0, 4, 6, 2 }, { 1, 3, 7, 5 } };
+  const vtkIdType quads[6][4] = { { 0, 2, 3, 1 }, { 4, 5, 7, 6 }, { 0, 1, 5, 4 }, { 2, 6, 7, 3 }, { 0, 4, 6, 2 },
+    { 1, 3, 7, 5 } };
   vtkNew<vtkCellArray> polys;
   for (const auto& q : quads)
   {
@@ -86,9 +86,8 @@ struct ModifiedCounter
     : Object(object)
   {
     this->Callback->SetClientData(this);
-    this->Callback->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
-      ++static_cast<ModifiedCounter*>(clientData)->Count;
-    });
+    this->Callback->SetCallback(
+      [](vtkObject*, unsigned long, void* clientData, void*) { ++static_cast<ModifiedCounter*>(clientData)->Count; });
     this->Tag = object->AddObserver(event, this->Callback);
   }
   ~ModifiedCounter() { this->Object->RemoveObserver(this->Tag); }

@@ -142,7 +142,7 @@ void qKSDLVolumeWidgetsTester::transformSlidersDefaults()
     QVERIFY(slider->isTranslation());
   }
   QCOMPARE(sliders.findChild<qKSDLLinearTransformSlider*>("ISSlider")->typeOfTransform(),
-           qKSDLLinearTransformSlider::TRANSLATION_IS);
+    qKSDLLinearTransformSlider::TRANSLATION_IS);
   QCOMPARE(int(sliders.findChild<qKSDLSpinBox*>("MaxValueSpinBox")->unitAwareProperties()), 39);
   QCOMPARE(sliders.findChild<qKSDLSpinBox*>("MinValueSpinBox")->quantity(), QString("length"));
   QPair<double, double> minmax = qKSDLTransformSliders::extractMinMaxTranslationValue(nullptr, 0.);

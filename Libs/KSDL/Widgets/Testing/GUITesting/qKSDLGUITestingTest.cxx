@@ -65,9 +65,9 @@ struct Recording
     Utility.addTranslator(new qKSDLNodeComboBoxEventTranslator);
     Utility.addTranslator(new qKSDLTreeViewEventTranslator);
     QObject::connect(Utility.eventTranslator(), &pqEventTranslator::recordEvent,
-                     [this](const QString& object, const QString& command, const QString& arguments, int) {
-                       this->Events << Recorded{ object, command, arguments };
-                     });
+      [this](const QString& object, const QString& command, const QString& arguments, int) {
+        this->Events << Recorded{ object, command, arguments };
+      });
     Utility.eventTranslator()->start();
   }
   QStringList commands(const QString& object = QString()) const
@@ -127,15 +127,16 @@ public:
     layout->addWidget(this->Selector);
     layout->addWidget(this->Visible);
     layout->addWidget(this->Opacity);
-    QObject::connect(this->Selector, QOverload<vtkKSDLNode*>::of(&qKSDLNodeComboBox::currentNodeChanged), this, [this](vtkKSDLNode*) {
-      if (vtkKSDLDisplayNode* display = this->display())
-      {
-        const QSignalBlocker visibleBlocker(this->Visible);
-        const QSignalBlocker opacityBlocker(this->Opacity);
-        this->Visible->setChecked(display->GetVisibility() != 0);
-        this->Opacity->setValue(display->GetOpacity());
-      }
-    });
+    QObject::connect(this->Selector, QOverload<vtkKSDLNode*>::of(&qKSDLNodeComboBox::currentNodeChanged), this,
+      [this](vtkKSDLNode*) {
+        if (vtkKSDLDisplayNode* display = this->display())
+        {
+          const QSignalBlocker visibleBlocker(this->Visible);
+          const QSignalBlocker opacityBlocker(this->Opacity);
+          this->Visible->setChecked(display->GetVisibility() != 0);
+          this->Opacity->setValue(display->GetOpacity());
+        }
+      });
     QObject::connect(this->Visible, &QCheckBox::toggled, this, [this](bool on) {
       if (vtkKSDLDisplayNode* display = this->display())
       {
@@ -212,9 +213,10 @@ void qKSDLGUITestingTester::selectorRecordsNodeCommands()
   QMetaObject::invokeMethod(panel.Selector, "currentNodeRenamed", Q_ARG(QString, "Renamed"));
   QApplication::processEvents();
   QCOMPARE(recording.commands("ModelSelector").join(" | "), (QStringList() << "currentNodeChanged vtkKSDLModelNode2"
-                                                              << "currentNodeChanged None"
-                                                              << "currentNodeChanged vtkKSDLModelNode1"
-                                                              << "nodeRenamed Renamed").join(" | "));
+                                                                           << "currentNodeChanged None"
+                                                                           << "currentNodeChanged vtkKSDLModelNode1"
+                                                                           << "nodeRenamed Renamed")
+                                                              .join(" | "));
   QVERIFY(recording.Events.first().Object.startsWith("ModelPanel/ModelSelector"));
 }
 
@@ -241,7 +243,8 @@ void qKSDLGUITestingTester::selectorRecordsAddAndRemove()
   panel.Selector->removeCurrentNode();
   QApplication::processEvents();
   QCOMPARE(recording.commands("ModelSelector").join(" | "), (QStringList() << "nodeAddedByUser "
-                                                              << "nodeAboutToBeRemoved Extra").join(" | "));
+                                                                           << "nodeAboutToBeRemoved Extra")
+                                                              .join(" | "));
   QVERIFY(!addedID.empty());
   QVERIFY(!scene->GetNodeByID(addedID));
 }
@@ -347,10 +350,10 @@ void qKSDLGUITestingTester::treeRecordsNodeCommands()
   emit tree.currentNodeRenamed("Liver");
   emit tree.currentNodeDeleted(row);
   QCOMPARE(recording.commands("SceneTree"),
-           QStringList() << QString("reParentByDragnDrop %1.%2").arg(model->GetID()).arg(transform->GetID())
-                         << QString("reParentByDragnDrop %1.").arg(model->GetID()) << "decorationClicked 0.0"
-                         << "currentNodeRenamed Liver"
-                         << "currentNodeDeleted 0.0");
+    QStringList() << QString("reParentByDragnDrop %1.%2").arg(model->GetID()).arg(transform->GetID())
+                  << QString("reParentByDragnDrop %1.").arg(model->GetID()) << "decorationClicked 0.0"
+                  << "currentNodeRenamed Liver"
+                  << "currentNodeDeleted 0.0");
 }
 
 //-----------------------------------------------------------------------------
@@ -373,8 +376,8 @@ void qKSDLGUITestingTester::treeContextMenus()
   QVERIFY(QTest::qWaitForWindowExposed(menu));
   Recording recording;
   auto release = [menu](QAction* action) {
-    QMouseEvent event(QEvent::MouseButtonRelease, menu->actionGeometry(action).center(), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseButtonRelease, menu->actionGeometry(action).center(), Qt::LeftButton, Qt::LeftButton,
+      Qt::NoModifier);
     QApplication::sendEvent(menu, &event);
   };
   for (QAction* action : menu->actions())
@@ -405,8 +408,8 @@ void qKSDLGUITestingTester::treePlayer()
   bool error = false;
   vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(scene->GetNodeByID("vtkKSDLModelNode1"));
   // Re-parenting by IDs; none as parent for a point alone.
-  QVERIFY(player.playEvent(&tree, "reParentByDragnDrop",
-                           QString("%1.%2").arg(model->GetID()).arg(transform->GetID()), 0, error));
+  QVERIFY(player.playEvent(&tree, "reParentByDragnDrop", QString("%1.%2").arg(model->GetID()).arg(transform->GetID()),
+    0, error));
   QCOMPARE(model->GetParentTransformNode(), vtkKSDLTransformNode::SafeDownCast(transform));
   QVERIFY(player.playEvent(&tree, "reParentByDragnDrop", QString("%1.").arg(model->GetID()), 0, error));
   QVERIFY(!model->GetParentTransformNode());
@@ -441,8 +444,8 @@ void qKSDLGUITestingTester::treePlayer()
     tree.sortFilterProxyModel()->indexFromKSDLNode(second, tree.sceneModel()->visibilityColumn());
   QVERIFY(visibility.isValid());
   const int wasVisible = second->GetDisplayNode()->GetVisibility();
-  QVERIFY(player.playEvent(&tree, "decorationClicked", pqTreeViewEventTranslator::getIndexAsString(visibility), 0,
-                           error));
+  QVERIFY(
+    player.playEvent(&tree, "decorationClicked", pqTreeViewEventTranslator::getIndexAsString(visibility), 0, error));
   QVERIFY(!error);
   QCOMPARE(second->GetDisplayNode()->GetVisibility(), wasVisible ? 0 : 1);
   // A path the tree no longer has: the error and nothing deleted.

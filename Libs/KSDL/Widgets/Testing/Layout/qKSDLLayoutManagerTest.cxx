@@ -125,10 +125,11 @@ QStringList placedViews(qKSDLLayoutManager& manager, QWidget& viewport)
 /// Table views in two viewports: cheap views, so that many windows are quick.
 QString viewportLayout(const QString& attributes)
 {
-  return QString("<viewports>"
-                 "<viewport name=\"main\"><view class=\"vtkKSDLTableViewNode\" singletontag=\"TableView1\"/></viewport>"
-                 "<viewport name=\"second\" %1><view class=\"vtkKSDLTableViewNode\" singletontag=\"TableView2\"/></viewport>"
-                 "</viewports>")
+  return QString(
+    "<viewports>"
+    "<viewport name=\"main\"><view class=\"vtkKSDLTableViewNode\" singletontag=\"TableView1\"/></viewport>"
+    "<viewport name=\"second\" %1><view class=\"vtkKSDLTableViewNode\" singletontag=\"TableView2\"/></viewport>"
+    "</viewports>")
     .arg(attributes);
 }
 
@@ -185,7 +186,7 @@ struct LayoutSetup
     }
   }
 };
-}
+} // namespace
 
 class qKSDLLayoutManagerTester : public QObject
 {
@@ -310,20 +311,24 @@ void qKSDLLayoutManagerTester::maximizeAndRestore()
     QVERIFY(threeD);
     auto* threeDButton = threeD->threeDController()->findChild<QToolButton*>("MaximizeViewButton");
     QVERIFY2(threeDButton && !threeDButton->isHidden(), qPrintable(QString("layout %1").arg(id)));
-    auto* redButton = setup.Manager.sliceWidget("Red")->sliceController()->findChild<QToolButton*>("MaximizeViewButton");
+    auto* redButton =
+      setup.Manager.sliceWidget("Red")->sliceController()->findChild<QToolButton*>("MaximizeViewButton");
     QVERIFY2(redButton && !redButton->isHidden(), qPrintable(QString("layout %1").arg(id)));
   }
   setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpRedSliceView);
   setup.settle();
-  QVERIFY(setup.Manager.sliceWidget("Red")->sliceController()->findChild<QToolButton*>("MaximizeViewButton")->isHidden());
+  QVERIFY(
+    setup.Manager.sliceWidget("Red")->sliceController()->findChild<QToolButton*>("MaximizeViewButton")->isHidden());
   setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutFourUpView);
   setup.settle();
 
   // switching layouts clears the maximized views
   setup.Manager.addMaximizedViewNode(yellow->ksdlSliceNode());
   setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutConventionalView);
-  QCOMPARE(setup.Scene->GetFirstNodeByClass("vtkKSDLLayoutNode") ?
-             vtkKSDLLayoutNode::SafeDownCast(setup.Scene->GetFirstNodeByClass("vtkKSDLLayoutNode"))->GetNumberOfMaximizedViewNodes() : -1,
+  QCOMPARE(setup.Scene->GetFirstNodeByClass("vtkKSDLLayoutNode")
+             ? vtkKSDLLayoutNode::SafeDownCast(setup.Scene->GetFirstNodeByClass("vtkKSDLLayoutNode"))
+                 ->GetNumberOfMaximizedViewNodes()
+             : -1,
     0);
   QCOMPARE(shownViews(setup.Manager), (QStringList{ "1", "Green", "Red", "Yellow" }));
 }
@@ -360,7 +365,8 @@ void qKSDLLayoutManagerTester::renderPausedAndResumed()
   QVERIFY(!second->threeDView()->isRenderPaused());
 
   // an unmatched resume warns and keeps the count at 0
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot resume rendering on all views, pause render count is already 0"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("Cannot resume rendering on all views, pause render count is already 0"));
   setup.Manager.resumeRender();
   QCOMPARE(setup.Manager.allViewsPauseRenderCount(), 0);
 }
@@ -479,7 +485,8 @@ void qKSDLLayoutManagerTester::factoriesInOrder()
     QCOMPARE(factory->parent(), static_cast<QObject*>(&manager));
     QCOMPARE(factory->layoutManager(), &manager);
   }
-  QCOMPARE(classes, (QStringList{ "vtkKSDLViewNode", "vtkKSDLSliceNode", "vtkKSDLTableViewNode", "vtkKSDLPlotViewNode" }));
+  QCOMPARE(classes,
+    (QStringList{ "vtkKSDLViewNode", "vtkKSDLSliceNode", "vtkKSDLTableViewNode", "vtkKSDLPlotViewNode" }));
   QCOMPARE(manager.ksdlViewFactory("vtkKSDLTableViewNode"), manager.ksdlViewFactories().at(2));
   QVERIFY(!manager.ksdlViewFactory("vtkKSDLNoSuchNode"));
   QCOMPARE(manager.tableViewCount(), 0);
@@ -681,7 +688,8 @@ void qKSDLLayoutManagerTester::viewportWindows()
     auto* layoutNode = vtkKSDLLayoutNode::SafeDownCast(scene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
     QVERIFY(layoutNode);
     const int customId = 502;
-    layoutNode->AddLayoutDescription(customId, viewportLayout(attributes + " label=\"Second screen\"").toUtf8().constData());
+    layoutNode->AddLayoutDescription(customId,
+      viewportLayout(attributes + " label=\"Second screen\"").toUtf8().constData());
     if (!warning.isEmpty())
     {
       QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(warning)));
@@ -735,7 +743,8 @@ void qKSDLLayoutManagerTester::viewportWithoutMainWindow()
     qKSDLLayoutManager manager(&viewport, nullptr);
     manager.setKSDLScene(scene);
     auto* layoutNode = vtkKSDLLayoutNode::SafeDownCast(scene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
-    layoutNode->AddLayoutDescription(503, viewportLayout("dockable=\"true\" dockPosition=\"left\"").toUtf8().constData());
+    layoutNode->AddLayoutDescription(503,
+      viewportLayout("dockable=\"true\" dockPosition=\"left\"").toUtf8().constData());
     manager.setLayout(503);
     QWidget* second = manager.viewport("second");
     QVERIFY(second);
@@ -825,7 +834,8 @@ void qKSDLLayoutManagerTester::layoutWidget()
     QVERIFY(widget.isAncestorOf(view));
   }
   // the slice logics of the slice views are collected
-  QCOMPARE(widget.layoutManager()->ksdlSliceLogics()->GetNumberOfItems(), widget.layoutManager()->sliceViewNames().size());
+  QCOMPARE(widget.layoutManager()->ksdlSliceLogics()->GetNumberOfItems(),
+    widget.layoutManager()->sliceViewNames().size());
   widget.setKSDLScene(nullptr);
 }
 
@@ -933,7 +943,7 @@ void qKSDLLayoutManagerTester::closedSceneViewsPlacedAgain()
 
   // Any layout chosen afterwards shows all its views.
   const int other = layoutId == vtkKSDLLayoutNode::LayoutFourUpView ? int(vtkKSDLLayoutNode::LayoutConventionalView)
-                                                                   : int(vtkKSDLLayoutNode::LayoutFourUpView);
+                                                                    : int(vtkKSDLLayoutNode::LayoutFourUpView);
   setup.Manager.setLayout(other);
   setup.settle();
   QCOMPARE(placedViews(setup.Manager, setup.Viewport), (QStringList{ "1", "Green", "Red", "Yellow" }));
@@ -975,7 +985,8 @@ void qKSDLLayoutManagerTester::untouchedLayoutId()
   setup.Manager.setLayout(vtkKSDLLayoutNode::LayoutOneUpYellowSliceView);
   auto* layoutNode = vtkKSDLLayoutNode::SafeDownCast(setup.Scene->GetFirstNodeByClass("vtkKSDLLayoutNode"));
   QVERIFY(layoutNode);
-  layoutNode->AddLayoutDescription(99, "<layout type=\"horizontal\"><item><view class=\"vtkKSDLViewNode\" singletontag=\"1\"/></item></layout>");
+  layoutNode->AddLayoutDescription(99,
+    "<layout type=\"horizontal\"><item><view class=\"vtkKSDLViewNode\" singletontag=\"1\"/></item></layout>");
   QSignalSpy changed(&setup.Manager, SIGNAL(layoutChanged(int)));
   layoutNode->SetViewArrangement(99);
   layoutNode->Modified();
@@ -1007,7 +1018,7 @@ QDomElement element(QDomDocument& document, const QString& xml)
   document.setContent(xml);
   return document.documentElement();
 }
-}
+} // namespace
 
 void qKSDLLayoutManagerTester::viewElementHooks()
 {
@@ -1022,9 +1033,9 @@ void qKSDLLayoutManagerTester::viewElementHooks()
   QDomDocument document;
   // one element, one view, the same widget every time; the property record's
   // "value" is the element text, not the attribute of that name
-  const QDomElement single = element(document,
-    "<view class=\"vtkKSDLViewNode\" singletontag=\"Hooks\">"
-    "<property name=\"viewlabel\" value=\"from attribute\" action=\"relayout\">H</property></view>");
+  const QDomElement single =
+    element(document, "<view class=\"vtkKSDLViewNode\" singletontag=\"Hooks\">"
+                      "<property name=\"viewlabel\" value=\"from attribute\" action=\"relayout\">H</property></view>");
   // looking the element up makes its node, whose arrival makes its widget
   QVERIFY(factory->isElementSupported(single));
   const int madeBefore = factory->Made;

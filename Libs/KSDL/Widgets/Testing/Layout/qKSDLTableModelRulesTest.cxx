@@ -225,7 +225,7 @@ void qKSDLTableModelRulesTester::columnToolTips()
   qKSDLTableModel model;
   model.setKSDLTableNode(node);
   QCOMPARE(cellOf(model, 0, 3)->toolTip(), QString("<b>Volume</b> <code>&lt;v&gt;</code><p>Unit: mL<p>Measured volume"
-                                                "<p>Properties:<ul><li>componentNames: left</li></ul>"));
+                                                   "<p>Properties:<ul><li>componentNames: left</li></ul>"));
   QCOMPARE(cellOf(model, 0, 4)->toolTip(), QString("<b>label</b>"));
   // The column header shows the title and the unit.
   QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QString("Volume [mL]"));
@@ -413,7 +413,8 @@ void qKSDLTableModelRulesTester::largeTableReadWhereShown()
   QCOMPARE(cellOf(*model, transposed ? 1 : middle, transposed ? middle : 1)->text(), QString("65432.2")); // 65432.25
   QCOMPARE(model->headerData(2, transposed ? Qt::Vertical : Qt::Horizontal).toString(),
     namesAsHeader ? QString("c2") : QString("C"));
-  QCOMPARE(model->headerData(middle, transposed ? Qt::Horizontal : Qt::Vertical).toString(), QString::number(middle + 1));
+  QCOMPARE(model->headerData(middle, transposed ? Qt::Horizontal : Qt::Vertical).toString(),
+    QString::number(middle + 1));
   // Showing it, scrolled to the end, leaves the node and its table as they were.
   view.scrollToBottom();
   QApplication::processEvents();

@@ -91,11 +91,12 @@ struct TableWidgetSetup
     this->view()->clearSelection();
     for (const auto& cell : cells)
     {
-      this->view()->selectionModel()->select(this->view()->model()->index(cell.first, cell.second), QItemSelectionModel::Select);
+      this->view()->selectionModel()->select(this->view()->model()->index(cell.first, cell.second),
+        QItemSelectionModel::Select);
     }
   }
 };
-}
+} // namespace
 
 class qKSDLTableWidgetTester : public QObject
 {
@@ -141,11 +142,21 @@ void qKSDLTableWidgetTester::modelMapping_data()
   QTest::addColumn<QString>("cell00");
   QTest::addColumn<QString>("columnHeader0");
   QTest::addColumn<QString>("rowHeader0");
-  QTest::newRow("names as header") << true << false << false << 3 << 3 << "1" << "x" << "1";
-  QTest::newRow("names as first row") << false << false << false << 4 << 3 << "x" << "A" << "1";
-  QTest::newRow("first column as header") << true << true << false << 3 << 2 << "10" << "y" << "1";
-  QTest::newRow("transposed") << true << false << true << 3 << 3 << "1" << "x" << "1";
-  QTest::newRow("transposed, names as first row") << false << false << true << 3 << 4 << "x" << "A" << "1";
+  QTest::newRow("names as header") << true << false << false << 3 << 3 << "1"
+                                   << "x"
+                                   << "1";
+  QTest::newRow("names as first row") << false << false << false << 4 << 3 << "x"
+                                      << "A"
+                                      << "1";
+  QTest::newRow("first column as header") << true << true << false << 3 << 2 << "10"
+                                          << "y"
+                                          << "1";
+  QTest::newRow("transposed") << true << false << true << 3 << 3 << "1"
+                              << "x"
+                              << "1";
+  QTest::newRow("transposed, names as first row") << false << false << true << 3 << 4 << "x"
+                                                  << "A"
+                                                  << "1";
 }
 
 void qKSDLTableWidgetTester::modelMapping()
@@ -243,7 +254,8 @@ void qKSDLTableWidgetTester::refusesOtherViewNodes()
   TableWidgetSetup setup;
   vtkNew<vtkKSDLSliceNode> sliceNode;
   QTest::ignoreMessage(QtWarningMsg,
-    QRegularExpression("setKSDLAbstractViewNode.*failed: Invalid view node type.*vtkKSDLSliceNode.*Expected node type: vtkKSDLTableViewNode"));
+    QRegularExpression(
+      "setKSDLAbstractViewNode.*failed: Invalid view node type.*vtkKSDLSliceNode.*Expected node type: vtkKSDLTableViewNode"));
   setup.Widget.setKSDLAbstractViewNode(sliceNode);
   QVERIFY(!setup.Widget.tableController()->ksdlTableViewNode());
   // the view keeps nothing of the refused node either
@@ -284,7 +296,8 @@ void qKSDLTableWidgetTester::controllerWithoutTable()
   // plotting without a table: the view's verification warning
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("plotSelection\\(\\)  failed: invalid node"));
   qobject_cast<QToolButton*>(setup.control("PlotButton"))->click();
-  QTest::ignoreMessage(QtWarningMsg, "qKSDLTableViewControllerWidgetPrivate::onLockTableButtonClicked failed: tableNode is invalid");
+  QTest::ignoreMessage(QtWarningMsg,
+    "qKSDLTableViewControllerWidgetPrivate::onLockTableButtonClicked failed: tableNode is invalid");
   QObject* barPrivate = nullptr;
   for (QObject* child : setup.Widget.tableController()->children())
   {
@@ -305,7 +318,8 @@ void qKSDLTableWidgetTester::lockingTable()
   QVERIFY(lock->isEnabled());
   QVERIFY(setup.control("PasteButton")->isEnabled());
   QVERIFY(setup.control("EditControlsFrame")->isEnabled());
-  QCOMPARE(lock->toolTip(), QString("Click to lock this table to prevent modification of the values in the user interface"));
+  QCOMPARE(lock->toolTip(),
+    QString("Click to lock this table to prevent modification of the values in the user interface"));
   const qint64 unlockedIcon = lock->icon().cacheKey();
   lock->click();
   QVERIFY(setup.Table->GetLocked());
@@ -537,9 +551,12 @@ void qKSDLTableWidgetTester::plotSelection_data()
   QTest::addColumn<QString>("xColumn");
   QTest::addColumn<QString>("labelColumn");
   QTest::addColumn<int>("plotType");
-  QTest::newRow("one numeric") << QList<int>{ 1 } << QStringList{ "y" } << "" << "" << 0;
-  QTest::newRow("string and numeric") << QList<int>{ 2, 0, 1 } << QStringList{ "x", "y" } << "" << "name" << 0;
-  QTest::newRow("numeric X") << QList<int>{ 0, 1 } << QStringList{ "y" } << "x" << "" << 2;
+  QTest::newRow("one numeric") << QList<int>{ 1 } << QStringList{ "y" } << ""
+                               << "" << 0;
+  QTest::newRow("string and numeric") << QList<int>{ 2, 0, 1 } << QStringList{ "x", "y" } << ""
+                                      << "name" << 0;
+  QTest::newRow("numeric X") << QList<int>{ 0, 1 } << QStringList{ "y" } << "x"
+                             << "" << 2;
 }
 
 void qKSDLTableWidgetTester::plotSelection()
@@ -585,8 +602,10 @@ void qKSDLTableWidgetTester::plotRefused_data()
 {
   QTest::addColumn<QString>("secondColumn");
   QTest::addColumn<QString>("message");
-  QTest::newRow("two string columns") << "string" << "Multiple 'string' type of columns are selected";
-  QTest::newRow("bit column") << "bit" << "Type of column flags is 'bit'";
+  QTest::newRow("two string columns") << "string"
+                                      << "Multiple 'string' type of columns are selected";
+  QTest::newRow("bit column") << "bit"
+                              << "Type of column flags is 'bit'";
 }
 
 void qKSDLTableWidgetTester::plotRefused()
@@ -595,8 +614,8 @@ void qKSDLTableWidgetTester::plotRefused()
   QFETCH(QString, message);
   TableWidgetSetup setup;
   setup.Scene->AddDefaultSingletons();
-  vtkSmartPointer<vtkAbstractArray> extra =
-    vtkSmartPointer<vtkAbstractArray>::Take(vtkAbstractArray::CreateArray(secondColumn == "bit" ? VTK_BIT : VTK_STRING));
+  vtkSmartPointer<vtkAbstractArray> extra = vtkSmartPointer<vtkAbstractArray>::Take(
+    vtkAbstractArray::CreateArray(secondColumn == "bit" ? VTK_BIT : VTK_STRING));
   extra->SetName(secondColumn == "bit" ? "flags" : "label");
   extra->SetNumberOfTuples(3);
   setup.Table->GetTable()->AddColumn(extra);
@@ -629,14 +648,17 @@ void qKSDLTableWidgetTester::plotRefused()
 void qKSDLTableWidgetTester::operationsWithoutNode()
 {
   qKSDLTableView view;
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("void qKSDLTableView::insertColumn\\(\\)  failed: invalid node"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("void qKSDLTableView::insertColumn\\(\\)  failed: invalid node"));
   view.insertColumn();
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("bool qKSDLTableView::transposed\\(\\) const  failed: invalid node"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("bool qKSDLTableView::transposed\\(\\) const  failed: invalid node"));
   QVERIFY(!view.transposed());
   qKSDLTableViewControllerWidget bar;
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("viewLabel\\(\\) const  failed: must set view node first"));
   QCOMPARE(bar.viewLabel(), QString());
-  QTest::ignoreMessage(QtWarningMsg, "qKSDLTableViewControllerWidgetPrivate::insertColumn failed: TableView is invalid");
+  QTest::ignoreMessage(QtWarningMsg,
+    "qKSDLTableViewControllerWidgetPrivate::insertColumn failed: TableView is invalid");
   bar.findChild<QToolButton*>("ColumnInsertButton")->click();
 }
 

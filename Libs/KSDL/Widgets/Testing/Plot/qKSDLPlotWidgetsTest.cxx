@@ -115,7 +115,8 @@ struct PlotScene
     this->Table = vtkKSDLTableNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLTableNode", "Values"));
     this->Table->SetAndObserveTable(table);
 
-    this->Series = vtkKSDLPlotSeriesNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLPlotSeriesNode", "Known values"));
+    this->Series =
+      vtkKSDLPlotSeriesNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLPlotSeriesNode", "Known values"));
     this->Series->SetAndObserveTableNodeID(this->Table->GetID());
     this->Series->SetXColumnName("x");
     this->Series->SetYColumnName("y");
@@ -126,7 +127,8 @@ struct PlotScene
     this->Series->SetLineWidth(4);
     this->Series->SetColor(1., 0., 0.);
 
-    this->BadSeries = vtkKSDLPlotSeriesNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLPlotSeriesNode", "Bad"));
+    this->BadSeries =
+      vtkKSDLPlotSeriesNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLPlotSeriesNode", "Bad"));
     this->BadSeries->SetAndObserveTableNodeID(this->Table->GetID());
     this->BadSeries->SetYColumnName("bad");
     this->BadSeries->SetPlotType(vtkKSDLPlotSeriesNode::PlotTypeLine);
@@ -134,7 +136,8 @@ struct PlotScene
     this->Chart = vtkKSDLPlotChartNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLPlotChartNode", "Results"));
     this->Chart->AddAndObservePlotSeriesNodeID(this->Series->GetID());
 
-    this->ViewNode = vtkKSDLPlotViewNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLPlotViewNode", "PlotView1"));
+    this->ViewNode =
+      vtkKSDLPlotViewNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLPlotViewNode", "PlotView1"));
     this->ViewNode->SetPlotChartNodeID(this->Chart->GetID());
   }
 };
@@ -157,12 +160,13 @@ int countColor(const QImage& image, int r, int g, int b, int tolerance)
     for (int i = 0; i < image.width(); ++i)
     {
       const QColor c = image.pixelColor(i, j);
-      count += (qAbs(c.red() - r) <= tolerance && qAbs(c.green() - g) <= tolerance && qAbs(c.blue() - b) <= tolerance) ? 1 : 0;
+      count +=
+        (qAbs(c.red() - r) <= tolerance && qAbs(c.green() - g) <= tolerance && qAbs(c.blue() - b) <= tolerance) ? 1 : 0;
     }
   }
   return count;
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 class qKSDLPlotWidgetsTester : public QObject
@@ -378,8 +382,10 @@ void qKSDLPlotWidgetsTester::interactionModeBindings_data()
   Q_UNUSED(R);
   QTest::newRow("pan view") << 0 << L << int(vtkChart::PAN) << int(vtkChart::ZOOM) << int(vtkChart::ZOOM_AXIS);
   QTest::newRow("select points") << 1 << L << int(vtkChart::SELECT) << int(vtkChart::PAN) << int(vtkChart::ZOOM_AXIS);
-  QTest::newRow("free-hand") << 2 << L << int(vtkChart::SELECT_POLYGON) << int(vtkChart::PAN) << int(vtkChart::ZOOM_AXIS);
-  QTest::newRow("move points") << 3 << N << int(vtkChart::CLICK_AND_DRAG) << int(vtkChart::PAN) << int(vtkChart::ZOOM_AXIS);
+  QTest::newRow("free-hand") << 2 << L << int(vtkChart::SELECT_POLYGON) << int(vtkChart::PAN)
+                             << int(vtkChart::ZOOM_AXIS);
+  QTest::newRow("move points") << 3 << N << int(vtkChart::CLICK_AND_DRAG) << int(vtkChart::PAN)
+                               << int(vtkChart::ZOOM_AXIS);
 }
 
 //-----------------------------------------------------------------------------
@@ -522,7 +528,8 @@ void qKSDLPlotWidgetsTester::selectionSignal()
   QCOMPARE(selections, 1);
   QCOMPARE(ids, QStringList() << QString(s.Series->GetID()));
   view.RemovePlotSelections();
-  QVERIFY(!view.chart()->GetPlot(0)->GetSelection() || view.chart()->GetPlot(0)->GetSelection()->GetNumberOfTuples() == 0);
+  QVERIFY(
+    !view.chart()->GetPlot(0)->GetSelection() || view.chart()->GetPlot(0)->GetSelection()->GetNumberOfTuples() == 0);
 }
 
 //-----------------------------------------------------------------------------
@@ -530,9 +537,12 @@ void qKSDLPlotWidgetsTester::svgPrefix_data()
 {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("written");
-  QTest::newRow("plot.svg") << "plot.svg" << "plot.svg";
-  QTest::newRow("plot.tar.svg") << "plot.tar.svg" << "plot.tar.svg";
-  QTest::newRow("no extension") << "chart" << "chart.svg";
+  QTest::newRow("plot.svg") << "plot.svg"
+                            << "plot.svg";
+  QTest::newRow("plot.tar.svg") << "plot.tar.svg"
+                                << "plot.tar.svg";
+  QTest::newRow("no extension") << "chart"
+                                << "chart.svg";
 }
 
 //-----------------------------------------------------------------------------
@@ -673,9 +683,11 @@ void qKSDLPlotWidgetsTester::controllerExportAndLabel()
   TestController controller;
   qKSDLPlotViewControllerWidgetPrivate* d = controller.priv();
   QCOMPARE(d->ViewLabel->text(), QString("P"));
-  QTest::ignoreMessage(QtCriticalMsg, "QString qKSDLPlotViewControllerWidget::viewLabel() const failed: must set view node first");
+  QTest::ignoreMessage(QtCriticalMsg,
+    "QString qKSDLPlotViewControllerWidget::viewLabel() const failed: must set view node first");
   QCOMPARE(controller.viewLabel(), QString());
-  QTest::ignoreMessage(QtCriticalMsg, "void qKSDLPlotViewControllerWidget::setViewLabel(const QString &) failed: must set view node first");
+  QTest::ignoreMessage(QtCriticalMsg,
+    "void qKSDLPlotViewControllerWidget::setViewLabel(const QString &) failed: must set view node first");
   controller.setViewLabel("X");
 
   PlotScene s;
@@ -740,7 +752,8 @@ void qKSDLPlotWidgetsTester::plotWidget()
   widget.setKSDLScene(s.Scene);
   QCOMPARE(widget.plotView()->ksdlScene(), s.Scene.GetPointer());
   QCOMPARE(widget.plotController()->ksdlScene(), s.Scene.GetPointer());
-  QCOMPARE(widget.plotController()->findChild<qKSDLNodeComboBox*>("plotChartComboBox")->ksdlScene(), s.Scene.GetPointer());
+  QCOMPARE(widget.plotController()->findChild<qKSDLNodeComboBox*>("plotChartComboBox")->ksdlScene(),
+    s.Scene.GetPointer());
 
   widget.setKSDLAbstractViewNode(s.ViewNode);
   QCOMPARE(widget.ksdlPlotViewNode(), s.ViewNode);
@@ -749,7 +762,8 @@ void qKSDLPlotWidgetsTester::plotWidget()
   QCOMPARE(widget.plotView()->chart()->GetNumberOfPlots(), 1);
 
   vtkNew<vtkKSDLViewNode> threeD;
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: Invalid view node type  vtkKSDLViewNode . Expected node type: vtkKSDLPlotViewNode"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("failed: Invalid view node type  vtkKSDLViewNode . Expected node type: vtkKSDLPlotViewNode"));
   widget.setKSDLAbstractViewNode(threeD);
   QVERIFY(!widget.ksdlAbstractViewNode());
   QVERIFY(!widget.plotController()->ksdlPlotViewNode());
@@ -777,7 +791,7 @@ QStringList ownMethods(const QMetaObject* meta, QMetaMethod::MethodType type, QM
   }
   return methods;
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 void qKSDLPlotWidgetsTester::plotViewSetUp()
@@ -815,26 +829,25 @@ void qKSDLPlotWidgetsTester::plotViewMetaObject()
   QCOMPARE(ownMethods(view, QMetaMethod::Signal, QMetaMethod::Public),
     QStringList() << "ksdlSceneChanged(vtkKSDLScene*)"
                   << "dataSelected(vtkStringArray*,vtkCollection*)");
-  QCOMPARE(ownMethods(view, QMetaMethod::Slot, QMetaMethod::Public),
-    QStringList() << "setKSDLScene(vtkKSDLScene*)"
-                  << "setKSDLPlotViewNode(vtkKSDLPlotViewNode*)"
-                  << "fitToContent()"
-                  << "RemovePlotSelections()"
-                  << "saveAsSVG(QString)");
-  QCOMPARE(ownMethods(view, QMetaMethod::Slot, QMetaMethod::Protected),
-    QStringList() << "updateKSDLChartAxisRangeFromWidget()");
+  QCOMPARE(ownMethods(view, QMetaMethod::Slot, QMetaMethod::Public), QStringList()
+                                                                       << "setKSDLScene(vtkKSDLScene*)"
+                                                                       << "setKSDLPlotViewNode(vtkKSDLPlotViewNode*)"
+                                                                       << "fitToContent()"
+                                                                       << "RemovePlotSelections()"
+                                                                       << "saveAsSVG(QString)");
+  QCOMPARE(ownMethods(view, QMetaMethod::Slot, QMetaMethod::Protected), QStringList()
+                                                                          << "updateKSDLChartAxisRangeFromWidget()");
   QCOMPARE(view->methodCount() - view->methodOffset(), 8);
   QCOMPARE(view->propertyCount(), view->propertyOffset());
 
   const QMetaObject* priv = &qKSDLPlotViewPrivate::staticMetaObject;
-  QCOMPARE(ownMethods(priv, QMetaMethod::Slot, QMetaMethod::Public),
-    QStringList() << "startProcessing()"
-                  << "endProcessing()"
-                  << "updateWidgetFromKSDL()"
-                  << "onPlotChartNodeChanged()"
-                  << "RecalculateBounds()"
-                  << "switchInteractionMode()"
-                  << "emitSelection()");
+  QCOMPARE(ownMethods(priv, QMetaMethod::Slot, QMetaMethod::Public), QStringList() << "startProcessing()"
+                                                                                   << "endProcessing()"
+                                                                                   << "updateWidgetFromKSDL()"
+                                                                                   << "onPlotChartNodeChanged()"
+                                                                                   << "RecalculateBounds()"
+                                                                                   << "switchInteractionMode()"
+                                                                                   << "emitSelection()");
 
   const QMetaObject* controller = &qKSDLPlotViewControllerWidget::staticMetaObject;
   QCOMPARE(ownMethods(controller, QMetaMethod::Slot, QMetaMethod::Public),
@@ -843,9 +856,9 @@ void qKSDLPlotWidgetsTester::plotViewMetaObject()
                   << "setKSDLPlotViewNode(vtkKSDLPlotViewNode*)"
                   << "fitPlotToAxes()"
                   << "onExportButton()");
-  QCOMPARE(ownMethods(controller, QMetaMethod::Slot, QMetaMethod::Protected),
-    QStringList() << "updateWidgetFromKSDLView()"
-                  << "updateWidgetFromKSDL()");
+  QCOMPARE(ownMethods(controller, QMetaMethod::Slot, QMetaMethod::Protected), QStringList()
+                                                                                << "updateWidgetFromKSDLView()"
+                                                                                << "updateWidgetFromKSDL()");
   QCOMPARE(ownMethods(controller, QMetaMethod::Method, QMetaMethod::Public), QStringList() << "ksdlPlotViewNode()");
   QCOMPARE(ownMethods(controller, QMetaMethod::Signal, QMetaMethod::Public), QStringList());
   QCOMPARE(controller->propertyCount(), controller->propertyOffset());
@@ -861,13 +874,12 @@ void qKSDLPlotWidgetsTester::plotViewMetaObject()
   QCOMPARE(ownMethods(widget, QMetaMethod::Slot, QMetaMethod::Public),
     QStringList() << "setKSDLPlotViewNode(vtkKSDLPlotViewNode*)"
                   << "setKSDLAbstractViewNode(vtkKSDLAbstractViewNode*)");
-  QCOMPARE(ownMethods(widget, QMetaMethod::Method, QMetaMethod::Public),
-    QStringList() << "ksdlPlotViewNode()"
-                  << "ksdlAbstractViewNode()"
-                  << "plotView()"
-                  << "viewWidget()"
-                  << "plotController()"
-                  << "controllerWidget()");
+  QCOMPARE(ownMethods(widget, QMetaMethod::Method, QMetaMethod::Public), QStringList() << "ksdlPlotViewNode()"
+                                                                                       << "ksdlAbstractViewNode()"
+                                                                                       << "plotView()"
+                                                                                       << "viewWidget()"
+                                                                                       << "plotController()"
+                                                                                       << "controllerWidget()");
   QCOMPARE(ownMethods(widget, QMetaMethod::Signal, QMetaMethod::Public), QStringList());
   QCOMPARE(widget->propertyCount(), widget->propertyOffset());
 }
@@ -885,26 +897,33 @@ void qKSDLPlotWidgetsTester::seriesProperties_data()
   QTest::addColumn<QString>("tooltip");
   QTest::addColumn<QString>("label");
   QTest::newRow("line, dash, labels") << int(vtkKSDLPlotSeriesNode::PlotTypeLine)
-    << int(vtkKSDLPlotSeriesNode::LineStyleDash) << "label" << "Known values" << false << int(vtkPen::DASH_LINE)
-    << true << "%i: %l = %y" << "Known values";
-  QTest::newRow("line, no line, no labels") << int(vtkKSDLPlotSeriesNode::PlotTypeLine)
-    << int(vtkKSDLPlotSeriesNode::LineStyleNone) << "" << "" << false << int(vtkPen::NO_PEN) << true << "%l = %y"
+                                      << int(vtkKSDLPlotSeriesNode::LineStyleDash) << "label"
+                                      << "Known values" << false << int(vtkPen::DASH_LINE) << true << "%i: %l = %y"
+                                      << "Known values";
+  QTest::newRow("line, no line, no labels")
+    << int(vtkKSDLPlotSeriesNode::PlotTypeLine) << int(vtkKSDLPlotSeriesNode::LineStyleNone) << ""
+    << "" << false << int(vtkPen::NO_PEN) << true << "%l = %y"
     << "y";
-  QTest::newRow("line, labels of a number column") << int(vtkKSDLPlotSeriesNode::PlotTypeLine)
-    << int(vtkKSDLPlotSeriesNode::LineStyleDashDotDot) << "x" << "S" << false << int(vtkPen::DASH_DOT_DOT_LINE)
-    << true << "%l = %y" << "S";
+  QTest::newRow("line, labels of a number column")
+    << int(vtkKSDLPlotSeriesNode::PlotTypeLine) << int(vtkKSDLPlotSeriesNode::LineStyleDashDotDot) << "x"
+    << "S" << false << int(vtkPen::DASH_DOT_DOT_LINE) << true << "%l = %y"
+    << "S";
   QTest::newRow("scatter, dot, labels") << int(vtkKSDLPlotSeriesNode::PlotTypeScatter)
-    << int(vtkKSDLPlotSeriesNode::LineStyleDot) << "label" << "S" << false << int(vtkPen::DOT_LINE) << false
-    << "%l = (%x, %y) %i" << "S";
+                                        << int(vtkKSDLPlotSeriesNode::LineStyleDot) << "label"
+                                        << "S" << false << int(vtkPen::DOT_LINE) << false << "%l = (%x, %y) %i"
+                                        << "S";
   QTest::newRow("scatter, no labels") << int(vtkKSDLPlotSeriesNode::PlotTypeScatter)
-    << int(vtkKSDLPlotSeriesNode::LineStyleSolid) << "" << "S" << false << int(vtkPen::SOLID_LINE) << false
-    << "%l = (%x, %y)" << "S";
-  QTest::newRow("bar, no line: solid pen") << int(vtkKSDLPlotSeriesNode::PlotTypeBar)
-    << int(vtkKSDLPlotSeriesNode::LineStyleNone) << "" << "S" << true << int(vtkPen::SOLID_LINE) << true << "%l = %y"
+                                      << int(vtkKSDLPlotSeriesNode::LineStyleSolid) << ""
+                                      << "S" << false << int(vtkPen::SOLID_LINE) << false << "%l = (%x, %y)"
+                                      << "S";
+  QTest::newRow("bar, no line: solid pen")
+    << int(vtkKSDLPlotSeriesNode::PlotTypeBar) << int(vtkKSDLPlotSeriesNode::LineStyleNone) << ""
+    << "S" << true << int(vtkPen::SOLID_LINE) << true << "%l = %y"
     << "S";
   QTest::newRow("scatter bar, dash-dot") << int(vtkKSDLPlotSeriesNode::PlotTypeScatterBar)
-    << int(vtkKSDLPlotSeriesNode::LineStyleDashDot) << "label" << "" << true << int(vtkPen::DASH_DOT_LINE) << false
-    << "%l = (%x, %y) %i" << "y";
+                                         << int(vtkKSDLPlotSeriesNode::LineStyleDashDot) << "label"
+                                         << "" << true << int(vtkPen::DASH_DOT_LINE) << false << "%l = (%x, %y) %i"
+                                         << "y";
 }
 
 //-----------------------------------------------------------------------------
@@ -975,15 +994,20 @@ void qKSDLPlotWidgetsTester::unsupportedColumns_data()
   QTest::addColumn<QString>("warning");
   const QString signature =
     "vtkSmartPointer<vtkPlot> qKSDLPlotViewPrivate::updatePlotFromPlotSeriesNode(vtkKSDLPlotSeriesNode *, vtkPlot *)";
-  QTest::newRow("string Y") << int(vtkKSDLPlotSeriesNode::PlotTypeLine) << "" << "bad"
-                            << signature + ": Y column has unsupported data type: 'string' or 'bit'";
-  QTest::newRow("string X of a scatter plot") << int(vtkKSDLPlotSeriesNode::PlotTypeScatter) << "label" << "y"
-    << signature + ": X column has unsupported data type for scatter plot: 'string' or 'bit'";
-  QTest::newRow("string X of a line plot is not used") << int(vtkKSDLPlotSeriesNode::PlotTypeLine) << "label" << "y"
-                                                      << "";
-  QTest::newRow("missing X of a scatter plot") << int(vtkKSDLPlotSeriesNode::PlotTypeScatterBar) << "none" << "y"
+  QTest::newRow("string Y") << int(vtkKSDLPlotSeriesNode::PlotTypeLine) << ""
+                            << "bad" << signature + ": Y column has unsupported data type: 'string' or 'bit'";
+  QTest::newRow("string X of a scatter plot")
+    << int(vtkKSDLPlotSeriesNode::PlotTypeScatter) << "label"
+    << "y" << signature + ": X column has unsupported data type for scatter plot: 'string' or 'bit'";
+  QTest::newRow("string X of a line plot is not used") << int(vtkKSDLPlotSeriesNode::PlotTypeLine) << "label"
+                                                       << "y"
+                                                       << "";
+  QTest::newRow("missing X of a scatter plot") << int(vtkKSDLPlotSeriesNode::PlotTypeScatterBar) << "none"
+                                               << "y"
                                                << "";
-  QTest::newRow("missing Y") << int(vtkKSDLPlotSeriesNode::PlotTypeLine) << "" << "none" << "";
+  QTest::newRow("missing Y") << int(vtkKSDLPlotSeriesNode::PlotTypeLine) << ""
+                             << "none"
+                             << "";
 }
 
 //-----------------------------------------------------------------------------
@@ -1246,7 +1270,8 @@ void qKSDLPlotWidgetsTester::refreshGuards()
   view.chart()->GetPlot(0)->SetSelection(picked);
   QKeyEvent unselect(QEvent::KeyPress, Qt::Key_U, Qt::NoModifier);
   QApplication::sendEvent(&view, &unselect);
-  QVERIFY(!view.chart()->GetPlot(0)->GetSelection() || view.chart()->GetPlot(0)->GetSelection()->GetNumberOfTuples() == 0);
+  QVERIFY(
+    !view.chart()->GetPlot(0)->GetSelection() || view.chart()->GetPlot(0)->GetSelection()->GetNumberOfTuples() == 0);
   const int mode = s.ViewNode->GetInteractionMode();
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier);
   QApplication::sendEvent(&view, &release);
@@ -1355,8 +1380,14 @@ void qKSDLPlotWidgetsTester::controllerForm()
   {
     modes << d->interactionModeComboBox->itemText(i);
   }
-  QCOMPARE(types, QStringList() << "line" << "bar" << "scatter" << "scatter bar");
-  QCOMPARE(modes, QStringList() << "pan view" << "select points" << "free-hand select points" << "move points");
+  QCOMPARE(types, QStringList() << "line"
+                                << "bar"
+                                << "scatter"
+                                << "scatter bar");
+  QCOMPARE(modes, QStringList() << "pan view"
+                                << "select points"
+                                << "free-hand select points"
+                                << "move points");
   QCOMPARE(d->plotTypeComboBox->currentIndex(), 0);
   QCOMPARE(d->interactionModeComboBox->currentIndex(), 0);
   QCOMPARE(d->plotTypeComboBox->toolTip(),
@@ -1411,9 +1442,11 @@ void qKSDLPlotWidgetsTester::plotWidgetLayout()
   PlotScene s;
   QStringList order;
   QObject::connect(widget->plotView(), &qKSDLPlotView::ksdlSceneChanged, [&](vtkKSDLScene*) { order << "view"; });
-  QObject::connect(widget->plotController(), &qKSDLWidget::ksdlSceneChanged, [&](vtkKSDLScene*) { order << "controller"; });
+  QObject::connect(widget->plotController(), &qKSDLWidget::ksdlSceneChanged,
+    [&](vtkKSDLScene*) { order << "controller"; });
   widget->setKSDLScene(s.Scene);
-  QCOMPARE(order, QStringList() << "view" << "controller");
+  QCOMPARE(order, QStringList() << "view"
+                                << "controller");
   widget->setKSDLPlotViewNode(s.ViewNode);
   QCOMPARE(widget->plotController()->ksdlPlotViewNode(), s.ViewNode);
   // the controller's fit button acts on the widget's view
@@ -1453,7 +1486,8 @@ void qKSDLPlotWidgetsTester::plotWidgetLayout()
     }
   });
   widget.reset();
-  QCOMPARE(released, QList<QString>() << "view" << "controller");
+  QCOMPARE(released, QList<QString>() << "view"
+                                      << "controller");
   s.Chart->Modified();
   s.ViewNode->Modified();
   s.Scene->StartState(vtkKSDLScene::BatchProcessState);

@@ -98,7 +98,8 @@ void qKSDLConnectionFactoryTester::connectionsAreBrokerObservations()
   {
     QVERIFY(!observation->GetObserver());
     QVERIFY(observation->GetCallbackCommand());
-    QVERIFY(qobject_cast<qKSDLEventBrokerConnection*>(ctkVTKConnection::connectionFromCallback(observation->GetCallbackCommand())));
+    QVERIFY(qobject_cast<qKSDLEventBrokerConnection*>(
+      ctkVTKConnection::connectionFromCallback(observation->GetCallbackCommand())));
   }
   node->Modified();
   QCOMPARE(first->Calls, 1);
@@ -136,7 +137,8 @@ void qKSDLConnectionFactoryTester::priorityReachesTheBroker()
   vtkNew<vtkObject> node;
   qKSDLConnectionCounter counter;
   counter.qvtkConnect(node, vtkCommand::ModifiedEvent, &counter, SLOT(onModified()), 2.5f);
-  vtkEventBroker::ObservationVector observations = vtkEventBroker::GetInstance()->GetObservations(node, vtkCommand::ModifiedEvent);
+  vtkEventBroker::ObservationVector observations =
+    vtkEventBroker::GetInstance()->GetObservations(node, vtkCommand::ModifiedEvent);
   QCOMPARE(int(observations.size()), 1);
   QCOMPARE(observations[0]->GetPriority(), 2.5f);
 }

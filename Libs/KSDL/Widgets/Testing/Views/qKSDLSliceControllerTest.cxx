@@ -203,7 +203,10 @@ struct ApplicationLogicSetup
     this->Logic->SetSliceLogics(setup.Logics);
     vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(this->Logic);
   }
-  ~ApplicationLogicSetup() { vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(nullptr); }
+  ~ApplicationLogicSetup()
+  {
+    vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(nullptr);
+  }
 };
 } // namespace
 
@@ -292,9 +295,7 @@ void qKSDLSliceControllerTester::popupMadeWhenFirstNeeded()
         controller.setForegroundOpacity(0.5);
         QCOMPARE(setup.redComposite()->GetForegroundOpacity(), 0.5);
         break;
-      case 1:
-        QCOMPARE(controller.sliceOrientation(), QString("Coronal"));
-        break;
+      case 1: QCOMPARE(controller.sliceOrientation(), QString("Coronal")); break;
     }
   }
   auto* foreground = controller.findChild<qKSDLNodeComboBox*>("ForegroundComboBox");
@@ -324,29 +325,68 @@ void qKSDLSliceControllerTester::actions_data()
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("toolTip");
   QTest::addColumn<bool>("checkable");
-  QTest::newRow("fit") << "actionFit_to_window" << "Fit to window"
-    << "Reset field of view. Adjusts the slice view's field of view to match the extent of lowest volume layer (background, then foreground, then label)." << false;
-  QTest::newRow("3D") << "actionShow_in_3D" << "Show in 3D" << "Toggle slice visibility in 3D view" << true;
-  QTest::newRow("edge") << "actionSliceEdgeVisibility3D" << "Show slice edge" << "Show slice edge in the 3D view" << true;
-  QTest::newRow("lock") << "actionLockNormalToCamera" << "Lock Normal To Camera" << "Lock reformat widget's normal to the camera one. " << true;
-  QTest::newRow("rotate") << "actionRotate_to_volume_plane" << "Rotate to volume plane" << "Rotate to volume plane" << false;
-  QTest::newRow("automatic") << "actionSliceSpacingModeAutomatic" << "Automatic" << "Automatic" << true;
-  QTest::newRow("model volumes") << "actionSliceModelModeVolumes" << "FOV, Spacing match Volumes" << "FOV, Spacing match Volumes" << true;
-  QTest::newRow("model volumes 2D") << "actionSliceModelModeVolumes_2D" << "FOV matches Volumes, Spacing matches 2D View" << "FOV matches Volumes, Spacing matches 2D View" << true;
-  QTest::newRow("marker none") << "actionOrientationMarkerTypeNone" << "No orientation marker" << "Hide orientation marker" << true;
-  QTest::newRow("marker medium") << "actionOrientationMarkerSizeMedium" << "Medium" << "Set orientation marker size to small to medium" << true;
-  QTest::newRow("ruler thick") << "actionRulerTypeThick" << "Thick" << "Show thick ruler" << true;
-  QTest::newRow("ruler yellow") << "actionRulerColorYellow" << "Yellow ruler" << "Yellow ruler" << true;
-  QTest::newRow("slab") << "actionEnable_slab_reconstruction_widget" << "Enable Thick Slab Reconstruction" << "Enable Thick Slab Reconstruction" << true;
-  QTest::newRow("slab max") << "actionSlabReconstructionMax" << "Max" << "Set slab reconstruction type to Max" << true;
-  QTest::newRow("hot linked") << "actionHotLinked" << "Hot linked"
-    << "Set linking behavior to hot linked controls. When on, Slice interactions affect other slices immediately. When off, Slice interactions affect other slices after the interaction completes." << true;
-  QTest::newRow("clip") << "actionClipToBackground" << "Clip to background"
-    << "Control if the layers blending would clip the rendering to the background volume" << true;
-  QTest::newRow("segmentation visibility") << "actionSegmentationVisibility" << "Show Segmentation" << "Toggle segmentation visibility" << true;
-  QTest::newRow("outline fill") << "actionSegmentationOutlineFill" << "Toggle segmentation outline/fill"
-    << "Toggle between segmentation outline only, outline and fill, and fill only states" << false;
-  QTest::newRow("unplaced") << "actionAdjustDisplayLabel_map_volume" << "Label map volume" << "Label map volume" << true;
+  QTest::newRow("fit")
+    << "actionFit_to_window"
+    << "Fit to window"
+    << "Reset field of view. Adjusts the slice view's field of view to match the extent of lowest volume layer (background, then foreground, then label)."
+    << false;
+  QTest::newRow("3D") << "actionShow_in_3D"
+                      << "Show in 3D"
+                      << "Toggle slice visibility in 3D view" << true;
+  QTest::newRow("edge") << "actionSliceEdgeVisibility3D"
+                        << "Show slice edge"
+                        << "Show slice edge in the 3D view" << true;
+  QTest::newRow("lock") << "actionLockNormalToCamera"
+                        << "Lock Normal To Camera"
+                        << "Lock reformat widget's normal to the camera one. " << true;
+  QTest::newRow("rotate") << "actionRotate_to_volume_plane"
+                          << "Rotate to volume plane"
+                          << "Rotate to volume plane" << false;
+  QTest::newRow("automatic") << "actionSliceSpacingModeAutomatic"
+                             << "Automatic"
+                             << "Automatic" << true;
+  QTest::newRow("model volumes") << "actionSliceModelModeVolumes"
+                                 << "FOV, Spacing match Volumes"
+                                 << "FOV, Spacing match Volumes" << true;
+  QTest::newRow("model volumes 2D") << "actionSliceModelModeVolumes_2D"
+                                    << "FOV matches Volumes, Spacing matches 2D View"
+                                    << "FOV matches Volumes, Spacing matches 2D View" << true;
+  QTest::newRow("marker none") << "actionOrientationMarkerTypeNone"
+                               << "No orientation marker"
+                               << "Hide orientation marker" << true;
+  QTest::newRow("marker medium") << "actionOrientationMarkerSizeMedium"
+                                 << "Medium"
+                                 << "Set orientation marker size to small to medium" << true;
+  QTest::newRow("ruler thick") << "actionRulerTypeThick"
+                               << "Thick"
+                               << "Show thick ruler" << true;
+  QTest::newRow("ruler yellow") << "actionRulerColorYellow"
+                                << "Yellow ruler"
+                                << "Yellow ruler" << true;
+  QTest::newRow("slab") << "actionEnable_slab_reconstruction_widget"
+                        << "Enable Thick Slab Reconstruction"
+                        << "Enable Thick Slab Reconstruction" << true;
+  QTest::newRow("slab max") << "actionSlabReconstructionMax"
+                            << "Max"
+                            << "Set slab reconstruction type to Max" << true;
+  QTest::newRow("hot linked")
+    << "actionHotLinked"
+    << "Hot linked"
+    << "Set linking behavior to hot linked controls. When on, Slice interactions affect other slices immediately. When off, Slice interactions affect other slices after the interaction completes."
+    << true;
+  QTest::newRow("clip") << "actionClipToBackground"
+                        << "Clip to background"
+                        << "Control if the layers blending would clip the rendering to the background volume" << true;
+  QTest::newRow("segmentation visibility") << "actionSegmentationVisibility"
+                                           << "Show Segmentation"
+                                           << "Toggle segmentation visibility" << true;
+  QTest::newRow("outline fill") << "actionSegmentationOutlineFill"
+                                << "Toggle segmentation outline/fill"
+                                << "Toggle between segmentation outline only, outline and fill, and fill only states"
+                                << false;
+  QTest::newRow("unplaced") << "actionAdjustDisplayLabel_map_volume"
+                            << "Label map volume"
+                            << "Label map volume" << true;
 }
 
 void qKSDLSliceControllerTester::actions()
@@ -370,23 +410,48 @@ void qKSDLSliceControllerTester::menus_data()
   QTest::addColumn<QString>("title");
   QTest::addColumn<QString>("objectName");
   QTest::addColumn<QStringList>("entries"); // action texts, "-" separators, ">title" submenus, "[]" widget actions
-  QTest::newRow("slice model") << "SliceVisibilityButton" << "Slice model mode" << ""
-    << QStringList{ "FOV, Spacing match Volumes", "FOV, Spacing match 2D", "FOV matches 2D, Spacing matches Volumes",
-         "FOV matches Volumes, Spacing matches 2D View", ">Manual FOV", ">Manual Dimensions", ">Manual Origin", "-", "Show slice edge" };
-  QTest::newRow("reformat") << "ShowReformatWidgetToolButton" << "Reformat" << "reformatMenu" << QStringList{ "Lock Normal To Camera" };
-  QTest::newRow("spacing") << "SliceSpacingButton" << "Slice spacing mode" << "TarnelSpacingMenu"
-    << QStringList{ "Automatic", ">Manual spacing", ">Field of view" };
-  QTest::newRow("marker") << "OrientationMarkerButton" << "Orientation marker" << "orientationMarkerMenu"
-    << QStringList{ "No orientation marker", "Cube", "Human", "Axes", "-", "Small", "Medium", "Large" };
-  QTest::newRow("ruler") << "RulerButton" << "Ruler" << "rulerMenu"
-    << QStringList{ "No ruler", "Thin", "Thick", "-", "White ruler", "Black ruler", "Yellow ruler" };
-  QTest::newRow("slab") << "EnableSlabReconstructionButton" << "Thick slab reconstruction" << "slabReconstructionMenu"
-    << QStringList{ "Enable Thick Slab Reconstruction", "Interactive", "-", ">Slab thickness", "-", "Max", "Min", "Mean", "Sum" };
-  QTest::newRow("compositing") << "SliceCompositeButton" << "Compositing" << "CompositingMenu"
-    << QStringList{ "Alpha blend", "Reverse alpha blend", "Add", "Subtract", "-", "Clip to background" };
-  QTest::newRow("linked") << "SliceLinkButton" << "Linked" << "linkedMenu" << QStringList{ "Hot linked" };
-  QTest::newRow("label map") << "LabelMapVisibilityButton" << "LabelMap" << "" << QStringList{ "[]" };
-  QTest::newRow("segmentation") << "SegmentationVisibilityButton" << "Segmentation" << "" << QStringList{ "[]" };
+  QTest::newRow("slice model") << "SliceVisibilityButton"
+                               << "Slice model mode"
+                               << ""
+                               << QStringList{ "FOV, Spacing match Volumes", "FOV, Spacing match 2D",
+                                    "FOV matches 2D, Spacing matches Volumes",
+                                    "FOV matches Volumes, Spacing matches 2D View", ">Manual FOV", ">Manual Dimensions",
+                                    ">Manual Origin", "-", "Show slice edge" };
+  QTest::newRow("reformat") << "ShowReformatWidgetToolButton"
+                            << "Reformat"
+                            << "reformatMenu" << QStringList{ "Lock Normal To Camera" };
+  QTest::newRow("spacing") << "SliceSpacingButton"
+                           << "Slice spacing mode"
+                           << "TarnelSpacingMenu" << QStringList{ "Automatic", ">Manual spacing", ">Field of view" };
+  QTest::newRow("marker") << "OrientationMarkerButton"
+                          << "Orientation marker"
+                          << "orientationMarkerMenu"
+                          << QStringList{ "No orientation marker", "Cube", "Human", "Axes", "-", "Small", "Medium",
+                               "Large" };
+  QTest::newRow("ruler") << "RulerButton"
+                         << "Ruler"
+                         << "rulerMenu"
+                         << QStringList{ "No ruler", "Thin", "Thick", "-", "White ruler", "Black ruler",
+                              "Yellow ruler" };
+  QTest::newRow("slab") << "EnableSlabReconstructionButton"
+                        << "Thick slab reconstruction"
+                        << "slabReconstructionMenu"
+                        << QStringList{ "Enable Thick Slab Reconstruction", "Interactive", "-", ">Slab thickness", "-",
+                             "Max", "Min", "Mean", "Sum" };
+  QTest::newRow("compositing") << "SliceCompositeButton"
+                               << "Compositing"
+                               << "CompositingMenu"
+                               << QStringList{ "Alpha blend", "Reverse alpha blend", "Add", "Subtract", "-",
+                                    "Clip to background" };
+  QTest::newRow("linked") << "SliceLinkButton"
+                          << "Linked"
+                          << "linkedMenu" << QStringList{ "Hot linked" };
+  QTest::newRow("label map") << "LabelMapVisibilityButton"
+                             << "LabelMap"
+                             << "" << QStringList{ "[]" };
+  QTest::newRow("segmentation") << "SegmentationVisibilityButton"
+                                << "Segmentation"
+                                << "" << QStringList{ "[]" };
 }
 
 void qKSDLSliceControllerTester::menus()
@@ -405,8 +470,10 @@ void qKSDLSliceControllerTester::menus()
   QStringList seen;
   for (QAction* action : menu->actions())
   {
-    seen << (action->isSeparator() ? QString("-") : action->menu() ? ">" + action->menu()->title()
-      : qobject_cast<QWidgetAction*>(action) ? QString("[]") : action->text());
+    seen << (action->isSeparator()                  ? QString("-")
+             : action->menu()                       ? ">" + action->menu()->title()
+             : qobject_cast<QWidgetAction*>(action) ? QString("[]")
+                                                    : action->text());
   }
   QCOMPARE(seen, entries);
 }
@@ -425,78 +492,67 @@ void qKSDLSliceControllerTester::bracketedEditsReachLinkedViews_data()
   QTest::addColumn<QVariant>("unlinked");
 
   const ControllerStep nothing = [](ControllerSetup&) { return true; };
-  QTest::newRow("show in 3D") << nothing
-    << ControllerStep([](ControllerSetup& setup) { return trigger(setup.find("actionShow_in_3D")); })
-    << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetSliceVisible()); })
-    << QVariant(1) << QVariant(0);
-  QTest::newRow("slice edge")
-    << ControllerStep([](ControllerSetup& setup) {
-         setup.Red->SetSliceEdgeVisibility3D(true);
-         setup.Yellow->SetSliceEdgeVisibility3D(true);
-         return true;
-       })
-    << ControllerStep([](ControllerSetup& setup) { return trigger(setup.find("actionSliceEdgeVisibility3D")); })
-    << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetSliceEdgeVisibility3D()); })
-    << QVariant(false) << QVariant(true);
-  QTest::newRow("spacing") << nothing
-    << ControllerStep([](ControllerSetup& setup) {
-         auto* spinBox = qobject_cast<ctkDoubleSpinBox*>(
-           menuWidget(subMenu(setup.find<QToolButton>("SliceSpacingButton")->menu(), "Manual spacing")));
-         if (!spinBox)
-         {
-           return false;
-         }
-         spinBox->setValue(2.5);
-         return setup.Red->GetSliceSpacingMode() == vtkKSDLSliceNode::PrescribedSliceSpacingMode;
-       })
-    << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetPrescribedSliceSpacing()[2]); })
-    << QVariant(2.5) << QVariant(1.0);
-  QTest::newRow("spacing mode")
-    << ControllerStep([](ControllerSetup& setup) {
-         setup.Red->SetSliceSpacingModeToPrescribed();
-         setup.Yellow->SetSliceSpacingModeToPrescribed();
-         return true;
-       })
-    << ControllerStep([](ControllerSetup& setup) { return trigger(setup.find("actionSliceSpacingModeAutomatic")); })
-    << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetSliceSpacingMode()); })
-    << QVariant(int(vtkKSDLSliceNode::AutomaticSliceSpacingMode))
-    << QVariant(int(vtkKSDLSliceNode::PrescribedSliceSpacingMode));
-  QTest::newRow("slab thickness")
-    << ControllerStep([](ControllerSetup& setup) {
-         setup.Red->SetSlabReconstructionEnabled(true);
-         return true;
-       })
-    << ControllerStep([](ControllerSetup& setup) {
-         auto* spinBox = qobject_cast<ctkDoubleSpinBox*>(
-           menuWidget(subMenu(setup.find<QToolButton>("EnableSlabReconstructionButton")->menu(), "Slab thickness")));
-         if (!spinBox || !spinBox->isEnabled())
-         {
-           return false;
-         }
-         spinBox->setValue(7.0);
-         return true;
-       })
-    << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetSlabReconstructionThickness()); })
-    << QVariant(7.0) << QVariant(1.0);
-  QTest::newRow("label outline") << nothing
-    << ControllerStep([](ControllerSetup& setup) {
-         setup.Controller.showLabelOutline(true);
-         return true;
-       })
-    << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetUseLabelOutline()); })
-    << QVariant(1) << QVariant(0);
-  QTest::newRow("orientation") << nothing
-    << ControllerStep([](ControllerSetup& setup) {
-         auto* selector = setup.find<QComboBox>("SliceOrientationSelector");
-         if (!selector)
-         {
-           return false;
-         }
-         selector->setCurrentText("Coronal");
-         return true;
-       })
-    << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(QString(node->GetOrientation())); })
-    << QVariant(QString("Coronal")) << QVariant(QString("Axial"));
+  QTest::newRow("show in 3D") << nothing << ControllerStep([](ControllerSetup& setup) {
+    return trigger(setup.find("actionShow_in_3D"));
+  }) << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetSliceVisible()); })
+                              << QVariant(1) << QVariant(0);
+  QTest::newRow("slice edge") << ControllerStep([](ControllerSetup& setup) {
+    setup.Red->SetSliceEdgeVisibility3D(true);
+    setup.Yellow->SetSliceEdgeVisibility3D(true);
+    return true;
+  }) << ControllerStep([](ControllerSetup& setup) {
+    return trigger(setup.find("actionSliceEdgeVisibility3D"));
+  }) << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetSliceEdgeVisibility3D()); })
+                              << QVariant(false) << QVariant(true);
+  QTest::newRow("spacing") << nothing << ControllerStep([](ControllerSetup& setup) {
+    auto* spinBox = qobject_cast<ctkDoubleSpinBox*>(
+      menuWidget(subMenu(setup.find<QToolButton>("SliceSpacingButton")->menu(), "Manual spacing")));
+    if (!spinBox)
+    {
+      return false;
+    }
+    spinBox->setValue(2.5);
+    return setup.Red->GetSliceSpacingMode() == vtkKSDLSliceNode::PrescribedSliceSpacingMode;
+  }) << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetPrescribedSliceSpacing()[2]); })
+                           << QVariant(2.5) << QVariant(1.0);
+  QTest::newRow("spacing mode") << ControllerStep([](ControllerSetup& setup) {
+    setup.Red->SetSliceSpacingModeToPrescribed();
+    setup.Yellow->SetSliceSpacingModeToPrescribed();
+    return true;
+  }) << ControllerStep([](ControllerSetup& setup) {
+    return trigger(setup.find("actionSliceSpacingModeAutomatic"));
+  }) << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetSliceSpacingMode()); })
+                                << QVariant(int(vtkKSDLSliceNode::AutomaticSliceSpacingMode))
+                                << QVariant(int(vtkKSDLSliceNode::PrescribedSliceSpacingMode));
+  QTest::newRow("slab thickness") << ControllerStep([](ControllerSetup& setup) {
+    setup.Red->SetSlabReconstructionEnabled(true);
+    return true;
+  }) << ControllerStep([](ControllerSetup& setup) {
+    auto* spinBox = qobject_cast<ctkDoubleSpinBox*>(
+      menuWidget(subMenu(setup.find<QToolButton>("EnableSlabReconstructionButton")->menu(), "Slab thickness")));
+    if (!spinBox || !spinBox->isEnabled())
+    {
+      return false;
+    }
+    spinBox->setValue(7.0);
+    return true;
+  }) << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetSlabReconstructionThickness()); })
+                                  << QVariant(7.0) << QVariant(1.0);
+  QTest::newRow("label outline") << nothing << ControllerStep([](ControllerSetup& setup) {
+    setup.Controller.showLabelOutline(true);
+    return true;
+  }) << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(node->GetUseLabelOutline()); })
+                                 << QVariant(1) << QVariant(0);
+  QTest::newRow("orientation") << nothing << ControllerStep([](ControllerSetup& setup) {
+    auto* selector = setup.find<QComboBox>("SliceOrientationSelector");
+    if (!selector)
+    {
+      return false;
+    }
+    selector->setCurrentText("Coronal");
+    return true;
+  }) << SliceNodeValue([](vtkKSDLSliceNode* node) { return QVariant(QString(node->GetOrientation())); })
+                               << QVariant(QString("Coronal")) << QVariant(QString("Axial"));
 }
 
 void qKSDLSliceControllerTester::bracketedEditsReachLinkedViews()
@@ -550,14 +606,22 @@ void qKSDLSliceControllerTester::broadcastWhenLinked()
   QFETCH(QString, action);
   QFETCH(bool, broadcast);
   auto value = [&](ControllerSetup& setup, vtkKSDLSliceNode* node, vtkKSDLSliceCompositeNode* composite) -> int {
-    if (action.contains("MarkerType")) return node->GetOrientationMarkerType();
-    if (action.contains("MarkerSize")) return node->GetOrientationMarkerSize();
-    if (action.contains("RulerType")) return node->GetRulerType();
-    if (action.contains("RulerColor")) return node->GetRulerColor();
-    if (action.contains("Slab")) return node->GetSlabReconstructionType();
-    if (action.contains("reformat")) return node->GetWidgetVisible();
-    if (action.contains("Compositing")) return composite->GetCompositing();
-    if (action.contains("Clip")) return composite->GetClipToBackgroundVolume() ? 1 : 0;
+    if (action.contains("MarkerType"))
+      return node->GetOrientationMarkerType();
+    if (action.contains("MarkerSize"))
+      return node->GetOrientationMarkerSize();
+    if (action.contains("RulerType"))
+      return node->GetRulerType();
+    if (action.contains("RulerColor"))
+      return node->GetRulerColor();
+    if (action.contains("Slab"))
+      return node->GetSlabReconstructionType();
+    if (action.contains("reformat"))
+      return node->GetWidgetVisible();
+    if (action.contains("Compositing"))
+      return composite->GetCompositing();
+    if (action.contains("Clip"))
+      return composite->GetClipToBackgroundVolume() ? 1 : 0;
     Q_UNUSED(setup);
     return node->GetWidgetNormalLockedToCamera();
   };
@@ -646,7 +710,8 @@ void qKSDLSliceControllerTester::refreshFromSliceNode()
   QMenu* modelMenu = setup.find<QToolButton>("SliceVisibilityButton")->menu();
   const QList<QDoubleSpinBox*> fov = menuWidget(subMenu(modelMenu, "Manual FOV"))->findChildren<QDoubleSpinBox*>();
   const QList<QSpinBox*> dimensions = menuWidget(subMenu(modelMenu, "Manual Dimensions"))->findChildren<QSpinBox*>();
-  const QList<QDoubleSpinBox*> origin = menuWidget(subMenu(modelMenu, "Manual Origin"))->findChildren<QDoubleSpinBox*>();
+  const QList<QDoubleSpinBox*> origin =
+    menuWidget(subMenu(modelMenu, "Manual Origin"))->findChildren<QDoubleSpinBox*>();
   QCOMPARE(fov.size(), 2);
   QCOMPARE(fov[0]->value(), 100.0);
   QCOMPARE(fov[1]->value(), 90.0);
@@ -709,23 +774,23 @@ void qKSDLSliceControllerTester::sliceModel_data()
   QTest::addColumn<bool>("changes");
   QTest::addColumn<SliceNodeNumber>("get");
   QTest::newRow("FOV X") << ControllerSetter(&qKSDLSliceControllerWidget::setSliceModelFOVX) << 300.0 << true
-    << SliceNodeNumber([](vtkKSDLSliceNode* node) { return node->GetUVWExtents()[0]; });
+                         << SliceNodeNumber([](vtkKSDLSliceNode* node) { return node->GetUVWExtents()[0]; });
   QTest::newRow("FOV Y within 0.01") << ControllerSetter(&qKSDLSliceControllerWidget::setSliceModelFOVY) << 256.005
-    << false << SliceNodeNumber([](vtkKSDLSliceNode* node) { return node->GetUVWExtents()[1]; });
+                                     << false << SliceNodeNumber([](vtkKSDLSliceNode* node) {
+                                          return node->GetUVWExtents()[1];
+                                        });
   QTest::newRow("origin Y") << ControllerSetter(&qKSDLSliceControllerWidget::setSliceModelOriginY) << -12.5 << true
-    << SliceNodeNumber([](vtkKSDLSliceNode* node) { return node->GetUVWOrigin()[1]; });
+                            << SliceNodeNumber([](vtkKSDLSliceNode* node) { return node->GetUVWOrigin()[1]; });
   QTest::newRow("origin X within 0.01") << ControllerSetter(&qKSDLSliceControllerWidget::setSliceModelOriginX) << 0.009
-    << false << SliceNodeNumber([](vtkKSDLSliceNode* node) { return node->GetUVWOrigin()[0]; });
-  QTest::newRow("dimension X")
-    << ControllerSetter([](qKSDLSliceControllerWidget& controller, double value) {
-         controller.setSliceModelDimensionX(int(value));
-       })
-    << 128.0 << true << SliceNodeNumber([](vtkKSDLSliceNode* node) { return double(node->GetUVWDimensions()[0]); });
-  QTest::newRow("dimension Y same")
-    << ControllerSetter([](qKSDLSliceControllerWidget& controller, double value) {
-         controller.setSliceModelDimensionY(int(value));
-       })
-    << 256.0 << false << SliceNodeNumber([](vtkKSDLSliceNode* node) { return double(node->GetUVWDimensions()[1]); });
+                                        << false << SliceNodeNumber([](vtkKSDLSliceNode* node) {
+                                             return node->GetUVWOrigin()[0];
+                                           });
+  QTest::newRow("dimension X") << ControllerSetter([](qKSDLSliceControllerWidget& controller, double value) {
+    controller.setSliceModelDimensionX(int(value));
+  }) << 128.0 << true << SliceNodeNumber([](vtkKSDLSliceNode* node) { return double(node->GetUVWDimensions()[0]); });
+  QTest::newRow("dimension Y same") << ControllerSetter([](qKSDLSliceControllerWidget& controller, double value) {
+    controller.setSliceModelDimensionY(int(value));
+  }) << 256.0 << false << SliceNodeNumber([](vtkKSDLSliceNode* node) { return double(node->GetUVWDimensions()[1]); });
 }
 
 void qKSDLSliceControllerTester::sliceModel()
@@ -815,7 +880,8 @@ void qKSDLSliceControllerTester::spacingAndFieldOfView()
     for (int column = 0; column < 3; ++column)
     {
       const double element = std::abs(setup.Red->GetSliceToRAS()->GetElement(row, column));
-      QVERIFY2(element < 1e-9 || std::abs(element - 1.0) < 1e-9, qPrintable(QString("%1 %2: %3").arg(row).arg(column).arg(element)));
+      QVERIFY2(element < 1e-9 || std::abs(element - 1.0) < 1e-9,
+        qPrintable(QString("%1 %2: %3").arg(row).arg(column).arg(element)));
     }
   }
   QCOMPARE(std::abs(setup.Red->GetSliceToRAS()->GetElement(2, 2)), 1.0);
@@ -860,7 +926,8 @@ void qKSDLSliceControllerTester::thickSlab()
   QCOMPARE(setup.Yellow->GetSlabReconstructionType(), int(vtkKSDLSliceNode::SlabMin));
 
   // the thickness spin box shows the length unit's suffix
-  auto* spinBox = qobject_cast<ctkDoubleSpinBox*>(menuWidget(subMenu(setup.find<QToolButton>("EnableSlabReconstructionButton")->menu(), "Slab thickness")));
+  auto* spinBox = qobject_cast<ctkDoubleSpinBox*>(
+    menuWidget(subMenu(setup.find<QToolButton>("EnableSlabReconstructionButton")->menu(), "Slab thickness")));
   QCOMPARE(spinBox->decimals(), 3);
   QCOMPARE(spinBox->minimum(), 1.0);
   setup.addLengthUnit(10.0);
@@ -976,8 +1043,8 @@ void qKSDLSliceControllerTester::compositingAndInterpolation()
 {
   ControllerSetup setup;
   // the node's mode checks its action (the node keeps modes within 0 to 3)
-  const char* modes[] = { "actionCompositingAlpha_blend", "actionCompositingReverse_alpha_blend", "actionCompositingAdd",
-    "actionCompositingSubtract" };
+  const char* modes[] = { "actionCompositingAlpha_blend", "actionCompositingReverse_alpha_blend",
+    "actionCompositingAdd", "actionCompositingSubtract" };
   for (int mode : { 3, 1, 2, 0 })
   {
     setup.redComposite()->SetCompositing(mode);
@@ -1106,8 +1173,8 @@ void qKSDLSliceControllerTester::segmentationOutlineFillCycle()
     bool outline, fill;
     const char* icon;
   };
-  const State cycle[] = { { true, false, ":/Icons/SlicesLabelOutline.png" }, { false, true, ":/Icons/SlicesLabelFill.png" },
-    { true, true, ":/Icons/SlicesLabelOutlineAndFill.png" } };
+  const State cycle[] = { { true, false, ":/Icons/SlicesLabelOutline.png" },
+    { false, true, ":/Icons/SlicesLabelFill.png" }, { true, true, ":/Icons/SlicesLabelOutlineAndFill.png" } };
   for (const State& state : cycle)
   {
     setup.find("actionSegmentationOutlineFill")->trigger();
@@ -1116,8 +1183,9 @@ void qKSDLSliceControllerTester::segmentationOutlineFillCycle()
     QVERIFY2(sameIcon(button->icon(), state.icon), state.icon);
   }
   // neither: a warning, the icon stays; the next toggle gives outline and fill
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(
-    "void qKSDLSliceControllerWidgetPrivate::updateSegmentationOutlineFillButton(): Invalid segmentation outline/fill state: neither are on")));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression(QRegularExpression::escape(
+      "void qKSDLSliceControllerWidgetPrivate::updateSegmentationOutlineFillButton(): Invalid segmentation outline/fill state: neither are on")));
   const int wasModifying = display->StartModify();
   display->SetVisibility2DOutline(false);
   display->SetVisibility2DFill(false);
@@ -1150,7 +1218,8 @@ void qKSDLSliceControllerTester::segmentSelection()
   QCOMPARE(selector->selectedSegmentIDs(), QStringList({ "s2" }));
   QCOMPARE(spy.count(), 1); // only the user's change, none from the refresh
   // the next change ticks the segment that was left
-  QVERIFY(QMetaObject::invokeMethod(selector, "segmentSelectionChanged", Q_ARG(QStringList, QStringList({ "s1", "s2" }))));
+  QVERIFY(
+    QMetaObject::invokeMethod(selector, "segmentSelectionChanged", Q_ARG(QStringList, QStringList({ "s1", "s2" }))));
   QVERIFY(display->GetSegmentVisibility("s1"));
   QCOMPARE(selector->selectedSegmentIDs(), QStringList({ "s1", "s2" }));
   // a segment added later is listed and shown
@@ -1160,8 +1229,9 @@ void qKSDLSliceControllerTester::segmentSelection()
 
   // a selection change without segmentation node
   selector->setCurrentNode(nullptr);
-  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(
-    "void qKSDLSliceControllerWidgetPrivate::onSegmentVisibilitySelectionChanged(QStringList): Invalid segmentation node")));
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression(QRegularExpression::escape(
+      "void qKSDLSliceControllerWidgetPrivate::onSegmentVisibilitySelectionChanged(QStringList): Invalid segmentation node")));
   QVERIFY(QMetaObject::invokeMethod(selector, "segmentSelectionChanged", Q_ARG(QStringList, QStringList())));
   QVERIFY(!setup.find("actionSegmentationVisibility")->isEnabled());
 }
@@ -1430,12 +1500,15 @@ void qKSDLSliceControllerTester::bindingAndMessages()
   QVERIFY(!controller.isEnabled());
   QVERIFY(!controller.sliceOffsetSlider()->isEnabled());
   QCOMPARE(controller.sliceOffsetSlider()->unitAwareProperties(),
-    qKSDLSliderWidget::UnitAwareProperties(qKSDLSliderWidget::Suffix | qKSDLSliderWidget::Precision | qKSDLSliderWidget::Scaling));
+    qKSDLSliderWidget::UnitAwareProperties(
+      qKSDLSliderWidget::Suffix | qKSDLSliderWidget::Precision | qKSDLSliderWidget::Scaling));
   QTest::ignoreMessage(QtCriticalMsg, "qKSDLSliceControllerWidget::setSliceViewName failed: KSDLSliceNode is invalid");
   controller.setSliceViewName("Red");
-  QTest::ignoreMessage(QtCriticalMsg, "void qKSDLSliceControllerWidget::setSliceViewLabel(const QString &) failed: must set view node first");
+  QTest::ignoreMessage(QtCriticalMsg,
+    "void qKSDLSliceControllerWidget::setSliceViewLabel(const QString &) failed: must set view node first");
   controller.setSliceViewLabel("R");
-  QTest::ignoreMessage(QtCriticalMsg, "QString qKSDLSliceControllerWidget::sliceViewLabel() const failed: must set view node first");
+  QTest::ignoreMessage(QtCriticalMsg,
+    "QString qKSDLSliceControllerWidget::sliceViewLabel() const failed: must set view node first");
   QVERIFY(controller.sliceViewLabel().isEmpty());
   QButtonGroup exclusive;
   exclusive.setExclusive(true);

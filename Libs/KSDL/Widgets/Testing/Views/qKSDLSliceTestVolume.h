@@ -27,7 +27,8 @@ inline vtkKSDLScalarVolumeNode* addVolume(vtkKSDLScene* scene)
   for (int k = 0; k < 21; ++k)
     for (int j = 0; j < 21; ++j)
       for (int i = 0; i < 21; ++i)
-        *static_cast<unsigned char*>(image->GetScalarPointer(i, j, k)) = static_cast<unsigned char>(voxelValue(i, j, k));
+        *static_cast<unsigned char*>(image->GetScalarPointer(i, j, k)) =
+          static_cast<unsigned char>(voxelValue(i, j, k));
   vtkNew<vtkKSDLScalarVolumeNode> volume;
   volume->SetName("known voxels");
   scene->AddNode(volume);

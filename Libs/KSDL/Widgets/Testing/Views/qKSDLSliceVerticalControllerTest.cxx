@@ -56,8 +56,7 @@ struct VerticalSetup
   }
   vtkKSDLSliceCompositeNode* compositeNode()
   {
-    return vtkKSDLSliceCompositeNode::SafeDownCast(
-      this->Scene->GetSingletonNode("Red", "vtkKSDLSliceCompositeNode"));
+    return vtkKSDLSliceCompositeNode::SafeDownCast(this->Scene->GetSingletonNode("Red", "vtkKSDLSliceCompositeNode"));
   }
   /// A "length" unit with the given display coefficient.
   void addLengthUnit(double coefficient)
@@ -167,11 +166,11 @@ void qKSDLSliceVerticalControllerTester::testMetaObject()
   {
     methods << QString::fromLatin1(meta.method(i).methodSignature());
   }
-  QCOMPARE(methods, QStringList({ "renderRequested()", "setKSDLScene(vtkKSDLScene*)",
-                                  "setKSDLSliceNode(vtkKSDLSliceNode*)", "setShowSliceOffsetSlider(bool)",
-                                  "setSliceOffsetValue(double)", "trackSliceOffsetValue(double)",
-                                  "onSliceLogicModifiedEvent()", "ksdlSliceNode()", "setSliceOffsetRange(double,double)",
-                                  "sliceLogic()", "setSliceLogic(vtkKSDLSliceLogic*)", "sliceVerticalOffsetSlider()" }));
+  QCOMPARE(methods,
+    QStringList({ "renderRequested()", "setKSDLScene(vtkKSDLScene*)", "setKSDLSliceNode(vtkKSDLSliceNode*)",
+      "setShowSliceOffsetSlider(bool)", "setSliceOffsetValue(double)", "trackSliceOffsetValue(double)",
+      "onSliceLogicModifiedEvent()", "ksdlSliceNode()", "setSliceOffsetRange(double,double)", "sliceLogic()",
+      "setSliceLogic(vtkKSDLSliceLogic*)", "sliceVerticalOffsetSlider()" }));
   const int property = meta.indexOfProperty("showSliceOffsetSlider");
   QVERIFY(property >= meta.propertyOffset());
   QVERIFY(meta.property(property).isWritable());

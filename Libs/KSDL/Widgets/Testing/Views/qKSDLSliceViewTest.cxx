@@ -182,10 +182,10 @@ void qKSDLSliceViewTester::dragEnter_data()
   QTest::addColumn<bool>("text");
   QTest::addColumn<bool>("accepted");
   QTest::newRow("only files") << QStringList{ "file:///tmp/a.nrrd", "file:///tmp/b.vtk" } << false << false;
-  QTest::newRow("an item among files")
-    << QStringList{ "file:///tmp/a.nrrd", "ksdl://scene/subjecthierarchy/item?id=4" } << false << true;
+  QTest::newRow("an item among files") << QStringList{ "file:///tmp/a.nrrd", "ksdl://scene/subjecthierarchy/item?id=4" }
+                                       << false << true;
   QTest::newRow("items") << QStringList{ "ksdl://scene/subjecthierarchy/item?id=4",
-                                         "ksdl://scene/subjecthierarchy/item?id=6" }
+    "ksdl://scene/subjecthierarchy/item?id=6" }
                          << false << true;
   QTest::newRow("text, no uri list") << QStringList{} << true << false;
 }
@@ -221,13 +221,11 @@ void qKSDLSliceViewTester::dropShowsItems_data()
 {
   QTest::addColumn<QStringList>("urls");
   QTest::addColumn<IdVector>("expected");
-  QTest::newRow("two items and a file, in payload order")
-    << QStringList{ "ksdl://scene/subjecthierarchy/item?id=9", "file:///tmp/a.nrrd",
-                    "ksdl://scene/subjecthierarchy/item?id=5" }
-    << IdVector{ 9, 5 };
-  QTest::newRow("one item among files")
-    << QStringList{ "file:///tmp/a.nrrd", "ksdl://scene/subjecthierarchy/item?id=3", "file:///tmp/b.vtk" }
-    << IdVector{ 3 };
+  QTest::newRow("two items and a file, in payload order") << QStringList{ "ksdl://scene/subjecthierarchy/item?id=9",
+    "file:///tmp/a.nrrd", "ksdl://scene/subjecthierarchy/item?id=5" }
+                                                          << IdVector{ 9, 5 };
+  QTest::newRow("one item among files") << QStringList{ "file:///tmp/a.nrrd", "ksdl://scene/subjecthierarchy/item?id=3",
+    "file:///tmp/b.vtk" } << IdVector{ 3 };
   QTest::newRow("only files: nothing shown") << QStringList{ "file:///tmp/a.nrrd" } << IdVector{};
 }
 
@@ -431,7 +429,8 @@ void qKSDLSliceViewTester::conversionsWithoutCrosshairManager()
 void qKSDLSliceViewTester::deprecatedInteractorStyle()
 {
   qKSDLSliceView view;
-  QTest::ignoreMessage(QtWarningMsg, "qKSDLSliceView::sliceViewInteractorStyle is deprecated. Use interactorObserver instead.");
+  QTest::ignoreMessage(QtWarningMsg,
+    "qKSDLSliceView::sliceViewInteractorStyle is deprecated. Use interactorObserver instead.");
   QCOMPARE(view.sliceViewInteractorStyle(), view.interactorObserver());
   QCOMPARE(view.interactorObserver()->GetInteractor(), view.interactor());
 }

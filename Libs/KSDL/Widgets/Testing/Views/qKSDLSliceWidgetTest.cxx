@@ -102,7 +102,7 @@ struct SliceWidgetSetup
     return image.pixelColor(image.width() / 2, image.height() / 2);
   }
 };
-}
+} // namespace
 
 class qKSDLSliceWidgetTester : public QObject
 {
@@ -234,7 +234,11 @@ void qKSDLSliceWidgetTester::sliceWidgetShowsVolume()
   setup.SliceNode->SetSliceOffset(4.0);
   const QColor pixel = setup.centrePixel();
   QVERIFY2(std::abs(pixel.red() - expected) <= 1 && pixel.red() == pixel.green() && pixel.green() == pixel.blue(),
-    qPrintable(QString("centre pixel %1,%2,%3, expected gray %4").arg(pixel.red()).arg(pixel.green()).arg(pixel.blue()).arg(expected)));
+    qPrintable(QString("centre pixel %1,%2,%3, expected gray %4")
+                 .arg(pixel.red())
+                 .arg(pixel.green())
+                 .arg(pixel.blue())
+                 .arg(expected)));
 
   // without background the view is black again
   popupChild<qKSDLNodeComboBox*>(*controller, "BackgroundComboBox")->setCurrentNode(static_cast<vtkKSDLNode*>(nullptr));
@@ -297,7 +301,8 @@ void qKSDLSliceWidgetTester::labelMapOutline()
   // outlined: the centre shows the background again, the label's border keeps the color
   setup.Widget.sliceController()->showLabelOutline(true);
   QColor outlined = setup.centrePixel();
-  QVERIFY2(std::abs(outlined.red() - gray) <= 1 && outlined.red() == outlined.green() && outlined.green() == outlined.blue(),
+  QVERIFY2(std::abs(outlined.red() - gray) <= 1 && outlined.red() == outlined.green() &&
+             outlined.green() == outlined.blue(),
     qPrintable(QString("outlined centre %1 %2 %3").arg(outlined.red()).arg(outlined.green()).arg(outlined.blue())));
   setup.Widget.sliceView()->forceRender();
   const QImage image = ctk::grabVTKWidget(setup.Widget.sliceView());
@@ -619,7 +624,9 @@ void qKSDLSliceWidgetTester::wrongViewNodeType()
   SliceWidgetSetup setup;
   vtkNew<vtkKSDLViewNode> threeD;
   setup.Scene->AddNode(threeD);
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("setKSDLAbstractViewNode.*failed: Invalid view node type.*vtkKSDLViewNode.*Expected node type: vtkKSDLSliceNode"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression(
+      "setKSDLAbstractViewNode.*failed: Invalid view node type.*vtkKSDLViewNode.*Expected node type: vtkKSDLSliceNode"));
   setup.Widget.setKSDLAbstractViewNode(threeD);
   QVERIFY(!setup.Widget.ksdlSliceNode());
   QVERIFY(!setup.Widget.sliceVerticalController()->ksdlSliceNode());

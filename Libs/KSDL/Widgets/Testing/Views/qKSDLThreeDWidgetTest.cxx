@@ -144,10 +144,10 @@ struct Fixture
 
 bool near(const QColor& pixel, const double color[3])
 {
-  return std::abs(pixel.red() - int(color[0] * 255 + 0.5)) <= 2 && std::abs(pixel.green() - int(color[1] * 255 + 0.5)) <= 2
-    && std::abs(pixel.blue() - int(color[2] * 255 + 0.5)) <= 2;
+  return std::abs(pixel.red() - int(color[0] * 255 + 0.5)) <= 2 &&
+         std::abs(pixel.green() - int(color[1] * 255 + 0.5)) <= 2 &&
+         std::abs(pixel.blue() - int(color[2] * 255 + 0.5)) <= 2;
 }
-
 
 /// Pixels of \a image, inside \a rect, that differ from \a background.
 int countNotBackground(const QImage& image, const QRect& rect, const QColor& background)
@@ -158,8 +158,9 @@ int countNotBackground(const QImage& image, const QRect& rect, const QColor& bac
     for (int x = rect.left(); x <= rect.right(); ++x)
     {
       const QColor pixel = image.pixelColor(x, y);
-      if (std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green())
-          + std::abs(pixel.blue() - background.blue()) > 30)
+      if (std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
+            std::abs(pixel.blue() - background.blue()) >
+          30)
       {
         ++count;
       }
@@ -246,13 +247,15 @@ void qKSDLThreeDWidgetTester::modelShowsInItsColor()
   setup.Widget.threeDView()->resetCamera();
   QImage image = setup.frame();
   QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
-  QVERIFY2(near(centre, color), qPrintable(QString("centre %1 %2 %3").arg(centre.red()).arg(centre.green()).arg(centre.blue())));
+  QVERIFY2(near(centre, color),
+    qPrintable(QString("centre %1 %2 %3").arg(centre.red()).arg(centre.green()).arg(centre.blue())));
   QVERIFY(near(image.pixelColor(2, 2), black));
   // looking from another axis keeps the cube in view
   setup.Widget.threeDController()->lookFromAxis(ctkAxesWidget::Superior);
   image = setup.frame();
   centre = image.pixelColor(image.width() / 2, image.height() / 2);
-  QVERIFY2(near(centre, color), qPrintable(QString("from above %1 %2 %3").arg(centre.red()).arg(centre.green()).arg(centre.blue())));
+  QVERIFY2(near(centre, color),
+    qPrintable(QString("from above %1 %2 %3").arg(centre.red()).arg(centre.green()).arg(centre.blue())));
 }
 
 //-----------------------------------------------------------------------------
@@ -261,12 +264,15 @@ void qKSDLThreeDWidgetTester::controllerActions_data()
   // The tool button, and the view node state it switches.
   QTest::addColumn<QString>("button");
   QTest::addColumn<ViewNodeState>("state");
-  QTest::newRow("orthographic") << "OrthoButton"
-    << ViewNodeState([](vtkKSDLViewNode* node) { return node->GetRenderMode() == vtkKSDLViewNode::Orthographic; });
-  QTest::newRow("spin") << "SpinButton"
-    << ViewNodeState([](vtkKSDLViewNode* node) { return node->GetAnimationMode() == vtkKSDLViewNode::Spin; });
-  QTest::newRow("rock") << "RockButton"
-    << ViewNodeState([](vtkKSDLViewNode* node) { return node->GetAnimationMode() == vtkKSDLViewNode::Rock; });
+  QTest::newRow("orthographic") << "OrthoButton" << ViewNodeState([](vtkKSDLViewNode* node) {
+    return node->GetRenderMode() == vtkKSDLViewNode::Orthographic;
+  });
+  QTest::newRow("spin") << "SpinButton" << ViewNodeState([](vtkKSDLViewNode* node) {
+    return node->GetAnimationMode() == vtkKSDLViewNode::Spin;
+  });
+  QTest::newRow("rock") << "RockButton" << ViewNodeState([](vtkKSDLViewNode* node) {
+    return node->GetAnimationMode() == vtkKSDLViewNode::Rock;
+  });
 }
 
 void qKSDLThreeDWidgetTester::controllerActions()
@@ -350,7 +356,8 @@ void qKSDLThreeDWidgetTester::wrongViewNodeType()
   Fixture setup;
   vtkNew<vtkKSDLSliceNode> slice;
   setup.Scene->AddNode(slice);
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Invalid view node type.*vtkKSDLSliceNode.*Expected node type: vtkKSDLViewNode"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression("Invalid view node type.*vtkKSDLSliceNode.*Expected node type: vtkKSDLViewNode"));
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("setKSDLViewNode.* failed: view node is invalid"));
   setup.Widget.setKSDLAbstractViewNode(slice);
   // the refused node leaves the current one in place
@@ -459,25 +466,41 @@ void qKSDLThreeDViewControllerTester::menuActionsEditLinkedViews_data()
   QTest::addColumn<QString>("action");
   QTest::addColumn<QString>("field");
   QTest::addColumn<double>("expected");
-  QTest::newRow("red/blue stereo") << "actionSwitchToRedBlueStereo" << "StereoType" << 1.0;
-  QTest::newRow("interlaced stereo") << "actionSwitchToInterlacedStereo" << "StereoType" << 4.0;
-  QTest::newRow("user defined 3 stereo") << "actionSwitchToUserDefinedStereo_3" << "StereoType" << 7.0;
-  QTest::newRow("human marker") << "actionOrientationMarkerTypeHuman" << "OrientationMarkerType" << 2.0;
-  QTest::newRow("axes marker") << "actionOrientationMarkerTypeAxes" << "OrientationMarkerType" << 3.0;
-  QTest::newRow("large marker") << "actionOrientationMarkerSizeLarge" << "OrientationMarkerSize" << 2.0;
-  QTest::newRow("thick ruler") << "actionRulerTypeThick" << "RulerType" << 2.0;
-  QTest::newRow("yellow ruler") << "actionRulerColorYellow" << "RulerColor" << 2.0;
-  QTest::newRow("box hidden") << "actionSet3DAxisVisible" << "BoxVisible" << 0.0;
-  QTest::newRow("axis labels hidden") << "actionSet3DAxisLabelVisible" << "AxisLabelsVisible" << 0.0;
-  QTest::newRow("no depth peeling") << "actionUseDepthPeeling" << "UseDepthPeeling" << 0.0;
-  QTest::newRow("frame rate shown") << "actionSetFPSVisible" << "FPSVisible" << 1.0;
-  QTest::newRow("shadows") << "actionShadowsVisibility" << "ShadowsVisibility" << 1.0;
+  QTest::newRow("red/blue stereo") << "actionSwitchToRedBlueStereo"
+                                   << "StereoType" << 1.0;
+  QTest::newRow("interlaced stereo") << "actionSwitchToInterlacedStereo"
+                                     << "StereoType" << 4.0;
+  QTest::newRow("user defined 3 stereo") << "actionSwitchToUserDefinedStereo_3"
+                                         << "StereoType" << 7.0;
+  QTest::newRow("human marker") << "actionOrientationMarkerTypeHuman"
+                                << "OrientationMarkerType" << 2.0;
+  QTest::newRow("axes marker") << "actionOrientationMarkerTypeAxes"
+                               << "OrientationMarkerType" << 3.0;
+  QTest::newRow("large marker") << "actionOrientationMarkerSizeLarge"
+                                << "OrientationMarkerSize" << 2.0;
+  QTest::newRow("thick ruler") << "actionRulerTypeThick"
+                               << "RulerType" << 2.0;
+  QTest::newRow("yellow ruler") << "actionRulerColorYellow"
+                                << "RulerColor" << 2.0;
+  QTest::newRow("box hidden") << "actionSet3DAxisVisible"
+                              << "BoxVisible" << 0.0;
+  QTest::newRow("axis labels hidden") << "actionSet3DAxisLabelVisible"
+                                      << "AxisLabelsVisible" << 0.0;
+  QTest::newRow("no depth peeling") << "actionUseDepthPeeling"
+                                    << "UseDepthPeeling" << 0.0;
+  QTest::newRow("frame rate shown") << "actionSetFPSVisible"
+                                    << "FPSVisible" << 1.0;
+  QTest::newRow("shadows") << "actionShadowsVisibility"
+                           << "ShadowsVisibility" << 1.0;
   // green of background color 1 x 1000 + green of background color 2
-  QTest::newRow("black background") << "actionSetBlackBackground" << "Background" << 0.0;
-  QTest::newRow("white background") << "actionSetWhiteBackground" << "Background" << 1001.0;
-  QTest::newRow("light blue background")
-    << "actionSetLightBlueBackground" << "Background"
-    << vtkKSDLViewNode::defaultBackgroundColor()[1] * 1000 + vtkKSDLViewNode::defaultBackgroundColor2()[1];
+  QTest::newRow("black background") << "actionSetBlackBackground"
+                                    << "Background" << 0.0;
+  QTest::newRow("white background") << "actionSetWhiteBackground"
+                                    << "Background" << 1001.0;
+  QTest::newRow("light blue background") << "actionSetLightBlueBackground"
+                                         << "Background"
+                                         << vtkKSDLViewNode::defaultBackgroundColor()[1] * 1000 +
+                                              vtkKSDLViewNode::defaultBackgroundColor2()[1];
 }
 
 void qKSDLThreeDViewControllerTester::menuActionsEditLinkedViews()
@@ -515,8 +538,10 @@ void qKSDLThreeDViewControllerTester::shadowSlidersEditNode_data()
   QTest::newRow("size scale") << "ambienShadowsSizeScaleSlider" << -1.5 << "AmbientShadowsSizeScale" << -1.5;
   QTest::newRow("opacity 50 %") << "ambienShadowsVolumeOpacityThresholdSlider" << 50.0
                                 << "AmbientShadowsVolumeOpacityThreshold" << 0.5;
-  QTest::newRow("intensity scale") << "ambienShadowsIntensityScaleSlider" << 2.5 << "AmbientShadowsIntensityScale" << 2.5;
-  QTest::newRow("intensity shift") << "ambienShadowsIntensityShiftSlider" << 0.3 << "AmbientShadowsIntensityShift" << 0.3;
+  QTest::newRow("intensity scale") << "ambienShadowsIntensityScaleSlider" << 2.5 << "AmbientShadowsIntensityScale"
+                                   << 2.5;
+  QTest::newRow("intensity shift") << "ambienShadowsIntensityShiftSlider" << 0.3 << "AmbientShadowsIntensityShift"
+                                   << 0.3;
 }
 
 void qKSDLThreeDViewControllerTester::shadowSlidersEditNode()
@@ -775,9 +800,9 @@ void qKSDLThreeDViewControllerTester::controlsWithoutViewNode()
   QCOMPARE(popupChild<QToolButton*>(controller, "CenterButton_Header")->text(), QString("Center"));
   QCOMPARE(popupChild<QToolButton*>(controller, "CenterButton_Header")->toolTip(), QString("Center view"));
   QCOMPARE(popupChild<QLabel*>(controller, "ViewLabel")->text(), QString("1"));
-  for (const char* name : { "AxesWidget", "CenterButton", "OrthoButton", "VisibilityButton", "ZoomInButton",
-         "ZoomOutButton", "ShadowsButton", "RockButton", "SpinButton", "MoreToolButton", "OrientationMarkerButton",
-         "RulerButton" })
+  for (const char* name :
+    { "AxesWidget", "CenterButton", "OrthoButton", "VisibilityButton", "ZoomInButton", "ZoomOutButton", "ShadowsButton",
+      "RockButton", "SpinButton", "MoreToolButton", "OrientationMarkerButton", "RulerButton" })
   {
     QWidget* control = popupChild<QWidget*>(controller, name);
     QVERIFY2(control, name);
@@ -800,8 +825,8 @@ void qKSDLThreeDViewControllerTester::controlsWithoutViewNode()
   QTest::ignoreMessage(QtCriticalMsg,
     QRegularExpression("qKSDLThreeDViewControllerWidget::setViewLabel.* failed: must set view node first"));
   controller.setViewLabel("x");
-  QTest::ignoreMessage(
-    QtCriticalMsg, QRegularExpression("qKSDLThreeDViewControllerWidget::viewLabel.* failed: must set view node first"));
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression("qKSDLThreeDViewControllerWidget::viewLabel.* failed: must set view node first"));
   QCOMPARE(controller.viewLabel(), QString());
 
   // a 3D view node without layout name
@@ -809,8 +834,7 @@ void qKSDLThreeDViewControllerTester::controlsWithoutViewNode()
   vtkNew<vtkKSDLViewNode> nameless;
   scene->AddNode(nameless);
   controller.setKSDLScene(scene);
-  QTest::ignoreMessage(
-    QtCriticalMsg, "qKSDLThreeDViewControllerWidget::setKSDLViewNode failed: invalid layout name");
+  QTest::ignoreMessage(QtCriticalMsg, "qKSDLThreeDViewControllerWidget::setKSDLViewNode failed: invalid layout name");
   controller.setKSDLViewNode(nameless);
   QVERIFY(popupChild<QToolButton*>(controller, "OrthoButton")->isEnabled());
   controller.setQuadBufferStereoSupportEnabled(true);
@@ -995,7 +1019,8 @@ void qKSDLThreeDViewControllerTester::rotateToViewAxis()
   camera->GetPosition(unchanged);
   QCOMPARE(unchanged[0], position[0]);
   // the deprecated look-from keeps working
-  QTest::ignoreMessage(QtWarningMsg, "This function is deprecated. Use lookFromAxis(const ctkAxesWidget::Axis& axis) instead.");
+  QTest::ignoreMessage(QtWarningMsg,
+    "This function is deprecated. Use lookFromAxis(const ctkAxesWidget::Axis& axis) instead.");
   fixture.view()->lookFromViewAxis(ctkAxesWidget::Superior);
   camera->GetPosition(position);
   camera->GetFocalPoint(focal);
@@ -1108,10 +1133,9 @@ void qKSDLThreeDViewControllerTester::dropShowsItemsInThisView_data()
   QTest::addColumn<QStringList>("urls");
   QTest::addColumn<bool>("withHierarchy");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("items and a file, in payload order")
-    << QStringList{ "ksdl://scene/subjecthierarchy/item?id=9", "file:///tmp/a.nrrd",
-         "ksdl://scene/subjecthierarchy/item?id=5" }
-    << true << "9 5";
+  QTest::newRow("items and a file, in payload order") << QStringList{ "ksdl://scene/subjecthierarchy/item?id=9",
+    "file:///tmp/a.nrrd", "ksdl://scene/subjecthierarchy/item?id=5" }
+                                                      << true << "9 5";
   QTest::newRow("only files: refused") << QStringList{ "file:///tmp/a.nrrd" } << true << "";
   QTest::newRow("no text payloads: refused") << QStringList{} << true << "";
   QTest::newRow("scene without subject hierarchy")
@@ -1168,8 +1192,8 @@ void qKSDLThreeDViewControllerTester::dropShowsItemsInThisView()
   QCOMPARE(enter.isAccepted(), hasItems);
   if (hasItems && !withHierarchy)
   {
-    QTest::ignoreMessage(
-      QtWarningMsg, "virtual void qKSDLThreeDView::dropEvent(QDropEvent *) failed: invalid subject hierarchy node");
+    QTest::ignoreMessage(QtWarningMsg,
+      "virtual void qKSDLThreeDView::dropEvent(QDropEvent *) failed: invalid subject hierarchy node");
   }
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mimeData, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(fixture.view(), &drop);

@@ -180,7 +180,7 @@ void settle()
     QTest::qWait(10);
   }
 }
-}
+} // namespace
 
 class qKSDLViewBasesTester : public QObject
 {
@@ -243,7 +243,8 @@ void qKSDLViewBasesTester::widgetMetaObject()
       "preInitializeApplication()", "postInitializeApplication()", "pixmapFromIcon(QIcon)" }));
   QVERIFY(ownProperties(qKSDLWidget::staticMetaObject).isEmpty());
   const QMetaObject& metaObject = qKSDLWidget::staticMetaObject;
-  QCOMPARE(metaObject.method(metaObject.indexOfSignal("ksdlSceneChanged(vtkKSDLScene*)")).methodType(), QMetaMethod::Signal);
+  QCOMPARE(metaObject.method(metaObject.indexOfSignal("ksdlSceneChanged(vtkKSDLScene*)")).methodType(),
+    QMetaMethod::Signal);
   QCOMPARE(metaObject.method(metaObject.indexOfSlot("setKSDLScene(vtkKSDLScene*)")).access(), QMetaMethod::Public);
   // not a meta-method
   QCOMPARE(metaObject.indexOfMethod("safeQStringFromUtf8Ptr(const char*)"), -1);
@@ -253,7 +254,8 @@ void qKSDLViewBasesTester::widgetMetaObject()
   red.fill(Qt::red);
   qKSDLWidget widget;
   QPixmap result;
-  QVERIFY(QMetaObject::invokeMethod(&widget, "pixmapFromIcon", Q_RETURN_ARG(QPixmap, result), Q_ARG(QIcon, QIcon(red))));
+  QVERIFY(
+    QMetaObject::invokeMethod(&widget, "pixmapFromIcon", Q_RETURN_ARG(QPixmap, result), Q_ARG(QIcon, QIcon(red))));
   QCOMPARE(result.size(), QSize(8, 8));
   QCOMPARE(result.toImage().pixelColor(2, 2), QColor(Qt::red));
 }
@@ -346,8 +348,8 @@ void qKSDLViewBasesTester::abstractViewWidgetMetaObject()
   QCOMPARE(ownProperties(qKSDLAbstractViewWidget::staticMetaObject), QStringList({ "viewLabel", "viewColor" }));
   for (const char* name : { "viewLabel", "viewColor" })
   {
-    const QMetaProperty property =
-      qKSDLAbstractViewWidget::staticMetaObject.property(qKSDLAbstractViewWidget::staticMetaObject.indexOfProperty(name));
+    const QMetaProperty property = qKSDLAbstractViewWidget::staticMetaObject.property(
+      qKSDLAbstractViewWidget::staticMetaObject.indexOfProperty(name));
     QVERIFY(property.isWritable());
     QVERIFY(!property.hasNotifySignal());
   }
@@ -381,8 +383,10 @@ void qKSDLViewBasesTester::viewColorAndLabelWithNode()
   QCOMPARE(widget.viewColor(), QColor(0, 0, 255));
   QCOMPARE(widget.viewColor().alpha(), 255);
 
-  widget.setViewLabel(QString::fromUtf8("\xc3\xbc" "1"));
-  QCOMPARE(QByteArray(node->GetLayoutLabel()), QByteArray("\xc3\xbc" "1"));
+  widget.setViewLabel(QString::fromUtf8("\xc3\xbc"
+                                        "1"));
+  QCOMPARE(QByteArray(node->GetLayoutLabel()), QByteArray("\xc3\xbc"
+                                                          "1"));
   widget.setProperty("viewLabel", QString("B"));
   QCOMPARE(QByteArray(node->GetLayoutLabel()), QByteArray("B"));
 }
@@ -391,14 +395,18 @@ void qKSDLViewBasesTester::viewColorAndLabelWithoutNode_data()
 {
   QTest::addColumn<QString>("operation");
   QTest::addColumn<QString>("message");
-  QTest::newRow("viewLabel") << "viewLabel"
-                             << "virtual QString qKSDLAbstractViewWidget::viewLabel() const  failed: view node is invalid";
-  QTest::newRow("setViewLabel") << "setViewLabel"
-                                << "virtual void qKSDLAbstractViewWidget::setViewLabel(const QString &)  failed: view node is invalid";
-  QTest::newRow("viewColor") << "viewColor"
-                             << "virtual QColor qKSDLAbstractViewWidget::viewColor() const  failed: view node is invalid";
-  QTest::newRow("setViewColor") << "setViewColor"
-                                << "virtual void qKSDLAbstractViewWidget::setViewColor(const QColor &)  failed: view node is invalid";
+  QTest::newRow("viewLabel")
+    << "viewLabel"
+    << "virtual QString qKSDLAbstractViewWidget::viewLabel() const  failed: view node is invalid";
+  QTest::newRow("setViewLabel")
+    << "setViewLabel"
+    << "virtual void qKSDLAbstractViewWidget::setViewLabel(const QString &)  failed: view node is invalid";
+  QTest::newRow("viewColor")
+    << "viewColor"
+    << "virtual QColor qKSDLAbstractViewWidget::viewColor() const  failed: view node is invalid";
+  QTest::newRow("setViewColor")
+    << "setViewColor"
+    << "virtual void qKSDLAbstractViewWidget::setViewColor(const QColor &)  failed: view node is invalid";
 }
 
 void qKSDLViewBasesTester::viewColorAndLabelWithoutNode()
@@ -783,14 +791,16 @@ void qKSDLViewBasesTester::barDestroysItsParts()
 void qKSDLViewBasesTester::sliceWidgetMetaObject()
 {
   QCOMPARE(ownMethods(qKSDLSliceWidget::staticMetaObject),
-    QStringList({ "nodeAboutToBeEdited(vtkKSDLNode*)", "setKSDLScene(vtkKSDLScene*)", "setKSDLSliceNode(vtkKSDLSliceNode*)",
-      "setKSDLAbstractViewNode(vtkKSDLAbstractViewNode*)", "setImageDataConnection(vtkAlgorithmOutput*)",
-      "setSliceOrientation(QString)", "fitSliceToBackground()", "setSliceOffsetSliderOrientation(Qt::Orientation)",
-      "sliceController()", "controllerWidget()", "sliceVerticalController()", "ksdlSliceNode()", "ksdlAbstractViewNode()",
-      "sliceLogic()", "logic()", "sliceOrientation()", "imageDataConnection()", "ksdlSliceCompositeNode()",
-      "interactorStyle()", "overlayCornerAnnotation()", "setSliceLogics(vtkCollection*)", "sliceView()", "viewWidget()" }));
+    QStringList({ "nodeAboutToBeEdited(vtkKSDLNode*)", "setKSDLScene(vtkKSDLScene*)",
+      "setKSDLSliceNode(vtkKSDLSliceNode*)", "setKSDLAbstractViewNode(vtkKSDLAbstractViewNode*)",
+      "setImageDataConnection(vtkAlgorithmOutput*)", "setSliceOrientation(QString)", "fitSliceToBackground()",
+      "setSliceOffsetSliderOrientation(Qt::Orientation)", "sliceController()", "controllerWidget()",
+      "sliceVerticalController()", "ksdlSliceNode()", "ksdlAbstractViewNode()", "sliceLogic()", "logic()",
+      "sliceOrientation()", "imageDataConnection()", "ksdlSliceCompositeNode()", "interactorStyle()",
+      "overlayCornerAnnotation()", "setSliceLogics(vtkCollection*)", "sliceView()", "viewWidget()" }));
   QCOMPARE(ownProperties(qKSDLSliceWidget::staticMetaObject),
-    QStringList({ "sliceOrientation", "sliceViewName", "sliceViewLabel", "sliceViewColor", "sliceOffsetSliderOrientation" }));
+    QStringList(
+      { "sliceOrientation", "sliceViewName", "sliceViewLabel", "sliceViewColor", "sliceOffsetSliderOrientation" }));
   const QMetaObject& metaObject = qKSDLSliceWidget::staticMetaObject;
   for (int i = metaObject.propertyOffset(); i < metaObject.propertyCount(); ++i)
   {
@@ -1012,9 +1022,10 @@ void qKSDLViewBasesTester::sliceWidgetSliderOrientation()
 void qKSDLViewBasesTester::sliceInformationMetaObject()
 {
   QCOMPARE(ownMethods(qKSDLSliceInformationWidget::staticMetaObject),
-    QStringList({ "setKSDLSliceNode(vtkKSDLNode*)", "setKSDLSliceNode(vtkKSDLSliceNode*)", "setSliceOrientation(QString)",
-      "setSliceVisible(bool)", "setWidgetVisible(bool)", "setViewGroup(int)", "setLightboxLayoutRows(int)",
-      "setLightboxLayoutColumns(int)", "setSliceSpacingMode(int)", "setPrescribedSliceSpacing(double)" }));
+    QStringList(
+      { "setKSDLSliceNode(vtkKSDLNode*)", "setKSDLSliceNode(vtkKSDLSliceNode*)", "setSliceOrientation(QString)",
+        "setSliceVisible(bool)", "setWidgetVisible(bool)", "setViewGroup(int)", "setLightboxLayoutRows(int)",
+        "setLightboxLayoutColumns(int)", "setSliceSpacingMode(int)", "setPrescribedSliceSpacing(double)" }));
   QVERIFY(ownProperties(qKSDLSliceInformationWidget::staticMetaObject).isEmpty());
 }
 
@@ -1108,7 +1119,8 @@ void qKSDLViewBasesTester::sliceInformationForm()
   QVERIFY(!spacing->isEnabledTo(&widget));
   QCOMPARE(spacing->decimals(), 1);
   QCOMPARE(spacing->value(), 1.0);
-  QCOMPARE(spacing->toolTip(), QString("Manual spacing is used when slice spacing is set manually by the user or context"));
+  QCOMPARE(spacing->toolTip(),
+    QString("Manual spacing is used when slice spacing is set manually by the user or context"));
   // Manual drives the enabled state of the spacing row (the form itself
   // is disabled without a node)
   manual->setChecked(true);
@@ -1378,14 +1390,16 @@ void qKSDLViewBasesTester::threeDWidgetRefusals()
   widget.setKSDLScene(layout.Scene);
   widget.setKSDLViewNode(layout.First);
 
-  QTest::ignoreMessage(QtWarningMsg, "void qKSDLThreeDWidget::setKSDLViewNode(vtkKSDLViewNode *)  failed: view node is invalid");
+  QTest::ignoreMessage(QtWarningMsg,
+    "void qKSDLThreeDWidget::setKSDLViewNode(vtkKSDLViewNode *)  failed: view node is invalid");
   widget.setKSDLViewNode(nullptr);
   QCOMPARE(widget.ksdlViewNode(), layout.First.GetPointer());
 
   QTest::ignoreMessage(QtWarningMsg,
     "virtual void qKSDLThreeDWidget::setKSDLAbstractViewNode(vtkKSDLAbstractViewNode *)  failed: Invalid view node type  "
     "vtkKSDLSliceNode . Expected node type: vtkKSDLViewNode");
-  QTest::ignoreMessage(QtWarningMsg, "void qKSDLThreeDWidget::setKSDLViewNode(vtkKSDLViewNode *)  failed: view node is invalid");
+  QTest::ignoreMessage(QtWarningMsg,
+    "void qKSDLThreeDWidget::setKSDLViewNode(vtkKSDLViewNode *)  failed: view node is invalid");
   widget.setKSDLAbstractViewNode(slice);
   QCOMPARE(widget.ksdlViewNode(), layout.First.GetPointer());
   QCOMPARE(QString(widget.viewLogic()->GetName()), QString("1"));
@@ -1395,7 +1409,8 @@ void qKSDLViewBasesTester::threeDWidgetRefusals()
   widget.threeDController()->setViewLogic(nullptr);
   QVERIFY(!widget.viewLogic());
   QVERIFY(!widget.logic());
-  QTest::ignoreMessage(QtWarningMsg, "void qKSDLThreeDWidget::setKSDLViewNode(vtkKSDLViewNode *)  failed: view logic is invalid");
+  QTest::ignoreMessage(QtWarningMsg,
+    "void qKSDLThreeDWidget::setKSDLViewNode(vtkKSDLViewNode *)  failed: view logic is invalid");
   widget.setKSDLViewNode(layout.Second);
   QCOMPARE(widget.ksdlViewNode(), layout.First.GetPointer());
   QCOMPARE(QString(logic->GetName()), QString("1"));

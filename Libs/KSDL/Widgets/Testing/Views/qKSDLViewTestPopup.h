@@ -40,17 +40,10 @@ inline bool reachPopup(qKSDLViewControllerBar& controller, int way)
 {
   switch (way)
   {
-    case 0:
-      openPopup(controller);
-      return true;
-    case 1:
-      controller.pinButton()->click();
-      return true;
-    case 2:
-      controller.setLayoutBehavior(qKSDLViewControllerBar::Panel);
-      return true;
-    default:
-      return false;
+    case 0: openPopup(controller); return true;
+    case 1: controller.pinButton()->click(); return true;
+    case 2: controller.setLayoutBehavior(qKSDLViewControllerBar::Panel); return true;
+    default: return false;
   }
 }
 

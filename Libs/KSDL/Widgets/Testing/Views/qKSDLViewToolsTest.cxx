@@ -167,10 +167,10 @@ QSize devicePixels(QWidget* widget, const QSize& size)
 
 bool isGray(const QColor& color, int value, int tolerance)
 {
-  return std::abs(color.red() - value) <= tolerance && std::abs(color.green() - value) <= tolerance
-    && std::abs(color.blue() - value) <= tolerance;
+  return std::abs(color.red() - value) <= tolerance && std::abs(color.green() - value) <= tolerance &&
+         std::abs(color.blue() - value) <= tolerance;
 }
-}
+} // namespace
 
 //-----------------------------------------------------------------------------
 class qKSDLViewToolsTester : public QObject
@@ -221,7 +221,8 @@ void qKSDLViewToolsTester::screenShotForm()
   for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
   {
     const QMetaMethod method = meta->method(i);
-    own << QString("%1 %2").arg(method.access() == QMetaMethod::Protected ? "protected" : "public")
+    own << QString("%1 %2")
+             .arg(method.access() == QMetaMethod::Protected ? "protected" : "public")
              .arg(QString::fromLatin1(method.methodSignature()));
   }
   QCOMPARE(own, QStringList() << "protected grabScreenShot(int)"
@@ -367,7 +368,9 @@ void qKSDLViewToolsTester::screenShotOfSliceViewSavedAsPNG()
   d->SaveFileNameProvider = [&](QWidget*, const QString&, const QString&, const QString&) {
     return dir.filePath("missing/folder/capture.png");
   };
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^void qKSDLScreenShotDialog::saveAs\\(\\) failed: could not write the screenshot to \".*missing/folder/capture.png\"$"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression(
+      "^void qKSDLScreenShotDialog::saveAs\\(\\) failed: could not write the screenshot to \".*missing/folder/capture.png\"$"));
   dialog.saveAs();
 }
 
@@ -403,8 +406,8 @@ void qKSDLViewToolsTester::screenShotSavedAsJPEG()
   {
     const QColor expected = grabbed.pixelColor(at);
     const QColor actual = saved.pixelColor(at);
-    QVERIFY2(std::abs(expected.red() - actual.red()) <= 12 && std::abs(expected.green() - actual.green()) <= 12
-        && std::abs(expected.blue() - actual.blue()) <= 12,
+    QVERIFY2(std::abs(expected.red() - actual.red()) <= 12 && std::abs(expected.green() - actual.green()) <= 12 &&
+               std::abs(expected.blue() - actual.blue()) <= 12,
       qPrintable(QString("%1 vs %2").arg(expected.name()).arg(actual.name())));
   }
 }
@@ -449,9 +452,9 @@ void qKSDLViewToolsTester::screenShotScaling()
   }
   else
   {
-    qKSDLSliceView* view = layout.sliceView(type == qKSDLScreenShotDialog::Red ? "Red"
-        : type == qKSDLScreenShotDialog::Yellow                                 ? "Yellow"
-                                                                                : "Green");
+    qKSDLSliceView* view = layout.sliceView(type == qKSDLScreenShotDialog::Red      ? "Red"
+                                            : type == qKSDLScreenShotDialog::Yellow ? "Yellow"
+                                                                                    : "Green");
     view->forceRender();
     widget = view;
     window = view->renderWindow();
@@ -554,8 +557,8 @@ void qKSDLViewToolsTester::screenShotWithoutView()
     dialog.setData(QVariant(1));
     dialog.setScaleFactor(scale);
     dialog.setData(QVariant());
-    for (int type : { int(qKSDLScreenShotDialog::ThreeD), int(qKSDLScreenShotDialog::Yellow),
-           int(qKSDLScreenShotDialog::Green) })
+    for (int type :
+      { int(qKSDLScreenShotDialog::ThreeD), int(qKSDLScreenShotDialog::Yellow), int(qKSDLScreenShotDialog::Green) })
     {
       dialog.grabScreenShot(type);
       QVERIFY2(!dialog.imageData(), qPrintable(QString("%1 %2x").arg(dialog.enumToString(type)).arg(scale)));

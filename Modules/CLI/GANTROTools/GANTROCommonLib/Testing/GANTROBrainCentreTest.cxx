@@ -99,7 +99,8 @@ private slots:
     // inside the mask.
     FloatImage::SpacingType spacing;
     spacing.Fill(2.0);
-    FloatImage::Pointer ball = MakeImage<FloatImage>(Size3<FloatImage>(40, 40, 40),
+    FloatImage::Pointer ball = MakeImage<FloatImage>(
+      Size3<FloatImage>(40, 40, 40),
       [](const FloatImage::IndexType&, const FloatImage::PointType& p) {
         const double r = std::sqrt((p[0] - 40) * (p[0] - 40) + (p[1] - 41) * (p[1] - 41) + (p[2] - 39) * (p[2] - 39));
         return r < 30.0 ? float(50.0 + p[2]) : 0.0f;
@@ -115,7 +116,6 @@ private slots:
     const itk::Vector<double, 3> weighted = Centroid(centre->GetTrimmedImage());
     QVERIFY(std::abs(centre->GetCenterOfBrain()[2] - weighted[2]) < 1e-6);
   }
-
 };
 
 QObject* NewGANTROBrainCentreTest()

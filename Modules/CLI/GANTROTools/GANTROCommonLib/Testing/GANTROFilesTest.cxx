@@ -39,9 +39,10 @@ void WriteDICOMSeries(const std::string& folder, const std::string& prefix, cons
     origin[0] = 0;
     origin[1] = 0;
     origin[2] = z * 1.0;
-    ShortImage::Pointer slice = MakeImage<ShortImage>(Size3<ShortImage>(8, 6, 1),
-      [value, z](const ShortImage::IndexType&, const ShortImage::PointType&) { return short(value + z); },
-      &spacing, &origin);
+    ShortImage::Pointer slice = MakeImage<ShortImage>(
+      Size3<ShortImage>(8, 6, 1),
+      [value, z](const ShortImage::IndexType&, const ShortImage::PointType&) { return short(value + z); }, &spacing,
+      &origin);
     itk::MetaDataDictionary& dictionary = slice->GetMetaDataDictionary();
     itk::EncapsulateMetaData<std::string>(dictionary, "0020|000d", "1.2.826.0.1.3680043.2.1125.7.1");
     itk::EncapsulateMetaData<std::string>(dictionary, "0020|000e", seriesUID);
@@ -68,7 +69,10 @@ class GANTROFilesTest : public QObject
   Q_OBJECT
 
   QTemporaryDir Folder;
-  std::string Path(const std::string& name) const { return QDir(this->Folder.path()).filePath(QString::fromStdString(name)).toStdString(); }
+  std::string Path(const std::string& name) const
+  {
+    return QDir(this->Folder.path()).filePath(QString::fromStdString(name)).toStdString();
+  }
 
 private slots:
   // --- image files -------------------------------------------------------
@@ -220,7 +224,6 @@ private slots:
     point[0] = 2.0;
     QVERIFY(mask->IsInsideInObjectSpace(point));
   }
-
 };
 
 QObject* NewGANTROFilesTest()

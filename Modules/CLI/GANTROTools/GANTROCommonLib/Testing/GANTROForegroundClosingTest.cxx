@@ -23,8 +23,8 @@ class GANTROForegroundClosingTest : public QObject
 private slots:
   void foregroundOnEveryCornerFillsEverything()
   {
-    IntImage::Pointer image = MakeImage<IntImage>(Size3<IntImage>(12, 12, 12),
-      [](const IntImage::IndexType& i, const IntImage::PointType&) {
+    IntImage::Pointer image =
+      MakeImage<IntImage>(Size3<IntImage>(12, 12, 12), [](const IntImage::IndexType& i, const IntImage::PointType&) {
         const bool edge = i[0] == 0 || i[0] == 11 || i[1] == 0 || i[1] == 11 || i[2] == 0 || i[2] == 11;
         return edge ? 1 : 0;
       });
@@ -77,7 +77,6 @@ private slots:
     filter->SetInsideValue(300);
     QVERIFY_EXCEPTION_THROWN(filter->Update(), itk::ExceptionObject);
   }
-
 };
 
 QObject* NewGANTROForegroundClosingTest()

@@ -67,7 +67,8 @@ private slots:
     QVERIFY2(farthest <= 9.0f + 3.0f, std::to_string(farthest).c_str());
     // The background stays out: no corner of the grid, and less than the
     // whole field of view.
-    const double fraction = double(CountNonZero(mask.GetPointer())) / mask->GetLargestPossibleRegion().GetNumberOfPixels();
+    const double fraction =
+      double(CountNonZero(mask.GetPointer())) / mask->GetLargestPossibleRegion().GetNumberOfPixels();
     QVERIFY2(fraction > 0.15 && fraction < 0.7, std::to_string(fraction).c_str());
     UCharImage::IndexType corner;
     corner.Fill(0);
@@ -108,7 +109,6 @@ private slots:
     const double ball = 4.0 / 3.0 * itk::Math::pi * 13.0 * 13.0 * 13.0;
     QVERIFY2(std::abs(volume - ball) / ball < 0.1, std::to_string(volume).c_str());
   }
-
 };
 
 QObject* NewGANTROForegroundMaskTest()

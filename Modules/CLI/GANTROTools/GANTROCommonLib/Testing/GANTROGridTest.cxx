@@ -143,13 +143,15 @@ private slots:
 
     QVERIFY((gantro_intensity_normalize_quantiles<DoubleImage, UShortImage>(image, 0.5, 0.5, 0, 255, true, true, false))
               .IsNull());
-    QVERIFY((gantro_intensity_normalize_quantiles<DoubleImage, UShortImage>(image, 0.1, 0.9, 255, 255, true, true, false))
-              .IsNull());
+    QVERIFY(
+      (gantro_intensity_normalize_quantiles<DoubleImage, UShortImage>(image, 0.1, 0.9, 255, 255, true, true, false))
+        .IsNull());
     // A constant image has no line through its percentiles.
     DoubleImage::Pointer constant = MakeImage<DoubleImage>(Size3<DoubleImage>(5, 5, 5),
       [](const DoubleImage::IndexType&, const DoubleImage::PointType&) { return 42.0; });
-    QVERIFY((gantro_intensity_normalize_quantiles<DoubleImage, UShortImage>(constant, 0.01, 0.99, 0, 255, true, true, false))
-              .IsNull());
+    QVERIFY(
+      (gantro_intensity_normalize_quantiles<DoubleImage, UShortImage>(constant, 0.01, 0.99, 0, 255, true, true, false))
+        .IsNull());
     // Without clipping, values beyond the type stay at its ends.
     UShortImage::Pointer unclipped =
       gantro_intensity_normalize_quantiles<DoubleImage, UShortImage>(image, 0.4, 0.6, 0, 65535, false, false, false);
@@ -166,7 +168,8 @@ private slots:
     spacing[0] = 2.0;
     spacing[1] = 1.0;
     spacing[2] = 0.5;
-    FieldType::Pointer hfield = MakeImage<FieldType>(Size3<FieldType>(6, 5, 4),
+    FieldType::Pointer hfield = MakeImage<FieldType>(
+      Size3<FieldType>(6, 5, 4),
       [](const FieldType::IndexType& i, const FieldType::PointType&) {
         FieldType::PixelType v;
         v[0] = i[0] + 1.0;

@@ -136,10 +136,11 @@ private slots:
     one[""] = Point(9, 9, 9);
     const std::string markups = Path("one.fcsv");
     WriteITKtoTarnel3Lmk(markups, one, TARNEL_MARKUPS_FCSV);
-    QCOMPARE(ReadWhole(markups), std::string("# Markups fiducial file version = 4.6\n"
-                                             "# CoordinateSystem = 0\n"
-                                             "# columns = id,x,y,z,ow,ox,oy,oz,vis,sel,lock,label,desc,associatedNodeID\n"
-                                             "vtkKSDLMarkupsFiducialNode_0,-1.5,2,0,0,0,0,1,1,1,0,AC,,\n"));
+    QCOMPARE(ReadWhole(markups),
+      std::string("# Markups fiducial file version = 4.6\n"
+                  "# CoordinateSystem = 0\n"
+                  "# columns = id,x,y,z,ow,ox,oy,oz,vis,sel,lock,label,desc,associatedNodeID\n"
+                  "vtkKSDLMarkupsFiducialNode_0,-1.5,2,0,0,0,0,1,1,1,0,AC,,\n"));
     const std::string list = Path("empty.fcsv");
     WriteITKtoTarnel3Lmk(list, LandmarksMapType(), TARNEL_FIDUCIAL_LIST_FCSV);
     const std::string text = ReadWhole(list);
@@ -213,7 +214,8 @@ private slots:
     // names the file, not a point at 0.
     try
     {
-      ReadTarnel3toITKLmk(WriteText("bad.fcsv", "# Markups fiducial file version = 4.6\np0,x,2,3,0,0,0,1,1,1,0,AC,,\n"));
+      ReadTarnel3toITKLmk(
+        WriteText("bad.fcsv", "# Markups fiducial file version = 4.6\np0,x,2,3,0,0,0,1,1,1,0,AC,,\n"));
       QFAIL("a garbage coordinate was read");
     }
     catch (itk::ExceptionObject& e)
@@ -255,7 +257,8 @@ private slots:
     QVERIFY_EXCEPTION_THROWN(WriteITKtoTarnel3Lmk(kept, landmarks, TARNEL_MARKUPS_FCSV), itk::ExceptionObject);
     QCOMPARE(ReadWhole(kept), std::string("old"));
     landmarks.erase("left, upper");
-    QVERIFY_EXCEPTION_THROWN(WriteITKtoTarnel3Lmk(Path("no/such/folder/x.fcsv"), landmarks), itk::ImageFileReaderException);
+    QVERIFY_EXCEPTION_THROWN(WriteITKtoTarnel3Lmk(Path("no/such/folder/x.fcsv"), landmarks),
+      itk::ImageFileReaderException);
     QVERIFY(capture.Errors().find("Error: Can't write Tarnel3 landmark file ") != std::string::npos);
   }
 
@@ -370,7 +373,8 @@ private slots:
     validator.SetModality("DTI");
     QCOMPARE(validator.GetModality(), std::string("DTI"));
     validator.SetCenterings({ "cell", "node" });
-    QCOMPARE(capture.Output(), std::string("ERROR: DTI Not a valid modality\nERROR: 1 node Not a valid NRRD_centerings\n"));
+    QCOMPARE(capture.Output(),
+      std::string("ERROR: DTI Not a valid modality\nERROR: 1 node Not a valid NRRD_centerings\n"));
     const auto centerings = validator.GetCenterings();
     QCOMPARE(centerings[0], std::string("cell"));
     QCOMPARE(centerings[1], std::string("node"));
@@ -465,8 +469,8 @@ private slots:
     }
     const std::vector<std::string> expected = { "BMPImageIO", "BioRadImageIO", "Bruker2dseqImageIO", "GDCMImageIO",
       "GE4ImageIO", "GE5ImageIO", "GiplImageIO", "HDF5ImageIO", "JPEGImageIO", "JPEG2000ImageIO", "LSMImageIO",
-      "MGHImageIO", "MINCImageIO", "MRCImageIO", "MetaImageIO", "NiftiImageIO", "NrrdImageIO", "PNGImageIO", "StimulateImageIO",
-      "TIFFImageIO", "VTKImageIO" };
+      "MGHImageIO", "MINCImageIO", "MRCImageIO", "MetaImageIO", "NiftiImageIO", "NrrdImageIO", "PNGImageIO",
+      "StimulateImageIO", "TIFFImageIO", "VTKImageIO" };
     QCOMPARE(names, expected);
   }
 

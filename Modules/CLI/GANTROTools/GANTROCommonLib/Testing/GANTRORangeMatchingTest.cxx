@@ -38,7 +38,8 @@ private slots:
     CaptureStreams capture;
     FloatImage::Pointer constant = MakeImage<FloatImage>(Size3<FloatImage>(5, 5, 5),
       [](const FloatImage::IndexType&, const FloatImage::PointType&) { return -3.5f; });
-    ComputeRobustMinMaxMean<FloatImage, SpatialObjectType>(0.005f, constant.GetPointer(), nullptr, minValue, maxValue, meanValue);
+    ComputeRobustMinMaxMean<FloatImage, SpatialObjectType>(0.005f, constant.GetPointer(), nullptr, minValue, maxValue,
+      meanValue);
     QCOMPARE(minValue, -3.5f);
     QCOMPARE(maxValue, -3.5f);
     QCOMPARE(meanValue, -3.5f);
@@ -52,22 +53,28 @@ private slots:
     }
     std::shuffle(values.begin(), values.end(), std::mt19937(7));
     FloatImage::Pointer ramp = MakeImage<FloatImage>(Size3<FloatImage>(10, 10, 10),
-      [&values](const FloatImage::IndexType& i, const FloatImage::PointType&) { return values[i[0] + 10 * i[1] + 100 * i[2]]; });
-    ComputeRobustMinMaxMean<FloatImage, SpatialObjectType>(0.005f, ramp.GetPointer(), nullptr, minValue, maxValue, meanValue);
+      [&values](const FloatImage::IndexType& i, const FloatImage::PointType&) {
+        return values[i[0] + 10 * i[1] + 100 * i[2]];
+      });
+    ComputeRobustMinMaxMean<FloatImage, SpatialObjectType>(0.005f, ramp.GetPointer(), nullptr, minValue, maxValue,
+      meanValue);
     QVERIFY(capture.Output().find(" Quantile Fixed Points 0.005: 5 995 slope: 1000") != std::string::npos);
     QCOMPARE(minValue, 0.0f);
     QCOMPARE(maxValue, 999.0f);
 
     // A bright outlier above the extrapolated end is clamped to it.
     ramp->SetPixel(ramp->GetLargestPossibleRegion().GetIndex(), 1e6f);
-    FloatImage::Pointer clamped = ClampNoisyTailsOfImage<FloatImage, SpatialObjectType>(0.005f, ramp.GetPointer(), nullptr);
+    FloatImage::Pointer clamped =
+      ClampNoisyTailsOfImage<FloatImage, SpatialObjectType>(0.005f, ramp.GetPointer(), nullptr);
     QVERIFY(clamped->GetPixel(ramp->GetLargestPossibleRegion().GetIndex()) < 1010.0f);
     QCOMPARE(ramp->GetPixel(ramp->GetLargestPossibleRegion().GetIndex()), 1e6f);
 
     // A mask that excludes half the image: statistics of the other half
     // only, the clamp everywhere.
     UCharImage::Pointer half = MakeImage<UCharImage>(Size3<UCharImage>(10, 10, 10),
-      [](const UCharImage::IndexType& i, const UCharImage::PointType&) { return static_cast<unsigned char>(i[2] < 5); });
+      [](const UCharImage::IndexType& i, const UCharImage::PointType&) {
+        return static_cast<unsigned char>(i[2] < 5);
+      });
     FloatImage::Pointer split = MakeImage<FloatImage>(Size3<FloatImage>(10, 10, 10),
       [](const FloatImage::IndexType& i, const FloatImage::PointType&) { return i[2] < 5 ? float(i[0]) : 500.0f; });
     using MaskObjectType = itk::ImageMaskSpatialObject<3, unsigned char>;
@@ -142,7 +149,6 @@ private slots:
     match->Update();
     QVERIFY(match->GetOutput()->GetPixel(corner) <= 101.0f);
   }
-
 };
 
 QObject* NewGANTRORangeMatchingTest()

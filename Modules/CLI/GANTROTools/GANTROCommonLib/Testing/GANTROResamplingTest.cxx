@@ -32,7 +32,8 @@ DoubleImage::Pointer SmoothVolume(unsigned int n = 24)
   spacing[0] = 1.0;
   spacing[1] = 1.2;
   spacing[2] = 1.5;
-  return MakeImage<DoubleImage>(Size3<DoubleImage>(n, n, n),
+  return MakeImage<DoubleImage>(
+    Size3<DoubleImage>(n, n, n),
     [](const DoubleImage::IndexType&, const DoubleImage::PointType& p) {
       return 100.0 + 40.0 * std::sin(p[0] / 4.0) * std::cos(p[1] / 5.0) + 2.0 * p[2];
     },
@@ -62,7 +63,10 @@ class GANTROResamplingTest : public QObject
   Q_OBJECT
 
   QTemporaryDir Folder;
-  std::string Path(const std::string& name) const { return QDir(this->Folder.path()).filePath(QString::fromStdString(name)).toStdString(); }
+  std::string Path(const std::string& name) const
+  {
+    return QDir(this->Folder.path()).filePath(QString::fromStdString(name)).toStdString();
+  }
 
 private slots:
   // --- resampling --------------------------------------------------------
@@ -83,8 +87,9 @@ private slots:
     spacing.Fill(1.3);
     DoubleImage::PointType origin;
     origin.Fill(-2.0);
-    DoubleImage::Pointer reference = MakeImage<DoubleImage>(Size3<DoubleImage>(20, 18, 22),
-      [](const DoubleImage::IndexType&, const DoubleImage::PointType&) { return 0.0; }, &spacing, &origin);
+    DoubleImage::Pointer reference = MakeImage<DoubleImage>(
+      Size3<DoubleImage>(20, 18, 22), [](const DoubleImage::IndexType&, const DoubleImage::PointType&) { return 0.0; },
+      &spacing, &origin);
 
     itk::GenericTransformType::Pointer transform;
     if (kind == "field")
@@ -155,22 +160,26 @@ private slots:
     itk::VersorRigid3DTransformType::InputPointType centre;
     for (unsigned int i = 0; i < 3; ++i)
     {
-      centre[i] = head->GetOrigin()[i] + 0.5 * head->GetSpacing()[i] * (head->GetLargestPossibleRegion().GetSize(i) - 1);
+      centre[i] =
+        head->GetOrigin()[i] + 0.5 * head->GetSpacing()[i] * (head->GetLargestPossibleRegion().GetSize(i) - 1);
     }
     rigid->SetCenter(centre);
     // Moving the header shows, in physical space, what resampling the voxels
     // through the same transform shows.
-    FloatImage::Pointer moved = GenericTransformImage<FloatImage>(head, head, rigid.GetPointer(), 0, "ResampleInPlace", false);
+    FloatImage::Pointer moved =
+      GenericTransformImage<FloatImage>(head, head, rigid.GetPointer(), 0, "ResampleInPlace", false);
     QCOMPARE(MaximumDifference(head.GetPointer(), moved.GetPointer()), 0.0);
     FloatImage::Pointer viaHeader = GenericTransformImage<FloatImage>(moved, head,
       itk::VersorRigid3DTransformType::New().GetPointer(), 0, "Linear", false);
-    FloatImage::Pointer viaVoxels = GenericTransformImage<FloatImage>(head, head, rigid.GetPointer(), 0, "Linear", false);
+    FloatImage::Pointer viaVoxels =
+      GenericTransformImage<FloatImage>(head, head, rigid.GetPointer(), 0, "Linear", false);
     QVERIFY(MaximumDifference(viaHeader.GetPointer(), viaVoxels.GetPointer()) < 1e-2);
     // And resampling through the transform and back recovers the volume
     // inside, within interpolation error.
     auto inverse = itk::VersorRigid3DTransformType::New();
     rigid->GetInverse(inverse);
-    FloatImage::Pointer back = GenericTransformImage<FloatImage>(viaVoxels, head, inverse.GetPointer(), 0, "Linear", false);
+    FloatImage::Pointer back =
+      GenericTransformImage<FloatImage>(viaVoxels, head, inverse.GetPointer(), 0, "Linear", false);
     double difference = 0;
     double count = 0;
     itk::ImageRegionConstIteratorWithIndex<FloatImage> it(head, head->GetLargestPossibleRegion());
@@ -197,7 +206,8 @@ private slots:
     translation->SetTranslation(shift);
     auto composite = itk::CompositeTransformType::New();
     composite->AddTransform(translation);
-    FloatImage::Pointer moved = GenericTransformImage<FloatImage>(image, nullptr, composite.GetPointer(), 0, "ResampleInPlace", false);
+    FloatImage::Pointer moved =
+      GenericTransformImage<FloatImage>(image, nullptr, composite.GetPointer(), 0, "ResampleInPlace", false);
     QCOMPARE(moved->GetOrigin()[0], -10.0);
     QCOMPARE(moved->GetDirection(), image->GetDirection());
     QCOMPARE(MaximumDifference(image.GetPointer(), moved.GetPointer()), 0.0);
@@ -276,9 +286,10 @@ private slots:
     coarse.Fill(20.0);
     UCharImage::PointType coarseOrigin;
     coarseOrigin.Fill(-40.0);
-    UCharImage::Pointer coarseGrid = MakeImage<UCharImage>(Size3<UCharImage>(6, 6, 6),
-      [](const UCharImage::IndexType&, const UCharImage::PointType&) { return static_cast<unsigned char>(0); },
-      &coarse, &coarseOrigin);
+    UCharImage::Pointer coarseGrid = MakeImage<UCharImage>(
+      Size3<UCharImage>(6, 6, 6),
+      [](const UCharImage::IndexType&, const UCharImage::PointType&) { return static_cast<unsigned char>(0); }, &coarse,
+      &coarseOrigin);
     UCharImage::Pointer onCoarse =
       GenericTransformImage<UCharImage>(small, coarseGrid, identity.GetPointer(), 0, "Linear", true);
     QCOMPARE(CountNonZero(onCoarse.GetPointer()), 1ul);
@@ -287,7 +298,8 @@ private slots:
     QCOMPARE(int(onCoarse->GetPixel(origin)), 1);
 
     CaptureStreams capture;
-    UCharImage::Pointer nearest = GenericTransformImage<UCharImage>(mask, mask, identity.GetPointer(), 0, "NearestNeighbor", true);
+    UCharImage::Pointer nearest =
+      GenericTransformImage<UCharImage>(mask, mask, identity.GetPointer(), 0, "NearestNeighbor", true);
     QVERIFY(nearest.IsNotNull());
     QVERIFY(capture.Errors().find("WARNING:  Using NearestNeighbor and SignedDistance\n"
                                   "          for binary images is an unlikely combination.\n") == 0);
@@ -300,8 +312,8 @@ private slots:
     using WindowedHamming5 = itk::WindowedSincInterpolateImageFunction<DoubleImage, 5,
       itk::Function::HammingWindowFunction<5>, itk::ConstantBoundaryCondition<DoubleImage>, double>;
     QVERIFY(dynamic_cast<WindowedLanczos*>(GetInterpolatorFromString<DoubleImage>("Lanczos").GetPointer()) != nullptr);
-    QVERIFY(dynamic_cast<WindowedHamming5*>(GetInterpolatorFromString<DoubleImage>("WindowedSinc").GetPointer()) !=
-            nullptr);
+    QVERIFY(
+      dynamic_cast<WindowedHamming5*>(GetInterpolatorFromString<DoubleImage>("WindowedSinc").GetPointer()) != nullptr);
     for (const char* name : { "NearestNeighbor", "Linear", "BSpline", "Hamming", "Cosine", "Welch", "Blackman" })
     {
       QVERIFY2(GetInterpolatorFromString<DoubleImage>(name).IsNotNull(), name);
@@ -312,8 +324,8 @@ private slots:
                                            "\tValid modes: NearestNeighbor, Linear, BSpline, WindowedSinc\n"));
     // The resampling then has no interpolator and fails.
     DoubleImage::Pointer input = SmoothVolume(6);
-    QVERIFY_EXCEPTION_THROWN(
-      GenericTransformImage<DoubleImage>(input, input, itk::VersorRigid3DTransformType::New().GetPointer(), 0, "linear", false),
+    QVERIFY_EXCEPTION_THROWN(GenericTransformImage<DoubleImage>(input, input,
+                               itk::VersorRigid3DTransformType::New().GetPointer(), 0, "linear", false),
       itk::ExceptionObject);
   }
 
@@ -326,7 +338,8 @@ private slots:
       itk::VersorRigid3DTransformType::New().GetPointer(), 0, "Linear", false);
     QCOMPARE(result->GetLargestPossibleRegion(), input->GetLargestPossibleRegion());
     QVERIFY(MaximumDifference(result.GetPointer(), input.GetPointer()) < 1e-9);
-    QVERIFY(capture.Output().find("Alert:  missing Reference Volume information default image size set to inputImage") == 0);
+    QVERIFY(
+      capture.Output().find("Alert:  missing Reference Volume information default image size set to inputImage") == 0);
   }
 };
 

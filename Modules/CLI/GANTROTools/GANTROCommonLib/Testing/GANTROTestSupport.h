@@ -58,7 +58,8 @@ inline std::string HeadVolume()
 /// An image whose voxel at index i holds value(i, physical point of i).
 template <typename TImage>
 typename TImage::Pointer MakeImage(const typename TImage::SizeType& size,
-  const std::function<typename TImage::PixelType(const typename TImage::IndexType&, const typename TImage::PointType&)>& value,
+  const std::function<typename TImage::PixelType(const typename TImage::IndexType&, const typename TImage::PointType&)>&
+    value,
   const typename TImage::SpacingType* spacing = nullptr, const typename TImage::PointType* origin = nullptr)
 {
   typename TImage::Pointer image = TImage::New();
@@ -109,14 +110,15 @@ typename TImage::Pointer HeadPhantom(double cavityRadius = 12.0)
   const double cx = 95.0;
   const double cy = 95.0;
   const double cz = 150.0;
-  return MakeImage<TImage>(Size3<TImage>(96, 96, 126),
+  return MakeImage<TImage>(
+    Size3<TImage>(96, 96, 126),
     [=](const typename TImage::IndexType&, const typename TImage::PointType& p) {
       const double dx = (p[0] - cx) / 60.0;
       const double dy = (p[1] - cy) / 75.0;
       const double dz = (p[2] - cz) / 90.0;
       const double inEllipsoid = dx * dx + dy * dy + dz * dz;
-      const double cavity = std::sqrt((p[0] - cx) * (p[0] - cx) + (p[1] - cy) * (p[1] - cy) +
-                                      (p[2] - cz) * (p[2] - cz));
+      const double cavity =
+        std::sqrt((p[0] - cx) * (p[0] - cx) + (p[1] - cy) * (p[1] - cy) + (p[2] - cz) * (p[2] - cz));
       const bool neck = p[2] < cz && (p[0] - cx) * (p[0] - cx) + (p[1] - cy) * (p[1] - cy) < 30.0 * 30.0;
       if (inEllipsoid <= 1.0 && cavity < cavityRadius)
       {
@@ -186,11 +188,10 @@ itk::Vector<double, 3> Centroid(const TImage* image)
 inline itk::Image<int, 3>::Pointer HollowSphere()
 {
   using IntImage = itk::Image<int, 3>;
-  return MakeImage<IntImage>(Size3<IntImage>(40, 40, 40),
-    [](const IntImage::IndexType&, const IntImage::PointType& p) {
-      const double r = std::sqrt((p[0] - 20) * (p[0] - 20) + (p[1] - 20) * (p[1] - 20) + (p[2] - 20) * (p[2] - 20));
-      return (r >= 10.0 && r < 13.0) ? 1 : 0;
-    });
+  return MakeImage<IntImage>(Size3<IntImage>(40, 40, 40), [](const IntImage::IndexType&, const IntImage::PointType& p) {
+    const double r = std::sqrt((p[0] - 20) * (p[0] - 20) + (p[1] - 20) * (p[1] - 20) + (p[2] - 20) * (p[2] - 20));
+    return (r >= 10.0 && r < 13.0) ? 1 : 0;
+  });
 }
 /// The reference a user would build for a head mask: Otsu threshold, the
 /// largest connected component, every hole of every axial slice filled

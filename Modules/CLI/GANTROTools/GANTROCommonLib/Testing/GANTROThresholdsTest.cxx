@@ -45,8 +45,7 @@ private slots:
   void percentileThresholdsAreChecked()
   {
     using MaskType = itk::LargestForegroundFilledMaskImageFilter<IntImage, UCharImage>;
-    QVERIFY(RejectionOf<MaskType>(0.6, 0.99).find(
-              "LargestForegroundFilledMaskImageFilter(0x") != std::string::npos);
+    QVERIFY(RejectionOf<MaskType>(0.6, 0.99).find("LargestForegroundFilledMaskImageFilter(0x") != std::string::npos);
     QVERIFY(RejectionOf<MaskType>(0.6, 0.99).find("Trimming back worthless PercentileThreshold over the two-tailed "
                                                   "maximum of 0.5:  0.6 0.99 ") != std::string::npos);
     QVERIFY(RejectionOf<MaskType>(0.01, 2.0).find("To save the day, PRETENDING") != std::string::npos);
@@ -133,7 +132,6 @@ private slots:
       QVERIFY(capture.Output().find(" ValidHistogramsEntries,  1000 TotalFrequency") != std::string::npos);
     }
   }
-
 };
 
 QObject* NewGANTROThresholdsTest()

@@ -34,7 +34,8 @@ itk::TransformFileReaderTemplate<double>::TransformListType ReadTransformFile(co
   return *reader->GetTransformList();
 }
 
-bool SameParameters(const itk::OptimizerParameters<double>& a, const itk::OptimizerParameters<double>& b, double tolerance)
+bool SameParameters(const itk::OptimizerParameters<double>& a, const itk::OptimizerParameters<double>& b,
+  double tolerance)
 {
   if (a.GetSize() != b.GetSize())
   {
@@ -57,7 +58,10 @@ class GANTROTransformFilesTest : public QObject
   Q_OBJECT
 
   QTemporaryDir Folder;
-  std::string Path(const std::string& name) const { return QDir(this->Folder.path()).filePath(QString::fromStdString(name)).toStdString(); }
+  std::string Path(const std::string& name) const
+  {
+    return QDir(this->Folder.path()).filePath(QString::fromStdString(name)).toStdString();
+  }
 
 private slots:
   // --- transform files ---------------------------------------------------
@@ -197,8 +201,8 @@ private slots:
     WriteTransformFile<double>(txt, { affine.GetPointer(), rigid.GetPointer() });
     CaptureStreams capture;
     itk::GenericTransformType::Pointer read = itk::ReadTransformFromDisk(txt);
-    QVERIFY(capture.Output().find("Adding all transforms in the list to a composite transform file...") !=
-            std::string::npos);
+    QVERIFY(
+      capture.Output().find("Adding all transforms in the list to a composite transform file...") != std::string::npos);
     auto* readComposite = dynamic_cast<itk::CompositeTransformType*>(read.GetPointer());
     QVERIFY(readComposite != nullptr);
     QCOMPARE(int(readComposite->GetNumberOfTransforms()), 2);
@@ -265,8 +269,8 @@ private slots:
   void writesDisplacementFieldInSinglePrecision()
   {
     using FieldType = itk::DisplacementFieldTransform<double, 3>::DisplacementFieldType;
-    FieldType::Pointer field = MakeImage<FieldType>(Size3<FieldType>(4, 4, 4),
-      [](const FieldType::IndexType& i, const FieldType::PointType&) {
+    FieldType::Pointer field =
+      MakeImage<FieldType>(Size3<FieldType>(4, 4, 4), [](const FieldType::IndexType& i, const FieldType::PointType&) {
         FieldType::PixelType v;
         v[0] = 0.1 * i[0];
         v[1] = -0.2;
@@ -439,11 +443,11 @@ private slots:
     QVERIFY_EXCEPTION_THROWN(
       AssignRigid::AssignConvertedTransform(missing, itk::ScaleVersor3DTransformType::ConstPointer(scaleVersor)),
       itk::ExceptionObject);
-    QVERIFY(capture.Output().find(
-              "Error missing Pointer data, assigning ScaleSkewVersor3DTransformPointer := ScaleVersor3DTransformPointer.") !=
-            std::string::npos);
+    QVERIFY(
+      capture.Output().find(
+        "Error missing Pointer data, assigning ScaleSkewVersor3DTransformPointer := ScaleVersor3DTransformPointer.") !=
+      std::string::npos);
   }
-
 };
 
 QObject* NewGANTROTransformFilesTest()

@@ -155,7 +155,8 @@ private slots:
       QCOMPARE(int(voxel[k]), 100 * kept[k] + 3 + 20);
     }
     const itk::MetaDataDictionary& dictionary = image->GetMetaDataDictionary();
-    QVERIFY2(Text(dictionary, "DWMRI_gradient_0000") == "0.000000 0.500000 -0.000000", Text(dictionary, "DWMRI_gradient_0000").c_str());
+    QVERIFY2(Text(dictionary, "DWMRI_gradient_0000") == "0.000000 0.500000 -0.000000",
+      Text(dictionary, "DWMRI_gradient_0000").c_str());
     QCOMPARE(Text(dictionary, "DWMRI_gradient_0002"), std::string("3.000000 0.500000 -0.300000"));
     QCOMPARE(Text(dictionary, "DWMRI_gradient_0028"), std::string("30.000000 0.500000 -3.000000"));
     QVERIFY(!dictionary.HasKey("DWMRI_gradient_0029"));
@@ -188,12 +189,18 @@ private slots:
   {
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("message");
-    QTest::newRow("repeated") << "3,3" << "does not match the number of output components";
-    QTest::newRow("beyond the last") << "31" << "does not match the number of output components";
-    QTest::newRow("negative") << "-1" << "does not match the number of output components";
-    QTest::newRow("no number") << "x" << "no volume number";
-    QTest::newRow("commas alone") << ",," << "Missing bad gradient list";
-    QTest::newRow("empty") << "" << "Missing bad gradient list";
+    QTest::newRow("repeated") << "3,3"
+                              << "does not match the number of output components";
+    QTest::newRow("beyond the last") << "31"
+                                     << "does not match the number of output components";
+    QTest::newRow("negative") << "-1"
+                              << "does not match the number of output components";
+    QTest::newRow("no number") << "x"
+                               << "no volume number";
+    QTest::newRow("commas alone") << ",,"
+                                  << "Missing bad gradient list";
+    QTest::newRow("empty") << ""
+                           << "Missing bad gradient list";
   }
 
   void refusedLists()

@@ -26,7 +26,8 @@ bool Exists(const std::string& fileName)
 }
 
 /// A landmark file of LPS points.
-void WriteLandmarks(const std::string& fileName, const std::vector<std::pair<std::string, std::array<double, 3>>>& points)
+void WriteLandmarks(const std::string& fileName,
+  const std::vector<std::pair<std::string, std::array<double, 3>>>& points)
 {
   std::ofstream out(fileName);
   out << "# Markups fiducial file version = 4.6\n# CoordinateSystem = LPS\n"
@@ -126,14 +127,13 @@ private:
   /// (x < 5, x < 10, x < 15, the rest).
   void SmallVolumeAndMask(const std::string& volumeName, const std::string& maskName)
   {
-    QVERIFY(WriteVolume(volumeName, ShapedVolume(Component::FLOAT, 20, 20, 20, [](unsigned long x, unsigned long y,
-                                                                                  unsigned long z) {
-      return 10.0 + x + 2.0 * y + 3.0 * z;
-    })));
-    QVERIFY(WriteVolume(maskName, ShapedVolume(Component::UCHAR, 20, 20, 20, [](unsigned long x, unsigned long,
-                                                                               unsigned long) {
-      return x < 5 ? 1.0 : x < 10 ? 2.0 : x < 15 ? 4.0 : 0.0;
-    })));
+    QVERIFY(WriteVolume(volumeName,
+      ShapedVolume(Component::FLOAT, 20, 20, 20,
+        [](unsigned long x, unsigned long y, unsigned long z) { return 10.0 + x + 2.0 * y + 3.0 * z; })));
+    QVERIFY(WriteVolume(maskName,
+      ShapedVolume(Component::UCHAR, 20, 20, 20, [](unsigned long x, unsigned long, unsigned long) {
+        return x < 5 ? 1.0 : x < 10 ? 2.0 : x < 15 ? 4.0 : 0.0;
+      })));
   }
 
   std::string Folder(const std::string& name)
@@ -179,20 +179,18 @@ private slots:
       << QStringList{ "--inputMask", "@mask", "--noMaskApplication", "-l", "@none", "-i", "@volume" }
       << "A mask has been provided, but the noMaskApplication flag has been set.\n"
          "This program will do nothing in this configuration.";
-    QTest::newRow("landmark missing")
-      << QStringList{ "-l", "@noEyes", "-i", "@missingVolume" } << "Error: the landmark LE is missing from ";
+    QTest::newRow("landmark missing") << QStringList{ "-l", "@noEyes", "-i", "@missingVolume" }
+                                      << "Error: the landmark LE is missing from ";
     QTest::newRow("percentiles in the wrong order")
       << QStringList{ "-l", "@noEyes", "-i", "@volume", "--lowerPercentile", "0.9", "--upperPercentile", "0.1" }
       << "ERROR: --upperPercentile must be greater than --lowerPercentile";
-    QTest::newRow("output intensities in the wrong order")
-      << QStringList{ "-l", "@noEyes", "-i", "@volume", "--lowerOutputIntensity", "100", "--upperOutputIntensity",
-           "10" }
-      << "ERROR: --upperOutputIntensity must be greater than --lowerOutputIntensity";
+    QTest::newRow("output intensities in the wrong order") << QStringList{ "-l", "@noEyes", "-i", "@volume",
+      "--lowerOutputIntensity", "100", "--upperOutputIntensity",
+      "10" } << "ERROR: --upperOutputIntensity must be greater than --lowerOutputIntensity";
     QTest::newRow("two volumes of one name")
       << QStringList{ "-l", "@noEyes", "-i", "@volume", "-p", "@other/volume" } << " would both be written to ";
-    QTest::newRow("the input folder as output folder")
-      << QStringList{ "-l", "@noEyes", "-i", "@volume", "--inputMask", "@mask", "-d", "@" }
-      << " would replace the input volume ";
+    QTest::newRow("the input folder as output folder") << QStringList{ "-l", "@noEyes", "-i", "@volume", "--inputMask",
+      "@mask", "-d", "@" } << " would replace the input volume ";
   }
 
   void refusedRuns()
@@ -238,14 +236,14 @@ private slots:
   {
     QFETCH(QString, mode);
     this->SmallVolumeAndMask(Path("small.nrrd"), Path("smallMask.nrrd"));
-    WriteLandmarks(Path("small.fcsv"), { { "AC", { { 10, 10, 10 } } }, { "RE", { { 5, 5, 5 } } },
-                                         { "LE", { { 15, 5, 5 } } } });
+    WriteLandmarks(Path("small.fcsv"),
+      { { "AC", { { 10, 10, 10 } } }, { "RE", { { 5, 5, 5 } } }, { "LE", { { 15, 5, 5 } } } });
     const std::string folder = Folder("small" + mode.toStdString());
     // The lowest and largest values map onto 0 and 1000.
-    QCOMPARE(RunTool(this->Host, { "-l", Path("small.fcsv"), "-i", Path("small.nrrd"), "--inputMask",
-                                   Path("smallMask.nrrd"), "--defaceMode", mode.toStdString(), "-d", folder,
-                                   "--lowerPercentile", "0", "--upperPercentile", "1", "--upperOutputIntensity",
-                                   "1000", "--no_relative", "-o", "never.nii.gz" }),
+    QCOMPARE(RunTool(this->Host,
+               { "-l", Path("small.fcsv"), "-i", Path("small.nrrd"), "--inputMask", Path("smallMask.nrrd"),
+                 "--defaceMode", mode.toStdString(), "-d", folder, "--lowerPercentile", "0", "--upperPercentile", "1",
+                 "--upperOutputIntensity", "1000", "--no_relative", "-o", "never.nii.gz" }),
       0);
     QVERIFY(Contains(this->Host.GetStandardOutput(), "Writing output filename: " + folder + "//small.nrrd\n"));
     // A supplied mask is not written again.
@@ -321,9 +319,8 @@ private slots:
   void headIsDefacedInFrontOfTheFaceOnly()
   {
     const std::string folder = Folder("head");
-    QCOMPARE(RunTool(this->Host, { "-l", this->HeadLandmarks(), "-i", this->Head(), "-d", folder,
-                                   "--lowerPercentile", "0", "--upperPercentile", "1", "--upperOutputIntensity",
-                                   "1000", "--no_relative" }),
+    QCOMPARE(RunTool(this->Host, { "-l", this->HeadLandmarks(), "-i", this->Head(), "-d", folder, "--lowerPercentile",
+                                   "0", "--upperPercentile", "1", "--upperOutputIntensity", "1000", "--no_relative" }),
       0);
     const auto original = CLIToolTest::ReadImage<FloatImage>(this->Head());
     const auto brain = CLIToolTest::ReadImage<FloatImage>(this->Brain());
@@ -371,7 +368,8 @@ private slots:
     QVERIFY2(std::abs(slope - 1000.0 / 255.0) < 0.05, std::to_string(slope).c_str());
     QVERIFY2(brainVoxels > 50000 && brainInFace == 0, std::to_string(brainInFace).c_str());
     QCOMPARE(outsideNotZero, 0.0);
-    QVERIFY2(face > 2000 && faceChanged > 0.5 * face, (std::to_string(faceChanged) + " of " + std::to_string(face)).c_str());
+    QVERIFY2(face > 2000 && faceChanged > 0.5 * face,
+      (std::to_string(faceChanged) + " of " + std::to_string(face)).c_str());
   }
 
   void sharedOutputFolderGetsAPrivateOne()
@@ -379,8 +377,8 @@ private slots:
     const std::string shared = Folder("shared");
     QVERIFY(::chmod(shared.c_str(), 01777) == 0);
     this->SmallVolumeAndMask(Path("small.nrrd"), Path("smallMask.nrrd"));
-    WriteLandmarks(Path("small.fcsv"), { { "AC", { { 10, 10, 10 } } }, { "RE", { { 5, 5, 5 } } },
-                                         { "LE", { { 15, 5, 5 } } } });
+    WriteLandmarks(Path("small.fcsv"),
+      { { "AC", { { 10, 10, 10 } } }, { "RE", { { 5, 5, 5 } } }, { "LE", { { 15, 5, 5 } } } });
     QCOMPARE(RunTool(this->Host, { "-l", Path("small.fcsv"), "-i", Path("small.nrrd"), "--inputMask",
                                    Path("smallMask.nrrd"), "-d", shared }),
       0);

@@ -97,7 +97,8 @@ double RotationDifferenceDegrees(const TransformType* a, const TransformType* b)
 {
   const auto* ma = dynamic_cast<const itk::MatrixOffsetTransformBase<double, 3, 3>*>(a);
   const auto* mb = dynamic_cast<const itk::MatrixOffsetTransformBase<double, 3, 3>*>(b);
-  const itk::Matrix<double, 3, 3> relative = ma->GetMatrix() * itk::Matrix<double, 3, 3>(mb->GetMatrix().GetTranspose());
+  const itk::Matrix<double, 3, 3> relative =
+    ma->GetMatrix() * itk::Matrix<double, 3, 3>(mb->GetMatrix().GetTranspose());
   const double trace = relative(0, 0) + relative(1, 1) + relative(2, 2);
   return std::acos(std::max(-1.0, std::min(1.0, (trace - 1.0) / 2.0))) * 180.0 / itk::Math::pi;
 }
@@ -269,8 +270,8 @@ private slots:
 
   void deprecatedFlagsAndEcho()
   {
-    QCOMPARE(RunTool(this->Host, { "--maximumStepSize", "0.1", "--echo", "--spatialScale", "2", "--transformScale",
-                                   "3", "--splineGridSize", ",8,,9," }),
+    QCOMPARE(RunTool(this->Host, { "--maximumStepSize", "0.1", "--echo", "--spatialScale", "2", "--transformScale", "3",
+                                   "--splineGridSize", ",8,,9," }),
       1);
     const std::string text = this->Host.GetStandardOutput();
     QVERIFY(Contains(text, "Long flag \"--maximumStepSize\" is deprecated. Please use long flag "
@@ -293,18 +294,15 @@ private slots:
     QTest::newRow("grid of one small value")
       << QStringList{ "--useRigid", "--splineGridSize", "2", "--outputVolume", "@o" } << 1
       << "splineGridSize = 2 is invalid.  There must be at least 3 divisions in each dimension of the image.";
-    QTest::newRow("grid entry 1 too small")
-      << QStringList{ "--useRigid", "--splineGridSize", "14,2,12", "--outputVolume", "@o" } << 1
-      << "splineGridSize[1]= 2 is invalid.";
-    QTest::newRow("two output transforms")
-      << QStringList{ "--useRigid", "--linearTransform", "a.h5", "--outputTransform", "b.h5" } << 1
-      << "Error:  user can only specify one output transform type.";
+    QTest::newRow("grid entry 1 too small") << QStringList{ "--useRigid", "--splineGridSize", "14,2,12",
+      "--outputVolume", "@o" } << 1 << "splineGridSize[1]= 2 is invalid.";
+    QTest::newRow("two output transforms") << QStringList{ "--useRigid", "--linearTransform", "a.h5",
+      "--outputTransform", "b.h5" } << 1 << "Error:  user can only specify one output transform type.";
     QTest::newRow("linear output of a B-spline run")
       << QStringList{ "--transformType", "Rigid,BSpline", "--linearTransform", "a.h5" } << 1
       << "Error:  Linear transforms can not be used for BSpline or SyN registration!";
-    QTest::newRow("B-spline output of a rigid run")
-      << QStringList{ "--useRigid", "--bsplineTransform", "a.h5" } << 1
-      << "Error:  BSpline registrations require output transform to be of type BSpline!";
+    QTest::newRow("B-spline output of a rigid run") << QStringList{ "--useRigid", "--bsplineTransform",
+      "a.h5" } << 1 << "Error:  BSpline registrations require output transform to be of type BSpline!";
     QTest::newRow("no output") << QStringList{ "--useRigid", "--logFileReport", "@log" } << 2
                                << "Error:  user requested neither localOutputTransform, nor strippedOutputTransform, "
                                   "nor outputVolume.";
@@ -312,25 +310,21 @@ private slots:
       << QStringList{ "--useRigid", "--useAffine", "--useBSpline", "--numberOfIterations", "10,20", "--outputVolume",
            "@o" }
       << 1 << "The numberOfIterations array must match the length of the transformTypelength, or have a single value";
-    QTest::newRow("phases out of order")
-      << QStringList{ "--transformType", "Affine,Rigid", "--outputVolume", "@o" } << 1
-      << "Ordering of transforms does not proceed from";
-    QTest::newRow("unknown phase")
-      << QStringList{ "--useRigid", "--useComposite", "--outputVolume", "@o" } << 1
-      << " ERROR:  Invalid transform type specified for element 1 of --transformType: Composite3D";
-    QTest::newRow("masks with NOMASK")
-      << QStringList{ "--useRigid", "--outputVolume", "@o", "--fixedVolume", "@fixed", "--movingVolume", "@fixed",
-           "--fixedBinaryVolume", "@fixed" }
-      << 1 << "ERROR:  Can not specify mask file names when the default of NOMASK is used";
-    QTest::newRow("ROI without masks")
-      << QStringList{ "--useRigid", "--outputVolume", "@o", "--fixedVolume", "@fixed", "--movingVolume", "@fixed",
-           "--maskProcessingMode", "ROI" }
-      << 1 << "ERROR:  Must specify mask file names when ROI is used for the maskProcessingMode";
+    QTest::newRow("phases out of order") << QStringList{ "--transformType", "Affine,Rigid", "--outputVolume", "@o" }
+                                         << 1 << "Ordering of transforms does not proceed from";
+    QTest::newRow("unknown phase") << QStringList{ "--useRigid", "--useComposite", "--outputVolume",
+      "@o" } << 1 << " ERROR:  Invalid transform type specified for element 1 of --transformType: Composite3D";
+    QTest::newRow("masks with NOMASK") << QStringList{ "--useRigid", "--outputVolume", "@o", "--fixedVolume", "@fixed",
+      "--movingVolume", "@fixed", "--fixedBinaryVolume",
+      "@fixed" } << 1 << "ERROR:  Can not specify mask file names when the default of NOMASK is used";
+    QTest::newRow("ROI without masks") << QStringList{ "--useRigid", "--outputVolume", "@o", "--fixedVolume", "@fixed",
+      "--movingVolume", "@fixed", "--maskProcessingMode",
+      "ROI" } << 1 << "ERROR:  Must specify mask file names when ROI is used for the maskProcessingMode";
     QTest::newRow("unreadable fixed image")
       << QStringList{ "--useRigid", "--outputVolume", "@o", "--fixedVolume", "@missing", "--movingVolume", "@fixed" }
       << 1 << "exception caught";
     QTest::newRow("SyN") << QStringList{ "--useSyN", "--outputVolume", "@o", "--fixedVolume", "@fixed",
-                              "--movingVolume", "@fixed" }
+      "--movingVolume", "@fixed" }
                          << 1 << "To use SyN registration, build ANTS too.";
   }
 
@@ -355,8 +349,9 @@ private slots:
     const std::string transformFile = Path("rigid.h5");
     const std::string outputFile = Path("rigidOutput.nrrd");
     QCOMPARE(RunTool(this->Host, this->Accurate({ "--fixedVolume", this->FixedHead(), "--movingVolume", moving,
-                                   "--useRigid", "--linearTransform", transformFile, "--outputVolume", outputFile,
-                                   "--strippedOutputTransform", Path("stripped.h5") }, "0.1")),
+                                                  "--useRigid", "--linearTransform", transformFile, "--outputVolume",
+                                                  outputFile, "--strippedOutputTransform", Path("stripped.h5") },
+                                   "0.1")),
       0);
     const std::string text = this->Host.GetStandardOutput();
     QVERIFY(Contains(text, "ITKv4 Registration: Starting Transform Estimations for Rigid(1 of 1)."));
@@ -415,9 +410,10 @@ private slots:
     const std::string moving = this->MovedHead("affineMoving.nrrd", truth->GetInverseTransform());
     const std::string transformFile = Path("affine.h5");
     const std::string outputFile = Path("affineOutput.nrrd");
-    QCOMPARE(RunTool(this->Host, this->Accurate({ "--fixedVolume", this->FixedHead(), "--movingVolume", moving,
-                                   "--useRigid", "--useAffine", "--linearTransform", transformFile, "--outputVolume",
-                                   outputFile }, "0.05")),
+    QCOMPARE(RunTool(this->Host,
+               this->Accurate({ "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--useRigid",
+                                "--useAffine", "--linearTransform", transformFile, "--outputVolume", outputFile },
+                 "0.05")),
       0);
     const TransformType::Pointer found = ReadFirstTransform(transformFile);
     QCOMPARE(std::string(found->GetNameOfClass()), std::string("AffineTransform"));
@@ -443,13 +439,14 @@ private slots:
     const FloatImage::Pointer fixed = ReadFloat(this->FixedHead());
     const std::string moving = this->MovedHead("logMoving.nrrd", TrueRigid(fixed)->GetInverseTransform());
     const std::string log = Path("log.csv");
-    QCOMPARE(RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--useRigid",
-                                   "--costMetric", "MSE", "--outputTransform", Path("log.h5"), "--logFileReport",
-                                   log, "--samplingPercentage", "0.02" }),
+    QCOMPARE(RunTool(this->Host,
+               { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--useRigid", "--costMetric", "MSE",
+                 "--outputTransform", Path("log.h5"), "--logFileReport", log, "--samplingPercentage", "0.02" }),
       0);
     const std::vector<std::string> lines = ReadLines(log);
     QCOMPARE(lines.size(), std::size_t(2));
-    QCOMPARE(lines[0], std::string("#MetricName,MetricValue,FixedImageName,FixedMaskName,MovingImageName,MovingMaskName"));
+    QCOMPARE(lines[0],
+      std::string("#MetricName,MetricValue,FixedImageName,FixedMaskName,MovingImageName,MovingMaskName"));
     const QStringList fields = QString::fromStdString(lines[1]).split(',');
     QCOMPARE(fields.size(), 6);
     QCOMPARE(fields[0], QString("MSE"));
@@ -463,7 +460,8 @@ private slots:
     const std::vector<double> values = LastStageIterationValues(this->Host.GetStandardOutput());
     QVERIFY(!values.empty());
     const double best = *std::min_element(values.begin(), values.end());
-    QVERIFY2(std::abs(logged - best) <= 1e-4 * std::abs(best), (std::to_string(logged) + " " + std::to_string(best)).c_str());
+    QVERIFY2(std::abs(logged - best) <= 1e-4 * std::abs(best),
+      (std::to_string(logged) + " " + std::to_string(best)).c_str());
     QVERIFY(logged > 0);
   }
 
@@ -514,9 +512,8 @@ private slots:
     const std::string moving = Path("warpedMoving.nrrd");
     WriteFloat(Resampled(fixed, warp), moving);
 
-    const std::vector<std::string> common = { "--fixedVolume", fixedName, "--movingVolume", moving,
-      "--costMetric", "MSE", "--samplingPercentage", "0.1", "--numberOfThreads", "4",
-      "--costFunctionConvergenceFactor", "1e9" };
+    const std::vector<std::string> common = { "--fixedVolume", fixedName, "--movingVolume", moving, "--costMetric",
+      "MSE", "--samplingPercentage", "0.1", "--numberOfThreads", "4", "--costFunctionConvergenceFactor", "1e9" };
     std::vector<std::string> affineOnly = common;
     const std::vector<std::string> affineRun = { "--useAffine", "--outputTransform", Path("affineOnlyTransform.h5"),
       "--logFileReport", Path("affineOnly.csv"), "--numberOfIterations", "100" };
@@ -525,8 +522,8 @@ private slots:
 
     std::vector<std::string> withBSpline = common;
     const std::vector<std::string> bsplineRun = { "--useAffine", "--useBSpline", "--splineGridSize", "4,4,4",
-      "--bsplineTransform", Path("warp.h5"), "--logFileReport",
-      Path("withBSpline.csv"), "--numberOfIterations", "100,30" };
+      "--bsplineTransform", Path("warp.h5"), "--logFileReport", Path("withBSpline.csv"), "--numberOfIterations",
+      "100,30" };
     withBSpline.insert(withBSpline.end(), bsplineRun.begin(), bsplineRun.end());
     QCOMPARE(RunTool(this->Host, withBSpline), 0);
     const std::string text = this->Host.GetStandardOutput();
@@ -577,11 +574,13 @@ private slots:
     }
     affineError /= count;
     bsplineError /= count;
-    QVERIFY2(bsplineError < 0.8 * affineError, (std::to_string(bsplineError) + " " + std::to_string(affineError)).c_str());
+    QVERIFY2(bsplineError < 0.8 * affineError,
+      (std::to_string(bsplineError) + " " + std::to_string(affineError)).c_str());
     // The logged metric value falls too.
     const double affineMetric = QString::fromStdString(ReadLines(Path("affineOnly.csv"))[1]).split(',')[1].toDouble();
     const double bsplineMetric = QString::fromStdString(ReadLines(Path("withBSpline.csv"))[1]).split(',')[1].toDouble();
-    QVERIFY2(bsplineMetric < affineMetric, (std::to_string(bsplineMetric) + " " + std::to_string(affineMetric)).c_str());
+    QVERIFY2(bsplineMetric < affineMetric,
+      (std::to_string(bsplineMetric) + " " + std::to_string(affineMetric)).c_str());
   }
 
   void twoImagePairsEachKeepTheirMetric()
@@ -600,9 +599,8 @@ private slots:
     const std::string transformFile = Path("pairs.h5");
     QCOMPARE(RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--fixedVolume2",
                                    this->FixedHead(), "--movingVolume2", this->FixedHead(), "--useRigid",
-                                   "--costMetric", "MSE", "--linearTransform", transformFile,
-                                   "--samplingPercentage", "0.05", "--minimumStepLength", "0.0001",
-                                   "--numberOfIterations", "60" }),
+                                   "--costMetric", "MSE", "--linearTransform", transformFile, "--samplingPercentage",
+                                   "0.05", "--minimumStepLength", "0.0001", "--numberOfIterations", "60" }),
       0);
     QVERIFY(Contains(this->Host.GetStandardOutput(), "Multi-modal registration is run! Number of image pairs: 2\n"));
     const TransformType::Pointer found = ReadFirstTransform(transformFile);
@@ -611,9 +609,9 @@ private slots:
     QVERIFY2(x > 1.0, std::to_string(x).c_str());
 
     // Alone, the first pair gives the whole shift.
-    QCOMPARE(RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--useRigid",
-                                   "--costMetric", "MSE", "--linearTransform", transformFile,
-                                   "--samplingPercentage", "0.05", "--minimumStepLength", "0.0001" }),
+    QCOMPARE(RunTool(this->Host,
+               { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--useRigid", "--costMetric", "MSE",
+                 "--linearTransform", transformFile, "--samplingPercentage", "0.05", "--minimumStepLength", "0.0001" }),
       0);
     const double alone = ReadFirstTransform(transformFile)->TransformPoint(centre)[0] - centre[0];
     QVERIFY2(std::abs(alone - 4.0) < 0.3, std::to_string(alone).c_str());
@@ -649,10 +647,10 @@ private slots:
       std::to_string(mapped[1] - centre[1]).c_str());
 
     // With a second pair, both pairs are matched.
-    QCOMPARE(RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--fixedVolume2",
-                                   this->FixedHead(), "--movingVolume2", moving, "--useRigid", "--costMetric", "MSE",
-                                   "--histogramMatch", "--linearTransform", transformFile, "--samplingPercentage",
-                                   "0.05", "--numberOfIterations", "5" }),
+    QCOMPARE(RunTool(this->Host,
+               { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--fixedVolume2", this->FixedHead(),
+                 "--movingVolume2", moving, "--useRigid", "--costMetric", "MSE", "--histogramMatch",
+                 "--linearTransform", transformFile, "--samplingPercentage", "0.05", "--numberOfIterations", "5" }),
       0);
   }
 
@@ -667,9 +665,9 @@ private slots:
     shift->SetTranslation(translation);
     const std::string moving = this->MovedHead("momentsMoving.nrrd", shift);
     const std::string transformFile = Path("moments.h5");
-    QCOMPARE(RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", moving,
-                                   "--initializeTransformMode", "useMomentsAlign", "--linearTransform",
-                                   transformFile }),
+    QCOMPARE(
+      RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--initializeTransformMode",
+                            "useMomentsAlign", "--linearTransform", transformFile }),
       0);
     QVERIFY(Contains(this->Host.GetStandardOutput(), "Initializing transform with useMomentsAlign to \n"));
     QVERIFY(Contains(this->Host.GetStandardOutput(), std::string(47, '=') + "\n"));
@@ -688,10 +686,10 @@ private slots:
   {
     // A B-spline result has no rigid part: asking for one is a failed run,
     // not a success without the file.
-    QCOMPARE(RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", this->FixedHead(),
-                                   "--useBSpline", "--splineGridSize", "3,3,3", "--numberOfIterations", "2",
-                                   "--strippedOutputTransform", Path("rigidOfBSpline.h5"), "--samplingPercentage",
-                                   "0.01" }),
+    QCOMPARE(
+      RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", this->FixedHead(), "--useBSpline",
+                            "--splineGridSize", "3,3,3", "--numberOfIterations", "2", "--strippedOutputTransform",
+                            Path("rigidOfBSpline.h5"), "--samplingPercentage", "0.01" }),
       1);
     QVERIFY(!QFile::exists(QString::fromStdString(Path("rigidOfBSpline.h5"))));
   }
@@ -702,15 +700,17 @@ private slots:
     QDir(QString::fromStdString(this->Path(""))).mkpath("debugRoot");
     qputenv("TMPDIR", QByteArray::fromStdString(this->Path("debugRoot")));
     const QString workingFolder = QDir::currentPath();
-    QCOMPARE(RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", this->FixedHead(),
-                                   "--useRigid", "--outputTransform", Path("debug.h5"), "--debugLevel", "8",
-                                   "--numberOfIterations", "3" }),
+    QCOMPARE(
+      RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", this->FixedHead(), "--useRigid",
+                            "--outputTransform", Path("debug.h5"), "--debugLevel", "8", "--numberOfIterations", "3" }),
       0);
     qputenv("TMPDIR", previous);
-    const QStringList folders = QDir(QString::fromStdString(this->Path("debugRoot"))).entryList({ "GANTRODebug-*" }, QDir::Dirs);
+    const QStringList folders =
+      QDir(QString::fromStdString(this->Path("debugRoot"))).entryList({ "GANTRODebug-*" }, QDir::Dirs);
     QCOMPARE(folders.size(), 1);
     const QString folder = QString::fromStdString(this->Path("debugRoot")) + "/" + folders[0];
-    QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther), QFile::Permissions());
+    QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther),
+      QFile::Permissions());
     const std::string script = (folder + "/DEBUGScriptBF.sh").toStdString();
     const std::vector<std::string> lines = ReadLines(script);
     QCOMPARE(lines.size(), std::size_t(27));
@@ -729,10 +729,10 @@ private slots:
     // Free text in the script is quoted: running it runs no command hidden
     // in a value. (The stage name is refused by the registration after the
     // script was written.)
-    QCOMPARE(RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", this->FixedHead(),
-                                   "--initializeTransformMode", "useGeometryAlign", "--transformType",
-                                   "Rigid,$(touch pwned)", "--outputTransform", Path("debug2.h5"), "--debugLevel",
-                                   "8", "--numberOfIterations", "3" }),
+    QCOMPARE(
+      RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", this->FixedHead(),
+                            "--initializeTransformMode", "useGeometryAlign", "--transformType", "Rigid,$(touch pwned)",
+                            "--outputTransform", Path("debug2.h5"), "--debugLevel", "8", "--numberOfIterations", "3" }),
       1);
     const std::vector<std::string> quoted = ReadLines(script);
     QCOMPARE(quoted[9], std::string("--transformType 'Rigid,$(touch pwned)' \\"));

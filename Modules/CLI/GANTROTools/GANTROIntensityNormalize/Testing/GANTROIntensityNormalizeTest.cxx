@@ -77,10 +77,10 @@ private slots:
     Volume result;
     QVERIFY2(this->Rescale({}, result), this->Host.GetStandardError().c_str());
     QVERIFY(Contains(this->Host.GetStandardOutput(), "inputVolume is: " + Path("percentiles.nrrd") +
-                                                         "\noutputVolume is: " + Path("rescaled.nrrd") +
-                                                         "\nlowerPercentile is: 0.01\nupperPercentile is: 0.99\n"
-                                                         "lowerOutputIntensity is: 0\nupperOutputIntensity is: 255\n"
-                                                         "clip is: true\nrelative is: true\n"));
+                                                       "\noutputVolume is: " + Path("rescaled.nrrd") +
+                                                       "\nlowerPercentile is: 0.01\nupperPercentile is: 0.99\n"
+                                                       "lowerOutputIntensity is: 0\nupperOutputIntensity is: 255\n"
+                                                       "clip is: true\nrelative is: true\n"));
     QCOMPARE(result.ComponentType, Component::USHORT);
     QCOMPARE(result.Spacing, Percentiles().Spacing);
     QCOMPARE(result.Origin, Percentiles().Origin);
@@ -117,7 +117,8 @@ private slots:
 
     // A constant volume has no line through its percentiles.
     QVERIFY(WriteVolume(Path("constant.nrrd"), MakeVolume(Component::FLOAT, 5, 5, 5, { 42 })));
-    QCOMPARE(RunTool(this->Host, { "--inputVolume", Path("constant.nrrd"), "--outputVolume", Path("constant-out.nrrd") }), 1);
+    QCOMPARE(
+      RunTool(this->Host, { "--inputVolume", Path("constant.nrrd"), "--outputVolume", Path("constant-out.nrrd") }), 1);
     QVERIFY(!QFile::exists(QString::fromStdString(Path("constant-out.nrrd"))));
 
     // The eight lines come before the input is read, also when it fails.

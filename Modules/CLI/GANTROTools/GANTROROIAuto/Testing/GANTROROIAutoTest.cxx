@@ -46,8 +46,9 @@ private slots:
   {
     const std::string mask = Path("head-mask.nrrd");
     const std::string output = Path("head-masked.nii.gz");
-    QCOMPARE(RunTool(this->Host, { "--inputVolume", ExampleData("KmeansTest_T1UCharRaw.nii.gz"), "--outputROIMaskVolume",
-                                   mask, "--outputVolume", output, "--maskOutput", "--outputVolumePixelType", "uchar" }),
+    QCOMPARE(
+      RunTool(this->Host, { "--inputVolume", ExampleData("KmeansTest_T1UCharRaw.nii.gz"), "--outputROIMaskVolume", mask,
+                            "--outputVolume", output, "--maskOutput", "--outputVolumePixelType", "uchar" }),
       0);
     Volume head;
     QVERIFY(ReadVolume(ExampleData("KmeansTest_T1UCharRaw.nii.gz"), head));
@@ -88,10 +89,11 @@ private slots:
   {
     // Without the flag the output is not masked, although the description's
     // default is true.
-    const Volume input = ShapedVolume(Component::FLOAT, 32, 32, 32, [](unsigned long x, unsigned long y, unsigned long z) {
-      const bool inside = x >= 8 && x <= 20 && y >= 8 && y <= 20 && z >= 8 && z <= 20;
-      return inside ? 100.0 + x : 3.7;
-    });
+    const Volume input =
+      ShapedVolume(Component::FLOAT, 32, 32, 32, [](unsigned long x, unsigned long y, unsigned long z) {
+        const bool inside = x >= 8 && x <= 20 && y >= 8 && y <= 20 && z >= 8 && z <= 20;
+        return inside ? 100.0 + x : 3.7;
+      });
     QVERIFY(WriteVolume(Path("in.nrrd"), input));
     Volume result;
     QVERIFY(this->RunAndRead({ "--inputVolume", Path("in.nrrd"), "--outputVolume", Path("plain.nrrd") },
@@ -135,10 +137,9 @@ private slots:
   void narrowTypesHoldTheirEnds()
   {
     // 300 and -5 in unsigned 8 bits are 255 and 0, not 44 and 251.
-    QVERIFY(WriteVolume(Path("wide.nrrd"), ShapedVolume(Component::SHORT, 16, 16, 16,
-                                              [](unsigned long x, unsigned long, unsigned long) {
-                                                return x < 8 ? 300.0 : -5.0;
-                                              })));
+    QVERIFY(WriteVolume(Path("wide.nrrd"),
+      ShapedVolume(Component::SHORT, 16, 16, 16,
+        [](unsigned long x, unsigned long, unsigned long) { return x < 8 ? 300.0 : -5.0; })));
     Volume result;
     QVERIFY(this->RunAndRead({ "--inputVolume", Path("wide.nrrd"), "--outputVolume", Path("wide-out.nrrd"),
                                "--outputVolumePixelType", "uchar" },

@@ -34,7 +34,8 @@ DoubleImage::Pointer ReadDouble(const std::string& fileName)
 
 /// What a user writes with the plain toolkit: one reader, the transform
 /// from its file, linear interpolation onto the reference grid.
-DoubleImage::Pointer PlainResample(const std::string& input, const std::string& reference, const TransformType* transform)
+DoubleImage::Pointer PlainResample(const std::string& input, const std::string& reference,
+  const TransformType* transform)
 {
   auto resample = itk::ResampleImageFilter<DoubleImage, DoubleImage>::New();
   resample->SetInput(ReadDouble(input));
@@ -170,10 +171,9 @@ private slots:
 
   void identityWithoutReferenceKeepsTheVolume()
   {
-    QVERIFY(WriteVolume(Path("small.nrrd"), ShapedVolume(Component::SHORT, 12, 10, 8,
-                                               [](unsigned long x, unsigned long y, unsigned long z) {
-                                                 return double(x * 7 + y * 3 - z * 11);
-                                               })));
+    QVERIFY(WriteVolume(Path("small.nrrd"),
+      ShapedVolume(Component::SHORT, 12, 10, 8,
+        [](unsigned long x, unsigned long y, unsigned long z) { return double(x * 7 + y * 3 - z * 11); })));
     const std::string output = Path("identity.nrrd");
     Volume result;
     QVERIFY(this->RunAndRead({ "--inputVolume", Path("small.nrrd"), "--outputVolume", output }, output, result));
@@ -184,7 +184,8 @@ private slots:
     QVERIFY(Contains(text, std::string(53, '=') + "\nInput Volume:     " + Path("small.nrrd") +
                              "\nReference Volume: \nOutput Volume:    " + output +
                              "\nPixel Type:       float\nInterpolation:    Linear\nBackground Value: 0\n"
-                             "Warp By Transform: Identity\n" + std::string(53, '=') + "\n"));
+                             "Warp By Transform: Identity\n" +
+                             std::string(53, '=') + "\n"));
     // "float" writes the processing image itself: 64-bit components.
     QCOMPARE(result.ComponentType, Component::DOUBLE);
     Volume input;
@@ -286,7 +287,8 @@ private slots:
     QCOMPARE(result.Origin[1], 8.0);
     QVERIFY(LargestDifference(plain, result) < 1e-9);
     // The head moved: the result is not the plain identity resampling.
-    DoubleImage::Pointer unmoved = PlainResample(this->Head(), this->Reference(), itk::VersorRigid3DTransform<double>::New());
+    DoubleImage::Pointer unmoved =
+      PlainResample(this->Head(), this->Reference(), itk::VersorRigid3DTransform<double>::New());
     QVERIFY(LargestDifference(unmoved, result) > 10);
     if (kind == "field.nrrd")
     {
@@ -322,17 +324,16 @@ private slots:
   {
     QFETCH(QString, pixelType);
     QFETCH(Component, written);
-    QVERIFY(WriteVolume(Path("blob.nrrd"), ShapedVolume(Component::UCHAR, 20, 20, 20,
-                                              [](unsigned long x, unsigned long y, unsigned long z) {
-                                                const double r = std::sqrt((x - 10.0) * (x - 10.0) +
-                                                                           (y - 10.0) * (y - 10.0) + (z - 9.0) * (z - 9.0));
-                                                return r < 6 ? 1.0 : 0.0;
-                                              })));
+    QVERIFY(WriteVolume(Path("blob.nrrd"),
+      ShapedVolume(Component::UCHAR, 20, 20, 20, [](unsigned long x, unsigned long y, unsigned long z) {
+        const double r = std::sqrt((x - 10.0) * (x - 10.0) + (y - 10.0) * (y - 10.0) + (z - 9.0) * (z - 9.0));
+        return r < 6 ? 1.0 : 0.0;
+      })));
     const std::string output = Path("typed-" + pixelType.toStdString() + ".nrrd");
     Volume result;
-    QVERIFY(this->RunAndRead({ "--inputVolume", Path("blob.nrrd"), "--outputVolume", output, "--pixelType",
-                               pixelType.toStdString() },
-      output, result));
+    QVERIFY(this->RunAndRead(
+      { "--inputVolume", Path("blob.nrrd"), "--outputVolume", output, "--pixelType", pixelType.toStdString() }, output,
+      result));
     QCOMPARE(result.ComponentType, written);
     Volume input;
     QVERIFY(ReadVolume(Path("blob.nrrd"), input));
@@ -380,16 +381,16 @@ private slots:
   void grids()
   {
     QVERIFY(WriteVolume(Path("ramp.nrrd"), ShapedVolume(Component::FLOAT, 31, 31, 31,
-                                              [](unsigned long x, unsigned long, unsigned long) { return double(x); })));
+                                             [](unsigned long x, unsigned long, unsigned long) { return double(x); })));
     Volume result;
     // Two entries draw nothing.
-    QVERIFY(this->RunAndRead({ "--inputVolume", Path("ramp.nrrd"), "--outputVolume", Path("grid2.nrrd"),
-                               "--gridSpacing", "10,10" },
+    QVERIFY(this->RunAndRead(
+      { "--inputVolume", Path("ramp.nrrd"), "--outputVolume", Path("grid2.nrrd"), "--gridSpacing", "10,10" },
       Path("grid2.nrrd"), result));
     QCOMPARE(At(result, 5, 10, 20), 5.0);
     // Three entries draw the grid at the image's maximum.
-    QVERIFY(this->RunAndRead({ "--inputVolume", Path("ramp.nrrd"), "--outputVolume", Path("grid3.nrrd"),
-                               "--gridSpacing", "10,10,10" },
+    QVERIFY(this->RunAndRead(
+      { "--inputVolume", Path("ramp.nrrd"), "--outputVolume", Path("grid3.nrrd"), "--gridSpacing", "10,10,10" },
       Path("grid3.nrrd"), result));
     QCOMPARE(At(result, 5, 10, 20), 30.0);
     QCOMPARE(At(result, 5, 5, 20), 5.0);
@@ -435,8 +436,9 @@ private slots:
     // An affine transform cannot move a header: the run fails.
     auto affine = HeadAffine();
     WriteTransforms(Path("affine-inplace.mat"), { affine.GetPointer() });
-    QCOMPARE(RunTool(this->Host, { "--inputVolume", this->Head(), "--outputVolume", Path("never-inplace.nrrd"),
-                                   "--warpTransform", Path("affine-inplace.mat"), "--interpolationMode", "ResampleInPlace" }),
+    QCOMPARE(
+      RunTool(this->Host, { "--inputVolume", this->Head(), "--outputVolume", Path("never-inplace.nrrd"),
+                            "--warpTransform", Path("affine-inplace.mat"), "--interpolationMode", "ResampleInPlace" }),
       1);
     QVERIFY(Contains(this->Host.GetStandardOutput(), "ResampleInPlace is only allowed with rigid transform type"));
     QVERIFY(!QFile::exists(QString::fromStdString(Path("never-inplace.nrrd"))));

@@ -88,12 +88,11 @@ private slots:
     QFETCH(QString, pixelType);
     QFETCH(Component, written);
     // A ball of 1 in a short volume: resized, it stays a ball of 1.
-    QVERIFY(WriteVolume(Path("ball.nrrd"), ShapedVolume(Component::SHORT, 40, 40, 40,
-                                              [](unsigned long x, unsigned long y, unsigned long z) {
-                                                const double r = std::sqrt((x - 20.0) * (x - 20.0) +
-                                                                           (y - 20.0) * (y - 20.0) + (z - 20.0) * (z - 20.0));
-                                                return r < 12 ? 1.0 : 0.0;
-                                              })));
+    QVERIFY(WriteVolume(Path("ball.nrrd"),
+      ShapedVolume(Component::SHORT, 40, 40, 40, [](unsigned long x, unsigned long y, unsigned long z) {
+        const double r = std::sqrt((x - 20.0) * (x - 20.0) + (y - 20.0) * (y - 20.0) + (z - 20.0) * (z - 20.0));
+        return r < 12 ? 1.0 : 0.0;
+      })));
     Volume result;
     QVERIFY2(this->RunAndRead({ "--inputVolume", Path("ball.nrrd"), "--outputVolume", Path("ball-out.nrrd"),
                                 "--pixelType", pixelType.toStdString() },
@@ -122,17 +121,18 @@ private slots:
     QVERIFY(WriteVolume(Path("tiny.nrrd"), MakeVolume(Component::SHORT, 4, 4, 4, { 1 })));
     for (const char* factor : { "0", "-2", "100" })
     {
-      QCOMPARE(RunTool(this->Host, { "--inputVolume", Path("tiny.nrrd"), "--outputVolume", Path("never.nrrd"),
-                                     "--scaleFactor", factor }),
+      QCOMPARE(RunTool(this->Host,
+                 { "--inputVolume", Path("tiny.nrrd"), "--outputVolume", Path("never.nrrd"), "--scaleFactor", factor }),
         1);
       QVERIFY(Contains(this->Host.GetStandardError(), "GANTROResize"));
       QVERIFY(!QFile::exists(QString::fromStdString(Path("never.nrrd"))));
     }
-    QCOMPARE(RunTool(this->Host, { "--inputVolume", Path("tiny.nrrd"), "--outputVolume", Path("never.nrrd"),
-                                   "--pixelType", "double" }),
+    QCOMPARE(RunTool(this->Host,
+               { "--inputVolume", Path("tiny.nrrd"), "--outputVolume", Path("never.nrrd"), "--pixelType", "double" }),
       1);
     QVERIFY(Contains(this->Host.GetStandardError(), "PARSE ERROR:"));
-    QCOMPARE(RunTool(this->Host, { "--inputVolume", Path("tiny.nrrd"), "--outputVolume", Path("no/folder/x.nrrd") }), 1);
+    QCOMPARE(RunTool(this->Host, { "--inputVolume", Path("tiny.nrrd"), "--outputVolume", Path("no/folder/x.nrrd") }),
+      1);
     QVERIFY(Contains(this->Host.GetStandardError(), "GANTROResize "));
   }
 };

@@ -145,8 +145,8 @@ private slots:
   {
     // The toolkit's example slice whose direction is turned by 30 degrees.
     const std::string input = ExampleData("BrainProtonDensitySliceBorder20DirectionPlus30.mhd");
-    QCOMPARE(RunTool(this->Host, { "--inputVolume", input, "--outputVolume", Path("slice.nrrd"), "--transform",
-                                   Path("slice.mat") }),
+    QCOMPARE(RunTool(this->Host,
+               { "--inputVolume", input, "--outputVolume", Path("slice.nrrd"), "--transform", Path("slice.mat") }),
       0);
     auto transform = ReadTransform(Path("slice.mat"));
     QCOMPARE(std::string(transform->GetNameOfClass()), std::string("CenteredRigid2DTransform"));
@@ -177,8 +177,8 @@ private slots:
     QCOMPARE(this->Host.GetStandardError(), std::string("Missing transform file name\n"));
     QCOMPARE(RunTool(this->Host, { "--transform", Path("t.h5") }), 1);
     QCOMPARE(this->Host.GetStandardError(), std::string("Missing input volume name\n"));
-    QCOMPARE(RunTool(this->Host, { "--inputVolume", Path("absent.nrrd"), "--outputVolume", Path("o.nrrd"),
-                                   "--transform", Path("t.h5") }),
+    QCOMPARE(RunTool(this->Host,
+               { "--inputVolume", Path("absent.nrrd"), "--outputVolume", Path("o.nrrd"), "--transform", Path("t.h5") }),
       1);
     QVERIFY(Contains(this->Host.GetStandardError(), "Can't file ITK reader for " + Path("absent.nrrd")));
 
@@ -192,8 +192,8 @@ private slots:
     rgbWriter->SetInput(rgb);
     rgbWriter->SetFileName(Path("rgb.nrrd"));
     rgbWriter->Update();
-    QCOMPARE(RunTool(this->Host, { "--inputVolume", Path("rgb.nrrd"), "--outputVolume", Path("o.nrrd"), "--transform",
-                                   Path("t.h5") }),
+    QCOMPARE(RunTool(this->Host,
+               { "--inputVolume", Path("rgb.nrrd"), "--outputVolume", Path("o.nrrd"), "--transform", Path("t.h5") }),
       1);
     QCOMPARE(this->Host.GetStandardError(), "Unsupported pixel type rgb in volume " + Path("rgb.nrrd") + "\n");
 
@@ -207,8 +207,8 @@ private slots:
     fourWriter->SetInput(four);
     fourWriter->SetFileName(Path("four.nrrd"));
     fourWriter->Update();
-    QCOMPARE(RunTool(this->Host, { "--inputVolume", Path("four.nrrd"), "--outputVolume", Path("o.nrrd"), "--transform",
-                                   Path("t.h5") }),
+    QCOMPARE(RunTool(this->Host,
+               { "--inputVolume", Path("four.nrrd"), "--outputVolume", Path("o.nrrd"), "--transform", Path("t.h5") }),
       1);
     QVERIFY(this->Host.GetStandardError().empty());
     QVERIFY(!QFile::exists(QString::fromStdString(Path("o.nrrd"))));
@@ -220,8 +220,8 @@ private slots:
     mirror.SetIdentity();
     mirror(0, 0) = -1;
     const std::string input = WriteDirected(Path("mirror.nrrd"), mirror);
-    QCOMPARE(RunTool(this->Host, { "--inputVolume", input, "--outputVolume", Path("mirror-out.nrrd"), "--transform",
-                                   Path("mirror.h5") }),
+    QCOMPARE(RunTool(this->Host,
+               { "--inputVolume", input, "--outputVolume", Path("mirror-out.nrrd"), "--transform", Path("mirror.h5") }),
       1);
     QVERIFY(Contains(this->Host.GetStandardError(), "reflection"));
     QVERIFY(!QFile::exists(QString::fromStdString(Path("mirror-out.nrrd"))));
@@ -232,8 +232,8 @@ private slots:
     shear.SetIdentity();
     shear(0, 1) = 0.3;
     const std::string sheared = WriteDirected(Path("shear.nrrd"), shear);
-    QCOMPARE(RunTool(this->Host, { "--inputVolume", sheared, "--outputVolume", Path("shear-out.nrrd"), "--transform",
-                                   Path("shear.h5") }),
+    QCOMPARE(RunTool(this->Host,
+               { "--inputVolume", sheared, "--outputVolume", Path("shear-out.nrrd"), "--transform", Path("shear.h5") }),
       1);
     QVERIFY(Contains(this->Host.GetStandardError(), "exception caught"));
     QVERIFY(!QFile::exists(QString::fromStdString(Path("shear-out.nrrd"))));

@@ -299,8 +299,8 @@ private slots:
   void sameRewritesAtThePrecisionAsked()
   {
     const auto affine = Affine();
-    QCOMPARE(this->Convert({ affine.GetPointer() }, { "--outputTransformType", "Same", "--outputPrecisionType",
-                                                      "float", "--outputTransform", Path("float.h5") }),
+    QCOMPARE(this->Convert({ affine.GetPointer() }, { "--outputTransformType", "Same", "--outputPrecisionType", "float",
+                                                      "--outputTransform", Path("float.h5") }),
       0);
     const auto floats = ReadTransforms<float>(Path("float.h5"));
     QCOMPARE(floats.size(), std::size_t(1));
@@ -315,8 +315,8 @@ private slots:
     QVERIFY(Contains(this->Host.GetStandardOutput(),
       "Output Transform Type Written to the Disk ==> AffineTransform_float_3_3\n"));
 
-    QCOMPARE(this->Convert({ affine.GetPointer() }, { "--outputTransformType", "Same", "--outputTransform",
-                                                      Path("double.h5") }),
+    QCOMPARE(this->Convert({ affine.GetPointer() },
+               { "--outputTransformType", "Same", "--outputTransform", Path("double.h5") }),
       0);
     const TransformType::Pointer same = ReadFirst(Path("double.h5"));
     QCOMPARE(same->GetTransformTypeAsString(), std::string("AffineTransform_double_3_3"));
@@ -329,20 +329,42 @@ private slots:
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("written");
-    QTest::newRow("translation to versor rigid") << "translation" << "VersorRigid" << "VersorRigid3DTransform";
-    QTest::newRow("translation to scale versor") << "translation" << "ScaleVersor" << "ScaleVersor3DTransform";
-    QTest::newRow("translation to scale skew versor")
-      << "translation" << "ScaleSkewVersor" << "ScaleSkewVersor3DTransform";
-    QTest::newRow("translation to affine") << "translation" << "Affine" << "AffineTransform";
-    QTest::newRow("versor to versor rigid") << "versor" << "VersorRigid" << "VersorRigid3DTransform";
-    QTest::newRow("versor to affine") << "versor" << "Affine" << "AffineTransform";
-    QTest::newRow("versor rigid to scale versor") << "versorRigid" << "ScaleVersor" << "ScaleVersor3DTransform";
-    QTest::newRow("versor rigid to scale skew versor")
-      << "versorRigid" << "ScaleSkewVersor" << "ScaleSkewVersor3DTransform";
-    QTest::newRow("versor rigid to affine") << "versorRigid" << "Affine" << "AffineTransform";
-    QTest::newRow("scale skew versor to affine") << "scaleSkewVersor" << "Affine" << "AffineTransform";
-    QTest::newRow("similarity to affine") << "similarity" << "Affine" << "AffineTransform";
-    QTest::newRow("affine to affine") << "affine" << "Affine" << "AffineTransform";
+    QTest::newRow("translation to versor rigid") << "translation"
+                                                 << "VersorRigid"
+                                                 << "VersorRigid3DTransform";
+    QTest::newRow("translation to scale versor") << "translation"
+                                                 << "ScaleVersor"
+                                                 << "ScaleVersor3DTransform";
+    QTest::newRow("translation to scale skew versor") << "translation"
+                                                      << "ScaleSkewVersor"
+                                                      << "ScaleSkewVersor3DTransform";
+    QTest::newRow("translation to affine") << "translation"
+                                           << "Affine"
+                                           << "AffineTransform";
+    QTest::newRow("versor to versor rigid") << "versor"
+                                            << "VersorRigid"
+                                            << "VersorRigid3DTransform";
+    QTest::newRow("versor to affine") << "versor"
+                                      << "Affine"
+                                      << "AffineTransform";
+    QTest::newRow("versor rigid to scale versor") << "versorRigid"
+                                                  << "ScaleVersor"
+                                                  << "ScaleVersor3DTransform";
+    QTest::newRow("versor rigid to scale skew versor") << "versorRigid"
+                                                       << "ScaleSkewVersor"
+                                                       << "ScaleSkewVersor3DTransform";
+    QTest::newRow("versor rigid to affine") << "versorRigid"
+                                            << "Affine"
+                                            << "AffineTransform";
+    QTest::newRow("scale skew versor to affine") << "scaleSkewVersor"
+                                                 << "Affine"
+                                                 << "AffineTransform";
+    QTest::newRow("similarity to affine") << "similarity"
+                                          << "Affine"
+                                          << "AffineTransform";
+    QTest::newRow("affine to affine") << "affine"
+                                      << "Affine"
+                                      << "AffineTransform";
   }
 
   void linearConversions()
@@ -378,8 +400,8 @@ private slots:
     const std::string output = Path("converted.mat");
     QFile::remove(QString::fromStdString(output));
     QFile::remove(QString::fromStdString(Path("converted_Inverse.h5")));
-    QCOMPARE(this->Convert({ input.GetPointer() }, { "--outputTransformType", type.toStdString(), "--outputTransform",
-                                                     output }),
+    QCOMPARE(this->Convert({ input.GetPointer() },
+               { "--outputTransformType", type.toStdString(), "--outputTransform", output }),
       0);
     const TransformType::Pointer converted = ReadFirst(output);
     QCOMPARE(QString(converted->GetNameOfClass()), written);
@@ -394,7 +416,8 @@ private slots:
     if (source != "translation")
     {
       // The centre is kept.
-      const auto* matrixOffset = dynamic_cast<const itk::MatrixOffsetTransformBase<double, 3, 3>*>(converted.GetPointer());
+      const auto* matrixOffset =
+        dynamic_cast<const itk::MatrixOffsetTransformBase<double, 3, 3>*>(converted.GetPointer());
       QVERIFY(matrixOffset->GetCenter().EuclideanDistanceTo(Centre()) < 1e-12);
     }
   }
@@ -421,25 +444,33 @@ private slots:
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("message");
     QTest::newRow("affine to versor rigid")
-      << "affine" << "VersorRigid"
+      << "affine"
+      << "VersorRigid"
       << "Can't convert transform of type AffineTransform_double_3_3 to VersorRigid3D Transform\n";
     QTest::newRow("affine to scale skew versor")
-      << "affine" << "ScaleSkewVersor"
+      << "affine"
+      << "ScaleSkewVersor"
       << "Can't convert transform of type AffineTransform_double_3_3 to ScaleSkewVersor Transform\n";
     QTest::newRow("scale skew versor to scale versor")
-      << "scaleSkewVersor" << "ScaleVersor"
+      << "scaleSkewVersor"
+      << "ScaleVersor"
       << "Can't convert transform of type ScaleSkewVersor3DTransform_double_3_3 to ScaleVersor Transform\n";
     QTest::newRow("scale skew versor to versor rigid")
-      << "scaleSkewVersor" << "VersorRigid"
+      << "scaleSkewVersor"
+      << "VersorRigid"
       << "Can't convert transform of type ScaleSkewVersor3DTransform_double_3_3 to VersorRigid3D Transform\n";
     QTest::newRow("displacement field to affine")
-      << "field" << "Affine"
+      << "field"
+      << "Affine"
       << "Can't convert transform of type DisplacementFieldTransform_double_3_3 to Affine Transform\n";
     QTest::newRow("composite to affine")
-      << "composite" << "Affine"
+      << "composite"
+      << "Affine"
       << "Input transform is a CompositeTransform! Output transform must be the \"Same\" type!\n";
     QTest::newRow("B-spline without its bulk transform")
-      << "bspline" << "Same" << "Error, the second transform needed for BSplineDeformableTransform is missing.\n";
+      << "bspline"
+      << "Same"
+      << "Error, the second transform needed for BSplineDeformableTransform is missing.\n";
   }
 
   void refusedConversions()
@@ -534,12 +565,18 @@ private slots:
   {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("precision");
-    QTest::newRow("identity") << "identity" << "double";
-    QTest::newRow("translation") << "translation" << "double";
-    QTest::newRow("translation in single precision") << "translation" << "float";
-    QTest::newRow("affine") << "affine" << "double";
-    QTest::newRow("composite") << "composite" << "double";
-    QTest::newRow("B-spline with an affine bulk transform") << "bspline" << "double";
+    QTest::newRow("identity") << "identity"
+                              << "double";
+    QTest::newRow("translation") << "translation"
+                                 << "double";
+    QTest::newRow("translation in single precision") << "translation"
+                                                     << "float";
+    QTest::newRow("affine") << "affine"
+                            << "double";
+    QTest::newRow("composite") << "composite"
+                               << "double";
+    QTest::newRow("B-spline with an affine bulk transform") << "bspline"
+                                                            << "double";
   }
 
   void displacementFieldSamplesTheTransform()
@@ -609,9 +646,9 @@ private slots:
     }
     const std::string field = Path("field.nii.gz");
     QFile::remove(QString::fromStdString(field));
-    QCOMPARE(this->Convert(input, { "--outputTransformType", "DisplacementField", "--outputPrecisionType",
-                                    precision.toStdString(), "--referenceVolume", this->Reference(),
-                                    "--displacementVolume", field }),
+    QCOMPARE(this->Convert(input,
+               { "--outputTransformType", "DisplacementField", "--outputPrecisionType", precision.toStdString(),
+                 "--referenceVolume", this->Reference(), "--displacementVolume", field }),
       0);
     const double error = this->FieldError(truth, field);
     const double tolerance = precision == "float" ? 1e-5 : 1e-4;
@@ -645,11 +682,13 @@ private slots:
   void displacementFieldNeedsItsFiles()
   {
     QCOMPARE(this->Convert({ VersorRigid().GetPointer() }, { "--outputTransformType", "DisplacementField" }), 1);
-    QCOMPARE(this->Host.GetStandardError(), std::string("Missing referenceVolume needed for Displacement Field output\n"));
+    QCOMPARE(this->Host.GetStandardError(),
+      std::string("Missing referenceVolume needed for Displacement Field output\n"));
     QCOMPARE(this->Convert({ VersorRigid().GetPointer() },
                { "--outputTransformType", "DisplacementField", "--referenceVolume", this->Reference() }),
       1);
-    QCOMPARE(this->Host.GetStandardError(), std::string("Missing displacementVolume needed for Displacement Field output\n"));
+    QCOMPARE(this->Host.GetStandardError(),
+      std::string("Missing displacementVolume needed for Displacement Field output\n"));
     QCOMPARE(this->Convert({ VersorRigid().GetPointer() },
                { "--outputTransformType", "DisplacementField", "--referenceVolume", Path("none.nrrd"),
                  "--displacementVolume", Path("neverField.nrrd") }),
@@ -670,8 +709,8 @@ private slots:
     composite->AddTransform(ConstantField(0, 2, 0));
     composite->AddTransform(ConstantField(0, -2, 0));
     const std::string output = Path("merged.h5");
-    QCOMPARE(this->Convert({ composite.GetPointer() }, { "--outputTransformType", "Same", "--outputTransform", output }),
-      0);
+    QCOMPARE(
+      this->Convert({ composite.GetPointer() }, { "--outputTransformType", "Same", "--outputTransform", output }), 0);
     QVERIFY(!Exists(output + "Composite.h5"));
     QVERIFY(Contains(this->Host.GetStandardOutput(), "Converted Transforms are Written to the Disk ==> "
                                                      "CompositeTransform_double_3_3\n"));
@@ -703,8 +742,8 @@ private slots:
     three->AddTransform(ConstantField(-1, 0, 0));
     three->AddTransform(ConstantField(0, 2, 0));
     const std::string unmerged = Path("notMerged.h5");
-    QCOMPARE(this->Convert({ three.GetPointer() }, { "--outputTransformType", "Same", "--outputPrecisionType", "float",
-                                                     "--outputTransform", unmerged }),
+    QCOMPARE(this->Convert({ three.GetPointer() },
+               { "--outputTransformType", "Same", "--outputPrecisionType", "float", "--outputTransform", unmerged }),
       0);
     const auto floats = ReadTransforms<float>(unmerged);
     QCOMPARE(floats.size(), std::size_t(1));

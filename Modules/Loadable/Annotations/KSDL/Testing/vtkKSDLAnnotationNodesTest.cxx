@@ -68,8 +68,7 @@ bool SameImage(vtkImageData* a, vtkImageData* b)
   a->GetDimensions(da);
   b->GetDimensions(db);
   if (da[0] != db[0] || da[1] != db[1] || da[2] != db[2] ||
-      a->GetNumberOfScalarComponents() != b->GetNumberOfScalarComponents() ||
-      a->GetScalarType() != b->GetScalarType())
+      a->GetNumberOfScalarComponents() != b->GetNumberOfScalarComponents() || a->GetScalarType() != b->GetScalarType())
   {
     return false;
   }
@@ -163,7 +162,8 @@ void vtkKSDLAnnotationNodesTest::snapshotKeepsACopyOfItsImage()
   snapshot->SetScreenShot(image);
   QVERIFY(snapshot->GetScreenShot() != image.GetPointer());
   // The caller's image changes (the dialog grabs into it again): the stored one does not.
-  static_cast<unsigned char*>(image->GetScalarPointer())[0] = 255 - static_cast<unsigned char*>(image->GetScalarPointer())[0];
+  static_cast<unsigned char*>(image->GetScalarPointer())[0] =
+    255 - static_cast<unsigned char*>(image->GetScalarPointer())[0];
   QVERIFY(SameImage(snapshot->GetScreenShot(), original));
   QVERIFY(snapshot->GetModifiedSinceRead());
   // Setting the same values again leaves the node as it was.

@@ -51,8 +51,9 @@ void vtkTarnelAnnotationModuleLogicTest::registersTheNodeClasses()
   vtkNew<vtkKSDLScene> scene;
   vtkNew<vtkTarnelAnnotationModuleLogic> logic;
   logic->SetKSDLScene(scene);
-  for (const char* className : { "vtkKSDLAnnotationNode", "vtkKSDLAnnotationDisplayNode", "vtkKSDLAnnotationStorageNode",
-         "vtkKSDLAnnotationHierarchyNode", "vtkKSDLAnnotationSnapshotNode", "vtkKSDLAnnotationSnapshotStorageNode" })
+  for (const char* className :
+    { "vtkKSDLAnnotationNode", "vtkKSDLAnnotationDisplayNode", "vtkKSDLAnnotationStorageNode",
+      "vtkKSDLAnnotationHierarchyNode", "vtkKSDLAnnotationSnapshotNode", "vtkKSDLAnnotationSnapshotStorageNode" })
   {
     QVERIFY2(scene->IsNodeClassRegistered(className), className);
   }
@@ -68,10 +69,14 @@ void vtkTarnelAnnotationModuleLogicTest::createNames_data()
   QTest::addColumn<QStringList>("existing");
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("given name") << QStringList() << "Before surgery" << "Before surgery";
-  QTest::newRow("empty name") << QStringList() << "" << "Screenshot";
-  QTest::newRow("empty name, one taken") << (QStringList() << "Screenshot") << "" << "Screenshot_1";
-  QTest::newRow("given name taken: kept") << (QStringList() << "Shot") << "Shot" << "Shot";
+  QTest::newRow("given name") << QStringList() << "Before surgery"
+                              << "Before surgery";
+  QTest::newRow("empty name") << QStringList() << ""
+                              << "Screenshot";
+  QTest::newRow("empty name, one taken") << (QStringList() << "Screenshot") << ""
+                                         << "Screenshot_1";
+  QTest::newRow("given name taken: kept") << (QStringList() << "Shot") << "Shot"
+                                          << "Shot";
 }
 
 //-----------------------------------------------------------------------------

@@ -104,7 +104,7 @@ vtkKSDLLabelMapVolumeNode* addLabelMap(vtkKSDLScene* scene)
 bool near(const QColor& color, int r, int g, int b, int tolerance = 40)
 {
   return std::abs(color.red() - r) <= tolerance && std::abs(color.green() - g) <= tolerance &&
-    std::abs(color.blue() - b) <= tolerance;
+         std::abs(color.blue() - b) <= tolerance;
 }
 
 /// Pixels of about that colour inside \a area.
@@ -225,12 +225,11 @@ void vtkKSDLColorLegendDisplayableManagerTester::legendOfLabelMapInSliceView()
   const int green = countColor(image, rightHalf(image), 0, 255, 0);
   const int blue = countColor(image, rightHalf(image), 0, 0, 255);
   QVERIFY2(red > 20 && green > 20 && blue > 20,
-           qPrintable(QString("red %1, green %2, blue %3").arg(red).arg(green).arg(blue)));
+    qPrintable(QString("red %1, green %2, blue %3").arg(red).arg(green).arg(blue)));
   QCOMPARE(countColor(image, leftHalf(image), 255, 0, 0), 0);
 
   // A change of the table is followed.
-  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(
-    setup.Volume->GetDisplayNode()->GetColorNode());
+  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(setup.Volume->GetDisplayNode()->GetColorNode());
   table->SetColor(1, 1.0, 1.0, 0.0);
   image = setup.grab();
   QVERIFY(countColor(image, rightHalf(image), 255, 255, 0) > 20);
@@ -297,7 +296,8 @@ void vtkKSDLColorLegendDisplayableManagerTester::colorNamesAsLabels()
   QVERIFY(colors->GetIndexedLookup());
   // The named entries, "background" included.
   QCOMPARE(int(colors->GetNumberOfAnnotatedValues()), 4);
-  QCOMPARE(QString::fromStdString(colors->GetAnnotation(colors->GetAnnotatedValueIndex(vtkVariant(2)))), QString("green"));
+  QCOMPARE(QString::fromStdString(colors->GetAnnotation(colors->GetAnnotatedValueIndex(vtkVariant(2)))),
+    QString("green"));
   // Values again: the label format and count are used.
   legend->SetUseColorNamesForLabels(false);
   legend->SetNumberOfLabels(3);
@@ -307,8 +307,7 @@ void vtkKSDLColorLegendDisplayableManagerTester::colorNamesAsLabels()
   QCOMPARE(actor->GetNumberOfLabels(), 3);
   QCOMPARE(QString(actor->GetLabelFormat()), QString("%.0f"));
   // The colour node's own lookup table keeps its range.
-  vtkKSDLColorTableNode* table =
-    vtkKSDLColorTableNode::SafeDownCast(setup.Volume->GetDisplayNode()->GetColorNode());
+  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(setup.Volume->GetDisplayNode()->GetColorNode());
   QVERIFY(table->GetScalarsToColors() != actor->GetLookupTable());
 }
 
@@ -317,16 +316,26 @@ void vtkKSDLColorLegendDisplayableManagerTester::unsafeLabelFormats_data()
 {
   QTest::addColumn<QString>("format");
   QTest::addColumn<QString>("used");
-  QTest::newRow("precision") << "%.3f" << "%.3f";
-  QTest::newRow("width, flags and text") << "%+08.2e mm" << "%+08.2e mm";
-  QTest::newRow("percent sign") << "%.0f %%" << "%.0f %%";
-  QTest::newRow("a string") << "%s" << "%.1f";
-  QTest::newRow("a write") << "%n" << "%.1f";
-  QTest::newRow("an integer") << "%d" << "%.1f";
-  QTest::newRow("two numbers") << "%f %f" << "%.1f";
-  QTest::newRow("no number") << "value" << "%.1f";
-  QTest::newRow("a huge width") << "%999999f" << "%.1f";
-  QTest::newRow("cut short") << "%." << "%.1f";
+  QTest::newRow("precision") << "%.3f"
+                             << "%.3f";
+  QTest::newRow("width, flags and text") << "%+08.2e mm"
+                                         << "%+08.2e mm";
+  QTest::newRow("percent sign") << "%.0f %%"
+                                << "%.0f %%";
+  QTest::newRow("a string") << "%s"
+                            << "%.1f";
+  QTest::newRow("a write") << "%n"
+                           << "%.1f";
+  QTest::newRow("an integer") << "%d"
+                              << "%.1f";
+  QTest::newRow("two numbers") << "%f %f"
+                               << "%.1f";
+  QTest::newRow("no number") << "value"
+                             << "%.1f";
+  QTest::newRow("a huge width") << "%999999f"
+                                << "%.1f";
+  QTest::newRow("cut short") << "%."
+                             << "%.1f";
 }
 
 //-----------------------------------------------------------------------------
@@ -396,8 +405,7 @@ void vtkKSDLColorLegendDisplayableManagerTester::legendNodeSavedWithScene()
   read->SetLoadFromXMLString(1);
   read->SetSceneXMLString(xml);
   QVERIFY(read->Import());
-  vtkKSDLColorLegendDisplayNode* copy =
-    vtkKSDLColorLegendDisplayNode::SafeDownCast(read->GetNodeByID(legend->GetID()));
+  vtkKSDLColorLegendDisplayNode* copy = vtkKSDLColorLegendDisplayNode::SafeDownCast(read->GetNodeByID(legend->GetID()));
   QVERIFY(copy);
   QCOMPARE(copy->GetOrientation(), int(vtkKSDLColorLegendDisplayNode::Horizontal));
   QCOMPARE(copy->GetPosition()[1], 0.75);
@@ -413,7 +421,7 @@ void vtkKSDLColorLegendDisplayableManagerTester::legendNodeSavedWithScene()
   // It still belongs to its volume.
   QCOMPARE(vtkTarnelColorLogic::GetColorLegendDisplayNode(
              vtkKSDLDisplayableNode::SafeDownCast(read->GetNodeByID(volume->GetID()))),
-           copy);
+    copy);
 }
 
 //-----------------------------------------------------------------------------

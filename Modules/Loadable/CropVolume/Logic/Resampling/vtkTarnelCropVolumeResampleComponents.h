@@ -17,7 +17,7 @@ template <typename T>
 bool ResampleComponents(vtkImageData* input, vtkMatrix4x4* inputIJKToRAS, vtkImageData* output,
   vtkMatrix4x4* outputIJKToInputRAS, int mode, double fillValue, std::string& error);
 
-#define vtkTarnelCropVolumeResamplingInstance(T)                                                              \
+#define vtkTarnelCropVolumeResamplingInstance(T)                                                               \
   template bool ResampleComponents<T>(vtkImageData*, vtkMatrix4x4*, vtkImageData*, vtkMatrix4x4*, int, double, \
     std::string&)
 } // namespace vtkTarnelCropVolumeResampling

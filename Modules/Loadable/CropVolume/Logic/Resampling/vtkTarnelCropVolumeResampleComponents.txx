@@ -93,7 +93,8 @@ bool ResampleComponents(vtkImageData* input, vtkMatrix4x4* inputIJKToRAS, vtkIma
       interpolator = itk::NearestNeighborInterpolateImageFunction<ImageType, double>::New().GetPointer();
       break;
     case vtkKSDLCropVolumeParametersNode::InterpolationWindowedSinc:
-      interpolator = tarnel_itk::MakeWindowedSincInterpolator<ImageType, itk::ConstantBoundaryCondition<ImageType>>('c');
+      interpolator =
+        tarnel_itk::MakeWindowedSincInterpolator<ImageType, itk::ConstantBoundaryCondition<ImageType>>('c');
       break;
     case vtkKSDLCropVolumeParametersNode::InterpolationBSpline:
     {
@@ -115,9 +116,8 @@ bool ResampleComponents(vtkImageData* input, vtkMatrix4x4* inputIJKToRAS, vtkIma
       }
       break;
   }
-  const bool rounded =
-    dynamic_cast<tarnel_itk::HalfOffsetLinearInterpolateImageFunction<ImageType, double>*>(interpolator.GetPointer()) !=
-    nullptr;
+  const bool rounded = dynamic_cast<tarnel_itk::HalfOffsetLinearInterpolateImageFunction<ImageType, double>*>(
+                         interpolator.GetPointer()) != nullptr;
   if (!interpolator)
   {
     error = "no interpolator for this voxel type";
@@ -137,9 +137,10 @@ bool ResampleComponents(vtkImageData* input, vtkMatrix4x4* inputIJKToRAS, vtkIma
   T defaultValue;
   if (std::numeric_limits<T>::is_integer)
   {
-    const double clamped = std::isnan(fillValue) ? 0.0
-                                                 : std::min(std::max(fillValue, double(std::numeric_limits<T>::lowest())),
-                                                     double(std::numeric_limits<T>::max()));
+    const double clamped = std::isnan(fillValue)
+                             ? 0.0
+                             : std::min(std::max(fillValue, double(std::numeric_limits<T>::lowest())),
+                                 double(std::numeric_limits<T>::max()));
     defaultValue = static_cast<T>(std::trunc(clamped));
   }
   else
@@ -148,8 +149,8 @@ bool ResampleComponents(vtkImageData* input, vtkMatrix4x4* inputIJKToRAS, vtkIma
   }
   resample->SetDefaultPixelValue(defaultValue);
   resample->SetTransform(itk::IdentityTransform<double, 3>::New());
-  resample->SetInterpolator(
-    rounded ? interpolator.GetPointer() : tarnel_itk::RoundedForIntegerVoxels<T>(interpolator.GetPointer()).GetPointer());
+  resample->SetInterpolator(rounded ? interpolator.GetPointer()
+                                    : tarnel_itk::RoundedForIntegerVoxels<T>(interpolator.GetPointer()).GetPointer());
   resample->SetInput(component);
 
   const std::size_t outputVoxels = static_cast<std::size_t>(outputDims[0]) * outputDims[1] * outputDims[2];

@@ -12,16 +12,14 @@
 
 namespace
 {
-bool Resample(vtkImageData* input, vtkMatrix4x4* inputIJKToRAS, vtkImageData* output,
-  vtkMatrix4x4* outputIJKToInputRAS, int mode, double fillValue, std::string& error)
+bool Resample(vtkImageData* input, vtkMatrix4x4* inputIJKToRAS, vtkImageData* output, vtkMatrix4x4* outputIJKToInputRAS,
+  int mode, double fillValue, std::string& error)
 {
   switch (input->GetScalarType())
   {
-    vtkTemplateMacro(return vtkTarnelCropVolumeResampling::ResampleComponents<VTK_TT>(
-      input, inputIJKToRAS, output, outputIJKToInputRAS, mode, fillValue, error));
-    default:
-      error = "the input's voxel type cannot be resampled";
-      return false;
+    vtkTemplateMacro(return vtkTarnelCropVolumeResampling::ResampleComponents<VTK_TT>(input, inputIJKToRAS, output,
+      outputIJKToInputRAS, mode, fillValue, error));
+    default: error = "the input's voxel type cannot be resampled"; return false;
   }
 }
 } // namespace

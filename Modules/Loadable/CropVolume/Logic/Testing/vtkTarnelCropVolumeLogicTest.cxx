@@ -35,7 +35,8 @@ namespace
 {
 QString DataFile(const char* name)
 {
-  return qEnvironmentVariable("ITK_EXAMPLES_DATA", "/usr/share/doc/insighttoolkit5-examples/examples/Data") + "/" + name;
+  return qEnvironmentVariable("ITK_EXAMPLES_DATA", "/usr/share/doc/insighttoolkit5-examples/examples/Data") + "/" +
+         name;
 }
 
 vtkKSDLScalarVolumeNode* ReadVolume(vtkKSDLScene* scene, const QString& file, const char* name)
@@ -79,8 +80,8 @@ vtkKSDLMarkupsROINode* AddCentredROI(vtkKSDLScene* scene, vtkKSDLVolumeNode* vol
   return AddROI(scene, center, size);
 }
 
-vtkKSDLCropVolumeParametersNode* AddParameters(
-  vtkKSDLScene* scene, vtkKSDLVolumeNode* input, vtkKSDLMarkupsROINode* roi, bool voxelBased)
+vtkKSDLCropVolumeParametersNode* AddParameters(vtkKSDLScene* scene, vtkKSDLVolumeNode* input,
+  vtkKSDLMarkupsROINode* roi, bool voxelBased)
 {
   vtkNew<vtkKSDLCropVolumeParametersNode> parameters;
   scene->AddNode(parameters);
@@ -194,12 +195,12 @@ void vtkTarnelCropVolumeLogicTester::voxelBasedCropCopiesTheIndexRange_data()
   QTest::addColumn<QVector<int>>("range");    // first i, j, k, last i, j, k asked
   QTest::addColumn<double>("margin");         // box faces, in voxels beyond the outer centres
   QTest::addColumn<QVector<int>>("expected"); // first and last of the result
-  QTest::newRow("faces on voxel boundaries") << QVector<int>{ 10, 20, 30, 40, 60, 50 } << 0.5
-                                             << QVector<int>{ 10, 20, 30, 40, 60, 50 };
-  QTest::newRow("faces near the centres") << QVector<int>{ 5, 7, 9, 30, 31, 32 } << 0.2
-                                          << QVector<int>{ 5, 7, 9, 30, 31, 32 };
-  QTest::newRow("faces through the centres") << QVector<int>{ 3, 4, 5, 13, 14, 15 } << 0.0
-                                             << QVector<int>{ 3, 4, 5, 13, 14, 15 };
+  QTest::newRow("faces on voxel boundaries")
+    << QVector<int>{ 10, 20, 30, 40, 60, 50 } << 0.5 << QVector<int>{ 10, 20, 30, 40, 60, 50 };
+  QTest::newRow("faces near the centres")
+    << QVector<int>{ 5, 7, 9, 30, 31, 32 } << 0.2 << QVector<int>{ 5, 7, 9, 30, 31, 32 };
+  QTest::newRow("faces through the centres")
+    << QVector<int>{ 3, 4, 5, 13, 14, 15 } << 0.0 << QVector<int>{ 3, 4, 5, 13, 14, 15 };
   QTest::newRow("one voxel") << QVector<int>{ 50, 50, 50, 50, 50, 50 } << 0.4 << QVector<int>{ 50, 50, 50, 50, 50, 50 };
   QTest::newRow("beyond the volume") << QVector<int>{ -20, -5, 10, 30, 40, 1000 } << 0.5
                                      << QVector<int>{ 0, 0, 10, 30, 40, -1 };
@@ -290,14 +291,14 @@ void vtkTarnelCropVolumeLogicTester::interpolatedCropMatchesTheResamplingTool_da
   QTest::addColumn<QString>("toolInterpolation");
   QTest::addColumn<double>("scale");
   QTest::addColumn<bool>("isotropic");
-  QTest::newRow("linear, spacing scale 2") << int(vtkKSDLCropVolumeParametersNode::InterpolationLinear) << "linear"
-                                           << 2.0 << false;
-  QTest::newRow("nearest, spacing scale 2") << int(vtkKSDLCropVolumeParametersNode::InterpolationNearestNeighbor)
-                                            << "nn" << 2.0 << false;
+  QTest::newRow("linear, spacing scale 2")
+    << int(vtkKSDLCropVolumeParametersNode::InterpolationLinear) << "linear" << 2.0 << false;
+  QTest::newRow("nearest, spacing scale 2")
+    << int(vtkKSDLCropVolumeParametersNode::InterpolationNearestNeighbor) << "nn" << 2.0 << false;
   QTest::newRow("linear, spacing scale 0.7, isotropic")
     << int(vtkKSDLCropVolumeParametersNode::InterpolationLinear) << "linear" << 0.7 << true;
-  QTest::newRow("B-spline, spacing scale 1.5") << int(vtkKSDLCropVolumeParametersNode::InterpolationBSpline) << "bs"
-                                               << 1.5 << false;
+  QTest::newRow("B-spline, spacing scale 1.5")
+    << int(vtkKSDLCropVolumeParametersNode::InterpolationBSpline) << "bs" << 1.5 << false;
 }
 
 //-----------------------------------------------------------------------------
@@ -352,10 +353,10 @@ void vtkTarnelCropVolumeLogicTester::interpolatedCropMatchesTheResamplingTool()
   }
   const double size3[3] = { double(dims[0]), double(dims[1]), double(dims[2]) };
   QProcess tool;
-  tool.start(TARNEL_RESAMPLE_TOOL,
-    QStringList() << "-i" << toolInterpolation << "-s" << Numbers(spacing, 3) << "-z" << Numbers(size3, 3) << "-O"
-                  << Numbers(origin, 3) << "-d" << Numbers(direction, 9) << "-p"
-                  << "7" << inputFile << toolFile);
+  tool.start(TARNEL_RESAMPLE_TOOL, QStringList() << "-i" << toolInterpolation << "-s" << Numbers(spacing, 3) << "-z"
+                                                 << Numbers(size3, 3) << "-O" << Numbers(origin, 3) << "-d"
+                                                 << Numbers(direction, 9) << "-p"
+                                                 << "7" << inputFile << toolFile);
   QVERIFY(tool.waitForFinished(120000));
   QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
   vtkKSDLScalarVolumeNode* expected = ReadVolume(scene, toolFile, "tool");
@@ -433,8 +434,8 @@ void vtkTarnelCropVolumeLogicTester::turnedBoxCropsTheTurnedBox()
   {
     for (int r = 0; r < 3; ++r)
     {
-      QVERIFY(std::fabs(outputIJKToRAS->GetElement(r, c) / spacing[c] - transform->GetMatrix()->GetElement(r, c)) <
-              1e-9);
+      QVERIFY(
+        std::fabs(outputIJKToRAS->GetElement(r, c) / spacing[c] - transform->GetMatrix()->GetElement(r, c)) < 1e-9);
     }
     QVERIFY(std::fabs(dims[c] * spacing[c] - size[c]) <= spacing[c] * 0.5 + 1e-9);
   }
@@ -596,8 +597,8 @@ void vtkTarnelCropVolumeLogicTester::interpolatedGeometry()
   vtkKSDLMarkupsROINode* roi = AddROI(scene, center, roiSize.data());
   int extent[6];
   double outputSpacing[3];
-  QVERIFY(vtkTarnelCropVolumeLogic::GetInterpolatedCropOutputGeometry(
-    roi, volume, isotropic, scale, extent, outputSpacing));
+  QVERIFY(
+    vtkTarnelCropVolumeLogic::GetInterpolatedCropOutputGeometry(roi, volume, isotropic, scale, extent, outputSpacing));
   for (int i = 0; i < 3; ++i)
   {
     QCOMPARE(extent[2 * i], 0);
@@ -606,8 +607,8 @@ void vtkTarnelCropVolumeLogicTester::interpolatedGeometry()
   }
   // The grid is centred on the box.
   vtkNew<vtkMatrix4x4> ijkToWorld;
-  QVERIFY(vtkTarnelCropVolumeLogic::GetInterpolatedCropOutputIJKToWorld(
-    roi, volume, isotropic, scale, extent, ijkToWorld));
+  QVERIFY(
+    vtkTarnelCropVolumeLogic::GetInterpolatedCropOutputIJKToWorld(roi, volume, isotropic, scale, extent, ijkToWorld));
   const double middle[4] = { 0.5 * extent[1], 0.5 * extent[3], 0.5 * extent[5], 1.0 };
   double world[4];
   ijkToWorld->MultiplyPoint(middle, world);
@@ -729,7 +730,7 @@ void vtkTarnelCropVolumeLogicTester::applyMakesAndReusesTheOutput()
   QCOMPARE(outputDisplay->GetLevel(), inputLevel);
   QCOMPARE(outputDisplay->GetAutoWindowLevel(), 0);
   QCOMPARE(QString(outputDisplay->GetColorNodeID() ? outputDisplay->GetColorNodeID() : ""),
-           QString(inputDisplay->GetColorNodeID() ? inputDisplay->GetColorNodeID() : ""));
+    QString(inputDisplay->GetColorNodeID() ? inputDisplay->GetColorNodeID() : ""));
   QVERIFY(logic->GetLastErrorMessage().empty());
   QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), volumes + 1);
   // Again into the same output, with a larger box.

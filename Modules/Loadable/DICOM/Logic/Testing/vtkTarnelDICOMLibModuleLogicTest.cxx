@@ -127,15 +127,17 @@ void compareWithToolkit(vtkTarnelDICOMScalarVolumeReader* reader, double toleran
     double scale = 1;
     if (column == 2 && dimensions[2] == 1)
     {
-      scale = std::sqrt(std::pow(matrix->GetElement(0, 2), 2) + std::pow(matrix->GetElement(1, 2), 2)
-        + std::pow(matrix->GetElement(2, 2), 2)) / reference->GetSpacing()[2];
+      scale = std::sqrt(std::pow(matrix->GetElement(0, 2), 2) + std::pow(matrix->GetElement(1, 2), 2) +
+                        std::pow(matrix->GetElement(2, 2), 2)) /
+              reference->GetSpacing()[2];
     }
     for (int row = 0; row < 3; ++row)
     {
       const double lps = reference->GetDirection()[row][column] * reference->GetSpacing()[column] * scale;
       const double ras = (row < 2 ? -1 : 1) * lps;
       QVERIFY2(std::abs(matrix->GetElement(row, column) - ras) < 1e-4,
-        qPrintable(QString("matrix %1,%2: %3 vs %4").arg(row).arg(column).arg(matrix->GetElement(row, column)).arg(ras)));
+        qPrintable(
+          QString("matrix %1,%2: %3 vs %4").arg(row).arg(column).arg(matrix->GetElement(row, column)).arg(ras)));
     }
     const double origin = (column < 2 ? -1 : 1) * reference->GetOrigin()[column];
     QVERIFY(std::abs(matrix->GetElement(column, 3) - origin) < 1e-3);
@@ -186,9 +188,9 @@ bool setAttribute(const QString& fileName, const DcmTagKey& key, const char* val
 {
   DcmFileFormat file;
   const QByteArray name = fileName.toUtf8();
-  return file.loadFile(name.constData()).good() && file.loadAllDataIntoMemory().good()
-    && file.getDataset()->putAndInsertString(key, value).good()
-    && file.saveFile(name.constData(), EXS_LittleEndianExplicit).good();
+  return file.loadFile(name.constData()).good() && file.loadAllDataIntoMemory().good() &&
+         file.getDataset()->putAndInsertString(key, value).good() &&
+         file.saveFile(name.constData(), EXS_LittleEndianExplicit).good();
 }
 } // namespace
 
@@ -305,14 +307,22 @@ private slots:
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reference");
     QTest::addColumn<int>("voxels");
-    QTest::newRow("explicit big endian") << "MR_small_bigendian.dcm" << "MR_small.dcm" << 64 * 64;
-    QTest::newRow("implicit little endian") << "MR_small_implicit.dcm" << "MR_small.dcm" << 64 * 64;
-    QTest::newRow("RLE") << "MR_small_RLE.dcm" << "MR_small.dcm" << 64 * 64;
-    QTest::newRow("JPEG 2000 lossless") << "MR_small_jp2klossless.dcm" << "MR_small.dcm" << 64 * 64;
-    QTest::newRow("JPEG-LS lossless") << "MR_small_jpeg_ls_lossless.dcm" << "MR_small.dcm" << 64 * 64;
-    QTest::newRow("padded") << "MR_small_padded.dcm" << "MR_small.dcm" << 64 * 64;
-    QTest::newRow("32 bits, explicit big endian") << "rtdose_expb_1frame.dcm" << "rtdose_1frame.dcm" << 10 * 10;
-    QTest::newRow("32 bits, RLE") << "rtdose_rle_1frame.dcm" << "rtdose_1frame.dcm" << 10 * 10;
+    QTest::newRow("explicit big endian") << "MR_small_bigendian.dcm"
+                                         << "MR_small.dcm" << 64 * 64;
+    QTest::newRow("implicit little endian") << "MR_small_implicit.dcm"
+                                            << "MR_small.dcm" << 64 * 64;
+    QTest::newRow("RLE") << "MR_small_RLE.dcm"
+                         << "MR_small.dcm" << 64 * 64;
+    QTest::newRow("JPEG 2000 lossless") << "MR_small_jp2klossless.dcm"
+                                        << "MR_small.dcm" << 64 * 64;
+    QTest::newRow("JPEG-LS lossless") << "MR_small_jpeg_ls_lossless.dcm"
+                                      << "MR_small.dcm" << 64 * 64;
+    QTest::newRow("padded") << "MR_small_padded.dcm"
+                            << "MR_small.dcm" << 64 * 64;
+    QTest::newRow("32 bits, explicit big endian") << "rtdose_expb_1frame.dcm"
+                                                  << "rtdose_1frame.dcm" << 10 * 10;
+    QTest::newRow("32 bits, RLE") << "rtdose_rle_1frame.dcm"
+                                  << "rtdose_1frame.dcm" << 10 * 10;
   }
 
   void transferSyntaxes()
@@ -414,7 +424,8 @@ private slots:
     {
       for (int column = 0; column < 4; ++column)
       {
-        QVERIFY(std::abs(reader->GetIJKToRASMatrix()->GetElement(row, column) - expected->GetElement(row, column)) < 1e-4);
+        QVERIFY(
+          std::abs(reader->GetIJKToRASMatrix()->GetElement(row, column) - expected->GetElement(row, column)) < 1e-4);
       }
     }
     QCOMPARE(reader->GetOutput()->GetScalarType(), scalarType == VTK_FLOAT ? VTK_FLOAT : scalarType);
@@ -465,18 +476,26 @@ private slots:
     QTest::addColumn<QString>("attribute");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("NaN pixel spacing") << "PixelSpacing" << "NaN\\1"
+    QTest::newRow("NaN pixel spacing") << "PixelSpacing"
+                                       << "NaN\\1"
                                        << "its pixel spacing (NaN\\1) is not 2 finite numbers";
-    QTest::newRow("infinite pixel spacing") << "PixelSpacing" << "1\\inf"
+    QTest::newRow("infinite pixel spacing") << "PixelSpacing"
+                                            << "1\\inf"
                                             << "its pixel spacing (1\\inf) is not 2 finite numbers";
-    QTest::newRow("zero pixel spacing") << "PixelSpacing" << "0\\1" << "its pixel spacing (0\\1) is not positive";
-    QTest::newRow("negative pixel spacing") << "PixelSpacing" << "-0.5\\0.5"
+    QTest::newRow("zero pixel spacing") << "PixelSpacing"
+                                        << "0\\1"
+                                        << "its pixel spacing (0\\1) is not positive";
+    QTest::newRow("negative pixel spacing") << "PixelSpacing"
+                                            << "-0.5\\0.5"
                                             << "its pixel spacing (-0.5\\0.5) is not positive";
-    QTest::newRow("skewed orientation") << "ImageOrientationPatient" << "1\\0\\0\\0.5\\0.8660254\\0"
+    QTest::newRow("skewed orientation") << "ImageOrientationPatient"
+                                        << "1\\0\\0\\0.5\\0.8660254\\0"
                                         << "is not two perpendicular unit vectors";
-    QTest::newRow("scaled orientation") << "ImageOrientationPatient" << "2\\0\\0\\0\\1\\0"
+    QTest::newRow("scaled orientation") << "ImageOrientationPatient"
+                                        << "2\\0\\0\\0\\1\\0"
                                         << "is not two perpendicular unit vectors";
-    QTest::newRow("position not finite") << "ImagePositionPatient" << "0\\nan\\0"
+    QTest::newRow("position not finite") << "ImagePositionPatient"
+                                         << "0\\nan\\0"
                                          << "its image position (0\\nan\\0) is not 3 finite numbers";
   }
 
@@ -485,9 +504,9 @@ private slots:
     QFETCH(QString, attribute);
     QFETCH(QString, value);
     QFETCH(QString, reason);
-    const DcmTagKey key = attribute == "PixelSpacing" ? DCM_PixelSpacing
-      : attribute == "ImagePositionPatient"           ? DCM_ImagePositionPatient
-                                                      : DCM_ImageOrientationPatient;
+    const DcmTagKey key = attribute == "PixelSpacing"           ? DCM_PixelSpacing
+                          : attribute == "ImagePositionPatient" ? DCM_ImagePositionPatient
+                                                                : DCM_ImageOrientationPatient;
     const QString folder = this->folder("geometry");
     QStringList files;
     for (int i = 1; i <= 2; ++i)
@@ -536,8 +555,10 @@ private slots:
   {
     QTest::addColumn<QString>("secondPosition");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("repeated position") << "0\\0\\0" << "two images lie at the same position";
-    QTest::newRow("one plane") << "40\\0\\0" << "two images lie side by side in one plane";
+    QTest::newRow("repeated position") << "0\\0\\0"
+                                       << "two images lie at the same position";
+    QTest::newRow("one plane") << "40\\0\\0"
+                               << "two images lie side by side in one plane";
   }
 
   void stackProblemsTold()
@@ -733,8 +754,9 @@ private slots:
     {
       scalars->SetTuple1(i, std::round(low + (high - low) * double(i) / double(count - 1)));
     }
-    const QStringList files = this->writeSeries(QString("narrow%1").arg(QTest::currentDataTag()).replace(' ', '_')
-      .replace(',', '_'), volume, obliqueMatrix(), { { "Modality", "CT" } });
+    const QStringList files =
+      this->writeSeries(QString("narrow%1").arg(QTest::currentDataTag()).replace(' ', '_').replace(',', '_'), volume,
+        obliqueMatrix(), { { "Modality", "CT" } });
     QCOMPARE(files.size(), 3);
     DcmFileFormat file;
     QVERIFY(file.loadFile(files.at(0).toUtf8().constData()).good());

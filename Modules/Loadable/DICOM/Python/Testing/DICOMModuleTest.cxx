@@ -21,8 +21,8 @@ class DICOMModuleTest : public QObject
     QString output;
     QProcessEnvironment extra;
     extra.insert("PYTHONPATH", DICOM_MODULE_TEST_DATA);
-    const int status =
-      qTarnelRunProgramScript(TARNEL_PROGRAM, QString(DICOM_MODULE_TEST_DATA) + "/" + script, dir.path(), output, extra);
+    const int status = qTarnelRunProgramScript(TARNEL_PROGRAM, QString(DICOM_MODULE_TEST_DATA) + "/" + script,
+      dir.path(), output, extra);
     QVERIFY2(status == 0, qPrintable(output.right(6000)));
     QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output.right(6000)));
   }

@@ -162,8 +162,8 @@ private slots:
     QVERIFY2(!libraryLoaded(TARNEL_DICOM_WIDGETS_LIBRARY), "loaded with the plug-in");
     run(QString("MODULES = %1\n")
           .arg(qTarnelCorePythonManager::toPythonStringLiteral(
-            QString(TARNEL_BINARY_DIR) + "/lib/Tarnel-5.12/qt-loadable-modules"))
-      + AnyDataPlugin);
+            QString(TARNEL_BINARY_DIR) + "/lib/Tarnel-5.12/qt-loadable-modules")) +
+        AnyDataPlugin);
     this->installModalRunner();
   }
 
@@ -213,7 +213,7 @@ private slots:
       texts << action->text();
     }
     QCOMPARE(texts, (QStringList{ "Create child study", "Convert folder to subject", "Convert folder to study",
-                       "Export to DICOM..." }));
+                      "Export to DICOM..." }));
     QCOMPARE(this->Plugin->sceneContextMenuActions().size(), 1);
     QCOMPARE(this->Plugin->sceneContextMenuActions().at(0)->text(), QString("Create new subject"));
     QCOMPARE(this->Plugin->sceneContextMenuActions().at(0)->property("section").toDouble(), 100.20);
@@ -330,8 +330,7 @@ private slots:
     this->Opened.clear();
     this->Answer = QMessageBox::Ok;
     QVERIFY(QMetaObject::invokeMethod(this->Plugin, "openDICOMExportDialog"));
-    QCOMPARE(this->Opened,
-      (QStringList{ "question: Create new patient and study for DICOM export?", "DICOM Export" }));
+    QCOMPARE(this->Opened, (QStringList{ "question: Create new patient and study for DICOM export?", "DICOM Export" }));
     const vtkIdType study = sh->GetItemParent(model);
     QVERIFY(sh->IsItemLevel(study, "Study"));
     QVERIFY(QString::fromStdString(sh->GetItemName(study)).startsWith("No study description ("));

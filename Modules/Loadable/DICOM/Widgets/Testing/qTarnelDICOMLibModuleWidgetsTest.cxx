@@ -107,8 +107,8 @@ Hierarchy makeHierarchy(int seriesCount, const QStringList& names = QStringList(
       voxels[v] = static_cast<short>(v * 3 - 40);
     }
     const QString name = names.value(i, QString("Volume %1").arg(i + 1));
-    vtkKSDLScalarVolumeNode* volume = vtkKSDLScalarVolumeNode::SafeDownCast(
-      scene()->AddNewNodeByClass("vtkKSDLScalarVolumeNode", name.toStdString()));
+    vtkKSDLScalarVolumeNode* volume =
+      vtkKSDLScalarVolumeNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLScalarVolumeNode", name.toStdString()));
     volume->SetAndObserveImageData(image);
     vtkIdType item = sh->GetItemByDataNode(volume);
     if (!item)
@@ -389,7 +389,7 @@ private slots:
     QTableWidget* table = tableOf(editor);
     // Five patient tags, five study tags, one series section.
     QCOMPARE(column(table, 0).mid(0, 7), (QStringList{ "Patient tag name", "PatientName", "PatientID", "PatientSex",
-                                              "PatientBirthDate", "PatientComments", "Study tag name" }));
+                                           "PatientBirthDate", "PatientComments", "Study tag name" }));
     QCOMPARE(table->item(6, 0)->text(), QString("Study tag name"));
     QCOMPARE(table->item(12, 0)->text(), QString("'Volume 1' series tag name"));
     QCOMPARE(table->item(13, 0)->text(), QString("Modality"));
@@ -415,8 +415,8 @@ private slots:
     sh->SetItemAttribute(h.Patient, "DICOM.", "bare prefix");
     sh->SetItemAttribute(h.Series[1], "DICOM.SeriesDescription", "Stored on the item");
     QObject owner;
-    qTarnelDICOMExportable* first = exportableFor(
-      h.Series[0], &owner, { { "SeriesNumber", "3" }, { "PatientName", "From the plug-in" }, { "Modality", "CT" } });
+    qTarnelDICOMExportable* first = exportableFor(h.Series[0], &owner,
+      { { "SeriesNumber", "3" }, { "PatientName", "From the plug-in" }, { "Modality", "CT" } });
     qTarnelDICOMExportable* second =
       exportableFor(h.Series[1], &owner, { { "SeriesDescription", "From the plug-in" } });
     qTarnelDICOMTagEditorWidget editor;
@@ -474,9 +474,12 @@ private slots:
   {
     QTest::addColumn<QString>("itemName");
     QTest::addColumn<QString>("renamed");
-    QTest::newRow("name and ID") << "Anonymous (ABCDEF)" << "Roe Rick (XY1)";
-    QTest::newRow("name") << "Anonymous" << "Roe Rick";
-    QTest::newRow("own name") << "My subject" << "My subject";
+    QTest::newRow("name and ID") << "Anonymous (ABCDEF)"
+                                 << "Roe Rick (XY1)";
+    QTest::newRow("name") << "Anonymous"
+                          << "Roe Rick";
+    QTest::newRow("own name") << "My subject"
+                              << "My subject";
   }
 
   void tagEditorRenamesThePatientItem()
@@ -596,9 +599,8 @@ private slots:
     qTarnelDICOMExportDialog next;
     next.setKSDLScene(scene());
     bool checked = false;
-    this->runDialog(next, h.Series[0], [&](QDialog* window) {
-      checked = window->findChild<QCheckBox*>("ExportToFolderCheckBox")->isChecked();
-    });
+    this->runDialog(next, h.Series[0],
+      [&](QDialog* window) { checked = window->findChild<QCheckBox*>("ExportToFolderCheckBox")->isChecked(); });
     QVERIFY(checked);
     settings()->setValue("DICOM/ExportToFolder", false);
   }
@@ -607,8 +609,10 @@ private slots:
   {
     QTest::addColumn<QString>("plugin");
     QTest::addColumn<QString>("message");
-    QTest::newRow("error text") << "BetaPlugin" << "Beta cannot write this";
-    QTest::newRow("exception") << "GammaPlugin" << "DICOM export failed. See application log for details";
+    QTest::newRow("error text") << "BetaPlugin"
+                                << "Beta cannot write this";
+    QTest::newRow("exception") << "GammaPlugin"
+                               << "DICOM export failed. See application log for details";
   }
 
   void dialogReportsFailingPlugins()
@@ -691,7 +695,8 @@ private slots:
       window->findChild<QCheckBox*>("ExportToFolderCheckBox")->setChecked(false);
       window->findChild<QPushButton*>("ExportButton")->click();
     });
-    QCOMPARE(this->Boxes, QStringList{ "Export successful: DICOM dataset successfully exported to the DICOM database" });
+    QCOMPARE(this->Boxes,
+      QStringList{ "Export successful: DICOM dataset successfully exported to the DICOM database" });
     QCOMPARE(eval("updates").toStringList(), (QStringList{ "select DICOM", "update" }));
     QCOMPARE(database->patients().size(), 1);
     QCOMPARE(database->nameForPatient(database->patients().at(0)), QString("Database^Patient"));
@@ -740,11 +745,16 @@ private slots:
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("unchanged");
-    QTest::newRow("closed") << true << "close" << "3" << true;
-    QTest::newRow("closed, tags not saved") << false << "close" << "3" << true;
-    QTest::newRow("exported, tags saved") << true << "export" << "4" << false;
-    QTest::newRow("exported, tags not saved") << false << "export" << "3" << true;
-    QTest::newRow("edited with the tags saved, then closed") << true << "edit" << "4" << false;
+    QTest::newRow("closed") << true << "close"
+                            << "3" << true;
+    QTest::newRow("closed, tags not saved") << false << "close"
+                                            << "3" << true;
+    QTest::newRow("exported, tags saved") << true << "export"
+                                          << "4" << false;
+    QTest::newRow("exported, tags not saved") << false << "export"
+                                              << "3" << true;
+    QTest::newRow("edited with the tags saved, then closed") << true << "edit"
+                                                             << "4" << false;
   }
 
   void dialogProposedSeriesNumber()
@@ -847,14 +857,20 @@ private slots:
     QTest::addColumn<QString>("logged");
     QTest::addColumn<QString>("examined");
     QTest::addColumn<QString>("told");
-    QTest::newRow("data at top level") << "data at top level" << "AlphaPlugin" << "No patient found"
+    QTest::newRow("data at top level") << "data at top level"
+                                       << "AlphaPlugin"
+                                       << "No patient found"
                                        << "No patient found"
                                        << "Nothing to export: the selected data must be under a study item";
-    QTest::newRow("a patient item") << "patient" << "AlphaPlugin" << "Can only export data node or study item"
+    QTest::newRow("a patient item") << "patient"
+                                    << "AlphaPlugin"
+                                    << "Can only export data node or study item"
                                     << "Select a data node or a study to export."
                                     << "Nothing to export: select a data node or a study";
     QTest::newRow("data no plug-in exports")
-      << "placed data" << "NothingPlugin" << ""
+      << "placed data"
+      << "NothingPlugin"
+      << ""
       << "No DICOM plug-in can export 'Volume 1'. Data that can be exported: tables of the other kind."
       << "Nothing to export: No DICOM plug-in can export 'Volume 1'. Data that can be exported: tables of the other "
          "kind.";
@@ -918,9 +934,8 @@ private slots:
     dialog.setKSDLScene(scene());
     int rows = -1;
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("Can only export data node or study item"));
-    this->runDialog(dialog, h.Patient, [&](QDialog* window) {
-      rows = window->findChild<QListWidget*>("ExportablesListWidget")->count();
-    });
+    this->runDialog(dialog, h.Patient,
+      [&](QDialog* window) { rows = window->findChild<QListWidget*>("ExportablesListWidget")->count(); });
     QCOMPARE(rows, 0);
   }
 };

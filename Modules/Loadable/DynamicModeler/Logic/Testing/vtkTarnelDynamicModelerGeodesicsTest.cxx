@@ -168,7 +168,7 @@ vtkIdType ClosestPoint(vtkPolyData* polyData, const double position[3])
 
 /// Runs the distance filter from \a seeds and returns the distance array.
 vtkSmartPointer<vtkFloatArray> March(vtkFastMarchingGeodesicDistance* filter, vtkPolyData* surface,
-                                     std::initializer_list<vtkIdType> seeds)
+  std::initializer_list<vtkIdType> seeds)
 {
   vtkNew<vtkIdList> seedList;
   for (vtkIdType seed : seeds)
@@ -231,7 +231,8 @@ void MeshFromPolyData(FMG::FMG_Mesh& mesh, vtkPolyData* surface)
     polys->GetCellAtId(c, ids);
     FMG::FMG_Face* face = mesh.CreateNewFace();
     face->SetVertex(mesh.GetVertex(static_cast<std::uint32_t>(ids->GetId(0))),
-      mesh.GetVertex(static_cast<std::uint32_t>(ids->GetId(1))), mesh.GetVertex(static_cast<std::uint32_t>(ids->GetId(2))));
+      mesh.GetVertex(static_cast<std::uint32_t>(ids->GetId(1))),
+      mesh.GetVertex(static_cast<std::uint32_t>(ids->GetId(2))));
     face->SetID(static_cast<std::uint64_t>(c));
     mesh.SetFace(static_cast<std::uint32_t>(c), face);
   }
@@ -308,8 +309,7 @@ vtkKSDLMarkupsFiducialNode* AddPoints(vtkKSDLScene* scene, const std::vector<std
 
 /// A "Select by points" node on \a model and \a points with the two outputs.
 vtkKSDLDynamicModelerNode* AddSelectNode(vtkKSDLScene* scene, vtkKSDLModelNode* model, vtkKSDLNode* points,
-                                         vtkKSDLModelNode* scalars, vtkKSDLModelNode* faces, double distance,
-                                         const char* algorithm)
+  vtkKSDLModelNode* scalars, vtkKSDLModelNode* faces, double distance, const char* algorithm)
 {
   vtkNew<vtkKSDLDynamicModelerNode> newNode;
   vtkKSDLDynamicModelerNode* node = vtkKSDLDynamicModelerNode::SafeDownCast(scene->AddNode(newNode));
@@ -886,7 +886,8 @@ void vtkTarnelDynamicModelerGeodesicsTester::meshCurvatureOfSphere()
   mesh.BuildCurvatureData();
   // The vertex areas tile the surface.
   QVERIFY(std::fabs(FMG::FMG_Vertex::rTotalArea_ - areaBefore - mesh.GetArea()) < 1e-6 * mesh.GetArea());
-  QVERIFY(std::fabs(mesh.GetArea() - 4.0 * vtkMath::Pi() * radius * radius) < 0.02 * 4.0 * vtkMath::Pi() * radius * radius);
+  QVERIFY(
+    std::fabs(mesh.GetArea() - 4.0 * vtkMath::Pi() * radius * radius) < 0.02 * 4.0 * vtkMath::Pi() * radius * radius);
   for (std::uint32_t v = 0; v < mesh.GetNbrVertex(); ++v)
   {
     FMG::FMG_Vertex* vertex = mesh.GetVertex(v);
@@ -933,7 +934,7 @@ void vtkTarnelDynamicModelerGeodesicsTester::marchingTwoFronts()
     double p[3];
     grid->GetPoint(i, p);
     const double expected = std::min(std::sqrt(vtkMath::Distance2BetweenPoints(p, cornerA)),
-                                     std::sqrt(vtkMath::Distance2BetweenPoints(p, cornerB)));
+      std::sqrt(vtkMath::Distance2BetweenPoints(p, cornerB)));
     worst = std::max(worst, std::fabs(distances->GetValue(i) - expected));
     // Away from the bisector each point belongs to the nearer corner's front.
     const double toA = std::sqrt(vtkMath::Distance2BetweenPoints(p, cornerA));
@@ -941,7 +942,7 @@ void vtkTarnelDynamicModelerGeodesicsTester::marchingTwoFronts()
     if (std::fabs(toA - toB) > 1.0)
     {
       QCOMPARE(mesh->GetGeodesicVertex(static_cast<std::uint32_t>(i))->GetFront(),
-               mesh->GetGeodesicVertex(static_cast<std::uint32_t>(toA < toB ? a : b)));
+        mesh->GetGeodesicVertex(static_cast<std::uint32_t>(toA < toB ? a : b)));
     }
     double other = 0.0;
     if (mesh->GetGeodesicVertex(static_cast<std::uint32_t>(i))->GetFirstOtherFront(other))
@@ -954,7 +955,7 @@ void vtkTarnelDynamicModelerGeodesicsTester::marchingTwoFronts()
   QVERIFY2(worst < 0.28, qPrintable(QString("worst error %1").arg(worst)));
   QVERIFY(sharedFronts > 0);
   QCOMPARE(mesh->GetGeodesicVertex(static_cast<std::uint32_t>(a))->GetFront(),
-           mesh->GetGeodesicVertex(static_cast<std::uint32_t>(a)));
+    mesh->GetGeodesicVertex(static_cast<std::uint32_t>(a)));
 }
 
 //-----------------------------------------------------------------------------
@@ -967,10 +968,9 @@ void vtkTarnelDynamicModelerGeodesicsTester::marchingFrontOrder_data()
   QTest::addColumn<std::vector<int>>("frozen");
   QTest::newRow("in order") << 4 << std::vector<int>{ 0, 1, 2, 3 } << std::vector<int>{ 0, 1, 2, 3 };
   QTest::newRow("reversed") << 4 << std::vector<int>{ 3, 2, 1, 0 } << std::vector<int>{ 3, 2, 1, 0 };
-  QTest::newRow("added again goes last")
-    << 5 << std::vector<int>{ 4, 0, 2, 1, 3, 0 } << std::vector<int>{ 4, 2, 1, 3, 0 };
-  QTest::newRow("first added again twice")
-    << 3 << std::vector<int>{ 0, 1, 2, 0, 1, 0 } << std::vector<int>{ 2, 1, 0 };
+  QTest::newRow("added again goes last") << 5 << std::vector<int>{ 4, 0, 2, 1, 3, 0 }
+                                         << std::vector<int>{ 4, 2, 1, 3, 0 };
+  QTest::newRow("first added again twice") << 3 << std::vector<int>{ 0, 1, 2, 0, 1, 0 } << std::vector<int>{ 2, 1, 0 };
   std::vector<int> many;
   std::vector<int> manyFrozen;
   for (int i = 0; i < 300; ++i)
@@ -1100,7 +1100,7 @@ void vtkTarnelDynamicModelerGeodesicsTester::marchingFreezesInDistanceOrder()
   for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i)
   {
     QCOMPARE(static_cast<float>(marched->GetGeodesicVertex(static_cast<std::uint32_t>(i))->GetDistance()),
-             distances->GetValue(i));
+      distances->GetValue(i));
   }
 }
 
@@ -1199,7 +1199,7 @@ void vtkTarnelDynamicModelerGeodesicsTester::distanceOnSphere()
   }
   QVERIFY2(worst < 0.01 * halfCircle, qPrintable(QString("worst error %1 of %2").arg(worst).arg(halfCircle)));
   QVERIFY2(std::fabs(filter->GetMaximumDistance() - halfCircle) < 0.01 * halfCircle,
-           qPrintable(QString("farthest %1 of %2").arg(filter->GetMaximumDistance()).arg(halfCircle)));
+    qPrintable(QString("farthest %1 of %2").arg(filter->GetMaximumDistance()).arg(halfCircle)));
 }
 
 //-----------------------------------------------------------------------------
@@ -1279,7 +1279,7 @@ void vtkTarnelDynamicModelerGeodesicsTester::distanceExclusionAndWeights()
   const float plainFar = plain->GetValue(far);
   // Across the grid's diagonals from a point: within 6 %.
   QVERIFY2(std::fabs(plainFar - 10.0f * std::sqrt(2.0f)) < 0.06f * 10.0f * std::sqrt(2.0f),
-           qPrintable(QString::number(plainFar)));
+    qPrintable(QString::number(plainFar)));
 
   // A wall of excluded points along x = 5 for y < 9: the wave goes round it.
   vtkNew<vtkIdList> wall;
@@ -1433,7 +1433,7 @@ void vtkTarnelDynamicModelerGeodesicsTester::pathOnSphere()
   // The end on a tilted great circle through the start.
   const double tilt = lift > 0.0 ? 0.7 : 0.3;
   const double endPosition[3] = { radius * std::cos(radians), radius * std::sin(radians) * std::cos(tilt),
-                                  radius * std::sin(radians) * std::sin(tilt) };
+    radius * std::sin(radians) * std::sin(tilt) };
   const vtkIdType begin = ClosestPoint(sphere, startPosition);
   const vtkIdType seed = ClosestPoint(sphere, endPosition);
   double a[3];
@@ -1454,7 +1454,7 @@ void vtkTarnelDynamicModelerGeodesicsTester::pathOnSphere()
   QVERIFY(output->GetNumberOfPoints() > 2);
   const double length = path->GetGeodesicLength();
   QVERIFY2(std::fabs(length - expected) < tolerance * expected,
-           qPrintable(QString("path length %1, great circle %2").arg(length).arg(expected)));
+    qPrintable(QString("path length %1, great circle %2").arg(length).arg(expected)));
   // The path along the mesh's edges is a path on the surface too: the
   // marched one is no longer.
   vtkNew<vtkDijkstraGraphGeodesicPath> edges;
@@ -1487,8 +1487,7 @@ void vtkTarnelDynamicModelerGeodesicsTester::pathOnSphere()
     QVERIFY(std::fabs(vtkMath::Norm(p) - radius) < 0.01 * radius);
   }
   // The path's own length agrees with the marched distance at the begin.
-  vtkFloatArray* distances =
-    vtkFloatArray::SafeDownCast(path->GetGeodesic()->GetOutput()->GetPointData()->GetArray(0));
+  vtkFloatArray* distances = vtkFloatArray::SafeDownCast(path->GetGeodesic()->GetOutput()->GetPointData()->GetArray(0));
   Q_UNUSED(distances);
   QCOMPARE(path->GetFirstOrderPathPointIds()->GetNumberOfIds(), 2 * output->GetNumberOfPoints());
 }
@@ -1551,7 +1550,8 @@ void vtkTarnelDynamicModelerGeodesicsTester::pathOrders()
   QVERIFY(std::fabs(length - path->GetGeodesicLength()) < 1e-9);
   // A vertex path is a bit longer than the great circle, not much.
   QVERIFY(path->GetGeodesicLength() > 0.999 * 5.0 * vtkMath::Pi());
-  QVERIFY2(path->GetGeodesicLength() < 1.2 * 5.0 * vtkMath::Pi(), qPrintable(QString::number(path->GetGeodesicLength())));
+  QVERIFY2(path->GetGeodesicLength() < 1.2 * 5.0 * vtkMath::Pi(),
+    qPrintable(QString::number(path->GetGeodesicLength())));
 
   // The setter clamps.
   path->SetInterpolationOrder(5);
@@ -1689,8 +1689,7 @@ void vtkTarnelDynamicModelerGeodesicsTester::selectGeodesic()
   vtkKSDLMarkupsFiducialNode* points = AddPoints(scene, { { 12.0, 0.0, 0.0 } });
   vtkKSDLModelNode* scalars = withScalars ? AddModel(scene, "scalars", nullptr) : nullptr;
   vtkKSDLModelNode* faces = AddModel(scene, "faces", nullptr);
-  vtkKSDLDynamicModelerNode* node =
-    AddSelectNode(scene, model, points, scalars, faces, distance, "GeodesicDistance");
+  vtkKSDLDynamicModelerNode* node = AddSelectNode(scene, model, points, scalars, faces, distance, "GeodesicDistance");
   vtkNew<vtkTarnelDynamicModelerSelectByPointsTool> tool;
   QVERIFY(tool->Run(node));
 
@@ -1878,8 +1877,7 @@ void vtkTarnelDynamicModelerGeodesicsTester::selectErrorsAndEmptyInputs()
 
   // A model where the point list belongs: refused before anything changes.
   messages.Collector->Messages.clear();
-  vtkKSDLDynamicModelerNode* wrongClass =
-    AddSelectNode(scene, model, nullptr, scalars, nullptr, 5.0, "SphereRadius");
+  vtkKSDLDynamicModelerNode* wrongClass = AddSelectNode(scene, model, nullptr, scalars, nullptr, 5.0, "SphereRadius");
   wrongClass->SetNodeReferenceID("SelectByPoints.InputFiducial", model->GetID());
   QVERIFY(!tool->Run(wrongClass));
   QVERIFY(messages.Collector->Has("Invalid input fiducial node!"));

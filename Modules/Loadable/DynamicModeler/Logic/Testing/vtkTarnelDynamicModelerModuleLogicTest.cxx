@@ -172,7 +172,7 @@ QString MeshDifference(vtkPolyData* actual, vtkPolyData* expected, double tolera
   }
   vtkCellArray* actualCells[4] = { actual->GetVerts(), actual->GetLines(), actual->GetPolys(), actual->GetStrips() };
   vtkCellArray* expectedCells[4] = { expected->GetVerts(), expected->GetLines(), expected->GetPolys(),
-                                     expected->GetStrips() };
+    expected->GetStrips() };
   for (int kind = 0; kind < 4; ++kind)
   {
     const vtkIdType count = actualCells[kind] ? actualCells[kind]->GetNumberOfCells() : 0;
@@ -186,8 +186,7 @@ QString MeshDifference(vtkPolyData* actual, vtkPolyData* expected, double tolera
     {
       actualCells[kind]->GetCellAtId(c, a);
       expectedCells[kind]->GetCellAtId(c, e);
-      if (a->GetNumberOfIds() != e->GetNumberOfIds() ||
-          !std::equal(a->begin(), a->end(), e->begin()))
+      if (a->GetNumberOfIds() != e->GetNumberOfIds() || !std::equal(a->begin(), a->end(), e->begin()))
       {
         return QString("cell %1 of kind %2 differs").arg(c).arg(kind);
       }
@@ -275,13 +274,13 @@ protected:
   TestTool()
   {
     this->InputNodeInfo.emplace_back("Model", "Input model", MakeClassNames({ "vtkKSDLModelNode" }), "Test.InputModel",
-                                     true, false, MakeEvents({ 33, 17001 }));
+      true, false, MakeEvents({ 33, 17001 }));
     this->InputNodeInfo.emplace_back("Extra", "Extra models", MakeClassNames({ "vtkKSDLModelNode" }), "Test.Extra",
-                                     false, true, MakeEvents({ 17001 }));
+      false, true, MakeEvents({ 17001 }));
     this->OutputNodeInfo.emplace_back("Out", "Output", MakeClassNames({ "vtkKSDLModelNode" }), "Test.Output", false,
-                                      false);
-    this->OutputNodeInfo.emplace_back("Out2", "Output 2", MakeClassNames({ "vtkKSDLModelNode" }), "Test.Output2",
-                                      false, false);
+      false);
+    this->OutputNodeInfo.emplace_back("Out2", "Output 2", MakeClassNames({ "vtkKSDLModelNode" }), "Test.Output2", false,
+      false);
     this->InputParameterInfo.emplace_back("Distance", "A distance", "Test.Distance", PARAMETER_DOUBLE, vtkVariant(2.5));
     this->InputParameterInfo.emplace_back("Flag", "A flag", "Test.Flag", PARAMETER_BOOL, vtkVariant(true));
     this->InputParameterInfo.emplace_back("Name", "A text", "Test.Name", PARAMETER_STRING, vtkVariant("abc"));
@@ -372,10 +371,14 @@ void vtkTarnelDynamicModelerModuleLogicTester::nodeWritesAndReads_data()
   QTest::addColumn<QString>("toolName");
   QTest::addColumn<QString>("continuousUpdate");
   QTest::addColumn<bool>("expectedContinuous");
-  QTest::newRow("on") << "Plane cut" << "true" << true;
-  QTest::newRow("upper case") << "Mirror" << "True" << false;
-  QTest::newRow("digit") << "Mirror" << "1" << false;
-  QTest::newRow("escaped") << "a \"quoted\" & tool" << "true" << true;
+  QTest::newRow("on") << "Plane cut"
+                      << "true" << true;
+  QTest::newRow("upper case") << "Mirror"
+                              << "True" << false;
+  QTest::newRow("digit") << "Mirror"
+                         << "1" << false;
+  QTest::newRow("escaped") << "a \"quoted\" & tool"
+                           << "true" << true;
 }
 
 void vtkTarnelDynamicModelerModuleLogicTester::nodeWritesAndReads()
@@ -418,19 +421,17 @@ void vtkTarnelDynamicModelerModuleLogicTester::nodeModifiedEvents()
   vtkNew<vtkKSDLDynamicModelerNode> node;
   QCOMPARE(CountEvents(node, vtkCommand::ModifiedEvent, [&]() { node->SetToolName(nullptr); }), 0);
   QCOMPARE(CountEvents(node, vtkCommand::ModifiedEvent,
-                       [&]()
-                       {
-                         node->SetToolName("Append");
-                         node->SetToolName("Append");
-                       }),
-           1);
+             [&]() {
+               node->SetToolName("Append");
+               node->SetToolName("Append");
+             }),
+    1);
   QCOMPARE(CountEvents(node, vtkCommand::ModifiedEvent,
-                       [&]()
-                       {
-                         node->ContinuousUpdateOn();
-                         node->SetContinuousUpdate(true);
-                       }),
-           1);
+             [&]() {
+               node->ContinuousUpdateOn();
+               node->SetContinuousUpdate(true);
+             }),
+    1);
   QCOMPARE(CountEvents(node, vtkCommand::ModifiedEvent, [&]() { node->SetToolName(nullptr); }), 1);
   QVERIFY(!node->GetToolName());
 }
@@ -472,8 +473,8 @@ void vtkTarnelDynamicModelerModuleLogicTester::nodeTurnsInputEventsIntoOne()
   void* received = nullptr;
   vtkNew<vtkCallbackCommand> command;
   command->SetClientData(&received);
-  command->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData)
-                       { *static_cast<void**>(clientData) = callData; });
+  command->SetCallback(
+    [](vtkObject*, unsigned long, void* clientData, void* callData) { *static_cast<void**>(clientData) = callData; });
   node->AddObserver(vtkKSDLDynamicModelerNode::InputNodeModifiedEvent, command);
   model->InvokeCustomModifiedEvent(vtkKSDLModelNode::MeshModifiedEvent);
   QCOMPARE(received, static_cast<void*>(model));
@@ -606,18 +607,15 @@ void vtkTarnelDynamicModelerModuleLogicTester::factoryRegistry()
   vtkTarnelDynamicModelerToolFactory* factory = vtkTarnelDynamicModelerToolFactory::GetInstance();
   const std::vector<std::string> names = factory->GetDynamicModelerToolNames();
   QVERIFY(!names.empty());
-  const std::vector<std::string> expectedNames = { "Plane cut", "Extrude",      "Revolve", "Subdivide",
-                                                   "Hollow",    "Margin",       "Mirror",  "Curve cut",
-                                                   "Boundary cut", "Append",    "ROI cut", "Select by points" };
+  const std::vector<std::string> expectedNames = { "Plane cut", "Extrude", "Revolve", "Subdivide", "Hollow", "Margin",
+    "Mirror", "Curve cut", "Boundary cut", "Append", "ROI cut", "Select by points" };
   QCOMPARE(names, expectedNames);
-  const std::vector<std::string> expectedClassNames = {
-    "vtkTarnelDynamicModelerPlaneCutTool",    "vtkTarnelDynamicModelerExtrudeTool",
-    "vtkTarnelDynamicModelerRevolveTool",     "vtkTarnelDynamicModelerSubdivideTool",
-    "vtkTarnelDynamicModelerHollowTool",      "vtkTarnelDynamicModelerMarginTool",
-    "vtkTarnelDynamicModelerMirrorTool",      "vtkTarnelDynamicModelerCurveCutTool",
-    "vtkTarnelDynamicModelerBoundaryCutTool", "vtkTarnelDynamicModelerAppendTool",
-    "vtkTarnelDynamicModelerROICutTool",      "vtkTarnelDynamicModelerSelectByPointsTool"
-  };
+  const std::vector<std::string> expectedClassNames = { "vtkTarnelDynamicModelerPlaneCutTool",
+    "vtkTarnelDynamicModelerExtrudeTool", "vtkTarnelDynamicModelerRevolveTool", "vtkTarnelDynamicModelerSubdivideTool",
+    "vtkTarnelDynamicModelerHollowTool", "vtkTarnelDynamicModelerMarginTool", "vtkTarnelDynamicModelerMirrorTool",
+    "vtkTarnelDynamicModelerCurveCutTool", "vtkTarnelDynamicModelerBoundaryCutTool",
+    "vtkTarnelDynamicModelerAppendTool", "vtkTarnelDynamicModelerROICutTool",
+    "vtkTarnelDynamicModelerSelectByPointsTool" };
   QCOMPARE(factory->GetDynamicModelerToolClassNames(), expectedClassNames);
 
   vtkSmartPointer<vtkTarnelDynamicModelerTool> first;
@@ -943,7 +941,7 @@ void vtkTarnelDynamicModelerModuleLogicTester::planeCutCombinations()
   const double negativeVolume = Volume(negative->GetPolyData());
   const double positiveVolume = Volume(positive->GetPolyData());
   QVERIFY2(std::fabs(negativeVolume / whole - expectedNegativeFraction) < 0.01,
-           qPrintable(QString::number(negativeVolume / whole)));
+    qPrintable(QString::number(negativeVolume / whole)));
   QVERIFY(std::fabs((negativeVolume + positiveVolume) / whole - 1.0) < 0.01);
   double bounds[6];
   negative->GetPolyData()->GetBounds(bounds);
@@ -1195,7 +1193,6 @@ void vtkTarnelDynamicModelerModuleLogicTester::appendRemoveDuplicateCells()
   QCOMPARE(linesOnly->GetLines()->GetNumberOfCells(), vtkIdType(2));
 }
 
-
 //-----------------------------------------------------------------------------
 void vtkTarnelDynamicModelerModuleLogicTester::appendRemoveDuplicateCellsKeepsCellData()
 {
@@ -1265,7 +1262,7 @@ namespace
 {
 /// A parameter node of \a toolName in \a scene with the given references.
 vtkSmartPointer<vtkKSDLDynamicModelerNode> ToolNode(vtkKSDLScene* scene, const char* toolName,
-                                                    std::initializer_list<std::pair<const char*, vtkKSDLNode*>> refs)
+  std::initializer_list<std::pair<const char*, vtkKSDLNode*>> refs)
 {
   vtkSmartPointer<vtkKSDLDynamicModelerNode> node = vtkSmartPointer<vtkKSDLDynamicModelerNode>::New();
   node->SetToolName(toolName);
@@ -1289,7 +1286,8 @@ bool FacesOutwards(vtkPolyData* polyData, const double center[3])
   {
     surface->GetCellPoints(c, ids);
     double normal[3];
-    vtkPolygon::ComputeNormal(surface->GetPoints(), static_cast<int>(ids->GetNumberOfIds()), ids->GetPointer(0), normal);
+    vtkPolygon::ComputeNormal(surface->GetPoints(), static_cast<int>(ids->GetNumberOfIds()), ids->GetPointer(0),
+      normal);
     double p[3];
     surface->GetPoint(ids->GetId(0), p);
     vtkMath::Subtract(p, center, p);
@@ -1328,8 +1326,8 @@ void vtkTarnelDynamicModelerModuleLogicTester::mirrorMapsPoints_data()
                                     << QVector<double>{ 5, 2, 3 } << QVector<double>{ -5, 2, 3 };
   QTest::newRow("x through 10") << QVector<double>{ 10, 0, 0 } << QVector<double>{ 1, 0, 0 }
                                 << QVector<double>{ 12, 1, 1 } << QVector<double>{ 8, 1, 1 };
-  QTest::newRow("oblique") << QVector<double>{ 0, 0, 0 } << QVector<double>{ 0, 0.6, 0.8 }
-                           << QVector<double>{ 0, 1, 0 } << QVector<double>{ 0, 0.28, -0.96 };
+  QTest::newRow("oblique") << QVector<double>{ 0, 0, 0 } << QVector<double>{ 0, 0.6, 0.8 } << QVector<double>{ 0, 1, 0 }
+                           << QVector<double>{ 0, 0.28, -0.96 };
 }
 
 void vtkTarnelDynamicModelerModuleLogicTester::mirrorMapsPoints()
@@ -1353,7 +1351,7 @@ void vtkTarnelDynamicModelerModuleLogicTester::mirrorMapsPoints()
   vtkKSDLMarkupsPlaneNode* plane = AddPlane(scene, origin.data(), normal.data());
   vtkKSDLModelNode* output = AddModel(scene, "mirrored", nullptr);
   auto node = ToolNode(scene, "Mirror",
-                       { { "Mirror.InputModel", model }, { "Mirror.InputPlane", plane }, { "Mirror.OutputModel", output } });
+    { { "Mirror.InputModel", model }, { "Mirror.InputPlane", plane }, { "Mirror.OutputModel", output } });
   vtkNew<vtkTarnelDynamicModelerMirrorTool> tool;
   QVERIFY(tool->Run(node));
   double mapped[3];
@@ -1380,13 +1378,14 @@ void vtkTarnelDynamicModelerModuleLogicTester::mirrorKeepsVolumeAndOrientation()
   vtkKSDLMarkupsPlaneNode* plane = AddPlane(scene, origin, normal);
   vtkKSDLModelNode* output = AddModel(scene, "mirrored", nullptr);
   auto node = ToolNode(scene, "Mirror",
-                       { { "Mirror.InputModel", model }, { "Mirror.InputPlane", plane }, { "Mirror.OutputModel", output } });
+    { { "Mirror.InputModel", model }, { "Mirror.InputPlane", plane }, { "Mirror.OutputModel", output } });
   vtkNew<vtkTarnelDynamicModelerMirrorTool> tool;
   QVERIFY(tool->Run(node));
   const double mirroredCenter[3] = { -20.0, 5.0, 0.0 };
   QVERIFY(FacesOutwards(model->GetPolyData(), center));
   QVERIFY(FacesOutwards(output->GetPolyData(), mirroredCenter));
-  QVERIFY(std::fabs(Volume(output->GetPolyData()) - Volume(model->GetPolyData())) < 1e-6 * Volume(model->GetPolyData()));
+  QVERIFY(
+    std::fabs(Volume(output->GetPolyData()) - Volume(model->GetPolyData())) < 1e-6 * Volume(model->GetPolyData()));
   // Point normals follow: still outwards.
   vtkDataArray* normals = output->GetPolyData()->GetPointData()->GetNormals();
   QVERIFY(normals);
@@ -1447,7 +1446,7 @@ void vtkTarnelDynamicModelerModuleLogicTester::hollowShell()
   double maximum = 0.0;
   RadiusRange(output->GetPolyData(), center, minimum, maximum);
   QVERIFY2(std::fabs(minimum - inner) < 1e-3 && std::fabs(maximum - outer) < 1e-3,
-           qPrintable(QString("%1 %2").arg(minimum).arg(maximum)));
+    qPrintable(QString("%1 %2").arg(minimum).arg(maximum)));
   // Two nested surfaces of the sphere's points each, no walls between them.
   QCOMPARE(output->GetPolyData()->GetNumberOfPoints(), 2 * sphere->GetNumberOfPoints());
   QCOMPARE(output->GetPolyData()->GetNumberOfCells(), 2 * sphere->GetNumberOfCells());
@@ -1490,7 +1489,7 @@ void vtkTarnelDynamicModelerModuleLogicTester::marginMovesSurface()
   double maximum = 0.0;
   RadiusRange(output->GetPolyData(), center, minimum, maximum);
   QVERIFY2(std::fabs(minimum - radius) < 1e-3 && std::fabs(maximum - radius) < 1e-3,
-           qPrintable(QString("%1 %2").arg(minimum).arg(maximum)));
+    qPrintable(QString("%1 %2").arg(minimum).arg(maximum)));
   QVERIFY(FacesOutwards(output->GetPolyData(), center));
 
   CollectMessages messages;
@@ -1508,9 +1507,15 @@ void vtkTarnelDynamicModelerModuleLogicTester::extrudePrism_data()
   QTest::addColumn<double>("expectedVolume");
   // A 10 x 10 square in the xy plane with normals +z.
   QTest::newRow("normals, default length") << "normals" << QString() << QString() << 500.0;
-  QTest::newRow("line of 10, scale 1") << "line" << "0" << "1" << 1000.0;
-  QTest::newRow("line, length 3") << "line" << "3" << "0" << 300.0;
-  QTest::newRow("plane normal, length 7") << "plane" << "7" << "0" << 700.0;
+  QTest::newRow("line of 10, scale 1") << "line"
+                                       << "0"
+                                       << "1" << 1000.0;
+  QTest::newRow("line, length 3") << "line"
+                                  << "3"
+                                  << "0" << 300.0;
+  QTest::newRow("plane normal, length 7") << "plane"
+                                          << "7"
+                                          << "0" << 700.0;
 }
 
 void vtkTarnelDynamicModelerModuleLogicTester::extrudePrism()
@@ -1629,8 +1634,8 @@ void vtkTarnelDynamicModelerModuleLogicTester::appendMatchesPlainAppend()
     b->SetAndObserveTransformNodeID(move->GetID());
   }
   vtkKSDLModelNode* out = AddModel(scene, "out", nullptr);
-  auto node = ToolNode(scene, "Append", { { "Append.InputModel", a }, { "Append.InputModel", b },
-                                          { "Append.OutputModel", out } });
+  auto node = ToolNode(scene, "Append",
+    { { "Append.InputModel", a }, { "Append.InputModel", b }, { "Append.OutputModel", out } });
   vtkNew<vtkTarnelDynamicModelerAppendTool> tool;
   QVERIFY(tool->Run(node));
 
@@ -1770,20 +1775,33 @@ void vtkTarnelDynamicModelerModuleLogicTester::revolveAndExtrudeNames_data()
   QTest::addColumn<QString>("value");
   QTest::addColumn<QString>("kind");
   QTest::addColumn<int>("index");
-  QTest::newRow("revolve profile") << "Revolve" << REVOLVE_INPUT_PROFILE_REFERENCE_ROLE << "Revolve.InputProfile" << "input" << 0;
-  QTest::newRow("revolve axis") << "Revolve" << REVOLVE_INPUT_MARKUPS_REFERENCE_ROLE << "Revolve.InputMarkups" << "input" << 1;
-  QTest::newRow("revolve output") << "Revolve" << REVOLVE_OUTPUT_MODEL_REFERENCE_ROLE << "Revolve.OutputModel" << "output" << 0;
-  QTest::newRow("revolve angle") << "Revolve" << REVOLVE_ANGLE_DEGREES << "Revolve.AngleDegrees" << "parameter" << 0;
-  QTest::newRow("revolve caps") << "Revolve" << REVOLVE_CAP_TIPS << "Revolve.CapTips" << "parameter" << 1;
-  QTest::newRow("revolve at origin") << "Revolve" << REVOLVE_AXIS_IS_AT_ORIGIN << "Revolve.AxisIsAtOrigin" << "parameter" << 2;
+  QTest::newRow("revolve profile") << "Revolve" << REVOLVE_INPUT_PROFILE_REFERENCE_ROLE << "Revolve.InputProfile"
+                                   << "input" << 0;
+  QTest::newRow("revolve axis") << "Revolve" << REVOLVE_INPUT_MARKUPS_REFERENCE_ROLE << "Revolve.InputMarkups"
+                                << "input" << 1;
+  QTest::newRow("revolve output") << "Revolve" << REVOLVE_OUTPUT_MODEL_REFERENCE_ROLE << "Revolve.OutputModel"
+                                  << "output" << 0;
+  QTest::newRow("revolve angle") << "Revolve" << REVOLVE_ANGLE_DEGREES << "Revolve.AngleDegrees"
+                                 << "parameter" << 0;
+  QTest::newRow("revolve caps") << "Revolve" << REVOLVE_CAP_TIPS << "Revolve.CapTips"
+                                << "parameter" << 1;
+  QTest::newRow("revolve at origin") << "Revolve" << REVOLVE_AXIS_IS_AT_ORIGIN << "Revolve.AxisIsAtOrigin"
+                                     << "parameter" << 2;
   QTest::newRow("revolve translation") << "Revolve" << REVOLVE_TRANSLATE_DISTANCE_ALONG_AXIS
-                                       << "Revolve.TranslateDistanceAlongAxis" << "parameter" << 3;
-  QTest::newRow("revolve radius") << "Revolve" << REVOLVE_DELTA_RADIUS << "Revolve.DeltaRadius" << "parameter" << 4;
-  QTest::newRow("extrude profile") << "Extrude" << EXTRUDE_INPUT_PROFILE_REFERENCE_ROLE << "Extrude.InputProfile" << "input" << 0;
-  QTest::newRow("extrude markups") << "Extrude" << EXTRUDE_INPUT_MARKUPS_REFERENCE_ROLE << "Extrude.InputMarkups" << "input" << 1;
-  QTest::newRow("extrude output") << "Extrude" << EXTRUDE_OUTPUT_MODEL_REFERENCE_ROLE << "Extrude.OutputModel" << "output" << 0;
-  QTest::newRow("extrude length") << "Extrude" << EXTRUDE_LENGTH << "Extrude.Length" << "parameter" << 0;
-  QTest::newRow("extrude scale") << "Extrude" << EXTRUDE_SCALE << "Extrude.Scale" << "parameter" << 1;
+                                       << "Revolve.TranslateDistanceAlongAxis"
+                                       << "parameter" << 3;
+  QTest::newRow("revolve radius") << "Revolve" << REVOLVE_DELTA_RADIUS << "Revolve.DeltaRadius"
+                                  << "parameter" << 4;
+  QTest::newRow("extrude profile") << "Extrude" << EXTRUDE_INPUT_PROFILE_REFERENCE_ROLE << "Extrude.InputProfile"
+                                   << "input" << 0;
+  QTest::newRow("extrude markups") << "Extrude" << EXTRUDE_INPUT_MARKUPS_REFERENCE_ROLE << "Extrude.InputMarkups"
+                                   << "input" << 1;
+  QTest::newRow("extrude output") << "Extrude" << EXTRUDE_OUTPUT_MODEL_REFERENCE_ROLE << "Extrude.OutputModel"
+                                  << "output" << 0;
+  QTest::newRow("extrude length") << "Extrude" << EXTRUDE_LENGTH << "Extrude.Length"
+                                  << "parameter" << 0;
+  QTest::newRow("extrude scale") << "Extrude" << EXTRUDE_SCALE << "Extrude.Scale"
+                                 << "parameter" << 1;
 }
 
 void vtkTarnelDynamicModelerModuleLogicTester::revolveAndExtrudeNames()
@@ -1879,10 +1897,14 @@ void vtkTarnelDynamicModelerModuleLogicTester::subdivide_data()
   QTest::addColumn<QString>("iterations");
   QTest::addColumn<int>("factor");
   QTest::newRow("default butterfly") << QString() << QString() << 4;
-  QTest::newRow("linear 1") << "Linear" << "1" << 4;
-  QTest::newRow("loop 2") << "Loop" << "2" << 16;
-  QTest::newRow("none") << "Loop" << "0" << 1;
-  QTest::newRow("negative") << "Linear" << "-3" << 1;
+  QTest::newRow("linear 1") << "Linear"
+                            << "1" << 4;
+  QTest::newRow("loop 2") << "Loop"
+                          << "2" << 16;
+  QTest::newRow("none") << "Loop"
+                        << "0" << 1;
+  QTest::newRow("negative") << "Linear"
+                            << "-3" << 1;
 }
 
 void vtkTarnelDynamicModelerModuleLogicTester::subdivide()
@@ -1964,8 +1986,7 @@ vtkKSDLMarkupsClosedCurveNode* AddRing(vtkKSDLScene* scene, double radius, doubl
 /// A closed curve through `count` points of the circle where the plane at
 /// `offset` from the origin, its normal tilted by `tilt` degrees from z
 /// towards x, meets the sphere of `radius` about the origin.
-vtkKSDLMarkupsClosedCurveNode* AddTiltedRing(vtkKSDLScene* scene, double radius, double offset, double tilt,
-                                             int count)
+vtkKSDLMarkupsClosedCurveNode* AddTiltedRing(vtkKSDLScene* scene, double radius, double offset, double tilt, int count)
 {
   const double angle = vtkMath::RadiansFromDegrees(tilt);
   const double normal[3] = { std::sin(angle), 0.0, std::cos(angle) };
@@ -2180,7 +2201,7 @@ void vtkTarnelDynamicModelerModuleLogicTester::pointDistanceFunction()
     }
     double p[3] = { probe[0], probe[1], probe[2] };
     QVERIFY2(std::fabs(distance->EvaluateFunction(p) - nearest) < 1e-9,
-             qPrintable(QString("%1 vs %2").arg(distance->EvaluateFunction(p)).arg(nearest)));
+      qPrintable(QString("%1 vs %2").arg(distance->EvaluateFunction(p)).arg(nearest)));
   }
 
   // An input without points: the no-value and no-gradient everywhere.
@@ -2236,8 +2257,7 @@ bool SameData(vtkDataSetAttributes* a, vtkDataSetAttributes* b)
 
 bool SameCells(vtkCellArray* a, vtkCellArray* b)
 {
-  return a->GetNumberOfCells() == b->GetNumberOfCells() &&
-         SameArray(a->GetOffsetsArray(), b->GetOffsetsArray()) &&
+  return a->GetNumberOfCells() == b->GetNumberOfCells() && SameArray(a->GetOffsetsArray(), b->GetOffsetsArray()) &&
          SameArray(a->GetConnectivityArray(), b->GetConnectivityArray());
 }
 /// A sphere with a cell array "label" and a point array "value" of two
@@ -2473,12 +2493,12 @@ void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutPlanes_data()
   QTest::newRow("one plane, output moved")
     << QVector<double>({ 0.0, 0.0, 2.0, 0.0, 0.0, 1.0 }) << QVector<double>({ 0.0, 1.0, 9.9 }) << QVector<int>({ 1 })
     << 2.0 << 10.0 << 100.0;
-  QTest::newRow("band between two planes") << band << QVector<double>({ 10.0, 0.0, 0.0 }) << QVector<int>({ 1 })
-                                           << -3.0 << 3.0 << 0.0;
+  QTest::newRow("band between two planes")
+    << band << QVector<double>({ 10.0, 0.0, 0.0 }) << QVector<int>({ 1 }) << -3.0 << 3.0 << 0.0;
   QTest::newRow("seeds in two pieces") << band << QVector<double>({ 0.0, 0.0, 10.0, 0.0, 0.0, -10.0 })
                                        << QVector<int>({ 1, 2 }) << -10.0 << 10.0 << 0.0;
-  QTest::newRow("two seeds in one piece") << band << QVector<double>({ 10.0, 0.0, 0.0, -10.0, 0.0, 0.0 })
-                                          << QVector<int>({ 2 }) << -3.0 << 3.0 << 0.0;
+  QTest::newRow("two seeds in one piece")
+    << band << QVector<double>({ 10.0, 0.0, 0.0, -10.0, 0.0, 0.0 }) << QVector<int>({ 2 }) << -3.0 << 3.0 << 0.0;
 }
 
 void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutPlanes()
@@ -2497,9 +2517,8 @@ void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutPlanes()
     output->SetAndObserveTransformNodeID(AddTranslation(scene, 0.0, 0.0, outputShiftZ)->GetID());
   }
   auto node = ToolNode(scene, "Boundary cut",
-                       { { "BoundaryCut.InputModel", sphere },
-                         { "BoundaryCut.InputSeed", AddPoints(scene, seeds) },
-                         { "BoundaryCut.OutputModel", output } });
+    { { "BoundaryCut.InputModel", sphere }, { "BoundaryCut.InputSeed", AddPoints(scene, seeds) },
+      { "BoundaryCut.OutputModel", output } });
   for (int i = 0; i + 5 < planes.size(); i += 6)
   {
     const double origin[3] = { planes[i], planes[i + 1], planes[i + 2] };
@@ -2565,9 +2584,8 @@ void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutClosedCurve()
   }
   vtkKSDLModelNode* output = AddModel(scene, "cap", nullptr);
   auto node = ToolNode(scene, "Boundary cut",
-                       { { "BoundaryCut.InputModel", sphere },
-                         { "BoundaryCut.InputBorder", ring },
-                         { "BoundaryCut.OutputModel", output } });
+    { { "BoundaryCut.InputModel", sphere }, { "BoundaryCut.InputBorder", ring },
+      { "BoundaryCut.OutputModel", output } });
   vtkNew<vtkTarnelDynamicModelerBoundaryCutTool> tool;
   // No seed list: the mean of the control points, nearest to the cap, is
   // the seed.
@@ -2580,7 +2598,7 @@ void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutClosedCurve()
   QCOMPARE(RegionLabels(output->GetPolyData()), QVector<int>({ 1 }));
   const double capArea = 2.0 * vtkMath::Pi() * 10.0 * 2.0;
   QVERIFY2(std::fabs(Area(output->GetPolyData()) - capArea) < 0.2 * capArea,
-           qPrintable(QString("%1 vs %2").arg(Area(output->GetPolyData())).arg(capArea)));
+    qPrintable(QString("%1 vs %2").arg(Area(output->GetPolyData())).arg(capArea)));
   // A seed on the far side keeps the rest of the sphere, without the cap.
   node->SetNodeReferenceID("BoundaryCut.InputSeed", AddPoints(scene, { 0.0, 0.0, -10.0 })->GetID());
   QVERIFY(tool->Run(node));
@@ -2616,10 +2634,9 @@ void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutFarFromOrigin()
   const double origin[3] = { center[0], center[1], center[2] + 20.0 };
   const double normal[3] = { 0.0, 0.0, 1.0 };
   auto node = ToolNode(scene, "Boundary cut",
-                       { { "BoundaryCut.InputModel", head },
-                         { "BoundaryCut.InputBorder", AddPlane(scene, origin, normal) },
-                         { "BoundaryCut.InputSeed", AddPoints(scene, { center[0], center[1], center[2] + 70.0 }) },
-                         { "BoundaryCut.OutputModel", output } });
+    { { "BoundaryCut.InputModel", head }, { "BoundaryCut.InputBorder", AddPlane(scene, origin, normal) },
+      { "BoundaryCut.InputSeed", AddPoints(scene, { center[0], center[1], center[2] + 70.0 }) },
+      { "BoundaryCut.OutputModel", output } });
   vtkNew<vtkTarnelDynamicModelerBoundaryCutTool> tool;
   QVERIFY(tool->Run(node));
   double low = 0.0;
@@ -2638,9 +2655,8 @@ void vtkTarnelDynamicModelerModuleLogicTester::boundaryCutDegenerate()
   vtkKSDLMarkupsPlaneNode* unplaced =
     vtkKSDLMarkupsPlaneNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsPlaneNode"));
   auto node = ToolNode(scene, "Boundary cut",
-                       { { "BoundaryCut.InputModel", sphere },
-                         { "BoundaryCut.InputBorder", unplaced },
-                         { "BoundaryCut.OutputModel", output } });
+    { { "BoundaryCut.InputModel", sphere }, { "BoundaryCut.InputBorder", unplaced },
+      { "BoundaryCut.OutputModel", output } });
   vtkNew<vtkTarnelDynamicModelerBoundaryCutTool> tool;
   vtkPolyData* before = output->GetPolyData();
   const vtkIdType cellsBefore = before->GetNumberOfCells();
@@ -2721,10 +2737,8 @@ void vtkTarnelDynamicModelerModuleLogicTester::curveCutPatch()
   vtkKSDLModelNode* inside = AddModel(scene, "inside", nullptr);
   vtkKSDLModelNode* outside = AddModel(scene, "outside", nullptr);
   auto node = ToolNode(scene, "Curve cut",
-                       { { "CurveCut.InputModel", sphere },
-                         { "CurveCut.InputCurve", AddRing(scene, 6.0, 8.0, 12) },
-                         { "CurveCut.OutputInside", inside },
-                         { "CurveCut.OutputOutside", outside } });
+    { { "CurveCut.InputModel", sphere }, { "CurveCut.InputCurve", AddRing(scene, 6.0, 8.0, 12) },
+      { "CurveCut.OutputInside", inside }, { "CurveCut.OutputOutside", outside } });
   if (!straightCut.isEmpty())
   {
     node->SetAttribute("CurveCut.StraightCut", straightCut.toUtf8().constData());
@@ -2779,9 +2793,7 @@ void vtkTarnelDynamicModelerModuleLogicTester::curveCutOutputs()
   vtkKSDLModelNode* outside = AddModel(scene, "outside", nullptr);
   vtkKSDLMarkupsClosedCurveNode* ring = AddRing(scene, 6.0, 8.0, 12);
   auto node = ToolNode(scene, "Curve cut",
-                       { { "CurveCut.InputModel", sphere },
-                         { "CurveCut.InputCurve", ring },
-                         { "CurveCut.OutputOutside", outside } });
+    { { "CurveCut.InputModel", sphere }, { "CurveCut.InputCurve", ring }, { "CurveCut.OutputOutside", outside } });
   node->SetAttribute("CurveCut.StraightCut", "1");
   vtkNew<vtkTarnelDynamicModelerCurveCutTool> tool;
   // Only the outside output: it is made, the unreferenced model stays empty.
@@ -2799,10 +2811,10 @@ void vtkTarnelDynamicModelerModuleLogicTester::curveCutOutputs()
   QVERIFY(tool->Run(node));
   ZRange(inside->GetPolyData(), low, high);
   QVERIFY2(std::fabs(low - (8.0 - 50.0)) < 0.2 && std::fabs(high - (10.0 - 50.0)) < 0.01,
-           qPrintable(QString("%1 to %2").arg(low).arg(high)));
+    qPrintable(QString("%1 to %2").arg(low).arg(high)));
   ZRange(outside->GetPolyData(), low, high);
   QVERIFY2(std::fabs(low - (-10.0 + 50.0)) < 0.01 && std::fabs(high - (8.0 + 50.0)) < 0.2,
-           qPrintable(QString("%1 to %2").arg(low).arg(high)));
+    qPrintable(QString("%1 to %2").arg(low).arg(high)));
 
   // Continuous update: moving the curve re-cuts.
   vtkNew<vtkTarnelDynamicModelerLogic> logic;
@@ -2859,10 +2871,8 @@ void vtkTarnelDynamicModelerModuleLogicTester::curveCutAlongMeshEdges()
     curve->SetCurveTypeToLinear();
   }
   auto node = ToolNode(scene, "Curve cut",
-                       { { "CurveCut.InputModel", sphere },
-                         { "CurveCut.InputCurve", curve },
-                         { "CurveCut.OutputInside", inside },
-                         { "CurveCut.OutputOutside", outside } });
+    { { "CurveCut.InputModel", sphere }, { "CurveCut.InputCurve", curve }, { "CurveCut.OutputInside", inside },
+      { "CurveCut.OutputOutside", outside } });
   node->SetAttribute("CurveCut.StraightCut", "0");
   vtkNew<vtkTarnelDynamicModelerCurveCutTool> tool;
   QVERIFY(tool->Run(node));
@@ -2881,9 +2891,9 @@ void vtkTarnelDynamicModelerModuleLogicTester::curveCutAlongMeshEdges()
     const double patchArea = Area(patch);
     const double restArea = Area(rest);
     QVERIFY2(std::fabs(patchArea - capShare * whole) < 0.01 * capShare * whole,
-             qPrintable(QString("inside %1, cap %2").arg(patchArea).arg(capShare * whole)));
+      qPrintable(QString("inside %1, cap %2").arg(patchArea).arg(capShare * whole)));
     QVERIFY2(std::fabs(restArea - (1.0 - capShare) * whole) < 0.01 * (1.0 - capShare) * whole,
-             qPrintable(QString("outside %1, cap %2").arg(restArea).arg((1.0 - capShare) * whole)));
+      qPrintable(QString("outside %1, cap %2").arg(restArea).arg((1.0 - capShare) * whole)));
   }
 
   // The cut runs along mesh edges: every point of its edge is a vertex of
@@ -2943,9 +2953,8 @@ void vtkTarnelDynamicModelerModuleLogicTester::curveCutErrors()
   vtkKSDLModelNode* inside = AddModel(scene, "inside", Sphere(1.0, 8));
   vtkKSDLMarkupsFiducialNode* points = AddPoints(scene, { 0.0, 0.0, 0.0 });
   auto node = ToolNode(scene, "Curve cut",
-                       { { "CurveCut.InputModel", empty },
-                         { "CurveCut.InputCurve", AddRing(scene, 6.0, 8.0, 12) },
-                         { "CurveCut.OutputInside", inside } });
+    { { "CurveCut.InputModel", empty }, { "CurveCut.InputCurve", AddRing(scene, 6.0, 8.0, 12) },
+      { "CurveCut.OutputInside", inside } });
   vtkNew<vtkTarnelDynamicModelerCurveCutTool> tool;
   vtkPolyData* before = inside->GetPolyData();
   {

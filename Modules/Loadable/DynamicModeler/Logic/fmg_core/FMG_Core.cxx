@@ -567,8 +567,7 @@ namespace
 /// \a set with its slot and whether a block holds it, then to \a initialize.
 template <typename Object, typename Construct, typename Make, typename Set>
 void CreateRange(std::size_t slots, std::uint32_t first, std::uint32_t count, std::size_t objectSize,
-                 Construct construct, Make make, Set set,
-                 const std::function<void(std::uint32_t, Object*)>& initialize)
+  Construct construct, Make make, Set set, const std::function<void(std::uint32_t, Object*)>& initialize)
 {
   FMG_ASSERT(first <= slots && count <= slots - first);
   if (first > slots)
@@ -589,7 +588,7 @@ void CreateRange(std::size_t slots, std::uint32_t first, std::uint32_t count, st
 } // namespace
 
 void FMG_Mesh::CreateVertices(std::uint32_t first, std::uint32_t count,
-                              const std::function<void(std::uint32_t, FMG_Vertex*)>& initialize)
+  const std::function<void(std::uint32_t, FMG_Vertex*)>& initialize)
 {
   CreateRange<FMG_Vertex>(
     this->Vertices.size(), first, count, this->GetVertexObjectSize(),
@@ -597,11 +596,12 @@ void FMG_Mesh::CreateVertices(std::uint32_t first, std::uint32_t count,
     [this](std::uint32_t index, FMG_Vertex* vertex, bool inBlock) {
       vertex->InBlock = inBlock;
       this->SetVertex(index, vertex);
-    }, initialize);
+    },
+    initialize);
 }
 
 void FMG_Mesh::CreateFaces(std::uint32_t first, std::uint32_t count,
-                           const std::function<void(std::uint32_t, FMG_Face*)>& initialize)
+  const std::function<void(std::uint32_t, FMG_Face*)>& initialize)
 {
   CreateRange<FMG_Face>(
     this->Faces.size(), first, count, this->GetFaceObjectSize(),
@@ -609,7 +609,8 @@ void FMG_Mesh::CreateFaces(std::uint32_t first, std::uint32_t count,
     [this](std::uint32_t index, FMG_Face* face, bool inBlock) {
       face->InBlock = inBlock;
       this->SetFace(index, face);
-    }, initialize);
+    },
+    initialize);
 }
 
 namespace

@@ -25,13 +25,13 @@ namespace FMG
 VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT void ReportFailedCheck(const char* file, int line);
 } // namespace FMG
 
-#define FMG_ASSERT(condition)                                                                                          \
-  do                                                                                                                   \
-  {                                                                                                                    \
-    if (!(condition))                                                                                                  \
-    {                                                                                                                  \
-      FMG::ReportFailedCheck(__FILE__, __LINE__);                                                                      \
-    }                                                                                                                  \
+#define FMG_ASSERT(condition)                     \
+  do                                              \
+  {                                               \
+    if (!(condition))                             \
+    {                                             \
+      FMG::ReportFailedCheck(__FILE__, __LINE__); \
+    }                                             \
   } while (false)
 
 namespace FMG
@@ -45,7 +45,10 @@ class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT FMG_SmartCounter
 {
 public:
   FMG_SmartCounter() = default;
-  FMG_SmartCounter(const FMG_SmartCounter&) : ReferenceCounter(0) {}
+  FMG_SmartCounter(const FMG_SmartCounter&)
+    : ReferenceCounter(0)
+  {
+  }
   FMG_SmartCounter& operator=(const FMG_SmartCounter&) { return *this; }
   virtual ~FMG_SmartCounter();
 
@@ -187,8 +190,7 @@ public:
   FMG_Vector3D operator^(const FMG_Vector3D& v) const
   {
     return FMG_Vector3D(this->Coords[1] * v[2] - this->Coords[2] * v[1],
-                        this->Coords[2] * v[0] - this->Coords[0] * v[2],
-                        this->Coords[0] * v[1] - this->Coords[1] * v[0]);
+      this->Coords[2] * v[0] - this->Coords[0] * v[2], this->Coords[0] * v[1] - this->Coords[1] * v[0]);
   }
   double SquareNorm() const { return (*this) * (*this); }
   double Norm() const { return std::sqrt(this->SquareNorm()); }
@@ -516,9 +518,9 @@ public:
   /// given, is called with each slot index and its new object once stored,
   /// while the object's memory is at hand.
   void CreateVertices(std::uint32_t first, std::uint32_t count,
-                      const std::function<void(std::uint32_t, FMG_Vertex*)>& initialize = nullptr);
+    const std::function<void(std::uint32_t, FMG_Vertex*)>& initialize = nullptr);
   void CreateFaces(std::uint32_t first, std::uint32_t count,
-                   const std::function<void(std::uint32_t, FMG_Face*)>& initialize = nullptr);
+    const std::function<void(std::uint32_t, FMG_Face*)>& initialize = nullptr);
 
   void SetNbrVertex(std::uint32_t n);
   std::uint32_t GetNbrVertex() const { return static_cast<std::uint32_t>(this->Vertices.size()); }
@@ -546,7 +548,7 @@ public:
   void FlipNormals();
   void ReOrientMesh(FMG_Face* start);
   void ExtractBoundary(FMG_Vertex* start, std::vector<FMG_Vertex*>& boundary,
-                       std::map<std::uint64_t, FMG_Vertex*>* visited = nullptr);
+    std::map<std::uint64_t, FMG_Vertex*>* visited = nullptr);
   void ExtractAllBoundaries(std::vector<std::vector<FMG_Vertex*>>& boundaries);
   /// Sum of the perimeters of all boundary loops; \a count gets the number
   /// of loops.

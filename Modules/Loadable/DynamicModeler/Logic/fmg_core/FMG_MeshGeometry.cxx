@@ -154,8 +154,8 @@ double FMG_Vertex::ComputeNormalAndCurvature(double& area)
       const FMG_Vector3D vp = p->GetPosition() - this->Position;
       const FMG_Vector3D vr = right->GetPosition() - this->Position;
       const double thetaV = ClampedAngle(UnitOrSame(vp) * UnitOrSame(vr));
-      const double thetaR = ClampedAngle(UnitOrSame(this->Position - right->GetPosition()) *
-                                         UnitOrSame(p->GetPosition() - right->GetPosition()));
+      const double thetaR = ClampedAngle(
+        UnitOrSame(this->Position - right->GetPosition()) * UnitOrSame(p->GetPosition() - right->GetPosition()));
       const double thetaP = Pi - thetaV - thetaR;
       if (thetaV < HalfPi && thetaR < HalfPi && thetaP < HalfPi)
       {
@@ -235,8 +235,8 @@ void FMG_Vertex::ComputeCurvatureDirections(double area)
       c /= length;
       s /= length;
     }
-    const double w = area != 0.0 ? this->CotangentWeight(p, it.GetLeftVertex(), it.GetRightVertex()) * d2 / (8.0 * area)
-                                 : 0.0;
+    const double w =
+      area != 0.0 ? this->CotangentWeight(p, it.GetLeftVertex(), it.GetRightVertex()) * d2 / (8.0 * area) : 0.0;
     const double m = -2.0 * (d * n) / d2 - curvatureSum;
     const double pp = c * c - s * s;
     const double q = 2.0 * c * s;
@@ -269,8 +269,7 @@ void FMG_Vertex::ComputeCurvatureDirections(double area)
   if (theta != 0.0)
   {
     // The fitted curvature along a direction at angle phi from t1.
-    auto along = [&](double phi)
-    { return 0.5 * curvatureSum + x * std::cos(2.0 * phi) + y * std::sin(2.0 * phi); };
+    auto along = [&](double phi) { return 0.5 * curvatureSum + x * std::cos(2.0 * phi) + y * std::sin(2.0 * phi); };
     if (along(-theta) > along(HalfPi - theta))
     {
       std::swap(minDirection, maxDirection);
@@ -507,7 +506,7 @@ void FMG_Mesh::ReOrientMesh(FMG_Face* start)
 }
 
 void FMG_Mesh::ExtractBoundary(FMG_Vertex* start, std::vector<FMG_Vertex*>& boundary,
-                               std::map<std::uint64_t, FMG_Vertex*>* visited)
+  std::map<std::uint64_t, FMG_Vertex*>* visited)
 {
   if (!start || !start->IsBoundaryVertex())
   {
@@ -808,8 +807,7 @@ void FMG_Mesh::IterateConnectedComponent_Face(FMG_Face* start, const std::functi
 bool FMG_Mesh::CheckIntegrity() const
 {
   bool sound = true;
-  auto check = [&sound](bool condition, int line)
-  {
+  auto check = [&sound](bool condition, int line) {
     if (!condition)
     {
       ReportFailedCheck(__FILE__, line);

@@ -120,12 +120,8 @@ void FMG_GeodesicFace::SetUpTriangularInterpolation()
   this->Interpolation = nullptr;
   switch (type)
   {
-    case 0:
-      this->Interpolation = new FMG_TriangularInterpolation_Linear;
-      break;
-    case 1:
-      this->Interpolation = new FMG_TriangularInterpolation_Quadratic;
-      break;
+    case 0: this->Interpolation = new FMG_TriangularInterpolation_Linear; break;
+    case 1: this->Interpolation = new FMG_TriangularInterpolation_Quadratic; break;
     case 2:
       // No interpolation of this kind: path tracing then snaps to vertices.
       FMG_ASSERT(false);
@@ -138,8 +134,8 @@ void FMG_GeodesicFace::SetUpTriangularInterpolation()
   this->Interpolation->SetUpTriangularInterpolation(*this);
 }
 
-bool FMG_GeodesicFace::ComputeGradient(FMG_GeodesicVertex* a, FMG_GeodesicVertex* b, FMG_GeodesicVertex* c,
-                                       double x, double y, double& dx, double& dy)
+bool FMG_GeodesicFace::ComputeGradient(FMG_GeodesicVertex* a, FMG_GeodesicVertex* b, FMG_GeodesicVertex* c, double x,
+  double y, double& dx, double& dy)
 {
   FMG_ASSERT(this->Interpolation != nullptr);
   if (!this->Interpolation || !a || !b || !c)
@@ -523,9 +519,7 @@ bool FMG_GeodesicMesh::PerformFastMarchingOneStep()
           w->AddOtherFront(front, candidate);
         }
         break;
-      default:
-        FMG_ASSERT(false);
-        break;
+      default: FMG_ASSERT(false); break;
     }
   }
   this->MarchingEnded = this->Front.empty();
@@ -537,16 +531,14 @@ bool FMG_GeodesicMesh::PerformFastMarchingOneStep()
 }
 
 double FMG_GeodesicMesh::ComputeVertexDistance(FMG_GeodesicFace& face, FMG_GeodesicVertex& vertex,
-                                               FMG_GeodesicVertex& vertex1, FMG_GeodesicVertex& vertex2,
-                                               FMG_GeodesicVertex& front)
+  FMG_GeodesicVertex& vertex1, FMG_GeodesicVertex& vertex2, FMG_GeodesicVertex& front)
 {
   const double F = this->Weight ? this->Weight(vertex, this->CallbackData) : 1.0;
   return this->DistanceThroughFace(face, vertex, vertex1, vertex2, front, F);
 }
 
 double FMG_GeodesicMesh::DistanceThroughFace(FMG_GeodesicFace& face, FMG_GeodesicVertex& vertex,
-                                             FMG_GeodesicVertex& vertex1, FMG_GeodesicVertex& vertex2,
-                                             FMG_GeodesicVertex& front, double F)
+  FMG_GeodesicVertex& vertex1, FMG_GeodesicVertex& vertex2, FMG_GeodesicVertex& front, double F)
 {
   if (vertex1.GetState() == kFar && vertex2.GetState() == kFar)
   {
@@ -586,7 +578,7 @@ double FMG_GeodesicMesh::DistanceThroughFace(FMG_GeodesicFace& face, FMG_Geodesi
     {
       const double dP = p->GetDistance();
       return std::min(ComputeUpdate_SethianMethod(dA, dP, c, b, dot1, F),
-                      ComputeUpdate_SethianMethod(dP, dB, a, c, dot2, F));
+        ComputeUpdate_SethianMethod(dP, dB, a, c, dot2, F));
     }
   }
   return ComputeUpdate_SethianMethod(dA, dB, a, b, dot, F);
@@ -629,8 +621,7 @@ double FMG_GeodesicMesh::ComputeUpdate_SethianMethod(double d1, double d2, doubl
 }
 
 FMG_GeodesicVertex* FMG_GeodesicMesh::UnfoldTriangle(FMG_GeodesicFace& face, FMG_GeodesicVertex& vertex,
-                                                     FMG_GeodesicVertex& vertex1, FMG_GeodesicVertex& vertex2,
-                                                     double& distance, double& dot1, double& dot2)
+  FMG_GeodesicVertex& vertex1, FMG_GeodesicVertex& vertex2, double& distance, double& dot1, double& dot2)
 {
   FMG_Vector3D e1 = vertex1.GetPosition() - vertex.GetPosition();
   const double l1 = e1.Norm();
@@ -686,7 +677,7 @@ FMG_GeodesicVertex* FMG_GeodesicMesh::UnfoldTriangle(FMG_GeodesicFace& face, FMG
       v[1] = (p2[1] - p1[1]) * m1 / m2;
     }
     const double q[2] = { p1[0] + v[0] * std::cos(alpha) - v[1] * std::sin(alpha),
-                          p1[1] + v[0] * std::sin(alpha) + v[1] * std::cos(alpha) };
+      p1[1] + v[0] * std::sin(alpha) + v[1] * std::cos(alpha) };
     const double qp1[2] = { q[0] - p1[0], q[1] - p1[1] };
     const double s1 = -dot2d(p1, n1) / dot2d(qp1, n1);
     const double s2 = -dot2d(p1, n2) / dot2d(qp1, n2);

@@ -115,7 +115,7 @@ public:
   /// Gradient of the distance at barycentric (x, y) of \a a and \a b;
   /// false without an interpolation.
   bool ComputeGradient(FMG_GeodesicVertex* a, FMG_GeodesicVertex* b, FMG_GeodesicVertex* c, double x, double y,
-                       double& dx, double& dy);
+    double& dx, double& dy);
   FMG_TriangularInterpolation_ABC* GetTriangularInterpolation() const { return this->Interpolation; }
 
   /// 0 linear, 1 quadratic (default), 2 none.
@@ -151,10 +151,7 @@ public:
   {
     return static_cast<FMG_GeodesicVertex*>(this->GetVertex(i));
   }
-  FMG_GeodesicFace* GetGeodesicFace(std::uint32_t i) const
-  {
-    return static_cast<FMG_GeodesicFace*>(this->GetFace(i));
-  }
+  FMG_GeodesicFace* GetGeodesicFace(std::uint32_t i) const { return static_cast<FMG_GeodesicFace*>(this->GetFace(i)); }
 
   void RegisterWeightCallback(WeightCallback callback) { this->Weight = callback; }
   void RegisterForceStopCallbackFunction(StopCallback callback) { this->Stop = callback; }
@@ -179,9 +176,9 @@ public:
   std::size_t GetFrontSize() const { return this->Front.size(); }
 
   double ComputeVertexDistance(FMG_GeodesicFace& face, FMG_GeodesicVertex& vertex, FMG_GeodesicVertex& vertex1,
-                               FMG_GeodesicVertex& vertex2, FMG_GeodesicVertex& front);
+    FMG_GeodesicVertex& vertex2, FMG_GeodesicVertex& front);
   FMG_GeodesicVertex* UnfoldTriangle(FMG_GeodesicFace& face, FMG_GeodesicVertex& vertex, FMG_GeodesicVertex& vertex1,
-                                     FMG_GeodesicVertex& vertex2, double& distance, double& dot1, double& dot2);
+    FMG_GeodesicVertex& vertex2, double& distance, double& dot1, double& dot2);
   static double ComputeUpdate_SethianMethod(double d1, double d2, double a, double b, double dot, double F);
 
   /// Whether obtuse triangles are unfolded (default true).
@@ -205,7 +202,7 @@ private:
   void SiftDown(std::size_t position);
   /// Distance to \a vertex through \a face with the weight \a F.
   double DistanceThroughFace(FMG_GeodesicFace& face, FMG_GeodesicVertex& vertex, FMG_GeodesicVertex& vertex1,
-                             FMG_GeodesicVertex& vertex2, FMG_GeodesicVertex& front, double F);
+    FMG_GeodesicVertex& vertex2, FMG_GeodesicVertex& front, double F);
   /// The smallest distance offered to \a w through its faces by the vertices
   /// of \a front.
   double CandidateDistance(FMG_GeodesicVertex* w, FMG_GeodesicVertex* front);

@@ -87,8 +87,8 @@ void FMG_GeodesicPath::AddVertexToPath(FMG_GeodesicVertex& vertex)
     auto* right = static_cast<FMG_GeodesicVertex*>(it.GetRightVertex());
     if (left && right)
     {
-      face = static_cast<FMG_GeodesicFace*>(right->GetDistance() > left->GetDistance() ? it.GetLeftFace()
-                                                                                       : it.GetRightFace());
+      face = static_cast<FMG_GeodesicFace*>(
+        right->GetDistance() > left->GetDistance() ? it.GetLeftFace() : it.GetRightFace());
     }
     else if (left)
     {
@@ -133,7 +133,7 @@ bool FMG_GeodesicPath::CrossEdge(FMG_GeodesicVertex* e1, FMG_GeodesicVertex* e2,
 }
 
 bool FMG_GeodesicPath::SnapToVertex(FMG_GeodesicPoint* point, FMG_GeodesicVertex* a, FMG_GeodesicVertex* b,
-                                    FMG_GeodesicVertex* c)
+  FMG_GeodesicVertex* c)
 {
   FMG_GeodesicVertex* best = a;
   if (b->GetDistance() < best->GetDistance())

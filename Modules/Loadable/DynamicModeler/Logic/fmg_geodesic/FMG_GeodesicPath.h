@@ -74,8 +74,7 @@ private:
   /// Appends the point (e1, e2, coord) reached on edge e1 – e2 of the
   /// current face and moves into the face across that edge.
   bool CrossEdge(FMG_GeodesicVertex* e1, FMG_GeodesicVertex* e2, double coord);
-  bool SnapToVertex(FMG_GeodesicPoint* point, FMG_GeodesicVertex* a, FMG_GeodesicVertex* b,
-                    FMG_GeodesicVertex* c);
+  bool SnapToVertex(FMG_GeodesicPoint* point, FMG_GeodesicVertex* a, FMG_GeodesicVertex* b, FMG_GeodesicVertex* c);
 
   std::list<FMG_GeodesicPoint*> Points;
   FMG_GeodesicFace* CurrentFace = nullptr;

@@ -21,8 +21,7 @@ double Angle(FMG_Vector3D a, FMG_Vector3D b)
 
 //----------------------------------------------------------------------------
 void FMG_TriangularInterpolation_Linear::ComputeGradient(FMG_GeodesicVertex& a, FMG_GeodesicVertex& b,
-                                                         FMG_GeodesicVertex& c, double, double, double& dx,
-                                                         double& dy)
+  FMG_GeodesicVertex& c, double, double, double& dx, double& dy)
 {
   FMG_Vector3D e1 = a.GetPosition() - c.GetPosition();
   FMG_Vector3D e2 = b.GetPosition() - c.GetPosition();
@@ -46,7 +45,7 @@ void FMG_TriangularInterpolation_Linear::ComputeGradient(FMG_GeodesicVertex& a, 
 }
 
 double FMG_TriangularInterpolation_Linear::ComputeValue(FMG_GeodesicVertex& a, FMG_GeodesicVertex& b,
-                                                        FMG_GeodesicVertex& c, double x, double y)
+  FMG_GeodesicVertex& c, double x, double y)
 {
   return x * a.GetDistance() + y * b.GetDistance() + (1.0 - x - y) * c.GetDistance();
 }
@@ -117,16 +116,16 @@ void FMG_TriangularInterpolation_Quadratic::SetUpTriangularInterpolation(FMG_Geo
     { o1 * std::cos(alpha1), -o1 * std::sin(alpha1) },
     { l0 - o2 * std::cos(beta + gamma), o2 * std::sin(beta + gamma) },
   };
-  const double values[6] = { v[0]->GetDistance(), v[1]->GetDistance(), v[2]->GetDistance(),
-                             oppositeValue[0],    oppositeValue[1],    oppositeValue[2] };
+  const double values[6] = { v[0]->GetDistance(), v[1]->GetDistance(), v[2]->GetDistance(), oppositeValue[0],
+    oppositeValue[1], oppositeValue[2] };
   FMG_Maths::Fit2ndOrderPolynomial2D(points, values, this->Coefficients);
 }
 
 double FMG_TriangularInterpolation_Quadratic::ComputeValue(FMG_GeodesicVertex& a, FMG_GeodesicVertex& b,
-                                                           FMG_GeodesicVertex& c, double x, double y)
+  FMG_GeodesicVertex& c, double x, double y)
 {
-  const FMG_Vector3D p = c.GetPosition() + (a.GetPosition() - c.GetPosition()) * x +
-                         (b.GetPosition() - c.GetPosition()) * y - this->Origin;
+  const FMG_Vector3D p =
+    c.GetPosition() + (a.GetPosition() - c.GetPosition()) * x + (b.GetPosition() - c.GetPosition()) * y - this->Origin;
   const double s = p * this->AxisU;
   const double t = p * this->AxisV;
   const double* k = this->Coefficients;
@@ -134,8 +133,7 @@ double FMG_TriangularInterpolation_Quadratic::ComputeValue(FMG_GeodesicVertex& a
 }
 
 void FMG_TriangularInterpolation_Quadratic::ComputeGradient(FMG_GeodesicVertex& a, FMG_GeodesicVertex& b,
-                                                            FMG_GeodesicVertex& c, double x, double y, double& dx,
-                                                            double& dy)
+  FMG_GeodesicVertex& c, double x, double y, double& dx, double& dy)
 {
   const FMG_Vector3D ca = a.GetPosition() - c.GetPosition();
   const FMG_Vector3D cb = b.GetPosition() - c.GetPosition();

@@ -18,10 +18,10 @@ class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT FMG_TriangularInterpolation_ABC
 public:
   virtual ~FMG_TriangularInterpolation_ABC() = default;
   virtual void SetUpTriangularInterpolation(FMG_GeodesicFace& face) = 0;
-  virtual void ComputeGradient(FMG_GeodesicVertex& a, FMG_GeodesicVertex& b, FMG_GeodesicVertex& c, double x,
-                               double y, double& dx, double& dy) = 0;
+  virtual void ComputeGradient(FMG_GeodesicVertex& a, FMG_GeodesicVertex& b, FMG_GeodesicVertex& c, double x, double y,
+    double& dx, double& dy) = 0;
   virtual double ComputeValue(FMG_GeodesicVertex& a, FMG_GeodesicVertex& b, FMG_GeodesicVertex& c, double x,
-                              double y) = 0;
+    double y) = 0;
   virtual int GetType() = 0;
 };
 
@@ -32,9 +32,8 @@ class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT FMG_TriangularInterpolation_Line
 public:
   void SetUpTriangularInterpolation(FMG_GeodesicFace&) override {}
   void ComputeGradient(FMG_GeodesicVertex& a, FMG_GeodesicVertex& b, FMG_GeodesicVertex& c, double x, double y,
-                       double& dx, double& dy) override;
-  double ComputeValue(FMG_GeodesicVertex& a, FMG_GeodesicVertex& b, FMG_GeodesicVertex& c, double x,
-                      double y) override;
+    double& dx, double& dy) override;
+  double ComputeValue(FMG_GeodesicVertex& a, FMG_GeodesicVertex& b, FMG_GeodesicVertex& c, double x, double y) override;
   int GetType() override { return 0; }
 };
 
@@ -46,9 +45,8 @@ class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT FMG_TriangularInterpolation_Quad
 public:
   void SetUpTriangularInterpolation(FMG_GeodesicFace& face) override;
   void ComputeGradient(FMG_GeodesicVertex& a, FMG_GeodesicVertex& b, FMG_GeodesicVertex& c, double x, double y,
-                       double& dx, double& dy) override;
-  double ComputeValue(FMG_GeodesicVertex& a, FMG_GeodesicVertex& b, FMG_GeodesicVertex& c, double x,
-                      double y) override;
+    double& dx, double& dy) override;
+  double ComputeValue(FMG_GeodesicVertex& a, FMG_GeodesicVertex& b, FMG_GeodesicVertex& c, double x, double y) override;
   int GetType() override { return 1; }
   const double* GetCoefficients() const { return this->Coefficients; }
 

@@ -12,7 +12,7 @@ namespace FMG
 /// free_matrix.
 VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT double** matrix(long rowLow, long rowHigh, long colLow, long colHigh);
 VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT void free_matrix(double** m, long rowLow, long rowHigh, long colLow,
-                                                           long colHigh);
+  long colHigh);
 /// A vector indexable [low..high]; free with free_fvector.
 VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT double* fvector(long low, long high);
 VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT void free_fvector(double* v, long low, long high);

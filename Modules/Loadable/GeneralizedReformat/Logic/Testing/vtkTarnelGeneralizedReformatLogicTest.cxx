@@ -69,8 +69,9 @@ struct Fixture
     this->Volume =
       vtkKSDLScalarVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "T1"));
     vtkNew<vtkKSDLVolumeArchetypeStorageNode> reader;
-    const QString file = qEnvironmentVariable("ITK_EXAMPLES_DATA", "/usr/share/doc/insighttoolkit5-examples/examples/Data") +
-                         "/KmeansTest_T1UCharRaw.nii.gz";
+    const QString file =
+      qEnvironmentVariable("ITK_EXAMPLES_DATA", "/usr/share/doc/insighttoolkit5-examples/examples/Data") +
+      "/KmeansTest_T1UCharRaw.nii.gz";
     reader->SetFileName(file.toUtf8().constData());
     if (!reader->ReadData(this->Volume))
     {
@@ -164,7 +165,8 @@ void vtkTarnelGeneralizedReformatLogicTester::resamplerRegistry()
   logic->UnregisterVolumeResampler("ResampleScalarVectorDWIVolume");
   QVERIFY(!logic->IsVolumeResamplerRegistered("ResampleScalarVectorDWIVolume"));
   logic->RegisterVolumeResampler("ResampleScalarVectorDWIVolume", other);
-  QCOMPARE(logic->GetVolumeResampler("ResampleScalarVectorDWIVolume"), static_cast<vtkKSDLAbstractVolumeResampler*>(other));
+  QCOMPARE(logic->GetVolumeResampler("ResampleScalarVectorDWIVolume"),
+    static_cast<vtkKSDLAbstractVolumeResampler*>(other));
   vtkObject::GlobalWarningDisplayOff();
   logic->RegisterVolumeResampler("", other);
   const vtkKSDLAbstractVolumeResampler::ResamplingParameters none;
@@ -299,7 +301,8 @@ void vtkTarnelGeneralizedReformatLogicTester::straightCurveIsAPlainResample()
     {
       for (int i = 0; i < dims[0]; ++i)
       {
-        largest = std::max(largest, std::fabs(a->GetScalarComponentAsDouble(i, j, k, 0) - b->GetScalarComponentAsDouble(i, j, k, 0)));
+        largest = std::max(largest,
+          std::fabs(a->GetScalarComponentAsDouble(i, j, k, 0) - b->GetScalarComponentAsDouble(i, j, k, 0)));
         sum += a->GetScalarComponentAsDouble(i, j, k, 0);
       }
     }
@@ -369,8 +372,8 @@ void vtkTarnelGeneralizedReformatLogicTester::bentCurveKeepsItsLength()
   const double p[4] = { middle[0], middle[1], middle[2], 1 };
   double ijk[4];
   rasToIJK->MultiplyPoint(p, ijk);
-  const double expected = fixture.Volume->GetImageData()->GetScalarComponentAsDouble(
-    int(std::floor(ijk[0] + 0.5)), int(std::floor(ijk[1] + 0.5)), int(std::floor(ijk[2] + 0.5)), 0);
+  const double expected = fixture.Volume->GetImageData()->GetScalarComponentAsDouble(int(std::floor(ijk[0] + 0.5)),
+    int(std::floor(ijk[1] + 0.5)), int(std::floor(ijk[2] + 0.5)), 0);
   const int k = int(std::floor(0.5 * length / outputSpacing[2]));
   double best = 1e9;
   for (int dk = -2; dk <= 2; ++dk)
@@ -473,10 +476,12 @@ void vtkTarnelGeneralizedReformatLogicTester::projection()
   const double i0 = axis == 0 ? means[0] : 3;
   const double j0 = axis == 1 ? means[1] / 100 : 4;
   const double k0 = axis == 2 ? means[2] / 10000 : 5;
-  QCOMPARE(output->GetImageData()->GetScalarComponentAsDouble(axis == 0 ? 0 : 3, axis == 1 ? 0 : 4, axis == 2 ? 0 : 5, 0),
+  QCOMPARE(
+    output->GetImageData()->GetScalarComponentAsDouble(axis == 0 ? 0 : 3, axis == 1 ? 0 : 4, axis == 2 ? 0 : 5, 0),
     i0 + 100 * j0 + 10000 * k0);
   // Every component is the mean.
-  QCOMPARE(output->GetImageData()->GetScalarComponentAsDouble(axis == 0 ? 0 : 3, axis == 1 ? 0 : 4, axis == 2 ? 0 : 5, 1),
+  QCOMPARE(
+    output->GetImageData()->GetScalarComponentAsDouble(axis == 0 ? 0 : 3, axis == 1 ? 0 : 4, axis == 2 ? 0 : 5, 1),
     -k0);
   // A bad axis leaves the output alone.
   vtkImageData* before = output->GetImageData();

@@ -169,11 +169,12 @@ private slots:
     QTest::addColumn<QString>("reason");
     QTest::newRow("nested 200000 deep") << QByteArray(200000, '[') << "values nested more than 256 deep";
     QTest::newRow("nested 200000 deep inside a point")
-      << QByteArray("{\"markups\": [{\"type\": \"Curve\", \"controlPoints\": [{\"position\": " + QByteArray(200000, '[') +
-           QByteArray(200000, ']') + "}]}]}")
+      << QByteArray("{\"markups\": [{\"type\": \"Curve\", \"controlPoints\": [{\"position\": " +
+                    QByteArray(200000, '[') + QByteArray(200000, ']') + "}]}]}")
       << "values nested more than 256 deep";
     QTest::newRow("a point that is a list")
-      << QByteArray("{\"markups\": [{\"type\": \"Curve\", \"controlPoints\": [[1, 2, 3]]}]}") << "control point 1 has no position";
+      << QByteArray("{\"markups\": [{\"type\": \"Curve\", \"controlPoints\": [[1, 2, 3]]}]}")
+      << "control point 1 has no position";
     QTest::newRow("a system that is a number")
       << QByteArray("{\"markups\": [{\"type\": \"Curve\", \"coordinateSystem\": 3, \"controlPoints\": [{\"position\": "
                     "[1, 2, 3], \"label\": [\"x\"], \"selected\": \"yes\"}]}]}")
@@ -197,8 +198,8 @@ private slots:
     vtkNew<vtkKSDLMarkupsJsonStorageNode> reader;
     reader->SetFileName(this->path("hostile.mrk.json").c_str());
     std::vector<std::string> types;
-    const std::string typeProblem = vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypesInFile(
-      this->path("hostile.mrk.json").c_str(), types);
+    const std::string typeProblem =
+      vtkKSDLMarkupsJsonStorageNode::GetMarkupsTypesInFile(this->path("hostile.mrk.json").c_str(), types);
     const bool read = reader->ReadData(curve) != 0;
     const QString messages = QString::fromStdString(reader->GetUserMessages()->GetAllMessagesAsString());
     if (reason.isEmpty())
@@ -236,12 +237,12 @@ private slots:
     // point): 8 times the points must take about 8 times as long, not 64.
     QFETCH(QString, type);
     auto write = [this, &type](int count) {
-      QByteArray text = "{\"markups\": [{\"type\": \"" + type.toUtf8() +
-        "\", \"coordinateSystem\": \"RAS\", \"controlPoints\": [";
+      QByteArray text =
+        "{\"markups\": [{\"type\": \"" + type.toUtf8() + "\", \"coordinateSystem\": \"RAS\", \"controlPoints\": [";
       for (int i = 0; i < count; ++i)
       {
         text += (i ? ", " : "") + QByteArray("{\"label\": \"P-") + QByteArray::number(i) + "\", \"position\": [" +
-          QByteArray::number(i * 0.5) + ", 1, 2]}";
+                QByteArray::number(i * 0.5) + ", 1, 2]}";
       }
       text += "]}]}";
       const QString name = QString("%1%2.mrk.json").arg(type).arg(count);
@@ -302,7 +303,8 @@ private slots:
         const QByteArray number = QByteArray::number(i + 1);
         file.write((i ? ",\n" : "") + QByteArray("{\"id\": \"") + number + "\", \"label\": \"F-" + number +
                    "\", \"description\": \"\", \"position\": [" + QByteArray::number(i * 0.25, 'g', 17) + ", " +
-                   QByteArray::number(-i * 0.5, 'g', 17) + ", 12.5], \"orientation\": [-1, 0, 0, 0, -1, 0, 0, 0, 1], "
+                   QByteArray::number(-i * 0.5, 'g', 17) +
+                   ", 12.5], \"orientation\": [-1, 0, 0, 0, -1, 0, 0, 0, 1], "
                    "\"selected\": true, \"locked\": false, \"visibility\": true, \"positionStatus\": \"defined\"}");
       }
       file.write("\n]}]}\n");

@@ -154,7 +154,8 @@ struct Layout
   qKSDLThreeDView* threeD() { return this->Manager->threeDWidget(0)->threeDView(); }
   vtkKSDLMarkupsDisplayableManager* manager(const char* name = "Red")
   {
-    return vtkKSDLMarkupsDisplayableManager::SafeDownCast(this->slice(name)->displayableManagerByClassName(ManagerClass));
+    return vtkKSDLMarkupsDisplayableManager::SafeDownCast(
+      this->slice(name)->displayableManagerByClassName(ManagerClass));
   }
   vtkKSDLMarkupsDisplayableManager* manager3D()
   {
@@ -374,10 +375,18 @@ void vtkKSDLMarkupsDisplayableManagerTester::placePointsInSliceView()
     const vtkVector3d expected = Layout::xyToRAS(slice, pixels[n][0], pixels[n][1]);
     const vtkVector3d placed = worldOf(node, n);
     const double pixel = Layout::xyToRAS(slice, 1, 0)[0] - Layout::xyToRAS(slice, 0, 0)[0];
-    const double tolerance = 0.5 * std::max(std::fabs(pixel), vtkMath::Norm((Layout::xyToRAS(slice, 1, 0) - Layout::xyToRAS(slice, 0, 0)).GetData()));
+    const double tolerance =
+      0.5 * std::max(std::fabs(pixel),
+              vtkMath::Norm((Layout::xyToRAS(slice, 1, 0) - Layout::xyToRAS(slice, 0, 0)).GetData()));
     QVERIFY2((placed - expected).Norm() <= tolerance,
-             qPrintable(QString("point %1 at (%2, %3, %4), expected (%5, %6, %7)").arg(n).arg(placed[0]).arg(placed[1])
-                          .arg(placed[2]).arg(expected[0]).arg(expected[1]).arg(expected[2])));
+      qPrintable(QString("point %1 at (%2, %3, %4), expected (%5, %6, %7)")
+                   .arg(n)
+                   .arg(placed[0])
+                   .arg(placed[1])
+                   .arg(placed[2])
+                   .arg(expected[0])
+                   .arg(expected[1])
+                   .arg(expected[2])));
     QCOMPARE(node->GetNthControlPointPositionStatus(n), int(vtkKSDLMarkupsNode::PositionDefined));
   }
   // Leaving place mode takes back the preview point.
@@ -406,10 +415,10 @@ void vtkKSDLMarkupsDisplayableManagerTester::glyphDrawnWherePlaced()
   const double ratio = view->devicePixelRatioF();
   // The glyph's colour at the clicked pixel (image rows run downwards).
   const QPoint at(static_cast<int>(std::lround(150.5 / ratio)),
-                  image.height() - 1 - static_cast<int>(std::lround(120.5 / ratio)));
+    image.height() - 1 - static_cast<int>(std::lround(120.5 / ratio)));
   const QColor color = image.pixelColor(at);
   QVERIFY2(color.red() > 200 && color.green() < 60 && color.blue() > 200,
-           qPrintable(QString("(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue())));
+    qPrintable(QString("(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue())));
   // Far from it the volume shows.
   const QColor far = image.pixelColor(at + QPoint(60, 0));
   QVERIFY(!(far.red() > 200 && far.green() < 60 && far.blue() > 200));
@@ -444,12 +453,12 @@ void vtkKSDLMarkupsDisplayableManagerTester::sphereGlyphDrawnIn3D()
   const double ratio = view->devicePixelRatioF();
   auto pixel = [&](double dx) {
     return image.pixelColor(static_cast<int>(std::lround((at[0] + dx) / ratio)),
-                            image.height() - 1 - static_cast<int>(std::lround(at[1] / ratio)));
+      image.height() - 1 - static_cast<int>(std::lround(at[1] / ratio)));
   };
   // The sphere faces the camera at its centre: its colour, lit.
   const QColor centre = pixel(0.0);
   QVERIFY2(centre.red() > 150 && centre.blue() > 150 && centre.green() < 90,
-           qPrintable(QString("(%1, %2, %3)").arg(centre.red()).arg(centre.green()).arg(centre.blue())));
+    qPrintable(QString("(%1, %2, %3)").arg(centre.red()).arg(centre.green()).arg(centre.blue())));
   // Its diameter is the glyph scale's share of the view's height.
   const double radius = 0.5 * 0.08 * view->height() * ratio;
   const QColor inside = pixel(0.6 * radius);
@@ -713,7 +722,7 @@ void vtkKSDLMarkupsDisplayableManagerTester::dragIn3D()
   // The point moved right (R), in the plane facing the camera.
   const vtkVector3d p = worldOf(node, 0);
   QVERIFY2(p[0] > 1.0 && std::fabs(p[1]) < 1e-3 && std::fabs(p[2]) < 0.5,
-           qPrintable(QString("%1 %2 %3").arg(p[0]).arg(p[1]).arg(p[2])));
+    qPrintable(QString("%1 %2 %3").arg(p[0]).arg(p[1]).arg(p[2])));
   this->clearMarkups();
 }
 
@@ -825,7 +834,7 @@ void vtkKSDLMarkupsDisplayableManagerTester::occludedPointsShowThrough()
     const QImage image = ctk::grabVTKWidget(view);
     const double ratio = view->devicePixelRatioF();
     return image.pixelColor(static_cast<int>(std::lround(position[0] / ratio)),
-                            image.height() - 1 - static_cast<int>(std::lround(position[1] / ratio)));
+      image.height() - 1 - static_cast<int>(std::lround(position[1] / ratio)));
   };
   auto describe = [](const QColor& c) { return QString("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()); };
   // Hidden: the wall's colour (grey to white, as lit) at the point and on the line.
@@ -841,7 +850,8 @@ void vtkKSDLMarkupsDisplayableManagerTester::occludedPointsShowThrough()
   for (const double* position : { at, onLine })
   {
     const QColor through = colorAt(position);
-    QVERIFY2(through.red() - through.green() > 60 && through.blue() - through.green() > 60, qPrintable(describe(through)));
+    QVERIFY2(through.red() - through.green() > 60 && through.blue() - through.green() > 60,
+      qPrintable(describe(through)));
   }
   // Opacity 0 hides them again.
   display->SetOccludedOpacity(0.0);
@@ -866,21 +876,20 @@ void vtkKSDLMarkupsDisplayableManagerTester::sliceCrossingsMarked_data()
   QTest::addColumn<bool>("marked");
   QTest::addColumn<QVector<QPointF>>("crossings");
   const QVector<QVector3D> rising = { QVector3D(60, 60, -10), QVector3D(160, 60, 10) };
-  QTest::newRow("line through the slice") << "vtkKSDLMarkupsLineNode" << rising << true
-                                          << QVector<QPointF>{ QPointF(110, 60) };
+  QTest::newRow("line through the slice")
+    << "vtkKSDLMarkupsLineNode" << rising << true << QVector<QPointF>{ QPointF(110, 60) };
   QTest::newRow("marks not shown") << "vtkKSDLMarkupsLineNode" << rising << false << QVector<QPointF>();
-  QTest::newRow("line beside the slice")
-    << "vtkKSDLMarkupsLineNode" << QVector<QVector3D>{ QVector3D(60, 60, 3), QVector3D(160, 60, 5) } << true
-    << QVector<QPointF>();
-  QTest::newRow("curve crossing twice")
-    << "vtkKSDLMarkupsCurveNode"
-    << QVector<QVector3D>{ QVector3D(60, 60, -4), QVector3D(100, 60, 4), QVector3D(140, 60, -4) } << true
-    << QVector<QPointF>{ QPointF(80, 60), QPointF(120, 60) };
-  QTest::newRow("closed curve across the slice")
-    << "vtkKSDLMarkupsClosedCurveNode"
-    << QVector<QVector3D>{ QVector3D(60, 60, -5), QVector3D(160, 60, -5), QVector3D(160, 160, 5),
-                           QVector3D(60, 160, 5) }
-    << true << QVector<QPointF>{ QPointF(160, 110), QPointF(60, 110) };
+  QTest::newRow("line beside the slice") << "vtkKSDLMarkupsLineNode"
+                                         << QVector<QVector3D>{ QVector3D(60, 60, 3), QVector3D(160, 60, 5) } << true
+                                         << QVector<QPointF>();
+  QTest::newRow("curve crossing twice") << "vtkKSDLMarkupsCurveNode"
+                                        << QVector<QVector3D>{ QVector3D(60, 60, -4), QVector3D(100, 60, 4),
+                                             QVector3D(140, 60, -4) }
+                                        << true << QVector<QPointF>{ QPointF(80, 60), QPointF(120, 60) };
+  QTest::newRow("closed curve across the slice") << "vtkKSDLMarkupsClosedCurveNode"
+                                                 << QVector<QVector3D>{ QVector3D(60, 60, -5), QVector3D(160, 60, -5),
+                                                      QVector3D(160, 160, 5), QVector3D(60, 160, 5) }
+                                                 << true << QVector<QPointF>{ QPointF(160, 110), QPointF(60, 110) };
 }
 
 void vtkKSDLMarkupsDisplayableManagerTester::sliceCrossingsMarked()
@@ -897,7 +906,7 @@ void vtkKSDLMarkupsDisplayableManagerTester::sliceCrossingsMarked()
   }
   vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
   double normal[3] = { slice->GetSliceToRAS()->GetElement(0, 2), slice->GetSliceToRAS()->GetElement(1, 2),
-                       slice->GetSliceToRAS()->GetElement(2, 2) };
+    slice->GetSliceToRAS()->GetElement(2, 2) };
   vtkMath::Normalize(normal);
   for (const QVector3D& p : points)
   {
@@ -919,7 +928,7 @@ void vtkKSDLMarkupsDisplayableManagerTester::sliceCrossingsMarked()
   {
     const QPointF& expected = crossings[i];
     QVERIFY2(std::hypot(drawn[i][0] - expected.x(), drawn[i][1] - expected.y()) < 0.5,
-             qPrintable(QString("crossing %1 at %2, %3").arg(i).arg(drawn[i][0]).arg(drawn[i][1])));
+      qPrintable(QString("crossing %1 at %2, %3").arg(i).arg(drawn[i][0]).arg(drawn[i][1])));
   }
   // 3D views mark nothing.
   vtkTarnelMarkupsWidget* threeD = this->View->manager3D()->GetWidget(markup->GetMarkupsDisplayNode());
@@ -993,10 +1002,10 @@ void vtkKSDLMarkupsDisplayableManagerTester::directionMarkers()
     {
       const vtkVector3d expected = a + unit * (6.0 + 12.0 * i);
       QVERIFY2((centers[i] - expected).Norm() < 1e-4,
-               qPrintable(QString("marker %1 %2 mm from where it belongs; %3 mm from the start")
-                            .arg(i)
-                            .arg((centers[i] - expected).Norm())
-                            .arg((centers[i] - a).Norm())));
+        qPrintable(QString("marker %1 %2 mm from where it belongs; %3 mm from the start")
+                     .arg(i)
+                     .arg((centers[i] - expected).Norm())
+                     .arg((centers[i] - a).Norm())));
       QVERIFY((directions[i] - unit * sign).Norm() < 1e-9);
     }
     QVERIFY(threeD->GetDirectionMarkerPolyData()->GetNumberOfPolys() > 0);
@@ -1020,8 +1029,10 @@ void vtkKSDLMarkupsDisplayableManagerTester::directionMarkers()
     QCOMPARE(int(centers.size()), int(std::floor((200.0 - 0.5 * spacing) / spacing)) + 1);
     for (size_t i = 0; i < centers.size(); ++i)
     {
-      QVERIFY2(std::fabs(centers[i][0] - (60.0 + 0.5 * spacing + spacing * i)) < 1e-3 && std::fabs(centers[i][1] - 60.0) < 1e-3,
-               qPrintable(QString("marker %1 at %2, %3, spacing %4").arg(i).arg(centers[i][0]).arg(centers[i][1]).arg(spacing)));
+      QVERIFY2(std::fabs(centers[i][0] - (60.0 + 0.5 * spacing + spacing * i)) < 1e-3 &&
+                 std::fabs(centers[i][1] - 60.0) < 1e-3,
+        qPrintable(
+          QString("marker %1 at %2, %3, spacing %4").arg(i).arg(centers[i][0]).arg(centers[i][1]).arg(spacing)));
       QVERIFY((directions[i] - vtkVector3d(sign, 0.0, 0.0)).Norm() < 1e-9);
     }
   }
@@ -1057,8 +1068,8 @@ void vtkKSDLMarkupsDisplayableManagerTester::directionMarkersDrawnInSlice()
   display->SetPointLabelsVisibility(false);
   display->SetCurveLineSizeMode(vtkKSDLMarkupsDisplayNode::UseLineDiameter);
   const double pixel = (Layout::xyToRAS(slice, 1, 0) - Layout::xyToRAS(slice, 0, 0)).Norm();
-  display->SetLineDiameter(6.0 * pixel); // 6 pixels wide
-  display->SetLineDirectionMarkerScale(3.0);  // markers 18 pixels long and wide
+  display->SetLineDiameter(6.0 * pixel);     // 6 pixels wide
+  display->SetLineDirectionMarkerScale(3.0); // markers 18 pixels long and wide
   display->SetLineDirectionVisibility(true);
   this->View->settle();
   vtkTarnelMarkupsWidget* red = this->View->manager("Red")->GetWidget(display);
@@ -1071,7 +1082,7 @@ void vtkKSDLMarkupsDisplayableManagerTester::directionMarkersDrawnInSlice()
   const double ratio = view->devicePixelRatioF();
   auto colorAt = [&](double x, double y) {
     return image.pixelColor(static_cast<int>(std::lround((x + 0.5) / ratio)),
-                            image.height() - 1 - static_cast<int>(std::lround((y + 0.5) / ratio)));
+      image.height() - 1 - static_cast<int>(std::lround((y + 0.5) / ratio)));
   };
   auto yellow = [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() < 80; };
   const double spacing = centers[2][0] - centers[1][0];
@@ -1081,7 +1092,8 @@ void vtkKSDLMarkupsDisplayableManagerTester::directionMarkersDrawnInSlice()
   const QColor marker = colorAt(centers[1][0] - 5.0, 105.0);
   const QColor gap = colorAt(centers[1][0] + 0.5 * spacing, 105.0);
   const QColor onLine = colorAt(centers[1][0] + 0.5 * spacing, 100.0);
-  QVERIFY2(yellow(marker), qPrintable(QString("marker (%1, %2, %3)").arg(marker.red()).arg(marker.green()).arg(marker.blue())));
+  QVERIFY2(yellow(marker),
+    qPrintable(QString("marker (%1, %2, %3)").arg(marker.red()).arg(marker.green()).arg(marker.blue())));
   QVERIFY2(!yellow(gap), qPrintable(QString("gap (%1, %2, %3)").arg(gap.red()).arg(gap.green()).arg(gap.blue())));
   QVERIFY(yellow(onLine));
   this->clearMarkups();
@@ -1105,7 +1117,8 @@ void vtkKSDLMarkupsDisplayableManagerTester::measurementsFollowPoints()
   unit->SetSuffix("cm");
   unit->SetPrecision(4);
   unit->SetDisplayCoefficient(0.1);
-  const std::string previousUnit = this->View->selection()->GetUnitNodeID("length") ? this->View->selection()->GetUnitNodeID("length") : "";
+  const std::string previousUnit =
+    this->View->selection()->GetUnitNodeID("length") ? this->View->selection()->GetUnitNodeID("length") : "";
   this->View->selection()->SetUnitNodeID("length", unit->GetID());
   this->View->settle();
   QCOMPARE(QString(widget->GetPropertiesLabelText()), QString("L\nlength: 5.0000 cm"));
@@ -1120,8 +1133,8 @@ void vtkKSDLMarkupsDisplayableManagerTester::measurementsFollowPoints()
   vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
   const vtkVector2d xy = Layout::rasToXY(slice, b);
   drag(this->View->slice("Red")->interactor(), static_cast<int>(std::lround(xy[0])),
-       static_cast<int>(std::lround(xy[1])), static_cast<int>(std::lround(xy[0])) + 20,
-       static_cast<int>(std::lround(xy[1])));
+    static_cast<int>(std::lround(xy[1])), static_cast<int>(std::lround(xy[0])) + 20,
+    static_cast<int>(std::lround(xy[1])));
   const double moved = worldOf(line, 1).Norm();
   QVERIFY(std::fabs(moved - 50.0) > 1.0);
   QVERIFY(std::fabs(measurement(line, "length") - moved) < 1e-9);
@@ -1139,8 +1152,8 @@ void vtkKSDLMarkupsDisplayableManagerTester::curveMeasures_data()
 void vtkKSDLMarkupsDisplayableManagerTester::curveMeasures()
 {
   QFETCH(int, curveType);
-  vtkKSDLMarkupsCurveNode* curve = vtkKSDLMarkupsCurveNode::SafeDownCast(
-    this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsClosedCurveNode"));
+  vtkKSDLMarkupsCurveNode* curve =
+    vtkKSDLMarkupsCurveNode::SafeDownCast(this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsClosedCurveNode"));
   QVERIFY(curve);
   curve->SetCurveType(curveType);
   const double radius = 50.0;
@@ -1152,7 +1165,7 @@ void vtkKSDLMarkupsDisplayableManagerTester::curveMeasures()
   }
   const double expected = 2.0 * vtkMath::Pi() * radius;
   QVERIFY2(std::fabs(measurement(curve, "length") - expected) / expected < 0.005,
-           qPrintable(QString::number(measurement(curve, "length"))));
+    qPrintable(QString::number(measurement(curve, "length"))));
   // The closed curve is drawn closed and filled in 3D, cut by the axial slice.
   this->View->settle();
   vtkTarnelMarkupsWidget* threeD = this->View->manager3D()->GetWidget(curve->GetMarkupsDisplayNode());
@@ -1216,8 +1229,7 @@ void vtkKSDLMarkupsDisplayableManagerTester::roiCutAndResized()
   const vtkVector2d to = Layout::rasToXY(slice, moved);
   const double pixel = (Layout::xyToRAS(slice, 1, 0) - Layout::xyToRAS(slice, 0, 0)).Norm();
   drag(this->View->slice("Red")->interactor(), static_cast<int>(std::lround(from[0])),
-       static_cast<int>(std::lround(from[1])), static_cast<int>(std::lround(to[0])),
-       static_cast<int>(std::lround(to[1])));
+    static_cast<int>(std::lround(from[1])), static_cast<int>(std::lround(to[0])), static_cast<int>(std::lround(to[1])));
   double size[3];
   roi->GetSize(size);
   QVERIFY2(std::fabs(size[0] - 26.0) < 2.0 * pixel, qPrintable(QString::number(size[0])));
@@ -1258,8 +1270,8 @@ void vtkKSDLMarkupsDisplayableManagerTester::noHandlesWhereNotCut()
   roi->GetCenterWorld(before);
   const vtkVector2d xy = Layout::rasToXY(slice, center.GetData());
   drag(this->View->slice("Red")->interactor(), static_cast<int>(std::lround(xy[0])),
-       static_cast<int>(std::lround(xy[1])), static_cast<int>(std::lround(xy[0])) + 30,
-       static_cast<int>(std::lround(xy[1])));
+    static_cast<int>(std::lround(xy[1])), static_cast<int>(std::lround(xy[0])) + 30,
+    static_cast<int>(std::lround(xy[1])));
   double after[3];
   roi->GetCenterWorld(after);
   QCOMPARE(vtkVector3d(after[0], after[1], after[2]), vtkVector3d(before[0], before[1], before[2]));
@@ -1287,7 +1299,7 @@ void vtkKSDLMarkupsDisplayableManagerTester::planeTakesSliceNormal()
   QVERIFY(plane->GetNormalWorld(normal));
   // The sagittal view's normal is R.
   QVERIFY2(std::fabs(std::fabs(normal[0]) - 1.0) < 1e-6,
-           qPrintable(QString("%1 %2 %3").arg(normal[0]).arg(normal[1]).arg(normal[2])));
+    qPrintable(QString("%1 %2 %3").arg(normal[0]).arg(normal[1]).arg(normal[2])));
   // The axial view shows where the plane cuts it: a line.
   this->View->settle();
   vtkTarnelMarkupsWidget* red = this->View->manager("Red")->GetWidget(plane->GetMarkupsDisplayNode());

@@ -163,13 +163,20 @@ void vtkTarnelMarkupsModuleLogicTest::widgetPrototypes_data()
 {
   QTest::addColumn<QString>("type");
   QTest::addColumn<QString>("widgetClass");
-  QTest::newRow("point list") << "Fiducial" << "vtkTarnelMarkupsPointListWidget";
-  QTest::newRow("line") << "Line" << "vtkTarnelMarkupsLineWidget";
-  QTest::newRow("angle") << "Angle" << "vtkTarnelMarkupsAngleWidget";
-  QTest::newRow("curve") << "Curve" << "vtkTarnelMarkupsCurveWidget";
-  QTest::newRow("closed curve") << "ClosedCurve" << "vtkTarnelMarkupsCurveWidget";
-  QTest::newRow("plane") << "Plane" << "vtkTarnelMarkupsPlaneWidget";
-  QTest::newRow("ROI") << "ROI" << "vtkTarnelMarkupsROIWidget";
+  QTest::newRow("point list") << "Fiducial"
+                              << "vtkTarnelMarkupsPointListWidget";
+  QTest::newRow("line") << "Line"
+                        << "vtkTarnelMarkupsLineWidget";
+  QTest::newRow("angle") << "Angle"
+                         << "vtkTarnelMarkupsAngleWidget";
+  QTest::newRow("curve") << "Curve"
+                         << "vtkTarnelMarkupsCurveWidget";
+  QTest::newRow("closed curve") << "ClosedCurve"
+                                << "vtkTarnelMarkupsCurveWidget";
+  QTest::newRow("plane") << "Plane"
+                         << "vtkTarnelMarkupsPlaneWidget";
+  QTest::newRow("ROI") << "ROI"
+                       << "vtkTarnelMarkupsROIWidget";
 }
 
 //----------------------------------------------------------------------------
@@ -463,7 +470,7 @@ void vtkTarnelMarkupsModuleLogicTest::jumpSlicesAndCameras()
   QCOMPARE(green->GetSliceOffset(), 0.0); // another view group
   QVERIFY(setup.Logic->JumpSlicesToNthPointInMarkup(node->GetID(), 0, true));
   QCOMPARE(green->GetSliceOffset(), 22.0);
-  QCOMPARE(red->GetSliceToRAS()->GetElement(0, 3), 11.0); // centred
+  QCOMPARE(red->GetSliceToRAS()->GetElement(0, 3), 11.0);                // centred
   QVERIFY(!setup.Logic->JumpSlicesToNthPointInMarkup(node->GetID(), 1)); // no position
   QVERIFY(!setup.Logic->JumpSlicesToNthPointInMarkup(node->GetID(), 5));
   QVERIFY(!setup.Logic->JumpSlicesToNthPointInMarkup("vtkKSDLNoSuchNode1", 0));
@@ -513,12 +520,12 @@ void vtkTarnelMarkupsModuleLogicTest::loadMarkupsJson()
 void vtkTarnelMarkupsModuleLogicTest::loadSeveralMarkups()
 {
   QVERIFY(writeText(this->path("three.mrk.json"),
-                    "{ \"markups\": [ { \"type\": \"Fiducial\", \"coordinateSystem\": \"RAS\", \"controlPoints\": "
-                    "[ {\"position\": [1,2,3], \"label\": \"seed\"} ] }, "
-                    "{ \"type\": \"Line\", \"coordinateSystem\": \"RAS\", \"controlPoints\": "
-                    "[ {\"position\": [0,0,0]}, {\"position\": [3,4,0]} ] }, "
-                    "{ \"type\": \"Angle\", \"coordinateSystem\": \"LPS\", \"controlPoints\": "
-                    "[ {\"position\": [1,0,0]}, {\"position\": [0,0,0]}, {\"position\": [0,1,0]} ] } ] }"));
+    "{ \"markups\": [ { \"type\": \"Fiducial\", \"coordinateSystem\": \"RAS\", \"controlPoints\": "
+    "[ {\"position\": [1,2,3], \"label\": \"seed\"} ] }, "
+    "{ \"type\": \"Line\", \"coordinateSystem\": \"RAS\", \"controlPoints\": "
+    "[ {\"position\": [0,0,0]}, {\"position\": [3,4,0]} ] }, "
+    "{ \"type\": \"Angle\", \"coordinateSystem\": \"LPS\", \"controlPoints\": "
+    "[ {\"position\": [1,0,0]}, {\"position\": [0,0,0]}, {\"position\": [0,1,0]} ] } ] }"));
   Setup setup;
   vtkNew<vtkKSDLMessageCollection> messages;
   const char* ids = setup.Logic->LoadMarkups(this->path("three.mrk.json").toUtf8().constData(), nullptr, messages);
@@ -527,7 +534,8 @@ void vtkTarnelMarkupsModuleLogicTest::loadSeveralMarkups()
   QCOMPARE(list.size(), 3);
   vtkKSDLMarkupsFiducialNode* points =
     vtkKSDLMarkupsFiducialNode::SafeDownCast(setup.Scene->GetNodeByID(list[0].toUtf8().constData()));
-  vtkKSDLMarkupsLineNode* line = vtkKSDLMarkupsLineNode::SafeDownCast(setup.Scene->GetNodeByID(list[1].toUtf8().constData()));
+  vtkKSDLMarkupsLineNode* line =
+    vtkKSDLMarkupsLineNode::SafeDownCast(setup.Scene->GetNodeByID(list[1].toUtf8().constData()));
   vtkKSDLMarkupsAngleNode* angle =
     vtkKSDLMarkupsAngleNode::SafeDownCast(setup.Scene->GetNodeByID(list[2].toUtf8().constData()));
   QVERIFY(points && line && angle);
@@ -557,8 +565,9 @@ void vtkTarnelMarkupsModuleLogicTest::loadManyMarkupsInLinearTime()
     QByteArray text = "{\"markups\": [";
     for (int i = 0; i < count; ++i)
     {
-      text += (i ? "," : "") + QByteArray("{\"type\": \"Fiducial\", \"coordinateSystem\": \"RAS\", "
-                                          "\"controlPoints\": [{\"position\": [") +
+      text += (i ? "," : "") +
+              QByteArray("{\"type\": \"Fiducial\", \"coordinateSystem\": \"RAS\", "
+                         "\"controlPoints\": [{\"position\": [") +
               QByteArray::number(i) + ", 0, 0]}]}";
     }
     text += "]}";

@@ -98,9 +98,8 @@ struct ModifiedCounter
     : Object(object)
   {
     this->Callback->SetClientData(this);
-    this->Callback->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
-      ++static_cast<ModifiedCounter*>(clientData)->Count;
-    });
+    this->Callback->SetCallback(
+      [](vtkObject*, unsigned long, void* clientData, void*) { ++static_cast<ModifiedCounter*>(clientData)->Count; });
     this->Tag = object->AddObserver(vtkCommand::ModifiedEvent, this->Callback);
   }
   ~ModifiedCounter() { this->Object->RemoveObserver(this->Tag); }
@@ -210,7 +209,8 @@ void qTarnelMarkupsModuleWidgetsTest::initTestCase()
   this->Logic = vtkSmartPointer<vtkTarnelMarkupsLogic>::New();
   this->Logic->SetKSDLApplicationLogic(app()->applicationLogic());
   this->Logic->SetKSDLScene(scene());
-  QCOMPARE(vtkTarnelMarkupsLogic::SafeDownCast(app()->applicationLogic()->GetModuleLogic("Markups")), this->Logic.Get());
+  QCOMPARE(vtkTarnelMarkupsLogic::SafeDownCast(app()->applicationLogic()->GetModuleLogic("Markups")),
+    this->Logic.Get());
 }
 
 void qTarnelMarkupsModuleWidgetsTest::init()
@@ -349,14 +349,14 @@ void qTarnelMarkupsModuleWidgetsTest::curveResampledBySpacing()
   QFETCH(double, length);
   qKSDLMarkupsCurveSettingsWidget widget;
   widget.setKSDLScene(scene());
-  vtkKSDLMarkupsCurveNode* curve =
-    vtkKSDLMarkupsCurveNode::SafeDownCast(this->addNode(className.toUtf8().constData()));
+  vtkKSDLMarkupsCurveNode* curve = vtkKSDLMarkupsCurveNode::SafeDownCast(this->addNode(className.toUtf8().constData()));
   QVERIFY(curve);
   curve->SetCurveTypeToLinear();
   if (className.contains("Closed"))
   {
     // A square of side 50.
-    for (const vtkVector3d& p : { vtkVector3d(0, 0, 0), vtkVector3d(50, 0, 0), vtkVector3d(50, 50, 0), vtkVector3d(0, 50, 0) })
+    for (const vtkVector3d& p :
+      { vtkVector3d(0, 0, 0), vtkVector3d(50, 0, 0), vtkVector3d(50, 50, 0), vtkVector3d(0, 50, 0) })
     {
       curve->AddControlPointWorld(p);
     }
@@ -380,7 +380,7 @@ void qTarnelMarkupsModuleWidgetsTest::curveResampledBySpacing()
   curve->GetNthControlPointPositionWorld(0, p0);
   curve->GetNthControlPointPositionWorld(1, p1);
   QVERIFY2(std::fabs(std::sqrt(vtkMath::Distance2BetweenPoints(p0, p1)) - 10.0) < 1e-6,
-           qPrintable(QString::number(std::sqrt(vtkMath::Distance2BetweenPoints(p0, p1)))));
+    qPrintable(QString::number(std::sqrt(vtkMath::Distance2BetweenPoints(p0, p1)))));
   // One point or none: nothing.
   points->setValue(1);
   resample->click();
@@ -391,11 +391,13 @@ void qTarnelMarkupsModuleWidgetsTest::curveResampledIntoOtherNode()
 {
   qKSDLMarkupsCurveSettingsWidget widget;
   widget.setKSDLScene(scene());
-  vtkKSDLMarkupsCurveNode* curve = vtkKSDLMarkupsCurveNode::SafeDownCast(this->addNode("vtkKSDLMarkupsCurveNode", "source"));
+  vtkKSDLMarkupsCurveNode* curve =
+    vtkKSDLMarkupsCurveNode::SafeDownCast(this->addNode("vtkKSDLMarkupsCurveNode", "source"));
   curve->SetCurveTypeToLinear();
   curve->AddControlPointWorld(vtkVector3d(0, 0, 0));
   curve->AddControlPointWorld(vtkVector3d(90, 0, 0));
-  vtkKSDLMarkupsCurveNode* output = vtkKSDLMarkupsCurveNode::SafeDownCast(this->addNode("vtkKSDLMarkupsCurveNode", "output"));
+  vtkKSDLMarkupsCurveNode* output =
+    vtkKSDLMarkupsCurveNode::SafeDownCast(this->addNode("vtkKSDLMarkupsCurveNode", "output"));
   widget.setKSDLMarkupsNode(curve);
   qKSDLNodeComboBox* selector = child<qKSDLNodeComboBox>(&widget, "resampleCurveOutputNodeSelector");
   QVERIFY(selector);
@@ -853,13 +855,15 @@ void qTarnelMarkupsModuleWidgetsTest::simpleWidgetRows()
   QCOMPARE(table->columnCount(), CONTROL_POINT_COLUMNS);
   QCOMPARE(table->item(2, CONTROL_POINT_LABEL_COLUMN)->text(), QString("p2"));
   QCOMPARE(table->item(2, CONTROL_POINT_Z_COLUMN)->text(), QString("6.000"));
-  QCOMPARE(table->item(1, CONTROL_POINT_STATE_COLUMN)->data(Qt::UserRole).toInt(), int(vtkKSDLMarkupsNode::PositionDefined));
+  QCOMPARE(table->item(1, CONTROL_POINT_STATE_COLUMN)->data(Qt::UserRole).toInt(),
+    int(vtkKSDLMarkupsNode::PositionDefined));
   // Undefined and missing points show no coordinates.
   points->UnsetNthControlPointPosition(0);
   points->SetNthControlPointPositionMissing(1);
   QVERIFY(table->item(0, CONTROL_POINT_X_COLUMN)->text().isEmpty());
   QVERIFY(table->item(1, CONTROL_POINT_Y_COLUMN)->text().isEmpty());
-  QCOMPARE(table->item(1, CONTROL_POINT_STATE_COLUMN)->data(Qt::UserRole).toInt(), int(vtkKSDLMarkupsNode::PositionMissing));
+  QCOMPARE(table->item(1, CONTROL_POINT_STATE_COLUMN)->data(Qt::UserRole).toInt(),
+    int(vtkKSDLMarkupsNode::PositionMissing));
   // A new point adds a row.
   points->AddControlPointWorld(vtkVector3d(9, 9, 9), "new");
   QCOMPARE(table->rowCount(), 4);
@@ -906,7 +910,7 @@ void qTarnelMarkupsModuleWidgetsTest::simpleWidgetStatusCycle()
   QTableWidget* table = widget.tableWidget();
   auto clickStatus = [&]() {
     QMetaObject::invokeMethod(&widget, "onMarkupsControlPointClicked",
-                              Q_ARG(QTableWidgetItem*, table->item(0, CONTROL_POINT_STATE_COLUMN)));
+      Q_ARG(QTableWidgetItem*, table->item(0, CONTROL_POINT_STATE_COLUMN)));
     return points->GetNthControlPointPositionStatus(0);
   };
   QCOMPARE(clickStatus(), int(vtkKSDLMarkupsNode::PositionUndefined));

@@ -89,7 +89,7 @@ struct Frames
   Frames()
   {
     for (const char* name : { "KmeansTest_T1UCharRaw.nii.gz", "KmeansTest_T1RawSkullStrip.nii.gz",
-                              "KmeansTest_T1KmeansPrelimSegmentation.nii.gz" })
+           "KmeansTest_T1KmeansPrelimSegmentation.nii.gz" })
     {
       vtkSmartPointer<vtkKSDLScalarVolumeNode> volume = readScalarVolume(dataFile(name));
       if (!volume)
@@ -304,7 +304,7 @@ void vtkTarnelMultiVolumeExplorerLogicTest::writesBackIdentically()
   reread->GetIJKToRASMatrix(b);
   QVERIFY(sameMatrix(a, b));
   for (const char* key : { "MultiVolume.NumberOfFrames", "MultiVolume.FrameLabels",
-                           "MultiVolume.FrameIdentifyingDICOMTagName", "MultiVolume.FrameIdentifyingDICOMTagUnits" })
+         "MultiVolume.FrameIdentifyingDICOMTagName", "MultiVolume.FrameIdentifyingDICOMTagUnits" })
   {
     QCOMPARE(QString(reread->GetAttribute(key)), QString(volume->GetAttribute(key)));
   }
@@ -565,8 +565,7 @@ void vtkTarnelMultiVolumeExplorerLogicTest::displayShowsOneFrame()
   QVERIFY(volume);
   vtkKSDLMultiVolumeDisplayNode* display = volume->GetMultiVolumeDisplayNode();
   QVERIFY(display);
-  QCOMPARE(QString(display->GetColorNodeID() ? display->GetColorNodeID() : ""),
-           QString("vtkKSDLColorTableNodeGrey"));
+  QCOMPARE(QString(display->GetColorNodeID() ? display->GetColorNodeID() : ""), QString("vtkKSDLColorTableNodeGrey"));
   int modified = 0;
   vtkNew<vtkCallbackCommand> counter;
   counter->SetClientData(&modified);
@@ -637,12 +636,12 @@ void vtkTarnelMultiVolumeExplorerLogicTest::autoWindowLevelFollowsFrame()
     ++changes;
     QCOMPARE(modified, changes);
     QVERIFY2(display->GetWindow() == expected[k].first && display->GetLevel() == expected[k].second,
-             qPrintable(QString("frame %1: %2 / %3, expected %4 / %5")
-                          .arg(k)
-                          .arg(display->GetWindow())
-                          .arg(display->GetLevel())
-                          .arg(expected[k].first)
-                          .arg(expected[k].second)));
+      qPrintable(QString("frame %1: %2 / %3, expected %4 / %5")
+                   .arg(k)
+                   .arg(display->GetWindow())
+                   .arg(display->GetLevel())
+                   .arg(expected[k].first)
+                   .arg(expected[k].second)));
   }
 
   // A window/level chosen by the user, or locked, stays on every frame.
@@ -666,11 +665,13 @@ void vtkTarnelMultiVolumeExplorerLogicTest::registersNodes()
   vtkNew<vtkKSDLScene> scene;
   QVERIFY(!scene->IsNodeClassRegistered("vtkKSDLMultiVolumeNode"));
   logic->SetKSDLScene(scene);
-  for (const char* name : { "vtkKSDLMultiVolumeNode", "vtkKSDLMultiVolumeDisplayNode", "vtkKSDLMultiVolumeStorageNode" })
+  for (const char* name :
+    { "vtkKSDLMultiVolumeNode", "vtkKSDLMultiVolumeDisplayNode", "vtkKSDLMultiVolumeStorageNode" })
   {
     QVERIFY2(scene->IsNodeClassRegistered(name), name);
   }
-  vtkSmartPointer<vtkKSDLNode> made = vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass("vtkKSDLMultiVolumeNode"));
+  vtkSmartPointer<vtkKSDLNode> made =
+    vtkSmartPointer<vtkKSDLNode>::Take(scene->CreateNodeByClass("vtkKSDLMultiVolumeNode"));
   QVERIFY(vtkKSDLMultiVolumeNode::SafeDownCast(made));
   QCOMPARE(made->GetHideFromEditors(), 0);
   vtkSmartPointer<vtkKSDLStorageNode> storage =
@@ -728,9 +729,9 @@ void vtkTarnelMultiVolumeExplorerLogicTest::volumesLogicReadsMultiVolumes()
   // Nothing of a refused multi-volume read stays in the scene.
   QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLMultiVolumeNode"), nodeClass == "vtkKSDLMultiVolumeNode" ? 1 : 0);
   QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLMultiVolumeDisplayNode"),
-           nodeClass == "vtkKSDLMultiVolumeNode" ? 1 : 0);
+    nodeClass == "vtkKSDLMultiVolumeNode" ? 1 : 0);
   QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLMultiVolumeStorageNode"),
-           nodeClass == "vtkKSDLMultiVolumeNode" ? 1 : 0);
+    nodeClass == "vtkKSDLMultiVolumeNode" ? 1 : 0);
   QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLVolumeNode"), 1);
   if (nodeClass != "vtkKSDLMultiVolumeNode")
   {
@@ -754,8 +755,7 @@ void vtkTarnelMultiVolumeExplorerLogicTest::storesFileListAsVolume()
   const QString output = this->Folder.filePath("stack.nrrd");
   // Two 2-D slices of a rat lung (128 x 128) and the first again.
   std::vector<std::string> files = { dataFile("RatLungSlice1.mha").toStdString(),
-                                     dataFile("RatLungSlice2.mha").toStdString(),
-                                     dataFile("RatLungSlice1.mha").toStdString() };
+    dataFile("RatLungSlice2.mha").toStdString(), dataFile("RatLungSlice1.mha").toStdString() };
   QVERIFY2(logic->StoreVolumeNode(files, output.toStdString()), errors.Text.c_str());
   QCOMPARE(errors.Errors, 0);
   vtkSmartPointer<vtkKSDLScalarVolumeNode> stack = readScalarVolume(output);

@@ -142,9 +142,12 @@ void qTarnelPlotsModuleWidgetsTester::columnListsForScatter()
   auto* x = child<QComboBox>(this->SeriesWidget, "xAxisComboBox");
   auto* y = child<QComboBox>(this->SeriesWidget, "yAxisComboBox");
   auto* labels = child<QComboBox>(this->SeriesWidget, "labelsComboBox");
-  QCOMPARE(itemData(x), QStringList() << "time" << "value");
-  QCOMPARE(itemData(y), QStringList() << "time" << "value");
-  QCOMPARE(itemData(labels), QStringList() << "" << "name");
+  QCOMPARE(itemData(x), QStringList() << "time"
+                                      << "value");
+  QCOMPARE(itemData(y), QStringList() << "time"
+                                      << "value");
+  QCOMPARE(itemData(labels), QStringList() << ""
+                                           << "name");
   QCOMPARE(labels->itemText(0), QString("(none)"));
   QCOMPARE(x->currentText(), QString("time"));
   QCOMPARE(y->currentText(), QString("value"));
@@ -172,7 +175,9 @@ void qTarnelPlotsModuleWidgetsTester::missingColumnNameKept()
   this->Series->SetYColumnName("pressure");
   this->SeriesWidget->setKSDLPlotSeriesNode(this->Series);
   auto* y = child<QComboBox>(this->SeriesWidget, "yAxisComboBox");
-  QCOMPARE(itemData(y), QStringList() << "time" << "value" << "pressure");
+  QCOMPARE(itemData(y), QStringList() << "time"
+                                      << "value"
+                                      << "pressure");
   QCOMPARE(y->currentText(), QString("pressure"));
   QCOMPARE(QString(this->Series->GetYColumnName()), QString("pressure"));
 }
@@ -264,7 +269,8 @@ void qTarnelPlotsModuleWidgetsTester::otherNodeClearsSeriesEditor()
   QVERIFY(!this->SeriesWidget->ksdlPlotSeriesNode());
   QVERIFY(!this->SeriesWidget->isEnabled());
   QCOMPARE(child<QComboBox>(this->SeriesWidget, "yAxisComboBox")->count(), 0);
-  QCOMPARE(child<ctkColorPickerButton>(this->SeriesWidget, "plotSeriesColorPickerButton")->color(), QColor(127, 127, 127));
+  QCOMPARE(child<ctkColorPickerButton>(this->SeriesWidget, "plotSeriesColorPickerButton")->color(),
+    QColor(127, 127, 127));
 }
 
 //-----------------------------------------------------------------------------

@@ -233,8 +233,9 @@ void vtkTarnelReformatLogicTester::volumeBoundsOfTheView()
 
   auto* volume = vtkKSDLScalarVolumeNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "T1"));
   vtkNew<vtkKSDLVolumeArchetypeStorageNode> reader;
-  const QString file = qEnvironmentVariable("ITK_EXAMPLES_DATA", "/usr/share/doc/insighttoolkit5-examples/examples/Data") +
-                       "/KmeansTest_T1UCharRaw.nii.gz";
+  const QString file =
+    qEnvironmentVariable("ITK_EXAMPLES_DATA", "/usr/share/doc/insighttoolkit5-examples/examples/Data") +
+    "/KmeansTest_T1UCharRaw.nii.gz";
   reader->SetFileName(file.toUtf8().constData());
   QVERIFY(reader->ReadData(volume));
   composite->SetForegroundVolumeID(volume->GetID());

@@ -81,10 +81,12 @@ void vtkKSDLSceneViewNodesTest::settingsSurviveTheSceneFile_data()
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("description");
   QTest::addColumn<int>("type");
-  QTest::newRow("plain") << "Overview" << "four views" << int(vtkKSDLSceneViewNode::FullLayout);
-  QTest::newRow("lines, quotes and markup") << "<b>\"Tumour\" & edges</b>" << "line one\nline 'two'\n\ttabbed"
-                                            << int(vtkKSDLSceneViewNode::Yellow);
-  QTest::newRow("non-ASCII, empty description") << QString::fromUtf8("Schädel – Ansicht") << "" << int(vtkKSDLSceneViewNode::ThreeD);
+  QTest::newRow("plain") << "Overview"
+                         << "four views" << int(vtkKSDLSceneViewNode::FullLayout);
+  QTest::newRow("lines, quotes and markup") << "<b>\"Tumour\" & edges</b>"
+                                            << "line one\nline 'two'\n\ttabbed" << int(vtkKSDLSceneViewNode::Yellow);
+  QTest::newRow("non-ASCII, empty description")
+    << QString::fromUtf8("Schädel – Ansicht") << "" << int(vtkKSDLSceneViewNode::ThreeD);
 }
 
 void vtkKSDLSceneViewNodesTest::settingsSurviveTheSceneFile()

@@ -61,12 +61,13 @@ struct Fixture
     this->Layout->SetViewArrangement(vtkKSDLLayoutNode::LayoutFourUpView);
     vtkKSDLScalarVolumeNode* volume =
       vtkKSDLScalarVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "MRI"));
-    this->VolumeDisplay = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(
-      this->Scene->AddNewNodeByClass("vtkKSDLScalarVolumeDisplayNode"));
+    this->VolumeDisplay =
+      vtkKSDLScalarVolumeDisplayNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLScalarVolumeDisplayNode"));
     volume->SetAndObserveDisplayNodeID(this->VolumeDisplay->GetID());
     this->VolumeDisplay->SetAutoWindowLevel(0);
     this->VolumeDisplay->SetWindowLevel(400, 40);
-    vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLModelNode", "Skin"));
+    vtkKSDLModelNode* model =
+      vtkKSDLModelNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLModelNode", "Skin"));
     this->ModelDisplay =
       vtkKSDLModelDisplayNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLModelDisplayNode"));
     model->SetAndObserveDisplayNodeID(this->ModelDisplay->GetID());
@@ -157,8 +158,7 @@ void vtkTarnelSceneViewsLogicTest::restoreBringsEachSettingBack()
   counter->SetClientData(&events);
   counter->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
   fixture.Logic->AddObserver(vtkTarnelSceneViewsModuleLogic::SceneViewsModifiedEvent, counter);
-  vtkKSDLSceneViewNode* view =
-    fixture.Logic->CreateSceneView("Overview", "Four views, skin shown", 4, Screenshot(200));
+  vtkKSDLSceneViewNode* view = fixture.Logic->CreateSceneView("Overview", "Four views, skin shown", 4, Screenshot(200));
   QVERIFY(view);
   QCOMPARE(fixture.Scene->GetNumberOfNodesByClass("vtkKSDLSceneViewNode"), 1);
   QVERIFY(view->GetSceneViewBrowserNode());
@@ -239,7 +239,8 @@ void vtkTarnelSceneViewsLogicTest::onlyWhatCanBeRestoredIsCapturedByDefault()
   Fixture fixture;
   // A view that left the layout, with its compositing and camera, and a
   // display node that is not saved with the scene.
-  vtkKSDLSliceNode* hidden = vtkKSDLSliceNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLSliceNode", "Slice4"));
+  vtkKSDLSliceNode* hidden =
+    vtkKSDLSliceNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLSliceNode", "Slice4"));
   hidden->SetLayoutName("Slice4");
   vtkKSDLSliceCompositeNode* hiddenComposite =
     vtkKSDLSliceCompositeNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLSliceCompositeNode"));
@@ -380,7 +381,8 @@ void vtkTarnelSceneViewsLogicTest::sceneViewsSurviveSavingTheirFiles()
   // The screenshot and one file with all the captured states, however
   // many they are.
   const QStringList files = QDir(dir.filePath("saved")).entryList(QDir::Files | QDir::Hidden);
-  QCOMPARE(files, QStringList() << "View1.png" << "View1_states.ksb");
+  QCOMPARE(files, QStringList() << "View1.png"
+                                << "View1_states.ksb");
   std::vector<vtkKSDLSequenceNode*> sequences;
   view->GetSceneViewBrowserNode()->GetSynchronizedSequenceNodes(sequences, true);
   QVERIFY(sequences.size() >= 4);
@@ -432,7 +434,8 @@ void vtkTarnelSceneViewsLogicTest::failedWriteLeavesTheOldFiles()
   QVERIFY2(messages.find("View1_states.ksb") != std::string::npos, messages.c_str());
   QCOMPARE(Contents(png), QByteArray("the old screenshot"));
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
-    QStringList() << "View1.png" << "View1_states.ksb");
+    QStringList() << "View1.png"
+                  << "View1_states.ksb");
   // Nothing is taken as saved.
   std::vector<vtkKSDLSequenceNode*> sequences;
   view->GetSceneViewBrowserNode()->GetSynchronizedSequenceNodes(sequences, true);
@@ -588,8 +591,8 @@ void vtkTarnelSceneViewsLogicTest::sceneViewsSurviveASceneBundle()
   QCOMPARE(QByteArray(static_cast<const char*>(screenshot->GetScalarPointer()), 8 * 6 * 3),
     QByteArray(reinterpret_cast<const char*>(pixels), 8 * 6 * 3));
   // Restoring the read scene views sets the read nodes.
-  vtkKSDLScalarVolumeDisplayNode* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(
-    restored->GetFirstNodeByClass("vtkKSDLScalarVolumeDisplayNode"));
+  vtkKSDLScalarVolumeDisplayNode* display =
+    vtkKSDLScalarVolumeDisplayNode::SafeDownCast(restored->GetFirstNodeByClass("vtkKSDLScalarVolumeDisplayNode"));
   QVERIFY(display);
   display->SetWindowLevel(1, 1);
   QVERIFY(logic->RestoreSceneView(1));
@@ -721,11 +724,11 @@ void vtkTarnelSceneViewsLogicTest::earlierSceneViewsAreListedAndRestored()
   QCOMPARE(rereadLogic->GetNumberOfSceneViews(), 2);
   QCOMPARE(QString::fromStdString(rereadLogic->GetNthSceneViewName(0)), QString("Four-up"));
   QVERIFY(rereadLogic->GetNthSceneViewScreenshot(0));
-  QCOMPARE(QByteArray(static_cast<const char*>(rereadLogic->GetNthSceneViewScreenshot(0)->GetScalarPointer()), 8 * 6 * 3),
+  QCOMPARE(
+    QByteArray(static_cast<const char*>(rereadLogic->GetNthSceneViewScreenshot(0)->GetScalarPointer()), 8 * 6 * 3),
     QByteArray(reinterpret_cast<const char*>(pixels), 8 * 6 * 3));
   QVERIFY(rereadLogic->RestoreSceneView(1));
-  vtkKSDLLayoutNode* rereadLayout =
-    vtkKSDLLayoutNode::SafeDownCast(reread->GetFirstNodeByClass("vtkKSDLLayoutNode"));
+  vtkKSDLLayoutNode* rereadLayout = vtkKSDLLayoutNode::SafeDownCast(reread->GetFirstNodeByClass("vtkKSDLLayoutNode"));
   QCOMPARE(rereadLayout->GetViewArrangement(), int(vtkKSDLLayoutNode::LayoutOneUpRedSliceView));
 }
 

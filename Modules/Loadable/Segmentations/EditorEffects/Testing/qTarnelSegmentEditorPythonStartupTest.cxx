@@ -28,7 +28,8 @@ QString EffectsFolder;
 
 QVariant Eval(const QString& expression)
 {
-  return qTarnelApplication::application()->pythonManager()->executeString(expression, ctkAbstractPythonManager::EvalInput);
+  return qTarnelApplication::application()->pythonManager()->executeString(expression,
+    ctkAbstractPythonManager::EvalInput);
 }
 
 void Run(const QString& code)
@@ -120,7 +121,10 @@ private slots:
     QVERIFY(Eval("hasattr(__import__('sys').modules['SegmentEditorEffects'], 'registerEffects')").toBool());
     QVERIFY(Eval("hasattr(__import__('sys').modules['Outline'], 'OutlineEffect')").toBool());
     const QStringList names = Names(qTarnelSegmentEditorEffectFactory::instance()->registeredEffects());
-    QCOMPARE(names, QStringList() << "Paint" << "Erase" << "Scissors" << "Outline");
+    QCOMPARE(names, QStringList() << "Paint"
+                                  << "Erase"
+                                  << "Scissors"
+                                  << "Outline");
   }
 
   void scriptRegistersEffectLater()
@@ -143,7 +147,11 @@ private slots:
     // An editor's copies of the Python effects are bound to Python too.
     QList<qTarnelSegmentEditorAbstractEffect*> effects;
     const QList<qTarnelSegmentEditorAbstractEffect*> added = factory->copyEffects(effects);
-    QCOMPARE(Names(added), QStringList() << "Paint" << "Erase" << "Scissors" << "Outline" << "Hollow");
+    QCOMPARE(Names(added), QStringList() << "Paint"
+                                         << "Erase"
+                                         << "Scissors"
+                                         << "Outline"
+                                         << "Hollow");
     QCOMPARE(added[3]->helpText(), QString("Outline from Python"));
     QCOMPARE(added[4]->helpText(), QString("Hollow from Python"));
     qDeleteAll(added);

@@ -129,8 +129,8 @@ class qTarnelSegmentationsEditorEffectsTester : public QObject
     vtkNew<vtkOrientedImageData> geometry;
     geometry->SetExtent(0, 9, 0, 9, 0, 9);
     geometry->SetSpacing(1.0, 1.0, 1.0);
-    segmentation->GetConverter()->SetConversionParameter(
-      "Reference image geometry", vtkSegmentationConverter::SerializeImageGeometry(geometry));
+    segmentation->GetConverter()->SetConversionParameter("Reference image geometry",
+      vtkSegmentationConverter::SerializeImageGeometry(geometry));
     this->ParameterEvents = 0;
     vtkNew<vtkCallbackCommand> command;
     command->SetCallback(CountEvent);
@@ -221,7 +221,8 @@ private slots:
     QVERIFY(!effect.parameterDefined("Shared"));
     QVERIFY(effect.commonParameterDefined("Shared"));
 
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Parameter named .*Nope.* cannot be found for effect .*Paint"));
+    QTest::ignoreMessage(QtCriticalMsg,
+      QRegularExpression("Parameter named .*Nope.* cannot be found for effect .*Paint"));
     QCOMPARE(effect.parameter("Nope"), QString());
     effect.setParameter("Word", QString("abc"));
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("cannot be converted to integer!"));
@@ -247,7 +248,8 @@ private slots:
     QCOMPARE(effect.nodeReference("Volume"), static_cast<vtkKSDLNode*>(this->EditorNode));
 
     TestEffect unwired("Paint");
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Invalid segment editor parameter set node set to effect .*Paint"));
+    QTest::ignoreMessage(QtCriticalMsg,
+      QRegularExpression("Invalid segment editor parameter set node set to effect .*Paint"));
     unwired.setParameter("A", 1);
   }
 
@@ -286,7 +288,8 @@ private slots:
     QCOMPARE(host.SelectedEffects.size(), 1);
     interaction->SetCurrentInteractionMode(vtkKSDLInteractionNode::Place);
     effect.interactionNodeModified(interaction);
-    QCOMPARE(host.SelectedEffects, QStringList() << "Scissors" << "");
+    QCOMPARE(host.SelectedEffects, QStringList() << "Scissors"
+                                                 << "");
 
     vtkOrientedImageData* modifier = effect.defaultModifierLabelmap();
     QVERIFY(modifier);
@@ -308,48 +311,55 @@ private slots:
     effect.setParameterSetNode(this->EditorNode);
     host.Logic->SetSegmentEditorNode(this->EditorNode);
 
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 2, 4), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 2, 4),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 27);
 
     // A wrong extent list changes nothing.
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("failed: extent must have 6 int values"));
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd,
-      QList<int>{ 0, 9, 0, 9, 0 });
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd, QList<int>{ 0, 9, 0, 9, 0 });
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 27);
 
     // Add limited to an extent: only the slice k = 5 of the 10x10x10 box.
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd,
-      QList<int>{ 0, 9, 0, 9, 5, 5 });
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd, QList<int>{ 0, 9, 0, 9, 5, 5 });
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 127);
 
     // Remove a 2x2x2 corner of the first box.
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 3, 4), qTarnelSegmentEditorAbstractEffect::ModificationModeRemove);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 3, 4),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeRemove);
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 119);
 
     // Set: the segment becomes the modifier.
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 1), qTarnelSegmentEditorAbstractEffect::ModificationModeSet);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 1),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeSet);
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 8);
 
     // Painting B over A takes the voxels from A (overwrite all).
     this->EditorNode->SetSelectedSegmentID("B");
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 1, 2), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 1, 2),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 8);
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 7);
 
     // Allowing overlap keeps A.
     this->EditorNode->SetOverwriteMode(vtkKSDLSegmentEditorNode::OverwriteNone);
     this->EditorNode->SetSelectedSegmentID("A");
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 1), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 1),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 8);
     QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 8);
 
     // Remove all clears every segment under the modifier.
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeRemoveAll);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeRemoveAll);
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 0);
     QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 0);
 
     // The selected-segment image follows the segment.
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 5, 6), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 5, 6),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     QCOMPARE(CountVoxels(effect.selectedSegmentLabelmap(), 1.0), 8);
   }
 
@@ -364,15 +374,15 @@ private slots:
     effect.setParameterSetNode(this->EditorNode);
     host.Logic->SetSegmentEditorNode(this->EditorNode);
     vtkSegmentation* segmentation = this->SegmentationNode->GetSegmentation();
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 2, 4), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd,
-      QList<int>{ 2, 4, 2, 4, 2, 4 });
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 2, 4),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd, QList<int>{ 2, 4, 2, 4, 2, 4 });
     QVERIFY(segmentation->CreateRepresentation("Closed surface"));
 
     vtkSmartPointer<vtkOutputWindow> previous = vtkOutputWindow::GetInstance();
     vtkNew<vtkStringOutputWindow> messages;
     vtkOutputWindow::SetInstance(messages);
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 5, 8), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd,
-      QList<int>{ 5, 8, 5, 8, 5, 8 });
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 5, 8),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd, QList<int>{ 5, 8, 5, 8, 5, 8 });
     vtkOutputWindow::SetInstance(previous);
     QCOMPARE(QString::fromStdString(messages->GetOutput()), QString());
 
@@ -382,12 +392,18 @@ private slots:
       QList<int>({ 2, 8, 2, 8, 2, 8 }));
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 27 + 64);
     // The surface was made from the grown labelmap.
-    vtkPolyData* surface = vtkPolyData::SafeDownCast(segmentation->GetSegment("A")->GetRepresentation("Closed surface"));
+    vtkPolyData* surface =
+      vtkPolyData::SafeDownCast(segmentation->GetSegment("A")->GetRepresentation("Closed surface"));
     QVERIFY(surface);
     double bounds[6];
     surface->GetBounds(bounds);
     QVERIFY2(bounds[0] < 2.5 && bounds[1] > 7.5 && bounds[5] > 7.5, qPrintable(QString("%1 %2 %3 %4 %5 %6")
-      .arg(bounds[0]).arg(bounds[1]).arg(bounds[2]).arg(bounds[3]).arg(bounds[4]).arg(bounds[5])));
+                                                                                 .arg(bounds[0])
+                                                                                 .arg(bounds[1])
+                                                                                 .arg(bounds[2])
+                                                                                 .arg(bounds[3])
+                                                                                 .arg(bounds[4])
+                                                                                 .arg(bounds[5])));
   }
 
   /// Segment B holds the box [0, 4]; a source volume whose value is the
@@ -398,7 +414,8 @@ private slots:
     effect.setParameterSetNode(this->EditorNode);
     host.Logic->SetSegmentEditorNode(this->EditorNode);
     this->EditorNode->SetSelectedSegmentID("B");
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 4), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 4),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     this->EditorNode->SetSelectedSegmentID("A");
 
     vtkNew<vtkImageData> image;
@@ -422,11 +439,15 @@ private slots:
     // Painting A over the whole 10x10x10 grid while B holds 125 voxels.
     QTest::newRow("everywhere") << int(vtkKSDLSegmentEditorNode::PaintAllowedEverywhere) << false << 1000;
     QTest::newRow("inside all") << int(vtkKSDLSegmentEditorNode::PaintAllowedInsideAllSegments) << false << 125;
-    QTest::newRow("inside visible, B shown") << int(vtkKSDLSegmentEditorNode::PaintAllowedInsideVisibleSegments) << false << 125;
-    QTest::newRow("inside visible, B hidden") << int(vtkKSDLSegmentEditorNode::PaintAllowedInsideVisibleSegments) << true << 0;
+    QTest::newRow("inside visible, B shown")
+      << int(vtkKSDLSegmentEditorNode::PaintAllowedInsideVisibleSegments) << false << 125;
+    QTest::newRow("inside visible, B hidden")
+      << int(vtkKSDLSegmentEditorNode::PaintAllowedInsideVisibleSegments) << true << 0;
     QTest::newRow("outside all") << int(vtkKSDLSegmentEditorNode::PaintAllowedOutsideAllSegments) << false << 875;
-    QTest::newRow("outside all, B hidden") << int(vtkKSDLSegmentEditorNode::PaintAllowedOutsideAllSegments) << true << 875;
-    QTest::newRow("outside visible, B hidden") << int(vtkKSDLSegmentEditorNode::PaintAllowedOutsideVisibleSegments) << true << 1000;
+    QTest::newRow("outside all, B hidden")
+      << int(vtkKSDLSegmentEditorNode::PaintAllowedOutsideAllSegments) << true << 875;
+    QTest::newRow("outside visible, B hidden")
+      << int(vtkKSDLSegmentEditorNode::PaintAllowedOutsideVisibleSegments) << true << 1000;
     QTest::newRow("inside segment B") << int(vtkKSDLSegmentEditorNode::PaintAllowedInsideSingleSegment) << false << 125;
   }
 
@@ -446,7 +467,8 @@ private slots:
     // Overlap allowed, so that the mask alone decides what A gets.
     this->EditorNode->SetOverwriteMode(vtkKSDLSegmentEditorNode::OverwriteNone);
 
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), painted);
     QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 125);
 
@@ -461,20 +483,24 @@ private slots:
     TestHost host;
     TestEffect effect;
     this->prepareMasking(host, effect);
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 5, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 5, 9),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 125);
     // Inside B only: Set and Remove leave A's voxels outside B alone.
     this->EditorNode->SetMaskMode(vtkKSDLSegmentEditorNode::PaintAllowedInsideAllSegments);
     this->EditorNode->SetOverwriteMode(vtkKSDLSegmentEditorNode::OverwriteNone);
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 1), qTarnelSegmentEditorAbstractEffect::ModificationModeSet);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 1),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeSet);
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 125 + 8);
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeRemove);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeRemove);
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 125);
     QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 125);
 
     // Overwriting all: A takes 8 voxels of B, which B loses.
     this->EditorNode->SetOverwriteMode(vtkKSDLSegmentEditorNode::OverwriteAllSegments);
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 3, 4), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 3, 4),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 125 + 8);
     QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 125 - 8);
   }
@@ -496,7 +522,8 @@ private slots:
     TestEffect effect;
     this->prepareMasking(host, effect);
     vtkSegmentation* segmentation = this->SegmentationNode->GetSegmentation();
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 7, 8), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 7, 8),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     if (sharedLayer)
     {
       QVERIFY(segmentation->CollapseBinaryLabelmaps(true));
@@ -504,14 +531,16 @@ private slots:
     }
     this->EditorNode->SetOverwriteMode(vtkKSDLSegmentEditorNode::OverwriteAllSegments);
     this->EditorNode->SetMaskMode(vtkKSDLSegmentEditorNode::PaintAllowedOutsideAllSegments);
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 3, 5), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd,
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 3, 5),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd,
       /*bypassMasking*/ true);
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 8 + 27);
     QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 125);
     QVERIFY(this->labelmap("A") != this->labelmap("B"));
     // Without bypassing, voxels painted over B are taken from it.
     this->EditorNode->SetMaskMode(vtkKSDLSegmentEditorNode::PaintAllowedEverywhere);
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 3, 4), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 3, 4),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 125 - 8);
   }
 
@@ -538,11 +567,13 @@ private slots:
     this->EditorNode->SetOverwriteMode(vtkKSDLSegmentEditorNode::OverwriteNone);
     this->EditorNode->SetSourceVolumeIntensityMask(true);
     this->EditorNode->SetSourceVolumeIntensityMaskRange(low, high);
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), painted);
     // With the mask switched off the range is not consulted.
     this->EditorNode->SetSourceVolumeIntensityMask(false);
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 1000);
   }
 
@@ -554,7 +585,8 @@ private slots:
     this->EditorNode->SetMaskMode(vtkKSDLSegmentEditorNode::PaintAllowedOutsideAllSegments);
     this->EditorNode->SetSourceVolumeIntensityMask(true);
     this->EditorNode->SetSourceVolumeIntensityMaskRange(4, 5);
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     // Columns 4 and 5 (200 voxels) minus B's column 4 (25 voxels).
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 175);
     QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 125);
@@ -567,13 +599,15 @@ private slots:
     this->prepareMasking(host, effect);
     this->SegmentationNode->GetSegmentation()->AddEmptySegment("C", "C");
     this->EditorNode->SetSelectedSegmentID("C");
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 5, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 5, 9),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     this->EditorNode->SetSelectedSegmentID("A");
     vtkKSDLSegmentationDisplayNode* displayNode =
       vtkKSDLSegmentationDisplayNode::SafeDownCast(this->SegmentationNode->GetDisplayNode());
     displayNode->SetSegmentVisibility("C", false);
     this->EditorNode->SetOverwriteMode(vtkKSDLSegmentEditorNode::OverwriteVisibleSegments);
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 0, 9),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     QCOMPARE(CountVoxels(this->labelmap("A"), this->labelOf("A")), 1000);
     QCOMPARE(CountVoxels(this->labelmap("B"), this->labelOf("B")), 0);   // visible: overwritten
     QCOMPARE(CountVoxels(this->labelmap("C"), this->labelOf("C")), 125); // hidden: kept
@@ -636,17 +670,20 @@ private slots:
     statesA << this->voxelsOf("A");
     statesB << this->voxelsOf("B");
     QVERIFY(logic->SaveStateForUndo());
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 1, 5), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 1, 5),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     statesA << this->voxelsOf("A");
     statesB << this->voxelsOf("B");
     QVERIFY(logic->SaveStateForUndo());
     this->EditorNode->SetSelectedSegmentID("B");
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 4, 8), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 4, 8),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     statesA << this->voxelsOf("A");
     statesB << this->voxelsOf("B");
     QVERIFY(logic->SaveStateForUndo());
     this->EditorNode->SetSelectedSegmentID("A");
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 2, 3), qTarnelSegmentEditorAbstractEffect::ModificationModeRemove);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 2, 3),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeRemove);
     statesA << this->voxelsOf("A");
     statesB << this->voxelsOf("B");
     QVERIFY(historyEvents >= 3);
@@ -677,7 +714,8 @@ private slots:
     // A new edit after undo drops the redo states.
     QVERIFY(logic->Undo());
     QVERIFY(logic->SaveStateForUndo());
-    effect.modifySelectedSegmentByLabelmap(this->box(effect, 9, 9), qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
+    effect.modifySelectedSegmentByLabelmap(this->box(effect, 9, 9),
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd);
     QVERIFY(!logic->CanRedo());
     QVERIFY(logic->CanUndo());
 

@@ -91,7 +91,8 @@ uint qHash(const Voxel& v)
 
 QVariant Eval(const QString& expression)
 {
-  return qTarnelApplication::application()->pythonManager()->executeString(expression, ctkAbstractPythonManager::EvalInput);
+  return qTarnelApplication::application()->pythonManager()->executeString(expression,
+    ctkAbstractPythonManager::EvalInput);
 }
 
 void Run(const QString& code)
@@ -191,8 +192,9 @@ public:
     this->Command->SetClientData(this);
     this->Command->SetCallback(&EventRouter::Route);
     const unsigned long events[] = { vtkCommand::LeftButtonPressEvent, vtkCommand::LeftButtonReleaseEvent,
-      vtkCommand::LeftButtonDoubleClickEvent, vtkCommand::RightButtonPressEvent, vtkCommand::MouseMoveEvent, vtkCommand::MouseWheelForwardEvent, vtkCommand::MouseWheelBackwardEvent,
-      vtkCommand::KeyPressEvent, vtkCommand::KeyReleaseEvent, vtkCommand::LeaveEvent };
+      vtkCommand::LeftButtonDoubleClickEvent, vtkCommand::RightButtonPressEvent, vtkCommand::MouseMoveEvent,
+      vtkCommand::MouseWheelForwardEvent, vtkCommand::MouseWheelBackwardEvent, vtkCommand::KeyPressEvent,
+      vtkCommand::KeyReleaseEvent, vtkCommand::LeaveEvent };
     for (unsigned long event : events)
     {
       this->Tags << interactor->AddObserver(event, this->Command, 1.0f);
@@ -208,7 +210,8 @@ public:
   static void Route(vtkObject* caller, unsigned long eid, void* clientData, void*)
   {
     EventRouter* self = static_cast<EventRouter*>(clientData);
-    if (self->Effect && self->Effect->processInteractionEvents(vtkRenderWindowInteractor::SafeDownCast(caller), eid, self->ViewWidget))
+    if (self->Effect &&
+        self->Effect->processInteractionEvents(vtkRenderWindowInteractor::SafeDownCast(caller), eid, self->ViewWidget))
     {
       ++self->Consumed;
       self->Command->SetAbortFlag(1);
@@ -518,7 +521,8 @@ class qTarnelSegmentationsEditorEffectsViewTester : public QObject
     applyButton->click();
   }
 
-  template <class Effect> Effect* makeEffect()
+  template <class Effect>
+  Effect* makeEffect()
   {
     Effect* effect = new Effect();
     this->Host->wire(effect, this->EditorNode);
@@ -632,7 +636,7 @@ private slots:
     erase->setParameter("EraseAllSegments", 1);
     QVERIFY(this->EditorNode->GetAttribute("Erase.EraseAllSegments"));
     QVERIFY(!this->EditorNode->GetAttribute("Paint.EraseAllSegments") ||
-      QString(this->EditorNode->GetAttribute("Paint.EraseAllSegments")) == "0");
+            QString(this->EditorNode->GetAttribute("Paint.EraseAllSegments")) == "0");
     this->Router->Effect = nullptr;
   }
 
@@ -686,7 +690,8 @@ private slots:
     this->stroke(erasePath);
     const QSet<Voxel> erased = this->brushVoxels(erasePath);
     QCOMPARE(this->segmentVoxels("brain"), this->brushVoxels(brainPath) - erased);
-    QCOMPARE(this->segmentVoxels("tumor"), eraseAll ? this->brushVoxels(tumorPath) - erased : this->brushVoxels(tumorPath));
+    QCOMPARE(this->segmentVoxels("tumor"),
+      eraseAll ? this->brushVoxels(tumorPath) - erased : this->brushVoxels(tumorPath));
     // Erasing never changes the selected segment.
     QCOMPARE(QString(this->EditorNode->GetSelectedSegmentID()), QString("brain"));
     this->Router->Effect = nullptr;
@@ -1298,7 +1303,10 @@ private slots:
     this->settle();
   }
 
-  int actors2D() { return qTarnelSegmentEditorAbstractEffect::renderer(this->red())->GetActors2D()->GetNumberOfItems(); }
+  int actors2D()
+  {
+    return qTarnelSegmentEditorAbstractEffect::renderer(this->red())->GetActors2D()->GetNumberOfItems();
+  }
 
   void testSmoothingKernel_data()
   {
@@ -1479,9 +1487,8 @@ private slots:
     // the boundary and together fill the volume.
     const int nx = 50, ny = 40, nz = 12;
     auto boundary = [](int j) { return 24.5 + j / 5.0; };
-    this->useVolume(phantom(nx, ny, nz, [&](int i, int j, int k) {
-      return (i < boundary(j) ? 100 : 200) + ((i * 7 + j * 13 + k * 5) % 11) - 5;
-    }));
+    this->useVolume(phantom(nx, ny, nz,
+      [&](int i, int j, int k) { return (i < boundary(j) ? 100 : 200) + ((i * 7 + j * 13 + k * 5) % 11) - 5; }));
     this->addBox("tumor", 5, 8, 15, 25, 4, 6);
     this->addBox("brain", 42, 45, 15, 25, 4, 6);
     const QSet<Voxel> tumorSeeds = this->segmentVoxels("tumor");
@@ -1809,7 +1816,8 @@ private slots:
     // Base bridge: the file's base name is the module, with "Effect" the
     // class; the instance is published under the folder's name.
     const QString grow = WriteSource(folder.path(), "MyEffects/Grow.py",
-      QString(GrowSource).replace("SOURCE", qTarnelCorePythonManager::toPythonStringLiteral(folder.path() + "/MyEffects/Grow.py")));
+      QString(GrowSource)
+        .replace("SOURCE", qTarnelCorePythonManager::toPythonStringLiteral(folder.path() + "/MyEffects/Grow.py")));
     qTarnelSegmentEditorScriptedEffect* effect = new qTarnelSegmentEditorScriptedEffect();
     QVERIFY(effect->setPythonSource(grow));
     QCOMPARE(effect->pythonSource(), grow);
@@ -1834,8 +1842,9 @@ private slots:
     QVERIFY(label.setPythonSource(smooth));
     QCOMPARE(label.name(), QString("Smooth"));
     QVERIFY(Eval("type(__import__('tarnel').SmoothEffect).__name__ == 'SmoothEffect'").toBool());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
-      "SmoothEffect.py: qTarnelSegmentEditorScriptedLabelEffect: Function 'helpText' is expected to return a string!"));
+    QTest::ignoreMessage(QtWarningMsg,
+      QRegularExpression(
+        "SmoothEffect.py: qTarnelSegmentEditorScriptedLabelEffect: Function 'helpText' is expected to return a string!"));
     QVERIFY(label.helpText().isEmpty());
     // Label effects always work per segment.
     QTest::ignoreMessage(QtCriticalMsg,
@@ -1904,7 +1913,8 @@ private slots:
     QVERIFY(qTarnelSegmentEditorScriptedEffect::publishClassesToPython());
     QTemporaryDir folder;
     const QString grow = WriteSource(folder.path(), "MyEffects/Grow.py",
-      QString(GrowSource).replace("SOURCE", qTarnelCorePythonManager::toPythonStringLiteral(folder.path() + "/MyEffects/Grow.py")));
+      QString(GrowSource)
+        .replace("SOURCE", qTarnelCorePythonManager::toPythonStringLiteral(folder.path() + "/MyEffects/Grow.py")));
     qTarnelSegmentEditorScriptedEffect* prototype = new qTarnelSegmentEditorScriptedEffect();
     QVERIFY(prototype->setPythonSource(grow));
     // The factory clones it like a native effect: the clone is bound too.
@@ -1931,13 +1941,15 @@ private slots:
     // Python consumes the press: the router aborts it.
     this->sendEvent(vtkCommand::LeftButtonPressEvent, this->viewPositionOf(40, 40));
     QCOMPARE(this->Router->Consumed, 1);
-    QVERIFY(Eval(QString("__import__('sys').modules['Grow'].calls[-1] == (12, 'vtkGenericRenderWindowInteractor', %1) or "
-                         "__import__('sys').modules['Grow'].calls[-1][0] == 12")
-                   .arg(qTarnelCorePythonManager::toPythonStringLiteral(this->red()->objectName())))
-              .toBool());
+    QVERIFY(
+      Eval(QString("__import__('sys').modules['Grow'].calls[-1] == (12, 'vtkGenericRenderWindowInteractor', %1) or "
+                   "__import__('sys').modules['Grow'].calls[-1][0] == 12")
+             .arg(qTarnelCorePythonManager::toPythonStringLiteral(this->red()->objectName())))
+        .toBool());
     // Not a boolean: a warning, and the event is the view's.
     Run("__import__('sys').modules['Grow'].GrowEffect.answer = None");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("function 'processInteractionEvents' is expected to return a boolean"));
+    QTest::ignoreMessage(QtWarningMsg,
+      QRegularExpression("function 'processInteractionEvents' is expected to return a boolean"));
     this->sendEvent(vtkCommand::LeftButtonReleaseEvent, this->viewPositionOf(40, 40));
     QCOMPARE(this->Router->Consumed, 1);
     effect->deactivate();

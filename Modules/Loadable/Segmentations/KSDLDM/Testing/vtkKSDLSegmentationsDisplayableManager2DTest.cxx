@@ -174,8 +174,8 @@ vtkKSDLSegmentationDisplayNode* displayOf(vtkKSDLSegmentationNode* node)
 
 bool near(const QColor& color, int r, int g, int b, int tolerance = 2)
 {
-  return std::abs(color.red() - r) <= tolerance && std::abs(color.green() - g) <= tolerance
-    && std::abs(color.blue() - b) <= tolerance;
+  return std::abs(color.red() - r) <= tolerance && std::abs(color.green() - g) <= tolerance &&
+         std::abs(color.blue() - b) <= tolerance;
 }
 
 QString describe(const QColor& c)
@@ -196,7 +196,7 @@ int countInRow(const QImage& image, int y, const QColor& color)
 
 const double Green[3] = { 0.0, 1.0, 0.0 };
 const double Blue[3] = { 0.0, 0.0, 1.0 };
-}
+} // namespace
 
 class vtkKSDLSegmentationsDisplayableManager2DTester : public QObject
 {
@@ -303,7 +303,8 @@ void vtkKSDLSegmentationsDisplayableManager2DTester::segmentDrawnInPlace()
   const QPoint centre = setup.pixelOf(image, inside[0], inside[1], inside[2]);
   const int count = countInRow(image, centre.y(), QColor(0, 255, 0));
   const int expected = sagittal ? 2 * 13 : 2 * 15;
-  QVERIFY2(std::abs(count - expected) <= 2, qPrintable(QString("%1 pixels across, expected %2").arg(count).arg(expected)));
+  QVERIFY2(std::abs(count - expected) <= 2,
+    qPrintable(QString("%1 pixels across, expected %2").arg(count).arg(expected)));
   // just inside and just outside both ends
   const double lo = sagittal ? Box[2] : Box[0];
   const double hi = sagittal ? Box[3] : Box[1];
@@ -430,7 +431,9 @@ void vtkKSDLSegmentationsDisplayableManager2DTester::opacityBlends()
   display->SetOpacity2DFill(fillOpacity);
   const QColor blended = setup.colorAt(setup.grab(), 3.0, -2.0, 0.0);
   const double alpha = opacity * fillOpacity;
-  auto mix = [alpha](double segment, int under) { return static_cast<int>(std::lround(segment * 255.0 * alpha + under * (1.0 - alpha))); };
+  auto mix = [alpha](double segment, int under) {
+    return static_cast<int>(std::lround(segment * 255.0 * alpha + under * (1.0 - alpha)));
+  };
   QVERIFY2(near(blended, mix(0.0, background.red()), mix(1.0, background.green()), mix(0.0, background.blue()), 3),
     qPrintable(describe(blended) + " over " + describe(background)));
 }
@@ -451,26 +454,30 @@ void vtkKSDLSegmentationsDisplayableManager2DTester::editsFollowed()
   // segment modified: new color
   node->GetSegmentation()->GetSegment("box")->SetColor(1.0, 0.0, 0.0);
   QVERIFY(renders > 0);
-  QVERIFY2(near(setup.colorAt(setup.grab(), 3.0, -2.0, 0.0), 255, 0, 0), qPrintable(describe(setup.colorAt(setup.grab(), 3.0, -2.0, 0.0))));
+  QVERIFY2(near(setup.colorAt(setup.grab(), 3.0, -2.0, 0.0), 255, 0, 0),
+    qPrintable(describe(setup.colorAt(setup.grab(), 3.0, -2.0, 0.0))));
 
   // segment added: a second box elsewhere, in blue
   vtkNew<vtkSegment> second;
   second->SetColor(Blue[0], Blue[1], Blue[2]);
-  second->AddRepresentation(
-    vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(), boxLabelmap({ -15, -10, 8, 14, -2, 2 }));
+  second->AddRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(),
+    boxLabelmap({ -15, -10, 8, 14, -2, 2 }));
   renders = 0;
   node->GetSegmentation()->AddSegment(second, "second");
   QVERIFY(renders > 0);
   QImage image = setup.grab();
-  QVERIFY2(near(setup.colorAt(image, -12.0, 11.0, 0.0), 0, 0, 255), qPrintable(describe(setup.colorAt(image, -12.0, 11.0, 0.0))));
+  QVERIFY2(near(setup.colorAt(image, -12.0, 11.0, 0.0), 0, 0, 255),
+    qPrintable(describe(setup.colorAt(image, -12.0, 11.0, 0.0))));
   QVERIFY(near(setup.colorAt(image, 3.0, -2.0, 0.0), 255, 0, 0));
 
   // labelmap voxels changed in place
-  vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(node->GetSegmentation()->GetSegment("second")->GetRepresentation(
-    vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+  vtkOrientedImageData* labelmap =
+    vtkOrientedImageData::SafeDownCast(node->GetSegmentation()->GetSegment("second")->GetRepresentation(
+      vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
   boxLabelmap({ -15, -10, 8, 14, -2, 2 }, 0, labelmap);
   image = setup.grab();
-  QVERIFY2(!near(setup.colorAt(image, -12.0, 11.0, 0.0), 0, 0, 255), qPrintable(describe(setup.colorAt(image, -12.0, 11.0, 0.0))));
+  QVERIFY2(!near(setup.colorAt(image, -12.0, 11.0, 0.0), 0, 0, 255),
+    qPrintable(describe(setup.colorAt(image, -12.0, 11.0, 0.0))));
   boxLabelmap({ -15, -10, 8, 14, -2, 2 }, 1, labelmap);
   QVERIFY(near(setup.colorAt(setup.grab(), -12.0, 11.0, 0.0), 0, 0, 255));
 
@@ -545,7 +552,8 @@ void vtkKSDLSegmentationsDisplayableManager2DTester::closedSurfaceConverted()
     geometry->SetElement(a, 3, -10.0);
   }
   const int extent[6] = { 0, 60, 0, 60, 0, 60 };
-  segmentation->GetConverter()->SetConversionParameter(vtkSegmentationConverter::GetReferenceImageGeometryParameterName(),
+  segmentation->GetConverter()->SetConversionParameter(
+    vtkSegmentationConverter::GetReferenceImageGeometryParameterName(),
     vtkSegmentationConverter::SerializeImageGeometry(geometry, extent));
   vtkNew<vtkSegment> segment;
   segment->SetColor(Green[0], Green[1], Green[2]);
@@ -558,7 +566,8 @@ void vtkKSDLSegmentationsDisplayableManager2DTester::closedSurfaceConverted()
   displayOf(node)->SetOpacity2DFill(1.0);
   const QImage image = setup.grab();
   QVERIFY(segmentation->ContainsRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
-  QVERIFY2(near(setup.colorAt(image, 5.0, 5.0, 0.0), 0, 255, 0), qPrintable(describe(setup.colorAt(image, 5.0, 5.0, 0.0))));
+  QVERIFY2(near(setup.colorAt(image, 5.0, 5.0, 0.0), 0, 255, 0),
+    qPrintable(describe(setup.colorAt(image, 5.0, 5.0, 0.0))));
   QVERIFY(near(setup.colorAt(image, 1.0, 9.0, 0.0), 0, 255, 0));
   QVERIFY(!near(setup.colorAt(image, -2.0, 5.0, 0.0), 0, 255, 0));
   QVERIFY(!near(setup.colorAt(image, 5.0, 12.0, 0.0), 0, 255, 0));
@@ -581,8 +590,10 @@ void vtkKSDLSegmentationsDisplayableManager2DTester::sharedLabelmapLayer()
   QVERIFY(segmentation->AddSegment(second, "second"));
   QCOMPARE(segmentation->GetNumberOfLayers(), 1);
   QImage image = setup.grab();
-  QVERIFY2(near(setup.colorAt(image, 3.0, -2.0, 0.0), 0, 255, 0), qPrintable(describe(setup.colorAt(image, 3.0, -2.0, 0.0))));
-  QVERIFY2(near(setup.colorAt(image, -12.0, 11.0, 0.0), 0, 0, 255), qPrintable(describe(setup.colorAt(image, -12.0, 11.0, 0.0))));
+  QVERIFY2(near(setup.colorAt(image, 3.0, -2.0, 0.0), 0, 255, 0),
+    qPrintable(describe(setup.colorAt(image, 3.0, -2.0, 0.0))));
+  QVERIFY2(near(setup.colorAt(image, -12.0, 11.0, 0.0), 0, 0, 255),
+    qPrintable(describe(setup.colorAt(image, -12.0, 11.0, 0.0))));
   // hiding one segment of the layer leaves the other
   displayOf(node)->SetSegmentVisibility("box", false);
   image = setup.grab();
@@ -640,7 +651,8 @@ void vtkKSDLSegmentationsDisplayableManager2DTester::parentTransform()
   }
   QImage image = setup.grab();
   QVERIFY(!near(setup.colorAt(image, 3.0, -2.0, 0.0), 0, 255, 0));
-  QVERIFY2(near(setup.colorAt(image, 33.0, -2.0, 0.0), 0, 255, 0), qPrintable(describe(setup.colorAt(image, 33.0, -2.0, 0.0))));
+  QVERIFY2(near(setup.colorAt(image, 33.0, -2.0, 0.0), 0, 255, 0),
+    qPrintable(describe(setup.colorAt(image, 33.0, -2.0, 0.0))));
   vtkNew<vtkStringArray> ids;
   const double moved[3] = { 33.0, -2.0, 0.0 };
   setup.manager()->GetVisibleSegmentsForPosition(moved, node->GetDisplayNode(), ids);
@@ -715,8 +727,8 @@ void vtkKSDLSegmentationsDisplayableManager2DTester::visibleSegmentsForPosition(
   // a second segment overlapping the box's corner, in its own labelmap
   vtkNew<vtkSegment> second;
   second->SetColor(Blue[0], Blue[1], Blue[2]);
-  second->AddRepresentation(
-    vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(), boxLabelmap({ 8, 15, 2, 10, -2, 2 }));
+  second->AddRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(),
+    boxLabelmap({ 8, 15, 2, 10, -2, 2 }));
   QVERIFY(node->GetSegmentation()->AddSegment(second, "second"));
   setup.settle();
   vtkKSDLSegmentationsDisplayableManager2D* manager = setup.manager();

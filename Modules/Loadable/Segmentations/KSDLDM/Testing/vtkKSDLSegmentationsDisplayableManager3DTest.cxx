@@ -195,7 +195,8 @@ private slots:
     QCOMPARE(this->drawn("small"), vtkPolyData::SafeDownCast(this->held("small", Surface)));
     QCOMPARE(this->drawn("large"), vtkPolyData::SafeDownCast(this->held("large", Surface)));
     QCOMPARE(this->manager()->GetNumberOfActors(), 2);
-    QVERIFY(this->Renderer->GetActors()->IsItemPresent(this->manager()->GetSegmentActor(this->Display->GetID(), "small")));
+    QVERIFY(
+      this->Renderer->GetActors()->IsItemPresent(this->manager()->GetSegmentActor(this->Display->GetID(), "small")));
   }
 
   void preferredRepresentation()

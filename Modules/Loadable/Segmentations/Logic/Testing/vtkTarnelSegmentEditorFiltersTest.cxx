@@ -114,7 +114,8 @@ private slots:
     for (int k = 0; k < nz; ++k)
       for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i)
-          image->SetScalarComponentFromDouble(i, j, k, 0, (i < 20 ? 100 : 180) + ((i * 7 + j * 13 + k * 5) % 23) * (j % 3));
+          image->SetScalarComponentFromDouble(i, j, k, 0,
+            (i < 20 ? 100 : 180) + ((i * 7 + j * 13 + k * 5) % 23) * (j % 3));
     auto seeds = Image(nx, ny, nz, VTK_SHORT);
     seeds->SetScalarComponentFromDouble(5, 5, 5, 0, 1);
     seeds->SetScalarComponentFromDouble(35, 30, 5, 0, 2);
@@ -131,7 +132,8 @@ private slots:
       const vtkIdType count = image->GetNumberOfPoints();
       std::vector<long> q(count);
       for (vtkIdType n = 0; n < count; ++n)
-        q[n] = std::lround((image->GetPointData()->GetScalars()->GetTuple1(n) - range[0]) * 100.0 / (range[1] - range[0]));
+        q[n] =
+          std::lround((image->GetPointData()->GetScalars()->GetTuple1(n) - range[0]) * 100.0 / (range[1] - range[0]));
       std::map<int, std::vector<long>> costs;
       for (vtkIdType n = 0; n < count; ++n)
       {
@@ -140,7 +142,8 @@ private slots:
         {
           std::vector<long>& cost = costs[label];
           cost.assign(count, LONG_MAX);
-          std::priority_queue<std::pair<long, vtkIdType>, std::vector<std::pair<long, vtkIdType>>, std::greater<>> queue;
+          std::priority_queue<std::pair<long, vtkIdType>, std::vector<std::pair<long, vtkIdType>>, std::greater<>>
+            queue;
           for (vtkIdType m = 0; m < count; ++m)
             if (int(seeds->GetPointData()->GetScalars()->GetTuple1(m)) == label)
             {

@@ -116,8 +116,8 @@ class vtkTarnelSegmentEditorLogicTest : public QObject
   vtkSmartPointer<vtkTarnelSegmentEditorLogic> Logic;
 
   /// A segmentation node with one labelmap segment "block" on the grid.
-  vtkKSDLSegmentationNode* addLabelmapSegmentation(
-    const char* name, vtkMatrix4x4* ijkToRas, const int extent[6], const int block[6])
+  vtkKSDLSegmentationNode* addLabelmapSegmentation(const char* name, vtkMatrix4x4* ijkToRas, const int extent[6],
+    const int block[6])
   {
     vtkKSDLSegmentationNode* node =
       vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", name));
@@ -284,9 +284,10 @@ private slots:
     QVERIFY(!this->Logic->CanTriviallyConvertSourceRepresentationToBinaryLabelMap());
     QVERIFY(!this->Logic->TrivialSetSourceRepresentationToBinaryLabelmap());
 
-    vtkKSDLSegmentationNode* node = withSegment && source.toStdString() == Surface
-      ? this->addSurfaceSegmentation("Seg")
-      : vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Seg"));
+    vtkKSDLSegmentationNode* node =
+      withSegment && source.toStdString() == Surface
+        ? this->addSurfaceSegmentation("Seg")
+        : vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Seg"));
     vtkSegmentation* segmentation = node->GetSegmentation();
     segmentation->SetSourceRepresentationName(source.toStdString());
     if (withSegment && source.toStdString() == Labelmap)

@@ -181,8 +181,8 @@ void vtkTarnelSegmentationsModuleLogicTest::init()
   vtkImageData* image = this->Volume->GetImageData();
   QVERIFY(image && image->GetNumberOfPoints() > 1000);
 
-  this->Segmentation = vtkKSDLSegmentationNode::SafeDownCast(
-    this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Regions"));
+  this->Segmentation =
+    vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Regions"));
   vtkSegmentation* segmentation = this->Segmentation->GetSegmentation();
   segmentation->SetSourceRepresentationName(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName());
 
@@ -225,12 +225,18 @@ void vtkTarnelSegmentationsModuleLogicTest::statusStrings_data()
   QTest::addColumn<int>("status");
   QTest::addColumn<QString>("machine");
   QTest::addColumn<QString>("human");
-  QTest::newRow("not started") << 0 << "notstarted" << "Not started";
-  QTest::newRow("in progress") << 1 << "inprogress" << "In progress";
-  QTest::newRow("completed") << 2 << "completed" << "Completed";
-  QTest::newRow("flagged") << 3 << "flagged" << "Flagged";
-  QTest::newRow("unknown") << 7 << "" << "";
-  QTest::newRow("negative") << -1 << "" << "";
+  QTest::newRow("not started") << 0 << "notstarted"
+                               << "Not started";
+  QTest::newRow("in progress") << 1 << "inprogress"
+                               << "In progress";
+  QTest::newRow("completed") << 2 << "completed"
+                             << "Completed";
+  QTest::newRow("flagged") << 3 << "flagged"
+                           << "Flagged";
+  QTest::newRow("unknown") << 7 << ""
+                           << "";
+  QTest::newRow("negative") << -1 << ""
+                            << "";
 }
 
 void vtkTarnelSegmentationsModuleLogicTest::statusStrings()
@@ -265,16 +271,27 @@ void vtkTarnelSegmentationsModuleLogicTest::safeFileNames_data()
 {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("safe");
-  QTest::newRow("plain") << "Liver" << "Liver";
-  QTest::newRow("separators") << "left/right\\x" << "left_right_x";
-  QTest::newRow("parent folder") << "../../etc/passwd" << "_.._etc_passwd";
-  QTest::newRow("only dots") << ".." << "_";
-  QTest::newRow("empty") << "" << "_";
-  QTest::newRow("device") << "con" << "con_";
-  QTest::newRow("device with extension") << "NUL.txt" << "NUL_.txt";
-  QTest::newRow("trailing dots and spaces") << "Liver. ." << "Liver";
-  QTest::newRow("delete character") << "a\x7f" "b" << "a_b";
-  QTest::newRow("reserved characters") << "a:b*c?\"d\"<e>|" << "a_b_c__d__e__";
+  QTest::newRow("plain") << "Liver"
+                         << "Liver";
+  QTest::newRow("separators") << "left/right\\x"
+                              << "left_right_x";
+  QTest::newRow("parent folder") << "../../etc/passwd"
+                                 << "_.._etc_passwd";
+  QTest::newRow("only dots") << ".."
+                             << "_";
+  QTest::newRow("empty") << ""
+                         << "_";
+  QTest::newRow("device") << "con"
+                          << "con_";
+  QTest::newRow("device with extension") << "NUL.txt"
+                                         << "NUL_.txt";
+  QTest::newRow("trailing dots and spaces") << "Liver. ."
+                                            << "Liver";
+  QTest::newRow("delete character") << "a\x7f"
+                                       "b"
+                                    << "a_b";
+  QTest::newRow("reserved characters") << "a:b*c?\"d\"<e>|"
+                                       << "a_b_c__d__e__";
   QTest::newRow("unicode kept") << QString::fromUtf8("Hippocampe gauche é") << QString::fromUtf8("Hippocampe gauche é");
 }
 
@@ -378,7 +395,8 @@ void vtkTarnelSegmentationsModuleLogicTest::exportOnReferenceVolumeGrid()
     }
     if (labels->GetComponent(v, 0) != expected)
     {
-      QFAIL(qPrintable(QString("voxel %1 has label %2, expected %3").arg(v).arg(labels->GetComponent(v, 0)).arg(expected)));
+      QFAIL(
+        qPrintable(QString("voxel %1 has label %2, expected %3").arg(v).arg(labels->GetComponent(v, 0)).arg(expected)));
     }
   }
 }
@@ -465,7 +483,8 @@ void vtkTarnelSegmentationsModuleLogicTest::labelmapFileReloads()
   reloaded->GetIJKToRASMatrix(actual);
   for (int element = 0; element < 16; ++element)
   {
-    QVERIFY(std::fabs(expected->GetElement(element / 4, element % 4) - actual->GetElement(element / 4, element % 4)) < 1e-4);
+    QVERIFY(
+      std::fabs(expected->GetElement(element / 4, element % 4) - actual->GetElement(element / 4, element % 4)) < 1e-4);
   }
 }
 
@@ -492,7 +511,6 @@ void vtkTarnelSegmentationsModuleLogicTest::surfaceRoundTripKeepsVoxels()
   const double ratio = double(count) / double(this->RegionVoxels[2]);
   QVERIFY2(ratio > 0.95 && ratio < 1.05, qPrintable(QString("voxels %1 of %2").arg(count).arg(this->RegionVoxels[2])));
 }
-
 
 //----------------------------------------------------------------------------
 void vtkTarnelSegmentationsModuleLogicTest::segmentationFileKeepsRepresentations_data()
@@ -637,11 +655,11 @@ void vtkTarnelSegmentationsModuleLogicTest::segmentationSaveOnFullDiskGivesReaso
   // The T1 regions, uncompressed, do not fit in what is left.
   QVERIFY(!storage->WriteData(this->Segmentation));
   const std::string messages = storage->GetUserMessages()->GetAllMessagesAsString();
-  QVERIFY2(QString::fromStdString(messages).contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
-    messages.c_str());
+  QVERIFY2(QString::fromStdString(messages).contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), messages.c_str());
   QVERIFY(first.open(QIODevice::ReadOnly));
   QCOMPARE(first.readAll(), saved);
-  QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList() << "regions.seg.nrrd");
+  QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList()
+                                                                                      << "regions.seg.nrrd");
 }
 
 void vtkTarnelSegmentationsModuleLogicTest::surfaceFilesReload_data()
@@ -660,7 +678,8 @@ void vtkTarnelSegmentationsModuleLogicTest::emptySegmentListExportsNothing()
   QTemporaryDir dir;
   vtkNew<vtkStringArray> none;
   QVERIFY(!Logic::ExportSegmentsClosedSurfaceRepresentationToFiles(dir.path().toStdString(), this->Segmentation, none));
-  QVERIFY(!Logic::ExportSegmentsBinaryLabelmapRepresentationToFiles(dir.path().toStdString(), this->Segmentation, none));
+  QVERIFY(
+    !Logic::ExportSegmentsBinaryLabelmapRepresentationToFiles(dir.path().toStdString(), this->Segmentation, none));
   QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
@@ -680,8 +699,8 @@ void vtkTarnelSegmentationsModuleLogicTest::surfaceFilesReload()
   QCOMPARE(files, QStringList() << "bright." + extension << "dark." + extension);
 
   vtkSegmentation* segmentation = this->Segmentation->GetSegmentation();
-  vtkPolyData* surface = vtkPolyData::SafeDownCast(
-    segmentation->GetSegment("bright")->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  vtkPolyData* surface = vtkPolyData::SafeDownCast(segmentation->GetSegment("bright")->GetRepresentation(
+    vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
   QVERIFY(surface);
   auto model = vtkSmartPointer<vtkKSDLModelNode>::New();
   vtkNew<vtkKSDLModelStorageNode> reader;
@@ -706,16 +725,18 @@ void vtkTarnelSegmentationsModuleLogicTest::mergedSurfaceFile()
 {
   QTemporaryDir dir;
   this->Segmentation->SetName("../Regions");
-  QVERIFY(Logic::ExportSegmentsClosedSurfaceRepresentationToFiles(dir.path().toStdString(), this->Segmentation,
-    nullptr, "STL", true, 1.0, true));
+  QVERIFY(Logic::ExportSegmentsClosedSurfaceRepresentationToFiles(dir.path().toStdString(), this->Segmentation, nullptr,
+    "STL", true, 1.0, true));
   // The node name cannot lead the file out of the folder.
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList() << "_Regions.stl");
   vtkSegmentation* segmentation = this->Segmentation->GetSegmentation();
   vtkIdType cells = 0;
   for (const Region& region : Regions)
   {
-    cells += vtkPolyData::SafeDownCast(segmentation->GetSegment(region.Name)->GetRepresentation(
-      vtkSegmentationConverter::GetClosedSurfaceRepresentationName()))->GetNumberOfCells();
+    cells +=
+      vtkPolyData::SafeDownCast(segmentation->GetSegment(region.Name)
+                                  ->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()))
+        ->GetNumberOfCells();
   }
   auto model = vtkSmartPointer<vtkKSDLModelNode>::New();
   vtkNew<vtkKSDLModelStorageNode> reader;
@@ -732,8 +753,9 @@ void vtkTarnelSegmentationsModuleLogicTest::exportToModels()
   QCOMPARE(QString(models[0]->GetName()), QString("grey"));
   QCOMPARE(QString(models[1]->GetName()), QString("bright"));
   QVERIFY(models[0]->GetScene() == this->Scene);
-  vtkPolyData* surface = vtkPolyData::SafeDownCast(this->Segmentation->GetSegmentation()->GetSegment("grey")
-    ->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  vtkPolyData* surface =
+    vtkPolyData::SafeDownCast(this->Segmentation->GetSegmentation()->GetSegment("grey")->GetRepresentation(
+      vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
   QCOMPARE(models[0]->GetPolyData()->GetNumberOfPoints(), surface->GetNumberOfPoints());
   // The model owns a copy: editing the segment leaves it alone.
   QVERIFY(models[0]->GetPolyData() != surface);
@@ -855,11 +877,12 @@ void vtkTarnelSegmentationsModuleLogicTest::geometryAppliedResamples()
   QCOMPARE(QString::fromStdString(segmentation->GetConverter()->GetConversionParameter(
              vtkSegmentationConverter::GetReferenceImageGeometryParameterName())),
     QString::fromStdString(vtkSegmentationConverter::SerializeImageGeometry(logic->GetOutputGeometryImageData())));
-  QCOMPARE(QString(this->Segmentation->GetNodeReferenceID("referenceImageGeometryRef")), QString(this->Volume->GetID()));
+  QCOMPARE(QString(this->Segmentation->GetNodeReferenceID("referenceImageGeometryRef")),
+    QString(this->Volume->GetID()));
   QVERIFY(logic->ResampleLabelmapsInSegmentationNode());
   // Each voxel became eight.
-  vtkOrientedImageData* grey = vtkOrientedImageData::SafeDownCast(
-    segmentation->GetSegment("grey")->GetRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+  vtkOrientedImageData* grey = vtkOrientedImageData::SafeDownCast(segmentation->GetSegment("grey")->GetRepresentation(
+    vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
   QVERIFY(vtkOrientedImageDataResample::DoGeometriesMatch(grey, logic->GetOutputGeometryImageData()));
   QCOMPARE(CountValue(grey, 1), 8 * this->RegionVoxels[1]);
   // Exported on the volume grid again, the regions are as before.
@@ -1120,8 +1143,8 @@ void vtkTarnelSegmentationsModuleLogicTest::importRealLabelmap()
   double volumeBounds[6];
   labelmap->GetRASBounds(volumeBounds);
   double segmentBounds[6];
-  QVERIFY(segmentation->GetNthSegment(0)->GetBounds(
-    vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(), segmentBounds));
+  QVERIFY(segmentation->GetNthSegment(0)->GetBounds(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(),
+    segmentBounds));
   for (int a = 0; a < 3; ++a)
   {
     QVERIFY(segmentBounds[2 * a] >= volumeBounds[2 * a] - 1e-3);
@@ -1215,7 +1238,8 @@ void vtkTarnelSegmentationsModuleLogicTest::importKeepsOrderAndSharesOneLayer()
 void vtkTarnelSegmentationsModuleLogicTest::importReportsProgress()
 {
   auto exported = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
-  QVERIFY(Logic::ExportSegmentsToLabelmapNode(this->Segmentation, { "dark", "grey", "bright" }, exported, this->Volume));
+  QVERIFY(
+    Logic::ExportSegmentsToLabelmapNode(this->Segmentation, { "dark", "grey", "bright" }, exported, this->Volume));
   auto labelmap = NewLabelmap(this->Scene, exported->GetImageData(), this->Volume);
   vtkKSDLSegmentationNode* imported = NewSegmentation(this->Scene, "Imported");
   vtkSegmentation* segmentation = imported->GetSegmentation();
@@ -1229,8 +1253,8 @@ void vtkTarnelSegmentationsModuleLogicTest::importReportsProgress()
   vtkNew<vtkCallbackCommand> callback;
   callback->SetClientData(&steps);
   callback->SetCallback([](vtkObject* caller, unsigned long, void* clientData, void* callData) {
-    static_cast<std::vector<Step>*>(clientData)->push_back(
-      { *static_cast<double*>(callData), vtkSegmentation::SafeDownCast(caller)->GetNumberOfSegments() });
+    static_cast<std::vector<Step>*>(clientData)
+      ->push_back({ *static_cast<double*>(callData), vtkSegmentation::SafeDownCast(caller)->GetNumberOfSegments() });
   });
   segmentation->AddObserver(vtkCommand::ProgressEvent, callback);
   QVERIFY(Logic::ImportLabelmapToSegmentationNode(labelmap, imported));
@@ -1323,8 +1347,8 @@ void vtkTarnelSegmentationsModuleLogicTest::importWithTerminology()
   labelmap->GetDisplayNode()->SetAndObserveColorNodeID(colors->GetID());
 
   vtkKSDLSegmentationNode* imported = NewSegmentation(this->Scene, "Tissues");
-  QVERIFY(logic->ImportLabelmapToSegmentationNodeWithTerminology(
-    labelmap, imported, vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName()));
+  QVERIFY(logic->ImportLabelmapToSegmentationNodeWithTerminology(labelmap, imported,
+    vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName()));
   vtkSegmentation* segmentation = imported->GetSegmentation();
   QCOMPARE(segmentation->GetNumberOfSegments(), 4);
   auto typeOf = [&](int index) {
@@ -1340,10 +1364,10 @@ void vtkTarnelSegmentationsModuleLogicTest::importWithTerminology()
       .arg(entry->GetTypeObject()->GetCodeValue());
   };
   const QString context = vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName();
-  QCOMPARE(typeOf(0), context + "/85756007/272673000"); // by label
-  QCOMPARE(typeOf(1), context + "/85756007/55603005"); // by code meaning, '_' as ' '
-  QCOMPARE(typeOf(2), QString());                              // no such type
-  QCOMPARE(typeOf(3).section('/', 2), QString("39607008"));    // the colour table's own
+  QCOMPARE(typeOf(0), context + "/85756007/272673000");     // by label
+  QCOMPARE(typeOf(1), context + "/85756007/55603005");      // by code meaning, '_' as ' '
+  QCOMPARE(typeOf(2), QString());                           // no such type
+  QCOMPARE(typeOf(3).section('/', 2), QString("39607008")); // the colour table's own
   // The colour table's colours stay.
   QCOMPARE(segmentation->GetNthSegment(0)->GetColor()[2], 0.8);
 
@@ -1373,8 +1397,8 @@ void vtkTarnelSegmentationsModuleLogicTest::importModel()
   vtkSegment* segment = segmentation->GetNthSegment(0);
   QCOMPARE(QString(segment->GetName()), QString("Ball"));
   QCOMPARE(segment->GetColor()[2], 0.75);
-  vtkPolyData* surface =
-    vtkPolyData::SafeDownCast(segment->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  vtkPolyData* surface = vtkPolyData::SafeDownCast(
+    segment->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
   QVERIFY(surface && surface != model->GetPolyData());
   QCOMPARE(surface->GetNumberOfPoints(), model->GetPolyData()->GetNumberOfPoints());
   QCOMPARE(surface->GetNumberOfPolys(), model->GetPolyData()->GetNumberOfPolys());
@@ -1387,7 +1411,8 @@ void vtkTarnelSegmentationsModuleLogicTest::importModel()
   model->SetAndObserveTransformNodeID(transform->GetID());
   QVERIFY(Logic::ImportModelToSegmentationNode(model, imported));
   double bounds[6];
-  QVERIFY(segmentation->GetNthSegment(1)->GetBounds(vtkSegmentationConverter::GetClosedSurfaceRepresentationName(), bounds));
+  QVERIFY(
+    segmentation->GetNthSegment(1)->GetBounds(vtkSegmentationConverter::GetClosedSurfaceRepresentationName(), bounds));
   QVERIFY(std::fabs((bounds[2] + bounds[3]) / 2.0 - 30.0) < 1e-6);
   QVERIFY(std::fabs((bounds[0] + bounds[1]) / 2.0 - 10.0) < 1e-6);
   QVERIFY(segmentation->GetNthSegmentID(0) != segmentation->GetNthSegmentID(1));
@@ -1430,8 +1455,8 @@ void vtkTarnelSegmentationsModuleLogicTest::importModelIntoLabelmapSegmentation(
   const double voxelVolume = std::fabs(ijkToRas->Determinant());
   const double expected = 4.0 / 3.0 * vtkMath::Pi() * 20.0 * 20.0 * 20.0 / voxelVolume;
   const double voxels = double(SegmentVoxels(segment));
-  QVERIFY2(std::fabs(voxels - expected) < 0.1 * expected, qPrintable(QString("%1 voxels, expected about %2")
-                                                                    .arg(voxels).arg(expected)));
+  QVERIFY2(std::fabs(voxels - expected) < 0.1 * expected,
+    qPrintable(QString("%1 voxels, expected about %2").arg(voxels).arg(expected)));
 }
 
 void vtkTarnelSegmentationsModuleLogicTest::importLabelmapIntoSurfaceSegmentation()
@@ -1529,7 +1554,8 @@ void vtkTarnelSegmentationsModuleLogicTest::importModelsRefused()
   // Folders: none, unknown, empty.
   QVERIFY(!Logic::ImportModelsToSegmentationNode(vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID, target));
   QVERIFY(!Logic::ImportModelsToSegmentationNode(987654, target));
-  QVERIFY(!Logic::ImportModelsToSegmentationNode(hierarchy->CreateFolderItem(hierarchy->GetSceneItemID(), "Void"), target));
+  QVERIFY(
+    !Logic::ImportModelsToSegmentationNode(hierarchy->CreateFolderItem(hierarchy->GetSceneItemID(), "Void"), target));
   QCOMPARE(SegmentationState(segmentation), before);
 }
 
@@ -1550,10 +1576,11 @@ void vtkTarnelSegmentationsModuleLogicTest::exportModelsIntoFolder()
   vtkKSDLSegmentationNode* back = NewSegmentation(this->Scene, "Back");
   QVERIFY(Logic::ImportModelsToSegmentationNode(folder, back));
   QCOMPARE(back->GetSegmentation()->GetNumberOfSegments(), 2);
-  vtkPolyData* original = vtkPolyData::SafeDownCast(this->Segmentation->GetSegmentation()->GetSegment("dark")
-    ->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
-  vtkPolyData* returned = vtkPolyData::SafeDownCast(back->GetSegmentation()->GetNthSegment(0)
-    ->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  vtkPolyData* original =
+    vtkPolyData::SafeDownCast(this->Segmentation->GetSegmentation()->GetSegment("dark")->GetRepresentation(
+      vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  vtkPolyData* returned = vtkPolyData::SafeDownCast(back->GetSegmentation()->GetNthSegment(0)->GetRepresentation(
+    vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
   QCOMPARE(returned->GetNumberOfPoints(), original->GetNumberOfPoints());
 
   // A folder that is not there: refused, no model added.
@@ -1649,8 +1676,7 @@ void vtkTarnelSegmentationsModuleLogicTest::segmentationNodeLookups()
   hierarchy->SetItemAttribute(segmentItem, "segmentID", "grey");
   const vtkIdType folder = hierarchy->CreateFolderItem(item, "Folder");
   QCOMPARE(Logic::GetSegmentationNodeForSegmentSubjectHierarchyItem(item, this->Scene), this->Segmentation);
-  QCOMPARE(Logic::GetSegmentationNodeForSegmentSubjectHierarchyItem(segmentItem, this->Scene),
-    this->Segmentation);
+  QCOMPARE(Logic::GetSegmentationNodeForSegmentSubjectHierarchyItem(segmentItem, this->Scene), this->Segmentation);
   QVERIFY(!Logic::GetSegmentationNodeForSegmentSubjectHierarchyItem(folder, this->Scene));
   QVERIFY(!Logic::GetSegmentationNodeForSegmentSubjectHierarchyItem(987654, this->Scene));
   QVERIFY(!Logic::GetSegmentationNodeForSegmentSubjectHierarchyItem(item, nullptr));
@@ -1669,8 +1695,8 @@ void vtkTarnelSegmentationsModuleLogicTest::collapseLayers()
   }
   // A segment overlapping "grey" needs a layer of its own ...
   auto overlap = vtkSmartPointer<vtkOrientedImageData>::New();
-  vtkOrientedImageData* grey = vtkOrientedImageData::SafeDownCast(
-    segmentation->GetSegment("grey")->GetRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+  vtkOrientedImageData* grey = vtkOrientedImageData::SafeDownCast(segmentation->GetSegment("grey")->GetRepresentation(
+    vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
   overlap->DeepCopy(grey);
   vtkDataArray* scalars = overlap->GetPointData()->GetScalars();
   const double greyLabel = segmentation->GetSegment("grey")->GetLabelValue();
@@ -1695,7 +1721,8 @@ void vtkTarnelSegmentationsModuleLogicTest::collapseLayers()
 
   QVERIFY(!Logic::CollapseBinaryLabelmaps(nullptr, false));
   vtkKSDLSegmentationNode* surfaces = NewSegmentation(this->Scene, "Surfaces");
-  surfaces->GetSegmentation()->SetSourceRepresentationName(vtkSegmentationConverter::GetClosedSurfaceRepresentationName());
+  surfaces->GetSegmentation()->SetSourceRepresentationName(
+    vtkSegmentationConverter::GetClosedSurfaceRepresentationName());
   QVERIFY(!Logic::CollapseBinaryLabelmaps(surfaces, false));
 }
 
@@ -1773,13 +1800,20 @@ void vtkTarnelSegmentationsModuleLogicTest::geometryHostileInput_data()
 {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("error");
-  QTest::newRow("not a number oversampling") << "nan oversampling" << "Invalid oversampling factor";
-  QTest::newRow("infinite oversampling") << "inf oversampling" << "Invalid oversampling factor";
-  QTest::newRow("huge oversampling") << "huge oversampling" << "The oversampled grid has too many voxels";
-  QTest::newRow("zero spacing volume") << "zero spacing" << "The source geometry has an invalid spacing";
-  QTest::newRow("volume without voxels") << "empty volume" << "The source geometry has no voxels";
-  QTest::newRow("tiny user spacing") << "tiny spacing" << "The grid over the source has too many voxels";
-  QTest::newRow("not a number user spacing") << "nan spacing" << "Invalid spacing";
+  QTest::newRow("not a number oversampling") << "nan oversampling"
+                                             << "Invalid oversampling factor";
+  QTest::newRow("infinite oversampling") << "inf oversampling"
+                                         << "Invalid oversampling factor";
+  QTest::newRow("huge oversampling") << "huge oversampling"
+                                     << "The oversampled grid has too many voxels";
+  QTest::newRow("zero spacing volume") << "zero spacing"
+                                       << "The source geometry has an invalid spacing";
+  QTest::newRow("volume without voxels") << "empty volume"
+                                         << "The source geometry has no voxels";
+  QTest::newRow("tiny user spacing") << "tiny spacing"
+                                     << "The grid over the source has too many voxels";
+  QTest::newRow("not a number user spacing") << "nan spacing"
+                                             << "Invalid spacing";
 }
 
 void vtkTarnelSegmentationsModuleLogicTest::geometryHostileInput()
@@ -1813,10 +1847,10 @@ void vtkTarnelSegmentationsModuleLogicTest::geometryHostileInput()
     const double value = kind == "tiny spacing" ? 1e-9 : std::nan("");
     logic->SetUserSpacing(value, value, value);
   }
-  const double factor = kind == "nan oversampling" ? std::nan("")
-    : kind == "inf oversampling"                   ? std::numeric_limits<double>::infinity()
-    : kind == "huge oversampling"                  ? 1e12
-                                                   : 1.0;
+  const double factor = kind == "nan oversampling"    ? std::nan("")
+                        : kind == "inf oversampling"  ? std::numeric_limits<double>::infinity()
+                        : kind == "huge oversampling" ? 1e12
+                                                      : 1.0;
   logic->SetOversamplingFactor(factor);
   QCOMPARE(QString::fromStdString(logic->CalculateOutputGeometry()), error);
   QVERIFY(vtkOrientedImageData::IsExtentEmpty(logic->GetOutputGeometryImageData()->GetExtent()));

@@ -82,8 +82,8 @@ inline vtkKSDLScalarVolumeNode* ReadVolume(vtkKSDLScene* scene)
 
 /// A segmentation node (with its display node) holding the three regions of
 /// \a volume; \a voxels receives each region's voxel count. Null on failure.
-inline vtkKSDLSegmentationNode* MakeSegmentation(
-  vtkKSDLScene* scene, vtkKSDLScalarVolumeNode* volume, vtkIdType voxels[RegionCount])
+inline vtkKSDLSegmentationNode* MakeSegmentation(vtkKSDLScene* scene, vtkKSDLScalarVolumeNode* volume,
+  vtkIdType voxels[RegionCount])
 {
   vtkKSDLSegmentationNode* node =
     vtkKSDLSegmentationNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Regions"));
@@ -123,8 +123,7 @@ inline vtkKSDLSegmentationNode* MakeSegmentation(
 void AnswerNextModal(std::function<void(QWidget*)> answer)
 {
   auto poll = std::make_shared<std::function<void()>>();
-  *poll = [answer, poll]()
-  {
+  *poll = [answer, poll]() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible())
     {
@@ -140,33 +139,31 @@ void AnswerNextModal(std::function<void(QWidget*)> answer)
 /// its title and text.
 void ClickInNextMessageBox(const QString& text, QString* boxTitle = nullptr, QString* boxText = nullptr)
 {
-  AnswerNextModal(
-    [=](QWidget* modal)
+  AnswerNextModal([=](QWidget* modal) {
+    QMessageBox* box = qobject_cast<QMessageBox*>(modal);
+    if (!box)
     {
-      QMessageBox* box = qobject_cast<QMessageBox*>(modal);
-      if (!box)
+      modal->close();
+      return;
+    }
+    if (boxTitle)
+    {
+      *boxTitle = box->windowTitle();
+    }
+    if (boxText)
+    {
+      *boxText = box->text();
+    }
+    for (QAbstractButton* button : box->buttons())
+    {
+      if (button->text().remove('&') == text)
       {
-        modal->close();
+        button->click();
         return;
       }
-      if (boxTitle)
-      {
-        *boxTitle = box->windowTitle();
-      }
-      if (boxText)
-      {
-        *boxText = box->text();
-      }
-      for (QAbstractButton* button : box->buttons())
-      {
-        if (button->text().remove('&') == text)
-        {
-          button->click();
-          return;
-        }
-      }
-      box->reject();
-    });
+    }
+    box->reject();
+  });
 }
 } // namespace SegmentationWidgetsTestData
 

@@ -25,17 +25,13 @@ QString Describe(const QMetaMethod& method)
   QString kind;
   switch (method.methodType())
   {
-    case QMetaMethod::Signal:
-      kind = "signal";
-      break;
+    case QMetaMethod::Signal: kind = "signal"; break;
     case QMetaMethod::Slot:
-      kind = method.access() == QMetaMethod::Public ? "public slot"
-        : method.access() == QMetaMethod::Protected ? "protected slot"
-                                                    : "private slot";
+      kind = method.access() == QMetaMethod::Public      ? "public slot"
+             : method.access() == QMetaMethod::Protected ? "protected slot"
+                                                         : "private slot";
       break;
-    default:
-      kind = "method";
-      break;
+    default: kind = "method"; break;
   }
   QStringList names;
   for (const QByteArray& name : method.parameterNames())
@@ -65,8 +61,8 @@ QStringList OwnProperties(const QMetaObject& meta, QString* badFlags)
   {
     const QMetaProperty property = meta.property(i);
     entries << QString::fromLatin1(property.typeName()) + " " + property.name();
-    if (!property.isReadable() || !property.isWritable() || !property.isDesignable() || !property.isScriptable()
-      || !property.isStored() || property.hasNotifySignal())
+    if (!property.isReadable() || !property.isWritable() || !property.isDesignable() || !property.isScriptable() ||
+        !property.isStored() || property.hasNotifySignal())
     {
       *badFlags += QString(property.name()) + " ";
     }
@@ -106,22 +102,22 @@ void qKSDLPublishedInterfacesTest::proxyEntries()
 {
   const QMetaObject& meta = qKSDLSortFilterSegmentsProxyModel::staticMetaObject;
   QCOMPARE(QString(meta.superClass()->className()), QString("QSortFilterProxyModel"));
-  CompareLists(OwnMethods(meta),
-    QStringList() << "signal filterModified() []"
-                  << "public slot setFilterEnabled(bool) [filterEnabled]"
-                  << "public slot setNameFilter(QString) [filter]"
-                  << "public slot setTextFilter(QString) [filter]"
-                  << "method segmentationNode() []"
-                  << "method setHideSegments(QStringList) [segmentIDs]"
-                  << "method hideSegments() []"
-                  << "method showStatus(int) [status]"
-                  << "method segmentIDFromIndex(QModelIndex) [index]"
-                  << "method indexFromSegmentID(QString,int) [segmentID,column]"
-                  << "method indexFromSegmentID(QString) [segmentID]"
-                  << "method setShowStatus(int,bool) [status,shown]");
+  CompareLists(OwnMethods(meta), QStringList() << "signal filterModified() []"
+                                               << "public slot setFilterEnabled(bool) [filterEnabled]"
+                                               << "public slot setNameFilter(QString) [filter]"
+                                               << "public slot setTextFilter(QString) [filter]"
+                                               << "method segmentationNode() []"
+                                               << "method setHideSegments(QStringList) [segmentIDs]"
+                                               << "method hideSegments() []"
+                                               << "method showStatus(int) [status]"
+                                               << "method segmentIDFromIndex(QModelIndex) [index]"
+                                               << "method indexFromSegmentID(QString,int) [segmentID,column]"
+                                               << "method indexFromSegmentID(QString) [segmentID]"
+                                               << "method setShowStatus(int,bool) [status,shown]");
   QString badFlags;
-  CompareLists(OwnProperties(meta, &badFlags),
-    QStringList() << "bool filterEnabled" << "QString nameFilter" << "QString textFilter");
+  CompareLists(OwnProperties(meta, &badFlags), QStringList() << "bool filterEnabled"
+                                                             << "QString nameFilter"
+                                                             << "QString textFilter");
   QVERIFY2(badFlags.isEmpty(), qPrintable(badFlags));
   QCOMPARE(meta.enumeratorCount() - meta.enumeratorOffset(), 0);
   QCOMPARE(meta.classInfoCount() - meta.classInfoOffset(), 0);
@@ -217,11 +213,10 @@ void qKSDLPublishedInterfacesTest::editorEntries()
     "setSegmentationNode(vtkKSDLNode*) [node]", "setSegmentationNodeID(QString) [nodeID]",
     "setSourceVolumeNode(vtkKSDLNode*) [node]", "setSourceVolumeNodeID(QString) [nodeID]",
     "setMasterVolumeNode(vtkKSDLNode*) [node]", "setMasterVolumeNodeID(QString) [nodeID]",
-    "setCurrentSegmentID(QString) [segmentID]", "setActiveEffectByName(QString) [effectName]",
-    "saveStateForUndo() []", "updateVolume(void*,bool&) [volumePtr,success]",
-    "setSegmentationNodeSelectorVisible(bool) []", "setSourceVolumeNodeSelectorVisible(bool) []",
-    "setAutoShowSourceVolumeNode(bool) []", "setMaskingSectionVisible(bool) []",
-    "setSpecifyGeometryButtonVisible(bool) []", "setShow3DButtonVisible(bool) []",
+    "setCurrentSegmentID(QString) [segmentID]", "setActiveEffectByName(QString) [effectName]", "saveStateForUndo() []",
+    "updateVolume(void*,bool&) [volumePtr,success]", "setSegmentationNodeSelectorVisible(bool) []",
+    "setSourceVolumeNodeSelectorVisible(bool) []", "setAutoShowSourceVolumeNode(bool) []",
+    "setMaskingSectionVisible(bool) []", "setSpecifyGeometryButtonVisible(bool) []", "setShow3DButtonVisible(bool) []",
     "setAddRemoveSegmentButtonsVisible(bool) []", "setSwitchToSegmentationsButtonVisible(bool) []",
     "setUndoEnabled(bool) []", "setMaximumNumberOfUndoStates(int) []", "setReadOnly(bool) [aReadOnly]",
     "toggleSourceVolumeIntensityMaskEnabled() []", "setMasterVolumeNodeSelectorVisible(bool) [visible]",
@@ -289,14 +284,25 @@ void qKSDLPublishedInterfacesTest::editorProperties()
 {
   QString badFlags;
   CompareLists(OwnProperties(qKSDLSegmentEditorWidget::staticMetaObject, &badFlags),
-    QStringList() << "bool segmentationNodeSelectorVisible" << "bool sourceVolumeNodeSelectorVisible"
-                  << "bool maskingSectionVisible" << "bool specifyGeometryButtonVisible" << "bool show3DButtonVisible"
-                  << "bool addRemoveSegmentButtonsVisible" << "bool autoShowSourceVolumeNode"
-                  << "bool masterVolumeNodeSelectorVisible" << "bool autoShowMasterVolumeNode"
-                  << "bool switchToSegmentationsButtonVisible" << "bool undoEnabled" << "int maximumNumberOfUndoStates"
-                  << "bool readOnly" << "Qt::ToolButtonStyle effectButtonStyle" << "int effectColumnCount"
-                  << "bool unorderedEffectsVisible" << "QString defaultTerminologyEntrySettingsKey"
-                  << "QString defaultTerminologyEntry" << "bool jumpToSelectedSegmentEnabled");
+    QStringList() << "bool segmentationNodeSelectorVisible"
+                  << "bool sourceVolumeNodeSelectorVisible"
+                  << "bool maskingSectionVisible"
+                  << "bool specifyGeometryButtonVisible"
+                  << "bool show3DButtonVisible"
+                  << "bool addRemoveSegmentButtonsVisible"
+                  << "bool autoShowSourceVolumeNode"
+                  << "bool masterVolumeNodeSelectorVisible"
+                  << "bool autoShowMasterVolumeNode"
+                  << "bool switchToSegmentationsButtonVisible"
+                  << "bool undoEnabled"
+                  << "int maximumNumberOfUndoStates"
+                  << "bool readOnly"
+                  << "Qt::ToolButtonStyle effectButtonStyle"
+                  << "int effectColumnCount"
+                  << "bool unorderedEffectsVisible"
+                  << "QString defaultTerminologyEntrySettingsKey"
+                  << "QString defaultTerminologyEntry"
+                  << "bool jumpToSelectedSegmentEnabled");
   QVERIFY2(badFlags.isEmpty(), qPrintable(badFlags));
   const QMetaObject& meta = qKSDLSegmentEditorWidget::staticMetaObject;
   QCOMPARE(meta.enumeratorCount() - meta.enumeratorOffset(), 0);

@@ -157,10 +157,7 @@ public:
     this->Context = context;
     return true;
   }
-  double nodeEditable(vtkKSDLNode* node) override
-  {
-    return vtkKSDLSegmentationNode::SafeDownCast(node) ? 0.9 : 0.0;
-  }
+  double nodeEditable(vtkKSDLNode* node) override { return vtkKSDLSegmentationNode::SafeDownCast(node) ? 0.9 : 0.0; }
   ctkCollapsibleButton* ImportExport = nullptr;
   vtkKSDLNode* EditedNode = nullptr;
   QString Role;
@@ -180,10 +177,7 @@ public:
 
 protected:
   void setup() override {}
-  qTarnelAbstractModuleRepresentation* createWidgetRepresentation() override
-  {
-    return new StandInSegmentationsWidget;
-  }
+  qTarnelAbstractModuleRepresentation* createWidgetRepresentation() override { return new StandInSegmentationsWidget; }
   vtkKSDLAbstractLogic* createLogic() override { return nullptr; }
 };
 
@@ -380,12 +374,18 @@ private slots:
     QTest::addColumn<bool>("force");
     QTest::addColumn<bool>("replaced");
 
-    QTest::newRow("source in background") << "source" << "" << false << false;
-    QTest::newRow("source in foreground") << "other" << "source" << false << false;
-    QTest::newRow("other volume") << "other" << "" << false << true;
-    QTest::newRow("empty view") << "" << "" << false << true;
-    QTest::newRow("forced over background") << "source" << "other" << true << true;
-    QTest::newRow("forced over foreground") << "other" << "source" << true << true;
+    QTest::newRow("source in background") << "source"
+                                          << "" << false << false;
+    QTest::newRow("source in foreground") << "other"
+                                          << "source" << false << false;
+    QTest::newRow("other volume") << "other"
+                                  << "" << false << true;
+    QTest::newRow("empty view") << ""
+                                << "" << false << true;
+    QTest::newRow("forced over background") << "source"
+                                            << "other" << true << true;
+    QTest::newRow("forced over foreground") << "other"
+                                            << "source" << true << true;
   }
 
   void sourceVolumeInSliceViews()
@@ -395,9 +395,7 @@ private slots:
     QFETCH(bool, force);
     QFETCH(bool, replaced);
     auto volume = [this](const QString& which) -> vtkKSDLVolumeNode* {
-      return which == "source" ? this->Volume.GetPointer()
-        : which == "other"     ? this->Other.GetPointer()
-                               : nullptr;
+      return which == "source" ? this->Volume.GetPointer() : which == "other" ? this->Other.GetPointer() : nullptr;
     };
     this->setLayers(volume(background), volume(foreground), this->Other);
     // The segmentation shows in the red and yellow views only.
@@ -742,8 +740,8 @@ private slots:
     factoryManager->registerModules();
     factoryManager->instantiateModules();
     QVERIFY(factoryManager->loadModules(QStringList() << "Segmentations"));
-    qTarnelAbstractModule* module = qobject_cast<qTarnelAbstractModule*>(
-      qTarnelApplication::application()->moduleManager()->module("Segmentations"));
+    qTarnelAbstractModule* module =
+      qobject_cast<qTarnelAbstractModule*>(qTarnelApplication::application()->moduleManager()->module("Segmentations"));
     QVERIFY(module);
     QSignalSpy triggered(module->action(), SIGNAL(triggered(bool)));
     qTarnelAbstractModuleWidget* panel = qKSDLSegmentEditorWidget::switchToSegmentationsModule();
@@ -795,7 +793,9 @@ private slots:
     {
       entries << action->text();
     }
-    QCOMPARE(entries, QStringList() << "Import/export nodes..." << "Export to files..." << "Export to color table");
+    QCOMPARE(entries, QStringList() << "Import/export nodes..."
+                                    << "Export to files..."
+                                    << "Export to color table");
   }
 
   void exportToFiles()
@@ -839,8 +839,8 @@ private slots:
     const int before = this->Scene->GetNumberOfNodesByClass("vtkKSDLColorTableNode");
     QVERIFY(QMetaObject::invokeMethod(this->Editor, "onExportToColorTableActionClicked"));
     QCOMPARE(this->Scene->GetNumberOfNodesByClass("vtkKSDLColorTableNode"), before + 1);
-    vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(
-      this->Scene->GetNthNodeByClass(before, "vtkKSDLColorTableNode"));
+    vtkKSDLColorTableNode* table =
+      vtkKSDLColorTableNode::SafeDownCast(this->Scene->GetNthNodeByClass(before, "vtkKSDLColorTableNode"));
     QVERIFY(table);
     QCOMPARE(QString(table->GetName()), QString("Seg_ColorTable"));
     QCOMPARE(table->GetNumberOfColors(), 3);
@@ -965,7 +965,8 @@ private slots:
       [&emitted](vtkKSDLVolumeNode* node) { emitted << QString("master ") + node->GetName(); });
     this->Editor->setSourceVolumeNode(this->Other);
     this->settle();
-    QCOMPARE(emitted, QStringList() << "source Other" << "master Other");
+    QCOMPARE(emitted, QStringList() << "source Other"
+                                    << "master Other");
   }
 };
 

@@ -312,9 +312,14 @@ private slots:
   //---------------------------------------------------------------------------
   void effectButtons()
   {
-    QCOMPARE(this->Editor->availableEffectNames(), QStringList() << "Paint" << "Erase" << "Scissors");
+    QCOMPARE(this->Editor->availableEffectNames(), QStringList() << "Paint"
+                                                                 << "Erase"
+                                                                 << "Scissors");
     // "None" first, then the registered effects of the default order.
-    QCOMPARE(this->shownButtons(), QStringList() << "NULL" << "Paint" << "Erase" << "Scissors");
+    QCOMPARE(this->shownButtons(), QStringList() << "NULL"
+                                                 << "Paint"
+                                                 << "Erase"
+                                                 << "Scissors");
     QCOMPARE(this->Editor->effectCount(), 4);
     QVERIFY(!this->Editor->effectByIndex(0));
     QCOMPARE(this->Editor->effectByIndex(2)->name(), QString("Erase"));
@@ -324,10 +329,17 @@ private slots:
 
     // An order naming unregistered effects leaves no gap; effects it does
     // not name follow unless hidden.
-    this->Editor->setEffectNameOrder(QStringList() << "Scissors" << "Threshold" << "Paint");
-    QCOMPARE(this->shownButtons(), QStringList() << "NULL" << "Scissors" << "Paint" << "Erase");
+    this->Editor->setEffectNameOrder(QStringList() << "Scissors"
+                                                   << "Threshold"
+                                                   << "Paint");
+    QCOMPARE(this->shownButtons(), QStringList() << "NULL"
+                                                 << "Scissors"
+                                                 << "Paint"
+                                                 << "Erase");
     this->Editor->setUnorderedEffectsVisible(false);
-    QCOMPARE(this->shownButtons(), QStringList() << "NULL" << "Scissors" << "Paint");
+    QCOMPARE(this->shownButtons(), QStringList() << "NULL"
+                                                 << "Scissors"
+                                                 << "Paint");
     QCOMPARE(this->Editor->effectCount(), 3);
     QCOMPARE(this->Editor->availableEffectNames().size(), 3);
 
@@ -612,7 +624,8 @@ private slots:
   {
     qKSDLSegmentEditorWidget lone;
     lone.setKSDLScene(this->Scene);
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("setActiveEffect.*Invalid segment editor parameter set node"));
+    QTest::ignoreMessage(QtCriticalMsg,
+      QRegularExpression("setActiveEffect.*Invalid segment editor parameter set node"));
     lone.setActiveEffectByName("Paint");
     QVERIFY(!lone.activeEffect());
     // Requesting none is silent.

@@ -78,8 +78,8 @@ struct ModifiedCounter
     : Observed(object)
   {
     this->Callback->SetClientData(this);
-    this->Callback->SetCallback([](vtkObject*, unsigned long, void* clientData, void*)
-      { ++static_cast<ModifiedCounter*>(clientData)->Count; });
+    this->Callback->SetCallback(
+      [](vtkObject*, unsigned long, void* clientData, void*) { ++static_cast<ModifiedCounter*>(clientData)->Count; });
     this->Tag = object->AddObserver(event, this->Callback);
   }
   ~ModifiedCounter() { this->Observed->RemoveObserver(this->Tag); }
@@ -455,7 +455,8 @@ void qKSDLSegmentationPanelsTest::displayWidgetSelectionFromTable()
   widget.setSegmentationNode(this->Node);
   QObject::connect(&table, SIGNAL(selectionChanged(QItemSelection, QItemSelection)), &widget,
     SLOT(onSegmentSelectionChanged(QItemSelection, QItemSelection)));
-  table.setSelectedSegmentIDs(QStringList() << "bright" << "grey");
+  table.setSelectedSegmentIDs(QStringList() << "bright"
+                                            << "grey");
   QCOMPARE(widget.currentSegmentID(), QString("grey"));
   QCOMPARE(widget.findChild<QGroupBox*>("groupBox_SelectedSegment")->title(), QString("Selected segment: Grey matter"));
   table.clearSelection();
@@ -515,9 +516,8 @@ void qKSDLSegmentationPanelsTest::displayNodeSavesNewValues()
   // Attribute pairs of the written element.
   std::vector<std::string> pairs;
   const std::string text = xml.str();
-  for (const char* key :
-    { "opacity3D", "preferredDisplayRepresentationName2D", "preferredDisplayRepresentationName3D",
-      "segmentDisplayProperties" })
+  for (const char* key : { "opacity3D", "preferredDisplayRepresentationName2D", "preferredDisplayRepresentationName3D",
+         "segmentDisplayProperties" })
   {
     const std::string start = std::string(" ") + key + "=\"";
     const size_t at = text.find(start);
@@ -571,8 +571,8 @@ void qKSDLSegmentationPanelsTest::geometryWidgetShowsStoredGeometry()
   // No stored parameter: the reset (empty) geometry.
   QCOMPARE(shownDimensions(widget), QVector<int>({ 0, 0, 0 }));
 
-  vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(
-    this->segmentation()->GetSegment("dark")->GetRepresentation("Binary labelmap"));
+  vtkOrientedImageData* labelmap =
+    vtkOrientedImageData::SafeDownCast(this->segmentation()->GetSegment("dark")->GetRepresentation("Binary labelmap"));
   this->segmentation()->GetConverter()->SetConversionParameter(
     vtkSegmentationConverter::GetReferenceImageGeometryParameterName(),
     vtkSegmentationConverter::SerializeImageGeometry(labelmap));
@@ -718,14 +718,12 @@ void qKSDLSegmentationPanelsTest::geometryDialogWithoutEditing()
   QVERIFY(!dialog.resampleLabelmaps());
   bool cancelShown = true;
   QString okToolTip;
-  AnswerNextModal(
-    [&](QWidget* modal)
-    {
-      cancelShown = modal->findChild<QPushButton*>("CancelButton")->isVisible();
-      QPushButton* ok = modal->findChild<QPushButton*>("OKButton");
-      okToolTip = ok->toolTip();
-      ok->click();
-    });
+  AnswerNextModal([&](QWidget* modal) {
+    cancelShown = modal->findChild<QPushButton*>("CancelButton")->isVisible();
+    QPushButton* ok = modal->findChild<QPushButton*>("OKButton");
+    okToolTip = ok->toolTip();
+    ok->click();
+  });
   ModifiedCounter counter(this->Node);
   QVERIFY(dialog.exec());
   QVERIFY(!cancelShown);
@@ -738,13 +736,11 @@ void qKSDLSegmentationPanelsTest::geometryDialogCancel()
 {
   qKSDLSegmentationGeometryDialog dialog(this->Node);
   dialog.setEditEnabled(true);
-  AnswerNextModal(
-    [&](QWidget* modal)
-    {
-      qKSDLSegmentationGeometryWidget* widget = modal->findChild<qKSDLSegmentationGeometryWidget*>();
-      widget->setSourceNode(this->Volume);
-      modal->findChild<QPushButton*>("CancelButton")->click();
-    });
+  AnswerNextModal([&](QWidget* modal) {
+    qKSDLSegmentationGeometryWidget* widget = modal->findChild<qKSDLSegmentationGeometryWidget*>();
+    widget->setSourceNode(this->Volume);
+    modal->findChild<QPushButton*>("CancelButton")->click();
+  });
   QVERIFY(!dialog.exec());
   QVERIFY(this->segmentation()->GetConverter()->GetConversionParameter("Reference image geometry").empty());
 }
@@ -765,16 +761,14 @@ void qKSDLSegmentationPanelsTest::geometryDialogApplies()
   QVERIFY(dialog.property("editEnabled").toBool());
   QCOMPARE(dialog.property("resampleLabelmaps").toBool(), resample);
   QString okToolTip;
-  AnswerNextModal(
-    [&](QWidget* modal)
-    {
-      qKSDLSegmentationGeometryWidget* widget = modal->findChild<qKSDLSegmentationGeometryWidget*>();
-      widget->setSourceNode(this->Volume);
-      widget->setOversamplingFactor(0.5);
-      QPushButton* ok = modal->findChild<QPushButton*>("OKButton");
-      okToolTip = ok->toolTip();
-      ok->click();
-    });
+  AnswerNextModal([&](QWidget* modal) {
+    qKSDLSegmentationGeometryWidget* widget = modal->findChild<qKSDLSegmentationGeometryWidget*>();
+    widget->setSourceNode(this->Volume);
+    widget->setOversamplingFactor(0.5);
+    QPushButton* ok = modal->findChild<QPushButton*>("OKButton");
+    okToolTip = ok->toolTip();
+    ok->click();
+  });
   ModifiedCounter counter(this->Node);
   QVERIFY(dialog.exec());
   QCOMPARE(counter.Count, 1);
@@ -787,8 +781,8 @@ void qKSDLSegmentationPanelsTest::geometryDialogApplies()
   reference->GetDimensions(dimensions);
   QCOMPARE(dimensions[0], 64);
   QCOMPARE(QString(this->Node->GetNodeReferenceID("referenceImageGeometryRef")), QString(this->Volume->GetID()));
-  vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(
-    this->segmentation()->GetSegment("grey")->GetRepresentation("Binary labelmap"));
+  vtkOrientedImageData* labelmap =
+    vtkOrientedImageData::SafeDownCast(this->segmentation()->GetSegment("grey")->GetRepresentation("Binary labelmap"));
   const vtkIdType voxels = CountValue(labelmap, this->segmentation()->GetSegment("grey")->GetLabelValue());
   if (resample)
   {
@@ -975,13 +969,11 @@ void qKSDLSegmentationPanelsTest::conversionWidgetReferenceGeometry()
 
   // The geometry dialog edits and does not resample; its result shows.
   bool cancelShown = false;
-  AnswerNextModal(
-    [&](QWidget* modal)
-    {
-      cancelShown = modal->findChild<QPushButton*>("CancelButton")->isVisible();
-      modal->findChild<qKSDLSegmentationGeometryWidget*>()->setSourceNode(this->Volume);
-      modal->findChild<QPushButton*>("OKButton")->click();
-    });
+  AnswerNextModal([&](QWidget* modal) {
+    cancelShown = modal->findChild<QPushButton*>("CancelButton")->isVisible();
+    modal->findChild<qKSDLSegmentationGeometryWidget*>()->setSourceNode(this->Volume);
+    modal->findChild<QPushButton*>("OKButton")->click();
+  });
   specify->click();
   QVERIFY(cancelShown);
   const QString stored =
@@ -1009,7 +1001,8 @@ void qKSDLSegmentationPanelsTest::representationsListRows()
   QVERIFY(message->isHidden());
   QCOMPARE(list->count(), 2);
   QMap<QString, QStringList> rows = rowButtons(view);
-  QCOMPARE(rows.keys(), QStringList() << "Binary labelmap" << "Closed surface");
+  QCOMPARE(rows.keys(), QStringList() << "Binary labelmap"
+                                      << "Closed surface");
   // The source row has no buttons; a missing one offers "Create".
   QCOMPARE(rows["Binary labelmap"], QStringList());
   QCOMPARE(rows["Closed surface"], QStringList() << "Create");
@@ -1040,7 +1033,8 @@ void qKSDLSegmentationPanelsTest::representationsListCreateUpdateRemove()
   QVERIFY(this->segmentation()->ContainsRepresentation("Closed surface"));
   QVERIFY(counter.Count <= 1);
   QVERIFY(QApplication::overrideCursor() == nullptr);
-  QCOMPARE(rowButtons(view)["Closed surface"], QStringList() << "Update" << "Make source");
+  QCOMPARE(rowButtons(view)["Closed surface"], QStringList() << "Update"
+                                                             << "Make source");
   QListWidget* list = view.findChild<QListWidget*>("RepresentationsList");
   QCOMPARE(list->item(1)->toolTip(), QString("This representation is present"));
 
@@ -1099,33 +1093,30 @@ void qKSDLSegmentationPanelsTest::representationsListAdvancedWindow()
   view.setSegmentationNode(this->Node);
   ctkMenuButton* create = qobject_cast<ctkMenuButton*>(rowButton(view, "Closed surface", "Create"));
   QString target;
-  AnswerNextModal(
-    [&](QWidget* modal)
-    {
-      QCOMPARE(modal->objectName(), QString("SegmentationConversionParametersWindow"));
-      QCOMPARE(modal->windowTitle(), QString("Advanced segmentation conversion"));
-      qKSDLSegmentationConversionParametersWidget* widget =
-        modal->findChild<qKSDLSegmentationConversionParametersWidget*>();
-      target = widget->targetRepresentationName();
-      modal->resize(520, 300);
-      // A conversion closes the window.
-      widget->findChild<QTableWidget*>("PathsTable")->selectRow(0);
-      widget->findChild<QPushButton*>("pushButton_Convert")->click();
-    });
+  AnswerNextModal([&](QWidget* modal) {
+    QCOMPARE(modal->objectName(), QString("SegmentationConversionParametersWindow"));
+    QCOMPARE(modal->windowTitle(), QString("Advanced segmentation conversion"));
+    qKSDLSegmentationConversionParametersWidget* widget =
+      modal->findChild<qKSDLSegmentationConversionParametersWidget*>();
+    target = widget->targetRepresentationName();
+    modal->resize(520, 300);
+    // A conversion closes the window.
+    widget->findChild<QTableWidget*>("PathsTable")->selectRow(0);
+    widget->findChild<QPushButton*>("pushButton_Convert")->click();
+  });
   create->menu()->actions()[0]->trigger();
   QCOMPARE(target, QString("Closed surface"));
   QVERIFY(this->segmentation()->ContainsRepresentation("Closed surface"));
   QVERIFY(settings->contains("Segmentations/SegmentationConversionParametersWindowGeometry"));
-  QCOMPARE(rowButtons(view)["Closed surface"], QStringList() << "Update" << "Make source");
+  QCOMPARE(rowButtons(view)["Closed surface"], QStringList() << "Update"
+                                                             << "Make source");
 
   // It reopens at the size it was left at.
   QSize reopened;
-  AnswerNextModal(
-    [&](QWidget* modal)
-    {
-      reopened = modal->size();
-      qobject_cast<QDialog*>(modal)->reject();
-    });
+  AnswerNextModal([&](QWidget* modal) {
+    reopened = modal->size();
+    qobject_cast<QDialog*>(modal)->reject();
+  });
   rowButton(view, "Closed surface", "Update")->click();
   QCOMPARE(reopened, QSize(520, 300));
 }
@@ -1135,10 +1126,10 @@ void qKSDLSegmentationPanelsTest::surfaceRoundTripKeepsVoxels()
   // Labelmaps to closed surfaces and back, on the same grid, through the
   // representations list: each region keeps its voxel count to within 10%.
   const QVector<vtkIdType> before = this->regionVoxels();
-  vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(
-    this->segmentation()->GetSegment("dark")->GetRepresentation("Binary labelmap"));
-  this->segmentation()->GetConverter()->SetConversionParameter(
-    "Reference image geometry", vtkSegmentationConverter::SerializeImageGeometry(labelmap));
+  vtkOrientedImageData* labelmap =
+    vtkOrientedImageData::SafeDownCast(this->segmentation()->GetSegment("dark")->GetRepresentation("Binary labelmap"));
+  this->segmentation()->GetConverter()->SetConversionParameter("Reference image geometry",
+    vtkSegmentationConverter::SerializeImageGeometry(labelmap));
   this->segmentation()->GetConverter()->SetConversionParameter("Smoothing factor", "0");
   qKSDLSegmentationRepresentationsListView view;
   view.setSegmentationNode(this->Node);
@@ -1280,8 +1271,9 @@ void qKSDLSegmentationPanelsTest::exportWidgetFormats()
   combo->setCurrentText(format);
   QCOMPARE(!widget.findChild<QCheckBox*>("MergeIntoSingleSTLFileCheckBox")->isHidden(), stlMergeShown);
   QCOMPARE(!widget.findChild<QCheckBox*>("MergeIntoSingleOBJFileCheckBox")->isHidden(), objMergeShown);
-  QCOMPARE(widget.findChild<QCheckBox*>(stlMergeShown ? "MergeIntoSingleSTLFileCheckBox" : "MergeIntoSingleOBJFileCheckBox")
-             ->isEnabled(),
+  QCOMPARE(
+    widget.findChild<QCheckBox*>(stlMergeShown ? "MergeIntoSingleSTLFileCheckBox" : "MergeIntoSingleOBJFileCheckBox")
+      ->isEnabled(),
     mergeEnabled);
   QCOMPARE(widget.findChild<ctkDoubleSpinBox*>("SizeScaleSpinBox")->isEnabled(), modelOptions);
   QCOMPARE(widget.findChild<QComboBox*>("CoordinateSystemComboBox")->isEnabled(), modelOptions);

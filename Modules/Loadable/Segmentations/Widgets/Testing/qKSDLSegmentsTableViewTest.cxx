@@ -276,8 +276,7 @@ void qKSDLSegmentsTableViewTest::jumpSlicesToSelectedSegment()
   qKSDLSliceWidget* red = layoutManager->sliceWidget("Red");
   QVERIFY(red && red->ksdlSliceNode());
   vtkKSDLSliceNode* sliceNode = red->ksdlSliceNode();
-  auto sliceCenter = [sliceNode]()
-  {
+  auto sliceCenter = [sliceNode]() {
     vtkMatrix4x4* sliceToRas = sliceNode->GetSliceToRAS();
     return QVector<double>{ sliceToRas->GetElement(0, 3), sliceToRas->GetElement(1, 3), sliceToRas->GetElement(2, 3) };
   };
@@ -361,13 +360,11 @@ void qKSDLSegmentsTableViewTest::selectionKeptOverReset()
   // re-selection of the same segments.
   QStringList seen;
   bool sawEmptySelection = false;
-  QObject::connect(this->View.data(), &qKSDLSegmentsTableView::selectionChanged, this,
-    [&]()
-    {
-      const QStringList selected = this->View->selectedSegmentIDs();
-      sawEmptySelection = sawEmptySelection || selected.isEmpty();
-      seen = selected;
-    });
+  QObject::connect(this->View.data(), &qKSDLSegmentsTableView::selectionChanged, this, [&]() {
+    const QStringList selected = this->View->selectedSegmentIDs();
+    sawEmptySelection = sawEmptySelection || selected.isEmpty();
+    seen = selected;
+  });
   // The segments model rebuilds on this node event.
   this->Node->InvokeEvent(23001);
   QVERIFY(!sawEmptySelection);
@@ -445,8 +442,7 @@ void qKSDLSegmentsTableViewTest::colorDialogWithoutTerminology()
 
   QString title;
   ctkColorDialog::setColorProvider(
-    [&title](const QColor&, QWidget*, const QString& dialogTitle, ctkColorDialog::ColorDialogOptions)
-    {
+    [&title](const QColor&, QWidget*, const QString& dialogTitle, ctkColorDialog::ColorDialogOptions) {
       title = dialogTitle;
       return QColor();
     });
@@ -492,40 +488,36 @@ void qKSDLSegmentsTableViewTest::terminologySelector()
   const QModelIndex nameIndex = this->View->tableWidget()->model()->index(2, this->View->model()->nameColumn());
 
   // Cancelled: nothing changes.
-  AnswerNextModal(
-    [](QWidget* modal)
+  AnswerNextModal([](QWidget* modal) {
+    QPushButton* cancel = modal->findChild<QPushButton*>("CancelButton");
+    if (cancel)
     {
-      QPushButton* cancel = modal->findChild<QPushButton*>("CancelButton");
-      if (cancel)
-      {
-        cancel->click();
-      }
-      else
-      {
-        modal->close();
-      }
-    });
+      cancel->click();
+    }
+    else
+    {
+      modal->close();
+    }
+  });
   QVERIFY(QMetaObject::invokeMethod(this->View.data(), "onSegmentsTableDoubleClicked", Q_ARG(QModelIndex, nameIndex)));
   QCOMPARE(QString(segment->GetName()), QString("Bright tissue"));
 
   // A name typed in the selector reaches the segment as a custom name.
   bool selected = false;
-  AnswerNextModal(
-    [&selected](QWidget* modal)
+  AnswerNextModal([&selected](QWidget* modal) {
+    QLineEdit* name = modal->findChild<QLineEdit*>("lineEdit_Name");
+    QPushButton* select = modal->findChild<QPushButton*>("SelectButton");
+    if (!name || !select)
     {
-      QLineEdit* name = modal->findChild<QLineEdit*>("lineEdit_Name");
-      QPushButton* select = modal->findChild<QPushButton*>("SelectButton");
-      if (!name || !select)
-      {
-        modal->close();
-        return;
-      }
-      name->selectAll();
-      QTest::keyClicks(name, "Skull");
-      select->setEnabled(true);
-      select->click();
-      selected = true;
-    });
+      modal->close();
+      return;
+    }
+    name->selectAll();
+    QTest::keyClicks(name, "Skull");
+    select->setEnabled(true);
+    select->click();
+    selected = true;
+  });
   QVERIFY(QMetaObject::invokeMethod(this->View.data(), "onSegmentsTableDoubleClicked", Q_ARG(QModelIndex, nameIndex)));
   QVERIFY(selected);
   QCOMPARE(QString(segment->GetName()), QString("Skull"));
@@ -555,7 +547,8 @@ void qKSDLSegmentsTableViewTest::terminologyOverridePrompt()
   QString text;
   ClickInNextMessageBox(answer, nullptr, &text);
   QVERIFY(this->View->userSetCustomNameOrColor());
-  QCOMPARE(text, QString("You frequently enter custom name or color. How do you prefer setting name and color next time?"));
+  QCOMPARE(text,
+    QString("You frequently enter custom name or color. How do you prefer setting name and color next time?"));
   QCOMPARE(this->View->useTerminologySelector(), selectorInUseAfter);
   QCOMPARE(this->View->terminologySelectorAutoDisable(), stillCounting);
   if (!stillCounting)
@@ -681,8 +674,7 @@ void qKSDLSegmentsTableViewTest::columnsAndReadOnly()
 //----------------------------------------------------------------------------
 void qKSDLSegmentsTableViewTest::contextMenuEntries()
 {
-  auto menuTexts = [this]()
-  {
+  auto menuTexts = [this]() {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), this->View->mapToGlobal(QPoint(10, 10)));
     QCoreApplication::sendEvent(this->View.data(), &event);
     QMenu* menu = nullptr;
@@ -709,18 +701,33 @@ void qKSDLSegmentsTableViewTest::contextMenuEntries()
 
   this->View->setUseTerminologySelectorSettingsKey("Segmentations/UseTerminologySelector");
   QStringList texts = menuTexts();
-  QCOMPARE(texts, QStringList() << "-" << "Show filter bar" << "Show layer column" << "-"
+  QCOMPARE(texts, QStringList() << "-"
+                                << "Show filter bar"
+                                << "Show layer column"
+                                << "-"
                                 << "Use standard terminology for name and color selection [x]");
 
   this->View->setTerminologySelectorOptionVisible(false);
   this->View->setFilterBarVisible(true);
   this->View->setSelectedSegmentIDs(ids({ "grey" }));
   texts = menuTexts();
-  QCOMPARE(texts, QStringList() << "Toggle selected segments visibility" << "Show only selected segments" << "-"
-                                << "Jump slices" << "-" << "Move selected segments up"
-                                << "Move selected segments down" << "-" << "Show filter bar [x]"
-                                << "Show layer column" << "-" << "Not started" << "In progress" << "Completed"
-                                << "Flagged" << "-" << "Clear selected segments");
+  QCOMPARE(texts, QStringList() << "Toggle selected segments visibility"
+                                << "Show only selected segments"
+                                << "-"
+                                << "Jump slices"
+                                << "-"
+                                << "Move selected segments up"
+                                << "Move selected segments down"
+                                << "-"
+                                << "Show filter bar [x]"
+                                << "Show layer column"
+                                << "-"
+                                << "Not started"
+                                << "In progress"
+                                << "Completed"
+                                << "Flagged"
+                                << "-"
+                                << "Clear selected segments");
 }
 
 void qKSDLSegmentsTableViewTest::selectedSegmentsStatus()
@@ -746,7 +753,8 @@ void qKSDLSegmentsTableViewTest::selectedSegmentsStatus()
   QCOMPARE(Logic::GetSegmentStatus(this->segmentation()->GetSegment("dark")), int(Logic::NotStarted));
 
   qKSDLSegmentsTableView view;
-  QTest::ignoreMessage(QtCriticalMsg, "void qKSDLSegmentsTableView::setSelectedSegmentsStatus(int)Invalid segmentation node");
+  QTest::ignoreMessage(QtCriticalMsg,
+    "void qKSDLSegmentsTableView::setSelectedSegmentsStatus(int)Invalid segmentation node");
   view.setSelectedSegmentsStatus(2);
 }
 
@@ -838,8 +846,8 @@ void qKSDLSegmentsTableViewTest::moveRefusedAtEdges()
   QTest::ignoreMessage(QtDebugMsg, "void qKSDLSegmentsTableView::moveSelectedSegmentsUp(): Cannot move top segment up");
   this->View->moveSelectedSegmentsUp();
   QCOMPARE(this->segmentationOrder(), ids({ "dark", "grey", "bright" }));
-  QTest::ignoreMessage(
-    QtDebugMsg, "void qKSDLSegmentsTableView::moveSelectedSegmentsDown(): Cannot move bottom segment down");
+  QTest::ignoreMessage(QtDebugMsg,
+    "void qKSDLSegmentsTableView::moveSelectedSegmentsDown(): Cannot move bottom segment down");
   this->View->moveSelectedSegmentsDown();
   QCOMPARE(this->segmentationOrder(), ids({ "dark", "grey", "bright" }));
 }

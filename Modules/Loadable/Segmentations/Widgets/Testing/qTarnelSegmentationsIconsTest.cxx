@@ -25,8 +25,12 @@ QMap<QString, QString> ReferencedIcons()
   QMap<QString, QString> icons;
   const QString top = qEnvironmentVariable("TARNEL_SOURCE_DIR") + "/Modules/Loadable/Segmentations";
   const QRegularExpression reference(":/?(Icons/[^\"<>\\s]+\\.(?:png|svg))");
-  QDirIterator files(top, QStringList() << "*.cxx" << "*.h" << "*.ui" << "*.py", QDir::Files,
-    QDirIterator::Subdirectories);
+  QDirIterator files(top,
+    QStringList() << "*.cxx"
+                  << "*.h"
+                  << "*.ui"
+                  << "*.py",
+    QDir::Files, QDirIterator::Subdirectories);
   while (files.hasNext())
   {
     const QString path = files.next();

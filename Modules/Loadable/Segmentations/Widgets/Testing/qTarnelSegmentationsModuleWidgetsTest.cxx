@@ -136,7 +136,8 @@ private slots:
 void qTarnelSegmentationsModuleWidgetsTest::init()
 {
   this->Scene = vtkSmartPointer<vtkKSDLScene>::New();
-  this->Node = vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Abdomen"));
+  this->Node =
+    vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Abdomen"));
   this->Node->CreateDefaultDisplayNodes();
   this->Display = vtkKSDLSegmentationDisplayNode::SafeDownCast(this->Node->GetDisplayNode());
   QVERIFY(this->Display);
@@ -343,7 +344,10 @@ void qTarnelSegmentationsModuleWidgetsTest::addedRemovedAndReordered()
   {
     order << model.segmentIDFromItem(model.item(row, 0));
   }
-  QCOMPARE(order, QStringList() << "bone" << "liver" << "kidney" << "tumor");
+  QCOMPARE(order, QStringList() << "bone"
+                                << "liver"
+                                << "kidney"
+                                << "tumor");
   QCOMPARE(reset.count(), 0);
 }
 
@@ -386,9 +390,8 @@ void qTarnelSegmentationsModuleWidgetsTest::renameThroughNameRole()
   model.setSegmentationNode(this->Node);
   QSignalSpy about(&model, SIGNAL(segmentAboutToBeModified(QString)));
   QString nameWhenEmitted;
-  connect(&model, &Model::segmentAboutToBeModified, [&](const QString&) {
-    nameWhenEmitted = QString::fromUtf8(this->segment("liver")->GetName());
-  });
+  connect(&model, &Model::segmentAboutToBeModified,
+    [&](const QString&) { nameWhenEmitted = QString::fromUtf8(this->segment("liver")->GetName()); });
   QStandardItem* name = model.item(0, model.nameColumn());
   name->setData("liver", Model::NameRole);
   QCOMPARE(QString(this->segment("liver")->GetName()), QString("liver"));
@@ -510,8 +513,8 @@ void qTarnelSegmentationsModuleWidgetsTest::columns()
   QCOMPARE(plain->data(Model::SegmentIDRole).toString(), QString("liver"));
 
   Model empty;
-  for (const char* property : { "visibilityColumn", "colorColumn", "opacityColumn", "nameColumn", "layerColumn",
-         "statusColumn" })
+  for (const char* property :
+    { "visibilityColumn", "colorColumn", "opacityColumn", "nameColumn", "layerColumn", "statusColumn" })
   {
     empty.setProperty(property, -1);
   }
@@ -549,15 +552,24 @@ void qTarnelSegmentationsModuleWidgetsTest::proxyFilters_data()
   QTest::addColumn<QList<int>>("statuses");
   QTest::addColumn<QStringList>("shown");
   const QStringList all = { "liver", "spleen", "kidney", "tumor" };
-  QTest::newRow("off") << false << "xyz" << "" << QList<int>() << all;
-  QTest::newRow("on, nothing set") << true << "" << "" << QList<int>() << all;
-  QTest::newRow("name, any case") << true << "LIVER" << "" << QList<int>() << QStringList{ "liver" };
-  QTest::newRow("name part") << true << "e" << "" << QList<int>() << QStringList{ "liver", "spleen", "kidney" };
-  QTest::newRow("text in name") << true << "" << "kid" << QList<int>() << QStringList{ "kidney" };
-  QTest::newRow("text in tag") << true << "" << "abdomen" << QList<int>() << QStringList{ "liver", "spleen" };
-  QTest::newRow("tag is case-sensitive") << true << "" << "ABDOMEN" << QList<int>() << QStringList();
-  QTest::newRow("status") << true << "" << "" << QList<int>{ 1, 3 } << QStringList{ "spleen", "tumor" };
-  QTest::newRow("status and text") << true << "" << "abdomen" << QList<int>{ 0 } << QStringList{ "liver" };
+  QTest::newRow("off") << false << "xyz"
+                       << "" << QList<int>() << all;
+  QTest::newRow("on, nothing set") << true << ""
+                                   << "" << QList<int>() << all;
+  QTest::newRow("name, any case") << true << "LIVER"
+                                  << "" << QList<int>() << QStringList{ "liver" };
+  QTest::newRow("name part") << true << "e"
+                             << "" << QList<int>() << QStringList{ "liver", "spleen", "kidney" };
+  QTest::newRow("text in name") << true << ""
+                                << "kid" << QList<int>() << QStringList{ "kidney" };
+  QTest::newRow("text in tag") << true << ""
+                               << "abdomen" << QList<int>() << QStringList{ "liver", "spleen" };
+  QTest::newRow("tag is case-sensitive") << true << ""
+                                         << "ABDOMEN" << QList<int>() << QStringList();
+  QTest::newRow("status") << true << ""
+                          << "" << QList<int>{ 1, 3 } << QStringList{ "spleen", "tumor" };
+  QTest::newRow("status and text") << true << ""
+                                   << "abdomen" << QList<int>{ 0 } << QStringList{ "liver" };
 }
 
 void qTarnelSegmentationsModuleWidgetsTest::proxyFilters()
@@ -815,16 +827,26 @@ void qTarnelSegmentationsModuleWidgetsTest::filterParametersText_data()
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("textFilter");
   QTest::addColumn<QList<int>>("statuses");
-  QTest::newRow("empty") << "" << "" << QList<int>();
-  QTest::newRow("text, no status") << "text:abc;status:" << "abc" << QList<int>();
-  QTest::newRow("status only") << "status:inprogress,flagged" << "" << QList<int>{ 1, 3 };
-  QTest::newRow("two colons skipped") << "text:a:b;status:" << "" << QList<int>();
-  QTest::newRow("part without separator") << "text:a;b;status:" << "a" << QList<int>();
-  QTest::newRow("keys are case-sensitive") << "Text:abc;status:completed" << "" << QList<int>{ 2 };
-  QTest::newRow("empty status items") << "status:,," << "" << QList<int>();
-  QTest::newRow("last text wins") << "text:one;text:two" << "two" << QList<int>();
-  QTest::newRow("status parts add up") << "status:notstarted;status:completed" << "" << QList<int>{ 0, 2 };
-  QTest::newRow("unknown word and key") << "status:done,flagged;colour:red" << "" << QList<int>{ 3 };
+  QTest::newRow("empty") << ""
+                         << "" << QList<int>();
+  QTest::newRow("text, no status") << "text:abc;status:"
+                                   << "abc" << QList<int>();
+  QTest::newRow("status only") << "status:inprogress,flagged"
+                               << "" << QList<int>{ 1, 3 };
+  QTest::newRow("two colons skipped") << "text:a:b;status:"
+                                      << "" << QList<int>();
+  QTest::newRow("part without separator") << "text:a;b;status:"
+                                          << "a" << QList<int>();
+  QTest::newRow("keys are case-sensitive") << "Text:abc;status:completed"
+                                           << "" << QList<int>{ 2 };
+  QTest::newRow("empty status items") << "status:,,"
+                                      << "" << QList<int>();
+  QTest::newRow("last text wins") << "text:one;text:two"
+                                  << "two" << QList<int>();
+  QTest::newRow("status parts add up") << "status:notstarted;status:completed"
+                                       << "" << QList<int>{ 0, 2 };
+  QTest::newRow("unknown word and key") << "status:done,flagged;colour:red"
+                                        << "" << QList<int>{ 3 };
   QTest::newRow("utf-8") << QString::fromUtf8("text:rein é;status:") << QString::fromUtf8("rein é") << QList<int>();
 }
 
@@ -958,7 +980,8 @@ void qTarnelSegmentationsModuleWidgetsTest::show3DButton()
   QVERIFY(this->segmentation()->ContainsRepresentation(surface));
   QVERIFY(button.isChecked());
   QCOMPARE(QString::fromStdString(this->Display->GetPreferredDisplayRepresentationName3D()), QString("Closed surface"));
-  QCOMPARE(QString::fromStdString(this->Display->GetPreferredDisplayRepresentationName2D()), QString("Binary labelmap"));
+  QCOMPARE(QString::fromStdString(this->Display->GetPreferredDisplayRepresentationName2D()),
+    QString("Binary labelmap"));
   button.setChecked(false);
   QVERIFY(!this->segmentation()->ContainsRepresentation(surface));
   QVERIFY(!button.isChecked());

@@ -94,12 +94,14 @@ bool WriteFourDimensionalNrrd(const QString& path, vtkImageData* t1, int frames,
   if (itemAxisFirst)
   {
     header += QString("sizes: %1 %2\nkinds: %3 domain domain domain\nspace directions: none %4\n")
-                .arg(frames).arg(grid, itemKind, directions);
+                .arg(frames)
+                .arg(grid, itemKind, directions);
   }
   else
   {
     header += QString("sizes: %2 %1\nkinds: domain domain domain %3\nspace directions: %4 none\n")
-                .arg(frames).arg(grid, itemKind, directions);
+                .arg(frames)
+                .arg(grid, itemKind, directions);
   }
   header += "space origin: (10,20,30)\nencoding: raw\n" + extraFields + "\n";
   QByteArray data;
@@ -151,9 +153,10 @@ bool WriteFiveDimensionalNrrd(const QString& path, vtkImageData* t1, int frames,
     sizes << QString::number(count[a]);
     directions << (role == 'x' ? "(1.5,0,0)" : role == 'y' ? "(0,1.5,0)" : role == 'z' ? "(0,0,2)" : "none");
   }
-  const QString header = "NRRD0004\ntype: uint8\ndimension: 5\nspace: left-posterior-superior\nsizes: " +
-                         sizes.join(' ') + "\nkinds: " + kinds + "\nspace directions: " + directions.join(' ') +
-                         "\nspace origin: (10,20,30)\nencoding: raw\n" + extraFields + "\n";
+  const QString header =
+    "NRRD0004\ntype: uint8\ndimension: 5\nspace: left-posterior-superior\nsizes: " + sizes.join(' ') +
+    "\nkinds: " + kinds + "\nspace directions: " + directions.join(' ') +
+    "\nspace origin: (10,20,30)\nencoding: raw\n" + extraFields + "\n";
   QByteArray data;
   std::vector<int> index(5, 0);
   const long long total = 1LL * count[0] * count[1] * count[2] * count[3] * count[4];
@@ -311,11 +314,16 @@ void vtkKSDLSequenceNodesTest::updateIndexValue_data()
   QTest::addColumn<QString>("to");
   QTest::addColumn<bool>("expected");
   QTest::addColumn<QString>("order");
-  QTest::newRow("moved after the others") << "1" << "7" << true << "2 3 7";
-  QTest::newRow("moved before the others") << "3" << "0.5" << true << "0.5 1 2";
-  QTest::newRow("onto another item") << "1" << "2" << false << "1 2 3";
-  QTest::newRow("missing item") << "4" << "5" << false << "1 2 3";
-  QTest::newRow("empty new value") << "1" << "" << false << "1 2 3";
+  QTest::newRow("moved after the others") << "1"
+                                          << "7" << true << "2 3 7";
+  QTest::newRow("moved before the others") << "3"
+                                           << "0.5" << true << "0.5 1 2";
+  QTest::newRow("onto another item") << "1"
+                                     << "2" << false << "1 2 3";
+  QTest::newRow("missing item") << "4"
+                                << "5" << false << "1 2 3";
+  QTest::newRow("empty new value") << "1"
+                                   << "" << false << "1 2 3";
 }
 
 void vtkKSDLSequenceNodesTest::updateIndexValue()
@@ -461,23 +469,40 @@ void vtkKSDLSequenceNodesTest::indexDisplayFormat_data()
   QTest::addColumn<bool>("valid");
   QTest::addColumn<QString>("value");
   QTest::addColumn<QString>("formatted");
-  QTest::newRow("two decimals") << "%.2f" << true << "1.23456" << "1.23";
-  QTest::newRow("flags and width") << "%+08.3f" << true << "2.5" << "+002.500";
-  QTest::newRow("text around") << "t=%g s" << true << "0.5" << "t=0.5 s";
-  QTest::newRow("percent sign kept") << "%.0f%%" << true << "42" << "42%";
-  QTest::newRow("exponent") << "%.1E" << true << "1500" << "1.5E+03";
-  QTest::newRow("text conversion") << "[%s]" << true << "12.5" << "[12.5]";
-  QTest::newRow("text value with number format") << "%.1f" << true << "abc" << "abc";
-  QTest::newRow("no conversion") << "time" << false << "1" << "1";
-  QTest::newRow("two conversions") << "%f %f" << false << "1" << "1";
-  QTest::newRow("writes memory") << "%n" << false << "1" << "1";
-  QTest::newRow("integer conversion") << "%d" << false << "1" << "1";
-  QTest::newRow("pointer conversion") << "%p" << false << "1" << "1";
-  QTest::newRow("length modifier") << "%lf" << false << "1" << "1";
-  QTest::newRow("star width") << "%*f" << false << "1" << "1";
-  QTest::newRow("huge width") << "%999999f" << false << "1" << "1";
-  QTest::newRow("trailing percent") << "%.2f%" << false << "1" << "1";
-  QTest::newRow("empty") << "" << false << "1" << "1";
+  QTest::newRow("two decimals") << "%.2f" << true << "1.23456"
+                                << "1.23";
+  QTest::newRow("flags and width") << "%+08.3f" << true << "2.5"
+                                   << "+002.500";
+  QTest::newRow("text around") << "t=%g s" << true << "0.5"
+                               << "t=0.5 s";
+  QTest::newRow("percent sign kept") << "%.0f%%" << true << "42"
+                                     << "42%";
+  QTest::newRow("exponent") << "%.1E" << true << "1500"
+                            << "1.5E+03";
+  QTest::newRow("text conversion") << "[%s]" << true << "12.5"
+                                   << "[12.5]";
+  QTest::newRow("text value with number format") << "%.1f" << true << "abc"
+                                                 << "abc";
+  QTest::newRow("no conversion") << "time" << false << "1"
+                                 << "1";
+  QTest::newRow("two conversions") << "%f %f" << false << "1"
+                                   << "1";
+  QTest::newRow("writes memory") << "%n" << false << "1"
+                                 << "1";
+  QTest::newRow("integer conversion") << "%d" << false << "1"
+                                      << "1";
+  QTest::newRow("pointer conversion") << "%p" << false << "1"
+                                      << "1";
+  QTest::newRow("length modifier") << "%lf" << false << "1"
+                                   << "1";
+  QTest::newRow("star width") << "%*f" << false << "1"
+                              << "1";
+  QTest::newRow("huge width") << "%999999f" << false << "1"
+                              << "1";
+  QTest::newRow("trailing percent") << "%.2f%" << false << "1"
+                                    << "1";
+  QTest::newRow("empty") << "" << false << "1"
+                         << "1";
 }
 
 void vtkKSDLSequenceNodesTest::indexDisplayFormat()
@@ -510,15 +535,24 @@ void vtkKSDLSequenceNodesTest::fourDimensionalNrrdIsRead_data()
   QTest::addColumn<QString>("extraFields");
   QTest::addColumn<QString>("firstValues");
   QTest::addColumn<QString>("indexName");
-  QTest::newRow("list axis first") << true << "list" << "" << "0 1 2" << "time";
-  QTest::newRow("time axis last") << false << "time" << "" << "0 1 2" << "time";
+  QTest::newRow("list axis first") << true << "list"
+                                   << ""
+                                   << "0 1 2"
+                                   << "time";
+  QTest::newRow("time axis last") << false << "time"
+                                  << ""
+                                  << "0 1 2"
+                                  << "time";
   QTest::newRow("time axis last with its spacing")
-    << false << "time" << "axis mins: nan nan nan 0.5\nspacings: nan nan nan 0.25\nlabels: \"\" \"\" \"\" \"frame\"\n"
-    << "0.5 0.75 1" << "frame";
+    << false << "time"
+    << "axis mins: nan nan nan 0.5\nspacings: nan nan nan 0.25\nlabels: \"\" \"\" \"\" \"frame\"\n"
+    << "0.5 0.75 1"
+    << "frame";
   QTest::newRow("list axis first with index values")
     << true << "list"
     << "axis 0 index values:=0;10;20;30;40;50;60;70;80;90\naxis 0 index name:=phase\naxis 0 index unit:=%\n"
-    << "0 10 20" << "phase";
+    << "0 10 20"
+    << "phase";
 }
 
 void vtkKSDLSequenceNodesTest::fourDimensionalNrrdIsRead()
@@ -582,17 +616,27 @@ void vtkKSDLSequenceNodesTest::volumeSequenceItemsAreNamed_data()
   QTest::addColumn<QStringList>("names");
   QTest::addColumn<bool>("warned");
   QTest::newRow("unnamed sequence, after the file")
-    << "t1cine.seq.nrrd" << "" << "" << QStringList{ "t1cine_0", "t1cine_1", "t1cine_2", "t1cine_3" } << false;
+    << "t1cine.seq.nrrd"
+    << ""
+    << "" << QStringList{ "t1cine_0", "t1cine_1", "t1cine_2", "t1cine_3" } << false;
   QTest::newRow("unnamed sequence, after a plain NRRD file")
-    << "t1series.nrrd" << "" << "" << QStringList{ "t1series_0", "t1series_1", "t1series_2", "t1series_3" } << false;
+    << "t1series.nrrd"
+    << ""
+    << "" << QStringList{ "t1series_0", "t1series_1", "t1series_2", "t1series_3" } << false;
   QTest::newRow("after the sequence, with its index values")
-    << "t1cine.seq.nrrd" << "Heart" << "axis 0 index values:=0;12.5;25;37.5\n"
+    << "t1cine.seq.nrrd"
+    << "Heart"
+    << "axis 0 index values:=0;12.5;25;37.5\n"
     << QStringList{ "Heart_0", "Heart_12.5", "Heart_25", "Heart_37.5" } << false;
   QTest::newRow("names in the file, one left out")
-    << "t1cine.seq.nrrd" << "Heart" << "DataNodeNames:=diastole;;systole%3Bearly;relaxed\n"
+    << "t1cine.seq.nrrd"
+    << "Heart"
+    << "DataNodeNames:=diastole;;systole%3Bearly;relaxed\n"
     << QStringList{ "diastole", "Heart_1", "systole;early", "relaxed" } << false;
   QTest::newRow("names in the file that do not match the items")
-    << "t1cine.seq.nrrd" << "Heart" << "DataNodeNames:=diastole;systole\n"
+    << "t1cine.seq.nrrd"
+    << "Heart"
+    << "DataNodeNames:=diastole;systole\n"
     << QStringList{ "Heart_0", "Heart_1", "Heart_2", "Heart_3" } << true;
 }
 
@@ -647,19 +691,32 @@ void vtkKSDLSequenceNodesTest::fiveDimensionalNrrdIsRead_data()
   QTest::addColumn<QString>("extraFields");
   QTest::addColumn<QString>("firstValues");
   QTest::addColumn<QString>("indexName");
-  QTest::newRow("list, then vector, first") << "fcxyz" << "list 3-vector domain domain domain" << "" << "0 1 2"
-                                             << "time";
-  QTest::newRow("vector, then list, first") << "cfxyz" << "vector list domain domain domain" << "" << "0 1 2"
-                                             << "time";
-  QTest::newRow("vector first, time last") << "cxyzf" << "3-vector domain domain domain time"
-                                            << "axis mins: nan nan nan nan 2\nspacings: nan nan nan nan 0.5\n"
-                                            << "2 2.5 3" << "time";
-  QTest::newRow("list first, colour last") << "fxyzc" << "list domain domain domain RGB-color"
-                                            << "axis 0 index values:=5;10;15;20\naxis 0 index name:=phase\n"
-                                            << "5 10 15" << "phase";
+  QTest::newRow("list, then vector, first") << "fcxyz"
+                                            << "list 3-vector domain domain domain"
+                                            << ""
+                                            << "0 1 2"
+                                            << "time";
+  QTest::newRow("vector, then list, first") << "cfxyz"
+                                            << "vector list domain domain domain"
+                                            << ""
+                                            << "0 1 2"
+                                            << "time";
+  QTest::newRow("vector first, time last") << "cxyzf"
+                                           << "3-vector domain domain domain time"
+                                           << "axis mins: nan nan nan nan 2\nspacings: nan nan nan nan 0.5\n"
+                                           << "2 2.5 3"
+                                           << "time";
+  QTest::newRow("list first, colour last") << "fxyzc"
+                                           << "list domain domain domain RGB-color"
+                                           << "axis 0 index values:=5;10;15;20\naxis 0 index name:=phase\n"
+                                           << "5 10 15"
+                                           << "phase";
   QTest::newRow("both lists, the described one over the items")
-    << "cfxyz" << "list list domain domain domain"
-    << "axis 1 index values:=1;2;3;4\naxis 1 index name:=trigger\n" << "1 2 3" << "trigger";
+    << "cfxyz"
+    << "list list domain domain domain"
+    << "axis 1 index values:=1;2;3;4\naxis 1 index name:=trigger\n"
+    << "1 2 3"
+    << "trigger";
 }
 
 void vtkKSDLSequenceNodesTest::fiveDimensionalNrrdIsRead()
@@ -802,7 +859,11 @@ void vtkKSDLSequenceNodesTest::volumeSequenceWrittenAndReadBack()
   int other[3] = { 2, 2, 2 };
   sequence->SetDataNodeAtValue(MakeVolume(other, 1), "50");
   const QString path = dir.filePath("phases.seq.nrrd");
-  const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+  const QByteArray before = [&] {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
   vtkNew<vtkKSDLVolumeSequenceStorageNode> writer;
   writer->SetFileName(path.toUtf8().constData());
   QVERIFY(!writer->WriteData(sequence));
@@ -869,8 +930,8 @@ void vtkKSDLSequenceNodesTest::vectorVolumeSequenceWrittenAndReadBack()
   QVERIFY(written.open(QIODevice::ReadOnly));
   const QByteArray header = written.read(2000);
   QVERIFY(header.contains("dimension: 5\n"));
-  QVERIFY(header.contains(QString("sizes: %1 %2 %3 %4 %5\n")
-                            .arg(frames).arg(components).arg(dims[0]).arg(dims[1]).arg(dims[2]).toLatin1()));
+  QVERIFY(header.contains(
+    QString("sizes: %1 %2 %3 %4 %5\n").arg(frames).arg(components).arg(dims[0]).arg(dims[1]).arg(dims[2]).toLatin1()));
   QVERIFY(header.contains("kinds: list vector domain domain domain\n"));
   QVERIFY(header.contains("space directions: none none ("));
 
@@ -1000,14 +1061,13 @@ void vtkKSDLSequenceNodesTest::unsafeBundlesAreRefused()
   QTemporaryDir dir;
   const QString path = dir.filePath("unsafe.seq.ksb");
   // A bundle with a valid scene and one unsafe entry, made with Python's zipfile.
-  const QString script = QString(
-    "import zipfile,sys\n"
-    "z=zipfile.ZipFile(sys.argv[1],'w')\n"
-    "z.writestr('Bundle/Bundle.ksdl','<KSDL version=\"1\"></KSDL>')\n"
-    "i=zipfile.ZipInfo(sys.argv[2])\n"
-    "if sys.argv[3]=='1': i.external_attr=(0o120777<<16); z.writestr(i,'/etc/passwd')\n"
-    "else: z.writestr(i,'escaped')\n"
-    "z.close()\n");
+  const QString script = QString("import zipfile,sys\n"
+                                 "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+                                 "z.writestr('Bundle/Bundle.ksdl','<KSDL version=\"1\"></KSDL>')\n"
+                                 "i=zipfile.ZipInfo(sys.argv[2])\n"
+                                 "if sys.argv[3]=='1': i.external_attr=(0o120777<<16); z.writestr(i,'/etc/passwd')\n"
+                                 "else: z.writestr(i,'escaped')\n"
+                                 "z.close()\n");
   QProcess python;
   python.start("python3", QStringList() << "-c" << script << path << entryName << (symlink ? "1" : "0"));
   QVERIFY(python.waitForFinished(30000));
@@ -1137,10 +1197,12 @@ void vtkKSDLSequenceNodesTest::largeSequenceReadInLittleMoreThanItsData()
     const QString header = QString("NRRD0004\ntype: uint16\ndimension: 4\nspace: left-posterior-superior\n") +
                            (itemAxisFirst ? QString("sizes: %1 %2\nkinds: list domain domain domain\n"
                                                     "space directions: none (1,0,0) (0,1,0) (0,0,1)\n")
-                                              .arg(frames).arg(grid)
+                                              .arg(frames)
+                                              .arg(grid)
                                           : QString("sizes: %2 %1\nkinds: domain domain domain time\n"
                                                     "space directions: (1,0,0) (0,1,0) (0,0,1) none\n")
-                                              .arg(frames).arg(grid)) +
+                                              .arg(frames)
+                                              .arg(grid)) +
                            "endian: " + (bigEndian ? "big" : "little") + "\nencoding: " + (gzip ? "gzip" : "raw") +
                            "\n\n";
     QFile file(path);

@@ -141,13 +141,13 @@ void vtkTarnelSequencesLogicTest::playbackVisitsItemsAtTheRate_data()
   QTest::addColumn<int>("ticks");
   QTest::addColumn<QList<int>>("visited");
   // The first tick starts the clock of the playback.
-  QTest::newRow("10 fps, ticks of 20 ms") << 10.0 << true << 0.02 << 16
-                                          << QList<int>{ 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3 };
+  QTest::newRow("10 fps, ticks of 20 ms")
+    << 10.0 << true << 0.02 << 16 << QList<int>{ 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3 };
   QTest::newRow("25 fps, ticks of 40 ms") << 25.0 << true << 0.04 << 5 << QList<int>{ 0, 1, 2, 3, 4 };
   QTest::newRow("10 fps, slow ticks skip items") << 10.0 << true << 0.25 << 5 << QList<int>{ 0, 2, 5, 7, 0 };
   QTest::newRow("10 fps, slow ticks without skipping") << 10.0 << false << 0.25 << 5 << QList<int>{ 0, 1, 2, 3, 4 };
-  QTest::newRow("50 fps, ticks of 20 ms, loops") << 50.0 << true << 0.02 << 12
-                                                 << QList<int>{ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1 };
+  QTest::newRow("50 fps, ticks of 20 ms, loops")
+    << 50.0 << true << 0.02 << 12 << QList<int>{ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1 };
 }
 
 void vtkTarnelSequencesLogicTest::playbackVisitsItemsAtTheRate()

@@ -212,7 +212,8 @@ void qTarnelSequencesWidgetsTest::playWidgetShortcuts()
   window.setCentralWidget(widget);
   widget->setKSDLSequenceBrowserNode(browsing.Browser);
   QCOMPARE(Child<QPushButton>(widget, "pushButton_VcrPlayPause")->toolTip(), QString("Play/Pause (Ctrl+Shift+Down)"));
-  QCOMPARE(Child<QPushButton>(widget, "pushButton_VcrPrevious")->toolTip(), QString("Previous frame (Ctrl+Shift+Left)"));
+  QCOMPARE(Child<QPushButton>(widget, "pushButton_VcrPrevious")->toolTip(),
+    QString("Previous frame (Ctrl+Shift+Left)"));
   QCOMPARE(Child<QPushButton>(widget, "pushButton_VcrNext")->toolTip(), QString("Next frame (Ctrl+Shift+Right)"));
   window.show();
   QApplication::setActiveWindow(&window);
@@ -280,9 +281,12 @@ void qTarnelSequencesWidgetsTest::seekWidgetShowsThePosition_data()
   QTest::addColumn<int>("item");
   QTest::addColumn<QString>("value");
   QTest::addColumn<QString>("unit");
-  QTest::newRow("position of the first") << 0 << 0 << "1/10" << "";
-  QTest::newRow("position of the last") << 0 << 9 << "10/10" << "";
-  QTest::newRow("index value") << 1 << 3 << "1.50" << "s";
+  QTest::newRow("position of the first") << 0 << 0 << "1/10"
+                                         << "";
+  QTest::newRow("position of the last") << 0 << 9 << "10/10"
+                                        << "";
+  QTest::newRow("index value") << 1 << 3 << "1.50"
+                               << "s";
 }
 
 void qTarnelSequencesWidgetsTest::seekWidgetShowsThePosition()
@@ -437,8 +441,8 @@ void qTarnelSequencesWidgetsTest::editWidgetAddsEditsAndRemovesItems()
   emit indexName->textEdited("phase");
   QCOMPARE(QString(sequence->GetIndexName()), QString("phase"));
   // Removing the selected rows.
-  table->selectionModel()->select(
-    table->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  table->selectionModel()->select(table->model()->index(0, 0),
+    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
   Child<QPushButton>(&widget, "PushButton_RemoveDataNode")->click();
   QCOMPARE(sequence->GetNumberOfDataNodes(), 1);

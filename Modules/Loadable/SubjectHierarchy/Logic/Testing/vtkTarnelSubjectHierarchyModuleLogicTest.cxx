@@ -127,8 +127,8 @@ void vtkTarnelSubjectHierarchyModuleLogicTester::transformBranchOfNestedTransfor
   QCOMPARE(branch.Model->GetParentTransformNode(), static_cast<vtkKSDLTransformNode*>(branch.AlongY));
   QCOMPARE(branch.AlongX->GetParentTransformNode(), static_cast<vtkKSDLTransformNode*>(branch.AlongY));
   // A transform is never placed under itself.
-  QVERIFY(vtkTarnelSubjectHierarchyModuleLogic::TransformBranch(
-    branch.Node, branch.Node->GetItemByDataNode(branch.AlongY), branch.AlongY, false));
+  QVERIFY(vtkTarnelSubjectHierarchyModuleLogic::TransformBranch(branch.Node,
+    branch.Node->GetItemByDataNode(branch.AlongY), branch.AlongY, false));
   QVERIFY(!branch.AlongY->GetParentTransformNode());
 }
 

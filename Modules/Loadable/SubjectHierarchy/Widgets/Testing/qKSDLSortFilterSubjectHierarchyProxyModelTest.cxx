@@ -72,94 +72,69 @@ void qKSDLSortFilterSubjectHierarchyProxyModelTester::filters_data()
   QTest::addColumn<Filters>("filters");
   QTest::addColumn<QString>("shown");
 
-  QTest::newRow("no filter") << Filters([](auto&, auto&) {})
-                             << "Patient,Study,Volume,Model,Folder,Linear,Text";
+  QTest::newRow("no filter") << Filters([](auto&, auto&) {}) << "Patient,Study,Volume,Model,Folder,Linear,Text";
   QTest::newRow("name, any part, any case")
     << Filters([](auto& proxy, auto&) { proxy.setNameFilter("OLU"); }) << "Patient,Study,Volume,Folder";
-  QTest::newRow("name, folders hidden when empty")
-    << Filters([](auto& proxy, auto&) {
-         proxy.setNameFilter("olu");
-         proxy.setShowEmptyHierarchyItems(false);
-       })
-    << "(Patient),(Study),Volume";
-  QTest::newRow("a matching folder name does not show an empty folder")
-    << Filters([](auto& proxy, auto&) {
-         proxy.setNameFilter("Folder");
-         proxy.setShowEmptyHierarchyItems(false);
-       })
-    << "";
+  QTest::newRow("name, folders hidden when empty") << Filters([](auto& proxy, auto&) {
+    proxy.setNameFilter("olu");
+    proxy.setShowEmptyHierarchyItems(false);
+  }) << "(Patient),(Study),Volume";
+  QTest::newRow("a matching folder name does not show an empty folder") << Filters([](auto& proxy, auto&) {
+    proxy.setNameFilter("Folder");
+    proxy.setShowEmptyHierarchyItems(false);
+  }) << "";
   QTest::newRow("level") << Filters([](auto& proxy, auto&) { proxy.setLevelFilter(QStringList() << "Study"); })
                          << "Patient,Study,Folder";
   QTest::newRow("node types") << Filters([](auto& proxy, auto&) {
     proxy.setNodeTypes(QStringList() << "vtkKSDLTransformableNode");
   }) << "Patient,Study,Volume,Model,Folder,Linear";
-  QTest::newRow("node types without a subclass")
-    << Filters([](auto& proxy, auto&) {
-         proxy.setNodeTypes(QStringList() << "vtkKSDLTransformableNode");
-         proxy.setHideChildNodeTypes(QStringList() << "vtkKSDLTransformNode");
-       })
-    << "Patient,Study,Volume,Model,Folder";
-  QTest::newRow("a hidden class with an accepted descendant is an ancestor")
-    << Filters([](auto& proxy, auto& fixture) {
-         fixture.Node->SetItemParent(fixture.Text, fixture.Linear);
-         proxy.setHideChildNodeTypes(QStringList() << "vtkKSDLTransformNode");
-       })
-    << "Patient,Study,Volume,Model,Folder,(Linear),Text";
-  QTest::newRow("hidden from editors")
-    << Filters([](auto&, auto& fixture) { fixture.VolumeNode->SetHideFromEditors(1); })
-    << "Patient,Study,Model,Folder,Linear,Text";
-  QTest::newRow("excluded from potential nodes, even with an empty value")
-    << Filters([](auto&, auto& fixture) {
-         fixture.ModelNode->SetAttribute("SubjectHierarchy.ExcludeFromPotentialNodesList", "");
-       })
-    << "Patient,Study,Volume,Folder,Linear,Text";
-  QTest::newRow("excluded node with an accepted descendant stays hidden")
-    << Filters([](auto&, auto& fixture) {
-         fixture.Node->SetItemParent(fixture.Text, fixture.Linear);
-         fixture.LinearNode->SetAttribute("SubjectHierarchy.ExcludeFromPotentialNodesList", "1");
-       })
-    << "Patient,Study,Volume,Model,Folder,Text";
-  QTest::newRow("exclude item attribute, any value")
-    << Filters([](auto& proxy, auto& fixture) {
-         fixture.Node->SetItemAttribute(fixture.Volume, "Kind", "A");
-         fixture.Node->SetItemAttribute(fixture.Model, "Kind", "B");
-         proxy.addItemAttributeFilter("Kind", QString(), false);
-       })
-    << "Patient,Study,Folder,Linear,Text";
-  QTest::newRow("exclude item attribute, one value, case matters")
-    << Filters([](auto& proxy, auto& fixture) {
-         fixture.Node->SetItemAttribute(fixture.Volume, "Kind", "A");
-         fixture.Node->SetItemAttribute(fixture.Model, "Kind", "a");
-         proxy.addItemAttributeFilter("Kind", "A", false);
-       })
-    << "Patient,Study,Model,Folder,Linear,Text";
-  QTest::newRow("include item attribute")
-    << Filters([](auto& proxy, auto& fixture) {
-         fixture.Node->SetItemAttribute(fixture.Model, "Kind", "B");
-         proxy.addItemAttributeFilter("Kind");
-       })
-    << "Patient,Study,Model,Folder";
-  QTest::newRow("include node attribute for one class")
-    << Filters([](auto& proxy, auto& fixture) {
-         fixture.ModelNode->SetAttribute("Tag", "x");
-         fixture.TextNode->SetAttribute("Tag", "x");
-         proxy.addNodeAttributeFilter("Tag", QString(), true, "vtkKSDLModelNode");
-       })
-    << "Patient,Study,Model,Folder";
-  QTest::newRow("include node attribute, folders hidden when empty")
-    << Filters([](auto& proxy, auto& fixture) {
-         fixture.ModelNode->SetAttribute("Tag", "x");
-         proxy.addNodeAttributeFilter("Tag");
-         proxy.setShowEmptyHierarchyItems(false);
-       })
-    << "(Patient),(Study),Model";
-  QTest::newRow("exclude node attribute with a value")
-    << Filters([](auto& proxy, auto& fixture) {
-         fixture.ModelNode->SetAttribute("Tag", "x");
-         fixture.TextNode->SetAttribute("Tag", "y");
-         proxy.addNodeAttributeFilter("Tag", "x", false);
-       })
-    << "Patient,Study,Volume,Folder,Linear,Text";
+  QTest::newRow("node types without a subclass") << Filters([](auto& proxy, auto&) {
+    proxy.setNodeTypes(QStringList() << "vtkKSDLTransformableNode");
+    proxy.setHideChildNodeTypes(QStringList() << "vtkKSDLTransformNode");
+  }) << "Patient,Study,Volume,Model,Folder";
+  QTest::newRow("a hidden class with an accepted descendant is an ancestor") << Filters([](auto& proxy, auto& fixture) {
+    fixture.Node->SetItemParent(fixture.Text, fixture.Linear);
+    proxy.setHideChildNodeTypes(QStringList() << "vtkKSDLTransformNode");
+  }) << "Patient,Study,Volume,Model,Folder,(Linear),Text";
+  QTest::newRow("hidden from editors") << Filters([](auto&, auto& fixture) {
+    fixture.VolumeNode->SetHideFromEditors(1);
+  }) << "Patient,Study,Model,Folder,Linear,Text";
+  QTest::newRow("excluded from potential nodes, even with an empty value") << Filters([](auto&, auto& fixture) {
+    fixture.ModelNode->SetAttribute("SubjectHierarchy.ExcludeFromPotentialNodesList", "");
+  }) << "Patient,Study,Volume,Folder,Linear,Text";
+  QTest::newRow("excluded node with an accepted descendant stays hidden") << Filters([](auto&, auto& fixture) {
+    fixture.Node->SetItemParent(fixture.Text, fixture.Linear);
+    fixture.LinearNode->SetAttribute("SubjectHierarchy.ExcludeFromPotentialNodesList", "1");
+  }) << "Patient,Study,Volume,Model,Folder,Text";
+  QTest::newRow("exclude item attribute, any value") << Filters([](auto& proxy, auto& fixture) {
+    fixture.Node->SetItemAttribute(fixture.Volume, "Kind", "A");
+    fixture.Node->SetItemAttribute(fixture.Model, "Kind", "B");
+    proxy.addItemAttributeFilter("Kind", QString(), false);
+  }) << "Patient,Study,Folder,Linear,Text";
+  QTest::newRow("exclude item attribute, one value, case matters") << Filters([](auto& proxy, auto& fixture) {
+    fixture.Node->SetItemAttribute(fixture.Volume, "Kind", "A");
+    fixture.Node->SetItemAttribute(fixture.Model, "Kind", "a");
+    proxy.addItemAttributeFilter("Kind", "A", false);
+  }) << "Patient,Study,Model,Folder,Linear,Text";
+  QTest::newRow("include item attribute") << Filters([](auto& proxy, auto& fixture) {
+    fixture.Node->SetItemAttribute(fixture.Model, "Kind", "B");
+    proxy.addItemAttributeFilter("Kind");
+  }) << "Patient,Study,Model,Folder";
+  QTest::newRow("include node attribute for one class") << Filters([](auto& proxy, auto& fixture) {
+    fixture.ModelNode->SetAttribute("Tag", "x");
+    fixture.TextNode->SetAttribute("Tag", "x");
+    proxy.addNodeAttributeFilter("Tag", QString(), true, "vtkKSDLModelNode");
+  }) << "Patient,Study,Model,Folder";
+  QTest::newRow("include node attribute, folders hidden when empty") << Filters([](auto& proxy, auto& fixture) {
+    fixture.ModelNode->SetAttribute("Tag", "x");
+    proxy.addNodeAttributeFilter("Tag");
+    proxy.setShowEmptyHierarchyItems(false);
+  }) << "(Patient),(Study),Model";
+  QTest::newRow("exclude node attribute with a value") << Filters([](auto& proxy, auto& fixture) {
+    fixture.ModelNode->SetAttribute("Tag", "x");
+    fixture.TextNode->SetAttribute("Tag", "y");
+    proxy.addNodeAttributeFilter("Tag", "x", false);
+  }) << "Patient,Study,Volume,Folder,Linear,Text";
   QTest::newRow("unaffiliated items hidden")
     << Filters([](auto& proxy, auto& fixture) { proxy.setHideItemsUnaffiliatedWithItemID(fixture.Study); })
     << "Patient,Study,Volume,Model";
@@ -178,7 +153,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModelTester::filters()
   QCOMPARE(shownItems(proxy, fixture.Node), shown);
   // The scene item and "no item" are always accepted.
   QCOMPARE(proxy.filterAcceptsItem(fixture.Node->GetSceneItemID(), false),
-           qKSDLSortFilterSubjectHierarchyProxyModel::Accepted);
+    qKSDLSortFilterSubjectHierarchyProxyModel::Accepted);
   QCOMPARE(proxy.filterAcceptsItem(0, false), qKSDLSortFilterSubjectHierarchyProxyModel::Accepted);
 }
 
@@ -284,17 +259,23 @@ void qKSDLSortFilterSubjectHierarchyProxyModelTester::attributeFilterLists()
   proxy.addItemAttributeFilter("B", QString(), false);
   proxy.addItemAttributeFilter("C", QString(), false);
   QCOMPARE(proxy.includeItemAttributeNamesFilter(), QStringList() << "A");
-  QCOMPARE(proxy.excludeItemAttributeNamesFilter(), QStringList() << "B" << "C");
+  QCOMPARE(proxy.excludeItemAttributeNamesFilter(), QStringList() << "B"
+                                                                  << "C");
   // Names filters replace every filter of their kind, valued ones too.
-  proxy.setIncludeItemAttributeNamesFilter(QStringList() << "X" << "Y" << "X");
-  QCOMPARE(proxy.includeItemAttributeNamesFilter(), QStringList() << "X" << "Y");
+  proxy.setIncludeItemAttributeNamesFilter(QStringList() << "X"
+                                                         << "Y"
+                                                         << "X");
+  QCOMPARE(proxy.includeItemAttributeNamesFilter(), QStringList() << "X"
+                                                                  << "Y");
   proxy.setIncludeItemAttributeNamesFilter(QStringList());
   QVERIFY(proxy.includeItemAttributeNamesFilter().isEmpty());
-  QCOMPARE(proxy.excludeItemAttributeNamesFilter(), QStringList() << "B" << "C");
+  QCOMPARE(proxy.excludeItemAttributeNamesFilter(), QStringList() << "B"
+                                                                  << "C");
   // By name and flag: an empty name removes all of that flag.
   proxy.removeItemAttributeFilter(QString(), false);
   QVERIFY(proxy.excludeItemAttributeNamesFilter().isEmpty());
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*: Failed to remove item attribute filter by name and include flag"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression(".*: Failed to remove item attribute filter by name and include flag"));
   proxy.removeItemAttributeFilter("Nothing", true);
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*: Failed to remove item attribute filter by exact match"));
   proxy.removeItemAttributeFilter("A", "1", true);
@@ -303,7 +284,8 @@ void qKSDLSortFilterSubjectHierarchyProxyModelTester::attributeFilterLists()
   proxy.addNodeAttributeFilter("Tag", QString(), true, "vtkKSDLModelNode");
   proxy.addNodeAttributeFilter("Tag", QString(), true, "vtkKSDLTextNode");
   proxy.addNodeAttributeFilter("Other", "v", false);
-  QCOMPARE(proxy.includeNodeAttributeNamesFilter(), QStringList() << "Tag" << "Tag");
+  QCOMPARE(proxy.includeNodeAttributeNamesFilter(), QStringList() << "Tag"
+                                                                  << "Tag");
   proxy.removeNodeAttributeFilter("Tag", QString(), true, "vtkKSDLTextNode");
   QCOMPARE(proxy.includeNodeAttributeNamesFilter(), QStringList() << "Tag");
   proxy.removeNodeAttributeFilter("Tag", true);

@@ -131,10 +131,15 @@ void qKSDLSubjectHierarchyComboBoxTester::titleShortensAncestors_data()
   QTest::addColumn<QString>("ancestorName");
   QTest::addColumn<QString>("itemName");
   QTest::addColumn<QString>("title");
-  QTest::newRow("21 characters stay") << "abcdefghijklmnopqrstu" << "Item" << "abcdefghijklmnopqrstu / Item";
-  QTest::newRow("22 characters are shortened") << "abcdefghijklmnopqrstuv" << "Item" << "abcdefghi...nopqrstuv / Item";
-  QTest::newRow("the item's own name is never shortened")
-    << "Short" << "An item with a very long name indeed" << "Short / An item with a very long name indeed";
+  QTest::newRow("21 characters stay") << "abcdefghijklmnopqrstu"
+                                      << "Item"
+                                      << "abcdefghijklmnopqrstu / Item";
+  QTest::newRow("22 characters are shortened") << "abcdefghijklmnopqrstuv"
+                                               << "Item"
+                                               << "abcdefghi...nopqrstuv / Item";
+  QTest::newRow("the item's own name is never shortened") << "Short"
+                                                          << "An item with a very long name indeed"
+                                                          << "Short / An item with a very long name indeed";
 }
 
 void qKSDLSubjectHierarchyComboBoxTester::titleShortensAncestors()
@@ -205,8 +210,8 @@ void qKSDLSubjectHierarchyComboBoxTester::popupSize()
   QVERIFY(rowHeight > 0);
   const QMargins treeMargins = tree->contentsMargins();
   const QMargins popupMargins = popup->contentsMargins();
-  QCOMPARE(popup->height(), treeMargins.top() + treeMargins.bottom() + rowHeight * rows + popupMargins.top() +
-                              popupMargins.bottom());
+  QCOMPARE(popup->height(),
+    treeMargins.top() + treeMargins.bottom() + rowHeight * rows + popupMargins.top() + popupMargins.bottom());
   static_cast<QComboBox&>(comboBox).hidePopup();
   QVERIFY(!popup->isVisible());
 }
@@ -323,7 +328,7 @@ void qKSDLSubjectHierarchyComboBoxTester::sceneClose()
   QSignalSpy changed(&comboBox, SIGNAL(currentItemChanged(vtkIdType)));
   QStringList titlesAtSignal;
   QObject::connect(&comboBox, &qKSDLSubjectHierarchyComboBox::currentItemChanged,
-                   [&]() { titlesAtSignal << comboBox.defaultText(); });
+    [&]() { titlesAtSignal << comboBox.defaultText(); });
   fixture.Scene->Clear(false);
   QCOMPARE(comboBox.defaultText(), titleAfterClose);
   QCOMPARE(comboBox.currentItem(), vtkIdType(0));

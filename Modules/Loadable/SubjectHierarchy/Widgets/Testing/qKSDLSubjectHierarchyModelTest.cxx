@@ -154,7 +154,8 @@ void qKSDLSubjectHierarchyModelTester::columnsAndHeaders()
   QVERIFY(!model.headerData(4, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
   QCOMPARE(model.supportedDropActions(), Qt::MoveAction);
   // The default plug-in draws the model's eye icons.
-  qTarnelSubjectHierarchyDefaultPlugin* defaultPlugin = qTarnelSubjectHierarchyPluginHandler::instance()->defaultPlugin();
+  qTarnelSubjectHierarchyDefaultPlugin* defaultPlugin =
+    qTarnelSubjectHierarchyPluginHandler::instance()->defaultPlugin();
   QVERIFY(!defaultPlugin->visibilityIcon(1).isNull());
   QVERIFY(!defaultPlugin->visibilityIcon(0).isNull());
   QVERIFY(!defaultPlugin->visibilityIcon(2).isNull());
@@ -189,9 +190,10 @@ void qKSDLSubjectHierarchyModelTester::hierarchyShown()
   // Every cell of a row carries the item ID.
   for (int column = 0; column < model.columnCount(); ++column)
   {
-    QCOMPARE(model.indexFromSubjectHierarchyItem(fixture.Model, column).data(qKSDLSubjectHierarchyModel::ItemIdRole)
+    QCOMPARE(model.indexFromSubjectHierarchyItem(fixture.Model, column)
+               .data(qKSDLSubjectHierarchyModel::ItemIdRole)
                .toLongLong(),
-             static_cast<qlonglong>(fixture.Model));
+      static_cast<qlonglong>(fixture.Model));
   }
   QCOMPARE(model.indexes(fixture.Model).size(), 6);
   QCOMPARE(model.indexes(12345).size(), 0);
@@ -215,7 +217,8 @@ void qKSDLSubjectHierarchyModelTester::colorCellTerminologyTooltip()
   entry->SetTerminologyContextName("Anatomy");
   entry->GetCategoryObject()->SetValueSchemeMeaning("123037004", "SCT", "Anatomical Structure");
   entry->GetTypeObject()->SetValueSchemeMeaning("10200004", "SCT", "Liver");
-  fixture.Plugin->MetadataEntry = QString::fromStdString(vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(entry));
+  fixture.Plugin->MetadataEntry =
+    QString::fromStdString(vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(entry));
   qKSDLSubjectHierarchyModel model;
   model.setKSDLScene(fixture.Scene);
   QStandardItem* color = model.itemFromSubjectHierarchyItem(fixture.Model, model.colorColumn());
@@ -241,7 +244,7 @@ void qKSDLSubjectHierarchyModelTester::cellContents()
   QCOMPARE(name->icon().cacheKey(), fixture.Plugin->Icon.cacheKey());
   QCOMPARE(model.itemFromSubjectHierarchyItem(fixture.Model, model.descriptionColumn())->text(), QString("A surface"));
   QCOMPARE(model.itemFromSubjectHierarchyItem(fixture.Model, model.idColumn())->text(),
-           QString(fixture.ModelNode->GetID()));
+    QString(fixture.ModelNode->GetID()));
 
   QStandardItem* visibility = model.itemFromSubjectHierarchyItem(fixture.Model, model.visibilityColumn());
   QCOMPARE(visibility->data(qKSDLSubjectHierarchyModel::VisibilityStateRole).toInt(), 1);
@@ -260,14 +263,14 @@ void qKSDLSubjectHierarchyModelTester::cellContents()
              ->data(qKSDLSubjectHierarchyModel::DisplayColorRole)
              .value<QColor>()
              .alpha(),
-           0);
+    0);
 
   // Transform cells: under a linear transform, without one, a folder, a leaf
   // that cannot be transformed.
   QStandardItem* modelTransform = model.itemFromSubjectHierarchyItem(fixture.Model, model.transformColumn());
   QCOMPARE(modelTransform->data(Qt::WhatsThisRole).toString(), QString("Transform"));
   QCOMPARE(modelTransform->data(qKSDLSubjectHierarchyModel::TransformNodeIdRole).toString(),
-           QString(fixture.LinearNode->GetID()));
+    QString(fixture.LinearNode->GetID()));
   QCOMPARE(modelTransform->toolTip(), QString("Linear (%1)").arg(fixture.LinearNode->GetID()));
   QVERIFY(!modelTransform->icon().isNull());
   QStandardItem* volumeTransform = model.itemFromSubjectHierarchyItem(fixture.Volume, model.transformColumn());
@@ -306,7 +309,7 @@ void qKSDLSubjectHierarchyModelTester::parentsVisible()
   QCOMPARE(model.itemFromSubjectHierarchyItem(fixture.Patient, model.visibilityColumn())
              ->data(qKSDLSubjectHierarchyModel::VisibilityStateRole)
              .toInt(),
-           0);
+    0);
   QVERIFY(!parentsVisibleOf(fixture.Study));
   QVERIFY(!parentsVisibleOf(fixture.Volume));
   QVERIFY(parentsVisibleOf(fixture.Patient));
@@ -440,7 +443,8 @@ void qKSDLSubjectHierarchyModelTester::noColumns()
   // Columns back: the rows are built.
   model.setNameColumn(0);
   QVERIFY(model.subjectHierarchySceneItem());
-  QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()), QString("Patient(Study(Volume,Model)),Folder(Linear),Text"));
+  QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()),
+    QString("Patient(Study(Volume,Model)),Folder(Linear),Text"));
 }
 
 //-----------------------------------------------------------------------------
@@ -470,7 +474,7 @@ void qKSDLSubjectHierarchyModelTester::queries()
   // Invokable from scripts.
   vtkIdType parent = 0;
   QVERIFY(QMetaObject::invokeMethod(&model, "parentSubjectHierarchyItem", Q_RETURN_ARG(vtkIdType, parent),
-                                    Q_ARG(vtkIdType, fixture.Model)));
+    Q_ARG(vtkIdType, fixture.Model)));
   QCOMPARE(parent, fixture.Study);
 }
 
@@ -515,7 +519,7 @@ void qKSDLSubjectHierarchyModelTester::itemAdded()
   QCOMPARE(fixture.Node->GetItemOwnerPluginName(folder), std::string("Default"));
   QCOMPARE(model.itemFromSubjectHierarchyItem(folder)->row(), 1);
   QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()),
-           QString("Patient(Study(Volume,Model,Second text)),Folder(Linear,Inner),Text"));
+    QString("Patient(Study(Volume,Model,Second text)),Folder(Linear,Inner),Text"));
 }
 
 //-----------------------------------------------------------------------------
@@ -528,7 +532,8 @@ void qKSDLSubjectHierarchyModelTester::itemRemovedKeepsChildren()
   QVERIFY(fixture.Node->RemoveItem(fixture.Study, false, false));
   QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()), QString("Patient(Volume,Model),Folder(Linear),Text"));
   QVERIFY(!model.indexFromSubjectHierarchyItem(fixture.Study).isValid());
-  QCOMPARE(model.itemFromSubjectHierarchyItem(fixture.Model)->parent(), model.itemFromSubjectHierarchyItem(fixture.Patient));
+  QCOMPARE(model.itemFromSubjectHierarchyItem(fixture.Model)->parent(),
+    model.itemFromSubjectHierarchyItem(fixture.Patient));
   // Removing a branch removes its rows.
   QVERIFY(fixture.Node->RemoveItem(fixture.Patient, false, true));
   QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()), QString("Folder(Linear),Text"));
@@ -555,13 +560,13 @@ void qKSDLSubjectHierarchyModelTester::itemModifiedAndReparented()
   // Reparenting in the node moves the row.
   QVERIFY(fixture.Node->SetItemParent(fixture.Volume, fixture.Folder));
   QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()),
-           QString("Patient(Study(Model)),Folder(Linear,Renamed volume),Text"));
+    QString("Patient(Study(Model)),Folder(Linear,Renamed volume),Text"));
   // A changed transform updates the transform cell.
   fixture.ModelNode->SetAndObserveTransformNodeID(nullptr);
   QCOMPARE(model.itemFromSubjectHierarchyItem(fixture.Model, model.transformColumn())
              ->data(qKSDLSubjectHierarchyModel::TransformNodeIdRole)
              .toString(),
-           QString());
+    QString());
 }
 
 //-----------------------------------------------------------------------------
@@ -573,7 +578,8 @@ void qKSDLSubjectHierarchyModelTester::childrenReordered()
   QSignalSpy moved(&model, SIGNAL(rowsMoved(QModelIndex, int, int, QModelIndex, int)));
   QSignalSpy removed(&model, SIGNAL(rowsRemoved(QModelIndex, int, int)));
   QVERIFY(fixture.Node->MoveItem(fixture.Text, fixture.Patient));
-  QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()), QString("Text,Patient(Study(Volume,Model)),Folder(Linear)"));
+  QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()),
+    QString("Text,Patient(Study(Volume,Model)),Folder(Linear)"));
   const int removals = removed.count();
   QVERIFY(removals >= 1);
   // An unchanged order moves nothing.
@@ -643,8 +649,9 @@ void qKSDLSubjectHierarchyModelTester::mimeData()
           << model.indexFromSubjectHierarchyItem(fixture.Volume, model.colorColumn());
   std::unique_ptr<QMimeData> data(model.mimeData(indexes));
   QVERIFY(data);
-  QCOMPARE(data->urls(), QList<QUrl>() << QUrl(QString("ksdl://scene/subjecthierarchy/item?id=%1").arg(fixture.Text))
-                                       << QUrl(QString("ksdl://scene/subjecthierarchy/item?id=%1").arg(fixture.Volume)));
+  QCOMPARE(data->urls(),
+    QList<QUrl>() << QUrl(QString("ksdl://scene/subjecthierarchy/item?id=%1").arg(fixture.Text))
+                  << QUrl(QString("ksdl://scene/subjecthierarchy/item?id=%1").arg(fixture.Volume)));
   QVERIFY(data->hasFormat("application/x-qstandarditemmodeldatalist"));
   // The views read the dragged items back from the URLs.
   vtkNew<vtkIdList> readBack;
@@ -675,7 +682,8 @@ void qKSDLSubjectHierarchyModelTester::dropReparents()
   QCOMPARE(reparented.first().at(1).value<vtkIdType>(), fixture.Folder);
   QCOMPARE(select.count(), 1);
   QCOMPARE(select.first().first().value<QList<vtkIdType>>(), QList<vtkIdType>() << fixture.Text);
-  QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()), QString("Patient(Study(Volume,Model)),Folder(Text,Linear)"));
+  QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()),
+    QString("Patient(Study(Volume,Model)),Folder(Text,Linear)"));
   // The dropped row is found again and is filled as before.
   QCOMPARE(model.itemFromSubjectHierarchyItem(fixture.Text)->icon().cacheKey(), fixture.Plugin->Icon.cacheKey());
   // Later edits of the dropped item are written at once.
@@ -694,7 +702,8 @@ void qKSDLSubjectHierarchyModelTester::dropSeveralRowsKeepsOrder()
   // drop lays the rows out in their original row order (Volume, row 0 of the
   // study, before Text, row 2 of the scene).
   QVERIFY(dragAndDrop(model, QList<vtkIdType>() << fixture.Text << fixture.Volume, fixture.Folder, -1));
-  QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()), QString("Patient(Study(Model)),Folder(Linear,Volume,Text)"));
+  QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()),
+    QString("Patient(Study(Model)),Folder(Linear,Volume,Text)"));
   QTRY_COMPARE(reparented.count(), 2);
   // Reparented in drag order...
   QCOMPARE(reparented.at(0).at(0).value<vtkIdType>(), fixture.Text);
@@ -704,7 +713,8 @@ void qKSDLSubjectHierarchyModelTester::dropSeveralRowsKeepsOrder()
   std::vector<vtkIdType> children;
   fixture.Node->GetItemChildren(fixture.Folder, children);
   QCOMPARE(children, (std::vector<vtkIdType>{ fixture.Linear, fixture.Volume, fixture.Text }));
-  QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()), QString("Patient(Study(Model)),Folder(Linear,Volume,Text)"));
+  QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()),
+    QString("Patient(Study(Model)),Folder(Linear,Volume,Text)"));
 }
 
 //-----------------------------------------------------------------------------
@@ -716,9 +726,11 @@ void qKSDLSubjectHierarchyModelTester::dropRefusedIsReverted()
   qKSDLSubjectHierarchyModel model;
   model.setKSDLScene(fixture.Scene);
   QSignalSpy reparented(&model, SIGNAL(reparentedByDragAndDrop(vtkIdType, vtkIdType)));
-  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*: Failed to reparent virtual item Text under parent Folder"));
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression(".*: Failed to reparent virtual item Text under parent Folder"));
   QVERIFY(dragAndDrop(model, QList<vtkIdType>() << fixture.Text, fixture.Folder, 0));
-  QTRY_COMPARE(rowTree(model, model.subjectHierarchySceneItem()), QString("Patient(Study(Volume,Model)),Folder(Linear),Text"));
+  QTRY_COMPARE(rowTree(model, model.subjectHierarchySceneItem()),
+    QString("Patient(Study(Volume,Model)),Folder(Linear),Text"));
   QCOMPARE(fixture.Node->GetItemParent(fixture.Text), fixture.Node->GetSceneItemID());
   QCOMPARE(reparented.count(), 0);
 
@@ -729,7 +741,8 @@ void qKSDLSubjectHierarchyModelTester::dropRefusedIsReverted()
   QVERIFY(dragAndDrop(model, QList<vtkIdType>() << fixture.Volume, fixture.Folder, 1));
   QTRY_COMPARE(fixture.Plugin->ReparentCalls, 1);
   QCOMPARE(fixture.Node->GetItemParent(fixture.Volume), fixture.Study);
-  QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()), QString("Patient(Study(Volume,Model)),Folder(Linear),Text"));
+  QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()),
+    QString("Patient(Study(Volume,Model)),Folder(Linear),Text"));
   QCOMPARE(reparented.count(), 0);
 }
 
@@ -770,7 +783,8 @@ void qKSDLSubjectHierarchyModelTester::equalConfidenceAsksOncePerItem()
   model.setKSDLScene(fixture.Scene);
   QVERIFY(dragAndDrop(model, QList<vtkIdType>() << fixture.Text << fixture.Volume, fixture.Folder, -1));
   QTRY_COMPARE(other->ReparentCalls, 2);
-  QCOMPARE(askedWith, QStringList() << "Fake,Other" << "Fake,Other");
+  QCOMPARE(askedWith, QStringList() << "Fake,Other"
+                                    << "Fake,Other");
   QCOMPARE(fixture.Plugin->ReparentCalls, 0);
   QCOMPARE(fixture.Node->GetItemParent(fixture.Volume), fixture.Folder);
   handler->setPluginChooser(nullptr);
@@ -807,7 +821,7 @@ void qKSDLSubjectHierarchyModelTester::abandonedDragKeepsEdits()
   }
   QVERIFY(model.indexFromSubjectHierarchyItem(fixture.Volume).isValid());
   QCOMPARE(rowTree(model, model.subjectHierarchySceneItem()),
-           QString("Patient(Study(Volume,Model)),Folder(Linear),Renamed after the drag"));
+    QString("Patient(Study(Volume,Model)),Folder(Linear),Renamed after the drag"));
   model.itemFromSubjectHierarchyItem(fixture.Volume)->setText("Volume edited");
   QCOMPARE(fixture.Node->GetItemName(fixture.Volume), std::string("Volume edited"));
 }
@@ -850,8 +864,10 @@ void qKSDLSubjectHierarchyModelTester::editDescription_data()
   QTest::addColumn<QString>("before");
   QTest::addColumn<QString>("edited");
   QTest::newRow("node without description") << QString() << "New description";
-  QTest::newRow("changed description") << "Old" << "New";
-  QTest::newRow("cleared description") << "Old" << "";
+  QTest::newRow("changed description") << "Old"
+                                       << "New";
+  QTest::newRow("cleared description") << "Old"
+                                       << "";
 }
 
 void qKSDLSubjectHierarchyModelTester::editDescription()
@@ -906,8 +922,9 @@ void qKSDLSubjectHierarchyModelTester::editColor()
   QVERIFY(model.setData(cell, QColor(), qKSDLSubjectHierarchyModel::DisplayColorRole));
   QCOMPARE(fixture.Plugin->SetColorCalls, calls);
   // The default terminology entry reaches the data node.
-  const QString defaultEntry = "Segmentation category and type - general anatomy~SCT^85756007^Tissue~SCT^85756007^Tissue~^^~"
-                               "Anatomic codes - none~^^~^^";
+  const QString defaultEntry =
+    "Segmentation category and type - general anatomy~SCT^85756007^Tissue~SCT^85756007^Tissue~^^~"
+    "Anatomic codes - none~^^~^^";
   QVERIFY(model.setData(cell, defaultEntry, qKSDLSubjectHierarchyModel::DefaultTerminologyEntryRole));
   QCOMPARE(QString::fromStdString(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyEntryAsString(
              fixture.Node->GetItemDataNode(fixture.Model))),
@@ -939,8 +956,8 @@ void qKSDLSubjectHierarchyModelTester::editTransform()
   points->InsertNextPoint(0, 0, 0);
   mesh->SetPoints(points);
   fixture.ModelNode->SetAndObservePolyData(mesh);
-  auto* other = vtkKSDLLinearTransformNode::SafeDownCast(
-    fixture.Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "Other"));
+  auto* other =
+    vtkKSDLLinearTransformNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "Other"));
   fixture.Node->CreateItem(fixture.Node->GetSceneItemID(), other);
   AnsweringModel model;
   model.Answer = static_cast<QMessageBox::StandardButton>(answer);
@@ -961,7 +978,7 @@ void qKSDLSubjectHierarchyModelTester::editTransform()
 
   // Without a transform the branch loses its transforms, no question asked.
   QVERIFY(model.setData(model.indexFromSubjectHierarchyItem(fixture.Model, model.transformColumn()), QString(),
-                        qKSDLSubjectHierarchyModel::TransformNodeIdRole));
+    qKSDLSubjectHierarchyModel::TransformNodeIdRole));
   QVERIFY(!fixture.ModelNode->GetParentTransformNode());
   QCOMPARE(model.Questions, 1);
 }
@@ -982,7 +999,8 @@ void qKSDLSubjectHierarchyModelTester::reparentAndMoveToRow()
   QVERIFY(!model.reparent(fixture.Text, fixture.Node->GetSceneItemID()));
   QVERIFY(model.reparent(fixture.Text, fixture.Folder));
   QCOMPARE(fixture.Node->GetItemParent(fixture.Text), fixture.Folder);
-  QCOMPARE(model.itemFromSubjectHierarchyItem(fixture.Text)->parent(), model.itemFromSubjectHierarchyItem(fixture.Folder));
+  QCOMPARE(model.itemFromSubjectHierarchyItem(fixture.Text)->parent(),
+    model.itemFromSubjectHierarchyItem(fixture.Folder));
 
   // Among siblings: past the end moves to the end; the own position changes nothing.
   QVERIFY(model.moveToRow(fixture.Volume, 5));

@@ -71,7 +71,7 @@ public:
     {
       vtkKSDLSliceCompositeNode* composite = vtkKSDLSliceCompositeNode::SafeDownCast(node);
       if (!viewNode || (composite->GetLayoutName() && viewNode->GetLayoutName() &&
-                        std::string(composite->GetLayoutName()) == viewNode->GetLayoutName()))
+                         std::string(composite->GetLayoutName()) == viewNode->GetLayoutName()))
       {
         composite->SetBackgroundVolumeID(volume->GetID());
         shown = true;
@@ -99,9 +99,10 @@ struct qPluginLogicScene
     handler->setPluginLogic(this->Logic);
     if (withDataPlugin)
     {
-      this->DataPlugin = new qTypeSubjectHierarchyPlugin(
-        "Data", QStringList() << "vtkKSDLModelNode" << "vtkKSDLTextNode" << "vtkKSDLTransformNode"
-                              << "vtkKSDLTableNode");
+      this->DataPlugin = new qTypeSubjectHierarchyPlugin("Data", QStringList() << "vtkKSDLModelNode"
+                                                                               << "vtkKSDLTextNode"
+                                                                               << "vtkKSDLTransformNode"
+                                                                               << "vtkKSDLTableNode");
       handler->registerPlugin(this->DataPlugin);
     }
     this->Node = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(this->Scene);
@@ -136,10 +137,7 @@ public:
 
   /// The menu of the item (the scene menu for the scene item), prepared as
   /// a right-click on the item's name prepares it.
-  QMenu* openItemMenu(vtkIdType itemID)
-  {
-    return this->openMenuAtColumn(itemID, this->model()->nameColumn());
-  }
+  QMenu* openItemMenu(vtkIdType itemID) { return this->openMenuAtColumn(itemID, this->model()->nameColumn()); }
   /// The visibility menu of the item (a right-click on its eye).
   QMenu* openVisibilityMenu(vtkIdType itemID)
   {

@@ -111,7 +111,8 @@ public:
   bool reparentItemInsideSubjectHierarchy(vtkIdType itemID, vtkIdType parentItemID) override
   {
     ++this->ReparentCalls;
-    return this->ReparentSucceeds && qTarnelSubjectHierarchyAbstractPlugin::reparentItemInsideSubjectHierarchy(itemID, parentItemID);
+    return this->ReparentSucceeds &&
+           qTarnelSubjectHierarchyAbstractPlugin::reparentItemInsideSubjectHierarchy(itemID, parentItemID);
   }
   bool canEditProperties(vtkIdType itemID) override
   {
@@ -121,10 +122,7 @@ public:
   void editProperties(vtkIdType itemID) override { this->EditedItems << itemID; }
   QList<QAction*> itemContextMenuActions() const override { return QList<QAction*>() << this->ItemAction; }
   QList<QAction*> sceneContextMenuActions() const override { return QList<QAction*>() << this->SceneAction; }
-  QList<QAction*> visibilityContextMenuActions() const override
-  {
-    return QList<QAction*>() << this->VisibilityAction;
-  }
+  QList<QAction*> visibilityContextMenuActions() const override { return QList<QAction*>() << this->VisibilityAction; }
   QList<QAction*> transformContextMenuActions() const override { return QList<QAction*>() << this->TransformAction; }
   void showContextMenuActionsForItem(vtkIdType itemID) override
   {
@@ -205,8 +203,8 @@ struct qSubjectHierarchyScene
     this->ModelNode = vtkKSDLModelNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLModelNode", "Model"));
     this->Model = this->Node->CreateItem(this->Study, this->ModelNode);
     this->Folder = this->Node->CreateFolderItem(scene, "Folder");
-    this->LinearNode = vtkKSDLLinearTransformNode::SafeDownCast(
-      this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "Linear"));
+    this->LinearNode =
+      vtkKSDLLinearTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "Linear"));
     this->Linear = this->Node->CreateItem(this->Folder, this->LinearNode);
     this->TextNode = vtkKSDLTextNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLTextNode", "Text"));
     this->Text = this->Node->CreateItem(scene, this->TextNode);

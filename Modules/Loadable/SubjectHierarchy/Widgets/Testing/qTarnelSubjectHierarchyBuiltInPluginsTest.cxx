@@ -119,12 +119,10 @@ void qTarnelSubjectHierarchyBuiltInPluginsTester::folderConfidence()
   qTarnelSubjectHierarchyFolderPlugin* folder = qobject_cast<qTarnelSubjectHierarchyFolderPlugin*>(
     qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Folder"));
   QVERIFY(folder);
-  const vtkIdType item =
-    fixture.Node->CreateHierarchyItem(fixture.Node->GetSceneItemID(), "Item", level.toStdString());
+  const vtkIdType item = fixture.Node->CreateHierarchyItem(fixture.Node->GetSceneItemID(), "Item", level.toStdString());
   QCOMPARE(folder->canOwnSubjectHierarchyItem(item), confidence);
   QCOMPARE(folder->canOwnSubjectHierarchyItem(fixture.Node->GetSceneItemID()), 0.0);
-  QCOMPARE(fixture.Node->GetItemOwnerPluginName(item),
-           std::string(confidence > 0.0 ? "Folder" : "Default"));
+  QCOMPARE(fixture.Node->GetItemOwnerPluginName(item), std::string(confidence > 0.0 ? "Folder" : "Default"));
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*: Input item is invalid"));
   QCOMPARE(folder->canOwnSubjectHierarchyItem(0), 0.0);
   QCOMPARE(folder->icon(item).isNull(), level != "Folder");
@@ -409,7 +407,7 @@ void qTarnelSubjectHierarchyBuiltInPluginsTester::cloneItems()
   fixture.View.openItemMenu(fixture.Node->GetSceneItemID());
   QVERIFY(!fixture.View.shownAction("Clone"));
   QCOMPARE(qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("CloneNode")->metaObject()->className(),
-           "qTarnelSubjectHierarchyCloneNodePlugin");
+    "qTarnelSubjectHierarchyCloneNodePlugin");
 }
 
 //-----------------------------------------------------------------------------
@@ -438,7 +436,8 @@ void qTarnelSubjectHierarchyBuiltInPluginsTester::exportProperties()
   expectedRecursive.sort();
   QCOMPARE(recursive, expectedRecursive);
   QVariantHash paths = properties["nodeIdToSubjectHierarchyPath"].toHash();
-  QCOMPARE(paths[deep->GetID()].toStringList(), QStringList() << "A" << "F");
+  QCOMPARE(paths[deep->GetID()].toStringList(), QStringList() << "A"
+                                                              << "F");
   QCOMPARE(paths[direct->GetID()].toStringList(), QStringList() << "F");
 
   // A storable node without children: itself with an empty path.
@@ -498,7 +497,7 @@ void qTarnelSubjectHierarchyBuiltInPluginsTester::expandToDepth()
   qTarnelSubjectHierarchyPluginHandler::instance()->setCurrentTreeView(nullptr);
   fixture.View.collapseAll();
   QMetaObject::invokeMethod(qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("ExpandToDepth"),
-                            "expandToDepthFromContextMenu");
+    "expandToDepthFromContextMenu");
   QVERIFY(!fixture.View.isExpanded(proxy->indexFromSubjectHierarchyItem(chain[0])));
 }
 
@@ -509,15 +508,28 @@ void qTarnelSubjectHierarchyBuiltInPluginsTester::parseLocalData_data()
   // Per file, the names of the folders it ends up in, outermost first ("" for the scene).
   QTest::addColumn<QStringList>("places");
   QTest::addColumn<QStringList>("expandedFolders");
-  QTest::newRow("two studies") << (QStringList() << "/data/study1/a.nrrd" << "/data/study2/b.nrrd")
-                               << (QStringList() << "study1" << "study2")
-                               << (QStringList() << "study1" << "study2");
-  QTest::newRow("nested") << (QStringList() << "/d/p/s1/a.nrrd" << "/d/p/s2/b.nrrd" << "/d/q/c.nrrd")
-                          << (QStringList() << "p/s1" << "p/s2" << "q")
-                          << (QStringList() << "p" << "s1" << "s2" << "q");
+  QTest::newRow("two studies") << (QStringList() << "/data/study1/a.nrrd"
+                                                 << "/data/study2/b.nrrd")
+                               << (QStringList() << "study1"
+                                                 << "study2")
+                               << (QStringList() << "study1"
+                                                 << "study2");
+  QTest::newRow("nested") << (QStringList() << "/d/p/s1/a.nrrd"
+                                            << "/d/p/s2/b.nrrd"
+                                            << "/d/q/c.nrrd")
+                          << (QStringList() << "p/s1"
+                                            << "p/s2"
+                                            << "q")
+                          << (QStringList() << "p"
+                                            << "s1"
+                                            << "s2"
+                                            << "q");
   QTest::newRow("one file") << (QStringList() << "/data/only/a.nrrd") << (QStringList() << "") << QStringList();
-  QTest::newRow("same file twice") << (QStringList() << "/data/x/a.nrrd" << "/data/x/a.nrrd")
-                                   << (QStringList() << "" << "") << QStringList();
+  QTest::newRow("same file twice") << (QStringList() << "/data/x/a.nrrd"
+                                                     << "/data/x/a.nrrd")
+                                   << (QStringList() << ""
+                                                     << "")
+                                   << QStringList();
 }
 
 void qTarnelSubjectHierarchyBuiltInPluginsTester::parseLocalData()
@@ -535,8 +547,8 @@ void qTarnelSubjectHierarchyBuiltInPluginsTester::parseLocalData()
   }
   QStringList expandedNames;
   connect(qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("ParseLocalData"),
-          &qTarnelSubjectHierarchyAbstractPlugin::requestExpandItem,
-          [&](vtkIdType itemID) { expandedNames << QString::fromStdString(fixture.Node->GetItemName(itemID)); });
+    &qTarnelSubjectHierarchyAbstractPlugin::requestExpandItem,
+    [&](vtkIdType itemID) { expandedNames << QString::fromStdString(fixture.Node->GetItemName(itemID)); });
   if (files.size() < 2 || files[0] == files[1])
   {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*: Too shallow file path found!"));

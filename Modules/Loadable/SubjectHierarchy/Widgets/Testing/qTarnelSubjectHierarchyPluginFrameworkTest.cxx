@@ -109,14 +109,14 @@ void qTarnelSubjectHierarchyPluginFrameworkTester::registry()
   qFakeSubjectHierarchyPlugin unnamed("", QStringList());
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*: Empty plugin name"));
   QTest::ignoreMessage(QtCriticalMsg,
-                       QRegularExpression(".*: SubjectHierarchy plugin cannot be registered with empty name"));
+    QRegularExpression(".*: SubjectHierarchy plugin cannot be registered with empty name"));
   QVERIFY(!handler->registerPlugin(&unnamed));
 
   auto* second = new qFakeSubjectHierarchyPlugin("Second", QStringList());
   QVERIFY(handler->registerPlugin(second));
   QCOMPARE(handler->registeredPlugins(), (QList<qTarnelSubjectHierarchyAbstractPlugin*>() << first << second));
   QCOMPARE(handler->allPlugins(),
-           (QList<qTarnelSubjectHierarchyAbstractPlugin*>() << first << second << handler->defaultPlugin()));
+    (QList<qTarnelSubjectHierarchyAbstractPlugin*>() << first << second << handler->defaultPlugin()));
   QCOMPARE(handler->pluginByName("Second"), second);
   QCOMPARE(handler->pluginByName("Default"), handler->defaultPlugin());
   QVERIFY(!handler->pluginByName(""));
@@ -133,9 +133,10 @@ void qTarnelSubjectHierarchyPluginFrameworkTester::confidenceQueries_data()
   QTest::newRow("none confident") << (QList<double>() << 0.0 << 0.0 << -1.0) << QStringList();
   QTest::newRow("the highest") << (QList<double>() << 0.2 << 0.9 << 0.5) << (QStringList() << "P1");
   QTest::newRow("ties in registration order") << (QList<double>() << 0.5 << 0.7 << 0.7)
-                                              << (QStringList() << "P1" << "P2");
-  QTest::newRow("a later higher one replaces the ties") << (QList<double>() << 0.5 << 0.5 << 0.6)
-                                                        << (QStringList() << "P2");
+                                              << (QStringList() << "P1"
+                                                                << "P2");
+  QTest::newRow("a later higher one replaces the ties")
+    << (QList<double>() << 0.5 << 0.5 << 0.6) << (QStringList() << "P2");
 }
 
 void qTarnelSubjectHierarchyPluginFrameworkTester::confidenceQueries()
@@ -153,7 +154,7 @@ void qTarnelSubjectHierarchyPluginFrameworkTester::confidenceQueries()
   }
   QStringList names;
   for (qTarnelSubjectHierarchyAbstractPlugin* plugin :
-       handler->pluginsForReparentingItemInSubjectHierarchy(fixture.Text, fixture.Folder))
+    handler->pluginsForReparentingItemInSubjectHierarchy(fixture.Text, fixture.Folder))
   {
     names << plugin->name();
   }
@@ -185,12 +186,14 @@ void qTarnelSubjectHierarchyPluginFrameworkTester::ownerChoice()
   });
   vtkKSDLNode* text = fixture.Scene->AddNewNodeByClass("vtkKSDLTextNode", "Notes");
   const vtkIdType textItem = fixture.Node->CreateItem(fixture.Node->GetSceneItemID(), text);
-  QCOMPARE(askedNames, QStringList() << "Fake" << "Rival");
+  QCOMPARE(askedNames, QStringList() << "Fake"
+                                     << "Rival");
   QVERIFY(askedText.contains("'Notes'"));
   QVERIFY(askedText.contains("(type Text)"));
   QCOMPARE(fixture.Node->GetItemOwnerPluginName(textItem), std::string("Rival"));
   answer.clear();
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*: Plugin selection failed! Returning first available plugin"));
+  QTest::ignoreMessage(QtWarningMsg,
+    QRegularExpression(".*: Plugin selection failed! Returning first available plugin"));
   QCOMPARE(handler->findAndSetOwnerPluginForSubjectHierarchyItem(textItem), fixture.Plugin);
   QCOMPARE(fixture.Node->GetItemOwnerPluginName(textItem), std::string("Fake"));
   // An owner search asked for by the node.
@@ -199,7 +202,7 @@ void qTarnelSubjectHierarchyPluginFrameworkTester::ownerChoice()
   QCOMPARE(fixture.Node->GetItemOwnerPluginName(textItem), std::string("Rival"));
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*: Empty candidate plugin list! Returning default plugin."));
   QCOMPARE(handler->selectPluginFromDialog("text", QList<qTarnelSubjectHierarchyAbstractPlugin*>()),
-           handler->defaultPlugin());
+    handler->defaultPlugin());
   handler->setPluginChooser(nullptr);
 }
 
@@ -275,7 +278,8 @@ void qTarnelSubjectHierarchyPluginFrameworkTester::nodeClassPlugin()
 
   // The eye: the default plug-in's unless another's or none is chosen.
   const QIcon visible = filledIcon(Qt::white), hidden = filledIcon(Qt::black);
-  qTarnelSubjectHierarchyPluginHandler::instance()->defaultPlugin()->setDefaultVisibilityIcons(visible, hidden, visible);
+  qTarnelSubjectHierarchyPluginHandler::instance()->defaultPlugin()->setDefaultVisibilityIcons(visible, hidden,
+    visible);
   QCOMPARE(plugin.visibilityIcon(1).cacheKey(), visible.cacheKey());
   QCOMPARE(plugin.visibilityIcon(0).cacheKey(), hidden.cacheKey());
   const QIcon eye = filledIcon(Qt::green);
@@ -416,7 +420,8 @@ void qTarnelSubjectHierarchyPluginFrameworkTester::defaultPluginChildrenVisibili
   fixture.Node->SetItemOwnerPluginName(fixture.Volume, "");
   qTarnelSubjectHierarchyPluginHandler::instance()->setCurrentItem(fixture.Patient);
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*is not owned by any plugin"));
-  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*: Subject hierarchy item .* \\(named Volume\\) is not owned by any plugin"));
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression(".*: Subject hierarchy item .* \\(named Volume\\) is not owned by any plugin"));
   plugin->hideAllChildren();
   QCOMPARE(fixture.Node->GetItemDisplayVisibility(fixture.Study), 0);
   QCOMPARE(fixture.Node->GetItemDisplayVisibility(fixture.Model), 1);
@@ -427,10 +432,11 @@ void qTarnelSubjectHierarchyPluginFrameworkTester::defaultPluginChildrenVisibili
 void qTarnelSubjectHierarchyPluginFrameworkTester::actionPosition()
 {
   QAction action("a", nullptr);
-  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(&action, qTarnelSubjectHierarchyAbstractPlugin::SectionNode, 5);
+  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(&action, qTarnelSubjectHierarchyAbstractPlugin::SectionNode,
+    5);
   QCOMPARE(action.property("section").toDouble(), -99.95);
-  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(&action, qTarnelSubjectHierarchyAbstractPlugin::SectionDefault,
-                                                           0, 2.5);
+  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(&action,
+    qTarnelSubjectHierarchyAbstractPlugin::SectionDefault, 0, 2.5);
   QCOMPARE(action.property("section").toDouble(), 0.00025);
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".* failed: invalid action"));
   qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(nullptr, 0);
@@ -443,13 +449,13 @@ void qTarnelSubjectHierarchyPluginFrameworkTester::buildMenuFromActions_data()
   QTest::addColumn<QStringList>("allowed");
   QTest::addColumn<QString>("listing");
   QTest::newRow("three actions, two sections")
-    << (QList<double>() << 100.05 << 0.1 << 0.2) << QStringList()
-    << "a1 (0.1)\na2 (0.2)\n------ (100)\na0 (100.05)\n";
+    << (QList<double>() << 100.05 << 0.1 << 0.2) << QStringList() << "a1 (0.1)\na2 (0.2)\n------ (100)\na0 (100.05)\n";
   QTest::newRow("weights within a section start a group when rounding grows")
     << (QList<double>() << -99.7 << -99.4) << QStringList() << "a0 (-99.7)\n------ (-98)\na1 (-99.4)\n";
-  QTest::newRow("the omitted first action sets the running section")
-    << (QList<double>() << 0.1 << 0.2 << 100.0) << (QStringList() << "a1" << "a2")
-    << "a1 (0.2)\n------ (100)\na2 (100)\n";
+  QTest::newRow("the omitted first action sets the running section") << (QList<double>() << 0.1 << 0.2 << 100.0)
+                                                                     << (QStringList() << "a1"
+                                                                                       << "a2")
+                                                                     << "a1 (0.2)\n------ (100)\na2 (100)\n";
   QTest::newRow("no actions") << QList<double>() << QStringList() << "";
 }
 

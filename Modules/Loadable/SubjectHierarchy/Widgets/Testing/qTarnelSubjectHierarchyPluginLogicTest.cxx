@@ -56,8 +56,16 @@ void qTarnelSubjectHierarchyPluginLogicTester::coreRegistration()
     names << plugin->name();
   }
   // Registration order is the order of the confidence questions.
-  QCOMPARE(names, QStringList() << "ViewContextMenu" << "Folder" << "ParseLocalData" << "CloneNode" << "Register"
-                                << "Opacity" << "Visibility" << "Export" << "ExpandToDepth" << "Data");
+  QCOMPARE(names, QStringList() << "ViewContextMenu"
+                                << "Folder"
+                                << "ParseLocalData"
+                                << "CloneNode"
+                                << "Register"
+                                << "Opacity"
+                                << "Visibility"
+                                << "Export"
+                                << "ExpandToDepth"
+                                << "Data");
   QCOMPARE(handler->pluginLogic(), fixture.Logic);
   QCOMPARE(handler->allPlugins().last(), static_cast<qTarnelSubjectHierarchyAbstractPlugin*>(handler->defaultPlugin()));
   // Every plug-in belongs to the handler.
@@ -67,14 +75,23 @@ void qTarnelSubjectHierarchyPluginLogicTester::coreRegistration()
   }
   // The view menu holds "Edit properties..." and then the view actions of the
   // plug-ins registered before the logic was given to the handler.
-  QCOMPARE(fixture.Logic->registeredViewContextMenuActionNames(),
-           QStringList() << "EditPropertiesAction" << "MouseModeViewTransformAction"
-                         << "MouseModeAdjustWindowLevelAction" << "MouseModePlaceAction" << "MaximizeViewAction"
-                         << "FitViewAction" << "RefocusAllCamerasAction" << "CenterViewAction"
-                         << "RefocusCameraAction" << "CopyImageAction" << "TiltLockAction"
-                         << "ConfigureSliceViewAnnotationsAction" << "IntersectingSlicesAction"
-                         << "IntersectingSlicesHandlesAction" << "EnableSlabReconstructionAction"
-                         << "SlabReconstructionInteractiveAction");
+  QCOMPARE(fixture.Logic->registeredViewContextMenuActionNames(), QStringList()
+                                                                    << "EditPropertiesAction"
+                                                                    << "MouseModeViewTransformAction"
+                                                                    << "MouseModeAdjustWindowLevelAction"
+                                                                    << "MouseModePlaceAction"
+                                                                    << "MaximizeViewAction"
+                                                                    << "FitViewAction"
+                                                                    << "RefocusAllCamerasAction"
+                                                                    << "CenterViewAction"
+                                                                    << "RefocusCameraAction"
+                                                                    << "CopyImageAction"
+                                                                    << "TiltLockAction"
+                                                                    << "ConfigureSliceViewAnnotationsAction"
+                                                                    << "IntersectingSlicesAction"
+                                                                    << "IntersectingSlicesHandlesAction"
+                                                                    << "EnableSlabReconstructionAction"
+                                                                    << "SlabReconstructionInteractiveAction");
   QCOMPARE(fixture.Logic->property("registeredViewContextMenuActionNames").toStringList().size(), 16);
   // A plug-in registered later brings its view actions to the logic at once.
   struct ViewActionPlugin : public qTypeSubjectHierarchyPlugin
@@ -110,10 +127,12 @@ void qTarnelSubjectHierarchyPluginLogicTester::secondLogicRefused()
   // deleted, not leaked) and is refused by the handler.
   QScopedPointer<qTarnelSubjectHierarchyPluginLogic> second(new qTarnelSubjectHierarchyPluginLogic());
   QCOMPARE(handler->registeredPlugins().size(), registered);
-  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*: Subject hierarchy plugin logic is a singleton and must not change"));
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression(".*: Subject hierarchy plugin logic is a singleton and must not change"));
   handler->setPluginLogic(second.data());
   QCOMPARE(handler->pluginLogic(), fixture.Logic);
-  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*: Subject hierarchy plugin logic is a singleton and must not change"));
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression(".*: Subject hierarchy plugin logic is a singleton and must not change"));
   handler->setPluginLogic(nullptr);
   QCOMPARE(handler->pluginLogic(), fixture.Logic);
 }
@@ -151,7 +170,8 @@ void qTarnelSubjectHierarchyPluginLogicTester::nodesEnterAndLeave()
   const vtkIdType textItem = fixture.itemOf(text);
   QVERIFY(textItem);
   // The model's display node shows in the logic's menu machinery.
-  vtkKSDLModelNode* second = vtkKSDLModelNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLModelNode", "Second"));
+  vtkKSDLModelNode* second =
+    vtkKSDLModelNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLModelNode", "Second"));
   second->CreateDefaultDisplayNodes();
   QVERIFY(second->GetDisplayNode());
   fixture.Scene->Clear();
@@ -224,7 +244,8 @@ void qTarnelSubjectHierarchyPluginLogicTester::equallyConfidentAdders()
   });
   // A node added: the user chooses the plug-in that adds it (and then its owner).
   vtkKSDLNode* text = fixture.Scene->AddNewNodeByClass("vtkKSDLTextNode", "Ambiguous");
-  QCOMPARE(askedNames, QStringList() << "Data" << "Rival");
+  QCOMPARE(askedNames, QStringList() << "Data"
+                                     << "Rival");
   QVERIFY(!askedTexts.isEmpty());
   QVERIFY(askedTexts.first().contains("for adding new node to subject hierarchy"));
   QVERIFY(askedTexts.first().contains("'Ambiguous'"));
@@ -294,8 +315,8 @@ void qTarnelSubjectHierarchyPluginLogicTester::handlerSettings()
   qTarnelSubjectHierarchyPluginHandler::cleanup();
   qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
   QSettings settings;
-  for (const char* key :
-       { "SubjectHierarchy/AutoDeleteSubjectHierarchyChildren", "SubjectHierarchy/DisplayPatientIDInSubjectHierarchyItemName",
+  for (const char* key : { "SubjectHierarchy/AutoDeleteSubjectHierarchyChildren",
+         "SubjectHierarchy/DisplayPatientIDInSubjectHierarchyItemName",
          "SubjectHierarchy/DisplayPatientBirthDateInSubjectHierarchyItemName",
          "SubjectHierarchy/DisplayStudyIDInSubjectHierarchyItemName",
          "SubjectHierarchy/DisplayStudyDateInSubjectHierarchyItemName" })
@@ -360,7 +381,7 @@ void qTarnelSubjectHierarchyPluginLogicTester::showItemsInView()
   QCOMPARE(QString(greenComposite->GetBackgroundVolumeID()), QString(volume->GetID()));
   // A request without data is refused with its reason.
   QTest::ignoreMessage(QtCriticalMsg,
-                       QRegularExpression(".*: SubjectHierarchyItemsShowInViewEvent processing failed, invalid event data"));
+    QRegularExpression(".*: SubjectHierarchyItemsShowInViewEvent processing failed, invalid event data"));
   fixture.Node->InvokeEvent(vtkKSDL::SubjectHierarchyItemShowInViewRequestedEvent, nullptr);
   handler->showItemsInView(nullptr, red);
   QCOMPARE(volumes->ShowCalls, 2);
@@ -372,7 +393,8 @@ void qTarnelSubjectHierarchyPluginLogicTester::baseShowItemInView()
   qPluginLogicScene fixture;
   vtkKSDLSliceNode* red = vtkKSDLSliceNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLSliceNode", "Red"));
   vtkKSDLViewNode* threeD = vtkKSDLViewNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLViewNode", "1"));
-  vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLModelNode", "Liver"));
+  vtkKSDLModelNode* model =
+    vtkKSDLModelNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLModelNode", "Liver"));
   const vtkIdType modelItem = fixture.itemOf(model);
   // No display node yet: the default one is made.
   QVERIFY(!model->GetDisplayNode());
@@ -406,8 +428,8 @@ void qTarnelSubjectHierarchyPluginLogicTester::baseShowItemInView()
   QVERIFY(!fixture.DataPlugin->showItemInView(modelItem, red, items));
   QVERIFY(!display->GetVisibility());
   // Items without a displayable data node are not shown.
-  QVERIFY(!fixture.DataPlugin->showItemInView(fixture.Node->CreateFolderItem(fixture.Node->GetSceneItemID(), "F"),
-                                              red, items));
+  QVERIFY(!fixture.DataPlugin->showItemInView(fixture.Node->CreateFolderItem(fixture.Node->GetSceneItemID(), "F"), red,
+    items));
 }
 
 //-----------------------------------------------------------------------------
@@ -428,7 +450,8 @@ void qTarnelSubjectHierarchyPluginLogicTester::deletedPluginGivesItemsBack()
     QVERIFY(plugin->name() != "Models");
   }
   QCOMPARE(fixture.Node->GetItemOwnerPluginName(modelItem), std::string("Data"));
-  QCOMPARE(handler->getOwnerPluginForSubjectHierarchyItem(modelItem), static_cast<qTarnelSubjectHierarchyAbstractPlugin*>(fixture.DataPlugin));
+  QCOMPARE(handler->getOwnerPluginForSubjectHierarchyItem(modelItem),
+    static_cast<qTarnelSubjectHierarchyAbstractPlugin*>(fixture.DataPlugin));
 }
 
 //-----------------------------------------------------------------------------
@@ -437,22 +460,30 @@ void qTarnelSubjectHierarchyPluginLogicTester::viewMenuAllowedNames()
   qPluginLogicScene fixture;
   const vtkIdType item = fixture.Node->CreateFolderItem(fixture.Node->GetSceneItemID(), "Folder");
   QVERIFY(fixture.Logic->allowedViewContextMenuActionNamesForItem(item).isEmpty());
-  fixture.Logic->setAllowedViewContextMenuActionNamesForItem(item, QStringList() << "A" << "B");
-  QCOMPARE(QString::fromStdString(fixture.Node->GetItemAttribute(item, "allowedViewContextMenuActions")), QString("A;B"));
+  fixture.Logic->setAllowedViewContextMenuActionNamesForItem(item, QStringList() << "A"
+                                                                                 << "B");
+  QCOMPARE(QString::fromStdString(fixture.Node->GetItemAttribute(item, "allowedViewContextMenuActions")),
+    QString("A;B"));
   // Two separators in a row read back as an empty name between them.
   fixture.Node->SetItemAttribute(item, "allowedViewContextMenuActions", "A;;B");
-  QCOMPARE(fixture.Logic->allowedViewContextMenuActionNamesForItem(item), QStringList() << "A" << "" << "B");
+  QCOMPARE(fixture.Logic->allowedViewContextMenuActionNamesForItem(item), QStringList() << "A"
+                                                                                        << ""
+                                                                                        << "B");
   // The global list rebuilds the menu with the allowed actions only.
   QMenu* menu = fixture.Logic->viewContextMenu();
   const int all = menu->actions().size();
-  fixture.Logic->setAllowedViewContextMenuActionNames(QStringList() << "CopyImageAction" << "MouseModePlaceAction");
-  QCOMPARE(fixture.Logic->allowedViewContextMenuActionNames(), QStringList() << "CopyImageAction" << "MouseModePlaceAction");
+  fixture.Logic->setAllowedViewContextMenuActionNames(QStringList() << "CopyImageAction"
+                                                                    << "MouseModePlaceAction");
+  QCOMPARE(fixture.Logic->allowedViewContextMenuActionNames(), QStringList() << "CopyImageAction"
+                                                                             << "MouseModePlaceAction");
   QStringList entries;
   for (QAction* action : menu->actions())
   {
     entries << (action->isSeparator() ? QString("-") : action->objectName());
   }
-  QCOMPARE(entries, QStringList() << "MouseModePlaceAction" << "-" << "CopyImageAction");
+  QCOMPARE(entries, QStringList() << "MouseModePlaceAction"
+                                  << "-"
+                                  << "CopyImageAction");
   fixture.Logic->setAllowedViewContextMenuActionNames(QStringList());
   QCOMPARE(menu->actions().size(), all);
 }
@@ -464,8 +495,12 @@ void qTarnelSubjectHierarchyPluginLogicTester::viewMenuAskedBeforeOrAfterChanges
   QTest::addColumn<QStringList>("allowed");
   QTest::newRow("asked after the changes") << false << QStringList();
   QTest::newRow("held through the changes") << true << QStringList();
-  QTest::newRow("asked after a filter") << false << (QStringList() << "LateAction" << "CopyImageAction");
-  QTest::newRow("held through a filter") << true << (QStringList() << "LateAction" << "CopyImageAction");
+  QTest::newRow("asked after a filter") << false
+                                        << (QStringList() << "LateAction"
+                                                          << "CopyImageAction");
+  QTest::newRow("held through a filter") << true
+                                         << (QStringList() << "LateAction"
+                                                           << "CopyImageAction");
 }
 
 void qTarnelSubjectHierarchyPluginLogicTester::viewMenuAskedBeforeOrAfterChanges()
@@ -485,8 +520,8 @@ void qTarnelSubjectHierarchyPluginLogicTester::viewMenuAskedBeforeOrAfterChanges
       , Action(new QAction("Late action", this))
     {
       this->Action->setObjectName("LateAction");
-      qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(
-        this->Action, qTarnelSubjectHierarchyAbstractPlugin::SectionTop, 1);
+      qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(this->Action,
+        qTarnelSubjectHierarchyAbstractPlugin::SectionTop, 1);
     }
     QList<QAction*> viewContextMenuActions() const override { return QList<QAction*>() << this->Action; }
   };
@@ -543,7 +578,8 @@ void qTarnelSubjectHierarchyPluginLogicTester::viewMenuOfDisplayedObject()
       }
     }
   });
-  vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLModelNode", "Liver"));
+  vtkKSDLModelNode* model =
+    vtkKSDLModelNode::SafeDownCast(fixture.Scene->AddNewNodeByClass("vtkKSDLModelNode", "Liver"));
   model->CreateDefaultDisplayNodes();
   vtkKSDLDisplayNode* display = model->GetDisplayNode();
   // Adding the display node made the logic watch its menu event.
@@ -569,7 +605,8 @@ void qTarnelSubjectHierarchyPluginLogicTester::viewMenuOfDisplayedObject()
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*: Menu event called with invalid event data"));
   display->InvokeEvent(vtkKSDL::DisplayNodeMenuEvent, nullptr);
   fixture.Node->RemoveItem(fixture.itemOf(model), false, false);
-  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*: Failed to find displayable node Liver in subject hierarchy"));
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression(".*: Failed to find displayable node Liver in subject hierarchy"));
   display->InvokeEvent(vtkKSDL::DisplayNodeMenuEvent, eventData);
   QCOMPARE(runs, 1);
 }

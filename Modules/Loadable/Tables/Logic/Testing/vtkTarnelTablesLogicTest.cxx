@@ -188,8 +188,12 @@ void vtkTarnelTablesLogicTester::nodeName_data()
   QTest::addColumn<QString>("name");
   QTest::addColumn<QStringList>("expected");
   QTest::newRow("base name before the first dot") << "results.final.csv" << QString()
-                                                  << (QStringList() << "results" << "results_1");
-  QTest::newRow("given name") << "a.tsv" << "Patients" << (QStringList() << "Patients" << "Patients_1");
+                                                  << (QStringList() << "results"
+                                                                    << "results_1");
+  QTest::newRow("given name") << "a.tsv"
+                              << "Patients"
+                              << (QStringList() << "Patients"
+                                                << "Patients_1");
 }
 
 //-----------------------------------------------------------------------------
@@ -201,8 +205,8 @@ void vtkTarnelTablesLogicTester::nodeName()
   const QString file = this->write(fileName, fileName.endsWith(".tsv") ? "a\tb\n1\t2\n" : "a,b\n1,2\n");
   for (const QString& expectedName : expected)
   {
-    vtkKSDLTableNode* node = this->Logic->AddTable(
-      file.toUtf8().constData(), name.isEmpty() ? nullptr : name.toUtf8().constData());
+    vtkKSDLTableNode* node =
+      this->Logic->AddTable(file.toUtf8().constData(), name.isEmpty() ? nullptr : name.toUtf8().constData());
     QVERIFY(node);
     QCOMPARE(QString(node->GetName()), expectedName);
     QCOMPARE(node->GetTable()->GetNumberOfColumns(), vtkIdType(2));
@@ -212,11 +216,11 @@ void vtkTarnelTablesLogicTester::nodeName()
 //-----------------------------------------------------------------------------
 void vtkTarnelTablesLogicTester::databaseFirstTable()
 {
-  const QString file = this->database("study.sqlite",
-    "CREATE TABLE patients (id INTEGER, height REAL, name TEXT);"
-    "INSERT INTO patients VALUES (7, 1.82, 'Ann'), (9, 1.65, 'Bo'), (12, 1.9, 'Cy');"
-    "CREATE TABLE visits (patient INTEGER, day TEXT);"
-    "INSERT INTO visits VALUES (7, 'Mon');");
+  const QString file =
+    this->database("study.sqlite", "CREATE TABLE patients (id INTEGER, height REAL, name TEXT);"
+                                   "INSERT INTO patients VALUES (7, 1.82, 'Ann'), (9, 1.65, 'Bo'), (12, 1.9, 'Cy');"
+                                   "CREATE TABLE visits (patient INTEGER, day TEXT);"
+                                   "INSERT INTO visits VALUES (7, 'Mon');");
   const QByteArray before = hashOf(file);
   vtkNew<vtkKSDLMessageCollection> messages;
   vtkKSDLTableNode* node = this->Logic->AddTable(file.toUtf8().constData(), nullptr, true, "", messages);
@@ -283,9 +287,10 @@ void vtkTarnelTablesLogicTester::hostileTableNameIsReadAsAName()
   const QString hostile = "a\"; DROP TABLE victims; --";
   QString quoted = hostile;
   quoted.replace("\"", "\"\"");
-  const QString file = this->database("hostile.db",
-    "CREATE TABLE \"" + quoted + "\" (x INTEGER); INSERT INTO \"" + quoted + "\" VALUES (42);"
-    "CREATE TABLE victims (y INTEGER); INSERT INTO victims VALUES (1);");
+  const QString file =
+    this->database("hostile.db", "CREATE TABLE \"" + quoted + "\" (x INTEGER); INSERT INTO \"" + quoted +
+                                   "\" VALUES (42);"
+                                   "CREATE TABLE victims (y INTEGER); INSERT INTO victims VALUES (1);");
   const QByteArray before = hashOf(file);
   vtkNew<vtkKSDLMessageCollection> messages;
   vtkKSDLTableNode* node = this->Logic->AddTable(file.toUtf8().constData(), nullptr, true, "", messages);
@@ -361,17 +366,26 @@ void vtkTarnelTablesLogicTester::largeTablesRefusedWithinBounds_data()
     manyRows += QString(", (%1)").arg(i);
   }
   QTest::newRow("generated blobs of zeros")
-    << "zeros.db" << "CREATE TABLE t(a INTEGER, b BLOB GENERATED ALWAYS AS (zeroblob(900000000)) VIRTUAL);" + rows
+    << "zeros.db"
+    << "CREATE TABLE t(a INTEGER, b BLOB GENERATED ALWAYS AS (zeroblob(900000000)) VIRTUAL);" + rows
     << "a cell holds more than 67108864 bytes";
   QTest::newRow("generated long texts")
-    << "texts.db" << "CREATE TABLE t(a INTEGER, b TEXT GENERATED ALWAYS AS (printf('%.*c', 500000000, 'x')) VIRTUAL);" + rows
+    << "texts.db"
+    << "CREATE TABLE t(a INTEGER, b TEXT GENERATED ALWAYS AS (printf('%.*c', 500000000, 'x')) VIRTUAL);" + rows
     << "a cell holds more than 67108864 bytes";
   QTest::newRow("generated texts of more than 1 GB")
-    << "many.db" << "CREATE TABLE t(a INTEGER, b TEXT GENERATED ALWAYS AS (printf('%.*c', 60000000, 'x')) VIRTUAL);" + manyRows + ";"
+    << "many.db"
+    << "CREATE TABLE t(a INTEGER, b TEXT GENERATED ALWAYS AS (printf('%.*c', 60000000, 'x')) VIRTUAL);" + manyRows + ";"
     << "its cells hold more than 1073741824 bytes";
-  QTest::newRow("100 MB of tabs") << "tabs.tsv" << "" << "more than 1000000 columns";
-  QTest::newRow("one cell too many") << "cells.csv" << "" << "more than 10000000 cells";
-  QTest::newRow("one cell of 65 MB") << "cell.csv" << "" << "a cell holds more than 67108864 bytes";
+  QTest::newRow("100 MB of tabs") << "tabs.tsv"
+                                  << ""
+                                  << "more than 1000000 columns";
+  QTest::newRow("one cell too many") << "cells.csv"
+                                     << ""
+                                     << "more than 10000000 cells";
+  QTest::newRow("one cell of 65 MB") << "cell.csv"
+                                     << ""
+                                     << "a cell holds more than 67108864 bytes";
 }
 
 //-----------------------------------------------------------------------------
@@ -419,9 +433,10 @@ void vtkTarnelTablesLogicTester::largeTablesRefusedWithinBounds()
       vtkNew<vtkKSDLMessageCollection> messages;
       vtkKSDLTableNode* node = logic->AddTable(path.c_str(), nullptr, true, "", messages);
       report = messages->GetAllMessagesAsString();
-      return !node && scene->GetNumberOfNodes() == nodes && messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0
-        ? 0
-        : 1;
+      return !node && scene->GetNumberOfNodes() == nodes &&
+                 messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0
+               ? 0
+               : 1;
     },
     120);
   QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
@@ -435,10 +450,14 @@ void vtkTarnelTablesLogicTester::quoteIdentifier_data()
 {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("quoted");
-  QTest::newRow("plain") << "patients" << "\"patients\"";
-  QTest::newRow("blank and semicolon") << "a b; c" << "\"a b; c\"";
-  QTest::newRow("inner quotes doubled") << "a\"; DROP" << "\"a\"\"; DROP\"";
-  QTest::newRow("empty") << "" << "\"\"";
+  QTest::newRow("plain") << "patients"
+                         << "\"patients\"";
+  QTest::newRow("blank and semicolon") << "a b; c"
+                                       << "\"a b; c\"";
+  QTest::newRow("inner quotes doubled") << "a\"; DROP"
+                                        << "\"a\"\"; DROP\"";
+  QTest::newRow("empty") << ""
+                         << "\"\"";
 }
 
 //-----------------------------------------------------------------------------
@@ -454,8 +473,8 @@ void vtkTarnelTablesLogicTester::layoutWithTable_data()
 {
   QTest::addColumn<int>("layout");
   QTest::addColumn<int>("expected");
-  QTest::newRow("four-up with table kept") << int(vtkKSDLLayoutNode::LayoutFourUpTableView)
-                                           << int(vtkKSDLLayoutNode::LayoutFourUpTableView);
+  QTest::newRow("four-up with table kept")
+    << int(vtkKSDLLayoutNode::LayoutFourUpTableView) << int(vtkKSDLLayoutNode::LayoutFourUpTableView);
   QTest::newRow("3D and table kept") << int(vtkKSDLLayoutNode::Layout3DTableView)
                                      << int(vtkKSDLLayoutNode::Layout3DTableView);
   QTest::newRow("plot and table kept") << int(vtkKSDLLayoutNode::LayoutFourUpPlotTableView)

@@ -92,7 +92,8 @@ void qTarnelTablesModuleWidgetsTester::cleanup()
 //-----------------------------------------------------------------------------
 void qTarnelTablesModuleWidgetsTester::differentTypesShowNoType()
 {
-  this->Widget->setKSDLTableColumnNames(QStringList() << "count" << "weight");
+  this->Widget->setKSDLTableColumnNames(QStringList() << "count"
+                                                      << "weight");
   QVERIFY(this->Widget->isEnabled());
   QCOMPARE(this->typeBox()->currentIndex(), -1);
   QCOMPARE(this->edit("NameLineEdit")->text(), QString("count, weight"));
@@ -103,7 +104,8 @@ void qTarnelTablesModuleWidgetsTester::differentTypesShowNoType()
 //-----------------------------------------------------------------------------
 void qTarnelTablesModuleWidgetsTester::typeChangeWaitsForConvert()
 {
-  this->Widget->setKSDLTableColumnNames(QStringList() << "count" << "weight");
+  this->Widget->setKSDLTableColumnNames(QStringList() << "count"
+                                                      << "weight");
   QVERIFY(!this->convert()->isVisible());
   this->typeBox()->setCurrentText("double");
   QVERIFY(this->convert()->isVisible());
@@ -146,7 +148,8 @@ void qTarnelTablesModuleWidgetsTester::typeChangeWithoutConfirmation()
 //-----------------------------------------------------------------------------
 void qTarnelTablesModuleWidgetsTester::titleEditWritesAllColumns()
 {
-  this->Widget->setKSDLTableColumnNames(QStringList() << "count" << "weight");
+  this->Widget->setKSDLTableColumnNames(QStringList() << "count"
+                                                      << "weight");
   QLineEdit* title = this->edit("TitleLineEdit");
   title->setFocus();
   QTest::keyClicks(title, "Mass");
@@ -212,8 +215,8 @@ void qTarnelTablesModuleWidgetsTester::noColumnsWritesNothing()
   QCOMPARE(this->Table->GetMTime(), before);
   this->Widget->setKSDLTableNode(static_cast<vtkKSDLTableNode*>(nullptr));
   QVERIFY(!this->Widget->isEnabled());
-  QTest::ignoreMessage(
-    QtWarningMsg, "QString qTarnelTableColumnPropertiesWidget::columnProperty(QString) const  failed: table node is not selected");
+  QTest::ignoreMessage(QtWarningMsg,
+    "QString qTarnelTableColumnPropertiesWidget::columnProperty(QString) const  failed: table node is not selected");
   QCOMPARE(this->Widget->columnProperty("title"), QString());
 }
 
@@ -225,7 +228,8 @@ void qTarnelTablesModuleWidgetsTester::hiddenNameRowStillEdits()
   QVERIFY(!this->edit("NameLineEdit")->isVisible());
   QVERIFY(!this->Widget->findChild<QLabel*>("NameLabel")->isVisible());
   QTest::keyClicks(this->edit("NullValueLineEdit"), "-9");
-  QCOMPARE(QString::fromStdString(this->Table->GetColumnProperty(vtkKSDLTableNode::GetDefaultColumnName(), "nullValue")),
+  QCOMPARE(
+    QString::fromStdString(this->Table->GetColumnProperty(vtkKSDLTableNode::GetDefaultColumnName(), "nullValue")),
     QString("-9"));
 }
 
@@ -266,7 +270,8 @@ void qTarnelTablesModuleWidgetsTester::showingDoesNotModify()
   this->Table->SetColumnProperty("weight", "nullValue", "0.123456789012345");
   this->Table->SetColumnTitle("weight", "Weight");
   const vtkMTimeType before = this->Table->GetMTime();
-  this->Widget->setKSDLTableColumnNames(QStringList() << "count" << "weight");
+  this->Widget->setKSDLTableColumnNames(QStringList() << "count"
+                                                      << "weight");
   this->Widget->setKSDLTableColumnName("weight");
   this->Widget->setColumnNameVisible(false);
   this->Widget->setConfirmTypeChange(false);

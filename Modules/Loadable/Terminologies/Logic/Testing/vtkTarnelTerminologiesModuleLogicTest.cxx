@@ -196,12 +196,14 @@ QByteArray userTerminology(const char* name = "User terminology", const char* ty
 {
   return QByteArray(R"({
   "$schema": "https://example.org/segment-context-schema.json#",
-  "SegmentationCategoryTypeContextName": ")") + name + R"(",
+  "SegmentationCategoryTypeContextName": ")") +
+         name + R"(",
   "SegmentationCodes": { "Category": [
     { "CodingSchemeDesignator": "SCT", "CodeValue": "123037004", "CodeMeaning": "Anatomical Structure",
       "showAnatomy": "false",
       "Type": [
-        { "CodingSchemeDesignator": "SCT", "CodeValue": "10200004", "CodeMeaning": ")" + typeMeaning + R"(",
+        { "CodingSchemeDesignator": "SCT", "CodeValue": "10200004", "CodeMeaning": ")" +
+         typeMeaning + R"(",
           "customLabel": "hepar", "recommendedDisplayRGBValue": [10, 20, 30] },
         { "CodingSchemeDesignator": "SCT", "CodeValue": "64033007", "CodeMeaning": "Kidney",
           "Modifier": [ { "CodingSchemeDesignator": "SCT", "CodeValue": "7771000", "CodeMeaning": "Left" } ] }
@@ -221,9 +223,8 @@ struct ModifiedCounter
   ModifiedCounter(vtkObject* object)
   {
     this->Callback->SetClientData(this);
-    this->Callback->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
-      ++static_cast<ModifiedCounter*>(clientData)->Count;
-    });
+    this->Callback->SetCallback(
+      [](vtkObject*, unsigned long, void* clientData, void*) { ++static_cast<ModifiedCounter*>(clientData)->Count; });
     object->AddObserver(vtkCommand::ModifiedEvent, this->Callback);
   }
   vtkNew<vtkCallbackCommand> Callback;
@@ -254,7 +255,7 @@ void vtkTarnelTerminologiesModuleLogicTester::shippedContexts()
   logic->GetLoadedTerminologyNames(array);
   QCOMPARE(int(array->GetNumberOfValues()), 1);
   QCOMPARE(QString::fromStdString(array->GetValue(0)),
-           QString(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName()));
+    QString(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName()));
 
   // Every category has types; every type has a code, a label and a colour.
   std::vector<CodeIdentifier> categories;
@@ -322,7 +323,9 @@ void vtkTarnelTerminologiesModuleLogicTester::browseCategoryTypeModifier()
   QVERIFY(logic->GetTypeInTerminologyCategory(name, Anatomy, Kidney, type));
   QVERIFY(type->GetHasModifiers());
   QVERIFY(logic->GetTypeModifiersInTerminologyType(name, Anatomy, Kidney, modifiers));
-  QCOMPARE(meanings(modifiers), QStringList() << "Right" << "Left" << "Bilateral");
+  QCOMPARE(meanings(modifiers), QStringList() << "Right"
+                                              << "Left"
+                                              << "Bilateral");
   vtkNew<vtkTarnelTerminologyType> modifier;
   QVERIFY(logic->GetTypeModifierInTerminologyType(name, Anatomy, Kidney, Left, modifier));
   QCOMPARE(QString(modifier->GetCodeValue()), QString("7771000"));
@@ -353,7 +356,9 @@ void vtkTarnelTerminologiesModuleLogicTester::browseRegions()
   QVERIFY(region->GetHasModifiers());
   std::vector<CodeIdentifier> modifiers;
   QVERIFY(logic->GetRegionModifiersInRegion(name, Kidney, modifiers));
-  QCOMPARE(meanings(modifiers), QStringList() << "Right" << "Left" << "Bilateral");
+  QCOMPARE(meanings(modifiers), QStringList() << "Right"
+                                              << "Left"
+                                              << "Bilateral");
   vtkNew<vtkTarnelTerminologyType> modifier;
   QVERIFY(logic->GetRegionModifierInRegion(name, Kidney, Left, modifier));
   QCOMPARE(QString(modifier->GetCodeMeaning()), QString("Left"));
@@ -371,13 +376,20 @@ void vtkTarnelTerminologiesModuleLogicTester::search_data()
   QTest::addColumn<QString>("category");
   QTest::addColumn<QString>("search");
   QTest::addColumn<QStringList>("expected");
-  QTest::newRow("start of a meaning") << "123037004" << "liv" << (QStringList() << "Liver");
-  QTest::newRow("letter case ignored") << "123037004" << "LIVER" << (QStringList() << "Liver");
-  QTest::newRow("inside a meaning") << "123037004" << "intestine" << (QStringList() << "Small intestine");
-  QTest::newRow("several") << "123037004" << "gland"
-                           << (QStringList() << "Thyroid gland" << "Adrenal gland");
-  QTest::newRow("label") << "49755003" << "tumor" << (QStringList() << "Neoplasm");
-  QTest::newRow("nothing matches") << "123037004" << "zzz" << QStringList();
+  QTest::newRow("start of a meaning") << "123037004"
+                                      << "liv" << (QStringList() << "Liver");
+  QTest::newRow("letter case ignored") << "123037004"
+                                       << "LIVER" << (QStringList() << "Liver");
+  QTest::newRow("inside a meaning") << "123037004"
+                                    << "intestine" << (QStringList() << "Small intestine");
+  QTest::newRow("several") << "123037004"
+                           << "gland"
+                           << (QStringList() << "Thyroid gland"
+                                             << "Adrenal gland");
+  QTest::newRow("label") << "49755003"
+                         << "tumor" << (QStringList() << "Neoplasm");
+  QTest::newRow("nothing matches") << "123037004"
+                                   << "zzz" << QStringList();
 }
 
 void vtkTarnelTerminologiesModuleLogicTester::search()
@@ -388,17 +400,17 @@ void vtkTarnelTerminologiesModuleLogicTester::search()
   vtkNew<vtkTarnelTerminologiesModuleLogic> logic;
   std::vector<CodeIdentifier> types;
   QVERIFY(logic->FindTypesInTerminologyCategory(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName(),
-                                                CodeIdentifier("SCT", category.toStdString(), ""), types,
-                                                search.toStdString()));
+    CodeIdentifier("SCT", category.toStdString(), ""), types, search.toStdString()));
   QCOMPARE(meanings(types), expected);
   // Categories and regions are searched alike.
   std::vector<CodeIdentifier> categories;
-  QVERIFY(logic->FindCategoriesInTerminology(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName(),
-                                             categories, "STRUCTURE"));
-  QCOMPARE(meanings(categories), QStringList() << "Anatomical Structure" << "Morphologically Altered Structure");
+  QVERIFY(logic->FindCategoriesInTerminology(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName(), categories,
+    "STRUCTURE"));
+  QCOMPARE(meanings(categories), QStringList() << "Anatomical Structure"
+                                               << "Morphologically Altered Structure");
   std::vector<CodeIdentifier> regions;
-  QVERIFY(logic->FindRegionsInRegionContext(vtkTarnelTerminologiesModuleLogic::GetDefaultRegionContextName(),
-                                            regions, "kid"));
+  QVERIFY(logic->FindRegionsInRegionContext(vtkTarnelTerminologiesModuleLogic::GetDefaultRegionContextName(), regions,
+    "kid"));
   QCOMPARE(meanings(regions), QStringList() << "Kidney");
 }
 
@@ -414,7 +426,7 @@ void vtkTarnelTerminologiesModuleLogicTester::userFileLoadsAndReplaces()
   std::vector<std::string> terminologies;
   logic->GetLoadedTerminologyNames(terminologies);
   QCOMPARE(names(terminologies),
-           QStringList() << vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName() << "User terminology");
+    QStringList() << vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName() << "User terminology");
   vtkNew<vtkTarnelTerminologyType> type;
   QVERIFY(logic->GetTypeInTerminologyCategory("User terminology", Anatomy, Liver, type));
   // A label under a key of another name ending in "Label" is read.
@@ -441,7 +453,7 @@ void vtkTarnelTerminologiesModuleLogicTester::userFileLoadsAndReplaces()
   const QString regionsPath = folder.filePath("regions.json");
   QVERIFY(writeFile(regionsPath, userRegions()));
   QCOMPARE(QString::fromStdString(logic->LoadRegionContextFromFile(regionsPath.toStdString())),
-           QString("User regions"));
+    QString("User regions"));
   QVERIFY(logic->IsRegionContextLoaded("User regions"));
   // A terminology file is no region context, and the other way round.
   QVERIFY(logic->LoadRegionContextFromFile(path.toStdString()).empty());
@@ -476,20 +488,20 @@ void vtkTarnelTerminologiesModuleLogicTester::damagedFiles_data()
   QTest::newRow("empty name") << userTerminology("");
   QTest::newRow("no category list") << QByteArray(good).replace("\"Category\"", "\"Categories\"");
   QTest::newRow("a type without code value") << QByteArray(good).replace("\"CodeValue\": \"10200004\"", "\"X\": 1");
-  QTest::newRow("a modifier without designator")
-    << QByteArray(good).replace("\"CodingSchemeDesignator\": \"SCT\", \"CodeValue\": \"7771000\"",
-                                "\"CodeValue\": \"7771000\"");
+  QTest::newRow("a modifier without designator") << QByteArray(good).replace(
+    "\"CodingSchemeDesignator\": \"SCT\", \"CodeValue\": \"7771000\"", "\"CodeValue\": \"7771000\"");
   QTest::newRow("a colour of two numbers") << QByteArray(good).replace("[10, 20, 30]", "[10, 20]");
   QTest::newRow("a colour out of range") << QByteArray(good).replace("[10, 20, 30]", "[10, 20, 300]");
   QTest::newRow("a colour of words") << QByteArray(good).replace("[10, 20, 30]", "[\"red\", 20, 30]");
-  QTest::newRow("types not a list") << QByteArray(good).replace("\"Type\": [", "\"Type\": { \"a\": [").replace("] } ] } }", "] } } ] } }");
+  QTest::newRow("types not a list")
+    << QByteArray(good).replace("\"Type\": [", "\"Type\": { \"a\": [").replace("] } ] } }", "] } } ] } }");
   // The JSON library throws on these (its stack limit, a value of another
   // type than asked for): refused all the same.
   QTest::newRow("nested 200000 deep") << QByteArray(200000, '[') + QByteArray(200000, ']');
-  QTest::newRow("nested 200000 deep inside the codes")
-    << QByteArray(good).replace("\"Category\": [", "\"Category\": " + QByteArray(200000, '[') + QByteArray(199999, ']') + ", [");
-  QTest::newRow("codes that are a text")
-    << QByteArray("{\"SegmentationCategoryTypeContextName\": \"User terminology\", \"SegmentationCodes\": \"none\"}");
+  QTest::newRow("nested 200000 deep inside the codes") << QByteArray(good).replace("\"Category\": [",
+    "\"Category\": " + QByteArray(200000, '[') + QByteArray(199999, ']') + ", [");
+  QTest::newRow("codes that are a text") << QByteArray(
+    "{\"SegmentationCategoryTypeContextName\": \"User terminology\", \"SegmentationCodes\": \"none\"}");
 }
 
 void vtkTarnelTerminologiesModuleLogicTester::damagedFiles()
@@ -575,8 +587,8 @@ void vtkTarnelTerminologiesModuleLogicTester::findTerminologyOfEntry()
   QCOMPARE(QString::fromStdString(name), QString(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName()));
   QVERIFY(colorNodeID.empty());
   QCOMPARE(colorIndex, -1);
-  QVERIFY(logic->FindFirstColorNodeOrTerminology(entry, { "Not loaded", "User terminology" }, name, colorNodeID,
-                                                 colorIndex));
+  QVERIFY(
+    logic->FindFirstColorNodeOrTerminology(entry, { "Not loaded", "User terminology" }, name, colorNodeID, colorIndex));
   QCOMPARE(QString::fromStdString(name), QString("User terminology"));
   // The left kidney is in both, a left liver in none.
   entry->GetTypeObject()->SetValueSchemeMeaning("64033007", "SCT", "Kidney");
@@ -611,7 +623,7 @@ void vtkTarnelTerminologiesModuleLogicTester::findColorTableOfEntry()
   labels->SetColor(2, "tumor", 0.5, 0.9, 0.5);
   QVERIFY(labels->SetTerminology(1, "123037004:SCT:Anatomical Structure", "10200004:SCT:Liver"));
   QVERIFY(labels->SetTerminology(2, "49755003:SCT:Morphologically Altered Structure", "108369006:SCT:Neoplasm", "",
-                                 "10200004:SCT:Liver"));
+    "10200004:SCT:Liver"));
   scene->AddNode(labels);
   const std::vector<std::string> compatible = logic->GetCompatibleColorNodeIDs();
   QCOMPARE(int(compatible.size()), 1);
@@ -636,7 +648,7 @@ void vtkTarnelTerminologiesModuleLogicTester::findColorTableOfEntry()
   entry->GetTypeObject()->SetValueSchemeMeaning("999", "LOCAL", "Special");
   QVERIFY(!logic->FindFirstColorNodeOrTerminology(entry, {}, name, colorNodeID, colorIndex));
   QVERIFY(labels->SetTerminology(1, "49755003:SCT:Morphologically Altered Structure", "999:LOCAL:Special", "",
-                                 "10200004:SCT:Liver"));
+    "10200004:SCT:Liver"));
   QVERIFY(logic->FindFirstColorNodeOrTerminology(entry, {}, name, colorNodeID, colorIndex));
   QCOMPARE(QString::fromStdString(colorNodeID), QString(labels->GetID()));
   QCOMPARE(colorIndex, 1);
@@ -655,7 +667,7 @@ void vtkTarnelTerminologiesModuleLogicTester::completeEntry()
   entry->GetTypeModifierObject()->SetValueSchemeMeaning("7771000", "SCT", "");
   QVERIFY(logic->UpdateEntryFromLoadedTerminologies(entry, {}, {}));
   QCOMPARE(QString::fromStdString(entry->GetTerminologyContextName()),
-           QString(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName()));
+    QString(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyName()));
   QCOMPARE(QString(entry->GetCategoryObject()->GetCodeMeaning()), QString("Anatomical Structure"));
   QCOMPARE(QString(entry->GetTypeObject()->GetCodeMeaning()), QString("Kidney"));
   QCOMPARE(QString::fromStdString(entry->GetTypeObject()->GetLabel()), QString("kidney"));
@@ -673,7 +685,7 @@ void vtkTarnelTerminologiesModuleLogicTester::completeEntry()
   QVERIFY(entry->GetCategoryObject()->GetShowAnatomy());
   QCOMPARE(QString(entry->GetTypeObject()->GetCodeMeaning()), QString("Mass"));
   QCOMPARE(QString::fromStdString(entry->GetRegionContextName()),
-           QString(vtkTarnelTerminologiesModuleLogic::GetDefaultRegionContextName()));
+    QString(vtkTarnelTerminologiesModuleLogic::GetDefaultRegionContextName()));
   QCOMPARE(QString(entry->GetRegionObject()->GetCodeMeaning()), QString("Kidney"));
   QVERIFY(entry->GetRegionObject()->GetHasModifiers());
   QCOMPARE(QString(entry->GetRegionModifierObject()->GetCodeMeaning()), QString("Right"));
@@ -704,8 +716,8 @@ void vtkTarnelTerminologiesModuleLogicTester::loadedEntryRoundTripsThroughText()
   QVERIFY(logic->GetRegionModifierInRegion(regions, Kidney, Left, entry->GetRegionModifierObject()));
   QVERIFY(entry->IsValid());
   vtkNew<vtkKSDLModelNode> segment;
-  vtkTarnelTerminologiesModuleLogic::SetTerminologyEntryAsString(
-    segment, vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(entry));
+  vtkTarnelTerminologiesModuleLogic::SetTerminologyEntryAsString(segment,
+    vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(entry));
   vtkNew<vtkTarnelTerminologyEntry> read;
   QVERIFY(vtkTarnelTerminologiesModuleLogic::DeserializeTerminologyEntry(
     vtkTarnelTerminologiesModuleLogic::GetTerminologyEntryAsString(segment), read));
@@ -718,10 +730,10 @@ void vtkTarnelTerminologiesModuleLogicTester::loadedEntryRoundTripsThroughText()
   QVERIFY(logic->UpdateEntryFromLoadedTerminologies(read, {}, {}));
   QCOMPARE(QString::fromStdString(read->GetTypeObject()->GetLabel()), QString("tumor"));
   QCOMPARE(int(read->GetTypeObject()->GetRecommendedDisplayRGBValue()[1]),
-           int(entry->GetTypeObject()->GetRecommendedDisplayRGBValue()[1]));
+    int(entry->GetTypeObject()->GetRecommendedDisplayRGBValue()[1]));
   QVERIFY(read->GetCategoryObject()->GetShowAnatomy());
   QCOMPARE(vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(read),
-           vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(entry));
+    vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(entry));
 }
 
 void vtkTarnelTerminologiesModuleLogicTester::infoString()
@@ -731,12 +743,12 @@ void vtkTarnelTerminologiesModuleLogicTester::infoString()
   QVERIFY(vtkTarnelTerminologiesModuleLogic::GetInfoStringFromTerminologyEntry(entry).empty());
   fill(entry);
   QCOMPARE(QString::fromStdString(vtkTarnelTerminologiesModuleLogic::GetInfoStringFromTerminologyEntry(entry)),
-           QString("Terminology: Segmentation category and type\n"
-                   "Category: Tissue (SCT:85756007)\n"
-                   "Type: Neoplasm | mass: left; right (SCT:108369006)\n"
-                   "Modifier: Left (SCT:7771000)\n"
-                   "Region context: Anatomic codes\n"
-                   "Region: Liver (SCT:10200004)"));
+    QString("Terminology: Segmentation category and type\n"
+            "Category: Tissue (SCT:85756007)\n"
+            "Type: Neoplasm | mass: left; right (SCT:108369006)\n"
+            "Modifier: Left (SCT:7771000)\n"
+            "Region context: Anatomic codes\n"
+            "Region: Liver (SCT:10200004)"));
 }
 
 QTEST_GUILESS_MAIN(vtkTarnelTerminologiesModuleLogicTester)

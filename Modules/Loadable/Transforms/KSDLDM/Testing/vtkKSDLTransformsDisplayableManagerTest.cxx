@@ -168,9 +168,9 @@ struct View
       camera->SetFocalPoint(0.0, 0.0, 0.0);
       camera->SetViewUp(0.0, 0.0, 1.0);
     }
-    Group->Initialize(slice ? static_cast<vtkKSDLDisplayableManagerFactory*>(
-                                vtkKSDLSliceViewDisplayableManagerFactory::GetInstance())
-                            : vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance(),
+    Group->Initialize(
+      slice ? static_cast<vtkKSDLDisplayableManagerFactory*>(vtkKSDLSliceViewDisplayableManagerFactory::GetInstance())
+            : vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance(),
       Renderer);
     Group->SetKSDLDisplayableNode(viewNode);
     Handles = vtkKSDLLinearTransformsDisplayableManager::SafeDownCast(
@@ -462,7 +462,8 @@ private slots:
     slice->GetXYToRAS()->MultiplyPoint(corner1, corner1);
     const double xMin = 1.05 * std::min(corner0[0], corner1[0]), xMax = 1.05 * std::max(corner0[0], corner1[0]);
     const double yMin = 1.05 * std::min(corner0[1], corner1[1]), yMax = 1.05 * std::max(corner0[1], corner1[1]);
-    QVERIFY2(bounds[0] >= xMin - 0.01 && bounds[1] <= xMax + 0.01 && bounds[2] >= yMin - 0.01 && bounds[3] <= yMax + 0.01,
+    QVERIFY2(bounds[0] >= xMin - 0.01 && bounds[1] <= xMax + 0.01 && bounds[2] >= yMin - 0.01 &&
+               bounds[3] <= yMax + 0.01,
       qPrintable(QString("%1 %2 %3 %4").arg(bounds[0]).arg(bounds[1]).arg(bounds[2]).arg(bounds[3])));
     // and it covers most of the view
     QVERIFY(bounds[1] - bounds[0] > 150 && bounds[3] - bounds[2] > 60);
@@ -476,7 +477,8 @@ private slots:
         double p[3];
         drawn->GetPoint(i, p);
         const double magnitude = 0.05 * vtkMath::Norm(p);
-        QVERIFY2(std::fabs(magnitude - 2.0) < 0.1 || std::fabs(magnitude - 4.0) < 0.1, qPrintable(QString::number(magnitude)));
+        QVERIFY2(std::fabs(magnitude - 2.0) < 0.1 || std::fabs(magnitude - 4.0) < 0.1,
+          qPrintable(QString::number(magnitude)));
       }
     }
     else if (mode == vtkKSDLTransformDisplayNode::VIS_MODE_GRID)
@@ -488,7 +490,8 @@ private slots:
         double p[3];
         drawn->GetPoint(i, p);
         const double original[3] = { p[0] / 1.05, p[1] / 1.05, 7.0 };
-        QVERIFY(std::fabs(std::remainder(original[0], 10.0)) < 1e-6 || std::fabs(std::remainder(original[1], 10.0)) < 1e-6);
+        QVERIFY(
+          std::fabs(std::remainder(original[0], 10.0)) < 1e-6 || std::fabs(std::remainder(original[1], 10.0)) < 1e-6);
         QVERIFY(std::fabs(magnitudes->GetTuple1(i) - 0.05 * vtkMath::Norm(original)) < 1e-3);
       }
     }
@@ -628,14 +631,14 @@ private slots:
 
     double grip[2], center[2];
     QVERIFY(view.Handles->GetHandleDisplayPosition(id, type, component, grip));
-    QVERIFY(view.Handles->GetHandleDisplayPosition(
-      id, vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 3, center));
+    QVERIFY(view.Handles->GetHandleDisplayPosition(id, vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 3,
+      center));
     vtkNew<vtkMatrix4x4> before;
     node->GetMatrixTransformToParent(before);
 
     double arrow[2];
-    QVERIFY(view.Handles->GetHandleDisplayPosition(
-      id, vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 0, arrow));
+    QVERIFY(view.Handles->GetHandleDisplayPosition(id, vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 0,
+      arrow));
     // A press away from every handle is left to the view.
     QVERIFY(!view.Press(center[0] + 200.0, center[1] + 200.0));
     // Hovering highlights the handle; a press on it starts a drag that the
@@ -657,10 +660,10 @@ private slots:
     QVERIFY(!sameMatrix(before, after));
     double moved[2], movedCenter[2], movedArrow[2];
     QVERIFY(view.Handles->GetHandleDisplayPosition(id, type, component, moved));
-    QVERIFY(view.Handles->GetHandleDisplayPosition(
-      id, vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 3, movedCenter));
-    QVERIFY(view.Handles->GetHandleDisplayPosition(
-      id, vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 0, movedArrow));
+    QVERIFY(view.Handles->GetHandleDisplayPosition(id, vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 3,
+      movedCenter));
+    QVERIFY(view.Handles->GetHandleDisplayPosition(id, vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 0,
+      movedArrow));
     // Exact in slice views; in the 3D view the perspective bends what the
     // display shows a little.
     const double pixelTolerance = slice ? 0.05 : 1.0;
@@ -676,10 +679,13 @@ private slots:
       // point pressed (the tip) follows the mouse's move along the arrow.
       const double axis[2] = { grip[0] - center[0], grip[1] - center[1] };
       const double along = (dx * axis[0] + dy * axis[1]) / (axis[0] * axis[0] + axis[1] * axis[1]);
-      QVERIFY2(std::hypot(moved[0] - (grip[0] + along * axis[0]), moved[1] - (grip[1] + along * axis[1])) < pixelTolerance,
+      QVERIFY2(std::hypot(moved[0] - (grip[0] + along * axis[0]), moved[1] - (grip[1] + along * axis[1])) <
+                 pixelTolerance,
         qPrintable(QString("tip at %1 %2, not %3 %4")
-                     .arg(moved[0]).arg(moved[1])
-                     .arg(grip[0] + along * axis[0]).arg(grip[1] + along * axis[1])));
+                     .arg(moved[0])
+                     .arg(moved[1])
+                     .arg(grip[0] + along * axis[0])
+                     .arg(grip[1] + along * axis[1])));
       // ... and the centre stays on the arrow's line.
       const double offset[2] = { movedCenter[0] - center[0], movedCenter[1] - center[1] };
       QVERIFY(std::abs(offset[0] * axis[1] - offset[1] * axis[0]) / std::hypot(axis[0], axis[1]) < pixelTolerance);
@@ -746,8 +752,8 @@ private slots:
     });
     display->AddObserver(vtkKSDLDisplayNode::MenuEvent, counter);
     double center[2];
-    QVERIFY(view.Handles->GetHandleDisplayPosition(
-      display->GetID(), vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 3, center));
+    QVERIFY(view.Handles->GetHandleDisplayPosition(display->GetID(),
+      vtkKSDLLinearTransformsDisplayableManager::HandleTranslation, 3, center));
     // A click away from the handles is the view's; a click on one asks for
     // the transform's menu; a drag with the right button does not.
     QVERIFY(!view.Event(vtkCommand::RightButtonPressEvent, center[0] + 80.0, center[1] + 80.0));

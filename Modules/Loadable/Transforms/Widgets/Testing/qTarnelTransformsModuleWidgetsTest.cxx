@@ -129,7 +129,8 @@ private slots:
     QTest::newRow("glyph arrow") << int(vtkKSDLTransformDisplayNode::VIS_MODE_GLYPH)
                                  << int(vtkKSDLTransformDisplayNode::GLYPH_TYPE_ARROW)
                                  << (glyphRows + QStringList{ "GlyphTipLengthPercent2D", "GlyphDiameterMm",
-                                       "GlyphShaftDiameterPercent", "GlyphTipLengthPercent", "GlyphResolution" })
+                                                   "GlyphShaftDiameterPercent", "GlyphTipLengthPercent",
+                                                   "GlyphResolution" })
                                  << (gridRows + contourRows + QStringList{ "GlyphResolution2D" });
     QTest::newRow("glyph cone") << int(vtkKSDLTransformDisplayNode::VIS_MODE_GLYPH)
                                 << int(vtkKSDLTransformDisplayNode::GLYPH_TYPE_CONE)
@@ -140,7 +141,8 @@ private slots:
     QTest::newRow("glyph sphere") << int(vtkKSDLTransformDisplayNode::VIS_MODE_GLYPH)
                                   << int(vtkKSDLTransformDisplayNode::GLYPH_TYPE_SPHERE)
                                   << (glyphRows + QStringList{ "GlyphResolution2D", "GlyphResolution" })
-                                  << (gridRows + contourRows + QStringList{ "GlyphDiameterMm", "GlyphTipLengthPercent" });
+                                  << (gridRows + contourRows +
+                                       QStringList{ "GlyphDiameterMm", "GlyphTipLengthPercent" });
     QTest::newRow("grid") << int(vtkKSDLTransformDisplayNode::VIS_MODE_GRID)
                           << int(vtkKSDLTransformDisplayNode::GLYPH_TYPE_ARROW) << gridRows
                           << (glyphRows + contourRows);

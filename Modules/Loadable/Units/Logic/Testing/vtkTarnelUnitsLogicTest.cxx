@@ -87,13 +87,26 @@ void vtkTarnelUnitsLogicTester::presetUnits_data()
   QTest::addColumn<QString>("quantity");
   QTest::addColumn<QString>("suffix");
   QTest::addColumn<double>("coefficient");
-  QTest::newRow("metre") << "Metre" << "length" << "m" << 0.001;
-  QTest::newRow("millimetre") << "Millimetre" << "length" << "mm" << 1.;
-  QTest::newRow("micrometre") << "Micrometre" << "length" << QString::fromUtf8("\xC2\xB5m") << 1000.;
-  QTest::newRow("nanometre") << "Nanometre" << "length" << "nm" << 1e6;
-  QTest::newRow("millisecond") << "Millisecond" << "time" << "ms" << 1000.;
-  QTest::newRow("kilohertz") << "Kilohertz" << "frequency" << "kHz" << 0.001;
-  QTest::newRow("millimetre per second") << "Millimetre per second" << "velocity" << "mm/s" << 1000.;
+  QTest::newRow("metre") << "Metre"
+                         << "length"
+                         << "m" << 0.001;
+  QTest::newRow("millimetre") << "Millimetre"
+                              << "length"
+                              << "mm" << 1.;
+  QTest::newRow("micrometre") << "Micrometre"
+                              << "length" << QString::fromUtf8("\xC2\xB5m") << 1000.;
+  QTest::newRow("nanometre") << "Nanometre"
+                             << "length"
+                             << "nm" << 1e6;
+  QTest::newRow("millisecond") << "Millisecond"
+                               << "time"
+                               << "ms" << 1000.;
+  QTest::newRow("kilohertz") << "Kilohertz"
+                             << "frequency"
+                             << "kHz" << 0.001;
+  QTest::newRow("millimetre per second") << "Millimetre per second"
+                                         << "velocity"
+                                         << "mm/s" << 1000.;
 }
 
 //-----------------------------------------------------------------------------
@@ -123,10 +136,14 @@ void vtkTarnelUnitsLogicTester::sceneGetsApplicationUnits_data()
 {
   QTest::addColumn<QString>("quantity");
   QTest::addColumn<QString>("suffix");
-  QTest::newRow("length") << "length" << "mm";
-  QTest::newRow("time") << "time" << "s";
-  QTest::newRow("frequency") << "frequency" << "Hz";
-  QTest::newRow("velocity") << "velocity" << "m/s";
+  QTest::newRow("length") << "length"
+                          << "mm";
+  QTest::newRow("time") << "time"
+                        << "s";
+  QTest::newRow("frequency") << "frequency"
+                             << "Hz";
+  QTest::newRow("velocity") << "velocity"
+                            << "m/s";
   QTest::newRow("intensity") << "intensity" << QString::fromUtf8("W/m\xC2\xB2");
 }
 

@@ -64,8 +64,7 @@ T* child(QWidget* widget, const char* name)
 }
 
 vtkKSDLUnitNode* addUnit(vtkKSDLScene* scene, const char* name, const char* quantity, const char* suffix,
-                         int precision = 3, double minimum = -10000., double maximum = 10000.,
-                         double coefficient = 1., double offset = 0.)
+  int precision = 3, double minimum = -10000., double maximum = 10000., double coefficient = 1., double offset = 0.)
 {
   vtkNew<vtkKSDLUnitNode> unit;
   unit->SetName(name);
@@ -80,11 +79,9 @@ vtkKSDLUnitNode* addUnit(vtkKSDLScene* scene, const char* name, const char* quan
 }
 
 const char* const Editors[] = { "PresetNodeComboBox", "NameLineEdit", "QuantityLineEdit", "PrecisionSpinBox",
-                                "PrefixLineEdit", "SuffixLineEdit", "MinimumSpinBox", "MaximumSpinBox",
-                                "CoefficientSpinBox", "OffsetSpinBox" };
+  "PrefixLineEdit", "SuffixLineEdit", "MinimumSpinBox", "MaximumSpinBox", "CoefficientSpinBox", "OffsetSpinBox" };
 const char* const Labels[] = { "PresetLabel", "NameLabel", "QuantityLabel", "PrecisionLabel", "PrefixLabel",
-                               "SuffixLabel", "MinimumValueLabel", "MaximumValueLabel", "CoefficientLabel",
-                               "OffsetLabel" };
+  "SuffixLabel", "MinimumValueLabel", "MaximumValueLabel", "CoefficientLabel", "OffsetLabel" };
 } // namespace
 
 //-----------------------------------------------------------------------------

@@ -86,9 +86,8 @@ struct EventCounter
     : Object(object)
   {
     this->Command->SetClientData(this);
-    this->Command->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
-      ++static_cast<EventCounter*>(clientData)->Count;
-    });
+    this->Command->SetCallback(
+      [](vtkObject*, unsigned long, void* clientData, void*) { ++static_cast<EventCounter*>(clientData)->Count; });
     this->Tag = object->AddObserver(event, this->Command);
   }
   ~EventCounter() { this->Object->RemoveObserver(this->Tag); }
@@ -417,7 +416,7 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::transferFunctionFilesRoundTrip()
   QVERIFY(vtkKSDLVolumePropertyStorageNode::WriteVolumePropertyFile(path, { node }, messages));
   std::vector<vtkSmartPointer<vtkKSDLVolumePropertyNode>> read;
   QVERIFY2(vtkKSDLVolumePropertyStorageNode::ReadVolumePropertyFile(path, read, messages),
-           messages->GetAllMessagesAsString().c_str());
+    messages->GetAllMessagesAsString().c_str());
   QCOMPARE(static_cast<int>(read.size()), 1);
   vtkKSDLVolumePropertyNode* copy = read[0];
   QCOMPARE(copy->GetVolumeProperty()->GetShade(), 1);
@@ -474,28 +473,45 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::brokenTransferFunctionFiles_data(
   const QByteArray goodLegacy = "1\n1\n0.9\n0.1\n0.2\n10\n4 0 0 255 1\n4 0 1 255 1\n8 0 0 0 0 255 1 1 1\n";
   QTest::newRow("legacy, good") << "good.vp" << goodLegacy;
   QTest::newRow("legacy, cut short") << "short.vp" << goodLegacy.left(goodLegacy.size() - 12);
-  QTest::newRow("legacy, line missing") << "missing.vp" << QByteArray("1\n1\n0.9\n0.1\n0.2\n4 0 0 255 1\n4 0 1 255 1\n8 0 0 0 0 255 1 1 1\n");
-  QTest::newRow("legacy, nan") << "nan.vp" << QByteArray("1\n1\n0.9\n0.1\n0.2\n10\n4 0 nan 255 1\n4 0 1 255 1\n8 0 0 0 0 255 1 1 1\n");
-  QTest::newRow("legacy, word") << "word.vp" << QByteArray("linear\n1\n0.9\n0.1\n0.2\n10\n4 0 0 255 1\n4 0 1 255 1\n8 0 0 0 0 255 1 1 1\n");
+  QTest::newRow("legacy, line missing") << "missing.vp"
+                                        << QByteArray(
+                                             "1\n1\n0.9\n0.1\n0.2\n4 0 0 255 1\n4 0 1 255 1\n8 0 0 0 0 255 1 1 1\n");
+  QTest::newRow("legacy, nan") << "nan.vp"
+                               << QByteArray(
+                                    "1\n1\n0.9\n0.1\n0.2\n10\n4 0 nan 255 1\n4 0 1 255 1\n8 0 0 0 0 255 1 1 1\n");
+  QTest::newRow("legacy, word") << "word.vp"
+                                << QByteArray(
+                                     "linear\n1\n0.9\n0.1\n0.2\n10\n4 0 0 255 1\n4 0 1 255 1\n8 0 0 0 0 255 1 1 1\n");
   QTest::newRow("legacy, empty") << "empty.vp" << QByteArray();
   QTest::newRow("legacy, binary") << "binary.vp" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11);
-  const QByteArray goodJson = R"({"volumeProperties":[{"name":"J","components":[{"rgbTransferFunction":{"points":[{"x":0,"color":[0,0,0]},{"x":1,"color":[1,1,1]}]},"scalarOpacity":{"points":[{"x":0,"y":0},{"x":1,"y":1}]}}]}]})";
+  const QByteArray goodJson =
+    R"({"volumeProperties":[{"name":"J","components":[{"rgbTransferFunction":{"points":[{"x":0,"color":[0,0,0]},{"x":1,"color":[1,1,1]}]},"scalarOpacity":{"points":[{"x":0,"y":0},{"x":1,"y":1}]}}]}]})";
   QTest::newRow("json, good") << "good.vp.json" << goodJson;
   QTest::newRow("json, cut short") << "short.vp.json" << goodJson.left(goodJson.size() - 20);
   QTest::newRow("json, no list") << "nolist.vp.json" << QByteArray(R"({"properties":[]})");
   QTest::newRow("json, empty list") << "emptylist.vp.json" << QByteArray(R"({"volumeProperties":[]})");
-  QTest::newRow("json, colour of two") << "color.vp.json" << QByteArray(R"({"volumeProperties":[{"components":[{"rgbTransferFunction":{"points":[{"x":0,"color":[0,0]}]}}]}]})");
-  QTest::newRow("json, y missing") << "y.vp.json" << QByteArray(R"({"volumeProperties":[{"components":[{"scalarOpacity":{"points":[{"x":0}]}}]}]})");
-  QTest::newRow("json, five components") << "five.vp.json" << QByteArray(R"({"volumeProperties":[{"components":[{},{},{},{},{}]}]})");
-  QTest::newRow("json, second broken") << "second.vp.json"
-    << QByteArray(R"({"volumeProperties":[{"components":[{}]},{"components":[{"scalarOpacity":{"points":[{"x":"a","y":0}]}}]}]})");
-  QTest::newRow("json, bad interpolation") << "interp.vp.json" << QByteArray(R"({"volumeProperties":[{"interpolationType":"cubic","components":[{}]}]})");
+  QTest::newRow("json, colour of two")
+    << "color.vp.json"
+    << QByteArray(
+         R"({"volumeProperties":[{"components":[{"rgbTransferFunction":{"points":[{"x":0,"color":[0,0]}]}}]}]})");
+  QTest::newRow("json, y missing")
+    << "y.vp.json" << QByteArray(R"({"volumeProperties":[{"components":[{"scalarOpacity":{"points":[{"x":0}]}}]}]})");
+  QTest::newRow("json, five components") << "five.vp.json"
+                                         << QByteArray(R"({"volumeProperties":[{"components":[{},{},{},{},{}]}]})");
+  QTest::newRow("json, second broken")
+    << "second.vp.json"
+    << QByteArray(
+         R"({"volumeProperties":[{"components":[{}]},{"components":[{"scalarOpacity":{"points":[{"x":"a","y":0}]}}]}]})");
+  QTest::newRow("json, bad interpolation")
+    << "interp.vp.json" << QByteArray(R"({"volumeProperties":[{"interpolationType":"cubic","components":[{}]}]})");
   // jsoncpp throws on these (its stack limit, a value of another type than
   // asked): the reader refuses them instead.
-  QTest::newRow("json, nested without end") << "deep.vp.json"
-    << QByteArray(R"({"volumeProperties":)") + QByteArray(200000, '[');
-  QTest::newRow("json, function of a number") << "number.vp.json" << QByteArray(R"({"volumeProperties":[{"components":[{"scalarOpacity":5}]}]})");
-  QTest::newRow("json, components of text") << "text.vp.json" << QByteArray(R"({"volumeProperties":[{"name":"T","components":"abc"}]})");
+  QTest::newRow("json, nested without end")
+    << "deep.vp.json" << QByteArray(R"({"volumeProperties":)") + QByteArray(200000, '[');
+  QTest::newRow("json, function of a number")
+    << "number.vp.json" << QByteArray(R"({"volumeProperties":[{"components":[{"scalarOpacity":5}]}]})");
+  QTest::newRow("json, components of text")
+    << "text.vp.json" << QByteArray(R"({"volumeProperties":[{"name":"T","components":"abc"}]})");
 }
 
 //-----------------------------------------------------------------------------
@@ -551,7 +567,8 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::largeFunctionsReadInOnePass()
   for (int i = 0; i < count; ++i)
   {
     const int k = (i * 7919) % count;
-    opacity.insert(opacity.end(), { k * 0.5 + (k % 3) * 0.1, (k % 100) / 100.0, k % 2 ? 0.25 : 0.5, k % 5 ? 0.0 : 0.75 });
+    opacity.insert(opacity.end(),
+      { k * 0.5 + (k % 3) * 0.1, (k % 100) / 100.0, k % 2 ? 0.25 : 0.5, k % 5 ? 0.0 : 0.75 });
     color.insert(color.end(), { double(i), (i % 7) / 7.0, (i % 11) / 11.0, (i % 13) / 13.0, 0.5, 0.0 });
   }
   vtkNew<vtkKSDLVolumePropertyNode> node;
@@ -645,8 +662,10 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::outOfRangeValuesClamped_data()
   QTest::addColumn<QString>("fileName");
   QTest::addColumn<QByteArray>("content");
   QTest::newRow("legacy text") << "hostile.vp"
-    << QByteArray("1\n1\n7\n-3\n2.5\n-1e308\n4 0 -5 255 9\n4 0 -1 255 2\n8 0 7 -2 0.5 255 1 1 1\n");
-  QTest::newRow("json") << "hostile.vp.json"
+                               << QByteArray(
+                                    "1\n1\n7\n-3\n2.5\n-1e308\n4 0 -5 255 9\n4 0 -1 255 2\n8 0 7 -2 0.5 255 1 1 1\n");
+  QTest::newRow("json")
+    << "hostile.vp.json"
     << QByteArray(R"({"volumeProperties":[{"components":[{"lighting":{"diffuse":7,"ambient":-3,"specular":2.5,)"
                   R"("specularPower":-1e308},"scalarOpacity":{"points":[{"x":0,"y":-5},{"x":255,"y":9}]},)"
                   R"("gradientOpacity":{"points":[{"x":0,"y":-1},{"x":255,"y":2}]},)"
@@ -663,7 +682,7 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::outOfRangeValuesClamped()
   vtkNew<vtkKSDLMessageCollection> messages;
   std::vector<vtkSmartPointer<vtkKSDLVolumePropertyNode>> read;
   QVERIFY2(vtkKSDLVolumePropertyStorageNode::ReadVolumePropertyFile(path.toStdString(), read, messages),
-           messages->GetAllMessagesAsString().c_str());
+    messages->GetAllMessagesAsString().c_str());
   QCOMPARE(static_cast<int>(read.size()), 1);
   vtkVolumeProperty* property = read[0]->GetVolumeProperty();
   QCOMPARE(property->GetDiffuse(), 1.0);
@@ -695,7 +714,8 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::manyPropertiesHeldOnce()
     {
       text += (i ? "," : "") + QByteArray(R"({"name":"P)") + QByteArray::number(i) +
               R"(","effectiveRange":[0,255],"components":[{"scalarOpacity":{"points":[{"x":0,"y":0},{"x":)" +
-              QByteArray::number(i % 255 + 1) + R"(,"y":1}]},"rgbTransferFunction":{"points":[{"x":0,"color":[0,0,0]},)"
+              QByteArray::number(i % 255 + 1) +
+              R"(,"y":1}]},"rgbTransferFunction":{"points":[{"x":0,"color":[0,0,0]},)"
               R"({"x":255,"color":[1,1,1]}]}}]})";
     }
     text += "]}";
@@ -782,7 +802,8 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::shaderPropertyFileRoundTrip()
   vtkNew<vtkKSDLShaderPropertyNode> node;
   QVERIFY(node->GetShaderProperty());
   vtkShaderProperty* property = node->GetShaderProperty();
-  property->AddFragmentShaderReplacement("//VTK::Shading::Impl", true, "//VTK::Shading::Impl\n  g_fragColor.r = 1.0;", false);
+  property->AddFragmentShaderReplacement("//VTK::Shading::Impl", true, "//VTK::Shading::Impl\n  g_fragColor.r = 1.0;",
+    false);
   property->AddVertexShaderReplacement("//VTK::Base::Dec", false, "uniform float scale;", true);
   property->GetFragmentCustomUniforms()->SetUniformf("brightness", 0.75f);
   const float tint[3] = { 0.1f, 0.2f, 0.3f };
@@ -843,13 +864,19 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::brokenShaderPropertyFiles_data()
   QTest::newRow("cut short") << QByteArray(R"({"shaderProperty":{"fragmentShaderCode":"vo)");
   QTest::newRow("no shader property") << QByteArray(R"({"something":{}})");
   QTest::newRow("code not a text") << QByteArray(R"({"shaderProperty":{"fragmentShaderCode":5}})");
-  QTest::newRow("incomplete replacement") << QByteArray(R"({"shaderProperty":{"replacements":[{"shaderType":"Fragment","original":"a"}]}})");
-  QTest::newRow("unknown shader type") << QByteArray(R"({"shaderProperty":{"replacements":[{"shaderType":"Tessellation","original":"a","replacement":"b","replaceFirst":true,"replaceAll":false}]}})");
-  QTest::newRow("uniform without values") << QByteArray(R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeScalar","scalarType":"float","numberOfComponents":1,"values":[]}]}})");
-  QTest::newRow("uniform values do not fill") << QByteArray(R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeVector","scalarType":"float","numberOfComponents":3,"values":[1,2]}]}})");
-  QTest::newRow("uniform of doubles") << QByteArray(R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeScalar","scalarType":"double","numberOfComponents":1,"values":[1]}]}})");
+  QTest::newRow("incomplete replacement")
+    << QByteArray(R"({"shaderProperty":{"replacements":[{"shaderType":"Fragment","original":"a"}]}})");
+  QTest::newRow("unknown shader type") << QByteArray(
+    R"({"shaderProperty":{"replacements":[{"shaderType":"Tessellation","original":"a","replacement":"b","replaceFirst":true,"replaceAll":false}]}})");
+  QTest::newRow("uniform without values") << QByteArray(
+    R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeScalar","scalarType":"float","numberOfComponents":1,"values":[]}]}})");
+  QTest::newRow("uniform values do not fill") << QByteArray(
+    R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeVector","scalarType":"float","numberOfComponents":3,"values":[1,2]}]}})");
+  QTest::newRow("uniform of doubles") << QByteArray(
+    R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeScalar","scalarType":"double","numberOfComponents":1,"values":[1]}]}})");
   QTest::newRow("nested without end") << QByteArray(R"({"shaderProperty":)") + QByteArray(200000, '[');
-  QTest::newRow("integer uniform out of range") << QByteArray(R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeScalar","scalarType":"int","numberOfComponents":1,"values":[1e300]}]}})");
+  QTest::newRow("integer uniform out of range") << QByteArray(
+    R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeScalar","scalarType":"int","numberOfComponents":1,"values":[1e300]}]}})");
 }
 
 //-----------------------------------------------------------------------------
@@ -884,7 +911,8 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::shaderPropertyThatJsonCannotHoldN
   storage->SetFileName(path.toUtf8().constData());
   QVERIFY(!storage->WriteData(node));
   const QString messages = QString::fromStdString(storage->GetUserMessages()->GetAllMessagesAsString());
-  QVERIFY2(messages.contains("Cannot write shader property file") && messages.contains("out of range"), qPrintable(messages));
+  QVERIFY2(messages.contains("Cannot write shader property file") && messages.contains("out of range"),
+    qPrintable(messages));
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), QByteArray("before"));

@@ -140,7 +140,8 @@ struct ViewSetup
   vtkRenderer* renderer() const { return this->view()->renderWindow()->GetRenderers()->GetFirstRenderer(); }
   vtkKSDLVolumeRenderingDisplayableManager* manager() const
   {
-    return vtkKSDLVolumeRenderingDisplayableManager::SafeDownCast(this->view()->displayableManagerByClassName(ManagerClass));
+    return vtkKSDLVolumeRenderingDisplayableManager::SafeDownCast(
+      this->view()->displayableManagerByClassName(ManagerClass));
   }
 
   template <class T>
@@ -168,7 +169,8 @@ struct ViewSetup
     double maximum[2] = { -1e300, -1e300 };
     for (int corner = 0; corner < 8; ++corner)
     {
-      renderer->SetWorldPoint(bounds[corner & 1], bounds[2 + ((corner >> 1) & 1)], bounds[4 + ((corner >> 2) & 1)], 1.0);
+      renderer->SetWorldPoint(bounds[corner & 1], bounds[2 + ((corner >> 1) & 1)], bounds[4 + ((corner >> 2) & 1)],
+        1.0);
       renderer->WorldToDisplay();
       double display[3];
       renderer->GetDisplayPoint(display);
@@ -184,7 +186,7 @@ struct ViewSetup
     const double sx = image.width() / static_cast<double>(size[0]);
     const double sy = image.height() / static_cast<double>(size[1]);
     return QRect(QPoint(int(minimum[0] * sx), int((size[1] - maximum[1]) * sy)),
-                 QPoint(int(maximum[0] * sx), int((size[1] - minimum[1]) * sy)));
+      QPoint(int(maximum[0] * sx), int((size[1] - minimum[1]) * sy)));
   }
 
   /// The projected outline of the volume's box.
@@ -230,7 +232,7 @@ struct ViewSetup
 bool differs(const QColor& a, const QColor& b, int tolerance = 12)
 {
   return std::abs(a.red() - b.red()) > tolerance || std::abs(a.green() - b.green()) > tolerance ||
-    std::abs(a.blue() - b.blue()) > tolerance;
+         std::abs(a.blue() - b.blue()) > tolerance;
 }
 
 /// Pixels of \a area that differ between two grabs.
@@ -372,10 +374,12 @@ void vtkKSDLVolumeRenderingDisplayableManagerTester::rendersInsideOutline()
   {
     shown.save(qEnvironmentVariable("VR_TEST_GRABS") + "/shown-" + method + ".png");
   }
-  QVERIFY2(outline.width() > 40 && outline.height() > 40, qPrintable(QString("%1x%2").arg(outline.width()).arg(outline.height())));
+  QVERIFY2(outline.width() > 40 && outline.height() > 40,
+    qPrintable(QString("%1x%2").arg(outline.width()).arg(outline.height())));
   const int inside = differingPixels(shown, empty, outline);
   const int outside = differingPixelsOutside(shown, empty, outline);
-  QVERIFY2(inside > outline.width() * outline.height() / 5, qPrintable(QString("inside %1 of %2").arg(inside).arg(outline.width() * outline.height())));
+  QVERIFY2(inside > outline.width() * outline.height() / 5,
+    qPrintable(QString("inside %1 of %2").arg(inside).arg(outline.width() * outline.height())));
   QVERIFY2(outside == 0, qPrintable(QString("outside %1").arg(outside)));
 }
 
@@ -465,9 +469,9 @@ void vtkKSDLVolumeRenderingDisplayableManagerTester::croppingByROI()
     moved.save(qEnvironmentVariable("VR_TEST_GRABS") + "/moved.png");
   }
   QVERIFY2(differingPixels(moved, empty, lower) < wholeLower / 50,
-           qPrintable(QString("%1 of %2").arg(differingPixels(moved, empty, lower)).arg(wholeLower)));
+    qPrintable(QString("%1 of %2").arg(differingPixels(moved, empty, lower)).arg(wholeLower)));
   QVERIFY2(differingPixels(moved, empty, upper) > wholeUpper * 6 / 10,
-           qPrintable(QString("%1 of %2").arg(differingPixels(moved, empty, upper)).arg(wholeUpper)));
+    qPrintable(QString("%1 of %2").arg(differingPixels(moved, empty, upper)).arg(wholeUpper)));
   // Cropping off again: the whole volume.
   node->SetCroppingEnabled(false);
   QVERIFY(differingPixels(setup.grab(), whole, outline) < 20);

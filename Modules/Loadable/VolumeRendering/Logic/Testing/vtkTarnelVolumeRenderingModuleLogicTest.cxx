@@ -70,7 +70,8 @@ namespace
 {
 QString DataFile(const QString& name)
 {
-  return qEnvironmentVariable("ITK_EXAMPLES_DATA", "/usr/share/doc/insighttoolkit5-examples/examples/Data") + "/" + name;
+  return qEnvironmentVariable("ITK_EXAMPLES_DATA", "/usr/share/doc/insighttoolkit5-examples/examples/Data") + "/" +
+         name;
 }
 
 /// The T1 MRI in a new volume node of \a scene (with its display node).
@@ -127,9 +128,8 @@ void vtkTarnelVolumeRenderingModuleLogicTester::nodeClassesRegistered()
   vtkNew<vtkTarnelVolumeRenderingLogic> logic;
   logic->SetKSDLScene(scene);
   const char* classes[] = { "vtkKSDLVolumePropertyNode", "vtkKSDLVolumePropertyStorageNode",
-                            "vtkKSDLShaderPropertyNode", "vtkKSDLShaderPropertyStorageNode",
-                            "vtkKSDLCPURayCastVolumeRenderingDisplayNode",
-                            "vtkKSDLGPURayCastVolumeRenderingDisplayNode", "vtkKSDLMultiVolumeRenderingDisplayNode" };
+    "vtkKSDLShaderPropertyNode", "vtkKSDLShaderPropertyStorageNode", "vtkKSDLCPURayCastVolumeRenderingDisplayNode",
+    "vtkKSDLGPURayCastVolumeRenderingDisplayNode", "vtkKSDLMultiVolumeRenderingDisplayNode" };
   for (const char* className : classes)
   {
     QVERIFY2(scene->IsNodeClassRegistered(className), className);
@@ -543,11 +543,10 @@ void vtkTarnelVolumeRenderingModuleLogicTester::shippedPresets()
   QVERIFY(presets);
   QCOMPARE(logic->GetPresetsScene(), presets);
   const QStringList names = { "CT-AAA", "CT-AAA2", "CT-Air", "CT-Bone", "CT-Bones", "CT-Cardiac", "CT-Cardiac2",
-                              "CT-Cardiac3", "CT-Chest-Contrast-Enhanced", "CT-Chest-Vessels", "CT-Coronary-Arteries",
-                              "CT-Coronary-Arteries-2", "CT-Coronary-Arteries-3", "CT-Cropped-Volume-Bone", "CT-Fat",
-                              "CT-Liver-Vasculature", "CT-Lung", "CT-MIP", "CT-Muscle", "CT-Pulmonary-Arteries",
-                              "CT-Soft-Tissue", "CT-X-ray", "DTI-FA-Brain", "MR-Angio", "MR-Default", "MR-MIP",
-                              "MR-T2-Brain", "US-Fetal", "uCT-Bone-16bit", "uCT-Bone-8bit", "uCT-Skull" };
+    "CT-Cardiac3", "CT-Chest-Contrast-Enhanced", "CT-Chest-Vessels", "CT-Coronary-Arteries", "CT-Coronary-Arteries-2",
+    "CT-Coronary-Arteries-3", "CT-Cropped-Volume-Bone", "CT-Fat", "CT-Liver-Vasculature", "CT-Lung", "CT-MIP",
+    "CT-Muscle", "CT-Pulmonary-Arteries", "CT-Soft-Tissue", "CT-X-ray", "DTI-FA-Brain", "MR-Angio", "MR-Default",
+    "MR-MIP", "MR-T2-Brain", "US-Fetal", "uCT-Bone-16bit", "uCT-Bone-8bit", "uCT-Skull" };
   std::vector<vtkKSDLNode*> nodes;
   presets->GetNodesByClass("vtkKSDLVolumePropertyNode", nodes);
   QCOMPARE(static_cast<int>(nodes.size()), names.size());
@@ -629,7 +628,8 @@ void vtkTarnelVolumeRenderingModuleLogicTester::propertiesFromFile()
   QCOMPARE(QString(hard->GetName()), QString("Hard"));
   QCOMPARE(soft->GetScene(), scene.GetPointer());
   // A single property keeps its file as storage.
-  const QString single = WriteFile(dir, "one.vp", "1\n1\n0.9\n0.1\n0.2\n10\n4 0 0 255 1\n4 0 1 255 1\n8 0 0 0 0 255 1 1 1\n");
+  const QString single =
+    WriteFile(dir, "one.vp", "1\n1\n0.9\n0.1\n0.2\n10\n4 0 0 255 1\n4 0 1 255 1\n8 0 0 0 0 255 1 1 1\n");
   vtkNew<vtkCollection> one;
   QVERIFY(logic->AddVolumePropertiesFromFile(single.toUtf8().constData(), one));
   QCOMPARE(one->GetNumberOfItems(), 1);

@@ -139,8 +139,8 @@ void qTarnelVolumeRenderingModuleWidgetsTester::memoryItems()
   // This machine's driver reports no card: the default stays selected.
   qTarnelGPUMemoryComboBox box;
   QCOMPARE(box.totalGPUMemoryInMB(), 0);
-  const QStringList expected = { "0 MB (Default)", "", "128 MB", "256 MB", "512 MB", "1024 MB", "1.5 GB",
-                                 "2 GB", "3 GB", "4 GB", "6 GB", "8 GB", "12 GB", "16 GB" };
+  const QStringList expected = { "0 MB (Default)", "", "128 MB", "256 MB", "512 MB", "1024 MB", "1.5 GB", "2 GB",
+    "3 GB", "4 GB", "6 GB", "8 GB", "12 GB", "16 GB" };
   QStringList items;
   for (int i = 0; i < box.count(); ++i)
   {

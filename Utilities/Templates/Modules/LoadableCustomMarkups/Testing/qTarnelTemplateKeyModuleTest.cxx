@@ -307,7 +307,7 @@ void qTarnelTemplateKeyModuleTester::registerNodes()
     QVERIFY(!setup.Scene->IsNodeClassRegistered("vtkKSDLMarkupsTestLineNode"));
     // The example's logic never stands in for the markups logic.
     QCOMPARE(setup.AppLogic->GetModuleLogic("Markups"),
-             withMarkups ? static_cast<vtkKSDLAbstractLogic*>(setup.Markups.GetPointer()) : nullptr);
+      withMarkups ? static_cast<vtkKSDLAbstractLogic*>(setup.Markups.GetPointer()) : nullptr);
     return;
   }
   QVERIFY2(errors.Text.empty(), errors.Text.c_str());
@@ -315,7 +315,7 @@ void qTarnelTemplateKeyModuleTester::registerNodes()
   QCOMPARE(registered, 1);
   QVERIFY(setup.Markups->GetCreateMarkupsPushButton("TestLine"));
   QCOMPARE(QString::fromStdString(setup.Markups->GetClassNameByMarkupsType("TestLine")),
-           QString("vtkKSDLMarkupsTestLineNode"));
+    QString("vtkKSDLMarkupsTestLineNode"));
   vtkTarnelMarkupsWidget* widget = setup.Markups->GetWidgetByMarkupsType("TestLine");
   QVERIFY(widget && widget->IsA("vtkTarnelTestLineWidget"));
   QVERIFY(vtkKSDLMarkupsTestLineNode::SafeDownCast(setup.Markups->GetNodeByMarkupsType("TestLine")));
@@ -363,8 +363,8 @@ void qTarnelTemplateKeyModuleTester::representationOfTheView()
   QVERIFY(widget->GetRepresentation3D());
   QVERIFY(!widget->GetRepresentation2D());
   // The prototype's instances are test-line widgets.
-  vtkSmartPointer<vtkTarnelTestLineWidget> instance = vtkSmartPointer<vtkTarnelTestLineWidget>::Take(
-    vtkTarnelTestLineWidget::CreateInstance());
+  vtkSmartPointer<vtkTarnelTestLineWidget> instance =
+    vtkSmartPointer<vtkTarnelTestLineWidget>::Take(vtkTarnelTestLineWidget::CreateInstance());
   QVERIFY(instance && instance->IsA("vtkTarnelTestLineWidget"));
 }
 
@@ -504,7 +504,7 @@ void qTarnelTemplateKeyModuleTester::middlePointInSlice()
   rasToXY->MultiplyPoint(middle, xy);
   const double* center = rep->GetMiddlePointSource()->GetCenter();
   QVERIFY2(std::fabs(center[0] - (xy[0] + 0.5)) < 1e-6 && std::fabs(center[1] - (xy[1] + 0.5)) < 1e-6,
-           qPrintable(QString("%1, %2 for %3, %4").arg(center[0]).arg(center[1]).arg(xy[0]).arg(xy[1])));
+    qPrintable(QString("%1, %2 for %3, %4").arg(center[0]).arg(center[1]).arg(xy[0]).arg(xy[1])));
 }
 
 //-----------------------------------------------------------------------------

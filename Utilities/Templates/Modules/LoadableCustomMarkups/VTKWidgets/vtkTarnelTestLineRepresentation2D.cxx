@@ -38,8 +38,7 @@ void vtkTarnelTestLineRepresentation2D::PrintSelf(ostream& os, vtkIndent indent)
 
 //----------------------------------------------------------------------------
 void vtkTarnelTestLineRepresentation2D::UpdateFromKSDL(vtkKSDLMarkupsNode* node, vtkKSDLMarkupsDisplayNode* display,
-                                                       bool visible, bool lineInSlice, const double viewport0[2],
-                                                       const double viewport1[2], double glyphPixels)
+  bool visible, bool lineInSlice, const double viewport0[2], const double viewport1[2], double glyphPixels)
 {
   if (!node || !visible || node->GetNumberOfDefinedControlPoints(true) != 2 || !lineInSlice)
   {
@@ -66,5 +65,11 @@ void vtkTarnelTestLineRepresentation2D::GetActors(std::vector<vtkProp*>& actors)
 }
 
 //----------------------------------------------------------------------------
-vtkActor2D* vtkTarnelTestLineRepresentation2D::GetMiddlePointActor() { return this->MiddlePointActor; }
-vtkGlyphSource2D* vtkTarnelTestLineRepresentation2D::GetMiddlePointSource() { return this->MiddlePointSource; }
+vtkActor2D* vtkTarnelTestLineRepresentation2D::GetMiddlePointActor()
+{
+  return this->MiddlePointActor;
+}
+vtkGlyphSource2D* vtkTarnelTestLineRepresentation2D::GetMiddlePointSource()
+{
+  return this->MiddlePointSource;
+}

@@ -34,7 +34,7 @@ public:
   /// the points' viewport positions \a viewport0 and \a viewport1, in the
   /// points' colour, \a glyphPixels wide.
   void UpdateFromKSDL(vtkKSDLMarkupsNode* node, vtkKSDLMarkupsDisplayNode* display, bool visible, bool lineInSlice,
-                      const double viewport0[2], const double viewport1[2], double glyphPixels);
+    const double viewport0[2], const double viewport1[2], double glyphPixels);
 
   void GetActors(std::vector<vtkProp*>& actors);
   vtkActor2D* GetMiddlePointActor();

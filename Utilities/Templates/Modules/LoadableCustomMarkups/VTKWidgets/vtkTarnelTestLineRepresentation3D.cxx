@@ -47,7 +47,7 @@ void vtkTarnelTestLineRepresentation3D::PrintSelf(ostream& os, vtkIndent indent)
 
 //----------------------------------------------------------------------------
 void vtkTarnelTestLineRepresentation3D::UpdateFromKSDL(vtkKSDLMarkupsNode* node, vtkKSDLMarkupsDisplayNode* display,
-                                                       double pointRadius, bool visible)
+  double pointRadius, bool visible)
 {
   this->MarkupsNode = node;
   this->PointRadius = pointRadius;
@@ -123,9 +123,27 @@ void vtkTarnelTestLineRepresentation3D::GetActors(std::vector<vtkProp*>& actors)
 }
 
 //----------------------------------------------------------------------------
-vtkPlane* vtkTarnelTestLineRepresentation3D::GetSlicingPlane() { return this->SlicingPlane; }
-vtkSphereSource* vtkTarnelTestLineRepresentation3D::GetMiddlePointSource() { return this->MiddlePointSource; }
-vtkActor* vtkTarnelTestLineRepresentation3D::GetMiddlePointActor() { return this->MiddlePointActor; }
-vtkActor* vtkTarnelTestLineRepresentation3D::GetContourActor() { return this->ContourActor; }
-vtkCutter* vtkTarnelTestLineRepresentation3D::GetCutter() { return this->Cutter; }
-vtkDataObject* vtkTarnelTestLineRepresentation3D::GetCutTarget() { return this->CutTarget; }
+vtkPlane* vtkTarnelTestLineRepresentation3D::GetSlicingPlane()
+{
+  return this->SlicingPlane;
+}
+vtkSphereSource* vtkTarnelTestLineRepresentation3D::GetMiddlePointSource()
+{
+  return this->MiddlePointSource;
+}
+vtkActor* vtkTarnelTestLineRepresentation3D::GetMiddlePointActor()
+{
+  return this->MiddlePointActor;
+}
+vtkActor* vtkTarnelTestLineRepresentation3D::GetContourActor()
+{
+  return this->ContourActor;
+}
+vtkCutter* vtkTarnelTestLineRepresentation3D::GetCutter()
+{
+  return this->Cutter;
+}
+vtkDataObject* vtkTarnelTestLineRepresentation3D::GetCutTarget()
+{
+  return this->CutTarget;
+}

@@ -26,8 +26,8 @@ vtkTarnelTestLineWidget* vtkTarnelTestLineWidget::CreateInstance()
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelTestLineWidget::CreateDefaultRepresentation(vtkKSDLMarkupsDisplayNode*,
-                                                          vtkKSDLAbstractViewNode* viewNode, vtkRenderer*)
+void vtkTarnelTestLineWidget::CreateDefaultRepresentation(vtkKSDLMarkupsDisplayNode*, vtkKSDLAbstractViewNode* viewNode,
+  vtkRenderer*)
 {
   this->Representation2D = nullptr;
   this->Representation3D = nullptr;
@@ -42,8 +42,14 @@ void vtkTarnelTestLineWidget::CreateDefaultRepresentation(vtkKSDLMarkupsDisplayN
 }
 
 //----------------------------------------------------------------------------
-vtkTarnelTestLineRepresentation2D* vtkTarnelTestLineWidget::GetRepresentation2D() { return this->Representation2D; }
-vtkTarnelTestLineRepresentation3D* vtkTarnelTestLineWidget::GetRepresentation3D() { return this->Representation3D; }
+vtkTarnelTestLineRepresentation2D* vtkTarnelTestLineWidget::GetRepresentation2D()
+{
+  return this->Representation2D;
+}
+vtkTarnelTestLineRepresentation3D* vtkTarnelTestLineWidget::GetRepresentation3D()
+{
+  return this->Representation3D;
+}
 
 //----------------------------------------------------------------------------
 void vtkTarnelTestLineWidget::OnViewChanged()
@@ -84,7 +90,7 @@ void vtkTarnelTestLineWidget::UpdateAdditionalProps()
       }
     }
     this->Representation3D->UpdateFromKSDL(node, this->GetMarkupsDisplayNode(),
-                                           0.5 * this->GetGlyphDiameterWorld(middle), visible);
+      0.5 * this->GetGlyphDiameterWorld(middle), visible);
   }
   if (this->Representation2D)
   {
@@ -103,6 +109,6 @@ void vtkTarnelTestLineWidget::UpdateAdditionalProps()
     const bool lineInSlice = this->GetLinePolyData() && this->GetLinePolyData()->GetNumberOfCells() > 0;
     const double glyphPixels = this->GetGlyphDiameterWorld() / std::max(1e-9, this->GetWorldPerPixel());
     this->Representation2D->UpdateFromKSDL(node, this->GetMarkupsDisplayNode(), visible, lineInSlice, viewport[0],
-                                           viewport[1], glyphPixels);
+      viewport[1], glyphPixels);
   }
 }

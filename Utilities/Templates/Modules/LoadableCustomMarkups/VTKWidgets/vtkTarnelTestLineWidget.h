@@ -31,7 +31,7 @@ public:
   /// otherwise (also without a view node). Called when the widget gets its
   /// view.
   void CreateDefaultRepresentation(vtkKSDLMarkupsDisplayNode* displayNode, vtkKSDLAbstractViewNode* viewNode,
-                                   vtkRenderer* renderer);
+    vtkRenderer* renderer);
 
   /// The representation made for the view (one of the two is null).
   vtkTarnelTestLineRepresentation2D* GetRepresentation2D();

@@ -1,1 +1,4 @@
-int exampleNode() { return 3; }
+int exampleNode()
+{
+  return 3;
+}

@@ -1,1 +1,4 @@
-int exampleLogic() { return 4; }
+int exampleLogic()
+{
+  return 4;
+}

@@ -40,7 +40,7 @@ T* child(QWidget* parent, const char* name)
   }
   return found;
 }
-}
+} // namespace
 
 /// The matrix widget with its matrix chosen from outside.
 class MatrixWidget : public ctkVTKAbstractMatrixWidget
@@ -125,10 +125,8 @@ void ctkVTKPropertyWidgetsTest::materialEditsProperty()
   child<ctkSliderWidget>(&widget, slider.toLatin1().constData())->setValue(value);
   const QMap<QString, double> values = { { "OpacitySliderWidget", property->GetOpacity() },
     { "AmbientSliderWidget", property->GetAmbient() }, { "DiffuseSliderWidget", property->GetDiffuse() },
-    { "SpecularSliderWidget", property->GetSpecular() },
-    { "SpecularPowerSliderWidget", property->GetSpecularPower() },
-    { "MetallicSliderWidget", property->GetMetallic() },
-    { "RoughnessSliderWidget", property->GetRoughness() } };
+    { "SpecularSliderWidget", property->GetSpecular() }, { "SpecularPowerSliderWidget", property->GetSpecularPower() },
+    { "MetallicSliderWidget", property->GetMetallic() }, { "RoughnessSliderWidget", property->GetRoughness() } };
   QCOMPARE(values.value(slider), value);
 
   child<QCheckBox>(&widget, "BackfaceCullingCheckBox")->setChecked(true);
@@ -371,8 +369,10 @@ void ctkVTKPropertyWidgetsTest::matrixWidget()
     height += widget.rowHeight(i);
     width += widget.columnWidth(i);
   }
-  QVERIFY2(height <= widget.viewport()->height(), qPrintable(QString("%1 > %2").arg(height).arg(widget.viewport()->height())));
-  QVERIFY2(width <= widget.viewport()->width(), qPrintable(QString("%1 > %2").arg(width).arg(widget.viewport()->width())));
+  QVERIFY2(height <= widget.viewport()->height(),
+    qPrintable(QString("%1 > %2").arg(height).arg(widget.viewport()->height())));
+  QVERIFY2(width <= widget.viewport()->width(),
+    qPrintable(QString("%1 > %2").arg(width).arg(widget.viewport()->width())));
   matrix->SetElement(0, 0, 2.); // no longer followed
   QVERIFY(widget.item(0, 0)->text().isEmpty());
 }

@@ -76,9 +76,8 @@ struct RenderCounter
   {
     vtkNew<vtkCallbackCommand> command;
     command->SetClientData(this);
-    command->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
-      ++static_cast<RenderCounter*>(clientData)->Count;
-    });
+    command->SetCallback(
+      [](vtkObject*, unsigned long, void* clientData, void*) { ++static_cast<RenderCounter*>(clientData)->Count; });
     this->Tag = window->AddObserver(vtkCommand::EndEvent, command);
   }
   ~RenderCounter() { this->Window->RemoveObserver(this->Tag); }
@@ -152,7 +151,7 @@ vtkSmartPointer<vtkTable> makeTable(const QList<QPointF>& rows)
 bool isColor(const QColor& color, int red, int green, int blue, int tolerance = 10)
 {
   return qAbs(color.red() - red) <= tolerance && qAbs(color.green() - green) <= tolerance &&
-    qAbs(color.blue() - blue) <= tolerance;
+         qAbs(color.blue() - blue) <= tolerance;
 }
 
 /// How many props of the class are in the main (layer 0) renderers.
@@ -194,7 +193,7 @@ QString describe(const QColor& color)
 {
   return QString("(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue());
 }
-}
+} // namespace
 
 /// Views of the application derive their private parts from the toolkit's.
 class DerivedRenderViewPrivate : public ctkVTKRenderViewPrivate
@@ -793,9 +792,12 @@ void ctkVTKViewsTest::sliceViewShowsImage()
   const int bottom = shown.height() - 1;
   // The image sits at the bottom-left corner, one pixel per voxel.
   QVERIFY2(isColor(shown.pixelColor(5, bottom - 5), 255, 0, 0), qPrintable(describe(shown.pixelColor(5, bottom - 5))));
-  QVERIFY2(isColor(shown.pixelColor(30, bottom - 5), 0, 255, 0), qPrintable(describe(shown.pixelColor(30, bottom - 5))));
-  QVERIFY2(isColor(shown.pixelColor(80, bottom - 5), 0, 0, 255), qPrintable(describe(shown.pixelColor(80, bottom - 5))));
-  QVERIFY2(isColor(shown.pixelColor(5, bottom - 50), 0, 0, 255), qPrintable(describe(shown.pixelColor(5, bottom - 50))));
+  QVERIFY2(isColor(shown.pixelColor(30, bottom - 5), 0, 255, 0),
+    qPrintable(describe(shown.pixelColor(30, bottom - 5))));
+  QVERIFY2(isColor(shown.pixelColor(80, bottom - 5), 0, 0, 255),
+    qPrintable(describe(shown.pixelColor(80, bottom - 5))));
+  QVERIFY2(isColor(shown.pixelColor(5, bottom - 50), 0, 0, 255),
+    qPrintable(describe(shown.pixelColor(5, bottom - 50))));
 
   // Window/level: window 255 level 255 maps 255 to mid gray (about 128).
   view.setColorWindow(255.);
@@ -870,7 +872,9 @@ void ctkVTKViewsTest::pictureCopiedIntoWidgetUnchanged()
       {
         if (differing++ == 0)
         {
-          first = QString("(%1, %2): %3 against %4").arg(x).arg(y)
+          first = QString("(%1, %2): %3 against %4")
+                    .arg(x)
+                    .arg(y)
                     .arg(describe(rendered.pixelColor(x, y)), describe(copied.pixelColor(x, y)));
         }
       }
@@ -995,11 +999,11 @@ void ctkVTKViewsTest::widgetPictureOpaque()
   QOpenGLFunctions* functions = widget->context()->functions();
   functions->glBindFramebuffer(GL_FRAMEBUFFER, widget->defaultFramebufferObject());
   GLint alphaBits = -1;
-  functions->glGetFramebufferAttachmentParameteriv(
-    GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+  functions->glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+    GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
   GLint redBits = -1;
-  functions->glGetFramebufferAttachmentParameteriv(
-    GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &redBits);
+  functions->glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+    GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &redBits);
   widget->doneCurrent();
   QCOMPARE(alphaBits, 0);
   QCOMPARE(redBits, 8);
@@ -1072,9 +1076,12 @@ void ctkVTKViewsTest::lightBoxLayout()
   const int bottom = shown.height() - 1;
   const int third = width / 3;
   // Renderer 0: slice 0 (white); renderer 1: slice 1 (gray); renderer 2: no slice.
-  QVERIFY2(isColor(shown.pixelColor(3, bottom - 3), 255, 255, 255), qPrintable(describe(shown.pixelColor(3, bottom - 3))));
-  QVERIFY2(isColor(shown.pixelColor(third + 5, bottom - 5), 100, 100, 100), qPrintable(describe(shown.pixelColor(third + 5, bottom - 5))));
-  QVERIFY2(isColor(shown.pixelColor(2 * third + 5, bottom - 5), 0, 0, 255), qPrintable(describe(shown.pixelColor(2 * third + 5, bottom - 5))));
+  QVERIFY2(isColor(shown.pixelColor(3, bottom - 3), 255, 255, 255),
+    qPrintable(describe(shown.pixelColor(3, bottom - 3))));
+  QVERIFY2(isColor(shown.pixelColor(third + 5, bottom - 5), 100, 100, 100),
+    qPrintable(describe(shown.pixelColor(third + 5, bottom - 5))));
+  QVERIFY2(isColor(shown.pixelColor(2 * third + 5, bottom - 5), 0, 0, 255),
+    qPrintable(describe(shown.pixelColor(2 * third + 5, bottom - 5))));
   // The highlight box of renderer 1 is drawn on its border.
   bool redBorder = false;
   for (int x = third; x < 2 * third && !redBorder; ++x)
@@ -1127,14 +1134,13 @@ void ctkVTKViewsTest::quickFitCornerAnnotationDrawsAsPlain_data()
   // text, a text taken away, all texts empty and back.
   QTest::addColumn<QStringList>("steps");
   QTest::newRow("letters in a slice view") << QStringList{ "493x370|R|S|" };
-  QTest::newRow("a volume's name, then resized")
-    << QStringList{ "493x370|R|S|B: KmeansTest_T1UCharRaw", "300x200|R|S|B: KmeansTest_T1UCharRaw",
-         "800x700|R|S|B: KmeansTest_T1UCharRaw" };
-  QTest::newRow("width bounds the font")
-    << QStringList{ "160x400|L|A|F: a rather long name of a foreground volume (0.50)\nB: background" };
-  QTest::newRow("text changes")
-    << QStringList{ "400x300|R|S|", "400x300|R|S|L: labels (1.00)\nF: second\nB: first", "400x300|R||",
-         "400x300|||", "400x300|P|I|B: first" };
+  QTest::newRow("a volume's name, then resized") << QStringList{ "493x370|R|S|B: KmeansTest_T1UCharRaw",
+    "300x200|R|S|B: KmeansTest_T1UCharRaw", "800x700|R|S|B: KmeansTest_T1UCharRaw" };
+  QTest::newRow("width bounds the font") << QStringList{
+    "160x400|L|A|F: a rather long name of a foreground volume (0.50)\nB: background"
+  };
+  QTest::newRow("text changes") << QStringList{ "400x300|R|S|", "400x300|R|S|L: labels (1.00)\nF: second\nB: first",
+    "400x300|R||", "400x300|||", "400x300|P|I|B: first" };
   QTest::newRow("tiny view, no text shown") << QStringList{ "40x30|R|S|B: first", "400x300|R|S|B: first" };
 }
 
@@ -1189,9 +1195,9 @@ void ctkVTKViewsTest::quickFitCornerAnnotationDrawsAsPlain()
       QVERIFY2(differingPixels(images[0], blank, blank.rect()) > 0, qPrintable(step));
     }
     QCOMPARE(images[1].size(), images[0].size());
-    QVERIFY2(images[1] == images[0], qPrintable(QString("%1: %2 pixels differ")
-                                                   .arg(step)
-                                                   .arg(differingPixels(images[0], images[1], images[0].rect()))));
+    QVERIFY2(images[1] == images[0],
+      qPrintable(
+        QString("%1: %2 pixels differ").arg(step).arg(differingPixels(images[0], images[1], images[0].rect()))));
   }
 }
 
@@ -1239,8 +1245,7 @@ void ctkVTKViewsTest::chartViewPlotsAndBounds()
   QVERIFY(view.scene());
   QCOMPARE(view.numberOfPlots(), 0);
 
-  vtkSmartPointer<vtkTable> table =
-    makeTable({ { 1., 3. }, { 2., -1. }, { 3., 4. }, { 4., 2. }, { 6., 0. } });
+  vtkSmartPointer<vtkTable> table = makeTable({ { 1., 3. }, { 2., -1. }, { 3., 4. }, { 4., 2. }, { 6., 0. } });
   vtkNew<vtkPlotLine> line;
   line->SetInputData(table, 0, 1);
 
@@ -1576,7 +1581,7 @@ vtkSmartPointer<vtkVolumeProperty> makeVolumeProperty()
   property->SetScalarOpacity(0, opacity);
   return property;
 }
-}
+} // namespace
 
 //----------------------------------------------------------------------------
 void ctkVTKViewsTest::volumePropertyWidgetPoints()

@@ -116,7 +116,7 @@ void ctkVTKWidgetsUtilsTest::imageDataRoundTrip()
 {
   QImage image(3, 2, QImage::Format_ARGB32);
   image.fill(Qt::black);
-  image.setPixelColor(0, 0, QColor(10, 20, 30));     // top left
+  image.setPixelColor(0, 0, QColor(10, 20, 30));        // top left
   image.setPixelColor(2, 1, QColor(200, 100, 50, 128)); // bottom right
   vtkNew<vtkImageData> data;
   QVERIFY(ctk::qImageToVTKImageData(image, data));
