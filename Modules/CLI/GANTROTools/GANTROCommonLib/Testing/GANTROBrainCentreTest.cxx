@@ -10,14 +10,6 @@
 
 using namespace GANTROTest;
 
-namespace
-{
-using FloatImage = itk::Image<float, 3>;
-using IntImage = itk::Image<int, 3>;
-using UCharImage = itk::Image<unsigned char, 3>;
-
-} // namespace
-
 class GANTROBrainCentreTest : public QObject
 {
   Q_OBJECT

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fstream>
@@ -21,10 +20,6 @@ using namespace GANTROTest;
 
 namespace
 {
-using FloatImage = itk::Image<float, 3>;
-using DoubleImage = itk::Image<double, 3>;
-using UCharImage = itk::Image<unsigned char, 3>;
-using ShortImage = itk::Image<short, 3>;
 
 /// Writes one DICOM series of sz single-slice files into folder, each
 /// voxel of slice z holding value + z.
@@ -64,15 +59,9 @@ void WriteDICOMSeries(const std::string& folder, const std::string& prefix, cons
 
 } // namespace
 
-class GANTROFilesTest : public QObject
+class GANTROFilesTest : public QObject, private TemporaryFolder
 {
   Q_OBJECT
-
-  QTemporaryDir Folder;
-  std::string Path(const std::string& name) const
-  {
-    return QDir(this->Folder.path()).filePath(QString::fromStdString(name)).toStdString();
-  }
 
 private slots:
   // --- image files -------------------------------------------------------

@@ -11,13 +11,6 @@
 
 using namespace GANTROTest;
 
-namespace
-{
-using FloatImage = itk::Image<float, 3>;
-using IntImage = itk::Image<int, 3>;
-using UCharImage = itk::Image<unsigned char, 3>;
-} // namespace
-
 class GANTROGridTest : public QObject
 {
   Q_OBJECT
@@ -109,7 +102,6 @@ private slots:
 
   void percentileRescaling()
   {
-    using DoubleImage = itk::Image<double, 3>;
     using UShortImage = itk::Image<unsigned short, 3>;
     DoubleImage::Pointer image = MakeImage<DoubleImage>(Size3<DoubleImage>(100, 10, 10),
       [](const DoubleImage::IndexType& i, const DoubleImage::PointType&) { return double(i[0] * 10 + i[1]); });

@@ -15,8 +15,6 @@
 #include <itkObjectFactoryBase.h>
 #include <itksys/SystemInformation.hxx>
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -82,15 +80,10 @@ private:
 
 } // namespace
 
-class GANTROMetadataTest : public QObject
+class GANTROMetadataTest : public QObject, private GANTROTest::TemporaryFolder
 {
   Q_OBJECT
 
-  QTemporaryDir Folder;
-  std::string Path(const std::string& name) const
-  {
-    return QDir(this->Folder.path()).filePath(QString::fromStdString(name)).toStdString();
-  }
   std::string WriteText(const std::string& name, const std::string& text) const
   {
     const std::string path = this->Path(name);

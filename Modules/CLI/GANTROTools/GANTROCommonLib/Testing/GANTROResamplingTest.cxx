@@ -9,9 +9,7 @@
 
 #include <itksys/SystemTools.hxx>
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fstream>
@@ -20,10 +18,6 @@ using namespace GANTROTest;
 
 namespace
 {
-using FloatImage = itk::Image<float, 3>;
-using DoubleImage = itk::Image<double, 3>;
-using UCharImage = itk::Image<unsigned char, 3>;
-using ShortImage = itk::Image<short, 3>;
 
 /// A smooth test volume with structure on every axis.
 DoubleImage::Pointer SmoothVolume(unsigned int n = 24)
@@ -58,15 +52,9 @@ DoubleImage::Pointer PlainResample(const DoubleImage* input, const DoubleImage* 
 }
 } // namespace
 
-class GANTROResamplingTest : public QObject
+class GANTROResamplingTest : public QObject, private TemporaryFolder
 {
   Q_OBJECT
-
-  QTemporaryDir Folder;
-  std::string Path(const std::string& name) const
-  {
-    return QDir(this->Folder.path()).filePath(QString::fromStdString(name)).toStdString();
-  }
 
 private slots:
   // --- resampling --------------------------------------------------------

@@ -9,6 +9,9 @@
 #include <itkImageMomentsCalculator.h>
 #include <itkImageRegionIteratorWithIndex.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -17,6 +20,26 @@
 
 namespace GANTROTest
 {
+using FloatImage = itk::Image<float, 3>;
+using DoubleImage = itk::Image<double, 3>;
+using IntImage = itk::Image<int, 3>;
+using ShortImage = itk::Image<short, 3>;
+using UCharImage = itk::Image<unsigned char, 3>;
+
+/// A folder of its own for the files of a test object, removed with it.
+class TemporaryFolder
+{
+public:
+  /// The path of the file name in the folder.
+  std::string Path(const std::string& name) const
+  {
+    return QDir(this->Folder.path()).filePath(QString::fromStdString(name)).toStdString();
+  }
+
+private:
+  QTemporaryDir Folder;
+};
+
 /// Captures standard output and standard error for the life of the object.
 class CaptureStreams
 {
@@ -185,9 +208,8 @@ itk::Vector<double, 3> Centroid(const TImage* image)
 
 /// A shell of 1 between radii 10 and 13 mm around (20, 20, 20) in a 40³
 /// image of 1 mm voxels.
-inline itk::Image<int, 3>::Pointer HollowSphere()
+inline IntImage::Pointer HollowSphere()
 {
-  using IntImage = itk::Image<int, 3>;
   return MakeImage<IntImage>(Size3<IntImage>(40, 40, 40), [](const IntImage::IndexType&, const IntImage::PointType& p) {
     const double r = std::sqrt((p[0] - 20) * (p[0] - 20) + (p[1] - 20) * (p[1] - 20) + (p[2] - 20) * (p[2] - 20));
     return (r >= 10.0 && r < 13.0) ? 1 : 0;

@@ -13,10 +13,6 @@ using namespace GANTROTest;
 
 namespace
 {
-using FloatImage = itk::Image<float, 3>;
-using IntImage = itk::Image<int, 3>;
-using UCharImage = itk::Image<unsigned char, 3>;
-
 template <typename TMaskFilter>
 std::string RejectionOf(double lo, double hi)
 {

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fstream>
@@ -21,10 +20,6 @@ using namespace GANTROTest;
 
 namespace
 {
-using FloatImage = itk::Image<float, 3>;
-using DoubleImage = itk::Image<double, 3>;
-using UCharImage = itk::Image<unsigned char, 3>;
-using ShortImage = itk::Image<short, 3>;
 
 itk::TransformFileReaderTemplate<double>::TransformListType ReadTransformFile(const std::string& fileName)
 {
@@ -53,15 +48,9 @@ bool SameParameters(const itk::OptimizerParameters<double>& a, const itk::Optimi
 
 } // namespace
 
-class GANTROTransformFilesTest : public QObject
+class GANTROTransformFilesTest : public QObject, private TemporaryFolder
 {
   Q_OBJECT
-
-  QTemporaryDir Folder;
-  std::string Path(const std::string& name) const
-  {
-    return QDir(this->Folder.path()).filePath(QString::fromStdString(name)).toStdString();
-  }
 
 private slots:
   // --- transform files ---------------------------------------------------
@@ -333,7 +322,7 @@ private slots:
 
   void writesCompositeOfSeveralBesideTheGivenName()
   {
-    const QString sub = QDir(this->Folder.path()).filePath("dir");
+    const QString sub = QString::fromStdString(Path("dir"));
     QVERIFY(QDir().mkpath(sub));
     auto composite = itk::CompositeTransformType::New();
     composite->AddTransform(SomeAffine());
