@@ -12,15 +12,10 @@ A failed check raises, which ends the run with status 1."""
 import os
 
 import tarnel
-from PyQt5 import QtCore, QtWidgets
-from programtest import childOfClass, settle
+from PyQt5 import QtWidgets
+from programtest import childOfClass, settle, start
 
-output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
-app = tarnel.app
-scene = app.ksdlScene()
-window = app.mainWindow()
-window.resize(1400, 900)
-settle()
+output, scene, window = start()
 assert scene.GetNodesByClass("vtkKSDLScalarVolumeNode").GetNumberOfItems() == 1, "the volume is not loaded"
 
 # The module is loaded, hidden (no panel), and its classes reach Python.

@@ -19,14 +19,10 @@ import tarnel
 import tarnel.util
 import vtk
 from PyQt5 import QtCore, QtWidgets
-from programtest import brainSurface, child, pickNode, settle
+from programtest import brainSurface, child, pickNode, settle, start
 
-output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
+output, scene, window = start()
 app = tarnel.app
-scene = app.ksdlScene()
-window = app.mainWindow()
-window.resize(1400, 900)
-settle()
 
 head = scene.GetFirstNodeByClass("vtkKSDLScalarVolumeNode")
 assert head is not None, "the volume of the command line is not loaded"

@@ -13,16 +13,10 @@ import math
 import os
 
 import tarnel
-import vtk
-from PyQt5 import QtCore, QtGui, QtWidgets
-from programtest import childOfClass, mouse, settle
+from PyQt5 import QtCore, QtWidgets
+from programtest import childOfClass, mouse, settle, start
 
-output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
-app = tarnel.app
-scene = app.ksdlScene()
-window = app.mainWindow()
-window.resize(1400, 900)
-settle()
+output, scene, window = start()
 assert scene.GetNodesByClass("vtkKSDLScalarVolumeNode").GetNumberOfItems() == 1, "the volume is not loaded"
 
 # The example's classes are in the package.

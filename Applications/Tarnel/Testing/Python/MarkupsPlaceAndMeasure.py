@@ -16,16 +16,10 @@ import re
 import tarnel
 import vtk
 from PyQt5 import QtCore, QtWidgets
-from programtest import childOfClass as child, mouse, settle
+from programtest import childOfClass as child, mouse, settle, start
 
-output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
+output, scene, window = start()
 app = tarnel.app
-scene = app.ksdlScene()
-window = app.mainWindow()
-window.resize(1400, 900)
-
-
-settle()
 assert scene.GetNodesByClass("vtkKSDLScalarVolumeNode").GetNumberOfItems() == 1, "the volume is not loaded"
 
 # The tool bar's line button makes a line and starts placing it.

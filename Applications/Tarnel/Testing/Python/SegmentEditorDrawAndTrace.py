@@ -15,14 +15,9 @@ import tarnel.util
 import vtk
 from PyQt5 import QtCore, QtWidgets
 from vtk.util import numpy_support
-from programtest import child, childOfClass, mouse, settle
+from programtest import child, childOfClass, mouse, settle, start
 
-output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
-app = tarnel.app
-scene = app.ksdlScene()
-window = app.mainWindow()
-window.resize(1400, 900)
-settle()
+output, scene, window = start()
 
 tarnel.util.selectModule("SegmentEditor")
 settle(50)

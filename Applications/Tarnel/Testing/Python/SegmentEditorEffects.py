@@ -6,18 +6,13 @@ TARNEL_PROGRAM_TEST_OUTPUT. A failed check raises, which ends the run with
 status 1."""
 import os
 
-import numpy
 import tarnel
 import vtk
 from PyQt5 import QtWidgets
 from vtk.util import numpy_support
-from programtest import child, settle
+from programtest import child, settle, start
 
-output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
-app = tarnel.app
-scene = app.ksdlScene()
-window = app.mainWindow()
-window.resize(1400, 900)
+output, scene, window = start()
 
 
 def click(kind, name):

@@ -9,22 +9,14 @@ check raises, which ends the run with status 1."""
 import math
 import os
 
-import numpy
 import tarnel
 import tarnel.util
 import vtk
 from PyQt5 import QtCore, QtWidgets
 from vtk.util import numpy_support
-from programtest import childOfClass as child, mouse, settle
+from programtest import childOfClass as child, mouse, settle, start
 
-output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
-app = tarnel.app
-scene = app.ksdlScene()
-window = app.mainWindow()
-window.resize(1400, 900)
-
-
-settle()
+output, scene, window = start()
 # The module selector's menu holds the module's action, as the user sees it.
 selector = child("qTarnelModuleSelectorToolBar", kind=QtWidgets.QToolBar)
 menu = child("qTarnelModulesMenu", kind=QtWidgets.QMenu)

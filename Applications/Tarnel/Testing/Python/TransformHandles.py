@@ -16,13 +16,10 @@ import tarnel
 import tarnel.util
 import vtk
 from PyQt5 import QtCore, QtWidgets
-from programtest import mouse, settle
+from programtest import mouse, settle, start
 
-output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
+output, scene, window = start()
 app = tarnel.app
-scene = app.ksdlScene()
-window = app.mainWindow()
-window.resize(1400, 900)
 settle(30)
 
 volume = scene.GetFirstNodeByClass("vtkKSDLScalarVolumeNode")

@@ -7,7 +7,7 @@ proportions of the layout. A failed check raises, which ends the run with
 status 1; "user interface ok" is printed at the end."""
 import tarnel
 import tarnel.util
-from PyQt5 import QtCore, QtWidgets
+from PyQt5 import QtWidgets
 from programtest import settle
 
 app = tarnel.app

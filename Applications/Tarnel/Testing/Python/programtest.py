@@ -1,6 +1,8 @@
-"""What the program test scripts share: letting the application handle what
-is pending, finding the widgets a user would reach, and mouse events sent to
+"""What the program test scripts share: their start, letting the application
+handle what is pending, finding the widgets a user would reach, and mouse events sent to
 a widget the way a user's presses, moves and releases arrive."""
+import os
+
 import tarnel
 from PyQt5 import QtCore, QtGui, QtWidgets
 
@@ -17,6 +19,16 @@ def settle(count=20, milliseconds=0):
     clock.start()
     while clock.elapsed() < milliseconds:
         qapp.processEvents(QtCore.QEventLoop.AllEvents, 10)
+
+
+def start(width=1400, height=900):
+    """Where a script begins: the main window at the size its checks expect,
+    what is pending handled. Returns the folder the script writes its files
+    into (TARNEL_PROGRAM_TEST_OUTPUT), the scene and the main window."""
+    window = tarnel.app.mainWindow()
+    window.resize(width, height)
+    settle()
+    return os.environ["TARNEL_PROGRAM_TEST_OUTPUT"], tarnel.app.ksdlScene(), window
 
 
 def whileModal(open, step, seen, interval=100):
