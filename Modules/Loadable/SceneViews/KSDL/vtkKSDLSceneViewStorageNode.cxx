@@ -63,6 +63,20 @@ struct CapturedState
   std::string Staged;
 };
 
+/// The full path of the folder of \a screenshotFile and its name without
+/// its last extension ("/a/View1.png": "/a" and "View1"), which the files of
+/// the scene view's captured states are named after.
+void ScreenshotFolderAndBase(const std::string& screenshotFile, std::string& folder, std::string& base)
+{
+  folder = vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(screenshotFile));
+  base = vtksys::SystemTools::GetFilenameName(screenshotFile);
+  const std::string::size_type dot = base.rfind('.');
+  if (dot != std::string::npos && dot > 0)
+  {
+    base = base.substr(0, dot);
+  }
+}
+
 /// The captured states of \a node kept in files of their own (as scene
 /// views were saved before their states were kept together) that are not
 /// on disk beside \a screenshotFile as they are now: those changed since
@@ -76,14 +90,9 @@ std::vector<CapturedState> StatesToWrite(vtkKSDLSceneViewNode* node, const std::
   {
     return states;
   }
-  const std::string folder =
-    vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(screenshotFile));
-  std::string base = vtksys::SystemTools::GetFilenameName(screenshotFile);
-  const std::string::size_type dot = base.rfind('.');
-  if (dot != std::string::npos && dot > 0)
-  {
-    base = base.substr(0, dot);
-  }
+  std::string folder;
+  std::string base;
+  ScreenshotFolderAndBase(screenshotFile, folder, base);
   std::set<std::string> usedNames;
   std::vector<vtkKSDLSequenceNode*> sequences;
   browser->GetSynchronizedSequenceNodes(sequences, true);
@@ -163,14 +172,9 @@ std::vector<std::pair<int, vtkKSDLSequenceNode*>> CompactStates(vtkKSDLSceneView
 /// \a screenshotFile: "View1.png" keeps them in "View1_states.ksb".
 std::string CompactStatesFile(const std::string& screenshotFile)
 {
-  const std::string folder =
-    vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(screenshotFile));
-  std::string base = vtksys::SystemTools::GetFilenameName(screenshotFile);
-  const std::string::size_type dot = base.rfind('.');
-  if (dot != std::string::npos && dot > 0)
-  {
-    base = base.substr(0, dot);
-  }
+  std::string folder;
+  std::string base;
+  ScreenshotFolderAndBase(screenshotFile, folder, base);
   return folder + "/" + base + "_states.ksb";
 }
 
