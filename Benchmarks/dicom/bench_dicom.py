@@ -22,9 +22,10 @@ Cases (each side a process of its own, alternating, several runs):
            against the plain program's loads.
 For each case: the medians of the whole process (start-up included) and of
 the work each program times itself, and the ratios ours / plain of the wall
-time, the work time and the peak memory; the cases in the application give
-the work ratio only (the application's process holds far more than the
-series). The last line gives the ratios, one per case.
+time, the work time and the peak memory (for the cases in the application,
+a process that also holds the application's libraries and views, and, when
+the script has no display of its own, the virtual display started for it).
+The last line gives the ratios, one per case.
 
 Usage: bench_dicom.py [--build-dir DIR] [--runs N] [--jobs N]
 """
@@ -94,29 +95,30 @@ def main():
         def application(mode):
             environment = dict(os.environ, HOME=home, BENCH_DICOM_SERIES=small, BENCH_DICOM_DATABASE=app_db,
                                BENCH_DICOM_MODE=mode, LIBGL_ALWAYS_SOFTWARE="1")
-            return ["xvfb-run", "-a", "-s", "-screen 0 1600x1000x24", program, "--testing", "--disable-settings",
-                    "--no-splash", "--python-script", os.path.join(here, "app_load.py")], environment
+            display = [] if os.environ.get("DISPLAY") else ["xvfb-run", "-a", "-s", "-screen 0 1600x1000x24"]
+            return display + [program, "--testing", "--disable-settings", "--no-splash", "--python-script",
+                              os.path.join(here, "app_load.py")], environment
 
         examine_command, examine_environment = application("examine")
         load_command, load_environment = application("load")
         # name, ours (command, environment, before), plain (command, before),
-        # rows: (label, our key, plain key), whether memory compares
+        # rows: (label, our key, plain key)
         pairs = [
             ("import", ([ours, "import", files, ours_db], None, fresh(ours_db)),
              ([python, os.path.join(here, "import_pydicom.py"), files, plain_db], fresh(plain_db)),
-             [("import 2000 files", "import", "import")], True),
+             [("import 2000 files", "import", "import")]),
             ("load 181", ([ours, "load", small], None, None), ([plain, "load", small], None),
-             [("181 slices, first", "load", "load"), ("181 slices, repeated", "repeated", "repeated")], True),
+             [("181 slices, first", "load", "load"), ("181 slices, repeated", "repeated", "repeated")]),
             ("load 300", ([ours, "load", large], None, None), ([plain, "load", large], None),
-             [("300 slices, first", "load", "load"), ("300 slices, repeated", "repeated", "repeated")], True),
+             [("300 slices, first", "load", "load"), ("300 slices, repeated", "repeated", "repeated")]),
             ("app examine", (examine_command, examine_environment, fresh(app_db)), ([plain, "load", small], None),
-             [("app: examine, first", "examine", "scan")], False),
+             [("app: examine, first", "examine", "scan")]),
             ("app load", (load_command, load_environment, fresh(app_db)), ([plain, "load", small], None),
-             [("app: 181, first", "load", "load"), ("app: 181, repeated", "repeated", "repeated")], False),
+             [("app: 181, first", "load", "load"), ("app: 181, repeated", "repeated", "repeated")]),
         ]
         print("%-22s %8s %8s %6s %8s %8s %6s %8s %8s %6s" % ("case", "ours s", "plain s", "time", "ours w", "plain w",
                                                              "work", "oursMiB", "plainMiB", "memory"))
-        for _, (ours_command, ours_environment, ours_before), (plain_command, plain_before), rows, memory in pairs:
+        for _, (ours_command, ours_environment, ours_before), (plain_command, plain_before), rows in pairs:
             ours_keys = [row[1] for row in rows]
             plain_keys = [row[2] for row in rows]
 
@@ -133,18 +135,11 @@ def main():
             o = medians(ours_runs)
             p = medians(plain_runs)
             for index, (label, _, _) in enumerate(rows):
-                work_ratio = o[2 + index] / p[2 + index]
-                if memory:
-                    row = (o[0] / p[0], work_ratio, o[1] / p[1])
-                    print("%-22s %8.3f %8.3f %6.2f %8.3f %8.3f %6.2f %8.1f %8.1f %6.2f" % (
-                        label, o[0], p[0], row[0], o[2 + index], p[2 + index], row[1], o[1] / 1024.0, p[1] / 1024.0,
-                        row[2]), flush=True)
-                    results.append("%s: time %.2f, work %.2f, memory %.2f" % ((label,) + row))
-                else:
-                    print("%-22s %8s %8s %6s %8.3f %8.3f %6.2f %8.1f %8s %6s" % (
-                        label, "", "", "", o[2 + index], p[2 + index], work_ratio, o[1] / 1024.0, "", ""),
-                        flush=True)
-                    results.append("%s: work %.2f" % (label, work_ratio))
+                row = (o[0] / p[0], o[2 + index] / p[2 + index], o[1] / p[1])
+                print("%-22s %8.3f %8.3f %6.2f %8.3f %8.3f %6.2f %8.1f %8.1f %6.2f" % (
+                    label, o[0], p[0], row[0], o[2 + index], p[2 + index], row[1], o[1] / 1024.0, p[1] / 1024.0,
+                    row[2]), flush=True)
+                results.append("%s: time %.2f, work %.2f, memory %.2f" % ((label,) + row))
         print("ratios ours/plain: " + "; ".join(results))
     finally:
         shutil.rmtree(work, ignore_errors=True)
