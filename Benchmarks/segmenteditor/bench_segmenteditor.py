@@ -1,31 +1,36 @@
 #!/usr/bin/python3.11
 """Two effects of the segment editor on 256 x 256 x 256 voxels, each against
-the plain filter it calls, run on the same input by a plain Python program:
+the simplest program a user would write with the image toolkit for the same
+result (SegmentEditorPlain, built from this folder), on the same inputs:
 
 - grow: Grow from seeds with two seed segments on a two-region volume (short,
   with noise); ours is the time from a seed change (a stroke added to a seed
   segment) until the preview shows the new result, as a user waits for it
-  (the effect's update delay included); the baseline one run of the filter
-  on the merged seeds.
+  (the effect's update delay included); the baseline the toolkit's
+  watershed from the seeds (with the stroke) on the gradient magnitude.
 - fill: Fill between slices of a sphere drawn on every tenth slice; ours is
   the time from pressing Initialize until the preview shows the result; the
-  baseline one run of the filter on the drawn labelmap.
+  baseline the drawn slices' signed distance maps interpolated linearly
+  between them.
 
-Prints the best of three runs of each side and, per case, the ratios (ours /
-baseline) of that time, of the process time with start-up and of the peak
-memory. The last line holds one time ratio per case.
+Each side runs as a process of its own, the two in turn, three times over;
+prints the best run of each side and, per case, the ratios (ours /
+baseline) of that time, of the whole process (start-up included) and of its
+peak memory. The last line holds one time ratio per case.
 Usage: bench_segmenteditor.py <build dir>
-(needs a display: xvfb-run -a /usr/bin/python3.11 bench_segmenteditor.py build)"""
+(needs a display: xvfb-run -a /usr/bin/python3.11 bench_segmenteditor.py build;
+the script configures the build folder with -DTARNEL_BUILD_BENCHMARKS=ON and
+builds the baseline)"""
 import os
+import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from benchmark_process import built_program, fastest_printed  # noqa: E402
+from benchmark_process import alternated, built_program, printed_fields, run_measured  # noqa: E402
 
 program = built_program("Tarnel")
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
-modules = os.path.join(build, "lib", "Tarnel-5.12", "qt-loadable-modules")
 work = tempfile.mkdtemp(prefix="segmenteditor-")
 N = 256
 
@@ -109,6 +114,8 @@ if case == "grow":
     segmentationNode.GetSegmentation().GetSegment("inside").Modified()
     while effect.previewLabels is shown and time.monotonic() - start < 60:
         qapp.processEvents()
+    if effect.previewLabels is shown:
+        raise SystemExit("the preview did not follow the seed change within 60 s")
 else:
     start = time.monotonic()
     effect.onInitialize()
@@ -118,58 +125,27 @@ assert effect.previewNode is not None
 print("ours: %.3f s" % seconds)
 '''
 
-BASELINE = INPUTS + '''
-import sys, time
-import vtkTarnelSegmentationsModuleLogicPython as logic
-from vtkmodules.util import numpy_support
-from vtkmodules.vtkCommonDataModel import vtkImageData
-case = sys.argv[-1]
-def image(voxels):
-    result = vtkImageData()
-    result.SetDimensions(N, N, N)
-    result.GetPointData().SetScalars(numpy_support.numpy_to_vtk(voxels.ravel(), deep=True))
-    return result
-if case == "grow":
-    labels = seeds()
-    labels[120:136, 60:200, 60] = 1
-    volume, seedImage = image(twoRegions()), image(labels)
-    start = time.monotonic()
-    grow = logic.vtkTarnelGrowFromSeedsImageFilter()
-    grow.SetInputData(volume)
-    grow.SetSeedLabelVolume(seedImage)
-    grow.Update()
-else:
-    drawn = image(sphereEveryTenthSlice())
-    start = time.monotonic()
-    fill = logic.vtkTarnelFillBetweenSlicesImageFilter()
-    fill.SetInputData(drawn)
-    fill.Update()
-print("baseline: %.3f s" % (time.monotonic() - start))
-'''
-
-scripts = {}
-for name, text in (("ours", OURS), ("baseline", BASELINE)):
-    scripts[name] = os.path.join(work, name + ".py")
-    with open(scripts[name], "w") as script:
-        script.write(text)
+script = os.path.join(work, "ours.py")
+with open(script, "w") as f:
+    f.write(OURS)
+subprocess.run(["cmake", "-DTARNEL_BUILD_BENCHMARKS=ON", build], check=True, stdout=subprocess.DEVNULL)
+subprocess.run(["ninja", "-C", build, "SegmentEditorPlain"], check=True, stdout=subprocess.DEVNULL)
+plain = os.path.join(build, "bin", "SegmentEditorPlain")
 
 
-def best(command, side, environment=None):
-    fields, run = fastest_printed(command, r"%s: ([0-9.]+) s" % side, environment)
-    return float(fields[0]), run
+def measured(command, side):
+    run = run_measured(command)
+    return float(printed_fields(run.output, r"%s: ([0-9.]+) s" % side, command)[0]), run
 
 
-# The plain program imports the filters from the module library's Python module
-# (which needs the package of the libraries below it).
-environment = dict(os.environ, PYTHONPATH=os.pathsep.join(
-    [modules, os.path.join(build, "lib", "Tarnel-5.12", "python"), os.environ.get("PYTHONPATH", "")]))
 ratios = []
 for case, title in (("grow", "grow from seeds, preview after a seed change"),
                     ("fill", "fill between slices, preview after Initialize")):
-    ours, ours_process = best([program, "--testing", "--disable-settings", "--no-splash", "--python-code",
-                               "import sys; sys.argv.append(%r); exec(open(%r).read())" % (case, scripts["ours"])],
-                              "ours")
-    base, base_process = best([sys.executable, scripts["baseline"], case], "baseline", environment)
+    oursCommand = [program, "--testing", "--disable-settings", "--no-splash", "--python-code",
+                   "import sys; sys.argv.append(%r); exec(open(%r).read())" % (case, script)]
+    runs = alternated(3, lambda: measured(oursCommand, "ours"), lambda: measured([plain, case, str(N)], "baseline"))
+    ours, ours_process = min(runs[0], key=lambda r: r[0])
+    base, base_process = min(runs[1], key=lambda r: r[0])
     print("%s: %.3f s / %.3f s = %.2f" % (title, ours, base, ours / base))
     print("  process: %.3f s / %.3f s = %.2f (time with start-up)" % (
         ours_process.seconds, base_process.seconds, ours_process.seconds / base_process.seconds))
