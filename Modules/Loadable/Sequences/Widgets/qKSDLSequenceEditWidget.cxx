@@ -424,9 +424,11 @@ void qKSDLSequenceEditWidget::onKSDLSceneEndRestoreEvent()
 
 void qKSDLSequenceEditWidget::onKSDLSceneEndBatchProcessEvent()
 {
+  // Nodes added or removed during the batch marked the list stale; an import
+  // or a restore, which end a batch too, has built it already.
   if (this->ksdlScene())
   {
-    this->updateCandidateNodesWidgetFromKSDL(true);
+    this->updateCandidateNodesWidgetFromKSDL(false);
   }
 }
 

@@ -75,7 +75,7 @@ class SmoothingEffect(EffectBase):
             self.kernelLabel.setText("")
         elif kernel == [1, 1, 1]:
             self.kernelLabel.setText("The kernel is one voxel: smoothing with it changes nothing. Choose a size "
-                                     "of at least 1.5 voxels.")
+                                     "of at least 2 voxels.")
         else:
             self.kernelLabel.setText("Kernel: %d x %d x %d voxels." % tuple(kernel))
 
