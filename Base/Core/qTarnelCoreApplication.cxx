@@ -2214,7 +2214,9 @@ void qTarnelCoreApplication::handleCommandLineArguments()
   // error raised by the script or the code ends it with a failure.
   const QVariant noMainWindow = options->property("noMainWindow");
   const bool windowless = !noMainWindow.isValid() || noMainWindow.toBool();
+  // An error of the start-up file is its own: the script's are told apart.
   const bool errorBeforeScript = d->CorePythonManager->pythonErrorOccured();
+  d->CorePythonManager->clearError();
   if (!scriptPath.isEmpty() && !exitRequested())
   {
     if (QFile::exists(scriptPath))
@@ -2233,12 +2235,12 @@ void qTarnelCoreApplication::handleCommandLineArguments()
     QCoreApplication::processEvents();
     d->CorePythonManager->executeString(code);
   }
+  const bool scriptFailed = d->CorePythonManager->pythonErrorOccured();
   if (options->runPythonAndExit() && !exitRequested())
   {
-    QCoreApplication::exit(d->CorePythonManager->pythonErrorOccured() ? ExitFailure : ExitSuccess);
+    QCoreApplication::exit(errorBeforeScript || scriptFailed ? ExitFailure : ExitSuccess);
   }
-  else if (windowless && !exitRequested() && !errorBeforeScript && d->CorePythonManager->pythonErrorOccured() &&
-           (!scriptPath.isEmpty() || !code.isEmpty()))
+  else if (windowless && !exitRequested() && scriptFailed && (!scriptPath.isEmpty() || !code.isEmpty()))
   {
     this->showConsoleMessage("The script raised an error and there is no main window: the application ends.");
     QCoreApplication::exit(ExitFailure);

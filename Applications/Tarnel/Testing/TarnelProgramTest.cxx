@@ -794,6 +794,22 @@ void TarnelProgramTest::scriptsWithoutDisplay()
     withoutDisplay(), output, 180);
   QVERIFY2(status == 1, qPrintable(QString("status %1: %2").arg(status).arg(output)));
   QVERIFY2(output.contains("raised on purpose"), qPrintable(output));
+  // A start-up file that raised before the script does not hide the
+  // script's own failure, nor make a script that succeeds fail.
+  QVERIFY(writeText(dir.filePath("startup.py"), "raise RuntimeError('start-up file raised')\n"));
+  QProcessEnvironment startupFails = withoutDisplay();
+  startupFails.insert("TARNELRC", dir.filePath("startup.py"));
+  status = runPlain(QStringList() << "--disable-settings"
+                                  << "--no-main-window"
+                                  << "--python-script" << dir.filePath("raises.py"),
+    startupFails, output, 180);
+  QVERIFY2(status == 1, qPrintable(QString("status %1: %2").arg(status).arg(output)));
+  QVERIFY2(output.contains("start-up file raised") && output.contains("raised on purpose"), qPrintable(output));
+  status = runPlain(QStringList() << "--disable-settings"
+                                  << "--no-main-window"
+                                  << "--python-script" << dir.filePath("ends.py"),
+    startupFails, output, 180);
+  QVERIFY2(status == 0, qPrintable(QString("status %1: %2").arg(status).arg(output)));
 }
 
 void TarnelProgramTest::settingsThatCannotBeSavedInTheStatusBar()
