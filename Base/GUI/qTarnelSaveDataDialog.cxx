@@ -482,8 +482,7 @@ void qTarnelSaveDataDialogPrivate::makeProposedFileNamesUnique()
     QTableWidgetItem* fileItem = this->FileWidget->item(row, FileNameColumn);
     vtkKSDLNode* node = vtkKSDLNode::SafeDownCast(this->object(row));
     QFileInfo file = this->file(row);
-    bool ownFile = false;
-    const bool othersData = !this->nodesOfFile(file.absoluteFilePath(), node, &ownFile).isEmpty();
+    const bool othersData = !this->nodesOfFile(file.absoluteFilePath(), node).isEmpty();
     if (taken.contains(key(file)) || othersData)
     {
       qTarnelCoreIOManager* ioManager = coreIOManager();
@@ -989,7 +988,8 @@ bool qTarnelSaveDataDialogPrivate::confirmOverwrite(const QString& fileName, vtk
 {
   // The data of another node is never replaced without a question of its
   // own: "Yes to all" answered for the other files does not cover it.
-  const QStringList others = this->nodesOfFile(fileName, node);
+  bool ownFile = false;
+  const QStringList others = this->nodesOfFile(fileName, node, &ownFile);
   if (others.isEmpty() && this->ConfirmOverwriteAnswer == QMessageBox::YesToAll)
   {
     return true;
@@ -1006,7 +1006,7 @@ bool qTarnelSaveDataDialogPrivate::confirmOverwrite(const QString& fileName, vtk
                       node ? QString("\"%1\" (%2)").arg(fromUtf8(node->GetName()), fromUtf8(node->GetNodeTagName()))
                            : tr("the scene"));
   }
-  else if (node)
+  else if (node && ownFile)
   {
     text += " " + tr("It holds the data of \"%1\" saved before.").arg(fromUtf8(node->GetName()));
   }
