@@ -1755,8 +1755,13 @@ int Run(Options& o)
     CountLabels(run, o, plan);
     // The surface of all labels at once serves the joint smoothing only.
     run.CurrentFilterOffset = 2.0f;
-    if (cancelled() || (o.JointSmoothing && !SmoothAllLabels(run, o, plan)) || cancelled())
+    if (cancelled())
     {
+      return EXIT_FAILURE;
+    }
+    if (o.JointSmoothing && !SmoothAllLabels(run, o, plan))
+    {
+      cancelled(); // says so when a cancel stopped the smoothing
       return EXIT_FAILURE;
     }
     run.CurrentFilterOffset = o.JointSmoothing ? 4.0f : 3.0f;
@@ -1801,9 +1806,14 @@ int Run(Options& o)
   {
     if (!MakeModel(run, label))
     {
-      cancelled();
+      cancelled(); // says so when a cancel stopped the label
       return EXIT_FAILURE;
     }
+  }
+  // A cancel during the last label's last step still ends the run unsaved.
+  if (cancelled())
+  {
+    return EXIT_FAILURE;
   }
   ListWrittenModels(run);
   if (o.Debug)
