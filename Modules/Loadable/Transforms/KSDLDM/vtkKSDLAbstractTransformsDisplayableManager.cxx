@@ -89,6 +89,12 @@ vtkPolyData* vtkKSDLAbstractTransformsDisplayableManager::GetPolyDataByDisplayNo
 }
 
 //----------------------------------------------------------------------------
+bool vtkKSDLAbstractTransformsDisplayableManager::HasDrawings() const
+{
+  return !this->Internal->Drawings.empty();
+}
+
+//----------------------------------------------------------------------------
 int vtkKSDLAbstractTransformsDisplayableManager::GetNumberOfActors()
 {
   this->FlushUpdateFromKSDLBeforeRender();

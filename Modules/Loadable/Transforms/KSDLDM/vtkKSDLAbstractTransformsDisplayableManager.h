@@ -52,6 +52,9 @@ protected:
 
   /// The prop drawing \a displayNodeID in this view, or null.
   vtkProp* GetPropByDisplayNodeID(const char* displayNodeID);
+  /// Whether anything is drawn now (an update waiting for the next render
+  /// is not brought about).
+  bool HasDrawings() const;
 
   /// The display nodes of the scene's transforms, each with its transform,
   /// the transforms observed (their changes, their display's and their

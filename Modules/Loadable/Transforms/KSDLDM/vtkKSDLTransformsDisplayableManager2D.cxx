@@ -64,7 +64,9 @@ bool vtkKSDLTransformsDisplayableManager2D::IsShownInViewKind(vtkKSDLTransformDi
 //----------------------------------------------------------------------------
 void vtkKSDLTransformsDisplayableManager2D::OnKSDLDisplayableNodeModifiedEvent(vtkObject* caller)
 {
-  if (this->GetNumberOfActors() > 0)
+  // A slice that moves redraws what is drawn; a redraw already waiting for
+  // the next render reads the slice then.
+  if (this->HasDrawings())
   {
     this->Superclass::OnKSDLDisplayableNodeModifiedEvent(caller);
   }
