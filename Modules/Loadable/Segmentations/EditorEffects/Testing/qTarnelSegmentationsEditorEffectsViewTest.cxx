@@ -25,6 +25,7 @@
 #include <qKSDLWidget.h>
 
 #include <vtkKSDLLayoutNode.h>
+#include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLSliceViewDisplayableManagerFactory.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
@@ -1420,6 +1421,40 @@ private slots:
     QCOMPARE(this->segmentVoxels("tumor"), expected);
     QVERIFY(this->Host->Logic->Undo());
     QVERIFY(this->segmentVoxels("tumor").isEmpty());
+    effect->deactivate();
+    this->Router->Effect = nullptr;
+  }
+
+  void testDrawUnderTransform()
+  {
+    // The segmentation moved 12 voxels along the volume's first axis: an
+    // outline clicked 12 voxels further that way fills, in the segmentation's
+    // own place, the voxels the outline encloses without the move.
+    this->setViewScale(4);
+    vtkNew<vtkMatrix4x4> ijkToRas;
+    this->Volume->GetIJKToRASMatrix(ijkToRas);
+    vtkNew<vtkMatrix4x4> shift;
+    for (int row = 0; row < 3; ++row)
+    {
+      shift->SetElement(row, 3, 12.0 * ijkToRas->GetElement(row, 0));
+    }
+    vtkKSDLLinearTransformNode* transform =
+      vtkKSDLLinearTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "Move"));
+    transform->SetMatrixTransformToParent(shift);
+    this->SegmentationNode->SetAndObserveTransformNodeID(transform->GetID());
+    this->settle();
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("Draw.py"));
+    QVERIFY(effect);
+    this->Router->Effect = effect.data();
+    const QList<QPointF> polygon{ { 40.25, 50.75 }, { 70.75, 45.25 }, { 80.25, 80.75 }, { 45.75, 85.25 } };
+    for (const QPointF& corner : polygon)
+    {
+      this->sendEvent(vtkCommand::LeftButtonPressEvent, this->viewPositionAt(corner.x() + 12, corner.y()));
+    }
+    this->sendEvent(vtkCommand::KeyPressEvent, this->viewPositionAt(57.75, 85.25), false, false, "Return");
+    const QSet<Voxel> expected = enclosedVoxels(polygon, { 1 });
+    QVERIFY(expected.size() > 500);
+    QCOMPARE(this->segmentVoxels("tumor"), expected);
     effect->deactivate();
     this->Router->Effect = nullptr;
   }

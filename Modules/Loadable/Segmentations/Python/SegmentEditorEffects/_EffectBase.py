@@ -252,21 +252,45 @@ class EffectBase(object):
         vtkMatrix4x4.Invert(sliceNode.GetXYToRAS(), rasToXy)
         return rasToXy.MultiplyPoint((ras[0], ras[1], ras[2], 1.0))[:3]
 
-    @staticmethod
-    def worldToImage(image):
+    def segmentationNode(self):
+        node = self.scriptedEffect.parameterSetNode()
+        return node.GetSegmentationNode() if node is not None else None
+
+    def segmentationToWorld(self):
+        """The matrix from the segmentation's coordinates, in which its
+        labelmaps and the aligned source volume lie, to the world the views
+        show: the segmentation's parent transform when it is linear (the
+        editor edits only through such), else the identity."""
         from vtkmodules.vtkCommonMath import vtkMatrix4x4
         matrix = vtkMatrix4x4()
-        image.GetWorldToImageMatrix(matrix)
+        segmentation = self.segmentationNode()
+        parent = segmentation.GetParentTransformNode() if segmentation is not None else None
+        if parent is not None and parent.IsTransformToWorldLinear():
+            parent.GetMatrixTransformToWorld(matrix)
         return matrix
 
-    @classmethod
-    def sliceAxisAndIndex(cls, sliceNode, image):
+    def worldToImage(self, image):
+        """The matrix from world positions to the voxel indices of image, an
+        oriented image in the segmentation's coordinates."""
+        return self.inverted(self.imageToWorldOf(image))
+
+    def imageToWorldOf(self, image):
+        """The matrix from the voxel indices of image, an oriented image in
+        the segmentation's coordinates, to world positions."""
+        from vtkmodules.vtkCommonMath import vtkMatrix4x4
+        imageToNode = vtkMatrix4x4()
+        image.GetImageToWorldMatrix(imageToNode)
+        matrix = vtkMatrix4x4()
+        vtkMatrix4x4.Multiply4x4(self.segmentationToWorld(), imageToNode, matrix)
+        return matrix
+
+    def sliceAxisAndIndex(self, sliceNode, image):
         """(axis, index) of the index plane of image (an oriented image) that
         the slice node shows, when its slice plane lies across one of the
         image's axes; None in an oblique view."""
         sliceToRas = sliceNode.GetSliceToRAS()
         normal = [sliceToRas.GetElement(row, 2) for row in range(3)]
-        worldToImage = cls.worldToImage(image)
+        worldToImage = self.worldToImage(image)
         direction = [sum(worldToImage.GetElement(row, c) * normal[c] for c in range(3)) for row in range(3)]
         length = sum(d * d for d in direction) ** 0.5
         if length == 0.0:
@@ -274,7 +298,7 @@ class EffectBase(object):
         axis = max(range(3), key=lambda a: abs(direction[a]))
         if abs(direction[axis]) / length < 0.999:
             return None
-        origin = cls.xyToRas(sliceNode, (0.0, 0.0))
+        origin = self.xyToRas(sliceNode, (0.0, 0.0))
         ijk = worldToImage.MultiplyPoint((origin[0], origin[1], origin[2], 1.0))
         return axis, int(round(ijk[axis]))
 
@@ -312,13 +336,6 @@ class EffectBase(object):
         import numpy
         image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(numpy.ascontiguousarray(array).ravel(), deep=True))
         return EffectBase.oriented(image, geometry)
-
-    @staticmethod
-    def imageToWorldOf(image):
-        from vtkmodules.vtkCommonMath import vtkMatrix4x4
-        matrix = vtkMatrix4x4()
-        image.GetImageToWorldMatrix(matrix)
-        return matrix
 
     @staticmethod
     def inverted(matrix):

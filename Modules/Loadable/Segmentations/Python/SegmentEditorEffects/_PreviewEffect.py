@@ -151,10 +151,6 @@ class PreviewEffect(EffectBase):
         self.onCancel()
 
     # -- Computing the preview ----------------------------------------------
-    def segmentationNode(self):
-        node = self.scriptedEffect.parameterSetNode()
-        return node.GetSegmentationNode() if node is not None else None
-
     def inputSegmentIDs(self, segmentationNode):
         """The segments the result is computed from: the visible ones."""
         display = segmentationNode.GetDisplayNode()
