@@ -448,6 +448,7 @@ private slots:
   void testPointAndRegionArguments();
   void testModelsUnderAHierarchy_data();
   void testModelsUnderAHierarchy();
+  void testRefusedRunAddsNoHierarchy();
   void testProgressNeverGoesBack_data();
   void testProgressNeverGoesBack();
   void testCancel_data();
@@ -1997,6 +1998,25 @@ void qTarnelBaseQTCLITest::testPointAndRegionArguments()
   {
     scene->RemoveNode(remove);
   }
+}
+
+// A run that cannot start (its input names no node of the scene) leaves no
+// model hierarchy made for it behind, and its output parameter as it was.
+void qTarnelBaseQTCLITest::testRefusedRunAddsNoHierarchy()
+{
+  vtkKSDLScene* scene = this->scene();
+  const int hierarchiesBefore = scene->GetNumberOfNodesByClass("vtkKSDLModelHierarchyNode");
+  qTarnelCLIModule* maker = this->libraryModule("ModelMaker");
+  QVERIFY(maker);
+  vtkTarnelCLIModuleLogic* logic = maker->cliModuleLogic();
+  vtkKSDLCommandLineModuleNode* node = logic->CreateNodeInScene();
+  node->SetParameterAsString("InputVolume", "vtkKSDLLabelMapVolumeNodeNotInTheScene");
+  node->SetParameterAsString("ModelSceneFile", "");
+  QVERIFY(this->runAndWait(logic, node, 60000));
+  QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::CompletedWithErrors));
+  QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLModelHierarchyNode"), hierarchiesBefore);
+  QCOMPARE(QString::fromStdString(node->GetParameterAsString("ModelSceneFile")), QString());
+  scene->RemoveNode(node);
 }
 
 void qTarnelBaseQTCLITest::testModelsUnderAHierarchy_data()

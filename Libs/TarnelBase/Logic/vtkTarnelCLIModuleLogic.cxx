@@ -2116,12 +2116,22 @@ vtkKSDLNode* parameterDataNode(vtkKSDLScene* scene, vtkKSDLCommandLineModuleNode
 /// nothing. Such an output left empty gets a new model hierarchy of the
 /// output's name, so that the models are written into the run's folder
 /// and come into the scene under it.
-void addMissingModelHierarchies(const ModuleDescription& description, vtkKSDLCommandLineModuleNode* node,
-  vtkKSDLScene* scene)
+/// A model hierarchy made for a run, with the parameter it was made for and
+/// the value that parameter had before.
+struct AddedHierarchy
 {
+  vtkSmartPointer<vtkKSDLNode> Hierarchy;
+  std::string Parameter;
+  std::string Previous;
+};
+
+std::vector<AddedHierarchy> addMissingModelHierarchies(const ModuleDescription& description,
+  vtkKSDLCommandLineModuleNode* node, vtkKSDLScene* scene)
+{
+  std::vector<AddedHierarchy> added;
   if (!scene)
   {
-    return;
+    return added;
   }
   for (const ModuleParameter& parameter : description.GetParameters())
   {
@@ -2139,7 +2149,24 @@ void addMissingModelHierarchies(const ModuleDescription& description, vtkKSDLCom
     hierarchy->SetName(scene->GenerateUniqueName(label).c_str());
     if (scene->AddNode(hierarchy))
     {
+      added.push_back({ hierarchy.GetPointer(), parameter.GetName(), id });
       node->SetParameterAsString(parameter.GetName(), hierarchy->GetID());
+    }
+  }
+  return added;
+}
+
+/// Takes the hierarchies of a run that did not start out of the scene again,
+/// and gives their parameters their values back.
+void removeAddedModelHierarchies(const std::vector<AddedHierarchy>& added, vtkKSDLCommandLineModuleNode* node,
+  vtkKSDLScene* scene)
+{
+  for (const AddedHierarchy& entry : added)
+  {
+    node->SetParameterAsString(entry.Parameter, entry.Previous);
+    if (scene && entry.Hierarchy->GetScene() == scene)
+    {
+      scene->RemoveNode(entry.Hierarchy);
     }
   }
 }
@@ -2282,9 +2309,10 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
   };
   vtkKSDLScene* scene = node->GetScene() ? node->GetScene() : logic->GetKSDLScene();
   std::string reason = prepareTool(logic, node, run);
+  std::vector<AddedHierarchy> added;
   if (reason.empty())
   {
-    addMissingModelHierarchies(run.Description, node, scene);
+    added = addMissingModelHierarchies(run.Description, node, scene);
   }
   if (reason.empty() && checkNumberParameters(run.Description, node, reason) &&
       checkNodeParameters(run.Description, node, scene, reason))
@@ -2293,6 +2321,8 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
   }
   if (!reason.empty())
   {
+    // A run that does not start leaves the scene as it found it.
+    removeAddedModelHierarchies(added, node, scene);
     return fail(reason);
   }
   const ModuleDescription& description = run.Description;
@@ -2330,6 +2360,7 @@ bool prepareRun(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModuleNode* no
     }
     if (!reason.empty())
     {
+      removeAddedModelHierarchies(added, node, scene);
       return fail(reason);
     }
   }
