@@ -148,56 +148,56 @@ bool qTarnelSegmentEditorAbstractEffect::active()
 }
 
 //----------------------------------------------------------------------------
-void qTarnelSegmentEditorAbstractEffect::modifySelectedSegmentByLabelmap(vtkOrientedImageData* modifierLabelmap,
+bool qTarnelSegmentEditorAbstractEffect::modifySelectedSegmentByLabelmap(vtkOrientedImageData* modifierLabelmap,
   ModificationMode modificationMode, const int modificationExtent[6], bool bypassMasking)
 {
   vtkKSDLSegmentEditorNode* node = this->parameterSetNode();
   vtkKSDLSegmentationNode* segmentationNode = node ? node->GetSegmentationNode() : nullptr;
   const char* segmentID = node && node->GetSelectedSegmentID() ? node->GetSelectedSegmentID() : "";
-  this->modifySegmentByLabelmap(segmentationNode, segmentID, modifierLabelmap, modificationMode, modificationExtent,
-    bypassMasking);
+  return this->modifySegmentByLabelmap(segmentationNode, segmentID, modifierLabelmap, modificationMode,
+    modificationExtent, bypassMasking);
 }
 
-void qTarnelSegmentEditorAbstractEffect::modifySelectedSegmentByLabelmap(vtkOrientedImageData* modifierLabelmap,
+bool qTarnelSegmentEditorAbstractEffect::modifySelectedSegmentByLabelmap(vtkOrientedImageData* modifierLabelmap,
   ModificationMode modificationMode, bool bypassMasking)
 {
   const int noExtent[6] = { 0, -1, 0, -1, 0, -1 };
-  this->modifySelectedSegmentByLabelmap(modifierLabelmap, modificationMode, noExtent, bypassMasking);
+  return this->modifySelectedSegmentByLabelmap(modifierLabelmap, modificationMode, noExtent, bypassMasking);
 }
 
-void qTarnelSegmentEditorAbstractEffect::modifySelectedSegmentByLabelmap(vtkOrientedImageData* modifierLabelmap,
+bool qTarnelSegmentEditorAbstractEffect::modifySelectedSegmentByLabelmap(vtkOrientedImageData* modifierLabelmap,
   ModificationMode modificationMode, QList<int> extent, bool bypassMasking)
 {
   if (extent.size() != 6)
   {
     qCritical() << Q_FUNC_INFO << "failed: extent must have 6 int values";
-    return;
+    return false;
   }
   const int modificationExtent[6] = { extent[0], extent[1], extent[2], extent[3], extent[4], extent[5] };
-  this->modifySelectedSegmentByLabelmap(modifierLabelmap, modificationMode, modificationExtent, bypassMasking);
+  return this->modifySelectedSegmentByLabelmap(modifierLabelmap, modificationMode, modificationExtent, bypassMasking);
 }
 
-void qTarnelSegmentEditorAbstractEffect::modifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode,
+bool qTarnelSegmentEditorAbstractEffect::modifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode,
   const char* segmentID, vtkOrientedImageData* modifierLabelmap, ModificationMode modificationMode, bool bypassMasking)
 {
   const int noExtent[6] = { 0, -1, 0, -1, 0, -1 };
-  this->modifySegmentByLabelmap(segmentationNode, segmentID, modifierLabelmap, modificationMode, noExtent,
+  return this->modifySegmentByLabelmap(segmentationNode, segmentID, modifierLabelmap, modificationMode, noExtent,
     bypassMasking);
 }
 
-void qTarnelSegmentEditorAbstractEffect::modifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode,
+bool qTarnelSegmentEditorAbstractEffect::modifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode,
   const char* segmentID, vtkOrientedImageData* modifierLabelmap, ModificationMode modificationMode,
   const int modificationExtent[6], bool bypassMasking)
 {
   Q_D(qTarnelSegmentEditorAbstractEffect);
   if (!d->SegmentEditorLogic)
   {
-    return;
+    return false;
   }
   if (d->SegmentEditorLogic->ModifySegmentByLabelmap(segmentationNode, segmentID, modifierLabelmap,
         static_cast<int>(modificationMode), modificationExtent, this->perSegment(), bypassMasking))
   {
-    return;
+    return true;
   }
   // The edit did not happen: the user is told, not only the log.
   const QString reason = QString::fromStdString(d->SegmentEditorLogic->GetLastModificationError());
@@ -205,7 +205,7 @@ void qTarnelSegmentEditorAbstractEffect::modifySegmentByLabelmap(vtkKSDLSegmenta
   qTarnelApplication* application = qTarnelApplication::application();
   if (!application)
   {
-    return;
+    return false;
   }
   QMessageBox* box = new QMessageBox(QMessageBox::Warning, tr("Segment not changed"),
     tr("The %1 effect could not change the segment: %2.").arg(this->name(), reason), QMessageBox::Ok,
@@ -213,6 +213,7 @@ void qTarnelSegmentEditorAbstractEffect::modifySegmentByLabelmap(vtkKSDLSegmenta
   box->setObjectName("SegmentNotChangedMessage");
   qTarnelApplication::runModal(box);
   delete box;
+  return false;
 }
 
 //----------------------------------------------------------------------------

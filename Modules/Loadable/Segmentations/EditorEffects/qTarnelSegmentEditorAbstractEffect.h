@@ -84,15 +84,18 @@ public:
   Q_INVOKABLE virtual void deactivate();
   Q_INVOKABLE virtual bool active();
 
-  Q_INVOKABLE virtual void modifySelectedSegmentByLabelmap(vtkOrientedImageData* modifierLabelmap,
+  /// Each writes the modifier into the segment through the editor logic;
+  /// false, after the user has been told why, when the segment could not
+  /// be changed.
+  Q_INVOKABLE virtual bool modifySelectedSegmentByLabelmap(vtkOrientedImageData* modifierLabelmap,
     ModificationMode modificationMode, const int modificationExtent[6], bool bypassMasking = false);
-  Q_INVOKABLE virtual void modifySelectedSegmentByLabelmap(vtkOrientedImageData* modifierLabelmap,
+  Q_INVOKABLE virtual bool modifySelectedSegmentByLabelmap(vtkOrientedImageData* modifierLabelmap,
     ModificationMode modificationMode, bool bypassMasking = false);
-  Q_INVOKABLE virtual void modifySelectedSegmentByLabelmap(vtkOrientedImageData* modifierLabelmap,
+  Q_INVOKABLE virtual bool modifySelectedSegmentByLabelmap(vtkOrientedImageData* modifierLabelmap,
     ModificationMode modificationMode, QList<int> extent, bool bypassMasking = false);
-  Q_INVOKABLE virtual void modifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode, const char* segmentID,
+  Q_INVOKABLE virtual bool modifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode, const char* segmentID,
     vtkOrientedImageData* modifierLabelmap, ModificationMode modificationMode, bool bypassMasking = false);
-  Q_INVOKABLE virtual void modifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode, const char* segmentID,
+  Q_INVOKABLE virtual bool modifySegmentByLabelmap(vtkKSDLSegmentationNode* segmentationNode, const char* segmentID,
     vtkOrientedImageData* modifierLabelmap, ModificationMode modificationMode, const int modificationExtent[6],
     bool bypassMasking = false);
 

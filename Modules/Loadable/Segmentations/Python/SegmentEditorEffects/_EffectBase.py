@@ -171,10 +171,11 @@ class EffectBase(object):
         """Writes labelmap into the selected segment (replacing it where
         editing is allowed, unless another modification mode is given).
         With bypassMasking every voxel may change and the other segments
-        keep theirs."""
+        keep theirs. False, the user told why, when the segment could not be
+        changed."""
         effect = self.scriptedEffect
-        effect.modifySelectedSegmentByLabelmap(labelmap, effect.ModificationModeSet if mode is None else mode,
-                                               bypassMasking)
+        return effect.modifySelectedSegmentByLabelmap(labelmap, effect.ModificationModeSet if mode is None else mode,
+                                                      bypassMasking)
 
     # -- Margins (Margin, Hollow) -------------------------------------------
     @classmethod

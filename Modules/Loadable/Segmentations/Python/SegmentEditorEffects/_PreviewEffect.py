@@ -5,8 +5,15 @@ edited, and Apply, which writes it into the segments, or Cancel, which drops
 it and leaves the segments as they were."""
 from SegmentEditorEffects._EffectBase import EffectBase
 
-# Events of the edited segmentation that change the input of the preview.
-SEGMENT_EVENTS = (62102, 62103, 62104, 62105)
+
+def segmentEvents():
+    """The events of the edited segmentation that change the input of the
+    preview: a segment's voxels (also when an undo gives them back), a
+    segment added, removed or changed, a representation made anew."""
+    import tarnel
+    segmentation = tarnel.vtkSegmentation
+    return (segmentation.SourceRepresentationModified, segmentation.SegmentAdded, segmentation.SegmentRemoved,
+            segmentation.SegmentModified, segmentation.RepresentationModified)
 
 
 class PreviewEffect(EffectBase):
@@ -132,7 +139,8 @@ class PreviewEffect(EffectBase):
 
     def apply(self):
         """Writes the preview into the segments it was computed from, then
-        drops it."""
+        drops it. A segment that cannot be changed (the user is told why)
+        stops the writing, and the preview stays for another try."""
         import numpy
         segmentationNode = self.segmentationNode()
         if segmentationNode is None or self.previewLabels is None:
@@ -146,8 +154,10 @@ class PreviewEffect(EffectBase):
             if segmentation.GetSegment(segmentID) is None:
                 continue
             modifier = self.orientedFromArray((labels == n + 1).astype(numpy.uint8), extent, self.previewLabels)
-            self.scriptedEffect.modifySegmentByLabelmap(segmentationNode, segmentID, modifier,
-                                                        self.scriptedEffect.ModificationModeSet)
+            if not self.scriptedEffect.modifySegmentByLabelmap(segmentationNode, segmentID, modifier,
+                                                               self.scriptedEffect.ModificationModeSet):
+                self.startObserving(segmentationNode)
+                return
         self.onCancel()
 
     # -- Computing the preview ----------------------------------------------
@@ -262,7 +272,7 @@ class PreviewEffect(EffectBase):
             return
         self.stopObserving()
         self.observedSegmentation = segmentation
-        self.observerTags = [segmentation.AddObserver(event, self.onSegmentsChanged) for event in SEGMENT_EVENTS]
+        self.observerTags = [segmentation.AddObserver(event, self.onSegmentsChanged) for event in segmentEvents()]
 
     def stopObserving(self):
         if self.observedSegmentation is not None:
