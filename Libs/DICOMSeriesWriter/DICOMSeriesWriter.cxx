@@ -1,6 +1,7 @@
 #include "DICOMSeriesWriter_p.h"
 
 #include <tarnelFileReplacement.h>
+#include <tarnelProcessLeftovers.h>
 
 #include <itkMacro.h>
 #include <itkMetaDataObject.h>
@@ -541,50 +542,11 @@ void RemoveStagingFolder(const std::string& path)
   ::rmdir(path.c_str());
 }
 
-/// The file in a series' folder that names the process writing it.
-const char* const OwnerFileName = ".owner";
-
-/// Removes the folders that runs killed while they wrote a series left in
-/// \a directory: hidden folders ending in ".partial" whose owner file names
-/// a process that no longer runs. Nothing else is touched.
-void RemoveLeftoversOfKilledRuns(const std::string& directory)
-{
-  DIR* folder = ::opendir(directory.c_str());
-  if (!folder)
-  {
-    return;
-  }
-  std::vector<std::string> stale;
-  const std::string suffix = ".partial";
-  while (const dirent* entry = ::readdir(folder))
-  {
-    const std::string name = entry->d_name;
-    if (name.size() <= suffix.size() + 1 || name[0] != '.' ||
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-    {
-      continue;
-    }
-    const std::string path = directory + "/" + name;
-    std::FILE* owner = std::fopen((path + "/" + OwnerFileName).c_str(), "r");
-    if (!owner)
-    {
-      continue;
-    }
-    long pid = 0;
-    const bool read = std::fscanf(owner, "%ld", &pid) == 1;
-    std::fclose(owner);
-    if (read && pid > 0 && pid != static_cast<long>(::getpid()) && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
-        errno == ESRCH)
-    {
-      stale.push_back(path);
-    }
-  }
-  ::closedir(folder);
-  for (const std::string& path : stale)
-  {
-    RemoveStagingFolder(path);
-  }
-}
+/// The folder of this process's series in a DICOM directory is
+/// "<directory>/<prefix><process mark>"; each series goes into a folder of
+/// its own inside it. A run killed while it wrote leaves it behind, and the
+/// next run there removes it once that process is known to have ended.
+const char* const StagingPrefix = ".DICOMSeriesWrite-";
 } // namespace
 
 SeriesStaging::~SeriesStaging()
@@ -595,8 +557,10 @@ SeriesStaging::~SeriesStaging()
   }
   if (!this->Folder.empty())
   {
-    // The folder holds only what this run put there.
+    // The folder holds only what this run put there; the process's folder
+    // goes with its last series.
     RemoveStagingFolder(this->Folder);
+    ::rmdir(this->Folder.substr(0, this->Folder.find_last_of('/')).c_str());
   }
 }
 
@@ -605,20 +569,22 @@ std::string SeriesStaging::SlicePath(const std::string& fileName, std::size_t by
   if (this->Folder.empty())
   {
     const std::string::size_type slash = fileName.find_last_of('/');
-    RemoveLeftoversOfKilledRuns(slash == std::string::npos ? std::string(".") : fileName.substr(0, slash));
+    const std::string directory = slash == std::string::npos ? std::string(".") : fileName.substr(0, slash);
+    tarnel::RemoveLeftoversOfEndedProcesses(directory, StagingPrefix);
     std::string error;
-    this->Folder = tarnel::CreateFolderBeside(fileName, &error);
-    if (this->Folder.empty())
+    const std::string processFolder = tarnel::ProcessFolder(directory, StagingPrefix, &error);
+    std::string series = processFolder + "/series-XXXXXX";
+    if (processFolder.empty() || !::mkdtemp(&series[0]))
     {
-      Fail("cannot write " + fileName + ": " + error);
+      const int reason = errno;
+      if (!processFolder.empty())
+      {
+        ::rmdir(processFolder.c_str());
+      }
+      errno = reason;
+      Fail("cannot write " + fileName + ": " + (processFolder.empty() ? error : std::string(std::strerror(errno))));
     }
-    // The folder names its process, so that a later run knows it for a
-    // leftover once that process is gone (killed while it wrote).
-    if (std::FILE* owner = std::fopen((this->Folder + "/" + OwnerFileName).c_str(), "w"))
-    {
-      std::fprintf(owner, "%ld\n", static_cast<long>(::getpid()));
-      std::fclose(owner);
-    }
+    this->Folder = series;
     this->Memory = ::memfd_create("tarnel-dicom-slice", MFD_CLOEXEC);
     this->InMemory =
       this->Memory >= 0 && ::access(("/proc/self/fd/" + std::to_string(this->Memory)).c_str(), W_OK) == 0;

@@ -3,6 +3,7 @@
 #include "ctkDICOMDatabase.h"
 
 #include <tarnelFileReplacement.h>
+#include <tarnelProcessLeftovers.h>
 #include <vtkToolkitBridgeImageFileChecker.h>
 
 #include <dcmtk/dcmdata/dcdatset.h>
@@ -30,7 +31,6 @@
 #include <mutex>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 namespace
@@ -259,14 +259,8 @@ bool copyContent(const QString& source, const QString& target, QString& reason)
   return true;
 }
 
-/// Whether the process \a pid may still run (its leftovers are then not
-/// touched).
-bool processMayRun(qint64 pid)
-{
-  return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-}
-
-/// The prefix of the journal files of imports that copy into a store.
+/// The journal files of imports that copy into a store are named
+/// "<prefix><indexer>-<process mark><suffix>".
 const char* const JournalPrefix = ".import-";
 const char* const JournalSuffix = ".pending";
 } // namespace
@@ -347,9 +341,8 @@ bool ctkDICOMIndexerPrivate::copyIntoStore(const QString& filePath, const QStrin
   {
     this->Journal.setFileName(QString("%1/%2%3-%4%5")
                                 .arg(this->storeRoot(), JournalPrefix)
-                                .arg(::getpid())
                                 .arg(reinterpret_cast<quintptr>(this), 0, 16)
-                                .arg(JournalSuffix));
+                                .arg(QString::fromStdString(tarnel::ProcessMark()), JournalSuffix));
     if (!this->Journal.open(QIODevice::WriteOnly | QIODevice::Truncate))
     {
       reason = "it cannot be copied into " + folder + " (" + this->Journal.errorString() + ")";
@@ -391,8 +384,11 @@ void ctkDICOMIndexerPrivate::removeLeftoversOfKilledImports()
     QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
   for (const QString& name : journals)
   {
-    const qint64 pid = name.mid(int(std::strlen(JournalPrefix))).section('-', 0, 0).toLongLong();
-    if (pid == ::getpid() || processMayRun(pid))
+    // Only the journals of ended processes of this host: those of running
+    // imports, of other hosts sharing the store, and others are left alone.
+    const QString marked = name.mid(int(std::strlen(JournalPrefix)));
+    const QString mark = marked.section('-', 1).chopped(int(std::strlen(JournalSuffix)));
+    if (!tarnel::IsMarkOfEndedProcess(mark.toStdString()))
     {
       continue;
     }

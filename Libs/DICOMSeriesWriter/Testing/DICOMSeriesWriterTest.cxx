@@ -5,6 +5,7 @@
 // leftovers of a killed run removed by the next.
 
 #include <DICOMSeriesWriter.h>
+#include <tarnelEndedProcessMark.h>
 
 #include <itkImage.h>
 
@@ -21,7 +22,6 @@
 #include <sstream>
 
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -247,41 +247,34 @@ private slots:
     QCOMPARE(old.readAll(), QByteArray("old"));
   }
 
-  /// What a run killed while it wrote left (a series' folder naming a
-  /// process that is gone) is removed by the next run into the directory;
-  /// a folder of a running process and one of another program stay.
+  /// What a run killed while it wrote left (the series folder of a process
+  /// of this host that has ended) is removed by the next run into the
+  /// directory; the folder of a running process and one of another program
+  /// stay, and the run leaves no folder of its own.
   void leftoversOfKilledRunsRemoved()
   {
     tarnel_dicom::SeriesParameters parameters;
     parameters.DicomDirectory = this->folder("leftovers");
     const QDir dir(QString::fromStdString(parameters.DicomDirectory));
-    const pid_t gone = ::fork();
-    if (gone == 0)
-    {
-      ::_exit(0);
-    }
-    QVERIFY(gone > 0);
-    ::waitpid(gone, nullptr, 0);
-    auto leftover = [&dir](const QString& name, const QString& owner) {
-      QVERIFY(dir.mkdir(name));
-      QFile slice(dir.filePath(name + "/IMG0001.dcm"));
+    const std::string ended = tarnel::EndedProcessMark();
+    QVERIFY(!ended.empty());
+    const std::string mine = tarnel::ProcessMark();
+    const QString running = QString::fromStdString(
+      ".DICOMSeriesWrite-" + mine.substr(0, mine.find_last_of('-') + 1) + std::to_string(::getppid()));
+    auto leftover = [&dir](const QString& name) {
+      QVERIFY(dir.mkpath(name + "/series-abc123"));
+      QFile slice(dir.filePath(name + "/series-abc123/IMG0001.dcm"));
       QVERIFY(slice.open(QIODevice::WriteOnly));
       slice.write("half a slice");
-      if (!owner.isEmpty())
-      {
-        QFile file(dir.filePath(name + "/.owner"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(owner.toLatin1() + "\n");
-      }
     };
-    leftover(".killed.IMG0001.dcm.partial", QString::number(gone));
-    leftover(".running.IMG0001.dcm.partial", QString::number(::getppid()));
-    leftover(".other.partial", QString());
+    leftover(QString::fromStdString(".DICOMSeriesWrite-" + ended));
+    leftover(running);
+    leftover(".other.partial");
     std::ostringstream out;
     std::ostringstream err;
     QCOMPARE(tarnel_dicom::WriteSeries<short>(makeVolume(2, 2, 1), parameters, out, err), 0);
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-      (QStringList{ ".other.partial", ".running.IMG0001.dcm.partial", "IMG0001.dcm" }));
+      (QStringList{ running, ".other.partial", "IMG0001.dcm" }));
   }
 
   /// The same on a really full disk: a file system of 1 MB, where the
