@@ -144,37 +144,6 @@ inline Result Run(const std::function<int(std::string&)>& work, int seconds)
   return result;
 }
 
-/// In a child: the process may map \a bytes more memory than it has mapped
-/// now (its whole address space counts, so the bound is what a reader may
-/// take on top of the test program); an allocation past that fails. False
-/// when the current size cannot be read.
-inline bool LimitAddressSpace(unsigned long long bytes)
-{
-  FILE* status = fopen("/proc/self/status", "r");
-  if (!status)
-  {
-    return false;
-  }
-  char line[256];
-  unsigned long long kib = 0;
-  while (fgets(line, sizeof(line), status))
-  {
-    if (strncmp(line, "VmSize:", 7) == 0)
-    {
-      kib = strtoull(line + 7, nullptr, 10);
-    }
-  }
-  fclose(status);
-  if (kib == 0)
-  {
-    return false;
-  }
-  rlimit limit;
-  limit.rlim_cur = static_cast<rlim_t>(kib * 1024 + bytes);
-  limit.rlim_max = limit.rlim_cur;
-  return setrlimit(RLIMIT_AS, &limit) == 0;
-}
-
 /// In a child: files can grow to \a bytes at most, and writing past that
 /// fails with EFBIG instead of ending the process (a full disk).
 inline void LimitFileSize(rlim_t bytes)

@@ -1212,7 +1212,7 @@ void vtkKSDLSequenceNodesTest::largeSequenceReadInLittleMoreThanItsData()
   const std::string fileName = path.toUtf8().constData();
   vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
     [&](std::string& report) {
-      if (!vtkBoundedChildProcess::LimitAddressSpace(static_cast<unsigned long long>(3 * voxels * frames)))
+      if (!vtkBoundedChildProcess::LimitAddressSpaceGrowth(static_cast<unsigned long long>(3 * voxels * frames)))
       {
         report = "no address space limit";
         return 2;

@@ -424,7 +424,7 @@ void vtkTarnelTablesLogicTester::largeTablesRefusedWithinBounds()
   vtkTarnelTablesLogic* logic = this->Logic;
   vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
     [&](std::string& report) {
-      if (!vtkBoundedChildProcess::LimitAddressSpace(1536ULL << 20))
+      if (!vtkBoundedChildProcess::LimitAddressSpaceGrowth(1536ULL << 20))
       {
         report = "no address space limit";
         return 2;
