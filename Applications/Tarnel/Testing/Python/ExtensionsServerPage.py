@@ -14,7 +14,7 @@ import time
 
 import tarnel
 from PyQt5 import QtWidgets
-from programtest import whileModal
+from programtest import child, childOfClass, whileModal
 
 output = os.environ["TARNEL_PROGRAM_TEST_OUTPUT"]
 server = os.environ["TARNEL_PROGRAM_TEST_CATALOGUE"]
@@ -23,10 +23,8 @@ app = tarnel.app
 window = app.mainWindow()
 model = app.extensionsManagerModel()
 
-panels = [w for w in app.settingsDialog().findChildren(QtWidgets.QWidget)
-          if w.metaObject().className() == "qTarnelSettingsExtensionsPanel"]
-assert len(panels) == 1, panels
-fields = {w.objectName(): w for w in panels[0].findChildren(QtWidgets.QLineEdit)}
+panel = childOfClass("qTarnelSettingsExtensionsPanel", parent=app.settingsDialog())
+fields = {w.objectName(): w for w in panel.findChildren(QtWidgets.QLineEdit)}
 serverField = fields["ExtensionsServerUrlLineEdit"]
 assert fields["ExtensionsFrontendServerUrlLineEdit"].text() == "", fields["ExtensionsFrontendServerUrlLineEdit"].text()
 serverField.setText(server)
@@ -36,11 +34,6 @@ assert model.frontendServerUrl().toString() == ""
 catalogue = "%s/catalog/All/%s/%s" % (server, model.tarnelRevision, model.tarnelOs)
 seen = {"step": "catalogue", "error": None, "pages": []}
 deadline = time.monotonic() + 90
-
-
-def named(parent, kind, name):
-    found = [w for w in parent.findChildren(kind) if w.objectName() == name]
-    return found[0] if found else None
 
 
 def pageAnswered(js, result):
@@ -57,8 +50,8 @@ def step():
         raise RuntimeError("stuck at %s, the page: %s" % (seen["step"], seen.get("page")))
     if name != "qTarnelExtensionsManagerDialog":
         return
-    named(modal, QtWidgets.QTabWidget, "tabWidget").setCurrentIndex(1)
-    page = named(modal, QtWidgets.QWidget, "ExtensionsServerWidget")
+    child(QtWidgets.QTabWidget, "tabWidget", parent=modal).setCurrentIndex(1)
+    page = child(QtWidgets.QWidget, "ExtensionsServerWidget", parent=modal)
     if not seen.get("watching"):
         page.evalResult.connect(pageAnswered)
         seen["watching"] = page
@@ -83,7 +76,7 @@ def step():
         return True
 
 
-action = [a for a in window.findChildren(QtWidgets.QAction) if a.objectName() == "ViewExtensionsManagerAction"][0]
+action = child(QtWidgets.QAction, "ViewExtensionsManagerAction")
 assert action.isVisible()
 whileModal(action.trigger, step, seen)
 

@@ -36,7 +36,7 @@ segment = segmentationNode.GetSegmentation().GetNthSegment(0)
 volume = scene.GetFirstNodeByClass("vtkKSDLScalarVolumeNode")
 sliceNode = scene.GetNodeByID("vtkKSDLSliceNodeRed")
 redWidget = childOfClass("qKSDLSliceWidget", "qKSDLSliceWidgetRed")
-view = [w for w in redWidget.findChildren(QtWidgets.QWidget) if w.objectName() == "VTKWidget"][0]
+view = child(QtWidgets.QWidget, "VTKWidget", parent=redWidget)
 
 
 def segmentVoxels():

@@ -15,7 +15,7 @@ import tarnel
 import tarnel.util
 import vtk
 from PyQt5 import QtCore, QtGui, QtWidgets
-from programtest import settle
+from programtest import child, childOfClass, settle
 
 app = tarnel.app
 scene = app.ksdlScene()
@@ -38,8 +38,7 @@ subjectHierarchy.CreateFolderItem(outer, "Inner")
 
 tarnel.util.selectModule("Data")
 settle(30)
-tree = [w for w in window.findChildren(QtWidgets.QTreeView)
-        if w.objectName() == "SubjectHierarchyTreeView" and w.isVisible()][0]
+tree = child(QtWidgets.QTreeView, "SubjectHierarchyTreeView", visible=True)
 bridged = PythonQt.fromPyQt(tree)
 column = bridged.model().transformColumn
 rows = tree.model()
@@ -113,22 +112,20 @@ selector = PythonQt.fromPyQt(transforms.findChild(QtWidgets.QWidget, "TransformN
 assert selector.currentNode().GetID() == shown.GetID(), selector.currentNode().GetID()
 
 # The scene view menu of the capture tool bar.
-menus = [m for m in window.findChildren(QtWidgets.QMenu) if m.metaObject().className() == "qKSDLSceneViewMenu"]
-assert menus, "no scene view menu"
-menu = PythonQt.fromPyQt(menus[0])
+sceneViewMenu = childOfClass("qKSDLSceneViewMenu", kind=QtWidgets.QMenu)
+menu = PythonQt.fromPyQt(sceneViewMenu)
 assert menu.NoSceneViewText == "No scene views", menu.NoSceneViewText
 menu.NoSceneViewText = "Nothing captured"
-menus[0].aboutToShow.emit()
-assert menus[0].actions()[0].text() == "Nothing captured", menus[0].actions()[0].text()
+sceneViewMenu.aboutToShow.emit()
+assert sceneViewMenu.actions()[0].text() == "Nothing captured", sceneViewMenu.actions()[0].text()
 
 # The Scene Views panel, by the names scripts use.
 tarnel.util.selectModule("SceneViews")
 settle(20)
 panel = window.findChild(QtWidgets.QWidget, "SceneViewsModuleWidget")
 assert panel is not None and panel.isVisible()
-section = panel.findChild(QtWidgets.QWidget, "CTKCollapsibleButton")
-table = section.findChild(QtWidgets.QTableWidget, "SceneViewTableWidget")
-assert section is not None and table is not None
+section = child(QtWidgets.QWidget, "CTKCollapsibleButton", parent=panel)
+table = child(QtWidgets.QTableWidget, "SceneViewTableWidget", parent=section)
 display = model.GetDisplayNode()
 display.SetOpacity(0.7)
 sceneView = app.moduleLogic("SceneViews").CreateSceneView("Seventy", "", 4, None)
