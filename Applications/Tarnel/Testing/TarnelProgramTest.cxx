@@ -63,6 +63,45 @@ QRect inner(const QJsonObject& views, const QString& name)
   const QRect rect(a.at(0).toInt(), a.at(1).toInt(), a.at(2).toInt(), a.at(3).toInt());
   return rect.adjusted(rect.width() / 8, rect.height() / 8, -rect.width() / 8, -rect.height() / 8);
 }
+/// The environment of a run without any display.
+QProcessEnvironment withoutDisplay()
+{
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+  {
+    environment.remove(name);
+  }
+  return environment;
+}
+
+/// Runs the program with \a arguments (and nothing else) in \a environment
+/// and \a workingDirectory (when given); its exit status, -1 when it did not
+/// end within \a seconds (it is then killed), -2 when it crashed. Its output
+/// goes to \a output.
+int runPlain(const QStringList& arguments, const QProcessEnvironment& environment, QString& output, int seconds,
+  const QString& workingDirectory = QString())
+{
+  QProcess process;
+  if (!workingDirectory.isEmpty())
+  {
+    process.setWorkingDirectory(workingDirectory);
+  }
+  process.setProcessEnvironment(environment);
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(TARNEL_PROGRAM, arguments);
+  const bool finished = process.waitForFinished(seconds * 1000);
+  if (!finished)
+  {
+    process.kill();
+    process.waitForFinished();
+  }
+  output = QString::fromUtf8(process.readAll());
+  if (!finished)
+  {
+    return -1;
+  }
+  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
 } // namespace
 
 class TarnelProgramTest : public QObject
@@ -74,30 +113,15 @@ class TarnelProgramTest : public QObject
   int run(const QStringList& arguments, const QString& outputFolder, QString& output,
     const QProcessEnvironment& extra = QProcessEnvironment(), const QString& workingDirectory = QString())
   {
-    QProcess process;
-    if (!workingDirectory.isEmpty())
-    {
-      process.setWorkingDirectory(workingDirectory);
-    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TARNEL_PROGRAM_TEST_OUTPUT", outputFolder);
     for (const QString& key : extra.keys())
     {
       environment.insert(key, extra.value(key));
     }
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(TARNEL_PROGRAM, QStringList() << "--testing"
-                                                << "--disable-settings" << arguments);
-    if (!process.waitForFinished(240000))
-    {
-      process.kill();
-      process.waitForFinished();
-      output = QString::fromUtf8(process.readAll());
-      return -1;
-    }
-    output = QString::fromUtf8(process.readAll());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    return runPlain(QStringList() << "--testing"
+                                  << "--disable-settings" << arguments,
+      environment, output, 240, workingDirectory);
   }
 
   /// Runs the program with the test script \a script and \a arguments; the
@@ -172,18 +196,14 @@ private slots:
 
 void TarnelProgramTest::helpAndVersion()
 {
-  QProcess process;
-  process.start(TARNEL_PROGRAM, QStringList() << "--version");
-  QVERIFY(process.waitForFinished(60000));
-  QCOMPARE(process.exitCode(), 0);
-  QVERIFY(QString::fromUtf8(process.readAll()).contains("5.12.3"));
-  process.start(TARNEL_PROGRAM, QStringList() << "--help");
-  QVERIFY(process.waitForFinished(60000));
-  QCOMPARE(process.exitCode(), 0);
-  const QString help = QString::fromUtf8(process.readAll());
+  const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  QString output;
+  QCOMPARE(runPlain(QStringList() << "--version", environment, output, 60), 0);
+  QVERIFY2(output.contains("5.12.3"), qPrintable(output));
+  QCOMPARE(runPlain(QStringList() << "--help", environment, output, 60), 0);
   for (const char* option : { "--python-script", "--exit-after-startup", "--no-main-window", "--disable-settings" })
   {
-    QVERIFY2(help.contains(option), option);
+    QVERIFY2(output.contains(option), option);
   }
 }
 
@@ -626,20 +646,10 @@ void TarnelProgramTest::sceneLoadAndExitGrowLinearly()
 void TarnelProgramTest::helpAndVersionWithoutDisplay()
 {
   // No display at all: the information options still answer.
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-  {
-    environment.remove(name);
-  }
   for (const char* option : { "--version", "--help", "--home" })
   {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(TARNEL_PROGRAM, QStringList() << option);
-    QVERIFY(process.waitForFinished(60000));
-    const QString output = QString::fromUtf8(process.readAll());
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(output));
+    QString output;
+    QVERIFY2(runPlain(QStringList() << option, withoutDisplay(), output, 60) == 0, qPrintable(output));
     QVERIFY2(!output.trimmed().isEmpty(), option);
     if (QString(option) == "--version")
     {
@@ -735,43 +745,6 @@ void TarnelProgramTest::quietStartLoadCloseAndExit()
   QVERIFY2(QString::fromUtf8(scene.readAll()).contains(QRegularExpression("<KSDL version=\"Tarnel 5\\.12\\.3[^\"]*\"")),
     "no version in the scene file");
 }
-
-namespace
-{
-/// The environment of a run without any display.
-QProcessEnvironment withoutDisplay()
-{
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-  {
-    environment.remove(name);
-  }
-  return environment;
-}
-
-/// Runs the program with \a arguments (and nothing else) in \a environment;
-/// its exit status, -1 when it did not end within \a seconds (it is then
-/// killed). Its output goes to \a output.
-int runPlain(const QStringList& arguments, const QProcessEnvironment& environment, QString& output, int seconds)
-{
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(TARNEL_PROGRAM, arguments);
-  const bool finished = process.waitForFinished(seconds * 1000);
-  if (!finished)
-  {
-    process.kill();
-    process.waitForFinished();
-  }
-  output = QString::fromUtf8(process.readAll());
-  if (!finished)
-  {
-    return -1;
-  }
-  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-}
-} // namespace
 
 void TarnelProgramTest::scriptsWithoutDisplay()
 {
