@@ -308,7 +308,9 @@ bool loadHeader(DcmFileFormat& file, const std::string& fileName, std::string& p
 
 /// The headers read before, by file: a series is examined and then read,
 /// and its headers need not be parsed twice. An entry holds while the file
-/// has the size and modification time it had when it was read (the pixel
+/// is the same file (device and inode) with the size, modification and
+/// status change times it had when it was read: a file written anew, or
+/// replaced by a copy that kept its times, is read again (the pixel
 /// read checks the header of the file it loads in any case); the cache is
 /// emptied once it holds as many files as a few large studies.
 class HeaderCache
@@ -325,8 +327,7 @@ public:
     {
       std::lock_guard<std::mutex> lock(cache.Mutex);
       auto it = cache.Entries.find(fileName);
-      if (it != cache.Entries.end() && it->second.Size == state.st_size &&
-          it->second.Modified.tv_sec == state.st_mtim.tv_sec && it->second.Modified.tv_nsec == state.st_mtim.tv_nsec)
+      if (it != cache.Entries.end() && it->second.Same(state))
       {
         header = it->second.Header;
         return it->second.Loaded;
@@ -347,7 +348,7 @@ public:
       {
         cache.Entries.clear();
       }
-      cache.Entries[fileName] = Entry{ state.st_size, state.st_mtim, header, loaded };
+      cache.Entries[fileName] = Entry{ state, header, loaded };
     }
     return loaded;
   }
@@ -355,10 +356,17 @@ public:
 private:
   struct Entry
   {
-    off_t Size;
-    struct timespec Modified;
+    struct stat State;
     FileHeader Header;
     bool Loaded;
+    bool Same(const struct stat& now) const
+    {
+      auto same = [](const struct timespec& a, const struct timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+      };
+      return State.st_dev == now.st_dev && State.st_ino == now.st_ino && State.st_size == now.st_size &&
+             same(State.st_mtim, now.st_mtim) && same(State.st_ctim, now.st_ctim);
+    }
   };
   static HeaderCache& Instance()
   {
