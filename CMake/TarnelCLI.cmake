@@ -154,12 +154,34 @@ endfunction()
 # tarnel_add_cli_tools(<Name>...): the tool folders below the current one,
 # each with its tests (<Name>/Testing) unless the tests are switched off
 # (_tarnel_cli_tests). A missing folder or test folder stops the
-# configuration.
+# configuration. Each tool folder is a folder of its own for the link and
+# include checks (tarnel_check_links, tarnel_check_includes), in the order
+# given: a tool reaches another tool's code only by linking a library, never
+# through its sources or include folder.
 function(tarnel_add_cli_tools)
+  _tarnel_folder_rank("${CMAKE_CURRENT_SOURCE_DIR}" _parent_rank _parent_folder)
+  # One count over every call, so that the tools of the suites below come
+  # after the general ones.
+  get_property(_index GLOBAL PROPERTY TARNEL_CLI_TOOL_INDEX)
+  if(NOT _index)
+    set(_index 0)
+  endif()
   foreach(tool ${ARGN})
     if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${tool}/CMakeLists.txt")
       message(FATAL_ERROR "The tool folder ${CMAKE_CURRENT_SOURCE_DIR}/${tool} has no CMakeLists.txt")
     endif()
+    math(EXPR _index "${_index} + 1")
+    string(LENGTH "${_index}" _digits)
+    math(EXPR _pad "4 - ${_digits}")
+    string(REPEAT "0" ${_pad} _zeros)
+    file(RELATIVE_PATH _rel "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${tool}")
+    if(_parent_rank)
+      set_property(GLOBAL PROPERTY "TARNEL_FOLDER_RANK:${_rel}" "${_parent_rank}.${_zeros}${_index}")
+    else()
+      set_property(GLOBAL PROPERTY "TARNEL_FOLDER_RANK:${_rel}" "${_zeros}${_index}")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY TARNEL_RANKED_FOLDERS "${_rel}")
+    set_property(GLOBAL PROPERTY TARNEL_CLI_TOOL_INDEX "${_index}")
     add_subdirectory(${tool})
     if(_tarnel_cli_tests)
       if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${tool}/Testing/CMakeLists.txt")

@@ -103,15 +103,15 @@ function(tarnel_import_itk)
   endforeach()
 endfunction()
 
-# tarnel_add_library(<name> [SHARED | STATIC | MODULE | INTERFACE]
+# tarnel_add_library(<name> [SHARED | STATIC | MODULE | OBJECT | INTERFACE]
 #                    [SOURCES <file>...]
 #                    [LINK_PUBLIC <item>...] [LINK_PRIVATE <item>...]
 #                    [EXPORT_HEADER <basename>] [HIDDEN] [NO_QT] [PUBLIC_FORMS]
 #                    [DESTINATION <folder>] [NO_INSTALL] [AUTOINIT <vtk module>...]
 #                    [WRAP_PYTHON [WRAP_EXCLUDE <header>...]] [WRAP_PYTHON_QT])
 #
-# One library of Libs or Base (shared unless another kind is given), built
-# the same way everywhere:
+# One library of the tree (shared unless another kind is given), built the
+# same way everywhere:
 # - its include folders are its own source and build folders (public, in the
 #   build tree); the headers of other folders come from the targets it links
 #   (LINK_PUBLIC, LINK_PRIVATE; an INTERFACE library's links are its usage
@@ -137,14 +137,14 @@ endfunction()
 # dependencies) follows the call as plain target_* calls.
 function(tarnel_add_library name)
   cmake_parse_arguments(PARSE_ARGV 1 L
-    "SHARED;STATIC;MODULE;INTERFACE;HIDDEN;NO_QT;PUBLIC_FORMS;NO_INSTALL;WRAP_PYTHON;WRAP_PYTHON_QT"
+    "SHARED;STATIC;MODULE;OBJECT;INTERFACE;HIDDEN;NO_QT;PUBLIC_FORMS;NO_INSTALL;WRAP_PYTHON;WRAP_PYTHON_QT"
     "EXPORT_HEADER;DESTINATION"
     "SOURCES;LINK_PUBLIC;LINK_PRIVATE;AUTOINIT;WRAP_EXCLUDE")
   if(L_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "tarnel_add_library(${name}): unknown arguments ${L_UNPARSED_ARGUMENTS}")
   endif()
   set(_kind)
-  foreach(_k SHARED STATIC MODULE INTERFACE)
+  foreach(_k SHARED STATIC MODULE OBJECT INTERFACE)
     if(L_${_k})
       list(APPEND _kind ${_k})
     endif()

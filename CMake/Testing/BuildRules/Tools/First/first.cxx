@@ -1,0 +1,1 @@
+int firstTool() { return 1; }

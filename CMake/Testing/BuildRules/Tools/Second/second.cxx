@@ -1,0 +1,1 @@
+int secondTool() { return 2; }
