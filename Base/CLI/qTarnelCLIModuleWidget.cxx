@@ -66,6 +66,16 @@ void qTarnelCLIModuleWidgetPrivate::setupUi(qTarnelCLIModuleWidget* widget)
     QCoreApplication::translate("qTarnelCLIModuleWidgetPrivate", "Parameter set"), "vtkKSDLCommandLineModuleNode");
 
   this->addParameterGroups();
+  // The width the parameters would like (every label beside its field, all
+  // choices on one line) does not widen the module panel: the scroll area
+  // asks only for the width its rows need once long labels wrap and fields
+  // go under their labels.
+  this->ModuleCollapsibleButton->setSizePolicy(QSizePolicy::Preferred,
+    this->ModuleCollapsibleButton->sizePolicy().verticalPolicy());
+  QSizePolicy policy = this->scrollArea->sizePolicy();
+  policy.setHorizontalPolicy(QSizePolicy::Ignored);
+  this->scrollArea->setSizePolicy(policy);
+  this->scrollArea->setMinimumWidth(this->scrollAreaWidgetContents->minimumSizeHint().width());
 
   QMenu* autoRunMenu =
     new QMenu(QCoreApplication::translate("qTarnelCLIModuleWidget", "AutoRun"), this->AutoRunPushButton);
@@ -117,8 +127,13 @@ void qTarnelCLIModuleWidgetPrivate::addParameterGroups()
     ctkCollapsibleButton* button = new ctkCollapsibleButton;
     button->setText(q->translate(group.GetLabel()));
     button->setCollapsed(group.GetAdvancedText() == "true");
+    // A group may be narrower than its rows would like: its rows wrap.
+    button->setSizePolicy(QSizePolicy::Preferred, button->sizePolicy().verticalPolicy());
     QFormLayout* layout = new QFormLayout(button);
     layout->setVerticalSpacing(1);
+    // Long labels wrap, and a field goes under its label when the row is
+    // still too wide, so the panel fits the module panel's width.
+    layout->setRowWrapPolicy(QFormLayout::WrapLongRows);
     for (const ModuleParameter& parameter : group.GetParameters())
     {
       if (parameter.GetHiddenText() == "true")
@@ -127,6 +142,7 @@ void qTarnelCLIModuleWidgetPrivate::addParameterGroups()
       }
       QLabel* label = new QLabel(q->translate(parameter.GetLabel()));
       label->setToolTip(q->translate(parameter.GetDescription()));
+      label->setWordWrap(true);
       QWidget* field = this->CLIModuleUIHelper->createTagWidget(parameter);
       if (field)
       {

@@ -183,6 +183,7 @@ private slots:
   void crosshairIntersectionsProbeAndKeys();
   void slicePlanesOfViewsOutOfTheLayout();
   void transformMenuAndSceneViewsFromTheDataTree();
+  void panelsFitTheModulePanel();
   void consoleOutputFollowsItsCommand();
   void toolOutputIsShown();
   void newNodesFromSelectorsAreSelected();
@@ -671,6 +672,11 @@ void TarnelProgramTest::slicePlanesOfViewsOutOfTheLayout()
 void TarnelProgramTest::transformMenuAndSceneViewsFromTheDataTree()
 {
   this->runScript("TransformMenuAndSceneViews.py", QStringList(), "transform menu and scene views ok");
+}
+
+void TarnelProgramTest::panelsFitTheModulePanel()
+{
+  this->runScript("PanelWidths.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI(), "panel widths ok");
 }
 
 void TarnelProgramTest::crosshairIntersectionsProbeAndKeys()

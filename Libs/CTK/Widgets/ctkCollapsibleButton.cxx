@@ -24,6 +24,7 @@ public:
   void init();
   void updateMargins();
   QSize headerSize() const;
+  int minimumHeaderWidth() const;
 
   bool Collapsed = false;
   int CollapsedHeight = 10;
@@ -60,6 +61,18 @@ QSize ctkCollapsibleButtonPrivate::headerSize() const
   textSize.rwidth() += indicator + 8;
   textSize.setHeight(qMax(textSize.height(), indicator));
   return q->style()->sizeFromContents(QStyle::CT_PushButton, &option, textSize, q);
+}
+
+int ctkCollapsibleButtonPrivate::minimumHeaderWidth() const
+{
+  Q_Q(const ctkCollapsibleButton);
+  QStyleOptionButton option;
+  option.initFrom(q);
+  const int indicator = q->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, q);
+  const int shortest = q->fontMetrics().horizontalAdvance(QStringLiteral("Xxxxxxxxxx\u2026"));
+  return q->style()
+    ->sizeFromContents(QStyle::CT_PushButton, &option, QSize(shortest + indicator + 8, indicator), q)
+    .width();
 }
 
 void ctkCollapsibleButtonPrivate::updateMargins()
@@ -262,7 +275,10 @@ int ctkCollapsibleButton::headerHeight() const
 QSize ctkCollapsibleButton::minimumSizeHint() const
 {
   Q_D(const ctkCollapsibleButton);
-  const QSize header = d->headerSize();
+  // A long title is elided rather than widening the panel it is in: the
+  // header asks at least for the arrow and the title's first characters.
+  QSize header = d->headerSize();
+  header.setWidth(qMin(header.width(), d->minimumHeaderWidth()));
   if (d->Collapsed)
   {
     return QSize(header.width(), header.height() + d->CollapsedHeight);
@@ -327,8 +343,9 @@ void ctkCollapsibleButton::paintEvent(QPaintEvent*)
   {
     textRect.setLeft(indicatorRect.right() + margin);
   }
+  const QString title = fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width(), Qt::TextShowMnemonic);
   style()->drawItemText(&p, textRect, static_cast<int>(d->TextAlignment) | Qt::TextShowMnemonic, palette(), isEnabled(),
-    text(), QPalette::ButtonText);
+    title, QPalette::ButtonText);
 
   if (d->ContentsFrameShape != QFrame::NoFrame && !d->Collapsed)
   {

@@ -163,6 +163,7 @@ void ctkFlowLayout::setPreferredExpandingDirections(Qt::Orientations directions)
 {
   Q_D(ctkFlowLayout);
   d->PreferredDirections = directions;
+  invalidate();
 }
 
 Qt::Orientations ctkFlowLayout::preferredExpandingDirections() const
@@ -324,9 +325,16 @@ void ctkFlowLayout::setGeometry(const QRect& rect)
 QSize ctkFlowLayout::sizeHint() const
 {
   Q_D(const ctkFlowLayout);
-  // All items on one line (or column).
-  const QRect huge =
-    d->Orientation == Qt::Horizontal ? QRect(0, 0, QWIDGETSIZE_MAX, 0) : QRect(0, 0, 0, QWIDGETSIZE_MAX);
+  // All items on one line (or column), unless the layout prefers to grow
+  // across its lines: then it asks for the room of its widest item, one
+  // item a line, and takes more lines where it is narrow.
+  const bool horizontal = d->Orientation == Qt::Horizontal;
+  if (!(d->PreferredDirections & d->Orientation))
+  {
+    const QSize narrow = this->minimumSize();
+    return horizontal ? QSize(narrow.width(), this->heightForWidth(narrow.width())) : narrow;
+  }
+  const QRect huge = horizontal ? QRect(0, 0, QWIDGETSIZE_MAX, 0) : QRect(0, 0, 0, QWIDGETSIZE_MAX);
   return d->doLayout(huge, true);
 }
 

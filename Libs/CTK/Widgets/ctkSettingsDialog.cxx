@@ -9,6 +9,9 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -28,9 +31,11 @@ public:
   }
   void init();
   QTreeWidgetItem* item(ctkSettingsPanel* panel) const;
+  void showOnlyCurrentPage();
 
   QTreeWidget* SettingsTreeWidget = nullptr;
   QStackedWidget* SettingsStackedWidget = nullptr;
+  QScrollArea* SettingsScrollArea = nullptr;
   QDialogButtonBox* SettingsButtonBox = nullptr;
   QPointer<QSettings> Settings;
   QMap<QTreeWidgetItem*, ctkSettingsPanel*> Panels;
@@ -51,9 +56,17 @@ void ctkSettingsDialogPrivate::init()
   SettingsButtonBox->setObjectName(QStringLiteral("SettingsButtonBox"));
   SettingsButtonBox->button(QDialogButtonBox::Reset)->setVisible(false);
 
+  // The pages scroll, so that a long page (advanced options shown) never
+  // makes the dialog taller than the screen.
+  SettingsScrollArea = new QScrollArea(q);
+  SettingsScrollArea->setObjectName(QStringLiteral("SettingsScrollArea"));
+  SettingsScrollArea->setWidgetResizable(true);
+  SettingsScrollArea->setFrameShape(QFrame::NoFrame);
+  SettingsScrollArea->setWidget(SettingsStackedWidget);
+
   QHBoxLayout* top = new QHBoxLayout;
   top->addWidget(SettingsTreeWidget, 1);
-  top->addWidget(SettingsStackedWidget, 3);
+  top->addWidget(SettingsScrollArea, 3);
   QVBoxLayout* layout = new QVBoxLayout(q);
   layout->addLayout(top);
   layout->addWidget(SettingsButtonBox);
@@ -65,6 +78,23 @@ void ctkSettingsDialogPrivate::init()
 QTreeWidgetItem* ctkSettingsDialogPrivate::item(ctkSettingsPanel* panel) const
 {
   return Panels.key(panel, nullptr);
+}
+
+void ctkSettingsDialogPrivate::showOnlyCurrentPage()
+{
+  // The stack asks only for the room of the page shown (hidden pages are
+  // ignored in its size), and the pages' area is at least as wide as that
+  // page, so that only its height scrolls.
+  QWidget* current = SettingsStackedWidget->currentWidget();
+  for (int i = 0; i < SettingsStackedWidget->count(); ++i)
+  {
+    QWidget* page = SettingsStackedWidget->widget(i);
+    page->setSizePolicy(page == current ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred)
+                                        : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+  }
+  SettingsStackedWidget->adjustSize();
+  const int pageWidth = current ? current->minimumSizeHint().width() : 0;
+  SettingsScrollArea->setMinimumWidth(pageWidth + SettingsScrollArea->verticalScrollBar()->sizeHint().width());
 }
 
 //-----------------------------------------------------------------------------
@@ -127,6 +157,7 @@ void ctkSettingsDialog::addPanel(const QString& label, const QIcon& icon, ctkSet
   }
   d->Panels[newPanelItem] = panel;
   d->SettingsStackedWidget->addWidget(panel);
+  d->showOnlyCurrentPage();
   if (d->Settings)
   {
     panel->setSettings(d->Settings);
@@ -289,6 +320,7 @@ void ctkSettingsDialog::onCurrentItemChanged(QTreeWidgetItem* currentItem, QTree
   if (panel)
   {
     d->SettingsStackedWidget->setCurrentWidget(panel);
+    d->showOnlyCurrentPage();
   }
 }
 
@@ -307,5 +339,36 @@ void ctkSettingsDialog::onDialogButtonClicked(QAbstractButton* button)
 QSize ctkSettingsDialog::minimumSizeHint() const
 {
   Q_D(const ctkSettingsDialog);
-  return QDialog::minimumSizeHint().expandedTo(d->SettingsStackedWidget->minimumSizeHint() + QSize(150, 60));
+  return QDialog::minimumSizeHint().expandedTo(QSize(d->SettingsScrollArea->minimumWidth() + 150, 60));
+}
+
+void ctkSettingsDialog::showEvent(QShowEvent* event)
+{
+  Q_D(ctkSettingsDialog);
+  d->showOnlyCurrentPage();
+  QScreen* screen = this->screen();
+  if (!screen && this->parentWidget())
+  {
+    screen = this->parentWidget()->screen();
+  }
+  if (screen)
+  {
+    // The frame adds its title bar and borders around the dialog's own area.
+    const QRect available = screen->availableGeometry();
+    const QSize frameExtra = this->frameGeometry().size() - this->geometry().size();
+    const QSize room = available.size() - frameExtra;
+    QSize size = this->size().isValid() && this->testAttribute(Qt::WA_Resized) ? this->size() : this->sizeHint();
+    size = size.boundedTo(room).expandedTo(this->minimumSize());
+    this->resize(size);
+    QRect frame(this->frameGeometry().topLeft(), size + frameExtra);
+    if (!available.contains(frame))
+    {
+      frame.moveLeft(
+        qBound(available.left(), frame.left(), qMax(available.left(), available.right() - frame.width() + 1)));
+      frame.moveTop(
+        qBound(available.top(), frame.top(), qMax(available.top(), available.bottom() - frame.height() + 1)));
+      this->move(frame.topLeft());
+    }
+  }
+  QDialog::showEvent(event);
 }

@@ -73,6 +73,10 @@ protected:
   /// Runs a modal question; subclasses may answer differently.
   virtual bool confirmRestart(const QStringList& settingLabels);
 
+  /// The dialog opens within the screen it is shown on: a page taller than
+  /// the screen scrolls inside the dialog.
+  void showEvent(QShowEvent* event) override;
+
   QScopedPointer<ctkSettingsDialogPrivate> d_ptr;
 
 private:

@@ -3,6 +3,7 @@
 #include "ui_qKSDLTransformSliders.h"
 
 #include <ctkDoubleSpinBox.h>
+#include <ctkFlowLayout.h>
 
 #include <vtkKSDLTransformNode.h>
 
@@ -56,6 +57,11 @@ void qKSDLTransformSlidersPrivate::init()
 {
   Q_Q(qKSDLTransformSliders);
   this->setupUi(q);
+  // The minimum and maximum boxes go on two rows when the panel is narrow.
+  if (ctkFlowLayout* minMax = ctkFlowLayout::replaceLayout(this->MinMaxWidget))
+  {
+    minMax->setPreferredExpandingDirections(Qt::Vertical);
+  }
   this->PASlider->setTypeOfTransform(qKSDLLinearTransformSlider::TRANSLATION_PA);
   this->ISSlider->setTypeOfTransform(qKSDLLinearTransformSlider::TRANSLATION_IS);
   for (qKSDLSpinBox* spinBox : { this->MinValueSpinBox, this->MaxValueSpinBox })

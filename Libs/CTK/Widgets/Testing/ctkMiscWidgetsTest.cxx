@@ -186,6 +186,10 @@ void ctkMiscWidgetsTest::flowLayoutWraps()
   QCOMPARE(flow->sizeHint(), QSize(200, 20));
   flow->setGeometry(QRect(0, 0, 100, 40));
   QCOMPARE(flow->itemAt(2)->geometry().topLeft(), QPoint(0, 20));
+  // Preferring to grow across its lines, it asks for one item a line.
+  flow->setPreferredExpandingDirections(Qt::Vertical);
+  QCOMPARE(flow->sizeHint(), QSize(50, 80));
+  QCOMPARE(flow->heightForWidth(100), 40);
 }
 
 void ctkMiscWidgetsTest::expandableWidget()
