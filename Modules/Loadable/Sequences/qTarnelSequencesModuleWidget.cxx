@@ -967,26 +967,34 @@ vtkKSDLSequenceNode* SequenceOfSender(QObject* sender, vtkKSDLScene* scene)
 }
 } // namespace
 
-#define TARNEL_SYNCHRONIZED_SWITCH(slotName, setter)                                                \
+#define TARNEL_SYNCHRONIZED_SWITCH(slotName, setter, noBrowserMessage, wrongSenderMessage)          \
   void qTarnelSequencesModuleWidget::slotName(int aState)                                           \
   {                                                                                                 \
     Q_D(qTarnelSequencesModuleWidget);                                                              \
     if (!d->ActiveBrowserNode)                                                                      \
     {                                                                                               \
-      qCritical("qTarnelSequencesModuleWidget::" #slotName ": Invalid activeBrowserNode");          \
+      qCritical(noBrowserMessage);                                                                  \
       return;                                                                                       \
     }                                                                                               \
     if (!qobject_cast<QCheckBox*>(this->sender()))                                                  \
     {                                                                                               \
-      qCritical("qTarnelSequencesModuleWidget::" #slotName ": Invalid sender checkbox");            \
+      qCritical(wrongSenderMessage);                                                                \
       return;                                                                                       \
     }                                                                                               \
     d->ActiveBrowserNode->setter(SequenceOfSender(this->sender(), this->ksdlScene()), aState != 0); \
   }
-TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodePlaybackStateChanged, SetPlayback)
-TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeRecordingStateChanged, SetRecording)
-TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeOverwriteProxyNameStateChanged, SetOverwriteProxyName)
-TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeSaveChangesStateChanged, SetSaveChanges)
+TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodePlaybackStateChanged, SetPlayback,
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodePlaybackStateChanged: Invalid activeBrowserNode",
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodePlaybackStateChanged: Invalid sender checkbox")
+TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeRecordingStateChanged, SetRecording,
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodeRecordingStateChanged: Invalid activeBrowserNode",
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodeRecordingStateChanged: Invalid sender checkbox")
+TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeOverwriteProxyNameStateChanged, SetOverwriteProxyName,
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodeOverwriteProxyNameStateChanged: Invalid activeBrowserNode",
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodeOverwriteProxyNameStateChanged: Invalid sender checkbox")
+TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeSaveChangesStateChanged, SetSaveChanges,
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodeSaveChangesStateChanged: Invalid activeBrowserNode",
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodeSaveChangesStateChanged: Invalid sender checkbox")
 #undef TARNEL_SYNCHRONIZED_SWITCH
 
 //-----------------------------------------------------------------------------
