@@ -339,10 +339,18 @@ void qTarnelSequencesWidgetsTest::seekWidgetSelectsItems()
   QCOMPARE(browsing.Browser->GetSelectedItemNumber(), selected);
   if (selected < 0)
   {
-    // The labels are emptied and the redraw does not select anything.
+    // The labels are emptied; the slider, at the start already, selects
+    // nothing.
     QCOMPARE(Child<QLabel>(&widget, "label_IndexValue")->text(), QString());
     QCOMPARE(widget.slider()->value(), 0);
     QCOMPARE(browsing.Browser->GetSelectedItemNumber(), -1);
+    // From another item the slider goes back to the start, and its
+    // notification selects the first item.
+    browsing.Browser->SetSelectedItemNumber(6);
+    QCOMPARE(widget.slider()->value(), 6);
+    browsing.Browser->SetSelectedItemNumber(-1);
+    QCOMPARE(widget.slider()->value(), 0);
+    QCOMPARE(browsing.Browser->GetSelectedItemNumber(), 0);
   }
   else
   {
