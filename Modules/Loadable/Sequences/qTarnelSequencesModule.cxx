@@ -221,6 +221,13 @@ void qTarnelSequencesModule::onNodeAddedEvent(vtkObject* caller, vtkObject* node
   {
     return;
   }
+  if (browser->GetHideFromEditors())
+  {
+    // A browser the user is not shown (one keeping a scene view's states)
+    // cannot be chosen in the tool bar either: it never takes the place of
+    // the scene's own browser there.
+    return;
+  }
   vtkKSDLSequenceBrowserNode* pending = d->PendingBrowserNode;
   bool replace = true;
   if (pending)

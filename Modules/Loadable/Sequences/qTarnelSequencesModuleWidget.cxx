@@ -77,6 +77,8 @@ public:
   {
   }
   void setupUi(qTarnelSequencesModuleWidget* widget);
+  /// Observes the scene events the panel follows while it is shown.
+  void connectSceneEvents(vtkKSDLScene* scene);
   vtkTarnelSequencesLogic* logic() const;
   qKSDLSequenceBrowserToolBar* toolBar() const;
   QStringList proxyNodeClasses();
@@ -303,8 +305,15 @@ void qTarnelSequencesModuleWidgetPrivate::setupUi(qTarnelSequencesModuleWidget* 
   this->browseSequenceTab->setObjectName("browseSequenceTab");
   QVBoxLayout* browseLayout = new QVBoxLayout(this->browseSequenceTab);
   browseLayout->setObjectName("verticalLayout_4");
+  // A label with its object name, as scripts find the panel's controls.
+  auto label = [](const QString& text, const char* name) {
+    QLabel* created = new QLabel(text);
+    created->setObjectName(name);
+    return created;
+  };
   QHBoxLayout* browserRow = new QHBoxLayout;
-  browserRow->addWidget(new QLabel(tr("Sequence browser:")));
+  browserRow->setObjectName("horizontalLayout_7");
+  browserRow->addWidget(label(tr("Sequence browser:"), "label"));
   this->KSDLNodeComboBox_ActiveBrowser = new qKSDLNodeComboBox;
   this->KSDLNodeComboBox_ActiveBrowser->setObjectName("KSDLNodeComboBox_ActiveBrowser");
   this->KSDLNodeComboBox_ActiveBrowser->setNodeTypes(QStringList() << "vtkKSDLSequenceBrowserNode");
@@ -318,6 +327,7 @@ void qTarnelSequencesModuleWidgetPrivate::setupUi(qTarnelSequencesModuleWidget* 
   this->InputSection->setText(tr("Browsing"));
   this->InputSection->setCollapsedHeight(6);
   QGridLayout* inputLayout = new QGridLayout(this->InputSection);
+  inputLayout->setObjectName("gridLayout");
   this->sequenceBrowserPlayWidget = new qKSDLSequenceBrowserPlayWidget;
   this->sequenceBrowserPlayWidget->setObjectName("sequenceBrowserPlayWidget");
   inputLayout->addWidget(this->sequenceBrowserPlayWidget, 2, 0, 1, 2);
@@ -331,7 +341,13 @@ void qTarnelSequencesModuleWidgetPrivate::setupUi(qTarnelSequencesModuleWidget* 
   this->SynchronizedBrowsingSection->setText(tr("Synchronized nodes"));
   this->SynchronizedBrowsingSection->setCollapsedHeight(6);
   QVBoxLayout* synchronizedLayout = new QVBoxLayout(this->SynchronizedBrowsingSection);
+  synchronizedLayout->setObjectName("verticalLayout_5");
   QHBoxLayout* addRow = new QHBoxLayout;
+  addRow->setObjectName("horizontalLayout_9");
+  {
+    const QMargins margins = addRow->contentsMargins();
+    addRow->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
+  }
   this->KSDLNodeComboBox_SynchronizeSequenceNode = new qKSDLNodeComboBox;
   this->KSDLNodeComboBox_SynchronizeSequenceNode->setObjectName("KSDLNodeComboBox_SynchronizeSequenceNode");
   this->KSDLNodeComboBox_SynchronizeSequenceNode->setNodeTypes(QStringList() << "vtkKSDLSequenceNode");
@@ -393,6 +409,7 @@ void qTarnelSequencesModuleWidgetPrivate::setupUi(qTarnelSequencesModuleWidget* 
   this->PlottingSection->setCollapsedHeight(6);
   this->PlottingSection->setCollapsed(true);
   QGridLayout* plottingLayout = new QGridLayout(this->PlottingSection);
+  plottingLayout->setObjectName("gridLayout_2");
   this->pushButton_iCharting = new QPushButton(tr("Enable interactive charting"));
   this->pushButton_iCharting->setObjectName("pushButton_iCharting");
   this->pushButton_iCharting->setCheckable(true);
@@ -412,16 +429,19 @@ void qTarnelSequencesModuleWidgetPrivate::setupUi(qTarnelSequencesModuleWidget* 
   this->AdvancedSection->setCollapsedHeight(6);
   this->AdvancedSection->setCollapsed(true);
   QFormLayout* advancedLayout = new QFormLayout(this->AdvancedSection);
+  advancedLayout->setObjectName("formLayout_2");
   advancedLayout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   this->checkBox_PlaybackItemSkippingEnabled = new QCheckBox;
   this->checkBox_PlaybackItemSkippingEnabled->setObjectName("checkBox_PlaybackItemSkippingEnabled");
   this->checkBox_PlaybackItemSkippingEnabled->setToolTip(
     tr("If checked, items may be skipped during playback to reach the requested frame rate. If not checked then each "
        "item is displayed during playback but the playback speed may be lower than requested."));
-  advancedLayout->addRow(tr("Enable item skip during playback:"), this->checkBox_PlaybackItemSkippingEnabled);
+  advancedLayout->addRow(label(tr("Enable item skip during playback:"), "label_PlaybackItemSkippingEnabled"),
+    this->checkBox_PlaybackItemSkippingEnabled);
   this->checkBox_RecordMasterOnly = new QCheckBox;
   this->checkBox_RecordMasterOnly->setObjectName("checkBox_RecordMasterOnly");
-  advancedLayout->addRow(tr("Record on master node only:"), this->checkBox_RecordMasterOnly);
+  advancedLayout->addRow(label(tr("Record on master node only:"), "label_RecordMasterOnly"),
+    this->checkBox_RecordMasterOnly);
   this->KSDLNodeComboBox_MasterSequence = new qKSDLNodeComboBox;
   this->KSDLNodeComboBox_MasterSequence->setObjectName("KSDLNodeComboBox_MasterSequence");
   this->KSDLNodeComboBox_MasterSequence->setNodeTypes(QStringList() << "vtkKSDLSequenceNode");
@@ -429,21 +449,23 @@ void qTarnelSequencesModuleWidgetPrivate::setupUi(qTarnelSequencesModuleWidget* 
   this->KSDLNodeComboBox_MasterSequence->setAddEnabled(false);
   this->KSDLNodeComboBox_MasterSequence->setRemoveEnabled(true);
   this->KSDLNodeComboBox_MasterSequence->setRenameEnabled(true);
-  advancedLayout->addRow(tr("Master node:"), this->KSDLNodeComboBox_MasterSequence);
+  advancedLayout->addRow(label(tr("Master node:"), "label_MasterSequence"), this->KSDLNodeComboBox_MasterSequence);
   this->comboBox_RecordingSamplingMode = new QComboBox;
   this->comboBox_RecordingSamplingMode->setObjectName("comboBox_RecordingSamplingMode");
   this->comboBox_RecordingSamplingMode->addItems(QStringList() << tr("Maximum") << tr("Limited to playback rate"));
-  advancedLayout->addRow(tr("Recording sampling mode:"), this->comboBox_RecordingSamplingMode);
+  advancedLayout->addRow(label(tr("Recording sampling mode:"), "label_RecordingFrameRate"),
+    this->comboBox_RecordingSamplingMode);
   this->comboBox_IndexDisplayMode = new QComboBox;
   this->comboBox_IndexDisplayMode->setObjectName("comboBox_IndexDisplayMode");
   this->comboBox_IndexDisplayMode->addItems(QStringList() << tr("Index") << tr("Index value"));
-  advancedLayout->addRow(tr("Index display:"), this->comboBox_IndexDisplayMode);
+  advancedLayout->addRow(label(tr("Index display:"), "label_IndexDisplayMode"), this->comboBox_IndexDisplayMode);
   this->lineEdit_IndexDisplayFormat = new QLineEdit;
   this->lineEdit_IndexDisplayFormat->setObjectName("lineEdit_IndexDisplayFormat");
   this->lineEdit_IndexDisplayFormat->setToolTip(
     tr("Display index string in SPRINTF format. Only the first conversion specification is replaced. Available "
        "specifiers are: fFgGeEs."));
-  advancedLayout->addRow(tr("Index display format:"), this->lineEdit_IndexDisplayFormat);
+  advancedLayout->addRow(label(tr("Index display format:"), "label_IndexDisplayDecimals"),
+    this->lineEdit_IndexDisplayFormat);
   browseLayout->addWidget(this->AdvancedSection);
   browseLayout->addStretch(1);
   this->mainTabWidget->addTab(this->browseSequenceTab, tr("Browse"));
@@ -455,13 +477,17 @@ void qTarnelSequencesModuleWidgetPrivate::setupUi(qTarnelSequencesModuleWidget* 
   editLayout->setObjectName("verticalLayout_3");
   QFormLayout* formLayout = new QFormLayout;
   formLayout->setObjectName("formLayout");
+  {
+    const QMargins margins = formLayout->contentsMargins();
+    formLayout->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
+  }
   this->KSDLNodeComboBox_Sequence = new qKSDLNodeComboBox;
   this->KSDLNodeComboBox_Sequence->setObjectName("KSDLNodeComboBox_Sequence");
   this->KSDLNodeComboBox_Sequence->setNodeTypes(QStringList() << "vtkKSDLSequenceNode");
   this->KSDLNodeComboBox_Sequence->setNoneEnabled(false);
   this->KSDLNodeComboBox_Sequence->setEditEnabled(true);
   this->KSDLNodeComboBox_Sequence->setRenameEnabled(true);
-  formLayout->addRow(tr("Sequence:"), this->KSDLNodeComboBox_Sequence);
+  formLayout->addRow(label(tr("Sequence:"), "Label_ActiveNode"), this->KSDLNodeComboBox_Sequence);
   this->SequenceEditWidget = new qKSDLSequenceEditWidget;
   this->SequenceEditWidget->setObjectName("SequenceEditWidget");
   formLayout->addRow(this->SequenceEditWidget);
@@ -478,6 +504,18 @@ void qTarnelSequencesModuleWidgetPrivate::setupUi(qTarnelSequencesModuleWidget* 
   {
     QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), selector, SLOT(setKSDLScene(vtkKSDLScene*)));
   }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidgetPrivate::connectSceneEvents(vtkKSDLScene* scene)
+{
+  Q_Q(qTarnelSequencesModuleWidget);
+  q->qvtkReconnect(scene, vtkKSDLScene::NodeAddedEvent, q, SLOT(onNodeAddedEvent(vtkObject*, vtkObject*)));
+  q->qvtkReconnect(scene, vtkKSDLScene::NodeRemovedEvent, q, SLOT(onNodeRemovedEvent(vtkObject*, vtkObject*)));
+  q->qvtkReconnect(scene, vtkKSDLScene::EndImportEvent, q, SLOT(onKSDLSceneEndImportEvent()));
+  q->qvtkReconnect(scene, vtkKSDLScene::EndBatchProcessEvent, q, SLOT(onKSDLSceneEndBatchProcessEvent()));
+  q->qvtkReconnect(scene, vtkKSDLScene::EndCloseEvent, q, SLOT(onKSDLSceneEndCloseEvent()));
+  q->qvtkReconnect(scene, vtkKSDLScene::EndRestoreEvent, q, SLOT(onKSDLSceneEndRestoreEvent()));
 }
 
 //-----------------------------------------------------------------------------
@@ -561,14 +599,15 @@ void qTarnelSequencesModuleWidget::enter()
   if (!scene)
   {
     qCritical("Entering the Sequences module failed, scene is invalid");
+    d->setAndObserveCrosshairNode();
     this->Superclass::enter();
     return;
   }
-  this->qvtkReconnect(scene, vtkKSDLScene::NodeRemovedEvent, this, SLOT(onNodeRemovedEvent(vtkObject*, vtkObject*)));
-  this->qvtkReconnect(scene, vtkKSDLScene::EndImportEvent, this, SLOT(onKSDLSceneEndImportEvent()));
-  this->qvtkReconnect(scene, vtkKSDLScene::EndCloseEvent, this, SLOT(onKSDLSceneEndCloseEvent()));
+  d->connectSceneEvents(scene);
+  this->onSequenceNodeSelectionChanged();
   if (!d->ConnectionsMade)
   {
+    connect(d->mainTabWidget, SIGNAL(currentChanged(int)), this, SLOT(onCurrentTabChanged()));
     connect(d->KSDLNodeComboBox_Sequence, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
       SLOT(onSequenceNodeSelectionChanged()));
     connect(d->KSDLNodeComboBox_ActiveBrowser, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
@@ -614,7 +653,6 @@ void qTarnelSequencesModuleWidget::enter()
     d->ActiveBrowserNode = nullptr;
     this->setActiveBrowserNode(vtkKSDLSequenceBrowserNode::SafeDownCast(browser));
   }
-  this->onSequenceNodeSelectionChanged();
   d->CrosshairNode = nullptr; // observations were dropped by exit()
   d->setAndObserveCrosshairNode();
   this->Superclass::enter();
@@ -634,12 +672,14 @@ void qTarnelSequencesModuleWidget::exit()
 void qTarnelSequencesModuleWidget::setKSDLScene(vtkKSDLScene* scene)
 {
   Q_D(qTarnelSequencesModuleWidget);
+  if (scene == this->ksdlScene())
+  {
+    return;
+  }
   this->Superclass::setKSDLScene(scene);
   if (scene && this->isEntered())
   {
-    this->qvtkReconnect(scene, vtkKSDLScene::NodeRemovedEvent, this, SLOT(onNodeRemovedEvent(vtkObject*, vtkObject*)));
-    this->qvtkReconnect(scene, vtkKSDLScene::EndImportEvent, this, SLOT(onKSDLSceneEndImportEvent()));
-    this->qvtkReconnect(scene, vtkKSDLScene::EndCloseEvent, this, SLOT(onKSDLSceneEndCloseEvent()));
+    d->connectSceneEvents(scene);
   }
   vtkKSDLNode* current = d->KSDLNodeComboBox_ActiveBrowser->currentNode();
   this->setActiveBrowserNode(vtkKSDLSequenceBrowserNode::SafeDownCast(current));
@@ -667,18 +707,31 @@ ctkVTKChartView* qTarnelSequencesModuleWidget::chartView() const
 }
 
 //-----------------------------------------------------------------------------
-bool qTarnelSequencesModuleWidget::setEditedNode(vtkKSDLNode* node, QString /*role*/, QString /*context*/)
+bool qTarnelSequencesModuleWidget::setEditedNode(vtkKSDLNode* node, QString role, QString /*context*/)
 {
   Q_D(qTarnelSequencesModuleWidget);
   if (vtkKSDLSequenceBrowserNode* browser = vtkKSDLSequenceBrowserNode::SafeDownCast(node))
   {
+    if (role == "toolbar")
+    {
+      // Only the tool bar changes; the panel, which follows the tool bar's
+      // choices otherwise, keeps its own browser.
+      if (qKSDLSequenceBrowserToolBar* toolBar = d->toolBar())
+      {
+        QSignalBlocker blocker(toolBar);
+        toolBar->setActiveBrowserNode(browser);
+      }
+      return true;
+    }
     d->mainTabWidget->setCurrentIndex(0);
+    d->KSDLNodeComboBox_ActiveBrowser->setCurrentNode(browser);
     this->setActiveBrowserNode(browser);
     return true;
   }
   if (vtkKSDLSequenceNode* sequence = vtkKSDLSequenceNode::SafeDownCast(node))
   {
     d->mainTabWidget->setCurrentIndex(1);
+    d->KSDLNodeComboBox_Sequence->setCurrentNode(sequence);
     this->setActiveSequenceNode(sequence);
     return true;
   }
@@ -702,6 +755,12 @@ void qTarnelSequencesModuleWidget::activeBrowserNodeChanged(vtkKSDLNode* node)
 void qTarnelSequencesModuleWidget::setActiveBrowserNode(vtkKSDLSequenceBrowserNode* browserNode)
 {
   Q_D(qTarnelSequencesModuleWidget);
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (!scene || scene->IsBatchProcessing())
+  {
+    // The panel does not change its browser while the scene is in a batch.
+    return;
+  }
   if (d->ActiveBrowserNode == browserNode && browserNode &&
       this->qvtkIsConnected(browserNode, vtkCommand::ModifiedEvent))
   {
@@ -716,16 +775,14 @@ void qTarnelSequencesModuleWidget::setActiveBrowserNode(vtkKSDLSequenceBrowserNo
     QSignalBlocker blocker(d->KSDLNodeComboBox_ActiveBrowser);
     d->KSDLNodeComboBox_ActiveBrowser->setCurrentNode(browserNode);
   }
-  // The tool bar follows the panel.
-  if (qTarnelSequencesModule* module = qobject_cast<qTarnelSequencesModule*>(this->module()))
-  {
-    if (module->toolBar()->activeBrowserNode() != browserNode)
-    {
-      module->toolBar()->setActiveBrowserNode(browserNode);
-    }
-  }
   d->sequenceBrowserPlayWidget->setKSDLSequenceBrowserNode(browserNode);
   d->sequenceBrowserSeekWidget->setKSDLSequenceBrowserNode(browserNode);
+  // The tool bar follows the panel.
+  qKSDLSequenceBrowserToolBar* toolBar = d->toolBar();
+  if (toolBar && toolBar->activeBrowserNode() != browserNode)
+  {
+    toolBar->setActiveBrowserNode(browserNode);
+  }
   this->updateWidgetFromKSDL();
 }
 
@@ -735,13 +792,18 @@ void qTarnelSequencesModuleWidget::onActiveBrowserNodeModified(vtkObject* /*call
   this->updateWidgetFromKSDL();
 }
 
+void qTarnelSequencesModuleWidget::onKSDLInputSequenceInputNodeModified(vtkObject* /*caller*/)
+{
+  this->updateWidgetFromKSDL();
+}
+
 //-----------------------------------------------------------------------------
 void qTarnelSequencesModuleWidget::updateWidgetFromKSDL()
 {
   Q_D(qTarnelSequencesModuleWidget);
   vtkKSDLSequenceBrowserNode* browser = d->ActiveBrowserNode;
-  d->InputSection->setEnabled(browser != nullptr);
   d->SynchronizedBrowsingSection->setEnabled(browser != nullptr);
+  d->PlottingSection->setEnabled(browser != nullptr);
   d->AdvancedSection->setEnabled(browser != nullptr);
   vtkKSDLSequenceNode* master = browser ? browser->GetMasterSequenceNode() : nullptr;
   {
@@ -751,7 +813,7 @@ void qTarnelSequencesModuleWidget::updateWidgetFromKSDL()
   if (master != d->ObservedMasterSequence)
   {
     this->qvtkReconnect(d->ObservedMasterSequence, master, vtkCommand::ModifiedEvent, this,
-      SLOT(onActiveBrowserNodeModified(vtkObject*)));
+      SLOT(onKSDLInputSequenceInputNodeModified(vtkObject*)));
     d->ObservedMasterSequence = master;
   }
   if (browser)
@@ -764,10 +826,11 @@ void qTarnelSequencesModuleWidget::updateWidgetFromKSDL()
     d->comboBox_RecordingSamplingMode->setCurrentIndex(browser->GetRecordingSamplingMode());
     QSignalBlocker b4(d->comboBox_IndexDisplayMode);
     d->comboBox_IndexDisplayMode->setCurrentIndex(browser->GetIndexDisplayMode());
-    if (!d->lineEdit_IndexDisplayFormat->hasFocus())
-    {
-      d->lineEdit_IndexDisplayFormat->setText(QString::fromUtf8(browser->GetIndexDisplayFormat()));
-    }
+    // The cursor stays where the user had it.
+    QSignalBlocker b5(d->lineEdit_IndexDisplayFormat);
+    const int cursor = d->lineEdit_IndexDisplayFormat->cursorPosition();
+    d->lineEdit_IndexDisplayFormat->setText(QString::fromUtf8(browser->GetIndexDisplayFormat()));
+    d->lineEdit_IndexDisplayFormat->setCursorPosition(cursor);
     d->lineEdit_IndexDisplayFormat->setEnabled(
       browser->GetIndexDisplayMode() == vtkKSDLSequenceBrowserNode::IndexDisplayAsIndexValue);
   }
@@ -779,10 +842,15 @@ void qTarnelSequencesModuleWidget::refreshSynchronizedSequenceNodesTable()
 {
   Q_D(qTarnelSequencesModuleWidget);
   QTableWidget* table = d->tableWidget_SynchronizedSequenceNodes;
-  QSignalBlocker blocker(table);
   vtkKSDLSequenceBrowserNode* browser = d->ActiveBrowserNode;
+  if (browser && (browser->GetRecordingActive() || browser->GetPlaybackActive()))
+  {
+    // The table stays as it is while the browser plays or records.
+    return;
+  }
+  QSignalBlocker blocker(table);
   std::vector<vtkKSDLSequenceNode*> sequences;
-  if (browser)
+  if (browser && browser->GetMasterSequenceNode())
   {
     browser->GetSynchronizedSequenceNodes(sequences, true);
   }
@@ -899,35 +967,69 @@ vtkKSDLSequenceNode* SequenceOfSender(QObject* sender, vtkKSDLScene* scene)
 }
 } // namespace
 
-#define TARNEL_SYNCHRONIZED_SWITCH(slotName, setter)                                     \
-  void qTarnelSequencesModuleWidget::slotName(int aState)                                \
-  {                                                                                      \
-    Q_D(qTarnelSequencesModuleWidget);                                                   \
-    vtkKSDLSequenceNode* sequence = SequenceOfSender(this->sender(), this->ksdlScene()); \
-    if (d->ActiveBrowserNode && sequence)                                                \
-    {                                                                                    \
-      d->ActiveBrowserNode->setter(sequence, aState != Qt::Unchecked);                   \
-    }                                                                                    \
+#define TARNEL_SYNCHRONIZED_SWITCH(slotName, setter, noBrowserMessage, wrongSenderMessage)          \
+  void qTarnelSequencesModuleWidget::slotName(int aState)                                           \
+  {                                                                                                 \
+    Q_D(qTarnelSequencesModuleWidget);                                                              \
+    if (!d->ActiveBrowserNode)                                                                      \
+    {                                                                                               \
+      qCritical(noBrowserMessage);                                                                  \
+      return;                                                                                       \
+    }                                                                                               \
+    if (!qobject_cast<QCheckBox*>(this->sender()))                                                  \
+    {                                                                                               \
+      qCritical(wrongSenderMessage);                                                                \
+      return;                                                                                       \
+    }                                                                                               \
+    d->ActiveBrowserNode->setter(SequenceOfSender(this->sender(), this->ksdlScene()), aState != 0); \
   }
-TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodePlaybackStateChanged, SetPlayback)
-TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeRecordingStateChanged, SetRecording)
-TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeOverwriteProxyNameStateChanged, SetOverwriteProxyName)
-TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeSaveChangesStateChanged, SetSaveChanges)
+TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodePlaybackStateChanged, SetPlayback,
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodePlaybackStateChanged: Invalid activeBrowserNode",
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodePlaybackStateChanged: Invalid sender checkbox")
+TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeRecordingStateChanged, SetRecording,
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodeRecordingStateChanged: Invalid activeBrowserNode",
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodeRecordingStateChanged: Invalid sender checkbox")
+TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeOverwriteProxyNameStateChanged, SetOverwriteProxyName,
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodeOverwriteProxyNameStateChanged: Invalid activeBrowserNode",
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodeOverwriteProxyNameStateChanged: Invalid sender checkbox")
+TARNEL_SYNCHRONIZED_SWITCH(synchronizedSequenceNodeSaveChangesStateChanged, SetSaveChanges,
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodeSaveChangesStateChanged: Invalid activeBrowserNode",
+  "qTarnelSequencesModuleWidget::synchronizedSequenceNodeSaveChangesStateChanged: Invalid sender checkbox")
 #undef TARNEL_SYNCHRONIZED_SWITCH
 
 //-----------------------------------------------------------------------------
 void qTarnelSequencesModuleWidget::onProxyNodeChanged(vtkKSDLNode* newProxyNode)
 {
   Q_D(qTarnelSequencesModuleWidget);
+  if (!d->ActiveBrowserNode)
+  {
+    qCritical("qTarnelSequencesModuleWidget::onProxyNodeChanged: Invalid activeBrowserNode");
+    return;
+  }
+  if (!qobject_cast<qKSDLNodeComboBox*>(this->sender()))
+  {
+    qCritical("qTarnelSequencesModuleWidget::onProxyNodeChanged: Invalid sender node selector");
+    return;
+  }
   vtkKSDLSequenceNode* sequence = SequenceOfSender(this->sender(), this->ksdlScene());
-  if (!d->ActiveBrowserNode || !sequence)
+  if (newProxyNode && newProxyNode->GetName() && sequence && d->ActiveBrowserNode->GetOverwriteProxyName(sequence))
+  {
+    // The sequence is named after its proxy.
+    const char* proxyBaseName = newProxyNode->GetAttribute("Sequences.BaseName");
+    std::string baseName = proxyBaseName ? proxyBaseName : newProxyNode->GetName();
+    baseName += " sequence";
+    sequence->SetName(this->ksdlScene()->GetUniqueNameByString(baseName.c_str()).c_str());
+  }
+  vtkTarnelSequencesLogic* logic = d->logic();
+  if (!logic)
   {
     return;
   }
-  d->ActiveBrowserNode->SetAndObserveProxyNode(sequence, newProxyNode);
-  if (newProxyNode && newProxyNode->GetName() && !sequence->GetAttribute("Sequences.BaseName"))
+  logic->AddSynchronizedNode(sequence, newProxyNode, d->ActiveBrowserNode);
+  if (!newProxyNode && sequence)
   {
-    sequence->SetAttribute("Sequences.BaseName", newProxyNode->GetName());
+    // The empty entry: the sequence keeps no proxy.
+    d->ActiveBrowserNode->SetAndObserveProxyNode(sequence, nullptr);
   }
 }
 
@@ -952,13 +1054,35 @@ void qTarnelSequencesModuleWidget::sequenceNodeNameEdited(int row, int column)
 void qTarnelSequencesModuleWidget::onAddSequenceNodeButtonClicked()
 {
   Q_D(qTarnelSequencesModuleWidget);
+  vtkKSDLSequenceBrowserNode* browser =
+    vtkKSDLSequenceBrowserNode::SafeDownCast(d->KSDLNodeComboBox_ActiveBrowser->currentNode());
+  if (!browser)
+  {
+    qWarning("%s failed: no browser node is selected", Q_FUNC_INFO);
+    return;
+  }
   vtkTarnelSequencesLogic* logic = d->logic();
-  if (!d->ActiveBrowserNode || !logic)
+  if (!logic)
   {
     return;
   }
-  vtkKSDLNode* sequence = d->KSDLNodeComboBox_SynchronizeSequenceNode->currentNode();
-  logic->AddSynchronizedNode(sequence, nullptr, d->ActiveBrowserNode);
+  vtkKSDLSequenceNode* selected =
+    vtkKSDLSequenceNode::SafeDownCast(d->KSDLNodeComboBox_SynchronizeSequenceNode->currentNode());
+  vtkKSDLSequenceNode* added = logic->AddSynchronizedNode(selected, nullptr, browser);
+  if (!added)
+  {
+    return;
+  }
+  if (browser->GetNumberOfSynchronizedSequenceNodes(false) != 0)
+  {
+    // A further sequence records as the master does.
+    browser->SetRecording(added, browser->GetRecording(browser->GetMasterSequenceNode()));
+  }
+  else if (!selected)
+  {
+    // A new sequence that became the master records.
+    browser->SetRecording(added, true);
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -995,15 +1119,23 @@ void qTarnelSequencesModuleWidget::sequenceNodeChanged(vtkKSDLNode* node)
 void qTarnelSequencesModuleWidget::setMasterSequenceNode(vtkKSDLSequenceNode* sequenceNode)
 {
   Q_D(qTarnelSequencesModuleWidget);
-  if (!d->ActiveBrowserNode || d->ActiveBrowserNode->GetMasterSequenceNode() == sequenceNode)
+  vtkKSDLSequenceBrowserNode* browser = d->ActiveBrowserNode;
+  if (!browser)
+  {
+    this->updateWidgetFromKSDL();
+    return;
+  }
+  if (browser->GetMasterSequenceNode() == sequenceNode)
   {
     return;
   }
-  d->ActiveBrowserNode->SetAndObserveMasterSequenceNodeID(sequenceNode ? sequenceNode->GetID() : nullptr);
-  if (vtkTarnelSequencesLogic* logic = d->logic())
-  {
-    logic->UpdateProxyNodesFromSequences(d->ActiveBrowserNode);
-  }
+  const int wasModifying = browser->StartModify();
+  this->qvtkReconnect(d->ObservedMasterSequence, sequenceNode, vtkCommand::ModifiedEvent, this,
+    SLOT(onKSDLInputSequenceInputNodeModified(vtkObject*)));
+  d->ObservedMasterSequence = sequenceNode;
+  browser->SetAndObserveMasterSequenceNodeID(sequenceNode ? sequenceNode->GetID() : nullptr);
+  browser->SetSelectedItemNumber(sequenceNode && sequenceNode->GetNumberOfDataNodes() > 0 ? 0 : -1);
+  browser->EndModify(wasModifying);
 }
 
 void qTarnelSequencesModuleWidget::playbackItemSkippingEnabledChanged(bool enabled)
@@ -1073,28 +1205,76 @@ void qTarnelSequencesModuleWidget::onSequenceNodeSelectionChanged()
   vtkKSDLSequenceNode* sequence = vtkKSDLSequenceNode::SafeDownCast(d->KSDLNodeComboBox_Sequence->currentNode());
   d->SequenceEditWidget->setKSDLSequenceNode(sequence);
   // An empty sequence opens with the nodes that can become its items.
-  if (sequence && sequence->GetNumberOfDataNodes() == 0 && d->mainTabWidget->currentIndex() == 1)
+  if (sequence && sequence->GetNumberOfDataNodes() == 0 && d->mainTabWidget->currentWidget() == d->editSequenceTab)
+  {
+    d->SequenceEditWidget->setCandidateNodesSectionVisible(true);
+  }
+}
+
+void qTarnelSequencesModuleWidget::onCurrentTabChanged()
+{
+  Q_D(qTarnelSequencesModuleWidget);
+  if (d->mainTabWidget->currentWidget() != d->editSequenceTab)
+  {
+    d->SequenceEditWidget->setCandidateNodesSectionVisible(false);
+    return;
+  }
+  vtkKSDLSequenceNode* sequence = d->SequenceEditWidget->ksdlSequenceNode();
+  if (sequence && sequence->GetNumberOfDataNodes() == 0)
   {
     d->SequenceEditWidget->setCandidateNodesSectionVisible(true);
   }
 }
 
 //-----------------------------------------------------------------------------
+void qTarnelSequencesModuleWidget::onNodeAddedEvent(vtkObject* /*scene*/, vtkObject* /*node*/)
+{
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (scene && !scene->IsBatchProcessing())
+  {
+    this->refreshSynchronizedSequenceNodesTable();
+  }
+}
+
 void qTarnelSequencesModuleWidget::onNodeRemovedEvent(vtkObject* /*scene*/, vtkObject* node)
 {
   Q_D(qTarnelSequencesModuleWidget);
+  vtkKSDLScene* scene = this->ksdlScene();
   if (node && node == d->ActiveBrowserNode.GetPointer())
   {
+    // The weak reference clears itself; the play and seek widgets follow.
+    d->ActiveBrowserNode = nullptr;
     this->setActiveBrowserNode(nullptr);
+  }
+  if (scene && !scene->IsBatchProcessing())
+  {
+    this->refreshSynchronizedSequenceNodesTable();
   }
 }
 
 void qTarnelSequencesModuleWidget::onKSDLSceneEndImportEvent()
 {
-  this->updateWidgetFromKSDL();
+  this->refreshSynchronizedSequenceNodesTable();
+}
+
+void qTarnelSequencesModuleWidget::onKSDLSceneEndRestoreEvent()
+{
+  this->refreshSynchronizedSequenceNodesTable();
+}
+
+void qTarnelSequencesModuleWidget::onKSDLSceneEndBatchProcessEvent()
+{
+  if (this->ksdlScene())
+  {
+    this->refreshSynchronizedSequenceNodesTable();
+  }
 }
 
 void qTarnelSequencesModuleWidget::onKSDLSceneEndCloseEvent()
 {
-  this->setActiveBrowserNode(nullptr);
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (scene && !scene->IsBatchProcessing())
+  {
+    this->refreshSynchronizedSequenceNodesTable();
+  }
 }

@@ -45,14 +45,24 @@ public:
   void refreshSynchronizedSequenceNodesTable();
 
 public slots:
-  void setKSDLScene(vtkKSDLScene* scene) override;
   void setActiveSequenceNode(vtkKSDLSequenceNode* newActiveSequenceNode);
 
 protected slots:
   void onSequenceNodeSelectionChanged();
+  /// Any tab but "Edit" hides the edit widget's candidate section; "Edit"
+  /// shows it for a sequence without items.
+  void onCurrentTabChanged();
+  void onNodeAddedEvent(vtkObject* scene, vtkObject* node);
   void onNodeRemovedEvent(vtkObject* scene, vtkObject* node);
   void onKSDLSceneEndImportEvent();
+  void onKSDLSceneEndRestoreEvent();
+  void onKSDLSceneEndBatchProcessEvent();
   void onKSDLSceneEndCloseEvent();
+
+public slots:
+  void setKSDLScene(vtkKSDLScene* scene) override;
+
+protected slots:
   void activeBrowserNodeChanged(vtkKSDLNode* node);
   void sequenceNodeChanged(vtkKSDLNode*);
   void playbackItemSkippingEnabledChanged(bool enabled);
@@ -60,7 +70,10 @@ protected slots:
   void recordingSamplingModeChanged(int index);
   void indexDisplayModeChanged(int index);
   void indexDisplayFormatChanged(QString format);
+  void onKSDLInputSequenceInputNodeModified(vtkObject* caller);
   void onActiveBrowserNodeModified(vtkObject* caller);
+  /// Redraws the chart at the crosshair when interactive charting is on.
+  void updateChart();
   void sequenceNodeNameEdited(int row, int column);
   void onAddSequenceNodeButtonClicked();
   void onRemoveSequenceNodesButtonClicked();
@@ -69,8 +82,6 @@ protected slots:
   void synchronizedSequenceNodeOverwriteProxyNameStateChanged(int aState);
   void synchronizedSequenceNodeSaveChangesStateChanged(int aState);
   void onProxyNodeChanged(vtkKSDLNode* newProxyNode);
-  /// Redraws the chart at the crosshair when interactive charting is on.
-  void updateChart();
 
 protected:
   void setup() override;

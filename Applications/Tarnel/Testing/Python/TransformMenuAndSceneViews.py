@@ -7,9 +7,13 @@ panel on that transform. A folder holding only a folder gets the fixed
 entries with "None" checked and Harden, Edit and Interaction disabled. The
 scene view menu's placeholder text is a property; the Scene Views panel's
 section and table are found by their names, restoreSceneView(identifier)
-restores the scene view and an unknown identifier is reported. A failed
+restores the scene view and an unknown identifier is reported; saved with
+the Save Data dialog, a scene view with a screenshot is left unmodified,
+its states included. A failed
 check raises (status 1); "transform menu and scene views ok" is printed at
 the end."""
+import os
+
 import PythonQt
 import tarnel
 import tarnel.util
@@ -142,4 +146,32 @@ settle(5)
 with open(app.currentLogFile()) as f:
     assert 'Failed to restore scene view  "vtkKSDLSceneViewNode999"' in f.read(), "the unknown scene view is not reported"
 bridgedPanel.onKSDLSceneReset()
+
+# Saved with the Save Data dialog, a scene view with its screenshot and the
+# sequences keeping its states are saved too: closing the scene right after
+# asks nothing about them.
+savedFolder = os.path.join(os.environ["TARNEL_PROGRAM_TEST_OUTPUT"], "saved")
+os.makedirs(savedFolder)
+wide = vtk.vtkImageData()
+wide.SetDimensions(60, 6, 1)
+wide.AllocateScalars(vtk.VTK_UNSIGNED_CHAR, 3)
+assert app.moduleLogic("SceneViews").CreateSceneView("Wide", "", 4, wide)
+settle(5)
+
+
+def saveInto():
+    dialog = QtWidgets.QApplication.instance().activeModalWidget()
+    QtCore.QMetaObject.invokeMethod(dialog, "setDirectory", QtCore.Qt.DirectConnection, QtCore.Q_ARG(str, savedFolder))
+    QtCore.QMetaObject.invokeMethod(dialog, "accept", QtCore.Qt.DirectConnection)
+
+
+QtCore.QTimer.singleShot(0, saveInto)
+app.ioManager().openSaveDataDialog()
+settle(10)
+assert "Wide_states.ksb" in os.listdir(savedFolder), os.listdir(savedFolder)
+for modifiedSince in (scene.GetStorableNodesModifiedSinceRead, scene.GetModifiedSinceRead):
+    modified = vtk.vtkCollection()
+    modifiedSince(modified)
+    names = [modified.GetItemAsObject(i).GetName() for i in range(modified.GetNumberOfItems())]
+    assert not [name for name in names if name.startswith("Wide")], "modified right after the save: %s" % names
 print("transform menu and scene views ok")

@@ -28,11 +28,8 @@
 
 vtkStandardNewMacro(vtkTarnelDynamicModelerAppendTool);
 
-namespace
-{
-const char* INPUT_MODEL_ROLE = "Append.InputModel";
-const char* OUTPUT_MODEL_ROLE = "Append.OutputModel";
-} // namespace
+const char* const APPEND_INPUT_MODEL_REFERENCE_ROLE = "Append.InputModel";
+const char* const APPEND_OUTPUT_MODEL_REFERENCE_ROLE = "Append.OutputModel";
 
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerAppendTool::CreateToolInstance()
@@ -44,9 +41,10 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerAppendTool::CreateToolInstan
 vtkTarnelDynamicModelerAppendTool::vtkTarnelDynamicModelerAppendTool()
 {
   this->InputNodeInfo.emplace_back("Model", "Model to be appended to the output.",
-    MakeClassNames({ "vtkKSDLModelNode" }), INPUT_MODEL_ROLE, true, true, MakeEvents({ 33, 17001, 15000 }));
+    MakeClassNames({ "vtkKSDLModelNode" }), APPEND_INPUT_MODEL_REFERENCE_ROLE, true, true,
+    MakeEvents({ 33, 17001, 15000 }));
   this->OutputNodeInfo.emplace_back("Appended model", "Output model combining the input models.",
-    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_MODEL_ROLE, false, false);
+    MakeClassNames({ "vtkKSDLModelNode" }), APPEND_OUTPUT_MODEL_REFERENCE_ROLE, false, false);
 
   this->AppendFilter = vtkSmartPointer<vtkAppendPolyData>::New();
   this->CleanFilter = vtkSmartPointer<vtkCleanPolyData>::New();
@@ -64,12 +62,13 @@ bool vtkTarnelDynamicModelerAppendTool::RunInternal(vtkKSDLDynamicModelerNode* p
     vtkErrorMacro("Invalid number of inputs");
     return false;
   }
-  vtkKSDLModelNode* outputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(OUTPUT_MODEL_ROLE));
+  vtkKSDLModelNode* outputModel =
+    vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(APPEND_OUTPUT_MODEL_REFERENCE_ROLE));
   if (!outputModel)
   {
     return true;
   }
-  const int count = parameterNode->GetNumberOfNodeReferences(INPUT_MODEL_ROLE);
+  const int count = parameterNode->GetNumberOfNodeReferences(APPEND_INPUT_MODEL_REFERENCE_ROLE);
   if (count == 0)
   {
     return true;
@@ -79,7 +78,7 @@ bool vtkTarnelDynamicModelerAppendTool::RunInternal(vtkKSDLDynamicModelerNode* p
   for (int i = 0; i < count; ++i)
   {
     vtkKSDLModelNode* inputModel =
-      vtkKSDLModelNode::SafeDownCast(parameterNode->GetNthNodeReference(INPUT_MODEL_ROLE, i));
+      vtkKSDLModelNode::SafeDownCast(parameterNode->GetNthNodeReference(APPEND_INPUT_MODEL_REFERENCE_ROLE, i));
     if (!inputModel || !inputModel->GetPolyData())
     {
       continue;

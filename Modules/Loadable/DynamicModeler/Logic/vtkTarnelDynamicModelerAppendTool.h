@@ -5,6 +5,10 @@
 
 #include "vtkTarnelDynamicModelerTool.h"
 
+/// Reference roles of the tool's nodes.
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const APPEND_INPUT_MODEL_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const APPEND_OUTPUT_MODEL_REFERENCE_ROLE;
+
 class vtkAppendPolyData;
 class vtkCleanPolyData;
 class vtkGeneralTransform;

@@ -8,11 +8,8 @@
 
 vtkStandardNewMacro(vtkTarnelDynamicModelerHollowTool);
 
-namespace
-{
-const char* INPUT_MODEL_ROLE = "Hollow.InputModel";
-const char* OUTPUT_MODEL_ROLE = "Hollow.OutputModel";
-} // namespace
+const char* const HOLLOW_INPUT_MODEL_REFERENCE_ROLE = "Hollow.InputModel";
+const char* const HOLLOW_OUTPUT_MODEL_REFERENCE_ROLE = "Hollow.OutputModel";
 
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerHollowTool::CreateToolInstance()
@@ -22,15 +19,15 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerHollowTool::CreateToolInstan
 
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerHollowTool::vtkTarnelDynamicModelerHollowTool()
-  : vtkTarnelDynamicModelerSurfaceOffsetTool(INPUT_MODEL_ROLE, OUTPUT_MODEL_ROLE,
+  : vtkTarnelDynamicModelerSurfaceOffsetTool(HOLLOW_INPUT_MODEL_REFERENCE_ROLE, HOLLOW_OUTPUT_MODEL_REFERENCE_ROLE,
       vtkSmartPointer<vtkLinearExtrusionFilter>::New())
 {
   this->InputNodeInfo.emplace_back("Model", "Model to be hollowed.", MakeClassNames({ "vtkKSDLModelNode" }),
-    INPUT_MODEL_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
+    HOLLOW_INPUT_MODEL_REFERENCE_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
   this->OutputNodeInfo.emplace_back("Hollowed model",
     "Input model with its boundary surface converted to a shell. Surface normals must be computed for the model, for "
     "example using Vodezoz Ezozera module.",
-    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_MODEL_ROLE, false, false);
+    MakeClassNames({ "vtkKSDLModelNode" }), HOLLOW_OUTPUT_MODEL_REFERENCE_ROLE, false, false);
   this->InputParameterInfo.emplace_back("Shell thickness",
     "Shell thickness of the generated hollow model. Keep the value low to avoid self-intersection.", "ShellThickness",
     PARAMETER_DOUBLE, vtkVariant(1.0));

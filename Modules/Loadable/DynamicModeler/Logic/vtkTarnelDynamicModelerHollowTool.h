@@ -5,6 +5,10 @@
 
 #include "vtkTarnelDynamicModelerSurfaceOffsetTool.h"
 
+/// Reference roles of the tool's nodes.
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const HOLLOW_INPUT_MODEL_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const HOLLOW_OUTPUT_MODEL_REFERENCE_ROLE;
+
 /// \brief "Hollow": turns a surface model into a shell of the given thickness by
 /// extruding it along its point normals (a closed surface becomes two nested
 /// surfaces, an open one a closed slab).

@@ -5,6 +5,10 @@
 
 #include "vtkTarnelDynamicModelerSurfaceOffsetTool.h"
 
+/// Reference roles of the tool's nodes.
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const MARGIN_INPUT_MODEL_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const MARGIN_OUTPUT_MODEL_REFERENCE_ROLE;
+
 /// \brief "Margin": grows (or shrinks, with a negative margin) a surface model by
 /// moving every point along its point normal by the margin.
 class VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT vtkTarnelDynamicModelerMarginTool

@@ -18,12 +18,9 @@
 
 vtkStandardNewMacro(vtkTarnelDynamicModelerMirrorTool);
 
-namespace
-{
-const char* INPUT_MODEL_ROLE = "Mirror.InputModel";
-const char* INPUT_PLANE_ROLE = "Mirror.InputPlane";
-const char* OUTPUT_MODEL_ROLE = "Mirror.OutputModel";
-} // namespace
+const char* const MIRROR_INPUT_MODEL_REFERENCE_ROLE = "Mirror.InputModel";
+const char* const MIRROR_INPUT_PLANE_REFERENCE_ROLE = "Mirror.InputPlane";
+const char* const MIRROR_OUTPUT_MODEL_REFERENCE_ROLE = "Mirror.OutputModel";
 
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerMirrorTool::CreateToolInstance()
@@ -35,12 +32,12 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerMirrorTool::CreateToolInstan
 vtkTarnelDynamicModelerMirrorTool::vtkTarnelDynamicModelerMirrorTool()
 {
   this->InputNodeInfo.emplace_back("Model", "Model to be mirrored.", MakeClassNames({ "vtkKSDLModelNode" }),
-    INPUT_MODEL_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
+    MIRROR_INPUT_MODEL_REFERENCE_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
   this->InputNodeInfo.emplace_back("Mirror plane", "Plane to mirror the model node.",
-    MakeClassNames({ "vtkKSDLMarkupsPlaneNode", "vtkKSDLSliceNode" }), INPUT_PLANE_ROLE, true, false,
+    MakeClassNames({ "vtkKSDLMarkupsPlaneNode", "vtkKSDLSliceNode" }), MIRROR_INPUT_PLANE_REFERENCE_ROLE, true, false,
     MakeEvents({ 33, 19008, 15000 }));
   this->OutputNodeInfo.emplace_back("Mirrored model", "Input model mirrored accross the plane.",
-    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_MODEL_ROLE, false, false);
+    MakeClassNames({ "vtkKSDLModelNode" }), MIRROR_OUTPUT_MODEL_REFERENCE_ROLE, false, false);
 
   this->InputModelToWorldTransform = vtkSmartPointer<vtkGeneralTransform>::New();
   this->InputModelToWorldTransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
@@ -69,12 +66,14 @@ bool vtkTarnelDynamicModelerMirrorTool::RunInternal(vtkKSDLDynamicModelerNode* p
     vtkErrorMacro("Invalid number of inputs");
     return false;
   }
-  vtkKSDLModelNode* outputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(OUTPUT_MODEL_ROLE));
+  vtkKSDLModelNode* outputModel =
+    vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(MIRROR_OUTPUT_MODEL_REFERENCE_ROLE));
   if (!outputModel)
   {
     return true;
   }
-  vtkKSDLModelNode* inputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(INPUT_MODEL_ROLE));
+  vtkKSDLModelNode* inputModel =
+    vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(MIRROR_INPUT_MODEL_REFERENCE_ROLE));
   if (!inputModel)
   {
     vtkErrorMacro("Invalid input model node!");
@@ -82,7 +81,7 @@ bool vtkTarnelDynamicModelerMirrorTool::RunInternal(vtkKSDLDynamicModelerNode* p
   }
   double origin[3] = { 0.0, 0.0, 0.0 };
   double normal[3] = { 0.0, 0.0, 1.0 };
-  if (!GetPlaneWorld(parameterNode->GetNodeReference(INPUT_PLANE_ROLE), origin, normal))
+  if (!GetPlaneWorld(parameterNode->GetNodeReference(MIRROR_INPUT_PLANE_REFERENCE_ROLE), origin, normal))
   {
     vtkErrorMacro("Invalid input plane node!");
     return false;

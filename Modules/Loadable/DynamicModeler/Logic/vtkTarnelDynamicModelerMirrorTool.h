@@ -5,6 +5,11 @@
 
 #include "vtkTarnelDynamicModelerTool.h"
 
+/// Reference roles of the tool's nodes.
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const MIRROR_INPUT_MODEL_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const MIRROR_INPUT_PLANE_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const MIRROR_OUTPUT_MODEL_REFERENCE_ROLE;
+
 class vtkGeneralTransform;
 class vtkReverseSense;
 class vtkTransform;

@@ -34,12 +34,13 @@
 
 vtkStandardNewMacro(vtkTarnelDynamicModelerPlaneCutTool);
 
+const char* const PLANE_CUT_INPUT_MODEL_REFERENCE_ROLE = "PlaneCut.InputModel";
+const char* const PLANE_CUT_INPUT_PLANE_REFERENCE_ROLE = "PlaneCut.InputPlane";
+const char* const PLANE_CUT_OUTPUT_POSITIVE_MODEL_REFERENCE_ROLE = "PlaneCut.OutputPositiveModel";
+const char* const PLANE_CUT_OUTPUT_NEGATIVE_MODEL_REFERENCE_ROLE = "PlaneCut.OutputNegativeModel";
+
 namespace
 {
-const char* INPUT_MODEL_ROLE = "PlaneCut.InputModel";
-const char* INPUT_PLANE_ROLE = "PlaneCut.InputPlane";
-const char* OUTPUT_POSITIVE_ROLE = "PlaneCut.OutputPositiveModel";
-const char* OUTPUT_NEGATIVE_ROLE = "PlaneCut.OutputNegativeModel";
 
 //----------------------------------------------------------------------------
 // The cells of \a surface whose points reach the plane (the ones a cutter
@@ -111,17 +112,17 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerPlaneCutTool::CreateToolInst
 vtkTarnelDynamicModelerPlaneCutTool::vtkTarnelDynamicModelerPlaneCutTool()
 {
   this->InputNodeInfo.emplace_back("Model node", "Model node to be cut.", MakeClassNames({ "vtkKSDLModelNode" }),
-    INPUT_MODEL_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
+    PLANE_CUT_INPUT_MODEL_REFERENCE_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
   this->InputNodeInfo.emplace_back("Plane node", "Plane node to cut the model node.",
-    MakeClassNames({ "vtkKSDLMarkupsPlaneNode", "vtkKSDLSliceNode" }), INPUT_PLANE_ROLE, true, true,
+    MakeClassNames({ "vtkKSDLMarkupsPlaneNode", "vtkKSDLSliceNode" }), PLANE_CUT_INPUT_PLANE_REFERENCE_ROLE, true, true,
     MakeEvents({ 33, 19008, 15000 }));
 
   this->OutputNodeInfo.emplace_back("Output model (negative side)",
     "Portion of the cut model that is on the opposite side of the plane as the normal.",
-    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_NEGATIVE_ROLE, false, false);
+    MakeClassNames({ "vtkKSDLModelNode" }), PLANE_CUT_OUTPUT_NEGATIVE_MODEL_REFERENCE_ROLE, false, false);
   this->OutputNodeInfo.emplace_back("Complement output model (positive side)",
     "Portion of the cut model that is on the same side of the plane as the normal.",
-    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_POSITIVE_ROLE, false, false);
+    MakeClassNames({ "vtkKSDLModelNode" }), PLANE_CUT_OUTPUT_POSITIVE_MODEL_REFERENCE_ROLE, false, false);
 
   this->InputParameterInfo.emplace_back("Cap surface", "Create a closed surface by triangulating the clipped region",
     "CapSurface", PARAMETER_BOOL, vtkVariant(true));
@@ -153,9 +154,9 @@ bool vtkTarnelDynamicModelerPlaneCutTool::RunInternal(vtkKSDLDynamicModelerNode*
     return false;
   }
   vtkKSDLModelNode* outputPositive =
-    vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(OUTPUT_POSITIVE_ROLE));
+    vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(PLANE_CUT_OUTPUT_POSITIVE_MODEL_REFERENCE_ROLE));
   vtkKSDLModelNode* outputNegative =
-    vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(OUTPUT_NEGATIVE_ROLE));
+    vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(PLANE_CUT_OUTPUT_NEGATIVE_MODEL_REFERENCE_ROLE));
   if (!outputPositive && !outputNegative)
   {
     return true;
@@ -177,7 +178,7 @@ bool vtkTarnelDynamicModelerPlaneCutTool::RunInternal(vtkKSDLDynamicModelerNode*
   }
 
   std::vector<vtkKSDLNode*> planeNodes;
-  parameterNode->GetNodeReferences(INPUT_PLANE_ROLE, planeNodes);
+  parameterNode->GetNodeReferences(PLANE_CUT_INPUT_PLANE_REFERENCE_ROLE, planeNodes);
   vtkNew<vtkPlaneCollection> planes;
   for (vtkKSDLNode* node : planeNodes)
   {
@@ -210,7 +211,8 @@ bool vtkTarnelDynamicModelerPlaneCutTool::RunInternal(vtkKSDLDynamicModelerNode*
     this->PlaneClipper->SetClipFunction(cutFunction);
   }
 
-  vtkKSDLModelNode* inputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(INPUT_MODEL_ROLE));
+  vtkKSDLModelNode* inputModel =
+    vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(PLANE_CUT_INPUT_MODEL_REFERENCE_ROLE));
   if (!inputModel)
   {
     vtkErrorMacro("Invalid input model node!");

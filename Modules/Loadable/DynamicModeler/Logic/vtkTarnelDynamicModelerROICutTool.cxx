@@ -24,6 +24,12 @@
 
 vtkStandardNewMacro(vtkTarnelDynamicModelerROICutTool);
 
+const char* const ROI_CUT_INPUT_MODEL_REFERENCE_ROLE = "ROICut.InputModel";
+const char* const ROI_CUT_INPUT_ROI_REFERENCE_ROLE = "ROICut.InputROI";
+const char* const ROI_CUT_OUTPUT_INSIDE_MODEL_REFERENCE_ROLE = "ROICut.OutputPositiveModel";
+const char* const ROI_CUT_OUTPUT_OUTSIDE_MODEL_REFERENCE_ROLE = "ROICut.OutputNegativeModel";
+const char* const ROI_CUT_CAP_SURFACE_ATTRIBUTE_NAME = "ROICut.CapSurface";
+
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerROICutTool::CreateToolInstance()
 {

@@ -5,6 +5,13 @@
 
 #include "vtkTarnelDynamicModelerTool.h"
 
+/// Reference roles and the capping attribute of the tool.
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const ROI_CUT_INPUT_MODEL_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const ROI_CUT_INPUT_ROI_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const ROI_CUT_OUTPUT_INSIDE_MODEL_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const ROI_CUT_OUTPUT_OUTSIDE_MODEL_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const ROI_CUT_CAP_SURFACE_ATTRIBUTE_NAME;
+
 class vtkCleanPolyData;
 class vtkClipPolyData;
 class vtkGeneralTransform;
@@ -22,11 +29,11 @@ public:
 
   const char* GetName() override { return "ROI cut"; }
 
-  static const char* GetInputModelReferenceRole() { return "ROICut.InputModel"; }
-  static const char* GetInputROIReferenceRole() { return "ROICut.InputROI"; }
-  static const char* GetOutputInsideModelReferenceRole() { return "ROICut.OutputPositiveModel"; }
-  static const char* GetOutputOutsideModelReferenceRole() { return "ROICut.OutputNegativeModel"; }
-  static const char* GetCapSurfaceAttributeName() { return "ROICut.CapSurface"; }
+  static const char* GetInputModelReferenceRole() { return ROI_CUT_INPUT_MODEL_REFERENCE_ROLE; }
+  static const char* GetInputROIReferenceRole() { return ROI_CUT_INPUT_ROI_REFERENCE_ROLE; }
+  static const char* GetOutputInsideModelReferenceRole() { return ROI_CUT_OUTPUT_INSIDE_MODEL_REFERENCE_ROLE; }
+  static const char* GetOutputOutsideModelReferenceRole() { return ROI_CUT_OUTPUT_OUTSIDE_MODEL_REFERENCE_ROLE; }
+  static const char* GetCapSurfaceAttributeName() { return ROI_CUT_CAP_SURFACE_ATTRIBUTE_NAME; }
 
 protected:
   vtkTarnelDynamicModelerROICutTool();

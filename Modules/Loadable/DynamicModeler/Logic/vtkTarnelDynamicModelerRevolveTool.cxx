@@ -26,6 +26,7 @@
 #include <vtkStringArray.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
+#include <vtkVariant.h>
 
 #include <cmath>
 
@@ -166,8 +167,14 @@ bool vtkTarnelDynamicModelerRevolveTool::RunInternal(vtkKSDLDynamicModelerNode* 
     return true;
   }
   this->RotationDegrees = this->GetNthInputParameterValueAsDouble(0, parameterNode);
-  this->CapTips = this->GetNthInputParameterValue(1, parameterNode).ToInt() != 0;
-  this->AxisIsAtOrigin = this->GetNthInputParameterValue(2, parameterNode).ToInt() != 0;
+  // The two switches are read from the attribute text itself: an absent or
+  // non-numeric attribute is off (the table's default is what the panel shows).
+  auto attributeFlag = [parameterNode](const char* name) {
+    const char* text = parameterNode->GetAttribute(name);
+    return text && vtkVariant(text).ToInt() != 0;
+  };
+  this->CapTips = attributeFlag(REVOLVE_CAP_TIPS);
+  this->AxisIsAtOrigin = attributeFlag(REVOLVE_AXIS_IS_AT_ORIGIN);
   this->TranslateDistanceAlongAxis = this->GetNthInputParameterValueAsDouble(3, parameterNode);
   this->DeltaRadius = this->GetNthInputParameterValueAsDouble(4, parameterNode);
   if (this->areParametersZero())

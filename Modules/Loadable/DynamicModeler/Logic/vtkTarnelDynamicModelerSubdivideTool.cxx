@@ -19,11 +19,8 @@
 
 vtkStandardNewMacro(vtkTarnelDynamicModelerSubdivideTool);
 
-namespace
-{
-const char* INPUT_MODEL_ROLE = "Subdivide.InputModel";
-const char* OUTPUT_MODEL_ROLE = "Subdivide.OutputModel";
-} // namespace
+const char* const SUBDIVIDE_INPUT_MODEL_REFERENCE_ROLE = "Subdivide.InputModel";
+const char* const SUBDIVIDE_OUTPUT_MODEL_REFERENCE_ROLE = "Subdivide.OutputModel";
 
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerSubdivideTool::CreateToolInstance()
@@ -35,9 +32,9 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerSubdivideTool::CreateToolIns
 vtkTarnelDynamicModelerSubdivideTool::vtkTarnelDynamicModelerSubdivideTool()
 {
   this->InputNodeInfo.emplace_back("Model node", "Model node to subdivide.", MakeClassNames({ "vtkKSDLModelNode" }),
-    INPUT_MODEL_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
+    SUBDIVIDE_INPUT_MODEL_REFERENCE_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));
   this->OutputNodeInfo.emplace_back("Output model (subdivided)", "Result from using the selected subdivision filter.",
-    MakeClassNames({ "vtkKSDLModelNode" }), OUTPUT_MODEL_ROLE, false, false);
+    MakeClassNames({ "vtkKSDLModelNode" }), SUBDIVIDE_OUTPUT_MODEL_REFERENCE_ROLE, false, false);
   StructParameterInfo algorithm("Subdivision algorithm", "Method used to calculate the new cells of the output mesh.",
     "SubdivisionAlgorithm", PARAMETER_STRING_ENUM, vtkVariant("Butterfly"));
   algorithm.PossibleValues = MakeClassNames({ "Butterfly", "Linear", "Loop" });
@@ -80,7 +77,8 @@ bool vtkTarnelDynamicModelerSubdivideTool::RunInternal(vtkKSDLDynamicModelerNode
     vtkErrorMacro("Invalid number of inputs");
     return false;
   }
-  vtkKSDLModelNode* outputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(OUTPUT_MODEL_ROLE));
+  vtkKSDLModelNode* outputModel =
+    vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(SUBDIVIDE_OUTPUT_MODEL_REFERENCE_ROLE));
   if (!outputModel)
   {
     return true;
@@ -109,7 +107,8 @@ bool vtkTarnelDynamicModelerSubdivideTool::RunInternal(vtkKSDLDynamicModelerNode
   {
     this->OutputWorldToModelTransformFilter->SetInputConnection(this->TriangleFilter->GetOutputPort());
   }
-  vtkKSDLModelNode* inputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(INPUT_MODEL_ROLE));
+  vtkKSDLModelNode* inputModel =
+    vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(SUBDIVIDE_INPUT_MODEL_REFERENCE_ROLE));
   if (!inputModel)
   {
     vtkErrorMacro("Invalid input model node!");

@@ -5,6 +5,10 @@
 
 #include "vtkTarnelDynamicModelerTool.h"
 
+/// Reference roles of the tool's nodes.
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const SUBDIVIDE_INPUT_MODEL_REFERENCE_ROLE;
+VTKTARNELDYNAMICMODELERMODULELOGIC_EXPORT extern const char* const SUBDIVIDE_OUTPUT_MODEL_REFERENCE_ROLE;
+
 class vtkGeneralTransform;
 class vtkPolyDataNormals;
 class vtkTransformPolyDataFilter;

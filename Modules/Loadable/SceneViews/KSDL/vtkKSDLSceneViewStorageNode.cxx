@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -334,6 +335,38 @@ int vtkKSDLSceneViewStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
       }
       read.push_back(ReadState{ sequences[static_cast<size_t>(place)], value, state });
     }
+    // Every state must fit the sequence it names: all items of one sequence
+    // of one class, the class of the node the sequence restores (or of the
+    // items it holds). Checked before anything changes, so that a refused
+    // file leaves the scene view as it was and still restorable.
+    std::map<vtkKSDLSequenceNode*, std::string> classes;
+    for (const ReadState& state : read)
+    {
+      std::string expected;
+      auto known = classes.find(state.Sequence);
+      if (known != classes.end())
+      {
+        expected = known->second;
+      }
+      else if (vtkKSDLNode* proxy = browser->GetProxyNode(state.Sequence))
+      {
+        expected = proxy->GetClassName();
+      }
+      else
+      {
+        expected = state.Sequence->GetDataNodeClassName();
+      }
+      if (!expected.empty() && expected != state.Node->GetClassName())
+      {
+        vtkKSDLNode* proxy = browser->GetProxyNode(state.Sequence);
+        this->UserMessages->AddError("The captured states " + statesFile +
+                                     " do not match the scene view's nodes: the state of " +
+                                     (proxy && proxy->GetName() ? std::string(proxy->GetName()) : "a node") + " is a " +
+                                     state.Node->GetClassName() + ", not a " + expected + ".");
+        return 0;
+      }
+      classes[state.Sequence] = state.Node->GetClassName();
+    }
   }
   node->SetScreenShot(image);
   std::set<vtkKSDLSequenceNode*> emptied;
@@ -346,6 +379,11 @@ int vtkKSDLSceneViewStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     state.Node->RemoveAttribute(StateNumberAttribute);
     state.Node->RemoveAttribute(StateIndexValueAttribute);
     state.Sequence->SetDataNodeAtValue(state.Node, state.IndexValue, true);
+  }
+  // The sequences hold what their file holds.
+  for (vtkKSDLSequenceNode* sequence : emptied)
+  {
+    sequence->StorableReadOrWritten();
   }
   return 1;
 }
@@ -467,6 +505,11 @@ int vtkKSDLSceneViewStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   vtksys::SystemTools::RemoveADirectory(staging);
   if (ok)
   {
+    // The states kept together are saved now: nothing left to save for them.
+    for (const auto& state : compact)
+    {
+      state.second->StorableReadOrWritten();
+    }
     // The scene file names the captured states' file with the screenshot.
     int wasModifying = this->StartModify();
     this->ResetFileNameList();

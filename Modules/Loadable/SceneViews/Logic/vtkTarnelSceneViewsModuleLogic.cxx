@@ -672,3 +672,21 @@ bool vtkTarnelSceneViewsModuleLogic::MoveSceneViewDown(int index)
 {
   return this->MoveSceneViewUp(index + 1);
 }
+
+//----------------------------------------------------------------------------
+std::string vtkTarnelSceneViewsModuleLogic::MoveSceneViewUp(const std::string& nodeID)
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  const int index = scene ? this->GetSceneViewIndex(scene->GetNodeByID(nodeID.c_str())) : -1;
+  vtkKSDLSceneViewNode* sceneView = this->GetNthSceneViewNode(index);
+  return sceneView && sceneView->GetID() && this->MoveSceneViewUp(index) ? sceneView->GetID() : std::string();
+}
+
+//----------------------------------------------------------------------------
+std::string vtkTarnelSceneViewsModuleLogic::MoveSceneViewDown(const std::string& nodeID)
+{
+  vtkKSDLScene* scene = this->GetKSDLScene();
+  const int index = scene ? this->GetSceneViewIndex(scene->GetNodeByID(nodeID.c_str())) : -1;
+  vtkKSDLSceneViewNode* sceneView = this->GetNthSceneViewNode(index);
+  return sceneView && sceneView->GetID() && this->MoveSceneViewDown(index) ? sceneView->GetID() : std::string();
+}

@@ -86,6 +86,11 @@ public:
   /// Moves a scene view one place up or down in the list; false at the ends.
   bool MoveSceneViewUp(int index);
   bool MoveSceneViewDown(int index);
+  /// The same for the scene view whose scene view node or browser node has
+  /// the identifier \a nodeID; returns the identifier of its scene view node,
+  /// empty when nothing moved (unknown identifier, already at that end).
+  std::string MoveSceneViewUp(const std::string& nodeID);
+  std::string MoveSceneViewDown(const std::string& nodeID);
 
   /// Gives each scene view saved in the earlier form (a marked browser node
   /// alone, with its screenshot in an extra sequence) a scene view node, so

@@ -34,7 +34,9 @@
 
 #include <vtkKSDLSceneViewNode.h>
 
+#include <vtkCollection.h>
 #include <vtkImageData.h>
+#include <vtkNew.h>
 #include <vtkSmartPointer.h>
 
 #include <QDir>
@@ -46,6 +48,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <vtkKSDLViewNode.h>
+#include <ctkFittedTextBrowser.h>
+#include <QToolButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 class qTarnelSceneViewsModuleTester : public QObject
@@ -56,6 +62,7 @@ private Q_SLOTS:
   void cleanup();
   void moduleDescription();
   void toolBarAndMenu();
+  void toolBarFollowsTheScene();
   void dialogNamesAndNodes();
   void dialogCapturesTheCheckedNodes();
   void panelShowsRestoresAndDeletes();
@@ -161,6 +168,10 @@ void qTarnelSceneViewsModuleTester::toolBarAndMenu()
   QCOMPARE(toolBar->screenshotAction()->toolTip(),
     QString("Capture a screenshot of the full layout, 3D view or slice views. Use File, Save to save the image."));
   qKSDLSceneViewMenu* menu = toolBar->sceneViewMenu();
+  // Without a main window the module hands the tool bar no scene: given
+  // here as the main window's set-up does.
+  toolBar->setKSDLScene(app()->ksdlScene());
+  QCOMPARE(menu->ksdlScene(), app()->ksdlScene());
   // The menu finds the logic by itself, also when it came after the menu.
   QCOMPARE(menu->sceneViewsLogic(), sceneViewsLogic());
   // Without scene views: one disabled entry with the placeholder text,
@@ -177,10 +188,13 @@ void qTarnelSceneViewsModuleTester::toolBarAndMenu()
   vtkKSDLModelDisplayNode* display = addModel("Skin", 0.8);
   QVERIFY(sceneViewsLogic()->CreateSceneView("Skin view", "", 4, nullptr));
   QVERIFY(sceneViewsLogic()->CreateSceneView("Second", "", 4, nullptr));
-  emit menu->aboutToShow(); // the user opens the menu
-  const QList<QMenu*> entries = menu->findChildren<QMenu*>(QRegularExpression("^SceneViewMenu"));
+  // The menu follows the logic without being opened.
+  const QList<QMenu*> entries = menu->findChildren<QMenu*>("sceneViewMenu", Qt::FindDirectChildrenOnly);
   QCOMPARE(entries.size(), 2);
   QCOMPARE(entries.first()->title(), QString("Skin view"));
+  QCOMPARE(entries.first()->actions().size(), 2);
+  QCOMPARE(entries.first()->actions().at(0)->text(), QString("Restore"));
+  QCOMPARE(entries.first()->actions().at(1)->text(), QString("Delete"));
   // Restore from the menu; Undo gives back the scene as it was before.
   display->SetOpacity(0.2);
   QAction* restore = entries.first()->findChild<QAction*>("RestoreAction");
@@ -193,12 +207,63 @@ void qTarnelSceneViewsModuleTester::toolBarAndMenu()
   scene->Undo();
   QCOMPARE(display->GetOpacity(), 0.2);
   scene->SetUndoFlag(undoWasOn);
-  // Delete from the menu (no question in testing mode).
-  QVERIFY(toolBar->popupsTimeOut() || true);
-  menu->setConfirmDeletion(false);
+  // Delete from the menu: no question, and Undo brings it back.
+  scene->SetUndoOn();
   entries.last()->findChild<QAction*>("DeleteAction")->trigger();
   QCOMPARE(sceneViewsLogic()->GetNumberOfSceneViews(), 1);
-  QCOMPARE(menu->findChildren<QMenu*>(QRegularExpression("^SceneViewMenu")).size(), 1);
+  QCOMPARE(menu->findChildren<QMenu*>("sceneViewMenu", Qt::FindDirectChildrenOnly).size(), 1);
+  scene->SetUndoFlag(undoWasOn);
+  // Entries removed by a script; the last one leaves the placeholder.
+  QVERIFY(QMetaObject::invokeMethod(menu, "removeMenuItem", Q_ARG(int, 5)));
+  QCOMPARE(menu->actions().size(), 1);
+  QVERIFY(QMetaObject::invokeMethod(menu, "removeMenuItem", Q_ARG(int, 0)));
+  QCOMPARE(menu->actions().size(), 1);
+  QCOMPARE(menu->actions().first()->text(), QString("Nothing captured yet"));
+  bool placeholder = false;
+  QVERIFY(QMetaObject::invokeMethod(menu, "hasNoSceneViewItem", Q_RETURN_ARG(bool, placeholder)));
+  QVERIFY(placeholder);
+  // A browser node that keeps no scene view changes nothing.
+  QVERIFY(QMetaObject::invokeMethod(menu, "resetMenu"));
+  QCOMPARE(menu->actions().size(), 1);
+  QAction* kept = menu->actions().first();
+  QVERIFY(kept->menu());
+  QCOMPARE(kept->text(), QString("Skin view"));
+  scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode", "Not a scene view");
+  QCOMPARE(menu->actions().size(), 1);
+  QCOMPARE(menu->actions().first(), kept);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSceneViewsModuleTester::toolBarFollowsTheScene()
+{
+  qKSDLCaptureToolBar toolBar("Capture");
+  // Without a scene: disabled.
+  QVERIFY(!toolBar.isEnabled());
+  vtkKSDLScene* scene = app()->ksdlScene();
+  QSignalSpy sceneChanged(toolBar.sceneViewMenu(), SIGNAL(ksdlSceneChanged(vtkKSDLScene*)));
+  toolBar.setKSDLScene(scene);
+  QCOMPARE(sceneChanged.count(), 1);
+  toolBar.setKSDLScene(scene);
+  QCOMPARE(sceneChanged.count(), 1);
+  // A scene without an active 3D view: only the screenshot waits.
+  QVERIFY(toolBar.isEnabled());
+  QVERIFY(!toolBar.screenshotAction()->isEnabled());
+  QVERIFY(toolBar.sceneViewAction()->isEnabled());
+  vtkKSDLViewNode* view = vtkKSDLViewNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLViewNode"));
+  toolBar.setActiveKSDLThreeDViewNode(view);
+  QVERIFY(toolBar.screenshotAction()->isEnabled());
+  // While the scene processes a batch of changes (a scene loading) the tool
+  // bar is disabled; the end of the batch enables it again.
+  scene->StartState(vtkKSDLScene::BatchProcessState);
+  QVERIFY(!toolBar.isEnabled());
+  QVERIFY(!toolBar.restoreViewButton()->isEnabled());
+  scene->EndState(vtkKSDLScene::BatchProcessState);
+  QVERIFY(toolBar.isEnabled());
+  QVERIFY(toolBar.screenshotAction()->isEnabled());
+  toolBar.setActiveKSDLThreeDViewNode(nullptr);
+  QVERIFY(!toolBar.screenshotAction()->isEnabled());
+  toolBar.setKSDLScene(nullptr);
+  QVERIFY(!toolBar.isEnabled());
 }
 
 //-----------------------------------------------------------------------------
@@ -266,26 +331,58 @@ void qTarnelSceneViewsModuleTester::panelShowsRestoresAndDeletes()
   qTarnelSceneViewsModuleWidget* panel =
     dynamic_cast<qTarnelSceneViewsModuleWidget*>(sceneViewsModule()->widgetRepresentation());
   vtkKSDLModelDisplayNode* display = addModel("Liver", 0.7);
+  // A screenshot of a wide layout (the red view alone) and none at all.
   vtkNew<vtkImageData> screenshot;
-  screenshot->SetDimensions(40, 30, 1);
+  screenshot->SetDimensions(400, 40, 1);
   screenshot->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
   QVERIFY(sceneViewsLogic()->CreateSceneView("With <b>markup</b>", "line one\nline two", 4, screenshot));
   QVERIFY(sceneViewsLogic()->CreateSceneView("Plain", "", 4, nullptr));
+  QMetaObject::invokeMethod(panel, "enter");
   // Scripts find the table in its section by name.
   ctkCollapsibleButton* section = panel->findChild<ctkCollapsibleButton*>("CTKCollapsibleButton");
   QVERIFY(section);
   QCOMPARE(section->text(), QString("SceneViews"));
+  QVERIFY(panel->findChild<QWidget*>("CTKSpacer"));
   QTableWidget* table = section->findChild<QTableWidget*>("SceneViewTableWidget");
   QVERIFY(table);
   QCOMPARE(table->rowCount(), 2);
+  QCOMPARE(table->selectionMode(), QAbstractItemView::NoSelection);
+  // The thumbnail keeps its size whatever the screenshot's shape, so the
+  // row has room for its buttons.
   QLabel* thumbnail = qobject_cast<QLabel*>(table->cellWidget(0, 0));
   QVERIFY(thumbnail && !thumbnail->pixmap(Qt::ReturnByValue).isNull());
-  QLabel* text = qobject_cast<QLabel*>(table->cellWidget(0, 1));
-  // Names from scene files are shown as text, never as markup.
-  QVERIFY(text->text().contains("With &lt;b&gt;markup&lt;/b&gt;"));
-  QVERIFY(text->text().contains("line one<br>line two"));
+  QCOMPARE(thumbnail->pixmap(Qt::ReturnByValue).width(), 100);
+  QCOMPARE(thumbnail->pixmap(Qt::ReturnByValue).height(), 10);
+  QCOMPARE(thumbnail->size(), QSize(100, 100));
+  QVERIFY(table->rowHeight(0) >= 100);
+  for (QToolButton* button : table->cellWidget(0, 2)->findChildren<QToolButton*>())
+  {
+    QVERIFY2(button->sizeHint().height() <= button->height(), qPrintable(button->objectName()));
+  }
+  // Without a screenshot: the placeholder picture.
+  QLabel* noScreenshot = qobject_cast<QLabel*>(table->cellWidget(1, 0));
+  QVERIFY(noScreenshot && !noScreenshot->pixmap(Qt::ReturnByValue).isNull());
+  QCOMPARE(noScreenshot->pixmap(Qt::ReturnByValue).toImage(), QPixmap(":/Icons/Extension.png").toImage());
+  // Name as a heading, the description's lines apart; names from scene
+  // files are shown as text, never as markup.
+  ctkFittedTextBrowser* text = qobject_cast<ctkFittedTextBrowser*>(table->cellWidget(0, 1));
+  QVERIFY(text);
+  QVERIFY(text->openExternalLinks());
+  QVERIFY(text->toPlainText().startsWith("With <b>markup</b>"));
+  QVERIFY(text->toHtml().contains("<h3"));
+  QVERIFY(text->toPlainText().contains("line one\nline two") ||
+          text->toPlainText().contains(QString("line one") + QChar(0x2028) + "line two"));
+  // The row buttons, each with its row.
+  auto button = [table](int row, const char* name) {
+    QWidget* frame = table->cellWidget(row, 2);
+    return frame ? frame->findChild<QToolButton*>(name) : nullptr;
+  };
+  QToolButton* restore = button(0, "RestoreButton");
+  QVERIFY(restore && button(0, "EditButton") && button(0, "DeleteButton"));
+  QCOMPARE(restore->text(), QString("Restore"));
+  QCOMPARE(button(1, "DeleteButton")->property("RowIndex").toInt(), 1);
   display->SetOpacity(0.1);
-  panel->restoreSceneView(0);
+  restore->click();
   QCOMPARE(display->GetOpacity(), 0.7);
   // By the scene view node's identifier, as scripts do; an unknown one is
   // reported and changes nothing.
@@ -301,15 +398,36 @@ void qTarnelSceneViewsModuleTester::panelShowsRestoresAndDeletes()
   table->setRowCount(0);
   QVERIFY(QMetaObject::invokeMethod(panel, "onKSDLSceneReset"));
   QCOMPARE(table->rowCount(), 2);
-  // Double-clicking a row restores that row's scene view.
-  display->SetOpacity(0.2);
-  sceneViewsLogic()->MoveSceneViewDown(0);
+  // Moved by a script, by identifier; the first cannot move up.
+  const QString firstID = QString::fromUtf8(sceneViewsLogic()->GetNthSceneViewNode(0)->GetID());
+  QVERIFY(QMetaObject::invokeMethod(panel, "moveUpSelected", Q_ARG(QString, firstID)));
+  QCOMPARE(QString::fromStdString(sceneViewsLogic()->GetNthSceneViewName(0)), QString("With <b>markup</b>"));
+  QVERIFY(QMetaObject::invokeMethod(panel, "moveDownSelected", Q_ARG(QString, firstID)));
   QCOMPARE(QString::fromStdString(sceneViewsLogic()->GetNthSceneViewName(1)), QString("With <b>markup</b>"));
-  emit table->cellDoubleClicked(1, 1);
+  QVERIFY(qobject_cast<ctkFittedTextBrowser*>(table->cellWidget(1, 1))->toPlainText().startsWith("With"));
+  // Double-clicking a row restores the scene's scene view node of that
+  // place (the first one captured for row 0).
+  display->SetOpacity(0.2);
+  emit table->cellDoubleClicked(0, 1);
   QCOMPARE(display->GetOpacity(), 0.7);
-  panel->setConfirmDeletion(false);
-  panel->deleteSceneView(0);
-  QCOMPARE(table->rowCount(), 1);
+
+  // Three scene views; deleting the middle one (no question, no undo
+  // state) leaves two rows numbered 0 and 1.
+  QVERIFY(sceneViewsLogic()->CreateSceneView("Third", "", 4, nullptr));
+  QTRY_COMPARE(table->rowCount(), 3);
+  vtkKSDLScene* scene = app()->ksdlScene();
+  const bool undoWasOn = scene->GetUndoFlag();
+  scene->SetUndoOn();
+  const int undoLevels = scene->GetNumberOfUndoLevels();
+  button(1, "DeleteButton")->click();
+  scene->SetUndoFlag(undoWasOn);
+  QCOMPARE(sceneViewsLogic()->GetNumberOfSceneViews(), 2);
+  QCOMPARE(table->rowCount(), 2);
+  QCOMPARE(scene->GetNumberOfUndoLevels(), undoLevels);
+  QCOMPARE(button(0, "DeleteButton")->property("RowIndex").toInt(), 0);
+  QCOMPARE(button(1, "DeleteButton")->property("RowIndex").toInt(), 1);
+  QCOMPARE(QString::fromStdString(sceneViewsLogic()->GetNthSceneViewName(1)), QString("Third"));
+  QMetaObject::invokeMethod(panel, "exit");
 }
 
 //-----------------------------------------------------------------------------
@@ -357,6 +475,7 @@ void qTarnelSceneViewsModuleTester::sceneBundleKeepsSceneViews()
   qTarnelSceneViewsModuleWidget* panel =
     dynamic_cast<qTarnelSceneViewsModuleWidget*>(sceneViewsModule()->widgetRepresentation());
   QVERIFY(panel);
+  QMetaObject::invokeMethod(panel, "enter"); // the panel is shown
   vtkKSDLModelDisplayNode* display = addModel("Kidney", 0.6);
   vtkSmartPointer<vtkImageData> screenshot = patternedScreenshot();
   QVERIFY(sceneViewsLogic()->CreateSceneView("Kidney view", "kidney\nat 0.6", 4, screenshot));
@@ -392,6 +511,7 @@ void qTarnelSceneViewsModuleTester::sceneBundleKeepsSceneViews()
   QCOMPARE(readDisplay->GetOpacity(), 0.3);
   emit table->cellDoubleClicked(0, 0);
   QCOMPARE(readDisplay->GetOpacity(), 0.6);
+  QMetaObject::invokeMethod(panel, "exit");
 }
 
 void qTarnelSceneViewsModuleTester::saveDataDialogKeepsSceneViews()
@@ -433,6 +553,27 @@ void qTarnelSceneViewsModuleTester::saveDataDialogKeepsSceneViews()
   const QStringList scenes = files.filter(QRegularExpression("\\.ksdl$"));
   QCOMPARE(scenes.size(), 1);
   const QString sceneFile = QDir(dir.path()).filePath(scenes.front());
+  // Just saved, the scene view and the sequences keeping its states are not
+  // modified: closing the scene now asks nothing about them.
+  for (bool storable : { true, false })
+  {
+    vtkNew<vtkCollection> modified;
+    if (storable)
+    {
+      app()->ksdlScene()->GetStorableNodesModifiedSinceRead(modified);
+    }
+    else
+    {
+      app()->ksdlScene()->GetModifiedSinceRead(modified);
+    }
+    for (int i = 0; i < modified->GetNumberOfItems(); ++i)
+    {
+      vtkKSDLNode* node = vtkKSDLNode::SafeDownCast(modified->GetItemAsObject(i));
+      QVERIFY2(node && !node->IsA("vtkKSDLSequenceNode") && !node->IsA("vtkKSDLSequenceBrowserNode") &&
+                 !vtkTarnelSceneViewsModuleLogic::IsSceneViewNode(node),
+        node ? node->GetName() : "null");
+    }
+  }
 
   while (sceneViewsLogic()->GetNumberOfSceneViews() > 0)
   {

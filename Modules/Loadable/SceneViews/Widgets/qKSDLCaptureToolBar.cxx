@@ -17,6 +17,8 @@ class qKSDLCaptureToolBarPrivate
 {
 public:
   void init(qKSDLCaptureToolBar* toolBar);
+  /// Enabled with a scene; the Screenshot action with an active 3D view too.
+  void updateWidgetFromKSDL(qKSDLCaptureToolBar* toolBar);
   QAction* ScreenshotAction = nullptr;
   QAction* SceneViewAction = nullptr;
   QToolButton* RestoreViewButton = nullptr;
@@ -57,6 +59,14 @@ void qKSDLCaptureToolBarPrivate::init(qKSDLCaptureToolBar* toolBar)
     SLOT(setToolButtonStyle(Qt::ToolButtonStyle)));
   QObject::connect(toolBar, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->SceneViewMenu,
     SLOT(setKSDLScene(vtkKSDLScene*)));
+  this->updateWidgetFromKSDL(toolBar);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLCaptureToolBarPrivate::updateWidgetFromKSDL(qKSDLCaptureToolBar* toolBar)
+{
+  toolBar->setEnabled(this->Scene != nullptr);
+  this->ScreenshotAction->setEnabled(this->ActiveThreeDViewNode != nullptr);
 }
 
 //-----------------------------------------------------------------------------
@@ -84,14 +94,31 @@ void qKSDLCaptureToolBar::setKSDLScene(vtkKSDLScene* newScene)
   {
     return;
   }
+  this->qvtkReconnect(d->Scene, newScene, vtkKSDLScene::StartBatchProcessEvent, this,
+    SLOT(OnKSDLSceneStartBatchProcessing()));
+  this->qvtkReconnect(d->Scene, newScene, vtkKSDLScene::EndBatchProcessEvent, this,
+    SLOT(OnKSDLSceneEndBatchProcessing()));
   d->Scene = newScene;
   emit this->ksdlSceneChanged(newScene);
+  d->updateWidgetFromKSDL(this);
 }
 
 void qKSDLCaptureToolBar::setActiveKSDLThreeDViewNode(vtkKSDLViewNode* newActiveKSDLThreeDViewNode)
 {
   Q_D(qKSDLCaptureToolBar);
   d->ActiveThreeDViewNode = newActiveKSDLThreeDViewNode;
+  d->updateWidgetFromKSDL(this);
+}
+
+void qKSDLCaptureToolBar::OnKSDLSceneStartBatchProcessing()
+{
+  this->setEnabled(false);
+}
+
+void qKSDLCaptureToolBar::OnKSDLSceneEndBatchProcessing()
+{
+  Q_D(qKSDLCaptureToolBar);
+  d->updateWidgetFromKSDL(this);
 }
 
 vtkKSDLViewNode* qKSDLCaptureToolBar::activeKSDLThreeDViewNode() const
@@ -106,11 +133,10 @@ bool qKSDLCaptureToolBar::popupsTimeOut() const
   return d->PopupsTimeOut;
 }
 
-void qKSDLCaptureToolBar::setPopupsTimeOut(bool timeOut)
+void qKSDLCaptureToolBar::setPopupsTimeOut(bool flag)
 {
   Q_D(qKSDLCaptureToolBar);
-  d->PopupsTimeOut = timeOut;
-  d->SceneViewMenu->setConfirmDeletion(!timeOut);
+  d->PopupsTimeOut = flag;
 }
 
 QAction* qKSDLCaptureToolBar::screenshotAction() const

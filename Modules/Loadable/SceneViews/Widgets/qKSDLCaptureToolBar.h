@@ -6,6 +6,8 @@
 #include <QScopedPointer>
 #include <QToolBar>
 
+#include <ctkVTKObject.h>
+
 class QAction;
 class QToolButton;
 class qKSDLCaptureToolBarPrivate;
@@ -16,10 +18,13 @@ class vtkKSDLViewNode;
 /// \brief The "Capture/Restore" tool bar: a Screenshot action, a Scene view
 /// action (both only raise signals, which the Scene Views module routes to
 /// the screenshot and scene view dialogs) and a "Restore view" button with the
-/// menu of the scene views.
+/// menu of the scene views. It is enabled exactly when it has a scene and the
+/// scene is not processing a batch of changes; the Screenshot action needs
+/// an active 3D view node as well.
 class QTARNELSCENEVIEWSMODULEWIDGETS_EXPORT qKSDLCaptureToolBar : public QToolBar
 {
   Q_OBJECT
+  QVTK_OBJECT
   Q_PROPERTY(bool popupsTimeOut READ popupsTimeOut WRITE setPopupsTimeOut)
 public:
   typedef QToolBar Superclass;
@@ -28,7 +33,6 @@ public:
   ~qKSDLCaptureToolBar() override;
 
   bool popupsTimeOut() const;
-  void setPopupsTimeOut(bool timeOut);
 
   Q_INVOKABLE QAction* screenshotAction() const;
   Q_INVOKABLE QAction* sceneViewAction() const;
@@ -39,6 +43,10 @@ public:
 public slots:
   virtual void setKSDLScene(vtkKSDLScene* newScene);
   void setActiveKSDLThreeDViewNode(vtkKSDLViewNode* newActiveKSDLThreeDViewNode);
+  void setPopupsTimeOut(bool flag);
+  /// The tool bar is disabled while the scene processes a batch of changes.
+  void OnKSDLSceneStartBatchProcessing();
+  void OnKSDLSceneEndBatchProcessing();
 
 signals:
   void screenshotButtonClicked();

@@ -10,12 +10,20 @@
 
 class qKSDLSceneViewMenuPrivate;
 class vtkKSDLScene;
+class vtkObject;
 class vtkTarnelSceneViewsModuleLogic;
 
-/// \brief Menu of the scene views of the scene: one sub-menu per scene view
-/// with "Restore" and "Delete" (which asks first). The scene views logic is
-/// looked up when needed (it may be created after the menu), and the menu is
-/// rebuilt whenever the scene views change.
+/// \brief Menu of the scene views of the scene: one sub-menu
+/// ("sceneViewMenu") per scene view with "Restore" and "Delete" (no
+/// question asked; both record the scene for undo first). Without scene
+/// views the menu holds one disabled entry with the NoSceneViewText. The
+/// menu is rebuilt when a scene view's browser node is added, removed or
+/// changed and when the scene views logic reports a change.
+///
+/// The scene views logic is the application's "SceneViews" module logic;
+/// as the menu may be made before that logic, it is looked up again at each
+/// scene change and each opening of the menu until it is found. Opening the
+/// menu rebuilds it too.
 class QTARNELSCENEVIEWSMODULEWIDGETS_EXPORT qKSDLSceneViewMenu : public QMenu
 {
   Q_OBJECT
@@ -29,25 +37,35 @@ public:
   ~qKSDLSceneViewMenu() override;
 
   Q_INVOKABLE vtkKSDLScene* ksdlScene() const;
-  /// The logic used: the one set, else the application's "SceneViews" module logic.
+  /// The logic used (null until the application has one).
   Q_INVOKABLE vtkTarnelSceneViewsModuleLogic* sceneViewsLogic() const;
+  /// Uses \a logic instead of the application's (tests, embedding).
   void setSceneViewsLogic(vtkTarnelSceneViewsModuleLogic* logic);
 
   QString noSceneViewText() const;
   void setNoSceneViewText(const QString& text);
 
-  /// When on, the confirmation of Delete is skipped (automated runs).
-  void setConfirmDeletion(bool confirm);
-  bool confirmDeletion() const;
-
 public slots:
-  void setKSDLScene(vtkKSDLScene* scene);
-  void updateMenu();
-  void restoreSceneView(int index);
-  void deleteSceneView(int index);
+  virtual void setKSDLScene(vtkKSDLScene* scene);
 
 signals:
-  void sceneViewRestored(int index);
+  void ksdlSceneChanged(vtkKSDLScene*);
+
+private slots:
+  /// Clears the menu and lists the logic's scene views (or the placeholder).
+  void resetMenu();
+  void onKSDLNodeAdded(vtkObject* ksdlScene, vtkObject* ksdlNode);
+  /// Appends the sub-menu of scene view \a index (replacing the placeholder).
+  void addMenuItem(int index);
+  void onKSDLNodeRemoved(vtkObject* ksdlScene, vtkObject* ksdlNode);
+  /// Removes the top-level entry \a index; an emptied menu gets the placeholder.
+  void removeMenuItem(int index);
+  /// Whether the first entry is the placeholder.
+  bool hasNoSceneViewItem();
+  void restoreSceneView(int index);
+  void deleteSceneView(int index);
+  /// Finds the logic when it was not there before, then rebuilds.
+  void onAboutToShow();
 
 protected:
   QScopedPointer<qKSDLSceneViewMenuPrivate> d_ptr;

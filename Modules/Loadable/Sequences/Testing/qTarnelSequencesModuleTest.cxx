@@ -51,6 +51,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +74,11 @@ private Q_SLOTS:
   void updateLoopPlaysTheBrowser();
   void savedSequenceReadsBack();
   void panelListsTheSynchronizedSequences();
+  void panelTableStaysStillWhilePlaying();
+  void panelNamesTheSequenceAfterItsProxy_data();
+  void panelNamesTheSequenceAfterItsProxy();
+  void editedBrowserOfTheToolBarOnly();
+  void importedHiddenBrowserLeavesTheToolBar();
   void panelChartsTheValueAtTheCrosshair_data();
   void panelChartsTheValueAtTheCrosshair();
 
@@ -509,6 +515,157 @@ void qTarnelSequencesModuleTester::panelListsTheSynchronizedSequences()
   browser->RemoveSynchronizedSequenceNode(synchronized[0]->GetID());
   QCOMPARE(table->rowCount(), 1);
   panel->exit();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::panelTableStaysStillWhilePlaying()
+{
+  vtkKSDLScene* scene = app()->ksdlScene();
+  qTarnelSequencesModuleWidget* panel =
+    dynamic_cast<qTarnelSequencesModuleWidget*>(sequencesModule()->widgetRepresentation());
+  vtkKSDLSequenceNode* sequence =
+    vtkKSDLSequenceNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceNode", "Pose"));
+  for (int i = 0; i < 500; ++i)
+  {
+    vtkNew<vtkKSDLLinearTransformNode> pose;
+    sequence->SetDataNodeAtValue(pose, std::to_string(i));
+  }
+  vtkKSDLSequenceBrowserNode* browser =
+    vtkKSDLSequenceBrowserNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode", "Pose browser"));
+  browser->SetAndObserveMasterSequenceNodeID(sequence->GetID());
+  panel->enter();
+  panel->setActiveBrowserNode(browser);
+  QTableWidget* table = panel->findChild<QTableWidget*>("tableWidget_SynchronizedSequenceNodes");
+  QCOMPARE(table->rowCount(), 1);
+  QWidget* proxyCell = table->cellWidget(0, 1);
+  browser->SetPlaybackRateFps(25);
+  browser->SetPlaybackActive(true);
+  QTRY_VERIFY_WITH_TIMEOUT(browser->GetSelectedItemNumber() >= 3, 5000);
+  // A sequence added while the browser plays: the table stays as it was.
+  vtkKSDLSequenceNode* added =
+    vtkKSDLSequenceNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceNode", "Added while playing"));
+  QVERIFY(browser->AddSynchronizedSequenceNode(added));
+  QTest::qWait(100);
+  QCOMPARE(table->rowCount(), 1);
+  QCOMPARE(table->cellWidget(0, 1), proxyCell);
+  // Once playback stops, the next change shows both.
+  browser->SetPlaybackActive(false);
+  scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "a node");
+  QCOMPARE(table->rowCount(), 2);
+  // A browser without a master sequence shows no rows.
+  browser->SetAndObserveMasterSequenceNodeID(nullptr);
+  browser->RemoveAllSequenceNodes();
+  panel->refreshSynchronizedSequenceNodesTable();
+  QCOMPARE(table->rowCount(), 0);
+  panel->exit();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::panelNamesTheSequenceAfterItsProxy_data()
+{
+  QTest::addColumn<bool>("rename");
+  QTest::addColumn<QString>("baseName");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("rename, proxy name") << true << QString() << "Probe sequence";
+  QTest::newRow("rename, base name attribute") << true << "Needle"
+                                               << "Needle sequence";
+  QTest::newRow("no rename") << false << QString() << "Kept name";
+}
+
+void qTarnelSequencesModuleTester::panelNamesTheSequenceAfterItsProxy()
+{
+  QFETCH(bool, rename);
+  QFETCH(QString, baseName);
+  QFETCH(QString, expected);
+  vtkKSDLScene* scene = app()->ksdlScene();
+  qTarnelSequencesModuleWidget* panel =
+    dynamic_cast<qTarnelSequencesModuleWidget*>(sequencesModule()->widgetRepresentation());
+  vtkKSDLSequenceNode* sequence =
+    vtkKSDLSequenceNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceNode", "Kept name"));
+  vtkKSDLSequenceBrowserNode* browser =
+    vtkKSDLSequenceBrowserNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode", "Browser"));
+  QVERIFY(browser->AddSynchronizedSequenceNode(sequence));
+  browser->SetAndObserveMasterSequenceNodeID(sequence->GetID());
+  browser->SetOverwriteProxyName(sequence, rename);
+  vtkKSDLNode* probe = scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "Probe");
+  if (!baseName.isEmpty())
+  {
+    probe->SetAttribute("Sequences.BaseName", baseName.toUtf8().constData());
+  }
+  panel->enter();
+  panel->setActiveBrowserNode(browser);
+  QTableWidget* table = panel->findChild<QTableWidget*>("tableWidget_SynchronizedSequenceNodes");
+  qKSDLNodeComboBox* proxySelector = qobject_cast<qKSDLNodeComboBox*>(table->cellWidget(0, 1));
+  QVERIFY(proxySelector);
+  proxySelector->setCurrentNode(probe);
+  QCOMPARE(browser->GetProxyNode(sequence), probe);
+  QCOMPARE(QString(sequence->GetName()), expected);
+  // The empty entry leaves the sequence without a proxy.
+  proxySelector->setCurrentNode(nullptr);
+  QVERIFY(!browser->GetProxyNode(sequence));
+  panel->exit();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::editedBrowserOfTheToolBarOnly()
+{
+  vtkKSDLScene* scene = app()->ksdlScene();
+  qTarnelSequencesModuleWidget* panel =
+    dynamic_cast<qTarnelSequencesModuleWidget*>(sequencesModule()->widgetRepresentation());
+  vtkKSDLSequenceBrowserNode* first =
+    vtkKSDLSequenceBrowserNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode", "First"));
+  vtkKSDLSequenceBrowserNode* second =
+    vtkKSDLSequenceBrowserNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode", "Second"));
+  vtkKSDLSequenceNode* sequence =
+    vtkKSDLSequenceNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceNode", "Edited"));
+  QTabWidget* tabs = panel->findChild<QTabWidget*>("mainTabWidget");
+  panel->enter();
+  panel->setActiveBrowserNode(first);
+  QVERIFY(panel->setEditedNode(sequence));
+  QCOMPARE(tabs->currentIndex(), 1);
+  // For the tool bar: the tool bar shows it, the panel keeps its tab and
+  // its browser.
+  QVERIFY(panel->setEditedNode(second, "toolbar"));
+  QCOMPARE(sequencesModule()->toolBar()->activeBrowserNode(), second);
+  QCOMPARE(sequencesModule()->toolBar()->playWidget()->ksdlSequenceBrowserNode(), second);
+  QCOMPARE(tabs->currentIndex(), 1);
+  QCOMPARE(panel->activeBrowserNode(), first);
+  // The user choosing in the tool bar is followed by the panel.
+  sequencesModule()->toolBar()->browserNodeSelector()->setCurrentNode(first);
+  sequencesModule()->toolBar()->browserNodeSelector()->setCurrentNode(second);
+  QCOMPARE(panel->activeBrowserNode(), second);
+  // Any other role brings the Browse tab with the browser chosen.
+  QVERIFY(panel->setEditedNode(first));
+  QCOMPARE(tabs->currentIndex(), 0);
+  QCOMPARE(panel->findChild<qKSDLNodeComboBox*>("KSDLNodeComboBox_ActiveBrowser")->currentNode(), first);
+  QVERIFY(!panel->setEditedNode(nullptr));
+  QVERIFY(!panel->setEditedNode(scene->AddNewNodeByClass("vtkKSDLLinearTransformNode")));
+  panel->exit();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::importedHiddenBrowserLeavesTheToolBar()
+{
+  // A scene read with scene views: their browsers, hidden from the user,
+  // come after the scene's own and must not take its place in the tool bar.
+  vtkKSDLScene* scene = app()->ksdlScene();
+  scene->StartState(vtkKSDLScene::BatchProcessState);
+  scene->StartState(vtkKSDLScene::ImportState);
+  vtkKSDLSequenceNode* sequence =
+    vtkKSDLSequenceNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceNode", "Motion"));
+  vtkNew<vtkKSDLLinearTransformNode> pose;
+  sequence->SetDataNodeAtValue(pose, "0");
+  vtkKSDLSequenceBrowserNode* own =
+    vtkKSDLSequenceBrowserNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode", "Motion browser"));
+  own->SetAndObserveMasterSequenceNodeID(sequence->GetID());
+  vtkNew<vtkKSDLSequenceBrowserNode> hidden;
+  hidden->SetName("Scene view states");
+  hidden->SetHideFromEditors(1);
+  scene->AddNode(hidden);
+  scene->EndState(vtkKSDLScene::ImportState);
+  scene->EndState(vtkKSDLScene::BatchProcessState);
+  QTRY_COMPARE(sequencesModule()->toolBar()->activeBrowserNode(), own);
+  QCOMPARE(sequencesModule()->toolBar()->browserNodeSelector()->currentNode(), own);
 }
 
 //-----------------------------------------------------------------------------

@@ -356,56 +356,56 @@ void qKSDLSequenceBrowserPlayWidget::updateWidgetFromKSDL()
 }
 
 //-----------------------------------------------------------------------------
-#define TARNEL_REQUIRE_BROWSER(message)                            \
-  Q_D(qKSDLSequenceBrowserPlayWidget);                             \
-  vtkKSDLSequenceBrowserNode* browser = d->BrowserNode;            \
-  if (!browser)                                                    \
-  {                                                                \
-    qDebug(message " failed: no active browser node is selected"); \
-    this->updateWidgetFromKSDL();                                  \
-    return;                                                        \
+#define TARNEL_REQUIRE_BROWSER(message)                 \
+  Q_D(qKSDLSequenceBrowserPlayWidget);                  \
+  vtkKSDLSequenceBrowserNode* browser = d->BrowserNode; \
+  if (!browser)                                         \
+  {                                                     \
+    qDebug(message);                                    \
+    this->updateWidgetFromKSDL();                       \
+    return;                                             \
   }
 
 void qKSDLSequenceBrowserPlayWidget::onVcrFirst()
 {
-  TARNEL_REQUIRE_BROWSER("onVcrFirst");
+  TARNEL_REQUIRE_BROWSER("onVcrFirst failed: no active browser node is selected");
   browser->SelectFirstItem();
 }
 
 void qKSDLSequenceBrowserPlayWidget::onVcrLast()
 {
-  TARNEL_REQUIRE_BROWSER("onVcrLast");
+  TARNEL_REQUIRE_BROWSER("onVcrLast failed: no active browser node is selected");
   browser->SelectLastItem();
 }
 
 void qKSDLSequenceBrowserPlayWidget::onVcrPrevious()
 {
-  TARNEL_REQUIRE_BROWSER("onVcrPrevious");
+  TARNEL_REQUIRE_BROWSER("onVcrPrevious failed: no active browser node is selected");
   browser->SelectNextItem(-1);
 }
 
 void qKSDLSequenceBrowserPlayWidget::onVcrNext()
 {
-  TARNEL_REQUIRE_BROWSER("onVcrNext");
+  TARNEL_REQUIRE_BROWSER("onVcrNext failed: no active browser node is selected");
   browser->SelectNextItem(1);
 }
 
 void qKSDLSequenceBrowserPlayWidget::onVcrPlayPause()
 {
-  TARNEL_REQUIRE_BROWSER("onVcrPlayPause");
+  TARNEL_REQUIRE_BROWSER("onVcrPlayPause failed: no active browser node is selected");
   browser->SetRecordingActive(false);
   browser->SetPlaybackActive(!browser->GetPlaybackActive());
 }
 
 void qKSDLSequenceBrowserPlayWidget::onRecordSnapshot()
 {
-  TARNEL_REQUIRE_BROWSER("onRecordSnapshot");
+  TARNEL_REQUIRE_BROWSER("onRecordSnapshot failed: no active browser node is selected");
   browser->SaveProxyNodesState();
 }
 
 void qKSDLSequenceBrowserPlayWidget::setPlaybackEnabled(bool play)
 {
-  TARNEL_REQUIRE_BROWSER("onVcrPlayPauseStateChanged");
+  TARNEL_REQUIRE_BROWSER("onVcrPlayPauseStateChanged failed: no active browser node is selected");
   browser->SetRecordingActive(false);
   if (browser->GetPlaybackActive() != play)
   {
@@ -415,7 +415,7 @@ void qKSDLSequenceBrowserPlayWidget::setPlaybackEnabled(bool play)
 
 void qKSDLSequenceBrowserPlayWidget::setRecordingEnabled(bool play)
 {
-  TARNEL_REQUIRE_BROWSER("onVcrRecordStateChanged");
+  TARNEL_REQUIRE_BROWSER("onVcrRecordStateChanged failed: no active browser node is selected");
   browser->SetPlaybackActive(false);
   if (browser->GetRecordingActive() != play)
   {
@@ -425,7 +425,7 @@ void qKSDLSequenceBrowserPlayWidget::setRecordingEnabled(bool play)
 
 void qKSDLSequenceBrowserPlayWidget::setPlaybackLoopEnabled(bool loopEnabled)
 {
-  TARNEL_REQUIRE_BROWSER("onVcrPlaybackLoopStateChanged");
+  TARNEL_REQUIRE_BROWSER("onVcrPlaybackLoopStateChanged failed: no active browser node is selected");
   if (browser->GetPlaybackLooped() != loopEnabled)
   {
     browser->SetPlaybackLooped(loopEnabled);
@@ -434,7 +434,7 @@ void qKSDLSequenceBrowserPlayWidget::setPlaybackLoopEnabled(bool loopEnabled)
 
 void qKSDLSequenceBrowserPlayWidget::setPlaybackRateFps(double playbackRateFps)
 {
-  TARNEL_REQUIRE_BROWSER("setPlaybackRateFps");
+  TARNEL_REQUIRE_BROWSER("setPlaybackRateFps failed: no active browser node is selected");
   if (browser->GetPlaybackRateFps() != playbackRateFps)
   {
     browser->SetPlaybackRateFps(playbackRateFps);

@@ -154,9 +154,8 @@ void qKSDLSequenceBrowserSeekWidget::updateWidgetFromKSDL()
     d->label_IndexValue->setFixedWidth(0);
     d->label_IndexValue->setText(QString());
     d->label_IndexUnit->setText(QString());
-    // The slider goes back to the start without selecting anything: a redraw
-    // never writes to the node.
-    QSignalBlocker blocker(d->slider_IndexValue);
+    // The slider goes back to the start; when it moves, its notification
+    // selects the first item of a sequence that has items.
     d->slider_IndexValue->setValue(0);
     return;
   }

@@ -3,10 +3,12 @@
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSequenceNode.h>
 
+#include <ctkComboBox.h>
+#include <ctkDoubleSpinBox.h>
+#include <ctkExpandButton.h>
+
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,40 +18,66 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSet>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <vtkSmartPointer.h>
 #include <vtkWeakPointer.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
 
 //-----------------------------------------------------------------------------
 class qKSDLSequenceEditWidgetPrivate
 {
-public:
-  void setupUi(qKSDLSequenceEditWidget* widget);
-  bool isDataNodeCandidate(vtkKSDLNode* node) const;
-  void addNodeToCandidateNodes(vtkKSDLNode* node);
-  bool candidateSectionShown() const { return this->ExpandButton_DataNodes->isChecked(); }
+  Q_DECLARE_PUBLIC(qKSDLSequenceEditWidget);
 
+public:
+  qKSDLSequenceEditWidgetPrivate(qKSDLSequenceEditWidget& object)
+    : q_ptr(&object)
+  {
+  }
+  void setupUi(qKSDLSequenceEditWidget* widget);
+  void dataNodeCandidates(std::vector<vtkSmartPointer<vtkKSDLNode>>& candidates, vtkKSDLSequenceNode* sequenceNode);
+  bool isDataNodeCandidate(vtkKSDLNode* node);
+  void addNodeToCandidateNodes(vtkKSDLNode* node);
+  void setCurrentDataNodeCandidate(vtkKSDLNode* node);
+  void scrollToDataNodeByIndexValue(const QString& indexValue);
+
+  qKSDLSequenceEditWidget* q_ptr;
   vtkWeakPointer<vtkKSDLSequenceNode> SequenceNode;
   /// The data node class the candidate list was built for (empty: any).
   QString CandidateClassName;
   /// The candidate list is to be rebuilt at the next chance.
   bool CandidatesStale = true;
+  /// Set while a cell edit is written to the sequence: the table is then
+  /// redrawn once control is back in the event loop, not under the edit.
+  bool WritingCellEdit = false;
+
+  QGroupBox* GroupBox_Sequence = nullptr;
   QLineEdit* LineEdit_IndexName = nullptr;
   QLineEdit* LineEdit_IndexUnit = nullptr;
-  QComboBox* ComboBox_IndexType = nullptr;
+  ctkComboBox* ComboBox_IndexType = nullptr;
+  QGroupBox* GroupBox_SequenceNodes = nullptr;
   QTableWidget* TableWidget_DataNodes = nullptr;
-  QPushButton* ExpandButton_DataNodes = nullptr;
+  ctkExpandButton* ExpandButton_DataNodes = nullptr;
   QGroupBox* GroupBox_CandidateNodes = nullptr;
   QListWidget* ListWidget_CandidateNodes = nullptr;
   QPushButton* PushButton_AddCandidateNode = nullptr;
+  QLabel* Label_IndexValue = nullptr;
   QLineEdit* LineEdit_NewCandidateNodeIndexValue = nullptr;
-  QDoubleSpinBox* DoubleSpinBox_IndexValueAutoIncrement = nullptr;
+  QLabel* Label_IndexIncrement = nullptr;
+  ctkDoubleSpinBox* DoubleSpinBox_IndexValueAutoIncrement = nullptr;
+  QLabel* Label_UseNodeNameAsIndexValue = nullptr;
   QCheckBox* CheckBox_UseNodeNameAsIndexValue = nullptr;
+  QLabel* Label_AutoAdvanceDataSelection = nullptr;
   QCheckBox* CheckBox_AutoAdvanceDataSelection = nullptr;
   QPushButton* PushButton_RemoveDataNode = nullptr;
+  QLabel* Label_DataNodeType = nullptr;
   QLabel* Label_DataNodeTypeValue = nullptr;
 };
 
@@ -57,150 +85,235 @@ public:
 void qKSDLSequenceEditWidgetPrivate::setupUi(qKSDLSequenceEditWidget* widget)
 {
   auto tr = [](const char* text) { return QCoreApplication::translate("qKSDLSequenceEditWidget", text); };
+  auto label = [](const QString& text, const char* name) {
+    QLabel* created = new QLabel(text);
+    created->setObjectName(name);
+    return created;
+  };
   widget->setWindowTitle(tr("Edit sequence"));
+  widget->resize(549, 429);
+  widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   QVBoxLayout* verticalLayout = new QVBoxLayout(widget);
+  verticalLayout->setObjectName("verticalLayout");
   verticalLayout->setContentsMargins(0, 0, 0, 0);
-  QGroupBox* indexBox = new QGroupBox(tr("Index properties"), widget);
-  indexBox->setObjectName("GroupBox_Sequence");
-  QHBoxLayout* indexLayout = new QHBoxLayout(indexBox);
-  indexLayout->addWidget(new QLabel(tr("Name:")));
+
+  this->GroupBox_Sequence = new QGroupBox(tr("Index properties"), widget);
+  this->GroupBox_Sequence->setObjectName("GroupBox_Sequence");
+  this->GroupBox_Sequence->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  QHBoxLayout* indexLayout = new QHBoxLayout(this->GroupBox_Sequence);
+  indexLayout->setObjectName("horizontalLayout_2");
+  indexLayout->addWidget(label(tr("Name:"), "label_IndexName"));
   this->LineEdit_IndexName = new QLineEdit("time");
   this->LineEdit_IndexName->setObjectName("LineEdit_IndexName");
+  this->LineEdit_IndexName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   indexLayout->addWidget(this->LineEdit_IndexName);
-  indexLayout->addWidget(new QLabel(tr("Unit:")));
+  indexLayout->addWidget(label(tr("Unit:"), "Label_IndexUnit"));
   this->LineEdit_IndexUnit = new QLineEdit("s");
   this->LineEdit_IndexUnit->setObjectName("LineEdit_IndexUnit");
+  this->LineEdit_IndexUnit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   indexLayout->addWidget(this->LineEdit_IndexUnit);
-  indexLayout->addWidget(new QLabel(tr("Type:")));
-  this->ComboBox_IndexType = new QComboBox;
+  indexLayout->addWidget(label(tr("Type:"), "label_IndexType"));
+  this->ComboBox_IndexType = new ctkComboBox;
   this->ComboBox_IndexType->setObjectName("ComboBox_IndexType");
-  for (int type = 0; type < vtkKSDLSequenceNode::NumberOfIndexTypes; ++type)
-  {
-    this->ComboBox_IndexType->addItem(QString::fromStdString(vtkKSDLSequenceNode::GetIndexTypeAsString(type)));
-  }
+  this->ComboBox_IndexType->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  this->ComboBox_IndexType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   indexLayout->addWidget(this->ComboBox_IndexType);
-  verticalLayout->addWidget(indexBox);
+  verticalLayout->addWidget(this->GroupBox_Sequence);
 
-  QGroupBox* nodesBox = new QGroupBox(tr("Data nodes"), widget);
-  nodesBox->setObjectName("GroupBox_SequenceNodes");
-  QHBoxLayout* nodesLayout = new QHBoxLayout(nodesBox);
-  this->TableWidget_DataNodes = new QTableWidget(0, 2);
+  this->GroupBox_SequenceNodes = new QGroupBox(tr("Data nodes"), widget);
+  this->GroupBox_SequenceNodes->setObjectName("GroupBox_SequenceNodes");
+  QHBoxLayout* nodesLayout = new QHBoxLayout(this->GroupBox_SequenceNodes);
+  nodesLayout->setObjectName("horizontalLayout_3");
+  this->TableWidget_DataNodes = new QTableWidget;
   this->TableWidget_DataNodes->setObjectName("TableWidget_DataNodes");
-  this->TableWidget_DataNodes->setHorizontalHeaderLabels(QStringList() << tr("Index") << tr("Data node"));
-  this->TableWidget_DataNodes->setSelectionBehavior(QAbstractItemView::SelectRows);
+  this->TableWidget_DataNodes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   this->TableWidget_DataNodes->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  this->TableWidget_DataNodes->setSelectionBehavior(QAbstractItemView::SelectRows);
   this->TableWidget_DataNodes->horizontalHeader()->setStretchLastSection(true);
-  this->TableWidget_DataNodes->setColumnWidth(0, 60);
-  this->TableWidget_DataNodes->setColumnWidth(1, 100);
-  nodesLayout->addWidget(this->TableWidget_DataNodes, 1);
-  this->ExpandButton_DataNodes = new QPushButton(">");
+  nodesLayout->addWidget(this->TableWidget_DataNodes);
+  this->ExpandButton_DataNodes = new ctkExpandButton;
   this->ExpandButton_DataNodes->setObjectName("ExpandButton_DataNodes");
-  this->ExpandButton_DataNodes->setCheckable(true);
+  this->ExpandButton_DataNodes->setMirrorOnExpand(true);
   this->ExpandButton_DataNodes->setToolTip(tr("Add/remove data nodes"));
-  this->ExpandButton_DataNodes->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-  this->ExpandButton_DataNodes->setMaximumWidth(20);
+  this->ExpandButton_DataNodes->setChecked(true);
   nodesLayout->addWidget(this->ExpandButton_DataNodes);
+
   this->GroupBox_CandidateNodes = new QGroupBox(tr("Add/remove data nodes"));
   this->GroupBox_CandidateNodes->setObjectName("GroupBox_CandidateNodes");
-  QVBoxLayout* candidateLayout = new QVBoxLayout(this->GroupBox_CandidateNodes);
+  this->GroupBox_CandidateNodes->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Expanding);
+  QHBoxLayout* candidateOuter = new QHBoxLayout(this->GroupBox_CandidateNodes);
+  candidateOuter->setObjectName("horizontalLayout_4");
+  QVBoxLayout* candidateLayout = new QVBoxLayout;
+  candidateLayout->setObjectName("verticalLayout_2");
+  candidateOuter->addLayout(candidateLayout);
   QGridLayout* grid = new QGridLayout;
+  grid->setObjectName("gridLayout");
   this->PushButton_AddCandidateNode = new QPushButton;
   this->PushButton_AddCandidateNode->setObjectName("PushButton_AddCandidateNode");
   this->PushButton_AddCandidateNode->setToolTip(tr("Add to sequence items"));
-  this->PushButton_AddCandidateNode->setIcon(widget->style()->standardIcon(QStyle::SP_ArrowLeft));
   grid->addWidget(this->PushButton_AddCandidateNode, 0, 0);
-  grid->addWidget(new QLabel(tr("Index value:")), 0, 1);
+  this->Label_IndexValue = label(tr("Index value:"), "Label_IndexValue");
+  grid->addWidget(this->Label_IndexValue, 0, 1);
   this->LineEdit_NewCandidateNodeIndexValue = new QLineEdit("0");
   this->LineEdit_NewCandidateNodeIndexValue->setObjectName("LineEdit_NewCandidateNodeIndexValue");
   grid->addWidget(this->LineEdit_NewCandidateNodeIndexValue, 0, 2);
-  QLabel* incrementLabel = new QLabel(tr("Index increment:"));
-  incrementLabel->setToolTip(tr("Increment index by this much after adding a data node"));
-  grid->addWidget(incrementLabel, 1, 0, 1, 2);
-  this->DoubleSpinBox_IndexValueAutoIncrement = new QDoubleSpinBox;
+  const QString incrementTip = tr("Increment index by this much after adding a data node");
+  this->Label_IndexIncrement = label(tr("Index increment:"), "Label_IndexIncrement");
+  this->Label_IndexIncrement->setToolTip(incrementTip);
+  grid->addWidget(this->Label_IndexIncrement, 1, 0, 1, 2);
+  this->DoubleSpinBox_IndexValueAutoIncrement = new ctkDoubleSpinBox;
   this->DoubleSpinBox_IndexValueAutoIncrement->setObjectName("DoubleSpinBox_IndexValueAutoIncrement");
+  this->DoubleSpinBox_IndexValueAutoIncrement->setToolTip(incrementTip);
+  this->DoubleSpinBox_IndexValueAutoIncrement->setDecimalsOption(
+    ctkDoubleSpinBox::DecimalsByShortcuts | ctkDoubleSpinBox::DecimalsByKey | ctkDoubleSpinBox::DecimalsByValue |
+    ctkDoubleSpinBox::InsertDecimals);
   this->DoubleSpinBox_IndexValueAutoIncrement->setMaximum(1000000);
-  this->DoubleSpinBox_IndexValueAutoIncrement->setDecimals(4);
   this->DoubleSpinBox_IndexValueAutoIncrement->setValue(1);
-  this->DoubleSpinBox_IndexValueAutoIncrement->setToolTip(incrementLabel->toolTip());
   grid->addWidget(this->DoubleSpinBox_IndexValueAutoIncrement, 1, 2);
-  QLabel* useNameLabel = new QLabel(tr("Use node name:"));
-  useNameLabel->setToolTip(tr("Use node name as index value"));
-  grid->addWidget(useNameLabel, 2, 0, 1, 2);
+  const QString useNameTip = tr("Use node name as index value");
+  this->Label_UseNodeNameAsIndexValue = label(tr("Use node name:"), "Label_UseNodeNameAsIndexValue");
+  this->Label_UseNodeNameAsIndexValue->setToolTip(useNameTip);
+  grid->addWidget(this->Label_UseNodeNameAsIndexValue, 2, 0, 1, 2);
   this->CheckBox_UseNodeNameAsIndexValue = new QCheckBox;
   this->CheckBox_UseNodeNameAsIndexValue->setObjectName("CheckBox_UseNodeNameAsIndexValue");
+  this->CheckBox_UseNodeNameAsIndexValue->setToolTip(useNameTip);
   this->CheckBox_UseNodeNameAsIndexValue->setChecked(true);
-  this->CheckBox_UseNodeNameAsIndexValue->setToolTip(useNameLabel->toolTip());
   grid->addWidget(this->CheckBox_UseNodeNameAsIndexValue, 2, 2);
-  QLabel* advanceLabel = new QLabel(tr("Auto-advance:"));
-  advanceLabel->setToolTip(
-    tr("If enabled then after the selected node is added to the sequence items the selection moves to the next item"));
-  grid->addWidget(advanceLabel, 3, 0, 1, 2);
+  const QString advanceTip =
+    tr("If enabled then after the selected node is added to the sequence items the selection moves to the next item");
+  this->Label_AutoAdvanceDataSelection = label(tr("Auto-advance:"), "Label_AutoAdvanceDataSelection");
+  this->Label_AutoAdvanceDataSelection->setToolTip(advanceTip);
+  grid->addWidget(this->Label_AutoAdvanceDataSelection, 3, 0, 1, 2);
   this->CheckBox_AutoAdvanceDataSelection = new QCheckBox;
   this->CheckBox_AutoAdvanceDataSelection->setObjectName("CheckBox_AutoAdvanceDataSelection");
+  this->CheckBox_AutoAdvanceDataSelection->setToolTip(advanceTip);
   this->CheckBox_AutoAdvanceDataSelection->setChecked(true);
-  this->CheckBox_AutoAdvanceDataSelection->setToolTip(advanceLabel->toolTip());
   grid->addWidget(this->CheckBox_AutoAdvanceDataSelection, 3, 2);
   candidateLayout->addLayout(grid);
   this->ListWidget_CandidateNodes = new QListWidget;
   this->ListWidget_CandidateNodes->setObjectName("ListWidget_CandidateNodes");
+  this->ListWidget_CandidateNodes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   this->ListWidget_CandidateNodes->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  candidateLayout->addWidget(this->ListWidget_CandidateNodes, 1);
+  candidateLayout->addWidget(this->ListWidget_CandidateNodes);
   QHBoxLayout* removeRow = new QHBoxLayout;
+  removeRow->setObjectName("horizontalLayout_8");
   this->PushButton_RemoveDataNode = new QPushButton;
   this->PushButton_RemoveDataNode->setObjectName("PushButton_RemoveDataNode");
-  this->PushButton_RemoveDataNode->setIcon(QIcon(":/Icons/DataNodeDelete.png"));
-  this->PushButton_RemoveDataNode->setToolTip(tr("Remove the selected items from the sequence"));
   this->PushButton_RemoveDataNode->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  this->PushButton_RemoveDataNode->setToolTip(tr("Remove the selected items from the sequence"));
   removeRow->addWidget(this->PushButton_RemoveDataNode);
-  removeRow->addStretch(1);
-  removeRow->addWidget(new QLabel(tr("Node type:")));
-  this->Label_DataNodeTypeValue = new QLabel("-");
-  this->Label_DataNodeTypeValue->setObjectName("Label_DataNodeTypeValue");
+  removeRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  this->Label_DataNodeType = label(tr("Node type:"), "Label_DataNodeType");
+  removeRow->addWidget(this->Label_DataNodeType);
+  this->Label_DataNodeTypeValue = label("-", "Label_DataNodeTypeValue");
+  this->Label_DataNodeTypeValue->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   removeRow->addWidget(this->Label_DataNodeTypeValue);
   candidateLayout->addLayout(removeRow);
   nodesLayout->addWidget(this->GroupBox_CandidateNodes);
-  verticalLayout->addWidget(nodesBox);
+  verticalLayout->addWidget(this->GroupBox_SequenceNodes);
 }
 
 //-----------------------------------------------------------------------------
-bool qKSDLSequenceEditWidgetPrivate::isDataNodeCandidate(vtkKSDLNode* node) const
+bool qKSDLSequenceEditWidgetPrivate::isDataNodeCandidate(vtkKSDLNode* node)
 {
-  if (!node || !node->HasCopyContent() || node->GetHideFromEditors() || node->IsA("vtkKSDLSequenceNode") ||
-      node->IsA("vtkKSDLSequenceBrowserNode") || node->IsA("vtkKSDLStorageNode") || node->IsA("vtkKSDLDisplayNode") ||
-      node->GetSingletonTag())
+  // A node whose content cannot be copied cannot become an item (the
+  // sequence keeps a copy), so it is not offered either.
+  if (!node || node->GetHideFromEditors() || node->GetSingletonTag() || node == this->SequenceNode.GetPointer() ||
+      !node->HasCopyContent())
   {
     return false;
   }
-  const std::string dataClass = this->SequenceNode ? this->SequenceNode->GetDataNodeClassName() : std::string();
-  return dataClass.empty() || dataClass == node->GetClassName();
+  return this->CandidateClassName.isEmpty() || this->CandidateClassName == QString::fromUtf8(node->GetClassName());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSequenceEditWidgetPrivate::dataNodeCandidates(std::vector<vtkSmartPointer<vtkKSDLNode>>& candidates,
+  vtkKSDLSequenceNode* /*sequenceNode*/)
+{
+  Q_Q(qKSDLSequenceEditWidget);
+  candidates.clear();
+  vtkKSDLScene* scene = q->ksdlScene();
+  for (int n = 0; scene && n < scene->GetNumberOfNodes(); ++n)
+  {
+    vtkKSDLNode* node = scene->GetNthNode(n);
+    if (this->isDataNodeCandidate(node))
+    {
+      candidates.push_back(node);
+    }
+  }
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLSequenceEditWidgetPrivate::addNodeToCandidateNodes(vtkKSDLNode* node)
 {
-  QListWidgetItem* item = new QListWidgetItem(QString::fromUtf8(node->GetName() ? node->GetName() : node->GetID()));
+  QListWidgetItem* item = new QListWidgetItem(QString::fromUtf8(node->GetName() ? node->GetName() : ""));
   item->setData(Qt::UserRole, QString::fromUtf8(node->GetID()));
   this->ListWidget_CandidateNodes->addItem(item);
 }
 
 //-----------------------------------------------------------------------------
+void qKSDLSequenceEditWidgetPrivate::setCurrentDataNodeCandidate(vtkKSDLNode* node)
+{
+  const QString id = node && node->GetID() ? QString::fromUtf8(node->GetID()) : QString();
+  for (int row = 0; !id.isEmpty() && row < this->ListWidget_CandidateNodes->count(); ++row)
+  {
+    if (this->ListWidget_CandidateNodes->item(row)->data(Qt::UserRole).toString() == id)
+    {
+      this->ListWidget_CandidateNodes->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+      return;
+    }
+  }
+  this->ListWidget_CandidateNodes->setCurrentRow(-1, QItemSelectionModel::Clear);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSequenceEditWidgetPrivate::scrollToDataNodeByIndexValue(const QString& indexValue)
+{
+  if (indexValue.isEmpty() || !this->SequenceNode)
+  {
+    return;
+  }
+  const int row = this->SequenceNode->GetItemNumberFromIndexValue(indexValue.toStdString(), true);
+  if (row < 0 || row >= this->TableWidget_DataNodes->rowCount())
+  {
+    return;
+  }
+  this->TableWidget_DataNodes->scrollToItem(this->TableWidget_DataNodes->item(row, 0));
+  this->TableWidget_DataNodes->setCurrentCell(row, 0);
+}
+
+//-----------------------------------------------------------------------------
 qKSDLSequenceEditWidget::qKSDLSequenceEditWidget(QWidget* parent)
   : Superclass(parent)
-  , d_ptr(new qKSDLSequenceEditWidgetPrivate)
+  , d_ptr(new qKSDLSequenceEditWidgetPrivate(*this))
 {
   Q_D(qKSDLSequenceEditWidget);
   d->setupUi(this);
+  if (d->ComboBox_IndexType->count() == 0)
+  {
+    for (int type = 0; type < 2; ++type)
+    {
+      d->ComboBox_IndexType->addItem(QString::fromStdString(vtkKSDLSequenceNode::GetIndexTypeAsString(type)));
+    }
+  }
+  d->TableWidget_DataNodes->setColumnWidth(0, 30);
+  d->TableWidget_DataNodes->setColumnWidth(1, 100);
+  d->PushButton_AddCandidateNode->setIcon(this->style()->standardIcon(QStyle::SP_ArrowLeft));
+  d->PushButton_RemoveDataNode->setIcon(QIcon(":/Icons/DataNodeDelete.png"));
   connect(d->ExpandButton_DataNodes, SIGNAL(toggled(bool)), this, SLOT(setCandidateNodesSectionVisible(bool)));
+  connect(d->ListWidget_CandidateNodes, SIGNAL(itemClicked(QListWidgetItem*)), this,
+    SLOT(candidateNodeItemClicked(QListWidgetItem*)));
   connect(d->ListWidget_CandidateNodes, SIGNAL(itemDoubleClicked(QListWidgetItem*)), this,
     SLOT(candidateNodeItemDoubleClicked(QListWidgetItem*)));
   connect(d->LineEdit_NewCandidateNodeIndexValue, SIGNAL(returnPressed()), this, SLOT(onAddDataNodeButtonClicked()));
   connect(d->LineEdit_IndexName, SIGNAL(textEdited(const QString&)), this, SLOT(onIndexNameEdited()));
   connect(d->LineEdit_IndexUnit, SIGNAL(textEdited(const QString&)), this, SLOT(onIndexUnitEdited()));
-  connect(d->ComboBox_IndexType, SIGNAL(activated(int)), this, SLOT(onIndexTypeEdited(int)));
+  connect(d->ComboBox_IndexType, SIGNAL(currentIndexChanged(const QString&)), this, SLOT(onIndexTypeEdited(QString)));
   connect(d->TableWidget_DataNodes, SIGNAL(cellChanged(int, int)), this, SLOT(onDataNodeEdited(int, int)));
   connect(d->PushButton_AddCandidateNode, SIGNAL(clicked()), this, SLOT(onAddDataNodeButtonClicked()));
   connect(d->PushButton_RemoveDataNode, SIGNAL(clicked()), this, SLOT(onRemoveDataNodeButtonClicked()));
-  this->setCandidateNodesSectionVisible(false);
+  // The form leaves the button checked: unchecking it hides the section.
+  d->ExpandButton_DataNodes->setChecked(false);
   this->updateWidgetFromKSDL();
 }
 
@@ -211,7 +324,7 @@ void qKSDLSequenceEditWidget::setKSDLScene(vtkKSDLScene* scene)
 {
   vtkKSDLScene* previous = this->ksdlScene();
   this->Superclass::setKSDLScene(scene);
-  // Reconnect, so that setting the scene again never doubles the candidates.
+  // Reconnected, so that setting the scene again never doubles the candidates.
   this->qvtkReconnect(previous, scene, vtkKSDLScene::NodeAddedEvent, this,
     SLOT(onNodeAddedEvent(vtkObject*, vtkObject*)));
   this->qvtkReconnect(previous, scene, vtkKSDLScene::NodeRemovedEvent, this,
@@ -245,14 +358,16 @@ void qKSDLSequenceEditWidget::setKSDLSequenceNode(vtkKSDLSequenceNode* sequenceN
   }
   this->qvtkReconnect(d->SequenceNode, sequenceNode, vtkCommand::ModifiedEvent, this, SLOT(onSequenceNodeModified()));
   d->SequenceNode = sequenceNode;
+  d->LineEdit_NewCandidateNodeIndexValue->setText(
+    sequenceNode && sequenceNode->GetIndexType() == vtkKSDLSequenceNode::NumericIndex ? QString("0") : QString());
   this->updateWidgetFromKSDL();
-  this->updateCandidateNodesWidgetFromKSDL();
+  this->updateCandidateNodesWidgetFromKSDL(false);
 }
 
 bool qKSDLSequenceEditWidget::isCandidateNodesSectionVisible() const
 {
   Q_D(const qKSDLSequenceEditWidget);
-  return d->ExpandButton_DataNodes->isChecked();
+  return d->GroupBox_CandidateNodes->isVisible();
 }
 
 void qKSDLSequenceEditWidget::setCandidateNodesSectionVisible(bool visible)
@@ -262,11 +377,10 @@ void qKSDLSequenceEditWidget::setCandidateNodesSectionVisible(bool visible)
     QSignalBlocker blocker(d->ExpandButton_DataNodes);
     d->ExpandButton_DataNodes->setChecked(visible);
   }
-  d->ExpandButton_DataNodes->setText(visible ? ">" : "<");
   d->GroupBox_CandidateNodes->setVisible(visible);
   if (visible)
   {
-    this->updateCandidateNodesWidgetFromKSDL();
+    this->updateCandidateNodesWidgetFromKSDL(false);
   }
 }
 
@@ -274,56 +388,75 @@ void qKSDLSequenceEditWidget::setCandidateNodesSectionVisible(bool visible)
 void qKSDLSequenceEditWidget::updateWidgetFromKSDL()
 {
   Q_D(qKSDLSequenceEditWidget);
-  vtkKSDLSequenceNode* sequence = d->SequenceNode;
-  this->setEnabled(sequence != nullptr);
-  QSignalBlocker blockTable(d->TableWidget_DataNodes);
-  if (!sequence)
+  if (d->WritingCellEdit)
   {
-    d->TableWidget_DataNodes->setRowCount(0);
-    d->Label_DataNodeTypeValue->setText("-");
+    // Not under the cell edit being written: once it is done.
+    QTimer::singleShot(0, this, SLOT(updateWidgetFromKSDL()));
     return;
   }
-  if (!d->LineEdit_IndexName->hasFocus())
+  vtkKSDLSequenceNode* sequence = d->SequenceNode;
+  QTableWidget* table = d->TableWidget_DataNodes;
+  QSignalBlocker blockTable(table);
+  if (!sequence || !this->ksdlScene())
   {
-    d->LineEdit_IndexName->setText(QString::fromUtf8(sequence->GetIndexName()));
+    d->Label_DataNodeTypeValue->setText("-");
+    d->LineEdit_IndexName->setText(QString());
+    d->LineEdit_IndexUnit->setText(QString());
+    {
+      QSignalBlocker blockType(d->ComboBox_IndexType);
+      d->ComboBox_IndexType->setCurrentIndex(-1);
+    }
+    table->clear();
+    table->setRowCount(0);
+    table->setColumnCount(0);
+    d->ListWidget_CandidateNodes->clear();
+    this->setEnabled(false);
+    return;
   }
-  if (!d->LineEdit_IndexUnit->hasFocus())
-  {
-    d->LineEdit_IndexUnit->setText(QString::fromUtf8(sequence->GetIndexUnit()));
-  }
-  {
-    QSignalBlocker blockType(d->ComboBox_IndexType);
-    d->ComboBox_IndexType->setCurrentIndex(sequence->GetIndexType());
-  }
-  const QString dataClass = QString::fromStdString(sequence->GetDataNodeClassName());
-  d->Label_DataNodeTypeValue->setText(dataClass.isEmpty() ? QString("-") : dataClass);
+  this->setEnabled(true);
+  const QString tagName = QString::fromStdString(sequence->GetDataNodeTagName());
+  d->Label_DataNodeTypeValue->setText(tagName.isEmpty() ? QString("-") : tagName);
+  const bool numeric = sequence->GetIndexType() == vtkKSDLSequenceNode::NumericIndex;
+  d->Label_IndexIncrement->setVisible(numeric);
+  d->DoubleSpinBox_IndexValueAutoIncrement->setVisible(numeric);
+  d->Label_UseNodeNameAsIndexValue->setVisible(!numeric);
+  d->CheckBox_UseNodeNameAsIndexValue->setVisible(!numeric);
+  const QString indexName = QString::fromUtf8(sequence->GetIndexName() ? sequence->GetIndexName() : "");
+  const QString indexUnit = QString::fromUtf8(sequence->GetIndexUnit() ? sequence->GetIndexUnit() : "");
+  d->LineEdit_IndexName->setText(indexName);
+  d->LineEdit_IndexUnit->setText(indexUnit);
+  // Not blocked: a change reaches onIndexTypeEdited with the node's own type.
+  d->ComboBox_IndexType->setCurrentIndex(
+    d->ComboBox_IndexType->findText(QString::fromStdString(sequence->GetIndexTypeAsString()), Qt::MatchExactly));
+
+  // Clearing drops the current cell too, so that filling the cells is never
+  // taken for an edit.
+  table->clear();
   const int count = sequence->GetNumberOfDataNodes();
-  d->TableWidget_DataNodes->setRowCount(count);
+  table->setRowCount(count);
+  table->setColumnCount(2);
+  table->setHorizontalHeaderLabels(QStringList() << indexName + " (" + indexUnit + ")" << tr("Name"));
   for (int row = 0; row < count; ++row)
   {
-    // Items are reused (an edit of a cell may be what redraws the table).
     vtkKSDLNode* node = sequence->GetNthDataNode(row);
-    const QString texts[2] = { QString::fromStdString(sequence->GetNthIndexValue(row)),
-      QString::fromUtf8(node && node->GetName() ? node->GetName() : "") };
-    for (int column = 0; column < 2; ++column)
+    if (!node)
     {
-      QTableWidgetItem* item = d->TableWidget_DataNodes->item(row, column);
-      if (!item)
-      {
-        item = new QTableWidgetItem;
-        d->TableWidget_DataNodes->setItem(row, column, item);
-      }
-      item->setText(texts[column]);
+      qCritical("qKSDLSequenceEditWidget::updateWidgetFromKSDL invalid data node");
+      continue;
     }
+    QTableWidgetItem* indexItem = new QTableWidgetItem(QString::fromStdString(sequence->GetNthIndexValue(row)));
+    indexItem->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    table->setItem(row, 0, indexItem);
+    table->setItem(row, 1, new QTableWidgetItem(QString::fromUtf8(node->GetName() ? node->GetName() : "")));
   }
+  table->resizeRowsToContents();
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLSequenceEditWidget::updateCandidateNodesWidgetFromKSDL(bool forceUpdate)
 {
   Q_D(qKSDLSequenceEditWidget);
-  vtkKSDLScene* scene = this->ksdlScene();
-  if (!d->SequenceNode || !scene || !d->candidateSectionShown())
+  if (!d->SequenceNode || !d->GroupBox_CandidateNodes->isVisibleTo(this))
   {
     d->ListWidget_CandidateNodes->clear();
     d->CandidateClassName.clear();
@@ -340,20 +473,17 @@ void qKSDLSequenceEditWidget::updateCandidateNodesWidgetFromKSDL(bool forceUpdat
     return;
   }
   d->CandidateClassName = dataClass;
+  // The entry the user had chosen stays current when it is listed again.
   const QString current = d->ListWidget_CandidateNodes->currentItem()
                             ? d->ListWidget_CandidateNodes->currentItem()->data(Qt::UserRole).toString()
                             : QString();
+  std::vector<vtkSmartPointer<vtkKSDLNode>> candidates;
+  d->dataNodeCandidates(candidates, d->SequenceNode);
   d->ListWidget_CandidateNodes->clear();
-  std::vector<vtkKSDLNode*> nodes;
-  scene->GetNodesByClass("vtkKSDLNode", nodes);
-  for (vtkKSDLNode* node : nodes)
+  for (vtkKSDLNode* node : candidates)
   {
-    if (!d->isDataNodeCandidate(node))
-    {
-      continue;
-    }
     d->addNodeToCandidateNodes(node);
-    if (QString::fromUtf8(node->GetID()) == current)
+    if (!current.isEmpty() && QString::fromUtf8(node->GetID()) == current)
     {
       d->ListWidget_CandidateNodes->setCurrentRow(d->ListWidget_CandidateNodes->count() - 1);
     }
@@ -365,15 +495,15 @@ void qKSDLSequenceEditWidget::updateCandidateNodesWidgetFromKSDL(bool forceUpdat
 void qKSDLSequenceEditWidget::onSequenceNodeModified()
 {
   this->updateWidgetFromKSDL();
-  this->updateCandidateNodesWidgetFromKSDL();
+  this->updateCandidateNodesWidgetFromKSDL(false);
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLSequenceEditWidget::onNodeAddedEvent(vtkObject* scene, vtkObject* node)
+void qKSDLSequenceEditWidget::onNodeAddedEvent(vtkObject* /*scene*/, vtkObject* node)
 {
   Q_D(qKSDLSequenceEditWidget);
-  vtkKSDLScene* ksdlScene = vtkKSDLScene::SafeDownCast(scene);
-  if (!ksdlScene || ksdlScene->IsBatchProcessing() || !d->candidateSectionShown() || d->CandidatesStale)
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (!scene || scene->IsBatchProcessing() || !d->GroupBox_CandidateNodes->isVisibleTo(this))
   {
     d->CandidatesStale = true;
     return;
@@ -386,15 +516,18 @@ void qKSDLSequenceEditWidget::onNodeAddedEvent(vtkObject* scene, vtkObject* node
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLSequenceEditWidget::onNodeRemovedEvent(vtkObject* scene, vtkObject* node)
+void qKSDLSequenceEditWidget::onNodeRemovedEvent(vtkObject* /*scene*/, vtkObject* node)
 {
   Q_D(qKSDLSequenceEditWidget);
-  vtkKSDLScene* ksdlScene = vtkKSDLScene::SafeDownCast(scene);
-  if (!ksdlScene || ksdlScene->IsBatchProcessing() || !d->candidateSectionShown() || d->CandidatesStale)
+  vtkKSDLScene* scene = this->ksdlScene();
+  if (!scene || scene->IsBatchProcessing() || !d->GroupBox_CandidateNodes->isVisibleTo(this))
   {
     d->CandidatesStale = true;
     return;
   }
+  // A node that leaves the scene leaves the list, also when it no longer
+  // qualifies (hidden after it was listed): an entry naming no node would
+  // stay behind otherwise.
   vtkKSDLNode* removed = vtkKSDLNode::SafeDownCast(node);
   if (!removed || !removed->GetID())
   {
@@ -424,11 +557,9 @@ void qKSDLSequenceEditWidget::onKSDLSceneEndRestoreEvent()
 
 void qKSDLSequenceEditWidget::onKSDLSceneEndBatchProcessEvent()
 {
-  // Nodes added or removed during the batch marked the list stale; an import
-  // or a restore, which end a batch too, has built it already.
   if (this->ksdlScene())
   {
-    this->updateCandidateNodesWidgetFromKSDL(false);
+    this->updateCandidateNodesWidgetFromKSDL(true);
   }
 }
 
@@ -443,65 +574,126 @@ void qKSDLSequenceEditWidget::onKSDLSceneEndCloseEvent()
 }
 
 //-----------------------------------------------------------------------------
+void qKSDLSequenceEditWidget::candidateNodeItemClicked(QListWidgetItem* item)
+{
+  Q_D(qKSDLSequenceEditWidget);
+  if (!d->SequenceNode || d->SequenceNode->GetIndexType() == vtkKSDLSequenceNode::NumericIndex || !item)
+  {
+    return;
+  }
+  d->LineEdit_NewCandidateNodeIndexValue->setText(item->text());
+}
+
+//-----------------------------------------------------------------------------
 QString qKSDLSequenceEditWidget::onAddCurrentCandidateNode()
 {
   Q_D(qKSDLSequenceEditWidget);
   vtkKSDLSequenceNode* sequence = d->SequenceNode;
-  QListWidgetItem* item = d->ListWidget_CandidateNodes->currentItem();
-  vtkKSDLNode* node = item && this->ksdlScene()
-                        ? this->ksdlScene()->GetNodeByID(item->data(Qt::UserRole).toString().toUtf8().constData())
-                        : nullptr;
-  if (!sequence || !node)
+  if (!sequence)
   {
     return QString();
   }
-  QString indexValue = d->LineEdit_NewCandidateNodeIndexValue->text();
-  if (d->CheckBox_UseNodeNameAsIndexValue->isChecked() && node->GetName() && *node->GetName())
+  const QString indexValue = d->LineEdit_NewCandidateNodeIndexValue->text();
+  if (indexValue.isEmpty())
   {
-    indexValue = QString::fromUtf8(node->GetName());
-    if (sequence->GetIndexType() == vtkKSDLSequenceNode::NumericIndex)
-    {
-      bool isNumber = false;
-      indexValue.toDouble(&isNumber);
-      if (!isNumber)
-      {
-        indexValue = d->LineEdit_NewCandidateNodeIndexValue->text();
-      }
-    }
-  }
-  if (indexValue.isEmpty() || !sequence->SetDataNodeAtValue(node, indexValue.toStdString()))
-  {
+    qCritical("%s failed: Cannot add new data node, as Index value is not specified", Q_FUNC_INFO);
     return QString();
   }
-  // The next index value, for numeric sequences.
-  bool isNumber = false;
-  const double entered = d->LineEdit_NewCandidateNodeIndexValue->text().toDouble(&isNumber);
-  if (isNumber)
+  QListWidgetItem* current = d->ListWidget_CandidateNodes->currentItem();
+  if (!current)
   {
-    d->LineEdit_NewCandidateNodeIndexValue->setText(
-      QString::number(entered + d->DoubleSpinBox_IndexValueAutoIncrement->value(), 'g', 12));
+    qCritical("%s failed: Cannot add new data node, as current data item selection is invalid", Q_FUNC_INFO);
+    return QString();
   }
+  const QString id = current->data(Qt::UserRole).toString();
+  vtkKSDLNode* node = sequence->GetScene() ? sequence->GetScene()->GetNodeByID(id.toUtf8().constData()) : nullptr;
+  if (!node)
+  {
+    qCritical("%s failed: Cannot add new data node, as current data item is invalid", Q_FUNC_INFO);
+    return QString();
+  }
+  {
+    const int wasModifying = sequence->StartModify();
+    sequence->SetDataNodeAtValue(node, indexValue.toStdString());
+    sequence->EndModify(wasModifying);
+  }
+  const bool numeric = sequence->GetIndexType() == vtkKSDLSequenceNode::NumericIndex;
   if (d->CheckBox_AutoAdvanceDataSelection->isChecked())
   {
-    const int next = d->ListWidget_CandidateNodes->currentRow() + 1;
-    if (next < d->ListWidget_CandidateNodes->count())
+    for (int row = 0; row < d->ListWidget_CandidateNodes->count(); ++row)
     {
-      d->ListWidget_CandidateNodes->setCurrentRow(next);
+      if (d->ListWidget_CandidateNodes->item(row)->data(Qt::UserRole).toString() != id)
+      {
+        continue;
+      }
+      if (row + 1 < d->ListWidget_CandidateNodes->count())
+      {
+        // The next entry is the one chosen now (current and selected), so
+        // that the next Add takes it.
+        d->ListWidget_CandidateNodes->setCurrentRow(row + 1, QItemSelectionModel::ClearAndSelect);
+        if (!numeric && d->CheckBox_UseNodeNameAsIndexValue->isChecked())
+        {
+          this->candidateNodeItemClicked(d->ListWidget_CandidateNodes->currentItem());
+        }
+      }
+      else
+      {
+        d->ListWidget_CandidateNodes->setCurrentRow(-1, QItemSelectionModel::Clear);
+      }
+      break;
+    }
+  }
+  if (numeric)
+  {
+    bool isNumber = false;
+    const double value = d->LineEdit_NewCandidateNodeIndexValue->text().toDouble(&isNumber);
+    if (isNumber)
+    {
+      d->LineEdit_NewCandidateNodeIndexValue->setText(
+        QString::number(value + d->DoubleSpinBox_IndexValueAutoIncrement->value(), 'g', 6));
     }
   }
   return indexValue;
 }
 
+//-----------------------------------------------------------------------------
 void qKSDLSequenceEditWidget::onAddDataNodeButtonClicked()
 {
-  this->onAddCurrentCandidateNode();
+  Q_D(qKSDLSequenceEditWidget);
+  vtkKSDLSequenceNode* sequence = d->SequenceNode;
+  vtkKSDLScene* scene = sequence ? sequence->GetScene() : nullptr;
+  if (!sequence)
+  {
+    return;
+  }
+  // The nodes first: adding an item may change the list.
+  std::vector<vtkSmartPointer<vtkKSDLNode>> nodes;
+  for (QListWidgetItem* item : d->ListWidget_CandidateNodes->selectedItems())
+  {
+    vtkKSDLNode* node = scene ? scene->GetNodeByID(item->data(Qt::UserRole).toString().toUtf8().constData()) : nullptr;
+    if (node)
+    {
+      nodes.push_back(node);
+    }
+  }
+  QString indexValue;
+  for (vtkKSDLNode* node : nodes)
+  {
+    d->setCurrentDataNodeCandidate(node);
+    indexValue = this->onAddCurrentCandidateNode();
+  }
+  d->scrollToDataNodeByIndexValue(indexValue);
 }
 
+//-----------------------------------------------------------------------------
 void qKSDLSequenceEditWidget::candidateNodeItemDoubleClicked(QListWidgetItem* item)
 {
   Q_D(qKSDLSequenceEditWidget);
-  d->ListWidget_CandidateNodes->setCurrentItem(item);
-  this->onAddCurrentCandidateNode();
+  if (!item)
+  {
+    return;
+  }
+  d->scrollToDataNodeByIndexValue(this->onAddCurrentCandidateNode());
 }
 
 //-----------------------------------------------------------------------------
@@ -513,23 +705,24 @@ void qKSDLSequenceEditWidget::onRemoveDataNodeButtonClicked()
   {
     return;
   }
-  QStringList values;
-  QSet<int> rows;
+  std::set<int> rowSet;
   for (const QModelIndex& index : d->TableWidget_DataNodes->selectionModel()->selectedIndexes())
   {
-    rows.insert(index.row());
-  }
-  for (int row : rows)
-  {
-    if (row < sequence->GetNumberOfDataNodes())
+    if (index.column() == 0)
     {
-      values << QString::fromStdString(sequence->GetNthIndexValue(row));
+      rowSet.insert(index.row());
     }
   }
-  const int wasModifying = sequence->StartModify();
-  for (const QString& value : values)
+  const std::vector<int> rows(rowSet.begin(), rowSet.end());
+  if (rows.size() == 1)
   {
-    sequence->RemoveDataNodeAtValue(value.toStdString());
+    sequence->RemoveDataNodeAtValue(sequence->GetNthIndexValue(rows.front()));
+    return;
+  }
+  const int wasModifying = sequence->StartModify();
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+  {
+    sequence->RemoveDataNodeAtValue(sequence->GetNthIndexValue(*row));
   }
   sequence->EndModify(wasModifying);
 }
@@ -538,27 +731,41 @@ void qKSDLSequenceEditWidget::onRemoveDataNodeButtonClicked()
 void qKSDLSequenceEditWidget::onDataNodeEdited(int row, int column)
 {
   Q_D(qKSDLSequenceEditWidget);
+  QTableWidget* table = d->TableWidget_DataNodes;
   vtkKSDLSequenceNode* sequence = d->SequenceNode;
-  QTableWidgetItem* item = d->TableWidget_DataNodes->item(row, column);
-  if (!sequence || !item || row >= sequence->GetNumberOfDataNodes())
+  // Only the user's edit of the current cell counts.
+  if (!sequence || row != table->currentRow() || column != table->currentColumn() || row < 0 ||
+      row >= sequence->GetNumberOfDataNodes())
   {
     return;
   }
-  if (column == 0)
+  const std::string indexValue = sequence->GetNthIndexValue(row);
+  if (indexValue.empty())
   {
-    // A value taken by another item (or empty) is refused: the table shows the old value again.
-    if (!sequence->UpdateIndexValue(sequence->GetNthIndexValue(row), item->text().toStdString()))
-    {
-      this->updateWidgetFromKSDL();
-    }
+    return;
   }
-  else if (vtkKSDLNode* node = sequence->GetNthDataNode(row))
+  vtkKSDLNode* node = sequence->GetDataNodeAtValue(indexValue, true);
+  QTableWidgetItem* item = table->item(row, column);
+  if (!node || !item)
+  {
+    return;
+  }
+  d->WritingCellEdit = true;
+  if (column == 1)
   {
     node->SetName(item->text().toUtf8().constData());
-    sequence->Modified();
   }
+  else if (column == 0)
+  {
+    // A value another item has (or an empty one) is refused by the
+    // sequence; the redraw shows the value kept.
+    sequence->UpdateIndexValue(indexValue, item->text().toStdString());
+  }
+  d->WritingCellEdit = false;
+  this->updateWidgetFromKSDL();
 }
 
+//-----------------------------------------------------------------------------
 void qKSDLSequenceEditWidget::onIndexNameEdited()
 {
   Q_D(qKSDLSequenceEditWidget);
@@ -577,11 +784,11 @@ void qKSDLSequenceEditWidget::onIndexUnitEdited()
   }
 }
 
-void qKSDLSequenceEditWidget::onIndexTypeEdited(int index)
+void qKSDLSequenceEditWidget::onIndexTypeEdited(QString indexTypeString)
 {
   Q_D(qKSDLSequenceEditWidget);
-  if (d->SequenceNode && index >= 0)
+  if (d->SequenceNode)
   {
-    d->SequenceNode->SetIndexType(index);
+    d->SequenceNode->SetIndexTypeFromString(indexTypeString.toUtf8().constData());
   }
 }

@@ -17,8 +17,9 @@ class vtkObject;
 
 /// \brief Edits one sequence node: its index name, unit and type, the table
 /// of its items (index value and data node name, both editable in place),
-/// and adding items from nodes of the scene (at a given index value, then
-/// incremented, or at the node's name) and removing the selected ones.
+/// and adding items from nodes of the scene (at the index value of the field,
+/// which a number-valued index advances by the increment, or, for a text
+/// index, the name of the candidate clicked) and removing the selected ones.
 class QTARNELSEQUENCESMODULEWIDGETS_EXPORT qKSDLSequenceEditWidget : public qKSDLWidget
 {
   Q_OBJECT
@@ -55,14 +56,19 @@ protected slots:
   void onKSDLSceneEndRestoreEvent();
   void onKSDLSceneEndBatchProcessEvent();
   void onKSDLSceneEndCloseEvent();
-  /// Adds the selected candidate node as a new item; returns the index value used.
+  /// Adds the current candidate node as a new item at the index value of
+  /// the field (then advanced); returns the index value used, empty when
+  /// nothing was added.
   QString onAddCurrentCandidateNode();
+  /// Adds every selected candidate, one after the other, and scrolls to the last.
   void onAddDataNodeButtonClicked();
   void onRemoveDataNodeButtonClicked();
   void onDataNodeEdited(int row, int column);
   void onIndexNameEdited();
   void onIndexUnitEdited();
-  void onIndexTypeEdited(int index);
+  void onIndexTypeEdited(QString indexTypeString);
+  /// With a text index, the clicked candidate's name becomes the index value.
+  void candidateNodeItemClicked(QListWidgetItem* item);
   void candidateNodeItemDoubleClicked(QListWidgetItem* item);
 
 protected:

@@ -39,6 +39,7 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCellData.h>
 #include <vtkIdTypeArray.h>
+#include <vtkCell.h>
 #include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
 #include <vtkCommand.h>
@@ -343,6 +344,8 @@ private Q_SLOTS:
   void revolveAndExtrudeNames();
   void revolveTorus_data();
   void revolveTorus();
+  void revolveCapTipsAttribute_data();
+  void revolveCapTipsAttribute();
   void subdivide_data();
   void subdivide();
   void pointDistanceFunction();
@@ -1829,6 +1832,26 @@ void vtkTarnelDynamicModelerModuleLogicTester::revolveAndExtrudeNames()
 }
 
 //-----------------------------------------------------------------------------
+namespace
+{
+/// A filled disc of \a sides sides and radius \a radius in the xz plane,
+/// centred \a distance from the z axis on the x axis: a profile to revolve.
+vtkSmartPointer<vtkPolyData> RevolveProfileDisc(int sides, double radius, double distance)
+{
+  vtkNew<vtkRegularPolygonSource> disc;
+  disc->SetNumberOfSides(sides);
+  disc->SetRadius(radius);
+  disc->SetCenter(distance, 0.0, 0.0);
+  disc->SetNormal(0.0, 1.0, 0.0);
+  disc->GeneratePolylineOff();
+  disc->Update();
+  vtkSmartPointer<vtkPolyData> profile = vtkSmartPointer<vtkPolyData>::New();
+  profile->DeepCopy(disc->GetOutput());
+  return profile;
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
 void vtkTarnelDynamicModelerModuleLogicTester::revolveTorus_data()
 {
   QTest::addColumn<bool>("capTips");
@@ -1845,15 +1868,7 @@ void vtkTarnelDynamicModelerModuleLogicTester::revolveTorus()
   // A disc of radius 2 in the xz plane, 10 from the z axis.
   const double R = 10.0;
   const double r = 2.0;
-  vtkNew<vtkRegularPolygonSource> disc;
-  disc->SetNumberOfSides(360);
-  disc->SetRadius(r);
-  disc->SetCenter(R, 0.0, 0.0);
-  disc->SetNormal(0.0, 1.0, 0.0);
-  disc->GeneratePolylineOff();
-  disc->Update();
-  vtkNew<vtkPolyData> profile;
-  profile->DeepCopy(disc->GetOutput());
+  vtkSmartPointer<vtkPolyData> profile = RevolveProfileDisc(360, r, R);
   vtkKSDLModelNode* model = AddModel(scene, "disc", profile);
   vtkKSDLModelNode* output = AddModel(scene, "torus", nullptr);
   auto node = ToolNode(scene, "Revolve", { { "Revolve.InputProfile", model }, { "Revolve.OutputModel", output } });
@@ -1888,6 +1903,50 @@ void vtkTarnelDynamicModelerModuleLogicTester::revolveTorus()
   node->SetAttribute("Revolve.AngleDegrees", "90");
   QVERIFY(tool->Run(node));
   QCOMPARE(output->GetPolyData()->GetNumberOfPoints(), vtkIdType(0));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerModuleLogicTester::revolveCapTipsAttribute_data()
+{
+  // The attribute text decides, not the parameter table's default (true).
+  QTest::addColumn<bool>("present");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("capped");
+  QTest::newRow("one") << true << "1" << true;
+  QTest::newRow("two") << true << "2" << true;
+  QTest::newRow("zero") << true << "0" << false;
+  QTest::newRow("absent") << false << QString() << false;
+  QTest::newRow("not a number") << true << "yes" << false;
+  QTest::newRow("empty") << true << "" << false;
+}
+
+void vtkTarnelDynamicModelerModuleLogicTester::revolveCapTipsAttribute()
+{
+  QFETCH(bool, present);
+  QFETCH(QString, text);
+  QFETCH(bool, capped);
+  vtkNew<vtkKSDLScene> scene;
+  // A disc of radius 2 in the xz plane, 10 from the z axis, swept by 90
+  // degrees: a quarter torus, closed only by the caps at its two tips.
+  vtkKSDLModelNode* model = AddModel(scene, "disc", RevolveProfileDisc(60, 2.0, 10.0));
+  vtkKSDLModelNode* output = AddModel(scene, "quarter", nullptr);
+  auto node = ToolNode(scene, "Revolve", { { "Revolve.InputProfile", model }, { "Revolve.OutputModel", output } });
+  node->SetAttribute("Revolve.AngleDegrees", "90");
+  if (present)
+  {
+    node->SetAttribute("Revolve.CapTips", text.toUtf8().constData());
+  }
+  vtkNew<vtkTarnelDynamicModelerRevolveTool> tool;
+  QVERIFY(tool->Run(node));
+  QVERIFY(output->GetPolyData() && output->GetPolyData()->GetNumberOfPoints() > 0);
+  // The caps are the profile's disc at the two tips: two cells of 60 points.
+  vtkPolyData* result = output->GetPolyData();
+  int caps = 0;
+  for (vtkIdType cell = 0; cell < result->GetNumberOfCells(); ++cell)
+  {
+    caps += result->GetCell(cell)->GetNumberOfPoints() == 60 ? 1 : 0;
+  }
+  QCOMPARE(caps, capped ? 2 : 0);
 }
 
 //-----------------------------------------------------------------------------

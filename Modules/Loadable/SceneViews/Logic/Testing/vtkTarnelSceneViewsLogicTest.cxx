@@ -131,6 +131,7 @@ private slots:
   void failedWriteLeavesTheOldFiles();
   void statesSavedOneFileEachKeepTheirFiles();
   void damagedStatesFileChangesNothing();
+  void statesOfAnotherSequenceChangeNothing();
   void writeReportsItsProgress();
   void sceneViewsSurviveASceneBundle_data();
   void sceneViewsSurviveASceneBundle();
@@ -386,6 +387,13 @@ void vtkTarnelSceneViewsLogicTest::sceneViewsSurviveSavingTheirFiles()
   std::vector<vtkKSDLSequenceNode*> sequences;
   view->GetSceneViewBrowserNode()->GetSynchronizedSequenceNodes(sequences, true);
   QVERIFY(sequences.size() >= 4);
+  // Written into the states file, the states are saved: nothing of the
+  // scene view is left to save.
+  QVERIFY(!view->GetModifiedSinceRead());
+  for (vtkKSDLSequenceNode* sequence : sequences)
+  {
+    QVERIFY2(!sequence->GetModifiedSinceRead(), sequence->GetName());
+  }
   const QString sceneFile = dir.filePath("saved/scene.ksdl");
   fixture.Scene->SetRootDirectory(dir.filePath("saved").toUtf8().constData());
   QVERIFY(fixture.Scene->Commit(sceneFile.toUtf8().constData()));
@@ -397,6 +405,15 @@ void vtkTarnelSceneViewsLogicTest::sceneViewsSurviveSavingTheirFiles()
   QVERIFY2(reread->Connect(sceneFile.toUtf8().constData(), readMessages),
     readMessages->GetAllMessagesAsString().c_str());
   QCOMPARE(logic->GetNumberOfSceneViews(), 1);
+  // Read back, nothing is modified either.
+  vtkNew<vtkCollection> modified;
+  reread->GetStorableNodesModifiedSinceRead(modified);
+  for (int i = 0; i < modified->GetNumberOfItems(); ++i)
+  {
+    vtkKSDLNode* node = vtkKSDLNode::SafeDownCast(modified->GetItemAsObject(i));
+    QVERIFY2(!vtkTarnelSceneViewsModuleLogic::IsSceneViewNode(node) && !node->IsA("vtkKSDLSequenceNode"),
+      node->GetName());
+  }
   vtkImageData* screenshot = logic->GetNthSceneViewScreenshot(0);
   QVERIFY(screenshot);
   QCOMPARE(static_cast<int>(static_cast<unsigned char*>(screenshot->GetScalarPointer())[7]), 90);
@@ -509,6 +526,55 @@ void vtkTarnelSceneViewsLogicTest::damagedStatesFileChangesNothing()
   fixture.VolumeDisplay->SetWindowLevel(1, 1);
   QVERIFY(fixture.Logic->RestoreSceneView(0));
   QCOMPARE(fixture.VolumeDisplay->GetWindow(), 7.0);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelSceneViewsLogicTest::statesOfAnotherSequenceChangeNothing()
+{
+  Fixture fixture;
+  vtkKSDLSceneViewNode* view = fixture.Logic->CreateSceneView("View1", "", 4, Screenshot(90));
+  QVERIFY(view);
+  QTemporaryDir dir;
+  std::string messages;
+  QVERIFY2(WriteSceneViewFiles(view, dir.filePath("View1.png"), &messages), messages.c_str());
+  // The states file rewritten so that the state of the layout names the
+  // place of another node's sequence.
+  std::vector<vtkKSDLSequenceNode*> sequences;
+  vtkKSDLSequenceBrowserNode* browser = view->GetSceneViewBrowserNode();
+  browser->GetSynchronizedSequenceNodes(sequences, true);
+  int volumeDisplayPlace = -1;
+  for (size_t i = 0; i < sequences.size(); ++i)
+  {
+    if (browser->GetProxyNode(sequences[i]) == fixture.VolumeDisplay)
+    {
+      volumeDisplayPlace = static_cast<int>(i);
+    }
+  }
+  QVERIFY(volumeDisplayPlace >= 0);
+  const QString statesFile = dir.filePath("View1_states.ksb");
+  vtkNew<vtkKSDLScene> states;
+  fixture.Scene->CopyRegisteredNodesToScene(states);
+  QVERIFY(states->ReadFromKSB(statesFile.toUtf8().constData(), true));
+  vtkKSDLNode* layoutState = states->GetFirstNodeByClass("vtkKSDLLayoutNode");
+  QVERIFY(layoutState);
+  layoutState->SetAttribute("SceneViews.StateNumber", std::to_string(volumeDisplayPlace).c_str());
+  QVERIFY(states->WriteToKSB(statesFile.toUtf8().constData()));
+
+  vtkKSDLSequenceNode* volumeDisplaySequence = sequences[static_cast<size_t>(volumeDisplayPlace)];
+  const int items = volumeDisplaySequence->GetNumberOfDataNodes();
+  view->SetScreenShot(nullptr);
+  vtkKSDLStorageNode* storage = view->GetStorageNode();
+  QVERIFY(!storage->ReadData(view));
+  const std::string reason = storage->GetUserMessages()->GetAllMessagesAsString();
+  QVERIFY2(reason.find("do not match the scene view's nodes") != std::string::npos, reason.c_str());
+  QVERIFY2(reason.find("vtkKSDLLayoutNode") != std::string::npos, reason.c_str());
+  // Nothing changed: the sequence whole, no screenshot set, the scene view
+  // restores as captured.
+  QCOMPARE(volumeDisplaySequence->GetNumberOfDataNodes(), items);
+  QVERIFY(!view->GetScreenShot());
+  fixture.VolumeDisplay->SetWindowLevel(1, 1);
+  QVERIFY(fixture.Logic->RestoreSceneView(0));
+  QCOMPARE(fixture.VolumeDisplay->GetWindow(), 400.0);
 }
 
 //-----------------------------------------------------------------------------

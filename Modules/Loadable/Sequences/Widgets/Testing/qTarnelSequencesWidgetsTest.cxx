@@ -6,6 +6,8 @@
 #include <qKSDLSequenceBrowserSeekWidget.h>
 #include <qKSDLSequenceBrowserToolBar.h>
 #include <qKSDLSequenceEditWidget.h>
+
+#include <ctkDoubleSpinBox.h>
 #include <vtkKSDLSequenceBrowserNode.h>
 
 #include <qKSDLNodeComboBox.h>
@@ -86,6 +88,8 @@ private slots:
   void seekWidgetLabelShrinksOnlyWithTheFormat();
   void toolBarPointsItsWidgetsAtTheBrowser();
   void editWidgetAddsEditsAndRemovesItems();
+  void editWidgetAddsSeveralCandidatesAtOnce();
+  void editWidgetTextIndexTakesTheNodeNames();
   void editWidgetCandidatesFollowTheScene();
 };
 
@@ -335,10 +339,18 @@ void qTarnelSequencesWidgetsTest::seekWidgetSelectsItems()
   QCOMPARE(browsing.Browser->GetSelectedItemNumber(), selected);
   if (selected < 0)
   {
-    // The labels are emptied and the redraw does not select anything.
+    // The labels are emptied; the slider, at the start already, selects
+    // nothing.
     QCOMPARE(Child<QLabel>(&widget, "label_IndexValue")->text(), QString());
     QCOMPARE(widget.slider()->value(), 0);
     QCOMPARE(browsing.Browser->GetSelectedItemNumber(), -1);
+    // From another item the slider goes back to the start, and its
+    // notification selects the first item.
+    browsing.Browser->SetSelectedItemNumber(6);
+    QCOMPARE(widget.slider()->value(), 6);
+    browsing.Browser->SetSelectedItemNumber(-1);
+    QCOMPARE(widget.slider()->value(), 0);
+    QCOMPARE(browsing.Browser->GetSelectedItemNumber(), 0);
   }
   else
   {
@@ -419,8 +431,8 @@ void qTarnelSequencesWidgetsTest::editWidgetAddsEditsAndRemovesItems()
   QCOMPARE(candidates->count(), 3);
   Child<QCheckBox>(&widget, "CheckBox_UseNodeNameAsIndexValue")->setChecked(false);
   Child<QLineEdit>(&widget, "LineEdit_NewCandidateNodeIndexValue")->setText("10");
-  Child<QDoubleSpinBox>(&widget, "DoubleSpinBox_IndexValueAutoIncrement")->setValue(2.5);
-  candidates->setCurrentRow(0);
+  Child<ctkDoubleSpinBox>(&widget, "DoubleSpinBox_IndexValueAutoIncrement")->setValue(2.5);
+  candidates->setCurrentRow(0, QItemSelectionModel::ClearAndSelect); // the user clicks it
   QPushButton* add = Child<QPushButton>(&widget, "PushButton_AddCandidateNode");
   add->click();
   add->click(); // auto-advance took the next candidate
@@ -429,17 +441,33 @@ void qTarnelSequencesWidgetsTest::editWidgetAddsEditsAndRemovesItems()
   QCOMPARE(QString(sequence->GetNthDataNode(1)->GetName()), QString("pose B"));
   QTableWidget* table = Child<QTableWidget>(&widget, "TableWidget_DataNodes");
   QCOMPARE(table->rowCount(), 2);
+  // The header names the index with its unit.
+  QCOMPARE(table->horizontalHeaderItem(0)->text(), QString("time (s)"));
+  QCOMPARE(table->horizontalHeaderItem(1)->text(), QString("Name"));
+  QCOMPARE(table->item(0, 0)->textAlignment(), int(Qt::AlignHCenter | Qt::AlignVCenter));
+  // A cell the program fills is no edit: only the user's edit of the
+  // current cell is written.
+  table->item(1, 1)->setText("not an edit");
+  QCOMPARE(QString(sequence->GetNthDataNode(1)->GetName()), QString("pose B"));
   // An index value taken by another item is refused; a free one is taken.
+  table->setCurrentCell(1, 0);
   table->item(1, 0)->setText("10");
   QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(1)), QString("12.5"));
-  QCOMPARE(table->item(1, 0)->text(), QString("12.5"));
+  QTRY_COMPARE(table->item(1, 0)->text(), QString("12.5"));
+  table->setCurrentCell(1, 0);
   table->item(1, 0)->setText("5");
   QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(0)), QString("5"));
+  // Renaming an item's node in its cell.
+  QTRY_COMPARE(table->rowCount(), 2);
+  table->setCurrentCell(1, 1);
+  table->item(1, 1)->setText("pose A, renamed");
+  QCOMPARE(QString(sequence->GetNthDataNode(1)->GetName()), QString("pose A, renamed"));
   // The index name typed is the sequence's.
   QLineEdit* indexName = Child<QLineEdit>(&widget, "LineEdit_IndexName");
   indexName->setText("phase");
   emit indexName->textEdited("phase");
   QCOMPARE(QString(sequence->GetIndexName()), QString("phase"));
+  QTRY_COMPARE(table->horizontalHeaderItem(0)->text(), QString("phase (s)"));
   // Removing the selected rows.
   table->selectionModel()->select(table->model()->index(0, 0),
     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -447,6 +475,105 @@ void qTarnelSequencesWidgetsTest::editWidgetAddsEditsAndRemovesItems()
   Child<QPushButton>(&widget, "PushButton_RemoveDataNode")->click();
   QCOMPARE(sequence->GetNumberOfDataNodes(), 1);
   QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(0)), QString("10"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesWidgetsTest::editWidgetAddsSeveralCandidatesAtOnce()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSequenceNode* sequence =
+    vtkKSDLSequenceNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceNode", "Poses"));
+  for (const char* name : { "pose A", "pose B", "pose C", "pose D" })
+  {
+    scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", name);
+  }
+  qKSDLSequenceEditWidget widget;
+  widget.setKSDLScene(scene);
+  widget.setKSDLSequenceNode(sequence);
+  widget.setCandidateNodesSectionVisible(true);
+  widget.show();
+  QListWidget* candidates = Child<QListWidget>(&widget, "ListWidget_CandidateNodes");
+  QLineEdit* indexValue = Child<QLineEdit>(&widget, "LineEdit_NewCandidateNodeIndexValue");
+  QCOMPARE(indexValue->text(), QString("0"));
+  QCOMPARE(candidates->count(), 4);
+  // The user selects three of the candidates and adds them together.
+  for (int row = 0; row < 3; ++row)
+  {
+    candidates->item(row)->setSelected(true);
+  }
+  Child<QPushButton>(&widget, "PushButton_AddCandidateNode")->click();
+  QCOMPARE(sequence->GetNumberOfDataNodes(), 3);
+  for (int item = 0; item < 3; ++item)
+  {
+    QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(item)), QString::number(item));
+    QCOMPARE(QString(sequence->GetNthDataNode(item)->GetName()), QString("pose %1").arg(QChar('A' + item)));
+  }
+  QCOMPARE(indexValue->text(), QString("3"));
+  // The table shows the last item added.
+  QTableWidget* table = Child<QTableWidget>(&widget, "TableWidget_DataNodes");
+  QCOMPARE(table->rowCount(), 3);
+  QCOMPARE(table->currentRow(), 2);
+  QCOMPARE(table->currentColumn(), 0);
+
+  // Fractional increments count as the field shows them.
+  indexValue->setText("0.1");
+  Child<ctkDoubleSpinBox>(&widget, "DoubleSpinBox_IndexValueAutoIncrement")->setValue(0.2);
+  candidates->clearSelection();
+  candidates->item(3)->setSelected(true);
+  Child<QPushButton>(&widget, "PushButton_AddCandidateNode")->click();
+  QVERIFY(sequence->GetDataNodeAtValue("0.1", true));
+  QCOMPARE(indexValue->text(), QString("0.3"));
+
+  // Removing three selected rows at once.
+  QTRY_COMPARE(table->rowCount(), 4);
+  table->selectionModel()->select(QItemSelection(table->model()->index(0, 0), table->model()->index(2, 1)),
+    QItemSelectionModel::ClearAndSelect);
+  Child<QPushButton>(&widget, "PushButton_RemoveDataNode")->click();
+  QCOMPARE(sequence->GetNumberOfDataNodes(), 1);
+  QTRY_COMPARE(table->rowCount(), 1);
+
+  // Nothing to add at: refused with the reason, nothing added.
+  indexValue->clear();
+  candidates->item(0)->setSelected(true);
+  QTest::ignoreMessage(QtCriticalMsg, "QString qKSDLSequenceEditWidget::onAddCurrentCandidateNode() failed: Cannot add "
+                                      "new data node, as Index value is not specified");
+  Child<QPushButton>(&widget, "PushButton_AddCandidateNode")->click();
+  QCOMPARE(sequence->GetNumberOfDataNodes(), 1);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesWidgetsTest::editWidgetTextIndexTakesTheNodeNames()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSequenceNode* sequence =
+    vtkKSDLSequenceNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceNode", "Views"));
+  sequence->SetIndexType(vtkKSDLSequenceNode::TextIndex);
+  for (const char* name : { "front", "side" })
+  {
+    scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", name);
+  }
+  qKSDLSequenceEditWidget widget;
+  widget.setKSDLScene(scene);
+  widget.setKSDLSequenceNode(sequence);
+  widget.setCandidateNodesSectionVisible(true);
+  QLineEdit* indexValue = Child<QLineEdit>(&widget, "LineEdit_NewCandidateNodeIndexValue");
+  QCOMPARE(indexValue->text(), QString());
+  QVERIFY(Child<QWidget>(&widget, "DoubleSpinBox_IndexValueAutoIncrement")->isHidden());
+  QVERIFY(!Child<QWidget>(&widget, "CheckBox_UseNodeNameAsIndexValue")->isHidden());
+  QListWidget* candidates = Child<QListWidget>(&widget, "ListWidget_CandidateNodes");
+  // A click takes the candidate's name as the index value.
+  candidates->setCurrentRow(0);
+  emit candidates->itemClicked(candidates->item(0));
+  QCOMPARE(indexValue->text(), QString("front"));
+  // Adding it moves on to the next candidate and its name.
+  emit candidates->itemDoubleClicked(candidates->item(0));
+  QCOMPARE(sequence->GetNumberOfDataNodes(), 1);
+  QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(0)), QString("front"));
+  QCOMPARE(candidates->currentRow(), 1);
+  QCOMPARE(indexValue->text(), QString("side"));
+  emit candidates->itemDoubleClicked(candidates->item(1));
+  QCOMPARE(sequence->GetNumberOfDataNodes(), 2);
+  QCOMPARE(candidates->currentRow(), -1);
 }
 
 //-----------------------------------------------------------------------------
