@@ -298,6 +298,10 @@ void qTarnelSequencesModuleWidgetPrivate::setupUi(qTarnelSequencesModuleWidget* 
   verticalLayout->setObjectName("verticalLayout");
   this->mainTabWidget = new QTabWidget(widget);
   this->mainTabWidget->setObjectName("mainTabWidget");
+  // A tab widget asks for the width of its widest page, shown or not: the
+  // panel takes the width the pages need at least (their rows break), not
+  // the width the edit page's rows would like.
+  this->mainTabWidget->setSizePolicy(QSizePolicy::Ignored, this->mainTabWidget->sizePolicy().verticalPolicy());
   verticalLayout->addWidget(this->mainTabWidget);
 
   // Browse
