@@ -120,6 +120,8 @@ public:
 
   // Catalogue metadata and its cache.
   bool isExtensionsMetadataUpdateDue() const;
+  /// Writes the catalogue's records and where they came from to the cache.
+  void saveExtensionsMetadataFromServerToCache();
   void loadCachedExtensionsMetadataFromServer();
   QString cacheFile() const;
   /// A client for the catalogue server with this model's network rules:
@@ -995,28 +997,61 @@ void qTarnelExtensionsManagerModel::setExtensionBookmarked(const QString& extens
   {
     return;
   }
-  QSettings settings;
-  QStringList bookmarks = settings.value("Extensions/Bookmarked").toStringList();
-  if (bookmarks.contains(extensionName) == value)
+  const int row = d->extensionRow(extensionName);
+  const int bookmarkedColumn = d->column("bookmarked");
+  if (row < 0 && !value)
   {
     return;
   }
-  if (value)
+  // An extension of the catalogue that the list does not show yet is
+  // bookmarked too (the catalogue page offers that): the rebuilt list shows
+  // it from its catalogue record. A name known nowhere cannot be listed.
+  const bool fromCatalogue = row < 0 && !this->extensionMetadata(extensionName, MetadataFromServer).isEmpty();
+  if (row < 0 && !fromCatalogue)
   {
-    bookmarks << extensionName;
+    d->warning(tr("Failed to add bookmark extension: %1").arg(extensionName));
+    return;
   }
-  else
+  if (row >= 0)
   {
-    bookmarks.removeAll(extensionName);
+    if (d->Model.value(row, bookmarkedColumn).toBool() == value)
+    {
+      return;
+    }
+    d->Model.setValue(row, bookmarkedColumn, value);
   }
-  settings.setValue("Extensions/Bookmarked", bookmarks);
-  const int row = d->extensionRow(extensionName);
-  d->Model.setValue(row, d->column("bookmarked"), value);
-  emit this->extensionBookmarkedChanged(extensionName, value);
-  if ((!value && !this->isExtensionInstalled(extensionName)) || (value && row < 0))
+  QString errorText;
+  if (!d->checkExtensionSettingsPermissions(errorText))
   {
+    d->critical(errorText);
+    return;
+  }
+  QSettings settings;
+  QStringList bookmarks = settings.value("Extensions/Bookmarked").toStringList();
+  if (bookmarks.contains(extensionName) != value)
+  {
+    if (value)
+    {
+      bookmarks << extensionName;
+    }
+    else
+    {
+      bookmarks.removeAll(extensionName);
+    }
+    settings.setValue("Extensions/Bookmarked", bookmarks);
+  }
+  if (fromCatalogue)
+  {
+    emit this->extensionBookmarkedChanged(extensionName, value);
     this->updateModel();
+    return;
   }
+  if (!this->isExtensionInstalled(extensionName))
+  {
+    d->removeExtensionDescriptionFile(extensionName);
+    d->Model.removeRowOf(extensionName);
+  }
+  emit this->extensionBookmarkedChanged(extensionName, value);
 }
 
 bool qTarnelExtensionsManagerModel::updateScheduledExtensions()
@@ -1033,21 +1068,17 @@ bool qTarnelExtensionsManagerModel::uninstallScheduledExtensions()
 
 void qTarnelExtensionsManagerModel::identifyIncompatibleExtensions()
 {
-  Q_D(qTarnelExtensionsManagerModel);
-  const int revisionColumn = d->column("tarnel_revision");
-  const int osColumn = d->column("os");
-  const int archColumn = d->column("arch");
-  for (int rowIndex = 0; rowIndex < d->Model.rowCount(); ++rowIndex)
+  for (const QString& name : this->installedExtensions())
   {
-    const QString revision = d->Model.value(rowIndex, revisionColumn).toString();
-    const QString os = d->Model.value(rowIndex, osColumn).toString();
-    const QString arch = d->Model.value(rowIndex, archColumn).toString();
-    const bool incompatible = (!revision.isEmpty() && revision != d->TarnelRevision) ||
-                              (!os.isEmpty() && os != d->TarnelOs) || (!arch.isEmpty() && arch != d->TarnelArch);
-    if (incompatible)
+    QStringList reasons = this->isExtensionCompatible(name);
+    if (reasons.isEmpty())
     {
-      emit this->extensionIdentifedAsIncompatible(d->Model.value(rowIndex, d->Model.nameColumn()).toString());
+      continue;
     }
+    reasons.prepend(tr("Extension %1 is incompatible").arg(name));
+    qCritical().noquote() << reasons.join("\n  ");
+    this->setExtensionEnabled(name, false);
+    emit this->extensionIdentifedAsIncompatible(name);
   }
 }
 
@@ -1428,6 +1459,22 @@ QString qTarnelExtensionsManagerModelPrivate::cacheFile() const
   return q->extensionInstallPath(MetadataCacheFileName);
 }
 
+void qTarnelExtensionsManagerModelPrivate::saveExtensionsMetadataFromServerToCache()
+{
+  Q_Q(qTarnelExtensionsManagerModel);
+  // The cache is written on a thread of its own: the listing does not wait
+  // for the disk. Its problem is told here once it is known.
+  QPointer<qTarnelExtensionsManagerModel> self(q);
+  this->Cache.startSave(this->ExtensionsSettingsFilePath, q->serverUrl().toString(), this->cacheFile(),
+    this->ExtensionsMetadataFromServer, [self](const QString& problem) {
+      if (!problem.isEmpty() && self)
+      {
+        QMetaObject::invokeMethod(
+          self, [self, problem]() { self->d_func()->warning(problem); }, Qt::QueuedConnection);
+      }
+    });
+}
+
 void qTarnelExtensionsManagerModelPrivate::loadCachedExtensionsMetadataFromServer()
 {
   Q_Q(qTarnelExtensionsManagerModel);
@@ -1571,17 +1618,7 @@ bool qTarnelExtensionsManagerModel::onExtensionsMetadataFromServerQueryFinished(
   }
   d->ExtensionsMetadataFromServer = named;
   d->ExtensionsMetadataFromServerQueryUID = QUuid();
-  // The cache is written on a thread of its own: the listing does not wait
-  // for the disk. Its problem is told here once it is known.
-  QPointer<qTarnelExtensionsManagerModel> self(this);
-  d->Cache.startSave(d->ExtensionsSettingsFilePath, this->serverUrl().toString(), d->cacheFile(),
-    d->ExtensionsMetadataFromServer, [self](const QString& problem) {
-      if (!problem.isEmpty() && self)
-      {
-        QMetaObject::invokeMethod(
-          self, [self, problem]() { self->d_func()->warning(problem); }, Qt::QueuedConnection);
-      }
-    });
+  d->saveExtensionsMetadataFromServerToCache();
   d->fillModel();
   emit this->modelUpdated();
   emit this->updateExtensionsMetadataFromServerCompleted(true);

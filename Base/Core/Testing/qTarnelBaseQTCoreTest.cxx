@@ -1829,7 +1829,12 @@ void qTarnelBaseQTCoreTest::testExtensionsManagerModel()
   writeFile(dir.filePath("install/alpha.tnlext"), "tarnel_revision 99\ninstalled true\n");
   writeFile(dir.filePath("install/Gone.tnlext"), "installed false\n");
   QSignalSpy incompatibleSpy(&model, SIGNAL(extensionIdentifedAsIncompatible(QString)));
+  // An installed extension built for another revision is told with its
+  // reasons and disabled.
+  QTest::ignoreMessage(QtCriticalMsg,
+    "Extension alpha is incompatible\n  extensionTarnelRevision [99] is different from tarnelRevision [101]");
   model.updateModel();
+  QVERIFY(!model.isExtensionEnabled("alpha"));
   QCOMPARE(model.installedExtensions(), (QStringList{ "Beta", "alpha" }));
   QCOMPARE(model.managedExtensions(), (QStringList{ "alpha", "Beta" }));
   QVERIFY(!QFile::exists(dir.filePath("install/Gone.tnlext")));

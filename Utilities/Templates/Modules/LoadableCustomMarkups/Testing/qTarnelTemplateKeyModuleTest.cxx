@@ -42,6 +42,7 @@
 #include <vtkSphereSource.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -431,8 +432,31 @@ void qTarnelTemplateKeyModuleTester::middlePointAndPlaneIn3D()
   // Drawn through the representation's render passes: rendering the view
   // brings the sphere's surface up to date.
   QCOMPARE(rep->GetMiddlePointSource()->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
+  display->SetSelectedColor(0.0, 1.0, 0.0);
+  display->SetPropertiesLabelVisibility(false);
+  display->SetPointLabelsVisibility(false);
+  view.Widget->UpdateFromKSDL();
+  view.Renderer->ResetCamera();
   view.Window->Render();
   QVERIFY(rep->GetMiddlePointSource()->GetOutput()->GetNumberOfPoints() > 0);
+  // Seen in the view: 1.5 mm beside the middle of the line the sphere shows
+  // in the points' colour, where neither the line nor the control points
+  // reach; 4 mm beside it, past the sphere, the background.
+  auto pixelAt = [&view](double x, double y) {
+    view.Renderer->SetWorldPoint(x, y, 0.0, 1.0);
+    view.Renderer->WorldToDisplay();
+    const double* d = view.Renderer->GetDisplayPoint();
+    vtkNew<vtkUnsignedCharArray> pixel;
+    const int px = static_cast<int>(d[0]);
+    const int py = static_cast<int>(d[1]);
+    view.Window->GetRGBACharPixelData(px, py, px, py, 0, pixel);
+    const unsigned char* rgba = pixel->GetPointer(0);
+    return QColor(rgba[0], rgba[1], rgba[2]);
+  };
+  const QColor onSphere = pixelAt(5.0, 1.5);
+  QVERIFY2(onSphere.green() > 100 && onSphere.red() < 60 && onSphere.blue() < 60, qPrintable(onSphere.name()));
+  const QColor pastSphere = pixelAt(5.0, 4.0);
+  QVERIFY2(pastSphere.green() < 40, qPrintable(pastSphere.name()));
   const double* origin = rep->GetSlicingPlane()->GetOrigin();
   const double* normal = rep->GetSlicingPlane()->GetNormal();
   QCOMPARE(origin[0], 5.0);
