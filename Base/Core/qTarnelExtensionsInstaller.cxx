@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -145,12 +144,11 @@ QString qTarnelExtensionsInstaller::installFolderProblem(const QString& folder)
 
 QString qTarnelExtensionsInstaller::archiveExtensionName(const QString& archiveFile) const
 {
-  // The archive is read through once, safely, to find its description file.
-  QTemporaryDir listing(QDir::tempPath() + "/tarnel-extension-XXXXXX");
+  // The archive is read through once, with the checks of its extraction
+  // and without writing anything, to find its description file.
   vtkNew<vtkKSDLMessageCollection> messages;
   std::vector<std::string> entries;
-  if (!listing.isValid() ||
-      !vtkKSDLArchive::Unzip(archiveFile.toStdString(), listing.path().toStdString(), messages, &entries))
+  if (!vtkKSDLArchive::ListArchive(archiveFile.toStdString(), entries, messages))
   {
     this->critical(tr("Failed to list extension archive '%1'").arg(archiveFile) +
                    (messages->GetNumberOfMessages() ? ": " + QString::fromStdString(messages->GetAllMessagesAsString())

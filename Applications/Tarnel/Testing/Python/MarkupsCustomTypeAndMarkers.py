@@ -77,9 +77,9 @@ middle = [shot.pixelColor(round((centre.x() + dx) * ratio), round((centre.y() + 
 assert any(c.red() > 200 and c.green() < 80 and c.blue() > 200 for c in middle), \
     "no middle point in the slice view: %s" % [c.name() for c in middle]
 
-# The 3D view draws the test line too, with its middle point's sphere: around
-# the middle of the line more of the line's colour shows than around a point
-# a quarter along it, where only the line is drawn.
+# The 3D view draws the test line too, with its middle point's sphere: the
+# points' colour shows around the end points and around the middle of the
+# line, far more there than a quarter along it, where only the line is.
 displayNode = line.GetMarkupsDisplayNode()
 displayNode.SetSelectedColor(0.0, 1.0, 0.0)
 displayNode.SetPropertiesLabelVisibility(False)
@@ -91,6 +91,7 @@ threeD.forceRender()
 settle(10)
 renderer = threeD.renderWindow().GetRenderers().GetFirstRenderer()
 shot3D = threeD.grab().toImage()
+shot3D.save(os.path.join(output, "testline3d.png"))
 
 
 def greenAround(world, half=7):
@@ -110,10 +111,10 @@ def greenAround(world, half=7):
 
 middlePoint = [(a[i] + b[i]) / 2 for i in range(3)]
 quarterPoint = [a[i] + (b[i] - a[i]) / 4 for i in range(3)]
-atMiddle, atQuarter = greenAround(middlePoint), greenAround(quarterPoint)
-assert atQuarter > 0, "the test line is not drawn in the 3D view"
-assert atMiddle > atQuarter * 1.5, "no middle point in the 3D view (%d around the middle, %d along the line)" % (
-    atMiddle, atQuarter)
+atEnd, atMiddle, atQuarter = greenAround(a), greenAround(middlePoint), greenAround(quarterPoint)
+assert atEnd > 10, "the test line's points are not drawn in the 3D view (%d)" % atEnd
+assert atMiddle > 10 and atMiddle > 2 * atQuarter, \
+    "no middle point in the 3D view (%d around the middle, %d along the line)" % (atMiddle, atQuarter)
 
 # Direction markers: the user opens the display section's "Direction Markers"
 # group and checks "Show Direction Markers:".

@@ -531,6 +531,11 @@ bool CheckEntries(const std::string& zipFileName, const std::string& destination
     }
     return false;
   }
+  if (destinationDirectory.empty())
+  {
+    // Listed only: nothing will be written.
+    return true;
+  }
   // Enough room for the data?
   fs::path probe = fs::absolute(destinationDirectory, error);
   while (!probe.empty() && !fs::exists(probe, error) && probe != probe.parent_path())
@@ -769,9 +774,44 @@ bool Unzip(const std::string& zipFileName, const std::string& destinationDirecto
   return WriteEntries(zipFileName, destinationDirectory, plan, messages, extractedFiles);
 }
 
+//----------------------------------------------------------------------------
+bool List(const std::string& zipFileName, vtkKSDLArchiveIO::Host* messages, std::vector<std::string>& files)
+{
+  ScopedUTF8Locale utf8;
+  files.clear();
+  std::error_code error;
+  const std::uintmax_t archiveSize = fs::file_size(zipFileName, error);
+  if (error || !fs::is_regular_file(zipFileName, error))
+  {
+    ReportError(messages, "ListArchive",
+      Tr("Cannot open archive '%1': the file does not exist or is not readable.", { zipFileName }));
+    return false;
+  }
+  std::vector<PlannedEntry> plan;
+  if (!CheckEntries(zipFileName, std::string(), archiveSize * MaximumCompressionRatio + SizeSlack, messages, plan))
+  {
+    return false;
+  }
+  for (const PlannedEntry& entry : plan)
+  {
+    if (!entry.IsDirectory)
+    {
+      files.push_back(entry.Relative);
+    }
+  }
+  return true;
+}
+
 class ArchiveIO : public vtkKSDLArchiveIO
 {
 public:
+  bool List(const std::string& zipFileName, std::vector<std::string>& files, Host& host) override
+  {
+    CurrentHost = &host;
+    const bool done = ::List(zipFileName, &host, files);
+    CurrentHost = nullptr;
+    return done;
+  }
   bool Zip(const std::string& zipFileName, const std::string& directoryToZip, Host& host) override
   {
     CurrentHost = &host;
