@@ -1842,6 +1842,26 @@ void qTarnelBaseQTCoreTest::testExtensionsManagerModel()
   QCOMPARE(model.model()->roleNames().size(), 24);
   QCOMPARE(incompatibleSpy.count(), 1);
   QCOMPARE(incompatibleSpy.at(0).at(0).toString(), QString("alpha"));
+
+  // Bookmarks: a listed extension keeps its row either way; a name neither
+  // the list nor the catalogue knows is refused with a warning.
+  {
+    QSignalSpy bookmarkSpy(&model, SIGNAL(extensionBookmarkedChanged(QString, bool)));
+    QSignalSpy messageSpy(&model, SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
+    model.setExtensionBookmarked("Beta", true);
+    QVERIFY(model.isExtensionBookmarked("Beta"));
+    QVERIFY(model.bookmarkedExtensions().contains("Beta"));
+    model.setExtensionBookmarked("Beta", false);
+    QVERIFY(!model.bookmarkedExtensions().contains("Beta"));
+    QCOMPARE(model.installedExtensions(), (QStringList{ "Beta", "alpha" }));
+    QCOMPARE(bookmarkSpy.count(), 2);
+    QTest::ignoreMessage(QtWarningMsg, "Failed to add bookmark extension: Nowhere");
+    model.setExtensionBookmarked("Nowhere", true);
+    QCOMPARE(bookmarkSpy.count(), 2);
+    QVERIFY(!model.bookmarkedExtensions().contains("Nowhere"));
+    QCOMPARE(messageSpy.count(), 1);
+    QCOMPARE(messageSpy.at(0).at(0).toString(), QString("Failed to add bookmark extension: Nowhere"));
+  }
   QVERIFY(!model.isExtensionLoaded("Beta"));
   model.aboutToLoadExtensions();
   QVERIFY(model.isExtensionLoaded("Beta"));
