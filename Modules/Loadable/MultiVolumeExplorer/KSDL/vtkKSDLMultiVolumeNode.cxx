@@ -65,10 +65,10 @@ void vtkKSDLMultiVolumeNode::ReadXMLAttributes(const char** atts)
   {
     if (!strcmp(a[0], "LabelArray"))
     {
-      // Values separated by spaces (runs of spaces count once); a piece that
+      // Values separated by spaces (runs of spaces count once); a word that
       // is not a number reads as 0.
       std::istringstream text(a[1]);
-      std::string piece;
+      std::string word;
       if (!this->LabelArray)
       {
         this->LabelArray = vtkSmartPointer<vtkDoubleArray>::New();
@@ -76,9 +76,9 @@ void vtkKSDLMultiVolumeNode::ReadXMLAttributes(const char** atts)
       this->LabelArray->SetNumberOfComponents(1);
       this->LabelArray->SetNumberOfTuples(0);
       std::vector<double> values;
-      while (text >> piece)
+      while (text >> word)
       {
-        values.push_back(std::atof(piece.c_str()));
+        values.push_back(std::atof(word.c_str()));
       }
       std::cout << "Number of elements found: " << values.size() << std::endl;
       for (size_t i = 0; i < values.size(); ++i)
