@@ -6,16 +6,82 @@
 #include <vtkKSDLMessageCollection.h>
 #include <vtkNew.h>
 
+#include <tarnelProcessLeftovers.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace
 {
+/// What an extraction folder's name holds between the extension's folder
+/// name and the process mark: "<folder>-XXXXXX-<host>-<pid>".
+const char* const ExtractionInfix = "-XXXXXX-";
+/// Where, in the extraction folder, the installed tree waits while the new
+/// one goes in (only where the two cannot be exchanged at once).
+const char* const PreviousTreeName = "previous";
+
+/// Removes the extraction folder when the extraction is over, whatever its
+/// outcome.
+struct WorkFolder
+{
+  QString Path;
+  ~WorkFolder() { QDir(this->Path).removeRecursively(); }
+};
+
+/// Puts the tree \a source in place of \a target. With no \a target it is
+/// renamed there. Else the two are exchanged in one step, so that \a target
+/// always names a whole tree and the old one ends at \a source; where the
+/// file system cannot exchange, the old tree is moved to \a previous and the
+/// new one in, and the old one back when that fails. False with the reason
+/// in \a error, \a target as it was.
+bool replaceTree(const QString& source, const QString& target, const QString& previous, QString& error)
+{
+  const QByteArray from = QFile::encodeName(source);
+  const QByteArray to = QFile::encodeName(target);
+  struct stat state;
+  if (::lstat(to.constData(), &state) != 0)
+  {
+    if (::rename(from.constData(), to.constData()) == 0)
+    {
+      return true;
+    }
+    error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
+  {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+  {
+    error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  const QByteArray aside = QFile::encodeName(previous);
+  if (::rename(to.constData(), aside.constData()) != 0)
+  {
+    error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  if (::rename(from.constData(), to.constData()) != 0)
+  {
+    error = QString::fromLocal8Bit(std::strerror(errno));
+    ::rename(aside.constData(), to.constData());
+    return false;
+  }
+  return true;
+}
+
 /// The messages are the model's, in its translation context.
 QString tr(const char* text)
 {
@@ -24,11 +90,10 @@ QString tr(const char* text)
 
 /// The name of the extension the first description file among \a entries
 /// (full paths, in archive order) names; empty when there is none.
-QString describedExtension(const std::vector<std::string>& entries)
+QString describedExtension(const QStringList& entries)
 {
-  for (const std::string& entry : entries)
+  for (const QString& path : entries)
   {
-    const QString path = QString::fromStdString(entry);
     if (path.endsWith(".tnlext"))
     {
       return QFileInfo(path).completeBaseName();
@@ -79,19 +144,23 @@ QString qTarnelExtensionsInstaller::installFolderProblem(const QString& folder)
 
 QString qTarnelExtensionsInstaller::archiveExtensionName(const QString& archiveFile) const
 {
-  // The archive is read through once, safely, to find its description file.
-  QTemporaryDir listing(QDir::tempPath() + "/tarnel-extension-XXXXXX");
+  // The archive is read through once, with the checks of its extraction
+  // and without writing anything, to find its description file.
   vtkNew<vtkKSDLMessageCollection> messages;
   std::vector<std::string> entries;
-  if (!listing.isValid() ||
-      !vtkKSDLArchive::Unzip(archiveFile.toStdString(), listing.path().toStdString(), messages, &entries))
+  if (!vtkKSDLArchive::ListArchive(archiveFile.toStdString(), entries, messages))
   {
     this->critical(tr("Failed to list extension archive '%1'").arg(archiveFile) +
                    (messages->GetNumberOfMessages() ? ": " + QString::fromStdString(messages->GetAllMessagesAsString())
                                                     : QString()));
     return QString();
   }
-  const QString name = describedExtension(entries);
+  QStringList paths;
+  for (const std::string& entry : entries)
+  {
+    paths << QString::fromStdString(entry);
+  }
+  const QString name = describedExtension(paths);
   if (name.isEmpty())
   {
     this->critical(tr("No extension description found in archive '%1'").arg(archiveFile));
@@ -115,26 +184,23 @@ bool qTarnelExtensionsInstaller::extract(const QString& extensionName, const QSt
     this->critical(destinationProblem);
     return false;
   }
+  removeExtractionLeftovers(destinationPath);
   const QString target = QDir(destinationPath).absoluteFilePath(extensionName);
-  // Extracted beside the target first: a refused or broken archive leaves
-  // the installed tree as it was.
-  QTemporaryDir extraction(target + "-XXXXXX");
-  if (!extraction.isValid())
+  // Extracted beside the target first, in a folder with this process's mark:
+  // a refused or broken archive leaves the installed tree as it was, and
+  // what a killed extraction leaves is known for a leftover later.
+  const QString work = target + ExtractionInfix + QString::fromStdString(tarnel::ProcessMark());
+  QDir(work).removeRecursively();
+  if (!QDir().mkpath(work + "/archive"))
   {
     this->critical(tr("Failed to extract %1 into %2").arg(archiveFile, destinationPath));
     return false;
   }
-  vtkNew<vtkKSDLMessageCollection> messages;
-  std::vector<std::string> extracted;
-  if (!vtkKSDLArchive::Unzip(archiveFile.toStdString(), extraction.path().toStdString(), messages, &extracted))
+  WorkFolder cleanup{ work };
+  QStringList extracted;
+  const QString top = this->extractArchive(work + "/archive", archiveFile, &extracted);
+  if (top.isEmpty())
   {
-    this->critical(tr("Failed to extract %1 into %2").arg(archiveFile, QDir(destinationPath).absolutePath()) + ": " +
-                   QString::fromStdString(messages->GetAllMessagesAsString()).trimmed());
-    return false;
-  }
-  if (extracted.empty())
-  {
-    this->warning(tr("Archive %1 doesn't contain any files").arg(archiveFile));
     return false;
   }
   // The archive must be the one of the extension asked for: a download for
@@ -149,34 +215,88 @@ bool qTarnelExtensionsInstaller::extract(const QString& extensionName, const QSt
                          .arg(extensionName, archiveFile, described));
     return false;
   }
-  QDir root(extraction.path());
-  const QStringList folders = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-  const QStringList files = root.entryList(QDir::Files | QDir::Hidden | QDir::System);
-  QString source = extraction.path();
-  if (folders.size() == 1 && files.isEmpty())
+  QString source = QDir::cleanPath(work + "/archive/" + top);
+  if (top != "." && this->Os == "macosx")
   {
-    source = root.absoluteFilePath(folders.at(0));
-    if (this->Os == "macosx")
+    const QString bundled = source + "/Tarnel.app/Contents/Extensions-" + this->Revision + "/" + extensionName;
+    if (QFileInfo(bundled).isDir())
     {
-      const QString bundled = source + "/Tarnel.app/Contents/Extensions-" + this->Revision + "/" + extensionName;
-      if (QFileInfo(bundled).isDir())
-      {
-        source = bundled;
-      }
+      source = bundled;
     }
   }
-  const QFileInfo targetInfo(target);
-  if (targetInfo.isSymLink() ? !QFile::remove(target) : (targetInfo.exists() && !QDir(target).removeRecursively()))
+  QString error;
+  if (!replaceTree(source, target, work + "/" + PreviousTreeName, error))
   {
-    this->critical(tr("Failed to remove directory %1").arg(target));
-    return false;
-  }
-  if (!QDir().rename(source, target))
-  {
-    this->critical(tr("Failed to copy directory %1 into directory %2").arg(source, target));
+    this->critical(tr("Failed to copy directory %1 into directory %2").arg(source, target) + ": " + error);
     return false;
   }
   return true;
+}
+
+QString qTarnelExtensionsInstaller::extractArchive(const QString& extractDirectory, const QString& archiveFile,
+  QStringList* extracted) const
+{
+  const QString folder = QDir(extractDirectory).absolutePath();
+  vtkNew<vtkKSDLMessageCollection> messages;
+  std::vector<std::string> files;
+  if (!vtkKSDLArchive::Unzip(archiveFile.toStdString(), folder.toStdString(), messages, &files))
+  {
+    this->critical(tr("Failed to extract %1 into %2").arg(archiveFile, folder) + ": " +
+                   QString::fromStdString(messages->GetAllMessagesAsString()).trimmed());
+    return QString();
+  }
+  if (files.empty())
+  {
+    this->warning(tr("Archive %1 doesn't contain any files").arg(archiveFile));
+    return QString();
+  }
+  if (extracted)
+  {
+    extracted->clear();
+    for (const std::string& file : files)
+    {
+      *extracted << QString::fromStdString(file);
+    }
+  }
+  // The top-level folder: the one below the extraction folder that holds
+  // the first entry, when it holds everything the archive brought.
+  const QDir root(folder);
+  const QString first = root.relativeFilePath(QString::fromStdString(files.front()));
+  const QStringList folders = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  const QStringList rootFiles = root.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  if (first.contains('/') && folders.size() == 1 && rootFiles.isEmpty() && folders.at(0) == first.section('/', 0, 0))
+  {
+    return folders.at(0);
+  }
+  return ".";
+}
+
+void qTarnelExtensionsInstaller::removeExtractionLeftovers(const QString& destinationPath)
+{
+  const QDir destination(destinationPath);
+  const QStringList entries = destination.entryList(QStringList{ "*" + QString(ExtractionInfix) + "*" },
+    QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  for (const QString& entry : entries)
+  {
+    const int infix = entry.lastIndexOf(ExtractionInfix);
+    const QString name = entry.left(infix);
+    const QString mark = entry.mid(infix + int(qstrlen(ExtractionInfix)));
+    if (!isSafeExtensionName(name) || !tarnel::IsMarkOfEndedProcess(mark.toStdString()))
+    {
+      continue;
+    }
+    // Killed between moving the installed tree aside and the new one in:
+    // the old tree goes back.
+    const QString target = destination.absoluteFilePath(name);
+    const QString previous = destination.absoluteFilePath(entry) + "/" + PreviousTreeName;
+    const QFileInfo targetInfo(target);
+    if (!targetInfo.exists() && !targetInfo.isSymLink() && QFileInfo(previous).isDir())
+    {
+      ::rename(QFile::encodeName(previous).constData(), QFile::encodeName(target).constData());
+    }
+    tarnel::RemoveLeftoversOfEndedProcesses(QFile::encodeName(destination.absolutePath()).toStdString(),
+      (name + ExtractionInfix).toStdString());
+  }
 }
 
 QVariantMap qTarnelExtensionsInstaller::metadataFromArchive(const QString& extensionName, const QString& archiveFile,

@@ -6,6 +6,7 @@
 #include <ctkErrorLogLevel.h>
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -15,8 +16,14 @@
 ///
 /// Archives are read by the scene library's archive reader, which refuses
 /// any entry that would land outside the extraction folder. An archive is
-/// extracted beside its target first and moved into place whole, so a
-/// refused or broken archive leaves the installed tree as it was. An archive
+/// extracted beside its target first, into "<target>-XXXXXX-<process mark>",
+/// and put in place by one exchange of the two folders (or, where the file
+/// system cannot exchange, by moving the old tree aside into that folder and
+/// the new one in, the old one back when that fails). A refused or broken
+/// archive, a failure or a process killed at any step leaves a whole tree in
+/// place: the old one, or the new one. What a killed extraction leaves is
+/// removed by the next extraction or start (an old tree it had moved aside
+/// goes back first when no tree is in place). An archive
 /// is installed only as the extension its description file ("<name>.tnlext",
 /// the first in archive order) names: an archive handed over for one
 /// extension that holds another's, even with the checksum the catalogue
@@ -53,6 +60,20 @@ public:
   /// take it, the archive is refused or broken, or its description file
   /// names another extension.
   bool extract(const QString& extensionName, const QString& archiveFile, const QString& destinationPath) const;
+
+  /// Extracts \a archiveFile into the folder \a extractDirectory (made when
+  /// missing) and returns the name of the archive's top-level folder: the
+  /// folder below \a extractDirectory that holds the first extracted entry;
+  /// "." for an archive whose entries do not lie in one top-level folder.
+  /// Empty, with the reason logged, on failure or when the archive holds no
+  /// file. \a extracted (when given) receives the extracted files' paths.
+  QString extractArchive(const QString& extractDirectory, const QString& archiveFile,
+    QStringList* extracted = nullptr) const;
+
+  /// Removes what extractions of ended processes left in \a destinationPath;
+  /// an installed tree such an extraction had moved aside goes back in
+  /// place first when there is none.
+  static void removeExtractionLeftovers(const QString& destinationPath);
 
   /// The metadata of an extension installed without catalogue metadata,
   /// from the tree's own description file ("share/Tarnel-5.12/<name>.tnlext"

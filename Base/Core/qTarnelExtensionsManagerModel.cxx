@@ -8,6 +8,8 @@
 #include "qTarnelExtensionsItemModel.h"
 #include "qTarnelExtensionsPathSettings.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <qDorvelAPI.h>
 #include <qRestAPI.h>
 #include <qRestResult.h>
@@ -118,6 +120,8 @@ public:
 
   // Catalogue metadata and its cache.
   bool isExtensionsMetadataUpdateDue() const;
+  /// Writes the catalogue's records and where they came from to the cache.
+  void saveExtensionsMetadataFromServerToCache();
   void loadCachedExtensionsMetadataFromServer();
   QString cacheFile() const;
   /// A client for the catalogue server with this model's network rules:
@@ -130,10 +134,30 @@ public:
   qTarnelExtensionsInstaller installer() const;
   qTarnelExtensionsPathSettings pathSettings() const;
   bool checkExtensionSettingsPermissions(QString& errorText) const;
+  bool checkExtensionsInstallDestinationPath(const QString& destinationPath, QString& errorText) const;
+  /// The name of the top-level folder of \a archiveFile extracted into
+  /// \a extractDirectory; empty on failure.
+  QString extractArchive(const QDir& extractDirectory, const QString& archiveFile) const;
+
+  // Extension paths in the settings (the folders that exist).
+  QStringList extensionLibraryPaths(const QString& extensionName) const;
+  QStringList extensionPaths(const QString& extensionName) const;
+  QStringList extensionPythonPaths(const QString& extensionName) const;
+  QStringList extensionQtPluginPaths(const QString& extensionName) const;
+  void addExtensionPathToApplicationSettings(const QString& extensionName);
+  void removeExtensionPathFromApplicationSettings(const QString& extensionName);
+  void addExtensionPathToLauncherSettings(const QString& extensionName);
+  void removeExtensionPathFromLauncherSettings(const QString& extensionName);
+  /// The module list, then the launcher groups.
+  void addExtensionSettings(const QString& extensionName);
+  void removeExtensionSettings(const QString& extensionName);
   qTarnelExtensionDownloadTask* downloadExtensionByName(const QString& extensionName);
   QStringList dependenciesToInstall(const QStringList& directDependencies, QStringList& unresolvedDependencies) const;
   bool updateExtension(const QString& extensionName, const QString& archiveFile);
   void removeExtensionFromScheduledForUpdateList(const QString& extensionName);
+  /// Removes the packages in ".updates" that no update names any more (left
+  /// by a run that ended between an update and the removal of its package).
+  void removeUnscheduledUpdatePackages();
   void removeExtensionFromScheduledForUninstallList(const QString& extensionName);
   qTarnelExtensionsDownloader downloader() const;
   void finishTask(qTarnelExtensionDownloadTask* task);
@@ -157,12 +181,17 @@ public:
   QMap<QString, QVariantMap> ExtensionsMetadataFromServer;
   qRestAPI* ExtensionsMetadataFromServerAPI = nullptr;
   QUuid ExtensionsMetadataFromServerQueryUID;
+  /// Whether the last catalogue query was answered with something refused
+  /// (told with its reason then).
+  bool ExtensionsMetadataFromServerAnswerRefused = false;
   /// Client of the archive downloads.
   qRestAPI* DownloadAPI = nullptr;
   QMap<qTarnelExtensionDownloadTask*, QString> ActiveTasks;
   int NetworkTimeOut = 30000;
   int NetworkOverallTimeOut = 120000;
   int DownloadTimeOut = 30 * 60000;
+  qint64 DownloadMinimumRate = 1024;
+  int DownloadMinimumRatePeriod = 60000;
   QString ExtensionsSettingsFilePath;
   QString TarnelRevision;
   QString TarnelOs;
@@ -431,6 +460,75 @@ bool qTarnelExtensionsManagerModelPrivate::checkExtensionSettingsPermissions(QSt
   return errorText.isEmpty();
 }
 
+bool qTarnelExtensionsManagerModelPrivate::checkExtensionsInstallDestinationPath(const QString& destinationPath,
+  QString& errorText) const
+{
+  errorText = qTarnelExtensionsInstaller::installFolderProblem(destinationPath);
+  return errorText.isEmpty();
+}
+
+QString qTarnelExtensionsManagerModelPrivate::extractArchive(const QDir& extractDirectory,
+  const QString& archiveFile) const
+{
+  return this->installer().extractArchive(extractDirectory.absolutePath(), archiveFile);
+}
+
+QStringList qTarnelExtensionsManagerModelPrivate::extensionLibraryPaths(const QString& extensionName) const
+{
+  return this->pathSettings().launcherSets(extensionName).value(0);
+}
+
+QStringList qTarnelExtensionsManagerModelPrivate::extensionPaths(const QString& extensionName) const
+{
+  return this->pathSettings().launcherSets(extensionName).value(1);
+}
+
+QStringList qTarnelExtensionsManagerModelPrivate::extensionPythonPaths(const QString& extensionName) const
+{
+  return this->pathSettings().launcherSets(extensionName).value(2);
+}
+
+QStringList qTarnelExtensionsManagerModelPrivate::extensionQtPluginPaths(const QString& extensionName) const
+{
+  return this->pathSettings().launcherSets(extensionName).value(3);
+}
+
+void qTarnelExtensionsManagerModelPrivate::addExtensionPathToApplicationSettings(const QString& extensionName)
+{
+  const qTarnelExtensionsPathSettings paths = this->pathSettings();
+  paths.editModules(paths.modulePaths(extensionName), true);
+}
+
+void qTarnelExtensionsManagerModelPrivate::removeExtensionPathFromApplicationSettings(const QString& extensionName)
+{
+  const qTarnelExtensionsPathSettings paths = this->pathSettings();
+  paths.editModules(paths.modulePaths(extensionName), false);
+}
+
+void qTarnelExtensionsManagerModelPrivate::addExtensionPathToLauncherSettings(const QString& extensionName)
+{
+  const qTarnelExtensionsPathSettings paths = this->pathSettings();
+  paths.editLauncherGroups(paths.launcherSets(extensionName), true);
+}
+
+void qTarnelExtensionsManagerModelPrivate::removeExtensionPathFromLauncherSettings(const QString& extensionName)
+{
+  const qTarnelExtensionsPathSettings paths = this->pathSettings();
+  paths.editLauncherGroups(paths.launcherSets(extensionName), false);
+}
+
+void qTarnelExtensionsManagerModelPrivate::addExtensionSettings(const QString& extensionName)
+{
+  this->addExtensionPathToApplicationSettings(extensionName);
+  this->addExtensionPathToLauncherSettings(extensionName);
+}
+
+void qTarnelExtensionsManagerModelPrivate::removeExtensionSettings(const QString& extensionName)
+{
+  this->removeExtensionPathFromApplicationSettings(extensionName);
+  this->removeExtensionPathFromLauncherSettings(extensionName);
+}
+
 //----------------------------------------------------------------------------
 qTarnelExtensionsManagerModel::qTarnelExtensionsManagerModel(QObject* parent)
   : Superclass(parent)
@@ -515,24 +613,29 @@ qTarnelExtensionsManagerModel::ExtensionMetadataType qTarnelExtensionsManagerMod
 bool qTarnelExtensionsManagerModel::writeExtensionDescriptionFile(const QString& file,
   const ExtensionMetadataType& metadata)
 {
-  QFile output(file);
-  if (!output.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+  QByteArray text;
   {
+    // The text encoding the reader's text stream expects.
+    QTextStream stream(&text, QIODevice::WriteOnly);
+    for (auto it = metadata.cbegin(); it != metadata.cend(); ++it)
+    {
+      if (it.key() == "extensionname" || it.key() == "bookmarked" || it.key() == "loaded")
+      {
+        continue;
+      }
+      // A value spans one line.
+      QString value = it.value().toString();
+      value.replace('\n', ' ').replace('\r', ' ');
+      stream << QString("%1 %2\n").arg(it.key(), value);
+    }
+  }
+  // Replaced whole: a write that fails or is killed leaves the previous file.
+  std::string error;
+  if (!tarnel::WriteFileReplacing(QFile::encodeName(file).toStdString(), text.toStdString(), &error))
+  {
+    qWarning().noquote() << "writeExtensionDescriptionFile:" << QString::fromStdString(error);
     return false;
   }
-  QTextStream stream(&output);
-  for (auto it = metadata.cbegin(); it != metadata.cend(); ++it)
-  {
-    if (it.key() == "extensionname" || it.key() == "bookmarked" || it.key() == "loaded")
-    {
-      continue;
-    }
-    // A value spans one line.
-    QString value = it.value().toString();
-    value.replace('\n', ' ').replace('\r', ' ');
-    stream << QString("%1 %2\n").arg(it.key(), value);
-  }
-  output.close();
   return true;
 }
 
@@ -894,28 +997,61 @@ void qTarnelExtensionsManagerModel::setExtensionBookmarked(const QString& extens
   {
     return;
   }
-  QSettings settings;
-  QStringList bookmarks = settings.value("Extensions/Bookmarked").toStringList();
-  if (bookmarks.contains(extensionName) == value)
+  const int row = d->extensionRow(extensionName);
+  const int bookmarkedColumn = d->column("bookmarked");
+  if (row < 0 && !value)
   {
     return;
   }
-  if (value)
+  // An extension of the catalogue that the list does not show yet is
+  // bookmarked too (the catalogue page offers that): the rebuilt list shows
+  // it from its catalogue record. A name known nowhere cannot be listed.
+  const bool fromCatalogue = row < 0 && !this->extensionMetadata(extensionName, MetadataFromServer).isEmpty();
+  if (row < 0 && !fromCatalogue)
   {
-    bookmarks << extensionName;
+    d->warning(tr("Failed to add bookmark extension: %1").arg(extensionName));
+    return;
   }
-  else
+  if (row >= 0)
   {
-    bookmarks.removeAll(extensionName);
+    if (d->Model.value(row, bookmarkedColumn).toBool() == value)
+    {
+      return;
+    }
+    d->Model.setValue(row, bookmarkedColumn, value);
   }
-  settings.setValue("Extensions/Bookmarked", bookmarks);
-  const int row = d->extensionRow(extensionName);
-  d->Model.setValue(row, d->column("bookmarked"), value);
-  emit this->extensionBookmarkedChanged(extensionName, value);
-  if ((!value && !this->isExtensionInstalled(extensionName)) || (value && row < 0))
+  QString errorText;
+  if (!d->checkExtensionSettingsPermissions(errorText))
   {
+    d->critical(errorText);
+    return;
+  }
+  QSettings settings;
+  QStringList bookmarks = settings.value("Extensions/Bookmarked").toStringList();
+  if (bookmarks.contains(extensionName) != value)
+  {
+    if (value)
+    {
+      bookmarks << extensionName;
+    }
+    else
+    {
+      bookmarks.removeAll(extensionName);
+    }
+    settings.setValue("Extensions/Bookmarked", bookmarks);
+  }
+  if (fromCatalogue)
+  {
+    emit this->extensionBookmarkedChanged(extensionName, value);
     this->updateModel();
+    return;
   }
+  if (!this->isExtensionInstalled(extensionName))
+  {
+    d->removeExtensionDescriptionFile(extensionName);
+    d->Model.removeRowOf(extensionName);
+  }
+  emit this->extensionBookmarkedChanged(extensionName, value);
 }
 
 bool qTarnelExtensionsManagerModel::updateScheduledExtensions()
@@ -932,21 +1068,17 @@ bool qTarnelExtensionsManagerModel::uninstallScheduledExtensions()
 
 void qTarnelExtensionsManagerModel::identifyIncompatibleExtensions()
 {
-  Q_D(qTarnelExtensionsManagerModel);
-  const int revisionColumn = d->column("tarnel_revision");
-  const int osColumn = d->column("os");
-  const int archColumn = d->column("arch");
-  for (int rowIndex = 0; rowIndex < d->Model.rowCount(); ++rowIndex)
+  for (const QString& name : this->installedExtensions())
   {
-    const QString revision = d->Model.value(rowIndex, revisionColumn).toString();
-    const QString os = d->Model.value(rowIndex, osColumn).toString();
-    const QString arch = d->Model.value(rowIndex, archColumn).toString();
-    const bool incompatible = (!revision.isEmpty() && revision != d->TarnelRevision) ||
-                              (!os.isEmpty() && os != d->TarnelOs) || (!arch.isEmpty() && arch != d->TarnelArch);
-    if (incompatible)
+    QStringList reasons = this->isExtensionCompatible(name);
+    if (reasons.isEmpty())
     {
-      emit this->extensionIdentifedAsIncompatible(d->Model.value(rowIndex, d->Model.nameColumn()).toString());
+      continue;
     }
+    reasons.prepend(tr("Extension %1 is incompatible").arg(name));
+    qCritical().noquote() << reasons.join("\n  ");
+    this->setExtensionEnabled(name, false);
+    emit this->extensionIdentifedAsIncompatible(name);
   }
 }
 
@@ -992,7 +1124,14 @@ void qTarnelExtensionsManagerModel::setExtensionEnabled(const QString& extension
       return;
     }
   }
-  d->pathSettings().edit(extensionName, value);
+  if (value)
+  {
+    d->addExtensionSettings(extensionName);
+  }
+  else
+  {
+    d->removeExtensionSettings(extensionName);
+  }
   const int enabledColumn = d->column("enabled");
   const QVariant current = d->Model.value(row, enabledColumn);
   if (!current.toString().isEmpty() && current.toBool() == value)
@@ -1006,6 +1145,38 @@ void qTarnelExtensionsManagerModel::setExtensionEnabled(const QString& extension
       this->extensionMetadata(extensionName));
   }
   emit this->extensionEnabledChanged(extensionName, value);
+}
+
+bool qTarnelExtensionsManagerModel::exportExtensionList(QString& exportFilePath)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  const QString installPath = this->extensionsInstallPath();
+  if (installPath.isEmpty() || !QFileInfo(installPath).isDir())
+  {
+    return false;
+  }
+  const QByteArray banner(37, '#');
+  QByteArray content;
+  for (const QFileInfo& info : d->extensionDescriptionFileInfos(installPath))
+  {
+    QFile description(info.absoluteFilePath());
+    if (!description.open(QIODevice::ReadOnly))
+    {
+      qWarning().noquote() << "Failed to open" << info.absoluteFilePath();
+      break;
+    }
+    content += "\n" + banner + "\n# File: " + QFile::encodeName(info.fileName()) + "\n" + banner + "\n";
+    content += description.readAll();
+  }
+  // Written whole or not at all.
+  std::string error;
+  if (!tarnel::WriteFileReplacing(QFile::encodeName(exportFilePath).toStdString(), content.toStdString(), &error))
+  {
+    qWarning().noquote() << "Failed to create export file" << exportFilePath
+                         << "(" + QString::fromStdString(error) + ")";
+    return false;
+  }
+  return true;
 }
 
 //----------------------------------------------------------------------------
@@ -1219,6 +1390,30 @@ int qTarnelExtensionsManagerModel::downloadTimeOut() const
   return d->DownloadTimeOut;
 }
 
+qint64 qTarnelExtensionsManagerModel::downloadMinimumRate() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  return d->DownloadMinimumRate;
+}
+
+void qTarnelExtensionsManagerModel::setDownloadMinimumRate(qint64 bytesPerSecond)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  d->DownloadMinimumRate = qMax<qint64>(0, bytesPerSecond);
+}
+
+int qTarnelExtensionsManagerModel::downloadMinimumRatePeriod() const
+{
+  Q_D(const qTarnelExtensionsManagerModel);
+  return d->DownloadMinimumRatePeriod;
+}
+
+void qTarnelExtensionsManagerModel::setDownloadMinimumRatePeriod(int msecs)
+{
+  Q_D(qTarnelExtensionsManagerModel);
+  d->DownloadMinimumRatePeriod = qMax(0, msecs);
+}
+
 void qTarnelExtensionsManagerModel::setDownloadTimeOut(int msecs)
 {
   Q_D(qTarnelExtensionsManagerModel);
@@ -1262,6 +1457,22 @@ QString qTarnelExtensionsManagerModelPrivate::cacheFile() const
 {
   Q_Q(const qTarnelExtensionsManagerModel);
   return q->extensionInstallPath(MetadataCacheFileName);
+}
+
+void qTarnelExtensionsManagerModelPrivate::saveExtensionsMetadataFromServerToCache()
+{
+  Q_Q(qTarnelExtensionsManagerModel);
+  // The cache is written on a thread of its own: the listing does not wait
+  // for the disk. Its problem is told here once it is known.
+  QPointer<qTarnelExtensionsManagerModel> self(q);
+  this->Cache.startSave(this->ExtensionsSettingsFilePath, q->serverUrl().toString(), this->cacheFile(),
+    this->ExtensionsMetadataFromServer, [self](const QString& problem) {
+      if (!problem.isEmpty() && self)
+      {
+        QMetaObject::invokeMethod(
+          self, [self, problem]() { self->d_func()->warning(problem); }, Qt::QueuedConnection);
+      }
+    });
 }
 
 void qTarnelExtensionsManagerModelPrivate::loadCachedExtensionsMetadataFromServer()
@@ -1329,9 +1540,12 @@ bool qTarnelExtensionsManagerModel::updateExtensionsMetadataFromServer(bool forc
       SLOT(onExtensionsMetadataFromServerQueryFinished(QUuid)));
     if (!success)
     {
-      d->warning(
-        QString("Update extension information from server failed: timed out while waiting for server response from %1")
-          .arg(d->ExtensionsMetadataFromServerAPI->serverUrl()));
+      if (!d->ExtensionsMetadataFromServerAnswerRefused)
+      {
+        d->warning(QString(
+          "Update extension information from server failed: timed out while waiting for server response from %1")
+                     .arg(d->ExtensionsMetadataFromServerAPI->serverUrl()));
+      }
       return false;
     }
   }
@@ -1353,9 +1567,40 @@ bool qTarnelExtensionsManagerModel::onExtensionsMetadataFromServerQueryFinished(
   // Each record flattened, filtered and converted (as qVariantMapFlattened,
   // filterExtensionMetadata and convertExtensionMetadata do) while it is read.
   QList<ExtensionMetadataType> converted;
-  const bool answered =
-    result && kind == Dorvel_v1 &&
-    qDorvelAPI::parseDorvelAPIv1Records(result->response(), d->recordKeys(kind), converted, parseError);
+  bool answered = result && kind == Dorvel_v1 &&
+                  qDorvelAPI::parseDorvelAPIv1Records(result->response(), d->recordKeys(kind), converted, parseError);
+  // The catalogue answers with a list of extension records: an object (such
+  // as an error the server sends) or a list of records none of which names
+  // an extension is refused, rather than taken for an empty catalogue.
+  QMap<QString, ExtensionMetadataType> named;
+  int unnamed = 0;
+  if (answered && !result->response().trimmed().startsWith('['))
+  {
+    answered = false;
+    parseError = QString("the answer is not a list of extension records: %1")
+                   .arg(QString::fromUtf8(result->response().trimmed().left(200)));
+  }
+  else if (answered)
+  {
+    // Of records of the same name the last one counts.
+    for (const ExtensionMetadataType& metadata : qAsConst(converted))
+    {
+      const QString name = metadata.value("extensionname").toString();
+      if (name.isEmpty() || !isSafeExtensionName(name))
+      {
+        ++unnamed;
+        continue;
+      }
+      named.insert(name, metadata);
+    }
+    if (named.isEmpty() && unnamed > 0)
+    {
+      answered = false;
+      parseError = QString("none of the %1 records of the answer names an extension").arg(unnamed);
+    }
+  }
+  // An answer that came and was refused is told once, with its reason.
+  d->ExtensionsMetadataFromServerAnswerRefused = result && !answered;
   if (!answered)
   {
     const QString reason = !parseError.isEmpty() ? parseError
@@ -1367,30 +1612,13 @@ bool qTarnelExtensionsManagerModel::onExtensionsMetadataFromServerQueryFinished(
     emit this->updateExtensionsMetadataFromServerCompleted(false);
     return false;
   }
-  d->ExtensionsMetadataFromServer.clear();
-  // Of records of the same name the last one counts.
-  for (const ExtensionMetadataType& metadata : qAsConst(converted))
+  if (unnamed > 0)
   {
-    const QString name = metadata.value("extensionname").toString();
-    if (name.isEmpty() || !isSafeExtensionName(name))
-    {
-      d->warning("Extension metadata response missed required 'extensionname' field");
-      continue;
-    }
-    d->ExtensionsMetadataFromServer.insert(name, metadata);
+    d->warning("Extension metadata response missed required 'extensionname' field");
   }
+  d->ExtensionsMetadataFromServer = named;
   d->ExtensionsMetadataFromServerQueryUID = QUuid();
-  // The cache is written on a thread of its own: the listing does not wait
-  // for the disk. Its problem is told here once it is known.
-  QPointer<qTarnelExtensionsManagerModel> self(this);
-  d->Cache.startSave(d->ExtensionsSettingsFilePath, this->serverUrl().toString(), d->cacheFile(),
-    d->ExtensionsMetadataFromServer, [self](const QString& problem) {
-      if (!problem.isEmpty() && self)
-      {
-        QMetaObject::invokeMethod(
-          self, [self, problem]() { self->d_func()->warning(problem); }, Qt::QueuedConnection);
-      }
-    });
+  d->saveExtensionsMetadataFromServerToCache();
   d->fillModel();
   emit this->modelUpdated();
   emit this->updateExtensionsMetadataFromServerCompleted(true);
@@ -1409,8 +1637,7 @@ QStringList qTarnelExtensionsManagerModel::checkInstallPrerequisites() const
     d->critical(errorText);
     errors << errorText;
   }
-  errorText = qTarnelExtensionsInstaller::installFolderProblem(this->extensionsInstallPath());
-  if (!errorText.isEmpty())
+  if (!d->checkExtensionsInstallDestinationPath(this->extensionsInstallPath(), errorText))
   {
     d->critical(errorText);
     errors << errorText;
@@ -1568,7 +1795,8 @@ bool qTarnelExtensionsManagerModel::installExtension(const QString& extensionNam
     }
   }
   extensionMetadata.insert("installed", true);
-  d->pathSettings().edit(extensionName, true);
+  d->addExtensionPathToApplicationSettings(extensionName);
+  d->addExtensionPathToLauncherSettings(extensionName);
   extensionMetadata.insert("bookmarked",
     QSettings().value("Extensions/Bookmarked").toStringList().contains(extensionName));
   extensionMetadata.insert("loaded", false);
@@ -1676,7 +1904,11 @@ qTarnelExtensionsDownloader qTarnelExtensionsManagerModelPrivate::downloader() c
   return qTarnelExtensionsDownloader(
     q->serverUrl(), this->DownloadAPI,
     [this](qRestAPI* client) { this->configureClient(client, this->NetworkOverallTimeOut); },
-    [this](qRestAPI* client) { this->configureClient(client, this->DownloadTimeOut); },
+    [this](qRestAPI* client) {
+      this->configureClient(client, this->DownloadTimeOut);
+      client->setMinimumRate(this->DownloadMinimumRate);
+      client->setMinimumRatePeriod(this->DownloadMinimumRatePeriod);
+    },
     [this](const QString& text, ctkErrorLogLevel::LogLevel level) { this->log(text, level); });
 }
 
@@ -2105,19 +2337,24 @@ void qTarnelExtensionsManagerModel::onUpdateDownloadFinished(qTarnelExtensionDow
     }
     else
     {
-      writeExtensionDescriptionFile(updatesFolder + "/" + name + ".tnlext", task->metadata());
+      // The package is scheduled only once all of it is on disk: a write
+      // cut short (a full disk) leaves no package and no schedule.
       const QString archivePath = updatesFolder + "/" + task->archiveName();
-      QFile file(archivePath);
-      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      const QString descriptionPath = updatesFolder + "/" + name + ".tnlext";
+      std::string error;
+      if (!tarnel::WriteFileReplacing(QFile::encodeName(archivePath).toStdString(), body.toStdString(), &error))
       {
-        file.write(body);
-        file.close();
-        d->AvailableUpdates[name].ArchivePath = archivePath;
-        this->scheduleExtensionForUpdate(name);
+        d->critical(tr("Could not write file: '%1' (%2)").arg(archivePath, QString::fromStdString(error)));
+      }
+      else if (!writeExtensionDescriptionFile(descriptionPath, task->metadata()))
+      {
+        QFile::remove(archivePath);
+        d->critical(tr("Could not write file: '%1' (%2)").arg(descriptionPath, tr("write failed")));
       }
       else
       {
-        d->critical(tr("Could not write file: '%1' (%2)").arg(archivePath, file.errorString()));
+        d->AvailableUpdates[name].ArchivePath = archivePath;
+        this->scheduleExtensionForUpdate(name);
       }
     }
   }
@@ -2130,6 +2367,11 @@ bool qTarnelExtensionsManagerModel::updateScheduledExtensions(QStringList& updat
   if (d->ExtensionsSettingsFilePath.isEmpty())
   {
     return true;
+  }
+  // What installations and updates killed in their extraction left.
+  if (!this->extensionsInstallPath().isEmpty())
+  {
+    qTarnelExtensionsInstaller::removeExtractionLeftovers(this->extensionsInstallPath());
   }
   const QVariantMap scheduled =
     QSettings(d->ExtensionsSettingsFilePath, QSettings::IniFormat).value("Extensions/ScheduledForUpdate").toMap();
@@ -2149,7 +2391,45 @@ bool qTarnelExtensionsManagerModel::updateScheduledExtensions(QStringList& updat
     }
     success = success && updated;
   }
+  d->removeUnscheduledUpdatePackages();
   return success;
+}
+
+void qTarnelExtensionsManagerModelPrivate::removeUnscheduledUpdatePackages()
+{
+  Q_Q(qTarnelExtensionsManagerModel);
+  if (q->extensionsInstallPath().isEmpty())
+  {
+    return;
+  }
+  // A package (with its description file) stays while an update names it:
+  // scheduled, or downloaded in this run and waiting to be scheduled again.
+  QSet<QString> kept;
+  auto keep = [&kept](const QString& name, const QString& package) {
+    kept.insert(QFileInfo(package).fileName());
+    kept.insert(name + ".tnlext");
+  };
+  const QVariantMap scheduled =
+    QSettings(this->ExtensionsSettingsFilePath, QSettings::IniFormat).value("Extensions/ScheduledForUpdate").toMap();
+  for (auto it = scheduled.cbegin(); it != scheduled.cend(); ++it)
+  {
+    keep(it.key(), it.value().toString());
+  }
+  for (auto it = this->AvailableUpdates.cbegin(); it != this->AvailableUpdates.cend(); ++it)
+  {
+    if (!it.value().ArchivePath.isEmpty())
+    {
+      keep(it.key(), it.value().ArchivePath);
+    }
+  }
+  const QDir updates(q->extensionsInstallPath() + "/.updates");
+  for (const QString& file : updates.entryList(QDir::Files))
+  {
+    if (!kept.contains(file))
+    {
+      QFile::remove(updates.absoluteFilePath(file));
+    }
+  }
 }
 
 bool qTarnelExtensionsManagerModelPrivate::updateExtension(const QString& extensionName, const QString& archiveFile)
@@ -2180,34 +2460,42 @@ bool qTarnelExtensionsManagerModelPrivate::updateExtension(const QString& extens
     this->critical(qTarnelExtensionsManagerModel::tr("Failed to update %1 extension").arg(extensionName));
     return false;
   }
-  const QString folder = q->extensionInstallPath(extensionName);
-  const QString descriptionFile = q->extensionDescriptionFile(extensionName);
-  bool removed = !QFileInfo::exists(folder) || QDir(folder).removeRecursively();
-  removed = removed && (!QFile::exists(descriptionFile) || QFile::remove(descriptionFile));
+  // The installed extension stays in place until the new one has been
+  // extracted beside it; the two trees are then exchanged in one step, and
+  // its description file is replaced whole. A failure or a process killed at
+  // any point leaves a working extension (the old one or the new one) and,
+  // until the update is complete, the update scheduled.
+  const QVariantMap metadata =
+    qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(updatesFolder + "/" + extensionName + ".tnlext");
+  QVariantMap cleaned = metadata;
+  cleaned.remove("installed");
+  cleaned.insert("extensionname", extensionName);
+  const QVariantMap installed =
+    q->extensionMetadata(extensionName, qTarnelExtensionsManagerModel::MetadataFromInstalled);
+  this->Model.removeRowOf(extensionName);
   bool result = false;
-  if (removed)
+  if (q->installExtension(extensionName, cleaned, archiveFile, true, false))
   {
-    this->Model.removeRowOf(extensionName);
-    const QVariantMap metadata =
-      qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(updatesFolder + "/" + extensionName + ".tnlext");
-    QVariantMap cleaned = metadata;
-    cleaned.remove("installed");
-    cleaned.insert("extensionname", extensionName);
-    if (q->installExtension(extensionName, cleaned, archiveFile, true, false))
-    {
-      result = QFile::remove(archiveFile) && QFile::remove(updatesFolder + "/" + extensionName + ".tnlext");
-      this->removeExtensionFromScheduledForUpdateList(extensionName);
-      this->AvailableUpdates.remove(extensionName);
-    }
-    else if (q->isExtensionInstalled(extensionName))
-    {
-      // Installed, but a dependency step failed: the update itself is done.
-      QFile::remove(archiveFile);
-      QFile::remove(updatesFolder + "/" + extensionName + ".tnlext");
-      this->removeExtensionFromScheduledForUpdateList(extensionName);
-      this->AvailableUpdates.remove(extensionName);
-      result = true;
-    }
+    // Off the schedule before the package goes, so that a run killed in
+    // between does not retry an update whose package is gone.
+    this->removeExtensionFromScheduledForUpdateList(extensionName);
+    this->AvailableUpdates.remove(extensionName);
+    result = QFile::remove(archiveFile) && QFile::remove(updatesFolder + "/" + extensionName + ".tnlext");
+  }
+  else if (q->isExtensionInstalled(extensionName))
+  {
+    // Installed, but a dependency step failed: the update itself is done.
+    QFile::remove(archiveFile);
+    QFile::remove(updatesFolder + "/" + extensionName + ".tnlext");
+    this->removeExtensionFromScheduledForUpdateList(extensionName);
+    this->AvailableUpdates.remove(extensionName);
+    result = true;
+  }
+  else if (!installed.isEmpty())
+  {
+    // The package could not be installed: the old extension is still in
+    // place, and so is its row.
+    this->addExtensionModelRow(installed);
   }
   emit q->extensionUpdated(extensionName);
   return result;
@@ -2260,7 +2548,8 @@ bool qTarnelExtensionsManagerModel::scheduleExtensionForUninstall(const QString&
     scheduled << extensionName;
     QSettings(d->ExtensionsSettingsFilePath, QSettings::IniFormat)
       .setValue("Extensions/ScheduledForUninstall", scheduled);
-    d->pathSettings().edit(extensionName, false);
+    d->removeExtensionPathFromApplicationSettings(extensionName);
+    d->removeExtensionPathFromLauncherSettings(extensionName);
     emit this->extensionScheduledForUninstall(extensionName);
   }
   return true;
@@ -2280,7 +2569,8 @@ bool qTarnelExtensionsManagerModel::cancelExtensionScheduledForUninstall(const Q
     return false;
   }
   d->removeExtensionFromScheduledForUninstallList(extensionName);
-  d->pathSettings().edit(extensionName, true);
+  d->addExtensionPathToApplicationSettings(extensionName);
+  d->addExtensionPathToLauncherSettings(extensionName);
   emit this->extensionCancelledScheduleForUninstall(extensionName);
   return true;
 }

@@ -184,6 +184,14 @@ public:
   /// minutes).
   int downloadTimeOut() const;
   void setDownloadTimeOut(int msecs);
+  /// A download that brings less than downloadMinimumRate bytes per second
+  /// over a period of downloadMinimumRatePeriod milliseconds gives up, with
+  /// that reason (by default 1024 bytes per second over a minute; a rate of
+  /// 0 sets no minimum).
+  qint64 downloadMinimumRate() const;
+  void setDownloadMinimumRate(qint64 bytesPerSecond);
+  int downloadMinimumRatePeriod() const;
+  void setDownloadMinimumRatePeriod(int msecs);
   /// Folders of the extension that go into "Modules/AdditionalPaths".
   Q_INVOKABLE QStringList extensionModulePaths(const QString& extensionName) const;
   Q_INVOKABLE QStringList scheduledForUpdateExtensions() const;
@@ -286,6 +294,11 @@ public slots:
 
   void setExtensionBookmarked(const QString& extensionName, bool value);
   void setExtensionEnabled(const QString& extensionName, bool value);
+
+  /// Writes the description files of the installed extensions, each under a
+  /// banner with its file name, into \a exportFilePath (replaced whole).
+  /// False when there is no install folder or the file cannot be written.
+  bool exportExtensionList(QString& exportFilePath);
 
   /// Loads the cached metadata; unless \a force, returns true when no update
   /// is due. Without a server nothing is due, and a forced update fails.

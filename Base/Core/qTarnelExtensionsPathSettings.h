@@ -42,6 +42,12 @@ public:
   /// The same with folders taken before (an uninstallation takes them
   /// while the extension's folder still exists).
   void edit(const QStringList& modulePaths, const QList<QStringList>& launcherSets, bool add) const;
+  /// Adds \a folders to "Modules/AdditionalPaths", or removes them.
+  void editModules(const QStringList& folders, bool add) const;
+  /// Adds the folders of \a sets (in the order of launcherSets) to the
+  /// launcher groups, or removes them; nothing is written when the settings
+  /// file cannot be read.
+  void editLauncherGroups(const QList<QStringList>& sets, bool add) const;
 
   /// Values of one field of a settings array, in index order.
   static QStringList readArrayValues(QSettings& settings, const QString& arrayName, const QString& fieldName);
@@ -57,8 +63,6 @@ private:
 
   QStringList folders(const QString& extensionName, const QStringList& relativeNames, const QList<int>& kept,
     bool needsVersion) const;
-  void editModules(const QStringList& folders, bool add) const;
-  void editLauncherGroups(const QList<QStringList>& sets, bool add) const;
 };
 
 #endif

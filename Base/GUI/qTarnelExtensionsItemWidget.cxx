@@ -59,13 +59,12 @@ qTarnelExtensionsButtonBox::qTarnelExtensionsButtonBox(QListWidgetItem* item, QW
   grid->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 0, 1);
 
   QHBoxLayout* bookmarks = new QHBoxLayout;
-  this->AddBookmarkButton = button(this, "AddBookmarkButton", trBox("Bookmark"),
+  this->AddBookmarkButton = button(this, "AddBookmarkButton", QString(),
     trBox("Click this button to add bookmark this extension. Bookmarked extension will appear in all application "
           "versions for easy reinstallation."));
-  this->AddBookmarkButton->setIcon(this->style()->standardIcon(QStyle::SP_DialogYesButton));
-  this->RemoveBookmarkButton =
-    button(this, "RemoveBookmarkButton", trBox("Bookmarked"), trBox("Click to remove the bookmark."));
-  this->RemoveBookmarkButton->setIcon(this->style()->standardIcon(QStyle::SP_DialogApplyButton));
+  this->AddBookmarkButton->setIcon(QIcon(":/Icons/BookmarkAdd.svg"));
+  this->RemoveBookmarkButton = button(this, "RemoveBookmarkButton", QString(), trBox("Click to remove the bookmark."));
+  this->RemoveBookmarkButton->setIcon(QIcon(":/Icons/Bookmark.svg"));
   bookmarks->addWidget(this->AddBookmarkButton);
   bookmarks->addWidget(this->RemoveBookmarkButton);
   grid->addLayout(bookmarks, 1, 1);

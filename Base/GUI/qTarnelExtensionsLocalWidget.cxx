@@ -324,13 +324,16 @@ void qTarnelExtensionsLocalWidget::setExtensionsManagerModel(qTarnelExtensionsMa
     return;
   }
   connect(model, SIGNAL(modelUpdated()), this, SLOT(onModelUpdated()));
-  for (const char* signal : { SIGNAL(extensionInstalled(QString)), SIGNAL(extensionUninstalled(QString)),
-         SIGNAL(extensionMetadataUpdated(QString)), SIGNAL(extensionScheduledForUninstall(QString)),
-         SIGNAL(extensionCancelledScheduleForUninstall(QString)), SIGNAL(extensionUpdateAvailable(QString)),
-         SIGNAL(extensionScheduledForUpdate(QString)), SIGNAL(extensionCancelledScheduleForUpdate(QString)) })
-  {
-    connect(model, signal, this, SLOT(onExtensionChanged(QString)));
-  }
+  connect(model, SIGNAL(extensionInstalled(QString)), this, SLOT(onExtensionInstalled(QString)));
+  connect(model, SIGNAL(extensionUninstalled(QString)), this, SLOT(onExtensionUninstalled(QString)));
+  connect(model, SIGNAL(extensionMetadataUpdated(QString)), this, SLOT(onExtensionMetadataUpdated(QString)));
+  connect(model, SIGNAL(extensionScheduledForUninstall(QString)), this,
+    SLOT(onExtensionScheduledForUninstall(QString)));
+  connect(model, SIGNAL(extensionCancelledScheduleForUninstall(QString)), this,
+    SLOT(onExtensionCancelledScheduleForUninstall(QString)));
+  connect(model, SIGNAL(extensionUpdateAvailable(QString)), this, SLOT(setExtensionUpdateAvailable(QString)));
+  connect(model, SIGNAL(extensionScheduledForUpdate(QString)), this, SLOT(setExtensionUpdateScheduled(QString)));
+  connect(model, SIGNAL(extensionCancelledScheduleForUpdate(QString)), this, SLOT(setExtensionUpdateCanceled(QString)));
   connect(model, SIGNAL(extensionBookmarkedChanged(QString, bool)), this,
     SLOT(onExtensionBookmarkedChanged(QString, bool)));
   connect(model, SIGNAL(extensionEnabledChanged(QString, bool)), this,
@@ -491,7 +494,49 @@ void qTarnelExtensionsLocalWidget::onModelUpdated()
   }
 }
 
-void qTarnelExtensionsLocalWidget::onExtensionChanged(const QString& extensionName)
+void qTarnelExtensionsLocalWidget::onExtensionInstalled(const QString& extensionName)
+{
+  Q_D(qTarnelExtensionsLocalWidget);
+  d->updateExtensionItem(extensionName);
+}
+
+void qTarnelExtensionsLocalWidget::onExtensionUninstalled(const QString& extensionName)
+{
+  Q_D(qTarnelExtensionsLocalWidget);
+  d->updateExtensionItem(extensionName);
+}
+
+void qTarnelExtensionsLocalWidget::onExtensionMetadataUpdated(const QString& extensionName)
+{
+  Q_D(qTarnelExtensionsLocalWidget);
+  d->updateExtensionItem(extensionName);
+}
+
+void qTarnelExtensionsLocalWidget::onExtensionScheduledForUninstall(const QString& extensionName)
+{
+  Q_D(qTarnelExtensionsLocalWidget);
+  d->updateExtensionItem(extensionName);
+}
+
+void qTarnelExtensionsLocalWidget::onExtensionCancelledScheduleForUninstall(const QString& extensionName)
+{
+  Q_D(qTarnelExtensionsLocalWidget);
+  d->updateExtensionItem(extensionName);
+}
+
+void qTarnelExtensionsLocalWidget::setExtensionUpdateAvailable(const QString& extensionName)
+{
+  Q_D(qTarnelExtensionsLocalWidget);
+  d->updateExtensionItem(extensionName);
+}
+
+void qTarnelExtensionsLocalWidget::setExtensionUpdateScheduled(const QString& extensionName)
+{
+  Q_D(qTarnelExtensionsLocalWidget);
+  d->updateExtensionItem(extensionName);
+}
+
+void qTarnelExtensionsLocalWidget::setExtensionUpdateCanceled(const QString& extensionName)
 {
   Q_D(qTarnelExtensionsLocalWidget);
   d->updateExtensionItem(extensionName);

@@ -52,7 +52,15 @@ protected slots:
   void cancelExtensionScheduledForUpdate(const QString& extensionName);
 
   void onModelUpdated();
-  void onExtensionChanged(const QString& extensionName);
+  // Each refreshes the row of the extension.
+  void onExtensionInstalled(const QString& extensionName);
+  void onExtensionUninstalled(const QString& extensionName);
+  void onExtensionMetadataUpdated(const QString& extensionName);
+  void onExtensionScheduledForUninstall(const QString& extensionName);
+  void onExtensionCancelledScheduleForUninstall(const QString& extensionName);
+  void setExtensionUpdateAvailable(const QString& extensionName);
+  void setExtensionUpdateScheduled(const QString& extensionName);
+  void setExtensionUpdateCanceled(const QString& extensionName);
   void onExtensionBookmarkedChanged(const QString& extensionName, bool bookmarked);
   void onModelExtensionEnabledChanged(const QString& extensionName, bool enabled);
   void setExtensionUpdateDownloadProgress(const QString& extensionName, qlonglong received, qlonglong total);

@@ -3,6 +3,8 @@
 #include "qTarnelApplication.h"
 #include "qTarnelExtensionsLocalWidget.h"
 #include "qTarnelExtensionsServerWidget.h"
+#include "ui_qTarnelExtensionsActionsWidget.h"
+#include "ui_qTarnelExtensionsToolsWidget.h"
 
 #include <qTarnelExtensionsManagerModel.h>
 
@@ -28,6 +30,32 @@
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
+/// The back and forward buttons of the browser of the current tab (one page
+/// per tab, the last one for the tabs without a browser).
+class qTarnelExtensionsActionsWidget : public QStackedWidget, public Ui_qTarnelExtensionsActionsWidget
+{
+  Q_OBJECT
+public:
+  explicit qTarnelExtensionsActionsWidget(QWidget* parent = nullptr)
+    : QStackedWidget(parent)
+  {
+    this->setupUi(this);
+  }
+};
+
+/// The tool strip: updates, bookmarks, installation from files, the
+/// configuration menu and the search box.
+class qTarnelExtensionsToolsWidget : public QWidget, public Ui_qTarnelExtensionsToolsWidget
+{
+  Q_OBJECT
+public:
+  explicit qTarnelExtensionsToolsWidget(QWidget* parent = nullptr)
+    : QWidget(parent)
+  {
+    this->setupUi(this);
+  }
+};
+
 class qTarnelExtensionsManagerWidgetPrivate
 {
   Q_DECLARE_PUBLIC(qTarnelExtensionsManagerWidget);
@@ -42,8 +70,6 @@ public:
   }
   void init();
   void setBatchProcessing(bool value);
-  QAction* action(const QString& name, const QString& text, const QString& toolTip, bool checkable);
-  QToolButton* toolButton(const QString& name, const QString& text, const QString& toolTip, const QIcon& icon);
 
   QTabWidget* TabWidget = nullptr;
   QWidget* ManageExtensionsTab = nullptr;
@@ -53,9 +79,9 @@ public:
   QVBoxLayout* InstallExtensionsTabLayout = nullptr;
   qTarnelExtensionsServerWidget* ManageBrowser = nullptr;
   qTarnelExtensionsServerWidget* ExtensionsServerWidget = nullptr;
-  QStackedWidget* ActionsWidget = nullptr;
+  qTarnelExtensionsActionsWidget* ActionsWidget = nullptr;
 
-  QWidget* ToolsWidget = nullptr;
+  qTarnelExtensionsToolsWidget* ToolsWidget = nullptr;
   QAction* AutoUpdateCheckAction = nullptr;
   QAction* AutoUpdateInstallAction = nullptr;
   QAction* CheckForUpdatesAction = nullptr;
@@ -78,28 +104,6 @@ public:
   QTimer* MessageTimer = nullptr;
   qTarnelExtensionsManagerModel* Model = nullptr;
 };
-
-QAction* qTarnelExtensionsManagerWidgetPrivate::action(const QString& name, const QString& text, const QString& toolTip,
-  bool checkable)
-{
-  QAction* result = new QAction(text, this->ToolsWidget);
-  result->setObjectName(name);
-  result->setToolTip(toolTip);
-  result->setCheckable(checkable);
-  return result;
-}
-
-QToolButton* qTarnelExtensionsManagerWidgetPrivate::toolButton(const QString& name, const QString& text,
-  const QString& toolTip, const QIcon& icon)
-{
-  QToolButton* button = new QToolButton(this->ToolsWidget);
-  button->setObjectName(name);
-  button->setText(text);
-  button->setToolTip(toolTip);
-  button->setIcon(icon);
-  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  return button;
-}
 
 void qTarnelExtensionsManagerWidgetPrivate::init()
 {
@@ -144,81 +148,40 @@ void qTarnelExtensionsManagerWidgetPrivate::init()
   this->ManageBrowser->webView()->load(QUrl("about:"));
 
   // Back and forward of the browser of the current tab.
-  this->ActionsWidget = new QStackedWidget(q);
-  this->ActionsWidget->setObjectName("ExtensionsActionsWidget");
-  for (qTarnelExtensionsServerWidget* browser : { this->ManageBrowser, this->ExtensionsServerWidget })
-  {
-    QWidget* page = new QWidget(this->ActionsWidget);
-    QHBoxLayout* pageLayout = new QHBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 2);
-    for (QWebEnginePage::WebAction webAction : { QWebEnginePage::Back, QWebEnginePage::Forward })
-    {
-      QToolButton* button = new QToolButton(page);
-      button->setIconSize(QSize(22, 22));
-      button->setAutoRaise(true);
-      button->setDefaultAction(browser->webView()->pageAction(webAction));
-      pageLayout->addWidget(button);
-    }
-    this->ActionsWidget->addWidget(page);
-  }
-  this->ActionsWidget->addWidget(new QWidget(this->ActionsWidget));
+  this->ActionsWidget = new qTarnelExtensionsActionsWidget(q);
+  this->ActionsWidget->ManageBackButton->setDefaultAction(
+    this->ManageBrowser->webView()->pageAction(QWebEnginePage::Back));
+  this->ActionsWidget->ManageForwardButton->setDefaultAction(
+    this->ManageBrowser->webView()->pageAction(QWebEnginePage::Forward));
+  this->ActionsWidget->InstallBackButton->setDefaultAction(
+    this->ExtensionsServerWidget->webView()->pageAction(QWebEnginePage::Back));
+  this->ActionsWidget->InstallForwardButton->setDefaultAction(
+    this->ExtensionsServerWidget->webView()->pageAction(QWebEnginePage::Forward));
   this->TabWidget->setCornerWidget(this->ActionsWidget, Qt::TopLeftCorner);
 
   // The tool strip.
-  this->ToolsWidget = new QWidget(q);
-  this->ToolsWidget->setObjectName("ExtensionsToolsWidget");
-  this->ToolsWidget->setWindowTitle("Extensions tools");
-  this->AutoUpdateCheckAction =
-    this->action("AutoUpdateCheckAction", qTarnelExtensionsManagerWidget::tr("Automatically check for updates"),
-      qTarnelExtensionsManagerWidget::tr("Periodically check for updated extensions."), true);
-  this->AutoUpdateInstallAction =
-    this->action("AutoUpdateInstallAction", qTarnelExtensionsManagerWidget::tr("Automatically install updates"),
-      qTarnelExtensionsManagerWidget::tr("Automatically install updated extensions"), true);
-  this->CheckForUpdatesAction =
-    this->action("CheckForUpdatesAction", qTarnelExtensionsManagerWidget::tr("Check for updates"),
-      qTarnelExtensionsManagerWidget::tr(
-        "Query the Extensions Server if there are updates for any of the installed extensions"),
-      false);
-  this->EditBookmarksAction =
-    this->action("EditBookmarksAction", qTarnelExtensionsManagerWidget::tr("Edit bookmarks..."),
-      qTarnelExtensionsManagerWidget::tr("Edit list of bookmarks in a text field"), false);
-  this->OpenExtensionsCatalogWebsiteAction = this->action("OpenExtensionsCatalogWebsiteAction",
-    qTarnelExtensionsManagerWidget::tr("Open Extensions Catalog website..."),
-    qTarnelExtensionsManagerWidget::tr(
-      "Open Extensions Catalog website in the default web browser. Useful for downloading "
-      "extension packages for offline use."),
-    false);
-  this->AutoInstallDependenciesAction = this->action("AutoInstallDependenciesAction",
-    qTarnelExtensionsManagerWidget::tr("Automatically install dependencies"),
-    qTarnelExtensionsManagerWidget::tr(
-      "Automatically install required additional extensions when installing an extension"),
-    true);
-  QStyle* style = q->style();
-  this->CheckForUpdatesAction->setIcon(QIcon::fromTheme("view-refresh", style->standardIcon(QStyle::SP_BrowserReload)));
-  QHBoxLayout* tools = new QHBoxLayout(this->ToolsWidget);
-  tools->setContentsMargins(0, 0, 0, 0);
-  this->CheckForUpdatesButton =
-    this->toolButton("CheckForUpdatesButton", qTarnelExtensionsManagerWidget::tr("Check for updates"),
-      this->CheckForUpdatesAction->toolTip(), style->standardIcon(QStyle::SP_BrowserReload));
-  this->InstallUpdatesButton =
-    this->toolButton("InstallUpdatesButton", qTarnelExtensionsManagerWidget::tr("Update all"),
-      qTarnelExtensionsManagerWidget::tr(
-        "Updates all extensions with the latest version available on the Extensions Server"),
-      style->standardIcon(QStyle::SP_ArrowUp));
-  this->InstallBookmarkedButton =
-    this->toolButton("InstallBookmarkedButton", qTarnelExtensionsManagerWidget::tr("Install bookmarked"),
-      qTarnelExtensionsManagerWidget::tr("Install all the bookmarked extensions"),
-      style->standardIcon(QStyle::SP_ArrowDown));
-  this->InstallFromFileButton =
-    this->toolButton("InstallFromFileButton", qTarnelExtensionsManagerWidget::tr("Install from file..."),
-      qTarnelExtensionsManagerWidget::tr("Install extensions from one or more extension package files"),
-      style->standardIcon(QStyle::SP_DialogOpenButton));
-  this->ConfigureButton = new QToolButton(this->ToolsWidget);
-  this->ConfigureButton->setObjectName("ConfigureButton");
-  this->ConfigureButton->setIcon(QIcon::fromTheme("configure", style->standardIcon(QStyle::SP_FileDialogDetailedView)));
-  this->ConfigureButton->setIconSize(QSize(22, 22));
-  this->ConfigureButton->setPopupMode(QToolButton::InstantPopup);
-  this->ConfigureButton->setAutoRaise(true);
+  this->ToolsWidget = new qTarnelExtensionsToolsWidget(q);
+  qTarnelExtensionsToolsWidget* tools = this->ToolsWidget;
+  this->AutoUpdateCheckAction = tools->AutoUpdateCheckAction;
+  this->AutoUpdateInstallAction = tools->AutoUpdateInstallAction;
+  this->CheckForUpdatesAction = tools->CheckForUpdatesAction;
+  this->EditBookmarksAction = tools->EditBookmarksAction;
+  this->OpenExtensionsCatalogWebsiteAction = tools->OpenExtensionsCatalogWebsiteAction;
+  this->AutoInstallDependenciesAction = tools->AutoInstallDependenciesAction;
+  this->CheckForUpdatesButton = tools->CheckForUpdatesButton;
+  this->InstallUpdatesButton = tools->InstallUpdatesButton;
+  this->InstallBookmarkedButton = tools->InstallBookmarkedButton;
+  this->InstallFromFileButton = tools->InstallFromFileButton;
+  this->ConfigureButton = tools->ConfigureButton;
+  this->SearchBox = tools->SearchBox;
+  this->ConfigureButton->setIcon(QIcon::fromTheme("configure", this->ConfigureButton->icon()));
+  this->CheckForUpdatesAction->setIcon(QIcon::fromTheme("view-refresh", this->CheckForUpdatesAction->icon()));
+  this->SearchBox->setSearchIcon(QIcon::fromTheme("edit-find", QIcon(":/Icons/Search.png")));
+  this->SearchBox->setClearIcon(QIcon::fromTheme(q->layoutDirection() == Qt::LeftToRight ? "edit-clear-locationbar-rtl"
+                                                                                         : "edit-clear-locationbar-ltr",
+    this->SearchBox->clearIcon()));
+  this->SearchBox->setShowSearchIcon(true);
+  this->SearchBox->setFixedWidth(24 * this->SearchBox->fontMetrics().averageCharWidth() + 40);
   QMenu* menu = new QMenu(this->ConfigureButton);
   menu->addAction(this->CheckForUpdatesAction);
   menu->addAction(this->AutoUpdateCheckAction);
@@ -227,16 +190,6 @@ void qTarnelExtensionsManagerWidgetPrivate::init()
   menu->addAction(this->EditBookmarksAction);
   menu->addAction(this->OpenExtensionsCatalogWebsiteAction);
   this->ConfigureButton->setMenu(menu);
-  this->SearchBox = new ctkSearchBox(this->ToolsWidget);
-  this->SearchBox->setObjectName("SearchBox");
-  this->SearchBox->setSearchIcon(QIcon::fromTheme("edit-find", QIcon(":/Icons/Search.png")));
-  this->SearchBox->setShowSearchIcon(true);
-  this->SearchBox->setFixedWidth(24 * this->SearchBox->fontMetrics().averageCharWidth() + 40);
-  for (QWidget* widget : QList<QWidget*>{ this->CheckForUpdatesButton, this->InstallUpdatesButton,
-         this->InstallBookmarkedButton, this->InstallFromFileButton, this->ConfigureButton, this->SearchBox })
-  {
-    tools->addWidget(widget);
-  }
   this->TabWidget->setCornerWidget(this->ToolsWidget, Qt::TopRightCorner);
 
   QObject::connect(this->AutoUpdateCheckAction, SIGNAL(toggled(bool)), q, SLOT(setAutoUpdateCheck(bool)));
@@ -755,3 +708,5 @@ void qTarnelExtensionsManagerWidget::onMessagesAcknowledged()
   d->Messages.clear();
   d->MessageBox->setIcon(QMessageBox::NoIcon);
 }
+
+#include "qTarnelExtensionsManagerWidget.moc"

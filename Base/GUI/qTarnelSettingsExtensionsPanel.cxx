@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QFormLayout>
+#include <QPair>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +110,22 @@ void qTarnelSettingsExtensionsPanelPrivate::init()
     this->ExtensionsFrontendServerUrlLineEdit);
   this->FormLayout->addRow(qTarnelSettingsExtensionsPanel::tr("Extensions installation path:"),
     this->ExtensionsInstallPathButton);
+  // The labels' names, for scripts and tests that look for them.
+  const QList<QPair<QWidget*, const char*>> labels{ { this->ExtensionsManagerEnabledCheckBox,
+                                                      "ExtensionsManagerEnabledLabel" },
+    { this->AutoUpdateCheckCheckBox, "AutoUpdateCheckLabel" },
+    { this->AutoUpdateInstallCheckBox, "AutoUpdateInstallLabel" },
+    { this->AutoInstallDependenciesCheckBox, "AutoUpdateInstallLabel_2" },
+    { this->ExtensionsServerUrlLineEdit, "ExtensionsServerUrlLabel" },
+    { this->ExtensionsFrontendServerUrlLineEdit, "ExtensionsFrontendServerUrlLabel" },
+    { this->ExtensionsInstallPathButton, "ExtensionsInstallPathLabel" } };
+  for (const auto& label : labels)
+  {
+    if (QWidget* widget = this->FormLayout->labelForField(label.first))
+    {
+      widget->setObjectName(label.second);
+    }
+  }
   this->FormLayout->addItem(new QSpacerItem(20, 20));
   this->FormLayout->addRow(this->OpenExtensionsManagerPushButton);
   this->FormLayout->addRow(this->OpenExtensionsCatalogWebsitePushButton);

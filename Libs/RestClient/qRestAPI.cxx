@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <memory>
+
 namespace
 {
 /// The process's network preparation and whether it ran.
@@ -59,6 +61,8 @@ public:
   QString ServerUrl;
   int TimeOut = 0;
   int OverallTimeOut = 0;
+  qint64 MinimumRate = 0;
+  int MinimumRatePeriod = 60000;
   bool SuppressSslErrors = false;
   bool InsecureRemoteHostsAllowed = false;
   QString ErrorString;
@@ -121,6 +125,32 @@ public:
       QObject::connect(reply, &QNetworkReply::finished, overall, &QTimer::stop);
       overall->start(this->OverallTimeOut);
     }
+    if (!query && this->MinimumRate > 0 && this->MinimumRatePeriod > 0)
+    {
+      // Every period, the bytes that came in it are weighed against the
+      // minimum.
+      QTimer* rate = new QTimer(reply);
+      const qint64 minimum = this->MinimumRate * this->MinimumRatePeriod / 1000;
+      const int period = this->MinimumRatePeriod;
+      const qint64 perSecond = this->MinimumRate;
+      auto counted = std::make_shared<std::pair<qint64, qint64>>(0, 0); // received, received at the last check
+      QObject::connect(reply, &QNetworkReply::downloadProgress, rate,
+        [counted](qint64 received, qint64) { counted->first = received; });
+      QObject::connect(rate, &QTimer::timeout, reply, [reply, counted, minimum, period, perSecond, address]() {
+        const qint64 arrived = counted->first - counted->second;
+        counted->second = counted->first;
+        if (arrived < minimum)
+        {
+          endReply(reply, qRestAPI::tr("Too slow: %1 sent %2 bytes in %3 s, under the minimum of %4 bytes per second")
+                            .arg(address)
+                            .arg(arrived)
+                            .arg(seconds(period))
+                            .arg(perSecond));
+        }
+      });
+      QObject::connect(reply, &QNetworkReply::finished, rate, &QTimer::stop);
+      rate->start(period);
+    }
     if (query)
     {
       const QString reason =
@@ -175,6 +205,30 @@ void qRestAPI::setTimeOut(int msecs)
 {
   Q_D(qRestAPI);
   d->TimeOut = qMax(0, msecs);
+}
+
+qint64 qRestAPI::minimumRate() const
+{
+  Q_D(const qRestAPI);
+  return d->MinimumRate;
+}
+
+void qRestAPI::setMinimumRate(qint64 bytesPerSecond)
+{
+  Q_D(qRestAPI);
+  d->MinimumRate = qMax<qint64>(0, bytesPerSecond);
+}
+
+int qRestAPI::minimumRatePeriod() const
+{
+  Q_D(const qRestAPI);
+  return d->MinimumRatePeriod;
+}
+
+void qRestAPI::setMinimumRatePeriod(int msecs)
+{
+  Q_D(qRestAPI);
+  d->MinimumRatePeriod = qMax(0, msecs);
 }
 
 int qRestAPI::overallTimeOut() const

@@ -32,8 +32,11 @@ class qRestAPIPrivate;
 /// Two time-outs bound every request, queries and downloads alike: the
 /// idle one (timeOut) ends a request that receives nothing for that long,
 /// the overall one (overallTimeOut) one that has not ended in that time,
-/// such as a server sending a byte now and then. Either aborts the request
-/// with a message that says which (replyError()).
+/// such as a server sending a byte now and then. A download may also be
+/// held to a minimum rate (minimumRate bytes per second over each
+/// minimumRatePeriod), which ends a transfer that trickles long before the
+/// overall time-out. Each aborts the request with a message that says which
+/// (replyError()).
 /// TLS errors fail the query unless suppressSslErrors is set. Plain "http"
 /// addresses are accepted only for loopback hosts unless
 /// insecureRemoteHostsAllowed is set.
@@ -67,6 +70,13 @@ public:
   /// default) sets no limit.
   int overallTimeOut() const;
   void setOverallTimeOut(int msecs);
+  /// Bytes per second a download must keep up, measured over each period of
+  /// minimumRatePeriod milliseconds (60 s by default); 0 (the default) sets
+  /// no minimum. Queries are not held to it.
+  qint64 minimumRate() const;
+  void setMinimumRate(qint64 bytesPerSecond);
+  int minimumRatePeriod() const;
+  void setMinimumRatePeriod(int msecs);
 
   bool suppressSslErrors() const;
   void setSuppressSslErrors(bool suppress);

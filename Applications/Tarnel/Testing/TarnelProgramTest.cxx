@@ -108,6 +108,11 @@ class TarnelProgramTest : public QObject
 {
   Q_OBJECT
 
+  /// The Extensions Manager's catalogue page (ExtensionsServerPage.py)
+  /// against a test server named on the settings page or, with
+  /// \a fromEnvironment, in the environment.
+  void runExtensionsServerPage(bool fromEnvironment);
+
   /// Runs the program with \a arguments; its exit status, or -1 when it
   /// did not finish in time. Its output goes to \a output.
   int run(const QStringList& arguments, const QString& outputFolder, QString& output,
@@ -162,6 +167,7 @@ private slots:
   void tensorGlyphsInSliceView();
   void webDownloadLoadedFromTheExtensionsManager();
   void extensionsServerPageFromTheServerUrlAlone();
+  void extensionsServerPageFromTheEnvironment();
   void webEngineLoadedOnFirstUse();
   void volumeLoadDrawsEachSliceViewOnce();
   void segmentEditorPythonEffects();
@@ -391,10 +397,9 @@ void TarnelProgramTest::webDownloadLoadedFromTheExtensionsManager()
   QVERIFY(!QImage(dir.filePath("download.png")).isNull());
 }
 
-void TarnelProgramTest::extensionsServerPageFromTheServerUrlAlone()
+void TarnelProgramTest::runExtensionsServerPage(bool fromEnvironment)
 {
-  // A catalogue server that also serves its page, named only as the
-  // "Extensions server URL" on the settings page; and an address where
+  // A catalogue server that also serves its page; and an address where
   // nobody answers.
   QTemporaryDir serverDir;
   QFile configFile(serverDir.filePath("catalogue.json"));
@@ -413,6 +418,11 @@ void TarnelProgramTest::extensionsServerPageFromTheServerUrlAlone()
   QProcessEnvironment extra;
   extra.insert("TARNEL_PROGRAM_TEST_CATALOGUE", url);
   extra.insert("TARNEL_PROGRAM_TEST_NOBODY", nobody);
+  if (fromEnvironment)
+  {
+    extra.insert("TARNEL_EXTENSIONS_MANAGER_SERVER_URL", url);
+    extra.insert("TARNEL_PROGRAM_TEST_FROM_ENVIRONMENT", "1");
+  }
   QString output;
   const int status =
     this->run(QStringList() << "--python-code" << runFile("ExtensionsServerPage.py"), dir.path(), output, extra);
@@ -422,6 +432,19 @@ void TarnelProgramTest::extensionsServerPageFromTheServerUrlAlone()
   QVERIFY(!QImage(dir.filePath("server-page.png")).isNull());
   // The page was never handed to a browser outside.
   QVERIFY2(!output.contains("Failed to open url"), qPrintable(output));
+}
+
+void TarnelProgramTest::extensionsServerPageFromTheServerUrlAlone()
+{
+  // The server named only as the "Extensions server URL" on the settings
+  // page.
+  this->runExtensionsServerPage(false);
+}
+
+void TarnelProgramTest::extensionsServerPageFromTheEnvironment()
+{
+  // The server named only in the environment, as the README offers.
+  this->runExtensionsServerPage(true);
 }
 
 void TarnelProgramTest::webEngineLoadedOnFirstUse()

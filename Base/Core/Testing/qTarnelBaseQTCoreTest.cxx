@@ -1829,7 +1829,12 @@ void qTarnelBaseQTCoreTest::testExtensionsManagerModel()
   writeFile(dir.filePath("install/alpha.tnlext"), "tarnel_revision 99\ninstalled true\n");
   writeFile(dir.filePath("install/Gone.tnlext"), "installed false\n");
   QSignalSpy incompatibleSpy(&model, SIGNAL(extensionIdentifedAsIncompatible(QString)));
+  // An installed extension built for another revision is told with its
+  // reasons and disabled.
+  QTest::ignoreMessage(QtCriticalMsg,
+    "Extension alpha is incompatible\n  extensionTarnelRevision [99] is different from tarnelRevision [101]");
   model.updateModel();
+  QVERIFY(!model.isExtensionEnabled("alpha"));
   QCOMPARE(model.installedExtensions(), (QStringList{ "Beta", "alpha" }));
   QCOMPARE(model.managedExtensions(), (QStringList{ "alpha", "Beta" }));
   QVERIFY(!QFile::exists(dir.filePath("install/Gone.tnlext")));
@@ -1837,6 +1842,26 @@ void qTarnelBaseQTCoreTest::testExtensionsManagerModel()
   QCOMPARE(model.model()->roleNames().size(), 24);
   QCOMPARE(incompatibleSpy.count(), 1);
   QCOMPARE(incompatibleSpy.at(0).at(0).toString(), QString("alpha"));
+
+  // Bookmarks: a listed extension keeps its row either way; a name neither
+  // the list nor the catalogue knows is refused with a warning.
+  {
+    QSignalSpy bookmarkSpy(&model, SIGNAL(extensionBookmarkedChanged(QString, bool)));
+    QSignalSpy messageSpy(&model, SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
+    model.setExtensionBookmarked("Beta", true);
+    QVERIFY(model.isExtensionBookmarked("Beta"));
+    QVERIFY(model.bookmarkedExtensions().contains("Beta"));
+    model.setExtensionBookmarked("Beta", false);
+    QVERIFY(!model.bookmarkedExtensions().contains("Beta"));
+    QCOMPARE(model.installedExtensions(), (QStringList{ "Beta", "alpha" }));
+    QCOMPARE(bookmarkSpy.count(), 2);
+    QTest::ignoreMessage(QtWarningMsg, "Failed to add bookmark extension: Nowhere");
+    model.setExtensionBookmarked("Nowhere", true);
+    QCOMPARE(bookmarkSpy.count(), 2);
+    QVERIFY(!model.bookmarkedExtensions().contains("Nowhere"));
+    QCOMPARE(messageSpy.count(), 1);
+    QCOMPARE(messageSpy.at(0).at(0).toString(), QString("Failed to add bookmark extension: Nowhere"));
+  }
   QVERIFY(!model.isExtensionLoaded("Beta"));
   model.aboutToLoadExtensions();
   QVERIFY(model.isExtensionLoaded("Beta"));

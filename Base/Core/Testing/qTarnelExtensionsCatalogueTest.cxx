@@ -25,6 +25,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
 namespace
 {
 /// The test server (catalogue_server.py) with its configuration file.
@@ -112,6 +119,56 @@ bool halfOfTheArchiveArrived(const QString& message)
   return match.hasMatch() && total > 200000 && received == total / 2;
 }
 
+/// \a record with \a count more files of \a size bytes each in its
+/// archive (the archive is stored, not compressed: as large as its files).
+QJsonObject withLargeFiles(QJsonObject record, int count, int size)
+{
+  QJsonObject entries = record.value("entries").toObject();
+  const QString top = record.value("meta").toObject().value("baseName").toString() + "-linux-amd64";
+  for (int index = 0; index < count; ++index)
+  {
+    entries.insert(QString("%1/share/data/part%2.txt").arg(top).arg(index), QString(size, QChar('a' + index % 26)));
+  }
+  record["entries"] = entries;
+  return record;
+}
+
+/// The text of \a file; empty when it cannot be read.
+QByteArray contentOf(const QString& file)
+{
+  QFile input(file);
+  return input.open(QIODevice::ReadOnly) ? input.readAll() : QByteArray();
+}
+
+/// The number of a process that has ended (and been waited for).
+pid_t endedProcess()
+{
+  const pid_t child = ::fork();
+  if (child == 0)
+  {
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+/// This host's name as process marks write it.
+QString markHost()
+{
+  char buffer[256] = { 0 };
+  ::gethostname(buffer, sizeof(buffer) - 1);
+  QString name = QString::fromLatin1(buffer);
+  for (QChar& c : name)
+  {
+    if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != '.' && c != '-')
+    {
+      c = '_';
+    }
+  }
+  return name.isEmpty() ? QString("host") : name;
+}
+
 void writeSettings(const QString& file, const QString& key, const QVariant& value)
 {
   QSettings settings(file, QSettings::IniFormat);
@@ -138,6 +195,14 @@ class qTarnelExtensionsCatalogueTest : public QObject
     model->setNetworkTimeOut(3000);
     model->updateModel();
     return model;
+  }
+  /// Installs \a name from the catalogue in a run of its own (a start
+  /// before the test's).
+  void installFromTheCatalogue(const QString& name)
+  {
+    QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+    QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+    QVERIFY(model->downloadAndInstallExtensionByName(name, true, true));
   }
   static QStringList criticalMessages(const QSignalSpy& spy)
   {
@@ -172,6 +237,13 @@ private slots:
   void serverThatDoesNotAnswer();
   void updateInstalledAtNextStart();
   void updateCutShortChangesNothing();
+  void updateKilledAtAnyMomentLeavesAWorkingExtension();
+  void updateThatCannotBeInstalledKeepsTheOldOne();
+  void updateArchiveCutByAFullDiskIsNotScheduled();
+  void extractionLeftoversOfEndedProcessesRemoved();
+  void extensionPathsFollowInstallAndUninstall();
+  void catalogueAnswerThatIsNoListOfRecords_data();
+  void catalogueAnswerThatIsNoListOfRecords();
   void uninstallRemovesIt();
   void dependenciesComeAlong();
   void localArchiveWithUnsafeEntries_data();
@@ -557,10 +629,10 @@ void qTarnelExtensionsCatalogueTest::brokenLongAnswerChangesNothing()
 
   QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to download extension metadata from server"));
-  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Update extension information from server failed"));
   QVERIFY(!model->updateExtensionsMetadataFromServer(true, true));
+  // Refused once, with its reason (no later word of a time-out).
   const QStringList messages = criticalMessages(log);
-  QVERIFY2(!messages.isEmpty() && messages.at(0).startsWith("Failed to download extension metadata from server"),
+  QVERIFY2(messages.size() == 1 && messages.at(0).startsWith("Failed to download extension metadata from server: "),
     qPrintable(messages.join("\n")));
   // The listing and its cache are those of the last good answer.
   QCOMPARE(model->model()->rowCount(), 2);
@@ -704,6 +776,9 @@ void qTarnelExtensionsCatalogueTest::refusedDownloads_data()
   // The server sends a byte every half second: the idle time-out never ends it.
   QTest::newRow("a byte every half second") << "drip"
                                             << "did not complete its answer within 2 s";
+  // The same under a minimum rate: given up long before the overall limit.
+  QTest::newRow("under the minimum rate") << "trickle"
+                                          << "Too slow: ";
 }
 
 void qTarnelExtensionsCatalogueTest::refusedDownloads()
@@ -743,7 +818,7 @@ void qTarnelExtensionsCatalogueTest::refusedDownloads()
   {
     entries.remove("Hello-linux-amd64/share/Tarnel-5.12/Hello.tnlext");
   }
-  else if (change == "drip")
+  else if (change == "drip" || change == "trickle")
   {
     hello["drip"] = true;
   }
@@ -752,6 +827,12 @@ void qTarnelExtensionsCatalogueTest::refusedDownloads()
 
   QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
   model->setDownloadTimeOut(2000);
+  if (change == "trickle")
+  {
+    model->setDownloadTimeOut(60000);
+    model->setDownloadMinimumRate(100);
+    model->setDownloadMinimumRatePeriod(1500);
+  }
   QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
   QSignalSpy installed(model.data(), SIGNAL(extensionInstalled(QString)));
   QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
@@ -779,6 +860,16 @@ void qTarnelExtensionsCatalogueTest::refusedDownloads()
     QVERIFY2(problems.filter(message).at(0).endsWith(" is that of the World extension"),
       qPrintable(problems.join("\n")));
     QVERIFY(!QFile::exists(this->InstallPath + "/World"));
+  }
+  if (change == "trickle")
+  {
+    const QString url = this->Server->url() + "/api/v1/file/file-Hello-1/download";
+    QVERIFY2(QRegularExpression("^Failed downloading: " + QRegularExpression::escape(url) +
+                                " \\(Too slow: " + QRegularExpression::escape(url) +
+                                " sent [0-9] bytes in 1.5 s, under the minimum of 100 bytes per second")
+               .match(problems.filter(message).at(0))
+               .hasMatch(),
+      qPrintable(problems.join("\n")));
   }
   if (change == "drip")
   {
@@ -927,6 +1018,357 @@ void qTarnelExtensionsCatalogueTest::updateCutShortChangesNothing()
   QCOMPARE(
     next->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromInstalled).value("revision").toString(),
     QString("1"));
+}
+
+void qTarnelExtensionsCatalogueTest::updateKilledAtAnyMomentLeavesAWorkingExtension()
+{
+  // Revision 1 installed, revision 2 downloaded and scheduled; the next
+  // start, which puts it in place, is killed at moments spread over its run.
+  // Whatever the moment, the extension that stays is whole (the old one or
+  // the new one), and the start after it completes the update and leaves
+  // nothing behind.
+  // (The folder changes with each preparation.)
+  auto moduleFile = [this]() { return this->InstallPath + "/Hello/lib/Tarnel-5.12/qt-scripted-modules/Hello.py"; };
+  auto partFile = [this](int index) { return this->InstallPath + QString("/Hello/share/data/part%1.txt").arg(index); };
+  const int parts = 12;
+  const int partSize = 400000;
+  auto prepare = [&]() {
+    this->cleanup();
+    this->init();
+    this->Server->setExtensions(QJsonArray{ withLargeFiles(extension("Hello", "1"), parts, partSize) });
+    {
+      QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+      QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+      QVERIFY(model->downloadAndInstallExtensionByName("Hello", true, true));
+    }
+    this->Server->setExtensions(
+      QJsonArray{ withLargeFiles(extension("Hello", "2", "NA", "class Y: pass\n"), parts, partSize) });
+    QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+    model->aboutToLoadExtensions();
+    QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+    model->checkForExtensionsUpdates();
+    QVERIFY(model->scheduleExtensionForUpdate("Hello"));
+    QVERIFY(model->waitForAllTasksCompletion(20000));
+    QCOMPARE(model->scheduledForUpdateExtensions(), QStringList{ "Hello" });
+  };
+  // The next start in a child, killed \a delay microseconds after it began
+  // (not killed when negative); how long it ran.
+  auto start = [this](long delay, bool& killed) -> qint64 {
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+      qTarnelExtensionsManagerModel* model = this->newModel();
+      QStringList updated;
+      ::_exit(model->updateScheduledExtensions(updated) && updated == QStringList{ "Hello" } ? 0 : 1);
+    }
+    int status = 0;
+    if (delay >= 0)
+    {
+      const timespec pause{ delay / 1000000, (delay % 1000000) * 1000 };
+      ::nanosleep(&pause, nullptr);
+      ::kill(child, SIGKILL);
+    }
+    ::waitpid(child, &status, 0);
+    killed = WIFSIGNALED(status);
+    if (!killed && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
+    {
+      return -1;
+    }
+    return timer.nsecsElapsed() / 1000;
+  };
+  auto whole = [&](const QByteArray& module) {
+    if (contentOf(moduleFile()) != module)
+    {
+      return false;
+    }
+    for (int index = 0; index < parts; ++index)
+    {
+      if (QFileInfo(partFile(index)).size() != partSize)
+      {
+        return false;
+      }
+    }
+    return true;
+  };
+
+  prepare();
+  bool killed = false;
+  const qint64 duration = start(-1, killed);
+  QVERIFY2(duration > 0, "the update in the child failed");
+  QVERIFY(whole("class Y: pass\n"));
+
+  int killedRuns = 0;
+  for (const double fraction : { 0.02, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.97 })
+  {
+    prepare();
+    QVERIFY(start(long(duration * fraction), killed) != -1 || killed);
+    killedRuns += killed ? 1 : 0;
+    const bool old = whole("class X: pass\n");
+    QVERIFY2(old || whole("class Y: pass\n"), qPrintable(QString("killed at %1 of the run").arg(fraction)));
+    {
+      // The extension that stays is listed as installed.
+      QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+      QCOMPARE(model->installedExtensions(), QStringList{ "Hello" });
+    }
+    // The next start completes the update.
+    QScopedPointer<qTarnelExtensionsManagerModel> next(this->newModel());
+    QStringList updated;
+    QVERIFY(next->updateScheduledExtensions(updated));
+    QVERIFY(next->scheduledForUpdateExtensions().isEmpty());
+    QVERIFY2(whole("class Y: pass\n"), qPrintable(QString("after a kill at %1 of the run").arg(fraction)));
+    QCOMPARE(next->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromInstalled)
+               .value("revision")
+               .toString(),
+      QString("2"));
+    QCOMPARE(QDir(this->InstallPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+      (QStringList{ ".updates", "Hello" }));
+    QCOMPARE(QDir(this->InstallPath + "/.updates").entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+  QVERIFY2(killedRuns >= 5, qPrintable(QString("only %1 runs were killed").arg(killedRuns)));
+}
+
+void qTarnelExtensionsCatalogueTest::updateThatCannotBeInstalledKeepsTheOldOne()
+{
+  this->installFromTheCatalogue("Hello");
+  this->Server->setExtensions(QJsonArray{ extension("Hello", "2", "NA", "class Y: pass\n") });
+  QString package;
+  {
+    QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+    model->aboutToLoadExtensions();
+    QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+    model->checkForExtensionsUpdates();
+    QVERIFY(model->scheduleExtensionForUpdate("Hello"));
+    QVERIFY(model->waitForAllTasksCompletion(10000));
+    package = QSettings(this->SettingsFile, QSettings::IniFormat)
+                .value("Extensions/ScheduledForUpdate")
+                .toMap()
+                .value("Hello")
+                .toString();
+    QVERIFY(QFile::exists(package));
+  }
+  // The package is damaged on disk before the next start.
+  QFile damaged(package);
+  QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  damaged.write("PK\x03\x04 not an archive");
+  damaged.close();
+
+  QScopedPointer<qTarnelExtensionsManagerModel> next(this->newModel());
+  QSignalSpy updatedSignal(next.data(), SIGNAL(extensionUpdated(QString)));
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Failed to extract "));
+  QStringList updated;
+  QVERIFY(!next->updateScheduledExtensions(updated));
+  QVERIFY(updated.isEmpty());
+  QCOMPARE(updatedSignal.count(), 1);
+  // The old extension is in place, listed and still installed; the update
+  // stays scheduled.
+  QCOMPARE(contentOf(this->InstallPath + "/Hello/lib/Tarnel-5.12/qt-scripted-modules/Hello.py"),
+    QByteArray("class X: pass\n"));
+  QCOMPARE(next->installedExtensions(), QStringList{ "Hello" });
+  QCOMPARE(
+    next->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromInstalled).value("revision").toString(),
+    QString("1"));
+  QCOMPARE(next->scheduledForUpdateExtensions(), QStringList{ "Hello" });
+  QCOMPARE(QDir(this->InstallPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+    (QStringList{ ".updates", "Hello" }));
+  QScopedPointer<qTarnelExtensionsManagerModel> after(this->newModel());
+  QCOMPARE(after->installedExtensions(), QStringList{ "Hello" });
+  QCOMPARE(after->extensionModulePaths("Hello").size(), 1);
+}
+
+void qTarnelExtensionsCatalogueTest::updateArchiveCutByAFullDiskIsNotScheduled()
+{
+  this->installFromTheCatalogue("Hello");
+  this->Server->setExtensions(
+    QJsonArray{ withLargeFiles(extension("Hello", "2", "NA", "class Y: pass\n"), 1, 300000) });
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  model->aboutToLoadExtensions();
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  model->checkForExtensionsUpdates();
+  QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
+  QSignalSpy scheduled(model.data(), SIGNAL(extensionScheduledForUpdate(QString)));
+  // Files of this process can grow to 100 kB only, as on a disk that fills
+  // up while the archive is written.
+  rlimit previous;
+  QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = previous;
+  limited.rlim_cur = 100000;
+  QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  QTest::ignoreMessage(QtCriticalMsg,
+    QRegularExpression("^Could not write file: '.*/\\.updates/Hello-2\\.zip' \\(.+\\)$"));
+  QVERIFY(model->scheduleExtensionForUpdate("Hello"));
+  const bool waited = model->waitForAllTasksCompletion(10000);
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  ::signal(SIGXFSZ, oldHandler);
+  QVERIFY(waited);
+  QCOMPARE(scheduled.count(), 0);
+  QVERIFY(model->scheduledForUpdateExtensions().isEmpty());
+  QVERIFY(criticalMessages(log).filter("Could not write file: ").size() == 1);
+  // No archive, whole or cut, waits for the next start.
+  QCOMPARE(QDir(this->InstallPath + "/.updates").entryList(QStringList{ "*.zip*" }, QDir::Files | QDir::Hidden),
+    QStringList());
+  QScopedPointer<qTarnelExtensionsManagerModel> next(this->newModel());
+  QStringList updated;
+  QVERIFY(next->updateScheduledExtensions(updated));
+  QVERIFY(updated.isEmpty());
+  QCOMPARE(contentOf(this->InstallPath + "/Hello/lib/Tarnel-5.12/qt-scripted-modules/Hello.py"),
+    QByteArray("class X: pass\n"));
+}
+
+void qTarnelExtensionsCatalogueTest::extractionLeftoversOfEndedProcessesRemoved()
+{
+  this->installFromTheCatalogue("Hello");
+  const QString host = markHost();
+  const QString ended = QString("%1-%2").arg(host).arg(endedProcess());
+  // What killed extractions of ended processes left: a half-extracted
+  // archive of World, and, for Hello, its installed tree moved aside with no
+  // tree in place.
+  const QString worldLeftover = this->InstallPath + "/World-XXXXXX-" + ended;
+  QVERIFY(QDir().mkpath(worldLeftover + "/archive/World-linux-amd64/lib"));
+  const QString helloLeftover = this->InstallPath + "/Hello-XXXXXX-" + ended;
+  QVERIFY(QDir().mkpath(helloLeftover));
+  QVERIFY(QDir().rename(this->InstallPath + "/Hello", helloLeftover + "/previous"));
+  // One of a running process (this one's parent) and one of another host
+  // are not touched.
+  const QString running = this->InstallPath + QString("/World-XXXXXX-%1-%2").arg(host).arg(::getppid());
+  const QString elsewhere = this->InstallPath + QString("/World-XXXXXX-otherhost.example-%1").arg(endedProcess());
+  QVERIFY(QDir().mkpath(running));
+  QVERIFY(QDir().mkpath(elsewhere));
+
+  // The next start puts Hello back and removes the ended processes' folders.
+  QScopedPointer<qTarnelExtensionsManagerModel> next(this->newModel());
+  QVERIFY(next->updateScheduledExtensions());
+  QCOMPARE(contentOf(this->InstallPath + "/Hello/lib/Tarnel-5.12/qt-scripted-modules/Hello.py"),
+    QByteArray("class X: pass\n"));
+  QVERIFY(!QFileInfo::exists(helloLeftover));
+  QVERIFY(!QFileInfo::exists(worldLeftover));
+  QVERIFY(QFileInfo::exists(running));
+  QVERIFY(QFileInfo::exists(elsewhere));
+
+  // So does an extraction.
+  QVERIFY(QDir().mkpath(worldLeftover + "/archive"));
+  QVERIFY(next->updateExtensionsMetadataFromServer(true, true));
+  QVERIFY(next->downloadAndInstallExtensionByName("World", true, true));
+  QVERIFY(!QFileInfo::exists(worldLeftover));
+  QCOMPARE(QDir(this->InstallPath).entryList(QStringList{ "*-XXXXXX-*" }, QDir::Dirs | QDir::Hidden).size(), 2);
+}
+
+void qTarnelExtensionsCatalogueTest::extensionPathsFollowInstallAndUninstall()
+{
+  // An extension with a command-line module, a program, a loadable module
+  // with its Python part and a Qt plug-in.
+  QJsonObject tools = extension("Tools", "4");
+  QJsonObject entries = tools.value("entries").toObject();
+  for (const char* file : { "lib/Tarnel-5.12/cli-modules/Tool", "bin/helper", "lib/Tarnel-5.12/libToolsLib.so",
+         "lib/Tarnel-5.12/qt-loadable-modules/libqTarnelToolsModule.so",
+         "lib/Tarnel-5.12/qt-loadable-modules/Python/tools.py", "lib/QtPlugins/designer/libplugin.so" })
+  {
+    entries.insert(QString("Tools-linux-amd64/") + file, "x");
+  }
+  tools["entries"] = entries;
+  this->Server->setExtensions(QJsonArray{ tools, extension("Hello", "1") });
+  // Folders of the user's own, listed before.
+  const QString userModules = this->Folder->filePath("mine/modules");
+  const QString userPython = this->Folder->filePath("mine/python");
+  QVERIFY(QDir().mkpath(userModules) && QDir().mkpath(userPython));
+  {
+    QSettings settings(this->SettingsFile, QSettings::IniFormat);
+    settings.setValue("Modules/AdditionalPaths", QStringList{ userModules });
+    qTarnelExtensionsManagerModel::writeArrayValues(settings, QStringList{ userPython }, "PYTHONPATH", "path");
+  }
+  const QString root = this->InstallPath + "/Tools/";
+  const QString lib = root + "lib/Tarnel-5.12";
+  const QStringList modules{ lib + "/cli-modules", lib + "/qt-loadable-modules", lib + "/qt-scripted-modules" };
+  const QStringList libraries{ lib, lib + "/cli-modules", lib + "/qt-loadable-modules" };
+  const QStringList programs{ lib + "/cli-modules", root + "bin" };
+  const QStringList python{ lib + "/qt-scripted-modules", lib + "/qt-loadable-modules",
+    lib + "/qt-loadable-modules/Python" };
+  const QStringList plugins{ root + "lib/QtPlugins" };
+  auto listed = [this](const QString& group) {
+    QSettings settings(this->SettingsFile, QSettings::IniFormat);
+    return group.isEmpty() ? settings.value("Modules/AdditionalPaths").toStringList()
+                           : qTarnelExtensionsManagerModel::readArrayValues(settings, group, "path");
+  };
+  auto expectListed = [&](bool present) {
+    QCOMPARE(listed(""), present ? QStringList{ userModules } + modules : QStringList{ userModules });
+    QCOMPARE(listed("PYTHONPATH"), present ? QStringList{ userPython } + python : QStringList{ userPython });
+    QCOMPARE(listed("LibraryPaths"), present ? QStringList{ root + "bin" } + libraries : QStringList());
+    QCOMPARE(listed("Paths"), present ? programs : QStringList());
+    QCOMPARE(listed("QT_PLUGIN_PATH"), present ? plugins : QStringList());
+  };
+
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  QVERIFY(model->downloadAndInstallExtensionByName("Tools", true, true));
+  QVERIFY(QFile::exists(root + "lib/QtPlugins/designer/libplugin.so"));
+  expectListed(true);
+  // Another extension's folders go after them, and leave with it alone.
+  QVERIFY(model->downloadAndInstallExtensionByName("Hello", true, true));
+  QCOMPARE(listed("").size(), 5);
+  // Disabled: out of the lists; enabled: back, once.
+  model->setExtensionEnabled("Tools", false);
+  QVERIFY(model->uninstallExtension("Hello"));
+  expectListed(false);
+  model->setExtensionEnabled("Tools", true);
+  model->setExtensionEnabled("Tools", true);
+  expectListed(true);
+  // Uninstalled: every folder of it leaves every list, the user's stay.
+  QVERIFY(model->uninstallExtension("Tools"));
+  QVERIFY(!QFileInfo::exists(root));
+  expectListed(false);
+}
+
+void qTarnelExtensionsCatalogueTest::catalogueAnswerThatIsNoListOfRecords_data()
+{
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("an error object") << R"({"error":"x"})"
+                                   << "the answer is not a list of extension records: {\"error\":\"x\"}";
+  QTest::newRow("records without names") << R"([{"_id":"a","meta":{"revision":"1"}},{"_id":"b"}])"
+                                         << "none of the 2 records of the answer names an extension";
+  QTest::newRow("a text") << R"("catalogue")"
+                          << "";
+  // An empty list is an empty catalogue, not a refusal.
+  QTest::newRow("an empty list") << "[]"
+                                 << "-";
+}
+
+void qTarnelExtensionsCatalogueTest::catalogueAnswerThatIsNoListOfRecords()
+{
+  QFETCH(QString, answer);
+  QFETCH(QString, reason);
+  QSettings().setValue("Extensions/Bookmarked", QStringList{ "Hello" });
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  this->Server->Config["records_text"] = answer;
+  this->Server->write();
+  QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
+  QSignalSpy completed(model.data(), SIGNAL(updateExtensionsMetadataFromServerCompleted(bool)));
+  const bool refused = reason != "-";
+  if (refused)
+  {
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Failed to download extension metadata from server: "));
+  }
+  QCOMPARE(model->updateExtensionsMetadataFromServer(true, true), !refused);
+  QCOMPARE(completed.count(), 1);
+  QCOMPARE(completed.at(0).at(0).toBool(), !refused);
+  const QStringList messages = criticalMessages(log);
+  if (!refused)
+  {
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join("\n")));
+    QVERIFY(model->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromServer).isEmpty());
+    return;
+  }
+  // Told once, with its reason; the catalogue of the last good answer stays.
+  QCOMPARE(messages.size(), 1);
+  QVERIFY2(messages.at(0).startsWith("Failed to download extension metadata from server: " + reason),
+    qPrintable(messages.at(0)));
+  QCOMPARE(
+    model->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromServer).value("revision").toString(),
+    QString("1"));
+  QCOMPARE(model->serverExtensionNames(), (QStringList{ "Hello", "World" }));
 }
 
 void qTarnelExtensionsCatalogueTest::uninstallRemovesIt()

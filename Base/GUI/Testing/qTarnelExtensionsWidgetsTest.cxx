@@ -33,7 +33,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QIcon>
+#include <QMenu>
+#include <QStackedWidget>
 #include <QToolButton>
+#include <QWebEngineView>
 
 using namespace qTarnelExtensionsItemRoles;
 
@@ -85,6 +89,7 @@ private slots:
   void closeAsksWhileDownloading();
   void jsQuoteEscapes();
   void settingsPage();
+  void cornerWidgetsFollowTheTabs();
   void modelAsksThroughTheModalRunner_data();
   void modelAsksThroughTheModalRunner();
 };
@@ -420,6 +425,86 @@ void qTarnelExtensionsWidgetsTest::settingsPage()
   QCOMPARE(this->model()->autoUpdateInstall(), !before);
   this->model()->setAutoUpdateInstall(before);
   QCOMPARE(check->isChecked(), before);
+}
+
+void qTarnelExtensionsWidgetsTest::cornerWidgetsFollowTheTabs()
+{
+  qTarnelExtensionsManagerWidget widget;
+  widget.setExtensionsManagerModel(this->model());
+  QTabWidget* tabs = widget.findChild<QTabWidget*>("tabWidget");
+  QVERIFY(tabs);
+  // The back and forward buttons of the current tab's browser.
+  auto* actions = qobject_cast<QStackedWidget*>(tabs->cornerWidget(Qt::TopLeftCorner));
+  QVERIFY(actions);
+  QCOMPARE(actions->objectName(), QString("qTarnelExtensionsActionsWidget"));
+  QWidget* manageBrowser = widget.findChild<QWidget*>("ExtensionsManageBrowser");
+  QWidget* catalogue = widget.findChild<QWidget*>("ExtensionsServerWidget");
+  QVERIFY(manageBrowser && catalogue);
+  auto viewOf = [](QWidget* browser) { return browser->findChild<QWebEngineView*>(); };
+  const struct
+  {
+    const char* Page;
+    const char* Back;
+    const char* Forward;
+    QWidget* Browser;
+  } pages[] = { { "ManagePage", "ManageBackButton", "ManageForwardButton", manageBrowser },
+    { "InstallPage", "InstallBackButton", "InstallForwardButton", catalogue } };
+  for (int tab = 1; tab >= 0; --tab)
+  {
+    tabs->setEnabled(true);
+    tabs->setTabEnabled(tab, true);
+    tabs->setCurrentIndex(tab);
+    QCOMPARE(actions->currentWidget()->objectName(), QString(pages[tab].Page));
+    auto* back = actions->currentWidget()->findChild<QToolButton*>(pages[tab].Back);
+    auto* forward = actions->currentWidget()->findChild<QToolButton*>(pages[tab].Forward);
+    QVERIFY(back && forward && viewOf(pages[tab].Browser));
+    QCOMPARE(back->defaultAction(), viewOf(pages[tab].Browser)->pageAction(QWebEnginePage::Back));
+    QCOMPARE(forward->defaultAction(), viewOf(pages[tab].Browser)->pageAction(QWebEnginePage::Forward));
+  }
+  QVERIFY(actions->findChild<QWidget*>("RestorePage"));
+  // The tool strip, its buttons showing the icons of the resources.
+  QWidget* tools = tabs->cornerWidget(Qt::TopRightCorner);
+  QVERIFY(tools);
+  QCOMPARE(tools->objectName(), QString("qTarnelExtensionsToolsWidget"));
+  QCOMPARE(tools->windowTitle(), QString("Extensions tools"));
+  const QList<QPair<QString, QString>> icons{ { "CheckForUpdatesButton", ":/Icons/Update.svg" },
+    { "InstallUpdatesButton", ":/Icons/Update.svg" }, { "InstallBookmarkedButton", ":/Icons/Install.svg" },
+    { "InstallFromFileButton", ":/Icons/Add.svg" }, { "ConfigureButton", ":/Icons/Large/TarnelConfigure.png" } };
+  for (const auto& icon : icons)
+  {
+    QVERIFY2(!QIcon(icon.second).pixmap(16, 16).isNull(), qPrintable(icon.second));
+    auto* button = tools->findChild<QToolButton*>(icon.first);
+    QVERIFY2(button && !button->icon().isNull(), qPrintable(icon.first));
+  }
+  // The configuration menu holds the options in their order.
+  auto* configure = tools->findChild<QToolButton*>("ConfigureButton");
+  QVERIFY(configure->menu());
+  QStringList names;
+  for (QAction* action : configure->menu()->actions())
+  {
+    names << action->objectName();
+  }
+  QCOMPARE(names, (QStringList{ "CheckForUpdatesAction", "AutoUpdateCheckAction", "AutoUpdateInstallAction",
+                    "AutoInstallDependenciesAction", "EditBookmarksAction", "OpenExtensionsCatalogWebsiteAction" }));
+  // The install tab's icon is there too.
+  QVERIFY(!tabs->tabIcon(1).isNull());
+
+  // The settings page's labels, by name, label their fields.
+  ctkSettingsDialog* settings = qTarnelApplication::application()->settingsDialog();
+  auto* panel = qobject_cast<qTarnelSettingsExtensionsPanel*>(settings->panel(qTarnelApplication::tr("Extensions")));
+  QVERIFY(panel);
+  const QList<QPair<QString, QString>> labels{ { "ExtensionsManagerEnabledLabel", "Enable Extensions Manager:" },
+    { "AutoUpdateInstallLabel", "Automatically install updates:" },
+    { "AutoUpdateInstallLabel_2", "Automatically install dependencies:" },
+    { "ExtensionsServerUrlLabel", "Extensions server URL:" },
+    { "ExtensionsFrontendServerUrlLabel", "Extensions frontend server URL:" },
+    { "ExtensionsInstallPathLabel", "Extensions installation path:" } };
+  for (const auto& label : labels)
+  {
+    auto* found = panel->findChild<QLabel*>(label.first);
+    QVERIFY2(found, qPrintable(label.first));
+    QCOMPARE(found->text(), label.second);
+  }
 }
 
 void qTarnelExtensionsWidgetsTest::modelAsksThroughTheModalRunner_data()

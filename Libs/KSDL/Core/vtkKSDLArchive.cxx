@@ -103,6 +103,16 @@ bool vtkKSDLArchive::Unzip(const std::string& zipFileName, const std::string& de
 }
 
 //----------------------------------------------------------------------------
+bool vtkKSDLArchive::ListArchive(const std::string& zipFileName, std::vector<std::string>& entries,
+  vtkKSDLMessageCollection* messages)
+{
+  entries.clear();
+  vtkKSDLArchiveIO* io = ArchiveIO(messages, "ListArchive");
+  Host host(messages);
+  return io && io->List(zipFileName, entries, host);
+}
+
+//----------------------------------------------------------------------------
 std::string vtkKSDLArchive::CheckEntryPath(const std::string& entryName, std::string& reason)
 {
   reason.clear();

@@ -52,6 +52,13 @@ public:
   static bool Unzip(const std::string& zipFileName, const std::string& destinationDirectory,
     vtkKSDLMessageCollection* messages, std::vector<std::string>* extractedFiles = nullptr);
 
+  /// The relative paths of the regular files \a zipFileName holds, in
+  /// archive order, into \a entries. The archive is read through with the
+  /// checks of Unzip (an archive Unzip refuses is refused here, for the same
+  /// reasons) and nothing is written. On failure \a entries is empty.
+  static bool ListArchive(const std::string& zipFileName, std::vector<std::string>& entries,
+    vtkKSDLMessageCollection* messages);
+
   /// The relative path an entry name is extracted to ("a/./b/" gives "a/b"),
   /// or an empty string with \a reason set when the name is refused.
   static std::string CheckEntryPath(const std::string& entryName, std::string& reason);

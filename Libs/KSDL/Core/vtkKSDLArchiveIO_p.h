@@ -36,6 +36,9 @@ public:
   virtual bool Zip(const std::string& zipFileName, const std::string& directoryToZip, Host& host) = 0;
   virtual bool Unzip(const std::string& zipFileName, const std::string& destinationDirectory,
     std::vector<std::string>* extractedFiles, Host& host) = 0;
+  /// The regular files of the archive (relative paths, archive order), after
+  /// the checks of Unzip; nothing is written.
+  virtual bool List(const std::string& zipFileName, std::vector<std::string>& files, Host& host) = 0;
 };
 
 /// The module's entry point (returns its vtkKSDLArchiveIO), looked up by this name.

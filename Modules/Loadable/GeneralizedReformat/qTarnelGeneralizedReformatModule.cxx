@@ -6,8 +6,15 @@
 #include <QIcon>
 
 //-----------------------------------------------------------------------------
+/// The module keeps no state of its own: the logic holds everything.
+class qTarnelGeneralizedReformatModulePrivate
+{
+};
+
+//-----------------------------------------------------------------------------
 qTarnelGeneralizedReformatModule::qTarnelGeneralizedReformatModule(QObject* parent)
   : Superclass(parent)
+  , d_ptr(new qTarnelGeneralizedReformatModulePrivate)
 {
   // Scripts use the logic; there is no panel.
   this->setWidgetRepresentationCreationEnabled(false);

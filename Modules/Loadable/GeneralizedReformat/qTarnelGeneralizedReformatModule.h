@@ -3,6 +3,10 @@
 
 #include <qTarnelLoadableModule.h>
 
+#include <QScopedPointer>
+
+class qTarnelGeneralizedReformatModulePrivate;
+
 /// \brief The Generalized Reformat module: volumes straightened along a
 /// markups curve and projected, through its logic (it has no panel).
 class qTarnelGeneralizedReformatModule : public qTarnelLoadableModule
@@ -28,7 +32,10 @@ protected:
   qTarnelAbstractModuleRepresentation* createWidgetRepresentation() override;
   vtkKSDLAbstractLogic* createLogic() override;
 
+  QScopedPointer<qTarnelGeneralizedReformatModulePrivate> d_ptr;
+
 private:
+  Q_DECLARE_PRIVATE(qTarnelGeneralizedReformatModule);
   Q_DISABLE_COPY(qTarnelGeneralizedReformatModule);
 };
 

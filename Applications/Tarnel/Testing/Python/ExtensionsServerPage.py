@@ -8,7 +8,11 @@ manager open, the address of a server that does not answer goes in: the
 error page with its "Try Again" button shows; the good address again: the
 catalogue page is back, without a restart. Writes server-page.png and
 done.txt into the folder named by TARNEL_PROGRAM_TEST_OUTPUT. A failed check
-raises, which ends the run with status 1."""
+raises, which ends the run with status 1.
+
+With TARNEL_PROGRAM_TEST_FROM_ENVIRONMENT set, the server is the one of
+TARNEL_EXTENSIONS_MANAGER_SERVER_URL instead (the settings page names none):
+the catalogue page shows, then the run ends."""
 import os
 import time
 
@@ -27,7 +31,12 @@ panel = childOfClass("qTarnelSettingsExtensionsPanel", parent=app.settingsDialog
 fields = {w.objectName(): w for w in panel.findChildren(QtWidgets.QLineEdit)}
 serverField = fields["ExtensionsServerUrlLineEdit"]
 assert fields["ExtensionsFrontendServerUrlLineEdit"].text() == "", fields["ExtensionsFrontendServerUrlLineEdit"].text()
-serverField.setText(server)
+fromEnvironment = bool(os.environ.get("TARNEL_PROGRAM_TEST_FROM_ENVIRONMENT"))
+if fromEnvironment:
+    assert os.environ["TARNEL_EXTENSIONS_MANAGER_SERVER_URL"] == server
+    assert serverField.text() == "", serverField.text()
+else:
+    serverField.setText(server)
 assert model.serverUrl().toString() == server, model.serverUrl()
 assert model.frontendServerUrl().toString() == ""
 
@@ -61,6 +70,10 @@ def step():
     if seen["step"] == "catalogue" and shown == "complete %s Extensions catalogue no-button" % catalogue:
         seen["pages"].append(shown)
         modal.grab().save(os.path.join(output, "server-page.png"))
+        if fromEnvironment:
+            seen["step"] = "done"
+            modal.reject()
+            return True
         seen["step"] = "nobody"
         seen["page"] = None
         serverField.setText(nobody)

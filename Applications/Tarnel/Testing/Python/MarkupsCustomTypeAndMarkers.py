@@ -6,7 +6,8 @@ its prefix, measured, listed in the Markups panel with its options section
 shown) and that the example's classes reach Python through tarnel. Then
 turns on the line's direction markers in the panel's display section and
 checks the slice view shows them: beside the line, at the wide end of a
-marker, the line's colour shows. Writes testline.png and done.txt into the
+marker, the line's colour shows. Before that, checks the test line's middle
+point is drawn half-way between the clicks. Writes testline.png and done.txt into the
 folder named by TARNEL_PROGRAM_TEST_OUTPUT. A failed check raises, which
 ends the run with status 1."""
 import math
@@ -64,6 +65,56 @@ assert abs(length - math.dist(a, b)) < 1e-6, (length, a, b)
 # The Markups panel shows the type's options section for it.
 sections = [w for w in window.findChildren(QtWidgets.QWidget) if w.objectName() == "lineTestCollapsibleButton"]
 assert any(s.isVisible() for s in sections), "no Test Line Settings section in the Markups panel"
+
+# The test line's representation draws its middle point in the slice view,
+# half-way between the clicks, in the colour of the active control points.
+line.GetMarkupsDisplayNode().SetActiveColor(1.0, 0.0, 1.0)
+settle(10)
+shot = view.grab().toImage()
+ratio = shot.width() / view.width()
+middle = [shot.pixelColor(round((centre.x() + dx) * ratio), round((centre.y() + dy) * ratio))
+          for dx in (-1, 0, 1) for dy in (-1, 0, 1)]
+assert any(c.red() > 200 and c.green() < 80 and c.blue() > 200 for c in middle), \
+    "no middle point in the slice view: %s" % [c.name() for c in middle]
+
+# The 3D view draws the test line too, with its middle point's sphere: the
+# points' colour shows around the end points and around the middle of the
+# line, far more there than a quarter along it, where only the line is.
+displayNode = line.GetMarkupsDisplayNode()
+displayNode.SetSelectedColor(0.0, 1.0, 0.0)
+displayNode.SetPropertiesLabelVisibility(False)
+displayNode.SetPointLabelsVisibility(False)
+threeD = tarnel.app.layoutManager().threeDWidget(0).threeDView()
+threeD.resetFocalPoint()
+settle(10)
+threeD.forceRender()
+settle(10)
+renderer = threeD.renderWindow().GetRenderers().GetFirstRenderer()
+shot3D = threeD.grab().toImage()
+shot3D.save(os.path.join(output, "testline3d.png"))
+
+
+def greenAround(world, half=7):
+    renderer.SetWorldPoint(world[0], world[1], world[2], 1.0)
+    renderer.WorldToDisplay()
+    dx, dy, _ = renderer.GetDisplayPoint()
+    # Display coordinates count up from the bottom, image rows down from the top.
+    x, y = dx, shot3D.height() - 1 - dy
+    count = 0
+    for i in range(-half, half + 1):
+        for j in range(-half, half + 1):
+            c = shot3D.pixelColor(round(x + i), round(y + j))
+            if c.green() > 120 and c.red() < 90 and c.blue() < 90:
+                count += 1
+    return count
+
+
+middlePoint = [(a[i] + b[i]) / 2 for i in range(3)]
+quarterPoint = [a[i] + (b[i] - a[i]) / 4 for i in range(3)]
+atEnd, atMiddle, atQuarter = greenAround(a), greenAround(middlePoint), greenAround(quarterPoint)
+assert atEnd > 10, "the test line's points are not drawn in the 3D view (%d)" % atEnd
+assert atMiddle > 10 and atMiddle > 2 * atQuarter, \
+    "no middle point in the 3D view (%d around the middle, %d along the line)" % (atMiddle, atQuarter)
 
 # Direction markers: the user opens the display section's "Direction Markers"
 # group and checks "Show Direction Markers:".

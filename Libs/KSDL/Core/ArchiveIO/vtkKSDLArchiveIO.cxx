@@ -403,16 +403,18 @@ bool Zip(const std::string& zipFileName, const std::string& directoryToZip, vtkK
 /// First pass: reads every entry and all its data, writing nothing, and
 /// refuses the archive when any entry is unsafe, conflicts with another,
 /// holds more than the archive can, or is damaged; then checks that the
-/// destination has room. On success \a plan lists the entries to write.
+/// destination has room (no destination: only listed). On success \a plan
+/// lists the entries to write. Refusals are reported as failures of
+/// \a function.
 bool CheckEntries(const std::string& zipFileName, const std::string& destinationDirectory, std::uintmax_t sizeLimit,
-  vtkKSDLArchiveIO::Host* messages, std::vector<PlannedEntry>& plan)
+  vtkKSDLArchiveIO::Host* messages, std::vector<PlannedEntry>& plan, const char* function)
 {
   const std::string nothingExtracted = Tr("Nothing was extracted from '%1'.", { zipFileName });
   std::error_code error;
   ArchiveReader reader;
   if (!reader.Open(zipFileName))
   {
-    ReportError(messages, "Unzip", Tr("Cannot open archive '%1': %2", { zipFileName, ArchiveError(reader.Archive) }));
+    ReportError(messages, function, Tr("Cannot open archive '%1': %2", { zipFileName, ArchiveError(reader.Archive) }));
     return false;
   }
   std::set<std::string> files;
@@ -430,7 +432,7 @@ bool CheckEntries(const std::string& zipFileName, const std::string& destination
     }
     if (status != ARCHIVE_OK)
     {
-      ReportError(messages, "Unzip",
+      ReportError(messages, function,
         Tr("Archive '%1' is damaged or truncated: %2", { zipFileName, ArchiveError(reader.Archive) }));
       refused = true;
       break;
@@ -485,7 +487,7 @@ bool CheckEntries(const std::string& zipFileName, const std::string& destination
     }
     if (!reason.empty())
     {
-      ReportError(messages, "Unzip", Tr("Archive entry '%1' is refused: %2.", { name, reason }));
+      ReportError(messages, function, Tr("Archive entry '%1' is refused: %2.", { name, reason }));
       refused = true;
       // Go on checking: the user learns about every bad entry at once.
     }
@@ -506,14 +508,14 @@ bool CheckEntries(const std::string& zipFileName, const std::string& destination
     }
     if (entrySize > sizeLimit || totalSize > sizeLimit)
     {
-      ReportError(messages, "Unzip",
+      ReportError(messages, function,
         Tr("Archive entry '%1' is refused: %2.", { name, Tr("it unpacks to more data than the archive can hold") }));
       refused = true;
       break;
     }
     if (dataStatus != ARCHIVE_EOF)
     {
-      ReportError(messages, "Unzip",
+      ReportError(messages, function,
         Tr("Archive '%1' is damaged or truncated: %2", { zipFileName, ArchiveError(reader.Archive) }));
       refused = true;
       break;
@@ -531,6 +533,11 @@ bool CheckEntries(const std::string& zipFileName, const std::string& destination
     }
     return false;
   }
+  if (destinationDirectory.empty())
+  {
+    // Listed only: nothing will be written.
+    return true;
+  }
   // Enough room for the data?
   fs::path probe = fs::absolute(destinationDirectory, error);
   while (!probe.empty() && !fs::exists(probe, error) && probe != probe.parent_path())
@@ -540,7 +547,7 @@ bool CheckEntries(const std::string& zipFileName, const std::string& destination
   const fs::space_info space = fs::space(probe, error);
   if (!error && totalSize > space.available)
   {
-    ReportError(messages, "Unzip",
+    ReportError(messages, function,
       Tr("Not enough free disk space to extract '%1' (%2 bytes needed).", { zipFileName, std::to_string(totalSize) }));
     if (messages)
     {
@@ -762,16 +769,52 @@ bool Unzip(const std::string& zipFileName, const std::string& destinationDirecto
   const std::uintmax_t sizeLimit = archiveSize * MaximumCompressionRatio + SizeSlack;
 
   std::vector<PlannedEntry> plan;
-  if (!CheckEntries(zipFileName, destinationDirectory, sizeLimit, messages, plan))
+  if (!CheckEntries(zipFileName, destinationDirectory, sizeLimit, messages, plan, "Unzip"))
   {
     return false;
   }
   return WriteEntries(zipFileName, destinationDirectory, plan, messages, extractedFiles);
 }
 
+//----------------------------------------------------------------------------
+bool List(const std::string& zipFileName, vtkKSDLArchiveIO::Host* messages, std::vector<std::string>& files)
+{
+  ScopedUTF8Locale utf8;
+  files.clear();
+  std::error_code error;
+  const std::uintmax_t archiveSize = fs::file_size(zipFileName, error);
+  if (error || !fs::is_regular_file(zipFileName, error))
+  {
+    ReportError(messages, "ListArchive",
+      Tr("Cannot open archive '%1': the file does not exist or is not readable.", { zipFileName }));
+    return false;
+  }
+  std::vector<PlannedEntry> plan;
+  if (!CheckEntries(zipFileName, std::string(), archiveSize * MaximumCompressionRatio + SizeSlack, messages, plan,
+        "ListArchive"))
+  {
+    return false;
+  }
+  for (const PlannedEntry& entry : plan)
+  {
+    if (!entry.IsDirectory)
+    {
+      files.push_back(entry.Relative);
+    }
+  }
+  return true;
+}
+
 class ArchiveIO : public vtkKSDLArchiveIO
 {
 public:
+  bool List(const std::string& zipFileName, std::vector<std::string>& files, Host& host) override
+  {
+    CurrentHost = &host;
+    const bool done = ::List(zipFileName, &host, files);
+    CurrentHost = nullptr;
+    return done;
+  }
   bool Zip(const std::string& zipFileName, const std::string& directoryToZip, Host& host) override
   {
     CurrentHost = &host;

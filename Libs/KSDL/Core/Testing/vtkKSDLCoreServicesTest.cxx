@@ -1062,9 +1062,22 @@ void vtkKSDLCoreServicesTester::zipRoundTrip()
     }
   }
 
+  // Listed: the regular files, in archive order as they are extracted,
+  // nothing written.
+  std::vector<std::string> listed;
+  const QStringList beforeListing = Tree(base);
+  QVERIFY(vtkKSDLArchive::ListArchive(zipFile, listed, messages));
+  QCOMPARE(Tree(base), beforeListing);
+  QCOMPARE(listed.size(), std::size_t(4));
+
   const fs::path destination = base / "out" / "deeper";
   std::vector<std::string> extracted;
   QVERIFY(vtkKSDLArchive::Unzip(zipFile, destination.string(), messages, &extracted));
+  for (size_t i = 0; i < listed.size(); ++i)
+  {
+    QVERIFY2(QString::fromStdString(extracted[i]).endsWith("/" + QString::fromStdString(listed[i])),
+      extracted[i].c_str());
+  }
   QCOMPARE(messages->GetNumberOfMessages(), 0);
   QCOMPARE(Tree(destination / "MyScene"), Tree(scene));
   QCOMPARE(ReadFile(destination / "MyScene" / "Data" / "volume.raw"), binary);
@@ -1206,6 +1219,12 @@ void vtkKSDLCoreServicesTester::unzipRefusesHostileArchives()
   const QStringList before = Tree(base);
 
   vtkNew<vtkKSDLMessageCollection> messages;
+  // Listing refuses it for the same reason.
+  std::vector<std::string> listed{ "stale" };
+  QVERIFY(!vtkKSDLArchive::ListArchive(archive.string(), listed, messages));
+  QVERIFY(listed.empty());
+  QVERIFY2(MessagesContain(messages, expectedInMessage.toStdString()), messages->GetAllMessagesAsString().c_str());
+  messages->ClearMessages();
   std::vector<std::string> extracted{ "stale" };
   QVERIFY(!vtkKSDLArchive::Unzip(archive.string(), destination.string(), messages, &extracted));
   QVERIFY(extracted.empty());

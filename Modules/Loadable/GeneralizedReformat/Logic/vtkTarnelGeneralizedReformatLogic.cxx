@@ -176,6 +176,9 @@ void vtkTarnelGeneralizedReformatLogic::SetKSDLSceneInternal(vtkKSDLScene* newSc
 }
 
 //----------------------------------------------------------------------------
+void vtkTarnelGeneralizedReformatLogic::UpdateFromKSDLScene() {}
+
+//----------------------------------------------------------------------------
 void vtkTarnelGeneralizedReformatLogic::RegisterVolumeResampler(const std::string& name,
   vtkKSDLAbstractVolumeResampler* resampler)
 {

@@ -80,6 +80,12 @@ protected:
   ~vtkTarnelGeneralizedReformatLogic() override;
 
   void SetKSDLSceneInternal(vtkKSDLScene* newScene) override;
+  /// After a batch of scene changes: the logic keeps no state to update.
+  virtual void UpdateFromKSDLScene();
+  void OnKSDLSceneEndBatchProcess() override
+  {
+    this->UpdateFromKSDLScene();
+  }
 
   /// The straightening transform samples the curve every this many output
   /// spacings.

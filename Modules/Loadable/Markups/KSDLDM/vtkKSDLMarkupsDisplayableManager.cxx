@@ -4,7 +4,7 @@
 
 #include <vtkTarnelMarkupsAngleWidget.h>
 #include <vtkTarnelMarkupsCurveWidget.h>
-#include <vtkTarnelMarkupsLineWidget.h>
+#include <vtkTarnelLineWidget.h>
 #include <vtkTarnelMarkupsPlaneWidget.h>
 #include <vtkTarnelMarkupsPointListWidget.h>
 #include <vtkTarnelMarkupsROIWidget.h>
@@ -206,12 +206,12 @@ public:
     {
       if (vtkTarnelMarkupsWidget* prototype = logic->GetWidgetByMarkupsType(node->GetMarkupType()))
       {
-        widget.TakeReference(prototype->NewInstance());
+        widget.TakeReference(prototype->CreateInstance());
       }
       return widget;
     }
     const vtkSmartPointer<vtkTarnelMarkupsWidget> builtIns[] = {
-      vtkSmartPointer<vtkTarnelMarkupsPointListWidget>::New(), vtkSmartPointer<vtkTarnelMarkupsLineWidget>::New(),
+      vtkSmartPointer<vtkTarnelMarkupsPointListWidget>::New(), vtkSmartPointer<vtkTarnelLineWidget>::New(),
       vtkSmartPointer<vtkTarnelMarkupsAngleWidget>::New(), vtkSmartPointer<vtkTarnelMarkupsCurveWidget>::New(),
       vtkSmartPointer<vtkTarnelMarkupsPlaneWidget>::New(), vtkSmartPointer<vtkTarnelMarkupsROIWidget>::New()
     };

@@ -4,7 +4,7 @@
 
 #include <vtkTarnelMarkupsAngleWidget.h>
 #include <vtkTarnelMarkupsCurveWidget.h>
-#include <vtkTarnelMarkupsLineWidget.h>
+#include <vtkTarnelLineWidget.h>
 #include <vtkTarnelMarkupsPlaneWidget.h>
 #include <vtkTarnelMarkupsPointListWidget.h>
 #include <vtkTarnelMarkupsROIWidget.h>
@@ -129,7 +129,7 @@ vtkTarnelMarkupsLogic::vtkTarnelMarkupsLogic()
   // for them (GetWidgetByMarkupsType).
   const std::pair<vtkKSDLMarkupsNode*, WidgetMaker> types[] = {
     { pointList, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsPointListWidget::New(); } },
-    { line, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsLineWidget::New(); } },
+    { line, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelLineWidget::New(); } },
     { angle, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsAngleWidget::New(); } },
     { curve, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsCurveWidget::New(); } },
     { closedCurve, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelMarkupsCurveWidget::New(); } },

@@ -1,5 +1,7 @@
 #include "vtkTarnelMarkupsWidget.h"
 
+#include "vtkTarnelMarkupsWidgetRepresentation.h"
+
 #include <vtkKSDLAbstractViewNode.h>
 #include <vtkKSDLMarkupsDisplayNode.h>
 #include <vtkKSDLMarkupsNode.h>
@@ -668,6 +670,10 @@ vtkRenderer* vtkTarnelMarkupsWidget::GetRenderer() const
 {
   return this->Internal->Renderer;
 }
+void vtkTarnelMarkupsWidget::SetRenderer(vtkRenderer* renderer)
+{
+  this->SetView(renderer, this->Internal->ViewNode);
+}
 vtkKSDLAbstractViewNode* vtkTarnelMarkupsWidget::GetViewNode() const
 {
   return this->Internal->ViewNode;
@@ -754,9 +760,56 @@ void vtkTarnelMarkupsWidget::SetView(vtkRenderer* renderer, vtkKSDLAbstractViewN
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelMarkupsWidget::OnViewChanged() {}
-void vtkTarnelMarkupsWidget::GetAdditionalProps(std::vector<vtkProp*>&) {}
-void vtkTarnelMarkupsWidget::UpdateAdditionalProps() {}
+vtkTarnelMarkupsWidget* vtkTarnelMarkupsWidget::CreateInstance() const
+{
+  return this->NewInstance();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::CreateDefaultRepresentation(vtkKSDLMarkupsDisplayNode*, vtkKSDLAbstractViewNode*,
+  vtkRenderer* renderer)
+{
+  this->SetRenderer(renderer);
+  this->SetRepresentation(nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::SetRepresentation(vtkKSDLAbstractWidgetRepresentation* representation)
+{
+  if (auto* markups = vtkTarnelMarkupsWidgetRepresentation::SafeDownCast(representation))
+  {
+    markups->SetMarkupsWidget(this);
+  }
+  this->Superclass::SetRepresentation(representation);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::OnViewChanged()
+{
+  vtkInternal* d = this->Internal;
+  if (d->Renderer)
+  {
+    this->CreateDefaultRepresentation(d->DisplayNode, d->ViewNode, d->Renderer);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::GetAdditionalProps(std::vector<vtkProp*>& props)
+{
+  if (this->WidgetRep)
+  {
+    props.push_back(this->WidgetRep);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::UpdateAdditionalProps()
+{
+  if (this->WidgetRep)
+  {
+    this->WidgetRep->UpdateFromKSDL(nullptr, 0, nullptr);
+  }
+}
 
 //----------------------------------------------------------------------------
 int vtkTarnelMarkupsWidget::GetNumberOfDrawnLinePoints()

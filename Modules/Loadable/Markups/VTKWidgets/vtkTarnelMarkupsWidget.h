@@ -3,7 +3,8 @@
 
 #include "vtkTarnelMarkupsModuleVTKWidgetsExport.h"
 
-#include <vtkObject.h>
+#include "vtkKSDLAbstractWidget.h"
+
 #include <vtkVector.h>
 #include <vtkVectorOperators.h>
 
@@ -47,11 +48,15 @@ class vtkRenderer;
 /// plane, rotation about an axis, scaling for types that can be resized).
 ///
 /// Subclasses give the geometry of their type through the Build* hooks and
-/// the interaction frame of their handles.
-class VTKTARNELMARKUPSMODULEVTKWIDGETS_EXPORT vtkTarnelMarkupsWidget : public vtkObject
+/// the interaction frame of their handles. A type that draws more than the
+/// markup makes a representation for the view in CreateDefaultRepresentation
+/// (a vtkTarnelMarkupsWidgetRepresentation, as vtkTarnelLineWidget does): it
+/// goes into the view's renderer with the widget's props and is updated
+/// after every rebuild.
+class VTKTARNELMARKUPSMODULEVTKWIDGETS_EXPORT vtkTarnelMarkupsWidget : public vtkKSDLAbstractWidget
 {
 public:
-  vtkTypeMacro(vtkTarnelMarkupsWidget, vtkObject);
+  vtkTypeMacro(vtkTarnelMarkupsWidget, vtkKSDLAbstractWidget);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
   /// Parts of a markup, as reported to views' context menus and handles.
@@ -71,6 +76,22 @@ public:
   /// Whether this widget type draws \a node (the default: any markups node).
   virtual bool CanManage(vtkKSDLMarkupsNode* node);
 
+  /// A new widget of this one's class (the object factory's override of the
+  /// class when there is one).
+  VTK_NEWINSTANCE
+  vtkTarnelMarkupsWidget* CreateInstance() const override;
+
+  /// Makes the representation of the view of \a viewNode (a slice node for
+  /// slice views; none for 3D views and without a view node) for
+  /// \a displayNode, drawing in \a renderer: the widget takes \a renderer
+  /// and the representation, which gets the view node and the display node
+  /// and is updated. Called when the widget gets its view. The base makes
+  /// none (the widget's props draw the markup).
+  virtual void CreateDefaultRepresentation(vtkKSDLMarkupsDisplayNode* displayNode, vtkKSDLAbstractViewNode* viewNode,
+    vtkRenderer* renderer);
+  /// The representation gets this widget as the one that draws its markup.
+  void SetRepresentation(vtkKSDLAbstractWidgetRepresentation* representation) override;
+
   /// The markups node and the display node drawn.
   void SetNodes(vtkKSDLMarkupsNode* markupsNode, vtkKSDLMarkupsDisplayNode* displayNode);
   vtkKSDLMarkupsNode* GetMarkupsNode() const;
@@ -80,7 +101,9 @@ public:
   /// draw in 2D). The widget's props are added to the renderer; a null
   /// renderer removes them.
   void SetView(vtkRenderer* renderer, vtkKSDLAbstractViewNode* viewNode);
-  vtkRenderer* GetRenderer() const;
+  vtkRenderer* GetRenderer() const override;
+  /// The view's renderer, the view node kept.
+  void SetRenderer(vtkRenderer* renderer) override;
   vtkKSDLAbstractViewNode* GetViewNode() const;
   vtkKSDLSliceNode* GetSliceNode() const;
   bool Is2D() const;
@@ -134,6 +157,8 @@ public:
   /// Millimetres per display pixel around \a world (slice views: the slice's
   /// pixel size).
   double GetWorldPerPixel(const double* world = nullptr);
+  /// Glyph diameter in millimetres around \a world.
+  double GetGlyphDiameterWorld(const double* world = nullptr);
 
   /// Sets up a point placed in this view (new control point \a n): planes
   /// placed by their first point take the view's normal.
@@ -224,15 +249,15 @@ protected:
   /// arrow heads \a height long, spaced by the display node's spacing scale
   /// times the height, pointing forward or back as it says.
   void BuildDirectionMarkers(const std::vector<Polyline>& lines, double height, bool flat);
-  /// Types that draw more than the markup (their own props): called when
-  /// the widget gets its view (renderer and view node), before the props are
-  /// added to the renderer; the base does nothing.
+  /// Called when the widget gets its view (renderer and view node), before
+  /// the props are added to the renderer: the base makes the view's
+  /// representation (CreateDefaultRepresentation).
   virtual void OnViewChanged();
-  /// The type's own props, added to the view's renderer with the widget's
-  /// and removed with them (the base has none).
+  /// Props added to the view's renderer with the widget's and removed with
+  /// them: the base gives the representation.
   virtual void GetAdditionalProps(std::vector<vtkProp*>& props);
   /// Called after every rebuild (UpdateFromKSDL) and, in 3D views, after
-  /// every view-dependent update: the type updates its own props.
+  /// every view-dependent update: the base updates the representation.
   virtual void UpdateAdditionalProps();
   /// Whether the whole markup can be moved by dragging its lines or body.
   virtual bool CanTranslateByLine() { return true; }
@@ -240,8 +265,6 @@ protected:
   /// World positions of the placed (defined or preview) control points and
   /// their indices.
   void GetPlacedPointsWorld(std::vector<vtkVector3d>& points, std::vector<int>* indices = nullptr);
-  /// Glyph diameter in millimetres around \a world.
-  double GetGlyphDiameterWorld(const double* world = nullptr);
   /// The component a drag of the markup's lines or body reports (line,
   /// plane, box).
   virtual int GetBodyComponentType();

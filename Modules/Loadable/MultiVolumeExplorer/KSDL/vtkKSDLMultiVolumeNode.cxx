@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <sstream>
+#include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLMultiVolumeNode);
 
@@ -63,19 +65,26 @@ void vtkKSDLMultiVolumeNode::ReadXMLAttributes(const char** atts)
   {
     if (!strcmp(a[0], "LabelArray"))
     {
-      // Values separated by spaces (runs of spaces count once); a piece that
+      // Values separated by spaces (runs of spaces count once); a word that
       // is not a number reads as 0.
       std::istringstream text(a[1]);
-      std::string piece;
+      std::string word;
       if (!this->LabelArray)
       {
         this->LabelArray = vtkSmartPointer<vtkDoubleArray>::New();
       }
       this->LabelArray->SetNumberOfComponents(1);
       this->LabelArray->SetNumberOfTuples(0);
-      while (text >> piece)
+      std::vector<double> values;
+      while (text >> word)
       {
-        this->LabelArray->InsertNextValue(std::atof(piece.c_str()));
+        values.push_back(std::atof(word.c_str()));
+      }
+      std::cout << "Number of elements found: " << values.size() << std::endl;
+      for (size_t i = 0; i < values.size(); ++i)
+      {
+        std::cout << "Setting " << i << " to " << values[i] << std::endl;
+        this->LabelArray->InsertNextValue(values[i]);
       }
     }
     else if (!strcmp(a[0], "LabelName"))
@@ -83,6 +92,9 @@ void vtkKSDLMultiVolumeNode::ReadXMLAttributes(const char** atts)
       this->LabelName = a[1];
     }
   }
+  // What was read, as the scene file would hold it.
+  this->WriteXML(std::cout, 1);
+  std::cout << std::endl;
   this->EndModify(wasModifying);
 }
 
@@ -187,6 +199,10 @@ void vtkKSDLMultiVolumeNode::CreateDefaultDisplayNodes()
     return;
   }
   this->Superclass::CreateDefaultDisplayNodes();
+  if (this->GetMultiVolumeDisplayNode())
+  {
+    std::cout << "Display node set and observed" << std::endl;
+  }
 }
 
 //----------------------------------------------------------------------------

@@ -65,13 +65,23 @@ void vtkTarnelMultiVolumeExplorerLogic::PrintSelf(ostream& os, vtkIndent indent)
 //----------------------------------------------------------------------------
 void vtkTarnelMultiVolumeExplorerLogic::SetKSDLSceneInternal(vtkKSDLScene* newScene)
 {
+  this->Superclass::SetKSDLSceneInternal(newScene);
+  this->InitializeEventListeners();
+  this->RegisterNodes();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMultiVolumeExplorerLogic::InitializeEventListeners()
+{
   vtkNew<vtkIntArray> events;
   events->InsertNextValue(vtkKSDLScene::NodeAddedEvent);
   events->InsertNextValue(vtkKSDLScene::NodeRemovedEvent);
   events->InsertNextValue(vtkKSDLScene::EndBatchProcessEvent);
-  this->SetAndObserveKSDLSceneEvents(newScene, events);
-  this->RegisterNodes();
+  this->SetAndObserveKSDLSceneEvents(this->GetKSDLScene(), events);
 }
+
+//----------------------------------------------------------------------------
+void vtkTarnelMultiVolumeExplorerLogic::UpdateFromKSDLScene() {}
 
 //----------------------------------------------------------------------------
 void vtkTarnelMultiVolumeExplorerLogic::RegisterNodes()

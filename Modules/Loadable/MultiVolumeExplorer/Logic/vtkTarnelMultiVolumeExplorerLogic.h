@@ -28,6 +28,10 @@ public:
   /// vtkKSDLMultiVolumeStorageNode with the scene (nothing without a scene).
   virtual void RegisterNodes();
 
+  /// Observes the scene's node-added, node-removed and end-of-batch events
+  /// (nothing to do on them).
+  void InitializeEventListeners();
+
   /// Makes \a volumesLogic read multi-volume files into multi-volume nodes
   /// (nothing when it is null).
   void RegisterArchetypeVolumeNodeSetFactory(vtkTarnelVolumesLogic* volumesLogic);
@@ -43,9 +47,12 @@ protected:
   vtkTarnelMultiVolumeExplorerLogic();
   ~vtkTarnelMultiVolumeExplorerLogic() override;
 
-  /// Observes the scene's node-added, node-removed and end-of-batch events
-  /// (nothing to do on them) and registers the node classes.
+  /// Keeps the scene, observes its events (InitializeEventListeners) and
+  /// registers the node classes.
   void SetKSDLSceneInternal(vtkKSDLScene* newScene) override;
+  /// After a batch of scene changes: the logic keeps no state to update.
+  virtual void UpdateFromKSDLScene();
+  void OnKSDLSceneEndBatchProcess() override { this->UpdateFromKSDLScene(); }
 
 private:
   vtkTarnelMultiVolumeExplorerLogic(const vtkTarnelMultiVolumeExplorerLogic&) = delete;

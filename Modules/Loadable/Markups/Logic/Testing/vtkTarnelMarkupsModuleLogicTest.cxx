@@ -7,7 +7,7 @@
 
 #include <vtkTarnelMarkupsAngleWidget.h>
 #include <vtkTarnelMarkupsCurveWidget.h>
-#include <vtkTarnelMarkupsLineWidget.h>
+#include <vtkTarnelLineWidget.h>
 #include <vtkTarnelMarkupsPlaneWidget.h>
 #include <vtkTarnelMarkupsPointListWidget.h>
 #include <vtkTarnelMarkupsROIWidget.h>
@@ -166,7 +166,7 @@ void vtkTarnelMarkupsModuleLogicTest::widgetPrototypes_data()
   QTest::newRow("point list") << "Fiducial"
                               << "vtkTarnelMarkupsPointListWidget";
   QTest::newRow("line") << "Line"
-                        << "vtkTarnelMarkupsLineWidget";
+                        << "vtkTarnelLineWidget";
   QTest::newRow("angle") << "Angle"
                          << "vtkTarnelMarkupsAngleWidget";
   QTest::newRow("curve") << "Curve"
@@ -202,7 +202,7 @@ void vtkTarnelMarkupsModuleLogicTest::widgetPrototypes()
   // none (the type is then not drawn).
   vtkSmartPointer<vtkKSDLMarkupsNode> node = logic->GetNodeByMarkupsType(name.c_str());
   QVERIFY(node);
-  vtkNew<vtkTarnelMarkupsLineWidget> replacement;
+  vtkNew<vtkTarnelLineWidget> replacement;
   logic->RegisterMarkupsNode(node, replacement);
   QCOMPARE(logic->GetWidgetByMarkupsType(name.c_str()), static_cast<vtkTarnelMarkupsWidget*>(replacement));
   logic->RegisterMarkupsNode(node, false);
@@ -218,7 +218,7 @@ int WidgetsMade = 0;
 vtkTarnelMarkupsWidget* countedLineWidget()
 {
   ++WidgetsMade;
-  return vtkTarnelMarkupsLineWidget::New();
+  return vtkTarnelLineWidget::New();
 }
 } // namespace
 
@@ -234,7 +234,7 @@ void vtkTarnelMarkupsModuleLogicTest::widgetPrototypeMadeWhenFirstAskedFor()
   QCOMPARE(logic->GetNodeByMarkupsType("Line"), static_cast<vtkKSDLMarkupsNode*>(prototype));
   QVERIFY(!logic->GetCreateMarkupsPushButton("Line"));
   vtkTarnelMarkupsWidget* widget = logic->GetWidgetByMarkupsType("Line");
-  QVERIFY(widget && widget->IsA("vtkTarnelMarkupsLineWidget"));
+  QVERIFY(widget && widget->IsA("vtkTarnelLineWidget"));
   QCOMPARE(WidgetsMade, 1);
   QCOMPARE(logic->GetWidgetByMarkupsType("Line"), widget);
   QCOMPARE(WidgetsMade, 1);

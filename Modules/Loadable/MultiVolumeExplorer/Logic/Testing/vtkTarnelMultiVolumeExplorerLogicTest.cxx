@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -441,7 +442,20 @@ void vtkTarnelMultiVolumeExplorerLogicTest::labelsInSceneXML()
   vtkNew<vtkKSDLMultiVolumeNode> volume;
   const QByteArray utf8 = text.toUtf8();
   const char* atts[] = { "LabelArray", utf8.constData(), "LabelName", "Time", nullptr };
+  // The reading is reported on standard output: the count, each value, and
+  // the node's attributes as read.
+  std::ostringstream report;
+  std::streambuf* console = std::cout.rdbuf(report.rdbuf());
   volume->ReadXMLAttributes(atts);
+  std::cout.rdbuf(console);
+  std::ostringstream expected;
+  expected << "Number of elements found: " << values.size() << "\n";
+  for (int i = 0; i < values.size(); ++i)
+  {
+    expected << "Setting " << i << " to " << values[i] << "\n";
+  }
+  QVERIFY2(report.str().rfind(expected.str(), 0) == 0, report.str().c_str());
+  QVERIFY2(report.str().find("LabelName=\"Time\"") != std::string::npos, report.str().c_str());
   QVERIFY(volume->GetLabelArray());
   QCOMPARE(volume->GetLabelArray()->GetNumberOfComponents(), 1);
   QCOMPARE(int(volume->GetLabelArray()->GetNumberOfTuples()), values.size());
@@ -450,6 +464,17 @@ void vtkTarnelMultiVolumeExplorerLogicTest::labelsInSceneXML()
     QCOMPARE(volume->GetLabelArray()->GetValue(i), values[i]);
   }
   QCOMPARE(QString::fromStdString(volume->GetLabelName()), QString("Time"));
+
+  // Its display node, made once it is in a scene, is reported the same way.
+  vtkNew<vtkKSDLScene> scene;
+  scene->AddNode(volume);
+  std::ostringstream made;
+  console = std::cout.rdbuf(made.rdbuf());
+  volume->CreateDefaultDisplayNodes();
+  volume->CreateDefaultDisplayNodes();
+  std::cout.rdbuf(console);
+  QVERIFY(volume->GetMultiVolumeDisplayNode());
+  QCOMPARE(QString::fromStdString(made.str()), QString("Display node set and observed\n"));
 }
 
 //----------------------------------------------------------------------------

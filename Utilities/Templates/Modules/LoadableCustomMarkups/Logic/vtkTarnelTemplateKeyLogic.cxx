@@ -50,7 +50,8 @@ void vtkTarnelTemplateKeyLogic::RegisterNodes()
   {
     scene->RegisterNodeClass(node);
   }
-  // The views' widget prototype is made when a view first needs it.
-  markupsLogic->RegisterMarkupsNodeWithWidgetMaker(
-    node, []() -> vtkTarnelMarkupsWidget* { return vtkTarnelTestLineWidget::New(); }, true);
+  // The type with its widget (the views make theirs from it) and a create
+  // button; the markups logic keeps its own references.
+  vtkNew<vtkTarnelTestLineWidget> widget;
+  markupsLogic->RegisterMarkupsNode(node, widget, true);
 }

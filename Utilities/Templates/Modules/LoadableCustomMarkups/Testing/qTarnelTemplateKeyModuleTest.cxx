@@ -8,6 +8,8 @@
 #include <vtkKSDLMarkupsTestLineNode.h>
 #include <vtkTarnelTemplateKeyLogic.h>
 #include <vtkTarnelTestLineRepresentation2D.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkPropCollection.h>
 #include <vtkTarnelTestLineRepresentation3D.h>
 #include <vtkTarnelTestLineWidget.h>
 
@@ -40,6 +42,7 @@
 #include <vtkSphereSource.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,7 +121,23 @@ struct View
   }
   ~View() { this->Widget->SetView(nullptr, nullptr); }
   bool HasProp(vtkProp* prop) { return this->Renderer->GetViewProps()->IsItemPresent(prop) != 0; }
+  vtkTarnelTestLineRepresentation2D* Representation2D()
+  {
+    return vtkTarnelTestLineRepresentation2D::SafeDownCast(this->Widget->GetRepresentation());
+  }
+  vtkTarnelTestLineRepresentation3D* Representation3D()
+  {
+    return vtkTarnelTestLineRepresentation3D::SafeDownCast(this->Widget->GetRepresentation());
+  }
 };
+
+/// Whether \a representation lists \a actor among its actors.
+bool listsActor(vtkProp* representation, vtkProp* actor)
+{
+  vtkNew<vtkPropCollection> actors;
+  representation->GetActors(actors);
+  return actors->IsItemPresent(actor) != 0;
+}
 
 /// Puts \a node with its display node \a display into \a scene.
 void attach(vtkKSDLScene* scene, vtkKSDLMarkupsNode* node, vtkKSDLMarkupsDisplayNode* display)
@@ -342,29 +361,44 @@ void qTarnelTemplateKeyModuleTester::representationOfTheView()
   setUpSlice(slice);
   vtkNew<vtkKSDLViewNode> threeD;
   {
+    // The widget's representation in a slice view is a prop of the view
+    // through which the middle point draws; it knows the view and display
+    // nodes, and the line widget's chain of classes.
     View view(node, display, slice);
-    QVERIFY(view.Widget->GetRepresentation2D());
-    QVERIFY(!view.Widget->GetRepresentation3D());
-    QVERIFY(view.HasProp(view.Widget->GetRepresentation2D()->GetMiddlePointActor()));
+    vtkTarnelTestLineRepresentation2D* rep = view.Representation2D();
+    QVERIFY(rep);
+    QVERIFY(rep->IsA("vtkTarnelLineRepresentation2D"));
+    QVERIFY(rep->IsA("vtkTarnelMarkupsWidgetRepresentation2D"));
+    QVERIFY(rep->IsA("vtkKSDLAbstractWidgetRepresentation"));
+    QVERIFY(view.Widget->IsA("vtkTarnelLineWidget") && view.Widget->IsA("vtkKSDLAbstractWidget"));
+    QCOMPARE(rep->GetViewNode(), static_cast<vtkKSDLAbstractViewNode*>(slice));
+    QCOMPARE(rep->GetMarkupsDisplayNode(), static_cast<vtkKSDLMarkupsDisplayNode*>(display));
+    QCOMPARE(rep->GetRenderer(), view.Renderer.GetPointer());
+    QVERIFY(view.HasProp(rep));
+    QVERIFY(!view.HasProp(rep->GetMiddlePointActor()));
+    QVERIFY(listsActor(rep, rep->GetMiddlePointActor()));
   }
   {
     View view(node, display, threeD);
-    QVERIFY(!view.Widget->GetRepresentation2D());
-    QVERIFY(view.Widget->GetRepresentation3D());
-    QVERIFY(view.HasProp(view.Widget->GetRepresentation3D()->GetMiddlePointActor()));
-    // Leaving the view takes the props along.
-    vtkActor* middle = view.Widget->GetRepresentation3D()->GetMiddlePointActor();
+    vtkTarnelTestLineRepresentation3D* rep = view.Representation3D();
+    QVERIFY(rep);
+    QVERIFY(rep->IsA("vtkTarnelLineRepresentation3D"));
+    QVERIFY(rep->IsA("vtkTarnelMarkupsWidgetRepresentation3D"));
+    QVERIFY(view.HasProp(rep));
+    QVERIFY(listsActor(rep, rep->GetMiddlePointActor()));
+    // Without a cut target the contour is not listed.
+    QVERIFY(!listsActor(rep, rep->GetContourActor()));
+    // Leaving the view takes the representation along.
     view.Widget->SetView(nullptr, nullptr);
-    QVERIFY(!view.HasProp(middle));
+    QVERIFY(!view.HasProp(rep));
   }
   // Without a view node: the 3D representation.
   vtkNew<vtkTarnelTestLineWidget> widget;
   widget->CreateDefaultRepresentation(display, nullptr, nullptr);
-  QVERIFY(widget->GetRepresentation3D());
-  QVERIFY(!widget->GetRepresentation2D());
+  QVERIFY(vtkTarnelTestLineRepresentation3D::SafeDownCast(widget->GetRepresentation()));
   // The prototype's instances are test-line widgets.
   vtkSmartPointer<vtkTarnelTestLineWidget> instance =
-    vtkSmartPointer<vtkTarnelTestLineWidget>::Take(vtkTarnelTestLineWidget::CreateInstance());
+    vtkSmartPointer<vtkTarnelTestLineWidget>::Take(widget->CreateInstance());
   QVERIFY(instance && instance->IsA("vtkTarnelTestLineWidget"));
 }
 
@@ -379,7 +413,7 @@ void qTarnelTemplateKeyModuleTester::middlePointAndPlaneIn3D()
   display->SetGlyphSize(4.0);
   vtkNew<vtkKSDLViewNode> viewNode;
   View view(node, display, viewNode);
-  vtkTarnelTestLineRepresentation3D* rep = view.Widget->GetRepresentation3D();
+  vtkTarnelTestLineRepresentation3D* rep = view.Representation3D();
   QVERIFY(rep);
   // One point: nothing yet, the sphere where its source puts it.
   node->AddControlPoint(0.0, 0.0, 0.0);
@@ -395,6 +429,34 @@ void qTarnelTemplateKeyModuleTester::middlePointAndPlaneIn3D()
   QCOMPARE(center[1], 0.0);
   QCOMPARE(center[2], 0.0);
   QCOMPARE(rep->GetMiddlePointSource()->GetRadius(), 2.0); // half the 4 mm glyph
+  // Drawn through the representation's render passes: rendering the view
+  // brings the sphere's surface up to date.
+  QCOMPARE(rep->GetMiddlePointSource()->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
+  display->SetSelectedColor(0.0, 1.0, 0.0);
+  display->SetPropertiesLabelVisibility(false);
+  display->SetPointLabelsVisibility(false);
+  view.Widget->UpdateFromKSDL();
+  view.Renderer->ResetCamera();
+  view.Window->Render();
+  QVERIFY(rep->GetMiddlePointSource()->GetOutput()->GetNumberOfPoints() > 0);
+  // Seen in the view: 1.5 mm beside the middle of the line the sphere shows
+  // in the points' colour, where neither the line nor the control points
+  // reach; 4 mm beside it, past the sphere, the background.
+  auto pixelAt = [&view](double x, double y) {
+    view.Renderer->SetWorldPoint(x, y, 0.0, 1.0);
+    view.Renderer->WorldToDisplay();
+    const double* d = view.Renderer->GetDisplayPoint();
+    vtkNew<vtkUnsignedCharArray> pixel;
+    const int px = static_cast<int>(d[0]);
+    const int py = static_cast<int>(d[1]);
+    view.Window->GetRGBACharPixelData(px, py, px, py, 0, pixel);
+    const unsigned char* rgba = pixel->GetPointer(0);
+    return QColor(rgba[0], rgba[1], rgba[2]);
+  };
+  const QColor onSphere = pixelAt(5.0, 1.5);
+  QVERIFY2(onSphere.green() > 100 && onSphere.red() < 60 && onSphere.blue() < 60, qPrintable(onSphere.name()));
+  const QColor pastSphere = pixelAt(5.0, 4.0);
+  QVERIFY2(pastSphere.green() < 40, qPrintable(pastSphere.name()));
   const double* origin = rep->GetSlicingPlane()->GetOrigin();
   const double* normal = rep->GetSlicingPlane()->GetNormal();
   QCOMPARE(origin[0], 5.0);
@@ -428,7 +490,7 @@ void qTarnelTemplateKeyModuleTester::cutContourIn3D()
   node->AddControlPoint(-20.0, 0.0, 0.0);
   node->AddControlPoint(40.0, 0.0, 0.0);
   View view(node, display, viewNode);
-  vtkTarnelTestLineRepresentation3D* rep = view.Widget->GetRepresentation3D();
+  vtkTarnelTestLineRepresentation3D* rep = view.Representation3D();
   // Without a cut target no contour is drawn.
   QVERIFY(!rep->GetCutTarget());
   QVERIFY(!rep->GetContourActor()->GetVisibility());
@@ -443,8 +505,9 @@ void qTarnelTemplateKeyModuleTester::cutContourIn3D()
   view.Widget->UpdateFromKSDL();
   QCOMPARE(rep->GetCutTarget(), static_cast<vtkDataObject*>(sphere->GetOutput()));
   QVERIFY(rep->GetContourActor()->GetVisibility());
-  QVERIFY(view.HasProp(rep->GetContourActor()));
-  rep->GetCutter()->Update();
+  QVERIFY(listsActor(rep, rep->GetContourActor()));
+  // The view draws the contour through the representation.
+  view.Window->Render();
   vtkPolyData* contour = rep->GetCutter()->GetOutput();
   QVERIFY(contour->GetNumberOfPoints() > 20);
   const double expected = std::sqrt(15.0 * 15.0 - 10.0 * 10.0);
@@ -489,7 +552,7 @@ void qTarnelTemplateKeyModuleTester::middlePointInSlice()
     node->AddControlPoint(20.0, 30.0, heightB);
   }
   View view(node, display, slice);
-  vtkTarnelTestLineRepresentation2D* rep = view.Widget->GetRepresentation2D();
+  vtkTarnelTestLineRepresentation2D* rep = view.Representation2D();
   QVERIFY(rep);
   QCOMPARE(bool(rep->GetMiddlePointActor()->GetVisibility()), shown);
   if (!shown)
@@ -505,6 +568,17 @@ void qTarnelTemplateKeyModuleTester::middlePointInSlice()
   const double* center = rep->GetMiddlePointSource()->GetCenter();
   QVERIFY2(std::fabs(center[0] - (xy[0] + 0.5)) < 1e-6 && std::fabs(center[1] - (xy[1] + 0.5)) < 1e-6,
     qPrintable(QString("%1, %2 for %3, %4").arg(center[0]).arg(center[1]).arg(xy[0]).arg(xy[1])));
+  // Drawn there, over the line, in the colour of the active control points.
+  display->SetActiveColor(1.0, 0.0, 1.0);
+  view.Widget->UpdateFromKSDL();
+  view.Window->Render();
+  vtkNew<vtkUnsignedCharArray> pixel;
+  const int x = static_cast<int>(center[0]);
+  const int y = static_cast<int>(center[1]);
+  view.Window->GetRGBACharPixelData(x, y, x, y, 0, pixel);
+  const unsigned char* rgba = pixel->GetPointer(0);
+  QVERIFY2(rgba[0] > 200 && rgba[1] < 60 && rgba[2] > 200,
+    qPrintable(QString("%1 %2 %3 at %4, %5").arg(rgba[0]).arg(rgba[1]).arg(rgba[2]).arg(x).arg(y)));
 }
 
 //-----------------------------------------------------------------------------

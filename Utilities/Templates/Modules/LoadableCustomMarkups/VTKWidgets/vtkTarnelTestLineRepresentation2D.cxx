@@ -1,15 +1,13 @@
 #include "vtkTarnelTestLineRepresentation2D.h"
 
-#include <vtkKSDLMarkupsDisplayNode.h>
 #include <vtkKSDLMarkupsNode.h>
 
 #include <vtkActor2D.h>
 #include <vtkGlyphSource2D.h>
 #include <vtkObjectFactory.h>
 #include <vtkPolyDataMapper2D.h>
+#include <vtkPropCollection.h>
 #include <vtkProperty2D.h>
-
-#include <algorithm>
 
 vtkStandardNewMacro(vtkTarnelTestLineRepresentation2D);
 
@@ -37,31 +35,94 @@ void vtkTarnelTestLineRepresentation2D::PrintSelf(ostream& os, vtkIndent indent)
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelTestLineRepresentation2D::UpdateFromKSDL(vtkKSDLMarkupsNode* node, vtkKSDLMarkupsDisplayNode* display,
-  bool visible, bool lineInSlice, const double viewport0[2], const double viewport1[2], double glyphPixels)
+void vtkTarnelTestLineRepresentation2D::UpdateFromKSDL(vtkKSDLNode* caller, unsigned long event, void* callData)
 {
-  if (!node || !visible || node->GetNumberOfDefinedControlPoints(true) != 2 || !lineInSlice)
+  this->Superclass::UpdateFromKSDL(caller, event, callData);
+  this->NeedToRenderOn();
+  vtkKSDLMarkupsNode* node = this->GetMarkupsNode();
+  if (!node || !this->IsDisplayable())
   {
+    this->VisibilityOff();
     this->MiddlePointActor->VisibilityOff();
     return;
   }
-  this->MiddlePointSource->SetCenter((viewport0[0] + viewport1[0]) * 0.5, (viewport0[1] + viewport1[1]) * 0.5, 0.0);
-  this->MiddlePointSource->SetScale(std::max(5.0, glyphPixels));
-  this->MiddlePointSource->Update();
-  if (display)
+  this->VisibilityOn();
+  const bool twoPoints = node->GetNumberOfDefinedControlPoints(true) == 2;
+  this->MiddlePointActor->SetVisibility(twoPoints);
+  // Where the line is drawn in the slice.
+  if (!this->IsRepresentationIntersectingSlice(this->GetLinePolyData(), GetLineColorArrayName()))
   {
-    double color[3];
-    display->GetSelectedColor(color);
-    this->MiddlePointActor->GetProperty()->SetColor(color);
-    this->MiddlePointActor->GetProperty()->SetOpacity(display->GetOpacity());
+    this->MiddlePointActor->VisibilityOff();
   }
-  this->MiddlePointActor->VisibilityOn();
+  double p0[2], p1[2];
+  if (twoPoints && this->GetNthControlPointDisplayPosition(0, p0) && this->GetNthControlPointDisplayPosition(1, p1))
+  {
+    this->MiddlePointSource->SetCenter((p0[0] + p1[0]) * 0.5, (p0[1] + p1[1]) * 0.5, 0.0);
+    this->MiddlePointSource->Update();
+  }
+  else
+  {
+    this->MiddlePointActor->VisibilityOff();
+  }
+  // Drawn like the active control points.
+  if (ControlPointsPipeline2D* pipeline = this->GetControlPointsPipeline(Active))
+  {
+    this->MiddlePointActor->SetProperty(pipeline->Property);
+  }
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelTestLineRepresentation2D::GetActors(std::vector<vtkProp*>& actors)
+void vtkTarnelTestLineRepresentation2D::GetActors(vtkPropCollection* actors)
 {
-  actors.push_back(this->MiddlePointActor);
+  actors->AddItem(this->MiddlePointActor);
+  this->Superclass::GetActors(actors);
+}
+
+//----------------------------------------------------------------------------
+int vtkTarnelTestLineRepresentation2D::RenderOpaqueGeometry(vtkViewport* viewport)
+{
+  int count = 0;
+  if (this->MiddlePointActor->GetVisibility())
+  {
+    count += this->MiddlePointActor->RenderOpaqueGeometry(viewport);
+  }
+  return count + this->Superclass::RenderOpaqueGeometry(viewport);
+}
+
+//----------------------------------------------------------------------------
+int vtkTarnelTestLineRepresentation2D::RenderTranslucentPolygonalGeometry(vtkViewport* viewport)
+{
+  int count = 0;
+  if (this->MiddlePointActor->GetVisibility())
+  {
+    count += this->MiddlePointActor->RenderTranslucentPolygonalGeometry(viewport);
+  }
+  return count + this->Superclass::RenderTranslucentPolygonalGeometry(viewport);
+}
+
+//----------------------------------------------------------------------------
+int vtkTarnelTestLineRepresentation2D::RenderOverlay(vtkViewport* viewport)
+{
+  int count = 0;
+  if (this->MiddlePointActor->GetVisibility())
+  {
+    count += this->MiddlePointActor->RenderOverlay(viewport);
+  }
+  return count + this->Superclass::RenderOverlay(viewport);
+}
+
+//----------------------------------------------------------------------------
+vtkTypeBool vtkTarnelTestLineRepresentation2D::HasTranslucentPolygonalGeometry()
+{
+  return this->Superclass::HasTranslucentPolygonalGeometry() ||
+         (this->MiddlePointActor->GetVisibility() && this->MiddlePointActor->HasTranslucentPolygonalGeometry());
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelTestLineRepresentation2D::ReleaseGraphicsResources(vtkWindow* window)
+{
+  this->MiddlePointActor->ReleaseGraphicsResources(window);
+  this->Superclass::ReleaseGraphicsResources(window);
 }
 
 //----------------------------------------------------------------------------

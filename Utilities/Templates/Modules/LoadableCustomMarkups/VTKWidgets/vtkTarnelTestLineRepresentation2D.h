@@ -3,40 +3,38 @@
 
 #include "vtkTarnelTemplateKeyModuleVTKWidgetsExport.h"
 
-#include <vtkNew.h>
-#include <vtkObject.h>
+#include <vtkTarnelLineRepresentation2D.h>
 
-#include <vector>
+#include <vtkNew.h>
 
 class vtkActor2D;
 class vtkGlyphSource2D;
-class vtkKSDLMarkupsDisplayNode;
-class vtkKSDLMarkupsNode;
 class vtkPolyDataMapper2D;
-class vtkProp;
 
-/// \brief What a test line adds in a slice view to the line drawn by the
-/// line widget: a glyph half-way between its two points, where the line is
-/// drawn in the slice.
-///
-/// The test-line widget owns one for each slice view, gives its actor to the
-/// view and updates it after every update of the line.
-class VTKTARNELTEMPLATEKEYMODULEVTKWIDGETS_EXPORT vtkTarnelTestLineRepresentation2D : public vtkObject
+/// \brief What a test line adds in a slice view to the line the line widget
+/// draws: a glyph half-way between its two points, drawn like the control
+/// points, while the line is drawn in the slice.
+class VTKTARNELTEMPLATEKEYMODULEVTKWIDGETS_EXPORT vtkTarnelTestLineRepresentation2D
+  : public vtkTarnelLineRepresentation2D
 {
 public:
   static vtkTarnelTestLineRepresentation2D* New();
-  vtkTypeMacro(vtkTarnelTestLineRepresentation2D, vtkObject);
+  vtkTypeMacro(vtkTarnelTestLineRepresentation2D, vtkTarnelLineRepresentation2D);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
   /// Follows the node: the middle point is shown when the markup is shown
-  /// in the view (\a visible), the node has two defined control points and
-  /// the line meets the slice (\a lineInSlice); it is drawn at the middle of
-  /// the points' viewport positions \a viewport0 and \a viewport1, in the
-  /// points' colour, \a glyphPixels wide.
-  void UpdateFromKSDL(vtkKSDLMarkupsNode* node, vtkKSDLMarkupsDisplayNode* display, bool visible, bool lineInSlice,
-    const double viewport0[2], const double viewport1[2], double glyphPixels);
+  /// in the view, the node has two defined control points and the line
+  /// meets the slice; it is drawn at the middle of the points' viewport
+  /// positions.
+  void UpdateFromKSDL(vtkKSDLNode* caller, unsigned long event, void* callData = nullptr) override;
 
-  void GetActors(std::vector<vtkProp*>& actors);
+  void GetActors(vtkPropCollection* actors) override;
+  int RenderOpaqueGeometry(vtkViewport* viewport) override;
+  int RenderTranslucentPolygonalGeometry(vtkViewport* viewport) override;
+  int RenderOverlay(vtkViewport* viewport) override;
+  vtkTypeBool HasTranslucentPolygonalGeometry() override;
+  void ReleaseGraphicsResources(vtkWindow* window) override;
+
   vtkActor2D* GetMiddlePointActor();
   vtkGlyphSource2D* GetMiddlePointSource();
 

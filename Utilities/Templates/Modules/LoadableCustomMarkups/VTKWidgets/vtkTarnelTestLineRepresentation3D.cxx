@@ -10,6 +10,7 @@
 #include <vtkObjectFactory.h>
 #include <vtkPlane.h>
 #include <vtkPolyDataMapper.h>
+#include <vtkPropCollection.h>
 #include <vtkProperty.h>
 #include <vtkSphereSource.h>
 
@@ -46,18 +47,19 @@ void vtkTarnelTestLineRepresentation3D::PrintSelf(ostream& os, vtkIndent indent)
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelTestLineRepresentation3D::UpdateFromKSDL(vtkKSDLMarkupsNode* node, vtkKSDLMarkupsDisplayNode* display,
-  double pointRadius, bool visible)
+void vtkTarnelTestLineRepresentation3D::UpdateFromKSDL(vtkKSDLNode* caller, unsigned long event, void* callData)
 {
-  this->MarkupsNode = node;
-  this->PointRadius = pointRadius;
+  this->Superclass::UpdateFromKSDL(caller, event, callData);
+  this->NeedToRenderOn();
   this->BuildMiddlePoint();
   this->BuildSlicingPlane();
+  vtkKSDLMarkupsNode* node = this->GetMarkupsNode();
   vtkKSDLMarkupsTestLineNode* testLine = vtkKSDLMarkupsTestLineNode::SafeDownCast(node);
   this->CutTarget = testLine ? testLine->GetCutTarget() : nullptr;
   this->Cutter->SetInputData(this->CutTarget);
   const bool twoPoints = node && node->GetNumberOfControlPoints() == 2;
-  if (display)
+  const bool visible = this->IsDisplayable();
+  if (vtkKSDLMarkupsDisplayNode* display = this->GetMarkupsDisplayNode())
   {
     // Drawn like the markup: the middle point in the point colour, the
     // contour in the line colour.
@@ -75,7 +77,7 @@ void vtkTarnelTestLineRepresentation3D::UpdateFromKSDL(vtkKSDLMarkupsNode* node,
 //----------------------------------------------------------------------------
 bool vtkTarnelTestLineRepresentation3D::GetMiddle(double middle[3], double direction[3])
 {
-  vtkKSDLMarkupsNode* node = this->MarkupsNode;
+  vtkKSDLMarkupsNode* node = this->GetMarkupsNode();
   if (!node || node->GetNumberOfControlPoints() != 2)
   {
     return false;
@@ -98,7 +100,7 @@ void vtkTarnelTestLineRepresentation3D::BuildMiddlePoint()
   if (this->GetMiddle(middle, direction))
   {
     this->MiddlePointSource->SetCenter(middle);
-    this->MiddlePointSource->SetRadius(this->PointRadius);
+    this->MiddlePointSource->SetRadius(this->GetControlPointRadius(middle));
   }
 }
 
@@ -114,12 +116,87 @@ void vtkTarnelTestLineRepresentation3D::BuildSlicingPlane()
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelTestLineRepresentation3D::GetActors(std::vector<vtkProp*>& actors)
+bool vtkTarnelTestLineRepresentation3D::ContourShown()
 {
-  // The contour actor is always in the view (hidden while there is no cut
-  // target), so that a target set later shows without re-adding props.
-  actors.push_back(this->ContourActor);
-  actors.push_back(this->MiddlePointActor);
+  return this->CutTarget && this->ContourActor->GetVisibility();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelTestLineRepresentation3D::GetActors(vtkPropCollection* actors)
+{
+  this->Superclass::GetActors(actors);
+  if (this->CutTarget)
+  {
+    actors->AddItem(this->ContourActor);
+  }
+  actors->AddItem(this->MiddlePointActor);
+}
+
+//----------------------------------------------------------------------------
+int vtkTarnelTestLineRepresentation3D::RenderOpaqueGeometry(vtkViewport* viewport)
+{
+  int count = this->Superclass::RenderOpaqueGeometry(viewport);
+  if (this->ContourShown())
+  {
+    count += this->ContourActor->RenderOpaqueGeometry(viewport);
+  }
+  if (this->MiddlePointActor->GetVisibility())
+  {
+    count += this->MiddlePointActor->RenderOpaqueGeometry(viewport);
+  }
+  return count;
+}
+
+//----------------------------------------------------------------------------
+int vtkTarnelTestLineRepresentation3D::RenderTranslucentPolygonalGeometry(vtkViewport* viewport)
+{
+  int count = this->Superclass::RenderTranslucentPolygonalGeometry(viewport);
+  // The actors draw in the passes of the view (depth peeling among them).
+  this->ContourActor->SetPropertyKeys(this->GetPropertyKeys());
+  this->MiddlePointActor->SetPropertyKeys(this->GetPropertyKeys());
+  if (this->ContourShown())
+  {
+    count += this->ContourActor->RenderTranslucentPolygonalGeometry(viewport);
+  }
+  if (this->MiddlePointActor->GetVisibility())
+  {
+    count += this->MiddlePointActor->RenderTranslucentPolygonalGeometry(viewport);
+  }
+  return count;
+}
+
+//----------------------------------------------------------------------------
+int vtkTarnelTestLineRepresentation3D::RenderOverlay(vtkViewport* viewport)
+{
+  int count = this->Superclass::RenderOverlay(viewport);
+  if (this->ContourShown())
+  {
+    count += this->ContourActor->RenderOverlay(viewport);
+  }
+  if (this->MiddlePointActor->GetVisibility())
+  {
+    count += this->MiddlePointActor->RenderOverlay(viewport);
+  }
+  return count;
+}
+
+//----------------------------------------------------------------------------
+vtkTypeBool vtkTarnelTestLineRepresentation3D::HasTranslucentPolygonalGeometry()
+{
+  return this->Superclass::HasTranslucentPolygonalGeometry() ||
+         (this->ContourShown() && this->ContourActor->HasTranslucentPolygonalGeometry()) ||
+         (this->MiddlePointActor->GetVisibility() && this->MiddlePointActor->HasTranslucentPolygonalGeometry());
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelTestLineRepresentation3D::ReleaseGraphicsResources(vtkWindow* window)
+{
+  this->Superclass::ReleaseGraphicsResources(window);
+  if (this->CutTarget)
+  {
+    this->ContourActor->ReleaseGraphicsResources(window);
+  }
+  this->MiddlePointActor->ReleaseGraphicsResources(window);
 }
 
 //----------------------------------------------------------------------------

@@ -3,53 +3,51 @@
 
 #include "vtkTarnelTemplateKeyModuleVTKWidgetsExport.h"
 
-#include <vtkNew.h>
-#include <vtkObject.h>
-#include <vtkWeakPointer.h>
+#include <vtkTarnelLineRepresentation3D.h>
 
-#include <vector>
+#include <vtkNew.h>
+#include <vtkWeakPointer.h>
 
 class vtkActor;
 class vtkCutter;
 class vtkDataObject;
-class vtkKSDLMarkupsDisplayNode;
-class vtkKSDLMarkupsNode;
 class vtkPlane;
 class vtkPolyDataMapper;
-class vtkProp;
 class vtkSphereSource;
 
-/// \brief What a test line adds in a 3D view to the line drawn by the line
-/// widget: a sphere at the middle of its two points and the contour where
+/// \brief What a test line adds in a 3D view to the line the line widget
+/// draws: a sphere at the middle of its two points and the contour where
 /// the plane through that middle point, normal to the line, cuts the node's
 /// cut target.
-///
-/// The test-line widget owns one for each 3D view, gives its actors to the
-/// view and updates it after every update of the line.
-class VTKTARNELTEMPLATEKEYMODULEVTKWIDGETS_EXPORT vtkTarnelTestLineRepresentation3D : public vtkObject
+class VTKTARNELTEMPLATEKEYMODULEVTKWIDGETS_EXPORT vtkTarnelTestLineRepresentation3D
+  : public vtkTarnelLineRepresentation3D
 {
 public:
   static vtkTarnelTestLineRepresentation3D* New();
-  vtkTypeMacro(vtkTarnelTestLineRepresentation3D, vtkObject);
+  vtkTypeMacro(vtkTarnelTestLineRepresentation3D, vtkTarnelLineRepresentation3D);
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
   /// Follows the node: with exactly two control points the middle point and
-  /// the slicing plane move to their middle (the sphere's radius
-  /// \a pointRadius mm); with any other number they stay where they were.
-  /// The cut target is taken from a test-line node. \a visible (the markup
-  /// is shown in the view) shows or hides both actors.
-  void UpdateFromKSDL(vtkKSDLMarkupsNode* node, vtkKSDLMarkupsDisplayNode* display, double pointRadius, bool visible);
+  /// the slicing plane move to their middle; with any other number they stay
+  /// where they were. The cut target is taken from a test-line node.
+  void UpdateFromKSDL(vtkKSDLNode* caller, unsigned long event, void* callData = nullptr) override;
 
-  /// Places the middle point (sphere) at the middle of the two control
-  /// points; nothing unless the node has exactly two.
+  /// Places the middle point (sphere, as big as the control points) at the
+  /// middle of the two control points; nothing unless the node has exactly
+  /// two.
   void BuildMiddlePoint();
   /// Places the slicing plane there, its normal from the first point to the
   /// second; nothing unless the node has exactly two.
   void BuildSlicingPlane();
 
-  /// The contour and the middle point actors (the contour is hidden while
-  /// there is no cut target).
-  void GetActors(std::vector<vtkProp*>& actors);
+  /// The base's actors, the contour actor (with a cut target) and the
+  /// middle point actor.
+  void GetActors(vtkPropCollection* actors) override;
+  int RenderOpaqueGeometry(vtkViewport* viewport) override;
+  int RenderTranslucentPolygonalGeometry(vtkViewport* viewport) override;
+  int RenderOverlay(vtkViewport* viewport) override;
+  vtkTypeBool HasTranslucentPolygonalGeometry() override;
+  void ReleaseGraphicsResources(vtkWindow* window) override;
 
   vtkPlane* GetSlicingPlane();
   vtkSphereSource* GetMiddlePointSource();
@@ -65,9 +63,9 @@ protected:
   /// The middle of the two control points and the vector from the first to
   /// the second; false unless the node has exactly two.
   bool GetMiddle(double middle[3], double direction[3]);
+  /// Whether the contour is drawn: a cut target and the actor visible.
+  bool ContourShown();
 
-  vtkWeakPointer<vtkKSDLMarkupsNode> MarkupsNode;
-  double PointRadius = 1.0;
   vtkNew<vtkPlane> SlicingPlane;
   vtkNew<vtkCutter> Cutter;
   vtkNew<vtkPolyDataMapper> ContourMapper;
