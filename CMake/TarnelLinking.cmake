@@ -14,13 +14,26 @@
 # inline functions) are still one per process. What code must not rely on:
 # the address of an inline function or of a template instance, which each
 # library using it has its own copy of, being the same in two libraries.
-# The compiler already links with --as-needed (no DT_NEEDED entry for a library
-# nothing uses), and the linker's -O1 changed nothing measurable, so neither is
-# set here.
+# Every program and library is linked with --as-needed (no DT_NEEDED entry,
+# so no load at start, for a library nothing of it uses) and -O1 (smaller
+# symbol hash tables), set here rather than left to the compiler's defaults.
+# Relative relocations (most of a C++ library's: its vtables and tables of
+# pointers into itself) are stored packed when the linker can (DT_RELR): far
+# smaller relocation sections, fewer pages read and touched at load.
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(_tarnel_shared_object
   "$<OR:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>>")
 add_link_options("$<${_tarnel_shared_object}:LINKER:-Bsymbolic-functions>")
+add_link_options("LINKER:-O1")
+if(NOT TARNEL_SANITIZE)
+  # (The sanitizers' run-times are to be loaded whether used or not.)
+  add_link_options("LINKER:--as-needed")
+endif()
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" TARNEL_LINKER_PACKS_RELATIVE_RELOCATIONS)
+if(TARNEL_LINKER_PACKS_RELATIVE_RELOCATIONS)
+  add_link_options("LINKER:-z,pack-relative-relocs")
+endif()
 
 # tarnel_install_run_path(<target> <destination> [SIBLINGS])
 #

@@ -19,7 +19,14 @@ Cases (each side a process of its own, alternating, several runs):
            app_load.py): its first examination of the session against the
            plain program's series file names, and its first and repeated
            load (examination, read, volume node and data tree items)
-           against the plain program's loads.
+           against the plain program's loads;
+  first load in a fresh program
+           the same series from a database made before, loaded by a script
+           as soon as the program has started (without the module's panel,
+           which readies the loading while the user looks at it): the first
+           load with every first use it makes (the Python classes the DICOM
+           plug-ins use imported, the DICOM libraries loaded) and a repeated
+           one, against the plain program's first and repeated loads.
 For each case: the medians of the whole process (start-up included) and of
 the work each program times itself, and the ratios ours / plain of the wall
 time, the work time and the peak memory (for the cases in the application,
@@ -27,7 +34,9 @@ a process that also holds the application's libraries and views, and, when
 the script has no display of its own, the virtual display started for it).
 The last line gives the ratios, one per case.
 
-Usage: bench_dicom.py [--build-dir DIR] [--runs N] [--jobs N]
+Usage: bench_dicom.py [--build-dir DIR] [--runs N] [--jobs N] [--cases NAME,...]
+(--cases: some of import, load 181, load 300, app examine, app load, fresh
+load; all by default).
 """
 import argparse
 import os
@@ -64,6 +73,7 @@ def main():
     parser.add_argument("--build-dir", default=os.path.join(SOURCE, "build"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--jobs", type=int, default=3)
+    parser.add_argument("--cases", default="", help="the cases to run (names separated by commas)")
     args = parser.parse_args()
     ours, plain, program = build(os.path.abspath(args.build_dir), args.jobs)
     python = "/usr/bin/python3.11"
@@ -101,6 +111,11 @@ def main():
 
         examine_command, examine_environment = application("examine")
         load_command, load_environment = application("load")
+        fresh_command, fresh_environment = application("fresh")
+        fresh_db = os.path.join(work, "fresh-database")
+        fresh_environment["BENCH_DICOM_DATABASE"] = fresh_db
+        prepare_environment = dict(fresh_environment, BENCH_DICOM_MODE="prepare")
+        run_measured(fresh_command, prepare_environment)
         # name, ours (command, environment, before), plain (command, before),
         # rows: (label, our key, plain key)
         pairs = [
@@ -115,10 +130,15 @@ def main():
              [("app: examine, first", "examine", "scan")]),
             ("app load", (load_command, load_environment, fresh(app_db)), ([plain, "load", small], None),
              [("app: 181, first", "load", "load"), ("app: 181, repeated", "repeated", "repeated")]),
+            ("fresh load", (fresh_command, fresh_environment, None), ([plain, "load", small], None),
+             [("fresh: 181, first", "load", "load"), ("fresh: 181, repeated", "repeated", "repeated")]),
         ]
         print("%-22s %8s %8s %6s %8s %8s %6s %8s %8s %6s" % ("case", "ours s", "plain s", "time", "ours w", "plain w",
                                                              "work", "oursMiB", "plainMiB", "memory"))
-        for _, (ours_command, ours_environment, ours_before), (plain_command, plain_before), rows in pairs:
+        chosen = [name.strip() for name in args.cases.split(",") if name.strip()]
+        for name, (ours_command, ours_environment, ours_before), (plain_command, plain_before), rows in pairs:
+            if chosen and name not in chosen:
+                continue
             ours_keys = [row[1] for row in rows]
             plain_keys = [row[2] for row in rows]
 

@@ -14,8 +14,15 @@ Prints, for each count, one line per case (add, move, save, process) with
 both times and their ratio (ours / plain); the last line is the ratio of
 adding 10,000 points.
 
+With "each" as third argument, the views are drawn after each point added
+and each point moved (as when a user places and drags points one by one;
+the plain side draws its window after each point, with a label by each
+point), for 150 and 300 points: one line per count and case with the mean
+time of one step of both sides and their ratio; the last line is the ratio
+of moving a point among 300.
+
 Usage (under a display): xvfb-run -a -s "-screen 0 1600x1000x24"
-  Benchmarks/markups/bench_edit.py [build folder] [runs]"""
+  Benchmarks/markups/bench_edit.py [build folder] [runs] [each]"""
 import json
 import os
 import statistics
@@ -44,16 +51,32 @@ def saved_positions(path, ours):
 def main():
     program = bp.built_program("Tarnel")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    each = len(sys.argv) > 3 and sys.argv[3] == "each"
+    counts = (150, 300) if each else COUNTS
+    phases = ("add", "move") if each else PHASES
     headline = None
     with tempfile.TemporaryDirectory() as folder:
         ours_file = os.path.join(folder, "ours.mrk.json")
         plain_file = os.path.join(folder, "plain.json")
-        for count in COUNTS:
-            environment = dict(os.environ, MARKUPS_POINTS=str(count), MARKUPS_OUTPUT=ours_file)
+        for count in counts:
+            environment = dict(os.environ, MARKUPS_POINTS=str(count), MARKUPS_OUTPUT=ours_file,
+                               MARKUPS_EACH="1" if each else "0")
             ours_command = [program, "--testing", "--python-script", os.path.join(HERE, "edit_in_program.py")]
             plain_command = ["/usr/bin/python3.11", os.path.join(HERE, "edit_plain.py"), str(count), plain_file]
+            if each:
+                plain_command.append("each")
             ours_runs, plain_runs = bp.alternated(runs, lambda: bp.run_measured(ours_command, environment),
                                                   lambda: bp.run_measured(plain_command))
+            if each:
+                for phase in phases:
+                    ours = statistics.median(bp.printed_value(r.output, phase, ours_command) for r in ours_runs)
+                    plain = statistics.median(bp.printed_value(r.output, phase, plain_command) for r in plain_runs)
+                    print("%5d points, %s a point, drawn after each: %.1f ms / %.1f ms = %.2f" %
+                          (count, phase, 1000 * ours / count, 1000 * plain / count, ours / plain))
+                    if count == counts[-1] and phase == "move":
+                        headline = ours / plain
+                sys.stdout.flush()
+                continue
             ours_positions = saved_positions(ours_file, True)
             plain_positions = saved_positions(plain_file, False)
             if len(ours_positions) != count or len(ours_positions) != len(plain_positions) or any(

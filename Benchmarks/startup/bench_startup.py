@@ -313,6 +313,13 @@ and the image toolkit's DICOM reader with its dictionaries); the modules'
 set-up 0.3 to 0.4 s (the units settings panel 0.04 s); the first show 0.1 s and
 the first paint 0.6 s, mostly the software renderer compiling the shaders of
 the drawing and of the copy to the window for each view's own context.
+With every program and library linked with -O1, --as-needed and packed
+relative relocations (DT_RELR: the scene library's relocation sections 45
+KiB instead of 267 KiB, the library folder's objects 33.1 MB instead of
+34.0 MB): 2.03 empty and 1.76 with a volume (1.37 s against 0.67 s;
+processor 1.04 s) against 1.85 and 1.69 (0.96 s against 0.52 s; processor
+1.02 s) for the same tree linked without them, best of 5 in turn at a load
+average of 30 to 50 from other builds: no change that shows at that load.
 """
 import os
 import sys

@@ -929,8 +929,11 @@ namespace
 /// also for objects handed out later by wrapped methods, which do not pass
 /// through the bridge. The package imports them on first use; until it did,
 /// the package is asked to, once it is imported (or, without it, when an
-/// object's class is unknown).
-void importApplicationVTKClasses(bool classUnknown)
+/// object's class is unknown). Code that imported the scene's classes alone
+/// (tarnel._importSceneVTKClasses) gets objects of those classes without
+/// the rest; an object of any other class makes the package import
+/// everything first (tarnel._importVTKClassesFor).
+void importApplicationVTKClasses(const char* className, bool classUnknown)
 {
   static bool applicationClassesImported = false;
   if (applicationClassesImported || (!PyDict_GetItemString(PyImport_GetModuleDict(), "tarnel") && !classUnknown))
@@ -943,25 +946,39 @@ void importApplicationVTKClasses(bool classUnknown)
     PyErr_Clear();
     return;
   }
-  if (!PyObject_HasAttrString(package, "_importVTKClasses"))
+  PyObject* result = nullptr;
+  if (PyObject_HasAttrString(package, "_importVTKClassesFor"))
   {
-    applicationClassesImported = true;
+    result = PyObject_CallMethod(package, "_importVTKClassesFor", "s", className ? className : "");
+  }
+  else if (PyObject_HasAttrString(package, "_importVTKClasses"))
+  {
+    result = PyObject_CallMethod(package, "_importVTKClasses", nullptr);
+    if (result)
+    {
+      Py_DECREF(result);
+      result = Py_True;
+      Py_INCREF(result);
+    }
   }
   else
   {
-    PyObject* result = PyObject_CallMethod(package, "_importVTKClasses", nullptr);
+    result = Py_True;
+    Py_INCREF(result);
+  }
+  if (result)
+  {
+    // Asked again only while the package holds back libraries.
+    applicationClassesImported = PyObject_IsTrue(result) == 1;
+    Py_DECREF(result);
+  }
+  else
+  {
     // Asked once: a library that does not import is reported, and the
     // object reaches Python with the classes there are (scripts asking the
     // package for a class get the error again).
     applicationClassesImported = true;
-    if (result)
-    {
-      Py_DECREF(result);
-    }
-    else
-    {
-      PyErr_Print();
-    }
+    PyErr_Print();
   }
   Py_DECREF(package);
 }
@@ -988,7 +1005,7 @@ PyObject* PythonQtConv::vtkObjectToPyObject(vtkObjectBase* object)
     Py_DECREF(module);
     imported = true;
   }
-  importApplicationVTKClasses(!vtkPythonUtil::FindClass(object->GetClassName()));
+  importApplicationVTKClasses(object->GetClassName(), !vtkPythonUtil::FindClass(object->GetClassName()));
   // A class still unknown may be one of VTK's own.
   if (!vtkPythonUtil::FindClass(object->GetClassName()))
   {
@@ -1015,8 +1032,9 @@ vtkObjectBase* PythonQtConv::pyObjectToVTKObject(PyObject* object, const char* c
   }
   // The application may hand objects of its own classes back through the
   // object it is given (a collection it fills): those classes are to be
-  // known by then.
-  importApplicationVTKClasses(false);
+  // known by then (an object of a class imported with the scene's hands out
+  // scene objects only).
+  importApplicationVTKClasses(result->GetClassName(), false);
   return result;
 }
 

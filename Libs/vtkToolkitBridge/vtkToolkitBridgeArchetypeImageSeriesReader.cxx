@@ -359,9 +359,31 @@ bool ReadFileInformation(const std::string& fileName, FileInformation& info, std
 
 bool ReadFilePixels(FileInformation& info, void* buffer, std::string& why)
 {
+  const std::string fileName = info.IO->GetFileName();
+  if (info.NumberOfComponents == 1)
+  {
+    // NIfTI voxels stored as the image holds them go straight into the
+    // buffer: the image IO would read them into a buffer of its own first,
+    // a second copy of the image at the peak.
+    int size = 0;
+    const int type = VTKTypeFromComponent(info.ComponentType, size);
+    unsigned long long bytes = static_cast<unsigned long long>(size);
+    for (unsigned int d = 0; d < info.NumberOfDimensions; ++d)
+    {
+      bytes *= static_cast<unsigned long long>(info.Size[d]);
+    }
+    const int direct = vtkToolkitBridgeImageFileChecker::ReadNiftiVoxels(fileName, type, buffer, bytes, why);
+    if (direct != vtkToolkitBridgeImageFileChecker::NiftiNotRead)
+    {
+      if (direct == vtkToolkitBridgeImageFileChecker::NiftiReadFailed)
+      {
+        why = "incomplete image data: " + why;
+      }
+      return direct == vtkToolkitBridgeImageFileChecker::NiftiRead;
+    }
+  }
   // Some image IOs report success for data that ends early or does not
   // uncompress, leaving voxels unset: the data is read through beside them.
-  const std::string fileName = info.IO->GetFileName();
   std::string incomplete;
   std::future<bool> complete;
   try

@@ -2,7 +2,9 @@
 #include "vtkToolkitBridgeMetaImageHeader.h"
 #include "vtkToolkitBridgeOnDemandFormats_p.h"
 
+#include <vtkByteSwap.h>
 #include <vtkNew.h>
+#include <vtkType.h>
 #include <vtkObjectFactory.h>
 #include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
@@ -13,6 +15,7 @@
 #include <jpeglib.h>
 #include <zlib.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -99,6 +102,12 @@ struct NiftiLayout
   bool Compressed = false;
   unsigned long long Offset = 0; // vox_offset
   unsigned long long Bytes = 0;  // 0 when the header does not say
+  bool Nifti = false;            // "n+1" or "ni1", not plain Analyze
+  bool Swapped = false;          // the other byte order than this machine's
+  int Datatype = 0;
+  int VoxelBytes = 0;
+  float Slope = 0.0f; // scl_slope
+  float Intercept = 0.0f;
 };
 
 /// Bytes per voxel of a NIfTI-1 datatype code; 0 for unknown codes.
@@ -235,6 +244,10 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
   // The image IO converts vox_offset to an integer and seeks there.
   const float voxOffset = floatAt(108);
   const bool singleFile = std::memcmp(header + 344, "n+1", 4) == 0;
+  layout.Nifti = singleFile || std::memcmp(header + 344, "ni1", 4) == 0;
+  layout.Swapped = swap;
+  layout.Slope = floatAt(112);
+  layout.Intercept = floatAt(116);
   if (!std::isfinite(voxOffset) || voxOffset < 0.0f || voxOffset > 2147483647.0f ||
       std::floor(voxOffset) != voxOffset || (singleFile && voxOffset < 352.0f))
   {
@@ -245,7 +258,9 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
   }
   layout.Offset = static_cast<unsigned long long>(voxOffset);
   const int dimensions = shortAt(40);
-  const int voxelBytes = NiftiVoxelBytes(shortAt(70));
+  layout.Datatype = shortAt(70);
+  const int voxelBytes = NiftiVoxelBytes(layout.Datatype);
+  layout.VoxelBytes = voxelBytes;
   if (dimensions < 1 || dimensions > 7 || voxelBytes == 0)
   {
     return true; // the image IO refuses these
@@ -380,6 +395,189 @@ bool vtkToolkitBridgeImageFileChecker::CheckDataComplete(const std::string& path
     }
   }
   return true;
+}
+
+//----------------------------------------------------------------------------
+namespace
+{
+/// The VTK scalar type of the NIfTI-1 datatype code of a scalar voxel; VTK_VOID
+/// for vectors, colours, complex numbers and unknown codes.
+int NiftiScalarType(int datatype)
+{
+  switch (datatype)
+  {
+    case 2: return VTK_UNSIGNED_CHAR;
+    case 256: return VTK_SIGNED_CHAR;
+    case 4: return VTK_SHORT;
+    case 512: return VTK_UNSIGNED_SHORT;
+    case 8: return VTK_INT;
+    case 768: return VTK_UNSIGNED_INT;
+    case 16: return VTK_FLOAT;
+    case 64: return VTK_DOUBLE;
+    default: return VTK_VOID;
+  }
+}
+
+/// Reads \a bytes bytes at \a offset of the regular file \a path into \a buffer.
+bool ReadPlainBytes(const std::string& path, unsigned long long offset, unsigned char* buffer, unsigned long long bytes,
+  std::string& why)
+{
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+  {
+    why = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct Closer
+  {
+    int Fd;
+    ~Closer() { ::close(this->Fd); }
+  } closer{ fd };
+  struct stat state;
+  if (::fstat(fd, &state) != 0 || !S_ISREG(state.st_mode))
+  {
+    why = path + " is not a regular file";
+    return false;
+  }
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  unsigned long long done = 0;
+  while (done < bytes)
+  {
+    const size_t chunk = static_cast<size_t>(std::min<unsigned long long>(bytes - done, 1ULL << 30));
+    const ssize_t got = ::pread(fd, buffer + done, chunk, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR)
+    {
+      continue;
+    }
+    if (got < 0)
+    {
+      why = "cannot read " + path + ": " + std::strerror(errno);
+      return false;
+    }
+    if (got == 0)
+    {
+      std::ostringstream what;
+      what << "the file " << path << " ends after " << done << " of the " << bytes << " bytes of its voxels";
+      why = what.str();
+      return false;
+    }
+    done += static_cast<unsigned long long>(got);
+  }
+  return true;
+}
+
+/// Decompresses the gzip file \a path, skipping \a offset bytes, into
+/// \a buffer (\a bytes bytes), then to the stream's end so that its check
+/// sum is verified.
+bool ReadGzipBytes(const std::string& path, unsigned long long offset, unsigned char* buffer, unsigned long long bytes,
+  std::string& why)
+{
+  if (!vtkToolkitBridgeImageFileChecker::IsRegularFile(path))
+  {
+    why = path + " is not a regular file";
+    return false;
+  }
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (!file)
+  {
+    why = "cannot open " + path;
+    return false;
+  }
+  struct Closer
+  {
+    gzFile File;
+    ~Closer() { gzclose(this->File); }
+  } closer{ file };
+  gzbuffer(file, 1 << 18);
+  auto failed = [&](unsigned long long produced) {
+    int status = Z_OK;
+    const char* message = gzerror(file, &status);
+    std::ostringstream what;
+    if (status != Z_OK)
+    {
+      what << "the compressed file " << path << " is damaged or truncated (" << (message ? message : "") << ")";
+    }
+    else
+    {
+      what << "the compressed file " << path << " ends after " << produced << " of the " << offset + bytes
+           << " bytes its header needs";
+    }
+    why = what.str();
+    return false;
+  };
+  std::vector<unsigned char> skipped(static_cast<size_t>(std::min<unsigned long long>(offset, 1 << 16)) + 1);
+  unsigned long long produced = 0;
+  while (produced < offset)
+  {
+    const unsigned chunk = static_cast<unsigned>(std::min<unsigned long long>(offset - produced, skipped.size()));
+    const int got = gzread(file, skipped.data(), chunk);
+    if (got <= 0)
+    {
+      return failed(produced);
+    }
+    produced += static_cast<unsigned long long>(got);
+  }
+  unsigned long long done = 0;
+  while (done < bytes)
+  {
+    const unsigned chunk = static_cast<unsigned>(std::min<unsigned long long>(bytes - done, 1ULL << 30));
+    const int got = gzread(file, buffer + done, chunk);
+    if (got <= 0)
+    {
+      return failed(produced + done);
+    }
+    done += static_cast<unsigned long long>(got);
+  }
+  // What follows the voxels (usually nothing) is read through for the check
+  // sum at the end of the stream.
+  int got = 0;
+  while ((got = gzread(file, skipped.data(), static_cast<unsigned>(skipped.size()))) > 0)
+  {
+  }
+  int status = Z_OK;
+  gzerror(file, &status);
+  if (got < 0 || status != Z_OK)
+  {
+    return failed(produced + done);
+  }
+  return true;
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+int vtkToolkitBridgeImageFileChecker::ReadNiftiVoxels(const std::string& path, int scalarType, void* buffer,
+  unsigned long long bytes, std::string& why)
+{
+  if (!HasNiftiFileName(path))
+  {
+    return NiftiNotRead;
+  }
+  NiftiLayout layout;
+  if (!ReadNiftiLayout(path, layout, why))
+  {
+    return NiftiReadFailed;
+  }
+  // Only voxels stored as the image holds them: the image IO rescales
+  // (scl_slope, scl_inter) into another type, interleaves vectors and reads
+  // plain Analyze files its own way.
+  const bool rescaled = layout.Slope != 0.0f && (layout.Slope != 1.0f || layout.Intercept != 0.0f);
+  if (!layout.Known || !layout.Nifti || layout.DataPath.empty() || rescaled || layout.Bytes != bytes ||
+      NiftiScalarType(layout.Datatype) != scalarType || bytes == 0)
+  {
+    return NiftiNotRead;
+  }
+  unsigned char* voxels = static_cast<unsigned char*>(buffer);
+  const bool read = layout.Compressed ? ReadGzipBytes(layout.DataPath, layout.Offset, voxels, bytes, why)
+                                      : ReadPlainBytes(layout.DataPath, layout.Offset, voxels, bytes, why);
+  if (!read)
+  {
+    return NiftiReadFailed;
+  }
+  if (layout.Swapped && layout.VoxelBytes > 1)
+  {
+    vtkByteSwap::SwapVoidRange(voxels, static_cast<size_t>(bytes / layout.VoxelBytes), layout.VoxelBytes);
+  }
+  return NiftiRead;
 }
 
 //----------------------------------------------------------------------------

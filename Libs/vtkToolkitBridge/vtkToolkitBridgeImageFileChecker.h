@@ -66,6 +66,22 @@ public:
   /// beside that read.
   static bool CheckDataComplete(const std::string& path, std::string& why);
 
+  enum NiftiReading
+  {
+    NiftiRead = 1,
+    NiftiReadFailed = 0,
+    NiftiNotRead = -1 // not a file read here: the image IO reads it
+  };
+  /// Reads the voxels of a NIfTI-1 file (".nii", ".nii.gz", or a header
+  /// with its ".img") straight into \a buffer, which holds \a bytes bytes of
+  /// the VTK \a scalarType: one pass over the file, no copy, the byte order
+  /// made this machine's. Only scalar voxels stored as they are held (no
+  /// rescaling) are read here; for other files NiftiNotRead. A file that
+  /// ends early or does not uncompress to its end gives NiftiReadFailed with
+  /// the reason in \a why.
+  static int ReadNiftiVoxels(const std::string& path, int scalarType, void* buffer, unsigned long long bytes,
+    std::string& why);
+
   /// Walks the data elements of a DICOM file and checks their lengths,
   /// encodings and the image pixel module values. Files that do not look
   /// like DICOM pass.

@@ -138,6 +138,8 @@ void TarnelPythonWrappingTester::testScript_data()
                                  << "markups logic ok";
   QTest::newRow("classes imported on first use") << "ClassesOnFirstUse.py"
                                                  << "classes on first use ok";
+  QTest::newRow("scene classes imported alone") << "SceneClassesAlone.py"
+                                                << "scene classes alone ok";
 }
 
 //-----------------------------------------------------------------------------

@@ -86,7 +86,7 @@ def _importVTKClasses():
     folders recorded so far, and adds their classes to the package. A
     library of the package that fails to import raises its error and stays
     pending with the ones after it."""
-    global _vtkClassesImported
+    global _vtkClassesImported, _sceneVTKClasses
     while _pendingVTKLibraries:
         _addLibrary(_pendingVTKLibraries[0])
         del _pendingVTKLibraries[0]
@@ -100,6 +100,86 @@ def _importVTKClasses():
             folder, filematch = _pendingVTKFolders.pop(0)
             _export(util._importFolderClasses(folder, _sys.modules[__name__], "vtkobject", filematch))
     _vtkClassesImported = True
+    _sceneVTKClasses = None
+
+
+# The wrapped libraries of the scene's classes: the scene library's and the
+# command-line module node's, and the KSDL layers of the module libraries
+# (their node classes). Imported alone by _importSceneVTKClasses.
+_SCENE_LIBRARIES = ("KSDLCorePython", "KSDLCLIPython")
+_SCENE_FOLDER_LIBRARY_SUFFIX = "ModuleKSDLPython"
+
+# The names of the classes _importSceneVTKClasses imported, while the other
+# wrapped libraries wait (None before it and once every library is there).
+_sceneVTKClasses = None
+# The (folder, file pattern, module libraries) that _importSceneVTKClasses
+# imported already.
+_sceneFolders = set()
+
+
+def _importSceneVTKClasses(*moduleLibraries):
+    """Imports, of the application's wrapped libraries, only those of the
+    scene's classes and the libraries moduleLibraries (module names of the
+    module folders recorded, such as "vtkTarnelDICOMLibModuleLogicPython"),
+    and adds their classes to the package; the others stay for the first
+    request of another class (tarnel.<class>, dir(tarnel)). For code that
+    works with the scene and a few classes of its own: the scene's objects
+    (nodes of every module included) reach Python as their own classes; the
+    bridge imports everything first when it hands out an object of another
+    class (_importVTKClassesFor). Raises the error of a library that does
+    not import; nothing happens once every library is imported."""
+    global _sceneVTKClasses
+    if _vtkClassesImported:
+        return
+    names = set(_sceneVTKClasses or ())
+    for library in _SCENE_LIBRARIES:
+        if library in _pendingVTKLibraries:
+            module = _importlib.import_module("." + library, __name__)
+            _pendingVTKLibraries.remove(library)
+            exported = [attribute for attribute in dir(module) if not attribute.startswith("_")]
+            namespace = globals()
+            for attribute in exported:
+                namespace[attribute] = getattr(module, attribute)
+            _export(exported)
+            names.update(exported)
+        else:
+            module = _sys.modules.get(__name__ + "." + library)
+            if module is not None:
+                names.update(attribute for attribute in dir(module) if not attribute.startswith("_"))
+    if _pendingVTKFolders:
+        util = _importlib.import_module(__name__ + ".util")
+        for folder, filematch in list(_pendingVTKFolders):
+            key = (folder, filematch, moduleLibraries)
+            if key in _sceneFolders:
+                continue
+            files = []
+            for fileName in sorted(_os.listdir(folder)):
+                moduleName = util._libraryModuleName(fileName)
+                if moduleName.endswith(_SCENE_FOLDER_LIBRARY_SUFFIX) or moduleName in moduleLibraries:
+                    files.append(fileName)
+            added = util._addClassesFromDirectory(folder, files, _sys.modules[__name__], "vtkobject", filematch)
+            _export(added)
+            names.update(added)
+            _sceneFolders.add(key)
+    # The package's own libraries the scene's link (imported with them).
+    for library in _LIBRARIES:
+        module = _sys.modules.get(__name__ + "." + library)
+        if module is not None and library in _pendingVTKLibraries:
+            _addLibrary(library)
+            _pendingVTKLibraries.remove(library)
+            names.update(attribute for attribute in dir(module) if not attribute.startswith("_"))
+    _sceneVTKClasses = names
+
+
+def _importVTKClassesFor(className):
+    """Called by the bridge before it hands an object of the class
+    className to Python: every wrapped library is imported first unless the
+    class is one that _importSceneVTKClasses imported (a scene's object,
+    whose wrapped methods hand out scene objects). True once every library
+    is imported."""
+    if not _vtkClassesImported and (_sceneVTKClasses is None or className not in _sceneVTKClasses):
+        _importVTKClasses()
+    return _vtkClassesImported
 
 
 def importQtLibraries():

@@ -18,6 +18,8 @@
 
 #include <QDataStream>
 
+#include <zlib.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -119,6 +121,8 @@ private slots:
   void fourDimensionalImage();
   void niftiVectorsAlongTheFifthAxis_data();
   void niftiVectorsAlongTheFifthAxis();
+  void niftiVoxels_data();
+  void niftiVoxels();
   void centeredOriginAndScalarType();
   void scalarReaderRefusesVectors();
   void numberedSeries();
@@ -513,6 +517,180 @@ void vtkToolkitBridgeTest::niftiVectorsAlongTheFifthAxis()
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> refused = Read(timedFile);
   vtkObject::GlobalWarningDisplayOn();
   QVERIFY(!QString(refused->GetErrorString()).isEmpty());
+}
+
+//----------------------------------------------------------------------------
+void vtkToolkitBridgeTest::niftiVoxels_data()
+{
+  QTest::addColumn<int>("datatype"); // NIfTI code
+  QTest::addColumn<int>("bytes");    // per voxel
+  QTest::addColumn<int>("vtkType");  // what the reader gives
+  QTest::addColumn<QString>("suffix");
+  QTest::addColumn<bool>("bigEndian");
+  QTest::addColumn<float>("slope");
+  QTest::addColumn<float>("intercept");
+  QTest::addColumn<QString>("damage"); // "", "cut", "flip"
+  QTest::newRow("uint8") << 2 << 1 << VTK_UNSIGNED_CHAR << ".nii" << false << 0.0f << 0.0f << "";
+  QTest::newRow("int8") << 256 << 1 << VTK_SIGNED_CHAR << ".nii" << false << 1.0f << 0.0f << "";
+  QTest::newRow("int16") << 4 << 2 << VTK_SHORT << ".nii" << false << 1.0f << 0.0f << "";
+  QTest::newRow("int16 big-endian") << 4 << 2 << VTK_SHORT << ".nii" << true << 0.0f << 0.0f << "";
+  QTest::newRow("uint16 gzip") << 512 << 2 << VTK_UNSIGNED_SHORT << ".nii.gz" << false << 0.0f << 0.0f << "";
+  QTest::newRow("int32 header and image") << 8 << 4 << VTK_INT << ".hdr" << false << 0.0f << 0.0f << "";
+  QTest::newRow("uint32 big-endian gzip") << 768 << 4 << VTK_UNSIGNED_INT << ".nii.gz" << true << 1.0f << 0.0f << "";
+  QTest::newRow("float") << 16 << 4 << VTK_FLOAT << ".nii" << false << 0.0f << 0.0f << "";
+  QTest::newRow("double big-endian") << 64 << 8 << VTK_DOUBLE << ".nii" << true << 0.0f << 0.0f << "";
+  QTest::newRow("int16 rescaled") << 4 << 2 << VTK_FLOAT << ".nii" << false << 0.5f << -3.0f << "";
+  QTest::newRow("uint8 offset only") << 2 << 1 << VTK_FLOAT << ".nii.gz" << true << 1.0f << 10.0f << "";
+  QTest::newRow("gzip cut in the voxels") << 4 << 2 << VTK_SHORT << ".nii.gz" << false << 0.0f << 0.0f << "cut";
+  QTest::newRow("gzip with a damaged check sum") << 4 << 2 << VTK_SHORT << ".nii.gz" << false << 0.0f << 0.0f << "flip";
+}
+
+void vtkToolkitBridgeTest::niftiVoxels()
+{
+  // Files made here byte by byte, read back through the reader: every voxel
+  // as stored (times scl_slope plus scl_inter when the file rescales), in
+  // this machine's byte order, and a damaged stream refused.
+  QFETCH(int, datatype);
+  QFETCH(int, bytes);
+  QFETCH(int, vtkType);
+  QFETCH(QString, suffix);
+  QFETCH(bool, bigEndian);
+  QFETCH(float, slope);
+  QFETCH(float, intercept);
+  QFETCH(QString, damage);
+  const int nx = 7, ny = 5, nz = 3;
+  const int count = nx * ny * nz;
+  const bool pair = suffix == ".hdr";
+  QByteArray header(pair ? 348 : 352, '\0');
+  QDataStream out(&header, QIODevice::WriteOnly);
+  out.setByteOrder(bigEndian ? QDataStream::BigEndian : QDataStream::LittleEndian);
+  out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+  out << qint32(348);
+  out.device()->seek(40);
+  out << qint16(3) << qint16(nx) << qint16(ny) << qint16(nz) << qint16(1) << qint16(1) << qint16(1) << qint16(1);
+  out.device()->seek(70);
+  out << qint16(datatype) << qint16(8 * bytes);
+  out.device()->seek(76);
+  out << 1.0f << 1.5f << 2.0f << 2.5f << 1.0f << 1.0f << 1.0f << 1.0f;
+  out << (pair ? 0.0f : 352.0f) << slope << intercept;
+  out.device()->seek(252);
+  out << qint16(1) << qint16(0); // qform: scanner, sform: none
+  out.device()->seek(344);
+  out.writeRawData(pair ? "ni1\0" : "n+1\0", 4);
+  // Stored values: negative ones for signed types, fractions for floats.
+  std::vector<double> stored(count);
+  QByteArray voxels;
+  QDataStream data(&voxels, QIODevice::WriteOnly);
+  data.setByteOrder(out.byteOrder());
+  data.setFloatingPointPrecision(bytes == 8 ? QDataStream::DoublePrecision : QDataStream::SinglePrecision);
+  for (int i = 0; i < count; ++i)
+  {
+    const int wave = (i * 37) % 101;
+    switch (datatype)
+    {
+      case 2:
+        stored[i] = wave + 150;
+        data << quint8(stored[i]);
+        break;
+      case 256:
+        stored[i] = wave - 50;
+        data << qint8(stored[i]);
+        break;
+      case 4:
+        stored[i] = wave * 300 - 15000;
+        data << qint16(stored[i]);
+        break;
+      case 512:
+        stored[i] = wave * 600 + 3;
+        data << quint16(stored[i]);
+        break;
+      case 8:
+        stored[i] = wave * 20000000.0 - 1e9;
+        data << qint32(stored[i]);
+        break;
+      case 768:
+        stored[i] = wave * 40000000.0 + 7;
+        data << quint32(stored[i]);
+        break;
+      case 16:
+        stored[i] = wave * 0.25 - 12.5;
+        data << float(stored[i]);
+        break;
+      default:
+        stored[i] = wave * 1e-3 - 1e10;
+        data << double(stored[i]);
+        break;
+    }
+  }
+  const QString file = this->path(QString("voxels-%1%2").arg(QTest::currentDataTag()).arg(suffix).replace(' ', '-'));
+  if (pair)
+  {
+    QVERIFY(WriteFile(file, header));
+    QVERIFY(WriteFile(file.left(file.size() - 4) + ".img", voxels));
+  }
+  else if (suffix.endsWith(".gz"))
+  {
+    gzFile gz = gzopen(Utf8(file).constData(), "wb");
+    QVERIFY(gz);
+    const QByteArray content = header + voxels;
+    QCOMPARE(gzwrite(gz, content.constData(), static_cast<unsigned>(content.size())), content.size());
+    QCOMPARE(gzclose(gz), Z_OK);
+    if (!damage.isEmpty())
+    {
+      QByteArray compressed = ReadFile(file);
+      if (damage == "cut")
+      {
+        compressed.chop(compressed.size() / 3);
+      }
+      else
+      {
+        // A byte of the check sum at the stream's end: every voxel
+        // uncompresses, the damage shows only once the stream is read through.
+        const int crc = compressed.size() - 6;
+        compressed[crc] = static_cast<char>(compressed[crc] ^ 0x5a);
+      }
+      QVERIFY(WriteFile(file, compressed));
+    }
+  }
+  else
+  {
+    QVERIFY(WriteFile(file, header + voxels));
+  }
+
+  vtkObject::GlobalWarningDisplayOff();
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, true, true);
+  vtkObject::GlobalWarningDisplayOn();
+  if (!damage.isEmpty())
+  {
+    const QString error = reader->GetErrorString();
+    // (A file this small is read through with its header already.)
+    QVERIFY2(error.contains("damaged or truncated") || error.contains("ends after") || error.contains("incomplete"),
+      qPrintable(error));
+    return;
+  }
+  QCOMPARE(QString(reader->GetErrorString()), QString());
+  vtkDataArray* scalars = reader->GetOutput()->GetPointData()->GetScalars();
+  QVERIFY(scalars);
+  QCOMPARE(scalars->GetDataType(), vtkType);
+  QCOMPARE(scalars->GetNumberOfTuples(), vtkIdType(count));
+  const bool rescaled = slope != 0.0f && (slope != 1.0f || intercept != 0.0f);
+  for (int i = 0; i < count; ++i)
+  {
+    const double expected = rescaled ? stored[i] * slope + intercept : stored[i];
+    if (vtkType == VTK_FLOAT)
+    {
+      QVERIFY2(std::fabs(scalars->GetComponent(i, 0) - expected) <= 1e-6 * std::fabs(expected) + 1e-6,
+        qPrintable(QString("voxel %1: %2, not %3").arg(i).arg(scalars->GetComponent(i, 0)).arg(expected)));
+    }
+    else
+    {
+      QCOMPARE(scalars->GetComponent(i, 0), expected);
+    }
+  }
+  double spacing[3];
+  reader->GetSpacing(spacing);
+  QCOMPARE(spacing[0], 1.5);
+  QCOMPARE(spacing[2], 2.5);
 }
 
 void vtkToolkitBridgeTest::centeredOriginAndScalarType()

@@ -1,6 +1,9 @@
 #include "vtkTarnelDICOMScalarVolumeWriter.h"
 
+#include "tarnelDICOMSeriesWriting.h"
+
 #include <DICOMSeriesWriter.h>
+#include <tarnelLibraryLoader.h>
 
 #include <dcmtk/dcmdata/dcuid.h>
 
@@ -10,8 +13,6 @@
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkStringArray.h>
-
-#include <itkImage.h>
 
 #include <cerrno>
 #include <cmath>
@@ -23,16 +24,17 @@ vtkStandardNewMacro(vtkTarnelDICOMScalarVolumeWriter);
 
 namespace
 {
-/// The pixel types the series writer writes.
-enum class PixelType
+using PixelType = tarnelDICOMSeriesWriting::PixelType;
+
+/// The series writing module, loaded at the first call; null with the
+/// reason in \a error when it cannot be loaded.
+const tarnelDICOMSeriesWriting* seriesWriting(std::string& error)
 {
-  Char,
-  UnsignedChar,
-  Short,
-  UnsignedShort,
-  Int,
-  UnsignedInt
-};
+  const std::string folder = tarnel::FolderOfCodeAt(reinterpret_cast<void*>(&seriesWriting));
+  const std::string path = (folder.empty() ? std::string() : folder + "/") + TARNEL_DICOM_SERIES_WRITING_LIBRARY;
+  return static_cast<const tarnelDICOMSeriesWriting*>(
+    tarnel::LibraryEntry(path, "tarnelDICOMSeriesWritingEntry", &error));
+}
 
 bool fileExists(const std::string& path)
 {
@@ -75,99 +77,6 @@ void valueRange(const TIn* values, std::size_t count, double& low, double& high,
   }
 }
 
-template <typename T, typename TIn>
-void convert(const TIn* in, std::size_t count, double intercept, double slope, T* out)
-{
-  for (std::size_t i = 0; i < count; ++i)
-  {
-    out[i] = tarnel_dicom::StoredValue<T>(static_cast<double>(in[i]), intercept, slope);
-  }
-}
-
-/// The volume as an image of the toolkit in LPS, of stored values of T.
-template <typename T>
-typename itk::Image<T, 3>::Pointer makeImage(vtkImageData* imageData, vtkMatrix4x4* ijkToRAS, double intercept,
-  double slope, std::string& problem)
-{
-  using ImageType = itk::Image<T, 3>;
-  int dimensions[3];
-  imageData->GetDimensions(dimensions);
-  typename ImageType::Pointer image = ImageType::New();
-  typename ImageType::SizeType size;
-  for (int i = 0; i < 3; ++i)
-  {
-    size[i] = static_cast<typename ImageType::SizeValueType>(dimensions[i]);
-  }
-  image->SetRegions(typename ImageType::RegionType(size));
-  typename ImageType::SpacingType spacing;
-  typename ImageType::PointType origin;
-  typename ImageType::DirectionType direction;
-  for (int column = 0; column < 3; ++column)
-  {
-    double axis[3];
-    for (int row = 0; row < 3; ++row)
-    {
-      axis[row] = (row < 2 ? -1.0 : 1.0) * ijkToRAS->GetElement(row, column); // RAS to LPS
-    }
-    const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
-    if (!(length > 0) || !std::isfinite(length))
-    {
-      problem = "the volume's index-to-RAS matrix has an axis of no length";
-      return nullptr;
-    }
-    spacing[column] = length;
-    for (int row = 0; row < 3; ++row)
-    {
-      direction[row][column] = axis[row] / length;
-    }
-    origin[column] = (column < 2 ? -1.0 : 1.0) * ijkToRAS->GetElement(column, 3);
-  }
-  image->SetSpacing(spacing);
-  image->SetOrigin(origin);
-  image->SetDirection(direction);
-  try
-  {
-    image->Allocate();
-  }
-  catch (std::exception&)
-  {
-    problem = "not enough memory for the stored values";
-    return nullptr;
-  }
-  const std::size_t count = image->GetLargestPossibleRegion().GetNumberOfPixels();
-  void* scalars = imageData->GetScalarPointer();
-  switch (imageData->GetScalarType())
-  {
-    vtkTemplateMacro(
-      convert<T>(static_cast<const VTK_TT*>(scalars), count, intercept, slope, image->GetBufferPointer()));
-    default: problem = "the volume's voxel type cannot be written"; return nullptr;
-  }
-  return image;
-}
-
-/// Writes the series with stored values of T; \a failure gets the reason
-/// of a failed write, \a messages what the series writer reported.
-template <typename T>
-int writeAs(vtkImageData* imageData, vtkMatrix4x4* ijkToRAS, const tarnel_dicom::SeriesParameters& parameters,
-  std::ostream& messages, std::string& failure)
-{
-  typename itk::Image<T, 3>::Pointer image =
-    makeImage<T>(imageData, ijkToRAS, parameters.RescaleIntercept, parameters.RescaleSlope, failure);
-  if (!image)
-  {
-    return 1;
-  }
-  std::ostringstream progress; // progress tags are for the tool's callers
-  try
-  {
-    return tarnel_dicom::WriteSeries<T>(image, parameters, progress, messages, &failure);
-  }
-  catch (itk::ExceptionObject& exception)
-  {
-    failure = exception.GetDescription();
-    return 1;
-  }
-}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -388,7 +297,13 @@ bool vtkTarnelDICOMScalarVolumeWriter::Write()
   // A prefix whose files are in the folder already becomes another one.
   const std::string prefix = this->FilePrefix && *this->FilePrefix ? this->FilePrefix : "IMG";
   parameters.DicomPrefix = prefix;
-  const std::string refusal = tarnel_dicom::CheckParameters(parameters, 2);
+  std::string loading;
+  const tarnelDICOMSeriesWriting* writing = seriesWriting(loading);
+  if (!writing)
+  {
+    return fail("the DICOM series writer cannot be loaded: " + loading);
+  }
+  const std::string refusal = writing->CheckParameters(parameters, 2);
   if (!refusal.empty())
   {
     return fail(refusal);
@@ -398,8 +313,7 @@ bool vtkTarnelDICOMScalarVolumeWriter::Write()
     for (int attempt = 2; attempt < 100000; ++attempt)
     {
       bool taken = false;
-      for (const std::string& name :
-        tarnel_dicom::SeriesFileNames(parameters, static_cast<unsigned int>(dimensions[2])))
+      for (const std::string& name : writing->SeriesFileNames(parameters, static_cast<unsigned int>(dimensions[2])))
       {
         taken = taken || fileExists(name);
       }
@@ -413,33 +327,14 @@ bool vtkTarnelDICOMScalarVolumeWriter::Write()
 
   std::ostringstream messages;
   std::string failure;
-  int result = 1;
-  switch (type)
-  {
-    case PixelType::Char:
-      result = writeAs<signed char>(imageData, this->IJKToRASMatrix, parameters, messages, failure);
-      break;
-    case PixelType::UnsignedChar:
-      result = writeAs<unsigned char>(imageData, this->IJKToRASMatrix, parameters, messages, failure);
-      break;
-    case PixelType::Short:
-      result = writeAs<short>(imageData, this->IJKToRASMatrix, parameters, messages, failure);
-      break;
-    case PixelType::UnsignedShort:
-      result = writeAs<unsigned short>(imageData, this->IJKToRASMatrix, parameters, messages, failure);
-      break;
-    case PixelType::Int: result = writeAs<int>(imageData, this->IJKToRASMatrix, parameters, messages, failure); break;
-    case PixelType::UnsignedInt:
-      result = writeAs<unsigned int>(imageData, this->IJKToRASMatrix, parameters, messages, failure);
-      break;
-  }
+  const int result = writing->Write(type, imageData, this->IJKToRASMatrix, parameters, messages, failure);
   if (result != 0)
   {
     // The series writer left no file of the series in the folder.
     return fail(failure.empty() ? std::string("the series could not be written") : failure);
   }
   this->WarningText = messages.str();
-  for (const std::string& name : tarnel_dicom::SeriesFileNames(parameters, static_cast<unsigned int>(dimensions[2])))
+  for (const std::string& name : writing->SeriesFileNames(parameters, static_cast<unsigned int>(dimensions[2])))
   {
     this->WrittenFiles->InsertNextValue(name);
   }
@@ -448,5 +343,12 @@ bool vtkTarnelDICOMScalarVolumeWriter::Write()
 
 void vtkTarnelDICOMScalarVolumeWriter::SetSliceWriteFaultForTesting(int slice)
 {
-  tarnel_dicom::SetSliceWriteFaultForTesting(slice > 0 ? static_cast<unsigned int>(slice) : 0u, ENOSPC);
+  std::string error;
+  const tarnelDICOMSeriesWriting* writing = seriesWriting(error);
+  if (!writing)
+  {
+    vtkGenericWarningMacro(<< "SetSliceWriteFaultForTesting: " << error);
+    return;
+  }
+  writing->SetSliceWriteFaultForTesting(slice > 0 ? static_cast<unsigned int>(slice) : 0u, ENOSPC);
 }

@@ -81,9 +81,9 @@ class DICOMWidget:
         if module is not None:
             module.browserWidget = self.browserWidget
         # The first series examined in the session would wait for the
-        # Python side of VTK and of the application's wrapped libraries
-        # (a quarter of a second): they are imported once the panel is up,
-        # while the user chooses what to load.
+        # Python side of VTK and of the wrapped classes the plug-ins use:
+        # they are imported once the panel is up, while the user chooses
+        # what to load.
         from PyQt5 import QtCore
 
         QtCore.QTimer.singleShot(0, self._prepareLoading)
@@ -93,7 +93,7 @@ class DICOMWidget:
         try:
             import vtkmodules.vtkCommonCore  # noqa: F401 (the examination's arrays)
 
-            tarnel.vtkTarnelDICOMScalarVolumeReader  # noqa: B018 (imports the wrapped classes)
+            DICOMLib.importClasses()
         except Exception:
             import logging
 

@@ -11,6 +11,8 @@
 #include <vtkStringArray.h>
 #include <vtk_jsoncpp.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -74,14 +76,27 @@ bool FindMarkups(const std::string& text, std::vector<tarnel::JsonDocument::Exte
   return true;
 }
 
-/// The orientation of a point: identity in RAS, written in the file's system.
-Json::Value orientation(bool lps)
+/// The value of the control points' member in the document before the
+/// points are written in its place.
+const char* const ControlPointsMark = "@controlPoints@";
+
+/// Appends a number as JSON: the shortest text that reads back as the same
+/// double (with a decimal point, as a number of a position), null for what
+/// is not finite.
+void AppendNumber(std::string& text, double value)
 {
-  Json::Value value(Json::arrayValue);
-  const double axes[9] = { lps ? -1.0 : 1.0, 0, 0, 0, lps ? -1.0 : 1.0, 0, 0, 0, 1 };
-  for (double v : axes)
-    value.append(v);
-  return value;
+  if (!std::isfinite(value))
+  {
+    text += "null";
+    return;
+  }
+  char digits[32];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof(digits), value);
+  text.append(digits, written.ptr);
+  if (std::find_if(digits, written.ptr, [](char c) { return c == '.' || c == 'e'; }) == written.ptr)
+  {
+    text += ".0";
+  }
 }
 } // namespace
 
@@ -118,36 +133,16 @@ int vtkKSDLMarkupsJsonStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     return 0;
   }
   const bool lps = this->GetUseLPS();
-  Json::Value points(Json::arrayValue);
-  for (int i = 0; i < markups->GetNumberOfControlPoints(); ++i)
-  {
-    double position[3];
-    markups->GetNthControlPointPosition(i, position);
-    this->ConvertBetweenFileAndRAS(position);
-    Json::Value point(Json::objectValue);
-    const std::string id = markups->GetNthControlPointID(i);
-    point["id"] = id.empty() ? std::to_string(i + 1) : id;
-    point["label"] = markups->GetNthControlPointLabel(i);
-    point["description"] = markups->GetNthControlPointDescription(i);
-    point["associatedNodeID"] = "";
-    Json::Value xyz(Json::arrayValue);
-    for (double v : position)
-      xyz.append(v);
-    point["position"] = xyz;
-    point["orientation"] = orientation(lps);
-    point["selected"] = markups->GetNthControlPointSelected(i);
-    point["locked"] = markups->GetNthControlPointLocked(i);
-    point["visibility"] = markups->GetNthControlPointVisibility(i);
-    point["positionStatus"] = positionStatusName(markups->GetNthControlPointPositionStatus(i));
-    points.append(point);
-  }
   Json::Value entry(Json::objectValue);
   entry["type"] = markups->GetMarkupType();
   entry["coordinateSystem"] = lps ? "LPS" : "RAS";
   entry["coordinateUnits"] = "mm";
   entry["locked"] = markups->GetLocked() != 0;
   entry["labelFormat"] = "%N-%d";
-  entry["controlPoints"] = points;
+  // The control points are written as text below, in place of this mark
+  // (a document of one object per point took most of the time of a save of
+  // many points).
+  entry["controlPoints"] = ControlPointsMark;
   entry["measurements"] = Json::Value(Json::arrayValue);
   vtkKSDLMarkupsJsonProperties::Write(markups, lps, entry);
   Json::Value root(Json::objectValue);
@@ -158,7 +153,21 @@ int vtkKSDLMarkupsJsonStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   Json::StreamWriterBuilder builder;
   builder["indentation"] = "    ";
   builder["precision"] = 17;
-  const std::string text = Json::writeString(builder, root) + "\n";
+  std::string text = Json::writeString(builder, root) + "\n";
+  const std::string mark = std::string("\"controlPoints\" : \"") + ControlPointsMark + "\"";
+  const size_t at = text.find(mark);
+  if (at == std::string::npos)
+  {
+    this->UserMessages->AddError("Cannot write markups file " + this->GetFullNameFromFileName() +
+                                 ": the control points have no place in the document.");
+    return 0;
+  }
+  // The indentation of the line of the mark.
+  const size_t lineStart = text.rfind('\n', at);
+  const std::string indent = text.substr(lineStart + 1, at - lineStart - 1);
+  std::string points;
+  this->WriteControlPoints(markups, lps, indent, points);
+  text.replace(at + mark.size() - std::strlen(ControlPointsMark) - 2, std::strlen(ControlPointsMark) + 2, points);
   const std::string fullName = this->GetFullNameFromFileName();
   const std::string problem = vtkKSDLMarkupsFiles::WriteWhole(fullName, text);
   if (!problem.empty())
@@ -169,6 +178,63 @@ int vtkKSDLMarkupsJsonStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   // The file now holds this node's markup alone.
   this->SetMarkupIndex(0);
   return 1;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsJsonStorageNode::WriteControlPoints(vtkKSDLMarkupsNode* markups, bool lps, const std::string& indent,
+  std::string& text)
+{
+  const int count = markups->GetNumberOfControlPoints();
+  if (count == 0)
+  {
+    text += "[]";
+    return;
+  }
+  const std::string item = indent + "    ";
+  const std::string member = item + "    ";
+  // The orientation of a point: identity in RAS, written in the file's system.
+  const double axes[9] = { lps ? -1.0 : 1.0, 0, 0, 0, lps ? -1.0 : 1.0, 0, 0, 0, 1 };
+  std::string orientation = "[";
+  for (int k = 0; k < 9; ++k)
+  {
+    orientation += k ? ", " : " ";
+    AppendNumber(orientation, axes[k]);
+  }
+  orientation += " ]";
+  text.reserve(text.size() + static_cast<size_t>(count) * (member.size() * 10 + 320));
+  text += "\n" + indent + "[\n";
+  auto quoted = [](const std::string& value) { return Json::valueToQuotedString(value.c_str()); };
+  for (int i = 0; i < count; ++i)
+  {
+    double position[3];
+    markups->GetNthControlPointPosition(i, position);
+    this->ConvertBetweenFileAndRAS(position);
+    const std::string id = markups->GetNthControlPointID(i);
+    // Members in the order the document writes the other objects (by name).
+    text += item + "{\n";
+    text += member + "\"associatedNodeID\" : \"\",\n";
+    text += member + "\"description\" : " + quoted(markups->GetNthControlPointDescription(i)) + ",\n";
+    text += member + "\"id\" : " + quoted(id.empty() ? std::to_string(i + 1) : id) + ",\n";
+    text += member + "\"label\" : " + quoted(markups->GetNthControlPointLabel(i)) + ",\n";
+    text += member + "\"locked\" : " + (markups->GetNthControlPointLocked(i) ? "true" : "false") + ",\n";
+    text += member + "\"orientation\" : " + orientation + ",\n";
+    text += member + "\"position\" : [ ";
+    for (int k = 0; k < 3; ++k)
+    {
+      if (k)
+      {
+        text += ", ";
+      }
+      AppendNumber(text, position[k]);
+    }
+    text += " ],\n";
+    text +=
+      member + "\"positionStatus\" : \"" + positionStatusName(markups->GetNthControlPointPositionStatus(i)) + "\",\n";
+    text += member + "\"selected\" : " + (markups->GetNthControlPointSelected(i) ? "true" : "false") + ",\n";
+    text += member + "\"visibility\" : " + (markups->GetNthControlPointVisibility(i) ? "true" : "false") + "\n";
+    text += item + (i + 1 < count ? "},\n" : "}\n");
+  }
+  text += indent + "]";
 }
 
 //----------------------------------------------------------------------------

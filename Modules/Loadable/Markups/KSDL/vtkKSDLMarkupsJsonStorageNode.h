@@ -11,6 +11,7 @@
 #include <vector>
 
 class vtkKSDLMarkupsDisplayNode;
+class vtkKSDLMarkupsNode;
 
 /// \brief Reads and writes markups nodes as JSON markups files (.mrk.json).
 ///
@@ -86,6 +87,9 @@ protected:
 private:
 #ifndef __VTK_WRAP__
   std::shared_ptr<const FileText> FileTextToRead;
+  /// Appends the control points of \a markups as the JSON list of a file,
+  /// its lines indented past \a indent.
+  void WriteControlPoints(vtkKSDLMarkupsNode* markups, bool lps, const std::string& indent, std::string& text);
 #endif
   /// The "display" object of the file read last, as JSON text.
   std::string DisplayPropertiesRead;

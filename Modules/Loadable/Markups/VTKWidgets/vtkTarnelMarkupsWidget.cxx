@@ -48,6 +48,36 @@ constexpr double PickTolerance = 8.0;
 /// Smallest drawn glyph, in pixels.
 constexpr double MinimumGlyphPixels = 3.0;
 
+/// The label mapper of a widget's labels. VTK's mapper makes a text mapper
+/// per label and makes them all anew whenever it needs more, each rendering
+/// its text again: a list that grows point by point would have every label
+/// rendered again at each point. Room for labels grows by doubling here, so
+/// that a label keeps its text mapper (and its rendered text) while the
+/// list grows.
+class LabelMapper : public vtkLabeledDataMapper
+{
+public:
+  static LabelMapper* New();
+  vtkTypeMacro(LabelMapper, vtkLabeledDataMapper);
+  /// Makes room for \a count labels.
+  void Reserve(int count)
+  {
+    if (count > this->NumberOfLabelsAllocated)
+    {
+      this->AllocateLabels(std::max(count, 2 * this->NumberOfLabelsAllocated));
+    }
+  }
+
+protected:
+  LabelMapper() = default;
+  ~LabelMapper() override = default;
+
+private:
+  LabelMapper(const LabelMapper&) = delete;
+  void operator=(const LabelMapper&) = delete;
+};
+vtkStandardNewMacro(LabelMapper);
+
 unsigned char toByte(double value)
 {
   return static_cast<unsigned char>(std::max(0.0, std::min(255.0, std::round(value * 255.0))));
@@ -588,8 +618,17 @@ public:
   // Labels (viewport coordinates).
   vtkNew<vtkPolyData> PointLabels;
   vtkNew<vtkPolyData> PropertiesLabel;
-  vtkNew<vtkLabeledDataMapper> PointLabelMapper;
-  vtkNew<vtkLabeledDataMapper> PropertiesLabelMapper;
+  vtkNew<LabelMapper> PointLabelMapper;
+  vtkNew<LabelMapper> PropertiesLabelMapper;
+  // What the label text properties were last made from (the display's text
+  // property and its time, the size, colour and opacity): a label's text is
+  // rendered again whenever its property changes, so it is changed only
+  // when one of them did.
+  vtkWeakPointer<vtkTextProperty> LabelStyleSource;
+  vtkMTimeType LabelStyleTime = 0;
+  int LabelFontSize = -1;
+  double LabelColor[3] = { -1.0, -1.0, -1.0 };
+  double LabelOpacity = -1.0;
   vtkNew<vtkActor2D> PointLabelActor;
   vtkNew<vtkActor2D> PropertiesLabelActor;
   std::string PropertiesText;
@@ -1478,15 +1517,31 @@ void vtkTarnelMarkupsWidget::UpdateLabels(double glyphPixels)
   double color[3];
   display->GetSelectedColor(color);
   const int fontSize = std::max(6, static_cast<int>(std::round(display->GetTextScale() * 0.01 * d->ViewHeight())));
-  for (vtkLabeledDataMapper* mapper : { d->PointLabelMapper.GetPointer(), d->PropertiesLabelMapper.GetPointer() })
+  vtkTextProperty* style = display->GetTextProperty();
+  const double opacity = display->GetOpacity();
+  if (d->LabelStyleSource != style || (style && style->GetMTime() != d->LabelStyleTime) ||
+      d->LabelFontSize != fontSize || d->LabelOpacity != opacity || d->LabelColor[0] != color[0] ||
+      d->LabelColor[1] != color[1] || d->LabelColor[2] != color[2])
   {
-    vtkTextProperty* text = mapper->GetLabelTextProperty();
-    text->ShallowCopy(display->GetTextProperty());
-    text->SetFontSize(fontSize);
-    text->SetColor(color);
-    text->SetOpacity(display->GetOpacity());
-    text->SetJustificationToLeft();
-    text->SetVerticalJustificationToBottom();
+    d->LabelStyleSource = style;
+    d->LabelStyleTime = style ? style->GetMTime() : 0;
+    d->LabelFontSize = fontSize;
+    d->LabelOpacity = opacity;
+    std::copy(color, color + 3, d->LabelColor);
+    for (vtkLabeledDataMapper* mapper : { static_cast<vtkLabeledDataMapper*>(d->PointLabelMapper.GetPointer()),
+           static_cast<vtkLabeledDataMapper*>(d->PropertiesLabelMapper.GetPointer()) })
+    {
+      vtkTextProperty* text = mapper->GetLabelTextProperty();
+      if (style)
+      {
+        text->ShallowCopy(style);
+      }
+      text->SetFontSize(fontSize);
+      text->SetColor(color);
+      text->SetOpacity(opacity);
+      text->SetJustificationToLeft();
+      text->SetVerticalJustificationToBottom();
+    }
   }
   // The anchor of a label: \a dx, \a dy pixels from drawn point \a i (in the
   // renderer's world: XY pixels in slice views, millimetres in 3D views).
@@ -1540,6 +1595,7 @@ void vtkTarnelMarkupsWidget::UpdateLabels(double glyphPixels)
       labels->InsertNextValue(label);
     }
   }
+  d->PointLabelMapper->Reserve(static_cast<int>(labels->GetNumberOfValues()));
   d->PointLabels->Initialize();
   d->PointLabels->SetPoints(points);
   d->PointLabels->GetPointData()->AddArray(labels);

@@ -9,7 +9,21 @@ and returns an error text, empty on success).
 
 import tarnel
 
-__all__ = ["DICOMPlugin", "DICOM_TAGS"]
+__all__ = ["DICOMPlugin", "DICOM_TAGS", "importClasses"]
+
+# The module library of the DICOM logic's wrapped classes (the series
+# reader and writer, the loadable and exportable records).
+_LOGIC_LIBRARY = "vtkTarnelDICOMLibModuleLogicPython"
+
+
+def importClasses():
+    """Imports the wrapped classes the DICOM plug-ins use, and only those:
+    the scene's classes (nodes and subject hierarchy) and the DICOM logic's.
+    The application's other wrapped libraries (views, logics, widgets) and
+    the VTK modules they bring wait for code that asks for one of their
+    classes: the first series loaded in a session does not wait for them.
+    The plug-ins call it before they use a wrapped class."""
+    tarnel._importSceneVTKClasses(_LOGIC_LIBRARY)
 
 # The DICOM tags the plug-ins read, by keyword: "gggg,eeee".
 DICOM_TAGS = {
@@ -86,6 +100,7 @@ class DICOMPlugin:
 
     @staticmethod
     def subjectHierarchyNode():
+        importClasses()
         scene = tarnel.app.ksdlScene()
         return tarnel.vtkKSDLSubjectHierarchyNode.GetSubjectHierarchyNode(scene)
 

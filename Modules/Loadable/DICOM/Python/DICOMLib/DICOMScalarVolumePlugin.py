@@ -14,7 +14,7 @@ import os
 
 import tarnel
 
-from .DICOMPlugin import DICOMPlugin
+from .DICOMPlugin import DICOMPlugin, importClasses
 
 __all__ = ["DICOMScalarVolumePlugin"]
 
@@ -45,6 +45,7 @@ class DICOMScalarVolumePlugin(DICOMPlugin):
 
     def examineFiles(self, files):
         import vtkmodules.vtkCommonCore as vtkCommonCore
+        importClasses()
         found = vtkCommonCore.vtkCollection()
         tarnel.vtkTarnelDICOMScalarVolumeReader.ExamineFiles(_stringArray(files), found)
         loadables = []
@@ -57,6 +58,7 @@ class DICOMScalarVolumePlugin(DICOMPlugin):
     def load(self, loadable):
         import vtkmodules.vtkCommonDataModel as vtkCommonDataModel
         import vtkmodules.vtkCommonMath as vtkCommonMath
+        importClasses()
         reader = tarnel.vtkTarnelDICOMScalarVolumeReader()
         reader.SetFileNames(_stringArray(loadable.files))
         reader.Update()
@@ -189,6 +191,7 @@ class DICOMScalarVolumePlugin(DICOMPlugin):
 
     def export(self, exportables):
         import vtkmodules.vtkCommonMath as vtkCommonMath
+        importClasses()
         shNode = self.subjectHierarchyNode()
         for exportable in exportables:
             node = shNode.GetItemDataNode(exportable.subjectHierarchyItemID) if shNode is not None else None

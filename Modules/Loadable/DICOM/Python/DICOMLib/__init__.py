@@ -12,10 +12,10 @@ module's set-up at start-up needs none.
 
 from . import DICOMUtils
 from .DICOMBrowserWidget import DICOMBrowserWidget
-from .DICOMPlugin import DICOMPlugin
+from .DICOMPlugin import DICOMPlugin, importClasses
 from .DICOMScalarVolumePlugin import DICOMScalarVolumePlugin
 
-__all__ = ["DICOMBrowserWidget", "DICOMPlugin", "DICOMScalarVolumePlugin", "DICOMUtils", "registerPlugins"]
+__all__ = ["DICOMBrowserWidget", "DICOMPlugin", "DICOMScalarVolumePlugin", "DICOMUtils", "importClasses", "registerPlugins"]
 
 
 def registerPlugins():

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+
 namespace
 {
 QByteArray contents(const QString& path)
@@ -84,6 +86,75 @@ private slots:
     QCOMPARE(read->GetNthControlPointLabel(0), std::string());
     QVERIFY(read->GetNthControlPointLocked(1));
     QVERIFY(reader->GetUseLPS());
+  }
+
+  void pointTextsAndNumbersWrittenExactly_data()
+  {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("z");
+    QTest::newRow("plain") << "F-1" << 0.1 << -2.0 << 3.25;
+    QTest::newRow("quotes and backslashes") << "say \"hi\" \\ now" << 1e-300 << 1e300 << -0.0;
+    QTest::newRow("line breaks and tabs") << "two\nlines\tand a tab\r" << 123456789012345.0 << 5e-324 << 1.0 / 3.0;
+    QTest::newRow("control characters") << QString("bell\x07 escape\x1b end") << -7.0 << 2.5e-8 << 6.02214076e23;
+    QTest::newRow("letters beyond ASCII") << QString::fromUtf8("Kn\xc3\xb6"
+                                                               "chel \xe2\x86\x92 \xf0\x9f\x99\x82")
+                                          << 17.0 << -1e-5 << 0.30000000000000004;
+  }
+
+  void pointTextsAndNumbersWrittenExactly()
+  {
+    // The points are written as text of their own: any label or description
+    // reads back as it was, every coordinate as the same double, and the
+    // file is valid JSON.
+    QFETCH(QString, text);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, z);
+    const std::string utf8 = text.toStdString();
+    vtkNew<vtkKSDLMarkupsFiducialNode> points;
+    points->AddControlPointWorld(vtkVector3d(x, y, z), utf8);
+    points->AddControlPointWorld(vtkVector3d(z, x, y), "second");
+    points->SetNthControlPointDescription(1, utf8);
+    points->SetNthControlPointSelected(1, false);
+    points->SetNthControlPointVisibility(0, false);
+    const std::string file = this->path("texts.mrk.json");
+    vtkNew<vtkKSDLMarkupsJsonStorageNode> storage;
+    storage->SetFileName(file.c_str());
+    storage->UseRASOn();
+    QVERIFY(storage->WriteData(points));
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(contents(QString::fromStdString(file)), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray written = document.object()["markups"].toArray()[0].toObject()["controlPoints"].toArray();
+    QCOMPARE(written.size(), 2);
+    QCOMPARE(written[0].toObject()["label"].toString(), text);
+    QCOMPARE(written[1].toObject()["description"].toString(), text);
+    QCOMPARE(written[0].toObject()["visibility"].toBool(), false);
+    QCOMPARE(written[1].toObject()["selected"].toBool(), false);
+    QCOMPARE(written[0].toObject()["orientation"].toArray().size(), 9);
+
+    vtkNew<vtkKSDLMarkupsFiducialNode> read;
+    vtkNew<vtkKSDLMarkupsJsonStorageNode> reader;
+    reader->SetFileName(file.c_str());
+    QVERIFY(reader->ReadData(read));
+    QCOMPARE(read->GetNumberOfControlPoints(), 2);
+    QCOMPARE(read->GetNthControlPointLabel(0), utf8);
+    QCOMPARE(read->GetNthControlPointDescription(1), utf8);
+    const vtkVector3d first = read->GetNthControlPointPositionVector(0);
+    const vtkVector3d second = read->GetNthControlPointPositionVector(1);
+    const double expected[2][3] = { { x, y, z }, { z, x, y } };
+    for (int k = 0; k < 3; ++k)
+    {
+      // Bit for bit (the sign of a zero included).
+      QVERIFY2(std::memcmp(&first[k], &expected[0][k], sizeof(double)) == 0,
+        qPrintable(QString("%1 read as %2").arg(expected[0][k], 0, 'g', 17).arg(first[k], 0, 'g', 17)));
+      QVERIFY(std::memcmp(&second[k], &expected[1][k], sizeof(double)) == 0);
+    }
+    QVERIFY(!read->GetNthControlPointVisibility(0));
+    QVERIFY(!read->GetNthControlPointSelected(1));
   }
 
   void jsonKeepsDisplayProperties()

@@ -46,7 +46,13 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCommand.h>
+#include <vtkActor2D.h>
+#include <vtkActor2DCollection.h>
 #include <vtkImageData.h>
+#include <vtkLabeledDataMapper.h>
+#include <vtkPointData.h>
+#include <vtkStringArray.h>
+#include <vtkTextProperty.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -300,6 +306,7 @@ private slots:
   void deleteKeyRemovesPoint();
   void escapeStopsPlacing();
   void pointByPointEditsStayLinear();
+  void labelsKeptWhilePointsChange();
   void cleanupTestCase() { this->View.reset(); }
 
 private:
@@ -1434,6 +1441,65 @@ void vtkKSDLMarkupsDisplayableManagerTester::pointByPointEditsStayLinear()
   const double ratio = large / small;
   qInfo("1000 points: %.3f s, 4000 points: %.3f s, ratio %.1f", small, large, ratio);
   QVERIFY2(ratio < 8.0, qPrintable(QString("ratio %1").arg(ratio)));
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::labelsKeptWhilePointsChange()
+{
+  // The point labels of the 3D view: added and moved points update the
+  // labels' texts and places, while the style of the labels (whose change
+  // renders every label's text again) stays as it was; a change of the
+  // display's text scale restyles them.
+  this->View->lookFromFront(0.0);
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  vtkKSDLMarkupsDisplayNode* display = node->GetMarkupsDisplayNode();
+  display->SetPointLabelsVisibility(true);
+  display->SetPropertiesLabelVisibility(false);
+  vtkRenderer* renderer = this->View->threeD()->renderer();
+  auto pointLabels = [&]() -> vtkLabeledDataMapper* {
+    vtkActor2DCollection* actors = renderer->GetActors2D();
+    actors->InitTraversal();
+    while (vtkActor2D* actor = actors->GetNextActor2D())
+    {
+      auto* mapper = vtkLabeledDataMapper::SafeDownCast(actor->GetMapper());
+      vtkDataSet* input = mapper ? vtkDataSet::SafeDownCast(mapper->GetInput()) : nullptr;
+      vtkStringArray* texts =
+        input ? vtkStringArray::SafeDownCast(input->GetPointData()->GetAbstractArray("Labels")) : nullptr;
+      if (actor->GetVisibility() && texts && texts->GetNumberOfValues() > 0 &&
+          texts->GetValue(0) == node->GetNthControlPointLabel(0))
+      {
+        return mapper;
+      }
+    }
+    return nullptr;
+  };
+  node->AddControlPoint(vtkVector3d(0.0, 0.0, 0.0));
+  this->View->threeD()->forceRender();
+  vtkLabeledDataMapper* mapper = pointLabels();
+  QVERIFY(mapper);
+  const vtkMTimeType styled = mapper->GetLabelTextProperty()->GetMTime();
+  for (int i = 1; i < 40; ++i)
+  {
+    node->AddControlPoint(vtkVector3d(i, 0.0, 0.0));
+    this->View->threeD()->forceRender();
+  }
+  node->SetNthControlPointPosition(3, 3.0, 0.0, 20.0);
+  this->View->threeD()->forceRender();
+  QCOMPARE(pointLabels(), mapper);
+  vtkDataSet* input = vtkDataSet::SafeDownCast(mapper->GetInput());
+  vtkStringArray* texts = vtkStringArray::SafeDownCast(input->GetPointData()->GetAbstractArray("Labels"));
+  QCOMPARE(static_cast<int>(texts->GetNumberOfValues()), 40);
+  QVERIFY(texts->GetValue(39) == node->GetNthControlPointLabel(39));
+  // The moved point's label went with it (up by 20 mm, as the point).
+  QVERIFY(std::fabs(input->GetPoint(3)[2] - input->GetPoint(2)[2] - 20.0) < 1.0);
+  QCOMPARE(mapper->GetLabelTextProperty()->GetMTime(), styled);
+
+  const int size = mapper->GetLabelTextProperty()->GetFontSize();
+  display->SetTextScale(2.0 * display->GetTextScale());
+  this->View->threeD()->forceRender();
+  QVERIFY(mapper->GetLabelTextProperty()->GetMTime() > styled);
+  QVERIFY(mapper->GetLabelTextProperty()->GetFontSize() > size);
+  this->clearMarkups();
 }
 
 QTEST_MAIN(vtkKSDLMarkupsDisplayableManagerTester)
