@@ -6,6 +6,7 @@
 
 #include <itkImageIOFactory.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -173,6 +174,7 @@ private slots:
   void refusesDamagedCompressedData_data();
   void refusesDamagedCompressedData();
   void registeredFactoryTakesOnlyMGHFiles();
+  void longCompressedTailIsNotReadThrough();
 
 private:
   QTemporaryDir Folder;
@@ -401,6 +403,70 @@ void MGHImageIOTest::registeredFactoryTakesOnlyMGHFiles()
     !itk::ImageIOFactory::CreateImageIO(otherName.toUtf8().constData(), itk::ImageIOFactory::IOFileModeEnum::ReadMode));
   QVERIFY(
     !itk::ImageIOFactory::CreateImageIO(path.toUtf8().constData(), itk::ImageIOFactory::IOFileModeEnum::WriteMode));
+}
+
+/// A sound volume followed by a compressed stream of 32 GiB of zeros (a
+/// file of 32 MB): the voxels are read and the stream after them is not read
+/// through (which took minutes).
+void MGHImageIOTest::longCompressedTailIsNotReadThrough()
+{
+  TestHeader header;
+  header.Dimensions[0] = 8;
+  header.Dimensions[1] = 6;
+  header.Dimensions[2] = 4;
+  const std::string sound = HeaderBytes(header) + VoxelBytes(header);
+  // After a full flush the compressor starts afresh: the same input then
+  // gives the same bytes, which are repeated instead of compressed again.
+  z_stream stream;
+  std::memset(&stream, 0, sizeof(stream));
+  QCOMPARE(deflateInit2(&stream, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  std::vector<unsigned char> out(1 << 22);
+  auto compress = [&stream, &out](const void* data, size_t size, int flush) {
+    stream.next_in = static_cast<Bytef*>(const_cast<void*>(data));
+    stream.avail_in = static_cast<uInt>(size);
+    std::string produced;
+    do
+    {
+      stream.next_out = out.data();
+      stream.avail_out = static_cast<uInt>(out.size());
+      deflate(&stream, flush);
+      produced.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
+    } while (stream.avail_out == 0);
+    return produced;
+  };
+  const std::vector<char> zeros(std::size_t(16) << 20, '\0');
+  std::string file = compress(sound.data(), sound.size(), Z_FULL_FLUSH);
+  compress(zeros.data(), zeros.size(), Z_FULL_FLUSH);
+  const std::string block = compress(zeros.data(), zeros.size(), Z_FULL_FLUSH);
+  const std::string end = compress(nullptr, 0, Z_FINISH);
+  deflateEnd(&stream);
+  QVERIFY(block.size() < zeros.size() / 500);
+  const QString path = this->Folder.filePath("tail.mgz");
+  {
+    std::ofstream os(path.toUtf8().constData(), std::ios::binary);
+    os.write(file.data(), static_cast<std::streamsize>(file.size()));
+    for (int i = 0; i < 2 * 1024; ++i)
+    {
+      os.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    os.write(end.data(), static_cast<std::streamsize>(end.size()));
+    QVERIFY(bool(os));
+  }
+  // Read through, the tail took about 30 s at 1 GB/s; its first 16 MB take
+  // a few milliseconds.
+  QElapsedTimer timer;
+  timer.start();
+  itk::MGHImageIO::Pointer io = itk::MGHImageIO::New();
+  std::vector<char> buffer;
+  std::string why;
+  QVERIFY2(ReadAll(io, path, buffer, why), why.c_str());
+  QVERIFY2(timer.elapsed() < 10000, qPrintable(QString("the read took %1 ms").arg(timer.elapsed())));
+  const int voxels = header.Dimensions[0] * header.Dimensions[1] * header.Dimensions[2];
+  QCOMPARE(buffer.size(), size_t(voxels) * 2);
+  for (int v = 0; v < voxels; ++v)
+  {
+    QCOMPARE(VoxelValue(buffer, io->GetComponentType(), static_cast<size_t>(v)), Expected(header, v, 0));
+  }
 }
 
 QTEST_GUILESS_MAIN(MGHImageIOTest)
