@@ -6,6 +6,8 @@
 
 #include <itkImageIOFactory.h>
 
+#include "tarnelGzipZeroTail.h"
+
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -415,41 +417,12 @@ void MGHImageIOTest::longCompressedTailIsNotReadThrough()
   header.Dimensions[1] = 6;
   header.Dimensions[2] = 4;
   const std::string sound = HeaderBytes(header) + VoxelBytes(header);
-  // After a full flush the compressor starts afresh: the same input then
-  // gives the same bytes, which are repeated instead of compressed again.
-  z_stream stream;
-  std::memset(&stream, 0, sizeof(stream));
-  QCOMPARE(deflateInit2(&stream, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY), Z_OK);
-  std::vector<unsigned char> out(1 << 22);
-  auto compress = [&stream, &out](const void* data, size_t size, int flush) {
-    stream.next_in = static_cast<Bytef*>(const_cast<void*>(data));
-    stream.avail_in = static_cast<uInt>(size);
-    std::string produced;
-    do
-    {
-      stream.next_out = out.data();
-      stream.avail_out = static_cast<uInt>(out.size());
-      deflate(&stream, flush);
-      produced.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
-    } while (stream.avail_out == 0);
-    return produced;
-  };
-  const std::vector<char> zeros(std::size_t(16) << 20, '\0');
-  std::string file = compress(sound.data(), sound.size(), Z_FULL_FLUSH);
-  compress(zeros.data(), zeros.size(), Z_FULL_FLUSH);
-  const std::string block = compress(zeros.data(), zeros.size(), Z_FULL_FLUSH);
-  const std::string end = compress(nullptr, 0, Z_FINISH);
-  deflateEnd(&stream);
-  QVERIFY(block.size() < zeros.size() / 500);
+  const std::string file = tarnel::GzipWithZeroTail(sound, 2 * 1024);
+  QVERIFY(file.size() < (std::size_t(64) << 20));
   const QString path = this->Folder.filePath("tail.mgz");
   {
     std::ofstream os(path.toUtf8().constData(), std::ios::binary);
     os.write(file.data(), static_cast<std::streamsize>(file.size()));
-    for (int i = 0; i < 2 * 1024; ++i)
-    {
-      os.write(block.data(), static_cast<std::streamsize>(block.size()));
-    }
-    os.write(end.data(), static_cast<std::streamsize>(end.size()));
     QVERIFY(bool(os));
   }
   // Read through, the tail took about 30 s at 1 GB/s; its first 16 MB take

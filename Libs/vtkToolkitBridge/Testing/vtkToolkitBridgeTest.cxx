@@ -11,6 +11,7 @@
 #include <vtkOutputWindow.h>
 
 #include "vtkBoundedChildProcess.h"
+#include "tarnelGzipZeroTail.h"
 #include "vtkNrrdBridgeTestUtilities.h"
 #include "vtkToolkitBridgeTestUtilities.h"
 
@@ -144,6 +145,8 @@ private slots:
   void truncatedCompressedNifti();
   void truncatedImageFiles_data();
   void truncatedImageFiles();
+  void longCompressedTailIsNotReadThrough_data();
+  void longCompressedTailIsNotReadThrough();
   void niftiDataOffsetRefused_data();
   void niftiDataOffsetRefused();
   void writerKeepsOldFilesWhenDiskIsFull_data();
@@ -1508,6 +1511,42 @@ void vtkToolkitBridgeTest::truncatedImageFiles()
     QVERIFY2(error.contains("truncated"), qPrintable(error));
     QCOMPARE(read, vtkIdType(0));
   }
+}
+
+void vtkToolkitBridgeTest::longCompressedTailIsNotReadThrough_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::newRow("NIfTI") << "tail.nii";
+  QTest::newRow("GIPL") << "tail.gipl";
+}
+
+/// A whole image followed in its compressed stream by 32 GiB of zeros (a
+/// file of 32 MB): the image is read whole, and what follows it is not read
+/// through to its end (that took more than half a minute).
+void vtkToolkitBridgeTest::longCompressedTailIsNotReadThrough()
+{
+  QFETCH(QString, fileName);
+  QDir(this->Dir.path()).mkdir("tail");
+  const QString plain = this->path("tail/" + fileName);
+  vtkSmartPointer<vtkImageData> image = NoisyImage(VTK_SHORT, 12, 10, 8, 11);
+  vtkNew<vtkToolkitBridgeImageWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName(Utf8(plain).constData());
+  writer->SetUseCompression(false);
+  QVERIFY(writer->Write());
+  QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+  const std::string stream = tarnel::GzipWithZeroTail(ReadFile(plain).toStdString(), 2 * 1024);
+  QVERIFY(!stream.empty());
+  const QString file = plain + ".gz";
+  QVERIFY(WriteFile(file, QByteArray::fromStdString(stream)));
+  QElapsedTimer timer;
+  timer.start();
+  vtkIdType read = -1;
+  QString error;
+  QVERIFY2(this->ReadBounded(file, read, error), qPrintable(error));
+  QVERIFY2(timer.elapsed() < 20000, qPrintable(QString("the read took %1 ms").arg(timer.elapsed())));
+  QVERIFY2(error.isEmpty(), qPrintable(error));
+  QCOMPARE(read, image->GetNumberOfPoints());
 }
 
 void vtkToolkitBridgeTest::niftiDataOffsetRefused_data()
