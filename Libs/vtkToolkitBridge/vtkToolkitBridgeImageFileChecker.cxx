@@ -984,10 +984,6 @@ double vtkToolkitBridgeImageFileChecker::MaximumImageBytes(const std::string& pa
   {
     return size * 4.0; // text values: at least two characters for a double
   }
-  if (EndsWith(lower, ".bmp"))
-  {
-    return size * 128.0 + 65536.0; // run-length data: two bytes for 255 pixels
-  }
   if (EndsWith(lower, ".hdr"))
   {
     const std::string base = path.substr(0, path.size() - 4);

@@ -25,9 +25,9 @@ public:
 
   /// The most image bytes the file (with its data files) can hold: the data
   /// file sizes for uncompressed formats (NIfTI, Analyze, MetaImage, GIPL,
-  /// MRC; four times it for VTK images that may be text, 128 times for BMP
-  /// that may be run-length data), about
-  /// 1032 times the size for deflate, 4096 times for other codecs; negative
+  /// MRC; four times it for VTK images that may be text), about 1032 times
+  /// the size for deflate, 4096 times for other codecs (and run-length BMP
+  /// data, whose runs are walked by CheckImageDataPresent()); negative
   /// when no bound is known (MetaImage data in several files).
   static double MaximumImageBytes(const std::string& path);
 
