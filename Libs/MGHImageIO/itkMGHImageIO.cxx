@@ -25,6 +25,9 @@ constexpr std::uint64_t MaximumDeflateRatio = 1032;
 /// The largest image the reader allocates for: far beyond any volume, small
 /// enough that sizes never overflow.
 constexpr std::uint64_t MaximumImageBytes = std::uint64_t(1) << 46;
+/// How much of what follows the voxels of a compressed file is read to
+/// reach the end of its stream.
+constexpr std::uint64_t MaximumTailBytes = std::uint64_t(16) << 20;
 /// zlib reads at most this much in one call.
 constexpr std::uint64_t ChunkBytes = std::uint64_t(1) << 26;
 const char* const ShortHeader = "the file is too short for an MGH header";
@@ -126,7 +129,10 @@ public:
   }
 
   /// Reads compressed data to its end, so that zlib checks the stream's
-  /// checksum: false when the data is damaged. Plain files pass.
+  /// checksum: false when the data is damaged. Plain files pass. Only
+  /// MaximumTailBytes are read: the scan parameters and tags after the
+  /// voxels take a few kilobytes, and a stream that goes on for gigabytes
+  /// after them is left unread (the voxels are whole).
   bool CheckToEnd()
   {
     if (this->IsPlain())
@@ -134,9 +140,15 @@ public:
       return true;
     }
     std::vector<char> scratch(1 << 16);
+    std::uint64_t read = 0;
     int got = 0;
     while ((got = gzread(this->File, scratch.data(), static_cast<unsigned int>(scratch.size()))) > 0)
     {
+      read += static_cast<std::uint64_t>(got);
+      if (read > MaximumTailBytes)
+      {
+        return true;
+      }
     }
     return got == 0;
   }

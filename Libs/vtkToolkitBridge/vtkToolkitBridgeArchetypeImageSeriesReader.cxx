@@ -156,6 +156,7 @@ itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::st
     return nullptr;
   }
   if (!vtkToolkitBridgeImageFileChecker::CheckMetaImageFile(fileName, why) ||
+      !vtkToolkitBridgeImageFileChecker::CheckImageDataPresent(fileName, why) ||
       (vtkToolkitBridgeImageFileChecker::HasJpegFileName(fileName) &&
         !vtkToolkitBridgeImageFileChecker::CheckJpegFile(fileName, why)) ||
       (vtkToolkitBridgeImageFileChecker::HasNiftiFileName(fileName) &&

@@ -13,6 +13,8 @@
 // jpeglib.h needs FILE and size_t first
 #include <cstdio>
 #include <jpeglib.h>
+// jerror.h names the messages of libjpeg
+#include <jerror.h>
 #include <zlib.h>
 
 #include <fcntl.h>
@@ -29,11 +31,14 @@
 #include <chrono>
 #include <cmath>
 #include <csetjmp>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <iomanip>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -45,6 +50,11 @@ namespace
 {
 const double MaximumDeflateRatio = 1032.0;
 const double MaximumCodecRatio = 4096.0;
+/// How much of what follows the image in a compressed file is read to find
+/// the end of the stream (and check it): a stream that goes on after that is
+/// not read further (a file with gigabytes of compressed zeros after the
+/// image would take minutes).
+const unsigned long long MaximumTailBytes = 16ULL << 20;
 
 std::string Lower(const std::string& text)
 {
@@ -316,6 +326,11 @@ bool CheckGzipFile(const std::string& path, unsigned long long needed, std::stri
   while ((count = gzread(file, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0)
   {
     produced += static_cast<unsigned long long>(count);
+    if (produced > needed + MaximumTailBytes)
+    {
+      gzclose(file);
+      return true; // the image is whole; a long tail is not read through
+    }
   }
   int status = Z_OK;
   const char* message = gzerror(file, &status);
@@ -337,6 +352,533 @@ bool CheckGzipFile(const std::string& path, unsigned long long needed, std::stri
   }
   return true;
 }
+} // namespace
+
+namespace
+{
+/// The image data that a BMP, GIPL, legacy VTK or MRC file describes: where
+/// it starts and how many bytes it takes, read from the header as the image
+/// IOs read it.
+struct RawImageLayout
+{
+  bool Known = false;      // a header of the format was found and understood
+  bool Compressed = false; // gzip data (".gipl.gz"): Offset and Bytes are of the uncompressed stream
+  bool Text = false;       // ASCII values (legacy VTK): Values numbers after Offset
+  bool RunLength = false;  // an RLE-compressed BMP: walked from Offset
+  int RunLengthBits = 8;   // 8 or 4 bits per pixel of an RLE bitmap
+  unsigned long long Offset = 0;
+  unsigned long long Bytes = 0;
+  unsigned long long Values = 0;
+  long long Rows = 0; // rows of an RLE bitmap
+  std::string Format;
+};
+
+/// Multiplies \a factor into \a product; false when it passes 2^50 (no image
+/// of these formats is that large: the file is damaged).
+bool MultiplyBounded(unsigned long long& product, unsigned long long factor)
+{
+  if (factor != 0 && product > (1ULL << 50) / factor)
+  {
+    return false;
+  }
+  product *= factor;
+  return true;
+}
+
+unsigned long long ReadUnsigned(const unsigned char* bytes, int count, bool big)
+{
+  unsigned long long value = 0;
+  for (int i = 0; i < count; ++i)
+  {
+    value |= static_cast<unsigned long long>(bytes[big ? count - 1 - i : i]) << (8 * i);
+  }
+  return value;
+}
+
+long long ReadSigned32(const unsigned char* bytes, bool big)
+{
+  return static_cast<long long>(static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadUnsigned(bytes, 4, big))));
+}
+
+/// The first \a count bytes of a file (gzip data uncompressed); fewer when
+/// the file is shorter.
+std::string ReadHead(const std::string& path, int count)
+{
+  std::string head(static_cast<size_t>(count), '\0');
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (!file)
+  {
+    return std::string();
+  }
+  const int got = gzread(file, &head[0], static_cast<unsigned>(count));
+  gzclose(file);
+  head.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return head;
+}
+
+/// BMP: the file and information headers, then the rows (each padded to 4
+/// bytes) from the data offset, or run-length data.
+bool ReadBmpLayout(const std::string& path, RawImageLayout& layout, std::string& why)
+{
+  const std::string head = ReadHead(path, 54);
+  if (head.size() < 26 || head[0] != 'B' || head[1] != 'M')
+  {
+    return true; // the image IO refuses it
+  }
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(head.data());
+  const unsigned long long offset = ReadUnsigned(bytes + 10, 4, false);
+  const unsigned long long infoSize = ReadUnsigned(bytes + 14, 4, false);
+  long long width = 0;
+  long long height = 0;
+  unsigned long long bits = 0;
+  unsigned long long compression = 0;
+  if (infoSize == 12)
+  {
+    width = static_cast<long long>(ReadUnsigned(bytes + 18, 2, false));
+    height = static_cast<long long>(static_cast<std::int16_t>(ReadUnsigned(bytes + 20, 2, false)));
+    bits = ReadUnsigned(bytes + 24, 2, false);
+  }
+  else if (infoSize >= 40 && head.size() >= 54)
+  {
+    width = ReadSigned32(bytes + 18, false);
+    height = ReadSigned32(bytes + 22, false);
+    bits = ReadUnsigned(bytes + 28, 2, false);
+    compression = ReadUnsigned(bytes + 30, 4, false);
+  }
+  else
+  {
+    return true;
+  }
+  layout.Format = "BMP";
+  const unsigned long long rows = static_cast<unsigned long long>(height < 0 ? -height : height);
+  if (width <= 0 || rows == 0 || bits == 0 || bits > 32)
+  {
+    return true; // the image IO refuses these
+  }
+  layout.Offset = offset;
+  if (compression == 1 || compression == 2)
+  {
+    layout.Known = true;
+    layout.RunLength = true;
+    layout.RunLengthBits = compression == 1 ? 8 : 4;
+    layout.Rows = static_cast<long long>(rows);
+    return true;
+  }
+  if (compression != 0 && compression != 3)
+  {
+    return true;
+  }
+  unsigned long long rowBits = static_cast<unsigned long long>(width);
+  unsigned long long total = rows;
+  if (!MultiplyBounded(rowBits, bits) || !MultiplyBounded(total, (rowBits + 31) / 32 * 4))
+  {
+    why = "the BMP file " + path + " describes an image too large to read";
+    return false;
+  }
+  layout.Known = true;
+  layout.Bytes = total;
+  return true;
+}
+
+/// GIPL: a 256-byte header (four sizes, the type, the magic number at its
+/// end), then the voxels.
+bool ReadGiplLayout(const std::string& path, RawImageLayout& layout, std::string& why)
+{
+  const std::string head = ReadHead(path, 256);
+  if (head.size() < 256)
+  {
+    if (!head.empty())
+    {
+      why = "the GIPL file " + path + " is too short for its header (truncated file)";
+      return false;
+    }
+    return true;
+  }
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(head.data());
+  bool big = true;
+  const unsigned long long magic = ReadUnsigned(bytes + 252, 4, true);
+  const unsigned long long swapped = ReadUnsigned(bytes + 252, 4, false);
+  if (magic != 0xefffe9b0ULL && magic != 0x2ae389b8ULL)
+  {
+    if (swapped != 0xefffe9b0ULL && swapped != 0x2ae389b8ULL)
+    {
+      return true; // not GIPL: the image IO decides
+    }
+    big = false;
+  }
+  unsigned int voxelBytes = 0;
+  switch (ReadUnsigned(bytes + 8, 2, big))
+  {
+    case 1: // binary
+    case 7: // char
+    case 8: // unsigned char
+      voxelBytes = 1;
+      break;
+    case 15: // short
+    case 16: // unsigned short
+      voxelBytes = 2;
+      break;
+    case 31:  // unsigned int
+    case 32:  // int
+    case 64:  // float
+    case 144: // complex short
+      voxelBytes = 4;
+      break;
+    case 65:  // double
+    case 160: // complex int
+    case 192: // complex float
+      voxelBytes = 8;
+      break;
+    case 193: // complex double
+      voxelBytes = 16;
+      break;
+    default: return true;
+  }
+  unsigned long long total = voxelBytes;
+  for (int d = 0; d < 4; ++d)
+  {
+    const unsigned long long size = ReadUnsigned(bytes + 2 * d, 2, big);
+    if (!MultiplyBounded(total, size > 0 ? size : 1))
+    {
+      return true;
+    }
+  }
+  layout.Known = true;
+  layout.Format = "GIPL";
+  layout.Compressed = EndsWith(Lower(path), ".gz");
+  layout.Offset = 256;
+  layout.Bytes = total;
+  return true;
+}
+
+/// Legacy VTK structured points: text header lines, the attribute line
+/// ("SCALARS name type [components]" and its "LOOKUP_TABLE" line,
+/// "VECTORS", "NORMALS", "TENSORS", "COLOR_SCALARS"), then the values.
+bool ReadVtkImageLayout(const std::string& path, RawImageLayout& layout, std::string& why)
+{
+  std::ifstream is(path, std::ios::binary);
+  std::string line;
+  if (!std::getline(is, line) || line.compare(0, 22, "# vtk DataFile Version") != 0)
+  {
+    return true;
+  }
+  std::string title;
+  std::string format;
+  std::getline(is, title);
+  if (!std::getline(is, format))
+  {
+    return true;
+  }
+  format = Trim(format);
+  const bool binary = Lower(format) == "binary";
+  unsigned long long points = 0;
+  unsigned long long dimensionPoints = 0;
+  bool structuredPoints = false;
+  // The header is a few short lines: a long run of them is no image header.
+  for (int lines = 0; lines < 64 && std::getline(is, line); ++lines)
+  {
+    std::istringstream words(line);
+    std::string keyword;
+    if (!(words >> keyword))
+    {
+      continue;
+    }
+    const std::string upper = vtksys::SystemTools::UpperCase(keyword);
+    if (upper == "DATASET")
+    {
+      std::string kind;
+      words >> kind;
+      structuredPoints = vtksys::SystemTools::UpperCase(kind) == "STRUCTURED_POINTS";
+      if (!structuredPoints)
+      {
+        return true;
+      }
+    }
+    else if (upper == "DIMENSIONS")
+    {
+      dimensionPoints = 1;
+      for (int d = 0; d < 3; ++d)
+      {
+        long long size = 0;
+        if (!(words >> size) || size < 1 || !MultiplyBounded(dimensionPoints, static_cast<unsigned long long>(size)))
+        {
+          return true; // the image IO refuses these
+        }
+      }
+    }
+    else if (upper == "POINT_DATA")
+    {
+      long long count = 0;
+      if (!(words >> count) || count < 1)
+      {
+        return true;
+      }
+      points = static_cast<unsigned long long>(count);
+    }
+    else if (upper == "SCALARS" || upper == "VECTORS" || upper == "NORMALS" || upper == "TENSORS" ||
+             upper == "COLOR_SCALARS")
+    {
+      std::string name;
+      std::string type;
+      words >> name;
+      unsigned long long components = upper == "VECTORS" || upper == "NORMALS" ? 3 : upper == "TENSORS" ? 9 : 1;
+      unsigned int valueBytes = 1;
+      if (upper == "COLOR_SCALARS")
+      {
+        long long count = 0;
+        if (!(words >> count) || count < 1 || count > 4)
+        {
+          return true;
+        }
+        components = static_cast<unsigned long long>(count);
+        valueBytes = binary ? 1 : 4;
+      }
+      else
+      {
+        words >> type;
+        const std::string lowerType = Lower(type);
+        static const std::pair<const char*, unsigned int> types[] = { { "unsigned_char", 1 }, { "char", 1 },
+          { "unsigned_short", 2 }, { "short", 2 }, { "unsigned_int", 4 }, { "int", 4 }, { "unsigned_long", 8 },
+          { "long", 8 }, { "float", 4 }, { "double", 8 } };
+        valueBytes = 0;
+        for (const auto& known : types)
+        {
+          if (lowerType == known.first)
+          {
+            valueBytes = known.second;
+          }
+        }
+        long long count = 0;
+        if (upper == "SCALARS" && (words >> count))
+        {
+          if (count < 1 || count > 4)
+          {
+            return true;
+          }
+          components = static_cast<unsigned long long>(count);
+        }
+        if (valueBytes == 0)
+        {
+          return true; // a type the image IO does not read
+        }
+      }
+      if (upper == "SCALARS")
+      {
+        // Its lookup table line, when there is one, comes next.
+        const std::streampos attribute = is.tellg();
+        std::string next;
+        if (std::getline(is, next) && vtksys::SystemTools::UpperCase(Trim(next)).compare(0, 12, "LOOKUP_TABLE") != 0)
+        {
+          is.clear();
+          is.seekg(attribute);
+        }
+      }
+      const std::streamoff start = is.tellg();
+      if (!structuredPoints || start < 0)
+      {
+        return true;
+      }
+      if (points == 0)
+      {
+        points = dimensionPoints;
+      }
+      if (points == 0)
+      {
+        return true;
+      }
+      unsigned long long values = points;
+      if (!MultiplyBounded(values, components))
+      {
+        return true;
+      }
+      layout.Known = true;
+      layout.Format = "VTK";
+      layout.Offset = static_cast<unsigned long long>(start);
+      layout.Text = !binary;
+      layout.Values = values;
+      layout.Bytes = values;
+      if (binary && !MultiplyBounded(layout.Bytes, valueBytes))
+      {
+        why = "the VTK file " + path + " describes an image too large to read";
+        return false;
+      }
+      return true;
+    }
+  }
+  return true;
+}
+
+/// MRC: a 1024-byte header (sizes and mode first, the extended header size
+/// at byte 92, the machine stamp at byte 212), the extended header, then
+/// the voxels.
+bool ReadMrcLayout(const std::string& path, RawImageLayout& layout, std::string& why)
+{
+  const std::string head = ReadHead(path, 1024);
+  if (head.size() < 1024)
+  {
+    if (head.size() >= 16)
+    {
+      why = "the MRC file " + path + " is too short for its header (truncated file)";
+      return false;
+    }
+    return true;
+  }
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(head.data());
+  auto voxelBytes = [](long long mode) -> unsigned int {
+    switch (mode)
+    {
+      case 0: return 1;  // 8-bit integers
+      case 1: return 2;  // 16-bit integers
+      case 2: return 4;  // floats
+      case 3: return 4;  // complex 16-bit integers
+      case 4: return 8;  // complex floats
+      case 6: return 2;  // unsigned 16-bit integers
+      case 12: return 2; // half floats
+      case 16: return 3; // RGB bytes
+      default: return 0;
+    }
+  };
+  // The machine stamp says the byte order ("DA" little, 0x11 big); without
+  // one, the order in which the mode is a known one.
+  bool big = bytes[212] == 0x11 && bytes[213] == 0x11;
+  if (!(bytes[212] == 0x44 && (bytes[213] == 0x41 || bytes[213] == 0x44)) && !big)
+  {
+    big = voxelBytes(ReadSigned32(bytes + 12, false)) == 0 && voxelBytes(ReadSigned32(bytes + 12, true)) != 0;
+  }
+  const unsigned int size = voxelBytes(ReadSigned32(bytes + 12, big));
+  const long long extended = ReadSigned32(bytes + 92, big);
+  if (size == 0 || extended < 0)
+  {
+    return true; // the image IO decides on these
+  }
+  unsigned long long total = size;
+  for (int d = 0; d < 3; ++d)
+  {
+    const long long count = ReadSigned32(bytes + 4 * d, big);
+    if (count < 1 || !MultiplyBounded(total, static_cast<unsigned long long>(count)))
+    {
+      return true;
+    }
+  }
+  layout.Known = true;
+  layout.Format = "MRC";
+  layout.Offset = 1024 + static_cast<unsigned long long>(extended);
+  layout.Bytes = total;
+  return true;
+}
+
+/// The layout of the image data of \a path when it is one of the formats
+/// above (by its name, as the image IOs choose their files).
+bool ReadRawImageLayout(const std::string& path, RawImageLayout& layout, std::string& why)
+{
+  layout = RawImageLayout();
+  const std::string lower = Lower(path);
+  if (EndsWith(lower, ".bmp"))
+  {
+    return ReadBmpLayout(path, layout, why);
+  }
+  if (EndsWith(lower, ".gipl") || EndsWith(lower, ".gipl.gz"))
+  {
+    return ReadGiplLayout(path, layout, why);
+  }
+  if (EndsWith(lower, ".vtk"))
+  {
+    return ReadVtkImageLayout(path, layout, why);
+  }
+  if (EndsWith(lower, ".mrc") || EndsWith(lower, ".rec"))
+  {
+    return ReadMrcLayout(path, layout, why);
+  }
+  return true;
+}
+
+/// Walks run-length BMP data from \a offset: false when the file ends
+/// before the bitmap does (its end mark, or its last row).
+bool CheckRunLengthBitmap(const std::string& path, const RawImageLayout& layout, std::string& why)
+{
+  std::ifstream is(path, std::ios::binary);
+  is.seekg(static_cast<std::streamoff>(layout.Offset));
+  std::vector<char> data((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
+  size_t at = 0;
+  long long rows = 0;
+  auto ended = [&]() {
+    why = "the run-length data of the BMP file " + path + " ends before the bitmap does (truncated file)";
+    return false;
+  };
+  while (rows < layout.Rows)
+  {
+    if (at + 2 > data.size())
+    {
+      return ended();
+    }
+    const unsigned char count = static_cast<unsigned char>(data[at]);
+    const unsigned char value = static_cast<unsigned char>(data[at + 1]);
+    at += 2;
+    if (count > 0)
+    {
+      continue; // a run
+    }
+    if (value == 0)
+    {
+      ++rows; // end of a row
+    }
+    else if (value == 1)
+    {
+      return true; // end of the bitmap
+    }
+    else if (value == 2)
+    {
+      if (at + 2 > data.size())
+      {
+        return ended();
+      }
+      rows += static_cast<unsigned char>(data[at + 1]);
+      at += 2;
+    }
+    else
+    {
+      // Pixels as they are, padded to a whole number of 16-bit words.
+      size_t bytes = layout.RunLengthBits == 8 ? value : (value + 1u) / 2u;
+      bytes += bytes % 2;
+      if (at + bytes > data.size())
+      {
+        return ended();
+      }
+      at += bytes;
+    }
+  }
+  return true;
+}
+
+/// Counts the numbers of a text file from \a offset: true when there are
+/// \a needed of them.
+bool CheckTextValues(const std::string& path, const RawImageLayout& layout, std::string& why)
+{
+  std::ifstream is(path, std::ios::binary);
+  is.seekg(static_cast<std::streamoff>(layout.Offset));
+  unsigned long long found = 0;
+  std::string word;
+  while (found < layout.Values && is >> word)
+  {
+    char* end = nullptr;
+    std::strtod(word.c_str(), &end);
+    if (!end || *end != '\0')
+    {
+      break;
+    }
+    ++found;
+  }
+  if (found < layout.Values)
+  {
+    std::ostringstream what;
+    what << "the " << layout.Format << " file " << path << " holds " << found << " of the " << layout.Values
+         << " values its header describes (truncated file)";
+    why = what.str();
+    return false;
+  }
+  return true;
+}
+
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -370,6 +912,35 @@ bool vtkToolkitBridgeImageFileChecker::CheckMetaImageFile(const std::string& pat
 }
 
 //----------------------------------------------------------------------------
+bool vtkToolkitBridgeImageFileChecker::CheckImageDataPresent(const std::string& path, std::string& why)
+{
+  RawImageLayout layout;
+  if (!ReadRawImageLayout(path, layout, why))
+  {
+    return false;
+  }
+  if (!layout.Known || layout.Compressed || layout.Text)
+  {
+    return true; // compressed and text data are read through (CheckDataComplete)
+  }
+  if (layout.RunLength)
+  {
+    return CheckRunLengthBitmap(path, layout, why);
+  }
+  const double available = FileSize(path);
+  const double needed = static_cast<double>(layout.Offset) + static_cast<double>(layout.Bytes);
+  if (needed > available)
+  {
+    std::ostringstream what;
+    what << "the " << layout.Format << " file " << path << " holds " << static_cast<long long>(available)
+         << " bytes but its header needs " << static_cast<long long>(needed) << " (truncated file or wrong sizes)";
+    why = what.str();
+    return false;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
 bool vtkToolkitBridgeImageFileChecker::CheckDataComplete(const std::string& path, std::string& why)
 {
   if (vtkToolkitBridgeMetaImageHeader::IsMetaImageFile(path))
@@ -393,6 +964,20 @@ bool vtkToolkitBridgeImageFileChecker::CheckDataComplete(const std::string& path
     {
       return CheckGzipFile(layout.DataPath, layout.Offset + layout.Bytes, why);
     }
+    return true;
+  }
+  RawImageLayout raw;
+  if (!ReadRawImageLayout(path, raw, why))
+  {
+    return false;
+  }
+  if (raw.Known && raw.Compressed)
+  {
+    return CheckGzipFile(path, raw.Offset + raw.Bytes, why);
+  }
+  if (raw.Known && raw.Text)
+  {
+    return CheckTextValues(path, raw, why);
   }
   return true;
 }
@@ -589,9 +1174,13 @@ double vtkToolkitBridgeImageFileChecker::MaximumImageBytes(const std::string& pa
   {
     return size * MaximumDeflateRatio + 4096.0;
   }
-  if (EndsWith(lower, ".nii"))
+  if (EndsWith(lower, ".nii") || EndsWith(lower, ".gipl") || EndsWith(lower, ".mrc") || EndsWith(lower, ".rec"))
   {
     return size;
+  }
+  if (EndsWith(lower, ".vtk"))
+  {
+    return size * 4.0; // text values: at least two characters for a double
   }
   if (EndsWith(lower, ".hdr"))
   {
@@ -741,6 +1330,7 @@ struct TarnelJpegError
 {
   jpeg_error_mgr Manager;
   std::jmp_buf Jump;
+  bool EndedEarly;
 };
 
 extern "C" void TarnelJpegErrorExit(j_common_ptr info)
@@ -749,6 +1339,17 @@ extern "C" void TarnelJpegErrorExit(j_common_ptr info)
 }
 
 extern "C" void TarnelJpegMessage(j_common_ptr) {}
+
+/// libjpeg only warns when the data ends before the image does (and makes
+/// up the rest of it): that warning is remembered.
+extern "C" void TarnelJpegEmitMessage(j_common_ptr info, int level)
+{
+  TarnelJpegError* error = reinterpret_cast<TarnelJpegError*>(info->err);
+  if (level < 0 && error->Manager.msg_code == JWRN_JPEG_EOF)
+  {
+    error->EndedEarly = true;
+  }
+}
 
 } // namespace
 
@@ -768,6 +1369,8 @@ bool vtkToolkitBridgeImageFileChecker::CheckJpegFile(const std::string& path, st
   info.err = jpeg_std_error(&error.Manager);
   error.Manager.error_exit = TarnelJpegErrorExit;
   error.Manager.output_message = TarnelJpegMessage;
+  error.Manager.emit_message = TarnelJpegEmitMessage;
+  error.EndedEarly = false;
   JSAMPARRAY volatile row = nullptr;
   bool volatile ok = false;
   jpeg_create_decompress(&info);
@@ -795,8 +1398,14 @@ bool vtkToolkitBridgeImageFileChecker::CheckJpegFile(const std::string& path, st
   if (!ok)
   {
     why = "damaged JPEG file: " + path;
+    return false;
   }
-  return ok;
+  if (error.EndedEarly)
+  {
+    why = "truncated JPEG file (its data ends before the image does): " + path;
+    return false;
+  }
+  return true;
 }
 
 bool vtkToolkitBridgeImageFileChecker::HasJpegFileName(const std::string& path)

@@ -24,8 +24,10 @@ public:
   vtkTypeMacro(vtkToolkitBridgeImageFileChecker, vtkObject);
 
   /// The most image bytes the file (with its data files) can hold: the data
-  /// file sizes for uncompressed formats (NIfTI, Analyze, MetaImage), about
-  /// 1032 times the size for deflate, 4096 times for other codecs; negative
+  /// file sizes for uncompressed formats (NIfTI, Analyze, MetaImage, GIPL,
+  /// MRC; four times it for VTK images that may be text), about 1032 times
+  /// the size for deflate, 4096 times for other codecs (and run-length BMP
+  /// data, whose runs are walked by CheckImageDataPresent()); negative
   /// when no bound is known (MetaImage data in several files).
   static double MaximumImageBytes(const std::string& path);
 
@@ -34,7 +36,8 @@ public:
 
   /// True for ".jpg"/".jpeg" names (the files ITK's JPEG reader opens).
   static bool HasJpegFileName(const std::string& path);
-  /// Decodes a JPEG file with libjpeg's errors caught.
+  /// Decodes a JPEG file with libjpeg's errors caught; a file whose data
+  /// ends before the image does is refused too.
   static bool CheckJpegFile(const std::string& path, std::string& why);
 
   /// True for an existing regular file (links followed). Only regular files
@@ -59,11 +62,20 @@ public:
   /// and its data files against the sizes. Other files pass.
   static bool CheckMetaImageFile(const std::string& path, std::string& why);
 
+  /// Checks that a BMP, GIPL, legacy VTK image or MRC file holds all of the
+  /// image its header describes: the image IOs of these formats read a
+  /// short file as if it were whole, leaving the voxels after its end unset.
+  /// Uncompressed data is checked against the file size and run-length BMP
+  /// data walked; compressed GIPL and text VTK values are read through by
+  /// CheckDataComplete(). Files of other formats pass.
+  static bool CheckImageDataPresent(const std::string& path, std::string& why);
+
   /// Reads through the data that the image IO cannot check itself and
-  /// reports damaged as success: compressed and text MetaImage data, and
-  /// gzip-compressed NIfTI files. True when every voxel is there; files of
-  /// other kinds pass. Reads as much as the image IO does, so it may run
-  /// beside that read.
+  /// reports damaged as success: compressed and text MetaImage data,
+  /// gzip-compressed NIfTI and GIPL files and text VTK images. True when
+  /// every voxel is there; files of other kinds pass. Reads as much as the
+  /// image IO does (and a bounded part of what follows the image in a
+  /// compressed stream), so it may run beside that read.
   static bool CheckDataComplete(const std::string& path, std::string& why);
 
   enum NiftiReading

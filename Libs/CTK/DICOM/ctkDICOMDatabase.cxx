@@ -5,7 +5,11 @@
 #include <dcmtk/dcmdata/dcmetinf.h>
 #include <dcmtk/dcmdata/dctagkey.h>
 
+#include <tarnelProcessLeftovers.h>
+
 #include <QDebug>
+#include <QDir>
+#include <cstring>
 #include <functional>
 #include <QFile>
 #include <QFileInfo>
@@ -408,8 +412,126 @@ bool ctkDICOMDatabase::openDatabase(const QString& databaseFile, const QString& 
       return false;
     }
   }
+  // What imports killed before left in the store goes now, also when the
+  // user only browses (no import would remove it).
+  this->removeLeftoversOfKilledImports();
   emit this->opened();
   return true;
+}
+
+namespace
+{
+/// The journal files are named "<prefix><importer>-<process mark><suffix>".
+const char* const ImportJournalPrefix = ".import-";
+const char* const ImportJournalSuffix = ".pending";
+/// Longer lines are no lines of a journal (two paths).
+const qint64 MaximumJournalLine = 1 << 16;
+} // namespace
+
+QString ctkDICOMDatabase::importJournalFileName(const QString& importer) const
+{
+  const QString folder = this->databaseDirectory();
+  if (folder.isEmpty())
+  {
+    return QString();
+  }
+  return QString("%1/dicom/%2%3-%4%5")
+    .arg(folder, ImportJournalPrefix, importer, QString::fromStdString(tarnel::ProcessMark()), ImportJournalSuffix);
+}
+
+int ctkDICOMDatabase::removeLeftoversOfKilledImports()
+{
+  const QString folder = this->databaseDirectory();
+  if (folder.isEmpty() || !this->isOpen())
+  {
+    return 0;
+  }
+  const QDir store(folder + "/dicom");
+  // The store as it really is: a path is inside it only when its real path
+  // (links resolved) is.
+  const QString realStore = QFileInfo(store.absolutePath()).canonicalFilePath();
+  if (realStore.isEmpty())
+  {
+    return 0; // no store yet
+  }
+  // Journals that are files of their own: links and FIFOs are left alone.
+  const QStringList journals = store.entryList(QStringList{ QString(ImportJournalPrefix) + "*" + ImportJournalSuffix },
+    QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+  QSet<QString> recorded;
+  bool recordedRead = false;
+  int removed = 0;
+  for (const QString& name : journals)
+  {
+    // Only the journals of ended processes of this host: those of running
+    // imports, of other hosts sharing the store, and others are left alone.
+    const QString marked = name.mid(int(std::strlen(ImportJournalPrefix)));
+    const QString mark = marked.section('-', 1).chopped(int(std::strlen(ImportJournalSuffix)));
+    if (!tarnel::IsMarkOfEndedProcess(mark.toStdString()))
+    {
+      continue;
+    }
+    QFile journal(store.filePath(name));
+    if (!journal.open(QIODevice::ReadOnly))
+    {
+      continue;
+    }
+    if (!recordedRead)
+    {
+      // The files the database names, as named and as they really are.
+      for (const QString& file : this->allFiles())
+      {
+        recorded.insert(file);
+        recorded.insert(QDir::cleanPath(file));
+        const QString real = QFileInfo(file).canonicalFilePath();
+        if (!real.isEmpty())
+        {
+          recorded.insert(real);
+        }
+      }
+      recordedRead = true;
+    }
+    while (!journal.atEnd())
+    {
+      const QByteArray line = journal.readLine(MaximumJournalLine);
+      if (!line.endsWith('\n'))
+      {
+        continue; // a line cut short (or too long): not what an import wrote
+      }
+      const QStringList paths = QString::fromUtf8(line.chopped(1)).split('\t');
+      if (paths.size() != 2)
+      {
+        continue; // each line names the written file and its place
+      }
+      for (const QString& listed : paths)
+      {
+        const QFileInfo info(listed);
+        if (listed.isEmpty() || !info.isAbsolute() || info.isSymLink() || !info.isFile())
+        {
+          continue;
+        }
+        const QString real = info.canonicalFilePath();
+        if (real.isEmpty() || !real.startsWith(realStore + "/"))
+        {
+          continue; // only files of this store
+        }
+        if (recorded.contains(listed) || recorded.contains(QDir::cleanPath(listed)) || recorded.contains(real))
+        {
+          continue; // a file the database lists stays
+        }
+        if (QFile::remove(real))
+        {
+          ++removed;
+        }
+      }
+    }
+    journal.close();
+    journal.remove();
+  }
+  if (removed > 0)
+  {
+    qInfo().noquote() << "ctkDICOMDatabase: removed" << removed << "file(s) that killed imports left in" << realStore;
+  }
+  return removed;
 }
 
 bool ctkDICOMDatabase::openDatabaseAgain()

@@ -60,6 +60,19 @@ public:
   QString lastError() const;
   const QSqlDatabase& database() const;
 
+  /// The journal in which an import (\a importer names it among the
+  /// imports of this process) lists the files it copies into the store
+  /// until they are recorded: "<store>/.import-<importer>-<process
+  /// mark>.pending". Empty for a database kept in no folder.
+  QString importJournalFileName(const QString& importer) const;
+  /// Removes what imports killed while they copied into the store left
+  /// there, listed in the journals of ended processes of this host. A
+  /// listed file is removed only when it is a file (not a link) whose real
+  /// path lies inside the store and no row of the database names it (by
+  /// that path or the one listed); the journal goes too. Runs at every open
+  /// and before every import. Returns the number of files removed.
+  Q_INVOKABLE int removeLeftoversOfKilledImports();
+
   /// Drops every table and creates the empty schema.
   Q_INVOKABLE bool initializeDatabase();
 

@@ -3,7 +3,6 @@
 #include "ctkDICOMDatabase.h"
 
 #include <tarnelFileReplacement.h>
-#include <tarnelProcessLeftovers.h>
 #include <vtkToolkitBridgeImageFileChecker.h>
 
 #include <dcmtk/dcmdata/dcdatset.h>
@@ -259,10 +258,6 @@ bool copyContent(const QString& source, const QString& target, QString& reason)
   return true;
 }
 
-/// The journal files of imports that copy into a store are named
-/// "<prefix><indexer>-<process mark><suffix>".
-const char* const JournalPrefix = ".import-";
-const char* const JournalSuffix = ".pending";
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -298,8 +293,6 @@ public:
   QString storePath(const QVariantMap& fields, QString& reason) const;
   /// Copies a file beside its place in the store; false with \a reason.
   bool copyIntoStore(const QString& filePath, const QString& target, QList<Copy>& copies, QString& reason);
-  /// Removes what imports killed while copying left in the store.
-  void removeLeftoversOfKilledImports();
   /// Imports the files of one series read by this import: all of them, or
   /// none. Returns false when the import was canceled meanwhile.
   bool importSeries(const QList<QVariantMap>& series, bool copyFiles, int& done, int total);
@@ -339,10 +332,8 @@ bool ctkDICOMIndexerPrivate::copyIntoStore(const QString& filePath, const QStrin
   }
   if (!this->Journal.isOpen())
   {
-    this->Journal.setFileName(QString("%1/%2%3-%4%5")
-                                .arg(this->storeRoot(), JournalPrefix)
-                                .arg(reinterpret_cast<quintptr>(this), 0, 16)
-                                .arg(QString::fromStdString(tarnel::ProcessMark()), JournalSuffix));
+    this->Journal.setFileName(
+      this->Database->importJournalFileName(QString::number(reinterpret_cast<quintptr>(this), 16)));
     if (!this->Journal.open(QIODevice::WriteOnly | QIODevice::Truncate))
     {
       reason = "it cannot be copied into " + folder + " (" + this->Journal.errorString() + ")";
@@ -371,51 +362,6 @@ bool ctkDICOMIndexerPrivate::copyIntoStore(const QString& filePath, const QStrin
     return false;
   }
   return true;
-}
-
-void ctkDICOMIndexerPrivate::removeLeftoversOfKilledImports()
-{
-  if (this->Database->databaseDirectory().isEmpty())
-  {
-    return;
-  }
-  const QDir store(this->storeRoot());
-  const QStringList journals = store.entryList(QStringList{ QString(JournalPrefix) + "*" + JournalSuffix },
-    QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-  for (const QString& name : journals)
-  {
-    // Only the journals of ended processes of this host: those of running
-    // imports, of other hosts sharing the store, and others are left alone.
-    const QString marked = name.mid(int(std::strlen(JournalPrefix)));
-    const QString mark = marked.section('-', 1).chopped(int(std::strlen(JournalSuffix)));
-    if (!tarnel::IsMarkOfEndedProcess(mark.toStdString()))
-    {
-      continue;
-    }
-    QFile journal(store.filePath(name));
-    if (!journal.open(QIODevice::ReadOnly))
-    {
-      continue;
-    }
-    const QString storePrefix = QDir::cleanPath(store.absolutePath()) + "/";
-    for (const QByteArray& line : journal.readAll().split('\n'))
-    {
-      const QStringList paths = QString::fromUtf8(line).split('\t');
-      if (paths.size() != 2 || !QDir::cleanPath(paths[0]).startsWith(storePrefix) ||
-          !QDir::cleanPath(paths[1]).startsWith(storePrefix))
-      {
-        continue; // only files of this store
-      }
-      QFile::remove(paths[0]);
-      // A file moved into place whose row the killed import never recorded.
-      if (QFileInfo(paths[1]).isFile() && this->Database->instanceForFile(paths[1]).isEmpty())
-      {
-        QFile::remove(paths[1]);
-      }
-    }
-    journal.close();
-    journal.remove();
-  }
 }
 
 void ctkDICOMIndexerPrivate::reportProgress(int done, int total, const QString& filePath)
@@ -648,7 +594,7 @@ int ctkDICOMIndexer::addListOfFiles(const QStringList& files, bool copyFiles)
     return 0;
   }
   const ToolkitMessageCapture toolkitMessages;
-  d->removeLeftoversOfKilledImports();
+  d->Database->removeLeftoversOfKilledImports();
 
   // Every header first, so that each series is imported with all of its
   // files: series by series, in the order they are met.

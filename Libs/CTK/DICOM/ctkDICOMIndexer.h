@@ -37,7 +37,8 @@ class ctkDICOMIndexerPrivate;
 /// files cannot all be copied (a full disk) or recorded is refused whole
 /// and its copies removed; an import that is canceled or killed leaves no
 /// series with only part of its files. What a killed import had copied is
-/// listed in a journal in the store and removed by the next import.
+/// listed in a journal in the store and removed by the next open of the
+/// database or the next import (ctkDICOMDatabase::removeLeftoversOfKilledImports).
 class CTKDICOMCORE_EXPORT ctkDICOMIndexer : public QObject
 {
   Q_OBJECT

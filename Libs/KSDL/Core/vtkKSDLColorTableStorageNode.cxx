@@ -226,6 +226,9 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
+    // "# N values" before the entries states the size of the table.
+    long long statedValues = -1;
+    int statedLine = 0;
     while (std::getline(lines, line))
     {
       ++lineNumber;
@@ -234,6 +237,19 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
         line.pop_back();
       }
       size_t first = line.find_first_not_of(" \t");
+      if (first != std::string::npos && line[first] == '#' && entries.empty() && statedValues < 0)
+      {
+        std::istringstream words(line.substr(first + 1));
+        std::string count;
+        std::string word;
+        std::string more;
+        long long value = 0;
+        if (words >> count >> word && !(words >> more) && word == "values" && ParseInteger(count, value) && value >= 0)
+        {
+          statedValues = value;
+          statedLine = lineNumber;
+        }
+      }
       if (first == std::string::npos || line[first] == '#')
       {
         continue;
@@ -289,6 +305,19 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
         return 0;
       }
     }
+    const long long size = entries.empty() ? 0 : entries.rbegin()->first + 1;
+    if (statedValues >= 0 && !entries.empty() && size < statedValues)
+    {
+      return refuse(lineNumber, "the file ends before the " + std::to_string(statedValues) + " values line " +
+                                  std::to_string(statedLine) + " states (its last label value is " +
+                                  std::to_string(size - 1) + "): it is cut short");
+    }
+  }
+  if (!text.empty() && text.back() != '\n')
+  {
+    // Nothing tells a last line cut short from one written without its end.
+    this->UserMessages->AddWarning(
+      "The color file " + fullName + " ends inside a line (its last line has no line end): it may be cut short.");
   }
   if (entries.empty())
   {
@@ -352,7 +381,13 @@ int vtkKSDLColorTableStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   else
   {
     out << "# Color table file " << vtksys::SystemTools::GetFilenameName(fullName) << "\n";
-    out << "# " << count << " values\n";
+    // The size of the table as it is read back: up to its last defined color.
+    int size = count;
+    while (size > 0 && !colorNode->GetColorDefined(size - 1))
+    {
+      --size;
+    }
+    out << "# " << size << " values\n";
   }
   for (int i = 0; i < count; ++i)
   {

@@ -463,6 +463,14 @@ int vtkKSDLMarkupsFiducialStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     points.push_back(point);
   }
 
+  if (!text.empty() && text.back() != '\n')
+  {
+    // The file states no number of points: a last line without its line
+    // end may be one cut short, or one written so.
+    this->UserMessages->AddWarning(
+      "The point list file " + fileName + " ends inside a line (its last line has no line end): it may be cut short.");
+  }
+
   // The whole file is read: now the node changes.
   int wasModifying = markups->StartModify();
   if (markups->GetFixedNumberOfControlPoints())

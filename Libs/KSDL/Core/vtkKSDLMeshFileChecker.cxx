@@ -14,6 +14,7 @@
 
 #include <vtksys/SystemTools.hxx>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -1591,6 +1592,7 @@ bool vtkKSDLMeshFileChecker::Refuse(const std::string& fileName, const std::stri
 bool vtkKSDLMeshFileChecker::CheckFile(const std::string& fileName, const std::string& extension)
 {
   this->ErrorString.clear();
+  this->WarningString.clear();
   this->Marker.clear();
   this->PLYMesh = nullptr;
   unsigned long long fileSize = vtksys::SystemTools::FileLength(fileName);
@@ -1773,19 +1775,58 @@ bool vtkKSDLMeshFileChecker::CheckOBJFile(const std::string& fileName, const std
   // vertex, normal, texture coordinate and face is checked.
   std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
   long long counts[3] = { 0, 0, 0 }; // v, vt, vn
+  long long faces = 0;
+  // Counts that comments state ("# 8 vertices, 12 faces"), the largest of
+  // each kind (some writers state them per group): v, vt, vn, f.
+  long long stated[4] = { -1, -1, -1, -1 };
+  const char* const statedNames[4] = { "vertices", "texture coordinates", "normals", "faces" };
   long long number = 0;
+  bool lineEnded = true;
   auto where = [&number]() { return " (line " + std::to_string(number) + ")"; };
   while (std::getline(file, line))
   {
     ++number;
+    lineEnded = !file.eof();
     if (line.find('\0') != std::string::npos)
     {
       return refuse("it is not a text file");
     }
     std::istringstream words(line);
     std::string keyword;
-    if (!(words >> keyword) || keyword[0] == '#')
+    if (!(words >> keyword))
     {
+      continue;
+    }
+    if (keyword[0] == '#')
+    {
+      std::string comment = line.substr(line.find('#') + 1);
+      std::replace(comment.begin(), comment.end(), ',', ' ');
+      std::istringstream items(comment);
+      std::vector<std::string> item;
+      std::string word;
+      while (items >> word)
+      {
+        item.push_back(vtksys::SystemTools::LowerCase(word));
+      }
+      for (size_t w = 0; w + 1 < item.size(); ++w)
+      {
+        char* end = nullptr;
+        const long long count = strtoll(item[w].c_str(), &end, 10);
+        if (!end || *end != '\0' || item[w].empty() || count < 0)
+        {
+          continue;
+        }
+        const std::string& kind = item[w + 1];
+        const int which = (kind == "vertices" || kind == "vertex")  ? 0
+                          : (kind == "texture" || kind == "uvs")    ? 1
+                          : (kind == "normals" || kind == "normal") ? 2
+                          : (kind == "faces" || kind == "face")     ? 3
+                                                                    : -1;
+        if (which >= 0)
+        {
+          stated[which] = std::max(stated[which], count);
+        }
+      }
       continue;
     }
     if (keyword == "v" || keyword == "vt" || keyword == "vn")
@@ -1848,7 +1889,28 @@ bool vtkKSDLMeshFileChecker::CheckOBJFile(const std::string& fileName, const std
       {
         return refuse("one of its faces has no vertices" + where());
       }
+      if (keyword == "f" && corners < 3)
+      {
+        // The reader drops the whole mesh for such a face (a last line cut
+        // short, often), and the file would load as an empty model.
+        return refuse("one of its faces has fewer than three vertices" + where());
+      }
+      faces += keyword == "f" ? 1 : 0;
     }
+  }
+  const long long held[4] = { counts[0], counts[1], counts[2], faces };
+  for (int k = 0; k < 4; ++k)
+  {
+    if (held[k] < stated[k])
+    {
+      return refuse("it states " + std::to_string(stated[k]) + " " + statedNames[k] + " but holds " +
+                    std::to_string(held[k]) + ": it is cut short");
+    }
+  }
+  if (!lineEnded)
+  {
+    this->WarningString =
+      "The model file " + fileName + " ends inside a line (its last line has no line end): it may be cut short.";
   }
   return true;
 }

@@ -25,7 +25,9 @@ class vtkPolyData;
 ///   the reader will meet, and the counts against what the file can hold;
 /// - STL (".stl"): a binary file's triangle count against its size;
 /// - OBJ (".obj"): a text file whose vertices, normals and texture
-///   coordinates are finite numbers and whose faces name existing ones;
+///   coordinates are finite numbers and whose faces name existing ones,
+///   holding as many of each as a comment states ("# 320 faces"); a last
+///   line without its line end is a warning;
 /// - MOVIE.BYU (".g", ".byu"): a text file whose part ranges, coordinates
 ///   and connectivity are all there, every connectivity entry naming an
 ///   existing point and every polygon closed;
@@ -50,6 +52,9 @@ public:
   /// users) when the file is refused.
   bool CheckFile(const std::string& fileName, const std::string& extension);
   const std::string& GetErrorString() const { return this->ErrorString; }
+  /// What the user should know of a file that passed (empty when nothing):
+  /// a text file whose last line has no line end, for one.
+  const std::string& GetWarningString() const { return this->WarningString; }
   /// The header text that names the coordinate system, if any.
   const std::string& GetMarker() const { return this->Marker; }
   /// The mesh of the last PLY file checked (null for other formats).
@@ -86,6 +91,7 @@ protected:
   bool CheckXMLFile(const std::string& fileName, const std::string& expectedType, const std::string& head, double size);
 
   std::string ErrorString;
+  std::string WarningString;
   std::string Marker;
   vtkSmartPointer<vtkPolyData> PLYMesh;
 

@@ -230,6 +230,10 @@ int vtkKSDLModelStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddError(this->Checker->GetErrorString());
     return 0;
   }
+  if (!this->Checker->GetWarningString().empty())
+  {
+    this->UserMessages->AddWarning(this->Checker->GetWarningString());
+  }
   vtkSmartPointer<vtkPointSet> mesh = this->ReadMesh(fullName, extension, this->Checker, this->UserMessages);
   if (!mesh)
   {

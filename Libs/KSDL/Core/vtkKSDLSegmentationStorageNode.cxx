@@ -772,8 +772,9 @@ bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fil
   const int extent[6] = { offset[0], offset[0] + dims[0] - 1, offset[1], offset[1] + dims[1] - 1, offset[2],
     offset[2] + dims[2] - 1 };
 
-  // One labelmap per layer.
+  // One labelmap per layer, and the label values each layer holds.
   std::vector<vtkSmartPointer<vtkOrientedImageData>> layers;
+  std::vector<std::vector<bool>> labelsOfLayer;
   for (int layer = 0; layer < layerCount; ++layer)
   {
     vtkSmartPointer<vtkOrientedImageData> labelmap = vtkSmartPointer<vtkOrientedImageData>::New();
@@ -782,11 +783,18 @@ bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fil
     labelmap->AllocateScalars(scalars->GetDataType() == VTK_UNSIGNED_CHAR ? VTK_UNSIGNED_CHAR : VTK_SHORT, 1);
     vtkDataArray* out = labelmap->GetPointData()->GetScalars();
     const vtkIdType count = scalars->GetNumberOfTuples();
+    std::vector<bool> labels(1 << 15, false);
     for (vtkIdType t = 0; t < count; ++t)
     {
       out->SetComponent(t, 0, scalars->GetComponent(t, layer));
+      const double label = out->GetComponent(t, 0);
+      if (label > 0.0 && label < static_cast<double>(labels.size()))
+      {
+        labels[static_cast<size_t>(label)] = true;
+      }
     }
     layers.push_back(labelmap);
+    labelsOfLayer.push_back(labels);
   }
 
   vtkNew<vtkSegmentation> loaded;
@@ -799,6 +807,10 @@ bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fil
     return true;
   }
 
+  // Each segment entry names the voxels of its label value in its layer: an
+  // entry whose voxels the data does not hold (and that is not stated empty),
+  // or that names the voxels of another entry, is a damaged file.
+  std::map<std::pair<int, int>, std::string> entryOfLabel;
   for (int index = 0; value(SegmentKey(index, "ID"), text); ++index)
   {
     const std::string id = text;
@@ -834,6 +846,29 @@ bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fil
     if (value(SegmentKey(index, "LabelValue"), text) && (!ParseNumbers(text, &label, 1) || label <= 0))
     {
       error = "Segmentation file " + fileName + ": segment " + id + " has a bad label value.";
+      return false;
+    }
+    bool statedEmpty = false;
+    int segmentExtent[6];
+    if (value(SegmentKey(index, "Extent"), text) && ParseNumbers(text, segmentExtent, 6))
+    {
+      statedEmpty = segmentExtent[0] > segmentExtent[1] || segmentExtent[2] > segmentExtent[3] ||
+                    segmentExtent[4] > segmentExtent[5];
+    }
+    const bool held = label < static_cast<int>(labelsOfLayer[static_cast<size_t>(layer)].size()) &&
+                      labelsOfLayer[static_cast<size_t>(layer)][static_cast<size_t>(label)];
+    if (!held && !statedEmpty)
+    {
+      error = "Segmentation file " + fileName + ": segment " + id + " names label value " + std::to_string(label) +
+              " of layer " + std::to_string(layer) +
+              ", which its voxels do not hold (the file names segments its data does not hold).";
+      return false;
+    }
+    const auto named = entryOfLabel.insert({ { layer, label }, id });
+    if (!named.second)
+    {
+      error = "Segmentation file " + fileName + ": segments " + named.first->second + " and " + id +
+              " both name label value " + std::to_string(label) + " of layer " + std::to_string(layer) + ".";
       return false;
     }
     segment->SetLabelValue(label);

@@ -308,8 +308,13 @@ struct TableReceiver : DelimitedTextSplitter::Receiver
 /// set (what is wrong with the file, as in "The file ... cannot be read")
 /// when the file cannot be read or holds a zero byte; false with \a problem
 /// empty when the receiver stopped.
-bool SplitFile(const std::string& fileName, DelimitedTextSplitter& splitter, std::string& problem)
+bool SplitFile(const std::string& fileName, DelimitedTextSplitter& splitter, std::string& problem,
+  bool* lastLineEnded = nullptr)
 {
+  if (lastLineEnded)
+  {
+    *lastLineEnded = true;
+  }
   std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
   if (!file)
   {
@@ -333,6 +338,10 @@ bool SplitFile(const std::string& fileName, DelimitedTextSplitter& splitter, std
     if (!splitter.Feed(piece.data(), got))
     {
       return false;
+    }
+    if (lastLineEnded)
+    {
+      *lastLineEnded = piece[got - 1] == '\n';
     }
   }
   if (file.bad())
@@ -656,12 +665,13 @@ int vtkKSDLTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   // The cells are kept column by column while the file is read, each column
   // made into its array and released in turn: no cell is held twice.
   TableReceiver cells;
+  bool lastLineEnded = true;
   {
     DelimitedTextSplitter splitter(DelimiterFor(fullName), cells);
     splitter.SetMaximumCellSize(static_cast<size_t>(MaximumCellSize));
     std::string problem;
     std::string why;
-    if (!SplitFile(fullName, splitter, problem) || !splitter.Finish(why))
+    if (!SplitFile(fullName, splitter, problem, &lastLineEnded) || !splitter.Finish(why))
     {
       if (problem.empty())
       {
@@ -678,6 +688,13 @@ int vtkKSDLTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   {
     this->UserMessages->AddError("The table file " + fullName + " has no header row.");
     return 0;
+  }
+  if (!lastLineEnded)
+  {
+    // The file states no number of rows: a last row without its line end
+    // may be one cut short, or one written so.
+    this->UserMessages->AddWarning(
+      "The table file " + fullName + " ends inside a row (its last line has no line end): it may be cut short.");
   }
 
   // Schema (optional): the column properties, one row per column.

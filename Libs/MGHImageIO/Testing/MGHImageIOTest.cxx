@@ -6,6 +6,9 @@
 
 #include <itkImageIOFactory.h>
 
+#include "tarnelGzipZeroTail.h"
+
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -173,6 +176,7 @@ private slots:
   void refusesDamagedCompressedData_data();
   void refusesDamagedCompressedData();
   void registeredFactoryTakesOnlyMGHFiles();
+  void longCompressedTailIsNotReadThrough();
 
 private:
   QTemporaryDir Folder;
@@ -401,6 +405,41 @@ void MGHImageIOTest::registeredFactoryTakesOnlyMGHFiles()
     !itk::ImageIOFactory::CreateImageIO(otherName.toUtf8().constData(), itk::ImageIOFactory::IOFileModeEnum::ReadMode));
   QVERIFY(
     !itk::ImageIOFactory::CreateImageIO(path.toUtf8().constData(), itk::ImageIOFactory::IOFileModeEnum::WriteMode));
+}
+
+/// A sound volume followed by a compressed stream of 32 GiB of zeros (a
+/// file of 32 MB): the voxels are read and the stream after them is not read
+/// through (which took minutes).
+void MGHImageIOTest::longCompressedTailIsNotReadThrough()
+{
+  TestHeader header;
+  header.Dimensions[0] = 8;
+  header.Dimensions[1] = 6;
+  header.Dimensions[2] = 4;
+  const std::string sound = HeaderBytes(header) + VoxelBytes(header);
+  const std::string file = tarnel::GzipWithZeroTail(sound, 2 * 1024);
+  QVERIFY(file.size() < (std::size_t(64) << 20));
+  const QString path = this->Folder.filePath("tail.mgz");
+  {
+    std::ofstream os(path.toUtf8().constData(), std::ios::binary);
+    os.write(file.data(), static_cast<std::streamsize>(file.size()));
+    QVERIFY(bool(os));
+  }
+  // Read through, the tail took about 30 s at 1 GB/s; its first 16 MB take
+  // a few milliseconds.
+  QElapsedTimer timer;
+  timer.start();
+  itk::MGHImageIO::Pointer io = itk::MGHImageIO::New();
+  std::vector<char> buffer;
+  std::string why;
+  QVERIFY2(ReadAll(io, path, buffer, why), why.c_str());
+  QVERIFY2(timer.elapsed() < 10000, qPrintable(QString("the read took %1 ms").arg(timer.elapsed())));
+  const int voxels = header.Dimensions[0] * header.Dimensions[1] * header.Dimensions[2];
+  QCOMPARE(buffer.size(), size_t(voxels) * 2);
+  for (int v = 0; v < voxels; ++v)
+  {
+    QCOMPARE(VoxelValue(buffer, io->GetComponentType(), static_cast<size_t>(v)), Expected(header, v, 0));
+  }
 }
 
 QTEST_GUILESS_MAIN(MGHImageIOTest)

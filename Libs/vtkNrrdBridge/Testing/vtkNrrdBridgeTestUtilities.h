@@ -122,7 +122,8 @@ inline QByteArray ReadFile(const QString& path)
 }
 
 /// Damages a copy of a file for fuzzing: "truncate" cuts it at the fraction
-/// \a where of its length, "flip" flips bits of three bytes there.
+/// \a where of its length, "garbage" overwrites everything from there with
+/// bytes of no meaning, "flip" flips bits of three bytes there.
 inline QByteArray Damaged(QByteArray content, const QString& damage, double where)
 {
   if (content.isEmpty())
@@ -133,6 +134,13 @@ inline QByteArray Damaged(QByteArray content, const QString& damage, double wher
   if (damage == "truncate")
   {
     content.truncate(at);
+  }
+  else if (damage == "garbage")
+  {
+    for (int i = at; i < content.size(); ++i)
+    {
+      content[i] = char((i * 131 + 7) % 256);
+    }
   }
   else
   {

@@ -11,6 +11,7 @@
 #include <vtkOutputWindow.h>
 
 #include "vtkBoundedChildProcess.h"
+#include "tarnelGzipZeroTail.h"
 #include "vtkNrrdBridgeTestUtilities.h"
 #include "vtkToolkitBridgeTestUtilities.h"
 
@@ -146,6 +147,10 @@ private slots:
   void hostileMetaImageFiles();
   void truncatedCompressedNifti_data();
   void truncatedCompressedNifti();
+  void truncatedImageFiles_data();
+  void truncatedImageFiles();
+  void longCompressedTailIsNotReadThrough_data();
+  void longCompressedTailIsNotReadThrough();
   void niftiDataOffsetRefused_data();
   void niftiDataOffsetRefused();
   void writerKeepsOldFilesWhenDiskIsFull_data();
@@ -1581,6 +1586,145 @@ void vtkToolkitBridgeTest::truncatedCompressedNifti()
     QVERIFY2(error.contains("damaged or truncated") || error.contains("incomplete"), qPrintable(error));
     QCOMPARE(points, vtkIdType(0));
   }
+}
+
+void vtkToolkitBridgeTest::truncatedImageFiles_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<double>("fraction"); // of the whole file kept
+  // Each format whole, then cut in its voxels (and for BMP in its palette).
+  const QStringList names = { "cut.bmp", "cut.gipl", "cut.gipl.gz", "cut.vtk", "ascii.vtk", "cut.mrc", "cut.jpg",
+    "rle.bmp" };
+  for (const QString& name : names)
+  {
+    for (double fraction : { 1.0, 0.97, 0.6 })
+    {
+      QTest::newRow(qPrintable(QString("%1 %2").arg(name).arg(fraction))) << name << fraction;
+    }
+  }
+  QTest::newRow("bmp palette cut") << "cut.bmp" << 0.5;
+}
+
+/// The image IOs of these formats read a file that ends before its image
+/// does as if it were whole, the missing voxels left as memory held: each
+/// such file is refused with its reason, and a whole one read whole.
+void vtkToolkitBridgeTest::truncatedImageFiles()
+{
+  QFETCH(QString, fileName);
+  QFETCH(double, fraction);
+  QDir(this->Dir.path()).mkdir("truncated");
+  const QString whole = this->path("truncated/whole-" + fileName);
+  vtkIdType points = 0;
+  if (fileName == "ascii.vtk")
+  {
+    // Text values: 4 x 3 x 2 shorts.
+    QByteArray text = "# vtk DataFile Version 3.0\nvalues\nASCII\nDATASET STRUCTURED_POINTS\nDIMENSIONS 4 3 2\n"
+                      "SPACING 1 1 1\nORIGIN 0 0 0\nPOINT_DATA 24\nSCALARS scalars short 1\nLOOKUP_TABLE default\n";
+    for (int i = 0; i < 24; ++i)
+    {
+      text += QByteArray::number(100 + i) + (i % 4 == 3 ? "\n" : " ");
+    }
+    QVERIFY(WriteFile(whole, text));
+    points = 24;
+  }
+  else if (fileName == "rle.bmp")
+  {
+    // An 8-bit run-length bitmap of 6 x 4 pixels (a grey palette).
+    QByteArray data;
+    for (int row = 0; row < 4; ++row)
+    {
+      data += QByteArray::fromHex("03") + char(10 * row + 1) + QByteArray::fromHex("03") + char(10 * row + 2);
+      data += QByteArray::fromHex("0000"); // end of the row
+    }
+    data += QByteArray::fromHex("0001"); // end of the bitmap
+    QByteArray palette;
+    for (int i = 0; i < 256; ++i)
+    {
+      palette += char(i);
+      palette += char(i);
+      palette += char(i);
+      palette += '\0';
+    }
+    auto u32 = [](quint32 value) {
+      QByteArray bytes(4, '\0');
+      for (int i = 0; i < 4; ++i)
+      {
+        bytes[i] = char((value >> (8 * i)) & 0xff);
+      }
+      return bytes;
+    };
+    const quint32 offset = 14 + 40 + 1024;
+    QByteArray file = "BM" + u32(offset + data.size()) + u32(0) + u32(offset);
+    file += u32(40) + u32(6) + u32(4) + QByteArray::fromHex("0100") + QByteArray::fromHex("0800") + u32(1) +
+            u32(data.size()) + u32(2835) + u32(2835) + u32(256) + u32(0);
+    QVERIFY(WriteFile(whole, file + palette + data));
+    points = 24;
+  }
+  else
+  {
+    const bool flat = fileName.endsWith(".bmp") || fileName.endsWith(".jpg");
+    vtkSmartPointer<vtkImageData> image =
+      flat ? NoisyImage(VTK_UNSIGNED_CHAR, 40, 30, 1, 3) : NoisyImage(VTK_SHORT, 12, 10, 8, 5);
+    vtkNew<vtkToolkitBridgeImageWriter> writer;
+    writer->SetInputData(image);
+    writer->SetFileName(Utf8(whole).constData());
+    writer->SetUseCompression(fileName.endsWith(".gz"));
+    QVERIFY(writer->Write());
+    QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+    points = image->GetNumberOfPoints();
+  }
+  const QByteArray content = ReadFile(whole);
+  const QString file = this->path("truncated/" + QString::number(fraction) + "-" + fileName);
+  QVERIFY(WriteFile(file, content.left(int(content.size() * fraction))));
+  vtkIdType read = -1;
+  QString error;
+  QVERIFY2(this->ReadBounded(file, read, error), qPrintable(error));
+  if (fraction == 1.0)
+  {
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(read, points);
+  }
+  else
+  {
+    QVERIFY2(error.contains("truncated"), qPrintable(error));
+    QCOMPARE(read, vtkIdType(0));
+  }
+}
+
+void vtkToolkitBridgeTest::longCompressedTailIsNotReadThrough_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::newRow("NIfTI") << "tail.nii";
+  QTest::newRow("GIPL") << "tail.gipl";
+}
+
+/// A whole image followed in its compressed stream by 32 GiB of zeros (a
+/// file of 32 MB): the image is read whole, and what follows it is not read
+/// through to its end (that took more than half a minute).
+void vtkToolkitBridgeTest::longCompressedTailIsNotReadThrough()
+{
+  QFETCH(QString, fileName);
+  QDir(this->Dir.path()).mkdir("tail");
+  const QString plain = this->path("tail/" + fileName);
+  vtkSmartPointer<vtkImageData> image = NoisyImage(VTK_SHORT, 12, 10, 8, 11);
+  vtkNew<vtkToolkitBridgeImageWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName(Utf8(plain).constData());
+  writer->SetUseCompression(false);
+  QVERIFY(writer->Write());
+  QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+  const std::string stream = tarnel::GzipWithZeroTail(ReadFile(plain).toStdString(), 2 * 1024);
+  QVERIFY(!stream.empty());
+  const QString file = plain + ".gz";
+  QVERIFY(WriteFile(file, QByteArray::fromStdString(stream)));
+  QElapsedTimer timer;
+  timer.start();
+  vtkIdType read = -1;
+  QString error;
+  QVERIFY2(this->ReadBounded(file, read, error), qPrintable(error));
+  QVERIFY2(timer.elapsed() < 20000, qPrintable(QString("the read took %1 ms").arg(timer.elapsed())));
+  QVERIFY2(error.isEmpty(), qPrintable(error));
+  QCOMPARE(read, image->GetNumberOfPoints());
 }
 
 void vtkToolkitBridgeTest::niftiDataOffsetRefused_data()

@@ -4,6 +4,7 @@
 
 #include <vtkTarnelMarkupsLogic.h>
 
+#include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLNode.h>
 #include <vtkKSDLScene.h>
 
@@ -84,8 +85,10 @@ bool qTarnelAnnotationsReader::load(const qTarnelIO::IOProperties& properties)
     given = value.type() == QVariant::StringList ? value.toStringList().value(0) : value.toString();
     name = given;
   }
+  this->userMessages()->ClearMessages();
   if (!d->MarkupsLogic)
   {
+    this->userMessages()->AddError("The markups logic is missing: annotation files cannot be read.");
     return false;
   }
   int kind = vtkTarnelMarkupsLogic::AnnotationNone;
@@ -101,7 +104,8 @@ bool qTarnelAnnotationsReader::load(const qTarnelIO::IOProperties& properties)
   {
     kind = vtkTarnelMarkupsLogic::AnnotationROI;
   }
-  const char* id = d->MarkupsLogic->LoadAnnotation(fileName.toUtf8().constData(), name.toUtf8().constData(), kind);
+  const char* id = d->MarkupsLogic->LoadAnnotation(fileName.toUtf8().constData(), name.toUtf8().constData(), kind,
+    this->userMessages());
   if (!id)
   {
     this->setLoadedNodes(QStringList());

@@ -124,8 +124,10 @@ bool qTarnelSegmentationsReader::load(const qTarnelIO::IOProperties& properties)
   Q_D(qTarnelSegmentationsReader);
   const QString fileName = properties.value("fileName").toString();
   this->setLoadedNodes(QStringList());
+  this->userMessages()->ClearMessages();
   if (!d->SegmentationsLogic)
   {
+    this->userMessages()->AddError("The segmentations logic is missing: segmentation files cannot be read.");
     return false;
   }
   vtkKSDLScene* scene = this->ksdlScene();
@@ -142,8 +144,16 @@ bool qTarnelSegmentationsReader::load(const qTarnelIO::IOProperties& properties)
     vtkKSDLColorTableNode* colorTableNode = nullptr;
     if (properties.contains("colorNodeID") && scene)
     {
-      colorTableNode = vtkKSDLColorTableNode::SafeDownCast(
-        scene->GetNodeByID(properties.value("colorNodeID").toString().toUtf8().constData()));
+      const QString colorNodeID = properties.value("colorNodeID").toString();
+      colorTableNode = vtkKSDLColorTableNode::SafeDownCast(scene->GetNodeByID(colorNodeID.toUtf8().constData()));
+      if (!colorTableNode && !colorNodeID.isEmpty())
+      {
+        // Only a script gives a node ID: one that names no color table is told.
+        this->userMessages()->AddWarning("The color node \"" + colorNodeID.toStdString() + "\" given for " +
+                                         fileName.toStdString() +
+                                         " is not a color table of the scene: the segments keep the colors of the "
+                                         "file.");
+      }
     }
     vtkKSDLSegmentationNode* node = d->SegmentationsLogic->LoadSegmentationFromFile(fileName.toUtf8().constData(),
       autoOpacities, name.toUtf8().constData(), colorTableNode, this->userMessages());
@@ -164,9 +174,15 @@ bool qTarnelSegmentationsReader::load(const qTarnelIO::IOProperties& properties)
   vtkNew<vtkKSDLModelStorageNode> storageNode;
   storageNode->SetFileName(fileName.toUtf8().constData());
   vtkNew<vtkKSDLModelNode> modelNode;
-  if (!storageNode->ReadData(modelNode) || !modelNode->GetPolyData() ||
-      modelNode->GetPolyData()->GetNumberOfPoints() == 0)
+  const bool read = storageNode->ReadData(modelNode);
+  this->userMessages()->AddMessages(storageNode->GetUserMessages());
+  if (!read || !modelNode->GetPolyData() || modelNode->GetPolyData()->GetNumberOfPoints() == 0)
   {
+    if (read)
+    {
+      this->userMessages()->AddError(
+        "The surface file " + fileName.toStdString() + " holds no points: it makes no segment.");
+    }
     return false;
   }
   vtkPolyData* surface = modelNode->GetPolyData();

@@ -45,11 +45,13 @@ bool qTarnelTextsReader::load(const qTarnelIO::IOProperties& properties)
   if (!properties.contains("fileName"))
   {
     qCritical() << Q_FUNC_INFO << " did not receive fileName property";
+    this->userMessages()->AddError("No file name was given to read a text from.");
     return false;
   }
   vtkKSDLScene* scene = this->ksdlScene();
   if (!scene)
   {
+    this->userMessages()->AddError("No scene to load the text into.");
     return false;
   }
   vtkKSDLTextStorageNode* storageNode =

@@ -8,6 +8,8 @@
 
 #include <tarnelNrrdFileName.h>
 
+#include <vtkNew.h>
+#include <vtkNrrdBridgeNRRDReader.h>
 #include <vtkSmartPointer.h>
 #include <vtkToolkitBridgeImageFileChecker.h>
 
@@ -107,6 +109,15 @@ double qTarnelTransformsReader::canLoadFileConfidence(const QString& file) const
   }
   else if (tarnel::IsNrrdFileName(path))
   {
+    // The toolkit's NRRD reader opens a detached data file while it reads
+    // the header, and a FIFO there would block: the header is checked first
+    // (its data file a regular file of the size it needs).
+    vtkNew<vtkNrrdBridgeNRRDReader> header;
+    header->SetFileName(path.c_str());
+    if (!header->ReadHeader())
+    {
+      return 0.4; // the volume reader refuses it, with its reason
+    }
     headerReader = itk::NrrdImageIO::New();
   }
   else

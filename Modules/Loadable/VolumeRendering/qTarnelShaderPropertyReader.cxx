@@ -1,5 +1,6 @@
 #include "qTarnelShaderPropertyReader.h"
 
+#include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLShaderPropertyNode.h>
 #include <vtkTarnelVolumeRenderingLogic.h>
 
@@ -67,11 +68,14 @@ bool qTarnelShaderPropertyReader::load(const IOProperties& properties)
 {
   Q_D(qTarnelShaderPropertyReader);
   const QString fileName = properties.value("fileName").toString();
+  this->userMessages()->ClearMessages();
   if (!d->VolumeRenderingLogic)
   {
+    this->userMessages()->AddError("The volume rendering logic is missing: shader properties cannot be read.");
     return false;
   }
-  vtkKSDLShaderPropertyNode* node = d->VolumeRenderingLogic->AddShaderPropertyFromFile(fileName.toUtf8().constData());
+  vtkKSDLShaderPropertyNode* node =
+    d->VolumeRenderingLogic->AddShaderPropertyFromFile(fileName.toUtf8().constData(), this->userMessages());
   this->setLoadedNodes(node ? QStringList(QString::fromUtf8(node->GetID())) : QStringList());
   return node != nullptr;
 }

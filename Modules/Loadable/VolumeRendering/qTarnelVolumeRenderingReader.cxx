@@ -1,5 +1,6 @@
 #include "qTarnelVolumeRenderingReader.h"
 
+#include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLVolumePropertyNode.h>
 #include <vtkTarnelVolumeRenderingLogic.h>
 
@@ -69,12 +70,15 @@ bool qTarnelVolumeRenderingReader::load(const IOProperties& properties)
 {
   Q_D(qTarnelVolumeRenderingReader);
   const QString fileName = properties.value("fileName").toString();
+  this->userMessages()->ClearMessages();
   if (!d->VolumeRenderingLogic)
   {
+    this->userMessages()->AddError("The volume rendering logic is missing: volume properties cannot be read.");
     return false;
   }
   vtkNew<vtkCollection> nodes;
-  const bool success = d->VolumeRenderingLogic->AddVolumePropertiesFromFile(fileName.toUtf8().constData(), nodes);
+  const bool success =
+    d->VolumeRenderingLogic->AddVolumePropertiesFromFile(fileName.toUtf8().constData(), nodes, this->userMessages());
   QStringList loaded;
   // Walked in order (looking each item up by its index walks the list from
   // its start: a file of 100,000 properties took minutes here).

@@ -5,7 +5,9 @@
 #include <vtkTarnelVolumesLogic.h>
 
 #include <vtkKSDLApplicationLogic.h>
+#include <vtkKSDLColorNode.h>
 #include <vtkKSDLMessageCollection.h>
+#include <vtkKSDLScene.h>
 #include <vtkKSDLSelectionNode.h>
 #include <vtkKSDLVolumeDisplayNode.h>
 #include <vtkKSDLVolumeNode.h>
@@ -181,8 +183,10 @@ bool qTarnelVolumesReader::load(const qTarnelIO::IOProperties& properties)
   }
 
   this->setLoadedNodes(QStringList());
+  this->userMessages()->ClearMessages();
   if (!d->Logic)
   {
+    this->userMessages()->AddError("The volumes logic is missing: volume files cannot be read.");
     return false;
   }
   if (!d->Logic->GetKSDLScene())
@@ -200,7 +204,18 @@ bool qTarnelVolumesReader::load(const qTarnelIO::IOProperties& properties)
   const QString colorNodeID = properties.value("colorNodeID").toString();
   if (!colorNodeID.isEmpty() && node->GetVolumeDisplayNode())
   {
-    node->GetVolumeDisplayNode()->SetAndObserveColorNodeID(colorNodeID.toUtf8().constData());
+    vtkKSDLScene* scene = this->ksdlScene();
+    if (scene && vtkKSDLColorNode::SafeDownCast(scene->GetNodeByID(colorNodeID.toUtf8().constData())))
+    {
+      node->GetVolumeDisplayNode()->SetAndObserveColorNodeID(colorNodeID.toUtf8().constData());
+    }
+    else
+    {
+      // Only a script gives a node ID: one that names no color node is told.
+      this->userMessages()->AddWarning("The color node \"" + colorNodeID.toStdString() + "\" given for " +
+                                       fileName.toStdString() + " is not a color node of the scene: the volume keeps " +
+                                       "its default colors.");
+    }
   }
   vtkKSDLApplicationLogic* appLogic = d->Logic->GetKSDLApplicationLogic();
   if (show && appLogic && appLogic->GetSelectionNode())

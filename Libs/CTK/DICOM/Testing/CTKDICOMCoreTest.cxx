@@ -32,6 +32,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 
 #include <sys/resource.h>
@@ -67,6 +68,8 @@ private slots:
   void testDamagedDatabaseIsTold();
   void testKilledImportLeavesWholeSeries();
   void testRefusedSeriesLeavesNoCopy();
+  void testJournalCleanerRemovesOnlyUnlistedStoreFiles_data();
+  void testJournalCleanerRemovesOnlyUnlistedStoreFiles();
   void testSameUIDsOfOtherContentRefused_data();
   void testSameUIDsOfOtherContentRefused();
   void testDeeplyNestedFileRefused();
@@ -745,7 +748,14 @@ void CTKDICOMCoreTest::testKilledImportLeavesWholeSeries()
   // Each series listed is listed with all its files.
   QCOMPARE(database.instancesForSeries("1.2.3.1").size(), 3);
   QCOMPARE(database.instancesForSeries("1.2.3.2").size(), 0);
-  // The next import removes the copies of the killed one.
+  // Opening the database removed the copies of the killed import (a user
+  // who only browses keeps no full disk full).
+  {
+    QStringList indexed = database.allFiles();
+    indexed.sort();
+    QCOMPARE(filesBelow(dir.filePath("db/dicom")), indexed);
+  }
+  // And the next import finds nothing more to remove.
   ctkDICOMIndexer indexer;
   indexer.setDatabase(&database);
   QDir().mkpath(dir.filePath("empty"));
@@ -795,6 +805,93 @@ void CTKDICOMCoreTest::testRefusedSeriesLeavesNoCopy()
   QVERIFY2(refused.filter(folder + "/b2.dcm: it cannot be copied into").size() == 1, qPrintable(refused.join("\n")));
   QVERIFY2(refused.filter("File too large").size() == 3, qPrintable(refused.join("\n")));
   QCOMPARE(filesBelow(dir.filePath("db/dicom")), database.allFiles());
+}
+
+void CTKDICOMCoreTest::testJournalCleanerRemovesOnlyUnlistedStoreFiles_data()
+{
+  QTest::addColumn<bool>("atOpen"); // else at the next import
+  QTest::newRow("at the next open") << true;
+  QTest::newRow("at the next import") << false;
+}
+
+/// A journal of an ended process of this host that lists files through a
+/// link to a folder outside the store, outside by "..", and a file the
+/// database records: only the unrecorded files really inside the store go.
+void CTKDICOMCoreTest::testJournalCleanerRemovesOnlyUnlistedStoreFiles()
+{
+  QFETCH(bool, atOpen);
+  QTemporaryDir dir;
+  QDir().mkpath(dir.filePath("incoming"));
+  QDir().mkpath(dir.filePath("db"));
+  QDir().mkpath(dir.filePath("outside"));
+  QVERIFY(ctkDICOMTest::writeInstance(dir.filePath("incoming/a.dcm"), instance("1.2.3", "1.2.3.1", "1.2.3.1.1")));
+  const QString file = dir.filePath("db/ctkDICOM.sql");
+  auto database = std::make_unique<ctkDICOMDatabase>();
+  QVERIFY(database->openDatabase(file));
+  {
+    ctkDICOMIndexer indexer;
+    indexer.setDatabase(database.get());
+    QCOMPARE(indexer.addDirectory(dir.filePath("incoming"), true), 1);
+  }
+  const QString recorded = database->fileForInstance("1.2.3.1.1");
+  QVERIFY(QFileInfo(recorded).isFile());
+  const QString store = dir.filePath("db/dicom");
+  QVERIFY(QFileInfo(store).isDir());
+  auto write = [](const QString& path, const QByteArray& content) {
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
+  };
+  QVERIFY(write(dir.filePath("outside/one.dcm"), "one"));
+  QVERIFY(write(dir.filePath("outside/two.dcm"), "two"));
+  QVERIFY(QFile::link(dir.filePath("outside"), store + "/linked"));
+  const QString written = store + "/1.2.3/.left-XXXX.written";
+  const QString placed = store + "/1.2.3/1.2.3.9/1.2.3.9.1";
+  QDir().mkpath(store + "/1.2.3/1.2.3.9");
+  QVERIFY(write(written, "half a copy"));
+  QVERIFY(write(placed, "moved into place, never recorded"));
+
+  // The journal of an ended process of this host.
+  const pid_t child = ::fork();
+  QVERIFY(child >= 0);
+  if (child == 0)
+  {
+    ::_exit(0);
+  }
+  QCOMPARE(::waitpid(child, nullptr, 0), child);
+  QString journal = database->importJournalFileName("1");
+  QVERIFY(journal.startsWith(store + "/.import-1-"));
+  const QString ownPid = "-" + QString::number(::getpid()) + ".pending";
+  QVERIFY(journal.endsWith(ownPid));
+  journal.replace(journal.size() - ownPid.size(), ownPid.size(), "-" + QString::number(child) + ".pending");
+  const QByteArray lines =
+    (store + "/linked/one.dcm\t" + store + "/linked/two.dcm\n" + store + "/1.2.3/../../../outside/one.dcm\t" + store +
+      "/1.2.3/../../../outside/two.dcm\n" + recorded + "\t" + recorded + "\n" + written + "\t" + placed + "\n")
+      .toUtf8();
+  if (atOpen)
+  {
+    database->closeDatabase();
+  }
+  QVERIFY(write(journal, lines));
+  if (atOpen)
+  {
+    database = std::make_unique<ctkDICOMDatabase>();
+    QVERIFY(database->openDatabase(file));
+  }
+  else
+  {
+    ctkDICOMIndexer indexer;
+    indexer.setDatabase(database.get());
+    QCOMPARE(indexer.addDirectory(dir.filePath("outside"), true), 0);
+  }
+  // Outside the store nothing changed; the recorded file stays recorded.
+  QVERIFY(QFileInfo(dir.filePath("outside/one.dcm")).isFile());
+  QVERIFY(QFileInfo(dir.filePath("outside/two.dcm")).isFile());
+  QVERIFY(QFileInfo(recorded).isFile());
+  QCOMPARE(database->fileForInstance("1.2.3.1.1"), recorded);
+  // The unrecorded leftovers inside the store and the journal went.
+  QVERIFY(!QFileInfo::exists(written));
+  QVERIFY(!QFileInfo::exists(placed));
+  QVERIFY(!QFileInfo::exists(journal));
 }
 
 void CTKDICOMCoreTest::testSameUIDsOfOtherContentRefused_data()

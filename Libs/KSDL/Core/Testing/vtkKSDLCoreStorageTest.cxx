@@ -39,6 +39,7 @@
 #include "vtkNrrdBridgeTestUtilities.h"
 
 #include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkCellData.h>
 #include <vtkCellArray.h>
 #include <vtkColorTransferFunction.h>
@@ -420,6 +421,8 @@ private slots:
   void damagedFiles();
   void hostileFilesRefused_data();
   void hostileFilesRefused();
+  void textFilesCutShort_data();
+  void textFilesCutShort();
   void bundleHeadersNamingFilesOutsideRefused();
   void sceneBundleWithData();
   void colorTableInSceneBundle();
@@ -2342,6 +2345,128 @@ void vtkKSDLCoreStorageTest::hostileFilesRefused()
   QVERIFY2(messages.contains(QString::fromStdString(file)), qPrintable(messages));
   QVERIFY(c.IsUntouched(target));
   QCOMPARE(FolderState(this->Folder.path()), before);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::textFilesCutShort_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<int>("items");       // read: colors, rows, faces or points; -1: refused
+  QTest::addColumn<QString>("message"); // the refusal's reason, or the warning (empty: none)
+  QByteArray table = "# Color table file eight.ctbl\n# 8 values\n";
+  for (int i = 0; i < 8; ++i)
+  {
+    table +=
+      QByteArray::number(i) + " label" + QByteArray::number(i) + " " + QByteArray::number(10 * i) + " 20 30 255\n";
+  }
+  const QByteArray cutAtLine = table.left(table.indexOf("\n3 ") + 1);
+  QTest::newRow("color table whole") << "eight.ctbl" << table << 8 << QString();
+  QTest::newRow("color table cut at a line")
+    << "eight.ctbl" << cutAtLine << -1 << "the file ends before the 8 values line 2 states";
+  QTest::newRow("color table cut after seven colors")
+    << "eight.ctbl" << table.left(table.indexOf("\n7 ") + 1) << -1 << "its last label value is 6";
+  QTest::newRow("color table without its last line end")
+    << "eight.ctbl" << table.chopped(1) << 8 << "ends inside a line";
+  QTest::newRow("comma-separated color table cut inside a line")
+    << "colors.csv"
+    << QByteArray("LabelValue,Name,Color_R,Color_G,Color_B,Color_A\n1,liver,200,100,80,255\n2,spleen,10,20,3") << 3
+    << "ends inside a line";
+
+  QByteArray rows = "a,b\n";
+  for (int i = 0; i < 10; ++i)
+  {
+    rows += QByteArray::number(i) + "," + QByteArray::number(2 * i) + "\n";
+  }
+  QTest::newRow("table whole") << "rows.csv" << rows << 10 << QString();
+  QTest::newRow("table cut inside a row") << "rows.csv" << rows.left(rows.size() - 3) << 10 << "ends inside a row";
+  QTest::newRow("tab-separated table cut inside a row")
+    << "rows.tsv" << QByteArray("a\tb\n1\t2\n3\t4\n5\t") << 3 << "ends inside a row";
+
+  const QByteArray tetrahedron = "# 4 vertices, 4 faces\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
+                                 "f 1 2 3\nf 1 2 4\nf 1 3 4\nf 2 3 4\n";
+  QTest::newRow("OBJ whole") << "tetra.obj" << tetrahedron << 4 << QString();
+  QTest::newRow("OBJ cut at a face") << "tetra.obj" << tetrahedron.left(tetrahedron.indexOf("f 1 3 4")) << -1
+                                     << "it states 4 faces but holds 2";
+  QTest::newRow("OBJ cut in its vertices")
+    << "tetra.obj" << tetrahedron.left(tetrahedron.indexOf("v 0 0 1")) << -1 << "it states 4 vertices but holds 3";
+  const QByteArray uncounted = tetrahedron.mid(tetrahedron.indexOf('\n') + 1);
+  QTest::newRow("OBJ without counts, its last line end missing")
+    << "tetra.obj" << uncounted.chopped(1) << 4 << "ends inside a line";
+  QTest::newRow("OBJ without counts cut inside its last face")
+    << "tetra.obj" << uncounted.chopped(3) << -1 << "fewer than three vertices (line 8)";
+
+  const QByteArray points = "# Markups fiducial file version = 4.11\n# CoordinateSystem = LPS\n"
+                            "# columns = id,x,y,z,ow,ox,oy,oz,vis,sel,lock,label,desc,associatedNodeID\n"
+                            "1,1,2,3,0,0,0,1,1,1,0,F-1,,\n2,4,5,6,0,0,0,1,1,1,0,F-2,,\n";
+  QTest::newRow("point list whole") << "points.fcsv" << points << 2 << QString();
+  QTest::newRow("point list cut inside its last point")
+    << "points.fcsv" << points.chopped(6) << 2 << "ends inside a line";
+  QTest::newRow("point list cut inside its header")
+    << "points.fcsv" << points.left(points.indexOf("ox,")) << 0 << "ends inside a line";
+}
+
+/// A text file cut short is refused when it states how much it holds (a
+/// color table's "# N values", the counts of an OBJ file); one that does not
+/// say is read with a warning when its last line has no line end.
+void vtkKSDLCoreStorageTest::textFilesCutShort()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  QFETCH(int, items);
+  QFETCH(QString, message);
+  QTemporaryDir sandbox(this->Folder.path() + "/cut-XXXXXX");
+  const std::string file = (sandbox.path() + "/" + fileName).toStdString();
+  WriteFile(file, content.toStdString());
+  vtkSmartPointer<vtkKSDLStorageNode> storage;
+  vtkSmartPointer<vtkKSDLNode> target;
+  std::function<int()> count;
+  if (fileName.endsWith(".ctbl") || fileName.startsWith("colors"))
+  {
+    auto colors = vtkSmartPointer<vtkKSDLColorTableNode>::New();
+    count = [colors]() { return colors->GetNumberOfColors(); };
+    storage = vtkSmartPointer<vtkKSDLColorTableStorageNode>::New();
+    target = colors;
+  }
+  else if (fileName.endsWith(".obj"))
+  {
+    auto model = vtkSmartPointer<vtkKSDLModelNode>::New();
+    count = [model]() { return model->GetPolyData() ? int(model->GetPolyData()->GetNumberOfPolys()) : 0; };
+    storage = vtkSmartPointer<vtkKSDLModelStorageNode>::New();
+    target = model;
+  }
+  else if (fileName.endsWith(".fcsv"))
+  {
+    auto markups = vtkSmartPointer<vtkKSDLMarkupsFiducialNode>::New();
+    count = [markups]() { return markups->GetNumberOfControlPoints(); };
+    storage = vtkSmartPointer<vtkKSDLMarkupsFiducialStorageNode>::New();
+    target = markups;
+  }
+  else
+  {
+    auto table = vtkSmartPointer<vtkKSDLTableNode>::New();
+    count = [table]() { return table->GetNumberOfRows(); };
+    storage = vtkSmartPointer<vtkKSDLTableStorageNode>::New();
+    target = table;
+  }
+  storage->SetFileName(file.c_str());
+  vtkObject::GlobalWarningDisplayOff();
+  const int read = storage->ReadData(target);
+  vtkObject::GlobalWarningDisplayOn();
+  vtkKSDLMessageCollection* messages = storage->GetUserMessages();
+  const QString text = QString::fromStdString(messages->GetAllMessagesAsString());
+  if (items < 0)
+  {
+    QVERIFY2(!read, qPrintable(text));
+    QVERIFY2(text.contains(message), qPrintable(text));
+    QCOMPARE(count(), 0);
+    return;
+  }
+  QVERIFY2(read, qPrintable(text));
+  QCOMPARE(count(), items);
+  QCOMPARE(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent), 0);
+  QCOMPARE(messages->GetNumberOfMessagesOfType(vtkCommand::WarningEvent), message.isEmpty() ? 0 : 1);
+  QVERIFY2(text.contains(message), qPrintable(text));
 }
 
 //----------------------------------------------------------------------------

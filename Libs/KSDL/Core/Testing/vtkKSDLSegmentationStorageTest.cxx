@@ -15,6 +15,8 @@
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
 
+#include "vtkBoundedChildProcess.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -460,6 +462,85 @@ private slots:
 
     // Nothing was written or removed beside the file.
     QCOMPARE(FilesIn(dir.path()), before);
+  }
+
+  void testEntriesTheDataDoesNotHold_data()
+  {
+    QTest::addColumn<int>("extra");         // entries added after the three written
+    QTest::addColumn<QByteArray>("fields"); // the fields of each ("%1": its number)
+    QTest::addColumn<QString>("reason");    // empty: read whole
+    const QByteArray phantom = "Segment%1_ID:=phantom%1\nSegment%1_LabelValue:=%2\nSegment%1_Layer:=0\n";
+    QTest::newRow("one segment the data does not hold") << 1 << phantom << "its data does not hold";
+    QTest::newRow("2000 segments the data does not hold") << 2000 << phantom << "its data does not hold";
+    QTest::newRow("20000 segments the data does not hold") << 20000 << phantom << "its data does not hold";
+    QTest::newRow("segment stated non-empty without voxels") << 1 << phantom + "Segment%1_Extent:=0 3 0 3 0 3\n"
+                                                             << "its data does not hold";
+    QTest::newRow("segment naming the voxels of another")
+      << 1 << QByteArray("Segment%1_ID:=twin\nSegment%1_LabelValue:=2\nSegment%1_Layer:=0\n") << "both name";
+    QTest::newRow("segment stated empty") << 1 << phantom + "Segment%1_Extent:=0 -1 0 -1 0 -1\n" << QString();
+  }
+
+  /// Segment entries name voxels of the data (or are stated empty): a file
+  /// naming more segments than its data holds is refused, quickly, and
+  /// adds nothing.
+  void testEntriesTheDataDoesNotHold()
+  {
+    QFETCH(int, extra);
+    QFETCH(QByteArray, fields);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("phantoms.seg.nrrd").toStdString();
+    std::string error;
+    QVERIFY(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, this->makeSegmentation(), false, false, error));
+    QFile f(QString::fromStdString(file));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray content = f.readAll();
+    f.close();
+    QByteArray entries;
+    for (int i = 3; i < 3 + extra; ++i)
+    {
+      entries += QString::fromLatin1(fields).arg(i).arg(i).toLatin1();
+    }
+    const int headerEnd = content.indexOf("\n\n");
+    QVERIFY(headerEnd > 0);
+    content.insert(headerEnd + 1, entries);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(content), qint64(content.size()));
+    f.close();
+    if (reason.isEmpty())
+    {
+      vtkNew<vtkSegmentation> read;
+      QVERIFY2(vtkKSDLSegmentationStorageNode::ReadSegmentationFile(file, read, error), error.c_str());
+      QCOMPARE(read->GetNumberOfSegments(), 3 + extra);
+      QVERIFY(read->GetSegment("phantom3"));
+      QVERIFY(Voxels(read, "phantom3").isEmpty());
+      QCOMPARE(Voxels(read, "spleen"), Voxels(this->makeSegmentation(), "spleen"));
+      return;
+    }
+    const vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+      [this, &file, &reason](std::string& text) {
+        this->verifyRefused(file, reason);
+        text = QTest::currentTestFailed() ? "not refused with its reason" : "";
+        return QTest::currentTestFailed() ? 1 : 0;
+      },
+      30);
+    QVERIFY2(result.How == vtkBoundedChildProcess::Outcome::Finished, vtkBoundedChildProcess::OutcomeName(result.How));
+    QVERIFY2(result.ExitCode == 0, result.Output.c_str());
+  }
+
+  void testEmptySegmentKept()
+  {
+    const std::string file = this->Dir.filePath("with-empty.seg.nrrd").toStdString();
+    vtkSmartPointer<vtkSegmentation> segmentation = this->makeSegmentation();
+    segmentation->AddEmptySegment("empty", "Empty");
+    QVERIFY(segmentation->GetSegment("empty")->GetRepresentation("Binary labelmap"));
+    std::string error;
+    QVERIFY(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, segmentation, false, false, error));
+    vtkNew<vtkSegmentation> read;
+    QVERIFY2(vtkKSDLSegmentationStorageNode::ReadSegmentationFile(file, read, error), error.c_str());
+    QCOMPARE(read->GetNumberOfSegments(), 4);
+    QVERIFY(Voxels(read, "empty").isEmpty());
+    QCOMPARE(Voxels(read, "liver"), Voxels(segmentation, "liver"));
   }
 
   void testFailedWriteKeepsOldFile()

@@ -3,6 +3,7 @@
 #include "vtkKSDLAnnotationSnapshotNode.h"
 
 #include <tarnelFileReplacement.h>
+#include <vtkToolkitBridgeImageFileChecker.h>
 
 #include <vtkKSDLMessageCollection.h>
 
@@ -13,6 +14,8 @@
 #include <vtkPointData.h>
 #include <vtkPNGWriter.h>
 #include <vtkStringArray.h>
+
+#include <string>
 
 vtkKSDLNodeNewMacro(vtkKSDLAnnotationSnapshotStorageNode);
 
@@ -59,6 +62,14 @@ int vtkKSDLAnnotationSnapshotStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   if (!reader->CanReadFile(fullName.c_str()))
   {
     this->UserMessages->AddError("The snapshot image " + fullName + " is not a PNG file.");
+    return 0;
+  }
+  // libpng ends the process on some damaged files inside the PNG reader:
+  // the file is decoded once with its errors caught first.
+  std::string damaged;
+  if (!vtkToolkitBridgeImageFileChecker::CheckPngFile(fullName, damaged))
+  {
+    this->UserMessages->AddError("The snapshot image could not be read: " + damaged + ".");
     return 0;
   }
   reader->SetFileName(fullName.c_str());

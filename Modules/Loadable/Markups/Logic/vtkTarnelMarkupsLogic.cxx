@@ -890,27 +890,34 @@ const char* vtkTarnelMarkupsLogic::LoadMarkupsFiducials(const char* fileName, co
 }
 
 //----------------------------------------------------------------------------
-const char* vtkTarnelMarkupsLogic::LoadAnnotation(const char* fileName, const char* name, int kind)
+const char* vtkTarnelMarkupsLogic::LoadAnnotation(const char* fileName, const char* name, int kind,
+  vtkKSDLMessageCollection* userMessages)
 {
+  // The reason goes to the log and to the user.
+  auto refuse = [this, userMessages](const std::string& why) -> const char* {
+    vtkErrorMacro("LoadAnnotation: " << why);
+    if (userMessages)
+    {
+      userMessages->AddError("Cannot load the annotation file: " + why + ".");
+    }
+    return nullptr;
+  };
   if (!fileName || !*fileName || !this->GetKSDLScene())
   {
-    return nullptr;
+    return refuse("no file name or no scene");
   }
   if (kind != AnnotationFiducial && kind != AnnotationRuler && kind != AnnotationROI)
   {
-    vtkErrorMacro("LoadAnnotation: no annotation kind chosen for " << fileName);
-    return nullptr;
+    return refuse(std::string("no annotation kind (fiducial, ruler or ROI) chosen for ") + fileName);
   }
   std::ifstream stream(fileName, std::ios::binary | std::ios::ate);
   if (!stream)
   {
-    vtkErrorMacro("LoadAnnotation: cannot open " << fileName);
-    return nullptr;
+    return refuse(std::string("cannot open ") + fileName);
   }
   if (stream.tellg() > MaximumAnnotationFileSize)
   {
-    vtkErrorMacro("LoadAnnotation: " << fileName << " is too large for an annotation file");
-    return nullptr;
+    return refuse(std::string(fileName) + " is too large for an annotation file");
   }
   stream.seekg(0);
   // Everything is read and checked before the scene changes.
@@ -947,8 +954,7 @@ const char* vtkTarnelMarkupsLogic::LoadAnnotation(const char* fileName, const ch
     if (fields.size() < 3 || !parseNumber(fields[0], point.Position[0]) || !parseNumber(fields[1], point.Position[1]) ||
         !parseNumber(fields[2], point.Position[2]))
     {
-      vtkErrorMacro("LoadAnnotation: line " << lineNumber << " of " << fileName << " holds no point");
-      return nullptr;
+      return refuse("line " + std::to_string(lineNumber) + " of " + fileName + " holds no point");
     }
     point.Selected = fields.size() > 3 ? parseFlag(fields[3], true) : true;
     point.Visible = fields.size() > 4 ? parseFlag(fields[4], true) : true;
@@ -956,15 +962,13 @@ const char* vtkTarnelMarkupsLogic::LoadAnnotation(const char* fileName, const ch
   }
   if (stream.bad())
   {
-    vtkErrorMacro("LoadAnnotation: cannot read " << fileName);
-    return nullptr;
+    return refuse(std::string("cannot read ") + fileName);
   }
   const size_t needed = kind == AnnotationFiducial ? 0 : 2;
   if ((needed && points.size() != needed) || points.empty())
   {
-    vtkErrorMacro("LoadAnnotation: " << fileName << " holds " << points.size() << " points, "
-                                     << (needed ? "2 are needed" : "at least one is needed"));
-    return nullptr;
+    return refuse(std::string(fileName) + " holds " + std::to_string(points.size()) + " points, " +
+                  (needed ? "2 are needed" : "at least one is needed"));
   }
 
   vtkSmartPointer<vtkKSDLMarkupsNode> node;

@@ -185,8 +185,10 @@ public:
   /// field, then x, y and z (RAS) and optional selected and visibility
   /// flags, separated by "|" or ",". Returns the new node's ID, or null for
   /// kind 0, a file that cannot be read or holds the wrong number of points
-  /// (nothing is added).
-  const char* LoadAnnotation(const char* fileName, const char* name, int kind);
+  /// (nothing is added), the reason then in \a userMessages (when given) as
+  /// well as in the log.
+  const char* LoadAnnotation(const char* fileName, const char* name, int kind,
+    vtkKSDLMessageCollection* userMessages = nullptr);
 
   // ---- Tables ---------------------------------------------------------------------
   /// Fills \a table with one row per control point and the columns "label",

@@ -745,6 +745,9 @@ void qTarnelMarkupsModuleTest::annotationKinds()
     QVERIFY(!annotations->load(load));
     QVERIFY(annotations->loadedNodes().isEmpty());
     QCOMPARE(scene()->GetNumberOfNodes(), before);
+    // The user is told why.
+    const QString told = QString::fromStdString(annotations->userMessages()->GetAllMessagesAsString());
+    QVERIFY2(told.contains("no annotation kind (fiducial, ruler or ROI) chosen"), qPrintable(told));
     return;
   }
   QVERIFY(annotations->load(load));

@@ -8,6 +8,7 @@
 #include <vtkKSDLSequenceNode.h>
 
 #include <tarnelFileReplacement.h>
+#include <vtkToolkitBridgeImageFileChecker.h>
 
 #include <vtkCommand.h>
 #include <vtkImageData.h>
@@ -276,6 +277,14 @@ int vtkKSDLSceneViewStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   if (!node || !reader->CanReadFile(fullName.c_str()))
   {
     this->UserMessages->AddError("Cannot read the scene view screenshot " + fullName + ": not a PNG image.");
+    return 0;
+  }
+  // libpng ends the process on some damaged files inside the PNG reader:
+  // the file is decoded once with its errors caught first.
+  std::string damaged;
+  if (!vtkToolkitBridgeImageFileChecker::CheckPngFile(fullName, damaged))
+  {
+    this->UserMessages->AddError("Cannot read the scene view screenshot: " + damaged + ".");
     return 0;
   }
   reader->SetFileName(fullName.c_str());

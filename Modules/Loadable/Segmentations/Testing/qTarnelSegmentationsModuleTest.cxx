@@ -762,11 +762,15 @@ void qTarnelSegmentationsModuleTest::readerColorTable()
   QCOMPARE(read->GetColor()[0], 0.5);
   QCOMPARE(read->GetColor()[2], 0.75);
 
-  // A node that is no colour table is ignored.
+  // A node that is no colour table is ignored, and the user told so.
   properties["colorNodeID"] = QString(node->GetID());
-  node =
-    vtkKSDLSegmentationNode::SafeDownCast(app()->ioManager()->loadNodesAndGetFirst("SegmentationFile", properties));
+  vtkNew<vtkKSDLMessageCollection> told;
+  node = vtkKSDLSegmentationNode::SafeDownCast(
+    app()->ioManager()->loadNodesAndGetFirst("SegmentationFile", properties, told));
   QVERIFY(node);
+  QCOMPARE(told->GetNumberOfMessagesOfType(vtkCommand::WarningEvent), 1);
+  QVERIFY2(QString::fromStdString(told->GetAllMessagesAsString()).contains("is not a color table of the scene"),
+    told->GetAllMessagesAsString().c_str());
   QCOMPARE(QString(node->GetSegmentation()->GetNthSegment(0)->GetName()), QString("Segment_2"));
 }
 
@@ -791,12 +795,13 @@ void qTarnelSegmentationsModuleTest::readerRefusesDamagedFile()
   QCOMPARE(nodeCount("vtkKSDLSegmentationStorageNode"), 0);
   QVERIFY(reader->userMessages()->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0);
 
-  // Without a logic nothing is read, and nothing is said.
+  // Without a logic nothing is read, and the user is told why.
   qTarnelSegmentationsReader noLogic(nullptr);
   noLogic.setKSDLScene(scene());
   properties["fileName"] = this->Folder.filePath("nested.seg.nrrd");
   QVERIFY(!noLogic.load(properties));
-  QCOMPARE(noLogic.userMessages()->GetNumberOfMessages(), 0);
+  QCOMPARE(noLogic.userMessages()->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent), 1);
+  QVERIFY(QString::fromStdString(noLogic.userMessages()->GetAllMessagesAsString()).contains("logic is missing"));
 }
 
 void qTarnelSegmentationsModuleTest::readerLoadsSurfaceFiles_data()

@@ -75,7 +75,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "vtkBoundedChildProcess.h"
+
 #include <zlib.h>
+
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -232,6 +236,7 @@ private slots:
   void logicRefusesDamagedFiles();
   void readerConfidence_data();
   void readerConfidence();
+  void readerConfidenceOfHeaderWithFifoData();
   void readerLoads();
   void moduleRegistrations();
   void hardenRigidKeepsVoxels_data();
@@ -453,6 +458,42 @@ void qTarnelTransformsModuleTest::readerConfidence()
   }
   QCOMPARE(reader.canLoadFileConfidence(path), expected);
   QFile::remove(path);
+}
+
+//-----------------------------------------------------------------------------
+/// A detached NRRD header whose data file is a FIFO: asking the reader's
+/// confidence, and loading it, neither blocks (no one writes to the FIFO)
+/// and the load says why it is refused.
+void qTarnelTransformsModuleTest::readerConfidenceOfHeaderWithFifoData()
+{
+  QTemporaryDir dir;
+  const QString header = dir.filePath("field.nhdr");
+  QByteArray text = nrrdVectorImage();
+  text = text.left(text.indexOf("\n\n") + 1) + "data file: field.raw\n";
+  QVERIFY(writeBytes(header, text));
+  QCOMPARE(::mkfifo(dir.filePath("field.raw").toUtf8().constData(), 0600), 0);
+  const vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&header](std::string& output) {
+      qTarnelTransformsReader reader;
+      const double confidence = reader.canLoadFileConfidence(header);
+      vtkNew<vtkTarnelTransformLogic> logic;
+      vtkNew<vtkKSDLMessageCollection> messages;
+      vtkObject::GlobalWarningDisplayOff();
+      vtkKSDLTransformNode* node = logic->AddTransform(header.toUtf8().constData(), scene(), messages);
+      output = std::to_string(confidence) + "\n" + messages->GetAllMessagesAsString();
+      return node ? 1 : 0;
+    },
+    20);
+  QVERIFY2(result.How == vtkBoundedChildProcess::Outcome::Finished, vtkBoundedChildProcess::OutcomeName(result.How));
+  QVERIFY2(result.ExitCode == 0, result.Output.c_str());
+  QCOMPARE(std::stod(result.Output.substr(0, result.Output.find('\n'))), 0.4);
+  QVERIFY2(QString::fromStdString(result.Output).contains("not a regular file"), result.Output.c_str());
+
+  // With its data file a regular one the header is read as before.
+  QVERIFY(QFile::remove(dir.filePath("field.raw")));
+  QVERIFY(writeBytes(dir.filePath("field.raw"), QByteArray(3 * 8 * 4, '\0')));
+  qTarnelTransformsReader reader;
+  QCOMPARE(reader.canLoadFileConfidence(header), 0.4);
 }
 
 //-----------------------------------------------------------------------------

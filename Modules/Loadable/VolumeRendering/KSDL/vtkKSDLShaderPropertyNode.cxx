@@ -296,6 +296,12 @@ bool readShaderProperty(const Json::Value& root, vtkShaderProperty* property, st
       return false;
     }
     replacement.Original = entry["original"].asString();
+    if (replacement.Original.empty())
+    {
+      // An empty text is found everywhere: replacing all of it never ends.
+      problem = "a shader replacement has an empty search text (\"original\")";
+      return false;
+    }
     replacement.Value = entry["replacement"].asString();
     replacement.First = entry["replaceFirst"].asBool();
     replacement.All = entry["replaceAll"].asBool();

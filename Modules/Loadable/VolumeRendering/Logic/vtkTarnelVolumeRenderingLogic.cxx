@@ -933,12 +933,17 @@ void vtkTarnelVolumeRenderingLogic::RemovePreset(vtkKSDLVolumePropertyNode* pres
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelVolumeRenderingLogic::AddVolumePropertiesFromFile(const char* fileName, vtkCollection* nodes)
+bool vtkTarnelVolumeRenderingLogic::AddVolumePropertiesFromFile(const char* fileName, vtkCollection* nodes,
+  vtkKSDLMessageCollection* userMessages)
 {
   vtkKSDLScene* scene = this->GetKSDLScene();
   if (!scene || !fileName || !*fileName)
   {
     vtkErrorMacro("AddVolumePropertiesFromFile: no scene or no file name");
+    if (userMessages)
+    {
+      userMessages->AddError("No scene or no file name to read volume properties from.");
+    }
     return false;
   }
   vtkNew<vtkKSDLMessageCollection> messages;
@@ -946,6 +951,14 @@ bool vtkTarnelVolumeRenderingLogic::AddVolumePropertiesFromFile(const char* file
   if (!vtkKSDLVolumePropertyStorageNode::ReadVolumePropertyFile(fileName, read, messages) || read.empty())
   {
     vtkErrorMacro("AddVolumePropertiesFromFile: " << messages->GetAllMessagesAsString());
+    if (userMessages)
+    {
+      userMessages->AddMessages(messages);
+      if (messages->GetNumberOfMessages() == 0)
+      {
+        userMessages->AddError(std::string("The file ") + fileName + " holds no volume property.");
+      }
+    }
     return false;
   }
   // All or nothing: the nodes are added once every one was read.
@@ -960,6 +973,10 @@ bool vtkTarnelVolumeRenderingLogic::AddVolumePropertiesFromFile(const char* file
         scene->RemoveNode(undo);
       }
       vtkErrorMacro("AddVolumePropertiesFromFile: a node of " << fileName << " cannot be added to the scene");
+      if (userMessages)
+      {
+        userMessages->AddError(std::string("A volume property of ") + fileName + " cannot be added to the scene.");
+      }
       return false;
     }
     added.push_back(node);
@@ -986,12 +1003,17 @@ bool vtkTarnelVolumeRenderingLogic::AddVolumePropertiesFromFile(const char* file
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLShaderPropertyNode* vtkTarnelVolumeRenderingLogic::AddShaderPropertyFromFile(const char* fileName)
+vtkKSDLShaderPropertyNode* vtkTarnelVolumeRenderingLogic::AddShaderPropertyFromFile(const char* fileName,
+  vtkKSDLMessageCollection* userMessages)
 {
   vtkKSDLScene* scene = this->GetKSDLScene();
   if (!scene || !fileName || !*fileName)
   {
     vtkErrorMacro("AddShaderPropertyFromFile: no scene or no file name");
+    if (userMessages)
+    {
+      userMessages->AddError("No scene or no file name to read a shader property from.");
+    }
     return nullptr;
   }
   // Read into a node outside the scene first: a failed read adds nothing.
@@ -1001,12 +1023,20 @@ vtkKSDLShaderPropertyNode* vtkTarnelVolumeRenderingLogic::AddShaderPropertyFromF
   if (!storage->ReadData(node))
   {
     vtkErrorMacro("AddShaderPropertyFromFile: " << storage->GetUserMessages()->GetAllMessagesAsString());
+    if (userMessages)
+    {
+      userMessages->AddMessages(storage->GetUserMessages());
+    }
     return nullptr;
   }
   const std::string baseName = vtksys::SystemTools::GetFilenameWithoutExtension(fileName);
   node->SetName(scene->GetUniqueNameByString(baseName.c_str()).c_str());
   if (!scene->AddNode(node))
   {
+    if (userMessages)
+    {
+      userMessages->AddError(std::string("The shader property of ") + fileName + " cannot be added to the scene.");
+    }
     return nullptr;
   }
   if (scene->AddNode(storage))

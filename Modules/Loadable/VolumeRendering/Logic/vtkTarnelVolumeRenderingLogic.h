@@ -12,6 +12,7 @@ class vtkCollection;
 class vtkColorTransferFunction;
 class vtkKSDLDisplayableNode;
 class vtkKSDLMarkupsROINode;
+class vtkKSDLMessageCollection;
 class vtkKSDLScalarVolumeDisplayNode;
 class vtkKSDLShaderPropertyNode;
 class vtkKSDLVolumeDisplayNode;
@@ -110,11 +111,15 @@ public:
 
   /// Reads the volume properties of \a fileName into new nodes of the scene
   /// and appends them to \a nodes. A file that cannot be read whole adds
-  /// nothing and gives false.
-  bool AddVolumePropertiesFromFile(const char* fileName, vtkCollection* nodes = nullptr);
+  /// nothing and gives false, with the reason in \a userMessages (when
+  /// given) as well as in the log.
+  bool AddVolumePropertiesFromFile(const char* fileName, vtkCollection* nodes = nullptr,
+    vtkKSDLMessageCollection* userMessages = nullptr);
   /// Reads a shader property file into a new node of the scene; null when
-  /// the file cannot be read (nothing is added then).
-  vtkKSDLShaderPropertyNode* AddShaderPropertyFromFile(const char* fileName);
+  /// the file cannot be read (nothing is added then), with the reason in
+  /// \a userMessages (when given) as well as in the log.
+  vtkKSDLShaderPropertyNode* AddShaderPropertyFromFile(const char* fileName,
+    vtkKSDLMessageCollection* userMessages = nullptr);
 
   /// The text of the shipped presets scene.
   static const char* GetShippedPresetsSceneText();

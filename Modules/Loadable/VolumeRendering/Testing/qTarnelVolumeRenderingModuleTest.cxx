@@ -19,6 +19,7 @@
 
 #include <vtkKSDLCPURayCastVolumeRenderingDisplayNode.h>
 #include <vtkKSDLGPURayCastVolumeRenderingDisplayNode.h>
+#include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLShaderPropertyNode.h>
 #include <vtkKSDLVolumePropertyNode.h>
 #include <vtkKSDLVolumeRenderingDisplayNode.h>
@@ -92,6 +93,7 @@ private Q_SLOTS:
   void setupRegistrations();
   void readers();
   void readerWithoutLogic();
+  void shaderReaderTellsWhy();
   void writersSaveWhatReadersRead();
   void settingsPage();
   void settingsApplyToViews();
@@ -420,6 +422,28 @@ void qTarnelVolumeRenderingModuleTester::readerWithoutLogic()
   properties["fileName"] = this->Folder.filePath("none.sp");
   QVERIFY(!shaderReader.load(properties));
   QCOMPARE(shaderReader.fileType(), QString("ShaderPropertyFile"));
+  QVERIFY(QString::fromStdString(shaderReader.userMessages()->GetAllMessagesAsString()).contains("logic is missing"));
+}
+
+//-----------------------------------------------------------------------------
+/// A shader property file the logic refuses (an empty search text, which
+/// would never finish the first render) adds nothing, and its reason is in
+/// the reader's messages, which the user is shown.
+void qTarnelVolumeRenderingModuleTester::shaderReaderTellsWhy()
+{
+  const QString path = this->Folder.filePath("empty-search.sp");
+  QVERIFY(writeFile(path, R"({"shaderProperty":{"replacements":[{"shaderType":"Fragment","original":"",)"
+                          R"("replacement":"x","replaceFirst":false,"replaceAll":true}]}})"));
+  qTarnelShaderPropertyReader reader;
+  reader.setVolumeRenderingLogic(logic());
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = path;
+  const int before = scene()->GetNumberOfNodes();
+  QVERIFY(!reader.load(properties));
+  QVERIFY(reader.loadedNodes().isEmpty());
+  QCOMPARE(scene()->GetNumberOfNodes(), before);
+  const QString told = QString::fromStdString(reader.userMessages()->GetAllMessagesAsString());
+  QVERIFY2(told.contains("empty search text"), qPrintable(told));
 }
 
 //-----------------------------------------------------------------------------

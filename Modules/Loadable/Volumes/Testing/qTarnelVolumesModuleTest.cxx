@@ -637,6 +637,15 @@ void qTarnelVolumesModuleTest::readerLoadsWithOptionsAndSelectsTheVolume()
   QCOMPARE(QString(labels->GetVolumeDisplayNode()->GetColorNodeID()),
     QString(vtkKSDLColorLogic::GetDefaultLabelMapColorNodeID()));
 
+  // A node ID that names no colour node (only a script gives one): the
+  // volume is read with its default colours, and the user told so.
+  properties["colorNodeID"] = QString(node->GetID());
+  properties["name"] = "uncoloured";
+  QVERIFY(reader.load(properties));
+  QCOMPARE(reader.userMessages()->GetNumberOfMessagesOfType(vtkCommand::WarningEvent), 1);
+  QVERIFY2(QString::fromStdString(reader.userMessages()->GetAllMessagesAsString()).contains("is not a color node"),
+    reader.userMessages()->GetAllMessagesAsString().c_str());
+
   // show false: the selection stays.
   properties.clear();
   properties["fileName"] = nrrd;

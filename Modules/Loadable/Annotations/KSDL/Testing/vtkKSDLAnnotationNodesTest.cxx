@@ -18,6 +18,9 @@
 #include <vtkSmartPointer.h>
 #include <vtkUnsignedCharArray.h>
 
+#include "vtkBoundedChildProcess.h"
+#include "vtkNrrdBridgeTestUtilities.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -95,6 +98,8 @@ private Q_SLOTS:
   void snapshotImageWrittenAndReadBack_data();
   void snapshotImageWrittenAndReadBack();
   void badImageFileLeavesTheImage();
+  void damagedPngLeavesTheImage_data();
+  void damagedPngLeavesTheImage();
   void failedWriteLeavesTheOldFile();
   void olderSceneAnnotationsRead();
 };
@@ -249,6 +254,50 @@ void vtkKSDLAnnotationNodesTest::badImageFileLeavesTheImage()
   // A snapshot without an image has nothing to write.
   vtkNew<vtkKSDLAnnotationSnapshotNode> empty;
   QVERIFY(!reader->CanWriteFromReferenceNode(empty));
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLAnnotationNodesTest::damagedPngLeavesTheImage_data()
+{
+  QTest::addColumn<QString>("damage");
+  QTest::addColumn<double>("where"); // fraction of the file length
+  QTest::newRow("cut at half") << "truncate" << 0.5;
+  QTest::newRow("cut before its end") << "truncate" << 0.97;
+  QTest::newRow("garbage after the header") << "garbage" << 0.2;
+}
+
+/// libpng ended the process on these files inside the PNG reader: each is
+/// refused with its reason and the snapshot keeps its image.
+void vtkKSDLAnnotationNodesTest::damagedPngLeavesTheImage()
+{
+  QFETCH(QString, damage);
+  QFETCH(double, where);
+  QTemporaryDir folder;
+  const QString fileName = QDir(folder.path()).filePath("damaged.png");
+  {
+    vtkNew<vtkKSDLAnnotationSnapshotNode> source;
+    source->SetScreenShot(MakeImage(64, 48, 3));
+    vtkNew<vtkKSDLAnnotationSnapshotStorageNode> writer;
+    writer->SetFileName(fileName.toUtf8().constData());
+    QCOMPARE(writer->WriteData(source), 1);
+  }
+  QVERIFY(vtkNrrdBridgeTestUtilities::WriteFile(fileName,
+    vtkNrrdBridgeTestUtilities::Damaged(vtkNrrdBridgeTestUtilities::ReadFile(fileName), damage, where)));
+  const vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&fileName](std::string& text) {
+      vtkNew<vtkKSDLAnnotationSnapshotNode> snapshot;
+      vtkSmartPointer<vtkImageData> image = MakeImage(4, 4, 3);
+      snapshot->SetScreenShot(image);
+      vtkNew<vtkKSDLAnnotationSnapshotStorageNode> reader;
+      reader->SetFileName(fileName.toUtf8().constData());
+      const int read = reader->ReadData(snapshot);
+      text = reader->GetUserMessages()->GetAllMessagesAsString();
+      return read == 0 && SameImage(snapshot->GetScreenShot(), image) ? 0 : 1;
+    },
+    30);
+  QVERIFY2(result.How == vtkBoundedChildProcess::Outcome::Finished, vtkBoundedChildProcess::OutcomeName(result.How));
+  QVERIFY2(result.ExitCode == 0, result.Output.c_str());
+  QVERIFY2(QString::fromStdString(result.Output).contains("damaged PNG file"), result.Output.c_str());
 }
 
 //-----------------------------------------------------------------------------

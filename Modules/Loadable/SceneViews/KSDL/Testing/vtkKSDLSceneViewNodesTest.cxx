@@ -1,6 +1,7 @@
 // Tests of the scene view node and its storage: the node's settings kept in
 // a scene file, the screenshot written as a PNG image and read back exactly,
-// and writes that cannot be made leaving the old file as it was.
+// writes that cannot be made leaving the old file as it was, and damaged
+// screenshots refused with their reason (libpng ended the process on them).
 
 #include <vtkKSDLSceneViewNode.h>
 #include <vtkKSDLSceneViewStorageNode.h>
@@ -13,6 +14,9 @@
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
+
+#include "vtkBoundedChildProcess.h"
+#include "vtkNrrdBridgeTestUtilities.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +77,8 @@ private slots:
   void unwritableScreenshotLeavesTheOldFile_data();
   void unwritableScreenshotLeavesTheOldFile();
   void notAPngIsRefused();
+  void damagedPngIsRefused_data();
+  void damagedPngIsRefused();
 };
 
 //-----------------------------------------------------------------------------
@@ -236,6 +242,48 @@ void vtkKSDLSceneViewNodesTest::notAPngIsRefused()
   QVERIFY(!storage->ReadData(view));
   QVERIFY(!view->GetScreenShot());
   QVERIFY(!storage->GetUserMessages()->GetAllMessagesAsString().empty());
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSceneViewNodesTest::damagedPngIsRefused_data()
+{
+  QTest::addColumn<QString>("damage");
+  QTest::addColumn<double>("where"); // fraction of the file length
+  QTest::newRow("cut at half") << "truncate" << 0.5;
+  QTest::newRow("cut before its end") << "truncate" << 0.97;
+  QTest::newRow("garbage after the header") << "garbage" << 0.2;
+}
+
+void vtkKSDLSceneViewNodesTest::damagedPngIsRefused()
+{
+  QFETCH(QString, damage);
+  QFETCH(double, where);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("view.png");
+  {
+    vtkNew<vtkKSDLSceneViewNode> view;
+    view->SetScreenShot(Picture(64, 48, 3));
+    vtkNew<vtkKSDLSceneViewStorageNode> storage;
+    storage->SetFileName(path.toUtf8().constData());
+    QVERIFY(storage->WriteData(view));
+  }
+  QVERIFY(vtkNrrdBridgeTestUtilities::WriteFile(path,
+    vtkNrrdBridgeTestUtilities::Damaged(vtkNrrdBridgeTestUtilities::ReadFile(path), damage, where)));
+  const vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&path](std::string& text) {
+      vtkNew<vtkKSDLSceneViewNode> view;
+      vtkSmartPointer<vtkImageData> kept = Picture(5, 4, 3);
+      view->SetScreenShot(kept);
+      vtkNew<vtkKSDLSceneViewStorageNode> storage;
+      storage->SetFileName(path.toUtf8().constData());
+      const int read = storage->ReadData(view);
+      text = storage->GetUserMessages()->GetAllMessagesAsString();
+      return read == 0 && SameValues(view->GetScreenShot(), kept) ? 0 : 1;
+    },
+    30);
+  QVERIFY2(result.How == vtkBoundedChildProcess::Outcome::Finished, vtkBoundedChildProcess::OutcomeName(result.How));
+  QVERIFY2(result.ExitCode == 0, result.Output.c_str());
+  QVERIFY2(QString::fromStdString(result.Output).contains("damaged PNG file"), result.Output.c_str());
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLSceneViewNodesTest)

@@ -860,29 +860,51 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::shaderPropertyFileRoundTrip()
 void vtkTarnelVolumeRenderingModuleKSDLTester::brokenShaderPropertyFiles_data()
 {
   QTest::addColumn<QByteArray>("content");
-  QTest::newRow("not json") << QByteArray("uniform float x;");
-  QTest::newRow("cut short") << QByteArray(R"({"shaderProperty":{"fragmentShaderCode":"vo)");
-  QTest::newRow("no shader property") << QByteArray(R"({"something":{}})");
-  QTest::newRow("code not a text") << QByteArray(R"({"shaderProperty":{"fragmentShaderCode":5}})");
+  QTest::addColumn<QString>("reason"); // part of the message, when checked
+  QTest::newRow("not json") << QByteArray("uniform float x;") << QString();
+  QTest::newRow("cut short") << QByteArray(R"({"shaderProperty":{"fragmentShaderCode":"vo)") << QString();
+  QTest::newRow("no shader property") << QByteArray(R"({"something":{}})") << QString();
+  QTest::newRow("code not a text") << QByteArray(R"({"shaderProperty":{"fragmentShaderCode":5}})") << QString();
   QTest::newRow("incomplete replacement")
-    << QByteArray(R"({"shaderProperty":{"replacements":[{"shaderType":"Fragment","original":"a"}]}})");
-  QTest::newRow("unknown shader type") << QByteArray(
-    R"({"shaderProperty":{"replacements":[{"shaderType":"Tessellation","original":"a","replacement":"b","replaceFirst":true,"replaceAll":false}]}})");
-  QTest::newRow("uniform without values") << QByteArray(
-    R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeScalar","scalarType":"float","numberOfComponents":1,"values":[]}]}})");
-  QTest::newRow("uniform values do not fill") << QByteArray(
-    R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeVector","scalarType":"float","numberOfComponents":3,"values":[1,2]}]}})");
-  QTest::newRow("uniform of doubles") << QByteArray(
-    R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeScalar","scalarType":"double","numberOfComponents":1,"values":[1]}]}})");
-  QTest::newRow("nested without end") << QByteArray(R"({"shaderProperty":)") + QByteArray(200000, '[');
-  QTest::newRow("integer uniform out of range") << QByteArray(
-    R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeScalar","scalarType":"int","numberOfComponents":1,"values":[1e300]}]}})");
+    << QByteArray(R"({"shaderProperty":{"replacements":[{"shaderType":"Fragment","original":"a"}]}})") << QString();
+  QTest::newRow("unknown shader type")
+    << QByteArray(
+         R"({"shaderProperty":{"replacements":[{"shaderType":"Tessellation","original":"a","replacement":"b","replaceFirst":true,"replaceAll":false}]}})")
+    << QString();
+  QTest::newRow("uniform without values")
+    << QByteArray(
+         R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeScalar","scalarType":"float","numberOfComponents":1,"values":[]}]}})")
+    << QString();
+  QTest::newRow("uniform values do not fill")
+    << QByteArray(
+         R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeVector","scalarType":"float","numberOfComponents":3,"values":[1,2]}]}})")
+    << QString();
+  QTest::newRow("uniform of doubles")
+    << QByteArray(
+         R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeScalar","scalarType":"double","numberOfComponents":1,"values":[1]}]}})")
+    << QString();
+  QTest::newRow("nested without end") << QByteArray(R"({"shaderProperty":)") + QByteArray(200000, '[') << QString();
+  QTest::newRow("integer uniform out of range")
+    << QByteArray(
+         R"({"shaderProperty":{"fragmentUniforms":[{"name":"u","tupleType":"TupleTypeScalar","scalarType":"int","numberOfComponents":1,"values":[1e300]}]}})")
+    << QString();
+  // An empty search text is found everywhere: replacing all of it would
+  // never end (the first render would not finish).
+  for (const char* all : { "true", "false" })
+  {
+    QTest::newRow(qPrintable(QString("empty search text, replace all %1").arg(all)))
+      << (QByteArray(
+            R"({"shaderProperty":{"replacements":[{"shaderType":"Fragment","original":"","replacement":"x","replaceFirst":false,"replaceAll":)") +
+           all + "}]}}")
+      << "empty search text";
+  }
 }
 
 //-----------------------------------------------------------------------------
 void vtkTarnelVolumeRenderingModuleKSDLTester::brokenShaderPropertyFiles()
 {
   QFETCH(QByteArray, content);
+  QFETCH(QString, reason);
   QTemporaryDir dir;
   const QString path = dir.filePath("broken.sp");
   QVERIFY(WriteText(path, content));
@@ -892,6 +914,8 @@ void vtkTarnelVolumeRenderingModuleKSDLTester::brokenShaderPropertyFiles()
   storage->SetFileName(path.toUtf8().constData());
   QVERIFY(!storage->ReadData(node));
   QVERIFY(storage->GetUserMessages()->GetNumberOfMessages() > 0);
+  const QString messages = QString::fromStdString(storage->GetUserMessages()->GetAllMessagesAsString());
+  QVERIFY2(messages.contains(reason), qPrintable(messages));
   // The node's shader property is as it was.
   QCOMPARE(node->GetShaderProperty()->GetNumberOfShaderReplacements(), 1);
 }
