@@ -130,6 +130,9 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   };
 
   std::map<long long, Entry> entries;
+  // The size of the table: one past its last label value, or what a
+  // header states.
+  long long tableSize = 0;
   // The line of each label value: a value given twice is refused (which
   // entry was meant cannot be told).
   std::map<long long, int> lineOfIndex;
@@ -308,9 +311,18 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     const long long size = entries.empty() ? 0 : entries.rbegin()->first + 1;
     if (statedValues >= 0 && !entries.empty() && size < statedValues)
     {
-      return refuse(lineNumber, "the file ends before the " + std::to_string(statedValues) + " values line " +
-                                  std::to_string(statedLine) + " states (its last label value is " +
-                                  std::to_string(size - 1) + "): it is cut short");
+      // Files written before the header counted only up to the last defined
+      // color state the table's whole size and leave out the undefined
+      // colors at its end: such a table keeps its stated size. Nothing tells
+      // it from a file cut at a line, so the user is told.
+      this->UserMessages->AddWarning("The color file " + fullName + " states " + std::to_string(statedValues) +
+                                     " values (line " + std::to_string(statedLine) + ") but its last label value is " +
+                                     std::to_string(size - 1) +
+                                     ": it may be cut short; the colors after it are left undefined.");
+      if (statedValues <= MaximumNumberOfColors)
+      {
+        tableSize = statedValues;
+      }
     }
   }
   if (!text.empty() && text.back() != '\n')
@@ -324,7 +336,7 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddError("The color file " + fullName + " holds no colors.");
     return 0;
   }
-  const int count = static_cast<int>(entries.rbegin()->first + 1);
+  const int count = static_cast<int>(std::max<long long>(entries.rbegin()->first + 1, tableSize));
   int wasModifying = colorNode->StartModify();
   colorNode->SetNumberOfColors(0);
   colorNode->SetNumberOfColors(count);

@@ -2362,10 +2362,12 @@ void vtkKSDLCoreStorageTest::textFilesCutShort_data()
   }
   const QByteArray cutAtLine = table.left(table.indexOf("\n3 ") + 1);
   QTest::newRow("color table whole") << "eight.ctbl" << table << 8 << QString();
+  // A table shorter than its header states keeps the stated size (older
+  // files leave out the undefined colors at the end), with a warning.
   QTest::newRow("color table cut at a line")
-    << "eight.ctbl" << cutAtLine << -1 << "the file ends before the 8 values line 2 states";
+    << "eight.ctbl" << cutAtLine << 8 << "states 8 values (line 2) but its last label value is 2";
   QTest::newRow("color table cut after seven colors")
-    << "eight.ctbl" << table.left(table.indexOf("\n7 ") + 1) << -1 << "its last label value is 6";
+    << "eight.ctbl" << table.left(table.indexOf("\n7 ") + 1) << 8 << "its last label value is 6";
   QTest::newRow("color table without its last line end")
     << "eight.ctbl" << table.chopped(1) << 8 << "ends inside a line";
   QTest::newRow("comma-separated color table cut inside a line")
@@ -2406,9 +2408,9 @@ void vtkKSDLCoreStorageTest::textFilesCutShort_data()
     << "points.fcsv" << points.left(points.indexOf("ox,")) << 0 << "ends inside a line";
 }
 
-/// A text file cut short is refused when it states how much it holds (a
-/// color table's "# N values", the counts of an OBJ file); one that does not
-/// say is read with a warning when its last line has no line end.
+/// A text file cut short is refused when it states how much it holds (the
+/// counts of an OBJ file); a color table shorter than its "# N values" and a
+/// file that does not say are read with a warning.
 void vtkKSDLCoreStorageTest::textFilesCutShort()
 {
   QFETCH(QString, fileName);
