@@ -1562,6 +1562,37 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
     result.setValue(value);
     return true;
   }
+  if (typeId != QMetaType::UnknownType && typeId == qMetaTypeId<QList<QVariantMap>>())
+  {
+    // Lists of property maps (one request per map) from any sequence of dict,
+    // whatever name the list type was registered under.
+    if (!PyList_Check(object) && !PyTuple_Check(object))
+    {
+      setTypeError("list", object);
+      return false;
+    }
+    QList<QVariantMap> list;
+    const Py_ssize_t size = PySequence_Size(object);
+    for (Py_ssize_t i = 0; i < size; ++i)
+    {
+      PyObject* item = PySequence_Fast_GET_ITEM(object, i);
+      if (!PyDict_Check(item))
+      {
+        PyErr_Format(PyExc_TypeError, "expected a list of dict, item %zd is %s", i,
+          PythonQtConv::pythonTypeName(item).constData());
+        return false;
+      }
+      bool ok = false;
+      const QVariant value = PythonQtConv::PyObjToQVariant(item, -1, &ok);
+      if (!ok)
+      {
+        return false;
+      }
+      list.append(value.toMap());
+    }
+    result.setValue(QVariant::fromValue(list));
+    return true;
+  }
   if (typeName == "QList<int>")
   {
     // Lists of integers (extents, indexes) from any sequence of int.
