@@ -759,8 +759,10 @@ bool qTarnelCoreIOManager::saveNodes(qTarnelIO::IOFileType fileType, const qTarn
   }
 
   const QStringList writtenNodes = successfulWriter->writtenNodes();
-  // A write that saved no node (other than a scene) is a failure: it is not
-  // announced as a saved file.
+  // The writer succeeded: its file is announced, also when it reports that
+  // it saved no node (other than a scene), which the caller then learns as a
+  // failure.
+  emit this->fileSaved(parameters);
   if (writtenNodes.isEmpty() && fileType != SceneFileType)
   {
     qCritical() << Q_FUNC_INFO << "error: No nodes were saved in scene";
@@ -770,7 +772,6 @@ bool qTarnelCoreIOManager::saveNodes(qTarnelIO::IOFileType fileType, const qTarn
     }
     return false;
   }
-  emit this->fileSaved(parameters);
   return true;
 }
 
