@@ -156,7 +156,7 @@ public:
   void setDisplayStudyDateInSubjectHierarchyItemName(bool on);
 
   /// Time (UTC) of the last successful registration.
-  QDateTime lastPluginRegistrationTime;
+  QDateTime LastPluginRegistrationTime;
 
 protected:
   qTarnelSubjectHierarchyPluginHandler(QObject* parent = nullptr);
