@@ -1154,7 +1154,9 @@ bool qTarnelSaveDataDialogPrivate::save()
   else if (!nodesWritten)
   {
     // A scene file that names data files which were not written would not
-    // load what the user sees: the scene waits until all its data is saved.
+    // load what the user sees, and it would replace a scene file that still
+    // loads: the scene waits until all its data is saved, its file stays as
+    // it was.
     this->setSceneRootDirectory(this->SceneRootDirectoryBeforeSave);
     this->setStatusIcon(sceneRow, this->ErrorIcon,
       tr("Scene file was not saved because the data of some nodes could not be saved."));
