@@ -2155,8 +2155,8 @@ void qKSDLSubjectHierarchyTreeView::onCustomContextMenu(const QPoint& point)
   qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
   handler->setCurrentTreeView(this);
   // Plug-ins registered after the menus were built take part from now on.
-  if (handler->LastPluginRegistrationTime.isValid() &&
-      (!d->LastContextMenuUpdateTime.isValid() || handler->LastPluginRegistrationTime > d->LastContextMenuUpdateTime))
+  if (handler->lastPluginRegistrationTime.isValid() &&
+      (!d->LastContextMenuUpdateTime.isValid() || handler->lastPluginRegistrationTime > d->LastContextMenuUpdateTime))
   {
     d->updateMenuActions();
   }

@@ -290,7 +290,7 @@ bool qTarnelSubjectHierarchyPluginHandler::registerPlugin(qTarnelSubjectHierarch
   // Owned from now on, also when it was made by a script.
   plugin->setParent(this);
   QObject::connect(plugin, &QObject::destroyed, this, &qTarnelSubjectHierarchyPluginHandler::onPluginDestroyed);
-  this->LastPluginRegistrationTime = QDateTime::currentDateTimeUtc();
+  this->lastPluginRegistrationTime = QDateTime::currentDateTimeUtc();
   return true;
 }
 

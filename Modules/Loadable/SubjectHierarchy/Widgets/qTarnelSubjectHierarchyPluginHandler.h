@@ -156,7 +156,7 @@ public:
   void setDisplayStudyDateInSubjectHierarchyItemName(bool on);
 
   /// Time (UTC) of the last successful registration.
-  QDateTime LastPluginRegistrationTime;
+  QDateTime lastPluginRegistrationTime;
 
 protected:
   qTarnelSubjectHierarchyPluginHandler(QObject* parent = nullptr);

@@ -93,17 +93,17 @@ void qTarnelSubjectHierarchyPluginFrameworkTester::registry()
   QVERIFY(handler->defaultPlugin());
   QCOMPARE(handler->defaultPlugin()->name(), QString("Default"));
   QVERIFY(handler->registeredPlugins().isEmpty());
-  QVERIFY(!handler->LastPluginRegistrationTime.isValid());
+  QVERIFY(!handler->lastPluginRegistrationTime.isValid());
 
   auto* first = new qFakeSubjectHierarchyPlugin("First", QStringList());
   QVERIFY(handler->registerPlugin(first));
-  const QDateTime registered = handler->LastPluginRegistrationTime;
+  const QDateTime registered = handler->lastPluginRegistrationTime;
   QVERIFY(registered.isValid());
   QCOMPARE(registered.timeSpec(), Qt::UTC);
   // The same name again is refused (the caller keeps the plug-in).
   qFakeSubjectHierarchyPlugin duplicate("First", QStringList());
   QVERIFY(!handler->registerPlugin(&duplicate));
-  QCOMPARE(handler->LastPluginRegistrationTime, registered);
+  QCOMPARE(handler->lastPluginRegistrationTime, registered);
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*: Invalid plugin to register"));
   QVERIFY(!handler->registerPlugin(nullptr));
   qFakeSubjectHierarchyPlugin unnamed("", QStringList());
