@@ -849,9 +849,9 @@ void qTarnelCoreIOManagerTest::storageNodeExtensions()
 
   vtkSmartPointer<vtkKSDLScene> scene = appScene();
   qTarnelCoreApplication::application()->setKSDLScene(nullptr);
-  QTest::ignoreMessage(QtWarningMsg, "allWritableFileExtensions : manager has no scene defined");
+  QTest::ignoreMessage(QtWarningMsg, "allWritableFileExtensions: manager has no scene defined");
   QVERIFY(manager.allWritableFileExtensions().isEmpty());
-  QTest::ignoreMessage(QtWarningMsg, "allReadableFileExtensions : manager has no scene defined");
+  QTest::ignoreMessage(QtWarningMsg, "allReadableFileExtensions: manager has no scene defined");
   QVERIFY(manager.allReadableFileExtensions().isEmpty());
   qTarnelCoreApplication::application()->setKSDLScene(scene);
 }
