@@ -128,13 +128,13 @@ void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
   this->NumberOfColorsSpinBox->setMaximum(10000000);
   this->AddNewColorButton = new QToolButton(this->ColorTableFrame);
   this->AddNewColorButton->setObjectName("AddNewColorButton");
-  this->AddNewColorButton->setIcon(QIcon(":/Icons/Add.png"));
+  this->AddNewColorButton->setIcon(QIcon(":Icons/Add.png"));
   this->AddNewColorButton->setToolTip(qTarnelColorsModuleWidget::tr("Add new color to color table"));
   countLayout->addWidget(this->NumberOfColorsSpinBox);
   countLayout->addWidget(this->AddNewColorButton);
   this->RemoveCurrentColorButton = new QToolButton(this->ColorTableFrame);
   this->RemoveCurrentColorButton->setObjectName("RemoveCurrentColorButton");
-  this->RemoveCurrentColorButton->setIcon(QIcon(":/Icons/Remove.png"));
+  this->RemoveCurrentColorButton->setIcon(QIcon(":Icons/Remove.png"));
   this->RemoveCurrentColorButton->setToolTip(qTarnelColorsModuleWidget::tr("Delete currently selected color"));
   countLayout->addWidget(this->RemoveCurrentColorButton);
   tableLayout->addRow(new QLabel(qTarnelColorsModuleWidget::tr("Number of colors: "), this->ColorTableFrame),
