@@ -59,7 +59,9 @@ namespace
 /// settings file holds none of these keys yet, reads the pages' defaults.
 const int DefaultNumberOfRecentFilesToKeep = 10;
 const bool DefaultRestoreGeometry = true;
-const bool DefaultPythonConsoleDockable = true;
+/// The Python page stores its own default (docked) when the settings are
+/// built; a key that is still absent keeps the console a window of its own.
+const bool DefaultPythonConsoleDockable = false;
 
 /// The layout shown when no layout was stored.
 const int DefaultLayout = 3; // Four-Up
@@ -143,17 +145,26 @@ bool sameFile(const QString& first, const QString& second)
 }
 
 /// The compare submenu of \a action with one entry per count.
+/// One entry of a compare submenu: its object name, text and number of viewers.
+struct CompareEntry
+{
+  const char* ObjectName;
+  QString Text;
+  int Viewers;
+};
+
 QMenu* buildCompareMenu(QMainWindow* window, QAction* action, const QString& objectName, const QString& icon,
-  const QList<QPair<QString, int>>& entries, const QString& entryPattern)
+  const QList<CompareEntry>& entries)
 {
   QMenu* menu = new QMenu(qTarnelMainWindow::tr("Select number of viewers..."), window);
   menu->setObjectName(objectName);
-  for (const auto& entry : entries)
+  for (const CompareEntry& entry : entries)
   {
-    QAction* entryAction = new QAction(entry.first, menu);
-    entryAction->setObjectName(entryPattern.arg(entry.first.section(' ', 0, 0)));
+    // The object name does not follow the (translated) text.
+    QAction* entryAction = new QAction(entry.Text, menu);
+    entryAction->setObjectName(entry.ObjectName);
     entryAction->setIcon(QIcon(icon));
-    entryAction->setData(entry.second);
+    entryAction->setData(entry.Viewers);
     menu->addAction(entryAction);
   }
   action->setMenu(menu);
@@ -280,18 +291,21 @@ void qTarnelMainWindowPrivate::setupUi(QMainWindow* mainWindow)
     SLOT(selectModule(QString)));
 
   // Compare submenus and the layout button.
+  typedef qTarnelMainWindow W;
   QMenu* compareMenu =
     buildCompareMenu(mainWindow, this->ViewLayoutCompareAction, "CompareMenuView", ":/Icons/LayoutCompareView.png",
-      { { qTarnelMainWindow::tr("2 viewers"), 2 }, { qTarnelMainWindow::tr("3 viewers"), 3 },
-        { qTarnelMainWindow::tr("4 viewers"), 4 }, { qTarnelMainWindow::tr("5 viewers"), 5 },
-        { qTarnelMainWindow::tr("6 viewers"), 6 }, { qTarnelMainWindow::tr("7 viewers"), 7 },
-        { qTarnelMainWindow::tr("8 viewers"), 8 } },
-      "ViewLayoutCompare_%1_viewersAction");
+      { { "ViewLayoutCompare_2_viewersAction", W::tr("2 viewers"), 2 },
+        { "ViewLayoutCompare_3_viewersAction", W::tr("3 viewers"), 3 },
+        { "ViewLayoutCompare_4_viewersAction", W::tr("4 viewers"), 4 },
+        { "ViewLayoutCompare_5_viewersAction", W::tr("5 viewers"), 5 },
+        { "ViewLayoutCompare_6_viewersAction", W::tr("6 viewers"), 6 },
+        { "ViewLayoutCompare_7_viewersAction", W::tr("7 viewers"), 7 },
+        { "ViewLayoutCompare_8_viewersAction", W::tr("8 viewers"), 8 } });
   QMenu* compareGridMenu = buildCompareMenu(mainWindow, this->ViewLayoutCompareGridAction, "CompareMenuGrid",
     ":/Icons/LayoutCompareViewGrid.png",
-    { { qTarnelMainWindow::tr("2x2 viewers"), 2 }, { qTarnelMainWindow::tr("3x3 viewers"), 3 },
-      { qTarnelMainWindow::tr("4x4 viewers"), 4 } },
-    "ViewLayoutCompareGrid_%1_viewersAction");
+    { { "ViewLayoutCompareGrid_2x2_viewersAction", W::tr("2x2 viewers"), 2 },
+      { "ViewLayoutCompareGrid_3x3_viewersAction", W::tr("3x3 viewers"), 3 },
+      { "ViewLayoutCompareGrid_4x4_viewersAction", W::tr("4x4 viewers"), 4 } });
   QObject::connect(this->LayoutMenu, SIGNAL(triggered(QAction*)), q, SLOT(onLayoutActionTriggered(QAction*)));
   QObject::connect(compareMenu, SIGNAL(triggered(QAction*)), q, SLOT(onLayoutCompareActionTriggered(QAction*)));
   QObject::connect(compareGridMenu, SIGNAL(triggered(QAction*)), q, SLOT(onLayoutCompareGridActionTriggered(QAction*)));

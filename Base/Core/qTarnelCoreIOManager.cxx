@@ -86,7 +86,7 @@ public:
   /// the extension first, catch-all ones last.
   QList<qTarnelFileWriter*> writersToSave(const QString& fileType, const QVariantMap& parameters,
     vtkKSDLScene* scene) const;
-  QStringList storageNodeExtensions(bool writable, const char* caller) const;
+  QStringList storageNodeExtensions(bool writable) const;
   /// Readers and writers that still hold \a scene (a temporary export scene)
   /// get the application's scene instead, so that it is released with its copies.
   void releaseScene(vtkKSDLScene* scene);
@@ -194,13 +194,14 @@ QList<qTarnelFileWriter*> qTarnelCoreIOManagerPrivate::writersToSave(const QStri
 }
 
 //-----------------------------------------------------------------------------
-QStringList qTarnelCoreIOManagerPrivate::storageNodeExtensions(bool writable, const char* caller) const
+QStringList qTarnelCoreIOManagerPrivate::storageNodeExtensions(bool writable) const
 {
   QStringList extensions;
   vtkKSDLScene* scene = this->currentScene();
   if (!scene)
   {
-    qWarning() << caller << ": manager has no scene defined";
+    qWarning() << (writable ? "allWritableFileExtensions: manager has no scene defined"
+                            : "allReadableFileExtensions: manager has no scene defined");
     return extensions;
   }
   for (int i = 0; i < scene->GetNumberOfRegisteredNodeClasses(); ++i)
@@ -477,13 +478,13 @@ QStringList qTarnelCoreIOManager::fileWriterExtensions(vtkObject* object) const
 QStringList qTarnelCoreIOManager::allWritableFileExtensions() const
 {
   Q_D(const qTarnelCoreIOManager);
-  return d->storageNodeExtensions(true, "allWritableFileExtensions");
+  return d->storageNodeExtensions(true);
 }
 
 QStringList qTarnelCoreIOManager::allReadableFileExtensions() const
 {
   Q_D(const qTarnelCoreIOManager);
-  return d->storageNodeExtensions(false, "allReadableFileExtensions");
+  return d->storageNodeExtensions(false);
 }
 
 bool qTarnelCoreIOManager::examineFileInfoList(QFileInfoList& fileInfoList, QFileInfo& archetypeEntry,
@@ -759,8 +760,10 @@ bool qTarnelCoreIOManager::saveNodes(qTarnelIO::IOFileType fileType, const qTarn
   }
 
   const QStringList writtenNodes = successfulWriter->writtenNodes();
-  // A write that saved no node (other than a scene) is a failure: it is not
-  // announced as a saved file.
+  // The writer succeeded: its file is announced, also when it reports that
+  // it saved no node (other than a scene), which the caller then learns as a
+  // failure.
+  emit this->fileSaved(parameters);
   if (writtenNodes.isEmpty() && fileType != SceneFileType)
   {
     qCritical() << Q_FUNC_INFO << "error: No nodes were saved in scene";
@@ -770,7 +773,6 @@ bool qTarnelCoreIOManager::saveNodes(qTarnelIO::IOFileType fileType, const qTarn
     }
     return false;
   }
-  emit this->fileSaved(parameters);
   return true;
 }
 

@@ -29,6 +29,9 @@ void qTarnelIO::registerMetaTypes()
 {
   qRegisterMetaType<qTarnelIO::IOFileType>("qTarnelIO::IOFileType");
   qRegisterMetaType<qTarnelIO::IOProperties>("qTarnelIO::IOProperties");
+  // Lists of requests (exportNodes with maps) reach the invokable methods
+  // from scripts under the name the methods declare.
+  qRegisterMetaType<QList<qTarnelIO::IOProperties>>("QList<qTarnelIO::IOProperties>");
 }
 
 qTarnelIOOptions* qTarnelIO::options() const

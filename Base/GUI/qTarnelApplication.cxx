@@ -1159,6 +1159,7 @@ void qTarnelApplication::logApplicationInformation() const
                           .arg(padded("CPU "), cpu.isEmpty() ? QString("unknown") : cpu)
                           .arg(systemInfo->GetNumberOfPhysicalCPU())
                           .arg(systemInfo->GetNumberOfLogicalCPU());
+  // The threading backend is the one of the VTK in use: not every build has TBB.
   qDebug().noquote() << QString("%1: %2 rendering, %3 threading")
                           .arg(padded("VTK configuration "), "OpenGL2",
                             QString::fromStdString(vtkSystemInformation::GetThreadingBackend()));

@@ -998,19 +998,26 @@ bool qTarnelSaveDataDialogPrivate::confirmOverwrite(const QString& fileName, vtk
   {
     return false;
   }
-  QString text = tr("The file: %1 already exists.").arg(fileName);
-  if (!others.isEmpty())
+  // The plain question, unless the file holds the data of other nodes (or
+  // this node's earlier save): then it says so, so that no data is replaced
+  // unknowingly.
+  QString text = tr("The file: %1 already exists. Do you want to replace it ?").arg(fileName);
+  if (!others.isEmpty() || (node && ownFile))
   {
-    text += " " + tr("It holds the data of %1: replacing it with the data of %2 loses that data.")
-                    .arg(others.join(", "),
-                      node ? QString("\"%1\" (%2)").arg(fromUtf8(node->GetName()), fromUtf8(node->GetNodeTagName()))
-                           : tr("the scene"));
+    text = tr("The file: %1 already exists.").arg(fileName) + " ";
+    if (!others.isEmpty())
+    {
+      text += tr("It holds the data of %1: replacing it with the data of %2 loses that data.")
+                .arg(others.join(", "),
+                  node ? QString("\"%1\" (%2)").arg(fromUtf8(node->GetName()), fromUtf8(node->GetNodeTagName()))
+                       : tr("the scene"));
+    }
+    else
+    {
+      text += tr("It holds the data of \"%1\" saved before.").arg(fromUtf8(node->GetName()));
+    }
+    text += " " + tr("Do you want to replace it ?");
   }
-  else if (node && ownFile)
-  {
-    text += " " + tr("It holds the data of \"%1\" saved before.").arg(fromUtf8(node->GetName()));
-  }
-  text += " " + tr("Do you want to replace it ?");
   QMessageBox question(QMessageBox::Question, tr("Saving file..."), text,
     QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::Cancel, this);
   question.setDefaultButton(QMessageBox::Yes);
@@ -1154,7 +1161,9 @@ bool qTarnelSaveDataDialogPrivate::save()
   else if (!nodesWritten)
   {
     // A scene file that names data files which were not written would not
-    // load what the user sees: the scene waits until all its data is saved.
+    // load what the user sees, and it would replace a scene file that still
+    // loads: the scene waits until all its data is saved, its file stays as
+    // it was.
     this->setSceneRootDirectory(this->SceneRootDirectoryBeforeSave);
     this->setStatusIcon(sceneRow, this->ErrorIcon,
       tr("Scene file was not saved because the data of some nodes could not be saved."));

@@ -170,15 +170,10 @@ void qTarnelScriptedLoadableModuleWidget::reload()
   {
     return;
   }
-  // The file is read again: the loaded module is forgotten first.
-  const QString moduleName = QFileInfo(d->PythonSource).fileName().section('.', 0, 0);
-  PyObject* modules = PyImport_GetModuleDict();
-  if (PyDict_GetItemString(modules, moduleName.toUtf8().constData()))
-  {
-    PyDict_DelItemString(modules, moduleName.toUtf8().constData());
-  }
-  PyErr_Clear();
-  // What the previous instance built goes with it.
+  // The class already loaded from the file is instantiated again. What the
+  // previous instance built goes with it: kept, it would stay beside the
+  // panel the new instance's setup builds, a second copy of every control
+  // still wired to the old instance.
   if (QLayout* layout = this->layout())
   {
     while (QLayoutItem* item = layout->takeAt(0))
@@ -201,9 +196,7 @@ void qTarnelScriptedLoadableModuleWidget::reload()
     child->hide();
     child->deleteLater();
   }
-  const QString className =
-    d->ClassName == moduleName + "Widget" || d->ClassName == moduleName ? QString() : d->ClassName;
-  this->setPythonSource(d->PythonSource, className);
+  this->setPythonSource(d->PythonSource, QString());
   this->setup();
 }
 

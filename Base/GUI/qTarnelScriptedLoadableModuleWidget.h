@@ -17,9 +17,9 @@ class qTarnelScriptedLoadableModuleWidgetPrivate;
 /// Widgets the Python class adds to the panel's layout with PyQt5 belong to
 /// the panel, whether or not the class keeps references to them.
 ///
-/// reload() reads the file again from disk and rebuilds the panel: the
-/// widgets the previous instance made are removed first, so the panel shows
-/// the edited code once.
+/// reload() instantiates the class again (the one already loaded from the
+/// file; the file is not read again) and rebuilds the panel: the widgets the
+/// previous instance made are removed first, so the panel shows once.
 class QTARNELBASEQTGUI_EXPORT qTarnelScriptedLoadableModuleWidget : public qTarnelAbstractModuleWidget
 {
   Q_OBJECT
@@ -36,7 +36,7 @@ public:
 
   /// The instance (new reference), or null.
   Q_INVOKABLE PyObject* self() const;
-  /// Re-reads the bound file and sets the panel up again (nothing when the
+  /// Binds the bound file again and sets the panel up again (nothing when the
   /// file is gone).
   Q_INVOKABLE void reload();
 

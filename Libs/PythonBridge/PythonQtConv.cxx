@@ -66,6 +66,47 @@ void setTypeError(const QByteArray& expected, PyObject* object)
     PythonQtConv::pythonTypeName(object).constData());
 }
 
+/// What a list item converter made of one item.
+enum class ItemConversion
+{
+  Converted,
+  WrongType, ///< the item is not of the kind the list holds
+  Failed     ///< the converter has set the Python error
+};
+
+/// A QList<T> from any Python list or tuple, item by item with \a convertItem
+/// (PyObject*, T&) -> ItemConversion. An item of the wrong type is named in
+/// the error ("expected a list of <itemKind>, item <i> is <type>").
+template <typename T, typename ItemConverter, typename Result>
+bool convertSequence(PyObject* object, const char* itemKind, ItemConverter convertItem, Result& result)
+{
+  if (!PyList_Check(object) && !PyTuple_Check(object))
+  {
+    setTypeError("list", object);
+    return false;
+  }
+  QList<T> list;
+  const Py_ssize_t size = PySequence_Size(object);
+  for (Py_ssize_t i = 0; i < size; ++i)
+  {
+    PyObject* item = PySequence_Fast_GET_ITEM(object, i);
+    T value{};
+    const ItemConversion conversion = convertItem(item, value);
+    if (conversion == ItemConversion::WrongType)
+    {
+      PyErr_Format(PyExc_TypeError, "expected a list of %s, item %zd is %s", itemKind, i,
+        PythonQtConv::pythonTypeName(item).constData());
+    }
+    if (conversion != ItemConversion::Converted)
+    {
+      return false;
+    }
+    list.append(value);
+  }
+  result.setValue(QVariant::fromValue(list));
+  return true;
+}
+
 bool pythonLongToLongLong(PyObject* object, qlonglong& value, qulonglong& uvalue, bool& isUnsigned)
 {
   int overflow = 0;
@@ -1580,34 +1621,42 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
     result.setValue(value);
     return true;
   }
+  if (typeId != QMetaType::UnknownType && typeId == qMetaTypeId<QList<QVariantMap>>())
+  {
+    // Lists of property maps (one request per map) from any sequence of dict,
+    // whatever name the list type was registered under.
+    return convertSequence<QVariantMap>(
+      object, "dict",
+      [](PyObject* item, QVariantMap& value) {
+        if (!PyDict_Check(item))
+        {
+          return ItemConversion::WrongType;
+        }
+        bool ok = false;
+        value = PythonQtConv::PyObjToQVariant(item, -1, &ok).toMap();
+        return ok ? ItemConversion::Converted : ItemConversion::Failed;
+      },
+      result);
+  }
   if (typeName == "QList<int>")
   {
     // Lists of integers (extents, indexes) from any sequence of int.
-    if (!PyList_Check(object) && !PyTuple_Check(object))
-    {
-      setTypeError("list", object);
-      return false;
-    }
-    QList<int> list;
-    const Py_ssize_t size = PySequence_Size(object);
-    for (Py_ssize_t i = 0; i < size; ++i)
-    {
-      PyObject* item = PySequence_Fast_GET_ITEM(object, i);
-      if (!PyLong_Check(item) || PyBool_Check(item))
-      {
-        PyErr_Format(PyExc_TypeError, "expected a list of int, item %zd is %s", i,
-          PythonQtConv::pythonTypeName(item).constData());
-        return false;
-      }
-      const long value = PyLong_AsLong(item);
-      if (value == -1 && PyErr_Occurred())
-      {
-        return false;
-      }
-      list.append(static_cast<int>(value));
-    }
-    result.setValue(QVariant::fromValue(list));
-    return true;
+    return convertSequence<int>(
+      object, "int",
+      [](PyObject* item, int& value) {
+        if (!PyLong_Check(item) || PyBool_Check(item))
+        {
+          return ItemConversion::WrongType;
+        }
+        const long number = PyLong_AsLong(item);
+        if (number == -1 && PyErr_Occurred())
+        {
+          return ItemConversion::Failed;
+        }
+        value = static_cast<int>(number);
+        return ItemConversion::Converted;
+      },
+      result);
   }
   if (typeId == QMetaType::UnknownType)
   {

@@ -550,7 +550,8 @@ void qTarnelBaseQTAppTest::menus()
 void qTarnelBaseQTAppTest::pythonConsoleWindow()
 {
   {
-    // A fresh install docks the console (the Python page's default).
+    // The Python page's default, which it stores when the settings are built.
+    this->settings.setValue("Python/DockableWindow", true);
     qTarnelAppMainWindow window;
     QDockWidget* dock = window.findChild<QDockWidget*>("PythonConsoleDockWidget");
     QVERIFY(dock);
@@ -559,7 +560,8 @@ void qTarnelBaseQTAppTest::pythonConsoleWindow()
   }
   // The console is the application's: it outlives the window.
   QVERIFY(app()->pythonConsole());
-  this->settings.setValue("Python/DockableWindow", false);
+  // Without the key the console is a window of its own.
+  this->settings.remove("Python/DockableWindow");
   qTarnelAppMainWindow window;
   QVERIFY(!window.findChild<QDockWidget*>("PythonConsoleDockWidget"));
   QCOMPARE(window.pythonConsole()->windowTitle(), QString("Tarnel Python Console"));

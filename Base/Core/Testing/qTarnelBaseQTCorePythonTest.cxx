@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <vtkKSDLScene.h>
+#include <vtkKSDLTextNode.h>
 #include <vtkNew.h>
 #include <vtkObject.h>
 
@@ -122,6 +123,7 @@ private slots:
   void testScriptedReaderWrongTypes();
   void testScriptedWriterWrongTypes();
   void testScriptedReaderAndWriterThroughIOManager();
+  void testExportNodesWithMapsFromPython();
 
   void testStartUp_data();
   void testStartUp();
@@ -956,6 +958,55 @@ void qTarnelBaseQTCorePythonTester::testScriptedReaderAndWriterThroughIOManager(
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: no reader loaded .*wrong.notes"));
   QVERIFY(!io->loadNodes("NotesFile", qTarnelIO::IOProperties{ { "fileName", wrong } }));
   QVERIFY(!this->manager()->pythonErrorOccured());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testExportNodesWithMapsFromPython()
+{
+  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
+  vtkNew<vtkKSDLTextNode> node;
+  node->SetText("exported from a script\n");
+  app->ksdlScene()->AddNode(node);
+  const int textNodes = app->ksdlScene()->GetNumberOfNodesByClass("vtkKSDLTextNode");
+  const QString first = this->Folder.filePath("export/first.txt");
+  const QString second = this->Folder.filePath("export/second.txt");
+  const QString missing = this->Folder.filePath("export/missing.txt");
+  this->manager()->executeString(
+    QString("_texport = _qTarnelCoreApplicationInstance.coreIOManager().exportNodes([\n"
+            "  {'nodeID': %1, 'fileName': %2, 'fileFormat': 'Text (*.txt)'},\n"
+            "  {'nodeID': 'vtkKSDLTextNodeNowhere', 'fileName': %3, 'fileFormat': 'Text (*.txt)'},\n"
+            "  {'nodeID': %1, 'fileName': %4, 'fileFormat': 'Text (*.txt)'}], False)")
+      .arg(pythonLiteral(node->GetID()), pythonLiteral(first), pythonLiteral(missing), pythonLiteral(second)));
+  QVERIFY(!this->manager()->pythonErrorOccured());
+  // The unknown node fails the whole export; the maps around it are written.
+  QCOMPARE(this->eval("_texport").toBool(), false);
+  for (const QString& path : { first, second })
+  {
+    QFile written(path);
+    QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(path));
+    QCOMPARE(written.readAll(), QByteArray("exported from a script\n"));
+  }
+  QVERIFY(!QFile::exists(missing));
+  // The application's scene only lends the node: no copy stays in it.
+  QCOMPARE(app->ksdlScene()->GetNumberOfNodesByClass("vtkKSDLTextNode"), textNodes);
+
+  // A tuple of maps is taken as well.
+  const QString third = this->Folder.filePath("export/third.txt");
+  QVERIFY(this
+            ->eval(QString("_qTarnelCoreApplicationInstance.coreIOManager().exportNodes(({'nodeID': %1, "
+                           "'fileName': %2, 'fileFormat': 'Text (*.txt)'},), True)")
+                     .arg(pythonLiteral(node->GetID()), pythonLiteral(third)))
+            .toBool());
+  QVERIFY(QFile::exists(third));
+
+  // Anything but a list of dict is refused with the item named.
+  this->manager()->executeString("try:\n"
+                                 "  _qTarnelCoreApplicationInstance.coreIOManager().exportNodes([{}, 'x'], False)\n"
+                                 "  _texport = 'accepted'\n"
+                                 "except TypeError as error:\n"
+                                 "  _texport = str(error)\n");
+  QVERIFY2(this->eval("_texport").toString().contains("item 1 is str"), qPrintable(this->eval("_texport").toString()));
+  app->ksdlScene()->RemoveNode(node);
 }
 
 //-----------------------------------------------------------------------------

@@ -13,8 +13,19 @@ QString categoryOf(vtkKSDLNode* node)
 } // namespace
 
 //------------------------------------------------------------------------------
+/// The category model keeps no state of its own beyond the scene model's.
+class qKSDLSceneCategoryModelPrivate : public qKSDLSceneModelPrivate
+{
+public:
+  explicit qKSDLSceneCategoryModelPrivate(qKSDLSceneCategoryModel& object)
+    : qKSDLSceneModelPrivate(object)
+  {
+  }
+};
+
+//------------------------------------------------------------------------------
 qKSDLSceneCategoryModel::qKSDLSceneCategoryModel(QObject* vparent)
-  : Superclass(new qKSDLSceneModelPrivate(*this), vparent)
+  : Superclass(new qKSDLSceneCategoryModelPrivate(*this), vparent)
 {
 }
 

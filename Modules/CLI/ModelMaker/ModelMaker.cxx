@@ -21,6 +21,7 @@
 #include <vtkAlgorithmOutput.h>
 #include <vtkCellArray.h>
 #include <vtkDataArray.h>
+#include <vtkDebugLeaks.h>
 #include <vtkDecimatePro.h>
 #include <vtkDiscreteFlyingEdges3D.h>
 #include <vtkFlyingEdges3D.h>
@@ -269,7 +270,7 @@ struct RunState
   std::string OutputDirectory;
   vtkSmartPointer<vtkKSDLScene> Scene;
   vtkKSDLModelHierarchyNode* OutputHierarchy = nullptr;
-  bool UseTemplate = false;
+  bool useTemplate = false;
   vtkSmartPointer<vtkKSDLColorTableNode> ColorNode;
 
   vtkSmartPointer<vtkImageData> Image;
@@ -285,12 +286,12 @@ struct RunState
   vtkSmartPointer<vtkDiscreteFlyingEdges3D> MultiLabelSurface;
   vtkSmartPointer<vtkWindowedSincPolyDataFilter> JointSmoother;
 
-  bool MakeMultiple = false;
+  bool makeMultiple = false;
   float NumFilterSteps = 1.0f;
-  float CurrentFilterOffset = 0.0f;
+  float currentFilterOffset = 0.0f;
   std::vector<int> Made;
   std::vector<int> Skipped;
-  vtkSmartPointer<vtkTransform> TransformIJKtoLPS;
+  vtkSmartPointer<vtkTransform> transformIJKtoLPS;
   int SmoothIterations = 10;
   bool SincWarningPrinted = false;
   /// Models whose file could not be written: they are left out of the scene.
@@ -311,8 +312,8 @@ struct RunState
   std::unique_ptr<vtkPluginFilterWatcher> Watch(vtkAlgorithm* filter, const std::string& comment)
   {
     const double fraction = 1.0f / this->NumFilterSteps;
-    const double start = this->CurrentFilterOffset / this->NumFilterSteps;
-    this->CurrentFilterOffset += 1.0f;
+    const double start = this->currentFilterOffset / this->NumFilterSteps;
+    this->currentFilterOffset += 1.0f;
     std::unique_ptr<vtkPluginFilterWatcher> watcher(
       new vtkPluginFilterWatcher(filter, comment.c_str(), this->ProcessInformation, fraction, start));
     if (this->Debug)
@@ -462,7 +463,7 @@ enum class Step
 Step NameModel(RunState& run, int label, std::string& labelName, std::string& colorName)
 {
   const std::string labelText = std::to_string(label);
-  if (run.MakeMultiple)
+  if (run.makeMultiple)
   {
     const double count = run.VoxelCount(label);
     if (run.Debug && count > 0)
@@ -483,7 +484,7 @@ Step NameModel(RunState& run, int label, std::string& labelName, std::string& co
     colorName = run.ColorNode->GetColorNameAsFileName(label, "_");
   }
   labelName = run.Name;
-  if (run.MakeMultiple)
+  if (run.makeMultiple)
   {
     if (run.ColorNode && colorName.empty())
     {
@@ -699,8 +700,8 @@ Step DecimateSurface(RunState& run, int label, const std::string& labelName, Lab
   }
 
   // A mirroring voxel frame turns the surface inside out: reverse it.
-  run.TransformIJKtoLPS->Update();
-  const double determinant = run.TransformIJKtoLPS->GetMatrix()->Determinant();
+  run.transformIJKtoLPS->Update();
+  const double determinant = run.transformIJKtoLPS->GetMatrix()->Determinant();
   beforeSmoothing = f.Decimator;
   if (determinant < 0)
   {
@@ -784,7 +785,7 @@ Step FinishSurface(RunState& run, int label, const std::string& labelName, Label
 {
   f.Transformer = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
   f.Transformer->SetInputConnection(beforeTransform->GetOutputPort());
-  f.Transformer->SetTransform(run.TransformIJKtoLPS);
+  f.Transformer->SetTransform(run.transformIJKtoLPS);
   f.Transformer->ReleaseDataFlagOn();
   f.Watchers.push_back(run.Watch(f.Transformer, "Transform " + labelName));
 
@@ -903,7 +904,7 @@ void ListModel(RunState& run, const WrittenModel& written)
     }
   }
   vtkKSDLNode* templateNode =
-    run.UseTemplate && !hierarchyName.empty() ? run.Scene->GetFirstNodeByName(hierarchyName.c_str()) : nullptr;
+    run.useTemplate && !hierarchyName.empty() ? run.Scene->GetFirstNodeByName(hierarchyName.c_str()) : nullptr;
   if (templateNode && std::string(templateNode->GetClassName()) == "vtkKSDLModelHierarchyNode")
   {
     vtkKSDLModelHierarchyNode* colorHierarchy = vtkKSDLModelHierarchyNode::SafeDownCast(templateNode);
@@ -1221,7 +1222,7 @@ bool ImportTemplateHierarchy(RunState& run, const std::string& hierarchyFile, co
       }
     }
   }
-  run.UseTemplate = true;
+  run.useTemplate = true;
   return true;
 }
 
@@ -1307,7 +1308,7 @@ LabelPlan PlanLabels(RunState& run, const Options& o)
     {
       std::cout << "GenerateAll! set make mult to true" << std::endl;
     }
-    run.MakeMultiple = true;
+    run.makeMultiple = true;
   }
   else if (plan.Labels.size() == 1)
   {
@@ -1324,7 +1325,7 @@ LabelPlan PlanLabels(RunState& run, const Options& o)
       std::cout << "Set labels min to " << plan.LabelsMin << ", labels max = " << plan.LabelsMax
                 << ", labels vector size = " << plan.Labels.size() << std::endl;
     }
-    run.MakeMultiple = true;
+    run.makeMultiple = true;
     plan.NumModels = static_cast<float>(plan.Labels.size());
   }
   else
@@ -1332,7 +1333,7 @@ LabelPlan PlanLabels(RunState& run, const Options& o)
     plan.UseStartEnd = o.EndLabel >= o.StartLabel && o.EndLabel != -1 && o.StartLabel != -1;
     if (plan.UseStartEnd && o.EndLabel > o.StartLabel)
     {
-      run.MakeMultiple = true;
+      run.makeMultiple = true;
       plan.NumModels = static_cast<float>(static_cast<long long>(o.EndLabel) - o.StartLabel + 1);
       plan.LabelsMin = o.StartLabel;
       plan.LabelsMax = o.EndLabel;
@@ -1484,7 +1485,7 @@ void CountLabels(RunState& run, Options& o, LabelPlan& plan)
   run.Histogram->SetComponentOrigin(0, 0, 0);
   run.Histogram->SetComponentSpacing(1, 1, 1);
   {
-    run.CurrentFilterOffset = 1.0f;
+    run.currentFilterOffset = 1.0f;
     std::unique_ptr<vtkPluginFilterWatcher> watcher = run.Watch(run.Histogram, "Histogram All Models");
     run.Histogram->Update();
   }
@@ -1615,7 +1616,7 @@ bool SaveScene(RunState& run, vtkKSDLModelHierarchyNode* topNode, const std::str
   {
     run.Scene->RemoveNode(run.ColorNode);
   }
-  if (run.UseTemplate && topNode)
+  if (run.useTemplate && topNode)
   {
     std::vector<vtkKSDLHierarchyNode*> descendants;
     topNode->GetAllChildrenNodes(descendants);
@@ -1733,7 +1734,7 @@ int Run(Options& o)
   }
 
   // A range of labels covers the labels the image can hold, not more.
-  if (plan.UseStartEnd && run.MakeMultiple && !o.GenerateAll)
+  if (plan.UseStartEnd && run.makeMultiple && !o.GenerateAll)
   {
     ClipToImageLabels(run, o, plan);
   }
@@ -1750,11 +1751,11 @@ int Run(Options& o)
   run.OutputHierarchy->SetAndObserveDisplayNodeID(hierarchyDisplay->GetID());
 
   // Steps done once for all labels.
-  if (run.MakeMultiple)
+  if (run.makeMultiple)
   {
     CountLabels(run, o, plan);
     // The surface of all labels at once serves the joint smoothing only.
-    run.CurrentFilterOffset = 2.0f;
+    run.currentFilterOffset = 2.0f;
     if (cancelled())
     {
       return EXIT_FAILURE;
@@ -1764,11 +1765,11 @@ int Run(Options& o)
       cancelled(); // says so when a cancel stopped the smoothing
       return EXIT_FAILURE;
     }
-    run.CurrentFilterOffset = o.JointSmoothing ? 4.0f : 3.0f;
+    run.currentFilterOffset = o.JointSmoothing ? 4.0f : 3.0f;
   }
   else
   {
-    run.CurrentFilterOffset = 1.0f;
+    run.currentFilterOffset = 1.0f;
   }
 
   int extent[6];
@@ -1787,11 +1788,11 @@ int Run(Options& o)
   }
 
   // Voxel indices to RAS, then the first two axes negated: LPS.
-  run.TransformIJKtoLPS = vtkSmartPointer<vtkTransform>::New();
-  run.TransformIJKtoLPS->Scale(-1, -1, 1);
+  run.transformIJKtoLPS = vtkSmartPointer<vtkTransform>::New();
+  run.transformIJKtoLPS->Scale(-1, -1, 1);
   vtkNew<vtkMatrix4x4> ijkToRas;
   vtkMatrix4x4::Invert(reader->GetRasToIjkMatrix(), ijkToRas);
-  run.TransformIJKtoLPS->Concatenate(ijkToRas);
+  run.transformIJKtoLPS->Concatenate(ijkToRas);
 
   std::vector<int> labelList;
   if (plan.UseStartEnd || o.GenerateAll)
@@ -1838,6 +1839,10 @@ int Run(Options& o)
   if (o.Debug)
   {
     std::cout << "Cleaning up" << std::endl;
+    if (run.MultiLabelSurface)
+    {
+      std::cout << "Deleting cubes" << std::endl;
+    }
     std::cout << "Deleting model scene" << std::endl;
   }
   run.Scene->Clear(true);
@@ -1852,6 +1857,8 @@ int Run(Options& o)
 int Run(int argc, char* argv[])
 {
   PARSE_ARGS;
+  // Leaked VTK objects count as an error at exit where VTK checks for leaks.
+  vtkDebugLeaks::SetExitError(true);
   Options o;
   o.InputVolume = InputVolume;
   o.ColorTable = ColorTable;

@@ -373,8 +373,17 @@ int Do(parameters list)
     writer->SetNumberOfThreads(static_cast<unsigned int>(n));
   }
   writer->SetInput(image);
-  if (writer->Update(list.outputVolume))
+  try
   {
+    if (writer->Update(list.outputVolume))
+    {
+      return EXIT_FAILURE;
+    }
+  }
+  catch (itk::ExceptionObject& exception)
+  {
+    std::cerr << "Writing output image: Exception caught!" << std::endl;
+    std::cerr << exception << std::endl;
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;

@@ -128,13 +128,13 @@ void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
   this->NumberOfColorsSpinBox->setMaximum(10000000);
   this->AddNewColorButton = new QToolButton(this->ColorTableFrame);
   this->AddNewColorButton->setObjectName("AddNewColorButton");
-  this->AddNewColorButton->setIcon(QIcon(":/Icons/Add.png"));
+  this->AddNewColorButton->setIcon(QIcon(":Icons/Add.png"));
   this->AddNewColorButton->setToolTip(qTarnelColorsModuleWidget::tr("Add new color to color table"));
   countLayout->addWidget(this->NumberOfColorsSpinBox);
   countLayout->addWidget(this->AddNewColorButton);
   this->RemoveCurrentColorButton = new QToolButton(this->ColorTableFrame);
   this->RemoveCurrentColorButton->setObjectName("RemoveCurrentColorButton");
-  this->RemoveCurrentColorButton->setIcon(QIcon(":/Icons/Remove.png"));
+  this->RemoveCurrentColorButton->setIcon(QIcon(":Icons/Remove.png"));
   this->RemoveCurrentColorButton->setToolTip(qTarnelColorsModuleWidget::tr("Delete currently selected color"));
   countLayout->addWidget(this->RemoveCurrentColorButton);
   tableLayout->addRow(new QLabel(qTarnelColorsModuleWidget::tr("Number of colors: "), this->ColorTableFrame),
@@ -144,9 +144,13 @@ void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
   this->HideInvalidColorsCheckBox->setChecked(true);
   this->HideInvalidColorsCheckBox->setToolTip(
     qTarnelColorsModuleWidget::tr("Show/Hide the unnamed color entries in the list below."));
-  tableLayout->addRow(new QLabel(qTarnelColorsModuleWidget::tr("Hide empty colors: "), this->ColorTableFrame),
-    this->HideInvalidColorsCheckBox);
-  tableLayout->addRow(new QLabel(qTarnelColorsModuleWidget::tr("Scalar Range:"), this->ColorTableFrame));
+  QLabel* hideInvalidColorsLabel =
+    new QLabel(qTarnelColorsModuleWidget::tr("Hide empty colors: "), this->ColorTableFrame);
+  hideInvalidColorsLabel->setObjectName("HideInvalidColorsLabel");
+  tableLayout->addRow(hideInvalidColorsLabel, this->HideInvalidColorsCheckBox);
+  QLabel* rangeLabel = new QLabel(qTarnelColorsModuleWidget::tr("Scalar Range:"), this->ColorTableFrame);
+  rangeLabel->setObjectName("LUTRangeLabel");
+  tableLayout->addRow(rangeLabel);
   this->LUTRangeWidget = new qKSDLRangeWidget(this->ColorTableFrame);
   this->LUTRangeWidget->setObjectName("LUTRangeWidget");
   this->LUTRangeWidget->setEnabled(false);
@@ -170,7 +174,9 @@ void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
   legendButton->setObjectName("ColorLegendCollapsibleButton");
   legendButton->setCollapsed(true);
   QGridLayout* legendLayout = new QGridLayout(legendButton);
-  legendLayout->addWidget(new QLabel(qTarnelColorsModuleWidget::tr("Displayable node:"), legendButton), 0, 0);
+  QLabel* displayableNodeLabel = new QLabel(qTarnelColorsModuleWidget::tr("Displayable node:"), legendButton);
+  displayableNodeLabel->setObjectName("DisplayableNodeLabel");
+  legendLayout->addWidget(displayableNodeLabel, 0, 0);
   this->DisplayableNodeComboBox = new qKSDLNodeComboBox(legendButton);
   this->DisplayableNodeComboBox->setObjectName("DisplayableNodeComboBox");
   this->DisplayableNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLScalarVolumeNode"
@@ -179,7 +185,9 @@ void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
   this->DisplayableNodeComboBox->setRemoveEnabled(false);
   this->DisplayableNodeComboBox->setEditEnabled(true);
   legendLayout->addWidget(this->DisplayableNodeComboBox, 0, 1);
-  legendLayout->addWidget(new QLabel(qTarnelColorsModuleWidget::tr("Color legend:"), legendButton), 2, 0);
+  QLabel* legendLabel = new QLabel(qTarnelColorsModuleWidget::tr("Color legend:"), legendButton);
+  legendLabel->setObjectName("DisplayableNodeLabel_2");
+  legendLayout->addWidget(legendLabel, 2, 0);
   QHBoxLayout* legendButtons = new QHBoxLayout;
   this->CreateColorLegendButton = new QPushButton(qTarnelColorsModuleWidget::tr("Create"), legendButton);
   this->CreateColorLegendButton->setObjectName("CreateColorLegendButton");

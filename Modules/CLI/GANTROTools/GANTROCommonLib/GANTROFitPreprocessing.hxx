@@ -12,10 +12,17 @@ void DoHistogramEqualization(const typename TImage::Pointer& fixedImage, typenam
   using MatchingType = itk::OtsuHistogramMatchingImageFilter<TImage, TImage, float>;
   typename MatchingType::Pointer matching = MatchingType::New();
   matching->SetReferenceImage(fixedImage);
-  // A missing mask stands for the whole image: matching without masks is
-  // the ordinary case of two unmasked scans of one modality.
+  // The histograms are taken inside the masks: both are required.
+  if (fixedMask.IsNull())
+  {
+    itkGenericExceptionMacro(<< "ERROR:  Histogram matching requires a fixed mask.");
+  }
   matching->SetReferenceMask(fixedMask.GetPointer());
   matching->SetInput(movingImage);
+  if (movingMask.IsNull())
+  {
+    itkGenericExceptionMacro(<< "ERROR:  Histogram matching requires a moving mask.");
+  }
   matching->SetSourceMask(movingMask.GetPointer());
   matching->SetNumberOfHistogramLevels(numberOfHistogramLevels);
   matching->SetNumberOfMatchPoints(numberOfMatchPoints);

@@ -140,7 +140,15 @@ void LargestForegroundFilledMaskImageFilter<TInputImage, TOutputImage>::Generate
   using RelabelerType = RelabelComponentImageFilter<IntegerImageType, IntegerImageType>;
   typename RelabelerType::Pointer relabeler = RelabelerType::New();
   relabeler->SetInput(labeler->GetOutput());
-  relabeler->Update();
+  try
+  {
+    relabeler->Update();
+  }
+  catch (ExceptionObject& error)
+  {
+    std::cerr << "Relabel: exception caught !" << std::endl;
+    std::cerr << error << std::endl;
+  }
 
   using ThresholdType = BinaryThresholdImageFilter<IntegerImageType, IntegerImageType>;
   typename ThresholdType::Pointer largest = ThresholdType::New();

@@ -97,8 +97,13 @@ void qTarnelTerminologyEditorWidgetPrivate::setupUi(qTarnelTerminologyEditorWidg
   }
   const char* labelNames[NumberOfParts] = { "label_4", "label_5", "label_6", "label_7", "label_8" };
   const char* labelTexts[NumberOfParts] = { "Category:", "Type:", "    Modifier:", "Region:", "    Modifier:" };
-  const char* partNames[NumberOfParts] = { "category", "type", "typeModifier", "region", "regionModifier" };
-  const char* codeNames[NumberOfCodes] = { "CodeMeaningLineEdit", "CodeValueLineEdit", "CSDLineEdit" };
+  // Object names of the fields, by part and then by code (meaning, value, scheme).
+  const char* fieldNames[NumberOfParts][NumberOfCodes] = { { "categoryCodeMeaningLineEdit", "categoryCodeValueLineEdit",
+                                                             "categoryCSDLineEdit" },
+    { "typeCodeMeaningLineEdit", "typeCodeValueLineEdit", "typeCSDLineEdit" },
+    { "typeModifierCodeMeaningLineEdit", "typeModifierCodeValueLineEdit", "typeModifierCSDLineEdit" },
+    { "regionCodeMeaningLineEdit", "regionCodeValueLineEdit", "regionCSDLineEdit" },
+    { "regionModifierCodeMeaningLineEdit", "regionModifierCodeValueLineEdit", "regionModifierCSDLineEdit" } };
   for (int p = 0; p < NumberOfParts; ++p)
   {
     QLabel* label = new QLabel(tr(labelTexts[p]), widget);
@@ -107,7 +112,7 @@ void qTarnelTerminologyEditorWidgetPrivate::setupUi(qTarnelTerminologyEditorWidg
     for (int code = 0; code < NumberOfCodes; ++code)
     {
       QLineEdit* field = new QLineEdit(widget);
-      field->setObjectName(QString(partNames[p]) + codeNames[code]);
+      field->setObjectName(fieldNames[p][code]);
       grid->addWidget(field, p + 1, code + 1);
       this->Fields[p][code] = field;
     }

@@ -843,8 +843,10 @@ void qTarnelDataModuleTest::overwriteQuestions()
   QCOMPARE(contents(QDir(output.path()).filePath("scene.ksdl")) != "old", sceneWritten);
   QCOMPARE(contents(QDir(output.path()).filePath("small.nrrd")) != "old", nodesWritten);
   QCOMPARE(contents(QDir(output.path()).filePath("tetra.vtk")) != "old", nodesWritten);
-  // The scene's question comes first.
-  QVERIFY(modal.Texts.value(1).contains("scene.ksdl"));
+  // The scene's question comes first, the plain question for a file that
+  // holds no other node's data.
+  QCOMPARE(modal.Texts.value(1), QString("The file: %1 already exists. Do you want to replace it ?")
+                                   .arg(QFileInfo(QDir(output.path()), "scene.ksdl").absoluteFilePath()));
 }
 
 void qTarnelDataModuleTest::emptyFileName()

@@ -80,25 +80,39 @@ void qKSDLMarkupsInteractionHandleWidgetPrivate::setupUi(QWidget* widget)
   this->moreOptionsCheckBox->setCheckable(true);
   grid->addWidget(this->moreOptionsCheckBox, 0, 10);
 
-  const char* kinds[3][3] = { { "translation", "Enable translation:", "translate" },
-    { "rotate", "Enable rotation:", "rotate" }, { "scale", "Enable scaling:", "scale" } };
-  const char* componentSuffixes[4] = { "X", "Y", "Z", "ViewPlane" };
+  struct KindRow
+  {
+    const char* LabelName;
+    const char* LabelText;
+    const char* VisibilityName;
+    const char* ComponentNames[4];
+  };
+  const KindRow kinds[3] = {
+    { "translationEnableLabel", QT_TRANSLATE_NOOP("qKSDLMarkupsInteractionHandleWidget", "Enable translation:"),
+      "translateVisibilityCheckBox",
+      { "translateXCheckBox", "translateYCheckBox", "translateZCheckBox", "translateViewPlaneCheckBox" } },
+    { "rotateEnableLabel", QT_TRANSLATE_NOOP("qKSDLMarkupsInteractionHandleWidget", "Enable rotation:"),
+      "rotateVisibilityCheckBox",
+      { "rotateXCheckBox", "rotateYCheckBox", "rotateZCheckBox", "rotateViewPlaneCheckBox" } },
+    { "scaleEnableLabel", QT_TRANSLATE_NOOP("qKSDLMarkupsInteractionHandleWidget", "Enable scaling:"),
+      "scaleVisibilityCheckBox", { "scaleXCheckBox", "scaleYCheckBox", "scaleZCheckBox", "scaleViewPlaneCheckBox" } }
+  };
   QCheckBox** visibility[3] = { &this->translateVisibilityCheckBox, &this->rotateVisibilityCheckBox,
     &this->scaleVisibilityCheckBox };
   for (int kind = 0; kind < 3; ++kind)
   {
     const int row = 1 + 2 * kind;
-    QLabel* kindLabel = label(QString("%1EnableLabel").arg(kinds[kind][0]).toUtf8().constData(), W::tr(kinds[kind][1]));
+    QLabel* kindLabel = label(kinds[kind].LabelName, W::tr(kinds[kind].LabelText));
     grid->addWidget(kindLabel, row, 2);
     if (kind == 2)
     {
       this->scaleEnableLabel = kindLabel;
     }
-    *visibility[kind] = box(QString("%1VisibilityCheckBox").arg(kinds[kind][2]));
+    *visibility[kind] = box(kinds[kind].VisibilityName);
     grid->addWidget(*visibility[kind], row, 3);
     for (int c = 0; c < 4; ++c)
     {
-      QCheckBox* component = box(QString("%1%2CheckBox").arg(kinds[kind][2]).arg(componentSuffixes[c]));
+      QCheckBox* component = box(kinds[kind].ComponentNames[c]);
       grid->addWidget(component, row, 5 + c, Qt::AlignCenter);
       this->Components[kind][c] = component;
       this->ComponentWidgets << component;

@@ -612,7 +612,8 @@ void qKSDLSegmentEditorWidgetPrivate::updateWidgetFromSegmentationNode()
   Q_Q(qKSDLSegmentEditorWidget);
   if (!this->ParameterSetNode)
   {
-    qCritical() << Q_FUNC_INFO << InvalidNode;
+    // Reported as the widget's own step.
+    qCritical() << "void qKSDLSegmentEditorWidget::updateWidgetFromSegmentationNode()" << InvalidNode;
     return;
   }
   vtkKSDLSegmentationNode* node = this->SegmentEditorLogic->GetSegmentationNode();
@@ -674,7 +675,8 @@ void qKSDLSegmentEditorWidgetPrivate::updateWidgetFromSourceVolumeNode()
   Q_Q(qKSDLSegmentEditorWidget);
   if (!this->ParameterSetNode)
   {
-    qCritical() << Q_FUNC_INFO << InvalidNode;
+    // Reported as the widget's own step.
+    qCritical() << "void qKSDLSegmentEditorWidget::updateWidgetFromSourceVolumeNode()" << InvalidNode;
     return;
   }
   vtkKSDLSegmentationNode* segmentationNode = this->ParameterSetNode->GetSegmentationNode();

@@ -2066,6 +2066,14 @@ bool qTarnelTerminologyNavigatorWidget::terminologyEntry(vtkTarnelTerminologyEnt
     qCritical() << Q_FUNC_INFO << ": Invalid terminology logic";
     return false;
   }
+  if (!entry->GetCategoryObject() || !entry->GetTypeObject() || !entry->GetTypeModifierObject() ||
+      !entry->GetRegionObject() || !entry->GetRegionModifierObject())
+  {
+    qCritical() << Q_FUNC_INFO << ": Invalid terminology entry given";
+    entry->SetTerminologyContextName(std::string());
+    entry->SetRegionContextName(std::string());
+    return false;
+  }
   QString contextName = d->CurrentTerminologyName;
   if (!d->CurrentColorNodeID.isEmpty() && logic->GetKSDLScene())
   {

@@ -617,11 +617,11 @@ private slots:
     QVERIFY2(std::abs(alone - 4.0) < 0.3, std::to_string(alone).c_str());
   }
 
-  void histogramMatchingWithoutMasks()
+  void histogramMatchingInsideMasks()
   {
     // The moving head is shifted and its intensities remapped (a square
     // root): mean squares only compares them once the histograms are
-    // matched, which needs no mask.
+    // matched, inside the masks found around each head.
     const FloatImage::Pointer fixed = ReadFloat(this->FixedHead());
     auto shift = RigidType::New();
     RigidType::OutputVectorType translation;
@@ -636,9 +636,19 @@ private slots:
     const std::string moving = Path("remappedMoving.nrrd");
     WriteFloat(moved, moving);
     const std::string transformFile = Path("matched.h5");
+    // Without masks there is nothing to take the histograms in: the run fails
+    // and writes no transform.
     QCOMPARE(RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--useRigid",
-                                   "--costMetric", "MSE", "--histogramMatch", "--linearTransform", transformFile,
-                                   "--samplingPercentage", "0.05", "--minimumStepLength", "0.0001" }),
+                                   "--costMetric", "MSE", "--histogramMatch", "--linearTransform", transformFile }),
+      1);
+    QVERIFY2(Contains(this->Host.GetStandardError(), "ITK ERROR: ERROR:  Histogram matching requires a fixed mask."),
+      this->Host.GetStandardError().c_str());
+    QVERIFY(!QFile::exists(QString::fromStdString(transformFile)));
+
+    QCOMPARE(
+      RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--useRigid", "--costMetric",
+                            "MSE", "--histogramMatch", "--maskProcessingMode", "ROIAUTO", "--linearTransform",
+                            transformFile, "--samplingPercentage", "0.05", "--minimumStepLength", "0.0001" }),
       0);
     const itk::Point<double, 3> centre = CentreOfMass(fixed);
     const itk::Point<double, 3> mapped = ReadFirstTransform(transformFile)->TransformPoint(centre);
@@ -646,12 +656,15 @@ private slots:
                std::abs(mapped[2] - centre[2]) < 0.3,
       std::to_string(mapped[1] - centre[1]).c_str());
 
-    // With a second pair, both pairs are matched.
-    QCOMPARE(RunTool(this->Host,
-               { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--fixedVolume2", this->FixedHead(),
-                 "--movingVolume2", moving, "--useRigid", "--costMetric", "MSE", "--histogramMatch",
-                 "--linearTransform", transformFile, "--samplingPercentage", "0.05", "--numberOfIterations", "5" }),
-      0);
+    // The masks found around the heads are those of the first pair: a second
+    // pair has none to be matched in, and the run says so.
+    QCOMPARE(RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--fixedVolume2",
+                                   this->FixedHead(), "--movingVolume2", moving, "--useRigid", "--costMetric", "MSE",
+                                   "--histogramMatch", "--maskProcessingMode", "ROIAUTO", "--linearTransform",
+                                   transformFile, "--samplingPercentage", "0.05", "--numberOfIterations", "5" }),
+      1);
+    QVERIFY2(Contains(this->Host.GetStandardError(), "Histogram matching requires a fixed mask."),
+      this->Host.GetStandardError().c_str());
   }
 
   void initialiserOnlyRunPlacesTheCentres()
