@@ -183,6 +183,7 @@ private slots:
   void crosshairIntersectionsProbeAndKeys();
   void slicePlanesOfViewsOutOfTheLayout();
   void transformMenuAndSceneViewsFromTheDataTree();
+  void segmentationMenuFromTheDataTree();
   void consoleOutputFollowsItsCommand();
   void toolOutputIsShown();
   void newNodesFromSelectorsAreSelected();
@@ -671,6 +672,11 @@ void TarnelProgramTest::slicePlanesOfViewsOutOfTheLayout()
 void TarnelProgramTest::transformMenuAndSceneViewsFromTheDataTree()
 {
   this->runScript("TransformMenuAndSceneViews.py", QStringList(), "transform menu and scene views ok");
+}
+
+void TarnelProgramTest::segmentationMenuFromTheDataTree()
+{
+  this->runScript("SegmentationTreeMenu.py", QStringList(), "segmentation tree menu ok");
 }
 
 void TarnelProgramTest::crosshairIntersectionsProbeAndKeys()
