@@ -288,6 +288,15 @@ bool qTarnelSubjectHierarchySegmentationsPlugin::reparentItemInsideSubjectHierar
 
   vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
   const QString sourceRepresentation = QString::fromStdString(segmentation->GetSourceRepresentationName());
+  if (sourceRepresentation == importedRepresentation)
+  {
+    // The data itself cannot be imported (an empty model, say): changing the
+    // source representation would not help, and asking again after a "Yes"
+    // would only repeat the question.
+    qCritical("%s: Failed to import node '%s' to segmentation '%s'", Q_FUNC_INFO,
+      nodeName(droppedNode).toUtf8().constData(), nodeName(segmentationNode).toUtf8().constData());
+    return false;
+  }
   const QString message =
     tr("Cannot convert source representation '%1' into target source '%2',"
        "thus unable to import node '%3' to segmentation '%4'.\n\n"
@@ -1151,8 +1160,8 @@ void qTarnelSubjectHierarchySegmentationsPlugin::convertLabelmapToSegmentation()
   if (!segmentationNode ||
       !vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNode(labelmapNode, segmentationNode, ""))
   {
-    qCritical() << Q_FUNC_INFO << ": Failed to import labelmap '" << nodeName(labelmapNode) << "' to segmentation '"
-                << nodeName(segmentationNode) << "'";
+    qCritical("%s: Failed to import labelmap '%s' to segmentation '%s'", Q_FUNC_INFO,
+      nodeName(labelmapNode).toUtf8().constData(), nodeName(segmentationNode).toUtf8().constData());
   }
 }
 
@@ -1175,8 +1184,8 @@ void qTarnelSubjectHierarchySegmentationsPlugin::convertModelToSegmentation()
   if (!segmentationNode ||
       !vtkTarnelSegmentationsModuleLogic::ImportModelToSegmentationNode(modelNode, segmentationNode, ""))
   {
-    qCritical() << Q_FUNC_INFO << ": Failed to import model '" << nodeName(modelNode) << "' to segmentation '"
-                << nodeName(segmentationNode) << "'";
+    qCritical("%s: Failed to import model '%s' to segmentation '%s'", Q_FUNC_INFO,
+      nodeName(modelNode).toUtf8().constData(), nodeName(segmentationNode).toUtf8().constData());
   }
 }
 
@@ -1198,8 +1207,8 @@ void qTarnelSubjectHierarchySegmentationsPlugin::convertModelsToSegmentation()
   if (!segmentationNode ||
       !vtkTarnelSegmentationsModuleLogic::ImportModelsToSegmentationNode(currentItem, segmentationNode, ""))
   {
-    qCritical() << Q_FUNC_INFO << ": Failed to import models from folder '" << QString::fromStdString(folderName)
-                << "' to segmentation '" << nodeName(segmentationNode) << "'";
+    qCritical("%s: Failed to import models from folder '%s' to segmentation '%s'", Q_FUNC_INFO, folderName.c_str(),
+      nodeName(segmentationNode).toUtf8().constData());
   }
 }
 

@@ -87,6 +87,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -598,6 +599,8 @@ private slots:
   void treeMenuSeveralItemsSelected();
   void dropImportsIntoSegmentation_data();
   void dropImportsIntoSegmentation();
+  void dropFailureAsksToChangeSource_data();
+  void dropFailureAsksToChangeSource();
   void segmentationTooltipAndVisibility();
 };
 
@@ -2397,6 +2400,59 @@ void qTarnelSegmentationsModuleWidgetTest::dropImportsIntoSegmentation()
   QCOMPARE(childNames(segmentationItem).size(), 2);
   QVERIFY(model->indexFromSubjectHierarchyItem(droppedItem).isValid());
   QCOMPARE(model->indexFromSubjectHierarchyItem(droppedItem).parent(), model->indexFromSubjectHierarchyItem(folder));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::dropFailureAsksToChangeSource_data()
+{
+  QTest::addColumn<bool>("yes");
+  QTest::newRow("no") << false;
+  QTest::newRow("yes") << true;
+}
+
+void qTarnelSegmentationsModuleWidgetTest::dropFailureAsksToChangeSource()
+{
+  QFETCH(bool, yes);
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 } });
+  // A model without points cannot become a segment.
+  vtkKSDLModelNode* empty = vtkKSDLModelNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", "Empty"));
+  vtkNew<vtkPolyData> nothing;
+  empty->SetAndObservePolyData(nothing);
+  const vtkIdType modelItem = shNode->GetItemByDataNode(empty);
+  const vtkIdType modelParent = shNode->GetItemParent(modelItem);
+  qTarnelSubjectHierarchyAbstractPlugin* plugin =
+    qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Segmentations");
+
+  // The question the drop asks, answered as the user would.
+  MessageBoxAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
+  if (yes)
+  {
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Failed to import node 'Empty' to segmentation 'Seg'"));
+  }
+  QVERIFY(!plugin->reparentItemInsideSubjectHierarchy(modelItem, shNode->GetItemByDataNode(node)));
+  QCOMPARE(answer.Count, 1);
+  QCOMPARE(answer.Title, QString("Failed to import data to segmentation"));
+  QCOMPARE(answer.Text, QString("Cannot convert source representation 'Closed surface' into target source 'Binary "
+                                "labelmap',thus unable to import node 'Empty' to segmentation 'Seg'.\n\nWould you "
+                                "like to change the source representation of 'Seg' to 'Closed surface'?\n\nNote: "
+                                "This may result in unwanted data loss in Seg."));
+  vtkSegmentation* segmentation = node->GetSegmentation();
+  QCOMPARE(segmentation->GetNumberOfSegments(), 1);
+  QCOMPARE(shNode->GetItemParent(modelItem), modelParent);
+  const std::string surface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  if (yes)
+  {
+    // Converted and made the source; the import is tried once more, and its
+    // failure asks nothing more.
+    QCOMPARE(segmentation->GetSourceRepresentationName(), surface);
+    QVERIFY(segmentation->ContainsRepresentation(surface));
+  }
+  else
+  {
+    QCOMPARE(segmentation->GetSourceRepresentationName(),
+      std::string(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+    QVERIFY(!segmentation->ContainsRepresentation(surface));
+  }
 }
 
 void qTarnelSegmentationsModuleWidgetTest::segmentationTooltipAndVisibility()
