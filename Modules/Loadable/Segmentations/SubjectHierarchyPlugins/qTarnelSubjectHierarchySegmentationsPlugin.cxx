@@ -1139,54 +1139,50 @@ vtkIdType currentItemOrLog(const char* function)
   }
   return item;
 }
+
+/// Makes a segmentation of the current item's data node, a \a NodeType
+/// (\a kind in the messages), named after it with "-segmentation", and
+/// imports the node into it with \a import. What fails is logged after
+/// \a function; the new segmentation stays even when the import fails.
+template <class NodeType, class Import>
+void convertCurrentNodeToSegmentation(vtkKSDLSubjectHierarchyNode* tree, const char* function, const char* kind,
+  Import import)
+{
+  const vtkIdType currentItem = tree ? currentItemOrLog(function) : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  if (currentItem == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
+  {
+    return;
+  }
+  NodeType* node = NodeType::SafeDownCast(tree->GetItemDataNode(currentItem));
+  if (!node)
+  {
+    qCritical("%s: Failed to access %s node", function, kind);
+    return;
+  }
+  vtkKSDLSegmentationNode* segmentationNode =
+    addSegmentationNode(node->GetScene(), nodeName(node).toStdString() + "-segmentation");
+  if (!segmentationNode || !import(node, segmentationNode))
+  {
+    qCritical("%s: Failed to import %s '%s' to segmentation '%s'", function, kind, nodeName(node).toUtf8().constData(),
+      nodeName(segmentationNode).toUtf8().constData());
+  }
+}
 } // namespace
 
 void qTarnelSubjectHierarchySegmentationsPlugin::convertLabelmapToSegmentation()
 {
-  vtkKSDLSubjectHierarchyNode* tree = subjectHierarchyNode(Q_FUNC_INFO);
-  const vtkIdType currentItem = tree ? currentItemOrLog(Q_FUNC_INFO) : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
-  if (currentItem == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    return;
-  }
-  vtkKSDLLabelMapVolumeNode* labelmapNode = vtkKSDLLabelMapVolumeNode::SafeDownCast(tree->GetItemDataNode(currentItem));
-  if (!labelmapNode)
-  {
-    qCritical() << Q_FUNC_INFO << ": Failed to access labelmap node";
-    return;
-  }
-  vtkKSDLSegmentationNode* segmentationNode =
-    addSegmentationNode(labelmapNode->GetScene(), nodeName(labelmapNode).toStdString() + "-segmentation");
-  if (!segmentationNode ||
-      !vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNode(labelmapNode, segmentationNode, ""))
-  {
-    qCritical("%s: Failed to import labelmap '%s' to segmentation '%s'", Q_FUNC_INFO,
-      nodeName(labelmapNode).toUtf8().constData(), nodeName(segmentationNode).toUtf8().constData());
-  }
+  convertCurrentNodeToSegmentation<vtkKSDLLabelMapVolumeNode>(subjectHierarchyNode(Q_FUNC_INFO), Q_FUNC_INFO,
+    "labelmap", [](vtkKSDLLabelMapVolumeNode* labelmapNode, vtkKSDLSegmentationNode* segmentationNode) {
+      return vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNode(labelmapNode, segmentationNode, "");
+    });
 }
 
 void qTarnelSubjectHierarchySegmentationsPlugin::convertModelToSegmentation()
 {
-  vtkKSDLSubjectHierarchyNode* tree = subjectHierarchyNode(Q_FUNC_INFO);
-  const vtkIdType currentItem = tree ? currentItemOrLog(Q_FUNC_INFO) : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
-  if (currentItem == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
-  {
-    return;
-  }
-  vtkKSDLModelNode* modelNode = vtkKSDLModelNode::SafeDownCast(tree->GetItemDataNode(currentItem));
-  if (!modelNode)
-  {
-    qCritical() << Q_FUNC_INFO << ": Failed to access model node";
-    return;
-  }
-  vtkKSDLSegmentationNode* segmentationNode =
-    addSegmentationNode(modelNode->GetScene(), nodeName(modelNode).toStdString() + "-segmentation");
-  if (!segmentationNode ||
-      !vtkTarnelSegmentationsModuleLogic::ImportModelToSegmentationNode(modelNode, segmentationNode, ""))
-  {
-    qCritical("%s: Failed to import model '%s' to segmentation '%s'", Q_FUNC_INFO,
-      nodeName(modelNode).toUtf8().constData(), nodeName(segmentationNode).toUtf8().constData());
-  }
+  convertCurrentNodeToSegmentation<vtkKSDLModelNode>(subjectHierarchyNode(Q_FUNC_INFO), Q_FUNC_INFO, "model",
+    [](vtkKSDLModelNode* modelNode, vtkKSDLSegmentationNode* segmentationNode) {
+      return vtkTarnelSegmentationsModuleLogic::ImportModelToSegmentationNode(modelNode, segmentationNode, "");
+    });
 }
 
 void qTarnelSubjectHierarchySegmentationsPlugin::convertModelsToSegmentation()
