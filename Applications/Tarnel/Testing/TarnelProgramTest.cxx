@@ -190,6 +190,7 @@ private slots:
   void slicePlanesOfViewsOutOfTheLayout();
   void transformMenuAndSceneViewsFromTheDataTree();
   void panelsFitTheModulePanel();
+  void segmentationMenuFromTheDataTree();
   void consoleOutputFollowsItsCommand();
   void toolOutputIsShown();
   void newNodesFromSelectorsAreSelected();
@@ -700,6 +701,11 @@ void TarnelProgramTest::transformMenuAndSceneViewsFromTheDataTree()
 void TarnelProgramTest::panelsFitTheModulePanel()
 {
   this->runScript("PanelWidths.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI(), "panel widths ok");
+}
+
+void TarnelProgramTest::segmentationMenuFromTheDataTree()
+{
+  this->runScript("SegmentationTreeMenu.py", QStringList(), "segmentation tree menu ok");
 }
 
 void TarnelProgramTest::crosshairIntersectionsProbeAndKeys()

@@ -4,7 +4,9 @@ under one of two transforms (the other hidden from editors) gets, from its
 transform cell, a menu with the fixed entries, the shown transform checked
 and not the hidden one; "Edit transform properties..." opens the Transforms
 panel on that transform. A folder holding only a folder gets the fixed
-entries with "None" checked and Harden, Edit and Interaction disabled. The
+entries with "None" checked and Harden, Edit and Interaction disabled; a
+folder given its first child by a drag gets the folder transform cell and
+menu at once, and loses them with its last child. The
 scene view menu's placeholder text is a property; the Scene Views panel's
 section and table are found by their names, restoreSceneView(identifier)
 restores the scene view and an unknown identifier is reported; saved with
@@ -18,8 +20,8 @@ import PythonQt
 import tarnel
 import tarnel.util
 import vtk
-from PyQt5 import QtCore, QtGui, QtWidgets
-from programtest import child, childOfClass, settle
+from PyQt5 import QtCore, QtWidgets
+from programtest import child, childOfClass, contextMenu, rowsNamed, settle
 
 app = tarnel.app
 scene = app.ksdlScene()
@@ -50,15 +52,9 @@ tree.expandAll()
 settle(10)
 
 
-def row(text, parent=QtCore.QModelIndex()):
-    for r in range(rows.rowCount(parent)):
-        index = rows.index(r, 0, parent)
-        if index.data() == text:
-            return index
-        found = row(text, index)
-        if found is not None:
-            return found
-    return None
+def row(text):
+    found = rowsNamed(rows, text)
+    return found[0] if found else None
 
 
 def transformMenu(text, item, choose=None):
@@ -69,25 +65,16 @@ def transformMenu(text, item, choose=None):
     settle(5)
     index = row(text)
     assert index is not None, text
-    cell = rows.index(index.row(), column, index.parent())
-    centre = tree.visualRect(cell).center()
     entries = {}
 
-    def read():
-        popup = QtWidgets.QApplication.activePopupWidget()
-        assert popup is not None, "no menu"
+    def read(popup):
         for action in popup.actions():
             if action.objectName():
                 entries[action.objectName()] = (action.text(), action.isVisible(), action.isEnabled(), action.isChecked())
         chosen = [a for a in popup.actions() if a.objectName() == choose]
-        popup.close()
-        if chosen:
-            chosen[0].trigger()
+        return chosen[0] if chosen else None
 
-    QtCore.QTimer.singleShot(100, read)
-    QtWidgets.QApplication.sendEvent(tree.viewport(), QtGui.QContextMenuEvent(
-        QtGui.QContextMenuEvent.Mouse, centre, tree.viewport().mapToGlobal(centre)))
-    settle(10)
+    contextMenu(tree, rows.index(index.row(), column, index.parent()), read)
     return entries
 
 
@@ -106,6 +93,40 @@ assert entries["Transform:None"][3], entries
 for name in ("TransformHarden", "TransformEditProperties", "TransformInteraction"):
     assert not entries[name][2], (name, entries)
 assert not entries["TransformInteraction"][3], entries
+
+# A folder that gets its first child by a drag in the tree shows the folder
+# transform cell and menu at once, and loses them with its last child.
+dragged = subjectHierarchy.CreateFolderItem(subjectHierarchy.GetSceneItemID(), "Dragged")
+settle(5)
+
+
+def transformCellTip(text):
+    index = row(text)
+    assert index is not None, text
+    return rows.index(index.row(), column, index.parent()).data(QtCore.Qt.ToolTipRole)
+
+
+assert transformCellTip("Dragged") == "This node is not transformable", transformCellTip("Dragged")
+ball = scene.AddNewNodeByClass("vtkKSDLModelNode", "Ball")
+ball.SetAndObservePolyData(sphere.GetOutput())
+settle(5)
+# As the tree does for a move inside it: the drop, then the source row goes.
+source = QtCore.QPersistentModelIndex(row("Ball"))
+mime = rows.mimeData([row("Ball")])
+assert rows.dropMimeData(mime, QtCore.Qt.MoveAction, -1, -1, row("Dragged")), "the drop was refused"
+rows.removeRow(source.row(), source.parent())
+settle(10, 300)
+assert subjectHierarchy.GetItemParent(subjectHierarchy.GetItemByDataNode(ball)) == dragged
+tree.expandAll()
+settle(5)
+assert transformCellTip("Dragged") == "Apply transform to children", transformCellTip("Dragged")
+entries = transformMenu("Dragged", dragged)
+for name in fixed:
+    assert name in entries and entries[name][1], (name, entries)
+assert entries["Transform:None"][3], entries
+subjectHierarchy.SetItemParent(subjectHierarchy.GetItemByDataNode(ball), subjectHierarchy.GetSceneItemID())
+settle(5)
+assert transformCellTip("Dragged") == "This node is not transformable", transformCellTip("Dragged")
 
 # "Edit transform properties..." opens the Transforms panel on the transform.
 transformMenu("Skull", subjectHierarchy.GetItemByDataNode(model), choose="TransformEditProperties")

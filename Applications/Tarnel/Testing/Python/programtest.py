@@ -80,6 +80,41 @@ def childOfClass(className, objectName=None, kind=QtWidgets.QWidget, parent=None
     return found[0]
 
 
+def rowsNamed(model, text, parent=QtCore.QModelIndex()):
+    """The indexes of the first column of model whose text is text, at any
+    depth below parent, in tree order."""
+    found = []
+    for r in range(model.rowCount(parent)):
+        index = model.index(r, 0, parent)
+        if index.data() == text:
+            found.append(index)
+        found += rowsNamed(model, text, index)
+    return found
+
+
+def contextMenu(view, index, read):
+    """Right-clicks the cell index of the item view view as a user does;
+    read(popup) is called with the menu while it is shown; the menu is then
+    closed, and the action read returns (if any) is chosen."""
+    view.scrollTo(index)
+    settle(2)
+    centre = view.visualRect(index).center()
+
+    def look():
+        popup = QtWidgets.QApplication.activePopupWidget()
+        if popup is None:
+            return
+        chosen = read(popup)
+        popup.close()
+        if chosen is not None:
+            chosen.trigger()
+
+    QtCore.QTimer.singleShot(100, look)
+    QtWidgets.QApplication.sendEvent(view.viewport(), QtGui.QContextMenuEvent(
+        QtGui.QContextMenuEvent.Mouse, centre, view.viewport().mapToGlobal(centre)))
+    settle(10)
+
+
 def mouse(widget, kind, pos, button, buttons, modifiers=QtCore.Qt.NoModifier):
     """Sends widget a mouse event of the given kind at pos (widget pixels)."""
     event = QtGui.QMouseEvent(kind, QtCore.QPointF(pos), QtCore.QPointF(widget.mapToGlobal(pos)), button, buttons,

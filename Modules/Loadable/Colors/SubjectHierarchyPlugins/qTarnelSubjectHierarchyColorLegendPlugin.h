@@ -8,6 +8,8 @@
 #include <QScopedPointer>
 
 class qTarnelSubjectHierarchyColorLegendPluginPrivate;
+class vtkKSDLSliceNode;
+class vtkKSDLViewNode;
 
 /// \brief The subject hierarchy plug-in "ColorLegend": "Show color legend"
 /// in the visibility menu of items whose node is drawn with a colour table
@@ -24,6 +26,16 @@ public:
 
   QList<QAction*> visibilityContextMenuActions() const override;
   void showVisibilityContextMenuActionsForItem(vtkIdType itemID) override;
+  /// Shows the colour legend of a scalar volume item in the view (in every
+  /// view without one), keeping the views it is shown in already.
+  bool showItemInView(vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode, vtkIdList* allItemsToShow) override;
+
+  /// Shows (restricted to the view when it was hidden) or hides the colour
+  /// legend of a scalar volume item; without a view node in every view.
+  /// Hiding a legend that does not exist creates none. False when the item
+  /// is not a scalar volume or no legend can be made.
+  bool showColorLegendInView(bool show, vtkIdType itemID, vtkKSDLViewNode* viewNode);
+  bool showColorLegendInSlice(bool show, vtkIdType itemID, vtkKSDLSliceNode* sliceNode);
 
 public Q_SLOTS:
   /// Shows or hides the colour legend of the current item's node.

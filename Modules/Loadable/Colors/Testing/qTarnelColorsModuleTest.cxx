@@ -50,6 +50,7 @@
 
 #include <QSignalSpy>
 #include <qTarnelSubjectHierarchyAbstractPlugin.h>
+#include <qTarnelSubjectHierarchyColorLegendPlugin.h>
 #include <qTarnelSubjectHierarchyPluginHandler.h>
 
 #include <vtkKSDLColorLegendDisplayNode.h>
@@ -57,6 +58,9 @@
 #include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLModelNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLSliceNode.h>
+#include <vtkKSDLDisplayNode.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
 
 #include <QAction>
@@ -88,6 +92,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <sstream>
+#include <QRegularExpression>
 #include <QTest>
 
 // Declared before the helpers: moc does not read past their raw strings.
@@ -110,6 +115,7 @@ private Q_SLOTS:
   void userColorFiles();
   void panelShowsTheChosenTable();
   void colorLegendFromVisibilityMenu();
+  void colorLegendInViews();
   void pickerWaitsForTheDefaultTable();
   void pickerSearchAndSignals();
   void colorDialogLabelsTab();
@@ -536,9 +542,11 @@ void qTarnelColorsModuleTester::colorLegendFromVisibilityMenu()
   vtkKSDLColorLegendDisplayNode* legend = vtkTarnelColorLogic::GetColorLegendDisplayNode(volume.GetPointer());
   QVERIFY(legend);
   QVERIFY(legend->GetVisibility());
+  QCOMPARE(legend->GetShowMode(), int(vtkKSDLDisplayNode::ShowDefault));
   QVERIFY(legend->GetUseColorNamesForLabels());
   show->trigger();
   QVERIFY(!legend->GetVisibility());
+  QCOMPARE(legend->GetShowMode(), int(vtkKSDLDisplayNode::ShowIgnore));
   plugin->showVisibilityContextMenuActionsForItem(item);
   QVERIFY(!show->isChecked());
   // A node without colour table gets no action.
@@ -551,6 +559,66 @@ void qTarnelColorsModuleTester::colorLegendFromVisibilityMenu()
   }
   plugin->showVisibilityContextMenuActionsForItem(modelItem);
   QVERIFY(!show->isVisible());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::colorLegendInViews()
+{
+  qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
+  qTarnelSubjectHierarchyColorLegendPlugin* plugin =
+    qobject_cast<qTarnelSubjectHierarchyColorLegendPlugin*>(handler->pluginByName("ColorLegend"));
+  QVERIFY(plugin);
+  handler->setKSDLScene(scene());
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene());
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName("grey");
+  scene()->AddNode(volume);
+  volume->CreateDefaultDisplayNodes();
+  vtkIdType item = shNode->GetItemByDataNode(volume);
+  if (!item)
+  {
+    item = shNode->CreateItem(shNode->GetSceneItemID(), volume);
+  }
+  vtkNew<vtkKSDLSliceNode> red;
+  vtkNew<vtkKSDLSliceNode> green;
+  scene()->AddNode(red);
+  scene()->AddNode(green);
+
+  // Hiding a legend that does not exist creates none.
+  QVERIFY(plugin->showColorLegendInSlice(false, item, red));
+  QVERIFY(!vtkTarnelColorLogic::GetColorLegendDisplayNode(volume.GetPointer()));
+  // Shown in one view: made, visible there only; a second view is added.
+  QVERIFY(plugin->showColorLegendInSlice(true, item, red));
+  vtkKSDLColorLegendDisplayNode* legend = vtkTarnelColorLogic::GetColorLegendDisplayNode(volume.GetPointer());
+  QVERIFY(legend && legend->GetVisibility());
+  QCOMPARE(legend->GetViewNodeIDs(), std::vector<std::string>{ red->GetID() });
+  QVERIFY(plugin->showColorLegendInSlice(true, item, green));
+  QCOMPARE(legend->GetViewNodeIDs(), (std::vector<std::string>{ red->GetID(), green->GetID() }));
+  // Hidden, then shown again in one view: restricted to it.
+  QVERIFY(plugin->showColorLegendInSlice(false, item, red));
+  QVERIFY(!legend->GetVisibility());
+  QVERIFY(plugin->showColorLegendInSlice(true, item, green));
+  QCOMPARE(legend->GetViewNodeIDs(), std::vector<std::string>{ green->GetID() });
+  // Showing the item in a view keeps the views of a hidden legend.
+  legend->SetVisibility(false);
+  QVERIFY(plugin->showItemInView(item, red, nullptr));
+  QVERIFY(legend->GetVisibility());
+  QCOMPARE(legend->GetViewNodeIDs(), (std::vector<std::string>{ green->GetID(), red->GetID() }));
+  // Without a view: every view.
+  QVERIFY(plugin->showItemInView(item, nullptr, nullptr));
+  QVERIFY(legend->GetViewNodeIDs().empty());
+
+  // Not a scalar volume: refused.
+  vtkNew<vtkKSDLModelNode> model;
+  scene()->AddNode(model);
+  vtkIdType modelItem = shNode->GetItemByDataNode(model);
+  if (!modelItem)
+  {
+    modelItem = shNode->CreateItem(shNode->GetSceneItemID(), model);
+  }
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Failed to find scalar volume node associated to subject "
+                                                         "hierarchy item"));
+  QVERIFY(!plugin->showItemInView(modelItem, red, nullptr));
 }
 
 //-----------------------------------------------------------------------------

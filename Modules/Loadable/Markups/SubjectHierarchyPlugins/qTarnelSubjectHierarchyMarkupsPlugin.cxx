@@ -116,6 +116,10 @@ public:
   QAction* ToggleCurrentItemScaleHandle = nullptr;
   QAction* FlipPlaneNormalAction = nullptr;
 
+  /// The markups node the view menu was opened on ("NodeID" of the event
+  /// data); null without one or without a scene.
+  vtkKSDLMarkupsNode* markupsNodeFromViewContextMenuEventData() const;
+
   QList<vtkWeakPointer<vtkKSDLMarkupsNode>> NodesToDelete;
   QVariantMap ViewMenuEventData;
   qTarnelSubjectHierarchyMarkupsPlugin::TextQuestion RenameQuestion;
@@ -127,6 +131,18 @@ qTarnelSubjectHierarchyMarkupsPluginPrivate::qTarnelSubjectHierarchyMarkupsPlugi
   qTarnelSubjectHierarchyMarkupsPlugin& object)
   : q(&object)
 {
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLMarkupsNode* qTarnelSubjectHierarchyMarkupsPluginPrivate::markupsNodeFromViewContextMenuEventData() const
+{
+  vtkKSDLScene* scene = qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene();
+  if (!scene || !this->ViewMenuEventData.contains("NodeID"))
+  {
+    return nullptr;
+  }
+  return vtkKSDLMarkupsNode::SafeDownCast(
+    scene->GetNodeByID(this->ViewMenuEventData["NodeID"].toString().toUtf8().constData()));
 }
 
 //-----------------------------------------------------------------------------
@@ -489,13 +505,7 @@ void qTarnelSubjectHierarchyMarkupsPlugin::toggleCurrentItemHandleTypeVisibility
 void qTarnelSubjectHierarchyMarkupsPlugin::flipPlaneNormal()
 {
   Q_D(qTarnelSubjectHierarchyMarkupsPlugin);
-  vtkKSDLMarkupsNode* node = nullptr;
-  vtkKSDLScene* scene = qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene();
-  if (d->ViewMenuEventData.contains("NodeID") && scene)
-  {
-    node = vtkKSDLMarkupsNode::SafeDownCast(
-      scene->GetNodeByID(d->ViewMenuEventData["NodeID"].toString().toUtf8().constData()));
-  }
+  vtkKSDLMarkupsNode* node = d->markupsNodeFromViewContextMenuEventData();
   if (!node)
   {
     qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
@@ -618,13 +628,7 @@ void qTarnelSubjectHierarchyMarkupsPlugin::showViewContextMenuActionsForItem(vtk
 vtkKSDLMarkupsNode* qTarnelSubjectHierarchyMarkupsPlugin::clickedNode(const char* function) const
 {
   Q_D(const qTarnelSubjectHierarchyMarkupsPlugin);
-  vtkKSDLScene* scene = qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene();
-  vtkKSDLMarkupsNode* node = nullptr;
-  if (scene && d->ViewMenuEventData.contains("NodeID"))
-  {
-    node = vtkKSDLMarkupsNode::SafeDownCast(
-      scene->GetNodeByID(d->ViewMenuEventData["NodeID"].toString().toUtf8().constData()));
-  }
+  vtkKSDLMarkupsNode* node = d->markupsNodeFromViewContextMenuEventData();
   if (!node)
   {
     qCritical() << function << ": Failed to get markups node";

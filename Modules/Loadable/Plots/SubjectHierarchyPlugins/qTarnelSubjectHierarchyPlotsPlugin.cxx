@@ -30,6 +30,7 @@ qTarnelSubjectHierarchyPlotsPlugin::qTarnelSubjectHierarchyPlotsPlugin(QObject* 
   : Superclass("Plots", "Plot", parent)
   , d_ptr(new qTarnelSubjectHierarchyPlotsPluginPrivate)
 {
+  this->setNullNodeMessage(": Input node is nullptr!");
   this->addNodeClass("vtkKSDLPlotChartNode", QIcon(":Icons/Medium/TarnelInteractivePlotting.png"));
   this->addNodeClass("vtkKSDLPlotSeriesNode", QIcon(":Icons/Medium/TarnelPlotSeries.png"));
 }

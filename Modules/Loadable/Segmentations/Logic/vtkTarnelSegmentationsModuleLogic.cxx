@@ -1781,6 +1781,20 @@ vtkKSDLSegmentationNode* vtkTarnelSegmentationsModuleLogic::GetSegmentationNodeF
   return vtkKSDLSegmentationNode::SafeDownCast(hierarchy->GetItemDataNode(hierarchy->GetItemParent(itemId)));
 }
 
+vtkSegment* vtkTarnelSegmentationsModuleLogic::GetSegmentForSegmentSubjectHierarchyItem(vtkIdType itemId,
+  vtkKSDLScene* scene)
+{
+  vtkKSDLSubjectHierarchyNode* hierarchy = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene);
+  if (!hierarchy || itemId == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID || !hierarchy->HasItem(itemId))
+  {
+    return nullptr;
+  }
+  const std::string segmentId = hierarchy->GetItemAttribute(itemId, "segmentID");
+  vtkKSDLSegmentationNode* node =
+    segmentId.empty() ? nullptr : GetSegmentationNodeForSegmentSubjectHierarchyItem(itemId, scene);
+  return node && node->GetSegmentation() ? node->GetSegmentation()->GetSegment(segmentId) : nullptr;
+}
+
 //----------------------------------------------------------------------------
 bool vtkTarnelSegmentationsModuleLogic::CollapseBinaryLabelmaps(vtkKSDLSegmentationNode* segmentationNode,
   bool forceToSingleLayer)

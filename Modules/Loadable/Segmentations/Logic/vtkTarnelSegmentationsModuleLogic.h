@@ -200,6 +200,9 @@ public:
   /// its parent. Null otherwise.
   static vtkKSDLSegmentationNode* GetSegmentationNodeForSegmentSubjectHierarchyItem(vtkIdType itemId,
     vtkKSDLScene* scene);
+  /// The segment that a segment item (an item with a "segmentID" attribute
+  /// under the item of a segmentation node) stands for; null otherwise.
+  static vtkSegment* GetSegmentForSegmentSubjectHierarchyItem(vtkIdType itemId, vtkKSDLScene* scene);
 
   /// Puts the segments' binary labelmaps into as few shared layers as
   /// possible (vtkSegmentation::CollapseBinaryLabelmaps); with

@@ -1095,6 +1095,9 @@ void qTarnelSegmentationsModuleTest::subjectHierarchyFollowsSegments()
     qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Segmentations"));
   const vtkIdType outerItem = plugin->segmentItem(node, "Outer");
   QCOMPARE(QString::fromStdString(tree->GetItemOwnerPluginName(outerItem)), QString("Segments"));
+  // Segment items are virtual: they have no node of their own.
+  QCOMPARE(tree->GetItemLevel(outerItem), std::string("VirtualBranch"));
+  QVERIFY(!tree->GetItemDataNode(outerItem));
 
   vtkSegmentation* segmentation = node->GetSegmentation();
   segmentation->AddEmptySegment("Third", "third");
@@ -1112,6 +1115,14 @@ void qTarnelSegmentationsModuleTest::subjectHierarchyFollowsSegments()
   segmentation->RemoveSegment("Outer");
   QCOMPARE(segmentItems(), QStringList() << "third=Third"
                                          << "core=Inner");
+  // A segment added in front of the first gets the first item.
+  vtkNew<vtkSegment> front;
+  front->SetName("front");
+  QVERIFY(segmentation->AddSegment(front, "Front", "Third"));
+  QCOMPARE(segmentItems(), QStringList() << "front=Front"
+                                         << "third=Third"
+                                         << "core=Inner");
+  QCOMPARE(tree->GetItemLevel(plugin->segmentItem(node, "Front")), std::string("VirtualBranch"));
 
   // Removing the segmentation takes its segment items and keeps nothing (the node is held here so that the
   // tree can still be asked about it once the scene has let it go).

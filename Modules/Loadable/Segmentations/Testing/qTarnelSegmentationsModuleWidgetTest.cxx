@@ -22,7 +22,11 @@
 #include <vtkTarnelTerminologiesModuleLogic.h>
 
 #include <qKSDLSubjectHierarchyComboBox.h>
+#include <qKSDLSubjectHierarchyModel.h>
 #include <qKSDLSubjectHierarchyTreeView.h>
+#include <qKSDLSortFilterSubjectHierarchyProxyModel.h>
+#include <qTarnelSubjectHierarchyPluginHandler.h>
+#include <qTarnelSubjectHierarchySegmentationsPlugin.h>
 
 #include <qKSDLNodeComboBox.h>
 #include <qKSDLSortFilterProxyModel.h>
@@ -59,6 +63,7 @@
 
 #include <vtkTarnelModuleLogic.h>
 
+#include <vtkCallbackCommand.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
@@ -73,13 +78,16 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -369,6 +377,87 @@ QStringList segmentIDs(vtkKSDLSegmentationNode* node)
   }
   return result;
 }
+
+/// A data tree whose menus are not shown: opening one records the object
+/// names of its visible entries and triggers the entry asked for.
+class MenuTreeView : public qKSDLSubjectHierarchyTreeView
+{
+public:
+  QStringList Shown;
+  QString Choose;
+  QMap<QString, bool> Checked;
+
+  /// Opens the item menu (or, with \a visibilityMenu, the visibility menu)
+  /// of \a itemID as a right click does, choosing the entry named \a choose.
+  QStringList open(vtkIdType itemID, const QString& choose = QString(), bool visibilityMenu = false)
+  {
+    this->Shown.clear();
+    this->Checked.clear();
+    this->Choose = choose;
+    this->setCurrentItem(itemID);
+    const int column = visibilityMenu ? this->model()->visibilityColumn() : this->model()->nameColumn();
+    this->scrollTo(this->sortFilterProxyModel()->indexFromSubjectHierarchyItem(itemID, column));
+    const QRect rect = this->visualRect(this->sortFilterProxyModel()->indexFromSubjectHierarchyItem(itemID, column));
+    this->onCustomContextMenu(rect.center());
+    return this->Shown;
+  }
+
+protected:
+  void execMenu(QMenu* menu, const QPoint& globalPosition) override
+  {
+    Q_UNUSED(globalPosition);
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+    {
+      if (action->isVisible() && !action->objectName().isEmpty())
+      {
+        this->Shown << action->objectName();
+        this->Checked[action->objectName()] = action->isChecked();
+        if (action->objectName() == this->Choose)
+        {
+          chosen = action;
+        }
+      }
+    }
+    if (chosen)
+    {
+      chosen->trigger();
+    }
+  }
+};
+
+/// The plug-in actions of the segmentation menus among \a names, in order.
+QStringList segmentationActions(const QStringList& names)
+{
+  static const QStringList known = { "ExportToBinaryLabelmapAction", "ExportToClosedSurfaceAction",
+    "CreateBinaryLabelmapRepresentationAction", "RemoveBinaryLabelmapRepresentationAction",
+    "CreateClosedSurfaceRepresentationAction", "RemoveClosedSurfaceRepresentationAction",
+    "ConvertLabelmapToSegmentationAction", "ConvertModelToSegmentationAction", "ConvertModelsToSegmentationAction",
+    "Toggle2DFillVisibilityAction", "Toggle2DOutlineVisibilityAction" };
+  QStringList result;
+  for (const QString& name : names)
+  {
+    if (known.contains(name))
+    {
+      result << name;
+    }
+  }
+  return result;
+}
+
+/// The children of a subject hierarchy item, by name.
+QStringList childNames(vtkIdType itemID)
+{
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  std::vector<vtkIdType> children;
+  shNode->GetItemChildren(itemID, children);
+  QStringList names;
+  for (vtkIdType child : children)
+  {
+    names << QString::fromStdString(shNode->GetItemName(child));
+  }
+  return names;
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -498,6 +587,21 @@ private slots:
   void importNothingSelected();
   void importFailure();
   void terminologyContexts();
+
+  void treeMenuActions_data();
+  void treeMenuActions();
+  void treeMenuExportsToLabelmap();
+  void treeMenuExportsToModels();
+  void treeMenuRepresentations();
+  void treeMenu2DToggles();
+  void treeMenuConvertsLabelmap();
+  void treeMenuConvertsModels();
+  void treeMenuSeveralItemsSelected();
+  void dropImportsIntoSegmentation_data();
+  void dropImportsIntoSegmentation();
+  void dropFailureAsksToChangeSource_data();
+  void dropFailureAsksToChangeSource();
+  void segmentationTooltipAndVisibility();
 };
 
 //-----------------------------------------------------------------------------
@@ -1993,6 +2097,399 @@ void qTarnelSegmentationsModuleWidgetTest::terminologyContexts()
   {
     QCOMPARE(contexts->itemText(int(i)), QString::fromStdString(names[i]));
   }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSegmentationsModuleWidgetTest::treeMenuActions_data()
+{
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QStringList>("actions");
+  const QStringList exports = { "ExportToBinaryLabelmapAction", "ExportToClosedSurfaceAction" };
+  QTest::newRow("labelmap segmentation") << "segmentation"
+                                         << (QStringList(exports) << "CreateClosedSurfaceRepresentationAction");
+  QTest::newRow("segment") << "segment" << (QStringList(exports) << "CreateClosedSurfaceRepresentationAction");
+  QTest::newRow("surface segmentation with labelmap")
+    << "surfaces" << (QStringList(exports) << "RemoveBinaryLabelmapRepresentationAction");
+  QTest::newRow("label map") << "labelmap" << QStringList{ "ConvertLabelmapToSegmentationAction" };
+  QTest::newRow("model") << "model" << QStringList{ "ConvertModelToSegmentationAction" };
+  QTest::newRow("folder") << "folder" << QStringList{ "ConvertModelsToSegmentationAction" };
+}
+
+void qTarnelSegmentationsModuleWidgetTest::treeMenuActions()
+{
+  QFETCH(QString, item);
+  QFETCH(QStringList, actions);
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkKSDLSegmentationNode* boxes = addBoxSegmentation("Boxes", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationNode* surfaces = addSurfaceSegmentation("Spheres", 1);
+  QVERIFY(
+    surfaces->GetSegmentation()->CreateRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+  vtkKSDLLabelMapVolumeNode* labelmap = addLabelmapVolume("LM", { { 1, { 1, 2, 1, 2, 1, 2 } } });
+  vtkKSDLModelNode* model = addSphereModel("Ball", 0, 5);
+  const vtkIdType folder = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Empty");
+  MenuTreeView tree;
+  tree.setKSDLScene(scene());
+  tree.resize(600, 600);
+  tree.show();
+  tree.expandAll();
+  QMap<QString, vtkIdType> items;
+  items["segmentation"] = shNode->GetItemByDataNode(boxes);
+  items["segment"] = qobject_cast<qTarnelSubjectHierarchySegmentationsPlugin*>(
+    qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Segmentations"))
+                       ->segmentItem(boxes, "A");
+  items["surfaces"] = shNode->GetItemByDataNode(surfaces);
+  items["labelmap"] = shNode->GetItemByDataNode(labelmap);
+  items["model"] = shNode->GetItemByDataNode(model);
+  items["folder"] = folder;
+  QVERIFY(items[item] != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID);
+  QCOMPARE(segmentationActions(tree.open(items[item])), actions);
+  // Asking about the segmentation's item marks it as a virtual branch.
+  QCOMPARE(shNode->GetItemAttribute(items["segmentation"], "VirtualBranch"), std::string("1"));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::treeMenuExportsToLabelmap()
+{
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
+  node->GetSegmentation()->GetSegment("A")->SetName("Liver");
+  vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode())->SetSegmentVisibility("B", false);
+  MenuTreeView tree;
+  tree.setKSDLScene(scene());
+  tree.resize(600, 600);
+  tree.show();
+  // One visible segment: the label map is named after it and holds its voxels only.
+  tree.open(shNode->GetItemByDataNode(node), "ExportToBinaryLabelmapAction");
+  std::vector<vtkKSDLNode*> labelmaps = nodesOf("vtkKSDLLabelMapVolumeNode");
+  QCOMPARE(int(labelmaps.size()), 1);
+  vtkKSDLLabelMapVolumeNode* single = vtkKSDLLabelMapVolumeNode::SafeDownCast(labelmaps[0]);
+  QCOMPARE(QString(single->GetName()), QString("Seg-Liver-label"));
+  QVERIFY(single->GetDisplayNode());
+  QCOMPARE(countVoxels(single->GetImageData(), 0) + 27, int(single->GetImageData()->GetNumberOfPoints()));
+  // From a segment item, with both segments visible: all of them, under the segmentation's name.
+  vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode())->SetSegmentVisibility("B", true);
+  tree.expandAll();
+  tree.open(qobject_cast<qTarnelSubjectHierarchySegmentationsPlugin*>(
+              qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Segmentations"))
+              ->segmentItem(node, "B"),
+    "ExportToBinaryLabelmapAction");
+  labelmaps = nodesOf("vtkKSDLLabelMapVolumeNode");
+  QCOMPARE(int(labelmaps.size()), 2);
+  vtkKSDLLabelMapVolumeNode* both = vtkKSDLLabelMapVolumeNode::SafeDownCast(labelmaps[1]);
+  QCOMPARE(QString(both->GetName()), QString("Seg-label"));
+  vtkImageData* image = both->GetImageData();
+  QCOMPARE(countVoxels(image, 0) + 27 + 64, int(image->GetNumberOfPoints()));
+  QCOMPARE(countVoxels(image, 1) + countVoxels(image, 2), 27 + 64);
+  QCOMPARE(countVoxels(image, 1), 27);
+}
+
+void qTarnelSegmentationsModuleWidgetTest::treeMenuExportsToModels()
+{
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  const vtkIdType study = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Study");
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
+  shNode->SetItemParent(shNode->GetItemByDataNode(node), study);
+  MenuTreeView tree;
+  tree.setKSDLScene(scene());
+  tree.resize(600, 600);
+  tree.show();
+  tree.expandAll();
+  tree.open(shNode->GetItemByDataNode(node), "ExportToClosedSurfaceAction");
+  tree.open(shNode->GetItemByDataNode(node), "ExportToClosedSurfaceAction");
+  // Two folders next to the segmentation, the second with a unique name.
+  const QStringList siblings = childNames(study);
+  QCOMPARE(siblings.size(), 3);
+  QCOMPARE(siblings[1], QString("Seg-models"));
+  QVERIFY(siblings[2].startsWith("Seg-models") && siblings[2] != siblings[1]);
+  std::vector<vtkIdType> children;
+  shNode->GetItemChildren(study, children);
+  QCOMPARE(childNames(children[1]), QStringList() << "A"
+                                                  << "B");
+  std::vector<vtkIdType> models;
+  shNode->GetItemChildren(children[1], models);
+  for (vtkIdType modelItem : models)
+  {
+    vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(shNode->GetItemDataNode(modelItem));
+    QVERIFY(model && model->GetPolyData());
+    QVERIFY(model->GetPolyData()->GetNumberOfPolys() > 0);
+  }
+  QVERIFY(
+    node->GetSegmentation()->ContainsRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::treeMenuRepresentations()
+{
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 } });
+  const std::string surface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  MenuTreeView tree;
+  tree.setKSDLScene(scene());
+  tree.resize(600, 600);
+  tree.show();
+  const vtkIdType item = shNode->GetItemByDataNode(node);
+  tree.open(item, "CreateClosedSurfaceRepresentationAction");
+  QVERIFY(node->GetSegmentation()->ContainsRepresentation(surface));
+  vtkPolyData* polyData =
+    vtkPolyData::SafeDownCast(node->GetSegmentation()->GetSegment("A")->GetRepresentation(surface));
+  QVERIFY(polyData && polyData->GetNumberOfPoints() > 0);
+  QVERIFY(segmentationActions(tree.open(item)).contains("RemoveClosedSurfaceRepresentationAction"));
+  tree.open(item, "RemoveClosedSurfaceRepresentationAction");
+  QVERIFY(!node->GetSegmentation()->ContainsRepresentation(surface));
+  // The source representation is never offered for removal.
+  QCOMPARE(segmentVoxels(node->GetSegmentation(), "A"), 27);
+  QVERIFY(!tree.open(item).contains("RemoveBinaryLabelmapRepresentationAction"));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::treeMenu2DToggles()
+{
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationNode* other = addBoxSegmentation("Other", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationDisplayNode* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode());
+  vtkKSDLSegmentationDisplayNode* otherDisplay = vtkKSDLSegmentationDisplayNode::SafeDownCast(other->GetDisplayNode());
+  display->SetVisibility2DOutline(false);
+  MenuTreeView tree;
+  tree.setKSDLScene(scene());
+  tree.resize(600, 600);
+  tree.show();
+  const vtkIdType item = shNode->GetItemByDataNode(node);
+  // The visibility menu shows the display node's flags and changes nothing.
+  QCOMPARE(segmentationActions(tree.open(item, QString(), true)), QStringList() << "Toggle2DFillVisibilityAction"
+                                                                                << "Toggle2DOutlineVisibilityAction");
+  QVERIFY(tree.Checked["Toggle2DFillVisibilityAction"]);
+  QVERIFY(!tree.Checked["Toggle2DOutlineVisibilityAction"]);
+  QVERIFY(display->GetVisibility2DFill());
+  // Picking an entry flips that flag of this segmentation only.
+  tree.open(item, "Toggle2DFillVisibilityAction", true);
+  QVERIFY(!display->GetVisibility2DFill());
+  QVERIFY(otherDisplay->GetVisibility2DFill());
+  tree.open(item, "Toggle2DOutlineVisibilityAction", true);
+  QVERIFY(display->GetVisibility2DOutline());
+  QVERIFY(otherDisplay->GetVisibility2DOutline());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::treeMenuConvertsLabelmap()
+{
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkKSDLLabelMapVolumeNode* labelmap =
+    addLabelmapVolume("LM", { { 1, { 1, 2, 1, 2, 1, 2 } }, { 3, { 5, 7, 5, 7, 2, 4 } } });
+  MenuTreeView tree;
+  tree.setKSDLScene(scene());
+  tree.resize(600, 600);
+  tree.show();
+  tree.open(shNode->GetItemByDataNode(labelmap), "ConvertLabelmapToSegmentationAction");
+  tree.open(shNode->GetItemByDataNode(labelmap), "ConvertLabelmapToSegmentationAction");
+  const std::vector<vtkKSDLNode*> segmentations = nodesOf("vtkKSDLSegmentationNode");
+  QCOMPARE(int(segmentations.size()), 2);
+  for (vtkKSDLNode* created : segmentations)
+  {
+    // The same name twice: not made unique.
+    QCOMPARE(QString(created->GetName()), QString("LM-segmentation"));
+    vtkSegmentation* segmentation = vtkKSDLSegmentationNode::SafeDownCast(created)->GetSegmentation();
+    QCOMPARE(segmentation->GetNumberOfSegments(), 2);
+    QCOMPARE(segmentVoxels(segmentation, segmentation->GetNthSegmentID(0)), 8);
+    QCOMPARE(segmentVoxels(segmentation, segmentation->GetNthSegmentID(1)), 27);
+  }
+}
+
+void qTarnelSegmentationsModuleWidgetTest::treeMenuConvertsModels()
+{
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  const vtkIdType folder = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Organs");
+  for (vtkKSDLModelNode* model : { addSphereModel("Kidney", 0, 5), addSphereModel("Spleen", 30, 6) })
+  {
+    shNode->SetItemParent(shNode->GetItemByDataNode(model), folder);
+  }
+  vtkKSDLModelNode* ball = addSphereModel("Ball", 60, 4);
+  MenuTreeView tree;
+  tree.setKSDLScene(scene());
+  tree.resize(600, 600);
+  tree.show();
+  tree.expandAll();
+  tree.open(folder, "ConvertModelsToSegmentationAction");
+  tree.open(shNode->GetItemByDataNode(ball), "ConvertModelToSegmentationAction");
+  const std::vector<vtkKSDLNode*> segmentations = nodesOf("vtkKSDLSegmentationNode");
+  QCOMPARE(int(segmentations.size()), 2);
+  vtkKSDLSegmentationNode* organs = vtkKSDLSegmentationNode::SafeDownCast(segmentations[0]);
+  QCOMPARE(QString(organs->GetName()), QString("Organs-segmentation"));
+  QCOMPARE(organs->GetSegmentation()->GetNumberOfSegments(), 2);
+  QCOMPARE(QString(organs->GetSegmentation()->GetNthSegment(1)->GetName()), QString("Spleen"));
+  vtkKSDLSegmentationNode* single = vtkKSDLSegmentationNode::SafeDownCast(segmentations[1]);
+  QCOMPARE(QString(single->GetName()), QString("Ball-segmentation"));
+  QCOMPARE(single->GetSegmentation()->GetNumberOfSegments(), 1);
+  vtkPolyData* surface = vtkPolyData::SafeDownCast(single->GetSegmentation()->GetNthSegment(0)->GetRepresentation(
+    vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  QVERIFY(surface);
+  QCOMPARE(surface->GetNumberOfPoints(), ball->GetPolyData()->GetNumberOfPoints());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::treeMenuSeveralItemsSelected()
+{
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkKSDLSegmentationNode* first = addBoxSegmentation("First", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLSegmentationNode* second = addBoxSegmentation("Second", { { 1, 3, 1, 3, 1, 3 } });
+  qTarnelSubjectHierarchySegmentationsPlugin* plugin = qobject_cast<qTarnelSubjectHierarchySegmentationsPlugin*>(
+    qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Segmentations"));
+  qTarnelSubjectHierarchyPluginHandler::instance()->setCurrentItems(
+    QList<vtkIdType>() << shNode->GetItemByDataNode(first) << shNode->GetItemByDataNode(second));
+  // No single current item: every action only logs.
+  for (QAction* action : plugin->itemContextMenuActions() + plugin->visibilityContextMenuActions())
+  {
+    action->trigger();
+  }
+  QVERIFY(nodesOf("vtkKSDLLabelMapVolumeNode").empty());
+  QCOMPARE(int(nodesOf("vtkKSDLSegmentationNode").size()), 2);
+  QCOMPARE(int(nodesOf("vtkKSDLModelNode").size()), 0);
+  for (vtkKSDLSegmentationNode* node : { first, second })
+  {
+    QVERIFY(
+      !node->GetSegmentation()->ContainsRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+  }
+  qTarnelSubjectHierarchyPluginHandler::instance()->setCurrentItems(QList<vtkIdType>());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::dropImportsIntoSegmentation_data()
+{
+  QTest::addColumn<bool>("labelmap");
+  QTest::newRow("label map") << true;
+  QTest::newRow("model") << false;
+}
+
+void qTarnelSegmentationsModuleWidgetTest::dropImportsIntoSegmentation()
+{
+  QFETCH(bool, labelmap);
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  const vtkIdType folder = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Inputs");
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 } });
+  vtkKSDLNode* dropped = labelmap ? static_cast<vtkKSDLNode*>(addLabelmapVolume("LM", { { 2, { 5, 6, 5, 6, 1, 2 } } }))
+                                  : static_cast<vtkKSDLNode*>(addSphereModel("Ball", 20, 3));
+  const vtkIdType droppedItem = shNode->GetItemByDataNode(dropped);
+  shNode->SetItemParent(droppedItem, folder);
+  const vtkIdType segmentationItem = shNode->GetItemByDataNode(node);
+  qTarnelSubjectHierarchyAbstractPlugin* plugin =
+    qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Segmentations");
+  QCOMPARE(plugin->canReparentItemInsideSubjectHierarchy(droppedItem, segmentationItem), 1.0);
+  QCOMPARE(plugin->canReparentItemInsideSubjectHierarchy(droppedItem, folder), 0.0);
+
+  // Dragged in the data tree onto the segmentation's row.
+  MenuTreeView tree;
+  tree.setKSDLScene(scene());
+  qKSDLSubjectHierarchyModel* model = tree.model();
+  QModelIndexList dragged;
+  dragged << model->indexFromSubjectHierarchyItem(droppedItem);
+  QScopedPointer<QMimeData> data(model->mimeData(dragged));
+  const QPersistentModelIndex source(dragged.first());
+  // As the tree does for a move inside it: the drop, then the source row goes.
+  if (model->dropMimeData(data.data(), Qt::MoveAction, -1, 0, model->indexFromSubjectHierarchyItem(segmentationItem)))
+  {
+    model->removeRow(source.row(), source.parent());
+  }
+  QTest::qWait(300);
+
+  // The content arrives as a new segment; the dropped item stays where it was.
+  QCOMPARE(shNode->GetItemParent(droppedItem), folder);
+  vtkSegmentation* segmentation = node->GetSegmentation();
+  QCOMPARE(segmentation->GetNumberOfSegments(), 2);
+  if (labelmap)
+  {
+    QCOMPARE(segmentVoxels(segmentation, segmentation->GetNthSegmentID(1)), 8);
+  }
+  else
+  {
+    QVERIFY(segmentVoxels(segmentation, segmentation->GetNthSegmentID(1)) > 50);
+  }
+  QCOMPARE(childNames(segmentationItem).size(), 2);
+  QVERIFY(model->indexFromSubjectHierarchyItem(droppedItem).isValid());
+  QCOMPARE(model->indexFromSubjectHierarchyItem(droppedItem).parent(), model->indexFromSubjectHierarchyItem(folder));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::dropFailureAsksToChangeSource_data()
+{
+  QTest::addColumn<bool>("yes");
+  QTest::newRow("no") << false;
+  QTest::newRow("yes") << true;
+}
+
+void qTarnelSegmentationsModuleWidgetTest::dropFailureAsksToChangeSource()
+{
+  QFETCH(bool, yes);
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 } });
+  // A model without points cannot become a segment.
+  vtkKSDLModelNode* empty = vtkKSDLModelNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", "Empty"));
+  vtkNew<vtkPolyData> nothing;
+  empty->SetAndObservePolyData(nothing);
+  const vtkIdType modelItem = shNode->GetItemByDataNode(empty);
+  const vtkIdType modelParent = shNode->GetItemParent(modelItem);
+  qTarnelSubjectHierarchyAbstractPlugin* plugin =
+    qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Segmentations");
+
+  // The question the drop asks, answered as the user would.
+  MessageBoxAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
+  if (yes)
+  {
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Failed to import node 'Empty' to segmentation 'Seg'"));
+  }
+  QVERIFY(!plugin->reparentItemInsideSubjectHierarchy(modelItem, shNode->GetItemByDataNode(node)));
+  QCOMPARE(answer.Count, 1);
+  QCOMPARE(answer.Title, QString("Failed to import data to segmentation"));
+  QCOMPARE(answer.Text, QString("Cannot convert source representation 'Closed surface' into target source 'Binary "
+                                "labelmap',thus unable to import node 'Empty' to segmentation 'Seg'.\n\nWould you "
+                                "like to change the source representation of 'Seg' to 'Closed surface'?\n\nNote: "
+                                "This may result in unwanted data loss in Seg."));
+  vtkSegmentation* segmentation = node->GetSegmentation();
+  QCOMPARE(segmentation->GetNumberOfSegments(), 1);
+  QCOMPARE(shNode->GetItemParent(modelItem), modelParent);
+  const std::string surface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  if (yes)
+  {
+    // Converted and made the source; the import is tried once more, and its
+    // failure asks nothing more.
+    QCOMPARE(segmentation->GetSourceRepresentationName(), surface);
+    QVERIFY(segmentation->ContainsRepresentation(surface));
+  }
+  else
+  {
+    QCOMPARE(segmentation->GetSourceRepresentationName(),
+      std::string(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+    QVERIFY(!segmentation->ContainsRepresentation(surface));
+  }
+}
+
+void qTarnelSegmentationsModuleWidgetTest::segmentationTooltipAndVisibility()
+{
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  const vtkIdType outer = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Outer");
+  const vtkIdType inner = shNode->CreateFolderItem(outer, "Inner");
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
+  const vtkIdType item = shNode->GetItemByDataNode(node);
+  shNode->SetItemParent(item, inner);
+  qTarnelSubjectHierarchyAbstractPlugin* plugin =
+    qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Segmentations");
+  QVERIFY(plugin->tooltip(item).endsWith(
+    " (Representations: Binary labelmap) (Source representation: Binary labelmap) (Number of segments: 2)"));
+  QVERIFY(plugin->helpText().isEmpty());
+
+  // Hiding marks the item and the folders above it modified, not the scene item.
+  QList<vtkIdType> modified;
+  struct Recorder
+  {
+    static void record(vtkObject*, unsigned long, void* clientData, void* callData)
+    {
+      static_cast<QList<vtkIdType>*>(clientData)->append(*static_cast<vtkIdType*>(callData));
+    }
+  };
+  vtkNew<vtkCallbackCommand> command;
+  command->SetClientData(&modified);
+  command->SetCallback(&Recorder::record);
+  shNode->AddObserver(vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemModifiedEvent, command);
+  plugin->setDisplayVisibility(item, 0);
+  shNode->RemoveObserver(command);
+  QCOMPARE(node->GetDisplayVisibility(), 0);
+  QCOMPARE(plugin->getDisplayVisibility(item), 0);
+  QVERIFY(modified.contains(item));
+  QVERIFY(modified.contains(inner));
+  QVERIFY(modified.contains(outer));
+  QVERIFY(!modified.contains(shNode->GetSceneItemID()));
 }
 
 //-----------------------------------------------------------------------------

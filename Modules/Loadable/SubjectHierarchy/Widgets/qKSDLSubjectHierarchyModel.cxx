@@ -232,6 +232,33 @@ void qKSDLSubjectHierarchyModelPrivate::moveRow(QStandardItem* item, QStandardIt
   row = (row < 0 || row > newParent->rowCount()) ? newParent->rowCount() : row;
   newParent->insertRow(row, cells);
   this->cacheSubtree(cells.first());
+  this->updateTransformCell(oldParent);
+  this->updateTransformCell(newParent);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyModelPrivate::updateTransformCell(QStandardItem* item)
+{
+  Q_Q(qKSDLSubjectHierarchyModel);
+  if (item && item != q->invisibleRootItem())
+  {
+    this->updateTransformCell(q->subjectHierarchyItemFromItem(item));
+  }
+}
+
+void qKSDLSubjectHierarchyModelPrivate::updateTransformCell(vtkIdType itemID)
+{
+  Q_Q(qKSDLSubjectHierarchyModel);
+  if (this->TransformColumn < 0 || !this->SubjectHierarchyNode ||
+      itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID ||
+      itemID == this->SubjectHierarchyNode->GetSceneItemID() || !this->SubjectHierarchyNode->HasItem(itemID))
+  {
+    return;
+  }
+  if (QStandardItem* cell = q->itemFromSubjectHierarchyItem(itemID, this->TransformColumn))
+  {
+    q->updateItemDataFromSubjectHierarchyItem(cell, itemID, this->TransformColumn);
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -1055,6 +1082,7 @@ QStandardItem* qKSDLSubjectHierarchyModel::insertSubjectHierarchyItem(vtkIdType 
     parent->insertRow(row, items);
   }
   d->IndexCache[itemID] = QPersistentModelIndex(items.first()->index());
+  d->updateTransformCell(parent);
   return items.first();
 }
 
@@ -1438,6 +1466,10 @@ void qKSDLSubjectHierarchyModel::onSubjectHierarchyItemAboutToBeRemoved(vtkIdTyp
     d->PendingOrphanRows << item->takeRow(0);
   }
   QStandardItem* parentItem = item->parent() ? item->parent() : this->invisibleRootItem();
+  if (parentItem != this->invisibleRootItem())
+  {
+    d->PendingTransformCellItems << this->subjectHierarchyItemFromItem(parentItem);
+  }
   parentItem->removeRow(item->row());
   d->IndexCache.remove(itemID);
 }
@@ -1453,6 +1485,12 @@ void qKSDLSubjectHierarchyModel::onSubjectHierarchyItemRemoved(vtkIdType itemID)
   }
   const QList<QList<QStandardItem*>> orphans = d->PendingOrphanRows;
   d->PendingOrphanRows.clear();
+  const QList<vtkIdType> parents = d->PendingTransformCellItems;
+  d->PendingTransformCellItems.clear();
+  for (vtkIdType parentID : parents)
+  {
+    d->updateTransformCell(parentID);
+  }
   QStandardItem* sceneItem = this->subjectHierarchySceneItem();
   for (const QList<QStandardItem*>& cells : orphans)
   {
@@ -1501,6 +1539,12 @@ void qKSDLSubjectHierarchyModel::onSubjectHierarchyItemModified(vtkIdType itemID
     readVisibility(oldVisible, oldParentsVisible);
   }
   this->updateModelItems(itemID);
+  if (d->SubjectHierarchyNode && !d->isUpdatingOrClosing())
+  {
+    // An item given a parent outside the tree (the row placed by a drop or
+    // already in place): the parent's transform cell follows its children.
+    d->updateTransformCell(d->SubjectHierarchyNode->GetItemParent(itemID));
+  }
   if (d->VisibilityColumn >= 0 && d->SubjectHierarchyNode)
   {
     int newVisible = -1;
@@ -1817,6 +1861,14 @@ void qKSDLSubjectHierarchyModel::delayedItemChanged()
       }
     }
     d->SubjectHierarchyNode->ReorderItemChildren(parentID, childIDs);
+  }
+
+  // The rows were moved by the drop itself: the transform cells of the
+  // parents they left and joined follow their new children.
+  for (const qKSDLSubjectHierarchyModelPrivate::ItemDragInfo& info : dragInfos)
+  {
+    d->updateTransformCell(info.OldParentID);
+    d->updateTransformCell(info.TargetParentID);
   }
 
   if (d->DropAccepted)

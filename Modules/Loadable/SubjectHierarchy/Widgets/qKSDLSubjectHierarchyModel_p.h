@@ -52,6 +52,11 @@ public:
   void cacheSubtree(QStandardItem* item);
   /// Moves a row (its first-column item \a item) under \a newParent at \a row.
   void moveRow(QStandardItem* item, QStandardItem* newParent, int row);
+  /// Refreshes the transform cell of the item (of the row of \a item): a
+  /// folder's cell depends on whether it has children, so it follows a
+  /// child added, moved in or out, or removed.
+  void updateTransformCell(vtkIdType itemID);
+  void updateTransformCell(QStandardItem* item);
 
   struct ItemDragInfo
   {
@@ -104,6 +109,9 @@ public:
   /// The data of the last drag (compared only, never dereferenced).
   mutable const void* DragData = nullptr;
   QList<QList<QStandardItem*>> PendingOrphanRows;
+  /// Parents of items being removed, whose transform cells are refreshed
+  /// once the items are gone.
+  QList<vtkIdType> PendingTransformCellItems;
   mutable QMap<vtkIdType, QPersistentModelIndex> IndexCache;
 };
 

@@ -18,6 +18,7 @@
 class qTarnelSubjectHierarchyNodeClassPluginPrivate
 {
 public:
+  QString NullNodeMessage = ": Input node is NULL";
   struct NodeClass
   {
     QByteArray Name;
@@ -79,7 +80,7 @@ double qTarnelSubjectHierarchyNodeClassPlugin::canAddNodeToSubjectHierarchy(vtkK
   Q_UNUSED(parentItemID);
   if (!node)
   {
-    qCritical() << Q_FUNC_INFO << ": Input node is NULL";
+    qCritical().noquote() << Q_FUNC_INFO << d->NullNodeMessage;
     return 0.0;
   }
   const qTarnelSubjectHierarchyNodeClassPluginPrivate::NodeClass* nodeClass = d->classOf(node);
@@ -168,4 +169,11 @@ QIcon qTarnelSubjectHierarchyNodeClassPlugin::visibilityIcon(int visible)
   qTarnelSubjectHierarchyAbstractPlugin* plugin =
     qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName(d->VisibilityIconsOf);
   return plugin && plugin != this ? plugin->visibilityIcon(visible) : QIcon();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyNodeClassPlugin::setNullNodeMessage(const QString& message)
+{
+  Q_D(qTarnelSubjectHierarchyNodeClassPlugin);
+  d->NullNodeMessage = message;
 }

@@ -48,6 +48,9 @@ protected:
   void addNodeClass(const QString& nodeClass, const QIcon& icon, double confidence = 0.5);
   /// The plug-in whose visibility icons this one shows; empty for none.
   void setVisibilityIconsOf(const QString& pluginName);
+  /// What canAddNodeToSubjectHierarchy logs after its signature for a null
+  /// node (": Input node is NULL" unless set).
+  void setNullNodeMessage(const QString& message);
 
   /// The item's data node when it is of one of the plug-in's classes, else
   /// null. An invalid item or a missing subject hierarchy is logged after

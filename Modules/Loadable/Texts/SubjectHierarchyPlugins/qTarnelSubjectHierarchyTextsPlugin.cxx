@@ -11,6 +11,7 @@
 qTarnelSubjectHierarchyTextsPlugin::qTarnelSubjectHierarchyTextsPlugin(QObject* parent)
   : Superclass("Texts", "Text", parent)
 {
+  this->setNullNodeMessage(": Input node is nullptr!");
   this->addNodeClass("vtkKSDLTextNode", QIcon(":Icons/Text.png"));
   // Texts are not shown in views: no eye.
   this->setVisibilityIconsOf(QString());

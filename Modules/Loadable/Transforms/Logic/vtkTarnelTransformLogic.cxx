@@ -1,5 +1,6 @@
 #include "vtkTarnelTransformLogic.h"
 
+#include <vtkKSDLDisplayableNode.h>
 #include <vtkKSDLGridTransformNode.h>
 #include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLLinearTransformNode.h>
@@ -469,4 +470,39 @@ vtkKSDLTransformNode* vtkTarnelTransformLogic::ConvertToGridTransform(vtkKSDLTra
   }
   outputTransformNode->EndModify(wasModifying);
   return outputTransformNode;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelTransformLogic::GetTransformedNodes(vtkKSDLScene* scene, vtkKSDLTransformNode* transformNode,
+  std::vector<vtkKSDLDisplayableNode*>& transformedNodes, bool recursive)
+{
+  if (!scene || !transformNode)
+  {
+    return;
+  }
+  std::vector<vtkKSDLNode*> nodes;
+  scene->GetNodesByClass("vtkKSDLDisplayableNode", nodes);
+  for (vtkKSDLNode* node : nodes)
+  {
+    vtkKSDLDisplayableNode* displayable = vtkKSDLDisplayableNode::SafeDownCast(node);
+    if (!displayable || displayable->IsA("vtkKSDLTransformNode"))
+    {
+      continue;
+    }
+    // The depth bound guards against a transform chain that loops.
+    int depth = 0;
+    for (vtkKSDLTransformNode* parent = displayable->GetParentTransformNode(); parent && depth < 1000;
+         parent = parent->GetParentTransformNode(), ++depth)
+    {
+      if (parent == transformNode)
+      {
+        transformedNodes.push_back(displayable);
+        break;
+      }
+      if (!recursive)
+      {
+        break;
+      }
+    }
+  }
 }

@@ -5,8 +5,11 @@
 
 #include <vtkTarnelModuleLogic.h>
 
+#include <vector>
+
 class vtkKSDLMessageCollection;
 class vtkKSDLScene;
+class vtkKSDLDisplayableNode;
 class vtkKSDLTransformNode;
 class vtkKSDLTransformableNode;
 class vtkKSDLVolumeNode;
@@ -40,6 +43,13 @@ public:
   /// representations (label maps as volumes, surfaces point by point).
   /// False (and nothing changed) when the node cannot take the transform.
   static bool hardenTransform(vtkKSDLTransformableNode* node);
+
+  /// Appends to \a transformedNodes the displayable nodes of \a scene (other
+  /// than transforms) whose parent transform is \a transformNode; with
+  /// \a recursive also those under a transform that is itself under it, at
+  /// any depth.
+  static void GetTransformedNodes(vtkKSDLScene* scene, vtkKSDLTransformNode* transformNode,
+    std::vector<vtkKSDLDisplayableNode*>& transformedNodes, bool recursive = true);
 
   /// Samples the displacement of \a transformNode (its transform to world
   /// T: the displacement at p is T(p) - p, as the views draw it) on the

@@ -6,6 +6,8 @@
 #include <qTarnelSubjectHierarchyDefaultPlugin.h>
 #include <qTarnelSubjectHierarchyPluginHandler.h>
 #include <qTarnelSubjectHierarchyPluginLogic.h>
+#include <qKSDLSubjectHierarchyModel.h>
+#include <qKSDLSubjectHierarchyTreeView.h>
 #include <vtkTarnelSubjectHierarchyModuleLogic.h>
 
 #include <vtkKSDLDisplayableNode.h>
@@ -60,6 +62,22 @@ public:
   /// "NodeID"); emptied by every other menu.
   QVariantMap ViewMenuEventData;
   QActionGroup* TransformGroup = nullptr;
+
+  /// The parent transform all transformable nodes of the branch of \a itemID
+  /// share (null for none); \a commonToBranch is false when two of them
+  /// differ. A branch without transformable nodes shares none.
+  vtkKSDLTransformNode* appliedTransformToItem(vtkIdType itemID, bool& commonToBranch) const;
+  /// Puts every transformable data node of the branch of \a itemID under
+  /// the transform (replaced, never hardened).
+  void applyTransformToItem(vtkIdType itemID, const char* transformNodeID) const;
+  /// The first parent transform found in the branches of the selected items.
+  vtkKSDLTransformNode* firstAppliedTransformToSelectedItems() const;
+  /// The transform an action of an item or view menu works on: the one whose
+  /// handles the view menu was opened on, else the current item's transform
+  /// (its data node, or the parent transform of another transformable node).
+  vtkKSDLTransformNode* getTransformNodeForAction() const;
+  /// The transform named by the "NodeID" of the stored view-menu event data.
+  vtkKSDLTransformNode* transformNodeFromViewContextMenuEventData() const;
 };
 
 namespace
@@ -73,73 +91,6 @@ vtkKSDLTransformNode* transformOfItem(vtkIdType itemID)
 {
   vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
   return shNode && itemID ? vtkKSDLTransformNode::SafeDownCast(shNode->GetItemDataNode(itemID)) : nullptr;
-}
-
-/// The transform an action of an item or view menu works on: the one whose
-/// handles the view menu was opened on, else the current item's transform
-/// (its data node, or the parent transform of another transformable node).
-vtkKSDLTransformNode* transformForAction(const QVariantMap& viewMenuEventData)
-{
-  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
-  if (viewMenuEventData.contains("NodeID") && shNode && shNode->GetScene())
-  {
-    if (vtkKSDLTransformNode* transform = vtkKSDLTransformNode::SafeDownCast(
-          shNode->GetScene()->GetNodeByID(viewMenuEventData.value("NodeID").toString().toUtf8().constData())))
-    {
-      return transform;
-    }
-  }
-  if (!shNode)
-  {
-    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
-    return nullptr;
-  }
-  const QList<vtkIdType> items = qTarnelSubjectHierarchyPluginHandler::instance()->currentItems();
-  if (items.size() != 1)
-  {
-    qCritical() << Q_FUNC_INFO << ": Invalid current item";
-    return nullptr;
-  }
-  vtkKSDLNode* node = shNode->GetItemDataNode(items.front());
-  if (vtkKSDLTransformNode* transform = vtkKSDLTransformNode::SafeDownCast(node))
-  {
-    return transform;
-  }
-  vtkKSDLTransformableNode* transformable = vtkKSDLTransformableNode::SafeDownCast(node);
-  return transformable ? transformable->GetParentTransformNode() : nullptr;
-}
-
-/// The displayable nodes \a transform moves, directly or through the
-/// transforms under it.
-std::vector<vtkKSDLDisplayableNode*> transformedNodes(vtkKSDLTransformNode* transform)
-{
-  std::vector<vtkKSDLDisplayableNode*> moved;
-  vtkKSDLScene* scene = transform ? transform->GetScene() : nullptr;
-  if (!scene)
-  {
-    return moved;
-  }
-  std::vector<vtkKSDLNode*> nodes;
-  scene->GetNodesByClass("vtkKSDLDisplayableNode", nodes);
-  for (vtkKSDLNode* node : nodes)
-  {
-    auto* displayable = vtkKSDLDisplayableNode::SafeDownCast(node);
-    if (!displayable || displayable == transform || displayable->IsA("vtkKSDLTransformNode"))
-    {
-      continue;
-    }
-    int depth = 0;
-    for (vtkKSDLTransformNode* parent = displayable->GetParentTransformNode(); parent && depth < 1000;
-         parent = parent->GetParentTransformNode(), ++depth)
-    {
-      if (parent == transform)
-      {
-        moved.push_back(displayable);
-        break;
-      }
-    }
-  }
-  return moved;
 }
 
 /// Makes \a worldPoint the centre of transformation of \a transform
@@ -179,27 +130,6 @@ void showInteractionStates(vtkKSDLTransformNode* transform, QAction* toggle, QAc
   scale->setChecked(display->GetEditorScalingEnabled());
 }
 
-/// The transformable data nodes of the branches of \a items (items included).
-std::vector<vtkSmartPointer<vtkKSDLTransformableNode>> transformableNodesInBranches(const QList<vtkIdType>& items)
-{
-  std::vector<vtkSmartPointer<vtkKSDLTransformableNode>> nodes;
-  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
-  if (!shNode)
-  {
-    return nodes;
-  }
-  for (vtkIdType item : items)
-  {
-    vtkNew<vtkCollection> branch;
-    shNode->GetDataNodesInBranch(item, branch, "vtkKSDLTransformableNode");
-    for (int i = 0; i < branch->GetNumberOfItems(); ++i)
-    {
-      nodes.push_back(vtkKSDLTransformableNode::SafeDownCast(branch->GetItemAsObject(i)));
-    }
-  }
-  return nodes;
-}
-
 /// The item and its descendants, the item first.
 std::vector<vtkIdType> branchOf(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType itemID)
 {
@@ -209,10 +139,51 @@ std::vector<vtkIdType> branchOf(vtkKSDLSubjectHierarchyNode* shNode, vtkIdType i
   return children;
 }
 
-/// The parent transform all transformable nodes of the branch of \a itemID
-/// share (null for none); \a commonToBranch is false when two of them
-/// differ. A branch without transformable nodes shares none.
-vtkKSDLTransformNode* appliedTransformToItem(vtkIdType itemID, bool& commonToBranch)
+} // namespace
+
+//-----------------------------------------------------------------------------
+vtkKSDLTransformNode* qTarnelSubjectHierarchyTransformsPluginPrivate::transformNodeFromViewContextMenuEventData() const
+{
+  vtkKSDLScene* scene = qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene();
+  if (!this->ViewMenuEventData.contains("NodeID") || !scene)
+  {
+    return nullptr;
+  }
+  return vtkKSDLTransformNode::SafeDownCast(
+    scene->GetNodeByID(this->ViewMenuEventData.value("NodeID").toString().toUtf8().constData()));
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLTransformNode* qTarnelSubjectHierarchyTransformsPluginPrivate::getTransformNodeForAction() const
+{
+  if (vtkKSDLTransformNode* transform = this->transformNodeFromViewContextMenuEventData())
+  {
+    return transform;
+  }
+  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return nullptr;
+  }
+  const QList<vtkIdType> items = qTarnelSubjectHierarchyPluginHandler::instance()->currentItems();
+  if (items.size() != 1)
+  {
+    qCritical() << Q_FUNC_INFO << ": Invalid current item";
+    return nullptr;
+  }
+  vtkKSDLNode* node = shNode->GetItemDataNode(items.front());
+  if (vtkKSDLTransformNode* transform = vtkKSDLTransformNode::SafeDownCast(node))
+  {
+    return transform;
+  }
+  vtkKSDLTransformableNode* transformable = vtkKSDLTransformableNode::SafeDownCast(node);
+  return transformable ? transformable->GetParentTransformNode() : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLTransformNode* qTarnelSubjectHierarchyTransformsPluginPrivate::appliedTransformToItem(vtkIdType itemID,
+  bool& commonToBranch) const
 {
   commonToBranch = false;
   vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
@@ -244,8 +215,34 @@ vtkKSDLTransformNode* appliedTransformToItem(vtkIdType itemID, bool& commonToBra
   return candidate;
 }
 
-/// The first parent transform found in the branches of the selected items.
-vtkKSDLTransformNode* firstAppliedTransformToSelectedItems()
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPluginPrivate::applyTransformToItem(vtkIdType itemID,
+  const char* transformNodeID) const
+{
+  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return;
+  }
+  std::vector<vtkIdType> items;
+  shNode->GetItemChildren(itemID, items, true);
+  items.push_back(itemID);
+  const std::string transformID = transformNodeID ? transformNodeID : "";
+  for (vtkIdType item : items)
+  {
+    vtkKSDLTransformableNode* node = vtkKSDLTransformableNode::SafeDownCast(shNode->GetItemDataNode(item));
+    // A transform in the branch is not put under itself (no cycle).
+    if (!node || (node->GetID() && transformID == node->GetID()))
+    {
+      continue;
+    }
+    node->SetAndObserveTransformNodeID(transformNodeID);
+  }
+}
+
+//-----------------------------------------------------------------------------
+vtkKSDLTransformNode* qTarnelSubjectHierarchyTransformsPluginPrivate::firstAppliedTransformToSelectedItems() const
 {
   vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
   if (!shNode)
@@ -266,7 +263,6 @@ vtkKSDLTransformNode* firstAppliedTransformToSelectedItems()
   }
   return nullptr;
 }
-} // namespace
 
 //-----------------------------------------------------------------------------
 qTarnelSubjectHierarchyTransformsPlugin::qTarnelSubjectHierarchyTransformsPlugin(QObject* parent)
@@ -484,7 +480,8 @@ void qTarnelSubjectHierarchyTransformsPlugin::showResetCenterOfTransformationFor
   vtkKSDLTransformNode* transform)
 {
   Q_D(qTarnelSubjectHierarchyTransformsPlugin);
-  const std::vector<vtkKSDLDisplayableNode*> nodes = transformedNodes(transform);
+  std::vector<vtkKSDLDisplayableNode*> nodes;
+  vtkTarnelTransformLogic::GetTransformedNodes(transform ? transform->GetScene() : nullptr, transform, nodes, true);
   if (nodes.empty())
   {
     d->ResetCenterAllAction->setVisible(false);
@@ -706,7 +703,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::showTransformContextMenuActionsFor
 
   vtkKSDLTransformableNode* ownNode = vtkKSDLTransformableNode::SafeDownCast(shNode->GetItemDataNode(itemID));
   bool commonToBranch = false;
-  vtkKSDLTransformNode* applied = appliedTransformToItem(itemID, commonToBranch);
+  vtkKSDLTransformNode* applied = d->appliedTransformToItem(itemID, commonToBranch);
   const QString appliedID = applied && applied->GetID() ? QString::fromUtf8(applied->GetID()) : QString();
   const std::vector<vtkIdType> branch = branchOf(shNode, itemID);
   for (QAction* entry : d->TransformGroup->actions())
@@ -814,7 +811,7 @@ QMessageBox::StandardButton qTarnelSubjectHierarchyTransformsPlugin::askHardenEx
 void qTarnelSubjectHierarchyTransformsPlugin::invert()
 {
   Q_D(qTarnelSubjectHierarchyTransformsPlugin);
-  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
+  vtkKSDLTransformNode* transform = d->getTransformNodeForAction();
   if (transform)
   {
     const int wasModifying = transform->StartModify();
@@ -827,7 +824,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::invert()
 void qTarnelSubjectHierarchyTransformsPlugin::identity()
 {
   Q_D(qTarnelSubjectHierarchyTransformsPlugin);
-  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
+  vtkKSDLTransformNode* transform = d->getTransformNodeForAction();
   if (transform && transform->IsLinear())
   {
     vtkNew<vtkMatrix4x4> matrix;
@@ -839,7 +836,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::identity()
 void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationLocal()
 {
   Q_D(qTarnelSubjectHierarchyTransformsPlugin);
-  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
+  vtkKSDLTransformNode* transform = d->getTransformNodeForAction();
   if (!transform)
   {
     qCritical() << Q_FUNC_INFO << ": Failed to access transform node";
@@ -852,7 +849,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationLocal()
 void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationWorld()
 {
   Q_D(qTarnelSubjectHierarchyTransformsPlugin);
-  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
+  vtkKSDLTransformNode* transform = d->getTransformNodeForAction();
   if (!transform)
   {
     qCritical() << Q_FUNC_INFO << ": Failed to access transform node";
@@ -866,7 +863,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationWorld()
 void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationAllTransformedNodeBounds()
 {
   Q_D(qTarnelSubjectHierarchyTransformsPlugin);
-  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
+  vtkKSDLTransformNode* transform = d->getTransformNodeForAction();
   if (!transform)
   {
     qCritical() << Q_FUNC_INFO << ": Failed to access transform node";
@@ -874,7 +871,9 @@ void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationAllTran
   }
   double box[6] = { 1e299, -1e299, 1e299, -1e299, 1e299, -1e299 };
   bool any = false;
-  for (vtkKSDLDisplayableNode* node : transformedNodes(transform))
+  std::vector<vtkKSDLDisplayableNode*> nodes;
+  vtkTarnelTransformLogic::GetTransformedNodes(transform->GetScene(), transform, nodes, true);
+  for (vtkKSDLDisplayableNode* node : nodes)
   {
     double bounds[6] = { 0.0, -1.0, 0.0, -1.0, 0.0, -1.0 };
     node->GetRASBounds(bounds);
@@ -901,7 +900,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationAllTran
 void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationTransformedNodeBounds()
 {
   Q_D(qTarnelSubjectHierarchyTransformsPlugin);
-  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
+  vtkKSDLTransformNode* transform = d->getTransformNodeForAction();
   if (!transform)
   {
     qCritical() << Q_FUNC_INFO << ": Failed to access transform node";
@@ -946,7 +945,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::toggleInteractionBox(bool show)
   const QList<vtkIdType> items = qTarnelSubjectHierarchyPluginHandler::instance()->currentItems();
   vtkKSDLTransformableNode* noted =
     items.size() == 1 ? vtkKSDLTransformableNode::SafeDownCast(shNode->GetItemDataNode(items.front())) : nullptr;
-  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
+  vtkKSDLTransformNode* transform = d->getTransformNodeForAction();
   if (!transform && noted)
   {
     transform = noted->GetParentTransformNode();
@@ -988,7 +987,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::toggleInteractionBox(bool show)
 void qTarnelSubjectHierarchyTransformsPlugin::toggleCurrentItemHandleTypeVisibility(bool enabled)
 {
   Q_D(qTarnelSubjectHierarchyTransformsPlugin);
-  vtkKSDLTransformNode* transform = transformForAction(d->ViewMenuEventData);
+  vtkKSDLTransformNode* transform = d->getTransformNodeForAction();
   if (!transform)
   {
     qCritical() << Q_FUNC_INFO << ": Failed to get transform node";
@@ -1029,7 +1028,8 @@ void qTarnelSubjectHierarchyTransformsPlugin::toggleCurrentItemHandleTypeVisibil
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyTransformsPlugin::onTransformInteractionInViewToggled(bool show)
 {
-  vtkKSDLTransformNode* transform = firstAppliedTransformToSelectedItems();
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  vtkKSDLTransformNode* transform = d->firstAppliedTransformToSelectedItems();
   if (!transform)
   {
     return;
@@ -1044,7 +1044,8 @@ void qTarnelSubjectHierarchyTransformsPlugin::onTransformInteractionInViewToggle
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyTransformsPlugin::onTransformEditProperties()
 {
-  vtkKSDLTransformNode* transform = firstAppliedTransformToSelectedItems();
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  vtkKSDLTransformNode* transform = d->firstAppliedTransformToSelectedItems();
   qTarnelApplication* app = qTarnelApplication::application();
   if (transform && app)
   {
@@ -1055,60 +1056,80 @@ void qTarnelSubjectHierarchyTransformsPlugin::onTransformEditProperties()
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyTransformsPlugin::onTransformActionSelected()
 {
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
   QAction* action = qobject_cast<QAction*>(this->sender());
-  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
-  if (!action || !shNode || !shNode->GetScene())
+  if (!action)
   {
     return;
   }
-  vtkKSDLTransformNode* transform =
-    vtkKSDLTransformNode::SafeDownCast(shNode->GetScene()->GetNodeByID(action->data().toString().toUtf8().constData()));
-  if (!transform)
-  {
-    return;
-  }
+  const QByteArray transformNodeID = action->data().toString().toUtf8();
   for (vtkIdType item : qTarnelSubjectHierarchyPluginHandler::instance()->currentItems())
   {
-    vtkTarnelSubjectHierarchyModuleLogic::TransformBranch(shNode, item, transform, false);
+    d->applyTransformToItem(item, transformNodeID.constData());
   }
 }
 
 //-----------------------------------------------------------------------------
+namespace
+{
+/// The model of the handler's current tree view; logs after \a function
+/// when there is none.
+qKSDLSubjectHierarchyModel* currentTreeModel(const char* function)
+{
+  qKSDLSubjectHierarchyTreeView* treeView = qTarnelSubjectHierarchyPluginHandler::instance()->currentTreeView();
+  if (!treeView)
+  {
+    qCritical("%s: Failed to access node", function);
+    return nullptr;
+  }
+  qKSDLSubjectHierarchyModel* model = treeView->model();
+  if (!model)
+  {
+    qCritical("%s: Failed to access subject hierarchy node", function);
+  }
+  return model;
+}
+} // namespace
+
 void qTarnelSubjectHierarchyTransformsPlugin::onHardenTransformOnBranchOfCurrentItem()
 {
-  for (const auto& node :
-    transformableNodesInBranches(qTarnelSubjectHierarchyPluginHandler::instance()->currentItems()))
+  // The single current item only (with the busy cursor): with several items
+  // selected nothing is hardened.
+  if (qKSDLSubjectHierarchyModel* model = currentTreeModel(Q_FUNC_INFO))
   {
-    vtkTarnelTransformLogic::hardenTransform(node);
+    model->onHardenTransformOnBranchOfCurrentItem();
   }
 }
 
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyTransformsPlugin::onRemoveTransformsFromBranchOfCurrentItem()
 {
-  for (const auto& node :
-    transformableNodesInBranches(qTarnelSubjectHierarchyPluginHandler::instance()->currentItems()))
+  if (qKSDLSubjectHierarchyModel* model = currentTreeModel(Q_FUNC_INFO))
   {
-    node->SetAndObserveTransformNodeID(nullptr);
+    model->onRemoveTransformsFromBranchOfCurrentItem();
   }
 }
 
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyTransformsPlugin::onCreateNewTransform()
 {
-  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
-  if (!shNode || !shNode->GetScene())
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  vtkKSDLScene* scene = qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene();
+  if (!scene)
   {
+    qCritical() << Q_FUNC_INFO << ": Invalid KSDL scene";
     return;
   }
-  vtkKSDLTransformNode* transform = vtkKSDLTransformNode::SafeDownCast(
-    shNode->GetScene()->AddNewNodeByClass("vtkKSDLLinearTransformNode", "LinearTransform"));
+  // An empty base name: the scene gives the node its default name.
+  vtkKSDLTransformNode* transform =
+    vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTransformNode", ""));
   if (!transform)
   {
+    qCritical() << Q_FUNC_INFO << ": failed to create new transform node";
     return;
   }
   for (vtkIdType item : qTarnelSubjectHierarchyPluginHandler::instance()->currentItems())
   {
-    vtkTarnelSubjectHierarchyModuleLogic::TransformBranch(shNode, item, transform, false);
+    d->applyTransformToItem(item, transform->GetID());
   }
 }

@@ -261,6 +261,7 @@ private slots:
   void pluginOwnership_data();
   void pluginOwnership();
   void pluginTransformSubmenu();
+  void pluginSubmenuSelection();
   void pluginTransformSubmenuStates_data();
   void pluginTransformSubmenuStates();
   void pluginInteractionSwitch_data();
@@ -1677,7 +1678,11 @@ void qTarnelTransformsModuleTest::pluginTransformSubmenu()
   QVERIFY(!actionNamed(plugin.transformContextMenuActions(), "Transform:None")->isChecked());
   QVERIFY(!actionNamed(plugin.transformContextMenuActions(), QString("Transform:") + transform->GetID())->isChecked());
 
-  // Harden moves the points and removes the transform.
+  // Harden moves the points and removes the transform (through the data
+  // tree the menu was opened in).
+  qKSDLSubjectHierarchyTreeView tree;
+  tree.setKSDLScene(scene());
+  handler->setCurrentTreeView(&tree);
   actionNamed(plugin.transformContextMenuActions(), "TransformHarden")->trigger();
   QVERIFY(!first->GetParentTransformNode());
   double point[3];
@@ -1688,6 +1693,88 @@ void qTarnelTransformsModuleTest::pluginTransformSubmenu()
   handler->setCurrentItems(QList<vtkIdType>() << itemOf(transform));
   plugin.showTransformContextMenuActionsForItem(itemOf(transform));
   QVERIFY(!actionNamed(plugin.transformContextMenuActions(), QString("Transform:") + transform->GetID())->isVisible());
+  handler->setCurrentItems(QList<vtkIdType>());
+  handler->setCurrentTreeView(nullptr);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::pluginSubmenuSelection()
+{
+  AnsweringTransformsPlugin plugin;
+  qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
+  qKSDLSubjectHierarchyTreeView tree;
+  tree.setKSDLScene(scene());
+  handler->setCurrentTreeView(&tree);
+  vtkKSDLModelNode* first = addModel(1.0);
+  vtkKSDLModelNode* second = addModel(2.0);
+  vtkKSDLModelNode* third = addModel(3.0);
+  const double translation[3] = { 0.0, 10.0, 0.0 };
+  const double axis[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLLinearTransformNode* transform = addLinearTransform(translation, axis, 0.0);
+  const QList<vtkIdType> three = { itemOf(first), itemOf(second), itemOf(third) };
+
+  // "Create new transform" with three items selected: one transform node of
+  // the general class, named by the scene, holding all three.
+  std::vector<vtkKSDLNode*> before;
+  scene()->GetNodesByClass("vtkKSDLTransformNode", before);
+  vtkNew<vtkKSDLTransformNode> prototype;
+  const std::string expectedName = scene()->GenerateUniqueName(prototype->GetDefaultNodeNamePrefix());
+  handler->setCurrentItems(three);
+  actionNamed(plugin.transformContextMenuActions(), "TransformCreateNew")->trigger();
+  std::vector<vtkKSDLNode*> after;
+  scene()->GetNodesByClass("vtkKSDLTransformNode", after);
+  QCOMPARE(after.size(), before.size() + 1);
+  vtkKSDLTransformNode* created = vtkKSDLTransformNode::SafeDownCast(after.back());
+  QCOMPARE(QString(created->GetClassName()), QString("vtkKSDLTransformNode"));
+  QCOMPARE(std::string(created->GetName()), expectedName);
+  for (vtkKSDLModelNode* model : { first, second, third })
+  {
+    QVERIFY(model->GetParentTransformNode() == created);
+  }
+  // With no item selected the node is still created.
+  handler->setCurrentItems(QList<vtkIdType>());
+  actionNamed(plugin.transformContextMenuActions(), "TransformCreateNew")->trigger();
+  std::vector<vtkKSDLNode*> again;
+  scene()->GetNodesByClass("vtkKSDLTransformNode", again);
+  QCOMPARE(again.size(), after.size() + 1);
+
+  // A transform entry acts on every selected item.
+  handler->setCurrentItems(QList<vtkIdType>() << itemOf(first) << itemOf(second));
+  plugin.showTransformContextMenuActionsForItem(itemOf(first));
+  actionNamed(plugin.transformContextMenuActions(), QString("Transform:") + transform->GetID())->trigger();
+  QVERIFY(first->GetParentTransformNode() == transform);
+  QVERIFY(second->GetParentTransformNode() == transform);
+  QVERIFY(third->GetParentTransformNode() == created);
+
+  // "None" and "Harden transform" act on the single current item only:
+  // with two selected nothing changes.
+  actionNamed(plugin.transformContextMenuActions(), "Transform:None")->trigger();
+  actionNamed(plugin.transformContextMenuActions(), "TransformHarden")->trigger();
+  QVERIFY(first->GetParentTransformNode() == transform);
+  QVERIFY(second->GetParentTransformNode() == transform);
+  double point[3];
+  first->GetPolyData()->GetPoint(0, point);
+  QCOMPARE(point[1], 0.0);
+  // One selected: that branch only.
+  handler->setCurrentItems(QList<vtkIdType>() << itemOf(first));
+  actionNamed(plugin.transformContextMenuActions(), "TransformHarden")->trigger();
+  QVERIFY(!first->GetParentTransformNode());
+  first->GetPolyData()->GetPoint(0, point);
+  QCOMPARE(point[1], 10.0);
+  handler->setCurrentItems(QList<vtkIdType>() << itemOf(second));
+  actionNamed(plugin.transformContextMenuActions(), "Transform:None")->trigger();
+  QVERIFY(!second->GetParentTransformNode());
+  second->GetPolyData()->GetPoint(0, point);
+  QCOMPARE(point[1], 0.0);
+
+  // Without a data tree "None" only logs.
+  handler->setCurrentTreeView(nullptr);
+  handler->setCurrentItems(QList<vtkIdType>() << itemOf(third));
+  QTest::ignoreMessage(QtCriticalMsg,
+    "virtual void qTarnelSubjectHierarchyTransformsPlugin::onRemoveTransformsFromBranchOfCurrentItem(): Failed to "
+    "access node");
+  actionNamed(plugin.transformContextMenuActions(), "Transform:None")->trigger();
+  QVERIFY(third->GetParentTransformNode() == created);
   handler->setCurrentItems(QList<vtkIdType>());
 }
 

@@ -211,10 +211,20 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupInteractionUi(QGridLayout* out
   this->InteractionVisible3dCheckBox = checkBox(this->InteractionCollapsibleGroupBox, "InteractionVisible3dCheckBox");
   grid->addWidget(this->InteractionVisible3dCheckBox, 1, 1);
 
-  const char* kinds[3] = { "translate", "rotate", "scale" };
-  const char* components[4] = { "X", "Y", "Z", "ViewPlane" };
+  // The component check boxes of the two frames, by handle kind and
+  // component (X, Y, Z, view plane).
+  static const char* const componentNames3D[3][4] = { { "translateX3DCheckBox", "translateY3DCheckBox",
+                                                        "translateZ3DCheckBox", "translateViewPlane3DCheckBox" },
+    { "rotateX3DCheckBox", "rotateY3DCheckBox", "rotateZ3DCheckBox", "rotateViewPlane3DCheckBox" },
+    { "scaleX3DCheckBox", "scaleY3DCheckBox", "scaleZ3DCheckBox", "scaleViewPlane3DCheckBox" } };
+  static const char* const componentNamesSlice[3][4] = { { "translateXSliceCheckBox", "translateYSliceCheckBox",
+                                                           "translateZSliceCheckBox",
+                                                           "translateViewPlaneSliceCheckBox" },
+    { "rotateXSliceCheckBox", "rotateYSliceCheckBox", "rotateZSliceCheckBox", "rotateViewPlaneSliceCheckBox" },
+    { "scaleXSliceCheckBox", "scaleYSliceCheckBox", "scaleZSliceCheckBox", "scaleViewPlaneSliceCheckBox" } };
   auto makeFrame = [&](const char* name, const char* suffix, QCheckBox** enables, QCheckBox*(&boxes)[3][4],
                      bool checked) {
+    const char* const(&componentNames)[3][4] = QString(suffix) == "3D" ? componentNames3D : componentNamesSlice;
     QFrame* frame = new QFrame(this->InteractionCollapsibleGroupBox);
     frame->setObjectName(name);
     frame->setFrameShape(QFrame::NoFrame);
@@ -236,8 +246,7 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupInteractionUi(QGridLayout* out
       table->addWidget(enables[k], k + 1, 1);
       for (int c = 0; c < 4; ++c)
       {
-        boxes[k][c] = checkBox(frame,
-          QString("%1%2%3CheckBox").arg(kinds[k]).arg(components[c]).arg(suffix).toLatin1().constData());
+        boxes[k][c] = checkBox(frame, componentNames[k][c]);
         table->addWidget(boxes[k][c], k + 1, c + 2);
       }
     }

@@ -41,6 +41,7 @@ qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::qTarnelSubjectHierarchyDiff
 {
   Q_D(qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin);
   // Above the Volumes plug-in, which adds every scalar volume.
+  this->setNullNodeMessage(": Input node is nullptr!");
   this->addNodeClass("vtkKSDLDiffusionTensorVolumeNode", QIcon(":Icons/DiffusionTensorVolume.png"), 0.7);
   this->setVisibilityIconsOf("Volumes");
   d->LabelMapSeedingAction = new QAction(tr("Tractography labelmap seeding..."), this);

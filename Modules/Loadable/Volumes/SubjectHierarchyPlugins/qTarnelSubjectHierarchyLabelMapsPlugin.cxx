@@ -36,6 +36,7 @@ qTarnelSubjectHierarchyLabelMapsPlugin::qTarnelSubjectHierarchyLabelMapsPlugin(Q
 {
   Q_D(qTarnelSubjectHierarchyLabelMapsPlugin);
   // Above the Volumes plug-in, which adds every scalar volume.
+  this->setNullNodeMessage(": Input node is nullptr!");
   this->addNodeClass("vtkKSDLLabelMapVolumeNode", QIcon(":Icons/Labelmap.png"), 0.7);
   this->setVisibilityIconsOf("Volumes");
   d->ToggleOutlineVisibilityAction = new QAction(tr("2D outline visibility"), this);
