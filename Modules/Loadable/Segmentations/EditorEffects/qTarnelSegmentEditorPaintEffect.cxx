@@ -797,11 +797,10 @@ QIcon qTarnelSegmentEditorPaintEffect::icon()
 const QString qTarnelSegmentEditorPaintEffect::helpText() const
 {
   return QString("<html>") +
-         tr(
-           "Paint with a round brush<br>.<p><ul style=\"margin: 0\"><li><b>Left-button drag-and-drop:</b> paint strokes."
-           "<li><b>Shift + mouse wheel</b> or <b>+/- keys:</b> adjust brush size."
-           "<li><b>Ctrl + mouse wheel:</b> slice view zoom in/out.</ul><p>"
-           "Editing is available both in slice and 3D views.<p>");
+         tr("Paint with a round brush.<p><ul style=\"margin: 0\"><li><b>Left-button drag-and-drop:</b> paint strokes."
+            "<li><b>Shift + mouse wheel</b> or <b>+/- keys:</b> adjust brush size."
+            "<li><b>Ctrl + mouse wheel:</b> slice view zoom in/out.</ul><p>"
+            "Editing is available both in slice and 3D views.<p>");
 }
 
 qTarnelSegmentEditorAbstractEffect* qTarnelSegmentEditorPaintEffect::clone()
