@@ -64,7 +64,10 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QFrame>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSet>
@@ -622,6 +625,16 @@ private slots:
     QVERIFY(!erase->icon().isNull());
     QVERIFY(paint->helpText().startsWith("<html>Paint with a round brush"));
     QVERIFY(erase->helpText().startsWith("<html>Erase from current segment"));
+    // No line of the help text (the text between line breaks and paragraph
+    // starts) is a lone full stop.
+    for (const QString& text : { paint->helpText(), erase->helpText() })
+    {
+      const QStringList lines = QString(text).remove("<html>").split(QRegularExpression("<br>|<p>|<ul[^>]*>|<li>"));
+      for (const QString& line : lines)
+      {
+        QVERIFY2(line.trimmed() != ".", qPrintable(text));
+      }
+    }
     QVERIFY(qTarnelSegmentEditorPaintEffect().showEffectCursorInThreeDView());
     // Once active, the 3D cursor follows "EditIn3DViews".
     QVERIFY(!paint->showEffectCursorInThreeDView());
@@ -1770,6 +1783,148 @@ private slots:
     QCOMPARE(wrong, 0);
     QVERIFY(changed > 0);
     QCOMPARE(this->segmentVoxels("tumor"), inside);
+    effect->deactivate();
+  }
+
+  void testThresholdKeepsTheRangeShown_data()
+  {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<QList<int>>("kept"); // voxel values 62 to 65
+    QTest::newRow("unsigned char, 63.5 to 254") << int(VTK_UNSIGNED_CHAR) << 63.5 << 254.0 << QList<int>{ 64, 65 };
+    QTest::newRow("unsigned char, 62 to 63.99") << int(VTK_UNSIGNED_CHAR) << 62.0 << 63.99 << QList<int>{ 62, 63 };
+    QTest::newRow("unsigned char, 63.2 to 63.8") << int(VTK_UNSIGNED_CHAR) << 63.2 << 63.8 << QList<int>{};
+    QTest::newRow("short, 62.5 to 64.5") << int(VTK_SHORT) << 62.5 << 64.5 << QList<int>{ 63, 64 };
+    QTest::newRow("float, 63.5 to 254") << int(VTK_FLOAT) << 63.5 << 254.0 << QList<int>{ 64, 65 };
+  }
+
+  void testThresholdKeepsTheRangeShown()
+  {
+    // Threshold keeps exactly the voxels whose values lie in the range shown,
+    // a fractional bound on whole-number voxels included.
+    QFETCH(int, type);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(QList<int>, kept);
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(8, 8, 3);
+    image->AllocateScalars(type, 1);
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i)
+          image->SetScalarComponentFromDouble(i, j, k, 0, 62 + (i + j + k) % 4);
+    this->useVolume(image);
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("Threshold.py"));
+    QVERIFY(effect);
+    effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMinimum")->setValue(minimum);
+    effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMaximum")->setValue(maximum);
+    apply(effect.data(), "ThresholdApplyButton");
+    QSet<Voxel> expected;
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i)
+          if (kept.contains(62 + (i + j + k) % 4))
+            expected.insert({ i, j, k });
+    QCOMPARE(this->segmentVoxels("tumor"), expected);
+    effect->deactivate();
+  }
+
+  void testFineSpacingEditRefused_data()
+  {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("sizeBox");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("Smoothing, 100 mm kernel on 0.01 mm voxels")
+      << "Smoothing.py"
+      << "SmoothingKernelSize" << 100.0 << 0.01 << "The kernel is 10001 x 10001 x 10001 voxels";
+    QTest::newRow("Smoothing, 10 mm median on 0.1 mm voxels")
+      << "Smoothing.py"
+      << "SmoothingKernelSize" << 10.0 << 0.1 << "The kernel is 101 x 101 x 101 voxels";
+    QTest::newRow("Margin, 100 mm on 0.01 mm voxels")
+      << "Margin.py"
+      << "MarginSize" << 100.0 << 0.01 << "A margin of 100 mm is 10000 voxels";
+    QTest::newRow("Margin, -20 mm on 0.05 mm voxels")
+      << "Margin.py"
+      << "MarginSize" << -20.0 << 0.05 << "A margin of 20 mm is 400 voxels";
+    QTest::newRow("Hollow, 100 mm on 0.01 mm voxels")
+      << "Hollow.py"
+      << "HollowShellThickness" << 100.0 << 0.01 << "A margin of 100 mm is 10000 voxels";
+  }
+
+  void testFineSpacingEditRefused()
+  {
+    // On a grid of fine voxels an edit whose kernel or margin spans more
+    // voxels than are taken on at once is refused before anything is
+    // allocated: the effect says why, the segment keeps its voxels and no
+    // undo state is saved.
+    QFETCH(QString, file);
+    QFETCH(QString, sizeBox);
+    QFETCH(double, size);
+    QFETCH(double, spacing);
+    QFETCH(QString, reason);
+    const double fine[3] = { spacing, spacing, spacing };
+    this->Volume->SetSpacing(fine);
+    this->addBox("tumor", 40, 46, 40, 46, 0, 2);
+    const QSet<Voxel> before = this->segmentVoxels("tumor");
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect(file));
+    QVERIFY(effect);
+    QDoubleSpinBox* box = effect->optionsFrame()->findChild<QDoubleSpinBox*>(sizeBox);
+    QVERIFY(box);
+    box->setValue(size);
+    const QString prefix = file.chopped(3);
+    QElapsedTimer clock;
+    clock.start();
+    apply(effect.data(), qPrintable(prefix + "ApplyButton"));
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QLabel* message =
+      effect->optionsFrame()->findChild<QLabel*>(prefix == "Hollow" ? "HollowNote" : prefix + "Message");
+    QVERIFY(message);
+    QVERIFY2(message->text().startsWith(reason), qPrintable(message->text()));
+    QVERIFY2(message->text().endsWith("the segment was not changed."), qPrintable(message->text()));
+    QCOMPARE(this->segmentVoxels("tumor"), before);
+    QCOMPARE(this->Host->UndoStates, 0);
+    effect->deactivate();
+  }
+
+  void testLongMarginStopped()
+  {
+    // A margin within the bounds that takes long shows its progress; Cancel
+    // stops it, the segment keeps its voxels and no undo state is saved.
+    const double fine[3] = { 0.05, 0.05, 0.05 };
+    this->Volume->SetSpacing(fine);
+    this->addBox("tumor", 40, 46, 40, 46, 0, 2);
+    const QSet<Voxel> before = this->segmentVoxels("tumor");
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("Margin.py"));
+    QVERIFY(effect);
+    effect->optionsFrame()->findChild<QDoubleSpinBox*>("MarginSize")->setValue(7.5); // 150 voxels
+    bool progressShown = false;
+    QTimer cancel;
+    cancel.setInterval(100);
+    QObject::connect(&cancel, &QTimer::timeout, [&progressShown]() {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+      {
+        QProgressDialog* dialog = qobject_cast<QProgressDialog*>(widget);
+        if (dialog && dialog->objectName() == "MarginProgress" && dialog->isVisible())
+        {
+          progressShown = true;
+          dialog->cancel();
+        }
+      }
+    });
+    cancel.start();
+    QElapsedTimer clock;
+    clock.start();
+    apply(effect.data(), "MarginApplyButton");
+    cancel.stop();
+    QVERIFY(progressShown);
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(effect->optionsFrame()->findChild<QLabel*>("MarginMessage")->text(),
+      QString("Stopped: the segment was not changed."));
+    QCOMPARE(this->segmentVoxels("tumor"), before);
+    QCOMPARE(this->Host->UndoStates, 0);
     effect->deactivate();
   }
 
