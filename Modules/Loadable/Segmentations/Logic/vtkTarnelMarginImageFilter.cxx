@@ -87,8 +87,7 @@ void vtkTarnelMarginImageFilter::PrintSelf(ostream& os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
   os << indent << "Margin: " << this->Margin << "\n";
-  os << indent << "VoxelSize: " << this->VoxelSize[0] << " " << this->VoxelSize[1] << " " << this->VoxelSize[2]
-     << "\n";
+  os << indent << "VoxelSize: " << this->VoxelSize[0] << " " << this->VoxelSize[1] << " " << this->VoxelSize[2] << "\n";
   os << indent << "PlaneAxis: " << this->PlaneAxis << "\n";
 }
 
@@ -104,8 +103,8 @@ void vtkTarnelMarginImageFilter::GetMarginVoxels(int voxels[3])
 }
 
 //----------------------------------------------------------------------------
-int vtkTarnelMarginImageFilter::RequestInformation(
-  vtkInformation*, vtkInformationVector** inputVector, vtkInformationVector* outputVector)
+int vtkTarnelMarginImageFilter::RequestInformation(vtkInformation*, vtkInformationVector** inputVector,
+  vtkInformationVector* outputVector)
 {
   vtkInformation* inInfo = inputVector[0]->GetInformationObject(0);
   vtkInformation* outInfo = outputVector->GetInformationObject(0);
@@ -127,8 +126,8 @@ int vtkTarnelMarginImageFilter::RequestInformation(
 }
 
 //----------------------------------------------------------------------------
-int vtkTarnelMarginImageFilter::RequestUpdateExtent(
-  vtkInformation*, vtkInformationVector** inputVector, vtkInformationVector*)
+int vtkTarnelMarginImageFilter::RequestUpdateExtent(vtkInformation*, vtkInformationVector** inputVector,
+  vtkInformationVector*)
 {
   vtkInformation* inInfo = inputVector[0]->GetInformationObject(0);
   inInfo->Set(vtkStreamingDemandDrivenPipeline::UPDATE_EXTENT(),
@@ -137,16 +136,15 @@ int vtkTarnelMarginImageFilter::RequestUpdateExtent(
 }
 
 //----------------------------------------------------------------------------
-int vtkTarnelMarginImageFilter::RequestData(
-  vtkInformation*, vtkInformationVector** inputVector, vtkInformationVector* outputVector)
+int vtkTarnelMarginImageFilter::RequestData(vtkInformation*, vtkInformationVector** inputVector,
+  vtkInformationVector* outputVector)
 {
   vtkImageData* input = vtkImageData::GetData(inputVector[0]);
   vtkImageData* output = vtkImageData::GetData(outputVector);
   vtkDataArray* scalars = input && input->GetPointData() ? input->GetPointData()->GetScalars() : nullptr;
   int inputExtent[6];
   input->GetExtent(inputExtent);
-  if (!scalars || inputExtent[0] > inputExtent[1] || inputExtent[2] > inputExtent[3] ||
-      inputExtent[4] > inputExtent[5])
+  if (!scalars || inputExtent[0] > inputExtent[1] || inputExtent[2] > inputExtent[3] || inputExtent[4] > inputExtent[5])
   {
     output->SetExtent(0, -1, 0, -1, 0, -1);
     output->AllocateScalars(VTK_UNSIGNED_CHAR, 1);

@@ -569,18 +569,48 @@ struct ModifierVoxels
         T* row = voxels + (vtkIdType(k - extent[4]) * ny + (j - extent[2])) * nx * components;
         if (mapping.Shift)
         {
-          // The same voxels: one row of the modifier, shifted.
+          // The same voxels: one row of the modifier, shifted. [low, high]
+          // are the voxels of the row the modifier's region covers.
           const int mj = j + mapping.Offset[1], mk = k + mapping.Offset[2];
-          const bool rowInside = mj >= r[2] && mj <= r[3] && mk >= r[4] && mk <= r[5];
-          for (int i = region[0]; i <= region[1]; ++i)
+          int low = region[1] + 1, high = region[1];
+          if (mj >= r[2] && mj <= r[3] && mk >= r[4] && mk <= r[5])
           {
-            const int mi = i + mapping.Offset[0];
-            if (this->Masked && !this->Area->At(mi, mj, mk))
+            low = std::max(region[0], r[0] - mapping.Offset[0]);
+            high = std::min(region[1], r[1] - mapping.Offset[0]);
+            if (low > high)
+            {
+              low = region[1] + 1;
+              high = region[1];
+            }
+          }
+          const unsigned char* modifierRow = low <= high ? this->Inside->At(low + mapping.Offset[0], mj, mk) : nullptr;
+          const vtkIdType step = this->Inside->Increments[0];
+          T* voxel = row + vtkIdType(region[0] - extent[0]) * components;
+          if (!this->Masked)
+          {
+            int i = region[0];
+            for (; i < low; ++i, voxel += components)
+            {
+              change(*voxel, false);
+            }
+            for (; i <= high; ++i, voxel += components)
+            {
+              change(*voxel, modifierRow[vtkIdType(i - low) * step] > 0);
+            }
+            for (; i <= region[1]; ++i, voxel += components)
+            {
+              change(*voxel, false);
+            }
+            continue;
+          }
+          for (int i = region[0]; i <= region[1]; ++i, voxel += components)
+          {
+            const bool covered = i >= low && i <= high;
+            if (this->Masked && !this->Area->At(i + mapping.Offset[0], mj, mk))
             {
               continue; // outside the editable area nothing changes
             }
-            const bool inside = rowInside && mi >= r[0] && mi <= r[1] && *this->Inside->At(mi, mj, mk) > 0;
-            change(row[vtkIdType(i - extent[0]) * components], inside);
+            change(*voxel, covered && modifierRow[vtkIdType(i - low) * step] > 0);
           }
           continue;
         }
@@ -935,6 +965,14 @@ bool vtkTarnelSegmentEditorLogic::UpdateAlignedSourceVolume()
   vtkNew<vtkMatrix4x4> ijkToRas;
   source->GetIJKToRASMatrix(ijkToRas);
   sourceImage->SetImageToWorldMatrix(ijkToRas);
+  if (vtkOrientedImageDataResample::DoGeometriesMatch(sourceImage, this->ReferenceGeometryImage) &&
+      vtkOrientedImageDataResample::DoExtentsMatch(sourceImage, this->ReferenceGeometryImage))
+  {
+    // On the segmentation's grid already (the usual case): the source's own
+    // voxels, which effects read and do not change.
+    this->AlignedSourceVolume->ShallowCopy(sourceImage);
+    return true;
+  }
   return vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(sourceImage,
     this->ReferenceGeometryImage, this->AlignedSourceVolume, /*linear*/ false);
 }

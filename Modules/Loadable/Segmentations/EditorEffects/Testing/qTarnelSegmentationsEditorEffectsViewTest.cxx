@@ -12,6 +12,8 @@
 #include <qTarnelSegmentEditorScriptedLabelEffect.h>
 #include <qTarnelSegmentEditorScriptedPaintEffect.h>
 
+#include <vtkTarnelSegmentationsModuleLogic.h>
+
 #include <qTarnelCorePythonManager.h>
 #include <qTarnelPythonManager.h>
 
@@ -24,6 +26,7 @@
 #include <qKSDLThreeDWidget.h>
 #include <qKSDLWidget.h>
 
+#include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLLayoutNode.h>
 #include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLSliceViewDisplayableManagerFactory.h>
@@ -1597,6 +1600,71 @@ private slots:
     apply(effect.data(), "GrowfromseedsCancelButton");
     QVERIFY(!this->Scene->GetFirstNodeByName("Seg preview"));
     QCOMPARE(this->segmentVoxels("tumor"), tumorSeeds);
+    effect->deactivate();
+  }
+
+  void testGrowFromSeedsAfterLabelmapImport()
+  {
+    // A label map with one small blob, imported into a new segmentation,
+    // gives it its whole grid: a second segment painted far from the blob's
+    // box is a seed too, and Grow from seeds fills the grid from both.
+    const int nx = 48, ny = 48, nz = 12;
+    this->useVolume(phantom(nx, ny, nz, [](int i, int, int) { return i < 24 ? 100.0 : 200.0; }));
+    auto labels = phantom(nx, ny, nz,
+      [](int i, int j, int k) { return i >= 8 && i <= 12 && j >= 20 && j <= 24 && k >= 5 && k <= 7 ? 1.0 : 0.0; });
+    vtkKSDLLabelMapVolumeNode* labelmapNode =
+      vtkKSDLLabelMapVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLabelMapVolumeNode", "Blob"));
+    vtkNew<vtkMatrix4x4> ijkToRas;
+    this->Volume->GetIJKToRASMatrix(ijkToRas);
+    labelmapNode->SetIJKToRASMatrix(ijkToRas);
+    labelmapNode->SetAndObserveImageData(labels);
+    vtkKSDLSegmentationNode* imported =
+      vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Imported"));
+    imported->CreateDefaultDisplayNodes();
+    QVERIFY(vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNode(labelmapNode, imported));
+    this->EditorNode->SetAndObserveSegmentationNode(imported);
+    const std::string other = this->Host->Logic->AddEmptySegment("other");
+    QVERIFY(!other.empty());
+    vtkNew<vtkOrientedImageData> stroke;
+    stroke->SetImageToWorldMatrix(ijkToRas);
+    stroke->SetExtent(40, 44, 20, 24, 5, 7);
+    stroke->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    stroke->GetPointData()->GetScalars()->Fill(1);
+    QVERIFY(this->Host->Logic->ModifySegmentByLabelmap(imported, other.c_str(), stroke,
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd, nullptr, true, false));
+
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("GrowFromSeeds.py"));
+    QVERIFY(effect);
+    apply(effect.data(), "GrowfromseedsInitializeButton");
+    QLabel* status = effect->optionsFrame()->findChild<QLabel*>("GrowfromseedsStatus");
+    QVERIFY(status);
+    QVERIFY2(this->Scene->GetFirstNodeByName("Imported preview"), qPrintable(status->text()));
+    apply(effect.data(), "GrowfromseedsApplyButton");
+    // Both segments grew over the whole grid, each over its own region (the
+    // boundary within a voxel of where the intensities change).
+    vtkSegmentation* segmentation = imported->GetSegmentation();
+    int total = 0;
+    for (int n = 0; n < segmentation->GetNumberOfSegments(); ++n)
+    {
+      vtkSegment* segment = segmentation->GetNthSegment(n);
+      vtkOrientedImageData* labelmap =
+        vtkOrientedImageData::SafeDownCast(segment->GetRepresentation("Binary labelmap"));
+      const double label = segment->GetLabelValue() > 0 ? segment->GetLabelValue() : 1.0;
+      int count = 0, wrongSide = 0;
+      const int* e = labelmap->GetExtent();
+      for (int k = e[4]; k <= e[5]; ++k)
+        for (int j = e[2]; j <= e[3]; ++j)
+          for (int i = e[0]; i <= e[1]; ++i)
+            if (labelmap->GetScalarComponentAsDouble(i, j, k, 0) == label)
+            {
+              ++count;
+              wrongSide += (i < 22 || i > 25) && (n == 0) != (i < 24) ? 1 : 0;
+            }
+      QCOMPARE(wrongSide, 0);
+      QVERIFY(count >= 22 * ny * nz);
+      total += count;
+    }
+    QCOMPARE(total, nx * ny * nz);
     effect->deactivate();
   }
 

@@ -91,6 +91,9 @@ class EffectBase(object):
             self.messageLabel = QtWidgets.QLabel()
             self.messageLabel.setObjectName(self.NAME.replace(" ", "") + "Message")
             self.messageLabel.setWordWrap(True)
+            # Shown only while it holds a message.
+            self.messageLabel.setVisible(False)
+            self._messageLabelShownWithText = True
             self.optionsLayout.addRow(self.messageLabel)
         self.optionsLayout.addRow(self.applyButton)
         self.scriptedEffect.addOptionsWidget(frame)
@@ -255,6 +258,8 @@ class EffectBase(object):
         label = getattr(self, "messageLabel", None)
         if label is not None:
             label.setText(text)
+            if getattr(self, "_messageLabelShownWithText", False):
+                label.setVisible(bool(text))
 
     @staticmethod
     def observedProgress(algorithm, progress, stage=0, stages=1):
