@@ -44,6 +44,7 @@
 #include <QDebug>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -874,17 +875,12 @@ void qTarnelSegmentEditorPaintEffect::setupOptionsFrame()
   d->BrushPixelModeCheckbox = makeCheckBox("BrushPixelModeCheckbox", tr("Pixel mode"),
     tr("Paint exactly the pixel under the cursor, ignoring the diameter, threshold, and paint over."));
 
-  QHBoxLayout* checkBoxLayout = new QHBoxLayout();
-  checkBoxLayout->addWidget(d->BrushSphereCheckbox);
-  checkBoxLayout->addWidget(d->EditIn3DViewsCheckbox);
-  if (this->m_AlwaysErase)
-  {
-    checkBoxLayout->addWidget(d->EraseAllSegmentsCheckbox);
-  }
-  else
-  {
-    checkBoxLayout->addWidget(d->ColorSmudgeCheckbox);
-  }
+  // The check boxes stand two to a row, so that the options fit the panel's
+  // width.
+  QGridLayout* checkBoxLayout = new QGridLayout();
+  checkBoxLayout->addWidget(d->BrushSphereCheckbox, 0, 0);
+  checkBoxLayout->addWidget(d->EditIn3DViewsCheckbox, 0, 1);
+  checkBoxLayout->addWidget(this->m_AlwaysErase ? d->EraseAllSegmentsCheckbox : d->ColorSmudgeCheckbox, 1, 0);
   static_cast<QVBoxLayout*>(d->PaintOptionsFrame->layout())->addLayout(checkBoxLayout);
   // The boxes that are not placed belong to the options frame so that they
   // are deleted with it.

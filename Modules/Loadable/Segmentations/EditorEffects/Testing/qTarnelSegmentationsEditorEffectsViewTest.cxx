@@ -630,7 +630,8 @@ private slots:
     QVERIFY(erase->helpText().startsWith("<html>Erase from current segment"));
     // No line of the help text (the text between line breaks and paragraph
     // starts) is a lone full stop.
-    for (const QString& text : { paint->helpText(), erase->helpText() })
+    for (const QString& text :
+      { paint->helpText(), erase->helpText(), qTarnelSegmentEditorScissorsEffect().helpText() })
     {
       const QStringList lines = QString(text).remove("<html>").split(QRegularExpression("<br>|<p>|<ul[^>]*>|<li>"));
       for (const QString& line : lines)
