@@ -163,6 +163,18 @@ int DoIt(int argc, char* argv[], T)
 
   typename WriterType::Pointer writer = WriterType::New();
   tarnel_itk::PluginFilterWatcher watchWriter(writer, "Write Volume", CLPProcessInformation);
+  // Writes the input with every voxel replaced by the outside value (the
+  // stage reported under comment).
+  auto writeFilled = [&](const char* comment) {
+    using FillType = itk::UnaryFunctorImageFilter<ImageType, ImageType, ConstantValue<T>>;
+    typename FillType::Pointer fill = FillType::New();
+    tarnel_itk::PluginFilterWatcher watchFill(fill, comment, CLPProcessInformation);
+    fill->SetInput(reader->GetOutput());
+    fill->GetFunctor().Value = ToVoxel<T>(OutsideValue);
+    writer->SetInput(fill->GetOutput());
+    tarnel_cli::WriteOutput(writer.GetPointer(), OutputVolume);
+    return EXIT_SUCCESS;
+  };
 
   if (!passes)
   {
@@ -173,14 +185,7 @@ int DoIt(int argc, char* argv[], T)
       tarnel_cli::WriteOutput(writer.GetPointer(), OutputVolume);
       return EXIT_SUCCESS;
     }
-    using FillType = itk::UnaryFunctorImageFilter<ImageType, ImageType, ConstantValue<T>>;
-    typename FillType::Pointer fill = FillType::New();
-    tarnel_itk::PluginFilterWatcher watchFill(fill, "Threshold image", CLPProcessInformation);
-    fill->SetInput(reader->GetOutput());
-    fill->GetFunctor().Value = ToVoxel<T>(OutsideValue);
-    writer->SetInput(fill->GetOutput());
-    tarnel_cli::WriteOutput(writer.GetPointer(), OutputVolume);
-    return EXIT_SUCCESS;
+    return writeFilled("Threshold image");
   }
 
   if (!Negate)
@@ -202,14 +207,7 @@ int DoIt(int argc, char* argv[], T)
       upper == itk::NumericTraits<T>::max())
   {
     // Every value of an integer type passes: every voxel is replaced.
-    using FillType = itk::UnaryFunctorImageFilter<ImageType, ImageType, ConstantValue<T>>;
-    typename FillType::Pointer fill = FillType::New();
-    tarnel_itk::PluginFilterWatcher watchFill(fill, "Negate threshold", CLPProcessInformation);
-    fill->SetInput(reader->GetOutput());
-    fill->GetFunctor().Value = ToVoxel<T>(OutsideValue);
-    writer->SetInput(fill->GetOutput());
-    tarnel_cli::WriteOutput(writer.GetPointer(), OutputVolume);
-    return EXIT_SUCCESS;
+    return writeFilled("Negate threshold");
   }
   const T marker = lower != itk::NumericTraits<T>::NonpositiveMin() ? NextBelow(lower) : NextAbove(upper);
   threshold->SetOutsideValue(marker);
