@@ -1958,25 +1958,54 @@ private slots:
     effect->deactivate();
   }
 
-  void testLongMarginStopped()
+  void testLongEditStopped_data()
   {
-    // A margin within the bounds that takes long shows its progress; Cancel
-    // stops it, the segment keeps its voxels and no undo state is saved.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("sizeBox");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<QString>("method"); // Smoothing's, empty for the others
+    QTest::newRow("Margin 7.5 mm (150 voxels)") << "Margin.py"
+                                                << "MarginSize" << 7.5 << QString();
+    QTest::newRow("Hollow 7.5 mm (150 voxels)") << "Hollow.py"
+                                                << "HollowShellThickness" << 7.5 << QString();
+    QTest::newRow("Smoothing median 2 mm (41 voxels)") << "Smoothing.py"
+                                                       << "SmoothingKernelSize" << 2.0 << "MEDIAN";
+    QTest::newRow("Smoothing closing 2 mm (41 voxels)") << "Smoothing.py"
+                                                        << "SmoothingKernelSize" << 2.0 << "MORPHOLOGICAL_CLOSING";
+  }
+
+  void testLongEditStopped()
+  {
+    // An edit within the bounds that takes long (0.05 mm voxels) shows its
+    // progress; Cancel stops it, the segment keeps its voxels, the effect
+    // says so and no undo state is saved.
+    QFETCH(QString, file);
+    QFETCH(QString, sizeBox);
+    QFETCH(double, size);
+    QFETCH(QString, method);
     const double fine[3] = { 0.05, 0.05, 0.05 };
     this->Volume->SetSpacing(fine);
     this->addBox("tumor", 40, 46, 40, 46, 0, 2);
     const QSet<Voxel> before = this->segmentVoxels("tumor");
-    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("Margin.py"));
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect(file));
     QVERIFY(effect);
-    effect->optionsFrame()->findChild<QDoubleSpinBox*>("MarginSize")->setValue(7.5); // 150 voxels
+    if (!method.isEmpty())
+    {
+      QComboBox* methods = effect->optionsFrame()->findChild<QComboBox*>("SmoothingMethod");
+      QVERIFY(methods);
+      methods->setCurrentIndex(methods->findData(method));
+      QCOMPARE(methods->currentData().toString(), method);
+    }
+    effect->optionsFrame()->findChild<QDoubleSpinBox*>(sizeBox)->setValue(size);
+    const QString prefix = file.chopped(3);
     bool progressShown = false;
     QTimer cancel;
     cancel.setInterval(100);
-    QObject::connect(&cancel, &QTimer::timeout, [&progressShown]() {
+    QObject::connect(&cancel, &QTimer::timeout, [&progressShown, prefix]() {
       for (QWidget* widget : QApplication::topLevelWidgets())
       {
         QProgressDialog* dialog = qobject_cast<QProgressDialog*>(widget);
-        if (dialog && dialog->objectName() == "MarginProgress" && dialog->isVisible())
+        if (dialog && dialog->objectName() == prefix + "Progress" && dialog->isVisible())
         {
           progressShown = true;
           dialog->cancel();
@@ -1986,12 +2015,14 @@ private slots:
     cancel.start();
     QElapsedTimer clock;
     clock.start();
-    apply(effect.data(), "MarginApplyButton");
+    apply(effect.data(), qPrintable(prefix + "ApplyButton"));
     cancel.stop();
     QVERIFY(progressShown);
     QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(effect->optionsFrame()->findChild<QLabel*>("MarginMessage")->text(),
-      QString("Stopped: the segment was not changed."));
+    QLabel* message =
+      effect->optionsFrame()->findChild<QLabel*>(prefix == "Hollow" ? "HollowNote" : prefix + "Message");
+    QVERIFY(message);
+    QCOMPARE(message->text(), QString("Stopped: the segment was not changed."));
     QCOMPARE(this->segmentVoxels("tumor"), before);
     QCOMPARE(this->Host->UndoStates, 0);
     effect->deactivate();
