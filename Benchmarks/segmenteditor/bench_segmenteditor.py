@@ -1,5 +1,5 @@
 #!/usr/bin/python3.11
-"""Two effects of the segment editor on 256 x 256 x 256 voxels, each against
+"""The effects of the segment editor on 256 x 256 x 256 voxels, each against
 the simplest program a user would write with the image toolkit for the same
 result (SegmentEditorPlain, built from this folder), on the same inputs:
 
@@ -12,12 +12,21 @@ result (SegmentEditorPlain, built from this folder), on the same inputs:
   the time from pressing Initialize until the preview shows the result; the
   baseline the drawn slices' signed distance maps interpolated linearly
   between them.
+- fillapply: the same with Apply, until the result is in the segment.
+- threshold, margin, hollow, islands: whole-segment edits, from Apply until
+  the segment holds the result: Threshold of the two-region volume within
+  150..250; Margin of 3 mm (1 mm voxels) of a ball and small cubes; Hollow
+  (inside surface, 3 mm) of it; Islands (keep the largest) of it. The
+  baselines: the toolkit's binary threshold, dilation and erosion with a
+  ball of 3 voxels, connected components relabelled by size, each result
+  written into a label map.
 
 Each side runs as a process of its own, the two in turn, three times over;
 prints the best run of each side and, per case, the ratios (ours /
 baseline) of that time, of the whole process (start-up included) and of its
-peak memory. The last line holds one time ratio per case.
-Usage: bench_segmenteditor.py <build dir>
+peak memory, and the voxels of both results where they are counted. The
+last line holds one time ratio per case.
+Usage: bench_segmenteditor.py <build dir> [case ...]
 (needs a display: xvfb-run -a /usr/bin/python3.11 bench_segmenteditor.py build;
 the script configures the build folder with -DTARNEL_BUILD_BENCHMARKS=ON and
 builds the baseline)"""
@@ -47,6 +56,10 @@ def seeds():
     labels[100:156, 100:156, 40:50] = 1
     labels[100:156, 100:156, 220:230] = 2
     return labels
+def ballAndCubes():
+    k, j, i = numpy.mgrid[0:N, 0:N, 0:N]
+    r2 = (i - 128.0) ** 2 + (j - 127.5) ** 2 + (k - 128.0) ** 2
+    return (r2 <= 80.0 ** 2) | ((r2 > 90.0 ** 2) & (i %% 32 < 3) & (j %% 32 < 3) & (k %% 32 < 3))
 def sphereEveryTenthSlice():
     k, j, i = numpy.mgrid[0:N, 0:N, 0:N]
     inside = (i - 128.0) ** 2 + (j - 127.5) ** 2 + (k - 128.0) ** 2 <= 100.0 ** 2
@@ -69,7 +82,8 @@ scene = tarnel.app.ksdlScene()
 volume = scene.AddNewNodeByClass("vtkKSDLScalarVolumeNode", "volume")
 image = vtk.vtkImageData()
 image.SetDimensions(N, N, N)
-voxels = twoRegions() if case == "grow" else numpy.zeros((N, N, N), numpy.int16)
+WHOLE = {"threshold": "Threshold", "margin": "Margin", "hollow": "Hollow", "islands": "Islands"}
+voxels = twoRegions() if case in ("grow", "threshold") else numpy.zeros((N, N, N), numpy.int16)
 image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(voxels.ravel(), deep=True))
 volume.SetAndObserveImageData(image)
 volume.CreateDefaultDisplayNodes()
@@ -91,6 +105,10 @@ if case == "grow":
     labels = seeds()
     first = addSegment("inside", labels == 1)
     addSegment("outside", labels == 2)
+elif case == "threshold":
+    addSegment("edited", numpy.zeros((N, N, N), bool))
+elif case in WHOLE:
+    addSegment("edited", ballAndCubes())
 else:
     addSegment("drawn", sphereEveryTenthSlice() != 0)
 tarnel.util.selectModule("SegmentEditor")
@@ -99,10 +117,29 @@ editor = tarnel.modules.segmenteditor.widgetRepresentation().editor()
 editor.setSegmentationNode(segmentationNode)
 editor.setSourceVolumeNode(volume)
 settle()
-editor.setActiveEffectByName("Grow from seeds" if case == "grow" else "Fill between slices")
+editor.setActiveEffectByName({"grow": "Grow from seeds", "fill": "Fill between slices",
+                              "fillapply": "Fill between slices"}.get(case) or WHOLE[case])
 effect = editor.activeEffect().self()
 settle()
-if case == "grow":
+if case in WHOLE:
+    segmentationNode.GetDisplayNode().SetSegmentVisibility("edited", True)
+    editor.setCurrentSegmentID("edited")
+    if case == "threshold":
+        effect.minimumBox.setValue(150.0)
+        effect.maximumBox.setValue(250.0)
+    elif case == "margin":
+        effect.marginBox.setValue(3.0)
+    elif case == "hollow":
+        effect.thicknessBox.setValue(3.0)
+    settle()
+    start = time.monotonic()
+    effect.onApply()
+    seconds = time.monotonic() - start
+    segment = segmentationNode.GetSegmentation().GetSegment("edited")
+    labelmap = segment.GetRepresentation("Binary labelmap")
+    label = segment.GetLabelValue() if segment.GetLabelValue() > 0 else 1
+    print("voxels: %d" % int((numpy_support.vtk_to_numpy(labelmap.GetPointData().GetScalars()) == label).sum()))
+elif case == "grow":
     effect.onInitialize()
     settle()
     shown = effect.previewLabels
@@ -116,12 +153,16 @@ if case == "grow":
         qapp.processEvents()
     if effect.previewLabels is shown:
         raise SystemExit("the preview did not follow the seed change within 60 s")
+    seconds = time.monotonic() - start
 else:
     start = time.monotonic()
     effect.onInitialize()
     settle(2)
-seconds = time.monotonic() - start
-assert effect.previewNode is not None
+    assert effect.previewNode is not None
+    if case == "fillapply":
+        effect.onApply()
+        assert effect.previewNode is None
+    seconds = time.monotonic() - start
 print("ours: %.3f s" % seconds)
 '''
 
@@ -138,12 +179,23 @@ def measured(command, side):
     return float(printed_fields(run.output, r"%s: ([0-9.]+) s" % side, command)[0]), run
 
 
+CASES = (("grow", "grow from seeds, preview after a seed change"),
+         ("fill", "fill between slices, preview after Initialize"),
+         ("fillapply", "fill between slices, Initialize and Apply"),
+         ("threshold", "threshold, Apply"),
+         ("margin", "margin 3 mm, Apply"),
+         ("hollow", "hollow 3 mm inside, Apply"),
+         ("islands", "islands, keep the largest, Apply"))
+chosen = sys.argv[2:] or [case for case, _ in CASES]
 ratios = []
-for case, title in (("grow", "grow from seeds, preview after a seed change"),
-                    ("fill", "fill between slices, preview after Initialize")):
+for case, title in CASES:
+    if case not in chosen:
+        continue
     oursCommand = [program, "--testing", "--disable-settings", "--no-splash", "--python-code",
                    "import sys; sys.argv.append(%r); exec(open(%r).read())" % (case, script)]
-    runs = alternated(3, lambda: measured(oursCommand, "ours"), lambda: measured([plain, case, str(N)], "baseline"))
+    baseCase = "fill" if case == "fillapply" else case
+    runs = alternated(3, lambda: measured(oursCommand, "ours"),
+                      lambda: measured([plain, baseCase, str(N)], "baseline"))
     ours, ours_process = min(runs[0], key=lambda r: r[0])
     base, base_process = min(runs[1], key=lambda r: r[0])
     print("%s: %.3f s / %.3f s = %.2f" % (title, ours, base, ours / base))
@@ -151,5 +203,10 @@ for case, title in (("grow", "grow from seeds, preview after a seed change"),
         ours_process.seconds, base_process.seconds, ours_process.seconds / base_process.seconds))
     print("  memory: %.0f MiB / %.0f MiB = %.2f (peak)" % (ours_process.peak_mib, base_process.peak_mib,
                                                          ours_process.peak_kib / base_process.peak_kib))
+    counted = [printed_fields(run.output, r"voxels: ([0-9]+)", command) for run, command in
+               ((ours_process, oursCommand), (base_process, [plain, baseCase]))] if case in (
+        "threshold", "margin", "hollow", "islands") else None
+    if counted:
+        print("  voxels: %s / %s" % (counted[0][0], counted[1][0]))
     ratios.append("%s %.2f" % (case, ours / base))
 print(", ".join(ratios))

@@ -96,6 +96,7 @@ void qTarnelMainWindowProgramTest::windowFitsTheScreen_data()
 {
   QTest::addColumn<QString>("size");
   QTest::newRow("small screen") << "640x480";
+  QTest::newRow("common screen") << "1440x900";
   QTest::newRow("wide screen") << "1600x1000";
 }
 

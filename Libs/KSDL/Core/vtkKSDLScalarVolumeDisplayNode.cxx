@@ -627,5 +627,45 @@ void vtkKSDLScalarVolumeDisplayNode::UpdateImageDataPipeline()
   this->MapToWindowLevelColors->SetLookupTable(lookup ? lookup : this->GreyLookup.GetPointer());
   this->MapToWindowLevelColors->SetWindow(this->Window);
   this->MapToWindowLevelColors->SetLevel(this->Level);
-  this->Threshold->ThresholdBetween(this->LowerThreshold, this->UpperThreshold);
+  // The input's voxels (or their first component) keep its type: integer
+  // voxels pass exactly within the range. Values a subclass derives (a
+  // magnitude, an invariant) are compared as they are.
+  vtkImageData* input = this->GetInputImageData();
+  const bool ownVoxels = input && (scalarPort == this->GetInputImageDataConnection() ||
+                                    scalarPort == this->ExtractFirstComponent->GetOutputPort());
+  double range[2];
+  GetVoxelThresholdRange(ownVoxels ? input->GetScalarType() : VTK_DOUBLE, this->LowerThreshold, this->UpperThreshold,
+    range);
+  this->Threshold->ThresholdBetween(range[0], range[1]);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::GetVoxelThresholdRange(int scalarType, double lower, double upper, double range[2])
+{
+  range[0] = lower;
+  range[1] = upper;
+  if (scalarType == VTK_FLOAT || scalarType == VTK_DOUBLE)
+  {
+    return;
+  }
+  const double typeMin = vtkDataArray::GetDataTypeMin(scalarType);
+  const double typeMax = vtkDataArray::GetDataTypeMax(scalarType);
+  if (std::isnan(lower) || std::isnan(upper))
+  {
+    range[0] = 1.0;
+    range[1] = 0.0;
+    return;
+  }
+  const double low = std::max(std::ceil(lower), typeMin);
+  const double high = std::min(std::floor(upper), typeMax);
+  if (low > high)
+  {
+    // No voxel value lies in the range (the filter would clamp the bounds
+    // to the type's and let its extreme pass).
+    range[0] = 1.0;
+    range[1] = 0.0;
+    return;
+  }
+  range[0] = low;
+  range[1] = high;
 }

@@ -63,6 +63,12 @@ public:
   vtkGetMacro(UpperThreshold, double);
   void SetUpperThreshold(double value);
   void SetThreshold(double lower, double upper);
+  /// The bounds to give an image filter (which compares in the voxel type,
+  /// truncating fractional bounds) so that exactly the voxels whose values
+  /// lie within [lower, upper] pass: for integer \a scalarType the lower
+  /// bound rounded up and the upper one rounded down, (1, 0) when no value of
+  /// the type lies in the range; the bounds as they are for other types.
+  static void GetVoxelThresholdRange(int scalarType, double lower, double upper, double range[2]);
 
   /// Scalar range of the displayed scalars ({0, 0} without image).
   void GetDisplayScalarRange(double range[2]) override;

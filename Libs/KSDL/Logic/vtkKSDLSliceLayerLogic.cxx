@@ -474,7 +474,19 @@ void vtkKSDLSliceLayerLogic::UpdateImageDisplay()
 
   if (threshold)
   {
-    this->Threshold->ThresholdBetween(lower, upper);
+    // Resliced from the volume's own voxels (or one of their components),
+    // the voxels keep the volume's type: integer voxels pass exactly within
+    // the range shown. Values a display node derives are compared as they are.
+    vtkImageData* image = this->VolumeNode ? this->VolumeNode->GetImageData() : nullptr;
+    vtkAlgorithmOutput* resliced =
+      this->Reslice->GetNumberOfInputConnections(0) == 1 ? this->Reslice->GetInputConnection(0, 0) : nullptr;
+    const bool ownVoxels = image && resliced &&
+                           (resliced == this->VolumeNode->GetImageDataConnection() ||
+                             resliced == this->ExtractFirstComponent->GetOutputPort());
+    double range[2];
+    vtkKSDLScalarVolumeDisplayNode::GetVoxelThresholdRange(ownVoxels ? image->GetScalarType() : VTK_DOUBLE, lower,
+      upper, range);
+    this->Threshold->ThresholdBetween(range[0], range[1]);
     if (this->ExtractRGB->GetInputConnection(0, 0) != rgba)
     {
       this->ExtractRGB->SetInputConnection(rgba);

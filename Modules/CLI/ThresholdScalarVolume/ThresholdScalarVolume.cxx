@@ -14,6 +14,7 @@
 #include <itkThresholdImageFilter.h>
 #include <itkUnaryFunctorImageFilter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -45,6 +46,37 @@ T ToVoxel(float value)
     return itk::NumericTraits<T>::max();
   }
   return static_cast<T>(truncated);
+}
+
+/// The pass range [lower, upper] as voxel values: exact for float and
+/// double; for integer voxels the lower bound rounded up and the upper one
+/// rounded down (a fractional bound truncated would let one value too many
+/// pass), within the type's range. False when no value of T lies in the
+/// range.
+template <typename T>
+bool ToVoxelRange(double lower, double upper, T& low, T& high)
+{
+  if (std::is_floating_point<T>::value)
+  {
+    low = static_cast<T>(lower);
+    high = static_cast<T>(upper);
+    return true;
+  }
+  if (std::isnan(lower) || std::isnan(upper))
+  {
+    return false;
+  }
+  const double lowest = static_cast<double>(itk::NumericTraits<T>::NonpositiveMin());
+  const double largest = static_cast<double>(itk::NumericTraits<T>::max());
+  const double first = std::max(std::ceil(lower), lowest);
+  const double last = std::min(std::floor(upper), largest);
+  if (first > last)
+  {
+    return false;
+  }
+  low = static_cast<T>(first);
+  high = static_cast<T>(last);
+  return true;
 }
 
 template <typename T>
@@ -91,21 +123,70 @@ int DoIt(int argc, char* argv[], T)
   tarnel_itk::PluginFilterWatcher watchThreshold(threshold, "Threshold image", CLPProcessInformation);
   threshold->SetInput(reader->GetOutput());
   threshold->SetOutsideValue(ToVoxel<T>(OutsideValue));
+  // The pass range, rounded inwards on integer voxels so that exactly the
+  // voxels within the bounds given pass.
+  double passLower = -std::numeric_limits<double>::infinity();
+  double passUpper = std::numeric_limits<double>::infinity();
   if (ThresholdType == "Outside")
   {
-    threshold->ThresholdOutside(ToVoxel<T>(Lower), ToVoxel<T>(Upper));
+    if (Lower > Upper)
+    {
+      // A reversed range is refused by the filter, with its reason (also
+      // where rounding would bring its bounds together).
+      threshold->ThresholdOutside(T(1), T(0));
+    }
+    passLower = Lower;
+    passUpper = Upper;
   }
   else if (ThresholdType == "Below")
   {
-    threshold->ThresholdBelow(ToVoxel<T>(ThresholdValue));
+    passLower = ThresholdValue;
   }
   else if (ThresholdType == "Above")
   {
-    threshold->ThresholdAbove(ToVoxel<T>(ThresholdValue));
+    passUpper = ThresholdValue;
+  }
+  T low = itk::NumericTraits<T>::NonpositiveMin(), high = itk::NumericTraits<T>::max();
+  const bool passes = ToVoxelRange<T>(passLower, passUpper, low, high);
+  if (passes && ThresholdType == "Outside")
+  {
+    threshold->ThresholdOutside(low, high);
+  }
+  else if (passes && ThresholdType == "Below")
+  {
+    threshold->ThresholdBelow(std::is_floating_point<T>::value ? ToVoxel<T>(ThresholdValue) : low);
+  }
+  else if (passes && ThresholdType == "Above")
+  {
+    threshold->ThresholdAbove(std::is_floating_point<T>::value ? ToVoxel<T>(ThresholdValue) : high);
   }
 
   typename WriterType::Pointer writer = WriterType::New();
   tarnel_itk::PluginFilterWatcher watchWriter(writer, "Write Volume", CLPProcessInformation);
+  // Writes the input with every voxel replaced by the outside value (the
+  // stage reported under comment).
+  auto writeFilled = [&](const char* comment) {
+    using FillType = itk::UnaryFunctorImageFilter<ImageType, ImageType, ConstantValue<T>>;
+    typename FillType::Pointer fill = FillType::New();
+    tarnel_itk::PluginFilterWatcher watchFill(fill, comment, CLPProcessInformation);
+    fill->SetInput(reader->GetOutput());
+    fill->GetFunctor().Value = ToVoxel<T>(OutsideValue);
+    writer->SetInput(fill->GetOutput());
+    tarnel_cli::WriteOutput(writer.GetPointer(), OutputVolume);
+    return EXIT_SUCCESS;
+  };
+
+  if (!passes)
+  {
+    // No voxel value lies in the pass range: every voxel is outside it.
+    if (Negate)
+    {
+      writer->SetInput(reader->GetOutput());
+      tarnel_cli::WriteOutput(writer.GetPointer(), OutputVolume);
+      return EXIT_SUCCESS;
+    }
+    return writeFilled("Threshold image");
+  }
 
   if (!Negate)
   {
@@ -126,14 +207,7 @@ int DoIt(int argc, char* argv[], T)
       upper == itk::NumericTraits<T>::max())
   {
     // Every value of an integer type passes: every voxel is replaced.
-    using FillType = itk::UnaryFunctorImageFilter<ImageType, ImageType, ConstantValue<T>>;
-    typename FillType::Pointer fill = FillType::New();
-    tarnel_itk::PluginFilterWatcher watchFill(fill, "Negate threshold", CLPProcessInformation);
-    fill->SetInput(reader->GetOutput());
-    fill->GetFunctor().Value = ToVoxel<T>(OutsideValue);
-    writer->SetInput(fill->GetOutput());
-    tarnel_cli::WriteOutput(writer.GetPointer(), OutputVolume);
-    return EXIT_SUCCESS;
+    return writeFilled("Negate threshold");
   }
   const T marker = lower != itk::NumericTraits<T>::NonpositiveMin() ? NextBelow(lower) : NextAbove(upper);
   threshold->SetOutsideValue(marker);

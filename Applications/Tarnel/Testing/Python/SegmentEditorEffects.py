@@ -119,5 +119,18 @@ click(QtWidgets.QPushButton, "LogicaloperatorsApplyButton")
 assert count(second) == 0, count(second)
 # Overlapping was allowed: the first segment kept its voxels.
 assert count(first) == closed, (count(first), closed)
+
+# Threshold with fractional bounds on whole-number voxels keeps exactly the
+# voxels within the range shown (the minimum rounded up, the maximum down).
+editor.setCurrentSegmentID(first)
+settle()
+click(QtWidgets.QToolButton, "Threshold")
+child(QtWidgets.QDoubleSpinBox, "ThresholdMinimum").setValue(100.5)
+child(QtWidgets.QDoubleSpinBox, "ThresholdMaximum").setValue(179.5)
+settle()
+click(QtWidgets.QPushButton, "ThresholdApplyButton")
+fractional = int(((voxels >= 100.5) & (voxels <= 179.5)).sum())
+assert voxels.dtype.kind in "iu" and fractional < inRange, (voxels.dtype, fractional, inRange)
+assert count(first) == fractional, (count(first), fractional)
 with open(os.path.join(output, "done.txt"), "w") as f:
     f.write("effects used\n")

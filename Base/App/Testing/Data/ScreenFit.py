@@ -4,9 +4,10 @@ end of its tool bars and the error log button lie on the screen; Compare
 with 5 and 8 viewers and back to Four-Up leave the window as wide as it was
 and on the screen; the module panel keeps its width, and the views stay
 where they are, when the Transforms, Markups (a plane) and Dynamic Modeler
-panels are shown and when Paint is chosen in the Segment Editor. A failed
-check raises, which ends the run with status 1; "screen fit ok" is printed
-at the end."""
+panels are shown and when Paint, Erase, Scissors or Mask volume is chosen in
+the Segment Editor; on a screen of the common size or wider, those effects'
+options fit the panel's width. A failed check raises, which ends the run
+with status 1; "screen fit ok" is printed at the end."""
 import tarnel
 import tarnel.util
 from PyQt5 import QtCore, QtWidgets
@@ -92,9 +93,30 @@ tarnel.util.selectModule("SegmentEditor")
 unmoved("Segment Editor")
 child(QtWidgets.QPushButton, "AddSegmentButton").click()
 unmoved("segment added")
-for effect in ("Paint", "Erase"):
+scroll = next(s for s in dock.findChildren(QtWidgets.QScrollArea) if s.isVisible())
+
+
+def fitsPanel(what):
+    """The panel's content is no wider than the panel: nothing scrolls
+    sideways, and the source volume selector and Show 3D lie in view."""
+    viewport = scroll.viewport()
+    assert scroll.widget().minimumSizeHint().width() <= viewport.width(), (
+        what, scroll.widget().minimumSizeHint().width(), viewport.width())
+    assert scroll.horizontalScrollBar().maximum() == 0, (what, scroll.horizontalScrollBar().maximum())
+    shown = QtCore.QRect(viewport.mapToGlobal(QtCore.QPoint(0, 0)), viewport.size())
+    for name in ("SourceVolumeNodeComboBox", "Show3DButton"):
+        widget = child(QtWidgets.QWidget, name, parent=dock)
+        place = globalRect(widget)
+        assert place.left() >= shown.left() and place.right() <= shown.right(), (what, name, place, shown)
+
+
+for effect in ("Paint", "Erase", "Scissors", "Mask volume"):
     button = child(QtWidgets.QToolButton, effect)
     button.click()
     assert button.isChecked(), effect
     unmoved(effect)
+    # On a screen of the common size the panel's default width holds every
+    # row of the effect's options.
+    if screen.width() >= 1400:
+        fitsPanel(effect)
 print("screen fit ok:", screen.width(), "x", screen.height(), "window", width, "panel", panelWidth)

@@ -96,6 +96,8 @@ private slots:
   void tensorInvariantsAgreeWithTheirDefinitions_data();
   void tensorInvariantsAgreeWithTheirDefinitions();
   void tensorPassRunsOnlyOnChange();
+  void thresholdKeepsTheRangeShown_data();
+  void thresholdKeepsTheRangeShown();
 };
 
 //----------------------------------------------------------------------------
@@ -654,6 +656,66 @@ void vtkKSDLVolumeDisplayNodesTester::tensorPassRunsOnlyOnChange()
   image->GetPointData()->GetTensors()->SetTuple(1, doubled);
   image->GetPointData()->GetTensors()->Modified();
   QCOMPARE(display->GetScalarImageData()->GetPointData()->GetScalars()->GetComponent(1, 0), 2 * before);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLVolumeDisplayNodesTester::thresholdKeepsTheRangeShown_data()
+{
+  QTest::addColumn<int>("type");
+  QTest::addColumn<double>("first"); // the voxels: first, first + 1, ..., first + 3
+  QTest::addColumn<double>("lower");
+  QTest::addColumn<double>("upper");
+  QTest::addColumn<QList<double>>("shown");
+  QTest::newRow("unsigned char, fractional minimum")
+    << int(VTK_UNSIGNED_CHAR) << 62.0 << 63.5 << 254.0 << QList<double>{ 64, 65 };
+  QTest::newRow("unsigned char, fractional maximum")
+    << int(VTK_UNSIGNED_CHAR) << 62.0 << 0.0 << 63.9 << QList<double>{ 62, 63 };
+  QTest::newRow("unsigned char, whole bounds")
+    << int(VTK_UNSIGNED_CHAR) << 62.0 << 63.0 << 64.0 << QList<double>{ 63, 64 };
+  QTest::newRow("unsigned char, no whole number in the range")
+    << int(VTK_UNSIGNED_CHAR) << 62.0 << 63.2 << 63.8 << QList<double>{};
+  QTest::newRow("unsigned char, range above the type")
+    << int(VTK_UNSIGNED_CHAR) << 252.0 << 300.0 << 400.0 << QList<double>{};
+  QTest::newRow("short, negative bounds") << int(VTK_SHORT) << -65.0 << -63.5 << -62.5 << QList<double>{ -63 };
+  QTest::newRow("float, bounds as they are") << int(VTK_FLOAT) << 62.0 << 63.5 << 254.0 << QList<double>{ 64, 65 };
+  QTest::newRow("float, fractional voxels") << int(VTK_FLOAT) << 62.75 << 63.5 << 64.0 << QList<double>{ 63.75 };
+}
+
+void vtkKSDLVolumeDisplayNodesTester::thresholdKeepsTheRangeShown()
+{
+  // The threshold shows exactly the voxels whose values lie within its
+  // range (ends included), also when a fractional bound meets whole-number
+  // voxels.
+  QFETCH(int, type);
+  QFETCH(double, first);
+  QFETCH(double, lower);
+  QFETCH(double, upper);
+  QFETCH(QList<double>, shown);
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(4, 1, 1);
+  image->AllocateScalars(type, 1);
+  for (int i = 0; i < 4; ++i)
+  {
+    image->SetScalarComponentFromDouble(i, 0, 0, 0, first + i);
+  }
+  vtkNew<vtkTrivialProducer> producer;
+  producer->SetOutput(image);
+  vtkNew<vtkKSDLScalarVolumeDisplayNode> display;
+  display->SetAutoThreshold(0);
+  display->SetInputImageDataConnection(producer->GetOutputPort());
+  display->SetThreshold(lower, upper);
+  display->SetApplyThreshold(1);
+  vtkImageData* output = display->GetOutputImageData();
+  QVERIFY(output);
+  QList<double> passed;
+  for (int i = 0; i < 4; ++i)
+  {
+    if (static_cast<unsigned char*>(output->GetScalarPointer(i, 0, 0))[3] == 255)
+    {
+      passed.append(image->GetScalarComponentAsDouble(i, 0, 0, 0));
+    }
+  }
+  QCOMPARE(passed, shown);
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLVolumeDisplayNodesTester)

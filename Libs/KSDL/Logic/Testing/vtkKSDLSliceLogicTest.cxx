@@ -569,6 +569,14 @@ void vtkKSDLSliceLogicTester::outsideTheVolumeIsTransparent()
   QCOMPARE(Pixel(view.Logic, 10, 10)[3], 0);
   display->SetThreshold(400, 900);
   QCOMPARE(Pixel(view.Logic, 10, 10)[3], 255);
+  // On whole-number voxels a fractional bound keeps exactly the values of
+  // the range shown: 500 lies below 500.5 and within 499.5 to 500.5.
+  display->SetThreshold(500.5, 900);
+  QCOMPARE(Pixel(view.Logic, 10, 10)[3], 0);
+  display->SetThreshold(499.5, 500.5);
+  QCOMPARE(Pixel(view.Logic, 10, 10)[3], 255);
+  display->SetThreshold(0, 499.9);
+  QCOMPARE(Pixel(view.Logic, 10, 10)[3], 0);
 }
 
 //----------------------------------------------------------------------------

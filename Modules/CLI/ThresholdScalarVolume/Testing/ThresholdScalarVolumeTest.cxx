@@ -74,9 +74,33 @@ private slots:
     QTest::newRow("below ignores lower > upper")
       << Component::UCHAR << ramp << QStringList{ "--thresholdtype", "Below", "-l", "9", "-u", "2" }
       << std::vector<double>{ 0, 0, 0, 200, 201, 255 };
-    QTest::newRow("fractions truncate on integers")
+    QTest::newRow("fractional bounds round inwards on integers")
       << Component::SHORT << ramp << QStringList{ "-l", "1.9", "-u", "200.9", "-v", "-0.7" }
-      << std::vector<double>{ 0, 1, 100, 200, 0, 0 };
+      << std::vector<double>{ 0, 0, 100, 200, 0, 0 };
+    const std::vector<double> around{ 62, 63, 64, 65 };
+    QTest::newRow("63.5 to 254 on unsigned char keeps 64 and 65")
+      << Component::UCHAR << around << QStringList{ "-l", "63.5", "-u", "254", "-v", "9" }
+      << std::vector<double>{ 9, 9, 64, 65 };
+    QTest::newRow("below 63.5 keeps from 64 up")
+      << Component::INT << around << QStringList{ "--thresholdtype", "Below", "-t", "63.5", "-v", "9" }
+      << std::vector<double>{ 9, 9, 64, 65 };
+    QTest::newRow("above 63.5 keeps up to 63")
+      << Component::USHORT << around << QStringList{ "--thresholdtype", "Above", "-t", "63.5", "-v", "9" }
+      << std::vector<double>{ 62, 63, 9, 9 };
+    QTest::newRow("negative fractions round inwards")
+      << Component::SHORT << std::vector<double>{ -65, -64, -63, -62 } << QStringList{ "-l", "-64.5", "-u", "-62.5" }
+      << std::vector<double>{ 0, -64, -63, 0 };
+    QTest::newRow("no whole number in the range: none pass")
+      << Component::UCHAR << around << QStringList{ "-l", "63.2", "-u", "63.8", "-v", "9" }
+      << std::vector<double>{ 9, 9, 9, 9 };
+    QTest::newRow("below a value above the type: none pass")
+      << Component::UCHAR << std::vector<double>{ 0, 255 } << QStringList{ "--thresholdtype", "Below", "-t", "300" }
+      << std::vector<double>{ 0, 0 };
+    QTest::newRow("negate with no whole number in the range keeps all")
+      << Component::UCHAR << around << QStringList{ "-n", "-l", "63.2", "-u", "63.8", "-v", "9" } << around;
+    QTest::newRow("negate keeps the voxels outside a fractional range")
+      << Component::UCHAR << around << QStringList{ "-n", "-l", "62.5", "-u", "64.5", "-v", "9" }
+      << std::vector<double>{ 62, 9, 9, 65 };
     QTest::newRow("values beyond the type clamp")
       << Component::UCHAR << ramp << QStringList{ "-l", "-50", "-u", "1000", "-v", "300" } << ramp;
     QTest::newRow("float NaN and infinities never pass")

@@ -32,7 +32,7 @@ QIcon qTarnelSegmentEditorEraseEffect::icon()
 const QString qTarnelSegmentEditorEraseEffect::helpText() const
 {
   return QString("<html>") +
-         tr("Erase from current segment with a round brush<br>.<p><ul style=\"margin: 0\"><li><b>Left-button "
+         tr("Erase from current segment with a round brush.<p><ul style=\"margin: 0\"><li><b>Left-button "
             "drag-and-drop:</b> erase from segment around the mouse pointer.<li><b>Shift + mouse wheel</b> or <b>+/- "
             "keys:</b> adjust brush size.<li><b>Ctrl + mouse wheel:</b> slice view zoom in/out.</ul><p>Editing is "
             "available both in slice and 3D views.<p>");

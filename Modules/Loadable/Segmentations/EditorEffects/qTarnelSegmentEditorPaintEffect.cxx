@@ -44,6 +44,7 @@
 #include <QDebug>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -797,11 +798,10 @@ QIcon qTarnelSegmentEditorPaintEffect::icon()
 const QString qTarnelSegmentEditorPaintEffect::helpText() const
 {
   return QString("<html>") +
-         tr(
-           "Paint with a round brush<br>.<p><ul style=\"margin: 0\"><li><b>Left-button drag-and-drop:</b> paint strokes."
-           "<li><b>Shift + mouse wheel</b> or <b>+/- keys:</b> adjust brush size."
-           "<li><b>Ctrl + mouse wheel:</b> slice view zoom in/out.</ul><p>"
-           "Editing is available both in slice and 3D views.<p>");
+         tr("Paint with a round brush.<p><ul style=\"margin: 0\"><li><b>Left-button drag-and-drop:</b> paint strokes."
+            "<li><b>Shift + mouse wheel</b> or <b>+/- keys:</b> adjust brush size."
+            "<li><b>Ctrl + mouse wheel:</b> slice view zoom in/out.</ul><p>"
+            "Editing is available both in slice and 3D views.<p>");
 }
 
 qTarnelSegmentEditorAbstractEffect* qTarnelSegmentEditorPaintEffect::clone()
@@ -875,17 +875,12 @@ void qTarnelSegmentEditorPaintEffect::setupOptionsFrame()
   d->BrushPixelModeCheckbox = makeCheckBox("BrushPixelModeCheckbox", tr("Pixel mode"),
     tr("Paint exactly the pixel under the cursor, ignoring the diameter, threshold, and paint over."));
 
-  QHBoxLayout* checkBoxLayout = new QHBoxLayout();
-  checkBoxLayout->addWidget(d->BrushSphereCheckbox);
-  checkBoxLayout->addWidget(d->EditIn3DViewsCheckbox);
-  if (this->m_AlwaysErase)
-  {
-    checkBoxLayout->addWidget(d->EraseAllSegmentsCheckbox);
-  }
-  else
-  {
-    checkBoxLayout->addWidget(d->ColorSmudgeCheckbox);
-  }
+  // The check boxes stand two to a row, so that the options fit the panel's
+  // width.
+  QGridLayout* checkBoxLayout = new QGridLayout();
+  checkBoxLayout->addWidget(d->BrushSphereCheckbox, 0, 0);
+  checkBoxLayout->addWidget(d->EditIn3DViewsCheckbox, 0, 1);
+  checkBoxLayout->addWidget(this->m_AlwaysErase ? d->EraseAllSegmentsCheckbox : d->ColorSmudgeCheckbox, 1, 0);
   static_cast<QVBoxLayout*>(d->PaintOptionsFrame->layout())->addLayout(checkBoxLayout);
   // The boxes that are not placed belong to the options frame so that they
   // are deleted with it.

@@ -831,10 +831,9 @@ QIcon qTarnelSegmentEditorScissorsEffect::icon()
 const QString qTarnelSegmentEditorScissorsEffect::helpText() const
 {
   return QString("<html>") +
-         tr(
-           "Cut through the entire segment from the current viewpoint<br>.<p><ul style=\"margin: 0\"><li><b>Left-button "
-           "drag-and-drop:</b> sweep out an outline.<li><b>Esc:</b> cancel.</ul><p>Editing is available both in slice "
-           "and 3D views. In slice view cutting will be applied to all slices.<p>");
+         tr("Cut through the entire segment from the current viewpoint.<p><ul style=\"margin: 0\"><li><b>Left-button "
+            "drag-and-drop:</b> sweep out an outline.<li><b>Esc:</b> cancel.</ul><p>Editing is available both in slice "
+            "and 3D views. In slice view cutting will be applied to all slices.<p>");
 }
 
 qTarnelSegmentEditorAbstractEffect* qTarnelSegmentEditorScissorsEffect::clone()
@@ -934,25 +933,27 @@ void qTarnelSegmentEditorScissorsEffect::setupOptionsFrame()
   d->ApplyToAllVisibleSegmentsCheckBox = new QCheckBox(" ");
   d->ApplyToAllVisibleSegmentsCheckBox->setObjectName("applyToAllVisibleSegmentsCheckBox");
 
+  // Two columns (operation and shape, then the slice cut below them), so
+  // that the options fit the panel's width.
   QGridLayout* grid = d->OptionsLayout;
   grid->addWidget(operationLabel, 0, 0);
   grid->addWidget(shapeLabel, 0, 1);
-  grid->addWidget(sliceCutLabel, 0, 2);
   grid->addWidget(d->EraseInsideRadioButton, 1, 0);
   grid->addWidget(d->FreeFormRadioButton, 1, 1);
-  grid->addWidget(d->UnlimitedRadioButton, 1, 2);
   grid->addWidget(d->EraseOutsideRadioButton, 2, 0);
   grid->addWidget(d->CircleRadioButton, 2, 1);
-  grid->addWidget(d->PositiveRadioButton, 2, 2);
   grid->addWidget(d->FillInsideRadioButton, 3, 0);
   grid->addWidget(d->RectangleRadioButton, 3, 1);
-  grid->addWidget(d->NegativeRadioButton, 3, 2);
   grid->addWidget(d->FillOutsideRadioButton, 4, 0);
   grid->addWidget(d->CenteredCheckBox, 4, 1);
-  grid->addWidget(d->SymmetricRadioButton, 4, 2);
-  grid->addWidget(applyLabel, 5, 0);
-  grid->addWidget(d->ApplyToAllVisibleSegmentsCheckBox, 5, 1);
-  grid->addWidget(d->SliceCutDepthSpinBox, 5, 2);
+  grid->addWidget(sliceCutLabel, 5, 0);
+  grid->addWidget(d->UnlimitedRadioButton, 6, 0);
+  grid->addWidget(d->PositiveRadioButton, 6, 1);
+  grid->addWidget(d->NegativeRadioButton, 7, 0);
+  grid->addWidget(d->SymmetricRadioButton, 7, 1);
+  grid->addWidget(d->SliceCutDepthSpinBox, 8, 0, 1, 2);
+  grid->addWidget(applyLabel, 9, 0);
+  grid->addWidget(d->ApplyToAllVisibleSegmentsCheckBox, 9, 1);
   this->addOptionsWidget(grid);
 
   QObject::connect(d->OperationButtonGroup, SIGNAL(idClicked(int)), this, SLOT(setOperation(int)));

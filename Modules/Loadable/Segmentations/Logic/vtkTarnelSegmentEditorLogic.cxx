@@ -99,6 +99,109 @@ int RoundIndex(double v)
   return int(std::floor(v + 0.5));
 }
 
+/// Where the voxels of one image fall in the index space of another: the
+/// nearest voxel of each, through an affine index-to-index matrix. The
+/// products of each index with the matrix's columns are worked out once per
+/// axis, so that a voxel costs three additions per coordinate (in the order
+/// of vtkMatrix4x4::MultiplyPoint: the same rounding as a product per
+/// voxel).
+struct IndexMapping
+{
+  double Matrix[4][4];
+  int Extent[6];
+  std::vector<double> Columns[3]; // Columns[axis][index - Extent[2 axis]][row]
+  /// The mapping is an integer shift (Offset), the same at every voxel of
+  /// the extent: the grids share their voxels.
+  bool Shift = false;
+  int Offset[3] = { 0, 0, 0 };
+
+  IndexMapping(vtkMatrix4x4* matrix, const int extent[6])
+  {
+    for (int r = 0; r < 4; ++r)
+    {
+      for (int c = 0; c < 4; ++c)
+      {
+        this->Matrix[r][c] = matrix->GetElement(r, c);
+      }
+    }
+    std::copy(extent, extent + 6, this->Extent);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      const int count = extent[2 * axis + 1] - extent[2 * axis] + 1;
+      this->Columns[axis].resize(size_t(std::max(count, 0)) * 3);
+      for (int n = 0; n < count; ++n)
+      {
+        const double index = double(extent[2 * axis] + n);
+        for (int row = 0; row < 3; ++row)
+        {
+          this->Columns[axis][size_t(n) * 3 + row] = index * this->Matrix[row][axis];
+        }
+      }
+    }
+    // A shift when the rows of the matrix are those of the identity and the
+    // voxels of the extent's corners land within 1e-3 of whole indices: the
+    // map is affine, so every voxel between them does too, and rounding
+    // gives the shift (as it does voxel by voxel).
+    this->Shift = true;
+    for (int row = 0; row < 3 && this->Shift; ++row)
+    {
+      const double translation = this->Matrix[row][3];
+      this->Offset[row] = RoundIndex(translation);
+      for (int corner = 0; corner < 8 && this->Shift; ++corner)
+      {
+        const int ijk[3] = { extent[(corner & 1) ? 1 : 0], extent[(corner & 2) ? 3 : 2], extent[(corner & 4) ? 5 : 4] };
+        double mapped[3];
+        this->Map(ijk[0], ijk[1], ijk[2], mapped);
+        this->Shift = std::fabs(mapped[row] - double(ijk[row] + this->Offset[row])) < 1e-3;
+      }
+    }
+  }
+
+  /// The position of voxel (i, j, k) of the extent.
+  void Map(int i, int j, int k, double out[3]) const
+  {
+    const double* ci = &this->Columns[0][size_t(i - this->Extent[0]) * 3];
+    const double* cj = &this->Columns[1][size_t(j - this->Extent[2]) * 3];
+    const double* ck = &this->Columns[2][size_t(k - this->Extent[4]) * 3];
+    for (int row = 0; row < 3; ++row)
+    {
+      out[row] = ci[row] + cj[row] + ck[row] + this->Matrix[row][3];
+    }
+  }
+};
+
+/// Sets to 1 the voxels of \a to (unsigned char, all 0) within \a extent
+/// where \a from (voxels T over \a fromExtent, first component) holds
+/// \a label.
+template <typename T>
+void CopyLabel(const T* from, const int* fromExtent, int components, double label, vtkImageData* to,
+  const int extent[6])
+{
+  const int* toExtent = to->GetExtent();
+  unsigned char* toVoxels = static_cast<unsigned char*>(to->GetScalarPointer());
+  const vtkIdType fromX = fromExtent[1] - fromExtent[0] + 1, fromY = fromExtent[3] - fromExtent[2] + 1;
+  const vtkIdType toX = toExtent[1] - toExtent[0] + 1, toY = toExtent[3] - toExtent[2] + 1;
+  for (int k = extent[4]; k <= extent[5]; ++k)
+  {
+    for (int j = extent[2]; j <= extent[3]; ++j)
+    {
+      const T* in =
+        from + ((vtkIdType(k - fromExtent[4]) * fromY + (j - fromExtent[2])) * fromX + (extent[0] - fromExtent[0])) *
+                 components;
+      unsigned char* out =
+        toVoxels + (vtkIdType(k - toExtent[4]) * toY + (j - toExtent[2])) * toX + (extent[0] - toExtent[0]);
+      for (int i = 0; i <= extent[1] - extent[0]; ++i)
+      {
+        if (double(in[vtkIdType(i) * components]) == label)
+        {
+          out[i] = 1;
+        }
+      }
+    }
+  }
+  to->GetPointData()->GetScalars()->Modified();
+}
+
 /// Nearest-voxel reader of one image through a fixed world-to-index map.
 struct VoxelProbe
 {
@@ -312,6 +415,63 @@ bool ComputeEditableArea(vtkKSDLSegmentEditorNode* editorNode, vtkKSDLSegmentati
   return true;
 }
 
+/// The voxels of a modifier labelmap as one unsigned char a voxel, read in
+/// place when the modifier holds them so, else converted once (above 0: 1).
+struct ModifierInside
+{
+  const unsigned char* Voxels = nullptr;
+  int Extent[6] = { 0, -1, 0, -1, 0, -1 };
+  vtkIdType Increments[3] = { 0, 0, 0 };
+  std::vector<unsigned char> Converted;
+
+  explicit ModifierInside(vtkImageData* modifier)
+  {
+    modifier->GetExtent(this->Extent);
+    vtkDataArray* scalars = modifier->GetPointData()->GetScalars();
+    const vtkIdType nx = this->Extent[1] - this->Extent[0] + 1, ny = this->Extent[3] - this->Extent[2] + 1;
+    if (scalars->GetDataType() == VTK_UNSIGNED_CHAR)
+    {
+      const vtkIdType components = scalars->GetNumberOfComponents();
+      this->Voxels = static_cast<const unsigned char*>(scalars->GetVoidPointer(0));
+      this->Increments[0] = components;
+      this->Increments[1] = components * nx;
+      this->Increments[2] = components * nx * ny;
+      return;
+    }
+    this->Converted.resize(size_t(scalars->GetNumberOfTuples()));
+    switch (scalars->GetDataType())
+    {
+      vtkTemplateMacro(ConvertInside(static_cast<const VTK_TT*>(scalars->GetVoidPointer(0)),
+        scalars->GetNumberOfTuples(), scalars->GetNumberOfComponents(), this->Converted.data()));
+      default:
+        for (vtkIdType v = 0; v < scalars->GetNumberOfTuples(); ++v)
+        {
+          this->Converted[size_t(v)] = scalars->GetComponent(v, 0) > 0.0 ? 1 : 0;
+        }
+    }
+    this->Voxels = this->Converted.data();
+    this->Increments[0] = 1;
+    this->Increments[1] = nx;
+    this->Increments[2] = nx * ny;
+  }
+
+  template <typename T>
+  static void ConvertInside(const T* values, vtkIdType tuples, int components, unsigned char* inside)
+  {
+    for (vtkIdType v = 0; v < tuples; ++v)
+    {
+      inside[v] = values[v * components] > T(0) ? 1 : 0;
+    }
+  }
+
+  /// The voxel (i, j, k), which must lie in the extent.
+  const unsigned char* At(int i, int j, int k) const
+  {
+    return this->Voxels + (i - this->Extent[0]) * this->Increments[0] + (j - this->Extent[2]) * this->Increments[1] +
+           (k - this->Extent[4]) * this->Increments[2];
+  }
+};
+
 /// A modifier labelmap applied to segment labelmaps: each voxel of a
 /// labelmap inside the modifier's region (and, when masked, its editable
 /// area) gets the modifier's value at that voxel (the nearest voxel of the
@@ -322,6 +482,7 @@ struct ModifierVoxels
   int* Region; // of the modifier, in its own index space
   bool Masked;
   const vtkTarnelSegmentEditorLogicEditableArea* Area;
+  const ModifierInside* Inside;
 
   /// Calls \a operation(inside, value, newValue) for each voxel of
   /// \a labelmap in the region and writes newValue where it answers true;
@@ -373,38 +534,101 @@ struct ModifierVoxels
     vtkMatrix4x4::Invert(modifierToWorld, worldToModifier);
     vtkNew<vtkMatrix4x4> labelmapToModifier;
     vtkMatrix4x4::Multiply4x4(worldToModifier, labelmapToWorld, labelmapToModifier);
+    const IndexMapping mapping(labelmapToModifier, region);
+    vtkDataArray* scalars = labelmap->GetPointData()->GetScalars();
+    switch (scalars->GetDataType())
+    {
+      vtkTemplateMacro(this->ApplyTyped(static_cast<VTK_TT*>(scalars->GetVoidPointer(0)), labelmap->GetExtent(),
+        scalars->GetNumberOfComponents(), region, mapping, operation));
+      default: vtkGenericWarningMacro("ModifySegmentByLabelmap: labelmap voxels of an unknown type are kept"); return;
+    }
+    scalars->Modified();
+    labelmap->Modified();
+  }
+
+  /// The loop of Apply over \a region of a labelmap of voxels T (of
+  /// \a extent), through \a mapping to the modifier's voxels.
+  template <typename T, typename Operation>
+  void ApplyTyped(T* voxels, const int* extent, int components, const int region[6], const IndexMapping& mapping,
+    Operation& operation) const
+  {
+    const int* r = this->Region;
+    const vtkIdType nx = extent[1] - extent[0] + 1, ny = extent[3] - extent[2] + 1;
+    auto change = [&operation](T& voxel, bool inside) {
+      const double value = double(voxel);
+      double newValue = value;
+      if (operation(inside, value, newValue) && newValue != value)
+      {
+        voxel = static_cast<T>(newValue);
+      }
+    };
     for (int k = region[4]; k <= region[5]; ++k)
     {
       for (int j = region[2]; j <= region[3]; ++j)
       {
+        T* row = voxels + (vtkIdType(k - extent[4]) * ny + (j - extent[2])) * nx * components;
+        if (mapping.Shift)
+        {
+          // The same voxels: one row of the modifier, shifted. [low, high]
+          // are the voxels of the row the modifier's region covers.
+          const int mj = j + mapping.Offset[1], mk = k + mapping.Offset[2];
+          int low = region[1] + 1, high = region[1];
+          if (mj >= r[2] && mj <= r[3] && mk >= r[4] && mk <= r[5])
+          {
+            low = std::max(region[0], r[0] - mapping.Offset[0]);
+            high = std::min(region[1], r[1] - mapping.Offset[0]);
+            if (low > high)
+            {
+              low = region[1] + 1;
+              high = region[1];
+            }
+          }
+          const unsigned char* modifierRow = low <= high ? this->Inside->At(low + mapping.Offset[0], mj, mk) : nullptr;
+          const vtkIdType step = this->Inside->Increments[0];
+          T* voxel = row + vtkIdType(region[0] - extent[0]) * components;
+          if (!this->Masked)
+          {
+            int i = region[0];
+            for (; i < low; ++i, voxel += components)
+            {
+              change(*voxel, false);
+            }
+            for (; i <= high; ++i, voxel += components)
+            {
+              change(*voxel, modifierRow[vtkIdType(i - low) * step] > 0);
+            }
+            for (; i <= region[1]; ++i, voxel += components)
+            {
+              change(*voxel, false);
+            }
+            continue;
+          }
+          for (int i = region[0]; i <= region[1]; ++i, voxel += components)
+          {
+            const bool covered = i >= low && i <= high;
+            if (this->Masked && !this->Area->At(i + mapping.Offset[0], mj, mk))
+            {
+              continue; // outside the editable area nothing changes
+            }
+            change(*voxel, covered && modifierRow[vtkIdType(i - low) * step] > 0);
+          }
+          continue;
+        }
         for (int i = region[0]; i <= region[1]; ++i)
         {
-          const double in[4] = { double(i), double(j), double(k), 1.0 };
-          double out[4];
-          labelmapToModifier->MultiplyPoint(in, out);
-          const int mi = RoundIndex(out[0]);
-          const int mj = RoundIndex(out[1]);
-          const int mk = RoundIndex(out[2]);
+          double out[3];
+          mapping.Map(i, j, k, out);
+          const int mi = RoundIndex(out[0]), mj = RoundIndex(out[1]), mk = RoundIndex(out[2]);
           if (this->Masked && !this->Area->At(mi, mj, mk))
           {
             continue; // outside the editable area nothing changes
           }
-          bool inside = false;
-          if (mi >= this->Region[0] && mi <= this->Region[1] && mj >= this->Region[2] && mj <= this->Region[3] &&
-              mk >= this->Region[4] && mk <= this->Region[5])
-          {
-            inside = this->Modifier->GetScalarComponentAsDouble(mi, mj, mk, 0) > 0.0;
-          }
-          const double value = labelmap->GetScalarComponentAsDouble(i, j, k, 0);
-          double newValue = value;
-          if (operation(inside, value, newValue) && newValue != value)
-          {
-            labelmap->SetScalarComponentFromDouble(i, j, k, 0, newValue);
-          }
+          const bool inside = mi >= r[0] && mi <= r[1] && mj >= r[2] && mj <= r[3] && mk >= r[4] && mk <= r[5] &&
+                              *this->Inside->At(mi, mj, mk) > 0;
+          change(row[vtkIdType(i - extent[0]) * components], inside);
         }
       }
     }
-    labelmap->Modified();
   }
 };
 
@@ -534,7 +758,8 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
   vtkKSDLSegmentationDisplayNode* displayNode =
     vtkKSDLSegmentationDisplayNode::SafeDownCast(segmentationNode->GetDisplayNode());
 
-  const ModifierVoxels modifier{ modifierLabelmap, modifierRegion, masked, &area };
+  const ModifierInside inside(modifierLabelmap);
+  const ModifierVoxels modifier{ modifierLabelmap, modifierRegion, masked, &area, &inside };
 
   std::vector<std::string> segmentIDs;
   segmentation->GetSegmentIDs(segmentIDs);
@@ -740,6 +965,14 @@ bool vtkTarnelSegmentEditorLogic::UpdateAlignedSourceVolume()
   vtkNew<vtkMatrix4x4> ijkToRas;
   source->GetIJKToRASMatrix(ijkToRas);
   sourceImage->SetImageToWorldMatrix(ijkToRas);
+  if (vtkOrientedImageDataResample::DoGeometriesMatch(sourceImage, this->ReferenceGeometryImage) &&
+      vtkOrientedImageDataResample::DoExtentsMatch(sourceImage, this->ReferenceGeometryImage))
+  {
+    // On the segmentation's grid already (the usual case): the source's own
+    // voxels, which effects read and do not change.
+    this->AlignedSourceVolume->ShallowCopy(sourceImage);
+    return true;
+  }
   return vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(sourceImage,
     this->ReferenceGeometryImage, this->AlignedSourceVolume, /*linear*/ false);
 }
@@ -796,18 +1029,16 @@ bool vtkTarnelSegmentEditorLogic::UpdateSelectedSegmentLabelmap()
   int extent[6];
   this->SelectedSegmentLabelmap->GetExtent(extent);
   vtkOrientedImageDataResample::IntersectExtents(extent, resampled->GetExtent(), extent);
-  for (int k = extent[4]; k <= extent[5]; ++k)
+  if (IsEmptyExtent(extent))
   {
-    for (int j = extent[2]; j <= extent[3]; ++j)
-    {
-      for (int i = extent[0]; i <= extent[1]; ++i)
-      {
-        if (resampled->GetScalarComponentAsDouble(i, j, k, 0) == label)
-        {
-          this->SelectedSegmentLabelmap->SetScalarComponentFromDouble(i, j, k, 0, 1.0);
-        }
-      }
-    }
+    return true;
+  }
+  vtkDataArray* from = resampled->GetPointData()->GetScalars();
+  switch (from->GetDataType())
+  {
+    vtkTemplateMacro(CopyLabel(static_cast<const VTK_TT*>(from->GetVoidPointer(0)), resampled->GetExtent(),
+      from->GetNumberOfComponents(), label, this->SelectedSegmentLabelmap, extent));
+    default: return false;
   }
   return true;
 }

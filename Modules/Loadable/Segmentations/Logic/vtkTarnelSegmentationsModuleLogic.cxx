@@ -1469,6 +1469,9 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
     }
   }
   labelImage->SetImageToWorldMatrix(imageToWorld);
+  // The label map's whole grid, before its voxels are cropped to the labels.
+  const std::string wholeGridGeometry =
+    vtkSegmentationConverter::SerializeImageGeometry(imageToWorld, input->GetExtent());
   vtkOrientedImageDataResample::CropToEffectiveExtent(labelImage);
 
   // Onto the segmentation's labelmap grid, when it has one.
@@ -1560,11 +1563,12 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
     addedLabels.push_back(label);
   }
 
-  // A segmentation without a labelmap grid takes the label map's, so that
-  // what is painted later lines up with the imported voxels.
+  // A segmentation without a labelmap grid takes the label map's whole grid
+  // (not the extent its labels cover), so that what is painted or grown
+  // later lines up with the imported voxels and may reach anywhere on it.
   if (targetGeometry.empty())
   {
-    converter->SetConversionParameter(referenceParameter, vtkSegmentationConverter::SerializeImageGeometry(labelImage));
+    converter->SetConversionParameter(referenceParameter, wholeGridGeometry);
   }
   std::string error;
   if (!AddSegmentsOrNone(segmentation, segments, insertBeforeSegmentId, labelmapRepresentation, addedIds, error))

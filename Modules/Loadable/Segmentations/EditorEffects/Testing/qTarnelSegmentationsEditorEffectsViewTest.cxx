@@ -12,6 +12,8 @@
 #include <qTarnelSegmentEditorScriptedLabelEffect.h>
 #include <qTarnelSegmentEditorScriptedPaintEffect.h>
 
+#include <vtkTarnelSegmentationsModuleLogic.h>
+
 #include <qTarnelCorePythonManager.h>
 #include <qTarnelPythonManager.h>
 
@@ -24,6 +26,7 @@
 #include <qKSDLThreeDWidget.h>
 #include <qKSDLWidget.h>
 
+#include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLLayoutNode.h>
 #include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLSliceViewDisplayableManagerFactory.h>
@@ -64,7 +67,10 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QFrame>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSet>
@@ -622,6 +628,17 @@ private slots:
     QVERIFY(!erase->icon().isNull());
     QVERIFY(paint->helpText().startsWith("<html>Paint with a round brush"));
     QVERIFY(erase->helpText().startsWith("<html>Erase from current segment"));
+    // No line of the help text (the text between line breaks and paragraph
+    // starts) is a lone full stop.
+    for (const QString& text :
+      { paint->helpText(), erase->helpText(), qTarnelSegmentEditorScissorsEffect().helpText() })
+    {
+      const QStringList lines = QString(text).remove("<html>").split(QRegularExpression("<br>|<p>|<ul[^>]*>|<li>"));
+      for (const QString& line : lines)
+      {
+        QVERIFY2(line.trimmed() != ".", qPrintable(text));
+      }
+    }
     QVERIFY(qTarnelSegmentEditorPaintEffect().showEffectCursorInThreeDView());
     // Once active, the 3D cursor follows "EditIn3DViews".
     QVERIFY(!paint->showEffectCursorInThreeDView());
@@ -1587,6 +1604,71 @@ private slots:
     effect->deactivate();
   }
 
+  void testGrowFromSeedsAfterLabelmapImport()
+  {
+    // A label map with one small blob, imported into a new segmentation,
+    // gives it its whole grid: a second segment painted far from the blob's
+    // box is a seed too, and Grow from seeds fills the grid from both.
+    const int nx = 48, ny = 48, nz = 12;
+    this->useVolume(phantom(nx, ny, nz, [](int i, int, int) { return i < 24 ? 100.0 : 200.0; }));
+    auto labels = phantom(nx, ny, nz,
+      [](int i, int j, int k) { return i >= 8 && i <= 12 && j >= 20 && j <= 24 && k >= 5 && k <= 7 ? 1.0 : 0.0; });
+    vtkKSDLLabelMapVolumeNode* labelmapNode =
+      vtkKSDLLabelMapVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLabelMapVolumeNode", "Blob"));
+    vtkNew<vtkMatrix4x4> ijkToRas;
+    this->Volume->GetIJKToRASMatrix(ijkToRas);
+    labelmapNode->SetIJKToRASMatrix(ijkToRas);
+    labelmapNode->SetAndObserveImageData(labels);
+    vtkKSDLSegmentationNode* imported =
+      vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Imported"));
+    imported->CreateDefaultDisplayNodes();
+    QVERIFY(vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNode(labelmapNode, imported));
+    this->EditorNode->SetAndObserveSegmentationNode(imported);
+    const std::string other = this->Host->Logic->AddEmptySegment("other");
+    QVERIFY(!other.empty());
+    vtkNew<vtkOrientedImageData> stroke;
+    stroke->SetImageToWorldMatrix(ijkToRas);
+    stroke->SetExtent(40, 44, 20, 24, 5, 7);
+    stroke->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    stroke->GetPointData()->GetScalars()->Fill(1);
+    QVERIFY(this->Host->Logic->ModifySegmentByLabelmap(imported, other.c_str(), stroke,
+      qTarnelSegmentEditorAbstractEffect::ModificationModeAdd, nullptr, true, false));
+
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("GrowFromSeeds.py"));
+    QVERIFY(effect);
+    apply(effect.data(), "GrowfromseedsInitializeButton");
+    QLabel* status = effect->optionsFrame()->findChild<QLabel*>("GrowfromseedsStatus");
+    QVERIFY(status);
+    QVERIFY2(this->Scene->GetFirstNodeByName("Imported preview"), qPrintable(status->text()));
+    apply(effect.data(), "GrowfromseedsApplyButton");
+    // Both segments grew over the whole grid, each over its own region (the
+    // boundary within a voxel of where the intensities change).
+    vtkSegmentation* segmentation = imported->GetSegmentation();
+    int total = 0;
+    for (int n = 0; n < segmentation->GetNumberOfSegments(); ++n)
+    {
+      vtkSegment* segment = segmentation->GetNthSegment(n);
+      vtkOrientedImageData* labelmap =
+        vtkOrientedImageData::SafeDownCast(segment->GetRepresentation("Binary labelmap"));
+      const double label = segment->GetLabelValue() > 0 ? segment->GetLabelValue() : 1.0;
+      int count = 0, wrongSide = 0;
+      const int* e = labelmap->GetExtent();
+      for (int k = e[4]; k <= e[5]; ++k)
+        for (int j = e[2]; j <= e[3]; ++j)
+          for (int i = e[0]; i <= e[1]; ++i)
+            if (labelmap->GetScalarComponentAsDouble(i, j, k, 0) == label)
+            {
+              ++count;
+              wrongSide += (i < 22 || i > 25) && (n == 0) != (i < 24) ? 1 : 0;
+            }
+      QCOMPARE(wrongSide, 0);
+      QVERIFY(count >= 22 * ny * nz);
+      total += count;
+    }
+    QCOMPARE(total, nx * ny * nz);
+    effect->deactivate();
+  }
+
   void testFillBetweenSlices()
   {
     // A sphere of radius 20 drawn on every fifth slice (the outer ones 15 mm
@@ -1770,6 +1852,179 @@ private slots:
     QCOMPARE(wrong, 0);
     QVERIFY(changed > 0);
     QCOMPARE(this->segmentVoxels("tumor"), inside);
+    effect->deactivate();
+  }
+
+  void testThresholdKeepsTheRangeShown_data()
+  {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<QList<int>>("kept"); // voxel values 62 to 65
+    QTest::newRow("unsigned char, 63.5 to 254") << int(VTK_UNSIGNED_CHAR) << 63.5 << 254.0 << QList<int>{ 64, 65 };
+    QTest::newRow("unsigned char, 62 to 63.99") << int(VTK_UNSIGNED_CHAR) << 62.0 << 63.99 << QList<int>{ 62, 63 };
+    QTest::newRow("unsigned char, 63.2 to 63.8") << int(VTK_UNSIGNED_CHAR) << 63.2 << 63.8 << QList<int>{};
+    QTest::newRow("short, 62.5 to 64.5") << int(VTK_SHORT) << 62.5 << 64.5 << QList<int>{ 63, 64 };
+    QTest::newRow("float, 63.5 to 254") << int(VTK_FLOAT) << 63.5 << 254.0 << QList<int>{ 64, 65 };
+  }
+
+  void testThresholdKeepsTheRangeShown()
+  {
+    // Threshold keeps exactly the voxels whose values lie in the range shown,
+    // a fractional bound on whole-number voxels included.
+    QFETCH(int, type);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(QList<int>, kept);
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(8, 8, 3);
+    image->AllocateScalars(type, 1);
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i)
+          image->SetScalarComponentFromDouble(i, j, k, 0, 62 + (i + j + k) % 4);
+    this->useVolume(image);
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("Threshold.py"));
+    QVERIFY(effect);
+    effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMinimum")->setValue(minimum);
+    effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMaximum")->setValue(maximum);
+    apply(effect.data(), "ThresholdApplyButton");
+    QSet<Voxel> expected;
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i)
+          if (kept.contains(62 + (i + j + k) % 4))
+            expected.insert({ i, j, k });
+    QCOMPARE(this->segmentVoxels("tumor"), expected);
+    effect->deactivate();
+  }
+
+  void testFineSpacingEditRefused_data()
+  {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("sizeBox");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("Smoothing, 100 mm kernel on 0.01 mm voxels")
+      << "Smoothing.py"
+      << "SmoothingKernelSize" << 100.0 << 0.01 << "The kernel is 10001 x 10001 x 10001 voxels";
+    QTest::newRow("Smoothing, 10 mm median on 0.1 mm voxels")
+      << "Smoothing.py"
+      << "SmoothingKernelSize" << 10.0 << 0.1 << "The kernel is 101 x 101 x 101 voxels";
+    QTest::newRow("Margin, 100 mm on 0.01 mm voxels")
+      << "Margin.py"
+      << "MarginSize" << 100.0 << 0.01 << "A margin of 100 mm is 10000 voxels";
+    QTest::newRow("Margin, -20 mm on 0.05 mm voxels")
+      << "Margin.py"
+      << "MarginSize" << -20.0 << 0.05 << "A margin of 20 mm is 400 voxels";
+    QTest::newRow("Hollow, 100 mm on 0.01 mm voxels")
+      << "Hollow.py"
+      << "HollowShellThickness" << 100.0 << 0.01 << "A margin of 100 mm is 10000 voxels";
+  }
+
+  void testFineSpacingEditRefused()
+  {
+    // On a grid of fine voxels an edit whose kernel or margin spans more
+    // voxels than are taken on at once is refused before anything is
+    // allocated: the effect says why, the segment keeps its voxels and no
+    // undo state is saved.
+    QFETCH(QString, file);
+    QFETCH(QString, sizeBox);
+    QFETCH(double, size);
+    QFETCH(double, spacing);
+    QFETCH(QString, reason);
+    const double fine[3] = { spacing, spacing, spacing };
+    this->Volume->SetSpacing(fine);
+    this->addBox("tumor", 40, 46, 40, 46, 0, 2);
+    const QSet<Voxel> before = this->segmentVoxels("tumor");
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect(file));
+    QVERIFY(effect);
+    QDoubleSpinBox* box = effect->optionsFrame()->findChild<QDoubleSpinBox*>(sizeBox);
+    QVERIFY(box);
+    box->setValue(size);
+    const QString prefix = file.chopped(3);
+    QElapsedTimer clock;
+    clock.start();
+    apply(effect.data(), qPrintable(prefix + "ApplyButton"));
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QLabel* message =
+      effect->optionsFrame()->findChild<QLabel*>(prefix == "Hollow" ? "HollowNote" : prefix + "Message");
+    QVERIFY(message);
+    QVERIFY2(message->text().startsWith(reason), qPrintable(message->text()));
+    QVERIFY2(message->text().endsWith("the segment was not changed."), qPrintable(message->text()));
+    QCOMPARE(this->segmentVoxels("tumor"), before);
+    QCOMPARE(this->Host->UndoStates, 0);
+    effect->deactivate();
+  }
+
+  void testLongEditStopped_data()
+  {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("sizeBox");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<QString>("method"); // Smoothing's, empty for the others
+    QTest::newRow("Margin 7.5 mm (150 voxels)") << "Margin.py"
+                                                << "MarginSize" << 7.5 << QString();
+    QTest::newRow("Hollow 7.5 mm (150 voxels)") << "Hollow.py"
+                                                << "HollowShellThickness" << 7.5 << QString();
+    QTest::newRow("Smoothing median 2 mm (41 voxels)") << "Smoothing.py"
+                                                       << "SmoothingKernelSize" << 2.0 << "MEDIAN";
+    QTest::newRow("Smoothing closing 2 mm (41 voxels)") << "Smoothing.py"
+                                                        << "SmoothingKernelSize" << 2.0 << "MORPHOLOGICAL_CLOSING";
+  }
+
+  void testLongEditStopped()
+  {
+    // An edit within the bounds that takes long (0.05 mm voxels) shows its
+    // progress; Cancel stops it, the segment keeps its voxels, the effect
+    // says so and no undo state is saved.
+    QFETCH(QString, file);
+    QFETCH(QString, sizeBox);
+    QFETCH(double, size);
+    QFETCH(QString, method);
+    const double fine[3] = { 0.05, 0.05, 0.05 };
+    this->Volume->SetSpacing(fine);
+    this->addBox("tumor", 40, 46, 40, 46, 0, 2);
+    const QSet<Voxel> before = this->segmentVoxels("tumor");
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect(file));
+    QVERIFY(effect);
+    if (!method.isEmpty())
+    {
+      QComboBox* methods = effect->optionsFrame()->findChild<QComboBox*>("SmoothingMethod");
+      QVERIFY(methods);
+      methods->setCurrentIndex(methods->findData(method));
+      QCOMPARE(methods->currentData().toString(), method);
+    }
+    effect->optionsFrame()->findChild<QDoubleSpinBox*>(sizeBox)->setValue(size);
+    const QString prefix = file.chopped(3);
+    bool progressShown = false;
+    QTimer cancel;
+    cancel.setInterval(100);
+    QObject::connect(&cancel, &QTimer::timeout, [&progressShown, prefix]() {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+      {
+        QProgressDialog* dialog = qobject_cast<QProgressDialog*>(widget);
+        if (dialog && dialog->objectName() == prefix + "Progress" && dialog->isVisible())
+        {
+          progressShown = true;
+          dialog->cancel();
+        }
+      }
+    });
+    cancel.start();
+    QElapsedTimer clock;
+    clock.start();
+    apply(effect.data(), qPrintable(prefix + "ApplyButton"));
+    cancel.stop();
+    QVERIFY(progressShown);
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    QLabel* message =
+      effect->optionsFrame()->findChild<QLabel*>(prefix == "Hollow" ? "HollowNote" : prefix + "Message");
+    QVERIFY(message);
+    QCOMPARE(message->text(), QString("Stopped: the segment was not changed."));
+    QCOMPARE(this->segmentVoxels("tumor"), before);
+    QCOMPARE(this->Host->UndoStates, 0);
     effect->deactivate();
   }
 

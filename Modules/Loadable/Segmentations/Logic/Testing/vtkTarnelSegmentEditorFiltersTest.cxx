@@ -1,9 +1,12 @@
 // Tests of the image filters of the segment editor's effects: seeds grown
 // over a two-region phantom, and a sphere drawn on every tenth slice filled
-// on the slices between, each against what the image holds.
+// on the slices between, a segment grown and shrunk by a distance, each
+// against what the image holds.
 #include "vtkTarnelFillBetweenSlicesImageFilter.h"
 #include "vtkTarnelGrowFromSeedsImageFilter.h"
+#include "vtkTarnelMarginImageFilter.h"
 
+#include <vtkAlgorithm.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
@@ -279,6 +282,119 @@ private slots:
         }
     QCOMPARE(wrong, 0);
     QVERIFY(inside > 100000);
+  }
+
+  void marginByDistance_data()
+  {
+    QTest::addColumn<double>("margin");
+    QTest::addColumn<int>("planeAxis");
+    QTest::newRow("grow 2.5 mm") << 2.5 << -1;
+    QTest::newRow("grow 3 mm: the diagonal at exactly 3 mm counts") << 3.0 << -1;
+    QTest::newRow("grow 1 mm: less than a voxel along two axes") << 1.0 << -1;
+    QTest::newRow("shrink 2 mm") << -2.0 << -1;
+    QTest::newRow("shrink 3.6 mm") << -3.6 << -1;
+    QTest::newRow("grow 3 mm within the planes across k") << 3.0 << 2;
+    QTest::newRow("shrink 2 mm within the planes across i") << -2.0 << 0;
+  }
+
+  void marginByDistance()
+  {
+    // Each voxel of the result against the distances themselves: grown, the
+    // voxels within the margin of a voxel of the segment; shrunk, those of
+    // the segment farther than the margin from every voxel outside it (the
+    // outside reaching beyond the image). Voxels of 1.5 x 2 x 1 mm; the
+    // segment a noisy blob with a hole, on an extent that does not start at 0.
+    QFETCH(double, margin);
+    QFETCH(int, planeAxis);
+    const double size[3] = { 1.5, 2.0, 1.0 };
+    vtkSmartPointer<vtkImageData> segment = Image(14, 12, 10, VTK_SHORT);
+    segment->SetExtent(3, 16, -2, 9, 5, 14);
+    segment->AllocateScalars(VTK_SHORT, 1);
+    for (int k = 5; k <= 14; ++k)
+      for (int j = -2; j <= 9; ++j)
+        for (int i = 3; i <= 16; ++i)
+        {
+          const double x = (i - 9.5) * size[0], y = (j - 3.5) * size[1], z = (k - 9.5) * size[2];
+          const bool blob = x * x + y * y + z * z < 36.0 && !(i == 9 && j == 3 && k == 9);
+          const bool speck = (i * 7 + j * 5 + k * 3) % 23 == 0;
+          segment->SetScalarComponentFromDouble(i, j, k, 0, blob || speck ? 4 : 0);
+        }
+    vtkNew<vtkTarnelMarginImageFilter> filter;
+    filter->SetInputData(segment);
+    filter->SetMargin(margin);
+    filter->SetVoxelSize(size[0], size[1], size[2]);
+    filter->SetPlaneAxis(planeAxis);
+    filter->Update();
+    vtkImageData* result = filter->GetOutput();
+    int radius[3];
+    filter->GetMarginVoxels(radius);
+    const int* in = segment->GetExtent();
+    const int* e = result->GetExtent();
+    for (int a = 0; a < 3; ++a)
+    {
+      QCOMPARE(radius[a], a == planeAxis ? 0 : int(std::floor(std::fabs(margin) / size[a] + 1e-9)));
+      QCOMPARE(e[2 * a], in[2 * a] - radius[a]);
+      QCOMPARE(e[2 * a + 1], in[2 * a + 1] + radius[a]);
+    }
+    QCOMPARE(result->GetScalarType(), VTK_UNSIGNED_CHAR);
+    auto inside = [&](int i, int j, int k) {
+      return i >= in[0] && i <= in[1] && j >= in[2] && j <= in[3] && k >= in[4] && k <= in[5] &&
+             At(segment, i, j, k) > 0;
+    };
+    const double limit = margin * margin * (1.0 + 1e-9);
+    int differences = 0, set = 0;
+    for (int k = e[4]; k <= e[5]; ++k)
+      for (int j = e[2]; j <= e[3]; ++j)
+        for (int i = e[0]; i <= e[1]; ++i)
+        {
+          // Is a voxel of the other kind (inside when growing, outside when
+          // shrinking) within the margin?
+          bool near = false;
+          const int reach[3] = { radius[0] + 1, radius[1] + 1, radius[2] + 1 };
+          for (int dk = -reach[2]; dk <= reach[2] && !near; ++dk)
+            for (int dj = -reach[1]; dj <= reach[1] && !near; ++dj)
+              for (int di = -reach[0]; di <= reach[0] && !near; ++di)
+              {
+                const int offset[3] = { di, dj, dk };
+                if (planeAxis >= 0 && offset[planeAxis] != 0)
+                {
+                  continue;
+                }
+                const double x = di * size[0], y = dj * size[1], z = dk * size[2];
+                if (x * x + y * y + z * z <= limit && inside(i + di, j + dj, k + dk) == (margin > 0))
+                {
+                  near = true;
+                }
+              }
+          const bool expected = margin > 0 ? near : (inside(i, j, k) && !near);
+          const bool got = result->GetScalarComponentAsDouble(i, j, k, 0) != 0.0;
+          differences += expected != got ? 1 : 0;
+          set += got ? 1 : 0;
+        }
+    QVERIFY(set > 0);
+    QCOMPARE(differences, 0);
+  }
+
+  void marginStopsWhenAborted()
+  {
+    // AbortExecute from a progress observer ends the run early.
+    vtkSmartPointer<vtkImageData> segment = Image(60, 60, 60, VTK_UNSIGNED_CHAR);
+    segment->SetScalarComponentFromDouble(30, 30, 30, 0, 1);
+    vtkNew<vtkTarnelMarginImageFilter> filter;
+    filter->SetInputData(segment);
+    filter->SetMargin(20.0);
+    int calls = 0;
+    vtkNew<vtkCallbackCommand> stop;
+    stop->SetClientData(&calls);
+    stop->SetCallback([](vtkObject* caller, unsigned long, void* clientData, void*) {
+      ++*static_cast<int*>(clientData);
+      vtkAlgorithm::SafeDownCast(caller)->SetAbortExecute(1);
+    });
+    filter->AddObserver(vtkCommand::ProgressEvent, stop);
+    filter->Update();
+    QVERIFY(filter->GetAbortExecute());
+    QVERIFY(calls >= 1 && calls <= 2); // the first progress report stops it (VTK may report 0 first)
+    QCOMPARE(filter->GetOutput()->GetScalarRange()[1], 0.0);
   }
 };
 

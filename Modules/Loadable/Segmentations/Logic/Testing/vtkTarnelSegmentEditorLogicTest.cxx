@@ -7,6 +7,7 @@
 #include "vtkTarnelSegmentationsModuleLogic.h"
 
 #include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
@@ -15,6 +16,7 @@
 #include <vtkKSDLSegmentationNode.h>
 
 #include <vtkOrientedImageData.h>
+#include <vtkOrientedImageDataResample.h>
 #include <vtkSegment.h>
 #include <vtkSegmentation.h>
 #include <vtkSegmentationConverter.h>
@@ -33,6 +35,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace
@@ -104,6 +107,49 @@ vtkIdType CountAbove(vtkImageData* image, double value)
     count += scalars->GetComponent(v, 0) > value ? 1 : 0;
   }
   return count;
+}
+
+/// A one-component image of \a type on the grid with value(i, j, k) at each
+/// voxel.
+vtkSmartPointer<vtkOrientedImageData> Pattern(vtkMatrix4x4* ijkToRas, const int extent[6], int type,
+  const std::function<double(int, int, int)>& value)
+{
+  auto image = vtkSmartPointer<vtkOrientedImageData>::New();
+  image->SetImageToWorldMatrix(ijkToRas);
+  image->SetExtent(const_cast<int*>(extent));
+  image->AllocateScalars(type, 1);
+  for (int k = extent[4]; k <= extent[5]; ++k)
+  {
+    for (int j = extent[2]; j <= extent[3]; ++j)
+    {
+      for (int i = extent[0]; i <= extent[1]; ++i)
+      {
+        image->SetScalarComponentFromDouble(i, j, k, 0, value(i, j, k));
+      }
+    }
+  }
+  return image;
+}
+
+/// The nearest voxel of \a image to the world point (false outside it).
+bool NearestVoxel(vtkOrientedImageData* image, const double world[4], int ijk[3])
+{
+  vtkNew<vtkMatrix4x4> toWorld;
+  image->GetImageToWorldMatrix(toWorld);
+  vtkNew<vtkMatrix4x4> fromWorld;
+  vtkMatrix4x4::Invert(toWorld, fromWorld);
+  double index[4];
+  fromWorld->MultiplyPoint(world, index);
+  const int* extent = image->GetExtent();
+  for (int a = 0; a < 3; ++a)
+  {
+    ijk[a] = int(std::floor(index[a] + 0.5));
+    if (ijk[a] < extent[2 * a] || ijk[a] > extent[2 * a + 1])
+    {
+      return false;
+    }
+  }
+  return true;
 }
 } // namespace
 
@@ -485,6 +531,274 @@ private slots:
     this->Logic->ToggleSegmentationSurfaceRepresentation(false);
     QVERIFY(surfaces->GetSegmentation()->ContainsRepresentation(Surface));
     QCOMPARE(surfaces->GetSegmentation()->GetSourceRepresentationName(), Surface);
+  }
+
+  void modifierOnAnotherGrid_data()
+  {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("shift");     // of the modifier's origin, in segment voxels
+    QTest::addColumn<double>("angle");     // of the modifier's axes against the segment's, degrees
+    QTest::addColumn<double>("spacing");   // of the modifier, in segment voxels
+    QTest::addColumn<int>("modifierType"); // its voxel type
+    QTest::addColumn<int>("labelmapType"); // the segment's
+    QTest::addColumn<bool>("transformed"); // under a transform, edits bounded by an intensity range
+    const int add = vtkTarnelSegmentEditorLogic::ModificationModeAdd;
+    const int set = vtkTarnelSegmentEditorLogic::ModificationModeSet;
+    const int remove = vtkTarnelSegmentEditorLogic::ModificationModeRemove;
+    QTest::newRow("same grid, set") << set << 0.0 << 0.0 << 1.0 << int(VTK_UNSIGNED_CHAR) << int(VTK_UNSIGNED_CHAR)
+                                    << false;
+    QTest::newRow("whole-voxel shift, add, short labelmap")
+      << add << 2.0 << 0.0 << 1.0 << int(VTK_UNSIGNED_CHAR) << int(VTK_SHORT) << false;
+    QTest::newRow("0.4-voxel shift, set, short modifier")
+      << set << 0.4 << 0.0 << 1.0 << int(VTK_SHORT) << int(VTK_UNSIGNED_CHAR) << false;
+    QTest::newRow("rotated by 30 degrees, remove")
+      << remove << 0.3 << 30.0 << 1.0 << int(VTK_UNSIGNED_CHAR) << int(VTK_UNSIGNED_CHAR) << false;
+    QTest::newRow("coarser, rotated, set, float modifier")
+      << set << 0.1 << 12.0 << 1.4 << int(VTK_FLOAT) << int(VTK_INT) << false;
+    QTest::newRow("under a transform, masked, add")
+      << add << 0.2 << 20.0 << 1.3 << int(VTK_UNSIGNED_CHAR) << int(VTK_UNSIGNED_CHAR) << true;
+    QTest::newRow("same grid under a transform, masked, set")
+      << set << 0.0 << 0.0 << 1.0 << int(VTK_UNSIGNED_CHAR) << int(VTK_SHORT) << true;
+  }
+
+  void modifierOnAnotherGrid()
+  {
+    // The segment's voxels after an edit with a modifier on any grid are
+    // those of the nearest modifier voxel, one by one: within the modifier's
+    // region Add writes the label where the modifier is set, Set makes the
+    // segment the modifier, Remove clears the label where it is set; voxels
+    // of other values are kept unless Add writes over them; outside the
+    // editable area (an intensity range of a volume in the world, the
+    // segmentation under a transform) nothing changes.
+    QFETCH(int, mode);
+    QFETCH(double, shift);
+    QFETCH(double, angle);
+    QFETCH(double, spacing);
+    QFETCH(int, modifierType);
+    QFETCH(int, labelmapType);
+    QFETCH(bool, transformed);
+    const double label = 3.0;
+    const double origin[3] = { 1.5, -2.0, 4.0 };
+    auto segmentGrid = Grid(1.25, origin, 0.2);
+    const int extent[6] = { 0, 15, 0, 15, 0, 15 };
+    vtkSmartPointer<vtkOrientedImageData> labelmap = Pattern(segmentGrid, extent, labelmapType,
+      [label](int i, int j, int k) { return (i + 2 * j + 3 * k) % 5 == 0 ? label : ((i + j) % 7 == 0 ? 5.0 : 0.0); });
+    vtkKSDLSegmentationNode* node =
+      vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Seg"));
+    node->CreateDefaultDisplayNodes();
+    vtkNew<vtkSegment> segment;
+    segment->SetName("block");
+    segment->SetLabelValue(int(label));
+    segment->AddRepresentation(Labelmap, labelmap);
+    node->GetSegmentation()->AddSegment(segment, "block");
+    this->EditorNode->SetAndObserveSegmentationNode(node);
+
+    // The modifier: 6 x 6 x 6 voxels from the segment's voxel (5, 5, 5),
+    // shifted, turned and scaled.
+    const double start[4] = { 5.0 + shift, 5.0 + shift, 5.0 + shift, 1.0 };
+    double modifierOrigin[4];
+    segmentGrid->MultiplyPoint(start, modifierOrigin);
+    auto modifierGrid = Grid(1.25 * spacing, modifierOrigin, 0.2 + vtkMath::RadiansFromDegrees(angle));
+    const int modifierExtent[6] = { 0, 5, 0, 5, 0, 5 };
+    vtkSmartPointer<vtkOrientedImageData> modifier = Pattern(modifierGrid, modifierExtent, modifierType,
+      [](int i, int j, int k) { return (i * 7 + j * 3 + k) % 4 == 0 ? 2.0 : 0.0; });
+
+    vtkSmartPointer<vtkOrientedImageData> source;
+    vtkNew<vtkMatrix4x4> segmentationToWorld;
+    if (transformed)
+    {
+      vtkNew<vtkKSDLLinearTransformNode> transform;
+      this->Scene->AddNode(transform);
+      vtkNew<vtkMatrix4x4> toParent;
+      const double c = std::cos(0.3), sn = std::sin(0.3);
+      toParent->SetElement(0, 0, c);
+      toParent->SetElement(0, 2, sn);
+      toParent->SetElement(2, 0, -sn);
+      toParent->SetElement(2, 2, c);
+      toParent->SetElement(0, 3, 3.2);
+      toParent->SetElement(1, 3, -1.7);
+      transform->SetMatrixTransformToParent(toParent);
+      node->SetAndObserveTransformNodeID(transform->GetID());
+      segmentationToWorld->DeepCopy(toParent);
+      // The source volume in the world, on a grid of its own.
+      const double sourceOrigin[3] = { -5.0, -8.0, -3.0 };
+      auto sourceGrid = Grid(0.9, sourceOrigin, 0.0);
+      const int sourceExtent[6] = { 0, 45, 0, 45, 0, 45 };
+      vtkKSDLScalarVolumeNode* volume = this->addVolume("Source", sourceGrid, sourceExtent);
+      source = Pattern(sourceGrid, sourceExtent, VTK_SHORT,
+        [](int i, int j, int k) { return double((i * 13 + j * 7 + k * 3) % 300); });
+      volume->GetImageData()->GetPointData()->GetScalars()->DeepCopy(source->GetPointData()->GetScalars());
+      this->EditorNode->SetAndObserveSourceVolumeNode(volume);
+      this->EditorNode->SetSourceVolumeIntensityMask(true);
+      this->EditorNode->SetSourceVolumeIntensityMaskRange(100.0, 200.0);
+    }
+
+    // Expected, voxel by voxel.
+    vtkNew<vtkOrientedImageData> expected;
+    expected->DeepCopy(labelmap);
+    // The voxels of the segment the modifier covers; within the segment's
+    // extent in every row (no edit needs the labelmap to grow).
+    int region[6];
+    vtkOrientedImageDataResample::TransformExtent(modifierExtent, modifier, labelmap, region);
+    for (int a = 0; a < 3; ++a)
+    {
+      QVERIFY(region[2 * a] >= extent[2 * a] && region[2 * a + 1] <= extent[2 * a + 1]);
+    }
+    vtkNew<vtkMatrix4x4> labelmapToWorld;
+    labelmap->GetImageToWorldMatrix(labelmapToWorld);
+    int changed = 0;
+    for (int k = region[4]; k <= region[5]; ++k)
+    {
+      for (int j = region[2]; j <= region[3]; ++j)
+      {
+        for (int i = region[0]; i <= region[1]; ++i)
+        {
+          const double ijk[4] = { double(i), double(j), double(k), 1.0 };
+          double world[4];
+          labelmapToWorld->MultiplyPoint(ijk, world);
+          int m[3];
+          const bool inRegion = NearestVoxel(modifier, world, m);
+          if (transformed)
+          {
+            // Editable: the modifier voxel's centre, in the world, is in the
+            // source volume within the range.
+            if (!inRegion)
+            {
+              continue;
+            }
+            vtkNew<vtkMatrix4x4> modifierToWorld;
+            modifier->GetImageToWorldMatrix(modifierToWorld);
+            const double mijk[4] = { double(m[0]), double(m[1]), double(m[2]), 1.0 };
+            double inSegmentation[4], inWorld[4];
+            modifierToWorld->MultiplyPoint(mijk, inSegmentation);
+            segmentationToWorld->MultiplyPoint(inSegmentation, inWorld);
+            int s[3];
+            if (!NearestVoxel(source, inWorld, s))
+            {
+              continue;
+            }
+            const double value = source->GetScalarComponentAsDouble(s[0], s[1], s[2], 0);
+            if (value < 100.0 || value > 200.0)
+            {
+              continue;
+            }
+          }
+          const bool inside = inRegion && modifier->GetScalarComponentAsDouble(m[0], m[1], m[2], 0) > 0.0;
+          const double value = labelmap->GetScalarComponentAsDouble(i, j, k, 0);
+          double newValue = value;
+          if (mode == vtkTarnelSegmentEditorLogic::ModificationModeAdd && inside)
+          {
+            newValue = label;
+          }
+          else if (mode == vtkTarnelSegmentEditorLogic::ModificationModeSet)
+          {
+            newValue = inside ? label : (value == label ? 0.0 : value);
+          }
+          else if (mode == vtkTarnelSegmentEditorLogic::ModificationModeRemove && inside && value == label)
+          {
+            newValue = 0.0;
+          }
+          changed += newValue != value ? 1 : 0;
+          expected->SetScalarComponentFromDouble(i, j, k, 0, newValue);
+        }
+      }
+    }
+    QVERIFY(changed > 5);
+
+    QVERIFY(this->Logic->ModifySegmentByLabelmap(node, "block", modifier, mode, nullptr, true, false));
+    vtkOrientedImageData* result = vtkOrientedImageData::SafeDownCast(segment->GetRepresentation(Labelmap));
+    QCOMPARE(result->GetScalarType(), labelmapType);
+    for (int a = 0; a < 6; ++a)
+    {
+      QCOMPARE(result->GetExtent()[a], extent[a]);
+    }
+    int differences = 0;
+    for (vtkIdType v = 0; v < expected->GetNumberOfPoints(); ++v)
+    {
+      differences += result->GetPointData()->GetScalars()->GetComponent(v, 0) !=
+                         expected->GetPointData()->GetScalars()->GetComponent(v, 0)
+                       ? 1
+                       : 0;
+    }
+    QCOMPARE(differences, 0);
+  }
+
+  void importedLabelmapKeepsItsWholeGrid()
+  {
+    // A label map imported into a new segmentation gives it the label map's
+    // whole grid, not the box its labels cover: segments can be painted
+    // anywhere on it.
+    const double origin[3] = { -10.0, 4.0, 2.0 };
+    auto grid = Grid(0.8, origin, 0.1);
+    const int extent[6] = { 0, 47, 0, 47, 0, 47 };
+    vtkSmartPointer<vtkOrientedImageData> voxels = Pattern(grid, extent, VTK_UNSIGNED_CHAR,
+      [](int i, int j, int k) { return i >= 20 && i <= 28 && j >= 20 && j <= 28 && k >= 20 && k <= 28 ? 1.0 : 0.0; });
+    vtkKSDLLabelMapVolumeNode* labelmapNode =
+      vtkKSDLLabelMapVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLabelMapVolumeNode", "Labels"));
+    vtkNew<vtkImageData> image;
+    image->DeepCopy(voxels);
+    image->SetOrigin(0, 0, 0);
+    image->SetSpacing(1, 1, 1);
+    labelmapNode->SetIJKToRASMatrix(grid);
+    labelmapNode->SetAndObserveImageData(image);
+    vtkKSDLSegmentationNode* node =
+      vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Seg"));
+    node->CreateDefaultDisplayNodes();
+    QVERIFY(vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNode(labelmapNode, node));
+    vtkSegmentation* segmentation = node->GetSegmentation();
+    QCOMPARE(segmentation->GetNumberOfSegments(), 1);
+
+    // The segmentation's grid is the label map's whole one.
+    vtkNew<vtkOrientedImageData> reference;
+    QVERIFY(vtkSegmentationConverter::DeserializeImageGeometry(
+      segmentation->GetConverter()->GetConversionParameter(
+        vtkSegmentationConverter::GetReferenceImageGeometryParameterName()),
+      reference, false));
+    for (int a = 0; a < 6; ++a)
+    {
+      QCOMPARE(reference->GetExtent()[a], extent[a]);
+    }
+    vtkNew<vtkMatrix4x4> referenceToWorld;
+    reference->GetImageToWorldMatrix(referenceToWorld);
+    QVERIFY(SameMatrix(referenceToWorld, grid));
+
+    // The editor works on that grid: a second segment painted far from the
+    // first one's box.
+    this->EditorNode->SetAndObserveSegmentationNode(node);
+    const std::string second = this->Logic->AddEmptySegment("second");
+    QVERIFY(!second.empty());
+    QVERIFY(this->Logic->UpdateModifierLabelmap());
+    vtkOrientedImageData* modifier = this->Logic->GetModifierLabelmap();
+    for (int a = 0; a < 6; ++a)
+    {
+      QCOMPARE(modifier->GetExtent()[a], extent[a]);
+    }
+    for (int k = 40; k <= 42; ++k)
+    {
+      for (int j = 2; j <= 4; ++j)
+      {
+        for (int i = 40; i <= 42; ++i)
+        {
+          modifier->SetScalarComponentFromDouble(i, j, k, 0, 1.0);
+        }
+      }
+    }
+    QVERIFY(this->Logic->ModifySegmentByLabelmap(node, second.c_str(), modifier,
+      vtkTarnelSegmentEditorLogic::ModificationModeAdd, nullptr, true, false));
+    vtkSegment* painted = segmentation->GetSegment(second);
+    vtkOrientedImageData* paintedLabelmap = vtkOrientedImageData::SafeDownCast(painted->GetRepresentation(Labelmap));
+    const double paintedLabel = painted->GetLabelValue() > 0 ? painted->GetLabelValue() : 1.0;
+    int count = 0;
+    const int* e = paintedLabelmap->GetExtent();
+    for (int k = e[4]; k <= e[5]; ++k)
+      for (int j = e[2]; j <= e[3]; ++j)
+        for (int i = e[0]; i <= e[1]; ++i)
+          count += paintedLabelmap->GetScalarComponentAsDouble(i, j, k, 0) == paintedLabel ? 1 : 0;
+    QCOMPARE(count, 27);
+    // The imported segment kept its 9 x 9 x 9 voxels.
+    this->EditorNode->SetSelectedSegmentID(segmentation->GetNthSegmentID(0).c_str());
+    QVERIFY(this->Logic->UpdateSelectedSegmentLabelmap());
+    QCOMPARE(int(CountAbove(this->Logic->GetSelectedSegmentLabelmap(), 0.0)), 729);
   }
 };
 

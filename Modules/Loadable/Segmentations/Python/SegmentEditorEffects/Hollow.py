@@ -2,7 +2,7 @@
 inside, outside or across its surface."""
 import os
 
-from SegmentEditorEffects._EffectBase import EffectBase
+from SegmentEditorEffects._EffectBase import EditRefused, EffectBase
 
 MODES = (("INSIDE_SURFACE", "Inside surface"), ("MEDIAL_SURFACE", "Medial surface"),
          ("OUTSIDE_SURFACE", "Outside surface"))
@@ -43,6 +43,8 @@ class HollowEffect(EffectBase):
         self.noteLabel = QtWidgets.QLabel()
         self.noteLabel.setObjectName("HollowNote")
         self.noteLabel.setWordWrap(True)
+        # Why an Apply changed nothing is shown there too.
+        self.messageLabel = self.noteLabel
         layout.addRow("Shell:", self.modeBox)
         layout.addRow("Thickness:", self.thicknessBox)
         layout.addRow(self.sliceBox)
@@ -64,6 +66,18 @@ class HollowEffect(EffectBase):
         self.scriptedEffect.setParameter("ShellThicknessMm", float(self.thicknessBox.value()))
         self.scriptedEffect.setParameter("ApplyToCurrentSliceOnly", 1 if self.sliceBox.isChecked() else 0)
 
+    def surfaces(self, segment, mode, thickness, planeAxis, progress):
+        """The outer and inner labelmaps of the shell (progress of the
+        margins as grownOrShrunk's)."""
+        if mode == "OUTSIDE_SURFACE":
+            return self.grownOrShrunk(segment, thickness, planeAxis, progress), segment
+        if mode == "MEDIAL_SURFACE":
+            half = lambda done, total: progress(done, 2 * total)
+            rest = lambda done, total: progress(total + done, 2 * total)
+            return (self.grownOrShrunk(segment, thickness / 2.0, planeAxis, half),
+                    self.grownOrShrunk(segment, -thickness / 2.0, planeAxis, rest))
+        return segment, self.grownOrShrunk(segment, -thickness, planeAxis, progress)
+
     def apply(self):
         import numpy
         self.noteLabel.setText("")
@@ -81,13 +95,15 @@ class HollowEffect(EffectBase):
                                        "segmentation's axes; nothing was changed.")
                 return
             planeAxis, index = plane
-        if mode == "OUTSIDE_SURFACE":
-            outer, inner = self.grownOrShrunk(segment, thickness, planeAxis), segment
-        elif mode == "MEDIAL_SURFACE":
-            outer = self.grownOrShrunk(segment, thickness / 2.0, planeAxis)
-            inner = self.grownOrShrunk(segment, -thickness / 2.0, planeAxis)
-        else:
-            outer, inner = segment, self.grownOrShrunk(segment, -thickness, planeAxis)
+        try:
+            surfaces = self.runLong(lambda progress: self.surfaces(segment, mode, thickness, planeAxis, progress))
+        except EditRefused as refusal:
+            self.noteLabel.setText(str(refusal))
+            return
+        if surfaces is None:
+            self.noteLabel.setText("Stopped: the segment was not changed.")
+            return
+        outer, inner = surfaces
         # The shell: in the outer labelmap and not in the inner one (both on
         # the segment's grid; outside its extent a labelmap holds nothing).
         extent = outer.GetExtent()
@@ -105,5 +121,6 @@ class HollowEffect(EffectBase):
         else:
             modificationExtent = list(extent)
             modificationExtent[2 * planeAxis] = modificationExtent[2 * planeAxis + 1] = index
+            self.saveStateBeforeChange()
             self.scriptedEffect.modifySelectedSegmentByLabelmap(result, self.scriptedEffect.ModificationModeSet,
                                                                 modificationExtent, False)

@@ -55,11 +55,15 @@ class IslandsEffect(EffectBase):
         connectivity.SetInputData(segment)
         # The voxels of value 1 (integer bounds: the range is cast to the voxel type).
         connectivity.SetScalarRange(1, 1)
-        connectivity.SetLabelModeToSizeRank()
+        # The kept voxels come out as 1 (unsigned char), the segment's binary
+        # labelmap as it is.
+        connectivity.SetLabelModeToConstantValue()
+        connectivity.SetLabelConstantValue(1)
+        connectivity.SetLabelScalarTypeToUnsignedChar()
         if self.scriptedEffect.parameter("Operation") == "REMOVE_SMALL_ISLANDS":
             connectivity.SetExtractionModeToAllRegions()
             connectivity.SetSizeRange(max(1, self.scriptedEffect.integerParameter("MinimumSize")), 2 ** 62)
         else:
             connectivity.SetExtractionModeToLargestRegion()
         connectivity.Update()
-        self.modify(self.binary(self.oriented(connectivity.GetOutput(), segment)))
+        self.modify(self.oriented(connectivity.GetOutput(), segment))

@@ -119,7 +119,7 @@ class LogicalOperatorsEffect(EffectBase):
             selected = effect.selectedSegmentLabelmap()
             inside = geometry
             if selected is not None and selected.GetPointData().GetScalars() is not None:
-                inside = self.inGeometry(self.binary(selected, self.selectedLabelValue()), geometry)
+                inside = self.inGeometry(self.selectedSegmentBinary(), geometry)
             else:
                 geometry.FillScalars(0)
             invert = vtkImageThreshold()

@@ -1,7 +1,7 @@
 """The Margin effect: the selected segment grows or shrinks by a distance."""
 import os
 
-from SegmentEditorEffects._EffectBase import EffectBase
+from SegmentEditorEffects._EffectBase import EditRefused, EffectBase
 
 
 class MarginEffect(EffectBase):
@@ -33,8 +33,17 @@ class MarginEffect(EffectBase):
         self.scriptedEffect.setParameter("MarginSizeMm", float(self.marginBox.value()))
 
     def apply(self):
+        self.showMessage("")
         margin = self.scriptedEffect.doubleParameter("MarginSizeMm")
         segment = self.selectedSegmentBinary()
         if segment is None or margin == 0.0:
             return
-        self.modify(self.grownOrShrunk(segment, margin))
+        try:
+            result = self.runLong(lambda progress: self.grownOrShrunk(segment, margin, progress=progress))
+        except EditRefused as refusal:
+            self.showMessage(str(refusal))
+            return
+        if result is None:
+            self.showMessage("Stopped: the segment was not changed.")
+            return
+        self.modify(result)

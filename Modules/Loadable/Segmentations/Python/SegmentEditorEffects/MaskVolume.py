@@ -44,6 +44,12 @@ class MaskVolumeEffect(EffectBase):
         self.outputBox = QtWidgets.QComboBox()
         self.outputBox.setObjectName("MaskVolumeOutput")
         self.outputBox.currentIndexChanged.connect(self.onChanged)
+        # The boxes may be narrower than their longest item (a long operation
+        # or volume name), which their lists show whole, so that the options
+        # fit the panel's width.
+        for box in (self.operationBox, self.outputBox):
+            box.setSizeAdjustPolicy(QtWidgets.QComboBox.AdjustToMinimumContentsLengthWithIcon)
+            box.setMinimumContentsLength(12)
         layout.addRow("Operation:", self.operationBox)
         layout.addRow("Fill value:", self.fillBox)
         layout.addRow("Outside value:", self.outsideBox)

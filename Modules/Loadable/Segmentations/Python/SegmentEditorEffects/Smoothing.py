@@ -3,7 +3,8 @@ and closing (filling holes), of the selected segment."""
 import math
 import os
 
-from SegmentEditorEffects._EffectBase import EffectBase
+from SegmentEditorEffects._EffectBase import (MAXIMUM_KERNEL_ELEMENTS, MAXIMUM_KERNEL_VOXELS, EditRefused,
+                                              EditStopped, EffectBase)
 
 METHODS = (("MEDIAN", "Median"), ("MORPHOLOGICAL_OPENING", "Opening (remove extrusions)"),
            ("MORPHOLOGICAL_CLOSING", "Closing (fill holes)"))
@@ -77,23 +78,73 @@ class SmoothingEffect(EffectBase):
             self.kernelLabel.setText("The kernel is one voxel: smoothing with it changes nothing. Choose a size "
                                      "of at least 2 voxels.")
         else:
-            self.kernelLabel.setText("Kernel: %d x %d x %d voxels." % tuple(kernel))
+            geometry = self.scriptedEffect.referenceGeometryImage()
+            refusal = self.kernelRefusal(kernel, self.spacing(geometry)) if geometry is not None else ""
+            self.kernelLabel.setText(refusal or "Kernel: %d x %d x %d voxels." % tuple(kernel))
+
+    @staticmethod
+    def kernelRefusal(kernel, spacing):
+        """Why a kernel of that many voxels is refused (the smoothing's
+        memory and time grow with its voxels); empty when it is within the
+        bounds."""
+        elements = kernel[0] * kernel[1] * kernel[2]
+        if max(kernel) <= MAXIMUM_KERNEL_VOXELS and elements <= MAXIMUM_KERNEL_ELEMENTS:
+            return ""
+        return ("The kernel is %d x %d x %d voxels on this segmentation's grid (voxels of %.3g mm); at most %d voxels "
+                "along an axis and %d in all are taken on at once. Choose a smaller kernel size; the segment was not "
+                "changed." % (kernel[0], kernel[1], kernel[2], min(s for s in spacing if s > 0),
+                              MAXIMUM_KERNEL_VOXELS, MAXIMUM_KERNEL_ELEMENTS))
 
     def apply(self):
-        from vtkmodules.vtkImagingCore import vtkImageConstantPad
-        from vtkmodules.vtkImagingGeneral import vtkImageMedian3D
-        from vtkmodules.vtkImagingMorphological import vtkImageDilateErode3D
+        self.showMessage("")
         segment = self.selectedSegmentBinary()
         if segment is None:
             return
         method = self.scriptedEffect.parameter("SmoothingMethod")
         size = self.scriptedEffect.doubleParameter("KernelSizeMm")
-        kernel = kernelVoxels(size, self.spacing(segment))
+        spacing = self.spacing(segment)
+        kernel = kernelVoxels(size, spacing)
         if kernel == [1, 1, 1]:
             return
-        extent = segment.GetExtent()
+        try:
+            refusal = self.kernelRefusal(kernel, spacing)
+            if refusal:
+                raise EditRefused(refusal)
+            result = self.runLong(lambda progress: self.smoothed(segment, method, kernel, progress))
+        except EditRefused as refused:
+            self.showMessage(str(refused))
+            return
+        if result is None:
+            self.showMessage("Stopped: the segment was not changed.")
+            return
+        self.modify(self.oriented(result, segment))
+
+    def smoothed(self, segment, method, kernel, progress):
+        """The segment smoothed with the kernel (voxels along each axis), over
+        the box of its voxels padded by the kernel (smoothing a binary
+        labelmap adds nothing beyond that box); EditRefused when that box is
+        too large, EditStopped when progress answers False."""
+        from vtkmodules.util import numpy_support
+        from vtkmodules.vtkCommonDataModel import vtkImageData
+        from vtkmodules.vtkImagingCore import vtkImageConstantPad
+        from vtkmodules.vtkImagingGeneral import vtkImageMedian3D
+        from vtkmodules.vtkImagingMorphological import vtkImageDilateErode3D
+        import numpy
+        box = self.voxelBox(segment)
+        if box is None:
+            return segment
+        voxels, extent = box
+        padded = 1
+        for axis in range(3):
+            padded *= extent[2 * axis + 1] - extent[2 * axis] + 1 + 2 * kernel[axis]
+        refusal = self.workRefusal("Smoothing with a kernel of %d x %d x %d voxels" % tuple(kernel), padded)
+        if refusal:
+            raise EditRefused(refusal)
+        inside = vtkImageData()
+        inside.SetExtent(*extent)
+        inside.GetPointData().SetScalars(numpy_support.numpy_to_vtk(voxels.view(numpy.uint8).ravel(), deep=True))
         pad = vtkImageConstantPad()
-        pad.SetInputData(segment)
+        pad.SetInputData(inside)
         pad.SetConstant(0)
         pad.SetOutputWholeExtent(extent[0] - kernel[0], extent[1] + kernel[0], extent[2] - kernel[1],
                                  extent[3] + kernel[1], extent[4] - kernel[2], extent[5] + kernel[2])
@@ -101,8 +152,7 @@ class SmoothingEffect(EffectBase):
             median = vtkImageMedian3D()
             median.SetInputConnection(pad.GetOutputPort())
             median.SetKernelSize(*kernel)
-            median.Update()
-            result = median.GetOutput()
+            stages = [median]
         else:
             closing = method == "MORPHOLOGICAL_CLOSING"
             first = vtkImageDilateErode3D()
@@ -115,6 +165,10 @@ class SmoothingEffect(EffectBase):
             second.SetKernelSize(*kernel)
             second.SetDilateValue(0 if closing else 1)
             second.SetErodeValue(1 if closing else 0)
-            second.Update()
-            result = second.GetOutput()
-        self.modify(self.oriented(result, segment))
+            stages = [first, second]
+        for n, stage in enumerate(stages):
+            self.observedProgress(stage, progress, n, len(stages))
+            stage.Update()
+            if stage.GetAbortExecute():
+                raise EditStopped()
+        return stages[-1].GetOutput()

@@ -64,7 +64,7 @@ class ThresholdEffect(EffectBase):
         high = self.scriptedEffect.doubleParameter("MaximumThreshold")
         threshold = vtkImageThreshold()
         threshold.SetInputData(source)
-        threshold.ThresholdBetween(min(low, high), max(low, high))
+        threshold.ThresholdBetween(*self.voxelRange(source, min(low, high), max(low, high)))
         threshold.SetInValue(1)
         threshold.SetOutValue(0)
         threshold.SetOutputScalarTypeToUnsignedChar()

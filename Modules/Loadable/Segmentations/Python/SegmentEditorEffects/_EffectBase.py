@@ -7,6 +7,24 @@ The effects import Qt's and VTK's modules in the methods that use them:
 registering the effects at start-up (making each prototype) needs neither."""
 
 
+# Bounds of what an edit takes on at once (refused beyond them, with the
+# reason, before anything is allocated): the voxels of its working image
+# (a margin's distances take about 1 GB at the most), the margin or kernel
+# along one axis and the voxels of a kernel.
+MAXIMUM_WORK_VOXELS = 100 * 1000 * 1000
+MAXIMUM_MARGIN_VOXELS = 250
+MAXIMUM_KERNEL_VOXELS = 255
+MAXIMUM_KERNEL_ELEMENTS = 125000
+
+
+class EditRefused(Exception):
+    """An edit refused before it started; the text says why."""
+
+
+class EditStopped(Exception):
+    """An edit the user stopped (Cancel)."""
+
+
 class EffectBase(object):
     """An effect bound to \\a scriptedEffect, the native effect object.
 
@@ -69,6 +87,14 @@ class EffectBase(object):
         self.applyButton.setObjectName(self.NAME.replace(" ", "") + "ApplyButton")
         self.applyButton.setToolTip("Apply the effect to the selected segment.")
         self.applyButton.clicked.connect(self.onApply)
+        if getattr(self, "messageLabel", None) is None:
+            self.messageLabel = QtWidgets.QLabel()
+            self.messageLabel.setObjectName(self.NAME.replace(" ", "") + "Message")
+            self.messageLabel.setWordWrap(True)
+            # Shown only while it holds a message.
+            self.messageLabel.setVisible(False)
+            self._messageLabelShownWithText = True
+            self.optionsLayout.addRow(self.messageLabel)
         self.optionsLayout.addRow(self.applyButton)
         self.scriptedEffect.addOptionsWidget(frame)
         self.frame = frame
@@ -93,8 +119,20 @@ class EffectBase(object):
         self.updateKSDLFromGUI()
         if self.scriptedEffect.confirmCurrentSegmentVisible() == 0:
             return
-        self.scriptedEffect.saveStateForUndo()
-        self.apply()
+        # The undo state is saved just before the first change of the
+        # segment (modify()): an Apply that changes nothing (refused, or
+        # stopped by the user) leaves the undo history as it was.
+        self._undoStatePending = True
+        try:
+            self.apply()
+        finally:
+            self._undoStatePending = False
+
+    def saveStateBeforeChange(self):
+        """Saves the undo state of an Apply before its first change."""
+        if getattr(self, "_undoStatePending", False):
+            self._undoStatePending = False
+            self.scriptedEffect.saveStateForUndo()
 
     # -- To be given by each effect -----------------------------------------
     def setupOptions(self, layout):
@@ -111,19 +149,16 @@ class EffectBase(object):
 
     # -- Labelmap helpers ---------------------------------------------------
     def selectedSegmentBinary(self):
-        """The selected segment as a labelmap of 0 and 1 in its own extent,
-        with its geometry; None when it has no voxels."""
+        """The selected segment as a labelmap of 0 and 1 (unsigned char) on
+        the segmentation's grid, with its geometry; None without one."""
         labelmap = self.scriptedEffect.selectedSegmentLabelmap()
         if labelmap is None or labelmap.GetPointData().GetScalars() is None:
             return None
-        return self.binary(labelmap, self.selectedLabelValue())
-
-    def selectedLabelValue(self):
-        node = self.scriptedEffect.parameterSetNode()
-        segmentation = node.GetSegmentationNode() if node is not None else None
-        segmentID = node.GetSelectedSegmentID() if node is not None else None
-        segment = segmentation.GetSegmentation().GetSegment(segmentID) if segmentation and segmentID else None
-        return segment.GetLabelValue() if segment is not None else 1
+        # The editor's selected-segment image holds 1 where the segment is
+        # (unsigned char, on the segmentation's grid): a copy of it sharing
+        # its voxels (the editor makes that image anew, never changes it in
+        # place).
+        return self.oriented(labelmap, labelmap)
 
     @staticmethod
     def binary(image, labelValue=None):
@@ -143,6 +178,16 @@ class EffectBase(object):
         threshold.SetOutputScalarTypeToUnsignedChar()
         threshold.Update()
         return EffectBase.oriented(threshold.GetOutput(), image)
+
+    @staticmethod
+    def voxelRange(image, low, high):
+        """The bounds to give a filter comparing in the voxel type of image
+        so that exactly the voxels within low..high pass (for whole-number
+        voxels the minimum rounded up, the maximum down)."""
+        import tarnel
+        bounds = [0.0, 0.0]
+        tarnel.vtkKSDLScalarVolumeDisplayNode.GetVoxelThresholdRange(image.GetScalarType(), low, high, bounds)
+        return bounds
 
     @staticmethod
     def oriented(image, geometry):
@@ -174,63 +219,155 @@ class EffectBase(object):
         keep theirs. False, the user told why, when the segment could not be
         changed."""
         effect = self.scriptedEffect
+        self.saveStateBeforeChange()
         return effect.modifySelectedSegmentByLabelmap(labelmap, effect.ModificationModeSet if mode is None else mode,
                                                       bypassMasking)
 
+    # -- Long runs: bounds, progress and Cancel ------------------------------
+    def runLong(self, work):
+        """Runs work(progress), where progress(done, total) is called as the
+        work goes on and returns False once the user pressed Cancel in the
+        progress window (shown when the run takes more than a moment). The
+        work's result; None when the user stopped it. An EditRefused from
+        the work is passed on."""
+        from PyQt5 import QtCore, QtWidgets
+        dialog = QtWidgets.QProgressDialog("%s: working on the segment..." % self.NAME, "Cancel", 0, 1000)
+        dialog.setObjectName(self.NAME.replace(" ", "") + "Progress")
+        dialog.setWindowTitle(self.NAME)
+        dialog.setWindowModality(QtCore.Qt.ApplicationModal)
+        dialog.setMinimumDuration(500)
+        dialog.setAutoReset(False)
+        dialog.setAutoClose(False)
+
+        def progress(done, total):
+            dialog.setValue(int(1000 * min(max(done / float(total), 0.0), 1.0)) if total > 0 else 0)
+            QtWidgets.QApplication.processEvents()
+            return not dialog.wasCanceled()
+
+        try:
+            return work(progress)
+        except EditStopped:
+            return None
+        finally:
+            dialog.close()
+            dialog.deleteLater()
+
+    def showMessage(self, text):
+        """Shows text (why an edit was refused or stopped; empty to clear)
+        in the effect's options."""
+        label = getattr(self, "messageLabel", None)
+        if label is not None:
+            label.setText(text)
+            if getattr(self, "_messageLabelShownWithText", False):
+                label.setVisible(bool(text))
+
+    @staticmethod
+    def observedProgress(algorithm, progress, stage=0, stages=1):
+        """Lets the VTK algorithm report its progress through progress
+        (stage of stages) and stop when it answers False; the observer's tag."""
+        def onProgress(caller, event):
+            if not progress(stage + caller.GetProgress(), stages):
+                caller.SetAbortExecute(1)
+        return algorithm.AddObserver("ProgressEvent", onProgress)
+
+    @staticmethod
+    def workRefusal(what, voxels):
+        """The reason for refusing an edit that needs a working image of that
+        many voxels; empty when the work is within the bounds."""
+        if voxels <= MAXIMUM_WORK_VOXELS:
+            return ""
+        return ("%s needs a working image of %.0f million voxels; at most %.0f million are taken on at once. "
+                "Choose a smaller size; the segment was not changed." % (what, voxels / 1e6,
+                                                                         MAXIMUM_WORK_VOXELS / 1e6))
+
+    @staticmethod
+    def voxelBox(segment):
+        """The array (k, j, i, bool) and extent of the smallest box of the
+        binary labelmap segment holding all its voxels; None without any."""
+        import numpy
+        values = EffectBase.arrayOf(segment) != 0
+        extent = segment.GetExtent()
+        box = []
+        for arrayAxis in (2, 1, 0):
+            others = tuple(a for a in range(3) if a != arrayAxis)
+            present = numpy.flatnonzero(values.any(axis=others))
+            if present.size == 0:
+                return None
+            box.append((int(present[0]), int(present[-1])))
+        # box holds (i, j, k) ranges in array positions.
+        voxels = values[box[2][0]:box[2][1] + 1, box[1][0]:box[1][1] + 1, box[0][0]:box[0][1] + 1]
+        boxExtent = []
+        for axis in range(3):
+            boxExtent += [extent[2 * axis] + box[axis][0], extent[2 * axis] + box[axis][1]]
+        return voxels, boxExtent
+
     # -- Margins (Margin, Hollow) -------------------------------------------
+    @staticmethod
+    def marginVoxels(margin, spacing, planeAxis=None):
+        """The margin in voxels along each axis: no voxel farther along an
+        axis than this is within margin mm."""
+        import math
+        radius = [int(math.floor(abs(margin) / s + 1e-9)) if s > 0 else 0 for s in spacing]
+        if planeAxis is not None:
+            radius[planeAxis] = 0
+        return radius
+
     @classmethod
-    def grownOrShrunk(cls, segment, margin, planeAxis=None):
+    def grownOrShrunk(cls, segment, margin, planeAxis=None, progress=None):
         """The binary labelmap segment (0 and 1, oriented) grown by margin mm
         (margin > 0) or shrunk by -margin mm, as an oriented image of 0 and 1
-        padded by the margin. Growing adds the voxels whose centres lie
-        within the margin of the segment's voxels; shrinking keeps those
-        farther than the margin from every voxel outside the segment.
-        Distances are in mm, with each axis's voxel size; with planeAxis (an
-        index axis) only distances within the planes across it count."""
-        import math
+        over the box of its voxels padded by the margin (the logic's margin
+        filter: growing adds the voxels whose centres lie within the margin
+        of the segment's voxels; shrinking keeps those farther than the
+        margin from every voxel outside the segment; distances in mm, with
+        each axis's voxel size; with planeAxis, an index axis, only distances
+        within the planes across it count). progress(done, total) is called
+        as the work goes on (EditStopped when it answers False). A margin of
+        more voxels than the bounds allow raises EditRefused before anything
+        is allocated."""
         import numpy
         from vtkmodules.util import numpy_support
         from vtkmodules.vtkCommonDataModel import vtkImageData
         spacing = cls.spacing(segment)
         distance = abs(margin)
-        # No voxel farther along an axis than this is within the margin; the
-        # image is padded by as much (growing reaches beyond its extent, and
-        # what lies beyond it is outside the segment).
-        radius = [int(math.floor(distance / s + 1e-9)) if s > 0 else 0 for s in spacing]
-        if planeAxis is not None:
-            radius[planeAxis] = 0
-        extent = segment.GetExtent()
-        size = [extent[2 * axis + 1] - extent[2 * axis] + 1 for axis in range(3)]
-        inside = numpy_support.vtk_to_numpy(segment.GetPointData().GetScalars()).reshape(size[2], size[1], size[0]) != 0
-        inside = numpy.pad(inside, [(radius[2], radius[2]), (radius[1], radius[1]), (radius[0], radius[0])])
-        limit = distance * distance * (1.0 + 1e-9)
-        if margin > 0:
-            result = cls.squaredDistanceTo(inside, spacing, radius) <= limit
-        else:
-            result = cls.squaredDistanceTo(~inside, spacing, radius) > limit
+        # The image is padded by the margin's voxels (growing reaches beyond
+        # the segment's box, and what lies beyond it is outside the segment).
+        radius = cls.marginVoxels(margin, spacing, planeAxis)
+        if max(radius) > MAXIMUM_MARGIN_VOXELS:
+            raise EditRefused("A margin of %g mm is %d voxels of %.3g mm on this segmentation's grid; at most %d "
+                              "voxels along an axis are taken on at once. Choose a smaller margin; the segment was "
+                              "not changed." % (distance, max(radius), min(s for s in spacing if s > 0),
+                                                MAXIMUM_MARGIN_VOXELS))
+        box = cls.voxelBox(segment)
+        if box is None:
+            # No voxels: nothing to grow, nothing left when shrunk.
+            image = vtkImageData()
+            image.SetExtent(segment.GetExtent())
+            image.AllocateScalars(3, 1)  # VTK_UNSIGNED_CHAR
+            image.GetPointData().GetScalars().Fill(0)
+            return cls.oriented(image, segment)
+        inside, extent = box
+        padded = 1
+        for axis in range(3):
+            padded *= extent[2 * axis + 1] - extent[2 * axis] + 1 + 2 * radius[axis]
+        refusal = cls.workRefusal("A margin of %g mm (%d x %d x %d voxels)" % (distance, radius[0], radius[1],
+                                                                                radius[2]), padded)
+        if refusal:
+            raise EditRefused(refusal)
         image = vtkImageData()
-        image.SetExtent(extent[0] - radius[0], extent[1] + radius[0], extent[2] - radius[1], extent[3] + radius[1],
-                        extent[4] - radius[2], extent[5] + radius[2])
-        image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(result.astype(numpy.uint8).ravel(), deep=True))
-        return cls.oriented(image, segment)
-
-    @staticmethod
-    def squaredDistanceTo(voxels, spacing, radius):
-        """For each voxel of the array (k, j, i), the squared distance in mm
-        between its centre and the nearest centre of a voxel set in voxels, as
-        far as radius voxels along each axis (infinite beyond). The distance
-        is separable: one pass along each axis of the array."""
-        import numpy
-        squared = numpy.where(voxels, 0.0, numpy.inf)
-        for arrayAxis, axis in ((2, 0), (1, 1), (0, 2)):
-            along = numpy.moveaxis(squared, arrayAxis, 0)
-            nearest = along.copy()
-            for offset in range(1, min(radius[axis], along.shape[0] - 1) + 1):
-                step = (offset * spacing[axis]) ** 2
-                numpy.minimum(nearest[offset:], along[:-offset] + step, out=nearest[offset:])
-                numpy.minimum(nearest[:-offset], along[offset:] + step, out=nearest[:-offset])
-            squared = numpy.moveaxis(nearest, 0, arrayAxis)
-        return squared
+        image.SetExtent(*extent)
+        image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(inside.view(numpy.uint8).ravel(), deep=True))
+        margins = cls.logicClass("vtkTarnelMarginImageFilter")()
+        margins.SetInputData(image)
+        margins.SetMargin(margin)
+        margins.SetVoxelSize(*spacing)
+        margins.SetPlaneAxis(-1 if planeAxis is None else planeAxis)
+        if progress is not None:
+            cls.observedProgress(margins, progress)
+        margins.Update()
+        if margins.GetAbortExecute():
+            raise EditStopped()
+        return cls.oriented(margins.GetOutput(), segment)
 
     # -- Slice views --------------------------------------------------------
     def sliceNodeOf(self, viewWidget):
