@@ -409,7 +409,7 @@ int vtkKSDLColorTableStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     if (temporary.empty() || file.fail())
     {
       tarnel::RemoveFileBeside(temporary);
-      this->UserMessages->AddError("Cannot write color file " + fullName + ".");
+      this->UserMessages->AddError("Cannot write color file " + fullName + WriteFailureEnding(fullName));
       return 0;
     }
   }

@@ -539,7 +539,7 @@ int vtkKSDLMarkupsFiducialStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     if (!file)
     {
       tarnel::RemoveFileBeside(temporary);
-      this->UserMessages->AddError("Cannot write point list file " + fileName + ".");
+      this->UserMessages->AddError("Cannot write point list file " + fileName + WriteFailureEnding(fileName));
       return 0;
     }
     file << "# Markups fiducial file version = 4.11\n";
@@ -563,7 +563,7 @@ int vtkKSDLMarkupsFiducialStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     if (file.fail())
     {
       tarnel::RemoveFileBeside(temporary);
-      this->UserMessages->AddError("Failed to write point list file " + fileName + ".");
+      this->UserMessages->AddError("Failed to write point list file " + fileName + WriteFailureEnding(fileName));
       return 0;
     }
   }

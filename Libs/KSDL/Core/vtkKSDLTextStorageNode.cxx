@@ -111,7 +111,7 @@ int vtkKSDLTextStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   if (!file)
   {
     tarnel::RemoveFileBeside(temporary);
-    this->UserMessages->AddError("Cannot write text file " + fullName + ".");
+    this->UserMessages->AddError("Cannot write text file " + fullName + WriteFailureEnding(fullName));
     return 0;
   }
   file << (textNode->GetText() ? textNode->GetText() : "");
@@ -119,7 +119,7 @@ int vtkKSDLTextStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   if (file.fail())
   {
     tarnel::RemoveFileBeside(temporary);
-    this->UserMessages->AddError("Failed to write text file " + fullName + ".");
+    this->UserMessages->AddError("Failed to write text file " + fullName + WriteFailureEnding(fullName));
     return 0;
   }
   if (!tarnel::ReplaceFile(temporary, fullName))

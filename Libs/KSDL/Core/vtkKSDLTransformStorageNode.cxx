@@ -623,7 +623,11 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
   if (!written)
   {
     tarnel::RemoveFileBeside(temporary);
-    this->UserMessages->AddError(error);
+    // The system's reason when there is one (a full disk), rather than the
+    // toolkit's words ("H5Fcreate failed").
+    const std::string reason = tarnel::WriteFailureReason(fileName);
+    this->UserMessages->AddError(
+      reason.empty() ? error : "Cannot write transform file " + fileName + ": " + reason + ".");
     return 0;
   }
   // The MATLAB writer does not report a write that stopped (a full disk):
@@ -631,8 +635,8 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
   if (extension == ".mat" && !IsCompleteMatlabMatrixFile(temporary, vtksys::SystemTools::FileLength(temporary)))
   {
     tarnel::RemoveFileBeside(temporary);
-    this->UserMessages->AddError(
-      "Cannot write transform file " + fileName + ": the written file is incomplete (disk full?)");
+    this->UserMessages->AddError("Cannot write transform file " + fileName +
+                                 WriteFailureEnding(fileName, "the written file is incomplete (disk full?)"));
     return 0;
   }
   if (!tarnel::ReplaceFile(temporary, fileName))
