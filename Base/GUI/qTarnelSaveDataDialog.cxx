@@ -836,6 +836,18 @@ void qTarnelSaveDataDialogPrivate::formatChanged(int row)
     const int defaultIndex = defaultExtension.isEmpty() ? -1 : formats->findData("." + defaultExtension);
     if (defaultIndex >= 0)
     {
+      // The name loses the extension of the format it was read in.
+      const QString name = fileItem->text();
+      const QString readExtension =
+        QString::fromStdString(storageNode->GetSupportedFileExtension(name.toUtf8().constData(), true, false));
+      if (!readExtension.isEmpty() && name.size() > readExtension.size() &&
+          name.endsWith(readExtension, Qt::CaseInsensitive))
+      {
+        const bool wasPopulating = this->Populating;
+        this->Populating = true;
+        fileItem->setText(name.left(name.size() - readExtension.size()));
+        this->Populating = wasPopulating;
+      }
       formats->setEditable(false);
       // Comes back here through the format box's signal.
       formats->setCurrentIndex(defaultIndex);

@@ -50,6 +50,7 @@
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLVolumeArchetypeStorageNode.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -657,11 +658,14 @@ void qTarnelDataModuleTest::unmodifiedNodeKeepsItsFileAndFormat()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(header + voxels);
   }
-  qTarnelIO::IOProperties request;
-  request["fileName"] = scan;
-  vtkKSDLStorableNode* volume =
-    vtkKSDLStorableNode::SafeDownCast(ioManager()->loadNodesAndGetFirst("VolumeFile", request));
-  QVERIFY(volume);
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName("ch2_LIA");
+  scene()->AddNode(volume);
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> storage;
+  scene()->AddNode(storage);
+  storage->SetFileName(scan.toUtf8().constData());
+  volume->SetAndObserveStorageNodeID(storage->GetID());
+  QVERIFY2(storage->ReadData(volume), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
   QVERIFY(!volume->GetModifiedSinceRead());
   qTarnelSaveDataDialog dialog;
   qTarnelGUITestModal modal;
