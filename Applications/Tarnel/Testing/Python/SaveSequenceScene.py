@@ -81,7 +81,6 @@ def fillAndSave():
     # other: the proposals are made distinct again at each change.
     for row in range(table.rowCount()):
         if not table.isRowHidden(row):
-            table.item(row, 0).setCheckState(QtCore.Qt.Checked)
             table.cellWidget(row, 2).setProperty("currentPath", data)
     rows = []
     for row in range(table.rowCount()):
