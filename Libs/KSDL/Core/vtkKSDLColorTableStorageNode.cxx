@@ -408,8 +408,8 @@ int vtkKSDLColorTableStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     file.close();
     if (temporary.empty() || file.fail())
     {
-      tarnel::RemoveFileBeside(temporary);
       this->UserMessages->AddError("Cannot write color file " + fullName + WriteFailureEnding(fullName));
+      tarnel::RemoveFileBeside(temporary);
       return 0;
     }
   }

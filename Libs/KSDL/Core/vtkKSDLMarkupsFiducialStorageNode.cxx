@@ -538,8 +538,8 @@ int vtkKSDLMarkupsFiducialStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     }
     if (!file)
     {
-      tarnel::RemoveFileBeside(temporary);
       this->UserMessages->AddError("Cannot write point list file " + fileName + WriteFailureEnding(fileName));
+      tarnel::RemoveFileBeside(temporary);
       return 0;
     }
     file << "# Markups fiducial file version = 4.11\n";
@@ -562,8 +562,8 @@ int vtkKSDLMarkupsFiducialStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     file.close();
     if (file.fail())
     {
-      tarnel::RemoveFileBeside(temporary);
       this->UserMessages->AddError("Failed to write point list file " + fileName + WriteFailureEnding(fileName));
+      tarnel::RemoveFileBeside(temporary);
       return 0;
     }
   }

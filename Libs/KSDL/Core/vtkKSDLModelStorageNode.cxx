@@ -335,8 +335,8 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
   // its reason (a full disk) rather than the writer's internals and the
   // hidden file's name.
   auto fail = [this, &fileName, &temporary](const std::string& detail) {
-    tarnel::RemoveFileBeside(temporary);
     this->UserMessages->AddError("Cannot write model file " + fileName + WriteFailureEnding(fileName, detail));
+    tarnel::RemoveFileBeside(temporary);
     return false;
   };
   vtkKSDLErrorCollector errors(writer);

@@ -1776,31 +1776,31 @@ int vtkKSDLScene::Commit(const char* url, vtkKSDLMessageCollection* userMessages
     }
     if (!file)
     {
-      tarnel::RemoveFileBeside(temporary);
       vtkErrorMacro("Commit: cannot write " << this->URL);
       if (userMessages)
       {
         userMessages->AddError("Cannot write scene file " + this->URL + failureEnding());
+        tarnel::RemoveFileBeside(temporary);
       }
       return 0;
     }
     if (!this->WriteToKSDL(file, userMessages))
     {
       file.close();
-      tarnel::RemoveFileBeside(temporary);
       if (userMessages)
       {
         userMessages->AddError("Failed to write scene file " + this->URL + failureEnding());
+        tarnel::RemoveFileBeside(temporary);
       }
       return 0;
     }
     file.close();
     if (file.fail())
     {
-      tarnel::RemoveFileBeside(temporary);
       if (userMessages)
       {
         userMessages->AddError("Failed to write scene file " + this->URL + failureEnding());
+        tarnel::RemoveFileBeside(temporary);
       }
       return 0;
     }

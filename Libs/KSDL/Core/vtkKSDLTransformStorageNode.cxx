@@ -622,10 +622,10 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
   }
   if (!written)
   {
-    tarnel::RemoveFileBeside(temporary);
     // The system's reason when there is one (a full disk), rather than the
     // toolkit's words ("H5Fcreate failed").
     const std::string reason = tarnel::WriteFailureReason(fileName);
+    tarnel::RemoveFileBeside(temporary);
     this->UserMessages->AddError(
       reason.empty() ? error : "Cannot write transform file " + fileName + ": " + reason + ".");
     return 0;
@@ -634,9 +634,9 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
   // the file must hold whole matrices. (The module reads text files back.)
   if (extension == ".mat" && !IsCompleteMatlabMatrixFile(temporary, vtksys::SystemTools::FileLength(temporary)))
   {
-    tarnel::RemoveFileBeside(temporary);
     this->UserMessages->AddError("Cannot write transform file " + fileName +
                                  WriteFailureEnding(fileName, "the written file is incomplete (disk full?)"));
+    tarnel::RemoveFileBeside(temporary);
     return 0;
   }
   if (!tarnel::ReplaceFile(temporary, fileName))

@@ -555,6 +555,9 @@ void vtkKSDLCoreStorageTest::fullDiskNamesTheTargetAndTheReason_data()
   QTest::newRow("h5, part-way") << "transform"
                                 << "t.h5"
                                 << "part";
+  QTest::newRow("fcsv, part-way") << "markups"
+                                  << "f.fcsv"
+                                  << "part";
 }
 
 void vtkKSDLCoreStorageTest::fullDiskNamesTheTargetAndTheReason()
@@ -616,7 +619,8 @@ void vtkKSDLCoreStorageTest::fullDiskNamesTheTargetAndTheReason()
   else if (kind == "markups")
   {
     vtkNew<vtkKSDLMarkupsFiducialNode> points;
-    for (int i = 0; i < 20; ++i)
+    // Part-way: more than the room that is left.
+    for (int i = 0; i < (bulk == "part" ? 500 : 20); ++i)
     {
       points->AddControlPoint(vtkVector3d(i, 2 * i, 3 * i), "point");
     }
