@@ -425,11 +425,12 @@ QString qTarnelSettingsFileCheck::problem(const QString& fileName)
       QString problem;
       if (item.startsWith("@Variant("))
       {
-        problem = valueProblem(item.mid(9), false);
+        // The bytes between the head and the closing parenthesis.
+        problem = valueProblem(item.mid(9, item.size() - 10), false);
       }
       else if (item.startsWith("@DateTime("))
       {
-        problem = valueProblem(item.mid(10), true);
+        problem = valueProblem(item.mid(10, item.size() - 11), true);
       }
       if (!problem.isEmpty())
       {

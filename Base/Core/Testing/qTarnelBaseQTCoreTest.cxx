@@ -850,7 +850,8 @@ void qTarnelBaseQTCoreTest::testHostileSettingsFilesRefused_data()
   QTest::addColumn<QString>("reason");
   QTest::newRow("list of 2^31-1 values") << "file"
                                          << QByteArray("[General]\nlist=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n")
-                                         << "announces 2147483647 items";
+                                         << "a stored list announces 2147483647 items that its 0 bytes cannot hold "
+                                            "(key list)";
   QTest::newRow("string list of 2^30") << "file" << QByteArray("[General]\nnames=@Variant(\\0\\0\\0\\v@\\0\\0\\0)\n")
                                        << "announces 1073741824 items";
   QTest::newRow("huge list inside a list") << "file"
