@@ -331,26 +331,26 @@ bool IsHDF5FileName(const std::string& fileName)
 }
 
 /// The bytes an HDF5 file of \a transform may take at most: its parameters
-/// and fixed parameters (those of each part of a composite) as doubles, and
+/// and fixed parameters (those of each transform of a composite) as doubles, and
 /// room for the file's own structures.
 unsigned long long HDF5FileSizeBound(const TransformBaseType* transform)
 {
   unsigned long long values = 0;
-  unsigned long long parts = 1;
+  unsigned long long transformCount = 1;
   if (const CompositeType* composite = dynamic_cast<const CompositeType*>(transform))
   {
-    parts += composite->GetNumberOfTransforms();
+    transformCount += composite->GetNumberOfTransforms();
     for (unsigned int i = 0; i < composite->GetNumberOfTransforms(); ++i)
     {
-      const TransformType* part = composite->GetNthTransformConstPointer(i);
-      values += part->GetNumberOfParameters() + part->GetFixedParameters().size();
+      const TransformType* component = composite->GetNthTransformConstPointer(i);
+      values += component->GetNumberOfParameters() + component->GetFixedParameters().size();
     }
   }
   else
   {
     values = transform->GetNumberOfParameters() + transform->GetFixedParameters().size();
   }
-  return values * sizeof(double) * 5 / 4 + parts * 16384 + 65536;
+  return values * sizeof(double) * 5 / 4 + transformCount * 16384 + 65536;
 }
 
 /// Why a file of \a bytes cannot be written in \a folder now (no room, a
