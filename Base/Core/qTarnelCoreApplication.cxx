@@ -11,6 +11,7 @@
 #include "qTarnelExtensionsManagerModel.h"
 #include "qTarnelModuleFactoryManager.h"
 #include "qTarnelModuleManager.h"
+#include "qTarnelSettingsFileCheck.h"
 #include "qTarnelSettingsUtils.h"
 #include "qTarnelUtils.h"
 #include "qTarnelVersionConfigure.h"
@@ -41,6 +42,7 @@
 #include <vtkKSDLScene.h>
 #include <vtkPersonInformation.h>
 #include <vtkTarnelApplicationLogic.h>
+#include <vtkTarnelCLIModuleLogic.h>
 
 // VTK
 #include <vtkCallbackCommand.h>
@@ -71,6 +73,7 @@
 #include <QWidget>
 
 #include <clocale>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -315,11 +318,13 @@ void qTarnelCoreApplicationPrivate::init()
   // 13. Data IO.
   this->initDataIO();
 
-  // 14. The scene. Bundle saves that were killed left their work folders.
+  // 14. The scene. Bundle saves and tool runs that were killed left their
+  // work folders.
   {
     vtkNew<vtkKSDLScene> scene;
     q->setKSDLScene(scene);
     vtkKSDLScene::RemoveLeftoversOfEndedProcesses(scene->GetTemporaryDirectory());
+    vtkTarnelCLIModuleLogic::RemoveLeftoversOfEndedProcesses(QFile::encodeName(q->temporaryPath()).toStdString());
   }
 
   // 15. Module manager; its factory manager follows the application's scene.
@@ -511,7 +516,23 @@ void qTarnelCoreApplicationPrivate::parseArguments()
     q->showConsoleMessage("Failed to parse arguments - it seems you forgot to call setCoreCommandOptions()");
     this->quickExit(qTarnelCoreApplication::ExitFailure);
   }
-  if (!this->CoreCommandOptions->parse(q->arguments()))
+  // The parser reads the defaults of its options from the user's settings:
+  // their files are looked at first. One that is damaged and cannot be moved
+  // aside is not read: the parser gets settings of its own, empty.
+  if (!this->screenUserSettingsFiles() && !this->CoreCommandOptions->settings())
+  {
+    const QString folder = this->runSettingsFolder();
+    this->ParserSettings.reset(
+      new QSettings(folder.isEmpty() ? QString() : QDir(folder).filePath("command-line.ini"), QSettings::IniFormat));
+    this->CoreCommandOptions->setSettings(this->ParserSettings.data());
+  }
+  const bool parsed = this->CoreCommandOptions->parse(q->arguments());
+  if (this->ParserSettings)
+  {
+    this->CoreCommandOptions->setSettings(nullptr);
+    this->ParserSettings.reset();
+  }
+  if (!parsed)
   {
     q->showConsoleMessage("Problem parsing command line arguments.  Try with --help.");
     this->quickExit(qTarnelCoreApplication::ExitFailure);
@@ -542,6 +563,18 @@ void removeRunSettingsFolders()
     std::filesystem::remove_all(folder, error);
   }
   runSettingsFolders().clear();
+}
+
+/// The folder of the user's settings files (the organization's folder and
+/// file are in it), as the settings objects find it: a settings object of a
+/// name no settings have, which reads nothing, tells where its file would be.
+QString userSettingsFolder()
+{
+  const QString organization = QString("tarnel-settings-probe-%1").arg(QCoreApplication::applicationPid());
+  const QSettings probe(QSettings::defaultFormat(), QSettings::UserScope, organization, "probe");
+  const QFileInfo file(probe.fileName());
+  const QFileInfo organizationFolder(file.absolutePath());
+  return organizationFolder.fileName() == organization ? organizationFolder.absolutePath() : QString();
 }
 
 /// Whether the user has no home folder in which the settings could live:
@@ -621,6 +654,16 @@ QSettings* qTarnelCoreApplicationPrivate::instantiateSettings(bool useTemporaryS
   {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir::tempPath());
   }
+  // The files the settings object reads when it is made are looked at
+  // first.
+  if (!this->screenUserSettingsFiles())
+  {
+    const QString elsewhere = this->runSettingsFolder();
+    if (!elsewhere.isEmpty())
+    {
+      QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, elsewhere);
+    }
+  }
   QSettings* settings = this->newSettings();
   keepDamagedSettingsFile(settings);
   if (useTemporarySettings && !keep)
@@ -675,7 +718,56 @@ void qTarnelCoreApplicationPrivate::keepDamagedSettingsFile(QSettings* settings)
                             .arg(fileName, badName);
 }
 
-void qTarnelCoreApplicationPrivate::checkSettingsWritable()
+bool qTarnelCoreApplicationPrivate::screenUserSettingsFiles()
+{
+  const QString folder = userSettingsFolder();
+  if (folder.isEmpty())
+  {
+    return true;
+  }
+  // The application's file and the organization's, which a settings object
+  // of the user's scope reads when it is made.
+  const QString organization = QCoreApplication::organizationName();
+  for (const QString& file : { QString("%1/%2/%3.ini").arg(folder, organization, QCoreApplication::applicationName()),
+         QString("%1/%2.ini").arg(folder, organization) })
+  {
+    if (!this->screenSettingsFile(file))
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool qTarnelCoreApplicationPrivate::screenSettingsFile(const QString& fileName)
+{
+  if (this->ScreenedSettingsFiles.contains(fileName))
+  {
+    return true;
+  }
+  const QString problem = qTarnelSettingsFileCheck::problem(fileName);
+  if (problem.isEmpty())
+  {
+    this->ScreenedSettingsFiles.insert(fileName);
+    return true;
+  }
+  // Renamed, not copied: a named pipe is not opened, a huge file not read.
+  const QString badName = fileName + ".bad";
+  if (std::rename(QFile::encodeName(fileName).constData(), QFile::encodeName(badName).constData()) != 0)
+  {
+    qWarning().noquote() << QString("The settings file %1 is damaged (%2), and it cannot be kept as %3: %4. "
+                                    "The settings of this session start from the defaults.")
+                              .arg(fileName, problem, badName, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+  }
+  this->ScreenedSettingsFiles.insert(fileName);
+  qWarning().noquote() << QString("The settings file %1 is damaged: it is kept as %2, and the settings are saved "
+                                  "anew from the defaults (%3).")
+                            .arg(fileName, badName, problem);
+  return true;
+}
+
+QStringList qTarnelCoreApplicationPrivate::settingsWriteProblems()
 {
   Q_Q(qTarnelCoreApplication);
   QStringList problems;
@@ -715,13 +807,64 @@ void qTarnelCoreApplicationPrivate::checkSettingsWritable()
       problems << problem;
     }
   }
+  return problems;
+}
+
+namespace
+{
+QString settingsNotSavedMessage(const QStringList& problems)
+{
+  return QString("The settings cannot be saved: %1. Changes to the settings made in this session will be lost.")
+    .arg(problems.join("; "));
+}
+} // namespace
+
+void qTarnelCoreApplicationPrivate::checkSettingsWritable()
+{
+  const QStringList problems = this->settingsWriteProblems();
   if (problems.isEmpty())
   {
     return;
   }
-  this->SettingsWriteError =
-    QString("The settings cannot be saved: %1. Changes to the settings made in this session will be lost.")
-      .arg(problems.join("; "));
+  this->SettingsWriteError = settingsNotSavedMessage(problems);
+  qCritical().noquote() << this->SettingsWriteError;
+}
+
+void qTarnelCoreApplicationPrivate::checkSettingsSavedAtExit()
+{
+  if (this->SettingsSavedAtExitChecked)
+  {
+    return;
+  }
+  this->SettingsSavedAtExitChecked = true;
+  QStringList failed;
+  for (QSettings* settings : { this->Settings, this->RevisionUserSettings })
+  {
+    if (!settings)
+    {
+      continue;
+    }
+    settings->sync();
+    if (settings->status() == QSettings::AccessError && !failed.contains(settings->fileName()))
+    {
+      failed << settings->fileName();
+    }
+  }
+  // Start-up told already: the changes were lost from the start.
+  if (failed.isEmpty() || !this->SettingsWriteError.isEmpty())
+  {
+    return;
+  }
+  QStringList problems = this->settingsWriteProblems();
+  if (problems.isEmpty())
+  {
+    for (const QString& fileName : failed)
+    {
+      problems << QString("the file %1 cannot be written").arg(fileName);
+    }
+  }
+  this->SettingsWriteError = settingsNotSavedMessage(problems);
+  // As at start: in the log, and on the terminal.
   qCritical().noquote() << this->SettingsWriteError;
 }
 
@@ -971,6 +1114,10 @@ qTarnelCoreApplication::qTarnelCoreApplication(qTarnelCoreApplicationPrivate* pr
 
 qTarnelCoreApplication::~qTarnelCoreApplication()
 {
+  if (this->d_ptr)
+  {
+    this->d_ptr->checkSettingsSavedAtExit();
+  }
   this->d_ptr.reset();
   delete this->EventsObserver;
   this->EventsObserver = nullptr;
@@ -1279,8 +1426,16 @@ QSettings* qTarnelCoreApplication::revisionUserSettings() const
   Q_D(const qTarnelCoreApplication);
   if (!d->RevisionUserSettings)
   {
-    d->RevisionUserSettings = new QSettings(this->tarnelRevisionUserSettingsFilePath(), QSettings::IniFormat,
-      const_cast<qTarnelCoreApplication*>(this));
+    QString fileName = this->tarnelRevisionUserSettingsFilePath();
+    qTarnelCoreApplicationPrivate* mutableD = const_cast<qTarnelCoreApplicationPrivate*>(d);
+    if (!mutableD->screenSettingsFile(fileName))
+    {
+      // Kept where it is (it cannot be moved aside), and not read: this
+      // session's revision settings live in the run's own folder.
+      const QString elsewhere = mutableD->runSettingsFolder();
+      fileName = elsewhere.isEmpty() ? QString() : QDir(elsewhere).filePath(QFileInfo(fileName).fileName());
+    }
+    d->RevisionUserSettings = new QSettings(fileName, QSettings::IniFormat, const_cast<qTarnelCoreApplication*>(this));
     qTarnelCoreApplicationPrivate::keepDamagedSettingsFile(d->RevisionUserSettings);
   }
   return d->RevisionUserSettings;
@@ -1316,8 +1471,11 @@ QString qTarnelCoreApplication::tarnelRevisionUserSettingsFilePath() const
       !d->RevisionUserSettingsCleared && d->RunSettingsFolder.isEmpty())
   {
     d->RevisionUserSettingsCleared = true;
-    QSettings revisionSettings(fileName, QSettings::IniFormat);
-    revisionSettings.clear();
+    if (const_cast<qTarnelCoreApplicationPrivate*>(d)->screenSettingsFile(fileName))
+    {
+      QSettings revisionSettings(fileName, QSettings::IniFormat);
+      revisionSettings.clear();
+    }
   }
   return fileName;
 }
@@ -2351,6 +2509,8 @@ void qTarnelCoreApplication::onAboutToQuit()
     d->ReturnCode = ExitFailure;
   }
   QCoreApplication::processEvents();
+  // The settings are complete once the modules are gone.
+  d->checkSettingsSavedAtExit();
 }
 
 void qTarnelCoreApplication::requestInvokeEvent(vtkObject* caller, void* callData)

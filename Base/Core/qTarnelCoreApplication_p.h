@@ -14,6 +14,9 @@
 #include <QMultiMap>
 #include <QPointer>
 #include <QProcessEnvironment>
+#include <QScopedPointer>
+#include <QSet>
+#include <QSettings>
 #include <QSharedPointer>
 
 #include <vtkSmartPointer.h>
@@ -58,10 +61,27 @@ public:
   /// warning, when the file could not be read: the next write replaces it
   /// with what could be read of it.
   static void keepDamagedSettingsFile(QSettings* settings);
+  /// Looks at the settings file \a fileName before it is first read
+  /// (qTarnelSettingsFileCheck): a file that must not be read is damaged and
+  /// moved aside as "<file>.bad", with a warning, so that the settings start
+  /// from the defaults. False when it cannot be moved aside (the settings
+  /// must then be read from elsewhere). Each file is looked at once.
+  bool screenSettingsFile(const QString& fileName);
+  /// screenSettingsFile for the files that settings of the user's scope read
+  /// (the application's and the organization's); false when one of them
+  /// cannot be moved aside.
+  bool screenUserSettingsFiles();
   /// Why the settings files cannot be written (a folder that cannot be made
-  /// or written, a read-only file, a full disk); empty when they can. Found
-  /// once, at start, and reported then.
+  /// or written, a read-only file, a full disk), one text each; empty when
+  /// they can.
+  QStringList settingsWriteProblems();
+  /// Why the settings cannot be saved: found once, at start, and reported
+  /// then.
   void checkSettingsWritable();
+  /// Writes the settings out at exit and, when that fails and start-up did
+  /// not tell already, says that the changes of this session are lost (in
+  /// the log and on the terminal). Done once.
+  void checkSettingsSavedAtExit();
   /// Copies the default settings' keys that the user and revision settings lack.
   void propagateDefaultSettings();
   /// Ends the process at once, without unwinding.
@@ -132,12 +152,17 @@ public:
   /// The settings folder of this run alone (runSettingsFolder()); empty when
   /// the settings are in their usual places.
   QString RunSettingsFolder;
+  /// The command line's settings when the user's cannot be read.
+  QScopedPointer<QSettings> ParserSettings;
   /// The folder the revision-specific settings are in (below its
   /// organization folder): the home folder, or the run's settings folder of
   /// a temporary-settings run.
   QString RevisionSettingsRoot;
   /// Why the settings cannot be written (checkSettingsWritable).
   QString SettingsWriteError;
+  /// The settings files looked at before their first read.
+  QSet<QString> ScreenedSettingsFiles;
+  bool SettingsSavedAtExitChecked = false;
   /// Whether the command line has been parsed.
   bool ArgumentsParsed = false;
   /// Private fallback used when the predictable temporary folder is unsafe.

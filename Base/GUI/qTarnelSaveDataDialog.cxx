@@ -23,6 +23,7 @@
 #include <vtkKSDLStorageNode.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
+#include <vtkStringArray.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -365,7 +366,7 @@ void qTarnelSaveDataDialogPrivate::populateNode(vtkKSDLNode* node)
   this->FileWidget->setItem(row, NodeNameColumn, this->createNodeNameItem(storableNode));
   this->FileWidget->setItem(row, NodeTypeColumn, this->createNodeTypeItem(storableNode));
   this->FileWidget->setItem(row, NodeStatusColumn, this->createNodeStatusItem(storableNode, modified));
-  QComboBox* formats = this->createFileFormatsWidget(storableNode, fileInfo);
+  QComboBox* formats = this->createFileFormatsWidget(storableNode, fileInfo, modified);
   this->FileWidget->setCellWidget(row, FileFormatColumn, formats);
   QTableWidgetItem* fileItem = this->createFileNameItem(fileInfo,
     formats->currentIndex() >= 0 ? formatExtension(formats->currentText()) : QString(), fromUtf8(node->GetID()));
@@ -579,6 +580,14 @@ QWidget* qTarnelSaveDataDialogPrivate::createFileDirectoryWidget(const QFileInfo
   directoryEdit->setMinimumContentsLength(24);
   directoryEdit->setCurrentPath(fileInfo.absolutePath());
   directoryEdit->setToolTip(fileInfo.absolutePath());
+  // A row moved into a folder where another row's or node's file has its
+  // name gets a name of its own, as when all rows move (setDirectory).
+  connect(directoryEdit, &ctkPathLineEdit::currentPathChanged, this, [this]() {
+    if (!this->Populating)
+    {
+      this->makeProposedFileNamesUnique();
+    }
+  });
   if (QLineEdit* edit = directoryEdit->findChild<QLineEdit*>())
   {
     new ElidedPathPainter(edit);
@@ -591,7 +600,8 @@ QWidget* qTarnelSaveDataDialogPrivate::createFileDirectoryWidget(const QFileInfo
   return directoryEdit;
 }
 
-QComboBox* qTarnelSaveDataDialogPrivate::createFileFormatsWidget(vtkKSDLStorableNode* node, QFileInfo& fileInfo)
+QComboBox* qTarnelSaveDataDialogPrivate::createFileFormatsWidget(vtkKSDLStorableNode* node, QFileInfo& fileInfo,
+  bool modified)
 {
   qTarnelCoreIOManager* ioManager = coreIOManager();
   QComboBox* formats = new QComboBox(this->FileWidget);
@@ -618,8 +628,26 @@ QComboBox* qTarnelSaveDataDialogPrivate::createFileFormatsWidget(vtkKSDLStorable
       currentIndex = formats->count() - 1;
     }
   }
+  // An unmodified node read from a format that is not written (MGH) keeps
+  // its file: the row is not saved, and the scene goes on naming that file.
+  QString readFormat;
+  if (currentIndex < 0 && !modified && storageNode && !fileInfo.fileName().isEmpty())
+  {
+    const std::string readExtension =
+      storageNode->GetSupportedFileExtension(fileInfo.fileName().toUtf8().constData(), true, false);
+    vtkStringArray* readTypes = storageNode->GetSupportedReadFileTypes();
+    for (vtkIdType i = 0; readTypes && i < readTypes->GetNumberOfValues() && readFormat.isEmpty(); ++i)
+    {
+      const std::string type = readTypes->GetValue(i);
+      if (!readExtension.empty() &&
+          vtkDataFileFormatHelper::GetFileExtensionFromFormatString(type.c_str()) == readExtension)
+      {
+        readFormat = QString::fromStdString(type);
+      }
+    }
+  }
   const QString defaultExtension = storageNode ? fromUtf8(storageNode->GetDefaultWriteFileExtension()) : QString();
-  if (currentIndex < 0 && !defaultExtension.isEmpty())
+  if (currentIndex < 0 && readFormat.isEmpty() && !defaultExtension.isEmpty())
   {
     currentIndex = formats->findData("." + defaultExtension);
     if (currentIndex >= 0)
@@ -635,7 +663,7 @@ QComboBox* qTarnelSaveDataDialogPrivate::createFileFormatsWidget(vtkKSDLStorable
   {
     formats->setEditable(true);
     formats->lineEdit()->setReadOnly(true);
-    formats->setEditText(tr("Select a format"));
+    formats->setEditText(readFormat.isEmpty() ? tr("Select a format") : readFormat);
   }
   connect(formats, SIGNAL(currentIndexChanged(int)), this, SLOT(formatChanged()));
   return formats;
@@ -794,6 +822,38 @@ void qTarnelSaveDataDialogPrivate::formatChanged(int row)
   {
     return;
   }
+  if (formats->currentIndex() < 0)
+  {
+    // A row whose file's format is not written (kept while the node was
+    // unmodified) is to be saved: it takes the node's default format.
+    vtkKSDLStorableNode* node = vtkKSDLStorableNode::SafeDownCast(this->object(row));
+    vtkSmartPointer<vtkKSDLStorageNode> storageNode = node ? node->GetStorageNode() : nullptr;
+    if (node && !storageNode)
+    {
+      storageNode = vtkSmartPointer<vtkKSDLStorageNode>::Take(node->CreateDefaultStorageNode());
+    }
+    const QString defaultExtension = storageNode ? fromUtf8(storageNode->GetDefaultWriteFileExtension()) : QString();
+    const int defaultIndex = defaultExtension.isEmpty() ? -1 : formats->findData("." + defaultExtension);
+    if (defaultIndex >= 0)
+    {
+      // The name loses the extension of the format it was read in.
+      const QString name = fileItem->text();
+      const QString readExtension =
+        QString::fromStdString(storageNode->GetSupportedFileExtension(name.toUtf8().constData(), true, false));
+      if (!readExtension.isEmpty() && name.size() > readExtension.size() &&
+          name.endsWith(readExtension, Qt::CaseInsensitive))
+      {
+        const bool wasPopulating = this->Populating;
+        this->Populating = true;
+        fileItem->setText(name.left(name.size() - readExtension.size()));
+        this->Populating = wasPopulating;
+      }
+      formats->setEditable(false);
+      // Comes back here through the format box's signal.
+      formats->setCurrentIndex(defaultIndex);
+      return;
+    }
+  }
   formats->setEditable(false);
   const QString extension = formatExtension(formats->currentText());
   const bool wasPopulating = this->Populating;
@@ -935,6 +995,8 @@ void qTarnelSaveDataDialogPrivate::selectModifiedSceneData()
 void qTarnelSaveDataDialogPrivate::setDirectory(const QString& newDirectory)
 {
   const QString path = QDir(newDirectory).path();
+  const bool wasPopulating = this->Populating;
+  this->Populating = true;
   for (int row = 0; row < this->FileWidget->rowCount(); ++row)
   {
     QTableWidgetItem* fileItem = this->FileWidget->item(row, FileNameColumn);
@@ -944,6 +1006,7 @@ void qTarnelSaveDataDialogPrivate::setDirectory(const QString& newDirectory)
       directory->setCurrentPath(path);
     }
   }
+  this->Populating = wasPopulating;
   // Data moved into a folder where another node's file has the same name
   // gets a name of its own.
   this->makeProposedFileNamesUnique();

@@ -99,7 +99,11 @@ public:
   QFileInfo nodeFileInfo(vtkKSDLStorableNode* node, bool* renamed = nullptr);
   QTableWidgetItem* createFileNameItem(const QFileInfo& fileInfo, const QString& extension, const QString& nodeID);
   QWidget* createFileDirectoryWidget(const QFileInfo& fileInfo);
-  QComboBox* createFileFormatsWidget(vtkKSDLStorableNode* node, QFileInfo& fileInfo);
+  /// The formats the node can be written in, the one of \a fileInfo
+  /// chosen. A file in a format that is read only keeps its name (and the
+  /// format's name is shown) while the node is not \a modified: its row is
+  /// not written; otherwise the name gets the default format's extension.
+  QComboBox* createFileFormatsWidget(vtkKSDLStorableNode* node, QFileInfo& fileInfo, bool modified);
   QTableWidgetItem* createNodeNameItem(vtkKSDLStorableNode* node);
   QTableWidgetItem* createNodeTypeItem(vtkKSDLStorableNode* node);
   QTableWidgetItem* createNodeStatusItem(vtkKSDLStorableNode* node, bool modified);

@@ -1,4 +1,5 @@
 #include "tarnelFileReplacement.h"
+#include "tarnelProcessLeftovers.h"
 
 #include <cctype>
 #include <cerrno>
@@ -8,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace
@@ -36,13 +38,14 @@ std::string NameOf(const std::string& path)
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-/// A name no file of the folder is likely to have: ".<12 random letters>.".
+/// A name no file of the folder is likely to have, marked as this
+/// process's: ".<mark>.<12 random letters>.".
 std::string RandomPrefix()
 {
   static thread_local std::mt19937_64 generator(std::random_device{}() ^ static_cast<unsigned long long>(::getpid()));
   static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof(letters)) - 2);
-  std::string prefix = ".";
+  std::string prefix = tarnel::MarkedNamePrefix(".");
   for (int i = 0; i < 12; ++i)
   {
     prefix += letters[pick(generator)];
@@ -50,7 +53,7 @@ std::string RandomPrefix()
   return prefix + ".";
 }
 
-/// The path beside \a target for a try: "<folder>/.<random>.<name>", with
+/// The path beside \a target for a try: "<folder>/.<mark>.<random>.<name>", with
 /// \a suffix. A name too long for the file system keeps its end (the
 /// extension).
 std::string CandidateBeside(const std::string& target, const std::string& suffix = std::string())
@@ -100,6 +103,8 @@ std::string MakeBeside(const std::string& target, const std::string& suffix, con
     SetError(error, "no file name given");
     return std::string();
   }
+  // What killed writes left beside their targets goes first.
+  RemoveMarkedLeftoversOfEndedProcesses(FolderOf(target), ".");
   for (int attempt = 0; attempt < 100; ++attempt)
   {
     const std::string candidate = CandidateBeside(target, suffix);
@@ -224,6 +229,51 @@ bool WriteFileReplacing(const std::string& target, const std::string& content, s
     return false;
   }
   return ReplaceFile(written, target, error);
+}
+
+std::string WriteFailureReason(const std::string& target)
+{
+  if (target.empty() || target.back() == '/')
+  {
+    return std::string();
+  }
+  const std::string folder = FolderOf(target);
+  struct stat state;
+  if (::stat(folder.c_str(), &state) != 0)
+  {
+    return std::strerror(errno);
+  }
+  int failure = 0;
+  std::string error;
+  const std::string probe = CreateFileBeside(target, &error);
+  if (probe.empty())
+  {
+    failure = errno ? errno : EIO;
+  }
+  else
+  {
+    const int descriptor = ::open(probe.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+    {
+      failure = errno;
+    }
+    else
+    {
+      const std::string block(4096, ' ');
+      if (WriteAll(descriptor, block.data(), block.size(), failure) && ::fsync(descriptor) != 0)
+      {
+        failure = errno;
+      }
+      ::close(descriptor);
+    }
+    RemoveFileBeside(probe);
+  }
+  struct statvfs space;
+  if (!failure && ::statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0)
+  {
+    failure = ENOSPC;
+  }
+  return failure ? std::string(std::strerror(failure)) : std::string();
 }
 
 void RemoveFileBeside(const std::string& written)

@@ -21,13 +21,16 @@ namespace tarnel
 /// Makes a new, empty file beside \a target and returns its path; empty on
 /// failure, with the reason in \a error. The file is created by this call
 /// (never one that existed, nor through a link), with the permissions of a
-/// new file. Its name is hidden and ends with the target's file name, so
+/// new file. Its name is hidden, carries the mark of this process
+/// (tarnelProcessLeftovers.h) and ends with the target's file name, so
 /// that writers choosing a format by the extension ("brain.nii.gz") choose
-/// the target's.
+/// the target's. What writes of ended processes left beside the target (a
+/// save that was killed) is removed first.
 TARNELFILEREPLACEMENT_EXPORT std::string CreateFileBeside(const std::string& target, std::string* error = nullptr);
 
 /// Makes a new, empty, private folder beside \a target (for writers that
-/// make several files, or name their files themselves); empty on failure.
+/// make several files, or name their files themselves), named and cleaned
+/// up after as CreateFileBeside's files are; empty on failure.
 /// Its files go into place with ReplaceFile; the caller removes the folder.
 TARNELFILEREPLACEMENT_EXPORT std::string CreateFolderBeside(const std::string& target, std::string* error = nullptr);
 
@@ -48,6 +51,13 @@ TARNELFILEREPLACEMENT_EXPORT bool WriteAll(int descriptor, const char* data, std
 /// content, ReplaceFile.
 TARNELFILEREPLACEMENT_EXPORT bool WriteFileReplacing(const std::string& target, const std::string& content,
   std::string* error = nullptr);
+
+/// The system's reason ("No space left on device", "Read-only file system",
+/// "Permission denied") why a file cannot be written beside \a target now,
+/// for a writer that failed without telling why: a small file is made,
+/// written and synced beside the target, then removed. A folder whose file
+/// system has no block left is full. Empty when nothing fails.
+TARNELFILEREPLACEMENT_EXPORT std::string WriteFailureReason(const std::string& target);
 
 /// Removes a file made by CreateFileBeside that is not to be used (no
 /// error when it is gone already).

@@ -34,6 +34,29 @@ std::string SafeHostName()
   }
   return name;
 }
+
+/// Removes \a names of \a folder that belong to this user (a folder with
+/// all it holds, a link itself). Returns how many were removed.
+int RemoveEntries(const std::string& folder, const std::vector<std::string>& names)
+{
+  int removed = 0;
+  for (const std::string& name : names)
+  {
+    const std::string path = (folder.empty() ? std::string(".") : folder) + "/" + name;
+    struct stat state;
+    if (::lstat(path.c_str(), &state) != 0 || state.st_uid != ::getuid())
+    {
+      continue;
+    }
+    std::error_code error;
+    // A link is removed itself; what it points to is not entered.
+    if (std::filesystem::remove_all(path, error) > 0 && !error)
+    {
+      ++removed;
+    }
+  }
+  return removed;
+}
 } // namespace
 
 namespace tarnel
@@ -179,22 +202,44 @@ int RemoveLeftoversOfEndedProcesses(const std::string& folder, const std::string
     }
   }
   ::closedir(directory);
-  int removed = 0;
-  for (const std::string& name : stale)
+  return RemoveEntries(folder, stale);
+}
+
+std::string MarkedNamePrefix(const std::string& prefix)
+{
+  return prefix + ProcessMark() + ".";
+}
+
+int RemoveMarkedLeftoversOfEndedProcesses(const std::string& folder, const std::string& prefix)
+{
+  DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!directory)
   {
-    const std::string path = (folder.empty() ? std::string(".") : folder) + "/" + name;
-    struct stat state;
-    if (::lstat(path.c_str(), &state) != 0 || state.st_uid != ::getuid())
+    return 0;
+  }
+  // The host part is this host's: a mark of another host names nothing that
+  // can be checked from here.
+  const std::string start = prefix + SafeHostName() + "-";
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(directory))
+  {
+    const std::string name(entry->d_name);
+    if (name.compare(0, start.size(), start) != 0)
     {
       continue;
     }
-    std::error_code error;
-    // A link is removed itself; what it points to is not entered.
-    if (std::filesystem::remove_all(path, error) > 0 && !error)
+    const std::string::size_type dot = name.find('.', start.size());
+    if (dot == std::string::npos || dot == start.size() || dot + 1 >= name.size())
     {
-      ++removed;
+      continue;
+    }
+    const std::string mark = name.substr(prefix.size(), dot - prefix.size());
+    if (IsMarkOfEndedProcess(mark))
+    {
+      stale.push_back(name);
     }
   }
-  return removed;
+  ::closedir(directory);
+  return RemoveEntries(folder, stale);
 }
 } // namespace tarnel

@@ -42,6 +42,17 @@ TARNELFILEREPLACEMENT_EXPORT std::string CreatePartialFileBeside(const std::stri
 /// removed.
 TARNELFILEREPLACEMENT_EXPORT int RemoveLeftoversOfEndedProcesses(const std::string& folder, const std::string& prefix,
   const std::string& suffix = std::string());
+
+/// The start of the name of a file or folder that this process makes many
+/// of, each with a part of its own after it: "<prefix><mark>.".
+TARNELFILEREPLACEMENT_EXPORT std::string MarkedNamePrefix(const std::string& prefix);
+
+/// Removes the entries of \a folder named "<prefix><mark>.<rest>" (as made
+/// with MarkedNamePrefix) whose mark is that of an ended process of this host
+/// and that belong to this user: a folder with all it holds, a link (not
+/// what it points to). Returns how many were removed.
+TARNELFILEREPLACEMENT_EXPORT int RemoveMarkedLeftoversOfEndedProcesses(const std::string& folder,
+  const std::string& prefix);
 } // namespace tarnel
 
 #endif

@@ -200,6 +200,8 @@ private slots:
   void settingsThatCannotBeSavedInTheStatusBar();
   void scriptedModuleThatNeverReturns();
   void sequenceSceneSavedIntoItsFolder();
+  void removedFilesSavedAgain_data();
+  void removedFilesSavedAgain();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -876,6 +878,28 @@ void TarnelProgramTest::sequenceSceneSavedIntoItsFolder()
     extra, start.path());
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(output.contains("sequence save ok"), qPrintable(output));
+}
+
+void TarnelProgramTest::removedFilesSavedAgain_data()
+{
+  QTest::addColumn<QString>("removed");
+  QTest::newRow("the model's file") << "file";
+  QTest::newRow("the scene's folder") << "folder";
+}
+
+void TarnelProgramTest::removedFilesSavedAgain()
+{
+  // Files of a loaded scene removed by another program: Save Data writes
+  // them again from memory, and the scene loads again whole.
+  QFETCH(QString, removed);
+  QTemporaryDir dir;
+  QProcessEnvironment extra;
+  extra.insert("TARNEL_TEST_REMOVE", removed);
+  QString output;
+  const int status =
+    this->run(QStringList() << "--python-code" << runFile("SaveRemovedFiles.py"), dir.path(), output, extra);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(output.contains("removed files saved ok"), qPrintable(output));
 }
 
 QTEST_GUILESS_MAIN(TarnelProgramTest)

@@ -49,6 +49,10 @@
 #include <vtkTarnelApplicationLogic.h>
 #include <vtkTarnelCLIModuleLogic.h>
 
+#include <tarnelEndedProcessMark.h>
+
+#include <unistd.h>
+
 #include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
 #include <vtkPoints.h>
@@ -2645,11 +2649,25 @@ void qTarnelBaseQTCLITest::testKeepTemporaryFiles()
   QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::Completed));
   const QStringList folders = fileNamesIn(temporary.path());
   QCOMPARE(folders.size(), 1);
-  QVERIFY(folders.first().startsWith("TarnelCLI-"));
+  // The folder carries the mark of the process that ran the tool.
+  const QString mark = QString::fromStdString(tarnel::ProcessMark());
+  QVERIFY2(folders.first().startsWith("TarnelCLI-" + mark + "."), qPrintable(folders.first()));
   // The staged files are named by node IDs, never by node names.
   const QStringList files = fileNamesIn(temporary.filePath(folders.first()));
   QVERIFY(files.contains(QString("1_%1.nrrd").arg(input->GetID())));
   QVERIFY(files.contains(QString("2_%1.nrrd").arg(output->GetID())));
+
+  // The folder as a run of a process that was killed left it, and one of a
+  // process that runs (this one's parent): the next run removes the first.
+  const QString ended = QString::fromStdString(tarnel::EndedProcessMark());
+  const QString host = mark.left(mark.lastIndexOf('-'));
+  const QString killed = "TarnelCLI-" + ended + ".Ab12Cd";
+  const QString running = "TarnelCLI-" + host + "-" + QString::number(::getppid()) + ".Ef34Gh";
+  QVERIFY(QDir(temporary.path()).rename(folders.first(), killed));
+  QVERIFY(QDir(temporary.path()).mkdir(running));
+  logic->ApplyAndWait(node);
+  QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::Completed));
+  QCOMPARE(fileNamesIn(temporary.path()), QStringList() << running);
   this->scene()->RemoveNode(input);
   this->scene()->RemoveNode(output);
   this->scene()->RemoveNode(node);

@@ -14,6 +14,8 @@
 #include "qTarnelRelativePathMapper.h"
 #include "qTarnelSettingsUtils.h"
 #include "qTarnelSandboxedChild.h"
+#include "qTarnelSettingsFileCheck.h"
+#include "vtkBoundedChildProcess.h"
 #include "qTarnelUtils.h"
 #include "qTarnelVersionConfigure.h"
 #include "tarnelEndedProcessMark.h"
@@ -40,6 +42,8 @@
 #include <QNetworkCookie>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRect>
+#include <QSize>
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QSettings>
@@ -59,6 +63,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,6 +193,11 @@ private slots:
   void testTemporarySettingsOfRunsAtOnce();
   void testSettingsWithoutHomeFolder();
   void testDamagedSettingsFileKept();
+  void testHostileSettingsFilesRefused_data();
+  void testHostileSettingsFilesRefused();
+  void testSettingsValueCheck_data();
+  void testSettingsValueCheck();
+  void testSettingsLostAtExitAreReported();
   void testSettingsThatCannotBeWritten_data();
   void testSettingsThatCannotBeWritten();
 
@@ -745,6 +755,250 @@ void qTarnelBaseQTCoreTest::testDamagedSettingsFileKept()
   QSettings rewritten(settingsFile, QSettings::IniFormat);
   QCOMPARE(rewritten.value("Fixture/Value").toString(), QString("written"));
   QCOMPARE(rewritten.value("kept").toString(), QString("1"));
+}
+
+namespace
+{
+/// A run of the core test program in a child bounded in time and address
+/// space, its output in files of \a root: what a settings file that blows
+/// up the settings reader does to start-up.
+struct BoundedRun
+{
+  vtkBoundedChildProcess::Result Result;
+  QString Out;
+  QString Err;
+};
+
+BoundedRun runBounded(const QString& root, const QStringList& arguments, const QString& query, int seconds)
+{
+  const QProcessEnvironment environment = qTarnelSandboxedChild::environment(root);
+  std::vector<std::string> variables;
+  for (const QString& name : environment.keys())
+  {
+    variables.push_back((name + "=" + environment.value(name)).toStdString());
+  }
+  variables.push_back(("TARNEL_TEST_QUERY=" + query).toStdString());
+  std::vector<std::string> words = { TARNEL_CORE_TEST_PROGRAM };
+  for (const QString& argument : arguments)
+  {
+    words.push_back(argument.toStdString());
+  }
+  const std::string out = (root + "/run.out").toStdString();
+  const std::string err = (root + "/run.err").toStdString();
+  BoundedRun run;
+  run.Result = vtkBoundedChildProcess::Run(
+    [&](std::string&) {
+      std::vector<char*> argv;
+      for (std::string& word : words)
+      {
+        argv.push_back(&word[0]);
+      }
+      argv.push_back(nullptr);
+      std::vector<char*> envp;
+      for (std::string& variable : variables)
+      {
+        envp.push_back(&variable[0]);
+      }
+      envp.push_back(nullptr);
+      const int outFile = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int errFile = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (outFile < 0 || errFile < 0 || ::dup2(outFile, 1) < 0 || ::dup2(errFile, 2) < 0)
+      {
+        return 120;
+      }
+      // The program maps what this one maps; reading the settings may take
+      // 1 GiB more, not the many the reader asks for by trust.
+      vtkBoundedChildProcess::LimitAddressSpaceGrowth(1024ull * 1024 * 1024);
+      ::execve(argv[0], argv.data(), envp.data());
+      return 121;
+    },
+    seconds);
+  QFile outText(QString::fromStdString(out));
+  QFile errText(QString::fromStdString(err));
+  run.Out = outText.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(outText.readAll()) : QString();
+  run.Err = errText.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(errText.readAll()) : QString();
+  return run;
+}
+
+/// A stored value as the settings write it: "@Variant(" and the bytes, each
+/// escaped.
+QByteArray variantValue(const QByteArray& bytes)
+{
+  QByteArray value = "@Variant(";
+  for (char c : bytes)
+  {
+    value += QString("\\x%1").arg(static_cast<unsigned char>(c), 2, 16, QChar('0')).toLatin1();
+  }
+  return value + ")";
+}
+
+QByteArray bigEndian(quint32 value)
+{
+  QByteArray bytes(4, '\0');
+  for (int i = 0; i < 4; ++i)
+  {
+    bytes[i] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
+  }
+  return bytes;
+}
+} // namespace
+
+void qTarnelBaseQTCoreTest::testHostileSettingsFilesRefused_data()
+{
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("list of 2^31-1 values") << "file"
+                                         << QByteArray("[General]\nlist=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n")
+                                         << "a stored list announces 2147483647 items that its 0 bytes cannot hold "
+                                            "(key list)";
+  QTest::newRow("string list of 2^30") << "file" << QByteArray("[General]\nnames=@Variant(\\0\\0\\0\\v@\\0\\0\\0)\n")
+                                       << "announces 1073741824 items";
+  QTest::newRow("huge list inside a list") << "file"
+                                           << ("[General]\nnested=" +
+                                                variantValue(bigEndian(9) + bigEndian(2) + bigEndian(2) + bigEndian(7) +
+                                                             bigEndian(9) + bigEndian(0x7fffffff)) +
+                                                "\n")
+                                           << "announces 2147483647 items";
+  QTest::newRow("huge list as an item of a plain list")
+    << "file" << QByteArray("[General]\nitems=a, \"@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\"\n") << "announces";
+  QByteArray deep;
+  for (int i = 0; i < 100000; ++i)
+  {
+    deep += bigEndian(9) + bigEndian(1);
+  }
+  QTest::newRow("lists nested 100000 deep")
+    << "file" << ("[General]\ndeep=" + variantValue(deep) + "\n") << "nests deeper than 64";
+  QTest::newRow("named pipe") << "pipe" << QByteArray() << "not a regular file";
+  QTest::newRow("300 MB file") << "large" << QByteArray() << "larger than 8 MiB";
+}
+
+void qTarnelBaseQTCoreTest::testHostileSettingsFilesRefused()
+{
+  // Each settings file blew up start-up before (an allocation of the count
+  // it announces, a read that never ends, gigabytes for a large file): it
+  // is refused as damaged and kept as ".bad", start-up goes on with the
+  // defaults, and "--version" answers at once.
+  QFETCH(QString, kind);
+  QFETCH(QByteArray, content);
+  QFETCH(QString, reason);
+  for (const QString& run : { QString("--version"), QString("settings") })
+  {
+    QTemporaryDir sandboxDir;
+    const QString root = makeSandbox(sandboxDir);
+    const QString settingsFile = root + "/user/config/tarnel.org/" + AppName + ".ini";
+    QVERIFY(QDir().mkpath(QFileInfo(settingsFile).path()));
+    if (kind == "pipe")
+    {
+      QCOMPARE(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600), 0);
+    }
+    else if (kind == "large")
+    {
+      QFile file(settingsFile);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("[General]\nkey=value\n");
+      QVERIFY(file.resize(300ll * 1024 * 1024));
+    }
+    else
+    {
+      writeFile(settingsFile, content);
+    }
+    const BoundedRun result =
+      runBounded(root, run == "--version" ? QStringList{ "--version" } : QStringList(), run, 60);
+    QVERIFY2(result.Result.How == vtkBoundedChildProcess::Outcome::Finished,
+      qPrintable(QString("%1: %2 (signal %3)\n%4")
+                   .arg(run, vtkBoundedChildProcess::OutcomeName(result.Result.How))
+                   .arg(result.Result.Signal)
+                   .arg(result.Err)));
+    QCOMPARE(result.Result.ExitCode, 0);
+    QCOMPARE(
+      result.Err.count("The settings file " + settingsFile + " is damaged: it is kept as " + settingsFile + ".bad"), 1);
+    QVERIFY2(result.Err.contains(reason), qPrintable(result.Err));
+    const QFileInfo bad(settingsFile + ".bad");
+    QVERIFY(bad.exists());
+    if (kind == "pipe")
+    {
+      QVERIFY(!bad.isFile());
+    }
+    else if (kind == "large")
+    {
+      QCOMPARE(bad.size(), 300ll * 1024 * 1024);
+    }
+    else
+    {
+      QFile kept(bad.filePath());
+      QVERIFY(kept.open(QIODevice::ReadOnly));
+      QCOMPARE(kept.readAll(), content);
+    }
+    if (run == "settings")
+    {
+      // Started from the defaults: the run's own value is what the file holds.
+      QVERIFY2(result.Out.contains("userValue=\n"), qPrintable(result.Out));
+      QSettings rewritten(settingsFile, QSettings::IniFormat);
+      QCOMPARE(rewritten.status(), QSettings::NoError);
+      QCOMPARE(rewritten.value("Fixture/Value").toString(), QString("written"));
+    }
+    else
+    {
+      QVERIFY2(result.Out.contains("5.12.3"), qPrintable(result.Out));
+    }
+  }
+}
+
+void qTarnelBaseQTCoreTest::testSettingsValueCheck_data()
+{
+  QTest::addColumn<QVariant>("value");
+  QTest::newRow("list") << QVariant(QVariantList{ 1, "two", QVariantList{ 3.5, QSize(4, 5) } });
+  QTest::newRow("string list") << QVariant(QStringList{ "a", "b", QString() });
+  QTest::newRow("map") << QVariant(QVariantMap{ { "x", QRect(1, 2, 3, 4) }, { "y", QByteArray("\0\1", 2) } });
+  QTest::newRow("byte array") << QVariant(QByteArray(1000, 'x'));
+  QTest::newRow("point") << QVariant(QPointF(1.5, 2.5));
+}
+
+void qTarnelBaseQTCoreTest::testSettingsValueCheck()
+{
+  // What the settings write themselves is read: a settings file of such
+  // values is not refused, and reads back the same.
+  QFETCH(QVariant, value);
+  QTemporaryDir folder;
+  const QString file = folder.filePath("values.ini");
+  {
+    QSettings settings(file, QSettings::IniFormat);
+    settings.setValue("value", value);
+    settings.setValue("more/value", QVariantList{ value, value });
+  }
+  QCOMPARE(qTarnelSettingsFileCheck::problem(file), QString());
+  QSettings settings(file, QSettings::IniFormat);
+  QCOMPARE(settings.value("value"), value);
+}
+
+void qTarnelBaseQTCoreTest::testSettingsLostAtExitAreReported()
+{
+  // The disk fills after start: the settings changed then cannot be saved
+  // at exit, which is said as at start (once), and the file stays as it was.
+  QTemporaryDir sandboxDir;
+  const QString root = makeSandbox(sandboxDir);
+  const QString config = root + "/user/config";
+  if (!mountSmallFileSystem(config, 256 * 1024))
+  {
+    QSKIP("No small file system can be mounted here");
+  }
+  const QString settingsFile = config + "/tarnel.org/" + AppName + ".ini";
+  const QByteArray previous("[Fixture]\nValue=previous\n");
+  writeFile(settingsFile, previous);
+  const ChildResult result = runChild({}, { { "TARNEL_TEST_QUERY", "fill-then-change" } }, root);
+  QByteArray after;
+  {
+    QFile file(settingsFile);
+    after = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  QCOMPARE(QProcess::execute("umount", { config }), 0);
+  QCOMPARE(result.ExitCode, 0);
+  QVERIFY2(result.Values.value("filled") == "1", qPrintable(result.Out));
+  QVERIFY2(result.Values.value("settingsWriteError").isEmpty(), qPrintable(result.Err));
+  QCOMPARE(result.Err.count("The settings cannot be saved"), 1);
+  QVERIFY2(result.Err.contains("No space left on device"), qPrintable(result.Err));
+  QCOMPARE(after, previous);
 }
 
 void qTarnelBaseQTCoreTest::testSettingsThatCannotBeWritten_data()

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSslConfiguration>
 #include <QTextStream>
@@ -67,6 +68,26 @@ int main(int argc, char* argv[])
     print("revisionValueAfterQuery", revisionFile.value("Fixture/RevisionValue").toString());
     print("extensionsInstallPath", app.extensionsInstallPath());
     app.userSettings()->sync();
+    return 0;
+  }
+  if (query == "fill-then-change")
+  {
+    // The disk of the settings fills after start, then a setting changes:
+    // the change cannot be saved at exit.
+    print("settingsWriteError", app.settingsWriteError());
+    QFile filler(QFileInfo(app.userSettings()->fileName()).dir().filePath("filler"));
+    bool filled = false;
+    if (filler.open(QIODevice::WriteOnly))
+    {
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size() && filler.flush())
+      {
+      }
+      filled = true;
+      filler.close();
+    }
+    print("filled", filled ? "1" : "0");
+    app.userSettings()->setValue("Fixture/Value", QString(20000, 'y'));
     return 0;
   }
   if (query == "hold")

@@ -10,7 +10,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QRegularExpression>
+
+#include <csignal>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -259,6 +265,73 @@ private slots:
     QStringList entries = Entries(folder.path());
     entries.sort();
     QCOMPARE(entries, kept);
+  }
+
+  void killedWritesLeaveNothingForTheNextOne()
+  {
+    // A child makes a file and a folder beside its targets, writes into
+    // them and is killed before it puts them in place. What it left carries
+    // its mark and goes with the next write into that folder; the hidden
+    // files of a live process (this one's) and the user's own stay.
+    QTemporaryDir folder;
+    const QString target = folder.filePath("model.vtk");
+    const QString series = folder.filePath("scan.nrrd");
+    QVERIFY(tarnel::WriteFileReplacing(Path(target), "old model"));
+    const std::string live = tarnel::CreateFileBeside(Path(folder.filePath("other.ply")));
+    QVERIFY(!live.empty());
+    QVERIFY(tarnel::WriteFileReplacing(Path(folder.filePath(".hidden-host-1.own")), "the user's"));
+    int pipe[2];
+    QCOMPARE(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+      ::close(pipe[0]);
+      const std::string file = tarnel::CreateFileBeside(Path(target));
+      const std::string partial = tarnel::CreateFolderBeside(Path(series));
+      int error = 0;
+      const int descriptor = ::open(file.c_str(), O_WRONLY);
+      tarnel::WriteAll(descriptor, "half a mod", 10, error);
+      tarnel::WriteFileReplacing(partial + "/scan.raw", "voxels");
+      // Ready to be killed in the middle of the save.
+      if (::write(pipe[1], "k", 1) != 1)
+      {
+        ::_exit(1);
+      }
+      ::pause();
+      ::_exit(0);
+    }
+    ::close(pipe[1]);
+    char ready = 0;
+    QCOMPARE(::read(pipe[0], &ready, 1), ssize_t(1));
+    ::close(pipe[0]);
+    QCOMPARE(::kill(child, SIGKILL), 0);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const std::string mine = tarnel::ProcessMark();
+    const QString childMark =
+      QString::fromStdString(mine.substr(0, mine.find_last_of('-') + 1)) + QString::number(child);
+    QStringList left;
+    for (const QString& name : Entries(folder.path()))
+    {
+      if (name.startsWith("." + childMark + "."))
+      {
+        left << name;
+      }
+    }
+    QCOMPARE(left.size(), 2);
+    QVERIFY(left.filter(QRegularExpression("\\.model\\.vtk$")).size() == 1);
+    QVERIFY(left.filter(QRegularExpression("\\.scan\\.nrrd\\.partial$")).size() == 1);
+
+    // The next save, by another process, into the same folder.
+    QVERIFY(tarnel::WriteFileReplacing(Path(target), "new model"));
+    QCOMPARE(ReadAll(target), QByteArray("new model"));
+    QStringList expected = { ".hidden-host-1.own", QFileInfo(QString::fromStdString(live)).fileName(), "model.vtk" };
+    expected.sort();
+    QStringList entries = Entries(folder.path());
+    entries.sort();
+    QCOMPARE(entries, expected);
+    tarnel::RemoveFileBeside(live);
   }
 };
 

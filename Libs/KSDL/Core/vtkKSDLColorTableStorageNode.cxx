@@ -455,8 +455,8 @@ int vtkKSDLColorTableStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     file.close();
     if (temporary.empty() || file.fail())
     {
+      this->UserMessages->AddError("Cannot write color file " + fullName + WriteFailureEnding(fullName));
       tarnel::RemoveFileBeside(temporary);
-      this->UserMessages->AddError("Cannot write color file " + fullName + ".");
       return 0;
     }
   }

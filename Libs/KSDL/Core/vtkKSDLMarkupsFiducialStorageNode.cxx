@@ -546,8 +546,8 @@ int vtkKSDLMarkupsFiducialStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     }
     if (!file)
     {
+      this->UserMessages->AddError("Cannot write point list file " + fileName + WriteFailureEnding(fileName));
       tarnel::RemoveFileBeside(temporary);
-      this->UserMessages->AddError("Cannot write point list file " + fileName + ".");
       return 0;
     }
     file << "# Markups fiducial file version = 4.11\n";
@@ -570,8 +570,8 @@ int vtkKSDLMarkupsFiducialStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     file.close();
     if (file.fail())
     {
+      this->UserMessages->AddError("Failed to write point list file " + fileName + WriteFailureEnding(fileName));
       tarnel::RemoveFileBeside(temporary);
-      this->UserMessages->AddError("Failed to write point list file " + fileName + ".");
       return 0;
     }
   }

@@ -335,14 +335,19 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
     return false;
   }
   setFileName(temporary.c_str());
+  // A write that failed names the target and, when the system gives one,
+  // its reason (a full disk) rather than the writer's internals and the
+  // hidden file's name.
+  auto fail = [this, &fileName, &temporary](const std::string& detail) {
+    this->UserMessages->AddError("Cannot write model file " + fileName + WriteFailureEnding(fileName, detail));
+    tarnel::RemoveFileBeside(temporary);
+    return false;
+  };
   vtkKSDLErrorCollector errors(writer);
   int ok = write();
   if (!ok || errors.Failed)
   {
-    tarnel::RemoveFileBeside(temporary);
-    this->UserMessages->AddError(
-      "Cannot write model file " + fileName + (errors.Message.empty() ? "." : ": " + errors.Message));
-    return false;
+    return fail(errors.Message);
   }
   if (extension == ".obj")
   {
@@ -356,9 +361,7 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
     out.close();
     if (out.fail())
     {
-      tarnel::RemoveFileBeside(temporary);
-      this->UserMessages->AddError("Cannot write model file " + fileName + ".");
-      return false;
+      return fail(std::string());
     }
   }
   // Not every writer reports a write that stopped (a full disk): the file
@@ -367,13 +370,12 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
   vtkPointSet* written = extension == ".stl" ? vtkPointSet::SafeDownCast(triangles->GetOutputDataObject(0)) : mesh;
   if (!this->ReadsBackAs(temporary, extension, written, why))
   {
-    tarnel::RemoveFileBeside(temporary);
-    this->UserMessages->AddError("Cannot write model file " + fileName + ": " + why);
-    return false;
+    return fail(why);
   }
-  if (!tarnel::ReplaceFile(temporary, fileName))
+  std::string replaceError;
+  if (!tarnel::ReplaceFile(temporary, fileName, &replaceError))
   {
-    this->UserMessages->AddError("Cannot replace model file " + fileName + ".");
+    this->UserMessages->AddError("Cannot replace model file " + fileName + ": " + replaceError + ".");
     return false;
   }
   return true;

@@ -288,7 +288,8 @@ int vtkKSDLNRRDStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   writer->Write();
   if (!writer->GetWriteSucceeded())
   {
-    this->UserMessages->AddError("Cannot write NRRD file " + fullName + ": " + writer->GetErrorString());
+    this->UserMessages->AddError(
+      "Cannot write NRRD file " + fullName + WriteFailureEnding(fullName, writer->GetErrorString()));
     return 0;
   }
   return 1;

@@ -1762,6 +1762,12 @@ int vtkKSDLScene::Commit(const char* url, vtkKSDLMessageCollection* userMessages
   this->SetRootDirectory(directory.c_str());
   // Write to a temporary file first so that a failure leaves an existing file intact.
   const std::string temporary = tarnel::CreateFileBeside(this->URL);
+  // The end of a failure's message: the system's reason when there is one
+  // (a full disk).
+  auto failureEnding = [this]() {
+    const std::string reason = tarnel::WriteFailureReason(this->URL);
+    return reason.empty() ? std::string(".") : ": " + reason + ".";
+  };
   {
     std::ofstream file;
     if (!temporary.empty())
@@ -1770,31 +1776,31 @@ int vtkKSDLScene::Commit(const char* url, vtkKSDLMessageCollection* userMessages
     }
     if (!file)
     {
-      tarnel::RemoveFileBeside(temporary);
       vtkErrorMacro("Commit: cannot write " << this->URL);
       if (userMessages)
       {
-        userMessages->AddError("Cannot write scene file " + this->URL + ".");
+        userMessages->AddError("Cannot write scene file " + this->URL + failureEnding());
+        tarnel::RemoveFileBeside(temporary);
       }
       return 0;
     }
     if (!this->WriteToKSDL(file, userMessages))
     {
       file.close();
-      tarnel::RemoveFileBeside(temporary);
       if (userMessages)
       {
-        userMessages->AddError("Failed to write scene file " + this->URL + ".");
+        userMessages->AddError("Failed to write scene file " + this->URL + failureEnding());
+        tarnel::RemoveFileBeside(temporary);
       }
       return 0;
     }
     file.close();
     if (file.fail())
     {
-      tarnel::RemoveFileBeside(temporary);
       if (userMessages)
       {
-        userMessages->AddError("Failed to write scene file " + this->URL + ".");
+        userMessages->AddError("Failed to write scene file " + this->URL + failureEnding());
+        tarnel::RemoveFileBeside(temporary);
       }
       return 0;
     }
@@ -1804,7 +1810,7 @@ int vtkKSDLScene::Commit(const char* url, vtkKSDLMessageCollection* userMessages
     vtkErrorMacro("Commit: cannot replace " << this->URL);
     if (userMessages)
     {
-      userMessages->AddError("Cannot write scene file " + this->URL + ".");
+      userMessages->AddError("Cannot write scene file " + this->URL + failureEnding());
     }
     return 0;
   }
@@ -2534,7 +2540,9 @@ bool vtkKSDLScene::WriteToKSB(const char* filename, vtkObject* /*thumbnail*/, vt
       this->StoredTime = previousStoredTime;
       if (userMessages)
       {
-        userMessages->AddError("Cannot write the scene bundle " + bundleFile + ".");
+        const std::string reason = tarnel::WriteFailureReason(bundleFile);
+        userMessages->AddError(
+          "Cannot write the scene bundle " + bundleFile + (reason.empty() ? "." : ": " + reason + "."));
       }
     }
   }

@@ -691,7 +691,7 @@ bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fi
   writer->Write();
   if (writer->GetErrorCode() != 0 || *writer->GetErrorString())
   {
-    error = "Failed to write segmentation file " + fileName + ": " + writer->GetErrorString();
+    error = "Failed to write segmentation file " + fileName + WriteFailureEnding(fileName, writer->GetErrorString());
     return false;
   }
   return true;
@@ -1001,7 +1001,7 @@ bool vtkKSDLSegmentationStorageNode::WriteClosedSurfaceFile(const std::string& f
     }
     if (!ok)
     {
-      error = "Cannot write segmentation file " + fileName + (message.empty() ? "." : ": " + message);
+      error = "Cannot write segmentation file " + fileName + WriteFailureEnding(fileName, message);
     }
   }
   std::string moveError;

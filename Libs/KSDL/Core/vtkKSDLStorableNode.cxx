@@ -142,7 +142,14 @@ bool vtkKSDLStorableNode::AddDefaultStorageNode(const char* fileName)
 //----------------------------------------------------------------------------
 bool vtkKSDLStorableNode::GetModifiedSinceRead()
 {
-  return this->StorableModifiedTime.GetMTime() > this->StoredTime.GetMTime();
+  if (this->StorableModifiedTime.GetMTime() > this->StoredTime.GetMTime())
+  {
+    return true;
+  }
+  // A file removed or changed by another program since it was read or
+  // written: what the node holds is in memory only, and needs saving.
+  vtkKSDLStorageNode* storageNode = this->GetStorageNode();
+  return storageNode && storageNode->GetStoredFilesChanged();
 }
 
 //----------------------------------------------------------------------------

@@ -43,7 +43,9 @@ public:
   /// file name. Returns false when no storage node could be made.
   virtual bool AddDefaultStorageNode(const char* fileName = nullptr);
 
-  /// Whether the data changed since it was last read or written.
+  /// Whether the data changed since it was last read or written, or the
+  /// file it was read from or written to is gone or was changed since by
+  /// another program (see vtkKSDLStorageNode::GetStoredFilesChanged).
   virtual bool GetModifiedSinceRead();
   /// Marks the data as changed (subclasses call it when their data changes).
   virtual void StorableModified();

@@ -9,6 +9,7 @@
 #include <vtkStringArray.h>
 
 #include <vtkNrrdBridgeNRRDReader.h>
+#include <tarnelFileReplacement.h>
 #include <tarnelNrrdFileName.h>
 #include <vtkToolkitBridgeMetaImageHeader.h>
 
@@ -245,6 +246,7 @@ void vtkKSDLStorageNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
   this->SetCompressionParameter(node->GetCompressionParameter());
   this->SetWriteFileFormat(node->GetWriteFileFormat());
   this->SetSingleFile(node->SingleFile);
+  this->StoredFileSets = node->StoredFileSets;
   this->EndModify(wasModifying);
 }
 
@@ -696,6 +698,7 @@ int vtkKSDLStorageNode::ReadData(vtkKSDLNode* refNode, bool /*temporaryFile*/)
   this->SetReadState(Idle);
   if (result)
   {
+    this->RememberStoredFiles();
     vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(refNode);
     if (storable)
     {
@@ -736,6 +739,7 @@ int vtkKSDLStorageNode::WriteData(vtkKSDLNode* refNode)
   this->SetWriteState(Idle);
   if (result)
   {
+    this->RememberStoredFiles();
     vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(refNode);
     if (storable)
     {
@@ -747,6 +751,112 @@ int vtkKSDLStorageNode::WriteData(vtkKSDLNode* refNode)
     this->UserMessages->AddError("Failed to write file " + fullName + ".");
   }
   return result ? 1 : 0;
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLStorageNode::WriteFailureEnding(const std::string& fileName, const std::string& detail)
+{
+  const std::string reason = tarnel::WriteFailureReason(fileName);
+  if (!reason.empty())
+  {
+    return ": " + reason + ".";
+  }
+  return detail.empty() ? std::string(".") : ": " + detail;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLStorageNode::StoredFile::operator==(const StoredFile& other) const
+{
+  return this->Path == other.Path && this->Size == other.Size && this->ModifiedSeconds == other.ModifiedSeconds &&
+         this->ModifiedNanoseconds == other.ModifiedNanoseconds && this->Device == other.Device &&
+         this->Inode == other.Inode;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLStorageNode::GetStoredFileState(const std::string& path, StoredFile& file)
+{
+  struct stat state;
+  if (::stat(path.c_str(), &state) != 0)
+  {
+    return false;
+  }
+  file.Path = path;
+  file.Size = static_cast<long long>(state.st_size);
+  file.ModifiedSeconds = static_cast<long long>(state.st_mtim.tv_sec);
+  file.ModifiedNanoseconds = static_cast<long long>(state.st_mtim.tv_nsec);
+  file.Device = static_cast<unsigned long long>(state.st_dev);
+  file.Inode = static_cast<unsigned long long>(state.st_ino);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+std::vector<std::string> vtkKSDLStorageNode::GetFullFileNames()
+{
+  std::vector<std::string> names;
+  if (!this->FileName.empty())
+  {
+    names.push_back(this->GetFullNameFromFileName());
+  }
+  for (int i = 0; i < this->GetNumberOfFileNames(); ++i)
+  {
+    names.push_back(this->GetFullNameFromNthFileName(i));
+  }
+  return names;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLStorageNode::RememberStoredFiles()
+{
+  StoredFiles stored;
+  stored.Names = this->GetFullFileNames();
+  if (stored.Names.empty())
+  {
+    return;
+  }
+  for (const std::string& path : this->GetFilesToRead())
+  {
+    StoredFile file;
+    if (GetStoredFileState(path, file))
+    {
+      stored.Files.push_back(file);
+    }
+  }
+  auto same = [&stored](const StoredFiles& other) { return other.Names == stored.Names; };
+  this->StoredFileSets.erase(std::remove_if(this->StoredFileSets.begin(), this->StoredFileSets.end(), same),
+    this->StoredFileSets.end());
+  this->StoredFileSets.push_back(stored);
+  const size_t kept = 4;
+  if (this->StoredFileSets.size() > kept)
+  {
+    this->StoredFileSets.erase(this->StoredFileSets.begin(), this->StoredFileSets.end() - kept);
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLStorageNode::GetStoredFilesChanged()
+{
+  if (this->StoredFileSets.empty())
+  {
+    return false;
+  }
+  const std::vector<std::string> names = this->GetFullFileNames();
+  for (auto stored = this->StoredFileSets.rbegin(); stored != this->StoredFileSets.rend(); ++stored)
+  {
+    if (stored->Names != names)
+    {
+      continue;
+    }
+    for (const StoredFile& file : stored->Files)
+    {
+      StoredFile now;
+      if (!GetStoredFileState(file.Path, now) || !(now == file))
+      {
+        return true;
+      }
+    }
+    return false;
+  }
+  return false;
 }
 
 //----------------------------------------------------------------------------

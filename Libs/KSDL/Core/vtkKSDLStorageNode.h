@@ -132,6 +132,12 @@ public:
   virtual std::vector<std::string> GetFilesToRead();
   /// Messages of the last read or write, for users.
   vtkKSDLMessageCollection* GetUserMessages() { return this->UserMessages; }
+  /// Whether a file that this storage node read or wrote under its present
+  /// file names is gone, or was changed since (by another program): its
+  /// size, modification time or identity (device and inode) are not those
+  /// seen after that read or write. The data then lives in memory only.
+  /// False when nothing was read or written under these names.
+  bool GetStoredFilesChanged();
 
 protected:
   vtkKSDLStorageNode();
@@ -149,6 +155,37 @@ protected:
   virtual void InitializeSupportedWriteFileTypes() {}
   virtual int ReadDataInternal(vtkKSDLNode* refNode);
   virtual int WriteDataInternal(vtkKSDLNode* refNode);
+  /// The end of the message of a write of \a fileName that failed: ": " and
+  /// the system's reason when the file's folder cannot take a file now (a
+  /// full disk: "No space left on device"), else ": " and \a detail (the
+  /// writer's own words), else "." alone.
+  static std::string WriteFailureEnding(const std::string& fileName, const std::string& detail = std::string());
+  /// Remembers the state of the files (GetFilesToRead) after a read or
+  /// write under the present file names, for GetStoredFilesChanged.
+  void RememberStoredFiles();
+
+  /// What a file was after a read or write.
+  struct StoredFile
+  {
+    std::string Path;
+    long long Size = 0;
+    long long ModifiedSeconds = 0;
+    long long ModifiedNanoseconds = 0;
+    unsigned long long Device = 0;
+    unsigned long long Inode = 0;
+    bool operator==(const StoredFile& other) const;
+  };
+  /// The files seen under one set of file names (the full names of the
+  /// file name and the further file names).
+  struct StoredFiles
+  {
+    std::vector<std::string> Names;
+    std::vector<StoredFile> Files;
+  };
+  /// The full names that a read or write uses now.
+  std::vector<std::string> GetFullFileNames();
+  /// The state of \a path now; false when it is not there.
+  static bool GetStoredFileState(const std::string& path, StoredFile& file);
 
   std::string FileName;
   std::vector<std::string> FileNameList;
@@ -165,6 +202,9 @@ protected:
   vtkStringArray* SupportedWriteFileTypes = nullptr;
   bool SupportedTypesInitialized = false;
   vtkKSDLMessageCollection* UserMessages = nullptr;
+  /// The last few sets of names read or written (a bundle save writes under
+  /// other names, then takes the node's back), the newest last.
+  std::vector<StoredFiles> StoredFileSets;
 
 private:
   vtkKSDLStorageNode(const vtkKSDLStorageNode&) = delete;

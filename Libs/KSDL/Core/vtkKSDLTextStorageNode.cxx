@@ -110,16 +110,16 @@ int vtkKSDLTextStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   }
   if (!file)
   {
+    this->UserMessages->AddError("Cannot write text file " + fullName + WriteFailureEnding(fullName));
     tarnel::RemoveFileBeside(temporary);
-    this->UserMessages->AddError("Cannot write text file " + fullName + ".");
     return 0;
   }
   file << (textNode->GetText() ? textNode->GetText() : "");
   file.close();
   if (file.fail())
   {
+    this->UserMessages->AddError("Failed to write text file " + fullName + WriteFailureEnding(fullName));
     tarnel::RemoveFileBeside(temporary);
-    this->UserMessages->AddError("Failed to write text file " + fullName + ".");
     return 0;
   }
   if (!tarnel::ReplaceFile(temporary, fullName))

@@ -622,17 +622,21 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
   }
   if (!written)
   {
+    // The system's reason when there is one (a full disk), rather than the
+    // toolkit's words ("H5Fcreate failed").
+    const std::string reason = tarnel::WriteFailureReason(fileName);
     tarnel::RemoveFileBeside(temporary);
-    this->UserMessages->AddError(error);
+    this->UserMessages->AddError(
+      reason.empty() ? error : "Cannot write transform file " + fileName + ": " + reason + ".");
     return 0;
   }
   // The MATLAB writer does not report a write that stopped (a full disk):
   // the file must hold whole matrices. (The module reads text files back.)
   if (extension == ".mat" && !IsCompleteMatlabMatrixFile(temporary, vtksys::SystemTools::FileLength(temporary)))
   {
+    this->UserMessages->AddError("Cannot write transform file " + fileName +
+                                 WriteFailureEnding(fileName, "the written file is incomplete (disk full?)"));
     tarnel::RemoveFileBeside(temporary);
-    this->UserMessages->AddError(
-      "Cannot write transform file " + fileName + ": the written file is incomplete (disk full?)");
     return 0;
   }
   if (!tarnel::ReplaceFile(temporary, fileName))

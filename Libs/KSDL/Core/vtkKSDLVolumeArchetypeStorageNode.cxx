@@ -319,7 +319,10 @@ int vtkKSDLVolumeArchetypeStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   writer->Write();
   if (!writer->GetWriteSucceeded())
   {
-    this->UserMessages->AddError("Cannot write volume file " + fullName + ": " + writer->GetErrorString());
+    // The system's reason when there is one (a full disk), rather than what
+    // the writer found in its hidden partial file.
+    this->UserMessages->AddError(
+      "Cannot write volume file " + fullName + WriteFailureEnding(fullName, writer->GetErrorString()));
     return 0;
   }
   return 1;

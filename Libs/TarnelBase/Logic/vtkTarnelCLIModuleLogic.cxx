@@ -42,6 +42,8 @@
 #include <vtksys/Process.h>
 #include <vtksys/SystemTools.hxx>
 
+#include <tarnelProcessLeftovers.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -67,6 +69,9 @@ static_assert(sizeof(long) == 8 && sizeof(vtkIdType) == 8, "64-bit long and vtkI
 
 namespace
 {
+/// The start of the name of every run's folder.
+const char* const RunFolderPrefix = "TarnelCLI-";
+
 using Clock = std::chrono::steady_clock;
 
 // In-process tools share the process's standard streams, which a run
@@ -1582,6 +1587,12 @@ void vtkTarnelCLIModuleLogic::SetTemporaryDirectory(const std::string& directory
   this->Internal->TemporaryDirectory = directory;
 }
 
+int vtkTarnelCLIModuleLogic::RemoveLeftoversOfEndedProcesses(const std::string& directory)
+{
+  return tarnel::RemoveMarkedLeftoversOfEndedProcesses(directory, RunFolderPrefix);
+}
+
+//----------------------------------------------------------------------------
 std::string vtkTarnelCLIModuleLogic::GetTemporaryDirectory() const
 {
   if (!this->Internal->TemporaryDirectory.empty())
@@ -2077,13 +2088,15 @@ std::string prepareTool(vtkTarnelCLIModuleLogic* logic, vtkKSDLCommandLineModule
   return std::string();
 }
 
-/// The run's folder, made with a name nobody can guess or take first. Empty,
-/// or why it cannot be made.
+/// The run's folder, made with a name nobody can guess or take first,
+/// "TarnelCLI-<mark>.<random>": the folders that killed runs left (of ended
+/// processes) are removed first. Empty, or why it cannot be made.
 std::string makeRunFolder(vtkTarnelCLIModuleLogic* logic, vtkTarnelCLIRun& run)
 {
   const std::string parent = logic->GetTemporaryDirectory();
   vtksys::SystemTools::MakeDirectory(parent);
-  std::string pattern = parent + "/TarnelCLI-XXXXXX";
+  vtkTarnelCLIModuleLogic::RemoveLeftoversOfEndedProcesses(parent);
+  std::string pattern = parent + "/" + tarnel::MarkedNamePrefix(RunFolderPrefix) + "XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back(0);
   if (!mkdtemp(buffer.data()))

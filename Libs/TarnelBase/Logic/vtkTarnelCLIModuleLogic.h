@@ -89,6 +89,10 @@ public:
   /// application logic's temporary path, else the system's.
   void SetTemporaryDirectory(const std::string& directory);
   std::string GetTemporaryDirectory() const;
+  /// Removes from \a directory the run folders that runs of ended
+  /// processes left (a run killed with its process); the folders of
+  /// processes that run are left alone. Returns how many were removed.
+  static int RemoveLeftoversOfEndedProcesses(const std::string& directory);
 
   /// Starts a run of \a node and returns (see the class description).
   void Apply(vtkKSDLCommandLineModuleNode* node, bool updateDisplay = true);

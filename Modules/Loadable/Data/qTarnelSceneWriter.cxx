@@ -1,5 +1,7 @@
 #include "qTarnelSceneWriter.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <qKSDLUtils.h>
 #include <qTarnelApplication.h>
 #include <qTarnelCoreApplication.h>
@@ -17,6 +19,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMainWindow>
@@ -79,6 +82,17 @@ QStringList qTarnelSceneWriter::extensions(vtkObject* object) const
                        << tr("Tarnel Data Bundle") + " (*)";
 }
 
+namespace
+{
+/// ": " and the system's reason why \a path cannot be written now (a full
+/// disk), empty when there is none to tell.
+QString failureReason(const QString& path)
+{
+  const std::string reason = tarnel::WriteFailureReason(QFile::encodeName(path).toStdString());
+  return reason.empty() ? QString() : ": " + QString::fromLocal8Bit(reason.c_str());
+}
+} // namespace
+
 bool qTarnelSceneWriter::write(const qTarnelIO::IOProperties& properties)
 {
   this->setWrittenNodes(QStringList());
@@ -129,7 +143,7 @@ bool qTarnelSceneWriter::writeToKSDL(const qTarnelIO::IOProperties& properties)
   if (!success)
   {
     this->userMessages()->AddMessage(vtkCommand::ErrorEvent,
-      tr("Failed to save scene as %1").arg(fullPath).toStdString());
+      (tr("Failed to save scene as %1").arg(fullPath) + failureReason(fullPath)).toStdString());
   }
   return success;
 }
@@ -165,7 +179,7 @@ bool qTarnelSceneWriter::writeToKSB(const qTarnelIO::IOProperties& properties)
   else
   {
     this->userMessages()->AddMessage(vtkCommand::ErrorEvent,
-      tr("Failed to save scene as %1").arg(fullPath).toStdString());
+      (tr("Failed to save scene as %1").arg(fullPath) + failureReason(fullPath)).toStdString());
   }
   return success;
 }

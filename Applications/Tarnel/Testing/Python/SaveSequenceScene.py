@@ -1,7 +1,7 @@
 """Run by the program test: a 4-D NRRD of ten frames is loaded as a
 sequence, and its scene saved with the Save Data dialog into the sequence's
-own folder, as a user does (File > Save, the folder chosen, Save). No two
-rows get one file; a name the user makes the sequence's is questioned with
+own folder, as a user does (File > Save, the folder chosen in each row,
+Save). No two rows get one file; a name the user makes the sequence's is questioned with
 the sequence named; the sequence file is left as it was, and the scene loads
 again with all ten frames, exact. Before the folder is chosen, the dialog
 proposes the scene's folder or the user's documents or home folder, never
@@ -76,8 +76,12 @@ seen = {}
 def fillAndSave():
     dialog = qapp.activeModalWidget()
     seen["proposed"] = dialog.findChild(QtWidgets.QWidget, "DirectoryButton").property("directory")
-    QtCore.QMetaObject.invokeMethod(dialog, "setDirectory", QtCore.Qt.DirectConnection, QtCore.Q_ARG(str, data))
     table = dialog.findChild(QtWidgets.QTableWidget, "FileWidget")
+    # The folder chosen in each row's own Directory cell, one row after the
+    # other: the proposals are made distinct again at each change.
+    for row in range(table.rowCount()):
+        if not table.isRowHidden(row):
+            table.cellWidget(row, 2).setProperty("currentPath", data)
     rows = []
     for row in range(table.rowCount()):
         if table.isRowHidden(row):

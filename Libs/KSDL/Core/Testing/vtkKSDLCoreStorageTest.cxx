@@ -393,6 +393,10 @@ private slots:
   void modelRoundTrip();
   void modelFileWithoutMarkerIsLPS();
   void modelReadOnlyFormats();
+  void fullDiskNamesTheTargetAndTheReason_data();
+  void fullDiskNamesTheTargetAndTheReason();
+  void failedTransformWriteThenACleanExit_data();
+  void failedTransformWriteThenACleanExit();
   void transformRoundTrip_data();
   void transformRoundTrip();
   void transformFileConvention();
@@ -505,6 +509,192 @@ void vtkKSDLCoreStorageTest::formatModulesLoadedOnFirstUse()
   vtkNew<vtkKSDLMessageCollection> messages;
   QVERIFY2(scene->WriteToKSB(this->Path("modules.ksb").c_str(), messages), messages->GetAllMessagesAsString().c_str());
   QVERIFY(LibraryLoaded("libKSDLCoreArchiveIO"));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::fullDiskNamesTheTargetAndTheReason_data()
+{
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QString>("bulk");
+  for (const char* name : { "m.obj", "m.vtk", "m.stl", "m.ply", "m.vtp" })
+  {
+    QTest::newRow(name) << "model" << name << "";
+  }
+  QTest::newRow("fcsv") << "markups"
+                        << "f.fcsv"
+                        << "";
+  QTest::newRow("ctbl") << "color"
+                        << "c.ctbl"
+                        << "";
+  QTest::newRow("txt") << "text"
+                       << "t.txt"
+                       << "";
+  QTest::newRow("h5") << "transform"
+                      << "t.h5"
+                      << "";
+  QTest::newRow("tfm") << "transform"
+                       << "t.tfm"
+                       << "";
+  QTest::newRow("nrrd") << "volume"
+                        << "v.nrrd"
+                        << "";
+  QTest::newRow("nrrd (NRRD storage)") << "nrrdvolume"
+                                       << "v.nrrd"
+                                       << "";
+  QTest::newRow("nii.gz") << "volume"
+                          << "v.nii.gz"
+                          << "";
+  QTest::newRow("mha") << "volume"
+                       << "v.mha"
+                       << "";
+  QTest::newRow("ksb") << "bundle"
+                       << "s.ksb"
+                       << "";
+  QTest::newRow("ksdl") << "scene"
+                        << "s.ksdl"
+                        << "";
+  // A page left: the write starts and stops part-way.
+  QTest::newRow("h5, part-way") << "transform"
+                                << "t.h5"
+                                << "part";
+  QTest::newRow("fcsv, part-way") << "markups"
+                                  << "f.fcsv"
+                                  << "part";
+}
+
+void vtkKSDLCoreStorageTest::fullDiskNamesTheTargetAndTheReason()
+{
+  // Every write onto a full disk fails with the target's name and the
+  // system's reason, without the toolkits' internals or the name of the
+  // hidden file it wrote first; the old file stays as it was.
+  QFETCH(QString, kind);
+  QFETCH(QString, fileName);
+  QFETCH(QString, bulk);
+  const QString disk = this->Folder.filePath("full-" + QString(QTest::currentDataTag()).replace(' ', '_'));
+  QVERIFY(QDir().mkpath(disk));
+  if (QProcess::execute("mount", { "-t", "tmpfs", "-o", "size=256k", "tmpfs", disk }) != 0)
+  {
+    QSKIP("No small file system can be mounted here (the test needs to be run as root)");
+  }
+  struct Unmount
+  {
+    QString Folder;
+    ~Unmount() { QProcess::execute("umount", { this->Folder }); }
+  } unmount{ disk };
+  const std::string target = (disk + "/" + fileName).toStdString();
+  WriteFile(target, "old content");
+  {
+    // Filled to the last block, or to all but a little.
+    QFile filler(disk + "/filler");
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(bulk == "part" ? 1024 : 4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush())
+    {
+    }
+    if (bulk == "part")
+    {
+      filler.resize(filler.size() - 4096);
+    }
+  }
+  std::string messages;
+  bool written = false;
+  if (kind == "bundle")
+  {
+    vtkNew<vtkKSDLScene> scene;
+    scene->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
+    vtkNew<vtkKSDLModelNode> model;
+    model->SetAndObservePolyData(MakeTetrahedron());
+    scene->AddNode(model);
+    vtkNew<vtkKSDLMessageCollection> collected;
+    written = scene->WriteToKSB(target.c_str(), collected);
+    messages = collected->GetAllMessagesAsString();
+  }
+  else if (kind == "scene")
+  {
+    vtkNew<vtkKSDLScene> scene;
+    vtkNew<vtkKSDLModelNode> model;
+    scene->AddNode(model);
+    vtkNew<vtkKSDLMessageCollection> collected;
+    written = scene->Commit(target.c_str(), collected) != 0;
+    messages = collected->GetAllMessagesAsString();
+  }
+  else if (kind == "markups")
+  {
+    vtkNew<vtkKSDLMarkupsFiducialNode> points;
+    // Part-way: more than the room that is left.
+    for (int i = 0; i < (bulk == "part" ? 500 : 20); ++i)
+    {
+      points->AddControlPoint(vtkVector3d(i, 2 * i, 3 * i), "point");
+    }
+    vtkNew<vtkKSDLMarkupsFiducialStorageNode> storage;
+    storage->SetFileName(target.c_str());
+    written = storage->WriteData(points) != 0;
+    messages = storage->GetUserMessages()->GetAllMessagesAsString();
+  }
+  else
+  {
+    StorageCase c = MakeStorageCase(kind, fileName);
+    c.Storage->SetFileName(target.c_str());
+    written = c.Storage->WriteData(c.Source) != 0;
+    messages = c.Storage->GetUserMessages()->GetAllMessagesAsString();
+  }
+  const QString text = QString::fromStdString(messages);
+  QVERIFY2(!written, qPrintable(text));
+  QVERIFY2(text.contains(QString::fromStdString(target) + ": No space left on device"), qPrintable(text));
+  for (const char* internal : { ".partial", "ITK ERROR", "H5Fcreate", "vtkPolyDataWriter", "ReadHeader", "/." })
+  {
+    QVERIFY2(!text.contains(internal), qPrintable(text));
+  }
+  QCOMPARE(ReadFile(target), std::string("old content"));
+  QStringList left = QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  QStringList expected = QStringList() << QFileInfo(QString::fromStdString(target)).fileName() << "filler";
+  left.sort();
+  expected.sort();
+  QCOMPARE(left, expected);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::failedTransformWriteThenACleanExit_data()
+{
+  QTest::addColumn<int>("room");
+  // The file stops at its start, in its metadata, in its data.
+  QTest::newRow("no room") << 0;
+  QTest::newRow("1 KiB") << 1024;
+  QTest::newRow("2 KiB") << 2048;
+  QTest::newRow("4 KiB") << 4096;
+}
+
+void vtkKSDLCoreStorageTest::failedTransformWriteThenACleanExit()
+{
+  // An HDF5 transform write that stops (a full disk, here a file-size
+  // limit) fails with its reason, leaves the old file, and the process then
+  // ends cleanly: the failed file is closed, not left to the library's
+  // clean-up at exit.
+  QFETCH(int, room);
+  const std::string file = this->Path(("limited-" + std::to_string(room) + ".h5").c_str());
+  WriteFile(file, "old transform");
+  vtkBoundedChildProcess::Result result = vtkBoundedChildProcess::Run(
+    [&](std::string&) {
+      vtkNew<vtkKSDLScene> scene;
+      vtkNew<vtkKSDLLinearTransformNode> transform;
+      scene->AddNode(transform);
+      vtkNew<vtkMatrix4x4> matrix;
+      matrix->SetElement(0, 3, 12.5);
+      transform->SetMatrixTransformToParent(matrix);
+      vtkNew<vtkKSDLTransformStorageNode> storage;
+      scene->AddNode(storage);
+      storage->SetFileName(file.c_str());
+      vtkBoundedChildProcess::LimitFileSize(static_cast<rlim_t>(room));
+      const bool written = storage->WriteData(transform) != 0;
+      // Exit as a program does: the libraries' clean-up at exit runs.
+      std::exit(written ? 3 : 0);
+      return 4;
+    },
+    60);
+  QCOMPARE(vtkBoundedChildProcess::OutcomeName(result.How), "finished");
+  QCOMPARE(result.ExitCode, 0);
+  QCOMPARE(ReadFile(file), std::string("old transform"));
 }
 
 //----------------------------------------------------------------------------

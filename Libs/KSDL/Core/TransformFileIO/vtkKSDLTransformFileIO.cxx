@@ -14,6 +14,7 @@
 #include <itkBSplineTransform.h>
 #include <itkCompositeTransform.h>
 #include <itkDisplacementFieldTransform.h>
+#include <itkHDF5TransformIO.h>
 #include <itkImage.h>
 #include <itkImageRegionConstIterator.h>
 #include <itkTransformFactoryBase.h>
@@ -21,9 +22,13 @@
 #include <itkTransformFileWriter.h>
 
 #include "itkFactoryRegistrarFormats.h"
+#include "tarnelFileReplacement.h"
+#include "tarnelProcessLeftovers.h"
 #include "tarnelTransformFileCheck.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +36,13 @@
 #include <iterator>
 #include <mutex>
 #include <sstream>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 TARNEL_ITK_DECLARE_TRANSFORM_FORMATS(TARNEL_ITK_TRANSFORM_FORMATS)
 
@@ -302,9 +314,183 @@ bool WrittenTextTransformReadsBack(const std::string& fileName, const TransformB
   return true;
 }
 
+/// Whether \a fileName is named as an HDF5 file.
+bool IsHDF5FileName(const std::string& fileName)
+{
+  std::string lower = fileName;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* extension : { ".h5", ".hdf5", ".he5" })
+  {
+    const size_t length = std::strlen(extension);
+    if (lower.size() > length && lower.compare(lower.size() - length, length, extension) == 0)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// The bytes an HDF5 file of \a transform may take at most: its parameters
+/// and fixed parameters (those of each transform of a composite) as doubles, and
+/// room for the file's own structures.
+unsigned long long HDF5FileSizeBound(const TransformBaseType* transform)
+{
+  unsigned long long values = 0;
+  unsigned long long transformCount = 1;
+  if (const CompositeType* composite = dynamic_cast<const CompositeType*>(transform))
+  {
+    transformCount += composite->GetNumberOfTransforms();
+    for (unsigned int i = 0; i < composite->GetNumberOfTransforms(); ++i)
+    {
+      const TransformType* component = composite->GetNthTransformConstPointer(i);
+      values += component->GetNumberOfParameters() + component->GetFixedParameters().size();
+    }
+  }
+  else
+  {
+    values = transform->GetNumberOfParameters() + transform->GetFixedParameters().size();
+  }
+  return values * sizeof(double) * 5 / 4 + transformCount * 16384 + 65536;
+}
+
+/// Why a file of \a bytes cannot be written in \a folder now (no room, a
+/// file-size limit), as errno; 0 when it can be tried.
+int RoomProblem(const std::string& folder, unsigned long long bytes)
+{
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes > limit.rlim_cur)
+  {
+    return EFBIG;
+  }
+  struct statvfs space;
+  if (::statvfs(folder.c_str(), &space) != 0)
+  {
+    return errno;
+  }
+  return static_cast<unsigned long long>(space.f_bavail) * space.f_frsize < bytes ? ENOSPC : 0;
+}
+
+/// Copies the file \a from onto the file \a to (made before), every write
+/// checked; 0 or the errno of the failure.
+int CopyFileContent(const std::string& from, const std::string& to)
+{
+  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0)
+  {
+    return errno;
+  }
+  const int target = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (target < 0)
+  {
+    const int failure = errno;
+    ::close(source);
+    return failure;
+  }
+  int failure = 0;
+  std::vector<char> buffer(1 << 20);
+  while (!failure)
+  {
+    const ssize_t count = ::read(source, buffer.data(), buffer.size());
+    if (count < 0 && errno == EINTR)
+    {
+      continue;
+    }
+    if (count <= 0)
+    {
+      failure = count < 0 ? errno : 0;
+      break;
+    }
+    tarnel::WriteAll(target, buffer.data(), static_cast<std::size_t>(count), failure);
+  }
+  if (::close(target) != 0 && !failure)
+  {
+    failure = errno;
+  }
+  ::close(source);
+  return failure;
+}
+
+/// Writes \a transform as the HDF5 file \a writtenName. The HDF5 library
+/// does not survive a file whose writes fail (a full disk, a file-size
+/// limit): it keeps the file open, and its clean-up at exit crashes on it.
+/// Its writes are therefore made where they do not fail: a private file of
+/// the memory file system ("/dev/shm") with room for the file's largest
+/// size, copied to the disk afterwards with every write checked. Without
+/// such room the file is written in place only when that folder has room
+/// for it, and refused otherwise before the library writes anything.
+bool WriteHDF5(const std::string& fileName, const std::string& writtenName, TransformBaseType* transform, bool compress,
+  std::string& error)
+{
+  const unsigned long long bound = HDF5FileSizeBound(transform);
+  const std::string memoryFolder = "/dev/shm";
+  const char* const memoryPrefix = "tarnel-transform-";
+  std::string staged;
+  struct stat state;
+  if (::stat(memoryFolder.c_str(), &state) == 0 && S_ISDIR(state.st_mode) &&
+      ::access(memoryFolder.c_str(), W_OK) == 0 && RoomProblem(memoryFolder, bound) == 0)
+  {
+    // What writes of killed processes left there goes first.
+    tarnel::RemoveMarkedLeftoversOfEndedProcesses(memoryFolder, memoryPrefix);
+    std::string pattern = memoryFolder + "/" + tarnel::MarkedNamePrefix(memoryPrefix) + "XXXXXX";
+    const int descriptor = ::mkstemp(&pattern[0]);
+    if (descriptor >= 0)
+    {
+      ::close(descriptor);
+      staged = pattern;
+    }
+  }
+  if (staged.empty())
+  {
+    const std::string folder = vtksys::SystemTools::GetFilenamePath(writtenName);
+    if (const int problem = RoomProblem(folder.empty() ? std::string(".") : folder, bound))
+    {
+      error = "Cannot write transform file " + fileName + ": " + std::strerror(problem);
+      return false;
+    }
+  }
+  using IOType = itk::HDF5TransformIOTemplate<double>;
+  bool written = false;
+  try
+  {
+    IOType::Pointer io = IOType::New();
+    io->SetFileName(staged.empty() ? writtenName : staged);
+    io->SetUseCompression(compress);
+    IOType::ConstTransformListType transforms;
+    transforms.push_back(transform);
+    io->SetTransformList(transforms);
+    io->Write();
+    written = true;
+  }
+  catch (const itk::ExceptionObject& e)
+  {
+    error = "Cannot write transform file " + fileName + ": " + e.GetDescription();
+  }
+  catch (const std::exception& e)
+  {
+    error = "Cannot write transform file " + fileName + ": " + e.what();
+  }
+  if (written && !staged.empty())
+  {
+    if (const int failure = CopyFileContent(staged, writtenName))
+    {
+      error = "Cannot write transform file " + fileName + ": " + std::strerror(failure);
+      written = false;
+    }
+  }
+  if (!staged.empty())
+  {
+    ::unlink(staged.c_str());
+  }
+  return written;
+}
+
 bool Write(const std::string& fileName, const std::string& writtenName, TransformBaseType* transform, bool compress,
   std::string& error)
 {
+  if (IsHDF5FileName(fileName))
+  {
+    return WriteHDF5(fileName, writtenName, transform, compress, error);
+  }
   RegisterTransformIO();
   using WriterType = itk::TransformFileWriterTemplate<double>;
   WriterType::Pointer writer = WriterType::New();

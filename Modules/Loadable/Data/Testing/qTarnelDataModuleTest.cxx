@@ -50,6 +50,7 @@
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLVolumeArchetypeStorageNode.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -60,7 +61,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDirIterator>
 #include <QLabel>
 #include <QSettings>
@@ -301,10 +304,12 @@ private slots:
   void saveDialogRows();
   void saveDialogCancelLeavesTheSceneAlone();
   void saveDialogFormats();
+  void unmodifiedNodeKeepsItsFileAndFormat();
   void loadSaveAndReloadAFolder();
   void loadSaveAndReloadABundle();
   void saveADataBundleFolder();
   void saveIntoAReadOnlyFolder();
+  void filesGoneOrChangedAreWrittenAgain();
   void failedNodeKeepsTheSceneUnwritten();
   void overwriteQuestions_data();
   void overwriteQuestions();
@@ -626,6 +631,74 @@ void qTarnelDataModuleTest::saveDialogFormats()
   QCOMPARE(modal.Classes.size(), 1);
 }
 
+void qTarnelDataModuleTest::unmodifiedNodeKeepsItsFileAndFormat()
+{
+  // A volume read from a format that is read only (MGH): while it is not
+  // modified its row keeps the file's name and format, unchecked, and the
+  // scene goes on naming that file; checked, it takes a format that is
+  // written.
+  const QString scan = this->Folder.filePath("ch2_LIA.mgh");
+  {
+    QByteArray header;
+    QDataStream stream(&header, QIODevice::WriteOnly);
+    stream.setByteOrder(QDataStream::BigEndian);
+    stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    stream << qint32(1) << qint32(4) << qint32(3) << qint32(2) << qint32(1) << qint32(0) << qint32(0) << qint16(1);
+    for (float value : { 1.f, 1.f, 1.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f })
+    {
+      stream << value;
+    }
+    header.resize(284);
+    QByteArray voxels;
+    for (int i = 0; i < 24; ++i)
+    {
+      voxels.append(char(i * 10));
+    }
+    QFile file(scan);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(header + voxels);
+  }
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName("ch2_LIA");
+  scene()->AddNode(volume);
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> storage;
+  scene()->AddNode(storage);
+  storage->SetFileName(scan.toUtf8().constData());
+  volume->SetAndObserveStorageNodeID(storage->GetID());
+  QVERIFY2(storage->ReadData(volume), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(!volume->GetModifiedSinceRead());
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  QString name;
+  QString format;
+  bool checked = true;
+  QString checkedName;
+  QString checkedFormat;
+  modal.then([&](QDialog* window) {
+    QTableWidget* table = saveTable(window);
+    const int row = rowOfNode(window, "ch2_LIA");
+    if (row < 0)
+    {
+      return int(QDialog::Rejected);
+    }
+    QComboBox* formats = qobject_cast<QComboBox*>(table->cellWidget(row, 1));
+    name = table->item(row, 0)->text();
+    format = formats->currentText();
+    checked = table->item(row, 0)->checkState() == Qt::Checked;
+    table->item(row, 0)->setCheckState(Qt::Checked);
+    checkedName = table->item(row, 0)->text();
+    checkedFormat = formats->currentText();
+    return int(QDialog::Rejected);
+  });
+  QVERIFY(!dialog.exec());
+  QCOMPARE(name, QString("ch2_LIA.mgh"));
+  QCOMPARE(format, QString("MGH (.mgh)"));
+  QVERIFY(!checked);
+  QCOMPARE(checkedName, QString("ch2_LIA.nrrd"));
+  QCOMPARE(checkedFormat, QString("NRRD (.nrrd)"));
+  QCOMPARE(QString(volume->GetStorageNode()->GetFileName()), scan);
+}
+
 void qTarnelDataModuleTest::loadSaveAndReloadAFolder()
 {
   QVERIFY(this->loadThroughTheAddDataDialog());
@@ -713,6 +786,81 @@ void qTarnelDataModuleTest::saveADataBundleFolder()
   QVERIFY(QFileInfo(bundle + "/Data/memory.vtk").isFile());
   scene()->Clear(false);
   QVERIFY(scene()->Connect((bundle + "/study.ksdl").toUtf8().constData()));
+  SceneData read;
+  read.take(scene());
+  QCOMPARE(compare(original, read), QString());
+}
+
+void qTarnelDataModuleTest::filesGoneOrChangedAreWrittenAgain()
+{
+  // A scene saved and loaded again; then another program removes the
+  // model's file and changes the transform's. Save Data shows both nodes
+  // modified and checked, writes them again from memory, and the scene
+  // loads again whole; the files nobody touched are not written.
+  QVERIFY(this->loadThroughTheAddDataDialog());
+  QTemporaryDir output;
+  {
+    qTarnelSaveDataDialog dialog;
+    qTarnelGUITestModal modal;
+    modal.then([&](QDialog* window) {
+      saveEverythingInto(window, output.path());
+      saveTable(window)->item(0, 0)->setText("saved.ksdl");
+      return qTarnelGUITestModal::accept()(window);
+    });
+    QVERIFY(dialog.exec());
+  }
+  const QString sceneFile = QDir(output.path()).filePath("saved.ksdl");
+  scene()->Clear(false);
+  QVERIFY(scene()->Connect(sceneFile.toUtf8().constData()));
+  SceneData original;
+  original.take(scene());
+  QCOMPARE(original.Models.size(), 1);
+  QCOMPARE(original.Transforms.size(), 1);
+  vtkKSDLStorableNode* model = vtkKSDLStorableNode::SafeDownCast(scene()->GetFirstNodeByClass("vtkKSDLModelNode"));
+  QVERIFY(!model->GetModifiedSinceRead());
+
+  const QString modelFile = QDir(output.path()).filePath("tetra.vtk");
+  const QString transformFile = QDir(output.path()).filePath("turn.tfm");
+  const QString volumeFile = QDir(output.path()).filePath("small.nrrd");
+  const QByteArray transformBytes = contents(transformFile);
+  QVERIFY(QFile::remove(modelFile));
+  {
+    QFile changed(transformFile);
+    QVERIFY(changed.open(QIODevice::WriteOnly | QIODevice::Append));
+    changed.write("# changed by another program\n");
+  }
+  const QDateTime volumeTime = QFileInfo(volumeFile).lastModified();
+  QVERIFY(model->GetModifiedSinceRead());
+
+  QMap<QString, QString> statuses;
+  QMap<QString, bool> checked;
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  modal.then([&](QDialog* window) {
+    QTableWidget* table = saveTable(window);
+    for (int row = 1; row < table->rowCount(); ++row)
+    {
+      statuses[table->item(row, 4)->text()] = table->item(row, 6)->text();
+      checked[table->item(row, 4)->text()] = table->item(row, 0)->checkState() == Qt::Checked;
+    }
+    return qTarnelGUITestModal::accept()(window);
+  });
+  // The files that are there (the scene's, the transform's) are replaced.
+  modal.otherwise(qTarnelGUITestModal::answer(QMessageBox::YesToAll));
+  QVERIFY(dialog.exec());
+  QCOMPARE(statuses.value("tetra"), QString("Modified"));
+  QCOMPARE(statuses.value("turn"), QString("Modified"));
+  QCOMPARE(statuses.value("small"), QString("Not Modified"));
+  QVERIFY(checked.value("tetra"));
+  QVERIFY(checked.value("turn"));
+  QVERIFY(!checked.value("small"));
+  QVERIFY(QFileInfo(modelFile).isFile());
+  QCOMPARE(contents(transformFile), transformBytes);
+  QCOMPARE(QFileInfo(volumeFile).lastModified(), volumeTime);
+  QVERIFY(!model->GetModifiedSinceRead());
+
+  scene()->Clear(false);
+  QVERIFY(scene()->Connect(sceneFile.toUtf8().constData()));
   SceneData read;
   read.take(scene());
   QCOMPARE(compare(original, read), QString());
