@@ -1,1 +1,4 @@
-int firstTool() { return 1; }
+int firstTool()
+{
+  return 1;
+}

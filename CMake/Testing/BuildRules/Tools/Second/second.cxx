@@ -1,1 +1,4 @@
-int secondTool() { return 2; }
+int secondTool()
+{
+  return 2;
+}
