@@ -1114,10 +1114,17 @@ bool ReadGzipBytes(const std::string& path, unsigned long long offset, unsigned 
     done += static_cast<unsigned long long>(got);
   }
   // What follows the voxels (usually nothing) is read through for the check
-  // sum at the end of the stream.
+  // sum at the end of the stream, up to a bounded tail: the image is whole,
+  // and a long tail of padding is not inflated to its end.
   int got = 0;
+  unsigned long long tail = 0;
   while ((got = gzread(file, skipped.data(), static_cast<unsigned>(skipped.size()))) > 0)
   {
+    tail += static_cast<unsigned long long>(got);
+    if (tail > MaximumTailBytes)
+    {
+      return true;
+    }
   }
   int status = Z_OK;
   gzerror(file, &status);

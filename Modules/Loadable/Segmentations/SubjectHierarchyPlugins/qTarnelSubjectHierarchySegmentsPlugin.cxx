@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QDebug>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QWidgetAction>
@@ -77,7 +78,16 @@ qTarnelSubjectHierarchySegmentationsPlugin* segmentationsPlugin()
 class qTarnelSubjectHierarchySegmentsPluginPrivate
 {
 public:
-  ~qTarnelSubjectHierarchySegmentsPluginPrivate() { delete this->OpacityMenu; }
+  // The plug-in handler may be torn down at exit, after the application:
+  // a menu holding a widget cannot be deleted then (its widget asks the
+  // application for its palette), and the process ends anyway.
+  ~qTarnelSubjectHierarchySegmentsPluginPrivate()
+  {
+    if (QCoreApplication::instance())
+    {
+      delete this->OpacityMenu;
+    }
+  }
 
   QIcon SegmentIcon = QIcon(":Icons/Segment.png");
   QAction* ShowOnlyCurrentSegmentAction = nullptr;

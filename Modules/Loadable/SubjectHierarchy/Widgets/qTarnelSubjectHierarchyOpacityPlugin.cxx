@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDebug>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QWidgetAction>
 
@@ -23,7 +24,16 @@ public:
   QMenu* OpacityMenu = nullptr;
   ctkDoubleSlider* OpacitySlider = nullptr;
 
-  ~qTarnelSubjectHierarchyOpacityPluginPrivate() { delete this->OpacityMenu; }
+  // The plug-in handler may be torn down at exit, after the application:
+  // a menu holding a widget cannot be deleted then (its widget asks the
+  // application for its palette), and the process ends anyway.
+  ~qTarnelSubjectHierarchyOpacityPluginPrivate()
+  {
+    if (QCoreApplication::instance())
+    {
+      delete this->OpacityMenu;
+    }
+  }
 
   static qTarnelSubjectHierarchyFolderPlugin* folderPlugin()
   {
