@@ -201,6 +201,22 @@ vtkImageData* vtkToolkitBridgeImageWriter::GetInput()
   return vtkImageData::SafeDownCast(this->Superclass::GetInput());
 }
 
+namespace
+{
+/// Why writing \a target failed: the system's reason when the folder cannot
+/// take a file now (a full disk, a read-only file system), asked while the
+/// partial output still fills it; otherwise what the writer said.
+std::string WriteFailure(const std::string& target, const std::string& detail)
+{
+  const std::string reason = tarnel::WriteFailureReason(target);
+  if (!reason.empty())
+  {
+    return "WriteData: cannot write " + target + ": " + reason;
+  }
+  return "WriteData: cannot write " + target + (detail.empty() ? std::string() : ": " + detail);
+}
+} // namespace
+
 void vtkToolkitBridgeImageWriter::SetError(const std::string& message)
 {
   this->ErrorString = message;
@@ -424,18 +440,18 @@ void vtkToolkitBridgeImageWriter::WriteData()
   }
   catch (const std::exception& e)
   {
-    this->SetError(std::string("WriteData: cannot write ") + this->FileName + ": " + e.what());
+    this->SetError(WriteFailure(target, e.what()));
     return;
   }
   catch (...)
   {
-    this->SetError(std::string("WriteData: cannot write ") + this->FileName);
+    this->SetError(WriteFailure(target, std::string()));
     return;
   }
   std::string why;
   if (!VerifyWrittenFiles(written, imageBytes, this->UseCompression, why))
   {
-    this->SetError("WriteData: cannot write " + target + ": " + why);
+    this->SetError(WriteFailure(target, why));
     return;
   }
   // Data files first, the file named by the caller last.

@@ -561,6 +561,12 @@ void vtkKSDLCoreStorageTest::fullDiskNamesTheTargetAndTheReason_data()
   QTest::newRow("fcsv, part-way") << "markups"
                                   << "f.fcsv"
                                   << "part";
+  QTest::newRow("nrrd, part-way") << "volume"
+                                  << "v.nrrd"
+                                  << "part";
+  QTest::newRow("nii.gz, part-way") << "volume"
+                                    << "v.nii.gz"
+                                    << "part";
 }
 
 void vtkKSDLCoreStorageTest::fullDiskNamesTheTargetAndTheReason()
@@ -635,6 +641,22 @@ void vtkKSDLCoreStorageTest::fullDiskNamesTheTargetAndTheReason()
   else
   {
     StorageCase c = MakeStorageCase(kind, fileName);
+    vtkKSDLScalarVolumeNode* volume = vtkKSDLScalarVolumeNode::SafeDownCast(c.Source);
+    if (volume && bulk == "part")
+    {
+      // Voxels that do not compress, more than the room that is left.
+      vtkNew<vtkImageData> noise;
+      noise->SetDimensions(64, 64, 16);
+      noise->AllocateScalars(VTK_SHORT, 1);
+      short* voxel = static_cast<short*>(noise->GetScalarPointer());
+      unsigned int state = 12345;
+      for (vtkIdType i = 0; i < noise->GetNumberOfPoints(); ++i)
+      {
+        state = state * 1103515245u + 12345u;
+        voxel[i] = static_cast<short>(state >> 16);
+      }
+      volume->SetAndObserveImageData(noise);
+    }
     c.Storage->SetFileName(target.c_str());
     written = c.Storage->WriteData(c.Source) != 0;
     messages = c.Storage->GetUserMessages()->GetAllMessagesAsString();
