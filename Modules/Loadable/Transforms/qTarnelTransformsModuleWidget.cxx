@@ -276,6 +276,10 @@ void qTarnelTransformsModuleWidgetPrivate::setupUi(qTarnelTransformsModuleWidget
   this->TransformedCollapsibleButton->setObjectName("TransformedCollapsibleButton");
   this->TransformedCollapsibleButton->setText(tr("Apply transform"));
   this->TransformedCollapsibleButton->setCollapsed(true);
+  // Its two node trees side by side ask for more than the panel's width:
+  // the section asks for what they need at least, and they share the width.
+  this->TransformedCollapsibleButton->setSizePolicy(QSizePolicy::Ignored,
+    this->TransformedCollapsibleButton->sizePolicy().verticalPolicy());
   QHBoxLayout* applyLayout = new QHBoxLayout(this->TransformedCollapsibleButton);
   QVBoxLayout* leftColumn = new QVBoxLayout();
   leftColumn->addWidget(new QLabel(tr("Transformable:"), this->TransformedCollapsibleButton));

@@ -31,6 +31,12 @@ for name in sorted(manager.factoryManager().loadedModuleNames()):
     tarnel.util.selectModule(name)
     wide += overflow(name)
 
+# Transforms with a transform selected shows its editing and apply sections.
+transform = scene.AddNewNodeByClass("vtkKSDLLinearTransformNode")
+tarnel.util.selectModule("Transforms")
+tarnel.modules.transforms.widgetRepresentation().setEditedNode(transform)
+wide += overflow("Transforms, a transform selected")
+
 # The effects' options, on the volume named on the command line.
 assert scene.GetFirstNodeByClass("vtkKSDLScalarVolumeNode") is not None
 tarnel.util.selectModule("SegmentEditor")
