@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace
@@ -46,6 +47,31 @@ QString save(const QString& settingsFile, const QString& serverUrl, const QStrin
   }
   return problem;
 }
+
+/// The offset in \a text (in bytes from its start) of the line and column
+/// the reader's message \a error names; 0 when it names none.
+qint64 errorOffset(const QByteArray& text, const QString& error)
+{
+  static const QRegularExpression where("\\(line (\\d+), column (\\d+)\\)$");
+  const QRegularExpressionMatch match = where.match(error);
+  if (!match.hasMatch())
+  {
+    return 0;
+  }
+  const qint64 line = match.captured(1).toLongLong();
+  const qint64 column = match.captured(2).toLongLong();
+  qint64 lineStart = 0;
+  for (qint64 l = 1; l < line; ++l)
+  {
+    const int next = text.indexOf('\n', static_cast<int>(lineStart));
+    if (next < 0)
+    {
+      return text.size();
+    }
+    lineStart = next + 1;
+  }
+  return qBound<qint64>(0, lineStart + column - 1, text.size());
+}
 } // namespace
 
 qTarnelExtensionsCatalogueCache::qTarnelExtensionsCatalogueCache() = default;
@@ -77,9 +103,10 @@ QMap<QString, QVariantMap> qTarnelExtensionsCatalogueCache::load(const QString& 
   }
   QVariant root;
   QString error;
-  if (!tarnel::ReadJson(file.readAll(), root, error))
+  const QByteArray text = file.readAll();
+  if (!tarnel::ReadJson(text, root, error))
   {
-    problem = QString("Failed to parse %1: %2").arg(cacheFile, error);
+    problem = QString("Failed to parse %1: error at %2: %3").arg(cacheFile).arg(errorOffset(text, error)).arg(error);
     return extensions;
   }
   const QVariantMap byName = root.toMap();

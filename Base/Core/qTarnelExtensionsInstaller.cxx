@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -237,9 +238,22 @@ QString qTarnelExtensionsInstaller::extractArchive(const QString& extractDirecto
   QStringList* extracted) const
 {
   const QString folder = QDir(extractDirectory).absolutePath();
+  // Named from where the call began: the working folder changes below.
+  const QString archive = QFileInfo(archiveFile).absoluteFilePath();
   vtkNew<vtkKSDLMessageCollection> messages;
   std::vector<std::string> files;
-  if (!vtkKSDLArchive::Unzip(archiveFile.toStdString(), folder.toStdString(), messages, &files))
+  bool unpacked = false;
+  {
+    // The archive unpacks into the working folder, the extraction folder
+    // for the time of the call.
+    const QString previous = QDir::currentPath();
+    if (QDir::setCurrent(folder))
+    {
+      unpacked = vtkKSDLArchive::ExtractTar(QFile::encodeName(archive).toStdString(), false, true, files, messages);
+      QDir::setCurrent(previous);
+    }
+  }
+  if (!unpacked)
   {
     this->critical(tr("Failed to extract %1 into %2").arg(archiveFile, folder) + ": " +
                    QString::fromStdString(messages->GetAllMessagesAsString()).trimmed());

@@ -3,6 +3,7 @@
 // start, uninstallation, and the refusals.
 
 #include "qTarnelApplicationUpdateManager.h"
+#include "qTarnelExtensionsCatalogueCache.h"
 #include "qTarnelExtensionDownloadTask.h"
 #include "qTarnelExtensionsManagerModel.h"
 
@@ -230,6 +231,8 @@ private slots:
   void brokenLongAnswerChangesNothing();
   void cellsKeepTheirValues();
   void cacheThatCannotBeWritten();
+  void cacheThatCannotBeParsed_data();
+  void cacheThatCannotBeParsed();
   void installDownloadsVerifiesAndInstalls();
   void refusedDownloads_data();
   void refusedDownloads();
@@ -706,6 +709,45 @@ void qTarnelExtensionsCatalogueTest::cacheThatCannotBeWritten()
   QVERIFY(model->lastUpdateTimeExtensionsMetadataFromServer().isValid());
   QVERIFY(!QSettings(this->SettingsFile, QSettings::IniFormat).contains("Extensions/MetadataFromServerUrl"));
   QCOMPARE(QDir(this->InstallPath).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void qTarnelExtensionsCatalogueTest::cacheThatCannotBeParsed_data()
+{
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<int>("offset"); // where the reading stops; -1: no problem
+  QTest::newRow("sound") << QByteArray("{\n  \"Hello\": { \"revision\": \"1\" }\n}\n") << -1;
+  // The third line's stray text: its offset counts the two lines before it.
+  QTest::newRow("trailing text") << QByteArray("{\n  \"Hello\": { \"revision\": \"1\" }\n} stray\n") << 35;
+  QTest::newRow("cut short") << QByteArray("{\n  \"Hello\": { \"revision\": \"1\"") << 30;
+  QTest::newRow("first byte") << QByteArray("]") << 0;
+}
+
+void qTarnelExtensionsCatalogueTest::cacheThatCannotBeParsed()
+{
+  QFETCH(QByteArray, text);
+  QFETCH(int, offset);
+  QTemporaryDir folder;
+  const QString settingsFile = folder.filePath("settings.ini");
+  writeSettings(settingsFile, "Extensions/MetadataFromServerUrl", "http://catalogue.example");
+  const QString cacheFile = folder.filePath("ExtensionsMetadataFromServer.json");
+  QFile file(cacheFile);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(text);
+  file.close();
+  QString problem;
+  const QMap<QString, QVariantMap> cached =
+    qTarnelExtensionsCatalogueCache::load(settingsFile, "http://catalogue.example", cacheFile, problem);
+  if (offset < 0)
+  {
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(cached.value("Hello").value("revision").toString(), QString("1"));
+    return;
+  }
+  QVERIFY(cached.isEmpty());
+  const QString start = QString("Failed to parse %1: error at %2: ").arg(cacheFile).arg(offset);
+  QVERIFY2(problem.startsWith(start), qPrintable(problem));
+  // Then the reader's own account of it.
+  QVERIFY2(problem.mid(start.size()).startsWith("not a JSON document"), qPrintable(problem));
 }
 
 void qTarnelExtensionsCatalogueTest::installDownloadsVerifiesAndInstalls()

@@ -6,6 +6,7 @@
 #include "vtkKSDLModuleLoader_p.h"
 
 #include <vtkObjectFactory.h>
+#include <vtksys/SystemTools.hxx>
 
 #include <sstream>
 
@@ -110,6 +111,43 @@ bool vtkKSDLArchive::ListArchive(const std::string& zipFileName, std::vector<std
   vtkKSDLArchiveIO* io = ArchiveIO(messages, "ListArchive");
   Host host(messages);
   return io && io->List(zipFileName, entries, host);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLArchive::ExtractTar(const std::string& tarFileName, bool verbose, bool extract,
+  std::vector<std::string>& entries, vtkKSDLMessageCollection* messages)
+{
+  entries.clear();
+  if (!extract)
+  {
+    if (!ListArchive(tarFileName, entries, messages))
+    {
+      return false;
+    }
+  }
+  else
+  {
+    // The working folder is read once: the whole archive goes where it was
+    // when the call began.
+    const std::string folder = vtksys::SystemTools::GetCurrentWorkingDirectory();
+    std::vector<std::string> written;
+    if (folder.empty() || !Unzip(tarFileName, folder, messages, &written))
+    {
+      return false;
+    }
+    for (const std::string& file : written)
+    {
+      entries.push_back(vtksys::SystemTools::RelativePath(folder, file));
+    }
+  }
+  if (verbose && messages)
+  {
+    for (const std::string& entry : entries)
+    {
+      messages->AddInformation(entry);
+    }
+  }
+  return true;
 }
 
 //----------------------------------------------------------------------------

@@ -32,7 +32,7 @@ class vtkKSDLMessageCollection;
 /// every file. When writing fails half-way, the files and folders written so
 /// far are removed again.
 ///
-/// Both functions report to \a messages (may be null) and to the VTK log, and
+/// The functions report to \a messages (may be null) and to the VTK log, and
 /// return false on failure. Paths are UTF-8.
 class KSDLCORE_EXPORT vtkKSDLArchive : public vtkObject
 {
@@ -58,6 +58,16 @@ public:
   /// reasons) and nothing is written. On failure \a entries is empty.
   static bool ListArchive(const std::string& zipFileName, std::vector<std::string>& entries,
     vtkKSDLMessageCollection* messages);
+
+  /// Unpacks the archive \a tarFileName (tar, plain or gzip-compressed, or
+  /// zip) into the current working folder with the checks and the clean-up
+  /// of Unzip (\a extract true), or only reads it through with the checks
+  /// of ListArchive (false). \a entries gets the paths, relative to that
+  /// folder, of the regular files it holds, in archive order; it is empty
+  /// on failure. With \a verbose each of them is also added to \a messages
+  /// as information.
+  static bool ExtractTar(const std::string& tarFileName, bool verbose, bool extract, std::vector<std::string>& entries,
+    vtkKSDLMessageCollection* messages = nullptr);
 
   /// The relative path an entry name is extracted to ("a/./b/" gives "a/b"),
   /// or an empty string with \a reason set when the name is refused.

@@ -10,11 +10,14 @@
 #include <vtkCellArrayIterator.h>
 #include <vtkDataArray.h>
 #include <vtkDataSet.h>
+#include <vtkDoubleArray.h>
 #include <vtkGeneralTransform.h>
 #include <vtkIntArray.h>
+#include <vtkMatrix4x4.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkParallelTransportFrame.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -934,53 +937,88 @@ double vtkKSDLMarkupsCurveNode::GetCurveLengthWorld(int startIndex, int endIndex
 }
 
 //----------------------------------------------------------------------------
+bool vtkKSDLMarkupsCurveNode::ResamplePoints(vtkPoints* originalPoints, vtkPoints* sampledPoints,
+  double samplingDistance, bool closedCurve, vtkDoubleArray* pedigreeIdsArray)
+{
+  if (!originalPoints || !sampledPoints)
+  {
+    return false;
+  }
+  const vtkIdType count = originalPoints->GetNumberOfPoints();
+  if (count < 2 || !(samplingDistance > 0.0))
+  {
+    return false;
+  }
+  vtkNew<vtkPoints> samples;
+  samples->SetDataType(sampledPoints->GetDataType());
+  std::vector<double> pedigree;
+  Point previous;
+  originalPoints->GetPoint(0, previous.data());
+  samples->InsertNextPoint(previous.data());
+  pedigree.push_back(0.0);
+  double carried = 0.0; // length walked since the last sample
+  const vtkIdType segments = closedCurve ? count : count - 1;
+  for (vtkIdType i = 1; i <= segments; ++i)
+  {
+    Point current;
+    originalPoints->GetPoint(i % count, current.data());
+    const double segmentLength = distance(previous, current);
+    double segment = segmentLength;
+    Point start = previous;
+    while (carried + segment >= samplingDistance && segment > 0)
+    {
+      const double t = (samplingDistance - carried) / segment;
+      Point point;
+      for (int c = 0; c < 3; ++c)
+      {
+        point[c] = start[c] + t * (current[c] - start[c]);
+      }
+      samples->InsertNextPoint(point.data());
+      segment *= 1.0 - t;
+      pedigree.push_back(static_cast<double>(i) - segment / segmentLength);
+      start = point;
+      carried = 0.0;
+    }
+    carried += segment;
+    previous = current;
+  }
+  sampledPoints->DeepCopy(samples);
+  if (pedigreeIdsArray)
+  {
+    pedigreeIdsArray->Initialize();
+    pedigreeIdsArray->SetNumberOfComponents(1);
+    pedigreeIdsArray->SetNumberOfTuples(static_cast<vtkIdType>(pedigree.size()));
+    for (size_t i = 0; i < pedigree.size(); ++i)
+    {
+      pedigreeIdsArray->SetValue(static_cast<vtkIdType>(i), pedigree[i]);
+    }
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
 bool vtkKSDLMarkupsCurveNode::ResampleCurveWorld(double spacing)
 {
   vtkNew<vtkPoints> curve;
   this->GetCurvePointsWorld(curve);
   const int count = static_cast<int>(curve->GetNumberOfPoints());
-  if (!(spacing > 0.0) || count < 2)
+  const bool closed = this->GetCurveClosed() && count > 2;
+  vtkNew<vtkPoints> resampled;
+  if (!ResamplePoints(curve, resampled, spacing, closed))
   {
     return false;
   }
-  std::vector<Point> path(count);
-  for (int i = 0; i < count; ++i)
-  {
-    curve->GetPoint(i, path[i].data());
-  }
-  const bool closed = this->GetCurveClosed() && count > 2;
-  if (closed)
-  {
-    path.push_back(path.front());
-  }
-  vtkNew<vtkPoints> resampled;
-  resampled->InsertNextPoint(path.front().data());
-  double carried = 0.0; // distance walked since the last sample
-  for (size_t i = 0; i + 1 < path.size(); ++i)
-  {
-    const double segment = distance(path[i], path[i + 1]);
-    double along = spacing - carried;
-    while (along <= segment && segment > 0.0)
-    {
-      const double t = along / segment;
-      Point p;
-      for (int c = 0; c < 3; ++c)
-      {
-        p[c] = path[i][c] + t * (path[i + 1][c] - path[i][c]);
-      }
-      resampled->InsertNextPoint(p.data());
-      along += spacing;
-    }
-    carried = segment - (along - spacing);
-  }
+  Point front, back;
+  curve->GetPoint(0, front.data());
+  curve->GetPoint(count - 1, back.data());
   const int last = static_cast<int>(resampled->GetNumberOfPoints()) - 1;
+  Point p;
+  resampled->GetPoint(last, p.data());
   if (closed)
   {
     // The closing point coincides with the first one when the length is a
     // multiple of the spacing.
-    Point p;
-    resampled->GetPoint(last, p.data());
-    if (last > 0 && distance(p, path.front()) < spacing * 1e-6)
+    if (last > 0 && distance(p, front) < spacing * 1e-6)
     {
       resampled->SetNumberOfPoints(last);
     }
@@ -989,18 +1027,144 @@ bool vtkKSDLMarkupsCurveNode::ResampleCurveWorld(double spacing)
   {
     // The open curve keeps its end: it replaces a sample closer than half a
     // spacing, else it is added.
-    Point p;
-    resampled->GetPoint(last, p.data());
-    if (last > 0 && distance(p, path.back()) < 0.5 * spacing)
+    if (last > 0 && distance(p, back) < 0.5 * spacing)
     {
-      resampled->SetPoint(last, path.back().data());
+      resampled->SetPoint(last, back.data());
     }
-    else if (distance(p, path.back()) > 0.0)
+    else if (distance(p, back) > 0.0)
     {
-      resampled->InsertNextPoint(path.back().data());
+      resampled->InsertNextPoint(back.data());
     }
   }
   return this->SetControlPointPositionsWorld(resampled);
+}
+
+//----------------------------------------------------------------------------
+vtkIdType vtkKSDLMarkupsCurveNode::GetCurvePointIndexFromControlPointIndex(int controlPointIndex)
+{
+  if (controlPointIndex < 0 || controlPointIndex >= this->GetNumberOfControlPoints())
+  {
+    return -1;
+  }
+  Point position;
+  if (!this->GetDefinedPointWorld(controlPointIndex, position.data()))
+  {
+    return -1;
+  }
+  int placedBefore = 0;
+  for (int n = 0; n < controlPointIndex; ++n)
+  {
+    Point p;
+    if (this->GetDefinedPointWorld(n, p.data()))
+    {
+      ++placedBefore;
+    }
+  }
+  vtkNew<vtkPoints> curve;
+  this->GetCurvePointsWorld(curve);
+  const vtkIdType count = curve->GetNumberOfPoints();
+  if (count == 0)
+  {
+    return -1;
+  }
+  if (this->CurveType != ShortestDistanceOnSurface)
+  {
+    // These curves put their points segment by segment, the first point of
+    // each segment at (or, for a polynomial, fitted to) its control point.
+    const int steps = this->CurveType == Linear ? 1 : std::max(1, this->NumberOfPointsPerInterpolatingSegment);
+    const vtkIdType index = static_cast<vtkIdType>(placedBefore) * steps;
+    if (index < count)
+    {
+      return index;
+    }
+  }
+  vtkIdType nearest = 0;
+  double nearestDistance2 = std::numeric_limits<double>::infinity();
+  for (vtkIdType i = 0; i < count; ++i)
+  {
+    Point p;
+    curve->GetPoint(i, p.data());
+    const double d2 = vtkMath::Distance2BetweenPoints(p.data(), position.data());
+    if (d2 < nearestDistance2)
+    {
+      nearestDistance2 = d2;
+      nearest = i;
+    }
+  }
+  return nearest;
+}
+
+//----------------------------------------------------------------------------
+vtkPolyData* vtkKSDLMarkupsCurveNode::GetCurveWorld()
+{
+  vtkNew<vtkPoints> points;
+  this->GetCurvePointsWorld(points);
+  vtkNew<vtkPolyData> line;
+  line->SetPoints(points);
+  const vtkIdType count = points->GetNumberOfPoints();
+  if (count >= 2)
+  {
+    const bool closed = this->GetCurveClosed() && count > 2;
+    vtkNew<vtkCellArray> lines;
+    lines->InsertNextCell(static_cast<int>(closed ? count + 1 : count));
+    for (vtkIdType i = 0; i < count; ++i)
+    {
+      lines->InsertCellPoint(i);
+    }
+    if (closed)
+    {
+      lines->InsertCellPoint(0);
+    }
+    line->SetLines(lines);
+  }
+  vtkNew<vtkParallelTransportFrame> frame;
+  frame->SetInputData(line);
+  frame->Update();
+  // Refilled in place: what an earlier call returned stays valid.
+  if (!this->CurveWorld)
+  {
+    this->CurveWorld = vtkSmartPointer<vtkPolyData>::New();
+  }
+  this->CurveWorld->ShallowCopy(frame->GetOutput());
+  return this->CurveWorld;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMarkupsCurveNode::GetCurvePointToWorldTransformAtPointIndex(vtkIdType curvePointIndex,
+  vtkMatrix4x4* curvePointToWorld)
+{
+  if (!curvePointToWorld)
+  {
+    return false;
+  }
+  vtkPolyData* curve = this->GetCurveWorld();
+  if (curvePointIndex < 0 || curvePointIndex >= curve->GetNumberOfPoints() || !curve->GetLines() ||
+      curve->GetLines()->GetNumberOfCells() == 0)
+  {
+    return false;
+  }
+  vtkPointData* data = curve->GetPointData();
+  vtkDataArray* normals = data->GetArray("Normals");
+  vtkDataArray* binormals = data->GetArray("Binormals");
+  vtkDataArray* tangents = data->GetArray("Tangents");
+  if (!normals || !binormals || !tangents)
+  {
+    return false;
+  }
+  Point normal, binormal, tangent, position;
+  normals->GetTuple(curvePointIndex, normal.data());
+  binormals->GetTuple(curvePointIndex, binormal.data());
+  tangents->GetTuple(curvePointIndex, tangent.data());
+  curve->GetPoint(curvePointIndex, position.data());
+  curvePointToWorld->Identity();
+  for (int r = 0; r < 3; ++r)
+  {
+    curvePointToWorld->SetElement(r, 0, normal[r]);
+    curvePointToWorld->SetElement(r, 1, binormal[r]);
+    curvePointToWorld->SetElement(r, 2, tangent[r]);
+    curvePointToWorld->SetElement(r, 3, position[r]);
+  }
+  return true;
 }
 
 //----------------------------------------------------------------------------

@@ -3,12 +3,17 @@
 
 #include "vtkKSDLMarkupsNode.h"
 
+#include <vtkSmartPointer.h>
+
 #include <array>
 #include <memory>
 #include <vector>
 
+class vtkDoubleArray;
 class vtkKSDLModelNode;
+class vtkMatrix4x4;
 class vtkPoints;
+class vtkPolyData;
 
 /// \brief An open curve through its control points.
 ///
@@ -112,6 +117,36 @@ public:
   /// not positive or a curve with fewer than two placed points.
   bool ResampleCurveWorld(double spacing);
 
+  /// Fills \a sampledPoints with points \a samplingDistance apart along the
+  /// polyline \a originalPoints (with the segment back to its first point
+  /// when \a closedCurve), starting at its first point; what is left after
+  /// the last whole step is dropped. \a pedigreeIdsArray (when given) gets
+  /// for each sample the fractional index of the input points it lies
+  /// between (2.25: a quarter of the way from point 2 to point 3). False
+  /// when there are fewer than two points or the distance is not positive.
+  static bool ResamplePoints(vtkPoints* originalPoints, vtkPoints* sampledPoints, double samplingDistance,
+    bool closedCurve, vtkDoubleArray* pedigreeIdsArray = nullptr);
+
+  /// The index among the curve points (GetCurvePointsWorld) of the point at
+  /// control point \a controlPointIndex; -1 for a control point that is not
+  /// placed or when there is no curve. Curves that do not run through their
+  /// control points give the curve point nearest to it.
+  vtkIdType GetCurvePointIndexFromControlPointIndex(int controlPointIndex);
+
+  /// The curve in world coordinates: the points of GetCurvePointsWorld on
+  /// one polyline (closed curves end at their first point again), with the
+  /// point arrays "Tangents", "Normals" and "Binormals" of the
+  /// rotation-minimising frame along it, whose first normal is the one
+  /// nearest to (0, 0, 1) across the first tangent. The node owns it and
+  /// refills the same object at each call.
+  vtkPolyData* GetCurveWorld();
+
+  /// The frame of the curve at curve point \a curvePointIndex (of
+  /// GetCurveWorld): columns normal, binormal and tangent, translation the
+  /// point's position. False (the matrix unchanged) for an index that is no
+  /// curve point.
+  bool GetCurvePointToWorldTransformAtPointIndex(vtkIdType curvePointIndex, vtkMatrix4x4* curvePointToWorld);
+
 protected:
   void UpdateMeasurementsInternal() override;
   void ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData) override;
@@ -131,6 +166,8 @@ protected:
 
 private:
 #ifndef __VTK_WRAP__
+  /// What GetCurveWorld returned last.
+  vtkSmartPointer<vtkPolyData> CurveWorld;
   /// The surface's edge graph and the paths found last (kept while the
   /// surface, its transform and the cost settings stay the same).
   struct SurfacePaths;

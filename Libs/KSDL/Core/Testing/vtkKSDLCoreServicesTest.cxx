@@ -242,6 +242,8 @@ private slots:
   void zipSkipsLinks();
   void entryPathCheck_data();
   void entryPathCheck();
+  void extractTarIntoWorkingFolder_data();
+  void extractTarIntoWorkingFolder();
   void unzipRefusesHostileArchives_data();
   void unzipRefusesHostileArchives();
   void unzipRefusesDamagedArchives_data();
@@ -1235,6 +1237,70 @@ void vtkKSDLCoreServicesTester::unzipRefusesHostileArchives()
   QCOMPARE(Tree(base), before);
   QVERIFY(!fs::exists(destination));
   QCOMPARE(fs::exists("/etc/x"), etcExisted);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreServicesTester::extractTarIntoWorkingFolder_data()
+{
+  QTest::addColumn<bool>("extract");
+  QTest::addColumn<bool>("verbose");
+  QTest::addColumn<bool>("hostile");
+  QTest::newRow("extract") << true << false << false;
+  QTest::newRow("extract verbose") << true << true << false;
+  QTest::newRow("list verbose") << false << true << false;
+  QTest::newRow("hostile extract") << true << true << true;
+  QTest::newRow("hostile list") << false << false << true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreServicesTester::extractTarIntoWorkingFolder()
+{
+  QFETCH(bool, extract);
+  QFETCH(bool, verbose);
+  QFETCH(bool, hostile);
+  QTemporaryDir sandbox;
+  const fs::path base = fs::path(sandbox.path().toStdString());
+  const fs::path archive = base / "Ext.tar";
+  std::vector<ArchiveEntry> entries{ { "Ext/", 'd' }, { "Ext/a.txt", 'f', "alpha" }, { "Ext/sub/", 'd' },
+    { "Ext/sub/b.txt", 'f', "beta" } };
+  if (hostile)
+  {
+    entries.push_back({ "../escaped.txt", 'f', "evil" });
+  }
+  QVERIFY(WriteArchive(archive.string(), entries, true));
+  const fs::path work = base / "work";
+  fs::create_directories(work);
+  const QString previous = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(QString::fromStdString(work.string())));
+  vtkNew<vtkKSDLMessageCollection> messages;
+  std::vector<std::string> listed{ "stale" };
+  const bool done = vtkKSDLArchive::ExtractTar(archive.string(), verbose, extract, listed, messages);
+  QDir::setCurrent(previous);
+
+  QCOMPARE(done, !hostile);
+  if (hostile)
+  {
+    QVERIFY(listed.empty());
+    QVERIFY(MessagesContain(messages, "../escaped.txt"));
+    QVERIFY(fs::is_empty(work));
+    QVERIFY(!fs::exists(base / "escaped.txt"));
+    return;
+  }
+  QCOMPARE(listed, (std::vector<std::string>{ "Ext/a.txt", "Ext/sub/b.txt" }));
+  QCOMPARE(fs::exists(work / "Ext" / "sub" / "b.txt"), extract);
+  if (extract)
+  {
+    std::ifstream in((work / "Ext" / "a.txt").string());
+    std::string content;
+    std::getline(in, content);
+    QCOMPARE(content, std::string("alpha"));
+  }
+  // Verbose: every entry is told, nothing else.
+  QCOMPARE(messages->GetNumberOfMessages(), verbose ? 2 : 0);
+  if (verbose)
+  {
+    QCOMPARE(messages->GetNthMessageText(1), std::string("Ext/sub/b.txt"));
+  }
 }
 
 //----------------------------------------------------------------------------

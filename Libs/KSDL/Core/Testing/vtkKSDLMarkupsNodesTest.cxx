@@ -157,6 +157,10 @@ private slots:
   void polynomialCurve();
   void polynomialCurveSmoothsNoise();
   void curveResampling();
+  void resamplePoints_data();
+  void resamplePoints();
+  void curvePointsOfControlPoints();
+  void curveFrames();
   void curveOnSurface_data();
   void curveOnSurface();
   void curveOnSurfaceFollowsChanges();
@@ -935,6 +939,156 @@ void vtkKSDLMarkupsNodesTest::curveResampling()
     QVERIFY2(std::fabs(step - 2.5) < 1e-9, qPrintable(QString::number(step)));
   }
   QCOMPARE(curve->GetMeasurement("length")->GetValue(), 20.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::resamplePoints_data()
+{
+  QTest::addColumn<bool>("closed");
+  QTest::addColumn<double>("spacing");
+  QTest::addColumn<QVector<double>>("expected"); // x, y, pedigree per sample
+  // Open: (0,0) (10,0) (10,10); the rest after 20 mm is dropped.
+  QTest::newRow("open") << false << 4.0
+                        << QVector<double>{ 0, 0, 0, 4, 0, 0.4, 8, 0, 0.8, 10, 2, 1.2, 10, 6, 1.6, 10, 10, 2.0 };
+  // Closed: the square's 40 mm, with the way back to the start.
+  QTest::newRow("closed") << true << 15.0 << QVector<double>{ 0, 0, 0, 10, 5, 1.5, 0, 10, 3.0 };
+  QTest::newRow("no spacing") << false << 0.0 << QVector<double>{};
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::resamplePoints()
+{
+  QFETCH(bool, closed);
+  QFETCH(double, spacing);
+  QFETCH(QVector<double>, expected);
+  vtkNew<vtkPoints> square;
+  square->SetDataTypeToDouble();
+  square->InsertNextPoint(0, 0, 0);
+  square->InsertNextPoint(10, 0, 0);
+  square->InsertNextPoint(10, 10, 0);
+  if (closed)
+  {
+    square->InsertNextPoint(0, 10, 0);
+  }
+  vtkNew<vtkPoints> samples;
+  samples->SetDataTypeToDouble();
+  vtkNew<vtkDoubleArray> pedigree;
+  const bool resampled = vtkKSDLMarkupsCurveNode::ResamplePoints(square, samples, spacing, closed, pedigree);
+  QCOMPARE(resampled, !expected.isEmpty());
+  if (!resampled)
+  {
+    vtkNew<vtkPoints> single;
+    single->InsertNextPoint(1, 2, 3);
+    QVERIFY(!vtkKSDLMarkupsCurveNode::ResamplePoints(single, samples, 1.0, false));
+    return;
+  }
+  QCOMPARE(samples->GetNumberOfPoints(), vtkIdType(expected.size() / 3));
+  QCOMPARE(pedigree->GetNumberOfTuples(), samples->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < samples->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    samples->GetPoint(i, p);
+    QVERIFY2(std::fabs(p[0] - expected[3 * i]) < 1e-9 && std::fabs(p[1] - expected[3 * i + 1]) < 1e-9,
+      qPrintable(QString("sample %1 at %2 %3").arg(i).arg(p[0]).arg(p[1])));
+    QVERIFY(std::fabs(pedigree->GetValue(i) - expected[3 * i + 2]) < 1e-9);
+  }
+  // The same samples without the pedigree.
+  vtkNew<vtkPoints> again;
+  QVERIFY(vtkKSDLMarkupsCurveNode::ResamplePoints(square, again, spacing, closed));
+  QCOMPARE(again->GetNumberOfPoints(), samples->GetNumberOfPoints());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::curvePointsOfControlPoints()
+{
+  vtkNew<vtkKSDLMarkupsCurveNode> curve;
+  curve->SetNumberOfPointsPerInterpolatingSegment(10);
+  curve->AddControlPoint(0.0, 0.0, 0.0);
+  curve->AddControlPointUndefined();
+  curve->AddControlPoint(10.0, 5.0, 0.0);
+  curve->AddControlPoint(20.0, 0.0, 3.0);
+  vtkNew<vtkPoints> points;
+  curve->GetCurvePointsWorld(points);
+  const int expected[] = { 0, -1, 10, 20 };
+  for (int k = 0; k < 4; ++k)
+  {
+    const vtkIdType index = curve->GetCurvePointIndexFromControlPointIndex(k);
+    QCOMPARE(index, vtkIdType(expected[k]));
+    if (index >= 0)
+    {
+      double onCurve[3], control[3];
+      points->GetPoint(index, onCurve);
+      curve->GetNthControlPointPositionWorld(k, control);
+      QVERIFY(std::sqrt(vtkMath::Distance2BetweenPoints(onCurve, control)) < 1e-4);
+    }
+  }
+  QCOMPARE(curve->GetCurvePointIndexFromControlPointIndex(4), vtkIdType(-1));
+  QCOMPARE(curve->GetCurvePointIndexFromControlPointIndex(-1), vtkIdType(-1));
+  curve->SetCurveTypeToLinear();
+  QCOMPARE(curve->GetCurvePointIndexFromControlPointIndex(3), vtkIdType(2));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::curveFrames()
+{
+  // A bend in the axial plane, moved 5 mm up by its parent transform.
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLTransformNode> up;
+  scene->AddNode(up);
+  vtkNew<vtkMatrix4x4> shift;
+  shift->SetElement(2, 3, 5.0);
+  up->SetMatrixTransformToParent(shift);
+  vtkNew<vtkKSDLMarkupsCurveNode> curve;
+  scene->AddNode(curve);
+  curve->SetAndObserveTransformNodeID(up->GetID());
+  curve->AddControlPoint(0.0, 0.0, 0.0);
+  curve->AddControlPoint(20.0, 0.0, 0.0);
+  curve->AddControlPoint(20.0, 20.0, 0.0);
+  vtkPolyData* world = curve->GetCurveWorld();
+  vtkNew<vtkPoints> points;
+  curve->GetCurvePointsWorld(points);
+  QCOMPARE(world->GetNumberOfPoints(), points->GetNumberOfPoints());
+  QCOMPARE(world->GetNumberOfLines(), vtkIdType(1));
+  QVERIFY(world->GetPointData()->GetArray("Normals") && world->GetPointData()->GetArray("Binormals") &&
+          world->GetPointData()->GetArray("Tangents"));
+  vtkNew<vtkMatrix4x4> frame;
+  for (vtkIdType i = 0; i < world->GetNumberOfPoints(); ++i)
+  {
+    QVERIFY(curve->GetCurvePointToWorldTransformAtPointIndex(i, frame));
+    double p[3];
+    points->GetPoint(i, p);
+    double columns[3][3];
+    for (int c = 0; c < 3; ++c)
+    {
+      for (int r = 0; r < 3; ++r)
+      {
+        columns[c][r] = frame->GetElement(r, c);
+      }
+      QVERIFY(std::fabs(frame->GetElement(c, 3) - p[c]) < 1e-6);
+      QVERIFY(std::fabs(vtkMath::Norm(columns[c]) - 1.0) < 1e-9);
+    }
+    QVERIFY(std::fabs(p[2] - 5.0) < 1e-9);
+    // In a plane curve the normal stays across the plane; binormal = tangent x normal.
+    QVERIFY(std::fabs(columns[0][2] - 1.0) < 1e-9);
+    double cross[3];
+    vtkMath::Cross(columns[2], columns[0], cross);
+    QVERIFY(std::sqrt(vtkMath::Distance2BetweenPoints(cross, columns[1])) < 1e-9);
+    if (i + 1 < world->GetNumberOfPoints())
+    {
+      double next[3];
+      points->GetPoint(i + 1, next);
+      double forward[3] = { next[0] - p[0], next[1] - p[1], next[2] - p[2] };
+      vtkMath::Normalize(forward);
+      QVERIFY(vtkMath::Dot(forward, columns[2]) > 0.9);
+    }
+  }
+  frame->Identity();
+  frame->SetElement(0, 3, 7.0);
+  QVERIFY(!curve->GetCurvePointToWorldTransformAtPointIndex(world->GetNumberOfPoints(), frame));
+  QCOMPARE(frame->GetElement(0, 3), 7.0);
+  vtkNew<vtkKSDLMarkupsCurveNode> empty;
+  QCOMPARE(empty->GetCurveWorld()->GetNumberOfPoints(), vtkIdType(0));
+  QVERIFY(!empty->GetCurvePointToWorldTransformAtPointIndex(0, frame));
 }
 
 //----------------------------------------------------------------------------

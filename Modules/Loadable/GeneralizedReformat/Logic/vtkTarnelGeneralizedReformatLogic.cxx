@@ -18,7 +18,6 @@
 #include <vtkKSDLApplicationLogic.h>
 
 #include <vtkAppendPolyData.h>
-#include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
 #include <vtkGeneralTransform.h>
 #include <vtkImageData.h>
@@ -31,6 +30,7 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
 
 #include <cmath>
 #include <vector>
@@ -79,73 +79,70 @@ double Normalized(double v[3])
   return length;
 }
 
-/// Points of the polyline \a in, \a spacing apart along it from its first
-/// point (the rest after the last whole step is dropped).
-void ResampleByArcLength(vtkPoints* in, double spacing, vtkPoints* out)
+/// Normals and binormals of the parallel transport frame along the
+/// polyline \a line, starting from \a preferredNormal.
+bool TransportFrame(vtkPolyData* line, const double preferredNormal[3], vtkSmartPointer<vtkPolyData>& framed,
+  vtkSmartPointer<vtkDataArray>& normals, vtkSmartPointer<vtkDataArray>& binormals)
 {
-  out->Reset();
-  const vtkIdType count = in->GetNumberOfPoints();
-  if (count == 0 || !(spacing > 0))
-  {
-    return;
-  }
-  double previous[3];
-  in->GetPoint(0, previous);
-  out->InsertNextPoint(previous);
-  double carried = 0.0; // length walked since the last point put out
-  for (vtkIdType i = 1; i < count; ++i)
-  {
-    double current[3];
-    in->GetPoint(i, current);
-    double segment = std::sqrt(vtkMath::Distance2BetweenPoints(previous, current));
-    double start[3] = { previous[0], previous[1], previous[2] };
-    while (carried + segment >= spacing && segment > 0)
-    {
-      const double t = (spacing - carried) / segment;
-      double point[3];
-      for (int c = 0; c < 3; ++c)
-      {
-        point[c] = start[c] + t * (current[c] - start[c]);
-      }
-      out->InsertNextPoint(point);
-      segment *= 1.0 - t;
-      for (int c = 0; c < 3; ++c)
-      {
-        start[c] = point[c];
-      }
-      carried = 0.0;
-    }
-    carried += segment;
-    for (int c = 0; c < 3; ++c)
-    {
-      previous[c] = current[c];
-    }
-  }
-}
-
-/// Normals and binormals of the parallel transport frame along \a points,
-/// starting from \a preferredNormal.
-bool TransportFrame(vtkPoints* points, const double preferredNormal[3], vtkSmartPointer<vtkDataArray>& normals,
-  vtkSmartPointer<vtkDataArray>& binormals)
-{
-  vtkNew<vtkPolyData> line;
-  line->SetPoints(points);
-  vtkNew<vtkCellArray> lines;
-  lines->InsertNextCell(static_cast<int>(points->GetNumberOfPoints()));
-  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
-  {
-    lines->InsertCellPoint(i);
-  }
-  line->SetLines(lines);
   vtkNew<vtkParallelTransportFrame> frame;
   frame->SetInputData(line);
   double normal[3] = { preferredNormal[0], preferredNormal[1], preferredNormal[2] };
   frame->SetPreferredInitialNormalVector(normal);
   frame->Update();
-  vtkPointData* data = frame->GetOutput()->GetPointData();
+  framed = frame->GetOutput();
+  vtkPointData* data = framed->GetPointData();
   normals = data->GetArray(frame->GetNormalsArrayName());
   binormals = data->GetArray(frame->GetBinormalsArrayName());
-  return normals && binormals && normals->GetNumberOfTuples() == points->GetNumberOfPoints();
+  return normals && binormals && normals->GetNumberOfTuples() == line->GetNumberOfPoints();
+}
+
+/// The curve the straightening works on, in the logic's scene while it
+/// lives (or in none when the logic has no scene).
+class TemporaryCurve
+{
+public:
+  explicit TemporaryCurve(vtkKSDLScene* scene)
+    : Scene(scene)
+  {
+    const char* name = "CurvedPlanarReformat_resampled_curve_temp";
+    if (scene)
+    {
+      this->Node = vtkKSDLMarkupsCurveNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsCurveNode", name));
+    }
+    if (!this->Node)
+    {
+      this->Owned = vtkSmartPointer<vtkKSDLMarkupsCurveNode>::New();
+      this->Owned->SetName(name);
+      this->Node = this->Owned;
+    }
+  }
+  ~TemporaryCurve()
+  {
+    if (this->Scene && !this->Owned && this->Scene->IsNodePresent(this->Node))
+    {
+      this->Scene->RemoveNode(this->Node);
+    }
+  }
+  TemporaryCurve(const TemporaryCurve&) = delete;
+  TemporaryCurve& operator=(const TemporaryCurve&) = delete;
+
+  vtkKSDLMarkupsCurveNode* Node = nullptr;
+
+private:
+  vtkKSDLScene* Scene;
+  vtkSmartPointer<vtkKSDLMarkupsCurveNode> Owned;
+};
+
+/// Replaces the control points of \a curve by \a points.
+void SetControlPoints(vtkKSDLMarkupsCurveNode* curve, vtkPoints* points)
+{
+  curve->RemoveAllControlPoints();
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    points->GetPoint(i, p);
+    curve->AddControlPointWorld(p);
+  }
 }
 } // namespace
 
@@ -295,14 +292,21 @@ bool vtkTarnelGeneralizedReformatLogic::ComputeStraighteningTransform(vtkKSDLTra
 
   vtkNew<vtkPoints> curvePoints;
   curveNode->GetCurvePointsWorld(curvePoints);
-  if (curvePoints->GetNumberOfPoints() < 2)
+  vtkNew<vtkPoints> resampled;
+  if (!vtkKSDLMarkupsCurveNode::ResamplePoints(curvePoints, resampled, d, false))
   {
     vtkErrorMacro("ComputeStraighteningTransform: Resampling curve failed");
     return false;
   }
-  vtkNew<vtkPoints> resampled;
-  ResampleByArcLength(curvePoints, d, resampled);
-  if (resampled->GetNumberOfPoints() < 3)
+  // Removed from the scene again on every way out.
+  TemporaryCurve temporary(this->GetKSDLScene());
+  vtkKSDLMarkupsCurveNode* resampledCurve = temporary.Node;
+  resampledCurve->SetNumberOfPointsPerInterpolatingSegment(1);
+  resampledCurve->SetCurveTypeToLinear();
+  resampledCurve->SetControlPointPositionsWorld(resampled);
+  vtkNew<vtkPoints> resampledCurvePoints;
+  resampledCurve->GetCurvePointsWorld(resampledCurvePoints);
+  if (resampledCurvePoints->GetNumberOfPoints() < 3)
   {
     vtkErrorMacro("ComputeStraighteningTransform: Not enough resampled curve points");
     return false;
@@ -311,8 +315,8 @@ bool vtkTarnelGeneralizedReformatLogic::ComputeStraighteningTransform(vtkKSDLTra
   double planeNormal[3];
   double first[3];
   double last[3];
-  resampled->GetPoint(0, first);
-  resampled->GetPoint(resampled->GetNumberOfPoints() - 1, last);
+  resampledCurve->GetNthControlPointPositionWorld(0, first);
+  resampledCurve->GetNthControlPointPositionWorld(resampledCurve->GetNumberOfControlPoints() - 1, last);
   double z0[3] = { last[0] - first[0], last[1] - first[1], last[2] - first[2] };
   if (!(Normalized(z0) > 1e-6 * d))
   {
@@ -320,18 +324,18 @@ bool vtkTarnelGeneralizedReformatLogic::ComputeStraighteningTransform(vtkKSDLTra
     vtkErrorMacro("ComputeStraighteningTransform: the curve ends where it starts");
     return false;
   }
-  if (!vtkExtrasMathUtilities::FitPlaneToPoints(resampled, origin, planeNormal))
+  if (!vtkExtrasMathUtilities::FitPlaneToPoints(resampledCurvePoints, origin, planeNormal))
   {
     // A straight curve lies in every plane through it: its centre and any
     // normal across it.
     origin[0] = origin[1] = origin[2] = 0.0;
-    for (vtkIdType i = 0; i < resampled->GetNumberOfPoints(); ++i)
+    for (vtkIdType i = 0; i < resampledCurvePoints->GetNumberOfPoints(); ++i)
     {
       double p[3];
-      resampled->GetPoint(i, p);
+      resampledCurvePoints->GetPoint(i, p);
       vtkMath::Add(origin, p, origin);
     }
-    vtkMath::MultiplyScalar(origin, 1.0 / resampled->GetNumberOfPoints());
+    vtkMath::MultiplyScalar(origin, 1.0 / resampledCurvePoints->GetNumberOfPoints());
     vtkMath::Perpendiculars(z0, planeNormal, nullptr, 0.0);
   }
 
@@ -340,20 +344,21 @@ bool vtkTarnelGeneralizedReformatLogic::ComputeStraighteningTransform(vtkKSDLTra
   double z[3];
   if (!flattenCurve)
   {
-    vtkSmartPointer<vtkDataArray> normals;
-    vtkSmartPointer<vtkDataArray> binormals;
-    const double up[3] = { 0.0, 0.0, 1.0 };
-    if (!TransportFrame(resampled, up, normals, binormals))
-    {
-      vtkErrorMacro("ComputeStraighteningTransform: no frame along the curve");
-      return false;
-    }
+    // The mean first axis of the curve's frames at its control points.
     double a[3] = { 0, 0, 0 };
-    for (vtkIdType i = 0; i < normals->GetNumberOfTuples(); ++i)
+    vtkNew<vtkMatrix4x4> curvePointToWorld;
+    for (int k = 0; k < resampledCurve->GetNumberOfControlPoints(); ++k)
     {
-      double n[3];
-      normals->GetTuple(i, n);
-      vtkMath::Add(a, n, a);
+      const vtkIdType curvePoint = resampledCurve->GetCurvePointIndexFromControlPointIndex(k);
+      if (!resampledCurve->GetCurvePointToWorldTransformAtPointIndex(curvePoint, curvePointToWorld))
+      {
+        vtkErrorMacro("ComputeStraighteningTransform: no frame along the curve");
+        return false;
+      }
+      for (int r = 0; r < 3; ++r)
+      {
+        a[r] += curvePointToWorld->GetElement(r, 0);
+      }
     }
     Normalized(a);
     vtkMath::Cross(z0, a, y);
@@ -408,7 +413,9 @@ bool vtkTarnelGeneralizedReformatLogic::ComputeStraighteningTransform(vtkKSDLTra
 
   if (flattenCurve)
   {
-    // The curve with its component along X removed, resampled again.
+    // The curve with its component along X removed, resampled again. The
+    // curve's points are taken in world coordinates, where the plane is:
+    // its local ones would be wrong under a parent transform.
     vtkNew<vtkMatrix4x4> planeToWorld;
     for (int r = 0; r < 3; ++r)
     {
@@ -421,25 +428,29 @@ bool vtkTarnelGeneralizedReformatLogic::ComputeStraighteningTransform(vtkKSDLTra
     vtkMatrix4x4::Invert(planeToWorld, worldToPlane);
     vtkNew<vtkPoints> projected;
     this->GetPointsProjectedToPlane(curvePoints, worldToPlane, projected);
-    ResampleByArcLength(projected, d, resampled);
-    if (resampled->GetNumberOfPoints() < 3)
+    SetControlPoints(resampledCurve, projected);
+    resampledCurve->GetCurvePointsWorld(resampledCurvePoints);
+    if (!vtkKSDLMarkupsCurveNode::ResamplePoints(resampledCurvePoints, resampled, d, false) ||
+        resampled->GetNumberOfPoints() < 3)
     {
       vtkErrorMacro("ComputeStraighteningTransform: second call to resampling curve failed");
       return false;
     }
+    SetControlPoints(resampledCurve, resampled);
   }
 
-  const vtkIdType n = resampled->GetNumberOfPoints();
-  const double length = d * static_cast<double>(n - 1);
+  const double length = resampledCurve->GetCurveLengthWorld();
+  const vtkIdType n = resampledCurve->GetNumberOfControlPoints();
   double gridOrigin[3];
   for (int i = 0; i < 3; ++i)
   {
     gridOrigin[i] = origin[i] - 0.5 * s0 * x[i] - 0.5 * s1 * y[i] - 0.5 * length * z[i];
   }
 
+  vtkSmartPointer<vtkPolyData> framed;
   vtkSmartPointer<vtkDataArray> normals;
   vtkSmartPointer<vtkDataArray> binormals;
-  if (!TransportFrame(resampled, x, normals, binormals))
+  if (!TransportFrame(resampledCurve->GetCurveWorld(), x, framed, normals, binormals))
   {
     vtkErrorMacro("ComputeStraighteningTransform: no frame along the curve");
     return false;
@@ -454,12 +465,18 @@ bool vtkTarnelGeneralizedReformatLogic::ComputeStraighteningTransform(vtkKSDLTra
   vtkNew<vtkAppendPolyData> planes;
   for (vtkIdType k = 0; k < n; ++k)
   {
+    const vtkIdType curvePoint = resampledCurve->GetCurvePointIndexFromControlPointIndex(static_cast<int>(k));
+    if (curvePoint < 0 || curvePoint >= framed->GetNumberOfPoints())
+    {
+      vtkErrorMacro("ComputeStraighteningTransform: no frame along the curve");
+      return false;
+    }
     double p[3];
-    resampled->GetPoint(k, p);
+    framed->GetPoint(curvePoint, p);
     double nk[3];
     double bk[3];
-    normals->GetTuple(k, nk);
-    binormals->GetTuple(k, bk);
+    normals->GetTuple(curvePoint, nk);
+    binormals->GetTuple(curvePoint, bk);
     double corners[2][2][3];
     for (int j = 0; j < 2; ++j)
     {

@@ -26,18 +26,23 @@
 #include <vtkKSDLTransformNode.h>
 #include <vtkKSDLVolumeArchetypeStorageNode.h>
 
+#include <vtkCallbackCommand.h>
 #include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkVector.h>
 
 #include <QFile>
 #include <QTest>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -146,6 +151,8 @@ private slots:
   void resamplerWithoutApplicationLogic();
   void straightCurveIsAPlainResample();
   void bentCurveKeepsItsLength();
+  void temporaryCurveOnlyWhileStraightening_data();
+  void temporaryCurveOnlyWhileStraightening();
   void badCurvesChangeNothing_data();
   void badCurvesChangeNothing();
   void projection_data();
@@ -388,6 +395,125 @@ void vtkTarnelGeneralizedReformatLogicTester::bentCurveKeepsItsLength()
     }
   }
   QVERIFY2(best <= 0.25 * std::max(1.0, expected) + 5, qPrintable(QString("%1 from %2").arg(best).arg(expected)));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelGeneralizedReformatLogicTester::temporaryCurveOnlyWhileStraightening_data()
+{
+  QTest::addColumn<bool>("flatten");
+  QTest::addColumn<bool>("tooShort");
+  QTest::newRow("along the curve") << false << false;
+  QTest::newRow("flattened") << true << false;
+  QTest::newRow("too short") << false << true;
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelGeneralizedReformatLogicTester::temporaryCurveOnlyWhileStraightening()
+{
+  QFETCH(bool, flatten);
+  QFETCH(bool, tooShort);
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkTarnelGeneralizedReformatLogic> logic;
+  logic->SetKSDLScene(scene);
+  // A bend in the axial plane with a slope in S (too short: 8 mm).
+  const double reach = tooShort ? 4.0 : 40.0;
+  auto* curve = vtkKSDLMarkupsCurveNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsCurveNode", "Curve"));
+  curve->AddControlPointWorld(vtkVector3d(0, 0, 0));
+  curve->AddControlPointWorld(vtkVector3d(reach, 0, 0.1 * reach));
+  curve->AddControlPointWorld(vtkVector3d(reach, reach, 0.2 * reach));
+  vtkNew<vtkKSDLGridTransformNode> transform;
+  scene->AddNode(transform);
+  const int nodes = scene->GetNumberOfNodes();
+
+  // Which curves join the scene while straightening, with how many control points.
+  struct Seen
+  {
+    std::vector<std::string> Names;
+    vtkKSDLMarkupsCurveNode* Temporary = nullptr;
+    int ControlPointsAtRemoval = -1;
+  } seen;
+  vtkNew<vtkCallbackCommand> watcher;
+  watcher->SetClientData(&seen);
+  watcher->SetCallback([](vtkObject*, unsigned long event, void* clientData, void* callData) {
+    auto* state = static_cast<Seen*>(clientData);
+    auto* added = vtkKSDLMarkupsCurveNode::SafeDownCast(static_cast<vtkObject*>(callData));
+    if (!added)
+    {
+      return;
+    }
+    if (event == vtkKSDLScene::NodeAddedEvent)
+    {
+      state->Names.push_back(added->GetName() ? added->GetName() : "");
+      state->Temporary = added;
+    }
+    else if (added == state->Temporary)
+    {
+      state->ControlPointsAtRemoval = added->GetNumberOfControlPoints();
+    }
+  });
+  scene->AddObserver(vtkKSDLScene::NodeAddedEvent, watcher);
+  scene->AddObserver(vtkKSDLScene::NodeRemovedEvent, watcher);
+  const double slice[2] = { 20.0, 10.0 };
+  if (tooShort)
+  {
+    vtkObject::GlobalWarningDisplayOff();
+  }
+  const bool computed = logic->ComputeStraighteningTransform(transform, curve, slice, 1.0, flatten, 0.0, nullptr);
+  vtkObject::GlobalWarningDisplayOn();
+  scene->RemoveObserver(watcher);
+  QCOMPARE(computed, !tooShort);
+  QCOMPARE(seen.Names, std::vector<std::string>{ "CurvedPlanarReformat_resampled_curve_temp" });
+  QCOMPARE(scene->GetNumberOfNodes(), nodes);
+  if (tooShort)
+  {
+    return;
+  }
+  // The temporary curve held one control point per grid section, 5 mm apart.
+  vtkOrientedGridTransform* grid = transform->GetGridTransformFromParent();
+  QVERIFY(grid && grid->GetDisplacementGrid());
+  int dims[3];
+  grid->GetDisplacementGrid()->GetDimensions(dims);
+  QCOMPARE(seen.ControlPointsAtRemoval, dims[2]);
+  // The sections' centres lie on the curve: the displaced middle of the
+  // first section is the curve's first point.
+  double origin[3];
+  grid->GetDisplacementGrid()->GetOrigin(origin);
+  double spacing[3];
+  grid->GetDisplacementGrid()->GetSpacing(spacing);
+  vtkMatrix4x4* direction = grid->GetGridDirectionMatrix();
+  vtkDataArray* displacements = grid->GetDisplacementGrid()->GetPointData()->GetScalars();
+  double centre[3] = { 0, 0, 0 };
+  for (int corner = 0; corner < 4; ++corner)
+  {
+    const int i = corner % 2;
+    const int j = corner / 2;
+    double displacement[3];
+    displacements->GetTuple(corner, displacement);
+    for (int r = 0; r < 3; ++r)
+    {
+      centre[r] += 0.25 * (origin[r] + i * spacing[0] * direction->GetElement(r, 0) +
+                            j * spacing[1] * direction->GetElement(r, 1) + displacement[r]);
+    }
+  }
+  double expected[3] = { 0, 0, 0 };
+  if (flatten)
+  {
+    // Flattened, the curve lost its offset across the fitted plane only.
+    vtkNew<vtkPoints> points;
+    curve->GetCurvePointsWorld(points);
+    points->GetPoint(0, expected);
+    double x[3] = { direction->GetElement(0, 0), direction->GetElement(1, 0), direction->GetElement(2, 0) };
+    double offset[3];
+    vtkMath::Subtract(centre, expected, offset);
+    double across[3];
+    vtkMath::Cross(offset, x, across);
+    QVERIFY2(vtkMath::Norm(across) < 1e-3, qPrintable(QString::number(vtkMath::Norm(across))));
+  }
+  else
+  {
+    QVERIFY2(vtkMath::Norm(centre) < 1e-3, qPrintable(QString::number(vtkMath::Norm(centre))));
+  }
+  logic->SetKSDLScene(nullptr);
 }
 
 //-----------------------------------------------------------------------------
