@@ -1,6 +1,8 @@
 #ifndef SegmentationsDisplayableManagerEvents_h
 #define SegmentationsDisplayableManagerEvents_h
 
+#include <vtkKSDLSegmentationDisplayNode.h>
+#include <vtkKSDLSegmentationNode.h>
 #include <vtkSegmentation.h>
 
 /// Whether \a event tells of segments added, removed or changed. Such events
@@ -21,5 +23,64 @@ inline bool vtkKSDLSegmentationsIsSegmentBurstEvent(unsigned long event)
     default: return false;
   }
 }
+
+/// How the slice-view and the 3D-view segmentation managers answer the
+/// scene: both redraw from the scene when a segmentation or its display node
+/// comes or goes, forget a removed segmentation's events, start again after
+/// the scene is closed, and leave their own view node's events to their base.
+/// Each manager names this struct its friend.
+struct vtkKSDLSegmentationsSceneReactions
+{
+  static bool Concerns(vtkKSDLNode* node)
+  {
+    return vtkKSDLSegmentationNode::SafeDownCast(node) || vtkKSDLSegmentationDisplayNode::SafeDownCast(node);
+  }
+
+  template <class Manager>
+  static void NodeAdded(Manager* manager, vtkKSDLNode* node)
+  {
+    if (Concerns(node))
+    {
+      manager->RequestUpdateFromKSDL();
+    }
+  }
+
+  template <class Manager>
+  static void NodeRemoved(Manager* manager, vtkKSDLNode* node)
+  {
+    if (vtkKSDLSegmentationNode::SafeDownCast(node))
+    {
+      manager->UnobserveNode(node);
+    }
+    NodeAdded(manager, node);
+  }
+
+  template <class Manager>
+  static void SceneEndClose(Manager* manager)
+  {
+    manager->UnobserveAllNodes();
+    manager->UpdateFromKSDL();
+  }
+
+  /// An event of an observed node (after the base class has seen it):
+  /// ignored while the manager updates; a burst of segment events waits for
+  /// the next render, any other event asks for an update.
+  template <class Manager>
+  static void NodeEvent(Manager* manager, vtkObject* caller, unsigned long event, bool updating)
+  {
+    if (caller == manager->GetKSDLDisplayableNode() || updating)
+    {
+      return;
+    }
+    if (vtkKSDLSegmentationsIsSegmentBurstEvent(event))
+    {
+      manager->RequestUpdateFromKSDLBeforeRender();
+    }
+    else
+    {
+      manager->RequestUpdateFromKSDL();
+    }
+  }
+};
 
 #endif

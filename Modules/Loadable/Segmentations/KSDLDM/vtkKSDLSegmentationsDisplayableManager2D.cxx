@@ -488,30 +488,19 @@ void vtkKSDLSegmentationsDisplayableManager2D::Create()
 //----------------------------------------------------------------------------
 void vtkKSDLSegmentationsDisplayableManager2D::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
 {
-  if (vtkKSDLSegmentationNode::SafeDownCast(node) || vtkKSDLSegmentationDisplayNode::SafeDownCast(node))
-  {
-    this->RequestUpdateFromKSDL();
-  }
+  vtkKSDLSegmentationsSceneReactions::NodeAdded(this, node);
 }
 
 //----------------------------------------------------------------------------
 void vtkKSDLSegmentationsDisplayableManager2D::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
 {
-  if (vtkKSDLSegmentationNode::SafeDownCast(node))
-  {
-    this->UnobserveNode(node);
-  }
-  if (vtkKSDLSegmentationNode::SafeDownCast(node) || vtkKSDLSegmentationDisplayNode::SafeDownCast(node))
-  {
-    this->RequestUpdateFromKSDL();
-  }
+  vtkKSDLSegmentationsSceneReactions::NodeRemoved(this, node);
 }
 
 //----------------------------------------------------------------------------
 void vtkKSDLSegmentationsDisplayableManager2D::OnKSDLSceneEndClose()
 {
-  this->UnobserveAllNodes();
-  this->UpdateFromKSDL();
+  vtkKSDLSegmentationsSceneReactions::SceneEndClose(this);
 }
 
 //----------------------------------------------------------------------------
@@ -527,18 +516,7 @@ void vtkKSDLSegmentationsDisplayableManager2D::ProcessKSDLNodesEvents(vtkObject*
   void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
-  if (caller == this->GetKSDLDisplayableNode() || this->Internal->Updating)
-  {
-    return;
-  }
-  if (vtkKSDLSegmentationsIsSegmentBurstEvent(event))
-  {
-    this->RequestUpdateFromKSDLBeforeRender();
-  }
-  else
-  {
-    this->RequestUpdateFromKSDL();
-  }
+  vtkKSDLSegmentationsSceneReactions::NodeEvent(this, caller, event, this->Internal->Updating);
 }
 
 //----------------------------------------------------------------------------

@@ -160,46 +160,24 @@ void vtkKSDLSegmentationsDisplayableManager3D::Create()
 
 void vtkKSDLSegmentationsDisplayableManager3D::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
 {
-  if (vtkKSDLSegmentationNode::SafeDownCast(node) || vtkKSDLSegmentationDisplayNode::SafeDownCast(node))
-  {
-    this->RequestUpdateFromKSDL();
-  }
+  vtkKSDLSegmentationsSceneReactions::NodeAdded(this, node);
 }
 
 void vtkKSDLSegmentationsDisplayableManager3D::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
 {
-  if (vtkKSDLSegmentationNode::SafeDownCast(node))
-  {
-    this->UnobserveNode(node);
-  }
-  if (vtkKSDLSegmentationNode::SafeDownCast(node) || vtkKSDLSegmentationDisplayNode::SafeDownCast(node))
-  {
-    this->RequestUpdateFromKSDL();
-  }
+  vtkKSDLSegmentationsSceneReactions::NodeRemoved(this, node);
 }
 
 void vtkKSDLSegmentationsDisplayableManager3D::OnKSDLSceneEndClose()
 {
-  this->UnobserveAllNodes();
-  this->UpdateFromKSDL();
+  vtkKSDLSegmentationsSceneReactions::SceneEndClose(this);
 }
 
 void vtkKSDLSegmentationsDisplayableManager3D::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event,
   void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
-  if (caller == this->GetKSDLDisplayableNode() || this->Internal->Updating)
-  {
-    return;
-  }
-  if (vtkKSDLSegmentationsIsSegmentBurstEvent(event))
-  {
-    this->RequestUpdateFromKSDLBeforeRender();
-  }
-  else
-  {
-    this->RequestUpdateFromKSDL();
-  }
+  vtkKSDLSegmentationsSceneReactions::NodeEvent(this, caller, event, this->Internal->Updating);
 }
 
 //----------------------------------------------------------------------------
