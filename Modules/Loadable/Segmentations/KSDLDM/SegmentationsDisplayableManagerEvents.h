@@ -5,6 +5,10 @@
 #include <vtkKSDLSegmentationNode.h>
 #include <vtkSegmentation.h>
 
+#include <vtkCommand.h>
+
+#include <vector>
+
 /// Whether \a event tells of segments added, removed or changed. Such events
 /// come in bursts (a label map imported as 117 segments, an editor stroke):
 /// the segmentation managers rebuild once before the view draws, not once
@@ -31,6 +35,16 @@ inline bool vtkKSDLSegmentationsIsSegmentBurstEvent(unsigned long event)
 /// Each manager names this struct its friend.
 struct vtkKSDLSegmentationsSceneReactions
 {
+  /// The events of a segmentation node that change what is drawn.
+  static std::vector<unsigned long> ObservedEvents()
+  {
+    return { vtkCommand::ModifiedEvent, vtkKSDLDisplayableNode::DisplayModifiedEvent,
+      vtkKSDLTransformableNode::TransformModifiedEvent, vtkSegmentation::SourceRepresentationModified,
+      vtkSegmentation::ContainedRepresentationNamesModified, vtkSegmentation::SegmentAdded,
+      vtkSegmentation::SegmentRemoved, vtkSegmentation::SegmentModified, vtkSegmentation::RepresentationModified,
+      vtkSegmentation::SegmentsOrderModified };
+  }
+
   static bool Concerns(vtkKSDLNode* node)
   {
     return vtkKSDLSegmentationNode::SafeDownCast(node) || vtkKSDLSegmentationDisplayNode::SafeDownCast(node);

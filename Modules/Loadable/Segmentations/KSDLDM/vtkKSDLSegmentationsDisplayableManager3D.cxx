@@ -54,11 +54,6 @@ struct RegisterSegmentationsDisplayableManager3D
 };
 const RegisterSegmentationsDisplayableManager3D registerSegmentationsDisplayableManager3D;
 
-const unsigned long SegmentationNodeEvents[] = { vtkCommand::ModifiedEvent,
-  vtkKSDLDisplayableNode::DisplayModifiedEvent, vtkKSDLTransformableNode::TransformModifiedEvent,
-  vtkSegmentation::SourceRepresentationModified, vtkSegmentation::ContainedRepresentationNamesModified,
-  vtkSegmentation::SegmentAdded, vtkSegmentation::SegmentRemoved, vtkSegmentation::SegmentModified,
-  vtkSegmentation::RepresentationModified, vtkSegmentation::SegmentsOrderModified };
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -204,8 +199,7 @@ void vtkKSDLSegmentationsDisplayableManager3D::UpdateFromKSDL()
       {
         continue;
       }
-      this->ObserveNode(segmentationNode,
-        std::vector<unsigned long>(std::begin(SegmentationNodeEvents), std::end(SegmentationNodeEvents)));
+      this->ObserveNode(segmentationNode, vtkKSDLSegmentationsSceneReactions::ObservedEvents());
       vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
 
       // World from the segmentation's coordinates.
