@@ -25,12 +25,6 @@ void ModuleParameter::SetDefault(const std::string& value)
   this->DefaultSet = true;
 }
 
-void ModuleParameter::ClearDefault()
-{
-  this->Default.clear();
-  this->DefaultSet = false;
-}
-
 void ModuleParameter::AddReferenceRole(const std::string& role, const std::string& target)
 {
   this->ReferenceRoles.emplace_back(role, target);

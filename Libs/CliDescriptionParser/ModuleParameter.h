@@ -56,7 +56,6 @@ public:
   void SetDefault(const std::string& value);
   const std::string& GetDefault() const { return this->Default; }
   bool HasDefault() const { return this->DefaultSet; }
-  void ClearDefault();
 
   void SetMultiple(bool multiple) { this->Multiple = multiple; }
   bool GetMultiple() const { return this->Multiple; }
@@ -108,8 +107,6 @@ public:
   void AddElement(const std::string& element) { this->Elements.push_back(element); }
   const std::vector<std::string>& GetElements() const { return this->Elements; }
 
-  /// True for the kinds that TCLAP parses as switches.
-  bool IsBoolean() const { return this->Tag == "boolean"; }
   /// True for enumerations of any value type.
   bool IsEnumeration() const;
   /// True for the kinds whose value names a scene node (images, models,

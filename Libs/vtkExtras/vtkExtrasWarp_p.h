@@ -162,4 +162,115 @@ double InvertWarp(const double in[3], double out[3], double derivative[3][3], in
 }
 } // namespace vtkExtras
 
+/// Defines the members that the oriented grid transforms of this library
+/// share, for the class \a thisClass whose grid image \a gridData returns;
+/// \a folding names what may fold when the inverse does not converge. The
+/// class holds its vtkExtrasGridOrientation in Orientation and defines its
+/// own WorldToGrid, ForwardTransformPoint and ForwardTransformDerivative for
+/// doubles.
+#define vtkExtrasOrientedWarpMembers(thisClass, gridData, folding)                                                \
+  void thisClass::PrintSelf(ostream& os, vtkIndent indent)                                                        \
+  {                                                                                                               \
+    this->Superclass::PrintSelf(os, indent);                                                                      \
+    this->Orientation.Print(os, indent);                                                                          \
+  }                                                                                                               \
+                                                                                                                  \
+  void thisClass::SetGridDirectionMatrix(vtkMatrix4x4* matrix)                                                    \
+  {                                                                                                               \
+    this->Orientation.SetDirectionMatrix(matrix);                                                                 \
+    this->Modified();                                                                                             \
+  }                                                                                                               \
+                                                                                                                  \
+  vtkMatrix4x4* thisClass::GetGridDirectionMatrix()                                                               \
+  {                                                                                                               \
+    return this->Orientation.GetDirectionMatrix();                                                                \
+  }                                                                                                               \
+                                                                                                                  \
+  bool thisClass::GetGridToWorldMatrix(vtkMatrix4x4* gridToWorld)                                                 \
+  {                                                                                                               \
+    return this->Orientation.GridToWorldMatrix(this->gridData(), gridToWorld);                                    \
+  }                                                                                                               \
+                                                                                                                  \
+  vtkAbstractTransform* thisClass::MakeTransform()                                                                \
+  {                                                                                                               \
+    return thisClass::New();                                                                                      \
+  }                                                                                                               \
+                                                                                                                  \
+  vtkMTimeType thisClass::GetMTime()                                                                              \
+  {                                                                                                               \
+    return this->Orientation.MTime(this->Superclass::GetMTime());                                                 \
+  }                                                                                                               \
+                                                                                                                  \
+  void thisClass::InternalDeepCopy(vtkAbstractTransform* transform)                                               \
+  {                                                                                                               \
+    this->Superclass::InternalDeepCopy(transform);                                                                \
+    thisClass* other = thisClass::SafeDownCast(transform);                                                        \
+    if (other)                                                                                                    \
+    {                                                                                                             \
+      this->Orientation.DeepCopy(other->Orientation);                                                             \
+    }                                                                                                             \
+  }                                                                                                               \
+                                                                                                                  \
+  void thisClass::InternalUpdate()                                                                                \
+  {                                                                                                               \
+    this->Superclass::InternalUpdate();                                                                           \
+    if (!this->Orientation.Update())                                                                              \
+    {                                                                                                             \
+      vtkErrorMacro(<< "InternalUpdate: the grid direction matrix is singular, identity used");                   \
+    }                                                                                                             \
+  }                                                                                                               \
+                                                                                                                  \
+  void thisClass::ForwardTransformPoint(const float in[3], float out[3])                                          \
+  {                                                                                                               \
+    const double point[3] = { in[0], in[1], in[2] };                                                              \
+    double result[3];                                                                                             \
+    this->ForwardTransformPoint(point, result);                                                                   \
+    for (int k = 0; k < 3; ++k)                                                                                   \
+    {                                                                                                             \
+      out[k] = static_cast<float>(result[k]);                                                                     \
+    }                                                                                                             \
+  }                                                                                                               \
+                                                                                                                  \
+  void thisClass::ForwardTransformDerivative(const float in[3], float out[3], float derivative[3][3])             \
+  {                                                                                                               \
+    vtkExtras::WithDoubles(in, out, derivative,                                                                   \
+      [this](const double p[3], double q[3], double d[3][3]) { this->ForwardTransformDerivative(p, q, d); });     \
+  }                                                                                                               \
+                                                                                                                  \
+  void thisClass::InverseTransformDerivative(const double in[3], double out[3], double derivative[3][3])          \
+  {                                                                                                               \
+    if (!this->GridPointer)                                                                                       \
+    {                                                                                                             \
+      std::copy(in, in + 3, out);                                                                                 \
+      vtkMath::Identity3x3(derivative);                                                                           \
+      return;                                                                                                     \
+    }                                                                                                             \
+    const double distance = vtkExtras::InvertWarp(in, out, derivative, this->InverseIterations,                   \
+      this->InverseTolerance, [this](const double p[3], double f[3], double jacobian[3][3]) {                     \
+        this->ForwardTransformDerivative(p, f, jacobian);                                                         \
+      });                                                                                                         \
+    if (distance >= this->InverseTolerance)                                                                       \
+    {                                                                                                             \
+      vtkWarningMacro(<< "InverseTransformPoint: no convergence (" << distance << "), the " folding " may fold"); \
+    }                                                                                                             \
+  }                                                                                                               \
+                                                                                                                  \
+  void thisClass::InverseTransformDerivative(const float in[3], float out[3], float derivative[3][3])             \
+  {                                                                                                               \
+    vtkExtras::WithDoubles(in, out, derivative,                                                                   \
+      [this](const double p[3], double q[3], double d[3][3]) { this->InverseTransformDerivative(p, q, d); });     \
+  }                                                                                                               \
+                                                                                                                  \
+  void thisClass::InverseTransformPoint(const double in[3], double out[3])                                        \
+  {                                                                                                               \
+    double derivative[3][3];                                                                                      \
+    this->InverseTransformDerivative(in, out, derivative);                                                        \
+  }                                                                                                               \
+                                                                                                                  \
+  void thisClass::InverseTransformPoint(const float in[3], float out[3])                                          \
+  {                                                                                                               \
+    float derivative[3][3];                                                                                       \
+    this->InverseTransformDerivative(in, out, derivative);                                                        \
+  }
+
 #endif

@@ -2,6 +2,7 @@
 #define vtkOrientedBSplineTransform_h
 
 #include "vtkExtrasExport.h"
+#include "vtkExtrasGridOrientation.h"
 
 #include <vtkBSplineTransform.h>
 #include <vtkSmartPointer.h>
@@ -66,9 +67,7 @@ protected:
   /// point; false when the point lies outside the region the grid supports.
   bool WorldToGrid(const double world[3], double grid[3]) const;
 
-  vtkSmartPointer<vtkMatrix4x4> GridDirectionMatrix;
-  double Rotation[3][3];        // D
-  double InverseRotation[3][3]; // D^-1
+  vtkExtrasGridOrientation Orientation;
 
 private:
   vtkOrientedBSplineTransform(const vtkOrientedBSplineTransform&) = delete;

@@ -2,6 +2,7 @@
 #define vtkOrientedGridTransform_h
 
 #include "vtkExtrasExport.h"
+#include "vtkExtrasGridOrientation.h"
 
 #include <vtkGridTransform.h>
 #include <vtkSmartPointer.h>
@@ -59,9 +60,7 @@ protected:
   /// Point of the axis-aligned grid frame that corresponds to a world point.
   void WorldToGrid(const double world[3], double grid[3]) const;
 
-  vtkSmartPointer<vtkMatrix4x4> GridDirectionMatrix;
-  double Rotation[3][3];        // D
-  double InverseRotation[3][3]; // D^-1
+  vtkExtrasGridOrientation Orientation;
 
 private:
   vtkOrientedGridTransform(const vtkOrientedGridTransform&) = delete;

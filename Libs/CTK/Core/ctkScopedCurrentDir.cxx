@@ -37,10 +37,3 @@ QString ctkScopedCurrentDir::currentPath() const
 {
   return QDir::currentPath();
 }
-
-//-----------------------------------------------------------------------------
-QString ctkScopedCurrentDir::savedCurrentPath() const
-{
-  Q_D(const ctkScopedCurrentDir);
-  return d->SavedCurrentPath;
-}

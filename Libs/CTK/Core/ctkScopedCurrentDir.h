@@ -19,8 +19,6 @@ public:
 
   /// The folder that is current now.
   QString currentPath() const;
-  /// The folder that was current before and comes back at destruction.
-  QString savedCurrentPath() const;
 
 protected:
   QScopedPointer<ctkScopedCurrentDirPrivate> d_ptr;

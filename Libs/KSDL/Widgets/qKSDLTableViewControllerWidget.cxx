@@ -1,5 +1,6 @@
 #include "qKSDLTableViewControllerWidget_p.h"
 
+#include "qKSDLTableEditControls.h"
 #include "qKSDLTableView.h"
 
 #include <ctkPopupWidget.h>
@@ -268,34 +269,7 @@ void qKSDLTableViewControllerWidget::updateWidgetFromKSDL()
   vtkKSDLTableNode* tableNode = tableID ? vtkKSDLTableNode::SafeDownCast(scene->GetNodeByID(tableID)) : nullptr;
   d->tableComboBox->setCurrentNodeID(tableNode ? QString::fromUtf8(tableNode->GetID()) : QString());
 
-  d->LockTableButton->setEnabled(tableNode != nullptr);
-  d->CopyButton->setEnabled(tableNode != nullptr);
-  const bool editable = tableNode && !tableNode->GetLocked();
-  d->PasteButton->setEnabled(editable);
-  d->EditControlsFrame->setEnabled(editable);
-  if (!tableNode)
-  {
-    return;
-  }
-  if (tableNode->GetLocked())
-  {
-    d->LockTableButton->setIcon(QIcon(":Icons/Medium/TarnelLock.png"));
-    d->LockTableButton->setToolTip(tr("Click to unlock this table so that values can be modified"));
-  }
-  else
-  {
-    d->LockTableButton->setIcon(QIcon(":Icons/Medium/TarnelUnlock.png"));
-    d->LockTableButton->setToolTip(
-      tr("Click to lock this table to prevent modification of the values in the user interface"));
-  }
-  if (d->LockFirstRowButton->isChecked() != tableNode->GetUseColumnNameAsColumnHeader())
-  {
-    QSignalBlocker blocker(d->LockFirstRowButton);
-    d->LockFirstRowButton->setChecked(tableNode->GetUseColumnNameAsColumnHeader());
-  }
-  if (d->LockFirstColumnButton->isChecked() != tableNode->GetUseFirstColumnAsRowHeader())
-  {
-    QSignalBlocker blocker(d->LockFirstColumnButton);
-    d->LockFirstColumnButton->setChecked(tableNode->GetUseFirstColumnAsRowHeader());
-  }
+  qKSDLTableEditControls{ d->LockTableButton, d->CopyButton, d->PasteButton, d->EditControlsFrame,
+    d->LockFirstRowButton, d->LockFirstColumnButton }
+    .update(tableNode);
 }

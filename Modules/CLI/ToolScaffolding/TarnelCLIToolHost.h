@@ -36,7 +36,6 @@ public:
   void SetCaptureOutput(bool capture) { this->CaptureOutput = capture; }
   const std::string& GetStandardOutput() const { return this->StandardOutput; }
   const std::string& GetStandardError() const { return this->StandardError; }
-  void SetProgramName(const std::string& name) { this->ProgramName = name; }
 
 private:
   using EntryPointFunction = int (*)(int, char**);

@@ -5,6 +5,7 @@
 #include <qTarnelTableColumnPropertiesWidget.h>
 
 #include <qKSDLNodeComboBox.h>
+#include <qKSDLTableEditControls.h>
 #include <qKSDLTableView.h>
 
 #include <vtkKSDLTableNode.h>
@@ -14,7 +15,6 @@
 
 #include <QAction>
 #include <QKeySequence>
-#include <QSignalBlocker>
 
 //-----------------------------------------------------------------------------
 class qTarnelTablesModuleWidgetPrivate : public Ui_qTarnelTablesModuleWidget
@@ -117,37 +117,10 @@ void qTarnelTablesModuleWidget::onKSDLTableNodeModified(vtkObject* caller)
   Q_D(qTarnelTablesModuleWidget);
   Q_UNUSED(caller);
   vtkKSDLTableNode* node = d->KSDLTableNode;
-  const bool editable = node && !node->GetLocked();
   d->DisplayEditCollapsibleWidget->setEnabled(node != nullptr);
-  d->LockTableButton->setEnabled(node != nullptr);
-  d->CopyButton->setEnabled(node != nullptr);
-  d->PasteButton->setEnabled(editable);
-  d->EditControlsFrame->setEnabled(editable);
-  if (!node)
-  {
-    return;
-  }
-  if (node->GetLocked())
-  {
-    d->LockTableButton->setIcon(QIcon(":Icons/Medium/TarnelLock.png"));
-    d->LockTableButton->setToolTip(tr("Click to unlock this table so that values can be modified"));
-  }
-  else
-  {
-    d->LockTableButton->setIcon(QIcon(":Icons/Medium/TarnelUnlock.png"));
-    d->LockTableButton->setToolTip(
-      tr("Click to lock this table to prevent modification of the values in the user interface"));
-  }
-  if (d->LockFirstRowButton->isChecked() != node->GetUseColumnNameAsColumnHeader())
-  {
-    QSignalBlocker blocker(d->LockFirstRowButton);
-    d->LockFirstRowButton->setChecked(node->GetUseColumnNameAsColumnHeader());
-  }
-  if (d->LockFirstColumnButton->isChecked() != node->GetUseFirstColumnAsRowHeader())
-  {
-    QSignalBlocker blocker(d->LockFirstColumnButton);
-    d->LockFirstColumnButton->setChecked(node->GetUseFirstColumnAsRowHeader());
-  }
+  qKSDLTableEditControls{ d->LockTableButton, d->CopyButton, d->PasteButton, d->EditControlsFrame,
+    d->LockFirstRowButton, d->LockFirstColumnButton }
+    .update(node);
 }
 
 //-----------------------------------------------------------------------------

@@ -59,6 +59,8 @@ std::string JoinList(const std::vector<T>& values)
 
 GANTROFitHelper::GANTROFitHelper()
 {
+  // The front object reports every optimiser iteration unless told not to.
+  this->m_ObserveIterations = true;
   // Repeated runs on the same inputs draw the same samples.
   vnl_sample_reseed(20181112);
 }
@@ -487,56 +489,17 @@ void GANTROFitHelper::PrintCommandLine(bool writeInputs, const std::string& suff
 
 void GANTROFitHelper::PrintSelf(std::ostream& os, Indent indent) const
 {
-  auto printObject = [&](const char* label, const Object* object, bool always) {
-    if (object != nullptr)
-    {
-      os << indent << label << ":" << std::endl;
-      object->Print(os, indent.GetNextIndent());
-    }
-    else if (always)
-    {
-      os << indent << label << ":" << std::endl << indent << "(null)" << std::endl;
-    }
-    else
-    {
-      os << indent << label << ": IS NULL" << std::endl;
-    }
-  };
-  printObject("FixedVolume", this->m_FixedVolume.GetPointer(), true);
-  printObject("FixedVolume2", this->m_FixedVolume2.GetPointer(), false);
-  printObject("MovingVolume", this->m_MovingVolume.GetPointer(), true);
-  printObject("MovingVolume2", this->m_MovingVolume2.GetPointer(), false);
-  printObject("PreprocessedMovingVolume", this->m_PreprocessedMovingVolume.GetPointer(), true);
-  printObject("PreprocessedMovingVolume2", this->m_PreprocessedMovingVolume2.GetPointer(), false);
-  printObject("FixedBinaryVolume", this->m_FixedBinaryVolume.GetPointer(), false);
-  printObject("FixedBinaryVolume2", this->m_FixedBinaryVolume2.GetPointer(), false);
-  printObject("MovingBinaryVolume", this->m_MovingBinaryVolume.GetPointer(), false);
-  printObject("MovingBinaryVolume2", this->m_MovingBinaryVolume2.GetPointer(), false);
-  auto printList = [&](const char* label, auto const& values) {
-    os << indent << label;
-    for (const auto& value : values)
-    {
-      os << value << " ";
-    }
-    os << "]" << std::endl;
-  };
-  os << indent << "SamplingPercentage:      " << this->m_SamplingPercentage << std::endl;
-  printList("NumberOfIterations:    [", this->m_NumberOfIterations);
-  os << indent << "NumberOfHistogramBins:" << this->m_NumberOfHistogramBins << std::endl;
-  os << indent << "MaximumStepLength:    " << this->m_MaximumStepLength << std::endl;
-  printList("MinimumStepLength:     [", this->m_MinimumStepLength);
-  printList("TransformType:     [", this->m_TransformType);
-  os << indent << "RelaxationFactor:    " << this->m_RelaxationFactor << std::endl;
-  os << indent << "TranslationScale:    " << this->m_TranslationScale << std::endl;
-  os << indent << "ReproportionScale:   " << this->m_ReproportionScale << std::endl;
-  os << indent << "SkewScale:           " << this->m_SkewScale << std::endl;
-  os << indent << "BackgroundFillValue:            " << this->m_BackgroundFillValue << std::endl;
-  os << indent << "InitializeTransformMode:        " << this->m_InitializeTransformMode << std::endl;
-  os << indent << "MaskInferiorCutOffFromCenter:   " << this->m_MaskInferiorCutOffFromCenter << std::endl;
-  os << indent << "ActualNumberOfIterations:       " << this->m_ActualNumberOfIterations << std::endl;
-  os << indent << "PermittedNumberOfIterations:       " << this->m_PermittedNumberOfIterations << std::endl;
-  printList("SplineGridSize:     [", this->m_SplineGridSize);
-  printObject("CurrentGenericTransform", this->m_CurrentGenericTransform.GetPointer(), false);
+  PrintObject(os, indent, "FixedVolume", this->m_FixedVolume.GetPointer(), true);
+  PrintObject(os, indent, "FixedVolume2", this->m_FixedVolume2.GetPointer(), false);
+  PrintObject(os, indent, "MovingVolume", this->m_MovingVolume.GetPointer(), true);
+  PrintObject(os, indent, "MovingVolume2", this->m_MovingVolume2.GetPointer(), false);
+  PrintObject(os, indent, "PreprocessedMovingVolume", this->m_PreprocessedMovingVolume.GetPointer(), true);
+  PrintObject(os, indent, "PreprocessedMovingVolume2", this->m_PreprocessedMovingVolume2.GetPointer(), false);
+  PrintObject(os, indent, "FixedBinaryVolume", this->m_FixedBinaryVolume.GetPointer(), false);
+  PrintObject(os, indent, "FixedBinaryVolume2", this->m_FixedBinaryVolume2.GetPointer(), false);
+  PrintObject(os, indent, "MovingBinaryVolume", this->m_MovingBinaryVolume.GetPointer(), false);
+  PrintObject(os, indent, "MovingBinaryVolume2", this->m_MovingBinaryVolume2.GetPointer(), false);
+  this->PrintSettings(os, indent);
   os << indent << "CostMetric:       " << this->m_CostMetricName << std::endl;
 }
 } // namespace itk

@@ -31,18 +31,6 @@
 
 namespace itk
 {
-namespace GANTROFitHelperTemplateDetail
-{
-template <typename T>
-void PrintList(std::ostream& os, const std::vector<T>& values)
-{
-  for (const T& value : values)
-  {
-    os << value << " ";
-  }
-  os << "]";
-}
-} // namespace GANTROFitHelperTemplateDetail
 
 template <typename FixedImageType, typename MovingImageType>
 GANTROFitHelperTemplate<FixedImageType, MovingImageType>::GANTROFitHelperTemplate() = default;
@@ -162,53 +150,13 @@ void GANTROFitHelperTemplate<FixedImageType, MovingImageType>::Update()
 template <typename FixedImageType, typename MovingImageType>
 void GANTROFitHelperTemplate<FixedImageType, MovingImageType>::PrintSelf(std::ostream& os, Indent indent) const
 {
-  using GANTROFitHelperTemplateDetail::PrintList;
-  auto printImage = [&](const char* label, const Object* object, bool always) {
-    if (object != nullptr)
-    {
-      os << indent << label << ":" << std::endl;
-      object->Print(os, indent.GetNextIndent());
-    }
-    else if (always)
-    {
-      os << indent << label << ":" << std::endl << indent << "(null)" << std::endl;
-    }
-    else
-    {
-      os << indent << label << ": IS NULL" << std::endl;
-    }
-  };
-  printImage("FixedVolume", this->m_FixedVolume.GetPointer(), true);
-  printImage("FixedVolume2", this->m_FixedVolume2.GetPointer(), false);
-  printImage("MovingVolume", this->m_MovingVolume.GetPointer(), true);
-  printImage("MovingVolume2", this->m_MovingVolume2.GetPointer(), false);
-  printImage("FixedBinaryVolume", this->m_FixedBinaryVolume.GetPointer(), false);
-  printImage("MovingBinaryVolume", this->m_MovingBinaryVolume.GetPointer(), false);
-  os << indent << "SamplingPercentage:      " << this->m_SamplingPercentage << std::endl;
-  os << indent << "NumberOfIterations:    [";
-  PrintList(os, this->m_NumberOfIterations);
-  os << std::endl;
-  os << indent << "NumberOfHistogramBins:" << this->m_NumberOfHistogramBins << std::endl;
-  os << indent << "MaximumStepLength:    " << this->m_MaximumStepLength << std::endl;
-  os << indent << "MinimumStepLength:     [";
-  PrintList(os, this->m_MinimumStepLength);
-  os << std::endl;
-  os << indent << "TransformType:     [";
-  PrintList(os, this->m_TransformType);
-  os << std::endl;
-  os << indent << "RelaxationFactor:    " << this->m_RelaxationFactor << std::endl;
-  os << indent << "TranslationScale:    " << this->m_TranslationScale << std::endl;
-  os << indent << "ReproportionScale:   " << this->m_ReproportionScale << std::endl;
-  os << indent << "SkewScale:           " << this->m_SkewScale << std::endl;
-  os << indent << "BackgroundFillValue:            " << this->m_BackgroundFillValue << std::endl;
-  os << indent << "InitializeTransformMode:        " << this->m_InitializeTransformMode << std::endl;
-  os << indent << "MaskInferiorCutOffFromCenter:   " << this->m_MaskInferiorCutOffFromCenter << std::endl;
-  os << indent << "ActualNumberOfIterations:       " << this->m_ActualNumberOfIterations << std::endl;
-  os << indent << "PermittedNumberOfIterations:       " << this->m_PermittedNumberOfIterations << std::endl;
-  os << indent << "SplineGridSize:     [";
-  PrintList(os, this->m_SplineGridSize);
-  os << std::endl;
-  printImage("CurrentGenericTransform", this->m_CurrentGenericTransform.GetPointer(), false);
+  this->PrintObject(os, indent, "FixedVolume", this->m_FixedVolume.GetPointer(), true);
+  this->PrintObject(os, indent, "FixedVolume2", this->m_FixedVolume2.GetPointer(), false);
+  this->PrintObject(os, indent, "MovingVolume", this->m_MovingVolume.GetPointer(), true);
+  this->PrintObject(os, indent, "MovingVolume2", this->m_MovingVolume2.GetPointer(), false);
+  this->PrintObject(os, indent, "FixedBinaryVolume", this->m_FixedBinaryVolume.GetPointer(), false);
+  this->PrintObject(os, indent, "MovingBinaryVolume", this->m_MovingBinaryVolume.GetPointer(), false);
+  this->PrintSettings(os, indent);
 }
 } // namespace itk
 

@@ -59,13 +59,6 @@ struct RegisterSegmentationsDisplayableManager2D
 };
 const RegisterSegmentationsDisplayableManager2D registerSegmentationsDisplayableManager2D;
 
-/// Segmentation events that change what is drawn.
-const unsigned long SegmentationNodeEvents[] = { vtkCommand::ModifiedEvent,
-  vtkKSDLDisplayableNode::DisplayModifiedEvent, vtkKSDLTransformableNode::TransformModifiedEvent,
-  vtkSegmentation::SourceRepresentationModified, vtkSegmentation::ContainedRepresentationNamesModified,
-  vtkSegmentation::SegmentAdded, vtkSegmentation::SegmentRemoved, vtkSegmentation::SegmentModified,
-  vtkSegmentation::RepresentationModified, vtkSegmentation::SegmentsOrderModified };
-
 /// Matrix from world (RAS) to the segmentation node's own coordinates
 /// (identity without a parent transform). A non-linear parent transform
 /// gives no matrix: false, with \a worldToSegmentation holding that
@@ -488,30 +481,19 @@ void vtkKSDLSegmentationsDisplayableManager2D::Create()
 //----------------------------------------------------------------------------
 void vtkKSDLSegmentationsDisplayableManager2D::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
 {
-  if (vtkKSDLSegmentationNode::SafeDownCast(node) || vtkKSDLSegmentationDisplayNode::SafeDownCast(node))
-  {
-    this->RequestUpdateFromKSDL();
-  }
+  vtkKSDLSegmentationsSceneReactions::NodeAdded(this, node);
 }
 
 //----------------------------------------------------------------------------
 void vtkKSDLSegmentationsDisplayableManager2D::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
 {
-  if (vtkKSDLSegmentationNode::SafeDownCast(node))
-  {
-    this->UnobserveNode(node);
-  }
-  if (vtkKSDLSegmentationNode::SafeDownCast(node) || vtkKSDLSegmentationDisplayNode::SafeDownCast(node))
-  {
-    this->RequestUpdateFromKSDL();
-  }
+  vtkKSDLSegmentationsSceneReactions::NodeRemoved(this, node);
 }
 
 //----------------------------------------------------------------------------
 void vtkKSDLSegmentationsDisplayableManager2D::OnKSDLSceneEndClose()
 {
-  this->UnobserveAllNodes();
-  this->UpdateFromKSDL();
+  vtkKSDLSegmentationsSceneReactions::SceneEndClose(this);
 }
 
 //----------------------------------------------------------------------------
@@ -527,18 +509,7 @@ void vtkKSDLSegmentationsDisplayableManager2D::ProcessKSDLNodesEvents(vtkObject*
   void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
-  if (caller == this->GetKSDLDisplayableNode() || this->Internal->Updating)
-  {
-    return;
-  }
-  if (vtkKSDLSegmentationsIsSegmentBurstEvent(event))
-  {
-    this->RequestUpdateFromKSDLBeforeRender();
-  }
-  else
-  {
-    this->RequestUpdateFromKSDL();
-  }
+  vtkKSDLSegmentationsSceneReactions::NodeEvent(this, caller, event, this->Internal->Updating);
 }
 
 //----------------------------------------------------------------------------
@@ -565,8 +536,7 @@ void vtkKSDLSegmentationsDisplayableManager2D::UpdateFromKSDL()
       {
         continue;
       }
-      this->ObserveNode(segmentationNode,
-        std::vector<unsigned long>(std::begin(SegmentationNodeEvents), std::end(SegmentationNodeEvents)));
+      this->ObserveNode(segmentationNode, vtkKSDLSegmentationsSceneReactions::ObservedEvents());
       bool converted = false;
       for (int i = 0; i < segmentationNode->GetNumberOfDisplayNodes(); ++i)
       {

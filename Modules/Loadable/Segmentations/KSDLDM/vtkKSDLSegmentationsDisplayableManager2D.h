@@ -73,6 +73,8 @@ protected:
   void ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData) override;
 
 private:
+  friend struct vtkKSDLSegmentationsSceneReactions;
+
   vtkKSDLSegmentationsDisplayableManager2D(const vtkKSDLSegmentationsDisplayableManager2D&) = delete;
   void operator=(const vtkKSDLSegmentationsDisplayableManager2D&) = delete;
 

@@ -54,11 +54,6 @@ struct RegisterSegmentationsDisplayableManager3D
 };
 const RegisterSegmentationsDisplayableManager3D registerSegmentationsDisplayableManager3D;
 
-const unsigned long SegmentationNodeEvents[] = { vtkCommand::ModifiedEvent,
-  vtkKSDLDisplayableNode::DisplayModifiedEvent, vtkKSDLTransformableNode::TransformModifiedEvent,
-  vtkSegmentation::SourceRepresentationModified, vtkSegmentation::ContainedRepresentationNamesModified,
-  vtkSegmentation::SegmentAdded, vtkSegmentation::SegmentRemoved, vtkSegmentation::SegmentModified,
-  vtkSegmentation::RepresentationModified, vtkSegmentation::SegmentsOrderModified };
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -160,46 +155,24 @@ void vtkKSDLSegmentationsDisplayableManager3D::Create()
 
 void vtkKSDLSegmentationsDisplayableManager3D::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
 {
-  if (vtkKSDLSegmentationNode::SafeDownCast(node) || vtkKSDLSegmentationDisplayNode::SafeDownCast(node))
-  {
-    this->RequestUpdateFromKSDL();
-  }
+  vtkKSDLSegmentationsSceneReactions::NodeAdded(this, node);
 }
 
 void vtkKSDLSegmentationsDisplayableManager3D::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
 {
-  if (vtkKSDLSegmentationNode::SafeDownCast(node))
-  {
-    this->UnobserveNode(node);
-  }
-  if (vtkKSDLSegmentationNode::SafeDownCast(node) || vtkKSDLSegmentationDisplayNode::SafeDownCast(node))
-  {
-    this->RequestUpdateFromKSDL();
-  }
+  vtkKSDLSegmentationsSceneReactions::NodeRemoved(this, node);
 }
 
 void vtkKSDLSegmentationsDisplayableManager3D::OnKSDLSceneEndClose()
 {
-  this->UnobserveAllNodes();
-  this->UpdateFromKSDL();
+  vtkKSDLSegmentationsSceneReactions::SceneEndClose(this);
 }
 
 void vtkKSDLSegmentationsDisplayableManager3D::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event,
   void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
-  if (caller == this->GetKSDLDisplayableNode() || this->Internal->Updating)
-  {
-    return;
-  }
-  if (vtkKSDLSegmentationsIsSegmentBurstEvent(event))
-  {
-    this->RequestUpdateFromKSDLBeforeRender();
-  }
-  else
-  {
-    this->RequestUpdateFromKSDL();
-  }
+  vtkKSDLSegmentationsSceneReactions::NodeEvent(this, caller, event, this->Internal->Updating);
 }
 
 //----------------------------------------------------------------------------
@@ -226,8 +199,7 @@ void vtkKSDLSegmentationsDisplayableManager3D::UpdateFromKSDL()
       {
         continue;
       }
-      this->ObserveNode(segmentationNode,
-        std::vector<unsigned long>(std::begin(SegmentationNodeEvents), std::end(SegmentationNodeEvents)));
+      this->ObserveNode(segmentationNode, vtkKSDLSegmentationsSceneReactions::ObservedEvents());
       vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
 
       // World from the segmentation's coordinates.

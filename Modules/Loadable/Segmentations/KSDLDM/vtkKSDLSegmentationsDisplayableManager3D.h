@@ -56,6 +56,8 @@ protected:
   void ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData) override;
 
 private:
+  friend struct vtkKSDLSegmentationsSceneReactions;
+
   vtkKSDLSegmentationsDisplayableManager3D(const vtkKSDLSegmentationsDisplayableManager3D&) = delete;
   void operator=(const vtkKSDLSegmentationsDisplayableManager3D&) = delete;
 
