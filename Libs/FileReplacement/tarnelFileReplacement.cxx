@@ -284,9 +284,19 @@ void RemoveFileBeside(const std::string& written)
   }
 }
 //----------------------------------------------------------------------------
-std::string SafeFileName(const std::string& name, const std::string& fallback)
+std::string SafeFileName(const std::string& name, const std::string& fallback, const char* onlyKept)
 {
   std::string safe;
+  if (onlyKept)
+  {
+    for (unsigned char c : name)
+    {
+      const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0x80 ||
+                        (c != 0 && std::strchr(onlyKept, c) != nullptr);
+      safe += kept ? static_cast<char>(c) : '_';
+    }
+    return safe.empty() ? fallback : safe;
+  }
   for (unsigned char c : name)
   {
     const bool refused = c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||

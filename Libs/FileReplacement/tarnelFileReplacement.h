@@ -71,7 +71,16 @@ TARNELFILEREPLACEMENT_EXPORT void RemoveFileBeside(const std::string& written);
 /// (CON, NUL, COM1, ... with any extension) gets "_" after its stem;
 /// \a fallback when nothing is left. The one rule for every file name made
 /// from a node or segment name: Save Data, scene bundles and segment files.
-TARNELFILEREPLACEMENT_EXPORT std::string SafeFileName(const std::string& name, const std::string& fallback);
+///
+/// With \a onlyKept, the strict form for names that must read the same to
+/// every program and shell they are handed to (a process mark made from the
+/// host name, the cache name of a URL, a node handed to a tool): only ASCII
+/// letters, digits, bytes of UTF-8 sequences and the characters of
+/// \a onlyKept stay, every other character becomes "_", and nothing else is
+/// changed (these names are parts of longer names, or keep their dots);
+/// \a fallback when \a name is empty.
+TARNELFILEREPLACEMENT_EXPORT std::string SafeFileName(const std::string& name, const std::string& fallback,
+  const char* onlyKept = nullptr);
 } // namespace tarnel
 
 #endif

@@ -1,4 +1,5 @@
 #include "tarnelProcessLeftovers.h"
+#include "tarnelFileReplacement.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,26 +14,16 @@
 
 namespace
 {
-/// The host name with every character other than letters, digits, "." and
-/// "-" made "_"; "host" when it cannot be read.
+/// The host name in the strict form of SafeFileName ("." and "-" kept: the
+/// marks earlier runs wrote stay recognised); "host" when it cannot be read.
 std::string SafeHostName()
 {
   char buffer[256] = { 0 };
-  if (::gethostname(buffer, sizeof(buffer) - 1) != 0 || !buffer[0])
+  if (::gethostname(buffer, sizeof(buffer) - 1) != 0)
   {
-    return "host";
+    buffer[0] = 0;
   }
-  std::string name(buffer);
-  for (char& c : name)
-  {
-    const bool kept =
-      (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
-    if (!kept)
-    {
-      c = '_';
-    }
-  }
-  return name;
+  return tarnel::SafeFileName(buffer, "host", ".-");
 }
 
 /// Removes \a names of \a folder that belong to this user (a folder with

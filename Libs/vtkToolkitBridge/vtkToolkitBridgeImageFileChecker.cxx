@@ -88,17 +88,17 @@ std::string Trim(const std::string& text)
 } // namespace
 
 //----------------------------------------------------------------------------
-bool vtkToolkitBridgeImageFileChecker::HasNiftiFileName(const std::string& path)
+bool vtkToolkitBridgeImageFileChecker::HasNiftiFileName(const std::string& path, bool dataFileNames)
 {
   const std::string lower = Lower(path);
-  for (const char* ext : { ".nii", ".nii.gz", ".hdr", ".img", ".img.gz" })
+  for (const char* ext : { ".nii", ".nii.gz", ".hdr" })
   {
     if (EndsWith(lower, ext))
     {
       return true;
     }
   }
-  return false;
+  return dataFileNames && (EndsWith(lower, ".img") || EndsWith(lower, ".img.gz"));
 }
 
 namespace

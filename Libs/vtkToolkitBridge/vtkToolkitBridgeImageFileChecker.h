@@ -46,8 +46,11 @@ public:
   static bool IsRegularFile(const std::string& path);
 
   /// True for the names ITK's NIfTI image IO opens (".nii", ".nii.gz",
-  /// ".hdr", ".img", ".img.gz", any case).
-  static bool HasNiftiFileName(const std::string& path);
+  /// ".hdr", ".img", ".img.gz", any case); without \a dataFileNames only
+  /// for the names of an image's header (".nii", ".nii.gz", ".hdr"), not
+  /// for the data file of a header and data pair. The one test of a NIfTI
+  /// file name.
+  static bool HasNiftiFileName(const std::string& path, bool dataFileNames = true);
   /// Refuses NIfTI-1 headers whose geometry (pixdim, quatern and qoffset,
   /// srow) holds a value that is not finite or larger than 1e9 (ITK's
   /// orientation code never returns on them), whose "vox_offset" is not a

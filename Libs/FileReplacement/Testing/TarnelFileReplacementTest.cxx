@@ -225,6 +225,41 @@ private slots:
     QCOMPARE(QString::fromStdString(tarnel::SafeFileName(name.toStdString(), "fallback")), expected);
   }
 
+  void strictFileName_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("host name") << "lab pc_2.example-org"
+                               << ".-"
+                               << "lab_pc_2.example-org";
+    QTest::newRow("dots stay") << "..%2F..%2Fetc"
+                               << ".-_"
+                               << ".._2F.._2Fetc";
+    QTest::newRow("letters and digits only") << "vtkNode1.a-b c"
+                                             << ""
+                                             << "vtkNode1_a_b_c";
+    QTest::newRow("utf-8 kept") << "\xc3\xa9t\xc3\xa9/x"
+                                << ""
+                                << "\xc3\xa9t\xc3\xa9_x";
+    QTest::newRow("device names unchanged") << "aux"
+                                            << ""
+                                            << "aux";
+    QTest::newRow("empty") << ""
+                           << ".-"
+                           << "fallback";
+  }
+
+  void strictFileName()
+  {
+    QFETCH(QString, name);
+    QFETCH(QString, kept);
+    QFETCH(QString, expected);
+    const std::string keptCharacters = kept.toStdString();
+    QCOMPARE(QString::fromStdString(tarnel::SafeFileName(name.toStdString(), "fallback", keptCharacters.c_str())),
+      expected);
+  }
+
   void leftoversOfEndedProcessesOnly()
   {
     const QString ended = QString::fromStdString(tarnel::EndedProcessMark());

@@ -2,6 +2,8 @@
 
 #include <vtkObjectFactory.h>
 
+#include <tarnelFileReplacement.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -433,14 +435,9 @@ std::string vtkCacheManager::GetFilenameFromURI(const char* uri)
     rest.pop_back();
   }
   std::string name = rest.substr(rest.find_last_of('/') == std::string::npos ? 0 : rest.find_last_of('/') + 1);
-  for (char& c : name)
-  {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (!(std::isalnum(u) || c == '.' || c == '-' || c == '_' || u >= 0x80))
-    {
-      c = '_';
-    }
-  }
+  // The strict form: the same URL names the same cache file in every run.
+  name = tarnel::SafeFileName(name, std::string(), ".-_");
+  // A hidden name is made visible; its dots are kept (".." stays "_..").
   if (name.empty() || name[0] == '.')
   {
     name = "_" + name;

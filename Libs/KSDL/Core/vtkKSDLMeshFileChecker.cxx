@@ -1,4 +1,5 @@
 #include "vtkKSDLMeshFileChecker.h"
+#include "itkFactoryRegistrarFormatLists.h"
 
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
@@ -1608,34 +1609,15 @@ bool vtkKSDLMeshFileChecker::CheckFile(const std::string& fileName, const std::s
     return false;
   }
   const double size = static_cast<double>(fileSize);
-  if (extension == ".vtk")
-  {
-    return this->CheckLegacyFile(fileName, head, size);
+  // One check per model format of the format table (ITKFormats.cmake):
+  // Check<name>File.
+#define TARNEL_MODEL_CHECK(name, formatExtension)         \
+  if (extension == formatExtension)                       \
+  {                                                       \
+    return this->Check##name##File(fileName, head, size); \
   }
-  if (extension == ".stl")
-  {
-    return this->CheckSTLFile(fileName, head, size);
-  }
-  if (extension == ".obj")
-  {
-    return this->CheckOBJFile(fileName, head, size);
-  }
-  if (extension == ".ply")
-  {
-    return this->CheckPLYFile(fileName, head, size);
-  }
-  if (extension == ".vtp" || extension == ".vtu")
-  {
-    return this->CheckXMLFile(fileName, extension == ".vtp" ? "PolyData" : "UnstructuredGrid", head, size);
-  }
-  if (extension == ".g" || extension == ".byu")
-  {
-    return this->CheckBYUFile(fileName, head, size);
-  }
-  if (extension == ".ucd")
-  {
-    return this->CheckUCDFile(fileName, head, size);
-  }
+  TARNEL_MODEL_READ_FORMATS(TARNEL_MODEL_CHECK)
+#undef TARNEL_MODEL_CHECK
   if (extension == ".vtm")
   {
     // The multi-block file and every block it names, as the blocks' own
@@ -1669,6 +1651,18 @@ bool vtkKSDLMeshFileChecker::CheckFile(const std::string& fileName, const std::s
     return true;
   }
   return this->Refuse(fileName, "its extension is not a model format");
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::CheckXMLPolyDataFile(const std::string& fileName, const std::string& head, double size)
+{
+  return this->CheckXMLFile(fileName, "PolyData", head, size);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::CheckXMLGridFile(const std::string& fileName, const std::string& head, double size)
+{
+  return this->CheckXMLFile(fileName, "UnstructuredGrid", head, size);
 }
 
 //----------------------------------------------------------------------------

@@ -88,6 +88,8 @@ protected:
   bool CheckBYUFile(const std::string& fileName, const std::string& head, double size);
   bool CheckUCDFile(const std::string& fileName, const std::string& head, double size);
   bool CheckPLYFile(const std::string& fileName, const std::string& head, double size);
+  bool CheckXMLPolyDataFile(const std::string& fileName, const std::string& head, double size);
+  bool CheckXMLGridFile(const std::string& fileName, const std::string& head, double size);
   bool CheckXMLFile(const std::string& fileName, const std::string& expectedType, const std::string& head, double size);
 
   std::string ErrorString;

@@ -176,10 +176,10 @@ int vtkKSDLModelStorageNode::GetCoordinateSystemFromText(const std::string& text
 vtkSmartPointer<vtkPointSet> vtkKSDLModelStorageNode::ReadMesh(const std::string& fileName,
   const std::string& extension, vtkKSDLMeshFileChecker* checker, vtkKSDLMessageCollection* messages)
 {
-  if (extension == ".ply")
+  if (vtkPolyData* parsed = checker->GetPLYMesh())
   {
     // Read by the checker's own parser while it checked the file.
-    return checker->GetPLYMesh();
+    return parsed;
   }
   std::string moduleError;
   vtkKSDLModelFileIO* io = ModelFileIO(moduleError);

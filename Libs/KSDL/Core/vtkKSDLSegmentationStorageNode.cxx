@@ -116,10 +116,11 @@ bool IsSurfaceFileName(const std::string& fileName)
   return vtkKSDLStorageNode::GetLowercaseExtensionFromFileName(fileName) == ".vtm";
 }
 
+// A label image file: a NIfTI image named by its header (".img" names
+// only the data of a pair).
 bool IsNiftiFileName(const std::string& fileName)
 {
-  const std::string extension = vtkKSDLStorageNode::GetLowercaseExtensionFromFileName(fileName);
-  return extension == ".nii" || extension == ".nii.gz" || extension == ".hdr";
+  return vtkToolkitBridgeImageFileChecker::HasNiftiFileName(fileName, false);
 }
 
 /// The segment's tags (its terminology among them) as "key:value|...", with

@@ -38,6 +38,39 @@ vtkKSDLNodeNewMacro(vtkKSDLTransformStorageNode);
 
 namespace
 {
+/// The one list of the transform file types, in the order offered: what
+/// each extension holds.
+enum class TransformFileKind
+{
+  HDF5,
+  Text,
+  Matrix,
+  Field
+};
+struct TransformFileType
+{
+  const char* Extension;
+  TransformFileKind Kind;
+};
+const TransformFileType TransformFileTypes[] = { { ".h5", TransformFileKind::HDF5 },
+  { ".hdf5", TransformFileKind::HDF5 }, { ".he5", TransformFileKind::HDF5 }, { ".tfm", TransformFileKind::Text },
+  { ".txt", TransformFileKind::Text }, { ".mat", TransformFileKind::Matrix }, { ".nrrd", TransformFileKind::Field },
+  { ".nhdr", TransformFileKind::Field }, { ".nii", TransformFileKind::Field }, { ".nii.gz", TransformFileKind::Field },
+  { ".mha", TransformFileKind::Field }, { ".mhd", TransformFileKind::Field } };
+
+/// Whether the (lower-case) \a extension is a transform file type of \a kind.
+bool IsOfKind(const std::string& extension, TransformFileKind kind)
+{
+  for (const TransformFileType& type : TransformFileTypes)
+  {
+    if (type.Kind == kind && extension == type.Extension)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
 /// The module holding the toolkit's transform IO (loaded on first use).
 vtkKSDLTransformFileIO* TransformFileIO(std::string& error)
 {
@@ -200,13 +233,11 @@ bool vtkKSDLTransformStorageNode::CanWriteFromReferenceNode(vtkKSDLNode* refNode
 //----------------------------------------------------------------------------
 void vtkKSDLTransformStorageNode::InitializeSupportedReadFileTypes()
 {
-  const char* types[] = { "Transform (.h5)", "Transform (.hdf5)", "Transform (.he5)", "Transform (.tfm)",
-    "Transform (.txt)", "Transform (.mat)", "Displacement field (.nrrd)", "Displacement field (.nhdr)",
-    "Displacement field (.nii)", "Displacement field (.nii.gz)", "Displacement field (.mha)",
-    "Displacement field (.mhd)" };
-  for (const char* type : types)
+  for (const TransformFileType& type : TransformFileTypes)
   {
-    this->SupportedReadFileTypes->InsertNextValue(type);
+    this->SupportedReadFileTypes->InsertNextValue(
+      std::string(type.Kind == TransformFileKind::Field ? "Displacement field (" : "Transform (") + type.Extension +
+      ")");
   }
 }
 
@@ -234,17 +265,26 @@ std::vector<std::string> vtkKSDLTransformStorageNode::GetFilesToRead()
 }
 
 //----------------------------------------------------------------------------
+std::vector<std::string> vtkKSDLTransformStorageNode::GetFileExtensions()
+{
+  std::vector<std::string> extensions;
+  for (const TransformFileType& type : TransformFileTypes)
+  {
+    extensions.emplace_back(type.Extension);
+  }
+  return extensions;
+}
+
+//----------------------------------------------------------------------------
 bool vtkKSDLTransformStorageNode::IsHDF5Extension(const std::string& extension)
 {
-  return extension == ".h5" || extension == ".hdf5" || extension == ".he5";
+  return IsOfKind(extension, TransformFileKind::HDF5);
 }
 
 //----------------------------------------------------------------------------
 bool vtkKSDLTransformStorageNode::IsImageFileName(const std::string& fileName)
 {
-  std::string extension = GetLowercaseExtensionFromFileName(fileName);
-  return extension == ".nrrd" || extension == ".nhdr" || extension == ".nii" || extension == ".nii.gz" ||
-         extension == ".mha" || extension == ".mhd";
+  return IsOfKind(GetLowercaseExtensionFromFileName(fileName), TransformFileKind::Field);
 }
 
 //----------------------------------------------------------------------------
@@ -326,7 +366,7 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
       return 0;
     }
   }
-  else if (extension == ".tfm" || extension == ".txt")
+  else if (IsOfKind(extension, TransformFileKind::Text))
   {
     if (static_cast<long long>(size) > MaximumTextFileSize)
     {
@@ -339,7 +379,7 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
       return 0;
     }
   }
-  else if (extension == ".mat")
+  else if (IsOfKind(extension, TransformFileKind::Matrix))
   {
     if (static_cast<long long>(size) > MaximumTextFileSize || size < 20)
     {
@@ -512,7 +552,8 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
 {
   vtkKSDLTransformNode* node = vtkKSDLTransformNode::SafeDownCast(refNode);
   std::string extension = GetLowercaseExtensionFromFileName(fileName);
-  if (!IsHDF5Extension(extension) && extension != ".tfm" && extension != ".txt" && extension != ".mat")
+  if (!IsHDF5Extension(extension) && !IsOfKind(extension, TransformFileKind::Text) &&
+      !IsOfKind(extension, TransformFileKind::Matrix))
   {
     this->UserMessages->AddError(
       "No transform format writes files named " + vtksys::SystemTools::GetFilenameName(fileName) + ".");

@@ -39,6 +39,9 @@ public:
   /// Whether the file name names a displacement-field image rather than an
   /// ITK transform file.
   static bool IsImageFileName(const std::string& fileName);
+  /// The extensions of the transform files and displacement field images
+  /// read and written (lower case, with the dot), in the order offered.
+  static std::vector<std::string> GetFileExtensions();
   /// Whether a (lower-case) extension names an HDF5 transform file.
   static bool IsHDF5Extension(const std::string& extension);
   /// The LPS<->RAS conversion of a 4x4 matrix (its own inverse).

@@ -42,6 +42,7 @@
 #include <vtksys/Process.h>
 #include <vtksys/SystemTools.hxx>
 
+#include <tarnelFileReplacement.h>
 #include <tarnelProcessLeftovers.h>
 
 #include <algorithm>
@@ -89,14 +90,17 @@ bool isReturnParameter(const ModuleParameter& parameter)
          parameter.GetTag() != "file" && parameter.GetTag() != "directory";
 }
 
+// The strict form with no dot kept: a dot would read as the start of the
+// file's extension. At most 64 bytes, never cutting a UTF-8 sequence.
 std::string fileNamePart(const std::string& text)
 {
-  std::string part;
-  for (char c : text)
+  std::string part = tarnel::SafeFileName(text, "node", "");
+  std::string::size_type end = std::min<std::string::size_type>(part.size(), 64);
+  while (end < part.size() && end > 0 && (static_cast<unsigned char>(part[end]) & 0xc0) == 0x80)
   {
-    part += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    --end;
   }
-  return part.empty() ? std::string("node") : part.substr(0, 64);
+  return part.substr(0, end);
 }
 
 // The storage node that hands \a node to a tool and takes it back: its

@@ -5,6 +5,7 @@
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLTransformNode.h>
+#include <vtkKSDLTransformStorageNode.h>
 
 #include <tarnelNrrdFileName.h>
 
@@ -77,7 +78,12 @@ qTarnelIO::IOFileType qTarnelTransformsReader::fileType() const
 //-----------------------------------------------------------------------------
 QStringList qTarnelTransformsReader::extensions() const
 {
-  return QStringList() << "Transform (*.h5 *.tfm *.mat *.nrrd *.nhdr *.mha *.mhd *.nii *.nii.gz *.txt *.hdf5 *.he5)";
+  QStringList patterns;
+  for (const std::string& extension : vtkKSDLTransformStorageNode::GetFileExtensions())
+  {
+    patterns << "*" + QString::fromStdString(extension);
+  }
+  return QStringList() << "Transform (" + patterns.join(' ') + ")";
 }
 
 //-----------------------------------------------------------------------------
@@ -88,7 +94,6 @@ double qTarnelTransformsReader::canLoadFileConfidence(const QString& file) const
   {
     return confidence;
   }
-  const QString upper = file.toUpper();
   const std::string path = file.toUtf8().constData();
   std::string why;
   itk::ImageIOBase::Pointer headerReader;
@@ -97,7 +102,7 @@ double qTarnelTransformsReader::canLoadFileConfidence(const QString& file) const
     // Opening a FIFO or a device would block: the read refuses it.
     return confidence;
   }
-  if (upper.endsWith(".NII") || upper.endsWith(".NII.GZ"))
+  if (vtkToolkitBridgeImageFileChecker::HasNiftiFileName(path))
   {
     // The NIfTI IO's orientation code never returns on some damaged
     // headers: those are the volume reader's to refuse.

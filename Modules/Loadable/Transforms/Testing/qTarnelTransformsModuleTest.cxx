@@ -520,7 +520,7 @@ void qTarnelTransformsModuleTest::readerLoads()
   QCOMPARE(reader.description(), QString("Transform"));
   QCOMPARE(reader.fileType(), QString("TransformFile"));
   QCOMPARE(reader.extensions(),
-    QStringList() << "Transform (*.h5 *.tfm *.mat *.nrrd *.nhdr *.mha *.mhd *.nii *.nii.gz *.txt *.hdf5 *.he5)");
+    QStringList() << "Transform (*.h5 *.hdf5 *.he5 *.tfm *.txt *.mat *.nrrd *.nhdr *.nii *.nii.gz *.mha *.mhd)");
   QVERIFY(reader.load(properties));
   QCOMPARE(reader.loadedNodes().size(), 1);
   vtkKSDLLinearTransformNode* node =
