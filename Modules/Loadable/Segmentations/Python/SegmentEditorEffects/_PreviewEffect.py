@@ -21,6 +21,10 @@ class PreviewEffect(EffectBase):
     one, a source volume (NEEDS_SOURCE)."""
 
     NEEDS_SOURCE = False
+    # True when computeResult() returns an image that nothing else holds or
+    # changes later: the preview then takes its voxels as they are, without
+    # a copy. A result from a filter kept for the next update is copied.
+    FRESH_RESULT = False
     MINIMUM_SEGMENTS = 1
     # Delay of an update after an edit of the segments, in ms: edits come in
     # bursts (a stroke, an undo).
@@ -141,19 +145,18 @@ class PreviewEffect(EffectBase):
         """Writes the preview into the segments it was computed from, then
         drops it. A segment that cannot be changed (the user is told why)
         stops the writing, and the preview stays for another try."""
-        import numpy
         segmentationNode = self.segmentationNode()
         if segmentationNode is None or self.previewLabels is None:
             return
         # No updates while the segments are being written.
         self.stopObserving()
-        labels = self.arrayOf(self.previewLabels)
-        extent = self.previewLabels.GetExtent()
         segmentation = segmentationNode.GetSegmentation()
         for n, segmentID in enumerate(self.segmentIDs):
             if segmentation.GetSegment(segmentID) is None:
                 continue
-            modifier = self.orientedFromArray((labels == n + 1).astype(numpy.uint8), extent, self.previewLabels)
+            # The segment's voxels of the preview, 1 (unsigned char) and 0, in
+            # one pass over the preview's voxels.
+            modifier = self.binary(self.previewLabels, n + 1)
             if not self.scriptedEffect.modifySegmentByLabelmap(segmentationNode, segmentID, modifier,
                                                                self.scriptedEffect.ModificationModeSet):
                 self.startObserving(segmentationNode)
@@ -244,7 +247,10 @@ class PreviewEffect(EffectBase):
             self.previewNode.SetSaveWithScene(False)
             self.previewNode.CreateDefaultDisplayNodes()
         self.previewLabels = tarnel.vtkOrientedImageData()
-        self.previewLabels.DeepCopy(result)
+        if self.FRESH_RESULT:
+            self.previewLabels.ShallowCopy(result)
+        else:
+            self.previewLabels.DeepCopy(result)
         preview = self.previewNode.GetSegmentation()
         preview.RemoveAllSegments()
         source = segmentationNode.GetSegmentation()
