@@ -177,11 +177,15 @@ class PreviewEffect(EffectBase):
         """The segments on the grid of reference as one labelmap (short): the
         n-th segment's voxels hold n + 1 (a later segment wins where they
         overlap); with the number of segments that have voxels."""
-        import numpy
         import tarnel
-        extent = reference.GetExtent()
-        size = [extent[2 * a + 1] - extent[2 * a] + 1 for a in range(3)]
-        merged = numpy.zeros((size[2], size[1], size[0]), dtype=numpy.int16)
+        from vtkmodules.vtkCommonDataModel import vtkImageData
+        # The labelmap is written in place through an array sharing its
+        # voxels (no copy at the end).
+        image = vtkImageData()
+        image.SetExtent(reference.GetExtent())
+        image.AllocateScalars(4, 1)  # VTK_SHORT
+        merged = self.arrayOf(image)
+        merged.fill(0)
         withVoxels = 0
         segmentation = segmentationNode.GetSegmentation()
         for n, segmentID in enumerate(segmentIDs):
@@ -197,7 +201,7 @@ class PreviewEffect(EffectBase):
             if voxels.any():
                 withVoxels += 1
                 merged[voxels] = n + 1
-        return self.orientedFromArray(merged, extent, reference), withVoxels
+        return self.oriented(image, reference), withVoxels
 
     def updatePreview(self):
         """Computes the result from the segments and shows it."""
@@ -240,11 +244,13 @@ class PreviewEffect(EffectBase):
         import tarnel
         scene = segmentationNode.GetScene()
         if self.previewNode is None or self.previewNode.GetScene() is None:
-            self.previewNode = scene.AddNewNodeByClass("vtkKSDLSegmentationNode",
-                                                       scene.GetUniqueNameByString(segmentationNode.GetName() +
-                                                                                   " preview"))
-            self.previewNode.SetHideFromEditors(True)
-            self.previewNode.SetSaveWithScene(False)
+            # Set up before it enters the scene: the scene's observers hear
+            # of it once, as it is.
+            node = scene.CreateNodeByClass("vtkKSDLSegmentationNode")
+            node.SetName(scene.GetUniqueNameByString(segmentationNode.GetName() + " preview"))
+            node.SetHideFromEditors(True)
+            node.SetSaveWithScene(False)
+            self.previewNode = scene.AddNode(node)
             self.previewNode.CreateDefaultDisplayNodes()
         self.previewLabels = tarnel.vtkOrientedImageData()
         if self.FRESH_RESULT:
