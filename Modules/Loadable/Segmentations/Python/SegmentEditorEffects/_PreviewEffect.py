@@ -274,8 +274,10 @@ class PreviewEffect(EffectBase):
         if self.previewNode is None:
             return
         display = self.previewNode.GetDisplayNode()
-        if display is not None:
-            display.SetOpacity(self.scriptedEffect.doubleParameter("PreviewOpacity"))
+        opacity = self.scriptedEffect.doubleParameter("PreviewOpacity")
+        # Unchanged, it is not set again (each change redraws the views).
+        if display is not None and display.GetOpacity() != opacity:
+            display.SetOpacity(opacity)
 
     # -- Following the segments ---------------------------------------------
     def startObserving(self, segmentationNode):
