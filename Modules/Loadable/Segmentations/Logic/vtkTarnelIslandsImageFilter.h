@@ -5,7 +5,7 @@
 
 #include <vtkImageAlgorithm.h>
 
-/// \brief Keeps some of the islands (connected pieces) of a binary labelmap.
+/// \brief Keeps some of the islands (connected regions) of a binary labelmap.
 ///
 /// The input holds a segment as voxels above 0 (first component, any scalar
 /// type). Two voxels belong to the same island when a chain of segment voxels

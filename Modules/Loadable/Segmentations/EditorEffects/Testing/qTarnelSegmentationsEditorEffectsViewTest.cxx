@@ -1817,7 +1817,7 @@ private slots:
 
   void testIslands()
   {
-    // The islands of a segment (pieces of voxels sharing faces) kept by
+    // The islands of a segment (regions of voxels sharing faces) kept by
     // size, each the voxels of its box.
     QFETCH(QString, operation);
     QFETCH(int, minimumSize);
