@@ -2,17 +2,15 @@
 
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
-#include <vtkIntArray.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
-#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkStreamingDemandDrivenPipeline.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <new>
@@ -107,10 +105,64 @@ struct Grid
   size_t Stride[3];
 };
 
+/// Where a label is drawn: the slices along each axis that hold it, and its
+/// box.
+struct Drawn
+{
+  std::vector<char> Present[3];
+  int Low[3];
+  int High[3];
+};
+
+/// Where each label of \a labels is drawn, by label (in one pass).
+template <typename T>
+std::map<T, Drawn> DrawnLabels(const T* labels, const Grid& grid)
+{
+  std::map<T, Drawn> found;
+  T last = T(0);
+  Drawn* drawn = nullptr;
+  for (int k = 0; k < grid.Dims[2]; ++k)
+    for (int j = 0; j < grid.Dims[1]; ++j)
+    {
+      const T* row = labels + size_t(k) * grid.Stride[2] + size_t(j) * grid.Stride[1];
+      for (int i = 0; i < grid.Dims[0]; ++i)
+      {
+        const T label = row[i];
+        if (label == T(0))
+        {
+          continue;
+        }
+        if (!drawn || label != last)
+        {
+          auto entry = found.find(label);
+          if (entry == found.end())
+          {
+            Drawn added;
+            for (int a = 0; a < 3; ++a)
+            {
+              added.Present[a].assign(size_t(grid.Dims[a]), 0);
+              added.Low[a] = grid.Dims[a];
+              added.High[a] = -1;
+            }
+            entry = found.emplace(label, std::move(added)).first;
+          }
+          drawn = &entry->second;
+          last = label;
+        }
+        drawn->Present[0][size_t(i)] = drawn->Present[1][size_t(j)] = drawn->Present[2][size_t(k)] = 1;
+        drawn->Low[0] = std::min(drawn->Low[0], i), drawn->High[0] = std::max(drawn->High[0], i);
+        drawn->Low[1] = std::min(drawn->Low[1], j), drawn->High[1] = std::max(drawn->High[1], j);
+        drawn->Low[2] = std::min(drawn->Low[2], k), drawn->High[2] = std::max(drawn->High[2], k);
+      }
+    }
+  return found;
+}
+
 /// Signed distance (mm, below 0 inside) of a slice's voxels to the outline of
 /// \a label in it, over the box [u0, u1] x [v0, v1] of the plane axes.
-void SignedDistance(const std::vector<int32_t>& labels, int32_t label, const Grid& grid, int axis, int slice, int u0,
-  int u1, int v0, int v1, std::vector<double>& result)
+template <typename T>
+void SignedDistance(const T* labels, T label, const Grid& grid, int axis, int slice, int u0, int u1, int v0, int v1,
+  std::vector<double>& result)
 {
   const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
   const int columns = u1 - u0 + 1, rows = v1 - v0 + 1;
@@ -142,42 +194,22 @@ void SignedDistance(const std::vector<int32_t>& labels, int32_t label, const Gri
   }
 }
 
-/// Fills the gaps of one label (see the class comment); \a depth holds, for
-/// voxels filled so far, how deep inside their label they lie.
-void FillLabel(const std::vector<int32_t>& labels, int32_t label, const Grid& grid, std::vector<int32_t>& filled,
-  std::vector<float>& depth)
+/// Fills the gaps of one label (see the class comment) into \a filled (the
+/// input's voxels on entry); \a depth, when several labels may compete for a
+/// voxel, holds for the voxels filled so far how deep inside their label
+/// they lie (null with a single label, which fills a voxel at most once).
+template <typename T>
+void FillLabel(const T* labels, T label, const Drawn& drawn, const Grid& grid, T* filled, float* depth)
 {
-  // Which slices along each axis hold the label, and its box.
-  std::vector<char> present[3];
-  int low[3], high[3];
-  for (int a = 0; a < 3; ++a)
-  {
-    present[a].assign(size_t(grid.Dims[a]), 0);
-    low[a] = grid.Dims[a];
-    high[a] = -1;
-  }
-  for (int k = 0; k < grid.Dims[2]; ++k)
-    for (int j = 0; j < grid.Dims[1]; ++j)
-    {
-      const size_t row = size_t(k) * grid.Stride[2] + size_t(j) * grid.Stride[1];
-      for (int i = 0; i < grid.Dims[0]; ++i)
-      {
-        if (labels[row + size_t(i)] == label)
-        {
-          present[0][i] = present[1][j] = present[2][k] = 1;
-          low[0] = std::min(low[0], i), high[0] = std::max(high[0], i);
-          low[1] = std::min(low[1], j), high[1] = std::max(high[1], j);
-          low[2] = std::min(low[2], k), high[2] = std::max(high[2], k);
-        }
-      }
-    }
+  const int* low = drawn.Low;
+  const int* high = drawn.High;
   int axis = -1, mostGaps = 0;
   for (int a = 0; a < 3; ++a)
   {
     int gaps = 0;
     for (int s = low[a]; s <= high[a]; ++s)
     {
-      gaps += present[a][s] ? 0 : 1;
+      gaps += drawn.Present[a][size_t(s)] ? 0 : 1;
     }
     if (gaps > mostGaps)
     {
@@ -189,6 +221,7 @@ void FillLabel(const std::vector<int32_t>& labels, int32_t label, const Grid& gr
   {
     return; // drawn on consecutive slices: nothing between them
   }
+  const std::vector<char>& present = drawn.Present[axis];
   const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
   // The box of the label in the plane, one voxel wider (outside on every side).
   const int u0 = low[ua] - 1, u1 = high[ua] + 1, v0 = low[va] - 1, v1 = high[va] + 1;
@@ -197,7 +230,7 @@ void FillLabel(const std::vector<int32_t>& labels, int32_t label, const Grid& gr
   int previous = -1;
   for (int slice = low[axis]; slice <= high[axis]; ++slice)
   {
-    if (!present[axis][slice])
+    if (!present[size_t(slice)])
     {
       continue;
     }
@@ -223,12 +256,15 @@ void FillLabel(const std::vector<int32_t>& labels, int32_t label, const Grid& gr
             }
             const size_t n =
               size_t(between) * grid.Stride[axis] + size_t(u) * grid.Stride[ua] + size_t(v) * grid.Stride[va];
-            if (labels[n] != 0 || float(value) >= depth[n])
+            if (labels[n] != T(0) || (depth && float(value) >= depth[n]))
             {
               continue; // labelled already, or deeper in another label
             }
             filled[n] = label;
-            depth[n] = float(value);
+            if (depth)
+            {
+              depth[n] = float(value);
+            }
           }
         }
       }
@@ -239,6 +275,23 @@ void FillLabel(const std::vector<int32_t>& labels, int32_t label, const Grid& gr
       before.clear();
     }
     previous = slice;
+  }
+}
+
+/// The output (a copy of the input on entry) with every label's gaps filled,
+/// the labels in increasing order.
+template <typename T>
+void FillLabels(const T* labels, const Grid& grid, size_t count, T* filled)
+{
+  const std::map<T, Drawn> drawn = DrawnLabels(labels, grid);
+  std::vector<float> depth;
+  if (drawn.size() > 1)
+  {
+    depth.assign(count, 0.0f);
+  }
+  for (const auto& entry : drawn)
+  {
+    FillLabel(labels, entry.first, entry.second, grid, filled, depth.empty() ? nullptr : depth.data());
   }
 }
 
@@ -285,29 +338,17 @@ int vtkTarnelFillBetweenSlicesImageFilter::RequestData(vtkInformation*, vtkInfor
   {
     return 1;
   }
+  // The output starts as the input's voxels, in their own type.
+  const void* in = values->GetVoidPointer(0);
+  void* out = output->GetScalarPointer();
   try
   {
-    // The labels as whole numbers of one type, whatever the image's.
-    vtkNew<vtkIntArray> asIntegers;
-    asIntegers->DeepCopy(values);
-    const std::vector<int32_t> labels(asIntegers->GetPointer(0), asIntegers->GetPointer(0) + count);
-    std::vector<int32_t> filled(labels);
-    std::vector<float> depth(count, 0.0f);
-    std::map<int32_t, bool> present;
-    for (int32_t label : labels)
+    switch (values->GetDataType())
     {
-      if (label != 0)
-      {
-        present[label] = true;
-      }
+      vtkTemplateMacro(std::memcpy(out, in, count * sizeof(VTK_TT));
+                       FillLabels(static_cast<const VTK_TT*>(in), grid, count, static_cast<VTK_TT*>(out)));
+      default: vtkErrorMacro("RequestData: a labelmap of one whole number per voxel is needed"); return 0;
     }
-    for (const auto& entry : present)
-    {
-      FillLabel(labels, entry.first, grid, filled, depth);
-    }
-    std::copy(filled.begin(), filled.end(), asIntegers->GetPointer(0));
-    asIntegers->SetName(output->GetPointData()->GetScalars()->GetName());
-    output->GetPointData()->GetScalars()->DeepCopy(asIntegers);
   }
   catch (const std::bad_alloc&)
   {

@@ -69,7 +69,9 @@
 #include <QFrame>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMap>
 #include <QProgressDialog>
+#include <QSpinBox>
 #include <QTimer>
 #include <QMessageBox>
 #include <QSettings>
@@ -1795,6 +1797,69 @@ private slots:
     QCOMPARE(this->Host->UndoStates, 1);
     QVERIFY(this->Host->Logic->Undo());
     QCOMPARE(this->segmentVoxels("tumor"), cube);
+    effect->deactivate();
+  }
+
+  void testIslands_data()
+  {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("minimumSize");
+    QTest::addColumn<QString>("kept");
+    // Boxes of 125 (a), 27 (b, touching a only along an edge), 27 (c, after
+    // b) and 8 voxels (d); e, when present, equal to a and before it.
+    QTest::newRow("keep the largest") << "KEEP_LARGEST_ISLAND" << 1 << "a";
+    QTest::newRow("keep the largest of two the same size: the first") << "KEEP_LARGEST_ISLAND" << 1 << "e";
+    QTest::newRow("remove below 27") << "REMOVE_SMALL_ISLANDS" << 27 << "abc";
+    QTest::newRow("remove below 28") << "REMOVE_SMALL_ISLANDS" << 28 << "a";
+    QTest::newRow("remove below 9") << "REMOVE_SMALL_ISLANDS" << 9 << "abc";
+    QTest::newRow("remove below 1: all kept") << "REMOVE_SMALL_ISLANDS" << 1 << "abcd";
+  }
+
+  void testIslands()
+  {
+    // The islands of a segment (regions of voxels sharing faces) kept by
+    // size, each the voxels of its box.
+    QFETCH(QString, operation);
+    QFETCH(int, minimumSize);
+    QFETCH(QString, kept);
+    const bool tie = QString(QTest::currentDataTag()).contains("same size");
+    this->useVolume(phantom(40, 40, 40, [](int, int, int) { return 0.0; }));
+    QMap<QChar, QSet<Voxel>> boxes;
+    boxes['a'] = boxVoxels(10, 14, 10, 14, 10, 14);
+    boxes['b'] = boxVoxels(15, 17, 15, 17, 12, 14);
+    boxes['c'] = boxVoxels(30, 32, 30, 32, 30, 32);
+    boxes['d'] = boxVoxels(2, 3, 30, 31, 30, 31);
+    if (tie)
+    {
+      boxes['e'] = boxVoxels(30, 34, 2, 6, 2, 6);
+    }
+    this->addBox("tumor", 10, 14, 10, 14, 10, 14);
+    this->addBox("tumor", 15, 17, 15, 17, 12, 14);
+    this->addBox("tumor", 30, 32, 30, 32, 30, 32);
+    this->addBox("tumor", 2, 3, 30, 31, 30, 31);
+    if (tie)
+    {
+      this->addBox("tumor", 30, 34, 2, 6, 2, 6);
+    }
+    QSet<Voxel> all, expected;
+    for (auto box = boxes.cbegin(); box != boxes.cend(); ++box)
+    {
+      all += box.value();
+      if (kept.contains(box.key()))
+      {
+        expected += box.value();
+      }
+    }
+    QCOMPARE(this->segmentVoxels("tumor"), all);
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("Islands.py"));
+    QVERIFY(effect);
+    choose(effect.data(), "IslandsOperation", operation);
+    effect->optionsFrame()->findChild<QSpinBox*>("IslandsMinimumSize")->setValue(minimumSize);
+    apply(effect.data(), "IslandsApplyButton");
+    QCOMPARE(this->segmentVoxels("tumor"), expected);
+    QCOMPARE(this->Host->UndoStates, 1);
+    QVERIFY(this->Host->Logic->Undo());
+    QCOMPARE(this->segmentVoxels("tumor"), all);
     effect->deactivate();
   }
 

@@ -1,9 +1,10 @@
 // Tests of the image filters of the segment editor's effects: seeds grown
 // over a two-region phantom, and a sphere drawn on every tenth slice filled
-// on the slices between, a segment grown and shrunk by a distance, each
-// against what the image holds.
+// on the slices between, a segment grown and shrunk by a distance, the
+// islands of a segment kept by size, each against what the image holds.
 #include "vtkTarnelFillBetweenSlicesImageFilter.h"
 #include "vtkTarnelGrowFromSeedsImageFilter.h"
+#include "vtkTarnelIslandsImageFilter.h"
 #include "vtkTarnelMarginImageFilter.h"
 
 #include <vtkAlgorithm.h>
@@ -18,7 +19,9 @@
 
 #include <QtTest>
 
+#include <array>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -39,6 +42,61 @@ vtkSmartPointer<vtkImageData> Image(int nx, int ny, int nz, int type)
 double At(vtkImageData* image, int i, int j, int k)
 {
   return image->GetScalarComponentAsDouble(i, j, k, 0);
+}
+
+/// The islands of the voxels above 0 of \a image, flooded one at a time from
+/// the first voxel not yet reached (x fastest, then y, then z): per voxel its
+/// island's number (-1 outside), numbered in that order; \a sizes gets the
+/// voxels of each island.
+std::vector<int> FloodedIslands(vtkImageData* image, bool fullyConnected, std::vector<long long>& sizes)
+{
+  const int* n = image->GetDimensions();
+  const int* extent = image->GetExtent();
+  // Set at i, j, k counted from the extent's start.
+  auto set = [&](int i, int j, int k) { return At(image, extent[0] + i, extent[2] + j, extent[4] + k) > 0.0; };
+  const long long count = (long long)(n[0]) * n[1] * n[2];
+  auto index = [&](int i, int j, int k) { return ((long long)(k)*n[1] + j) * n[0] + i; };
+  std::vector<int> island(size_t(count), -1);
+  sizes.clear();
+  for (int k = 0; k < n[2]; ++k)
+    for (int j = 0; j < n[1]; ++j)
+      for (int i = 0; i < n[0]; ++i)
+      {
+        if (!set(i, j, k) || island[size_t(index(i, j, k))] >= 0)
+        {
+          continue;
+        }
+        const int number = int(sizes.size());
+        sizes.push_back(0);
+        std::queue<std::array<int, 3>> front;
+        front.push({ i, j, k });
+        island[size_t(index(i, j, k))] = number;
+        while (!front.empty())
+        {
+          const std::array<int, 3> at = front.front();
+          front.pop();
+          ++sizes.back();
+          for (int dk = -1; dk <= 1; ++dk)
+            for (int dj = -1; dj <= 1; ++dj)
+              for (int di = -1; di <= 1; ++di)
+              {
+                const int steps = std::abs(di) + std::abs(dj) + std::abs(dk);
+                if (steps == 0 || (!fullyConnected && steps > 1))
+                {
+                  continue;
+                }
+                const int x = at[0] + di, y = at[1] + dj, z = at[2] + dk;
+                if (x < 0 || y < 0 || z < 0 || x >= n[0] || y >= n[1] || z >= n[2] ||
+                    island[size_t(index(x, y, z))] >= 0 || !set(x, y, z))
+                {
+                  continue;
+                }
+                island[size_t(index(x, y, z))] = number;
+                front.push({ x, y, z });
+              }
+        }
+      }
+  return island;
 }
 } // namespace
 
@@ -395,6 +453,134 @@ private slots:
     QVERIFY(filter->GetAbortExecute());
     QVERIFY(calls >= 1 && calls <= 2); // the first progress report stops it (VTK may report 0 first)
     QCOMPARE(filter->GetOutput()->GetScalarRange()[1], 0.0);
+  }
+
+  void islandsKept_data()
+  {
+    QTest::addColumn<bool>("fullyConnected");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("minimumSize");
+    QTest::addColumn<int>("percentSet");
+    QTest::addColumn<int>("type");
+    // Scattered voxels: many islands, many of the same size.
+    const int keep = vtkTarnelIslandsImageFilter::KeepLargest, remove = vtkTarnelIslandsImageFilter::RemoveSmall;
+    QTest::newRow("faces, keep the largest") << false << keep << 1 << 30 << VTK_UNSIGNED_CHAR;
+    QTest::newRow("faces and corners, keep the largest") << true << keep << 1 << 15 << VTK_UNSIGNED_CHAR;
+    QTest::newRow("faces, keep the largest, dense") << false << keep << 1 << 60 << VTK_SHORT;
+    QTest::newRow("faces, remove below 4") << false << remove << 4 << 30 << VTK_UNSIGNED_CHAR;
+    QTest::newRow("faces and corners, remove below 10") << true << remove << 10 << 15 << VTK_UNSIGNED_CHAR;
+    QTest::newRow("faces, remove below 1 (keeps all)") << false << remove << 1 << 30 << VTK_FLOAT;
+    QTest::newRow("faces, nothing set") << false << keep << 1 << 0 << VTK_UNSIGNED_CHAR;
+  }
+
+  void islandsKept()
+  {
+    QFETCH(bool, fullyConnected);
+    QFETCH(int, operation);
+    QFETCH(int, minimumSize);
+    QFETCH(int, percentSet);
+    QFETCH(int, type);
+    // An extent that does not start at 0, voxels of 0 and of values above 0
+    // (negative ones are outside).
+    vtkSmartPointer<vtkImageData> segment = Image(23, 17, 13, type);
+    segment->SetExtent(-4, 18, 3, 19, 7, 19);
+    segment->AllocateScalars(type, 1);
+    unsigned int random = 2024u;
+    for (int k = 0; k < 13; ++k)
+      for (int j = 0; j < 17; ++j)
+        for (int i = 0; i < 23; ++i)
+        {
+          random = random * 1103515245u + 12345u;
+          const bool set = int((random >> 16) % 100u) < percentSet;
+          const double outside = type == VTK_UNSIGNED_CHAR ? 0.0 : -1.0;
+          segment->SetScalarComponentFromDouble(i - 4, j + 3, k + 7, 0, set ? double(1 + (i + j) % 3) : outside);
+        }
+    std::vector<long long> sizes;
+    const std::vector<int> island = FloodedIslands(segment, fullyConnected, sizes);
+    int largest = -1;
+    for (int number = 0; number < int(sizes.size()); ++number)
+    {
+      if (largest < 0 || sizes[size_t(number)] > sizes[size_t(largest)])
+      {
+        largest = number;
+      }
+    }
+    vtkNew<vtkTarnelIslandsImageFilter> filter;
+    filter->SetInputData(segment);
+    filter->SetFullyConnected(fullyConnected);
+    filter->SetOperation(operation);
+    filter->SetMinimumSize(minimumSize);
+    filter->Update();
+    vtkImageData* result = filter->GetOutput();
+    QCOMPARE(result->GetScalarType(), VTK_UNSIGNED_CHAR);
+    QCOMPARE(std::vector<int>(result->GetExtent(), result->GetExtent() + 6),
+      std::vector<int>(segment->GetExtent(), segment->GetExtent() + 6));
+    QCOMPARE(filter->GetNumberOfIslands(), vtkIdType(sizes.size()));
+    QCOMPARE(filter->GetLargestIslandSize(), largest < 0 ? vtkIdType(0) : vtkIdType(sizes[size_t(largest)]));
+    int differences = 0, kept = 0;
+    std::vector<bool> keptIslands(sizes.size(), false);
+    const unsigned char* out = static_cast<const unsigned char*>(result->GetScalarPointer());
+    for (size_t v = 0; v < island.size(); ++v)
+    {
+      const int number = island[v];
+      const bool expected =
+        number >= 0 && (operation == vtkTarnelIslandsImageFilter::KeepLargest ? number == largest
+                                                                              : sizes[size_t(number)] >= minimumSize);
+      differences += expected != (out[v] == 1) ? 1 : 0;
+      differences += out[v] > 1 ? 1 : 0;
+      if (expected && !keptIslands[size_t(number)])
+      {
+        keptIslands[size_t(number)] = true;
+        ++kept;
+      }
+    }
+    QCOMPARE(differences, 0);
+    QCOMPARE(filter->GetNumberOfKeptIslands(), vtkIdType(kept));
+    if (percentSet > 0)
+    {
+      QVERIFY(sizes.size() > 10);
+      QVERIFY(kept > 0);
+    }
+  }
+
+  void islandsOfTheSameSize_data()
+  {
+    QTest::addColumn<bool>("fullyConnected");
+    QTest::addColumn<bool>("chainKept");
+    QTest::addColumn<int>("islands");
+    // A cube of 8 voxels and, before it (x fastest, then y, then z), a chain
+    // of 8 voxels touching at their corners: one island of the cube's size
+    // when corners join, else 8 islands of 1.
+    QTest::newRow("faces: the cube") << false << false << 9;
+    QTest::newRow("faces and corners: the chain, first of the two") << true << true << 2;
+  }
+
+  void islandsOfTheSameSize()
+  {
+    QFETCH(bool, fullyConnected);
+    QFETCH(bool, chainKept);
+    QFETCH(int, islands);
+    vtkSmartPointer<vtkImageData> segment = Image(12, 12, 12, VTK_UNSIGNED_CHAR);
+    for (int step = 0; step < 8; ++step)
+    {
+      segment->SetScalarComponentFromDouble(9 - step, 1 + step, 1 + step, 0, 1);
+    }
+    for (int k = 9; k < 11; ++k)
+      for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i)
+          segment->SetScalarComponentFromDouble(i, j, k, 0, 1);
+    vtkNew<vtkTarnelIslandsImageFilter> filter;
+    filter->SetInputData(segment);
+    filter->SetFullyConnected(fullyConnected);
+    filter->Update();
+    QCOMPARE(filter->GetNumberOfIslands(), vtkIdType(islands));
+    QCOMPARE(filter->GetLargestIslandSize(), vtkIdType(8));
+    vtkImageData* result = filter->GetOutput();
+    QCOMPARE(At(result, 9, 1, 1), chainKept ? 1.0 : 0.0);
+    QCOMPARE(At(result, 2, 8, 8), chainKept ? 1.0 : 0.0);
+    QCOMPARE(At(result, 0, 0, 9), chainKept ? 0.0 : 1.0);
+    QCOMPARE(At(result, 1, 1, 10), chainKept ? 0.0 : 1.0);
+    QCOMPARE(result->GetScalarRange()[1], 1.0);
   }
 };
 

@@ -11,6 +11,8 @@ class FillBetweenSlicesEffect(PreviewEffect):
     FILE = os.path.abspath(__file__)
     LETTER = "F"
     COLOR = (170, 120, 60)
+    # The filter is made anew for each update: its result is the preview's own.
+    FRESH_RESULT = True
     TOO_FEW_SEGMENTS = "Draw a visible segment on some of its slices first."
     HELP = ("<html>Complete the visible segments on the slices between those they are drawn on.<p>Draw a segment "
             "on every few slices of one view, then press <b>Initialize</b>: on each slice between two drawn ones "

@@ -47,23 +47,18 @@ class IslandsEffect(EffectBase):
         self.sizeBox.setEnabled(self.operationBox.currentData() == "REMOVE_SMALL_ISLANDS")
 
     def apply(self):
-        from vtkmodules.vtkImagingMorphological import vtkImageConnectivityFilter
         segment = self.selectedSegmentBinary()
         if segment is None:
             return
-        connectivity = vtkImageConnectivityFilter()
-        connectivity.SetInputData(segment)
-        # The voxels of value 1 (integer bounds: the range is cast to the voxel type).
-        connectivity.SetScalarRange(1, 1)
-        # The kept voxels come out as 1 (unsigned char), the segment's binary
+        # The islands of the segment's voxels (neighbours sharing a face); the
+        # kept voxels come out as 1 (unsigned char), the segment's binary
         # labelmap as it is.
-        connectivity.SetLabelModeToConstantValue()
-        connectivity.SetLabelConstantValue(1)
-        connectivity.SetLabelScalarTypeToUnsignedChar()
+        islands = self.logicClass("vtkTarnelIslandsImageFilter")()
+        islands.SetInputData(segment)
         if self.scriptedEffect.parameter("Operation") == "REMOVE_SMALL_ISLANDS":
-            connectivity.SetExtractionModeToAllRegions()
-            connectivity.SetSizeRange(max(1, self.scriptedEffect.integerParameter("MinimumSize")), 2 ** 62)
+            islands.SetOperationToRemoveSmall()
+            islands.SetMinimumSize(max(1, self.scriptedEffect.integerParameter("MinimumSize")))
         else:
-            connectivity.SetExtractionModeToLargestRegion()
-        connectivity.Update()
-        self.modify(self.oriented(connectivity.GetOutput(), segment))
+            islands.SetOperationToKeepLargest()
+        islands.Update()
+        self.modify(self.oriented(islands.GetOutput(), segment))

@@ -21,6 +21,10 @@ class PreviewEffect(EffectBase):
     one, a source volume (NEEDS_SOURCE)."""
 
     NEEDS_SOURCE = False
+    # True when computeResult() returns an image that nothing else holds or
+    # changes later: the preview then takes its voxels as they are, without
+    # a copy. A result from a filter kept for the next update is copied.
+    FRESH_RESULT = False
     MINIMUM_SEGMENTS = 1
     # Delay of an update after an edit of the segments, in ms: edits come in
     # bursts (a stroke, an undo).
@@ -141,19 +145,18 @@ class PreviewEffect(EffectBase):
         """Writes the preview into the segments it was computed from, then
         drops it. A segment that cannot be changed (the user is told why)
         stops the writing, and the preview stays for another try."""
-        import numpy
         segmentationNode = self.segmentationNode()
         if segmentationNode is None or self.previewLabels is None:
             return
         # No updates while the segments are being written.
         self.stopObserving()
-        labels = self.arrayOf(self.previewLabels)
-        extent = self.previewLabels.GetExtent()
         segmentation = segmentationNode.GetSegmentation()
         for n, segmentID in enumerate(self.segmentIDs):
             if segmentation.GetSegment(segmentID) is None:
                 continue
-            modifier = self.orientedFromArray((labels == n + 1).astype(numpy.uint8), extent, self.previewLabels)
+            # The segment's voxels of the preview, 1 (unsigned char) and 0, in
+            # one pass over the preview's voxels.
+            modifier = self.binary(self.previewLabels, n + 1)
             if not self.scriptedEffect.modifySegmentByLabelmap(segmentationNode, segmentID, modifier,
                                                                self.scriptedEffect.ModificationModeSet):
                 self.startObserving(segmentationNode)
@@ -174,11 +177,15 @@ class PreviewEffect(EffectBase):
         """The segments on the grid of reference as one labelmap (short): the
         n-th segment's voxels hold n + 1 (a later segment wins where they
         overlap); with the number of segments that have voxels."""
-        import numpy
         import tarnel
-        extent = reference.GetExtent()
-        size = [extent[2 * a + 1] - extent[2 * a] + 1 for a in range(3)]
-        merged = numpy.zeros((size[2], size[1], size[0]), dtype=numpy.int16)
+        from vtkmodules.vtkCommonDataModel import vtkImageData
+        # The labelmap is written in place through an array sharing its
+        # voxels (no copy at the end).
+        image = vtkImageData()
+        image.SetExtent(reference.GetExtent())
+        image.AllocateScalars(4, 1)  # VTK_SHORT
+        merged = self.arrayOf(image)
+        merged.fill(0)
         withVoxels = 0
         segmentation = segmentationNode.GetSegmentation()
         for n, segmentID in enumerate(segmentIDs):
@@ -194,7 +201,7 @@ class PreviewEffect(EffectBase):
             if voxels.any():
                 withVoxels += 1
                 merged[voxels] = n + 1
-        return self.orientedFromArray(merged, extent, reference), withVoxels
+        return self.oriented(image, reference), withVoxels
 
     def updatePreview(self):
         """Computes the result from the segments and shows it."""
@@ -237,14 +244,19 @@ class PreviewEffect(EffectBase):
         import tarnel
         scene = segmentationNode.GetScene()
         if self.previewNode is None or self.previewNode.GetScene() is None:
-            self.previewNode = scene.AddNewNodeByClass("vtkKSDLSegmentationNode",
-                                                       scene.GetUniqueNameByString(segmentationNode.GetName() +
-                                                                                   " preview"))
-            self.previewNode.SetHideFromEditors(True)
-            self.previewNode.SetSaveWithScene(False)
+            # Set up before it enters the scene: the scene's observers hear
+            # of it once, as it is.
+            node = scene.CreateNodeByClass("vtkKSDLSegmentationNode")
+            node.SetName(scene.GetUniqueNameByString(segmentationNode.GetName() + " preview"))
+            node.SetHideFromEditors(True)
+            node.SetSaveWithScene(False)
+            self.previewNode = scene.AddNode(node)
             self.previewNode.CreateDefaultDisplayNodes()
         self.previewLabels = tarnel.vtkOrientedImageData()
-        self.previewLabels.DeepCopy(result)
+        if self.FRESH_RESULT:
+            self.previewLabels.ShallowCopy(result)
+        else:
+            self.previewLabels.DeepCopy(result)
         preview = self.previewNode.GetSegmentation()
         preview.RemoveAllSegments()
         source = segmentationNode.GetSegmentation()
@@ -262,8 +274,10 @@ class PreviewEffect(EffectBase):
         if self.previewNode is None:
             return
         display = self.previewNode.GetDisplayNode()
-        if display is not None:
-            display.SetOpacity(self.scriptedEffect.doubleParameter("PreviewOpacity"))
+        opacity = self.scriptedEffect.doubleParameter("PreviewOpacity")
+        # Unchanged, it is not set again (each change redraws the views).
+        if display is not None and display.GetOpacity() != opacity:
+            display.SetOpacity(opacity)
 
     # -- Following the segments ---------------------------------------------
     def startObserving(self, segmentationNode):
