@@ -166,7 +166,15 @@ curve = panel.curve
 assert len(curve.values) == FRAMES, curve.values
 assert curve.labels == [30.0 * k for k in range(FRAMES)], curve.labels
 position = [0.0, 0.0, 0.0]
-assert scene.GetFirstNodeByClass("vtkKSDLCrosshairNode").GetCursorPositionRAS(position)
+# On a loaded machine the view may hear of the pointer leaving before the
+# position is read: the pointer is moved there again until it is known.
+crosshair = scene.GetFirstNodeByClass("vtkKSDLCrosshairNode")
+for _ in range(20):
+    if crosshair.GetCursorPositionRAS(position):
+        break
+    mouse(redView, QtCore.QEvent.MouseMove, centre, QtCore.Qt.NoButton, QtCore.Qt.NoButton)
+    settle(30, milliseconds=100)
+assert crosshair.GetCursorPositionRAS(position)
 index, values = sys.modules[type(panel).__module__].voxelSignal(volume, position)
 assert values == curve.values, (values, curve.values)
 image = volume.GetImageData()
