@@ -10,9 +10,8 @@ menu at once, and loses them with its last child. The
 scene view menu's placeholder text is a property; the Scene Views panel's
 section and table are found by their names, restoreSceneView(identifier)
 restores the scene view and an unknown identifier is reported; saved with
-the Save Data dialog, a scene view with a screenshot is left unmodified,
-its states included. A failed
-check raises (status 1); "transform menu and scene views ok" is printed at
+the Save Data dialog, scene views with and without a screenshot are left
+unmodified, their states included. A failed check raises (status 1); "transform menu and scene views ok" is printed at
 the end."""
 import os
 
@@ -189,10 +188,12 @@ def saveInto():
 QtCore.QTimer.singleShot(0, saveInto)
 app.ioManager().openSaveDataDialog()
 settle(10)
-assert "Wide_states.ksb" in os.listdir(savedFolder), os.listdir(savedFolder)
+# "Seventy" was made by the script without a screenshot: it is saved too.
+for saved in ("Wide.png", "Wide_states.ksb", "Seventy.png", "Seventy_states.ksb"):
+    assert saved in os.listdir(savedFolder), os.listdir(savedFolder)
 for modifiedSince in (scene.GetStorableNodesModifiedSinceRead, scene.GetModifiedSinceRead):
     modified = vtk.vtkCollection()
     modifiedSince(modified)
     names = [modified.GetItemAsObject(i).GetName() for i in range(modified.GetNumberOfItems())]
-    assert not [name for name in names if name.startswith("Wide")], "modified right after the save: %s" % names
+    assert not [name for name in names if name.startswith(("Wide", "Seventy"))], "modified right after the save: %s" % names
 print("transform menu and scene views ok")

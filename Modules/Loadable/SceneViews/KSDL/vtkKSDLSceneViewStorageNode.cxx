@@ -38,6 +38,27 @@ namespace
 const char* StateNumberAttribute = "SceneViews.StateNumber";
 const char* StateIndexValueAttribute = "SceneViews.IndexValue";
 
+/// A scene view made without a screenshot (a script may make one) is written
+/// as a one-pixel placeholder carrying this text: its captured states are
+/// saved beside it like any other's, and reading it back gives a scene view
+/// without a screenshot again.
+const char* NoScreenshotKey = "Tarnel.SceneView";
+const char* NoScreenshotValue = "no screenshot";
+
+bool NoScreenshot(vtkImageData* image)
+{
+  return !image || !image->GetPointData() || !image->GetPointData()->GetScalars() || image->GetNumberOfPoints() == 0;
+}
+
+vtkSmartPointer<vtkImageData> Placeholder()
+{
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(1, 1, 1);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  *static_cast<unsigned char*>(image->GetScalarPointer()) = 0;
+  return image;
+}
+
 bool Writable(vtkImageData* image)
 {
   if (!image || !image->GetPointData() || !image->GetPointData()->GetScalars())
@@ -253,7 +274,7 @@ bool vtkKSDLSceneViewStorageNode::CanReadInReferenceNode(vtkKSDLNode* refNode)
 bool vtkKSDLSceneViewStorageNode::CanWriteFromReferenceNode(vtkKSDLNode* refNode)
 {
   vtkKSDLSceneViewNode* node = vtkKSDLSceneViewNode::SafeDownCast(refNode);
-  return node && Writable(node->GetScreenShot());
+  return node && (NoScreenshot(node->GetScreenShot()) || Writable(node->GetScreenShot()));
 }
 
 //----------------------------------------------------------------------------
@@ -377,7 +398,15 @@ int vtkKSDLSceneViewStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
       classes[state.Sequence] = state.Node->GetClassName();
     }
   }
-  node->SetScreenShot(image);
+  bool placeholder = false;
+  for (size_t n = 0; n < reader->GetNumberOfTextChunks(); ++n)
+  {
+    const char* key = reader->GetTextKey(static_cast<int>(n));
+    const char* value = reader->GetTextValue(static_cast<int>(n));
+    placeholder =
+      placeholder || (key && value && std::string(key) == NoScreenshotKey && std::string(value) == NoScreenshotValue);
+  }
+  node->SetScreenShot(placeholder ? nullptr : image);
   std::set<vtkKSDLSequenceNode*> emptied;
   for (const ReadState& state : read)
   {
@@ -402,11 +431,21 @@ int vtkKSDLSceneViewStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
 {
   vtkKSDLSceneViewNode* node = vtkKSDLSceneViewNode::SafeDownCast(refNode);
   const std::string fullName = this->GetFullNameFromFileName();
-  vtkImageData* image = node ? node->GetScreenShot() : nullptr;
-  if (!Writable(image))
+  if (!node)
+  {
+    this->UserMessages->AddError("Cannot write " + fullName + ": not a scene view.");
+    return 0;
+  }
+  vtkSmartPointer<vtkImageData> image = node->GetScreenShot();
+  const bool placeholder = NoScreenshot(image);
+  if (placeholder)
+  {
+    image = Placeholder();
+  }
+  else if (!Writable(image))
   {
     this->UserMessages->AddError(
-      "Cannot write " + fullName + ": the scene view has no screenshot of 8- or 16-bit values to write.");
+      "Cannot write " + fullName + ": the scene view's screenshot is not an image of 8- or 16-bit values.");
     return 0;
   }
   // The screenshot and the captured states the scene view restores are
@@ -446,6 +485,10 @@ int vtkKSDLSceneViewStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   writer->SetFileName(stagedScreenshot.c_str());
   writer->SetInputData(image);
   writer->SetCompressionLevel(this->UseCompression ? 5 : 0);
+  if (placeholder)
+  {
+    writer->AddText(NoScreenshotKey, NoScreenshotValue);
+  }
   writer->Write();
   bool ok = writer->GetErrorCode() == 0 && vtksys::SystemTools::FileExists(stagedScreenshot, true);
   if (!ok)

@@ -76,6 +76,7 @@ private slots:
   void screenshotWrittenAndReadBack();
   void unwritableScreenshotLeavesTheOldFile_data();
   void unwritableScreenshotLeavesTheOldFile();
+  void withoutScreenshotWrittenAndReadBack();
   void notAPngIsRefused();
   void damagedPngIsRefused_data();
   void damagedPngIsRefused();
@@ -187,7 +188,6 @@ void vtkKSDLSceneViewNodesTest::screenshotWrittenAndReadBack()
 void vtkKSDLSceneViewNodesTest::unwritableScreenshotLeavesTheOldFile_data()
 {
   QTest::addColumn<QString>("screenshot");
-  QTest::newRow("none") << "none";
   QTest::newRow("floating point") << "float";
   QTest::newRow("a volume") << "volume";
 }
@@ -225,6 +225,37 @@ void vtkKSDLSceneViewNodesTest::unwritableScreenshotLeavesTheOldFile()
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), before);
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSceneViewNodesTest::withoutScreenshotWrittenAndReadBack()
+{
+  // A scene view a script made without a screenshot is saved like any other
+  // and read back without one; a real one-pixel screenshot stays a picture.
+  QTemporaryDir dir;
+  const QString path = dir.filePath("blank.png");
+  vtkNew<vtkKSDLSceneViewNode> view;
+  vtkNew<vtkKSDLSceneViewStorageNode> storage;
+  QVERIFY(storage->CanWriteFromReferenceNode(view));
+  storage->SetFileName(path.toUtf8().constData());
+  QVERIFY2(storage->WriteData(view), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(QFile::exists(path));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+
+  vtkNew<vtkKSDLSceneViewNode> read;
+  read->SetScreenShot(Picture(3, 2, 3));
+  vtkNew<vtkKSDLSceneViewStorageNode> reader;
+  reader->SetFileName(path.toUtf8().constData());
+  QVERIFY2(reader->ReadData(read), reader->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(read->GetScreenShot() == nullptr);
+
+  vtkNew<vtkKSDLSceneViewNode> onePixel;
+  vtkSmartPointer<vtkImageData> pixel = Picture(1, 1, 1);
+  onePixel->SetScreenShot(pixel);
+  QVERIFY(storage->WriteData(onePixel));
+  vtkNew<vtkKSDLSceneViewNode> readPixel;
+  QVERIFY(reader->ReadData(readPixel));
+  QVERIFY(SameValues(readPixel->GetScreenShot(), pixel));
 }
 
 //-----------------------------------------------------------------------------

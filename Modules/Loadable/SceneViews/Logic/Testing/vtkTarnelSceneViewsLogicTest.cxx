@@ -351,6 +351,7 @@ void vtkTarnelSceneViewsLogicTest::sceneViewsSurviveSavingTheirFiles_data()
   QTest::newRow("saved once") << "";
   QTest::newRow("saved before into another folder") << "elsewhere";
   QTest::newRow("saved before, then updated") << "updated";
+  QTest::newRow("made without a screenshot") << "no screenshot";
 }
 
 void vtkTarnelSceneViewsLogicTest::sceneViewsSurviveSavingTheirFiles()
@@ -358,7 +359,8 @@ void vtkTarnelSceneViewsLogicTest::sceneViewsSurviveSavingTheirFiles()
   QFETCH(QString, before);
   Fixture fixture;
   fixture.RedSlice->SetSliceOffset(128);
-  vtkKSDLSceneViewNode* view = fixture.Logic->CreateSceneView("View1", "", 4, Screenshot(90));
+  vtkKSDLSceneViewNode* view =
+    fixture.Logic->CreateSceneView("View1", "", 4, before == "no screenshot" ? nullptr : Screenshot(90));
   QVERIFY(view);
   QTemporaryDir dir;
   QVERIFY(QDir(dir.path()).mkpath("first"));
@@ -415,8 +417,15 @@ void vtkTarnelSceneViewsLogicTest::sceneViewsSurviveSavingTheirFiles()
       node->GetName());
   }
   vtkImageData* screenshot = logic->GetNthSceneViewScreenshot(0);
-  QVERIFY(screenshot);
-  QCOMPARE(static_cast<int>(static_cast<unsigned char*>(screenshot->GetScalarPointer())[7]), 90);
+  if (before == "no screenshot")
+  {
+    QVERIFY(!screenshot);
+  }
+  else
+  {
+    QVERIFY(screenshot);
+    QCOMPARE(static_cast<int>(static_cast<unsigned char*>(screenshot->GetScalarPointer())[7]), 90);
+  }
   vtkKSDLLayoutNode* layout = vtkKSDLLayoutNode::SafeDownCast(reread->GetFirstNodeByClass("vtkKSDLLayoutNode"));
   vtkKSDLSliceNode* red = vtkKSDLSliceNode::SafeDownCast(reread->GetFirstNodeByName("Red"));
   vtkKSDLScalarVolumeDisplayNode* display =
