@@ -210,16 +210,6 @@ void qTarnelDataDialogPrivate::addDirectory(const QDir& directory, QSet<QString>
   this->resetColumnWidths(false);
 }
 
-QStringList qTarnelDataDialogPrivate::archiveFolders() const
-{
-  QStringList folders;
-  for (const QSharedPointer<QTemporaryDir>& folder : this->ArchiveFolders)
-  {
-    folders << folder->path();
-  }
-  return folders;
-}
-
 void qTarnelDataDialogPrivate::releaseUnusedArchiveFolders()
 {
   QList<QSharedPointer<QTemporaryDir>> kept;

@@ -58,8 +58,6 @@ public:
   /// Whether the reader chosen in \a row is given to the similar rows: the
   /// row is checked and Shift is held.
   bool propagateChange(int row) const;
-  /// The temporary folders of the archives unpacked so far.
-  QStringList archiveFolders() const;
 
 public slots:
   void addDirectory();

@@ -169,12 +169,6 @@ void qTarnelExtensionsManagerDialog::setRestartRequested(bool value)
   d->ButtonBox->button(QDialogButtonBox::Ok)->setEnabled(value);
 }
 
-qTarnelExtensionsManagerWidget* qTarnelExtensionsManagerDialog::extensionsManagerWidget() const
-{
-  Q_D(const qTarnelExtensionsManagerDialog);
-  return d->ExtensionsManagerWidget;
-}
-
 void qTarnelExtensionsManagerDialog::setFocusToSearchBox()
 {
   Q_D(qTarnelExtensionsManagerDialog);

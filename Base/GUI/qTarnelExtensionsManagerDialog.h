@@ -7,7 +7,6 @@
 #include <QScopedPointer>
 
 class qTarnelExtensionsManagerModel;
-class qTarnelExtensionsManagerWidget;
 class qTarnelExtensionsManagerDialogPrivate;
 
 /// \brief The Extensions Manager window: the manager widget with "Restart"
@@ -28,8 +27,6 @@ public:
 
   bool restartRequested() const;
   void setRestartRequested(bool value);
-
-  qTarnelExtensionsManagerWidget* extensionsManagerWidget() const;
 
 public slots:
   void setFocusToSearchBox();

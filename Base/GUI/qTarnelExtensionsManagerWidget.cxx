@@ -307,12 +307,6 @@ bool qTarnelExtensionsManagerWidget::isInBatchProcessing() const
   return d->InBatchProcessing;
 }
 
-QString qTarnelExtensionsManagerWidget::messagesText() const
-{
-  Q_D(const qTarnelExtensionsManagerWidget);
-  return d->MessageBox->text();
-}
-
 QString qTarnelExtensionsManagerWidget::jsQuote(QString text)
 {
   static const QRegularExpression special("(['\"\\\\])");

@@ -34,9 +34,6 @@ public:
   bool confirmClose();
   bool isInBatchProcessing() const;
 
-  /// Text of the message box (the model messages collected so far).
-  QString messagesText() const;
-
   /// JavaScript string literal of \a text, in single quotes.
   static QString jsQuote(QString text);
 

@@ -515,30 +515,10 @@ PythonQt* PythonQt::self()
 }
 
 //-----------------------------------------------------------------------------
-int PythonQt::initFlags() const
-{
-  Q_D(const PythonQt);
-  return d->Flags;
-}
-
-//-----------------------------------------------------------------------------
 PythonQtObjectPtr PythonQt::getMainModule()
 {
   PythonQtGILGuard gil;
   return PythonQtObjectPtr(PyImport_AddModule("__main__"));
-}
-
-//-----------------------------------------------------------------------------
-PythonQtObjectPtr PythonQt::importModule(const QString& name)
-{
-  PythonQtGILGuard gil;
-  PythonQtObjectPtr module;
-  module.setNewRef(PyImport_ImportModule(name.toUtf8().constData()));
-  if (module.isNull())
-  {
-    this->handleError();
-  }
-  return module;
 }
 
 //-----------------------------------------------------------------------------

@@ -59,11 +59,7 @@ public:
   /// The bridge, or null before init() or after a failed one.
   static PythonQt* self();
 
-  int initFlags() const;
-
   PythonQtObjectPtr getMainModule();
-  /// Imports a module by its (dotted) name; null with the error reported.
-  PythonQtObjectPtr importModule(const QString& name);
 
   /// Runs \a script with the namespace of \a object (a module, a dictionary
   /// or any object with a __dict__) as globals and locals, and returns the

@@ -172,25 +172,6 @@ bool vtkSegment::RemoveRepresentation(const std::string& name)
   return true;
 }
 
-void vtkSegment::RemoveAllRepresentations(const std::string& exceptName)
-{
-  bool removed = false;
-  for (auto it = this->Representations.begin(); it != this->Representations.end();)
-  {
-    if (!exceptName.empty() && it->first == exceptName)
-    {
-      ++it;
-      continue;
-    }
-    it = this->Representations.erase(it);
-    removed = true;
-  }
-  if (removed)
-  {
-    this->Modified();
-  }
-}
-
 void vtkSegment::GetContainedRepresentationNames(std::vector<std::string>& names)
 {
   names.clear();

@@ -73,11 +73,8 @@ public:
   /// Null when the segment has no such representation.
   vtkDataObject* GetRepresentation(const std::string& name);
   bool RemoveRepresentation(const std::string& name);
-  /// Removes every representation but \a exceptName (all when empty).
-  void RemoveAllRepresentations(const std::string& exceptName = "");
   /// Names of the representations held, sorted.
   void GetContainedRepresentationNames(std::vector<std::string>& names);
-  bool HasRepresentation(const std::string& name) { return this->GetRepresentation(name) != nullptr; }
 
   /// World bounds of the representation (poly data bounds, or the world
   /// bounds of the voxels owned by the segment in a labelmap). False when the

@@ -131,16 +131,6 @@ void vtkSegmentationConversionParameters::SetValue(const std::string& name, cons
   this->SetParameter(name, value);
 }
 
-void vtkSegmentationConversionParameters::RemoveParameter(const std::string& name)
-{
-  int index = this->GetIndexFromName(name);
-  if (index >= 0)
-  {
-    this->Parameters.erase(this->Parameters.begin() + index);
-    this->Modified();
-  }
-}
-
 void vtkSegmentationConversionParameters::RemoveAllParameters()
 {
   if (!this->Parameters.empty())

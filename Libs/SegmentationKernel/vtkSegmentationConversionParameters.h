@@ -42,7 +42,6 @@ public:
   /// Sets the value of an existing or new parameter (description unchanged).
   void SetValue(const std::string& name, const std::string& value);
 
-  void RemoveParameter(const std::string& name);
   void RemoveAllParameters();
 
   /// Copies every parameter of \a source into this list, replacing values of

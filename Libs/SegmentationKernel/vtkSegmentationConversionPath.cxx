@@ -30,19 +30,6 @@ void vtkSegmentationConversionPath::AddRule(vtkSegmentationConverterRule* rule)
   this->Modified();
 }
 
-void vtkSegmentationConversionPath::AddRules(vtkSegmentationConversionPath* path)
-{
-  if (!path || path == this)
-  {
-    return;
-  }
-  for (const auto& rule : path->Rules)
-  {
-    this->Rules.push_back(rule);
-  }
-  this->Modified();
-}
-
 int vtkSegmentationConversionPath::GetNumberOfRules()
 {
   return static_cast<int>(this->Rules.size());
@@ -55,12 +42,6 @@ vtkSegmentationConverterRule* vtkSegmentationConversionPath::GetRule(int index)
     return nullptr;
   }
   return this->Rules[index];
-}
-
-void vtkSegmentationConversionPath::RemoveAllRules()
-{
-  this->Rules.clear();
-  this->Modified();
 }
 
 unsigned int vtkSegmentationConversionPath::GetCost()

@@ -21,11 +21,9 @@ public:
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
   void AddRule(vtkSegmentationConverterRule* rule);
-  void AddRules(vtkSegmentationConversionPath* path);
   int GetNumberOfRules();
   /// Null for an index out of range.
   vtkSegmentationConverterRule* GetRule(int index);
-  void RemoveAllRules();
   unsigned int GetCost();
 
   /// Source of the first rule and target of the last ("" when empty).

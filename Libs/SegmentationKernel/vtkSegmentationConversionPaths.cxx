@@ -22,18 +22,6 @@ void vtkSegmentationConversionPaths::AddPath(vtkSegmentationConversionPath* path
   }
 }
 
-void vtkSegmentationConversionPaths::AddPaths(vtkSegmentationConversionPaths* paths)
-{
-  if (!paths || paths == this)
-  {
-    return;
-  }
-  for (int i = 0; i < paths->GetNumberOfItems(); ++i)
-  {
-    this->AddPath(paths->GetPath(i));
-  }
-}
-
 vtkSegmentationConversionPath* vtkSegmentationConversionPaths::GetPath(int index)
 {
   if (index < 0 || index >= this->GetNumberOfItems())

@@ -16,7 +16,6 @@ public:
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
   void AddPath(vtkSegmentationConversionPath* path);
-  void AddPaths(vtkSegmentationConversionPaths* paths);
   /// Null for an index out of range.
   vtkSegmentationConversionPath* GetPath(int index);
   int GetNumberOfPaths() { return this->GetNumberOfItems(); }

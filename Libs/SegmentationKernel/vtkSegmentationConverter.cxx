@@ -181,37 +181,6 @@ void vtkSegmentationConverter::GetConversionParametersForPath(vtkSegmentationCon
   }
 }
 
-void vtkSegmentationConverter::GetAllConversionParameters(vtkSegmentationConversionParameters* parameters)
-{
-  if (!parameters)
-  {
-    return;
-  }
-  parameters->RemoveAllParameters();
-  for (const auto& rule : vtkSegmentationConverterFactory::GetInstance()->GetConverterRules())
-  {
-    vtkSegmentationConversionParameters* ruleParameters = rule->GetConversionParameters();
-    for (int i = 0; i < ruleParameters->GetNumberOfParameters(); ++i)
-    {
-      const std::string name = ruleParameters->GetName(i);
-      if (!parameters->HasParameter(name))
-      {
-        parameters->SetParameter(name, this->GetConversionParameter(name),
-          this->GetConversionParameterDescription(name));
-      }
-    }
-  }
-  for (int i = 0; i < this->ConversionParameters->GetNumberOfParameters(); ++i)
-  {
-    const std::string name = this->ConversionParameters->GetName(i);
-    if (!parameters->HasParameter(name))
-    {
-      parameters->SetParameter(name, this->ConversionParameters->GetValue(i),
-        this->ConversionParameters->GetDescription(i));
-    }
-  }
-}
-
 void vtkSegmentationConverter::SetConversionParameter(const std::string& name, const std::string& value,
   const std::string& description)
 {
@@ -268,15 +237,6 @@ std::string vtkSegmentationConverter::GetConversionParameterDescription(const st
     return "Image geometry (image-to-world matrix and extent) in which binary labelmaps are created";
   }
   return std::string();
-}
-
-void vtkSegmentationConverter::RemoveAllConversionParameters()
-{
-  if (this->ConversionParameters->GetNumberOfParameters() > 0)
-  {
-    this->ConversionParameters->RemoveAllParameters();
-    this->Modified();
-  }
 }
 
 std::string vtkSegmentationConverter::SerializeImageGeometry(vtkMatrix4x4* imageToWorldMatrix, const int extent[6])

@@ -56,9 +56,6 @@ public:
   /// description of every parameter the rules of \a path use.
   void GetConversionParametersForPath(vtkSegmentationConversionParameters* parameters,
     vtkSegmentationConversionPath* path);
-  /// Every parameter of every registered rule with its current value, plus
-  /// the stored ones no rule declares (such as the reference geometry).
-  void GetAllConversionParameters(vtkSegmentationConversionParameters* parameters);
   /// The parameters explicitly set on this segmentation.
   vtkSegmentationConversionParameters* GetStoredConversionParameters() { return this->ConversionParameters; }
 
@@ -67,8 +64,6 @@ public:
   /// Stored value, else the declaring rule's default, else "".
   std::string GetConversionParameter(const std::string& name);
   std::string GetConversionParameterDescription(const std::string& name);
-  /// Forgets every stored value (defaults apply again).
-  void RemoveAllConversionParameters();
 
   /// Text form of an image geometry: the 16 elements of the image-to-world
   /// matrix row by row, then the 6 extent values, each followed by ';'.

@@ -75,12 +75,3 @@ void vtkSegmentationConverterFactory::UnregisterConverterRule(vtkSegmentationCon
     this->Modified();
   }
 }
-
-void vtkSegmentationConverterFactory::CopyConverterRules(RuleListType& rules)
-{
-  rules.clear();
-  for (const auto& rule : this->Rules)
-  {
-    rules.push_back(vtkSmartPointer<vtkSegmentationConverterRule>::Take(rule->CreateRuleInstance()));
-  }
-}

@@ -31,9 +31,6 @@ public:
   using RuleListType = std::vector<vtkSmartPointer<vtkSegmentationConverterRule>>;
   const RuleListType& GetConverterRules() { return this->Rules; }
 
-  /// A fresh instance of every registered rule.
-  void CopyConverterRules(RuleListType& rules);
-
 protected:
   vtkSegmentationConverterFactory();
   ~vtkSegmentationConverterFactory() override;

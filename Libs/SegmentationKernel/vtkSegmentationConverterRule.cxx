@@ -41,23 +41,6 @@ void vtkSegmentationConverterRule::AddParameter(const std::string& name, const s
   this->ConversionParameters->SetParameter(name, defaultValue, description);
 }
 
-void vtkSegmentationConverterRule::GetRuleConversionParameters(vtkSegmentationConversionParameters* parameters)
-{
-  if (!parameters)
-  {
-    return;
-  }
-  for (int i = 0; i < this->ConversionParameters->GetNumberOfParameters(); ++i)
-  {
-    const std::string name = this->ConversionParameters->GetName(i);
-    if (!parameters->HasParameter(name))
-    {
-      parameters->SetParameter(name, this->ConversionParameters->GetValue(i),
-        this->ConversionParameters->GetDescription(i));
-    }
-  }
-}
-
 void vtkSegmentationConverterRule::SetConversionParameters(vtkSegmentationConversionParameters* parameters)
 {
   if (!parameters)

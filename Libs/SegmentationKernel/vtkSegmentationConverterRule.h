@@ -55,9 +55,6 @@ public:
   /// The rule's parameters with their current values; the defaults until
   /// SetConversionParameters is called.
   vtkSegmentationConversionParameters* GetConversionParameters() { return this->ConversionParameters; }
-  /// Adds the rule's parameters (default values) to \a parameters, leaving
-  /// values already there.
-  void GetRuleConversionParameters(vtkSegmentationConversionParameters* parameters);
   /// Takes the values of the rule's parameters from \a parameters (names the
   /// rule does not use are ignored, missing ones keep their current value).
   void SetConversionParameters(vtkSegmentationConversionParameters* parameters);

@@ -1,5 +1,6 @@
 #include "DJ2KDecoderBase.h"
 
+#include "DJ2KCodecCommon.h"
 #include "DJ2KCodecParameter.h"
 #include "DJ2KCodecTypes.h"
 #include "DJ2KConditions.h"
@@ -13,7 +14,6 @@
 #include "dcmtk/dcmdata/dcstack.h"
 #include "dcmtk/dcmdata/dcswap.h"
 #include "dcmtk/dcmdata/dcvrpobw.h"
-#include "dcmtk/dcmdata/dcxfer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -138,15 +138,13 @@ OFCondition DJ2KDecoderBase::decode(const DcmRepresentationParameter* /*fromRepP
   OFBool& removeOldRep) const
 {
   removeOldRep = OFTrue;
-  const DJ2KCodecParameter* params = dynamic_cast<const DJ2KCodecParameter*>(cp);
+  const DJ2KCodecParameter* params = dcmj2k::codecParameter(cp);
   if (!params || !pixSeq)
   {
     return EC_IllegalCall;
   }
 
-  DcmStack localStack(objStack);
-  (void)localStack.pop();
-  DcmObject* holder = localStack.pop();
+  DcmObject* holder = dcmj2k::pixelDataHolder(objStack);
   if (!holder || (holder->ident() != EVR_dataset && holder->ident() != EVR_item))
   {
     return EC_InvalidTag;
@@ -217,7 +215,7 @@ OFCondition DJ2KDecoderBase::decode(const DcmRepresentationParameter* /*fromRepP
 
   if (holder->ident() == EVR_dataset)
   {
-    if (params->uidCreation == J2K_UIDCreationAlways)
+    if (dcmj2k::wantsNewInstance(params->uidCreation, false))
     {
       result = DcmCodec::newInstance(item, nullptr, nullptr, nullptr);
       if (result.bad())
@@ -227,7 +225,7 @@ OFCondition DJ2KDecoderBase::decode(const DcmRepresentationParameter* /*fromRepP
     }
     if (!isLosslessProcess())
     {
-      result = item->putAndInsertString(DCM_LossyImageCompression, "01");
+      result = dcmj2k::markLossyCompression(item, nullptr);
     }
   }
   return result;
@@ -237,7 +235,7 @@ OFCondition DJ2KDecoderBase::decodeFrame(const DcmRepresentationParameter* /*fro
   const DcmCodecParameter* cp, DcmItem* dataset, Uint32 frameNo, Uint32& startFragment, void* buffer, Uint32 bufSize,
   OFString& decompressedColorModel) const
 {
-  const DJ2KCodecParameter* params = dynamic_cast<const DJ2KCodecParameter*>(cp);
+  const DJ2KCodecParameter* params = dcmj2k::codecParameter(cp);
   if (!params || !fromPixSeq || !buffer)
   {
     return EC_IllegalCall;
@@ -417,7 +415,7 @@ OFCondition DJ2KDecoderBase::encode(const E_TransferSyntax, const DcmRepresentat
 
 OFBool DJ2KDecoderBase::canChangeCoding(const E_TransferSyntax oldRepType, const E_TransferSyntax newRepType) const
 {
-  return oldRepType == supportedTransferSyntax() && DcmXfer(newRepType).isNotEncapsulated();
+  return dcmj2k::convertsBetween(supportedTransferSyntax(), oldRepType, newRepType);
 }
 
 Uint16 DJ2KDecoderBase::decodedBitsAllocated(Uint16 /*bitsAllocated*/, Uint16 bitsStored) const

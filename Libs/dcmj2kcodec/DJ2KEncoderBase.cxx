@@ -1,5 +1,6 @@
 #include "DJ2KEncoderBase.h"
 
+#include "DJ2KCodecCommon.h"
 #include "DJ2KCodecParameter.h"
 #include "DJ2KConditions.h"
 #include "DJ2KMemorySink.h"
@@ -12,7 +13,6 @@
 #include "dcmtk/dcmdata/dcpixseq.h"
 #include "dcmtk/dcmdata/dcpxitem.h"
 #include "dcmtk/dcmdata/dcstack.h"
-#include "dcmtk/dcmdata/dcxfer.h"
 
 #include <openjpeg.h>
 
@@ -98,7 +98,7 @@ OFCondition DJ2KEncoderBase::encode(const E_TransferSyntax, const DcmRepresentat
 
 OFBool DJ2KEncoderBase::canChangeCoding(const E_TransferSyntax oldRepType, const E_TransferSyntax newRepType) const
 {
-  return newRepType == supportedTransferSyntax() && DcmXfer(oldRepType).isNotEncapsulated();
+  return dcmj2k::convertsBetween(supportedTransferSyntax(), newRepType, oldRepType);
 }
 
 Uint16 DJ2KEncoderBase::decodedBitsAllocated(Uint16, Uint16) const
@@ -117,7 +117,7 @@ OFCondition DJ2KEncoderBase::encode(const Uint16* pixelData, const Uint32 length
   DcmStack& objStack, OFBool& removeOldRep) const
 {
   removeOldRep = OFTrue;
-  const DJ2KCodecParameter* params = dynamic_cast<const DJ2KCodecParameter*>(cp);
+  const DJ2KCodecParameter* params = dcmj2k::codecParameter(cp);
   if (!params)
   {
     return EC_IllegalCall;
@@ -129,9 +129,7 @@ OFCondition DJ2KEncoderBase::encode(const Uint16* pixelData, const Uint32 length
     representation = &defaultRepresentation;
   }
 
-  DcmStack localStack(objStack);
-  (void)localStack.pop();
-  DcmItem* item = dynamic_cast<DcmItem*>(localStack.top());
+  DcmItem* item = dynamic_cast<DcmItem*>(dcmj2k::pixelDataHolder(objStack));
   if (!item)
   {
     return EC_IllegalCall;
@@ -242,21 +240,13 @@ OFCondition DJ2KEncoderBase::encode(const Uint16* pixelData, const Uint32 length
   DcmDataset* dataset = dynamic_cast<DcmDataset*>(item);
   if (dataset)
   {
-    if (lossless)
+    if (!lossless)
     {
-      if (params->uidCreation == J2K_UIDCreationAlways)
-      {
-        result = DcmCodec::newInstance(dataset, nullptr, nullptr, nullptr);
-      }
+      (void)dcmj2k::markLossyCompression(dataset, "ISO_15444_1");
     }
-    else
+    if (dcmj2k::wantsNewInstance(params->uidCreation, !lossless))
     {
-      (void)dataset->putAndInsertString(DCM_LossyImageCompression, "01");
-      (void)dataset->putAndInsertString(DCM_LossyImageCompressionMethod, "ISO_15444_1");
-      if (params->uidCreation != J2K_UIDCreationNever)
-      {
-        result = DcmCodec::newInstance(dataset, nullptr, nullptr, nullptr);
-      }
+      result = DcmCodec::newInstance(dataset, nullptr, nullptr, nullptr);
     }
     if (result.good() && params->convertToSC)
     {

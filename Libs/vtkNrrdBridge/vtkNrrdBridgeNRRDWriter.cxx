@@ -448,12 +448,6 @@ void vtkNrrdBridgeNRRDWriter::RemoveAttribute(const std::string& key)
   this->Modified();
 }
 
-void vtkNrrdBridgeNRRDWriter::ClearAttributes()
-{
-  this->Attributes.clear();
-  this->Modified();
-}
-
 std::vector<std::string> vtkNrrdBridgeNRRDWriter::GetAttributeKeys() const
 {
   std::vector<std::string> keys;

@@ -81,7 +81,6 @@ public:
   /// empty or hold ":=" or a line break; values are escaped.
   void SetAttribute(const std::string& key, const std::string& value);
   void RemoveAttribute(const std::string& key);
-  void ClearAttributes();
   std::vector<std::string> GetAttributeKeys() const;
 
   /// Text of the last failure, empty after a successful write.

@@ -524,12 +524,6 @@ void vtkToolkitBridgeArchetypeImageSeriesReader::AddFileName(const char* fileNam
   }
 }
 
-void vtkToolkitBridgeArchetypeImageSeriesReader::ResetFileNames()
-{
-  this->FileNames.clear();
-  this->Modified();
-}
-
 int vtkToolkitBridgeArchetypeImageSeriesReader::GetNumberOfFileNames() const
 {
   return static_cast<int>(this->FileNames.size());

@@ -53,7 +53,6 @@ public:
 
   /// Explicit list of files (slices, in order). Empty by default.
   void AddFileName(const char* fileName);
-  void ResetFileNames();
   int GetNumberOfFileNames() const;
   const char* GetFileName(int n) const;
 
@@ -66,15 +65,8 @@ public:
   vtkSetMacro(OutputScalarType, int);
   vtkGetMacro(OutputScalarType, int);
   void SetOutputScalarTypeToNative() { this->SetOutputScalarType(VTK_VOID); }
-  void SetOutputScalarTypeToDouble() { this->SetOutputScalarType(VTK_DOUBLE); }
   void SetOutputScalarTypeToFloat() { this->SetOutputScalarType(VTK_FLOAT); }
-  void SetOutputScalarTypeToLong() { this->SetOutputScalarType(VTK_LONG); }
-  void SetOutputScalarTypeToUnsignedLong() { this->SetOutputScalarType(VTK_UNSIGNED_LONG); }
-  void SetOutputScalarTypeToInt() { this->SetOutputScalarType(VTK_INT); }
-  void SetOutputScalarTypeToUnsignedInt() { this->SetOutputScalarType(VTK_UNSIGNED_INT); }
   void SetOutputScalarTypeToShort() { this->SetOutputScalarType(VTK_SHORT); }
-  void SetOutputScalarTypeToUnsignedShort() { this->SetOutputScalarType(VTK_UNSIGNED_SHORT); }
-  void SetOutputScalarTypeToChar() { this->SetOutputScalarType(VTK_SIGNED_CHAR); }
   void SetOutputScalarTypeToUnsignedChar() { this->SetOutputScalarType(VTK_UNSIGNED_CHAR); }
 
   /// Keep the file's origin (default). Off: the volume is centred on RAS (0, 0, 0).
@@ -110,7 +102,6 @@ public:
   /// "gggg|eeee", NRRD "key:=value" pairs and fields, ...), as text.
   std::vector<std::string> GetHeaderKeysVector() const;
   std::map<std::string, std::string> GetHeaderKeysMap() const { return this->HeaderKeyValues; }
-  unsigned int GetNumberOfHeaderKeys() const { return static_cast<unsigned int>(this->HeaderKeyValues.size()); }
   /// Null when the key is absent.
   const char* GetHeaderValue(const char* key);
 

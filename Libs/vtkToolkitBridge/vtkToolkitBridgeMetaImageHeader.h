@@ -54,15 +54,8 @@ public:
   const std::string& GetErrorString() const { return this->ErrorString; }
   int GetNumberOfDimensions() const { return static_cast<int>(this->Dimensions.size()); }
   const std::vector<long long>& GetDimensions() const { return this->Dimensions; }
-  int GetElementSize() const { return this->ElementSize; }
-  int GetNumberOfChannels() const { return this->NumberOfChannels; }
-  bool GetCompressed() const { return this->Compressed; }
-  bool GetBinary() const { return this->Binary; }
   /// Full paths of the data files, in reading order.
   const std::vector<std::string>& GetDataFiles() const { return this->DataFiles; }
-  /// Uncompressed bytes of the whole image and of each data file.
-  unsigned long long GetImageBytes() const { return this->ImageBytes; }
-  unsigned long long GetBytesPerFile() const { return this->BytesPerFile; }
 
 protected:
   vtkToolkitBridgeMetaImageHeader() = default;

@@ -60,7 +60,6 @@ void writeAll(int fd, const QByteArray& bytes)
 class ctkErrorLogAbstractMessageHandlerPrivate
 {
 public:
-  QString PrettyName;
   bool Enabled = false;
   std::atomic<int> TerminalOutputs{ 0 };
 };
@@ -74,18 +73,6 @@ ctkErrorLogAbstractMessageHandler::ctkErrorLogAbstractMessageHandler(QObject* pa
 }
 
 ctkErrorLogAbstractMessageHandler::~ctkErrorLogAbstractMessageHandler() = default;
-
-QString ctkErrorLogAbstractMessageHandler::handlerPrettyName() const
-{
-  Q_D(const ctkErrorLogAbstractMessageHandler);
-  return d->PrettyName.isEmpty() ? this->handlerName() : d->PrettyName;
-}
-
-void ctkErrorLogAbstractMessageHandler::setHandlerPrettyName(const QString& name)
-{
-  Q_D(ctkErrorLogAbstractMessageHandler);
-  d->PrettyName = name;
-}
 
 bool ctkErrorLogAbstractMessageHandler::enabled() const
 {

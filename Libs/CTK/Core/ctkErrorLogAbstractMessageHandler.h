@@ -43,9 +43,6 @@ public:
   /// The name the model registers the handler under ("Qt", "Stream", ...).
   virtual QString handlerName() const = 0;
 
-  QString handlerPrettyName() const;
-  void setHandlerPrettyName(const QString& name);
-
   bool enabled() const;
   /// Starts or stops catching messages; does nothing when unchanged.
   void setEnabled(bool value);

@@ -191,12 +191,6 @@ int ctkErrorLogModel::groupingInterval() const
   return d->GroupingInterval;
 }
 
-void ctkErrorLogModel::setGroupingInterval(int milliseconds)
-{
-  Q_D(ctkErrorLogModel);
-  d->GroupingInterval = qMax(0, milliseconds);
-}
-
 ctkErrorLogModel::TerminalOutputs ctkErrorLogModel::terminalOutputs() const
 {
   Q_D(const ctkErrorLogModel);

@@ -72,7 +72,6 @@ public:
   void setLogEntryGrouping(bool value);
   /// Milliseconds within which grouped messages join the last entry (100).
   int groupingInterval() const;
-  void setGroupingInterval(int milliseconds);
 
   TerminalOutputs terminalOutputs() const;
   void setTerminalOutputs(const TerminalOutputs& outputs);

@@ -937,9 +937,3 @@ QString ctkDICOMDatabase::fileValue(const QString& fileName, const QString& tag)
   }
   return QString::fromUtf8(value.c_str());
 }
-
-QString ctkDICOMDatabase::instanceValue(const QString& sopInstanceUID, const QString& tag) const
-{
-  const QString fileName = this->fileForInstance(sopInstanceUID);
-  return fileName.isEmpty() ? QString() : ctkDICOMDatabase::fileValue(fileName, tag);
-}

@@ -134,8 +134,6 @@ public:
   /// file, read from the file (multiple values separated by "\"); empty when
   /// the file does not read or has no such attribute.
   Q_INVOKABLE static QString fileValue(const QString& fileName, const QString& tag);
-  /// The same for an instance of the database.
-  Q_INVOKABLE QString instanceValue(const QString& sopInstanceUID, const QString& tag) const;
 
 signals:
   void opened();

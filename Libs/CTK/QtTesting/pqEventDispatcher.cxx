@@ -23,12 +23,6 @@ bool pqEventDispatcher::isPlaying() const
 }
 
 //-----------------------------------------------------------------------------
-int pqEventDispatcher::playedEventCount() const
-{
-  return this->PlayedEventCount;
-}
-
-//-----------------------------------------------------------------------------
 bool pqEventDispatcher::playEvents(pqEventSource& source, pqEventPlayer& player)
 {
   if (this->Playing)
@@ -37,7 +31,6 @@ bool pqEventDispatcher::playEvents(pqEventSource& source, pqEventPlayer& player)
     return false;
   }
   this->Playing = true;
-  this->PlayedEventCount = 0;
   emit this->started();
   bool success = true;
   for (;;)
@@ -64,7 +57,6 @@ bool pqEventDispatcher::playEvents(pqEventSource& source, pqEventPlayer& player)
       success = false;
       break;
     }
-    ++this->PlayedEventCount;
     emit this->eventPlayed(object, command, arguments);
     // What the event started (queued signals, deferred deletions) runs
     // before the next event, as between two actions of a user.

@@ -22,8 +22,6 @@ public:
   /// True when every event was played; stops at the first failure.
   bool playEvents(pqEventSource& source, pqEventPlayer& player);
   bool isPlaying() const;
-  /// Number of events played by the last playEvents().
-  int playedEventCount() const;
 
 Q_SIGNALS:
   void started();
@@ -32,7 +30,6 @@ Q_SIGNALS:
 
 private:
   bool Playing = false;
-  int PlayedEventCount = 0;
   Q_DISABLE_COPY(pqEventDispatcher);
 };
 

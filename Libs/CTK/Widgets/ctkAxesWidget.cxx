@@ -97,11 +97,6 @@ void ctkAxesWidget::setCurrentAxis(ctkAxesWidget::Axis newAxis)
   emit currentAxisChanged(d->CurrentAxis);
 }
 
-void ctkAxesWidget::setCurrentAxisToNone()
-{
-  setCurrentAxis(None);
-}
-
 bool ctkAxesWidget::autoReset() const
 {
   Q_D(const ctkAxesWidget);

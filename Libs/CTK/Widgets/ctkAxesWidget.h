@@ -57,7 +57,6 @@ public:
 
 public Q_SLOTS:
   void setCurrentAxis(ctkAxesWidget::Axis axis);
-  void setCurrentAxisToNone();
 
 Q_SIGNALS:
   void currentAxisChanged(ctkAxesWidget::Axis axis);

@@ -236,16 +236,6 @@ void ctkColorDialog::insertDefaultTab(int tabIndex, QWidget* widget, const QStri
   defaultTabs() << tab;
 }
 
-void ctkColorDialog::setDefaultTab(int index)
-{
-  defaultTabIndex() = index;
-}
-
-int ctkColorDialog::defaultTab()
-{
-  return defaultTabIndex();
-}
-
 QColor ctkColorDialog::getColor(const QColor& initial, QWidget* parent, const QString& title,
   ColorDialogOptions options)
 {

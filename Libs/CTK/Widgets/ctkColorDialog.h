@@ -46,8 +46,6 @@ public:
   /// either may be null.
   static void insertDefaultTab(int tabIndex, QWidget* widget, const QString& label, const char* colorSignal = nullptr,
     const char* nameSignal = nullptr);
-  static void setDefaultTab(int index);
-  static int defaultTab();
 
   /// Opens a dialog (or asks the provider) and returns the chosen colour,
   /// an invalid colour when cancelled.

@@ -324,12 +324,6 @@ void ctkConsole::exec(const QString& command)
   d->runCurrentCommand();
 }
 
-void ctkConsole::printMessage(const QString& message, const QColor& color)
-{
-  Q_D(ctkConsole);
-  d->insertText(message, color);
-}
-
 void ctkConsole::printOutputMessage(const QString& text)
 {
   Q_D(ctkConsole);

@@ -84,7 +84,6 @@ public:
 public Q_SLOTS:
   /// Runs command as if typed and entered.
   void exec(const QString& command);
-  void printMessage(const QString& message, const QColor& color);
   void printOutputMessage(const QString& text);
   void printErrorMessage(const QString& text);
   void printWelcome(const QString& text);

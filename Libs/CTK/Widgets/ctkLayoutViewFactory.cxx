@@ -208,17 +208,3 @@ QList<QWidget*> ctkLayoutViewFactory::registeredViews() const
   }
   return views;
 }
-
-QList<QWidget*> ctkLayoutViewFactory::viewsInUse() const
-{
-  Q_D(const ctkLayoutViewFactory);
-  QList<QWidget*> views;
-  for (const QPointer<QWidget>& view : d->InUse)
-  {
-    if (view)
-    {
-      views << view;
-    }
-  }
-  return views;
-}

@@ -55,8 +55,6 @@ public:
   void setUseCachedViews(bool cache);
   /// Every registered view, in registration order.
   QList<QWidget*> registeredViews() const;
-  /// The registered views used in the layout being set up (or last set up).
-  QList<QWidget*> viewsInUse() const;
 
 protected:
   QScopedPointer<ctkLayoutViewFactoryPrivate> d_ptr;

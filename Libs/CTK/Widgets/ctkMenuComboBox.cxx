@@ -340,12 +340,6 @@ QComboBox* ctkMenuComboBox::menuComboInternal() const
   return d->MenuComboBox;
 }
 
-QToolButton* ctkMenuComboBox::toolButtonInternal() const
-{
-  Q_D(const ctkMenuComboBox);
-  return d->SearchButton;
-}
-
 QCompleter* ctkMenuComboBox::searchCompleter() const
 {
   Q_D(const ctkMenuComboBox);

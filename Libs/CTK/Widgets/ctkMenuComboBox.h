@@ -10,7 +10,6 @@
 
 class QComboBox;
 class QCompleter;
-class QToolButton;
 class ctkMenuComboBoxPrivate;
 
 /// \brief A combo box over a menu: it shows the entry last triggered in the
@@ -55,7 +54,6 @@ public:
   int minimumContentsLength() const;
 
   QComboBox* menuComboInternal() const;
-  QToolButton* toolButtonInternal() const;
   QCompleter* searchCompleter() const;
   /// The entries that can be searched: their titles, in menu order.
   QStringList searchableTitles() const;

@@ -293,12 +293,6 @@ QComboBox* ctkPathLineEdit::comboBox() const
   return d->ComboBox;
 }
 
-QToolButton* ctkPathLineEdit::browseButton() const
-{
-  Q_D(const ctkPathLineEdit);
-  return d->BrowseButton;
-}
-
 void ctkPathLineEdit::browse()
 {
   Q_D(ctkPathLineEdit);

@@ -10,7 +10,6 @@
 #include <QScopedPointer>
 
 class QLineEdit;
-class QToolButton;
 class ctkPathLineEditPrivate;
 
 /// \brief An editable combo box for a file or folder path, with a browse
@@ -87,7 +86,6 @@ public:
   bool isValidPath(const QString& path) const;
 
   QComboBox* comboBox() const;
-  QToolButton* browseButton() const;
 
 public Q_SLOTS:
   void setCurrentPath(const QString& path);

@@ -323,18 +323,6 @@ void ctkRangeSlider::setHandleToolTip(const QString& toolTip)
   d->HandleToolTip = toolTip;
 }
 
-bool ctkRangeSlider::isMinimumSliderDown() const
-{
-  Q_D(const ctkRangeSlider);
-  return d->MinimumSliderSelected == QStyle::SC_SliderHandle;
-}
-
-bool ctkRangeSlider::isMaximumSliderDown() const
-{
-  Q_D(const ctkRangeSlider);
-  return d->MaximumSliderSelected == QStyle::SC_SliderHandle;
-}
-
 void ctkRangeSlider::onRangeChanged(int, int)
 {
   Q_D(ctkRangeSlider);

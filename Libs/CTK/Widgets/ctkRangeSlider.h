@@ -42,9 +42,6 @@ public:
   QString handleToolTip() const;
   void setHandleToolTip(const QString& toolTip);
 
-  bool isMinimumSliderDown() const;
-  bool isMaximumSliderDown() const;
-
 Q_SIGNALS:
   void minimumValueChanged(int min);
   void maximumValueChanged(int max);

@@ -204,21 +204,6 @@ void vtkKSDLCameraNode::RotateTo(int direction)
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLCameraNode::RotateAround(int axis, double degrees)
-{
-  if (axis == 0)
-  {
-    this->Camera->Azimuth(degrees);
-  }
-  else
-  {
-    this->Camera->Elevation(degrees);
-    this->Camera->OrthogonalizeViewUp();
-  }
-  this->ResetClippingRange();
-}
-
-//----------------------------------------------------------------------------
 void vtkKSDLCameraNode::Reset(bool resetRotation, bool resetTranslation, bool resetDistance, vtkRenderer* renderer)
 {
   int wasModifying = this->StartModify();

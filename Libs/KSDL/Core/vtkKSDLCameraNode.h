@@ -87,9 +87,6 @@ public:
   void ResetClippingRange();
   /// Looks at the focal point from \a direction, keeping the distance.
   void RotateTo(int direction);
-  /// Rotates about the focal point by \a degrees around the view-up axis
-  /// (azimuth) or the horizontal axis (elevation).
-  void RotateAround(int axis, double degrees);
   /// Resets the camera: rotation to looking from anterior with superior up,
   /// translation to the centre of \a renderer's visible props, distance so
   /// that they fit. Without a renderer only the rotation can be reset.

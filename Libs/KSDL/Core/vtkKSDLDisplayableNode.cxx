@@ -44,12 +44,6 @@ void vtkKSDLDisplayableNode::SetAndObserveNthDisplayNodeID(int n, const char* di
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLDisplayableNode::RemoveNthDisplayNodeID(int n)
-{
-  this->RemoveNthNodeReferenceID(GetDisplayNodeReferenceRole(), n);
-}
-
-//----------------------------------------------------------------------------
 void vtkKSDLDisplayableNode::RemoveAllDisplayNodeIDs()
 {
   this->RemoveNodeReferenceIDs(GetDisplayNodeReferenceRole());

@@ -26,7 +26,6 @@ public:
   void SetAndObserveDisplayNodeID(const char* displayNodeID);
   void AddAndObserveDisplayNodeID(const char* displayNodeID);
   void SetAndObserveNthDisplayNodeID(int n, const char* displayNodeID);
-  void RemoveNthDisplayNodeID(int n);
   void RemoveAllDisplayNodeIDs();
   bool HasDisplayNodeID(const char* displayNodeID) const;
   int GetNumberOfDisplayNodes() const;

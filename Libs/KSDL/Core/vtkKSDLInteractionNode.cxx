@@ -51,15 +51,6 @@ void vtkKSDLInteractionNode::SetPlaceModePersistence(int persistence)
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLInteractionNode::SwitchToPersistentPlaceMode()
-{
-  int wasModifying = this->StartModify();
-  this->SetPlaceModePersistence(1);
-  this->SetCurrentInteractionMode(Place);
-  this->EndModify(wasModifying);
-}
-
-//----------------------------------------------------------------------------
 void vtkKSDLInteractionNode::SwitchToSinglePlaceMode()
 {
   int wasModifying = this->StartModify();

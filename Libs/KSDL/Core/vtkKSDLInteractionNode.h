@@ -43,7 +43,6 @@ public:
   vtkGetMacro(PlaceModePersistence, int);
   /// Raises InteractionModePersistenceChangedEvent when it changes.
   void SetPlaceModePersistence(int persistence);
-  void SwitchToPersistentPlaceMode();
   void SwitchToSinglePlaceMode();
   void SwitchToViewTransformMode();
   /// Ends a placement (raises EndPlacementEvent); back to view transform

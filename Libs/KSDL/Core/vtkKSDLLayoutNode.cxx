@@ -87,15 +87,6 @@ std::string vtkKSDLLayoutNode::GetLayoutDescription(int layout) const
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLLayoutNode::RemoveLayoutDescription(int layout)
-{
-  if (this->LayoutDescriptions.erase(layout))
-  {
-    this->Modified();
-  }
-}
-
-//----------------------------------------------------------------------------
 std::vector<int> vtkKSDLLayoutNode::GetLayoutIndices() const
 {
   std::vector<int> indices;

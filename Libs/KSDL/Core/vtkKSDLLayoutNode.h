@@ -85,7 +85,6 @@ public:
   bool SetLayoutDescription(int layout, const char* description);
   bool IsLayoutDescription(int layout) const;
   std::string GetLayoutDescription(int layout) const;
-  void RemoveLayoutDescription(int layout);
   std::vector<int> GetLayoutIndices() const;
   /// The description of the current layout (may be a custom one not in the list).
   const char* GetCurrentLayoutDescription() const { return this->CurrentLayoutDescription.c_str(); }

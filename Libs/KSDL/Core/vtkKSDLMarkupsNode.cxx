@@ -902,28 +902,6 @@ void vtkKSDLMarkupsNode::AddMeasurement(vtkKSDLMeasurement* measurement)
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLMarkupsNode::RemoveNthMeasurement(int n)
-{
-  if (n < 0 || n >= this->Measurements->GetNumberOfItems())
-  {
-    return;
-  }
-  this->Measurements->RemoveItem(n);
-  this->Modified();
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLMarkupsNode::RemoveAllMeasurements()
-{
-  if (this->Measurements->GetNumberOfItems() == 0)
-  {
-    return;
-  }
-  this->Measurements->RemoveAllItems();
-  this->Modified();
-}
-
-//----------------------------------------------------------------------------
 void vtkKSDLMarkupsNode::SetNthMeasurementEnabled(int n, bool enabled)
 {
   vtkKSDLMeasurement* measurement = vtkKSDLMeasurement::SafeDownCast(this->Measurements->GetItemAsObject(n));

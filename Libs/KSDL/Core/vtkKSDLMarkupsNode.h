@@ -130,8 +130,6 @@ public:
   vtkKSDLMeasurement* GetMeasurement(const char* name);
   /// Adds a measurement; one of the same name is replaced.
   void AddMeasurement(vtkKSDLMeasurement* measurement);
-  void RemoveNthMeasurement(int n);
-  void RemoveAllMeasurements();
   void SetNthMeasurementEnabled(int n, bool enabled);
   /// Computes the enabled measurements from the points now (world coordinates).
   void UpdateMeasurements();

@@ -96,12 +96,6 @@ vtkUnstructuredGrid* vtkKSDLModelNode::GetUnstructuredGrid()
 }
 
 //----------------------------------------------------------------------------
-int vtkKSDLModelNode::GetMeshType()
-{
-  return this->GetUnstructuredGrid() ? UnstructuredGridMeshType : PolyDataMeshType;
-}
-
-//----------------------------------------------------------------------------
 void vtkKSDLModelNode::SetAndObservePolyData(vtkPolyData* polyData)
 {
   this->SetAndObserveMesh(polyData);
@@ -283,17 +277,5 @@ void vtkKSDLModelNode::AddPointScalars(vtkDataArray* array)
     return;
   }
   this->Mesh->GetPointData()->AddArray(array);
-  this->Mesh->Modified();
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLModelNode::RemoveScalars(const char* name)
-{
-  if (!this->Mesh || !name)
-  {
-    return;
-  }
-  this->Mesh->GetPointData()->RemoveArray(name);
-  this->Mesh->GetCellData()->RemoveArray(name);
   this->Mesh->Modified();
 }

@@ -55,8 +55,6 @@ public:
   /// Takes the current output of a pipeline as mesh.
   void SetMeshConnection(vtkAlgorithmOutput* connection);
   void SetPolyDataConnection(vtkAlgorithmOutput* connection) { this->SetMeshConnection(connection); }
-  /// PolyDataMeshType or UnstructuredGridMeshType.
-  int GetMeshType();
 
   vtkKSDLModelDisplayNode* GetModelDisplayNode();
   void CreateDefaultDisplayNodes() override;
@@ -70,7 +68,6 @@ public:
 
   /// Adds a point array "Normals"-like scalars by name (helper for callers).
   void AddPointScalars(vtkDataArray* array);
-  void RemoveScalars(const char* name);
 
 protected:
   vtkKSDLModelNode();

@@ -121,9 +121,6 @@ public:
   /// per class and tag; its ID is the class name followed by the tag.
   const char* GetSingletonTag() const;
   void SetSingletonTag(const char* tag);
-  void SetSingletonOn() { this->SetSingletonTag("Singleton"); }
-  void SetSingletonOff() { this->SetSingletonTag(nullptr); }
-  bool IsSingleton() const { return !this->SingletonTag.empty(); }
 
   vtkGetMacro(HideFromEditors, int);
   vtkSetMacro(HideFromEditors, int);

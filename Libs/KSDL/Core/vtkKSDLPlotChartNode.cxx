@@ -87,15 +87,6 @@ void vtkKSDLPlotChartNode::RemoveAllPlotSeriesNodeIDs()
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLPlotChartNode::SetAndObservePlotSeriesNodeID(const char* plotSeriesNodeID)
-{
-  int wasModifying = this->StartModify();
-  this->RemoveAllPlotSeriesNodeIDs();
-  this->AddAndObservePlotSeriesNodeID(plotSeriesNodeID);
-  this->EndModify(wasModifying);
-}
-
-//----------------------------------------------------------------------------
 bool vtkKSDLPlotChartNode::HasPlotSeriesNodeID(const char* plotSeriesNodeID)
 {
   return plotSeriesNodeID && this->HasNodeReferenceID(GetPlotSeriesNodeReferenceRole(), plotSeriesNodeID);

@@ -42,12 +42,10 @@ public:
   void AddAndObservePlotSeriesNodeID(const char* plotSeriesNodeID);
   void RemovePlotSeriesNodeID(const char* plotSeriesNodeID);
   void RemoveAllPlotSeriesNodeIDs();
-  void SetAndObservePlotSeriesNodeID(const char* plotSeriesNodeID);
   bool HasPlotSeriesNodeID(const char* plotSeriesNodeID);
   int GetNumberOfPlotSeriesNodes();
   const char* GetNthPlotSeriesNodeID(int n);
   vtkKSDLPlotSeriesNode* GetNthPlotSeriesNode(int n);
-  const char* GetPlotSeriesNodeID() { return this->GetNthPlotSeriesNodeID(0); }
   vtkKSDLPlotSeriesNode* GetPlotSeriesNode() { return this->GetNthPlotSeriesNode(0); }
   /// IDs of the listed series, in order.
   void GetPlotSeriesNodeIDs(std::vector<std::string>& ids);

@@ -392,16 +392,6 @@ void vtkKSDLScalarVolumeDisplayNode::AddWindowLevelPreset(double window, double 
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLScalarVolumeDisplayNode::ResetWindowLevelPresets()
-{
-  if (!this->WindowLevelPresets.empty())
-  {
-    this->WindowLevelPresets.clear();
-    this->Modified();
-  }
-}
-
-//----------------------------------------------------------------------------
 double vtkKSDLScalarVolumeDisplayNode::GetWindowPreset(int p)
 {
   if (p < 0 || p >= this->GetNumberOfWindowLevelPresets())

@@ -102,7 +102,6 @@ public:
 
   // ---- Presets ----------------------------------------------------------
   void AddWindowLevelPreset(double window, double level);
-  void ResetWindowLevelPresets();
   int GetNumberOfWindowLevelPresets() const { return static_cast<int>(this->WindowLevelPresets.size()); }
   double GetWindowPreset(int p);
   double GetLevelPreset(int p);

@@ -1037,15 +1037,6 @@ void vtkKSDLScene::Clear(bool removeSingletons)
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLScene::ResetNodes()
-{
-  for (vtkKSDLNode* node : std::vector<vtkSmartPointer<vtkKSDLNode>>(this->NodeList))
-  {
-    node->Reset(this->GetDefaultNodeByClass(node->GetClassName()));
-  }
-}
-
-//----------------------------------------------------------------------------
 void vtkKSDLScene::AddDefaultSingletons()
 {
   const char* classes[] = { "vtkKSDLSelectionNode", "vtkKSDLInteractionNode", "vtkKSDLLayoutNode",
@@ -1195,12 +1186,6 @@ vtkKSDLNode* vtkKSDLScene::GetDefaultNodeByClass(const char* className)
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLScene::RemoveAllDefaultNodes()
-{
-  this->DefaultNodes.clear();
-}
-
-//----------------------------------------------------------------------------
 void vtkKSDLScene::CopyDefaultNodesToScene(vtkKSDLScene* target)
 {
   if (!target || target == this)
@@ -1336,17 +1321,6 @@ void vtkKSDLScene::EndState(unsigned long state)
   {
     this->InvokeEvent(EndStateEvent | BatchProcessState, nullptr);
   }
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLScene::ProgressState(unsigned long state, int progress)
-{
-  if (!(state & ImportState))
-  {
-    return;
-  }
-  double data[3] = { static_cast<double>(progress), 0.0, 0.0 };
-  this->InvokeEvent(ImportProgressFeedbackEvent, data);
 }
 
 //----------------------------------------------------------------------------

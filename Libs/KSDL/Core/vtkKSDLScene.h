@@ -146,8 +146,6 @@ public:
   /// Removes the nodes (singletons are reset instead unless \a removeSingletons),
   /// inside a close state; clears the undo history. Raises NewSceneEvent at the end.
   void Clear(bool removeSingletons = false);
-  /// Resets every node to its default state (the scene keeps its nodes).
-  void ResetNodes();
   /// Adds the singleton nodes of the library (selection, interaction, layout,
   /// crosshair) when missing.
   void AddDefaultSingletons();
@@ -172,7 +170,6 @@ public:
   /// Stores a copy of \a node as the template of new nodes of its class.
   void AddDefaultNode(vtkKSDLNode* node);
   vtkKSDLNode* GetDefaultNodeByClass(const char* className);
-  void RemoveAllDefaultNodes();
   int GetNumberOfDefaultNodes() const { return static_cast<int>(this->DefaultNodes.size()); }
   void CopyDefaultNodesToScene(vtkKSDLScene* target);
   void CopyRegisteredNodesToScene(vtkKSDLScene* target);
@@ -190,8 +187,6 @@ public:
   void StartState(unsigned long state, int anticipatedMaxProgress = 0);
   /// Ends a state started by StartState; raises EndStateEvent + bits for each state left.
   void EndState(unsigned long state);
-  /// Progress of the current state (ImportProgressFeedbackEvent).
-  void ProgressState(unsigned long state, int progress = 0);
 
   // ---- Files ------------------------------------------------------------
   void SetURL(const char* url);

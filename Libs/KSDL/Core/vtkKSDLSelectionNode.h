@@ -67,10 +67,6 @@ public:
     return this->GetNodeReferenceID("ActivePlace");
   }
   void SetActivePlaceNodeID(const char* id);
-  void SetReferenceActivePlaceNodeID(const char* id)
-  {
-    this->SetActivePlaceNodeID(id);
-  }
   /// The class of nodes to place; raises ActivePlaceNodeClassNameChangedEvent.
   const char* GetActivePlaceNodeClassName() const
   {

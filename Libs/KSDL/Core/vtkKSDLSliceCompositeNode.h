@@ -44,13 +44,10 @@ public:
 
   const char* GetBackgroundVolumeID() const { return this->GetNodeReferenceID("backgroundVolume"); }
   void SetBackgroundVolumeID(const char* id) { this->SetNodeReferenceID("backgroundVolume", id); }
-  void SetReferenceBackgroundVolumeID(const char* id) { this->SetBackgroundVolumeID(id); }
   const char* GetForegroundVolumeID() const { return this->GetNodeReferenceID("foregroundVolume"); }
   void SetForegroundVolumeID(const char* id) { this->SetNodeReferenceID("foregroundVolume", id); }
-  void SetReferenceForegroundVolumeID(const char* id) { this->SetForegroundVolumeID(id); }
   const char* GetLabelVolumeID() const { return this->GetNodeReferenceID("labelVolume"); }
   void SetLabelVolumeID(const char* id) { this->SetNodeReferenceID("labelVolume", id); }
-  void SetReferenceLabelVolumeID(const char* id) { this->SetLabelVolumeID(id); }
 
   /// Opacity of the foreground over the background (0-1).
   vtkGetMacro(ForegroundOpacity, double);
@@ -90,7 +87,6 @@ public:
   vtkSetMacro(InteractionFlags, unsigned int);
   vtkGetMacro(InteractionFlagsModifier, unsigned int);
   vtkSetMacro(InteractionFlagsModifier, unsigned int);
-  void ResetInteractionFlagsModifier() { this->SetInteractionFlagsModifier(~0u); }
 
 protected:
   vtkKSDLSliceCompositeNode();

@@ -297,37 +297,6 @@ void vtkKSDLSliceNode::GetSliceOrientationPresetNames(vtkStringArray* names)
   }
 }
 
-std::string vtkKSDLSliceNode::GetSliceOrientationPresetName(vtkMatrix3x3* orientationMatrix)
-{
-  if (!orientationMatrix)
-  {
-    return std::string();
-  }
-  for (auto& preset : this->OrientationPresets)
-  {
-    bool same = true;
-    for (int i = 0; i < 9 && same; ++i)
-    {
-      same = std::fabs(preset.second->GetElement(i / 3, i % 3) - orientationMatrix->GetElement(i / 3, i % 3)) < 1e-3;
-    }
-    if (same)
-    {
-      return preset.first;
-    }
-  }
-  return std::string();
-}
-
-void vtkKSDLSliceNode::RemoveAllSliceOrientationPresets()
-{
-  if (this->OrientationPresets.empty())
-  {
-    return;
-  }
-  this->OrientationPresets.clear();
-  this->Modified();
-}
-
 //----------------------------------------------------------------------------
 std::string vtkKSDLSliceNode::GetOrientationString()
 {
@@ -907,11 +876,6 @@ int vtkKSDLSliceNode::GetSlabReconstructionTypeFromString(const char* name)
     }
   }
   return -1;
-}
-
-bool vtkKSDLSliceNode::IsSliceModifiedEvent(unsigned long event)
-{
-  return event == vtkCommand::ModifiedEvent;
 }
 
 //----------------------------------------------------------------------------

@@ -96,7 +96,6 @@ public:
   vtkMatrix4x4* GetXYToSlice() { return this->XYToSlice; }
   vtkMatrix4x4* GetXYToRAS() { return this->XYToRAS; }
   vtkMatrix4x4* GetUVWToSlice() { return this->UVWToSlice; }
-  vtkMatrix4x4* GetUVWToRAS() { return this->UVWToRAS; }
 
   /// Name of the preset the rotation matches, else "Reformat".
   std::string GetOrientationString();
@@ -130,8 +129,6 @@ public:
   vtkMatrix3x3* GetSliceOrientationPreset(const std::string& name);
   void GetSliceOrientationPresetNames(vtkStringArray* presetOrientationNames);
   int GetNumberOfSliceOrientationPresets() const { return static_cast<int>(this->OrientationPresets.size()); }
-  std::string GetSliceOrientationPresetName(vtkMatrix3x3* orientationMatrix);
-  void RemoveAllSliceOrientationPresets();
   /// Writes the default presets into \a matrix.
   static void GetAxialSliceToRASMatrix(vtkMatrix3x3* orientationMatrix, bool patientRightIsScreenLeft = true);
   static void GetSagittalSliceToRASMatrix(vtkMatrix3x3* orientationMatrix, bool patientRightIsScreenLeft = true);
@@ -244,8 +241,6 @@ public:
   vtkGetMacro(UseLabelOutline, int);
   vtkSetMacro(UseLabelOutline, int);
   vtkBooleanMacro(UseLabelOutline, int);
-  int GetLabelOutline() { return this->UseLabelOutline; }
-  void SetLabelOutline(int outline) { this->SetUseLabelOutline(outline); }
 
   // ---- Thick slab ---------------------------------------------------------
   vtkGetMacro(SlabReconstructionEnabled, bool);
@@ -272,11 +267,6 @@ public:
   vtkSetMacro(InteractionFlags, unsigned int);
   vtkGetMacro(InteractionFlagsModifier, unsigned int);
   vtkSetMacro(InteractionFlagsModifier, unsigned int);
-  void ResetInteractionFlagsModifier() { this->SetInteractionFlagsModifier(~0u); }
-
-  /// Whether \a event says the slice node itself changed (modified or its
-  /// matrices were updated); used by observers that ignore other events.
-  static bool IsSliceModifiedEvent(unsigned long event);
 
 protected:
   vtkKSDLSliceNode();

@@ -36,12 +36,6 @@ void vtkKSDLStorableNode::AddAndObserveStorageNodeID(const char* storageNodeID)
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLStorableNode::SetAndObserveNthStorageNodeID(int n, const char* storageNodeID)
-{
-  this->SetAndObserveNthNodeReferenceID(GetStorageNodeReferenceRole(), n, storageNodeID);
-}
-
-//----------------------------------------------------------------------------
 void vtkKSDLStorableNode::RemoveAllStorageNodeIDs()
 {
   this->RemoveNodeReferenceIDs(GetStorageNodeReferenceRole());
@@ -51,12 +45,6 @@ void vtkKSDLStorableNode::RemoveAllStorageNodeIDs()
 int vtkKSDLStorableNode::GetNumberOfStorageNodes() const
 {
   return this->GetNumberOfNodeReferences(GetStorageNodeReferenceRole());
-}
-
-//----------------------------------------------------------------------------
-const char* vtkKSDLStorableNode::GetStorageNodeID() const
-{
-  return this->GetNthStorageNodeID(0);
 }
 
 //----------------------------------------------------------------------------

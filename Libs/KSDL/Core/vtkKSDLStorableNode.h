@@ -23,10 +23,8 @@ public:
 
   void SetAndObserveStorageNodeID(const char* storageNodeID);
   void AddAndObserveStorageNodeID(const char* storageNodeID);
-  void SetAndObserveNthStorageNodeID(int n, const char* storageNodeID);
   void RemoveAllStorageNodeIDs();
   int GetNumberOfStorageNodes() const;
-  const char* GetStorageNodeID() const;
   const char* GetNthStorageNodeID(int n) const;
   /// The first storage node (null when none or not in the scene).
   vtkKSDLStorageNode* GetStorageNode();
@@ -51,7 +49,6 @@ public:
   virtual void StorableModified();
   /// Called by the storage node after a successful read or write.
   void StorableReadOrWritten();
-  vtkMTimeType GetStoredTime() const { return this->StoredTime.GetMTime(); }
 
 protected:
   vtkKSDLStorableNode();

@@ -342,13 +342,6 @@ void vtkKSDLStorageNode::ResetFileNameList()
 }
 
 //----------------------------------------------------------------------------
-bool vtkKSDLStorageNode::FileNameIsInList(const char* fileName) const
-{
-  return fileName &&
-         std::find(this->FileNameList.begin(), this->FileNameList.end(), fileName) != this->FileNameList.end();
-}
-
-//----------------------------------------------------------------------------
 std::string vtkKSDLStorageNode::GetFullNameFromFileName()
 {
   if (this->FileName.empty())

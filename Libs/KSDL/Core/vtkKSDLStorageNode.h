@@ -61,7 +61,6 @@ public:
   const char* GetNthFileName(int n) const;
   int GetNumberOfFileNames() const { return static_cast<int>(this->FileNameList.size()); }
   void ResetFileNameList();
-  bool FileNameIsInList(const char* fileName) const;
   /// The file name made absolute against the scene's root directory.
   std::string GetFullNameFromFileName();
   std::string GetFullNameFromNthFileName(int n);

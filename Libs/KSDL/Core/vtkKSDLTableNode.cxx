@@ -661,13 +661,6 @@ void vtkKSDLTableNode::RemoveColumnProperties(const std::string& columnName)
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLTableNode::RemoveAllColumnProperties()
-{
-  this->Schema = vtkSmartPointer<vtkTable>::New();
-  this->Modified();
-}
-
-//----------------------------------------------------------------------------
 std::string vtkKSDLTableNode::GetColumnTitle(const std::string& columnName)
 {
   std::string title = this->GetColumnProperty(columnName, "title");

@@ -77,7 +77,6 @@ public:
   void SetColumnProperty(int columnIndex, const std::string& propertyName, const std::string& value);
   void GetAllColumnPropertyNames(vtkStringArray* propertyNames);
   void RemoveColumnProperties(const std::string& columnName);
-  void RemoveAllColumnProperties();
   /// Title (the column name when empty), description, unit label.
   std::string GetColumnTitle(const std::string& columnName);
   void SetColumnTitle(const std::string& columnName, const std::string& title);

@@ -7,8 +7,54 @@
 #include <vtkMatrix4x4.h>
 #include <vtkSmartPointer.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
+
+/// The one list of the transform file types, in the order the storage node
+/// offers them, with what each extension holds: the storage node offers and
+/// checks files by it, the module below tells HDF5 and text files by it.
+enum class vtkKSDLTransformFileKind
+{
+  HDF5,
+  Text,
+  Matrix,
+  Field
+};
+struct vtkKSDLTransformFileType
+{
+  const char* Extension;
+  vtkKSDLTransformFileKind Kind;
+};
+inline constexpr vtkKSDLTransformFileType vtkKSDLTransformFileTypes[] = { { ".h5", vtkKSDLTransformFileKind::HDF5 },
+  { ".hdf5", vtkKSDLTransformFileKind::HDF5 }, { ".he5", vtkKSDLTransformFileKind::HDF5 },
+  { ".tfm", vtkKSDLTransformFileKind::Text }, { ".txt", vtkKSDLTransformFileKind::Text },
+  { ".mat", vtkKSDLTransformFileKind::Matrix }, { ".nrrd", vtkKSDLTransformFileKind::Field },
+  { ".nhdr", vtkKSDLTransformFileKind::Field }, { ".nii", vtkKSDLTransformFileKind::Field },
+  { ".nii.gz", vtkKSDLTransformFileKind::Field }, { ".mha", vtkKSDLTransformFileKind::Field },
+  { ".mhd", vtkKSDLTransformFileKind::Field } };
+
+/// Whether the (lower-case) \a extension is a transform file type of \a kind.
+inline bool vtkKSDLIsTransformExtensionOfKind(const std::string& extension, vtkKSDLTransformFileKind kind)
+{
+  return std::any_of(std::begin(vtkKSDLTransformFileTypes), std::end(vtkKSDLTransformFileTypes),
+    [&](const vtkKSDLTransformFileType& type) { return type.Kind == kind && extension == type.Extension; });
+}
+
+/// Whether \a fileName ends, in any case, in an extension of \a kind after
+/// a name of at least one character.
+inline bool vtkKSDLIsTransformFileNameOfKind(const std::string& fileName, vtkKSDLTransformFileKind kind)
+{
+  std::string lower = fileName;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return std::any_of(std::begin(vtkKSDLTransformFileTypes), std::end(vtkKSDLTransformFileTypes),
+    [&](const vtkKSDLTransformFileType& type) {
+      const std::string extension = type.Extension;
+      return type.Kind == kind && lower.size() > extension.size() &&
+             lower.compare(lower.size() - extension.size(), extension.size(), extension) == 0;
+    });
+}
 
 /// \brief Transform files (.h5, .tfm, .txt, .mat) through the image
 /// toolkit's transform IO.

@@ -38,37 +38,12 @@ vtkKSDLNodeNewMacro(vtkKSDLTransformStorageNode);
 
 namespace
 {
-/// The one list of the transform file types, in the order offered: what
-/// each extension holds.
-enum class TransformFileKind
-{
-  HDF5,
-  Text,
-  Matrix,
-  Field
-};
-struct TransformFileType
-{
-  const char* Extension;
-  TransformFileKind Kind;
-};
-const TransformFileType TransformFileTypes[] = { { ".h5", TransformFileKind::HDF5 },
-  { ".hdf5", TransformFileKind::HDF5 }, { ".he5", TransformFileKind::HDF5 }, { ".tfm", TransformFileKind::Text },
-  { ".txt", TransformFileKind::Text }, { ".mat", TransformFileKind::Matrix }, { ".nrrd", TransformFileKind::Field },
-  { ".nhdr", TransformFileKind::Field }, { ".nii", TransformFileKind::Field }, { ".nii.gz", TransformFileKind::Field },
-  { ".mha", TransformFileKind::Field }, { ".mhd", TransformFileKind::Field } };
+using TransformFileKind = vtkKSDLTransformFileKind;
 
 /// Whether the (lower-case) \a extension is a transform file type of \a kind.
 bool IsOfKind(const std::string& extension, TransformFileKind kind)
 {
-  for (const TransformFileType& type : TransformFileTypes)
-  {
-    if (type.Kind == kind && extension == type.Extension)
-    {
-      return true;
-    }
-  }
-  return false;
+  return vtkKSDLIsTransformExtensionOfKind(extension, kind);
 }
 
 /// The module holding the toolkit's transform IO (loaded on first use).
@@ -233,7 +208,7 @@ bool vtkKSDLTransformStorageNode::CanWriteFromReferenceNode(vtkKSDLNode* refNode
 //----------------------------------------------------------------------------
 void vtkKSDLTransformStorageNode::InitializeSupportedReadFileTypes()
 {
-  for (const TransformFileType& type : TransformFileTypes)
+  for (const vtkKSDLTransformFileType& type : vtkKSDLTransformFileTypes)
   {
     this->SupportedReadFileTypes->InsertNextValue(
       std::string(type.Kind == TransformFileKind::Field ? "Displacement field (" : "Transform (") + type.Extension +
@@ -268,7 +243,7 @@ std::vector<std::string> vtkKSDLTransformStorageNode::GetFilesToRead()
 std::vector<std::string> vtkKSDLTransformStorageNode::GetFileExtensions()
 {
   std::vector<std::string> extensions;
-  for (const TransformFileType& type : TransformFileTypes)
+  for (const vtkKSDLTransformFileType& type : vtkKSDLTransformFileTypes)
   {
     extensions.emplace_back(type.Extension);
   }

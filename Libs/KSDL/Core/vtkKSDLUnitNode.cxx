@@ -106,25 +106,6 @@ std::string vtkKSDLUnitNode::GetDisplayStringFromValue(double value) const
   return text;
 }
 
-std::string vtkKSDLUnitNode::GetDisplayStringFormat() const
-{
-  std::string format = this->Prefix + "%." + std::to_string(this->Precision) + "f";
-  if (!this->Suffix.empty())
-  {
-    format += " " + this->Suffix;
-  }
-  return format;
-}
-
-double vtkKSDLUnitNode::Clamp(double value) const
-{
-  if (!(this->MinimumValue < this->MaximumValue))
-  {
-    return value;
-  }
-  return std::max(this->MinimumValue, std::min(value, this->MaximumValue));
-}
-
 //----------------------------------------------------------------------------
 void vtkKSDLUnitNode::WriteXML(ostream& of, int indent)
 {

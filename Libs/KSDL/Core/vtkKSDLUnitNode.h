@@ -55,11 +55,6 @@ public:
   std::string GetDisplayValueStringFromValue(double value) const;
   /// Prefix, number and suffix, the suffix after a space ("12.500 mm").
   std::string GetDisplayStringFromValue(double value) const;
-  /// printf format of the display string ("%.3f mm").
-  std::string GetDisplayStringFormat() const;
-
-  /// Limits \a value to [Minimum, Maximum] (the value when they are unset or inverted).
-  double Clamp(double value) const;
 
 protected:
   vtkKSDLUnitNode();

@@ -358,41 +358,6 @@ void vtkKSDLVolumeNode::GetAxisToRASDirection(int axis, double direction[3])
 }
 
 //----------------------------------------------------------------------------
-void vtkKSDLVolumeNode::GetIJKToRASDirectionMatrix(vtkMatrix4x4* matrix)
-{
-  if (!matrix)
-  {
-    return;
-  }
-  matrix->Identity();
-  for (int i = 0; i < 3; ++i)
-  {
-    for (int j = 0; j < 3; ++j)
-    {
-      matrix->SetElement(i, j, this->IJKToRASDirections[i][j]);
-    }
-  }
-}
-
-//----------------------------------------------------------------------------
-void vtkKSDLVolumeNode::SetIJKToRASDirectionMatrix(vtkMatrix4x4* matrix)
-{
-  if (!matrix)
-  {
-    return;
-  }
-  double d[3][3];
-  for (int i = 0; i < 3; ++i)
-  {
-    for (int j = 0; j < 3; ++j)
-    {
-      d[i][j] = matrix->GetElement(i, j);
-    }
-  }
-  this->SetIJKToRASDirections(d);
-}
-
-//----------------------------------------------------------------------------
 void vtkKSDLVolumeNode::GetIJKToRASMatrix(vtkMatrix4x4* matrix)
 {
   if (!matrix)

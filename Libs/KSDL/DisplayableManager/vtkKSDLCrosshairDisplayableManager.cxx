@@ -125,12 +125,6 @@ vtkActor2D* vtkKSDLCrosshairDisplayableManager::GetActor() const
 }
 
 //----------------------------------------------------------------------------
-vtkActor2D* vtkKSDLCrosshairDisplayableManager::GetIntersectionActor() const
-{
-  return this->Internal->IntersectionActor;
-}
-
-//----------------------------------------------------------------------------
 int vtkKSDLCrosshairDisplayableManager::GetNumberOfIntersectionLines() const
 {
   return this->Internal->NumberOfIntersectionLines;

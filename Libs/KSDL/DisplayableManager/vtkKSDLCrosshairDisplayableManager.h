@@ -31,8 +31,6 @@ public:
 
   vtkKSDLCrosshairNode* GetCrosshairNode() const;
   vtkActor2D* GetActor() const;
-  /// The slice-intersection lines (hidden while there are none to draw).
-  vtkActor2D* GetIntersectionActor() const;
   /// Number of intersection lines drawn (one per other slice view shown).
   int GetNumberOfIntersectionLines() const;
 

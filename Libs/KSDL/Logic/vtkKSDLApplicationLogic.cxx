@@ -7,7 +7,6 @@
 #include <vtkKSDLInteractionNode.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLNode.h>
-#include <vtkKSDLPlotViewNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSelectionNode.h>
 #include <vtkKSDLSliceCompositeNode.h>
@@ -203,24 +202,6 @@ vtkKSDLViewLogic* vtkKSDLApplicationLogic::GetViewLogic(vtkKSDLViewNode* viewNod
   return nullptr;
 }
 
-vtkKSDLViewLogic* vtkKSDLApplicationLogic::GetViewLogicByLayoutName(const char* layoutName) const
-{
-  if (!layoutName || !this->ViewLogics)
-  {
-    return nullptr;
-  }
-  for (int i = 0; i < this->ViewLogics->GetNumberOfItems(); ++i)
-  {
-    vtkKSDLViewLogic* logic = vtkKSDLViewLogic::SafeDownCast(this->ViewLogics->GetItemAsObject(i));
-    if (logic && logic->GetViewNode() && logic->GetViewNode()->GetLayoutName() &&
-        !strcmp(logic->GetViewNode()->GetLayoutName(), layoutName))
-    {
-      return logic;
-    }
-  }
-  return nullptr;
-}
-
 //----------------------------------------------------------------------------
 void vtkKSDLApplicationLogic::PropagateVolumeSelection(int fit)
 {
@@ -230,11 +211,6 @@ void vtkKSDLApplicationLogic::PropagateVolumeSelection(int fit)
 void vtkKSDLApplicationLogic::PropagateBackgroundVolumeSelection(int fit)
 {
   this->PropagateVolumeSelection(1, fit);
-}
-
-void vtkKSDLApplicationLogic::PropagateForegroundVolumeSelection(int fit)
-{
-  this->PropagateVolumeSelection(2, fit);
 }
 
 void vtkKSDLApplicationLogic::PropagateLabelVolumeSelection(int fit)
@@ -259,27 +235,6 @@ void vtkKSDLApplicationLogic::PropagateTableSelection()
     if (view && view->GetDoPropagateTableSelection())
     {
       view->SetTableNodeID(tableID);
-    }
-  }
-}
-
-void vtkKSDLApplicationLogic::PropagatePlotChartSelection()
-{
-  vtkKSDLScene* scene = this->GetKSDLScene();
-  vtkKSDLSelectionNode* selectionNode = this->GetSelectionNode();
-  if (!scene || !selectionNode)
-  {
-    return;
-  }
-  const char* chartID = selectionNode->GetActivePlotChartID();
-  std::vector<vtkKSDLNode*> views;
-  scene->GetNodesByClass("vtkKSDLPlotViewNode", views);
-  for (vtkKSDLNode* node : views)
-  {
-    vtkKSDLPlotViewNode* view = vtkKSDLPlotViewNode::SafeDownCast(node);
-    if (view && view->GetDoPropagatePlotChartSelection())
-    {
-      view->SetPlotChartNodeID(chartID);
     }
   }
 }

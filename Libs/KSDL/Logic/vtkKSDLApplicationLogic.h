@@ -111,7 +111,6 @@ public:
   void SetViewLogics(vtkCollection* viewLogics);
   vtkCollection* GetViewLogics() const { return this->ViewLogics; }
   vtkKSDLViewLogic* GetViewLogic(vtkKSDLViewNode* viewNode) const;
-  vtkKSDLViewLogic* GetViewLogicByLayoutName(const char* layoutName) const;
 
   /// The color logic the views use for their color tables (held by a
   /// counted reference; null until one is set).
@@ -125,14 +124,10 @@ public:
   /// layer). A view whose background stays keeps its place and zoom.
   void PropagateVolumeSelection(int fit = 1);
   void PropagateBackgroundVolumeSelection(int fit = 1);
-  void PropagateForegroundVolumeSelection(int fit = 1);
   void PropagateLabelVolumeSelection(int fit = 1);
   /// Shows the selection node's active table in every table view that
   /// accepts propagation.
   void PropagateTableSelection();
-  /// Shows the selection node's active plot chart in every plot view that
-  /// accepts propagation.
-  void PropagatePlotChartSelection();
   /// Fits every slice view to its volumes (only views that accept volume
   /// propagation when \a onlyIfPropagateVolumeSelectionAllowed).
   void FitSliceToAll(bool onlyIfPropagateVolumeSelectionAllowed = false);

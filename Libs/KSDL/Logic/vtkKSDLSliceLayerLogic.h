@@ -75,9 +75,6 @@ public:
   /// Where the view's pixels lie inside the volume (the reslice's stencil,
   /// whatever colours the pixels get); null without a volume.
   vtkAlgorithmOutput* GetVolumeExtentStencilConnection();
-  vtkImageReslice* GetReslice() { return this->Reslice; }
-  /// XY (view pixel) to the volume's IJK.
-  vtkMatrix4x4* GetXYToIJK() { return this->XYToIJK; }
 
   /// Number of samples and their spacing (in view Z units) used for the thick slab.
   int GetSlabNumberOfSlices() const;

@@ -557,11 +557,6 @@ vtkImageData* vtkKSDLSliceLogic::GetImageData()
   return this->Compositor->GetOutput();
 }
 
-bool vtkKSDLSliceLogic::IsSliceModifiedEvent(unsigned long event)
-{
-  return event == vtkCommand::ModifiedEvent;
-}
-
 //----------------------------------------------------------------------------
 // Slice model for the 3D views
 //----------------------------------------------------------------------------

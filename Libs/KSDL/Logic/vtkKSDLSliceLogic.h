@@ -174,9 +174,6 @@ public:
   void StartSliceOffsetInteraction();
   void EndSliceOffsetInteraction();
 
-  /// Whether \a event of the slice logic says its image changed.
-  static bool IsSliceModifiedEvent(unsigned long event);
-
 protected:
   vtkKSDLSliceLogic();
   ~vtkKSDLSliceLogic() override;

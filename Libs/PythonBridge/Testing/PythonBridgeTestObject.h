@@ -134,8 +134,6 @@ public Q_SLOTS:
   void setValue(const QString& value);
   void setValue(double value);
   void emitText(const QString& text, int number) { emit this->textSent(text, number); }
-  void emitMap(const QVariantMap& map) { emit this->mapSent(map); }
-  void emitObject(QObject* object) { emit this->objectSent(object); }
   void emitChannels(int channels) { emit this->channelsSent(Channels(channels)); }
 
 Q_SIGNALS:

@@ -1830,26 +1830,6 @@ int vtkTarnelCLIModuleLogic::GetNumberOfActiveRuns() const
   return count;
 }
 
-bool vtkTarnelCLIModuleLogic::WaitForActiveRuns(double timeoutSeconds)
-{
-  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(static_cast<long long>(timeoutSeconds * 1000));
-  vtkTarnelApplicationLogic* appLogic = vtkTarnelApplicationLogic::SafeDownCast(this->GetKSDLApplicationLogic());
-  while (this->GetNumberOfActiveRuns() > 0)
-  {
-    if (appLogic)
-    {
-      appLogic->ProcessReadData();
-    }
-    if (Clock::now() > end)
-    {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  this->Internal->Runs.remove_if([](const std::shared_ptr<vtkTarnelCLIRun>& run) { return run->Finished.load(); });
-  return true;
-}
-
 //----------------------------------------------------------------------------
 void vtkTarnelCLIModuleLogic::SetKSDLSceneInternal(vtkKSDLScene* newScene)
 {

@@ -103,9 +103,6 @@ public:
   void KillProcesses();
   /// Runs started and not finished yet.
   int GetNumberOfActiveRuns() const;
-  /// Waits until no run of this logic is active, answering the application
-  /// logic's requests meanwhile; false after \a timeoutSeconds.
-  bool WaitForActiveRuns(double timeoutSeconds);
 
 protected:
   vtkTarnelCLIModuleLogic();

@@ -211,12 +211,6 @@ ctkDICOMDatabase* ctkDICOMBrowser::database() const
   return d->Database.data();
 }
 
-QSharedPointer<ctkDICOMDatabase> ctkDICOMBrowser::databaseShared() const
-{
-  Q_D(const ctkDICOMBrowser);
-  return d->Database;
-}
-
 void ctkDICOMBrowser::setDatabase(QSharedPointer<ctkDICOMDatabase> database)
 {
   Q_D(ctkDICOMBrowser);

@@ -42,7 +42,6 @@ public:
 
   /// The database shown.
   Q_INVOKABLE ctkDICOMDatabase* database() const;
-  QSharedPointer<ctkDICOMDatabase> databaseShared() const;
   void setDatabase(QSharedPointer<ctkDICOMDatabase> database);
 
   /// The folder of the database; setting it opens (creating when needed)

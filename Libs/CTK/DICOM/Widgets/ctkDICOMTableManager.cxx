@@ -106,18 +106,6 @@ ctkDICOMTableView* ctkDICOMTableManager::seriesTable() const
   return d->Series;
 }
 
-QStringList ctkDICOMTableManager::currentPatientsSelection() const
-{
-  Q_D(const ctkDICOMTableManager);
-  return d->Patients->currentSelection();
-}
-
-QStringList ctkDICOMTableManager::currentStudiesSelection() const
-{
-  Q_D(const ctkDICOMTableManager);
-  return d->Studies->currentSelection();
-}
-
 QStringList ctkDICOMTableManager::currentSeriesSelection() const
 {
   Q_D(const ctkDICOMTableManager);

@@ -29,8 +29,6 @@ public:
   Q_INVOKABLE ctkDICOMTableView* studiesTable() const;
   Q_INVOKABLE ctkDICOMTableView* seriesTable() const;
 
-  Q_INVOKABLE QStringList currentPatientsSelection() const;
-  Q_INVOKABLE QStringList currentStudiesSelection() const;
   Q_INVOKABLE QStringList currentSeriesSelection() const;
   /// The series that the selection means: the selected series, else every
   /// series shown (those of the selected studies or patients).

@@ -38,6 +38,8 @@
 
 #include "vtkNrrdBridgeTestUtilities.h"
 
+#include "itkFactoryRegistrarFormatLists.h"
+
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkCellData.h>
@@ -1163,15 +1165,34 @@ void vtkKSDLCoreStorageTest::modelRoundTrip_data()
   QTest::addColumn<QString>("fileName");
   QTest::addColumn<int>("coordinateSystem");
   QTest::addColumn<bool>("unstructured");
-  int lps = vtkKSDLStorageNode::CoordinateSystemLPS;
-  int ras = vtkKSDLStorageNode::CoordinateSystemRAS;
-  for (const char* extension : { "vtk", "vtp", "stl", "obj", "ply" })
+  // Every format written, in both coordinate systems: polygonal meshes in
+  // all but .vtu, unstructured grids in the two formats that hold them.
+  struct Format
   {
-    QTest::newRow((std::string(extension) + " LPS").c_str()) << QString("m-lps.%1").arg(extension) << lps << false;
-    QTest::newRow((std::string(extension) + " RAS").c_str()) << QString("m-ras.%1").arg(extension) << ras << false;
+    const char* Name;
+    const char* Extension;
+  };
+#define TARNEL_WRITTEN_MODEL_FORMAT(name, extension) Format{ #name, extension },
+  const Format written[] = { TARNEL_MODEL_WRITE_FORMATS(TARNEL_WRITTEN_MODEL_FORMAT) };
+#undef TARNEL_WRITTEN_MODEL_FORMAT
+  for (const Format& format : written)
+  {
+    const QString extension = QString::fromLatin1(format.Extension);
+    for (int system : { int(vtkKSDLStorageNode::CoordinateSystemLPS), int(vtkKSDLStorageNode::CoordinateSystemRAS) })
+    {
+      const QString space = vtkKSDLStorageNode::GetCoordinateSystemTypeAsString(system);
+      if (extension != ".vtu")
+      {
+        QTest::newRow(qPrintable(QString("%1 %2 %3").arg(format.Name, extension, space)))
+          << QString("m-%1%2").arg(space.toLower(), extension) << system << false;
+      }
+      if (extension == ".vtk" || extension == ".vtu")
+      {
+        QTest::newRow(qPrintable(QString("%1 %2 grid %3").arg(format.Name, extension, space)))
+          << QString("m-grid-%1%2").arg(space.toLower(), extension) << system << true;
+      }
+    }
   }
-  QTest::newRow("vtu LPS") << "m-lps.vtu" << lps << true;
-  QTest::newRow("vtk grid RAS") << "m-grid-ras.vtk" << ras << true;
 }
 
 void vtkKSDLCoreStorageTest::modelRoundTrip()

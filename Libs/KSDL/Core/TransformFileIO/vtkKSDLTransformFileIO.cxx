@@ -276,8 +276,7 @@ BSplineType::Pointer BSplineFromVTK(vtkImageData* coefficients, vtkMatrix4x4* gr
 /// file is read back and compared. Other formats pass.
 bool WrittenTextTransformReadsBack(const std::string& fileName, const TransformBaseType* written, std::string& why)
 {
-  const std::string extension = vtksys::SystemTools::LowerCase(vtksys::SystemTools::GetFilenameLastExtension(fileName));
-  if (extension != ".tfm" && extension != ".txt")
+  if (!vtkKSDLIsTransformFileNameOfKind(fileName, vtkKSDLTransformFileKind::Text))
   {
     return true;
   }
@@ -317,17 +316,7 @@ bool WrittenTextTransformReadsBack(const std::string& fileName, const TransformB
 /// Whether \a fileName is named as an HDF5 file.
 bool IsHDF5FileName(const std::string& fileName)
 {
-  std::string lower = fileName;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (const char* extension : { ".h5", ".hdf5", ".he5" })
-  {
-    const size_t length = std::strlen(extension);
-    if (lower.size() > length && lower.compare(lower.size() - length, length, extension) == 0)
-    {
-      return true;
-    }
-  }
-  return false;
+  return vtkKSDLIsTransformFileNameOfKind(fileName, vtkKSDLTransformFileKind::HDF5);
 }
 
 /// The bytes an HDF5 file of \a transform may take at most: its parameters

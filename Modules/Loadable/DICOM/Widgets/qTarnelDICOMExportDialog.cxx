@@ -376,12 +376,6 @@ void qTarnelDICOMExportDialog::setKSDLScene(vtkKSDLScene* scene)
   d->Scene = scene;
 }
 
-QObject* qTarnelDICOMExportDialog::dialogWindow() const
-{
-  Q_D(const qTarnelDICOMExportDialog);
-  return const_cast<qTarnelDICOMExportDialogPrivate*>(d);
-}
-
 bool qTarnelDICOMExportDialog::exec(const vtkIdType& itemToSelect)
 {
   Q_D(qTarnelDICOMExportDialog);

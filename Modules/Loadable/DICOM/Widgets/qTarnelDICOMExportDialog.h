@@ -46,9 +46,6 @@ public:
   /// Switches to the DICOM module and refreshes its browser.
   Q_INVOKABLE static void showUpdatedDICOMBrowser();
 
-  /// The dialog window (for scripts and tests).
-  Q_INVOKABLE QObject* dialogWindow() const;
-
 protected Q_SLOTS:
   void makeDialogSelections();
   void onCurrentItemChanged(vtkIdType itemID);

@@ -125,14 +125,6 @@ void qKSDLSceneViewMenu::setKSDLScene(vtkKSDLScene* scene)
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLSceneViewMenu::setSceneViewsLogic(vtkTarnelSceneViewsModuleLogic* logic)
-{
-  Q_D(qKSDLSceneViewMenu);
-  d->setLogic(logic);
-  this->resetMenu();
-}
-
-//-----------------------------------------------------------------------------
 vtkTarnelSceneViewsModuleLogic* qKSDLSceneViewMenu::sceneViewsLogic() const
 {
   // Looked up again while the application has none yet.

@@ -39,8 +39,6 @@ public:
   Q_INVOKABLE vtkKSDLScene* ksdlScene() const;
   /// The logic used (null until the application has one).
   Q_INVOKABLE vtkTarnelSceneViewsModuleLogic* sceneViewsLogic() const;
-  /// Uses \a logic instead of the application's (tests, embedding).
-  void setSceneViewsLogic(vtkTarnelSceneViewsModuleLogic* logic);
 
   QString noSceneViewText() const;
   void setNoSceneViewText(const QString& text);

@@ -567,30 +567,3 @@ vtkKSDLSequenceNode* vtkTarnelSequencesLogic::AddSynchronizedNode(vtkKSDLNode* s
   }
   return sequence;
 }
-
-//----------------------------------------------------------------------------
-void vtkTarnelSequencesLogic::GetBrowserNodesForSequenceNode(vtkKSDLSequenceNode* sequenceNode,
-  std::vector<vtkKSDLSequenceBrowserNode*>& browsers)
-{
-  browsers.clear();
-  for (auto& entry : this->Browsers)
-  {
-    if (entry.first->IsSynchronizedSequenceNode(sequenceNode, true))
-    {
-      browsers.push_back(entry.first);
-    }
-  }
-}
-
-//----------------------------------------------------------------------------
-vtkKSDLSequenceBrowserNode* vtkTarnelSequencesLogic::GetFirstBrowserNodeForProxyNode(vtkKSDLNode* proxyNode)
-{
-  for (auto& entry : this->Browsers)
-  {
-    if (entry.first->GetSequenceNode(proxyNode))
-    {
-      return entry.first;
-    }
-  }
-  return nullptr;
-}

@@ -58,13 +58,6 @@ public:
   /// proxy. Returns the sequence, null on failure.
   vtkKSDLSequenceNode* AddSynchronizedNode(vtkKSDLNode* sequenceNode, vtkKSDLNode* proxyNode, vtkKSDLNode* browserNode);
 
-  /// The browsers that synchronize \a sequenceNode (or whose proxy it is).
-#ifndef __VTK_WRAP__
-  void GetBrowserNodesForSequenceNode(vtkKSDLSequenceNode* sequenceNode,
-    std::vector<vtkKSDLSequenceBrowserNode*>& browsers);
-#endif
-  vtkKSDLSequenceBrowserNode* GetFirstBrowserNodeForProxyNode(vtkKSDLNode* proxyNode);
-
   /// The clock of playback and recording, in seconds.
   double GetClockTime();
   vtkGetMacro(UseManualClock, bool);

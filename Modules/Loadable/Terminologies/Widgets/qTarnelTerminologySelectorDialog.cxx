@@ -78,13 +78,6 @@ qTarnelTerminologySelectorDialog::qTarnelTerminologySelectorDialog(TerminologyIn
 qTarnelTerminologySelectorDialog::~qTarnelTerminologySelectorDialog() = default;
 
 //-----------------------------------------------------------------------------
-qTarnelTerminologyNavigatorWidget* qTarnelTerminologySelectorDialog::navigatorWidget() const
-{
-  Q_D(const qTarnelTerminologySelectorDialog);
-  return d->NavigatorWidget;
-}
-
-//-----------------------------------------------------------------------------
 bool qTarnelTerminologySelectorDialog::exec()
 {
   Q_D(qTarnelTerminologySelectorDialog);

@@ -35,8 +35,6 @@ public:
 
   /// The dialog's bundle (the last accepted choice).
   void terminologyInfo(TerminologyInfoBundle& info);
-  /// The navigator inside the dialog.
-  qTarnelTerminologyNavigatorWidget* navigatorWidget() const;
 
   /// Asks for a terminology starting from \a info; \a info is changed only
   /// when the user selects.

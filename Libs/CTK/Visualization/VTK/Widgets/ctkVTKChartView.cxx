@@ -128,13 +128,6 @@ vtkContextScene* ctkVTKChartView::scene() const
 }
 
 //----------------------------------------------------------------------------
-vtkContextView* ctkVTKChartView::contextView() const
-{
-  Q_D(const ctkVTKChartView);
-  return d->ContextView;
-}
-
-//----------------------------------------------------------------------------
 void ctkVTKChartView::addPlot(vtkPlot* plot)
 {
   Q_D(ctkVTKChartView);
@@ -174,16 +167,6 @@ void ctkVTKChartView::removePlot(vtkPlot* plot)
       this->scheduleRender();
       return;
     }
-  }
-}
-
-//----------------------------------------------------------------------------
-void ctkVTKChartView::removeAllPlots()
-{
-  Q_D(ctkVTKChartView);
-  while (d->Chart->GetNumberOfPlots() > 0)
-  {
-    this->removePlot(d->Chart->GetPlot(d->Chart->GetNumberOfPlots() - 1));
   }
 }
 

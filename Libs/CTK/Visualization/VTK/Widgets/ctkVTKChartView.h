@@ -8,7 +8,6 @@
 class ctkVTKChartViewPrivate;
 class vtkChartXY;
 class vtkContextScene;
-class vtkContextView;
 class vtkPlot;
 
 /// A VTK XY chart (vtkChartXY) in a VTK context view, drawn by VTK's Qt
@@ -26,13 +25,11 @@ public:
 
   Q_INVOKABLE vtkChartXY* chart() const;
   Q_INVOKABLE vtkContextScene* scene() const;
-  vtkContextView* contextView() const;
 
   /// Adds a plot to the chart (ignored when null or already there).
   Q_INVOKABLE void addPlot(vtkPlot* plot);
   /// Removes a plot of the chart (ignored when it is not there).
   Q_INVOKABLE void removePlot(vtkPlot* plot);
-  Q_INVOKABLE void removeAllPlots();
   Q_INVOKABLE int numberOfPlots() const;
 
   QString title() const;

@@ -144,33 +144,6 @@ vtkCamera* ctkVTKRenderView::activeCamera() const
 }
 
 //----------------------------------------------------------------------------
-void ctkVTKRenderView::addViewProp(vtkProp* prop)
-{
-  Q_D(ctkVTKRenderView);
-  if (!prop)
-  {
-    return;
-  }
-  d->Renderer->AddViewProp(prop);
-  this->scheduleRender();
-}
-
-//----------------------------------------------------------------------------
-void ctkVTKRenderView::removeAllViewProps()
-{
-  Q_D(ctkVTKRenderView);
-  d->Renderer->RemoveAllViewProps();
-  // The annotations belong to the view, not to its content.
-  if (d->CornerAnnotation)
-  {
-    d->Renderer->AddViewProp(d->CornerAnnotation);
-  }
-  d->FPSRenderer = nullptr;
-  d->updateFPSActor();
-  this->scheduleRender();
-}
-
-//----------------------------------------------------------------------------
 void ctkVTKRenderView::lookFromAxis(const ctkAxesWidget::Axis& axis, double fov)
 {
   Q_D(ctkVTKRenderView);
@@ -246,16 +219,6 @@ void ctkVTKRenderView::resetFocalPoint()
   camera->SetFocalPoint(center);
   camera->SetPosition(position[0] + center[0] - focalPoint[0], position[1] + center[1] - focalPoint[1],
     position[2] + center[2] - focalPoint[2]);
-  d->Renderer->ResetCameraClippingRange();
-  this->scheduleRender();
-}
-
-//----------------------------------------------------------------------------
-void ctkVTKRenderView::setFocalPoint(double x, double y, double z)
-{
-  Q_D(ctkVTKRenderView);
-  d->Renderer->GetActiveCamera()->SetFocalPoint(x, y, z);
-  d->Renderer->GetActiveCamera()->OrthogonalizeViewUp();
   d->Renderer->ResetCameraClippingRange();
   this->scheduleRender();
 }

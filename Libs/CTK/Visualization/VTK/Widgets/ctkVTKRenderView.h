@@ -7,7 +7,6 @@
 
 class ctkVTKRenderViewPrivate;
 class vtkCamera;
-class vtkProp;
 
 /// A 3D view: one renderer with camera operations (look from an axis, zoom,
 /// pitch/roll/yaw steps, focal point), spin and rock animations run on a
@@ -47,9 +46,6 @@ public:
   Q_INVOKABLE vtkRenderer* renderer() const;
   vtkCamera* activeCamera() const;
 
-  void addViewProp(vtkProp* prop);
-  void removeAllViewProps();
-
   double pitchRollYawIncrement() const;
   RotateDirection pitchDirection() const;
   RotateDirection rollDirection() const;
@@ -74,7 +70,6 @@ public Q_SLOTS:
   /// Moves the camera so that it looks at the centre of the visible props,
   /// keeping its direction and distance.
   virtual void resetFocalPoint();
-  void setFocalPoint(double x, double y, double z);
 
   void setPitchRollYawIncrement(double degrees);
   void setPitchDirection(ctkVTKRenderView::RotateDirection direction);

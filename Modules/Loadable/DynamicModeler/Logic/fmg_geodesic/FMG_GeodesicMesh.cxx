@@ -67,7 +67,6 @@ void FMG_GeodesicVertex::ResetParameterVertex()
     this->ParameterValues[i] = 0.0;
     this->ParameterVertices[i] = nullptr;
   }
-  this->Parameterized = false;
 }
 
 void FMG_GeodesicVertex::AddOtherFront(FMG_GeodesicVertex* front, double distance)

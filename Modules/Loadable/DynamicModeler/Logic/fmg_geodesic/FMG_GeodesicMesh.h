@@ -59,8 +59,6 @@ public:
 
   void SetStoppingVertex(bool stopping) { this->Stopping = stopping; }
   bool GetIsStoppingVertex() const { return this->Stopping; }
-  void SetParameterized(bool parameterized) { this->Parameterized = parameterized; }
-  bool GetIsParameterized() const { return this->Parameterized; }
 
   void AddParameterVertex(FMG_VoronoiVertex* vertex, double value);
   FMG_VoronoiVertex* GetParameterVertex(std::uint32_t i, double& value) const;
@@ -76,11 +74,6 @@ public:
     distance = this->FirstOtherFrontDistance;
     return this->FirstOtherFront;
   }
-  FMG_GeodesicVertex* GetSecondOtherFront(double& distance) const
-  {
-    distance = this->SecondOtherFrontDistance;
-    return this->SecondOtherFront;
-  }
   void ResetOtherFronts();
 
 private:
@@ -91,7 +84,6 @@ private:
   double ParameterValues[3] = { 0.0, 0.0, 0.0 };
   FMG_VoronoiVertex* ParameterVertices[3] = { nullptr, nullptr, nullptr };
   bool Stopping = false;
-  bool Parameterized = false;
   FMG_GeodesicVertex* FirstOtherFront = nullptr;
   double FirstOtherFrontDistance = FMG_Infinite;
   FMG_GeodesicVertex* SecondOtherFront = nullptr;
@@ -151,7 +143,6 @@ public:
   {
     return static_cast<FMG_GeodesicVertex*>(this->GetVertex(i));
   }
-  FMG_GeodesicFace* GetGeodesicFace(std::uint32_t i) const { return static_cast<FMG_GeodesicFace*>(this->GetFace(i)); }
 
   void RegisterWeightCallback(WeightCallback callback) { this->Weight = callback; }
   void RegisterForceStopCallbackFunction(StopCallback callback) { this->Stop = callback; }
@@ -172,7 +163,6 @@ public:
   void PerformFastMarching(FMG_GeodesicVertex* start);
   void PerformFastMarchingFlush();
   bool IsFastMarchingFinished() const { return this->MarchingEnded; }
-  bool IsFastMarchingBegun() const { return this->MarchingBegun; }
   std::size_t GetFrontSize() const { return this->Front.size(); }
 
   double ComputeVertexDistance(FMG_GeodesicFace& face, FMG_GeodesicVertex& vertex, FMG_GeodesicVertex& vertex1,

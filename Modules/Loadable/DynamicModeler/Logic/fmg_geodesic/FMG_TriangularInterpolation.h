@@ -48,7 +48,6 @@ public:
     double& dx, double& dy) override;
   double ComputeValue(FMG_GeodesicVertex& a, FMG_GeodesicVertex& b, FMG_GeodesicVertex& c, double x, double y) override;
   int GetType() override { return 1; }
-  const double* GetCoefficients() const { return this->Coefficients; }
 
 private:
   double Coefficients[6] = { 0.0, 0.0, 0.0, 0.0, 0.0, 0.0 };
