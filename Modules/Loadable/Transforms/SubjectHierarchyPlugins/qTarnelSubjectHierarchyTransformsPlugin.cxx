@@ -42,11 +42,12 @@ public:
   QAction* IdentityAction = nullptr;
   QAction* HardenAction = nullptr;
   QAction* CreateNewAction = nullptr;
-  QAction* NoTransformAction = nullptr;
   QAction* ResetCenterLocalAction = nullptr;
   QAction* ResetCenterAllAction = nullptr;
-  QAction* ResetCenterMenuAction = nullptr;
   QScopedPointer<QMenu> ResetCenterMenu;
+  /// Without parent, as "None", the options and their menus: they live as
+  /// long as the plug-in.
+  QScopedPointer<QAction> ResetCenterMenuAction;
   /// The reset menu's entries of the nodes the transform moves, rebuilt
   /// each time the item or view menu of a transform is prepared.
   QActionGroup* ResetCenterNodeGroup = nullptr;
@@ -62,6 +63,7 @@ public:
   /// "NodeID"); emptied by every other menu.
   QVariantMap ViewMenuEventData;
   QActionGroup* TransformGroup = nullptr;
+  QScopedPointer<QAction> NoTransformAction;
 
   /// The parent transform all transformable nodes of the branch of \a itemID
   /// share (null for none); \a commonToBranch is false when two of them
@@ -281,26 +283,6 @@ qTarnelSubjectHierarchyTransformsPlugin::qTarnelSubjectHierarchyTransformsPlugin
   setActionPosition(d->IdentityAction, -100, 0, 1);
   connect(d->IdentityAction, SIGNAL(triggered()), this, SLOT(identity()));
 
-  d->HardenAction = new QAction(tr("Harden transform"), this);
-  d->HardenAction->setObjectName("TransformHarden");
-  d->HardenAction->setToolTip(tr("Harden current transform on this node and all children nodes"));
-  connect(d->HardenAction, SIGNAL(triggered()), this, SLOT(onHardenTransformOnBranchOfCurrentItem()));
-  d->CreateNewAction = new QAction(tr("Create new transform"), this);
-  d->CreateNewAction->setObjectName("TransformCreateNew");
-  d->CreateNewAction->setToolTip(tr("Create and apply new transform"));
-  connect(d->CreateNewAction, SIGNAL(triggered()), this, SLOT(onCreateNewTransform()));
-  d->NoTransformAction = new QAction(tr("None"), this);
-  d->NoTransformAction->setObjectName("Transform:None");
-  d->NoTransformAction->setCheckable(true);
-  d->NoTransformAction->setData(QString());
-  d->NoTransformAction->setToolTip(tr("Remove parent transform from all the nodes in this branch"));
-  setActionPosition(d->NoTransformAction, int(this->transformListSection()), 0, 0);
-  connect(d->NoTransformAction, SIGNAL(triggered()), this, SLOT(onRemoveTransformsFromBranchOfCurrentItem()));
-
-  d->TransformGroup = new QActionGroup(this);
-  d->TransformGroup->setExclusive(true);
-  d->TransformGroup->addAction(d->NoTransformAction);
-
   // Centre of transformation.
   d->ResetCenterLocalAction = new QAction(tr("Transform origin"), this);
   d->ResetCenterLocalAction->setObjectName("ResetCenterOfTransformationLocal");
@@ -313,12 +295,12 @@ qTarnelSubjectHierarchyTransformsPlugin::qTarnelSubjectHierarchyTransformsPlugin
   d->ResetCenterMenu->addAction(d->ResetCenterLocalAction);
   d->ResetCenterMenu->addAction(d->ResetCenterAllAction);
   d->ResetCenterMenu->addSeparator();
-  d->ResetCenterNodeGroup = new QActionGroup(this);
-  d->ResetCenterNodeGroup->setExclusive(false);
-  d->ResetCenterMenuAction = new QAction(tr("Reset center of transformation"), this);
+  d->ResetCenterMenuAction.reset(new QAction(tr("Reset center of transformation")));
   d->ResetCenterMenuAction->setObjectName("ResetCenterOfTransformationMenu");
   d->ResetCenterMenuAction->setMenu(d->ResetCenterMenu.data());
-  setActionPosition(d->ResetCenterMenuAction, -100, 0, 2);
+  setActionPosition(d->ResetCenterMenuAction.data(), -100, 0, 2);
+  d->ResetCenterNodeGroup = new QActionGroup(d->ResetCenterMenuAction.data());
+  d->ResetCenterNodeGroup->setExclusive(false);
 
   // Interaction handles.
   d->ToggleInteractionAction = new QAction(tr("Interaction"), this);
@@ -336,8 +318,6 @@ qTarnelSubjectHierarchyTransformsPlugin::qTarnelSubjectHierarchyTransformsPlugin
   } kinds[] = { { d->TranslateAction, "ToggleInteractionTranslationVisibleAction", tr("Translate"), 0 },
     { d->RotateAction, "ToggleInteractionRotationVisibleAction", tr("Rotate"), 1 },
     { d->ScaleAction, "ToggleInteractionScaleVisibleAction", tr("Scale"), 2 } };
-  d->InteractionOptionsMenu.reset(new QMenu());
-  d->InteractionOptionsMenu->setObjectName("InteractionOptionsMenu");
   for (const auto& kind : kinds)
   {
     kind.Action.reset(new QAction(kind.Text));
@@ -345,12 +325,19 @@ qTarnelSubjectHierarchyTransformsPlugin::qTarnelSubjectHierarchyTransformsPlugin
     kind.Action->setCheckable(true);
     kind.Action->setProperty("InteractionHandleType", kind.Type);
     connect(kind.Action.data(), SIGNAL(toggled(bool)), this, SLOT(toggleCurrentItemHandleTypeVisibility(bool)));
+  }
+  d->InteractionOptionsMenu.reset(new QMenu());
+  d->InteractionOptionsMenu->setObjectName("InteractionOptionsMenu");
+  for (const auto& kind : kinds)
+  {
     d->InteractionOptionsMenu->addAction(kind.Action.data());
   }
   d->InteractionOptionsMenuAction.reset(new QAction(tr("Interaction options")));
   d->InteractionOptionsMenuAction->setObjectName("InteractionOptionsMenuAction");
   d->InteractionOptionsMenuAction->setMenu(d->InteractionOptionsMenu.data());
   setActionPosition(d->InteractionOptionsMenuAction.data(), -100, 0, 4);
+
+  // The transform submenu of every item.
   d->TransformInteractionAction = new QAction(tr("Interaction"), this);
   d->TransformInteractionAction->setObjectName("TransformInteraction");
   d->TransformInteractionAction->setCheckable(true);
@@ -361,6 +348,25 @@ qTarnelSubjectHierarchyTransformsPlugin::qTarnelSubjectHierarchyTransformsPlugin
   d->EditPropertiesAction->setObjectName("TransformEditProperties");
   d->EditPropertiesAction->setToolTip(tr("Edit properties of the current transform"));
   connect(d->EditPropertiesAction, SIGNAL(triggered()), this, SLOT(onTransformEditProperties()));
+  d->HardenAction = new QAction(tr("Harden transform"), this);
+  d->HardenAction->setObjectName("TransformHarden");
+  d->HardenAction->setToolTip(tr("Harden current transform on this node and all children nodes"));
+  connect(d->HardenAction, SIGNAL(triggered()), this, SLOT(onHardenTransformOnBranchOfCurrentItem()));
+  d->CreateNewAction = new QAction(tr("Create new transform"), this);
+  d->CreateNewAction->setObjectName("TransformCreateNew");
+  d->CreateNewAction->setToolTip(tr("Create and apply new transform"));
+  connect(d->CreateNewAction, SIGNAL(triggered()), this, SLOT(onCreateNewTransform()));
+  d->NoTransformAction.reset(new QAction(tr("None")));
+  d->NoTransformAction->setObjectName("Transform:None");
+  d->NoTransformAction->setCheckable(true);
+  d->NoTransformAction->setData(QString());
+  d->NoTransformAction->setToolTip(tr("Remove parent transform from all the nodes in this branch"));
+  setActionPosition(d->NoTransformAction.data(), int(this->transformListSection()), 0, 0);
+  connect(d->NoTransformAction.data(), SIGNAL(triggered()), this, SLOT(onRemoveTransformsFromBranchOfCurrentItem()));
+
+  d->TransformGroup = new QActionGroup(this);
+  d->TransformGroup->setExclusive(true);
+  d->TransformGroup->addAction(d->NoTransformAction.data());
 }
 
 //-----------------------------------------------------------------------------
@@ -460,7 +466,7 @@ QString qTarnelSubjectHierarchyTransformsPlugin::tooltip(vtkIdType itemID) const
 QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::itemContextMenuActions() const
 {
   Q_D(const qTarnelSubjectHierarchyTransformsPlugin);
-  return QList<QAction*>() << d->InvertAction << d->IdentityAction << d->ResetCenterMenuAction;
+  return QList<QAction*>() << d->InvertAction << d->IdentityAction << d->ResetCenterMenuAction.data();
 }
 
 //-----------------------------------------------------------------------------
@@ -495,7 +501,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::showResetCenterOfTransformationFor
     {
       continue;
     }
-    QAction* action = new QAction(QString::fromUtf8(node->GetName() ? node->GetName() : ""), this);
+    QAction* action = new QAction(QString::fromUtf8(node->GetName() ? node->GetName() : ""), d->ResetCenterNodeGroup);
     action->setData(QString::fromUtf8(node->GetID() ? node->GetID() : ""));
     d->ResetCenterNodeGroup->addAction(action);
     d->ResetCenterMenu->addAction(action);
@@ -544,9 +550,14 @@ void qTarnelSubjectHierarchyTransformsPlugin::showVisibilityContextMenuActionsFo
 {
   Q_D(qTarnelSubjectHierarchyTransformsPlugin);
   d->ViewMenuEventData.clear();
-  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID || !shNode)
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
+    return;
+  }
+  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
     return;
   }
   vtkKSDLTransformableNode* node = vtkKSDLTransformableNode::SafeDownCast(shNode->GetItemDataNode(itemID));
@@ -567,7 +578,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::showVisibilityContextMenuActionsFo
 QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::viewContextMenuActions() const
 {
   Q_D(const qTarnelSubjectHierarchyTransformsPlugin);
-  return QList<QAction*>() << d->InvertAction << d->IdentityAction << d->ResetCenterMenuAction
+  return QList<QAction*>() << d->InvertAction << d->IdentityAction << d->ResetCenterMenuAction.data()
                            << d->ToggleInteractionAction << d->InteractionOptionsMenuAction.data();
 }
 
@@ -595,7 +606,8 @@ void qTarnelSubjectHierarchyTransformsPlugin::showViewContextMenuActionsForItem(
   d->ViewMenuEventData = eventData;
   d->ViewMenuEventData["NodeID"] = QString::fromUtf8(transform->GetID());
   d->InvertAction->setVisible(true);
-  d->IdentityAction->setVisible(transform->IsLinear());
+  // Offered whatever the transform; identity() changes only a linear one.
+  d->IdentityAction->setVisible(true);
   d->ResetCenterMenuAction->setVisible(true);
   d->ResetCenterLocalAction->setVisible(true);
   d->ResetCenterAllAction->setVisible(true);
@@ -612,11 +624,11 @@ QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::transformContextMenuAct
   // from this list.
   qTarnelSubjectHierarchyTransformsPluginPrivate* d = this->d_ptr.data();
   QList<QAction*> actions;
-  actions << d->TransformInteractionAction << d->EditPropertiesAction << d->HardenAction << d->NoTransformAction
+  actions << d->TransformInteractionAction << d->EditPropertiesAction << d->HardenAction << d->NoTransformAction.data()
           << d->CreateNewAction;
   QList<QAction*> entries = d->TransformGroup->actions();
-  entries.removeAll(d->NoTransformAction);
-  const QSignalBlocker blocker(d->NoTransformAction);
+  entries.removeAll(d->NoTransformAction.data());
+  const QSignalBlocker blocker(d->NoTransformAction.data());
   vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
   vtkKSDLScene* scene = shNode ? shNode->GetScene() : nullptr;
   if (!scene)
@@ -648,8 +660,9 @@ QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::transformContextMenuAct
     }
     else
     {
-      // Owned by the plug-in: an entry lives until its transform is gone.
-      entry = new QAction(name, const_cast<qTarnelSubjectHierarchyTransformsPlugin*>(this));
+      // Owned by the transform group (so deleted with the plug-in at the
+      // latest): an entry lives until its transform is gone.
+      entry = new QAction(name, d->TransformGroup);
       entry->setObjectName(QString("Transform:") + id);
       entry->setCheckable(true);
       entry->setVisible(false);
@@ -714,7 +727,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::showTransformContextMenuActionsFor
       const QSignalBlocker blocker(entry);
       entry->setChecked(checked);
     }
-    if (entry == d->NoTransformAction)
+    if (entry == d->NoTransformAction.data())
     {
       entry->setVisible(true);
       continue;

@@ -270,6 +270,7 @@ private slots:
   void pluginHandleKinds();
   void pluginResetCenter();
   void pluginViewMenuNamesItsTransform();
+  void pluginIdentityOfNonLinearTransform();
   void pluginDrop_data();
   void pluginDrop();
 
@@ -2085,6 +2086,47 @@ void qTarnelTransformsModuleTest::pluginResetCenter()
   QCOMPARE(entries().size(), 1);
   QCOMPARE(entries()[0]->text(), QString("second"));
   handler->setCurrentItems(QList<vtkIdType>());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::pluginIdentityOfNonLinearTransform()
+{
+  AnsweringTransformsPlugin plugin;
+  vtkNew<vtkImageData> field;
+  field->SetDimensions(2, 2, 2);
+  field->AllocateScalars(VTK_DOUBLE, 3);
+  double* vectors = static_cast<double*>(field->GetScalarPointer());
+  for (int i = 0; i < 8 * 3; ++i)
+  {
+    vectors[i] = (i % 3 == 0) ? 4.0 : 0.0;
+  }
+  vtkNew<vtkGridTransform> grid;
+  grid->SetDisplacementGridData(field);
+  vtkNew<vtkKSDLGridTransformNode> transform;
+  transform->SetAndObserveTransformFromParent(grid);
+  scene()->AddNode(transform);
+  QVERIFY(!transform->IsLinear());
+  const vtkIdType item = itemOf(transform);
+  QAction* identity = actionNamed(plugin.itemContextMenuActions(), "ResetToIdentity");
+  QVERIFY(identity);
+  // The item menu offers no identity for a displacement field.
+  identity->setVisible(true);
+  plugin.showContextMenuActionsForItem(item);
+  QVERIFY(!identity->isVisible());
+  QVERIFY(actionNamed(plugin.itemContextMenuActions(), "InvertTransform")->isVisible());
+  // The view menu offers it, and choosing it leaves the field as it was.
+  plugin.showViewContextMenuActionsForItem(item, QVariantMap());
+  QVERIFY(identity->isVisible());
+  const double point[3] = { 0.5, 0.5, 0.5 };
+  double before[3];
+  transform->GetTransformFromParent()->TransformPoint(point, before);
+  identity->trigger();
+  QVERIFY(!transform->IsLinear());
+  double after[3];
+  transform->GetTransformFromParent()->TransformPoint(point, after);
+  QCOMPARE(after[0], before[0]);
+  QVERIFY(std::abs(before[0] - point[0]) > 1.0);
+  scene()->RemoveNode(transform);
 }
 
 //-----------------------------------------------------------------------------
