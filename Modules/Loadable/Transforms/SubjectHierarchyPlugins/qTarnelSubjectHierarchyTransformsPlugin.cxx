@@ -629,8 +629,7 @@ QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::transformContextMenuAct
   QList<QAction*> entries = d->TransformGroup->actions();
   entries.removeAll(d->NoTransformAction.data());
   const QSignalBlocker blocker(d->NoTransformAction.data());
-  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
-  vtkKSDLScene* scene = shNode ? shNode->GetScene() : nullptr;
+  vtkKSDLScene* scene = qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene();
   if (!scene)
   {
     return actions;
@@ -702,7 +701,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::showTransformContextMenuActionsFor
     qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
     return;
   }
-  vtkKSDLScene* scene = shNode->GetScene();
+  vtkKSDLScene* scene = qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene();
   if (!scene)
   {
     qCritical() << Q_FUNC_INFO << ": Invalid KSDL scene";

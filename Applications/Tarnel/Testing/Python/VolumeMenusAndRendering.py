@@ -1,0 +1,170 @@
+"""Run by the program test with a real volume on the command line: the menus
+of a volume and of a transform in the Data panel, as a user right-clicks
+them, and the volume rendered in the 3D view from the Volume Rendering panel.
+The volume's row belongs to the Volumes plug-in and tells its dimensions; its
+eye menu offers the foreground and the two reset switches, and "Interaction"
+gives a volume without transform one of its own, centred on it. Its
+transform cell's "Create new transform" adds one transform of the general
+kind named by the scene and puts the volume under it; "None" takes it off
+again. The transform's own menu offers inverting, which inverts its matrix.
+The Volume Rendering panel, given the volume, makes its rendering, which the
+3D view then draws. A failed check raises (status 1); "volume menus and
+rendering ok" is printed at the end."""
+import os
+
+import PythonQt
+import tarnel
+import tarnel.util
+import vtk
+from PyQt5 import QtWidgets
+from vtk.util import numpy_support
+from programtest import child, contextMenu, rowsNamed, settle, start
+
+output, scene, window = start()
+volume = scene.GetFirstNodeByClass("vtkKSDLScalarVolumeNode")
+assert volume is not None, "the volume was not loaded"
+subjectHierarchy = scene.GetFirstNodeByClass("vtkKSDLSubjectHierarchyNode")
+volumeItem = subjectHierarchy.GetItemByDataNode(volume)
+assert subjectHierarchy.GetItemOwnerPluginName(volumeItem) == "Volumes", subjectHierarchy.GetItemOwnerPluginName(volumeItem)
+
+tarnel.util.selectModule("Data")
+settle(30)
+tree = child(QtWidgets.QTreeView, "SubjectHierarchyTreeView", visible=True)
+bridged = PythonQt.fromPyQt(tree)
+rows = tree.model()
+nameColumn = bridged.model().nameColumn
+visibilityColumn = bridged.model().visibilityColumn
+transformColumn = bridged.model().transformColumn
+
+
+def openMenu(node, column, choose=None):
+    """Right-clicks the cell of column in the row of node; returns the shown
+    entries (object name, or text for those without one) with their enabled
+    and checked states; with choose, that entry is picked."""
+    tree.expandAll()
+    item = subjectHierarchy.GetItemByDataNode(node)
+    bridged.setCurrentItem(item)
+    settle(5)
+    found = rowsNamed(rows, node.GetName())
+    assert found, node.GetName()
+    index = found[0]
+    entries = {}
+
+    def read(popup):
+        chosen = None
+        for action in popup.actions():
+            key = action.objectName() or action.text()
+            if action.isVisible() and key:
+                entries[key] = (action.isEnabled(), action.isChecked())
+                if key == choose:
+                    chosen = action
+        return chosen
+
+    contextMenu(tree, rows.index(index.row(), column, index.parent()), read)
+    settle(10, 200)
+    if choose:
+        assert choose in entries, (choose, entries)
+    return entries
+
+
+# The row's tooltip tells the volume's size.
+found = rowsNamed(rows, volume.GetName())
+assert found, volume.GetName()
+tip = found[0].data(3)  # Qt.ToolTipRole
+dims = volume.GetImageData().GetDimensions()
+assert "Dimensions: %dx%dx%d" % dims in tip, tip
+
+# The eye menu of a volume.
+entries = openMenu(volume, visibilityColumn)
+for text in ("Show in slice views as foreground", "Reset field of view on show", "Reset view orientation on show",
+             "ToggleInteractionAction"):
+    assert text in entries, (text, entries)
+assert "Show volumes in folder" not in entries, entries
+assert "InteractionOptionsMenuAction" not in entries, entries
+
+# Its transform cell: a new transform of the general kind, named by the scene.
+before = scene.GetNumberOfNodesByClass("vtkKSDLTransformNode")
+entries = openMenu(volume, transformColumn, "TransformCreateNew")
+assert entries["Transform:None"] == (True, True), entries
+assert not entries["TransformHarden"][0], entries
+assert scene.GetNumberOfNodesByClass("vtkKSDLTransformNode") == before + 1
+created = volume.GetParentTransformNode()
+assert created is not None and created.GetClassName() == "vtkKSDLTransformNode", created
+assert created.GetName() == "Transform", created.GetName()
+settle(10)
+entries = openMenu(volume, transformColumn)
+assert entries["Transform:" + created.GetID()] == (True, True), entries
+assert entries["TransformHarden"][0] and entries["TransformEditProperties"][0], entries
+openMenu(volume, transformColumn, "Transform:None")
+assert volume.GetParentTransformNode() is None
+
+# The transform's own menu: inverting it inverts its matrix.
+moved = vtk.vtkMatrix4x4()
+moved.SetElement(0, 3, 25.0)
+created.SetMatrixTransformToParent(moved)
+settle(5)
+entries = openMenu(created, nameColumn)
+for name in ("InvertTransform", "ResetToIdentity", "ResetCenterOfTransformationMenu"):
+    assert name in entries, (name, entries)
+openMenu(created, nameColumn, "InvertTransform")
+inverted = vtk.vtkMatrix4x4()
+created.GetMatrixTransformToParent(inverted)
+assert abs(inverted.GetElement(0, 3) + 25.0) < 1e-9, inverted.GetElement(0, 3)
+
+# "Interaction" in the eye menu of a volume without transform: a transform
+# of its own, centred on it, with the handles shown.
+openMenu(volume, visibilityColumn, "ToggleInteractionAction")
+own = volume.GetParentTransformNode()
+assert own is not None and own.GetName() == "Interaction_" + volume.GetName(), own
+assert own.GetDisplayNode().GetEditorVisibility()
+bounds = [0.0] * 6
+volume.GetBounds(bounds)
+centre = own.GetCenterOfTransformation()
+for axis in range(3):
+    assert abs(centre[axis] - (bounds[2 * axis] + bounds[2 * axis + 1]) / 2.0) < 1e-6, (centre, bounds)
+openMenu(volume, transformColumn, "Transform:None")
+assert volume.GetParentTransformNode() is None
+
+# The Volume Rendering panel shows the volume in the 3D view.
+tarnel.util.selectModule("VolumeRendering")
+settle(30)
+panel = window.findChild(QtWidgets.QWidget, "VolumeRenderingModuleWidget")
+assert panel is not None and panel.isVisible(), "the Volume Rendering panel is not shown"
+selector = PythonQt.fromPyQt(child(QtWidgets.QWidget, "VolumeNodeSelector", parent=panel))
+selector.setCurrentNode(volume)
+settle(10)
+app = tarnel.app
+display = app.moduleLogic("VolumeRendering").GetFirstVolumeRenderingDisplayNode(volume)
+assert display is not None, "no volume rendering display node"
+assert not display.GetVisibility()
+memoryLabel = child(QtWidgets.QWidget, "MemorySizeComboBox", parent=panel)
+assert not memoryLabel.isVisible()
+assert memoryLabel.toolTip() == 'Amount of memory allocated for volume rendering on the graphic card. "Default" can be ' \
+                                'modified in the settings.', memoryLabel.toolTip()
+visibility = child(QtWidgets.QCheckBox, "VisibilityCheckBox", parent=panel)
+assert visibility.isEnabled() and not visibility.isChecked()
+view = app.layoutManager().threeDWidget(0).threeDView()
+view.resetFocalPoint()
+
+
+def capture():
+    view.forceRender()
+    grab = vtk.vtkWindowToImageFilter()
+    grab.SetInput(view.renderWindow())
+    grab.ReadFrontBufferOff()
+    grab.Update()
+    return numpy_support.vtk_to_numpy(grab.GetOutput().GetPointData().GetScalars()).astype(int)
+
+
+before = capture()
+visibility.click()
+settle(20, 300)
+assert display.GetVisibility()
+view.resetFocalPoint()
+settle(10, 300)
+after = capture()
+view.grab().save(os.path.join(output, "rendering.png"))
+# The rendering covers a good part of the view where the background was.
+changed = int((abs(after - before).sum(axis=1) > 30).sum())
+assert changed > 1000, changed
+print("volume menus and rendering ok")
