@@ -6,7 +6,9 @@ eye menu offers the foreground and the two reset switches, and "Interaction"
 gives a volume without transform one of its own, centred on it. Its
 transform cell's "Create new transform" adds one transform of the general
 kind named by the scene and puts the volume under it; "None" takes it off
-again. The transform's own menu offers inverting, which inverts its matrix.
+again. With the volume and a model selected, a transform entry moves both,
+while "None" and "Harden transform" change nothing until one row is
+selected. The transform's own menu offers inverting, which inverts its matrix.
 The Volume Rendering panel, given the volume, makes its rendering, which the
 3D view then draws. A failed check raises (status 1); "volume menus and
 rendering ok" is printed at the end."""
@@ -37,13 +39,17 @@ visibilityColumn = bridged.model().visibilityColumn
 transformColumn = bridged.model().transformColumn
 
 
-def openMenu(node, column, choose=None):
+def openMenu(node, column, choose=None, selected=None):
     """Right-clicks the cell of column in the row of node; returns the shown
     entries (object name, or text for those without one) with their enabled
-    and checked states; with choose, that entry is picked."""
+    and checked states; with choose, that entry is picked. The row is
+    selected first, or the rows of the nodes selected, as a user does with
+    Ctrl before right-clicking one of them."""
     tree.expandAll()
-    item = subjectHierarchy.GetItemByDataNode(node)
-    bridged.setCurrentItem(item)
+    items = vtk.vtkIdList()
+    for each in selected or [node]:
+        items.InsertNextId(subjectHierarchy.GetItemByDataNode(each))
+    bridged.setCurrentItems(items)
     settle(5)
     found = rowsNamed(rows, node.GetName())
     assert found, node.GetName()
@@ -95,6 +101,38 @@ settle(10)
 entries = openMenu(volume, transformColumn)
 assert entries["Transform:" + created.GetID()] == (True, True), entries
 assert entries["TransformHarden"][0] and entries["TransformEditProperties"][0], entries
+openMenu(volume, transformColumn, "Transform:None")
+assert volume.GetParentTransformNode() is None
+
+# Two rows selected, the volume and a model under one transform: an entry of
+# another transform puts both under it; "None" and "Harden transform" act on
+# a single current item only, so with both selected nothing changes.
+sphere = vtk.vtkSphereSource()
+sphere.Update()
+ball = scene.AddNewNodeByClass("vtkKSDLModelNode", "Ball")
+ball.SetAndObservePolyData(sphere.GetOutput())
+ball.CreateDefaultDisplayNodes()
+shift = scene.AddNewNodeByClass("vtkKSDLLinearTransformNode", "Shift")
+shiftMatrix = vtk.vtkMatrix4x4()
+shiftMatrix.SetElement(2, 3, 40.0)
+shift.SetMatrixTransformToParent(shiftMatrix)
+for node in (volume, ball):
+    node.SetAndObserveTransformNodeID(created.GetID())
+settle(10)
+both = [volume, ball]
+openMenu(volume, transformColumn, "Transform:" + shift.GetID(), both)
+assert volume.GetParentTransformNode() == shift and ball.GetParentTransformNode() == shift
+top = ball.GetPolyData().GetBounds()[5]
+for name in ("Transform:None", "TransformHarden"):
+    entries = openMenu(ball, transformColumn, name, both)
+    assert entries["Transform:" + shift.GetID()] == (True, True), entries
+    assert volume.GetParentTransformNode() == shift and ball.GetParentTransformNode() == shift, name
+    assert ball.GetPolyData().GetBounds()[5] == top, name
+# One row selected: hardening moves the model's points and frees it.
+openMenu(ball, transformColumn, "TransformHarden")
+assert ball.GetParentTransformNode() is None
+assert abs(ball.GetPolyData().GetBounds()[5] - (top + 40.0)) < 1e-6, ball.GetPolyData().GetBounds()
+assert volume.GetParentTransformNode() == shift
 openMenu(volume, transformColumn, "Transform:None")
 assert volume.GetParentTransformNode() is None
 
