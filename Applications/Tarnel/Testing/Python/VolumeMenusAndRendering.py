@@ -10,7 +10,8 @@ again. With the volume and a model selected, a transform entry moves both,
 while "None" and "Harden transform" change nothing until one row is
 selected. The transform's own menu offers inverting, which inverts its matrix.
 The Volume Rendering panel, given the volume, makes its rendering, which the
-3D view then draws. A failed check raises (status 1); "volume menus and
+3D view then draws; a preset chosen there is copied into the volume's
+property, whose range the shift slider then spans. A failed check raises (status 1); "volume menus and
 rendering ok" is printed at the end."""
 import os
 
@@ -20,7 +21,7 @@ import tarnel.util
 import vtk
 from PyQt5 import QtWidgets
 from vtk.util import numpy_support
-from programtest import child, contextMenu, rowsNamed, settle, start
+from programtest import child, childOfClass, contextMenu, rowsNamed, settle, start
 
 output, scene, window = start()
 volume = scene.GetFirstNodeByClass("vtkKSDLScalarVolumeNode")
@@ -205,4 +206,23 @@ view.grab().save(os.path.join(output, "rendering.png"))
 # The rendering covers a good part of the view where the background was.
 changed = int((abs(after - before).sum(axis=1) > 30).sum())
 assert changed > 1000, changed
+
+# A preset chosen in the "Preset:" row is copied into the volume's property
+# node, which takes its name; the "Shift:" slider spans the property's range
+# both ways.
+presets = PythonQt.fromPyQt(childOfClass("qTarnelVolumeRenderingPresetComboBox", parent=panel))
+preset = app.moduleLogic("VolumeRendering").GetPresetByName("MR-Default")
+assert preset is not None, "no MR-Default preset"
+property = display.GetVolumePropertyNode()
+presets.applyPreset(preset)
+settle(10, 200)
+assert property.GetName() == "MR-Default", property.GetName()
+assert display.GetVolumePropertyNode() == property
+points = property.GetColor().GetSize()
+assert points == preset.GetColor().GetSize(), (points, preset.GetColor().GetSize())
+shiftSlider = child(QtWidgets.QWidget, "PresetOffsetSlider", parent=panel)
+extent = property.GetEffectiveRange()
+width = extent[1] - extent[0]
+lowest, highest = shiftSlider.property("minimum"), shiftSlider.property("maximum")
+assert width > 0 and abs(lowest + width) < 1e-6 and abs(highest - width) < 1e-6, (extent, lowest, highest)
 print("volume menus and rendering ok")
