@@ -1,27 +1,30 @@
 """Run by the program test with a real volume on the command line: the menus
-of a volume and of a transform in the Data panel, as a user right-clicks
-them, and the volume rendered in the 3D view from the Volume Rendering panel.
-The volume's row belongs to the Volumes plug-in and tells its dimensions; its
-eye menu offers the foreground and the two reset switches, and "Interaction"
-gives a volume without transform one of its own, centred on it. Its
-transform cell's "Create new transform" adds one transform of the general
-kind named by the scene and puts the volume under it; "None" takes it off
-again. With the volume and a model selected, a transform entry moves both,
-while "None" and "Harden transform" change nothing until one row is
-selected. The transform's own menu offers inverting, which inverts its matrix.
-The Volume Rendering panel, given the volume, makes its rendering, which the
-3D view then draws; a preset chosen there is copied into the volume's
-property, whose range the shift slider then spans. A failed check raises (status 1); "volume menus and
-rendering ok" is printed at the end."""
+of a volume and of a transform in the Data panel and in a slice view, as a
+user right-clicks them, and the volume rendered in the 3D view from the
+Volume Rendering panel. The volume's row belongs to the Volumes plug-in and
+tells its dimensions; its eye menu offers the foreground and the two reset
+switches, and "Interaction" gives a volume without transform one of its
+own, centred on it. Its transform cell's "Create new transform" adds one
+transform of the general kind named by the scene and puts the volume under
+it; "None" takes it off again. With the volume and a model selected, a
+transform entry moves both, while "None" and "Harden transform" change
+nothing until one row is selected. The transform's own menu offers
+inverting, which inverts its matrix. Right-clicked in a slice view, the
+volume offers its window/level presets (the chosen one applied and checked
+after) and its colour legend, which that shows. The Volume Rendering panel,
+given the volume, makes its rendering, which the 3D view then draws; a
+preset chosen there is copied into the volume's property, whose range the
+shift slider then spans. A failed check raises (status 1); "volume menus
+and rendering ok" is printed at the end."""
 import os
 
 import PythonQt
 import tarnel
 import tarnel.util
 import vtk
-from PyQt5 import QtWidgets
+from PyQt5 import QtCore, QtWidgets
 from vtk.util import numpy_support
-from programtest import child, childOfClass, contextMenu, rowsNamed, settle, start
+from programtest import child, childOfClass, contextMenu, mouse, rowsNamed, settle, start
 
 output, scene, window = start()
 volume = scene.GetFirstNodeByClass("vtkKSDLScalarVolumeNode")
@@ -163,6 +166,60 @@ for axis in range(3):
     assert abs(centre[axis] - (bounds[2 * axis] + bounds[2 * axis + 1]) / 2.0) < 1e-6, (centre, bounds)
 openMenu(volume, transformColumn, "Transform:None")
 assert volume.GetParentTransformNode() is None
+
+own.GetDisplayNode().SetEditorVisibility(0)
+
+# Right-clicking the volume in a slice view: its window/level presets and
+# its colour legend. A preset chosen is applied and checked the next time;
+# "Show color legend" shows the legend in the views.
+redWidget = childOfClass("qKSDLSliceWidget", "qKSDLSliceWidgetRed")
+redView = [w for w in redWidget.findChildren(QtWidgets.QWidget) if w.objectName() == "VTKWidget"][0]
+
+
+def sliceMenu(choose=None):
+    """Right-clicks the red slice view off its centre as a user does (the
+    button kept still); returns the shown entries of the menu and of its
+    submenus (object name: checked); with choose, that entry is picked."""
+    where = QtCore.QPoint(redView.width() // 2 - 20, redView.height() // 2 + 20)
+    entries = {}
+
+    def look():
+        popup = QtWidgets.QApplication.activePopupWidget()
+        assert popup is not None, "no menu"
+        chosen = None
+        for action in popup.actions():
+            for each in [action] + (action.menu().actions() if action.menu() else []):
+                if each.isVisible() and each.objectName():
+                    entries[each.objectName()] = each.isChecked()
+                    if each.objectName() == choose:
+                        chosen = each
+        popup.close()
+        if chosen is not None:
+            chosen.trigger()
+
+    QtCore.QTimer.singleShot(300, look)
+    mouse(redView, QtCore.QEvent.MouseMove, where, QtCore.Qt.NoButton, QtCore.Qt.NoButton)
+    settle(2)
+    mouse(redView, QtCore.QEvent.MouseButtonPress, where, QtCore.Qt.RightButton, QtCore.Qt.RightButton)
+    mouse(redView, QtCore.QEvent.MouseButtonRelease, where, QtCore.Qt.RightButton, QtCore.Qt.NoButton)
+    settle(20, 500)
+    assert entries, "the slice view offered no menu"
+    return entries
+
+
+volumes = tarnel.app.moduleLogic("Volumes")
+entries = sliceMenu()
+assert entries.get("VolumeDisplayPresetAction") is False and "ShowColorLegendAction" in entries, entries
+assert entries["_AUTO"] == volume.GetDisplayNode().GetAutoWindowLevel(), entries
+preset = volumes.GetVolumeDisplayPresetIDs()[0]
+sliceMenu(preset)
+assert volumes.GetAppliedVolumeDisplayPresetId(volume.GetDisplayNode()) == preset
+assert not volume.GetDisplayNode().GetAutoWindowLevel()
+entries = sliceMenu("ShowColorLegendAction")
+assert entries[preset] and not entries["_AUTO"] and not entries["ShowColorLegendAction"], entries
+legend = tarnel.app.moduleLogic("Colors").GetColorLegendDisplayNode(volume)
+assert legend is not None and legend.GetVisibility(), legend
+assert sliceMenu()["ShowColorLegendAction"]
 
 # The Volume Rendering panel shows the volume in the 3D view.
 tarnel.util.selectModule("VolumeRendering")
