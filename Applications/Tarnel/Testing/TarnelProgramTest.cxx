@@ -189,6 +189,7 @@ private slots:
   void crosshairIntersectionsProbeAndKeys();
   void slicePlanesOfViewsOutOfTheLayout();
   void transformMenuAndSceneViewsFromTheDataTree();
+  void volumeMenusAndRenderingFromTheDataTree();
   void panelsFitTheModulePanel();
   void segmentationMenuFromTheDataTree();
   void consoleOutputFollowsItsCommand();
@@ -698,6 +699,12 @@ void TarnelProgramTest::slicePlanesOfViewsOutOfTheLayout()
 void TarnelProgramTest::transformMenuAndSceneViewsFromTheDataTree()
 {
   this->runScript("TransformMenuAndSceneViews.py", QStringList(), "transform menu and scene views ok");
+}
+
+void TarnelProgramTest::volumeMenusAndRenderingFromTheDataTree()
+{
+  this->runScript("VolumeMenusAndRendering.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI(),
+    "volume menus and rendering ok");
 }
 
 void TarnelProgramTest::panelsFitTheModulePanel()

@@ -342,6 +342,13 @@ bool vtkKSDLSliceViewInteractorStyle::GetRASAtDisplayPosition(int x, int y, doub
 }
 
 //----------------------------------------------------------------------------
+bool vtkKSDLSliceViewInteractorStyle::GetWorldPositionAtDisplayPosition(int x, int y, double world[3])
+{
+  int pane = 0;
+  return this->GetRASAtDisplayPosition(x, y, world, pane);
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLSliceViewInteractorStyle::UpdateCursorPosition()
 {
   vtkKSDLSliceNode* sliceNode = this->SliceLogic ? this->SliceLogic->GetSliceNode() : nullptr;

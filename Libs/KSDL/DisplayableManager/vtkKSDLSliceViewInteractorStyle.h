@@ -74,6 +74,8 @@ protected:
   void OnMiddleButtonUpDefault() override;
   void OnRightButtonDownDefault() override;
   void OnRightButtonUpDefault() override;
+  /// The RAS position under (\a x, \a y) on the slice.
+  bool GetWorldPositionAtDisplayPosition(int x, int y, double world[3]) override;
   void OnMouseWheelForwardDefault() override;
   void OnMouseWheelBackwardDefault() override;
   void OnKeyPressDefault() override;

@@ -3,11 +3,18 @@
 #include "vtkKSDLAbstractDisplayableManager.h"
 #include "vtkKSDLDisplayableManagerGroup.h"
 
+#include <vtkKSDLAbstractViewNode.h>
+#include <vtkKSDLApplicationLogic.h>
+#include <vtkKSDLEventIds.h>
+#include <vtkKSDLInteractionEventData.h>
+
 #include <vtkCommand.h>
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 
+#include <cstdlib>
 #include <limits>
 
 vtkStandardNewMacro(vtkKSDLViewInteractorStyle);
@@ -107,8 +114,6 @@ KSDL_STYLE_DELEGATE(OnLeftButtonUp, vtkCommand::LeftButtonReleaseEvent, this->On
 KSDL_STYLE_DELEGATE(OnLeftButtonDoubleClick, vtkCommand::LeftButtonDoubleClickEvent, (void)0)
 KSDL_STYLE_DELEGATE(OnMiddleButtonDown, vtkCommand::MiddleButtonPressEvent, this->OnMiddleButtonDownDefault())
 KSDL_STYLE_DELEGATE(OnMiddleButtonUp, vtkCommand::MiddleButtonReleaseEvent, this->OnMiddleButtonUpDefault())
-KSDL_STYLE_DELEGATE(OnRightButtonDown, vtkCommand::RightButtonPressEvent, this->OnRightButtonDownDefault())
-KSDL_STYLE_DELEGATE(OnRightButtonUp, vtkCommand::RightButtonReleaseEvent, this->OnRightButtonUpDefault())
 KSDL_STYLE_DELEGATE(OnMouseWheelForward, vtkCommand::MouseWheelForwardEvent, this->OnMouseWheelForwardDefault())
 KSDL_STYLE_DELEGATE(OnMouseWheelBackward, vtkCommand::MouseWheelBackwardEvent, this->OnMouseWheelBackwardDefault())
 KSDL_STYLE_DELEGATE(OnKeyPress, vtkCommand::KeyPressEvent, this->OnKeyPressDefault())
@@ -116,3 +121,70 @@ KSDL_STYLE_DELEGATE(OnKeyRelease, vtkCommand::KeyReleaseEvent, (void)0)
 KSDL_STYLE_DELEGATE(OnChar, vtkCommand::CharEvent, this->OnCharDefault())
 KSDL_STYLE_DELEGATE(OnEnter, vtkCommand::EnterEvent, (void)0)
 KSDL_STYLE_DELEGATE(OnLeave, vtkCommand::LeaveEvent, (void)0)
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewInteractorStyle::OnRightButtonDown()
+{
+  if (this->Interactor)
+  {
+    this->Interactor->GetEventPosition(this->RightButtonPressPosition);
+  }
+  this->RightButtonPressConsumed =
+    this->DelegateInteractionEventToDisplayableManagers(vtkCommand::RightButtonPressEvent);
+  if (!this->RightButtonPressConsumed)
+  {
+    this->OnRightButtonDownDefault();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewInteractorStyle::OnRightButtonUp()
+{
+  if (this->DelegateInteractionEventToDisplayableManagers(vtkCommand::RightButtonReleaseEvent))
+  {
+    return;
+  }
+  this->OnRightButtonUpDefault();
+  // A click (the pointer kept still) that no manager took opens the view's
+  // own menu; a drag zooms.
+  const int* position = this->Interactor ? this->Interactor->GetEventPosition() : nullptr;
+  const int tolerance = 2;
+  if (!this->RightButtonPressConsumed && position &&
+      std::abs(position[0] - this->RightButtonPressPosition[0]) <= tolerance &&
+      std::abs(position[1] - this->RightButtonPressPosition[1]) <= tolerance)
+  {
+    this->ShowViewContextMenuAtEvent();
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLViewInteractorStyle::GetWorldPositionAtDisplayPosition(int vtkNotUsed(x), int vtkNotUsed(y),
+  double vtkNotUsed(world)[3])
+{
+  return false;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLViewInteractorStyle::ShowViewContextMenuAtEvent()
+{
+  vtkKSDLDisplayableManagerGroup* group = this->DisplayableManagers;
+  vtkKSDLApplicationLogic* appLogic = group ? group->GetKSDLApplicationLogic() : nullptr;
+  if (!appLogic || !this->Interactor)
+  {
+    return;
+  }
+  const int* position = this->Interactor->GetEventPosition();
+  vtkNew<vtkKSDLInteractionEventData> eventData;
+  eventData->SetViewNode(vtkKSDLAbstractViewNode::SafeDownCast(group->GetKSDLDisplayableNode()));
+  eventData->SetDisplayPosition(position[0], position[1]);
+  double world[3] = { 0.0, 0.0, 0.0 };
+  if (this->GetWorldPositionAtDisplayPosition(position[0], position[1], world))
+  {
+    eventData->SetWorldPosition(world);
+  }
+  else
+  {
+    eventData->SetWorldPositionInvalid();
+  }
+  appLogic->InvokeEvent(vtkKSDL::ApplicationLogicShowViewContextMenuEvent, eventData);
+}

@@ -66,8 +66,21 @@ protected:
   /// Find the renderer under the event and remember it (CurrentRenderer).
   bool FindPokedRendererAtEvent();
 
+  /// The world position shown at display position (\a x, \a y); false
+  /// where the view cannot tell (the base class).
+  virtual bool GetWorldPositionAtDisplayPosition(int x, int y, double world[3]);
+
+  /// Asks the application logic for the view's context menu at the event
+  /// position (ApplicationLogicShowViewContextMenuEvent, with the view node,
+  /// display and world positions as vtkKSDLInteractionEventData).
+  void ShowViewContextMenuAtEvent();
+
   vtkWeakPointer<vtkKSDLDisplayableManagerGroup> DisplayableManagers;
   vtkWeakPointer<vtkKSDLAbstractDisplayableManager> FocusedDisplayableManager;
+
+  /// Where the right button went down, and whether a manager took that.
+  int RightButtonPressPosition[2] = { 0, 0 };
+  bool RightButtonPressConsumed = false;
 
 private:
   vtkKSDLViewInteractorStyle(const vtkKSDLViewInteractorStyle&) = delete;

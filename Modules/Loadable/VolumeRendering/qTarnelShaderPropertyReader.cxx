@@ -69,9 +69,9 @@ bool qTarnelShaderPropertyReader::load(const IOProperties& properties)
   Q_D(qTarnelShaderPropertyReader);
   const QString fileName = properties.value("fileName").toString();
   this->userMessages()->ClearMessages();
+  // Without a logic the load fails; the IO manager reports the failed load.
   if (!d->VolumeRenderingLogic)
   {
-    this->userMessages()->AddError("The volume rendering logic is missing: shader properties cannot be read.");
     return false;
   }
   vtkKSDLShaderPropertyNode* node =

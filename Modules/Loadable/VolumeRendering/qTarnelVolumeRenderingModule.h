@@ -32,13 +32,16 @@ public:
   QString helpText() const override;
   QString acknowledgementText() const override;
   QStringList associatedNodeTypes() const override;
-  QIcon icon() const override;
 
 protected:
   void setup() override;
   qTarnelAbstractModuleRepresentation* createWidgetRepresentation() override;
   vtkKSDLAbstractLogic* createLogic() override;
 
+public:
+  QIcon icon() const override;
+
+protected:
   QScopedPointer<qTarnelVolumeRenderingModulePrivate> d_ptr;
 
 private:

@@ -598,12 +598,14 @@ void qTarnelVolumeRenderingModuleWidget::synchronizeScalarDisplayNode()
 {
   Q_D(qTarnelVolumeRenderingModuleWidget);
   vtkKSDLVolumeRenderingDisplayNode* displayNode = this->ksdlDisplayNode();
-  vtkTarnelVolumeRenderingLogic* logic = d->volumeRenderingLogic(nullptr);
-  if (!displayNode || !logic)
+  if (!displayNode)
   {
     return;
   }
-  logic->CopyDisplayToVolumeRenderingDisplayNode(displayNode, nullptr);
+  if (vtkTarnelVolumeRenderingLogic* logic = d->volumeRenderingLogic(Q_FUNC_INFO))
+  {
+    logic->CopyDisplayToVolumeRenderingDisplayNode(displayNode, nullptr);
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -628,7 +630,7 @@ void qTarnelVolumeRenderingModuleWidget::setIgnoreVolumesThreshold(bool ignore)
 void qTarnelVolumeRenderingModuleWidget::onThresholdChanged(bool threshold)
 {
   Q_D(qTarnelVolumeRenderingModuleWidget);
-  if (vtkTarnelVolumeRenderingLogic* logic = d->volumeRenderingLogic(nullptr))
+  if (vtkTarnelVolumeRenderingLogic* logic = d->volumeRenderingLogic(Q_FUNC_INFO))
   {
     logic->SetUseLinearRamp(!threshold);
   }
@@ -689,8 +691,12 @@ void qTarnelVolumeRenderingModuleWidget::onCurrentRenderingMethodChanged(int ind
   Q_D(qTarnelVolumeRenderingModuleWidget);
   const QString method = d->RenderingMethodComboBox->itemData(index).toString();
   vtkKSDLVolumeRenderingDisplayNode* displayNode = this->ksdlDisplayNode();
-  vtkTarnelVolumeRenderingLogic* logic = d->volumeRenderingLogic(nullptr);
-  if (!displayNode || !logic || method.isEmpty() || method == displayNode->GetClassName())
+  if (!displayNode || method.isEmpty() || method == displayNode->GetClassName())
+  {
+    return;
+  }
+  vtkTarnelVolumeRenderingLogic* logic = d->volumeRenderingLogic(Q_FUNC_INFO);
+  if (!logic)
   {
     return;
   }
@@ -719,6 +725,7 @@ void qTarnelVolumeRenderingModuleWidget::onCurrentQualityControlChanged(int inde
 {
   Q_D(qTarnelVolumeRenderingModuleWidget);
   vtkKSDLVolumeRenderingDisplayNode* displayNode = this->ksdlDisplayNode();
+  // No item (the refresh found no view) is no quality: the views keep theirs.
   if (!displayNode || index < 0)
   {
     return;
@@ -796,7 +803,9 @@ void qTarnelVolumeRenderingModuleWidget::onROICropDisplayCheckBoxToggled(bool to
       logic->CreateROINode(displayNode);
     }
   }
-  vtkKSDLMarkupsROINode* roi = displayNode->GetMarkupsROINode();
+  // The ROI the editor shows: creating one above refreshed the panel, which
+  // handed it to the editor.
+  vtkKSDLMarkupsROINode* roi = d->MarkupsROIWidget->ksdlROINode();
   if (!roi)
   {
     return;

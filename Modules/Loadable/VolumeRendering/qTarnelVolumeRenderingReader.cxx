@@ -71,9 +71,9 @@ bool qTarnelVolumeRenderingReader::load(const IOProperties& properties)
   Q_D(qTarnelVolumeRenderingReader);
   const QString fileName = properties.value("fileName").toString();
   this->userMessages()->ClearMessages();
+  // Without a logic the load fails; the IO manager reports the failed load.
   if (!d->VolumeRenderingLogic)
   {
-    this->userMessages()->AddError("The volume rendering logic is missing: volume properties cannot be read.");
     return false;
   }
   vtkNew<vtkCollection> nodes;

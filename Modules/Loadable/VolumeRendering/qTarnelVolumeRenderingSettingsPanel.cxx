@@ -274,6 +274,8 @@ void qTarnelVolumeRenderingSettingsPanel::setDefaultQuality(const QString& quali
 void qTarnelVolumeRenderingSettingsPanel::onDefaultQualityChanged(int index)
 {
   Q_D(qTarnelVolumeRenderingSettingsPanel);
+  // No item (a stored quality name this build does not have) is no
+  // quality: the views keep theirs.
   if (index < 0 || !d->applyToViews([index](vtkKSDLViewNode* view) { view->SetVolumeRenderingQuality(index); }))
   {
     return;

@@ -41,6 +41,8 @@
 #include <vtkKSDLColorTableNode.h>
 #include <vtkKSDLFolderDisplayNode.h>
 #include <vtkKSDLModelNode.h>
+#include <vtkKSDLEventIds.h>
+#include <vtkKSDLInteractionEventData.h>
 #include <vtkKSDLInteractionNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSelectionNode.h>
@@ -484,6 +486,8 @@ private slots:
   void sliceStyleWindowLevelFromRegion_data();
   void sliceStyleWindowLevelFromRegion();
   void sliceStyleGivesEventsToManagersFirst();
+  void sliceStyleRightClickAsksForTheViewMenu_data();
+  void sliceStyleRightClickAsksForTheViewMenu();
   void sliceStyleShiftMoveMovesTheCrosshair_data();
   void sliceStyleShiftMoveMovesTheCrosshair();
   void sliceStyleCursorPosition();
@@ -1865,6 +1869,86 @@ void vtkKSDLDisplayableManagerTester::sliceStyleGivesEventsToManagersFirst()
   view.mouse(vtkCommand::MouseWheelForwardEvent, 60, 50);
   QVERIFY(view.Logic->GetSliceOffset() != offset);
   QVERIFY(view.Style->GetFocusedDisplayableManager() == nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::sliceStyleRightClickAsksForTheViewMenu_data()
+{
+  // The right button goes down at (60, 50) and up "moved" pixels to the
+  // right and up; "taken" is whether a manager takes the button's events.
+  QTest::addColumn<int>("moved");
+  QTest::addColumn<bool>("taken");
+  QTest::addColumn<int>("menus");
+  QTest::newRow("click") << 0 << false << 1;
+  QTest::newRow("click with a slight shake") << 2 << false << 1;
+  QTest::newRow("drag: a zoom") << 12 << false << 0;
+  QTest::newRow("click taken by a manager") << 0 << true << 0;
+}
+
+void vtkKSDLDisplayableManagerTester::sliceStyleRightClickAsksForTheViewMenu()
+{
+  QFETCH(int, moved);
+  QFETCH(bool, taken);
+  QFETCH(int, menus);
+  SliceViewSetup view;
+  vtkKSDLScalarVolumeNode* volume = addVolume(view.Scene);
+  view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  vtkNew<vtkKSDLApplicationLogic> appLogic;
+  view.Group->SetKSDLApplicationLogic(appLogic);
+  vtkNew<vtkTestCountingDisplayableManager> manager;
+  manager->Wants = taken;
+  view.Group->AddDisplayableManager(manager);
+
+  struct Asked
+  {
+    int Count = 0;
+    vtkKSDLAbstractViewNode* View = nullptr;
+    bool WorldValid = false;
+    double World[3] = { 0.0, 0.0, 0.0 };
+    int Display[2] = { 0, 0 };
+  } asked;
+  vtkNew<vtkCallbackCommand> menu;
+  menu->SetClientData(&asked);
+  menu->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
+    Asked* a = static_cast<Asked*>(clientData);
+    vtkKSDLInteractionEventData* data = vtkKSDLInteractionEventData::SafeDownCast(static_cast<vtkObject*>(callData));
+    ++a->Count;
+    if (data)
+    {
+      a->View = data->GetViewNode();
+      a->WorldValid = data->IsWorldPositionValid();
+      if (a->WorldValid)
+      {
+        std::copy(data->GetWorldPosition(), data->GetWorldPosition() + 3, a->World);
+      }
+      data->GetDisplayPosition(a->Display);
+    }
+  });
+  appLogic->AddObserver(vtkKSDL::ApplicationLogicShowViewContextMenuEvent, menu);
+
+  const double fieldOfView = view.sliceNode()->GetFieldOfView()[0];
+  view.mouse(vtkCommand::MouseMoveEvent, 60, 50);
+  view.mouse(vtkCommand::RightButtonPressEvent, 60, 50);
+  view.mouse(vtkCommand::MouseMoveEvent, 60 + moved, 50 + moved);
+  view.mouse(vtkCommand::RightButtonReleaseEvent, 60 + moved, 50 + moved);
+  QCOMPARE(asked.Count, menus);
+  if (menus)
+  {
+    // Asked for the menu of this slice view at the clicked point.
+    QCOMPARE(asked.View, static_cast<vtkKSDLAbstractViewNode*>(view.sliceNode()));
+    QCOMPARE(asked.Display[0], 60 + moved);
+    QCOMPARE(asked.Display[1], 50 + moved);
+    QVERIFY(asked.WorldValid);
+    double ras[3];
+    int pane = 0;
+    QVERIFY(view.Style->GetRASAtDisplayPosition(60 + moved, 50 + moved, ras, pane));
+    for (int i = 0; i < 3; ++i)
+    {
+      QCOMPARE(asked.World[i], ras[i]);
+    }
+  }
+  // The button still zooms by the way it moved (a click not at all).
+  QCOMPARE(view.sliceNode()->GetFieldOfView()[0] != fieldOfView, !taken && moved > 0);
 }
 
 //----------------------------------------------------------------------------

@@ -34,19 +34,29 @@
 #include <vector>
 
 //-----------------------------------------------------------------------------
-class qTarnelSubjectHierarchyTransformsPluginPrivate
+class qTarnelSubjectHierarchyTransformsPluginPrivate : public QObject
 {
+  Q_DECLARE_PUBLIC(qTarnelSubjectHierarchyTransformsPlugin);
+
+protected:
+  qTarnelSubjectHierarchyTransformsPlugin* const q_ptr;
+
 public:
+  qTarnelSubjectHierarchyTransformsPluginPrivate(qTarnelSubjectHierarchyTransformsPlugin& object);
+  /// Builds the actions, their menus and groups.
+  void init();
+
   QIcon TransformIcon = QIcon(":Icons/Transform.png");
   QAction* InvertAction = nullptr;
   QAction* IdentityAction = nullptr;
   QAction* HardenAction = nullptr;
   QAction* CreateNewAction = nullptr;
-  QAction* NoTransformAction = nullptr;
   QAction* ResetCenterLocalAction = nullptr;
   QAction* ResetCenterAllAction = nullptr;
-  QAction* ResetCenterMenuAction = nullptr;
   QScopedPointer<QMenu> ResetCenterMenu;
+  /// Without parent, as "None", the options and their menus: they live as
+  /// long as the plug-in.
+  QScopedPointer<QAction> ResetCenterMenuAction;
   /// The reset menu's entries of the nodes the transform moves, rebuilt
   /// each time the item or view menu of a transform is prepared.
   QActionGroup* ResetCenterNodeGroup = nullptr;
@@ -62,6 +72,7 @@ public:
   /// "NodeID"); emptied by every other menu.
   QVariantMap ViewMenuEventData;
   QActionGroup* TransformGroup = nullptr;
+  QScopedPointer<QAction> NoTransformAction;
 
   /// The parent transform all transformable nodes of the branch of \a itemID
   /// share (null for none); \a commonToBranch is false when two of them
@@ -78,6 +89,16 @@ public:
   vtkKSDLTransformNode* getTransformNodeForAction() const;
   /// The transform named by the "NodeID" of the stored view-menu event data.
   vtkKSDLTransformNode* transformNodeFromViewContextMenuEventData() const;
+  /// The centre of transformation of \a transform at its own origin, at the
+  /// point that maps to the world origin, or at the centre of the world
+  /// bounds of the nodes it moves (unchanged when none has valid bounds).
+  void resetCenterOfTransformationLocal(vtkKSDLTransformNode* transform);
+  void resetCenterOfTransformationWorld(vtkKSDLTransformNode* transform);
+  void resetCenterOfTransformationAllTransformedNodeBounds(vtkKSDLTransformNode* transform);
+  /// The reset menu's entries of the nodes \a transform moves (those with
+  /// valid world bounds); "Transformed nodes" is hidden when it moves none.
+  void showResetCenterOfTransformationForTransformedNodesActions(vtkKSDLTransformNode* transform);
+  void removeResetCenterOfTransformationForTransformedNodesActions();
 };
 
 namespace
@@ -265,102 +286,175 @@ vtkKSDLTransformNode* qTarnelSubjectHierarchyTransformsPluginPrivate::firstAppli
 }
 
 //-----------------------------------------------------------------------------
-qTarnelSubjectHierarchyTransformsPlugin::qTarnelSubjectHierarchyTransformsPlugin(QObject* parent)
-  : Superclass(parent)
-  , d_ptr(new qTarnelSubjectHierarchyTransformsPluginPrivate)
+void qTarnelSubjectHierarchyTransformsPluginPrivate::resetCenterOfTransformationLocal(vtkKSDLTransformNode* transform)
 {
-  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
-  this->m_Name = "Transforms";
+  transform->SetCenterOfTransformation(0.0, 0.0, 0.0);
+}
 
-  d->InvertAction = new QAction(tr("Invert transform"), this);
-  d->InvertAction->setObjectName("InvertTransform");
-  setActionPosition(d->InvertAction, -100, 0, 0);
-  connect(d->InvertAction, SIGNAL(triggered()), this, SLOT(invert()));
-  d->IdentityAction = new QAction(tr("Reset transform to identity"), this);
-  d->IdentityAction->setObjectName("ResetToIdentity");
-  setActionPosition(d->IdentityAction, -100, 0, 1);
-  connect(d->IdentityAction, SIGNAL(triggered()), this, SLOT(identity()));
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPluginPrivate::resetCenterOfTransformationWorld(vtkKSDLTransformNode* transform)
+{
+  const double origin[3] = { 0.0, 0.0, 0.0 };
+  setCenterFromWorld(transform, origin);
+}
 
-  d->HardenAction = new QAction(tr("Harden transform"), this);
-  d->HardenAction->setObjectName("TransformHarden");
-  d->HardenAction->setToolTip(tr("Harden current transform on this node and all children nodes"));
-  connect(d->HardenAction, SIGNAL(triggered()), this, SLOT(onHardenTransformOnBranchOfCurrentItem()));
-  d->CreateNewAction = new QAction(tr("Create new transform"), this);
-  d->CreateNewAction->setObjectName("TransformCreateNew");
-  d->CreateNewAction->setToolTip(tr("Create and apply new transform"));
-  connect(d->CreateNewAction, SIGNAL(triggered()), this, SLOT(onCreateNewTransform()));
-  d->NoTransformAction = new QAction(tr("None"), this);
-  d->NoTransformAction->setObjectName("Transform:None");
-  d->NoTransformAction->setCheckable(true);
-  d->NoTransformAction->setData(QString());
-  d->NoTransformAction->setToolTip(tr("Remove parent transform from all the nodes in this branch"));
-  setActionPosition(d->NoTransformAction, int(this->transformListSection()), 0, 0);
-  connect(d->NoTransformAction, SIGNAL(triggered()), this, SLOT(onRemoveTransformsFromBranchOfCurrentItem()));
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPluginPrivate::resetCenterOfTransformationAllTransformedNodeBounds(
+  vtkKSDLTransformNode* transform)
+{
+  double box[6] = { 1e299, -1e299, 1e299, -1e299, 1e299, -1e299 };
+  bool any = false;
+  std::vector<vtkKSDLDisplayableNode*> nodes;
+  vtkTarnelTransformLogic::GetTransformedNodes(transform->GetScene(), transform, nodes, true);
+  for (vtkKSDLDisplayableNode* node : nodes)
+  {
+    double bounds[6] = { 0.0, -1.0, 0.0, -1.0, 0.0, -1.0 };
+    node->GetRASBounds(bounds);
+    if (bounds[0] > bounds[1])
+    {
+      continue;
+    }
+    any = true;
+    for (int i = 0; i < 3; ++i)
+    {
+      box[2 * i] = std::min(box[2 * i], bounds[2 * i]);
+      box[2 * i + 1] = std::max(box[2 * i + 1], bounds[2 * i + 1]);
+    }
+  }
+  if (!any)
+  {
+    return;
+  }
+  const double center[3] = { (box[0] + box[1]) / 2.0, (box[2] + box[3]) / 2.0, (box[4] + box[5]) / 2.0 };
+  setCenterFromWorld(transform, center);
+}
 
-  d->TransformGroup = new QActionGroup(this);
-  d->TransformGroup->setExclusive(true);
-  d->TransformGroup->addAction(d->NoTransformAction);
+//-----------------------------------------------------------------------------
+qTarnelSubjectHierarchyTransformsPluginPrivate::qTarnelSubjectHierarchyTransformsPluginPrivate(
+  qTarnelSubjectHierarchyTransformsPlugin& object)
+  : q_ptr(&object)
+{
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyTransformsPluginPrivate::init()
+{
+  Q_Q(qTarnelSubjectHierarchyTransformsPlugin);
+  this->InvertAction = new QAction(qTarnelSubjectHierarchyTransformsPlugin::tr("Invert transform"), q);
+  this->InvertAction->setObjectName("InvertTransform");
+  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(this->InvertAction, -100, 0, 0);
+  QObject::connect(this->InvertAction, SIGNAL(triggered()), q, SLOT(invert()));
+  this->IdentityAction = new QAction(qTarnelSubjectHierarchyTransformsPlugin::tr("Reset transform to identity"), q);
+  this->IdentityAction->setObjectName("ResetToIdentity");
+  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(this->IdentityAction, -100, 0, 1);
+  QObject::connect(this->IdentityAction, SIGNAL(triggered()), q, SLOT(identity()));
 
   // Centre of transformation.
-  d->ResetCenterLocalAction = new QAction(tr("Transform origin"), this);
-  d->ResetCenterLocalAction->setObjectName("ResetCenterOfTransformationLocal");
-  connect(d->ResetCenterLocalAction, SIGNAL(triggered()), this, SLOT(resetCenterOfTransformationLocal()));
-  d->ResetCenterAllAction = new QAction(tr("Transformed nodes"), this);
-  d->ResetCenterAllAction->setObjectName("ResetCenterOfTransformationAllTransformedNodesBounds");
-  connect(d->ResetCenterAllAction, SIGNAL(triggered()), this,
+  this->ResetCenterLocalAction = new QAction(qTarnelSubjectHierarchyTransformsPlugin::tr("Transform origin"), q);
+  this->ResetCenterLocalAction->setObjectName("ResetCenterOfTransformationLocal");
+  QObject::connect(this->ResetCenterLocalAction, SIGNAL(triggered()), q, SLOT(resetCenterOfTransformationLocal()));
+  this->ResetCenterAllAction = new QAction(qTarnelSubjectHierarchyTransformsPlugin::tr("Transformed nodes"), q);
+  this->ResetCenterAllAction->setObjectName("ResetCenterOfTransformationAllTransformedNodesBounds");
+  QObject::connect(this->ResetCenterAllAction, SIGNAL(triggered()), q,
     SLOT(resetCenterOfTransformationAllTransformedNodeBounds()));
-  d->ResetCenterMenu.reset(new QMenu());
-  d->ResetCenterMenu->addAction(d->ResetCenterLocalAction);
-  d->ResetCenterMenu->addAction(d->ResetCenterAllAction);
-  d->ResetCenterMenu->addSeparator();
-  d->ResetCenterNodeGroup = new QActionGroup(this);
-  d->ResetCenterNodeGroup->setExclusive(false);
-  d->ResetCenterMenuAction = new QAction(tr("Reset center of transformation"), this);
-  d->ResetCenterMenuAction->setObjectName("ResetCenterOfTransformationMenu");
-  d->ResetCenterMenuAction->setMenu(d->ResetCenterMenu.data());
-  setActionPosition(d->ResetCenterMenuAction, -100, 0, 2);
+  this->ResetCenterMenu.reset(new QMenu());
+  this->ResetCenterMenu->addAction(this->ResetCenterLocalAction);
+  this->ResetCenterMenu->addAction(this->ResetCenterAllAction);
+  this->ResetCenterMenu->addSeparator();
+  this->ResetCenterMenuAction.reset(
+    new QAction(qTarnelSubjectHierarchyTransformsPlugin::tr("Reset center of transformation")));
+  this->ResetCenterMenuAction->setObjectName("ResetCenterOfTransformationMenu");
+  this->ResetCenterMenuAction->setMenu(this->ResetCenterMenu.data());
+  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(this->ResetCenterMenuAction.data(), -100, 0, 2);
+  this->ResetCenterNodeGroup = new QActionGroup(this->ResetCenterMenuAction.data());
+  this->ResetCenterNodeGroup->setExclusive(false);
 
   // Interaction handles.
-  d->ToggleInteractionAction = new QAction(tr("Interaction"), this);
-  d->ToggleInteractionAction->setObjectName("ToggleInteractionAction");
-  d->ToggleInteractionAction->setCheckable(true);
-  d->ToggleInteractionAction->setChecked(false);
-  setActionPosition(d->ToggleInteractionAction, -100, 0, 3);
-  connect(d->ToggleInteractionAction, SIGNAL(toggled(bool)), this, SLOT(toggleInteractionBox(bool)));
+  this->ToggleInteractionAction = new QAction(qTarnelSubjectHierarchyTransformsPlugin::tr("Interaction"), q);
+  this->ToggleInteractionAction->setObjectName("ToggleInteractionAction");
+  this->ToggleInteractionAction->setCheckable(true);
+  this->ToggleInteractionAction->setChecked(false);
+  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(this->ToggleInteractionAction, -100, 0, 3);
+  QObject::connect(this->ToggleInteractionAction, SIGNAL(toggled(bool)), q, SLOT(toggleInteractionBox(bool)));
   const struct
   {
     QScopedPointer<QAction>& Action;
     const char* Name;
     QString Text;
     int Type;
-  } kinds[] = { { d->TranslateAction, "ToggleInteractionTranslationVisibleAction", tr("Translate"), 0 },
-    { d->RotateAction, "ToggleInteractionRotationVisibleAction", tr("Rotate"), 1 },
-    { d->ScaleAction, "ToggleInteractionScaleVisibleAction", tr("Scale"), 2 } };
-  d->InteractionOptionsMenu.reset(new QMenu());
-  d->InteractionOptionsMenu->setObjectName("InteractionOptionsMenu");
+  } kinds[] = { { this->TranslateAction, "ToggleInteractionTranslationVisibleAction",
+                  qTarnelSubjectHierarchyTransformsPlugin::tr("Translate"), 0 },
+    { this->RotateAction, "ToggleInteractionRotationVisibleAction",
+      qTarnelSubjectHierarchyTransformsPlugin::tr("Rotate"), 1 },
+    { this->ScaleAction, "ToggleInteractionScaleVisibleAction", qTarnelSubjectHierarchyTransformsPlugin::tr("Scale"),
+      2 } };
   for (const auto& kind : kinds)
   {
     kind.Action.reset(new QAction(kind.Text));
     kind.Action->setObjectName(kind.Name);
     kind.Action->setCheckable(true);
     kind.Action->setProperty("InteractionHandleType", kind.Type);
-    connect(kind.Action.data(), SIGNAL(toggled(bool)), this, SLOT(toggleCurrentItemHandleTypeVisibility(bool)));
-    d->InteractionOptionsMenu->addAction(kind.Action.data());
+    QObject::connect(kind.Action.data(), SIGNAL(toggled(bool)), q, SLOT(toggleCurrentItemHandleTypeVisibility(bool)));
   }
-  d->InteractionOptionsMenuAction.reset(new QAction(tr("Interaction options")));
-  d->InteractionOptionsMenuAction->setObjectName("InteractionOptionsMenuAction");
-  d->InteractionOptionsMenuAction->setMenu(d->InteractionOptionsMenu.data());
-  setActionPosition(d->InteractionOptionsMenuAction.data(), -100, 0, 4);
-  d->TransformInteractionAction = new QAction(tr("Interaction"), this);
-  d->TransformInteractionAction->setObjectName("TransformInteraction");
-  d->TransformInteractionAction->setCheckable(true);
-  d->TransformInteractionAction->setToolTip(
-    tr("Allow the transform to be modified interactively in the 2D and 3D views"));
-  connect(d->TransformInteractionAction, SIGNAL(toggled(bool)), this, SLOT(onTransformInteractionInViewToggled(bool)));
-  d->EditPropertiesAction = new QAction(tr("Edit transform properties..."), this);
-  d->EditPropertiesAction->setObjectName("TransformEditProperties");
-  d->EditPropertiesAction->setToolTip(tr("Edit properties of the current transform"));
-  connect(d->EditPropertiesAction, SIGNAL(triggered()), this, SLOT(onTransformEditProperties()));
+  this->InteractionOptionsMenu.reset(new QMenu());
+  this->InteractionOptionsMenu->setObjectName("InteractionOptionsMenu");
+  for (const auto& kind : kinds)
+  {
+    this->InteractionOptionsMenu->addAction(kind.Action.data());
+  }
+  this->InteractionOptionsMenuAction.reset(
+    new QAction(qTarnelSubjectHierarchyTransformsPlugin::tr("Interaction options")));
+  this->InteractionOptionsMenuAction->setObjectName("InteractionOptionsMenuAction");
+  this->InteractionOptionsMenuAction->setMenu(this->InteractionOptionsMenu.data());
+  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(this->InteractionOptionsMenuAction.data(), -100, 0, 4);
+
+  // The transform submenu of every item.
+  this->TransformInteractionAction = new QAction(qTarnelSubjectHierarchyTransformsPlugin::tr("Interaction"), q);
+  this->TransformInteractionAction->setObjectName("TransformInteraction");
+  this->TransformInteractionAction->setCheckable(true);
+  this->TransformInteractionAction->setToolTip(qTarnelSubjectHierarchyTransformsPlugin::tr(
+    "Allow the transform to be modified interactively in the 2D and 3D views"));
+  QObject::connect(this->TransformInteractionAction, SIGNAL(toggled(bool)), q,
+    SLOT(onTransformInteractionInViewToggled(bool)));
+  this->EditPropertiesAction =
+    new QAction(qTarnelSubjectHierarchyTransformsPlugin::tr("Edit transform properties..."), q);
+  this->EditPropertiesAction->setObjectName("TransformEditProperties");
+  this->EditPropertiesAction->setToolTip(
+    qTarnelSubjectHierarchyTransformsPlugin::tr("Edit properties of the current transform"));
+  QObject::connect(this->EditPropertiesAction, SIGNAL(triggered()), q, SLOT(onTransformEditProperties()));
+  this->HardenAction = new QAction(qTarnelSubjectHierarchyTransformsPlugin::tr("Harden transform"), q);
+  this->HardenAction->setObjectName("TransformHarden");
+  this->HardenAction->setToolTip(
+    qTarnelSubjectHierarchyTransformsPlugin::tr("Harden current transform on this node and all children nodes"));
+  QObject::connect(this->HardenAction, SIGNAL(triggered()), q, SLOT(onHardenTransformOnBranchOfCurrentItem()));
+  this->CreateNewAction = new QAction(qTarnelSubjectHierarchyTransformsPlugin::tr("Create new transform"), q);
+  this->CreateNewAction->setObjectName("TransformCreateNew");
+  this->CreateNewAction->setToolTip(qTarnelSubjectHierarchyTransformsPlugin::tr("Create and apply new transform"));
+  QObject::connect(this->CreateNewAction, SIGNAL(triggered()), q, SLOT(onCreateNewTransform()));
+  this->NoTransformAction.reset(new QAction(qTarnelSubjectHierarchyTransformsPlugin::tr("None")));
+  this->NoTransformAction->setObjectName("Transform:None");
+  this->NoTransformAction->setCheckable(true);
+  this->NoTransformAction->setData(QString());
+  this->NoTransformAction->setToolTip(
+    qTarnelSubjectHierarchyTransformsPlugin::tr("Remove parent transform from all the nodes in this branch"));
+  qTarnelSubjectHierarchyAbstractPlugin::setActionPosition(this->NoTransformAction.data(),
+    int(q->transformListSection()), 0, 0);
+  QObject::connect(this->NoTransformAction.data(), SIGNAL(triggered()), q,
+    SLOT(onRemoveTransformsFromBranchOfCurrentItem()));
+
+  this->TransformGroup = new QActionGroup(q);
+  this->TransformGroup->setExclusive(true);
+  this->TransformGroup->addAction(this->NoTransformAction.data());
+}
+
+//-----------------------------------------------------------------------------
+qTarnelSubjectHierarchyTransformsPlugin::qTarnelSubjectHierarchyTransformsPlugin(QObject* parent)
+  : Superclass(parent)
+  , d_ptr(new qTarnelSubjectHierarchyTransformsPluginPrivate(*this))
+{
+  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  this->m_Name = "Transforms";
+  d->init();
 }
 
 //-----------------------------------------------------------------------------
@@ -460,31 +554,30 @@ QString qTarnelSubjectHierarchyTransformsPlugin::tooltip(vtkIdType itemID) const
 QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::itemContextMenuActions() const
 {
   Q_D(const qTarnelSubjectHierarchyTransformsPlugin);
-  return QList<QAction*>() << d->InvertAction << d->IdentityAction << d->ResetCenterMenuAction;
+  return QList<QAction*>() << d->InvertAction << d->IdentityAction << d->ResetCenterMenuAction.data();
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelSubjectHierarchyTransformsPlugin::removeResetCenterOfTransformationForTransformedNodesActions()
+void qTarnelSubjectHierarchyTransformsPluginPrivate::removeResetCenterOfTransformationForTransformedNodesActions()
 {
-  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
-  for (QAction* action : d->ResetCenterNodeGroup->actions())
+  for (QAction* action : this->ResetCenterNodeGroup->actions())
   {
-    d->ResetCenterNodeGroup->removeAction(action);
-    d->ResetCenterMenu->removeAction(action);
+    this->ResetCenterNodeGroup->removeAction(action);
+    this->ResetCenterMenu->removeAction(action);
     action->deleteLater();
   }
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelSubjectHierarchyTransformsPlugin::showResetCenterOfTransformationForTransformedNodesActions(
+void qTarnelSubjectHierarchyTransformsPluginPrivate::showResetCenterOfTransformationForTransformedNodesActions(
   vtkKSDLTransformNode* transform)
 {
-  Q_D(qTarnelSubjectHierarchyTransformsPlugin);
+  Q_Q(qTarnelSubjectHierarchyTransformsPlugin);
   std::vector<vtkKSDLDisplayableNode*> nodes;
   vtkTarnelTransformLogic::GetTransformedNodes(transform ? transform->GetScene() : nullptr, transform, nodes, true);
   if (nodes.empty())
   {
-    d->ResetCenterAllAction->setVisible(false);
+    this->ResetCenterAllAction->setVisible(false);
     return;
   }
   for (vtkKSDLDisplayableNode* node : nodes)
@@ -495,11 +588,12 @@ void qTarnelSubjectHierarchyTransformsPlugin::showResetCenterOfTransformationFor
     {
       continue;
     }
-    QAction* action = new QAction(QString::fromUtf8(node->GetName() ? node->GetName() : ""), this);
+    QAction* action =
+      new QAction(QString::fromUtf8(node->GetName() ? node->GetName() : ""), this->ResetCenterNodeGroup);
     action->setData(QString::fromUtf8(node->GetID() ? node->GetID() : ""));
-    d->ResetCenterNodeGroup->addAction(action);
-    d->ResetCenterMenu->addAction(action);
-    connect(action, SIGNAL(triggered()), this, SLOT(resetCenterOfTransformationTransformedNodeBounds()));
+    this->ResetCenterNodeGroup->addAction(action);
+    this->ResetCenterMenu->addAction(action);
+    QObject::connect(action, SIGNAL(triggered()), q, SLOT(resetCenterOfTransformationTransformedNodeBounds()));
   }
 }
 
@@ -517,7 +611,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::showContextMenuActionsForItem(vtkI
     qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
     return;
   }
-  this->removeResetCenterOfTransformationForTransformedNodesActions();
+  d->removeResetCenterOfTransformationForTransformedNodesActions();
   vtkKSDLTransformNode* transform = transformOfItem(itemID);
   if (!transform)
   {
@@ -529,7 +623,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::showContextMenuActionsForItem(vtkI
   d->ResetCenterMenuAction->setVisible(true);
   d->ResetCenterLocalAction->setVisible(true);
   d->ResetCenterAllAction->setVisible(true);
-  this->showResetCenterOfTransformationForTransformedNodesActions(transform);
+  d->showResetCenterOfTransformationForTransformedNodesActions(transform);
 }
 
 //-----------------------------------------------------------------------------
@@ -544,9 +638,14 @@ void qTarnelSubjectHierarchyTransformsPlugin::showVisibilityContextMenuActionsFo
 {
   Q_D(qTarnelSubjectHierarchyTransformsPlugin);
   d->ViewMenuEventData.clear();
-  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
-  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID || !shNode)
+  if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
+    return;
+  }
+  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
     return;
   }
   vtkKSDLTransformableNode* node = vtkKSDLTransformableNode::SafeDownCast(shNode->GetItemDataNode(itemID));
@@ -567,7 +666,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::showVisibilityContextMenuActionsFo
 QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::viewContextMenuActions() const
 {
   Q_D(const qTarnelSubjectHierarchyTransformsPlugin);
-  return QList<QAction*>() << d->InvertAction << d->IdentityAction << d->ResetCenterMenuAction
+  return QList<QAction*>() << d->InvertAction << d->IdentityAction << d->ResetCenterMenuAction.data()
                            << d->ToggleInteractionAction << d->InteractionOptionsMenuAction.data();
 }
 
@@ -595,12 +694,13 @@ void qTarnelSubjectHierarchyTransformsPlugin::showViewContextMenuActionsForItem(
   d->ViewMenuEventData = eventData;
   d->ViewMenuEventData["NodeID"] = QString::fromUtf8(transform->GetID());
   d->InvertAction->setVisible(true);
-  d->IdentityAction->setVisible(transform->IsLinear());
+  // Offered whatever the transform; identity() changes only a linear one.
+  d->IdentityAction->setVisible(true);
   d->ResetCenterMenuAction->setVisible(true);
   d->ResetCenterLocalAction->setVisible(true);
   d->ResetCenterAllAction->setVisible(true);
-  this->removeResetCenterOfTransformationForTransformedNodesActions();
-  this->showResetCenterOfTransformationForTransformedNodesActions(transform);
+  d->removeResetCenterOfTransformationForTransformedNodesActions();
+  d->showResetCenterOfTransformationForTransformedNodesActions(transform);
   showInteractionStates(transform, d->ToggleInteractionAction, d->InteractionOptionsMenuAction.data(),
     d->TranslateAction.data(), d->RotateAction.data(), d->ScaleAction.data());
 }
@@ -612,13 +712,12 @@ QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::transformContextMenuAct
   // from this list.
   qTarnelSubjectHierarchyTransformsPluginPrivate* d = this->d_ptr.data();
   QList<QAction*> actions;
-  actions << d->TransformInteractionAction << d->EditPropertiesAction << d->HardenAction << d->NoTransformAction
+  actions << d->TransformInteractionAction << d->EditPropertiesAction << d->HardenAction << d->NoTransformAction.data()
           << d->CreateNewAction;
   QList<QAction*> entries = d->TransformGroup->actions();
-  entries.removeAll(d->NoTransformAction);
-  const QSignalBlocker blocker(d->NoTransformAction);
-  vtkKSDLSubjectHierarchyNode* shNode = subjectHierarchy();
-  vtkKSDLScene* scene = shNode ? shNode->GetScene() : nullptr;
+  entries.removeAll(d->NoTransformAction.data());
+  const QSignalBlocker blocker(d->NoTransformAction.data());
+  vtkKSDLScene* scene = qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene();
   if (!scene)
   {
     return actions;
@@ -648,8 +747,9 @@ QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::transformContextMenuAct
     }
     else
     {
-      // Owned by the plug-in: an entry lives until its transform is gone.
-      entry = new QAction(name, const_cast<qTarnelSubjectHierarchyTransformsPlugin*>(this));
+      // Owned by the transform group (so deleted with the plug-in at the
+      // latest): an entry lives until its transform is gone.
+      entry = new QAction(name, d->TransformGroup);
       entry->setObjectName(QString("Transform:") + id);
       entry->setCheckable(true);
       entry->setVisible(false);
@@ -689,7 +789,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::showTransformContextMenuActionsFor
     qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
     return;
   }
-  vtkKSDLScene* scene = shNode->GetScene();
+  vtkKSDLScene* scene = qTarnelSubjectHierarchyPluginHandler::instance()->ksdlScene();
   if (!scene)
   {
     qCritical() << Q_FUNC_INFO << ": Invalid KSDL scene";
@@ -714,7 +814,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::showTransformContextMenuActionsFor
       const QSignalBlocker blocker(entry);
       entry->setChecked(checked);
     }
-    if (entry == d->NoTransformAction)
+    if (entry == d->NoTransformAction.data())
     {
       entry->setVisible(true);
       continue;
@@ -842,7 +942,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationLocal()
     qCritical() << Q_FUNC_INFO << ": Failed to access transform node";
     return;
   }
-  transform->SetCenterOfTransformation(0.0, 0.0, 0.0);
+  d->resetCenterOfTransformationLocal(transform);
 }
 
 //-----------------------------------------------------------------------------
@@ -855,8 +955,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationWorld()
     qCritical() << Q_FUNC_INFO << ": Failed to access transform node";
     return;
   }
-  const double origin[3] = { 0.0, 0.0, 0.0 };
-  setCenterFromWorld(transform, origin);
+  d->resetCenterOfTransformationWorld(transform);
 }
 
 //-----------------------------------------------------------------------------
@@ -869,31 +968,7 @@ void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationAllTran
     qCritical() << Q_FUNC_INFO << ": Failed to access transform node";
     return;
   }
-  double box[6] = { 1e299, -1e299, 1e299, -1e299, 1e299, -1e299 };
-  bool any = false;
-  std::vector<vtkKSDLDisplayableNode*> nodes;
-  vtkTarnelTransformLogic::GetTransformedNodes(transform->GetScene(), transform, nodes, true);
-  for (vtkKSDLDisplayableNode* node : nodes)
-  {
-    double bounds[6] = { 0.0, -1.0, 0.0, -1.0, 0.0, -1.0 };
-    node->GetRASBounds(bounds);
-    if (bounds[0] > bounds[1])
-    {
-      continue;
-    }
-    any = true;
-    for (int i = 0; i < 3; ++i)
-    {
-      box[2 * i] = std::min(box[2 * i], bounds[2 * i]);
-      box[2 * i + 1] = std::max(box[2 * i + 1], bounds[2 * i + 1]);
-    }
-  }
-  if (!any)
-  {
-    return;
-  }
-  const double center[3] = { (box[0] + box[1]) / 2.0, (box[2] + box[3]) / 2.0, (box[4] + box[5]) / 2.0 };
-  setCenterFromWorld(transform, center);
+  d->resetCenterOfTransformationAllTransformedNodeBounds(transform);
 }
 
 //-----------------------------------------------------------------------------

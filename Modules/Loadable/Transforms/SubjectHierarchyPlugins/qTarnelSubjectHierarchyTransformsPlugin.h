@@ -75,11 +75,6 @@ protected:
   QScopedPointer<qTarnelSubjectHierarchyTransformsPluginPrivate> d_ptr;
 
 private:
-  /// The reset menu's entries of the nodes \a transform moves (those with
-  /// valid world bounds); "Transformed nodes" is hidden when it moves none.
-  void showResetCenterOfTransformationForTransformedNodesActions(vtkKSDLTransformNode* transform);
-  void removeResetCenterOfTransformationForTransformedNodesActions();
-
   Q_DECLARE_PRIVATE(qTarnelSubjectHierarchyTransformsPlugin);
   Q_DISABLE_COPY(qTarnelSubjectHierarchyTransformsPlugin);
 };

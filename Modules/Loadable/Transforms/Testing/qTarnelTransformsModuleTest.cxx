@@ -47,6 +47,7 @@
 #include <vtkKSDLScene.h>
 #include <vtkKSDLTransformStorageNode.h>
 
+#include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkDoubleArray.h>
 #include <vtkGeneralTransform.h>
@@ -70,6 +71,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QClipboard>
+#include <QCursor>
 #include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
@@ -261,7 +263,10 @@ private slots:
   void pluginOwnership_data();
   void pluginOwnership();
   void pluginTransformSubmenu();
+  void pluginSubmenuSelection_data();
   void pluginSubmenuSelection();
+  void pluginSubmenuFailures_data();
+  void pluginSubmenuFailures();
   void pluginTransformSubmenuStates_data();
   void pluginTransformSubmenuStates();
   void pluginInteractionSwitch_data();
@@ -270,6 +275,7 @@ private slots:
   void pluginHandleKinds();
   void pluginResetCenter();
   void pluginViewMenuNamesItsTransform();
+  void pluginIdentityOfNonLinearTransform();
   void pluginDrop_data();
   void pluginDrop();
 
@@ -1698,84 +1704,165 @@ void qTarnelTransformsModuleTest::pluginTransformSubmenu()
 }
 
 //-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::pluginSubmenuSelection_data()
+{
+  // Three models A, B and C start under transform T (which moves y by 10);
+  // "selected" is how many of them, from A on, are selected when the entry
+  // is chosen. "parents" are the parent transforms afterwards: T, U (the
+  // other transform's entry), "new" (the created transform) or "-" (none);
+  // "yOfA" is A's point after the choice (10 once T was hardened into it).
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<int>("selected");
+  QTest::addColumn<QStringList>("parents");
+  QTest::addColumn<double>("yOfA");
+  QTest::addColumn<int>("newTransforms");
+  const QString create = "TransformCreateNew";
+  QTest::newRow("create new transform, three selected")
+    << create << 3 << QStringList{ "new", "new", "new" } << 0.0 << 1;
+  QTest::newRow("create new transform, one selected") << create << 1 << QStringList{ "new", "T", "T" } << 0.0 << 1;
+  QTest::newRow("create new transform, none selected") << create << 0 << QStringList{ "T", "T", "T" } << 0.0 << 1;
+  QTest::newRow("other transform, two selected") << "U" << 2 << QStringList{ "U", "U", "T" } << 0.0 << 0;
+  QTest::newRow("none, two selected") << "Transform:None" << 2 << QStringList{ "T", "T", "T" } << 0.0 << 0;
+  QTest::newRow("none, one selected") << "Transform:None" << 1 << QStringList{ "-", "T", "T" } << 0.0 << 0;
+  QTest::newRow("harden, two selected") << "TransformHarden" << 2 << QStringList{ "T", "T", "T" } << 0.0 << 0;
+  QTest::newRow("harden, one selected") << "TransformHarden" << 1 << QStringList{ "-", "T", "T" } << 10.0 << 0;
+}
+
 void qTarnelTransformsModuleTest::pluginSubmenuSelection()
 {
+  QFETCH(QString, action);
+  QFETCH(int, selected);
+  QFETCH(QStringList, parents);
+  QFETCH(double, yOfA);
+  QFETCH(int, newTransforms);
   AnsweringTransformsPlugin plugin;
   qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
   qKSDLSubjectHierarchyTreeView tree;
   tree.setKSDLScene(scene());
   handler->setCurrentTreeView(&tree);
-  vtkKSDLModelNode* first = addModel(1.0);
-  vtkKSDLModelNode* second = addModel(2.0);
-  vtkKSDLModelNode* third = addModel(3.0);
+  const double translation[3] = { 0.0, 10.0, 0.0 };
+  const double otherTranslation[3] = { 0.0, 0.0, 5.0 };
+  const double axis[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLLinearTransformNode* t = addLinearTransform(translation, axis, 0.0);
+  vtkKSDLLinearTransformNode* u = addLinearTransform(otherTranslation, axis, 0.0);
+  const std::vector<vtkKSDLModelNode*> models = { addModel(1.0), addModel(2.0), addModel(3.0) };
+  QList<vtkIdType> items;
+  for (vtkKSDLModelNode* model : models)
+  {
+    model->SetAndObserveTransformNodeID(t->GetID());
+    items << itemOf(model);
+  }
+  std::vector<vtkKSDLNode*> before;
+  scene()->GetNodesByClass("vtkKSDLTransformNode", before);
+  // The name the scene gives a new transform node of its own (no other
+  // node of the cleared scene has it yet).
+  vtkNew<vtkKSDLTransformNode> prototype;
+  const std::string defaultName = prototype->GetDefaultNodeNamePrefix();
+  QVERIFY(!defaultName.empty());
+
+  // The busy cursor while the nodes change.
+  bool busyWhileChanging = false;
+  vtkNew<vtkCallbackCommand> watch;
+  watch->SetClientData(&busyWhileChanging);
+  watch->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+    const QCursor* cursor = QApplication::overrideCursor();
+    *static_cast<bool*>(clientData) |= cursor && cursor->shape() == Qt::BusyCursor;
+  });
+  models[0]->AddObserver(vtkCommand::ModifiedEvent, watch);
+
+  handler->setCurrentItems(items.mid(0, selected));
+  plugin.showTransformContextMenuActionsForItem(items.front());
+  const QString name = action == "U" ? QString("Transform:") + u->GetID() : action;
+  QAction* chosen = actionNamed(plugin.transformContextMenuActions(), name);
+  QVERIFY(chosen);
+  chosen->trigger();
+  models[0]->RemoveObserver(watch);
+
+  std::vector<vtkKSDLNode*> after;
+  scene()->GetNodesByClass("vtkKSDLTransformNode", after);
+  QCOMPARE(int(after.size()), int(before.size()) + newTransforms);
+  vtkKSDLTransformNode* created = nullptr;
+  if (newTransforms)
+  {
+    // A transform of the general class, named by the scene.
+    created = vtkKSDLTransformNode::SafeDownCast(after.back());
+    QVERIFY(created);
+    QCOMPARE(QString(created->GetClassName()), QString("vtkKSDLTransformNode"));
+    QCOMPARE(std::string(created->GetName()), defaultName);
+    QVERIFY(!created->GetDisplayNode());
+  }
+  for (int i = 0; i < 3; ++i)
+  {
+    vtkKSDLTransformNode* parent = models[i]->GetParentTransformNode();
+    const QString got = !parent ? "-" : parent == t ? "T" : parent == u ? "U" : parent == created ? "new" : "?";
+    QCOMPARE(got, parents[i]);
+  }
+  double point[3];
+  models[0]->GetPolyData()->GetPoint(0, point);
+  QCOMPARE(point[1], yOfA);
+  QCOMPARE(busyWhileChanging, action == "TransformHarden" && selected == 1);
+  QVERIFY(!QApplication::overrideCursor());
+  handler->setCurrentItems(QList<vtkIdType>());
+  handler->setCurrentTreeView(nullptr);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::pluginSubmenuFailures_data()
+{
+  // What "None", "Harden transform" and "Create new transform" say when the
+  // tree they were opened in, or the scene, is missing; nothing changes.
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("missing");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("none without a data tree")
+    << "Transform:None"
+    << "tree"
+    << "virtual void qTarnelSubjectHierarchyTransformsPlugin::onRemoveTransformsFromBranchOfCurrentItem(): Failed to "
+       "access node";
+  QTest::newRow("harden without a data tree")
+    << "TransformHarden"
+    << "tree"
+    << "virtual void qTarnelSubjectHierarchyTransformsPlugin::onHardenTransformOnBranchOfCurrentItem(): Failed to "
+       "access node";
+  QTest::newRow("create new transform without a scene")
+    << "TransformCreateNew"
+    << "scene"
+    << "virtual void qTarnelSubjectHierarchyTransformsPlugin::onCreateNewTransform() : Invalid KSDL scene";
+}
+
+void qTarnelTransformsModuleTest::pluginSubmenuFailures()
+{
+  QFETCH(QString, action);
+  QFETCH(QString, missing);
+  QFETCH(QString, message);
+  AnsweringTransformsPlugin plugin;
+  qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
+  qKSDLSubjectHierarchyTreeView tree;
+  tree.setKSDLScene(scene());
+  handler->setCurrentTreeView(missing == "tree" ? nullptr : &tree);
   const double translation[3] = { 0.0, 10.0, 0.0 };
   const double axis[3] = { 0.0, 0.0, 1.0 };
   vtkKSDLLinearTransformNode* transform = addLinearTransform(translation, axis, 0.0);
-  const QList<vtkIdType> three = { itemOf(first), itemOf(second), itemOf(third) };
-
-  // "Create new transform" with three items selected: one transform node of
-  // the general class, named by the scene, holding all three.
-  std::vector<vtkKSDLNode*> before;
-  scene()->GetNodesByClass("vtkKSDLTransformNode", before);
-  vtkNew<vtkKSDLTransformNode> prototype;
-  const std::string expectedName = scene()->GenerateUniqueName(prototype->GetDefaultNodeNamePrefix());
-  handler->setCurrentItems(three);
-  actionNamed(plugin.transformContextMenuActions(), "TransformCreateNew")->trigger();
-  std::vector<vtkKSDLNode*> after;
-  scene()->GetNodesByClass("vtkKSDLTransformNode", after);
-  QCOMPARE(after.size(), before.size() + 1);
-  vtkKSDLTransformNode* created = vtkKSDLTransformNode::SafeDownCast(after.back());
-  QCOMPARE(QString(created->GetClassName()), QString("vtkKSDLTransformNode"));
-  QCOMPARE(std::string(created->GetName()), expectedName);
-  for (vtkKSDLModelNode* model : { first, second, third })
+  vtkKSDLModelNode* model = addModel(1.0);
+  model->SetAndObserveTransformNodeID(transform->GetID());
+  handler->setCurrentItems(QList<vtkIdType>() << itemOf(model));
+  QAction* chosen = actionNamed(plugin.transformContextMenuActions(), action);
+  QVERIFY(chosen);
+  const int transforms = scene()->GetNumberOfNodesByClass("vtkKSDLTransformNode");
+  if (missing == "scene")
   {
-    QVERIFY(model->GetParentTransformNode() == created);
+    handler->setKSDLScene(nullptr);
   }
-  // With no item selected the node is still created.
-  handler->setCurrentItems(QList<vtkIdType>());
-  actionNamed(plugin.transformContextMenuActions(), "TransformCreateNew")->trigger();
-  std::vector<vtkKSDLNode*> again;
-  scene()->GetNodesByClass("vtkKSDLTransformNode", again);
-  QCOMPARE(again.size(), after.size() + 1);
-
-  // A transform entry acts on every selected item.
-  handler->setCurrentItems(QList<vtkIdType>() << itemOf(first) << itemOf(second));
-  plugin.showTransformContextMenuActionsForItem(itemOf(first));
-  actionNamed(plugin.transformContextMenuActions(), QString("Transform:") + transform->GetID())->trigger();
-  QVERIFY(first->GetParentTransformNode() == transform);
-  QVERIFY(second->GetParentTransformNode() == transform);
-  QVERIFY(third->GetParentTransformNode() == created);
-
-  // "None" and "Harden transform" act on the single current item only:
-  // with two selected nothing changes.
-  actionNamed(plugin.transformContextMenuActions(), "Transform:None")->trigger();
-  actionNamed(plugin.transformContextMenuActions(), "TransformHarden")->trigger();
-  QVERIFY(first->GetParentTransformNode() == transform);
-  QVERIFY(second->GetParentTransformNode() == transform);
+  QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
+  chosen->trigger();
+  handler->setKSDLScene(scene());
+  QCOMPARE(scene()->GetNumberOfNodesByClass("vtkKSDLTransformNode"), transforms);
+  QVERIFY(model->GetParentTransformNode() == transform);
   double point[3];
-  first->GetPolyData()->GetPoint(0, point);
+  model->GetPolyData()->GetPoint(0, point);
   QCOMPARE(point[1], 0.0);
-  // One selected: that branch only.
-  handler->setCurrentItems(QList<vtkIdType>() << itemOf(first));
-  actionNamed(plugin.transformContextMenuActions(), "TransformHarden")->trigger();
-  QVERIFY(!first->GetParentTransformNode());
-  first->GetPolyData()->GetPoint(0, point);
-  QCOMPARE(point[1], 10.0);
-  handler->setCurrentItems(QList<vtkIdType>() << itemOf(second));
-  actionNamed(plugin.transformContextMenuActions(), "Transform:None")->trigger();
-  QVERIFY(!second->GetParentTransformNode());
-  second->GetPolyData()->GetPoint(0, point);
-  QCOMPARE(point[1], 0.0);
-
-  // Without a data tree "None" only logs.
-  handler->setCurrentTreeView(nullptr);
-  handler->setCurrentItems(QList<vtkIdType>() << itemOf(third));
-  QTest::ignoreMessage(QtCriticalMsg,
-    "virtual void qTarnelSubjectHierarchyTransformsPlugin::onRemoveTransformsFromBranchOfCurrentItem(): Failed to "
-    "access node");
-  actionNamed(plugin.transformContextMenuActions(), "Transform:None")->trigger();
-  QVERIFY(third->GetParentTransformNode() == created);
   handler->setCurrentItems(QList<vtkIdType>());
+  handler->setCurrentTreeView(nullptr);
 }
 
 //-----------------------------------------------------------------------------
@@ -2085,6 +2172,47 @@ void qTarnelTransformsModuleTest::pluginResetCenter()
   QCOMPARE(entries().size(), 1);
   QCOMPARE(entries()[0]->text(), QString("second"));
   handler->setCurrentItems(QList<vtkIdType>());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::pluginIdentityOfNonLinearTransform()
+{
+  AnsweringTransformsPlugin plugin;
+  vtkNew<vtkImageData> field;
+  field->SetDimensions(2, 2, 2);
+  field->AllocateScalars(VTK_DOUBLE, 3);
+  double* vectors = static_cast<double*>(field->GetScalarPointer());
+  for (int i = 0; i < 8 * 3; ++i)
+  {
+    vectors[i] = (i % 3 == 0) ? 4.0 : 0.0;
+  }
+  vtkNew<vtkGridTransform> grid;
+  grid->SetDisplacementGridData(field);
+  vtkNew<vtkKSDLGridTransformNode> transform;
+  transform->SetAndObserveTransformFromParent(grid);
+  scene()->AddNode(transform);
+  QVERIFY(!transform->IsLinear());
+  const vtkIdType item = itemOf(transform);
+  QAction* identity = actionNamed(plugin.itemContextMenuActions(), "ResetToIdentity");
+  QVERIFY(identity);
+  // The item menu offers no identity for a displacement field.
+  identity->setVisible(true);
+  plugin.showContextMenuActionsForItem(item);
+  QVERIFY(!identity->isVisible());
+  QVERIFY(actionNamed(plugin.itemContextMenuActions(), "InvertTransform")->isVisible());
+  // The view menu offers it, and choosing it leaves the field as it was.
+  plugin.showViewContextMenuActionsForItem(item, QVariantMap());
+  QVERIFY(identity->isVisible());
+  const double point[3] = { 0.5, 0.5, 0.5 };
+  double before[3];
+  transform->GetTransformFromParent()->TransformPoint(point, before);
+  identity->trigger();
+  QVERIFY(!transform->IsLinear());
+  double after[3];
+  transform->GetTransformFromParent()->TransformPoint(point, after);
+  QCOMPARE(after[0], before[0]);
+  QVERIFY(std::abs(before[0] - point[0]) > 1.0);
+  scene()->RemoveNode(transform);
 }
 
 //-----------------------------------------------------------------------------

@@ -98,6 +98,7 @@ private Q_SLOTS:
   void settingsPage();
   void settingsApplyToViews();
   void pluginShowAndHide();
+  void volumeShownAgainRendersAgain();
   void pluginVisibilityMenu();
   void pluginFollowSliceViews();
   void pluginRendersInView();
@@ -105,6 +106,7 @@ private Q_SLOTS:
   void panelVisibilityRendersVolume();
   void panelPreset();
   void panelCropping();
+  void panelNewVolumeProperty();
   void panelROIEditor();
   void panelRenderingMethod();
   void panelTechniquesInAllViews();
@@ -418,11 +420,21 @@ void qTarnelVolumeRenderingModuleTester::readerWithoutLogic()
   reader.setVolumeRenderingLogic(logic());
   QVERIFY(reader.load(properties));
   QCOMPARE(reader.loadedNodes().size(), 1);
+  // A reader that loses its logic fails and leaves the list of its last
+  // load as it was.
+  const QStringList loaded = reader.loadedNodes();
+  const int before = scene()->GetNumberOfNodes();
+  reader.setVolumeRenderingLogic(nullptr);
+  QVERIFY(!reader.load(properties));
+  QCOMPARE(reader.loadedNodes(), loaded);
+  QCOMPARE(scene()->GetNumberOfNodes(), before);
+
   qTarnelShaderPropertyReader shaderReader;
+  QCOMPARE(shaderReader.fileType(), QString("ShaderPropertyFile"));
   properties["fileName"] = this->Folder.filePath("none.sp");
   QVERIFY(!shaderReader.load(properties));
-  QCOMPARE(shaderReader.fileType(), QString("ShaderPropertyFile"));
-  QVERIFY(QString::fromStdString(shaderReader.userMessages()->GetAllMessagesAsString()).contains("logic is missing"));
+  QVERIFY(shaderReader.loadedNodes().isEmpty());
+  QCOMPARE(scene()->GetNumberOfNodes(), before);
 }
 
 //-----------------------------------------------------------------------------
@@ -584,6 +596,47 @@ void qTarnelVolumeRenderingModuleTester::pluginShowAndHide()
   // Not a volume: nothing.
   QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Failed to find scalar volume node"));
   QVERIFY(!plugin()->showVolumeRendering(true, 0));
+  scene()->RemoveNode(first);
+  scene()->RemoveNode(second);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumeRenderingModuleTester::volumeShownAgainRendersAgain()
+{
+  vtkKSDLScalarVolumeNode* volume = readMRI("Eye");
+  const vtkIdType item = itemOf(volume);
+  vtkKSDLScalarVolumeNode* plain = readMRI("PlainEye");
+  vtkNew<vtkKSDLViewNode> first;
+  vtkNew<vtkKSDLViewNode> second;
+  scene()->AddNode(first);
+  scene()->AddNode(second);
+  qTarnelSubjectHierarchyAbstractPlugin* volumes =
+    qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Volumes");
+  QVERIFY(volumes);
+  QVERIFY(plugin()->showVolumeRendering(true, item, first));
+  vtkKSDLVolumeRenderingDisplayNode* node = logic()->GetFirstVolumeRenderingDisplayNode(volume);
+  QVERIFY(node);
+  // The eye of the volume hides its rendering too.
+  volumes->setDisplayVisibility(item, 0);
+  QCOMPARE(node->GetVisibility(), 0);
+  QCOMPARE(volumes->getDisplayVisibility(item), 0);
+  // Shown again, it renders again, in the view it was meant for only.
+  volumes->setDisplayVisibility(item, 1);
+  QCOMPARE(node->GetVisibility(), 1);
+  QVERIFY(node->IsDisplayableInView(first->GetID()));
+  QVERIFY(!node->IsDisplayableInView(second->GetID()));
+  QCOMPARE(volumes->getDisplayVisibility(item), 1);
+  // One meant for every view comes back in every view.
+  QVERIFY(plugin()->showVolumeRendering(true, item));
+  QCOMPARE(node->GetNumberOfViewNodeIDs(), 0);
+  volumes->setDisplayVisibility(item, 0);
+  volumes->setDisplayVisibility(item, 1);
+  QCOMPARE(node->GetVisibility(), 1);
+  QVERIFY(node->IsDisplayableInView(first->GetID()));
+  QVERIFY(node->IsDisplayableInView(second->GetID()));
+  // A volume never rendered gets no rendering from its eye.
+  volumes->setDisplayVisibility(itemOf(plain), 1);
+  QVERIFY(!logic()->GetFirstVolumeRenderingDisplayNode(plain));
   scene()->RemoveNode(first);
   scene()->RemoveNode(second);
 }
@@ -775,6 +828,31 @@ void qTarnelVolumeRenderingModuleTester::panelCropping()
   QCOMPARE(widget->nodeEditable(unused), 0.0);
   crop->click();
   QVERIFY(!node->GetCroppingEnabled());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumeRenderingModuleTester::panelNewVolumeProperty()
+{
+  qTarnelAbstractModuleWidget* widget = panel();
+  vtkKSDLScalarVolumeNode* volume = readMRI("NewProperty");
+  QMetaObject::invokeMethod(widget, "setKSDLVolumeNode", Q_ARG(vtkKSDLNode*, volume));
+  vtkKSDLVolumeRenderingDisplayNode* node = logic()->GetFirstVolumeRenderingDisplayNode(volume);
+  QVERIFY(node);
+  vtkKSDLVolumePropertyNode* old = node->GetVolumePropertyNode();
+  QVERIFY(old);
+  // The property and ROI selectors offer to create a node.
+  auto* properties = child<qKSDLNodeComboBox>(widget, "VolumePropertyNodeComboBox");
+  QVERIFY(properties->addEnabled());
+  QVERIFY(child<qKSDLNodeComboBox>(widget, "ROINodeComboBox")->addEnabled());
+  // A property made there is used by the rendering and filled from the
+  // volume's window/level at once.
+  vtkKSDLVolumePropertyNode* created = vtkKSDLVolumePropertyNode::SafeDownCast(properties->addNode());
+  QVERIFY(created);
+  QVERIFY(created != old);
+  QCOMPARE(node->GetVolumePropertyNode(), created);
+  QVERIFY(created->GetVolumeProperty()->GetRGBTransferFunction(0)->GetSize() > 0);
+  QVERIFY(created->GetVolumeProperty()->GetScalarOpacity(0)->GetSize() > 0);
+  QVERIFY(child<qKSDLVolumePropertyNodeWidget>(widget, "VolumePropertyNodeWidget")->isEnabled());
 }
 
 //-----------------------------------------------------------------------------

@@ -26,7 +26,9 @@ public:
   {
   }
   void init();
-  int clampComponent(int component) const { return std::max(0, std::min(component, this->ComponentCount - 1)); }
+  /// A negative component becomes 0, one past the components the last one
+  /// (-1 without components).
+  int clampComponent(int component) const { return component < 0 ? 0 : std::min(component, this->ComponentCount - 1); }
 
   vtkWeakPointer<vtkKSDLVolumePropertyNode> VolumePropertyNode;
   int ComponentCount = 1;
@@ -181,7 +183,7 @@ void qKSDLVolumePropertyNodeWidget::setComponentCount(int count)
   d->ComponentCount = std::max(0, std::min(count, 4));
   d->ComponentSpinBox->setRange(0, d->ComponentCount - 1);
   const int component = d->VolumePropertyWidget->currentComponent();
-  const int clamped = component < 0 ? 0 : std::min(component, d->ComponentCount - 1);
+  const int clamped = d->clampComponent(component);
   if (clamped != component)
   {
     d->VolumePropertyWidget->setCurrentComponent(clamped);

@@ -155,8 +155,13 @@ void qTarnelVolumeRenderingPresetComboBox::updatePresetSliderRange()
   const QSignalBlocker blocker(d->PresetOffsetSlider);
   d->PresetOffsetSlider->setRange(-width, width);
   const double step = ctk::closestPowerOfTen(width) / 500.0;
-  d->PresetOffsetSlider->setSingleStep(step);
-  d->PresetOffsetSlider->setPageStep(step);
+  // A range of one value (an empty or constant property) has no step: the
+  // slider keeps its steps rather than being given none.
+  if (step > 0.0)
+  {
+    d->PresetOffsetSlider->setSingleStep(step);
+    d->PresetOffsetSlider->setPageStep(step);
+  }
 }
 
 //-----------------------------------------------------------------------------

@@ -26,28 +26,51 @@ const char* InteractiveSeedingModule = "TractographyInteractiveSeeding";
 } // namespace
 
 //-----------------------------------------------------------------------------
-class qTarnelSubjectHierarchyDiffusionTensorVolumesPluginPrivate
+class qTarnelSubjectHierarchyDiffusionTensorVolumesPluginPrivate : public QObject
 {
+  Q_DECLARE_PUBLIC(qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin);
+
+protected:
+  qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin* const q_ptr;
+
 public:
+  explicit qTarnelSubjectHierarchyDiffusionTensorVolumesPluginPrivate(
+    qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin& object)
+    : q_ptr(&object)
+  {
+  }
+  /// Creates the two seeding actions.
+  void init();
+
+  QIcon TensorVolumeIcon = QIcon(":Icons/DiffusionTensorVolume.png");
   QAction* LabelMapSeedingAction = nullptr;
   QAction* InteractiveSeedingAction = nullptr;
 };
 
 //-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyDiffusionTensorVolumesPluginPrivate::init()
+{
+  Q_Q(qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin);
+  this->LabelMapSeedingAction =
+    new QAction(qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::tr("Tractography labelmap seeding..."), q);
+  QObject::connect(this->LabelMapSeedingAction, SIGNAL(triggered()), q, SLOT(onTractographyLabelMapSeeding()));
+  this->InteractiveSeedingAction =
+    new QAction(qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::tr("Tractography interactive seeding..."), q);
+  QObject::connect(this->InteractiveSeedingAction, SIGNAL(triggered()), q, SLOT(onTractographyInteractiveSeeding()));
+}
+
+//-----------------------------------------------------------------------------
 qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin::qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin(
   QObject* parent)
   : Superclass("DiffusionTensorVolumes", "DTI volume", parent)
-  , d_ptr(new qTarnelSubjectHierarchyDiffusionTensorVolumesPluginPrivate)
+  , d_ptr(new qTarnelSubjectHierarchyDiffusionTensorVolumesPluginPrivate(*this))
 {
   Q_D(qTarnelSubjectHierarchyDiffusionTensorVolumesPlugin);
   // Above the Volumes plug-in, which adds every scalar volume.
   this->setNullNodeMessage(": Input node is nullptr!");
-  this->addNodeClass("vtkKSDLDiffusionTensorVolumeNode", QIcon(":Icons/DiffusionTensorVolume.png"), 0.7);
+  this->addNodeClass("vtkKSDLDiffusionTensorVolumeNode", d->TensorVolumeIcon, 0.7);
   this->setVisibilityIconsOf("Volumes");
-  d->LabelMapSeedingAction = new QAction(tr("Tractography labelmap seeding..."), this);
-  connect(d->LabelMapSeedingAction, SIGNAL(triggered()), this, SLOT(onTractographyLabelMapSeeding()));
-  d->InteractiveSeedingAction = new QAction(tr("Tractography interactive seeding..."), this);
-  connect(d->InteractiveSeedingAction, SIGNAL(triggered()), this, SLOT(onTractographyInteractiveSeeding()));
+  d->init();
 }
 
 //-----------------------------------------------------------------------------

@@ -23,26 +23,48 @@ qTarnelSubjectHierarchyVolumesPlugin* volumesPlugin()
 } // namespace
 
 //-----------------------------------------------------------------------------
-class qTarnelSubjectHierarchyLabelMapsPluginPrivate
+class qTarnelSubjectHierarchyLabelMapsPluginPrivate : public QObject
 {
+  Q_DECLARE_PUBLIC(qTarnelSubjectHierarchyLabelMapsPlugin);
+
+protected:
+  qTarnelSubjectHierarchyLabelMapsPlugin* const q_ptr;
+
 public:
+  explicit qTarnelSubjectHierarchyLabelMapsPluginPrivate(qTarnelSubjectHierarchyLabelMapsPlugin& object)
+    : q_ptr(&object)
+  {
+  }
+  /// Creates the outline action.
+  void init();
+
+  QIcon LabelMapIcon = QIcon(":Icons/Labelmap.png");
   QAction* ToggleOutlineVisibilityAction = nullptr;
 };
 
 //-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyLabelMapsPluginPrivate::init()
+{
+  Q_Q(qTarnelSubjectHierarchyLabelMapsPlugin);
+  this->ToggleOutlineVisibilityAction =
+    new QAction(qTarnelSubjectHierarchyLabelMapsPlugin::tr("2D outline visibility"), q);
+  this->ToggleOutlineVisibilityAction->setCheckable(true);
+  this->ToggleOutlineVisibilityAction->setChecked(false);
+  QObject::connect(this->ToggleOutlineVisibilityAction, SIGNAL(toggled(bool)), q,
+    SLOT(toggle2DOutlineVisibility(bool)));
+}
+
+//-----------------------------------------------------------------------------
 qTarnelSubjectHierarchyLabelMapsPlugin::qTarnelSubjectHierarchyLabelMapsPlugin(QObject* parent)
   : Superclass("LabelMaps", "Label map volume", parent)
-  , d_ptr(new qTarnelSubjectHierarchyLabelMapsPluginPrivate)
+  , d_ptr(new qTarnelSubjectHierarchyLabelMapsPluginPrivate(*this))
 {
   Q_D(qTarnelSubjectHierarchyLabelMapsPlugin);
   // Above the Volumes plug-in, which adds every scalar volume.
   this->setNullNodeMessage(": Input node is nullptr!");
-  this->addNodeClass("vtkKSDLLabelMapVolumeNode", QIcon(":Icons/Labelmap.png"), 0.7);
+  this->addNodeClass("vtkKSDLLabelMapVolumeNode", d->LabelMapIcon, 0.7);
   this->setVisibilityIconsOf("Volumes");
-  d->ToggleOutlineVisibilityAction = new QAction(tr("2D outline visibility"), this);
-  d->ToggleOutlineVisibilityAction->setCheckable(true);
-  d->ToggleOutlineVisibilityAction->setChecked(false);
-  connect(d->ToggleOutlineVisibilityAction, SIGNAL(toggled(bool)), this, SLOT(toggle2DOutlineVisibility(bool)));
+  d->init();
 }
 
 //-----------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include <qKSDLSliceWidget.h>
 
+#include <vtkKSDLAbstractViewNode.h>
 #include <vtkKSDLApplicationLogic.h>
 #include <vtkKSDLColorLegendDisplayNode.h>
 #include <vtkKSDLDisplayNode.h>
@@ -41,6 +42,8 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTimer>
+
+#include <vector>
 
 namespace
 {
@@ -124,9 +127,6 @@ public:
   vtkWeakPointer<vtkKSDLVolumeNode> ViewMenuVolume;
   /// Observes the slice composite nodes to keep eye icons current.
   ctkVTKObjectEventsObserver* Observer = nullptr;
-  /// The nodes the slice views showed in a layer when their composite nodes
-  /// last changed.
-  QList<vtkWeakPointer<vtkKSDLNode>> ShownInSliceViews;
 };
 
 //-----------------------------------------------------------------------------
@@ -489,6 +489,45 @@ void qTarnelSubjectHierarchyVolumesPlugin::showVolumeInAllViews(vtkKSDLScalarVol
         sliceLogic->FitSliceToBackground(-1, -1);
       }
       break;
+    }
+  }
+  // Its volume renderings come back in the 3D views they are meant for.
+  const vtkIdType nodeItem = shNode->GetItemByDataNode(node);
+  qTarnelSubjectHierarchyAbstractPlugin* volumeRendering =
+    qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("VolumeRendering");
+  vtkNew<vtkIdList> itemsToShow;
+  itemsToShow->InsertNextId(nodeItem);
+  if (volumeRendering)
+  {
+    std::vector<vtkKSDLNode*> views;
+    scene->GetNodesByClass("vtkKSDLViewNode", views);
+    std::vector<vtkWeakPointer<vtkKSDLDisplayNode>> renderings;
+    for (int i = 0; i < node->GetNumberOfDisplayNodes(); ++i)
+    {
+      vtkKSDLDisplayNode* display = node->GetNthDisplayNode(i);
+      if (display && display->GetShowMode() == 0 && display->IsA("vtkKSDLVolumeRenderingDisplayNode"))
+      {
+        renderings.emplace_back(display);
+      }
+    }
+    for (const vtkWeakPointer<vtkKSDLDisplayNode>& display : renderings)
+    {
+      // The views are those the rendering was meant for before it is shown:
+      // showing a hidden rendering in its first view restricts it to that
+      // view, and one meant for every view would then reach only the first.
+      std::vector<vtkKSDLAbstractViewNode*> meantFor;
+      for (vtkKSDLNode* view : views)
+      {
+        vtkKSDLAbstractViewNode* viewNode = vtkKSDLAbstractViewNode::SafeDownCast(view);
+        if (display && viewNode && viewNode->IsA("vtkKSDLViewNode") && display->IsDisplayableInView(view->GetID()))
+        {
+          meantFor.push_back(viewNode);
+        }
+      }
+      for (vtkKSDLAbstractViewNode* viewNode : meantFor)
+      {
+        volumeRendering->showItemInView(nodeItem, viewNode, itemsToShow);
+      }
     }
   }
   for (int i = 0; i < node->GetNumberOfDisplayNodes(); ++i)
@@ -865,7 +904,6 @@ void qTarnelSubjectHierarchyVolumesPlugin::onLayoutChanged()
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchyVolumesPlugin::onSliceCompositeNodeModified()
 {
-  Q_D(qTarnelSubjectHierarchyVolumesPlugin);
   vtkKSDLScene* scene = handlerScene();
   if (!scene)
   {
@@ -875,59 +913,22 @@ void qTarnelSubjectHierarchyVolumesPlugin::onSliceCompositeNodeModified()
   vtkKSDLSubjectHierarchyNode* shNode = handlerHierarchy();
   if (!shNode)
   {
-    // No hierarchy (a scene being closed or restored has none for a while,
-    // and the views are emptied right after a close): no item shows an eye
-    // icon to update.
+    // A scene being closed or restored has no hierarchy for a while.
+    const int states = scene->GetStates();
+    const bool closing = (states & vtkKSDLScene::BatchProcessState) && (states & vtkKSDLScene::CloseState);
+    const bool restoring = (states & vtkKSDLScene::BatchProcessState) && (states & vtkKSDLScene::RestoreState);
+    if (!closing && !restoring)
+    {
+      qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    }
     return;
   }
-  // Only the volumes that entered or left a layer of a slice view change
-  // their eye icon: a composite node also changes for its opacities, its
-  // links and more, often many times a second while the user drags.
-  QList<vtkKSDLNode*> shown;
-  const int count = scene->GetNumberOfNodesByClass("vtkKSDLSliceCompositeNode");
-  for (int i = 0; i < count; ++i)
+  // Every volume's row (and eye icon) is refreshed.
+  std::vector<vtkKSDLNode*> volumes;
+  scene->GetNodesByClass("vtkKSDLScalarVolumeNode", volumes);
+  for (vtkKSDLNode* volume : volumes)
   {
-    vtkKSDLSliceCompositeNode* composite =
-      vtkKSDLSliceCompositeNode::SafeDownCast(scene->GetNthNodeByClass(i, "vtkKSDLSliceCompositeNode"));
-    if (!composite)
-    {
-      continue;
-    }
-    for (const char* id :
-      { composite->GetBackgroundVolumeID(), composite->GetForegroundVolumeID(), composite->GetLabelVolumeID() })
-    {
-      vtkKSDLNode* node = id && *id ? scene->GetNodeByID(id) : nullptr;
-      if (node && !shown.contains(node))
-      {
-        shown << node;
-      }
-    }
-  }
-  QList<vtkKSDLNode*> changed;
-  QList<vtkKSDLNode*> before;
-  for (const vtkWeakPointer<vtkKSDLNode>& node : d->ShownInSliceViews)
-  {
-    if (node)
-    {
-      before << node.GetPointer();
-      if (!shown.contains(node.GetPointer()))
-      {
-        changed << node.GetPointer();
-      }
-    }
-  }
-  d->ShownInSliceViews.clear();
-  for (vtkKSDLNode* node : shown)
-  {
-    d->ShownInSliceViews << node;
-    if (!before.contains(node))
-    {
-      changed << node;
-    }
-  }
-  for (vtkKSDLNode* node : changed)
-  {
-    const vtkIdType item = shNode->GetItemByDataNode(node);
+    const vtkIdType item = shNode->GetItemByDataNode(volume);
     if (item != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
     {
       shNode->ItemModified(item);

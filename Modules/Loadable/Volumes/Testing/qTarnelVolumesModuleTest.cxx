@@ -2137,21 +2137,23 @@ void qTarnelVolumesModuleTest::volumesPluginFollowsSliceViews()
   QCOMPARE(modified, 1);
   QCOMPARE(plugin.getDisplayVisibility(shNode->GetItemByDataNode(volume)), 1);
 
-  // Only the volumes entering or leaving a layer are marked modified.
+  // Every change of a composite node refreshes the row of every volume
+  // once, shown or not.
   vtkKSDLVolumeNode* other =
     logic->AddArchetypeVolume((ExampleData + "RatLungSlice1.mha").toUtf8().constData(), "other");
   QVERIFY(other);
   itemOf(other);
   modified = 0;
   red->GetSliceCompositeNode()->SetForegroundOpacity(0.25);
-  QCOMPARE(modified, 0);
+  QCOMPARE(modified, 2);
+  modified = 0;
   red->GetSliceCompositeNode()->SetBackgroundVolumeID(other->GetID());
   QCOMPARE(modified, 2);
   QCOMPARE(plugin.getDisplayVisibility(shNode->GetItemByDataNode(volume)), 0);
   QCOMPARE(plugin.getDisplayVisibility(shNode->GetItemByDataNode(other)), 1);
   modified = 0;
   red->GetSliceCompositeNode()->SetForegroundVolumeID(volume->GetID());
-  QCOMPARE(modified, 1);
+  QCOMPARE(modified, 2);
   shNode->RemoveObserver(counter);
   QCOMPARE(plugin.getDisplayVisibility(shNode->GetItemByDataNode(volume)), 1);
 }

@@ -505,8 +505,18 @@ void qTarnelVolumeRenderingModuleWidgetsTester::presetSliderRange()
   widget.setKSDLVolumePropertyNode(unknown);
   QCOMPARE(slider->minimum(), -100.0);
   QCOMPARE(slider->maximum(), 100.0);
+  const double step = slider->singleStep();
+  // A range of one value: no shift possible, the steps stay.
+  vtkSmartPointer<vtkKSDLVolumePropertyNode> flat = MakePreset("Flat", 0, 1000);
+  flat->SetEffectiveRange(7, 7);
+  widget.setKSDLVolumePropertyNode(flat);
+  QCOMPARE(slider->minimum(), 0.0);
+  QCOMPARE(slider->maximum(), 0.0);
+  QCOMPARE(slider->singleStep(), step);
+  QCOMPARE(slider->pageStep(), step);
   // A node of another class counts as none: the range stays.
   vtkNew<vtkKSDLScalarVolumeNode> other;
+  widget.setKSDLVolumePropertyNode(unknown);
   widget.setKSDLVolumePropertyNode(other);
   QVERIFY(!widget.ksdlVolumePropertyNode());
   QCOMPARE(slider->maximum(), 100.0);
