@@ -707,7 +707,8 @@ void qTarnelSubjectHierarchyMarkupsPlugin::renamePoint()
   {
     answer = QInputDialog::getText(nullptr, title, label, QLineEdit::Normal, current, &accepted);
   }
-  // The dialog runs an event loop: the point is looked up again.
+  // The dialog runs an event loop: the node and the point are looked up again.
+  node = d->markupsNodeFromViewContextMenuEventData();
   index = d->clickedControlPointIndex(node);
   if (accepted && index >= 0)
   {

@@ -679,8 +679,18 @@ void qTarnelMarkupsModuleWidgetTest::viewMenuActsOnClickedPoint()
   points->AddControlPointWorld(vtkVector3d(0, 0, 0), "d");
   this->viewAction("RenamePointAction")->trigger();
   this->viewAction("DeletePointAction")->trigger();
-  this->plugin()->setRenameQuestion(nullptr);
   QCOMPARE(labels(), QString("d"));
+  // The node removed while the rename dialog is open: nothing is renamed.
+  const std::string id = points->GetID();
+  this->plugin()->setRenameQuestion([id](const QString&, const QString&, const QString&, QString& answer) {
+    scene()->RemoveNode(scene()->GetNodeByID(id));
+    answer = "renamed";
+    return true;
+  });
+  this->showViewMenu(points, 1, 0);
+  this->viewAction("RenamePointAction")->trigger();
+  this->plugin()->setRenameQuestion(nullptr);
+  QVERIFY(!scene()->GetNodeByID(id));
 }
 
 void qTarnelMarkupsModuleWidgetTest::viewMenuDeleteWaitsForSceneClose()

@@ -805,7 +805,9 @@ void qTarnelSubjectHierarchySegmentationsPlugin::onSegmentModified(vtkObject* ca
   }
   else
   {
-    // Colour, visibility or tags: views showing the item refresh it.
+    // Colour, visibility or tags: views showing the item refresh it. The
+    // item's modified event goes out at once with its ID (a custom modified
+    // event of the node could be held back with a pointer to this local ID).
     tree->ItemModified(item);
   }
 }
