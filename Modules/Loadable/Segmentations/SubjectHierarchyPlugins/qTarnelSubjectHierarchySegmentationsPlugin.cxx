@@ -83,6 +83,26 @@ private:
   bool Old;
 };
 
+/// Takes a node that an action added, and its display nodes, out of the
+/// scene again.
+void removeCreatedNode(vtkKSDLDisplayableNode* node)
+{
+  vtkKSDLScene* scene = node ? node->GetScene() : nullptr;
+  if (!scene)
+  {
+    return;
+  }
+  vtkSmartPointer<vtkKSDLDisplayableNode> keep = node;
+  for (int i = node->GetNumberOfDisplayNodes() - 1; i >= 0; --i)
+  {
+    if (vtkKSDLDisplayNode* display = node->GetNthDisplayNode(i))
+    {
+      scene->RemoveNode(display);
+    }
+  }
+  scene->RemoveNode(node);
+}
+
 /// The busy cursor over a long operation.
 class BusyCursor
 {
@@ -1046,9 +1066,12 @@ void qTarnelSubjectHierarchySegmentationsPlugin::exportToBinaryLabelmap()
   }
   if (!exported)
   {
-    const QString message = tr("Failed to export segments from segmentation %1 to labelmap node!\n\n"
-                               "Most probably the segment cannot be converted into binary labelmap representation")
+    const QString message = tr(
+      "Failed to export segments from segmentation %1 to labelmap node!\n\nMost probably the segment cannot be converted into binary labelmap representation")
                               .arg(nodeName(segmentationNode));
+    // A failed export takes back the label map it made: left empty in the
+    // scene under the result's name, it would pass for the result.
+    removeCreatedNode(labelmapNode);
     qCritical("%s: %s", Q_FUNC_INFO, qPrintable(message));
     QMessageBox::warning(nullptr, tr("Failed to export segments"), message);
   }
@@ -1090,9 +1113,13 @@ void qTarnelSubjectHierarchySegmentationsPlugin::exportToClosedSurface()
   }
   if (!exported)
   {
-    const QString message = tr("Failed to export segments from segmentation %1 to models!\n\n"
-                               "Most probably the segment cannot be converted into closed surface representation.")
+    const QString message = tr(
+      "Failed to export segments from segmentation %1 to models!\n\nMost probably the segment cannot be converted into closed surface representation.")
                               .arg(nodeName(segmentationNode));
+    // A failed export takes back the folder it made: left in the tree under
+    // the result's name, it would pass for the result (the models the export
+    // made are taken back by the export itself).
+    tree->RemoveItem(folder, true, true);
     qCritical("%s: %s", Q_FUNC_INFO, qPrintable(message));
     QMessageBox::warning(nullptr, tr("Failed to export segments"), message);
   }
@@ -1134,7 +1161,7 @@ vtkIdType currentItemOrLog(const char* function)
 /// named after it with "-segmentation", and imports the node into it with
 /// \a import. What fails is logged after \a function (\a missingText when
 /// the data node is of another kind, \a importText and the names when the
-/// import fails); the new segmentation stays even when the import fails.
+/// import fails); a failed import takes the new segmentation away again.
 template <class NodeType, class Import>
 void convertCurrentNodeToSegmentation(vtkKSDLSubjectHierarchyNode* tree, const char* function, const char* missingText,
   const char* importText, Import import)
@@ -1156,6 +1183,10 @@ void convertCurrentNodeToSegmentation(vtkKSDLSubjectHierarchyNode* tree, const c
   {
     qCritical("%s%s%s' to segmentation '%s'", function, importText, nodeName(node).toUtf8().constData(),
       nodeName(segmentationNode).toUtf8().constData());
+    // A conversion that failed adds nothing to the scene: it is reported in
+    // the log only, and an empty segmentation left behind would pass for its
+    // result.
+    removeCreatedNode(segmentationNode);
   }
 }
 } // namespace
@@ -1198,6 +1229,10 @@ void qTarnelSubjectHierarchySegmentationsPlugin::convertModelsToSegmentation()
   {
     qCritical("%s: Failed to import models from folder '%s' to segmentation '%s'", Q_FUNC_INFO, folderName.c_str(),
       nodeName(segmentationNode).toUtf8().constData());
+    // A conversion that failed adds nothing to the scene: it is reported in
+    // the log only, and an empty segmentation left behind would pass for its
+    // result.
+    removeCreatedNode(segmentationNode);
   }
 }
 

@@ -582,8 +582,8 @@ bool qTarnelSubjectHierarchySegmentsPlugin::reparentItemInsideSubjectHierarchy(v
   if (sourceRepresentation == targetRepresentation)
   {
     QMessageBox::warning(nullptr, title,
-      tr("Segment ID of the moved segment (%1) might exist in the target segmentation.\n"
-         "Please check the error window for details.")
+      tr(
+        "Segment ID of the moved segment (%1) might exist in the target segmentation.\nPlease check the error window for details.")
         .arg(QString::fromStdString(segmentID)));
     return false;
   }

@@ -49,6 +49,7 @@
 #include <vtkKSDLSegmentationDisplayNode.h>
 #include <vtkKSDLSegmentationNode.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
+#include <vtkKSDLViewNode.h>
 
 #include <vtkOrientedImageData.h>
 #include <vtkSegment.h>
@@ -314,6 +315,23 @@ vtkKSDLSegmentationNode* addSurfaceSegmentation(const char* name, int count)
     segment->AddRepresentation(surface, sphere);
     segmentation->AddSegment(segment, id);
   }
+  node->CreateDefaultDisplayNodes();
+  return node;
+}
+
+/// A segmentation node with one segment ("first") of a representation that
+/// no conversion turns into anything else.
+vtkKSDLSegmentationNode* addContourSegmentation(const char* name)
+{
+  vtkKSDLSegmentationNode* node =
+    vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLSegmentationNode", name));
+  node->GetSegmentation()->SetSourceRepresentationName("Planar contour");
+  vtkNew<vtkSegment> segment;
+  segment->SetName("first");
+  vtkNew<vtkSphereSource> contour;
+  contour->Update();
+  segment->AddRepresentation("Planar contour", contour->GetOutput());
+  node->GetSegmentation()->AddSegment(segment, "first");
   node->CreateDefaultDisplayNodes();
   return node;
 }
@@ -608,6 +626,10 @@ private slots:
   void treeMenuConvertsLabelmap();
   void treeMenuConvertsModels();
   void treeMenuSeveralItemsSelected();
+  void treeMenuExportFailures_data();
+  void treeMenuExportFailures();
+  void treeMenuConversionFailures_data();
+  void treeMenuConversionFailures();
   void dropImportsIntoSegmentation_data();
   void dropImportsIntoSegmentation();
   void dropFailureAsksToChangeSource_data();
@@ -626,6 +648,7 @@ private slots:
   void segmentMovedToOtherSegmentation();
   void segmentMoveAsksToChangeSource_data();
   void segmentMoveAsksToChangeSource();
+  void segmentShownIn3DView();
 };
 
 //-----------------------------------------------------------------------------
@@ -1915,16 +1938,8 @@ void qTarnelSegmentationsModuleWidgetTest::exportFailureLeavesNothing()
 void qTarnelSegmentationsModuleWidgetTest::exportModelsFailureLeavesNoFolder()
 {
   // Segments of a representation that no conversion turns into surfaces.
-  vtkKSDLSegmentationNode* node =
-    vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLSegmentationNode", "Contours"));
-  node->GetSegmentation()->SetSourceRepresentationName("Planar contour");
-  vtkNew<vtkSegment> segment;
-  segment->SetName("first");
-  vtkNew<vtkSphereSource> contour;
-  contour->Update();
-  segment->AddRepresentation("Planar contour", contour->GetOutput());
-  QVERIFY(node->GetSegmentation()->AddSegment(segment, "first"));
-  node->CreateDefaultDisplayNodes();
+  vtkKSDLSegmentationNode* node = addContourSegmentation("Contours");
+  QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 1);
   vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
   const int itemsBefore = shNode->GetNumberOfItems();
   this->enterWith(node);
@@ -2371,6 +2386,132 @@ void qTarnelSegmentationsModuleWidgetTest::treeMenuSeveralItemsSelected()
   qTarnelSubjectHierarchyPluginHandler::instance()->setCurrentItems(QList<vtkIdType>());
 }
 
+void qTarnelSegmentationsModuleWidgetTest::treeMenuExportFailures_data()
+{
+  QTest::addColumn<bool>("contours");
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("text");
+  const QString advice = "using defaultconversion parameters!\n\nPlease visit the Segmentation module and try the "
+                         "advanced create representation function.";
+  QTest::newRow("label map, no visible segment")
+    << false << "ExportToBinaryLabelmapAction"
+    << "Failed to export segments"
+    << "Failed to export segments from segmentation Seg to labelmap node!\n\nMost probably the segment cannot be "
+       "converted into binary labelmap representation";
+  QTest::newRow("models, no visible segment")
+    << false << "ExportToClosedSurfaceAction"
+    << "Failed to export segments"
+    << "Failed to export segments from segmentation Seg to models!\n\nMost probably the segment cannot be converted "
+       "into closed surface representation.";
+  QTest::newRow("label map, segments not convertible")
+    << true << "ExportToBinaryLabelmapAction"
+    << "Failed to export segmentation to labelmap node"
+    << "Failed to create binary labelmap representation for segmentation Seg " + advice;
+  QTest::newRow("models, segments not convertible")
+    << true << "ExportToClosedSurfaceAction"
+    << "Failed to export segmentation to models"
+    << "Failed to create closed surface representation for segmentation Seg " + advice;
+  QTest::newRow("closed surface, segments not convertible")
+    << true << "CreateClosedSurfaceRepresentationAction"
+    << "Failed to create representation"
+    << "Failed to create Closed surface representation for segmentation Seg " + advice;
+}
+
+void qTarnelSegmentationsModuleWidgetTest::treeMenuExportFailures()
+{
+  QFETCH(bool, contours);
+  QFETCH(QString, action);
+  QFETCH(QString, title);
+  QFETCH(QString, text);
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkKSDLSegmentationNode* node = nullptr;
+  if (contours)
+  {
+    node = addContourSegmentation("Seg");
+  }
+  else
+  {
+    // Every segment hidden: there is nothing to export.
+    node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
+    vtkKSDLSegmentationDisplayNode* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode());
+    display->SetSegmentVisibility("A", false);
+    display->SetSegmentVisibility("B", false);
+  }
+  MenuTreeView tree;
+  tree.showExpanded();
+  const int nodesBefore = scene()->GetNumberOfNodes();
+  const int itemsBefore = shNode->GetNumberOfItems();
+  const std::string sourceBefore = node->GetSegmentation()->GetSourceRepresentationName();
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(text.left(40))));
+  MessageBoxAnswer answer(QMessageBox::Ok);
+  QVERIFY(tree.open(shNode->GetItemByDataNode(node), action).contains(action));
+  QCOMPARE(answer.Count, 1);
+  QCOMPARE(answer.Title, title);
+  QCOMPARE(answer.Text, text);
+  // What failed adds nothing: no label map, no folder, no model.
+  QCOMPARE(scene()->GetNumberOfNodes(), nodesBefore);
+  QCOMPARE(shNode->GetNumberOfItems(), itemsBefore);
+  QVERIFY(nodesOf("vtkKSDLLabelMapVolumeNode").empty());
+  QVERIFY(nodesOf("vtkKSDLModelNode").empty());
+  QCOMPARE(node->GetSegmentation()->GetSourceRepresentationName(), sourceBefore);
+  QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), contours ? 1 : 2);
+  QVERIFY(!QApplication::overrideCursor());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::treeMenuConversionFailures_data()
+{
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("log");
+  QTest::newRow("label map without labels")
+    << "labelmap"
+    << "ConvertLabelmapToSegmentationAction"
+    << ": Failed to import labelmap 'Empty' to segmentation 'Empty-segmentation'";
+  QTest::newRow("model without points") << "model"
+                                        << "ConvertModelToSegmentationAction"
+                                        << ": Failed to import model 'Empty' to segmentation 'Empty-segmentation'";
+  QTest::newRow("folder without models")
+    << "folder"
+    << "ConvertModelsToSegmentationAction"
+    << ": Failed to import models from folder 'Empty' to segmentation 'Empty-segmentation'";
+}
+
+void qTarnelSegmentationsModuleWidgetTest::treeMenuConversionFailures()
+{
+  QFETCH(QString, input);
+  QFETCH(QString, action);
+  QFETCH(QString, log);
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkIdType item = vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  if (input == "labelmap")
+  {
+    item = shNode->GetItemByDataNode(addLabelmapVolume("Empty", {}));
+  }
+  else if (input == "model")
+  {
+    vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", "Empty"));
+    vtkNew<vtkPolyData> nothing;
+    model->SetAndObservePolyData(nothing);
+    item = shNode->GetItemByDataNode(model);
+  }
+  else
+  {
+    item = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Empty");
+  }
+  QVERIFY(item != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID);
+  MenuTreeView tree;
+  tree.showExpanded();
+  const int nodesBefore = scene()->GetNumberOfNodes();
+  const int itemsBefore = shNode->GetNumberOfItems();
+  // Reported in the log only, with no box; the new segmentation goes again.
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(log) + "$"));
+  QVERIFY(tree.open(item, action).contains(action));
+  QCOMPARE(scene()->GetNumberOfNodes(), nodesBefore);
+  QCOMPARE(shNode->GetNumberOfItems(), itemsBefore);
+  QVERIFY(nodesOf("vtkKSDLSegmentationNode").empty());
+}
+
 void qTarnelSegmentationsModuleWidgetTest::dropImportsIntoSegmentation_data()
 {
   QTest::addColumn<bool>("labelmap");
@@ -2798,6 +2939,27 @@ void qTarnelSegmentationsModuleWidgetTest::segmentMoveAsksToChangeSource()
   QCOMPARE(segmentIDs(boxes).join(","), yes ? QString("A,S1") : QString("A"));
   QCOMPARE(segmentItemIDs(boxes), segmentIDs(boxes).join(","));
   QCOMPARE(boxes->GetSegmentation()->GetSourceRepresentationName(), std::string(yes ? surface : labelmap));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::segmentShownIn3DView()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
+  vtkKSDLSegmentationDisplayNode* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode());
+  display->SetVisibility(false);
+  vtkKSDLViewNode* view = vtkKSDLViewNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLViewNode", "View1"));
+  QVERIFY(view);
+  const char* surface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  QVERIFY(!node->GetSegmentation()->ContainsRepresentation(surface));
+  // Shown from a segment item: the segmentation of the current item is
+  // shown, with the closed surface that 3D views draw.
+  const vtkIdType segmentItem = segmentationsPlugin()->segmentItem(node, "B");
+  qTarnelSubjectHierarchyPluginHandler::instance()->setCurrentItem(segmentItem);
+  QVERIFY(segmentsPlugin()->showItemInView(segmentItem, view, nullptr));
+  QVERIFY(node->GetSegmentation()->ContainsRepresentation(surface));
+  QVERIFY(display->GetVisibility());
+  QVERIFY(display->IsDisplayableInView(view->GetID()));
+  QCOMPARE(node->GetSegmentation()->GetSourceRepresentationName(),
+    std::string(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
 }
 
 //-----------------------------------------------------------------------------
