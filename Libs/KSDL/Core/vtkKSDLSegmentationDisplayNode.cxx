@@ -142,6 +142,20 @@ void vtkKSDLSegmentationDisplayNode::SetSegmentOpacity3D(const std::string& segm
   this->SetSegmentProperty(segmentID, &SegmentDisplayProperties::Opacity3D, opacity, "SetSegmentOpacity3D");
 }
 
+void vtkKSDLSegmentationDisplayNode::SetSegmentOpacity(const std::string& segmentID, double opacity)
+{
+  SegmentDisplayProperties properties;
+  if (!this->GetSegmentDisplayProperties(segmentID, properties))
+  {
+    vtkErrorMacro("SetSegmentOpacity: empty segment ID");
+    return;
+  }
+  properties.Opacity3D = opacity;
+  properties.Opacity2DFill = opacity;
+  properties.Opacity2DOutline = opacity;
+  this->SetSegmentDisplayProperties(segmentID, properties);
+}
+
 double vtkKSDLSegmentationDisplayNode::GetSegmentOpacity2DFill(const std::string& segmentID)
 {
   SegmentDisplayProperties properties;

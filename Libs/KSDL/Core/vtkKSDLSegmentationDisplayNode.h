@@ -127,6 +127,9 @@ public:
   void SetSegmentOpacity2DFill(const std::string& segmentID, double opacity);
   double GetSegmentOpacity2DOutline(const std::string& segmentID);
   void SetSegmentOpacity2DOutline(const std::string& segmentID, double opacity);
+  /// Sets the segment's 3D, slice fill and slice outline opacity at once
+  /// (clamped to 0..1; one modified event when anything changed).
+  void SetSegmentOpacity(const std::string& segmentID, double opacity);
   /// Per-segment visibility in 3D, as slice fill and as slice outline (true
   /// for a segment never set); each applies on top of the segment's overall
   /// visibility.

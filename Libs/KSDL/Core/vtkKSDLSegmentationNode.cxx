@@ -234,6 +234,26 @@ void vtkKSDLSegmentationNode::GetRASBounds(double bounds[6])
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLSegmentationNode::SetSourceRepresentationToClosedSurface()
+{
+  if (this->Segmentation->GetNumberOfSegments() > 0)
+  {
+    return;
+  }
+  this->Segmentation->SetSourceRepresentationName(vtkSegmentationConverter::GetClosedSurfaceRepresentationName());
+}
+
+bool vtkKSDLSegmentationNode::CreateClosedSurfaceRepresentation()
+{
+  const std::string closedSurface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  if (this->Segmentation->GetNumberOfSegments() == 0 || this->Segmentation->ContainsRepresentation(closedSurface))
+  {
+    return true;
+  }
+  return this->Segmentation->CreateRepresentation(closedSurface, false);
+}
+
+//----------------------------------------------------------------------------
 double* vtkKSDLSegmentationNode::GetSegmentCenterRAS(const std::string& segmentID)
 {
   vtkSegment* segment = this->Segmentation->GetSegment(segmentID);

@@ -58,6 +58,15 @@ public:
   /// values stay valid until the next call.
   double* GetSegmentCenterRAS(const std::string& segmentID) VTK_SIZEHINT(3);
 
+  /// Prepares an empty segmentation for surfaces: the closed surface becomes
+  /// its source representation, so that models imported into it keep their
+  /// points. A segmentation that holds segments is left as it is.
+  void SetSourceRepresentationToClosedSurface();
+  /// Makes sure the segmentation has the closed surface that 3D views draw,
+  /// converting its segments when it has none. True when it has one
+  /// afterwards (or holds no segment).
+  bool CreateClosedSurfaceRepresentation();
+
   /// Colour table whose entry names give the label values when segments are
   /// exported to labelmap files (reference of role
   /// "labelmapConversionColorTableNodeRef"; null when none).

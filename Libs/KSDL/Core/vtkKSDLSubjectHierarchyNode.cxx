@@ -298,7 +298,8 @@ void vtkKSDLSubjectHierarchyNode::RemoveItemsOfMissingDataNodes()
 //----------------------------------------------------------------------------
 // Items
 //----------------------------------------------------------------------------
-vtkIdType vtkKSDLSubjectHierarchyNode::AddItemInternal(vtkIdType parentItemID, Item item, vtkIdType requestedID)
+vtkIdType vtkKSDLSubjectHierarchyNode::AddItemInternal(vtkIdType parentItemID, Item item, vtkIdType requestedID,
+  int position)
 {
   Item* parent = this->FindItem(parentItemID);
   if (!parent)
@@ -312,7 +313,14 @@ vtkIdType vtkKSDLSubjectHierarchyNode::AddItemInternal(vtkIdType parentItemID, I
   }
   this->NextItemID = std::max(this->NextItemID, id + 1);
   item.Parent = parentItemID;
-  parent->Children.push_back(id);
+  if (position >= 0 && position < static_cast<int>(parent->Children.size()))
+  {
+    parent->Children.insert(parent->Children.begin() + position, id);
+  }
+  else
+  {
+    parent->Children.push_back(id);
+  }
   if (!item.DataNodeID.empty())
   {
     this->ItemByDataNodeID[item.DataNodeID] = id;
@@ -377,6 +385,13 @@ vtkIdType vtkKSDLSubjectHierarchyNode::CreateItem(vtkIdType parentItemID, vtkKSD
 vtkIdType vtkKSDLSubjectHierarchyNode::CreateHierarchyItem(vtkIdType parentItemID, const std::string& name,
   const std::string& level)
 {
+  return this->CreateHierarchyItem(parentItemID, name, level, -1);
+}
+
+//----------------------------------------------------------------------------
+vtkIdType vtkKSDLSubjectHierarchyNode::CreateHierarchyItem(vtkIdType parentItemID, const std::string& name,
+  const std::string& level, int position)
+{
   if (!this->HasItem(parentItemID))
   {
     vtkErrorMacro("CreateHierarchyItem failed: invalid parent item " << parentItemID);
@@ -385,7 +400,7 @@ vtkIdType vtkKSDLSubjectHierarchyNode::CreateHierarchyItem(vtkIdType parentItemI
   Item item;
   item.Name = name;
   item.Level = level;
-  vtkIdType id = this->AddItemInternal(parentItemID, item);
+  vtkIdType id = this->AddItemInternal(parentItemID, item, INVALID_ITEM_ID, position);
   this->InvokeItemEvent(SubjectHierarchyItemAddedEvent, id);
   return id;
 }

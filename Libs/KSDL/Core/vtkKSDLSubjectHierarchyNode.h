@@ -119,8 +119,14 @@ public:
   /// has an item keeps it: the item is moved under the parent (and gets the
   /// owner name when one is given). Returns the item, 0 on failure.
   vtkIdType CreateItem(vtkIdType parentItemID, vtkKSDLNode* dataNode, const char* ownerPluginName = nullptr);
-  /// Adds an item without data node. Returns the item, 0 on failure.
+  /// Adds an item without data node at the end of the parent's children.
+  /// Returns the item, 0 on failure.
   vtkIdType CreateHierarchyItem(vtkIdType parentItemID, const std::string& name, const std::string& level);
+  /// Adds an item without data node at \a position among the parent's
+  /// children (0 first); a negative position, or one past the last child,
+  /// appends it. Returns the item, 0 on failure.
+  vtkIdType CreateHierarchyItem(vtkIdType parentItemID, const std::string& name, const std::string& level,
+    int position);
   /// Adds a folder item (level "Folder").
   vtkIdType CreateFolderItem(vtkIdType parentItemID, const std::string& name);
   /// Removes an item. \a recursive removes the children too, otherwise they
@@ -298,7 +304,9 @@ protected:
   Item* FindItem(vtkIdType itemID);
   const Item* FindItem(vtkIdType itemID) const;
   /// Adds an item to the tree without raising events.
-  vtkIdType AddItemInternal(vtkIdType parentItemID, Item item, vtkIdType requestedID = 0);
+  /// Adds \a item under the parent at \a position among its children
+  /// (negative or past the end: appended).
+  vtkIdType AddItemInternal(vtkIdType parentItemID, Item item, vtkIdType requestedID = 0, int position = -1);
   /// Takes the item out of the tree (not its children). Raises SubjectHierarchyItemAboutToBeRemovedEvent, then SubjectHierarchyItemRemovedEvent.
   void RemoveItemInternal(vtkIdType itemID);
   /// Replaces the order of the children of an item, raising SubjectHierarchyItemChildrenReorderedEvent when it changes.

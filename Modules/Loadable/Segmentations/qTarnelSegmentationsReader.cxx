@@ -205,7 +205,7 @@ bool qTarnelSegmentationsReader::load(const qTarnelIO::IOProperties& properties)
     this->userMessages()->AddError("The scene cannot make segmentation nodes.");
     return false;
   }
-  segmentationNode->GetSegmentation()->SetSourceRepresentationName(ClosedSurface);
+  segmentationNode->SetSourceRepresentationToClosedSurface();
   segmentationNode->CreateDefaultDisplayNodes();
   if (vtkKSDLSegmentationDisplayNode* display =
         vtkKSDLSegmentationDisplayNode::SafeDownCast(segmentationNode->GetDisplayNode()))

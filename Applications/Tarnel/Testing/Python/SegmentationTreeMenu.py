@@ -3,10 +3,12 @@ as a user right-clicks it. A label map of two boxes (27 and 64 voxels)
 becomes a segmentation through its own menu; the segmentation's menu exports
 its one visible segment to a label map holding that box's voxels and its
 visible segments to models in a new folder, creates and removes the closed
-surface; the eye menu switches the 2D fill and outline; a label map dropped
-onto the segmentation's row becomes a new segment of it and stays where it
-was. A failed check raises (status 1); "segmentation tree menu ok" is
-printed at the end."""
+surface; the eye menu switches the 2D fill and outline; the tooltip names the
+representations; a segment's row offers the segmentation's exports, which
+export all its visible segments; a label map or a model dropped onto the
+segmentation's row becomes a new segment of it and stays where it was. A
+failed check raises (status 1); "segmentation tree menu ok" is printed at the
+end."""
 import PythonQt
 import tarnel
 import tarnel.util
@@ -155,6 +157,28 @@ assert not display.GetVisibility2DFill()
 openMenu("LM-segmentation", item, visibilityColumn, "Toggle2DOutlineVisibilityAction")
 assert display.GetVisibility2DOutline()
 
+# The segmentation's tooltip names its representations, its source
+# representation and its number of segments.
+tip = row("LM-segmentation").data(QtCore.Qt.ToolTipRole)
+assert "(Representations: Binary labelmap, Closed surface)" in tip, tip
+assert "(Source representation: Binary labelmap)" in tip, tip
+assert "(Number of segments: 2)" in tip, tip
+
+# A segment item's menu offers the segmentation's exports and the segment's
+# own clone; exporting from it exports every visible segment of its
+# segmentation, not only that segment.
+segmentItem = subjectHierarchy.GetItemChildWithName(item, "Liver")
+assert segmentItem, "no segment item"
+entries = openMenu("Liver", segmentItem, nameColumn)
+for name in ("ExportToBinaryLabelmapAction", "ExportToClosedSurfaceAction", "CloneSegmentAction",
+             "RemoveClosedSurfaceRepresentationAction"):
+    assert name in entries, (name, entries)
+openMenu("Liver", segmentItem, nameColumn, "ExportToBinaryLabelmapAction")
+both = scene.GetFirstNodeByName("LM-segmentation-label")
+assert both is not None and both.IsA("vtkKSDLLabelMapVolumeNode")
+image = both.GetImageData()
+assert labelCount(image, 0) + 27 + 64 == image.GetNumberOfPoints(), (labelCount(image, 0), image.GetNumberOfPoints())
+
 # A label map dropped onto the segmentation's row: a new segment; the label
 # map stays where it was.
 extra = addLabelmap("Extra", {5: (15, 16, 15, 16, 15, 16)})
@@ -172,5 +196,26 @@ assert subjectHierarchy.GetItemParent(extraItem) == subjectHierarchy.GetSceneIte
 
 parents = [index.parent().data() for index in rowsNamed(rows, "Extra")]
 assert any(name != "LM-segmentation" for name in parents), parents
+
+# A model dropped onto the segmentation's row: a new segment made from its
+# surface; the model stays where it was.
+sphere = vtk.vtkSphereSource()
+sphere.SetCenter(8, 8, 8)
+sphere.SetRadius(3)
+sphere.Update()
+ball = scene.AddNewNodeByClass("vtkKSDLModelNode", "Ball")
+ball.SetAndObservePolyData(sphere.GetOutput())
+ball.CreateDefaultDisplayNodes()
+settle(10)
+tree.expandAll()
+ballItem = subjectHierarchy.GetItemByDataNode(ball)
+source = QtCore.QPersistentModelIndex(row("Ball"))
+mime = rows.mimeData([row("Ball")])
+if rows.dropMimeData(mime, QtCore.Qt.MoveAction, -1, -1, row("LM-segmentation")):
+    rows.removeRow(source.row(), source.parent())
+settle(10, 300)
+assert segmentation.GetNumberOfSegments() == 4, segmentation.GetNumberOfSegments()
+assert segmentVoxels(segmentation, segmentation.GetNthSegmentID(3)) > 0
+assert subjectHierarchy.GetItemParent(ballItem) == subjectHierarchy.GetSceneItemID()
 
 print("segmentation tree menu ok")

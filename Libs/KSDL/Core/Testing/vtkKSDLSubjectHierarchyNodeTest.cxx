@@ -137,6 +137,8 @@ private slots:
   void sceneFileRoundTrip();
   void importMerges();
   void positionsUnderParent();
+  void createHierarchyItemAtPosition_data();
+  void createHierarchyItemAtPosition();
   void moveItem_data();
   void moveItem();
   void reorderItemChildren_data();
@@ -874,6 +876,36 @@ void vtkKSDLSubjectHierarchyNodeTester::positionsUnderParent()
   QCOMPARE(tree.Node->GetItemByPositionUnderParent(scene, 4), vtkIdType(0));
   QCOMPARE(tree.Node->GetItemByPositionUnderParent(scene, -1), vtkIdType(0));
   QCOMPARE(tree.Node->GetItemByPositionUnderParent(999, 0), vtkIdType(0));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::createHierarchyItemAtPosition_data()
+{
+  QTest::addColumn<int>("position");
+  QTest::addColumn<QString>("order");
+  QTest::newRow("first") << 0 << "XABCD";
+  QTest::newRow("between") << 2 << "ABXCD";
+  QTest::newRow("before the last") << 3 << "ABCXD";
+  QTest::newRow("one past the last") << 4 << "ABCDX";
+  QTest::newRow("far past the last") << 40 << "ABCDX";
+  QTest::newRow("negative") << -1 << "ABCDX";
+}
+
+void vtkKSDLSubjectHierarchyNodeTester::createHierarchyItemAtPosition()
+{
+  QFETCH(int, position);
+  QFETCH(QString, order);
+  FourFolders tree;
+  EventRecorder recorder(tree.Node);
+  const vtkIdType item = tree.Node->CreateHierarchyItem(tree.Node->GetSceneItemID(), "X", "Segment", position);
+  QVERIFY(item != 0);
+  QCOMPARE(tree.Order(), order);
+  QCOMPARE(tree.Node->GetItemParent(item), tree.Node->GetSceneItemID());
+  QCOMPARE(tree.Node->GetItemLevel(item), std::string("Segment"));
+  // Placed as it is made: one added event, no reordering.
+  QCOMPARE(recorder.Count(62000, item), 1);
+  QCOMPARE(recorder.Count(62007, tree.Node->GetSceneItemID()), 0);
+  QCOMPARE(tree.Node->CreateHierarchyItem(999, "Y", "Folder", 0), vtkIdType(0));
 }
 
 //----------------------------------------------------------------------------

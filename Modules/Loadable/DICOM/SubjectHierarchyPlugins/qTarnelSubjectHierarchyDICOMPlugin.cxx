@@ -223,20 +223,23 @@ const QString qTarnelSubjectHierarchyDICOMPlugin::roleForPlugin() const
 
 const QString qTarnelSubjectHierarchyDICOMPlugin::helpText() const
 {
-  return QString("<p style=\" margin-top:4px; margin-bottom:1px; margin-left:0px; margin-right:0px; "
-                 "-qt-block-indent:0; text-indent:0px;\"><span style=\" font-family:'sans-serif'; font-size:9pt; "
-                 "font-weight:600; color:#000000;\">Create new Subject from scratch</span></p>"
-                 "<p style=\" margin-top:0px; margin-bottom:11px; margin-left:26px; margin-right:0px; "
-                 "-qt-block-indent:0; text-indent:0px;\"><span style=\" font-family:'sans-serif'; font-size:9pt; "
-                 "color:#000000;\">Right-click the top-level item 'Scene' (or the empty area if scene item is not "
-                 "visible) and select 'Create new subject'.</span></p>\n"
-                 "<p style=\" margin-top:4px; margin-bottom:1px; margin-left:0px; margin-right:0px; "
-                 "-qt-block-indent:0; text-indent:0px;\"><span style=\" font-family:'sans-serif'; font-size:9pt; "
-                 "font-weight:600; color:#000000;\">Create new hierarchy item</span></p>"
-                 "<p style=\" margin-top:0px; margin-bottom:11px; margin-left:26px; margin-right:0px; "
-                 "-qt-block-indent:0; text-indent:0px;\"><span style=\" font-family:'sans-serif'; font-size:9pt; "
-                 "color:#000000;\">Right-click on an existing item and select 'Create ...'. The possible types "
-                 "depend on the parent.</span></p>");
+  return QString(
+    "<p style=\" margin-top:4px; margin-bottom:1px; margin-left:0px; margin-right:0px; "
+    "-qt-block-indent:0; text-indent:0px;\"><span style=\" font-family:'sans-serif'; font-size:9pt; "
+    "font-weight:600; color:#000000;\">Create new Subject from scratch</span></p>"
+    "<p style=\" margin-top:0px; margin-bottom:11px; margin-left:26px; margin-right:0px; "
+    "-qt-block-indent:0; text-indent:0px;\"><span style=\" font-family:'sans-serif'; font-size:9pt; "
+    "color:#000000;\">"
+    "Right-click the top-level item 'Scene' (or the empty area if scene item is not visible) and select 'Create new subject'."
+    "</span></p>\n"
+    "<p style=\" margin-top:4px; margin-bottom:1px; margin-left:0px; margin-right:0px; "
+    "-qt-block-indent:0; text-indent:0px;\"><span style=\" font-family:'sans-serif'; font-size:9pt; "
+    "font-weight:600; color:#000000;\">Create new hierarchy item</span></p>"
+    "<p style=\" margin-top:0px; margin-bottom:11px; margin-left:26px; margin-right:0px; "
+    "-qt-block-indent:0; text-indent:0px;\"><span style=\" font-family:'sans-serif'; font-size:9pt; "
+    "color:#000000;\">"
+    "Right-click on an existing item and select 'Create ...'. The possible types depend on the parent."
+    "</span></p>");
 }
 
 QIcon qTarnelSubjectHierarchyDICOMPlugin::icon(vtkIdType itemID)
@@ -379,7 +382,8 @@ vtkIdType qTarnelSubjectHierarchyDICOMPlugin::createDefaultPatientItem()
   {
     return vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
   }
-  // Six letters of the whole alphabet, A to Z.
+  // Six letters of the whole alphabet, A to Z: a draw modulo 25 would never
+  // give the last letter and leave the IDs fewer than they can be.
   QString patientID;
   for (int i = 0; i < 6; ++i)
   {
@@ -489,9 +493,9 @@ void qTarnelSubjectHierarchyDICOMPlugin::openDICOMExportDialog()
     question.setDefaultButton(QMessageBox::Ok);
     if (qTarnelApplication::runModal(&question) != QMessageBox::Ok)
     {
-      qWarning() << Q_FUNC_INFO
-                 << ": DICOM export cannot be performed without a parent patient and study. Manual interaction "
-                    "has been selected.";
+      qWarning()
+        << Q_FUNC_INFO
+        << ": DICOM export cannot be performed without a parent patient and study. Manual interaction has been selected.";
       return;
     }
     if (isStudy)

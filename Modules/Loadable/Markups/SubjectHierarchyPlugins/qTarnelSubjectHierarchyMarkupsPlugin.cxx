@@ -120,8 +120,16 @@ public:
   /// data); null without one or without a scene.
   vtkKSDLMarkupsNode* markupsNodeFromViewContextMenuEventData() const;
 
+  /// The control point of \a node the view menu was opened on, found again
+  /// by the identifier it had then: -1 when it is gone.
+  int clickedControlPointIndex(vtkKSDLMarkupsNode* node) const;
+  /// Empties the view-menu event data.
+  void clearViewMenuEventData();
+
   QList<vtkWeakPointer<vtkKSDLMarkupsNode>> NodesToDelete;
   QVariantMap ViewMenuEventData;
+  /// Identifier of the clicked control point when the menu was prepared.
+  std::string ClickedControlPointID;
   qTarnelSubjectHierarchyMarkupsPlugin::TextQuestion RenameQuestion;
   qTarnelSubjectHierarchyMarkupsPlugin::TerminologyQuestion TerminologyQuestion;
 };
@@ -146,9 +154,38 @@ vtkKSDLMarkupsNode* qTarnelSubjectHierarchyMarkupsPluginPrivate::markupsNodeFrom
 }
 
 //-----------------------------------------------------------------------------
+int qTarnelSubjectHierarchyMarkupsPluginPrivate::clickedControlPointIndex(vtkKSDLMarkupsNode* node) const
+{
+  if (!node)
+  {
+    return -1;
+  }
+  // The event data give the point's index when the menu opened; points added
+  // or removed since would make it another point's, or none.
+  if (!this->ClickedControlPointID.empty())
+  {
+    return node->GetNthControlPointIndexByID(this->ClickedControlPointID.c_str());
+  }
+  const int index = this->ViewMenuEventData["ComponentIndex"].toInt();
+  return node->ControlPointExists(index) ? index : -1;
+}
+
+void qTarnelSubjectHierarchyMarkupsPluginPrivate::clearViewMenuEventData()
+{
+  this->ViewMenuEventData.clear();
+  this->ClickedControlPointID.clear();
+}
+
+//-----------------------------------------------------------------------------
 qTarnelSubjectHierarchyMarkupsPluginPrivate::~qTarnelSubjectHierarchyMarkupsPluginPrivate()
 {
   // The menus and the actions without a parent belong to the private part.
+  for (QAction* action :
+    { this->ToggleTranslateHandle, this->ToggleRotateHandle, this->ToggleScaleHandle,
+      this->ToggleCurrentItemTranslateHandle, this->ToggleCurrentItemRotateHandle, this->ToggleCurrentItemScaleHandle })
+  {
+    delete action;
+  }
   delete this->HandleMenu;
   delete this->CurrentItemHandleMenu;
   delete this->ToggleHandleInteractive;
@@ -161,7 +198,8 @@ qTarnelSubjectHierarchyMarkupsPluginPrivate::~qTarnelSubjectHierarchyMarkupsPlug
 QAction* qTarnelSubjectHierarchyMarkupsPluginPrivate::makeHandleAction(const QString& text, int type, QMenu* menu,
   const char* slot)
 {
-  QAction* action = new QAction(text, menu);
+  // Without a parent, as the menu holding it: the private part deletes both.
+  QAction* action = new QAction(text);
   action->setCheckable(true);
   action->setProperty(HandleTypeProperty, type);
   QObject::connect(action, SIGNAL(triggered()), q, slot);
@@ -391,7 +429,7 @@ QList<QAction*> qTarnelSubjectHierarchyMarkupsPlugin::itemContextMenuActions() c
 void qTarnelSubjectHierarchyMarkupsPlugin::showContextMenuActionsForItem(vtkIdType itemID)
 {
   Q_D(qTarnelSubjectHierarchyMarkupsPlugin);
-  d->ViewMenuEventData.clear();
+  d->clearViewMenuEventData();
   vtkKSDLSubjectHierarchyNode* shNode = checkedSubjectHierarchy(itemID, Q_FUNC_INFO);
   if (!shNode)
   {
@@ -415,7 +453,7 @@ QList<QAction*> qTarnelSubjectHierarchyMarkupsPlugin::visibilityContextMenuActio
 void qTarnelSubjectHierarchyMarkupsPlugin::showVisibilityContextMenuActionsForItem(vtkIdType itemID)
 {
   Q_D(qTarnelSubjectHierarchyMarkupsPlugin);
-  d->ViewMenuEventData.clear();
+  d->clearViewMenuEventData();
   vtkKSDLSubjectHierarchyNode* shNode = checkedSubjectHierarchy(itemID, Q_FUNC_INFO);
   if (!shNode)
   {
@@ -453,7 +491,12 @@ void qTarnelSubjectHierarchyMarkupsPlugin::toggleCurrentItemHandleInteractive()
     return;
   }
   vtkKSDLSubjectHierarchyNode* shNode = handler->subjectHierarchyNode();
-  vtkKSDLMarkupsNode* node = shNode ? vtkKSDLMarkupsNode::SafeDownCast(shNode->GetItemDataNode(itemID)) : nullptr;
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return;
+  }
+  vtkKSDLMarkupsNode* node = vtkKSDLMarkupsNode::SafeDownCast(shNode->GetItemDataNode(itemID));
   if (!node)
   {
     qCritical() << Q_FUNC_INFO << ": Invalid markup node";
@@ -480,7 +523,12 @@ void qTarnelSubjectHierarchyMarkupsPlugin::toggleCurrentItemHandleTypeVisibility
     return;
   }
   vtkKSDLSubjectHierarchyNode* shNode = handler->subjectHierarchyNode();
-  vtkKSDLMarkupsNode* node = shNode ? vtkKSDLMarkupsNode::SafeDownCast(shNode->GetItemDataNode(itemID)) : nullptr;
+  if (!shNode)
+  {
+    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy node";
+    return;
+  }
+  vtkKSDLMarkupsNode* node = vtkKSDLMarkupsNode::SafeDownCast(shNode->GetItemDataNode(itemID));
   if (!node)
   {
     qCritical() << Q_FUNC_INFO << ": Failed to get markups node";
@@ -544,7 +592,7 @@ QList<QAction*> qTarnelSubjectHierarchyMarkupsPlugin::viewContextMenuActions() c
 void qTarnelSubjectHierarchyMarkupsPlugin::showViewContextMenuActionsForItem(vtkIdType itemID, QVariantMap eventData)
 {
   Q_D(qTarnelSubjectHierarchyMarkupsPlugin);
-  d->ViewMenuEventData.clear();
+  d->clearViewMenuEventData();
   vtkKSDLSubjectHierarchyNode* shNode = checkedSubjectHierarchy(itemID, Q_FUNC_INFO);
   if (!shNode)
   {
@@ -581,10 +629,10 @@ void qTarnelSubjectHierarchyMarkupsPlugin::showViewContextMenuActionsForItem(vtk
     d->JumpToPreviousPointAction->setEnabled(false);
     d->JumpToNextPointAction->setEnabled(false);
     const int index = d->ViewMenuEventData["ComponentIndex"].toInt();
+    d->ClickedControlPointID = node->GetNthControlPointID(index);
     auto usable = [node](int n) {
       const int status = node->GetNthControlPointPositionStatus(n);
-      return node->GetNthControlPointVisibility(n) &&
-             (status == vtkKSDLMarkupsNode::PositionDefined || status == vtkKSDLMarkupsNode::PositionPreview);
+      return node->GetNthControlPointVisibility(n) && status == vtkKSDLMarkupsNode::PositionDefined;
     };
     for (int n = index - 1; n >= 0; --n)
     {
@@ -641,9 +689,8 @@ void qTarnelSubjectHierarchyMarkupsPlugin::renamePoint()
 {
   Q_D(qTarnelSubjectHierarchyMarkupsPlugin);
   vtkKSDLMarkupsNode* node = this->clickedNode(Q_FUNC_INFO);
-  const int index = d->ViewMenuEventData["ComponentIndex"].toInt();
-  // The point may have gone while the menu was open.
-  if (!node || !node->ControlPointExists(index))
+  int index = d->clickedControlPointIndex(node);
+  if (index < 0)
   {
     return;
   }
@@ -660,7 +707,10 @@ void qTarnelSubjectHierarchyMarkupsPlugin::renamePoint()
   {
     answer = QInputDialog::getText(nullptr, title, label, QLineEdit::Normal, current, &accepted);
   }
-  if (accepted && node->ControlPointExists(index))
+  // The dialog runs an event loop: the node and the point are looked up again.
+  node = d->markupsNodeFromViewContextMenuEventData();
+  index = d->clickedControlPointIndex(node);
+  if (accepted && index >= 0)
   {
     node->SetNthControlPointLabel(index, answer.toStdString());
   }
@@ -672,11 +722,12 @@ void qTarnelSubjectHierarchyMarkupsPlugin::refocusCamera()
   Q_D(qTarnelSubjectHierarchyMarkupsPlugin);
   vtkKSDLMarkupsNode* node = this->clickedNode(Q_FUNC_INFO);
   vtkTarnelMarkupsLogic* logic = node ? markupsLogic(Q_FUNC_INFO) : nullptr;
-  if (!logic)
+  const int index = d->clickedControlPointIndex(node);
+  if (!logic || index < 0)
   {
     return;
   }
-  logic->FocusCamerasOnNthPointInMarkup(node->GetID(), d->ViewMenuEventData["ComponentIndex"].toInt());
+  logic->FocusCamerasOnNthPointInMarkup(node->GetID(), index);
 }
 
 //-----------------------------------------------------------------------------
@@ -684,8 +735,8 @@ void qTarnelSubjectHierarchyMarkupsPlugin::toggleSelectPoint()
 {
   Q_D(qTarnelSubjectHierarchyMarkupsPlugin);
   vtkKSDLMarkupsNode* node = this->clickedNode(Q_FUNC_INFO);
-  const int index = d->ViewMenuEventData["ComponentIndex"].toInt();
-  if (node && node->ControlPointExists(index))
+  const int index = d->clickedControlPointIndex(node);
+  if (index >= 0)
   {
     node->SetNthControlPointSelected(index, !node->GetNthControlPointSelected(index));
   }
@@ -696,10 +747,8 @@ void qTarnelSubjectHierarchyMarkupsPlugin::deletePoint()
 {
   Q_D(qTarnelSubjectHierarchyMarkupsPlugin);
   vtkKSDLMarkupsNode* node = this->clickedNode(Q_FUNC_INFO);
-  const int index = d->ViewMenuEventData["ComponentIndex"].toInt();
-  // The index was taken when the menu opened: a point removed since is not
-  // replaced by its successor here.
-  if (!node || !node->ControlPointExists(index))
+  const int index = d->clickedControlPointIndex(node);
+  if (index < 0)
   {
     return;
   }
@@ -737,7 +786,7 @@ void qTarnelSubjectHierarchyMarkupsPlugin::removeNodesToBeDeleted()
     qCritical() << Q_FUNC_INFO << ": Failed to access KSDL scene";
     return;
   }
-  if (scene->IsClosing())
+  if (scene->IsBatchProcessing() && scene->IsClosing())
   {
     return;
   }
@@ -834,12 +883,11 @@ void qTarnelSubjectHierarchyMarkupsPlugin::editNodeTerminology()
   const vtkIdType itemID = shNode->GetItemByDataNode(node);
   node->CreateDefaultDisplayNodes();
   vtkNew<vtkTarnelTerminologyEntry> entry;
-  std::string text = vtkTarnelTerminologiesModuleLogic::GetTerminologyEntryAsString(node);
-  if (text.empty())
+  vtkTarnelTerminologiesModuleLogic::GetTerminologyEntry(node, entry);
+  if (entry->IsEmpty())
   {
-    text = vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyEntryAsString(node);
+    vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyEntry(node, entry);
   }
-  vtkTarnelTerminologiesModuleLogic::DeserializeTerminologyEntry(text, entry);
   const std::string oldEntryText = vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(entry);
   qTarnelTerminologyMetadata metadata;
   metadata.clear();

@@ -74,13 +74,14 @@ public Q_SLOTS:
   void flipPlaneNormal();
 
 protected:
-  /// The markups node the view menu was opened on, or null.
-  vtkKSDLMarkupsNode* clickedNode(const char* function) const;
-  void jumpToPoint(int pointIndex);
-
   QScopedPointer<qTarnelSubjectHierarchyMarkupsPluginPrivate> d_ptr;
 
 private:
+  /// The markups node the view menu was opened on, or null (logged after
+  /// \a function).
+  vtkKSDLMarkupsNode* clickedNode(const char* function) const;
+  void jumpToPoint(int pointIndex);
+
   Q_DECLARE_PRIVATE(qTarnelSubjectHierarchyMarkupsPlugin);
   Q_DISABLE_COPY(qTarnelSubjectHierarchyMarkupsPlugin);
 };

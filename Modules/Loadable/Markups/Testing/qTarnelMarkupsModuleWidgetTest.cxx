@@ -11,6 +11,8 @@
 #include <qTarnelSubjectHierarchyMarkupsPlugin.h>
 #include <qTarnelSubjectHierarchyPluginHandler.h>
 #include <vtkTarnelMarkupsLogic.h>
+#include <vtkTarnelTerminologiesModuleLogic.h>
+#include <vtkTarnelTerminologyEntry.h>
 
 #include <qTarnelApplication.h>
 #include <qTarnelLoadableModuleFactory.h>
@@ -160,8 +162,13 @@ private slots:
   void viewMenuForPoint();
   void viewMenuForLineAndHandles();
   void viewMenuFixedList();
+  void viewMenuJumpsSkipHidden_data();
   void viewMenuJumpsSkipHidden();
   void viewMenuRenameAndDelete();
+  void viewMenuActsOnClickedPoint();
+  void viewMenuDeleteWaitsForSceneClose();
+  void viewMenuEditsTerminology_data();
+  void viewMenuEditsTerminology();
 };
 
 //-----------------------------------------------------------------------------
@@ -547,28 +554,69 @@ void qTarnelMarkupsModuleWidgetTest::viewMenuFixedList()
   QCOMPARE(points->GetNthControlPointPositionStatus(1), int(vtkKSDLMarkupsNode::PositionUndefined));
 }
 
+void qTarnelMarkupsModuleWidgetTest::viewMenuJumpsSkipHidden_data()
+{
+  // One letter per control point (at z = 0, 10, 20, ...): "d" placed and
+  // shown, "h" placed and hidden, "u" without position, "p" previewed, "m"
+  // skipped on purpose. Only placed and shown points are jumped to.
+  QTest::addColumn<QString>("points");
+  QTest::addColumn<int>("clicked");
+  QTest::addColumn<int>("previous");
+  QTest::addColumn<int>("next");
+  QTest::newRow("hidden and unplaced skipped") << "dhud" << 0 << -1 << 3;
+  QTest::newRow("preview skipped") << "dpd" << 0 << -1 << 2;
+  QTest::newRow("missing skipped") << "dmd" << 2 << 0 << -1;
+  QTest::newRow("backwards past hidden and preview") << "dhpd" << 3 << 0 << -1;
+  QTest::newRow("first point has no previous") << "ddd" << 0 << -1 << 1;
+  QTest::newRow("last point has no next") << "ddd" << 2 << 1 << -1;
+  QTest::newRow("nothing usable around") << "hdu" << 1 << -1 << -1;
+}
+
 void qTarnelMarkupsModuleWidgetTest::viewMenuJumpsSkipHidden()
 {
-  vtkKSDLMarkupsNode* points = this->logic()->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
-  for (int i = 0; i < 4; ++i)
+  QFETCH(QString, points);
+  QFETCH(int, clicked);
+  QFETCH(int, previous);
+  QFETCH(int, next);
+  vtkKSDLMarkupsNode* node = this->logic()->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  for (int i = 0; i < points.size(); ++i)
   {
-    points->AddControlPointWorld(vtkVector3d(0, 0, 10 * i));
+    node->AddControlPointWorld(vtkVector3d(0, 0, 10 * i));
   }
-  points->SetNthControlPointVisibility(1, false);
-  points->UnsetNthControlPointPosition(2);
-  vtkNew<vtkKSDLSliceNode> red;
-  red->SetLayoutName("Red");
-  red->SetOrientation("Axial");
-  scene()->AddNode(red);
-  this->showViewMenu(points, 1, 0);
-  QVERIFY(this->viewAction("JumpToNextPointAction")->isEnabled());
-  // The next point shown and placed is point 3: the slice views move to it.
-  this->viewAction("JumpToNextPointAction")->trigger();
-  QVERIFY2(std::fabs(red->GetSliceOffset() - 30.0) < 1e-6, qPrintable(QString::number(red->GetSliceOffset())));
-  // From the last point, nothing follows.
-  this->showViewMenu(points, 1, 3);
-  QVERIFY(!this->viewAction("JumpToNextPointAction")->isEnabled());
-  QVERIFY(this->viewAction("JumpToPreviousPointAction")->isEnabled());
+  for (int i = 0; i < points.size(); ++i)
+  {
+    switch (points[i].toLatin1())
+    {
+      case 'h': node->SetNthControlPointVisibility(i, false); break;
+      case 'u': node->UnsetNthControlPointPosition(i); break;
+      case 'p': node->ResetNthControlPointPosition(i); break;
+      case 'm': node->SetNthControlPointPositionMissing(i); break;
+      default: break;
+    }
+  }
+  vtkNew<vtkKSDLSliceNode> newRed;
+  newRed->SetLayoutName("Red");
+  newRed->SetOrientation("Axial");
+  // The scene keeps its view nodes when it is cleared: the one it holds is used.
+  vtkKSDLSliceNode* red = vtkKSDLSliceNode::SafeDownCast(scene()->AddNode(newRed));
+  QVERIFY(red);
+  const QList<QPair<const char*, int>> jumps = { { "JumpToPreviousPointAction", previous },
+    { "JumpToNextPointAction", next } };
+  for (const QPair<const char*, int>& jump : jumps)
+  {
+    this->showViewMenu(node, 1, clicked);
+    QAction* action = this->viewAction(jump.first);
+    QVERIFY(action->isVisible());
+    QCOMPARE(action->isEnabled(), jump.second >= 0);
+    if (jump.second >= 0)
+    {
+      // The slice views move to the point found.
+      red->SetSliceOffset(-100.0);
+      action->trigger();
+      QVERIFY2(std::fabs(red->GetSliceOffset() - 10.0 * jump.second) < 1e-6,
+        qPrintable(QString::number(red->GetSliceOffset())));
+    }
+  }
 }
 
 void qTarnelMarkupsModuleWidgetTest::viewMenuRenameAndDelete()
@@ -593,6 +641,159 @@ void qTarnelMarkupsModuleWidgetTest::viewMenuRenameAndDelete()
   this->viewAction("DeleteNodeAction")->trigger();
   QVERIFY(scene()->GetNodeByID(id));
   QTRY_VERIFY(!scene()->GetNodeByID(id));
+}
+
+void qTarnelMarkupsModuleWidgetTest::viewMenuActsOnClickedPoint()
+{
+  vtkKSDLMarkupsNode* points = this->logic()->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  for (const char* label : { "a", "b", "c" })
+  {
+    points->AddControlPointWorld(vtkVector3d(0, 0, 0), label);
+  }
+  auto labels = [points]() {
+    QStringList list;
+    for (int i = 0; i < points->GetNumberOfControlPoints(); ++i)
+    {
+      list << QString::fromStdString(points->GetNthControlPointLabel(i));
+    }
+    return list.join(",");
+  };
+  // A point removed while the menu of "b" is open moves "b" up: the menu
+  // still acts on "b".
+  this->showViewMenu(points, 1, 1);
+  points->RemoveNthControlPoint(0);
+  const bool bSelected = points->GetNthControlPointSelected(0);
+  const bool cSelected = points->GetNthControlPointSelected(1);
+  this->viewAction("ToggleSelectPointAction")->trigger();
+  QCOMPARE(points->GetNthControlPointSelected(0), !bSelected);
+  QCOMPARE(points->GetNthControlPointSelected(1), cSelected);
+  this->viewAction("DeletePointAction")->trigger();
+  QCOMPARE(labels(), QString("c"));
+  // The clicked point itself gone: nothing is renamed or deleted.
+  this->plugin()->setRenameQuestion([](const QString&, const QString&, const QString&, QString& answer) {
+    answer = "renamed";
+    return true;
+  });
+  this->showViewMenu(points, 1, 0);
+  points->RemoveNthControlPoint(0);
+  points->AddControlPointWorld(vtkVector3d(0, 0, 0), "d");
+  this->viewAction("RenamePointAction")->trigger();
+  this->viewAction("DeletePointAction")->trigger();
+  QCOMPARE(labels(), QString("d"));
+  // The node removed while the rename dialog is open: nothing is renamed.
+  const std::string id = points->GetID();
+  this->plugin()->setRenameQuestion([id](const QString&, const QString&, const QString&, QString& answer) {
+    scene()->RemoveNode(scene()->GetNodeByID(id));
+    answer = "renamed";
+    return true;
+  });
+  this->showViewMenu(points, 1, 0);
+  this->viewAction("RenamePointAction")->trigger();
+  this->plugin()->setRenameQuestion(nullptr);
+  QVERIFY(!scene()->GetNodeByID(id));
+}
+
+void qTarnelMarkupsModuleWidgetTest::viewMenuDeleteWaitsForSceneClose()
+{
+  vtkKSDLMarkupsNode* points = this->logic()->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  points->AddControlPointWorld(vtkVector3d(0, 0, 0));
+  const std::string id = points->GetID();
+  this->showViewMenu(points, 1, 0);
+  this->viewAction("DeleteNodeAction")->trigger();
+  // While the scene closes the node is kept, and removed on the next call.
+  scene()->StartState(vtkKSDLScene::BatchProcessState);
+  scene()->StartState(vtkKSDLScene::CloseState);
+  this->plugin()->removeNodesToBeDeleted();
+  QVERIFY(scene()->GetNodeByID(id));
+  scene()->EndState(vtkKSDLScene::CloseState);
+  scene()->EndState(vtkKSDLScene::BatchProcessState);
+  this->plugin()->removeNodesToBeDeleted();
+  QVERIFY(!scene()->GetNodeByID(id));
+}
+
+void qTarnelMarkupsModuleWidgetTest::viewMenuEditsTerminology_data()
+{
+  QTest::addColumn<bool>("accept");
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<bool>("applied");
+  QTest::newRow("cancelled") << false << "color" << false;
+  QTest::newRow("accepted unchanged") << true << "" << false;
+  QTest::newRow("only the colour flag") << true << "colorAuto" << false;
+  QTest::newRow("colour") << true << "color" << true;
+  QTest::newRow("name") << true << "name" << true;
+  QTest::newRow("name flag") << true << "nameAuto" << true;
+  QTest::newRow("entry") << true << "entry" << true;
+}
+
+void qTarnelMarkupsModuleWidgetTest::viewMenuEditsTerminology()
+{
+  QFETCH(bool, accept);
+  QFETCH(QString, change);
+  QFETCH(bool, applied);
+  const std::string liver = "Segmentation category and type - General anatomy|123037004:SCT:Anatomical Structure|"
+                            "10200004:SCT:Liver|::|Anatomic codes|::|::";
+  const std::string heart = "Segmentation category and type - General anatomy|123037004:SCT:Anatomical Structure|"
+                            "80891009:SCT:Heart|::|Anatomic codes|::|::";
+  vtkKSDLMarkupsNode* points = this->logic()->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  points->SetName("P");
+  points->AddControlPointWorld(vtkVector3d(0, 0, 0));
+  points->GetMarkupsDisplayNode()->SetSelectedColor(1.0, 0.0, 0.0);
+  // Only a default entry: the dialog starts from it.
+  vtkTarnelTerminologiesModuleLogic::SetDefaultTerminologyEntryAsString(points, liver);
+  QString shownEntry;
+  QString shownName;
+  QColor shownColor;
+  this->plugin()->setTerminologyQuestion([&](qTarnelTerminologyNavigatorWidget::TerminologyInfoBundle& bundle) {
+    shownEntry = QString::fromStdString(
+      vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(bundle.GetTerminologyEntry()));
+    shownName = bundle.Name;
+    shownColor = bundle.Color;
+    if (change == "color")
+    {
+      bundle.Color = QColor(0, 0, 255);
+    }
+    else if (change == "name")
+    {
+      bundle.Name = "Q";
+    }
+    else if (change == "nameAuto")
+    {
+      bundle.NameAutoGenerated = !bundle.NameAutoGenerated;
+    }
+    else if (change == "colorAuto")
+    {
+      bundle.ColorAutoGenerated = !bundle.ColorAutoGenerated;
+    }
+    else if (change == "entry")
+    {
+      vtkTarnelTerminologiesModuleLogic::DeserializeTerminologyEntry(heart, bundle.GetTerminologyEntry());
+    }
+    return accept;
+  });
+  auto attribute = [points](const char* name) {
+    return QString(points->GetAttribute(name) ? points->GetAttribute(name) : "(none)");
+  };
+  const QString nameFlag = attribute("Terminologies.AutoUpdateNodeName");
+  const QString colorFlag = attribute("Terminologies.AutoUpdateNodeColor");
+  this->showViewMenu(points, 1, 0);
+  this->viewAction("editNodeTerminologyAction")->trigger();
+  this->plugin()->setTerminologyQuestion(nullptr);
+  QCOMPARE(shownEntry, QString::fromStdString(liver));
+  QCOMPARE(shownName, QString("P"));
+  QCOMPARE(shownColor, QColor(255, 0, 0));
+  // Applied: the chosen values are written; a changed colour flag alone is not.
+  QCOMPARE(attribute("Terminologies.AutoUpdateNodeName") != nameFlag, applied && change == "nameAuto");
+  if (!applied)
+  {
+    QCOMPARE(attribute("Terminologies.AutoUpdateNodeColor"), colorFlag);
+  }
+  double selected[3];
+  points->GetMarkupsDisplayNode()->GetSelectedColor(selected);
+  QCOMPARE(vtkVector3d(selected[0], selected[1], selected[2]),
+    applied && change == "color" ? vtkVector3d(0, 0, 1) : vtkVector3d(1, 0, 0));
+  QCOMPARE(QString(points->GetName()), applied && change == "name" ? QString("Q") : QString("P"));
+  QCOMPARE(QString::fromStdString(vtkTarnelTerminologiesModuleLogic::GetTerminologyEntryAsString(points)),
+    applied ? QString::fromStdString(change == "entry" ? heart : liver) : QString());
 }
 
 //-----------------------------------------------------------------------------

@@ -83,6 +83,26 @@ private:
   bool Old;
 };
 
+/// Takes a node that an action added, and its display nodes, out of the
+/// scene again.
+void removeCreatedNode(vtkKSDLDisplayableNode* node)
+{
+  vtkKSDLScene* scene = node ? node->GetScene() : nullptr;
+  if (!scene)
+  {
+    return;
+  }
+  vtkSmartPointer<vtkKSDLDisplayableNode> keep = node;
+  for (int i = node->GetNumberOfDisplayNodes() - 1; i >= 0; --i)
+  {
+    if (vtkKSDLDisplayNode* display = node->GetNthDisplayNode(i))
+    {
+      scene->RemoveNode(display);
+    }
+  }
+  scene->RemoveNode(node);
+}
+
 /// The busy cursor over a long operation.
 class BusyCursor
 {
@@ -563,7 +583,7 @@ void qTarnelSubjectHierarchySegmentationsPlugin::showVisibilityContextMenuAction
   vtkKSDLSegmentationDisplayNode* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode());
   if (!display)
   {
-    qCritical() << Q_FUNC_INFO << ": Failed to find display node for segmentation node " << nodeName(node);
+    qCritical().noquote() << Q_FUNC_INFO << ": Failed to find display node for segmentation node " << nodeName(node);
     return;
   }
   bool wasBlocked = d->Toggle2DFillVisibilityAction->blockSignals(true);
@@ -591,11 +611,7 @@ bool qTarnelSubjectHierarchySegmentationsPlugin::showItemInView(vtkIdType itemID
     if (node)
     {
       // 3D views draw the closed surface.
-      vtkSegmentation* segmentation = node->GetSegmentation();
-      if (segmentation->GetNumberOfSegments() > 0 && !segmentation->ContainsRepresentation(ClosedSurfaceName))
-      {
-        segmentation->CreateRepresentation(ClosedSurfaceName, false);
-      }
+      node->CreateClosedSurfaceRepresentation();
     }
     else
     {
@@ -650,8 +666,8 @@ void qTarnelSubjectHierarchySegmentationsPlugin::updateAllSegmentsFromKSDL(vtkKS
   const vtkIdType parent = tree->GetItemByDataNode(segmentationNode);
   if (parent == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
-    qCritical() << Q_FUNC_INFO << ": Unable to find subject hierarchy item for segmentation node "
-                << nodeName(segmentationNode) << " so per-segment subject hierarchy node cannot be created";
+    qCritical().noquote() << Q_FUNC_INFO << ": Unable to find subject hierarchy item for segmentation node "
+                          << nodeName(segmentationNode) << " so per-segment subject hierarchy node cannot be created";
     return;
   }
   vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
@@ -686,7 +702,6 @@ void qTarnelSubjectHierarchySegmentationsPlugin::updateAllSegmentsFromKSDL(vtkKS
 //-----------------------------------------------------------------------------
 void qTarnelSubjectHierarchySegmentationsPlugin::onSegmentAdded(vtkObject* caller, void* callData)
 {
-  Q_D(qTarnelSubjectHierarchySegmentationsPlugin);
   vtkKSDLSegmentationNode* node = vtkKSDLSegmentationNode::SafeDownCast(caller);
   if (!node || sceneImporting(node))
   {
@@ -700,7 +715,8 @@ void qTarnelSubjectHierarchySegmentationsPlugin::onSegmentAdded(vtkObject* calle
   const vtkIdType parent = tree->GetItemByDataNode(node);
   if (parent == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
-    qCritical() << Q_FUNC_INFO << ": Failed to access subject hierarchy item for segmentation node " << nodeName(node);
+    qCritical().noquote() << Q_FUNC_INFO << ": Failed to access subject hierarchy item for segmentation node "
+                          << nodeName(node);
     return;
   }
   const char* segmentID = static_cast<const char*>(callData);
@@ -719,18 +735,10 @@ void qTarnelSubjectHierarchySegmentationsPlugin::onSegmentAdded(vtkObject* calle
   {
     return;
   }
-  const int index = node->GetSegmentation()->GetSegmentIndex(segmentID);
-  std::vector<vtkIdType> children;
-  tree->GetItemChildren(parent, children);
-  const vtkIdType item = tree->CreateHierarchyItem(parent, segmentName(segment), SegmentItemLevel);
+  // The item goes where the segment is in the segmentation.
+  const vtkIdType item = tree->CreateHierarchyItem(parent, segmentName(segment), SegmentItemLevel,
+    node->GetSegmentation()->GetSegmentIndex(segmentID));
   tree->SetItemAttribute(item, segmentIDAttributeName(), segmentID);
-  if (index >= 0 && index < int(children.size()))
-  {
-    // Placed at the segment's index; the tree's reordering event this
-    // causes is the plug-in's own.
-    FlagGuard guard(d->ItemReorderGuard);
-    tree->MoveItem(item, children[index]);
-  }
   qTarnelSubjectHierarchyPluginHandler::instance()->findAndSetOwnerPluginForSubjectHierarchyItem(item);
 }
 
@@ -750,8 +758,8 @@ void qTarnelSubjectHierarchySegmentationsPlugin::onSegmentRemoved(vtkObject* cal
   const vtkIdType parent = tree->GetItemByDataNode(node);
   if (parent == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
-    qCritical() << Q_FUNC_INFO << ": Subject hierarchy item cannot be found for segmentation node " << nodeName(node)
-                << " so per-segment subject hierarchy node cannot be removed.";
+    qCritical().noquote() << Q_FUNC_INFO << ": Subject hierarchy item cannot be found for segmentation node "
+                          << nodeName(node) << " so per-segment subject hierarchy node cannot be removed.";
     return;
   }
   const char* segmentID = static_cast<const char*>(callData);
@@ -771,8 +779,8 @@ void qTarnelSubjectHierarchySegmentationsPlugin::onSegmentRemoved(vtkObject* cal
       return;
     }
   }
-  qDebug() << Q_FUNC_INFO << ": Unable to find subject hierarchy item for segment" << segmentID << " in segmentation "
-           << nodeName(node);
+  qDebug().noquote() << Q_FUNC_INFO << ": Unable to find subject hierarchy item for segment" << segmentID
+                     << " in segmentation " << nodeName(node);
 }
 
 void qTarnelSubjectHierarchySegmentationsPlugin::onSegmentModified(vtkObject* caller, void* callData)
@@ -789,8 +797,8 @@ void qTarnelSubjectHierarchySegmentationsPlugin::onSegmentModified(vtkObject* ca
   }
   if (tree->GetItemByDataNode(node) == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
-    qCritical() << Q_FUNC_INFO << ": Unable to find subject hierarchy item for segmentation node " << nodeName(node)
-                << " so per-segment subject hierarchy node cannot be created";
+    qCritical().noquote() << Q_FUNC_INFO << ": Unable to find subject hierarchy item for segmentation node "
+                          << nodeName(node) << " so per-segment subject hierarchy node cannot be created";
     return;
   }
   const char* segmentID = static_cast<const char*>(callData);
@@ -817,7 +825,9 @@ void qTarnelSubjectHierarchySegmentationsPlugin::onSegmentModified(vtkObject* ca
   }
   else
   {
-    // Colour, visibility or tags: views showing the item refresh it.
+    // Colour, visibility or tags: views showing the item refresh it. The
+    // item's modified event goes out at once with its ID (a custom modified
+    // event of the node could be held back with a pointer to this local ID).
     tree->ItemModified(item);
   }
 }
@@ -1018,7 +1028,7 @@ void qTarnelSubjectHierarchySegmentationsPlugin::exportToBinaryLabelmap()
                                "conversion parameters!\n\nPlease visit the Segmentation module and try the advanced "
                                "create representation function.")
                               .arg(nodeName(segmentationNode));
-    qCritical() << Q_FUNC_INFO << ": " << message;
+    qCritical("%s: %s", Q_FUNC_INFO, qPrintable(message));
     QMessageBox::warning(nullptr, tr("Failed to export segmentation to labelmap node"), message);
     return;
   }
@@ -1056,10 +1066,13 @@ void qTarnelSubjectHierarchySegmentationsPlugin::exportToBinaryLabelmap()
   }
   if (!exported)
   {
-    const QString message = tr("Failed to export segments from segmentation %1 to labelmap node!\n\n"
-                               "Most probably the segment cannot be converted into binary labelmap representation")
+    const QString message = tr(
+      "Failed to export segments from segmentation %1 to labelmap node!\n\nMost probably the segment cannot be converted into binary labelmap representation")
                               .arg(nodeName(segmentationNode));
-    qCritical() << Q_FUNC_INFO << ": " << message;
+    // A failed export takes back the label map it made: left empty in the
+    // scene under the result's name, it would pass for the result.
+    removeCreatedNode(labelmapNode);
+    qCritical("%s: %s", Q_FUNC_INFO, qPrintable(message));
     QMessageBox::warning(nullptr, tr("Failed to export segments"), message);
   }
 }
@@ -1081,7 +1094,7 @@ void qTarnelSubjectHierarchySegmentationsPlugin::exportToClosedSurface()
                                "conversion parameters!\n\nPlease visit the Segmentation module and try the advanced "
                                "create representation function.")
                               .arg(nodeName(segmentationNode));
-    qCritical() << Q_FUNC_INFO << ": " << message;
+    qCritical("%s: %s", Q_FUNC_INFO, qPrintable(message));
     QMessageBox::warning(nullptr, tr("Failed to export segmentation to models"), message);
     return;
   }
@@ -1100,10 +1113,14 @@ void qTarnelSubjectHierarchySegmentationsPlugin::exportToClosedSurface()
   }
   if (!exported)
   {
-    const QString message = tr("Failed to export segments from segmentation %1 to models!\n\n"
-                               "Most probably the segment cannot be converted into closed surface representation.")
+    const QString message = tr(
+      "Failed to export segments from segmentation %1 to models!\n\nMost probably the segment cannot be converted into closed surface representation.")
                               .arg(nodeName(segmentationNode));
-    qCritical() << Q_FUNC_INFO << ": " << message;
+    // A failed export takes back the folder it made: left in the tree under
+    // the result's name, it would pass for the result (the models the export
+    // made are taken back by the export itself).
+    tree->RemoveItem(folder, true, true);
+    qCritical("%s: %s", Q_FUNC_INFO, qPrintable(message));
     QMessageBox::warning(nullptr, tr("Failed to export segments"), message);
   }
 }
@@ -1140,13 +1157,14 @@ vtkIdType currentItemOrLog(const char* function)
   return item;
 }
 
-/// Makes a segmentation of the current item's data node, a \a NodeType
-/// (\a kind in the messages), named after it with "-segmentation", and
-/// imports the node into it with \a import. What fails is logged after
-/// \a function; the new segmentation stays even when the import fails.
+/// Makes a segmentation of the current item's data node, a \a NodeType,
+/// named after it with "-segmentation", and imports the node into it with
+/// \a import. What fails is logged after \a function (\a missingText when
+/// the data node is of another kind, \a importText and the names when the
+/// import fails); a failed import takes the new segmentation away again.
 template <class NodeType, class Import>
-void convertCurrentNodeToSegmentation(vtkKSDLSubjectHierarchyNode* tree, const char* function, const char* kind,
-  Import import)
+void convertCurrentNodeToSegmentation(vtkKSDLSubjectHierarchyNode* tree, const char* function, const char* missingText,
+  const char* importText, Import import)
 {
   const vtkIdType currentItem = tree ? currentItemOrLog(function) : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
   if (currentItem == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
@@ -1156,15 +1174,19 @@ void convertCurrentNodeToSegmentation(vtkKSDLSubjectHierarchyNode* tree, const c
   NodeType* node = NodeType::SafeDownCast(tree->GetItemDataNode(currentItem));
   if (!node)
   {
-    qCritical("%s: Failed to access %s node", function, kind);
+    qCritical("%s%s", function, missingText);
     return;
   }
   vtkKSDLSegmentationNode* segmentationNode =
     addSegmentationNode(node->GetScene(), nodeName(node).toStdString() + "-segmentation");
   if (!segmentationNode || !import(node, segmentationNode))
   {
-    qCritical("%s: Failed to import %s '%s' to segmentation '%s'", function, kind, nodeName(node).toUtf8().constData(),
+    qCritical("%s%s%s' to segmentation '%s'", function, importText, nodeName(node).toUtf8().constData(),
       nodeName(segmentationNode).toUtf8().constData());
+    // A conversion that failed adds nothing to the scene: it is reported in
+    // the log only, and an empty segmentation left behind would pass for its
+    // result.
+    removeCreatedNode(segmentationNode);
   }
 }
 } // namespace
@@ -1172,14 +1194,16 @@ void convertCurrentNodeToSegmentation(vtkKSDLSubjectHierarchyNode* tree, const c
 void qTarnelSubjectHierarchySegmentationsPlugin::convertLabelmapToSegmentation()
 {
   convertCurrentNodeToSegmentation<vtkKSDLLabelMapVolumeNode>(subjectHierarchyNode(Q_FUNC_INFO), Q_FUNC_INFO,
-    "labelmap", [](vtkKSDLLabelMapVolumeNode* labelmapNode, vtkKSDLSegmentationNode* segmentationNode) {
+    ": Failed to access labelmap node", ": Failed to import labelmap '",
+    [](vtkKSDLLabelMapVolumeNode* labelmapNode, vtkKSDLSegmentationNode* segmentationNode) {
       return vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNode(labelmapNode, segmentationNode, "");
     });
 }
 
 void qTarnelSubjectHierarchySegmentationsPlugin::convertModelToSegmentation()
 {
-  convertCurrentNodeToSegmentation<vtkKSDLModelNode>(subjectHierarchyNode(Q_FUNC_INFO), Q_FUNC_INFO, "model",
+  convertCurrentNodeToSegmentation<vtkKSDLModelNode>(subjectHierarchyNode(Q_FUNC_INFO), Q_FUNC_INFO,
+    ": Failed to access model node", ": Failed to import model '",
     [](vtkKSDLModelNode* modelNode, vtkKSDLSegmentationNode* segmentationNode) {
       return vtkTarnelSegmentationsModuleLogic::ImportModelToSegmentationNode(modelNode, segmentationNode, "");
     });
@@ -1198,13 +1222,17 @@ void qTarnelSubjectHierarchySegmentationsPlugin::convertModelsToSegmentation()
   if (segmentationNode)
   {
     // An empty segmentation made for surfaces, as the segmentation reader makes it.
-    segmentationNode->GetSegmentation()->SetSourceRepresentationName(ClosedSurfaceName);
+    segmentationNode->SetSourceRepresentationToClosedSurface();
   }
   if (!segmentationNode ||
       !vtkTarnelSegmentationsModuleLogic::ImportModelsToSegmentationNode(currentItem, segmentationNode, ""))
   {
     qCritical("%s: Failed to import models from folder '%s' to segmentation '%s'", Q_FUNC_INFO, folderName.c_str(),
       nodeName(segmentationNode).toUtf8().constData());
+    // A conversion that failed adds nothing to the scene: it is reported in
+    // the log only, and an empty segmentation left behind would pass for its
+    // result.
+    removeCreatedNode(segmentationNode);
   }
 }
 
@@ -1292,7 +1320,7 @@ void qTarnelSubjectHierarchySegmentationsPlugin::updateRepresentation(const QStr
                                "conversion parameters!\n\nPlease visit the Segmentation module and try the advanced "
                                "create representation function.")
                               .arg(representationName, nodeName(segmentationNode));
-    qCritical() << Q_FUNC_INFO << ": " << message;
+    qCritical("%s: %s", Q_FUNC_INFO, qPrintable(message));
     QMessageBox::warning(nullptr, tr("Failed to create representation"), message);
   }
 }

@@ -67,11 +67,11 @@ public:
   bool showItemInView(vtkIdType itemID, vtkKSDLAbstractViewNode* viewNode, vtkIdList* allItemsToShow) override;
 
   /// The item of the segment, the invalid item when there is none.
-  Q_INVOKABLE vtkIdType segmentItem(vtkKSDLSegmentationNode* segmentationNode, const QString& segmentID) const;
+  vtkIdType segmentItem(vtkKSDLSegmentationNode* segmentationNode, const QString& segmentID) const;
   /// Brings the segment items under the node's item in line with its
   /// segments: items of segments that are gone are removed, missing ones
   /// created, names updated.
-  Q_INVOKABLE void updateAllSegmentsFromKSDL(vtkKSDLSegmentationNode* segmentationNode);
+  void updateAllSegmentsFromKSDL(vtkKSDLSegmentationNode* segmentationNode);
 
 public Q_SLOTS:
   void onSegmentAdded(vtkObject* caller, void* callData);

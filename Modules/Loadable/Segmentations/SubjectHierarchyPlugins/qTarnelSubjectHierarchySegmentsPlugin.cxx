@@ -139,22 +139,6 @@ qTarnelSubjectHierarchySegmentsPlugin::qTarnelSubjectHierarchySegmentsPlugin(QOb
 qTarnelSubjectHierarchySegmentsPlugin::~qTarnelSubjectHierarchySegmentsPlugin() = default;
 
 //-----------------------------------------------------------------------------
-bool qTarnelSubjectHierarchySegmentsPlugin::segmentOfItem(vtkIdType itemID, vtkKSDLSegmentationNode*& segmentationNode,
-  std::string& segmentID)
-{
-  segmentationNode = nullptr;
-  vtkKSDLSubjectHierarchyNode* tree = shNode();
-  if (!tree || itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID ||
-      !tree->HasItemAttribute(itemID, segmentIDAttribute()))
-  {
-    return false;
-  }
-  segmentationNode = vtkKSDLSegmentationNode::SafeDownCast(tree->GetItemDataNode(tree->GetItemParent(itemID)));
-  segmentID = tree->GetItemAttribute(itemID, segmentIDAttribute());
-  return segmentationNode && segmentationNode->GetSegmentation()->GetSegment(segmentID);
-}
-
-//-----------------------------------------------------------------------------
 double qTarnelSubjectHierarchySegmentsPlugin::canOwnSubjectHierarchyItem(vtkIdType itemID) const
 {
   if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
@@ -205,8 +189,8 @@ void qTarnelSubjectHierarchySegmentsPlugin::editProperties(vtkIdType itemID)
       : nullptr;
   if (!node)
   {
-    qCritical() << Q_FUNC_INFO << ": Unable to find segmentation node for segment subject hierarchy item "
-                << itemName(tree, itemID);
+    qCritical().noquote() << Q_FUNC_INFO << ": Unable to find segmentation node for segment subject hierarchy item "
+                          << itemName(tree, itemID);
     return;
   }
   if (qTarnelApplication* app = qTarnelApplication::application())
@@ -242,15 +226,15 @@ QString qTarnelSubjectHierarchySegmentsPlugin::tooltip(vtkIdType itemID) const
     vtkTarnelSegmentationsModuleLogic::GetSegmentationNodeForSegmentSubjectHierarchyItem(itemID, scene);
   if (!node)
   {
-    qCritical() << Q_FUNC_INFO << ": Unable to find segmentation node for segment subject hierarchy item "
-                << itemName(tree, itemID);
+    qCritical().noquote() << Q_FUNC_INFO << ": Unable to find segmentation node for segment subject hierarchy item "
+                          << itemName(tree, itemID);
     return text;
   }
   vtkSegment* segment = vtkTarnelSegmentationsModuleLogic::GetSegmentForSegmentSubjectHierarchyItem(itemID, scene);
   if (!segment)
   {
-    qCritical() << Q_FUNC_INFO << ": Unable to get segment for segment subject hierarchy item "
-                << itemName(tree, itemID);
+    qCritical().noquote() << Q_FUNC_INFO << ": Unable to get segment for segment subject hierarchy item "
+                          << itemName(tree, itemID);
     return text;
   }
   std::vector<std::string> names;
@@ -293,8 +277,8 @@ void qTarnelSubjectHierarchySegmentsPlugin::setDisplayVisibility(vtkIdType itemI
     vtkTarnelSegmentationsModuleLogic::GetSegmentationNodeForSegmentSubjectHierarchyItem(itemID, tree->GetScene());
   if (!node)
   {
-    qCritical() << Q_FUNC_INFO << ": Unable to find segmentation node for segment subject hierarchy item "
-                << itemName(tree, itemID);
+    qCritical().noquote() << Q_FUNC_INFO << ": Unable to find segmentation node for segment subject hierarchy item "
+                          << itemName(tree, itemID);
     return;
   }
   vtkKSDLSegmentationDisplayNode* display = displayNodeOf(node);
@@ -333,8 +317,8 @@ int qTarnelSubjectHierarchySegmentsPlugin::getDisplayVisibility(vtkIdType itemID
     vtkTarnelSegmentationsModuleLogic::GetSegmentationNodeForSegmentSubjectHierarchyItem(itemID, scene);
   if (!node)
   {
-    qCritical() << Q_FUNC_INFO << ": Unable to find segmentation node for segment subject hierarchy item "
-                << itemName(tree, itemID);
+    qCritical().noquote() << Q_FUNC_INFO << ": Unable to find segmentation node for segment subject hierarchy item "
+                          << itemName(tree, itemID);
     return -1;
   }
   vtkKSDLSegmentationDisplayNode* display = displayNodeOf(node);
@@ -367,8 +351,8 @@ void qTarnelSubjectHierarchySegmentsPlugin::setDisplayColor(vtkIdType itemID, QC
   vtkSegment* segment = vtkTarnelSegmentationsModuleLogic::GetSegmentForSegmentSubjectHierarchyItem(itemID, scene);
   if (!segment)
   {
-    qCritical() << Q_FUNC_INFO << ": Unable to get segment for segment subject hierarchy item "
-                << itemName(tree, itemID);
+    qCritical().noquote() << Q_FUNC_INFO << ": Unable to get segment for segment subject hierarchy item "
+                          << itemName(tree, itemID);
     return;
   }
   vtkKSDLSegmentationNode* node =
@@ -439,8 +423,8 @@ QColor qTarnelSubjectHierarchySegmentsPlugin::getDisplayColor(vtkIdType itemID,
   vtkSegment* segment = vtkTarnelSegmentationsModuleLogic::GetSegmentForSegmentSubjectHierarchyItem(itemID, scene);
   if (!segment)
   {
-    qCritical() << Q_FUNC_INFO << ": Unable to get segment for segment subject hierarchy item "
-                << itemName(tree, itemID);
+    qCritical().noquote() << Q_FUNC_INFO << ": Unable to get segment for segment subject hierarchy item "
+                          << itemName(tree, itemID);
     return none;
   }
   terminologyMetadata.clear();
@@ -522,15 +506,16 @@ void qTarnelSubjectHierarchySegmentsPlugin::showVisibilityContextMenuActionsForI
     vtkTarnelSegmentationsModuleLogic::GetSegmentationNodeForSegmentSubjectHierarchyItem(itemID, scene);
   if (!node)
   {
-    qCritical() << Q_FUNC_INFO << ": Unable to find segmentation node for segment subject hierarchy item "
-                << itemName(tree, itemID);
+    qCritical().noquote() << Q_FUNC_INFO << ": Unable to find segmentation node for segment subject hierarchy item "
+                          << itemName(tree, itemID);
     return;
   }
   vtkKSDLSegmentationDisplayNode* display = displayNodeOf(node);
   if (!display)
   {
-    qCritical() << Q_FUNC_INFO << ": Unable to find segmentation display node for segment subject hierarchy item "
-                << itemName(tree, itemID);
+    qCritical().noquote() << Q_FUNC_INFO
+                          << ": Unable to find segmentation display node for segment subject hierarchy item "
+                          << itemName(tree, itemID);
     return;
   }
   const bool wasBlocked = d->OpacitySlider->blockSignals(true);
@@ -597,8 +582,8 @@ bool qTarnelSubjectHierarchySegmentsPlugin::reparentItemInsideSubjectHierarchy(v
   if (sourceRepresentation == targetRepresentation)
   {
     QMessageBox::warning(nullptr, title,
-      tr("Segment ID of the moved segment (%1) might exist in the target segmentation.\n"
-         "Please check the error window for details.")
+      tr(
+        "Segment ID of the moved segment (%1) might exist in the target segmentation.\nPlease check the error window for details.")
         .arg(QString::fromStdString(segmentID)));
     return false;
   }
@@ -698,8 +683,13 @@ void setSiblingVisibility(const char* function, bool onlyCurrent)
   tree->GetItemChildren(tree->GetItemParent(currentItem), children);
   for (vtkIdType child : children)
   {
-    display->SetSegmentVisibility(tree->GetItemAttribute(child, segmentIDAttribute()),
-      !onlyCurrent || child == currentItem);
+    // Children are addressed by their segment ID; one without an ID stands
+    // for no segment.
+    const std::string segmentID = tree->GetItemAttribute(child, segmentIDAttribute());
+    if (!segmentID.empty())
+    {
+      display->SetSegmentVisibility(segmentID, !onlyCurrent || child == currentItem);
+    }
     tree->ItemModified(child);
   }
 }
@@ -803,23 +793,18 @@ void qTarnelSubjectHierarchySegmentsPlugin::setOpacityForCurrentItem(double opac
     vtkTarnelSegmentationsModuleLogic::GetSegmentationNodeForSegmentSubjectHierarchyItem(currentItem, scene);
   if (!node)
   {
-    qCritical() << Q_FUNC_INFO << ": Unable to find segmentation node for segment subject hierarchy item "
-                << itemName(tree, currentItem);
+    qCritical().noquote() << Q_FUNC_INFO << ": Unable to find segmentation node for segment subject hierarchy item "
+                          << itemName(tree, currentItem);
     return;
   }
   vtkKSDLSegmentationDisplayNode* display = displayNodeOf(node);
   if (!display)
   {
-    qCritical() << Q_FUNC_INFO << ": Unable to find segmentation display node for segment subject hierarchy item "
-                << itemName(tree, currentItem);
+    qCritical().noquote() << Q_FUNC_INFO
+                          << ": Unable to find segmentation display node for segment subject hierarchy item "
+                          << itemName(tree, currentItem);
     return;
   }
-  // The segment's opacity in every view, in one change of the display node.
-  const std::string segmentID = tree->GetItemAttribute(currentItem, segmentIDAttribute());
-  vtkKSDLSegmentationDisplayNode::SegmentDisplayProperties properties;
-  display->GetSegmentDisplayProperties(segmentID, properties);
-  properties.Opacity3D = opacity;
-  properties.Opacity2DFill = opacity;
-  properties.Opacity2DOutline = opacity;
-  display->SetSegmentDisplayProperties(segmentID, properties);
+  // The segment's opacity in every view.
+  display->SetSegmentOpacity(tree->GetItemAttribute(currentItem, segmentIDAttribute()), opacity);
 }

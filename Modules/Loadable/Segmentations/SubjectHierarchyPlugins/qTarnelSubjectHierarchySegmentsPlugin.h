@@ -27,10 +27,6 @@ public:
   explicit qTarnelSubjectHierarchySegmentsPlugin(QObject* parent = nullptr);
   ~qTarnelSubjectHierarchySegmentsPlugin() override;
 
-  /// The segmentation node and segment ID of a segment item; false for any
-  /// other item.
-  static bool segmentOfItem(vtkIdType itemID, vtkKSDLSegmentationNode*& segmentationNode, std::string& segmentID);
-
   double canOwnSubjectHierarchyItem(vtkIdType itemID) const override;
   Q_INVOKABLE const QString roleForPlugin() const override;
   const QString helpText() const override;

@@ -64,6 +64,7 @@
 #include <vtkIdList.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
+#include <vtkCallbackCommand.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
@@ -1115,13 +1116,29 @@ void qTarnelSegmentationsModuleTest::subjectHierarchyFollowsSegments()
   segmentation->RemoveSegment("Outer");
   QCOMPARE(segmentItems(), QStringList() << "third=Third"
                                          << "core=Inner");
-  // A segment added in front of the first gets the first item.
+  // A segment added in front of the first, or between two, gets its item
+  // made in that place: the children are not reordered afterwards.
+  int reorders = 0;
+  vtkNew<vtkCallbackCommand> reorderCounter;
+  reorderCounter->SetClientData(&reorders);
+  reorderCounter->SetCallback(
+    [](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  tree->AddObserver(vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemChildrenReorderedEvent, reorderCounter);
   vtkNew<vtkSegment> front;
   front->SetName("front");
   QVERIFY(segmentation->AddSegment(front, "Front", "Third"));
   QCOMPARE(segmentItems(), QStringList() << "front=Front"
                                          << "third=Third"
                                          << "core=Inner");
+  vtkNew<vtkSegment> between;
+  between->SetName("between");
+  QVERIFY(segmentation->AddSegment(between, "Between", "Inner"));
+  QCOMPARE(segmentItems(), QStringList() << "front=Front"
+                                         << "third=Third"
+                                         << "between=Between"
+                                         << "core=Inner");
+  tree->RemoveObserver(reorderCounter);
+  QCOMPARE(reorders, 0);
   QCOMPARE(tree->GetItemLevel(plugin->segmentItem(node, "Front")), std::string("VirtualBranch"));
 
   // Removing the segmentation takes its segment items and keeps nothing (the node is held here so that the

@@ -27,6 +27,7 @@
 #include <qKSDLSortFilterSubjectHierarchyProxyModel.h>
 #include <qTarnelSubjectHierarchyPluginHandler.h>
 #include <qTarnelSubjectHierarchySegmentationsPlugin.h>
+#include <qTarnelSubjectHierarchySegmentsPlugin.h>
 
 #include <qKSDLNodeComboBox.h>
 #include <qKSDLSortFilterProxyModel.h>
@@ -48,6 +49,7 @@
 #include <vtkKSDLSegmentationDisplayNode.h>
 #include <vtkKSDLSegmentationNode.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
+#include <vtkKSDLViewNode.h>
 
 #include <vtkOrientedImageData.h>
 #include <vtkSegment.h>
@@ -58,6 +60,7 @@
 #include <ctkCollapsibleButton.h>
 #include <ctkCollapsibleGroupBox.h>
 #include <ctkComboBox.h>
+#include <ctkDoubleSlider.h>
 #include <ctkExpandableWidget.h>
 #include <ctkPushButton.h>
 
@@ -316,6 +319,23 @@ vtkKSDLSegmentationNode* addSurfaceSegmentation(const char* name, int count)
   return node;
 }
 
+/// A segmentation node with one segment ("first") of a representation that
+/// no conversion turns into anything else.
+vtkKSDLSegmentationNode* addContourSegmentation(const char* name)
+{
+  vtkKSDLSegmentationNode* node =
+    vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLSegmentationNode", name));
+  node->GetSegmentation()->SetSourceRepresentationName("Planar contour");
+  vtkNew<vtkSegment> segment;
+  segment->SetName("first");
+  vtkNew<vtkSphereSource> contour;
+  contour->Update();
+  segment->AddRepresentation("Planar contour", contour->GetOutput());
+  node->GetSegmentation()->AddSegment(segment, "first");
+  node->CreateDefaultDisplayNodes();
+  return node;
+}
+
 /// A label map volume of the scene on the 16 x 16 x 8 grid of boxLabelmap
 /// holding \a label in each box of \a boxes.
 vtkKSDLLabelMapVolumeNode* addLabelmapVolume(const char* name,
@@ -386,6 +406,15 @@ public:
   QStringList Shown;
   QString Choose;
   QMap<QString, bool> Checked;
+
+  /// Shows the scene's tree with every branch open.
+  void showExpanded()
+  {
+    this->setKSDLScene(scene());
+    this->resize(600, 600);
+    this->show();
+    this->expandAll();
+  }
 
   /// Opens the item menu (or, with \a visibilityMenu, the visibility menu)
   /// of \a itemID as a right click does, choosing the entry named \a choose.
@@ -597,11 +626,29 @@ private slots:
   void treeMenuConvertsLabelmap();
   void treeMenuConvertsModels();
   void treeMenuSeveralItemsSelected();
+  void treeMenuExportFailures_data();
+  void treeMenuExportFailures();
+  void treeMenuConversionFailures_data();
+  void treeMenuConversionFailures();
   void dropImportsIntoSegmentation_data();
   void dropImportsIntoSegmentation();
   void dropFailureAsksToChangeSource_data();
   void dropFailureAsksToChangeSource();
   void segmentationTooltipAndVisibility();
+
+  void segmentMenus_data();
+  void segmentMenus();
+  void segmentVisibilityActions_data();
+  void segmentVisibilityActions();
+  void segmentOpacityFromMenu();
+  void cloneSegment_data();
+  void cloneSegment();
+  void segmentTooltip_data();
+  void segmentTooltip();
+  void segmentMovedToOtherSegmentation();
+  void segmentMoveAsksToChangeSource_data();
+  void segmentMoveAsksToChangeSource();
+  void segmentShownIn3DView();
 };
 
 //-----------------------------------------------------------------------------
@@ -1891,16 +1938,8 @@ void qTarnelSegmentationsModuleWidgetTest::exportFailureLeavesNothing()
 void qTarnelSegmentationsModuleWidgetTest::exportModelsFailureLeavesNoFolder()
 {
   // Segments of a representation that no conversion turns into surfaces.
-  vtkKSDLSegmentationNode* node =
-    vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLSegmentationNode", "Contours"));
-  node->GetSegmentation()->SetSourceRepresentationName("Planar contour");
-  vtkNew<vtkSegment> segment;
-  segment->SetName("first");
-  vtkNew<vtkSphereSource> contour;
-  contour->Update();
-  segment->AddRepresentation("Planar contour", contour->GetOutput());
-  QVERIFY(node->GetSegmentation()->AddSegment(segment, "first"));
-  node->CreateDefaultDisplayNodes();
+  vtkKSDLSegmentationNode* node = addContourSegmentation("Contours");
+  QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 1);
   vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
   const int itemsBefore = shNode->GetNumberOfItems();
   this->enterWith(node);
@@ -2347,6 +2386,132 @@ void qTarnelSegmentationsModuleWidgetTest::treeMenuSeveralItemsSelected()
   qTarnelSubjectHierarchyPluginHandler::instance()->setCurrentItems(QList<vtkIdType>());
 }
 
+void qTarnelSegmentationsModuleWidgetTest::treeMenuExportFailures_data()
+{
+  QTest::addColumn<bool>("contours");
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("text");
+  const QString advice = "using defaultconversion parameters!\n\nPlease visit the Segmentation module and try the "
+                         "advanced create representation function.";
+  QTest::newRow("label map, no visible segment")
+    << false << "ExportToBinaryLabelmapAction"
+    << "Failed to export segments"
+    << "Failed to export segments from segmentation Seg to labelmap node!\n\nMost probably the segment cannot be "
+       "converted into binary labelmap representation";
+  QTest::newRow("models, no visible segment")
+    << false << "ExportToClosedSurfaceAction"
+    << "Failed to export segments"
+    << "Failed to export segments from segmentation Seg to models!\n\nMost probably the segment cannot be converted "
+       "into closed surface representation.";
+  QTest::newRow("label map, segments not convertible")
+    << true << "ExportToBinaryLabelmapAction"
+    << "Failed to export segmentation to labelmap node"
+    << "Failed to create binary labelmap representation for segmentation Seg " + advice;
+  QTest::newRow("models, segments not convertible")
+    << true << "ExportToClosedSurfaceAction"
+    << "Failed to export segmentation to models"
+    << "Failed to create closed surface representation for segmentation Seg " + advice;
+  QTest::newRow("closed surface, segments not convertible")
+    << true << "CreateClosedSurfaceRepresentationAction"
+    << "Failed to create representation"
+    << "Failed to create Closed surface representation for segmentation Seg " + advice;
+}
+
+void qTarnelSegmentationsModuleWidgetTest::treeMenuExportFailures()
+{
+  QFETCH(bool, contours);
+  QFETCH(QString, action);
+  QFETCH(QString, title);
+  QFETCH(QString, text);
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkKSDLSegmentationNode* node = nullptr;
+  if (contours)
+  {
+    node = addContourSegmentation("Seg");
+  }
+  else
+  {
+    // Every segment hidden: there is nothing to export.
+    node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
+    vtkKSDLSegmentationDisplayNode* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode());
+    display->SetSegmentVisibility("A", false);
+    display->SetSegmentVisibility("B", false);
+  }
+  MenuTreeView tree;
+  tree.showExpanded();
+  const int nodesBefore = scene()->GetNumberOfNodes();
+  const int itemsBefore = shNode->GetNumberOfItems();
+  const std::string sourceBefore = node->GetSegmentation()->GetSourceRepresentationName();
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(text.left(40))));
+  MessageBoxAnswer answer(QMessageBox::Ok);
+  QVERIFY(tree.open(shNode->GetItemByDataNode(node), action).contains(action));
+  QCOMPARE(answer.Count, 1);
+  QCOMPARE(answer.Title, title);
+  QCOMPARE(answer.Text, text);
+  // What failed adds nothing: no label map, no folder, no model.
+  QCOMPARE(scene()->GetNumberOfNodes(), nodesBefore);
+  QCOMPARE(shNode->GetNumberOfItems(), itemsBefore);
+  QVERIFY(nodesOf("vtkKSDLLabelMapVolumeNode").empty());
+  QVERIFY(nodesOf("vtkKSDLModelNode").empty());
+  QCOMPARE(node->GetSegmentation()->GetSourceRepresentationName(), sourceBefore);
+  QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), contours ? 1 : 2);
+  QVERIFY(!QApplication::overrideCursor());
+}
+
+void qTarnelSegmentationsModuleWidgetTest::treeMenuConversionFailures_data()
+{
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("log");
+  QTest::newRow("label map without labels")
+    << "labelmap"
+    << "ConvertLabelmapToSegmentationAction"
+    << ": Failed to import labelmap 'Empty' to segmentation 'Empty-segmentation'";
+  QTest::newRow("model without points") << "model"
+                                        << "ConvertModelToSegmentationAction"
+                                        << ": Failed to import model 'Empty' to segmentation 'Empty-segmentation'";
+  QTest::newRow("folder without models")
+    << "folder"
+    << "ConvertModelsToSegmentationAction"
+    << ": Failed to import models from folder 'Empty' to segmentation 'Empty-segmentation'";
+}
+
+void qTarnelSegmentationsModuleWidgetTest::treeMenuConversionFailures()
+{
+  QFETCH(QString, input);
+  QFETCH(QString, action);
+  QFETCH(QString, log);
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkIdType item = vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  if (input == "labelmap")
+  {
+    item = shNode->GetItemByDataNode(addLabelmapVolume("Empty", {}));
+  }
+  else if (input == "model")
+  {
+    vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", "Empty"));
+    vtkNew<vtkPolyData> nothing;
+    model->SetAndObservePolyData(nothing);
+    item = shNode->GetItemByDataNode(model);
+  }
+  else
+  {
+    item = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Empty");
+  }
+  QVERIFY(item != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID);
+  MenuTreeView tree;
+  tree.showExpanded();
+  const int nodesBefore = scene()->GetNumberOfNodes();
+  const int itemsBefore = shNode->GetNumberOfItems();
+  // Reported in the log only, with no box; the new segmentation goes again.
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(log) + "$"));
+  QVERIFY(tree.open(item, action).contains(action));
+  QCOMPARE(scene()->GetNumberOfNodes(), nodesBefore);
+  QCOMPARE(shNode->GetNumberOfItems(), itemsBefore);
+  QVERIFY(nodesOf("vtkKSDLSegmentationNode").empty());
+}
+
 void qTarnelSegmentationsModuleWidgetTest::dropImportsIntoSegmentation_data()
 {
   QTest::addColumn<bool>("labelmap");
@@ -2490,6 +2655,311 @@ void qTarnelSegmentationsModuleWidgetTest::segmentationTooltipAndVisibility()
   QVERIFY(modified.contains(inner));
   QVERIFY(modified.contains(outer));
   QVERIFY(!modified.contains(shNode->GetSceneItemID()));
+}
+
+//-----------------------------------------------------------------------------
+namespace
+{
+qTarnelSubjectHierarchySegmentationsPlugin* segmentationsPlugin()
+{
+  return qobject_cast<qTarnelSubjectHierarchySegmentationsPlugin*>(
+    qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Segmentations"));
+}
+
+qTarnelSubjectHierarchySegmentsPlugin* segmentsPlugin()
+{
+  return qobject_cast<qTarnelSubjectHierarchySegmentsPlugin*>(
+    qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Segments"));
+}
+
+/// The "segmentID" attributes of the children of the segmentation's item,
+/// in order, joined by ",".
+QString segmentItemIDs(vtkKSDLSegmentationNode* node)
+{
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  std::vector<vtkIdType> children;
+  shNode->GetItemChildren(shNode->GetItemByDataNode(node), children);
+  QStringList list;
+  for (vtkIdType child : children)
+  {
+    list << QString::fromStdString(shNode->GetItemAttribute(child, "segmentID"));
+  }
+  return list.join(",");
+}
+} // namespace
+
+void qTarnelSegmentationsModuleWidgetTest::segmentMenus_data()
+{
+  QTest::addColumn<bool>("onSegment");
+  QTest::addColumn<bool>("visibilityMenu");
+  QTest::addColumn<QStringList>("shown");
+  QTest::addColumn<QStringList>("hidden");
+  QTest::newRow("segment item menu") << true << false
+                                     << QStringList({ "CloneSegmentAction", "ExportToBinaryLabelmapAction",
+                                          "ExportToClosedSurfaceAction", "CreateClosedSurfaceRepresentationAction" })
+                                     << QStringList({ "SegmentOpacityAction", "ShowOnlyCurrentSegmentAction",
+                                          "CreateBinaryLabelmapRepresentationAction" });
+  QTest::newRow("segment visibility menu")
+    << true << true
+    << QStringList(
+         { "SegmentOpacityAction", "ShowOnlyCurrentSegmentAction", "ShowAllSegmentsAction", "JumpSlicesAction" })
+    << QStringList({ "CloneSegmentAction", "Toggle2DFillVisibilityAction", "Toggle2DOutlineVisibilityAction" });
+  QTest::newRow("segmentation item menu")
+    << false << false << QStringList({ "ExportToBinaryLabelmapAction" }) << QStringList({ "CloneSegmentAction" });
+  QTest::newRow("segmentation visibility menu")
+    << false << true << QStringList({ "Toggle2DFillVisibilityAction", "Toggle2DOutlineVisibilityAction" })
+    << QStringList({ "SegmentOpacityAction", "ShowOnlyCurrentSegmentAction", "JumpSlicesAction" });
+}
+
+void qTarnelSegmentationsModuleWidgetTest::segmentMenus()
+{
+  QFETCH(bool, onSegment);
+  QFETCH(bool, visibilityMenu);
+  QFETCH(QStringList, shown);
+  QFETCH(QStringList, hidden);
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
+  MenuTreeView tree;
+  tree.showExpanded();
+  const vtkIdType item = onSegment ? segmentationsPlugin()->segmentItem(node, "B") : shNode->GetItemByDataNode(node);
+  const QStringList opened = tree.open(item, QString(), visibilityMenu);
+  for (const QString& name : shown)
+  {
+    QVERIFY2(opened.contains(name), qPrintable(name + " missing from " + opened.join(", ")));
+  }
+  for (const QString& name : hidden)
+  {
+    QVERIFY2(!opened.contains(name), qPrintable(name + " shown in " + opened.join(", ")));
+  }
+}
+
+void qTarnelSegmentationsModuleWidgetTest::segmentVisibilityActions_data()
+{
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QString>("after");
+  QTest::newRow("only this one") << "ShowOnlyCurrentSegmentAction"
+                                 << "111"
+                                 << "010";
+  QTest::newRow("only this hidden one") << "ShowOnlyCurrentSegmentAction"
+                                        << "101"
+                                        << "010";
+  QTest::newRow("all") << "ShowAllSegmentsAction"
+                       << "010"
+                       << "111";
+}
+
+void qTarnelSegmentationsModuleWidgetTest::segmentVisibilityActions()
+{
+  QFETCH(QString, action);
+  QFETCH(QString, before);
+  QFETCH(QString, after);
+  vtkKSDLSegmentationNode* node =
+    addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 }, { 10, 12, 10, 12, 1, 2 } });
+  vtkKSDLSegmentationDisplayNode* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode());
+  const QStringList ids = { "A", "B", "C" };
+  for (int i = 0; i < 3; ++i)
+  {
+    display->SetSegmentVisibility(ids[i].toStdString(), before[i] == '1');
+  }
+  MenuTreeView tree;
+  tree.showExpanded();
+  QVERIFY(tree.open(segmentationsPlugin()->segmentItem(node, "B"), action, true).contains(action));
+  QString visibility;
+  for (const QString& id : ids)
+  {
+    visibility += display->GetSegmentVisibility(id.toStdString()) ? "1" : "0";
+  }
+  QCOMPARE(visibility, after);
+  // The items show the segments' visibility.
+  for (int i = 0; i < 3; ++i)
+  {
+    QCOMPARE(segmentsPlugin()->getDisplayVisibility(segmentationsPlugin()->segmentItem(node, ids[i])),
+      after[i] == '1' ? 1 : 0);
+  }
+}
+
+void qTarnelSegmentationsModuleWidgetTest::segmentOpacityFromMenu()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
+  vtkKSDLSegmentationDisplayNode* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode());
+  display->SetSegmentOpacity3D("B", 0.3);
+  display->SetSegmentOpacity2DFill("B", 0.6);
+  display->SetSegmentOpacity2DOutline("B", 0.9);
+  MenuTreeView tree;
+  tree.showExpanded();
+  QVERIFY(tree.open(segmentationsPlugin()->segmentItem(node, "B"), QString(), true).contains("SegmentOpacityAction"));
+  // Opening the menu shows the 3D opacity and applies nothing.
+  QAction* opacity = segmentsPlugin()->findChild<QAction*>("SegmentOpacityAction");
+  QVERIFY(opacity && opacity->menu());
+  QCOMPARE(opacity->toolTip(), QString("Set segment opacity in the sub-menu"));
+  ctkDoubleSlider* slider = opacity->menu()->findChild<ctkDoubleSlider*>();
+  QVERIFY(slider);
+  QCOMPARE(slider->value(), 0.3);
+  QCOMPARE(display->GetSegmentOpacity3D("B"), 0.3);
+  QCOMPARE(display->GetSegmentOpacity2DFill("B"), 0.6);
+  QCOMPARE(display->GetSegmentOpacity2DOutline("B"), 0.9);
+  // Moving the slider sets the current segment's opacity in every view.
+  slider->setValue(0.7);
+  QCOMPARE(display->GetSegmentOpacity3D("B"), 0.7);
+  QCOMPARE(display->GetSegmentOpacity2DFill("B"), 0.7);
+  QCOMPARE(display->GetSegmentOpacity2DOutline("B"), 0.7);
+  QCOMPARE(display->GetSegmentOpacity3D("A"), 1.0);
+}
+
+void qTarnelSegmentationsModuleWidgetTest::cloneSegment_data()
+{
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<int>("copyIndex");
+  QTest::newRow("first") << "A" << 1;
+  QTest::newRow("middle") << "B" << 2;
+  QTest::newRow("last, appended") << "C" << 3;
+}
+
+void qTarnelSegmentationsModuleWidgetTest::cloneSegment()
+{
+  QFETCH(QString, source);
+  QFETCH(int, copyIndex);
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkKSDLSegmentationNode* node =
+    addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 }, { 10, 12, 10, 12, 1, 2 } });
+  vtkSegmentation* segmentation = node->GetSegmentation();
+  segmentation->GetSegment(source.toStdString())->SetColor(0.2, 0.4, 0.6);
+  MenuTreeView tree;
+  tree.showExpanded();
+  QVERIFY(
+    tree.open(segmentationsPlugin()->segmentItem(node, source), "CloneSegmentAction").contains("CloneSegmentAction"));
+  QCOMPARE(segmentation->GetNumberOfSegments(), 4);
+  // The copy follows its source, under an ID of its own made from the source's.
+  const std::string copyID = segmentation->GetNthSegmentID(copyIndex);
+  QVERIFY(copyID != source.toStdString());
+  QVERIFY(QString::fromStdString(copyID).startsWith(source));
+  QCOMPARE(segmentation->GetNthSegmentID(copyIndex - 1), source.toStdString());
+  vtkSegment* copy = segmentation->GetSegment(copyID);
+  QCOMPARE(QString(copy->GetName()), source);
+  QCOMPARE(copy->GetColor()[2], 0.6);
+  QVERIFY(copy != segmentation->GetSegment(source.toStdString()));
+  // Its item is made where the segment is, and belongs to the segments plug-in.
+  QCOMPARE(segmentItemIDs(node), segmentIDs(node).join(","));
+  const vtkIdType copyItem = segmentationsPlugin()->segmentItem(node, QString::fromStdString(copyID));
+  QCOMPARE(QString::fromStdString(shNode->GetItemOwnerPluginName(copyItem)), QString("Segments"));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::segmentTooltip_data()
+{
+  QTest::addColumn<QStringList>("tags");
+  QTest::addColumn<QString>("tagsText");
+  QTest::newRow("no tags") << QStringList() << "None";
+  QTest::newRow("tags in key order") << QStringList({ "b", "2", "a", "1" }) << "a: 1, b: 2";
+}
+
+void qTarnelSegmentationsModuleWidgetTest::segmentTooltip()
+{
+  QFETCH(QStringList, tags);
+  QFETCH(QString, tagsText);
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 } });
+  vtkSegment* segment = node->GetSegmentation()->GetSegment("A");
+  segment->SetColor(1.0, 0.5, 0.0);
+  std::vector<std::string> existing;
+  for (const auto& tag : segment->GetTags())
+  {
+    existing.push_back(tag.first);
+  }
+  for (const std::string& key : existing)
+  {
+    segment->RemoveTag(key);
+  }
+  for (int i = 0; i + 1 < tags.size(); i += 2)
+  {
+    segment->SetTag(tags[i].toStdString(), tags[i + 1].toStdString());
+  }
+  const vtkIdType item = segmentationsPlugin()->segmentItem(node, "A");
+  // Colour components are truncated, not rounded: 0.5 gives 127.
+  QVERIFY2(segmentsPlugin()->tooltip(item).endsWith(
+             "Segment - ID: A, Representations: Binary labelmap, Color: (255, 127, 0)\nTags: " + tagsText),
+    qPrintable(segmentsPlugin()->tooltip(item)));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::segmentMovedToOtherSegmentation()
+{
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkKSDLSegmentationNode* one = addBoxSegmentation("One", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
+  vtkKSDLSegmentationNode* two = addBoxSegmentation("Two", { { 10, 12, 10, 12, 1, 2 } });
+  const vtkIdType folder = shNode->CreateFolderItem(shNode->GetSceneItemID(), "Folder");
+  qTarnelSubjectHierarchySegmentsPlugin* plugin = segmentsPlugin();
+  const vtkIdType itemB = segmentationsPlugin()->segmentItem(one, "B");
+  QCOMPARE(plugin->canReparentItemInsideSubjectHierarchy(itemB, shNode->GetItemByDataNode(two)), 1.0);
+  QCOMPARE(plugin->canReparentItemInsideSubjectHierarchy(itemB, folder), 0.0);
+  QCOMPARE(
+    plugin->canReparentItemInsideSubjectHierarchy(shNode->GetItemByDataNode(two), shNode->GetItemByDataNode(one)), 0.0);
+
+  // Onto its own segmentation: accepted, nothing changes.
+  QVERIFY(plugin->reparentItemInsideSubjectHierarchy(itemB, shNode->GetItemByDataNode(one)));
+  QCOMPARE(segmentIDs(one).join(","), QString("A,B"));
+  QCOMPARE(segmentItemIDs(one), QString("A,B"));
+
+  // Onto another one: the segment moves, and its item with it. The ID is
+  // taken in the target already, so the moved segment gets a new one.
+  QVERIFY(plugin->reparentItemInsideSubjectHierarchy(segmentationsPlugin()->segmentItem(one, "A"),
+    shNode->GetItemByDataNode(two)));
+  QCOMPARE(segmentIDs(one).join(","), QString("B"));
+  QCOMPARE(segmentItemIDs(one), QString("B"));
+  QCOMPARE(two->GetSegmentation()->GetNumberOfSegments(), 2);
+  QCOMPARE(segmentItemIDs(two), segmentIDs(two).join(","));
+  QVERIFY(segmentIDs(two).join(",").startsWith("A,A"));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::segmentMoveAsksToChangeSource_data()
+{
+  QTest::addColumn<bool>("yes");
+  QTest::newRow("no") << false;
+  QTest::newRow("yes") << true;
+}
+
+void qTarnelSegmentationsModuleWidgetTest::segmentMoveAsksToChangeSource()
+{
+  QFETCH(bool, yes);
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  vtkKSDLSegmentationNode* spheres = addSurfaceSegmentation("Spheres", 2);
+  vtkKSDLSegmentationNode* boxes = addBoxSegmentation("Boxes", { { 1, 3, 1, 3, 1, 3 } });
+  const char* surface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  const char* labelmap = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  MessageBoxAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
+  const bool moved = segmentsPlugin()->reparentItemInsideSubjectHierarchy(
+    segmentationsPlugin()->segmentItem(spheres, "S1"), shNode->GetItemByDataNode(boxes));
+  QCOMPARE(answer.Count, 1);
+  QCOMPARE(answer.Title, QString("Failed to move segment between segmentations"));
+  QCOMPARE(answer.Text, QString("Cannot convert source representation 'Closed surface' into target source "
+                                "'Binary labelmap',thus unable to move segment 'S1' from segmentation 'Spheres' to "
+                                "'Boxes'.\n\nWould you like to change the source representation of 'Boxes' to "
+                                "'Closed surface'?\n\nNote: This may result in unwanted data loss in Boxes."));
+  QCOMPARE(moved, yes);
+  QCOMPARE(segmentIDs(spheres).join(","), yes ? QString("S0") : QString("S0,S1"));
+  QCOMPARE(segmentItemIDs(spheres), segmentIDs(spheres).join(","));
+  QCOMPARE(segmentIDs(boxes).join(","), yes ? QString("A,S1") : QString("A"));
+  QCOMPARE(segmentItemIDs(boxes), segmentIDs(boxes).join(","));
+  QCOMPARE(boxes->GetSegmentation()->GetSourceRepresentationName(), std::string(yes ? surface : labelmap));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::segmentShownIn3DView()
+{
+  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 }, { 5, 8, 5, 8, 2, 5 } });
+  vtkKSDLSegmentationDisplayNode* display = vtkKSDLSegmentationDisplayNode::SafeDownCast(node->GetDisplayNode());
+  display->SetVisibility(false);
+  vtkKSDLViewNode* view = vtkKSDLViewNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLViewNode", "View1"));
+  QVERIFY(view);
+  const char* surface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+  QVERIFY(!node->GetSegmentation()->ContainsRepresentation(surface));
+  // Shown from a segment item: the segmentation of the current item is
+  // shown, with the closed surface that 3D views draw.
+  const vtkIdType segmentItem = segmentationsPlugin()->segmentItem(node, "B");
+  qTarnelSubjectHierarchyPluginHandler::instance()->setCurrentItem(segmentItem);
+  QVERIFY(segmentsPlugin()->showItemInView(segmentItem, view, nullptr));
+  QVERIFY(node->GetSegmentation()->ContainsRepresentation(surface));
+  QVERIFY(display->GetVisibility());
+  QVERIFY(display->IsDisplayableInView(view->GetID()));
+  QCOMPARE(node->GetSegmentation()->GetSourceRepresentationName(),
+    std::string(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
 }
 
 //-----------------------------------------------------------------------------

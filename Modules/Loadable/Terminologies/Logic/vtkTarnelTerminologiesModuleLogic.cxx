@@ -1129,3 +1129,15 @@ void vtkTarnelTerminologiesModuleLogic::SetDefaultTerminologyEntryAsString(vtkKS
 {
   setAttributeText(node, GetDefaultTerminologyEntryAttributeName(), text);
 }
+
+//----------------------------------------------------------------------------
+bool vtkTarnelTerminologiesModuleLogic::GetTerminologyEntry(vtkKSDLNode* node, vtkTarnelTerminologyEntry* entry)
+{
+  return DeserializeTerminologyEntry(GetTerminologyEntryAsString(node), entry);
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyEntry(vtkKSDLNode* node, vtkTarnelTerminologyEntry* entry)
+{
+  return DeserializeTerminologyEntry(GetDefaultTerminologyEntryAsString(node), entry);
+}

@@ -188,6 +188,11 @@ public:
   /// The default terminology entry (text form) kept on \a node; empty when none.
   static std::string GetDefaultTerminologyEntryAsString(vtkKSDLNode* node);
   static void SetDefaultTerminologyEntryAsString(vtkKSDLNode* node, const std::string& text);
+  /// Reads the terminology entry, or the default terminology entry, kept on
+  /// \a node into \a entry. False (entry emptied) when the node keeps none
+  /// or keeps a text that is not an entry.
+  static bool GetTerminologyEntry(vtkKSDLNode* node, vtkTarnelTerminologyEntry* entry);
+  static bool GetDefaultTerminologyEntry(vtkKSDLNode* node, vtkTarnelTerminologyEntry* entry);
 
 protected:
   vtkTarnelTerminologiesModuleLogic();

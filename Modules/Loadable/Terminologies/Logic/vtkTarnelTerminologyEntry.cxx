@@ -87,3 +87,11 @@ bool vtkTarnelTerminologyEntry::IsValid() const
 {
   return !this->TerminologyContextName.empty() && !this->Category->IsEmpty() && !this->Type->IsEmpty();
 }
+
+//----------------------------------------------------------------------------
+bool vtkTarnelTerminologyEntry::IsEmpty() const
+{
+  return this->TerminologyContextName.empty() && this->RegionContextName.empty() && this->Category->IsEmpty() &&
+         this->Type->IsEmpty() && this->TypeModifier->IsEmpty() && this->Region->IsEmpty() &&
+         this->RegionModifier->IsEmpty();
+}

@@ -38,6 +38,8 @@ public:
   void Initialize();
   /// A valid entry names its terminology and has a category and a type.
   bool IsValid() const;
+  /// Whether nothing is chosen: no context names and five empty parts.
+  bool IsEmpty() const;
 
 protected:
   vtkTarnelTerminologyEntry();

@@ -35,6 +35,9 @@ private Q_SLOTS:
   void textFormRefused_data();
   void textFormRefused();
   void entriesOnNodes();
+  void entryEmptiness_data();
+  void entryEmptiness();
+  void entryObjectsOnNodes();
 
   void initTestCase();
   void shippedContexts();
@@ -151,6 +154,70 @@ void vtkTarnelTerminologiesModuleLogicTester::entriesOnNodes()
   QCOMPARE(QString::fromStdString(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyEntryAsString(node)),
     QString("default text"));
   vtkTarnelTerminologiesModuleLogic::SetTerminologyEntryAsString(nullptr, "ignored");
+}
+
+void vtkTarnelTerminologiesModuleLogicTester::entryEmptiness_data()
+{
+  QTest::addColumn<QString>("part");
+  QTest::addColumn<bool>("empty");
+  QTest::newRow("nothing") << "" << true;
+  QTest::newRow("terminology name") << "context" << false;
+  QTest::newRow("region context name") << "regionContext" << false;
+  QTest::newRow("type modifier") << "typeModifier" << false;
+  QTest::newRow("region modifier") << "regionModifier" << false;
+}
+
+void vtkTarnelTerminologiesModuleLogicTester::entryEmptiness()
+{
+  QFETCH(QString, part);
+  QFETCH(bool, empty);
+  vtkNew<vtkTarnelTerminologyEntry> entry;
+  if (part == "context")
+  {
+    entry->SetTerminologyContextName("T");
+  }
+  else if (part == "regionContext")
+  {
+    entry->SetRegionContextName("R");
+  }
+  else if (part == "typeModifier")
+  {
+    entry->GetTypeModifierObject()->SetValueSchemeMeaning("7771000", "SCT", "Left");
+  }
+  else if (part == "regionModifier")
+  {
+    entry->GetRegionModifierObject()->SetValueSchemeMeaning("7771000", "SCT", "Left");
+  }
+  QCOMPARE(entry->IsEmpty(), empty);
+  entry->Initialize();
+  QVERIFY(entry->IsEmpty());
+}
+
+void vtkTarnelTerminologiesModuleLogicTester::entryObjectsOnNodes()
+{
+  vtkNew<vtkTarnelTerminologyEntry> filled;
+  fill(filled);
+  const std::string text = vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(filled);
+  vtkNew<vtkKSDLModelNode> node;
+  vtkNew<vtkTarnelTerminologyEntry> entry;
+  fill(entry);
+  // Nothing on the node: false, and the entry is emptied.
+  QVERIFY(!vtkTarnelTerminologiesModuleLogic::GetTerminologyEntry(node, entry));
+  QVERIFY(entry->IsEmpty());
+  vtkTarnelTerminologiesModuleLogic::SetDefaultTerminologyEntryAsString(node, text);
+  QVERIFY(!vtkTarnelTerminologiesModuleLogic::GetTerminologyEntry(node, entry));
+  QVERIFY(vtkTarnelTerminologiesModuleLogic::GetDefaultTerminologyEntry(node, entry));
+  QCOMPARE(vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(entry), text);
+  vtkTarnelTerminologiesModuleLogic::SetTerminologyEntryAsString(node, text);
+  vtkNew<vtkTarnelTerminologyEntry> own;
+  QVERIFY(vtkTarnelTerminologiesModuleLogic::GetTerminologyEntry(node, own));
+  QCOMPARE(vtkTarnelTerminologiesModuleLogic::SerializeTerminologyEntry(own), text);
+  // A text that is not an entry.
+  vtkTarnelTerminologiesModuleLogic::SetTerminologyEntryAsString(node, "not an entry");
+  QVERIFY(!vtkTarnelTerminologiesModuleLogic::GetTerminologyEntry(node, own));
+  QVERIFY(own->IsEmpty());
+  QVERIFY(!vtkTarnelTerminologiesModuleLogic::GetTerminologyEntry(nullptr, own));
+  QVERIFY(!vtkTarnelTerminologiesModuleLogic::GetTerminologyEntry(node, nullptr));
 }
 
 namespace
