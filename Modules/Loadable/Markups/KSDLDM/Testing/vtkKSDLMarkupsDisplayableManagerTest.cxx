@@ -3,9 +3,11 @@
 // move them, locked points and lists stay, hovering highlights, persistent
 // place mode makes new lists, the glyph is drawn where the point is, lines
 // and curves project into slices, ROIs and planes are cut by them, handles
-// resize a box, and measurements follow the points.
+// resize a box, move and turn a whole markup (with the handle widget
+// registered for its type), and measurements follow the points.
 
 #include <vtkKSDLMarkupsDisplayableManager.h>
+#include <vtkTarnelMarkupsInteractionWidget.h>
 #include <vtkTarnelMarkupsLogic.h>
 #include <vtkTarnelMarkupsWidget.h>
 
@@ -56,6 +58,7 @@
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkObjectFactory.h>
 #include <vtkCellArray.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -247,6 +250,47 @@ double measurement(vtkKSDLMarkupsNode* node, const char* name)
   return m && m->GetValueDefined() ? m->GetValue() : std::nan("");
 }
 
+/// The display pixel nearest to the grip of handle \a index of kind \a type
+/// that \a widget draws; false when it draws no such handle.
+bool gripPixel(vtkTarnelMarkupsWidget* widget, int type, int index, int pixel[2])
+{
+  double world[3];
+  if (!widget->GetInteractionWidget()->GetHandlePosition(type, index, world))
+  {
+    return false;
+  }
+  double display[2];
+  widget->WorldToDisplay(world, display);
+  pixel[0] = static_cast<int>(std::lround(display[0]));
+  pixel[1] = static_cast<int>(std::lround(display[1]));
+  return true;
+}
+
+/// Handles that count the drags they start.
+class CountingHandles : public vtkTarnelMarkupsInteractionWidget
+{
+public:
+  static CountingHandles* New();
+  vtkTypeMacro(CountingHandles, vtkTarnelMarkupsInteractionWidget);
+  static int Started;
+  bool StartInteraction(int type, int index, const double position[2]) override
+  {
+    const bool started = this->Superclass::StartInteraction(type, index, position);
+    Started += started ? 1 : 0;
+    return started;
+  }
+
+protected:
+  CountingHandles() = default;
+  ~CountingHandles() override = default;
+
+private:
+  CountingHandles(const CountingHandles&) = delete;
+  void operator=(const CountingHandles&) = delete;
+};
+int CountingHandles::Started = 0;
+vtkStandardNewMacro(CountingHandles);
+
 struct MenuRecorder
 {
   int Count = 0;
@@ -300,6 +344,9 @@ private slots:
   void angleMeasures();
   void roiCutAndResized();
   void noHandlesWhereNotCut();
+  void handlesMoveWholeMarkup_data();
+  void handlesMoveWholeMarkup();
+  void registeredHandlesUsedForType();
   void planeTakesSliceNormal();
   void lineDragMovesWholeMarkup();
   void rightClickAsksForMenu();
@@ -1291,6 +1338,130 @@ void vtkKSDLMarkupsDisplayableManagerTester::noHandlesWhereNotCut()
   this->View->settle();
   QVERIFY(red->GetOutlinePolyData()->GetNumberOfCells() > 0);
   QVERIFY(red->GetHandlePolyData()->GetNumberOfPoints() > 0);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::handlesMoveWholeMarkup_data()
+{
+  QTest::addColumn<int>("type");
+  QTest::addColumn<int>("index");
+  // How much of the drag's x and y (pixels) the markup follows.
+  QTest::addColumn<int>("alongX");
+  QTest::addColumn<int>("alongY");
+  const int translation = vtkTarnelMarkupsWidget::ComponentTranslationHandle;
+  QTest::newRow("translate along R") << translation << 0 << 1 << 0;
+  QTest::newRow("translate along A") << translation << 1 << 0 << 1;
+  QTest::newRow("translate in the view plane") << translation << 3 << 1 << 1;
+  QTest::newRow("rotate about S") << int(vtkTarnelMarkupsWidget::ComponentRotationHandle) << 2 << 0 << 0;
+}
+
+void vtkKSDLMarkupsDisplayableManagerTester::handlesMoveWholeMarkup()
+{
+  QFETCH(int, type);
+  QFETCH(int, index);
+  QFETCH(int, alongX);
+  QFETCH(int, alongY);
+  // A line across the axial slice, its centre on pixel (150, 150).
+  vtkKSDLMarkupsNode* line = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsLineNode");
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  line->AddControlPointWorld(Layout::xyToRAS(slice, 110, 150).GetData());
+  line->AddControlPointWorld(Layout::xyToRAS(slice, 190, 150).GetData());
+  line->GetMarkupsDisplayNode()->SetHandlesInteractive(true);
+  this->View->settle();
+  vtkTarnelMarkupsWidget* red = this->View->manager("Red")->GetWidget(line->GetMarkupsDisplayNode());
+  QVERIFY(red);
+  int grip[2] = { 0, 0 };
+  QVERIFY(gripPixel(red, type, index, grip));
+  vtkRenderWindowInteractor* interactor = this->View->slice("Red")->interactor();
+  vtkVector3d expected[2];
+  if (type == vtkTarnelMarkupsWidget::ComponentRotationHandle)
+  {
+    // The grip of the ring lies between the axes; the mouse turns a quarter
+    // (counter-clockwise on the screen) about the centre.
+    const int dx = grip[0] - 150;
+    const int dy = grip[1] - 150;
+    QVERIFY(dx != 0 && dy != 0);
+    drag(interactor, grip[0], grip[1], 150 - dy, 150 + dx);
+    // The line turned a quarter about its centre.
+    expected[0] = Layout::xyToRAS(slice, 150, 110);
+    expected[1] = Layout::xyToRAS(slice, 150, 190);
+  }
+  else
+  {
+    drag(interactor, grip[0], grip[1], grip[0] + 13, grip[1] + 7);
+    expected[0] = Layout::xyToRAS(slice, 110 + 13 * alongX, 150 + 7 * alongY);
+    expected[1] = Layout::xyToRAS(slice, 190 + 13 * alongX, 150 + 7 * alongY);
+  }
+  for (int n = 0; n < 2; ++n)
+  {
+    const vtkVector3d p = worldOf(line, n);
+    const double off = (p - expected[n]).Norm();
+    // To the rounding of the steps the drag is made of.
+    QVERIFY2(off < 1e-5, qPrintable(QString("point %1 is %2 mm from where it should be").arg(n).arg(off)));
+  }
+  // Without handles the grip is no handle any more: nothing moves.
+  line->GetMarkupsDisplayNode()->SetHandlesInteractive(false);
+  this->View->settle();
+  QCOMPARE(red->GetInteractionWidget()->GetNumberOfHandles(), 0);
+  QCOMPARE(red->GetHandlePolyData()->GetNumberOfPoints(), vtkIdType(0));
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::registeredHandlesUsedForType()
+{
+  vtkTarnelMarkupsLogic* logic = this->View->Logic;
+  vtkSmartPointer<vtkKSDLMarkupsNode> prototype = logic->GetNodeByMarkupsType("Line");
+  vtkSmartPointer<vtkTarnelMarkupsWidget> widgetPrototype = logic->GetWidgetByMarkupsType("Line");
+  QVERIFY(prototype && widgetPrototype);
+  vtkNew<CountingHandles> handles;
+  logic->RegisterMarkupsNode(prototype, widgetPrototype, true, handles);
+
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  vtkKSDLMarkupsNode* line = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsLineNode");
+  line->AddControlPointWorld(Layout::xyToRAS(slice, 110, 150).GetData());
+  line->AddControlPointWorld(Layout::xyToRAS(slice, 190, 150).GetData());
+  line->GetMarkupsDisplayNode()->SetHandlesInteractive(true);
+  vtkKSDLMarkupsNode* points = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  points->AddControlPointWorld(Layout::xyToRAS(slice, 60, 260).GetData());
+  points->GetMarkupsDisplayNode()->SetHandlesInteractive(true);
+  this->View->settle();
+
+  // Every view's line widget has handles of the registered class, its own.
+  vtkTarnelMarkupsWidget* red = this->View->manager("Red")->GetWidget(line->GetMarkupsDisplayNode());
+  vtkTarnelMarkupsWidget* threeD = this->View->manager3D()->GetWidget(line->GetMarkupsDisplayNode());
+  QVERIFY(red && threeD);
+  QCOMPARE(QString(red->GetInteractionWidget()->GetClassName()), QString("CountingHandles"));
+  QCOMPARE(QString(threeD->GetInteractionWidget()->GetClassName()), QString("CountingHandles"));
+  QVERIFY(red->GetInteractionWidget() != threeD->GetInteractionWidget());
+  QVERIFY(red->GetInteractionWidget() != handles.GetPointer());
+  QCOMPARE(red->GetInteractionWidget()->GetMarkupsWidget(), red);
+  QVERIFY(red->GetInteractionWidget()->GetNumberOfHandles() > 0);
+  // Another type keeps the default handles.
+  vtkTarnelMarkupsWidget* pointsWidget = this->View->manager("Red")->GetWidget(points->GetMarkupsDisplayNode());
+  QVERIFY(pointsWidget);
+  QCOMPARE(QString(pointsWidget->GetInteractionWidget()->GetClassName()), QString("vtkTarnelMarkupsInteractionWidget"));
+  QVERIFY(pointsWidget->GetInteractionWidget()->GetNumberOfHandles() > 0);
+
+  // Dragging the line's centre grip goes through the registered handles.
+  CountingHandles::Started = 0;
+  int grip[2] = { 0, 0 };
+  QVERIFY(gripPixel(red, vtkTarnelMarkupsWidget::ComponentTranslationHandle, 3, grip));
+  drag(this->View->slice("Red")->interactor(), grip[0], grip[1], grip[0], grip[1] + 20);
+  QCOMPARE(CountingHandles::Started, 1);
+  QVERIFY((worldOf(line, 0) - Layout::xyToRAS(slice, 110, 170)).Norm() < 1e-6);
+  QVERIFY((worldOf(points, 0) - Layout::xyToRAS(slice, 60, 260)).Norm() < 1e-6);
+
+  // Registered again without handles: new lines get the default ones.
+  logic->RegisterMarkupsNode(prototype, widgetPrototype, true);
+  this->clearMarkups();
+  vtkKSDLMarkupsNode* again = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsLineNode");
+  again->AddControlPointWorld(Layout::xyToRAS(slice, 110, 150).GetData());
+  this->View->settle();
+  vtkTarnelMarkupsWidget* plain = this->View->manager("Red")->GetWidget(again->GetMarkupsDisplayNode());
+  QVERIFY(plain);
+  QCOMPARE(QString(plain->GetInteractionWidget()->GetClassName()), QString("vtkTarnelMarkupsInteractionWidget"));
   this->clearMarkups();
 }
 

@@ -50,8 +50,9 @@ void vtkTarnelTemplateKeyLogic::RegisterNodes()
   {
     scene->RegisterNodeClass(node);
   }
-  // The type with its widget (the views make theirs from it) and a create
-  // button; the markups logic keeps its own references.
+  // The type with its widget (the views make theirs from it), a create
+  // button and no interaction-handle widget of its own (the markups widgets
+  // keep the default handles); the markups logic keeps its own references.
   vtkNew<vtkTarnelTestLineWidget> widget;
-  markupsLogic->RegisterMarkupsNode(node, widget, true);
+  markupsLogic->RegisterMarkupsNode(node, widget, true, nullptr);
 }
