@@ -346,6 +346,8 @@ private slots:
   void noHandlesWhereNotCut();
   void handlesMoveWholeMarkup_data();
   void handlesMoveWholeMarkup();
+  void handlesIn3D_data();
+  void handlesIn3D();
   void registeredHandlesUsedForType();
   void planeTakesSliceNormal();
   void lineDragMovesWholeMarkup();
@@ -1405,6 +1407,82 @@ void vtkKSDLMarkupsDisplayableManagerTester::handlesMoveWholeMarkup()
   this->View->settle();
   QCOMPARE(red->GetInteractionWidget()->GetNumberOfHandles(), 0);
   QCOMPARE(red->GetHandlePolyData()->GetNumberOfPoints(), vtkIdType(0));
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::handlesIn3D_data()
+{
+  QTest::addColumn<int>("type");
+  QTest::addColumn<int>("index");
+  QTest::newRow("translate along R") << int(vtkTarnelMarkupsWidget::ComponentTranslationHandle) << 0;
+  QTest::newRow("rotate about A") << int(vtkTarnelMarkupsWidget::ComponentRotationHandle) << 1;
+}
+
+void vtkKSDLMarkupsDisplayableManagerTester::handlesIn3D()
+{
+  QFETCH(int, type);
+  QFETCH(int, index);
+  // A line along R through the origin, seen from the front (R to the right,
+  // S up): the ring about A faces the camera.
+  this->View->lookFromFront(0.0);
+  vtkKSDLMarkupsNode* line = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsLineNode");
+  const vtkVector3d start[2] = { vtkVector3d(-20.0, 0.0, 0.0), vtkVector3d(20.0, 0.0, 0.0) };
+  line->AddControlPointWorld(start[0].GetData());
+  line->AddControlPointWorld(start[1].GetData());
+  line->GetMarkupsDisplayNode()->SetHandlesInteractive(true);
+  this->View->settle();
+  vtkTarnelMarkupsWidget* widget = this->View->manager3D()->GetWidget(line->GetMarkupsDisplayNode());
+  QVERIFY(widget);
+  int press[2] = { 0, 0 };
+  QVERIFY(gripPixel(widget, type, index, press));
+  const double center[3] = { 0.0, 0.0, 0.0 };
+  int release[2] = { press[0] + 15, press[1] + 10 };
+  if (type == vtkTarnelMarkupsWidget::ComponentRotationHandle)
+  {
+    // A quarter turn of the mouse about the centre, to the nearest pixel.
+    double c[2];
+    widget->WorldToDisplay(center, c);
+    release[0] = static_cast<int>(std::lround(c[0] - (press[1] - c[1])));
+    release[1] = static_cast<int>(std::lround(c[1] + (press[0] - c[0])));
+  }
+  // Where the mouse is on the plane through the centre facing the camera.
+  double from[3], to[3];
+  const double pressDisplay[2] = { static_cast<double>(press[0]), static_cast<double>(press[1]) };
+  const double releaseDisplay[2] = { static_cast<double>(release[0]), static_cast<double>(release[1]) };
+  widget->DisplayToWorld(pressDisplay, center, from);
+  widget->DisplayToWorld(releaseDisplay, center, to);
+  QVERIFY(std::fabs(from[1]) < 1e-9 && std::fabs(to[1]) < 1e-9);
+  drag(this->View->threeD()->interactor(), press[0], press[1], release[0], release[1]);
+
+  vtkVector3d expected[2];
+  if (type == vtkTarnelMarkupsWidget::ComponentRotationHandle)
+  {
+    // The line turned about A through the origin by the angle the mouse
+    // swept there, a quarter turn to the rounding of the pixels.
+    const double angle = std::atan2(from[2] * to[0] - from[0] * to[2], from[0] * to[0] + from[2] * to[2]);
+    QVERIFY2(std::fabs(std::fabs(angle) - vtkMath::Pi() / 2.0) < 0.1, qPrintable(QString::number(angle)));
+    for (int n = 0; n < 2; ++n)
+    {
+      const vtkVector3d& p = start[n];
+      expected[n] = vtkVector3d(p[0] * std::cos(angle) + p[2] * std::sin(angle), p[1],
+        -p[0] * std::sin(angle) + p[2] * std::cos(angle));
+    }
+  }
+  else
+  {
+    // Along R only: the upward part of the drag is dropped.
+    for (int n = 0; n < 2; ++n)
+    {
+      expected[n] = start[n] + vtkVector3d(to[0] - from[0], 0.0, 0.0);
+    }
+    QVERIFY(to[0] - from[0] > 1.0);
+  }
+  for (int n = 0; n < 2; ++n)
+  {
+    const double off = (worldOf(line, n) - expected[n]).Norm();
+    QVERIFY2(off < 1e-6, qPrintable(QString("point %1 is %2 mm from where it should be").arg(n).arg(off)));
+  }
   this->clearMarkups();
 }
 
