@@ -922,7 +922,10 @@ void vtkTarnelMarkupsWidget::GetPlacedPointsWorld(std::vector<vtkVector3d>& poin
   {
     return;
   }
+  // In double precision: the centre the handles turn the markup about is
+  // made from these, and single precision would move a markup by turning it.
   vtkNew<vtkPoints> all;
+  all->SetDataTypeToDouble();
   node->GetControlPointPositionsWorld(all);
   for (int n = 0; n < node->GetNumberOfControlPoints() && n < all->GetNumberOfPoints(); ++n)
   {

@@ -1399,8 +1399,7 @@ void vtkKSDLMarkupsDisplayableManagerTester::handlesMoveWholeMarkup()
   {
     const vtkVector3d p = worldOf(line, n);
     const double off = (p - expected[n]).Norm();
-    // To the rounding of the steps the drag is made of.
-    QVERIFY2(off < 1e-5, qPrintable(QString("point %1 is %2 mm from where it should be").arg(n).arg(off)));
+    QVERIFY2(off < 1e-9, qPrintable(QString("point %1 is %2 mm from where it should be").arg(n).arg(off)));
   }
   // Without handles the grip is no handle any more: nothing moves.
   line->GetMarkupsDisplayNode()->SetHandlesInteractive(false);
@@ -1481,7 +1480,7 @@ void vtkKSDLMarkupsDisplayableManagerTester::handlesIn3D()
   for (int n = 0; n < 2; ++n)
   {
     const double off = (worldOf(line, n) - expected[n]).Norm();
-    QVERIFY2(off < 1e-6, qPrintable(QString("point %1 is %2 mm from where it should be").arg(n).arg(off)));
+    QVERIFY2(off < 1e-9, qPrintable(QString("point %1 is %2 mm from where it should be").arg(n).arg(off)));
   }
   this->clearMarkups();
 }
