@@ -178,7 +178,10 @@ void vtkTarnelMarkupsLogic::SetKSDLApplicationLogic(vtkKSDLApplicationLogic* log
     previous->SetModuleLogic(GetModuleName(), nullptr);
   }
   this->Superclass::SetKSDLApplicationLogic(logic);
-  if (logic && !logic->GetModuleLogic(GetModuleName()))
+  // A logic of another module built on this class (a subclass) is found
+  // under that module's name, never as the markups logic.
+  if (logic && !logic->GetModuleLogic(GetModuleName()) &&
+      std::strcmp(this->GetClassName(), "vtkTarnelMarkupsLogic") == 0)
   {
     logic->SetModuleLogic(GetModuleName(), this);
   }

@@ -63,6 +63,9 @@ public:
 
   /// Name under which the logic is found in the module-logic registry.
   static const char* GetModuleName() { return "Markups"; }
+  /// A markups logic given an application logic without a "Markups" module
+  /// logic registers itself under that name (subclasses, the logics of other
+  /// modules, do not).
   void SetKSDLApplicationLogic(vtkKSDLApplicationLogic* logic) override;
 
   // ---- Types --------------------------------------------------------------

@@ -38,6 +38,7 @@
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
 #include <vtkStringArray.h>
+#include <vtkObjectFactory.h>
 #include <vtkTable.h>
 
 #include <QDir>
@@ -75,6 +76,19 @@ struct Setup
     this->Logic->SetKSDLScene(this->Scene);
   }
 };
+
+/// The logic of a module that adds markups types of its own.
+class OtherModuleMarkupsLogic : public vtkTarnelMarkupsLogic
+{
+public:
+  static OtherModuleMarkupsLogic* New();
+  vtkTypeMacro(OtherModuleMarkupsLogic, vtkTarnelMarkupsLogic);
+
+protected:
+  OtherModuleMarkupsLogic() = default;
+  ~OtherModuleMarkupsLogic() override = default;
+};
+vtkStandardNewMacro(OtherModuleMarkupsLogic);
 
 bool writeText(const QString& path, const QByteArray& text)
 {
@@ -302,6 +316,10 @@ void vtkTarnelMarkupsModuleLogicTest::moduleLogicRegistry()
     QCOMPARE(appLogic->GetModuleLogic("Markups"), static_cast<vtkKSDLAbstractLogic*>(logic.GetPointer()));
   }
   // Gone with its logic.
+  QVERIFY(!appLogic->GetModuleLogic("Markups"));
+  // The logic of a module built on the markups logic is not taken for it.
+  vtkNew<OtherModuleMarkupsLogic> other;
+  other->SetKSDLApplicationLogic(appLogic);
   QVERIFY(!appLogic->GetModuleLogic("Markups"));
 }
 

@@ -22,12 +22,6 @@ void vtkTarnelTemplateKeyLogic::PrintSelf(ostream& os, vtkIndent indent)
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelTemplateKeyLogic::SetKSDLApplicationLogic(vtkKSDLApplicationLogic* logic)
-{
-  this->vtkTarnelModuleLogic::SetKSDLApplicationLogic(logic);
-}
-
-//----------------------------------------------------------------------------
 void vtkTarnelTemplateKeyLogic::RegisterNodes()
 {
   vtkKSDLScene* scene = this->GetKSDLScene();
