@@ -231,6 +231,13 @@ bool qTarnelExtensionsInstaller::extract(const QString& extensionName, const QSt
     this->critical(tr("Failed to copy directory %1 into directory %2").arg(source, target) + ": " + error);
     return false;
   }
+  // The extension is whole in its folder by now: a work folder that cannot
+  // be removed is reported, yet the installation stands (a later start
+  // removes the folder, it carries this process's mark).
+  if (!QDir(work).removeRecursively())
+  {
+    this->critical(tr("Failed to remove directory %1").arg(work));
+  }
   return true;
 }
 

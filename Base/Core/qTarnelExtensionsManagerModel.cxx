@@ -358,17 +358,9 @@ QFileInfoList qTarnelExtensionsManagerModelPrivate::extensionDescriptionFileInfo
   {
     return QFileInfoList();
   }
-  // Case-insensitive match of the pattern.
-  const QFileInfoList all = QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-  QFileInfoList matching;
-  for (const QFileInfo& entry : all)
-  {
-    if (entry.fileName().endsWith(".tnlext", Qt::CaseInsensitive))
-    {
-      matching << entry;
-    }
-  }
-  return matching;
+  // Name filters match ignoring letter case (no QDir::CaseSensitive).
+  return QDir(folder).entryInfoList(QStringList{ "*.tnlext" }, QDir::Files | QDir::Readable,
+    QDir::Name | QDir::IgnoreCase);
 }
 
 bool qTarnelExtensionsManagerModelPrivate::removeExtensionDescriptionFile(const QString& extensionName)
@@ -2339,8 +2331,8 @@ void qTarnelExtensionsManagerModel::onUpdateDownloadFinished(qTarnelExtensionDow
     {
       // The package is scheduled only once all of it is on disk: a write
       // cut short (a full disk) leaves no package and no schedule.
-      const QString archivePath = updatesFolder + "/" + task->archiveName();
-      const QString descriptionPath = updatesFolder + "/" + name + ".tnlext";
+      const QString archivePath = QString("%1/.updates/%2").arg(this->extensionsInstallPath(), task->archiveName());
+      const QString descriptionPath = QString("%1/.updates/%2.tnlext").arg(this->extensionsInstallPath(), name);
       std::string error;
       if (!tarnel::WriteFileReplacing(QFile::encodeName(archivePath).toStdString(), body.toStdString(), &error))
       {
@@ -2465,8 +2457,8 @@ bool qTarnelExtensionsManagerModelPrivate::updateExtension(const QString& extens
   // its description file is replaced whole. A failure or a process killed at
   // any point leaves a working extension (the old one or the new one) and,
   // until the update is complete, the update scheduled.
-  const QVariantMap metadata =
-    qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(updatesFolder + "/" + extensionName + ".tnlext");
+  const QString descriptionFile = QString("%1/.updates/%2.tnlext").arg(q->extensionsInstallPath(), extensionName);
+  const QVariantMap metadata = qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(descriptionFile);
   QVariantMap cleaned = metadata;
   cleaned.remove("installed");
   cleaned.insert("extensionname", extensionName);
@@ -2480,13 +2472,13 @@ bool qTarnelExtensionsManagerModelPrivate::updateExtension(const QString& extens
     // between does not retry an update whose package is gone.
     this->removeExtensionFromScheduledForUpdateList(extensionName);
     this->AvailableUpdates.remove(extensionName);
-    result = QFile::remove(archiveFile) && QFile::remove(updatesFolder + "/" + extensionName + ".tnlext");
+    result = QFile::remove(archiveFile) && QFile::remove(descriptionFile);
   }
   else if (q->isExtensionInstalled(extensionName))
   {
     // Installed, but a dependency step failed: the update itself is done.
     QFile::remove(archiveFile);
-    QFile::remove(updatesFolder + "/" + extensionName + ".tnlext");
+    QFile::remove(descriptionFile);
     this->removeExtensionFromScheduledForUpdateList(extensionName);
     this->AvailableUpdates.remove(extensionName);
     result = true;

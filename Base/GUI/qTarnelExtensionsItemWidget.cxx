@@ -60,8 +60,8 @@ qTarnelExtensionsButtonBox::qTarnelExtensionsButtonBox(QListWidgetItem* item, QW
 
   QHBoxLayout* bookmarks = new QHBoxLayout;
   this->AddBookmarkButton = button(this, "AddBookmarkButton", QString(),
-    trBox("Click this button to add bookmark this extension. Bookmarked extension will appear in all application "
-          "versions for easy reinstallation."));
+    trBox(
+      "Click this button to add bookmark this extension. Bookmarked extension will appear in all application versions for easy reinstallation."));
   this->AddBookmarkButton->setIcon(QIcon(":/Icons/BookmarkAdd.svg"));
   this->RemoveBookmarkButton = button(this, "RemoveBookmarkButton", QString(), trBox("Click to remove the bookmark."));
   this->RemoveBookmarkButton->setIcon(QIcon(":/Icons/Bookmark.svg"));
@@ -103,8 +103,8 @@ qTarnelExtensionsButtonBox::qTarnelExtensionsButtonBox(QListWidgetItem* item, QW
     trBox(
       "Tell the application to load this extension by adding all associated module paths to the application settings."));
   this->DisableButton = button(this, "DisableButton", trBox("Disable"),
-    trBox("Tell the application to skip loading of this extension by removing all associated module paths from the "
-          "application settings."));
+    trBox(
+      "Tell the application to skip loading of this extension by removing all associated module paths from the application settings."));
   enable->addWidget(this->EnableButton);
   enable->addWidget(this->DisableButton);
   grid->addLayout(enable, 6, 1);
@@ -273,7 +273,7 @@ QString qTarnelExtensionsDescriptionLabel::linkUnderCursor(const QPoint& point) 
     const QTextFragment fragment = it.fragment();
     if (fragment.position() <= offset && offset < fragment.position() + fragment.length())
     {
-      return fragment.charFormat().anchorHref();
+      return fragment.charFormat().stringProperty(QTextFormat::AnchorHref);
     }
   }
   return QString();

@@ -65,8 +65,8 @@ void qTarnelExtensionsManagerDialogPrivate::init()
   layout->addWidget(this->ExtensionsManagerWidget);
   QHBoxLayout* row = new QHBoxLayout;
   row->setObjectName("horizontalLayout");
-  this->RestartRequestedLabel = new QLabel(
-    QString("<font color=\"red\">%1</font>").arg(qTarnelExtensionsManagerDialog::tr("* Restart requested")), q);
+  this->RestartRequestedLabel =
+    new QLabel(qTarnelExtensionsManagerDialog::tr("<font color=\"red\">* Restart requested</font>"), q);
   this->RestartRequestedLabel->setObjectName("RestartRequestedLabel");
   row->addWidget(this->RestartRequestedLabel);
   row->addStretch(1);

@@ -70,8 +70,8 @@ void qTarnelSettingsExtensionsPanelPrivate::init()
   layout->addStretch(1);
 
   this->ExtensionsManagerEnabledCheckBox = this->checkBox("ExtensionsManagerEnabledCheckBox",
-    qTarnelSettingsExtensionsPanel::tr("Hide Extensions Manager from the application user interface. Automatic updates "
-                                       "are performed even if the Extensions Manager is disabled."),
+    qTarnelSettingsExtensionsPanel::tr(
+      "Hide Extensions Manager from the application user interface. Automatic updates are performed even if the Extensions Manager is disabled."),
     true);
   this->AutoUpdateCheckCheckBox = this->checkBox("AutoUpdateCheckCheckBox",
     qTarnelSettingsExtensionsPanel::tr("Periodically check the extensions server for updates"), false);

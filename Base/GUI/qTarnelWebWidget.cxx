@@ -179,7 +179,7 @@ void qTarnelWebWidgetPrivate::initializeWebEngineProfile(QWebEngineProfile* prof
     }
     else
     {
-      qWarning() << "Couldn't open qwebchannel.js file:" << file.errorString();
+      qWarning().noquote() << QString("Couldn't open qwebchannel.js file: %1").arg(file.errorString());
     }
     QObject::connect(profile, SIGNAL(downloadRequested(QWebEngineDownloadItem*)), this,
       SLOT(handleDownload(QWebEngineDownloadItem*)), Qt::UniqueConnection);

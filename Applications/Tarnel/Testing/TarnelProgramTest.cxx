@@ -174,6 +174,7 @@ private slots:
   void markupsPlaceDragAndSave();
   void markupsCustomTypeAndDirectionMarkers();
   void transformHandlesMoveAndTurn();
+  void markupsHandlesMoveTheMarkup();
   void annotationsSnapshotFromScreenshotButton();
   void commandLineToolFromScript();
   void commandLineToolReadsTheSceneNotTheStartFolder();
@@ -535,6 +536,12 @@ void TarnelProgramTest::transformHandlesMoveAndTurn()
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
   QVERIFY(!QImage(dir.filePath("handles.png")).isNull());
+}
+
+//-----------------------------------------------------------------------------
+void TarnelProgramTest::markupsHandlesMoveTheMarkup()
+{
+  this->runScript("MarkupsHandles.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI());
 }
 
 //-----------------------------------------------------------------------------

@@ -276,10 +276,11 @@ void qTarnelCropVolumeModuleWidget::setInputROI(vtkKSDLNode* node)
   {
     // The selector follows the scene's ROIs before the panel has a parameter
     // node (shown first on a scene with one, or a node added meanwhile):
-    // nothing to store, and no fault.
+    // nothing to store, and no fault of the user's, so a debug line rather
+    // than a warning.
     if (node)
     {
-      qDebug() << Q_FUNC_INFO << ": no parameter node to store the ROI in";
+      qDebug() << Q_FUNC_INFO << ": invalid parameter node";
     }
     return;
   }
@@ -297,9 +298,11 @@ void qTarnelCropVolumeModuleWidget::setOutputVolume(vtkKSDLNode* node)
     vtkKSDLCropVolumeParametersNode::SafeDownCast(d->ParametersNodeComboBox->currentNode());
   if (!parameters)
   {
+    // As for the ROI: the selector picks a volume of the scene before the
+    // panel has a parameter node, which is no fault (a debug line only).
     if (node)
     {
-      qDebug() << Q_FUNC_INFO << ": no parameter node to store the output volume in";
+      qDebug() << Q_FUNC_INFO << ": invalid parameter node";
     }
     return;
   }

@@ -27,6 +27,12 @@
 
 #include <map>
 
+namespace
+{
+const char* const NoControllerMessage =
+  "qTarnelViewControllersModuleWidgetPrivate::removeController - Node has no Controller managed by this module.";
+} // namespace
+
 //-----------------------------------------------------------------------------
 class qTarnelViewControllersModuleWidgetPrivate : public Ui_qTarnelViewControllersModuleWidget
 {
@@ -136,8 +142,7 @@ void qTarnelViewControllersModuleWidgetPrivate::removeController(vtkKSDLNode* no
   auto it = this->Controllers.find(node);
   if (it == this->Controllers.end())
   {
-    qDebug() << "qTarnelViewControllersModuleWidgetPrivate::removeController - Node has no Controller managed by "
-                "this module.";
+    qDebug() << NoControllerMessage;
     return;
   }
   QWidget* widget = it->second;

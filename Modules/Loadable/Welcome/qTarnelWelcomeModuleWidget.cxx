@@ -360,9 +360,10 @@ void qTarnelWelcomeModuleWidget::checkForUpdates()
   {
     d->ExtensionUpdatesStatusButton->setText(d->CheckingForUpdatesText);
     d->ExtensionUpdatesStatusButton->setEnabled(false);
-    // Not waiting for the answer: the result arrives through the model's
-    // signals, and the page stays responsive meanwhile.
-    model->updateExtensionsMetadataFromServer(true, false);
+    // The catalogue's answer is waited for (or the model's time-out): the
+    // check then compares the installed extensions with it, not with the
+    // catalogue of the last query.
+    model->updateExtensionsMetadataFromServer(true, true);
     model->checkForExtensionsUpdates();
   }
   if (qTarnelApplicationUpdateManager* manager = d->applicationUpdateManager())

@@ -16,7 +16,7 @@ import tarnel
 import tarnel.util
 import vtk
 from PyQt5 import QtCore, QtWidgets
-from programtest import mouse, settle, start
+from programtest import drag, mouse, settle, start, toWidget
 
 output, scene, window = start()
 app = tarnel.app
@@ -74,23 +74,6 @@ def grip(manager, kind, component):
     position = [0.0, 0.0]
     assert manager.GetHandleDisplayPosition(display.GetID(), kind, component, position), (kind, component)
     return position
-
-
-def toWidget(view, position):
-    """Widget pixel of a display position (VTK counts rows from the bottom)."""
-    return QtCore.QPoint(round(position[0]), view.height() - 1 - round(position[1]))
-
-
-def drag(view, start, end, steps=12):
-    mouse(view, QtCore.QEvent.MouseMove, start, QtCore.Qt.NoButton, QtCore.Qt.NoButton)
-    settle(3)
-    mouse(view, QtCore.QEvent.MouseButtonPress, start, QtCore.Qt.LeftButton, QtCore.Qt.LeftButton)
-    for i in range(1, steps + 1):
-        pos = QtCore.QPointF(start) + (QtCore.QPointF(end) - QtCore.QPointF(start)) * (i / steps)
-        mouse(view, QtCore.QEvent.MouseMove, pos.toPoint(), QtCore.Qt.NoButton, QtCore.Qt.LeftButton)
-        settle(2)
-    mouse(view, QtCore.QEvent.MouseButtonRelease, end, QtCore.Qt.LeftButton, QtCore.Qt.NoButton)
-    settle(10)
 
 
 def matrix():

@@ -122,6 +122,25 @@ def mouse(widget, kind, pos, button, buttons, modifiers=QtCore.Qt.NoModifier):
     QtWidgets.QApplication.sendEvent(widget, event)
 
 
+def toWidget(view, position):
+    """Widget pixel of a display position (VTK counts rows from the bottom)."""
+    return QtCore.QPoint(round(position[0]), view.height() - 1 - round(position[1]))
+
+
+def drag(view, start, end, steps=12):
+    """Drags with the left button in view from start to end (widget pixels)
+    in steps moves."""
+    mouse(view, QtCore.QEvent.MouseMove, start, QtCore.Qt.NoButton, QtCore.Qt.NoButton)
+    settle(3)
+    mouse(view, QtCore.QEvent.MouseButtonPress, start, QtCore.Qt.LeftButton, QtCore.Qt.LeftButton)
+    for i in range(1, steps + 1):
+        pos = QtCore.QPointF(start) + (QtCore.QPointF(end) - QtCore.QPointF(start)) * (i / steps)
+        mouse(view, QtCore.QEvent.MouseMove, pos.toPoint(), QtCore.Qt.NoButton, QtCore.Qt.LeftButton)
+        settle(2)
+    mouse(view, QtCore.QEvent.MouseButtonRelease, end, QtCore.Qt.LeftButton, QtCore.Qt.NoButton)
+    settle(10)
+
+
 def brainSurface(head):
     """The closed surface of the voxels above 0 of the volume node head (a
     skull-stripped head gives its brain), made by the model maker from a

@@ -4,6 +4,7 @@
 
 #include <vtkTarnelMarkupsAngleWidget.h>
 #include <vtkTarnelMarkupsCurveWidget.h>
+#include <vtkTarnelMarkupsInteractionWidget.h>
 #include <vtkTarnelLineWidget.h>
 #include <vtkTarnelMarkupsPlaneWidget.h>
 #include <vtkTarnelMarkupsPointListWidget.h>
@@ -198,7 +199,9 @@ public:
   }
 
   /// A new widget for \a node: from the prototype the logic registered for
-  /// its type, else from the built-in widgets.
+  /// its type (with the type's interaction-handle widget when one was
+  /// registered; the default handles otherwise), else from the built-in
+  /// widgets.
   vtkSmartPointer<vtkTarnelMarkupsWidget> NewWidget(vtkKSDLMarkupsNode* node) const
   {
     vtkSmartPointer<vtkTarnelMarkupsWidget> widget;
@@ -207,6 +210,13 @@ public:
       if (vtkTarnelMarkupsWidget* prototype = logic->GetWidgetByMarkupsType(node->GetMarkupType()))
       {
         widget.TakeReference(prototype->CreateInstance());
+      }
+      vtkTarnelMarkupsInteractionWidget* handles = logic->GetInteractionWidgetByMarkupsType(node->GetMarkupType());
+      if (widget && handles)
+      {
+        vtkSmartPointer<vtkTarnelMarkupsInteractionWidget> interactionWidget;
+        interactionWidget.TakeReference(handles->CreateInstance());
+        widget->SetInteractionWidget(interactionWidget);
       }
       return widget;
     }

@@ -16,8 +16,9 @@ class vtkTarnelMarkupsWidget;
 ///
 /// The same class serves both kinds of view. For each markups display node
 /// shown in the view it makes the widget of the node's markups type (from
-/// the prototypes the markups logic keeps, or the built-in widgets without
-/// a logic) and keeps it in step with the node, its display node, its parent
+/// the prototypes the markups logic keeps, with the interaction-handle
+/// widget registered for the type or else the default handles; the
+/// built-in widgets without a logic) and keeps it in step with the node, its display node, its parent
 /// transforms, the view (slice position, camera) and the scene.
 ///
 /// Mouse and keys, as the view's interactor style hands them over:

@@ -4,6 +4,7 @@
 
 #include <vtkTarnelMarkupsAngleWidget.h>
 #include <vtkTarnelMarkupsCurveWidget.h>
+#include <vtkTarnelMarkupsInteractionWidget.h>
 #include <vtkTarnelLineWidget.h>
 #include <vtkTarnelMarkupsPlaneWidget.h>
 #include <vtkTarnelMarkupsPointListWidget.h>
@@ -177,7 +178,10 @@ void vtkTarnelMarkupsLogic::SetKSDLApplicationLogic(vtkKSDLApplicationLogic* log
     previous->SetModuleLogic(GetModuleName(), nullptr);
   }
   this->Superclass::SetKSDLApplicationLogic(logic);
-  if (logic && !logic->GetModuleLogic(GetModuleName()))
+  // A logic of another module built on this class (a subclass) is found
+  // under that module's name, never as the markups logic.
+  if (logic && !logic->GetModuleLogic(GetModuleName()) &&
+      std::strcmp(this->GetClassName(), "vtkTarnelMarkupsLogic") == 0)
   {
     logic->SetModuleLogic(GetModuleName(), this);
   }
@@ -322,26 +326,26 @@ void vtkTarnelMarkupsLogic::UpdatePlaceNodeClasses()
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsLogic::RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, bool createPushButton)
 {
-  this->RegisterMarkupsNode(prototype, nullptr, createPushButton);
+  this->RegisterMarkupsNode(prototype, nullptr, createPushButton, nullptr);
 }
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsLogic::RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget,
-  bool createPushButton)
+  bool createPushButton, vtkTarnelMarkupsInteractionWidget* interactionWidget)
 {
-  this->RegisterType(prototype, widget, nullptr, createPushButton);
+  this->RegisterType(prototype, widget, nullptr, createPushButton, interactionWidget);
 }
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsLogic::RegisterMarkupsNodeWithWidgetMaker(vtkKSDLMarkupsNode* prototype, WidgetMaker newWidget,
   bool createPushButton)
 {
-  this->RegisterType(prototype, nullptr, newWidget, createPushButton);
+  this->RegisterType(prototype, nullptr, newWidget, createPushButton, nullptr);
 }
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsLogic::RegisterType(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget,
-  vtkTarnelMarkupsWidget* (*newWidget)(), bool createPushButton)
+  vtkTarnelMarkupsWidget* (*newWidget)(), bool createPushButton, vtkTarnelMarkupsInteractionWidget* interactionWidget)
 {
   if (!prototype || !prototype->GetMarkupType() || !*prototype->GetMarkupType())
   {
@@ -354,6 +358,7 @@ void vtkTarnelMarkupsLogic::RegisterType(vtkKSDLMarkupsNode* prototype, vtkTarne
   entry.Prototype = prototype;
   entry.Widget = widget;
   entry.NewWidget = widget ? nullptr : newWidget;
+  entry.InteractionWidget = interactionWidget;
   entry.CreatePushButton = createPushButton;
   auto existing = std::find_if(this->RegisteredTypes.begin(), this->RegisteredTypes.end(),
     [&type](const RegisteredType& t) { return t.Type == type; });
@@ -404,50 +409,53 @@ std::vector<std::string> vtkTarnelMarkupsLogic::GetRegisteredMarkupsTypes() cons
 }
 
 //----------------------------------------------------------------------------
-vtkKSDLMarkupsNode* vtkTarnelMarkupsLogic::GetNodeByMarkupsType(const char* markupsType) const
+const vtkTarnelMarkupsLogic::RegisteredType* vtkTarnelMarkupsLogic::FindRegisteredType(const char* markupsType) const
 {
   for (const RegisteredType& type : this->RegisteredTypes)
   {
     if (markupsType && type.Type == markupsType)
     {
-      return type.Prototype;
+      return &type;
     }
   }
   return nullptr;
+}
+
+//----------------------------------------------------------------------------
+vtkKSDLMarkupsNode* vtkTarnelMarkupsLogic::GetNodeByMarkupsType(const char* markupsType) const
+{
+  const RegisteredType* type = this->FindRegisteredType(markupsType);
+  return type ? type->Prototype.GetPointer() : nullptr;
 }
 
 //----------------------------------------------------------------------------
 vtkTarnelMarkupsWidget* vtkTarnelMarkupsLogic::GetWidgetByMarkupsType(const char* markupsType) const
 {
-  if (!markupsType)
+  const RegisteredType* type = this->FindRegisteredType(markupsType);
+  if (!type)
   {
     return nullptr;
   }
-  for (const RegisteredType& type : this->RegisteredTypes)
+  if (!type->Widget && type->NewWidget)
   {
-    if (type.Type == markupsType)
-    {
-      if (!type.Widget && type.NewWidget)
-      {
-        type.Widget = vtkSmartPointer<vtkTarnelMarkupsWidget>::Take(type.NewWidget());
-      }
-      return type.Widget;
-    }
+    type->Widget = vtkSmartPointer<vtkTarnelMarkupsWidget>::Take(type->NewWidget());
   }
-  return nullptr;
+  return type->Widget;
+}
+
+//----------------------------------------------------------------------------
+vtkTarnelMarkupsInteractionWidget* vtkTarnelMarkupsLogic::GetInteractionWidgetByMarkupsType(
+  const char* markupsType) const
+{
+  const RegisteredType* type = this->FindRegisteredType(markupsType);
+  return type ? type->InteractionWidget.GetPointer() : nullptr;
 }
 
 //----------------------------------------------------------------------------
 bool vtkTarnelMarkupsLogic::GetCreateMarkupsPushButton(const char* markupsType) const
 {
-  for (const RegisteredType& type : this->RegisteredTypes)
-  {
-    if (markupsType && type.Type == markupsType)
-    {
-      return type.CreatePushButton;
-    }
-  }
-  return false;
+  const RegisteredType* type = this->FindRegisteredType(markupsType);
+  return type && type->CreatePushButton;
 }
 
 //----------------------------------------------------------------------------

@@ -20,6 +20,7 @@ class vtkKSDLNode;
 class vtkKSDLSelectionNode;
 class vtkKSDLSliceNode;
 class vtkKSDLTableNode;
+class vtkTarnelMarkupsInteractionWidget;
 class vtkTarnelMarkupsWidget;
 
 /// \brief Logic of the Markups module: the registered markups types, new
@@ -62,6 +63,9 @@ public:
 
   /// Name under which the logic is found in the module-logic registry.
   static const char* GetModuleName() { return "Markups"; }
+  /// A markups logic given an application logic without a "Markups" module
+  /// logic registers itself under that name (subclasses, the logics of other
+  /// modules, do not).
   void SetKSDLApplicationLogic(vtkKSDLApplicationLogic* logic) override;
 
   // ---- Types --------------------------------------------------------------
@@ -71,8 +75,12 @@ public:
   void RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, bool createPushButton = true);
   /// The same with the widget that draws the type in the views and lets the
   /// mouse edit it (its prototype: the views make their widgets with
-  /// NewInstance). A type without a widget is not drawn.
-  void RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget, bool createPushButton = true);
+  /// CreateInstance), and the widget of the type's interaction handles (its
+  /// prototype likewise; none: the views' markups widgets use the default
+  /// handles, a vtkTarnelMarkupsInteractionWidget). A type without a widget
+  /// is not drawn.
+  void RegisterMarkupsNode(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget, bool createPushButton = true,
+    vtkTarnelMarkupsInteractionWidget* interactionWidget = nullptr);
 #ifndef __VTK_WRAP__
   /// A function that makes a widget prototype of a type.
   using WidgetMaker = vtkTarnelMarkupsWidget* (*)();
@@ -92,6 +100,9 @@ public:
   /// Prototype of the widget of the type, or null (unknown type, or a type
   /// registered without a widget).
   vtkTarnelMarkupsWidget* GetWidgetByMarkupsType(const char* markupsType) const;
+  /// Prototype of the interaction-handle widget of the type, or null
+  /// (unknown type, or a type registered without one: default handles).
+  vtkTarnelMarkupsInteractionWidget* GetInteractionWidgetByMarkupsType(const char* markupsType) const;
   /// Whether the type wants a create button (false for unknown types).
   bool GetCreateMarkupsPushButton(const char* markupsType) const;
   /// Class name of the type's nodes (empty for unknown types).
@@ -240,6 +251,7 @@ protected:
     /// widget in a view).
     mutable vtkSmartPointer<vtkTarnelMarkupsWidget> Widget;
     vtkTarnelMarkupsWidget* (*NewWidget)() = nullptr;
+    vtkSmartPointer<vtkTarnelMarkupsInteractionWidget> InteractionWidget;
     bool CreatePushButton = true;
   };
   std::vector<RegisteredType> RegisteredTypes;
@@ -247,8 +259,11 @@ protected:
   std::string LastLoadedIDs;
 
 private:
+  /// The registration of \a markupsType, or null.
+  const RegisteredType* FindRegisteredType(const char* markupsType) const;
   void RegisterType(vtkKSDLMarkupsNode* prototype, vtkTarnelMarkupsWidget* widget,
-    vtkTarnelMarkupsWidget* (*newWidget)(), bool createPushButton);
+    vtkTarnelMarkupsWidget* (*newWidget)(), bool createPushButton,
+    vtkTarnelMarkupsInteractionWidget* interactionWidget);
   static void OnSelectionNodeEvent(vtkObject* caller, unsigned long event, void* clientData, void* callData);
 
   /// The selection node observed for its active place node (held weakly;

@@ -1,5 +1,7 @@
 #include "vtkTarnelMarkupsWidget.h"
 
+#include "vtkTarnelMarkupsDrawing.h"
+#include "vtkTarnelMarkupsInteractionWidget.h"
 #include "vtkTarnelMarkupsWidgetRepresentation.h"
 
 #include <vtkKSDLAbstractViewNode.h>
@@ -41,10 +43,10 @@
 #include <limits>
 #include <string>
 
+using namespace vtkTarnelMarkupsDrawing;
+
 namespace
 {
-/// Picking distance of points and lines, in display pixels.
-constexpr double PickTolerance = 8.0;
 /// Smallest drawn glyph, in pixels.
 constexpr double MinimumGlyphPixels = 3.0;
 
@@ -77,38 +79,6 @@ private:
   void operator=(const LabelMapper&) = delete;
 };
 vtkStandardNewMacro(LabelMapper);
-
-unsigned char toByte(double value)
-{
-  return static_cast<unsigned char>(std::max(0.0, std::min(255.0, std::round(value * 255.0))));
-}
-
-void insertColor(vtkUnsignedCharArray* colors, const double rgb[3], double opacity)
-{
-  const unsigned char c[4] = { toByte(rgb[0]), toByte(rgb[1]), toByte(rgb[2]), toByte(opacity) };
-  colors->InsertNextTypedTuple(c);
-}
-
-vtkSmartPointer<vtkUnsignedCharArray> newColors()
-{
-  vtkSmartPointer<vtkUnsignedCharArray> colors = vtkSmartPointer<vtkUnsignedCharArray>::New();
-  colors->SetNumberOfComponents(4);
-  colors->SetName("Colors");
-  return colors;
-}
-
-/// Squared distance from \a p to the segment a-b (2D).
-double segmentDistance2(const vtkVector2d& p, const vtkVector2d& a, const vtkVector2d& b)
-{
-  const double dx = b[0] - a[0];
-  const double dy = b[1] - a[1];
-  const double length2 = dx * dx + dy * dy;
-  double t = length2 > 0.0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length2 : 0.0;
-  t = std::max(0.0, std::min(1.0, t));
-  const double x = a[0] + t * dx - p[0];
-  const double y = a[1] + t * dy - p[1];
-  return x * x + y * y;
-}
 
 /// The glyph shape of vtkGlyphSource2D for a display node glyph type.
 int glyphShape2D(int glyphType)
@@ -147,71 +117,6 @@ bool glyphFillable(int glyphType)
     case vtkKSDLMarkupsDisplayNode::Sphere3D:
     case vtkKSDLMarkupsDisplayNode::Diamond3D: return true;
     default: return false;
-  }
-}
-
-/// A 2D glyph pipeline: points (viewport coordinates) with RGBA colours,
-/// glyphed by a 2D glyph source, drawn by a 2D actor.
-struct GlyphPipeline2D
-{
-  vtkNew<vtkPolyData> Input;
-  vtkNew<vtkGlyphSource2D> Source;
-  vtkNew<vtkGlyph3D> Glypher;
-  vtkNew<vtkPolyDataMapper2D> Mapper;
-  vtkNew<vtkActor2D> Actor;
-  GlyphPipeline2D()
-  {
-    this->Glypher->SetInputData(this->Input);
-    this->Glypher->SetSourceConnection(this->Source->GetOutputPort());
-    this->Glypher->SetScaleModeToDataScalingOff();
-    this->Glypher->SetColorModeToColorByScalar();
-    this->Glypher->OrientOff();
-    this->Mapper->SetInputConnection(this->Glypher->GetOutputPort());
-    this->Mapper->SetColorModeToDirectScalars();
-    this->Mapper->ScalarVisibilityOn();
-    this->Actor->SetMapper(this->Mapper);
-    this->Actor->PickableOff();
-    this->Actor->VisibilityOff();
-  }
-};
-
-/// Lines or surfaces drawn with RGBA vertex colours: by a 2D actor
-/// (viewport coordinates) or a 3D actor (world coordinates).
-template <typename TMapper, typename TActor>
-struct Pipeline
-{
-  vtkNew<TMapper> Mapper;
-  vtkNew<TActor> Actor;
-  void Setup(vtkPolyData* input)
-  {
-    this->Mapper->SetInputData(input);
-    this->Mapper->SetColorModeToDirectScalars();
-    this->Mapper->ScalarVisibilityOn();
-    this->Actor->SetMapper(this->Mapper);
-    this->Actor->PickableOff();
-    this->Actor->VisibilityOff();
-  }
-};
-using LinePipeline2D = Pipeline<vtkPolyDataMapper2D, vtkActor2D>;
-using Pipeline3D = Pipeline<vtkPolyDataMapper, vtkActor>;
-
-void appendPolyline(vtkPoints* points, vtkCellArray* lines, const std::vector<vtkVector3d>& vertices, bool closed)
-{
-  if (vertices.size() < 2)
-  {
-    return;
-  }
-  const vtkIdType first = points->GetNumberOfPoints();
-  const vtkIdType count = static_cast<vtkIdType>(vertices.size());
-  lines->InsertNextCell(count + (closed ? 1 : 0));
-  for (vtkIdType i = 0; i < count; ++i)
-  {
-    points->InsertNextPoint(vertices[i].GetData());
-    lines->InsertCellPoint(first + i);
-  }
-  if (closed)
-  {
-    lines->InsertCellPoint(first);
   }
 }
 
@@ -371,13 +276,6 @@ public:
     this->Outline3D.Setup(this->Outline);
     this->Outline3D.Actor->GetProperty()->SetRenderLinesAsTubes(true);
     this->Outline2D.Setup(this->Outline);
-    this->Handles3D.Setup(this->HandleLines);
-    this->Handles3D.Actor->GetProperty()->SetRenderLinesAsTubes(true);
-    this->Handles2D.Setup(this->HandleLines);
-    this->HandleTips3D.Setup(this->HandleTips);
-    this->HandleTips3D.Actor->GetProperty()->SetRenderPointsAsSpheres(true);
-    this->HandleTips2D.Source->SetGlyphTypeToCircle();
-    this->HandleTips2D.Source->FilledOn();
     this->Markers3D.Setup(this->Markers);
     this->Markers2D.Setup(this->Markers);
     this->Crossings2D.Source->SetGlyphTypeToCircle();
@@ -410,9 +308,8 @@ public:
 
   std::vector<vtkProp*> Props()
   {
-    return { this->Fill3D.Actor, this->Outline3D.Actor, this->Lines3D.Actor, this->Glyph3DActor, this->Handles3D.Actor,
-      this->HandleTips3D.Actor, this->Fill2D.Actor, this->Outline2D.Actor, this->Lines2D.Actor,
-      this->FilledGlyphs.Actor, this->OutlinedGlyphs.Actor, this->Handles2D.Actor, this->HandleTips2D.Actor,
+    return { this->Fill3D.Actor, this->Outline3D.Actor, this->Lines3D.Actor, this->Glyph3DActor, this->Fill2D.Actor,
+      this->Outline2D.Actor, this->Lines2D.Actor, this->FilledGlyphs.Actor, this->OutlinedGlyphs.Actor,
       this->Crossings2D.Actor, this->Markers3D.Actor, this->Markers2D.Actor, this->OccludedLines2D.Actor,
       this->OccludedGlyphs.Actor, this->PointLabelActor, this->PropertiesLabelActor };
   }
@@ -592,14 +489,10 @@ public:
   LinePipeline2D Fill2D;
   Pipeline3D Outline3D;
   LinePipeline2D Outline2D;
-  // Handles.
-  std::vector<Handle> Handles;
-  vtkNew<vtkPolyData> HandleLines;
-  vtkNew<vtkPolyData> HandleTips;
-  Pipeline3D Handles3D;
-  LinePipeline2D Handles2D;
-  Pipeline3D HandleTips3D;
-  GlyphPipeline2D HandleTips2D;
+  // The interaction handles (made when first needed) and whether the last
+  // rebuild offers them in this view.
+  vtkSmartPointer<vtkTarnelMarkupsInteractionWidget> InteractionWidget;
+  bool HandlesOffered = false;
   // Where lines and curves cross the slice (slice views).
   GlyphPipeline2D Crossings2D;
   // Direction markers of lines and curves: arrow heads along the line
@@ -650,15 +543,12 @@ public:
   vtkMTimeType CameraMTime = 0;
   int LastSize[2] = { 0, 0 };
 
-  // Interaction.
+  // Dragging of points and of the whole markup (handles drag in the
+  // interaction widget).
   bool Interacting = false;
   int InteractionType = ComponentNone;
   int InteractionIndex = -1;
-  vtkVector3d InteractionStartWorld;
   vtkVector3d InteractionLastWorld;
-  vtkVector2d InteractionLastDisplay;
-  double InteractionCenter[3] = { 0.0, 0.0, 0.0 };
-  double InteractionAxis[3] = { 0.0, 0.0, 1.0 };
 };
 
 //----------------------------------------------------------------------------
@@ -671,6 +561,10 @@ vtkTarnelMarkupsWidget::vtkTarnelMarkupsWidget()
 vtkTarnelMarkupsWidget::~vtkTarnelMarkupsWidget()
 {
   this->SetView(nullptr, nullptr);
+  if (this->Internal->InteractionWidget)
+  {
+    this->Internal->InteractionWidget->SetMarkupsWidget(nullptr);
+  }
   delete this->Internal;
 }
 
@@ -743,7 +637,8 @@ int vtkTarnelMarkupsWidget::GetActiveComponentIndex() const
 }
 bool vtkTarnelMarkupsWidget::IsInteracting() const
 {
-  return this->Internal->Interacting;
+  return this->Internal->Interacting ||
+         (this->Internal->InteractionWidget && this->Internal->InteractionWidget->IsInteracting());
 }
 vtkPolyData* vtkTarnelMarkupsWidget::GetLinePolyData()
 {
@@ -759,7 +654,53 @@ vtkPolyData* vtkTarnelMarkupsWidget::GetOutlinePolyData()
 }
 vtkPolyData* vtkTarnelMarkupsWidget::GetHandlePolyData()
 {
-  return this->Internal->HandleLines;
+  return this->GetInteractionWidget()->GetHandlePolyData();
+}
+
+//----------------------------------------------------------------------------
+vtkTarnelMarkupsInteractionWidget* vtkTarnelMarkupsWidget::GetInteractionWidget()
+{
+  if (!this->Internal->InteractionWidget)
+  {
+    this->SetInteractionWidget(vtkSmartPointer<vtkTarnelMarkupsInteractionWidget>::New());
+  }
+  return this->Internal->InteractionWidget;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::SetInteractionWidget(vtkTarnelMarkupsInteractionWidget* interactionWidget)
+{
+  vtkInternal* d = this->Internal;
+  if (d->InteractionWidget == interactionWidget)
+  {
+    return;
+  }
+  if (d->InteractionWidget)
+  {
+    d->InteractionWidget->EndInteraction();
+    d->InteractionWidget->SetRenderer(nullptr);
+    d->InteractionWidget->SetMarkupsWidget(nullptr);
+  }
+  d->InteractionWidget = interactionWidget;
+  if (interactionWidget)
+  {
+    // A widget serves one markup in one view: taken from another markups
+    // widget, it leaves that one (which makes itself a default one).
+    if (vtkTarnelMarkupsWidget* previous = interactionWidget->GetMarkupsWidget())
+    {
+      previous->Internal->InteractionWidget = nullptr;
+    }
+    interactionWidget->SetMarkupsWidget(this);
+    interactionWidget->SetRenderer(d->Renderer);
+    interactionWidget->UpdateFromKSDL();
+  }
+  this->Modified();
+}
+
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsWidget::OffersHandles() const
+{
+  return this->Internal->Visible && this->Internal->HandlesOffered;
 }
 const char* vtkTarnelMarkupsWidget::GetPropertiesLabelText()
 {
@@ -795,6 +736,15 @@ void vtkTarnelMarkupsWidget::SetView(vtkRenderer* renderer, vtkKSDLAbstractViewN
       renderer->AddViewProp(prop);
       d->AddedProps.emplace_back(prop);
     }
+  }
+  // The handles are drawn over the markup.
+  if (renderer)
+  {
+    this->GetInteractionWidget()->SetRenderer(renderer);
+  }
+  else if (d->InteractionWidget)
+  {
+    d->InteractionWidget->SetRenderer(nullptr);
   }
 }
 
@@ -972,7 +922,10 @@ void vtkTarnelMarkupsWidget::GetPlacedPointsWorld(std::vector<vtkVector3d>& poin
   {
     return;
   }
+  // In double precision: the centre the handles turn the markup about is
+  // made from these, and single precision would move a markup by turning it.
   vtkNew<vtkPoints> all;
+  all->SetDataTypeToDouble();
   node->GetControlPointPositionsWorld(all);
   for (int n = 0; n < node->GetNumberOfControlPoints() && n < all->GetNumberOfPoints(); ++n)
   {
@@ -1215,14 +1168,14 @@ void vtkTarnelMarkupsWidget::UpdateFromKSDL()
     d->DrawnIndices.clear();
     d->DrawnViewport.clear();
     d->PropertiesText.clear();
-    d->Handles.clear();
     d->Lines->Initialize();
     d->Fill->Initialize();
     d->Outline->Initialize();
-    d->HandleLines->Initialize();
     d->Markers->Initialize();
     d->MarkerCenters.clear();
     d->MarkerDirections.clear();
+    d->HandlesOffered = false;
+    this->UpdateHandles();
     this->UpdateAdditionalProps();
     return;
   }
@@ -1323,8 +1276,6 @@ void vtkTarnelMarkupsWidget::UpdateFromKSDL()
     d->Fill2D.Actor->VisibilityOff();
     d->Outline2D.Actor->VisibilityOff();
     d->Lines2D.Actor->VisibilityOff();
-    d->Handles2D.Actor->VisibilityOff();
-    d->HandleTips2D.Actor->VisibilityOff();
     d->Crossings2D.Actor->VisibilityOff();
     d->Markers2D.Actor->VisibilityOff();
     this->UpdateViewDependent();
@@ -1463,7 +1414,8 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
   d->OccludedLines->GetPointData()->SetScalars(hiddenLineColors);
   d->OccludedLines2D.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
   d->OccludedLines2D.Actor->SetVisibility(hiddenLines->GetNumberOfCells() > 0);
-  this->UpdateHandles(glyphPixels);
+  d->HandlesOffered = true;
+  this->UpdateHandles();
   this->UpdateLabels(glyphPixels);
   this->UpdateAdditionalProps();
 }
@@ -1630,185 +1582,9 @@ void vtkTarnelMarkupsWidget::UpdateLabels(double glyphPixels)
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelMarkupsWidget::UpdateHandles(double glyphPixels)
+void vtkTarnelMarkupsWidget::UpdateHandles()
 {
-  vtkInternal* d = this->Internal;
-  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
-  d->Handles.clear();
-  double origin[3];
-  double axes[3][3];
-  if (!display->GetHandlesInteractive() || !this->GetInteractionFrame(origin, axes))
-  {
-    d->HandleLines->Initialize();
-    d->HandleTips->Initialize();
-    d->Handles3D.Actor->VisibilityOff();
-    d->HandleTips3D.Actor->VisibilityOff();
-    d->Handles2D.Actor->VisibilityOff();
-    d->HandleTips2D.Actor->VisibilityOff();
-    return;
-  }
-  (void)glyphPixels;
-  const double worldPerPixel = this->GetWorldPerPixel(origin);
-  const double length =
-    std::max(5.0, display->GetInteractionHandleScale() * 0.01 * d->ViewHeight()) * worldPerPixel * 2.0;
-  const double axisColors[4][3] = { { 1.0, 0.2, 0.2 }, { 0.2, 1.0, 0.2 }, { 0.3, 0.5, 1.0 }, { 0.9, 0.9, 0.9 } };
-  bool translation[4], rotation[4], scale[4];
-  display->GetTranslationHandleComponentVisibility(translation);
-  display->GetRotationHandleComponentVisibility(rotation);
-  display->GetScaleHandleComponentVisibility(scale);
-  // Translation: arrows along the axes from the centre, and the centre itself (view plane).
-  if (display->GetTranslationHandleVisibility())
-  {
-    for (int a = 0; a < 3; ++a)
-    {
-      if (!translation[a])
-      {
-        continue;
-      }
-      Handle handle;
-      handle.Type = ComponentTranslationHandle;
-      handle.Index = a;
-      handle.Line.Points.emplace_back(origin[0], origin[1], origin[2]);
-      handle.Tip =
-        vtkVector3d(origin[0] + axes[a][0] * length, origin[1] + axes[a][1] * length, origin[2] + axes[a][2] * length);
-      handle.Line.Points.push_back(handle.Tip);
-      std::copy(axisColors[a], axisColors[a] + 3, handle.Color);
-      d->Handles.push_back(handle);
-    }
-    if (translation[3])
-    {
-      Handle handle;
-      handle.Type = ComponentTranslationHandle;
-      handle.Index = 3;
-      handle.Tip = vtkVector3d(origin[0], origin[1], origin[2]);
-      std::copy(axisColors[3], axisColors[3] + 3, handle.Color);
-      d->Handles.push_back(handle);
-    }
-  }
-  // Rotation: rings about the axes.
-  if (display->GetRotationHandleVisibility() && this->CanRotate())
-  {
-    for (int a = 0; a < 3; ++a)
-    {
-      if (!rotation[a])
-      {
-        continue;
-      }
-      Handle handle;
-      handle.Type = ComponentRotationHandle;
-      handle.Index = a;
-      handle.Line.Closed = true;
-      const double* u = axes[(a + 1) % 3];
-      const double* v = axes[(a + 2) % 3];
-      const double radius = 0.75 * length;
-      const int segments = 48;
-      for (int k = 0; k < segments; ++k)
-      {
-        const double t = 2.0 * vtkMath::Pi() * k / segments;
-        handle.Line.Points.emplace_back(origin[0] + radius * (std::cos(t) * u[0] + std::sin(t) * v[0]),
-          origin[1] + radius * (std::cos(t) * u[1] + std::sin(t) * v[1]),
-          origin[2] + radius * (std::cos(t) * u[2] + std::sin(t) * v[2]));
-      }
-      // The grip of the ring: halfway between the other two axes.
-      const double t = vtkMath::Pi() / 4.0;
-      handle.Tip = vtkVector3d(origin[0] + radius * (std::cos(t) * u[0] + std::sin(t) * v[0]),
-        origin[1] + radius * (std::cos(t) * u[1] + std::sin(t) * v[1]),
-        origin[2] + radius * (std::cos(t) * u[2] + std::sin(t) * v[2]));
-      std::copy(axisColors[a], axisColors[a] + 3, handle.Color);
-      d->Handles.push_back(handle);
-    }
-  }
-  if (display->GetScaleHandleVisibility() && this->CanScale())
-  {
-    std::vector<Handle> scaleHandles;
-    this->BuildScaleHandles(origin, axes, length, scaleHandles);
-    for (Handle& handle : scaleHandles)
-    {
-      const int axis = handle.Index >= 0 && handle.Index < 6 ? handle.Index / 2 : 3;
-      if (axis < 3 && !scale[axis])
-      {
-        continue;
-      }
-      handle.Type = ComponentScaleHandle;
-      std::copy(axisColors[std::min(axis, 3)], axisColors[std::min(axis, 3)] + 3, handle.Color);
-      d->Handles.push_back(handle);
-    }
-  }
-
-  // Geometry of the handles: world lines and tips in 3D views, their
-  // projection in slice views.
-  vtkNew<vtkPoints> linePoints;
-  vtkNew<vtkCellArray> lineCells;
-  vtkSmartPointer<vtkUnsignedCharArray> lineColors = newColors();
-  vtkNew<vtkPoints> tipPoints;
-  vtkNew<vtkCellArray> tipCells;
-  vtkSmartPointer<vtkUnsignedCharArray> tipColors = newColors();
-  for (const Handle& handle : d->Handles)
-  {
-    const bool active = d->ActiveType == handle.Type && d->ActiveIndex == handle.Index;
-    const double highlight[3] = { 1.0, 1.0, 0.0 };
-    const double* color = active ? highlight : handle.Color;
-    if (handle.Line.Points.size() >= 2)
-    {
-      std::vector<vtkVector3d> vertices;
-      for (const vtkVector3d& p : handle.Line.Points)
-      {
-        if (d->Is2D())
-        {
-          const vtkVector3d xy = d->WorldToXY(p.GetData());
-          vertices.emplace_back(xy[0] + 0.5, xy[1] + 0.5, 0.0);
-        }
-        else
-        {
-          vertices.push_back(p);
-        }
-      }
-      const vtkIdType before = linePoints->GetNumberOfPoints();
-      appendPolyline(linePoints, lineCells, vertices, handle.Line.Closed);
-      for (vtkIdType i = before; i < linePoints->GetNumberOfPoints(); ++i)
-      {
-        insertColor(lineColors, color, 1.0);
-      }
-    }
-    if (d->Is2D())
-    {
-      const vtkVector3d xy = d->WorldToXY(handle.Tip.GetData());
-      tipPoints->InsertNextPoint(xy[0] + 0.5, xy[1] + 0.5, 0.0);
-    }
-    else
-    {
-      tipPoints->InsertNextPoint(handle.Tip.GetData());
-    }
-    tipCells->InsertNextCell(1);
-    tipCells->InsertCellPoint(tipPoints->GetNumberOfPoints() - 1);
-    insertColor(tipColors, color, 1.0);
-  }
-  d->HandleLines->Initialize();
-  d->HandleLines->SetPoints(linePoints);
-  d->HandleLines->SetLines(lineCells);
-  d->HandleLines->GetPointData()->SetScalars(lineColors);
-  const double handlePixels = std::max(6.0, length / worldPerPixel * 0.12);
-  if (d->Is2D())
-  {
-    d->HandleTips2D.Input->Initialize();
-    d->HandleTips2D.Input->SetPoints(tipPoints);
-    d->HandleTips2D.Input->GetPointData()->SetScalars(tipColors);
-    d->HandleTips2D.Glypher->SetScaleFactor(handlePixels);
-    d->Handles2D.Actor->GetProperty()->SetLineWidth(2.0f);
-    d->Handles2D.Actor->SetVisibility(lineCells->GetNumberOfCells() > 0);
-    d->HandleTips2D.Actor->SetVisibility(tipPoints->GetNumberOfPoints() > 0);
-  }
-  else
-  {
-    d->HandleTips->Initialize();
-    d->HandleTips->SetPoints(tipPoints);
-    d->HandleTips->SetVerts(tipCells);
-    d->HandleTips->GetPointData()->SetScalars(tipColors);
-    d->Handles3D.Actor->GetProperty()->SetLineWidth(3.0f);
-    d->HandleTips3D.Actor->GetProperty()->SetPointSize(static_cast<float>(handlePixels));
-    d->Handles3D.Actor->SetVisibility(lineCells->GetNumberOfCells() > 0);
-    d->HandleTips3D.Actor->SetVisibility(tipPoints->GetNumberOfPoints() > 0);
-  }
+  this->GetInteractionWidget()->UpdateFromKSDL();
 }
 
 //----------------------------------------------------------------------------
@@ -1820,8 +1596,6 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
   d->Lines3D.Actor->VisibilityOff();
   d->Fill3D.Actor->VisibilityOff();
   d->Outline3D.Actor->VisibilityOff();
-  d->Handles3D.Actor->VisibilityOff();
-  d->HandleTips3D.Actor->VisibilityOff();
   d->OccludedGlyphs.Actor->VisibilityOff();
   d->OccludedLines2D.Actor->VisibilityOff();
 
@@ -2046,17 +1820,10 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
   d->LineViewport.clear();
   d->LineViewportValid = false;
 
-  this->UpdateHandles(glyphPixels);
   // A markup that neither cuts the slice nor has a point in it offers no
   // handles there: they would move it from a place where it is not seen.
-  if (!pointInSlice && cutLines->GetNumberOfCells() == 0)
-  {
-    d->Handles.clear();
-    d->HandleLines->Initialize();
-    d->HandleTips2D.Input->Initialize();
-    d->Handles2D.Actor->VisibilityOff();
-    d->HandleTips2D.Actor->VisibilityOff();
-  }
+  d->HandlesOffered = pointInSlice || cutLines->GetNumberOfCells() > 0;
+  this->UpdateHandles();
   this->UpdateLabels(glyphPixels);
 }
 
@@ -2089,6 +1856,10 @@ void vtkTarnelMarkupsWidget::SetActiveComponent(int componentType, int component
   }
   d->ActiveType = componentType;
   d->ActiveIndex = componentIndex;
+  const bool handle = componentType == ComponentTranslationHandle || componentType == ComponentRotationHandle ||
+                      componentType == ComponentScaleHandle;
+  this->GetInteractionWidget()->SetActiveComponent(handle ? componentType : ComponentNone,
+    handle ? componentIndex : -1);
   if (vtkKSDLMarkupsDisplayNode* display = d->DisplayNode)
   {
     // The display node tells the other views and the panels which point is
@@ -2133,37 +1904,8 @@ bool vtkTarnelMarkupsWidget::FindComponent(const double position[2], int& compon
     return true;
   }
 
-  // Handles: their tips and lines.
-  const double tolerance2 = PickTolerance * PickTolerance;
-  for (const Handle& handle : d->Handles)
-  {
-    const vtkVector2d tip = d->ToViewport(handle.Tip.GetData());
-    double best = (tip - p).SquaredNorm();
-    const size_t count = handle.Line.Points.size();
-    if (handle.Type != ComponentTranslationHandle)
-    {
-      for (size_t k = 0; k + 1 < count + (handle.Line.Closed ? 1 : 0); ++k)
-      {
-        const vtkVector2d a = d->ToViewport(handle.Line.Points[k].GetData());
-        const vtkVector2d b = d->ToViewport(handle.Line.Points[(k + 1) % count].GetData());
-        best = std::min(best, segmentDistance2(p, a, b));
-      }
-    }
-    else if (count >= 2)
-    {
-      const vtkVector2d a = d->ToViewport(handle.Line.Points[0].GetData());
-      best = std::min(best, segmentDistance2(p, a, tip));
-    }
-    // The centre of the handles belongs to the view-plane translation only
-    // where nothing else is closer.
-    if (best <= tolerance2 * (handle.Index == 3 ? 2.0 : 1.0) && best < distance2)
-    {
-      distance2 = best;
-      componentType = handle.Type;
-      componentIndex = handle.Index;
-    }
-  }
-  if (componentType != ComponentNone)
+  // Handles.
+  if (this->GetInteractionWidget()->FindComponent(position, componentType, componentIndex, distance2))
   {
     return true;
   }
@@ -2269,23 +2011,7 @@ bool vtkTarnelMarkupsWidget::StartInteraction(int componentType, int componentIn
     case ComponentTranslationHandle:
     case ComponentRotationHandle:
     case ComponentScaleHandle:
-    {
-      double axes[3][3];
-      if (!this->GetInteractionFrame(reference, axes))
-      {
-        return false;
-      }
-      std::copy(reference, reference + 3, d->InteractionCenter);
-      if (componentIndex >= 0 && componentIndex < 3)
-      {
-        std::copy(axes[componentIndex], axes[componentIndex] + 3, d->InteractionAxis);
-      }
-      else if (componentType == ComponentScaleHandle && componentIndex >= 0 && componentIndex < 6)
-      {
-        std::copy(axes[componentIndex / 2], axes[componentIndex / 2] + 3, d->InteractionAxis);
-      }
-      break;
-    }
+      return this->GetInteractionWidget()->StartInteraction(componentType, componentIndex, position);
     default: return false;
   }
   double start[3];
@@ -2297,9 +2023,7 @@ bool vtkTarnelMarkupsWidget::StartInteraction(int componentType, int componentIn
   d->Interacting = true;
   d->InteractionType = componentType;
   d->InteractionIndex = componentIndex;
-  d->InteractionStartWorld = vtkVector3d(start[0], start[1], start[2]);
-  d->InteractionLastWorld = d->InteractionStartWorld;
-  d->InteractionLastDisplay = vtkVector2d(position[0], position[1]);
+  d->InteractionLastWorld = vtkVector3d(start[0], start[1], start[2]);
   return true;
 }
 
@@ -2308,6 +2032,11 @@ void vtkTarnelMarkupsWidget::ContinueInteraction(const double position[2], const
 {
   vtkInternal* d = this->Internal;
   vtkKSDLMarkupsNode* node = d->MarkupsNode;
+  if (d->InteractionWidget && d->InteractionWidget->IsInteracting())
+  {
+    d->InteractionWidget->ContinueInteraction(position);
+    return;
+  }
   if (!d->Interacting || !node)
   {
     return;
@@ -2342,55 +2071,18 @@ void vtkTarnelMarkupsWidget::ContinueInteraction(const double position[2], const
       this->ApplyTranslation(delta);
       break;
     }
-    case ComponentTranslationHandle:
-    {
-      double delta[3];
-      vtkMath::Subtract(world, last, delta);
-      if (d->InteractionIndex >= 0 && d->InteractionIndex < 3)
-      {
-        // Along the axis: the component of the mouse motion along it.
-        const double along = vtkMath::Dot(delta, d->InteractionAxis);
-        for (int i = 0; i < 3; ++i)
-        {
-          delta[i] = along * d->InteractionAxis[i];
-        }
-      }
-      this->ApplyTranslation(delta);
-      break;
-    }
-    case ComponentRotationHandle:
-    {
-      // The angle swept about the axis by the mouse, seen from the centre.
-      double a[3], b[3];
-      vtkMath::Subtract(last, d->InteractionCenter, a);
-      vtkMath::Subtract(world, d->InteractionCenter, b);
-      const double* axis = d->InteractionAxis;
-      double pa[3], pb[3];
-      for (int i = 0; i < 3; ++i)
-      {
-        pa[i] = a[i] - vtkMath::Dot(a, axis) * axis[i];
-        pb[i] = b[i] - vtkMath::Dot(b, axis) * axis[i];
-      }
-      if (vtkMath::Norm(pa) < 1e-9 || vtkMath::Norm(pb) < 1e-9)
-      {
-        break;
-      }
-      double cross[3];
-      vtkMath::Cross(pa, pb, cross);
-      const double angle = std::atan2(vtkMath::Dot(cross, axis), vtkMath::Dot(pa, pb));
-      this->ApplyRotation(d->InteractionCenter, axis, angle);
-      break;
-    }
-    case ComponentScaleHandle: this->ApplyScale(d->InteractionIndex, world); break;
     default: break;
   }
   d->InteractionLastWorld = vtkVector3d(world[0], world[1], world[2]);
-  d->InteractionLastDisplay = vtkVector2d(position[0], position[1]);
 }
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsWidget::EndInteraction()
 {
+  if (this->Internal->InteractionWidget)
+  {
+    this->Internal->InteractionWidget->EndInteraction();
+  }
   this->Internal->Interacting = false;
   this->Internal->InteractionType = ComponentNone;
   this->Internal->InteractionIndex = -1;

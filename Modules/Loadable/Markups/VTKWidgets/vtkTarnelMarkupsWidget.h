@@ -17,6 +17,7 @@ class vtkKSDLSliceNode;
 class vtkPolyData;
 class vtkProp;
 class vtkRenderer;
+class vtkTarnelMarkupsInteractionWidget;
 
 /// \brief Draws one markups node in one view and carries out what the mouse
 /// does to it there.
@@ -27,14 +28,16 @@ class vtkRenderer;
 /// - in a 3D view (renderer in world coordinates): the control points as
 ///   glyphs, their labels and the properties label (name and measurements),
 ///   the lines of the type (line, arms and arc of an angle, curve), its
-///   surfaces (closed-curve fill, plane, box) and outlines, and the
-///   interaction handles when they are switched on;
+///   surfaces (closed-curve fill, plane, box) and outlines;
 /// - in a slice view (renderer in the slice's XY pixel coordinates): the
 ///   control points lying in the slice (within half a slice spacing of it)
 ///   and, with slice projection on, the others projected onto it (outlined
 ///   when behind the slice); the lines projected onto the slice, fading with
-///   their distance from it; where surfaces (planes, boxes) cut the slice;
-///   the handles projected onto the slice.
+///   their distance from it; where surfaces (planes, boxes) cut the slice.
+/// The interaction handles, when they are switched on, are drawn and
+/// dragged by the widget's interaction widget
+/// (vtkTarnelMarkupsInteractionWidget), which the markups widget owns, keeps
+/// in its view and rebuilds with itself.
 ///
 /// Sizes relative to the view (glyph scale, text scale, handle scale) are
 /// percentages of the view height; absolute sizes (glyph size, line
@@ -42,13 +45,13 @@ class vtkRenderer;
 ///
 /// Picking and interaction work in display coordinates (the interactor's
 /// event positions): FindComponent tells which part of the markup is near a
-/// position (control point, line, handle) and how far; the Start, Continue
+/// position (control point, handle, line) and how far; the Start, Continue
 /// and End interaction calls move control points, translate the whole
-/// markup, or apply a handle (translation along an axis or in the view
-/// plane, rotation about an axis, scaling for types that can be resized).
+/// markup, or pass the drag of a handle to the interaction widget.
 ///
-/// Subclasses give the geometry of their type through the Build* hooks and
-/// the interaction frame of their handles. A type that draws more than the
+/// Subclasses give the geometry of their type through the Build* hooks, and
+/// what the handles do to it: the interaction frame, whether it turns and
+/// resizes, its scale grips and the Apply* operations. A type that draws more than the
 /// markup makes a representation for the view in CreateDefaultRepresentation
 /// (a vtkTarnelMarkupsWidgetRepresentation, as vtkTarnelLineWidget does): it
 /// goes into the view's renderer with the widget's props and is updated
@@ -179,8 +182,16 @@ public:
   vtkPolyData* GetFillPolyData();
   /// The drawn outlines of surfaces (3D) or of their cut (2D).
   vtkPolyData* GetOutlinePolyData();
-  /// The drawn handle lines, empty while handles are off.
+  /// The drawn handle lines, empty while handles are off (those of the
+  /// interaction widget).
   vtkPolyData* GetHandlePolyData();
+
+  /// The interaction widget that draws and drags the handles of this
+  /// widget's markup in its view; a vtkTarnelMarkupsInteractionWidget is
+  /// made when none was set. Setting one takes it into this widget's view
+  /// (and out of any other markups widget's).
+  vtkTarnelMarkupsInteractionWidget* GetInteractionWidget();
+  void SetInteractionWidget(vtkTarnelMarkupsInteractionWidget* interactionWidget);
   /// The direction markers drawn (none unless the display node shows them
   /// in this kind of view): their centres and the unit directions they
   /// point in, world coordinates in 3D views, XY pixels in slice views.
@@ -277,10 +288,19 @@ protected:
   void FillGlyphs2D(const std::vector<vtkVector2d>& viewport, const std::vector<bool>& outlined,
     const std::vector<double>& opacityScale, double glyphPixels);
   void UpdateLabels(double glyphPixels);
-  void UpdateHandles(double glyphPixels);
+  /// Rebuilds the interaction widget's handles.
+  void UpdateHandles();
+  /// Whether the last rebuild offers handles in this view: the markup is
+  /// shown and, in a slice view, seen in the slice (a point in it, or a
+  /// surface cut by it).
+  bool OffersHandles() const;
 
   class vtkInternal;
   vtkInternal* Internal;
+
+  // The handles read the interaction frame and apply what they do through
+  // the type's hooks.
+  friend class vtkTarnelMarkupsInteractionWidget;
 
 private:
   vtkTarnelMarkupsWidget(const vtkTarnelMarkupsWidget&) = delete;

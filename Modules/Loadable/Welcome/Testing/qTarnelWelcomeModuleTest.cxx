@@ -1,12 +1,16 @@
 // Tests of the Welcome module in a running application (testing mode, Python
 // off): the module loaded from the application home, the start page's
 // buttons and sections, the buttons that ask for modules this run does not
-// have, and the update notices with and without the extensions manager.
+// have, and the update notices with and without the extensions manager
+// ("Check now" against a catalogue server on 127.0.0.1).
 
 #include <qTarnelWelcomeModuleWidget.h>
 
+#include "qTarnelGUITestCatalogueServer.h"
+
 #include <qTarnelAbstractModule.h>
 #include <qTarnelApplication.h>
+#include <qTarnelExtensionsManagerModel.h>
 #include <qTarnelLoadableModuleFactory.h>
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
@@ -17,6 +21,11 @@
 #include <ctkFittedTextBrowser.h>
 
 #include <QCheckBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -37,6 +46,7 @@ private Q_SLOTS:
   void withoutExtensionsManager();
   void noApplicationUpdate();
   void documentationLinksOfThisVersion();
+  void checkNowReadsTheCatalogueFirst();
 
 private:
   qTarnelWelcomeModuleWidget* panel();
@@ -55,6 +65,14 @@ qTarnelAbstractModule* welcomeModule()
 {
   return qobject_cast<qTarnelAbstractModule*>(app()->moduleManager()->module("Welcome"));
 }
+
+/// A start page set up by the test itself (the module's own page is set up
+/// once, without the extensions manager).
+class OwnPage : public qTarnelWelcomeModuleWidget
+{
+public:
+  using qTarnelWelcomeModuleWidget::setup;
+};
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -227,6 +245,55 @@ void qTarnelWelcomeModuleTester::documentationLinksOfThisVersion()
     qPrintable(version));
   // Links to other sites are left alone.
   QVERIFY(html.contains("https://forum.tarnel.org"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelWelcomeModuleTester::checkNowReadsTheCatalogueFirst()
+{
+  // A catalogue with one extension, and a model on settings of the test.
+  QTemporaryDir folder;
+  {
+    const QJsonObject meta{ { "baseName", "Hello" }, { "revision", "1" }, { "dependency", "NA" } };
+    const QJsonObject record{ { "_id", "id-Hello" }, { "meta", meta }, { "file_id", "file-Hello" },
+      { "archive_name", "Hello.zip" }, { "entries", QJsonObject() } };
+    QFile config(folder.filePath("catalogue.json"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(QJsonDocument(QJsonObject{ { "mode", "normal" }, { "extensions", QJsonArray{ record } } }).toJson());
+  }
+  QProcess server;
+  const QString serverUrl = startCatalogueServer(server, folder.filePath("catalogue.json"));
+  QVERIFY(!serverUrl.isEmpty());
+  const QString settingsFile = folder.filePath("revision.ini");
+  {
+    QSettings settings(settingsFile, QSettings::IniFormat);
+    settings.setValue("Extensions/InstallPath", folder.filePath("Extensions-100"));
+    settings.setValue("Extensions/ServerUrl", serverUrl);
+  }
+  auto* model = new qTarnelExtensionsManagerModel;
+  model->setExtensionsSettingsFilePath(settingsFile);
+  model->setTarnelRequirements("100", "linux", "amd64");
+  model->setInteractive(false);
+  model->setNetworkTimeOut(3000);
+  model->updateModel();
+  app()->setExtensionsManagerModel(model);
+  app()->revisionUserSettings()->setValue("Extensions/ManagerEnabled", true);
+  OwnPage page;
+  page.setup();
+  QVERIFY(!page.findChild<QPushButton*>("OpenExtensionsManagerButton")->isHidden());
+  QVERIFY(model->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromServer).isEmpty());
+
+  // "Check now" returns with the catalogue's answer in, so that the check
+  // for updates compares the installed extensions with it.
+  page.findChild<QPushButton*>("CheckForUpdatesNowButton")->click();
+  QCOMPARE(
+    model->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromServer).value("revision").toString(),
+    QString("1"));
+  auto* status = page.findChild<QPushButton*>("ExtensionUpdatesStatusButton");
+  QCOMPARE(status->text(), QString("No updates were found."));
+  QVERIFY(!status->isEnabled());
+
+  app()->revisionUserSettings()->remove("Extensions/ManagerEnabled");
+  stopCatalogueServer(server);
 }
 
 //-----------------------------------------------------------------------------

@@ -3,9 +3,11 @@
 // move them, locked points and lists stay, hovering highlights, persistent
 // place mode makes new lists, the glyph is drawn where the point is, lines
 // and curves project into slices, ROIs and planes are cut by them, handles
-// resize a box, and measurements follow the points.
+// resize a box, move and turn a whole markup (with the handle widget
+// registered for its type), and measurements follow the points.
 
 #include <vtkKSDLMarkupsDisplayableManager.h>
+#include <vtkTarnelMarkupsInteractionWidget.h>
 #include <vtkTarnelMarkupsLogic.h>
 #include <vtkTarnelMarkupsWidget.h>
 
@@ -56,6 +58,7 @@
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkObjectFactory.h>
 #include <vtkCellArray.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -247,6 +250,47 @@ double measurement(vtkKSDLMarkupsNode* node, const char* name)
   return m && m->GetValueDefined() ? m->GetValue() : std::nan("");
 }
 
+/// The display pixel nearest to the grip of handle \a index of kind \a type
+/// that \a widget draws; false when it draws no such handle.
+bool gripPixel(vtkTarnelMarkupsWidget* widget, int type, int index, int pixel[2])
+{
+  double world[3];
+  if (!widget->GetInteractionWidget()->GetHandlePosition(type, index, world))
+  {
+    return false;
+  }
+  double display[2];
+  widget->WorldToDisplay(world, display);
+  pixel[0] = static_cast<int>(std::lround(display[0]));
+  pixel[1] = static_cast<int>(std::lround(display[1]));
+  return true;
+}
+
+/// Handles that count the drags they start.
+class CountingHandles : public vtkTarnelMarkupsInteractionWidget
+{
+public:
+  static CountingHandles* New();
+  vtkTypeMacro(CountingHandles, vtkTarnelMarkupsInteractionWidget);
+  static int Started;
+  bool StartInteraction(int type, int index, const double position[2]) override
+  {
+    const bool started = this->Superclass::StartInteraction(type, index, position);
+    Started += started ? 1 : 0;
+    return started;
+  }
+
+protected:
+  CountingHandles() = default;
+  ~CountingHandles() override = default;
+
+private:
+  CountingHandles(const CountingHandles&) = delete;
+  void operator=(const CountingHandles&) = delete;
+};
+int CountingHandles::Started = 0;
+vtkStandardNewMacro(CountingHandles);
+
 struct MenuRecorder
 {
   int Count = 0;
@@ -300,6 +344,11 @@ private slots:
   void angleMeasures();
   void roiCutAndResized();
   void noHandlesWhereNotCut();
+  void handlesMoveWholeMarkup_data();
+  void handlesMoveWholeMarkup();
+  void handlesIn3D_data();
+  void handlesIn3D();
+  void registeredHandlesUsedForType();
   void planeTakesSliceNormal();
   void lineDragMovesWholeMarkup();
   void rightClickAsksForMenu();
@@ -1291,6 +1340,205 @@ void vtkKSDLMarkupsDisplayableManagerTester::noHandlesWhereNotCut()
   this->View->settle();
   QVERIFY(red->GetOutlinePolyData()->GetNumberOfCells() > 0);
   QVERIFY(red->GetHandlePolyData()->GetNumberOfPoints() > 0);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::handlesMoveWholeMarkup_data()
+{
+  QTest::addColumn<int>("type");
+  QTest::addColumn<int>("index");
+  // How much of the drag's x and y (pixels) the markup follows.
+  QTest::addColumn<int>("alongX");
+  QTest::addColumn<int>("alongY");
+  const int translation = vtkTarnelMarkupsWidget::ComponentTranslationHandle;
+  QTest::newRow("translate along R") << translation << 0 << 1 << 0;
+  QTest::newRow("translate along A") << translation << 1 << 0 << 1;
+  QTest::newRow("translate in the view plane") << translation << 3 << 1 << 1;
+  QTest::newRow("rotate about S") << int(vtkTarnelMarkupsWidget::ComponentRotationHandle) << 2 << 0 << 0;
+}
+
+void vtkKSDLMarkupsDisplayableManagerTester::handlesMoveWholeMarkup()
+{
+  QFETCH(int, type);
+  QFETCH(int, index);
+  QFETCH(int, alongX);
+  QFETCH(int, alongY);
+  // A line across the axial slice, its centre on pixel (150, 150).
+  vtkKSDLMarkupsNode* line = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsLineNode");
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  line->AddControlPointWorld(Layout::xyToRAS(slice, 110, 150).GetData());
+  line->AddControlPointWorld(Layout::xyToRAS(slice, 190, 150).GetData());
+  line->GetMarkupsDisplayNode()->SetHandlesInteractive(true);
+  this->View->settle();
+  vtkTarnelMarkupsWidget* red = this->View->manager("Red")->GetWidget(line->GetMarkupsDisplayNode());
+  QVERIFY(red);
+  int grip[2] = { 0, 0 };
+  QVERIFY(gripPixel(red, type, index, grip));
+  vtkRenderWindowInteractor* interactor = this->View->slice("Red")->interactor();
+  vtkVector3d expected[2];
+  if (type == vtkTarnelMarkupsWidget::ComponentRotationHandle)
+  {
+    // The grip of the ring lies between the axes; the mouse turns a quarter
+    // (counter-clockwise on the screen) about the centre.
+    const int dx = grip[0] - 150;
+    const int dy = grip[1] - 150;
+    QVERIFY(dx != 0 && dy != 0);
+    drag(interactor, grip[0], grip[1], 150 - dy, 150 + dx);
+    // The line turned a quarter about its centre.
+    expected[0] = Layout::xyToRAS(slice, 150, 110);
+    expected[1] = Layout::xyToRAS(slice, 150, 190);
+  }
+  else
+  {
+    drag(interactor, grip[0], grip[1], grip[0] + 13, grip[1] + 7);
+    expected[0] = Layout::xyToRAS(slice, 110 + 13 * alongX, 150 + 7 * alongY);
+    expected[1] = Layout::xyToRAS(slice, 190 + 13 * alongX, 150 + 7 * alongY);
+  }
+  for (int n = 0; n < 2; ++n)
+  {
+    const vtkVector3d p = worldOf(line, n);
+    const double off = (p - expected[n]).Norm();
+    QVERIFY2(off < 1e-9, qPrintable(QString("point %1 is %2 mm from where it should be").arg(n).arg(off)));
+  }
+  // Without handles the grip is no handle any more: nothing moves.
+  line->GetMarkupsDisplayNode()->SetHandlesInteractive(false);
+  this->View->settle();
+  QCOMPARE(red->GetInteractionWidget()->GetNumberOfHandles(), 0);
+  QCOMPARE(red->GetHandlePolyData()->GetNumberOfPoints(), vtkIdType(0));
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::handlesIn3D_data()
+{
+  QTest::addColumn<int>("type");
+  QTest::addColumn<int>("index");
+  QTest::newRow("translate along R") << int(vtkTarnelMarkupsWidget::ComponentTranslationHandle) << 0;
+  QTest::newRow("rotate about A") << int(vtkTarnelMarkupsWidget::ComponentRotationHandle) << 1;
+}
+
+void vtkKSDLMarkupsDisplayableManagerTester::handlesIn3D()
+{
+  QFETCH(int, type);
+  QFETCH(int, index);
+  // A line along R through the origin, seen from the front (R to the right,
+  // S up): the ring about A faces the camera.
+  this->View->lookFromFront(0.0);
+  vtkKSDLMarkupsNode* line = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsLineNode");
+  const vtkVector3d start[2] = { vtkVector3d(-20.0, 0.0, 0.0), vtkVector3d(20.0, 0.0, 0.0) };
+  line->AddControlPointWorld(start[0].GetData());
+  line->AddControlPointWorld(start[1].GetData());
+  line->GetMarkupsDisplayNode()->SetHandlesInteractive(true);
+  this->View->settle();
+  vtkTarnelMarkupsWidget* widget = this->View->manager3D()->GetWidget(line->GetMarkupsDisplayNode());
+  QVERIFY(widget);
+  int press[2] = { 0, 0 };
+  QVERIFY(gripPixel(widget, type, index, press));
+  const double center[3] = { 0.0, 0.0, 0.0 };
+  int release[2] = { press[0] + 15, press[1] + 10 };
+  if (type == vtkTarnelMarkupsWidget::ComponentRotationHandle)
+  {
+    // A quarter turn of the mouse about the centre, to the nearest pixel.
+    double c[2];
+    widget->WorldToDisplay(center, c);
+    release[0] = static_cast<int>(std::lround(c[0] - (press[1] - c[1])));
+    release[1] = static_cast<int>(std::lround(c[1] + (press[0] - c[0])));
+  }
+  // Where the mouse is on the plane through the centre facing the camera.
+  double from[3], to[3];
+  const double pressDisplay[2] = { static_cast<double>(press[0]), static_cast<double>(press[1]) };
+  const double releaseDisplay[2] = { static_cast<double>(release[0]), static_cast<double>(release[1]) };
+  widget->DisplayToWorld(pressDisplay, center, from);
+  widget->DisplayToWorld(releaseDisplay, center, to);
+  QVERIFY(std::fabs(from[1]) < 1e-9 && std::fabs(to[1]) < 1e-9);
+  drag(this->View->threeD()->interactor(), press[0], press[1], release[0], release[1]);
+
+  vtkVector3d expected[2];
+  if (type == vtkTarnelMarkupsWidget::ComponentRotationHandle)
+  {
+    // The line turned about A through the origin by the angle the mouse
+    // swept there, a quarter turn to the rounding of the pixels.
+    const double angle = std::atan2(from[2] * to[0] - from[0] * to[2], from[0] * to[0] + from[2] * to[2]);
+    QVERIFY2(std::fabs(std::fabs(angle) - vtkMath::Pi() / 2.0) < 0.1, qPrintable(QString::number(angle)));
+    for (int n = 0; n < 2; ++n)
+    {
+      const vtkVector3d& p = start[n];
+      expected[n] = vtkVector3d(p[0] * std::cos(angle) + p[2] * std::sin(angle), p[1],
+        -p[0] * std::sin(angle) + p[2] * std::cos(angle));
+    }
+  }
+  else
+  {
+    // Along R only: the upward part of the drag is dropped.
+    for (int n = 0; n < 2; ++n)
+    {
+      expected[n] = start[n] + vtkVector3d(to[0] - from[0], 0.0, 0.0);
+    }
+    QVERIFY(to[0] - from[0] > 1.0);
+  }
+  for (int n = 0; n < 2; ++n)
+  {
+    const double off = (worldOf(line, n) - expected[n]).Norm();
+    QVERIFY2(off < 1e-9, qPrintable(QString("point %1 is %2 mm from where it should be").arg(n).arg(off)));
+  }
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::registeredHandlesUsedForType()
+{
+  vtkTarnelMarkupsLogic* logic = this->View->Logic;
+  vtkSmartPointer<vtkKSDLMarkupsNode> prototype = logic->GetNodeByMarkupsType("Line");
+  vtkSmartPointer<vtkTarnelMarkupsWidget> widgetPrototype = logic->GetWidgetByMarkupsType("Line");
+  QVERIFY(prototype && widgetPrototype);
+  vtkNew<CountingHandles> handles;
+  logic->RegisterMarkupsNode(prototype, widgetPrototype, true, handles);
+
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  vtkKSDLMarkupsNode* line = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsLineNode");
+  line->AddControlPointWorld(Layout::xyToRAS(slice, 110, 150).GetData());
+  line->AddControlPointWorld(Layout::xyToRAS(slice, 190, 150).GetData());
+  line->GetMarkupsDisplayNode()->SetHandlesInteractive(true);
+  vtkKSDLMarkupsNode* points = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  points->AddControlPointWorld(Layout::xyToRAS(slice, 60, 260).GetData());
+  points->GetMarkupsDisplayNode()->SetHandlesInteractive(true);
+  this->View->settle();
+
+  // Every view's line widget has handles of the registered class, its own.
+  vtkTarnelMarkupsWidget* red = this->View->manager("Red")->GetWidget(line->GetMarkupsDisplayNode());
+  vtkTarnelMarkupsWidget* threeD = this->View->manager3D()->GetWidget(line->GetMarkupsDisplayNode());
+  QVERIFY(red && threeD);
+  QCOMPARE(QString(red->GetInteractionWidget()->GetClassName()), QString("CountingHandles"));
+  QCOMPARE(QString(threeD->GetInteractionWidget()->GetClassName()), QString("CountingHandles"));
+  QVERIFY(red->GetInteractionWidget() != threeD->GetInteractionWidget());
+  QVERIFY(red->GetInteractionWidget() != handles.GetPointer());
+  QCOMPARE(red->GetInteractionWidget()->GetMarkupsWidget(), red);
+  QVERIFY(red->GetInteractionWidget()->GetNumberOfHandles() > 0);
+  // Another type keeps the default handles.
+  vtkTarnelMarkupsWidget* pointsWidget = this->View->manager("Red")->GetWidget(points->GetMarkupsDisplayNode());
+  QVERIFY(pointsWidget);
+  QCOMPARE(QString(pointsWidget->GetInteractionWidget()->GetClassName()), QString("vtkTarnelMarkupsInteractionWidget"));
+  QVERIFY(pointsWidget->GetInteractionWidget()->GetNumberOfHandles() > 0);
+
+  // Dragging the line's centre grip goes through the registered handles.
+  CountingHandles::Started = 0;
+  int grip[2] = { 0, 0 };
+  QVERIFY(gripPixel(red, vtkTarnelMarkupsWidget::ComponentTranslationHandle, 3, grip));
+  drag(this->View->slice("Red")->interactor(), grip[0], grip[1], grip[0], grip[1] + 20);
+  QCOMPARE(CountingHandles::Started, 1);
+  QVERIFY((worldOf(line, 0) - Layout::xyToRAS(slice, 110, 170)).Norm() < 1e-6);
+  QVERIFY((worldOf(points, 0) - Layout::xyToRAS(slice, 60, 260)).Norm() < 1e-6);
+
+  // Registered again without handles: new lines get the default ones.
+  logic->RegisterMarkupsNode(prototype, widgetPrototype, true);
+  this->clearMarkups();
+  vtkKSDLMarkupsNode* again = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsLineNode");
+  again->AddControlPointWorld(Layout::xyToRAS(slice, 110, 150).GetData());
+  this->View->settle();
+  vtkTarnelMarkupsWidget* plain = this->View->manager("Red")->GetWidget(again->GetMarkupsDisplayNode());
+  QVERIFY(plain);
+  QCOMPARE(QString(plain->GetInteractionWidget()->GetClassName()), QString("vtkTarnelMarkupsInteractionWidget"));
   this->clearMarkups();
 }
 

@@ -7,6 +7,7 @@
 
 #include <vtkTarnelMarkupsAngleWidget.h>
 #include <vtkTarnelMarkupsCurveWidget.h>
+#include <vtkTarnelMarkupsInteractionWidget.h>
 #include <vtkTarnelLineWidget.h>
 #include <vtkTarnelMarkupsPlaneWidget.h>
 #include <vtkTarnelMarkupsPointListWidget.h>
@@ -37,6 +38,7 @@
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
 #include <vtkStringArray.h>
+#include <vtkObjectFactory.h>
 #include <vtkTable.h>
 
 #include <QDir>
@@ -75,6 +77,19 @@ struct Setup
   }
 };
 
+/// The logic of a module that adds markups types of its own.
+class OtherModuleMarkupsLogic : public vtkTarnelMarkupsLogic
+{
+public:
+  static OtherModuleMarkupsLogic* New();
+  vtkTypeMacro(OtherModuleMarkupsLogic, vtkTarnelMarkupsLogic);
+
+protected:
+  OtherModuleMarkupsLogic() = default;
+  ~OtherModuleMarkupsLogic() override = default;
+};
+vtkStandardNewMacro(OtherModuleMarkupsLogic);
+
 bool writeText(const QString& path, const QByteArray& text)
 {
   QFile file(path);
@@ -91,6 +106,7 @@ private slots:
   void widgetPrototypes_data();
   void widgetPrototypes();
   void widgetPrototypeMadeWhenFirstAskedFor();
+  void interactionWidgetRegisteredWithType();
   void moduleLogicRegistry();
   void newNodesAndActiveList();
   void placementValidWhileAMarkupsNodeIsActive();
@@ -251,6 +267,41 @@ void vtkTarnelMarkupsModuleLogicTest::widgetPrototypeMadeWhenFirstAskedFor()
 }
 
 //----------------------------------------------------------------------------
+void vtkTarnelMarkupsModuleLogicTest::interactionWidgetRegisteredWithType()
+{
+  vtkNew<vtkTarnelMarkupsLogic> logic;
+  // The built-in types have the default handles.
+  for (const std::string& type : logic->GetRegisteredMarkupsTypes())
+  {
+    QVERIFY2(!logic->GetInteractionWidgetByMarkupsType(type.c_str()), type.c_str());
+  }
+  // A type registered with its own handles keeps that prototype, next to its
+  // widget and its create button.
+  vtkNew<vtkKSDLMarkupsLineNode> prototype;
+  vtkNew<vtkTarnelLineWidget> widget;
+  vtkNew<vtkTarnelMarkupsInteractionWidget> handles;
+  logic->RegisterMarkupsNode(prototype, widget, false, handles);
+  QCOMPARE(logic->GetInteractionWidgetByMarkupsType("Line"), static_cast<vtkTarnelMarkupsInteractionWidget*>(handles));
+  QCOMPARE(logic->GetWidgetByMarkupsType("Line"), static_cast<vtkTarnelMarkupsWidget*>(widget));
+  QVERIFY(!logic->GetCreateMarkupsPushButton("Line"));
+  QVERIFY(!logic->GetInteractionWidgetByMarkupsType("Angle"));
+  // The views' handle widgets are new ones of the prototype's class.
+  vtkSmartPointer<vtkTarnelMarkupsInteractionWidget> made =
+    vtkSmartPointer<vtkTarnelMarkupsInteractionWidget>::Take(handles->CreateInstance());
+  QVERIFY(made && made.GetPointer() != handles.GetPointer());
+  QCOMPARE(QString(made->GetClassName()), QString("vtkTarnelMarkupsInteractionWidget"));
+  // Registered again without handles (either shorter form): the default
+  // handles again.
+  logic->RegisterMarkupsNode(prototype, widget, true);
+  QVERIFY(!logic->GetInteractionWidgetByMarkupsType("Line"));
+  logic->RegisterMarkupsNode(prototype, widget, true, handles);
+  logic->RegisterMarkupsNode(prototype, true);
+  QVERIFY(!logic->GetInteractionWidgetByMarkupsType("Line"));
+  QVERIFY(!logic->GetInteractionWidgetByMarkupsType("Ellipse"));
+  QVERIFY(!logic->GetInteractionWidgetByMarkupsType(nullptr));
+}
+
+//----------------------------------------------------------------------------
 void vtkTarnelMarkupsModuleLogicTest::moduleLogicRegistry()
 {
   vtkNew<vtkKSDLApplicationLogic> appLogic;
@@ -265,6 +316,10 @@ void vtkTarnelMarkupsModuleLogicTest::moduleLogicRegistry()
     QCOMPARE(appLogic->GetModuleLogic("Markups"), static_cast<vtkKSDLAbstractLogic*>(logic.GetPointer()));
   }
   // Gone with its logic.
+  QVERIFY(!appLogic->GetModuleLogic("Markups"));
+  // The logic of a module built on the markups logic is not taken for it.
+  vtkNew<OtherModuleMarkupsLogic> other;
+  other->SetKSDLApplicationLogic(appLogic);
   QVERIFY(!appLogic->GetModuleLogic("Markups"));
 }
 

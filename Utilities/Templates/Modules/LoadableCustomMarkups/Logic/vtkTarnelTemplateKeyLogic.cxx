@@ -22,12 +22,6 @@ void vtkTarnelTemplateKeyLogic::PrintSelf(ostream& os, vtkIndent indent)
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelTemplateKeyLogic::SetKSDLApplicationLogic(vtkKSDLApplicationLogic* logic)
-{
-  this->vtkTarnelModuleLogic::SetKSDLApplicationLogic(logic);
-}
-
-//----------------------------------------------------------------------------
 void vtkTarnelTemplateKeyLogic::RegisterNodes()
 {
   vtkKSDLScene* scene = this->GetKSDLScene();
@@ -50,8 +44,9 @@ void vtkTarnelTemplateKeyLogic::RegisterNodes()
   {
     scene->RegisterNodeClass(node);
   }
-  // The type with its widget (the views make theirs from it) and a create
-  // button; the markups logic keeps its own references.
+  // The type with its widget (the views make theirs from it), a create
+  // button and no interaction-handle widget of its own (the markups widgets
+  // keep the default handles); the markups logic keeps its own references.
   vtkNew<vtkTarnelTestLineWidget> widget;
-  markupsLogic->RegisterMarkupsNode(node, widget, true);
+  markupsLogic->RegisterMarkupsNode(node, widget, true, nullptr);
 }

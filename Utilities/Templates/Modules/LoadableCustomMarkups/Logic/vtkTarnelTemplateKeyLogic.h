@@ -23,10 +23,6 @@ public:
   /// scene or without the "Markups" module logic.
   void RegisterNodes() override;
 
-  /// Takes the application logic without ever standing in for the "Markups"
-  /// module logic (a plain markups logic registers itself when none is).
-  void SetKSDLApplicationLogic(vtkKSDLApplicationLogic* logic) override;
-
 protected:
   vtkTarnelTemplateKeyLogic();
   ~vtkTarnelTemplateKeyLogic() override;

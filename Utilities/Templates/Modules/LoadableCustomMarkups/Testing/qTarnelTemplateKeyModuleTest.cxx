@@ -333,6 +333,8 @@ void qTarnelTemplateKeyModuleTester::registerNodes()
   QVERIFY(listed);
   QCOMPARE(registered, 1);
   QVERIFY(setup.Markups->GetCreateMarkupsPushButton("TestLine"));
+  // No handle widget of its own: the views use the default handles.
+  QVERIFY(!setup.Markups->GetInteractionWidgetByMarkupsType("TestLine"));
   QCOMPARE(QString::fromStdString(setup.Markups->GetClassNameByMarkupsType("TestLine")),
     QString("vtkKSDLMarkupsTestLineNode"));
   vtkTarnelMarkupsWidget* widget = setup.Markups->GetWidgetByMarkupsType("TestLine");
