@@ -75,8 +75,8 @@ int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
-  return tarnel_cli::ProbeAndDispatch(
-    argv[0], InputVolume, [&](auto voxel) { return castscalarvolume::DoItForOutputType(argc, argv, Type, voxel); },
-    "Unknown component type");
+  return tarnel_cli::ProbeAndDispatchVolumeTool(
+    argv[0], { InputVolume }, [&](auto voxel) { return castscalarvolume::DoItForOutputType(argc, argv, Type, voxel); },
+    "Unknown component type ", true);
 }
 #endif

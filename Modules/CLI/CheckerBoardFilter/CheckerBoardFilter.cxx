@@ -26,10 +26,10 @@ int DoIt(int argc, char* argv[], T)
   using CheckerBoardType = itk::CheckerBoardImageFilter<ImageType>;
 
   // The filter takes one count per axis, each from 1 to the number of
-  // voxels along that axis; anything else would read past the pattern or
-  // divide by zero, and a count beyond the third would be dropped unseen,
-  // so such a pattern is refused before anything is read.
-  if (checkerPattern.size() != 3)
+  // voxels along that axis; fewer counts would read past the pattern and a
+  // count of 0 or below would divide by zero, so such a pattern is refused
+  // before anything is read. Counts after the third are not used.
+  if (checkerPattern.size() < 3)
   {
     std::cerr << "checkerPattern needs three counts, one per axis (for example 2,2,2); got " << checkerPattern.size()
               << std::endl;
@@ -85,7 +85,8 @@ int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
-  return tarnel_cli::ProbeAndDispatch(argv[0], { inputVolume1, inputVolume2 },
-    [&](auto voxel) { return checkerboardfilter::DoIt(argc, argv, voxel); });
+  return tarnel_cli::ProbeAndDispatchVolumeTool(
+    argv[0], { inputVolume1, inputVolume2 }, [&](auto voxel) { return checkerboardfilter::DoIt(argc, argv, voxel); },
+    "unknown component type");
 }
 #endif

@@ -120,9 +120,13 @@ int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
-  // The label volume's type is checked first.
+  // The input volume's type is checked first, then the label volume's.
   return tarnel_cli::ProbeAndRun(argv[0], { InputVolume, MaskVolume },
     [&](const std::vector<itk::CommonEnums::IOComponent>& componentTypes) {
+      if (!tarnel_cli::HasScalarWorker(componentTypes[0]))
+      {
+        return tarnel_cli::ReportUnknownComponentType("unknown component type", componentTypes[0]);
+      }
       return maskscalarvolume::DispatchLabelType(componentTypes[1], [&](auto) {
         return tarnel_cli::DispatchScalarComponentType(componentTypes[0],
           [&](auto voxel) { return maskscalarvolume::DoItForLabels(argc, argv, voxel, componentTypes[1]); });

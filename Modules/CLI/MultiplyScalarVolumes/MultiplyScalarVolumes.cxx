@@ -52,7 +52,7 @@ int ModuleEntryPoint(int argc, char* argv[])
         case Component::LONGLONG: return multiplyscalarvolumes::DoIt(argc, argv, static_cast<long>(0));
         case Component::FLOAT: return multiplyscalarvolumes::DoIt(argc, argv, static_cast<float>(0));
         case Component::DOUBLE: return multiplyscalarvolumes::DoIt(argc, argv, static_cast<double>(0));
-        default: return tarnel_cli::ReportUnsupportedComponentType("unknown component type", componentTypes.front());
+        default: return tarnel_cli::ReportUnknownComponentType("unknown component type", componentTypes.front());
       }
     });
 }

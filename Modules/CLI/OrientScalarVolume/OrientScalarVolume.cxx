@@ -159,7 +159,8 @@ int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
-  return tarnel_cli::ProbeAndDispatch(argv[0], inputVolume1,
-    [&](auto voxel) { return orientscalarvolume::DoIt(argc, argv, voxel); });
+  return tarnel_cli::ProbeAndDispatchVolumeTool(
+    argv[0], { inputVolume1 }, [&](auto voxel) { return orientscalarvolume::DoIt(argc, argv, voxel); },
+    "unknown component type");
 }
 #endif

@@ -35,7 +35,8 @@ int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
-  return tarnel_cli::ProbeAndDispatch(argv[0], { inputVolume1, inputVolume2 },
-    [&](auto voxel) { return subtractscalarvolumes::DoIt(argc, argv, voxel); });
+  return tarnel_cli::ProbeAndDispatchVolumeTool(
+    argv[0], { inputVolume1, inputVolume2 }, [&](auto voxel) { return subtractscalarvolumes::DoIt(argc, argv, voxel); },
+    "unknown component type");
 }
 #endif

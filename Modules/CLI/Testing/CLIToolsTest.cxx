@@ -8,7 +8,10 @@
 
 #include <itkImage.h>
 #include <itkImageFileWriter.h>
+#include <itkImageIOBase.h>
+#include <itkObjectFactoryBase.h>
 #include <itkRGBPixel.h>
+#include <itkVersion.h>
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +27,7 @@
 
 #include <map>
 #include <memory>
+#include <sstream>
 
 using namespace CLIToolTest;
 
@@ -104,6 +108,59 @@ Volume noiseVolume(unsigned long size)
   }
   return volume;
 }
+
+/// A format that only this test reads: a file whose name ends in ".ldouble"
+/// is a 2 x 2 x 2 volume of long double voxels, a component type that no
+/// volume tool has a worker for. Its voxels cannot be read.
+class LongDoubleImageIO : public itk::ImageIOBase
+{
+public:
+  using Self = LongDoubleImageIO;
+  using Superclass = itk::ImageIOBase;
+  using Pointer = itk::SmartPointer<Self>;
+  itkNewMacro(Self);
+  itkTypeMacro(LongDoubleImageIO, ImageIOBase);
+
+  bool CanReadFile(const char* fileName) override { return QString(fileName).endsWith(".ldouble"); }
+  void ReadImageInformation() override
+  {
+    this->SetNumberOfDimensions(3);
+    for (unsigned int axis = 0; axis < 3; ++axis)
+    {
+      this->SetDimensions(axis, 2);
+      this->SetSpacing(axis, 1.0);
+      this->SetOrigin(axis, 0.0);
+    }
+    this->SetPixelType(itk::CommonEnums::IOPixel::SCALAR);
+    this->SetComponentType(itk::CommonEnums::IOComponent::LDOUBLE);
+    this->SetNumberOfComponents(1);
+  }
+  void Read(void*) override { itkExceptionMacro("long double voxels are not read"); }
+  bool CanWriteFile(const char*) override { return false; }
+  void WriteImageInformation() override {}
+  void Write(const void*) override { itkExceptionMacro("long double voxels are not written"); }
+
+protected:
+  LongDoubleImageIO() = default;
+};
+
+class LongDoubleImageIOFactory : public itk::ObjectFactoryBase
+{
+public:
+  using Self = LongDoubleImageIOFactory;
+  using Pointer = itk::SmartPointer<Self>;
+  itkFactorylessNewMacro(Self);
+  itkTypeMacro(LongDoubleImageIOFactory, ObjectFactoryBase);
+  const char* GetITKSourceVersion() const override { return ITK_SOURCE_VERSION; }
+  const char* GetDescription() const override { return "Long double test volumes"; }
+
+protected:
+  LongDoubleImageIOFactory()
+  {
+    this->RegisterOverride("itkImageIOBase", "LongDoubleImageIO", "Long double test volumes", true,
+      itk::CreateObjectFunction<LongDoubleImageIO>::New());
+  }
+};
 
 QByteArray contents(const QString& fileName)
 {
@@ -240,6 +297,42 @@ private slots:
     QVERIFY(writeFourDimensionalVolume(this->path("series.nii"), 2));
     QVERIFY(writeFourDimensionalVolume(this->path("single.nii"), 1));
     QCOMPARE(mkfifo(this->path("fifo.nrrd").c_str(), 0600), 0);
+    itk::ObjectFactoryBase::RegisterFactory(LongDoubleImageIOFactory::New());
+    QFile longDouble(this->Folder.filePath("voxels.ldouble"));
+    QVERIFY(longDouble.open(QIODevice::WriteOnly));
+    longDouble.write("long double voxels");
+  }
+
+  void unknownComponentType_data()
+  {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("line");
+    std::ostringstream name;
+    name << Component::LDOUBLE;
+    QTest::newRow("CastScalarVolume") << "CastScalarVolume"
+                                      << "Unknown component type " + QString::fromStdString(name.str());
+    for (const char* tool : { "ThresholdScalarVolume", "OrientScalarVolume", "AddScalarVolumes",
+           "SubtractScalarVolumes", "MultiplyScalarVolumes", "MaskScalarVolume", "CheckerBoardFilter" })
+      QTest::newRow(tool) << tool << "unknown component type";
+  }
+
+  void unknownComponentType()
+  {
+    // A first volume of a type the tool has no worker for: the tool's line
+    // on standard output, and the run fails without writing anything.
+    QFETCH(QString, tool);
+    QFETCH(QString, line);
+    TarnelCLIToolHost& tool_ = this->host(tool);
+    QFile::remove(this->Folder.filePath("unknown-out.nrrd"));
+    QCOMPARE(RunTool(tool_, this->commandLine(tool, "voxels.ldouble", "scalar.nrrd", "unknown-out.nrrd")), 1);
+    const QString output = QString::fromStdString(tool_.GetStandardOutput());
+    QVERIFY2(output.split('\n').contains(line), qPrintable(output));
+    std::ostringstream name;
+    name << Component::LDOUBLE;
+    QVERIFY2(
+      QString::fromStdString(tool_.GetStandardError()).contains(QString::fromStdString("voxels of " + name.str())),
+      tool_.GetStandardError().c_str());
+    QVERIFY(!QFile::exists(this->Folder.filePath("unknown-out.nrrd")));
   }
 
   void refusedInputs_data()

@@ -239,7 +239,8 @@ int ModuleEntryPoint(int argc, char* argv[])
 {
   PARSE_ARGS;
 
-  return tarnel_cli::ProbeAndDispatch(argv[0], InputVolume,
-    [&](auto voxel) { return thresholdscalarvolume::DoIt(argc, argv, voxel); });
+  return tarnel_cli::ProbeAndDispatchVolumeTool(
+    argv[0], { InputVolume }, [&](auto voxel) { return thresholdscalarvolume::DoIt(argc, argv, voxel); },
+    "unknown component type");
 }
 #endif

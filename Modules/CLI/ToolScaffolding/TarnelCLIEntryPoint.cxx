@@ -260,6 +260,40 @@ int ReportUnsupportedComponentType(const std::string& message, itk::CommonEnums:
   return 1;
 }
 
+bool HasScalarWorker(itk::CommonEnums::IOComponent componentType)
+{
+  using Component = itk::CommonEnums::IOComponent;
+  switch (componentType)
+  {
+    case Component::UCHAR:
+    case Component::CHAR:
+    case Component::USHORT:
+    case Component::SHORT:
+    case Component::UINT:
+    case Component::INT:
+    case Component::ULONG:
+    case Component::LONG:
+    case Component::ULONGLONG:
+    case Component::LONGLONG:
+    case Component::FLOAT:
+    case Component::DOUBLE: return true;
+    default: return false;
+  }
+}
+
+int ReportUnknownComponentType(const std::string& text, itk::CommonEnums::IOComponent componentType, bool withTypeName)
+{
+  std::cout << text;
+  if (withTypeName)
+  {
+    std::cout << componentType;
+  }
+  std::cout << std::endl;
+  std::cerr << "The input volume holds voxels of " << componentType
+            << "; this tool reads volumes of 8, 16, 32 and 64-bit integer, float and double voxels" << std::endl;
+  return 1;
+}
+
 namespace
 {
 /// The checks of both probes; the image IO that read the header is kept.

@@ -79,6 +79,18 @@ std::vector<std::string> ToFileNames(const std::vector<std::string>& values);
 /// list of types the tool handles. Returns 1, the status of the failed run.
 int ReportUnsupportedComponentType(const std::string& message, itk::CommonEnums::IOComponent componentType);
 
+/// Whether DispatchScalarComponentType has a worker for the component type.
+bool HasScalarWorker(itk::CommonEnums::IOComponent componentType);
+
+/// The report of the simple volume tools on an input whose component type
+/// they have no worker for: the tool's text, followed by the toolkit's name
+/// of the type when withTypeName is set, and a line end on standard output;
+/// the types the tool reads are named on standard error. Returns 1: nothing
+/// was written, so the run failed (0 would tell the caller an output is
+/// there to be read).
+int ReportUnknownComponentType(const std::string& text, itk::CommonEnums::IOComponent componentType,
+  bool withTypeName = false);
+
 /// Reports a toolkit exception that reached a tool's entry point: the
 /// program name and ": exception caught !" then the exception. Returns 1.
 int ReportException(const char* programName, const itk::ExceptionObject& exception);
@@ -182,6 +194,24 @@ int ProbeAndDispatch(const char* programName, const std::vector<std::string>& in
 {
   return ProbeAndRun(programName, inputVolumes, [&](const std::vector<itk::CommonEnums::IOComponent>& componentTypes) {
     return DispatchScalarComponentType(componentTypes.front(), worker, unsupportedMessage);
+  });
+}
+
+/// The start of the simple volume tools: probes the input volumes as
+/// ProbeAndRun does and calls worker(T()) for the component type of the
+/// first, as DispatchScalarComponentType does; a first volume of any other
+/// component type is reported by ReportUnknownComponentType with the tool's
+/// text.
+template <typename Worker>
+int ProbeAndDispatchVolumeTool(const char* programName, const std::vector<std::string>& inputVolumes, Worker&& worker,
+  const std::string& unknownText, bool withTypeName = false)
+{
+  return ProbeAndRun(programName, inputVolumes, [&](const std::vector<itk::CommonEnums::IOComponent>& componentTypes) {
+    if (!HasScalarWorker(componentTypes.front()))
+    {
+      return ReportUnknownComponentType(unknownText, componentTypes.front(), withTypeName);
+    }
+    return DispatchScalarComponentType(componentTypes.front(), worker);
   });
 }
 

@@ -9,7 +9,10 @@ namespace tarnel_itk
 {
 PluginFilterWatcher::PluginFilterWatcher(itk::ProcessObject* filter, const char* comment,
   ModuleProcessInformation* information, double fraction, double start)
-  : itk::SimpleFilterWatcher(filter, comment)
+  // The toolkit's watcher of a filter dereferences the filter while it
+  // attaches its observers: a watcher of no filter is the toolkit's watcher
+  // of nothing, which reports the filter name "None" and no progress.
+  : itk::SimpleFilterWatcher(filter ? itk::SimpleFilterWatcher(filter, comment) : itk::SimpleFilterWatcher())
   , m_ProcessInformation(information)
   , m_Fraction(fraction)
   , m_Start(start)

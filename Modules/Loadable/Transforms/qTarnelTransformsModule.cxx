@@ -4,21 +4,33 @@
 
 #include <qTarnelSubjectHierarchyPluginHandler.h>
 #include <qTarnelSubjectHierarchyTransformsPlugin.h>
-#include <vtkKSDLLinearTransformsDisplayableManager.h>
-#include <vtkKSDLTransformsDisplayableManager2D.h>
-#include <vtkKSDLTransformsDisplayableManager3D.h>
 #include <vtkTarnelTransformLogic.h>
+#include <vtkTarnelTransformsModuleKSDLDisplayableManager.h>
 
 #include <vtkKSDLSliceViewDisplayableManagerFactory.h>
 #include <vtkKSDLThreeDViewDisplayableManagerFactory.h>
-
-#include <vtkSmartPointer.h>
 
 #include <qTarnelApplication.h>
 #include <qTarnelIOManager.h>
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
 #include <qTarnelNodeWriter.h>
+
+namespace
+{
+/// Makes the view factories exist and enters the transforms displayable
+/// managers into their class registry when the library is loaded.
+struct RegisterTransformsDisplayableManagers
+{
+  RegisterTransformsDisplayableManagers()
+  {
+    vtkKSDLSliceViewDisplayableManagerFactory::GetInstance();
+    vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance();
+    vtkTarnelTransformsModuleKSDLDisplayableManager_AutoInit_Construct();
+  }
+};
+const RegisterTransformsDisplayableManagers registerTransformsDisplayableManagers;
+} // namespace
 
 //-----------------------------------------------------------------------------
 qTarnelTransformsModule::qTarnelTransformsModule(QObject* parent)
@@ -39,6 +51,17 @@ QString qTarnelTransformsModule::title() const
 QStringList qTarnelTransformsModule::categories() const
 {
   return QStringList() << QString() << qTarnelAbstractCoreModule::tr("Registration");
+}
+
+//-----------------------------------------------------------------------------
+QStringList qTarnelTransformsModule::contributors() const
+{
+  return QStringList() << "Transform editing (The Tarnel developers)"
+                       << "Transform display (The Tarnel developers)"
+                       << "Interaction handles (The Tarnel developers)"
+                       << "Transform files (The Tarnel developers)"
+                       << "Displacement field conversion (The Tarnel developers)"
+                       << "Subject hierarchy of transforms (The Tarnel developers)";
 }
 
 //-----------------------------------------------------------------------------
@@ -90,25 +113,16 @@ void qTarnelTransformsModule::setup()
   ioManager->registerIO(new qTarnelTransformsReader(transformLogic, this));
   ioManager->registerIO(
     new qTarnelNodeWriter("Transforms", QString("TransformFile"), QStringList() << "vtkKSDLTransformNode", true, this));
-  // Displayable managers: instances made first so that their library's
-  // registrations have run, then registered by class name.
-  {
-    vtkSmartPointer<vtkKSDLTransformsDisplayableManager2D> manager2D =
-      vtkSmartPointer<vtkKSDLTransformsDisplayableManager2D>::New();
-    vtkSmartPointer<vtkKSDLTransformsDisplayableManager3D> manager3D =
-      vtkSmartPointer<vtkKSDLTransformsDisplayableManager3D>::New();
-    vtkSmartPointer<vtkKSDLLinearTransformsDisplayableManager> handles =
-      vtkSmartPointer<vtkKSDLLinearTransformsDisplayableManager>::New();
-    // The handles of linear transforms serve both kinds of view.
-    vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
-      "vtkKSDLTransformsDisplayableManager2D");
-    vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
-      "vtkKSDLLinearTransformsDisplayableManager");
-    vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
-      "vtkKSDLTransformsDisplayableManager3D");
-    vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
-      "vtkKSDLLinearTransformsDisplayableManager");
-  }
+  // Displayable managers by class name (the library's auto-init entered the
+  // classes); the handles of linear transforms serve both kinds of view.
+  vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
+    "vtkKSDLTransformsDisplayableManager2D");
+  vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
+    "vtkKSDLLinearTransformsDisplayableManager");
+  vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
+    "vtkKSDLTransformsDisplayableManager3D");
+  vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
+    "vtkKSDLLinearTransformsDisplayableManager");
   // A refused registration (a plug-in of that name already there) is
   // reported by the handler.
   qTarnelSubjectHierarchyPluginHandler::instance()->registerPlugin(new qTarnelSubjectHierarchyTransformsPlugin());

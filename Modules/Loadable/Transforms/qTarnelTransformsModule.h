@@ -21,6 +21,7 @@ public:
 
   QString title() const override;
   QStringList categories() const override;
+  QStringList contributors() const override;
   QString helpText() const override;
   QString acknowledgementText() const override;
   QStringList dependencies() const override;

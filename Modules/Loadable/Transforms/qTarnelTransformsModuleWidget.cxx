@@ -52,6 +52,7 @@
 #include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QStyle>
+#include <QTableWidgetItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -451,6 +452,16 @@ void qTarnelTransformsModuleWidget::setup()
   this->addAction(d->PasteAction);
 
   connect(d->TransformNodeSelector, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this, SLOT(onNodeSelected(vtkKSDLNode*)));
+  // The bottom row of a linear transform's matrix is always 0 0 0 1: it is
+  // shown greyed out and cannot be edited.
+  d->MatrixWidget->setRange(-1e10, 1e10);
+  for (int column = 0; column < 4; ++column)
+  {
+    if (QTableWidgetItem* cell = d->MatrixWidget->item(3, column))
+    {
+      cell->setFlags(cell->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsEditable));
+    }
+  }
   d->RotationSliders->setSingleStep(0.1);
   d->RotationSliders->setDecimals(1);
   connect(d->TranslateFirstToolButton, SIGNAL(toggled(bool)), this, SLOT(onTranslateFirstButtonPressed(bool)));
@@ -604,13 +615,13 @@ void qTarnelTransformsModuleWidget::onNodeSelected(vtkKSDLNode* node)
   d->TranslationSliders->setKSDLTransformNode(transform);
   d->RotationSliders->setKSDLTransformNode(transform);
   d->MatrixWidget->setKSDLTransformNode(transform);
+  d->TransformDisplayNodeWidget->setKSDLTransformNode(transform);
+  d->TransformInfoWidget->setKSDLTransformNode(transform);
 
   d->TransformedTreeView->setNodeTypes(transform ? QStringList() : QStringList() << "vtkKSDLNotANode");
   d->TransformedTreeView->setRootNode(transform);
   d->TransformableTreeView->sortFilterProxyModel()->setHiddenNodeIDs(
     transform ? QStringList() << QString::fromUtf8(transform->GetID()) : QStringList());
-  d->TransformDisplayNodeWidget->setKSDLTransformNode(transform);
-  d->TransformInfoWidget->setKSDLTransformNode(transform);
   this->updateConvertButtonState();
   if (!transform || !vtkKSDLTransformDisplayNode::SafeDownCast(transform->GetDisplayNode()))
   {

@@ -5,7 +5,6 @@
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLTransformNode.h>
-#include <vtkKSDLTransformStorageNode.h>
 
 #include <tarnelNrrdFileName.h>
 
@@ -78,12 +77,7 @@ qTarnelIO::IOFileType qTarnelTransformsReader::fileType() const
 //-----------------------------------------------------------------------------
 QStringList qTarnelTransformsReader::extensions() const
 {
-  QStringList patterns;
-  for (const std::string& extension : vtkKSDLTransformStorageNode::GetFileExtensions())
-  {
-    patterns << "*" + QString::fromStdString(extension);
-  }
-  return QStringList() << "Transform (" + patterns.join(' ') + ")";
+  return QStringList() << "Transform (*.h5 *.tfm *.mat *.nrrd *.nhdr *.mha *.mhd *.nii *.nii.gz *.txt *.hdf5 *.he5)";
 }
 
 //-----------------------------------------------------------------------------

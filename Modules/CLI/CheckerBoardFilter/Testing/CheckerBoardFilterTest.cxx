@@ -66,6 +66,18 @@ private slots:
     QTest::newRow("4 on 10 voxels") << "4,1,1" << std::vector<double>{ 1, 1, 2, 2, 1, 1, 2, 2, 1, 1 };
     QTest::newRow("2,1,1") << "2,1,1" << std::vector<double>{ 1, 1, 1, 1, 1, 2, 2, 2, 2, 2 };
     QTest::newRow("blanks and stray commas") << ",2, 1,,1," << std::vector<double>{ 1, 1, 1, 1, 1, 2, 2, 2, 2, 2 };
+    // Counts after the third are not used, whatever they are.
+    QTest::newRow("four counts") << "2,1,1,9" << std::vector<double>{ 1, 1, 1, 1, 1, 2, 2, 2, 2, 2 };
+    QTest::newRow("five counts") << "2,1,1,0,-5" << std::vector<double>{ 1, 1, 1, 1, 1, 2, 2, 2, 2, 2 };
+  }
+
+  void extraCountsAreEchoed()
+  {
+    QVERIFY(WriteVolume(Path("one.nrrd"), MakeVolume(Component::SHORT, 10, 1, 1, { 1 })));
+    QCOMPARE(RunTool(this->Host,
+               { "--echo", "--checkerPattern", "2,1,1,9", Path("one.nrrd"), Path("one.nrrd"), Path("extra.nrrd") }),
+      0);
+    QVERIFY(this->Host.GetStandardOutput().find("    checkerPattern: 2, 1, 1, 9, \n") != std::string::npos);
   }
 
   void patterns()
@@ -85,8 +97,6 @@ private slots:
   {
     QTest::addColumn<QString>("pattern");
     QTest::newRow("two counts") << "2,2";
-    QTest::newRow("four counts") << "2,1,1,9";
-    QTest::newRow("five counts") << "2,2,2,2,2";
     QTest::newRow("empty") << "";
     QTest::newRow("commas only") << ",,,";
     QTest::newRow("zero") << "0,1,1";

@@ -531,6 +531,7 @@ private slots:
     });
     QCOMPARE(result, status);
     QCOMPARE(seen, width);
+    QCOMPARE(tarnel_cli::HasScalarWorker(type), status == 0);
   }
 
   void imageTypes()
@@ -619,6 +620,78 @@ private slots:
     filter->InvokeEvent(itk::StartEvent());
     QCOMPARE(std::string(information.ProgressMessage, 1023), std::string(1023, 'c'));
     QCOMPARE(information.ProgressMessage[1023], 'Z');
+  }
+
+  void watcherAbortAndIterations_data()
+  {
+    QTest::addColumn<bool>("record");
+    QTest::addColumn<bool>("abort");
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<QString>("expected");
+    for (bool record : { false, true })
+    {
+      const QString mode = record ? "record mode" : "tag mode";
+      QTest::newRow(qPrintable(mode + ", abort")) << record << true << 0 << "\n-------Aborted\n";
+      QTest::newRow(qPrintable(mode + ", three iterations")) << record << false << 3 << " # # #";
+      QTest::newRow(qPrintable(mode + ", iteration then abort")) << record << true << 1 << " #\n-------Aborted\n";
+    }
+  }
+
+  void watcherAbortAndIterations()
+  {
+    // Abort and iteration events print on standard output in both modes,
+    // and write nothing into the progress block.
+    QFETCH(bool, record);
+    QFETCH(bool, abort);
+    QFETCH(int, iterations);
+    QFETCH(QString, expected);
+    FilterType::Pointer filter = FilterType::New();
+    ModuleProcessInformation information;
+    information.Initialize();
+    int calls = 0;
+    information.SetProgressCallback(countCall, &calls);
+    tarnel_itk::PluginFilterWatcher watcher(filter, "Cast image", record ? &information : nullptr);
+    const std::string output = stdoutOf([&] {
+      for (int i = 0; i < iterations; ++i)
+      {
+        filter->InvokeEvent(itk::IterationEvent());
+      }
+      if (abort)
+      {
+        filter->InvokeEvent(itk::AbortEvent());
+      }
+    });
+    QCOMPARE(QString::fromStdString(output), expected);
+    QCOMPARE(watcher.GetIterations(), iterations);
+    QCOMPARE(calls, 0);
+    QCOMPARE(information.Progress, 0.0f);
+    QCOMPARE(std::string(information.ProgressMessage), std::string());
+  }
+
+  void watcherWithoutFilter()
+  {
+    // A watcher of no filter is made (the toolkit's own watcher would fail
+    // on it), names "None" at its start and end and ignores progress.
+    /// The operations the filter's events call, called here directly.
+    struct Watcher : tarnel_itk::PluginFilterWatcher
+    {
+      using tarnel_itk::PluginFilterWatcher::EndFilter;
+      using tarnel_itk::PluginFilterWatcher::PluginFilterWatcher;
+      using tarnel_itk::PluginFilterWatcher::ShowProgress;
+      using tarnel_itk::PluginFilterWatcher::StartFilter;
+    };
+    Watcher watcher(nullptr, "Nothing", nullptr);
+    const std::string output = stdoutOf([&] {
+      watcher.StartFilter();
+      watcher.ShowProgress();
+      watcher.EndFilter();
+    });
+    QVERIFY2(output.rfind("<filter-start>\n<filter-name>None</filter-name>\n<filter-comment> \"", 0) == 0,
+      output.c_str());
+    QVERIFY2(output.find("</filter-comment>\n</filter-start>\n<filter-end>\n<filter-name>None</filter-name>\n"
+                         "<filter-time>") != std::string::npos,
+      output.c_str());
+    QCOMPARE(watcher.GetSteps(), 0);
   }
 
   void watcherTagMode()

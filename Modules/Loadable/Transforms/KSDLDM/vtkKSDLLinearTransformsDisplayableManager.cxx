@@ -1,7 +1,6 @@
 #include "vtkKSDLLinearTransformsDisplayableManager.h"
 
 #include <vtkKSDLAbstractViewNode.h>
-#include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLInteractionEventData.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSliceNode.h>
@@ -43,23 +42,6 @@ vtkStandardNewMacro(vtkKSDLLinearTransformsDisplayableManager);
 
 namespace
 {
-vtkKSDLAbstractDisplayableManager* newLinearTransformsDisplayableManager()
-{
-  return vtkKSDLLinearTransformsDisplayableManager::New();
-}
-
-/// Enters the manager into the class registry when the library is loaded,
-/// so that view factories can create it by name.
-struct RegisterLinearTransformsDisplayableManager
-{
-  RegisterLinearTransformsDisplayableManager()
-  {
-    vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkKSDLLinearTransformsDisplayableManager",
-      &newLinearTransformsDisplayableManager);
-  }
-};
-const RegisterLinearTransformsDisplayableManager registerLinearTransformsDisplayableManager;
-
 using Vec3 = vtkVector3d;
 using Vec2 = vtkVector2d;
 

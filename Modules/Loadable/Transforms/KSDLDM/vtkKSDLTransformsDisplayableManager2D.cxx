@@ -2,7 +2,6 @@
 
 #include <vtkTarnelTransformVisualizer.h>
 
-#include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLTransformDisplayNode.h>
 
@@ -19,26 +18,6 @@
 #include <algorithm>
 
 vtkStandardNewMacro(vtkKSDLTransformsDisplayableManager2D);
-
-namespace
-{
-vtkKSDLAbstractDisplayableManager* newTransformsDisplayableManager2D()
-{
-  return vtkKSDLTransformsDisplayableManager2D::New();
-}
-
-/// Enters the manager into the class registry when the library is loaded,
-/// so that view factories can create it by name.
-struct RegisterTransformsDisplayableManager2D
-{
-  RegisterTransformsDisplayableManager2D()
-  {
-    vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkKSDLTransformsDisplayableManager2D",
-      &newTransformsDisplayableManager2D);
-  }
-};
-const RegisterTransformsDisplayableManager2D registerTransformsDisplayableManager2D;
-} // namespace
 
 //----------------------------------------------------------------------------
 vtkKSDLTransformsDisplayableManager2D::vtkKSDLTransformsDisplayableManager2D()

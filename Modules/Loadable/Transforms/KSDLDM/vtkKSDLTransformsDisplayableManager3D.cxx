@@ -2,7 +2,6 @@
 
 #include <vtkTarnelTransformVisualizer.h>
 
-#include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLTransformDisplayNode.h>
 
 #include <vtkActor.h>
@@ -15,26 +14,6 @@
 #include <algorithm>
 
 vtkStandardNewMacro(vtkKSDLTransformsDisplayableManager3D);
-
-namespace
-{
-vtkKSDLAbstractDisplayableManager* newTransformsDisplayableManager3D()
-{
-  return vtkKSDLTransformsDisplayableManager3D::New();
-}
-
-/// Enters the manager into the class registry when the library is loaded,
-/// so that view factories can create it by name.
-struct RegisterTransformsDisplayableManager3D
-{
-  RegisterTransformsDisplayableManager3D()
-  {
-    vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass("vtkKSDLTransformsDisplayableManager3D",
-      &newTransformsDisplayableManager3D);
-  }
-};
-const RegisterTransformsDisplayableManager3D registerTransformsDisplayableManager3D;
-} // namespace
 
 //----------------------------------------------------------------------------
 vtkKSDLTransformsDisplayableManager3D::vtkKSDLTransformsDisplayableManager3D() = default;

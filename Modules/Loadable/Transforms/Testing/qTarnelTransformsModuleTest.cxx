@@ -43,6 +43,7 @@
 #include <vtkSegment.h>
 #include <vtkSegmentation.h>
 #include <vtkKSDLLinearTransformNode.h>
+#include <qKSDLMatrixWidget.h>
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLTransformStorageNode.h>
@@ -239,6 +240,8 @@ private slots:
   void readerConfidence_data();
   void readerConfidence();
   void readerConfidenceOfHeaderWithFifoData();
+  void readerFileFilter_data();
+  void readerFileFilter();
   void readerLoads();
   void moduleRegistrations();
   void hardenRigidKeepsVoxels_data();
@@ -260,6 +263,8 @@ private slots:
   void panelFollowsTransformKind();
   void panelSplit_data();
   void panelSplit();
+  void panelMatrixBottomRow();
+  void moduleCredits();
   void pluginOwnership_data();
   void pluginOwnership();
   void pluginTransformSubmenu();
@@ -468,6 +473,36 @@ void qTarnelTransformsModuleTest::readerConfidence()
 }
 
 //-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::readerFileFilter_data()
+{
+  // Files the header of which is not looked at: the filter alone decides,
+  // with 0.5 and a hundredth per character of the longest matching ending.
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<double>("expected");
+  for (const char* ending : { ".h5", ".tfm", ".mat", ".mha", ".mhd", ".txt", ".hdf5", ".he5" })
+  {
+    QTest::newRow(ending) << QString("transform") + ending << 0.5 + 0.01 * QString(ending).length();
+  }
+  QTest::newRow("upper case .H5") << "TRANSFORM.H5" << 0.53;
+  QTest::newRow("mixed case .Tfm") << "transform.Tfm" << 0.54;
+  QTest::newRow(".xfm is not a transform file") << "transform.xfm" << 0.0;
+  QTest::newRow("backup copy") << "transform.tfm~" << 0.0;
+  QTest::newRow("ending inside the name") << "transform.tfm.bak" << 0.0;
+  QTest::newRow("no ending") << "transform" << 0.0;
+}
+
+void qTarnelTransformsModuleTest::readerFileFilter()
+{
+  QFETCH(QString, fileName);
+  QFETCH(double, expected);
+  const QString path = this->Folder.filePath(fileName);
+  QVERIFY(writeBytes(path, "anything"));
+  qTarnelTransformsReader reader;
+  QCOMPARE(reader.canLoadFileConfidence(path), expected);
+  QFile::remove(path);
+}
+
+//-----------------------------------------------------------------------------
 /// A detached NRRD header whose data file is a FIFO: asking the reader's
 /// confidence, and loading it, neither blocks (no one writes to the FIFO)
 /// and the load says why it is refused.
@@ -526,7 +561,7 @@ void qTarnelTransformsModuleTest::readerLoads()
   QCOMPARE(reader.description(), QString("Transform"));
   QCOMPARE(reader.fileType(), QString("TransformFile"));
   QCOMPARE(reader.extensions(),
-    QStringList() << "Transform (*.h5 *.hdf5 *.he5 *.tfm *.txt *.mat *.nrrd *.nhdr *.nii *.nii.gz *.mha *.mhd)");
+    QStringList() << "Transform (*.h5 *.tfm *.mat *.nrrd *.nhdr *.mha *.mhd *.nii *.nii.gz *.txt *.hdf5 *.he5)");
   QVERIFY(reader.load(properties));
   QCOMPARE(reader.loadedNodes().size(), 1);
   vtkKSDLLinearTransformNode* node =
@@ -1424,6 +1459,56 @@ void qTarnelTransformsModuleTest::panelFollowsTransformKind()
   // Nothing is under the transform, so nothing is chosen to harden.
   QVERIFY(!panel.findChild<QWidget*>("HardenToolButton")->isEnabled());
   panel.hide();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::panelMatrixBottomRow()
+{
+  // The matrix's bottom row (always 0 0 0 1) is greyed out and cannot be
+  // edited; the other rows can, within -1e10 to 1e10.
+  vtkNew<vtkKSDLLinearTransformNode> transform;
+  scene()->AddNode(transform);
+  if (!itemOf(transform))
+  {
+    // The item the panel's tree chooses the transform by (made by the data
+    // tree's logic in the application).
+    subjectHierarchy()->CreateItem(subjectHierarchy()->GetSceneItemID(), transform);
+  }
+  QVERIFY(transformsPanel());
+  qTarnelTransformsModuleWidget& panel = *transformsPanel();
+  panel.show();
+  QVERIFY(panel.setEditedNode(transform));
+  qKSDLMatrixWidget* matrix = panel.findChild<qKSDLMatrixWidget*>("MatrixWidget");
+  QVERIFY(matrix);
+  for (int column = 0; column < 4; ++column)
+  {
+    QVERIFY(!(matrix->item(3, column)->flags() & (Qt::ItemIsEnabled | Qt::ItemIsEditable)));
+    QVERIFY(matrix->item(2, column)->flags() & Qt::ItemIsEditable);
+  }
+  // A value typed beyond the range is clamped to it.
+  matrix->item(0, 3)->setText("5e12");
+  vtkNew<vtkMatrix4x4> toParent;
+  transform->GetMatrixTransformToParent(toParent);
+  QCOMPARE(toParent->GetElement(0, 3), 1e10);
+  matrix->item(1, 3)->setText("-7.5");
+  transform->GetMatrixTransformToParent(toParent);
+  QCOMPARE(toParent->GetElement(1, 3), -7.5);
+  // The bottom row stays greyed out when the matrix changes.
+  vtkNew<vtkMatrix4x4> moved;
+  moved->SetElement(2, 3, 4.0);
+  transform->SetMatrixTransformToParent(moved);
+  QCOMPARE(matrix->item(2, 3)->text(), QLocale().toString(4.0, 'f', matrix->decimals()));
+  QVERIFY(!(matrix->item(3, 3)->flags() & Qt::ItemIsEnabled));
+  panel.hide();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::moduleCredits()
+{
+  qTarnelTransformsModule module;
+  QCOMPARE(module.categories(), QStringList() << QString() << "Registration");
+  QCOMPARE(module.contributors().size(), 6);
+  QVERIFY(module.helpText().startsWith("The Transforms Module creates and edits transforms.<br>"));
 }
 
 //-----------------------------------------------------------------------------

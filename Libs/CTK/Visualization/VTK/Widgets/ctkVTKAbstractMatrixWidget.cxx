@@ -8,6 +8,8 @@
 #include <vtkWeakPointer.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 //----------------------------------------------------------------------------
 class ctkVTKAbstractMatrixWidgetPrivate
@@ -17,6 +19,8 @@ public:
   int Decimals = 3;
   bool Editable = true;
   bool Updating = false;
+  double Minimum = -std::numeric_limits<double>::max();
+  double Maximum = std::numeric_limits<double>::max();
 };
 
 //----------------------------------------------------------------------------
@@ -73,13 +77,14 @@ void ctkVTKAbstractMatrixWidget::updateTable()
     for (int column = 0; column < 4; ++column)
     {
       QTableWidgetItem* item = this->item(row, column);
-      Qt::ItemFlags flags = Qt::ItemIsEnabled;
+      const bool enabled = item->flags() & Qt::ItemIsEnabled;
+      Qt::ItemFlags flags = enabled ? Qt::ItemIsEnabled : Qt::NoItemFlags;
       if (d->Matrix)
       {
         const double value = d->Matrix->GetElement(row, column);
         item->setData(Qt::UserRole, value);
         item->setText(QLocale().toString(value, 'f', d->Decimals));
-        if (d->Editable)
+        if (d->Editable && enabled)
         {
           flags |= Qt::ItemIsEditable;
         }
@@ -122,9 +127,17 @@ void ctkVTKAbstractMatrixWidget::onItemChanged(QTableWidgetItem* item)
   {
     value = item->text().toDouble(&ok);
   }
-  if (!ok)
+  if (!ok || std::isnan(value))
   {
     qWarning() << "ctkVTKAbstractMatrixWidget: not a number:" << item->text();
+    this->updateTable();
+    return;
+  }
+  value = std::max(d->Minimum, std::min(d->Maximum, value));
+  if (value == current)
+  {
+    // A value clamped back to the one the matrix holds: the cell shows it
+    // again, as the matrix does not change.
     this->updateTable();
     return;
   }
@@ -160,6 +173,28 @@ void ctkVTKAbstractMatrixWidget::setEditable(bool editable)
   Q_D(ctkVTKAbstractMatrixWidget);
   d->Editable = editable;
   this->updateTable();
+}
+
+//----------------------------------------------------------------------------
+double ctkVTKAbstractMatrixWidget::minimum() const
+{
+  Q_D(const ctkVTKAbstractMatrixWidget);
+  return d->Minimum;
+}
+
+//----------------------------------------------------------------------------
+double ctkVTKAbstractMatrixWidget::maximum() const
+{
+  Q_D(const ctkVTKAbstractMatrixWidget);
+  return d->Maximum;
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKAbstractMatrixWidget::setRange(double minimum, double maximum)
+{
+  Q_D(ctkVTKAbstractMatrixWidget);
+  d->Minimum = std::min(minimum, maximum);
+  d->Maximum = std::max(minimum, maximum);
 }
 
 //----------------------------------------------------------------------------

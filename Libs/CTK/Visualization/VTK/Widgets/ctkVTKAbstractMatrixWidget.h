@@ -15,7 +15,8 @@ class vtkMatrix4x4;
 /// follows its modifications, and a cell edited by the user is written into
 /// the matrix, after which matrixChanged() is emitted. Without a matrix the
 /// cells are empty and cannot be edited. Subclasses choose the matrix with
-/// setMatrixInternal().
+/// setMatrixInternal(). A cell whose item is not enabled (its flag cleared
+/// by the owner) stays so and cannot be edited.
 class CTKVISUALIZATIONVTKWIDGETS_EXPORT ctkVTKAbstractMatrixWidget : public QTableWidget
 {
   Q_OBJECT
@@ -37,6 +38,12 @@ public:
 
   bool isEditable() const;
   void setEditable(bool editable);
+
+  /// Values the user may type into a cell; typed values are clamped to it
+  /// (unbounded by default).
+  double minimum() const;
+  double maximum() const;
+  void setRange(double minimum, double maximum);
 
   /// Value of a cell of the matrix (0 without matrix or outside 0..3).
   double value(int row, int column) const;

@@ -7,6 +7,7 @@
 #include <vtkKSDLTransformsDisplayableManager2D.h>
 #include <vtkKSDLTransformsDisplayableManager3D.h>
 #include <vtkTarnelTransformVisualizer.h>
+#include <vtkTarnelTransformsModuleKSDLDisplayableManager.h>
 
 #include <vtkKSDLDisplayableManagerGroup.h>
 #include <vtkKSDLGridTransformNode.h>
@@ -246,6 +247,34 @@ private slots:
       "vtkKSDLLinearTransformsDisplayableManager"));
     QVERIFY(vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->RegisterDisplayableManager(
       "vtkKSDLLinearTransformsDisplayableManager"));
+  }
+
+  //---------------------------------------------------------------------------
+  void autoInitEntersTheManagers()
+  {
+    // The library entered its three managers when it was loaded; its auto-init
+    // entry enters them again once they are gone, and a second call changes
+    // nothing. Each name makes a manager of its class.
+    const char* names[3] = { "vtkKSDLTransformsDisplayableManager2D", "vtkKSDLTransformsDisplayableManager3D",
+      "vtkKSDLLinearTransformsDisplayableManager" };
+    for (const char* name : names)
+    {
+      QVERIFY2(vtkKSDLDisplayableManagerGroup::UnRegisterDisplayableManagerClass(name), name);
+      QVERIFY2(!vtkKSDLDisplayableManagerGroup::IsADisplayableManager(name), name);
+    }
+    for (int call = 0; call < 2; ++call)
+    {
+      vtkTarnelTransformsModuleKSDLDisplayableManager_AutoInit_Construct();
+      for (const char* name : names)
+      {
+        QVERIFY2(vtkKSDLDisplayableManagerGroup::IsADisplayableManager(name), name);
+        vtkSmartPointer<vtkKSDLAbstractDisplayableManager> manager =
+          vtkSmartPointer<vtkKSDLAbstractDisplayableManager>::Take(
+            vtkKSDLDisplayableManagerGroup::InstantiateDisplayableManager(name));
+        QVERIFY2(manager, name);
+        QCOMPARE(QString(manager->GetClassName()), QString(name));
+      }
+    }
   }
 
   //---------------------------------------------------------------------------
