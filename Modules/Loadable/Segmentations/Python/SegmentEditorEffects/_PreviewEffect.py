@@ -199,11 +199,15 @@ class PreviewEffect(EffectBase):
             labelmap = segment.GetRepresentation("Binary labelmap")
             if labelmap is None or labelmap.GetPointData().GetScalars() is None or labelmap.IsEmpty():
                 continue
-            resampled = tarnel.vtkOrientedImageData()
-            if not tarnel.vtkOrientedImageDataResample.ResampleOrientedImageToReferenceOrientedImage(
-                    labelmap, reference, resampled):
-                continue
-            values = self.arrayOf(resampled)
+            resample = tarnel.vtkOrientedImageDataResample
+            if resample.DoGeometriesMatch(labelmap, reference) and resample.DoExtentsMatch(labelmap, reference):
+                # On the reference grid already: read in place.
+                values = self.arrayOf(labelmap)
+            else:
+                resampled = tarnel.vtkOrientedImageData()
+                if not resample.ResampleOrientedImageToReferenceOrientedImage(labelmap, reference, resampled):
+                    continue
+                values = self.arrayOf(resampled)
             label = segment.GetLabelValue() if segment.GetLabelValue() > 0 else 1
             if withVoxels == 0 and merged.dtype == numpy.uint8:
                 numpy.equal(values, label, out=merged.view(numpy.bool_))
