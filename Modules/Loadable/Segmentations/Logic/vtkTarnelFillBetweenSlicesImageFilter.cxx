@@ -402,27 +402,53 @@ void FillLabel(const T* labels, T label, const Drawn& drawn, const Grid& grid, T
         const std::vector<double>& before = maps[m];
         const std::vector<double>& after = maps[m + 1];
         const double t = double(slice - previous) / double(next - previous);
+        const int uLow = std::max(u0, 0), uHigh = std::min(u1, grid.Dims[ua] - 1);
+        const size_t su = grid.Stride[ua];
         for (int v = std::max(v0, 0); v <= std::min(v1, grid.Dims[va] - 1); ++v)
         {
-          for (int u = std::max(u0, 0); u <= std::min(u1, grid.Dims[ua] - 1); ++u)
+          const size_t at = size_t(v - v0) * columns + size_t(uLow - u0);
+          const double* b = before.data() + at;
+          const double* a = after.data() + at;
+          const size_t row = size_t(slice) * grid.Stride[axis] + size_t(uLow) * su + size_t(v) * grid.Stride[va];
+          const T* in = labels + row;
+          T* out = filled + row;
+          const int width = uHigh - uLow + 1;
+          if (!depth)
           {
-            const size_t at = size_t(v - v0) * columns + size_t(u - u0);
-            const double value = (1.0 - t) * before[at] + t * after[at];
+            // A single label writes each voxel of the slice at most once:
+            // a pass without branches over the row (with the same sum).
+            if (su == 1)
+            {
+              for (int c = 0; c < width; ++c)
+              {
+                const bool inside = !((1.0 - t) * b[c] + t * a[c] >= 0.0) && in[c] == T(0);
+                out[c] = inside ? label : out[c];
+              }
+            }
+            else
+            {
+              for (int c = 0; c < width; ++c)
+              {
+                const bool inside = !((1.0 - t) * b[c] + t * a[c] >= 0.0) && in[size_t(c) * su] == T(0);
+                out[size_t(c) * su] = inside ? label : out[size_t(c) * su];
+              }
+            }
+            continue;
+          }
+          for (int c = 0; c < width; ++c)
+          {
+            const double value = (1.0 - t) * b[c] + t * a[c];
             if (value >= 0.0)
             {
               continue;
             }
-            const size_t n =
-              size_t(slice) * grid.Stride[axis] + size_t(u) * grid.Stride[ua] + size_t(v) * grid.Stride[va];
-            if (labels[n] != T(0) || (depth && float(value) >= depth[n]))
+            const size_t n = row + size_t(c) * su;
+            if (labels[n] != T(0) || float(value) >= depth[n])
             {
               continue; // labelled already, or deeper in another label
             }
             filled[n] = label;
-            if (depth)
-            {
-              depth[n] = float(value);
-            }
+            depth[n] = float(value);
           }
         }
       }

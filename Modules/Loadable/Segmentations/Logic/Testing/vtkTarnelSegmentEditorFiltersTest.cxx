@@ -452,12 +452,17 @@ private slots:
     QTest::addColumn<double>("spacingX");
     QTest::addColumn<double>("spacingZ");
     QTest::addColumn<int>("shapes");
-    QTest::newRow("one label, unsigned char") << int(VTK_UNSIGNED_CHAR) << 1.0 << 1.0 << 1;
-    QTest::newRow("one label at the border, short, 1.5 x 1 x 2 mm") << int(VTK_SHORT) << 1.5 << 2.0 << 2;
-    QTest::newRow("three labels meeting, unsigned char, 0.5 x 1 x 1.5 mm") << int(VTK_UNSIGNED_CHAR) << 0.5 << 1.5 << 3;
-    QTest::newRow("three labels meeting, int") << int(VTK_INT) << 1.0 << 1.0 << 3;
+    QTest::addColumn<int>("firstAxis"); // across which the first label is drawn
+    QTest::newRow("one label, unsigned char") << int(VTK_UNSIGNED_CHAR) << 1.0 << 1.0 << 1 << 2;
+    QTest::newRow("one label across i, unsigned char, 0.5 x 1 x 1.5 mm")
+      << int(VTK_UNSIGNED_CHAR) << 0.5 << 1.5 << 1 << 0;
+    QTest::newRow("one label across j, short") << int(VTK_SHORT) << 1.0 << 1.0 << 1 << 1;
+    QTest::newRow("one label at the border, short, 1.5 x 1 x 2 mm") << int(VTK_SHORT) << 1.5 << 2.0 << 2 << 2;
+    QTest::newRow("three labels meeting, unsigned char, 0.5 x 1 x 1.5 mm")
+      << int(VTK_UNSIGNED_CHAR) << 0.5 << 1.5 << 3 << 2;
+    QTest::newRow("three labels meeting, int") << int(VTK_INT) << 1.0 << 1.0 << 3 << 2;
     QTest::newRow("ragged blobs on uneven slices, unsigned short, 2 x 1 x 0.5 mm")
-      << int(VTK_UNSIGNED_SHORT) << 2.0 << 0.5 << 4;
+      << int(VTK_UNSIGNED_SHORT) << 2.0 << 0.5 << 4 << 2;
   }
 
   void fillAsTheNearestVoxelsGive()
@@ -471,6 +476,7 @@ private slots:
     QFETCH(double, spacingX);
     QFETCH(double, spacingZ);
     QFETCH(int, shapes);
+    QFETCH(int, firstAxis);
     const int nx = 34, ny = 30, nz = 28;
     auto labels = Image(nx, ny, nz, type);
     labels->SetSpacing(spacingX, 1.0, spacingZ);
@@ -494,7 +500,7 @@ private slots:
           }
       }
     };
-    blob(1, 2, { 3, 9, 15, 22 }, 15.0, 14.0, 6.0, 10.0, 0.0);
+    blob(1, firstAxis, { 3, 9, 15, 22 }, 15.0, 14.0, 6.0, 10.0, 0.0);
     if (shapes >= 2)
       blob(2, 2, { 1, 8, 20 }, 4.0, 3.0, 5.0, 7.5, 0.0); // reaches the border
     if (shapes >= 3)
