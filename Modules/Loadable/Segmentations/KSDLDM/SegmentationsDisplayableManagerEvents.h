@@ -2,6 +2,7 @@
 #define SegmentationsDisplayableManagerEvents_h
 
 #include <vtkKSDLSegmentationDisplayNode.h>
+#include <vtkKSDLScene.h>
 #include <vtkKSDLSegmentationNode.h>
 #include <vtkSegmentation.h>
 
@@ -9,29 +10,13 @@
 
 #include <vector>
 
-/// Whether \a event tells of segments added, removed or changed. Such events
-/// come in bursts (a label map imported as 117 segments, an editor stroke):
-/// the segmentation managers rebuild once before the view draws, not once
-/// per segment.
-inline bool vtkKSDLSegmentationsIsSegmentBurstEvent(unsigned long event)
-{
-  switch (event)
-  {
-    case vtkSegmentation::SegmentAdded:
-    case vtkSegmentation::SegmentRemoved:
-    case vtkSegmentation::SegmentModified:
-    case vtkSegmentation::RepresentationModified:
-    case vtkSegmentation::SourceRepresentationModified:
-    case vtkSegmentation::ContainedRepresentationNamesModified:
-    case vtkSegmentation::SegmentsOrderModified: return true;
-    default: return false;
-  }
-}
-
 /// How the slice-view and the 3D-view segmentation managers answer the
-/// scene: both redraw from the scene when a segmentation or its display node
-/// comes or goes, forget a removed segmentation's events, start again after
-/// the scene is closed, and leave their own view node's events to their base.
+/// scene: both redraw from the scene, once before the view draws, when a
+/// segmentation or its display node comes, goes or changes (such changes
+/// come in bursts: a label map imported as 117 segments, an editor stroke,
+/// a node added and then set up), forget a removed segmentation's events,
+/// start again after the scene is closed, and leave their own view node's
+/// events to their base.
 /// Each manager names this struct its friend.
 struct vtkKSDLSegmentationsSceneReactions
 {
@@ -50,12 +35,21 @@ struct vtkKSDLSegmentationsSceneReactions
     return vtkKSDLSegmentationNode::SafeDownCast(node) || vtkKSDLSegmentationDisplayNode::SafeDownCast(node);
   }
 
+  /// A segmentation or display node that comes or goes is drawn (or no
+  /// longer) at the next render: a node is mostly added and then set up in a
+  /// few steps (display nodes, segments, opacity), each of which would
+  /// otherwise redraw every segmentation of the view.
   template <class Manager>
   static void NodeAdded(Manager* manager, vtkKSDLNode* node)
   {
     if (Concerns(node))
     {
-      manager->RequestUpdateFromKSDL();
+      if (vtkKSDLSegmentationNode::SafeDownCast(node))
+      {
+        // Heard from now on: its changes before that render ask for one too.
+        manager->ObserveNode(node, ObservedEvents());
+      }
+      UpdateAtNextRender(manager);
     }
   }
 
@@ -66,7 +60,10 @@ struct vtkKSDLSegmentationsSceneReactions
     {
       manager->UnobserveNode(node);
     }
-    NodeAdded(manager, node);
+    if (Concerns(node))
+    {
+      UpdateAtNextRender(manager);
+    }
   }
 
   template <class Manager>
@@ -77,22 +74,31 @@ struct vtkKSDLSegmentationsSceneReactions
   }
 
   /// An event of an observed node (after the base class has seen it):
-  /// ignored while the manager updates; a burst of segment events waits for
-  /// the next render, any other event asks for an update.
+  /// ignored while the manager updates; otherwise the update waits for the
+  /// next render (segment events come in bursts, display changes in a few
+  /// steps), which draws them all at once.
   template <class Manager>
   static void NodeEvent(Manager* manager, vtkObject* caller, unsigned long event, bool updating)
   {
+    (void)event;
     if (caller == manager->GetKSDLDisplayableNode() || updating)
     {
       return;
     }
-    if (vtkKSDLSegmentationsIsSegmentBurstEvent(event))
+    UpdateAtNextRender(manager);
+  }
+
+  /// The manager updates before the view next draws, and the view is asked
+  /// to draw for this change too (it draws once for all that were asked
+  /// before it could); a scene in a batch is updated at its end.
+  template <class Manager>
+  static void UpdateAtNextRender(Manager* manager)
+  {
+    manager->RequestUpdateFromKSDLBeforeRender();
+    vtkKSDLScene* scene = manager->GetKSDLScene();
+    if (!scene || !scene->IsBatchProcessing())
     {
-      manager->RequestUpdateFromKSDLBeforeRender();
-    }
-    else
-    {
-      manager->RequestUpdateFromKSDL();
+      manager->RequestRender();
     }
   }
 };

@@ -6,6 +6,8 @@
 #include <vtkInformationVector.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
+#include <vtkSMPThreadLocal.h>
+#include <vtkSMPTools.h>
 #include <vtkStreamingDemandDrivenPipeline.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include <limits>
 #include <map>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 vtkStandardNewMacro(vtkTarnelFillBetweenSlicesImageFilter);
@@ -70,30 +74,87 @@ void DistanceTransform1D(std::vector<double>& f, int n, double s, std::vector<do
   std::copy(d.begin(), d.begin() + n, f.begin());
 }
 
-/// Exact squared Euclidean distances over a rows x columns plane (row-major)
-/// to the samples set in \a plane (0 there, infinite elsewhere on entry).
-void DistanceTransform2D(std::vector<double>& plane, int columns, int rows, double columnSpacing, double rowSpacing)
+/// Squared distances along each row of a rows x columns plane (row-major) of
+/// \a inside flags, spacing \a s: to the nearest inside sample of the row
+/// (\a toInside) and to the nearest outside one (\a toOutside), infinite
+/// where the row has none. The same numbers as the lower envelope of
+/// DistanceTransform1D() gives for a first pass over 0 and infinite samples,
+/// (s (q - p))^2 of the nearest such sample p, found by a scan each way.
+void RowDistances(const char* inside, int columns, int rows, double s, double* toInside, double* toOutside)
 {
-  const int longest = std::max(columns, rows);
-  const size_t length = static_cast<size_t>(longest);
-  std::vector<double> line(length), d(length), z(length + 1);
-  std::vector<int> v(length);
   for (int r = 0; r < rows; ++r)
   {
-    std::copy(plane.begin() + size_t(r) * columns, plane.begin() + size_t(r + 1) * columns, line.begin());
-    DistanceTransform1D(line, columns, columnSpacing, d, v, z);
-    std::copy(line.begin(), line.begin() + columns, plane.begin() + size_t(r) * columns);
+    const char* in = inside + size_t(r) * columns;
+    double* dIn = toInside + size_t(r) * columns;
+    double* dOut = toOutside + size_t(r) * columns;
+    // Forward: the last sample of each kind at or before q (-1: none yet);
+    // kept as the offsets q - p in the two result rows for the way back.
+    int lastIn = -1, lastOut = -1;
+    for (int q = 0; q < columns; ++q)
+    {
+      if (in[q])
+      {
+        lastIn = q;
+      }
+      else
+      {
+        lastOut = q;
+      }
+      dIn[q] = lastIn >= 0 ? double(q - lastIn) : Infinite;
+      dOut[q] = lastOut >= 0 ? double(q - lastOut) : Infinite;
+    }
+    int nextIn = -1, nextOut = -1;
+    for (int q = columns - 1; q >= 0; --q)
+    {
+      if (in[q])
+      {
+        nextIn = q;
+      }
+      else
+      {
+        nextOut = q;
+      }
+      auto finish = [s, q](double& d, int next) {
+        if (next >= 0 && double(next - q) < d)
+        {
+          d = double(next - q);
+        }
+        if (d != Infinite)
+        {
+          const double dq = s * d;
+          d = dq * dq;
+        }
+      };
+      finish(dIn[q], nextIn);
+      finish(dOut[q], nextOut);
+    }
   }
+}
+
+/// The column pass of an exact squared Euclidean distance transform of a
+/// rows x columns plane (row-major) holding the squared distances along its
+/// rows, row spacing \a rowSpacing.
+void ColumnDistances(double* plane, int columns, int rows, double rowSpacing, std::vector<double>& line,
+  std::vector<double>& d, std::vector<int>& v, std::vector<double>& z)
+{
+  const size_t length = size_t(rows);
+  line.resize(length), d.resize(length), z.resize(length + 1), v.resize(length);
   for (int c = 0; c < columns; ++c)
   {
+    bool any = false;
     for (int r = 0; r < rows; ++r)
     {
-      line[r] = plane[size_t(r) * columns + c];
+      line[size_t(r)] = plane[size_t(r) * columns + c];
+      any = any || line[size_t(r)] != Infinite;
+    }
+    if (!any)
+    {
+      continue; // infinite stays infinite
     }
     DistanceTransform1D(line, rows, rowSpacing, d, v, z);
     for (int r = 0; r < rows; ++r)
     {
-      plane[size_t(r) * columns + c] = line[r];
+      plane[size_t(r) * columns + c] = line[size_t(r)];
     }
   }
 }
@@ -114,47 +175,109 @@ struct Drawn
   int High[3];
 };
 
-/// Where each label of \a labels is drawn, by label (in one pass).
+/// Notes the voxels of \a row (i from 0, at j, k) in \a found, by label.
 template <typename T>
-std::map<T, Drawn> DrawnLabels(const T* labels, const Grid& grid)
+void NoteRow(const T* row, int j, int k, const Grid& grid, std::map<T, Drawn>& found)
 {
-  std::map<T, Drawn> found;
   T last = T(0);
   Drawn* drawn = nullptr;
-  for (int k = 0; k < grid.Dims[2]; ++k)
-    for (int j = 0; j < grid.Dims[1]; ++j)
+  for (int i = 0; i < grid.Dims[0]; ++i)
+  {
+    const T label = row[i];
+    if (label == T(0))
     {
-      const T* row = labels + size_t(k) * grid.Stride[2] + size_t(j) * grid.Stride[1];
-      for (int i = 0; i < grid.Dims[0]; ++i)
+      continue;
+    }
+    if (!drawn || label != last)
+    {
+      auto entry = found.find(label);
+      if (entry == found.end())
       {
-        const T label = row[i];
-        if (label == T(0))
+        Drawn added;
+        for (int a = 0; a < 3; ++a)
         {
-          continue;
+          added.Present[a].assign(size_t(grid.Dims[a]), 0);
+          added.Low[a] = grid.Dims[a];
+          added.High[a] = -1;
         }
-        if (!drawn || label != last)
+        entry = found.emplace(label, std::move(added)).first;
+      }
+      drawn = &entry->second;
+      last = label;
+    }
+    drawn->Present[0][size_t(i)] = drawn->Present[1][size_t(j)] = drawn->Present[2][size_t(k)] = 1;
+    drawn->Low[0] = std::min(drawn->Low[0], i), drawn->High[0] = std::max(drawn->High[0], i);
+    drawn->Low[1] = std::min(drawn->Low[1], j), drawn->High[1] = std::max(drawn->High[1], j);
+    drawn->Low[2] = std::min(drawn->Low[2], k), drawn->High[2] = std::max(drawn->High[2], k);
+  }
+}
+
+/// Whether the \a n voxels of \a row are all 0 (one pass that the compiler
+/// can run several voxels at a time).
+template <typename T>
+bool EmptyRow(const T* row, int n)
+{
+  if constexpr (std::is_integral<T>::value)
+  {
+    T any = T(0);
+    for (int i = 0; i < n; ++i)
+    {
+      any |= row[i];
+    }
+    return any == T(0);
+  }
+  else
+  {
+    return std::all_of(row, row + n, [](T value) { return value == T(0); });
+  }
+}
+
+/// Copies \a labels into \a filled and finds where each label is drawn, by
+/// label, slabs of slices on several threads (an empty row is passed over
+/// with one test).
+template <typename T>
+std::map<T, Drawn> CopyAndFindDrawnLabels(const T* labels, const Grid& grid, T* filled)
+{
+  vtkSMPThreadLocal<std::map<T, Drawn>> local;
+  vtkSMPTools::For(0, vtkIdType(grid.Dims[2]), [&](vtkIdType first, vtkIdType last) {
+    std::map<T, Drawn>& found = local.Local();
+    std::memcpy(filled + size_t(first) * grid.Stride[2], labels + size_t(first) * grid.Stride[2],
+      size_t(last - first) * grid.Stride[2] * sizeof(T));
+    for (int k = int(first); k < int(last); ++k)
+    {
+      for (int j = 0; j < grid.Dims[1]; ++j)
+      {
+        const T* row = labels + size_t(k) * grid.Stride[2] + size_t(j) * grid.Stride[1];
+        if (!EmptyRow(row, grid.Dims[0]))
         {
-          auto entry = found.find(label);
-          if (entry == found.end())
-          {
-            Drawn added;
-            for (int a = 0; a < 3; ++a)
-            {
-              added.Present[a].assign(size_t(grid.Dims[a]), 0);
-              added.Low[a] = grid.Dims[a];
-              added.High[a] = -1;
-            }
-            entry = found.emplace(label, std::move(added)).first;
-          }
-          drawn = &entry->second;
-          last = label;
+          NoteRow(row, j, k, grid, found);
         }
-        drawn->Present[0][size_t(i)] = drawn->Present[1][size_t(j)] = drawn->Present[2][size_t(k)] = 1;
-        drawn->Low[0] = std::min(drawn->Low[0], i), drawn->High[0] = std::max(drawn->High[0], i);
-        drawn->Low[1] = std::min(drawn->Low[1], j), drawn->High[1] = std::max(drawn->High[1], j);
-        drawn->Low[2] = std::min(drawn->Low[2], k), drawn->High[2] = std::max(drawn->High[2], k);
       }
     }
+  });
+  std::map<T, Drawn> found;
+  for (std::map<T, Drawn>& part : local)
+  {
+    for (auto& entry : part)
+    {
+      auto it = found.find(entry.first);
+      if (it == found.end())
+      {
+        found.emplace(entry.first, std::move(entry.second));
+        continue;
+      }
+      Drawn& into = it->second;
+      for (int a = 0; a < 3; ++a)
+      {
+        for (size_t s = 0; s < into.Present[a].size(); ++s)
+        {
+          into.Present[a][s] = into.Present[a][s] || entry.second.Present[a][s];
+        }
+        into.Low[a] = std::min(into.Low[a], entry.second.Low[a]);
+        into.High[a] = std::max(into.High[a], entry.second.High[a]);
+      }
+    }
+  }
   return found;
 }
 
@@ -166,29 +289,33 @@ void SignedDistance(const T* labels, T label, const Grid& grid, int axis, int sl
 {
   const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
   const int columns = u1 - u0 + 1, rows = v1 - v0 + 1;
-  std::vector<double> toInside(size_t(columns) * rows), toOutside(size_t(columns) * rows);
-  std::vector<char> inside(size_t(columns) * rows);
+  const size_t count = size_t(columns) * rows;
+  std::vector<char> inside(count, 0);
   for (int r = 0; r < rows; ++r)
   {
+    const int v = v0 + r;
+    if (v < 0 || v >= grid.Dims[va])
+    {
+      continue;
+    }
     for (int c = 0; c < columns; ++c)
     {
-      const int u = u0 + c, v = v0 + r;
-      bool in = false;
-      if (u >= 0 && u < grid.Dims[ua] && v >= 0 && v < grid.Dims[va])
+      const int u = u0 + c;
+      if (u >= 0 && u < grid.Dims[ua])
       {
         const size_t n = size_t(slice) * grid.Stride[axis] + size_t(u) * grid.Stride[ua] + size_t(v) * grid.Stride[va];
-        in = labels[n] == label;
+        inside[size_t(r) * columns + c] = labels[n] == label;
       }
-      const size_t m = size_t(r) * columns + c;
-      inside[m] = in;
-      toInside[m] = in ? 0.0 : Infinite;
-      toOutside[m] = in ? Infinite : 0.0;
     }
   }
-  DistanceTransform2D(toInside, columns, rows, grid.Spacing[ua], grid.Spacing[va]);
-  DistanceTransform2D(toOutside, columns, rows, grid.Spacing[ua], grid.Spacing[va]);
-  result.resize(inside.size());
-  for (size_t m = 0; m < inside.size(); ++m)
+  std::vector<double> toInside(count), toOutside(count);
+  RowDistances(inside.data(), columns, rows, grid.Spacing[ua], toInside.data(), toOutside.data());
+  std::vector<double> line, d, z;
+  std::vector<int> v;
+  ColumnDistances(toInside.data(), columns, rows, grid.Spacing[va], line, d, v, z);
+  ColumnDistances(toOutside.data(), columns, rows, grid.Spacing[va], line, d, v, z);
+  result.resize(count);
+  for (size_t m = 0; m < count; ++m)
   {
     result[m] = inside[m] ? -std::sqrt(toOutside[m]) : std::sqrt(toInside[m]);
   }
@@ -198,6 +325,8 @@ void SignedDistance(const T* labels, T label, const Grid& grid, int axis, int sl
 /// input's voxels on entry); \a depth, when several labels may compete for a
 /// voxel, holds for the voxels filled so far how deep inside their label
 /// they lie (null with a single label, which fills a voxel at most once).
+/// The drawn slices' distance maps are made a batch at a time on several
+/// threads, then the slices between them filled, each on a thread.
 template <typename T>
 void FillLabel(const T* labels, T label, const Drawn& drawn, const Grid& grid, T* filled, float* depth)
 {
@@ -226,64 +355,115 @@ void FillLabel(const T* labels, T label, const Drawn& drawn, const Grid& grid, T
   // The box of the label in the plane, one voxel wider (outside on every side).
   const int u0 = low[ua] - 1, u1 = high[ua] + 1, v0 = low[va] - 1, v1 = high[va] + 1;
   const int columns = u1 - u0 + 1;
-  std::vector<double> before, after;
-  int previous = -1;
+  // The drawn slices with an empty slice before or after them, in order; and
+  // the runs of drawn slices that follow one another in it without a gap.
+  std::vector<int> slices;
   for (int slice = low[axis]; slice <= high[axis]; ++slice)
   {
-    if (!present[size_t(slice)])
+    if (present[size_t(slice)] &&
+        ((slice > low[axis] && !present[size_t(slice - 1)]) || (slice < high[axis] && !present[size_t(slice + 1)])))
     {
-      continue;
+      slices.push_back(slice);
     }
-    if (previous >= 0 && slice - previous > 1)
-    {
-      if (before.empty())
+  }
+  // A batch of drawn slices' maps at a time (memory: one map per slice of
+  // the batch); the last of a batch starts the next.
+  const size_t batch = 16;
+  std::vector<std::vector<double>> maps(std::min(batch, slices.size()));
+  size_t first = 0; // index in slices of maps[0]
+  while (first + 1 < slices.size())
+  {
+    const size_t last = std::min(slices.size() - 1, first + batch - 1);
+    const size_t made = first == 0 ? 0 : 1; // maps[0] is the previous batch's last
+    vtkSMPTools::For(vtkIdType(made), vtkIdType(last - first + 1), [&](vtkIdType b, vtkIdType e) {
+      for (vtkIdType m = b; m < e; ++m)
       {
-        SignedDistance(labels, label, grid, axis, previous, u0, u1, v0, v1, before);
+        SignedDistance(labels, label, grid, axis, slices[first + size_t(m)], u0, u1, v0, v1, maps[size_t(m)]);
       }
-      SignedDistance(labels, label, grid, axis, slice, u0, u1, v0, v1, after);
-      for (int between = previous + 1; between < slice; ++between)
+    });
+    // The slices between consecutive maps, each on its own.
+    std::vector<std::pair<int, size_t>> between; // slice, index of the map before it
+    for (size_t m = first; m < last; ++m)
+    {
+      if (slices[m + 1] - slices[m] > 1 && !present[size_t(slices[m] + 1)])
       {
-        const double t = double(between - previous) / double(slice - previous);
+        for (int b = slices[m] + 1; b < slices[m + 1]; ++b)
+        {
+          between.emplace_back(b, m - first);
+        }
+      }
+    }
+    vtkSMPTools::For(0, vtkIdType(between.size()), [&](vtkIdType b, vtkIdType e) {
+      for (vtkIdType w = b; w < e; ++w)
+      {
+        const int slice = between[size_t(w)].first;
+        const size_t m = between[size_t(w)].second;
+        const int previous = slices[first + m], next = slices[first + m + 1];
+        const std::vector<double>& before = maps[m];
+        const std::vector<double>& after = maps[m + 1];
+        const double t = double(slice - previous) / double(next - previous);
+        const int uLow = std::max(u0, 0), uHigh = std::min(u1, grid.Dims[ua] - 1);
+        const size_t su = grid.Stride[ua];
         for (int v = std::max(v0, 0); v <= std::min(v1, grid.Dims[va] - 1); ++v)
         {
-          for (int u = std::max(u0, 0); u <= std::min(u1, grid.Dims[ua] - 1); ++u)
+          const size_t at = size_t(v - v0) * columns + size_t(uLow - u0);
+          const double* b = before.data() + at;
+          const double* a = after.data() + at;
+          const size_t row = size_t(slice) * grid.Stride[axis] + size_t(uLow) * su + size_t(v) * grid.Stride[va];
+          const T* in = labels + row;
+          T* out = filled + row;
+          const int width = uHigh - uLow + 1;
+          if (!depth)
           {
-            const size_t m = size_t(v - v0) * columns + size_t(u - u0);
-            const double value = (1.0 - t) * before[m] + t * after[m];
+            // A single label writes each voxel of the slice at most once:
+            // a pass without branches over the row (with the same sum).
+            if (su == 1)
+            {
+              for (int c = 0; c < width; ++c)
+              {
+                const bool inside = !((1.0 - t) * b[c] + t * a[c] >= 0.0) && in[c] == T(0);
+                out[c] = inside ? label : out[c];
+              }
+            }
+            else
+            {
+              for (int c = 0; c < width; ++c)
+              {
+                const bool inside = !((1.0 - t) * b[c] + t * a[c] >= 0.0) && in[size_t(c) * su] == T(0);
+                out[size_t(c) * su] = inside ? label : out[size_t(c) * su];
+              }
+            }
+            continue;
+          }
+          for (int c = 0; c < width; ++c)
+          {
+            const double value = (1.0 - t) * b[c] + t * a[c];
             if (value >= 0.0)
             {
               continue;
             }
-            const size_t n =
-              size_t(between) * grid.Stride[axis] + size_t(u) * grid.Stride[ua] + size_t(v) * grid.Stride[va];
-            if (labels[n] != T(0) || (depth && float(value) >= depth[n]))
+            const size_t n = row + size_t(c) * su;
+            if (labels[n] != T(0) || float(value) >= depth[n])
             {
               continue; // labelled already, or deeper in another label
             }
             filled[n] = label;
-            if (depth)
-            {
-              depth[n] = float(value);
-            }
+            depth[n] = float(value);
           }
         }
       }
-      before.swap(after);
-    }
-    else
-    {
-      before.clear();
-    }
-    previous = slice;
+    });
+    maps[0].swap(maps[last - first]);
+    first = last;
   }
 }
 
-/// The output (a copy of the input on entry) with every label's gaps filled,
-/// the labels in increasing order.
+/// The output with every label's gaps filled, the labels in increasing
+/// order.
 template <typename T>
 void FillLabels(const T* labels, const Grid& grid, size_t count, T* filled)
 {
-  const std::map<T, Drawn> drawn = DrawnLabels(labels, grid);
+  const std::map<T, Drawn> drawn = CopyAndFindDrawnLabels(labels, grid, filled);
   std::vector<float> depth;
   if (drawn.size() > 1)
   {
@@ -345,8 +525,7 @@ int vtkTarnelFillBetweenSlicesImageFilter::RequestData(vtkInformation*, vtkInfor
   {
     switch (values->GetDataType())
     {
-      vtkTemplateMacro(std::memcpy(out, in, count * sizeof(VTK_TT));
-                       FillLabels(static_cast<const VTK_TT*>(in), grid, count, static_cast<VTK_TT*>(out)));
+      vtkTemplateMacro(FillLabels(static_cast<const VTK_TT*>(in), grid, count, static_cast<VTK_TT*>(out)));
       default: vtkErrorMacro("RequestData: a labelmap of one whole number per voxel is needed"); return 0;
     }
   }

@@ -562,6 +562,8 @@ struct ModifierVoxels
         voxel = static_cast<T>(newValue);
       }
     };
+    // Made at the first row that needs it (voxels of one byte).
+    std::unique_ptr<T[]> table;
     for (int k = region[4]; k <= region[5]; ++k)
     {
       for (int j = region[2]; j <= region[3]; ++j)
@@ -589,6 +591,40 @@ struct ModifierVoxels
           if (!this->Masked)
           {
             int i = region[0];
+            if constexpr (sizeof(T) == 1)
+            {
+              // Voxels of one byte: what change() makes of each of the 256
+              // values, inside and outside, looked up.
+              if (!table)
+              {
+                table.reset(new T[512]);
+                for (int value = 0; value < 256; ++value)
+                {
+                  for (int in = 0; in < 2; ++in)
+                  {
+                    T voxelValue = static_cast<T>(static_cast<unsigned char>(value));
+                    change(voxelValue, in != 0);
+                    table[in * 256 + value] = voxelValue;
+                  }
+                }
+              }
+              const T* outside = table.get();
+              const T* inside = table.get() + 256;
+              for (; i < low; ++i, voxel += components)
+              {
+                *voxel = outside[static_cast<unsigned char>(*voxel)];
+              }
+              for (; i <= high; ++i, voxel += components)
+              {
+                *voxel =
+                  (modifierRow[vtkIdType(i - low) * step] > 0 ? inside : outside)[static_cast<unsigned char>(*voxel)];
+              }
+              for (; i <= region[1]; ++i, voxel += components)
+              {
+                *voxel = outside[static_cast<unsigned char>(*voxel)];
+              }
+              continue;
+            }
             for (; i < low; ++i, voxel += components)
             {
               change(*voxel, false);

@@ -19,11 +19,13 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <queue>
 #include <vector>
@@ -97,6 +99,108 @@ std::vector<int> FloodedIslands(vtkImageData* image, bool fullyConnected, std::v
         }
       }
   return island;
+}
+
+/// Labels drawn on some slices completed between them, computed the plain
+/// way: per label the slicing axis (most empty slices between its first and
+/// last drawn one, the lower axis on a tie), and for each empty slice between
+/// two drawn ones the signed distances of both to the label's outline found
+/// by trying every voxel of the label's box in the plane (one voxel wider),
+/// interpolated by the slice's position; a voxel below 0 is filled unless
+/// labelled, or deeper (as a float) in a lower label filled before.
+std::vector<double> FilledByNearestVoxels(vtkImageData* image)
+{
+  const int* n = image->GetDimensions();
+  double spacing[3];
+  image->GetSpacing(spacing);
+  const size_t count = size_t(n[0]) * n[1] * n[2];
+  std::vector<double> labels(count);
+  for (size_t v = 0; v < count; ++v)
+    labels[v] = image->GetPointData()->GetScalars()->GetTuple1(vtkIdType(v));
+  auto index = [&](const int at[3]) { return (size_t(at[2]) * n[1] + at[1]) * n[0] + at[0]; };
+  std::map<double, std::array<std::vector<char>, 3>> present;
+  for (int k = 0; k < n[2]; ++k)
+    for (int j = 0; j < n[1]; ++j)
+      for (int i = 0; i < n[0]; ++i)
+      {
+        const int at[3] = { i, j, k };
+        const double label = labels[index(at)];
+        if (label == 0.0)
+          continue;
+        auto& slices = present[label];
+        for (int a = 0; a < 3; ++a)
+        {
+          slices[a].resize(size_t(n[a]), 0);
+          slices[a][size_t(at[a])] = 1;
+        }
+      }
+  std::vector<double> filled = labels;
+  std::vector<float> depth(count, 0.0f);
+  for (const auto& entry : present)
+  {
+    const double label = entry.first;
+    int axis = -1, mostGaps = 0, low[3], high[3];
+    for (int a = 0; a < 3; ++a)
+    {
+      const std::vector<char>& slices = entry.second[a];
+      low[a] = int(std::find(slices.begin(), slices.end(), 1) - slices.begin());
+      high[a] = int(slices.rend() - std::find(slices.rbegin(), slices.rend(), 1)) - 1;
+      const int gaps = int(std::count(slices.begin() + low[a], slices.begin() + high[a] + 1, 0));
+      if (gaps > mostGaps)
+      {
+        mostGaps = gaps;
+        axis = a;
+      }
+    }
+    if (axis < 0)
+      continue;
+    const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+    auto inLabel = [&](int slice, int u, int v) {
+      if (u < 0 || v < 0 || u >= n[ua] || v >= n[va])
+        return false;
+      int at[3];
+      at[axis] = slice, at[ua] = u, at[va] = v;
+      return labels[index(at)] == label;
+    };
+    // Signed distance (mm, below 0 inside) at (u, v) of a drawn slice.
+    auto signedDistance = [&](int slice, int u, int v) {
+      const bool inside = inLabel(slice, u, v);
+      double nearest = std::numeric_limits<double>::infinity();
+      for (int v2 = low[va] - 1; v2 <= high[va] + 1; ++v2)
+        for (int u2 = low[ua] - 1; u2 <= high[ua] + 1; ++u2)
+          if (inLabel(slice, u2, v2) != inside)
+          {
+            const double dv = spacing[va] * (v - v2), du = spacing[ua] * (u - u2);
+            nearest = std::min(nearest, dv * dv + du * du);
+          }
+      return inside ? -std::sqrt(nearest) : std::sqrt(nearest);
+    };
+    const std::vector<char>& slices = entry.second[axis];
+    int previous = -1;
+    for (int slice = low[axis]; slice <= high[axis]; ++slice)
+    {
+      if (!slices[size_t(slice)])
+        continue;
+      for (int between = previous + 1; previous >= 0 && between < slice; ++between)
+      {
+        const double t = double(between - previous) / double(slice - previous);
+        for (int v = std::max(0, low[va] - 1); v <= std::min(n[va] - 1, high[va] + 1); ++v)
+          for (int u = std::max(0, low[ua] - 1); u <= std::min(n[ua] - 1, high[ua] + 1); ++u)
+          {
+            const double value = (1.0 - t) * signedDistance(previous, u, v) + t * signedDistance(slice, u, v);
+            int at[3];
+            at[axis] = between, at[ua] = u, at[va] = v;
+            const size_t m = index(at);
+            if (value >= 0.0 || labels[m] != 0.0 || (present.size() > 1 && float(value) >= depth[m]))
+              continue;
+            filled[m] = label;
+            depth[m] = float(value);
+          }
+      }
+      previous = slice;
+    }
+  }
+  return filled;
 }
 } // namespace
 
@@ -340,6 +444,87 @@ private slots:
         }
     QCOMPARE(wrong, 0);
     QVERIFY(inside > 100000);
+  }
+
+  void fillAsTheNearestVoxelsGive_data()
+  {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("spacingX");
+    QTest::addColumn<double>("spacingZ");
+    QTest::addColumn<int>("shapes");
+    QTest::addColumn<int>("firstAxis"); // across which the first label is drawn
+    QTest::newRow("one label, unsigned char") << int(VTK_UNSIGNED_CHAR) << 1.0 << 1.0 << 1 << 2;
+    QTest::newRow("one label across i, unsigned char, 0.5 x 1 x 1.5 mm")
+      << int(VTK_UNSIGNED_CHAR) << 0.5 << 1.5 << 1 << 0;
+    QTest::newRow("one label across j, short") << int(VTK_SHORT) << 1.0 << 1.0 << 1 << 1;
+    QTest::newRow("one label at the border, short, 1.5 x 1 x 2 mm") << int(VTK_SHORT) << 1.5 << 2.0 << 2 << 2;
+    QTest::newRow("three labels meeting, unsigned char, 0.5 x 1 x 1.5 mm")
+      << int(VTK_UNSIGNED_CHAR) << 0.5 << 1.5 << 3 << 2;
+    QTest::newRow("three labels meeting, int") << int(VTK_INT) << 1.0 << 1.0 << 3 << 2;
+    QTest::newRow("ragged blobs on uneven slices, unsigned short, 2 x 1 x 0.5 mm")
+      << int(VTK_UNSIGNED_SHORT) << 2.0 << 0.5 << 4 << 2;
+  }
+
+  void fillAsTheNearestVoxelsGive()
+  {
+    // Every voxel of the result against the distances found by trying every
+    // voxel of the plane (spacings whose products are exact in binary, so the
+    // two sums of squares are the same numbers): blobs drawn on some slices of
+    // 34 x 30 x 28 voxels, along k and along i, some reaching the border,
+    // labels competing for the voxels between their slices.
+    QFETCH(int, type);
+    QFETCH(double, spacingX);
+    QFETCH(double, spacingZ);
+    QFETCH(int, shapes);
+    QFETCH(int, firstAxis);
+    const int nx = 34, ny = 30, nz = 28;
+    auto labels = Image(nx, ny, nz, type);
+    labels->SetSpacing(spacingX, 1.0, spacingZ);
+    auto blob = [&](int label, int axis, const QList<int>& slices, double cu, double cv, double r0, double r1,
+                  double ragged) {
+      const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+      const int n[3] = { nx, ny, nz };
+      for (int s = 0; s < slices.size(); ++s)
+      {
+        const double r = r0 + (r1 - r0) * s / std::max(1, int(slices.size()) - 1);
+        for (int v = 0; v < n[va]; ++v)
+          for (int u = 0; u < n[ua]; ++u)
+          {
+            const double du = u - cu - s, dv = v - cv, noise = ragged * (((u * 7 + v * 11 + s * 5) % 5) - 2);
+            if (du * du + dv * dv <= (r + noise) * (r + noise))
+            {
+              int at[3];
+              at[axis] = slices[s], at[ua] = u, at[va] = v;
+              labels->SetScalarComponentFromDouble(at[0], at[1], at[2], 0, label);
+            }
+          }
+      }
+    };
+    blob(1, firstAxis, { 3, 9, 15, 22 }, 15.0, 14.0, 6.0, 10.0, 0.0);
+    if (shapes >= 2)
+      blob(2, 2, { 1, 8, 20 }, 4.0, 3.0, 5.0, 7.5, 0.0); // reaches the border
+    if (shapes >= 3)
+      blob(3, 0, { 10, 17, 25, 31 }, 12.0, 16.0, 4.0, 9.0, 0.0); // along i, across label 1
+    if (shapes >= 4)
+    {
+      blob(5, 2, { 4, 6, 13, 26 }, 24.0, 20.0, 3.0, 6.0, 1.0);
+      labels->SetScalarComponentFromDouble(24, 20, 10, 0, 7); // a labelled voxel between
+    }
+    vtkNew<vtkTarnelFillBetweenSlicesImageFilter> fill;
+    fill->SetInputData(labels);
+    fill->Update();
+    vtkImageData* filled = fill->GetOutput();
+    QCOMPARE(filled->GetScalarType(), type);
+    const std::vector<double> expected = FilledByNearestVoxels(labels);
+    int wrong = 0, added = 0;
+    for (vtkIdType v = 0; v < vtkIdType(expected.size()); ++v)
+    {
+      const double value = filled->GetPointData()->GetScalars()->GetTuple1(v);
+      wrong += value == expected[size_t(v)] ? 0 : 1;
+      added += value != labels->GetPointData()->GetScalars()->GetTuple1(v) ? 1 : 0;
+    }
+    QCOMPARE(wrong, 0);
+    QVERIFY(added > 1000);
   }
 
   void marginByDistance_data()

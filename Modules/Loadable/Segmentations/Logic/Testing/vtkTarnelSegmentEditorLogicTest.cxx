@@ -547,6 +547,12 @@ private slots:
     const int remove = vtkTarnelSegmentEditorLogic::ModificationModeRemove;
     QTest::newRow("same grid, set") << set << 0.0 << 0.0 << 1.0 << int(VTK_UNSIGNED_CHAR) << int(VTK_UNSIGNED_CHAR)
                                     << false;
+    QTest::newRow("same grid, remove") << remove << 0.0 << 0.0 << 1.0 << int(VTK_UNSIGNED_CHAR)
+                                       << int(VTK_UNSIGNED_CHAR) << false;
+    QTest::newRow("whole-voxel shift, add")
+      << add << 2.0 << 0.0 << 1.0 << int(VTK_UNSIGNED_CHAR) << int(VTK_UNSIGNED_CHAR) << false;
+    QTest::newRow("whole-voxel shift, set, signed char labelmap")
+      << set << 1.0 << 0.0 << 1.0 << int(VTK_SHORT) << int(VTK_SIGNED_CHAR) << false;
     QTest::newRow("whole-voxel shift, add, short labelmap")
       << add << 2.0 << 0.0 << 1.0 << int(VTK_UNSIGNED_CHAR) << int(VTK_SHORT) << false;
     QTest::newRow("0.4-voxel shift, set, short modifier")

@@ -155,8 +155,10 @@ class PreviewEffect(EffectBase):
             if segmentation.GetSegment(segmentID) is None:
                 continue
             # The segment's voxels of the preview, 1 (unsigned char) and 0, in
-            # one pass over the preview's voxels.
-            modifier = self.binary(self.previewLabels, n + 1)
+            # one pass over the preview's voxels. Of a single segment the
+            # preview holds just 0 and 1: it is written as it is (the edit
+            # reads the modifier's voxels above 0, and leaves them alone).
+            modifier = self.previewLabels if len(self.segmentIDs) == 1 else self.binary(self.previewLabels, n + 1)
             if not self.scriptedEffect.modifySegmentByLabelmap(segmentationNode, segmentID, modifier,
                                                                self.scriptedEffect.ModificationModeSet):
                 self.startObserving(segmentationNode)
@@ -174,18 +176,22 @@ class PreviewEffect(EffectBase):
         return ids
 
     def mergedLabels(self, segmentationNode, segmentIDs, reference):
-        """The segments on the grid of reference as one labelmap (short): the
-        n-th segment's voxels hold n + 1 (a later segment wins where they
+        """The segments on the grid of reference as one labelmap (unsigned
+        char while fewer than 256 segments are given, else short): the n-th
+        segment's voxels hold n + 1 (a later segment wins where they
         overlap); with the number of segments that have voxels."""
+        import numpy
         import tarnel
         from vtkmodules.vtkCommonDataModel import vtkImageData
         # The labelmap is written in place through an array sharing its
         # voxels (no copy at the end).
         image = vtkImageData()
         image.SetExtent(reference.GetExtent())
-        image.AllocateScalars(4, 1)  # VTK_SHORT
+        image.AllocateScalars(3 if len(segmentIDs) < 256 else 4, 1)  # VTK_UNSIGNED_CHAR, VTK_SHORT
         merged = self.arrayOf(image)
-        merged.fill(0)
+        # Until a segment with voxels is found, each one is written whole
+        # (its voxels 1, the others 0): one pass and no mask of its own.
+        written = False
         withVoxels = 0
         segmentation = segmentationNode.GetSegmentation()
         for n, segmentID in enumerate(segmentIDs):
@@ -193,14 +199,33 @@ class PreviewEffect(EffectBase):
             labelmap = segment.GetRepresentation("Binary labelmap")
             if labelmap is None or labelmap.GetPointData().GetScalars() is None or labelmap.IsEmpty():
                 continue
-            resampled = tarnel.vtkOrientedImageData()
-            if not tarnel.vtkOrientedImageDataResample.ResampleOrientedImageToReferenceOrientedImage(
-                    labelmap, reference, resampled):
+            resample = tarnel.vtkOrientedImageDataResample
+            if resample.DoGeometriesMatch(labelmap, reference) and resample.DoExtentsMatch(labelmap, reference):
+                # On the reference grid already: read in place.
+                values = self.arrayOf(labelmap)
+            else:
+                resampled = tarnel.vtkOrientedImageData()
+                if not resample.ResampleOrientedImageToReferenceOrientedImage(labelmap, reference, resampled):
+                    continue
+                values = self.arrayOf(resampled)
+            label = segment.GetLabelValue() if segment.GetLabelValue() > 0 else 1
+            if withVoxels == 0 and merged.dtype == numpy.uint8:
+                numpy.equal(values, label, out=merged.view(numpy.bool_))
+                written = True
+                if merged.any():
+                    withVoxels = 1
+                    if n > 0:
+                        merged *= numpy.uint8(n + 1)
                 continue
-            voxels = self.arrayOf(resampled) == (segment.GetLabelValue() if segment.GetLabelValue() > 0 else 1)
+            voxels = values == label
             if voxels.any():
+                if not written:
+                    merged.fill(0)
+                    written = True
                 withVoxels += 1
-                merged[voxels] = n + 1
+                numpy.copyto(merged, numpy.asarray(n + 1, merged.dtype), where=voxels)
+        if not written:
+            merged.fill(0)
         return self.oriented(image, reference), withVoxels
 
     def updatePreview(self):
