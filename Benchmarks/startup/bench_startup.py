@@ -257,15 +257,6 @@ Measured on the shared 15-core build machine under load (load average 15 to
   sets values the settings already hold (56 of them, which rewrote the
   user settings three times and the revision settings once per start): it
   writes the user settings once, for the new log file.
-- the software renderer's LLVM library (with its solver library) and SQLite
-  named by the program after the libraries it names first: they are loaded
-  after the start (the first OpenGL context, the Tables module), and each of
-  their lookups of their own symbols walked the 180 objects of the global
-  scope first (LLVM 8,800 such bindings, 1.74 M objects searched; SQLite
-  1,500, 0.37 M). Objects searched by the dynamic linker's lookups at start
-  6.17 M to 4.25 M (LD_DEBUG=symbols,bindings); 31 runs of each in turn at a
-  load average of 15 to 18: processor time 0.696 to 0.682 s (median), 0.669
-  to 0.618 s (best), wall time 0.689 to 0.684 s (median).
 Looked at and left in that session (perf, samples of the main thread of the
 empty start, 835 in all against 342 for the plain window): loading the 28
 module plug-ins (111, of which 63 are the dynamic linker's walk of each
