@@ -39,6 +39,7 @@ public:
   void GetWorldPosition(double position[3]) const;
   const double* GetWorldPosition() const VTK_SIZEHINT(3) { return this->WorldPosition; }
   bool IsWorldPositionValid() const { return this->WorldPositionValid; }
+  void SetWorldPositionInvalid() { this->WorldPositionValid = false; }
 
   /// Position of the click in display (pixel) coordinates.
   vtkGetVector2Macro(DisplayPosition, int);
