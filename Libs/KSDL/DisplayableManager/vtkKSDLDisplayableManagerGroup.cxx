@@ -128,6 +128,17 @@ bool vtkKSDLDisplayableManagerGroup::RegisterDisplayableManagerClass(const char*
 }
 
 //----------------------------------------------------------------------------
+bool vtkKSDLDisplayableManagerGroup::UnRegisterDisplayableManagerClass(const char* className)
+{
+  if (!className)
+  {
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(registryMutex());
+  return classRegistry().erase(className) > 0;
+}
+
+//----------------------------------------------------------------------------
 vtkKSDLAbstractDisplayableManager* vtkKSDLDisplayableManagerGroup::InstantiateDisplayableManager(const char* className)
 {
   if (!className || !*className)

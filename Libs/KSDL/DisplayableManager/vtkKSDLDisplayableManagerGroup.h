@@ -43,6 +43,7 @@ public:
 
   /// Class registry. Returns false for an empty name or a null function.
   static bool RegisterDisplayableManagerClass(const char* className, DisplayableManagerNewFunction newFunction);
+  static bool UnRegisterDisplayableManagerClass(const char* className);
   /// Whether \a className can be instantiated (registry or object factory).
   static bool IsADisplayableManager(const char* className);
   /// A new manager of class \a className (caller owns the reference), or null.
