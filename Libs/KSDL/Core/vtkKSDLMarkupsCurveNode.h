@@ -69,6 +69,7 @@ public:
   void SetCurveType(int type);
   void SetCurveTypeToLinear() { this->SetCurveType(Linear); }
   void SetCurveTypeToCardinalSpline() { this->SetCurveType(CardinalSpline); }
+  void SetCurveTypeToKochanekSpline() { this->SetCurveType(KochanekSpline); }
   void SetCurveTypeToPolynomial() { this->SetCurveType(Polynomial); }
   void SetCurveTypeToShortestDistanceOnSurface() { this->SetCurveType(ShortestDistanceOnSurface); }
 

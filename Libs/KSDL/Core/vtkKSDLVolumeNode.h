@@ -63,8 +63,10 @@ public:
     double ks);
   void SetIToRASDirection(double r, double a, double s) { this->SetAxisToRASDirection(0, r, a, s); }
   void SetJToRASDirection(double r, double a, double s) { this->SetAxisToRASDirection(1, r, a, s); }
+  void SetKToRASDirection(double r, double a, double s) { this->SetAxisToRASDirection(2, r, a, s); }
   void GetIToRASDirection(double direction[3]) { this->GetAxisToRASDirection(0, direction); }
   void GetJToRASDirection(double direction[3]) { this->GetAxisToRASDirection(1, direction); }
+  void GetKToRASDirection(double direction[3]) { this->GetAxisToRASDirection(2, direction); }
   /// Direction of axis 0 (I), 1 (J) or 2 (K).
   void SetAxisToRASDirection(int axis, double r, double a, double s);
   void GetAxisToRASDirection(int axis, double direction[3]);
