@@ -257,6 +257,32 @@ Measured on the shared 15-core build machine under load (load average 15 to
   sets values the settings already hold (56 of them, which rewrote the
   user settings three times and the revision settings once per start): it
   writes the user settings once, for the new log file.
+- measured and left: the program naming, after the libraries it names
+  first, the software renderer's LLVM library (with its solver library) and
+  SQLite, both loaded after the start (the first OpenGL context, the Tables
+  module), whose lookups of their own symbols each walked the 180 objects of
+  the global scope first (LLVM 8,800 such bindings, 1.74 M objects searched;
+  SQLite 1,500, 0.37 M). The objects searched by the dynamic linker's
+  lookups at start fell from 6.17 M to 4.25 M (LD_DEBUG=symbols,bindings),
+  but the time did not show it: 25 runs of each in turn at a load average of
+  29, processor time 0.764 s (median) before, 0.749 s with SQLite only,
+  0.747 s with both, wall times level (1.13 to 1.15 s median); 31 runs in
+  turn at a load average of 15 to 18, 0.696 against 0.682 s. A start that
+  opens no OpenGL context (--version, or no display) loaded LLVM for
+  nothing: --version 0.092 to 0.118 s (median of 21).
+  The same day, empty window 1.66 and 1.72 (ours 0.68 to 0.94 s, the plain
+  window 0.40 to 0.56 s, best of 9 in turn at a load average of 16 to 20),
+  with a volume 1.57 and 1.86. Where the empty start goes (an instrumented
+  copy of the program's main, 7 runs): before main 60 to 80 ms, the
+  application object 110 to 160, the main window 35, registering the
+  modules 63 to 71, instantiating them 21, loading them 48 to 57, the first
+  show 61 to 82 (the four views' OpenGL contexts, each with its own look-up
+  of every OpenGL function), the event loop up to the quit 136 to 155 (the
+  first-start disclaimer, the four views' first drawing: their frame
+  buffers, shaders and texts), the main window's destruction 22 to 26. The
+  program ends with 345 shared objects loaded and 93,700 symbol
+  relocations, the plain window with 154 and 52,700; it renders each view
+  once and draws each widget twice, as the plain window does its one.
 Looked at and left in that session (perf, samples of the main thread of the
 empty start, 835 in all against 342 for the plain window): loading the 28
 module plug-ins (111, of which 63 are the dynamic linker's walk of each
