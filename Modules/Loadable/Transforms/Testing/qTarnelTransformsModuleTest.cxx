@@ -69,6 +69,9 @@
 #include <QItemSelectionModel>
 #include <QApplication>
 #include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QPluginLoader>
 #include <QPointer>
 #include <QClipboard>
 #include <QDataStream>
@@ -265,6 +268,7 @@ private slots:
   void panelEnterChoosesTransform();
   void panelEnterWithoutSubjectHierarchy();
   void moduleCredits();
+  void modulePluginInstance();
   void pluginOwnership_data();
   void pluginOwnership();
   void pluginTransformSubmenu();
@@ -1545,6 +1549,26 @@ void qTarnelTransformsModuleTest::panelEnterWithoutSubjectHierarchy()
   QVERIFY(!panel->findChild<qKSDLSubjectHierarchyTreeView*>("TransformNodeSelector")->currentNode());
   QTest::ignoreMessage(QtCriticalMsg, "virtual void qTarnelTransformsModuleWidget::exit() : Invalid subject hierarchy");
   panel->exit();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::modulePluginInstance()
+{
+  // The library's plug-in entry gives one module object as long as it
+  // lives, and a new one once it has been deleted.
+  QPluginLoader loader(TARNEL_TRANSFORMS_PLUGIN);
+  QCOMPARE(loader.metaData().value("className").toString(), QString("qTarnelTransformsModule"));
+  QPointer<QObject> instance = loader.instance();
+  QVERIFY2(instance, qPrintable(loader.errorString()));
+  QVERIFY(qobject_cast<qTarnelLoadableModule*>(instance));
+  QVERIFY(!instance->parent());
+  QCOMPARE(loader.instance(), instance.data());
+  delete instance.data();
+  QVERIFY(!instance);
+  QObject* again = loader.instance();
+  QVERIFY(again);
+  QCOMPARE(QString(again->metaObject()->className()), QString("qTarnelTransformsModule"));
+  delete again;
 }
 
 //-----------------------------------------------------------------------------
