@@ -70,6 +70,9 @@
 #include <QItemSelectionModel>
 #include <QApplication>
 #include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QPluginLoader>
 #include <QPointer>
 #include <QClipboard>
 #include <QCursor>
@@ -264,7 +267,10 @@ private slots:
   void panelSplit_data();
   void panelSplit();
   void panelMatrixBottomRow();
+  void panelEnterChoosesTransform();
+  void panelEnterWithoutSubjectHierarchy();
   void moduleCredits();
+  void modulePluginInstance();
   void pluginOwnership_data();
   void pluginOwnership();
   void pluginTransformSubmenu();
@@ -1500,6 +1506,75 @@ void qTarnelTransformsModuleTest::panelMatrixBottomRow()
   QCOMPARE(matrix->item(2, 3)->text(), QLocale().toString(4.0, 'f', matrix->decimals()));
   QVERIFY(!(matrix->item(3, 3)->flags() & Qt::ItemIsEnabled));
   panel.hide();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::panelEnterChoosesTransform()
+{
+  // Entering the module without a current transform chooses the first one
+  // of the tree; entering with one keeps it.
+  vtkNew<vtkKSDLLinearTransformNode> first;
+  vtkNew<vtkKSDLLinearTransformNode> second;
+  for (vtkKSDLTransformNode* node : { first.GetPointer(), second.GetPointer() })
+  {
+    scene()->AddNode(node);
+    if (!itemOf(node))
+    {
+      // The items the panel's tree shows (made by the data tree's logic in
+      // the application).
+      subjectHierarchy()->CreateItem(subjectHierarchy()->GetSceneItemID(), node);
+    }
+  }
+  QVERIFY(transformsPanel());
+  qTarnelTransformsModuleWidget& panel = *transformsPanel();
+  qKSDLSubjectHierarchyTreeView* selector = panel.findChild<qKSDLSubjectHierarchyTreeView*>("TransformNodeSelector");
+  QVERIFY(selector);
+  QVERIFY(!selector->currentNode());
+  panel.enter();
+  QCOMPARE(selector->currentNode(), first.GetPointer());
+  QVERIFY(panel.findChild<QWidget*>("IdentityPushButton")->isEnabled());
+  panel.exit();
+  QVERIFY(panel.setEditedNode(second));
+  panel.enter();
+  QCOMPARE(selector->currentNode(), second.GetPointer());
+  panel.exit();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::panelEnterWithoutSubjectHierarchy()
+{
+  // A panel whose tree has no subject hierarchy says so on entering and on
+  // leaving, and chooses nothing.
+  qTarnelTransformsModule module;
+  module.initialize(qTarnelApplication::application()->applicationLogic());
+  qTarnelTransformsModuleWidget* panel = dynamic_cast<qTarnelTransformsModuleWidget*>(module.widgetRepresentation());
+  QVERIFY(panel);
+  QTest::ignoreMessage(QtCriticalMsg,
+    "virtual void qTarnelTransformsModuleWidget::enter() : Invalid subject hierarchy");
+  panel->enter();
+  QVERIFY(!panel->findChild<qKSDLSubjectHierarchyTreeView*>("TransformNodeSelector")->currentNode());
+  QTest::ignoreMessage(QtCriticalMsg, "virtual void qTarnelTransformsModuleWidget::exit() : Invalid subject hierarchy");
+  panel->exit();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::modulePluginInstance()
+{
+  // The library's plug-in entry gives one module object as long as it
+  // lives, and a new one once it has been deleted.
+  QPluginLoader loader(TARNEL_TRANSFORMS_PLUGIN);
+  QCOMPARE(loader.metaData().value("className").toString(), QString("qTarnelTransformsModule"));
+  QPointer<QObject> instance = loader.instance();
+  QVERIFY2(instance, qPrintable(loader.errorString()));
+  QVERIFY(qobject_cast<qTarnelLoadableModule*>(instance));
+  QVERIFY(!instance->parent());
+  QCOMPARE(loader.instance(), instance.data());
+  delete instance.data();
+  QVERIFY(!instance);
+  QObject* again = loader.instance();
+  QVERIFY(again);
+  QCOMPARE(QString(again->metaObject()->className()), QString("qTarnelTransformsModule"));
+  delete again;
 }
 
 //-----------------------------------------------------------------------------
