@@ -20,12 +20,14 @@ Usage: bench_large.py [--build-dir DIR] [--size N] [--runs N] [--cores N]
 The build folder is configured with -DTARNEL_BUILD_BENCHMARKS=ON and the two
 programs built by the script. Needs python3-nibabel.
 
-Measured at 812^3 (1.07 GB), 2 runs, at a load average of about 30, with
-NIfTI voxels read straight into the volume's array: load 1.13 s against
-2.35 s (0.48), whole run 0.35, peak memory 1051 MiB against 1066 MiB (1.03
-and 1.04 times the data); save 3.96 s against 1.75 s (2.26): the voxels are
-written from the volume's array without a copy, the time is the kernel's
-(page cache of a new file, then the sync before the rename into place).
+Measured at 812^3 (1.07 GB), 5 runs, pinned to three cores, with other
+builds running beside it: load 0.66 s against 0.98 s (0.68), whole run 0.61,
+peak memory 1051 MiB against 1066 MiB (1.03 and 1.04 times the data); save
+2.81 s against 1.56 s (1.81). The voxels are written from the volume's array
+in one call without a copy (0.6 s), sent to the disk as they are written;
+the rest is the kernel's: the sync before the rename into place waits about
+0.9 s for the disk, and the rename frees the replaced file's blocks (about
+0.5 s; nibabel's truncation of its old file does the same).
 """
 import argparse
 import os

@@ -3,9 +3,14 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -180,6 +185,70 @@ bool ReplaceFile(const std::string& written, const std::string& target, std::str
   // network file systems) changes nothing for the reader.
   SyncPath(FolderOf(target), O_RDONLY | O_DIRECTORY);
   return true;
+}
+
+struct EarlyWriteback::Internal
+{
+  std::string Path;
+  std::mutex Mutex;
+  std::condition_variable Stop;
+  bool Stopping = false;
+  std::thread Thread;
+
+  void Run()
+  {
+    int descriptor = -1;
+    std::unique_lock<std::mutex> lock(this->Mutex);
+    while (!this->Stop.wait_for(lock, std::chrono::milliseconds(20), [this] { return this->Stopping; }))
+    {
+      lock.unlock();
+      if (descriptor < 0)
+      {
+        descriptor = ::open(this->Path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      }
+#ifdef __linux__
+      if (descriptor >= 0)
+      {
+        // The pages written so far start on their way to the disk; this
+        // does not wait for them (the sync of ReplaceFile does).
+        ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+      }
+#endif
+      lock.lock();
+    }
+    if (descriptor >= 0)
+    {
+      ::close(descriptor);
+    }
+  }
+};
+
+EarlyWriteback::EarlyWriteback(const std::string& path)
+  : Private(new Internal)
+{
+  this->Private->Path = path;
+  try
+  {
+    this->Private->Thread = std::thread([this] { this->Private->Run(); });
+  }
+  catch (const std::system_error&)
+  {
+    // No thread: the sync at the end does it all.
+  }
+}
+
+EarlyWriteback::~EarlyWriteback()
+{
+  {
+    std::lock_guard<std::mutex> lock(this->Private->Mutex);
+    this->Private->Stopping = true;
+  }
+  this->Private->Stop.notify_all();
+  if (this->Private->Thread.joinable())
+  {
+    this->Private->Thread.join();
+  }
+  delete this->Private;
 }
 
 bool WriteAll(int descriptor, const char* data, std::size_t size, int& error)

@@ -42,6 +42,25 @@ TARNELFILEREPLACEMENT_EXPORT std::string CreateFolderBeside(const std::string& t
 TARNELFILEREPLACEMENT_EXPORT bool ReplaceFile(const std::string& written, const std::string& target,
   std::string* error = nullptr);
 
+/// While it lives, what is written to the file at \a path (made beside a
+/// target and written by a library in one long call) is sent to the disk as
+/// it comes, from a thread of its own, so that ReplaceFile's sync at the end
+/// finds little left to wait for. It changes nothing of the file; a file
+/// that does not appear, or a system that cannot start the writing of a
+/// file's data early, leaves it all to that sync.
+class TARNELFILEREPLACEMENT_EXPORT EarlyWriteback
+{
+public:
+  explicit EarlyWriteback(const std::string& path);
+  ~EarlyWriteback();
+  EarlyWriteback(const EarlyWriteback&) = delete;
+  EarlyWriteback& operator=(const EarlyWriteback&) = delete;
+
+private:
+  struct Internal;
+  Internal* Private;
+};
+
 /// Writes all of \a size bytes of \a data to the open file \a descriptor,
 /// going on after interruptions and short writes. False with the system's
 /// error in \a error (ENOSPC for a write that wrote nothing) otherwise.

@@ -277,6 +277,9 @@ bool WriteNrrdFiles(const std::string& headerPath, const std::string& dataPath, 
   if (ok)
   {
     errno = 0;
+    // The voxels go to the disk as they are written (the sync before the
+    // replacement waits less).
+    tarnel::EarlyWriteback writeback(headerTemp);
     std::ofstream os(headerTemp, std::ios::binary | std::ios::trunc);
     ok = static_cast<bool>(os);
     if (ok)
@@ -297,6 +300,7 @@ bool WriteNrrdFiles(const std::string& headerPath, const std::string& dataPath, 
   if (ok && detached)
   {
     errno = 0;
+    tarnel::EarlyWriteback writeback(dataTemp);
     std::ofstream os(dataTemp, std::ios::binary | std::ios::trunc);
     ok = static_cast<bool>(os) && WriteBytes(os, bytes, byteCount, compress, level);
     os.close();

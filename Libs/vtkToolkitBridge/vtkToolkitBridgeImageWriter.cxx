@@ -430,6 +430,9 @@ void vtkToolkitBridgeImageWriter::WriteData()
       region.SetSize(d, static_cast<itk::SizeValueType>(dims[d]));
     }
     io->SetIORegion(region);
+    // Written from the image's own voxels; sent to the disk as they are
+    // written, so that the sync before the replacement is short.
+    tarnel::EarlyWriteback writeback(written);
     io->WriteImageInformation();
     io->Write(scalars->GetVoidPointer(0));
   }

@@ -175,6 +175,60 @@ private slots:
     QCOMPARE(ReadAll(kept), QByteArray("kept"));
   }
 
+  void earlyWritebackKeepsTheContent_data()
+  {
+    QTest::addColumn<bool>("written");
+    QTest::newRow("a file written in pieces while it runs") << true;
+    QTest::newRow("a file that never appears") << false;
+  }
+
+  void earlyWritebackKeepsTheContent()
+  {
+    // What is sent to the disk early is the file as written: once replaced,
+    // the target holds every piece in order, and nothing else is left in
+    // the folder; for a file that never appears nothing is made.
+    QFETCH(bool, written);
+    const QString parent = this->Folder.filePath(written ? "early" : "early-missing");
+    QVERIFY(QDir().mkpath(parent));
+    const QString target = parent + "/volume.nii";
+    if (!written)
+    {
+      {
+        tarnel::EarlyWriteback writeback(Path(target));
+        QTest::qWait(60);
+      }
+      QCOMPARE(Entries(parent), QStringList());
+      return;
+    }
+    const std::string beside = tarnel::CreateFileBeside(Path(target));
+    QVERIFY(!beside.empty());
+    QByteArray expected;
+    {
+      tarnel::EarlyWriteback writeback(beside);
+      const int descriptor = ::open(beside.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      QVERIFY(descriptor >= 0);
+      for (int piece = 0; piece < 6; ++piece)
+      {
+        // Pieces of 1 MiB, each of its own bytes, with time between them
+        // for the pages written so far to be sent.
+        QByteArray bytes(1 << 20, Qt::Uninitialized);
+        for (int b = 0; b < bytes.size(); ++b)
+        {
+          bytes[b] = char((b * 7 + piece * 31) & 0xff);
+        }
+        int failure = 0;
+        QVERIFY(tarnel::WriteAll(descriptor, bytes.constData(), size_t(bytes.size()), failure));
+        expected += bytes;
+        QTest::qWait(30);
+      }
+      QCOMPARE(::close(descriptor), 0);
+    }
+    std::string error;
+    QVERIFY2(tarnel::ReplaceFile(beside, Path(target), &error), error.c_str());
+    QCOMPARE(ReadAll(target), expected);
+    QCOMPARE(Entries(parent), QStringList() << "volume.nii");
+  }
+
   void linkBesideIsNotFollowed()
   {
     // A link planted where a file beside the target would go is never
