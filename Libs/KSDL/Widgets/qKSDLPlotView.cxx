@@ -90,6 +90,14 @@ void qKSDLPlotViewPrivate::init()
   }
   this->qvtkConnect(chart, vtkCommand::SelectionChangedEvent, this, SLOT(emitSelection()));
   this->qvtkConnect(chart, vtkCommand::InteractionEvent, q, SLOT(updateKSDLChartAxisRangeFromWidget()));
+  // A plot taken out of the chart through the view's chart API is deleted
+  // with nobody telling the series map: its entry would stay keyed by a
+  // plot the view no longer draws, and a plot added later under the same
+  // address (or the same plot given back by its owner) would be taken for
+  // that series: restyled, rebuilt or removed on the next refresh, and
+  // reported as the series in selections.
+  QObject::connect(q, &ctkVTKChartView::plotRemoved, this,
+    [this](vtkPlot* plot) { this->MapPlotToPlotSeriesNodeID.remove(plot); });
 
   vtkBrush* background = chart->GetBackgroundBrush();
   vtkTextProperty* title = chart->GetTitleProperties();
