@@ -669,10 +669,12 @@ void qKSDLPlotViewPrivate::emitSelection()
     {
       continue;
     }
-    selections->AddItem(selection);
+    // The two lists go pair-wise: a selection in a plot of no series (one
+    // the caller added) has no ID to go with and is left out.
     if (vtkKSDLPlotSeriesNode* seriesNode = this->plotSeriesNodeFromPlot(plot))
     {
       seriesIDs->InsertNextValue(seriesNode->GetID());
+      selections->AddItem(selection);
     }
   }
   if (q->scene())

@@ -1582,9 +1582,11 @@ void qKSDLPlotWidgetsTester::plotTakenOutThroughTheChartApi()
 
   view.addPlot(taken);
   QCOMPARE(view.chart()->GetNumberOfPlots(), 2);
-  // a selection in the caller's plot names no series
+  // a selection in the caller's plot names no series and is not sent
   QStringList ids;
-  QObject::connect(&view, &qKSDLPlotView::dataSelected, [&](vtkStringArray* names, vtkCollection*) {
+  int selections = -1;
+  QObject::connect(&view, &qKSDLPlotView::dataSelected, [&](vtkStringArray* names, vtkCollection* collection) {
+    selections = collection->GetNumberOfItems();
     ids.clear();
     for (vtkIdType i = 0; i < names->GetNumberOfValues(); ++i)
     {
@@ -1596,6 +1598,12 @@ void qKSDLPlotWidgetsTester::plotTakenOutThroughTheChartApi()
   taken->SetSelection(picked);
   view.chart()->InvokeEvent(vtkCommand::SelectionChangedEvent);
   QVERIFY2(ids.isEmpty(), qPrintable(ids.join(",")));
+  QCOMPARE(selections, 0);
+  // with a selection in the series' plot too, the lists stay pair-wise
+  seriesPlot->SetSelection(picked);
+  view.chart()->InvokeEvent(vtkCommand::SelectionChangedEvent);
+  QCOMPARE(ids, QStringList() << QString(s.Series->GetID()));
+  QCOMPARE(selections, 1);
   // a series edit restyles the series' plot only
   s.Series->SetColor(0., 1., 0.);
   s.Chart->Modified();
