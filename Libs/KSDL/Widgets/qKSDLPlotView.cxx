@@ -90,6 +90,14 @@ void qKSDLPlotViewPrivate::init()
   }
   this->qvtkConnect(chart, vtkCommand::SelectionChangedEvent, this, SLOT(emitSelection()));
   this->qvtkConnect(chart, vtkCommand::InteractionEvent, q, SLOT(updateKSDLChartAxisRangeFromWidget()));
+  // A plot taken out of the chart through the view's chart API is deleted
+  // with nobody telling the series map: its entry would stay keyed by a
+  // plot the view no longer draws, and a plot added later under the same
+  // address (or the same plot given back by its owner) would be taken for
+  // that series: restyled, rebuilt or removed on the next refresh, and
+  // reported as the series in selections.
+  QObject::connect(q, &ctkVTKChartView::plotRemoved, this,
+    [this](vtkPlot* plot) { this->MapPlotToPlotSeriesNodeID.remove(plot); });
 
   vtkBrush* background = chart->GetBackgroundBrush();
   vtkTextProperty* title = chart->GetTitleProperties();
@@ -661,10 +669,12 @@ void qKSDLPlotViewPrivate::emitSelection()
     {
       continue;
     }
-    selections->AddItem(selection);
+    // The two lists go pair-wise: a selection in a plot of no series (one
+    // the caller added) has no ID to go with and is left out.
     if (vtkKSDLPlotSeriesNode* seriesNode = this->plotSeriesNodeFromPlot(plot))
     {
       seriesIDs->InsertNextValue(seriesNode->GetID());
+      selections->AddItem(selection);
     }
   }
   if (q->scene())

@@ -203,6 +203,9 @@ private Q_SLOTS:
   void sceneAndDestruction();
   void controllerForm();
   void plotWidgetLayout();
+  void nodeRemovedWhileShown_data();
+  void nodeRemovedWhileShown();
+  void plotTakenOutThroughTheChartApi();
 };
 
 //-----------------------------------------------------------------------------
@@ -1492,6 +1495,125 @@ void qKSDLPlotWidgetsTester::plotWidgetLayout()
   s.ViewNode->Modified();
   s.Scene->StartState(vtkKSDLScene::BatchProcessState);
   s.Scene->EndState(vtkKSDLScene::BatchProcessState);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::nodeRemovedWhileShown_data()
+{
+  QTest::addColumn<QString>("removed");
+  QTest::addColumn<int>("plots");
+  QTest::addColumn<bool>("viewNodeKept");
+  QTest::newRow("table") << "table" << 0 << true;
+  QTest::newRow("series") << "series" << 0 << true;
+  QTest::newRow("chart") << "chart" << 0 << true;
+  QTest::newRow("scene cleared") << "scene cleared" << 0 << false;
+  // nothing observed any more: the chart is left as drawn
+  QTest::newRow("view node") << "view node" << 1 << false;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::nodeRemovedWhileShown()
+{
+  // A node leaves the scene between an edit and the redraw it asked for:
+  // the view drops what it drew from it and the pending redraw and later
+  // renders draw what is left.
+  QFETCH(QString, removed);
+  QFETCH(int, plots);
+  QFETCH(bool, viewNodeKept);
+  PlotScene s;
+  qKSDLPlotView view;
+  view.resize(200, 150);
+  view.setKSDLScene(s.Scene);
+  view.setKSDLPlotViewNode(s.ViewNode);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QCOMPARE(view.chart()->GetNumberOfPlots(), 1);
+  s.Series->SetColor(0., 1., 0.);
+  s.Chart->Modified(); // a redraw is pending now
+  if (removed == "table")
+  {
+    s.Scene->RemoveNode(s.Table);
+  }
+  else if (removed == "series")
+  {
+    s.Scene->RemoveNode(s.Series);
+  }
+  else if (removed == "chart")
+  {
+    s.Scene->RemoveNode(s.Chart);
+  }
+  else if (removed == "view node")
+  {
+    s.Scene->RemoveNode(s.ViewNode);
+  }
+  else
+  {
+    s.Scene->Clear(true);
+  }
+  for (int i = 0; i < 5; ++i)
+  {
+    QApplication::processEvents();
+    QTest::qWait(20);
+  }
+  view.renderWindow()->Render();
+  QVERIFY(!ctk::grabVTKWidget(&view).isNull());
+  QCOMPARE(view.chart()->GetNumberOfPlots(), plots);
+  QCOMPARE(view.ksdlPlotViewNode() != nullptr, viewNodeKept);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLPlotWidgetsTester::plotTakenOutThroughTheChartApi()
+{
+  // A plot taken out with the chart API of the view is no series plot any
+  // more, even when the same object comes back as a plot of the caller's.
+  PlotScene s;
+  qKSDLPlotView view;
+  view.setKSDLScene(s.Scene);
+  view.setKSDLPlotViewNode(s.ViewNode);
+  QCOMPARE(view.chart()->GetNumberOfPlots(), 1);
+  vtkSmartPointer<vtkPlot> taken = view.chart()->GetPlot(0);
+  view.removePlot(taken);
+  QCOMPARE(view.chart()->GetNumberOfPlots(), 0);
+  // the next refresh draws the series with a new plot
+  s.Chart->Modified();
+  QCOMPARE(view.chart()->GetNumberOfPlots(), 1);
+  vtkPlot* seriesPlot = view.chart()->GetPlot(0);
+  QVERIFY(seriesPlot != taken.GetPointer());
+
+  view.addPlot(taken);
+  QCOMPARE(view.chart()->GetNumberOfPlots(), 2);
+  // a selection in the caller's plot names no series and is not sent
+  QStringList ids;
+  int selections = -1;
+  QObject::connect(&view, &qKSDLPlotView::dataSelected, [&](vtkStringArray* names, vtkCollection* collection) {
+    selections = collection->GetNumberOfItems();
+    ids.clear();
+    for (vtkIdType i = 0; i < names->GetNumberOfValues(); ++i)
+    {
+      ids << QString::fromStdString(names->GetValue(i));
+    }
+  });
+  vtkNew<vtkIdTypeArray> picked;
+  picked->InsertNextValue(1);
+  taken->SetSelection(picked);
+  view.chart()->InvokeEvent(vtkCommand::SelectionChangedEvent);
+  QVERIFY2(ids.isEmpty(), qPrintable(ids.join(",")));
+  QCOMPARE(selections, 0);
+  // with a selection in the series' plot too, the lists stay pair-wise
+  seriesPlot->SetSelection(picked);
+  view.chart()->InvokeEvent(vtkCommand::SelectionChangedEvent);
+  QCOMPARE(ids, QStringList() << QString(s.Series->GetID()));
+  QCOMPARE(selections, 1);
+  // a series edit restyles the series' plot only
+  s.Series->SetColor(0., 1., 0.);
+  s.Chart->Modified();
+  unsigned char rgb[3] = { 0, 0, 0 };
+  taken->GetColor(rgb);
+  QVERIFY(rgb[1] != 255 || rgb[0] != 0);
+  QCOMPARE(view.chart()->GetPlot(0), seriesPlot);
+  seriesPlot->GetColor(rgb);
+  QCOMPARE(int(rgb[0]), 0);
+  QCOMPARE(int(rgb[1]), 255);
 }
 
 //-----------------------------------------------------------------------------
