@@ -246,24 +246,11 @@ int ModuleEntryPoint(int argc, char* argv[])
     {
       return EXIT_FAILURE;
     }
-    using Component = itk::CommonEnums::IOComponent;
-    switch (componentType)
+    if (!tarnel_cli::HasScalarWorker(componentType))
     {
-      case Component::UCHAR:
-      case Component::CHAR:
-      case Component::USHORT:
-      case Component::SHORT:
-      case Component::UINT:
-      case Component::INT:
-      case Component::ULONG:
-      case Component::LONG:
-      // 64-bit integer files report these; on this platform they are long.
-      case Component::ULONGLONG:
-      case Component::LONGLONG:
-      case Component::FLOAT:
-      case Component::DOUBLE: return tarnel_cli::DispatchScalarComponentType(componentType, split);
-      default: return EXIT_FAILURE;
+      return EXIT_FAILURE;
     }
+    return tarnel_cli::DispatchScalarComponentType(componentType, split);
   }
   catch (itk::ExceptionObject& exception)
   {
