@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -1094,31 +1095,52 @@ void qTarnelExtensionsCatalogueTest::updateKilledAtAnyMomentLeavesAWorkingExtens
     QCOMPARE(model->scheduledForUpdateExtensions(), QStringList{ "Hello" });
   };
   // The next start in a child, killed \a delay microseconds after it began
-  // (not killed when negative); how long it ran.
+  // (not killed when negative); how long it took to finish its update (the
+  // child's exit, slow under the sanitizers, is not counted).
   auto start = [this](long delay, bool& killed) -> qint64 {
+    int done[2];
+    if (::pipe(done) != 0)
+    {
+      return -1;
+    }
     QElapsedTimer timer;
     timer.start();
     const pid_t child = ::fork();
     if (child == 0)
     {
+      ::close(done[0]);
       qTarnelExtensionsManagerModel* model = this->newModel();
       QStringList updated;
-      ::_exit(model->updateScheduledExtensions(updated) && updated == QStringList{ "Hello" } ? 0 : 1);
+      const bool ok = model->updateScheduledExtensions(updated) && updated == QStringList{ "Hello" };
+      const char mark = ok ? '1' : '0';
+      const ssize_t written = ::write(done[1], &mark, 1);
+      ::_exit(ok && written == 1 ? 0 : 1);
     }
+    ::close(done[1]);
     int status = 0;
+    qint64 finished = -1;
     if (delay >= 0)
     {
       const timespec pause{ delay / 1000000, (delay % 1000000) * 1000 };
       ::nanosleep(&pause, nullptr);
       ::kill(child, SIGKILL);
     }
+    else
+    {
+      char mark = 0;
+      if (::read(done[0], &mark, 1) == 1)
+      {
+        finished = timer.nsecsElapsed() / 1000;
+      }
+    }
+    ::close(done[0]);
     ::waitpid(child, &status, 0);
     killed = WIFSIGNALED(status);
     if (!killed && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
     {
       return -1;
     }
-    return timer.nsecsElapsed() / 1000;
+    return finished >= 0 ? finished : timer.nsecsElapsed() / 1000;
   };
   auto whole = [&](const QByteArray& module) {
     if (contentOf(moduleFile()) != module)
@@ -1135,11 +1157,19 @@ void qTarnelExtensionsCatalogueTest::updateKilledAtAnyMomentLeavesAWorkingExtens
     return true;
   };
 
-  prepare();
+  // The shortest of three whole runs: the first one also warms the caches,
+  // and a duration taken from it alone would let the later runs finish
+  // before the kills meant to fall inside them.
   bool killed = false;
-  const qint64 duration = start(-1, killed);
-  QVERIFY2(duration > 0, "the update in the child failed");
-  QVERIFY(whole("class Y: pass\n"));
+  qint64 duration = 0;
+  for (int run = 0; run < 3; ++run)
+  {
+    prepare();
+    const qint64 elapsed = start(-1, killed);
+    QVERIFY2(elapsed > 0, "the update in the child failed");
+    QVERIFY(whole("class Y: pass\n"));
+    duration = run == 0 ? elapsed : std::min(duration, elapsed);
+  }
 
   int killedRuns = 0;
   for (const double fraction : { 0.02, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.97 })
