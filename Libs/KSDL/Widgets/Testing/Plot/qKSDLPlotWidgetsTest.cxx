@@ -88,6 +88,16 @@ struct PlotScene
   vtkKSDLPlotSeriesNode* BadSeries = nullptr;
   vtkKSDLPlotViewNode* ViewNode = nullptr;
 
+  /// Shows \a view, small, on this scene's view node; whether it was exposed.
+  bool show(qKSDLPlotView& view)
+  {
+    view.resize(200, 150);
+    view.setKSDLScene(this->Scene);
+    view.setKSDLPlotViewNode(this->ViewNode);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+  }
+
   PlotScene()
   {
     vtkNew<vtkTable> table;
@@ -555,11 +565,7 @@ void qKSDLPlotWidgetsTester::svgPrefix()
   QFETCH(QString, written);
   PlotScene s;
   qKSDLPlotView view;
-  view.resize(200, 150);
-  view.setKSDLScene(s.Scene);
-  view.setKSDLPlotViewNode(s.ViewNode);
-  view.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QVERIFY(s.show(view));
   QTemporaryDir dir;
   view.saveAsSVG(dir.filePath(name));
   QVERIFY2(QFile::exists(dir.filePath(written)), qPrintable(written));
@@ -695,11 +701,7 @@ void qKSDLPlotWidgetsTester::controllerExportAndLabel()
 
   PlotScene s;
   qKSDLPlotView view;
-  view.resize(200, 150);
-  view.setKSDLScene(s.Scene);
-  view.setKSDLPlotViewNode(s.ViewNode);
-  view.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QVERIFY(s.show(view));
   controller.setKSDLScene(s.Scene);
   controller.setKSDLPlotViewNode(s.ViewNode);
 
@@ -1522,11 +1524,7 @@ void qKSDLPlotWidgetsTester::nodeRemovedWhileShown()
   QFETCH(bool, viewNodeKept);
   PlotScene s;
   qKSDLPlotView view;
-  view.resize(200, 150);
-  view.setKSDLScene(s.Scene);
-  view.setKSDLPlotViewNode(s.ViewNode);
-  view.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QVERIFY(s.show(view));
   QCOMPARE(view.chart()->GetNumberOfPlots(), 1);
   s.Series->SetColor(0., 1., 0.);
   s.Chart->Modified(); // a redraw is pending now
