@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -65,6 +67,37 @@ bool runsWithoutMainWindow(int argc, char* argv[])
   }
   return false;
 }
+
+QtMessageHandler HandlerBeforeWindowSystem = nullptr;
+
+/// Without a window system to reach (an ssh session without forwarding, a
+/// service, a display that is gone), Qt ends the program with an abort and
+/// advice to reinstall. The user is told instead what is missing and how to
+/// run a script without a window, and the run ends with status 1. Every
+/// other message goes on to the handler that was there before.
+void windowSystemFailureAsError(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+  if (type == QtFatalMsg && message.contains("no Qt platform plugin could be initialized"))
+  {
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+    {
+      std::fprintf(stderr, "Tarnel: cannot open the main window: no display is set (DISPLAY is empty).\n");
+    }
+    else
+    {
+      std::fprintf(stderr, "Tarnel: cannot open the main window: the display \"%s\" cannot be reached.\n",
+        display.constData());
+    }
+    std::fprintf(stderr, "A script runs without a window: Tarnel --no-main-window --python-script FILE\n");
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  if (HandlerBeforeWindowSystem)
+  {
+    HandlerBeforeWindowSystem(type, context, message);
+  }
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -78,6 +111,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   qTarnelApplicationHelper::preInitializeApplication(argv[0], new qTarnelStyle);
+  HandlerBeforeWindowSystem = qInstallMessageHandler(windowSystemFailureAsError);
 
   qTarnelApplication app(argc, argv);
   if (app.returnCode() != qTarnelCoreApplication::ExitNotRequested)

@@ -186,6 +186,8 @@ private slots:
   void scriptedModuleEndingTheApplication();
   void sceneLoadAndExitGrowLinearly();
   void helpAndVersionWithoutDisplay();
+  void windowWithoutDisplay_data();
+  void windowWithoutDisplay();
   void firstStartPanelsAndLayouts();
   void crosshairIntersectionsProbeAndKeys();
   void slicePlanesOfViewsOutOfTheLayout();
@@ -691,6 +693,36 @@ void TarnelProgramTest::helpAndVersionWithoutDisplay()
       QVERIFY2(output.contains("5.12.3"), qPrintable(output));
     }
   }
+}
+
+void TarnelProgramTest::windowWithoutDisplay_data()
+{
+  QTest::addColumn<QString>("display");
+  QTest::addColumn<QString>("told");
+  QTest::newRow("no display set") << QString() << "no display is set";
+  // A display number no X server of the test machine listens on.
+  QTest::newRow("display not reachable") << ":9731"
+                                         << "the display \":9731\" cannot be reached";
+}
+
+void TarnelProgramTest::windowWithoutDisplay()
+{
+  // Starting the window program without a display to reach says what is
+  // missing and how to run a script instead, and fails with status 1
+  // rather than aborting with advice to reinstall.
+  QFETCH(QString, display);
+  QFETCH(QString, told);
+  QProcessEnvironment environment = withoutDisplay();
+  if (!display.isEmpty())
+  {
+    environment.insert("DISPLAY", display);
+  }
+  QString output;
+  const int status = runPlain(QStringList() << "--disable-settings", environment, output, 60);
+  QVERIFY2(status == 1, qPrintable(QString("status %1: %2").arg(status).arg(output)));
+  QVERIFY2(output.contains("Tarnel: cannot open the main window: " + told), qPrintable(output));
+  QVERIFY2(output.contains("--no-main-window"), qPrintable(output));
+  QVERIFY2(!output.contains("Reinstalling"), qPrintable(output));
 }
 
 void TarnelProgramTest::firstStartPanelsAndLayouts()
