@@ -283,6 +283,27 @@ Measured on the shared 15-core build machine under load (load average 15 to
   program ends with 345 shared objects loaded and 93,700 symbol
   relocations, the plain window with 154 and 52,700; it renders each view
   once and draws each widget twice, as the plain window does its one.
+- empty window 1.85, volume shown 1.89 (best of 7 in turn at a load average
+  under 1; 0.715 s against 0.387 s, processor time 1.24, memory 1.16). Both
+  programs instrumented alike (6 runs each, ms): before main 62 against 32;
+  the application object 145 to 170 against 13 (of ours, 85 to 105 are Qt's
+  application object with the shared OpenGL context, which loads the
+  software renderer; the plain window loads it at its show; the Python
+  manager 22 to 26, the core start 15 to 22, the settings dialog 17); the
+  main window 36 to 39 against 2; registering the modules 67 to 71,
+  instantiating them 21 to 23, loading them 50 to 63; the show 62 to 72 and
+  the event loop to the quit 130 to 147 against the plain window's show of
+  257 to 299 (with the renderer's loading) and 66 to 90; the main window's
+  and application's destruction 16 to 45 against 36 to 69; exit handlers
+  and the process's end 32 to 60 against 14 to 22. Opening the 28 module
+  plug-ins from a second thread while the application object is made took
+  the registration from 68 to 8 ms but made the application object 60 ms
+  slower: the dynamic linker's lock lets one thread open libraries at a
+  time, and the application object opens Qt's plug-ins and the OpenGL
+  driver; opened in the main window's time instead, their static
+  initialisers (displayable managers and object factories registering
+  themselves) would run beside the main thread using the same registries.
+  Left.
 Looked at and left in that session (perf, samples of the main thread of the
 empty start, 835 in all against 342 for the plain window): loading the 28
 module plug-ins (111, of which 63 are the dynamic linker's walk of each
