@@ -118,6 +118,8 @@ private slots:
   void roundTrip();
   void nrrdBridgeInterplay();
   void writerKeepsExistingFileOnFailure();
+  void writerTellsWhatTheFormatLoses_data();
+  void writerTellsWhatTheFormatLoses();
   void fileReplacedBetweenHeaderAndData();
   void fourDimensionalImage();
   void niftiVectorsAlongTheFifthAxis_data();
@@ -269,6 +271,7 @@ void vtkToolkitBridgeTest::roundTrip()
   writer->SetUseCompression(compress);
   QVERIFY(writer->Write());
   QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+  QCOMPARE(QString(writer->GetWarningString()), QString());
 
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, components == 1);
   QCOMPARE(QString(reader->GetErrorString()), QString());
@@ -395,6 +398,100 @@ void vtkToolkitBridgeTest::writerKeepsExistingFileOnFailure()
   QVERIFY(ReadFile(file) != QByteArray("original"));
   QCOMPARE(QDir(this->Dir.path()).entryList({ ".*" }, QDir::Hidden | QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
     QStringList());
+}
+
+void vtkToolkitBridgeTest::writerTellsWhatTheFormatLoses_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<int>("components");
+  QTest::addColumn<QString>("geometry"); // "oblique", "ras" (axes of RAS), "sagittal slice"
+  QTest::addColumn<QString>("warning");  // what the writer says the file lost
+  QTest::addColumn<QString>("error");    // why it refused the write, empty when written
+
+  QTest::newRow("vtk oblique") << "lost.vtk" << 1 << "oblique"
+                               << "orientation"
+                               << "";
+  QTest::newRow("vtk in RAS axes (mirrored)") << "lost.vtk" << 1 << "ras"
+                                              << "orientation"
+                                              << "";
+  QTest::newRow("gipl in RAS axes") << "lost.gipl" << 1 << "ras"
+                                    << "orientation"
+                                    << "";
+  QTest::newRow("mrc oblique") << "lost.mrc" << 1 << "oblique"
+                               << "orientation"
+                               << "";
+  QTest::newRow("gipl vector") << "lost.gipl" << 3 << "ras"
+                               << ""
+                               << "1 value(s) per voxel and the image has 3";
+  QTest::newRow("nrrd oblique") << "kept.nrrd" << 1 << "oblique"
+                                << ""
+                                << "";
+  QTest::newRow("nii.gz oblique") << "kept.nii.gz" << 1 << "oblique"
+                                  << ""
+                                  << "";
+  QTest::newRow("mha vector oblique") << "kept.mha" << 3 << "oblique"
+                                      << ""
+                                      << "";
+  QTest::newRow("nii.gz sagittal slice") << "kept.nii.gz" << 1 << "sagittal slice"
+                                         << ""
+                                         << "";
+  QTest::newRow("h5 oblique") << "kept.h5" << 1 << "oblique"
+                              << ""
+                              << "";
+}
+
+// Some formats take any image and keep less of it: a file that would load
+// mirrored or rotated is written with a warning, one that would lose voxel
+// values is not written (the old file stays).
+void vtkToolkitBridgeTest::writerTellsWhatTheFormatLoses()
+{
+  QFETCH(QString, fileName);
+  QFETCH(int, components);
+  QFETCH(QString, geometry);
+  QFETCH(QString, warning);
+  QFETCH(QString, error);
+
+  const bool slice = geometry == "sagittal slice";
+  vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, components, slice ? 1 : 5, 4, slice ? 6 : 3);
+  vtkSmartPointer<vtkMatrix4x4> ijkToRas = ObliqueMatrix();
+  if (geometry != "oblique")
+  {
+    ijkToRas->Identity();
+    ijkToRas->SetElement(0, 3, 3.0);
+    ijkToRas->SetElement(1, 3, -4.0);
+    ijkToRas->SetElement(2, 3, 5.0);
+  }
+  const QString file = this->path(fileName);
+  QFile::remove(file);
+  QVERIFY(WriteFile(file, "old file"));
+  vtkNew<vtkToolkitBridgeImageWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName(Utf8(file).constData());
+  writer->SetIJKToRASMatrix(ijkToRas);
+  writer->Write();
+  if (!error.isEmpty())
+  {
+    QVERIFY(!writer->GetWriteSucceeded());
+    QVERIFY2(QString(writer->GetErrorString()).contains(error), writer->GetErrorString());
+    QCOMPARE(ReadFile(file), QByteArray("old file"));
+    return;
+  }
+  QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+  QCOMPARE(QString(writer->GetErrorString()), QString());
+  const QString told = writer->GetWarningString();
+  if (warning.isEmpty())
+  {
+    QCOMPARE(told, QString());
+  }
+  else
+  {
+    QCOMPARE(told, "the file format of " + fileName + " does not keep the image's " + warning);
+  }
+  // What is told agrees with what a reader finds in the file.
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, components == 1);
+  QCOMPARE(QString(reader->GetErrorString()), QString());
+  QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
+  QCOMPARE(MatricesClose(reader->GetIjkToRasMatrix(), ijkToRas, 1e-4), warning.isEmpty());
 }
 
 void vtkToolkitBridgeTest::fileReplacedBetweenHeaderAndData()
