@@ -17,6 +17,7 @@
 #include <itkImageIOFactory.h>
 
 #include <vtkNrrdBridgeNRRDReader.h>
+#include <tarnelImageDataFile.h>
 #include <tarnelNrrdFileName.h>
 
 #include <vtkNew.h>
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <new>
 #include <vector>
 
@@ -569,6 +571,22 @@ void vtkToolkitBridgeImageWriter::WriteData()
     if (entry != "." && entry != ".." && entry != name)
     {
       files.push_back(entry);
+    }
+  }
+  // A data file of the format's own name (x.raw for x.nhdr and for x.mhd)
+  // may be the data of another image of the folder: it is not replaced.
+  for (const std::string& file : files)
+  {
+    const std::string destination = (folder.empty() ? std::string() : folder + "/") + file;
+    if (vtksys::SystemTools::FileExists(destination))
+    {
+      const std::string owner = tarnel::ImageHeaderNamingDataFile(folder, destination, target);
+      if (!owner.empty())
+      {
+        this->SetError("WriteData: cannot write " + target + ": its data file " + file + " would replace the data of " +
+                       owner + " in the same folder");
+        return;
+      }
     }
   }
   files.push_back(name);

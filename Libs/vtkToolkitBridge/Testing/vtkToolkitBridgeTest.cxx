@@ -120,6 +120,7 @@ private slots:
   void writerKeepsExistingFileOnFailure();
   void writerTellsWhatTheFormatLoses_data();
   void writerTellsWhatTheFormatLoses();
+  void writerKeepsTheDataFilesOfOtherImages();
   void fileReplacedBetweenHeaderAndData();
   void fourDimensionalImage();
   void niftiVectorsAlongTheFifthAxis_data();
@@ -492,6 +493,53 @@ void vtkToolkitBridgeTest::writerTellsWhatTheFormatLoses()
   QCOMPARE(QString(reader->GetErrorString()), QString());
   QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
   QCOMPARE(MatricesClose(reader->GetIjkToRasMatrix(), ijkToRas, 1e-4), warning.isEmpty());
+}
+
+// A NRRD header and a MetaImage header of one name both keep their data in
+// <name>.raw: saving one must not overwrite the other's voxels.
+void vtkToolkitBridgeTest::writerKeepsTheDataFilesOfOtherImages()
+{
+  QDir folder(this->path("pairs"));
+  QVERIFY(folder.mkpath("."));
+  vtkSmartPointer<vtkImageData> first = MakeImage(VTK_SHORT, 1, 5, 4, 3);
+  vtkSmartPointer<vtkImageData> second = MakeImage(VTK_SHORT, 1, 4, 4, 2);
+  auto write = [&folder](vtkImageData* image, const QString& name) {
+    vtkNew<vtkToolkitBridgeImageWriter> writer;
+    writer->SetInputData(image);
+    writer->SetFileName(Utf8(folder.filePath(name)).constData());
+    writer->SetUseCompression(false);
+    writer->Write();
+    return writer->GetWriteSucceeded() ? QString() : QString(writer->GetErrorString());
+  };
+  auto readsBack = [&folder](const QString& name, vtkImageData* image) {
+    vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(folder.filePath(name), true, true);
+    return QString(reader->GetErrorString()).isEmpty() &&
+           SameValues(reader->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars());
+  };
+
+  QCOMPARE(write(first, "pair.mhd"), QString());
+  QVERIFY(QFile::exists(folder.filePath("pair.raw")));
+  const QByteArray firstData = ReadFile(folder.filePath("pair.raw"));
+  // The other header of the name is refused and nothing of it is left.
+  QCOMPARE(write(second, "pair.nhdr"), "WriteData: cannot write " + folder.filePath("pair.nhdr") +
+                                         ": its data file pair.raw would replace the data of pair.mhd in the same "
+                                         "folder");
+  QVERIFY(!QFile::exists(folder.filePath("pair.nhdr")));
+  QCOMPARE(ReadFile(folder.filePath("pair.raw")), firstData);
+  QVERIFY(readsBack("pair.mhd", first));
+  // The image saved again over its own files: its data file is its own.
+  QCOMPARE(write(second, "pair.mhd"), QString());
+  QVERIFY(readsBack("pair.mhd", second));
+  // A data file that no header names is no one's.
+  QVERIFY(QFile::remove(folder.filePath("pair.mhd")));
+  QCOMPARE(write(first, "pair.nhdr"), QString());
+  QVERIFY(readsBack("pair.nhdr", first));
+  // And the other way round.
+  QVERIFY(!write(second, "pair.mhd").isEmpty());
+  QVERIFY(!QFile::exists(folder.filePath("pair.mhd")));
+  QVERIFY(readsBack("pair.nhdr", first));
+  QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+    QStringList({ "pair.nhdr", "pair.raw" }));
 }
 
 void vtkToolkitBridgeTest::fileReplacedBetweenHeaderAndData()
