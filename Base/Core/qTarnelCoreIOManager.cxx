@@ -22,6 +22,7 @@
 
 #include <vtkCollection.h>
 #include <vtkGeneralTransform.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
 #include <vtkStringArray.h>
@@ -894,9 +895,36 @@ bool qTarnelCoreIOManager::exportNodes(const QList<qTarnelIO::IOProperties>& par
           success = false;
           continue;
         }
-        temporaryTransformNode->SetAndObserveTransformFromParent(transformFromWorld);
+        if (parentTransformNode->IsTransformToWorldLinear())
+        {
+          // A linear transform to world is handed on as a matrix: a general
+          // transform, even of linear parts, counts as non-linear, which a
+          // volume cannot take, and the copy was written as it was.
+          vtkNew<vtkMatrix4x4> matrixToWorld;
+          parentTransformNode->GetMatrixTransformToWorld(matrixToWorld);
+          temporaryTransformNode->SetMatrixTransformToParent(matrixToWorld);
+        }
+        else
+        {
+          temporaryTransformNode->SetAndObserveTransformFromParent(transformFromWorld);
+        }
         transformableCopy->SetAndObserveTransformNodeID(temporaryTransformNode->GetID());
-        transformableCopy->HardenTransform();
+        if (!transformableCopy->HardenTransform())
+        {
+          // Not written rather than written in the node's own coordinates.
+          qCritical() << Q_FUNC_INFO << "failed: the transform of" << nodeName << "cannot be hardened";
+          if (userMessages)
+          {
+            userMessages->AddError(
+              tr("The transform of %1 cannot be hardened (a non-linear transform on a node that takes only linear "
+                 "ones).")
+                .arg(nodeName)
+                .toStdString());
+            userMessages->AddError(exportError);
+          }
+          success = false;
+          continue;
+        }
       }
     }
 

@@ -1,5 +1,7 @@
 #include "vtkNrrdBridgeNRRDWriter.h"
 
+#include "tarnelImageDataFile.h"
+
 #include <tarnelFileReplacement.h>
 
 #include <vtkDataArray.h>
@@ -700,6 +702,19 @@ void vtkNrrdBridgeNRRDWriter::WriteData()
                                  : std::string();
   const std::string header = this->HeaderText(typeName, components, dims, directions, origin, componentKind,
     data->GetDataTypeSize(), dataFileName);
+
+  if (detached && vtksys::SystemTools::FileExists(dataPath))
+  {
+    // x.mhd keeps its voxels in x.raw too: another image's data stays.
+    const std::string owner =
+      tarnel::ImageHeaderNamingDataFile(vtksys::SystemTools::GetFilenamePath(this->FileName), dataPath, this->FileName);
+    if (!owner.empty())
+    {
+      this->SetError(std::string("WriteData: cannot write ") + this->FileName + ": its data file " + dataFileName +
+                     " would replace the data of " + owner + " in the same folder");
+      return;
+    }
+  }
 
   // The files, each replacing its target whole or not at all.
   const unsigned char* bytes = static_cast<const unsigned char*>(data->GetVoidPointer(0));

@@ -17,6 +17,7 @@
 #include <itkImageIOFactory.h>
 
 #include <vtkNrrdBridgeNRRDReader.h>
+#include <tarnelImageDataFile.h>
 #include <tarnelNrrdFileName.h>
 
 #include <vtkNew.h>
@@ -25,10 +26,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <new>
 #include <vector>
 
@@ -155,6 +159,98 @@ bool VerifyWrittenFiles(const std::string& header, unsigned long long imageBytes
 
 namespace
 {
+/// Reads back the header written under \a header and compares it with what
+/// was written (\a dimension axes of \a dims voxels, LPS geometry, \a
+/// components values per voxel). Some formats take any image and keep less
+/// of it without a word: GIPL files keep one value per voxel, VTK, GIPL and
+/// MRC files no orientation. Values or voxels lost are an error (false, with
+/// the reason in \a why); lost geometry is told in \a lost ("orientation",
+/// "origin", "spacing"), the file being otherwise whole.
+bool CheckWrittenHeader(const std::string& header, unsigned int dimension, const int dims[3], const double spacing[3],
+  const double origin[3], const double direction[3][3], int components, std::string& lost, std::string& why)
+{
+  itk::ImageIOBase::Pointer io;
+  try
+  {
+    io = itk::ImageIOFactory::CreateImageIO(header.c_str(), itk::IOFileModeEnum::ReadMode);
+    if (!io)
+    {
+      why = "the written file is not recognised by any image reader";
+      return false;
+    }
+    io->SetFileName(header);
+    io->ReadImageInformation();
+  }
+  catch (const std::exception& e)
+  {
+    why = std::string("the written file cannot be read back: ") + e.what();
+    return false;
+  }
+  const unsigned int read = std::min(io->GetNumberOfDimensions(), 3u);
+  // More is no loss: grey BMP files are written with a palette and read as RGB.
+  if (static_cast<int>(io->GetNumberOfComponents()) < components)
+  {
+    why = "the format keeps " + std::to_string(io->GetNumberOfComponents()) + " value(s) per voxel and the image has " +
+          std::to_string(components);
+    return false;
+  }
+  for (unsigned int d = 0; d < 3; ++d)
+  {
+    const long long size = d < read ? static_cast<long long>(io->GetDimensions(d)) : 1;
+    if (size != dims[d])
+    {
+      why = "the format does not keep the image's size";
+      return false;
+    }
+  }
+  // Axes that a file does not hold are taken as the readers take them:
+  // along their LPS axis, at 0, and of the written spacing.
+  bool orientationLost = false;
+  bool originLost = false;
+  bool spacingLost = false;
+  for (unsigned int d = 0; d < 3; ++d)
+  {
+    const std::vector<double> axis = d < read ? io->GetDirection(d) : std::vector<double>();
+    for (unsigned int r = 0; r < 3; ++r)
+    {
+      const double kept = r < axis.size() && r < read ? axis[r] : (d < read || r != d ? 0.0 : 1.0);
+      const double written = d < dimension && r < dimension ? direction[d][r] : (r == d ? 1.0 : 0.0);
+      orientationLost = orientationLost || std::fabs(kept - written) > 1e-4 ||
+                        (d < dimension && r >= dimension && std::fabs(direction[d][r]) > 1e-4);
+    }
+    const double keptOrigin = d < read ? io->GetOrigin(d) : 0.0;
+    const double writtenOrigin = d < dimension ? origin[d] : 0.0;
+    originLost = originLost || std::fabs(keptOrigin - writtenOrigin) > 1e-3 + 1e-5 * std::fabs(writtenOrigin) ||
+                 (d >= dimension && std::fabs(origin[d]) > 1e-3);
+    if (d < read && d < dimension)
+    {
+      spacingLost = spacingLost || std::fabs(io->GetSpacing(d) - spacing[d]) > 1e-4 * std::fabs(spacing[d]);
+    }
+  }
+  std::vector<std::string> items;
+  if (orientationLost)
+  {
+    items.emplace_back("orientation");
+  }
+  if (originLost)
+  {
+    items.emplace_back("origin");
+  }
+  if (spacingLost)
+  {
+    items.emplace_back("spacing");
+  }
+  lost.clear();
+  for (size_t i = 0; i < items.size(); ++i)
+  {
+    lost += (i == 0 ? "" : (i + 1 == items.size() ? " and " : ", ")) + items[i];
+  }
+  return true;
+}
+} // namespace
+
+namespace
+{
 /// The image IO that writes \a fileName: the first registered IO that can,
 /// the formats of the on-demand module after the common ones. Null when none.
 itk::ImageIOBase::Pointer CreateWriteImageIO(const char* fileName)
@@ -273,6 +369,7 @@ void vtkToolkitBridgeImageWriter::WriteData()
 {
   this->WriteSucceeded = false;
   this->ErrorString.clear();
+  this->WarningString.clear();
   vtkImageData* image = this->GetInput();
   if (!image || !image->GetPointData()->GetScalars())
   {
@@ -380,6 +477,7 @@ void vtkToolkitBridgeImageWriter::WriteData()
   const std::string written = partialFolder + "/" + name;
   const unsigned long long imageBytes = static_cast<unsigned long long>(scalars->GetNumberOfValues()) *
                                         static_cast<unsigned long long>(scalars->GetDataTypeSize());
+  unsigned int dimension = 3;
   try
   {
     itk::ImageIOBase::Pointer io = CreateWriteImageIO(this->FileName);
@@ -388,7 +486,6 @@ void vtkToolkitBridgeImageWriter::WriteData()
       this->SetError(std::string("WriteData: no image writer for ") + this->FileName);
       return;
     }
-    unsigned int dimension = 3;
     if (dims[2] == 1 && !io->SupportsDimension(3))
     {
       dimension = 2;
@@ -457,6 +554,13 @@ void vtkToolkitBridgeImageWriter::WriteData()
     this->SetError(WriteFailure(target, why));
     return;
   }
+  std::string lost;
+  if (!CheckWrittenHeader(written, dimension, dims, spacing, origin, direction, scalars->GetNumberOfComponents(), lost,
+        why))
+  {
+    this->SetError("WriteData: cannot write " + target + ": " + why);
+    return;
+  }
   // Data files first, the file named by the caller last.
   std::vector<std::string> files;
   vtksys::Directory directory;
@@ -469,6 +573,22 @@ void vtkToolkitBridgeImageWriter::WriteData()
       files.push_back(entry);
     }
   }
+  // A data file of the format's own name (x.raw for x.nhdr and for x.mhd)
+  // may be the data of another image of the folder: it is not replaced.
+  for (const std::string& file : files)
+  {
+    const std::string destination = (folder.empty() ? std::string() : folder + "/") + file;
+    if (vtksys::SystemTools::FileExists(destination))
+    {
+      const std::string owner = tarnel::ImageHeaderNamingDataFile(folder, destination, target);
+      if (!owner.empty())
+      {
+        this->SetError("WriteData: cannot write " + target + ": its data file " + file + " would replace the data of " +
+                       owner + " in the same folder");
+        return;
+      }
+    }
+  }
   files.push_back(name);
   for (const std::string& file : files)
   {
@@ -479,6 +599,10 @@ void vtkToolkitBridgeImageWriter::WriteData()
       this->SetError("WriteData: " + replaceError);
       return;
     }
+  }
+  if (!lost.empty())
+  {
+    this->WarningString = "the file format of " + name + " does not keep the image's " + lost;
   }
   this->WriteSucceeded = true;
 }

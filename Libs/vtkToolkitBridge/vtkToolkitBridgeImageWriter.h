@@ -48,6 +48,10 @@ public:
 
   /// Text of the last failure, empty after a successful write.
   const char* GetErrorString() { return this->ErrorString.c_str(); }
+  /// After a successful write, what the written file does not keep of the
+  /// image's geometry (formats without orientation, such as VTK, GIPL and
+  /// MRC files); empty when the file reads back as written.
+  const char* GetWarningString() { return this->WarningString.c_str(); }
   vtkGetMacro(WriteSucceeded, bool);
 
 protected:
@@ -62,6 +66,7 @@ protected:
   bool UseCompression;
   bool WriteSucceeded;
   std::string ErrorString;
+  std::string WarningString;
   vtkSmartPointer<vtkMatrix4x4> IJKToRASMatrix;
 
 private:

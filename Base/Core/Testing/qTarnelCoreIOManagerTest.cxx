@@ -22,6 +22,7 @@
 #include <vtkKSDLStorageNode.h>
 #include <vtkKSDLTextNode.h>
 #include <vtkKSDLTextStorageNode.h>
+#include <vtkKSDLTransformNode.h>
 
 #include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
@@ -32,6 +33,10 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkDataArray.h>
+#include <vtkThinPlateSplineTransform.h>
+#include <vtkTransform.h>
 #include <vtkSmartPointer.h>
 #include <vtkWeakPointer.h>
 
@@ -464,6 +469,8 @@ private slots:
   void defaultStorageNodes();
   void exportModelHardened_data();
   void exportModelHardened();
+  void exportVolumeHardened_data();
+  void exportVolumeHardened();
   void volumeRoundTrip_data();
   void volumeRoundTrip();
 
@@ -1550,6 +1557,136 @@ void qTarnelCoreIOManagerTest::exportModelHardened()
   QCOMPARE(point[0], 1.0);
   QVERIFY(!model->GetStorageNode());
   QVERIFY(writer->WeakSceneAtWrite.GetPointer() == nullptr);
+}
+
+void qTarnelCoreIOManagerTest::exportVolumeHardened_data()
+{
+  QTest::addColumn<QString>("transform"); // "linear", "two linear" (one under another), "non-linear"
+  QTest::addColumn<bool>("harden");
+  QTest::newRow("linear, hardened") << "linear" << true;
+  QTest::newRow("linear, not hardened") << "linear" << false;
+  QTest::newRow("two linear, hardened") << "two linear" << true;
+  QTest::newRow("non-linear, hardened: refused") << "non-linear" << true;
+}
+
+// A volume takes only linear transforms: one under a rotation is exported in
+// world coordinates when hardening is asked, and one under a non-linear
+// transform is not written at all (rather than in its own coordinates).
+void qTarnelCoreIOManagerTest::exportVolumeHardened()
+{
+  QFETCH(QString, transform);
+  QFETCH(bool, harden);
+  qTarnelCoreIOManager manager;
+  TestWriter* writer = new TestWriter("Volume", "VolumeFile", QStringList{ "NRRD (*.nrrd)" });
+  writer->AcceptClass = "vtkKSDLScalarVolumeNode";
+  manager.registerIO(writer);
+
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(3, 4, 5);
+  image->AllocateScalars(VTK_SHORT, 1);
+  image->GetPointData()->GetScalars()->Fill(7);
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  volume->SetName("CT");
+  volume->SetAndObserveImageData(image);
+  volume->SetSpacing(0.5, 0.75, 2.0);
+  volume->SetOrigin(-10.0, 20.0, 5.5);
+  appScene()->AddNode(volume);
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  volume->GetIJKToRASMatrix(ijkToRAS);
+
+  vtkNew<vtkTransform> rotation;
+  rotation->RotateX(25.0);
+  rotation->Translate(3.0, 4.0, 5.0);
+  vtkNew<vtkKSDLLinearTransformNode> linear;
+  linear->SetMatrixTransformToParent(rotation->GetMatrix());
+  appScene()->AddNode(linear);
+  vtkNew<vtkMatrix4x4> toWorld;
+  toWorld->DeepCopy(rotation->GetMatrix());
+  vtkNew<vtkKSDLLinearTransformNode> upper;
+  vtkNew<vtkKSDLTransformNode> nonLinear;
+  if (transform == "two linear")
+  {
+    vtkNew<vtkMatrix4x4> shift;
+    shift->SetElement(2, 3, -8.0);
+    upper->SetMatrixTransformToParent(shift);
+    appScene()->AddNode(upper);
+    linear->SetAndObserveTransformNodeID(upper->GetID());
+    vtkMatrix4x4::Multiply4x4(shift, rotation->GetMatrix(), toWorld);
+  }
+  if (transform == "non-linear")
+  {
+    vtkNew<vtkPoints> source;
+    vtkNew<vtkPoints> target;
+    for (int i = 0; i < 4; ++i)
+    {
+      source->InsertNextPoint(i == 1 ? 50 : 0, i == 2 ? 50 : 0, i == 3 ? 50 : 0);
+      target->InsertNextPoint(i == 1 ? 55 : 1, i == 2 ? 50 : 0, i == 3 ? 52 : 0);
+    }
+    vtkNew<vtkThinPlateSplineTransform> spline;
+    spline->SetSourceLandmarks(source);
+    spline->SetTargetLandmarks(target);
+    nonLinear->SetAndObserveTransformToParent(spline);
+    appScene()->AddNode(nonLinear);
+    volume->SetAndObserveTransformNodeID(nonLinear->GetID());
+  }
+  else
+  {
+    volume->SetAndObserveTransformNodeID(linear->GetID());
+  }
+
+  const QString file = this->dataDir() + "/hardened " + QTest::currentDataTag() + ".nrrd";
+  vtkNew<vtkKSDLMessageCollection> messages;
+  const bool exported = manager.exportNodes(QStringList(volume->GetID()), QStringList(file),
+    { { "fileFormat", "NRRD (*.nrrd)" } }, harden, messages);
+  if (transform == "non-linear")
+  {
+    QVERIFY(!exported);
+    QVERIFY(!QFile::exists(file));
+    QVERIFY2(QString::fromStdString(messages->GetAllMessagesAsString()).contains("cannot be hardened"),
+      messages->GetAllMessagesAsString().c_str());
+    QCOMPARE(QString(volume->GetTransformNodeID()), QString(nonLinear->GetID()));
+    return;
+  }
+  QVERIFY2(exported, messages->GetAllMessagesAsString().c_str());
+  QCOMPARE(messages->GetNumberOfMessages(), 0);
+
+  // The file, read back, has the volume's geometry in world coordinates.
+  vtkNew<vtkKSDLScene> readScene;
+  vtkNew<vtkKSDLScalarVolumeNode> read;
+  readScene->AddNode(read);
+  QVERIFY(read->AddDefaultStorageNode(file.toUtf8().constData()));
+  QVERIFY(read->GetStorageNode()->ReadData(read));
+  vtkNew<vtkMatrix4x4> readIJKToRAS;
+  read->GetIJKToRASMatrix(readIJKToRAS);
+  vtkNew<vtkMatrix4x4> expected;
+  if (harden)
+  {
+    vtkMatrix4x4::Multiply4x4(toWorld, ijkToRAS, expected);
+  }
+  else
+  {
+    expected->DeepCopy(ijkToRAS);
+  }
+  for (int r = 0; r < 3; ++r)
+  {
+    for (int c = 0; c < 4; ++c)
+    {
+      QVERIFY2(qAbs(readIJKToRAS->GetElement(r, c) - expected->GetElement(r, c)) < 1e-5,
+        qPrintable(QString("element %1,%2: %3 instead of %4")
+                     .arg(r)
+                     .arg(c)
+                     .arg(readIJKToRAS->GetElement(r, c))
+                     .arg(expected->GetElement(r, c))));
+    }
+  }
+  // The volume of the application's scene keeps its transform and geometry.
+  QCOMPARE(QString(volume->GetTransformNodeID()), QString(linear->GetID()));
+  vtkNew<vtkMatrix4x4> after;
+  volume->GetIJKToRASMatrix(after);
+  for (int i = 0; i < 16; ++i)
+  {
+    QCOMPARE(after->GetElement(i / 4, i % 4), ijkToRAS->GetElement(i / 4, i % 4));
+  }
 }
 
 void qTarnelCoreIOManagerTest::volumeRoundTrip_data()

@@ -325,5 +325,13 @@ int vtkKSDLVolumeArchetypeStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
       "Cannot write volume file " + fullName + WriteFailureEnding(fullName, writer->GetErrorString()));
     return 0;
   }
+  if (*writer->GetWarningString())
+  {
+    // The file is written, but loads elsewhere in space (mirrored, for a
+    // volume in RAS axes saved as a VTK file): the user is told so.
+    this->UserMessages->AddWarning("The volume was saved to " + fullName + ", but " + writer->GetWarningString() +
+                                   ": the file will load with other geometry. NRRD (.nrrd), NIfTI (.nii.gz) and "
+                                   "MetaImage (.mha) files keep it.");
+  }
   return 1;
 }

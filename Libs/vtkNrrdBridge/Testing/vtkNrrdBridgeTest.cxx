@@ -62,6 +62,8 @@ private slots:
   void componentsWrittenAsTwoAxes_data();
   void componentsWrittenAsTwoAxes();
   void writerKeepsExistingFileOnFailure();
+  void writerKeepsTheDataFileOfAnotherHeader_data();
+  void writerKeepsTheDataFileOfAnotherHeader();
   void relativeFileNames();
   void examplesData_data();
   void examplesData();
@@ -718,6 +720,64 @@ void vtkNrrdBridgeTest::writerKeepsExistingFileOnFailure()
   writer->SetFileName(this->path("no/such/dir/x.nrrd").toUtf8().constData());
   writer->Write();
   QVERIFY(!writer->GetWriteSucceeded());
+}
+
+void vtkNrrdBridgeTest::writerKeepsTheDataFileOfAnotherHeader_data()
+{
+  QTest::addColumn<QString>("otherHeader"); // file name, "" for none
+  QTest::addColumn<QByteArray>("otherText");
+  QTest::addColumn<bool>("written");
+  QTest::newRow("MetaImage header of the name") << "pair.mhd"
+                                                << QByteArray("ObjectType = Image\nNDims = 1\nDimSize = 4\n"
+                                                              "ElementType = MET_UCHAR\nElementDataFile = pair.raw\n")
+                                                << false;
+  QTest::newRow("NRRD header of another name") << "other.nhdr"
+                                               << QByteArray("NRRD0004\ntype: uchar\ndimension: 1\nsizes: 4\n"
+                                                             "encoding: raw\ndata file: ./pair.raw\n\n")
+                                               << false;
+  QTest::newRow("a header naming another file") << "pair.mhd"
+                                                << QByteArray("NDims = 1\nDimSize = 4\nElementType = MET_UCHAR\n"
+                                                              "ElementDataFile = elsewhere.raw\n")
+                                                << true;
+  QTest::newRow("no header: a leftover") << "" << QByteArray() << true;
+}
+
+// The data file of a detached header (pair.nhdr keeps its voxels in
+// pair.raw) is not written over the data of another image of the folder.
+void vtkNrrdBridgeTest::writerKeepsTheDataFileOfAnotherHeader()
+{
+  QFETCH(QString, otherHeader);
+  QFETCH(QByteArray, otherText);
+  QFETCH(bool, written);
+  QTemporaryDir folder(this->path("pair-XXXXXX"));
+  QVERIFY(folder.isValid());
+  const QByteArray otherData("\x01\x02\x03\x04");
+  QVERIFY(WriteFile(folder.filePath("pair.raw"), otherData));
+  if (!otherHeader.isEmpty())
+  {
+    QVERIFY(WriteFile(folder.filePath(otherHeader), otherText));
+  }
+  vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, 1, 3, 2, 2);
+  vtkNew<vtkNrrdBridgeNRRDWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName(folder.filePath("pair.nhdr").toUtf8().constData());
+  writer->SetUseCompression(false);
+  writer->Write();
+  QCOMPARE(writer->GetWriteSucceeded(), written);
+  if (!written)
+  {
+    QCOMPARE(QString(writer->GetErrorString()), "WriteData: cannot write " + folder.filePath("pair.nhdr") +
+                                                  ": its data file pair.raw would replace the data of " + otherHeader +
+                                                  " in the same folder");
+    QCOMPARE(ReadFile(folder.filePath("pair.raw")), otherData);
+    QVERIFY(!QFile::exists(folder.filePath("pair.nhdr")));
+    return;
+  }
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  reader->SetFileName(folder.filePath("pair.nhdr").toUtf8().constData());
+  reader->Update();
+  QCOMPARE(QString(reader->GetErrorString()), QString());
+  QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
 }
 
 void vtkNrrdBridgeTest::relativeFileNames()

@@ -118,6 +118,9 @@ private slots:
   void roundTrip();
   void nrrdBridgeInterplay();
   void writerKeepsExistingFileOnFailure();
+  void writerTellsWhatTheFormatLoses_data();
+  void writerTellsWhatTheFormatLoses();
+  void writerKeepsTheDataFilesOfOtherImages();
   void fileReplacedBetweenHeaderAndData();
   void fourDimensionalImage();
   void niftiVectorsAlongTheFifthAxis_data();
@@ -269,6 +272,7 @@ void vtkToolkitBridgeTest::roundTrip()
   writer->SetUseCompression(compress);
   QVERIFY(writer->Write());
   QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+  QCOMPARE(QString(writer->GetWarningString()), QString());
 
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, components == 1);
   QCOMPARE(QString(reader->GetErrorString()), QString());
@@ -395,6 +399,147 @@ void vtkToolkitBridgeTest::writerKeepsExistingFileOnFailure()
   QVERIFY(ReadFile(file) != QByteArray("original"));
   QCOMPARE(QDir(this->Dir.path()).entryList({ ".*" }, QDir::Hidden | QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
     QStringList());
+}
+
+void vtkToolkitBridgeTest::writerTellsWhatTheFormatLoses_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<int>("components");
+  QTest::addColumn<QString>("geometry"); // "oblique", "ras" (axes of RAS), "sagittal slice"
+  QTest::addColumn<QString>("warning");  // what the writer says the file lost
+  QTest::addColumn<QString>("error");    // why it refused the write, empty when written
+
+  QTest::newRow("vtk oblique") << "lost.vtk" << 1 << "oblique"
+                               << "orientation"
+                               << "";
+  QTest::newRow("vtk in RAS axes (mirrored)") << "lost.vtk" << 1 << "ras"
+                                              << "orientation"
+                                              << "";
+  QTest::newRow("gipl in RAS axes") << "lost.gipl" << 1 << "ras"
+                                    << "orientation"
+                                    << "";
+  QTest::newRow("mrc oblique") << "lost.mrc" << 1 << "oblique"
+                               << "orientation"
+                               << "";
+  QTest::newRow("gipl vector") << "lost.gipl" << 3 << "ras"
+                               << ""
+                               << "1 value(s) per voxel and the image has 3";
+  QTest::newRow("nrrd oblique") << "kept.nrrd" << 1 << "oblique"
+                                << ""
+                                << "";
+  QTest::newRow("nii.gz oblique") << "kept.nii.gz" << 1 << "oblique"
+                                  << ""
+                                  << "";
+  QTest::newRow("mha vector oblique") << "kept.mha" << 3 << "oblique"
+                                      << ""
+                                      << "";
+  QTest::newRow("nii.gz sagittal slice") << "kept.nii.gz" << 1 << "sagittal slice"
+                                         << ""
+                                         << "";
+  QTest::newRow("h5 oblique") << "kept.h5" << 1 << "oblique"
+                              << ""
+                              << "";
+}
+
+// Some formats take any image and keep less of it: a file that would load
+// mirrored or rotated is written with a warning, one that would lose voxel
+// values is not written (the old file stays).
+void vtkToolkitBridgeTest::writerTellsWhatTheFormatLoses()
+{
+  QFETCH(QString, fileName);
+  QFETCH(int, components);
+  QFETCH(QString, geometry);
+  QFETCH(QString, warning);
+  QFETCH(QString, error);
+
+  const bool slice = geometry == "sagittal slice";
+  vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, components, slice ? 1 : 5, 4, slice ? 6 : 3);
+  vtkSmartPointer<vtkMatrix4x4> ijkToRas = ObliqueMatrix();
+  if (geometry != "oblique")
+  {
+    ijkToRas->Identity();
+    ijkToRas->SetElement(0, 3, 3.0);
+    ijkToRas->SetElement(1, 3, -4.0);
+    ijkToRas->SetElement(2, 3, 5.0);
+  }
+  const QString file = this->path(fileName);
+  QFile::remove(file);
+  QVERIFY(WriteFile(file, "old file"));
+  vtkNew<vtkToolkitBridgeImageWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName(Utf8(file).constData());
+  writer->SetIJKToRASMatrix(ijkToRas);
+  writer->Write();
+  if (!error.isEmpty())
+  {
+    QVERIFY(!writer->GetWriteSucceeded());
+    QVERIFY2(QString(writer->GetErrorString()).contains(error), writer->GetErrorString());
+    QCOMPARE(ReadFile(file), QByteArray("old file"));
+    return;
+  }
+  QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+  QCOMPARE(QString(writer->GetErrorString()), QString());
+  const QString told = writer->GetWarningString();
+  if (warning.isEmpty())
+  {
+    QCOMPARE(told, QString());
+  }
+  else
+  {
+    QCOMPARE(told, "the file format of " + fileName + " does not keep the image's " + warning);
+  }
+  // What is told agrees with what a reader finds in the file.
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, components == 1);
+  QCOMPARE(QString(reader->GetErrorString()), QString());
+  QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
+  QCOMPARE(MatricesClose(reader->GetIjkToRasMatrix(), ijkToRas, 1e-4), warning.isEmpty());
+}
+
+// A NRRD header and a MetaImage header of one name both keep their data in
+// <name>.raw: saving one must not overwrite the other's voxels.
+void vtkToolkitBridgeTest::writerKeepsTheDataFilesOfOtherImages()
+{
+  QDir folder(this->path("pairs"));
+  QVERIFY(folder.mkpath("."));
+  vtkSmartPointer<vtkImageData> first = MakeImage(VTK_SHORT, 1, 5, 4, 3);
+  vtkSmartPointer<vtkImageData> second = MakeImage(VTK_SHORT, 1, 4, 4, 2);
+  auto write = [&folder](vtkImageData* image, const QString& name) {
+    vtkNew<vtkToolkitBridgeImageWriter> writer;
+    writer->SetInputData(image);
+    writer->SetFileName(Utf8(folder.filePath(name)).constData());
+    writer->SetUseCompression(false);
+    writer->Write();
+    return writer->GetWriteSucceeded() ? QString() : QString(writer->GetErrorString());
+  };
+  auto readsBack = [&folder](const QString& name, vtkImageData* image) {
+    vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(folder.filePath(name), true, true);
+    return QString(reader->GetErrorString()).isEmpty() &&
+           SameValues(reader->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars());
+  };
+
+  QCOMPARE(write(first, "pair.mhd"), QString());
+  QVERIFY(QFile::exists(folder.filePath("pair.raw")));
+  const QByteArray firstData = ReadFile(folder.filePath("pair.raw"));
+  // The other header of the name is refused and nothing of it is left.
+  QCOMPARE(write(second, "pair.nhdr"), "WriteData: cannot write " + folder.filePath("pair.nhdr") +
+                                         ": its data file pair.raw would replace the data of pair.mhd in the same "
+                                         "folder");
+  QVERIFY(!QFile::exists(folder.filePath("pair.nhdr")));
+  QCOMPARE(ReadFile(folder.filePath("pair.raw")), firstData);
+  QVERIFY(readsBack("pair.mhd", first));
+  // The image saved again over its own files: its data file is its own.
+  QCOMPARE(write(second, "pair.mhd"), QString());
+  QVERIFY(readsBack("pair.mhd", second));
+  // A data file that no header names is no one's.
+  QVERIFY(QFile::remove(folder.filePath("pair.mhd")));
+  QCOMPARE(write(first, "pair.nhdr"), QString());
+  QVERIFY(readsBack("pair.nhdr", first));
+  // And the other way round.
+  QVERIFY(!write(second, "pair.mhd").isEmpty());
+  QVERIFY(!QFile::exists(folder.filePath("pair.mhd")));
+  QVERIFY(readsBack("pair.nhdr", first));
+  QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+    QStringList({ "pair.nhdr", "pair.raw" }));
 }
 
 void vtkToolkitBridgeTest::fileReplacedBetweenHeaderAndData()

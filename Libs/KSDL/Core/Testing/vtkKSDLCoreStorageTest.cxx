@@ -381,6 +381,7 @@ private slots:
   void formatModulesLoadedOnFirstUse();
   void volumeRoundTrip_data();
   void volumeRoundTrip();
+  void volumeSavedInAFormatWithoutOrientation();
   void diffusionRoundTrip();
   void volumeDisplay();
   void hardenTransforms();
@@ -796,6 +797,7 @@ void vtkKSDLCoreStorageTest::volumeRoundTrip()
   vtkSmartPointer<vtkKSDLStorageNode> writer = MakeStorage(storage);
   writer->SetFileName(file.c_str());
   QVERIFY2(writer->WriteData(volume), writer->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QCOMPARE(writer->GetUserMessages()->GetNumberOfMessages(), 0);
 
   vtkSmartPointer<vtkKSDLVolumeNode> loaded = makeVolume();
   vtkSmartPointer<vtkKSDLStorageNode> reader = MakeStorage(storage);
@@ -812,6 +814,34 @@ void vtkKSDLCoreStorageTest::volumeRoundTrip()
   loaded->GetImageData()->GetSpacing(spacing);
   QCOMPARE(spacing[0], 1.0);
   QVERIFY(!loaded->GetModifiedSinceRead());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::volumeSavedInAFormatWithoutOrientation()
+{
+  // A VTK file keeps no orientation: the volume is saved, and the user is
+  // told that it will load elsewhere in space.
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  MakeObliqueIJKToRAS(ijkToRAS);
+  volume->SetAndObserveImageData(MakeImage(VTK_SHORT, 1));
+  QVERIFY(volume->SetIJKToRASMatrix(ijkToRAS));
+  const std::string file = this->Path("no orientation.vtk");
+  vtkNew<vtkKSDLVolumeArchetypeStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  QVERIFY2(storage->WriteData(volume), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+  vtkKSDLMessageCollection* messages = storage->GetUserMessages();
+  QCOMPARE(messages->GetNumberOfMessages(), 1);
+  QCOMPARE(messages->GetNumberOfMessagesOfType(vtkCommand::WarningEvent), 1);
+  const QString text = QString::fromStdString(messages->GetNthMessageText(0));
+  QVERIFY2(text.startsWith(QString::fromStdString("The volume was saved to " + file +
+                                                  ", but the file format of no orientation.vtk does not keep the "
+                                                  "image's orientation: the file will load with other geometry.")),
+    qPrintable(text));
+
+  vtkNew<vtkKSDLScalarVolumeNode> loaded;
+  QVERIFY(storage->ReadData(loaded));
+  QVERIFY(SameVoxels(volume->GetImageData(), loaded->GetImageData()));
 }
 
 //----------------------------------------------------------------------------
