@@ -549,6 +549,50 @@ private slots:
       reader->GetErrorText());
   }
 
+  /// Slices whose orientation or pixel spacing differ by a hair (values on
+  /// either side of a rounding step) are one volume, with every slice.
+  void valuesAHairApartAreOneVolume_data()
+  {
+    QTest::addColumn<int>("attribute");
+    QTest::addColumn<QString>("odd");
+    QTest::addColumn<QString>("even");
+    QTest::newRow("orientation") << 0 << "1\\0.0000499\\0\\0\\1\\0"
+                                 << "1\\0.0000501\\0\\0\\1\\0";
+    QTest::newRow("pixel spacing") << 1 << "0.70004999\\0.70004999"
+                                   << "0.70005001\\0.70005001";
+  }
+
+  void valuesAHairApartAreOneVolume()
+  {
+    QFETCH(int, attribute);
+    QFETCH(QString, odd);
+    QFETCH(QString, even);
+    const DcmTagKey key = attribute == 0 ? DCM_ImageOrientationPatient : DCM_PixelSpacing;
+    const QString folder = this->folder("hair");
+    QStringList files;
+    for (int i = 0; i < 6; ++i)
+    {
+      files << QString("%1/%2.dcm").arg(folder).arg(i);
+      QVERIFY(writeImage(files.last(), 2, 2, { 1, 2, 3, Uint16(i) }, "1.2.3.23", i + 1, 2.5 * i));
+      QVERIFY(setAttribute(files.last(), key, (i % 2 ? odd : even).toLatin1().constData()));
+    }
+    vtkNew<vtkCollection> loadables;
+    QCOMPARE(vtkTarnelDICOMScalarVolumeReader::ExamineFiles(array(files), loadables), 1);
+    auto* loadable = vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(0));
+    QCOMPARE(loadable->GetFiles()->GetNumberOfValues(), vtkIdType(6));
+    QCOMPARE(QString(loadable->GetWarning()), QString());
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+    reader->SetFileNames(loadable->GetFiles());
+    reader->Update();
+    QCOMPARE(QString(reader->GetErrorText()), QString());
+    QCOMPARE(reader->GetOutput()->GetDimensions()[2], 6);
+    QCOMPARE(reader->GetIJKToRASMatrix()->GetElement(2, 2), 2.5);
+    for (int k = 0; k < 6; ++k)
+    {
+      QCOMPARE(reader->GetOutput()->GetScalarComponentAsDouble(1, 1, k, 0), double(k) - 1024);
+    }
+  }
+
   /// Images at one position, or side by side in one plane, make no volume:
   /// the examination says why.
   void stackProblemsTold_data()
