@@ -220,14 +220,28 @@ public:
       return false;
     }
     this->Database.transaction();
-    if (!work())
+    if (!work() || !this->commit())
     {
       this->Database.rollback();
       return false;
     }
-    this->Database.commit();
     emit q->databaseChanged();
     return true;
+  }
+  /// Commits the open transaction; false with LastError set when the
+  /// database takes none of it (another program reads it, a full disk).
+  bool commit()
+  {
+    // As a statement of its own: the driver's commit() gives its failure
+    // without SQLite's code, which tells what the failure means.
+    QSqlQuery query(this->Database);
+    if (query.exec("COMMIT"))
+    {
+      return true;
+    }
+    this->LastError = describedError(this->DatabaseFileName, query.lastError());
+    qWarning() << "ctkDICOMDatabase: commit failed:" << this->LastError;
+    return false;
   }
 };
 
@@ -660,12 +674,11 @@ bool ctkDICOMDatabase::initializeDatabase()
       return false;
     }
   }
-  if (!d->execStatement("INSERT INTO SchemaInfo (Version) VALUES (?)", { QString(SchemaVersion) }))
+  if (!d->execStatement("INSERT INTO SchemaInfo (Version) VALUES (?)", { QString(SchemaVersion) }) || !d->commit())
   {
     d->Database.rollback();
     return false;
   }
-  d->Database.commit();
   emit this->databaseChanged();
   return true;
 }
@@ -727,10 +740,8 @@ bool ctkDICOMDatabase::insertInstances(const QList<QVariantMap>& instances,
     d->Database.rollback();
     return false;
   }
-  if (!d->Database.commit())
+  if (!d->commit())
   {
-    d->LastError = describedError(d->DatabaseFileName, d->Database.lastError());
-    qWarning() << "ctkDICOMDatabase::insertInstances failed:" << d->LastError;
     d->Database.rollback();
     return false;
   }

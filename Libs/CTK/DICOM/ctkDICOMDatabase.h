@@ -102,6 +102,10 @@ public:
   bool insertInstances(const QList<QVariantMap>& instances, const std::function<bool(QString& reason)>& beforeCommit);
 
   /// Removes a series, its instance rows and studies/patients left empty.
+  /// The removals are one transaction: when the database does not take it
+  /// (another program reads it longer than the driver waits, a read-only
+  /// file), they return false with the reason in lastError() and every row
+  /// stays.
   Q_INVOKABLE bool removeSeries(const QString& seriesInstanceUID);
   /// Removes a study with its series, and its patient when left empty.
   Q_INVOKABLE bool removeStudy(const QString& studyInstanceUID);

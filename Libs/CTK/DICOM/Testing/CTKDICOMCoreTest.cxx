@@ -71,6 +71,7 @@ private slots:
   void testDatabaseThatCannotBeMadeIsTold();
   void testRefusedWriteIsTold_data();
   void testRefusedWriteIsTold();
+  void testRemovalNotCommittedIsTold();
   void testKilledImportLeavesWholeSeries();
   void testRefusedSeriesLeavesNoCopy();
   void testJournalCleanerRemovesOnlyUnlistedStoreFiles_data();
@@ -784,6 +785,44 @@ void CTKDICOMCoreTest::testRefusedWriteIsTold()
   QVERIFY2(indexer.refusedFiles().value(0).endsWith(": the database refused it (" + told + ")"),
     qPrintable(indexer.refusedFiles().value(0)));
   QCOMPARE(database.allFiles(), QStringList{ "/a" });
+}
+
+/// A removal that the database cannot commit (another program reads it
+/// for longer than the driver waits) fails, and the rows stay: the browser
+/// then keeps the series' files too.
+void CTKDICOMCoreTest::testRemovalNotCommittedIsTold()
+{
+  QTemporaryDir dir;
+  const QString file = dir.filePath("ctkDICOM.sql");
+  ctkDICOMDatabase database;
+  QVERIFY(database.openDatabase(file));
+  QVERIFY(database.insertInstance("P1", "A", "1.1", "1.1.1", "1.1.1.1", "/a"));
+  QVERIFY(database.insertInstance("P1", "A", "1.1", "1.1.2", "1.1.2.1", "/b"));
+  {
+    // The other program reads while the removal would commit.
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "reading-program");
+    other.setDatabaseName(file);
+    QVERIFY(other.open());
+    QSqlQuery reading(other);
+    reading.setForwardOnly(true);
+    QVERIFY(reading.exec("SELECT SOPInstanceUID FROM Images"));
+    QVERIFY(reading.next());
+    QTest::ignoreMessage(QtWarningMsg,
+      "ctkDICOMDatabase: commit failed: \"The DICOM database is in use by another program\"");
+    QVERIFY(!database.removeSeries("1.1.1"));
+    QCOMPARE(database.lastError(), QString("The DICOM database is in use by another program"));
+    reading.finish();
+    other.close();
+  }
+  QSqlDatabase::removeDatabase("reading-program");
+  QCOMPARE(database.allFiles(), (QStringList{ "/a", "/b" }));
+  ctkDICOMDatabase again;
+  QVERIFY(again.openDatabase(file));
+  QCOMPARE(again.allFiles(), (QStringList{ "/a", "/b" }));
+  again.closeDatabase();
+  // Nothing of the failed removal is left open: the next one goes through.
+  QVERIFY(database.removeSeries("1.1.1"));
+  QCOMPARE(database.allFiles(), QStringList{ "/b" });
 }
 
 void CTKDICOMCoreTest::testKilledImportLeavesWholeSeries()
