@@ -303,6 +303,9 @@ bool loadHeader(DcmFileFormat& file, const std::string& fileName, std::string& p
     problem = std::string("it does not read as DICOM (") + status.text() + ")";
     return false;
   }
+  // The series' texts (its description names the volume) in UTF-8,
+  // whatever character set the file uses.
+  file.convertToUTF8();
   return true;
 }
 

@@ -593,6 +593,39 @@ private slots:
     }
   }
 
+  /// The volume is named in UTF-8 after the series description, whatever
+  /// character set the files use.
+  void nameInTheFilesCharacterSet_data()
+  {
+    QTest::addColumn<QString>("characterSet");
+    QTest::addColumn<QByteArray>("description");
+    QTest::newRow("Latin-1") << "ISO_IR 100"
+                             << QByteArray("Sch\xe4"
+                                           "del nativ");
+    QTest::newRow("UTF-8") << "ISO_IR 192"
+                           << QByteArray("Sch\xc3\xa4"
+                                         "del nativ");
+  }
+
+  void nameInTheFilesCharacterSet()
+  {
+    QFETCH(QString, characterSet);
+    QFETCH(QByteArray, description);
+    const QString folder = this->folder("names");
+    const QStringList files{ folder + "/1.dcm", folder + "/2.dcm" };
+    for (int i = 0; i < 2; ++i)
+    {
+      QVERIFY(writeImage(files[i], 2, 2, { 1, 2, 3, 4 }, "1.2.3.24", i + 1, 2.5 * i));
+      QVERIFY(setAttribute(files[i], DCM_SpecificCharacterSet, characterSet.toLatin1().constData()));
+      QVERIFY(setAttribute(files[i], DCM_SeriesDescription, description.constData()));
+    }
+    vtkNew<vtkCollection> loadables;
+    QCOMPARE(vtkTarnelDICOMScalarVolumeReader::ExamineFiles(array(files), loadables), 1);
+    auto* loadable = vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(0));
+    QCOMPARE(QString::fromUtf8(loadable->GetName()), QString::fromUtf8("Sch\xc3\xa4"
+                                                                       "del nativ"));
+  }
+
   /// Images at one position, or side by side in one plane, make no volume:
   /// the examination says why.
   void stackProblemsTold_data()
