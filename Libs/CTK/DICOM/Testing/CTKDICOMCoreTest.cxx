@@ -60,6 +60,7 @@ private slots:
   void testCopyIntoStore();
   void testUnsafeUIDsAreNoPathParts_data();
   void testUnsafeUIDsAreNoPathParts();
+  void testUIDsWithLeadingZerosAreStored();
   void testTagValuesStayText_data();
   void testTagValuesStayText();
   void testOtherCharacterSets();
@@ -561,6 +562,28 @@ void CTKDICOMCoreTest::testUnsafeUIDsAreNoPathParts()
   QCOMPARE(indexer.addDirectory(dir.filePath("source"), false), 1);
   QCOMPARE(database.fileForInstance(sop), dir.filePath("source/unsafe.dcm"));
   QCOMPARE(database.seriesForStudy(study), QStringList{ series });
+}
+
+/// UIDs whose components have leading zeros (as older devices write them)
+/// are no valid UIDs, but name files safely: such a file is copied into
+/// the store like any other.
+void CTKDICOMCoreTest::testUIDsWithLeadingZerosAreStored()
+{
+  QTemporaryDir dir;
+  QDir().mkpath(dir.filePath("source"));
+  QDir().mkpath(dir.filePath("db"));
+  QVERIFY(!ctkDICOMIndexer::isValidUID("1.2.03"));
+  QVERIFY(
+    ctkDICOMTest::writeInstance(dir.filePath("source/old.dcm"), instance("1.2.03", "1.2.03.004", "1.2.03.004.0001")));
+  ctkDICOMDatabase database;
+  QVERIFY(database.openDatabase(dir.filePath("db/ctkDICOM.sql")));
+  ctkDICOMIndexer indexer;
+  indexer.setDatabase(&database);
+  QCOMPARE(indexer.addDirectory(dir.filePath("source"), true), 1);
+  QCOMPARE(indexer.refusedFiles(), QStringList());
+  const QString stored = dir.filePath("db/dicom/1.2.03/1.2.03.004/1.2.03.004.0001");
+  QCOMPARE(database.fileForInstance("1.2.03.004.0001"), stored);
+  QVERIFY(QFileInfo(stored).isFile());
 }
 
 void CTKDICOMCoreTest::testTagValuesStayText_data()
