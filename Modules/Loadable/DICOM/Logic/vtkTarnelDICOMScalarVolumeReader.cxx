@@ -475,7 +475,19 @@ bool sortSlices(std::vector<FileHeader>& headers, std::string& warning, std::str
   }
   const double smallest = *std::min_element(gaps.begin(), gaps.end());
   const double largest = *std::max_element(gaps.begin(), gaps.end());
-  if (largest - smallest > std::max(1e-3, 0.01 * smallest))
+  // The slices are placed at even spacing between the first and the last:
+  // that is told when it moves a slice by more than a twentieth of the
+  // spacing (a missing image moves slices by half of it or more). Positions
+  // written with few decimals make the gaps differ by their rounding (0.62
+  // and 0.63 mm for 0.625), which moves no slice noticeably.
+  const double first = positionAlong(headers.front(), normal);
+  const double step = (positionAlong(headers.back(), normal) - first) / static_cast<double>(headers.size() - 1);
+  double moved = 0;
+  for (std::size_t i = 0; i < headers.size(); ++i)
+  {
+    moved = std::max(moved, std::abs(positionAlong(headers[i], normal) - (first + static_cast<double>(i) * step)));
+  }
+  if (moved > std::max(1e-3, 0.05 * step))
   {
     std::ostringstream text;
     text << "The slice spacing is uneven (from " << smallest << " to " << largest

@@ -593,6 +593,50 @@ private slots:
     }
   }
 
+  /// Positions written with two decimals make the gaps of an even series
+  /// differ by their rounding: no uneven spacing is told. A missing slice,
+  /// or a longer gap, is told.
+  void unevenSpacingTold_data()
+  {
+    QTest::addColumn<QList<double>>("positions");
+    QTest::addColumn<bool>("told");
+    QList<double> rounded;
+    QList<double> missing;
+    for (int k = 0; k < 12; ++k)
+    {
+      rounded << std::round(62.5 * k) / 100;
+      if (k != 5)
+      {
+        missing << 0.625 * k;
+      }
+    }
+    QTest::newRow("rounded to two decimals") << rounded << false;
+    QTest::newRow("a slice missing") << missing << true;
+    QTest::newRow("a longer gap") << QList<double>{ 0, 2, 4, 6, 9, 11, 13 } << true;
+  }
+
+  void unevenSpacingTold()
+  {
+    QFETCH(QList<double>, positions);
+    QFETCH(bool, told);
+    const QString folder = this->folder("spacing");
+    QStringList files;
+    for (int i = 0; i < positions.size(); ++i)
+    {
+      files << QString("%1/%2.dcm").arg(folder).arg(i);
+      QVERIFY(writeImage(files.last(), 2, 2, { 1, 2, 3, 4 }, "1.2.3.25", i + 1, positions[i]));
+    }
+    vtkNew<vtkCollection> loadables;
+    QCOMPARE(vtkTarnelDICOMScalarVolumeReader::ExamineFiles(array(files), loadables), 1);
+    const QString warning = vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(0))->GetWarning();
+    QVERIFY2(warning.contains("The slice spacing is uneven") == told, qPrintable(warning));
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+    reader->SetFileNames(array(files));
+    reader->Update();
+    QCOMPARE(QString(reader->GetWarningText()).contains("The slice spacing is uneven"), told);
+    QCOMPARE(reader->GetOutput()->GetDimensions()[2], int(positions.size()));
+  }
+
   /// The volume is named in UTF-8 after the series description, whatever
   /// character set the files use.
   void nameInTheFilesCharacterSet_data()
