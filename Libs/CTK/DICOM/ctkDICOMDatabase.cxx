@@ -43,12 +43,13 @@ const Column SeriesColumns[] = { { "SeriesNumber", "SeriesNumber" }, { "SeriesDa
   { "BodyPartExamined", "BodyPartExamined" }, { "Rows", "Rows" }, { "Columns", "Columns" } };
 
 /// What an error of the SQLite driver means for a user of the database:
-/// another program holding it, a damaged file, or a file that cannot be
-/// read for another reason.
+/// another program holding it, a damaged file, a file that reads but takes
+/// no writing, or a file that cannot be read for another reason.
 QString describedError(const QString& file, const QSqlError& error)
 {
   // The driver's native code is SQLite's result code; its low byte is the
-  // primary code (5 busy, 6 locked, 11 corrupt, 26 not a database).
+  // primary code (5 busy, 6 locked, 8 read-only, 11 corrupt, 13 full, 26 not
+  // a database).
   const int code = error.nativeErrorCode().toInt() & 0xff;
   const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
   if (code == 5 || code == 6)
@@ -58,6 +59,11 @@ QString describedError(const QString& file, const QSqlError& error)
   if (code == 11 || code == 26)
   {
     return QString("The DICOM database %1 is damaged: %2").arg(file, reason);
+  }
+  if (code == 8 || code == 13)
+  {
+    // The database reads (it is not damaged): what was to be recorded is not.
+    return QString("The DICOM database %1 cannot be written: %2").arg(file, reason);
   }
   return QString("The DICOM database %1 cannot be read: %2").arg(file, reason);
 }
@@ -214,14 +220,28 @@ public:
       return false;
     }
     this->Database.transaction();
-    if (!work())
+    if (!work() || !this->commit())
     {
       this->Database.rollback();
       return false;
     }
-    this->Database.commit();
     emit q->databaseChanged();
     return true;
+  }
+  /// Commits the open transaction; false with LastError set when the
+  /// database takes none of it (another program reads it, a full disk).
+  bool commit()
+  {
+    // As a statement of its own: the driver's commit() gives its failure
+    // without SQLite's code, which tells what the failure means.
+    QSqlQuery query(this->Database);
+    if (query.exec("COMMIT"))
+    {
+      return true;
+    }
+    this->LastError = describedError(this->DatabaseFileName, query.lastError());
+    qWarning() << "ctkDICOMDatabase: commit failed:" << this->LastError;
+    return false;
   }
 };
 
@@ -375,9 +395,19 @@ bool ctkDICOMDatabase::openDatabase(const QString& databaseFile, const QString& 
   d->ConnectionName = connectionName.isEmpty() ? QUuid::createUuid().toString() : connectionName;
   d->Database = QSqlDatabase::addDatabase("QSQLITE", d->ConnectionName);
   d->Database.setDatabaseName(databaseFile);
+  const bool isNew = databaseFile != ":memory:" && !QFileInfo::exists(databaseFile);
   if (!d->Database.open())
   {
     d->LastError = describedError(databaseFile, d->Database.lastError());
+    if (isNew)
+    {
+      // A database to be made: its folder tells why it cannot be.
+      const QFileInfo folder(QFileInfo(databaseFile).absolutePath());
+      const QString reason = !folder.isDir()        ? QString("its folder %1 does not exist").arg(folder.filePath())
+                             : !folder.isWritable() ? QString("its folder %1 cannot be written").arg(folder.filePath())
+                                                    : d->Database.lastError().databaseText();
+      d->LastError = QString("The DICOM database %1 cannot be created: %2").arg(databaseFile, reason);
+    }
     qWarning() << "ctkDICOMDatabase::openDatabase failed:" << d->LastError;
     d->Database = QSqlDatabase();
     QSqlDatabase::removeDatabase(d->ConnectionName);
@@ -644,12 +674,11 @@ bool ctkDICOMDatabase::initializeDatabase()
       return false;
     }
   }
-  if (!d->execStatement("INSERT INTO SchemaInfo (Version) VALUES (?)", { QString(SchemaVersion) }))
+  if (!d->execStatement("INSERT INTO SchemaInfo (Version) VALUES (?)", { QString(SchemaVersion) }) || !d->commit())
   {
     d->Database.rollback();
     return false;
   }
-  d->Database.commit();
   emit this->databaseChanged();
   return true;
 }
@@ -711,10 +740,8 @@ bool ctkDICOMDatabase::insertInstances(const QList<QVariantMap>& instances,
     d->Database.rollback();
     return false;
   }
-  if (!d->Database.commit())
+  if (!d->commit())
   {
-    d->LastError = describedError(d->DatabaseFileName, d->Database.lastError());
-    qWarning() << "ctkDICOMDatabase::insertInstances failed:" << d->LastError;
     d->Database.rollback();
     return false;
   }
@@ -928,6 +955,9 @@ QString ctkDICOMDatabase::fileValue(const QString& fileName, const QString& tag)
   {
     return QString();
   }
+  // Texts are given in UTF-8, as the database records them, whatever
+  // character set the file uses (a Latin-1 patient name would not decode).
+  file.convertToUTF8();
   const DcmTagKey key(static_cast<Uint16>(group), static_cast<Uint16>(element));
   OFString value;
   if (file.getDataset()->findAndGetOFStringArray(key, value).bad() &&

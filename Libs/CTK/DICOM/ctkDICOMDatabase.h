@@ -45,7 +45,11 @@ public:
   /// is: the open fails with lastError() "The DICOM database is in use by
   /// another program" (another program holds it longer than the driver
   /// waits), "The DICOM database <file> is damaged: <reason>" or "The DICOM
-  /// database <file> cannot be read: <reason>".
+  /// database <file> cannot be read: <reason>"; a file that does not exist
+  /// and cannot be made, with "The DICOM database <file> cannot be created:
+  /// <reason>" (its folder does not exist or cannot be written). A write
+  /// that a database which reads refuses (a read-only file, a full disk)
+  /// fails with "The DICOM database <file> cannot be written: <reason>".
   Q_INVOKABLE bool openDatabase(const QString& databaseFile, const QString& connectionName = QString());
   /// Opens the file of the last openDatabase() again (after it failed, once
   /// whatever held the file lets go, or after it was closed).
@@ -98,6 +102,10 @@ public:
   bool insertInstances(const QList<QVariantMap>& instances, const std::function<bool(QString& reason)>& beforeCommit);
 
   /// Removes a series, its instance rows and studies/patients left empty.
+  /// The removals are one transaction: when the database does not take it
+  /// (another program reads it longer than the driver waits, a read-only
+  /// file), they return false with the reason in lastError() and every row
+  /// stays.
   Q_INVOKABLE bool removeSeries(const QString& seriesInstanceUID);
   /// Removes a study with its series, and its patient when left empty.
   Q_INVOKABLE bool removeStudy(const QString& studyInstanceUID);
@@ -131,7 +139,8 @@ public:
   Q_INVOKABLE QStringList fieldsOfTable(const QString& table) const;
 
   /// The value of the attribute \a tag ("gggg,eeee", hexadecimal) of a
-  /// file, read from the file (multiple values separated by "\"); empty when
+  /// file, read from the file (multiple values separated by "\", texts in
+  /// UTF-8 whatever character set the file uses); empty when
   /// the file does not read or has no such attribute.
   Q_INVOKABLE static QString fileValue(const QString& fileName, const QString& tag);
 

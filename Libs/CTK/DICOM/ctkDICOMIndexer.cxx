@@ -305,9 +305,13 @@ QString ctkDICOMIndexerPrivate::storePath(const QVariantMap& fields, QString& re
   const QString study = fields.value("StudyInstanceUID").toString();
   const QString series = fields.value("SeriesInstanceUID").toString();
   const QString instance = fields.value("SOPInstanceUID").toString();
+  // A UID names a file when it is digits and single dots (at most 64
+  // characters): no path separator, no "..". Components with leading zeros
+  // (UIDs of older devices that are not quite valid) are as safe.
+  static const QRegularExpression pathPart("^[0-9]+(\\.[0-9]+)*$");
   for (const QString& uid : { study, series, instance })
   {
-    if (!ctkDICOMIndexer::isValidUID(uid))
+    if (uid.size() > 64 || !pathPart.match(uid).hasMatch())
     {
       reason = QString("its UID \"%1\" is not a valid DICOM UID, so it cannot name a file of the database").arg(uid);
       return QString();

@@ -18,9 +18,10 @@ class ctkDICOMIndexerPrivate;
 /// A file is either linked (the database records where it is) or copied into
 /// the database's file store, below databaseDirectory() + "/dicom" in
 /// folders named after its study and series instance UIDs, under its SOP
-/// instance UID. UIDs become path parts only when they are valid UIDs
-/// (digits and single dots, at most 64 characters): a file whose UIDs are
-/// not is refused when it is to be copied.
+/// instance UID. UIDs become path parts only when they are digits and
+/// single dots, at most 64 characters (leading zeros in a component, which
+/// a valid UID has not, are taken): a file whose UIDs are not is refused
+/// when it is to be copied.
 ///
 /// Files that are not DICOM instances (not DICOM at all, damaged, cut short
 /// or too deeply nested, without the identifiers of an instance) are

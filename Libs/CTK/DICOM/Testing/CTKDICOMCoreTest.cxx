@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QSemaphore>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,6 +60,7 @@ private slots:
   void testCopyIntoStore();
   void testUnsafeUIDsAreNoPathParts_data();
   void testUnsafeUIDsAreNoPathParts();
+  void testUIDsWithLeadingZerosAreStored();
   void testTagValuesStayText_data();
   void testTagValuesStayText();
   void testOtherCharacterSets();
@@ -66,6 +68,11 @@ private slots:
 
   void testLockedDatabaseIsKept();
   void testDamagedDatabaseIsTold();
+  void testDatabaseThatCannotBeMadeIsTold_data();
+  void testDatabaseThatCannotBeMadeIsTold();
+  void testRefusedWriteIsTold_data();
+  void testRefusedWriteIsTold();
+  void testRemovalNotCommittedIsTold();
   void testKilledImportLeavesWholeSeries();
   void testRefusedSeriesLeavesNoCopy();
   void testJournalCleanerRemovesOnlyUnlistedStoreFiles_data();
@@ -557,6 +564,28 @@ void CTKDICOMCoreTest::testUnsafeUIDsAreNoPathParts()
   QCOMPARE(database.seriesForStudy(study), QStringList{ series });
 }
 
+/// UIDs whose components have leading zeros (as older devices write them)
+/// are no valid UIDs, but name files safely: such a file is copied into
+/// the store like any other.
+void CTKDICOMCoreTest::testUIDsWithLeadingZerosAreStored()
+{
+  QTemporaryDir dir;
+  QDir().mkpath(dir.filePath("source"));
+  QDir().mkpath(dir.filePath("db"));
+  QVERIFY(!ctkDICOMIndexer::isValidUID("1.2.03"));
+  QVERIFY(
+    ctkDICOMTest::writeInstance(dir.filePath("source/old.dcm"), instance("1.2.03", "1.2.03.004", "1.2.03.004.0001")));
+  ctkDICOMDatabase database;
+  QVERIFY(database.openDatabase(dir.filePath("db/ctkDICOM.sql")));
+  ctkDICOMIndexer indexer;
+  indexer.setDatabase(&database);
+  QCOMPARE(indexer.addDirectory(dir.filePath("source"), true), 1);
+  QCOMPARE(indexer.refusedFiles(), QStringList());
+  const QString stored = dir.filePath("db/dicom/1.2.03/1.2.03.004/1.2.03.004.0001");
+  QCOMPARE(database.fileForInstance("1.2.03.004.0001"), stored);
+  QVERIFY(QFileInfo(stored).isFile());
+}
+
 void CTKDICOMCoreTest::testTagValuesStayText_data()
 {
   QTest::addColumn<QString>("text");
@@ -605,6 +634,10 @@ void CTKDICOMCoreTest::testOtherCharacterSets()
   indexer.setDatabase(&database);
   QCOMPARE(indexer.addDirectory(dir.filePath("source")), 1);
   QCOMPARE(database.nameForPatient(database.patients().value(0)), QString::fromUtf8("M\xC3\xBCller^J\xC3\xBCrgen"));
+  // Read from the file (as the loaded series' patient is named), the name
+  // is the same text.
+  QCOMPARE(ctkDICOMDatabase::fileValue(dir.filePath("source/latin1.dcm"), "0010,0010"),
+    QString::fromUtf8("M\xC3\xBCller^J\xC3\xBCrgen"));
 }
 
 void CTKDICOMCoreTest::testHiddenFilesAndLinks()
@@ -698,6 +731,123 @@ void CTKDICOMCoreTest::testDamagedDatabaseIsTold()
 /// An import killed after it recorded its first series: no series is
 /// listed with part of its files, and what it had copied is gone after the
 /// next import.
+/// A database whose folder is not there is told as one that cannot be
+/// made (not as one that cannot be read).
+void CTKDICOMCoreTest::testDatabaseThatCannotBeMadeIsTold_data()
+{
+  QTest::addColumn<QString>("folder");
+  QTest::addColumn<bool>("fileInTheWay");
+  QTest::newRow("missing folder") << "missing/below" << false;
+  QTest::newRow("a file where the folder is") << "taken" << true;
+}
+
+void CTKDICOMCoreTest::testDatabaseThatCannotBeMadeIsTold()
+{
+  QFETCH(QString, folder);
+  QFETCH(bool, fileInTheWay);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(folder);
+  if (fileInTheWay)
+  {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+  }
+  const QString file = path + "/ctkDICOM.sql";
+  ctkDICOMDatabase database;
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("openDatabase failed.*cannot be created"));
+  QVERIFY(!database.openDatabase(file));
+  QCOMPARE(database.lastError(),
+    QString("The DICOM database %1 cannot be created: its folder %2 does not exist").arg(file, path));
+  QCOMPARE(database.requestedDatabaseFilename(), file);
+}
+
+/// A database that reads but takes no writing (a read-only file, a full
+/// disk) tells that on an import, and keeps what it held.
+void CTKDICOMCoreTest::testRefusedWriteIsTold_data()
+{
+  QTest::addColumn<QString>("pragma");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("read-only") << "PRAGMA query_only = ON"
+                             << "attempt to write a readonly database";
+  QTest::newRow("full") << "PRAGMA max_page_count = 1"
+                        << "database or disk is full";
+}
+
+void CTKDICOMCoreTest::testRefusedWriteIsTold()
+{
+  QFETCH(QString, pragma);
+  QFETCH(QString, reason);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("ctkDICOM.sql");
+  ctkDICOMDatabase database;
+  QVERIFY(database.openDatabase(file));
+  QVERIFY(database.insertInstance("P1", "A", "1.1", "1.1.1", "1.1.1.1", "/a"));
+  // From now on the connection writes nothing (read-only), or no page more
+  // than the file holds (full).
+  QSqlQuery query(database.database());
+  QVERIFY2(query.exec(pragma), qPrintable(query.lastError().text()));
+  query.finish();
+  QDir().mkpath(dir.filePath("source"));
+  for (int i = 0; i < 50; ++i)
+  {
+    QVERIFY(ctkDICOMTest::writeInstance(dir.filePath(QString("source/%1.dcm").arg(i)),
+      instance("1.2", "1.2.3", QString("1.2.3.%1").arg(i + 1))));
+  }
+  ctkDICOMIndexer indexer;
+  indexer.setDatabase(&database);
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("query failed.*cannot be written"));
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("insertInstances failed.*cannot be written"));
+  for (int i = 0; i < 50; ++i)
+  {
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused .*cannot be written"));
+  }
+  QCOMPARE(indexer.addDirectory(dir.filePath("source")), 0);
+  const QString told = QString("The DICOM database %1 cannot be written: %2").arg(file, reason);
+  QCOMPARE(database.lastError(), told);
+  QCOMPARE(indexer.refusedFiles().size(), 50);
+  QVERIFY2(indexer.refusedFiles().value(0).endsWith(": the database refused it (" + told + ")"),
+    qPrintable(indexer.refusedFiles().value(0)));
+  QCOMPARE(database.allFiles(), QStringList{ "/a" });
+}
+
+/// A removal that the database cannot commit (another program reads it
+/// for longer than the driver waits) fails, and the rows stay: the browser
+/// then keeps the series' files too.
+void CTKDICOMCoreTest::testRemovalNotCommittedIsTold()
+{
+  QTemporaryDir dir;
+  const QString file = dir.filePath("ctkDICOM.sql");
+  ctkDICOMDatabase database;
+  QVERIFY(database.openDatabase(file));
+  QVERIFY(database.insertInstance("P1", "A", "1.1", "1.1.1", "1.1.1.1", "/a"));
+  QVERIFY(database.insertInstance("P1", "A", "1.1", "1.1.2", "1.1.2.1", "/b"));
+  {
+    // The other program reads while the removal would commit.
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "reading-program");
+    other.setDatabaseName(file);
+    QVERIFY(other.open());
+    QSqlQuery reading(other);
+    reading.setForwardOnly(true);
+    QVERIFY(reading.exec("SELECT SOPInstanceUID FROM Images"));
+    QVERIFY(reading.next());
+    QTest::ignoreMessage(QtWarningMsg,
+      "ctkDICOMDatabase: commit failed: \"The DICOM database is in use by another program\"");
+    QVERIFY(!database.removeSeries("1.1.1"));
+    QCOMPARE(database.lastError(), QString("The DICOM database is in use by another program"));
+    reading.finish();
+    other.close();
+  }
+  QSqlDatabase::removeDatabase("reading-program");
+  QCOMPARE(database.allFiles(), (QStringList{ "/a", "/b" }));
+  ctkDICOMDatabase again;
+  QVERIFY(again.openDatabase(file));
+  QCOMPARE(again.allFiles(), (QStringList{ "/a", "/b" }));
+  again.closeDatabase();
+  // Nothing of the failed removal is left open: the next one goes through.
+  QVERIFY(database.removeSeries("1.1.1"));
+  QCOMPARE(database.allFiles(), QStringList{ "/b" });
+}
+
 void CTKDICOMCoreTest::testKilledImportLeavesWholeSeries()
 {
   QTemporaryDir dir;

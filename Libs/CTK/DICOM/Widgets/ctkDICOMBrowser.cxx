@@ -118,9 +118,13 @@ void ctkDICOMBrowserPrivate::init()
                           "folder are deleted; linked files stay where they are.",
         nullptr, series.size()),
       QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
-    if (answer == QMessageBox::Yes)
+    if (answer == QMessageBox::Yes && !q->removeSelectedItems())
     {
-      q->removeSelectedItems();
+      // What stays is still listed; the user is told why.
+      QMessageBox::warning(q, ctkDICOMBrowser::tr("Remove from the database"),
+        ctkDICOMBrowser::tr("Not every selected series could be removed from the DICOM database; their files are "
+                            "kept: %1")
+          .arg(q->database()->lastError()));
     }
   });
   QObject::connect(this->TableManager, &ctkDICOMTableManager::seriesSelectionChanged, q,
@@ -414,7 +418,7 @@ void ctkDICOMBrowser::openImportDialog()
   this->importDirectories(dialog.selectedFiles(), chosen);
 }
 
-void ctkDICOMBrowser::removeSelectedItems()
+bool ctkDICOMBrowser::removeSelectedItems()
 {
   Q_D(ctkDICOMBrowser);
   ctkDICOMTableManager* tables = d->TableManager;
@@ -425,7 +429,7 @@ void ctkDICOMBrowser::removeSelectedItems()
   }
   if (series.isEmpty())
   {
-    return;
+    return true;
   }
   // Files the database copied into its own folder go with their rows;
   // linked files stay where they are.
@@ -433,11 +437,13 @@ void ctkDICOMBrowser::removeSelectedItems()
     d->Database->databaseDirectory().isEmpty()
       ? QString()
       : QDir::cleanPath(QFileInfo(d->Database->databaseDirectory() + "/dicom").absoluteFilePath()) + "/";
+  bool removed = true;
   for (const QString& uid : series)
   {
     const QStringList files = d->Database->filesForSeries(uid);
     if (!d->Database->removeSeries(uid))
     {
+      removed = false;
       continue;
     }
     for (const QString& file : files)
@@ -450,6 +456,7 @@ void ctkDICOMBrowser::removeSelectedItems()
     }
   }
   tables->updateTableViews();
+  return removed;
 }
 
 void ctkDICOMBrowser::showMetadataForSelection()

@@ -77,9 +77,11 @@ public Q_SLOTS:
   /// Asks for a folder to import (and the import mode).
   void openImportDialog();
   /// Removes the selected series (or studies, or patients) from the
-  /// database; files in the database's own store are deleted. The tool
-  /// bar's Remove asks before it calls this.
-  void removeSelectedItems();
+  /// database; files in the database's own store are deleted. Returns
+  /// false when the database did not take the removal of a series (its
+  /// rows and files then stay; the reason is the database's lastError()).
+  /// The tool bar's Remove asks before it calls this, and tells a failure.
+  bool removeSelectedItems();
   /// Shows the attributes of the files of the selected series.
   void showMetadataForSelection();
 

@@ -303,6 +303,9 @@ bool loadHeader(DcmFileFormat& file, const std::string& fileName, std::string& p
     problem = std::string("it does not read as DICOM (") + status.text() + ")";
     return false;
   }
+  // The series' texts (its description names the volume) in UTF-8,
+  // whatever character set the file uses.
+  file.convertToUTF8();
   return true;
 }
 
@@ -393,20 +396,30 @@ double positionAlong(const FileHeader& header, const double normal[3])
   return header.Position[0] * normal[0] + header.Position[1] * normal[1] + header.Position[2] * normal[2];
 }
 
-/// Files of one volume: same series, echo and temporal position, size,
-/// orientation (to 1e-4) and pixel spacing (to 1e-4 mm).
-std::string geometryKey(const FileHeader& header)
+/// Whether two files are of one volume: same series, echo and temporal
+/// position, size, both positioned or both not, orientations within 1e-4
+/// and pixel spacings within 1e-4 mm of each other. The values are
+/// compared, not rounded: rounded, two orientations a hair apart on either
+/// side of a rounding step (0.0000499 and 0.0000501) would split one series
+/// into two volumes of every other slice.
+bool sameVolume(const FileHeader& a, const FileHeader& b)
 {
-  std::ostringstream key;
-  key << header.SeriesInstanceUID << '|' << header.EchoNumbers << '|' << header.TemporalPosition << '|' << header.Rows
-      << 'x' << header.Columns << '|';
-  for (double value : header.Orientation)
+  if (a.SeriesInstanceUID != b.SeriesInstanceUID || a.EchoNumbers != b.EchoNumbers ||
+      a.TemporalPosition != b.TemporalPosition || a.Rows != b.Rows || a.Columns != b.Columns ||
+      (a.HasPosition && a.HasOrientation) != (b.HasPosition && b.HasOrientation))
   {
-    key << std::lround(value * 1e4) << ',';
+    return false;
   }
-  key << '|' << std::lround(header.PixelSpacing[0] * 1e4) << ',' << std::lround(header.PixelSpacing[1] * 1e4);
-  key << '|' << (header.HasPosition && header.HasOrientation ? 'p' : 'n');
-  return key.str();
+  const double tolerance = 1e-4;
+  for (int i = 0; i < 6; ++i)
+  {
+    if (std::abs(a.Orientation[i] - b.Orientation[i]) > tolerance)
+    {
+      return false;
+    }
+  }
+  return std::abs(a.PixelSpacing[0] - b.PixelSpacing[0]) <= tolerance &&
+         std::abs(a.PixelSpacing[1] - b.PixelSpacing[1]) <= tolerance;
 }
 
 /// Puts the files of one volume in slice order: by position along the
@@ -462,7 +475,19 @@ bool sortSlices(std::vector<FileHeader>& headers, std::string& warning, std::str
   }
   const double smallest = *std::min_element(gaps.begin(), gaps.end());
   const double largest = *std::max_element(gaps.begin(), gaps.end());
-  if (largest - smallest > std::max(1e-3, 0.01 * smallest))
+  // The slices are placed at even spacing between the first and the last:
+  // that is told when it moves a slice by more than a twentieth of the
+  // spacing (a missing image moves slices by half of it or more). Positions
+  // written with few decimals make the gaps differ by their rounding (0.62
+  // and 0.63 mm for 0.625), which moves no slice noticeably.
+  const double first = positionAlong(headers.front(), normal);
+  const double step = (positionAlong(headers.back(), normal) - first) / static_cast<double>(headers.size() - 1);
+  double moved = 0;
+  for (std::size_t i = 0; i < headers.size(); ++i)
+  {
+    moved = std::max(moved, std::abs(positionAlong(headers[i], normal) - (first + static_cast<double>(i) * step)));
+  }
+  if (moved > std::max(1e-3, 0.05 * step))
   {
     std::ostringstream text;
     text << "The slice spacing is uneven (from " << smallest << " to " << largest
@@ -696,9 +721,11 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
     return 0;
   }
   vtkTarnelDICOMScalarVolumeReader::RegisterCodecs();
-  // Headers of the scalar images, grouped by volume in the order met.
-  std::vector<std::string> order;
-  std::map<std::string, std::vector<FileHeader>> groups;
+  // Headers of the scalar images, grouped by volume in the order met (each
+  // file joins the first group of its series whose first file it agrees
+  // with).
+  std::vector<std::vector<FileHeader>> groups;
+  std::map<std::string, std::vector<std::size_t>> groupsOfSeries;
   // Files that do not read are left out, and every loadable tells of them;
   // a file of a series that is no image that can be read (a damaged one
   // among them) is told by the loadables of its series.
@@ -728,12 +755,18 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
       }
       continue;
     }
-    const std::string key = geometryKey(header);
-    if (!groups.count(key))
+    std::vector<std::size_t>& candidates = groupsOfSeries[header.SeriesInstanceUID];
+    const auto group = std::find_if(candidates.begin(), candidates.end(),
+      [&](std::size_t index) { return sameVolume(groups[index].front(), header); });
+    if (group == candidates.end())
     {
-      order.push_back(key);
+      candidates.push_back(groups.size());
+      groups.push_back({ header });
     }
-    groups[key].push_back(header);
+    else
+    {
+      groups[*group].push_back(header);
+    }
   }
 
   auto tellLeftOut = [](const std::vector<std::string>& entries, const char* why) {
@@ -753,9 +786,8 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
   };
   const std::string unreadableText = tellLeftOut(unreadable, "Files left out (they do not read)");
   int added = 0;
-  for (const std::string& key : order)
+  for (std::vector<FileHeader>& headers : groups)
   {
-    std::vector<FileHeader>& headers = groups[key];
     std::string leftOut = unreadableText;
     const auto seriesLeftOut = leftOutOfSeries.find(headers.front().SeriesInstanceUID);
     if (seriesLeftOut != leftOutOfSeries.end())
@@ -771,7 +803,7 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
     std::ostringstream name;
     name << (first.SeriesNumber.empty() ? std::string() : first.SeriesNumber + ": ")
          << (first.SeriesDescription.empty() ? std::string("No series description") : first.SeriesDescription);
-    if (order.size() > 1)
+    if (groups.size() > 1)
     {
       name << " - " << first.Columns << "x" << first.Rows << "x" << headers.size();
       if (!first.EchoNumbers.empty())
@@ -808,7 +840,7 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
       }
       // A lone image of a series that holds other volumes is least likely
       // what the user means.
-      loadable->SetConfidence(headers.size() == 1 && order.size() > 1 ? 0.3 : 0.5);
+      loadable->SetConfidence(headers.size() == 1 && groups.size() > 1 ? 0.3 : 0.5);
     }
     loadable->SetSelected(stacked);
     loadables->AddItem(loadable);
@@ -818,9 +850,7 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
   // that is not offered, telling why.
   for (const FileHeader& header : firstLeftOut)
   {
-    const bool hasVolume = std::any_of(order.begin(), order.end(),
-      [&](const std::string& key) { return groups[key].front().SeriesInstanceUID == header.SeriesInstanceUID; });
-    if (hasVolume)
+    if (groupsOfSeries.count(header.SeriesInstanceUID))
     {
       continue;
     }
@@ -883,7 +913,7 @@ int vtkTarnelDICOMScalarVolumeReader::RequestInformation(vtkInformation*, vtkInf
     {
       return fail("cannot read " + header.FileName + " as a slice of a scalar volume: " + header.Problem);
     }
-    if (!internal->Headers.empty() && geometryKey(header) != geometryKey(internal->Headers.front()))
+    if (!internal->Headers.empty() && !sameVolume(header, internal->Headers.front()))
     {
       return fail(header.FileName + " differs in series, size, orientation or pixel spacing from " +
                   internal->Headers.front().FileName);
@@ -998,9 +1028,9 @@ int vtkTarnelDICOMScalarVolumeReader::RequestData(vtkInformation*, vtkInformatio
       // The header read now must be the one the volume was laid out for.
       FileHeader now;
       describe(file.getDataset(), file.getDataset()->getOriginalXfer(), now);
-      if (!now.Problem.empty() || geometryKey(now) != geometryKey(header) ||
-          now.BitsAllocated != header.BitsAllocated || now.BitsStored != header.BitsStored ||
-          now.HighBit != header.HighBit || now.PixelRepresentation != header.PixelRepresentation)
+      if (!now.Problem.empty() || !sameVolume(now, header) || now.BitsAllocated != header.BitsAllocated ||
+          now.BitsStored != header.BitsStored || now.HighBit != header.HighBit ||
+          now.PixelRepresentation != header.PixelRepresentation)
       {
         problem = "it changed while it was read";
       }

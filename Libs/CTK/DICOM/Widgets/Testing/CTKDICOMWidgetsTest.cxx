@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -170,43 +172,71 @@ private slots:
   }
 
   /// The tool bar's Remove asks first: Cancel keeps the series and its
-  /// stored files, Yes removes them.
+  /// stored files, Yes removes them. A removal the database refuses (it
+  /// takes no writing) keeps them too, and the user is told why.
   void removeFromTheToolBarAsks_data()
   {
     QTest::addColumn<bool>("yes");
-    QTest::newRow("cancel") << false;
-    QTest::newRow("yes") << true;
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("cancel") << false << false;
+    QTest::newRow("yes") << true << false;
+    QTest::newRow("yes, database read-only") << true << true;
   }
 
   void removeFromTheToolBarAsks()
   {
     QFETCH(bool, yes);
+    QFETCH(bool, readOnly);
     const QString source = this->makeFolder();
-    const QString folder = this->Folder.filePath(yes ? "db6-yes" : "db6-cancel");
+    const QString folder = this->Folder.filePath(QString("db6-%1-%2").arg(yes).arg(readOnly));
     ctkDICOMBrowser browser;
     browser.setDatabaseDirectory(folder);
     browser.importDirectory(source, ctkDICOMBrowser::ImportDirectoryCopy);
     const QString stored = folder + "/dicom/1.1/1.1.1/1.1.1.1";
     QVERIFY(QFileInfo(stored).isFile());
+    if (readOnly)
+    {
+      QSqlQuery query(browser.database()->database());
+      QVERIFY(query.exec("PRAGMA query_only = ON"));
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("query failed.*cannot be written"));
+    }
     browser.dicomTableManager()->seriesTable()->setCurrentSelection({ "1.1.1" });
     QAction* remove = browser.findChild<QAction*>("ActionRemove");
     QVERIFY(remove);
     QString question;
-    QTimer::singleShot(50, [&]() {
+    QString told;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&]() {
       QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box)
       {
         return;
       }
-      question = box->text();
-      box->button(yes ? QMessageBox::Yes : QMessageBox::Cancel)->click();
+      if (question.isEmpty())
+      {
+        question = box->text();
+        box->button(yes ? QMessageBox::Yes : QMessageBox::Cancel)->click();
+      }
+      else
+      {
+        told = box->text();
+        box->button(QMessageBox::Ok)->click();
+      }
     });
+    answer.start(50);
     remove->trigger();
+    answer.stop();
     QVERIFY2(question.startsWith("Remove 1 series from the DICOM database?"), qPrintable(question));
+    const bool removed = yes && !readOnly;
     const QStringList shown = sorted(browser.dicomTableManager()->seriesTable()->shownKeys());
-    QCOMPARE(shown.contains("1.1.1"), !yes);
-    QCOMPARE(QFileInfo(stored).exists(), !yes);
+    QCOMPARE(shown.contains("1.1.1"), !removed);
+    QCOMPARE(QFileInfo(stored).exists(), !removed);
     QVERIFY(QFileInfo(source + "/a1.dcm").isFile());
+    QCOMPARE(told.isEmpty(), !readOnly);
+    QVERIFY2(!readOnly || told.contains("could be removed from the DICOM database; their files are kept: The DICOM "
+                                        "database " +
+                                        folder + "/ctkDICOM.sql cannot be written"),
+      qPrintable(told));
   }
 
   void sharedDatabaseRefreshes()

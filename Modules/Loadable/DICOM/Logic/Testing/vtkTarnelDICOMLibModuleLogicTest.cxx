@@ -549,6 +549,127 @@ private slots:
       reader->GetErrorText());
   }
 
+  /// Slices whose orientation or pixel spacing differ by a hair (values on
+  /// either side of a rounding step) are one volume, with every slice.
+  void valuesAHairApartAreOneVolume_data()
+  {
+    QTest::addColumn<int>("attribute");
+    QTest::addColumn<QString>("odd");
+    QTest::addColumn<QString>("even");
+    QTest::newRow("orientation") << 0 << "1\\0.0000499\\0\\0\\1\\0"
+                                 << "1\\0.0000501\\0\\0\\1\\0";
+    QTest::newRow("pixel spacing") << 1 << "0.70004999\\0.70004999"
+                                   << "0.70005001\\0.70005001";
+  }
+
+  void valuesAHairApartAreOneVolume()
+  {
+    QFETCH(int, attribute);
+    QFETCH(QString, odd);
+    QFETCH(QString, even);
+    const DcmTagKey key = attribute == 0 ? DCM_ImageOrientationPatient : DCM_PixelSpacing;
+    const QString folder = this->folder("hair");
+    QStringList files;
+    for (int i = 0; i < 6; ++i)
+    {
+      files << QString("%1/%2.dcm").arg(folder).arg(i);
+      QVERIFY(writeImage(files.last(), 2, 2, { 1, 2, 3, Uint16(i) }, "1.2.3.23", i + 1, 2.5 * i));
+      QVERIFY(setAttribute(files.last(), key, (i % 2 ? odd : even).toLatin1().constData()));
+    }
+    vtkNew<vtkCollection> loadables;
+    QCOMPARE(vtkTarnelDICOMScalarVolumeReader::ExamineFiles(array(files), loadables), 1);
+    auto* loadable = vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(0));
+    QCOMPARE(loadable->GetFiles()->GetNumberOfValues(), vtkIdType(6));
+    QCOMPARE(QString(loadable->GetWarning()), QString());
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+    reader->SetFileNames(loadable->GetFiles());
+    reader->Update();
+    QCOMPARE(QString(reader->GetErrorText()), QString());
+    QCOMPARE(reader->GetOutput()->GetDimensions()[2], 6);
+    QCOMPARE(reader->GetIJKToRASMatrix()->GetElement(2, 2), 2.5);
+    for (int k = 0; k < 6; ++k)
+    {
+      QCOMPARE(reader->GetOutput()->GetScalarComponentAsDouble(1, 1, k, 0), double(k) - 1024);
+    }
+  }
+
+  /// Positions written with two decimals make the gaps of an even series
+  /// differ by their rounding: no uneven spacing is told. A missing slice,
+  /// or a longer gap, is told.
+  void unevenSpacingTold_data()
+  {
+    QTest::addColumn<QList<double>>("positions");
+    QTest::addColumn<bool>("told");
+    QList<double> rounded;
+    QList<double> missing;
+    for (int k = 0; k < 12; ++k)
+    {
+      rounded << std::round(62.5 * k) / 100;
+      if (k != 5)
+      {
+        missing << 0.625 * k;
+      }
+    }
+    QTest::newRow("rounded to two decimals") << rounded << false;
+    QTest::newRow("a slice missing") << missing << true;
+    QTest::newRow("a longer gap") << QList<double>{ 0, 2, 4, 6, 9, 11, 13 } << true;
+  }
+
+  void unevenSpacingTold()
+  {
+    QFETCH(QList<double>, positions);
+    QFETCH(bool, told);
+    const QString folder = this->folder("spacing");
+    QStringList files;
+    for (int i = 0; i < positions.size(); ++i)
+    {
+      files << QString("%1/%2.dcm").arg(folder).arg(i);
+      QVERIFY(writeImage(files.last(), 2, 2, { 1, 2, 3, 4 }, "1.2.3.25", i + 1, positions[i]));
+    }
+    vtkNew<vtkCollection> loadables;
+    QCOMPARE(vtkTarnelDICOMScalarVolumeReader::ExamineFiles(array(files), loadables), 1);
+    const QString warning = vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(0))->GetWarning();
+    QVERIFY2(warning.contains("The slice spacing is uneven") == told, qPrintable(warning));
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+    reader->SetFileNames(array(files));
+    reader->Update();
+    QCOMPARE(QString(reader->GetWarningText()).contains("The slice spacing is uneven"), told);
+    QCOMPARE(reader->GetOutput()->GetDimensions()[2], int(positions.size()));
+  }
+
+  /// The volume is named in UTF-8 after the series description, whatever
+  /// character set the files use.
+  void nameInTheFilesCharacterSet_data()
+  {
+    QTest::addColumn<QString>("characterSet");
+    QTest::addColumn<QByteArray>("description");
+    QTest::newRow("Latin-1") << "ISO_IR 100"
+                             << QByteArray("Sch\xe4"
+                                           "del nativ");
+    QTest::newRow("UTF-8") << "ISO_IR 192"
+                           << QByteArray("Sch\xc3\xa4"
+                                         "del nativ");
+  }
+
+  void nameInTheFilesCharacterSet()
+  {
+    QFETCH(QString, characterSet);
+    QFETCH(QByteArray, description);
+    const QString folder = this->folder("names");
+    const QStringList files{ folder + "/1.dcm", folder + "/2.dcm" };
+    for (int i = 0; i < 2; ++i)
+    {
+      QVERIFY(writeImage(files[i], 2, 2, { 1, 2, 3, 4 }, "1.2.3.24", i + 1, 2.5 * i));
+      QVERIFY(setAttribute(files[i], DCM_SpecificCharacterSet, characterSet.toLatin1().constData()));
+      QVERIFY(setAttribute(files[i], DCM_SeriesDescription, description.constData()));
+    }
+    vtkNew<vtkCollection> loadables;
+    QCOMPARE(vtkTarnelDICOMScalarVolumeReader::ExamineFiles(array(files), loadables), 1);
+    auto* loadable = vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(0));
+    QCOMPARE(QString::fromUtf8(loadable->GetName()), QString::fromUtf8("Sch\xc3\xa4"
+                                                                       "del nativ"));
+  }
+
   /// Images at one position, or side by side in one plane, make no volume:
   /// the examination says why.
   void stackProblemsTold_data()

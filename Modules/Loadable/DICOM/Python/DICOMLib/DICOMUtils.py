@@ -108,7 +108,14 @@ def openDatabase(directory=None):
     if db is None:
         return False
     directory = os.path.abspath(directory) if directory else defaultDatabaseDirectory()
-    os.makedirs(directory, exist_ok=True)
+    try:
+        os.makedirs(directory, exist_ok=True)
+    except OSError:
+        # A folder that cannot be made (a drive not there, a file in the
+        # way, no permission) is no failure of the caller: the open below
+        # fails and the database tells why (its lastError, shown by the
+        # browser with its Open again).
+        pass
     fileName = os.path.join(directory, "ctkDICOM.sql")
     if db.isOpen and db.databaseFilename == fileName:
         return True

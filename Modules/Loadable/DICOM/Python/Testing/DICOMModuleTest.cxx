@@ -2,8 +2,8 @@
 // with a script of Data/ that acts as a user would (the module's browser,
 // its Load button, the data tree's Export to DICOM... with its dialog, the
 // data tree's right-click menus, an export that cannot be written or that no
-// plug-in makes) and checks what came of it; the script
-// writes done.txt when every check held.
+// plug-in makes, a database folder that cannot be made) and checks what came
+// of it; the script writes done.txt when every check held.
 
 #include "qTarnelGUITestProgram.h"
 
@@ -31,6 +31,7 @@ private slots:
   void startLeavesTheExportAndTheDatabaseForFirstUse() { this->check("DICOMStartAndMenus.py"); }
   void exportIntoTheDatabaseOpensIt() { this->check("DICOMExportAtFirstUse.py"); }
   void importBrowseAndLoad() { this->check("DICOMImportAndLoad.py"); }
+  void databaseFolderThatCannotBeMade() { this->check("DICOMDatabaseFolder.py"); }
   void exportThroughTheDialog() { this->check("DICOMExport.py"); }
   void exportThatCannotHappen() { this->check("DICOMExportFailures.py"); }
 };
