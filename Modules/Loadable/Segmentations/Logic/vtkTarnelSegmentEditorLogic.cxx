@@ -1723,6 +1723,9 @@ void vtkTarnelSegmentEditorLogic::CreateAndSetBlankSourceVolumeIfNeeded()
   this->ReferenceGeometryImage->GetImageToWorldMatrix(ijkToRas);
   volume->SetIJKToRASMatrix(ijkToRas);
   volume->SetAndObserveImageData(image);
+  // The grid is in the segmentation's coordinates: under the segmentation's
+  // transform the volume lies where the segments are shown, voxel for voxel.
+  volume->SetAndObserveTransformNodeID(node->GetTransformNodeID());
   volume->CreateDefaultDisplayNodes();
   this->SetSourceVolumeNode(volume);
 }

@@ -445,6 +445,38 @@ private slots:
     this->Logic->CreateAndSetBlankSourceVolumeIfNeeded();
     QCOMPARE(this->Scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), nodesBefore + 1);
     QCOMPARE(this->EditorNode->GetSourceVolumeNode(), blank);
+
+    // A segmentation under a transform: its blank volume lies where the
+    // segmentation is shown, voxel for voxel, and the segmentation keeps the
+    // grid of its segments.
+    vtkKSDLSegmentationNode* moved = this->addLabelmapSegmentation("Moved", grid, extent, block);
+    vtkKSDLLinearTransformNode* shift =
+      vtkKSDLLinearTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "Shift"));
+    vtkNew<vtkMatrix4x4> toParent;
+    toParent->SetElement(1, 3, 12.5);
+    toParent->SetElement(0, 1, 0.2);
+    shift->SetMatrixTransformToParent(toParent);
+    moved->SetAndObserveTransformNodeID(shift->GetID());
+    this->EditorNode->SetAndObserveSourceVolumeNode(nullptr);
+    this->Logic->SetSegmentationNode(moved);
+    this->Logic->CreateAndSetBlankSourceVolumeIfNeeded();
+    vtkKSDLVolumeNode* movedBlank = this->EditorNode->GetSourceVolumeNode();
+    QVERIFY(movedBlank && movedBlank != blank);
+    vtkNew<vtkMatrix4x4> blankToWorld;
+    vtkTarnelSegmentEditorLogic::ImageToWorldMatrix(movedBlank, blankToWorld);
+    vtkNew<vtkMatrix4x4> gridInWorld;
+    vtkMatrix4x4::Multiply4x4(toParent, grid, gridInWorld);
+    QVERIFY(SameMatrix(blankToWorld, gridInWorld));
+    vtkNew<vtkMatrix4x4> segmentationToWorld;
+    QVERIFY(this->Logic->GetSegmentationIJKToRAS(segmentationToWorld));
+    QVERIFY(SameMatrix(segmentationToWorld, gridInWorld));
+    vtkNew<vtkMatrix4x4> reference;
+    QVERIFY(this->Logic->UpdateReferenceGeometryImage());
+    this->Logic->GetReferenceGeometryImage()->GetImageToWorldMatrix(reference);
+    QVERIFY(SameMatrix(reference, grid));
+    QVERIFY(this->Logic->UpdateAlignedSourceVolume());
+    QVERIFY(vtkOrientedImageDataResample::DoGeometriesMatch(this->Logic->GetAlignedSourceVolume(),
+      this->Logic->GetReferenceGeometryImage()));
   }
 
   void exportToColorTable()
