@@ -1866,19 +1866,74 @@ private slots:
   void testMaskVolume_data()
   {
     QTest::addColumn<QString>("operation");
-    QTest::newRow("fill inside") << "FILL_INSIDE";
-    QTest::newRow("fill outside") << "FILL_OUTSIDE";
-    QTest::newRow("binary mask") << "FILL_INSIDE_AND_OUTSIDE";
+    QTest::addColumn<QVector<double>>("segmentationShift"); // of the segmentation's transform, mm (none when empty)
+    QTest::addColumn<QVector<double>>("sourceShift");       // of the source volume's
+    const QVector<double> none;
+    QTest::newRow("fill inside") << "FILL_INSIDE" << none << none;
+    QTest::newRow("fill outside") << "FILL_OUTSIDE" << none << none;
+    QTest::newRow("binary mask") << "FILL_INSIDE_AND_OUTSIDE" << none << none;
+    QTest::newRow("fill inside, segmentation moved") << "FILL_INSIDE" << QVector<double>{ 4.0, 0.0, 0.0 } << none;
+    QTest::newRow("binary mask, both moved")
+      << "FILL_INSIDE_AND_OUTSIDE" << QVector<double>{ 4.0, -2.0, 0.0 } << QVector<double>{ -3.0, 5.0, 0.0 };
+  }
+
+  /// Puts \a node under a new transform that shifts it by \a shift (mm);
+  /// nothing for an empty shift.
+  void moveBy(vtkKSDLTransformableNode* node, const QVector<double>& shift)
+  {
+    if (shift.isEmpty())
+    {
+      return;
+    }
+    vtkKSDLLinearTransformNode* transform =
+      vtkKSDLLinearTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode"));
+    vtkNew<vtkMatrix4x4> toParent;
+    for (int a = 0; a < 3; ++a)
+    {
+      toParent->SetElement(a, 3, shift[a]);
+    }
+    transform->SetMatrixTransformToParent(toParent);
+    node->SetAndObserveTransformNodeID(transform->GetID());
   }
 
   void testMaskVolume()
   {
     // Into a new volume: inside (or outside) the segment the fill value,
     // elsewhere the source's voxels; a binary mask holds the two values.
-    // The source volume and the segments stay as they are.
+    // The source volume and the segments stay as they are. Under
+    // transforms, inside is where the segment is shown over the source
+    // volume, and the new volume lies where the source does.
     QFETCH(QString, operation);
+    QFETCH(QVector<double>, segmentationShift);
+    QFETCH(QVector<double>, sourceShift);
     this->addBox("tumor", 30, 60, 40, 90, 0, 2);
-    const QSet<Voxel> inside = this->segmentVoxels("tumor");
+    const QSet<Voxel> segment = this->segmentVoxels("tumor");
+    QSet<Voxel> inside = segment;
+    this->moveBy(this->SegmentationNode, segmentationShift);
+    this->moveBy(this->Volume, sourceShift);
+    if (!segmentationShift.isEmpty() || !sourceShift.isEmpty())
+    {
+      // Whole-voxel shifts: the source voxel u is shown under the segment's
+      // voxel u + offset.
+      double move[4] = { 0.0, 0.0, 0.0, 0.0 };
+      for (int a = 0; a < 3; ++a)
+      {
+        move[a] =
+          (sourceShift.isEmpty() ? 0.0 : sourceShift[a]) - (segmentationShift.isEmpty() ? 0.0 : segmentationShift[a]);
+      }
+      vtkNew<vtkMatrix4x4> rasToIjk;
+      this->Volume->GetRASToIJKMatrix(rasToIjk);
+      double offset[4];
+      rasToIjk->MultiplyPoint(move, offset);
+      QSet<Voxel> shown;
+      for (const Voxel& v : inside)
+      {
+        shown.insert(
+          { v.I - int(std::lround(offset[0])), v.J - int(std::lround(offset[1])), v.K - int(std::lround(offset[2])) });
+      }
+      QVERIFY(shown != inside);
+      inside = shown;
+    }
     vtkNew<vtkImageData> original;
     original->DeepCopy(this->Volume->GetImageData());
     QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("MaskVolume.py"));
@@ -1916,7 +1971,8 @@ private slots:
         }
     QCOMPARE(wrong, 0);
     QVERIFY(changed > 0);
-    QCOMPARE(this->segmentVoxels("tumor"), inside);
+    QCOMPARE(this->segmentVoxels("tumor"), segment);
+    QCOMPARE(QString(output->GetTransformNodeID()), QString(this->Volume->GetTransformNodeID()));
     effect->deactivate();
   }
 

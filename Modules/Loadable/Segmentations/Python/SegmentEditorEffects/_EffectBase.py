@@ -399,10 +399,16 @@ class EffectBase(object):
         labelmaps and the aligned source volume lie, to the world the views
         show: the segmentation's parent transform when it is linear (the
         editor edits only through such), else the identity."""
+        return self.toWorldOf(self.segmentationNode())
+
+    @staticmethod
+    def toWorldOf(node):
+        """The matrix from the coordinates of the transformable node (None
+        for none) to the world: its parent transform when that is linear,
+        else the identity."""
         from vtkmodules.vtkCommonMath import vtkMatrix4x4
         matrix = vtkMatrix4x4()
-        segmentation = self.segmentationNode()
-        parent = segmentation.GetParentTransformNode() if segmentation is not None else None
+        parent = node.GetParentTransformNode() if node is not None else None
         if parent is not None and parent.IsTransformToWorldLinear():
             parent.GetMatrixTransformToWorld(matrix)
         return matrix
