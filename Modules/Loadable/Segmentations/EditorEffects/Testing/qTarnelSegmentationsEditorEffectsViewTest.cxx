@@ -1740,6 +1740,109 @@ private slots:
     QTest::newRow("inside, current slice only") << "INSIDE_SURFACE" << true;
   }
 
+  void testSingleSliceGrid_data()
+  {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("option"); // the combo box of the method or mode, empty for none
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("size"); // the spin box of the size (a 3 mm kernel, a 2 mm margin or shell)
+    QTest::addColumn<QString>("button");
+    QTest::newRow("median") << "Smoothing.py"
+                            << "SmoothingMethod"
+                            << "MEDIAN"
+                            << "SmoothingKernelSize"
+                            << "SmoothingApplyButton";
+    QTest::newRow("opening") << "Smoothing.py"
+                             << "SmoothingMethod"
+                             << "MORPHOLOGICAL_OPENING"
+                             << "SmoothingKernelSize"
+                             << "SmoothingApplyButton";
+    QTest::newRow("shrink") << "Margin.py" << QString() << QString() << "MarginSize"
+                            << "MarginApplyButton";
+    QTest::newRow("hollow") << "Hollow.py"
+                            << "HollowShellMode"
+                            << "INSIDE_SURFACE"
+                            << "HollowShellThickness"
+                            << "HollowApplyButton";
+  }
+
+  void testSingleSliceGrid()
+  {
+    // On a grid one slice thick (a 2D image) nothing lies above or below the
+    // slice: smoothing, shrinking and hollowing work within it and do not
+    // take the missing slices for the outside of the segment.
+    QFETCH(QString, file);
+    QFETCH(QString, option);
+    QFETCH(QString, choice);
+    QFETCH(QString, size);
+    QFETCH(QString, button);
+    this->useVolume(phantom(60, 60, 1, [](int, int, int) { return 0.0; }));
+    this->addBox("tumor", 20, 28, 20, 28, 0, 0);
+    this->addBox("tumor", 29, 30, 24, 24, 0, 0);
+    this->addBox("tumor", 45, 45, 45, 45, 0, 0);
+    const QSet<Voxel> before = this->segmentVoxels("tumor");
+    QCOMPARE(before.size(), 81 + 2 + 1);
+    // In-plane distances only: the grid's slice axis counted as far away.
+    const double inPlane[3] = { 1.0, 1.0, 1e6 };
+    QSet<Voxel> expected;
+    if (choice == "MEDIAN")
+    {
+      // 3 x 3 x 1 kernel: a voxel is kept where most of its 3 x 3 are in.
+      for (int j = 15; j < 50; ++j)
+        for (int i = 15; i < 50; ++i)
+        {
+          int count = 0;
+          for (int dj = -1; dj <= 1; ++dj)
+            for (int di = -1; di <= 1; ++di)
+              count += before.contains({ i + di, j + dj, 0 }) ? 1 : 0;
+          if (count >= 5)
+          {
+            expected.insert({ i, j, 0 });
+          }
+        }
+    }
+    else if (choice == "MORPHOLOGICAL_OPENING")
+    {
+      // 3 x 3 x 1 kernel (whose ellipse holds the whole square): the voxels
+      // of every 3 x 3 square that lies in the segment.
+      for (const Voxel& v : before)
+      {
+        bool square = true;
+        for (int dj = -1; dj <= 1; ++dj)
+          for (int di = -1; di <= 1; ++di)
+            square = square && before.contains({ v.I + di, v.J + dj, 0 });
+        if (square)
+        {
+          for (int dj = -1; dj <= 1; ++dj)
+            for (int di = -1; di <= 1; ++di)
+              expected.insert({ v.I + di, v.J + dj, 0 });
+        }
+      }
+    }
+    else if (file == "Margin.py")
+    {
+      expected = marginVoxels(before, -2.0, inPlane);
+    }
+    else
+    {
+      expected = before - marginVoxels(before, -2.0, inPlane);
+    }
+    QVERIFY(!expected.isEmpty() && expected != before);
+
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect(file));
+    QVERIFY(effect);
+    if (!option.isEmpty())
+    {
+      choose(effect.data(), option.toUtf8().constData(), choice);
+    }
+    QDoubleSpinBox* sizeBox = effect->optionsFrame()->findChild<QDoubleSpinBox*>(size);
+    QVERIFY(sizeBox);
+    sizeBox->setValue(file == "Margin.py" ? -2.0 : (file == "Smoothing.py" ? 3.0 : 2.0));
+    apply(effect.data(), button.toUtf8().constData());
+    QCOMPARE(this->segmentVoxels("tumor"), expected);
+    effect->deactivate();
+  }
+
   void testHollowCube()
   {
     // A cube of 10 mm hollowed by 2 mm: inside, the voxels within 2 mm of
