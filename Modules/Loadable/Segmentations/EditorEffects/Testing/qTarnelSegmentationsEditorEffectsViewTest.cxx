@@ -2085,11 +2085,18 @@ private slots:
     QTest::addColumn<double>("minimum");
     QTest::addColumn<double>("maximum");
     QTest::addColumn<QList<int>>("kept"); // voxel values 62 to 65
-    QTest::newRow("unsigned char, 63.5 to 254") << int(VTK_UNSIGNED_CHAR) << 63.5 << 254.0 << QList<int>{ 64, 65 };
-    QTest::newRow("unsigned char, 62 to 63.99") << int(VTK_UNSIGNED_CHAR) << 62.0 << 63.99 << QList<int>{ 62, 63 };
-    QTest::newRow("unsigned char, 63.2 to 63.8") << int(VTK_UNSIGNED_CHAR) << 63.2 << 63.8 << QList<int>{};
-    QTest::newRow("short, 62.5 to 64.5") << int(VTK_SHORT) << 62.5 << 64.5 << QList<int>{ 63, 64 };
-    QTest::newRow("float, 63.5 to 254") << int(VTK_FLOAT) << 63.5 << 254.0 << QList<int>{ 64, 65 };
+    QTest::addColumn<double>("scale");    // of the voxel values and the bounds
+    QTest::newRow("unsigned char, 63.5 to 254")
+      << int(VTK_UNSIGNED_CHAR) << 63.5 << 254.0 << QList<int>{ 64, 65 } << 1.0;
+    QTest::newRow("unsigned char, 62 to 63.99")
+      << int(VTK_UNSIGNED_CHAR) << 62.0 << 63.99 << QList<int>{ 62, 63 } << 1.0;
+    QTest::newRow("unsigned char, 63.2 to 63.8") << int(VTK_UNSIGNED_CHAR) << 63.2 << 63.8 << QList<int>{} << 1.0;
+    QTest::newRow("short, 62.5 to 64.5") << int(VTK_SHORT) << 62.5 << 64.5 << QList<int>{ 63, 64 } << 1.0;
+    QTest::newRow("float, 63.5 to 254") << int(VTK_FLOAT) << 63.5 << 254.0 << QList<int>{ 64, 65 } << 1.0;
+    // Small intensities (a map in mm2/s): the bounds are shown and kept to
+    // the voxels' precision, not rounded to hundredths.
+    QTest::newRow("float, 0.00635 to 0.00645") << int(VTK_FLOAT) << 63.5 << 64.5 << QList<int>{ 64 } << 1e-4;
+    QTest::newRow("double, 6.25e-5 to 6.35e-5") << int(VTK_DOUBLE) << 62.5 << 63.5 << QList<int>{ 63 } << 1e-6;
   }
 
   void testThresholdKeepsTheRangeShown()
@@ -2100,18 +2107,24 @@ private slots:
     QFETCH(double, minimum);
     QFETCH(double, maximum);
     QFETCH(QList<int>, kept);
+    QFETCH(double, scale);
     auto image = vtkSmartPointer<vtkImageData>::New();
     image->SetDimensions(8, 8, 3);
     image->AllocateScalars(type, 1);
     for (int k = 0; k < 3; ++k)
       for (int j = 0; j < 8; ++j)
         for (int i = 0; i < 8; ++i)
-          image->SetScalarComponentFromDouble(i, j, k, 0, 62 + (i + j + k) % 4);
+          image->SetScalarComponentFromDouble(i, j, k, 0, (62 + (i + j + k) % 4) * scale);
     this->useVolume(image);
     QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("Threshold.py"));
     QVERIFY(effect);
-    effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMinimum")->setValue(minimum);
-    effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMaximum")->setValue(maximum);
+    QDoubleSpinBox* minimumBox = effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMinimum");
+    QDoubleSpinBox* maximumBox = effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMaximum");
+    minimumBox->setValue(minimum * scale);
+    maximumBox->setValue(maximum * scale);
+    // The boxes hold what was typed.
+    QCOMPARE(minimumBox->value(), minimum * scale);
+    QCOMPARE(maximumBox->value(), maximum * scale);
     apply(effect.data(), "ThresholdApplyButton");
     QSet<Voxel> expected;
     for (int k = 0; k < 3; ++k)
