@@ -94,6 +94,23 @@ void RegionOf(vtkOrientedImageData* other, vtkOrientedImageData* image, int regi
   vtkOrientedImageDataResample::TransformExtent(other->GetExtent(), other, image, region);
 }
 
+/// The matrix from the voxel indices of \a volume to the segmentation node's
+/// own coordinates, where its labelmaps lie: the volume placed in the world
+/// through its linear parent transform, then brought under the segmentation
+/// through the inverse of the segmentation's linear parent transform.
+void VolumeToSegmentationMatrix(vtkKSDLVolumeNode* volume, vtkKSDLSegmentationNode* segmentationNode,
+  vtkMatrix4x4* matrix)
+{
+  vtkTarnelSegmentEditorLogic::ImageToWorldMatrix(volume, matrix);
+  vtkKSDLTransformNode* parent = segmentationNode ? segmentationNode->GetParentTransformNode() : nullptr;
+  if (parent && parent->IsTransformToWorldLinear())
+  {
+    vtkNew<vtkMatrix4x4> fromWorld;
+    parent->GetMatrixTransformFromWorld(fromWorld);
+    vtkMatrix4x4::Multiply4x4(fromWorld, matrix, matrix);
+  }
+}
+
 int RoundIndex(double v)
 {
   return int(std::floor(v + 0.5));
@@ -359,16 +376,9 @@ bool ComputeEditableArea(vtkKSDLSegmentEditorNode* editorNode, vtkKSDLSegmentati
   double range[2] = { 0.0, 0.0 };
   if (intensityMask)
   {
-    vtkNew<vtkMatrix4x4> sourceToWorld;
-    vtkTarnelSegmentEditorLogic::ImageToWorldMatrix(sourceNode, sourceToWorld);
-    vtkKSDLTransformNode* parent = segmentationNode->GetParentTransformNode();
-    if (parent && parent->IsTransformToWorldLinear())
-    {
-      vtkNew<vtkMatrix4x4> fromWorld;
-      parent->GetMatrixTransformFromWorld(fromWorld);
-      vtkMatrix4x4::Multiply4x4(fromWorld, sourceToWorld, sourceToWorld);
-    }
-    sourceProbe.Set(sourceNode->GetImageData(), sourceToWorld);
+    vtkNew<vtkMatrix4x4> sourceToSegmentation;
+    VolumeToSegmentationMatrix(sourceNode, segmentationNode, sourceToSegmentation);
+    sourceProbe.Set(sourceNode->GetImageData(), sourceToSegmentation);
     editorNode->GetSourceVolumeIntensityMaskRange(range);
   }
 
@@ -943,9 +953,11 @@ std::string vtkTarnelSegmentEditorLogic::SegmentationGeometry(bool storeSourceGe
     // that later edits do not shrink the grid to the segments painted so far,
     // and names the volume it took it from (saved with the scene, so that the
     // editor finds its source volume again when the scene is loaded).
-    vtkNew<vtkMatrix4x4> ijkToRas;
-    source->GetIJKToRASMatrix(ijkToRas);
-    geometry = vtkSegmentationConverter::SerializeImageGeometry(ijkToRas, source->GetImageData()->GetExtent());
+    // The grid as the volume lies in the world, in the segmentation's own
+    // coordinates (either may be under a transform).
+    vtkNew<vtkMatrix4x4> ijkToSegmentation;
+    VolumeToSegmentationMatrix(source, segmentationNode, ijkToSegmentation);
+    geometry = vtkSegmentationConverter::SerializeImageGeometry(ijkToSegmentation, source->GetImageData()->GetExtent());
     if (storeSourceGeometry)
     {
       segmentation->GetConverter()->SetConversionParameter(
@@ -996,11 +1008,14 @@ bool vtkTarnelSegmentEditorLogic::UpdateAlignedSourceVolume()
   {
     return false;
   }
+  // The source's voxels where the user sees them, in the segmentation's
+  // coordinates: through the volume's and the segmentation's transforms, so
+  // that what effects read lines up with the segments as they are shown.
   vtkNew<vtkOrientedImageData> sourceImage;
   sourceImage->ShallowCopy(source->GetImageData());
-  vtkNew<vtkMatrix4x4> ijkToRas;
-  source->GetIJKToRASMatrix(ijkToRas);
-  sourceImage->SetImageToWorldMatrix(ijkToRas);
+  vtkNew<vtkMatrix4x4> ijkToSegmentation;
+  VolumeToSegmentationMatrix(source, this->GetSegmentationNode(), ijkToSegmentation);
+  sourceImage->SetImageToWorldMatrix(ijkToSegmentation);
   if (vtkOrientedImageDataResample::DoGeometriesMatch(sourceImage, this->ReferenceGeometryImage) &&
       vtkOrientedImageDataResample::DoExtentsMatch(sourceImage, this->ReferenceGeometryImage))
   {
@@ -1708,6 +1723,9 @@ void vtkTarnelSegmentEditorLogic::CreateAndSetBlankSourceVolumeIfNeeded()
   this->ReferenceGeometryImage->GetImageToWorldMatrix(ijkToRas);
   volume->SetIJKToRASMatrix(ijkToRas);
   volume->SetAndObserveImageData(image);
+  // The grid is in the segmentation's coordinates: under the segmentation's
+  // transform the volume lies where the segments are shown, voxel for voxel.
+  volume->SetAndObserveTransformNodeID(node->GetTransformNodeID());
   volume->CreateDefaultDisplayNodes();
   this->SetSourceVolumeNode(volume);
 }

@@ -1740,6 +1740,109 @@ private slots:
     QTest::newRow("inside, current slice only") << "INSIDE_SURFACE" << true;
   }
 
+  void testSingleSliceGrid_data()
+  {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("option"); // the combo box of the method or mode, empty for none
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("size"); // the spin box of the size (a 3 mm kernel, a 2 mm margin or shell)
+    QTest::addColumn<QString>("button");
+    QTest::newRow("median") << "Smoothing.py"
+                            << "SmoothingMethod"
+                            << "MEDIAN"
+                            << "SmoothingKernelSize"
+                            << "SmoothingApplyButton";
+    QTest::newRow("opening") << "Smoothing.py"
+                             << "SmoothingMethod"
+                             << "MORPHOLOGICAL_OPENING"
+                             << "SmoothingKernelSize"
+                             << "SmoothingApplyButton";
+    QTest::newRow("shrink") << "Margin.py" << QString() << QString() << "MarginSize"
+                            << "MarginApplyButton";
+    QTest::newRow("hollow") << "Hollow.py"
+                            << "HollowShellMode"
+                            << "INSIDE_SURFACE"
+                            << "HollowShellThickness"
+                            << "HollowApplyButton";
+  }
+
+  void testSingleSliceGrid()
+  {
+    // On a grid one slice thick (a 2D image) nothing lies above or below the
+    // slice: smoothing, shrinking and hollowing work within it and do not
+    // take the missing slices for the outside of the segment.
+    QFETCH(QString, file);
+    QFETCH(QString, option);
+    QFETCH(QString, choice);
+    QFETCH(QString, size);
+    QFETCH(QString, button);
+    this->useVolume(phantom(60, 60, 1, [](int, int, int) { return 0.0; }));
+    this->addBox("tumor", 20, 28, 20, 28, 0, 0);
+    this->addBox("tumor", 29, 30, 24, 24, 0, 0);
+    this->addBox("tumor", 45, 45, 45, 45, 0, 0);
+    const QSet<Voxel> before = this->segmentVoxels("tumor");
+    QCOMPARE(before.size(), 81 + 2 + 1);
+    // In-plane distances only: the grid's slice axis counted as far away.
+    const double inPlane[3] = { 1.0, 1.0, 1e6 };
+    QSet<Voxel> expected;
+    if (choice == "MEDIAN")
+    {
+      // 3 x 3 x 1 kernel: a voxel is kept where most of its 3 x 3 are in.
+      for (int j = 15; j < 50; ++j)
+        for (int i = 15; i < 50; ++i)
+        {
+          int count = 0;
+          for (int dj = -1; dj <= 1; ++dj)
+            for (int di = -1; di <= 1; ++di)
+              count += before.contains({ i + di, j + dj, 0 }) ? 1 : 0;
+          if (count >= 5)
+          {
+            expected.insert({ i, j, 0 });
+          }
+        }
+    }
+    else if (choice == "MORPHOLOGICAL_OPENING")
+    {
+      // 3 x 3 x 1 kernel (whose ellipse holds the whole square): the voxels
+      // of every 3 x 3 square that lies in the segment.
+      for (const Voxel& v : before)
+      {
+        bool square = true;
+        for (int dj = -1; dj <= 1; ++dj)
+          for (int di = -1; di <= 1; ++di)
+            square = square && before.contains({ v.I + di, v.J + dj, 0 });
+        if (square)
+        {
+          for (int dj = -1; dj <= 1; ++dj)
+            for (int di = -1; di <= 1; ++di)
+              expected.insert({ v.I + di, v.J + dj, 0 });
+        }
+      }
+    }
+    else if (file == "Margin.py")
+    {
+      expected = marginVoxels(before, -2.0, inPlane);
+    }
+    else
+    {
+      expected = before - marginVoxels(before, -2.0, inPlane);
+    }
+    QVERIFY(!expected.isEmpty() && expected != before);
+
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect(file));
+    QVERIFY(effect);
+    if (!option.isEmpty())
+    {
+      choose(effect.data(), option.toUtf8().constData(), choice);
+    }
+    QDoubleSpinBox* sizeBox = effect->optionsFrame()->findChild<QDoubleSpinBox*>(size);
+    QVERIFY(sizeBox);
+    sizeBox->setValue(file == "Margin.py" ? -2.0 : (file == "Smoothing.py" ? 3.0 : 2.0));
+    apply(effect.data(), button.toUtf8().constData());
+    QCOMPARE(this->segmentVoxels("tumor"), expected);
+    effect->deactivate();
+  }
+
   void testHollowCube()
   {
     // A cube of 10 mm hollowed by 2 mm: inside, the voxels within 2 mm of
@@ -1866,19 +1969,74 @@ private slots:
   void testMaskVolume_data()
   {
     QTest::addColumn<QString>("operation");
-    QTest::newRow("fill inside") << "FILL_INSIDE";
-    QTest::newRow("fill outside") << "FILL_OUTSIDE";
-    QTest::newRow("binary mask") << "FILL_INSIDE_AND_OUTSIDE";
+    QTest::addColumn<QVector<double>>("segmentationShift"); // of the segmentation's transform, mm (none when empty)
+    QTest::addColumn<QVector<double>>("sourceShift");       // of the source volume's
+    const QVector<double> none;
+    QTest::newRow("fill inside") << "FILL_INSIDE" << none << none;
+    QTest::newRow("fill outside") << "FILL_OUTSIDE" << none << none;
+    QTest::newRow("binary mask") << "FILL_INSIDE_AND_OUTSIDE" << none << none;
+    QTest::newRow("fill inside, segmentation moved") << "FILL_INSIDE" << QVector<double>{ 4.0, 0.0, 0.0 } << none;
+    QTest::newRow("binary mask, both moved")
+      << "FILL_INSIDE_AND_OUTSIDE" << QVector<double>{ 4.0, -2.0, 0.0 } << QVector<double>{ -3.0, 5.0, 0.0 };
+  }
+
+  /// Puts \a node under a new transform that shifts it by \a shift (mm);
+  /// nothing for an empty shift.
+  void moveBy(vtkKSDLTransformableNode* node, const QVector<double>& shift)
+  {
+    if (shift.isEmpty())
+    {
+      return;
+    }
+    vtkKSDLLinearTransformNode* transform =
+      vtkKSDLLinearTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode"));
+    vtkNew<vtkMatrix4x4> toParent;
+    for (int a = 0; a < 3; ++a)
+    {
+      toParent->SetElement(a, 3, shift[a]);
+    }
+    transform->SetMatrixTransformToParent(toParent);
+    node->SetAndObserveTransformNodeID(transform->GetID());
   }
 
   void testMaskVolume()
   {
     // Into a new volume: inside (or outside) the segment the fill value,
     // elsewhere the source's voxels; a binary mask holds the two values.
-    // The source volume and the segments stay as they are.
+    // The source volume and the segments stay as they are. Under
+    // transforms, inside is where the segment is shown over the source
+    // volume, and the new volume lies where the source does.
     QFETCH(QString, operation);
+    QFETCH(QVector<double>, segmentationShift);
+    QFETCH(QVector<double>, sourceShift);
     this->addBox("tumor", 30, 60, 40, 90, 0, 2);
-    const QSet<Voxel> inside = this->segmentVoxels("tumor");
+    const QSet<Voxel> segment = this->segmentVoxels("tumor");
+    QSet<Voxel> inside = segment;
+    this->moveBy(this->SegmentationNode, segmentationShift);
+    this->moveBy(this->Volume, sourceShift);
+    if (!segmentationShift.isEmpty() || !sourceShift.isEmpty())
+    {
+      // Whole-voxel shifts: the source voxel u is shown under the segment's
+      // voxel u + offset.
+      double move[4] = { 0.0, 0.0, 0.0, 0.0 };
+      for (int a = 0; a < 3; ++a)
+      {
+        move[a] =
+          (sourceShift.isEmpty() ? 0.0 : sourceShift[a]) - (segmentationShift.isEmpty() ? 0.0 : segmentationShift[a]);
+      }
+      vtkNew<vtkMatrix4x4> rasToIjk;
+      this->Volume->GetRASToIJKMatrix(rasToIjk);
+      double offset[4];
+      rasToIjk->MultiplyPoint(move, offset);
+      QSet<Voxel> shown;
+      for (const Voxel& v : inside)
+      {
+        shown.insert(
+          { v.I - int(std::lround(offset[0])), v.J - int(std::lround(offset[1])), v.K - int(std::lround(offset[2])) });
+      }
+      QVERIFY(shown != inside);
+      inside = shown;
+    }
     vtkNew<vtkImageData> original;
     original->DeepCopy(this->Volume->GetImageData());
     QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("MaskVolume.py"));
@@ -1916,7 +2074,8 @@ private slots:
         }
     QCOMPARE(wrong, 0);
     QVERIFY(changed > 0);
-    QCOMPARE(this->segmentVoxels("tumor"), inside);
+    QCOMPARE(this->segmentVoxels("tumor"), segment);
+    QCOMPARE(QString(output->GetTransformNodeID()), QString(this->Volume->GetTransformNodeID()));
     effect->deactivate();
   }
 
@@ -1926,11 +2085,18 @@ private slots:
     QTest::addColumn<double>("minimum");
     QTest::addColumn<double>("maximum");
     QTest::addColumn<QList<int>>("kept"); // voxel values 62 to 65
-    QTest::newRow("unsigned char, 63.5 to 254") << int(VTK_UNSIGNED_CHAR) << 63.5 << 254.0 << QList<int>{ 64, 65 };
-    QTest::newRow("unsigned char, 62 to 63.99") << int(VTK_UNSIGNED_CHAR) << 62.0 << 63.99 << QList<int>{ 62, 63 };
-    QTest::newRow("unsigned char, 63.2 to 63.8") << int(VTK_UNSIGNED_CHAR) << 63.2 << 63.8 << QList<int>{};
-    QTest::newRow("short, 62.5 to 64.5") << int(VTK_SHORT) << 62.5 << 64.5 << QList<int>{ 63, 64 };
-    QTest::newRow("float, 63.5 to 254") << int(VTK_FLOAT) << 63.5 << 254.0 << QList<int>{ 64, 65 };
+    QTest::addColumn<double>("scale");    // of the voxel values and the bounds
+    QTest::newRow("unsigned char, 63.5 to 254")
+      << int(VTK_UNSIGNED_CHAR) << 63.5 << 254.0 << QList<int>{ 64, 65 } << 1.0;
+    QTest::newRow("unsigned char, 62 to 63.99")
+      << int(VTK_UNSIGNED_CHAR) << 62.0 << 63.99 << QList<int>{ 62, 63 } << 1.0;
+    QTest::newRow("unsigned char, 63.2 to 63.8") << int(VTK_UNSIGNED_CHAR) << 63.2 << 63.8 << QList<int>{} << 1.0;
+    QTest::newRow("short, 62.5 to 64.5") << int(VTK_SHORT) << 62.5 << 64.5 << QList<int>{ 63, 64 } << 1.0;
+    QTest::newRow("float, 63.5 to 254") << int(VTK_FLOAT) << 63.5 << 254.0 << QList<int>{ 64, 65 } << 1.0;
+    // Small intensities (a map in mm2/s): the bounds are shown and kept to
+    // the voxels' precision, not rounded to hundredths.
+    QTest::newRow("float, 0.00635 to 0.00645") << int(VTK_FLOAT) << 63.5 << 64.5 << QList<int>{ 64 } << 1e-4;
+    QTest::newRow("double, 6.25e-5 to 6.35e-5") << int(VTK_DOUBLE) << 62.5 << 63.5 << QList<int>{ 63 } << 1e-6;
   }
 
   void testThresholdKeepsTheRangeShown()
@@ -1941,18 +2107,24 @@ private slots:
     QFETCH(double, minimum);
     QFETCH(double, maximum);
     QFETCH(QList<int>, kept);
+    QFETCH(double, scale);
     auto image = vtkSmartPointer<vtkImageData>::New();
     image->SetDimensions(8, 8, 3);
     image->AllocateScalars(type, 1);
     for (int k = 0; k < 3; ++k)
       for (int j = 0; j < 8; ++j)
         for (int i = 0; i < 8; ++i)
-          image->SetScalarComponentFromDouble(i, j, k, 0, 62 + (i + j + k) % 4);
+          image->SetScalarComponentFromDouble(i, j, k, 0, (62 + (i + j + k) % 4) * scale);
     this->useVolume(image);
     QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("Threshold.py"));
     QVERIFY(effect);
-    effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMinimum")->setValue(minimum);
-    effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMaximum")->setValue(maximum);
+    QDoubleSpinBox* minimumBox = effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMinimum");
+    QDoubleSpinBox* maximumBox = effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMaximum");
+    minimumBox->setValue(minimum * scale);
+    maximumBox->setValue(maximum * scale);
+    // The boxes hold what was typed.
+    QCOMPARE(minimumBox->value(), minimum * scale);
+    QCOMPARE(maximumBox->value(), maximum * scale);
     apply(effect.data(), "ThresholdApplyButton");
     QSet<Voxel> expected;
     for (int k = 0; k < 3; ++k)

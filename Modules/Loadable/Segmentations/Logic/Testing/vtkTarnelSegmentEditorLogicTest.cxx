@@ -131,6 +131,20 @@ vtkSmartPointer<vtkOrientedImageData> Pattern(vtkMatrix4x4* ijkToRas, const int 
   return image;
 }
 
+/// Gives the volume node the voxels of \a voxels on its grid (the node keeps
+/// the geometry; its image has unit spacing at 0).
+void SetVolumeVoxels(vtkKSDLVolumeNode* volume, vtkOrientedImageData* voxels)
+{
+  vtkNew<vtkImageData> image;
+  image->DeepCopy(voxels);
+  image->SetOrigin(0, 0, 0);
+  image->SetSpacing(1, 1, 1);
+  vtkNew<vtkMatrix4x4> grid;
+  voxels->GetImageToWorldMatrix(grid);
+  volume->SetIJKToRASMatrix(grid);
+  volume->SetAndObserveImageData(image);
+}
+
 /// The nearest voxel of \a image to the world point (false outside it).
 bool NearestVoxel(vtkOrientedImageData* image, const double world[4], int ijk[3])
 {
@@ -431,6 +445,38 @@ private slots:
     this->Logic->CreateAndSetBlankSourceVolumeIfNeeded();
     QCOMPARE(this->Scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), nodesBefore + 1);
     QCOMPARE(this->EditorNode->GetSourceVolumeNode(), blank);
+
+    // A segmentation under a transform: its blank volume lies where the
+    // segmentation is shown, voxel for voxel, and the segmentation keeps the
+    // grid of its segments.
+    vtkKSDLSegmentationNode* moved = this->addLabelmapSegmentation("Moved", grid, extent, block);
+    vtkKSDLLinearTransformNode* shift =
+      vtkKSDLLinearTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "Shift"));
+    vtkNew<vtkMatrix4x4> toParent;
+    toParent->SetElement(1, 3, 12.5);
+    toParent->SetElement(0, 1, 0.2);
+    shift->SetMatrixTransformToParent(toParent);
+    moved->SetAndObserveTransformNodeID(shift->GetID());
+    this->EditorNode->SetAndObserveSourceVolumeNode(nullptr);
+    this->Logic->SetSegmentationNode(moved);
+    this->Logic->CreateAndSetBlankSourceVolumeIfNeeded();
+    vtkKSDLVolumeNode* movedBlank = this->EditorNode->GetSourceVolumeNode();
+    QVERIFY(movedBlank && movedBlank != blank);
+    vtkNew<vtkMatrix4x4> blankToWorld;
+    vtkTarnelSegmentEditorLogic::ImageToWorldMatrix(movedBlank, blankToWorld);
+    vtkNew<vtkMatrix4x4> gridInWorld;
+    vtkMatrix4x4::Multiply4x4(toParent, grid, gridInWorld);
+    QVERIFY(SameMatrix(blankToWorld, gridInWorld));
+    vtkNew<vtkMatrix4x4> segmentationToWorld;
+    QVERIFY(this->Logic->GetSegmentationIJKToRAS(segmentationToWorld));
+    QVERIFY(SameMatrix(segmentationToWorld, gridInWorld));
+    vtkNew<vtkMatrix4x4> reference;
+    QVERIFY(this->Logic->UpdateReferenceGeometryImage());
+    this->Logic->GetReferenceGeometryImage()->GetImageToWorldMatrix(reference);
+    QVERIFY(SameMatrix(reference, grid));
+    QVERIFY(this->Logic->UpdateAlignedSourceVolume());
+    QVERIFY(vtkOrientedImageDataResample::DoGeometriesMatch(this->Logic->GetAlignedSourceVolume(),
+      this->Logic->GetReferenceGeometryImage()));
   }
 
   void exportToColorTable()
@@ -729,6 +775,142 @@ private slots:
     QCOMPARE(differences, 0);
   }
 
+  void sourceAlignedThroughTransforms_data()
+  {
+    QTest::addColumn<bool>("segmentationMoved"); // the segmentation under a turn and a shift
+    QTest::addColumn<bool>("sourceMoved");       // the source volume under a shift
+    QTest::addColumn<bool>("ownGrid");           // the segmentation has a grid of its own already
+    QTest::newRow("segmentation transformed") << true << false << false;
+    QTest::newRow("source transformed") << false << true << false;
+    QTest::newRow("both transformed") << true << true << false;
+    QTest::newRow("segmentation transformed, grid of its own") << true << false << true;
+    QTest::newRow("source transformed, grid of its own") << false << true << true;
+  }
+
+  void sourceAlignedThroughTransforms()
+  {
+    // The source volume that effects read (threshold, intensity ranges) is
+    // the one the user sees: each of its voxels, taken where the segmentation
+    // is shown (through the segmentation's and the volume's transforms),
+    // holds the intensity of the source volume there. Without a grid of its
+    // own the segmentation takes the source volume's grid as it lies in the
+    // world, so that the two coincide voxel for voxel.
+    QFETCH(bool, segmentationMoved);
+    QFETCH(bool, sourceMoved);
+    QFETCH(bool, ownGrid);
+    const double sourceOrigin[3] = { -4.0, 3.0, 1.0 };
+    auto sourceGrid = Grid(1.5, sourceOrigin, 0.15);
+    const int sourceExtent[6] = { 0, 19, 0, 17, 0, 15 };
+    vtkSmartPointer<vtkOrientedImageData> pattern =
+      Pattern(sourceGrid, sourceExtent, VTK_INT, [](int i, int j, int k) { return double(1 + i + 40 * j + 1600 * k); });
+    vtkKSDLScalarVolumeNode* volume =
+      vtkKSDLScalarVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Source"));
+    SetVolumeVoxels(volume, pattern);
+    vtkKSDLSegmentationNode* node =
+      vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Seg"));
+    node->CreateDefaultDisplayNodes();
+    if (ownGrid)
+    {
+      const double origin[3] = { -2.0, 5.0, 4.0 };
+      const int extent[6] = { 0, 15, 0, 15, 0, 11 };
+      node->GetSegmentation()->GetConverter()->SetConversionParameter(
+        vtkSegmentationConverter::GetReferenceImageGeometryParameterName(),
+        vtkSegmentationConverter::SerializeImageGeometry(Grid(1.1, origin, -0.4), extent));
+    }
+
+    vtkNew<vtkMatrix4x4> segmentationToWorld;
+    if (segmentationMoved)
+    {
+      vtkKSDLLinearTransformNode* transform = vtkKSDLLinearTransformNode::SafeDownCast(
+        this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "SegmentationMove"));
+      const double c = std::cos(0.3), s = std::sin(0.3);
+      segmentationToWorld->SetElement(0, 0, c);
+      segmentationToWorld->SetElement(0, 2, s);
+      segmentationToWorld->SetElement(2, 0, -s);
+      segmentationToWorld->SetElement(2, 2, c);
+      segmentationToWorld->SetElement(0, 3, 4.5);
+      segmentationToWorld->SetElement(1, 3, -3.0);
+      transform->SetMatrixTransformToParent(segmentationToWorld);
+      node->SetAndObserveTransformNodeID(transform->GetID());
+    }
+    vtkNew<vtkMatrix4x4> sourceToWorld;
+    sourceToWorld->DeepCopy(sourceGrid);
+    if (sourceMoved)
+    {
+      vtkKSDLLinearTransformNode* transform = vtkKSDLLinearTransformNode::SafeDownCast(
+        this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "SourceMove"));
+      vtkNew<vtkMatrix4x4> shift;
+      shift->SetElement(0, 3, -6.0);
+      shift->SetElement(2, 3, 3.0);
+      transform->SetMatrixTransformToParent(shift);
+      volume->SetAndObserveTransformNodeID(transform->GetID());
+      vtkMatrix4x4::Multiply4x4(shift, sourceGrid, sourceToWorld);
+    }
+    this->EditorNode->SetAndObserveSegmentationNode(node);
+    this->EditorNode->SetAndObserveSourceVolumeNode(volume);
+
+    QVERIFY(this->Logic->UpdateAlignedSourceVolume());
+    vtkOrientedImageData* aligned = this->Logic->GetAlignedSourceVolume();
+    vtkNew<vtkMatrix4x4> segmentationIJKToRAS;
+    QVERIFY(this->Logic->GetSegmentationIJKToRAS(segmentationIJKToRAS));
+    if (!ownGrid)
+    {
+      QVERIFY(SameMatrix(segmentationIJKToRAS, sourceToWorld));
+      for (int a = 0; a < 6; ++a)
+      {
+        QCOMPARE(aligned->GetExtent()[a], sourceExtent[a]);
+      }
+    }
+    vtkNew<vtkMatrix4x4> alignedToWorld;
+    aligned->GetImageToWorldMatrix(alignedToWorld);
+    vtkMatrix4x4::Multiply4x4(segmentationToWorld, alignedToWorld, alignedToWorld);
+    QVERIFY(SameMatrix(alignedToWorld, segmentationIJKToRAS));
+    vtkNew<vtkMatrix4x4> worldToSource;
+    vtkMatrix4x4::Invert(sourceToWorld, worldToSource);
+
+    // Every voxel whose nearest source voxel is clear (no tie) and inside
+    // the source holds that voxel's intensity.
+    int compared = 0;
+    int wrong = 0;
+    const int* e = aligned->GetExtent();
+    for (int k = e[4]; k <= e[5]; ++k)
+    {
+      for (int j = e[2]; j <= e[3]; ++j)
+      {
+        for (int i = e[0]; i <= e[1]; ++i)
+        {
+          const double index[4] = { double(i), double(j), double(k), 1.0 };
+          double world[4];
+          alignedToWorld->MultiplyPoint(index, world);
+          double at[4];
+          worldToSource->MultiplyPoint(world, at);
+          int nearest[3];
+          bool clear = true;
+          for (int a = 0; a < 3; ++a)
+          {
+            nearest[a] = int(std::floor(at[a] + 0.5));
+            clear = clear && std::fabs(std::fabs(at[a] - std::floor(at[a])) - 0.5) > 1e-3 &&
+                    nearest[a] >= sourceExtent[2 * a] && nearest[a] <= sourceExtent[2 * a + 1];
+          }
+          if (!clear)
+          {
+            continue;
+          }
+          ++compared;
+          const double want = pattern->GetScalarComponentAsDouble(nearest[0], nearest[1], nearest[2], 0);
+          wrong += aligned->GetScalarComponentAsDouble(i, j, k, 0) == want ? 0 : 1;
+        }
+      }
+    }
+    if (!ownGrid)
+    {
+      // The grids coincide: every voxel was compared.
+      QCOMPARE(compared, int(aligned->GetNumberOfPoints()));
+    }
+    QVERIFY2(compared > 500, qPrintable(QString::number(compared)));
+    QCOMPARE(wrong, 0);
+  }
+
   void importedLabelmapKeepsItsWholeGrid()
   {
     // A label map imported into a new segmentation gives it the label map's
@@ -741,12 +923,7 @@ private slots:
       [](int i, int j, int k) { return i >= 20 && i <= 28 && j >= 20 && j <= 28 && k >= 20 && k <= 28 ? 1.0 : 0.0; });
     vtkKSDLLabelMapVolumeNode* labelmapNode =
       vtkKSDLLabelMapVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLabelMapVolumeNode", "Labels"));
-    vtkNew<vtkImageData> image;
-    image->DeepCopy(voxels);
-    image->SetOrigin(0, 0, 0);
-    image->SetSpacing(1, 1, 1);
-    labelmapNode->SetIJKToRASMatrix(grid);
-    labelmapNode->SetAndObserveImageData(image);
+    SetVolumeVoxels(labelmapNode, voxels);
     vtkKSDLSegmentationNode* node =
       vtkKSDLSegmentationNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Seg"));
     node->CreateDefaultDisplayNodes();

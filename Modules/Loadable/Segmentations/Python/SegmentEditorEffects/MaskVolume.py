@@ -132,13 +132,18 @@ class MaskVolumeEffect(EffectBase):
             return
         segment = self.selectedSegmentBinary()
         image = source.GetImageData()
-        # The segment on the volume's grid.
+        # The segment on the volume's grid, as the two are shown: the volume's
+        # voxels placed in the world (through its transform) and brought into
+        # the segmentation's coordinates, where the segment lies.
         reference = tarnel.vtkOrientedImageData()
         reference.SetExtent(image.GetExtent())
         from vtkmodules.vtkCommonMath import vtkMatrix4x4
         ijkToRas = vtkMatrix4x4()
         source.GetIJKToRASMatrix(ijkToRas)
-        reference.SetImageToWorldMatrix(ijkToRas)
+        ijkToSegmentation = vtkMatrix4x4()
+        vtkMatrix4x4.Multiply4x4(self.inverted(self.segmentationToWorld()), self.toWorldOf(source), ijkToSegmentation)
+        vtkMatrix4x4.Multiply4x4(ijkToSegmentation, ijkToRas, ijkToSegmentation)
+        reference.SetImageToWorldMatrix(ijkToSegmentation)
         values = numpy_array(image)
         inside = numpy.zeros(values.shape[:3], dtype=float)
         if segment is not None:
@@ -211,6 +216,8 @@ class MaskVolumeEffect(EffectBase):
         source.GetIJKToRASMatrix(ijkToRas)
         output.SetIJKToRASMatrix(ijkToRas)
         output.SetAndObserveImageData(image)
+        # Under the source's transform, the output lies where the source does.
+        output.SetAndObserveTransformNodeID(source.GetTransformNodeID())
         self.lastOutput = output
 
 

@@ -10,12 +10,14 @@ METHODS = (("MEDIAN", "Median"), ("MORPHOLOGICAL_OPENING", "Opening (remove extr
            ("MORPHOLOGICAL_CLOSING", "Closing (fill holes)"))
 
 
-def kernelVoxels(sizeMm, spacing):
+def kernelVoxels(sizeMm, spacing, flatAxes=()):
     """The kernel along each axis: the odd number of voxels nearest to the
     size (ties go to the larger one), 2 * floor(size / spacing / 2) + 1. A
     size that is a whole number of voxels within rounding error counts as
-    that number."""
-    return [2 * int(math.floor(sizeMm / s / 2.0 + 1e-6)) + 1 if s > 0 else 1 for s in spacing]
+    that number. Along the flat axes (a grid one voxel thick there, as a 2D
+    image is) the kernel is one voxel: there is nothing to smooth against."""
+    return [2 * int(math.floor(sizeMm / s / 2.0 + 1e-6)) + 1 if s > 0 and axis not in flatAxes else 1
+            for axis, s in enumerate(spacing)]
 
 
 class SmoothingEffect(EffectBase):
@@ -68,7 +70,8 @@ class SmoothingEffect(EffectBase):
         geometry = self.scriptedEffect.referenceGeometryImage()
         if geometry is None:
             return None
-        return kernelVoxels(self.scriptedEffect.doubleParameter("KernelSizeMm"), self.spacing(geometry))
+        return kernelVoxels(self.scriptedEffect.doubleParameter("KernelSizeMm"), self.spacing(geometry),
+                            self.flatAxes(geometry))
 
     def showKernel(self):
         kernel = self.kernel()
@@ -103,7 +106,7 @@ class SmoothingEffect(EffectBase):
         method = self.scriptedEffect.parameter("SmoothingMethod")
         size = self.scriptedEffect.doubleParameter("KernelSizeMm")
         spacing = self.spacing(segment)
-        kernel = kernelVoxels(size, spacing)
+        kernel = kernelVoxels(size, spacing, self.flatAxes(segment))
         if kernel == [1, 1, 1]:
             return
         try:

@@ -1,5 +1,6 @@
 """The Threshold effect: the selected segment becomes the voxels whose
 source volume intensity lies in a range."""
+import math
 import os
 
 from SegmentEditorEffects._EffectBase import EffectBase
@@ -45,7 +46,28 @@ class ThresholdEffect(EffectBase):
             return 0.0, 100.0
         return source.GetScalarRange()
 
+    def showPrecision(self):
+        """Enough decimals in the boxes for the source volume's intensities:
+        a range of hundredths (a map in mm2/s) shown with two decimals would
+        round every bound typed, and the threshold with it."""
+        decimals, step = 2, 1.0
+        node = self.scriptedEffect.parameterSetNode()
+        source = node.GetSourceVolumeNode() if node is not None else None
+        image = source.GetImageData() if source is not None else None
+        if image is not None and image.GetPointData().GetScalars() is not None:
+            low, high = image.GetScalarRange()
+            width = high - low
+            if width > 0.0 and math.isfinite(width):
+                decimals = max(2, min(12, int(math.ceil(-math.log10(width))) + 3))
+                if decimals > 2:
+                    step = 10.0 ** (1 - decimals)
+        for box in (self.minimumBox, self.maximumBox):
+            if box.decimals() != decimals:
+                box.setDecimals(decimals)
+                box.setSingleStep(step)
+
     def readParameters(self):
+        self.showPrecision()
         self.minimumBox.setValue(self.scriptedEffect.doubleParameter("MinimumThreshold"))
         self.maximumBox.setValue(self.scriptedEffect.doubleParameter("MaximumThreshold"))
 

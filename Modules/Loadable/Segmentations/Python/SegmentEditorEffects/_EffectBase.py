@@ -301,6 +301,15 @@ class EffectBase(object):
             boxExtent += [extent[2 * axis] + box[axis][0], extent[2 * axis] + box[axis][1]]
         return voxels, boxExtent
 
+    @staticmethod
+    def flatAxes(grid):
+        """The index axes along which the oriented image grid (the
+        segmentation's) is one voxel thick, as a 2D image is: nothing lies
+        beyond the grid along them, so neighbourhoods and distances along
+        them are not taken into account."""
+        extent = grid.GetExtent()
+        return [axis for axis in range(3) if extent[2 * axis + 1] == extent[2 * axis]]
+
     # -- Margins (Margin, Hollow) -------------------------------------------
     @staticmethod
     def marginVoxels(margin, spacing, planeAxis=None):
@@ -330,6 +339,12 @@ class EffectBase(object):
         from vtkmodules.vtkCommonDataModel import vtkImageData
         spacing = cls.spacing(segment)
         distance = abs(margin)
+        if planeAxis is None:
+            # On a grid one voxel thick (a 2D image) the margin lies within
+            # its plane: beyond the grid along that axis there is no voxel,
+            # outside the segment or not.
+            flat = cls.flatAxes(segment)
+            planeAxis = flat[0] if flat else None
         # The image is padded by the margin's voxels (growing reaches beyond
         # the segment's box, and what lies beyond it is outside the segment).
         radius = cls.marginVoxels(margin, spacing, planeAxis)
@@ -399,10 +414,16 @@ class EffectBase(object):
         labelmaps and the aligned source volume lie, to the world the views
         show: the segmentation's parent transform when it is linear (the
         editor edits only through such), else the identity."""
+        return self.toWorldOf(self.segmentationNode())
+
+    @staticmethod
+    def toWorldOf(node):
+        """The matrix from the coordinates of the transformable node (None
+        for none) to the world: its parent transform when that is linear,
+        else the identity."""
         from vtkmodules.vtkCommonMath import vtkMatrix4x4
         matrix = vtkMatrix4x4()
-        segmentation = self.segmentationNode()
-        parent = segmentation.GetParentTransformNode() if segmentation is not None else None
+        parent = node.GetParentTransformNode() if node is not None else None
         if parent is not None and parent.IsTransformToWorldLinear():
             parent.GetMatrixTransformToWorld(matrix)
         return matrix
