@@ -24,6 +24,10 @@ struct StatedTransform
   std::string Type;
   unsigned long long Parameters = 0;
   std::vector<double> Fixed;
+  /// Whether a text file gives the transform a "Parameters:" and a
+  /// "FixedParameters:" line.
+  bool ParametersLine = false;
+  bool FixedParametersLine = false;
 };
 
 /// The transforms of a text transform file (".tfm", ".txt"): the
@@ -61,10 +65,12 @@ bool StatedTextTransforms(const std::string& fileName, std::vector<StatedTransfo
         ++count;
       }
       stated.back().Parameters = count;
+      stated.back().ParametersLine = true;
     }
     else if (key == "FixedParameters" && !stated.empty())
     {
       std::string value;
+      stated.back().FixedParametersLine = true;
       stated.back().Fixed.clear();
       while (values >> value && stated.back().Fixed.size() < 4096)
       {
@@ -353,6 +359,26 @@ bool GridsMatchParameters(const std::vector<StatedTransform>& stated, std::strin
   return true;
 }
 
+/// A composite transform takes its parameters from its parts, which a text
+/// file lists after it: given parameters and fixed parameters of its own,
+/// the toolkit's text reader sets them on the composite while it is still
+/// empty, and ITK 5.2 then walks an empty list and crashes.
+bool CompositesStateNoParameters(const std::vector<StatedTransform>& stated, std::string& why)
+{
+  const char* const composite = "CompositeTransform_";
+  for (const StatedTransform& transform : stated)
+  {
+    if (transform.Type.compare(0, std::strlen(composite), composite) == 0 && transform.ParametersLine &&
+        transform.FixedParametersLine)
+    {
+      why =
+        "the " + transform.Type + " gives parameters of its own instead of taking them from the transforms it holds";
+      return false;
+    }
+  }
+  return true;
+}
+
 /// The extension of \a fileName after its last dot, in lower case.
 std::string LowerExtension(const std::string& fileName)
 {
@@ -379,7 +405,7 @@ bool TransformFileGridsMatchParameters(const std::string& fileName, std::string*
                       : (extension == ".tfm" || extension == ".txt") ? StatedTextTransforms(fileName, stated)
                                                                      : StatedHDF5Transforms(fileName, stated);
   std::string reason;
-  if (walked && !GridsMatchParameters(stated, reason))
+  if (walked && (!GridsMatchParameters(stated, reason) || !CompositesStateNoParameters(stated, reason)))
   {
     if (why)
     {

@@ -18,7 +18,8 @@ namespace tarnel
 {
 /// False, with the reason in \a why, when a grid transform of \a fileName
 /// does not match its parameters (wrong number of fixed parameters, an
-/// invalid grid size, a grid larger or smaller than the parameters). A file
+/// invalid grid size, a grid larger or smaller than the parameters), or when
+/// a composite transform of a text file gives parameters of its own. A file
 /// that cannot be walked (missing, another layout) passes: the toolkit's
 /// reader reports it.
 TARNELTRANSFORMFILECHECK_EXPORT bool TransformFileGridsMatchParameters(const std::string& fileName,

@@ -408,6 +408,13 @@ void qTarnelTransformsModuleTest::logicRefusesDamagedFiles_data()
   QTest::newRow("HDF5 name, other content") << "fake.h5" << QByteArray("not an HDF5 file at all");
   QTest::newRow("empty matrix file") << "empty.mat" << QByteArray();
   QTest::newRow("image header only") << "short.nrrd" << QByteArray("NRRD0004\ntype: float\n");
+  // A composite's parameters come from its parts: a file giving the
+  // composite its own makes the toolkit set them on an empty composite.
+  QTest::newRow("composite with parameters of its own")
+    << "composite.tfm"
+    << QByteArray("#Insight Transform File V1.0\n#Transform 0\nTransform: CompositeTransform_double_3_3\n"
+                  "Parameters: \nFixedParameters: \n#Transform 1\nTransform: TranslationTransform_double_3_3\n"
+                  "Parameters: 100 0 0\nFixedParameters: \n");
 }
 
 void qTarnelTransformsModuleTest::logicRefusesDamagedFiles()
