@@ -24,6 +24,10 @@ struct StatedTransform
   std::string Type;
   unsigned long long Parameters = 0;
   std::vector<double> Fixed;
+  /// Whether a text file gives the transform a "Parameters:" and a
+  /// "FixedParameters:" line.
+  bool ParametersLine = false;
+  bool FixedParametersLine = false;
 };
 
 /// The transforms of a text transform file (".tfm", ".txt"): the
@@ -61,10 +65,12 @@ bool StatedTextTransforms(const std::string& fileName, std::vector<StatedTransfo
         ++count;
       }
       stated.back().Parameters = count;
+      stated.back().ParametersLine = true;
     }
     else if (key == "FixedParameters" && !stated.empty())
     {
       std::string value;
+      stated.back().FixedParametersLine = true;
       stated.back().Fixed.clear();
       while (values >> value && stated.back().Fixed.size() < 4096)
       {
@@ -286,20 +292,21 @@ bool StatedHDF5Transforms(const std::string& fileName, std::vector<StatedTransfo
 /// direction) and allocate it when the toolkit sets them: the grid must
 /// match the parameters the file holds before the toolkit sees the file
 /// (ITK 5.2's reader frees memory twice when the allocation fails).
-bool GridsMatchParameters(const std::vector<StatedTransform>& stated, std::string& why)
+bool IsGridType(const std::string& type)
 {
   static const char* const gridTypes[] = { "BSplineTransform_", "BSplineDeformableTransform_",
     "DisplacementFieldTransform_", "GaussianSmoothingOnUpdateDisplacementFieldTransform_",
     "BSplineSmoothingOnUpdateDisplacementFieldTransform_", "GaussianExponentialDiffeomorphicTransform_",
     "BSplineExponentialDiffeomorphicTransform_", "ConstantVelocityFieldTransform_" };
+  return std::any_of(std::begin(gridTypes), std::end(gridTypes),
+    [&type](const char* prefix) { return type.compare(0, std::strlen(prefix), prefix) == 0; });
+}
+
+bool GridsMatchParameters(const std::vector<StatedTransform>& stated, std::string& why)
+{
   for (const StatedTransform& transform : stated)
   {
-    bool grid = false;
-    for (const char* prefix : gridTypes)
-    {
-      grid = grid || transform.Type.compare(0, std::strlen(prefix), prefix) == 0;
-    }
-    if (!grid)
+    if (!IsGridType(transform.Type))
     {
       continue;
     }
@@ -353,6 +360,52 @@ bool GridsMatchParameters(const std::vector<StatedTransform>& stated, std::strin
   return true;
 }
 
+/// The parameters of the transforms that are neither on a grid nor
+/// composite: the toolkit's text reader sets them only when a transform
+/// gives both lines (without, the transform stays the identity), and many of
+/// its transforms take their parameters without counting them (fewer than
+/// they take make them read past the end). A composite transform takes its
+/// parameters from its parts, which a text file lists after it: given
+/// parameters and fixed parameters of its own, the text reader sets them on
+/// the composite while it is still empty, and ITK 5.2 then walks an empty
+/// list and crashes.
+bool TransformsStateTheirParameters(const std::vector<StatedTransform>& stated, bool text,
+  const tarnel::TransformParameterCount& parameterCount, std::string& why)
+{
+  const char* const composite = "CompositeTransform_";
+  for (const StatedTransform& transform : stated)
+  {
+    if (transform.Type.compare(0, std::strlen(composite), composite) == 0)
+    {
+      if (transform.ParametersLine && transform.FixedParametersLine)
+      {
+        why =
+          "the " + transform.Type + " gives parameters of its own instead of taking them from the transforms it holds";
+        return false;
+      }
+      continue;
+    }
+    if (IsGridType(transform.Type))
+    {
+      continue;
+    }
+    if (text && (!transform.ParametersLine || !transform.FixedParametersLine))
+    {
+      why =
+        "the " + transform.Type + " has no " + (transform.ParametersLine ? "FixedParameters" : "Parameters") + " line";
+      return false;
+    }
+    unsigned long long expected = 0;
+    if (parameterCount && parameterCount(transform.Type, expected) && expected != transform.Parameters)
+    {
+      why = "the " + transform.Type + " has " + std::to_string(transform.Parameters) + " parameters instead of " +
+            std::to_string(expected);
+      return false;
+    }
+  }
+  return true;
+}
+
 /// The extension of \a fileName after its last dot, in lower case.
 std::string LowerExtension(const std::string& fileName)
 {
@@ -371,15 +424,18 @@ std::string LowerExtension(const std::string& fileName)
 
 namespace tarnel
 {
-bool TransformFileGridsMatchParameters(const std::string& fileName, std::string* why)
+bool TransformFileGridsMatchParameters(const std::string& fileName, std::string* why,
+  const TransformParameterCount& parameterCount)
 {
   const std::string extension = LowerExtension(fileName);
+  const bool text = extension == ".tfm" || extension == ".txt";
   std::vector<StatedTransform> stated;
-  const bool walked = extension == ".mat"                            ? StatedMatlabTransforms(fileName, stated)
-                      : (extension == ".tfm" || extension == ".txt") ? StatedTextTransforms(fileName, stated)
-                                                                     : StatedHDF5Transforms(fileName, stated);
+  const bool walked = extension == ".mat" ? StatedMatlabTransforms(fileName, stated)
+                      : text              ? StatedTextTransforms(fileName, stated)
+                                          : StatedHDF5Transforms(fileName, stated);
   std::string reason;
-  if (walked && !GridsMatchParameters(stated, reason))
+  if (walked &&
+      (!GridsMatchParameters(stated, reason) || !TransformsStateTheirParameters(stated, text, parameterCount, reason)))
   {
     if (why)
     {
@@ -390,10 +446,11 @@ bool TransformFileGridsMatchParameters(const std::string& fileName, std::string*
   return true;
 }
 
-bool CheckTransformFileBeforeReading(const std::string& fileName, std::string* error)
+bool CheckTransformFileBeforeReading(const std::string& fileName, std::string* error,
+  const TransformParameterCount& parameterCount)
 {
   std::string why;
-  if (TransformFileGridsMatchParameters(fileName, &why))
+  if (TransformFileGridsMatchParameters(fileName, &why, parameterCount))
   {
     return true;
   }

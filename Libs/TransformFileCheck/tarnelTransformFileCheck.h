@@ -3,6 +3,7 @@
 
 #include "TarnelTransformFileCheckExport.h"
 
+#include <functional>
 #include <string>
 
 /// Looking at a transform file before the image toolkit reads it. Transforms
@@ -16,19 +17,29 @@
 /// before handing the file over.
 namespace tarnel
 {
+/// The number of parameters a transform of the toolkit's type name \a type
+/// ("AffineTransform_double_3_3") takes, in \a count; false for a type it
+/// does not know. Only the reader, which has the toolkit's transform
+/// factory, can tell.
+using TransformParameterCount = std::function<bool(const std::string& type, unsigned long long& count)>;
+
 /// False, with the reason in \a why, when a grid transform of \a fileName
 /// does not match its parameters (wrong number of fixed parameters, an
-/// invalid grid size, a grid larger or smaller than the parameters). A file
+/// invalid grid size, a grid larger or smaller than the parameters), when a
+/// composite transform of a text file gives parameters of its own, when
+/// another transform of a text file lacks its "Parameters:" or its
+/// "FixedParameters:" line, or when, with \a parameterCount, another
+/// transform holds more or fewer parameters than its type takes. A file
 /// that cannot be walked (missing, another layout) passes: the toolkit's
 /// reader reports it.
 TARNELTRANSFORMFILECHECK_EXPORT bool TransformFileGridsMatchParameters(const std::string& fileName,
-  std::string* why = nullptr);
+  std::string* why = nullptr, const TransformParameterCount& parameterCount = TransformParameterCount());
 
 /// TransformFileGridsMatchParameters with the message a reader reports:
 /// "Cannot read transform file <name>: it is damaged (<reason>)." in
 /// \a error.
 TARNELTRANSFORMFILECHECK_EXPORT bool CheckTransformFileBeforeReading(const std::string& fileName,
-  std::string* error = nullptr);
+  std::string* error = nullptr, const TransformParameterCount& parameterCount = TransformParameterCount());
 } // namespace tarnel
 
 #endif

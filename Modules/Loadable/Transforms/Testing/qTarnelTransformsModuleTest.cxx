@@ -408,6 +408,28 @@ void qTarnelTransformsModuleTest::logicRefusesDamagedFiles_data()
   QTest::newRow("HDF5 name, other content") << "fake.h5" << QByteArray("not an HDF5 file at all");
   QTest::newRow("empty matrix file") << "empty.mat" << QByteArray();
   QTest::newRow("image header only") << "short.nrrd" << QByteArray("NRRD0004\ntype: float\n");
+  // A composite's parameters come from its parts: a file giving the
+  // composite its own makes the toolkit set them on an empty composite.
+  QTest::newRow("composite with parameters of its own")
+    << "composite.tfm"
+    << QByteArray("#Insight Transform File V1.0\n#Transform 0\nTransform: CompositeTransform_double_3_3\n"
+                  "Parameters: \nFixedParameters: \n#Transform 1\nTransform: TranslationTransform_double_3_3\n"
+                  "Parameters: 100 0 0\nFixedParameters: \n");
+  // Parameters the toolkit would not set (no fixed parameters line), or
+  // fewer than the transform takes (read past their end, or a crash).
+  const QByteArray header = "#Insight Transform File V1.0\n#Transform 0\n";
+  QTest::newRow("affine without fixed parameters")
+    << "nofixed.tfm"
+    << QByteArray(header + "Transform: AffineTransform_double_3_3\nParameters: 1 0 0 0 1 0 0 0 1 10 20 30\n");
+  QTest::newRow("translation of one number")
+    << "short.tfm"
+    << QByteArray(header + "Transform: TranslationTransform_double_3_3\nParameters: 10\nFixedParameters:\n");
+  QTest::newRow("translation of no number")
+    << "empty.tfm"
+    << QByteArray(header + "Transform: TranslationTransform_double_3_3\nParameters:\nFixedParameters:\n");
+  QTest::newRow("rotation of two angles")
+    << "euler.txt"
+    << QByteArray(header + "Transform: Euler3DTransform_double_3_3\nParameters: 0.1 0.2\nFixedParameters: 0 0 0 0\n");
 }
 
 void qTarnelTransformsModuleTest::logicRefusesDamagedFiles()
