@@ -4,6 +4,7 @@
 #include "CreateDICOMSeriesRun.h"
 
 #include "TarnelCLIEntryPoint.h"
+#include "itkHeldConversion.h"
 
 #include <itkImage.h>
 #include <itkImageFileReader.h>
@@ -17,36 +18,12 @@ namespace create_dicom_series
 {
 namespace
 {
-/// The stored value of T for a voxel read without a rescale: the voxel's
-/// value with its fraction dropped, as the toolkit's pixel conversion gives
-/// it, but held within the range of T. The conversion alone would wrap a
-/// value that T cannot hold (60000 written as Short became -5536); \a outside
-/// counts the values that were held.
-template <typename T>
-T ConvertedValue(double value, std::size_t& outside)
-{
-  if (std::isnan(value))
-  {
-    return T(0);
-  }
-  const double whole = std::trunc(value);
-  if (whole < static_cast<double>(std::numeric_limits<T>::lowest()))
-  {
-    ++outside;
-    return std::numeric_limits<T>::lowest();
-  }
-  if (whole > static_cast<double>(std::numeric_limits<T>::max()))
-  {
-    ++outside;
-    return std::numeric_limits<T>::max();
-  }
-  return static_cast<T>(whole);
-}
-
 /// Reads the volume in its own voxel type and converts every value to the
 /// stored value of T: with the inverse of the rescale when one is asked for,
-/// so that no precision is lost before it, else as ConvertedValue does.
-/// \a outside counts the values held within the range of T.
+/// so that no precision is lost before it, else with its fraction dropped as
+/// the toolkit's conversion does. Either way a value T cannot hold is held
+/// within its range (the conversion alone would wrap it round: 60000 as
+/// Short became -5536); \a outside counts those values.
 template <typename T, typename TFile>
 typename itk::Image<T, 3>::Pointer ReadStored(const std::string& fileName, bool rescale, double intercept, double slope,
   std::size_t& outside)
@@ -83,7 +60,12 @@ typename itk::Image<T, 3>::Pointer ReadStored(const std::string& fileName, bool 
     }
     else
     {
-      out[i] = ConvertedValue<T>(value, outside);
+      const double whole = std::trunc(value);
+      if (whole < lowest || whole > largest)
+      {
+        ++outside;
+      }
+      out[i] = tarnel_itk::HeldValue<T>(in[i]);
     }
   }
   return image;
