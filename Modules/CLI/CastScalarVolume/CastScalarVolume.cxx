@@ -1,11 +1,13 @@
 #include "CastScalarVolumeCLP.h"
 
 #include "TarnelCLIOutputFile.h"
+#include "itkHeldConversion.h"
 #include "itkPluginFilterWatcher.h"
 #include "itkPluginUtilities.h"
 #include "TarnelCLIVoxelTypes.h"
 
 #include <itkCastImageFilter.h>
+#include <itkClampImageFilter.h>
 #include <itkImage.h>
 #include <itkImageFileReader.h>
 #include <itkImageFileWriter.h>
@@ -31,6 +33,22 @@ int DoIt(int argc, char* argv[], TIn, TOut)
   typename CastType::Pointer filter = CastType::New();
   tarnel_itk::PluginFilterWatcher watchFilter(filter, "Cast image", CLPProcessInformation);
   filter->SetInput(0, reader->GetOutput());
+
+  // Values the output type cannot hold become the nearest value it holds
+  // (a short volume's 3000 as UnsignedChar is 255): the cast alone would
+  // wrap them round (3000 became 184) or, from floating point, leave them
+  // undefined. The values are held in place, before the cast.
+  using HoldType = itk::ClampImageFilter<InputImageType, InputImageType>;
+  typename HoldType::Pointer hold;
+  if (!tarnel_itk::RangeHolds<TIn, TOut>())
+  {
+    hold = HoldType::New();
+    const std::pair<TIn, TIn> bounds = tarnel_itk::HeldBounds<TIn, TOut>();
+    hold->SetBounds(bounds.first, bounds.second);
+    hold->InPlaceOn();
+    hold->SetInput(reader->GetOutput());
+    filter->SetInput(0, hold->GetOutput());
+  }
 
   typename WriterType::Pointer writer = WriterType::New();
   tarnel_itk::PluginFilterWatcher watchWriter(writer, "Write Volume", CLPProcessInformation);

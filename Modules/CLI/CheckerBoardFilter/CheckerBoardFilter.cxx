@@ -53,7 +53,9 @@ int DoIt(int argc, char* argv[], T)
   reader1 = nullptr;
 
   typename ImageType::Pointer first = tarnel_itk::ReadVolume<ImageType>(inputVolume1, nullptr, CLPProcessInformation);
-  typename ImageType::Pointer second = tarnel_itk::ReadVolume<ImageType>(inputVolume2, nullptr, CLPProcessInformation);
+  // Read in the first volume's voxel type, its values held within that type's range.
+  typename ImageType::Pointer second =
+    tarnel_itk::ReadVolumeHeld<ImageType>(inputVolume2, nullptr, CLPProcessInformation);
   if (!tarnel_itk::HaveSameGrid(first.GetPointer(), second.GetPointer()))
   {
     // Linear interpolation under the identity transform, points outside the

@@ -4,6 +4,7 @@
 #include "CreateDICOMSeriesRun.h"
 
 #include "TarnelCLIEntryPoint.h"
+#include "itkHeldConversion.h"
 
 #include <itkImage.h>
 #include <itkImageFileReader.h>
@@ -11,15 +12,21 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 
 namespace create_dicom_series
 {
 namespace
 {
 /// Reads the volume in its own voxel type and converts every value to the
-/// stored value of T, so that no precision is lost before the rescale.
+/// stored value of T: with the inverse of the rescale when one is asked for,
+/// so that no precision is lost before it, else with its fraction dropped as
+/// the toolkit's conversion does. Either way a value T cannot hold is held
+/// within its range (the conversion alone would wrap it round: 60000 as
+/// Short became -5536); \a outside counts those values.
 template <typename T, typename TFile>
-typename itk::Image<T, 3>::Pointer ReadRescaled(const std::string& fileName, double intercept, double slope)
+typename itk::Image<T, 3>::Pointer ReadStored(const std::string& fileName, bool rescale, double intercept, double slope,
+  std::size_t& outside)
 {
   using FileImageType = itk::Image<TFile, 3>;
   using ImageType = itk::Image<T, 3>;
@@ -37,9 +44,29 @@ typename itk::Image<T, 3>::Pointer ReadRescaled(const std::string& fileName, dou
   const TFile* in = read->GetBufferPointer();
   T* out = image->GetBufferPointer();
   const std::size_t count = read->GetLargestPossibleRegion().GetNumberOfPixels();
+  const double lowest = static_cast<double>(std::numeric_limits<T>::lowest());
+  const double largest = static_cast<double>(std::numeric_limits<T>::max());
   for (std::size_t i = 0; i < count; ++i)
   {
-    out[i] = tarnel_dicom::StoredValue<T>(static_cast<double>(in[i]), intercept, slope);
+    const double value = static_cast<double>(in[i]);
+    if (rescale)
+    {
+      const double stored = std::round((value - intercept) / slope);
+      if (stored < lowest || stored > largest)
+      {
+        ++outside;
+      }
+      out[i] = tarnel_dicom::StoredValue<T>(value, intercept, slope);
+    }
+    else
+    {
+      const double whole = std::trunc(value);
+      if (whole < lowest || whole > largest)
+      {
+        ++outside;
+      }
+      out[i] = tarnel_itk::HeldValue<T>(in[i]);
+    }
   }
   return image;
 }
@@ -68,30 +95,29 @@ int Run(const char* programName, const std::string& inputVolume, const tarnel_di
     {
       return tarnel_cli::ReportRefusedInput(programName, inputVolume, probe);
     }
-    if (tarnel_dicom::HasRescale(parameters))
+    const bool rescale = tarnel_dicom::HasRescale(parameters);
+    double slope = parameters.RescaleSlope;
+    if (rescale && std::abs(slope) < tarnel_dicom::RescaleEpsilon)
     {
-      double slope = parameters.RescaleSlope;
-      if (std::abs(slope) < tarnel_dicom::RescaleEpsilon)
-      {
-        std::cerr << "Rescale slope too close to zero (" << slope << "). Using the default value of 1.0" << std::endl;
-        slope = 1.0;
-      }
-      tarnel_cli::DispatchScalarComponentType(componentType, [&](auto voxel) {
-        image = ReadRescaled<T, decltype(voxel)>(inputVolume, parameters.RescaleIntercept, slope);
-        return 0;
-      });
-      if (!image)
-      {
-        return EXIT_FAILURE; // the component type was reported
-      }
+      std::cerr << "Rescale slope too close to zero (" << slope << "). Using the default value of 1.0" << std::endl;
+      slope = 1.0;
     }
-    else
+    std::size_t outside = 0;
+    tarnel_cli::DispatchScalarComponentType(componentType, [&](auto voxel) {
+      image = ReadStored<T, decltype(voxel)>(inputVolume, rescale, parameters.RescaleIntercept, slope, outside);
+      return 0;
+    });
+    if (!image)
     {
-      typename itk::ImageFileReader<ImageType>::Pointer reader = itk::ImageFileReader<ImageType>::New();
-      reader->SetFileName(inputVolume);
-      reader->Update();
-      image = reader->GetOutput();
-      image->DisconnectPipeline();
+      return EXIT_FAILURE; // the component type was reported
+    }
+    if (outside > 0)
+    {
+      std::cerr << "Warning: " << outside << " of the " << image->GetLargestPossibleRegion().GetNumberOfPixels()
+                << " voxel values of " << inputVolume << (rescale ? ", after the rescale," : "")
+                << " lie outside the range of the series' pixel type (" << +std::numeric_limits<T>::lowest() << " to "
+                << +std::numeric_limits<T>::max()
+                << ") and are written as the nearest value it holds; --type chooses a wider type." << std::endl;
     }
   }
   catch (itk::ExceptionObject& exception)

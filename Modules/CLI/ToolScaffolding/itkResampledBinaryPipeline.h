@@ -39,7 +39,8 @@ typename TImage::Pointer ResampleWithOrder(const TImage* moving, const TImage* r
 }
 
 /// The pipeline of the tools that combine two volumes voxel by voxel: both
-/// volumes are read, the second is resampled onto the first one's grid when
+/// volumes are read (the second in the first one's voxel type, its values
+/// held within that type's range), the second is resampled onto the first one's grid when
 /// the two grids differ (points outside it give 0), the two-input filter
 /// combines the first volume with the second, and the result is written.
 /// Two volumes on one grid are combined as they are: every sample of the
@@ -53,7 +54,9 @@ void RunResampledBinaryPipeline(const std::string& inputVolume1, const std::stri
   using WriterType = itk::ImageFileWriter<typename TFilter::OutputImageType>;
 
   typename ImageType::Pointer first = ReadVolume<ImageType>(inputVolume1, "Read Volume 1", processInformation);
-  typename ImageType::Pointer second = ReadVolume<ImageType>(inputVolume2, "Read Volume 2", processInformation);
+  // The second volume's values are held within the range of the first's
+  // voxel type, in which it is read.
+  typename ImageType::Pointer second = ReadVolumeHeld<ImageType>(inputVolume2, "Read Volume 2", processInformation);
   if (!HaveSameGrid(first.GetPointer(), second.GetPointer()))
   {
     // The volume as read is given back once it is on the first one's grid.

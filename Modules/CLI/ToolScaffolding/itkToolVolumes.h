@@ -5,6 +5,8 @@
 // them share, and the resample that puts a volume onto another one's grid
 // where they do not.
 
+#include "TarnelCLIEntryPoint.h"
+#include "itkHeldConversion.h"
 #include "itkPluginFilterWatcher.h"
 #include "itkRoundingInterpolateImageFunction.h"
 
@@ -37,6 +39,42 @@ typename TImage::Pointer ReadVolume(const std::string& fileName, const char* com
   typename TImage::Pointer image = reader->GetOutput();
   image->DisconnectPipeline();
   watchReader.reset();
+  return image;
+}
+
+/// Reads a whole volume as ReadVolume does, into voxels of TImage's type
+/// whatever the file's own type, with every value the voxel type cannot hold
+/// made the nearest value it holds (HeldValue): the reader's own conversion
+/// would wrap it round (a float 260 read as unsigned char was 4). A file
+/// whose values all fit is read as it is; another is read in double
+/// precision and converted.
+template <typename TImage>
+typename TImage::Pointer ReadVolumeHeld(const std::string& fileName, const char* comment,
+  ModuleProcessInformation* processInformation)
+{
+  using PixelType = typename TImage::PixelType;
+  itk::CommonEnums::IOComponent componentType = itk::CommonEnums::IOComponent::UNKNOWNCOMPONENTTYPE;
+  tarnel_cli::ProbeInputVolume(fileName, componentType);
+  const bool fits = tarnel_cli::HasScalarWorker(componentType) &&
+                    tarnel_cli::DispatchScalarComponentType(componentType,
+                      [](auto voxel) { return RangeHolds<decltype(voxel), PixelType>() ? 1 : 0; }) == 1;
+  if (fits)
+  {
+    return ReadVolume<TImage>(fileName, comment, processInformation);
+  }
+  using WideImageType = itk::Image<double, TImage::ImageDimension>;
+  typename WideImageType::Pointer wide = ReadVolume<WideImageType>(fileName, comment, processInformation);
+  typename TImage::Pointer image = TImage::New();
+  image->CopyInformation(wide);
+  image->SetRegions(wide->GetLargestPossibleRegion());
+  image->Allocate();
+  const double* in = wide->GetBufferPointer();
+  PixelType* out = image->GetBufferPointer();
+  const std::size_t count = wide->GetLargestPossibleRegion().GetNumberOfPixels();
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    out[i] = HeldValue<PixelType>(in[i]);
+  }
   return image;
 }
 

@@ -47,6 +47,14 @@ private slots:
     QTest::newRow("float second read as uchar")
       << Component::UCHAR << std::vector<double>{ 1, 2, 3 } << Component::FLOAT << std::vector<double>{ 1.9, 2.2, 3.5 }
       << Component::UCHAR << std::vector<double>{ 2, 4, 6 };
+    // Second-volume values the first one's type cannot hold are held within
+    // its range as they are read: a float 260 read as unsigned char was 4.
+    QTest::newRow("float second held as uchar")
+      << Component::UCHAR << std::vector<double>{ 1, 2, 3 } << Component::FLOAT
+      << std::vector<double>{ 260.5, -20, 1e30 } << Component::UCHAR << std::vector<double>{ 255, 2, 255 };
+    QTest::newRow("int second held as short")
+      << Component::SHORT << std::vector<double>{ -5, 5, 0 } << Component::INT
+      << std::vector<double>{ 70000, -70000, 65536 } << Component::SHORT << std::vector<double>{ 32762, -32763, 32767 };
     QTest::newRow("double") << Component::DOUBLE << std::vector<double>{ 0.25, -1e300, 1e308 } << Component::DOUBLE
                             << std::vector<double>{ 0.5, -1e300, 1e308 } << Component::DOUBLE
                             << std::vector<double>{ 0.75, -2e300, 1.7976931348623157e308 };

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 using namespace CLIToolTest;
 
 namespace
@@ -113,6 +115,26 @@ private slots:
                                     << Component::CHAR << std::vector<double>{ -100, 0, 100 };
     QTest::newRow("uint to short") << Component::UINT << std::vector<double>{ 7, 300, 32767 } << QString("Short")
                                    << Component::SHORT << std::vector<double>{ 7, 300, 32767 };
+    // Values the output type cannot hold become the nearest value it holds.
+    QTest::newRow("short to uchar, held")
+      << Component::SHORT << std::vector<double>{ -1024, 3000, 100 } << QString("UnsignedChar") << Component::UCHAR
+      << std::vector<double>{ 0, 255, 100 };
+    QTest::newRow("float to uchar, held")
+      << Component::FLOAT << std::vector<double>{ -3.5, 259.8, 255.9 } << QString("UnsignedChar") << Component::UCHAR
+      << std::vector<double>{ 0, 255, 255 };
+    QTest::newRow("double to int, held") << Component::DOUBLE << std::vector<double>{ -3e9, 3e9, -7.9 }
+                                         << QString("Int") << Component::INT
+                                         << std::vector<double>{ -2147483648.0, 2147483647.0, -7 };
+    QTest::newRow("ulong to short, held")
+      << Component::ULONG << std::vector<double>{ 70000, 5, 40000 } << QString("Short") << Component::SHORT
+      << std::vector<double>{ 32767, 5, 32767 };
+    QTest::newRow("int to uint, held") << Component::INT << std::vector<double>{ -1, 0, 2147483647 }
+                                       << QString("UnsignedInt") << Component::UINT
+                                       << std::vector<double>{ 0, 0, 2147483647 };
+    QTest::newRow("double to float, held")
+      << Component::DOUBLE << std::vector<double>{ 1e39, -1e39, 1.5 } << QString("Float") << Component::FLOAT
+      << std::vector<double>{ double(std::numeric_limits<float>::max()), double(std::numeric_limits<float>::lowest()),
+           1.5 };
     QTest::newRow("uchar to uint") << Component::UCHAR << std::vector<double>{ 9, 8, 7 } << QString("UnsignedInt")
                                    << Component::UINT << std::vector<double>{ 9, 8, 7 };
   }

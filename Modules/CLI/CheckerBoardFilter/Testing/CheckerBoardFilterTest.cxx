@@ -128,6 +128,21 @@ private slots:
     QCOMPARE(result.Values, (std::vector<double>{ 5, 7, 5, 0 }));
   }
 
+  void secondVolumeHeldInTheFirstOnesType()
+  {
+    // The second volume is read in the first one's type: values it cannot
+    // hold become the nearest it holds (a float 300 read as unsigned char
+    // was 44, -1 was 255).
+    QVERIFY(WriteVolume(Path("one.nrrd"), MakeVolume(Component::UCHAR, 4, 1, 1, { 5 })));
+    QVERIFY(WriteVolume(Path("wide.nrrd"), MakeVolume(Component::FLOAT, 4, 1, 1, { 300, -1, 7.5, 1e20 })));
+    QCOMPARE(RunTool(this->Host, { "--checkerPattern", "4,1,1", Path("one.nrrd"), Path("wide.nrrd"), Path("o.nrrd") }),
+      0);
+    Volume result;
+    QVERIFY(ReadVolume(Path("o.nrrd"), result));
+    QCOMPARE(result.ComponentType, Component::UCHAR);
+    QCOMPARE(result.Values, (std::vector<double>{ 5, 0, 5, 255 }));
+  }
+
   void echoAndFailures()
   {
     QVERIFY(WriteVolume(Path("one.nrrd"), MakeVolume(Component::SHORT, 4, 4, 4, { 1 })));

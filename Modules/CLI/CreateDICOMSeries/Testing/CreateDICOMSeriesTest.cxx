@@ -575,6 +575,83 @@ private slots:
       QCOMPARE(double(static_cast<Sint16>(pixels[i])), stored[i]);
   }
 
+  /// Without a rescale a value the series' pixel type cannot hold is
+  /// written as the nearest value it holds, with a warning, instead of
+  /// wrapping round (60000 as Short once became -5536); fractions are
+  /// dropped as before.
+  void valuesOutsideThePixelType_data()
+  {
+    QTest::addColumn<int>("component");
+    QTest::addColumn<std::vector<double>>("values");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<std::vector<double>>("written");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("unsigned 16-bit as Short")
+      << int(Component::USHORT) << std::vector<double>{ 0, 32767, 40000, 65535 } << QStringList()
+      << std::vector<double>{ 0, 32767, 32767, 32767 } << "2 of the 4 voxel values";
+    QTest::newRow("unsigned 16-bit as UnsignedShort")
+      << int(Component::USHORT) << std::vector<double>{ 0, 32767, 40000, 65535 } << QStringList{ "-t", "UnsignedShort" }
+      << std::vector<double>{ 0, 32767, 40000, 65535 } << QString();
+    QTest::newRow("32-bit as Short") << int(Component::INT) << std::vector<double>{ -100000, -5, 5, 100000 }
+                                     << QStringList() << std::vector<double>{ -32768, -5, 5, 32767 }
+                                     << "2 of the 4 voxel values";
+    QTest::newRow("float as UnsignedChar, fractions dropped")
+      << int(Component::FLOAT) << std::vector<double>{ -3.5, 2.7, 255.9, 259.8 } << QStringList{ "-t", "UnsignedChar" }
+      << std::vector<double>{ 0, 2, 255, 255 } << "2 of the 4 voxel values";
+    QTest::newRow("float as Short, in range")
+      << int(Component::FLOAT) << std::vector<double>{ -2.7, 2.7, -32768, 32767 } << QStringList()
+      << std::vector<double>{ -2, 2, -32768, 32767 } << QString();
+    QTest::newRow("after a rescale") << int(Component::INT) << std::vector<double>{ 0, 100, 50000, -50000 }
+                                     << QStringList{ "--rescaleSlope", "0.5" }
+                                     << std::vector<double>{ 0, 200, 32767, -32768 } << "after the rescale";
+  }
+
+  void valuesOutsideThePixelType()
+  {
+    QFETCH(int, component);
+    QFETCH(std::vector<double>, values);
+    QFETCH(QStringList, options);
+    QFETCH(std::vector<double>, written);
+    QFETCH(QString, warning);
+    const std::string input = this->Path("outside.nrrd");
+    QVERIFY(WriteVolume(input, MakeVolume(static_cast<Component>(component), 4, 1, 1, values)));
+    const std::string output = this->folder("outside");
+    std::vector<std::string> arguments;
+    for (const QString& option : options)
+      arguments.push_back(option.toStdString());
+    QCOMPARE(this->run(input, output, arguments), 0);
+    const std::string err = this->Host.GetStandardError();
+    QCOMPARE(err.find("lie outside the range of the series' pixel type") != std::string::npos, !warning.isEmpty());
+    QVERIFY2(err.find(warning.toStdString()) != std::string::npos, err.c_str());
+    // The stored values, without the file's rescale.
+    DcmFileFormat dicom;
+    QVERIFY(dicom.loadFile((output + "/IMG0001.dcm").c_str()).good());
+    DcmDataset* dataset = dicom.getDataset();
+    Uint16 bits = 0;
+    Uint16 representation = 0;
+    dataset->findAndGetUint16(DCM_BitsAllocated, bits);
+    dataset->findAndGetUint16(DCM_PixelRepresentation, representation);
+    std::vector<double> stored;
+    if (bits == 8)
+    {
+      const Uint8* pixels = nullptr;
+      unsigned long count = 0;
+      QVERIFY(dataset->findAndGetUint8Array(DCM_PixelData, pixels, &count).good());
+      for (unsigned long i = 0; i < written.size() && i < count; ++i)
+        stored.push_back(representation ? double(static_cast<Sint8>(pixels[i])) : double(pixels[i]));
+    }
+    else
+    {
+      QCOMPARE(bits, Uint16(16));
+      const Uint16* pixels = nullptr;
+      unsigned long count = 0;
+      QVERIFY(dataset->findAndGetUint16Array(DCM_PixelData, pixels, &count).good());
+      for (unsigned long i = 0; i < written.size() && i < count; ++i)
+        stored.push_back(representation ? double(static_cast<Sint16>(pixels[i])) : double(pixels[i]));
+    }
+    QCOMPARE(stored, written);
+  }
+
   void identifiers()
   {
     const std::string input = this->Path("uids.nrrd");
