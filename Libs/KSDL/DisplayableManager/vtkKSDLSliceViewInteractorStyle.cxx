@@ -579,7 +579,9 @@ void vtkKSDLSliceViewInteractorStyle::OnMouseMoveDefault()
       {
         volume->GetImageData()->GetScalarRange(range);
       }
-      const double span = std::max(range[1] - range[0], 1.0);
+      // Values of small size (diffusion maps in mm2/s, probabilities) get
+      // steps of their own size; only a volume of one value steps by one.
+      const double span = range[1] > range[0] ? range[1] - range[0] : 1.0;
       const double window = std::max(0.0, this->StartWindow + dx * span / width);
       const double level = this->StartLevel - dy * span / height;
       const int wasModifying = display->StartModify();

@@ -89,7 +89,10 @@ qTarnelDataProbeInfoWidget::qTarnelDataProbeInfoWidget(QWidget* parent)
   }
   d->LayersLayout->setColumnStretch(1, 1);
   layout->addLayout(d->LayersLayout);
-  this->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // The width is the panel's to give: texts as long as a series name must not
+  // widen the panel, which would narrow the views while the mouse moves over
+  // them (and so move the image under it). A text longer than the room is cut.
+  this->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   this->updateFromCursor();
 }
 

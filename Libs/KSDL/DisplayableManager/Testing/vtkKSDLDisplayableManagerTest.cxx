@@ -483,6 +483,8 @@ private slots:
   void deviceToXYZ();
   void sliceStyleScrollsOffset();
   void sliceStyleWindowLevelZoomPan();
+  void sliceStyleWindowLevelOfAnyRange_data();
+  void sliceStyleWindowLevelOfAnyRange();
   void sliceStyleWindowLevelFromRegion_data();
   void sliceStyleWindowLevelFromRegion();
   void sliceStyleGivesEventsToManagersFirst();
@@ -1574,6 +1576,57 @@ void vtkKSDLDisplayableManagerTester::sliceStyleWindowLevelZoomPan()
   QVERIFY(!view.sliceNode()->GetInteracting());
   view.mouse(vtkCommand::MouseWheelForwardEvent, 90, 20);
   QVERIFY(view.Logic->GetSliceOffset() != offset);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::sliceStyleWindowLevelOfAnyRange_data()
+{
+  QTest::addColumn<double>("scale");
+  QTest::addColumn<double>("shift");
+  // Values as diffusion maps give them in mm2/s, as probabilities, as bytes,
+  // and far beyond.
+  QTest::newRow("thousandths") << 1e-5 << 0.0;
+  QTest::newRow("fractions") << 1.0 / 255.0 << 0.0;
+  QTest::newRow("bytes") << 1.0 << 0.0;
+  QTest::newRow("millions") << 1e4 << -1e6;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::sliceStyleWindowLevelOfAnyRange()
+{
+  QFETCH(double, scale);
+  QFETCH(double, shift);
+  SliceViewSetup view;
+  vtkKSDLScalarVolumeNode* volume = addVolume(view.Scene);
+  vtkNew<vtkImageData> values;
+  values->SetDimensions(volume->GetImageData()->GetDimensions());
+  values->AllocateScalars(VTK_FLOAT, 1);
+  for (int k = 0; k < 16; ++k)
+    for (int j = 0; j < 32; ++j)
+      for (int i = 0; i < 32; ++i)
+        *static_cast<float*>(values->GetScalarPointer(i, j, k)) =
+          static_cast<float>(voxelValue(i, j, k) * scale + shift);
+  volume->SetAndObserveImageData(values);
+  double range[2];
+  values->GetScalarRange(range);
+  const double span = range[1] - range[0];
+  auto* display = vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  display->SetWindowLevel(0.5 * span, range[0] + 0.5 * span);
+  view.Logic->GetSliceCompositeNode()->SetBackgroundVolumeID(volume->GetID());
+  view.sliceNode()->SetOrientation("Axial");
+  view.Window->Render();
+
+  // A drag across the whole view spans the range of the values, whatever
+  // their size: 12 px right of the 120 px wide view widen the window by a
+  // tenth of it, 10 px up of 100 lower the level by a tenth.
+  view.mouse(vtkCommand::LeftButtonPressEvent, 60, 50);
+  view.mouse(vtkCommand::MouseMoveEvent, 72, 60);
+  view.mouse(vtkCommand::LeftButtonReleaseEvent, 72, 60);
+  const double tolerance = 1e-6 * span;
+  QVERIFY2(std::abs(display->GetWindow() - 0.6 * span) < tolerance,
+    qPrintable(QString("window %1, span %2").arg(display->GetWindow()).arg(span)));
+  QVERIFY2(std::abs(display->GetLevel() - (range[0] + 0.4 * span)) < tolerance,
+    qPrintable(QString("level %1, span %2").arg(display->GetLevel()).arg(span)));
 }
 
 //----------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include <vtkNew.h>
 
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QPluginLoader>
 #include <QtTest>
 
@@ -98,6 +99,7 @@ private slots:
   void probeOutsideAndTransformed();
   void vectorAndFloatValues();
   void widgetFollowsTheCursor();
+  void widthKeepsWithLongTexts();
   void edgeLetters_data();
   void edgeLetters();
   void layersText();
@@ -257,6 +259,47 @@ void qTarnelDataProbeModuleTester::widgetFollowsTheCursor()
   widget.setKSDLScene(other);
   crosshair->SetCursorPositionRAS(ras.data());
   QVERIFY(widget.lines().isEmpty());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelDataProbeModuleTester::widthKeepsWithLongTexts()
+{
+  // The probe sits in the module panel beside the views: a long volume name
+  // or value under the mouse must not widen the panel, which would narrow
+  // the views and move the image under the mouse.
+  vtkNew<vtkKSDLScene> scene;
+  RedView view(scene);
+  auto* volume = addVolume<vtkKSDLVectorVolumeNode>(scene,
+    "a volume with a very long name, as series descriptions often are, longer than the panel", VTK_SHORT, 5);
+  view.Composite->SetBackgroundVolumeID(volume->GetID());
+  vtkNew<vtkKSDLCrosshairNode> crosshairPrototype;
+  crosshairPrototype->SetSingletonTag("default");
+  auto* crosshair = vtkKSDLCrosshairNode::SafeDownCast(scene->AddNode(crosshairPrototype));
+  QWidget panel;
+  QVBoxLayout* layout = new QVBoxLayout(&panel);
+  QLabel* title = new QLabel("Data Probe", &panel);
+  layout->addWidget(title);
+  qTarnelDataProbeInfoWidget* widget = new qTarnelDataProbeInfoWidget(&panel);
+  layout->addWidget(widget);
+  widget->setKSDLScene(scene);
+  panel.resize(200, 100);
+  panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&panel));
+  const int minimum = panel.minimumSizeHint().width();
+  const int hint = panel.sizeHint().width();
+  std::array<double, 3> ras = rasOf(volume, 7, 3, 5);
+  crosshair->SetCursorViewNodeID(view.Slice->GetID());
+  crosshair->SetCursorPositionRAS(ras.data());
+  QApplication::processEvents();
+  QCOMPARE(widget->lines().size(), 2);
+  QVERIFY(widget->lines()[1].contains(volume->GetName()));
+  QCOMPARE(panel.minimumSizeHint().width(), minimum);
+  QCOMPARE(panel.sizeHint().width(), hint);
+  QCOMPARE(panel.width(), 200);
+  // The texts still fill the room the panel gives.
+  panel.resize(900, 100);
+  QApplication::processEvents();
+  QVERIFY(widget->width() > 800);
 }
 
 //-----------------------------------------------------------------------------
