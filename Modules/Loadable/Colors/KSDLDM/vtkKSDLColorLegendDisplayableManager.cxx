@@ -192,7 +192,10 @@ void vtkKSDLColorLegendDisplayableManager::OnKSDLSceneNodeAdded(vtkKSDLNode* nod
 {
   if (vtkKSDLColorLegendDisplayNode::SafeDownCast(node))
   {
-    this->RequestUpdateFromKSDL();
+    // A legend joins the scene before its volume (or model) takes it as a
+    // display node (that needs the legend's identifier and does not modify
+    // the legend): it is drawn at the view's next render, attached by then.
+    this->RequestUpdateFromKSDLBeforeRender();
   }
 }
 

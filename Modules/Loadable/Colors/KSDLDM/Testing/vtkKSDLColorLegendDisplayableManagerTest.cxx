@@ -51,6 +51,7 @@ private Q_SLOTS:
   void initTestCase();
   void registeredByClassName();
   void legendOfLabelMapInSliceView();
+  void legendShownOnceMade();
   void hiddenOrInAnotherView();
   void orientationAndPosition();
   void colorNamesAsLabels();
@@ -234,6 +235,23 @@ void vtkKSDLColorLegendDisplayableManagerTester::legendOfLabelMapInSliceView()
   image = setup.grab();
   QVERIFY(countColor(image, rightHalf(image), 255, 255, 0) > 20);
   QCOMPARE(countColor(image, rightHalf(image), 255, 0, 0), 0);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLColorLegendDisplayableManagerTester::legendShownOnceMade()
+{
+  // "Show color legend" makes the legend and changes nothing after: the
+  // legend is attached to its volume only after it joined the scene, and
+  // is drawn all the same.
+  SliceSetup setup;
+  vtkKSDLColorLegendDisplayNode* legend = vtkTarnelColorLogic::AddDefaultColorLegendDisplayNode(setup.Volume);
+  QVERIFY(legend);
+  QImage image = setup.grab();
+  QCOMPARE(setup.manager()->GetNumberOfVisibleColorLegends(), 1);
+  QVERIFY(setup.manager()->GetColorLegendActor(legend));
+  const int red = countColor(image, rightHalf(image), 255, 0, 0);
+  const int green = countColor(image, rightHalf(image), 0, 255, 0);
+  QVERIFY2(red > 20 && green > 20, qPrintable(QString("red %1, green %2").arg(red).arg(green)));
 }
 
 //-----------------------------------------------------------------------------
