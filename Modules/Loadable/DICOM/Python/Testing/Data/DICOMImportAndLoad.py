@@ -2,7 +2,8 @@
 from a NIfTI volume (with a damaged file among them) are imported into a
 fresh database through the module's browser; the browser lists patients,
 studies and series with their tags and the refused files; loading the MR
-series from the browser gives the voxels and geometry of the NIfTI volume.
+series from the browser gives the voxels and geometry of the NIfTI volume;
+a plug-in that fails while it loads is told in the status line.
 Writes done.txt into TARNEL_PROGRAM_TEST_OUTPUT; a failed check raises."""
 import os
 import shutil
@@ -112,6 +113,35 @@ ct = db.seriesForFile(db.fileForInstance(DICOMLib.DICOMPlugin.fileValue(os.path.
                                                                        "SOPInstanceUID")))
 nodes = DICOMLib.DICOMUtils.loadSeriesByUID([ct])
 assert len(nodes) == 1 and nodes[0].GetImageData().GetDimensions() == (128, 128, 1)
+
+# A plug-in that fails while it loads: the status tells which one and why,
+# and the wait cursor goes.
+class FailingPlugin(DICOMLib.DICOMPlugin):
+    def examineForImport(self, fileLists):
+        found = []
+        for files in fileLists:
+            loadable = tarnel.qTarnelDICOMLoadable()
+            loadable.files = files
+            loadable.name = "Out of order"
+            loadable.confidence = 0.9
+            loadable.selected = True
+            found.append(loadable)
+        return found
+
+    def load(self, loadable):
+        raise ValueError("the plug-in broke")
+
+
+DICOMLib.DICOMUtils.registerPlugin(FailingPlugin)
+try:
+    failed = browserWidget.loadSeries([ct])
+finally:
+    del DICOMLib.DICOMUtils.plugins()["FailingPlugin"]
+assert failed == [], failed
+assert browserWidget.statusLabel.text() == (
+    "Nothing could be loaded: Out of order (the DICOM plug-in FailingPlugin failed: the plug-in broke)"), (
+    browserWidget.statusLabel.text())
+assert QtWidgets.QApplication.overrideCursor() is None
 
 # Showing the attributes of the selected series.
 browser.showMetadataForSelection()
