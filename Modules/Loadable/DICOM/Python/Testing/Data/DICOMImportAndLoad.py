@@ -3,7 +3,8 @@ from a NIfTI volume (with a damaged file among them) are imported into a
 fresh database through the module's browser; the browser lists patients,
 studies and series with their tags and the refused files; loading the MR
 series from the browser gives the voxels and geometry of the NIfTI volume;
-a plug-in that fails while it loads is told in the status line.
+a plug-in that fails while it loads is told in the status line; two
+patients anonymized to one patient ID load under patients of their own.
 Writes done.txt into TARNEL_PROGRAM_TEST_OUTPUT; a failed check raises."""
 import os
 import shutil
@@ -216,4 +217,35 @@ browserWidget.loadSeries([brokenSeries])
 status = browserWidget.statusLabel.text()
 assert status.startswith("Nothing could be loaded: Cut short (%d of its %d files are missing, such as %s" % (
     len(brokenFiles), len(brokenFiles), brokenFiles[0])), status
+
+# Two patients anonymized to one patient ID: each loaded series goes under
+# its own patient in the data tree, as the database keeps them apart; a
+# second series of one of them joins its patient.
+import pydicom
+from pydicom.uid import generate_uid
+
+anonymized = os.path.join(output, "anonymized")
+os.makedirs(anonymized)
+study = {}
+for name, count in (("Alpha^Anna", 2), ("Beta^Bert", 1)):
+    study[name] = generate_uid()
+    for number in range(count):
+        ds = pydicom.dcmread(os.path.join(SAMPLES, "CT_small.dcm"))
+        ds.PatientName = name
+        ds.PatientID = "ANON"
+        ds.StudyInstanceUID = study[name]
+        ds.SeriesInstanceUID = generate_uid()
+        ds.SOPInstanceUID = ds.file_meta.MediaStorageSOPInstanceUID = generate_uid()
+        ds.save_as(os.path.join(anonymized, "%s-%d.dcm" % (name.split("^")[0], number)))
+browser.importDirectory(anonymized, tarnel.ctkDICOMBrowser.ImportDirectoryAddLink)
+settle()
+assert browser.importedCount() == 3, browser.importedCount()
+patientOf = {}
+for fileName in sorted(os.listdir(anonymized)):
+    nodes = DICOMLib.DICOMUtils.loadSeriesByUID([db.seriesForFile(os.path.join(anonymized, fileName))])
+    assert len(nodes) == 1
+    patientOf[fileName] = sh.GetItemParent(sh.GetItemParent(sh.GetItemByDataNode(nodes[0])))
+assert patientOf["Alpha-0.dcm"] == patientOf["Alpha-1.dcm"], patientOf
+assert patientOf["Alpha-0.dcm"] != patientOf["Beta-0.dcm"], patientOf
+assert sh.GetItemAttribute(patientOf["Beta-0.dcm"], "DICOM.PatientName") == "Beta^Bert"
 write("done.txt", "ok")
