@@ -248,4 +248,21 @@ for fileName in sorted(os.listdir(anonymized)):
 assert patientOf["Alpha-0.dcm"] == patientOf["Alpha-1.dcm"], patientOf
 assert patientOf["Alpha-0.dcm"] != patientOf["Beta-0.dcm"], patientOf
 assert sh.GetItemAttribute(patientOf["Beta-0.dcm"], "DICOM.PatientName") == "Beta^Bert"
+
+# A MONOCHROME1 image (a radiograph's lowest value is white) is shown with
+# its grey inverted; a MONOCHROME2 one is not.
+radiograph = os.path.join(output, "radiograph")
+os.makedirs(radiograph)
+ds = pydicom.dcmread(os.path.join(SAMPLES, "CT_small.dcm"))
+ds.PhotometricInterpretation = "MONOCHROME1"
+ds.Modality = "CR"
+ds.SeriesInstanceUID = generate_uid()
+ds.SOPInstanceUID = ds.file_meta.MediaStorageSOPInstanceUID = generate_uid()
+ds.save_as(os.path.join(radiograph, "cr.dcm"))
+browser.importDirectory(radiograph, tarnel.ctkDICOMBrowser.ImportDirectoryAddLink)
+settle()
+shown = DICOMLib.DICOMUtils.loadSeriesByUID([db.seriesForFile(os.path.join(radiograph, "cr.dcm"))])[0]
+assert shown.GetDisplayNode().GetInvertDisplayScalarRange() == 1
+assert numpy.array_equal(voxels(shown), voxels(nodes[0])), "the voxels of the MONOCHROME1 copy differ"
+assert nodes[0].GetDisplayNode().GetInvertDisplayScalarRange() == 0
 write("done.txt", "ok")
