@@ -74,6 +74,7 @@ struct FileHeader
   bool HasWindow = false;
   double WindowCenter = 0;
   double WindowWidth = 0;
+  bool Monochrome1 = false; // the lowest value is shown white
 };
 
 std::string stringValue(DcmItem* dataset, const DcmTagKey& key)
@@ -243,6 +244,7 @@ void describe(DcmDataset* dataset, E_TransferSyntax transferSyntax, FileHeader& 
   {
     header.InstanceNumber = instance;
   }
+  header.Monochrome1 = stringValue(dataset, DCM_PhotometricInterpretation) == "MONOCHROME1";
   header.HasWindow = float64Values(dataset, DCM_WindowCenter, &header.WindowCenter, 1) &&
                      float64Values(dataset, DCM_WindowWidth, &header.WindowWidth, 1) && header.WindowWidth > 0;
 
@@ -890,6 +892,7 @@ int vtkTarnelDICOMScalarVolumeReader::RequestInformation(vtkInformation*, vtkInf
   this->SortedFileNames->Reset();
   this->WindowCenter = 0;
   this->WindowWidth = 0;
+  this->InvertedGrey = false;
 
   auto fail = [this, outputVector](const std::string& reason) {
     this->ErrorText = reason;
@@ -971,6 +974,7 @@ int vtkTarnelDICOMScalarVolumeReader::RequestInformation(vtkInformation*, vtkInf
     this->WindowCenter = first.WindowCenter;
     this->WindowWidth = first.WindowWidth;
   }
+  this->InvertedGrey = first.Monochrome1;
 
   vtkInformation* outInfo = outputVector->GetInformationObject(0);
   int extent[6] = { 0, static_cast<int>(first.Columns) - 1, 0, static_cast<int>(first.Rows) - 1, 0,

@@ -55,6 +55,10 @@ public:
   /// Window centre and width of the first file (0 width when it has none).
   vtkGetMacro(WindowCenter, double);
   vtkGetMacro(WindowWidth, double);
+  /// Whether the first file's images are MONOCHROME1 (their lowest value is
+  /// to be shown white, as radiographs often are): the volume is shown with
+  /// its grey inverted. The voxels are the stored values all the same.
+  vtkGetMacro(InvertedGrey, bool);
 
   /// The series of scalar images among \a files: every group of
   /// single-frame, single-sample images of one series and one geometry
@@ -81,6 +85,7 @@ protected:
   std::string WarningText;
   double WindowCenter = 0.0;
   double WindowWidth = 0.0;
+  bool InvertedGrey = false;
 
 private:
   vtkTarnelDICOMScalarVolumeReader(const vtkTarnelDICOMScalarVolumeReader&) = delete;

@@ -234,6 +234,29 @@ class vtkTarnelDICOMLibModuleLogicTest : public QObject
     return files;
   }
 
+  /// Two 2 x 2 slices of one series, 2.5 mm apart, with the attributes
+  /// given the texts; empty when they could not be written.
+  QStringList writeTwoSlices(const QString& name, const std::vector<std::pair<DcmTagKey, QByteArray>>& attributes)
+  {
+    const QString path = this->folder(name);
+    const QStringList files{ path + "/1.dcm", path + "/2.dcm" };
+    for (int i = 0; i < 2; ++i)
+    {
+      if (!writeImage(files[i], 2, 2, { 1, 2, 3, 4 }, "1.2.3.24", i + 1, 2.5 * i))
+      {
+        return QStringList();
+      }
+      for (const auto& attribute : attributes)
+      {
+        if (!setAttribute(files[i], attribute.first, attribute.second.constData()))
+        {
+          return QStringList();
+        }
+      }
+    }
+    return files;
+  }
+
 private slots:
   //---------------------------------------------------------------------------
   // Records
@@ -637,6 +660,31 @@ private slots:
     QCOMPARE(reader->GetOutput()->GetDimensions()[2], int(positions.size()));
   }
 
+  /// MONOCHROME1 images (the lowest value white) are to be shown with the
+  /// grey inverted; their voxels are the stored values all the same.
+  void invertedGreyOfMonochrome1_data()
+  {
+    QTest::addColumn<QString>("photometric");
+    QTest::addColumn<bool>("inverted");
+    QTest::newRow("MONOCHROME1") << "MONOCHROME1" << true;
+    QTest::newRow("MONOCHROME2") << "MONOCHROME2" << false;
+  }
+
+  void invertedGreyOfMonochrome1()
+  {
+    QFETCH(QString, photometric);
+    QFETCH(bool, inverted);
+    const QStringList files =
+      this->writeTwoSlices("photometric", { { DCM_PhotometricInterpretation, photometric.toLatin1() } });
+    QCOMPARE(files.size(), 2);
+    vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
+    reader->SetFileNames(array(files));
+    reader->Update();
+    QCOMPARE(QString(reader->GetErrorText()), QString());
+    QCOMPARE(reader->GetInvertedGrey(), inverted);
+    QCOMPARE(reader->GetOutput()->GetScalarComponentAsDouble(1, 1, 1, 0), 4.0 - 1024);
+  }
+
   /// The volume is named in UTF-8 after the series description, whatever
   /// character set the files use.
   void nameInTheFilesCharacterSet_data()
@@ -655,14 +703,9 @@ private slots:
   {
     QFETCH(QString, characterSet);
     QFETCH(QByteArray, description);
-    const QString folder = this->folder("names");
-    const QStringList files{ folder + "/1.dcm", folder + "/2.dcm" };
-    for (int i = 0; i < 2; ++i)
-    {
-      QVERIFY(writeImage(files[i], 2, 2, { 1, 2, 3, 4 }, "1.2.3.24", i + 1, 2.5 * i));
-      QVERIFY(setAttribute(files[i], DCM_SpecificCharacterSet, characterSet.toLatin1().constData()));
-      QVERIFY(setAttribute(files[i], DCM_SeriesDescription, description.constData()));
-    }
+    const QStringList files = this->writeTwoSlices("names",
+      { { DCM_SpecificCharacterSet, characterSet.toLatin1() }, { DCM_SeriesDescription, description } });
+    QCOMPARE(files.size(), 2);
     vtkNew<vtkCollection> loadables;
     QCOMPARE(vtkTarnelDICOMScalarVolumeReader::ExamineFiles(array(files), loadables), 1);
     auto* loadable = vtkTarnelDICOMLoadable::SafeDownCast(loadables->GetItemAsObject(0));

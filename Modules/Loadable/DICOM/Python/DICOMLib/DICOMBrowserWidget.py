@@ -112,13 +112,14 @@ class DICOMBrowserWidget:
         try:
             nodes = DICOMUtils.loadSeriesByUID(seriesUIDs, messages)
         except RuntimeError as error:
-            QtWidgets.QApplication.restoreOverrideCursor()
             self.statusLabel.setText(str(error))
             import logging
 
             logging.error("DICOM loading: %s", error)
             return []
-        QtWidgets.QApplication.restoreOverrideCursor()
+        finally:
+            # Whatever happened, the wait is over.
+            QtWidgets.QApplication.restoreOverrideCursor()
         names = ", ".join(node.GetName() for node in nodes)
         # What did not load, and the warnings of what did, are told too.
         self.statusLabel.setText("\n".join(["Loaded: %s" % names] + messages))

@@ -116,7 +116,9 @@ class DICOMPlugin:
         values = {keyword: self.fileValue(firstFile, keyword) for keyword in DICOM_TAGS}
         sceneItem = shNode.GetSceneItemID()
 
-        # The patient: by patient ID (and name when there is no ID).
+        # The patient: by patient ID and name, as the database tells patients
+        # apart. Patients that share an ID (anonymized to one) but not their
+        # name are two patients: one's series never goes under the other.
         patientItem = 0
         children = vtkCommonCore.vtkIdList()
         shNode.GetItemChildren(sceneItem, children, False)
@@ -126,7 +128,7 @@ class DICOMPlugin:
                 continue
             sameID = shNode.GetItemAttribute(item, ATTRIBUTE_PREFIX + "PatientID") == values["PatientID"]
             sameName = shNode.GetItemAttribute(item, ATTRIBUTE_PREFIX + "PatientName") == values["PatientName"]
-            if sameID and (values["PatientID"] or sameName):
+            if sameID and sameName:
                 patientItem = item
                 break
         if not patientItem:

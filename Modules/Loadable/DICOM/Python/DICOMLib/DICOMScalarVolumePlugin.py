@@ -3,7 +3,8 @@
 Loading: a series of single-frame, single-sample images of one geometry, in
 any transfer syntax that the DICOM toolkit's codecs and the application's
 JPEG 2000 codec decode, becomes a scalar volume with each file's rescale
-applied (tarnel.vtkTarnelDICOMScalarVolumeReader).
+applied (tarnel.vtkTarnelDICOMScalarVolumeReader); MONOCHROME1 images are
+shown with their grey inverted.
 
 Export: a scalar volume is written as a series of single-frame images with
 the tags of its exportable, through the DICOM series tool's writer
@@ -84,6 +85,10 @@ class DICOMScalarVolumePlugin(DICOMPlugin):
         if display is not None and reader.GetWindowWidth() > 0:
             display.SetAutoWindowLevel(0)
             display.SetWindowLevel(reader.GetWindowWidth(), reader.GetWindowCenter())
+        if display is not None and reader.GetInvertedGrey():
+            # MONOCHROME1: the lowest value is white (a radiograph would
+            # otherwise show as its negative).
+            display.SetInvertDisplayScalarRange(1)
         self.addSeriesInSubjectHierarchy(loadable, node)
         # The reader's warning joins what the examination told (files left
         # out), each told once.

@@ -212,7 +212,16 @@ def loadSeriesByUID(seriesUIDs, messages=None):
             problems.append("%s (no DICOM plug-in offers to load its %d file%s)" %
                             (name, len(files), "" if len(files) == 1 else "s"))
     for plugin, loadable in chosen:
-        node = plugin.load(loadable)
+        try:
+            node = plugin.load(loadable)
+        except Exception as error:
+            # A plug-in that fails is one series not loaded: the others load,
+            # and the failure is told with them.
+            import logging
+
+            logging.exception("DICOM plug-in %s failed to load %s", type(plugin).__name__, loadable.name)
+            problems.append("%s (the DICOM plug-in %s failed: %s)" % (loadable.name, type(plugin).__name__, error))
+            continue
         if node is not None:
             nodes.append(node)
             if loadable.warning and messages is not None:

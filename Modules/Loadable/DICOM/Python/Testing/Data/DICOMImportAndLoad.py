@@ -2,7 +2,9 @@
 from a NIfTI volume (with a damaged file among them) are imported into a
 fresh database through the module's browser; the browser lists patients,
 studies and series with their tags and the refused files; loading the MR
-series from the browser gives the voxels and geometry of the NIfTI volume.
+series from the browser gives the voxels and geometry of the NIfTI volume;
+a plug-in that fails while it loads is told in the status line; two
+patients anonymized to one patient ID load under patients of their own.
 Writes done.txt into TARNEL_PROGRAM_TEST_OUTPUT; a failed check raises."""
 import os
 import shutil
@@ -113,6 +115,35 @@ ct = db.seriesForFile(db.fileForInstance(DICOMLib.DICOMPlugin.fileValue(os.path.
 nodes = DICOMLib.DICOMUtils.loadSeriesByUID([ct])
 assert len(nodes) == 1 and nodes[0].GetImageData().GetDimensions() == (128, 128, 1)
 
+# A plug-in that fails while it loads: the status tells which one and why,
+# and the wait cursor goes.
+class FailingPlugin(DICOMLib.DICOMPlugin):
+    def examineForImport(self, fileLists):
+        found = []
+        for files in fileLists:
+            loadable = tarnel.qTarnelDICOMLoadable()
+            loadable.files = files
+            loadable.name = "Out of order"
+            loadable.confidence = 0.9
+            loadable.selected = True
+            found.append(loadable)
+        return found
+
+    def load(self, loadable):
+        raise ValueError("the plug-in broke")
+
+
+DICOMLib.DICOMUtils.registerPlugin(FailingPlugin)
+try:
+    failed = browserWidget.loadSeries([ct])
+finally:
+    del DICOMLib.DICOMUtils.plugins()["FailingPlugin"]
+assert failed == [], failed
+assert browserWidget.statusLabel.text() == (
+    "Nothing could be loaded: Out of order (the DICOM plug-in FailingPlugin failed: the plug-in broke)"), (
+    browserWidget.statusLabel.text())
+assert QtWidgets.QApplication.overrideCursor() is None
+
 # Showing the attributes of the selected series.
 browser.showMetadataForSelection()
 settle()
@@ -186,4 +217,52 @@ browserWidget.loadSeries([brokenSeries])
 status = browserWidget.statusLabel.text()
 assert status.startswith("Nothing could be loaded: Cut short (%d of its %d files are missing, such as %s" % (
     len(brokenFiles), len(brokenFiles), brokenFiles[0])), status
+
+# Two patients anonymized to one patient ID: each loaded series goes under
+# its own patient in the data tree, as the database keeps them apart; a
+# second series of one of them joins its patient.
+import pydicom
+from pydicom.uid import generate_uid
+
+anonymized = os.path.join(output, "anonymized")
+os.makedirs(anonymized)
+study = {}
+for name, count in (("Alpha^Anna", 2), ("Beta^Bert", 1)):
+    study[name] = generate_uid()
+    for number in range(count):
+        ds = pydicom.dcmread(os.path.join(SAMPLES, "CT_small.dcm"))
+        ds.PatientName = name
+        ds.PatientID = "ANON"
+        ds.StudyInstanceUID = study[name]
+        ds.SeriesInstanceUID = generate_uid()
+        ds.SOPInstanceUID = ds.file_meta.MediaStorageSOPInstanceUID = generate_uid()
+        ds.save_as(os.path.join(anonymized, "%s-%d.dcm" % (name.split("^")[0], number)))
+browser.importDirectory(anonymized, tarnel.ctkDICOMBrowser.ImportDirectoryAddLink)
+settle()
+assert browser.importedCount() == 3, browser.importedCount()
+patientOf = {}
+for fileName in sorted(os.listdir(anonymized)):
+    nodes = DICOMLib.DICOMUtils.loadSeriesByUID([db.seriesForFile(os.path.join(anonymized, fileName))])
+    assert len(nodes) == 1
+    patientOf[fileName] = sh.GetItemParent(sh.GetItemParent(sh.GetItemByDataNode(nodes[0])))
+assert patientOf["Alpha-0.dcm"] == patientOf["Alpha-1.dcm"], patientOf
+assert patientOf["Alpha-0.dcm"] != patientOf["Beta-0.dcm"], patientOf
+assert sh.GetItemAttribute(patientOf["Beta-0.dcm"], "DICOM.PatientName") == "Beta^Bert"
+
+# A MONOCHROME1 image (a radiograph's lowest value is white) is shown with
+# its grey inverted; a MONOCHROME2 one is not.
+radiograph = os.path.join(output, "radiograph")
+os.makedirs(radiograph)
+ds = pydicom.dcmread(os.path.join(SAMPLES, "CT_small.dcm"))
+ds.PhotometricInterpretation = "MONOCHROME1"
+ds.Modality = "CR"
+ds.SeriesInstanceUID = generate_uid()
+ds.SOPInstanceUID = ds.file_meta.MediaStorageSOPInstanceUID = generate_uid()
+ds.save_as(os.path.join(radiograph, "cr.dcm"))
+browser.importDirectory(radiograph, tarnel.ctkDICOMBrowser.ImportDirectoryAddLink)
+settle()
+shown = DICOMLib.DICOMUtils.loadSeriesByUID([db.seriesForFile(os.path.join(radiograph, "cr.dcm"))])[0]
+assert shown.GetDisplayNode().GetInvertDisplayScalarRange() == 1
+assert numpy.array_equal(voxels(shown), voxels(nodes[0])), "the voxels of the MONOCHROME1 copy differ"
+assert nodes[0].GetDisplayNode().GetInvertDisplayScalarRange() == 0
 write("done.txt", "ok")
