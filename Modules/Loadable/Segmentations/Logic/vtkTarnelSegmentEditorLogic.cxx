@@ -792,6 +792,24 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
       return true;
     }
   }
+  // Edits stay on the segmentation's own grid: what an effect computes past
+  // it (a margin or a smoothing reaching beyond the source volume's border)
+  // is not written. Effects read the segment on that grid only, and it is
+  // the grid the segments are exported on.
+  const std::string grid = segmentation->GetConverter()->GetConversionParameter(
+    vtkSegmentationConverter::GetReferenceImageGeometryParameterName());
+  vtkNew<vtkOrientedImageData> gridImage;
+  if (!grid.empty() && vtkSegmentationConverter::DeserializeImageGeometry(grid, gridImage, false) &&
+      !IsEmptyExtent(gridImage->GetExtent()))
+  {
+    int gridRegion[6];
+    RegionOf(gridImage, modifierLabelmap, gridRegion);
+    vtkOrientedImageDataResample::IntersectExtents(modifierRegion, gridRegion, modifierRegion);
+    if (IsEmptyExtent(modifierRegion))
+    {
+      return true;
+    }
+  }
 
   vtkKSDLSegmentEditorNode* editorNode = this->SegmentEditorNode;
   vtkTarnelSegmentEditorLogicEditableArea area;

@@ -1,9 +1,11 @@
 #include "vtkTarnelSegmentationGeometryLogic.h"
 
+#include "vtkTarnelSegmentEditorLogic.h"
 #include "vtkTarnelSegmentationsModuleLogic.h"
 
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLSegmentationNode.h>
+#include <vtkKSDLTransformNode.h>
 
 #include <vtkOrientedImageData.h>
 #include <vtkOrientedImageDataResample.h>
@@ -41,6 +43,18 @@ bool FitsInGrid(const double counts[3])
     total *= counts[axis];
   }
   return total < 9.0e18;
+}
+
+/// The matrix from the world to the node's own coordinates: the inverse of
+/// its linear parent transform (the identity without one).
+void WorldToNodeMatrix(vtkKSDLTransformableNode* node, vtkMatrix4x4* matrix)
+{
+  matrix->Identity();
+  vtkKSDLTransformNode* parent = node ? node->GetParentTransformNode() : nullptr;
+  if (parent && parent->IsTransformToWorldLinear())
+  {
+    parent->GetMatrixTransformFromWorld(matrix);
+  }
 }
 } // namespace
 
@@ -107,6 +121,10 @@ std::string vtkTarnelSegmentationGeometryLogic::CalculateOutputGeometry()
     {
       return volume->GetImageData() ? "The source geometry has an invalid spacing" : "The source volume has no image";
     }
+    // The grid as the volume is shown, through its transform.
+    vtkNew<vtkMatrix4x4> volumeToWorld;
+    vtkTarnelSegmentEditorLogic::ImageToWorldMatrix(volume, volumeToWorld);
+    grid->SetImageToWorldMatrix(volumeToWorld);
     takesVolumeOptions = true;
   }
   else if (this->IsSourceSegmentationWithBinaryLabelmapMaster())
@@ -117,6 +135,14 @@ std::string vtkTarnelSegmentationGeometryLogic::CalculateOutputGeometry()
     {
       return "The source segmentation has no labelmap geometry";
     }
+    // In the world, through the source segmentation's transform.
+    vtkNew<vtkMatrix4x4> worldToSource;
+    WorldToNodeMatrix(vtkKSDLSegmentationNode::SafeDownCast(this->SourceGeometryNode), worldToSource);
+    vtkNew<vtkMatrix4x4> gridToWorld;
+    grid->GetImageToWorldMatrix(gridToWorld);
+    worldToSource->Invert();
+    vtkMatrix4x4::Multiply4x4(worldToSource, gridToWorld, gridToWorld);
+    grid->SetImageToWorldMatrix(gridToWorld);
     takesVolumeOptions = true;
   }
 
@@ -222,6 +248,15 @@ std::string vtkTarnelSegmentationGeometryLogic::CalculateOutputGeometry()
     double identity[3][3] = { { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } };
     output->SetDirections(identity);
   }
+
+  // The grid was worked out in the world; the segmentation's labelmaps lie
+  // in its own coordinates, under its transform.
+  vtkNew<vtkMatrix4x4> worldToSegmentation;
+  WorldToNodeMatrix(this->InputSegmentationNode, worldToSegmentation);
+  vtkNew<vtkMatrix4x4> outputToWorld;
+  output->GetImageToWorldMatrix(outputToWorld);
+  vtkMatrix4x4::Multiply4x4(worldToSegmentation, outputToWorld, outputToWorld);
+  output->SetImageToWorldMatrix(outputToWorld);
 
   if (this->PadSegmentation)
   {

@@ -2195,6 +2195,73 @@ private slots:
     effect->deactivate();
   }
 
+  void testFineGridSizes_data()
+  {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("sizeBox");
+    QTest::addColumn<double>("size"); // in voxels of 0.05 mm
+    QTest::newRow("Margin, one voxel") << "Margin.py"
+                                       << "MarginSize" << 1.0;
+    QTest::newRow("Hollow, one voxel") << "Hollow.py"
+                                       << "HollowShellThickness" << 1.0;
+    QTest::newRow("Smoothing, three voxels") << "Smoothing.py"
+                                             << "SmoothingKernelSize" << 3.0;
+  }
+
+  void testFineGridSizes()
+  {
+    // On a grid of 0.05 mm voxels sizes of a voxel or two can be given: the
+    // boxes keep them (not rounded to tenths of a millimetre) and the edit
+    // works with them.
+    QFETCH(QString, file);
+    QFETCH(QString, sizeBox);
+    QFETCH(double, size);
+    const double fine[3] = { 0.05, 0.05, 0.05 };
+    this->Volume->SetSpacing(fine);
+    // A margin grows from the middle slice, within the volume's three.
+    const bool grows = file == "Margin.py";
+    this->addBox("tumor", 40, 46, 40, 46, grows ? 1 : 0, grows ? 1 : 2);
+    this->addBox("tumor", 50, 50, 50, 50, 1, 1);
+    const QSet<Voxel> before = this->segmentVoxels("tumor");
+    QSet<Voxel> expected;
+    if (grows)
+    {
+      expected = marginVoxels(before, size * fine[0], fine);
+    }
+    else if (file == "Hollow.py")
+    {
+      expected = before - marginVoxels(before, -size * fine[0], fine);
+    }
+    else
+    {
+      // 3 x 3 x 3 median: most of the 27 neighbours in the segment.
+      for (int k = 0; k <= 2; ++k)
+        for (int j = 35; j < 55; ++j)
+          for (int i = 35; i < 55; ++i)
+          {
+            int count = 0;
+            for (int dk = -1; dk <= 1; ++dk)
+              for (int dj = -1; dj <= 1; ++dj)
+                for (int di = -1; di <= 1; ++di)
+                  count += before.contains({ i + di, j + dj, k + dk }) ? 1 : 0;
+            if (count >= 14)
+            {
+              expected.insert({ i, j, k });
+            }
+          }
+    }
+    QVERIFY(!expected.isEmpty() && expected != before);
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect(file));
+    QVERIFY(effect);
+    QDoubleSpinBox* box = effect->optionsFrame()->findChild<QDoubleSpinBox*>(sizeBox);
+    QVERIFY(box);
+    box->setValue(size * fine[0]);
+    QCOMPARE(box->value(), size * fine[0]);
+    apply(effect.data(), qPrintable(file.chopped(3) + "ApplyButton"));
+    QCOMPARE(this->segmentVoxels("tumor"), expected);
+    effect->deactivate();
+  }
+
   void testLongEditStopped_data()
   {
     QTest::addColumn<QString>("file");

@@ -911,6 +911,53 @@ private slots:
     QCOMPARE(wrong, 0);
   }
 
+  void editsStayOnTheSegmentationGrid_data()
+  {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("ownGrid"); // the segmentation has a grid (else its segments make it)
+    QTest::newRow("add") << int(vtkTarnelSegmentEditorLogic::ModificationModeAdd) << true;
+    QTest::newRow("set") << int(vtkTarnelSegmentEditorLogic::ModificationModeSet) << true;
+    QTest::newRow("add, no grid of its own") << int(vtkTarnelSegmentEditorLogic::ModificationModeAdd) << false;
+  }
+
+  void editsStayOnTheSegmentationGrid()
+  {
+    // An edit whose modifier reaches beyond the segmentation's grid (a
+    // margin grown past the source volume's last slice) changes the voxels
+    // on the grid only: the segment keeps to the grid it is exported on.
+    // Without a grid of its own the segmentation grows with its segments.
+    QFETCH(int, mode);
+    QFETCH(bool, ownGrid);
+    const double origin[3] = { 2.0, -1.0, 3.0 };
+    auto grid = Grid(1.5, origin, 0.25);
+    const int extent[6] = { 0, 9, 0, 7, 0, 2 };
+    const int block[6] = { 2, 4, 2, 4, 1, 1 };
+    vtkKSDLSegmentationNode* node = this->addLabelmapSegmentation("Seg", grid, extent, block);
+    if (ownGrid)
+    {
+      node->GetSegmentation()->GetConverter()->SetConversionParameter(
+        vtkSegmentationConverter::GetReferenceImageGeometryParameterName(),
+        vtkSegmentationConverter::SerializeImageGeometry(grid, extent));
+    }
+    this->EditorNode->SetAndObserveSegmentationNode(node);
+    // The modifier: the grid's lattice, two voxels past it on every side.
+    const int beyond[6] = { -2, 11, -2, 9, -2, 4 };
+    vtkSmartPointer<vtkOrientedImageData> modifier = Labelmap3D(grid, beyond, beyond);
+    QVERIFY(this->Logic->ModifySegmentByLabelmap(node, "block", modifier, mode, nullptr, true, false));
+    vtkOrientedImageData* labelmap =
+      vtkOrientedImageData::SafeDownCast(node->GetSegmentation()->GetSegment("block")->GetRepresentation(Labelmap));
+    int effective[6];
+    QVERIFY(vtkOrientedImageDataResample::CalculateEffectiveExtent(labelmap, effective));
+    const int* expected = ownGrid ? extent : beyond;
+    for (int a = 0; a < 6; ++a)
+    {
+      QCOMPARE(effective[a], expected[a]);
+    }
+    const int voxels =
+      (expected[1] - expected[0] + 1) * (expected[3] - expected[2] + 1) * (expected[5] - expected[4] + 1);
+    QCOMPARE(int(CountAbove(labelmap, 0.0)), voxels);
+  }
+
   void importedLabelmapKeepsItsWholeGrid()
   {
     // A label map imported into a new segmentation gives it the label map's

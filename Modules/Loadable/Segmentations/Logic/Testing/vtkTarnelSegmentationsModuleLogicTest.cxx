@@ -10,6 +10,7 @@
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLDisplayNode.h>
 #include <vtkKSDLLabelMapVolumeNode.h>
+#include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLModelStorageNode.h>
 #include <vtkKSDLNRRDStorageNode.h>
@@ -164,6 +165,8 @@ private slots:
 
   void geometryFromVolume_data();
   void geometryFromVolume();
+  void geometryFromTransformedVolume_data();
+  void geometryFromTransformedVolume();
   void geometryFromModelBounds();
   void geometryAppliedResamples();
   void geometryPadding();
@@ -836,6 +839,82 @@ void vtkTarnelSegmentationsModuleLogicTest::geometryFromVolume()
       qPrintable(QString("bound %1: %2 vs %3").arg(b).arg(volumeBounds[b]).arg(outputBounds[b])));
   }
   QVERIFY(!output->GetPointData()->GetScalars());
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::geometryFromTransformedVolume_data()
+{
+  QTest::addColumn<bool>("segmentationMoved");
+  QTest::addColumn<bool>("volumeMoved");
+  QTest::newRow("segmentation transformed") << true << false;
+  QTest::newRow("volume transformed") << false << true;
+  QTest::newRow("both transformed") << true << true;
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::geometryFromTransformedVolume()
+{
+  // The grid taken from a volume lies where the volume is shown: in the
+  // segmentation's coordinates it is the volume's grid brought through both
+  // nodes' transforms, voxel for voxel.
+  QFETCH(bool, segmentationMoved);
+  QFETCH(bool, volumeMoved);
+  auto move = [this](vtkKSDLTransformableNode* node, double x, double y, double z, double turn) {
+    vtkKSDLLinearTransformNode* transform =
+      vtkKSDLLinearTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode"));
+    vtkNew<vtkMatrix4x4> toParent;
+    toParent->SetElement(0, 0, std::cos(turn));
+    toParent->SetElement(0, 1, -std::sin(turn));
+    toParent->SetElement(1, 0, std::sin(turn));
+    toParent->SetElement(1, 1, std::cos(turn));
+    toParent->SetElement(0, 3, x);
+    toParent->SetElement(1, 3, y);
+    toParent->SetElement(2, 3, z);
+    transform->SetMatrixTransformToParent(toParent);
+    node->SetAndObserveTransformNodeID(transform->GetID());
+  };
+  if (segmentationMoved)
+  {
+    move(this->Segmentation, 12.0, -4.0, 7.5, 0.3);
+  }
+  if (volumeMoved)
+  {
+    move(this->Volume, -6.0, 20.0, 0.0, 0.0);
+  }
+  vtkNew<vtkTarnelSegmentationGeometryLogic> logic;
+  logic->SetInputSegmentationNode(this->Segmentation);
+  logic->SetSourceGeometryNode(this->Volume);
+  QCOMPARE(QString::fromStdString(logic->CalculateOutputGeometry()), QString());
+  vtkOrientedImageData* output = logic->GetOutputGeometryImageData();
+  // Output grid in the world, through the segmentation's transform.
+  vtkNew<vtkMatrix4x4> outputToWorld;
+  output->GetImageToWorldMatrix(outputToWorld);
+  vtkNew<vtkMatrix4x4> segmentationToWorld;
+  vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(this->Segmentation->GetParentTransformNode(), nullptr,
+    segmentationToWorld);
+  vtkMatrix4x4::Multiply4x4(segmentationToWorld, outputToWorld, outputToWorld);
+  // The volume's grid in the world.
+  vtkNew<vtkMatrix4x4> volumeToWorld;
+  this->Volume->GetIJKToRASMatrix(volumeToWorld);
+  vtkNew<vtkMatrix4x4> volumeParentToWorld;
+  vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(this->Volume->GetParentTransformNode(), nullptr,
+    volumeParentToWorld);
+  vtkMatrix4x4::Multiply4x4(volumeParentToWorld, volumeToWorld, volumeToWorld);
+  const int* extent = this->Volume->GetImageData()->GetExtent();
+  for (int a = 0; a < 6; ++a)
+  {
+    QCOMPARE(output->GetExtent()[a], extent[a] - extent[2 * (a / 2)]);
+  }
+  for (int row = 0; row < 4; ++row)
+  {
+    for (int column = 0; column < 4; ++column)
+    {
+      QVERIFY2(std::fabs(outputToWorld->GetElement(row, column) - volumeToWorld->GetElement(row, column)) < 1e-6,
+        qPrintable(QString("element %1, %2: %3 vs %4")
+                     .arg(row)
+                     .arg(column)
+                     .arg(outputToWorld->GetElement(row, column))
+                     .arg(volumeToWorld->GetElement(row, column))));
+    }
+  }
 }
 
 void vtkTarnelSegmentationsModuleLogicTest::geometryFromModelBounds()

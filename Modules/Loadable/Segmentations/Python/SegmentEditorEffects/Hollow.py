@@ -58,6 +58,7 @@ class HollowEffect(EffectBase):
     def readParameters(self):
         index = self.modeBox.findData(self.scriptedEffect.parameter("ShellMode"))
         self.modeBox.setCurrentIndex(max(0, index))
+        self.showLengthPrecision(self.thicknessBox)
         self.thicknessBox.setValue(self.scriptedEffect.doubleParameter("ShellThicknessMm"))
         self.sliceBox.setChecked(self.scriptedEffect.integerParameter("ApplyToCurrentSliceOnly") != 0)
 

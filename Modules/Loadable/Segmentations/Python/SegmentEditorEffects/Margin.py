@@ -27,6 +27,7 @@ class MarginEffect(EffectBase):
         self.scriptedEffect.setParameterDefault("MarginSizeMm", 3.0)
 
     def readParameters(self):
+        self.showLengthPrecision(self.marginBox)
         self.marginBox.setValue(self.scriptedEffect.doubleParameter("MarginSizeMm"))
 
     def writeParameters(self):

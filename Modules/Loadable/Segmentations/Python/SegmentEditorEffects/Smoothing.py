@@ -56,6 +56,7 @@ class SmoothingEffect(EffectBase):
     def readParameters(self):
         index = self.methodBox.findData(self.scriptedEffect.parameter("SmoothingMethod"))
         self.methodBox.setCurrentIndex(max(0, index))
+        self.showLengthPrecision(self.kernelBox)
         self.kernelBox.setValue(self.scriptedEffect.doubleParameter("KernelSizeMm"))
         self.showKernel()
 

@@ -301,6 +301,41 @@ class EffectBase(object):
             boxExtent += [extent[2 * axis] + box[axis][0], extent[2 * axis] + box[axis][1]]
         return voxels, boxExtent
 
+    def gridSpacing(self):
+        """The voxel size along each axis of the grid edits work on: the
+        segmentation's own grid, else the source volume's (None without
+        either). Only read: asking stores no grid in the segmentation."""
+        import tarnel
+        node = self.scriptedEffect.parameterSetNode()
+        if node is None:
+            return None
+        segmentation = node.GetSegmentationNode()
+        text = ""
+        if segmentation is not None:
+            text = segmentation.GetSegmentation().GetConverter().GetConversionParameter(
+                tarnel.vtkSegmentationConverter.GetReferenceImageGeometryParameterName())
+        if text:
+            grid = tarnel.vtkOrientedImageData()
+            if tarnel.vtkSegmentationConverter.DeserializeImageGeometry(text, grid, False):
+                return self.spacing(grid)
+        source = node.GetSourceVolumeNode()
+        return list(source.GetSpacing()) if source is not None else None
+
+    def showLengthPrecision(self, box):
+        """Enough decimals in the millimetre box for the grid's voxels (a
+        tenth of the smallest voxel size, one decimal at least): on a fine
+        grid a size of a voxel or two can be given, not only tenths of a
+        millimetre."""
+        import math
+        spacing = self.gridSpacing() or []
+        sizes = [s for s in spacing if s > 0 and math.isfinite(s)]
+        decimals = max(1, min(6, int(math.ceil(-math.log10(min(sizes)))) + 1)) if sizes else 1
+        if box.decimals() != decimals:
+            box.setDecimals(decimals)
+            box.setSingleStep(1.0 if decimals == 1 else 10.0 ** (1 - decimals))
+            if box.minimum() > 0.0:
+                box.setMinimum(10.0 ** -decimals)
+
     @staticmethod
     def flatAxes(grid):
         """The index axes along which the oriented image grid (the
