@@ -4,6 +4,10 @@
 
 #include <hdf5.h>
 
+#include <itkObjectFactoryBase.h>
+#include <itkTransformBase.h>
+#include <itkTransformFactoryBase.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -369,8 +373,39 @@ bool GridsMatchParameters(const std::vector<StatedTransform>& stated, std::strin
 /// parameters and fixed parameters of its own, the text reader sets them on
 /// the composite while it is still empty, and ITK 5.2 then walks an empty
 /// list and crashes.
-bool TransformsStateTheirParameters(const std::vector<StatedTransform>& stated, bool text,
-  const tarnel::TransformParameterCount& parameterCount, std::string& why)
+/// The number of parameters a transform of the toolkit's type name
+/// ("AffineTransform_double_3_3") takes, from a fresh one made by the
+/// transform factory (as the toolkit's readers make them). Unknown for a
+/// type the factory does not make, for the identity (it takes none) and for
+/// the kinds whose count follows their grid (checked above) or their
+/// landmarks (splines, fields).
+bool ParameterCount(const std::string& type, unsigned long long& count)
+{
+  itk::TransformFactoryBase::RegisterDefaultTransforms();
+  itk::LightObject::Pointer made = itk::ObjectFactoryBase::CreateInstance(type.c_str());
+  using Category = itk::TransformBaseTemplateEnums::TransformCategory;
+  auto fixedCount = [](Category category) {
+    return category != Category::BSpline && category != Category::Spline && category != Category::DisplacementField &&
+           category != Category::VelocityField;
+  };
+  unsigned long long parameters = 0;
+  if (const auto* transform = dynamic_cast<const itk::TransformBaseTemplate<double>*>(made.GetPointer()))
+  {
+    parameters = fixedCount(transform->GetTransformCategory()) ? transform->GetNumberOfParameters() : 0;
+  }
+  else if (const auto* single = dynamic_cast<const itk::TransformBaseTemplate<float>*>(made.GetPointer()))
+  {
+    parameters = fixedCount(single->GetTransformCategory()) ? single->GetNumberOfParameters() : 0;
+  }
+  if (parameters == 0)
+  {
+    return false;
+  }
+  count = parameters;
+  return true;
+}
+
+bool TransformsStateTheirParameters(const std::vector<StatedTransform>& stated, bool text, std::string& why)
 {
   const char* const composite = "CompositeTransform_";
   for (const StatedTransform& transform : stated)
@@ -396,7 +431,7 @@ bool TransformsStateTheirParameters(const std::vector<StatedTransform>& stated, 
       return false;
     }
     unsigned long long expected = 0;
-    if (parameterCount && parameterCount(transform.Type, expected) && expected != transform.Parameters)
+    if (ParameterCount(transform.Type, expected) && expected != transform.Parameters)
     {
       why = "the " + transform.Type + " has " + std::to_string(transform.Parameters) + " parameters instead of " +
             std::to_string(expected);
@@ -424,8 +459,7 @@ std::string LowerExtension(const std::string& fileName)
 
 namespace tarnel
 {
-bool TransformFileGridsMatchParameters(const std::string& fileName, std::string* why,
-  const TransformParameterCount& parameterCount)
+bool TransformFileGridsMatchParameters(const std::string& fileName, std::string* why)
 {
   const std::string extension = LowerExtension(fileName);
   const bool text = extension == ".tfm" || extension == ".txt";
@@ -434,8 +468,7 @@ bool TransformFileGridsMatchParameters(const std::string& fileName, std::string*
                       : text              ? StatedTextTransforms(fileName, stated)
                                           : StatedHDF5Transforms(fileName, stated);
   std::string reason;
-  if (walked &&
-      (!GridsMatchParameters(stated, reason) || !TransformsStateTheirParameters(stated, text, parameterCount, reason)))
+  if (walked && (!GridsMatchParameters(stated, reason) || !TransformsStateTheirParameters(stated, text, reason)))
   {
     if (why)
     {
@@ -446,11 +479,10 @@ bool TransformFileGridsMatchParameters(const std::string& fileName, std::string*
   return true;
 }
 
-bool CheckTransformFileBeforeReading(const std::string& fileName, std::string* error,
-  const TransformParameterCount& parameterCount)
+bool CheckTransformFileBeforeReading(const std::string& fileName, std::string* error)
 {
   std::string why;
-  if (TransformFileGridsMatchParameters(fileName, &why, parameterCount))
+  if (TransformFileGridsMatchParameters(fileName, &why))
   {
     return true;
   }

@@ -3,7 +3,6 @@
 
 #include "TarnelTransformFileCheckExport.h"
 
-#include <functional>
 #include <string>
 
 /// Looking at a transform file before the image toolkit reads it. Transforms
@@ -12,34 +11,29 @@
 /// sets them; a file whose grid does not match the parameters it holds makes
 /// the toolkit's reader allocate what the file never fills, or fail an
 /// allocation and free memory twice (ITK 5.2). Text (".tfm", ".txt"),
-/// MATLAB (".mat") and HDF5 files are walked without the toolkit. Every
+/// MATLAB (".mat") and HDF5 files are walked without the toolkit's readers. Every
 /// reader of transform files, the application's and every tool's, calls it
 /// before handing the file over.
 namespace tarnel
 {
-/// The number of parameters a transform of the toolkit's type name \a type
-/// ("AffineTransform_double_3_3") takes, in \a count; false for a type it
-/// does not know. Only the reader, which has the toolkit's transform
-/// factory, can tell.
-using TransformParameterCount = std::function<bool(const std::string& type, unsigned long long& count)>;
-
 /// False, with the reason in \a why, when a grid transform of \a fileName
 /// does not match its parameters (wrong number of fixed parameters, an
 /// invalid grid size, a grid larger or smaller than the parameters), when a
 /// composite transform of a text file gives parameters of its own, when
 /// another transform of a text file lacks its "Parameters:" or its
-/// "FixedParameters:" line, or when, with \a parameterCount, another
-/// transform holds more or fewer parameters than its type takes. A file
+/// "FixedParameters:" line, or when another transform holds more or fewer
+/// parameters than its type takes (as the toolkit's transform factory makes
+/// it). A file
 /// that cannot be walked (missing, another layout) passes: the toolkit's
 /// reader reports it.
 TARNELTRANSFORMFILECHECK_EXPORT bool TransformFileGridsMatchParameters(const std::string& fileName,
-  std::string* why = nullptr, const TransformParameterCount& parameterCount = TransformParameterCount());
+  std::string* why = nullptr);
 
 /// TransformFileGridsMatchParameters with the message a reader reports:
 /// "Cannot read transform file <name>: it is damaged (<reason>)." in
 /// \a error.
 TARNELTRANSFORMFILECHECK_EXPORT bool CheckTransformFileBeforeReading(const std::string& fileName,
-  std::string* error = nullptr, const TransformParameterCount& parameterCount = TransformParameterCount());
+  std::string* error = nullptr);
 } // namespace tarnel
 
 #endif

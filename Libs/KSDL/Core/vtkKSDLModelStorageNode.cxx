@@ -36,6 +36,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <set>
@@ -316,8 +318,26 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
       "No model format writes files named " + vtksys::SystemTools::GetFilenameName(fileName) + ".");
     return false;
   }
+  // STL and PLY files hold surfaces only: lines and vertex cells would be
+  // left out of the file (the check below then refuses it as cut short).
+  const bool surfacesOnly = extension == ".stl" || extension == ".ply";
+  if (surfacesOnly && poly && (poly->GetNumberOfLines() > 0 || poly->GetNumberOfVerts() > 0))
+  {
+    std::string format = extension.substr(1);
+    std::transform(format.begin(), format.end(), format.begin(), [](unsigned char c) { return std::toupper(c); });
+    this->UserMessages->AddError("Cannot write model file " + fileName + ": " + format +
+                                 " files hold surfaces only, and the model has " +
+                                 std::to_string(poly->GetNumberOfLines()) + " lines and " +
+                                 std::to_string(poly->GetNumberOfVerts()) + " vertex cells. Save it as .vtk or .vtp.");
+    return false;
+  }
+  // STL files hold triangles; the PLY and OBJ writers leave triangle strips
+  // out or cut them into triangles (the model maker's surfaces are strips):
+  // those files get the surface as triangles, and are checked against them.
   vtkNew<vtkTriangleFilter> triangles;
-  if (extension == ".stl")
+  const bool triangulate =
+    extension == ".stl" || ((extension == ".ply" || extension == ".obj") && poly && poly->GetNumberOfStrips() > 0);
+  if (triangulate)
   {
     triangles->SetInputData(mesh);
     writer->SetInputConnection(triangles->GetOutputPort());
@@ -367,7 +387,7 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
   // Not every writer reports a write that stopped (a full disk): the file
   // must read back to the mesh that was written.
   std::string why;
-  vtkPointSet* written = extension == ".stl" ? vtkPointSet::SafeDownCast(triangles->GetOutputDataObject(0)) : mesh;
+  vtkPointSet* written = triangulate ? vtkPointSet::SafeDownCast(triangles->GetOutputDataObject(0)) : mesh;
   if (!this->ReadsBackAs(temporary, extension, written, why))
   {
     return fail(why);

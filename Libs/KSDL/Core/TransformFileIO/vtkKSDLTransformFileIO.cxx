@@ -17,7 +17,6 @@
 #include <itkHDF5TransformIO.h>
 #include <itkImage.h>
 #include <itkImageRegionConstIterator.h>
-#include <itkObjectFactoryBase.h>
 #include <itkTransformFactoryBase.h>
 #include <itkTransformFileReader.h>
 #include <itkTransformFileWriter.h>
@@ -67,31 +66,6 @@ void RegisterTransformIO()
     // Once per process: where ITKFactoryRegistrar registered them, nothing changes.
     TARNEL_ITK_REGISTER_TRANSFORM_FORMATS(TARNEL_ITK_TRANSFORM_FORMATS);
   });
-}
-
-/// The number of parameters a transform of the toolkit's type name takes,
-/// from a fresh one made by the transform factory (as the readers make
-/// them). Unknown for a type the factory does not make, and for one whose
-/// fresh transform takes none (the identity, and transforms on a grid,
-/// whose count follows their fixed parameters).
-bool TransformParameterCount(const std::string& type, unsigned long long& count)
-{
-  itk::LightObject::Pointer made = itk::ObjectFactoryBase::CreateInstance(type.c_str());
-  unsigned long long parameters = 0;
-  if (const auto* transform = dynamic_cast<const itk::TransformBaseTemplate<double>*>(made.GetPointer()))
-  {
-    parameters = transform->GetNumberOfParameters();
-  }
-  else if (const auto* single = dynamic_cast<const itk::TransformBaseTemplate<float>*>(made.GetPointer()))
-  {
-    parameters = single->GetNumberOfParameters();
-  }
-  if (parameters == 0)
-  {
-    return false;
-  }
-  count = parameters;
-  return true;
 }
 
 /// Matrix (LPS) of a linear ITK transform, from the images of the origin and the axes.
@@ -541,7 +515,7 @@ public:
   bool Read(const std::string& fileName, Content& content, std::string& error) override
   {
     RegisterTransformIO();
-    if (!tarnel::CheckTransformFileBeforeReading(fileName, &error, TransformParameterCount))
+    if (!tarnel::CheckTransformFileBeforeReading(fileName, &error))
     {
       return false;
     }

@@ -113,6 +113,16 @@ void forEachPoint(vtkKSDLMarkupsNode* node, Change change)
 
 /// Largest annotation file read (bytes).
 constexpr std::streamoff MaximumAnnotationFileSize = 64LL * 1024 * 1024;
+
+/// The name a node loaded from \a fileName gets when none is asked for: the
+/// file name up to its first dot ("points.mrk.json" -> "points").
+std::string LoadedNodeBaseName(const char* fileName)
+{
+  const std::string name =
+    vtksys::SystemTools::GetFilenameWithoutExtension(vtksys::SystemTools::GetFilenameName(fileName));
+  return name.substr(0, name.find('.'));
+}
+
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -745,9 +755,7 @@ const char* vtkTarnelMarkupsLogic::AddLoadedNode(vtkKSDLMarkupsNode* node, const
   std::string name = nodeName && *nodeName ? nodeName : "";
   if (name.empty())
   {
-    // The file name up to its first dot ("points.mrk.json" -> "points").
-    name = vtksys::SystemTools::GetFilenameWithoutExtension(vtksys::SystemTools::GetFilenameName(fileName));
-    name = name.substr(0, name.find('.'));
+    name = LoadedNodeBaseName(fileName);
     name = scene->GetUniqueNameByString(name.empty() ? node->GetDefaultNodeNamePrefix().c_str() : name.c_str());
   }
   int wasModifying = node->StartModify();
@@ -838,6 +846,12 @@ const char* vtkTarnelMarkupsLogic::LoadMarkups(const char* fileName, const char*
     markup.Storage->SetFileName(path.c_str());
     markup.Storage->SetMarkupIndex(static_cast<int>(k));
     markup.Storage->SetFileText(file);
+    // The labels made up for points the file gives none name the node (the
+    // label format "%N-%d"): it has its name before it reads them.
+    if (markup.Node)
+    {
+      markup.Node->SetName(nodeName && *nodeName ? nodeName : LoadedNodeBaseName(path.c_str()).c_str());
+    }
     const bool markupRead = markup.Node && markup.Storage->ReadData(markup.Node);
     markup.Storage->SetFileText(nullptr);
     if (!markupRead)

@@ -49,6 +49,9 @@
 #include <vtkKSDLSubjectHierarchyNode.h>
 
 #include <vtkAppendFilter.h>
+#include <vtkCellArray.h>
+#include <vtkPoints.h>
+#include <vtkTriangleFilter.h>
 #include <vtkUnstructuredGrid.h>
 #include <vtkCallbackCommand.h>
 #include <vtkMath.h>
@@ -142,6 +145,8 @@ private slots:
   void logicReadsInTheChosenCoordinateSystem();
   void logicRefusesDamagedFiles();
   void everyOfferedFileTypeLoads();
+  void surfaceFormatsTakeStripsAndRefuseLines_data();
+  void surfaceFormatsTakeStripsAndRefuseLines();
   void readerConfidence_data();
   void readerConfidence();
   void readerLoadsNamesAndMessages();
@@ -293,6 +298,79 @@ void qTarnelModelsModuleTest::everyOfferedFileTypeLoads()
     }
   }
   QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelModelsModuleTest::surfaceFormatsTakeStripsAndRefuseLines_data()
+{
+  QTest::addColumn<QString>("extension");
+  QTest::addColumn<bool>("lines");
+  // Triangle strips, as the model maker makes its surfaces, are written as
+  // their triangles; lines have no place in a file of surfaces.
+  QTest::newRow("strips as PLY") << ".ply" << false;
+  QTest::newRow("strips as OBJ") << ".obj" << false;
+  QTest::newRow("strips as STL") << ".stl" << false;
+  QTest::newRow("lines as PLY") << ".ply" << true;
+  QTest::newRow("lines as STL") << ".stl" << true;
+}
+
+void qTarnelModelsModuleTest::surfaceFormatsTakeStripsAndRefuseLines()
+{
+  QFETCH(QString, extension);
+  QFETCH(bool, lines);
+  vtkNew<vtkPoints> points;
+  for (int i = 0; i <= 2; ++i)
+  {
+    points->InsertNextPoint(10.0 * i, 0, 5.0 * i);
+    points->InsertNextPoint(10.0 * i, 10, 5.0 * i);
+  }
+  vtkNew<vtkCellArray> cells;
+  cells->InsertNextCell({ 0, 1, 2, 3, 4, 5 });
+  vtkNew<vtkPolyData> mesh;
+  mesh->SetPoints(points);
+  if (lines)
+  {
+    mesh->SetLines(cells);
+  }
+  else
+  {
+    mesh->SetStrips(cells);
+  }
+  vtkNew<vtkKSDLModelNode> model;
+  model->SetAndObservePolyData(mesh);
+  const QString path = this->Folder.filePath("surface" + extension);
+  QVERIFY(writeText(path, "older file"));
+  vtkNew<vtkKSDLModelStorageNode> writer;
+  writer->SetFileName(path.toUtf8().constData());
+  const bool written = writer->WriteData(model) != 0;
+  const QString messages = QString::fromStdString(writer->GetUserMessages()->GetAllMessagesAsString());
+  if (lines)
+  {
+    QVERIFY(!written);
+    QVERIFY2(messages.contains("hold surfaces only") && !messages.contains("disk full"), qPrintable(messages));
+    QFile older(path);
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), QByteArray("older file"));
+    return;
+  }
+  QVERIFY2(written, qPrintable(messages));
+  vtkNew<vtkTarnelModelsLogic> logic;
+  logic->SetKSDLScene(scene());
+  vtkKSDLModelNode* back = logic->AddModel(path.toUtf8().constData());
+  QVERIFY(back);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputData(mesh);
+  triangles->Update();
+  QCOMPARE(back->GetPolyData()->GetNumberOfPolys(), triangles->GetOutput()->GetNumberOfPolys());
+  double expected[6];
+  double read[6];
+  mesh->GetBounds(expected);
+  back->GetPolyData()->GetBounds(read);
+  for (int i = 0; i < 6; ++i)
+  {
+    QVERIFY2(qAbs(read[i] - expected[i]) < 1e-5,
+      qPrintable(QString("bound %1: %2 instead of %3").arg(i).arg(read[i]).arg(expected[i])));
+  }
 }
 
 //-----------------------------------------------------------------------------

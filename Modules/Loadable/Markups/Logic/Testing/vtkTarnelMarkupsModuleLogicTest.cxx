@@ -595,6 +595,10 @@ void vtkTarnelMarkupsModuleLogicTest::loadSeveralMarkups()
     vtkKSDLMarkupsAngleNode::SafeDownCast(setup.Scene->GetNodeByID(list[2].toUtf8().constData()));
   QVERIFY(points && line && angle);
   QCOMPARE(points->GetNthControlPointLabel(0), std::string("seed"));
+  // Points without a label in the file are labelled after the file's name
+  // by the label format ("%N-%d"), not with an empty name ("-1").
+  QCOMPARE(line->GetNthControlPointLabel(0), std::string("three-1"));
+  QCOMPARE(angle->GetNthControlPointLabel(2), std::string("three-3"));
   QCOMPARE(line->GetMeasurement("length")->GetValue(), 5.0);
   QCOMPARE(angle->GetNthControlPointPositionVector(0), vtkVector3d(-1, 0, 0));
   // Names after the file, made unique; each node reads its own markup of it.
