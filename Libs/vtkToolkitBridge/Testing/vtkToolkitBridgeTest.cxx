@@ -405,9 +405,11 @@ void vtkToolkitBridgeTest::writerTellsWhatTheFormatLoses_data()
 {
   QTest::addColumn<QString>("fileName");
   QTest::addColumn<int>("components");
-  QTest::addColumn<QString>("geometry"); // "oblique", "ras" (axes of RAS), "sagittal slice"
-  QTest::addColumn<QString>("warning");  // what the writer says the file lost
-  QTest::addColumn<QString>("error");    // why it refused the write, empty when written
+  // "oblique", "ras" (axes of RAS), "sagittal slice", "sheared" (an oblique
+  // volume scaled along one world axis)
+  QTest::addColumn<QString>("geometry");
+  QTest::addColumn<QString>("warning"); // what the writer says the file lost
+  QTest::addColumn<QString>("error");   // why it refused the write, empty when written
 
   QTest::newRow("vtk oblique") << "lost.vtk" << 1 << "oblique"
                                << "orientation"
@@ -439,6 +441,15 @@ void vtkToolkitBridgeTest::writerTellsWhatTheFormatLoses_data()
   QTest::newRow("h5 oblique") << "kept.h5" << 1 << "oblique"
                               << ""
                               << "";
+  QTest::newRow("nii.gz sheared") << "lost.nii.gz" << 1 << "sheared"
+                                  << "orientation"
+                                  << "";
+  QTest::newRow("nrrd sheared") << "kept.nrrd" << 1 << "sheared"
+                                << ""
+                                << "";
+  QTest::newRow("mha sheared") << "kept.mha" << 1 << "sheared"
+                               << ""
+                               << "";
 }
 
 // Some formats take any image and keep less of it: a file that would load
@@ -455,7 +466,14 @@ void vtkToolkitBridgeTest::writerTellsWhatTheFormatLoses()
   const bool slice = geometry == "sagittal slice";
   vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, components, slice ? 1 : 5, 4, slice ? 6 : 3);
   vtkSmartPointer<vtkMatrix4x4> ijkToRas = ObliqueMatrix();
-  if (geometry != "oblique")
+  if (geometry == "sheared")
+  {
+    for (int c = 0; c < 3; ++c)
+    {
+      ijkToRas->SetElement(1, c, 2.0 * ijkToRas->GetElement(1, c));
+    }
+  }
+  else if (geometry != "oblique")
   {
     ijkToRas->Identity();
     ijkToRas->SetElement(0, 3, 3.0);

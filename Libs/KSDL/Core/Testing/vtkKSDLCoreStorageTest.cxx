@@ -837,7 +837,8 @@ void vtkKSDLCoreStorageTest::volumeSavedInAFormatWithoutOrientation()
   const QString text = QString::fromStdString(messages->GetNthMessageText(0));
   QVERIFY2(text.startsWith(QString::fromStdString("The volume was saved to " + file +
                                                   ", but the file format of no orientation.vtk does not keep the "
-                                                  "image's orientation: the file will load with other geometry.")),
+                                                  "image's orientation: the file will load with other geometry. "
+                                                  "NRRD (.nrrd) and MetaImage (.mha) files keep any geometry.")),
     qPrintable(text));
 
   vtkNew<vtkKSDLScalarVolumeNode> loaded;
