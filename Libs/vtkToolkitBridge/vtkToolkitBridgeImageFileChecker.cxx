@@ -1173,6 +1173,23 @@ int vtkToolkitBridgeImageFileChecker::ReadNiftiVoxels(const std::string& path, i
 }
 
 //----------------------------------------------------------------------------
+int vtkToolkitBridgeImageFileChecker::NiftiRescaledStoredBytes(const std::string& path)
+{
+  if (!HasNiftiFileName(path))
+  {
+    return 0;
+  }
+  NiftiLayout layout;
+  std::string why;
+  if (!ReadNiftiLayout(path, layout, why) || !layout.Known || !layout.Nifti)
+  {
+    return 0;
+  }
+  const bool rescaled = layout.Slope != 0.0f && (layout.Slope != 1.0f || layout.Intercept != 0.0f);
+  return rescaled ? layout.VoxelBytes : 0;
+}
+
+//----------------------------------------------------------------------------
 double vtkToolkitBridgeImageFileChecker::MaximumImageBytes(const std::string& path)
 {
   const std::string lower = Lower(path);

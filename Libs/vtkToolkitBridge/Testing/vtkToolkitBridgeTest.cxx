@@ -708,6 +708,8 @@ void vtkToolkitBridgeTest::niftiVoxels_data()
   QTest::newRow("float") << 16 << 4 << VTK_FLOAT << ".nii" << false << 0.0f << 0.0f << "";
   QTest::newRow("double big-endian") << 64 << 8 << VTK_DOUBLE << ".nii" << true << 0.0f << 0.0f << "";
   QTest::newRow("int16 rescaled") << 4 << 2 << VTK_FLOAT << ".nii" << false << 0.5f << -3.0f << "";
+  QTest::newRow("uint16 rescaled") << 512 << 2 << VTK_FLOAT << ".nii" << false << 2.0f << 0.0f << "";
+  QTest::newRow("uint8 rescaled header and image") << 2 << 1 << VTK_FLOAT << ".hdr" << false << 0.25f << 0.0f << "";
   QTest::newRow("uint8 offset only") << 2 << 1 << VTK_FLOAT << ".nii.gz" << true << 1.0f << 10.0f << "";
   QTest::newRow("gzip cut in the voxels") << 4 << 2 << VTK_SHORT << ".nii.gz" << false << 0.0f << 0.0f << "cut";
   QTest::newRow("gzip with a damaged check sum") << 4 << 2 << VTK_SHORT << ".nii.gz" << false << 0.0f << 0.0f << "flip";
@@ -726,7 +728,9 @@ void vtkToolkitBridgeTest::niftiVoxels()
   QFETCH(float, slope);
   QFETCH(float, intercept);
   QFETCH(QString, damage);
-  const int nx = 7, ny = 5, nz = 3;
+  // Enough voxels that a rescaled image (read as float) is larger than the
+  // whole file that stores it.
+  const int nx = 7, ny = 5, nz = 12;
   const int count = nx * ny * nz;
   const bool pair = suffix == ".hdr";
   QByteArray header(pair ? 348 : 352, '\0');
