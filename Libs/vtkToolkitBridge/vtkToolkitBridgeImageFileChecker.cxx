@@ -191,10 +191,19 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
     return false;
   }
   const int got = gzread(file, header, sizeof(header));
+  const bool stored = gzdirect(file) != 0;
   gzclose(file);
   if (got != static_cast<int>(sizeof(header)))
   {
     why = "the NIfTI header of " + layout.HeaderPath + " is incomplete";
+    return false;
+  }
+  if (!stored && !EndsWith(Lower(layout.HeaderPath), ".gz"))
+  {
+    // The image IO reads such a file as it is stored: the compressed bytes
+    // were taken for a truncated image.
+    why = "the file " + layout.HeaderPath + " is compressed (gzip) but its name does not end in \".gz\": add " +
+          "\".gz\" to its name to load it";
     return false;
   }
   unsigned int size = 0;

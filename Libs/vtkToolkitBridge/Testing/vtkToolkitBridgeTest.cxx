@@ -144,6 +144,7 @@ private slots:
   void niftiGeometryRefused();
   void badFiles_data();
   void badFiles();
+  void compressedNiftiNamedAsPlain();
   void fuzz_data();
   void fuzz();
   void hostileMetaImageFiles_data();
@@ -1396,6 +1397,23 @@ void vtkToolkitBridgeTest::niftiGeometryRefused()
   QVERIFY(WriteFile(this->path("pair.hdr"), pairHeader));
   QVERIFY(WriteFile(this->path("pair.img"), content.mid(352)));
   QCOMPARE(vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(Utf8(this->path("pair.img")).constData(), why), !refused);
+}
+
+// A .nii.gz file that lost its ".gz" (some downloads do that) is told as
+// such, not taken for a truncated image.
+void vtkToolkitBridgeTest::compressedNiftiNamedAsPlain()
+{
+  vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, 1, 8, 7, 6);
+  const QString compressed = this->path("renamed.nii.gz");
+  WriteAndRead(image, compressed);
+  const QString renamed = this->path("renamed.nii");
+  QFile::remove(renamed);
+  QVERIFY(QFile::copy(compressed, renamed));
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(renamed, true, true);
+  QCOMPARE(QString(reader->GetErrorString()),
+    "ReadInformation: the file " + renamed +
+      " is compressed (gzip) but its name does not end in \".gz\": add \".gz\" to its name to load it");
+  QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
 }
 
 void vtkToolkitBridgeTest::badFiles_data()
