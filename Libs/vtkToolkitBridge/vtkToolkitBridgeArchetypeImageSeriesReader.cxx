@@ -796,10 +796,18 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::CheckDataSize(size_t bytes)
   double available = 0.0;
   for (const std::string& name : this->SeriesFileNames)
   {
-    const double bound = vtkToolkitBridgeImageFileChecker::MaximumImageBytes(name);
+    double bound = vtkToolkitBridgeImageFileChecker::MaximumImageBytes(name);
     if (bound < 0.0)
     {
       return true;
+    }
+    // A rescaled NIfTI file (scl_slope) is read as floating-point values
+    // wider than those it stores: a uint16 file of PET or MR values was
+    // refused as truncated.
+    const int stored = vtkToolkitBridgeImageFileChecker::NiftiRescaledStoredBytes(name);
+    if (stored > 0 && this->ScalarSize > stored)
+    {
+      bound *= static_cast<double>(this->ScalarSize) / static_cast<double>(stored);
     }
     available += bound;
   }

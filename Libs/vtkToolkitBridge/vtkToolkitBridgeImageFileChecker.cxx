@@ -191,10 +191,19 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
     return false;
   }
   const int got = gzread(file, header, sizeof(header));
+  const bool stored = gzdirect(file) != 0;
   gzclose(file);
   if (got != static_cast<int>(sizeof(header)))
   {
     why = "the NIfTI header of " + layout.HeaderPath + " is incomplete";
+    return false;
+  }
+  if (!stored && !EndsWith(Lower(layout.HeaderPath), ".gz"))
+  {
+    // The image IO reads such a file as it is stored: the compressed bytes
+    // were taken for a truncated image.
+    why = "the file " + layout.HeaderPath + " is compressed (gzip) but its name does not end in \".gz\": add " +
+          "\".gz\" to its name to load it";
     return false;
   }
   unsigned int size = 0;
@@ -1170,6 +1179,23 @@ int vtkToolkitBridgeImageFileChecker::ReadNiftiVoxels(const std::string& path, i
     vtkByteSwap::SwapVoidRange(voxels, static_cast<size_t>(bytes / layout.VoxelBytes), layout.VoxelBytes);
   }
   return NiftiRead;
+}
+
+//----------------------------------------------------------------------------
+int vtkToolkitBridgeImageFileChecker::NiftiRescaledStoredBytes(const std::string& path)
+{
+  if (!HasNiftiFileName(path))
+  {
+    return 0;
+  }
+  NiftiLayout layout;
+  std::string why;
+  if (!ReadNiftiLayout(path, layout, why) || !layout.Known || !layout.Nifti)
+  {
+    return 0;
+  }
+  const bool rescaled = layout.Slope != 0.0f && (layout.Slope != 1.0f || layout.Intercept != 0.0f);
+  return rescaled ? layout.VoxelBytes : 0;
 }
 
 //----------------------------------------------------------------------------

@@ -97,6 +97,11 @@ public:
   static int ReadNiftiVoxels(const std::string& path, int scalarType, void* buffer, unsigned long long bytes,
     std::string& why);
 
+  /// Bytes per value that a NIfTI-1 file stores when the image IO rescales
+  /// its values (scl_slope not 0, and not 1 or scl_inter not 0) into
+  /// floating point; 0 for files it reads as stored, and for other files.
+  static int NiftiRescaledStoredBytes(const std::string& path);
+
   /// Walks the data elements of a DICOM file and checks their lengths,
   /// encodings and the image pixel module values. Files that do not look
   /// like DICOM pass.

@@ -22,6 +22,12 @@ class vtkMatrix4x4;
 ///
 /// Single-file formats are written under a temporary name and renamed at the
 /// end, so a failed write leaves an existing file as it was.
+///
+/// The written header is read back before the files go into place: a format
+/// that keeps fewer values per voxel or another size fails the write, one
+/// that keeps no orientation (VTK, GIPL, MRC files; NIfTI for a sheared
+/// image) is written and told in GetWarningString(). A data file of the
+/// format's own name that another header of the folder names is not replaced.
 class VTKTOOLKITBRIDGE_EXPORT vtkToolkitBridgeImageWriter : public vtkWriter
 {
 public:

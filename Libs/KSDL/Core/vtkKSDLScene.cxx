@@ -1754,8 +1754,8 @@ int vtkKSDLScene::Commit(const char* url, vtkKSDLMessageCollection* userMessages
       if (userMessages)
       {
         userMessages->AddError("Cannot write scene file " + this->URL + failureEnding());
-        tarnel::RemoveFileBeside(temporary);
       }
+      tarnel::RemoveFileBeside(temporary);
       return 0;
     }
     if (!this->WriteToKSDL(file, userMessages))
@@ -1764,8 +1764,10 @@ int vtkKSDLScene::Commit(const char* url, vtkKSDLMessageCollection* userMessages
       if (userMessages)
       {
         userMessages->AddError("Failed to write scene file " + this->URL + failureEnding());
-        tarnel::RemoveFileBeside(temporary);
       }
+      // Removed whoever asks: the scene writer gives no messages, and a
+      // partial scene left on a full disk took the space back from the user.
+      tarnel::RemoveFileBeside(temporary);
       return 0;
     }
     file.close();
@@ -1774,8 +1776,10 @@ int vtkKSDLScene::Commit(const char* url, vtkKSDLMessageCollection* userMessages
       if (userMessages)
       {
         userMessages->AddError("Failed to write scene file " + this->URL + failureEnding());
-        tarnel::RemoveFileBeside(temporary);
       }
+      // Removed whoever asks: the scene writer gives no messages, and a
+      // partial scene left on a full disk took the space back from the user.
+      tarnel::RemoveFileBeside(temporary);
       return 0;
     }
   }

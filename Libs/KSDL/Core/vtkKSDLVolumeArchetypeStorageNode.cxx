@@ -328,10 +328,11 @@ int vtkKSDLVolumeArchetypeStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   if (*writer->GetWarningString())
   {
     // The file is written, but loads elsewhere in space (mirrored, for a
-    // volume in RAS axes saved as a VTK file): the user is told so.
+    // volume in RAS axes saved as a VTK file; straightened, for a sheared
+    // volume saved as NIfTI): the user is told so.
     this->UserMessages->AddWarning("The volume was saved to " + fullName + ", but " + writer->GetWarningString() +
-                                   ": the file will load with other geometry. NRRD (.nrrd), NIfTI (.nii.gz) and "
-                                   "MetaImage (.mha) files keep it.");
+                                   ": the file will load with other geometry. NRRD (.nrrd) and MetaImage (.mha) "
+                                   "files keep any geometry.");
   }
   return 1;
 }

@@ -144,6 +144,7 @@ private slots:
   void niftiGeometryRefused();
   void badFiles_data();
   void badFiles();
+  void compressedNiftiNamedAsPlain();
   void fuzz_data();
   void fuzz();
   void hostileMetaImageFiles_data();
@@ -405,9 +406,11 @@ void vtkToolkitBridgeTest::writerTellsWhatTheFormatLoses_data()
 {
   QTest::addColumn<QString>("fileName");
   QTest::addColumn<int>("components");
-  QTest::addColumn<QString>("geometry"); // "oblique", "ras" (axes of RAS), "sagittal slice"
-  QTest::addColumn<QString>("warning");  // what the writer says the file lost
-  QTest::addColumn<QString>("error");    // why it refused the write, empty when written
+  // "oblique", "ras" (axes of RAS), "sagittal slice", "sheared" (an oblique
+  // volume scaled along one world axis)
+  QTest::addColumn<QString>("geometry");
+  QTest::addColumn<QString>("warning"); // what the writer says the file lost
+  QTest::addColumn<QString>("error");   // why it refused the write, empty when written
 
   QTest::newRow("vtk oblique") << "lost.vtk" << 1 << "oblique"
                                << "orientation"
@@ -439,6 +442,15 @@ void vtkToolkitBridgeTest::writerTellsWhatTheFormatLoses_data()
   QTest::newRow("h5 oblique") << "kept.h5" << 1 << "oblique"
                               << ""
                               << "";
+  QTest::newRow("nii.gz sheared") << "lost.nii.gz" << 1 << "sheared"
+                                  << "orientation"
+                                  << "";
+  QTest::newRow("nrrd sheared") << "kept.nrrd" << 1 << "sheared"
+                                << ""
+                                << "";
+  QTest::newRow("mha sheared") << "kept.mha" << 1 << "sheared"
+                               << ""
+                               << "";
 }
 
 // Some formats take any image and keep less of it: a file that would load
@@ -455,7 +467,14 @@ void vtkToolkitBridgeTest::writerTellsWhatTheFormatLoses()
   const bool slice = geometry == "sagittal slice";
   vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, components, slice ? 1 : 5, 4, slice ? 6 : 3);
   vtkSmartPointer<vtkMatrix4x4> ijkToRas = ObliqueMatrix();
-  if (geometry != "oblique")
+  if (geometry == "sheared")
+  {
+    for (int c = 0; c < 3; ++c)
+    {
+      ijkToRas->SetElement(1, c, 2.0 * ijkToRas->GetElement(1, c));
+    }
+  }
+  else if (geometry != "oblique")
   {
     ijkToRas->Identity();
     ijkToRas->SetElement(0, 3, 3.0);
@@ -690,6 +709,8 @@ void vtkToolkitBridgeTest::niftiVoxels_data()
   QTest::newRow("float") << 16 << 4 << VTK_FLOAT << ".nii" << false << 0.0f << 0.0f << "";
   QTest::newRow("double big-endian") << 64 << 8 << VTK_DOUBLE << ".nii" << true << 0.0f << 0.0f << "";
   QTest::newRow("int16 rescaled") << 4 << 2 << VTK_FLOAT << ".nii" << false << 0.5f << -3.0f << "";
+  QTest::newRow("uint16 rescaled") << 512 << 2 << VTK_FLOAT << ".nii" << false << 2.0f << 0.0f << "";
+  QTest::newRow("uint8 rescaled header and image") << 2 << 1 << VTK_FLOAT << ".hdr" << false << 0.25f << 0.0f << "";
   QTest::newRow("uint8 offset only") << 2 << 1 << VTK_FLOAT << ".nii.gz" << true << 1.0f << 10.0f << "";
   QTest::newRow("gzip cut in the voxels") << 4 << 2 << VTK_SHORT << ".nii.gz" << false << 0.0f << 0.0f << "cut";
   QTest::newRow("gzip with a damaged check sum") << 4 << 2 << VTK_SHORT << ".nii.gz" << false << 0.0f << 0.0f << "flip";
@@ -708,7 +729,9 @@ void vtkToolkitBridgeTest::niftiVoxels()
   QFETCH(float, slope);
   QFETCH(float, intercept);
   QFETCH(QString, damage);
-  const int nx = 7, ny = 5, nz = 3;
+  // Enough voxels that a rescaled image (read as float) is larger than the
+  // whole file that stores it.
+  const int nx = 7, ny = 5, nz = 12;
   const int count = nx * ny * nz;
   const bool pair = suffix == ".hdr";
   QByteArray header(pair ? 348 : 352, '\0');
@@ -1374,6 +1397,23 @@ void vtkToolkitBridgeTest::niftiGeometryRefused()
   QVERIFY(WriteFile(this->path("pair.hdr"), pairHeader));
   QVERIFY(WriteFile(this->path("pair.img"), content.mid(352)));
   QCOMPARE(vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(Utf8(this->path("pair.img")).constData(), why), !refused);
+}
+
+// A .nii.gz file that lost its ".gz" (some downloads do that) is told as
+// such, not taken for a truncated image.
+void vtkToolkitBridgeTest::compressedNiftiNamedAsPlain()
+{
+  vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, 1, 8, 7, 6);
+  const QString compressed = this->path("renamed.nii.gz");
+  WriteAndRead(image, compressed);
+  const QString renamed = this->path("renamed.nii");
+  QFile::remove(renamed);
+  QVERIFY(QFile::copy(compressed, renamed));
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(renamed, true, true);
+  QCOMPARE(QString(reader->GetErrorString()),
+    "ReadInformation: the file " + renamed +
+      " is compressed (gzip) but its name does not end in \".gz\": add \".gz\" to its name to load it");
+  QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
 }
 
 void vtkToolkitBridgeTest::badFiles_data()

@@ -449,6 +449,7 @@ private slots:
   void rewriteKeepsPermissions_data();
   void rewriteKeepsPermissions();
   void sceneAndBundleKeepPermissions();
+  void sceneAndBundleWriteOnFullDiskKeepOldFile_data();
   void sceneAndBundleWriteOnFullDiskKeepOldFile();
   void bundleSaveRemovesLeftoversOfKilledSaves();
   void markupsControlPoints();
@@ -836,7 +837,8 @@ void vtkKSDLCoreStorageTest::volumeSavedInAFormatWithoutOrientation()
   const QString text = QString::fromStdString(messages->GetNthMessageText(0));
   QVERIFY2(text.startsWith(QString::fromStdString("The volume was saved to " + file +
                                                   ", but the file format of no orientation.vtk does not keep the "
-                                                  "image's orientation: the file will load with other geometry.")),
+                                                  "image's orientation: the file will load with other geometry. "
+                                                  "NRRD (.nrrd) and MetaImage (.mha) files keep any geometry.")),
     qPrintable(text));
 
   vtkNew<vtkKSDLScalarVolumeNode> loaded;
@@ -3604,8 +3606,17 @@ void vtkKSDLCoreStorageTest::bundleSaveRemovesLeftoversOfKilledSaves()
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::sceneAndBundleWriteOnFullDiskKeepOldFile_data()
+{
+  QTest::addColumn<bool>("messagesGiven");
+  QTest::newRow("messages given") << true;
+  // The application's scene writer commits without a message collection.
+  QTest::newRow("no messages") << false;
+}
+
 void vtkKSDLCoreStorageTest::sceneAndBundleWriteOnFullDiskKeepOldFile()
 {
+  QFETCH(bool, messagesGiven);
   QTemporaryDir area;
   const std::string temporary = area.path().toStdString();
   vtkNew<vtkKSDLScene> scene;
@@ -3632,7 +3643,7 @@ void vtkKSDLCoreStorageTest::sceneAndBundleWriteOnFullDiskKeepOldFile()
       vtkBoundedChildProcess::LimitFileSize(200);
       vtkObject::GlobalWarningDisplayOff();
       vtkNew<vtkKSDLMessageCollection> messages;
-      const int committed = scene->Commit(sceneFile.c_str(), messages);
+      const int committed = scene->Commit(sceneFile.c_str(), messagesGiven ? messages.Get() : nullptr);
       const bool bundled = scene->WriteToKSB(bundle.c_str(), messages);
       text = std::to_string(committed) + " " + std::to_string(bundled) + " " + messages->GetAllMessagesAsString();
       return 0;
