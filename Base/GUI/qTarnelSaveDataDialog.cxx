@@ -541,11 +541,21 @@ QFileInfo qTarnelSaveDataDialogPrivate::nodeFileInfo(vtkKSDLStorableNode* node, 
       *renamed = true;
     }
   }
-  if (fileName.isEmpty() && !this->DirectoryButton->directory().isEmpty() && !safeName.isEmpty())
+  if (fileName.isEmpty() && !this->DirectoryButton->directory().isEmpty())
   {
+    // A name with no character a file name may hold (only CJK letters, only
+    // punctuation) or no name at all still needs a file, or the node would
+    // not be listed and would be missing from the saved scene: the node's
+    // identifier names it then, as in scene bundles. The proposed names are
+    // kept apart afterwards like any other.
+    const QString fileBaseName =
+      safeName.isEmpty() ? qTarnelCoreIOManager::forceFileNameValidCharacters(fromUtf8(node->GetID())) : safeName;
     const QString defaultExtension = fromUtf8(storageNode->GetDefaultWriteFileExtension());
     const QString extension = defaultExtension.isEmpty() ? QString() : "." + defaultExtension;
-    fileName = QDir(this->DirectoryButton->directory()).absoluteFilePath(safeName + extension);
+    if (!fileBaseName.isEmpty())
+    {
+      fileName = QDir(this->DirectoryButton->directory()).absoluteFilePath(fileBaseName + extension);
+    }
   }
   if (fileName.isEmpty())
   {

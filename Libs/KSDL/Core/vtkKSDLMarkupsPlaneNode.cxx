@@ -23,6 +23,112 @@ namespace
 const char* const PlaneTypeNames[] = { "pointNormal", "threePoints", "planeFit" };
 const char* const SizeModeNames[] = { "auto", "absolute" };
 
+using PointList = std::vector<std::array<double, 3>>;
+
+/// The placed (defined or preview) points, in node or world coordinates.
+PointList PlacedPoints(vtkKSDLMarkupsPlaneNode* plane, bool world)
+{
+  PointList points;
+  for (int n = 0; n < plane->GetNumberOfControlPoints(); ++n)
+  {
+    const int status = plane->GetNthControlPointPositionStatus(n);
+    if (status == vtkKSDLMarkupsNode::PositionDefined || status == vtkKSDLMarkupsNode::PositionPreview)
+    {
+      std::array<double, 3> p;
+      if (world)
+      {
+        plane->GetNthControlPointPositionWorld(n, p.data());
+      }
+      else
+      {
+        plane->GetNthControlPointPosition(n, p.data());
+      }
+      points.push_back(p);
+    }
+  }
+  return points;
+}
+
+/// The centre: the first point, the centroid for a fitted plane.
+bool OriginOfPoints(const PointList& points, int planeType, double origin[3])
+{
+  if (points.empty())
+  {
+    return false;
+  }
+  if (planeType != vtkKSDLMarkupsPlaneNode::PlaneTypePlaneFit)
+  {
+    std::copy(points[0].begin(), points[0].end(), origin);
+    return true;
+  }
+  origin[0] = origin[1] = origin[2] = 0.0;
+  for (const auto& p : points)
+  {
+    for (int i = 0; i < 3; ++i)
+    {
+      origin[i] += p[i] / points.size();
+    }
+  }
+  return true;
+}
+
+/// The normal of a three-point or fitted plane; a fitted normal points to
+/// the side of \a reference (reversed when \a flipped).
+bool NormalOfPoints(const PointList& points, int planeType, const double reference[3], bool flipped, double normal[3])
+{
+  if (points.size() < 3)
+  {
+    return false;
+  }
+  if (planeType == vtkKSDLMarkupsPlaneNode::PlaneType3Points)
+  {
+    double a[3], b[3];
+    vtkMath::Subtract(points[1].data(), points[0].data(), a);
+    vtkMath::Subtract(points[2].data(), points[0].data(), b);
+    vtkMath::Cross(a, b, normal);
+    return vtkMath::Normalize(normal) > 1e-12;
+  }
+  // Plane fit: the eigenvector of the smallest eigenvalue of the covariance.
+  double centroid[3];
+  OriginOfPoints(points, planeType, centroid);
+  double covariance[3][3] = { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } };
+  for (const auto& p : points)
+  {
+    for (int i = 0; i < 3; ++i)
+    {
+      for (int j = 0; j < 3; ++j)
+      {
+        covariance[i][j] += (p[i] - centroid[i]) * (p[j] - centroid[j]);
+      }
+    }
+  }
+  double* rows[3] = { covariance[0], covariance[1], covariance[2] };
+  double eigenvalues[3];
+  double vectors[3][3];
+  double* vectorRows[3] = { vectors[0], vectors[1], vectors[2] };
+  vtkMath::Jacobi(rows, eigenvalues, vectorRows);
+  // Sorted by decreasing eigenvalue: the last column is the normal. Points
+  // on one line leave two eigenvalues zero and no plane.
+  if (eigenvalues[1] <= 1e-12 * std::max(1.0, eigenvalues[0]))
+  {
+    return false;
+  }
+  for (int i = 0; i < 3; ++i)
+  {
+    normal[i] = vectors[i][2];
+  }
+  // A sign independent of the solver: towards the stored normal's side.
+  if (vtkMath::Dot(normal, reference) < 0.0)
+  {
+    vtkMath::MultiplyScalar(normal, -1.0);
+  }
+  if (flipped)
+  {
+    vtkMath::MultiplyScalar(normal, -1.0);
+  }
+  return vtkMath::Normalize(normal) > 0.0;
+}
+
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -138,35 +244,7 @@ void vtkKSDLMarkupsPlaneNode::SetPlaneBounds(double xMin, double xMax, double yM
 //----------------------------------------------------------------------------
 bool vtkKSDLMarkupsPlaneNode::GetOrigin(double origin[3])
 {
-  std::vector<std::array<double, 3>> points;
-  for (int n = 0; n < this->GetNumberOfControlPoints(); ++n)
-  {
-    const int status = this->GetNthControlPointPositionStatus(n);
-    if (status == PositionDefined || status == PositionPreview)
-    {
-      std::array<double, 3> p;
-      this->GetNthControlPointPosition(n, p.data());
-      points.push_back(p);
-    }
-  }
-  if (points.empty())
-  {
-    return false;
-  }
-  if (this->PlaneType != PlaneTypePlaneFit)
-  {
-    std::copy(points[0].begin(), points[0].end(), origin);
-    return true;
-  }
-  origin[0] = origin[1] = origin[2] = 0.0;
-  for (const auto& p : points)
-  {
-    for (int i = 0; i < 3; ++i)
-    {
-      origin[i] += p[i] / points.size();
-    }
-  }
-  return true;
+  return OriginOfPoints(PlacedPoints(this, false), this->PlaneType, origin);
 }
 
 //----------------------------------------------------------------------------
@@ -177,100 +255,61 @@ bool vtkKSDLMarkupsPlaneNode::GetNormal(double normal[3])
     std::copy(this->Normal, this->Normal + 3, normal);
     return this->GetNumberOfDefinedControlPoints(true) > 0;
   }
-  std::vector<std::array<double, 3>> points;
-  for (int n = 0; n < this->GetNumberOfControlPoints(); ++n)
-  {
-    const int status = this->GetNthControlPointPositionStatus(n);
-    if (status == PositionDefined || status == PositionPreview)
-    {
-      std::array<double, 3> p;
-      this->GetNthControlPointPosition(n, p.data());
-      points.push_back(p);
-    }
-  }
-  if (points.size() < 3)
-  {
-    return false;
-  }
-  if (this->PlaneType == PlaneType3Points)
-  {
-    double a[3], b[3];
-    vtkMath::Subtract(points[1].data(), points[0].data(), a);
-    vtkMath::Subtract(points[2].data(), points[0].data(), b);
-    vtkMath::Cross(a, b, normal);
-    return vtkMath::Normalize(normal) > 1e-12;
-  }
-  // Plane fit: the eigenvector of the smallest eigenvalue of the covariance.
-  double centroid[3];
-  this->GetOrigin(centroid);
-  double covariance[3][3] = { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } };
-  for (const auto& p : points)
-  {
-    for (int i = 0; i < 3; ++i)
-    {
-      for (int j = 0; j < 3; ++j)
-      {
-        covariance[i][j] += (p[i] - centroid[i]) * (p[j] - centroid[j]);
-      }
-    }
-  }
-  double* rows[3] = { covariance[0], covariance[1], covariance[2] };
-  double eigenvalues[3];
-  double vectors[3][3];
-  double* vectorRows[3] = { vectors[0], vectors[1], vectors[2] };
-  vtkMath::Jacobi(rows, eigenvalues, vectorRows);
-  // Sorted by decreasing eigenvalue: the last column is the normal. Points
-  // on one line leave two eigenvalues zero and no plane.
-  if (eigenvalues[1] <= 1e-12 * std::max(1.0, eigenvalues[0]))
-  {
-    return false;
-  }
-  for (int i = 0; i < 3; ++i)
-  {
-    normal[i] = vectors[i][2];
-  }
-  // A sign independent of the solver: towards the stored normal's side.
-  if (vtkMath::Dot(normal, this->Normal) < 0.0)
-  {
-    vtkMath::MultiplyScalar(normal, -1.0);
-  }
-  if (this->NormalFlipped)
-  {
-    vtkMath::MultiplyScalar(normal, -1.0);
-  }
-  return vtkMath::Normalize(normal) > 0.0;
+  return NormalOfPoints(PlacedPoints(this, false), this->PlaneType, this->Normal, this->NormalFlipped, normal);
 }
 
 //----------------------------------------------------------------------------
 bool vtkKSDLMarkupsPlaneNode::GetOriginWorld(double origin[3])
 {
-  double local[3];
-  if (!this->GetOrigin(local))
-  {
-    return false;
-  }
-  vtkNew<vtkGeneralTransform> toWorld;
-  vtkKSDLTransformNode::GetTransformBetweenNodes(this->GetParentTransformNode(), nullptr, toWorld);
-  toWorld->TransformPoint(local, origin);
-  return true;
+  return OriginOfPoints(PlacedPoints(this, true), this->PlaneType, origin);
 }
 
 //----------------------------------------------------------------------------
 bool vtkKSDLMarkupsPlaneNode::GetNormalWorld(double normal[3])
 {
-  double local[3], origin[3];
-  if (!this->GetNormal(local) || !this->GetOrigin(origin))
+  // The stored normal is carried as the normal of a surface (by the inverse
+  // transpose of the local linear map at the centre), as hardening does; the
+  // planes of points are those of the points where they are shown, so that
+  // the plane goes through them under any transform.
+  double origin[3];
+  if (!this->GetOrigin(origin))
   {
     return false;
   }
   vtkNew<vtkGeneralTransform> toWorld;
   vtkKSDLTransformNode::GetTransformBetweenNodes(this->GetParentTransformNode(), nullptr, toWorld);
-  double tip[3] = { origin[0] + local[0], origin[1] + local[1], origin[2] + local[2] };
-  double worldOrigin[3], worldTip[3];
-  toWorld->TransformPoint(origin, worldOrigin);
-  toWorld->TransformPoint(tip, worldTip);
-  vtkMath::Subtract(worldTip, worldOrigin, normal);
-  return vtkMath::Normalize(normal) > 0.0;
+  double reference[3];
+  toWorld->TransformNormalAtPoint(origin, this->Normal, reference);
+  if (this->PlaneType == PlaneTypePointNormal)
+  {
+    std::copy(reference, reference + 3, normal);
+    return this->GetNumberOfDefinedControlPoints(true) > 0 && vtkMath::Normalize(normal) > 0.0;
+  }
+  return NormalOfPoints(PlacedPoints(this, true), this->PlaneType, reference, this->NormalFlipped, normal);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsPlaneNode::ApplyTransform(vtkAbstractTransform* transform)
+{
+  if (!transform)
+  {
+    return;
+  }
+  int wasModifying = this->StartModify();
+  // The stored normal is the normal of point-normal planes and the side of
+  // fitted ones: it turns with the points (by the rule GetNormalWorld
+  // shows), or hardening a rotation would give the plane back its old
+  // direction.
+  double origin[3] = { 0.0, 0.0, 0.0 };
+  this->GetOrigin(origin);
+  double normal[3];
+  transform->TransformNormalAtPoint(origin, this->Normal, normal);
+  this->Superclass::ApplyTransform(transform);
+  if (vtkMath::Normalize(normal) > 0.0)
+  {
+    this->SetNormal(normal);
+  }
+  this->EndModify(wasModifying);
 }
 
 //----------------------------------------------------------------------------

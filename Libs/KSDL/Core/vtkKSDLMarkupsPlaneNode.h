@@ -35,6 +35,9 @@ public:
   vtkKSDLCopyContentMacro(vtkKSDLMarkupsPlaneNode);
   /// A plane display node.
   void CreateDefaultDisplayNodes() override;
+  /// Moves the points and turns the stored normal with them, so that a
+  /// hardened transform leaves the plane where it was shown.
+  void ApplyTransform(vtkAbstractTransform* transform) override;
 
   enum PlaneTypes
   {

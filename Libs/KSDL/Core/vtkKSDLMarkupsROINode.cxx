@@ -5,6 +5,7 @@
 #include "vtkKSDLTransformNode.h"
 
 #include <vtkDoubleArray.h>
+#include <vtkAbstractTransform.h>
 #include <vtkGeneralTransform.h>
 #include <vtkPlanes.h>
 #include <vtkPoints.h>
@@ -77,6 +78,36 @@ void vtkKSDLMarkupsROINode::SetSize(double x, double y, double z)
   this->Size[2] = z;
   this->StorableModified();
   this->Modified();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsROINode::ApplyTransform(vtkAbstractTransform* transform)
+{
+  if (!transform)
+  {
+    return;
+  }
+  int wasModifying = this->StartModify();
+  double center[3];
+  this->GetCenter(center);
+  transform->Update();
+  double movedCenter[3];
+  double derivative[3][3];
+  transform->InternalTransformDerivative(center, movedCenter, derivative);
+  // Moving the centre alone would keep the edges along the old axes: a
+  // hardened 90 degree turn would leave the box unturned. The new edge along
+  // each axis is the extent of the transformed box along it.
+  double size[3] = { 0.0, 0.0, 0.0 };
+  for (int row = 0; row < 3; ++row)
+  {
+    for (int column = 0; column < 3; ++column)
+    {
+      size[row] += std::fabs(derivative[row][column]) * this->Size[column];
+    }
+  }
+  this->Superclass::ApplyTransform(transform);
+  this->SetSize(size);
+  this->EndModify(wasModifying);
 }
 
 //----------------------------------------------------------------------------

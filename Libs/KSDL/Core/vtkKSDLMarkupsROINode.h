@@ -28,6 +28,12 @@ public:
   const char* GetPlaceAddIcon() override { return ":/Icons/MarkupsROIMouseModePlace.png"; }
   /// An ROI display node.
   void CreateDefaultDisplayNodes() override;
+  /// Moves the centre and gives the box the extent along the node's axes of
+  /// the transformed box (exact for turns by multiples of 90 degrees and for
+  /// scaling; the enclosing box for other turns, as the box has no
+  /// orientation of its own). A non-linear transform is taken by its local
+  /// linear approximation at the centre.
+  void ApplyTransform(vtkAbstractTransform* transform) override;
 
   /// Box: placed by its centre and edges. BoundingBox: the box around
   /// further points placed in it (the first point stays the centre).

@@ -33,6 +33,7 @@
 #include <vtkPoints.h>
 #include <vtkSmartPointer.h>
 #include <vtkTextProperty.h>
+#include <vtkThinPlateSplineTransform.h>
 #include <vtkTransform.h>
 #include <vtkVector.h>
 #include <vtkVectorOperators.h>
@@ -167,6 +168,8 @@ private slots:
   void planeGeometry();
   void planeFit();
   void roiType();
+  void hardeningKeepsPlanesAndROIsWhereShown_data();
+  void hardeningKeepsPlanesAndROIsWhereShown();
   void measurementText();
   void measurementsInLengthUnit_data();
   void measurementsInLengthUnit();
@@ -1183,6 +1186,141 @@ void vtkKSDLMarkupsNodesTest::roiType()
   roi->GetBounds(bounds);
   QCOMPARE(bounds[0], -3.0);
   QCOMPARE(bounds[5], 9.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLMarkupsNodesTest::hardeningKeepsPlanesAndROIsWhereShown_data()
+{
+  QTest::addColumn<QList<double>>("rotation"); // angle in degrees, axis
+  QTest::addColumn<QList<double>>("translation");
+  QTest::addColumn<QList<double>>("scale");
+  QTest::addColumn<bool>("nonLinear");
+  const QList<double> none = { 0.0, 0.0, 0.0 };
+  const QList<double> unit = { 1.0, 1.0, 1.0 };
+  QTest::newRow("rotation") << QList<double>{ 90.0, 0.0, 0.0, 1.0 } << none << unit << false;
+  QTest::newRow("rotation and translation")
+    << QList<double>{ 180.0, 1.0, 0.0, 0.0 } << QList<double>{ 5.0, -7.0, 11.0 } << unit << false;
+  QTest::newRow("oblique rotation") << QList<double>{ 37.0, 1.0, 2.0, 3.0 } << QList<double>{ 1.0, 2.0, 3.0 } << unit
+                                    << false;
+  QTest::newRow("scaling") << QList<double>{ 0.0, 0.0, 0.0, 1.0 } << QList<double>{ -4.0, 0.0, 2.0 }
+                           << QList<double>{ 2.0, 3.0, 0.5 } << false;
+  QTest::newRow("rotation as a non-linear transform")
+    << QList<double>{ 90.0, 0.0, 0.0, 1.0 } << QList<double>{ 3.0, 0.0, -1.0 } << unit << true;
+}
+
+void vtkKSDLMarkupsNodesTest::hardeningKeepsPlanesAndROIsWhereShown()
+{
+  QFETCH(QList<double>, rotation);
+  QFETCH(QList<double>, translation);
+  QFETCH(QList<double>, scale);
+  QFETCH(bool, nonLinear);
+  vtkNew<vtkTransform> linear;
+  linear->Translate(translation[0], translation[1], translation[2]);
+  linear->RotateWXYZ(rotation[0], rotation[1], rotation[2], rotation[3]);
+  linear->Scale(scale[0], scale[1], scale[2]);
+
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLTransformNode* transformNode =
+    vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLTransformNode", "moved"));
+  if (nonLinear)
+  {
+    // A thin-plate spline through the corners of a cube and their images is
+    // the same map, given as a non-linear transform.
+    vtkNew<vtkPoints> source;
+    vtkNew<vtkPoints> target;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+      const double p[3] = { corner & 1 ? 50.0 : -50.0, corner & 2 ? 50.0 : -50.0, corner & 4 ? 50.0 : -50.0 };
+      source->InsertNextPoint(p);
+      target->InsertNextPoint(linear->TransformPoint(p));
+    }
+    vtkNew<vtkThinPlateSplineTransform> spline;
+    spline->SetBasisToR();
+    spline->SetSourceLandmarks(source);
+    spline->SetTargetLandmarks(target);
+    transformNode->SetAndObserveTransformToParent(spline);
+    QVERIFY(!transformNode->IsTransformToWorldLinear());
+  }
+  else
+  {
+    transformNode->SetMatrixTransformToParent(linear->GetMatrix());
+  }
+
+  vtkKSDLMarkupsPlaneNode* pointNormal =
+    vtkKSDLMarkupsPlaneNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsPlaneNode", "point normal"));
+  pointNormal->AddControlPoint(vtkVector3d(1.0, 2.0, 3.0));
+  pointNormal->SetNormal(1.0, 0.0, 0.0);
+  pointNormal->SetPlaneBounds(-5.0, 15.0, -2.0, 8.0);
+  vtkKSDLMarkupsPlaneNode* fitted =
+    vtkKSDLMarkupsPlaneNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsPlaneNode", "fitted"));
+  fitted->SetPlaneType(vtkKSDLMarkupsPlaneNode::PlaneTypePlaneFit);
+  for (const vtkVector3d& p : { vtkVector3d(0, 0, 1), vtkVector3d(10, 0, 2), vtkVector3d(0, 10, 1.5),
+         vtkVector3d(10, 10, 2.5), vtkVector3d(5, 5, 1.8) })
+  {
+    fitted->AddControlPoint(p);
+  }
+  vtkKSDLMarkupsROINode* roi =
+    vtkKSDLMarkupsROINode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLMarkupsROINode", "box"));
+  roi->SetCenter(4.0, -3.0, 6.0);
+  roi->SetSize(10.0, 20.0, 30.0);
+
+  struct PlaneWorld
+  {
+    double Origin[3];
+    double Normal[3];
+    double Bounds[4];
+  };
+  auto planeWorld = [](vtkKSDLMarkupsPlaneNode* plane) {
+    PlaneWorld world;
+    plane->GetOriginWorld(world.Origin);
+    plane->GetNormalWorld(world.Normal);
+    plane->GetPlaneBounds(world.Bounds);
+    return world;
+  };
+  vtkKSDLMarkupsPlaneNode* planes[2] = { pointNormal, fitted };
+  std::vector<PlaneWorld> shown;
+  for (vtkKSDLMarkupsPlaneNode* plane : planes)
+  {
+    QVERIFY(plane->SetAndObserveTransformNodeID(transformNode->GetID()));
+    shown.push_back(planeWorld(plane));
+  }
+  QVERIFY(roi->SetAndObserveTransformNodeID(transformNode->GetID()));
+  double roiCenterShown[3];
+  double roiBoundsShown[6];
+  roi->GetCenterWorld(roiCenterShown);
+  roi->GetRASBounds(roiBoundsShown);
+
+  const double tolerance = 1e-6;
+  for (int n = 0; n < 2; ++n)
+  {
+    QVERIFY(planes[n]->HardenTransform());
+    QVERIFY(!planes[n]->GetParentTransformNode());
+    const PlaneWorld hardened = planeWorld(planes[n]);
+    for (int i = 0; i < 3; ++i)
+    {
+      QVERIFY2(std::fabs(hardened.Origin[i] - shown[n].Origin[i]) < tolerance, planes[n]->GetName());
+      QVERIFY2(std::fabs(hardened.Normal[i] - shown[n].Normal[i]) < tolerance, planes[n]->GetName());
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+      QCOMPARE(hardened.Bounds[i], shown[n].Bounds[i]);
+    }
+  }
+
+  QVERIFY(roi->HardenTransform());
+  double center[3];
+  double bounds[6];
+  roi->GetCenterWorld(center);
+  roi->GetRASBounds(bounds);
+  for (int i = 0; i < 3; ++i)
+  {
+    QVERIFY(std::fabs(center[i] - roiCenterShown[i]) < tolerance);
+  }
+  for (int i = 0; i < 6; ++i)
+  {
+    QVERIFY2(std::fabs(bounds[i] - roiBoundsShown[i]) < tolerance,
+      qPrintable(QString("bound %1: %2 shown %3").arg(i).arg(bounds[i]).arg(roiBoundsShown[i])));
+  }
 }
 
 //----------------------------------------------------------------------------

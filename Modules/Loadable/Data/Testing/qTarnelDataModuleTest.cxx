@@ -314,6 +314,8 @@ private slots:
   void overwriteQuestions_data();
   void overwriteQuestions();
   void emptyFileName();
+  void nodeNamedWithoutFileCharactersIsSaved_data();
+  void nodeNamedWithoutFileCharactersIsSaved();
   void uncheckedSceneKeepsItsRootDirectory();
 
   void sceneOptionsWidget();
@@ -1022,6 +1024,77 @@ void qTarnelDataModuleTest::emptyFileName()
   QCOMPARE(status, QString("Node tetra not saved, file name is empty."));
   QVERIFY(errorShown);
   QVERIFY(QFileInfo(QDir(output.path()).filePath("small.nrrd")).isFile());
+}
+
+void qTarnelDataModuleTest::nodeNamedWithoutFileCharactersIsSaved_data()
+{
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("namedByIdentifier");
+  QTest::newRow("CJK name") << QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac") << true;
+  QTest::newRow("other CJK name") << QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87") << true;
+  QTest::newRow("punctuation only") << QString("?*:/|") << true;
+  QTest::newRow("normal name") << QString("Skin") << false;
+}
+
+void qTarnelDataModuleTest::nodeNamedWithoutFileCharactersIsSaved()
+{
+  QFETCH(QString, name);
+  QFETCH(bool, namedByIdentifier);
+  // Two nodes of that name, so that their files must be kept apart too.
+  QList<vtkKSDLModelNode*> models;
+  for (int i = 0; i < 2; ++i)
+  {
+    vtkKSDLModelNode* model =
+      vtkKSDLModelNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", name.toUtf8().constData()));
+    model->SetName(name.toUtf8().constData());
+    vtkNew<vtkPolyData> polyData;
+    vtkNew<vtkPoints> points;
+    for (int p = 0; p <= i; ++p)
+    {
+      points->InsertNextPoint(p, 2, 3);
+    }
+    polyData->SetPoints(points);
+    model->SetAndObservePolyData(polyData);
+    models << model;
+  }
+  const QStringList ids = QStringList() << models[0]->GetID() << models[1]->GetID();
+
+  QTemporaryDir output;
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  QStringList listedFiles;
+  modal.then([&](QDialog* window) {
+    saveEverythingInto(window, output.path());
+    saveTable(window)->item(0, 0)->setText("saved.ksdl");
+    QTableWidget* table = saveTable(window);
+    for (int row = 1; row < table->rowCount(); ++row)
+    {
+      listedFiles << table->item(row, 0)->text();
+    }
+    return qTarnelGUITestModal::accept()(window);
+  });
+  QVERIFY(dialog.exec());
+  const QStringList expected = namedByIdentifier ? QStringList() << ids[0] + ".vtk" << ids[1] + ".vtk"
+                                                 : QStringList() << name + ".vtk" << name + "_1.vtk";
+  QCOMPARE(listedFiles, expected);
+  QStringList written = QStringList() << expected << "saved.ksdl";
+  written.sort();
+  QCOMPARE(tree(output.path()), written);
+
+  scene()->Clear(false);
+  QVERIFY(scene()->Connect(QDir(output.path()).filePath("saved.ksdl").toUtf8().constData()));
+  std::vector<vtkKSDLNode*> read;
+  scene()->GetNodesByClass("vtkKSDLModelNode", read);
+  QList<vtkIdType> pointCounts;
+  for (vtkKSDLNode* node : read)
+  {
+    vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(node);
+    QCOMPARE(QString::fromUtf8(model->GetName()), name);
+    QVERIFY(model->GetPolyData());
+    pointCounts << model->GetPolyData()->GetNumberOfPoints();
+  }
+  std::sort(pointCounts.begin(), pointCounts.end());
+  QCOMPARE(pointCounts, QList<vtkIdType>() << 1 << 2);
 }
 
 void qTarnelDataModuleTest::uncheckedSceneKeepsItsRootDirectory()
