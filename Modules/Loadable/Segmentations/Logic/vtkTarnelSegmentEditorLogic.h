@@ -151,7 +151,10 @@ public:
   /// segment, RemoveAll from every segment. Where a voxel is added, other
   /// segments lose it unless the editor node allows overlap (with
   /// "overwrite visible segments" only the visible ones lose it).
-  /// False (and nothing changed) when the segment or the modifier is missing.
+  /// False (and nothing changed) when the segment or the modifier is missing,
+  /// and when the segmentation or the editor node's source volume is under a
+  /// non-linear transform (its voxels would not land where they are shown:
+  /// the transform is to be hardened first).
   ///
   /// Unless \a bypassMasking, only voxels of the editable area change: the
   /// editor node's mask mode (inside or outside the other segments, all or
