@@ -136,30 +136,6 @@ vtkKSDLTransformNode* NonLinearTransformAbove(vtkKSDLTransformableNode* node)
   return parent;
 }
 
-/// Why an edit cannot be placed: every placement of the editor (the grid
-/// taken from the source volume, the aligned source volume, brushes and
-/// masks) goes through the matrices of the nodes' linear transforms, so a
-/// node under a non-linear transform would have its voxels read and written
-/// away from where it is shown. Empty when both nodes are placed linearly.
-std::string NonLinearPlacementError(vtkKSDLSegmentationNode* segmentationNode, vtkKSDLVolumeNode* sourceNode)
-{
-  const std::pair<vtkKSDLTransformableNode*, const char*> nodes[2] = { { segmentationNode, "segmentation" },
-    { sourceNode, "source volume" } };
-  for (const auto& entry : nodes)
-  {
-    vtkKSDLTransformNode* transform = NonLinearTransformAbove(entry.first);
-    if (transform)
-    {
-      const char* nodeName = entry.first->GetName() ? entry.first->GetName() : "";
-      const char* transformName = transform->GetName() ? transform->GetName() : "";
-      return std::string("the ") + entry.second + " \"" + nodeName + "\" is under the non-linear transform \"" +
-             transformName + "\", which the segment editor cannot follow; harden the transform on the " + entry.second +
-             " (\"Harden transform\") and edit again";
-    }
-  }
-  return std::string();
-}
-
 int RoundIndex(double v)
 {
   return int(std::floor(v + 0.5));
@@ -830,7 +806,7 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
     return this->ModificationFailed(std::string("segment \"") + (segmentID ? segmentID : "") + "\" not found");
   }
   // Refused rather than written where the segment is not shown.
-  const std::string placementError = NonLinearPlacementError(segmentationNode, this->GetSourceVolumeNode());
+  const std::string placementError = GetNonLinearPlacementError(segmentationNode, this->GetSourceVolumeNode());
   if (!placementError.empty())
   {
     return this->ModificationFailed(placementError);
@@ -965,6 +941,27 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
   }
   segment->Modified();
   return true;
+}
+
+//----------------------------------------------------------------------------
+std::string vtkTarnelSegmentEditorLogic::GetNonLinearPlacementError(vtkKSDLSegmentationNode* segmentationNode,
+  vtkKSDLVolumeNode* sourceNode)
+{
+  const std::pair<vtkKSDLTransformableNode*, const char*> nodes[2] = { { segmentationNode, "segmentation" },
+    { sourceNode, "source volume" } };
+  for (const auto& entry : nodes)
+  {
+    vtkKSDLTransformNode* transform = NonLinearTransformAbove(entry.first);
+    if (transform)
+    {
+      const char* nodeName = entry.first->GetName() ? entry.first->GetName() : "";
+      const char* transformName = transform->GetName() ? transform->GetName() : "";
+      return std::string("the ") + entry.second + " \"" + nodeName + "\" is under the non-linear transform \"" +
+             transformName + "\", which the segment editor cannot follow; harden the transform on the " + entry.second +
+             " (\"Harden transform\") and edit again";
+    }
+  }
+  return std::string();
 }
 
 //----------------------------------------------------------------------------

@@ -176,6 +176,17 @@ public:
     vtkOrientedImageData* modifierLabelmap, int modificationMode, const int modificationExtent[6], bool isPerSegment,
     bool bypassMasking);
 
+  /// Why no edit can be placed with this segmentation and source volume
+  /// (either may be null): every placement of the editor (the grid taken
+  /// from the source volume, the aligned source volume, brushes and masks)
+  /// goes through the matrices of the nodes' linear transforms, so a node
+  /// under a non-linear transform (a grid, B-spline or thin-plate transform,
+  /// or a composite holding one, anywhere above it) would have its voxels
+  /// read and written away from where it is shown. The reason names the
+  /// node, the transform and the way out (harden the transform); empty when
+  /// both nodes are placed linearly.
+  static std::string GetNonLinearPlacementError(vtkKSDLSegmentationNode* segmentationNode,
+    vtkKSDLVolumeNode* sourceNode);
   /// Brings the image at \a volumeToUpdate (one of the five images above) up
   /// to date; false for an address that is none of them or without the data
   /// it is made from.

@@ -2367,6 +2367,8 @@ private slots:
     QTest::newRow("threshold, segmentation warped") << "Threshold" << true;
     QTest::newRow("threshold, source volume warped") << "Threshold" << false;
     QTest::newRow("margin, segmentation warped") << "Margin" << true;
+    QTest::newRow("mask volume, segmentation warped") << "Mask volume" << true;
+    QTest::newRow("mask volume, source volume warped") << "Mask volume" << false;
   }
 
   void testEditUnderNonLinearTransformRefused()
@@ -2374,7 +2376,8 @@ private slots:
     // A grid transform that moves by 10 mm, above the segmentation or the
     // source volume: the editor places voxels through linear transforms
     // only, so the edit is refused with the reason and the way out, and the
-    // segment keeps its voxels (they would have landed 10 mm away).
+    // segment keeps its voxels (they would have landed 10 mm away); Mask
+    // volume makes no masked volume.
     QFETCH(QString, effectName);
     QFETCH(bool, onSegmentation);
     this->addBox("tumor", 40, 46, 40, 46, 1, 1);
@@ -2406,28 +2409,54 @@ private slots:
       shown = box ? box->windowTitle() + ": " + box->text() : QString("?");
       return int(QMessageBox::Ok);
     });
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the segment was not changed"));
+    const int volumes = this->Scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode");
+    QString start;
     if (effectName == "Paint")
     {
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the segment was not changed"));
       QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
       this->stroke({ { 60, 100 }, { 64, 100 } });
       this->Router->Effect = nullptr;
+      start = "Segment not changed: The Paint effect could not change the segment: ";
+    }
+    else if (effectName == "Mask volume")
+    {
+      // The effect's own warning box (not run through the application).
+      QTimer close;
+      close.setInterval(50);
+      QObject::connect(&close, &QTimer::timeout, [&shown]() {
+        QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box)
+        {
+          shown = box->windowTitle() + ": " + box->text();
+          box->accept();
+        }
+      });
+      close.start();
+      QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("MaskVolume.py"));
+      QVERIFY(effect);
+      apply(effect.data(), "MaskvolumeApplyButton");
+      close.stop();
+      effect->deactivate();
+      start = "Mask volume: The volume cannot be masked: ";
     }
     else
     {
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the segment was not changed"));
       QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect(effectName + ".py"));
       QVERIFY(effect);
       apply(effect.data(), qPrintable(effectName + "ApplyButton"));
       effect->deactivate();
+      start = "Segment not changed: The " + effectName + " effect could not change the segment: ";
     }
     qTarnelApplication::setModalRunner(nullptr);
     const QString expected =
-      QString("Segment not changed: The %1 effect could not change the segment: the %2 \"%3\" is "
-              "under the non-linear transform \"Warp\"")
-        .arg(effectName, onSegmentation ? "segmentation" : "source volume", QString::fromUtf8(warped->GetName()));
+      start + QString("the %1 \"%2\" is under the non-linear transform \"Warp\"")
+                .arg(onSegmentation ? "segmentation" : "source volume", QString::fromUtf8(warped->GetName()));
     QVERIFY2(shown.startsWith(expected), qPrintable(shown));
     QVERIFY2(shown.contains("harden the transform"), qPrintable(shown));
     QCOMPARE(this->segmentVoxels("tumor"), before);
+    QCOMPARE(this->Scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), volumes);
   }
 
   void testPerSegmentMasking_data()
