@@ -958,7 +958,7 @@ std::string vtkTarnelSegmentEditorLogic::GetNonLinearPlacementError(vtkKSDLSegme
       const char* transformName = transform->GetName() ? transform->GetName() : "";
       return std::string("the ") + entry.second + " \"" + nodeName + "\" is under the non-linear transform \"" +
              transformName + "\", which the segment editor cannot follow; harden the transform on the " + entry.second +
-             " (\"Harden transform\") and edit again";
+             " in the Transforms module (\"Harden transform\") and edit again";
     }
   }
   return std::string();

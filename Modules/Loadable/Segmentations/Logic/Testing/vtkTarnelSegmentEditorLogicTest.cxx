@@ -1050,7 +1050,11 @@ private slots:
                                  (onSegmentation ? "segmentation \"Seg\"" : "source volume \"Source\"") +
                                  " is under the non-linear transform \"" + parentName + "\"";
     QVERIFY2(reason.find(expected) == 0, reason.c_str());
-    QVERIFY2(reason.find("harden the transform") != std::string::npos, reason.c_str());
+    // The way out: the Transforms module's harden, which resamples volumes and
+    // segmentations through any transform.
+    const std::string wayOut = std::string("harden the transform on the ") +
+                               (onSegmentation ? "segmentation" : "source volume") + " in the Transforms module";
+    QVERIFY2(reason.find(wayOut) != std::string::npos, reason.c_str());
     QVERIFY(vtkOrientedImageDataResample::IsEqual(labelmap, before));
 
     // Hardened away (here: the transform removed), the same edit is written.
