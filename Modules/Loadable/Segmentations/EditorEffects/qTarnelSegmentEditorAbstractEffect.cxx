@@ -383,6 +383,14 @@ vtkOrientedImageData* qTarnelSegmentEditorAbstractEffect::sourceVolumeImageData(
   return d->updatedVolume(d->AlignedSourceVolume);
 }
 
+QString qTarnelSegmentEditorAbstractEffect::nonLinearPlacementError()
+{
+  vtkKSDLSegmentEditorNode* node = this->parameterSetNode();
+  return node ? QString::fromStdString(vtkTarnelSegmentEditorLogic::GetNonLinearPlacementError(
+                  node->GetSegmentationNode(), node->GetSourceVolumeNode()))
+              : QString();
+}
+
 vtkOrientedImageData* qTarnelSegmentEditorAbstractEffect::masterVolumeImageData()
 {
   qWarning() << "qTarnelSegmentEditorAbstractEffect::masterVolumeImageData() method is deprecated, use "

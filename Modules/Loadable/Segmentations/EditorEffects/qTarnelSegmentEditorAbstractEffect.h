@@ -153,6 +153,10 @@ public:
   Q_INVOKABLE vtkOrientedImageData* maskLabelmap();
   Q_INVOKABLE vtkOrientedImageData* selectedSegmentLabelmap();
   Q_INVOKABLE vtkOrientedImageData* referenceGeometryImage();
+  /// Why the edited segmentation and source volume cannot be edited in
+  /// place (one of them is under a non-linear transform); empty when they
+  /// can. For effects that write other than through modifySegmentByLabelmap.
+  Q_INVOKABLE QString nonLinearPlacementError();
 
   // ---- Parameters ----------------------------------------------------------
   Q_INVOKABLE QString parameter(QString name);

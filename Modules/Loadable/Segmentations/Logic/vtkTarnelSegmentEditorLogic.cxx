@@ -11,6 +11,7 @@
 #include <vtkKSDLSliceLogic.h>
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLTransformNode.h>
+#include <vtkKSDLTransformableNode.h>
 #include <vtkKSDLVolumeNode.h>
 
 #include <vtkOrientedImageData.h>
@@ -35,6 +36,8 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 vtkStandardNewMacro(vtkTarnelSegmentEditorLogic);
@@ -109,6 +112,28 @@ void VolumeToSegmentationMatrix(vtkKSDLVolumeNode* volume, vtkKSDLSegmentationNo
     parent->GetMatrixTransformFromWorld(fromWorld);
     vtkMatrix4x4::Multiply4x4(fromWorld, matrix, matrix);
   }
+}
+
+/// The first transform above \a node that is not linear (a grid, B-spline or
+/// thin-plate transform, or a composite holding one); null when the node is
+/// under no transform or only under linear ones.
+vtkKSDLTransformNode* NonLinearTransformAbove(vtkKSDLTransformableNode* node)
+{
+  vtkKSDLTransformNode* parent = node ? node->GetParentTransformNode() : nullptr;
+  if (!parent || parent->IsTransformToWorldLinear())
+  {
+    return nullptr;
+  }
+  std::set<vtkKSDLTransformNode*> seen;
+  for (vtkKSDLTransformNode* transform = parent; transform && seen.insert(transform).second;
+       transform = transform->GetParentTransformNode())
+  {
+    if (!transform->IsLinear())
+    {
+      return transform;
+    }
+  }
+  return parent;
 }
 
 int RoundIndex(double v)
@@ -780,6 +805,12 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
   {
     return this->ModificationFailed(std::string("segment \"") + (segmentID ? segmentID : "") + "\" not found");
   }
+  // Refused rather than written where the segment is not shown.
+  const std::string placementError = GetNonLinearPlacementError(segmentationNode, this->GetSourceVolumeNode());
+  if (!placementError.empty())
+  {
+    return this->ModificationFailed(placementError);
+  }
 
   // Region of the modifier (in its own index space) that may change.
   int modifierRegion[6];
@@ -910,6 +941,27 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
   }
   segment->Modified();
   return true;
+}
+
+//----------------------------------------------------------------------------
+std::string vtkTarnelSegmentEditorLogic::GetNonLinearPlacementError(vtkKSDLSegmentationNode* segmentationNode,
+  vtkKSDLVolumeNode* sourceNode)
+{
+  const std::pair<vtkKSDLTransformableNode*, const char*> nodes[2] = { { segmentationNode, "segmentation" },
+    { sourceNode, "source volume" } };
+  for (const auto& entry : nodes)
+  {
+    vtkKSDLTransformNode* transform = NonLinearTransformAbove(entry.first);
+    if (transform)
+    {
+      const char* nodeName = entry.first->GetName() ? entry.first->GetName() : "";
+      const char* transformName = transform->GetName() ? transform->GetName() : "";
+      return std::string("the ") + entry.second + " \"" + nodeName + "\" is under the non-linear transform \"" +
+             transformName + "\", which the segment editor cannot follow; harden the transform on the " + entry.second +
+             " in the Transforms module (\"Harden transform\") and edit again";
+    }
+  }
+  return std::string();
 }
 
 //----------------------------------------------------------------------------

@@ -151,7 +151,10 @@ public:
   /// segment, RemoveAll from every segment. Where a voxel is added, other
   /// segments lose it unless the editor node allows overlap (with
   /// "overwrite visible segments" only the visible ones lose it).
-  /// False (and nothing changed) when the segment or the modifier is missing.
+  /// False (and nothing changed) when the segment or the modifier is missing,
+  /// and when the segmentation or the editor node's source volume is under a
+  /// non-linear transform (its voxels would not land where they are shown:
+  /// the transform is to be hardened first).
   ///
   /// Unless \a bypassMasking, only voxels of the editable area change: the
   /// editor node's mask mode (inside or outside the other segments, all or
@@ -173,6 +176,17 @@ public:
     vtkOrientedImageData* modifierLabelmap, int modificationMode, const int modificationExtent[6], bool isPerSegment,
     bool bypassMasking);
 
+  /// Why no edit can be placed with this segmentation and source volume
+  /// (either may be null): every placement of the editor (the grid taken
+  /// from the source volume, the aligned source volume, brushes and masks)
+  /// goes through the matrices of the nodes' linear transforms, so a node
+  /// under a non-linear transform (a grid, B-spline or thin-plate transform,
+  /// or a composite holding one, anywhere above it) would have its voxels
+  /// read and written away from where it is shown. The reason names the
+  /// node, the transform and the way out (harden the transform); empty when
+  /// both nodes are placed linearly.
+  static std::string GetNonLinearPlacementError(vtkKSDLSegmentationNode* segmentationNode,
+    vtkKSDLVolumeNode* sourceNode);
   /// Brings the image at \a volumeToUpdate (one of the five images above) up
   /// to date; false for an address that is none of them or without the data
   /// it is made from.

@@ -26,6 +26,7 @@
 #include <qKSDLThreeDWidget.h>
 #include <qKSDLWidget.h>
 
+#include <vtkKSDLGridTransformNode.h>
 #include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLLayoutNode.h>
 #include <vtkKSDLLinearTransformNode.h>
@@ -2356,6 +2357,106 @@ private slots:
                             "segment \"gone\" not found."));
     QVERIFY(this->segmentVoxels("tumor").isEmpty());
     effect->deactivate();
+  }
+
+  void testEditUnderNonLinearTransformRefused_data()
+  {
+    QTest::addColumn<QString>("effectName");
+    QTest::addColumn<bool>("onSegmentation"); // the segmentation warped, else the source volume
+    QTest::newRow("paint, segmentation warped") << "Paint" << true;
+    QTest::newRow("threshold, segmentation warped") << "Threshold" << true;
+    QTest::newRow("threshold, source volume warped") << "Threshold" << false;
+    QTest::newRow("margin, segmentation warped") << "Margin" << true;
+    QTest::newRow("mask volume, segmentation warped") << "Mask volume" << true;
+    QTest::newRow("mask volume, source volume warped") << "Mask volume" << false;
+  }
+
+  void testEditUnderNonLinearTransformRefused()
+  {
+    // A grid transform that moves by 10 mm, above the segmentation or the
+    // source volume: the editor places voxels through linear transforms
+    // only, so the edit is refused with the reason and the way out, and the
+    // segment keeps its voxels (they would have landed 10 mm away); Mask
+    // volume makes no masked volume.
+    QFETCH(QString, effectName);
+    QFETCH(bool, onSegmentation);
+    this->addBox("tumor", 40, 46, 40, 46, 1, 1);
+    const QSet<Voxel> before = this->segmentVoxels("tumor");
+    vtkKSDLGridTransformNode* warp =
+      vtkKSDLGridTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLGridTransformNode", "Warp"));
+    vtkNew<vtkImageData> field;
+    field->SetDimensions(6, 6, 6);
+    field->AllocateScalars(VTK_DOUBLE, 3);
+    for (vtkIdType v = 0; v < field->GetNumberOfPoints(); ++v)
+    {
+      field->GetPointData()->GetScalars()->SetTuple3(v, -10.0, 0.0, 0.0);
+    }
+    vtkNew<vtkMatrix4x4> fieldToRas;
+    for (int a = 0; a < 3; ++a)
+    {
+      fieldToRas->SetElement(a, a, 100.0);
+      fieldToRas->SetElement(a, 3, -250.0);
+    }
+    QVERIFY(warp->SetDisplacementField(field, fieldToRas));
+    vtkKSDLTransformableNode* warped =
+      onSegmentation ? static_cast<vtkKSDLTransformableNode*>(this->SegmentationNode) : this->Volume;
+    warped->SetAndObserveTransformNodeID(warp->GetID());
+    this->settle();
+
+    QString shown;
+    qTarnelApplication::setModalRunner([&shown](QDialog* dialog) {
+      QMessageBox* box = qobject_cast<QMessageBox*>(dialog);
+      shown = box ? box->windowTitle() + ": " + box->text() : QString("?");
+      return int(QMessageBox::Ok);
+    });
+    const int volumes = this->Scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode");
+    QString start;
+    if (effectName == "Paint")
+    {
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the segment was not changed"));
+      QScopedPointer<qTarnelSegmentEditorPaintEffect> paint(this->makeEffect<qTarnelSegmentEditorPaintEffect>());
+      this->stroke({ { 60, 100 }, { 64, 100 } });
+      this->Router->Effect = nullptr;
+      start = "Segment not changed: The Paint effect could not change the segment: ";
+    }
+    else if (effectName == "Mask volume")
+    {
+      // The effect's own warning box (not run through the application).
+      QTimer close;
+      close.setInterval(50);
+      QObject::connect(&close, &QTimer::timeout, [&shown]() {
+        QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box)
+        {
+          shown = box->windowTitle() + ": " + box->text();
+          box->accept();
+        }
+      });
+      close.start();
+      QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("MaskVolume.py"));
+      QVERIFY(effect);
+      apply(effect.data(), "MaskvolumeApplyButton");
+      close.stop();
+      effect->deactivate();
+      start = "Mask volume: The volume cannot be masked: ";
+    }
+    else
+    {
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the segment was not changed"));
+      QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect(effectName + ".py"));
+      QVERIFY(effect);
+      apply(effect.data(), qPrintable(effectName + "ApplyButton"));
+      effect->deactivate();
+      start = "Segment not changed: The " + effectName + " effect could not change the segment: ";
+    }
+    qTarnelApplication::setModalRunner(nullptr);
+    const QString expected =
+      start + QString("the %1 \"%2\" is under the non-linear transform \"Warp\"")
+                .arg(onSegmentation ? "segmentation" : "source volume", QString::fromUtf8(warped->GetName()));
+    QVERIFY2(shown.startsWith(expected), qPrintable(shown));
+    QVERIFY2(shown.contains("harden the transform"), qPrintable(shown));
+    QCOMPARE(this->segmentVoxels("tumor"), before);
+    QCOMPARE(this->Scene->GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode"), volumes);
   }
 
   void testPerSegmentMasking_data()

@@ -7,6 +7,7 @@
 #include "vtkTarnelSegmentationsModuleLogic.h"
 
 #include <vtkKSDLColorTableNode.h>
+#include <vtkKSDLGridTransformNode.h>
 #include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
@@ -23,6 +24,7 @@
 #include <vtkSegmentationConversionPath.h>
 
 #include <vtkDataArray.h>
+#include <vtkGeneralTransform.h>
 #include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
@@ -164,6 +166,28 @@ bool NearestVoxel(vtkOrientedImageData* image, const double world[4], int ijk[3]
     }
   }
   return true;
+}
+
+/// A grid transform node that moves every point by \a shift millimetres along
+/// the first axis (a constant displacement field over a box about the
+/// origin).
+vtkKSDLGridTransformNode* AddShiftingGrid(vtkKSDLScene* scene, const char* name, double shift)
+{
+  vtkKSDLGridTransformNode* node =
+    vtkKSDLGridTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLGridTransformNode", name));
+  vtkNew<vtkImageData> field;
+  field->SetExtent(0, 9, 0, 9, 0, 9);
+  field->AllocateScalars(VTK_DOUBLE, 3);
+  vtkDataArray* displacements = field->GetPointData()->GetScalars();
+  for (vtkIdType v = 0; v < displacements->GetNumberOfTuples(); ++v)
+  {
+    // The field is the transform from parent: the node moves by +shift.
+    displacements->SetTuple3(v, -shift, 0.0, 0.0);
+  }
+  const double origin[3] = { -60.0, -60.0, -60.0 };
+  auto gridToRas = Grid(15.0, origin, 0.0);
+  node->SetDisplacementField(field, gridToRas);
+  return node;
 }
 } // namespace
 
@@ -956,6 +980,89 @@ private slots:
     const int voxels =
       (expected[1] - expected[0] + 1) * (expected[3] - expected[2] + 1) * (expected[5] - expected[4] + 1);
     QCOMPARE(int(CountAbove(labelmap, 0.0)), voxels);
+  }
+
+  void editRefusedUnderNonLinearTransform_data()
+  {
+    QTest::addColumn<bool>("onSegmentation"); // else on the source volume
+    QTest::addColumn<QString>("chain");       // "grid", "linear under grid", "composite"
+    QTest::newRow("segmentation under a grid") << true << "grid";
+    QTest::newRow("segmentation under a linear transform under a grid") << true << "linear under grid";
+    QTest::newRow("segmentation under a composite holding a grid") << true << "composite";
+    QTest::newRow("source volume under a grid") << false << "grid";
+    QTest::newRow("source volume under a composite holding a grid") << false << "composite";
+  }
+
+  void editRefusedUnderNonLinearTransform()
+  {
+    // Voxels are placed through the nodes' linear transforms only: under a
+    // grid transform (10 mm shift) an edit would land 10 mm away from where
+    // the segment is shown. It is refused, saying why and what to do, and
+    // the segment is left as it was.
+    QFETCH(bool, onSegmentation);
+    QFETCH(QString, chain);
+    const double origin[3] = { -10.0, -10.0, -5.0 };
+    auto grid = Grid(1.0, origin, 0.0);
+    const int extent[6] = { 0, 19, 0, 19, 0, 9 };
+    const int block[6] = { 4, 8, 4, 8, 2, 4 };
+    vtkKSDLSegmentationNode* node = this->addLabelmapSegmentation("Seg", grid, extent, block);
+    vtkKSDLScalarVolumeNode* volume = this->addVolume("Source", grid, extent);
+    this->EditorNode->SetAndObserveSegmentationNode(node);
+    this->EditorNode->SetAndObserveSourceVolumeNode(volume);
+
+    vtkKSDLGridTransformNode* warp = AddShiftingGrid(this->Scene, "Warp", 10.0);
+    vtkKSDLTransformNode* parent = warp;
+    if (chain == "linear under grid")
+    {
+      vtkKSDLLinearTransformNode* linear =
+        vtkKSDLLinearTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "Move"));
+      linear->SetAndObserveTransformNodeID(warp->GetID());
+      parent = linear;
+    }
+    else if (chain == "composite")
+    {
+      vtkNew<vtkMatrix4x4> move;
+      move->SetElement(1, 3, 2.0);
+      vtkNew<vtkGeneralTransform> composite;
+      composite->Concatenate(move);
+      composite->Concatenate(warp->GetGridTransformFromParent()->GetInverse());
+      vtkKSDLTransformNode* compositeNode =
+        vtkKSDLTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLTransformNode", "Composite"));
+      compositeNode->SetAndObserveTransformToParent(composite);
+      parent = compositeNode;
+    }
+    QVERIFY(!parent->IsTransformToWorldLinear());
+    // The transform named is the non-linear one of the chain.
+    const std::string parentName = chain == "composite" ? "Composite" : "Warp";
+    vtkKSDLTransformableNode* transformed = onSegmentation ? static_cast<vtkKSDLTransformableNode*>(node) : volume;
+    transformed->SetAndObserveTransformNodeID(parent->GetID());
+
+    vtkOrientedImageData* labelmap =
+      vtkOrientedImageData::SafeDownCast(node->GetSegmentation()->GetSegment("block")->GetRepresentation(Labelmap));
+    vtkNew<vtkOrientedImageData> before;
+    before->DeepCopy(labelmap);
+    const int modifierBlock[6] = { 10, 14, 10, 14, 2, 4 };
+    vtkSmartPointer<vtkOrientedImageData> modifier = Labelmap3D(grid, extent, modifierBlock);
+    QVERIFY(!this->Logic->ModifySegmentByLabelmap(node, "block", modifier,
+      vtkTarnelSegmentEditorLogic::ModificationModeAdd, nullptr, true, false));
+    const std::string reason = this->Logic->GetLastModificationError();
+    const std::string expected = std::string("the ") +
+                                 (onSegmentation ? "segmentation \"Seg\"" : "source volume \"Source\"") +
+                                 " is under the non-linear transform \"" + parentName + "\"";
+    QVERIFY2(reason.find(expected) == 0, reason.c_str());
+    // The way out: the Transforms module's harden, which resamples volumes and
+    // segmentations through any transform.
+    const std::string wayOut = std::string("harden the transform on the ") +
+                               (onSegmentation ? "segmentation" : "source volume") + " in the Transforms module";
+    QVERIFY2(reason.find(wayOut) != std::string::npos, reason.c_str());
+    QVERIFY(vtkOrientedImageDataResample::IsEqual(labelmap, before));
+
+    // Hardened away (here: the transform removed), the same edit is written.
+    transformed->SetAndObserveTransformNodeID(nullptr);
+    QVERIFY(this->Logic->ModifySegmentByLabelmap(node, "block", modifier,
+      vtkTarnelSegmentEditorLogic::ModificationModeAdd, nullptr, true, false));
+    QVERIFY(this->Logic->GetLastModificationError().empty());
+    QCOMPARE(int(CountAbove(labelmap, 0.0)), 2 * 5 * 5 * 3);
   }
 
   void importedLabelmapKeepsItsWholeGrid()

@@ -130,6 +130,12 @@ class MaskVolumeEffect(EffectBase):
         if source is None or source.GetImageData() is None or source.GetImageData().GetPointData().GetScalars() is None:
             QtWidgets.QMessageBox.warning(None, "Mask volume", "Choose a source volume first.")
             return
+        reason = self.scriptedEffect.nonLinearPlacementError()
+        if reason:
+            # The segment would be placed on the volume as if the transform
+            # were not there: no masked volume rather than a misplaced one.
+            QtWidgets.QMessageBox.warning(None, "Mask volume", "The volume cannot be masked: %s." % reason)
+            return
         segment = self.selectedSegmentBinary()
         image = source.GetImageData()
         # The segment on the volume's grid, as the two are shown: the volume's
