@@ -26,6 +26,7 @@
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
 #include <vtkStringArray.h>
+#include <vtkWeakPointer.h>
 
 #include <QDebug>
 #include <QDir>
@@ -91,6 +92,11 @@ public:
   /// Readers and writers that still hold \a scene (a temporary export scene)
   /// get the application's scene instead, so that it is released with its copies.
   void releaseScene(vtkKSDLScene* scene);
+  /// After a failed save of \a node: its storage node \a before the save
+  /// gets back the file names and settings kept in \a settings; a storage
+  /// node the failed save made (there was none before) names no file.
+  static void restoreStorageNode(vtkKSDLStorableNode* node, bool hadStorageNode, vtkKSDLStorageNode* before,
+    vtkKSDLStorageNode* settings);
 
   qTarnelCoreIOManager* q_ptr;
   QList<qTarnelFileReader*> Readers;
@@ -104,6 +110,28 @@ vtkKSDLScene* qTarnelCoreIOManagerPrivate::currentScene() const
 {
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
   return app ? app->ksdlScene() : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelCoreIOManagerPrivate::restoreStorageNode(vtkKSDLStorableNode* node, bool hadStorageNode,
+  vtkKSDLStorageNode* before, vtkKSDLStorageNode* settings)
+{
+  vtkKSDLStorageNode* now = node ? node->GetStorageNode() : nullptr;
+  if (!now)
+  {
+    return;
+  }
+  if (now == before && settings)
+  {
+    now->CopyContent(settings, true);
+  }
+  else if (!hadStorageNode)
+  {
+    const int wasModifying = now->StartModify();
+    now->SetFileName(nullptr);
+    now->ResetFileNameList();
+    now->EndModify(wasModifying);
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -732,6 +760,28 @@ bool qTarnelCoreIOManager::saveNodes(qTarnelIO::IOFileType fileType, const qTarn
     return false;
   }
 
+  // The writers give the node's storage node the target's name (and format)
+  // before writing. A save that fails leaves the storage node naming the file
+  // it named before, so that the scene and the next save do not refer to a
+  // file that was never written.
+  vtkWeakPointer<vtkKSDLStorableNode> savedNode;
+  vtkSmartPointer<vtkKSDLStorageNode> storageBefore;
+  const QString savedNodeID = parameters.value("nodeID").toString();
+  if (scene && !savedNodeID.isEmpty())
+  {
+    savedNode = vtkKSDLStorableNode::SafeDownCast(scene->GetNodeByID(savedNodeID.toUtf8().constData()));
+  }
+  vtkWeakPointer<vtkKSDLStorageNode> storageNode = savedNode ? savedNode->GetStorageNode() : nullptr;
+  if (storageNode)
+  {
+    storageBefore =
+      vtkSmartPointer<vtkKSDLStorageNode>::Take(vtkKSDLStorageNode::SafeDownCast(storageNode->CreateNodeInstance()));
+    if (storageBefore)
+    {
+      storageBefore->CopyContent(storageNode, true);
+    }
+  }
+
   qTarnelFileWriter* successfulWriter = nullptr;
   for (qTarnelFileWriter* writer : writers)
   {
@@ -750,6 +800,7 @@ bool qTarnelCoreIOManager::saveNodes(qTarnelIO::IOFileType fileType, const qTarn
   }
   if (!successfulWriter)
   {
+    d->restoreStorageNode(savedNode, storageBefore != nullptr, storageNode, storageBefore);
     qCritical() << Q_FUNC_INFO << "error: Saving failed with all writers found for file" << fileName << "of type"
                 << fileType;
     if (userMessages)

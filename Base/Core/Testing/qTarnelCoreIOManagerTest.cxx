@@ -12,6 +12,7 @@
 #include "qTarnelSceneBundleReader.h"
 
 #include <vtkKSDLLinearTransformNode.h>
+#include <vtkKSDLMarkupsFiducialNode.h>
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLModelDisplayNode.h>
 #include <vtkKSDLModelNode.h>
@@ -212,6 +213,10 @@ public:
     const QString nodeID = properties.value("nodeID").toString();
     vtkKSDLStorableNode* node = vtkKSDLStorableNode::SafeDownCast(
       this->ksdlScene() ? this->ksdlScene()->GetNodeByID(nodeID.toUtf8().constData()) : nullptr);
+    if (node && this->CreateStorageNode)
+    {
+      qTarnelCoreIOManager::createAndAddDefaultStorageNode(node);
+    }
     if (node && node->GetStorageNode())
     {
       vtkKSDLStorageNode* storageNode = node->GetStorageNode();
@@ -232,6 +237,7 @@ public:
   double Confidence = qQNaN(); // NaN: the default rule
   bool Succeed = true;
   bool ReportNoNode = false;
+  bool CreateStorageNode = false; // as the generic node writer, which gives a node its default storage node
   QString Message;
   int WriteCount = 0;
   qTarnelIO::IOProperties LastProperties;
@@ -461,6 +467,8 @@ private slots:
   void saveNodesPreconditions();
   void saveWriterOrderAndMessages();
   void saveCreatesFolder();
+  void saveFailureKeepsStorageNode_data();
+  void saveFailureKeepsStorageNode();
   void saveNoWrittenNodes_data();
   void saveNoWrittenNodes();
   void saveScene();
@@ -1293,6 +1301,119 @@ void qTarnelCoreIOManagerTest::saveCreatesFolder()
   QVERIFY(!manager.saveNodes("TextFile", { { "fileName", this->dataDir() + "/plainfile/sub/out.txt" } }, messages));
   QCOMPARE(messageTexts(messages),
     QStringList(QString("Unable to create directory '%1'").arg(this->dataDir() + "/plainfile/sub")));
+}
+
+void qTarnelCoreIOManagerTest::saveFailureKeepsStorageNode_data()
+{
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("extension");
+  QTest::addColumn<QString>("failure");
+  QTest::addColumn<bool>("savedBefore");
+  const QStringList failures{ "target is a folder", "name too long" };
+  const QList<QPair<QString, QString>> kinds{ { "volume", ".nrrd" }, { "model", ".vtk" }, { "markups", ".fcsv" } };
+  for (const QPair<QString, QString>& kind : kinds)
+  {
+    for (const QString& failure : failures)
+    {
+      QTest::newRow(qPrintable(kind.first + ", " + failure)) << kind.first << kind.second << failure << true;
+    }
+    QTest::newRow(qPrintable(kind.first + ", never saved")) << kind.first << kind.second << failures[0] << false;
+  }
+}
+
+void qTarnelCoreIOManagerTest::saveFailureKeepsStorageNode()
+{
+  QFETCH(QString, kind);
+  QFETCH(QString, extension);
+  QFETCH(QString, failure);
+  QFETCH(bool, savedBefore);
+  qTarnelCoreIOManager manager;
+  TestWriter* writer = new TestWriter("Data", "DataFile", QStringList("Data (*" + extension + ")"));
+  writer->CreateStorageNode = true;
+  manager.registerIO(writer);
+
+  vtkSmartPointer<vtkKSDLStorableNode> node;
+  if (kind == "volume")
+  {
+    vtkNew<vtkImageData> image;
+    image->SetDimensions(3, 3, 2);
+    image->AllocateScalars(VTK_SHORT, 1);
+    image->GetPointData()->GetScalars()->Fill(7);
+    vtkNew<vtkKSDLScalarVolumeNode> volume;
+    volume->SetAndObserveImageData(image);
+    node = volume.Get();
+  }
+  else if (kind == "model")
+  {
+    vtkNew<vtkPoints> points;
+    points->InsertNextPoint(0, 0, 0);
+    points->InsertNextPoint(1, 0, 0);
+    points->InsertNextPoint(0, 1, 0);
+    vtkNew<vtkCellArray> triangles;
+    const vtkIdType triangle[3] = { 0, 1, 2 };
+    triangles->InsertNextCell(3, triangle);
+    vtkNew<vtkPolyData> mesh;
+    mesh->SetPoints(points);
+    mesh->SetPolys(triangles);
+    vtkNew<vtkKSDLModelNode> model;
+    model->SetAndObservePolyData(mesh);
+    node = model.Get();
+  }
+  else
+  {
+    vtkNew<vtkKSDLMarkupsFiducialNode> markups;
+    markups->AddControlPoint(1.0, 2.0, 3.0, "tip");
+    node = markups.Get();
+  }
+  node->SetName("data");
+  appScene()->AddNode(node);
+
+  const QString first = this->dataDir() + "/first" + extension;
+  if (savedBefore)
+  {
+    QVERIFY(manager.saveNodes("DataFile", { { "fileName", first }, { "nodeID", node->GetID() } }));
+    QVERIFY(QFileInfo(first).size() > 0);
+  }
+  vtkKSDLStorageNode* storageBefore = node->GetStorageNode();
+  const std::string fileNameBefore = storageBefore && storageBefore->GetFileName() ? storageBefore->GetFileName() : "";
+  const int fileNamesBefore = storageBefore ? storageBefore->GetNumberOfFileNames() : 0;
+  const bool modifiedBefore = node->GetModifiedSinceRead();
+
+  QString target;
+  if (failure == "target is a folder")
+  {
+    // A folder stands where the file would go: no one, not even an
+    // administrator, can write the file there.
+    target = this->dataDir() + "/taken" + extension;
+    QVERIFY(QDir().mkpath(target));
+  }
+  else
+  {
+    target = this->dataDir() + "/" + QString(300, QChar('n')) + extension;
+  }
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Saving failed with all writers found"));
+  QVERIFY(!manager.saveNodes("DataFile", { { "fileName", target }, { "nodeID", node->GetID() } }, messages));
+  QVERIFY(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) > 0);
+
+  // The storage node names what it named before the attempt.
+  vtkKSDLStorageNode* storageAfter = node->GetStorageNode();
+  QVERIFY(storageAfter);
+  if (storageBefore)
+  {
+    QCOMPARE(storageAfter, storageBefore);
+  }
+  QCOMPARE(std::string(storageAfter->GetFileName() ? storageAfter->GetFileName() : ""), fileNameBefore);
+  QCOMPARE(storageAfter->GetNumberOfFileNames(), fileNamesBefore);
+  QCOMPARE(node->GetModifiedSinceRead(), modifiedBefore);
+  if (savedBefore)
+  {
+    // The file saved before is still the node's: changing it elsewhere is seen.
+    QVERIFY(!node->GetModifiedSinceRead());
+    QVERIFY(QFile::remove(first));
+    QVERIFY(node->GetModifiedSinceRead());
+  }
+  appScene()->RemoveNode(node);
 }
 
 void qTarnelCoreIOManagerTest::saveNoWrittenNodes_data()

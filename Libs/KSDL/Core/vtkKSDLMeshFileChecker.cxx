@@ -31,6 +31,42 @@ vtkStandardNewMacro(vtkKSDLMeshFileChecker);
 
 namespace
 {
+/// Text taken from a file, quoted for a message: printable ASCII as it is,
+/// quotes and backslashes escaped, any other byte as \xHH, at most
+/// \a maxLength characters of it (then "..." follows). A damaged file's bytes
+/// are not text; quoted so, the message stays valid UTF-8 and still shows
+/// what was found.
+std::string QuotedFileText(const std::string& text, size_t maxLength = 40)
+{
+  std::string quoted = "\"";
+  size_t shown = 0;
+  for (const char character : text)
+  {
+    if (shown == maxLength)
+    {
+      return quoted + "\"...";
+    }
+    const unsigned char byte = static_cast<unsigned char>(character);
+    if (byte == '"' || byte == '\\')
+    {
+      quoted += '\\';
+      quoted += character;
+    }
+    else if (byte >= 0x20 && byte < 0x7f)
+    {
+      quoted += character;
+    }
+    else
+    {
+      char escaped[5];
+      std::snprintf(escaped, sizeof(escaped), "\\x%02X", byte);
+      quoted += escaped;
+    }
+    ++shown;
+  }
+  return quoted + "\"";
+}
+
 bool ReadFileHead(const std::string& fileName, size_t maxBytes, std::string& head)
 {
   std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
@@ -198,7 +234,7 @@ bool ParsePLYHeader(const std::string& content, PLYHeader& header, std::string& 
       is >> format;
       if (format != "ascii" && format != "binary_little_endian" && format != "binary_big_endian")
       {
-        why = "its format \"" + format + "\" is unknown";
+        why = "its format " + QuotedFileText(format) + " is unknown";
         return false;
       }
     }
@@ -232,7 +268,7 @@ bool ParsePLYHeader(const std::string& content, PLYHeader& header, std::string& 
       }
       else if (PLYTypeSize(type) == 0)
       {
-        why = "a property has the unknown type \"" + type + "\"";
+        why = "a property has the unknown type " + QuotedFileText(type);
         return false;
       }
       else
@@ -248,7 +284,7 @@ bool ParsePLYHeader(const std::string& content, PLYHeader& header, std::string& 
     }
     else
     {
-      why = "its header holds the unknown line \"" + line.substr(0, 40) + "\"";
+      why = "its header holds the unknown line " + QuotedFileText(line, 40);
       return false;
     }
   }
@@ -383,7 +419,7 @@ bool LegacyWalker::Values(long long count, const std::string& type, const std::s
   const int size = BinarySize(type);
   if (size == 0)
   {
-    return this->Fail("its " + section + " section has the unknown value type \"" + type.substr(0, 40) + "\"");
+    return this->Fail("its " + section + " section has the unknown value type " + QuotedFileText(type, 40));
   }
   if (size == -1)
   {
@@ -436,7 +472,7 @@ bool LegacyWalker::Values(long long count, const std::string& type, const std::s
     if (!end || *end != '\0')
     {
       return this->Fail(
-        "its " + section + " section ends early (\"" + token.substr(0, 20) + "\" where a number belongs)");
+        "its " + section + " section ends early (" + QuotedFileText(token, 20) + " where a number belongs)");
     }
   }
   return true;
@@ -861,7 +897,7 @@ bool LegacyWalker::Walk()
     else
     {
       // The readers stop at a keyword they do not know, keeping what they read.
-      return this->Fail("it holds the unknown keyword \"" + keyword.substr(0, 40) + "\"");
+      return this->Fail("it holds the unknown keyword " + QuotedFileText(keyword, 40));
     }
   }
   return true;
@@ -1265,7 +1301,7 @@ bool vtkKSDLMeshFileChecker::CheckVTKXMLStructure(const std::string& xml, const 
     static const std::set<std::string> known = { "type", "version", "byte_order", "header_type", "compressor" };
     if (!known.count(attribute.first))
     {
-      why = "its VTKFile element has the unknown attribute \"" + attribute.first.substr(0, 20) + "\"";
+      why = "its VTKFile element has the unknown attribute " + QuotedFileText(attribute.first, 20);
       return false;
     }
   }
@@ -1311,7 +1347,7 @@ bool vtkKSDLMeshFileChecker::CheckVTKXMLStructure(const std::string& xml, const 
   {
     if (!elements.count(name))
     {
-      why = "it holds an unknown element \"" + name.substr(0, 20) + "\"";
+      why = "it holds an unknown element " + QuotedFileText(name, 20);
       return false;
     }
     if (end == std::string::npos)
@@ -1340,7 +1376,7 @@ bool vtkKSDLMeshFileChecker::CheckVTKXMLStructure(const std::string& xml, const 
         "offset", "RangeMin", "RangeMax", "IdType" };
       if (!known.count(attribute.first) && attribute.first.compare(0, 13, "ComponentName") != 0)
       {
-        why = "an array has the unknown attribute \"" + attribute.first.substr(0, 20) + "\"";
+        why = "an array has the unknown attribute " + QuotedFileText(attribute.first, 20);
         return false;
       }
     }
@@ -1511,7 +1547,7 @@ bool vtkKSDLMeshFileChecker::ListMultiBlockFiles(const std::string& fileName, st
   {
     if (!known.count(name) || end == std::string::npos)
     {
-      why = "it holds an unknown or unclosed element \"" + name.substr(0, 20) + "\"";
+      why = "it holds an unknown or unclosed element " + QuotedFileText(name, 20);
       return false;
     }
     std::string body = xml.substr(nameEnd, end - nameEnd);
@@ -1687,7 +1723,7 @@ bool vtkKSDLMeshFileChecker::CheckLegacyFile(const std::string& fileName, const 
   }
   if (sscanf(version.c_str(), " %d.%d%c", &major, &minor, &extra) != 2 || major < 1 || minor < 0)
   {
-    return refuse("its version \"" + version.substr(0, 20) + "\" is not a number");
+    return refuse("its version " + QuotedFileText(version, 20) + " is not a number");
   }
   const bool offsetLayout = major >= 5;
   std::getline(lines, marker);
@@ -2124,7 +2160,7 @@ bool vtkKSDLMeshFileChecker::CheckUCDFile(const std::string& fileName, const std
     const int count = UCDCellNodes(type);
     if (count == 0)
     {
-      return refuse("cell " + std::to_string(id) + " is of the unknown type \"" + type + "\"");
+      return refuse("cell " + std::to_string(id) + " is of the unknown type " + QuotedFileText(type));
     }
     for (int n = 0; n < count; ++n)
     {

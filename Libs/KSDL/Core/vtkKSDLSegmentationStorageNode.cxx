@@ -42,6 +42,7 @@
 #include <vtksys/SystemTools.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -97,6 +98,36 @@ bool ParseNumbers(const std::string& text, T* values, int count)
   }
   std::string rest;
   return !(in >> rest);
+}
+
+/// Whether the voxels of \a image lie on the voxels of \a grid: the same
+/// spacing and axes, its origin a whole number of voxels away. Such an image
+/// is only shifted onto the grid, not resampled.
+bool LiesOnGrid(vtkOrientedImageData* image, vtkOrientedImageData* grid)
+{
+  vtkNew<vtkMatrix4x4> imageToWorld;
+  image->GetImageToWorldMatrix(imageToWorld);
+  vtkNew<vtkMatrix4x4> worldToGrid;
+  grid->GetWorldToImageMatrix(worldToGrid);
+  vtkNew<vtkMatrix4x4> imageToGrid;
+  vtkMatrix4x4::Multiply4x4(worldToGrid, imageToWorld, imageToGrid);
+  const double tolerance = 1e-3;
+  for (int r = 0; r < 3; ++r)
+  {
+    for (int c = 0; c < 3; ++c)
+    {
+      if (std::fabs(imageToGrid->GetElement(r, c) - (r == c ? 1.0 : 0.0)) > tolerance)
+      {
+        return false;
+      }
+    }
+    const double shift = imageToGrid->GetElement(r, 3);
+    if (std::fabs(shift - std::round(shift)) > tolerance)
+    {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool HasVoxels(vtkImageData* image)
@@ -532,19 +563,37 @@ int vtkKSDLSegmentationStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddError("The node holds no segmentation to write.");
     return 0;
   }
-  if (!WriteSegmentationFile(this->GetFullNameFromFileName(), segmentationNode->GetSegmentation(),
-        this->CropToMinimumExtent, this->UseCompression != 0, error))
+  std::vector<std::string> resampled;
+  const std::string fileName = this->GetFullNameFromFileName();
+  if (!WriteSegmentationFile(fileName, segmentationNode->GetSegmentation(), this->CropToMinimumExtent,
+        this->UseCompression != 0, error, &resampled))
   {
     this->UserMessages->AddError(error);
     return 0;
+  }
+  if (!resampled.empty())
+  {
+    std::string names;
+    for (const std::string& name : resampled)
+    {
+      names += (names.empty() ? "" : ", ") + name;
+    }
+    this->UserMessages->AddWarning("The segmentation was saved to " + fileName +
+                                   " on one grid, onto which segments on other grids were resampled and may have "
+                                   "lost detail: " +
+                                   names + ".");
   }
   return 1;
 }
 
 //----------------------------------------------------------------------------
 bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fileName, vtkSegmentation* segmentation,
-  bool cropToMinimumExtent, bool useCompression, std::string& error)
+  bool cropToMinimumExtent, bool useCompression, std::string& error, std::vector<std::string>* resampledSegments)
 {
+  if (resampledSegments)
+  {
+    resampledSegments->clear();
+  }
   if (IsSurfaceFileName(fileName))
   {
     return WriteClosedSurfaceFile(fileName, segmentation, error);
@@ -620,6 +669,19 @@ bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fi
     {
       error = "Cannot bring the segments onto one grid; the segmentation was not written to " + fileName + ".";
       return false;
+    }
+    // The file holds one grid: segments on another one (moved in from an
+    // oblique or finer segmentation) are resampled, which the caller tells.
+    if (resampledSegments && !LiesOnGrid(layers[layer], common))
+    {
+      for (const std::string& id : ids)
+      {
+        vtkSegment* segment = segmentation->GetSegment(id);
+        if (segment->GetRepresentation(BinaryLabelmap) == layers[layer])
+        {
+          resampledSegments->push_back(segment->GetName() && *segment->GetName() ? segment->GetName() : id);
+        }
+      }
     }
     for (int k = extent[4]; k <= extent[5]; ++k)
       for (int j = extent[2]; j <= extent[3]; ++j)

@@ -48,8 +48,11 @@ public:
   /// with \a segmentation unchanged and \a error set, when the file cannot be
   /// read whole.
   static bool ReadSegmentationFile(const std::string& fileName, vtkSegmentation* segmentation, std::string& error);
+  /// The file holds one grid; when \a resampledSegments is given it receives
+  /// the names of the segments that lay on other grids and were resampled.
   static bool WriteSegmentationFile(const std::string& fileName, vtkSegmentation* segmentation,
-    bool cropToMinimumExtent, bool useCompression, std::string& error);
+    bool cropToMinimumExtent, bool useCompression, std::string& error,
+    std::vector<std::string>* resampledSegments = nullptr);
 
 protected:
   static bool WriteClosedSurfaceFile(const std::string& fileName, vtkSegmentation* segmentation, std::string& error);

@@ -37,6 +37,14 @@ QByteArray BinarySTL(unsigned int claimed, unsigned int present)
   return content;
 }
 
+/// Writes \a content to \a file, whose name it returns.
+std::string WriteFile(const std::string& file, const QByteArray& content)
+{
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(content.constData(), content.size());
+  return file;
+}
+
 const char* const PlyHeader = "ply\nformat ascii 1.0\ncomment 3D output. SPACE=RAS\nelement vertex 3\n"
                               "property float x\nproperty float y\nproperty float z\n"
                               "element face 1\nproperty list uchar int vertex_indices\nend_header\n";
@@ -49,6 +57,8 @@ class vtkKSDLMeshFileCheckerTest : public QObject
 private slots:
   void checkFile_data();
   void checkFile();
+  void quotedBytesAreText_data();
+  void quotedBytesAreText();
   void plyParsed();
   void plyBinaryBigEndian();
   void cellsAreValid();
@@ -336,11 +346,7 @@ void vtkKSDLMeshFileCheckerTest::checkFile()
   QFETCH(QByteArray, content);
   QFETCH(QString, reason);
   QFETCH(QString, marker);
-  const std::string file = this->Folder.filePath("mesh" + extension).toStdString();
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(content.constData(), content.size());
-  }
+  const std::string file = WriteFile(this->Folder.filePath("mesh" + extension).toStdString(), content);
   vtkNew<vtkKSDLMeshFileChecker> checker;
   const bool accepted = checker->CheckFile(file, extension.toStdString());
   const QString error = QString::fromStdString(checker->GetErrorString());
@@ -357,6 +363,46 @@ void vtkKSDLMeshFileCheckerTest::checkFile()
     QVERIFY2(error.contains(QString::fromStdString(file)), qPrintable(error));
   }
   QCOMPARE(checker->GetPLYMesh() != nullptr, accepted && extension == ".ply");
+}
+
+void vtkKSDLMeshFileCheckerTest::quotedBytesAreText_data()
+{
+  QTest::addColumn<QString>("extension");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("quoted"); // how the message shows what the file holds
+
+  const QByteArray legacyHead = "# vtk DataFile Version 5.1\nmade here\nASCII\nDATASET POLYDATA\n";
+  QTest::newRow("PLY header line, invalid UTF-8")
+    << ".ply" << QByteArray("ply\nformat ascii 1.0\nbad\xff\xfeline\nend_header\n") << "\"bad\\xFF\\xFEline\"";
+  QTest::newRow("legacy keyword, a broken two-byte sequence")
+    << ".vtk" << QByteArray(legacyHead + "POINTS 1 float\n0 0 0\nSUR\xc3\x28PRISE 3\n") << "\"SUR\\xC3(PRISE\"";
+  QTest::newRow("UCD cell type, control bytes and a quote")
+    << ".ucd" << QByteArray("4 1 0 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n1 0 b\"l\x01\x1b 1 2 3 4\n")
+    << "\"b\\\"l\\x01\\x1B\"";
+  // Forty characters at most are quoted, then "..." tells there was more.
+  QTest::newRow("PLY header line, long") << ".ply"
+                                         << QByteArray("ply\nformat ascii 1.0\n" + QByteArray(30, 'a') +
+                                                       QByteArray(60, '\xe9') + "\nend_header\n")
+                                         << "\"" + QString(30, 'a') + QString("\\xE9").repeated(10) + "\"...";
+}
+
+void vtkKSDLMeshFileCheckerTest::quotedBytesAreText()
+{
+  QFETCH(QString, extension);
+  QFETCH(QByteArray, content);
+  QFETCH(QString, quoted);
+  const std::string file = WriteFile(this->Folder.filePath("quoted" + extension).toStdString(), content);
+  vtkNew<vtkKSDLMeshFileChecker> checker;
+  QVERIFY(!checker->CheckFile(file, extension.toStdString()));
+  const QByteArray error = QByteArray::fromStdString(checker->GetErrorString());
+  // Valid UTF-8: decoding and encoding again gives the same bytes (an invalid
+  // sequence comes back as a replacement character).
+  QCOMPARE(QString::fromUtf8(error).toUtf8(), error);
+  for (const char byte : error)
+  {
+    QVERIFY2(static_cast<unsigned char>(byte) < 0x80, error.constData());
+  }
+  QVERIFY2(error.contains(quoted.toLatin1()), error.constData());
 }
 
 void vtkKSDLMeshFileCheckerTest::plyParsed()

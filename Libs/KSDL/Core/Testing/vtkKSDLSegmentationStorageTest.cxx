@@ -8,6 +8,7 @@
 #include <vtkSegment.h>
 #include <vtkSegmentation.h>
 
+#include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
@@ -526,6 +527,89 @@ private slots:
       30);
     QVERIFY2(result.How == vtkBoundedChildProcess::Outcome::Finished, vtkBoundedChildProcess::OutcomeName(result.How));
     QVERIFY2(result.ExitCode == 0, result.Output.c_str());
+  }
+
+  void testSaveOnOneGridTellsResampledSegments_data()
+  {
+    QTest::addColumn<QString>("moved"); // how the grid of a segment moved in differs, if at all
+    QTest::addColumn<QStringList>("resampled");
+    QTest::newRow("same grid") << "none" << QStringList();
+    QTest::newRow("grid shifted by whole voxels") << "shifted" << QStringList();
+    QTest::newRow("oblique grid") << "oblique" << QStringList("Moved");
+    QTest::newRow("finer grid") << "finer" << QStringList("Moved");
+  }
+
+  void testSaveOnOneGridTellsResampledSegments()
+  {
+    QFETCH(QString, moved);
+    QFETCH(QStringList, resampled);
+    vtkNew<vtkKSDLSegmentationNode> node;
+    node->GetSegmentation()->DeepCopy(this->makeSegmentation());
+    vtkSmartPointer<vtkOrientedImageData> image = Box(3, 5, 1);
+    if (moved != "none")
+    {
+      vtkNew<vtkMatrix4x4> m;
+      image->GetImageToWorldMatrix(m);
+      if (moved == "shifted")
+      {
+        // Two voxels along the first axis: the same voxels, another origin.
+        for (int r = 0; r < 3; ++r)
+        {
+          m->SetElement(r, 3, m->GetElement(r, 3) + 2.0 * m->GetElement(r, 0));
+        }
+      }
+      else if (moved == "oblique")
+      {
+        vtkNew<vtkMatrix4x4> turn;
+        turn->SetElement(0, 0, std::cos(0.3));
+        turn->SetElement(0, 1, -std::sin(0.3));
+        turn->SetElement(1, 0, std::sin(0.3));
+        turn->SetElement(1, 1, std::cos(0.3));
+        vtkMatrix4x4::Multiply4x4(turn, m, m);
+      }
+      else
+      {
+        for (int r = 0; r < 3; ++r)
+          for (int c = 0; c < 3; ++c)
+            m->SetElement(r, c, m->GetElement(r, c) * 0.5);
+      }
+      image->SetImageToWorldMatrix(m);
+    }
+    vtkNew<vtkSegment> segment;
+    segment->SetName("Moved");
+    segment->SetLabelValue(1);
+    segment->AddRepresentation("Binary labelmap", image);
+    node->GetSegmentation()->AddSegment(segment, "moved");
+
+    vtkNew<vtkKSDLSegmentationStorageNode> storage;
+    const std::string file = this->Dir.filePath("moved-" + moved + ".seg.nrrd").toStdString();
+    storage->SetFileName(file.c_str());
+    QVERIFY2(storage->WriteData(node), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+    vtkKSDLMessageCollection* messages = storage->GetUserMessages();
+    QCOMPARE(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent), 0);
+    QCOMPARE(messages->GetNumberOfMessagesOfType(vtkCommand::WarningEvent), resampled.isEmpty() ? 0 : 1);
+    const QString text = QString::fromStdString(messages->GetAllMessagesAsString());
+    for (const QString& name : resampled)
+    {
+      QVERIFY2(text.contains("resampled") && text.contains(name), qPrintable(text));
+    }
+    // Only the segments that left their grid are named.
+    for (const char* kept : { "Liver", "Spleen", "Tumor" })
+    {
+      QVERIFY2(!text.contains(kept), qPrintable(text));
+    }
+
+    // What is said of the file also holds for the same save without messages.
+    std::string error;
+    std::vector<std::string> names;
+    QVERIFY(
+      vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, node->GetSegmentation(), false, true, error, &names));
+    QStringList listed;
+    for (const std::string& name : names)
+    {
+      listed << QString::fromStdString(name);
+    }
+    QCOMPARE(listed, resampled);
   }
 
   void testEmptySegmentKept()
