@@ -278,6 +278,21 @@ int Correct(const Settings& settings)
   const unsigned int shrinkFactor = settings.ShrinkFactor > 1 ? static_cast<unsigned int>(settings.ShrinkFactor) : 1;
   ImageType::Pointer shrunkImage = Shrink<ImageType>(image, shrinkFactor);
   MaskImageType::Pointer shrunkMask = Shrink<MaskImageType>(mask, shrinkFactor);
+  // The control-point lattice spans the shrunk volume: one voxel along an
+  // axis spans nothing, and the filter failed with "A spacing of 0 is not
+  // allowed" (a single slice, or a thin slab under the default factor 4).
+  const ImageType::SizeType shrunkSize = shrunkImage->GetLargestPossibleRegion().GetSize();
+  if (shrunkSize[0] < 2 || shrunkSize[1] < 2 || shrunkSize[2] < 2)
+  {
+    const ImageType::SizeType size = image->GetLargestPossibleRegion().GetSize();
+    std::cerr << "The bias field needs at least two voxels along each axis of the volume shrunk by the shrink factor "
+              << shrinkFactor << ": the volume of " << size[0] << " x " << size[1] << " x " << size[2]
+              << " voxels shrinks to " << shrunkSize[0] << " x " << shrunkSize[1] << " x " << shrunkSize[2] << "."
+              << (size[0] < 2 || size[1] < 2 || size[2] < 2 ? " A single slice cannot be corrected."
+                                                            : " A smaller --shrinkfactor keeps more voxels.")
+              << std::endl;
+    return EXIT_FAILURE;
+  }
 
   itk::TimeProbe timer;
   timer.Start();
