@@ -27,6 +27,7 @@
 #include <itkTimeProbe.h>
 
 #include <cmath>
+#include <algorithm>
 #include <typeinfo>
 
 namespace
@@ -36,8 +37,7 @@ using MaskImageType = itk::Image<unsigned char, 3>;
 using CorrecterType = itk::N4BiasFieldCorrectionImageFilter<ImageType, MaskImageType, ImageType>;
 
 /// Reports each iteration of the N4 filter with its progress, and ends the
-/// correction there once the host asks the tool to stop (the filter reports
-/// progress only between its levels).
+/// correction there once the host asks the tool to stop.
 template <typename TFilter>
 class CommandIterationUpdate : public itk::Command
 {
@@ -49,6 +49,26 @@ public:
 
   void Execute(itk::Object* caller, const itk::EventObject& event) override
   {
+    // The toolkit's filter reports no progress until it ends: each iteration
+    // moves it on by its share of the run's iterations, within its level,
+    // so that a long run's bar moves (the watcher reports it).
+    TFilter* filter = dynamic_cast<TFilter*>(caller);
+    if (filter && typeid(event) == typeid(itk::IterationEvent))
+    {
+      const auto& iterations = filter->GetMaximumNumberOfIterations();
+      const unsigned int levels = iterations.Size();
+      const unsigned int level = filter->GetCurrentLevel();
+      if (levels > 0 && level < levels && iterations[level] > 0)
+      {
+        const double withinLevel =
+          std::min(1.0, static_cast<double>(filter->GetElapsedIterations()) / static_cast<double>(iterations[level]));
+        const float progress = static_cast<float>((level + withinLevel) / levels);
+        if (progress > filter->GetProgress() && progress < 1.0f)
+        {
+          filter->UpdateProgress(progress);
+        }
+      }
+    }
     this->Execute(static_cast<const itk::Object*>(caller), event);
   }
 

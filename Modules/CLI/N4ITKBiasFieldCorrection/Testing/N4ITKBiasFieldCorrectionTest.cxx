@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <cmath>
 
 using namespace CLIToolTest;
@@ -409,6 +411,42 @@ private slots:
     QCOMPARE(this->Host.Run({ "--iterations", "3,3", this->Phantom, this->Path("block.nrrd") }, &information), 0);
     QCOMPARE(std::string(information.ProgressMessage), std::string("N4 Bias field correction"));
     QVERIFY(this->Host.GetStandardOutput().find("<filter-progress>") == std::string::npos);
+  }
+
+  /// The correction reports its progress as its iterations pass: the
+  /// toolkit's filter itself reports none until it ends, so the bar of a
+  /// long run stood at 0 until it jumped to the end.
+  void progressGrowsWithTheIterations()
+  {
+    ModuleProcessInformation information;
+    information.Initialize();
+    std::vector<float> seen;
+    struct Recorder
+    {
+      ModuleProcessInformation* Information;
+      std::vector<float>* Seen;
+    } recorder{ &information, &seen };
+    information.SetProgressCallback(
+      [](void* data) {
+        Recorder* r = static_cast<Recorder*>(data);
+        r->Seen->push_back(r->Information->Progress);
+      },
+      &recorder);
+    this->Host.SetCaptureOutput(true);
+    QCOMPARE(this->Host.Run(
+               { "--iterations", "4,4,4", "--convergencethreshold", "0", this->Phantom, this->Path("progress.nrrd") },
+               &information),
+      0);
+    std::vector<float> between;
+    for (float value : seen)
+    {
+      if (value > 0.0f && value < 1.0f)
+        between.push_back(value);
+    }
+    // One report per iteration, 12 in all, the last at the end of the run.
+    QVERIFY2(between.size() >= 11, qPrintable(QString::number(between.size())));
+    QVERIFY(std::is_sorted(between.begin(), between.end()));
+    QVERIFY(std::abs(between.front() - 1.0f / 12.0f) < 1e-3);
   }
 };
 
