@@ -1913,7 +1913,14 @@ bool checkNodeParameters(const ModuleDescription& description, vtkKSDLCommandLin
     const std::string what = std::string(parameter.GetChannel() == "output" ? "Output" : "Input") + " \"" +
                              parameter.GetName() + "\"" +
                              (label.empty() || label == parameter.GetName() ? "" : " (" + label + ")");
-    const std::string id = node->GetParameterAsString(parameter.GetName());
+    std::string id = node->GetParameterAsString(parameter.GetName());
+    if (!id.empty() && id == parameter.GetDefault() && !(scene && scene->GetNodeByID(id)))
+    {
+      // The description's default of a point or region parameter is
+      // coordinates ("0,0,0"), not a node: left so, the parameter has none,
+      // and the tool runs without it (with its own default).
+      id.clear();
+    }
     if (!id.empty())
     {
       if (!scene || !scene->GetNodeByID(id))

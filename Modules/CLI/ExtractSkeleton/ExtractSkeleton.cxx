@@ -49,10 +49,25 @@ int Extract(const char* programName, const Settings& settings)
   ImageType::Pointer output;
   try
   {
-    itk::ImageFileReader<ImageType>::Pointer reader = itk::ImageFileReader<ImageType>::New();
+    // Every nonzero voxel is object. Read as bytes, a label of 512 became 0
+    // and a float 0.25 was cut to 0: such objects had no skeleton.
+    using FileImageType = itk::Image<double, 3>;
+    itk::ImageFileReader<FileImageType>::Pointer reader = itk::ImageFileReader<FileImageType>::New();
     reader->SetFileName(settings.Input);
     reader->Update();
-    input = reader->GetOutput();
+    FileImageType::Pointer read = reader->GetOutput();
+    input = ImageType::New();
+    input->CopyInformation(read);
+    input->SetRegions(read->GetLargestPossibleRegion());
+    input->Allocate();
+    const double* values = read->GetBufferPointer();
+    unsigned char* object = input->GetBufferPointer();
+    for (std::size_t i = 0, n = read->GetLargestPossibleRegion().GetNumberOfPixels(); i < n; ++i)
+    {
+      object[i] = values[i] != 0 ? 1 : 0;
+    }
+    reader = nullptr;
+    read = nullptr;
     std::cout << "Read image." << std::endl;
 
     output = ImageType::New();

@@ -27,6 +27,7 @@
 #include <itkTimeProbe.h>
 
 #include <cmath>
+#include <algorithm>
 #include <typeinfo>
 
 namespace
@@ -36,8 +37,7 @@ using MaskImageType = itk::Image<unsigned char, 3>;
 using CorrecterType = itk::N4BiasFieldCorrectionImageFilter<ImageType, MaskImageType, ImageType>;
 
 /// Reports each iteration of the N4 filter with its progress, and ends the
-/// correction there once the host asks the tool to stop (the filter reports
-/// progress only between its levels).
+/// correction there once the host asks the tool to stop.
 template <typename TFilter>
 class CommandIterationUpdate : public itk::Command
 {
@@ -49,6 +49,26 @@ public:
 
   void Execute(itk::Object* caller, const itk::EventObject& event) override
   {
+    // The toolkit's filter reports no progress until it ends: each iteration
+    // moves it on by its share of the run's iterations, within its level,
+    // so that a long run's bar moves (the watcher reports it).
+    TFilter* filter = dynamic_cast<TFilter*>(caller);
+    if (filter && typeid(event) == typeid(itk::IterationEvent))
+    {
+      const auto& iterations = filter->GetMaximumNumberOfIterations();
+      const unsigned int levels = iterations.Size();
+      const unsigned int level = filter->GetCurrentLevel();
+      if (levels > 0 && level < levels && iterations[level] > 0)
+      {
+        const double withinLevel =
+          std::min(1.0, static_cast<double>(filter->GetElapsedIterations()) / static_cast<double>(iterations[level]));
+        const float progress = static_cast<float>((level + withinLevel) / levels);
+        if (progress > filter->GetProgress() && progress < 1.0f)
+        {
+          filter->UpdateProgress(progress);
+        }
+      }
+    }
     this->Execute(static_cast<const itk::Object*>(caller), event);
   }
 
@@ -278,6 +298,21 @@ int Correct(const Settings& settings)
   const unsigned int shrinkFactor = settings.ShrinkFactor > 1 ? static_cast<unsigned int>(settings.ShrinkFactor) : 1;
   ImageType::Pointer shrunkImage = Shrink<ImageType>(image, shrinkFactor);
   MaskImageType::Pointer shrunkMask = Shrink<MaskImageType>(mask, shrinkFactor);
+  // The control-point lattice spans the shrunk volume: one voxel along an
+  // axis spans nothing, and the filter failed with "A spacing of 0 is not
+  // allowed" (a single slice, or a thin slab under the default factor 4).
+  const ImageType::SizeType shrunkSize = shrunkImage->GetLargestPossibleRegion().GetSize();
+  if (shrunkSize[0] < 2 || shrunkSize[1] < 2 || shrunkSize[2] < 2)
+  {
+    const ImageType::SizeType size = image->GetLargestPossibleRegion().GetSize();
+    std::cerr << "The bias field needs at least two voxels along each axis of the volume shrunk by the shrink factor "
+              << shrinkFactor << ": the volume of " << size[0] << " x " << size[1] << " x " << size[2]
+              << " voxels shrinks to " << shrunkSize[0] << " x " << shrunkSize[1] << " x " << shrunkSize[2] << "."
+              << (size[0] < 2 || size[1] < 2 || size[2] < 2 ? " A single slice cannot be corrected."
+                                                            : " A smaller --shrinkfactor keeps more voxels.")
+              << std::endl;
+    return EXIT_FAILURE;
+  }
 
   itk::TimeProbe timer;
   timer.Start();

@@ -13,6 +13,7 @@
 #include <ModuleProcessInformation.h>
 #include <ModuleProcessInformationRegistry.h>
 #include <vtkKSDLCommandLineModuleNode.h>
+#include <vtkKSDLMarkupsFiducialNode.h>
 
 #include <vtkDataIOManager.h>
 #include <vtkEventBroker.h>
@@ -26,6 +27,7 @@
 #include <vtkStringArray.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QFile>
 #include <QTemporaryDir>
@@ -104,6 +106,7 @@ private slots:
   void testCLICommandLine();
   void testCLIProgramRun();
   void testCLIParameterErrors();
+  void testCLIPointParameterDefaultNamesNoNode();
   void testCLINumberParameters_data();
   void testCLINumberParameters();
   void testCLIInProcessElapsedTime();
@@ -446,6 +449,29 @@ bool setToolWithoutImages(vtkTarnelCLIModuleLogic* logic, const QTemporaryDir& f
   return true;
 }
 
+/// Gives \a logic the program tool of \a xml at \a target, with \a scene
+/// and its runs in the folder "runs" of \a folder, and adds a parameter set
+/// of it to the scene (null when the description does not parse).
+vtkSmartPointer<vtkKSDLCommandLineModuleNode> sceneToolNode(vtkTarnelCLIModuleLogic* logic, vtkKSDLScene* scene,
+  const QTemporaryDir& folder, const std::string& xml, const QString& target)
+{
+  ModuleDescription description;
+  ModuleDescriptionParser parser;
+  if (parser.Parse(xml, description) != 0)
+  {
+    return nullptr;
+  }
+  description.SetType("CommandLineModule");
+  description.SetTarget(target.toStdString());
+  logic->SetKSDLScene(scene);
+  logic->SetTemporaryDirectory(folder.filePath("runs").toStdString());
+  logic->SetDefaultModuleDescription(description);
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node =
+    vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
+  scene->AddNode(node);
+  return node;
+}
+
 /// The error messages a VTK object reports while it is alive.
 struct ErrorMessages
 {
@@ -539,19 +565,10 @@ void TarnelBaseLogicTest::testCLIParameterErrors()
   QTemporaryDir folder;
   const QString script = writeMarkingTool(folder);
   QVERIFY(!script.isEmpty());
-  ModuleDescription description;
-  ModuleDescriptionParser parser;
-  QCOMPARE(parser.Parse(CommandLineXml, description), 0);
-  description.SetType("CommandLineModule");
-  description.SetTarget(script.toStdString());
   vtkNew<vtkKSDLScene> scene;
   vtkNew<vtkTarnelCLIModuleLogic> logic;
-  logic->SetKSDLScene(scene);
-  logic->SetTemporaryDirectory(folder.filePath("runs").toStdString());
-  logic->SetDefaultModuleDescription(description);
-  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node =
-    vtkSmartPointer<vtkKSDLCommandLineModuleNode>::Take(logic->CreateNode());
-  scene->AddNode(node);
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node = sceneToolNode(logic, scene, folder, CommandLineXml, script);
+  QVERIFY(node);
 
   // The tool's parameters, in the order of its description.
   vtkNew<vtkStringArray> names;
@@ -601,6 +618,58 @@ void TarnelBaseLogicTest::testCLIParameterErrors()
     node->GetErrorText().c_str());
   QVERIFY(!QFile::exists(folder.filePath("ran")));
   QCOMPARE(QDir(folder.filePath("runs")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+/// A point or region parameter's default in the description is coordinates
+/// ("0,0,0"), not a node: left as it is, the parameter has no node and the
+/// tool runs without it (the resampling tools' rotation centre refused every
+/// run with "names the node "0,0,0"" until a point list was chosen).
+void TarnelBaseLogicTest::testCLIPointParameterDefaultNamesNoNode()
+{
+  QTemporaryDir folder;
+  const QString script = folder.filePath("Arguments");
+  QFile file(script);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("#!/bin/sh\necho \"$@\"\n");
+  file.close();
+  QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+  const char* const xml = R"(<?xml version="1.0"?><executable><title>Points Fixture</title>
+<parameters><label>P</label>
+<point multiple="false" coordinateSystem="lps"><name>center</name><label>Ce</label><longflag>center</longflag>
+<default>0,0,0</default></point>
+<region multiple="true" coordinateSystem="ras"><name>box</name><label>B</label><longflag>box</longflag>
+<default>0,0,0,1,1,1</default></region>
+<point multiple="true" coordinateSystem="ras"><name>seeds</name><label>Se</label><index>0</index>
+<default>0,0,0</default></point>
+</parameters></executable>)";
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkTarnelCLIModuleLogic> logic;
+  vtkSmartPointer<vtkKSDLCommandLineModuleNode> node = sceneToolNode(logic, scene, folder, xml, script);
+  QVERIFY(node);
+
+  // A parameter the tool needs (by its position) still needs a node.
+  logic->ApplyAndWait(node);
+  QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::CompletedWithErrors));
+  QVERIFY2(QString::fromStdString(node->GetErrorText()).contains("Input \"seeds\" (Se) has no node"),
+    node->GetErrorText().c_str());
+
+  // Given that one, the two left at their defaults are left out.
+  vtkNew<vtkKSDLMarkupsFiducialNode> seeds;
+  scene->AddNode(seeds);
+  seeds->AddControlPoint(vtkVector3d(1, 2, 3));
+  QVERIFY(node->SetParameterAsString("seeds", seeds->GetID()));
+  logic->ApplyAndWait(node);
+  QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::Completed));
+  const QString words = QString::fromStdString(node->GetOutputText());
+  QVERIFY2(QRegularExpression("^1(\\.0*)?,2(\\.0*)?,3(\\.0*)?\n$").match(words).hasMatch(), qPrintable(words));
+
+  // A value that is not the default and names no node is still refused.
+  QVERIFY(node->SetParameterAsString("center", "0,0,1"));
+  logic->ApplyAndWait(node);
+  QCOMPARE(node->GetStatus(), int(vtkKSDLCommandLineModuleNode::CompletedWithErrors));
+  QVERIFY2(QString::fromStdString(node->GetErrorText())
+             .contains("Input \"center\" (Ce) names the node \"0,0,1\", which is not in the scene"),
+    node->GetErrorText().c_str());
 }
 
 void TarnelBaseLogicTest::testCLINumberParameters_data()

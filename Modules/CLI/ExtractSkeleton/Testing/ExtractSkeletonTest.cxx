@@ -380,6 +380,41 @@ private slots:
       { 5, 20, 7 }, 15.0 * 3.14159 / 2.0);
   }
 
+  /// Every nonzero voxel is object, whatever the voxel type of the file: a
+  /// label of 512 read as a byte was 0, and a float 0.25 was cut to 0, so
+  /// such objects had no skeleton.
+  void nonzeroVoxelsOfAnyTypeAreObject_data()
+  {
+    QTest::addColumn<Component>("type");
+    QTest::addColumn<double>("label");
+    QTest::newRow("byte 200") << Component::UCHAR << 200.0;
+    QTest::newRow("short 512") << Component::SHORT << 512.0;
+    QTest::newRow("short -1") << Component::SHORT << -1.0;
+    QTest::newRow("float 0.25") << Component::FLOAT << 0.25;
+    QTest::newRow("int 65536") << Component::INT << 65536.0;
+  }
+
+  void nonzeroVoxelsOfAnyTypeAreObject()
+  {
+    QFETCH(Component, type);
+    QFETCH(double, label);
+    // A block of 10 x 5 x 5 voxels inside a 14 x 9 x 9 volume.
+    std::vector<double> values;
+    for (int z = 0; z < 9; ++z)
+      for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 14; ++x)
+          values.push_back(x >= 2 && x < 12 && y >= 2 && y < 7 && z >= 2 && z < 7 ? label : 0);
+    const std::string input = this->Path("labelled.nrrd");
+    const std::string output = this->Path("labelled-skeleton.nrrd");
+    QVERIFY(WriteVolume(input, MakeVolume(type, 14, 9, 9, values)));
+    QCOMPARE(RunTool(this->Host, { input, "--outputImage", output }), 0);
+    ByteImage::Pointer image = ReadImage<ByteImage>(output);
+    QVERIFY(image);
+    // The block thins to a curve along its long axis.
+    const std::size_t count = VoxelsOf(image.GetPointer(), 1).size();
+    QVERIFY2(count >= 4 && count <= 10, qPrintable(QString::number(count)));
+  }
+
   void fullTreeMarksTheSamples()
   {
     const std::string out = this->Path("tree.nrrd");

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <cmath>
 
 using namespace CLIToolTest;
@@ -356,6 +358,44 @@ private slots:
     QVERIFY(!QFile::exists(QString::fromStdString(this->Path("refused.nrrd"))));
   }
 
+  /// A volume with fewer than two voxels along an axis once shrunk is
+  /// refused with a message saying so, instead of the filter's "A spacing
+  /// of 0 is not allowed"; with a factor that keeps two it is corrected.
+  void tooThinOnceShrunk_data()
+  {
+    QTest::addColumn<unsigned long>("slices");
+    QTest::addColumn<QString>("shrink");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one slice") << 1ul << "1" << 1 << "A single slice cannot be corrected.";
+    QTest::newRow("three slices, factor 2") << 3ul << "2" << 1 << "A smaller --shrinkfactor keeps more voxels.";
+    QTest::newRow("three slices, factor 1") << 3ul << "1" << 0 << QString();
+  }
+
+  void tooThinOnceShrunk()
+  {
+    QFETCH(unsigned long, slices);
+    QFETCH(QString, shrink);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    std::vector<double> values;
+    for (unsigned long i = 0; i < 16 * 16 * slices; ++i)
+      values.push_back(50 + (i * 37) % 100);
+    const std::string input = this->Path("thin.nrrd");
+    const std::string output = this->Path("thin-out.nrrd");
+    QFile::remove(QString::fromStdString(output));
+    QVERIFY(WriteVolume(input, MakeVolume(Component::FLOAT, 16, 16, slices, values)));
+    QCOMPARE(RunTool(this->Host, { "--shrinkfactor", shrink.toStdString(), "--iterations", "5,5", input, output }),
+      status);
+    const std::string err = this->Host.GetStandardError();
+    QCOMPARE(QFile::exists(QString::fromStdString(output)), status == 0);
+    if (status != 0)
+    {
+      QVERIFY2(err.find("needs at least two voxels along each axis") != std::string::npos, err.c_str());
+      QVERIFY2(err.find(message.toStdString()) != std::string::npos, err.c_str());
+    }
+  }
+
   void failuresReturnOne()
   {
     QCOMPARE(RunTool(this->Host, { this->Path("missing.nrrd"), this->Path("out.nrrd") }), 1);
@@ -371,6 +411,42 @@ private slots:
     QCOMPARE(this->Host.Run({ "--iterations", "3,3", this->Phantom, this->Path("block.nrrd") }, &information), 0);
     QCOMPARE(std::string(information.ProgressMessage), std::string("N4 Bias field correction"));
     QVERIFY(this->Host.GetStandardOutput().find("<filter-progress>") == std::string::npos);
+  }
+
+  /// The correction reports its progress as its iterations pass: the
+  /// toolkit's filter itself reports none until it ends, so the bar of a
+  /// long run stood at 0 until it jumped to the end.
+  void progressGrowsWithTheIterations()
+  {
+    ModuleProcessInformation information;
+    information.Initialize();
+    std::vector<float> seen;
+    struct Recorder
+    {
+      ModuleProcessInformation* Information;
+      std::vector<float>* Seen;
+    } recorder{ &information, &seen };
+    information.SetProgressCallback(
+      [](void* data) {
+        Recorder* r = static_cast<Recorder*>(data);
+        r->Seen->push_back(r->Information->Progress);
+      },
+      &recorder);
+    this->Host.SetCaptureOutput(true);
+    QCOMPARE(this->Host.Run(
+               { "--iterations", "4,4,4", "--convergencethreshold", "0", this->Phantom, this->Path("progress.nrrd") },
+               &information),
+      0);
+    std::vector<float> between;
+    for (float value : seen)
+    {
+      if (value > 0.0f && value < 1.0f)
+        between.push_back(value);
+    }
+    // One report per iteration, 12 in all, the last at the end of the run.
+    QVERIFY2(between.size() >= 11, qPrintable(QString::number(between.size())));
+    QVERIFY(std::is_sorted(between.begin(), between.end()));
+    QVERIFY(std::abs(between.front() - 1.0f / 12.0f) < 1e-3);
   }
 };
 
