@@ -1687,12 +1687,12 @@ void qTarnelCoreIOManagerTest::exportVolumeHardened_data()
   QTest::newRow("linear, hardened") << "linear" << true;
   QTest::newRow("linear, not hardened") << "linear" << false;
   QTest::newRow("two linear, hardened") << "two linear" << true;
-  QTest::newRow("non-linear, hardened: refused") << "non-linear" << true;
+  QTest::newRow("non-linear, hardened: resampled") << "non-linear" << true;
 }
 
-// A volume takes only linear transforms: one under a rotation is exported in
-// world coordinates when hardening is asked, and one under a non-linear
-// transform is not written at all (rather than in its own coordinates).
+// A volume under a rotation is exported in world coordinates when hardening
+// is asked; one under a non-linear transform is written resampled on its own
+// grid. The volume in the scene keeps its transform and its voxels.
 void qTarnelCoreIOManagerTest::exportVolumeHardened()
 {
   QFETCH(QString, transform);
@@ -1759,16 +1759,15 @@ void qTarnelCoreIOManagerTest::exportVolumeHardened()
   vtkNew<vtkKSDLMessageCollection> messages;
   const bool exported = manager.exportNodes(QStringList(volume->GetID()), QStringList(file),
     { { "fileFormat", "NRRD (*.nrrd)" } }, harden, messages);
+  QVERIFY2(exported, messages->GetAllMessagesAsString().c_str());
   if (transform == "non-linear")
   {
-    QVERIFY(!exported);
-    QVERIFY(!QFile::exists(file));
-    QVERIFY2(QString::fromStdString(messages->GetAllMessagesAsString()).contains("cannot be hardened"),
-      messages->GetAllMessagesAsString().c_str());
+    // The grid is kept: the voxels are resampled, the geometry is not moved.
+    toWorld->Identity();
     QCOMPARE(QString(volume->GetTransformNodeID()), QString(nonLinear->GetID()));
-    return;
+    QCOMPARE(volume->GetImageData(), static_cast<vtkImageData*>(image));
+    QCOMPARE(image->GetScalarComponentAsDouble(0, 0, 0, 0), 7.0);
   }
-  QVERIFY2(exported, messages->GetAllMessagesAsString().c_str());
   QCOMPARE(messages->GetNumberOfMessages(), 0);
 
   // The file, read back, has the volume's geometry in world coordinates.
@@ -1801,7 +1800,8 @@ void qTarnelCoreIOManagerTest::exportVolumeHardened()
     }
   }
   // The volume of the application's scene keeps its transform and geometry.
-  QCOMPARE(QString(volume->GetTransformNodeID()), QString(linear->GetID()));
+  QCOMPARE(QString(volume->GetTransformNodeID()),
+    QString(transform == "non-linear" ? nonLinear->GetID() : linear->GetID()));
   vtkNew<vtkMatrix4x4> after;
   volume->GetIJKToRASMatrix(after);
   for (int i = 0; i < 16; ++i)

@@ -5,9 +5,13 @@
 #include "vtkKSDLScene.h"
 #include "vtkKSDLSegmentationDisplayNode.h"
 #include "vtkKSDLTransformNode.h"
+#include "vtkKSDLVolumeNode.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkDataArray.h>
+#include <vtkGeneralTransform.h>
+#include <vtkImageData.h>
+#include <vtkLinearTransform.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -18,9 +22,12 @@
 #include <vtkSegment.h>
 #include <vtkSegmentation.h>
 #include <vtkSegmentationConverter.h>
+#include <vtkSmartPointer.h>
+#include <vtkTransformPolyDataFilter.h>
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 #include <cstring>
 #include <sstream>
@@ -347,4 +354,153 @@ void vtkKSDLSegmentationNode::SetLabelmapConversionColorTableNodeID(const char* 
 {
   this->SetNodeReferenceID(GetLabelmapConversionColorTableNodeReferenceRole(),
     colorTableNodeID && *colorTableNodeID ? colorTableNodeID : nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationNode::ApplyTransformMatrix(vtkMatrix4x4* transformMatrix)
+{
+  if (!transformMatrix)
+  {
+    return;
+  }
+  vtkNew<vtkGeneralTransform> transform;
+  transform->Concatenate(transformMatrix);
+  transform->Update();
+  this->TransformSegments(transformMatrix, transform, nullptr);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationNode::ApplyTransform(vtkAbstractTransform* transform)
+{
+  if (!transform)
+  {
+    return;
+  }
+  if (vtkLinearTransform* linear = vtkLinearTransform::SafeDownCast(transform))
+  {
+    linear->Update();
+    this->ApplyTransformMatrix(linear->GetMatrix());
+    return;
+  }
+  transform->Update();
+  vtkAbstractTransform* inverse = transform->GetInverse();
+  inverse->Update();
+  this->TransformSegments(nullptr, transform, inverse);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLSegmentationNode::HardenTransform()
+{
+  vtkKSDLTransformNode* parent = this->GetParentTransformNode();
+  if (!parent)
+  {
+    return true;
+  }
+  if (parent->IsTransformToWorldLinear())
+  {
+    const bool hardened = this->Superclass::HardenTransform();
+    this->Modified();
+    return hardened;
+  }
+  // Both directions as the parent defines them: the label maps are
+  // resampled through the transform from world, without an inverse of the
+  // transform to world.
+  vtkNew<vtkGeneralTransform> toWorld;
+  vtkNew<vtkGeneralTransform> fromWorld;
+  parent->GetTransformToWorld(toWorld);
+  parent->GetTransformFromWorld(fromWorld);
+  toWorld->Update();
+  fromWorld->Update();
+  this->TransformSegments(nullptr, toWorld, fromWorld);
+  this->SetAndObserveTransformNodeID(nullptr);
+  this->Modified();
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationNode::TransformSegments(vtkMatrix4x4* toWorldMatrix, vtkAbstractTransform* toWorld,
+  vtkAbstractTransform* fromWorld)
+{
+  vtkSegmentation* segmentation = this->GetSegmentation();
+  if (!segmentation || !toWorld)
+  {
+    return;
+  }
+  // Only the source representation is moved; the others are made from it
+  // again afterwards (moving them too would move them twice once the
+  // segmentation has remade them from the moved source).
+  const std::string source = segmentation->GetSourceRepresentationName();
+  std::vector<std::string> segmentIDs;
+  segmentation->GetSegmentIDs(segmentIDs);
+  std::set<std::string> derived;
+  for (const std::string& segmentID : segmentIDs)
+  {
+    if (vtkSegment* segment = segmentation->GetSegment(segmentID))
+    {
+      std::vector<std::string> names;
+      segment->GetContainedRepresentationNames(names);
+      for (const std::string& name : names)
+      {
+        if (name != source)
+        {
+          derived.insert(name);
+        }
+      }
+    }
+  }
+  for (const std::string& name : derived)
+  {
+    segmentation->RemoveRepresentation(name);
+  }
+  std::set<vtkDataObject*> done;
+  for (const std::string& segmentID : segmentIDs)
+  {
+    vtkSegment* segment = segmentation->GetSegment(segmentID);
+    vtkDataObject* data = segment ? segment->GetRepresentation(source) : nullptr;
+    // Segments sharing one label map move it once.
+    if (!data || !done.insert(data).second)
+    {
+      continue;
+    }
+    if (vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(data))
+    {
+      vtkNew<vtkMatrix4x4> imageToWorld;
+      labelmap->GetImageToWorldMatrix(imageToWorld);
+      if (toWorldMatrix)
+      {
+        vtkMatrix4x4::Multiply4x4(toWorldMatrix, imageToWorld, imageToWorld);
+        labelmap->SetImageToWorldMatrix(imageToWorld);
+      }
+      else if (fromWorld)
+      {
+        // The image-to-world matrix holds spacing and origin: resample the
+        // voxels in index space and keep the geometry.
+        vtkNew<vtkImageData> indexImage;
+        indexImage->ShallowCopy(labelmap);
+        vtkSmartPointer<vtkImageData> moved =
+          vtkKSDLVolumeNode::ResampleOnOwnGrid(indexImage, imageToWorld, fromWorld, true, 0.0);
+        if (moved)
+        {
+          labelmap->GetPointData()->GetScalars()->DeepCopy(moved->GetPointData()->GetScalars());
+        }
+      }
+    }
+    else if (vtkPolyData* surface = vtkPolyData::SafeDownCast(data))
+    {
+      vtkNew<vtkTransformPolyDataFilter> filter;
+      filter->SetInputData(surface);
+      filter->SetTransform(toWorld);
+      filter->Update();
+      vtkNew<vtkPolyData> moved;
+      moved->DeepCopy(filter->GetOutput());
+      surface->ShallowCopy(moved);
+    }
+    data->Modified();
+    segment->Modified();
+  }
+  for (const std::string& name : derived)
+  {
+    segmentation->CreateRepresentation(name);
+  }
+  segmentation->Modified();
 }

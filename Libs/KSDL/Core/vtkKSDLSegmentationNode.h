@@ -5,6 +5,7 @@
 
 #include <string>
 
+class vtkAbstractTransform;
 class vtkCallbackCommand;
 class vtkKSDLColorTableNode;
 class vtkSegmentation;
@@ -52,6 +53,18 @@ public:
   void GetBounds(double bounds[6]) override;
   void GetRASBounds(double bounds[6]) override;
 
+  /// Segments take non-linear transforms: label maps are resampled on
+  /// their own grids (nearest neighbour, background 0), surfaces have their
+  /// points moved. Only the source representation is moved; the others are
+  /// made from it again.
+  bool CanApplyNonLinearTransforms() const override { return true; }
+  void ApplyTransformMatrix(vtkMatrix4x4* transformMatrix) override;
+  /// A non-linear transform resamples the label maps through its inverse.
+  void ApplyTransform(vtkAbstractTransform* transform) override;
+  /// Under a non-linear transform the label maps are resampled through the
+  /// parent's transform from world.
+  bool HardenTransform() override;
+
   /// Centre (RAS, through a linear parent transform) of the box holding the
   /// segment's voxels in its binary labelmap, or of its closed surface when
   /// it has no labelmap. Null when the segment is missing or empty; the
@@ -83,6 +96,12 @@ public:
 protected:
   vtkKSDLSegmentationNode();
   ~vtkKSDLSegmentationNode() override;
+
+  /// Moves the source representation of every segment: by \a toWorldMatrix
+  /// when given (linear), otherwise surfaces by \a toWorld and label maps
+  /// resampled through \a fromWorld. Representations shared between
+  /// segments move once.
+  void TransformSegments(vtkMatrix4x4* toWorldMatrix, vtkAbstractTransform* toWorld, vtkAbstractTransform* fromWorld);
 
   static void OnSegmentationEvent(vtkObject* caller, unsigned long event, void* clientData, void* callData);
 

@@ -9,6 +9,7 @@
 #include <vtkGeneralTransform.h>
 #include <vtkPointData.h>
 #include <vtkImageData.h>
+#include <vtkImageReslice.h>
 #include <vtkLinearTransform.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
@@ -709,17 +710,118 @@ void vtkKSDLVolumeNode::ApplyTransformMatrix(vtkMatrix4x4* transformMatrix)
 //----------------------------------------------------------------------------
 void vtkKSDLVolumeNode::ApplyTransform(vtkAbstractTransform* transform)
 {
-  vtkLinearTransform* linear = vtkLinearTransform::SafeDownCast(transform);
-  if (linear)
+  if (!transform)
+  {
+    return;
+  }
+  if (vtkLinearTransform* linear = vtkLinearTransform::SafeDownCast(transform))
   {
     linear->Update();
     this->ApplyTransformMatrix(linear->GetMatrix());
     return;
   }
-  if (transform)
+  vtkAbstractTransform* inverse = transform->GetInverse();
+  inverse->Update();
+  this->ResampleThroughTransformFromWorld(inverse);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLVolumeNode::HardenTransform()
+{
+  vtkKSDLTransformNode* parent = this->GetParentTransformNode();
+  if (!parent || parent->IsTransformToWorldLinear())
   {
-    vtkErrorMacro("ApplyTransform: a volume takes linear transforms only (resample it for a non-linear one)");
+    return this->Superclass::HardenTransform();
   }
+  // The parent gives its transform from world as it is defined, so the
+  // resampling needs no inverse of the transform to world.
+  vtkNew<vtkGeneralTransform> fromWorld;
+  parent->GetTransformFromWorld(fromWorld);
+  fromWorld->Update();
+  if (!this->ResampleThroughTransformFromWorld(fromWorld))
+  {
+    return false;
+  }
+  this->SetAndObserveTransformNodeID(nullptr);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLVolumeNode::ResampleThroughTransformFromWorld(vtkAbstractTransform* fromWorld)
+{
+  vtkImageData* image = this->GetImageData();
+  if (!fromWorld || !image || image->GetNumberOfPoints() == 0)
+  {
+    return true;
+  }
+  vtkNew<vtkMatrix4x4> ijkToRAS;
+  this->GetIJKToRASMatrix(ijkToRAS);
+  const bool labels = this->IsA("vtkKSDLLabelMapVolumeNode");
+  vtkSmartPointer<vtkImageData> moved =
+    ResampleOnOwnGrid(image, ijkToRAS, fromWorld, labels, this->GetImageBackgroundScalarComponentAsDouble(0));
+  if (!moved)
+  {
+    vtkErrorMacro("HardenTransform: cannot resample " << (this->GetName() ? this->GetName() : ""));
+    return false;
+  }
+  this->SetAndObserveImageData(moved);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+vtkSmartPointer<vtkImageData> vtkKSDLVolumeNode::ResampleOnOwnGrid(vtkImageData* image, vtkMatrix4x4* ijkToRAS,
+  vtkAbstractTransform* fromWorld, bool nearest, double background)
+{
+  if (!image || !ijkToRAS || !fromWorld || !image->GetPointData() || !image->GetPointData()->GetScalars() ||
+      image->GetNumberOfPoints() == 0)
+  {
+    return nullptr;
+  }
+  int extent[6];
+  image->GetExtent(extent);
+  // The reslice works in voxel coordinates: both grids are the same, so
+  // output index -> world -> the input's local space -> input index. The
+  // first step is the reslice's own axes (stepped along each row, not a
+  // matrix product per voxel); the transform does the rest.
+  vtkNew<vtkImageData> unitImage;
+  unitImage->ShallowCopy(image);
+  unitImage->SetOrigin(0.0, 0.0, 0.0);
+  unitImage->SetSpacing(1.0, 1.0, 1.0);
+  vtkNew<vtkMatrix4x4> rasToIJK;
+  vtkMatrix4x4::Invert(ijkToRAS, rasToIJK);
+  vtkNew<vtkGeneralTransform> worldToInputIJK;
+  worldToInputIJK->PostMultiply();
+  worldToInputIJK->Concatenate(fromWorld);
+  worldToInputIJK->Concatenate(rasToIJK);
+
+  vtkNew<vtkImageReslice> reslice;
+  reslice->SetInputData(unitImage);
+  reslice->SetResliceAxes(ijkToRAS);
+  reslice->SetResliceTransform(worldToInputIJK);
+  reslice->SetOutputExtent(extent);
+  reslice->SetOutputOrigin(0.0, 0.0, 0.0);
+  reslice->SetOutputSpacing(1.0, 1.0, 1.0);
+  if (nearest)
+  {
+    reslice->SetInterpolationModeToNearestNeighbor();
+  }
+  else
+  {
+    reslice->SetInterpolationModeToLinear();
+  }
+  reslice->SetBackgroundLevel(background);
+  // The toolkit's shared-memory tools split the work in small blocks taken
+  // as threads come free (and follow the toolkit's thread limit), rather
+  // than in one fixed piece per processor, which a busy machine makes the
+  // slowest piece wait for.
+  reslice->SetEnableSMP(true);
+  reslice->Update();
+  // The reslice goes with this function: its output is taken, not copied.
+  vtkSmartPointer<vtkImageData> result = vtkSmartPointer<vtkImageData>::New();
+  result->ShallowCopy(reslice->GetOutput());
+  result->SetOrigin(image->GetOrigin());
+  result->SetSpacing(image->GetSpacing());
+  return result;
 }
 
 //----------------------------------------------------------------------------

@@ -3,6 +3,9 @@
 
 #include "vtkKSDLDisplayableNode.h"
 
+#include <vtkSmartPointer.h>
+
+class vtkAbstractTransform;
 class vtkAlgorithmOutput;
 class vtkImageData;
 class vtkMatrix4x4;
@@ -104,8 +107,25 @@ public:
     vtkMatrix4x4* ijkToRAS);
 
   // ---- Transforms -------------------------------------------------------
+  /// A non-linear transform resamples the voxels on the volume's own grid
+  /// (nearest neighbour for label maps, linear otherwise; points moved
+  /// outside the volume get its background value).
+  bool CanApplyNonLinearTransforms() const override { return true; }
   void ApplyTransformMatrix(vtkMatrix4x4* transformMatrix) override;
+  /// A linear transform moves the geometry; a non-linear one resamples the
+  /// voxels through its inverse.
   void ApplyTransform(vtkAbstractTransform* transform) override;
+  /// Under a non-linear transform the voxels are resampled through the
+  /// parent's transform from world, the geometry kept. False (nothing
+  /// changed) when the image cannot be resampled.
+  bool HardenTransform() override;
+  /// The voxels of \a image (geometry \a ijkToRAS) moved by the inverse of
+  /// \a fromWorld, sampled on the image's own grid: the value at a grid
+  /// point is the input's value where \a fromWorld maps that point. Points
+  /// mapped outside the input get \a background. Null when the image has no
+  /// voxels.
+  static vtkSmartPointer<vtkImageData> ResampleOnOwnGrid(vtkImageData* image, vtkMatrix4x4* ijkToRAS,
+    vtkAbstractTransform* fromWorld, bool nearest, double background);
 
   /// The first display node that is a volume display node.
   vtkKSDLVolumeDisplayNode* GetVolumeDisplayNode();
@@ -121,6 +141,10 @@ public:
   void ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData) override;
 
 protected:
+  /// Resamples the image through \a fromWorld (see ResampleOnOwnGrid).
+  /// True when there are no voxels to move.
+  bool ResampleThroughTransformFromWorld(vtkAbstractTransform* fromWorld);
+
   vtkKSDLVolumeNode();
   ~vtkKSDLVolumeNode() override;
 

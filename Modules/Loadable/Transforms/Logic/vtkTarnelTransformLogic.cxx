@@ -2,27 +2,17 @@
 
 #include <vtkKSDLDisplayableNode.h>
 #include <vtkKSDLGridTransformNode.h>
-#include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
-#include <vtkKSDLSegmentationNode.h>
 #include <vtkKSDLTransformStorageNode.h>
 #include <vtkKSDLVolumeNode.h>
-
-#include <vtkOrientedImageData.h>
-#include <vtkSegment.h>
-#include <vtkSegmentation.h>
 
 #include <vtkCommand.h>
 #include <vtkFloatArray.h>
 #include <vtkGeneralTransform.h>
 #include <vtkImageData.h>
-#include <vtkImageReslice.h>
-#include <vtkDataArray.h>
 #include <vtkPointData.h>
-#include <vtkPolyData.h>
-#include <vtkTransformPolyDataFilter.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -30,175 +20,10 @@
 #include <vtksys/SystemTools.hxx>
 
 #include <cmath>
-#include <set>
 #include <string>
 #include <vector>
 
 vtkStandardNewMacro(vtkTarnelTransformLogic);
-
-namespace
-{
-/// The voxels of \a image (geometry \a ijkToRAS) moved by the inverse of
-/// \a fromWorld, sampled on the image's own grid: the value at a grid point
-/// is the input's value where \a fromWorld maps that point. Points mapped
-/// outside the input get \a background. Null when the image has no voxels.
-vtkSmartPointer<vtkImageData> resampleOnOwnGrid(vtkImageData* image, vtkMatrix4x4* ijkToRAS,
-  vtkAbstractTransform* fromWorld, bool nearest, double background)
-{
-  if (!image || !image->GetPointData() || !image->GetPointData()->GetScalars() || image->GetNumberOfPoints() == 0)
-  {
-    return nullptr;
-  }
-  int extent[6];
-  image->GetExtent(extent);
-  // The reslice works in voxel coordinates: both grids are the same, so
-  // output index -> world -> the input's local space -> input index. The
-  // first step is the reslice's own axes (stepped along each row, not a
-  // matrix product per voxel); the transform does the rest.
-  vtkNew<vtkImageData> unitImage;
-  unitImage->ShallowCopy(image);
-  unitImage->SetOrigin(0.0, 0.0, 0.0);
-  unitImage->SetSpacing(1.0, 1.0, 1.0);
-  vtkNew<vtkMatrix4x4> rasToIJK;
-  vtkMatrix4x4::Invert(ijkToRAS, rasToIJK);
-  vtkNew<vtkGeneralTransform> worldToInputIJK;
-  worldToInputIJK->PostMultiply();
-  worldToInputIJK->Concatenate(fromWorld);
-  worldToInputIJK->Concatenate(rasToIJK);
-
-  vtkNew<vtkImageReslice> reslice;
-  reslice->SetInputData(unitImage);
-  reslice->SetResliceAxes(ijkToRAS);
-  reslice->SetResliceTransform(worldToInputIJK);
-  reslice->SetOutputExtent(extent);
-  reslice->SetOutputOrigin(0.0, 0.0, 0.0);
-  reslice->SetOutputSpacing(1.0, 1.0, 1.0);
-  if (nearest)
-  {
-    reslice->SetInterpolationModeToNearestNeighbor();
-  }
-  else
-  {
-    reslice->SetInterpolationModeToLinear();
-  }
-  reslice->SetBackgroundLevel(background);
-  // The toolkit's shared-memory tools split the work in small blocks taken
-  // as threads come free (and follow the toolkit's thread limit), rather
-  // than in one fixed piece per processor, which a busy machine makes the
-  // slowest piece wait for.
-  reslice->SetEnableSMP(true);
-  reslice->Update();
-  // The reslice goes with this function: its output is taken, not copied.
-  vtkSmartPointer<vtkImageData> result = vtkSmartPointer<vtkImageData>::New();
-  result->ShallowCopy(reslice->GetOutput());
-  result->SetOrigin(image->GetOrigin());
-  result->SetSpacing(image->GetSpacing());
-  return result;
-}
-
-/// Moves a segmentation's representations by \a toWorld (\a fromWorld its
-/// inverse). Representations shared between segments move once.
-bool hardenSegmentation(vtkKSDLSegmentationNode* node, vtkKSDLTransformNode* parent)
-{
-  vtkSegmentation* segmentation = node->GetSegmentation();
-  if (!segmentation)
-  {
-    return true;
-  }
-  const bool linear = parent->IsTransformToWorldLinear();
-  vtkNew<vtkMatrix4x4> toWorldMatrix;
-  vtkNew<vtkGeneralTransform> toWorld;
-  vtkNew<vtkGeneralTransform> fromWorld;
-  if (linear)
-  {
-    parent->GetMatrixTransformToWorld(toWorldMatrix);
-    toWorld->Concatenate(toWorldMatrix);
-  }
-  else
-  {
-    parent->GetTransformToWorld(toWorld);
-    parent->GetTransformFromWorld(fromWorld);
-  }
-  toWorld->Update();
-  // Only the source representation is moved; the others are made from it
-  // again afterwards (moving them too would move them twice once the
-  // segmentation has remade them from the moved source).
-  const std::string source = segmentation->GetSourceRepresentationName();
-  std::vector<std::string> segmentIDs;
-  segmentation->GetSegmentIDs(segmentIDs);
-  std::set<std::string> derived;
-  for (const std::string& segmentID : segmentIDs)
-  {
-    if (vtkSegment* segment = segmentation->GetSegment(segmentID))
-    {
-      std::vector<std::string> names;
-      segment->GetContainedRepresentationNames(names);
-      for (const std::string& name : names)
-      {
-        if (name != source)
-        {
-          derived.insert(name);
-        }
-      }
-    }
-  }
-  for (const std::string& name : derived)
-  {
-    segmentation->RemoveRepresentation(name);
-  }
-  std::set<vtkDataObject*> done;
-  for (const std::string& segmentID : segmentIDs)
-  {
-    vtkSegment* segment = segmentation->GetSegment(segmentID);
-    vtkDataObject* data = segment ? segment->GetRepresentation(source) : nullptr;
-    // Segments sharing one label map move it once.
-    if (!data || !done.insert(data).second)
-    {
-      continue;
-    }
-    if (vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(data))
-    {
-      vtkNew<vtkMatrix4x4> imageToWorld;
-      labelmap->GetImageToWorldMatrix(imageToWorld);
-      if (linear)
-      {
-        vtkMatrix4x4::Multiply4x4(toWorldMatrix, imageToWorld, imageToWorld);
-        labelmap->SetImageToWorldMatrix(imageToWorld);
-      }
-      else
-      {
-        // The image-to-world matrix holds spacing and origin: resample the
-        // voxels in index space and keep the geometry.
-        vtkNew<vtkImageData> indexImage;
-        indexImage->ShallowCopy(labelmap);
-        vtkSmartPointer<vtkImageData> moved = resampleOnOwnGrid(indexImage, imageToWorld, fromWorld, true, 0.0);
-        if (moved)
-        {
-          labelmap->GetPointData()->GetScalars()->DeepCopy(moved->GetPointData()->GetScalars());
-        }
-      }
-    }
-    else if (vtkPolyData* surface = vtkPolyData::SafeDownCast(data))
-    {
-      vtkNew<vtkTransformPolyDataFilter> filter;
-      filter->SetInputData(surface);
-      filter->SetTransform(toWorld);
-      filter->Update();
-      vtkNew<vtkPolyData> moved;
-      moved->DeepCopy(filter->GetOutput());
-      surface->ShallowCopy(moved);
-    }
-    data->Modified();
-    segment->Modified();
-  }
-  for (const std::string& name : derived)
-  {
-    segmentation->CreateRepresentation(name);
-  }
-  segmentation->Modified();
-  return true;
-}
-} // namespace
 
 //----------------------------------------------------------------------------
 vtkTarnelTransformLogic::vtkTarnelTransformLogic() = default;
@@ -284,51 +109,9 @@ vtkKSDLTransformNode* vtkTarnelTransformLogic::AddTransform(const char* fileName
 //----------------------------------------------------------------------------
 bool vtkTarnelTransformLogic::hardenTransform(vtkKSDLTransformableNode* node)
 {
-  if (!node)
-  {
-    return false;
-  }
-  vtkKSDLTransformNode* parent = node->GetParentTransformNode();
-  if (!parent)
-  {
-    return true;
-  }
-  if (vtkKSDLSegmentationNode* segmentationNode = vtkKSDLSegmentationNode::SafeDownCast(node))
-  {
-    if (!hardenSegmentation(segmentationNode, parent))
-    {
-      return false;
-    }
-    segmentationNode->SetAndObserveTransformNodeID(nullptr);
-    segmentationNode->Modified();
-    return true;
-  }
-  vtkKSDLVolumeNode* volume = vtkKSDLVolumeNode::SafeDownCast(node);
-  if (volume && !parent->IsTransformToWorldLinear())
-  {
-    vtkNew<vtkMatrix4x4> ijkToRAS;
-    volume->GetIJKToRASMatrix(ijkToRAS);
-    vtkNew<vtkGeneralTransform> fromWorld;
-    parent->GetTransformFromWorld(fromWorld);
-    fromWorld->Update();
-    vtkImageData* image = volume->GetImageData();
-    if (image && image->GetNumberOfPoints() > 0)
-    {
-      const bool labels = volume->IsA("vtkKSDLLabelMapVolumeNode");
-      vtkSmartPointer<vtkImageData> moved =
-        resampleOnOwnGrid(image, ijkToRAS, fromWorld, labels, volume->GetImageBackgroundScalarComponentAsDouble(0));
-      if (!moved)
-      {
-        vtkErrorWithObjectMacro(volume,
-          "hardenTransform: cannot resample " << (volume->GetName() ? volume->GetName() : ""));
-        return false;
-      }
-      volume->SetAndObserveImageData(moved);
-    }
-    volume->SetAndObserveTransformNodeID(nullptr);
-    return true;
-  }
-  return node->HardenTransform();
+  // The nodes resample their data themselves under a non-linear transform
+  // (volumes on their own grid, segmentations segment by segment).
+  return node && node->HardenTransform();
 }
 
 //----------------------------------------------------------------------------

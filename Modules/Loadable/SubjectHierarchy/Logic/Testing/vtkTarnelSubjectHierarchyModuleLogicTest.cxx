@@ -5,17 +5,32 @@
 
 #include "vtkTarnelSubjectHierarchyModuleLogic.h"
 
+#include <vtkKSDLGridTransformNode.h>
+#include <vtkKSDLLabelMapVolumeNode.h>
 #include <vtkKSDLLinearTransformNode.h>
 #include <vtkKSDLModelNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLSegmentationNode.h>
 #include <vtkKSDLSubjectHierarchyNode.h>
 
+#include <vtkOrientedImageData.h>
+#include <vtkSegment.h>
+#include <vtkSegmentation.h>
+
+#include <vtkDataArray.h>
+#include <vtkGridTransform.h>
+#include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
 
 #include <QtTest>
+
+#include <cmath>
 
 namespace
 {
@@ -58,6 +73,36 @@ struct Branch
     return node;
   }
 
+  /// A grid transform node whose transform from parent adds \a dx (mm)
+  /// along x everywhere; placed under \a parent when given.
+  vtkKSDLGridTransformNode* shiftGrid(double dx, vtkKSDLTransformNode* parent = nullptr)
+  {
+    vtkNew<vtkImageData> field;
+    field->SetDimensions(3, 3, 3);
+    field->SetOrigin(-200.0, -200.0, -200.0);
+    field->SetSpacing(200.0, 200.0, 200.0);
+    field->AllocateScalars(VTK_DOUBLE, 3);
+    double* vectors = static_cast<double*>(field->GetScalarPointer());
+    for (vtkIdType i = 0; i < field->GetNumberOfPoints(); ++i)
+    {
+      vectors[3 * i] = dx;
+      vectors[3 * i + 1] = 0.0;
+      vectors[3 * i + 2] = 0.0;
+    }
+    vtkNew<vtkGridTransform> grid;
+    grid->SetDisplacementGridData(field);
+    grid->SetInterpolationModeToLinear();
+    auto* node =
+      vtkKSDLGridTransformNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLGridTransformNode", "Grid"));
+    node->SetAndObserveTransformFromParent(grid);
+    if (parent)
+    {
+      node->SetAndObserveTransformNodeID(parent->GetID());
+    }
+    this->Node->CreateItem(this->Node->GetSceneItemID(), node);
+    return node;
+  }
+
   /// The stored coordinate of the model's point (what hardening changes).
   double StoredX() const { return this->Model->GetPolyData()->GetPoint(0)[0]; }
   double StoredY() const { return this->Model->GetPolyData()->GetPoint(0)[1]; }
@@ -73,6 +118,9 @@ private slots:
   void transformBranchHardensFirst();
   void transformBranchOfNestedTransforms();
   void hardenTransformOnBranch();
+  void hardenNonLinearTransform_data();
+  void hardenNonLinearTransform();
+  void hardenLinearTransformMovesGeometry();
   void invalidInput();
 };
 
@@ -144,6 +192,170 @@ void vtkTarnelSubjectHierarchyModuleLogicTester::hardenTransformOnBranch()
   QCOMPARE(branch.StoredY(), 5.0);
   // Transforms outside the branch are not touched.
   QCOMPARE(branch.AlongX->GetParentTransformNode(), static_cast<vtkKSDLTransformNode*>(branch.AlongY));
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelSubjectHierarchyModuleLogicTester::hardenNonLinearTransform_data()
+{
+  QTest::addColumn<bool>("throughBranch");
+  QTest::addColumn<bool>("labelMap");
+  QTest::addColumn<bool>("chain");
+  QTest::addColumn<double>("dx");
+  QTest::newRow("data tree, scalar volume") << true << false << false << 10.0;
+  QTest::newRow("data tree, label map") << true << true << false << 10.0;
+  QTest::newRow("data tree, chain with a translation") << true << false << true << 10.0;
+  QTest::newRow("node, scalar volume") << false << false << false << 10.0;
+  QTest::newRow("node, between voxels: linear") << false << false << false << 10.4;
+  QTest::newRow("node, between voxels: nearest for labels") << false << true << false << 10.4;
+}
+
+void vtkTarnelSubjectHierarchyModuleLogicTester::hardenNonLinearTransform()
+{
+  QFETCH(bool, throughBranch);
+  QFETCH(bool, labelMap);
+  QFETCH(bool, chain);
+  QFETCH(double, dx);
+  Branch branch;
+  // A volume (1 mm voxels) whose value is its i index plus one, and a
+  // segmentation whose segment is a block of voxels, both in the folder.
+  const int dims[3] = { 40, 4, 3 };
+  vtkSmartPointer<vtkKSDLScalarVolumeNode> volume =
+    labelMap ? vtkSmartPointer<vtkKSDLScalarVolumeNode>(vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New())
+             : vtkSmartPointer<vtkKSDLScalarVolumeNode>::New();
+  branch.Scene->AddNode(volume);
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(dims[0], dims[1], dims[2]);
+  image->AllocateScalars(VTK_FLOAT, 1);
+  for (int k = 0; k < dims[2]; ++k)
+  {
+    for (int j = 0; j < dims[1]; ++j)
+    {
+      for (int i = 0; i < dims[0]; ++i)
+      {
+        image->SetScalarComponentFromDouble(i, j, k, 0, i + 1.0);
+      }
+    }
+  }
+  volume->SetAndObserveImageData(image);
+  volume->SetOrigin(-5.0, 2.0, 3.0);
+  branch.Node->CreateItem(branch.Folder, volume);
+  vtkNew<vtkMatrix4x4> ijkToRASBefore;
+  volume->GetIJKToRASMatrix(ijkToRASBefore);
+
+  vtkNew<vtkOrientedImageData> labelmap;
+  labelmap->SetDimensions(dims[0], dims[1], dims[2]);
+  labelmap->SetOrigin(-5.0, 2.0, 3.0);
+  labelmap->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  labelmap->GetPointData()->GetScalars()->Fill(0);
+  for (int i = 20; i < 25; ++i)
+  {
+    labelmap->SetScalarComponentFromDouble(i, 1, 1, 0, 1.0);
+  }
+  vtkNew<vtkSegment> segment;
+  QVERIFY(segment->AddRepresentation("Binary labelmap", labelmap));
+  auto* segmentationNode =
+    vtkKSDLSegmentationNode::SafeDownCast(branch.Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Seg"));
+  QVERIFY(segmentationNode->GetSegmentation()->AddSegment(segment, "block"));
+  branch.Node->CreateItem(branch.Folder, segmentationNode);
+
+  // Read dx further along x; in a chain half of it comes from a translation
+  // above the grid.
+  vtkKSDLTransformNode* parent = nullptr;
+  if (chain)
+  {
+    vtkKSDLLinearTransformNode* half = branch.translation("Half", -dx / 2.0, 0.0);
+    parent = branch.shiftGrid(dx / 2.0, half);
+  }
+  else
+  {
+    parent = branch.shiftGrid(dx);
+  }
+  QVERIFY(!parent->IsTransformToWorldLinear());
+  QVERIFY(volume->CanApplyNonLinearTransforms());
+  QVERIFY(segmentationNode->CanApplyNonLinearTransforms());
+  QVERIFY(volume->SetAndObserveTransformNodeID(parent->GetID()));
+  QVERIFY(segmentationNode->SetAndObserveTransformNodeID(parent->GetID()));
+
+  if (throughBranch)
+  {
+    QVERIFY(vtkTarnelSubjectHierarchyModuleLogic::HardenTransformOnBranch(branch.Node, branch.Folder));
+  }
+  else
+  {
+    QVERIFY(volume->HardenTransform());
+    QVERIFY(segmentationNode->HardenTransform());
+  }
+  QVERIFY(!volume->GetParentTransformNode());
+  QVERIFY(!segmentationNode->GetParentTransformNode());
+
+  // The grid stays; the voxels moved by dx back along x.
+  vtkNew<vtkMatrix4x4> ijkToRASAfter;
+  volume->GetIJKToRASMatrix(ijkToRASAfter);
+  for (int r = 0; r < 4; ++r)
+  {
+    for (int c = 0; c < 4; ++c)
+    {
+      QCOMPARE(ijkToRASAfter->GetElement(r, c), ijkToRASBefore->GetElement(r, c));
+    }
+  }
+  vtkImageData* moved = volume->GetImageData();
+  const double read = labelMap ? std::floor(dx + 0.5) : dx;
+  int compared = 0;
+  for (int i = 0; i + dx < dims[0] - 1; ++i)
+  {
+    QVERIFY(std::fabs(moved->GetScalarComponentAsDouble(i, 2, 1, 0) - (i + 1.0 + read)) < 1e-4);
+    ++compared;
+  }
+  QVERIFY(compared > 20);
+
+  vtkOrientedImageData* labelsAfter = vtkOrientedImageData::SafeDownCast(
+    segmentationNode->GetSegmentation()->GetSegment("block")->GetRepresentation("Binary labelmap"));
+  QVERIFY(labelsAfter);
+  const int shift = int(std::floor(dx + 0.5));
+  for (int i = 0; i < dims[0]; ++i)
+  {
+    const bool inBlock = i >= 20 - shift && i < 25 - shift;
+    QCOMPARE(labelsAfter->GetScalarComponentAsDouble(i, 1, 1, 0), inBlock ? 1.0 : 0.0);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelSubjectHierarchyModuleLogicTester::hardenLinearTransformMovesGeometry()
+{
+  // Under a linear transform the voxels stay and the geometry moves, for
+  // volumes and for the segments' label maps alike.
+  Branch branch;
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(4, 4, 4);
+  image->AllocateScalars(VTK_SHORT, 1);
+  image->GetPointData()->GetScalars()->Fill(3);
+  auto* volume =
+    vtkKSDLScalarVolumeNode::SafeDownCast(branch.Scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "CT"));
+  volume->SetAndObserveImageData(image);
+  branch.Node->CreateItem(branch.Folder, volume);
+  vtkNew<vtkOrientedImageData> labelmap;
+  labelmap->SetDimensions(4, 4, 4);
+  labelmap->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  labelmap->GetPointData()->GetScalars()->Fill(1);
+  vtkNew<vtkSegment> segment;
+  QVERIFY(segment->AddRepresentation("Binary labelmap", labelmap));
+  auto* segmentationNode =
+    vtkKSDLSegmentationNode::SafeDownCast(branch.Scene->AddNewNodeByClass("vtkKSDLSegmentationNode", "Seg"));
+  QVERIFY(segmentationNode->GetSegmentation()->AddSegment(segment, "all"));
+  branch.Node->CreateItem(branch.Folder, segmentationNode);
+  QVERIFY(volume->SetAndObserveTransformNodeID(branch.AlongX->GetID()));
+  QVERIFY(segmentationNode->SetAndObserveTransformNodeID(branch.AlongX->GetID()));
+
+  QVERIFY(vtkTarnelSubjectHierarchyModuleLogic::HardenTransformOnBranch(branch.Node, branch.Folder));
+  QVERIFY(!volume->GetParentTransformNode());
+  QVERIFY(!segmentationNode->GetParentTransformNode());
+  QCOMPARE(volume->GetOrigin()[0], 10.0);
+  QCOMPARE(volume->GetImageData(), static_cast<vtkImageData*>(image));
+  vtkNew<vtkMatrix4x4> imageToWorld;
+  labelmap->GetImageToWorldMatrix(imageToWorld);
+  QCOMPARE(imageToWorld->GetElement(0, 3), 10.0);
+  QCOMPARE(imageToWorld->GetElement(1, 3), 0.0);
+  QCOMPARE(labelmap->GetScalarComponentAsDouble(2, 2, 2, 0), 1.0);
 }
 
 //----------------------------------------------------------------------------
