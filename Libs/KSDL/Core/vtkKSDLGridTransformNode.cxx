@@ -112,6 +112,25 @@ bool vtkKSDLGridTransformNode::SetDisplacementField(vtkImageData* displacements,
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLGridTransformNode::GetPlainGridToRAS(vtkImageData* grid, vtkMatrix4x4* gridToRAS)
+{
+  if (!grid || !gridToRAS)
+  {
+    return;
+  }
+  double origin[3];
+  double spacing[3];
+  grid->GetOrigin(origin);
+  grid->GetSpacing(spacing);
+  gridToRAS->Identity();
+  for (int i = 0; i < 3; ++i)
+  {
+    gridToRAS->SetElement(i, i, spacing[i]);
+    gridToRAS->SetElement(i, 3, origin[i]);
+  }
+}
+
+//----------------------------------------------------------------------------
 bool vtkKSDLGridTransformNode::GetDisplacementField(vtkImageData* displacements, vtkMatrix4x4* gridToRAS)
 {
   vtkOrientedGridTransform* transform = this->GetGridTransformFromParent();

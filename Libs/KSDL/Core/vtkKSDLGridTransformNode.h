@@ -34,6 +34,11 @@ public:
   /// The field (3 components, origin and spacing of the grid in the
   /// rotated frame) and its grid-to-RAS matrix. False when the node has none.
   bool GetDisplacementField(vtkImageData* displacements, vtkMatrix4x4* gridToRAS);
+
+  /// The grid-to-RAS matrix of the displacement grid of a grid transform of
+  /// VTK's own class, which places its grid by the grid's origin and spacing
+  /// only.
+  static void GetPlainGridToRAS(vtkImageData* grid, vtkMatrix4x4* gridToRAS);
   /// The grid transform from parent (null when the node holds another kind).
   vtkOrientedGridTransform* GetGridTransformFromParent();
 

@@ -9,6 +9,7 @@
 #include <tarnelFileReplacement.h>
 
 #include <vtkOrientedBSplineTransform.h>
+#include <vtkGridTransform.h>
 #include <vtkOrientedGridTransform.h>
 #include <vtkToolkitBridgeArchetypeImageSeriesVectorReader.h>
 #include <vtkToolkitBridgeImageWriter.h>
@@ -601,16 +602,28 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
           return 0;
         }
       }
-      else if (vtkOrientedGridTransform* grid = vtkOrientedGridTransform::SafeDownCast(*it))
+      else if (vtkGridTransform* grid = vtkGridTransform::SafeDownCast(*it))
       {
         grid->Update();
         part.Kind = vtkKSDLTransformFileIO::Part::DisplacementField;
         part.Field = vtkSmartPointer<vtkImageData>::New();
         part.GridToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
         vtkImageData* displacements = grid->GetDisplacementGrid();
+        // A plain grid transform (as scripts make them with VTK's own class)
+        // places its grid by the grid's origin and spacing alone.
+        vtkOrientedGridTransform* oriented = vtkOrientedGridTransform::SafeDownCast(grid);
+        bool placed = true;
+        if (oriented)
+        {
+          placed = oriented->GetGridToWorldMatrix(part.GridToRAS);
+        }
+        else
+        {
+          vtkKSDLGridTransformNode::GetPlainGridToRAS(displacements, part.GridToRAS);
+        }
         // Only a field of plain RAS vectors, applied forwards, is written as it is.
         if (grid->GetInverseFlag() || grid->GetDisplacementScale() != 1.0 || grid->GetDisplacementShift() != 0.0 ||
-            !HasOneVectorPerGridPoint(displacements) || !grid->GetGridToWorldMatrix(part.GridToRAS))
+            !HasOneVectorPerGridPoint(displacements) || !placed)
         {
           tarnel::RemoveFileBeside(temporary);
           this->UserMessages->AddError("A displacement field of the composite transform is inverted or scaled: "
@@ -671,8 +684,27 @@ int vtkKSDLTransformStorageNode::WriteDisplacementImage(vtkKSDLNode* refNode, co
   vtkNew<vtkMatrix4x4> gridToRAS;
   if (!gridNode || !gridNode->GetDisplacementField(field, gridToRAS))
   {
-    this->UserMessages->AddError("Only displacement fields can be written as images.");
-    return 0;
+    // A grid transform of VTK's own class set as the node's transform from
+    // parent (as scripts make them) is written as the field it holds.
+    std::vector<vtkAbstractTransform*> applied;
+    if (gridNode)
+    {
+      AppendAppliedTransforms(gridNode->GetTransformFromParent(), applied);
+    }
+    vtkGridTransform* plain = applied.size() == 1 ? vtkGridTransform::SafeDownCast(applied[0]) : nullptr;
+    if (plain)
+    {
+      plain->Update();
+    }
+    vtkImageData* grid = plain ? plain->GetDisplacementGrid() : nullptr;
+    if (!grid || plain->GetInverseFlag() || plain->GetDisplacementScale() != 1.0 ||
+        plain->GetDisplacementShift() != 0.0)
+    {
+      this->UserMessages->AddError("Only displacement fields can be written as images.");
+      return 0;
+    }
+    vtkKSDLGridTransformNode::GetPlainGridToRAS(grid, gridToRAS);
+    field->ShallowCopy(grid);
   }
   if (!HasOneVectorPerGridPoint(field))
   {

@@ -127,6 +127,52 @@ subjectHierarchy.SetItemParent(subjectHierarchy.GetItemByDataNode(ball), subject
 settle(5)
 assert transformCellTip("Dragged") == "This node is not transformable", transformCellTip("Dragged")
 
+# "Harden transform" from the transform cell's menu on a volume under a
+# non-linear (grid) transform, as a deformable registration leaves it: the
+# voxels are resampled to where the volume was shown, and no transform is
+# left above it.
+image = vtk.vtkImageData()
+image.SetDimensions(30, 3, 3)
+image.AllocateScalars(vtk.VTK_FLOAT, 1)
+for i in range(30):
+    for j in range(3):
+        for k in range(3):
+            image.SetScalarComponentFromFloat(i, j, k, 0, float(i))
+warped = scene.AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Warped")
+warped.SetSpacing(2.0, 2.0, 2.0)
+warped.SetAndObserveImageData(image)
+warped.CreateDefaultDisplayNodes()
+field = vtk.vtkImageData()
+field.SetDimensions(3, 3, 3)
+field.SetOrigin(-200.0, -200.0, -200.0)
+field.SetSpacing(200.0, 200.0, 200.0)
+field.AllocateScalars(vtk.VTK_DOUBLE, 3)
+for p in range(field.GetNumberOfPoints()):
+    field.GetPointData().GetScalars().SetTuple3(p, 10.0, 0.0, 0.0)
+grid = vtk.vtkGridTransform()
+grid.SetDisplacementGridData(field)
+grid.SetInterpolationModeToLinear()
+warp = scene.AddNewNodeByClass("vtkKSDLGridTransformNode", "Warp")
+warp.SetAndObserveTransformFromParent(grid)
+warped.SetAndObserveTransformNodeID(warp.GetID())
+settle(10)
+tree.expandAll()
+toWorld = vtk.vtkGeneralTransform()
+warp.GetTransformToWorld(toWorld)
+shownAt = toWorld.TransformPoint(20.0, 2.0, 2.0)[0]  # the centre of voxel 10
+assert abs(abs(shownAt - 20.0) - 10.0) < 1e-6, shownAt
+transformMenu("Warped", subjectHierarchy.GetItemByDataNode(warped), choose="TransformHarden")
+settle(10)
+assert warped.GetParentTransformNode() is None, "the volume is still under the grid transform"
+hardened = warped.GetImageData()
+assert hardened.GetDimensions() == (30, 3, 3), hardened.GetDimensions()
+movedTo = int(round(shownAt / 2.0))
+assert abs(hardened.GetScalarComponentAsDouble(movedTo, 1, 1, 0) - 10.0) < 1e-4, \
+    [hardened.GetScalarComponentAsDouble(i, 1, 1, 0) for i in range(30)]
+scene.RemoveNode(warped)
+scene.RemoveNode(warp)
+settle(5)
+
 # "Edit transform properties..." opens the Transforms panel on the transform.
 transformMenu("Skull", subjectHierarchy.GetItemByDataNode(model), choose="TransformEditProperties")
 settle(20)

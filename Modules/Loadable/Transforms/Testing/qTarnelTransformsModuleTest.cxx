@@ -237,6 +237,8 @@ private slots:
   void logicReadsLinearTransforms();
   void logicReadsDisplacementFields_data();
   void logicReadsDisplacementFields();
+  void plainGridTransformWrittenAsAField_data();
+  void plainGridTransformWrittenAsAField();
   void displacementIntentFile();
   void logicRefusesDamagedFiles_data();
   void logicRefusesDamagedFiles();
@@ -369,6 +371,68 @@ void qTarnelTransformsModuleTest::logicReadsDisplacementFields()
   QCOMPARE(dims[0], 4);
   QCOMPARE(dims[2], 4);
   QCOMPARE(QString(node->GetStorageNode()->GetFileName()), path);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::plainGridTransformWrittenAsAField_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::newRow("NRRD") << "plain.nrrd";
+  QTest::newRow("HDF5") << "plain.h5";
+}
+
+void qTarnelTransformsModuleTest::plainGridTransformWrittenAsAField()
+{
+  // A grid transform made with VTK's own class (as scripts make them) and set
+  // as a grid transform node's transform is written as the displacement
+  // field it is, and read back moving points alike.
+  QFETCH(QString, fileName);
+  const QString path = this->Folder.filePath(fileName);
+  vtkNew<vtkImageData> field;
+  field->SetDimensions(3, 4, 5);
+  field->SetOrigin(-20.0, -30.0, -40.0);
+  field->SetSpacing(20.0, 20.0, 20.0);
+  vtkNew<vtkDoubleArray> vectors;
+  vectors->SetNumberOfComponents(3);
+  vectors->SetNumberOfTuples(60);
+  for (vtkIdType i = 0; i < 60; ++i)
+  {
+    vectors->SetTuple3(i, 10.0, 0.5 * (i % 3), -0.25 * (i / 12));
+  }
+  field->GetPointData()->SetScalars(vectors);
+  vtkNew<vtkGridTransform> grid;
+  grid->SetDisplacementGridData(field);
+  grid->SetInterpolationModeToLinear();
+  vtkNew<vtkKSDLScene> writeScene;
+  vtkNew<vtkKSDLGridTransformNode> written;
+  writeScene->AddNode(written);
+  written->SetAndObserveTransformFromParent(grid);
+  vtkNew<vtkKSDLTransformStorageNode> storage;
+  writeScene->AddNode(storage);
+  storage->SetFileName(path.toUtf8().constData());
+  QVERIFY2(storage->WriteData(written) != 0, storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+
+  vtkNew<vtkTarnelTransformLogic> logic;
+  vtkNew<vtkKSDLMessageCollection> messages;
+  vtkKSDLTransformNode* read = logic->AddTransform(path.toUtf8().constData(), scene(), messages);
+  QVERIFY2(read, messages->GetAllMessagesAsString().c_str());
+  vtkNew<vtkGeneralTransform> writtenFromParent;
+  written->GetTransformFromWorld(writtenFromParent);
+  vtkNew<vtkGeneralTransform> readFromParent;
+  read->GetTransformFromWorld(readFromParent);
+  const double points[3][3] = { { 0.0, 0.0, 0.0 }, { 12.5, 7.0, -3.0 }, { -10.0, 20.0, 15.0 } };
+  for (const double* point : points)
+  {
+    double expected[3];
+    double got[3];
+    writtenFromParent->TransformPoint(point, expected);
+    readFromParent->TransformPoint(point, got);
+    for (int i = 0; i < 3; ++i)
+    {
+      QVERIFY2(std::abs(expected[i] - got[i]) < 1e-4,
+        qPrintable(QString("%1 against %2").arg(got[i]).arg(expected[i])));
+    }
+  }
 }
 
 //-----------------------------------------------------------------------------
