@@ -204,6 +204,36 @@ bool integerToVariant(PyObject* object, int typeId, QVariant& result)
   return true;
 }
 
+/// The integer of a number type other than int that stands for an integer
+/// (it has __index__, as numpy's integers do), as a Python int: a new
+/// reference, null (no error set) for anything else. Floats and bools are
+/// not such integers.
+PyObject* otherInteger(PyObject* object)
+{
+  if (PyLong_Check(object) || PyFloat_Check(object) || !PyIndex_Check(object))
+  {
+    return nullptr;
+  }
+  PyObject* number = PyNumber_Index(object);
+  if (!number)
+  {
+    PyErr_Clear();
+  }
+  return number;
+}
+
+/// Whether the object, not a float, int or str, is a real number of another
+/// number type (it has __float__ or __index__, as numpy's numbers do).
+bool isOtherRealNumber(PyObject* object)
+{
+  if (PyFloat_Check(object) || PyLong_Check(object) || PyUnicode_Check(object) || PyBytes_Check(object))
+  {
+    return false;
+  }
+  const PyNumberMethods* number = Py_TYPE(object)->tp_as_number;
+  return number && (number->nb_float || number->nb_index);
+}
+
 bool isIntegralType(int typeId)
 {
   switch (typeId)
@@ -1474,13 +1504,21 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
   }
   if (isIntegralType(typeId))
   {
-    if (!PyLong_Check(object) || (strict && PyBool_Check(object)))
+    // An integer of another number type (numpy's) counts as one when no
+    // exact match is asked for.
+    PythonQtObjectPtr other;
+    if (!strict)
+    {
+      other.setNewRef(otherInteger(object));
+    }
+    PyObject* integer = other.isNull() ? object : other.object();
+    if (!PyLong_Check(integer) || (strict && PyBool_Check(integer)))
     {
       setTypeError("int", object);
       return false;
     }
     QVariant value;
-    if (!integerToVariant(object, typeId, value))
+    if (!integerToVariant(integer, typeId, value))
     {
       return false;
     }
@@ -1489,7 +1527,8 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
   }
   if (typeId == QMetaType::Double || typeId == QMetaType::Float)
   {
-    bool accepted = PyFloat_Check(object) || (!strict && PyLong_Check(object) && !PyBool_Check(object));
+    bool accepted = PyFloat_Check(object) ||
+                    (!strict && ((PyLong_Check(object) && !PyBool_Check(object)) || isOtherRealNumber(object)));
     if (!accepted)
     {
       setTypeError("float", object);

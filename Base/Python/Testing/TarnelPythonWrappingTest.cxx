@@ -140,6 +140,8 @@ void TarnelPythonWrappingTester::testScript_data()
                                                  << "classes on first use ok";
   QTest::newRow("scene classes imported alone") << "SceneClassesAlone.py"
                                                 << "scene classes alone ok";
+  QTest::newRow("module selected, or an error when the selector does not list it") << "SelectModule.py"
+                                                                                   << "select module ok";
 }
 
 //-----------------------------------------------------------------------------

@@ -342,6 +342,10 @@ def mainWindow():
 def selectModule(module):
     """Shows the module (its name, e.g. 'SegmentEditor', or the module
     object) in the main window, as choosing it in the module selector does.
+    True once shown. A loaded module that the module selector does not list
+    (a hidden module, or a testing module: one without a category or only in
+    "Testing" categories, listed in developer mode only) cannot be shown:
+    that is said on the standard error stream and the result is False.
     Raises ValueError for a module that is not loaded and RuntimeError when
     there is no main window."""
     app = _application()
@@ -353,7 +357,19 @@ def selectModule(module):
     window = mainWindow()
     if window is None:
         raise RuntimeError("the application has no main window to show module %r in" % (name,))
-    window.moduleSelector().selectModule(name)
+    selector = window.moduleSelector()
+    # The selector only remembers a name its menu has no entry for, and
+    # shows nothing: no success to keep quiet about.
+    menu = selector.modulesMenu()
+    if menu is not None and menu.moduleAction(name) is None:
+        sys.stderr.write(
+            "tarnel.util.selectModule: module %r is not shown: the module selector does not list it (a hidden"
+            " module, or a testing module: no category or only 'Testing' categories, listed in developer mode"
+            " only)\n" % (name,)
+        )
+        return False
+    selector.selectModule(name)
+    return True
 
 
 def loadScene(filename, properties=None):

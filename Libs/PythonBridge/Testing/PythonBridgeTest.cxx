@@ -129,6 +129,20 @@ void PythonBridgeTest::testPropertyReadWrite_data()
                           << "0.125" << QVariant(0.125);
   QTest::newRow("double from int") << "ratio"
                                    << "3" << QVariant(3.0);
+  // Numbers of other number types (numpy's integers and floats): __index__
+  // makes an integer, __float__ a real number.
+  QTest::newRow("int from an integer of another type")
+    << "count"
+    << "type('Integer', (), {'__index__': lambda self: -17})()" << QVariant(-17);
+  QTest::newRow("uint from an integer of another type")
+    << "unsignedCount"
+    << "type('Integer', (), {'__index__': lambda self: 4000000000})()" << QVariant(4000000000u);
+  QTest::newRow("double from an integer of another type")
+    << "ratio"
+    << "type('Integer', (), {'__index__': lambda self: 3})()" << QVariant(3.0);
+  QTest::newRow("double from a real of another type")
+    << "ratio"
+    << "type('Real', (), {'__float__': lambda self: 0.375})()" << QVariant(0.375);
   QTest::newRow("bool") << "enabled"
                         << "True" << QVariant(true);
   QTest::newRow("QStringList") << "tags"
@@ -228,6 +242,9 @@ void PythonBridgeTest::testMethodCalls_data()
                              << "2**40 - 1";
   QTest::newRow("uint") << "obj.addUnsigned(3000000000, 1)"
                         << "3000000001";
+  QTest::newRow("qlonglong from an integer of another type")
+    << "obj.addLong(type('Integer', (), {'__index__': lambda self: 2**40})(), -1)"
+    << "2**40 - 1";
   QTest::newRow("QVariant int") << "obj.echo(12)"
                                 << "12";
   QTest::newRow("QVariant nested") << "obj.echo({'k': [1, {'z': b'q'}]})"
@@ -302,6 +319,12 @@ void PythonBridgeTest::testBadArgumentsRaise()
   QVERIFY(this->eval("_msg").toString().contains("negate(bool)"));
   QVERIFY(this->execChecked("try:\n  obj.cString(3)\n  _msg = 'no error'\nexcept TypeError as e:\n  _msg = str(e)\n"));
   QVERIFY2(this->eval("_msg").toString().contains("cString"), qPrintable(this->eval("_msg").toString()));
+  // A float is no integer, and a text no number.
+  QVERIFY(this->execChecked("try:\n  obj.count = 2.5\n  _msg = 'no error'\nexcept TypeError as e:\n  _msg = str(e)\n"));
+  QVERIFY2(this->eval("_msg").toString().contains("expected int"), qPrintable(this->eval("_msg").toString()));
+  QVERIFY(
+    this->execChecked("try:\n  obj.ratio = '0.5'\n  _msg = 'no error'\nexcept TypeError as e:\n  _msg = str(e)\n"));
+  QVERIFY2(this->eval("_msg").toString().contains("expected float"), qPrintable(this->eval("_msg").toString()));
   QVERIFY(this->execChecked("try:\n  obj.noSuchThing\nexcept AttributeError as e:\n  _msg = str(e)\n"));
   QVERIFY(this->eval("_msg").toString().contains("noSuchThing"));
   QVERIFY(this->execChecked("try:\n  obj.concat = 3\nexcept AttributeError as e:\n  _msg = str(e)\n"));

@@ -168,6 +168,9 @@ bool ctkPythonConsole::executeCommand(const QString& command)
 void ctkPythonConsole::onStdOut(const QString& text)
 {
   Q_D(ctkPythonConsole);
+  // An unfinished line of the other stream was written first: it is shown
+  // first (held back, it would come after what was written later).
+  d->printLines(this, d->PendingError, QString(), true, true);
   d->printLines(this, d->PendingOutput, text, false, false);
   std::cout << text.toLocal8Bit().constData();
   std::cout.flush();
@@ -176,6 +179,7 @@ void ctkPythonConsole::onStdOut(const QString& text)
 void ctkPythonConsole::onStdErr(const QString& text)
 {
   Q_D(ctkPythonConsole);
+  d->printLines(this, d->PendingOutput, QString(), false, true);
   d->printLines(this, d->PendingError, text, true, false);
   std::cerr << text.toLocal8Bit().constData();
   std::cerr.flush();

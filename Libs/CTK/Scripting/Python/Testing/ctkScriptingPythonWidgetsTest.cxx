@@ -45,6 +45,8 @@ private slots:
   void errorsShowTheirTraceback();
   void printReachesTheConsoleAndTheStandardStream();
   void outputFollowsItsCommand();
+  void bothStreamsShowInTheOrderWritten_data();
+  void bothStreamsShowInTheOrderWritten();
   void completionOfAttributes();
   void singleCandidateIsInserted();
   void tabCompletes();
@@ -131,6 +133,40 @@ void ctkScriptingPythonWidgetsTest::outputFollowsItsCommand()
   QVERIFY(lines.value(first + 7).startsWith("Traceback"));
   // The next prompt comes last, empty.
   QCOMPARE(lines.last(), ps1);
+}
+
+void ctkScriptingPythonWidgetsTest::bothStreamsShowInTheOrderWritten_data()
+{
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QStringList>("expectedLines");
+  QTest::newRow("unfinished output before a traceback")
+    << "print('partial', end=''); 1 / 0" << QStringList{ "partial", "Traceback (most recent call last):" };
+  QTest::newRow("unfinished error before output")
+    << "import sys; sys.stderr.write('warned'); print('printed')" << QStringList{ "warned", "printed" };
+  QTest::newRow("prompt of a progress line, then an error line")
+    << "import sys; print('Step: ', end=''); sys.stderr.write('failed\\n'); print('next')"
+    << QStringList{ "Step: ", "failed", "next" };
+}
+
+void ctkScriptingPythonWidgetsTest::bothStreamsShowInTheOrderWritten()
+{
+  QFETCH(QString, command);
+  QFETCH(QStringList, expectedLines);
+  const QString ps1 = this->Console->ps1();
+  this->Console->exec(command);
+  QStringList lines = this->Console->text().split('\n');
+  const int commandLine = lines.indexOf(ps1 + command);
+  QVERIFY2(commandLine >= 0, qPrintable(this->Console->text()));
+  lines = lines.mid(commandLine + 1);
+  // Only the lines asked for, in the order given (a write's returned length
+  // is shown as well, between them).
+  int previous = -1;
+  for (const QString& expected : expectedLines)
+  {
+    const int found = lines.indexOf(expected);
+    QVERIFY2(found > previous, qPrintable(QString("\"%1\" out of order in:\n%2").arg(expected, lines.join('\n'))));
+    previous = found;
+  }
 }
 
 void ctkScriptingPythonWidgetsTest::completionOfAttributes()
