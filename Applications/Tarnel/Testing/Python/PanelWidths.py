@@ -4,6 +4,7 @@ of the usual size, without scrolling sideways; the Settings dialog, with a
 page's advanced options shown, stays within the screen. Prints "panel widths
 ok" when all hold; a failed check raises and names every panel that
 overflows, with the width it asks for."""
+import PythonQt
 import tarnel
 from PyQt5 import QtWidgets
 from programtest import child, childOfClass, settle, start
@@ -28,7 +29,13 @@ for name in sorted(manager.factoryManager().loadedModuleNames()):
     module = manager.module(name)
     if module is None or module.widgetRepresentation() is None:
         continue
-    tarnel.util.selectModule(name)
+    # Modules the module selector does not list (hidden and testing ones)
+    # are put on the module panel directly, so that their own panel is the
+    # one measured.
+    if not tarnel.util.selectModule(name):
+        PythonQt.fromPyQt(panel).setModule(name)
+    settle(5)
+    assert module.widgetRepresentation().isVisible(), "the panel of %s is not the one shown" % name
     wide += overflow(name)
 
 # Transforms with a transform selected shows its editing and apply sections.
