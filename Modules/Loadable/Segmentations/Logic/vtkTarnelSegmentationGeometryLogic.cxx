@@ -45,16 +45,10 @@ bool FitsInGrid(const double counts[3])
   return total < 9.0e18;
 }
 
-/// The matrix from the world to the node's own coordinates: the inverse of
-/// its linear parent transform (the identity without one).
-void WorldToNodeMatrix(vtkKSDLTransformableNode* node, vtkMatrix4x4* matrix)
+/// The parent transform of \a node (null for none, or for no node).
+vtkKSDLTransformNode* ParentTransform(vtkKSDLTransformableNode* node)
 {
-  matrix->Identity();
-  vtkKSDLTransformNode* parent = node ? node->GetParentTransformNode() : nullptr;
-  if (parent && parent->IsTransformToWorldLinear())
-  {
-    parent->GetMatrixTransformFromWorld(matrix);
-  }
+  return node ? node->GetParentTransformNode() : nullptr;
 }
 } // namespace
 
@@ -136,12 +130,12 @@ std::string vtkTarnelSegmentationGeometryLogic::CalculateOutputGeometry()
       return "The source segmentation has no labelmap geometry";
     }
     // In the world, through the source segmentation's transform.
-    vtkNew<vtkMatrix4x4> worldToSource;
-    WorldToNodeMatrix(vtkKSDLSegmentationNode::SafeDownCast(this->SourceGeometryNode), worldToSource);
+    vtkNew<vtkMatrix4x4> sourceToWorld;
+    vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(
+      ParentTransform(vtkKSDLSegmentationNode::SafeDownCast(this->SourceGeometryNode)), nullptr, sourceToWorld);
     vtkNew<vtkMatrix4x4> gridToWorld;
     grid->GetImageToWorldMatrix(gridToWorld);
-    worldToSource->Invert();
-    vtkMatrix4x4::Multiply4x4(worldToSource, gridToWorld, gridToWorld);
+    vtkMatrix4x4::Multiply4x4(sourceToWorld, gridToWorld, gridToWorld);
     grid->SetImageToWorldMatrix(gridToWorld);
     takesVolumeOptions = true;
   }
@@ -252,7 +246,8 @@ std::string vtkTarnelSegmentationGeometryLogic::CalculateOutputGeometry()
   // The grid was worked out in the world; the segmentation's labelmaps lie
   // in its own coordinates, under its transform.
   vtkNew<vtkMatrix4x4> worldToSegmentation;
-  WorldToNodeMatrix(this->InputSegmentationNode, worldToSegmentation);
+  vtkKSDLTransformNode::GetMatrixTransformBetweenNodes(nullptr, ParentTransform(this->InputSegmentationNode),
+    worldToSegmentation);
   vtkNew<vtkMatrix4x4> outputToWorld;
   output->GetImageToWorldMatrix(outputToWorld);
   vtkMatrix4x4::Multiply4x4(worldToSegmentation, outputToWorld, outputToWorld);
