@@ -15,7 +15,11 @@
 /// spacing) of those two slices, linearly by the slice's position between
 /// them: a voxel belongs to the label where the interpolated distance is
 /// below 0. The shape so changes gradually from one drawn outline to the
-/// next, and only the voxels inside either outline can be filled.
+/// next. Where the two outlines overlap, only the voxels inside either of
+/// them can be filled; where they do not (a shape that moves between the
+/// drawn slices), the shape moves along the line between their centroids:
+/// each distance map is carried part of the way (by the slice's position),
+/// so that the shape of each slice between lies where the motion puts it.
 ///
 /// Drawn voxels and labelled voxels stay as they are; a voxel that two
 /// labels would fill goes to the one it lies deeper in. Slices before the
