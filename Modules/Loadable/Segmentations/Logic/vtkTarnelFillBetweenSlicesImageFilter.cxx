@@ -365,22 +365,15 @@ Motion MotionBetween(const std::vector<double>& before, const std::vector<double
   return motion;
 }
 
-/// The signed distance of a columns x rows map at the box position (x, y),
-/// interpolated bilinearly between its voxels; beyond the box (outside every
-/// shape, the box being one voxel wider than the label's), the value at the
-/// nearest box position plus the distance to it (mm, spacing su, sv).
+/// The signed distance of a columns x rows map at the box voxel (x, y)
+/// (whole numbers); beyond the box (outside every shape, the box being one
+/// voxel wider than the label's), the value at the nearest box voxel plus the
+/// distance to it (mm, spacing su, sv).
 double SampleMap(const std::vector<double>& map, int columns, int rows, double x, double y, double su, double sv)
 {
   const double cx = std::min(std::max(x, 0.0), double(columns - 1));
   const double cy = std::min(std::max(y, 0.0), double(rows - 1));
-  const int x0 = std::max(0, std::min(int(std::floor(cx)), columns - 2));
-  const int y0 = std::max(0, std::min(int(std::floor(cy)), rows - 2));
-  const int x1 = std::min(x0 + 1, columns - 1), y1 = std::min(y0 + 1, rows - 1);
-  const double fx = cx - x0, fy = cy - y0;
-  const double* row0 = map.data() + size_t(y0) * columns;
-  const double* row1 = map.data() + size_t(y1) * columns;
-  const double value =
-    (1.0 - fy) * ((1.0 - fx) * row0[x0] + fx * row0[x1]) + fy * ((1.0 - fx) * row1[x0] + fx * row1[x1]);
+  const double value = map[size_t(cy) * columns + size_t(cx)];
   const double ex = (x - cx) * su, ey = (y - cy) * sv;
   return value + std::sqrt(ex * ex + ey * ey);
 }
@@ -396,7 +389,13 @@ void FillLabel(const T* labels, T label, const Drawn& drawn, const Grid& grid, T
 {
   const int* low = drawn.Low;
   const int* high = drawn.High;
+  // The slicing axis: of those with empty slices between the drawn ones,
+  // the one along which the drawn slices are the smallest share of the
+  // label's extent (then the one with the most empty slices). Counting empty
+  // slices alone took the axis across which two strokes side by side leave a
+  // wide gap in the plane, for the axis they were drawn along.
   int axis = -1, mostGaps = 0;
+  long long axisPresent = 1, axisExtent = 1;
   for (int a = 0; a < 3; ++a)
   {
     int gaps = 0;
@@ -404,10 +403,15 @@ void FillLabel(const T* labels, T label, const Drawn& drawn, const Grid& grid, T
     {
       gaps += drawn.Present[a][size_t(s)] ? 0 : 1;
     }
-    if (gaps > mostGaps)
+    const long long extent = high[a] - low[a] + 1, present = extent - gaps;
+    // present / extent against axisPresent / axisExtent, in whole numbers.
+    const long long share = present * axisExtent, axisShare = axisPresent * extent;
+    if (gaps > 0 && (share < axisShare || (share == axisShare && gaps > mostGaps)))
     {
       mostGaps = gaps;
       axis = a;
+      axisPresent = present;
+      axisExtent = extent;
     }
   }
   if (axis < 0)
@@ -486,16 +490,21 @@ void FillLabel(const T* labels, T label, const Drawn& drawn, const Grid& grid, T
           {
             // Outlines that do not overlap: the shape moves with its
             // centroid, and each outline, carried to the slice's place along
-            // the motion, is interpolated with the other one there.
+            // the motion, is interpolated with the other one there. The
+            // outlines are carried by whole voxels (the shift rounded), so
+            // that a shape keeps its voxels on the way; the second is always
+            // carried back by the same whole motion onto the first.
             moved.resize(size_t(width));
             const double y = double(v - v0);
+            const double shiftU = std::round(t * motion.Du), shiftV = std::round(t * motion.Dv);
+            const double backU = shiftU - std::round(motion.Du), backV = shiftV - std::round(motion.Dv);
             for (int c = 0; c < width; ++c)
             {
               const double x = double(uLow - u0 + c);
-              moved[size_t(c)] = (1.0 - t) * SampleMap(before, columns, rows, x - t * motion.Du, y - t * motion.Dv,
-                                               grid.Spacing[ua], grid.Spacing[va]) +
-                                 t * SampleMap(after, columns, rows, x + (1.0 - t) * motion.Du,
-                                       y + (1.0 - t) * motion.Dv, grid.Spacing[ua], grid.Spacing[va]);
+              moved[size_t(c)] =
+                (1.0 - t) *
+                  SampleMap(before, columns, rows, x - shiftU, y - shiftV, grid.Spacing[ua], grid.Spacing[va]) +
+                t * SampleMap(after, columns, rows, x - backU, y - backV, grid.Spacing[ua], grid.Spacing[va]);
             }
             for (int c = 0; c < width; ++c)
             {

@@ -103,8 +103,9 @@ std::vector<int> FloodedIslands(vtkImageData* image, bool fullyConnected, std::v
 }
 
 /// Labels drawn on some slices completed between them, computed the plain
-/// way: per label the slicing axis (most empty slices between its first and
-/// last drawn one, the lower axis on a tie), and for each empty slice between
+/// way: per label the slicing axis (of those with empty slices, the smallest
+/// share of drawn slices from its first to its last, then the most empty
+/// slices, then the lower axis), and for each empty slice between
 /// two drawn ones the signed distances of both to the label's outline found
 /// by trying every voxel of the label's box in the plane (one voxel wider),
 /// interpolated by the slice's position; a voxel below 0 is filled unless
@@ -141,16 +142,19 @@ std::vector<double> FilledByNearestVoxels(vtkImageData* image)
   {
     const double label = entry.first;
     int axis = -1, mostGaps = 0, low[3], high[3];
+    double leastShare = 2.0;
     for (int a = 0; a < 3; ++a)
     {
       const std::vector<char>& slices = entry.second[a];
       low[a] = int(std::find(slices.begin(), slices.end(), 1) - slices.begin());
       high[a] = int(slices.rend() - std::find(slices.rbegin(), slices.rend(), 1)) - 1;
       const int gaps = int(std::count(slices.begin() + low[a], slices.begin() + high[a] + 1, 0));
-      if (gaps > mostGaps)
+      const double share = double(high[a] - low[a] + 1 - gaps) / double(high[a] - low[a] + 1);
+      if (gaps > 0 && (share < leastShare || (share == leastShare && gaps > mostGaps)))
       {
         mostGaps = gaps;
         axis = a;
+        leastShare = share;
       }
     }
     if (axis < 0)
@@ -537,11 +541,14 @@ private slots:
     QTest::addColumn<int>("shiftV");
     QTest::addColumn<double>("radius");
     QTest::addColumn<double>("spacingX");
-    // The outlines come within a voxel or two of each other in the plane:
-    // fewer empty voxels lie between them there than slices between them.
+    // The outlines come within a voxel or two of each other in the plane.
     QTest::newRow("disc across k, 8 slices apart, moving along i") << 2 << 10 << 18 << 16 << 0 << 7.5 << 1.0;
     QTest::newRow("disc across k, moving diagonally, 0.5 mm voxels along x") << 2 << 3 << 7 << 20 << -8 << 9.0 << 0.5;
     QTest::newRow("disc across i, moving along j and k") << 0 << 6 << 10 << 12 << 8 << 7.0 << 1.0;
+    // Small strokes far apart: more empty voxels lie between them in the
+    // plane than slices between them, and the slices are still the ones
+    // filled.
+    QTest::newRow("small disc across k, moving far along i") << 2 << 10 << 14 << 16 << 0 << 2.0 << 1.0;
   }
 
   void fillMovingShape()
@@ -612,7 +619,7 @@ private slots:
     QCOMPARE(wrong, 0);
     // Every slice between holds the whole disc, as the drawn ones do.
     QCOMPARE(perSlice.count(perSlice.first()), perSlice.size());
-    QVERIFY(perSlice.first() > 20);
+    QVERIFY(perSlice.first() > 10);
   }
 
   void fillMovingShapeThatGrows()
