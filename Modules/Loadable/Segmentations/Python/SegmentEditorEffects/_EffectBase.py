@@ -110,6 +110,15 @@ class EffectBase(object):
         if not self._updating:
             self.writeParameters()
 
+    @staticmethod
+    def showValue(box, value):
+        """Sets the spin box to value unless it holds it already: setting it
+        again would write its text anew, under the keystrokes of a user
+        typing in it (the parameters are read back after each change, and
+        "8" of "80.5" became "8.00")."""
+        if box.value() != value:
+            box.setValue(value)
+
     def onChanged(self, *unused):
         """Connected to the option widgets: their values go into the
         parameter node."""
@@ -418,6 +427,33 @@ class EffectBase(object):
         if margins.GetAbortExecute():
             raise EditStopped()
         return cls.oriented(margins.GetOutput(), segment)
+
+    # -- A preview shown over the segments (Threshold, the preview effects) --
+    @staticmethod
+    def previewSegmentationNode(segmentationNode, node=None):
+        """node while it is in a scene, else a new segmentation of the scene
+        of segmentationNode, named after it, hidden from editors and not
+        saved, with its display node: what an effect shows over the
+        segments before it changes them."""
+        if node is not None and node.GetScene() is not None:
+            return node
+        scene = segmentationNode.GetScene()
+        # Set up before it enters the scene: the scene's observers hear of
+        # it once, as it is.
+        created = scene.CreateNodeByClass("vtkKSDLSegmentationNode")
+        created.SetName(scene.GetUniqueNameByString(segmentationNode.GetName() + " preview"))
+        created.SetHideFromEditors(True)
+        created.SetSaveWithScene(False)
+        node = scene.AddNode(created)
+        node.CreateDefaultDisplayNodes()
+        return node
+
+    @staticmethod
+    def removePreviewNode(node):
+        """Takes a preview segmentation (None for none) out of its scene."""
+        scene = node.GetScene() if node is not None else None
+        if scene is not None:
+            scene.RemoveNode(node)
 
     # -- Slice views --------------------------------------------------------
     def sliceNodeOf(self, viewWidget):
