@@ -2209,6 +2209,11 @@ private slots:
     });
     const unsigned long tag =
       this->EditorNode->AddObserver(vtkKSDLSegmentEditorNode::EffectParameterModified, refill.GetPointer());
+    // The range the effect takes for a source volume, shown, as when the
+    // editor activates the effect (near 1e5 the minimum, 100000.4375, has
+    // more decimals than the box shows).
+    effect->sourceVolumeNodeChanged();
+    effect->updateGUIFromKSDL();
     effect->optionsFrame()->show();
     QDoubleSpinBox* minimumBox = effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMinimum");
     QDoubleSpinBox* maximumBox = effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMaximum");

@@ -46,6 +46,8 @@ class EffectBase(object):
         scriptedEffect.requireSegments = True
         self.applyButton = None
         self._updating = False
+        self._writing = False
+        self._readPending = False
 
     # -- The native effect's calls ------------------------------------------
     def clone(self):
@@ -100,6 +102,13 @@ class EffectBase(object):
         self.frame = frame
 
     def updateGUIFromKSDL(self):
+        if self._writing:
+            # The options are being written, one parameter after the other:
+            # read back once all of them are (a read between two would set
+            # the boxes not yet written from what they held before, and undo
+            # what the user typed in them).
+            self._readPending = True
+            return
         self._updating = True
         try:
             self.readParameters()
@@ -107,8 +116,16 @@ class EffectBase(object):
             self._updating = False
 
     def updateKSDLFromGUI(self):
-        if not self._updating:
+        if self._updating or self._writing:
+            return
+        self._writing = True
+        try:
             self.writeParameters()
+        finally:
+            self._writing = False
+        if self._readPending:
+            self._readPending = False
+            self.updateGUIFromKSDL()
 
     @staticmethod
     def showValue(box, value):
