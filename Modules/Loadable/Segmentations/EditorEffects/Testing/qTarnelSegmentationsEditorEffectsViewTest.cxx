@@ -2249,6 +2249,65 @@ private slots:
     QVERIFY(!this->Scene->GetFirstNodeByName("Seg preview"));
   }
 
+  void testTypedOptionsKept_data()
+  {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("margin") << "Margin.py"
+                            << "MarginSize"
+                            << "MarginSizeMm"
+                            << "2.5";
+    QTest::newRow("smoothing kernel") << "Smoothing.py"
+                                      << "SmoothingKernelSize"
+                                      << "KernelSizeMm"
+                                      << "3.5";
+    QTest::newRow("hollow shell") << "Hollow.py"
+                                  << "HollowShellThickness"
+                                  << "ShellThicknessMm"
+                                  << "1.5";
+    QTest::newRow("mask volume fill value") << "MaskVolume.py"
+                                            << "MaskVolumeFillValue"
+                                            << "FillValue"
+                                            << "-1024.25";
+    QTest::newRow("seed locality") << "GrowFromSeeds.py"
+                                   << "GrowFromSeedsSeedLocality"
+                                   << "SeedLocalityFactor"
+                                   << "2.5";
+  }
+
+  void testTypedOptionsKept()
+  {
+    // A number typed key by key into an effect's box, the editor reading the
+    // parameters back after each change: the box keeps what is typed, and
+    // the parameter holds it.
+    QFETCH(QString, file);
+    QFETCH(QString, box);
+    QFETCH(QString, parameter);
+    QFETCH(QString, typed);
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect(file));
+    QVERIFY(effect);
+    vtkNew<vtkCallbackCommand> refill;
+    refill->SetClientData(effect.data());
+    refill->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+      static_cast<qTarnelSegmentEditorAbstractEffect*>(clientData)->updateGUIFromKSDL();
+    });
+    const unsigned long tag =
+      this->EditorNode->AddObserver(vtkKSDLSegmentEditorNode::EffectParameterModified, refill.GetPointer());
+    effect->updateGUIFromKSDL();
+    effect->optionsFrame()->show();
+    QDoubleSpinBox* spinBox = effect->optionsFrame()->findChild<QDoubleSpinBox*>(box);
+    QVERIFY2(spinBox, qPrintable(box));
+    spinBox->setFocus();
+    spinBox->selectAll();
+    QTest::keyClicks(spinBox, typed);
+    QCOMPARE(spinBox->cleanText(), typed);
+    QCOMPARE(effect->doubleParameter(parameter), typed.toDouble());
+    this->EditorNode->RemoveObserver(tag);
+    effect->deactivate();
+  }
+
   void testThresholdPreviewFollowsTheBounds()
   {
     // The preview follows the bounds and the selected segment's colour, is
