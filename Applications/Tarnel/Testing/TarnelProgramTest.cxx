@@ -171,6 +171,7 @@ private slots:
   void webEngineLoadedOnFirstUse();
   void volumeLoadDrawsEachSliceViewOnce();
   void segmentEditorPythonEffects();
+  void segmentEditorThresholdTypedByKeys();
   void markupsPlaceDragAndSave();
   void markupsCustomTypeAndDirectionMarkers();
   void transformHandlesMoveAndTurn();
@@ -469,6 +470,11 @@ void TarnelProgramTest::volumeLoadDrawsEachSliceViewOnce()
 void TarnelProgramTest::segmentEditorPythonEffects()
 {
   this->runScript("SegmentEditorEffects.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI());
+}
+
+void TarnelProgramTest::segmentEditorThresholdTypedByKeys()
+{
+  this->runScript("SegmentEditorTypedThreshold.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI());
 }
 
 void TarnelProgramTest::commandLineToolFromScript()

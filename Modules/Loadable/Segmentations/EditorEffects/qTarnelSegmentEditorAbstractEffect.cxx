@@ -41,8 +41,26 @@
 #include <QPixmap>
 #include <QSettings>
 
+#include <charconv>
+#include <cmath>
+
 namespace
 {
+/// The text a number parameter is stored as: the shortest one that reads
+/// back as the same double. Six significant digits would change what was
+/// set (a bound of 100000.45 typed into a box read back as 100000), and the
+/// edit with it; texts of fewer digits written before read as they did.
+QString ParameterText(double value)
+{
+  if (!std::isfinite(value))
+  {
+    return QString::number(value);
+  }
+  char digits[32];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof(digits), value);
+  return QString::fromLatin1(digits, int(written.ptr - digits));
+}
+
 const char* const ParameterSetNodeMissing = "Invalid segment editor parameter set node set to effect ";
 
 /// The view of a slice or 3D widget; null for any other widget or none.
@@ -513,7 +531,7 @@ void qTarnelSegmentEditorAbstractEffect::setParameter(QString name, int value)
 
 void qTarnelSegmentEditorAbstractEffect::setParameter(QString name, double value)
 {
-  this->setParameter(name, QString::number(value, 'g', 6));
+  this->setParameter(name, ParameterText(value));
 }
 
 void qTarnelSegmentEditorAbstractEffect::setCommonParameter(QString name, QString value)
@@ -545,7 +563,7 @@ void qTarnelSegmentEditorAbstractEffect::setCommonParameter(QString name, int va
 
 void qTarnelSegmentEditorAbstractEffect::setCommonParameter(QString name, double value)
 {
-  this->setCommonParameter(name, QString::number(value, 'g', 6));
+  this->setCommonParameter(name, ParameterText(value));
 }
 
 bool qTarnelSegmentEditorAbstractEffect::parameterDefined(QString name)

@@ -321,6 +321,63 @@ void SignedDistance(const T* labels, T label, const Grid& grid, int axis, int sl
   }
 }
 
+/// How the shape of a label moves from one drawn slice to the next, in
+/// voxels of the plane box: the shift of its centroid, when the two outlines
+/// do not overlap (overlapping ones are interpolated in place).
+struct Motion
+{
+  bool Moves = false;
+  double Du = 0.0;
+  double Dv = 0.0;
+};
+
+/// The motion between the shapes of two signed distance maps (below 0
+/// inside) of a columns x rows box.
+Motion MotionBetween(const std::vector<double>& before, const std::vector<double>& after, int columns, int rows)
+{
+  double sumBefore[3] = { 0.0, 0.0, 0.0 }, sumAfter[3] = { 0.0, 0.0, 0.0 };
+  bool overlap = false;
+  for (int r = 0; r < rows; ++r)
+  {
+    for (int c = 0; c < columns; ++c)
+    {
+      const size_t m = size_t(r) * columns + c;
+      const bool inBefore = before[m] < 0.0, inAfter = after[m] < 0.0;
+      if (inBefore)
+      {
+        sumBefore[0] += c, sumBefore[1] += r, sumBefore[2] += 1.0;
+      }
+      if (inAfter)
+      {
+        sumAfter[0] += c, sumAfter[1] += r, sumAfter[2] += 1.0;
+      }
+      overlap = overlap || (inBefore && inAfter);
+    }
+  }
+  Motion motion;
+  if (overlap || sumBefore[2] == 0.0 || sumAfter[2] == 0.0)
+  {
+    return motion;
+  }
+  motion.Moves = true;
+  motion.Du = sumAfter[0] / sumAfter[2] - sumBefore[0] / sumBefore[2];
+  motion.Dv = sumAfter[1] / sumAfter[2] - sumBefore[1] / sumBefore[2];
+  return motion;
+}
+
+/// The signed distance of a columns x rows map at the box voxel (x, y)
+/// (whole numbers); beyond the box (outside every shape, the box being one
+/// voxel wider than the label's), the value at the nearest box voxel plus the
+/// distance to it (mm, spacing su, sv).
+double SampleMap(const std::vector<double>& map, int columns, int rows, double x, double y, double su, double sv)
+{
+  const double cx = std::min(std::max(x, 0.0), double(columns - 1));
+  const double cy = std::min(std::max(y, 0.0), double(rows - 1));
+  const double value = map[size_t(cy) * columns + size_t(cx)];
+  const double ex = (x - cx) * su, ey = (y - cy) * sv;
+  return value + std::sqrt(ex * ex + ey * ey);
+}
+
 /// Fills the gaps of one label (see the class comment) into \a filled (the
 /// input's voxels on entry); \a depth, when several labels may compete for a
 /// voxel, holds for the voxels filled so far how deep inside their label
@@ -332,7 +389,13 @@ void FillLabel(const T* labels, T label, const Drawn& drawn, const Grid& grid, T
 {
   const int* low = drawn.Low;
   const int* high = drawn.High;
+  // The slicing axis: of those with empty slices between the drawn ones,
+  // the one along which the drawn slices are the smallest share of the
+  // label's extent (then the one with the most empty slices). Counting empty
+  // slices alone took the axis across which two strokes side by side leave a
+  // wide gap in the plane, for the axis they were drawn along.
   int axis = -1, mostGaps = 0;
+  long long axisPresent = 1, axisExtent = 1;
   for (int a = 0; a < 3; ++a)
   {
     int gaps = 0;
@@ -340,10 +403,15 @@ void FillLabel(const T* labels, T label, const Drawn& drawn, const Grid& grid, T
     {
       gaps += drawn.Present[a][size_t(s)] ? 0 : 1;
     }
-    if (gaps > mostGaps)
+    const long long extent = high[a] - low[a] + 1, present = extent - gaps;
+    // present / extent against axisPresent / axisExtent, in whole numbers.
+    const long long share = present * axisExtent, axisShare = axisPresent * extent;
+    if (gaps > 0 && (share < axisShare || (share == axisShare && gaps > mostGaps)))
     {
       mostGaps = gaps;
       axis = a;
+      axisPresent = present;
+      axisExtent = extent;
     }
   }
   if (axis < 0)
@@ -354,7 +422,7 @@ void FillLabel(const T* labels, T label, const Drawn& drawn, const Grid& grid, T
   const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
   // The box of the label in the plane, one voxel wider (outside on every side).
   const int u0 = low[ua] - 1, u1 = high[ua] + 1, v0 = low[va] - 1, v1 = high[va] + 1;
-  const int columns = u1 - u0 + 1;
+  const int columns = u1 - u0 + 1, rows = v1 - v0 + 1;
   // The drawn slices with an empty slice before or after them, in order; and
   // the runs of drawn slices that follow one another in it without a gap.
   std::vector<int> slices;
@@ -381,12 +449,15 @@ void FillLabel(const T* labels, T label, const Drawn& drawn, const Grid& grid, T
         SignedDistance(labels, label, grid, axis, slices[first + size_t(m)], u0, u1, v0, v1, maps[size_t(m)]);
       }
     });
-    // The slices between consecutive maps, each on its own.
+    // The slices between consecutive maps, each on its own; and how the
+    // shape moves across each gap.
     std::vector<std::pair<int, size_t>> between; // slice, index of the map before it
+    std::vector<Motion> motions(last - first);
     for (size_t m = first; m < last; ++m)
     {
       if (slices[m + 1] - slices[m] > 1 && !present[size_t(slices[m] + 1)])
       {
+        motions[m - first] = MotionBetween(maps[m - first], maps[m - first + 1], columns, rows);
         for (int b = slices[m] + 1; b < slices[m + 1]; ++b)
         {
           between.emplace_back(b, m - first);
@@ -404,6 +475,8 @@ void FillLabel(const T* labels, T label, const Drawn& drawn, const Grid& grid, T
         const double t = double(slice - previous) / double(next - previous);
         const int uLow = std::max(u0, 0), uHigh = std::min(u1, grid.Dims[ua] - 1);
         const size_t su = grid.Stride[ua];
+        const Motion& motion = motions[m];
+        std::vector<double> moved;
         for (int v = std::max(v0, 0); v <= std::min(v1, grid.Dims[va] - 1); ++v)
         {
           const size_t at = size_t(v - v0) * columns + size_t(uLow - u0);
@@ -413,6 +486,42 @@ void FillLabel(const T* labels, T label, const Drawn& drawn, const Grid& grid, T
           const T* in = labels + row;
           T* out = filled + row;
           const int width = uHigh - uLow + 1;
+          if (motion.Moves)
+          {
+            // Outlines that do not overlap: the shape moves with its
+            // centroid, and each outline, carried to the slice's place along
+            // the motion, is interpolated with the other one there. The
+            // outlines are carried by whole voxels (the shift rounded), so
+            // that a shape keeps its voxels on the way; the second is always
+            // carried back by the same whole motion onto the first.
+            moved.resize(size_t(width));
+            const double y = double(v - v0);
+            const double shiftU = std::round(t * motion.Du), shiftV = std::round(t * motion.Dv);
+            const double backU = shiftU - std::round(motion.Du), backV = shiftV - std::round(motion.Dv);
+            for (int c = 0; c < width; ++c)
+            {
+              const double x = double(uLow - u0 + c);
+              moved[size_t(c)] =
+                (1.0 - t) *
+                  SampleMap(before, columns, rows, x - shiftU, y - shiftV, grid.Spacing[ua], grid.Spacing[va]) +
+                t * SampleMap(after, columns, rows, x - backU, y - backV, grid.Spacing[ua], grid.Spacing[va]);
+            }
+            for (int c = 0; c < width; ++c)
+            {
+              const double value = moved[size_t(c)];
+              const size_t n = row + size_t(c) * su;
+              if (value >= 0.0 || labels[n] != T(0) || (depth && float(value) >= depth[n]))
+              {
+                continue; // outside, labelled already, or deeper in another label
+              }
+              filled[n] = label;
+              if (depth)
+              {
+                depth[n] = float(value);
+              }
+            }
+            continue;
+          }
           if (!depth)
           {
             // A single label writes each voxel of the slice at most once:

@@ -666,8 +666,13 @@ void qTarnelSubjectHierarchySegmentationsPlugin::updateAllSegmentsFromKSDL(vtkKS
   const vtkIdType parent = tree->GetItemByDataNode(segmentationNode);
   if (parent == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
-    qCritical().noquote() << Q_FUNC_INFO << ": Unable to find subject hierarchy item for segmentation node "
-                          << nodeName(segmentationNode) << " so per-segment subject hierarchy node cannot be created";
+    // A node hidden from editors (an effect's preview) has no item, by
+    // design: nothing to follow.
+    if (!segmentationNode->GetHideFromEditors())
+    {
+      qCritical().noquote() << Q_FUNC_INFO << ": Unable to find subject hierarchy item for segmentation node "
+                            << nodeName(segmentationNode) << " so per-segment subject hierarchy node cannot be created";
+    }
     return;
   }
   vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
@@ -715,8 +720,11 @@ void qTarnelSubjectHierarchySegmentationsPlugin::onSegmentAdded(vtkObject* calle
   const vtkIdType parent = tree->GetItemByDataNode(node);
   if (parent == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
-    qCritical().noquote() << Q_FUNC_INFO << ": Failed to access subject hierarchy item for segmentation node "
-                          << nodeName(node);
+    if (!node->GetHideFromEditors())
+    {
+      qCritical().noquote() << Q_FUNC_INFO << ": Failed to access subject hierarchy item for segmentation node "
+                            << nodeName(node);
+    }
     return;
   }
   const char* segmentID = static_cast<const char*>(callData);
@@ -758,8 +766,11 @@ void qTarnelSubjectHierarchySegmentationsPlugin::onSegmentRemoved(vtkObject* cal
   const vtkIdType parent = tree->GetItemByDataNode(node);
   if (parent == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
-    qCritical().noquote() << Q_FUNC_INFO << ": Subject hierarchy item cannot be found for segmentation node "
-                          << nodeName(node) << " so per-segment subject hierarchy node cannot be removed.";
+    if (!node->GetHideFromEditors())
+    {
+      qCritical().noquote() << Q_FUNC_INFO << ": Subject hierarchy item cannot be found for segmentation node "
+                            << nodeName(node) << " so per-segment subject hierarchy node cannot be removed.";
+    }
     return;
   }
   const char* segmentID = static_cast<const char*>(callData);
@@ -797,8 +808,11 @@ void qTarnelSubjectHierarchySegmentationsPlugin::onSegmentModified(vtkObject* ca
   }
   if (tree->GetItemByDataNode(node) == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
-    qCritical().noquote() << Q_FUNC_INFO << ": Unable to find subject hierarchy item for segmentation node "
-                          << nodeName(node) << " so per-segment subject hierarchy node cannot be created";
+    if (!node->GetHideFromEditors())
+    {
+      qCritical().noquote() << Q_FUNC_INFO << ": Unable to find subject hierarchy item for segmentation node "
+                            << nodeName(node) << " so per-segment subject hierarchy node cannot be created";
+    }
     return;
   }
   const char* segmentID = static_cast<const char*>(callData);

@@ -144,6 +144,30 @@ vtkSmartPointer<vtkOrientedImageData> boxLabelmap(int i0, int i1, int j0, int j1
   return labelmap;
 }
 
+/// The warnings and errors logged while a Recorder lives.
+struct Recorder
+{
+  static QStringList& messages()
+  {
+    static QStringList recorded;
+    return recorded;
+  }
+  static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
+  {
+    if (type != QtDebugMsg && type != QtInfoMsg)
+    {
+      messages() << text;
+    }
+  }
+  Recorder()
+  {
+    messages().clear();
+    this->Previous = qInstallMessageHandler(&Recorder::handle);
+  }
+  ~Recorder() { qInstallMessageHandler(this->Previous); }
+  QtMessageHandler Previous;
+};
+
 /// Two segments on two layers: "outer" (a large box) holds "inner".
 void fillNestedBoxes(vtkSegmentation* segmentation)
 {
@@ -298,6 +322,7 @@ private slots:
 
   void subjectHierarchyFollowsSegments();
   void subjectHierarchyEditsSegments();
+  void hiddenSegmentationLogsNothing();
 
   void displayableManager3D();
 };
@@ -1068,6 +1093,43 @@ void qTarnelSegmentationsModuleTest::settingsPanelTerminologyText()
   QCOMPARE(button->text(), QString("(set)"));
   panel->setDefaultTerminologyEntry(QString());
   QCOMPARE(button->text(), QString("(set)"));
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSegmentationsModuleTest::hiddenSegmentationLogsNothing()
+{
+  // A segmentation hidden from editors (an effect's preview) is made, shown,
+  // given segments, changed and removed as the preview effects do: it has
+  // no item in the data tree, by design, and nothing is logged about it.
+  vtkKSDLSubjectHierarchyNode* tree = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  QVERIFY(tree);
+  {
+    Recorder recorder;
+    vtkSmartPointer<vtkKSDLNode> created =
+      vtkSmartPointer<vtkKSDLNode>::Take(scene()->CreateNodeByClass("vtkKSDLSegmentationNode"));
+    created->SetName("Segmentation preview");
+    created->SetHideFromEditors(1);
+    created->SetSaveWithScene(0);
+    vtkKSDLSegmentationNode* preview = vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNode(created));
+    QVERIFY(preview);
+    preview->CreateDefaultDisplayNodes();
+    vtkSmartPointer<vtkOrientedImageData> labels = boxLabelmap(2, 5, 2, 5, 1, 3);
+    vtkNew<vtkSegment> segment;
+    segment->SetName("tumor");
+    segment->AddRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName(), labels);
+    QVERIFY(preview->GetSegmentation()->AddSegment(segment, "tumor"));
+    preview->GetSegmentation()->GetSegment("tumor")->SetColor(0.2, 0.4, 0.6);
+    preview->GetDisplayNode()->SetOpacity(0.5);
+    preview->GetSegmentation()->RemoveAllSegments();
+    QCOMPARE(tree->GetItemByDataNode(preview), vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID);
+    scene()->RemoveNode(preview);
+    QCOMPARE(Recorder::messages(), QStringList());
+  }
+  // A segmentation the data tree lists still gets its segments' items.
+  vtkKSDLSegmentationNode* shown = addSegmentationNode("Shown", &fillNestedBoxes);
+  const vtkIdType item = tree->GetItemByDataNode(shown);
+  QVERIFY(item != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID);
+  QCOMPARE(tree->GetNumberOfItemChildren(item), 2);
 }
 
 //-----------------------------------------------------------------------------

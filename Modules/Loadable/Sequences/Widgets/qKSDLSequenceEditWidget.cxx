@@ -28,8 +28,48 @@
 #include <vtkWeakPointer.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <set>
 #include <vector>
+
+namespace
+{
+/// The decimals after the point of the shortest fixed text that reads back
+/// as \a value.
+int ShortestDecimals(double value)
+{
+  char digits[400];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::fixed);
+  if (written.ec != std::errc())
+  {
+    return 0;
+  }
+  const char* point = std::find(digits, written.ptr, '.');
+  return point == written.ptr ? 0 : int(written.ptr - point - 1);
+}
+
+/// The index value \a text (a number) advanced by \a increment, written
+/// with the decimals of the two: "0.1" and 0.2 give "0.3", "10" and 2.5
+/// give "12.5", "1.50" and 1 give "2.50". Six significant digits would
+/// round the value stored next (100000.5 and 1 gave "100002"); a binary sum
+/// written in full would show its rounding ("0.30000000000000004").
+QString AdvancedIndexValue(const QString& text, double value, double increment)
+{
+  const QString trimmed = text.trimmed();
+  const double sum = value + increment;
+  if (trimmed.contains(QLatin1Char('e'), Qt::CaseInsensitive) || !std::isfinite(sum))
+  {
+    char digits[32];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof(digits), sum);
+    return QString::fromLatin1(digits, int(written.ptr - digits));
+  }
+  const int point = trimmed.indexOf(QLatin1Char('.'));
+  const int textDecimals = point < 0 ? 0 : trimmed.size() - point - 1;
+  const int decimals = std::min(17, std::max(textDecimals, ShortestDecimals(increment)));
+  return QString::number(sum, 'f', decimals);
+}
+} // namespace
 
 //-----------------------------------------------------------------------------
 class qKSDLSequenceEditWidgetPrivate
@@ -649,8 +689,8 @@ QString qKSDLSequenceEditWidget::onAddCurrentCandidateNode()
     const double value = d->LineEdit_NewCandidateNodeIndexValue->text().toDouble(&isNumber);
     if (isNumber)
     {
-      d->LineEdit_NewCandidateNodeIndexValue->setText(
-        QString::number(value + d->DoubleSpinBox_IndexValueAutoIncrement->value(), 'g', 6));
+      d->LineEdit_NewCandidateNodeIndexValue->setText(AdvancedIndexValue(d->LineEdit_NewCandidateNodeIndexValue->text(),
+        value, d->DoubleSpinBox_IndexValueAutoIncrement->value()));
     }
   }
   return indexValue;

@@ -204,14 +204,30 @@ private slots:
     effect.setParameterSetNode(this->EditorNode);
     QCOMPARE(effect.scene(), this->Scene.GetPointer());
 
+    // A number is stored as the shortest text that reads back as it: every
+    // digit set is kept (a bound of 100000.45 stays that, not 100000).
     effect.setParameter("BrushAbsoluteDiameter", 5.123456789);
-    QCOMPARE(QString(this->EditorNode->GetAttribute("Paint.BrushAbsoluteDiameter")), QString("5.12346"));
+    QCOMPARE(QString(this->EditorNode->GetAttribute("Paint.BrushAbsoluteDiameter")), QString("5.123456789"));
     QCOMPARE(this->ParameterEvents, 1);
-    effect.setParameter("BrushAbsoluteDiameter", QString("5.12346"));
+    effect.setParameter("BrushAbsoluteDiameter", QString("5.123456789"));
     QCOMPARE(this->ParameterEvents, 1); // same value: no write, no event
+    for (double value : { 100000.45, 100000.75, 0.1, -1234567.875, 1e-7, 6.02e23 })
+    {
+      effect.setParameter("MinimumThreshold", value);
+      QCOMPARE(effect.doubleParameter("MinimumThreshold"), value);
+      effect.setCommonParameter("Level", value);
+      QCOMPARE(QString(this->EditorNode->GetAttribute("Level")).toDouble(), value);
+    }
+    QCOMPARE(QString(this->EditorNode->GetAttribute("Paint.MinimumThreshold")), QString("6.02e+23"));
+    effect.setParameter("MinimumThreshold", 100000.45);
+    QCOMPARE(QString(this->EditorNode->GetAttribute("Paint.MinimumThreshold")), QString("100000.45"));
+    // A text of six digits, as written before, reads as it did.
+    this->EditorNode->SetAttribute("Paint.BrushAbsoluteDiameter", "5.12346");
+    QCOMPARE(effect.doubleParameter("BrushAbsoluteDiameter"), 5.12346);
+    const int eventsSoFar = this->ParameterEvents;
     effect.setParameter("Missing", QString());
     QVERIFY(!this->EditorNode->GetAttribute("Paint.Missing"));
-    QCOMPARE(this->ParameterEvents, 1);
+    QCOMPARE(this->ParameterEvents, eventsSoFar);
 
     // Common fallback, and an empty effect parameter hides the common one.
     effect.setCommonParameter("Shared", 7);

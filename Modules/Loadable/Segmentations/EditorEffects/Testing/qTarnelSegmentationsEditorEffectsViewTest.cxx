@@ -444,10 +444,14 @@ class qTarnelSegmentationsEditorEffectsViewTester : public QObject
     return expected;
   }
 
-  QSet<Voxel> segmentVoxels(const char* id)
+  QSet<Voxel> segmentVoxels(const char* id, vtkKSDLSegmentationNode* node = nullptr)
   {
     QSet<Voxel> voxels;
-    vtkSegment* segment = this->SegmentationNode->GetSegmentation()->GetSegment(id);
+    vtkSegment* segment = (node ? node : this->SegmentationNode.GetPointer())->GetSegmentation()->GetSegment(id);
+    if (!segment)
+    {
+      return voxels;
+    }
     vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(segment->GetRepresentation("Binary labelmap"));
     if (!labelmap || !labelmap->GetPointData()->GetScalars())
     {
@@ -2135,6 +2139,203 @@ private slots:
             expected.insert({ i, j, k });
     QCOMPARE(this->segmentVoxels("tumor"), expected);
     effect->deactivate();
+  }
+
+  /// The voxels of the volume whose values lie in low..high, counted from
+  /// its voxels one by one.
+  QSet<Voxel> voxelsInRange(double low, double high)
+  {
+    QSet<Voxel> voxels;
+    vtkImageData* image = this->Volume->GetImageData();
+    const int* dims = image->GetDimensions();
+    for (int k = 0; k < dims[2]; ++k)
+      for (int j = 0; j < dims[1]; ++j)
+        for (int i = 0; i < dims[0]; ++i)
+        {
+          const double value = image->GetScalarComponentAsDouble(i, j, k, 0);
+          if (value >= low && value <= high)
+            voxels.insert({ i, j, k });
+        }
+    return voxels;
+  }
+
+  void testThresholdTypedBounds_data()
+  {
+    QTest::addColumn<QString>("volume");  // "brain": the brain image; "1e5": floats near 100000
+    QTest::addColumn<QString>("minimum"); // as typed
+    QTest::addColumn<QString>("maximum");
+    QTest::newRow("brain, 80.5 to 150") << "brain"
+                                        << "80.5"
+                                        << "150";
+    QTest::newRow("brain, 30 to 99.5") << "brain"
+                                       << "30"
+                                       << "99.5";
+    QTest::newRow("floats near 1e5, 100000.45 to 100002") << "1e5"
+                                                          << "100000.45"
+                                                          << "100002";
+    QTest::newRow("floats near 1e5, 100000.75 to 100001.3") << "1e5"
+                                                            << "100000.75"
+                                                            << "100001.3";
+  }
+
+  void testThresholdTypedBounds()
+  {
+    // Bounds typed into the boxes key by key, as a user types them, with the
+    // editor refilling the options from the parameters after each change (as
+    // the segment editor does): the boxes keep what is typed, the parameters
+    // hold it to the last digit, the preview shows the voxels in the range
+    // while the effect is active, and Apply keeps exactly those voxels whose
+    // values (counted here from the volume) lie in the range typed.
+    QFETCH(QString, volume);
+    QFETCH(QString, minimum);
+    QFETCH(QString, maximum);
+    if (volume == "1e5")
+    {
+      auto image = vtkSmartPointer<vtkImageData>::New();
+      image->SetDimensions(12, 10, 3);
+      image->AllocateScalars(VTK_FLOAT, 1);
+      for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 10; ++j)
+          for (int i = 0; i < 12; ++i)
+            image->SetScalarComponentFromDouble(i, j, k, 0, 100000.0 + 0.25 * ((i + 2 * j + k) % 8));
+      this->useVolume(image);
+    }
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("Threshold.py"));
+    QVERIFY(effect);
+    vtkNew<vtkCallbackCommand> refill;
+    refill->SetClientData(effect.data());
+    refill->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+      static_cast<qTarnelSegmentEditorAbstractEffect*>(clientData)->updateGUIFromKSDL();
+    });
+    const unsigned long tag =
+      this->EditorNode->AddObserver(vtkKSDLSegmentEditorNode::EffectParameterModified, refill.GetPointer());
+    // The range the effect takes for a source volume, shown, as when the
+    // editor activates the effect (near 1e5 the minimum, 100000.4375, has
+    // more decimals than the box shows).
+    effect->sourceVolumeNodeChanged();
+    effect->updateGUIFromKSDL();
+    effect->optionsFrame()->show();
+    QDoubleSpinBox* minimumBox = effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMinimum");
+    QDoubleSpinBox* maximumBox = effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMaximum");
+    QVERIFY(minimumBox && maximumBox);
+    for (QDoubleSpinBox* box : { maximumBox, minimumBox })
+    {
+      const QString typed = box == minimumBox ? minimum : maximum;
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, typed);
+      QCOMPARE(box->text(), typed);
+    }
+    QCOMPARE(effect->doubleParameter("MinimumThreshold"), minimum.toDouble());
+    QCOMPARE(effect->doubleParameter("MaximumThreshold"), maximum.toDouble());
+
+    const QSet<Voxel> expected = this->voxelsInRange(minimum.toDouble(), maximum.toDouble());
+    QVERIFY(!expected.isEmpty());
+    const int* dims = this->Volume->GetImageData()->GetDimensions();
+    QVERIFY(expected.size() < dims[0] * dims[1] * dims[2]);
+
+    // The preview, over the segments, of the voxels in the range.
+    vtkKSDLSegmentationNode* preview =
+      vtkKSDLSegmentationNode::SafeDownCast(this->Scene->GetFirstNodeByName("Seg preview"));
+    QVERIFY(preview);
+    QVERIFY(preview->GetHideFromEditors());
+    QCOMPARE(this->segmentVoxels("Threshold", preview), expected);
+    QCOMPARE(this->segmentVoxels("tumor"), QSet<Voxel>());
+
+    apply(effect.data(), "ThresholdApplyButton");
+    QCOMPARE(this->segmentVoxels("tumor"), expected);
+    this->EditorNode->RemoveObserver(tag);
+    effect->deactivate();
+    QVERIFY(!this->Scene->GetFirstNodeByName("Seg preview"));
+  }
+
+  void testTypedOptionsKept_data()
+  {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("margin") << "Margin.py"
+                            << "MarginSize"
+                            << "MarginSizeMm"
+                            << "2.5";
+    QTest::newRow("smoothing kernel") << "Smoothing.py"
+                                      << "SmoothingKernelSize"
+                                      << "KernelSizeMm"
+                                      << "3.5";
+    QTest::newRow("hollow shell") << "Hollow.py"
+                                  << "HollowShellThickness"
+                                  << "ShellThicknessMm"
+                                  << "1.5";
+    QTest::newRow("mask volume fill value") << "MaskVolume.py"
+                                            << "MaskVolumeFillValue"
+                                            << "FillValue"
+                                            << "-1024.25";
+    QTest::newRow("seed locality") << "GrowFromSeeds.py"
+                                   << "GrowFromSeedsSeedLocality"
+                                   << "SeedLocalityFactor"
+                                   << "2.5";
+  }
+
+  void testTypedOptionsKept()
+  {
+    // A number typed key by key into an effect's box, the editor reading the
+    // parameters back after each change: the box keeps what is typed, and
+    // the parameter holds it.
+    QFETCH(QString, file);
+    QFETCH(QString, box);
+    QFETCH(QString, parameter);
+    QFETCH(QString, typed);
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect(file));
+    QVERIFY(effect);
+    vtkNew<vtkCallbackCommand> refill;
+    refill->SetClientData(effect.data());
+    refill->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+      static_cast<qTarnelSegmentEditorAbstractEffect*>(clientData)->updateGUIFromKSDL();
+    });
+    const unsigned long tag =
+      this->EditorNode->AddObserver(vtkKSDLSegmentEditorNode::EffectParameterModified, refill.GetPointer());
+    effect->updateGUIFromKSDL();
+    effect->optionsFrame()->show();
+    QDoubleSpinBox* spinBox = effect->optionsFrame()->findChild<QDoubleSpinBox*>(box);
+    QVERIFY2(spinBox, qPrintable(box));
+    spinBox->setFocus();
+    spinBox->selectAll();
+    QTest::keyClicks(spinBox, typed);
+    QCOMPARE(spinBox->cleanText(), typed);
+    QCOMPARE(effect->doubleParameter(parameter), typed.toDouble());
+    this->EditorNode->RemoveObserver(tag);
+    effect->deactivate();
+  }
+
+  void testThresholdPreviewFollowsTheBounds()
+  {
+    // The preview follows the bounds and the selected segment's colour, is
+    // made once while they stay the same, and goes with the effect.
+    QScopedPointer<qTarnelSegmentEditorScriptedEffect> effect(this->applicationEffect("Threshold.py"));
+    QVERIFY(effect);
+    vtkKSDLSegmentationNode* preview =
+      vtkKSDLSegmentationNode::SafeDownCast(this->Scene->GetFirstNodeByName("Seg preview"));
+    QVERIFY(preview);
+    QDoubleSpinBox* minimumBox = effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMinimum");
+    QDoubleSpinBox* maximumBox = effect->optionsFrame()->findChild<QDoubleSpinBox*>("ThresholdMaximum");
+    maximumBox->setValue(200.0);
+    minimumBox->setValue(120.25);
+    QCOMPARE(this->segmentVoxels("Threshold", preview), this->voxelsInRange(120.25, 200.0));
+    vtkSegment* made = preview->GetSegmentation()->GetSegment("Threshold");
+    effect->updateGUIFromKSDL(); // nothing changed: the preview stays as it is
+    QCOMPARE(preview->GetSegmentation()->GetSegment("Threshold"), made);
+    double color[3];
+    this->SegmentationNode->GetSegmentation()->GetSegment("tumor")->GetColor(color);
+    double shown[3];
+    preview->GetSegmentation()->GetSegment("Threshold")->GetColor(shown);
+    QCOMPARE(QVector<double>({ shown[0], shown[1], shown[2] }), QVector<double>({ color[0], color[1], color[2] }));
+    minimumBox->setValue(40.0);
+    QCOMPARE(this->Scene->GetFirstNodeByName("Seg preview"), preview);
+    QCOMPARE(this->segmentVoxels("Threshold", preview), this->voxelsInRange(40.0, 200.0));
+    effect->deactivate();
+    QVERIFY(!this->Scene->GetFirstNodeByName("Seg preview"));
+    QCOMPARE(this->segmentVoxels("tumor"), QSet<Voxel>());
   }
 
   void testFineSpacingEditRefused_data()

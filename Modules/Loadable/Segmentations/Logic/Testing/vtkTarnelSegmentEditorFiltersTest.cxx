@@ -1,7 +1,8 @@
 // Tests of the image filters of the segment editor's effects: seeds grown
 // over a two-region phantom, and a sphere drawn on every tenth slice filled
-// on the slices between, a segment grown and shrunk by a distance, the
-// islands of a segment kept by size, each against what the image holds.
+// on the slices between (and a disc that moves between two slices), a
+// segment grown and shrunk by a distance, the islands of a segment kept by
+// size, each against what the image holds.
 #include "vtkTarnelFillBetweenSlicesImageFilter.h"
 #include "vtkTarnelGrowFromSeedsImageFilter.h"
 #include "vtkTarnelIslandsImageFilter.h"
@@ -102,8 +103,9 @@ std::vector<int> FloodedIslands(vtkImageData* image, bool fullyConnected, std::v
 }
 
 /// Labels drawn on some slices completed between them, computed the plain
-/// way: per label the slicing axis (most empty slices between its first and
-/// last drawn one, the lower axis on a tie), and for each empty slice between
+/// way: per label the slicing axis (of those with empty slices, the smallest
+/// share of drawn slices from its first to its last, then the most empty
+/// slices, then the lower axis), and for each empty slice between
 /// two drawn ones the signed distances of both to the label's outline found
 /// by trying every voxel of the label's box in the plane (one voxel wider),
 /// interpolated by the slice's position; a voxel below 0 is filled unless
@@ -140,16 +142,19 @@ std::vector<double> FilledByNearestVoxels(vtkImageData* image)
   {
     const double label = entry.first;
     int axis = -1, mostGaps = 0, low[3], high[3];
+    double leastShare = 2.0;
     for (int a = 0; a < 3; ++a)
     {
       const std::vector<char>& slices = entry.second[a];
       low[a] = int(std::find(slices.begin(), slices.end(), 1) - slices.begin());
       high[a] = int(slices.rend() - std::find(slices.rbegin(), slices.rend(), 1)) - 1;
       const int gaps = int(std::count(slices.begin() + low[a], slices.begin() + high[a] + 1, 0));
-      if (gaps > mostGaps)
+      const double share = double(high[a] - low[a] + 1 - gaps) / double(high[a] - low[a] + 1);
+      if (gaps > 0 && (share < leastShare || (share == leastShare && gaps > mostGaps)))
       {
         mostGaps = gaps;
         axis = a;
+        leastShare = share;
       }
     }
     if (axis < 0)
@@ -525,6 +530,138 @@ private slots:
     }
     QCOMPARE(wrong, 0);
     QVERIFY(added > 1000);
+  }
+
+  void fillMovingShape_data()
+  {
+    QTest::addColumn<int>("axis"); // across which the shape is drawn
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("shiftU"); // of the shape from the first slice to the last, voxels
+    QTest::addColumn<int>("shiftV");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<double>("spacingX");
+    // The outlines come within a voxel or two of each other in the plane.
+    QTest::newRow("disc across k, 8 slices apart, moving along i") << 2 << 10 << 18 << 16 << 0 << 7.5 << 1.0;
+    QTest::newRow("disc across k, moving diagonally, 0.5 mm voxels along x") << 2 << 3 << 7 << 20 << -8 << 9.0 << 0.5;
+    QTest::newRow("disc across i, moving along j and k") << 0 << 6 << 10 << 12 << 8 << 7.0 << 1.0;
+    // Small strokes far apart: more empty voxels lie between them in the
+    // plane than slices between them, and the slices are still the ones
+    // filled.
+    QTest::newRow("small disc across k, moving far along i") << 2 << 10 << 14 << 16 << 0 << 2.0 << 1.0;
+  }
+
+  void fillMovingShape()
+  {
+    // A disc drawn on two slices in places that do not overlap (a stroke on
+    // slice 10 and one on slice 18 side by side): each slice between holds
+    // the same disc moved part of the way, as the disc translated by the
+    // slice's share of the shift gives it, voxel for voxel.
+    QFETCH(int, axis);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, shiftU);
+    QFETCH(int, shiftV);
+    QFETCH(double, radius);
+    QFETCH(double, spacingX);
+    const int n[3] = { 48, 44, 40 };
+    auto labels = Image(n[0], n[1], n[2], VTK_UNSIGNED_CHAR);
+    labels->SetSpacing(spacingX, 1.0, 1.0);
+    const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+    const double cu = 10.0, cv = 20.0;
+    // Whether (u, v) of a slice is in the disc moved by (du, dv) voxels.
+    auto inDisc = [&](int u, int v, double du, double dv) {
+      const double x = u - cu - du, y = v - cv - dv;
+      return x * x + y * y <= radius * radius;
+    };
+    auto set = [&](int slice, int u, int v, double value) {
+      int at[3];
+      at[axis] = slice, at[ua] = u, at[va] = v;
+      labels->SetScalarComponentFromDouble(at[0], at[1], at[2], 0, value);
+    };
+    for (int v = 0; v < n[va]; ++v)
+      for (int u = 0; u < n[ua]; ++u)
+      {
+        if (inDisc(u, v, 0.0, 0.0))
+          set(first, u, v, 1);
+        if (inDisc(u, v, shiftU, shiftV))
+          set(last, u, v, 1);
+      }
+    vtkNew<vtkTarnelFillBetweenSlicesImageFilter> fill;
+    fill->SetInputData(labels);
+    fill->Update();
+    vtkImageData* filled = fill->GetOutput();
+    const int gap = last - first;
+    QVERIFY2(shiftU % gap == 0 && shiftV % gap == 0, "whole voxels per slice");
+    int wrong = 0;
+    QList<int> perSlice;
+    for (int slice = 0; slice < n[axis]; ++slice)
+    {
+      int count = 0;
+      for (int v = 0; v < n[va]; ++v)
+        for (int u = 0; u < n[ua]; ++u)
+        {
+          int at[3];
+          at[axis] = slice, at[ua] = u, at[va] = v;
+          const bool in = At(filled, at[0], at[1], at[2]) != 0.0;
+          bool expected = false;
+          if (slice >= first && slice <= last)
+          {
+            const int s = slice - first;
+            expected = inDisc(u, v, double(shiftU * s / gap), double(shiftV * s / gap));
+          }
+          wrong += in == expected ? 0 : 1;
+          count += in ? 1 : 0;
+        }
+      if (slice >= first && slice <= last)
+        perSlice << count;
+    }
+    QCOMPARE(wrong, 0);
+    // Every slice between holds the whole disc, as the drawn ones do.
+    QCOMPARE(perSlice.count(perSlice.first()), perSlice.size());
+    QVERIFY(perSlice.first() > 10);
+  }
+
+  void fillMovingShapeThatGrows()
+  {
+    // Discs of radius 3 and 6 side by side, 6 slices apart: each slice
+    // between holds one shape whose centre lies on the line between theirs,
+    // by the slice's position, and whose size lies between theirs.
+    const int nx = 60, ny = 30, nz = 12;
+    auto labels = Image(nx, ny, nz, VTK_SHORT);
+    auto disc = [&](int k, double ci, double cj, double r) {
+      int count = 0;
+      for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+          if ((i - ci) * (i - ci) + (j - cj) * (j - cj) <= r * r)
+          {
+            labels->SetScalarComponentFromDouble(i, j, k, 0, 2);
+            ++count;
+          }
+      return count;
+    };
+    const int small = disc(2, 10.0, 15.0, 3.0), large = disc(8, 20.0, 15.0, 6.0);
+    vtkNew<vtkTarnelFillBetweenSlicesImageFilter> fill;
+    fill->SetInputData(labels);
+    fill->Update();
+    vtkImageData* filled = fill->GetOutput();
+    int previous = small;
+    for (int k = 3; k < 8; ++k)
+    {
+      double sumI = 0.0, sumJ = 0.0;
+      int count = 0;
+      for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+          if (At(filled, i, j, k) == 2.0)
+          {
+            sumI += i, sumJ += j, ++count;
+          }
+      QVERIFY2(count >= previous && count <= large, qPrintable(QString("slice %1: %2 voxels").arg(k).arg(count)));
+      const double t = (k - 2) / 6.0;
+      QVERIFY2(std::fabs(sumI / count - (10.0 + t * 10.0)) <= 1.0, qPrintable(QString("slice %1").arg(k)));
+      QVERIFY2(std::fabs(sumJ / count - 15.0) <= 0.5, qPrintable(QString("slice %1").arg(k)));
+      previous = count;
+    }
   }
 
   void marginByDistance_data()

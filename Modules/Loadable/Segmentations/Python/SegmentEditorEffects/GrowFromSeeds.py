@@ -38,7 +38,7 @@ class GrowFromSeedsEffect(PreviewEffect):
 
     def readParameters(self):
         PreviewEffect.readParameters(self)
-        self.localityBox.setValue(self.scriptedEffect.doubleParameter("SeedLocalityFactor"))
+        self.showValue(self.localityBox, self.scriptedEffect.doubleParameter("SeedLocalityFactor"))
 
     def writeParameters(self):
         locality = float(self.localityBox.value())

@@ -59,7 +59,7 @@ class HollowEffect(EffectBase):
         index = self.modeBox.findData(self.scriptedEffect.parameter("ShellMode"))
         self.modeBox.setCurrentIndex(max(0, index))
         self.showLengthPrecision(self.thicknessBox)
-        self.thicknessBox.setValue(self.scriptedEffect.doubleParameter("ShellThicknessMm"))
+        self.showValue(self.thicknessBox, self.scriptedEffect.doubleParameter("ShellThicknessMm"))
         self.sliceBox.setChecked(self.scriptedEffect.integerParameter("ApplyToCurrentSliceOnly") != 0)
 
     def writeParameters(self):

@@ -38,7 +38,7 @@ class IslandsEffect(EffectBase):
     def readParameters(self):
         index = self.operationBox.findData(self.scriptedEffect.parameter("Operation"))
         self.operationBox.setCurrentIndex(max(0, index))
-        self.sizeBox.setValue(self.scriptedEffect.integerParameter("MinimumSize"))
+        self.showValue(self.sizeBox, self.scriptedEffect.integerParameter("MinimumSize"))
         self.sizeBox.setEnabled(self.operationBox.currentData() == "REMOVE_SMALL_ISLANDS")
 
     def writeParameters(self):

@@ -28,7 +28,7 @@ class MarginEffect(EffectBase):
 
     def readParameters(self):
         self.showLengthPrecision(self.marginBox)
-        self.marginBox.setValue(self.scriptedEffect.doubleParameter("MarginSizeMm"))
+        self.showValue(self.marginBox, self.scriptedEffect.doubleParameter("MarginSizeMm"))
 
     def writeParameters(self):
         self.scriptedEffect.setParameter("MarginSizeMm", float(self.marginBox.value()))

@@ -86,10 +86,10 @@ class MaskVolumeEffect(EffectBase):
     def readParameters(self):
         index = self.operationBox.findData(self.scriptedEffect.parameter("Operation"))
         self.operationBox.setCurrentIndex(max(0, index))
-        self.fillBox.setValue(self.scriptedEffect.doubleParameter("FillValue"))
-        self.outsideBox.setValue(self.scriptedEffect.doubleParameter("BinaryMaskFillValueOutside"))
-        self.insideBox.setValue(self.scriptedEffect.doubleParameter("BinaryMaskFillValueInside"))
-        self.softEdgeBox.setValue(self.scriptedEffect.doubleParameter("SoftEdgeMm"))
+        self.showValue(self.fillBox, self.scriptedEffect.doubleParameter("FillValue"))
+        self.showValue(self.outsideBox, self.scriptedEffect.doubleParameter("BinaryMaskFillValueOutside"))
+        self.showValue(self.insideBox, self.scriptedEffect.doubleParameter("BinaryMaskFillValueInside"))
+        self.showValue(self.softEdgeBox, self.scriptedEffect.doubleParameter("SoftEdgeMm"))
         binary = self.operationBox.currentData() == "FILL_INSIDE_AND_OUTSIDE"
         self.fillBox.setEnabled(not binary)
         self.outsideBox.setEnabled(binary)

@@ -57,7 +57,7 @@ class SmoothingEffect(EffectBase):
         index = self.methodBox.findData(self.scriptedEffect.parameter("SmoothingMethod"))
         self.methodBox.setCurrentIndex(max(0, index))
         self.showLengthPrecision(self.kernelBox)
-        self.kernelBox.setValue(self.scriptedEffect.doubleParameter("KernelSizeMm"))
+        self.showValue(self.kernelBox, self.scriptedEffect.doubleParameter("KernelSizeMm"))
         self.showKernel()
 
     def writeParameters(self):

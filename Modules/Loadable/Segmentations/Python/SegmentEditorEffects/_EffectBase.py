@@ -46,6 +46,8 @@ class EffectBase(object):
         scriptedEffect.requireSegments = True
         self.applyButton = None
         self._updating = False
+        self._writing = False
+        self._readPending = False
 
     # -- The native effect's calls ------------------------------------------
     def clone(self):
@@ -100,6 +102,13 @@ class EffectBase(object):
         self.frame = frame
 
     def updateGUIFromKSDL(self):
+        if self._writing:
+            # The options are being written, one parameter after the other:
+            # read back once all of them are (a read between two would set
+            # the boxes not yet written from what they held before, and undo
+            # what the user typed in them).
+            self._readPending = True
+            return
         self._updating = True
         try:
             self.readParameters()
@@ -107,8 +116,25 @@ class EffectBase(object):
             self._updating = False
 
     def updateKSDLFromGUI(self):
-        if not self._updating:
+        if self._updating or self._writing:
+            return
+        self._writing = True
+        try:
             self.writeParameters()
+        finally:
+            self._writing = False
+        if self._readPending:
+            self._readPending = False
+            self.updateGUIFromKSDL()
+
+    @staticmethod
+    def showValue(box, value):
+        """Sets the spin box to value unless it holds it already: setting it
+        again would write its text anew, under the keystrokes of a user
+        typing in it (the parameters are read back after each change, and
+        "8" of "80.5" became "8.00")."""
+        if box.value() != value:
+            box.setValue(value)
 
     def onChanged(self, *unused):
         """Connected to the option widgets: their values go into the
@@ -418,6 +444,33 @@ class EffectBase(object):
         if margins.GetAbortExecute():
             raise EditStopped()
         return cls.oriented(margins.GetOutput(), segment)
+
+    # -- A preview shown over the segments (Threshold, the preview effects) --
+    @staticmethod
+    def previewSegmentationNode(segmentationNode, node=None):
+        """node while it is in a scene, else a new segmentation of the scene
+        of segmentationNode, named after it, hidden from editors and not
+        saved, with its display node: what an effect shows over the
+        segments before it changes them."""
+        if node is not None and node.GetScene() is not None:
+            return node
+        scene = segmentationNode.GetScene()
+        # Set up before it enters the scene: the scene's observers hear of
+        # it once, as it is.
+        created = scene.CreateNodeByClass("vtkKSDLSegmentationNode")
+        created.SetName(scene.GetUniqueNameByString(segmentationNode.GetName() + " preview"))
+        created.SetHideFromEditors(True)
+        created.SetSaveWithScene(False)
+        node = scene.AddNode(created)
+        node.CreateDefaultDisplayNodes()
+        return node
+
+    @staticmethod
+    def removePreviewNode(node):
+        """Takes a preview segmentation (None for none) out of its scene."""
+        scene = node.GetScene() if node is not None else None
+        if scene is not None:
+            scene.RemoveNode(node)
 
     # -- Slice views --------------------------------------------------------
     def sliceNodeOf(self, viewWidget):

@@ -124,10 +124,7 @@ class PreviewEffect(EffectBase):
     def onCancel(self):
         """Drops the preview; the segments stay as they are."""
         self.stopObserving()
-        if self.previewNode is not None:
-            scene = self.previewNode.GetScene()
-            if scene is not None:
-                scene.RemoveNode(self.previewNode)
+        self.removePreviewNode(self.previewNode)
         self.previewNode = None
         self.previewLabels = None
         self.previewSource = None
@@ -267,16 +264,7 @@ class PreviewEffect(EffectBase):
         """The result as a segmentation of its own over the segments: one
         layer, the n-th segment of the input labelled n + 1, in its colour."""
         import tarnel
-        scene = segmentationNode.GetScene()
-        if self.previewNode is None or self.previewNode.GetScene() is None:
-            # Set up before it enters the scene: the scene's observers hear
-            # of it once, as it is.
-            node = scene.CreateNodeByClass("vtkKSDLSegmentationNode")
-            node.SetName(scene.GetUniqueNameByString(segmentationNode.GetName() + " preview"))
-            node.SetHideFromEditors(True)
-            node.SetSaveWithScene(False)
-            self.previewNode = scene.AddNode(node)
-            self.previewNode.CreateDefaultDisplayNodes()
+        self.previewNode = self.previewSegmentationNode(segmentationNode, self.previewNode)
         self.previewLabels = tarnel.vtkOrientedImageData()
         if self.FRESH_RESULT:
             self.previewLabels.ShallowCopy(result)

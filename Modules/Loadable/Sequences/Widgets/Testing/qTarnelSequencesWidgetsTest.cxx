@@ -89,6 +89,8 @@ private slots:
   void toolBarPointsItsWidgetsAtTheBrowser();
   void editWidgetAddsEditsAndRemovesItems();
   void editWidgetAddsSeveralCandidatesAtOnce();
+  void editWidgetAutoIncrementKeepsEveryDigit_data();
+  void editWidgetAutoIncrementKeepsEveryDigit();
   void editWidgetTextIndexTakesTheNodeNames();
   void editWidgetCandidatesFollowTheScene();
 };
@@ -539,6 +541,51 @@ void qTarnelSequencesWidgetsTest::editWidgetAddsSeveralCandidatesAtOnce()
                                       "new data node, as Index value is not specified");
   Child<QPushButton>(&widget, "PushButton_AddCandidateNode")->click();
   QCOMPARE(sequence->GetNumberOfDataNodes(), 1);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesWidgetsTest::editWidgetAutoIncrementKeepsEveryDigit_data()
+{
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<double>("increment");
+  QTest::addColumn<QString>("next");
+  QTest::newRow("large value, half step") << "100000.5" << 1.0 << "100001.5";
+  QTest::newRow("large value, small step") << "123456.25" << 0.25 << "123456.50";
+  QTest::newRow("tenths") << "0.1" << 0.2 << "0.3";
+  QTest::newRow("whole numbers") << "7" << 1.0 << "8";
+  QTest::newRow("decimals as typed") << "1.50" << 1.0 << "2.50";
+}
+
+void qTarnelSequencesWidgetsTest::editWidgetAutoIncrementKeepsEveryDigit()
+{
+  // The index value proposed after an Add is the one typed advanced by the
+  // increment, to the last digit: the next Add stores it as it is shown.
+  QFETCH(QString, typed);
+  QFETCH(double, increment);
+  QFETCH(QString, next);
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSequenceNode* sequence =
+    vtkKSDLSequenceNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceNode", "Poses"));
+  for (const char* name : { "pose A", "pose B" })
+  {
+    scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", name);
+  }
+  qKSDLSequenceEditWidget widget;
+  widget.setKSDLScene(scene);
+  widget.setKSDLSequenceNode(sequence);
+  widget.setCandidateNodesSectionVisible(true);
+  QListWidget* candidates = Child<QListWidget>(&widget, "ListWidget_CandidateNodes");
+  QLineEdit* indexValue = Child<QLineEdit>(&widget, "LineEdit_NewCandidateNodeIndexValue");
+  Child<ctkDoubleSpinBox>(&widget, "DoubleSpinBox_IndexValueAutoIncrement")->setValue(increment);
+  indexValue->setText(typed);
+  candidates->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+  QPushButton* add = Child<QPushButton>(&widget, "PushButton_AddCandidateNode");
+  add->click();
+  QCOMPARE(indexValue->text(), next);
+  add->click();
+  QCOMPARE(sequence->GetNumberOfDataNodes(), 2);
+  QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(0)), typed);
+  QCOMPARE(QString::fromStdString(sequence->GetNthIndexValue(1)), next);
 }
 
 //-----------------------------------------------------------------------------
