@@ -6,6 +6,7 @@
 #include "PythonQtForeignWrapperFactory.h"
 #include "PythonQtInstanceWrapper.h"
 #include "PythonQtObjectPtr.h"
+#include "PythonQtSequenceType.h"
 
 #include <QAssociativeIterable>
 #include <QHash>
@@ -13,14 +14,17 @@
 #include <QMetaType>
 #include <QObject>
 #include <QSequentialIterable>
+#include <QSet>
 #include <QtEndian>
 
 #include <vtkObjectBase.h>
 #include <vtkPythonUtil.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -642,6 +646,80 @@ const QMetaObject* PythonQtConv::metaObjectForClassName(const QByteArray& classN
 }
 
 //-----------------------------------------------------------------------------
+QList<QByteArray> PythonQtConv::interfaceTypeNames()
+{
+  PythonQtGILGuard gil;
+  QSet<QByteArray> names;
+  auto add = [&names](const QByteArray& name) {
+    if (!name.isEmpty() && name != "void")
+    {
+      names.insert(name);
+    }
+  };
+  for (const QMetaObject* metaObject : knownMetaObjects())
+  {
+    // Qt's own classes (QObject, QWidget, ...) reach Python through PyQt5.
+    const char* className = metaObject->className();
+    if (className[0] == 'Q' && className[1] >= 'A' && className[1] <= 'Z')
+    {
+      continue;
+    }
+    for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i)
+    {
+      add(metaObject->property(i).typeName());
+    }
+    auto addMethod = [&add](const QMetaMethod& method) {
+      add(method.typeName());
+      for (const QByteArray& parameter : method.parameterTypes())
+      {
+        add(parameter);
+      }
+    };
+    for (int i = metaObject->methodOffset(); i < metaObject->methodCount(); ++i)
+    {
+      addMethod(metaObject->method(i));
+    }
+    for (int i = 0; i < metaObject->constructorCount(); ++i)
+    {
+      addMethod(metaObject->constructor(i));
+    }
+  }
+  QList<QByteArray> sorted = names.values();
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
+//-----------------------------------------------------------------------------
+PyObject* PythonQtConv::convertBothWays(const QByteArray& typeName, PyObject* object)
+{
+  PythonQtGILGuard gil;
+  const int typeId = QMetaType::type(typeName.constData());
+  PythonQtArgument argument;
+  if (!PythonQtConv::convertFromPython(object, typeId, typeName, false, argument))
+  {
+    return nullptr;
+  }
+  // Back as a returned value of the type comes back from a call (see
+  // PythonQtSlotFunction::callOverloads).
+  switch (argument.kind())
+  {
+    case PythonQtArgument::VariantValue: return PythonQtConv::QVariantToPyObject(argument.variant());
+    case PythonQtArgument::Pointer:
+    case PythonQtArgument::Storage: return PythonQtConv::convertToPython(typeId, typeName, argument.data());
+    case PythonQtArgument::Value:
+      if (typeId == QMetaType::UnknownType)
+      {
+        PyErr_Format(PyExc_TypeError, "a returned value of the unregistered type '%s' does not reach Python",
+          typeName.constData());
+        return nullptr;
+      }
+      return PythonQtConv::convertToPython(typeId, typeName, argument.variant().constData());
+    case PythonQtArgument::None: break;
+  }
+  Py_RETURN_NONE;
+}
+
+//-----------------------------------------------------------------------------
 PyObject* PythonQtConv::QStringToPyObject(const QString& text)
 {
   PythonQtGILGuard gil;
@@ -809,6 +887,10 @@ PyObject* PythonQtConv::convertToPython(int typeId, const QByteArray& typeName, 
     default: break;
   }
 
+  if (const PythonQtSequenceType* sequence = PythonQtSequenceType::find(typeName))
+  {
+    return sequence->toPython(data);
+  }
   QMetaType::TypeFlags flags = typeId != QMetaType::UnknownType ? QMetaType::typeFlags(typeId) : QMetaType::TypeFlags();
   if (isEnumerationOrFlags(typeId))
   {
@@ -1313,6 +1395,11 @@ QVariant PythonQtConv::PyObjToQVariant(PyObject* object, int type, bool* ok)
       *static_cast<void**>(v.data()) = argument.pointer();
       return v;
     }
+    if (argument.kind() == PythonQtArgument::Storage)
+    {
+      // A list held in its own type, copied into a variant of that type.
+      return QVariant(type, argument.data());
+    }
     return argument.variant();
   }
 
@@ -1414,10 +1501,16 @@ QVariant PythonQtConv::PyObjToQVariant(PyObject* object, int type, bool* ok)
 }
 
 //-----------------------------------------------------------------------------
-bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteArray& typeName, bool strict,
-  PythonQtArgument& result)
+namespace
 {
-  PythonQtGILGuard gil;
+/// Each step of convertFromPython handles the target types of one kind: it
+/// gives no value for a type of another kind, and otherwise whether the
+/// object converted (false with a Python error set).
+using Step = std::optional<bool>;
+
+/// Python objects as such, and variants of the natural type.
+Step toPythonObjectOrVariant(PyObject* object, int typeId, const QByteArray& typeName, PythonQtArgument& result)
+{
   if (typeName == "PyObject*")
   {
     result.setPointer(object);
@@ -1439,59 +1532,65 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
     result.setVariantValue(value);
     return true;
   }
-  if (isCString(typeName))
+  return std::nullopt;
+}
+
+/// Text (UTF-8) or bytes for a C string; the argument keeps the bytes for
+/// the length of the call. None gives null.
+Step toCString(PyObject* object, const QByteArray& typeName, PythonQtArgument& result)
+{
+  if (!isCString(typeName))
   {
-    // Text (UTF-8) or bytes for a C string; the argument keeps the bytes for
-    // the length of the call. None gives null.
-    if (object == Py_None)
+    return std::nullopt;
+  }
+  if (object == Py_None)
+  {
+    result.setPointer(nullptr);
+    return true;
+  }
+  if (PyUnicode_Check(object))
+  {
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
+    if (!utf8)
     {
-      result.setPointer(nullptr);
-      return true;
+      return false;
     }
-    if (PyUnicode_Check(object))
-    {
-      Py_ssize_t size = 0;
-      const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
-      if (!utf8)
-      {
-        return false;
-      }
-      result.setText(QByteArray(utf8, static_cast<int>(size)));
-      return true;
-    }
-    if (PyBytes_Check(object))
-    {
-      result.setText(QByteArray(PyBytes_AS_STRING(object), static_cast<int>(PyBytes_GET_SIZE(object))));
-      return true;
-    }
-    setTypeError("str", object);
+    result.setText(QByteArray(utf8, static_cast<int>(size)));
+    return true;
+  }
+  if (PyBytes_Check(object))
+  {
+    result.setText(QByteArray(PyBytes_AS_STRING(object), static_cast<int>(PyBytes_GET_SIZE(object))));
+    return true;
+  }
+  setTypeError("str", object);
+  return false;
+}
+
+/// Pointers of every class: QObjects, VTK objects, Qt's own classes.
+Step toPointer(PyObject* object, int typeId, const QByteArray& typeName, PythonQtArgument& result)
+{
+  const bool qobjectPointer =
+    typeId == QMetaType::QObjectStar ||
+    (typeId != QMetaType::UnknownType && (QMetaType::typeFlags(typeId) & QMetaType::PointerToQObject));
+  if (!qobjectPointer && !endsWithStar(typeName))
+  {
+    return std::nullopt;
+  }
+  bool ok = false;
+  void* pointer = PythonQtConv::pythonToPointer(object, pointerClassName(typeName), ok);
+  if (!ok)
+  {
     return false;
   }
-  if (endsWithStar(typeName) && typeId != QMetaType::QObjectStar &&
-      !(typeId != QMetaType::UnknownType && (QMetaType::typeFlags(typeId) & QMetaType::PointerToQObject)))
-  {
-    bool ok = false;
-    void* pointer = PythonQtConv::pythonToPointer(object, pointerClassName(typeName), ok);
-    if (!ok)
-    {
-      return false;
-    }
-    result.setPointer(pointer);
-    return true;
-  }
-  if (typeId == QMetaType::QObjectStar ||
-      (typeId != QMetaType::UnknownType && (QMetaType::typeFlags(typeId) & QMetaType::PointerToQObject)))
-  {
-    bool ok = false;
-    void* pointer = PythonQtConv::pythonToPointer(object, pointerClassName(typeName), ok);
-    if (!ok)
-    {
-      return false;
-    }
-    result.setPointer(pointer);
-    return true;
-  }
+  result.setPointer(pointer);
+  return true;
+}
 
+/// bool, the integer types and the floating point types.
+Step toNumber(PyObject* object, int typeId, bool strict, PythonQtArgument& result)
+{
   if (typeId == QMetaType::Bool)
   {
     if (PyBool_Check(object) || (!strict && PyLong_Check(object)))
@@ -1542,6 +1641,12 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
     result.setValue(typeId == QMetaType::Double ? QVariant(value) : QVariant(static_cast<float>(value)));
     return true;
   }
+  return std::nullopt;
+}
+
+/// QString, QChar and QByteArray.
+Step toText(PyObject* object, int typeId, bool strict, PythonQtArgument& result)
+{
   if (typeId == QMetaType::QString)
   {
     bool ok = false;
@@ -1592,6 +1697,13 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
     setTypeError("bytes", object);
     return false;
   }
+  return std::nullopt;
+}
+
+/// QStringList, QVariantList, the maps, and every list of
+/// PythonQtSequenceType.
+Step toContainer(PyObject* object, int typeId, const QByteArray& typeName, bool strict, PythonQtArgument& result)
+{
   if (typeId == QMetaType::QStringList)
   {
     if (!PyList_Check(object) && !PyTuple_Check(object))
@@ -1677,26 +1789,16 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
       },
       result);
   }
-  if (typeName == "QList<int>")
+  if (const PythonQtSequenceType* sequence = PythonQtSequenceType::find(typeName))
   {
-    // Lists of integers (extents, indexes) from any sequence of int.
-    return convertSequence<int>(
-      object, "int",
-      [](PyObject* item, int& value) {
-        if (!PyLong_Check(item) || PyBool_Check(item))
-        {
-          return ItemConversion::WrongType;
-        }
-        const long number = PyLong_AsLong(item);
-        if (number == -1 && PyErr_Occurred())
-        {
-          return ItemConversion::Failed;
-        }
-        value = static_cast<int>(number);
-        return ItemConversion::Converted;
-      },
-      result);
+    return sequence->fromPython(object, strict, result);
   }
+  return std::nullopt;
+}
+
+/// Enumerations, registered or not.
+Step toEnumeration(PyObject* object, int typeId, const QByteArray& typeName, bool strict, PythonQtArgument& result)
+{
   if (typeId == QMetaType::UnknownType)
   {
     // Enumerations that are not registered travel as int.
@@ -1729,7 +1831,13 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
     result.setValue(value);
     return true;
   }
-  // Qt value types given as PyQt5 objects.
+  return std::nullopt;
+}
+
+/// Other registered types: Qt's value types given as PyQt5 objects, or any
+/// value the natural conversion gives and Qt converts.
+bool toRegisteredValue(PyObject* object, int typeId, const QByteArray& typeName, bool strict, PythonQtArgument& result)
+{
   if (void* address = pyQtValueAddress(object, QMetaType::typeName(typeId)))
   {
     result.setValue(QVariant(typeId, address));
@@ -1754,4 +1862,41 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
   PyErr_Format(PyExc_TypeError, "cannot convert %s to '%s'", PythonQtConv::pythonTypeName(object).constData(),
     typeName.constData());
   return false;
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteArray& typeName, bool strict,
+  PythonQtArgument& result)
+{
+  PythonQtGILGuard gil;
+  if (Step step = toPythonObjectOrVariant(object, typeId, typeName, result))
+  {
+    return *step;
+  }
+  if (Step step = toCString(object, typeName, result))
+  {
+    return *step;
+  }
+  if (Step step = toPointer(object, typeId, typeName, result))
+  {
+    return *step;
+  }
+  if (Step step = toNumber(object, typeId, strict, result))
+  {
+    return *step;
+  }
+  if (Step step = toText(object, typeId, strict, result))
+  {
+    return *step;
+  }
+  if (Step step = toContainer(object, typeId, typeName, strict, result))
+  {
+    return *step;
+  }
+  if (Step step = toEnumeration(object, typeId, typeName, strict, result))
+  {
+    return *step;
+  }
+  return toRegisteredValue(object, typeId, typeName, strict, result);
 }

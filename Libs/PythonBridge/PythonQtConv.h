@@ -6,6 +6,7 @@
 #include "PythonBridgeExport.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -75,6 +76,16 @@ public:
   /// its base classes.
   static void registerMetaObject(const QMetaObject* metaObject);
   static const QMetaObject* metaObjectForClassName(const QByteArray& className);
+
+  /// Every distinct type name of the meta-object interface (property types,
+  /// parameter and return types of signals, slots, invokable methods and
+  /// constructors) of the application's classes known to the bridge, the
+  /// members that Qt's own base classes declare left out. Sorted.
+  static QList<QByteArray> interfaceTypeNames();
+  /// Converts \a object to the C++ type \a typeName as an argument of that
+  /// type would be, then the C++ value back as a returned value of that
+  /// type would be: a new reference, or null with a Python error set.
+  static PyObject* convertBothWays(const QByteArray& typeName, PyObject* object);
 
 private:
   static QVariant containerToQVariant(PyObject* object, bool& success);

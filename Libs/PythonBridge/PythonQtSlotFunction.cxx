@@ -1,4 +1,5 @@
 #include "PythonQtSlotFunction.h"
+#include "PythonQtSequenceType.h"
 
 #include "PythonQtArgument.h"
 #include "PythonQtConv.h"
@@ -287,8 +288,14 @@ PyObject* PythonQtSlotFunction::callOverloads(const QMetaObject* mo, QObject* ob
       PythonQtArgument& result = arguments[0];
       int returnType = method.returnType();
       QByteArray returnTypeName(method.typeName());
-      if (returnTypeName.endsWith('*') &&
-          (returnType == QMetaType::UnknownType || !(QMetaType::typeFlags(returnType) & QMetaType::PointerToQObject)))
+      const PythonQtSequenceType* returnedList = PythonQtSequenceType::find(returnTypeName);
+      if (returnedList)
+      {
+        // A list is returned into storage of its own type, registered or not.
+        result.setStorage(returnedList->create());
+      }
+      else if (returnTypeName.endsWith('*') && (returnType == QMetaType::UnknownType ||
+                                                 !(QMetaType::typeFlags(returnType) & QMetaType::PointerToQObject)))
       {
         result.setPointer(nullptr);
       }
@@ -343,6 +350,7 @@ PyObject* PythonQtSlotFunction::callOverloads(const QMetaObject* mo, QObject* ob
             return returned;
           }
           return PythonQtConv::convertToPython(QMetaType::UnknownType, returnTypeName, result.data());
+        case PythonQtArgument::Storage: return returnedList->toPython(result.data());
         case PythonQtArgument::VariantValue: return PythonQtConv::QVariantToPyObject(result.variant());
         case PythonQtArgument::Value:
           return PythonQtConv::convertToPython(returnType, returnTypeName, result.variant().constData());

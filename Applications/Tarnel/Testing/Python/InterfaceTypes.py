@@ -1,0 +1,239 @@
+"""Run by the program test: every type of the meta-object interface of the
+application's classes (their properties, signals, slots, invokable methods
+and constructors, as the bridge knows them once every class is imported)
+crosses between Python and C++ both ways. For each distinct type a value is
+made, converted to the C++ type as an argument would be and back as a
+returned value would be, and compared with what went in. Prints the table,
+one row a type, and writes done.txt into TARNEL_PROGRAM_TEST_OUTPUT when
+every type converts; raises otherwise, naming the types that do not."""
+import os
+import re
+
+import PythonQt
+import tarnel
+import vtk
+from PyQt5 import QtCore, QtGui, QtWidgets
+from programtest import start
+
+output, scene, window = start()
+window.show()
+
+# Every class of the application's libraries reaches the bridge.
+classNames = dir(tarnel)
+types = PythonQt._interfaceTypes()
+assert len(types) > 100, types
+
+INTEGERS = {"int", "uint", "unsigned", "unsigned int", "short", "ushort", "unsigned short", "long", "ulong",
+            "unsigned long", "qlonglong", "qulonglong", "long long", "unsigned long long", "qint64", "quint64",
+            "qint32", "quint32", "vtkIdType", "vtkMTimeType", "size_t", "int64_t", "uint64_t", "uchar",
+            "unsigned char", "signed char", "char", "qint8", "quint8", "qint16", "quint16"}
+REALS = {"double", "float", "qreal"}
+LISTS = re.compile(r"^(QList|QVector|std::vector)<(.+)>$")
+
+# Live objects of the application, by class, for pointer types: the main
+# window's widgets and their children, the application object, the module
+# manager, the layout manager and every module's objects.
+liveObjects = []
+
+
+def collect(obj):
+    liveObjects.append(obj)
+
+
+for qobject in [window] + window.findChildren(QtCore.QObject):
+    wrapped = PythonQt.fromPyQt(qobject)
+    if wrapped is not None:
+        collect(wrapped)
+app = tarnel.app
+for extra in (app, app.layoutManager(), app.moduleManager(), app.ioManager(), app.coreIOManager(),
+              app.pythonManager(), app.errorLogModel() if hasattr(app, "errorLogModel") else None):
+    if extra is not None:
+        collect(extra)
+moduleManager = app.moduleManager()
+for name in moduleManager.modulesNames() if hasattr(moduleManager, "modulesNames") else moduleManager.loadedModules:
+    module = moduleManager.module(name)
+    if module is not None:
+        collect(module)
+        for getter in ("widgetRepresentation", "logic"):
+            try:
+                part = getattr(module, getter)()
+            except Exception:  # noqa: BLE001 (a module without that part)
+                part = None
+            if part is not None and hasattr(part, "className"):
+                collect(part)
+handler = tarnel.qTarnelSubjectHierarchyPluginHandler.instance()
+collect(handler)
+for plugin in handler.allPlugins():
+    collect(plugin)
+
+
+def liveObjectOf(className):
+    for obj in liveObjects:
+        try:
+            if obj.inherits(className):
+                return obj
+        except Exception:  # noqa: BLE001 (deleted meanwhile)
+            continue
+    return None
+
+
+def pyQtClass(name):
+    for qtModule in (QtCore, QtGui, QtWidgets):
+        cls = getattr(qtModule, name, None)
+        if cls is not None:
+            return cls
+    return None
+
+
+keepAlive = []
+
+
+def vtkObjectOf(className):
+    """A VTK object of the class or of a concrete class derived from it."""
+    candidates = [getattr(tarnel, className, None), getattr(vtk, className, None)]
+    for cls in candidates:
+        if cls is None:
+            continue
+        try:
+            obj = cls()
+            if obj is not None:
+                return obj
+        except Exception:  # noqa: BLE001 (abstract)
+            pass
+    base = next((cls for cls in candidates if cls is not None), None)
+    if base is None:
+        return None
+    for name in classNames:
+        if not name.startswith("vtk"):
+            continue
+        cls = getattr(tarnel, name, None)
+        try:
+            if isinstance(cls, type) and issubclass(cls, base) and cls is not base:
+                return cls()
+        except Exception:  # noqa: BLE001 (abstract)
+            continue
+    return None
+
+
+def sample(typeName):
+    """A value of the type, and how to compare what comes back."""
+    name = typeName
+    if name.startswith("const "):
+        name = name[len("const "):]
+    if name in INTEGERS:
+        return 7
+    if name in REALS:
+        return 0.5
+    if name == "bool":
+        return True
+    if name in ("QString", "qTarnelIO::IOFileType"):
+        return "n\u00b0 \u00e9"
+    if name == "QChar":
+        return "c"
+    if name == "QByteArray":
+        return b"ab\x00c"
+    if name == "QStringList":
+        return ["a", "b c"]
+    if name in ("QVariant", "QVariantList"):
+        return [1, "two", 2.5, None, {"k": [True]}]
+    if name in ("QVariantMap", "QVariantHash", "qTarnelIO::IOProperties"):
+        return {"fileName": "x.nrrd", "n": 2, "list": [1, 2]}
+    if name in ("char*", "const char*"):
+        return "text"
+    if name == "PyObject*":
+        return (1, "two")
+    match = LISTS.match(name)
+    if match:
+        item = sample(match.group(2))
+        return [item, item]
+    if name.endswith("*"):
+        className = name[:-1].strip()
+        if className.startswith("vtk"):
+            obj = vtkObjectOf(className)
+        elif pyQtClass(className) is not None and not className.startswith("q"):
+            live = liveObjectOf(className)
+            if live is not None:
+                obj = PythonQt.toPyQt(live)
+            else:
+                try:
+                    obj = pyQtClass(className)()
+                except Exception:  # noqa: BLE001 (no default constructor)
+                    obj = None
+        else:
+            obj = liveObjectOf(className)
+        if obj is not None:
+            keepAlive.append(obj)
+        return obj
+    if "::" in name:
+        # An enumeration or a set of flags of a class.
+        return 1
+    cls = pyQtClass(name)
+    if cls is not None:
+        special = {
+            "QColor": lambda: QtGui.QColor(10, 20, 30),
+            "QSize": lambda: QtCore.QSize(3, 4),
+            "QPoint": lambda: QtCore.QPoint(3, 4),
+            "QPointF": lambda: QtCore.QPointF(3.5, 4.5),
+            "QRect": lambda: QtCore.QRect(1, 2, 3, 4),
+            "QUrl": lambda: QtCore.QUrl("https://example.invalid/a"),
+            "QDateTime": lambda: QtCore.QDateTime(2026, 12, 31, 12, 0, 0),
+            "QModelIndex": lambda: QtCore.QModelIndex(),
+            "QKeySequence": lambda: QtGui.QKeySequence("Ctrl+3"),
+            "QFont": lambda: QtGui.QFont("Sans", 11),
+        }
+        return special.get(name, cls)()
+    return 1
+
+
+def same(typeName, value, back):
+    if isinstance(value, float) or isinstance(back, float):
+        return isinstance(back, (int, float)) and abs(back - value) < 1e-6
+    if typeName.rstrip().endswith("*") and value is not None and not isinstance(value, (str, tuple)):
+        if back is value:
+            return True
+        # The same C++ object, through the bridge or PyQt5.
+        try:
+            return PythonQt.toPyQt(back) == PythonQt.toPyQt(value)
+        except Exception:  # noqa: BLE001 (not a QObject)
+            return vtk.vtkObjectBase.__this__.__get__(back) == vtk.vtkObjectBase.__this__.__get__(value) \
+                if hasattr(back, "__this__") and hasattr(value, "__this__") else back == value
+    if isinstance(value, tuple):
+        return back == value
+    if isinstance(value, list) and value and isinstance(value[0], float):
+        return len(back) == len(value) and all(abs(a - b) < 1e-6 for a, b in zip(back, value))
+    if isinstance(value, list) and value and not isinstance(value[0], (int, float, str, bytes, bool, dict, list)) \
+            and value[0] is not None:
+        return len(back) == len(value) and all(same(typeName[typeName.index("<") + 1:-1], a, b)
+                                               for a, b in zip(value, back))
+    return back == value
+
+
+rows = []
+failed = []
+nullOnly = []
+for typeName in types:
+    value = sample(typeName)
+    try:
+        back = PythonQt._convertBothWays(typeName, value)
+        ok = same(typeName, value, back)
+        detail = "" if ok else "came back as %r" % (back,)
+    except Exception as error:  # noqa: BLE001 (the row says why)
+        ok = False
+        detail = "%s: %s" % (type(error).__name__, error)
+    if ok and value is None:
+        nullOnly.append(typeName)
+    rows.append((typeName, "converts" if ok else "FAILS", detail))
+    if not ok:
+        failed.append("%s (%s)" % (typeName, detail))
+
+width = max(len(row[0]) for row in rows)
+for typeName, verdict, detail in rows:
+    print("%s  %s  %s" % (typeName.ljust(width), verdict, detail))
+print("interface types: %d, converting both ways: %d, with no object to send but None: %d"
+      % (len(types), len(types) - len(failed), len(nullOnly)))
+if nullOnly:
+    print("passed as None only: " + ", ".join(nullOnly))
+assert not failed, "types that do not convert both ways:\n  " + "\n  ".join(failed)
+
+with open(os.path.join(output, "done.txt"), "w", encoding="utf-8") as stream:
+    stream.write("%d types\n" % len(types))
