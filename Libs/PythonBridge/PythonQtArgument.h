@@ -2,6 +2,7 @@
 #define PythonQtArgument_h
 
 #include "PythonBridgeExport.h"
+#include "PythonQtObjectPtr.h"
 
 #include <QVariant>
 
@@ -11,7 +12,7 @@
 /// value of a registered type (held in a QVariant), a QVariant passed as
 /// such, a raw pointer of a class the meta-type system does not know, or a
 /// value held in storage of its own C++ type (the lists of
-/// PythonQtSequenceType).
+/// PythonQtContainerType).
 class PYTHONBRIDGE_EXPORT PythonQtArgument
 {
 public:
@@ -33,6 +34,10 @@ public:
   /// A value held in \a storage, whose address the call gets; copies of the
   /// argument share it.
   void setStorage(std::shared_ptr<void> storage);
+  /// The Python object a returned value is held in, handed on as the value
+  /// (Qt's value types that only PyQt5 knows).
+  void setOwner(const PythonQtObjectPtr& owner) { this->Owner = owner; }
+  const PythonQtObjectPtr& owner() const { return this->Owner; }
 
   Kind kind() const { return this->ArgumentKind; }
   const QVariant& variant() const { return this->Variant; }
@@ -46,6 +51,7 @@ private:
   QVariant Variant;
   void* Ptr = nullptr;
   std::shared_ptr<void> Held;
+  PythonQtObjectPtr Owner;
 };
 
 #endif

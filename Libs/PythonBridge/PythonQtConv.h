@@ -53,6 +53,20 @@ public:
   /// overloads); otherwise reasonable conversions are allowed.
   static bool convertFromPython(PyObject* object, int typeId, const QByteArray& typeName, bool strict,
     PythonQtArgument& result);
+  /// Makes \a result ready to receive a value of the type a call returns:
+  /// storage of the type for lists, maps, unregistered enumerations and Qt's
+  /// value types the meta-type system does not know, a variant for the
+  /// registered types, a pointer for pointers.
+  static void prepareReturnValue(int typeId, const QByteArray& typeName, PythonQtArgument& result);
+  /// The value a call returned into \a result (made ready by
+  /// prepareReturnValue), as a new reference; None for a type no value of
+  /// which can be received.
+  static PyObject* returnedValueToPython(int typeId, const QByteArray& typeName, PythonQtArgument& result);
+  /// After a call: a Python list or dict given for a non-const reference
+  /// argument (one the call may write into) is made to hold the value the
+  /// call left in \a argument. Other arguments are left alone. False with a
+  /// Python error set when the value does not convert back.
+  static bool writeBack(PyObject* object, const QByteArray& typeName, PythonQtArgument& argument);
   static QString PyObjGetString(PyObject* object, bool strict, bool& ok);
   /// Pointer of class \a className held by \a object (None gives null).
   static void* pythonToPointer(PyObject* object, const QByteArray& className, bool& ok);

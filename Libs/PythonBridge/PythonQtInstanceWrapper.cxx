@@ -3,7 +3,7 @@
 
 #include "PythonQtConv.h"
 #include "PythonQtArgument.h"
-#include "PythonQtSequenceType.h"
+#include "PythonQtContainerType.h"
 #include "PythonQtSignalReceiver.h"
 #include "PythonQtSlotFunction.h"
 
@@ -187,7 +187,7 @@ PyObject* readProperty(QObject* object, const QMetaProperty& property)
     }
     return PyLong_FromLong(value.toInt());
   }
-  if (const PythonQtSequenceType* sequence = PythonQtSequenceType::find(typeName))
+  if (const PythonQtContainerType* sequence = PythonQtContainerType::find(typeName))
   {
     // Lists are read into storage of their own type.
     std::shared_ptr<void> list = sequence->create();

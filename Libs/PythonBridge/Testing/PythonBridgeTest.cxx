@@ -276,6 +276,23 @@ void PythonBridgeTest::testMethodCalls_data()
                                                     << "[4.0, -2.0]";
   QTest::newRow("QList<double> empty") << "obj.scaledList([], 2)"
                                        << "[]";
+  QTest::newRow("enumeration named without its class") << "obj.modeOf(2)"
+                                                       << "2";
+  QTest::newRow("list the call appends to") << "(lambda values: (obj.appendHalf(values), values)[1])([1.0])"
+                                            << "[1.0, 0.5]";
+  QTest::newRow("map the call fills") << "(lambda roles: (obj.fillRoles(roles), roles)[1])({})"
+                                      << "{256: 'set'}";
+  QTest::newRow("C array") << "obj.sumOfThree([1, 2.5, 3])"
+                           << "6.5";
+  QTest::newRow("std::string") << "obj.upperText('abc\u00e9')"
+                               << "'ABC\u00c9'";
+  QTest::newRow("PyQt5 value inside a map") << "obj.colorNameIn({'c': __import__('PyQt5.QtGui').QtGui.QColor(1, 2, 3)})"
+                                            << "'#010203'";
+  QTest::newRow("value type only PyQt5 knows, in")
+    << "obj.fileNameOf(__import__('PyQt5.QtCore').QtCore.QFileInfo('/tmp/scan.nrrd'))"
+    << "'scan.nrrd'";
+  QTest::newRow("value type only PyQt5 knows, out") << "obj.infoOf('/tmp/scan.nrrd').fileName()"
+                                                    << "'scan.nrrd'";
   QTest::newRow("QList<vtkIdType>") << "obj.idsPlusOne([1, 2**40])"
                                     << "[2, 2**40 + 1]";
   QTest::newRow("QVector<int> from a tuple") << "obj.reversedVector((1, 2, 3))"
@@ -952,6 +969,9 @@ void PythonBridgeTest::testBadContainers()
     qPrintable(PythonQt::self()->lastError()));
   this->exec("obj.namesOf([obj, 3])");
   QVERIFY2(PythonQt::self()->lastError().contains("item 1"), qPrintable(PythonQt::self()->lastError()));
+  this->exec("obj.sumOfThree([1, 2])");
+  QVERIFY2(PythonQt::self()->lastError().contains("expected a list of 3 double"),
+    qPrintable(PythonQt::self()->lastError()));
   this->exec("obj.idsPlusOne([2**70])");
   QVERIFY2(PythonQt::self()->lastError().contains("item 0"), qPrintable(PythonQt::self()->lastError()));
   // A list that holds itself is refused, not followed for ever.

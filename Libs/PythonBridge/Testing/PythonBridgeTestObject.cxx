@@ -169,3 +169,9 @@ QStringList PythonBridgeTestObject::namesOf(const QList<QObject*>& objects) cons
   }
   return names;
 }
+
+//-----------------------------------------------------------------------------
+std::string PythonBridgeTestObject::upperText(const std::string& text) const
+{
+  return QString::fromStdString(text).toUpper().toStdString();
+}

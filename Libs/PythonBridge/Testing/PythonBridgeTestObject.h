@@ -3,6 +3,8 @@
 
 #include <QColor>
 #include <QEvent>
+#include <QFileInfo>
+#include <QMap>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -11,6 +13,7 @@
 
 #include <vtkType.h>
 
+#include <string>
 #include <vector>
 
 typedef struct _object PyObject;
@@ -128,6 +131,17 @@ public:
   Q_INVOKABLE QList<QWidget*> widgetsAsQWidgets() const { return { this->Widget }; }
   Q_INVOKABLE QList<PythonBridgeTestWidget*> ownWidgets() const { return { this->Widget }; }
   void emitIds(const QList<vtkIdType>& ids) { emit this->idsSent(ids); }
+  // Types the meta-type system does not know: an enumeration named without
+  // its class, arguments the call writes into, C arrays, std::string,
+  // Qt's value types only PyQt5 knows, maps keyed by integers.
+  Q_INVOKABLE Mode modeOf(int value) const { return static_cast<Mode>(value); }
+  Q_INVOKABLE void appendHalf(QList<double>& values) const { values << 0.5; }
+  Q_INVOKABLE void fillRoles(QMap<int, QVariant>& roles) const { roles[Qt::UserRole] = QString("set"); }
+  Q_INVOKABLE double sumOfThree(const double values[3]) const { return values[0] + values[1] + values[2]; }
+  Q_INVOKABLE std::string upperText(const std::string& text) const;
+  Q_INVOKABLE QString colorNameIn(const QVariantMap& map) const { return map.value("c").value<QColor>().name(); }
+  Q_INVOKABLE QString fileNameOf(const QFileInfo& info) const { return info.fileName(); }
+  Q_INVOKABLE QFileInfo infoOf(const QString& path) const { return QFileInfo(path); }
 
   QString Name;
   int Count = 0;
