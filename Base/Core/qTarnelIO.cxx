@@ -29,6 +29,10 @@ void qTarnelIO::registerMetaTypes()
 {
   qRegisterMetaType<qTarnelIO::IOFileType>("qTarnelIO::IOFileType");
   qRegisterMetaType<qTarnelIO::IOProperties>("qTarnelIO::IOProperties");
+  // The readers' and writers' own methods name the types without their
+  // class.
+  qRegisterMetaType<qTarnelIO::IOFileType>("IOFileType");
+  qRegisterMetaType<qTarnelIO::IOProperties>("IOProperties");
   // Lists of requests (exportNodes with maps) reach the invokable methods
   // from scripts under the name the methods declare.
   qRegisterMetaType<QList<qTarnelIO::IOProperties>>("QList<qTarnelIO::IOProperties>");

@@ -118,7 +118,39 @@ PyObject* moduleFromPyQt(PyObject*, PyObject* object)
   return PythonQtInstanceWrapper::wrap(qobject);
 }
 
+PyObject* moduleInterfaceTypes(PyObject*, PyObject*)
+{
+  const QList<QByteArray> names = PythonQtConv::interfaceTypeNames();
+  PyObject* result = PyList_New(names.size());
+  for (int i = 0; result && i < names.size(); ++i)
+  {
+    PyObject* name = PyUnicode_FromString(names.at(i).constData());
+    if (!name)
+    {
+      Py_CLEAR(result);
+      break;
+    }
+    PyList_SET_ITEM(result, i, name);
+  }
+  return result;
+}
+
+PyObject* moduleConvertBothWays(PyObject*, PyObject* args)
+{
+  const char* typeName = nullptr;
+  PyObject* object = nullptr;
+  if (!PyArg_ParseTuple(args, "sO:_convertBothWays", &typeName, &object))
+  {
+    return nullptr;
+  }
+  return PythonQtConv::convertBothWays(QByteArray(typeName), object);
+}
+
 PyMethodDef moduleMethods[] = { { "_stdout", moduleStdOut, METH_O, nullptr },
+  { "_interfaceTypes", moduleInterfaceTypes, METH_NOARGS,
+    "_interfaceTypes(): the type names of the meta-object interface of every class known to the bridge." },
+  { "_convertBothWays", moduleConvertBothWays, METH_VARARGS,
+    "_convertBothWays(typeName, value): value converted to the C++ type and back, as calls convert it." },
   { "_stderr", moduleStdErr, METH_O, nullptr },
   { "toPyQt", moduleToPyQt, METH_VARARGS, "toPyQt(obj[, className]): the PyQt5 object for a wrapped Qt object." },
   { "fromPyQt", moduleFromPyQt, METH_O, "fromPyQt(obj): the bridge's wrapper for a PyQt5 QObject." },

@@ -27,6 +27,12 @@ void PythonQtArgument::setText(const QByteArray& text)
   this->Ptr = const_cast<char*>(static_cast<const QByteArray*>(this->Variant.constData())->constData());
 }
 
+void PythonQtArgument::setStorage(std::shared_ptr<void> storage)
+{
+  this->ArgumentKind = Storage;
+  this->Held = std::move(storage);
+}
+
 void* PythonQtArgument::data()
 {
   switch (this->ArgumentKind)
@@ -34,6 +40,7 @@ void* PythonQtArgument::data()
     case Value: return this->Variant.data();
     case VariantValue: return &this->Variant;
     case Pointer: return &this->Ptr;
+    case Storage: return this->Held.get();
     case None: break;
   }
   return nullptr;

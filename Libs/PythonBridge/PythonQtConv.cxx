@@ -6,6 +6,7 @@
 #include "PythonQtForeignWrapperFactory.h"
 #include "PythonQtInstanceWrapper.h"
 #include "PythonQtObjectPtr.h"
+#include "PythonQtContainerType.h"
 
 #include <QAssociativeIterable>
 #include <QHash>
@@ -13,14 +14,17 @@
 #include <QMetaType>
 #include <QObject>
 #include <QSequentialIterable>
+#include <QSet>
 #include <QtEndian>
 
 #include <vtkObjectBase.h>
 #include <vtkPythonUtil.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -345,8 +349,9 @@ PyObject* sipModule()
 // class is not found in the ones before it: a class of Qt's core (QSettings,
 // QTimer, ...) needs neither PyQt5's GUI module nor its widgets module, the
 // largest two. A class is in one of them only.
-const char* const PyQtModuleNames[] = { "PyQt5.QtCore", "PyQt5.QtGui", "PyQt5.QtWidgets" };
-const int PyQtModuleCount = 3;
+const char* const PyQtModuleNames[] = { "PyQt5.QtCore", "PyQt5.QtGui", "PyQt5.QtWidgets", "PyQt5.QtXml",
+  "PyQt5.QtNetwork" };
+const int PyQtModuleCount = 5;
 
 // The PyQt5 module of PyQtModuleNames[index] (borrowed; it lives as long as
 // the process), or null when it does not import.
@@ -366,11 +371,11 @@ PyObject* pyQtModule(int index)
   return modules[index];
 }
 
-// A Python-owned PyQt5 copy of a Qt value, or null (no error) when PyQt5
-// has no class of that name.
-PyObject* valueToPyQt(int typeId, const void* data)
+// A Python-owned PyQt5 copy of a Qt value of the class \a className, or
+// null (no error) when PyQt5 has no class of that name.
+PyObject* valueToPyQtByName(const char* className, const void* data)
 {
-  PyObject* cls = PythonQtConv::pyQtClass(QMetaType::typeName(typeId));
+  PyObject* cls = PythonQtConv::pyQtClass(className);
   PyObject* sip = cls ? sipModule() : nullptr;
   if (!cls || !sip)
   {
@@ -393,6 +398,12 @@ PyObject* valueToPyQt(int typeId, const void* data)
     PyErr_Clear();
   }
   return copy;
+}
+
+// A Python-owned PyQt5 copy of a Qt value of a registered type.
+PyObject* valueToPyQt(int typeId, const void* data)
+{
+  return valueToPyQtByName(QMetaType::typeName(typeId), data);
 }
 
 // Address of the C++ value behind a PyQt5 instance of the class named
@@ -433,7 +444,9 @@ bool isPyQtObject(PyObject* object)
     PyErr_Clear();
     return false;
   }
-  PyObject* wrapperType = PyObject_GetAttrString(sip, "wrapper");
+  // Every PyQt5 object is a simplewrapper: value types (QColor, QSize) are
+  // only that, QObjects are its subclass wrapper.
+  PyObject* wrapperType = PyObject_GetAttrString(sip, "simplewrapper");
   if (!wrapperType)
   {
     PyErr_Clear();
@@ -443,6 +456,147 @@ bool isPyQtObject(PyObject* object)
   Py_DECREF(wrapperType);
   PyErr_Clear();
   return is == 1;
+}
+
+/// How a type of the meta-object interface is converted: a non-const
+/// reference (an argument the call may write into) as the type it refers
+/// to; a typedef that the meta-type system knows as the type it stands for.
+struct ResolvedType
+{
+  int Id;
+  QByteArray Name;
+  bool Reference;
+};
+
+ResolvedType resolvedType(int typeId, const QByteArray& typeName)
+{
+  ResolvedType resolved{ typeId, typeName, false };
+  if (typeName.endsWith('&'))
+  {
+    resolved.Reference = true;
+    resolved.Name = typeName.left(typeName.size() - 1).trimmed();
+    if (resolved.Name.startsWith("const "))
+    {
+      resolved.Name = resolved.Name.mid(6).trimmed();
+    }
+    resolved.Id = QMetaType::type(resolved.Name.constData());
+  }
+  if (resolved.Id == QMetaType::UnknownType && !resolved.Name.endsWith('*'))
+  {
+    resolved.Id = QMetaType::type(resolved.Name.constData());
+  }
+  if (resolved.Id != QMetaType::UnknownType && !resolved.Name.endsWith('*'))
+  {
+    // A typedef ("TagsMap", "IOFileType") is converted under the name of
+    // the type it stands for.
+    const QByteArray canonical(QMetaType::typeName(resolved.Id));
+    if (!canonical.isEmpty() && canonical != resolved.Name)
+    {
+      resolved.Name = canonical;
+    }
+  }
+  return resolved;
+}
+
+/// Whether the unregistered type \a typeName is an enumeration or a set of
+/// flags: of Qt's namespace ("Qt::Orientation"), of the class its name gives
+/// ("QFrame::Shape", "ctkDoubleSpinBox::SetMode") or, for a name without a
+/// class, of any class the bridge knows (properties name their class's own
+/// enumerations so). Such values are ints.
+bool isEnumerationName(const QByteArray& typeName)
+{
+  static QSet<QByteArray> enumerations;
+  if (enumerations.contains(typeName))
+  {
+    return true;
+  }
+  const int separator = typeName.lastIndexOf("::");
+  const QByteArray scope = separator > 0 ? typeName.left(separator) : QByteArray();
+  const QByteArray name = separator > 0 ? typeName.mid(separator + 2) : typeName;
+  if (name.isEmpty() || name.contains('<') || name.contains('*') || name.contains('['))
+  {
+    return false;
+  }
+  auto declares = [&name](const QMetaObject* metaObject) {
+    return metaObject && metaObject->indexOfEnumerator(name.constData()) >= 0;
+  };
+  bool found = false;
+  if (scope == "Qt")
+  {
+    found = declares(qt_getEnumMetaObject(Qt::Horizontal));
+  }
+  else if (!scope.isEmpty())
+  {
+    found = declares(knownMetaObjects().value(scope, nullptr));
+    if (!found)
+    {
+      // One of PyQt5's classes (QFileDialog::Options, QNetworkReply::NetworkError).
+      PyObject* cls = PythonQtConv::pyQtClass(scope.constData());
+      found = cls && PyObject_HasAttrString(cls, name.constData());
+      PyErr_Clear();
+    }
+  }
+  else
+  {
+    for (const QMetaObject* metaObject : knownMetaObjects())
+    {
+      if (declares(metaObject))
+      {
+        found = true;
+        break;
+      }
+    }
+  }
+  if (found)
+  {
+    enumerations.insert(typeName);
+  }
+  return found;
+}
+
+/// PyQt5's class of a value type of Qt's that the meta-type system does not
+/// know (QFileInfo, QItemSelection, QPageLayout, ...): borrowed, or null.
+PyObject* unregisteredValueClass(int typeId, const QByteArray& typeName)
+{
+  if (typeId != QMetaType::UnknownType || typeName.endsWith('*') || typeName.contains("::"))
+  {
+    return nullptr;
+  }
+  PyObject* cls = PythonQtConv::pyQtClass(typeName.constData());
+  if (!cls)
+  {
+    return nullptr;
+  }
+  // Qt's QObject classes are passed by pointer, never as values.
+  PyObject* qobjectType = PythonQtConv::pyQtClass("QObject");
+  const bool qobjectClass = qobjectType && PyObject_IsSubclass(cls, qobjectType) == 1;
+  PyErr_Clear();
+  return qobjectClass ? nullptr : cls;
+}
+
+/// The application's QObject class named \a typeName when an object of it
+/// is passed by reference (a signal's "const ctkThumbnailLabel&"): the
+/// value is then the object itself.
+bool isObjectByReference(int typeId, const QByteArray& typeName)
+{
+  if (typeId != QMetaType::UnknownType || typeName.endsWith('*') || typeName.isEmpty() || typeName.at(0) == 'Q')
+  {
+    return false;
+  }
+  return knownMetaObjects().contains(typeName);
+}
+
+/// A storage that is the value behind the Python object \a owner (a PyQt5
+/// object, an object the bridge wraps), which it keeps alive: a call writes
+/// into the Python object's own value.
+std::shared_ptr<void> storageOf(PyObject* owner, void* address)
+{
+  Py_INCREF(owner);
+  std::shared_ptr<PyObject> keeper(owner, [](PyObject* object) {
+    PythonQtGILGuard gil;
+    Py_DECREF(object);
+  });
+  return std::shared_ptr<void>(keeper, address);
 }
 // The Python side of the PyQt5 objects of the application's classes: a
 // subclass of the nearest PyQt5 class (made once per Qt class) whose
@@ -642,6 +796,185 @@ const QMetaObject* PythonQtConv::metaObjectForClassName(const QByteArray& classN
 }
 
 //-----------------------------------------------------------------------------
+QList<QByteArray> PythonQtConv::interfaceTypeNames()
+{
+  PythonQtGILGuard gil;
+  QSet<QByteArray> names;
+  auto add = [&names](const QByteArray& name) {
+    if (!name.isEmpty() && name != "void")
+    {
+      names.insert(name);
+    }
+  };
+  for (const QMetaObject* metaObject : knownMetaObjects())
+  {
+    // Qt's own classes (QObject, QWidget, ...) reach Python through PyQt5.
+    const char* className = metaObject->className();
+    if (className[0] == 'Q' && className[1] >= 'A' && className[1] <= 'Z')
+    {
+      continue;
+    }
+    for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i)
+    {
+      add(metaObject->property(i).typeName());
+    }
+    auto addMethod = [&add](const QMetaMethod& method) {
+      add(method.typeName());
+      for (const QByteArray& parameter : method.parameterTypes())
+      {
+        add(parameter);
+      }
+    };
+    for (int i = metaObject->methodOffset(); i < metaObject->methodCount(); ++i)
+    {
+      addMethod(metaObject->method(i));
+    }
+    for (int i = 0; i < metaObject->constructorCount(); ++i)
+    {
+      addMethod(metaObject->constructor(i));
+    }
+  }
+  QList<QByteArray> sorted = names.values();
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
+//-----------------------------------------------------------------------------
+void PythonQtConv::prepareReturnValue(int typeId, const QByteArray& typeName, PythonQtArgument& result)
+{
+  PythonQtGILGuard gil;
+  const ResolvedType resolved = resolvedType(typeId, typeName);
+  if (const PythonQtContainerType* container = PythonQtContainerType::find(resolved.Name))
+  {
+    // Lists and maps are returned into storage of their own type,
+    // registered or not.
+    result.setStorage(container->create());
+  }
+  else if (resolved.Name.endsWith('*') && (resolved.Id == QMetaType::UnknownType ||
+                                            !(QMetaType::typeFlags(resolved.Id) & QMetaType::PointerToQObject)))
+  {
+    result.setPointer(nullptr);
+  }
+  else if (resolved.Id == QMetaType::QVariant)
+  {
+    result.setVariantValue(QVariant());
+  }
+  else if (resolved.Name == "std::string")
+  {
+    result.setStorage(std::make_shared<std::string>());
+  }
+  else if (resolved.Id != QMetaType::Void && resolved.Id != QMetaType::UnknownType)
+  {
+    result.setValue(QVariant(resolved.Id, nullptr));
+  }
+  else if (resolved.Id == QMetaType::UnknownType && isEnumerationName(resolved.Name))
+  {
+    result.setStorage(std::make_shared<int>(0));
+  }
+  else if (PyObject* cls = unregisteredValueClass(resolved.Id, resolved.Name))
+  {
+    // A new PyQt5 object receives the value and is handed on.
+    PythonQtObjectPtr value;
+    value.setNewRef(PyObject_CallNoArgs(cls));
+    void* address = value.isNull() ? nullptr : pyQtValueAddress(value.object(), resolved.Name.constData());
+    PyErr_Clear();
+    if (address)
+    {
+      result.setStorage(storageOf(value.object(), address));
+      result.setOwner(value);
+    }
+  }
+}
+
+//-----------------------------------------------------------------------------
+PyObject* PythonQtConv::returnedValueToPython(int typeId, const QByteArray& typeName, PythonQtArgument& result)
+{
+  PythonQtGILGuard gil;
+  const ResolvedType resolved = resolvedType(typeId, typeName);
+  switch (result.kind())
+  {
+    case PythonQtArgument::None: Py_RETURN_NONE;
+    case PythonQtArgument::Pointer:
+      if (resolved.Name == "PyObject*")
+      {
+        // A returned Python object is a new reference: it is handed on.
+        PyObject* returned = static_cast<PyObject*>(result.pointer());
+        if (!returned && !PyErr_Occurred())
+        {
+          Py_RETURN_NONE;
+        }
+        return returned;
+      }
+      return PythonQtConv::convertToPython(QMetaType::UnknownType, resolved.Name, result.data());
+    case PythonQtArgument::Storage:
+      if (PyObject* owner = result.owner().object())
+      {
+        Py_INCREF(owner);
+        return owner;
+      }
+      return PythonQtConv::convertToPython(resolved.Id, resolved.Name, result.data());
+    case PythonQtArgument::VariantValue: return PythonQtConv::QVariantToPyObject(result.variant());
+    case PythonQtArgument::Value:
+      return PythonQtConv::convertToPython(resolved.Id, resolved.Name, result.variant().constData());
+  }
+  Py_RETURN_NONE;
+}
+
+//-----------------------------------------------------------------------------
+bool PythonQtConv::writeBack(PyObject* object, const QByteArray& typeName, PythonQtArgument& argument)
+{
+  PythonQtGILGuard gil;
+  if (!typeName.endsWith('&') || typeName.startsWith("const ") || !(PyList_Check(object) || PyDict_Check(object)) ||
+      !argument.data())
+  {
+    return true;
+  }
+  const ResolvedType resolved = resolvedType(QMetaType::UnknownType, typeName);
+  PythonQtObjectPtr value;
+  value.setNewRef(argument.kind() == PythonQtArgument::Value
+                    ? PythonQtConv::convertToPython(resolved.Id, resolved.Name, argument.variant().constData())
+                    : PythonQtConv::convertToPython(resolved.Id, resolved.Name, argument.data()));
+  if (value.isNull())
+  {
+    return false;
+  }
+  if (PyList_Check(object) && PyList_Check(value.object()))
+  {
+    return PyList_SetSlice(object, 0, PyList_GET_SIZE(object), value.object()) == 0;
+  }
+  if (PyDict_Check(object) && PyDict_Check(value.object()))
+  {
+    PyDict_Clear(object);
+    return PyDict_Update(object, value.object()) == 0;
+  }
+  return true;
+}
+
+//-----------------------------------------------------------------------------
+PyObject* PythonQtConv::convertBothWays(const QByteArray& typeName, PyObject* object)
+{
+  PythonQtGILGuard gil;
+  const int typeId = QMetaType::type(typeName.constData());
+  PythonQtArgument argument;
+  if (!PythonQtConv::convertFromPython(object, typeId, typeName, false, argument))
+  {
+    return nullptr;
+  }
+  // Back as a returned value of the type comes back from a call (see
+  // PythonQtSlotFunction::callOverloads); a type a call cannot return a
+  // value of is said so.
+  const ResolvedType resolved = resolvedType(typeId, typeName);
+  if (argument.kind() == PythonQtArgument::Value && resolved.Id == QMetaType::UnknownType &&
+      !isEnumerationName(resolved.Name))
+  {
+    PyErr_Format(PyExc_TypeError, "a returned value of the unregistered type '%s' does not reach Python",
+      typeName.constData());
+    return nullptr;
+  }
+  return PythonQtConv::returnedValueToPython(typeId, typeName, argument);
+}
+
+//-----------------------------------------------------------------------------
 PyObject* PythonQtConv::QStringToPyObject(const QString& text)
 {
   PythonQtGILGuard gil;
@@ -737,6 +1070,11 @@ PyObject* PythonQtConv::QVariantToPyObject(const QVariant& value)
 PyObject* PythonQtConv::convertToPython(int typeId, const QByteArray& typeName, const void* data)
 {
   PythonQtGILGuard gil;
+  const ResolvedType resolved = resolvedType(typeId, typeName);
+  if (resolved.Id != typeId || resolved.Name != typeName)
+  {
+    return PythonQtConv::convertToPython(resolved.Id, resolved.Name, data);
+  }
   if (typeName == "PyObject*")
   {
     PyObject* object = data ? *static_cast<PyObject* const*>(data) : nullptr;
@@ -809,6 +1147,33 @@ PyObject* PythonQtConv::convertToPython(int typeId, const QByteArray& typeName, 
     default: break;
   }
 
+  if (const PythonQtContainerType* container = PythonQtContainerType::find(typeName))
+  {
+    return container->toPython(data);
+  }
+  if (typeName == "std::string")
+  {
+    const std::string& text = *static_cast<const std::string*>(data);
+    return PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+  }
+  if (typeId == QMetaType::UnknownType && !endsWithStar(typeName))
+  {
+    if (isEnumerationName(typeName))
+    {
+      return PyLong_FromLong(*static_cast<const int*>(data));
+    }
+    if (unregisteredValueClass(typeId, typeName))
+    {
+      if (PyObject* copy = valueToPyQtByName(typeName.constData(), data))
+      {
+        return copy;
+      }
+    }
+    if (isObjectByReference(typeId, typeName))
+    {
+      return PythonQtConv::pointerToPython(typeName, const_cast<void*>(data));
+    }
+  }
   QMetaType::TypeFlags flags = typeId != QMetaType::UnknownType ? QMetaType::typeFlags(typeId) : QMetaType::TypeFlags();
   if (isEnumerationOrFlags(typeId))
   {
@@ -845,6 +1210,15 @@ PyObject* PythonQtConv::convertToPython(int typeId, const QByteArray& typeName, 
       return pyQt;
     }
     QVariant value(typeId, data);
+    if (QMetaType::hasRegisteredConverterFunction(typeId, QMetaType::QVariantMap))
+    {
+      // The application's structs, as dicts of their fields.
+      QVariant fields = value;
+      if (fields.convert(QMetaType::QVariantMap))
+      {
+        return mapToPython(fields.toMap());
+      }
+    }
     if (value.canConvert<QVariantList>() &&
         QMetaType::hasRegisteredConverterFunction(typeId, qMetaTypeId<QtMetaTypePrivate::QSequentialIterableImpl>()))
     {
@@ -1313,6 +1687,11 @@ QVariant PythonQtConv::PyObjToQVariant(PyObject* object, int type, bool* ok)
       *static_cast<void**>(v.data()) = argument.pointer();
       return v;
     }
+    if (argument.kind() == PythonQtArgument::Storage)
+    {
+      // A list held in its own type, copied into a variant of that type.
+      return QVariant(type, argument.data());
+    }
     return argument.variant();
   }
 
@@ -1414,10 +1793,16 @@ QVariant PythonQtConv::PyObjToQVariant(PyObject* object, int type, bool* ok)
 }
 
 //-----------------------------------------------------------------------------
-bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteArray& typeName, bool strict,
-  PythonQtArgument& result)
+namespace
 {
-  PythonQtGILGuard gil;
+/// Each step of convertFromPython handles the target types of one kind: it
+/// gives no value for a type of another kind, and otherwise whether the
+/// object converted (false with a Python error set).
+using Step = std::optional<bool>;
+
+/// Python objects as such, and variants of the natural type.
+Step toPythonObjectOrVariant(PyObject* object, int typeId, const QByteArray& typeName, PythonQtArgument& result)
+{
   if (typeName == "PyObject*")
   {
     result.setPointer(object);
@@ -1439,59 +1824,65 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
     result.setVariantValue(value);
     return true;
   }
-  if (isCString(typeName))
+  return std::nullopt;
+}
+
+/// Text (UTF-8) or bytes for a C string; the argument keeps the bytes for
+/// the length of the call. None gives null.
+Step toCString(PyObject* object, const QByteArray& typeName, PythonQtArgument& result)
+{
+  if (!isCString(typeName))
   {
-    // Text (UTF-8) or bytes for a C string; the argument keeps the bytes for
-    // the length of the call. None gives null.
-    if (object == Py_None)
+    return std::nullopt;
+  }
+  if (object == Py_None)
+  {
+    result.setPointer(nullptr);
+    return true;
+  }
+  if (PyUnicode_Check(object))
+  {
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
+    if (!utf8)
     {
-      result.setPointer(nullptr);
-      return true;
+      return false;
     }
-    if (PyUnicode_Check(object))
-    {
-      Py_ssize_t size = 0;
-      const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
-      if (!utf8)
-      {
-        return false;
-      }
-      result.setText(QByteArray(utf8, static_cast<int>(size)));
-      return true;
-    }
-    if (PyBytes_Check(object))
-    {
-      result.setText(QByteArray(PyBytes_AS_STRING(object), static_cast<int>(PyBytes_GET_SIZE(object))));
-      return true;
-    }
-    setTypeError("str", object);
+    result.setText(QByteArray(utf8, static_cast<int>(size)));
+    return true;
+  }
+  if (PyBytes_Check(object))
+  {
+    result.setText(QByteArray(PyBytes_AS_STRING(object), static_cast<int>(PyBytes_GET_SIZE(object))));
+    return true;
+  }
+  setTypeError("str", object);
+  return false;
+}
+
+/// Pointers of every class: QObjects, VTK objects, Qt's own classes.
+Step toPointer(PyObject* object, int typeId, const QByteArray& typeName, PythonQtArgument& result)
+{
+  const bool qobjectPointer =
+    typeId == QMetaType::QObjectStar ||
+    (typeId != QMetaType::UnknownType && (QMetaType::typeFlags(typeId) & QMetaType::PointerToQObject));
+  if (!qobjectPointer && !endsWithStar(typeName))
+  {
+    return std::nullopt;
+  }
+  bool ok = false;
+  void* pointer = PythonQtConv::pythonToPointer(object, pointerClassName(typeName), ok);
+  if (!ok)
+  {
     return false;
   }
-  if (endsWithStar(typeName) && typeId != QMetaType::QObjectStar &&
-      !(typeId != QMetaType::UnknownType && (QMetaType::typeFlags(typeId) & QMetaType::PointerToQObject)))
-  {
-    bool ok = false;
-    void* pointer = PythonQtConv::pythonToPointer(object, pointerClassName(typeName), ok);
-    if (!ok)
-    {
-      return false;
-    }
-    result.setPointer(pointer);
-    return true;
-  }
-  if (typeId == QMetaType::QObjectStar ||
-      (typeId != QMetaType::UnknownType && (QMetaType::typeFlags(typeId) & QMetaType::PointerToQObject)))
-  {
-    bool ok = false;
-    void* pointer = PythonQtConv::pythonToPointer(object, pointerClassName(typeName), ok);
-    if (!ok)
-    {
-      return false;
-    }
-    result.setPointer(pointer);
-    return true;
-  }
+  result.setPointer(pointer);
+  return true;
+}
 
+/// bool, the integer types and the floating point types.
+Step toNumber(PyObject* object, int typeId, bool strict, PythonQtArgument& result)
+{
   if (typeId == QMetaType::Bool)
   {
     if (PyBool_Check(object) || (!strict && PyLong_Check(object)))
@@ -1540,6 +1931,28 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
       return false;
     }
     result.setValue(typeId == QMetaType::Double ? QVariant(value) : QVariant(static_cast<float>(value)));
+    return true;
+  }
+  return std::nullopt;
+}
+
+/// QString, QChar, QByteArray and std::string.
+Step toText(PyObject* object, int typeId, const QByteArray& typeName, bool strict, PythonQtArgument& result)
+{
+  if (typeName == "std::string")
+  {
+    if (PyBytes_Check(object))
+    {
+      result.setStorage(std::make_shared<std::string>(PyBytes_AS_STRING(object), PyBytes_GET_SIZE(object)));
+      return true;
+    }
+    bool ok = false;
+    const QString text = PythonQtConv::PyObjGetString(object, strict, ok);
+    if (!ok)
+    {
+      return false;
+    }
+    result.setStorage(std::make_shared<std::string>(text.toStdString()));
     return true;
   }
   if (typeId == QMetaType::QString)
@@ -1592,6 +2005,13 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
     setTypeError("bytes", object);
     return false;
   }
+  return std::nullopt;
+}
+
+/// QStringList, QVariantList, the maps, and every list of
+/// PythonQtContainerType.
+Step toContainer(PyObject* object, int typeId, const QByteArray& typeName, bool strict, PythonQtArgument& result)
+{
   if (typeId == QMetaType::QStringList)
   {
     if (!PyList_Check(object) && !PyTuple_Check(object))
@@ -1677,30 +2097,56 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
       },
       result);
   }
-  if (typeName == "QList<int>")
+  if (const PythonQtContainerType* sequence = PythonQtContainerType::find(typeName))
   {
-    // Lists of integers (extents, indexes) from any sequence of int.
-    return convertSequence<int>(
-      object, "int",
-      [](PyObject* item, int& value) {
-        if (!PyLong_Check(item) || PyBool_Check(item))
-        {
-          return ItemConversion::WrongType;
-        }
-        const long number = PyLong_AsLong(item);
-        if (number == -1 && PyErr_Occurred())
-        {
-          return ItemConversion::Failed;
-        }
-        value = static_cast<int>(number);
-        return ItemConversion::Converted;
-      },
-      result);
+    return sequence->fromPython(object, strict, result);
   }
+  return std::nullopt;
+}
+
+/// Qt's value types that the meta-type system does not know, given as
+/// PyQt5 objects, and the application's objects passed by reference: the
+/// call gets the value (the object) itself.
+Step toUnregisteredValue(PyObject* object, int typeId, const QByteArray& typeName, PythonQtArgument& result)
+{
+  if (unregisteredValueClass(typeId, typeName))
+  {
+    void* address = pyQtValueAddress(object, typeName.constData());
+    if (!address)
+    {
+      setTypeError(typeName, object);
+      return false;
+    }
+    result.setStorage(storageOf(object, address));
+    return true;
+  }
+  if (isObjectByReference(typeId, typeName))
+  {
+    bool ok = false;
+    void* pointer = PythonQtConv::pythonToPointer(object, typeName, ok);
+    if (!ok)
+    {
+      return false;
+    }
+    if (!pointer)
+    {
+      PyErr_Format(PyExc_TypeError, "expected %s, got None", typeName.constData());
+      return false;
+    }
+    result.setStorage(std::shared_ptr<void>(std::shared_ptr<void>(), pointer));
+    return true;
+  }
+  return std::nullopt;
+}
+
+/// Enumerations, registered or not.
+Step toEnumeration(PyObject* object, int typeId, const QByteArray& typeName, PythonQtArgument& result)
+{
   if (typeId == QMetaType::UnknownType)
   {
-    // Enumerations that are not registered travel as int.
-    if (!strict && PyLong_Check(object) && !PyBool_Check(object))
+    // Enumerations that are not registered travel as int (other unknown
+    // types take nothing: their storage is not an int).
+    if (isEnumerationName(typeName) && PyLong_Check(object) && !PyBool_Check(object))
     {
       long value = PyLong_AsLong(object);
       if (value == -1 && PyErr_Occurred())
@@ -1729,10 +2175,25 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
     result.setValue(value);
     return true;
   }
-  // Qt value types given as PyQt5 objects.
+  return std::nullopt;
+}
+
+/// Other registered types: Qt's value types given as PyQt5 objects, or any
+/// value the natural conversion gives and Qt converts.
+bool toRegisteredValue(PyObject* object, int typeId, const QByteArray& typeName, bool strict, bool reference,
+  PythonQtArgument& result)
+{
   if (void* address = pyQtValueAddress(object, QMetaType::typeName(typeId)))
   {
-    result.setValue(QVariant(typeId, address));
+    if (reference)
+    {
+      // The call writes into the Python object's own value.
+      result.setStorage(storageOf(object, address));
+    }
+    else
+    {
+      result.setValue(QVariant(typeId, address));
+    }
     return true;
   }
   if (!strict)
@@ -1754,4 +2215,48 @@ bool PythonQtConv::convertFromPython(PyObject* object, int typeId, const QByteAr
   PyErr_Format(PyExc_TypeError, "cannot convert %s to '%s'", PythonQtConv::pythonTypeName(object).constData(),
     typeName.constData());
   return false;
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+bool PythonQtConv::convertFromPython(PyObject* object, int givenTypeId, const QByteArray& givenTypeName, bool strict,
+  PythonQtArgument& result)
+{
+  PythonQtGILGuard gil;
+  const ResolvedType resolved = resolvedType(givenTypeId, givenTypeName);
+  const int typeId = resolved.Id;
+  const QByteArray& typeName = resolved.Name;
+  if (Step step = toPythonObjectOrVariant(object, typeId, typeName, result))
+  {
+    return *step;
+  }
+  if (Step step = toCString(object, typeName, result))
+  {
+    return *step;
+  }
+  if (Step step = toPointer(object, typeId, typeName, result))
+  {
+    return *step;
+  }
+  if (Step step = toNumber(object, typeId, strict, result))
+  {
+    return *step;
+  }
+  if (Step step = toText(object, typeId, typeName, strict, result))
+  {
+    return *step;
+  }
+  if (Step step = toContainer(object, typeId, typeName, strict, result))
+  {
+    return *step;
+  }
+  if (Step step = toUnregisteredValue(object, typeId, typeName, result))
+  {
+    return *step;
+  }
+  if (Step step = toEnumeration(object, typeId, typeName, result))
+  {
+    return *step;
+  }
+  return toRegisteredValue(object, typeId, typeName, strict, resolved.Reference, result);
 }

@@ -6,6 +6,7 @@
 #include "PythonBridgeExport.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -52,6 +53,20 @@ public:
   /// overloads); otherwise reasonable conversions are allowed.
   static bool convertFromPython(PyObject* object, int typeId, const QByteArray& typeName, bool strict,
     PythonQtArgument& result);
+  /// Makes \a result ready to receive a value of the type a call returns:
+  /// storage of the type for lists, maps, unregistered enumerations and Qt's
+  /// value types the meta-type system does not know, a variant for the
+  /// registered types, a pointer for pointers.
+  static void prepareReturnValue(int typeId, const QByteArray& typeName, PythonQtArgument& result);
+  /// The value a call returned into \a result (made ready by
+  /// prepareReturnValue), as a new reference; None for a type no value of
+  /// which can be received.
+  static PyObject* returnedValueToPython(int typeId, const QByteArray& typeName, PythonQtArgument& result);
+  /// After a call: a Python list or dict given for a non-const reference
+  /// argument (one the call may write into) is made to hold the value the
+  /// call left in \a argument. Other arguments are left alone. False with a
+  /// Python error set when the value does not convert back.
+  static bool writeBack(PyObject* object, const QByteArray& typeName, PythonQtArgument& argument);
   static QString PyObjGetString(PyObject* object, bool strict, bool& ok);
   /// Pointer of class \a className held by \a object (None gives null).
   static void* pythonToPointer(PyObject* object, const QByteArray& className, bool& ok);
@@ -75,6 +90,16 @@ public:
   /// its base classes.
   static void registerMetaObject(const QMetaObject* metaObject);
   static const QMetaObject* metaObjectForClassName(const QByteArray& className);
+
+  /// Every distinct type name of the meta-object interface (property types,
+  /// parameter and return types of signals, slots, invokable methods and
+  /// constructors) of the application's classes known to the bridge, the
+  /// members that Qt's own base classes declare left out. Sorted.
+  static QList<QByteArray> interfaceTypeNames();
+  /// Converts \a object to the C++ type \a typeName as an argument of that
+  /// type would be, then the C++ value back as a returned value of that
+  /// type would be: a new reference, or null with a Python error set.
+  static PyObject* convertBothWays(const QByteArray& typeName, PyObject* object);
 
 private:
   static QVariant containerToQVariant(PyObject* object, bool& success);

@@ -3,6 +3,7 @@
 
 #include "PythonQtConv.h"
 #include "PythonQtArgument.h"
+#include "PythonQtContainerType.h"
 #include "PythonQtSignalReceiver.h"
 #include "PythonQtSlotFunction.h"
 
@@ -186,6 +187,14 @@ PyObject* readProperty(QObject* object, const QMetaProperty& property)
     }
     return PyLong_FromLong(value.toInt());
   }
+  if (const PythonQtContainerType* sequence = PythonQtContainerType::find(typeName))
+  {
+    // Lists are read into storage of their own type.
+    std::shared_ptr<void> list = sequence->create();
+    void* argv[] = { list.get(), nullptr };
+    QMetaObject::metacall(object, QMetaObject::ReadProperty, property.propertyIndex(), argv);
+    return sequence->toPython(list.get());
+  }
   if (typeName.endsWith('*') && (property.userType() == QMetaType::UnknownType ||
                                   !(QMetaType::typeFlags(property.userType()) & QMetaType::PointerToQObject)))
   {
@@ -272,7 +281,7 @@ int writeProperty(QObject* object, const QMetaProperty& property, PyObject* valu
     return -1;
   }
   bool written = false;
-  if (argument.kind() == PythonQtArgument::Pointer)
+  if (argument.kind() == PythonQtArgument::Pointer || argument.kind() == PythonQtArgument::Storage)
   {
     int status = -1;
     int flags = 0;

@@ -285,21 +285,9 @@ PyObject* PythonQtSlotFunction::callOverloads(const QMetaObject* mo, QObject* ob
 
       // The return value.
       PythonQtArgument& result = arguments[0];
-      int returnType = method.returnType();
-      QByteArray returnTypeName(method.typeName());
-      if (returnTypeName.endsWith('*') &&
-          (returnType == QMetaType::UnknownType || !(QMetaType::typeFlags(returnType) & QMetaType::PointerToQObject)))
-      {
-        result.setPointer(nullptr);
-      }
-      else if (returnType == QMetaType::QVariant)
-      {
-        result.setVariantValue(QVariant());
-      }
-      else if (returnType != QMetaType::Void && returnType != QMetaType::UnknownType)
-      {
-        result.setValue(QVariant(returnType, nullptr));
-      }
+      const int returnType = method.returnType();
+      const QByteArray returnTypeName(method.typeName());
+      PythonQtConv::prepareReturnValue(returnType, returnTypeName, result);
       std::vector<void*> argv(static_cast<size_t>(count) + 1, nullptr);
       for (size_t i = 0; i < argv.size(); ++i)
       {
@@ -328,26 +316,16 @@ PyObject* PythonQtSlotFunction::callOverloads(const QMetaObject* mo, QObject* ob
         PyErr_Format(PyExc_RuntimeError, "%s raised a C++ exception", signatureText(method).constData());
         return nullptr;
       }
-      switch (result.kind())
+      // Lists and dicts given for arguments the call writes into get what it
+      // wrote.
+      for (int i = 0; i < count; ++i)
       {
-        case PythonQtArgument::None: Py_RETURN_NONE;
-        case PythonQtArgument::Pointer:
-          if (returnTypeName == "PyObject*")
-          {
-            // A returned Python object is a new reference: it is handed on.
-            PyObject* returned = static_cast<PyObject*>(result.pointer());
-            if (!returned && !PyErr_Occurred())
-            {
-              Py_RETURN_NONE;
-            }
-            return returned;
-          }
-          return PythonQtConv::convertToPython(QMetaType::UnknownType, returnTypeName, result.data());
-        case PythonQtArgument::VariantValue: return PythonQtConv::QVariantToPyObject(result.variant());
-        case PythonQtArgument::Value:
-          return PythonQtConv::convertToPython(returnType, returnTypeName, result.variant().constData());
+        if (!PythonQtConv::writeBack(PyTuple_GET_ITEM(args, i), typeNames.at(i), arguments[static_cast<size_t>(i) + 1]))
+        {
+          return nullptr;
+        }
       }
-      Py_RETURN_NONE;
+      return PythonQtConv::returnedValueToPython(returnType, returnTypeName, result);
     }
   }
 

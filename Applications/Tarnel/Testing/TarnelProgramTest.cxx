@@ -162,6 +162,8 @@ private slots:
   void segmentEditorPaintAndUndo();
   void segmentEditorDrawTraceAndUndo();
   void pythonReach();
+  void pythonListsInAndOut();
+  void interfaceTypesCrossBothWays();
   void pythonNodesIntoACollection();
   void pythonIgnoresAnEnvironmentAboveTheStartFolder();
   void tensorGlyphsInSliceView();
@@ -322,6 +324,22 @@ void TarnelProgramTest::pythonReach()
       dir.path(), output);
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+}
+
+void TarnelProgramTest::pythonListsInAndOut()
+{
+  this->runScript("ListCalls.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI());
+}
+
+void TarnelProgramTest::interfaceTypesCrossBothWays()
+{
+  QTemporaryDir dir;
+  QString output;
+  const int status = this->run(QStringList() << "--python-code" << runFile("InterfaceTypes.py"), dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(QFile::exists(dir.filePath("done.txt")), qPrintable(output));
+  // The table, for the record of the run.
+  qInfo().noquote() << output.section("interface types:", 1, 1).section('\n', 0, 0).prepend("interface types:");
 }
 
 void TarnelProgramTest::pythonNodesIntoACollection()

@@ -1,6 +1,7 @@
 #include "ctkErrorLogAbstractMessageHandler.h"
 
 #include <QThread>
+#include <QVariantMap>
 
 #include <atomic>
 #include <mutex>
@@ -13,6 +14,19 @@ namespace
 void registerErrorLogContextMetaType()
 {
   qRegisterMetaType<ctkErrorLogContext>("ctkErrorLogContext");
+  // Scripts see a context as a dict of its fields, and give one so.
+  QMetaType::registerConverter<ctkErrorLogContext, QVariantMap>([](const ctkErrorLogContext& context) {
+    return QVariantMap{ { "category", context.Category }, { "file", context.File }, { "function", context.Function },
+      { "line", context.Line }, { "message", context.Message } };
+  });
+  QMetaType::registerConverter<QVariantMap, ctkErrorLogContext>([](const QVariantMap& fields) {
+    ctkErrorLogContext context(fields.value("message").toString());
+    context.Category = fields.value("category").toString();
+    context.File = fields.value("file").toString();
+    context.Function = fields.value("function").toString();
+    context.Line = fields.value("line", -1).toInt();
+    return context;
+  });
 }
 Q_CONSTRUCTOR_FUNCTION(registerErrorLogContextMetaType)
 

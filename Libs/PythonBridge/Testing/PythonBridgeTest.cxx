@@ -77,6 +77,7 @@ private Q_SLOTS:
   void testDeclaredClassOfPointers();
   void testCallsWithoutTheInterpreterLock();
   void testBadContainers();
+  void testListsOfWidgetsAndProperties();
   void testPythonClassBoundToNativeObject();
 };
 
@@ -269,6 +270,39 @@ void PythonBridgeTest::testMethodCalls_data()
                                       << "'kept'";
   QTest::newRow("const char* null return") << "obj.keptCString(None)"
                                            << "None";
+  QTest::newRow("QList<double> from ints and floats") << "obj.scaledList([1, 2.5, -3], 2)"
+                                                      << "[2.0, 5.0, -6.0]";
+  QTest::newRow("QList<double> from a numpy array") << "obj.scaledList(__import__('numpy').array([1.0, -0.5]), 4)"
+                                                    << "[4.0, -2.0]";
+  QTest::newRow("QList<double> empty") << "obj.scaledList([], 2)"
+                                       << "[]";
+  QTest::newRow("enumeration named without its class") << "obj.modeOf(2)"
+                                                       << "2";
+  QTest::newRow("list the call appends to") << "(lambda values: (obj.appendHalf(values), values)[1])([1.0])"
+                                            << "[1.0, 0.5]";
+  QTest::newRow("map the call fills") << "(lambda roles: (obj.fillRoles(roles), roles)[1])({})"
+                                      << "{256: 'set'}";
+  QTest::newRow("C array") << "obj.sumOfThree([1, 2.5, 3])"
+                           << "6.5";
+  QTest::newRow("std::string") << "obj.upperText('abc\u00e9')"
+                               << "'ABC\u00c9'";
+  QTest::newRow("PyQt5 value inside a map") << "obj.colorNameIn({'c': __import__('PyQt5.QtGui').QtGui.QColor(1, 2, 3)})"
+                                            << "'#010203'";
+  QTest::newRow("value type only PyQt5 knows, in")
+    << "obj.fileNameOf(__import__('PyQt5.QtCore').QtCore.QFileInfo('/tmp/scan.nrrd'))"
+    << "'scan.nrrd'";
+  QTest::newRow("value type only PyQt5 knows, out") << "obj.infoOf('/tmp/scan.nrrd').fileName()"
+                                                    << "'scan.nrrd'";
+  QTest::newRow("QList<vtkIdType>") << "obj.idsPlusOne([1, 2**40])"
+                                    << "[2, 2**40 + 1]";
+  QTest::newRow("QVector<int> from a tuple") << "obj.reversedVector((1, 2, 3))"
+                                             << "[3, 2, 1]";
+  QTest::newRow("std::vector<float>") << "obj.halved([1, 3])"
+                                      << "[0.5, 1.5]";
+  QTest::newRow("QList<QObject*> out") << "[child.objectName for child in obj.makeChildren(['a', 'b'])]"
+                                       << "['a', 'b']";
+  QTest::newRow("QList<QObject*> in") << "obj.namesOf([obj.makeChild('x'), None, obj.makeChild('y')])"
+                                      << "['x', '<null>', 'y']";
 }
 
 void PythonBridgeTest::testMethodCalls()
@@ -354,6 +388,12 @@ void PythonBridgeTest::testSignalToPython()
   emit object.mapSent(map);
   emit object.objectSent(&other);
   QCOMPARE(this->eval("received == [('\\u00e9', 5), 'no args', {'n': 1, 'l': ['a']}, 'other']").toBool(), true);
+
+  // A list argument of a signal arrives as a Python list.
+  QVERIFY(this->execChecked("ids = []\nobj.idsSent.connect(lambda sent: ids.append(sent))\n"));
+  object.emitIds({ 3, vtkIdType(1) << 40 });
+  QCOMPARE(this->eval("ids == [[3, 2**40]]").toBool(), true);
+  QVERIFY(this->execChecked("obj.idsSent.disconnect()\n"));
 
   // Disconnecting one callable leaves the others.
   QVERIFY(this->execChecked("received.clear()\nassert obj.textSent.disconnect(onText)\n"));
@@ -921,6 +961,19 @@ void PythonBridgeTest::testBadContainers()
   PythonBridgeTestObject object;
   object.Items = QVariantList{ 1 };
   PythonQt::self()->addObject(this->Main, "obj", &object);
+  // A list item of the wrong kind is named with its place; text is no list.
+  this->exec("obj.scaledList([1, 'x'], 2)");
+  QVERIFY2(PythonQt::self()->lastError().contains("item 1"), qPrintable(PythonQt::self()->lastError()));
+  this->exec("obj.scaledList('12', 2)");
+  QVERIFY2(PythonQt::self()->lastError().contains("expected a list of double"),
+    qPrintable(PythonQt::self()->lastError()));
+  this->exec("obj.namesOf([obj, 3])");
+  QVERIFY2(PythonQt::self()->lastError().contains("item 1"), qPrintable(PythonQt::self()->lastError()));
+  this->exec("obj.sumOfThree([1, 2])");
+  QVERIFY2(PythonQt::self()->lastError().contains("expected a list of 3 double"),
+    qPrintable(PythonQt::self()->lastError()));
+  this->exec("obj.idsPlusOne([2**70])");
+  QVERIFY2(PythonQt::self()->lastError().contains("item 0"), qPrintable(PythonQt::self()->lastError()));
   // A list that holds itself is refused, not followed for ever.
   this->exec("loop = []\nloop.append(loop)\nobj.items = loop\n");
   QVERIFY2(PythonQt::self()->lastError().contains("recursion"), qPrintable(PythonQt::self()->lastError()));
@@ -930,6 +983,33 @@ void PythonBridgeTest::testBadContainers()
   QVERIFY(object.Options.isEmpty());
   QCOMPARE(this->eval("1 + 1").toInt(), 2);
   this->exec("del loop");
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testListsOfWidgetsAndProperties()
+{
+  PythonBridgeTestObject object;
+  PythonBridgeTestWidget widget;
+  widget.setObjectName("listed");
+  object.Widget = &widget;
+  PythonQt::self()->addObject(this->Main, "obj", &object);
+  // Qt's own widgets come back as PyQt5 objects, the application's as the
+  // bridge's objects of their own class, each the widget itself.
+  QVERIFY(this->execChecked("qtWidgets = obj.widgetsAsQWidgets()\n"
+                            "ownWidgets = obj.ownWidgets()\n"));
+  QCOMPARE(this->eval("type(qtWidgets) is list and type(qtWidgets[0]).__module__ == 'PyQt5.QtWidgets'").toBool(), true);
+  QCOMPARE(this->eval("qtWidgets[0].objectName()").toString(), QString("listed"));
+  QCOMPARE(this->eval("[type(w).__name__ for w in ownWidgets] == ['PythonBridgeTestWidget']").toBool(), true);
+  QCOMPARE(this->eval("ownWidgets[0].objectName").toString(), QString("listed"));
+  // A list property is written from a Python list and read back as one.
+  QVERIFY(this->execChecked("obj.weights = [1, 0.5]"));
+  QCOMPARE(object.Weights, (QList<double>{ 1.0, 0.5 }));
+  object.Weights << -2.0;
+  QCOMPARE(this->eval("obj.weights == [1.0, 0.5, -2.0]").toBool(), true);
+  this->exec("obj.weights = ['x']");
+  QVERIFY2(PythonQt::self()->lastError().contains("item 0"), qPrintable(PythonQt::self()->lastError()));
+  QCOMPARE(object.Weights, (QList<double>{ 1.0, 0.5, -2.0 }));
+  this->exec("del qtWidgets, ownWidgets");
 }
 
 //-----------------------------------------------------------------------------

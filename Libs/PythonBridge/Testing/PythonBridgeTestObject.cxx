@@ -108,3 +108,70 @@ void PythonBridgeTestObject::setValue(double value)
 {
   this->LastOverload = QString("double:%1").arg(value);
 }
+
+//-----------------------------------------------------------------------------
+QList<double> PythonBridgeTestObject::scaledList(const QList<double>& values, double factor) const
+{
+  QList<double> scaled;
+  for (double value : values)
+  {
+    scaled << value * factor;
+  }
+  return scaled;
+}
+
+//-----------------------------------------------------------------------------
+QList<vtkIdType> PythonBridgeTestObject::idsPlusOne(const QList<vtkIdType>& ids) const
+{
+  QList<vtkIdType> next;
+  for (vtkIdType id : ids)
+  {
+    next << id + 1;
+  }
+  return next;
+}
+
+//-----------------------------------------------------------------------------
+QVector<int> PythonBridgeTestObject::reversedVector(const QVector<int>& values) const
+{
+  return QVector<int>(values.rbegin(), values.rend());
+}
+
+//-----------------------------------------------------------------------------
+std::vector<float> PythonBridgeTestObject::halved(const std::vector<float>& values) const
+{
+  std::vector<float> result;
+  for (float value : values)
+  {
+    result.push_back(value / 2.0f);
+  }
+  return result;
+}
+
+//-----------------------------------------------------------------------------
+QList<QObject*> PythonBridgeTestObject::makeChildren(const QStringList& names)
+{
+  QList<QObject*> children;
+  for (const QString& name : names)
+  {
+    children << this->makeChild(name);
+  }
+  return children;
+}
+
+//-----------------------------------------------------------------------------
+QStringList PythonBridgeTestObject::namesOf(const QList<QObject*>& objects) const
+{
+  QStringList names;
+  for (QObject* object : objects)
+  {
+    names << (object ? object->objectName() : QString("<null>"));
+  }
+  return names;
+}
+
+//-----------------------------------------------------------------------------
+std::string PythonBridgeTestObject::upperText(const std::string& text) const
+{
+  return QString::fromStdString(text).toUpper().toStdString();
+}

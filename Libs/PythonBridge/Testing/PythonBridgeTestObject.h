@@ -3,10 +3,18 @@
 
 #include <QColor>
 #include <QEvent>
+#include <QFileInfo>
+#include <QMap>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
+
+#include <vtkType.h>
+
+#include <string>
+#include <vector>
 
 typedef struct _object PyObject;
 
@@ -52,6 +60,7 @@ class PythonBridgeTestObject : public QObject
   Q_PROPERTY(Channels channels READ channels WRITE setChannels)
   Q_PROPERTY(int readOnly READ readOnly)
   Q_PROPERTY(QObject* peer MEMBER Peer)
+  Q_PROPERTY(QList<double> weights MEMBER Weights)
 
 public:
   enum Mode
@@ -111,6 +120,29 @@ public:
   Q_INVOKABLE QWidget* widgetAsQWidget() const { return this->Widget; }
   PythonBridgeTestWidget* Widget = nullptr;
 
+  // Lists of numbers, item ids, QObjects, Qt's widgets and the application's
+  // widgets, in and out.
+  Q_INVOKABLE QList<double> scaledList(const QList<double>& values, double factor) const;
+  Q_INVOKABLE QList<vtkIdType> idsPlusOne(const QList<vtkIdType>& ids) const;
+  Q_INVOKABLE QVector<int> reversedVector(const QVector<int>& values) const;
+  Q_INVOKABLE std::vector<float> halved(const std::vector<float>& values) const;
+  Q_INVOKABLE QList<QObject*> makeChildren(const QStringList& names);
+  Q_INVOKABLE QStringList namesOf(const QList<QObject*>& objects) const;
+  Q_INVOKABLE QList<QWidget*> widgetsAsQWidgets() const { return { this->Widget }; }
+  Q_INVOKABLE QList<PythonBridgeTestWidget*> ownWidgets() const { return { this->Widget }; }
+  void emitIds(const QList<vtkIdType>& ids) { emit this->idsSent(ids); }
+  // Types the meta-type system does not know: an enumeration named without
+  // its class, arguments the call writes into, C arrays, std::string,
+  // Qt's value types only PyQt5 knows, maps keyed by integers.
+  Q_INVOKABLE Mode modeOf(int value) const { return static_cast<Mode>(value); }
+  Q_INVOKABLE void appendHalf(QList<double>& values) const { values << 0.5; }
+  Q_INVOKABLE void fillRoles(QMap<int, QVariant>& roles) const { roles[Qt::UserRole] = QString("set"); }
+  Q_INVOKABLE double sumOfThree(const double values[3]) const { return values[0] + values[1] + values[2]; }
+  Q_INVOKABLE std::string upperText(const std::string& text) const;
+  Q_INVOKABLE QString colorNameIn(const QVariantMap& map) const { return map.value("c").value<QColor>().name(); }
+  Q_INVOKABLE QString fileNameOf(const QFileInfo& info) const { return info.fileName(); }
+  Q_INVOKABLE QFileInfo infoOf(const QString& path) const { return QFileInfo(path); }
+
   QString Name;
   int Count = 0;
   uint UnsignedCount = 0;
@@ -128,6 +160,7 @@ public:
   Channels CurrentChannels;
   QObject* Peer = nullptr;
   QString LastOverload;
+  QList<double> Weights;
 
 public Q_SLOTS:
   void setValue(int value);
@@ -143,6 +176,7 @@ Q_SIGNALS:
   void channelsSent(PythonBridgeTestObject::Channels channels);
   void pinged();
   void eventSeen(QEvent* event);
+  void idsSent(const QList<vtkIdType>& ids);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(PythonBridgeTestObject::Channels)

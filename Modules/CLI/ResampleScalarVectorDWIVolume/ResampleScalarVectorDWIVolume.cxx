@@ -379,28 +379,11 @@ int ModuleEntryPoint(int argc, char* argv[])
     outputVolume, referenceVolume, rotationPoint, transformationFile, inverseITKTransformation, windowFunction,
     splineOrder, space, centeredTransform, outputImageSpacing, outputImageSize, outputImageOrigin, directionMatrix,
     deffield, typeOfField, defaultPixelValue, imageCenter, transformsOrder, notbulk);
-  if (list.outputImageSpacing.size() != 3 || list.outputImageSize.size() != 3 ||
-      (list.outputImageOrigin.size() != 3 && !list.outputImageOrigin.empty()) || list.rotationPoint.size() != 3 ||
-      list.directionMatrix.size() != 9 || list.transformMatrix.size() != 12)
+  if (!resample_common::CheckSharedArguments(list))
   {
-    std::cerr << "Argument(s) having wrong size" << std::endl;
     return EXIT_FAILURE;
   }
-  if (list.interpolationType == "bs" && (list.splineOrder < 0 || list.splineOrder > 5))
-  {
-    std::cerr << "--spline_order: the spline order is " << list.splineOrder << "; it must be 0 to 5" << std::endl;
-    return EXIT_FAILURE;
-  }
-  if (list.numberOfThread < 0)
-  {
-    std::cerr << "--number_of_thread: the number of threads is " << list.numberOfThread
-              << "; it must be 0 (the default) or more" << std::endl;
-    return EXIT_FAILURE;
-  }
-
-  // Thin-plate splines are read from transform files as well.
-  itk::TransformFactory<itk::ThinPlateSplineKernelTransform<float, 3>>::RegisterTransform();
-  itk::TransformFactory<itk::ThinPlateSplineKernelTransform<double, 3>>::RegisterTransform();
+  resample_common::RegisterThinPlateSplineTransforms();
 
   try
   {

@@ -9,15 +9,52 @@
 #include <itkMatrix.h>
 #include <itkMatrixOffsetTransformBase.h>
 #include <itkPoint.h>
+#include <itkThinPlateSplineKernelTransform.h>
 #include <itkTransform.h>
+#include <itkTransformFactory.h>
 
 #include <algorithm>
+#include <iostream>
 #include <string>
 #include <vector>
 
 namespace resample_common
 {
 using Matrix4x4 = itk::Matrix<double, 4, 4>;
+
+/// Checks the sizes and ranges of the arguments both tools take (the output
+/// grid, the rotation point and matrices, the spline order and the thread
+/// count); false with the reason on standard error when one is wrong.
+template <typename TParameters>
+bool CheckSharedArguments(const TParameters& list)
+{
+  if (list.outputImageSpacing.size() != 3 || list.outputImageSize.size() != 3 ||
+      (list.outputImageOrigin.size() != 3 && !list.outputImageOrigin.empty()) || list.rotationPoint.size() != 3 ||
+      list.directionMatrix.size() != 9 || list.transformMatrix.size() != 12)
+  {
+    std::cerr << "Argument(s) having wrong size" << std::endl;
+    return false;
+  }
+  if (list.interpolationType == "bs" && (list.splineOrder < 0 || list.splineOrder > 5))
+  {
+    std::cerr << "--spline_order: the spline order is " << list.splineOrder << "; it must be 0 to 5" << std::endl;
+    return false;
+  }
+  if (list.numberOfThread < 0)
+  {
+    std::cerr << "--number_of_thread: the number of threads is " << list.numberOfThread
+              << "; it must be 0 (the default) or more" << std::endl;
+    return false;
+  }
+  return true;
+}
+
+/// Thin-plate splines are read from transform files as well.
+inline void RegisterThinPlateSplineTransforms()
+{
+  itk::TransformFactory<itk::ThinPlateSplineKernelTransform<float, 3>>::RegisterTransform();
+  itk::TransformFactory<itk::ThinPlateSplineKernelTransform<double, 3>>::RegisterTransform();
+}
 
 /// Switches an image between the two patient coordinate conventions
 /// (right-anterior-superior and left-posterior-superior): the first two

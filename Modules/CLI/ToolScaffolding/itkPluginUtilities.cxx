@@ -3,7 +3,7 @@
 #include <itkImage.h>
 #include <itkImageFileReader.h>
 
-namespace tarnel_itk
+namespace itk
 {
 void GetImageType(std::string fileName, itk::CommonEnums::IOPixel& pixelType,
   itk::CommonEnums::IOComponent& componentType)
@@ -31,7 +31,7 @@ void GetImageTypes(std::vector<std::string> fileNames, std::vector<itk::CommonEn
     componentTypes.push_back(componentType);
   }
 }
-} // namespace tarnel_itk
+} // namespace itk
 
 void splitString(const std::string& text, const std::string& separators, std::vector<std::string>& words)
 {

@@ -11,7 +11,9 @@
 
 #define TARNEL_CLI_HELPER_EXPORT __attribute__((visibility("default")))
 
-namespace tarnel_itk
+// The two probes live in the image toolkit's own namespace, where tools
+// written against it look for them.
+namespace itk
 {
 /// Reads only the header of an image file and reports its pixel and
 /// component types. Throws the toolkit's exception when no registered image
@@ -23,7 +25,7 @@ TARNEL_CLI_HELPER_EXPORT void GetImageType(std::string fileName, itk::CommonEnum
 /// them. Stops at the first file whose probe throws.
 TARNEL_CLI_HELPER_EXPORT void GetImageTypes(std::vector<std::string> fileNames,
   std::vector<itk::CommonEnums::IOPixel>& pixelTypes, std::vector<itk::CommonEnums::IOComponent>& componentTypes);
-} // namespace tarnel_itk
+} // namespace itk
 
 /// Appends every maximal run of characters holding none of the separator
 /// characters. Never appends an empty word.

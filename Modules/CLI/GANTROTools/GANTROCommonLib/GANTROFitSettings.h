@@ -70,10 +70,24 @@ public:
   GANTROFitSettingsObject(MovingVolume, TMovingImage);
   GANTROFitSettingsObject(MovingVolume2, TMovingImage);
 
+  // A mask is set as a read-only object, as the readers give it; the
+  // modifiable getters and the non-const getter hand the same object back
+  // for callers that update it in place (a mask is always made by its
+  // reader or the automatic mask filter as a modifiable object).
   void SetFixedBinaryVolume(const SpatialObjectType* mask) { this->AssignSetting(this->m_FixedBinaryVolume, mask); }
+  SpatialObjectType* GetModifiableFixedBinaryVolume()
+  {
+    return const_cast<SpatialObjectType*>(this->m_FixedBinaryVolume.GetPointer());
+  }
   const SpatialObjectType* GetFixedBinaryVolume() const { return this->m_FixedBinaryVolume.GetPointer(); }
+  SpatialObjectType* GetFixedBinaryVolume() { return this->GetModifiableFixedBinaryVolume(); }
   void SetMovingBinaryVolume(const SpatialObjectType* mask) { this->AssignSetting(this->m_MovingBinaryVolume, mask); }
+  SpatialObjectType* GetModifiableMovingBinaryVolume()
+  {
+    return const_cast<SpatialObjectType*>(this->m_MovingBinaryVolume.GetPointer());
+  }
   const SpatialObjectType* GetMovingBinaryVolume() const { return this->m_MovingBinaryVolume.GetPointer(); }
+  SpatialObjectType* GetMovingBinaryVolume() { return this->GetModifiableMovingBinaryVolume(); }
 
   GANTROFitSettingsMember(OutputFixedVolumeROI, std::string);
   GANTROFitSettingsMember(OutputMovingVolumeROI, std::string);

@@ -541,13 +541,13 @@ private slots:
     QVERIFY(WriteVolume(a, MakeVolume(Component::SHORT, 2, 2, 2, { 1 })));
     itk::CommonEnums::IOPixel pixel = itk::CommonEnums::IOPixel::UNKNOWNPIXELTYPE;
     Component component = Component::UNKNOWNCOMPONENTTYPE;
-    tarnel_itk::GetImageType(a, pixel, component);
+    itk::GetImageType(a, pixel, component);
     QCOMPARE(component, Component::SHORT);
     QCOMPARE(pixel, itk::CommonEnums::IOPixel::SCALAR);
     bool thrown = false;
     try
     {
-      tarnel_itk::GetImageType(folder.filePath("missing.nrrd").toStdString(), pixel, component);
+      itk::GetImageType(folder.filePath("missing.nrrd").toStdString(), pixel, component);
     }
     catch (itk::ExceptionObject&)
     {
@@ -557,12 +557,12 @@ private slots:
     QCOMPARE(component, Component::SHORT);
     std::vector<itk::CommonEnums::IOPixel> pixels{ pixel };
     std::vector<Component> components;
-    tarnel_itk::GetImageTypes({}, pixels, components);
+    itk::GetImageTypes({}, pixels, components);
     QVERIFY(pixels.empty() && components.empty());
     thrown = false;
     try
     {
-      tarnel_itk::GetImageTypes({ a, folder.filePath("missing.nrrd").toStdString(), a }, pixels, components);
+      itk::GetImageTypes({ a, folder.filePath("missing.nrrd").toStdString(), a }, pixels, components);
     }
     catch (itk::ExceptionObject&)
     {

@@ -20,14 +20,21 @@ QString fromVTK(const char* text)
 {
   return text ? QString::fromUtf8(text) : QString();
 }
+/// The tags travel as the map of texts they are, under the name the
+/// interface gives them, from the library's load on.
+void registerExportableTypes()
+{
+  qRegisterMetaType<vtkIdType>("vtkIdType");
+  qRegisterMetaType<qTarnelDICOMExportable::TagsMap>("TagsMap");
+  qRegisterMetaType<qTarnelDICOMExportable::TagsMap>("qTarnelDICOMExportable::TagsMap");
+}
+Q_CONSTRUCTOR_FUNCTION(registerExportableTypes)
 } // namespace
 
 qTarnelDICOMExportable::qTarnelDICOMExportable(QObject* parent)
   : Superclass(parent)
   , d_ptr(new qTarnelDICOMExportablePrivate)
 {
-  qRegisterMetaType<vtkIdType>("vtkIdType");
-  qRegisterMetaType<TagsMap>("TagsMap");
 }
 
 qTarnelDICOMExportable::~qTarnelDICOMExportable() = default;

@@ -72,6 +72,4 @@ private:
   Q_DISABLE_COPY(qTarnelDICOMExportable);
 };
 
-Q_DECLARE_METATYPE(qTarnelDICOMExportable::TagsMap)
-
 #endif

@@ -21,6 +21,7 @@
 #include <vtkReverseSense.h>
 #include <vtkStringArray.h>
 #include <vtkTransformPolyDataFilter.h>
+#include <vtkVariant.h>
 
 vtkStandardNewMacro(vtkTarnelDynamicModelerROICutTool);
 
@@ -155,7 +156,11 @@ bool vtkTarnelDynamicModelerROICutTool::RunInternal(vtkKSDLDynamicModelerNode* p
   this->InputModelToWorldTransformFilter->SetInputConnection(inputModel->GetMeshConnection());
   this->InputModelToWorldTransformFilter->Update();
 
-  const bool capSurface = this->GetNthInputParameterValue(0, parameterNode).ToInt() != 0 &&
+  // Capping follows the stored attribute itself, not the parameter's
+  // default: a node that never had it set is cut without caps, as scenes
+  // written without the attribute expect.
+  const char* capText = parameterNode->GetAttribute(GetCapSurfaceAttributeName());
+  const bool capSurface = capText && vtkVariant(capText).ToInt() != 0 &&
                           (roiNode->GetROIType() == vtkKSDLMarkupsROINode::ROITypeBox ||
                             roiNode->GetROIType() == vtkKSDLMarkupsROINode::ROITypeBoundingBox);
   vtkNew<vtkPolyData> caps;

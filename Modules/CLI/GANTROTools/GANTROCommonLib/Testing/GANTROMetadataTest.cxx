@@ -1,15 +1,18 @@
-// Landmark files, diffusion metadata, the thread guard and the version texts.
+// Landmark files, diffusion metadata, the thread guard, the version texts
+// and the registration front object's masks.
 
 #include "GANTROCommonLibTest.h"
 
 #include "GANTROTestSupport.h"
 
 #include "DWIMetaDataDictionaryValidator.h"
+#include "GANTROFitHelper.h"
 #include "GANTROThreadControl.h"
 #include "GANTROToolsVersion.h"
 #include "Tarnel3LandmarkIO.h"
 
 #include <itkImageFileReader.h>
+#include <itkImageMaskSpatialObject.h>
 #include <itkMetaDataObject.h>
 #include <itkMultiThreaderBase.h>
 #include <itkObjectFactoryBase.h>
@@ -465,6 +468,35 @@ private slots:
       "MGHImageIO", "MINCImageIO", "MRCImageIO", "MetaImageIO", "NiftiImageIO", "NrrdImageIO", "PNGImageIO",
       "StimulateImageIO", "TIFFImageIO", "VTKImageIO" };
     QCOMPARE(names, expected);
+  }
+
+  void frontObjectMasksComeBackModifiable()
+  {
+    // Each mask is set read-only and comes back through its modifiable and
+    // non-const getters as the same object, which can be changed in place;
+    // setting one marks the front object modified.
+    using MaskType = itk::ImageMaskSpatialObject<3>;
+    auto helper = itk::GANTROFitHelper::New();
+    QVERIFY(helper->GetModifiableFixedBinaryVolume() == nullptr);
+    QVERIFY(helper->GetModifiableMovingBinaryVolume() == nullptr);
+    auto fixedMask = MaskType::New();
+    auto movingMask = MaskType::New();
+    const itk::ModifiedTimeType before = helper->GetMTime();
+    helper->SetFixedBinaryVolume(fixedMask.GetPointer());
+    helper->SetMovingBinaryVolume(movingMask.GetPointer());
+    QVERIFY(helper->GetMTime() > before);
+
+    itk::GANTROFitHelper* writable = helper.GetPointer();
+    const itk::GANTROFitHelper* readOnly = helper.GetPointer();
+    QVERIFY(writable->GetModifiableFixedBinaryVolume() == fixedMask.GetPointer());
+    QVERIFY(writable->GetFixedBinaryVolume() == fixedMask.GetPointer());
+    QVERIFY(readOnly->GetFixedBinaryVolume() == fixedMask.GetPointer());
+    QVERIFY(writable->GetModifiableMovingBinaryVolume() == movingMask.GetPointer());
+    QVERIFY(writable->GetMovingBinaryVolume() == movingMask.GetPointer());
+    QVERIFY(readOnly->GetMovingBinaryVolume() == movingMask.GetPointer());
+
+    writable->GetModifiableFixedBinaryVolume()->SetDefaultInsideValue(7.0);
+    QCOMPARE(fixedMask->GetDefaultInsideValue(), 7.0);
   }
 
   void transformFormatsAreRegisteredInOrder()

@@ -1077,10 +1077,17 @@ void vtkTarnelDynamicModelerModuleLogicTester::roiCut()
   QVERIFY(std::fabs(Volume(inside->GetPolyData()) / whole - 0.5) < 0.01);
   QVERIFY(std::fabs(Volume(outside->GetPolyData()) / whole - 0.5) < 0.01);
 
-  // Without caps both parts stay open.
+  // Without caps both parts stay open; an absent attribute is no caps,
+  // whatever the parameter's default says.
   node->SetAttribute("ROICut.CapSurface", "0");
   QVERIFY(tool->Run(node));
   QVERIFY(OpenEdges(inside->GetPolyData()) > 0);
+  node->SetAttribute("ROICut.CapSurface", nullptr);
+  QVERIFY(node->GetAttribute("ROICut.CapSurface") == nullptr);
+  QCOMPARE(tool->GetNthInputParameterValue(0, node).ToInt(), 1);
+  QVERIFY(tool->Run(node));
+  QVERIFY(OpenEdges(inside->GetPolyData()) > 0);
+  QVERIFY(OpenEdges(outside->GetPolyData()) > 0);
 }
 
 //-----------------------------------------------------------------------------
