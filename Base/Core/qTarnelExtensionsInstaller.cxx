@@ -318,7 +318,7 @@ bool qTarnelExtensionsInstaller::moveTreeAside(const QString& installPath, const
     return false;
   }
   const QByteArray from = QFile::encodeName(QDir(installPath).absoluteFilePath(extensionName));
-  const QByteArray to = QFile::encodeName(workFolder + "/" + extensionName + "/" + PreviousTreeName);
+  const QByteArray to = QFile::encodeName(treeMovedAside(workFolder, extensionName));
   if (::rename(from.constData(), to.constData()) != 0)
   {
     error = systemError();
@@ -327,6 +327,11 @@ bool qTarnelExtensionsInstaller::moveTreeAside(const QString& installPath, const
     return false;
   }
   return true;
+}
+
+QString qTarnelExtensionsInstaller::treeMovedAside(const QString& workFolder, const QString& extensionName)
+{
+  return workFolder + "/" + extensionName + "/" + PreviousTreeName;
 }
 
 QStringList qTarnelExtensionsInstaller::recoverInterruptedWork(const QString& installPath)
@@ -367,6 +372,27 @@ QStringList qTarnelExtensionsInstaller::recoverInterruptedWork(const QString& in
   // (".<mark>.<random>.<name>.tnlext").
   tarnel::RemoveMarkedLeftoversOfEndedProcesses(folder, ".");
   return restored;
+}
+
+QStringList qTarnelExtensionsInstaller::unfinishedInstallations(const QString& installPath)
+{
+  // Only what is plainly an extension's tree (it holds its own description
+  // file) is taken: the install folder is the user's choice and may hold
+  // other folders. One that a running process is installing is left alone.
+  QStringList names;
+  const QStringList inProgress = extensionsInProgress(installPath);
+  const QDir install(installPath);
+  for (const QString& name : install.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+  {
+    const QString tree = install.absoluteFilePath(name);
+    if (isSafeExtensionName(name) && !name.contains(ExtractionInfix) && !inProgress.contains(name) &&
+        !QFileInfo::exists(install.absoluteFilePath(name + ".tnlext")) &&
+        QFileInfo::exists(tree + "/share/Tarnel-5.12/" + name + ".tnlext"))
+    {
+      names << name;
+    }
+  }
+  return names;
 }
 
 QStringList qTarnelExtensionsInstaller::extensionsInProgress(const QString& installPath)

@@ -77,12 +77,18 @@ public:
   /// written).
   static bool moveTreeAside(const QString& installPath, const QString& extensionName, QString& workFolder,
     QString& error);
+  /// Where moveTreeAside put the tree of \a extensionName in \a workFolder.
+  static QString treeMovedAside(const QString& workFolder, const QString& extensionName);
   /// Finishes what processes that ended while working in \a installPath
   /// left: a tree one of them had moved aside goes back when its
   /// description file is still there and no tree is in place; their work
   /// folders go (and the extraction folders of earlier versions). Returns the
   /// extensions whose tree went back.
   static QStringList recoverInterruptedWork(const QString& installPath);
+  /// The extension trees in \a installPath without their description file
+  /// beside them (left by installations that ended before they were
+  /// complete), that no running process is working on.
+  static QStringList unfinishedInstallations(const QString& installPath);
   /// The extensions that running processes are installing or removing in
   /// \a installPath (their work folders name them).
   static QStringList extensionsInProgress(const QString& installPath);

@@ -2488,38 +2488,27 @@ void qTarnelExtensionsManagerModelPrivate::completeInterruptedWork()
   {
     paths.edit(name, true);
   }
-  // An extension tree without its description file beside it was left by
-  // an installation that ended before it was complete: nothing lists it, so
-  // it is removed, with its folders in the settings. Only what is plainly an
-  // extension's tree (it holds its own description file) is taken: the
-  // install folder is the user's choice and may hold other folders. One that
-  // a running process is installing is left alone.
-  const QStringList inProgress = qTarnelExtensionsInstaller::extensionsInProgress(installPath);
+  // Trees that installations which ended before they were complete left:
+  // nothing lists them, so they go, with their folders in the settings.
   const QDir install(installPath);
-  for (const QFileInfo& entry : install.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+  for (const QString& name : qTarnelExtensionsInstaller::unfinishedInstallations(installPath))
   {
-    const QString name = entry.fileName();
-    if (!isSafeExtensionName(name) || name.contains("-XXXXXX-") || inProgress.contains(name) ||
-        QFileInfo::exists(q->extensionDescriptionFile(name)) ||
-        !QFileInfo::exists(entry.absoluteFilePath() + "/share/Tarnel-5.12/" + name + ".tnlext"))
-    {
-      continue;
-    }
+    const QString tree = install.absoluteFilePath(name);
     const QStringList modulePaths = paths.modulePaths(name);
     const QList<QStringList> launcherSets = paths.launcherSets(name);
     QString workFolder;
     QString error;
     if (!qTarnelExtensionsInstaller::moveTreeAside(installPath, name, workFolder, error))
     {
-      this->critical(qTarnelExtensionsManagerModel::tr("Failed to remove the incomplete installation %1 (%2)")
-                       .arg(entry.absoluteFilePath(), error));
+      this->critical(
+        qTarnelExtensionsManagerModel::tr("Failed to remove the incomplete installation %1 (%2)").arg(tree, error));
       continue;
     }
     paths.edit(modulePaths, launcherSets, false);
     QDir(workFolder).removeRecursively();
     this->warning(qTarnelExtensionsManagerModel::tr(
       "Removed %1: an installation of the %2 extension that ended before it was complete")
-                    .arg(entry.absoluteFilePath(), name));
+                    .arg(tree, name));
   }
 }
 
@@ -2720,6 +2709,17 @@ bool qTarnelExtensionsManagerModel::uninstallExtension(const QString& extensionN
   }
   paths.edit(modulePaths, launcherSets, false);
   success = d->removeExtensionDescriptionFile(extensionName);
+  if (!success && !workFolder.isEmpty())
+  {
+    // Still listed: the tree goes back, with its folders in the settings.
+    if (QDir().rename(qTarnelExtensionsInstaller::treeMovedAside(workFolder, extensionName), folder))
+    {
+      paths.edit(modulePaths, launcherSets, true);
+      QDir(workFolder).removeRecursively();
+      workFolder.clear();
+    }
+    d->critical(tr("Failed to uninstall %1 extension: its description file cannot be removed").arg(extensionName));
+  }
   if (bookmarked)
   {
     d->Model.setValue(d->extensionRow(extensionName), d->column("installed"), false);
