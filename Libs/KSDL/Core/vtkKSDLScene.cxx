@@ -2613,6 +2613,12 @@ bool vtkKSDLScene::WriteToKSB(const char* filename, vtkObject* /*thumbnail*/, vt
           if (archiveMessages->GetNthMessageType(i) == vtkCommand::ErrorEvent)
           {
             reason = archiveMessages->GetNthMessageText(i);
+            // The reason alone when the message names the bundle already.
+            const std::string named = "Cannot write archive '" + bundleFile + "': ";
+            if (reason.compare(0, named.size(), named) == 0)
+            {
+              reason = reason.substr(named.size());
+            }
           }
         }
         userMessages->AddError(
