@@ -1804,10 +1804,11 @@ QTEST_MAIN(qTarnelExtensionsCatalogueTest)
 void qTarnelExtensionsCatalogueTest::installKilledAtEachRename_data()
 {
   QTest::addColumn<int>("renameCall");
-  // Every rename of an installation: the tree put in place, the settings
-  // written (each write renames its new file over the old one) and the
-  // description file; past the last one the run is not killed.
-  for (int call = 1; call <= 8; ++call)
+  // Every rename of an installation: the tree put in place, the two
+  // settings writes (each renames its new file over the old one) and the
+  // description file; and the run that is not killed.
+  QTest::newRow("not killed") << 0;
+  for (int call = 1; call <= 4; ++call)
   {
     QTest::newRow(qPrintable(QString("rename %1").arg(call))) << call;
   }
@@ -1830,9 +1831,14 @@ void qTarnelExtensionsCatalogueTest::installKilledAtEachRename()
   const QString log = this->Folder->filePath("strace.log");
   const TracedRun whole = runTraced("rename", 0, install, log);
   QVERIFY(whole.Finished);
-  QVERIFY2(whole.Calls >= 3 && whole.Calls <= 8, qPrintable(QString("%1 renames").arg(whole.Calls)));
-  if (renameCall > whole.Calls)
+  QVERIFY2(whole.Calls >= 4, qPrintable(QString("%1 renames").arg(whole.Calls)));
+  if (renameCall == 0)
   {
+    QScopedPointer<qTarnelExtensionsManagerModel> next(this->startedModel());
+    bool installed = false;
+    const QString problem = this->wholeOrAbsent(next.data(), "Hello", 2, installed);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(installed);
     return;
   }
   // Back to nothing installed.
