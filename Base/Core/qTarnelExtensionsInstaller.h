@@ -102,9 +102,10 @@ public:
   QString extractArchive(const QString& extractDirectory, const QString& archiveFile,
     QStringList* extracted = nullptr) const;
 
-  /// Removes what extractions of ended processes left in \a destinationPath;
-  /// an installed tree such an extraction had moved aside goes back in
-  /// place first when there is none.
+  /// Removes the extraction folders of earlier versions
+  /// ("<name>-XXXXXX-<process mark>") that ended processes left in
+  /// \a destinationPath; an installed tree such an extraction had moved
+  /// aside goes back in place first when there is none.
   static void removeExtractionLeftovers(const QString& destinationPath);
 
   /// The metadata of an extension installed without catalogue metadata,
