@@ -55,9 +55,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMutexLocker>
 #include <QNetworkProxyFactory>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QResource>
 #include <QSettings>
 #include <QThread>
@@ -250,6 +252,7 @@ void qTarnelCoreApplicationPrivate::init()
   // anything is written into them: a damaged one is kept.
   this->propagateDefaultSettings();
   q->revisionUserSettings();
+  this->removeSettingsWriteLeftovers();
 
   // 3. Application logic.
   this->AppLogic = vtkSmartPointer<vtkTarnelApplicationLogic>::New();
@@ -818,6 +821,47 @@ QString settingsNotSavedMessage(const QStringList& problems)
     .arg(problems.join("; "));
 }
 } // namespace
+
+void qTarnelCoreApplicationPrivate::removeSettingsWriteLeftovers()
+{
+  Q_Q(qTarnelCoreApplication);
+  static const QRegularExpression random("^[A-Za-z0-9]{6}$");
+  QStringList done;
+  for (const QString& fileName : { q->userSettings()->fileName(), q->revisionUserSettings()->fileName() })
+  {
+    if (done.contains(fileName))
+    {
+      continue;
+    }
+    done << fileName;
+    const QFileInfo file(fileName);
+    const QDir folder = file.absoluteDir();
+    QStringList leftovers;
+    for (const QString& entry :
+      folder.entryList(QStringList{ file.fileName() + ".??????" }, QDir::Files | QDir::Hidden | QDir::System))
+    {
+      if (random.match(entry.right(6)).hasMatch())
+      {
+        leftovers << entry;
+      }
+    }
+    if (leftovers.isEmpty())
+    {
+      continue;
+    }
+    // A write of another instance holds this lock while its partial file
+    // exists; one that cannot be had now leaves the files for a later start.
+    QLockFile lock(fileName + ".lock");
+    if (!lock.tryLock(1000))
+    {
+      continue;
+    }
+    for (const QString& entry : leftovers)
+    {
+      QFile::remove(folder.absoluteFilePath(entry));
+    }
+  }
+}
 
 void qTarnelCoreApplicationPrivate::checkSettingsWritable()
 {

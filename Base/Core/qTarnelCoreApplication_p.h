@@ -78,6 +78,11 @@ public:
   /// Why the settings cannot be saved: found once, at start, and reported
   /// then.
   void checkSettingsWritable();
+  /// Removes the partial settings files ("<file>.<six letters or digits>",
+  /// the name Qt's settings write under before renaming) that runs killed
+  /// while writing left beside the settings files. Taken under the lock
+  /// every settings write holds: no write in progress loses its file.
+  void removeSettingsWriteLeftovers();
   /// Writes the settings out at exit and, when that fails and start-up did
   /// not tell already, says that the changes of this session are lost (in
   /// the log and on the terminal). Done once.

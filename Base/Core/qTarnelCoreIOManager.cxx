@@ -1025,10 +1025,23 @@ bool qTarnelCoreIOManager::exportNodes(const QList<qTarnelIO::IOProperties>& par
       success = false;
     }
 
+    // The storage node's reasons, unless the writer passed them on already
+    // (the generic node writer does): each is listed once.
     vtkKSDLStorageNode* storageNode = copy->GetStorageNode();
-    if (userMessages && storageNode && storageNode->GetUserMessages())
+    vtkKSDLMessageCollection* reasons = storageNode ? storageNode->GetUserMessages() : nullptr;
+    for (int index = 0; userMessages && reasons && index < reasons->GetNumberOfMessages(); ++index)
     {
-      userMessages->AddMessages(storageNode->GetUserMessages(), std::string());
+      const unsigned long type = reasons->GetNthMessageType(index);
+      const std::string text = reasons->GetNthMessageText(index);
+      bool listed = false;
+      for (int known = 0; known < userMessages->GetNumberOfMessages() && !listed; ++known)
+      {
+        listed = userMessages->GetNthMessageType(known) == type && userMessages->GetNthMessageText(known) == text;
+      }
+      if (!listed)
+      {
+        userMessages->AddMessage(type, text);
+      }
     }
   }
   d->releaseScene(temporaryScene);

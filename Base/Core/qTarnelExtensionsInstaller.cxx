@@ -20,24 +20,61 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 namespace
 {
-/// What an extraction folder's name holds between the extension's folder
-/// name and the process mark: "<folder>-XXXXXX-<host>-<pid>".
+/// What the extraction folders of earlier versions held between the
+/// extension's folder name and the process mark: "<folder>-XXXXXX-<mark>".
 const char* const ExtractionInfix = "-XXXXXX-";
-/// Where, in the extraction folder, the installed tree waits while the new
-/// one goes in (only where the two cannot be exchanged at once).
+/// The start of the name of a work folder in the install folder:
+/// "<prefix><mark>.<random>", holding one folder named after the extension.
+const char* const WorkFolderPrefix = ".extension-work-";
+/// Where, in the extension's work folder, the installed tree waits while the
+/// new one goes in (only where the two cannot be exchanged at once), or
+/// while an uninstallation or a clean-up removes it.
 const char* const PreviousTreeName = "previous";
 
-/// Removes the extraction folder when the extraction is over, whatever its
-/// outcome.
+/// Removes the extraction folder when the extraction is over, unless it is
+/// kept (the caller removes it).
 struct WorkFolder
 {
   QString Path;
-  ~WorkFolder() { QDir(this->Path).removeRecursively(); }
+  bool Kept = false;
+  ~WorkFolder()
+  {
+    if (!this->Kept)
+    {
+      QDir(this->Path).removeRecursively();
+    }
+  }
 };
+
+/// The process mark of the work folder named \a entry; empty when \a entry
+/// is no work folder.
+QString workFolderMark(const QString& entry)
+{
+  const QString prefix(WorkFolderPrefix);
+  const int dot = entry.lastIndexOf('.');
+  if (!entry.startsWith(prefix) || dot <= prefix.size() || dot + 1 >= entry.size())
+  {
+    return QString();
+  }
+  return entry.mid(prefix.size(), dot - prefix.size());
+}
+
+/// The work folders of the install folder \a folder.
+QStringList workFolders(const QDir& folder)
+{
+  return folder.entryList(QStringList{ QString(WorkFolderPrefix) + "*" },
+    QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+}
+
+QString systemError()
+{
+  return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 /// Puts the tree \a source in place of \a target. With no \a target it is
 /// renamed there. Else the two are exchanged in one step, so that \a target
@@ -170,7 +207,7 @@ QString qTarnelExtensionsInstaller::archiveExtensionName(const QString& archiveF
 }
 
 bool qTarnelExtensionsInstaller::extract(const QString& extensionName, const QString& archiveFile,
-  const QString& destinationPath) const
+  const QString& destinationPath, QString* keptWorkFolder) const
 {
   if (!isSafeExtensionName(extensionName))
   {
@@ -190,14 +227,16 @@ bool qTarnelExtensionsInstaller::extract(const QString& extensionName, const QSt
   // Extracted beside the target first, in a folder with this process's mark:
   // a refused or broken archive leaves the installed tree as it was, and
   // what a killed extraction leaves is known for a leftover later.
-  const QString work = target + ExtractionInfix + QString::fromStdString(tarnel::ProcessMark());
-  QDir(work).removeRecursively();
-  if (!QDir().mkpath(work + "/archive"))
+  QString error;
+  const QString root = makeWorkFolder(destinationPath, extensionName, error);
+  const QString work = root.isEmpty() ? QString() : root + "/" + extensionName;
+  if (root.isEmpty() || !QDir().mkpath(work + "/archive"))
   {
-    this->critical(tr("Failed to extract %1 into %2").arg(archiveFile, destinationPath));
+    this->critical(tr("Failed to extract %1 into %2").arg(archiveFile, destinationPath) +
+                   (error.isEmpty() ? QString() : ": " + error));
     return false;
   }
-  WorkFolder cleanup{ work };
+  WorkFolder cleanup{ root };
   QStringList extracted;
   const QString top = this->extractArchive(work + "/archive", archiveFile, &extracted);
   if (top.isEmpty())
@@ -225,7 +264,6 @@ bool qTarnelExtensionsInstaller::extract(const QString& extensionName, const QSt
       source = bundled;
     }
   }
-  QString error;
   if (!replaceTree(source, target, work + "/" + PreviousTreeName, error))
   {
     this->critical(tr("Failed to copy directory %1 into directory %2").arg(source, target) + ": " + error);
@@ -233,12 +271,144 @@ bool qTarnelExtensionsInstaller::extract(const QString& extensionName, const QSt
   }
   // The extension is whole in its folder by now: a work folder that cannot
   // be removed is reported, yet the installation stands (a later start
-  // removes the folder, it carries this process's mark).
-  if (!QDir(work).removeRecursively())
+  // removes the folder, it carries this process's mark). One that is kept
+  // is emptied: it only tells that this process is installing the extension.
+  if (keptWorkFolder)
   {
-    this->critical(tr("Failed to remove directory %1").arg(work));
+    cleanup.Kept = true;
+    *keptWorkFolder = root;
+    if (!QDir(work + "/archive").removeRecursively() || !QDir(work + "/" + PreviousTreeName).removeRecursively())
+    {
+      this->critical(tr("Failed to remove directory %1").arg(work));
+    }
+  }
+  else if (!QDir(root).removeRecursively())
+  {
+    this->critical(tr("Failed to remove directory %1").arg(root));
   }
   return true;
+}
+
+QString qTarnelExtensionsInstaller::makeWorkFolder(const QString& installPath, const QString& extensionName,
+  QString& error)
+{
+  QByteArray pattern = QFile::encodeName(QDir(installPath).absolutePath() + "/" +
+                                         QString::fromStdString(tarnel::MarkedNamePrefix(WorkFolderPrefix)) + "XXXXXX");
+  if (!::mkdtemp(pattern.data()))
+  {
+    error = systemError();
+    return QString();
+  }
+  const QString root = QFile::decodeName(pattern);
+  if (::mkdir(QFile::encodeName(root + "/" + extensionName).constData(), 0700) != 0)
+  {
+    error = systemError();
+    QDir(root).removeRecursively();
+    return QString();
+  }
+  return root;
+}
+
+bool qTarnelExtensionsInstaller::moveTreeAside(const QString& installPath, const QString& extensionName,
+  QString& workFolder, QString& error)
+{
+  workFolder = makeWorkFolder(installPath, extensionName, error);
+  if (workFolder.isEmpty())
+  {
+    return false;
+  }
+  const QByteArray from = QFile::encodeName(QDir(installPath).absoluteFilePath(extensionName));
+  const QByteArray to = QFile::encodeName(treeMovedAside(workFolder, extensionName));
+  if (::rename(from.constData(), to.constData()) != 0)
+  {
+    error = systemError();
+    QDir(workFolder).removeRecursively();
+    workFolder.clear();
+    return false;
+  }
+  return true;
+}
+
+QString qTarnelExtensionsInstaller::treeMovedAside(const QString& workFolder, const QString& extensionName)
+{
+  return workFolder + "/" + extensionName + "/" + PreviousTreeName;
+}
+
+QStringList qTarnelExtensionsInstaller::recoverInterruptedWork(const QString& installPath)
+{
+  QStringList restored;
+  if (installPath.isEmpty())
+  {
+    return restored;
+  }
+  removeExtractionLeftovers(installPath);
+  const QDir install(installPath);
+  for (const QString& entry : workFolders(install))
+  {
+    if (!tarnel::IsMarkOfEndedProcess(workFolderMark(entry).toStdString()))
+    {
+      continue;
+    }
+    // A tree moved aside by an update that could not exchange, or by an
+    // uninstallation killed before it had removed the description file, goes
+    // back while the description names it and no tree is in place.
+    const QDir work(install.absoluteFilePath(entry));
+    for (const QString& name : work.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+    {
+      const QString target = install.absoluteFilePath(name);
+      const QString previous = work.absoluteFilePath(name + "/" + PreviousTreeName);
+      const QFileInfo targetInfo(target);
+      if (isSafeExtensionName(name) && !targetInfo.exists() && !targetInfo.isSymLink() && QFileInfo(previous).isDir() &&
+          QFileInfo::exists(install.absoluteFilePath(name + ".tnlext")) &&
+          ::rename(QFile::encodeName(previous).constData(), QFile::encodeName(target).constData()) == 0)
+      {
+        restored << name;
+      }
+    }
+  }
+  const std::string folder = QFile::encodeName(install.absolutePath()).toStdString();
+  tarnel::RemoveMarkedLeftoversOfEndedProcesses(folder, WorkFolderPrefix);
+  // Description files that were being written beside their target
+  // (".<mark>.<random>.<name>.tnlext").
+  tarnel::RemoveMarkedLeftoversOfEndedProcesses(folder, ".");
+  return restored;
+}
+
+QStringList qTarnelExtensionsInstaller::unfinishedInstallations(const QString& installPath)
+{
+  // Only what is plainly an extension's tree (it holds its own description
+  // file) is taken: the install folder is the user's choice and may hold
+  // other folders. One that a running process is installing is left alone.
+  QStringList names;
+  const QStringList inProgress = extensionsInProgress(installPath);
+  const QDir install(installPath);
+  for (const QString& name : install.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+  {
+    const QString tree = install.absoluteFilePath(name);
+    if (isSafeExtensionName(name) && !name.contains(ExtractionInfix) && !inProgress.contains(name) &&
+        !QFileInfo::exists(install.absoluteFilePath(name + ".tnlext")) &&
+        QFileInfo::exists(tree + "/share/Tarnel-5.12/" + name + ".tnlext"))
+    {
+      names << name;
+    }
+  }
+  return names;
+}
+
+QStringList qTarnelExtensionsInstaller::extensionsInProgress(const QString& installPath)
+{
+  QStringList names;
+  const QDir install(installPath);
+  for (const QString& entry : workFolders(install))
+  {
+    const QString mark = workFolderMark(entry);
+    if (mark.isEmpty() || tarnel::IsMarkOfEndedProcess(mark.toStdString()))
+    {
+      continue;
+    }
+    names << QDir(install.absoluteFilePath(entry)).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  }
+  return names;
 }
 
 QString qTarnelExtensionsInstaller::extractArchive(const QString& extractDirectory, const QString& archiveFile,

@@ -16,14 +16,15 @@
 ///
 /// Archives are read by the scene library's archive reader, which refuses
 /// any entry that would land outside the extraction folder. An archive is
-/// extracted beside its target first, into "<target>-XXXXXX-<process mark>",
-/// and put in place by one exchange of the two folders (or, where the file
-/// system cannot exchange, by moving the old tree aside into that folder and
-/// the new one in, the old one back when that fails). A refused or broken
-/// archive, a failure or a process killed at any step leaves a whole tree in
-/// place: the old one, or the new one. What a killed extraction leaves is
-/// removed by the next extraction or start (an old tree it had moved aside
-/// goes back first when no tree is in place). An archive
+/// extracted beside its target first, into a work folder of the install
+/// folder (".extension-work-<process mark>.<random>/<name>"), and put in
+/// place by one exchange of the two folders (or, where the file system
+/// cannot exchange, by moving the old tree aside into that folder and the new
+/// one in, the old one back when that fails). A refused or broken archive, a
+/// failure or a process killed at any step leaves a whole tree in place: the
+/// old one, or the new one. What a killed extraction leaves is removed by
+/// the next extraction or start (an old tree it had moved aside goes back
+/// first when no tree is in place). An archive
 /// is installed only as the extension its description file ("<name>.tnlext",
 /// the first in archive order) names: an archive handed over for one
 /// extension that holds another's, even with the checksum the catalogue
@@ -59,7 +60,38 @@ public:
   /// reasons logged and the folder as it was, when the destination cannot
   /// take it, the archive is refused or broken, or its description file
   /// names another extension.
-  bool extract(const QString& extensionName, const QString& archiveFile, const QString& destinationPath) const;
+  ///
+  /// With \a keptWorkFolder, the (emptied) work folder stays and its path is
+  /// set there: while it stays, other processes know that this one is
+  /// installing the extension. The caller removes it when done.
+  bool extract(const QString& extensionName, const QString& archiveFile, const QString& destinationPath,
+    QString* keptWorkFolder = nullptr) const;
+  /// Makes a work folder of this process in \a installPath, holding the
+  /// empty folder "<extensionName>", and returns its path; empty with the
+  /// system's reason in \a error on failure.
+  static QString makeWorkFolder(const QString& installPath, const QString& extensionName, QString& error);
+  /// Moves the installed tree of \a extensionName out of its place, in one
+  /// rename, into a new work folder (set in \a workFolder) that the caller
+  /// removes. False, with the system's reason in \a error and nothing
+  /// changed, when the tree cannot be moved (an install folder that cannot be
+  /// written).
+  static bool moveTreeAside(const QString& installPath, const QString& extensionName, QString& workFolder,
+    QString& error);
+  /// Where moveTreeAside put the tree of \a extensionName in \a workFolder.
+  static QString treeMovedAside(const QString& workFolder, const QString& extensionName);
+  /// Finishes what processes that ended while working in \a installPath
+  /// left: a tree one of them had moved aside goes back when its
+  /// description file is still there and no tree is in place; their work
+  /// folders go (and the extraction folders of earlier versions). Returns the
+  /// extensions whose tree went back.
+  static QStringList recoverInterruptedWork(const QString& installPath);
+  /// The extension trees in \a installPath without their description file
+  /// beside them (left by installations that ended before they were
+  /// complete), that no running process is working on.
+  static QStringList unfinishedInstallations(const QString& installPath);
+  /// The extensions that running processes are installing or removing in
+  /// \a installPath (their work folders name them).
+  static QStringList extensionsInProgress(const QString& installPath);
 
   /// Extracts \a archiveFile into the folder \a extractDirectory (made when
   /// missing) and returns the name of the archive's top-level folder: the
@@ -70,9 +102,10 @@ public:
   QString extractArchive(const QString& extractDirectory, const QString& archiveFile,
     QStringList* extracted = nullptr) const;
 
-  /// Removes what extractions of ended processes left in \a destinationPath;
-  /// an installed tree such an extraction had moved aside goes back in
-  /// place first when there is none.
+  /// Removes the extraction folders of earlier versions
+  /// ("<name>-XXXXXX-<process mark>") that ended processes left in
+  /// \a destinationPath; an installed tree such an extraction had moved
+  /// aside goes back in place first when there is none.
   static void removeExtractionLeftovers(const QString& destinationPath);
 
   /// The metadata of an extension installed without catalogue metadata,

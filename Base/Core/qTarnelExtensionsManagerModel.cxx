@@ -158,6 +158,11 @@ public:
   /// Removes the packages in ".updates" that no update names any more (left
   /// by a run that ended between an update and the removal of its package).
   void removeUnscheduledUpdatePackages();
+  /// Completes, at start, what runs that ended part-way through an
+  /// installation, update or uninstallation left in the install folder:
+  /// every extension is then whole and listed, or gone and out of the
+  /// settings.
+  void completeInterruptedWork();
   void removeExtensionFromScheduledForUninstallList(const QString& extensionName);
   qTarnelExtensionsDownloader downloader() const;
   void finishTask(qTarnelExtensionDownloadTask* task);
@@ -1706,10 +1711,19 @@ bool qTarnelExtensionsManagerModel::installExtension(const QString& extensionNam
     return false;
   }
   const qTarnelExtensionsInstaller installer = d->installer();
-  if (!installer.extract(extensionName, archiveFile, installPath))
+  // The work folder stays until the description file is written: a start of
+  // another instance meanwhile leaves the tree alone, and a tree that a
+  // killed run left without its description file is known at the next start.
+  QString workFolder;
+  if (!installer.extract(extensionName, archiveFile, installPath, &workFolder))
   {
     return false;
   }
+  struct RemovedAtEnd
+  {
+    QString Path;
+    ~RemovedAtEnd() { QDir(this->Path).removeRecursively(); }
+  } workFolderRemoval{ workFolder };
   if (extensionMetadata.isEmpty())
   {
     extensionMetadata =
@@ -1794,6 +1808,7 @@ bool qTarnelExtensionsManagerModel::installExtension(const QString& extensionNam
   extensionMetadata.insert("loaded", false);
   d->addExtensionModelRow(extensionMetadata);
   writeExtensionDescriptionFile(this->extensionDescriptionFile(extensionName), this->extensionMetadata(extensionName));
+  QDir(workFolder).removeRecursively();
   emit this->extensionInstalled(extensionName);
   QString message = tr("Installed extension %1").arg(extensionName);
   if (!extensionMetadata.value("extension_id").toString().isEmpty())
@@ -2360,11 +2375,8 @@ bool qTarnelExtensionsManagerModel::updateScheduledExtensions(QStringList& updat
   {
     return true;
   }
-  // What installations and updates killed in their extraction left.
-  if (!this->extensionsInstallPath().isEmpty())
-  {
-    qTarnelExtensionsInstaller::removeExtractionLeftovers(this->extensionsInstallPath());
-  }
+  // What installations, updates and uninstallations killed part-way left.
+  d->completeInterruptedWork();
   const QVariantMap scheduled =
     QSettings(d->ExtensionsSettingsFilePath, QSettings::IniFormat).value("Extensions/ScheduledForUpdate").toMap();
   bool success = true;
@@ -2394,33 +2406,109 @@ void qTarnelExtensionsManagerModelPrivate::removeUnscheduledUpdatePackages()
   {
     return;
   }
+  // Only this program's packages go: the description files it wrote
+  // ("<name>.tnlext") and the archives they name, in a ".updates" that is a
+  // folder of the install folder. A ".updates" that is a link, or holds
+  // one, may lead to files of the user's: it is left alone.
+  const QString updatesPath = q->extensionsInstallPath() + "/.updates";
+  const QFileInfo updatesInfo(updatesPath);
+  if (updatesInfo.isSymLink())
+  {
+    this->warning(
+      qTarnelExtensionsManagerModel::tr("%1 is a link: the update packages in it are left alone").arg(updatesPath));
+    return;
+  }
+  if (!updatesInfo.isDir())
+  {
+    return;
+  }
+  const QDir updates(updatesPath);
+  const QFileInfoList entries =
+    updates.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  for (const QFileInfo& entry : entries)
+  {
+    if (entry.isSymLink())
+    {
+      this->warning(qTarnelExtensionsManagerModel::tr("%1 holds the link %2: the update packages in it are left alone")
+                      .arg(updatesPath, entry.fileName()));
+      return;
+    }
+  }
   // A package (with its description file) stays while an update names it:
   // scheduled, or downloaded in this run and waiting to be scheduled again.
-  QSet<QString> kept;
-  auto keep = [&kept](const QString& name, const QString& package) {
-    kept.insert(QFileInfo(package).fileName());
-    kept.insert(name + ".tnlext");
-  };
+  QSet<QString> keptNames;
+  QSet<QString> keptFiles;
   const QVariantMap scheduled =
     QSettings(this->ExtensionsSettingsFilePath, QSettings::IniFormat).value("Extensions/ScheduledForUpdate").toMap();
   for (auto it = scheduled.cbegin(); it != scheduled.cend(); ++it)
   {
-    keep(it.key(), it.value().toString());
+    keptNames.insert(it.key());
+    keptFiles.insert(QFileInfo(it.value().toString()).fileName());
   }
   for (auto it = this->AvailableUpdates.cbegin(); it != this->AvailableUpdates.cend(); ++it)
   {
     if (!it.value().ArchivePath.isEmpty())
     {
-      keep(it.key(), it.value().ArchivePath);
+      keptNames.insert(it.key());
+      keptFiles.insert(QFileInfo(it.value().ArchivePath).fileName());
     }
   }
-  const QDir updates(q->extensionsInstallPath() + "/.updates");
-  for (const QString& file : updates.entryList(QDir::Files))
+  for (const QFileInfo& entry : entries)
   {
-    if (!kept.contains(file))
+    const QString name = entry.completeBaseName();
+    if (!entry.isFile() || entry.suffix() != "tnlext" || keptNames.contains(name))
     {
-      QFile::remove(updates.absoluteFilePath(file));
+      continue;
     }
+    const QString archive = qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(entry.absoluteFilePath())
+                              .value("archivename")
+                              .toString();
+    const QFileInfo archiveInfo(updates.absoluteFilePath(archive));
+    if (!archive.isEmpty() && !keptFiles.contains(archive) && archiveInfo.isFile() &&
+        archiveInfo.absolutePath() == updates.absolutePath())
+    {
+      QFile::remove(archiveInfo.absoluteFilePath());
+    }
+    QFile::remove(entry.absoluteFilePath());
+  }
+}
+
+void qTarnelExtensionsManagerModelPrivate::completeInterruptedWork()
+{
+  Q_Q(qTarnelExtensionsManagerModel);
+  const QString installPath = q->extensionsInstallPath();
+  if (installPath.isEmpty() || !QFileInfo(installPath).isDir())
+  {
+    return;
+  }
+  const qTarnelExtensionsPathSettings paths = this->pathSettings();
+  // A tree that went back in place gets its folders in the settings again
+  // (an uninstallation may have taken them out).
+  for (const QString& name : qTarnelExtensionsInstaller::recoverInterruptedWork(installPath))
+  {
+    paths.edit(name, true);
+  }
+  // Trees that installations which ended before they were complete left:
+  // nothing lists them, so they go, with their folders in the settings.
+  const QDir install(installPath);
+  for (const QString& name : qTarnelExtensionsInstaller::unfinishedInstallations(installPath))
+  {
+    const QString tree = install.absoluteFilePath(name);
+    const QStringList modulePaths = paths.modulePaths(name);
+    const QList<QStringList> launcherSets = paths.launcherSets(name);
+    QString workFolder;
+    QString error;
+    if (!qTarnelExtensionsInstaller::moveTreeAside(installPath, name, workFolder, error))
+    {
+      this->critical(
+        qTarnelExtensionsManagerModel::tr("Failed to remove the incomplete installation %1 (%2)").arg(tree, error));
+      continue;
+    }
+    paths.edit(modulePaths, launcherSets, false);
+    QDir(workFolder).removeRecursively();
+    this->warning(qTarnelExtensionsManagerModel::tr(
+      "Removed %1: an installation of the %2 extension that ended before it was complete")
+                    .arg(tree, name));
   }
 }
 
@@ -2593,8 +2681,45 @@ bool qTarnelExtensionsManagerModel::uninstallExtension(const QString& extensionN
   const QList<QStringList> launcherSets = paths.launcherSets(extensionName);
   const QString folder = this->extensionInstallPath(extensionName);
   const QFileInfo folderInfo(folder);
-  bool success =
-    !folderInfo.exists() || (folderInfo.isSymLink() ? QFile::remove(folder) : QDir(folder).removeRecursively());
+  // The tree leaves its place in one rename before anything is removed: a
+  // folder that cannot be written keeps the extension whole, and a run
+  // killed while the files are deleted leaves only a work folder of an ended
+  // process (removed at the next start; the tree goes back if the
+  // description file was not removed yet).
+  QString workFolder;
+  bool success = true;
+  if (folderInfo.isSymLink())
+  {
+    success = QFile::remove(folder);
+  }
+  else if (folderInfo.exists())
+  {
+    QString error;
+    success =
+      qTarnelExtensionsInstaller::moveTreeAside(this->extensionsInstallPath(), extensionName, workFolder, error);
+    if (!success)
+    {
+      d->critical(tr("Failed to uninstall %1 extension: %2 cannot be moved (%3)").arg(extensionName, folder, error));
+    }
+  }
+  if (!success)
+  {
+    emit this->modelUpdated();
+    return false;
+  }
+  paths.edit(modulePaths, launcherSets, false);
+  success = d->removeExtensionDescriptionFile(extensionName);
+  if (!success && !workFolder.isEmpty())
+  {
+    // Still listed: the tree goes back, with its folders in the settings.
+    if (QDir().rename(qTarnelExtensionsInstaller::treeMovedAside(workFolder, extensionName), folder))
+    {
+      paths.edit(modulePaths, launcherSets, true);
+      QDir(workFolder).removeRecursively();
+      workFolder.clear();
+    }
+    d->critical(tr("Failed to uninstall %1 extension: its description file cannot be removed").arg(extensionName));
+  }
   if (bookmarked)
   {
     d->Model.setValue(d->extensionRow(extensionName), d->column("installed"), false);
@@ -2605,12 +2730,11 @@ bool qTarnelExtensionsManagerModel::uninstallExtension(const QString& extensionN
   }
   if (success)
   {
-    success = d->removeExtensionDescriptionFile(extensionName);
-  }
-  if (success)
-  {
-    paths.edit(modulePaths, launcherSets, false);
     d->removeExtensionFromScheduledForUninstallList(extensionName);
+  }
+  if (!workFolder.isEmpty() && !QDir(workFolder).removeRecursively())
+  {
+    d->warning(tr("Failed to remove directory %1").arg(workFolder));
   }
   emit this->extensionUninstalled(extensionName);
   emit this->modelUpdated();
@@ -2619,9 +2743,17 @@ bool qTarnelExtensionsManagerModel::uninstallExtension(const QString& extensionN
 
 bool qTarnelExtensionsManagerModel::uninstallScheduledExtensions(QStringList& uninstalledExtensions)
 {
+  Q_D(qTarnelExtensionsManagerModel);
   bool success = true;
   for (const QString& name : this->scheduledForUninstallExtensions())
   {
+    // Uninstalled by a run that ended before it could take it off the list.
+    if (!this->isExtensionInstalled(name) && !QFileInfo::exists(this->extensionInstallPath(name)))
+    {
+      d->removeExtensionFromScheduledForUninstallList(name);
+      uninstalledExtensions << name;
+      continue;
+    }
     if (this->uninstallExtension(name))
     {
       uninstalledExtensions << name;

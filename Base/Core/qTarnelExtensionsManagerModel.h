@@ -75,6 +75,8 @@ class QTARNELBASEQTCORE_EXPORT qTarnelExtensionsManagerModel : public QObject
   Q_PROPERTY(bool autoUpdateInstall READ autoUpdateInstall WRITE setAutoUpdateInstall NOTIFY autoUpdateSettingsChanged)
   Q_PROPERTY(bool autoInstallDependencies READ autoInstallDependencies WRITE setAutoInstallDependencies NOTIFY
       autoUpdateSettingsChanged)
+  Q_PROPERTY(QStringList availableUpdateExtensions READ availableUpdateExtensions NOTIFY modelUpdated)
+  Q_PROPERTY(QStringList activeTasks READ activeTasks NOTIFY activeTasksChanged)
 
 public:
   typedef QObject Superclass;

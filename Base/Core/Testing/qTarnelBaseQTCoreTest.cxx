@@ -198,6 +198,7 @@ private slots:
   void testSettingsValueCheck_data();
   void testSettingsValueCheck();
   void testSettingsLostAtExitAreReported();
+  void testSettingsWriteLeftoversRemoved();
   void testSettingsThatCannotBeWritten_data();
   void testSettingsThatCannotBeWritten();
 
@@ -970,6 +971,75 @@ void qTarnelBaseQTCoreTest::testSettingsValueCheck()
   QCOMPARE(qTarnelSettingsFileCheck::problem(file), QString());
   QSettings settings(file, QSettings::IniFormat);
   QCOMPARE(settings.value("value"), value);
+}
+
+void qTarnelBaseQTCoreTest::testSettingsWriteLeftoversRemoved()
+{
+  QTemporaryDir sandboxDir;
+  const QString root = makeSandbox(sandboxDir);
+  const QMap<QString, QString> environment{ { "TARNEL_TEST_QUERY", "settings" } };
+  const ChildResult first = runChild({}, environment, root);
+  QCOMPARE(first.ExitCode, 0);
+  const QString userFile = first.Values.value("userSettings");
+  const QString revisionFile = first.Values.value("revisionSettings");
+  const QDir folder = QFileInfo(userFile).absoluteDir();
+  const QString userName = QFileInfo(userFile).fileName();
+  auto leftoversOf = [](const QString& file) {
+    const QFileInfo info(file);
+    return info.absoluteDir()
+      .entryList(QStringList{ info.fileName() + ".*" }, QDir::Files | QDir::Hidden)
+      .filter(QRegularExpression("\\.[A-Za-z0-9]{6}$"));
+  };
+
+  // Runs killed as they rename a written settings file over the old one
+  // (each run's last renames are its writes at exit) leave the partial file.
+  const QString strace = QStandardPaths::findExecutable("strace");
+  if (!strace.isEmpty())
+  {
+    const QString log = root + "/strace.log";
+    auto traced = [&](int nth) {
+      QStringList arguments{ "-f", "-qq", "-o", log, "-e", "trace=rename" };
+      if (nth > 0)
+      {
+        arguments << "-e" << QString("inject=rename:signal=KILL:when=%1").arg(nth);
+      }
+      QProcessEnvironment processEnvironment = qTarnelSandboxedChild::environment(root);
+      processEnvironment.insert("TARNEL_TEST_QUERY", "settings");
+      return qTarnelSandboxedChild::run(strace, arguments << "--" << TARNEL_CORE_TEST_PROGRAM, processEnvironment);
+    };
+    QCOMPARE(traced(0).ExitCode, 0);
+    QFile trace(log);
+    QVERIFY(trace.open(QIODevice::ReadOnly));
+    QList<QByteArray> renames;
+    for (const QByteArray& line : trace.readAll().split('\n'))
+    {
+      if (line.contains("rename("))
+      {
+        renames << line;
+      }
+    }
+    trace.close();
+    QVERIFY(!renames.isEmpty());
+    QVERIFY(renames.last().contains(".ini"));
+    QCOMPARE(traced(renames.size()).ExitCode, -2);
+    QVERIFY2(!(leftoversOf(userFile) + leftoversOf(revisionFile)).isEmpty(),
+      qPrintable(folder.entryList(QDir::Files).join(", ")));
+  }
+  // Left the same way by earlier runs, beside both files; names that are not
+  // such files stay.
+  writeFile(userFile + ".Ab12Cd", "[General]\n");
+  writeFile(revisionFile + ".x9Y8z7", "[General]\n");
+  writeFile(userFile + ".notes", "mine\n");
+  writeFile(userFile + ".bad", "[General]\n");
+
+  const ChildResult next = runChild({}, environment, root);
+  QCOMPARE(next.ExitCode, 0);
+  QCOMPARE(leftoversOf(userFile), QStringList());
+  QCOMPARE(leftoversOf(revisionFile), QStringList());
+  QVERIFY(QFileInfo::exists(userFile + ".notes"));
+  QVERIFY(QFileInfo::exists(userFile + ".bad"));
+  QVERIFY(QFileInfo::exists(userFile));
+  QVERIFY(folder.exists(userName));
 }
 
 void qTarnelBaseQTCoreTest::testSettingsLostAtExitAreReported()

@@ -223,6 +223,10 @@ public:
       storageNode->SetFileName(properties.value("fileName").toString().toUtf8().constData());
       if (!storageNode->WriteData(node))
       {
+        if (this->ForwardStorageMessages)
+        {
+          this->userMessages()->AddMessages(storageNode->GetUserMessages());
+        }
         return false;
       }
     }
@@ -237,7 +241,8 @@ public:
   double Confidence = qQNaN(); // NaN: the default rule
   bool Succeed = true;
   bool ReportNoNode = false;
-  bool CreateStorageNode = false; // as the generic node writer, which gives a node its default storage node
+  bool CreateStorageNode = false;      // as the generic node writer, which gives a node its default storage node
+  bool ForwardStorageMessages = false; // as the generic node writer, which passes the storage node's reasons on
   QString Message;
   int WriteCount = 0;
   qTarnelIO::IOProperties LastProperties;
@@ -1559,6 +1564,19 @@ void qTarnelCoreIOManagerTest::exportFailures()
   QCOMPARE(texts.at(1), QString("Error encountered while exporting Kept."));
   QVERIFY2(texts.at(2).contains("Cannot write text file"), qPrintable(texts.at(2)));
   QVERIFY(!node->GetStorageNode());
+
+  // A writer that passes the storage node's reasons on itself: each is
+  // listed once.
+  writer->ForwardStorageMessages = true;
+  messages->ClearMessages();
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Saving failed with all writers"));
+  QVERIFY(!manager.exportNodes(QStringList{ node->GetID() }, QStringList{ folderAsFile },
+    { { "fileFormat", "Text (*.txt)" } }, false, messages));
+  QStringList forwarded = messageTexts(messages);
+  QStringList once = texts;
+  forwarded.sort();
+  once.sort();
+  QCOMPARE(forwarded, once);
 }
 
 void qTarnelCoreIOManagerTest::defaultStorageNodes()

@@ -14,19 +14,23 @@
 #include <QColor>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaProperty>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -176,6 +180,75 @@ void writeSettings(const QString& file, const QString& key, const QVariant& valu
   QSettings settings(file, QSettings::IniFormat);
   settings.setValue(key, value);
 }
+
+/// Whether this process is traced (a tracer has attached to it).
+bool isTraced()
+{
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly))
+  {
+    return false;
+  }
+  for (const QByteArray& line : status.readAll().split('\n'))
+  {
+    if (line.startsWith("TracerPid:"))
+    {
+      return line.mid(10).trimmed() != "0";
+    }
+  }
+  return false;
+}
+
+/// How a child run under the system-call tracer ended.
+struct TracedRun
+{
+  bool Killed = false;     ///< killed where the tracer was told to
+  bool Finished = false;   ///< ran to its end and \a work succeeded
+  int Calls = 0;           ///< calls of the system call seen (without a kill point)
+  QList<QByteArray> Lines; ///< the tracer's line of each call, in order
+};
+
+/// Runs \a work in a forked child under strace. With \a nth > 0 the child is
+/// killed (SIGKILL) as it enters its \a nth call of \a syscall; with 0 it
+/// runs whole and the calls are counted. The child waits until the tracer
+/// has attached before it starts.
+TracedRun runTraced(const QString& syscall, int nth, const std::function<bool()>& work, const QString& logFile)
+{
+  TracedRun result;
+  const pid_t child = ::fork();
+  if (child == 0)
+  {
+    for (int attempt = 0; attempt < 4000 && !isTraced(); ++attempt)
+    {
+      ::usleep(5000);
+    }
+    ::_exit(isTraced() && work() ? 0 : 1);
+  }
+  QStringList arguments{ "-f", "-qq", "-o", logFile, "-e", "trace=" + syscall };
+  if (nth > 0)
+  {
+    arguments << "-e" << QString("inject=%1:signal=KILL:when=%2").arg(syscall).arg(nth);
+  }
+  arguments << "-p" << QString::number(child);
+  QProcess tracer;
+  tracer.start("strace", arguments);
+  tracer.waitForStarted(10000);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  tracer.waitForFinished(10000);
+  result.Killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  result.Finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const QByteArray call = syscall.toLatin1() + "(";
+  for (const QByteArray& line : contentOf(logFile).split('\n'))
+  {
+    if (line.contains(call))
+    {
+      result.Lines << line;
+    }
+  }
+  result.Calls = result.Lines.size();
+  return result;
+}
 } // namespace
 
 class qTarnelExtensionsCatalogueTest : public QObject
@@ -197,6 +270,82 @@ class qTarnelExtensionsCatalogueTest : public QObject
     model->setNetworkTimeOut(3000);
     model->updateModel();
     return model;
+  }
+  /// A model after a start of the application: the extensions listed, then
+  /// the scheduled updates and uninstallations done.
+  qTarnelExtensionsManagerModel* startedModel()
+  {
+    qTarnelExtensionsManagerModel* model = this->newModel();
+    QStringList done;
+    model->updateScheduledExtensions(done);
+    model->uninstallScheduledExtensions(done);
+    return model;
+  }
+  /// The archive of \a record as the catalogue serves it, saved as a local
+  /// file of the test.
+  QString localArchive(const QJsonObject& record)
+  {
+    this->Server->setExtensions(QJsonArray{ record });
+    qRestAPI client;
+    const QString id = record.value("file_id").toString();
+    QScopedPointer<QNetworkReply> reply(
+      client.download(QUrl(this->Server->url() + "/api/v1/file/" + id + "/download")));
+    QSignalSpy finished(reply.data(), SIGNAL(finished()));
+    if (!finished.wait(10000))
+    {
+      return QString();
+    }
+    const QString archive = this->Folder->filePath(record.value("archive_name").toString());
+    QFile file(archive);
+    if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) <= 0)
+    {
+      return QString();
+    }
+    return archive;
+  }
+  /// Whether the extension \a name is whole and listed as installed, with
+  /// its module folder in the settings (and \a files files in its tree), or
+  /// gone: no tree, no description file, not listed and out of the
+  /// settings. The install folder holds nothing else either way.
+  QString wholeOrAbsent(qTarnelExtensionsManagerModel* model, const QString& name, int files, bool& installed)
+  {
+    const QString tree = this->InstallPath + "/" + name;
+    const QString moduleFolder = tree + "/lib/Tarnel-5.12/qt-scripted-modules";
+    QSettings settings(this->SettingsFile, QSettings::IniFormat);
+    const QStringList modules = settings.value("Modules/AdditionalPaths").toStringList();
+    const QStringList python = qTarnelExtensionsManagerModel::readArrayValues(settings, "PYTHONPATH", "path");
+    int count = 0;
+    QDirIterator it(tree, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+    {
+      it.next();
+      ++count;
+    }
+    const QStringList entries =
+      QDir(this->InstallPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    installed = model->isExtensionInstalled(name);
+    if (installed)
+    {
+      if (count != files || !QFileInfo::exists(tree + "/share/Tarnel-5.12/" + name + ".tnlext") ||
+          modules != QStringList{ moduleFolder } || python != QStringList{ moduleFolder } ||
+          (entries != QStringList{ name, name + ".tnlext" } &&
+            entries != QStringList{ ".updates", name, name + ".tnlext" }))
+      {
+        return QString("installed but not whole: %1 of %2 files, modules %3, python %4, entries %5")
+          .arg(count)
+          .arg(files)
+          .arg(modules.join(","), python.join(","), entries.join(","));
+      }
+      return QString();
+    }
+    if (QFileInfo::exists(tree) || QFileInfo::exists(tree + ".tnlext") || !modules.isEmpty() || !python.isEmpty() ||
+        !(entries.isEmpty() || entries == QStringList{ ".updates" }) || model->installedExtensions().contains(name))
+    {
+      return QString("not installed, yet not gone: %1 files, modules %2, python %3, entries %4")
+        .arg(count)
+        .arg(modules.join(","), python.join(","), entries.join(","));
+    }
+    return QString();
   }
   /// Installs \a name from the catalogue in a run of its own (a start
   /// before the test's).
@@ -254,6 +403,13 @@ private slots:
   void localArchiveWithUnsafeEntries();
   void applicationUpdateCheck_data();
   void applicationUpdateCheck();
+  void installKilledAtEachRename_data();
+  void installKilledAtEachRename();
+  void uninstallKilledWhileDeleting_data();
+  void uninstallKilledWhileDeleting();
+  void scheduledUninstallOfAFolderThatCannotBeWritten();
+  void linkedUpdatesFolderKeepsItsFiles_data();
+  void linkedUpdatesFolderKeepsItsFiles();
 };
 
 void qTarnelExtensionsCatalogueTest::init()
@@ -760,8 +916,15 @@ void qTarnelExtensionsCatalogueTest::installDownloadsVerifiesAndInstalls()
   QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
   QVERIFY(model->downloadAndInstallExtensionByName("Hello", true, false));
   QCOMPARE(model->activeTasks(), QStringList{ "install Hello extension" });
+  // Scripts read the tasks as a property, told of changes by its signal.
+  QCOMPARE(model->property("activeTasks").toStringList(), QStringList{ "install Hello extension" });
+  const QMetaObject* meta = model->metaObject();
+  const QMetaProperty tasksProperty = meta->property(meta->indexOfProperty("activeTasks"));
+  QVERIFY(tasksProperty.hasNotifySignal());
+  QCOMPARE(tasksProperty.notifySignal().methodSignature(), QByteArray("activeTasksChanged()"));
   QVERIFY(model->waitForAllTasksCompletion(10000));
   QVERIFY(model->activeTasks().isEmpty());
+  QVERIFY(model->property("activeTasks").toStringList().isEmpty());
   QCOMPARE(tasks.count(), 2);
   QCOMPARE(installed.count(), 1);
   QVERIFY(progress.count() >= 1);
@@ -989,6 +1152,10 @@ void qTarnelExtensionsCatalogueTest::updateInstalledAtNextStart()
   model->checkForExtensionsUpdates();
   QCOMPARE(available.count(), 1);
   QCOMPARE(model->availableUpdateExtensions(), QStringList{ "Hello" });
+  QCOMPARE(model->property("availableUpdateExtensions").toStringList(), QStringList{ "Hello" });
+  const QMetaObject* meta = model->metaObject();
+  const QMetaProperty updatesProperty = meta->property(meta->indexOfProperty("availableUpdateExtensions"));
+  QCOMPARE(updatesProperty.notifySignal().methodSignature(), QByteArray("modelUpdated()"));
   QSignalSpy scheduled(model.data(), SIGNAL(extensionScheduledForUpdate(QString)));
   QVERIFY(model->scheduleExtensionForUpdate("Hello"));
   QVERIFY(model->scheduleExtensionForUpdate("Hello")); // one download only
@@ -1038,6 +1205,10 @@ void qTarnelExtensionsCatalogueTest::updateCutShortChangesNothing()
   QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
   model->checkForExtensionsUpdates();
   QCOMPARE(model->availableUpdateExtensions(), QStringList{ "Hello" });
+  QCOMPARE(model->property("availableUpdateExtensions").toStringList(), QStringList{ "Hello" });
+  const QMetaObject* meta = model->metaObject();
+  const QMetaProperty updatesProperty = meta->property(meta->indexOfProperty("availableUpdateExtensions"));
+  QCOMPARE(updatesProperty.notifySignal().methodSignature(), QByteArray("modelUpdated()"));
   QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
   QSignalSpy scheduled(model.data(), SIGNAL(extensionScheduledForUpdate(QString)));
   QVERIFY(model->scheduleExtensionForUpdate("Hello"));
@@ -1308,10 +1479,33 @@ void qTarnelExtensionsCatalogueTest::extractionLeftoversOfEndedProcessesRemoved(
   const QString elsewhere = this->InstallPath + QString("/World-XXXXXX-otherhost.example-%1").arg(endedProcess());
   QVERIFY(QDir().mkpath(running));
   QVERIFY(QDir().mkpath(elsewhere));
+  // Work folders as this version names them ("<prefix><mark>.<random>"): one
+  // of an ended process, and one of a running process that is installing
+  // Ghost (its tree is in place, its description file not yet written).
+  const QString endedWork = this->InstallPath + "/.extension-work-" + ended + ".Ab12Cd";
+  QVERIFY(QDir().mkpath(endedWork + "/World/archive/World-linux-amd64/lib"));
+  const QString runningWork = this->InstallPath + QString("/.extension-work-%1-%2.Zz9Yy8").arg(host).arg(::getppid());
+  QVERIFY(QDir().mkpath(runningWork + "/Ghost"));
+  QVERIFY(QDir().mkpath(this->InstallPath + "/Ghost/share/Tarnel-5.12"));
+  QVERIFY(
+    QFile::copy(this->InstallPath + "/Hello.tnlext", this->InstallPath + "/Ghost/share/Tarnel-5.12/Ghost.tnlext"));
+  // A folder of the user's that is no extension tree.
+  QVERIFY(QDir().mkpath(this->InstallPath + "/Mine/share"));
 
   // The next start puts Hello back and removes the ended processes' folders.
   QScopedPointer<qTarnelExtensionsManagerModel> next(this->newModel());
   QVERIFY(next->updateScheduledExtensions());
+  QVERIFY(!QFileInfo::exists(endedWork));
+  QVERIFY(QFileInfo::exists(runningWork));
+  QVERIFY(QFileInfo::exists(this->InstallPath + "/Ghost/share/Tarnel-5.12/Ghost.tnlext"));
+  QVERIFY(QFileInfo::exists(this->InstallPath + "/Mine/share"));
+  // Once the process that installed it has ended, the tree it left without
+  // its description file goes.
+  QVERIFY(QDir(runningWork).removeRecursively());
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Ghost: an installation of the Ghost extension that ended"));
+  QVERIFY(next->updateScheduledExtensions());
+  QVERIFY(!QFileInfo::exists(this->InstallPath + "/Ghost"));
+  QVERIFY(QFileInfo::exists(this->InstallPath + "/Mine/share"));
   QCOMPARE(contentOf(this->InstallPath + "/Hello/lib/Tarnel-5.12/qt-scripted-modules/Hello.py"),
     QByteArray("class X: pass\n"));
   QVERIFY(!QFileInfo::exists(helloLeftover));
@@ -1325,6 +1519,8 @@ void qTarnelExtensionsCatalogueTest::extractionLeftoversOfEndedProcessesRemoved(
   QVERIFY(next->downloadAndInstallExtensionByName("World", true, true));
   QVERIFY(!QFileInfo::exists(worldLeftover));
   QCOMPARE(QDir(this->InstallPath).entryList(QStringList{ "*-XXXXXX-*" }, QDir::Dirs | QDir::Hidden).size(), 2);
+  QCOMPARE(QDir(this->InstallPath).entryList(QStringList{ ".extension-work-*" }, QDir::Dirs | QDir::Hidden),
+    QStringList());
 }
 
 void qTarnelExtensionsCatalogueTest::extensionPathsFollowInstallAndUninstall()
@@ -1605,4 +1801,230 @@ void qTarnelExtensionsCatalogueTest::applicationUpdateCheck()
 }
 
 QTEST_MAIN(qTarnelExtensionsCatalogueTest)
+void qTarnelExtensionsCatalogueTest::installKilledAtEachRename_data()
+{
+  QTest::addColumn<int>("renameCall");
+  // Every rename of an installation: the tree put in place, the two
+  // settings writes (each renames its new file over the old one) and the
+  // description file; and the run that is not killed.
+  QTest::newRow("not killed") << 0;
+  for (int call = 1; call <= 4; ++call)
+  {
+    QTest::newRow(qPrintable(QString("rename %1").arg(call))) << call;
+  }
+}
+
+void qTarnelExtensionsCatalogueTest::installKilledAtEachRename()
+{
+  QFETCH(int, renameCall);
+  if (QStandardPaths::findExecutable("strace").isEmpty())
+  {
+    QSKIP("strace is needed to kill the run at a system call");
+  }
+  const QString archive = this->localArchive(extension("Hello", "1"));
+  QVERIFY(!archive.isEmpty());
+  auto install = [this, archive]() {
+    QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+    return model->installExtension(archive);
+  };
+  // A whole run, counted: the rows cover every rename it makes.
+  const QString log = this->Folder->filePath("strace.log");
+  const TracedRun whole = runTraced("rename", 0, install, log);
+  QVERIFY(whole.Finished);
+  QVERIFY2(whole.Calls >= 4, qPrintable(QString("%1 renames").arg(whole.Calls)));
+  if (renameCall == 0)
+  {
+    QScopedPointer<qTarnelExtensionsManagerModel> next(this->startedModel());
+    bool installed = false;
+    const QString problem = this->wholeOrAbsent(next.data(), "Hello", 2, installed);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(installed);
+    return;
+  }
+  // Back to nothing installed.
+  {
+    QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+    QVERIFY(model->uninstallExtension("Hello"));
+  }
+  QCOMPARE(QDir(this->InstallPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+  const TracedRun killed = runTraced("rename", renameCall, install, log);
+  QVERIFY2(killed.Killed, qPrintable(contentOf(log)));
+  QScopedPointer<qTarnelExtensionsManagerModel> next(this->startedModel());
+  bool installed = false;
+  const QString problem = this->wholeOrAbsent(next.data(), "Hello", 2, installed);
+  QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  // Either way it can be installed again, or uninstalled.
+  if (installed)
+  {
+    QVERIFY(next->uninstallExtension("Hello"));
+  }
+  else
+  {
+    QVERIFY(next->installExtension(archive));
+  }
+}
+
+void qTarnelExtensionsCatalogueTest::uninstallKilledWhileDeleting_data()
+{
+  QTest::addColumn<double>("fraction");
+  // Where among the uninstallation's unlink calls (the description file,
+  // the tree's files, the settings' lock files) the run is killed.
+  QTest::newRow("first") << 0.0;
+  QTest::newRow("second") << 0.01;
+  QTest::newRow("a quarter") << 0.25;
+  QTest::newRow("half") << 0.5;
+  QTest::newRow("last") << 1.0;
+}
+
+void qTarnelExtensionsCatalogueTest::uninstallKilledWhileDeleting()
+{
+  QFETCH(double, fraction);
+  if (QStandardPaths::findExecutable("strace").isEmpty())
+  {
+    QSKIP("strace is needed to kill the run at a system call");
+  }
+  const int files = 300;
+  const QString archive = this->localArchive(withLargeFiles(extension("Hello", "1"), files, 10));
+  QVERIFY(!archive.isEmpty());
+  auto install = [this, archive]() {
+    QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+    QVERIFY(model->installExtension(archive));
+  };
+  // Uninstalled by a run in which it was not loaded, as in the run that
+  // installed it.
+  auto uninstall = [this]() {
+    QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+    return model->uninstallExtension("Hello");
+  };
+  const QString log = this->Folder->filePath("strace.log");
+  install();
+  const TracedRun whole = runTraced("unlink", 0, uninstall, log);
+  QVERIFY(whole.Finished);
+  QVERIFY2(whole.Calls > files, qPrintable(QString("%1 unlinks").arg(whole.Calls)));
+  install();
+  const int call = std::max(1, int(fraction * whole.Calls + 0.5));
+  const TracedRun killed = runTraced("unlink", call, uninstall, log);
+  QVERIFY(killed.Killed);
+  QScopedPointer<qTarnelExtensionsManagerModel> next(this->startedModel());
+  bool installed = false;
+  const QString problem = this->wholeOrAbsent(next.data(), "Hello", files + 2, installed);
+  QVERIFY2(problem.isEmpty(),
+    qPrintable(QString("killed at unlink %1 of %2: %3").arg(call).arg(whole.Calls).arg(problem)));
+  // Once the description file is gone, the extension is.
+  int description = 0;
+  while (description < whole.Lines.size() && !whole.Lines.at(description).contains("/Hello.tnlext\""))
+  {
+    ++description;
+  }
+  QVERIFY(description < whole.Lines.size());
+  QCOMPARE(installed, call <= description + 1);
+}
+
+void qTarnelExtensionsCatalogueTest::scheduledUninstallOfAFolderThatCannotBeWritten()
+{
+  this->installFromTheCatalogue("Hello");
+  {
+    QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+    model->aboutToLoadExtensions();
+    QVERIFY(model->scheduleExtensionForUninstall("Hello"));
+  }
+  const QString moduleFile = this->InstallPath + "/Hello/lib/Tarnel-5.12/qt-scripted-modules/Hello.py";
+  // The install folder cannot be written (immutable, where the file system
+  // allows it; else without write permission, which root ignores).
+  const bool immutable = QProcess::execute("chattr", { "+i", this->InstallPath }) == 0;
+  if (!immutable)
+  {
+    QVERIFY(QFile::setPermissions(this->InstallPath, QFile::ReadOwner | QFile::ExeOwner));
+    if (::access(QFile::encodeName(this->InstallPath).constData(), W_OK) == 0)
+    {
+      QSKIP("The install folder cannot be made unwritable here");
+    }
+  }
+  struct Restore
+  {
+    QString Folder;
+    bool Immutable;
+    ~Restore()
+    {
+      if (this->Immutable)
+      {
+        QProcess::execute("chattr", { "-i", this->Folder });
+      }
+      QFile::setPermissions(this->Folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+  } restore{ this->InstallPath, immutable };
+
+  for (int start = 0; start < 2; ++start)
+  {
+    QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+    QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
+    QStringList uninstalled;
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Failed to uninstall Hello extension: .* cannot be moved"));
+    QVERIFY(!model->uninstallScheduledExtensions(uninstalled));
+    QVERIFY(uninstalled.isEmpty());
+    // Told with the system's reason; nothing is removed.
+    const QStringList messages = criticalMessages(log);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.at(0).endsWith(immutable ? "(Operation not permitted)" : "(Permission denied)"),
+      qPrintable(messages.at(0)));
+    QCOMPARE(contentOf(moduleFile), QByteArray("class X: pass\n"));
+    QVERIFY(QFileInfo::exists(this->InstallPath + "/Hello.tnlext"));
+    QVERIFY(model->isExtensionInstalled("Hello"));
+    QCOMPARE(model->scheduledForUninstallExtensions(), QStringList{ "Hello" });
+  }
+}
+
+void qTarnelExtensionsCatalogueTest::linkedUpdatesFolderKeepsItsFiles_data()
+{
+  QTest::addColumn<bool>("folderIsLink");
+  QTest::newRow(".updates is a link") << true;
+  QTest::newRow(".updates holds a link") << false;
+}
+
+void qTarnelExtensionsCatalogueTest::linkedUpdatesFolderKeepsItsFiles()
+{
+  QFETCH(bool, folderIsLink);
+  this->installFromTheCatalogue("Hello");
+  // A folder of the user's, with files an unscheduled package would have.
+  const QString other = this->Folder->filePath("documents");
+  QVERIFY(QDir().mkpath(other));
+  const QStringList names{ "notes.txt", "World.tnlext", "World-7.zip", "Hello-2.zip" };
+  for (const QString& name : names)
+  {
+    QFile file(other + "/" + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("archivename World-7.zip\n");
+  }
+  const QString updates = this->InstallPath + "/.updates";
+  if (folderIsLink)
+  {
+    QVERIFY(QFile::link(other, updates));
+  }
+  else
+  {
+    QVERIFY(QDir().mkpath(updates));
+    QVERIFY(QFile::link(other + "/notes.txt", updates + "/notes.txt"));
+    QVERIFY(QFile::copy(other + "/World.tnlext", updates + "/World.tnlext"));
+  }
+  for (int start = 0; start < 2; ++start)
+  {
+    QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+    QSignalSpy log(model.data(), SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("link.*: the update packages in it are left alone$"));
+    QStringList updated;
+    QVERIFY(model->updateScheduledExtensions(updated));
+    QCOMPARE(criticalMessages(log).size(), 1);
+  }
+  QStringList kept = QDir(other).entryList(QDir::Files);
+  kept.sort();
+  QCOMPARE(kept, (QStringList{ "Hello-2.zip", "World-7.zip", "World.tnlext", "notes.txt" }));
+  if (!folderIsLink)
+  {
+    kept = QDir(updates).entryList(QDir::Files | QDir::System);
+    kept.sort();
+    QCOMPARE(kept, (QStringList{ "World.tnlext", "notes.txt" }));
+  }
+}
+
 #include "qTarnelExtensionsCatalogueTest.moc"

@@ -2283,6 +2283,29 @@ struct StorageState
   // the bundle only: it is taken away again unless the scene stays there.
   vtkSmartPointer<vtkKSDLStorableNode> AddedFor;
 };
+
+/// A data file as its writer left it in a bundle's folder.
+struct WrittenFile
+{
+  std::string Path;
+  std::string NodeName;
+  off_t Size = 0;
+  long long ModifiedNanoseconds = 0;
+};
+
+/// \a path's size and time of change into \a file; false when there is no
+/// such file.
+bool StateOfFile(const std::string& path, WrittenFile& file)
+{
+  struct stat state;
+  if (::stat(path.c_str(), &state) != 0 || !S_ISREG(state.st_mode))
+  {
+    return false;
+  }
+  file.Size = state.st_size;
+  file.ModifiedNanoseconds = static_cast<long long>(state.st_mtim.tv_sec) * 1000000000LL + state.st_mtim.tv_nsec;
+  return true;
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -2319,6 +2342,7 @@ bool vtkKSDLScene::WriteToDataBundleDirectory(const char* directory, bool keepNe
   vtkTimeStamp previousStoredTime = this->StoredTime;
   std::vector<StorageState> states;
   std::set<std::string> usedNames;
+  std::vector<WrittenFile> writtenFiles;
   bool success = true;
 
   this->SetRootDirectory(bundleFolder.c_str());
@@ -2419,6 +2443,45 @@ bool vtkKSDLScene::WriteToDataBundleDirectory(const char* directory, bool keepNe
       success = false;
       break;
     }
+    // The files the node names now, as they were written: checked again
+    // once every node is written.
+    const std::string name = storable->GetName() ? storable->GetName() : storable->GetID();
+    const std::string written = storageNode->GetFileName() ? storageNode->GetFileName() : "";
+    std::vector<std::string> named{ written };
+    for (int i = 0; i < storageNode->GetNumberOfFileNames(); ++i)
+    {
+      std::string file = storageNode->GetNthFileName(i) ? storageNode->GetNthFileName(i) : "";
+      if (!file.empty() && !vtksys::SystemTools::FileIsFullPath(file))
+      {
+        file = vtksys::SystemTools::GetFilenamePath(written) + "/" + file;
+      }
+      named.push_back(file);
+    }
+    for (std::size_t i = 0; i < named.size(); ++i)
+    {
+      WrittenFile file;
+      file.Path = vtksys::SystemTools::CollapseFullPath(named[i]);
+      file.NodeName = name;
+      const bool exists = !named[i].empty() && StateOfFile(file.Path, file);
+      if (exists)
+      {
+        writtenFiles.push_back(file);
+      }
+      else if (i == 0)
+      {
+        vtkErrorMacro("WriteToDataBundleDirectory failed: " << file.Path << " was not written");
+        if (userMessages)
+        {
+          userMessages->AddError("The data file " + file.Path + " of " + name + " is missing from the scene bundle.");
+        }
+        success = false;
+        break;
+      }
+    }
+    if (!success)
+    {
+      break;
+    }
   }
 
   if (success)
@@ -2428,6 +2491,25 @@ bool vtkKSDLScene::WriteToDataBundleDirectory(const char* directory, bool keepNe
     this->LoadFromXMLString = 0;
     success = this->Commit(sceneFile.c_str(), userMessages) != 0;
     this->LoadFromXMLString = wasLoadingFromString;
+  }
+  // Every data file the scene names is still in the folder as its writer
+  // left it (another process may have removed or changed one meanwhile): a
+  // bundle made of it reads back whole.
+  for (std::size_t i = 0; success && i < writtenFiles.size(); ++i)
+  {
+    WrittenFile now;
+    const bool exists = StateOfFile(writtenFiles[i].Path, now);
+    if (!exists || now.Size != writtenFiles[i].Size || now.ModifiedNanoseconds != writtenFiles[i].ModifiedNanoseconds)
+    {
+      const std::string problem = exists ? " was changed after it was written" : " is missing";
+      vtkErrorMacro("WriteToDataBundleDirectory failed: " << writtenFiles[i].Path << problem);
+      if (userMessages)
+      {
+        userMessages->AddError("The data file " + writtenFiles[i].Path + " of " + writtenFiles[i].NodeName + problem +
+                               ": the scene bundle is not written.");
+      }
+      success = false;
+    }
   }
 
   if (!success || !keepNewLocation)
@@ -2512,13 +2594,33 @@ bool vtkKSDLScene::WriteToKSB(const char* filename, vtkObject* /*thumbnail*/, vt
   bool success = this->WriteToDataBundleDirectory(bundleFolder.c_str(), false, userMessages);
   if (success)
   {
-    success = vtkKSDLArchive::Zip(bundleFile, bundleFolder, userMessages);
+    vtkNew<vtkKSDLMessageCollection> archiveMessages;
+    success = vtkKSDLArchive::Zip(bundleFile, bundleFolder, archiveMessages);
+    if (userMessages)
+    {
+      userMessages->AddMessages(archiveMessages);
+    }
     if (!success)
     {
       this->StoredTime = previousStoredTime;
       if (userMessages)
       {
-        const std::string reason = tarnel::WriteFailureReason(bundleFile);
+        // The archive's last error holds the reason the system gave while
+        // the partial archive was there; one asked now may find none.
+        std::string reason = tarnel::WriteFailureReason(bundleFile);
+        for (int i = archiveMessages->GetNumberOfMessages() - 1; reason.empty() && i >= 0; --i)
+        {
+          if (archiveMessages->GetNthMessageType(i) == vtkCommand::ErrorEvent)
+          {
+            reason = archiveMessages->GetNthMessageText(i);
+            // The reason alone when the message names the bundle already.
+            const std::string named = "Cannot write archive '" + bundleFile + "': ";
+            if (reason.compare(0, named.size(), named) == 0)
+            {
+              reason = reason.substr(named.size());
+            }
+          }
+        }
         userMessages->AddError(
           "Cannot write the scene bundle " + bundleFile + (reason.empty() ? "." : ": " + reason + "."));
       }

@@ -741,7 +741,7 @@ int vtkKSDLStorageNode::WriteData(vtkKSDLNode* refNode)
   }
   else if (this->UserMessages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent) == 0)
   {
-    this->UserMessages->AddError("Failed to write file " + fullName + ".");
+    this->UserMessages->AddError("Failed to write file " + fullName + WriteFailureEnding(fullName));
   }
   return result ? 1 : 0;
 }

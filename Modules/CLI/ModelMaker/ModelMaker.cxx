@@ -9,6 +9,11 @@
 #include "TarnelCLIOutputFile.h"
 #include "vtkPluginFilterWatcher.h"
 
+#include <tarnelFileReplacement.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "vtkKSDLColorTableNode.h"
 #include "vtkKSDLColorTableStorageNode.h"
 #include "vtkKSDLModelDisplayNode.h"
@@ -24,6 +29,7 @@
 #include <vtkDebugLeaks.h>
 #include <vtkDecimatePro.h>
 #include <vtkDiscreteFlyingEdges3D.h>
+#include <vtkErrorCode.h>
 #include <vtkFlyingEdges3D.h>
 #include <vtkGeometryFilter.h>
 #include <vtkImageAccumulate.h>
@@ -296,6 +302,15 @@ struct RunState
   bool SincWarningPrinted = false;
   /// Models whose file could not be written: they are left out of the scene.
   int FailedWrites = 0;
+  /// The first of them, with its reason.
+  std::string FirstFailedWrite;
+  void NoteFailedWrite(const std::string& path, const std::string& reason)
+  {
+    if (this->FailedWrites++ == 0)
+    {
+      this->FirstFailedWrite = path + (reason.empty() ? std::string() : ": " + reason);
+    }
+  }
   /// The models written, in their order, and what puts their files in place.
   std::vector<WrittenModel> Written;
   ModelFilePlacer Placer;
@@ -359,7 +374,7 @@ struct RunState
 /// a file that replaces the target once committed. Null when it was not
 /// written.
 std::unique_ptr<tarnel_cli::OutputFile> WriteModelFile(RunState& run, vtkAlgorithm* source, const std::string& path,
-  const std::string& comment, int fileVersion = 0)
+  const std::string& comment, int fileVersion = 0, std::string* reason = nullptr)
 {
   vtkNew<vtkPolyDataWriter> writer;
   writer->SetInputConnection(source->GetOutputPort());
@@ -377,11 +392,24 @@ std::unique_ptr<tarnel_cli::OutputFile> WriteModelFile(RunState& run, vtkAlgorit
     writer->SetFileName(output->GetWritePath().c_str());
     if (writer->Write() != 1 || writer->GetErrorCode() != 0)
     {
+      // The writer removes what it wrote when the disk is full, so its own
+      // error code tells that; else the system is asked while the partial
+      // file is still there.
+      if (reason)
+      {
+        *reason = writer->GetErrorCode() == vtkErrorCode::OutOfDiskSpaceError
+                    ? std::string(std::strerror(ENOSPC))
+                    : tarnel::WriteFailureReason(output->GetWritePath());
+      }
       output.reset();
     }
   }
-  catch (itk::ExceptionObject&)
+  catch (itk::ExceptionObject& exception)
   {
+    if (reason)
+    {
+      *reason = exception.GetDescription();
+    }
     output.reset();
   }
   writer->SetInputConnection(nullptr);
@@ -829,12 +857,14 @@ void WriteModelOfLabel(RunState& run, int label, const std::string& labelName, c
     std::cout << "Writing model "
               << " " << labelName << " to file " << path << std::endl;
   }
-  std::unique_ptr<tarnel_cli::OutputFile> output = WriteModelFile(run, f.Stripper, path, "Write " + labelName);
+  std::string reason;
+  std::unique_ptr<tarnel_cli::OutputFile> output =
+    WriteModelFile(run, f.Stripper, path, "Write " + labelName, 0, &reason);
   if (!output)
   {
     // A scene entry would name a file that holds no such model.
-    std::cerr << "ERROR: Failed to write model file " << path << std::endl;
-    ++run.FailedWrites;
+    std::cerr << "ERROR: Failed to write model file " << path << (reason.empty() ? "" : ": " + reason) << std::endl;
+    run.NoteFailedWrite(path, reason);
     return;
   }
   run.Placer.Add(std::move(output));
@@ -940,7 +970,7 @@ void ListWrittenModels(RunState& run)
     if (!errors[i].empty())
     {
       std::cerr << "ERROR: Failed to write model file " << run.Written[i].Path << "\n" << errors[i] << std::endl;
-      ++run.FailedWrites;
+      run.NoteFailedWrite(run.Written[i].Path, errors[i]);
       continue;
     }
     ListModel(run, run.Written[i]);
@@ -1848,7 +1878,8 @@ int Run(Options& o)
   run.Scene->Clear(true);
   if (run.FailedWrites > 0)
   {
-    std::cerr << "ERROR: " << run.FailedWrites << " model file(s) could not be written" << std::endl;
+    std::cerr << "ERROR: " << run.FailedWrites << " model file(s) could not be written (first " << run.FirstFailedWrite
+              << ")" << std::endl;
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;

@@ -406,7 +406,19 @@ OutputFile::~OutputFile()
 
 void OutputFile::Fail(const std::string& reason) const
 {
-  fail(this->Target, reason);
+  // A writer's own text may not say why it stopped ("fwrite wrote only ..."):
+  // the system's reason is added, found while the partial file still takes
+  // its room on the disk.
+  std::string text = reason;
+  if (!this->InMemory)
+  {
+    const std::string system = tarnel::WriteFailureReason(this->WritePath);
+    if (!system.empty() && text.find(system) == std::string::npos)
+    {
+      text += (text.empty() ? "" : ": ") + system;
+    }
+  }
+  fail(this->Target, text);
 }
 
 void OutputFile::Commit(std::size_t voxelCount)

@@ -100,7 +100,19 @@ void ReportWarning(vtkKSDLArchiveIO::Host* messages, const char* function, const
 std::string ArchiveError(struct archive* archive)
 {
   const char* text = archive ? archive_error_string(archive) : nullptr;
-  return text ? text : "unknown error";
+  std::string error = text ? text : "unknown error";
+  // The library's own text ("Write error") may not say why: the system's
+  // reason ("No space left on device") is added.
+  const int code = archive ? archive_errno(archive) : 0;
+  if (code > 0)
+  {
+    const std::string reason = std::strerror(code);
+    if (error.find(reason) == std::string::npos)
+    {
+      error += ": " + reason;
+    }
+  }
+  return error;
 }
 
 std::string EntryName(struct archive_entry* entry)
@@ -388,6 +400,13 @@ bool Zip(const std::string& zipFileName, const std::string& directoryToZip, vtkK
   archive_write_free(writer.Archive);
   if (!success)
   {
+    // The system's reason is asked while the partial archive still takes
+    // its room (once it is gone, a disk that was full has room again).
+    const std::string reason = tarnel::WriteFailureReason(partial.string());
+    if (!reason.empty())
+    {
+      ReportError(messages, "Zip", Tr("Cannot write archive '%1': %2", { zipFileName, reason }));
+    }
     tarnel::RemoveFileBeside(partial.string());
     return false;
   }

@@ -53,6 +53,7 @@
 #include <vtkLookupTable.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -80,11 +81,54 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include <sys/stat.h>
 
 namespace
 {
+/// A text storage node that, once it has written its file, does to the other
+/// data files of its folder what another process might do during a bundle
+/// save: removes them, or cuts them short.
+class InterferingTextStorageNode : public vtkKSDLTextStorageNode
+{
+public:
+  static InterferingTextStorageNode* New();
+  vtkTypeMacro(InterferingTextStorageNode, vtkKSDLTextStorageNode);
+  vtkKSDLNode* CreateNodeInstance() override { return InterferingTextStorageNode::New(); }
+  const char* GetNodeTagName() override { return "InterferingTextStorage"; }
+  bool CutShort = false;
+  std::vector<std::string> Touched;
+
+protected:
+  InterferingTextStorageNode() = default;
+  int WriteDataInternal(vtkKSDLNode* refNode) override
+  {
+    const int result = this->Superclass::WriteDataInternal(refNode);
+    const std::string own = this->GetFileName() ? this->GetFileName() : "";
+    const QDir folder(QString::fromStdString(vtksys::SystemTools::GetFilenamePath(own)));
+    for (const QString& name : folder.entryList(QDir::Files))
+    {
+      const std::string path = folder.absoluteFilePath(name).toStdString();
+      if (path == own)
+      {
+        continue;
+      }
+      this->Touched.push_back(path);
+      if (this->CutShort)
+      {
+        QFile(QString::fromStdString(path)).resize(QFileInfo(QString::fromStdString(path)).size() / 2);
+      }
+      else
+      {
+        QFile::remove(QString::fromStdString(path));
+      }
+    }
+    return result;
+  }
+};
+vtkStandardNewMacro(InterferingTextStorageNode);
+
 const char* ExampleData = "/usr/share/doc/insighttoolkit5-examples/examples/Data/";
 const char* DicomData = "/usr/lib/python3/dist-packages/pydicom/data/test_files/";
 
@@ -436,6 +480,8 @@ private slots:
   void inMemoryNodesInSceneBundle_data();
   void inMemoryNodesInSceneBundle();
   void inMemoryNodeWriteFailureKeepsOldBundle();
+  void bundleMissingADataFileRefused_data();
+  void bundleMissingADataFileRefused();
   void niftiWithBadGeometryRefused();
   void volumeTakesImageFromFile();
   void onlyRegularFilesRead_data();
@@ -555,6 +601,11 @@ void vtkKSDLCoreStorageTest::fullDiskNamesTheTargetAndTheReason_data()
   QTest::newRow("ksb") << "bundle"
                        << "s.ksb"
                        << "";
+  // Room left for part of it: once the partial bundle is gone, the disk has
+  // room again.
+  QTest::newRow("ksb, part of it") << "bundle"
+                                   << "s.ksb"
+                                   << "room";
   QTest::newRow("ksdl") << "scene"
                         << "s.ksdl"
                         << "";
@@ -606,6 +657,10 @@ void vtkKSDLCoreStorageTest::fullDiskNamesTheTargetAndTheReason()
     {
       filler.resize(filler.size() - 4096);
     }
+    else if (bulk == "room")
+    {
+      filler.resize(filler.size() - 65536);
+    }
   }
   std::string messages;
   bool written = false;
@@ -615,6 +670,20 @@ void vtkKSDLCoreStorageTest::fullDiskNamesTheTargetAndTheReason()
     scene->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
     vtkNew<vtkKSDLModelNode> model;
     model->SetAndObservePolyData(MakeTetrahedron());
+    if (bulk == "room")
+    {
+      // Points that do not compress, more than the room that is left.
+      vtkNew<vtkPoints> points;
+      std::mt19937 random(7);
+      std::uniform_real_distribution<double> coordinate(-100.0, 100.0);
+      for (int i = 0; i < 20000; ++i)
+      {
+        points->InsertNextPoint(coordinate(random), coordinate(random), coordinate(random));
+      }
+      vtkNew<vtkPolyData> cloud;
+      cloud->SetPoints(points);
+      model->SetAndObservePolyData(cloud);
+    }
     scene->AddNode(model);
     vtkNew<vtkKSDLMessageCollection> collected;
     written = scene->WriteToKSB(target.c_str(), collected);
@@ -668,6 +737,14 @@ void vtkKSDLCoreStorageTest::fullDiskNamesTheTargetAndTheReason()
   const QString text = QString::fromStdString(messages);
   QVERIFY2(!written, qPrintable(text));
   QVERIFY2(text.contains(QString::fromStdString(target) + ": No space left on device"), qPrintable(text));
+  if (kind == "bundle")
+  {
+    // Each error says why, not only the archive library's "Write error".
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
+    {
+      QVERIFY2(!line.startsWith("Error:") || line.contains("No space left on device"), qPrintable(text));
+    }
+  }
   for (const char* internal : { ".partial", "ITK ERROR", "H5Fcreate", "vtkPolyDataWriter", "ReadHeader", "/." })
   {
     QVERIFY2(!text.contains(internal), qPrintable(text));
@@ -2983,6 +3060,68 @@ void vtkKSDLCoreStorageTest::inMemoryNodeWriteFailureKeepsOldBundle()
   QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLStorageNode"), 0);
   QVERIFY(!model->GetStorageNode());
   QVERIFY(!broken->GetStorageNode());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::bundleMissingADataFileRefused_data()
+{
+  QTest::addColumn<bool>("cutShort");
+  QTest::newRow("removed") << false;
+  QTest::newRow("cut short") << true;
+}
+
+void vtkKSDLCoreStorageTest::bundleMissingADataFileRefused()
+{
+  QFETCH(bool, cutShort);
+  const std::string bundle = this->Path("missing.ksb");
+  {
+    vtkNew<vtkKSDLScene> first;
+    first->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
+    vtkNew<vtkKSDLModelNode> model;
+    model->SetName("First");
+    first->AddNode(model);
+    model->SetAndObservePolyData(MakeTetrahedron());
+    QVERIFY(first->WriteToKSB(bundle.c_str()));
+  }
+  const std::string before = ReadFile(bundle);
+  QVERIFY(!before.empty());
+
+  // The model's file is written first; the text node's storage then removes
+  // it from the bundle's folder, or cuts it short, as another process could.
+  vtkNew<vtkKSDLScene> scene;
+  scene->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
+  vtkNew<vtkKSDLModelNode> model;
+  model->SetName("Second");
+  scene->AddNode(model);
+  model->SetAndObservePolyData(MakeTetrahedron());
+  vtkNew<vtkKSDLTextNode> text;
+  text->SetName("Notes");
+  text->SetText("some notes");
+  scene->AddNode(text);
+  vtkNew<InterferingTextStorageNode> interfering;
+  interfering->CutShort = cutShort;
+  scene->AddNode(interfering);
+  text->SetAndObserveStorageNodeID(interfering->GetID());
+  interfering->SetFileName(this->Path("notes.txt").c_str());
+
+  vtkNew<vtkKSDLMessageCollection> messages;
+  vtkObject::GlobalWarningDisplayOff();
+  const bool written = scene->WriteToKSB(bundle.c_str(), messages);
+  vtkObject::GlobalWarningDisplayOn();
+  QCOMPARE(interfering->Touched.size(), std::size_t(1));
+  const std::string touched = interfering->Touched.front();
+  QVERIFY(vtksys::SystemTools::GetFilenameName(touched).rfind("Second", 0) == 0);
+  const QString report = QString::fromStdString(messages->GetAllMessagesAsString());
+  QVERIFY2(!written, qPrintable(report));
+  QVERIFY2(report.contains(QString::fromStdString("The data file " + touched + " of Second " +
+                                                  (cutShort ? "was changed after it was written" : "is missing"))),
+    qPrintable(report));
+  // The old bundle stays, and reads back whole.
+  QCOMPARE(ReadFile(bundle), before);
+  vtkNew<vtkKSDLScene> read;
+  read->SetTemporaryDirectory(this->Folder.path().toUtf8().constData());
+  QVERIFY(read->ReadFromKSB(bundle.c_str()));
+  QCOMPARE(read->GetNumberOfNodesByClass("vtkKSDLModelNode"), 1);
 }
 
 //----------------------------------------------------------------------------

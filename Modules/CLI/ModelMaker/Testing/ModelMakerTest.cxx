@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
 
 #include <cmath>
@@ -603,6 +604,44 @@ private slots:
     QVERIFY(!QFile::exists(QString::fromStdString(out + "/m.ksdl")));
     QVERIFY(QFile::exists(QString::fromStdString(out + "/Model_2.vtk")));
     QVERIFY(!QFile::exists(QString::fromStdString(out + "/Model_4.vtk")));
+  }
+
+  /// Models onto a full disk: each failure, and the count at the end, name
+  /// the file and the system's reason.
+  void modelFilesOntoAFullDisk()
+  {
+    const QString disk = QString::fromStdString(this->folder("full-disk"));
+    if (QProcess::execute("mount", { "-t", "tmpfs", "-o", "size=64k", "tmpfs", disk }) != 0)
+    {
+      QSKIP("No small file system can be mounted here (the test needs to be run as root)");
+    }
+    struct Unmount
+    {
+      QString Folder;
+      ~Unmount() { QProcess::execute("umount", { this->Folder }); }
+    } unmount{ disk };
+    {
+      QFile filler(disk + "/filler");
+      QVERIFY(filler.open(QIODevice::WriteOnly));
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size() && filler.flush())
+      {
+      }
+      filler.close();
+      // Room for the scene file, not for the models.
+      QVERIFY(filler.resize(filler.size() - 8192));
+    }
+    const std::string out = disk.toStdString();
+    QCOMPARE(
+      RunTool(this->Host, { "--generateAll", "--modelSceneFile", out + "/models.ksdl", this->Path("spheres.nrrd") }),
+      1);
+    const std::string errors = this->Host.GetStandardError();
+    QVERIFY2(errors.find("ERROR: Failed to write model file " + out + "/Model_1.vtk: No space left on device") !=
+               std::string::npos,
+      errors.c_str());
+    QVERIFY2(errors.find(" model file(s) could not be written (first " + out +
+                         "/Model_1.vtk: No space left on device)") != std::string::npos,
+      errors.c_str());
   }
 
   /// A model whose file cannot be put in place (a folder holds its name) is

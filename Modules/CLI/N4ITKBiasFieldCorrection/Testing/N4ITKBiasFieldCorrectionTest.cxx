@@ -9,7 +9,9 @@
 #include <itkImageRegionConstIterator.h>
 #include <itkImageRegionIteratorWithIndex.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 #include <algorithm>
@@ -401,6 +403,41 @@ private slots:
     QCOMPARE(RunTool(this->Host, { this->Path("missing.nrrd"), this->Path("out.nrrd") }), 1);
     QCOMPARE(RunTool(this->Host, { "--iterations", "2,2", this->Phantom, this->Path("no-folder/out.nrrd") }), 1);
     QVERIFY(this->Host.GetStandardError().find("Failed to save the data: ") != std::string::npos);
+  }
+
+  void outputOntoAFullDisk()
+  {
+    // A small file system with room for part of the output only.
+    const QString disk = QString::fromStdString(this->Path("full-disk"));
+    QVERIFY(QDir().mkpath(disk));
+    if (QProcess::execute("mount", { "-t", "tmpfs", "-o", "size=64k", "tmpfs", disk }) != 0)
+    {
+      QSKIP("No small file system can be mounted here (the test needs to be run as root)");
+    }
+    struct Unmount
+    {
+      QString Folder;
+      ~Unmount() { QProcess::execute("umount", { this->Folder }); }
+    } unmount{ disk };
+    {
+      QFile filler(disk + "/filler");
+      QVERIFY(filler.open(QIODevice::WriteOnly));
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size() && filler.flush())
+      {
+      }
+      filler.close();
+      QVERIFY(filler.resize(filler.size() - 16384));
+    }
+    const std::string output = (disk + "/corrected.nrrd").toStdString();
+    QCOMPARE(RunTool(this->Host, { "--iterations", "2,2", this->Phantom, output }), 1);
+    const std::string err = this->Host.GetStandardError();
+    // The file and the system's reason, not only the writer's own count of
+    // what it wrote.
+    QVERIFY2(err.find("Writing " + output + " failed: ") != std::string::npos, err.c_str());
+    QVERIFY2(err.find("No space left on device") != std::string::npos, err.c_str());
+    QVERIFY(!QFile::exists(QString::fromStdString(output)));
+    QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{ "filler" });
   }
 
   void progressBlock()

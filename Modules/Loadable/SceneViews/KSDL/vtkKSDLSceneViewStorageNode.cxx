@@ -493,7 +493,9 @@ int vtkKSDLSceneViewStorageNode::WriteDataInternal(vtkKSDLNode* refNode)
   bool ok = writer->GetErrorCode() == 0 && vtksys::SystemTools::FileExists(stagedScreenshot, true);
   if (!ok)
   {
-    this->UserMessages->AddError("Failed to write " + fullName + ".");
+    // The reason is found where the image was being written (the staging
+    // folder, which may lie on another, full, disk).
+    this->UserMessages->AddError("Failed to write " + fullName + WriteFailureEnding(stagedScreenshot));
   }
   for (CapturedState& state : states)
   {

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -76,6 +77,7 @@ private slots:
   void screenshotWrittenAndReadBack();
   void unwritableScreenshotLeavesTheOldFile_data();
   void unwritableScreenshotLeavesTheOldFile();
+  void screenshotOntoAFullDiskGivesTheReason();
   void withoutScreenshotWrittenAndReadBack();
   void notAPngIsRefused();
   void damagedPngIsRefused_data();
@@ -225,6 +227,51 @@ void vtkKSDLSceneViewNodesTest::unwritableScreenshotLeavesTheOldFile()
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), before);
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLSceneViewNodesTest::screenshotOntoAFullDiskGivesTheReason()
+{
+  // A small file system (as a bundle's work folder in a full temporary
+  // folder), with room for the staging folder and little more.
+  QTemporaryDir dir;
+  const QString disk = dir.filePath("disk");
+  QVERIFY(QDir().mkpath(disk));
+  if (QProcess::execute("mount", { "-t", "tmpfs", "-o", "size=64k", "tmpfs", disk }) != 0)
+  {
+    QSKIP("No small file system can be mounted here (the test needs to be run as root)");
+  }
+  struct Unmount
+  {
+    QString Folder;
+    ~Unmount() { QProcess::execute("umount", { this->Folder }); }
+  } unmount{ disk };
+  {
+    QFile filler(disk + "/filler");
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush())
+    {
+    }
+  }
+  vtkNew<vtkKSDLSceneViewNode> view;
+  // Values that do not compress, more than the room that is left.
+  vtkSmartPointer<vtkImageData> picture = Picture(200, 200, 3);
+  for (vtkIdType n = 0; n < 200 * 200 * 3; ++n)
+  {
+    picture->GetPointData()->GetScalars()->SetVariantValue(n, vtkVariant(static_cast<int>((n * 7919 + n / 13) % 256)));
+  }
+  view->SetScreenShot(picture);
+  vtkNew<vtkKSDLSceneViewStorageNode> storage;
+  const QString path = disk + "/view17.png";
+  storage->SetFileName(path.toUtf8().constData());
+  vtkObject::GlobalWarningDisplayOff();
+  const bool written = storage->WriteData(view) != 0;
+  vtkObject::GlobalWarningDisplayOn();
+  const QString text = QString::fromStdString(storage->GetUserMessages()->GetAllMessagesAsString());
+  QVERIFY(!written);
+  QVERIFY2(text.contains(path + ": No space left on device"), qPrintable(text));
+  QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{ "filler" });
 }
 
 //-----------------------------------------------------------------------------
