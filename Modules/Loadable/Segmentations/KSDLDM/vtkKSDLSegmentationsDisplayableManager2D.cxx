@@ -288,10 +288,47 @@ public:
   static bool DrawSegments(vtkKSDLSegmentationDisplayNode* display, vtkKSDLSliceNode* sliceNode, vtkImageData* image,
     std::string& refusal);
 
-  /// The refusal last reported for each display node: a drawing refused
-  /// for the same reason again (every render) reports nothing new.
-  std::map<std::string, std::string> Refusals;
+  /// Reports \a refusal (empty: the drawing went well) of \a displayNodeID's
+  /// drawing in this view. A refusal is reported once for all the slice
+  /// views, not at every render of each: the last one reported for each
+  /// display node, and the view that reported it, are kept for all the
+  /// managers (which all live on the main thread).
+  void ReportRefusal(const std::string& displayNodeID, const std::string& refusal,
+    vtkKSDLSegmentationsDisplayableManager2D* manager);
+  struct Reported
+  {
+    std::string Refusal;
+    const vtkInternal* View = nullptr;
+  };
+  static std::map<std::string, Reported>& Refusals()
+  {
+    static std::map<std::string, Reported> refusals;
+    return refusals;
+  }
 };
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::ReportRefusal(const std::string& displayNodeID,
+  const std::string& refusal, vtkKSDLSegmentationsDisplayableManager2D* manager)
+{
+  std::map<std::string, Reported>& refusals = Refusals();
+  auto it = refusals.find(displayNodeID);
+  if (refusal.empty())
+  {
+    // Drawn: the view that reported the refusal forgets it.
+    if (it != refusals.end() && it->second.View == this)
+    {
+      refusals.erase(it);
+    }
+    return;
+  }
+  if (it != refusals.end() && it->second.Refusal == refusal)
+  {
+    return;
+  }
+  vtkWarningWithObjectMacro(manager, << refusal);
+  refusals[displayNodeID] = Reported{ refusal, this };
+}
 
 //----------------------------------------------------------------------------
 vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::Pipeline&
@@ -325,7 +362,11 @@ vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::GetPipeline(const std::st
 void vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::RemovePipeline(const std::string& displayNodeID,
   vtkRenderer* renderer)
 {
-  this->Refusals.erase(displayNodeID);
+  auto reported = Refusals().find(displayNodeID);
+  if (reported != Refusals().end() && reported->second.View == this)
+  {
+    Refusals().erase(reported);
+  }
   auto it = this->Pipelines.find(displayNodeID);
   if (it == this->Pipelines.end())
   {
@@ -538,6 +579,12 @@ vtkKSDLSegmentationsDisplayableManager2D::vtkKSDLSegmentationsDisplayableManager
 //----------------------------------------------------------------------------
 vtkKSDLSegmentationsDisplayableManager2D::~vtkKSDLSegmentationsDisplayableManager2D()
 {
+  // The refusals this view reported go with it.
+  std::map<std::string, vtkInternal::Reported>& refusals = vtkInternal::Refusals();
+  for (auto it = refusals.begin(); it != refusals.end();)
+  {
+    it = it->second.View == this->Internal ? refusals.erase(it) : std::next(it);
+  }
   vtkRenderer* renderer = this->GetRenderer();
   for (auto& entry : this->Internal->Pipelines)
   {
@@ -684,13 +731,7 @@ void vtkKSDLSegmentationsDisplayableManager2D::UpdateFromKSDL()
         std::string refusal;
         const bool drawn = vtkInternal::DrawSegments(display, sliceNode, pipeline.Image, refusal);
         pipeline.Actor->SetVisibility(drawn ? 1 : 0);
-        // A refusal is reported once, not at every render of every view.
-        std::string& reported = this->Internal->Refusals[display->GetID()];
-        if (!refusal.empty() && refusal != reported)
-        {
-          vtkWarningMacro(<< refusal);
-        }
-        reported = refusal;
+        this->Internal->ReportRefusal(display->GetID(), refusal, this);
         shown.insert(display->GetID());
       }
     }
