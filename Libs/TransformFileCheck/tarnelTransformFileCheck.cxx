@@ -32,7 +32,82 @@ struct StatedTransform
   /// "FixedParameters:" line.
   bool ParametersLine = false;
   bool FixedParametersLine = false;
+  /// The first value of its parameters or fixed parameters that is no
+  /// finite number (as the file writes it, when it is text), and which of
+  /// the two lists holds it; empty when every value is one.
+  std::string NotFinite;
+  std::string NotFiniteList;
 };
+
+/// Whether \a token is a finite number as the toolkit's text reader reads
+/// it: decimal digits with an optional sign, point and exponent. That
+/// reader stops at anything else ("nan", "inf", "0x10", "1e309") and hands
+/// the transform fewer values than the file gives, which many transforms
+/// take without counting (they read past the end of the values).
+bool IsFiniteDecimalNumber(const std::string& token)
+{
+  size_t at = 0;
+  if (at < token.size() && (token[at] == '+' || token[at] == '-'))
+  {
+    ++at;
+  }
+  size_t digits = 0;
+  while (at < token.size() && std::isdigit(static_cast<unsigned char>(token[at])))
+  {
+    ++at;
+    ++digits;
+  }
+  if (at < token.size() && token[at] == '.')
+  {
+    ++at;
+    while (at < token.size() && std::isdigit(static_cast<unsigned char>(token[at])))
+    {
+      ++at;
+      ++digits;
+    }
+  }
+  if (digits == 0)
+  {
+    return false;
+  }
+  if (at < token.size() && (token[at] == 'e' || token[at] == 'E'))
+  {
+    ++at;
+    if (at < token.size() && (token[at] == '+' || token[at] == '-'))
+    {
+      ++at;
+    }
+    size_t exponentDigits = 0;
+    while (at < token.size() && std::isdigit(static_cast<unsigned char>(token[at])))
+    {
+      ++at;
+      ++exponentDigits;
+    }
+    if (exponentDigits == 0)
+    {
+      return false;
+    }
+  }
+  return at == token.size() && std::isfinite(std::strtod(token.c_str(), nullptr));
+}
+
+/// Notes in \a transform the first of \a values (of the list \a list) that
+/// is no finite number.
+void NoteNotFinite(StatedTransform& transform, const double* values, size_t count, const char* list)
+{
+  if (!transform.NotFinite.empty())
+  {
+    return;
+  }
+  const double* bad = std::find_if(values, values + count, [](double value) { return !std::isfinite(value); });
+  if (bad != values + count)
+  {
+    std::ostringstream text;
+    text << *bad;
+    transform.NotFinite = text.str();
+    transform.NotFiniteList = list;
+  }
+}
 
 /// The transforms of a text transform file (".tfm", ".txt"): the
 /// "Transform:", "Parameters:" and "FixedParameters:" lines.
@@ -67,6 +142,11 @@ bool StatedTextTransforms(const std::string& fileName, std::vector<StatedTransfo
       while (values >> value)
       {
         ++count;
+        if (stated.back().NotFinite.empty() && !IsFiniteDecimalNumber(value))
+        {
+          stated.back().NotFinite = value;
+          stated.back().NotFiniteList = "parameters";
+        }
       }
       stated.back().Parameters = count;
       stated.back().ParametersLine = true;
@@ -76,9 +156,17 @@ bool StatedTextTransforms(const std::string& fileName, std::vector<StatedTransfo
       std::string value;
       stated.back().FixedParametersLine = true;
       stated.back().Fixed.clear();
-      while (values >> value && stated.back().Fixed.size() < 4096)
+      while (values >> value)
       {
-        stated.back().Fixed.push_back(std::strtod(value.c_str(), nullptr));
+        if (stated.back().NotFinite.empty() && !IsFiniteDecimalNumber(value))
+        {
+          stated.back().NotFinite = value;
+          stated.back().NotFiniteList = "fixed parameters";
+        }
+        if (stated.back().Fixed.size() < 4096)
+        {
+          stated.back().Fixed.push_back(std::strtod(value.c_str(), nullptr));
+        }
       }
     }
   }
@@ -114,26 +202,29 @@ bool StatedMatlabTransforms(const std::string& fileName, std::vector<StatedTrans
       return false;
     }
     const std::string name(&data[offset + 20], static_cast<size_t>(nameLength - 1));
+    // Every value of the matrix, as a double (the toolkit reads them so).
+    std::vector<double> matrix(static_cast<size_t>(rows * columns));
+    for (size_t i = 0; i < matrix.size(); ++i)
+    {
+      unsigned char bytes[8];
+      std::memcpy(bytes, &data[offset + 20 + nameLength + 8 * i], 8);
+      if (!little)
+      {
+        std::reverse(bytes, bytes + 8);
+      }
+      std::memcpy(&matrix[i], bytes, 8);
+    }
     if (name == "fixed" && !stated.empty())
     {
-      for (unsigned long long i = 0; i < rows * columns && i < 4096; ++i)
-      {
-        unsigned char bytes[8];
-        std::memcpy(bytes, &data[offset + 20 + nameLength + 8 * i], 8);
-        if (!little)
-        {
-          std::reverse(bytes, bytes + 8);
-        }
-        double value = 0.0;
-        std::memcpy(&value, bytes, 8);
-        stated.back().Fixed.push_back(value);
-      }
+      stated.back().Fixed.assign(matrix.begin(), matrix.begin() + std::min<size_t>(matrix.size(), 4096));
+      NoteNotFinite(stated.back(), matrix.data(), matrix.size(), "fixed parameters");
     }
     else
     {
       stated.emplace_back();
       stated.back().Type = name;
       stated.back().Parameters = rows * columns;
+      NoteNotFinite(stated.back(), matrix.data(), matrix.size(), "parameters");
     }
     offset += static_cast<size_t>(block);
   }
@@ -187,6 +278,63 @@ bool StatedHDF5Transforms(const std::string& fileName, std::vector<StatedTransfo
     }
     H5Dclose(dataset);
     return static_cast<long long>(points);
+  };
+  // The first value of a data set that is no finite number (the toolkit
+  // reads them as doubles), read in blocks so that a large field does not
+  // need a second copy; empty when all are finite or the data set cannot
+  // be read as numbers (the toolkit reports that).
+  auto firstNotFinite = [](hid_t group, const char* name) -> std::string {
+    std::string found;
+    if (H5Lexists(group, name, H5P_DEFAULT) <= 0)
+    {
+      return found;
+    }
+    const hid_t dataset = H5Dopen2(group, name, H5P_DEFAULT);
+    if (dataset < 0)
+    {
+      return found;
+    }
+    const hid_t space = H5Dget_space(dataset);
+    const hssize_t points = space < 0 ? -1 : H5Sget_simple_extent_npoints(space);
+    const hsize_t block = 1 << 16;
+    std::vector<double> values;
+    for (hsize_t start = 0; points > 0 && start < static_cast<hsize_t>(points) && found.empty(); start += block)
+    {
+      hsize_t count = std::min<hsize_t>(block, static_cast<hsize_t>(points) - start);
+      // The data set as one run of values, whatever its rank.
+      const hsize_t total = static_cast<hsize_t>(points);
+      const hid_t file = H5Screate_simple(1, &total, nullptr);
+      const hid_t memory = H5Screate_simple(1, &count, nullptr);
+      values.resize(static_cast<size_t>(count));
+      const bool read = file >= 0 && memory >= 0 &&
+                        H5Sselect_hyperslab(file, H5S_SELECT_SET, &start, nullptr, &count, nullptr) >= 0 &&
+                        H5Dread(dataset, H5T_NATIVE_DOUBLE, memory, file, H5P_DEFAULT, values.data()) >= 0;
+      if (memory >= 0)
+      {
+        H5Sclose(memory);
+      }
+      if (file >= 0)
+      {
+        H5Sclose(file);
+      }
+      if (!read)
+      {
+        break;
+      }
+      const auto bad = std::find_if(values.begin(), values.end(), [](double value) { return !std::isfinite(value); });
+      if (bad != values.end())
+      {
+        std::ostringstream text;
+        text << *bad;
+        found = text.str();
+      }
+    }
+    if (space >= 0)
+    {
+      H5Sclose(space);
+    }
+    H5Dclose(dataset);
+    return found;
   };
   auto text = [](hid_t group, const char* name) -> std::string {
     std::string result;
@@ -273,6 +421,13 @@ bool StatedHDF5Transforms(const std::string& fileName, std::vector<StatedTransfo
         const long long parameters = count(group, "TransformParameters", nullptr);
         transform.Parameters = parameters < 0 ? 0 : static_cast<unsigned long long>(parameters);
         const long long fixed = count(group, "TransformFixedParameters", &transform.Fixed);
+        transform.NotFinite = firstNotFinite(group, "TransformParameters");
+        transform.NotFiniteList = "parameters";
+        if (transform.NotFinite.empty())
+        {
+          transform.NotFinite = firstNotFinite(group, "TransformFixedParameters");
+          transform.NotFiniteList = "fixed parameters";
+        }
         if (fixed > 4096)
         {
           // More fixed parameters than any transform has: refused below.
@@ -288,6 +443,27 @@ bool StatedHDF5Transforms(const std::string& fileName, std::vector<StatedTransfo
     }
   }
   H5Fclose(file);
+  return true;
+}
+
+/// Every parameter and fixed parameter a file gives must be a finite
+/// number: the toolkit's text reader stops at the first that is not (and
+/// hands the transform too few values), its other readers set them as they
+/// are (and every point the transform moves goes to NaN).
+bool ParametersAreFiniteNumbers(const std::vector<StatedTransform>& stated, std::string& why)
+{
+  for (const StatedTransform& transform : stated)
+  {
+    if (!transform.NotFinite.empty())
+    {
+      // A long token is cut: the message names it, it does not repeat the file.
+      const std::string value =
+        transform.NotFinite.size() > 40 ? transform.NotFinite.substr(0, 40) + "..." : transform.NotFinite;
+      why = "the " + transform.NotFiniteList + " of the " + transform.Type + " hold \"" + value +
+            "\", which is not a finite number";
+      return false;
+    }
+  }
   return true;
 }
 
@@ -468,7 +644,8 @@ bool TransformFileGridsMatchParameters(const std::string& fileName, std::string*
                       : text              ? StatedTextTransforms(fileName, stated)
                                           : StatedHDF5Transforms(fileName, stated);
   std::string reason;
-  if (walked && (!GridsMatchParameters(stated, reason) || !TransformsStateTheirParameters(stated, text, reason)))
+  if (walked && (!ParametersAreFiniteNumbers(stated, reason) || !GridsMatchParameters(stated, reason) ||
+                  !TransformsStateTheirParameters(stated, text, reason)))
   {
     if (why)
     {

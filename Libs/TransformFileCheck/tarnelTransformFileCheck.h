@@ -16,7 +16,9 @@
 /// before handing the file over.
 namespace tarnel
 {
-/// False, with the reason in \a why, when a grid transform of \a fileName
+/// False, with the reason in \a why, when a parameter or fixed parameter
+/// of a transform of \a fileName is no finite number (in a text file: not
+/// a decimal number, as "nan", "inf" or "1e309"), when a grid transform
 /// does not match its parameters (wrong number of fixed parameters, an
 /// invalid grid size, a grid larger or smaller than the parameters), when a
 /// composite transform of a text file gives parameters of its own, when

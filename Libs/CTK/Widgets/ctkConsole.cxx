@@ -31,6 +31,11 @@ public:
   void insertText(const QString& text, const QColor& color);
   void moveToEnd();
   bool cursorInCommand() const;
+  /// The text from CommandPosition up to \a end (-1: the end), read from
+  /// the document there: the console's whole text is never copied for it
+  /// (output appended line after line made every line cost more than the
+  /// one before).
+  QString commandText(int end = -1) const;
   void replaceCommand(const QString& command);
   void runCurrentCommand();
 
@@ -121,7 +126,7 @@ void ctkConsolePrivate::insertText(const QString& text, const QColor& color)
   }
   // Output that arrives while the user types goes before the prompt line,
   // which is kept.
-  const QString command = Edit->toPlainText().mid(CommandPosition);
+  const QString command = commandText();
   QTextCursor cursor(Edit->document());
   cursor.setPosition(CommandPosition);
   cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
@@ -148,6 +153,22 @@ void ctkConsolePrivate::insertText(const QString& text, const QColor& color)
   Edit->verticalScrollBar()->setValue(Edit->verticalScrollBar()->maximum());
 }
 
+QString ctkConsolePrivate::commandText(int end) const
+{
+  QTextCursor cursor(Edit->document());
+  cursor.setPosition(CommandPosition);
+  if (end < 0)
+  {
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  }
+  else
+  {
+    cursor.setPosition(qMax(end, CommandPosition), QTextCursor::KeepAnchor);
+  }
+  // The selection marks line ends as paragraph separators.
+  return cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
 bool ctkConsolePrivate::cursorInCommand() const
 {
   return Edit->textCursor().selectionStart() >= CommandPosition;
@@ -167,7 +188,7 @@ void ctkConsolePrivate::replaceCommand(const QString& command)
 void ctkConsolePrivate::runCurrentCommand()
 {
   Q_Q(ctkConsole);
-  const QString command = Edit->toPlainText().mid(CommandPosition);
+  const QString command = commandText();
   moveToEnd();
   Edit->insertPlainText(QStringLiteral("\n"));
   if (!command.trimmed().isEmpty())
@@ -290,7 +311,7 @@ void ctkConsole::setMaxVisibleCompleterItems(int count)
 QString ctkConsole::commandBuffer() const
 {
   Q_D(const ctkConsole);
-  return d->Edit->toPlainText().mid(d->CommandPosition);
+  return d->commandText();
 }
 
 void ctkConsole::setCommandBuffer(const QString& command)
@@ -418,7 +439,7 @@ void ctkConsole::complete()
   }
   QTextCursor cursor = d->Edit->textCursor();
   const int end = qMax(cursor.position(), d->CommandPosition);
-  const QString beforeCursor = d->Edit->toPlainText().mid(d->CommandPosition, end - d->CommandPosition);
+  const QString beforeCursor = d->commandText(end);
   d->Completer->updateCompletionModel(beforeCursor);
   const int count = d->Completer->completionCount();
   if (count == 1)

@@ -389,12 +389,22 @@ void vtkKSDLSegmentationNode::ApplyTransform(vtkAbstractTransform* transform)
 }
 
 //----------------------------------------------------------------------------
+std::string vtkKSDLSegmentationNode::GetHardenTransformRefusal()
+{
+  return this->GetVoxelGridHardenTransformRefusal();
+}
+
+//----------------------------------------------------------------------------
 bool vtkKSDLSegmentationNode::HardenTransform()
 {
   vtkKSDLTransformNode* parent = this->GetParentTransformNode();
   if (!parent)
   {
     return true;
+  }
+  if (this->HardenTransformRefused())
+  {
+    return false;
   }
   if (parent->IsTransformToWorldLinear())
   {

@@ -64,6 +64,9 @@ public:
   /// Under a non-linear transform the label maps are resampled through the
   /// parent's transform from world.
   bool HardenTransform() override;
+  /// Besides the refusals of every node: a singular or projective
+  /// transform, which the voxel grid cannot follow.
+  std::string GetHardenTransformRefusal() override;
 
   /// Centre (RAS, through a linear parent transform) of the box holding the
   /// segment's voxels in its binary labelmap, or of its closed surface when

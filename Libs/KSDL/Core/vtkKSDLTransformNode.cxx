@@ -3,9 +3,17 @@
 #include "vtkKSDLScene.h"
 #include "vtkKSDLTransformDisplayNode.h"
 
+#include <vtkBSplineTransform.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
+#include <vtkDataArray.h>
 #include <vtkGeneralTransform.h>
+#include <vtkGridTransform.h>
+#include <vtkHomogeneousTransform.h>
+#include <vtkImageData.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkThinPlateSplineTransform.h>
 #include <vtkLinearTransform.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -19,6 +27,97 @@
 #include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLTransformNode);
+
+namespace
+{
+bool AllFinite(const double* values, size_t count)
+{
+  return std::all_of(values, values + count, [](double value) { return std::isfinite(value); });
+}
+
+/// Whether every value of \a array is a finite number (integer arrays
+/// always are).
+bool AllFinite(vtkDataArray* array)
+{
+  if (!array)
+  {
+    return true;
+  }
+  const size_t count = static_cast<size_t>(array->GetNumberOfValues());
+  if (array->GetDataType() == VTK_DOUBLE)
+  {
+    return AllFinite(static_cast<const double*>(array->GetVoidPointer(0)), count);
+  }
+  if (array->GetDataType() == VTK_FLOAT)
+  {
+    const float* values = static_cast<const float*>(array->GetVoidPointer(0));
+    return std::all_of(values, values + count, [](float value) { return std::isfinite(value); });
+  }
+  return true;
+}
+
+/// Whether \a transform, and every transform it is made of, holds only
+/// finite numbers: matrices, displacement grids and B-spline coefficients
+/// (with their scale and shift), landmarks. The chains
+/// of general transforms are walked, not their points probed.
+bool HoldsOnlyFiniteNumbers(vtkAbstractTransform* transform, int depth)
+{
+  if (!transform || depth > 1000)
+  {
+    return true;
+  }
+  transform->Update();
+  if (vtkHomogeneousTransform* homogeneous = vtkHomogeneousTransform::SafeDownCast(transform))
+  {
+    return AllFinite(&homogeneous->GetMatrix()->Element[0][0], 16);
+  }
+  if (vtkGeneralTransform* general = vtkGeneralTransform::SafeDownCast(transform))
+  {
+    if (!HoldsOnlyFiniteNumbers(general->GetInput(), depth + 1))
+    {
+      return false;
+    }
+    for (int i = 0; i < general->GetNumberOfConcatenatedTransforms(); ++i)
+    {
+      if (!HoldsOnlyFiniteNumbers(general->GetConcatenatedTransform(i), depth + 1))
+      {
+        return false;
+      }
+    }
+    return true;
+  }
+  if (vtkGridTransform* grid = vtkGridTransform::SafeDownCast(transform))
+  {
+    const double factors[2] = { grid->GetDisplacementScale(), grid->GetDisplacementShift() };
+    vtkImageData* data = grid->GetDisplacementGrid();
+    return AllFinite(factors, 2) && (!data || AllFinite(data->GetPointData()->GetScalars()));
+  }
+  if (vtkBSplineTransform* bspline = vtkBSplineTransform::SafeDownCast(transform))
+  {
+    const double scale = bspline->GetDisplacementScale();
+    vtkImageData* data = bspline->GetCoefficientData();
+    return std::isfinite(scale) && (!data || AllFinite(data->GetPointData()->GetScalars()));
+  }
+  if (vtkThinPlateSplineTransform* spline = vtkThinPlateSplineTransform::SafeDownCast(transform))
+  {
+    for (vtkPoints* points : { spline->GetSourceLandmarks(), spline->GetTargetLandmarks() })
+    {
+      if (points && !AllFinite(points->GetData()))
+      {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+//----------------------------------------------------------------------------
+bool vtkKSDLTransformNode::HoldsOnlyFiniteNumbers(vtkAbstractTransform* transform)
+{
+  return ::HoldsOnlyFiniteNumbers(transform, 0);
+}
 
 //----------------------------------------------------------------------------
 vtkKSDLTransformNode::vtkKSDLTransformNode()

@@ -74,6 +74,13 @@ public:
     vtkGeneralTransform* transform);
   static bool GetMatrixTransformBetweenNodes(vtkKSDLTransformNode* fromNode, vtkKSDLTransformNode* toNode,
     vtkMatrix4x4* matrix);
+  /// Whether \a transform, and every transform it is made of, holds only
+  /// finite numbers: matrices, displacement grids and B-spline
+  /// coefficients (with their scale and shift), landmarks. The chains of
+  /// general transforms are walked (their points are not probed): a
+  /// transform that holds NaN or an infinity moves points to NaN, and its
+  /// inverse never converges.
+  static bool HoldsOnlyFiniteNumbers(vtkAbstractTransform* transform);
   /// Inverts the transform to parent.
   void Inverse();
   /// Short text about the transform to parent (valid until the next call of

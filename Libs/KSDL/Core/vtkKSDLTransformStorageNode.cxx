@@ -511,6 +511,14 @@ int vtkKSDLTransformStorageNode::ReadDisplacementImage(vtkKSDLNode* refNode, con
   for (vtkIdType i = 0; i < source->GetNumberOfTuples(); ++i)
   {
     double* v = source->GetTuple3(i);
+    // A displacement that is no finite number moves every point near it to
+    // NaN, and inverting the field near it never converges.
+    if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]))
+    {
+      this->UserMessages->AddError("Cannot read displacement field " + fileName + ": the displacement of grid point " +
+                                   std::to_string(i) + " is not a finite number.");
+      return 0;
+    }
     vectors->SetTuple3(i, -v[0], -v[1], v[2]); // LPS -> RAS
   }
   vtkNew<vtkImageData> field;
@@ -520,6 +528,13 @@ int vtkKSDLTransformStorageNode::ReadDisplacementImage(vtkKSDLNode* refNode, con
   field->GetPointData()->SetScalars(vectors);
   vtkNew<vtkMatrix4x4> gridToRAS;
   gridToRAS->DeepCopy(reader->GetIjkToRasMatrix());
+  const double* grid = &gridToRAS->Element[0][0];
+  if (!std::all_of(grid, grid + 16, [](double value) { return std::isfinite(value); }))
+  {
+    this->UserMessages->AddError(
+      "Cannot read displacement field " + fileName + ": its grid is not given by finite numbers.");
+    return 0;
+  }
   return this->SetFieldOnNode(refNode, field, gridToRAS) ? 1 : 0;
 }
 
@@ -718,6 +733,13 @@ int vtkKSDLTransformStorageNode::WriteDisplacementImage(vtkKSDLNode* refNode, co
   for (vtkIdType i = 0; i < vectors->GetNumberOfTuples(); ++i)
   {
     double* v = vectors->GetTuple3(i);
+    // Such a field would be written as it is and then refused on reading.
+    if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]))
+    {
+      this->UserMessages->AddError("Cannot write displacement field " + fileName + ": the displacement of grid point " +
+                                   std::to_string(i) + " is not a finite number.");
+      return 0;
+    }
     lps->SetTuple3(i, -v[0], -v[1], v[2]);
   }
   vtkNew<vtkImageData> image;

@@ -13,11 +13,17 @@
 #include <vtkWeakPointer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <set>
 
 namespace
 {
+bool AllFinite(const double* values, size_t count)
+{
+  return std::all_of(values, values + count, [](double value) { return std::isfinite(value); });
+}
+
 /// The nodes waiting to raise TransformModifiedEvent while a change of
 /// transform goes down the chains below the node that changed.
 struct TransformChangesPassedOn
@@ -132,12 +138,100 @@ void vtkKSDLTransformableNode::ApplyTransformMatrix(vtkMatrix4x4* transformMatri
 }
 
 //----------------------------------------------------------------------------
+std::string vtkKSDLTransformableNode::GetHardenTransformRefusal()
+{
+  vtkKSDLTransformNode* parent = this->GetParentTransformNode();
+  if (!parent)
+  {
+    return std::string();
+  }
+  if (parent->IsTransformToWorldLinear())
+  {
+    vtkNew<vtkMatrix4x4> toWorld;
+    parent->GetMatrixTransformToWorld(toWorld);
+    if (!AllFinite(&toWorld->Element[0][0], 16))
+    {
+      return "the transform holds a value that is not a finite number";
+    }
+    return std::string();
+  }
+  if (!this->CanApplyNonLinearTransforms())
+  {
+    return std::string("a ") + this->GetClassName() + " cannot take a non-linear transform";
+  }
+  vtkNew<vtkGeneralTransform> toWorld;
+  parent->GetTransformToWorld(toWorld);
+  if (!vtkKSDLTransformNode::HoldsOnlyFiniteNumbers(toWorld))
+  {
+    return "the transform holds a value that is not a finite number";
+  }
+  return std::string();
+}
+
+//----------------------------------------------------------------------------
+std::string vtkKSDLTransformableNode::GetVoxelGridHardenTransformRefusal()
+{
+  const std::string refusal = vtkKSDLTransformableNode::GetHardenTransformRefusal();
+  vtkKSDLTransformNode* parent = this->GetParentTransformNode();
+  if (!refusal.empty() || !parent || !parent->IsTransformToWorldLinear())
+  {
+    return refusal;
+  }
+  // The matrix goes into the grid's geometry (IJK to RAS), which a
+  // singular or projective matrix cannot be: the geometry stayed as it
+  // was while the transform went.
+  vtkNew<vtkMatrix4x4> matrix;
+  parent->GetMatrixTransformToWorld(matrix);
+  if (matrix->GetElement(3, 0) != 0.0 || matrix->GetElement(3, 1) != 0.0 || matrix->GetElement(3, 2) != 0.0 ||
+      matrix->GetElement(3, 3) != 1.0)
+  {
+    return "the transform is projective (its last row is not 0 0 0 1): a voxel grid cannot follow it";
+  }
+  // Singular, or so nearly that the grid's axes would be parallel: the
+  // determinant against the lengths of the axes it maps.
+  double lengths = 1.0;
+  double linear[3][3];
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    double column[3];
+    for (int row = 0; row < 3; ++row)
+    {
+      column[row] = linear[row][axis] = matrix->GetElement(row, axis);
+    }
+    lengths *= vtkMath::Norm(column);
+  }
+  if (!(std::fabs(vtkMath::Determinant3x3(linear)) > 1e-12 * lengths))
+  {
+    return "the transform is singular (it flattens space onto a plane, a line or a point): a voxel grid cannot "
+           "follow it";
+  }
+  return std::string();
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLTransformableNode::HardenTransformRefused()
+{
+  const std::string refusal = this->GetHardenTransformRefusal();
+  if (refusal.empty())
+  {
+    return false;
+  }
+  vtkErrorMacro("HardenTransform: the transform cannot be hardened onto "
+                << (this->GetName() ? this->GetName() : this->GetClassName()) << ": " << refusal);
+  return true;
+}
+
+//----------------------------------------------------------------------------
 bool vtkKSDLTransformableNode::HardenTransform()
 {
   vtkKSDLTransformNode* parent = this->GetParentTransformNode();
   if (!parent)
   {
     return true;
+  }
+  if (this->HardenTransformRefused())
+  {
+    return false;
   }
   if (parent->IsTransformToWorldLinear())
   {
@@ -147,11 +241,6 @@ bool vtkKSDLTransformableNode::HardenTransform()
   }
   else
   {
-    if (!this->CanApplyNonLinearTransforms())
-    {
-      vtkErrorMacro("HardenTransform failed: " << this->GetClassName() << " cannot take a non-linear transform");
-      return false;
-    }
     vtkNew<vtkGeneralTransform> toWorld;
     parent->GetTransformToWorld(toWorld);
     this->ApplyTransform(toWorld);

@@ -45,9 +45,17 @@ public:
   virtual void ApplyTransform(vtkAbstractTransform* transform);
   virtual void ApplyTransformMatrix(vtkMatrix4x4* transformMatrix);
   /// Applies the transform to world to the data and removes the parent
-  /// transform. False when the transform is not linear and the node cannot
-  /// take non-linear transforms (nothing changes then).
+  /// transform. False, with the reason as an error, when
+  /// GetHardenTransformRefusal() gives one (nothing changes then: the node
+  /// keeps its parent transform).
   virtual bool HardenTransform();
+  /// Why the transform to world cannot be hardened onto this node; empty
+  /// when it can (or there is none). A transform that holds a value that
+  /// is no finite number is refused for every node (it would move the data
+  /// to NaN); a non-linear one for nodes that cannot take it; nodes on a
+  /// voxel grid (volumes, segmentations) also refuse a singular or
+  /// projective matrix, which their grid cannot follow.
+  virtual std::string GetHardenTransformRefusal();
 
   void ProcessKSDLEvents(vtkObject* caller, unsigned long event, void* callData) override;
 
@@ -59,6 +67,14 @@ protected:
   /// (the node's own coordinates) through the parent transform to the
   /// world; a copy when there is no parent or \a local is uninitialised.
   void TransformBoundsToWorld(const double local[6], double world[6]);
+  /// GetHardenTransformRefusal() of a node whose data lies on a voxel grid
+  /// (volumes, segmentations): besides the refusals of every node, a
+  /// linear transform to world that is projective (its bottom row is not
+  /// 0 0 0 1) or singular, which the grid's geometry cannot take.
+  std::string GetVoxelGridHardenTransformRefusal();
+  /// Whether GetHardenTransformRefusal() gives a reason, reported then as
+  /// an error naming the node.
+  bool HardenTransformRefused();
 
   void OnNodeReferenceAdded(const std::string& role, vtkKSDLNode* node) override;
   void OnNodeReferenceModified(const std::string& role, vtkKSDLNode* node) override;

@@ -726,12 +726,22 @@ void vtkKSDLVolumeNode::ApplyTransform(vtkAbstractTransform* transform)
 }
 
 //----------------------------------------------------------------------------
+std::string vtkKSDLVolumeNode::GetHardenTransformRefusal()
+{
+  return this->GetVoxelGridHardenTransformRefusal();
+}
+
+//----------------------------------------------------------------------------
 bool vtkKSDLVolumeNode::HardenTransform()
 {
   vtkKSDLTransformNode* parent = this->GetParentTransformNode();
   if (!parent || parent->IsTransformToWorldLinear())
   {
     return this->Superclass::HardenTransform();
+  }
+  if (this->HardenTransformRefused())
+  {
+    return false;
   }
   // The parent gives its transform from world as it is defined, so the
   // resampling needs no inverse of the transform to world.

@@ -119,6 +119,9 @@ public:
   /// parent's transform from world, the geometry kept. False (nothing
   /// changed) when the image cannot be resampled.
   bool HardenTransform() override;
+  /// Besides the refusals of every node: a singular or projective
+  /// transform, which the voxel grid cannot follow.
+  std::string GetHardenTransformRefusal() override;
   /// The voxels of \a image (geometry \a ijkToRAS) moved by the inverse of
   /// \a fromWorld, sampled on the image's own grid: the value at a grid
   /// point is the input's value where \a fromWorld maps that point. Points

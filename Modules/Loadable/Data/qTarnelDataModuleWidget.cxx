@@ -35,6 +35,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSpacerItem>
 #include <QTabWidget>
 #include <QToolButton>
@@ -563,10 +564,25 @@ void qTarnelDataModuleWidget::insertTransformNode()
 void qTarnelDataModuleWidget::hardenTransformOnCurrentNode()
 {
   Q_D(qTarnelDataModuleWidget);
-  if (vtkKSDLTransformableNode* node = vtkKSDLTransformableNode::SafeDownCast(d->TransformKSDLTreeView->currentNode()))
+  vtkKSDLTransformableNode* node = vtkKSDLTransformableNode::SafeDownCast(d->TransformKSDLTreeView->currentNode());
+  if (!node || !node->GetParentTransformNode())
   {
-    node->HardenTransform();
+    return;
   }
+  // A refused hardening keeps the node under its transform; the user is
+  // told why (a transform holding NaN, a singular one under a volume).
+  const QString refusal = QString::fromStdString(node->GetHardenTransformRefusal());
+  if (refusal.isEmpty() && node->HardenTransform())
+  {
+    return;
+  }
+  const QString name = QString::fromUtf8(node->GetName() ? node->GetName() : "");
+  QMessageBox* box = new QMessageBox(QMessageBox::Warning, tr("Harden transform"),
+    refusal.isEmpty() ? tr("Cannot harden the transform onto \"%1\". See the application log for details.").arg(name)
+                      : tr("Cannot harden the transform onto \"%1\": %2.").arg(name, refusal),
+    QMessageBox::Ok, this);
+  qTarnelApplication::runModal(box);
+  box->deleteLater();
 }
 
 //-----------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <vtkTarnelTransformLogic.h>
 
+#include <qTarnelApplication.h>
+
 #include <qKSDLCoordinatesWidget.h>
 #include <qKSDLTransformDisplayNodeWidget.h>
 #include <qKSDLTransformInfoWidget.h>
@@ -829,11 +831,26 @@ void qTarnelTransformsModuleWidget::hardenSelectedNodes()
 {
   Q_D(qTarnelTransformsModuleWidget);
   QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+  QStringList refused;
   for (vtkKSDLTransformableNode* node : d->selectedNodes(d->TransformedTreeView))
   {
-    vtkTarnelTransformLogic::hardenTransform(node);
+    const QString refusal = QString::fromStdString(node->GetHardenTransformRefusal());
+    if (!refusal.isEmpty() || !vtkTarnelTransformLogic::hardenTransform(node))
+    {
+      const QString name = QString::fromUtf8(node->GetName() ? node->GetName() : "");
+      refused << (refusal.isEmpty() ? tr("\"%1\" (see the application log)").arg(name)
+                                    : tr("\"%1\": %2").arg(name, refusal));
+    }
   }
   QApplication::restoreOverrideCursor();
+  if (!refused.isEmpty())
+  {
+    // The nodes refused keep their transform.
+    QMessageBox* box = new QMessageBox(QMessageBox::Warning, tr("Harden transform"),
+      tr("The transform was not hardened onto:\n%1").arg(refused.join("\n")), QMessageBox::Ok, this);
+    qTarnelApplication::runModal(box);
+    box->deleteLater();
+  }
 }
 
 //-----------------------------------------------------------------------------

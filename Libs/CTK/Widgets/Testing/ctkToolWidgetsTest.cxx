@@ -26,6 +26,13 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 /// A console that answers every command, continuing lines ending with ':'.
@@ -57,6 +64,7 @@ private Q_SLOTS:
   void consoleHistory();
   void consoleOutputKeepsCommand();
   void consoleContinuation();
+  void consoleOutputWhileTyping();
   void fileDialogBottomWidget();
   void fileDialogAcceptButton();
   void actionsWidget();
@@ -141,6 +149,47 @@ void ctkToolWidgetsTest::consoleContinuation()
   console.exec("  pass");
   QCOMPARE(console.Executed.last(), QString("for i in x:\n  pass"));
   QVERIFY(console.text().endsWith(">>> "));
+}
+
+void ctkToolWidgetsTest::consoleOutputWhileTyping()
+{
+  // Output that arrives while a command is typed goes before the prompt
+  // line, and costs the same however long the console's text already is:
+  // reading the whole text back at each line made a flood of warnings (one
+  // per pixel of a view) hold the application for minutes. 100,000 lines
+  // are appended in a child process with a time limit, far above what they
+  // take.
+  const int lines = 100000;
+  const pid_t child = fork();
+  QVERIFY(child >= 0);
+  if (child == 0)
+  {
+    ctkConsole console;
+    console.setCommandBuffer("half typed");
+    for (int i = 0; i < lines; ++i)
+    {
+      console.printOutputMessage(QString("warning %1 of the flood").arg(i));
+    }
+    const QString text = console.text();
+    const bool whole = console.commandBuffer() == "half typed" &&
+                       text.endsWith(QString("warning %1 of the flood\n>>> half typed").arg(lines - 1)) &&
+                       text.count("of the flood") == lines;
+    _exit(whole ? 0 : 1);
+  }
+  int status = 0;
+  pid_t ended = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (ended == 0)
+  {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    QFAIL("100,000 lines of output were still being appended after 60 s");
+  }
+  QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the output or the typed command was not kept");
 }
 
 void ctkToolWidgetsTest::fileDialogBottomWidget()

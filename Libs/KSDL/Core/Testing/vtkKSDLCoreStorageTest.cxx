@@ -35,6 +35,9 @@
 #include "vtkKSDLTransformStorageNode.h"
 #include "vtkKSDLVectorVolumeNode.h"
 #include "vtkKSDLVolumeArchetypeStorageNode.h"
+#include "vtkOrientedImageData.h"
+#include "vtkSegment.h"
+#include "vtkSegmentation.h"
 
 #include "vtkNrrdBridgeTestUtilities.h"
 
@@ -429,6 +432,8 @@ private slots:
   void diffusionRoundTrip();
   void volumeDisplay();
   void hardenTransforms();
+  void hardenRefusesWhatTheDataCannotFollow_data();
+  void hardenRefusesWhatTheDataCannotFollow();
   void realVolumeFiles_data();
   void realVolumeFiles();
   void directionsAgreeAcrossFormats();
@@ -1102,6 +1107,235 @@ void vtkKSDLCoreStorageTest::hardenTransforms()
   double* p = model->GetPolyData()->GetPoint(0); // (10, 20, 30) rotated then moved
   QVERIFY(std::fabs(p[0] - (10.0 - 20.0)) < 1e-9);
   QVERIFY(std::fabs(p[1] - 10.0) < 1e-9);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::hardenRefusesWhatTheDataCannotFollow_data()
+{
+  // A transform that holds a value that is no finite number is refused for
+  // every kind of node; a singular or projective one for the nodes on a
+  // voxel grid only (models and markups collapse with it consistently).
+  QTest::addColumn<QString>("node");
+  QTest::addColumn<QString>("transform");
+  QTest::addColumn<QString>("reason");
+  const char* const singular = "the transform is singular";
+  const char* const projective = "the transform is projective";
+  const char* const notFinite = "the transform holds a value that is not a finite number";
+  for (const char* node : { "volume", "label map", "segmentation", "model", "markups" })
+  {
+    const bool grid = QString(node) == "volume" || QString(node) == "label map" || QString(node) == "segmentation";
+    const struct
+    {
+      const char* Transform;
+      const char* Reason;
+    } rows[] = { { "scale 0", grid ? singular : "" }, { "scale 0 on every axis", grid ? singular : "" },
+      { "axes made parallel", grid ? singular : "" }, { "projective bottom row", grid ? projective : "" },
+      { "bottom row of zeros", grid ? projective : "" }, { "nan", notFinite }, { "inf", notFinite },
+      { "-inf", notFinite }, { "nan two transforms up", notFinite }, { "grid holding nan", notFinite },
+      { "grid holding inf", notFinite } };
+    for (const auto& row : rows)
+    {
+      QTest::newRow(qPrintable(QString("%1, %2").arg(node, row.Transform))) << node << row.Transform << row.Reason;
+    }
+  }
+}
+
+void vtkKSDLCoreStorageTest::hardenRefusesWhatTheDataCannotFollow()
+{
+  QFETCH(QString, node);
+  QFETCH(QString, transform);
+  QFETCH(QString, reason);
+  vtkNew<vtkKSDLScene> scene;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  // The transform the node is placed under.
+  vtkSmartPointer<vtkKSDLTransformNode> parent;
+  if (transform.startsWith("grid"))
+  {
+    auto gridNode = vtkSmartPointer<vtkKSDLGridTransformNode>::New();
+    vtkNew<vtkImageData> field;
+    field->SetDimensions(4, 4, 4);
+    field->AllocateScalars(VTK_DOUBLE, 3);
+    field->GetPointData()->GetScalars()->Fill(0.25);
+    field->GetPointData()->GetScalars()->SetComponent(21, 1, transform.endsWith("nan") ? nan : inf);
+    vtkNew<vtkMatrix4x4> gridToRAS;
+    for (int i = 0; i < 3; ++i)
+    {
+      gridToRAS->SetElement(i, i, 10.0);
+    }
+    scene->AddNode(gridNode);
+    gridNode->SetDisplacementField(field, gridToRAS);
+    parent = gridNode;
+  }
+  else
+  {
+    vtkNew<vtkMatrix4x4> matrix;
+    matrix->SetElement(0, 3, 5.0);
+    if (transform == "scale 0")
+    {
+      matrix->SetElement(1, 1, 0.0);
+    }
+    else if (transform == "scale 0 on every axis")
+    {
+      matrix->SetElement(0, 0, 0.0);
+      matrix->SetElement(1, 1, 0.0);
+      matrix->SetElement(2, 2, 0.0);
+    }
+    else if (transform == "axes made parallel")
+    {
+      matrix->SetElement(0, 1, 1.0);
+      matrix->SetElement(1, 0, 1.0);
+    }
+    else if (transform == "projective bottom row")
+    {
+      matrix->SetElement(3, 2, 0.01);
+    }
+    else if (transform == "bottom row of zeros")
+    {
+      matrix->SetElement(3, 3, 0.0);
+    }
+    else if (transform == "nan")
+    {
+      matrix->SetElement(0, 1, nan);
+    }
+    else if (transform == "inf" || transform == "-inf")
+    {
+      matrix->SetElement(2, 3, transform == "inf" ? inf : -inf);
+    }
+    auto linear = vtkSmartPointer<vtkKSDLLinearTransformNode>::New();
+    scene->AddNode(linear);
+    linear->SetMatrixTransformToParent(matrix);
+    parent = linear;
+    if (transform == "nan two transforms up")
+    {
+      vtkNew<vtkMatrix4x4> bad;
+      bad->SetElement(1, 2, nan);
+      vtkNew<vtkKSDLLinearTransformNode> top;
+      scene->AddNode(top);
+      top->SetMatrixTransformToParent(bad);
+      QVERIFY(linear->SetAndObserveTransformNodeID(top->GetID()));
+    }
+  }
+
+  // The node, and what tells whether its data moved.
+  vtkSmartPointer<vtkKSDLTransformableNode> transformable;
+  std::function<std::vector<double>()> state;
+  if (node == "volume" || node == "label map")
+  {
+    vtkSmartPointer<vtkKSDLVolumeNode> volume;
+    if (node == "volume")
+    {
+      volume = vtkSmartPointer<vtkKSDLScalarVolumeNode>::New();
+    }
+    else
+    {
+      volume = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+    }
+    volume->SetAndObserveImageData(MakeImage(VTK_SHORT, 1, 4, 4, 4));
+    volume->SetSpacing(2, 2, 2);
+    transformable = volume;
+    state = [volume]() {
+      vtkNew<vtkMatrix4x4> ijkToRAS;
+      volume->GetIJKToRASMatrix(ijkToRAS);
+      std::vector<double> values(&ijkToRAS->Element[0][0], &ijkToRAS->Element[0][0] + 16);
+      vtkDataArray* voxels = volume->GetImageData()->GetPointData()->GetScalars();
+      for (vtkIdType i = 0; i < voxels->GetNumberOfValues(); ++i)
+      {
+        values.push_back(voxels->GetVariantValue(i).ToDouble());
+      }
+      return values;
+    };
+  }
+  else if (node == "segmentation")
+  {
+    auto segmentation = vtkSmartPointer<vtkKSDLSegmentationNode>::New();
+    segmentation->GetSegmentation()->SetSourceRepresentationName("Binary labelmap");
+    vtkNew<vtkOrientedImageData> labels;
+    labels->SetDimensions(4, 4, 4);
+    labels->SetSpacing(2, 2, 2);
+    labels->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    labels->GetPointData()->GetScalars()->Fill(0);
+    labels->SetScalarComponentFromDouble(1, 2, 1, 0, 1);
+    vtkNew<vtkSegment> segment;
+    segment->SetLabelValue(1);
+    segment->AddRepresentation("Binary labelmap", labels);
+    segmentation->GetSegmentation()->AddSegment(segment, "one");
+    transformable = segmentation;
+    state = [segmentation]() {
+      vtkOrientedImageData* image = vtkOrientedImageData::SafeDownCast(
+        segmentation->GetSegmentation()->GetSegment("one")->GetRepresentation("Binary labelmap"));
+      vtkNew<vtkMatrix4x4> toWorld;
+      image->GetImageToWorldMatrix(toWorld);
+      std::vector<double> values(&toWorld->Element[0][0], &toWorld->Element[0][0] + 16);
+      int extent[6];
+      image->GetExtent(extent);
+      values.insert(values.end(), extent, extent + 6);
+      vtkDataArray* voxels = image->GetPointData()->GetScalars();
+      for (vtkIdType i = 0; i < voxels->GetNumberOfValues(); ++i)
+      {
+        values.push_back(voxels->GetVariantValue(i).ToDouble());
+      }
+      return values;
+    };
+  }
+  else if (node == "model")
+  {
+    auto model = vtkSmartPointer<vtkKSDLModelNode>::New();
+    model->SetAndObservePolyData(MakeTetrahedron());
+    transformable = model;
+    state = [model]() {
+      std::vector<double> values;
+      for (vtkIdType i = 0; i < model->GetPolyData()->GetNumberOfPoints(); ++i)
+      {
+        const double* p = model->GetPolyData()->GetPoint(i);
+        values.insert(values.end(), p, p + 3);
+      }
+      return values;
+    };
+  }
+  else
+  {
+    auto markups = vtkSmartPointer<vtkKSDLMarkupsFiducialNode>::New();
+    markups->AddControlPoint(vtkVector3d(1, 2, 3), "a");
+    markups->AddControlPoint(vtkVector3d(-4, 5, 6), "b");
+    transformable = markups;
+    state = [markups]() {
+      std::vector<double> values;
+      for (int n = 0; n < markups->GetNumberOfControlPoints(); ++n)
+      {
+        double p[3];
+        markups->GetNthControlPointPosition(n, p);
+        values.insert(values.end(), p, p + 3);
+      }
+      return values;
+    };
+  }
+  transformable->SetName("moved");
+  scene->AddNode(transformable);
+  QVERIFY(transformable->SetAndObserveTransformNodeID(parent->GetID()));
+  const std::vector<double> before = state();
+
+  vtkObject::GlobalWarningDisplayOff();
+  const std::string refusal = transformable->GetHardenTransformRefusal();
+  const bool hardened = transformable->HardenTransform();
+  vtkObject::GlobalWarningDisplayOn();
+  const std::vector<double> after = state();
+  if (reason.isEmpty())
+  {
+    // Models and markups follow a singular or projective matrix: every
+    // point is moved to where the transform takes it, a finite place.
+    QVERIFY2(refusal.empty(), refusal.c_str());
+    QVERIFY(hardened);
+    QVERIFY(!transformable->GetParentTransformNode());
+    QVERIFY(std::all_of(after.begin(), after.end(), [](double v) { return std::isfinite(v); }));
+    QVERIFY(after != before);
+    return;
+  }
+  QVERIFY2(QString::fromStdString(refusal).startsWith(reason), refusal.c_str());
+  QVERIFY(!hardened);
+  // Nothing changed: the node keeps its transform and its data.
+  QCOMPARE(transformable->GetParentTransformNode(), parent.GetPointer());
+  QCOMPARE(after, before);
 }
 
 //----------------------------------------------------------------------------
@@ -2619,6 +2853,106 @@ void vtkKSDLCoreStorageTest::hostileFilesRefused_data()
     << "transform"
     << "hostile.h5" << QByteArray("@grid") << "needs 206158430208 parameters, the file holds 72";
 
+  // Parameters that are no finite number, for every kind of transform the
+  // readers make: the text reader stops at them (and the transform got too
+  // few values), the others would set them as they are.
+  const struct
+  {
+    const char* Type;
+    const char* Parameters;
+    const char* Fixed;
+  } kinds[] = { { "TranslationTransform_double_3_3", "BAD 0 0", "" },
+    { "ScaleTransform_double_3_3", "1 BAD 1", "0 0 0" },
+    { "VersorRigid3DTransform_double_3_3", "0 0 0 BAD 0 0", "0 0 0" },
+    { "Euler3DTransform_double_3_3", "0 0 BAD 0 0 0", "0 0 0 0" },
+    { "Similarity3DTransform_double_3_3", "0 0 0 0 0 0 BAD", "0 0 0" },
+    { "ScaleVersor3DTransform_double_3_3", "0 0 0 0 0 0 1 1 BAD", "0 0 0" },
+    { "ScaleSkewVersor3DTransform_double_3_3", "0 0 0 0 0 0 1 1 1 0 0 0 0 0 BAD", "0 0 0" },
+    { "QuaternionRigidTransform_double_3_3", "0 0 0 1 BAD 0 0", "0 0 0" },
+    { "AffineTransform_double_3_3", "1 0 0 0 1 0 0 0 1 0 0 BAD", "0 0 0" },
+    { "MatrixOffsetTransformBase_double_3_3", "1 0 0 0 BAD 0 0 0 1 0 0 0", "0 0 0" },
+    { "Rigid3DTransform_double_3_3", "1 0 0 0 1 0 0 0 1 BAD 0 0", "0 0 0" },
+    { "AffineTransform_double_3_3", "1 0 0 0 1 0 0 0 1 0 0 0", "0 BAD 0" },
+    { "BSplineTransform_double_3_3", "@bspline", "4 4 4 0 0 0 1 1 1 1 0 0 0 1 0 0 0 1" },
+    { "DisplacementFieldTransform_double_3_3", "0 0 0 0 0 0 BAD 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+      "2 2 2 0 0 0 1 1 1 1 0 0 0 1 0 0 0 1" } };
+  for (const auto& kind : kinds)
+  {
+    QByteArray parameters = kind.Parameters;
+    if (parameters == "@bspline")
+    {
+      // 4 x 4 x 4 control points of 3 coefficients, one of them bad.
+      parameters = "BAD" + QByteArray(" 0").repeated(4 * 4 * 4 * 3 - 1);
+    }
+    const bool fixedBad = QByteArray(kind.Fixed).contains("BAD");
+    QTest::newRow(
+      qPrintable(QString("%1 with nan in its %2").arg(kind.Type, fixedBad ? "fixed parameters" : "parameters")))
+      << "transform"
+      << "hostile.tfm"
+      << QByteArray(tfm + "Transform: " + kind.Type + "\nParameters: " + QByteArray(parameters).replace("BAD", "nan") +
+                    "\nFixedParameters: " + QByteArray(kind.Fixed).replace("BAD", "nan") + "\n")
+      << QString("the %1 of the %2 hold \"nan\", which is not a finite number")
+           .arg(fixedBad ? "fixed parameters" : "parameters", kind.Type);
+  }
+  for (const char* bad : { "inf", "-inf", "1e309", "-1e400", "NaN", "0x10", "1,5", "abc" })
+  {
+    QTest::newRow(qPrintable(QString("translation with %1").arg(bad)))
+      << "transform"
+      << "hostile.tfm"
+      << QByteArray(tfm + "Transform: TranslationTransform_double_3_3\nParameters: 0 " + bad + " 0\nFixedParameters:\n")
+      << QString("the parameters of the TranslationTransform_double_3_3 hold \"%1\", which is not a finite number")
+           .arg(bad);
+  }
+  QTest::newRow("composite whose affine part holds nan")
+    << "transform"
+    << "hostile.tfm"
+    << QByteArray(tfm + "Transform: CompositeTransform_double_3_3\n#Transform 1\n"
+                        "Transform: AffineTransform_double_3_3\nParameters: 1 0 0 0 1 0 0 0 1 nan 0 0\n"
+                        "FixedParameters: 0 0 0\n")
+    << "the parameters of the AffineTransform_double_3_3 hold \"nan\", which is not a finite number";
+  {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("affine matrix file holding nan")
+      << "transform"
+      << "hostile.mat"
+      << QByteArray(MatlabMatrix("AffineTransform_double_3_3", { 1, 0, 0, 0, 1, 0, 0, 0, 1, nan, 0, 0 }) +
+                    MatlabMatrix("fixed", { 0, 0, 0 }))
+      << "the parameters of the AffineTransform_double_3_3 hold \"nan\", which is not a finite number";
+    QTest::newRow("affine matrix file with a centre at infinity")
+      << "transform"
+      << "hostile.mat"
+      << QByteArray(MatlabMatrix("AffineTransform_double_3_3", { 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0 }) +
+                    MatlabMatrix("fixed", { 0, inf, 0 }))
+      << "the fixed parameters of the AffineTransform_double_3_3 hold \"inf\", which is not a finite number";
+  }
+  // HDF5 files written from sound transforms, one value then made NaN or
+  // infinite in the file (see below).
+  QTest::newRow("HDF5 affine holding nan")
+    << "transform"
+    << "linear.h5" << QByteArray("@h5 nan") << "the parameters of the AffineTransform_double_3_3 hold \"nan\"";
+  QTest::newRow("HDF5 affine holding -inf")
+    << "transform"
+    << "linear.h5" << QByteArray("@h5 -inf") << "the parameters of the AffineTransform_double_3_3 hold \"-inf\"";
+  QTest::newRow("HDF5 displacement field holding nan")
+    << "transform"
+    << "field.h5" << QByteArray("@h5 nan")
+    << "the parameters of the DisplacementFieldTransform_double_3_3 hold \"nan\"";
+  QTest::newRow("HDF5 displacement field holding inf")
+    << "transform"
+    << "field.h5" << QByteArray("@h5 inf")
+    << "the parameters of the DisplacementFieldTransform_double_3_3 hold \"inf\"";
+  // Displacement fields stored as images, written here by hand.
+  QTest::newRow("NRRD displacement field holding nan")
+    << "transform"
+    << "field.nrrd" << QByteArray("@image nan") << "the displacement of grid point 5 is not a finite number";
+  QTest::newRow("MetaImage displacement field holding inf")
+    << "transform"
+    << "field.mha" << QByteArray("@image inf") << "the displacement of grid point 5 is not a finite number";
+  QTest::newRow("NRRD displacement field holding -inf")
+    << "transform"
+    << "field.nrrd" << QByteArray("@image -inf") << "the displacement of grid point 5 is not a finite number";
+
   QTest::newRow("colour table giving a label twice")
     << "color"
     << "hostile.ctbl" << QByteArray("# colours\n0 background 0 0 0 0\n1 liver 200 100 80 255\n1 spleen 10 20 30 255\n")
@@ -2638,7 +2972,8 @@ void vtkKSDLCoreStorageTest::hostileFilesRefused()
   QFETCH(QString, reason);
   QTemporaryDir sandbox(this->Folder.path() + "/hostile-XXXXXX");
   const std::string file = (sandbox.path() + "/" + fileName).toStdString();
-  StorageCase c = MakeStorageCase(kind, fileName.startsWith("hostile.h5") ? "ff.h5" : fileName);
+  const bool field = fileName.startsWith("hostile.h5") || fileName.startsWith("field.");
+  StorageCase c = MakeStorageCase(kind, field ? "ff.h5" : fileName);
   if (content == "@nan" || content == "@inf")
   {
     // Written by the mesh writers, which put such points in the file as
@@ -2669,6 +3004,65 @@ void vtkKSDLCoreStorageTest::hostileFilesRefused()
     const double huge[3] = { 4096, 4096, 4096 };
     bytes.replace(at, sizeof(huge), std::string(reinterpret_cast<const char*>(huge), sizeof(huge)));
     WriteFile(file, bytes);
+  }
+  else if (content.startsWith("@h5 "))
+  {
+    // A sound transform written, then one of its values (777.25, which
+    // nothing else in the file holds) made the value the row names.
+    const double marker = 777.25;
+    if (field)
+    {
+      vtkNew<vtkImageData> values;
+      values->SetDimensions(3, 2, 2);
+      values->AllocateScalars(VTK_DOUBLE, 3);
+      values->GetPointData()->GetScalars()->Fill(0.5);
+      values->GetPointData()->GetScalars()->SetComponent(5, 2, marker);
+      vtkNew<vtkMatrix4x4> gridToRAS;
+      vtkKSDLGridTransformNode::SafeDownCast(c.Source)->SetDisplacementField(values, gridToRAS);
+    }
+    else
+    {
+      vtkNew<vtkMatrix4x4> matrix;
+      matrix->SetElement(2, 3, marker);
+      vtkKSDLTransformNode::SafeDownCast(c.Source)->SetMatrixTransformToParent(matrix);
+    }
+    vtkSmartPointer<vtkKSDLTransformStorageNode> writer = vtkSmartPointer<vtkKSDLTransformStorageNode>::New();
+    writer->SetUseCompression(0);
+    writer->SetFileName(file.c_str());
+    QVERIFY2(writer->WriteData(c.Source), writer->GetUserMessages()->GetAllMessagesAsString().c_str());
+    std::string bytes = ReadFile(file);
+    // The file holds the transform from parent: the marker, or its negative.
+    size_t at = bytes.find(std::string(reinterpret_cast<const char*>(&marker), sizeof(marker)));
+    const double negative = -marker;
+    if (at == std::string::npos)
+    {
+      at = bytes.find(std::string(reinterpret_cast<const char*>(&negative), sizeof(negative)));
+    }
+    QVERIFY(at != std::string::npos);
+    const double bad = std::strtod(content.mid(4).constData(), nullptr);
+    bytes.replace(at, sizeof(bad), std::string(reinterpret_cast<const char*>(&bad), sizeof(bad)));
+    WriteFile(file, bytes);
+  }
+  else if (content.startsWith("@image "))
+  {
+    // 3 x 2 x 2 vectors of doubles; grid point 5 holds the row's value.
+    std::vector<double> values(3 * 2 * 2 * 3, 0.5);
+    values[5 * 3 + 1] = std::strtod(content.mid(7).constData(), nullptr);
+    const std::string data(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(double));
+    if (fileName.endsWith(".nrrd"))
+    {
+      WriteFile(file, "NRRD0004\ntype: double\ndimension: 4\nsizes: 3 3 2 2\nkinds: vector domain domain domain\n"
+                      "endian: little\nencoding: raw\nspace: left-posterior-superior\n"
+                      "space directions: none (1,0,0) (0,1,0) (0,0,1)\nspace origin: (0,0,0)\n\n" +
+                        data);
+    }
+    else
+    {
+      WriteFile(file, "ObjectType = Image\nNDims = 3\nBinaryData = True\nBinaryDataByteOrderMSB = False\n"
+                      "DimSize = 3 2 2\nElementNumberOfChannels = 3\nElementType = MET_DOUBLE\n"
+                      "ElementDataFile = LOCAL\n" +
+                        data);
+    }
   }
   else
   {

@@ -93,6 +93,13 @@ vtkSmartPointer<vtkMatrix4x4> LinearMatrixLPS(const TransformType* transform)
   return matrix;
 }
 
+/// Whether every element of \a matrix is a finite number.
+bool IsFiniteMatrix(const vtkMatrix4x4* matrix)
+{
+  const double* values = &matrix->Element[0][0];
+  return std::all_of(values, values + 16, [](double value) { return std::isfinite(value); });
+}
+
 /// The field of an ITK displacement field transform as a VTK image of RAS
 /// displacements and its grid-to-RAS matrix.
 bool FieldToVTK(const FieldType* field, vtkImageData* image, vtkMatrix4x4* gridToRAS, std::string& why)
@@ -118,6 +125,11 @@ bool FieldToVTK(const FieldType* field, vtkImageData* image, vtkMatrix4x4* gridT
   for (it.GoToBegin(); !it.IsAtEnd(); ++it, ++i)
   {
     const FieldType::PixelType& v = it.Get();
+    if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]))
+    {
+      why = "the displacement field holds a value that is not a finite number";
+      return false;
+    }
     vectors->SetTuple3(i, -v[0], -v[1], v[2]);
   }
   image->GetPointData()->SetScalars(vectors);
@@ -138,6 +150,11 @@ bool FieldToVTK(const FieldType* field, vtkImageData* image, vtkMatrix4x4* gridT
   flip->SetElement(0, 0, -1);
   flip->SetElement(1, 1, -1);
   vtkMatrix4x4::Multiply4x4(flip, gridToLPS, gridToRAS);
+  if (!IsFiniteMatrix(gridToRAS))
+  {
+    why = "the grid of the displacement field is not given by finite numbers";
+    return false;
+  }
   return true;
 }
 
@@ -200,10 +217,20 @@ bool BSplineToVTK(const CoefficientImages& images, vtkImageData* image, vtkMatri
   const double* z = images[2]->GetBufferPointer();
   for (size_t i = 0; i < count; ++i)
   {
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !std::isfinite(z[i]))
+    {
+      why = "the B-spline holds a coefficient that is not a finite number";
+      return false;
+    }
     coefficients->SetTuple3(static_cast<vtkIdType>(i), -x[i], -y[i], z[i]);
   }
   image->GetPointData()->SetScalars(coefficients);
   GridToRASMatrix(first, gridToRAS);
+  if (!IsFiniteMatrix(gridToRAS))
+  {
+    why = "the grid of the B-spline is not given by finite numbers";
+    return false;
+  }
   return true;
 }
 
@@ -476,6 +503,16 @@ bool WriteHDF5(const std::string& fileName, const std::string& writtenName, Tran
 bool Write(const std::string& fileName, const std::string& writtenName, TransformBaseType* transform, bool compress,
   std::string& error)
 {
+  // A value that is no finite number would be written as it is, and the
+  // file then refused by every reader (the text reader stops at "nan").
+  const TransformBaseType::ParametersType& parameters = transform->GetParameters();
+  const TransformBaseType::FixedParametersType& fixed = transform->GetFixedParameters();
+  auto finite = [](double value) { return std::isfinite(value); };
+  if (!std::all_of(parameters.begin(), parameters.end(), finite) || !std::all_of(fixed.begin(), fixed.end(), finite))
+  {
+    error = "Cannot write transform file " + fileName + ": the transform holds a value that is not a finite number.";
+    return false;
+  }
   if (IsHDF5FileName(fileName))
   {
     return WriteHDF5(fileName, writtenName, transform, compress, error);
@@ -559,6 +596,11 @@ public:
       Part part;
       part.Kind = Part::Linear;
       part.MatrixLPS = LinearMatrixLPS(transform);
+      if (!IsFiniteMatrix(part.MatrixLPS))
+      {
+        error = "Cannot read transform file " + fileName + ": its transform holds a value that is not a finite number.";
+        return false;
+      }
       content.Parts.push_back(part);
       return true;
     }
@@ -581,6 +623,11 @@ public:
       {
         part.Kind = Part::Linear;
         part.MatrixLPS = LinearMatrixLPS(transformPart);
+        if (!IsFiniteMatrix(part.MatrixLPS))
+        {
+          part.Kind = Part::Damaged;
+          part.Text = "a linear part holds a value that is not a finite number";
+        }
       }
       else if (const FieldTransformType* fieldTransform = dynamic_cast<const FieldTransformType*>(transformPart))
       {

@@ -72,6 +72,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <limits>
+#include <vector>
+
 #include <unistd.h>
 
 namespace
@@ -1512,6 +1515,78 @@ void qTarnelDataModuleTest::panelViewsAndTransformActions()
   double point[3];
   model->GetPolyData()->GetPoint(0, point);
   QCOMPARE(point[0], 4.0);
+
+  // A transform the node cannot follow: refused, the user told why, the
+  // node kept under it as it was.
+  const struct
+  {
+    const char* Node;
+    int Row, Column;
+    double Value;
+    const char* Reason;
+  } refusals[] = { { "volume", 1, 1, 0.0, "the transform is singular" },
+    { "volume", 3, 2, 0.5, "the transform is projective" },
+    { "model", 0, 3, std::numeric_limits<double>::quiet_NaN(),
+      "the transform holds a value that is not a finite number" } };
+  for (const auto& refusal : refusals)
+  {
+    vtkNew<vtkMatrix4x4> bad;
+    bad->SetElement(refusal.Row, refusal.Column, refusal.Value);
+    first->SetMatrixTransformToParent(bad);
+    vtkSmartPointer<vtkKSDLTransformableNode> node;
+    std::vector<double> before;
+    if (QString(refusal.Node) == "volume")
+    {
+      auto* volume = vtkKSDLScalarVolumeNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "v"));
+      vtkNew<vtkImageData> voxels;
+      voxels->SetDimensions(3, 3, 3);
+      voxels->AllocateScalars(VTK_SHORT, 1);
+      voxels->GetPointData()->GetScalars()->Fill(7);
+      volume->SetAndObserveImageData(voxels);
+      vtkNew<vtkMatrix4x4> ijkToRAS;
+      volume->GetIJKToRASMatrix(ijkToRAS);
+      before.assign(&ijkToRAS->Element[0][0], &ijkToRAS->Element[0][0] + 16);
+      node = volume;
+    }
+    else
+    {
+      node = model;
+      model->GetPolyData()->GetPoint(0, point);
+      before.assign(point, point + 3);
+    }
+    QVERIFY(node->SetAndObserveTransformNodeID(first->GetID()));
+    transforms->setCurrentNode(node);
+    QVERIFY(hardenOffered());
+    QString shown;
+    qTarnelGUITestModal modal;
+    modal.then([&shown](QDialog* dialog) {
+      if (QMessageBox* box = qobject_cast<QMessageBox*>(dialog))
+      {
+        shown = box->text();
+      }
+      return int(QMessageBox::Ok);
+    });
+    QVERIFY(QMetaObject::invokeMethod(&panel, "hardenTransformOnCurrentNode"));
+    QVERIFY2(
+      shown.startsWith(
+        QString("Cannot harden the transform onto \"%1\": %2").arg(QString::fromUtf8(node->GetName()), refusal.Reason)),
+      qPrintable(shown));
+    QCOMPARE(node->GetParentTransformNode(), first);
+    std::vector<double> after;
+    if (QString(refusal.Node) == "volume")
+    {
+      vtkNew<vtkMatrix4x4> ijkToRAS;
+      vtkKSDLVolumeNode::SafeDownCast(node)->GetIJKToRASMatrix(ijkToRAS);
+      after.assign(&ijkToRAS->Element[0][0], &ijkToRAS->Element[0][0] + 16);
+    }
+    else
+    {
+      model->GetPolyData()->GetPoint(0, point);
+      after.assign(point, point + 3);
+    }
+    QCOMPARE(after, before);
+    node->SetAndObserveTransformNodeID(nullptr);
+  }
 
   // A folder item has no data node: the attribute table is disabled.
   vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());

@@ -16,6 +16,7 @@
 #include <vtkSegmentationConverter.h>
 
 #include <vtkActor2D.h>
+#include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkGeneralTransform.h>
@@ -32,6 +33,7 @@
 #include <vtkWeakPointer.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <map>
 #include <set>
@@ -84,6 +86,67 @@ bool getWorldToSegmentation(vtkKSDLSegmentationNode* node, vtkMatrix4x4* worldTo
   return true;
 }
 
+/// Counts, instead of printing, the warnings that the transforms making up
+/// a transform raise while the counter lives. An inverse that does not
+/// converge (a field of huge displacements) warns once per point, and a
+/// slice view asks for one point per pixel: printed, the warnings took the
+/// application down for minutes.
+class TransformWarningCounter
+{
+public:
+  explicit TransformWarningCounter(vtkAbstractTransform* transform)
+  {
+    this->Callback->SetClientData(this);
+    this->Callback->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+      ++static_cast<TransformWarningCounter*>(clientData)->Count;
+    });
+    this->Observe(transform, 0);
+  }
+  ~TransformWarningCounter()
+  {
+    for (const auto& observed : this->Observed)
+    {
+      if (observed.first)
+      {
+        observed.first->RemoveObserver(observed.second);
+      }
+    }
+  }
+  TransformWarningCounter(const TransformWarningCounter&) = delete;
+  TransformWarningCounter& operator=(const TransformWarningCounter&) = delete;
+
+  int Count = 0;
+
+private:
+  void Observe(vtkAbstractTransform* transform, int depth)
+  {
+    if (!transform || depth > 1000)
+    {
+      return;
+    }
+    transform->Update();
+    this->Observed.emplace_back(transform, transform->AddObserver(vtkCommand::WarningEvent, this->Callback));
+    if (vtkGeneralTransform* general = vtkGeneralTransform::SafeDownCast(transform))
+    {
+      this->Observe(general->GetInput(), depth + 1);
+      for (int i = 0; i < general->GetNumberOfConcatenatedTransforms(); ++i)
+      {
+        this->Observe(general->GetConcatenatedTransform(i), depth + 1);
+      }
+    }
+  }
+
+  vtkNew<vtkCallbackCommand> Callback;
+  std::vector<std::pair<vtkWeakPointer<vtkObject>, unsigned long>> Observed;
+};
+
+/// Pixels whose point the transform cannot take (its inverse does not
+/// converge there) are left empty; past this many in one drawing the
+/// segmentation is not drawn at all, and the drawing stops there, so that a
+/// transform that fails everywhere costs this many failures, not one per
+/// pixel.
+const int MaximumTransformFailures = 64;
+
 /// The segment's binary labelmap, or null (none, or nothing in it).
 vtkOrientedImageData* segmentLabelmap(vtkSegment* segment)
 {
@@ -132,11 +195,13 @@ double voxelValueAt(vtkOrientedImageData* labelmap, const double ijk[3], double 
 /// Pixels outside the labelmap get \a outside.
 /// With \a nonLinear, \a xyToIJK is split: pixels go to world through
 /// \a xyToWorld, through \a nonLinear to the segmentation, and through
-/// \a xyToIJK (then world to index) to index space.
+/// \a xyToIJK (then world to index) to index space. \a failures counts the
+/// points \a nonLinear could not take (their pixels get \a outside); false,
+/// with the sampling stopped, once more than MaximumTransformFailures.
 template <class T>
-void sampleLayer(const T* voxels, int components, const int extent[6], vtkMatrix4x4* xyToIJK, int width, int height,
+bool sampleLayer(const T* voxels, int components, const int extent[6], vtkMatrix4x4* xyToIJK, int width, int height,
   double outside, std::vector<double>& values, vtkMatrix4x4* xyToWorld = nullptr,
-  vtkGeneralTransform* nonLinear = nullptr)
+  vtkGeneralTransform* nonLinear = nullptr, const int* failures = nullptr)
 {
   const vtkIdType dimX = extent[1] - extent[0] + 1;
   const vtkIdType dimXY = dimX * (extent[3] - extent[2] + 1);
@@ -159,7 +224,17 @@ void sampleLayer(const T* voxels, int components, const int extent[6], vtkMatrix
         double world[4];
         xyToWorld->MultiplyPoint(xy, world);
         double local[4] = { 0.0, 0.0, 0.0, 1.0 };
+        const int failed = failures ? *failures : 0;
         nonLinear->TransformPoint(world, local);
+        if (failures && *failures != failed)
+        {
+          *out = outside;
+          if (*failures > MaximumTransformFailures)
+          {
+            return false;
+          }
+          continue;
+        }
         xyToIJK->MultiplyPoint(local, ijk);
       }
       else
@@ -173,14 +248,18 @@ void sampleLayer(const T* voxels, int components, const int extent[6], vtkMatrix
       bool inside = true;
       for (int a = 0; a < 3 && inside; ++a)
       {
-        index[a] = static_cast<int>(std::floor(ijk[a] + 0.5));
-        inside = index[a] >= extent[2 * a] && index[a] <= extent[2 * a + 1];
+        // A point the transform sent to NaN or far away is outside (and
+        // never converted to an index it does not fit).
+        const double rounded = std::floor(ijk[a] + 0.5);
+        inside = rounded >= extent[2 * a] && rounded <= extent[2 * a + 1];
+        index[a] = inside ? static_cast<int>(rounded) : 0;
       }
       *out = inside ? static_cast<double>(voxels[components * ((index[0] - extent[0]) + dimX * (index[1] - extent[2]) +
                                                                 dimXY * (index[2] - extent[4]))])
                     : outside;
     }
   }
+  return true;
 }
 } // namespace
 
@@ -203,9 +282,53 @@ public:
   void RemovePipeline(const std::string& displayNodeID, vtkRenderer* renderer);
 
   /// Draws \a display's segments into \a image (RGBA, \a width x \a height,
-  /// cleared first). Returns whether anything was drawn.
-  static bool DrawSegments(vtkKSDLSegmentationDisplayNode* display, vtkKSDLSliceNode* sliceNode, vtkImageData* image);
+  /// cleared first). Returns whether anything was drawn; a segmentation
+  /// that cannot be drawn under its transform is not drawn, with the
+  /// reason in \a refusal.
+  static bool DrawSegments(vtkKSDLSegmentationDisplayNode* display, vtkKSDLSliceNode* sliceNode, vtkImageData* image,
+    std::string& refusal);
+
+  /// Reports \a refusal (empty: the drawing went well) of \a displayNodeID's
+  /// drawing in this view. A refusal is reported once for all the slice
+  /// views, not at every render of each: the last one reported for each
+  /// display node, and the view that reported it, are kept for all the
+  /// managers (which all live on the main thread).
+  void ReportRefusal(const std::string& displayNodeID, const std::string& refusal,
+    vtkKSDLSegmentationsDisplayableManager2D* manager);
+  struct Reported
+  {
+    std::string Refusal;
+    const vtkInternal* View = nullptr;
+  };
+  static std::map<std::string, Reported>& Refusals()
+  {
+    static std::map<std::string, Reported> refusals;
+    return refusals;
+  }
 };
+
+//----------------------------------------------------------------------------
+void vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::ReportRefusal(const std::string& displayNodeID,
+  const std::string& refusal, vtkKSDLSegmentationsDisplayableManager2D* manager)
+{
+  std::map<std::string, Reported>& refusals = Refusals();
+  auto it = refusals.find(displayNodeID);
+  if (refusal.empty())
+  {
+    // Drawn: the view that reported the refusal forgets it.
+    if (it != refusals.end() && it->second.View == this)
+    {
+      refusals.erase(it);
+    }
+    return;
+  }
+  if (it != refusals.end() && it->second.Refusal == refusal)
+  {
+    return;
+  }
+  vtkWarningWithObjectMacro(manager, << refusal);
+  refusals[displayNodeID] = Reported{ refusal, this };
+}
 
 //----------------------------------------------------------------------------
 vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::Pipeline&
@@ -239,6 +362,11 @@ vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::GetPipeline(const std::st
 void vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::RemovePipeline(const std::string& displayNodeID,
   vtkRenderer* renderer)
 {
+  auto reported = Refusals().find(displayNodeID);
+  if (reported != Refusals().end() && reported->second.View == this)
+  {
+    Refusals().erase(reported);
+  }
   auto it = this->Pipelines.find(displayNodeID);
   if (it == this->Pipelines.end())
   {
@@ -253,8 +381,9 @@ void vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::RemovePipeline(const
 
 //----------------------------------------------------------------------------
 bool vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::DrawSegments(vtkKSDLSegmentationDisplayNode* display,
-  vtkKSDLSliceNode* sliceNode, vtkImageData* image)
+  vtkKSDLSliceNode* sliceNode, vtkImageData* image, std::string& refusal)
 {
+  refusal.clear();
   const int* dims = sliceNode->GetDimensions();
   const int width = std::max(1, dims[0]);
   const int height = std::max(1, dims[1]);
@@ -289,6 +418,26 @@ bool vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::DrawSegments(vtkKSDL
   const bool linear = getWorldToSegmentation(segmentationNode, worldToSegmentation, nonLinear);
   vtkNew<vtkMatrix4x4> xyToSegmentation;
   vtkMatrix4x4::Multiply4x4(worldToSegmentation, sliceNode->GetXYToRAS(), xyToSegmentation);
+  const std::string name = segmentationNode->GetName() ? segmentationNode->GetName() : "";
+  if (!linear && !vtkKSDLTransformNode::HoldsOnlyFiniteNumbers(nonLinear))
+  {
+    refusal = "The segmentation \"" + name +
+              "\" is not drawn in the slice views: its transform holds a value that is not a finite number.";
+    image->Modified();
+    return false;
+  }
+  const double* toSegmentation = &worldToSegmentation->Element[0][0];
+  if (!std::all_of(toSegmentation, toSegmentation + 16, [](double value) { return std::isfinite(value); }))
+  {
+    refusal = "The segmentation \"" + name +
+              "\" is not drawn in the slice views: its transform holds a value that is not a finite number or "
+              "cannot be inverted.";
+    image->Modified();
+    return false;
+  }
+  // Warnings of the transform (an inverse that does not converge) are
+  // counted per drawing, not printed per pixel.
+  TransformWarningCounter transformFailures(linear ? nullptr : nonLinear.GetPointer());
 
   // Premultiplied color and alpha, composited segment over segment.
   std::vector<float> buffer(4 * pixels, 0.0f);
@@ -327,15 +476,25 @@ bool vtkKSDLSegmentationsDisplayableManager2D::vtkInternal::DrawSegments(vtkKSDL
       const double outside = std::nan("");
       vtkDataArray* scalars = labelmap->GetPointData()->GetScalars();
       const int components = std::max(1, scalars->GetNumberOfComponents());
+      bool sampledWhole = true;
       switch (scalars->GetDataType())
       {
-        vtkTemplateMacro(sampleLayer(static_cast<const VTK_TT*>(scalars->GetVoidPointer(0)), components,
-          labelmap->GetExtent(), xyToIJK, width, height, outside, values, sliceNode->GetXYToRAS(),
-          linear ? nullptr : nonLinear.GetPointer()));
+        vtkTemplateMacro(sampledWhole = sampleLayer(static_cast<const VTK_TT*>(scalars->GetVoidPointer(0)), components,
+                           labelmap->GetExtent(), xyToIJK, width, height, outside, values, sliceNode->GetXYToRAS(),
+                           linear ? nullptr : nonLinear.GetPointer(), &transformFailures.Count));
         default:
           vtkGenericWarningMacro("vtkKSDLSegmentationsDisplayableManager2D: labelmap of unsupported scalar type "
                                  << scalars->GetDataTypeAsString());
           std::fill(values.begin(), values.end(), outside);
+      }
+      if (!sampledWhole)
+      {
+        refusal = "The segmentation \"" + name +
+                  "\" is not drawn in the slice views: its transform cannot be inverted where the view shows it "
+                  "(the inverse does not converge).";
+        std::fill(rgba, rgba + 4 * pixels, static_cast<unsigned char>(0));
+        image->Modified();
+        return false;
       }
       layer = sampled.emplace(labelmap, std::move(values)).first;
     }
@@ -420,6 +579,12 @@ vtkKSDLSegmentationsDisplayableManager2D::vtkKSDLSegmentationsDisplayableManager
 //----------------------------------------------------------------------------
 vtkKSDLSegmentationsDisplayableManager2D::~vtkKSDLSegmentationsDisplayableManager2D()
 {
+  // The refusals this view reported go with it.
+  std::map<std::string, vtkInternal::Reported>& refusals = vtkInternal::Refusals();
+  for (auto it = refusals.begin(); it != refusals.end();)
+  {
+    it = it->second.View == this->Internal ? refusals.erase(it) : std::next(it);
+  }
   vtkRenderer* renderer = this->GetRenderer();
   for (auto& entry : this->Internal->Pipelines)
   {
@@ -563,8 +728,10 @@ void vtkKSDLSegmentationsDisplayableManager2D::UpdateFromKSDL()
         }
         vtkInternal::Pipeline& pipeline = this->Internal->GetPipeline(display->GetID(), renderer);
         // An empty image is not drawn at all.
-        const bool drawn = vtkInternal::DrawSegments(display, sliceNode, pipeline.Image);
+        std::string refusal;
+        const bool drawn = vtkInternal::DrawSegments(display, sliceNode, pipeline.Image, refusal);
         pipeline.Actor->SetVisibility(drawn ? 1 : 0);
+        this->Internal->ReportRefusal(display->GetID(), refusal, this);
         shown.insert(display->GetID());
       }
     }
@@ -626,7 +793,18 @@ void vtkKSDLSegmentationsDisplayableManager2D::GetVisibleSegmentsForPosition(con
   }
   else
   {
+    // A point the transform cannot take is in no segment (and its warning
+    // is not printed at every move of the mouse).
+    TransformWarningCounter failures(nonLinear);
     nonLinear->TransformPoint(world, local);
+    if (failures.Count > 0)
+    {
+      return;
+    }
+  }
+  if (!std::isfinite(local[0]) || !std::isfinite(local[1]) || !std::isfinite(local[2]))
+  {
+    return;
   }
 
   std::vector<std::string> visible;

@@ -79,8 +79,10 @@
 #include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QMessageBox>
 #include <QTest>
 
+#include "qTarnelGUITestModal.h"
 #include "vtkBoundedChildProcess.h"
 
 #include <zlib.h>
@@ -1315,6 +1317,33 @@ void qTarnelTransformsModuleTest::panelApplyAndHarden()
   QCOMPARE(transformed->selectionModel()->selectedRows().size(), 1);
   QVERIFY(harden->isEnabled());
   QCOMPARE(harden->toolTip(), QString("Harden transform"));
+  {
+    // A scale of 0 flattens the volume: refused, the user told why, the
+    // volume kept under its transform as it was.
+    vtkNew<vtkMatrix4x4> flat;
+    flat->DeepCopy(moved->GetMatrix());
+    flat->SetElement(2, 2, 0.0);
+    transform->SetMatrixTransformToParent(flat);
+    QString shown;
+    qTarnelGUITestModal modal;
+    modal.then([&shown](QDialog* dialog) {
+      if (QMessageBox* box = qobject_cast<QMessageBox*>(dialog))
+      {
+        shown = box->text();
+      }
+      return int(QMessageBox::Ok);
+    });
+    harden->click();
+    QVERIFY2(shown.contains(QString("\"%1\": the transform is singular").arg(volume->GetName())), qPrintable(shown));
+    QVERIFY(volume->GetParentTransformNode() == transform.GetPointer());
+    vtkNew<vtkMatrix4x4> ijkToRAS;
+    volume->GetIJKToRASMatrix(ijkToRAS);
+    for (int i = 0; i < 16; ++i)
+    {
+      QCOMPARE(ijkToRAS->GetElement(i / 4, i % 4), ijkToRASBefore->GetElement(i / 4, i % 4));
+    }
+    transform->SetMatrixTransformToParent(moved->GetMatrix());
+  }
   harden->click();
   QVERIFY(!volume->GetParentTransformNode());
   QVERIFY(!harden->isEnabled());

@@ -22,6 +22,7 @@
 #include <vtkKSDLSliceLogic.h>
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLSliceViewDisplayableManagerFactory.h>
+#include <vtkKSDLTransformNode.h>
 
 #include <vtkOrientedImageData.h>
 #include <vtkSegment.h>
@@ -35,6 +36,9 @@
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkDataArray.h>
+#include <vtkGridTransform.h>
+#include <vtkObjectFactory.h>
+#include <vtkOutputWindow.h>
 #include <vtkPointData.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
@@ -44,9 +48,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTest>
 
 #include <array>
+#include <limits>
 #include <cmath>
 #include <string>
 
@@ -217,6 +223,8 @@ private slots:
   void sharedLabelmapLayer();
   void parentTransform_data();
   void parentTransform();
+  void transformThatCannotBeTaken_data();
+  void transformThatCannotBeTaken();
   void sliceControllerRow();
   void visibleSegmentsForPosition();
   void displayNodeOpacitiesSaved();
@@ -668,6 +676,117 @@ void vtkKSDLSegmentationsDisplayableManager2DTester::parentTransform()
     image = setup.grab();
     QVERIFY(near(setup.colorAt(image, 3.0, -2.0, 0.0), 0, 255, 0));
   }
+}
+
+//-----------------------------------------------------------------------------
+namespace
+{
+/// Counts the warnings VTK objects print, and keeps their text.
+class CountingOutputWindow : public vtkOutputWindow
+{
+public:
+  static CountingOutputWindow* New();
+  vtkTypeMacro(CountingOutputWindow, vtkOutputWindow);
+  void DisplayText(const char* text) override
+  {
+    ++this->Count;
+    this->Text += text ? text : "";
+  }
+  int Count = 0;
+  std::string Text;
+};
+vtkStandardNewMacro(CountingOutputWindow);
+} // namespace
+
+void vtkKSDLSegmentationsDisplayableManager2DTester::transformThatCannotBeTaken_data()
+{
+  QTest::addColumn<double>("displacement");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("displacements of 1e30") << 1e30 << "cannot be inverted where the view shows it";
+  QTest::newRow("NaN displacements") << std::numeric_limits<double>::quiet_NaN()
+                                     << "holds a value that is not a finite number";
+  QTest::newRow("infinite displacements")
+    << std::numeric_limits<double>::infinity() << "holds a value that is not a finite number";
+}
+
+void vtkKSDLSegmentationsDisplayableManager2DTester::transformThatCannotBeTaken()
+{
+  // A segmentation under a displacement field given as its transform to
+  // parent: drawing it needs the field's inverse at every pixel. With
+  // displacements that are no finite number, or so large that the inverse
+  // never converges, the segmentation is refused with one warning, however
+  // often the view is drawn. Run in a child process of this program with a
+  // time limit: an inverse tried (and warned about) at every pixel held the
+  // view for minutes.
+  QFETCH(double, displacement);
+  QFETCH(QString, reason);
+  if (qEnvironmentVariableIsEmpty("TARNEL_SEGMENTATION_VIEW_CHILD"))
+  {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TARNEL_SEGMENTATION_VIEW_CHILD", "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+      { QString("%1:%2").arg(QTest::currentTestFunction(), QTest::currentDataTag()) });
+    QVERIFY(child.waitForStarted());
+    const bool finished = child.waitForFinished(60000);
+    if (!finished)
+    {
+      child.kill();
+      child.waitForFinished();
+    }
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    QVERIFY2(finished, qPrintable("the view was still drawing after 60 s:\n" + output.right(2000)));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output.right(4000)));
+    QVERIFY2(output.contains("PASS   : vtkKSDLSegmentationsDisplayableManager2DTester::transformThatCannotBeTaken"),
+      qPrintable(output.right(4000)));
+    return;
+  }
+
+  ViewSetup setup;
+  vtkKSDLSegmentationNode* node = addSegmentation(setup.Scene, Green);
+  vtkNew<vtkImageData> field;
+  field->SetDimensions(11, 11, 11);
+  field->SetOrigin(-50.0, -50.0, -50.0);
+  field->SetSpacing(10.0, 10.0, 10.0);
+  field->AllocateScalars(VTK_DOUBLE, 3);
+  field->GetPointData()->GetScalars()->Fill(displacement);
+  vtkNew<vtkGridTransform> grid;
+  grid->SetDisplacementGridData(field);
+  grid->SetInterpolationModeToLinear();
+  vtkNew<vtkKSDLTransformNode> transform;
+  setup.Scene->AddNode(transform);
+  transform->SetAndObserveTransformToParent(grid);
+  node->SetAndObserveTransformNodeID(transform->GetID());
+
+  vtkSmartPointer<vtkOutputWindow> previous = vtkOutputWindow::GetInstance();
+  vtkNew<CountingOutputWindow> messages;
+  vtkOutputWindow::SetInstance(messages);
+  QImage image = setup.grab();
+  // Drawn again (a change of slice): nothing more is said.
+  setup.SliceNode->SetSliceOffset(1.0);
+  image = setup.grab();
+  setup.SliceNode->SetSliceOffset(0.0);
+  image = setup.grab();
+  vtkNew<vtkStringArray> ids;
+  const double inside[3] = { 3.0, -2.0, 0.0 };
+  setup.manager()->GetVisibleSegmentsForPosition(inside, node->GetDisplayNode(), ids);
+  vtkOutputWindow::SetInstance(previous);
+
+  const QString text = QString::fromStdString(messages->Text);
+  QVERIFY2(messages->Count == 1, qPrintable(QString("%1 messages: %2").arg(messages->Count).arg(text.left(2000))));
+  QVERIFY2(text.contains("The segmentation \"segmentation\" is not drawn in the slice views") && text.contains(reason),
+    qPrintable(text));
+  // Nothing of the segmentation is drawn, and no segment is found there.
+  QVERIFY(!near(setup.colorAt(image, 3.0, -2.0, 0.0), 0, 255, 0));
+  QCOMPARE(ids->GetNumberOfValues(), vtkIdType(0));
+
+  // Once the transform is sound again, the segmentation is drawn in place.
+  transform->SetAndObserveTransformToParent(nullptr);
+  image = setup.grab();
+  QVERIFY2(near(setup.colorAt(image, 3.0, -2.0, 0.0), 0, 255, 0),
+    qPrintable(describe(setup.colorAt(image, 3.0, -2.0, 0.0))));
 }
 
 //-----------------------------------------------------------------------------
