@@ -10,6 +10,9 @@ import time
 import tarnel
 from PyQt5 import QtWidgets
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from edit_points import draw_views, resident_kib  # noqa: E402
+
 lists = int(os.environ["MARKUPS_LISTS"])
 app = tarnel.app
 qapp = QtWidgets.QApplication.instance()
@@ -20,20 +23,7 @@ layout = app.layoutManager()
 
 
 def draw():
-    """Lets the program handle what is pending and draws the four views."""
-    for _ in range(3):
-        qapp.processEvents()
-    for name in ("Red", "Yellow", "Green"):
-        layout.sliceWidget(name).sliceView().forceRender()
-    layout.threeDWidget(0).threeDView().forceRender()
-
-
-def resident_kib():
-    with open("/proc/self/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
+    draw_views(qapp, layout)
 
 
 draw()

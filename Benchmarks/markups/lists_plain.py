@@ -5,18 +5,14 @@ spheres over the points, the sphere source shared). Draws the window and
 prints the time the sets took to make and draw and the resident memory they
 added (KiB).
 Usage: lists_plain.py <count>"""
+import os
 import sys
 import time
 
 import vtk
 
-
-def resident_kib():
-    with open("/proc/self/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from edit_points import resident_kib  # noqa: E402
 
 
 count = int(sys.argv[1])

@@ -451,16 +451,19 @@ public:
     }
     return *pipeline;
   }
-  Pipeline3D& MakeLines3D()
+  /// Lines of a 3D view, drawn as tubes.
+  Pipeline3D& MakeTubes(std::unique_ptr<Pipeline3D>& pipeline, Slot slot, vtkPolyData* input)
   {
-    const bool made = this->Lines3D != nullptr;
-    Pipeline3D& pipeline = this->Make(this->Lines3D, SlotLines3D, this->LinesData());
+    const bool made = pipeline != nullptr;
+    this->Make(pipeline, slot, input);
     if (!made)
     {
-      pipeline.Actor->GetProperty()->SetRenderLinesAsTubes(true);
+      pipeline->Actor->GetProperty()->SetRenderLinesAsTubes(true);
     }
-    return pipeline;
+    return *pipeline;
   }
+  Pipeline3D& MakeLines3D() { return this->MakeTubes(this->Lines3D, SlotLines3D, this->LinesData()); }
+  Pipeline3D& MakeOutline3D() { return this->MakeTubes(this->Outline3D, SlotOutline3D, this->OutlineData()); }
   Pipeline3D& MakeFill3D()
   {
     const bool made = this->Fill3D != nullptr;
@@ -468,16 +471,6 @@ public:
     if (!made)
     {
       pipeline.Actor->GetProperty()->BackfaceCullingOff();
-    }
-    return pipeline;
-  }
-  Pipeline3D& MakeOutline3D()
-  {
-    const bool made = this->Outline3D != nullptr;
-    Pipeline3D& pipeline = this->Make(this->Outline3D, SlotOutline3D, this->OutlineData());
-    if (!made)
-    {
-      pipeline.Actor->GetProperty()->SetRenderLinesAsTubes(true);
     }
     return pipeline;
   }

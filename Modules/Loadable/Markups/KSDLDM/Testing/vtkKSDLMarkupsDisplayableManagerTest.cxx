@@ -270,6 +270,29 @@ bool gripPixel(vtkTarnelMarkupsWidget* widget, int type, int index, int pixel[2]
   return true;
 }
 
+/// Adds an opaque white square model of half-size \a half (mm) in the plane
+/// A = \a a to \a scene.
+vtkKSDLModelNode* addWall(vtkKSDLScene* scene, double half, double a)
+{
+  vtkNew<vtkPoints> corners;
+  corners->InsertNextPoint(-half, a, -half);
+  corners->InsertNextPoint(half, a, -half);
+  corners->InsertNextPoint(half, a, half);
+  corners->InsertNextPoint(-half, a, half);
+  vtkNew<vtkCellArray> quad;
+  const vtkIdType ids[4] = { 0, 1, 2, 3 };
+  quad->InsertNextCell(4, ids);
+  vtkNew<vtkPolyData> wall;
+  wall->SetPoints(corners);
+  wall->SetPolys(quad);
+  vtkNew<vtkKSDLModelNode> model;
+  scene->AddNode(model);
+  model->SetAndObservePolyData(wall);
+  model->CreateDefaultDisplayNodes();
+  model->GetDisplayNode()->SetColor(1.0, 1.0, 1.0);
+  return model;
+}
+
 /// Handles that count the drags they start.
 class CountingHandles : public vtkTarnelMarkupsInteractionWidget
 {
@@ -851,22 +874,7 @@ void vtkKSDLMarkupsDisplayableManagerTester::lineProjectedIntoSlice()
 void vtkKSDLMarkupsDisplayableManagerTester::occludedPointsShowThrough()
 {
   // An opaque white wall between the camera and a magenta point.
-  vtkNew<vtkPoints> corners;
-  corners->InsertNextPoint(-80.0, -20.0, -80.0);
-  corners->InsertNextPoint(80.0, -20.0, -80.0);
-  corners->InsertNextPoint(80.0, -20.0, 80.0);
-  corners->InsertNextPoint(-80.0, -20.0, 80.0);
-  vtkNew<vtkCellArray> quad;
-  const vtkIdType ids[4] = { 0, 1, 2, 3 };
-  quad->InsertNextCell(4, ids);
-  vtkNew<vtkPolyData> wall;
-  wall->SetPoints(corners);
-  wall->SetPolys(quad);
-  vtkNew<vtkKSDLModelNode> model;
-  this->View->Scene->AddNode(model);
-  model->SetAndObservePolyData(wall);
-  model->CreateDefaultDisplayNodes();
-  model->GetDisplayNode()->SetColor(1.0, 1.0, 1.0);
+  vtkKSDLModelNode* model = addWall(this->View->Scene, 80.0, -20.0);
   for (const char* name : { "Red", "Yellow", "Green" })
   {
     this->View->sliceNode(name)->SetSliceVisible(0);
@@ -1939,22 +1947,7 @@ void vtkKSDLMarkupsDisplayableManagerTester::propsMadeWhenTurnedOn()
   else if (property == "occluded")
   {
     // A wall in front hides the line.
-    vtkNew<vtkPoints> corners;
-    corners->InsertNextPoint(-100.0, -60.0, -100.0);
-    corners->InsertNextPoint(100.0, -60.0, -100.0);
-    corners->InsertNextPoint(100.0, -60.0, 100.0);
-    corners->InsertNextPoint(-100.0, -60.0, 100.0);
-    vtkNew<vtkCellArray> quad;
-    const vtkIdType ids[4] = { 0, 1, 2, 3 };
-    quad->InsertNextCell(4, ids);
-    vtkNew<vtkPolyData> wall;
-    wall->SetPoints(corners);
-    wall->SetPolys(quad);
-    vtkNew<vtkKSDLModelNode> model;
-    this->View->Scene->AddNode(model);
-    model->SetAndObservePolyData(wall);
-    model->CreateDefaultDisplayNodes();
-    model->GetDisplayNode()->SetColor(1.0, 1.0, 1.0);
+    addWall(this->View->Scene, 100.0, -60.0);
   }
   this->View->settle();
   auto grab = [&]() {
