@@ -74,9 +74,12 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointF>
+#include <QProcess>
 #include <QVector>
 #include <QVector3D>
 #include <QTest>
+
+#include "vtkBoundedChildProcess.h"
 
 #include <cmath>
 #include <memory>
@@ -386,6 +389,7 @@ private slots:
   void listsAddOnlyWhatTheyDraw();
   void propsMadeWhenTurnedOn_data();
   void propsMadeWhenTurnedOn();
+  void degenerateCurveDrawnWithinBounds();
   void cleanupTestCase() { this->View.reset(); }
 
 private:
@@ -2033,6 +2037,65 @@ void vtkKSDLMarkupsDisplayableManagerTester::propsMadeWhenTurnedOn()
   {
     this->View->sliceNode(name)->SetSliceVisible(1);
   }
+}
+
+//-----------------------------------------------------------------------------
+// A closed curve of 100,000 control points all in one place took a gigabyte
+// to draw (the software renderer drew every control point as an instance of
+// a sphere, at several kilobytes each) and ran out of memory under a 4 GB
+// address-space cap. The test runs itself again in a child process that
+// draws the curve in the four views with its address space allowed to grow
+// by 700 MB at most, and requires it to finish within two minutes.
+void vtkKSDLMarkupsDisplayableManagerTester::degenerateCurveDrawnWithinBounds()
+{
+  constexpr int Count = 100000;
+  if (qEnvironmentVariableIsSet("MARKUPS_TEST_DEGENERATE_CURVE_CHILD"))
+  {
+    // The child: the views are up (initTestCase); from here on the address
+    // space is bounded.
+    QVERIFY(vtkBoundedChildProcess::LimitAddressSpaceGrowth(700ULL << 20));
+    vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsClosedCurveNode");
+    QVERIFY(node);
+    vtkNew<vtkPoints> same;
+    same->SetNumberOfPoints(Count);
+    for (vtkIdType i = 0; i < Count; ++i)
+    {
+      same->SetPoint(i, 1.0, 2.0, 3.0);
+    }
+    QVERIFY(node->SetControlPointPositionsWorld(same));
+    this->View->settle();
+    for (const char* name : { "Red", "Yellow", "Green" })
+    {
+      this->View->slice(name)->forceRender();
+    }
+    this->View->threeD()->forceRender();
+    vtkTarnelMarkupsWidget* widget = this->View->manager3D()->GetWidget(node->GetMarkupsDisplayNode());
+    QVERIFY(widget);
+    std::vector<int> indices;
+    std::vector<vtkVector2d> positions;
+    widget->GetDrawnControlPoints(indices, positions);
+    QCOMPARE(static_cast<int>(indices.size()), Count);
+    return;
+  }
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("MARKUPS_TEST_DEGENERATE_CURVE_CHILD", "1");
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), { "degenerateCurveDrawnWithinBounds" });
+  QVERIFY(child.waitForStarted());
+  const bool finished = child.waitForFinished(120000);
+  if (!finished)
+  {
+    child.kill();
+    child.waitForFinished();
+  }
+  const QByteArray output = child.readAll();
+  QVERIFY2(finished, output.constData());
+  QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+  QVERIFY2(child.exitCode() == 0, output.constData());
+  QVERIFY2(output.contains("PASS   : vtkKSDLMarkupsDisplayableManagerTester::degenerateCurveDrawnWithinBounds()"),
+    output.constData());
 }
 
 QTEST_MAIN(vtkKSDLMarkupsDisplayableManagerTester)
