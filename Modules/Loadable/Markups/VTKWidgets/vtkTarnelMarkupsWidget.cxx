@@ -1824,7 +1824,11 @@ void vtkTarnelMarkupsWidget::FillGlyphs2D(const std::vector<vtkVector2d>& viewpo
       continue;
     }
     GlyphPipeline2D& pipeline = d->MakeGlyphs2D(*pipelines[outline], slots[outline]);
-    pipeline.SetShape(glyphShape2D(glyphType), !outline && fillable);
+    // Beyond InstancedGlyphLimit points, each glyph is a point of the glyph's
+    // size: a shape copied for every point took a kilobyte a point to draw.
+    const size_t drawn = outline == 1 ? outlinedCount : viewport.size() - outlinedCount;
+    const bool asPoints = drawn > InstancedGlyphLimit;
+    pipeline.SetShape(asPoints ? VTK_VERTEX_GLYPH : glyphShape2D(glyphType), !outline && fillable && !asPoints);
     pipeline.Glypher->SetScaleFactor(glyphPixels);
     vtkNew<vtkPoints> points;
     vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
@@ -1845,7 +1849,8 @@ void vtkTarnelMarkupsWidget::FillGlyphs2D(const std::vector<vtkVector2d>& viewpo
     pipeline.Input->SetPoints(points);
     pipeline.Input->GetPointData()->SetScalars(colors);
     pipeline.Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, glyphPixels * 0.12)));
-    pipeline.Actor->GetProperty()->SetPointSize(static_cast<float>(std::max(1.0, glyphPixels * 0.5)));
+    pipeline.Actor->GetProperty()->SetPointSize(
+      static_cast<float>(std::max(1.0, glyphPixels * (asPoints ? 1.0 : 0.5))));
     pipeline.Actor->SetVisibility(points->GetNumberOfPoints() > 0);
   }
 }

@@ -2056,11 +2056,13 @@ void vtkKSDLMarkupsDisplayableManagerTester::degenerateCurveDrawnWithinBounds()
     QVERIFY(vtkBoundedChildProcess::LimitAddressSpaceGrowth(700ULL << 20));
     vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsClosedCurveNode");
     QVERIFY(node);
+    // All in one place, in the red slice: drawn there and in the 3D view.
+    const vtkVector3d place = Layout::xyToRAS(this->View->sliceNode("Red"), 100, 100);
     vtkNew<vtkPoints> same;
     same->SetNumberOfPoints(Count);
     for (vtkIdType i = 0; i < Count; ++i)
     {
-      same->SetPoint(i, 1.0, 2.0, 3.0);
+      same->SetPoint(i, place.GetData());
     }
     QVERIFY(node->SetControlPointPositionsWorld(same));
     this->View->settle();
@@ -2069,12 +2071,16 @@ void vtkKSDLMarkupsDisplayableManagerTester::degenerateCurveDrawnWithinBounds()
       this->View->slice(name)->forceRender();
     }
     this->View->threeD()->forceRender();
-    vtkTarnelMarkupsWidget* widget = this->View->manager3D()->GetWidget(node->GetMarkupsDisplayNode());
-    QVERIFY(widget);
-    std::vector<int> indices;
-    std::vector<vtkVector2d> positions;
-    widget->GetDrawnControlPoints(indices, positions);
-    QCOMPARE(static_cast<int>(indices.size()), Count);
+    for (vtkKSDLMarkupsDisplayableManager* manager : { this->View->manager3D(), this->View->manager("Red") })
+    {
+      vtkTarnelMarkupsWidget* widget = manager->GetWidget(node->GetMarkupsDisplayNode());
+      QVERIFY(widget);
+      std::vector<int> indices;
+      std::vector<vtkVector2d> positions;
+      widget->GetDrawnControlPoints(indices, positions);
+      QCOMPARE(static_cast<int>(indices.size()), Count);
+      QVERIFY(widget->GetNumberOfDrawnLinePoints() > 0);
+    }
     return;
   }
   QProcess child;
