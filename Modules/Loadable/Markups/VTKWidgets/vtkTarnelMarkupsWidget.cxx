@@ -16,8 +16,6 @@
 #include <vtkGlyph3D.h>
 #include <vtkGlyph3DMapper.h>
 #include <vtkGlyphSource2D.h>
-#include <vtkCoordinate.h>
-#include <vtkMapper2D.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -33,8 +31,13 @@
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
-#include <vtkTextMapper.h>
 #include <vtkTextProperty.h>
+#include <vtkFloatArray.h>
+#include <vtkImageData.h>
+#include <vtkTextRenderer.h>
+#include <vtkTexture.h>
+#include <vtkTexturedActor2D.h>
+#include <vtkWindow.h>
 #include <vtkUnsignedCharArray.h>
 #include <vtkWeakPointer.h>
 
@@ -59,101 +62,245 @@ constexpr double MaximumPointGlyphPixels = 120.0;
 constexpr size_t InstancedGlyphLimit = 5000;
 
 /// The labels of a widget (control point labels and the properties label):
-/// texts at viewport positions (pixels from the viewport's lower left), all
-/// in one style, each drawn by a text mapper of its own. Text mappers are
-/// made for the labels there are and no more (VTK's labelled data mapper
-/// makes fifty of them for every mapper, used or not: they were most of what
-/// a list cost in each view); label i keeps its mapper, and the text it
-/// rendered, while the list changes around it.
-class LabelSet : public vtkMapper2D
+/// texts at viewport positions (pixels from the viewport's lower left; the
+/// lower left corner of each text), all in one style. Each text is rendered
+/// once into an image of its own and kept while it is drawn; the images of
+/// all labels are packed into one texture, drawn by one textured 2D actor as
+/// one quad a label. (VTK's labelled data mapper made fifty text mappers for
+/// every mapper, used or not, and a text mapper draws with a 2D mapper of its
+/// own, which the software renderer makes for about 55 KiB: labels were most
+/// of what a list cost in a view.)
+class LabelSet
 {
 public:
-  static LabelSet* New();
-  vtkTypeMacro(LabelSet, vtkMapper2D);
+  LabelSet()
+  {
+    this->Atlas->SetExtent(0, 0, 0, 0, 0, 0);
+    this->Atlas->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
+    this->Texture->SetInputData(this->Atlas);
+    this->Texture->InterpolateOff();
+    this->Texture->RepeatOff();
+    this->Quads->SetPoints(this->Corners);
+    this->Quads->SetPolys(this->Cells);
+    this->Quads->GetPointData()->SetTCoords(this->TCoords);
+    this->TCoords->SetNumberOfComponents(2);
+    this->Mapper->SetInputData(this->Quads);
+    this->Mapper->ScalarVisibilityOff();
+    this->Actor->SetMapper(this->Mapper);
+    this->Actor->SetTexture(this->Texture);
+    this->Actor->PickableOff();
+    this->Actor->VisibilityOff();
+  }
 
+  vtkActor2D* GetActor() { return this->Actor; }
   /// The style of every label (font, size, colour, opacity).
   vtkTextProperty* GetTextProperty() { return this->Style; }
 
-  /// The labels drawn: \a texts at \a positions (same length).
-  void SetLabels(const std::vector<std::string>& texts, const std::vector<vtkVector2d>& positions)
+  /// The labels drawn: \a texts at \a positions (same length), texts
+  /// rendered at \a dpi.
+  void SetLabels(const std::vector<std::string>& texts, const std::vector<vtkVector2d>& positions, int dpi)
   {
     const size_t count = std::min(texts.size(), positions.size());
-    if (this->Mappers.size() > count)
+    const bool restyled = this->Style->GetMTime() != this->StyleTime || dpi != this->DPI;
+    const bool sameTexts =
+      !restyled && count == this->Texts.size() && std::equal(this->Texts.begin(), this->Texts.end(), texts.begin());
+    if (!sameTexts)
     {
-      this->Mappers.resize(count);
-    }
-    while (this->Mappers.size() < count)
-    {
-      vtkNew<vtkTextMapper> mapper;
-      mapper->SetTextProperty(this->Style);
-      this->Mappers.emplace_back(mapper);
-    }
-    for (size_t i = 0; i < count; ++i)
-    {
-      // The same text is no change: the mapper keeps its rendered text.
-      this->Mappers[i]->SetInput(texts[i].c_str());
+      this->StyleTime = this->Style->GetMTime();
+      this->DPI = dpi;
+      this->Texts.assign(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(count));
+      this->Pack(restyled);
     }
     this->Positions.assign(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(count));
-    this->Modified();
+    this->PlaceQuads();
   }
-  int GetNumberOfLabels() const { return static_cast<int>(this->Mappers.size()); }
+  int GetNumberOfLabels() const { return static_cast<int>(this->Texts.size()); }
   std::string GetLabelText(int i) const
   {
-    const char* text = i >= 0 && i < this->GetNumberOfLabels() ? this->Mappers[i]->GetInput() : nullptr;
-    return text ? text : "";
+    return i >= 0 && i < this->GetNumberOfLabels() ? this->Texts[i] : std::string();
   }
   vtkVector2d GetLabelPosition(int i) const
   {
     return i >= 0 && i < this->GetNumberOfLabels() ? this->Positions[i] : vtkVector2d(0.0, 0.0);
   }
 
-  void RenderOpaqueGeometry(vtkViewport* viewport, vtkActor2D* actor) override { this->Render(viewport, actor, false); }
-  void RenderOverlay(vtkViewport* viewport, vtkActor2D* actor) override { this->Render(viewport, actor, true); }
-  void ReleaseGraphicsResources(vtkWindow* window) override
+private:
+  /// A text rendered: its pixels (RGBA rows from the bottom), its size and
+  /// where its lower left corner is from the anchor.
+  struct Rendered
   {
-    for (vtkTextMapper* mapper : this->Mappers)
+    std::vector<unsigned char> Pixels;
+    int Width = 0;
+    int Height = 0;
+    int Offset[2] = { 0, 0 };
+  };
+  /// Where each label's text is in the atlas.
+  struct Placed
+  {
+    const Rendered* Text = nullptr;
+    int X = 0;
+    int Y = 0;
+  };
+  /// Widest and highest atlas (pixels): labels that do not fit are not drawn.
+  static constexpr int AtlasWidth = 2048;
+  static constexpr int MaximumAtlasHeight = 8192;
+
+  Rendered Render(const std::string& text)
+  {
+    Rendered rendered;
+    vtkTextRenderer* renderer = vtkTextRenderer::GetInstance();
+    vtkNew<vtkImageData> image;
+    int size[2] = { 0, 0 };
+    if (!renderer || text.empty() || !renderer->RenderString(this->Style, text, image, size, this->DPI) ||
+        image->GetScalarType() != VTK_UNSIGNED_CHAR || image->GetNumberOfScalarComponents() != 4)
     {
-      mapper->ReleaseGraphicsResources(window);
+      return rendered;
     }
+    int dims[3];
+    image->GetDimensions(dims);
+    int extent[6];
+    image->GetExtent(extent);
+    rendered.Width = std::max(0, std::min(size[0], dims[0]));
+    rendered.Height = std::max(0, std::min(size[1], dims[1]));
+    rendered.Offset[0] = extent[0];
+    rendered.Offset[1] = extent[2];
+    const unsigned char* pixels = static_cast<const unsigned char*>(image->GetScalarPointer());
+    rendered.Pixels.resize(static_cast<size_t>(rendered.Width) * rendered.Height * 4);
+    for (int y = 0; y < rendered.Height; ++y)
+    {
+      std::copy(pixels + static_cast<size_t>(y) * dims[0] * 4,
+        pixels + (static_cast<size_t>(y) * dims[0] + rendered.Width) * 4,
+        rendered.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * rendered.Width * 4);
+    }
+    return rendered;
   }
 
-protected:
-  LabelSet() = default;
-  ~LabelSet() override = default;
-
-private:
-  /// Each label drawn by its mapper with the actor put at its place.
-  void Render(vtkViewport* viewport, vtkActor2D* actor, bool overlay)
+  /// Renders the texts not rendered yet (all of them when the style
+  /// changed) and packs them into the atlas, row by row.
+  void Pack(bool restyled)
   {
-    vtkCoordinate* coordinate = actor->GetPositionCoordinate();
-    double kept[3];
-    coordinate->GetValue(kept);
-    const int system = coordinate->GetCoordinateSystem();
-    coordinate->SetCoordinateSystemToViewport();
-    for (size_t i = 0; i < this->Mappers.size(); ++i)
+    std::map<std::string, Rendered> kept;
+    if (!restyled)
     {
-      coordinate->SetValue(this->Positions[i][0], this->Positions[i][1]);
-      if (overlay)
+      kept.swap(this->Cache);
+    }
+    this->Cache.clear();
+    for (const std::string& text : this->Texts)
+    {
+      if (this->Cache.count(text))
       {
-        this->Mappers[i]->RenderOverlay(viewport, actor);
+        continue;
       }
-      else
+      auto found = kept.find(text);
+      this->Cache.emplace(text, found != kept.end() ? std::move(found->second) : this->Render(text));
+    }
+    this->Layout.assign(this->Texts.size(), Placed());
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+    for (size_t i = 0; i < this->Texts.size(); ++i)
+    {
+      const Rendered& text = this->Cache[this->Texts[i]];
+      if (text.Width == 0 || text.Height == 0 || text.Width > AtlasWidth)
       {
-        this->Mappers[i]->RenderOpaqueGeometry(viewport, actor);
+        continue;
+      }
+      if (x + text.Width > AtlasWidth)
+      {
+        x = 0;
+        y += rowHeight;
+        rowHeight = 0;
+      }
+      if (y + text.Height > MaximumAtlasHeight)
+      {
+        break;
+      }
+      this->Layout[i].Text = &text;
+      this->Layout[i].X = x;
+      this->Layout[i].Y = y;
+      x += text.Width;
+      rowHeight = std::max(rowHeight, text.Height);
+    }
+    const int width = y > 0 ? AtlasWidth : std::max(1, x);
+    const int height = std::max(1, y + rowHeight);
+    this->Atlas->SetExtent(0, width - 1, 0, height - 1, 0, 0);
+    this->Atlas->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
+    unsigned char* atlas = static_cast<unsigned char*>(this->Atlas->GetScalarPointer());
+    std::fill(atlas, atlas + static_cast<size_t>(width) * height * 4, 0);
+    for (const Placed& placed : this->Layout)
+    {
+      const Rendered* text = placed.Text;
+      for (int row = 0; text && row < text->Height; ++row)
+      {
+        std::copy(text->Pixels.begin() + static_cast<std::ptrdiff_t>(row) * text->Width * 4,
+          text->Pixels.begin() + static_cast<std::ptrdiff_t>(row + 1) * text->Width * 4,
+          atlas + (static_cast<size_t>(placed.Y + row) * width + placed.X) * 4);
       }
     }
-    coordinate->SetCoordinateSystem(system);
-    coordinate->SetValue(kept);
+    this->Atlas->Modified();
+    this->AtlasSize[0] = width;
+    this->AtlasSize[1] = height;
+  }
+
+  /// One quad a label, at its position, with its part of the atlas.
+  void PlaceQuads()
+  {
+    this->Corners->Initialize();
+    this->TCoords->Initialize();
+    this->TCoords->SetNumberOfComponents(2);
+    vtkNew<vtkCellArray> cells;
+    const double w = this->AtlasSize[0];
+    const double h = this->AtlasSize[1];
+    for (size_t i = 0; i < this->Layout.size(); ++i)
+    {
+      const Placed& placed = this->Layout[i];
+      if (!placed.Text)
+      {
+        continue;
+      }
+      const double x0 = std::round(this->Positions[i][0]) + placed.Text->Offset[0];
+      const double y0 = std::round(this->Positions[i][1]) + placed.Text->Offset[1];
+      const double x1 = x0 + placed.Text->Width;
+      const double y1 = y0 + placed.Text->Height;
+      const double u0 = placed.X / w;
+      const double v0 = placed.Y / h;
+      const double u1 = (placed.X + placed.Text->Width) / w;
+      const double v1 = (placed.Y + placed.Text->Height) / h;
+      const vtkIdType first = this->Corners->GetNumberOfPoints();
+      this->Corners->InsertNextPoint(x0, y0, 0.0);
+      this->Corners->InsertNextPoint(x1, y0, 0.0);
+      this->Corners->InsertNextPoint(x1, y1, 0.0);
+      this->Corners->InsertNextPoint(x0, y1, 0.0);
+      this->TCoords->InsertNextTuple2(u0, v0);
+      this->TCoords->InsertNextTuple2(u1, v0);
+      this->TCoords->InsertNextTuple2(u1, v1);
+      this->TCoords->InsertNextTuple2(u0, v1);
+      const vtkIdType quad[4] = { first, first + 1, first + 2, first + 3 };
+      cells->InsertNextCell(4, quad);
+    }
+    this->Cells->DeepCopy(cells);
+    this->Corners->Modified();
+    this->TCoords->Modified();
+    this->Quads->Modified();
   }
 
   vtkNew<vtkTextProperty> Style;
-  std::vector<vtkSmartPointer<vtkTextMapper>> Mappers;
+  vtkMTimeType StyleTime = 0;
+  int DPI = 0;
+  std::vector<std::string> Texts;
   std::vector<vtkVector2d> Positions;
-
-  LabelSet(const LabelSet&) = delete;
-  void operator=(const LabelSet&) = delete;
+  std::map<std::string, Rendered> Cache;
+  std::vector<Placed> Layout;
+  int AtlasSize[2] = { 1, 1 };
+  vtkNew<vtkImageData> Atlas;
+  vtkNew<vtkTexture> Texture;
+  vtkNew<vtkPoints> Corners;
+  vtkNew<vtkFloatArray> TCoords;
+  vtkNew<vtkCellArray> Cells;
+  vtkNew<vtkPolyData> Quads;
+  vtkNew<vtkPolyDataMapper2D> Mapper;
+  vtkNew<vtkTexturedActor2D> Actor;
 };
-vtkStandardNewMacro(LabelSet);
 
 /// The glyph shape of vtkGlyphSource2D for a display node glyph type.
 int glyphShape2D(int glyphType)
@@ -561,14 +708,8 @@ public:
   /// The labels: made when the first label is drawn.
   struct Labels
   {
-    vtkNew<LabelSet> Mapper;
-    vtkNew<vtkActor2D> Actor;
-    Labels()
-    {
-      this->Actor->SetMapper(this->Mapper);
-      this->Actor->PickableOff();
-      this->Actor->VisibilityOff();
-    }
+    LabelSet Mapper;
+    vtkActor2D* Actor = Mapper.GetActor();
   };
   Labels& MakeLabels()
   {
@@ -1471,7 +1612,7 @@ void vtkTarnelMarkupsWidget::UpdateFromKSDL()
     vtkInternal::Clear(d->Markers);
     if (d->LabelProps)
     {
-      d->LabelProps->Mapper->SetLabels({}, {});
+      d->LabelProps->Mapper.SetLabels({}, {}, 72);
     }
     d->MarkerCenters.clear();
     d->MarkerDirections.clear();
@@ -1909,7 +2050,7 @@ void vtkTarnelMarkupsWidget::UpdateLabels(double glyphPixels)
     // Labels not drawn keep no text.
     if (d->LabelProps)
     {
-      d->LabelProps->Mapper->SetLabels(texts, positions);
+      d->LabelProps->Mapper.SetLabels(texts, positions, 72);
       d->LabelProps->Actor->VisibilityOff();
     }
     return;
@@ -1928,7 +2069,7 @@ void vtkTarnelMarkupsWidget::UpdateLabels(double glyphPixels)
     d->LabelFontSize = fontSize;
     d->LabelOpacity = opacity;
     std::copy(color, color + 3, d->LabelColor);
-    vtkTextProperty* text = labels.Mapper->GetTextProperty();
+    vtkTextProperty* text = labels.Mapper.GetTextProperty();
     if (style)
     {
       text->ShallowCopy(style);
@@ -1939,7 +2080,9 @@ void vtkTarnelMarkupsWidget::UpdateLabels(double glyphPixels)
     text->SetJustificationToLeft();
     text->SetVerticalJustificationToBottom();
   }
-  labels.Mapper->SetLabels(texts, positions);
+  // Texts are rendered at the window's resolution, as VTK's text mappers do.
+  vtkWindow* window = d->Renderer ? d->Renderer->GetVTKWindow() : nullptr;
+  labels.Mapper.SetLabels(texts, positions, window ? window->GetDPI() : 72);
   labels.Actor->VisibilityOn();
 }
 
@@ -1955,7 +2098,7 @@ void vtkTarnelMarkupsWidget::GetDrawnLabels(std::vector<std::string>& texts, std
     return;
   }
   const vtkVector2d origin = d->ViewportOrigin();
-  LabelSet* labels = d->LabelProps->Mapper;
+  LabelSet* labels = &d->LabelProps->Mapper;
   for (int i = 0; i < labels->GetNumberOfLabels(); ++i)
   {
     texts.push_back(labels->GetLabelText(i));
@@ -1968,7 +2111,7 @@ void vtkTarnelMarkupsWidget::GetDrawnLabels(std::vector<std::string>& texts, std
 vtkTextProperty* vtkTarnelMarkupsWidget::GetLabelTextProperty()
 {
   vtkInternal* d = this->Internal;
-  return d->LabelProps ? d->LabelProps->Mapper->GetTextProperty() : nullptr;
+  return d->LabelProps ? d->LabelProps->Mapper.GetTextProperty() : nullptr;
 }
 
 //----------------------------------------------------------------------------
