@@ -13,9 +13,11 @@
 #include <vtkActor2D.h>
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
+#include <vtkFloatArray.h>
 #include <vtkGlyph3D.h>
 #include <vtkGlyph3DMapper.h>
 #include <vtkGlyphSource2D.h>
+#include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -32,14 +34,12 @@
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 #include <vtkTextProperty.h>
-#include <vtkFloatArray.h>
-#include <vtkImageData.h>
 #include <vtkTextRenderer.h>
 #include <vtkTexture.h>
 #include <vtkTexturedActor2D.h>
-#include <vtkWindow.h>
 #include <vtkUnsignedCharArray.h>
 #include <vtkWeakPointer.h>
+#include <vtkWindow.h>
 
 #include <algorithm>
 #include <array>
