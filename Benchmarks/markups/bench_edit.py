@@ -18,8 +18,10 @@ With "each" as third argument, the views are drawn after each point added
 and each point moved (as when a user places and drags points one by one;
 the plain side draws its window after each point, with a label by each
 point), for 150 and 300 points: one line per count and case with the mean
-time of one step of both sides and their ratio; the last line is the ratio
-of moving a point among 300.
+time of one step of both sides and their ratio, then one line per case with
+the program's time a point at 300 points against that at 150 (the cost of a
+point should not grow with the list); the last line is the ratio of moving a
+point among 300.
 
 Usage (under a display): xvfb-run -a -s "-screen 0 1600x1000x24"
   Benchmarks/markups/bench_edit.py [build folder] [runs] [each]"""
@@ -55,6 +57,7 @@ def main():
     counts = (150, 300) if each else COUNTS
     phases = ("add", "move") if each else PHASES
     headline = None
+    per_point = {}
     with tempfile.TemporaryDirectory() as folder:
         ours_file = os.path.join(folder, "ours.mrk.json")
         plain_file = os.path.join(folder, "plain.json")
@@ -73,6 +76,7 @@ def main():
                     plain = statistics.median(bp.printed_value(r.output, phase, plain_command) for r in plain_runs)
                     print("%5d points, %s a point, drawn after each: %.1f ms / %.1f ms = %.2f" %
                           (count, phase, 1000 * ours / count, 1000 * plain / count, ours / plain))
+                    per_point.setdefault(phase, []).append(ours / count)
                     if count == counts[-1] and phase == "move":
                         headline = ours / plain
                 sys.stdout.flush()
@@ -94,6 +98,12 @@ def main():
                   % (count, ours.seconds, plain.seconds, ours.seconds / plain.seconds, ours.peak_mib,
                      plain.peak_mib, ours.peak_kib / plain.peak_kib))
             sys.stdout.flush()
+    if each:
+        # A point should cost the same whatever the length of the list.
+        for phase in phases:
+            times = per_point[phase]
+            print("%s a point, %d points against %d: %.1f ms / %.1f ms = %.2f (ours)" %
+                  (phase, counts[-1], counts[0], 1000 * times[-1], 1000 * times[0], times[-1] / times[0]))
     print("%.2f" % headline)
 
 

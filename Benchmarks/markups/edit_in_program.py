@@ -14,7 +14,7 @@ import tarnel
 from PyQt5 import QtWidgets
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from edit_points import position  # noqa: E402
+from edit_points import draw_views, position  # noqa: E402
 
 count = int(os.environ["MARKUPS_POINTS"])
 each = os.environ.get("MARKUPS_EACH") == "1"
@@ -28,12 +28,7 @@ layout = app.layoutManager()
 
 
 def draw():
-    """Lets the program handle what is pending and draws the four views."""
-    for _ in range(3):
-        qapp.processEvents()
-    for name in ("Red", "Yellow", "Green"):
-        layout.sliceWidget(name).sliceView().forceRender()
-    layout.threeDWidget(0).threeDView().forceRender()
+    draw_views(qapp, layout)
 
 
 draw()

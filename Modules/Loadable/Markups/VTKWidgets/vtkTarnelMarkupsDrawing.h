@@ -3,11 +3,13 @@
 
 // Drawing pieces shared by the markups widgets and their interaction
 // handles: RGBA colour arrays, 2D and 3D pipelines of polydata with vertex
-// colours, polylines into polydata and picking distances. Used inside the
-// widget library only.
+// colours (made by the widgets the first time they draw something with them),
+// the glyph shapes every widget shares, polylines into polydata and picking
+// distances. Used inside the widget library only.
 
 #include <vtkActor.h>
 #include <vtkActor2D.h>
+#include <vtkAlgorithmOutput.h>
 #include <vtkCellArray.h>
 #include <vtkGlyph3D.h>
 #include <vtkGlyphSource2D.h>
@@ -22,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace vtkTarnelMarkupsDrawing
@@ -61,19 +65,35 @@ inline double segmentDistance2(const vtkVector2d& p, const vtkVector2d& a, const
   return x * x + y * y;
 }
 
+/// The 2D glyph shape of vtkGlyphSource2D type \a shape, filled or not, at
+/// unit size: one source of each shape serves every widget of every view.
+inline vtkAlgorithmOutput* sharedGlyphShape2D(int shape, bool filled)
+{
+  static std::map<int, vtkSmartPointer<vtkGlyphSource2D>> sources;
+  vtkSmartPointer<vtkGlyphSource2D>& source = sources[2 * shape + (filled ? 1 : 0)];
+  if (!source)
+  {
+    source = vtkSmartPointer<vtkGlyphSource2D>::New();
+    source->SetGlyphType(shape);
+    source->SetFilled(filled);
+  }
+  return source->GetOutputPort();
+}
+
 /// A 2D glyph pipeline: points (viewport coordinates) with RGBA colours,
-/// glyphed by a 2D glyph source, drawn by a 2D actor.
+/// glyphed by one of the shared 2D glyph shapes, drawn by a 2D actor.
 struct GlyphPipeline2D
 {
   vtkNew<vtkPolyData> Input;
-  vtkNew<vtkGlyphSource2D> Source;
   vtkNew<vtkGlyph3D> Glypher;
   vtkNew<vtkPolyDataMapper2D> Mapper;
   vtkNew<vtkActor2D> Actor;
-  GlyphPipeline2D()
+  int Shape = -1;
+  bool Filled = false;
+  GlyphPipeline2D(int shape, bool filled)
   {
     this->Glypher->SetInputData(this->Input);
-    this->Glypher->SetSourceConnection(this->Source->GetOutputPort());
+    this->SetShape(shape, filled);
     this->Glypher->SetScaleModeToDataScalingOff();
     this->Glypher->SetColorModeToColorByScalar();
     this->Glypher->OrientOff();
@@ -84,6 +104,15 @@ struct GlyphPipeline2D
     this->Actor->PickableOff();
     this->Actor->VisibilityOff();
   }
+  void SetShape(int shape, bool filled)
+  {
+    if (shape != this->Shape || filled != this->Filled)
+    {
+      this->Shape = shape;
+      this->Filled = filled;
+      this->Glypher->SetSourceConnection(sharedGlyphShape2D(shape, filled));
+    }
+  }
 };
 
 /// Lines or surfaces drawn with RGBA vertex colours: by a 2D actor
@@ -93,7 +122,7 @@ struct Pipeline
 {
   vtkNew<TMapper> Mapper;
   vtkNew<TActor> Actor;
-  void Setup(vtkPolyData* input)
+  explicit Pipeline(vtkPolyData* input)
   {
     this->Mapper->SetInputData(input);
     this->Mapper->SetColorModeToDirectScalars();

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace vtkTarnelMarkupsDrawing;
 
@@ -44,20 +45,30 @@ bool isHandleType(int type)
 class vtkTarnelMarkupsInteractionWidget::vtkInternal
 {
 public:
-  vtkInternal()
-  {
-    this->Lines3D.Setup(this->Lines);
-    this->Lines3D.Actor->GetProperty()->SetRenderLinesAsTubes(true);
-    this->Lines2D.Setup(this->Lines);
-    this->Tips3D.Setup(this->Tips);
-    this->Tips3D.Actor->GetProperty()->SetRenderPointsAsSpheres(true);
-    this->Tips2D.Source->SetGlyphTypeToCircle();
-    this->Tips2D.Source->FilledOn();
-  }
+  vtkInternal() = default;
 
+  /// The props made so far (each the first time handles of its kind are
+  /// drawn: most markups never show handles).
   std::vector<vtkProp*> Props()
   {
-    return { this->Lines3D.Actor, this->Tips3D.Actor, this->Lines2D.Actor, this->Tips2D.Actor };
+    std::vector<vtkProp*> props;
+    if (this->Lines3D)
+    {
+      props.push_back(this->Lines3D->Actor);
+    }
+    if (this->Tips3D)
+    {
+      props.push_back(this->Tips3D->Actor);
+    }
+    if (this->Lines2D)
+    {
+      props.push_back(this->Lines2D->Actor);
+    }
+    if (this->Tips2D)
+    {
+      props.push_back(this->Tips2D->Actor);
+    }
+    return props;
   }
 
   void HideAll()
@@ -66,6 +77,54 @@ public:
     {
       prop->SetVisibility(false);
     }
+  }
+
+  /// A prop made now goes into the view.
+  void Place(vtkProp* prop)
+  {
+    if (this->Renderer)
+    {
+      this->Renderer->AddViewProp(prop);
+    }
+  }
+  Pipeline<vtkPolyDataMapper, vtkActor>& MakeLines3D()
+  {
+    if (!this->Lines3D)
+    {
+      this->Lines3D.reset(new Pipeline<vtkPolyDataMapper, vtkActor>(this->Lines));
+      this->Lines3D->Actor->GetProperty()->SetRenderLinesAsTubes(true);
+      this->Place(this->Lines3D->Actor);
+    }
+    return *this->Lines3D;
+  }
+  Pipeline<vtkPolyDataMapper2D, vtkActor2D>& MakeLines2D()
+  {
+    if (!this->Lines2D)
+    {
+      this->Lines2D.reset(new Pipeline<vtkPolyDataMapper2D, vtkActor2D>(this->Lines));
+      this->Place(this->Lines2D->Actor);
+    }
+    return *this->Lines2D;
+  }
+  Pipeline<vtkPolyDataMapper, vtkActor>& MakeTips3D()
+  {
+    if (!this->Tips3D)
+    {
+      this->Tips = vtkSmartPointer<vtkPolyData>::New();
+      this->Tips3D.reset(new Pipeline<vtkPolyDataMapper, vtkActor>(this->Tips));
+      this->Tips3D->Actor->GetProperty()->SetRenderPointsAsSpheres(true);
+      this->Place(this->Tips3D->Actor);
+    }
+    return *this->Tips3D;
+  }
+  GlyphPipeline2D& MakeTips2D()
+  {
+    if (!this->Tips2D)
+    {
+      this->Tips2D.reset(new GlyphPipeline2D(VTK_CIRCLE_GLYPH, true));
+      this->Place(this->Tips2D->Actor);
+    }
+    return *this->Tips2D;
   }
 
   /// Viewport position (pixels from the viewport's lower left; XY pixels in
@@ -89,11 +148,11 @@ public:
   std::vector<vtkVector2d> TipViewport;
   std::vector<std::vector<vtkVector2d>> LineViewport;
   vtkNew<vtkPolyData> Lines;
-  vtkNew<vtkPolyData> Tips;
-  Pipeline<vtkPolyDataMapper, vtkActor> Lines3D;
-  Pipeline<vtkPolyDataMapper2D, vtkActor2D> Lines2D;
-  Pipeline<vtkPolyDataMapper, vtkActor> Tips3D;
-  GlyphPipeline2D Tips2D;
+  vtkSmartPointer<vtkPolyData> Tips;
+  std::unique_ptr<Pipeline<vtkPolyDataMapper, vtkActor>> Lines3D;
+  std::unique_ptr<Pipeline<vtkPolyDataMapper2D, vtkActor2D>> Lines2D;
+  std::unique_ptr<Pipeline<vtkPolyDataMapper, vtkActor>> Tips3D;
+  std::unique_ptr<GlyphPipeline2D> Tips2D;
   /// Diameter of the drawn grips, in pixels.
   double GripPixels = 0.0;
 
@@ -246,8 +305,14 @@ void vtkTarnelMarkupsInteractionWidget::UpdateFromKSDL()
       !markups->GetInteractionFrame(origin, axes))
   {
     d->Lines->Initialize();
-    d->Tips->Initialize();
-    d->Tips2D.Input->Initialize();
+    if (d->Tips)
+    {
+      d->Tips->Initialize();
+    }
+    if (d->Tips2D)
+    {
+      d->Tips2D->Input->Initialize();
+    }
     d->HideAll();
     return;
   }
@@ -395,24 +460,40 @@ void vtkTarnelMarkupsInteractionWidget::UpdateFromKSDL()
   d->HideAll();
   if (flat)
   {
-    d->Tips2D.Input->Initialize();
-    d->Tips2D.Input->SetPoints(tipPoints);
-    d->Tips2D.Input->GetPointData()->SetScalars(tipColors);
-    d->Tips2D.Glypher->SetScaleFactor(handlePixels);
-    d->Lines2D.Actor->GetProperty()->SetLineWidth(2.0f);
-    d->Lines2D.Actor->SetVisibility(lineCells->GetNumberOfCells() > 0);
-    d->Tips2D.Actor->SetVisibility(tipPoints->GetNumberOfPoints() > 0);
+    if (lineCells->GetNumberOfCells() > 0)
+    {
+      Pipeline<vtkPolyDataMapper2D, vtkActor2D>& lines = d->MakeLines2D();
+      lines.Actor->GetProperty()->SetLineWidth(2.0f);
+      lines.Actor->VisibilityOn();
+    }
+    if (tipPoints->GetNumberOfPoints() > 0)
+    {
+      GlyphPipeline2D& tips = d->MakeTips2D();
+      tips.Input->Initialize();
+      tips.Input->SetPoints(tipPoints);
+      tips.Input->GetPointData()->SetScalars(tipColors);
+      tips.Glypher->SetScaleFactor(handlePixels);
+      tips.Actor->VisibilityOn();
+    }
   }
   else
   {
-    d->Tips->Initialize();
-    d->Tips->SetPoints(tipPoints);
-    d->Tips->SetVerts(tipCells);
-    d->Tips->GetPointData()->SetScalars(tipColors);
-    d->Lines3D.Actor->GetProperty()->SetLineWidth(3.0f);
-    d->Tips3D.Actor->GetProperty()->SetPointSize(static_cast<float>(handlePixels));
-    d->Lines3D.Actor->SetVisibility(lineCells->GetNumberOfCells() > 0);
-    d->Tips3D.Actor->SetVisibility(tipPoints->GetNumberOfPoints() > 0);
+    if (lineCells->GetNumberOfCells() > 0)
+    {
+      Pipeline<vtkPolyDataMapper, vtkActor>& lines = d->MakeLines3D();
+      lines.Actor->GetProperty()->SetLineWidth(3.0f);
+      lines.Actor->VisibilityOn();
+    }
+    if (tipPoints->GetNumberOfPoints() > 0)
+    {
+      Pipeline<vtkPolyDataMapper, vtkActor>& tips = d->MakeTips3D();
+      d->Tips->Initialize();
+      d->Tips->SetPoints(tipPoints);
+      d->Tips->SetVerts(tipCells);
+      d->Tips->GetPointData()->SetScalars(tipColors);
+      tips.Actor->GetProperty()->SetPointSize(static_cast<float>(handlePixels));
+      tips.Actor->VisibilityOn();
+    }
   }
 }
 

@@ -13,10 +13,11 @@
 #include <vtkActor2D.h>
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
+#include <vtkFloatArray.h>
 #include <vtkGlyph3D.h>
 #include <vtkGlyph3DMapper.h>
 #include <vtkGlyphSource2D.h>
-#include <vtkLabeledDataMapper.h>
+#include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -32,15 +33,19 @@
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
-#include <vtkStringArray.h>
 #include <vtkTextProperty.h>
+#include <vtkTextRenderer.h>
+#include <vtkTexture.h>
+#include <vtkTexturedActor2D.h>
 #include <vtkUnsignedCharArray.h>
 #include <vtkWeakPointer.h>
+#include <vtkWindow.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 using namespace vtkTarnelMarkupsDrawing;
@@ -49,36 +54,253 @@ namespace
 {
 /// Smallest drawn glyph, in pixels.
 constexpr double MinimumGlyphPixels = 3.0;
+/// Largest sphere glyph drawn as a point shaded as a sphere (pixels; the
+/// renderers draw points up to about 250 pixels wide).
+constexpr double MaximumPointGlyphPixels = 120.0;
+/// Most control points drawn as instances of a 3D shape; more are drawn as
+/// points shaded as spheres.
+constexpr size_t InstancedGlyphLimit = 5000;
 
-/// The label mapper of a widget's labels. VTK's mapper makes a text mapper
-/// per label and makes them all anew whenever it needs more, each rendering
-/// its text again: a list that grows point by point would have every label
-/// rendered again at each point. Room for labels grows by doubling here, so
-/// that a label keeps its text mapper (and its rendered text) while the
-/// list grows.
-class LabelMapper : public vtkLabeledDataMapper
+/// The labels of a widget (control point labels and the properties label):
+/// texts at viewport positions (pixels from the viewport's lower left; the
+/// lower left corner of each text), all in one style. Each text is rendered
+/// once into an image of its own and kept while it is drawn; the images of
+/// all labels are packed into one texture, drawn by one textured 2D actor as
+/// one quad a label. (VTK's labelled data mapper made fifty text mappers for
+/// every mapper, used or not, and a text mapper draws with a 2D mapper of its
+/// own, which the software renderer makes for about 55 KiB: labels were most
+/// of what a list cost in a view.)
+class LabelSet
 {
 public:
-  static LabelMapper* New();
-  vtkTypeMacro(LabelMapper, vtkLabeledDataMapper);
-  /// Makes room for \a count labels.
-  void Reserve(int count)
+  LabelSet()
   {
-    if (count > this->NumberOfLabelsAllocated)
-    {
-      this->AllocateLabels(std::max(count, 2 * this->NumberOfLabelsAllocated));
-    }
+    this->Atlas->SetExtent(0, 0, 0, 0, 0, 0);
+    this->Atlas->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
+    this->Texture->SetInputData(this->Atlas);
+    this->Texture->InterpolateOff();
+    this->Texture->RepeatOff();
+    this->Quads->SetPoints(this->Corners);
+    this->Quads->SetPolys(this->Cells);
+    this->Quads->GetPointData()->SetTCoords(this->TCoords);
+    this->TCoords->SetNumberOfComponents(2);
+    this->Mapper->SetInputData(this->Quads);
+    this->Mapper->ScalarVisibilityOff();
+    this->Actor->SetMapper(this->Mapper);
+    this->Actor->SetTexture(this->Texture);
+    this->Actor->PickableOff();
+    this->Actor->VisibilityOff();
   }
 
-protected:
-  LabelMapper() = default;
-  ~LabelMapper() override = default;
+  vtkActor2D* GetActor() { return this->Actor; }
+  /// The style of every label (font, size, colour, opacity).
+  vtkTextProperty* GetTextProperty() { return this->Style; }
+
+  /// The labels drawn: \a texts at \a positions (same length), texts
+  /// rendered at \a dpi.
+  void SetLabels(const std::vector<std::string>& texts, const std::vector<vtkVector2d>& positions, int dpi)
+  {
+    const size_t count = std::min(texts.size(), positions.size());
+    const bool restyled = this->Style->GetMTime() != this->StyleTime || dpi != this->DPI;
+    const bool sameTexts =
+      !restyled && count == this->Texts.size() && std::equal(this->Texts.begin(), this->Texts.end(), texts.begin());
+    if (!sameTexts)
+    {
+      this->StyleTime = this->Style->GetMTime();
+      this->DPI = dpi;
+      this->Texts.assign(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(count));
+      this->Pack(restyled);
+    }
+    this->Positions.assign(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(count));
+    this->PlaceQuads();
+  }
+  int GetNumberOfLabels() const { return static_cast<int>(this->Texts.size()); }
+  std::string GetLabelText(int i) const
+  {
+    return i >= 0 && i < this->GetNumberOfLabels() ? this->Texts[i] : std::string();
+  }
+  vtkVector2d GetLabelPosition(int i) const
+  {
+    return i >= 0 && i < this->GetNumberOfLabels() ? this->Positions[i] : vtkVector2d(0.0, 0.0);
+  }
 
 private:
-  LabelMapper(const LabelMapper&) = delete;
-  void operator=(const LabelMapper&) = delete;
+  /// A text rendered: its pixels (RGBA rows from the bottom), its size and
+  /// where its lower left corner is from the anchor.
+  struct Rendered
+  {
+    std::vector<unsigned char> Pixels;
+    int Width = 0;
+    int Height = 0;
+    int Offset[2] = { 0, 0 };
+  };
+  /// Where each label's text is in the atlas.
+  struct Placed
+  {
+    const Rendered* Text = nullptr;
+    int X = 0;
+    int Y = 0;
+  };
+  /// Widest and highest atlas (pixels): labels that do not fit are not drawn.
+  static constexpr int AtlasWidth = 2048;
+  static constexpr int MaximumAtlasHeight = 8192;
+
+  Rendered Render(const std::string& text)
+  {
+    Rendered rendered;
+    vtkTextRenderer* renderer = vtkTextRenderer::GetInstance();
+    vtkNew<vtkImageData> image;
+    int size[2] = { 0, 0 };
+    if (!renderer || text.empty() || !renderer->RenderString(this->Style, text, image, size, this->DPI) ||
+        image->GetScalarType() != VTK_UNSIGNED_CHAR || image->GetNumberOfScalarComponents() != 4)
+    {
+      return rendered;
+    }
+    int dims[3];
+    image->GetDimensions(dims);
+    int extent[6];
+    image->GetExtent(extent);
+    rendered.Width = std::max(0, std::min(size[0], dims[0]));
+    rendered.Height = std::max(0, std::min(size[1], dims[1]));
+    rendered.Offset[0] = extent[0];
+    rendered.Offset[1] = extent[2];
+    const unsigned char* pixels = static_cast<const unsigned char*>(image->GetScalarPointer());
+    rendered.Pixels.resize(static_cast<size_t>(rendered.Width) * rendered.Height * 4);
+    for (int y = 0; y < rendered.Height; ++y)
+    {
+      std::copy(pixels + static_cast<size_t>(y) * dims[0] * 4,
+        pixels + (static_cast<size_t>(y) * dims[0] + rendered.Width) * 4,
+        rendered.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * rendered.Width * 4);
+    }
+    return rendered;
+  }
+
+  /// Renders the texts not rendered yet (all of them when the style
+  /// changed) and packs them into the atlas, row by row.
+  void Pack(bool restyled)
+  {
+    std::map<std::string, Rendered> kept;
+    if (!restyled)
+    {
+      kept.swap(this->Cache);
+    }
+    this->Cache.clear();
+    for (const std::string& text : this->Texts)
+    {
+      if (this->Cache.count(text))
+      {
+        continue;
+      }
+      auto found = kept.find(text);
+      this->Cache.emplace(text, found != kept.end() ? std::move(found->second) : this->Render(text));
+    }
+    this->Layout.assign(this->Texts.size(), Placed());
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+    for (size_t i = 0; i < this->Texts.size(); ++i)
+    {
+      const Rendered& text = this->Cache[this->Texts[i]];
+      if (text.Width == 0 || text.Height == 0 || text.Width > AtlasWidth)
+      {
+        continue;
+      }
+      if (x + text.Width > AtlasWidth)
+      {
+        x = 0;
+        y += rowHeight;
+        rowHeight = 0;
+      }
+      if (y + text.Height > MaximumAtlasHeight)
+      {
+        break;
+      }
+      this->Layout[i].Text = &text;
+      this->Layout[i].X = x;
+      this->Layout[i].Y = y;
+      x += text.Width;
+      rowHeight = std::max(rowHeight, text.Height);
+    }
+    const int width = y > 0 ? AtlasWidth : std::max(1, x);
+    const int height = std::max(1, y + rowHeight);
+    this->Atlas->SetExtent(0, width - 1, 0, height - 1, 0, 0);
+    this->Atlas->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
+    unsigned char* atlas = static_cast<unsigned char*>(this->Atlas->GetScalarPointer());
+    std::fill(atlas, atlas + static_cast<size_t>(width) * height * 4, 0);
+    for (const Placed& placed : this->Layout)
+    {
+      const Rendered* text = placed.Text;
+      for (int row = 0; text && row < text->Height; ++row)
+      {
+        std::copy(text->Pixels.begin() + static_cast<std::ptrdiff_t>(row) * text->Width * 4,
+          text->Pixels.begin() + static_cast<std::ptrdiff_t>(row + 1) * text->Width * 4,
+          atlas + (static_cast<size_t>(placed.Y + row) * width + placed.X) * 4);
+      }
+    }
+    this->Atlas->Modified();
+    this->AtlasSize[0] = width;
+    this->AtlasSize[1] = height;
+  }
+
+  /// One quad a label, at its position, with its part of the atlas.
+  void PlaceQuads()
+  {
+    this->Corners->Initialize();
+    this->TCoords->Initialize();
+    this->TCoords->SetNumberOfComponents(2);
+    vtkNew<vtkCellArray> cells;
+    const double w = this->AtlasSize[0];
+    const double h = this->AtlasSize[1];
+    for (size_t i = 0; i < this->Layout.size(); ++i)
+    {
+      const Placed& placed = this->Layout[i];
+      if (!placed.Text)
+      {
+        continue;
+      }
+      const double x0 = std::round(this->Positions[i][0]) + placed.Text->Offset[0];
+      const double y0 = std::round(this->Positions[i][1]) + placed.Text->Offset[1];
+      const double x1 = x0 + placed.Text->Width;
+      const double y1 = y0 + placed.Text->Height;
+      const double u0 = placed.X / w;
+      const double v0 = placed.Y / h;
+      const double u1 = (placed.X + placed.Text->Width) / w;
+      const double v1 = (placed.Y + placed.Text->Height) / h;
+      const vtkIdType first = this->Corners->GetNumberOfPoints();
+      this->Corners->InsertNextPoint(x0, y0, 0.0);
+      this->Corners->InsertNextPoint(x1, y0, 0.0);
+      this->Corners->InsertNextPoint(x1, y1, 0.0);
+      this->Corners->InsertNextPoint(x0, y1, 0.0);
+      this->TCoords->InsertNextTuple2(u0, v0);
+      this->TCoords->InsertNextTuple2(u1, v0);
+      this->TCoords->InsertNextTuple2(u1, v1);
+      this->TCoords->InsertNextTuple2(u0, v1);
+      const vtkIdType quad[4] = { first, first + 1, first + 2, first + 3 };
+      cells->InsertNextCell(4, quad);
+    }
+    this->Cells->DeepCopy(cells);
+    this->Corners->Modified();
+    this->TCoords->Modified();
+    this->Quads->Modified();
+  }
+
+  vtkNew<vtkTextProperty> Style;
+  vtkMTimeType StyleTime = 0;
+  int DPI = 0;
+  std::vector<std::string> Texts;
+  std::vector<vtkVector2d> Positions;
+  std::map<std::string, Rendered> Cache;
+  std::vector<Placed> Layout;
+  int AtlasSize[2] = { 1, 1 };
+  vtkNew<vtkImageData> Atlas;
+  vtkNew<vtkTexture> Texture;
+  vtkNew<vtkPoints> Corners;
+  vtkNew<vtkFloatArray> TCoords;
+  vtkNew<vtkCellArray> Cells;
+  vtkNew<vtkPolyData> Quads;
+  vtkNew<vtkPolyDataMapper2D> Mapper;
+  vtkNew<vtkTexturedActor2D> Actor;
 };
-vtkStandardNewMacro(LabelMapper);
 
 /// The glyph shape of vtkGlyphSource2D for a display node glyph type.
 int glyphShape2D(int glyphType)
@@ -249,78 +471,303 @@ public:
   vtkInternal(vtkTarnelMarkupsWidget* external)
     : External(external)
   {
-    // 3D glyphs of 3D glyph types.
-    this->Glyph3DMapper->SetInputData(this->Points3D);
-    this->Glyph3DMapper->SetScalarModeToUsePointData();
-    this->Glyph3DMapper->SetColorModeToDirectScalars();
-    this->Glyph3DMapper->ScalarVisibilityOn();
-    // Every glyph is scaled by the scale factor alone (the diameter in world units).
-    this->Glyph3DMapper->ScalingOn();
-    this->Glyph3DMapper->SetScaleModeToNoDataScaling();
-    this->Glyph3DMapper->OrientOff();
-    this->Sphere->SetThetaResolution(16);
-    this->Sphere->SetPhiResolution(12);
-    this->Sphere->SetRadius(0.5);
-    this->Diamond->SetSolidTypeToOctahedron();
-    this->Glyph3DActor->SetMapper(this->Glyph3DMapper);
-    this->Glyph3DActor->PickableOff();
-    this->Glyph3DActor->VisibilityOff();
-
-    this->OutlinedGlyphs.Source->FilledOff();
-    this->Lines3D.Setup(this->Lines);
-    this->Lines3D.Actor->GetProperty()->SetRenderLinesAsTubes(true);
-    this->Lines2D.Setup(this->Lines);
-    this->Fill3D.Setup(this->Fill);
-    this->Fill3D.Actor->GetProperty()->BackfaceCullingOff();
-    this->Fill2D.Setup(this->Fill);
-    this->Outline3D.Setup(this->Outline);
-    this->Outline3D.Actor->GetProperty()->SetRenderLinesAsTubes(true);
-    this->Outline2D.Setup(this->Outline);
-    this->Markers3D.Setup(this->Markers);
-    this->Markers2D.Setup(this->Markers);
-    this->Crossings2D.Source->SetGlyphTypeToCircle();
-    this->Crossings2D.Source->FilledOn();
-    this->OccludedGlyphs.Source->SetGlyphTypeToCircle();
-    this->OccludedGlyphs.Source->FilledOn();
-    this->OccludedLines2D.Setup(this->OccludedLines);
-
-    // Label anchors are world positions of the view's renderer (the XY
-    // pixel coordinates in slice views).
-    for (vtkLabeledDataMapper* mapper :
-      { this->PointLabelMapper.GetPointer(), this->PropertiesLabelMapper.GetPointer() })
-    {
-      mapper->SetLabelModeToLabelFieldData();
-      mapper->SetFieldDataName("Labels");
-    }
-    this->PointLabelMapper->SetInputData(this->PointLabels);
-    this->PropertiesLabelMapper->SetInputData(this->PropertiesLabel);
-    this->PointLabelActor->SetMapper(this->PointLabelMapper);
-    this->PropertiesLabelActor->SetMapper(this->PropertiesLabelMapper);
-    for (vtkActor2D* actor : { this->PointLabelActor.GetPointer(), this->PropertiesLabelActor.GetPointer() })
-    {
-      actor->PickableOff();
-      actor->VisibilityOff();
-    }
   }
+
+  /// The props of the widget, in the order they are drawn in (later ones
+  /// over earlier ones). Each is made the first time the markup needs it
+  /// (most lists use a few of them in a view), and then kept.
+  enum Slot
+  {
+    SlotFill3D,
+    SlotOutline3D,
+    SlotLines3D,
+    SlotGlyphs3D,
+    SlotFill2D,
+    SlotOutline2D,
+    SlotLines2D,
+    SlotFilledGlyphs,
+    SlotOutlinedGlyphs,
+    SlotCrossings2D,
+    SlotMarkers3D,
+    SlotMarkers2D,
+    SlotOccludedLines2D,
+    SlotOccludedGlyphs,
+    SlotLabels,
+    SlotCount
+  };
 
   /// The props in the renderer now (the widget's and its type's own).
   std::vector<vtkSmartPointer<vtkProp>> AddedProps;
+  /// The prop of each slot made so far.
+  vtkProp* SlotProps[SlotCount] = {};
 
-  std::vector<vtkProp*> Props()
+  /// The props made so far, in drawing order.
+  std::vector<vtkProp*> Props() const
   {
-    return { this->Fill3D.Actor, this->Outline3D.Actor, this->Lines3D.Actor, this->Glyph3DActor, this->Fill2D.Actor,
-      this->Outline2D.Actor, this->Lines2D.Actor, this->FilledGlyphs.Actor, this->OutlinedGlyphs.Actor,
-      this->Crossings2D.Actor, this->Markers3D.Actor, this->Markers2D.Actor, this->OccludedLines2D.Actor,
-      this->OccludedGlyphs.Actor, this->PointLabelActor, this->PropertiesLabelActor };
+    std::vector<vtkProp*> props;
+    for (vtkProp* prop : this->SlotProps)
+    {
+      if (prop)
+      {
+        props.push_back(prop);
+      }
+    }
+    return props;
+  }
+
+  /// Puts a new prop into its slot and, with a view, into the view's
+  /// renderer, before the props of the later slots, the type's own props
+  /// and the handles (those are added again after it).
+  void Place(Slot slot, vtkProp* prop)
+  {
+    this->SlotProps[slot] = prop;
+    vtkRenderer* renderer = this->Renderer;
+    if (!renderer)
+    {
+      return;
+    }
+    std::vector<vtkSmartPointer<vtkProp>> after;
+    for (vtkSmartPointer<vtkProp>& added : this->AddedProps)
+    {
+      const auto later = std::find(this->SlotProps + slot + 1, this->SlotProps + SlotCount, added.GetPointer());
+      const bool ofSlot =
+        std::find(this->SlotProps, this->SlotProps + SlotCount, added.GetPointer()) != this->SlotProps + SlotCount;
+      if (later != this->SlotProps + SlotCount || !ofSlot)
+      {
+        after.push_back(added);
+      }
+    }
+    for (vtkProp* moved : after)
+    {
+      renderer->RemoveViewProp(moved);
+      this->AddedProps.erase(std::find(this->AddedProps.begin(), this->AddedProps.end(), moved));
+    }
+    renderer->AddViewProp(prop);
+    this->AddedProps.emplace_back(prop);
+    for (vtkProp* moved : after)
+    {
+      renderer->AddViewProp(moved);
+      this->AddedProps.emplace_back(moved);
+    }
+    if (this->InteractionWidget && this->InteractionWidget->GetRenderer() == renderer)
+    {
+      // The handles are drawn over the markup.
+      this->InteractionWidget->SetRenderer(nullptr);
+      this->InteractionWidget->SetRenderer(renderer);
+    }
+  }
+
+  /// Hides the prop of \a slot when it was made.
+  void Hide(Slot slot)
+  {
+    if (this->SlotProps[slot])
+    {
+      this->SlotProps[slot]->VisibilityOff();
+    }
   }
 
   void HideAll()
   {
-    for (vtkProp* prop : this->Props())
+    for (vtkProp* prop : this->SlotProps)
     {
-      prop->SetVisibility(false);
+      if (prop)
+      {
+        prop->VisibilityOff();
+      }
     }
   }
+
+  // --- The props, made on first use --------------------------------------
+  /// A pipeline of lines or surfaces for \a slot drawing \a input.
+  template <typename TPipeline>
+  TPipeline& Make(std::unique_ptr<TPipeline>& pipeline, Slot slot, vtkPolyData* input)
+  {
+    if (!pipeline)
+    {
+      pipeline.reset(new TPipeline(input));
+      this->Place(slot, pipeline->Actor);
+    }
+    return *pipeline;
+  }
+  GlyphPipeline2D& MakeGlyphs2D(std::unique_ptr<GlyphPipeline2D>& pipeline, Slot slot)
+  {
+    if (!pipeline)
+    {
+      pipeline.reset(new GlyphPipeline2D(VTK_CIRCLE_GLYPH, true));
+      this->Place(slot, pipeline->Actor);
+    }
+    return *pipeline;
+  }
+  /// Lines of a 3D view, drawn as tubes.
+  Pipeline3D& MakeTubes(std::unique_ptr<Pipeline3D>& pipeline, Slot slot, vtkPolyData* input)
+  {
+    const bool made = pipeline != nullptr;
+    this->Make(pipeline, slot, input);
+    if (!made)
+    {
+      pipeline->Actor->GetProperty()->SetRenderLinesAsTubes(true);
+    }
+    return *pipeline;
+  }
+  Pipeline3D& MakeLines3D() { return this->MakeTubes(this->Lines3D, SlotLines3D, this->LinesData()); }
+  Pipeline3D& MakeOutline3D() { return this->MakeTubes(this->Outline3D, SlotOutline3D, this->OutlineData()); }
+  Pipeline3D& MakeFill3D()
+  {
+    const bool made = this->Fill3D != nullptr;
+    Pipeline3D& pipeline = this->Make(this->Fill3D, SlotFill3D, this->FillData());
+    if (!made)
+    {
+      pipeline.Actor->GetProperty()->BackfaceCullingOff();
+    }
+    return pipeline;
+  }
+  /// The 3D glyphs of the control points (3D glyph types). Spheres are
+  /// drawn as points shaded as spheres (one vertex each); octahedra, and
+  /// spheres too large on the screen for a point, as instances of the shared
+  /// shape. Instanced shapes cost the software renderer several kilobytes
+  /// each while it draws them (a closed curve of 100,000 points ran out of
+  /// memory): beyond InstancedGlyphLimit points, every glyph is a point.
+  struct Glyphs3D
+  {
+    vtkNew<vtkPolyData> Points;
+    vtkNew<vtkPolyDataMapper> PointMapper;
+    vtkSmartPointer<vtkGlyph3DMapper> ShapeMapper;
+    vtkNew<vtkActor> Actor;
+    vtkAlgorithmOutput* Source = nullptr;
+    Glyphs3D()
+    {
+      this->PointMapper->SetInputData(this->Points);
+      this->PointMapper->SetScalarModeToUsePointData();
+      this->PointMapper->SetColorModeToDirectScalars();
+      this->PointMapper->ScalarVisibilityOn();
+      this->Actor->GetProperty()->SetRenderPointsAsSpheres(true);
+      this->Actor->SetMapper(this->PointMapper);
+      this->Actor->PickableOff();
+      this->Actor->VisibilityOff();
+    }
+    /// Draws the glyphs as instances of \a source (null: as points).
+    void SetShape(vtkAlgorithmOutput* source)
+    {
+      if (source && !this->ShapeMapper)
+      {
+        this->ShapeMapper = vtkSmartPointer<vtkGlyph3DMapper>::New();
+        this->ShapeMapper->SetInputData(this->Points);
+        this->ShapeMapper->SetScalarModeToUsePointData();
+        this->ShapeMapper->SetColorModeToDirectScalars();
+        this->ShapeMapper->ScalarVisibilityOn();
+        // Every glyph is scaled by the scale factor alone (the diameter in world units).
+        this->ShapeMapper->ScalingOn();
+        this->ShapeMapper->SetScaleModeToNoDataScaling();
+        this->ShapeMapper->OrientOff();
+      }
+      if (source && source != this->Source)
+      {
+        this->ShapeMapper->SetSourceConnection(source);
+      }
+      this->Source = source;
+      vtkMapper* mapper = source ? static_cast<vtkMapper*>(this->ShapeMapper) : this->PointMapper.GetPointer();
+      if (this->Actor->GetMapper() != mapper)
+      {
+        this->Actor->SetMapper(mapper);
+      }
+    }
+  };
+  Glyphs3D& MakeGlyphs3D()
+  {
+    if (!this->Glyphs)
+    {
+      this->Glyphs.reset(new Glyphs3D);
+      this->Place(SlotGlyphs3D, this->Glyphs->Actor);
+    }
+    return *this->Glyphs;
+  }
+  /// The shapes of the 3D glyphs, of unit diameter: one of each serves every
+  /// widget of every view.
+  static vtkAlgorithmOutput* SharedSphere()
+  {
+    static vtkSmartPointer<vtkSphereSource> sphere;
+    if (!sphere)
+    {
+      sphere = vtkSmartPointer<vtkSphereSource>::New();
+      sphere->SetThetaResolution(16);
+      sphere->SetPhiResolution(12);
+      sphere->SetRadius(0.5);
+    }
+    return sphere->GetOutputPort();
+  }
+  static vtkAlgorithmOutput* SharedDiamond()
+  {
+    static vtkSmartPointer<vtkPlatonicSolidSource> diamond;
+    if (!diamond)
+    {
+      diamond = vtkSmartPointer<vtkPlatonicSolidSource>::New();
+      diamond->SetSolidTypeToOctahedron();
+    }
+    return diamond->GetOutputPort();
+  }
+  /// The labels: made when the first label is drawn.
+  struct Labels
+  {
+    LabelSet Mapper;
+    vtkActor2D* Actor = Mapper.GetActor();
+  };
+  Labels& MakeLabels()
+  {
+    if (!this->LabelProps)
+    {
+      this->LabelProps.reset(new Labels);
+      this->Place(SlotLabels, this->LabelProps->Actor);
+    }
+    return *this->LabelProps;
+  }
+
+  // --- The drawn polydata, made on first use ------------------------------
+  static vtkPolyData* Data(vtkSmartPointer<vtkPolyData>& data)
+  {
+    if (!data)
+    {
+      data = vtkSmartPointer<vtkPolyData>::New();
+    }
+    return data;
+  }
+  vtkPolyData* LinesData() { return Data(this->Lines); }
+  vtkPolyData* FillData() { return Data(this->Fill); }
+  vtkPolyData* OutlineData() { return Data(this->Outline); }
+  vtkPolyData* MarkersData() { return Data(this->Markers); }
+  vtkPolyData* OccludedLinesData() { return Data(this->OccludedLines); }
+  /// Empties \a data when it was made.
+  static void Clear(vtkSmartPointer<vtkPolyData>& data)
+  {
+    if (data)
+    {
+      data->Initialize();
+    }
+  }
+  /// Puts \a points, \a lines and \a polys with their \a colors into \a data
+  /// (made when there is something to draw), and tells whether there is.
+  static bool SetDrawn(vtkSmartPointer<vtkPolyData>& data, vtkPoints* points, vtkCellArray* lines, vtkCellArray* polys,
+    vtkUnsignedCharArray* colors)
+  {
+    const bool any = (lines && lines->GetNumberOfCells() > 0) || (polys && polys->GetNumberOfCells() > 0);
+    if (!any)
+    {
+      Clear(data);
+      return false;
+    }
+    Data(data)->Initialize();
+    data->SetPoints(points);
+    if (lines)
+    {
+      data->SetLines(lines);
+    }
+    if (polys)
+    {
+      data->SetPolys(polys);
+    }
+    data->GetPointData()->SetScalars(colors);
+    return true;
+  }
+  static vtkIdType CellCount(vtkPolyData* data) { return data ? data->GetNumberOfCells() : 0; }
 
   bool Is2D() const { return vtkKSDLSliceNode::SafeDownCast(this->ViewNode) != nullptr; }
 
@@ -472,58 +919,52 @@ public:
   vtkNew<vtkMatrix4x4> Projection;
 
   // Control points.
-  vtkNew<vtkPolyData> Points3D;
-  vtkNew<vtkGlyph3DMapper> Glyph3DMapper;
-  vtkNew<vtkActor> Glyph3DActor;
-  vtkNew<vtkSphereSource> Sphere;
-  vtkNew<vtkPlatonicSolidSource> Diamond;
-  GlyphPipeline2D FilledGlyphs;
-  GlyphPipeline2D OutlinedGlyphs;
+  std::unique_ptr<Glyphs3D> Glyphs;
+  std::unique_ptr<GlyphPipeline2D> FilledGlyphs;
+  std::unique_ptr<GlyphPipeline2D> OutlinedGlyphs;
   // Lines, surfaces, outlines (world in 3D, viewport in 2D).
-  vtkNew<vtkPolyData> Lines;
-  vtkNew<vtkPolyData> Fill;
-  vtkNew<vtkPolyData> Outline;
-  Pipeline3D Lines3D;
-  LinePipeline2D Lines2D;
-  Pipeline3D Fill3D;
-  LinePipeline2D Fill2D;
-  Pipeline3D Outline3D;
-  LinePipeline2D Outline2D;
+  vtkSmartPointer<vtkPolyData> Lines;
+  vtkSmartPointer<vtkPolyData> Fill;
+  vtkSmartPointer<vtkPolyData> Outline;
+  std::unique_ptr<Pipeline3D> Lines3D;
+  std::unique_ptr<LinePipeline2D> Lines2D;
+  std::unique_ptr<Pipeline3D> Fill3D;
+  std::unique_ptr<LinePipeline2D> Fill2D;
+  std::unique_ptr<Pipeline3D> Outline3D;
+  std::unique_ptr<LinePipeline2D> Outline2D;
+  /// Width of the lines drawn in a slice view (pixels): they are picked within it.
+  double LineWidth2D = 1.0;
   // The interaction handles (made when first needed) and whether the last
   // rebuild offers them in this view.
   vtkSmartPointer<vtkTarnelMarkupsInteractionWidget> InteractionWidget;
   bool HandlesOffered = false;
   // Where lines and curves cross the slice (slice views).
-  GlyphPipeline2D Crossings2D;
+  std::unique_ptr<GlyphPipeline2D> Crossings2D;
   // Direction markers of lines and curves: arrow heads along the line
   // (cones in 3D views, triangles in slice views), their centres and
   // directions (world in 3D, XY in 2D).
-  vtkNew<vtkPolyData> Markers;
-  Pipeline3D Markers3D;
-  LinePipeline2D Markers2D;
+  vtkSmartPointer<vtkPolyData> Markers;
+  std::unique_ptr<Pipeline3D> Markers3D;
+  std::unique_ptr<LinePipeline2D> Markers2D;
   std::vector<vtkVector3d> MarkerCenters;
   std::vector<vtkVector3d> MarkerDirections;
   // 3D views: the faded copy of points and lines drawn over the view, so
   // that what a surface hides still shows (occluded visibility).
-  GlyphPipeline2D OccludedGlyphs;
-  vtkNew<vtkPolyData> OccludedLines;
-  LinePipeline2D OccludedLines2D;
-  // Labels (viewport coordinates).
-  vtkNew<vtkPolyData> PointLabels;
-  vtkNew<vtkPolyData> PropertiesLabel;
-  vtkNew<LabelMapper> PointLabelMapper;
-  vtkNew<LabelMapper> PropertiesLabelMapper;
-  // What the label text properties were last made from (the display's text
-  // property and its time, the size, colour and opacity): a label's text is
-  // rendered again whenever its property changes, so it is changed only
-  // when one of them did.
+  std::unique_ptr<GlyphPipeline2D> OccludedGlyphs;
+  vtkSmartPointer<vtkPolyData> OccludedLines;
+  std::unique_ptr<LinePipeline2D> OccludedLines2D;
+  // Labels (viewport coordinates): the control points' labels, then the
+  // properties label.
+  std::unique_ptr<Labels> LabelProps;
+  // What the label style was last made from (the display's text property
+  // and its time, the size, colour and opacity): a label's text is rendered
+  // again whenever its style changes, so it is changed only when one of
+  // them did.
   vtkWeakPointer<vtkTextProperty> LabelStyleSource;
   vtkMTimeType LabelStyleTime = 0;
   int LabelFontSize = -1;
   double LabelColor[3] = { -1.0, -1.0, -1.0 };
   double LabelOpacity = -1.0;
-  vtkNew<vtkActor2D> PointLabelActor;
-  vtkNew<vtkActor2D> PropertiesLabelActor;
   std::string PropertiesText;
 
   // What is drawn, for picking: control points (index, viewport position,
@@ -642,15 +1083,15 @@ bool vtkTarnelMarkupsWidget::IsInteracting() const
 }
 vtkPolyData* vtkTarnelMarkupsWidget::GetLinePolyData()
 {
-  return this->Internal->Lines;
+  return this->Internal->LinesData();
 }
 vtkPolyData* vtkTarnelMarkupsWidget::GetFillPolyData()
 {
-  return this->Internal->Fill;
+  return this->Internal->FillData();
 }
 vtkPolyData* vtkTarnelMarkupsWidget::GetOutlinePolyData()
 {
-  return this->Internal->Outline;
+  return this->Internal->OutlineData();
 }
 vtkPolyData* vtkTarnelMarkupsWidget::GetHandlePolyData()
 {
@@ -803,16 +1244,16 @@ void vtkTarnelMarkupsWidget::UpdateAdditionalProps()
 //----------------------------------------------------------------------------
 int vtkTarnelMarkupsWidget::GetNumberOfDrawnLinePoints()
 {
-  return static_cast<int>(this->Internal->Lines->GetNumberOfPoints());
+  return this->Internal->Lines ? static_cast<int>(this->Internal->Lines->GetNumberOfPoints()) : 0;
 }
 
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsWidget::GetDrawnSliceCrossings(std::vector<vtkVector2d>& xy)
 {
   xy.clear();
-  vtkPoints* points = this->Internal->Crossings2D.Input->GetPoints();
-  for (vtkIdType i = 0; points && this->Internal->Crossings2D.Actor->GetVisibility() && i < points->GetNumberOfPoints();
-       ++i)
+  GlyphPipeline2D* crossings = this->Internal->Crossings2D.get();
+  vtkPoints* points = crossings ? crossings->Input->GetPoints() : nullptr;
+  for (vtkIdType i = 0; points && crossings->Actor->GetVisibility() && i < points->GetNumberOfPoints(); ++i)
   {
     double p[3];
     points->GetPoint(i, p);
@@ -860,10 +1301,7 @@ void vtkTarnelMarkupsWidget::BuildDirectionMarkers(const std::vector<Polyline>& 
         appendArrowHead(points, polys, colors, center, pointing, height, flat, rgb, display->GetOpacity());
       });
   }
-  d->Markers->Initialize();
-  d->Markers->SetPoints(points);
-  d->Markers->SetPolys(polys);
-  d->Markers->GetPointData()->SetScalars(colors);
+  vtkInternal::SetDrawn(d->Markers, points, nullptr, polys, colors);
 }
 
 //----------------------------------------------------------------------------
@@ -878,7 +1316,7 @@ void vtkTarnelMarkupsWidget::GetDrawnDirectionMarkers(std::vector<vtkVector3d>& 
 //----------------------------------------------------------------------------
 vtkPolyData* vtkTarnelMarkupsWidget::GetDirectionMarkerPolyData()
 {
-  return this->Internal->Markers;
+  return this->Internal->MarkersData();
 }
 
 //----------------------------------------------------------------------------
@@ -1168,10 +1606,14 @@ void vtkTarnelMarkupsWidget::UpdateFromKSDL()
     d->DrawnIndices.clear();
     d->DrawnViewport.clear();
     d->PropertiesText.clear();
-    d->Lines->Initialize();
-    d->Fill->Initialize();
-    d->Outline->Initialize();
-    d->Markers->Initialize();
+    vtkInternal::Clear(d->Lines);
+    vtkInternal::Clear(d->Fill);
+    vtkInternal::Clear(d->Outline);
+    vtkInternal::Clear(d->Markers);
+    if (d->LabelProps)
+    {
+      d->LabelProps->Mapper.SetLabels({}, {}, 72);
+    }
     d->MarkerCenters.clear();
     d->MarkerDirections.clear();
     d->HandlesOffered = false;
@@ -1202,22 +1644,22 @@ void vtkTarnelMarkupsWidget::UpdateFromKSDL()
   else
   {
     // Surfaces and lines in world coordinates; sizes follow the camera.
-    d->Fill->Initialize();
+    vtkNew<vtkPolyData> surface;
     vtkNew<vtkPoints> fillPoints;
-    d->Fill->SetPoints(fillPoints);
+    surface->SetPoints(fillPoints);
     vtkNew<vtkCellArray> fillPolys;
-    d->Fill->SetPolys(fillPolys);
+    surface->SetPolys(fillPolys);
     std::vector<Polyline> outlines;
-    this->BuildSurfaces(d->Fill, outlines);
+    this->BuildSurfaces(surface, outlines);
     double lineColor[3];
     d->LineColor(lineColor);
     vtkSmartPointer<vtkUnsignedCharArray> fillColors = newColors();
-    for (vtkIdType i = 0; i < d->Fill->GetNumberOfPoints(); ++i)
+    const bool anyFill = fillPolys->GetNumberOfCells() > 0;
+    for (vtkIdType i = 0; anyFill && i < fillPoints->GetNumberOfPoints(); ++i)
     {
       insertColor(fillColors, lineColor, display->GetOpacity() * display->GetFillOpacity());
     }
-    d->Fill->GetPointData()->SetScalars(fillColors);
-    d->Fill->Modified();
+    vtkInternal::SetDrawn(d->Fill, fillPoints, nullptr, fillPolys, fillColors);
 
     vtkNew<vtkPoints> outlinePoints;
     vtkNew<vtkCellArray> outlineCells;
@@ -1225,15 +1667,12 @@ void vtkTarnelMarkupsWidget::UpdateFromKSDL()
     {
       appendPolyline(outlinePoints, outlineCells, line.Points, line.Closed);
     }
-    d->Outline->Initialize();
-    d->Outline->SetPoints(outlinePoints);
-    d->Outline->SetLines(outlineCells);
     vtkSmartPointer<vtkUnsignedCharArray> outlineColors = newColors();
     for (vtkIdType i = 0; i < outlinePoints->GetNumberOfPoints(); ++i)
     {
       insertColor(outlineColors, lineColor, display->GetOpacity() * display->GetOutlineOpacity());
     }
-    d->Outline->GetPointData()->SetScalars(outlineColors);
+    vtkInternal::SetDrawn(d->Outline, outlinePoints, outlineCells, nullptr, outlineColors);
 
     vtkNew<vtkPoints> linePoints;
     vtkNew<vtkCellArray> lineCells;
@@ -1241,43 +1680,78 @@ void vtkTarnelMarkupsWidget::UpdateFromKSDL()
     {
       appendPolyline(linePoints, lineCells, line.Points, line.Closed);
     }
-    d->Lines->Initialize();
-    d->Lines->SetPoints(linePoints);
-    d->Lines->SetLines(lineCells);
     vtkSmartPointer<vtkUnsignedCharArray> lineColors = newColors();
     for (vtkIdType i = 0; i < linePoints->GetNumberOfPoints(); ++i)
     {
       insertColor(lineColors, lineColor, display->GetOpacity());
     }
-    d->Lines->GetPointData()->SetScalars(lineColors);
+    vtkInternal::SetDrawn(d->Lines, linePoints, lineCells, nullptr, lineColors);
 
     // 3D glyph points with their colours.
-    vtkNew<vtkPoints> points;
-    vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
-    points->SetNumberOfPoints(static_cast<vtkIdType>(d->PointWorld.size()));
-    for (size_t i = 0; i < d->PointWorld.size(); ++i)
-    {
-      points->SetPoint(static_cast<vtkIdType>(i), d->PointWorld[i].GetData());
-      double rgb[3];
-      d->PointColor(d->PointIndices[i], rgb);
-      insertColor(colors, rgb, display->GetOpacity());
-    }
-    d->Points3D->Initialize();
-    d->Points3D->SetPoints(points);
-    d->Points3D->GetPointData()->SetScalars(colors);
     const bool glyph3D = display->GlyphTypeIs3D();
-    d->Glyph3DMapper->SetSourceConnection(display->GetGlyphType() == vtkKSDLMarkupsDisplayNode::Diamond3D
-                                            ? d->Diamond->GetOutputPort()
-                                            : d->Sphere->GetOutputPort());
-    d->Glyph3DActor->SetVisibility(glyph3D && !d->PointWorld.empty());
-    d->Fill3D.Actor->SetVisibility(display->GetFillVisibility() && d->Fill->GetNumberOfCells() > 0);
-    d->Outline3D.Actor->SetVisibility(display->GetOutlineVisibility() && d->Outline->GetNumberOfCells() > 0);
-    d->Lines3D.Actor->SetVisibility(d->Lines->GetNumberOfCells() > 0);
-    d->Fill2D.Actor->VisibilityOff();
-    d->Outline2D.Actor->VisibilityOff();
-    d->Lines2D.Actor->VisibilityOff();
-    d->Crossings2D.Actor->VisibilityOff();
-    d->Markers2D.Actor->VisibilityOff();
+    if (glyph3D && !d->PointWorld.empty())
+    {
+      vtkNew<vtkPoints> points;
+      vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
+      points->SetNumberOfPoints(static_cast<vtkIdType>(d->PointWorld.size()));
+      colors->SetNumberOfTuples(static_cast<vtkIdType>(d->PointWorld.size()));
+      const double opacity = display->GetOpacity();
+      for (size_t i = 0; i < d->PointWorld.size(); ++i)
+      {
+        points->SetPoint(static_cast<vtkIdType>(i), d->PointWorld[i].GetData());
+        double rgb[3];
+        d->PointColor(d->PointIndices[i], rgb);
+        const unsigned char c[4] = { toByte(rgb[0]), toByte(rgb[1]), toByte(rgb[2]), toByte(opacity) };
+        colors->SetTypedTuple(static_cast<vtkIdType>(i), c);
+      }
+      vtkNew<vtkCellArray> vertices;
+      vertices->AllocateExact(static_cast<vtkIdType>(d->PointWorld.size()), 1);
+      for (vtkIdType i = 0; i < static_cast<vtkIdType>(d->PointWorld.size()); ++i)
+      {
+        vertices->InsertNextCell(1, &i);
+      }
+      vtkInternal::Glyphs3D& glyphs = d->MakeGlyphs3D();
+      glyphs.Points->Initialize();
+      glyphs.Points->SetPoints(points);
+      glyphs.Points->SetVerts(vertices);
+      glyphs.Points->GetPointData()->SetScalars(colors);
+      glyphs.Actor->VisibilityOn();
+    }
+    else if (d->Glyphs)
+    {
+      // Nothing is kept for glyphs not drawn.
+      d->Glyphs->Points->Initialize();
+      d->Glyphs->Actor->VisibilityOff();
+    }
+    if (display->GetFillVisibility() && vtkInternal::CellCount(d->Fill) > 0)
+    {
+      d->MakeFill3D().Actor->VisibilityOn();
+    }
+    else
+    {
+      d->Hide(vtkInternal::SlotFill3D);
+    }
+    if (display->GetOutlineVisibility() && vtkInternal::CellCount(d->Outline) > 0)
+    {
+      d->MakeOutline3D().Actor->VisibilityOn();
+    }
+    else
+    {
+      d->Hide(vtkInternal::SlotOutline3D);
+    }
+    if (vtkInternal::CellCount(d->Lines) > 0)
+    {
+      d->MakeLines3D().Actor->VisibilityOn();
+    }
+    else
+    {
+      d->Hide(vtkInternal::SlotLines3D);
+    }
+    for (vtkInternal::Slot slot : { vtkInternal::SlotFill2D, vtkInternal::SlotOutline2D, vtkInternal::SlotLines2D,
+           vtkInternal::SlotCrossings2D, vtkInternal::SlotMarkers2D })
+    {
+      d->Hide(slot);
+    }
     this->UpdateViewDependent();
   }
 }
@@ -1321,19 +1795,47 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
   const double diameter = this->GetGlyphDiameterWorld(hasFrame ? center : nullptr);
   const double worldPerPixel = this->GetWorldPerPixel(hasFrame ? center : nullptr);
   const double glyphPixels = diameter / std::max(1e-12, worldPerPixel);
-  d->Glyph3DMapper->SetScaleFactor(diameter);
+  if (d->Glyphs)
+  {
+    vtkInternal::Glyphs3D& glyphs = *d->Glyphs;
+    const bool many = d->PointWorld.size() > InstancedGlyphLimit;
+    const bool diamond = display->GetGlyphType() == vtkKSDLMarkupsDisplayNode::Diamond3D;
+    if (!many && diamond)
+    {
+      glyphs.SetShape(vtkInternal::SharedDiamond());
+    }
+    else if (!many && glyphPixels > MaximumPointGlyphPixels)
+    {
+      glyphs.SetShape(vtkInternal::SharedSphere());
+    }
+    else
+    {
+      glyphs.SetShape(nullptr);
+    }
+    if (glyphs.ShapeMapper)
+    {
+      glyphs.ShapeMapper->SetScaleFactor(diameter);
+    }
+    glyphs.Actor->GetProperty()->SetPointSize(static_cast<float>(std::max(1.0, glyphPixels)));
+  }
 
   // Line width in pixels: a fraction of the glyph, or the absolute diameter.
   double lineWidth = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
                        ? display->GetLineDiameter() / std::max(1e-12, worldPerPixel)
                        : display->GetLineThickness() * glyphPixels;
   lineWidth = std::max(1.0, std::min(200.0, lineWidth));
-  d->Lines3D.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
-  d->Outline3D.Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, lineWidth * 0.5)));
+  if (d->Lines3D)
+  {
+    d->Lines3D->Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
+  }
+  if (d->Outline3D)
+  {
+    d->Outline3D->Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, lineWidth * 0.5)));
+  }
 
   // Direction markers along the lines, sized by the line's thickness in
   // millimetres.
-  d->Markers->Initialize();
+  vtkInternal::Clear(d->Markers);
   d->MarkerCenters.clear();
   d->MarkerDirections.clear();
   if (this->ShowsDirectionMarkers())
@@ -1348,7 +1850,14 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
         MinimumDirectionMarkerPixels * worldPerPixel);
     this->BuildDirectionMarkers(d->LineWorld, height, false);
   }
-  d->Markers3D.Actor->SetVisibility(d->Markers->GetNumberOfCells() > 0);
+  if (vtkInternal::CellCount(d->Markers) > 0)
+  {
+    d->Make(d->Markers3D, vtkInternal::SlotMarkers3D, d->Markers).Actor->VisibilityOn();
+  }
+  else
+  {
+    d->Hide(vtkInternal::SlotMarkers3D);
+  }
 
   // Drawn points in viewport coordinates (picking, 2D glyphs, labels).
   d->DrawnIndices = d->PointIndices;
@@ -1368,8 +1877,8 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
   }
   else
   {
-    d->FilledGlyphs.Actor->VisibilityOff();
-    d->OutlinedGlyphs.Actor->VisibilityOff();
+    d->Hide(vtkInternal::SlotFilledGlyphs);
+    d->Hide(vtkInternal::SlotOutlinedGlyphs);
   }
 
   // Occluded visibility: the points (of 3D glyphs; the others are drawn over
@@ -1377,27 +1886,36 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
   // opacity.
   const bool occluded = display->GetOccludedVisibility() && display->GetOccludedOpacity() > 0.0;
   const double occludedAlpha = display->GetOpacity() * display->GetOccludedOpacity();
-  vtkNew<vtkPoints> hiddenPoints;
-  vtkSmartPointer<vtkUnsignedCharArray> hiddenColors = newColors();
-  for (size_t i = 0; occluded && glyph3D && i < d->DrawnViewport.size(); ++i)
+  if (occluded && glyph3D && !d->DrawnViewport.empty())
   {
-    hiddenPoints->InsertNextPoint(d->DrawnViewport[i][0], d->DrawnViewport[i][1], 0.0);
-    double rgb[3];
-    d->PointColor(d->DrawnIndices[i], rgb);
-    insertColor(hiddenColors, rgb, occludedAlpha);
+    vtkNew<vtkPoints> hiddenPoints;
+    vtkSmartPointer<vtkUnsignedCharArray> hiddenColors = newColors();
+    for (size_t i = 0; i < d->DrawnViewport.size(); ++i)
+    {
+      hiddenPoints->InsertNextPoint(d->DrawnViewport[i][0], d->DrawnViewport[i][1], 0.0);
+      double rgb[3];
+      d->PointColor(d->DrawnIndices[i], rgb);
+      insertColor(hiddenColors, rgb, occludedAlpha);
+    }
+    GlyphPipeline2D& hidden = d->MakeGlyphs2D(d->OccludedGlyphs, vtkInternal::SlotOccludedGlyphs);
+    hidden.Input->Initialize();
+    hidden.Input->SetPoints(hiddenPoints);
+    hidden.Input->GetPointData()->SetScalars(hiddenColors);
+    hidden.Glypher->SetScaleFactor(glyphPixels);
+    hidden.Actor->VisibilityOn();
   }
-  d->OccludedGlyphs.Input->Initialize();
-  d->OccludedGlyphs.Input->SetPoints(hiddenPoints);
-  d->OccludedGlyphs.Input->GetPointData()->SetScalars(hiddenColors);
-  d->OccludedGlyphs.Glypher->SetScaleFactor(glyphPixels);
-  d->OccludedGlyphs.Actor->SetVisibility(hiddenPoints->GetNumberOfPoints() > 0);
-  vtkNew<vtkPoints> hiddenLinePoints;
-  vtkNew<vtkCellArray> hiddenLines;
-  vtkSmartPointer<vtkUnsignedCharArray> hiddenLineColors = newColors();
-  vtkPoints* linePoints = d->Lines->GetPoints();
-  vtkCellArray* lineCells = d->Lines->GetLines();
-  if (occluded && linePoints && lineCells)
+  else if (d->OccludedGlyphs)
   {
+    d->OccludedGlyphs->Input->Initialize();
+    d->OccludedGlyphs->Actor->VisibilityOff();
+  }
+  vtkPoints* linePoints = d->Lines ? d->Lines->GetPoints() : nullptr;
+  vtkCellArray* lineCells = d->Lines ? d->Lines->GetLines() : nullptr;
+  if (occluded && linePoints && lineCells && lineCells->GetNumberOfCells() > 0)
+  {
+    vtkNew<vtkPoints> hiddenLinePoints;
+    vtkNew<vtkCellArray> hiddenLines;
+    vtkSmartPointer<vtkUnsignedCharArray> hiddenLineColors = newColors();
     double lineColor[3];
     d->LineColor(lineColor);
     for (vtkIdType i = 0; i < linePoints->GetNumberOfPoints(); ++i)
@@ -1407,13 +1925,16 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
       insertColor(hiddenLineColors, lineColor, occludedAlpha);
     }
     hiddenLines->DeepCopy(lineCells);
+    vtkInternal::SetDrawn(d->OccludedLines, hiddenLinePoints, hiddenLines, nullptr, hiddenLineColors);
+    LinePipeline2D& hidden = d->Make(d->OccludedLines2D, vtkInternal::SlotOccludedLines2D, d->OccludedLines);
+    hidden.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
+    hidden.Actor->VisibilityOn();
   }
-  d->OccludedLines->Initialize();
-  d->OccludedLines->SetPoints(hiddenLinePoints);
-  d->OccludedLines->SetLines(hiddenLines);
-  d->OccludedLines->GetPointData()->SetScalars(hiddenLineColors);
-  d->OccludedLines2D.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
-  d->OccludedLines2D.Actor->SetVisibility(hiddenLines->GetNumberOfCells() > 0);
+  else
+  {
+    vtkInternal::Clear(d->OccludedLines);
+    d->Hide(vtkInternal::SlotOccludedLines2D);
+  }
   d->HandlesOffered = true;
   this->UpdateHandles();
   this->UpdateLabels(glyphPixels);
@@ -1428,12 +1949,27 @@ void vtkTarnelMarkupsWidget::FillGlyphs2D(const std::vector<vtkVector2d>& viewpo
   vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
   const int glyphType = display->GetGlyphType();
   const bool fillable = glyphFillable(glyphType);
-  GlyphPipeline2D* pipelines[2] = { &d->FilledGlyphs, &d->OutlinedGlyphs };
+  std::unique_ptr<GlyphPipeline2D>* pipelines[2] = { &d->FilledGlyphs, &d->OutlinedGlyphs };
+  const vtkInternal::Slot slots[2] = { vtkInternal::SlotFilledGlyphs, vtkInternal::SlotOutlinedGlyphs };
   for (int outline = 0; outline < 2; ++outline)
   {
-    GlyphPipeline2D& pipeline = *pipelines[outline];
-    pipeline.Source->SetGlyphType(glyphShape2D(glyphType));
-    pipeline.Source->SetFilled(!outline && fillable);
+    const size_t outlinedCount = static_cast<size_t>(std::count(outlined.begin(), outlined.end(), true));
+    if ((outline == 1 ? outlinedCount : viewport.size() - outlinedCount) == 0)
+    {
+      // Nothing is kept for glyphs not drawn.
+      if (*pipelines[outline])
+      {
+        (*pipelines[outline])->Input->Initialize();
+      }
+      d->Hide(slots[outline]);
+      continue;
+    }
+    GlyphPipeline2D& pipeline = d->MakeGlyphs2D(*pipelines[outline], slots[outline]);
+    // Beyond InstancedGlyphLimit points, each glyph is a point of the glyph's
+    // size: a shape copied for every point took a kilobyte a point to draw.
+    const size_t drawn = outline == 1 ? outlinedCount : viewport.size() - outlinedCount;
+    const bool asPoints = drawn > InstancedGlyphLimit;
+    pipeline.SetShape(asPoints ? VTK_VERTEX_GLYPH : glyphShape2D(glyphType), !outline && fillable && !asPoints);
     pipeline.Glypher->SetScaleFactor(glyphPixels);
     vtkNew<vtkPoints> points;
     vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
@@ -1454,7 +1990,8 @@ void vtkTarnelMarkupsWidget::FillGlyphs2D(const std::vector<vtkVector2d>& viewpo
     pipeline.Input->SetPoints(points);
     pipeline.Input->GetPointData()->SetScalars(colors);
     pipeline.Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, glyphPixels * 0.12)));
-    pipeline.Actor->GetProperty()->SetPointSize(static_cast<float>(std::max(1.0, glyphPixels * 0.5)));
+    pipeline.Actor->GetProperty()->SetPointSize(
+      static_cast<float>(std::max(1.0, glyphPixels * (asPoints ? 1.0 : 0.5))));
     pipeline.Actor->SetVisibility(points->GetNumberOfPoints() > 0);
   }
 }
@@ -1466,98 +2003,33 @@ void vtkTarnelMarkupsWidget::UpdateLabels(double glyphPixels)
   vtkKSDLMarkupsNode* node = d->MarkupsNode;
   vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
   const double offset = 0.5 * glyphPixels + 2.0;
-  double color[3];
-  display->GetSelectedColor(color);
   const int fontSize = std::max(6, static_cast<int>(std::round(display->GetTextScale() * 0.01 * d->ViewHeight())));
-  vtkTextProperty* style = display->GetTextProperty();
-  const double opacity = display->GetOpacity();
-  if (d->LabelStyleSource != style || (style && style->GetMTime() != d->LabelStyleTime) ||
-      d->LabelFontSize != fontSize || d->LabelOpacity != opacity || d->LabelColor[0] != color[0] ||
-      d->LabelColor[1] != color[1] || d->LabelColor[2] != color[2])
-  {
-    d->LabelStyleSource = style;
-    d->LabelStyleTime = style ? style->GetMTime() : 0;
-    d->LabelFontSize = fontSize;
-    d->LabelOpacity = opacity;
-    std::copy(color, color + 3, d->LabelColor);
-    for (vtkLabeledDataMapper* mapper : { static_cast<vtkLabeledDataMapper*>(d->PointLabelMapper.GetPointer()),
-           static_cast<vtkLabeledDataMapper*>(d->PropertiesLabelMapper.GetPointer()) })
-    {
-      vtkTextProperty* text = mapper->GetLabelTextProperty();
-      if (style)
-      {
-        text->ShallowCopy(style);
-      }
-      text->SetFontSize(fontSize);
-      text->SetColor(color);
-      text->SetOpacity(opacity);
-      text->SetJustificationToLeft();
-      text->SetVerticalJustificationToBottom();
-    }
-  }
-  // The anchor of a label: \a dx, \a dy pixels from drawn point \a i (in the
-  // renderer's world: XY pixels in slice views, millimetres in 3D views).
-  double right[3] = { 1.0, 0.0, 0.0 };
-  double up[3] = { 0.0, 1.0, 0.0 };
-  if (!d->Is2D() && d->Renderer && d->Renderer->GetActiveCamera())
-  {
-    vtkCamera* camera = d->Renderer->GetActiveCamera();
-    double direction[3];
-    camera->GetDirectionOfProjection(direction);
-    camera->GetViewUp(up);
-    vtkMath::Cross(direction, up, right);
-    vtkMath::Normalize(right);
-    vtkMath::Cross(right, direction, up);
-    vtkMath::Normalize(up);
-  }
-  auto anchor = [&](size_t i, double dx, double dy, double out[3]) {
-    if (d->Is2D())
-    {
-      out[0] = d->DrawnViewport[i][0] + 0.5 + dx;
-      out[1] = d->DrawnViewport[i][1] + 0.5 + dy;
-      out[2] = 0.0;
-      return;
-    }
-    // 3D views draw every visible point: drawn point i is point i of the
-    // world positions (searching for it made a rebuild quadratic).
-    const vtkVector3d p = i < d->PointWorld.size() ? d->PointWorld[i] : vtkVector3d(0.0);
-    const double scale = this->GetWorldPerPixel(p.GetData());
-    for (int k = 0; k < 3; ++k)
-    {
-      out[k] = p[k] + (right[k] * dx + up[k] * dy) * scale;
-    }
+  // The anchor of a label (viewport pixels): \a dx, \a dy pixels from
+  // drawn point \a i (XY pixel (i, j) of a slice view has its centre at
+  // viewport (i + 0.5, j + 0.5)).
+  const double shift = d->Is2D() ? 0.5 : 0.0;
+  auto anchor = [&](size_t i, double dx, double dy) {
+    return vtkVector2d(d->DrawnViewport[i][0] + shift + dx, d->DrawnViewport[i][1] + shift + dy);
   };
 
-  // Control point labels.
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkStringArray> labels;
-  labels->SetName("Labels");
+  // Control point labels, then the properties label.
+  std::vector<std::string> texts;
+  std::vector<vtkVector2d> positions;
   if (display->GetPointLabelsVisibility())
   {
     for (size_t i = 0; i < d->DrawnViewport.size(); ++i)
     {
-      const std::string label = node->GetNthControlPointLabel(d->DrawnIndices[i]);
+      std::string label = node->GetNthControlPointLabel(d->DrawnIndices[i]);
       if (label.empty())
       {
         continue;
       }
-      double position[3];
-      anchor(i, offset, offset, position);
-      points->InsertNextPoint(position);
-      labels->InsertNextValue(label);
+      texts.push_back(std::move(label));
+      positions.push_back(anchor(i, offset, offset));
     }
   }
-  d->PointLabelMapper->Reserve(static_cast<int>(labels->GetNumberOfValues()));
-  d->PointLabels->Initialize();
-  d->PointLabels->SetPoints(points);
-  d->PointLabels->GetPointData()->AddArray(labels);
-  d->PointLabelActor->SetVisibility(labels->GetNumberOfValues() > 0);
-
   // Properties label: the name and the measurements, by the first point drawn.
   d->PropertiesText.clear();
-  vtkNew<vtkPoints> propertiesPoint;
-  vtkNew<vtkStringArray> propertiesText;
-  propertiesText->SetName("Labels");
   if (display->GetPropertiesLabelVisibility() && !d->DrawnViewport.empty())
   {
     std::string text = node->GetName() ? node->GetName() : "";
@@ -1569,16 +2041,77 @@ void vtkTarnelMarkupsWidget::UpdateLabels(double glyphPixels)
     if (!text.empty())
     {
       d->PropertiesText = text;
-      double position[3];
-      anchor(0, offset, -offset - fontSize, position);
-      propertiesPoint->InsertNextPoint(position);
-      propertiesText->InsertNextValue(text);
+      texts.push_back(text);
+      positions.push_back(anchor(0, offset, -offset - fontSize));
     }
   }
-  d->PropertiesLabel->Initialize();
-  d->PropertiesLabel->SetPoints(propertiesPoint);
-  d->PropertiesLabel->GetPointData()->AddArray(propertiesText);
-  d->PropertiesLabelActor->SetVisibility(propertiesText->GetNumberOfValues() > 0);
+  if (texts.empty())
+  {
+    // Labels not drawn keep no text.
+    if (d->LabelProps)
+    {
+      d->LabelProps->Mapper.SetLabels(texts, positions, 72);
+      d->LabelProps->Actor->VisibilityOff();
+    }
+    return;
+  }
+  vtkInternal::Labels& labels = d->MakeLabels();
+  double color[3];
+  display->GetSelectedColor(color);
+  vtkTextProperty* style = display->GetTextProperty();
+  const double opacity = display->GetOpacity();
+  if (d->LabelStyleSource != style || (style && style->GetMTime() != d->LabelStyleTime) ||
+      d->LabelFontSize != fontSize || d->LabelOpacity != opacity || d->LabelColor[0] != color[0] ||
+      d->LabelColor[1] != color[1] || d->LabelColor[2] != color[2])
+  {
+    d->LabelStyleSource = style;
+    d->LabelStyleTime = style ? style->GetMTime() : 0;
+    d->LabelFontSize = fontSize;
+    d->LabelOpacity = opacity;
+    std::copy(color, color + 3, d->LabelColor);
+    vtkTextProperty* text = labels.Mapper.GetTextProperty();
+    if (style)
+    {
+      text->ShallowCopy(style);
+    }
+    text->SetFontSize(fontSize);
+    text->SetColor(color);
+    text->SetOpacity(opacity);
+    text->SetJustificationToLeft();
+    text->SetVerticalJustificationToBottom();
+  }
+  // Texts are rendered at the window's resolution, as VTK's text mappers do.
+  vtkWindow* window = d->Renderer ? d->Renderer->GetVTKWindow() : nullptr;
+  labels.Mapper.SetLabels(texts, positions, window ? window->GetDPI() : 72);
+  labels.Actor->VisibilityOn();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::GetDrawnLabels(std::vector<std::string>& texts, std::vector<vtkVector2d>& displayPositions)
+{
+  vtkInternal* d = this->Internal;
+  this->UpdateViewDependent();
+  texts.clear();
+  displayPositions.clear();
+  if (!d->LabelProps || !d->LabelProps->Actor->GetVisibility())
+  {
+    return;
+  }
+  const vtkVector2d origin = d->ViewportOrigin();
+  LabelSet* labels = &d->LabelProps->Mapper;
+  for (int i = 0; i < labels->GetNumberOfLabels(); ++i)
+  {
+    texts.push_back(labels->GetLabelText(i));
+    const vtkVector2d p = labels->GetLabelPosition(i);
+    displayPositions.emplace_back(p[0] + origin[0], p[1] + origin[1]);
+  }
+}
+
+//----------------------------------------------------------------------------
+vtkTextProperty* vtkTarnelMarkupsWidget::GetLabelTextProperty()
+{
+  vtkInternal* d = this->Internal;
+  return d->LabelProps ? d->LabelProps->Mapper.GetTextProperty() : nullptr;
 }
 
 //----------------------------------------------------------------------------
@@ -1592,12 +2125,12 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
 {
   vtkInternal* d = this->Internal;
   vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
-  d->Glyph3DActor->VisibilityOff();
-  d->Lines3D.Actor->VisibilityOff();
-  d->Fill3D.Actor->VisibilityOff();
-  d->Outline3D.Actor->VisibilityOff();
-  d->OccludedGlyphs.Actor->VisibilityOff();
-  d->OccludedLines2D.Actor->VisibilityOff();
+  for (vtkInternal::Slot slot :
+    { vtkInternal::SlotGlyphs3D, vtkInternal::SlotLines3D, vtkInternal::SlotFill3D, vtkInternal::SlotOutline3D,
+      vtkInternal::SlotOccludedGlyphs, vtkInternal::SlotOccludedLines2D, vtkInternal::SlotMarkers3D })
+  {
+    d->Hide(slot);
+  }
 
   const double glyphPixels = std::max(MinimumGlyphPixels, this->GetGlyphDiameterWorld() / d->SlicePixelSize);
   const double tolerance = d->SliceTolerance;
@@ -1703,20 +2236,26 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
     }
     flush();
   }
-  d->Lines->Initialize();
-  d->Lines->SetPoints(linePoints);
-  d->Lines->SetLines(lineCells);
-  d->Lines->GetPointData()->SetScalars(lineColors);
+  vtkInternal::SetDrawn(d->Lines, linePoints, lineCells, nullptr, lineColors);
   double lineWidth = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
                        ? display->GetLineDiameter() / d->SlicePixelSize
                        : display->GetLineThickness() * glyphPixels;
   lineWidth = std::max(1.0, std::min(50.0, lineWidth));
-  d->Lines2D.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
-  d->Lines2D.Actor->SetVisibility(lineCells->GetNumberOfCells() > 0);
+  d->LineWidth2D = lineWidth;
+  if (vtkInternal::CellCount(d->Lines) > 0)
+  {
+    LinePipeline2D& lines = d->Make(d->Lines2D, vtkInternal::SlotLines2D, d->Lines);
+    lines.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
+    lines.Actor->VisibilityOn();
+  }
+  else
+  {
+    d->Hide(vtkInternal::SlotLines2D);
+  }
 
   // Direction markers along the drawn runs, in pixels: the marker scale
   // times the drawn line width, fading with the line.
-  d->Markers->Initialize();
+  vtkInternal::Clear(d->Markers);
   d->MarkerCenters.clear();
   d->MarkerDirections.clear();
   if (this->ShowsDirectionMarkers())
@@ -1750,18 +2289,31 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
             display->GetOpacity() * a);
         });
     }
-    d->Markers->SetPoints(markerPoints);
-    d->Markers->SetPolys(markerPolys);
-    d->Markers->GetPointData()->SetScalars(markerColors);
+    vtkInternal::SetDrawn(d->Markers, markerPoints, nullptr, markerPolys, markerColors);
   }
-  d->Markers2D.Actor->SetVisibility(d->Markers->GetNumberOfCells() > 0);
-  d->Markers3D.Actor->VisibilityOff();
-  d->Crossings2D.Input->Initialize();
-  d->Crossings2D.Input->SetPoints(crossings);
-  d->Crossings2D.Input->GetPointData()->SetScalars(crossingColors);
-  // Half a control point's glyph, never thinner than the line.
-  d->Crossings2D.Glypher->SetScaleFactor(std::max(0.5 * glyphPixels, lineWidth + 2.0));
-  d->Crossings2D.Actor->SetVisibility(crossings->GetNumberOfPoints() > 0);
+  if (vtkInternal::CellCount(d->Markers) > 0)
+  {
+    d->Make(d->Markers2D, vtkInternal::SlotMarkers2D, d->Markers).Actor->VisibilityOn();
+  }
+  else
+  {
+    d->Hide(vtkInternal::SlotMarkers2D);
+  }
+  if (crossings->GetNumberOfPoints() > 0)
+  {
+    GlyphPipeline2D& marks = d->MakeGlyphs2D(d->Crossings2D, vtkInternal::SlotCrossings2D);
+    marks.Input->Initialize();
+    marks.Input->SetPoints(crossings);
+    marks.Input->GetPointData()->SetScalars(crossingColors);
+    // Half a control point's glyph, never thinner than the line.
+    marks.Glypher->SetScaleFactor(std::max(0.5 * glyphPixels, lineWidth + 2.0));
+    marks.Actor->VisibilityOn();
+  }
+  else if (d->Crossings2D)
+  {
+    d->Crossings2D->Input->Initialize();
+    d->Crossings2D->Actor->VisibilityOff();
+  }
 
   // Where the markup's surfaces cut the slice.
   std::vector<Polyline> cut;
@@ -1804,17 +2356,26 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
       }
     }
   }
-  d->Outline->Initialize();
-  d->Outline->SetPoints(cutPoints);
-  d->Outline->SetLines(cutLines);
-  d->Outline->GetPointData()->SetScalars(outlineColors);
-  d->Outline2D.Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, lineWidth)));
-  d->Outline2D.Actor->SetVisibility(display->GetOutlineVisibility() && cutLines->GetNumberOfCells() > 0);
-  d->Fill->Initialize();
-  d->Fill->SetPoints(fillPoints);
-  d->Fill->SetPolys(cutPolys);
-  d->Fill->GetPointData()->SetScalars(fillColors);
-  d->Fill2D.Actor->SetVisibility(display->GetFillVisibility() && cutPolys->GetNumberOfCells() > 0);
+  vtkInternal::SetDrawn(d->Outline, cutPoints, cutLines, nullptr, outlineColors);
+  if (display->GetOutlineVisibility() && cutLines->GetNumberOfCells() > 0)
+  {
+    LinePipeline2D& outline = d->Make(d->Outline2D, vtkInternal::SlotOutline2D, d->Outline);
+    outline.Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, lineWidth)));
+    outline.Actor->VisibilityOn();
+  }
+  else
+  {
+    d->Hide(vtkInternal::SlotOutline2D);
+  }
+  vtkInternal::SetDrawn(d->Fill, fillPoints, nullptr, cutPolys, fillColors);
+  if (display->GetFillVisibility() && cutPolys->GetNumberOfCells() > 0)
+  {
+    d->Make(d->Fill2D, vtkInternal::SlotFill2D, d->Fill).Actor->VisibilityOn();
+  }
+  else
+  {
+    d->Hide(vtkInternal::SlotFill2D);
+  }
 
   // Lines in viewport coordinates for picking.
   d->LineViewport.clear();
@@ -1935,11 +2496,17 @@ bool vtkTarnelMarkupsWidget::FindComponent(const double position[2], int& compon
         d->LineViewport.push_back(line);
       }
     };
-    addCells(d->Lines, d->Is2D());
-    addCells(d->Outline, d->Is2D());
+    if (d->Lines)
+    {
+      addCells(d->Lines, d->Is2D());
+    }
+    if (d->Outline)
+    {
+      addCells(d->Outline, d->Is2D());
+    }
     d->LineViewportValid = true;
   }
-  const double lineTolerance = std::max(PickTolerance, 0.5 * d->Lines2D.Actor->GetProperty()->GetLineWidth());
+  const double lineTolerance = std::max(PickTolerance, 0.5 * (d->Is2D() ? d->LineWidth2D : 1.0));
   double best = std::numeric_limits<double>::max();
   for (const std::vector<vtkVector2d>& line : d->LineViewport)
   {

@@ -8,6 +8,7 @@
 #include <vtkVector.h>
 #include <vtkVectorOperators.h>
 
+#include <string>
 #include <vector>
 
 class vtkKSDLAbstractViewNode;
@@ -18,6 +19,7 @@ class vtkPolyData;
 class vtkProp;
 class vtkRenderer;
 class vtkTarnelMarkupsInteractionWidget;
+class vtkTextProperty;
 
 /// \brief Draws one markups node in one view and carries out what the mouse
 /// does to it there.
@@ -200,6 +202,12 @@ public:
   vtkPolyData* GetDirectionMarkerPolyData();
   /// Text of the properties label ("" when hidden).
   const char* GetPropertiesLabelText();
+  /// The labels drawn and their display positions (the lower left corner of
+  /// the text): the control points' labels in point order, then the
+  /// properties label.
+  void GetDrawnLabels(std::vector<std::string>& texts, std::vector<vtkVector2d>& displayPositions);
+  /// The style the labels are drawn in (null before a label was drawn).
+  vtkTextProperty* GetLabelTextProperty();
 
   /// One polyline in world coordinates.
   struct Polyline

@@ -51,7 +51,10 @@
 #include <vtkActor2D.h>
 #include <vtkActor2DCollection.h>
 #include <vtkImageData.h>
-#include <vtkLabeledDataMapper.h>
+#include <vtkActor.h>
+#include <vtkAlgorithm.h>
+#include <vtkGlyph3DMapper.h>
+#include <vtkPropCollection.h>
 #include <vtkPointData.h>
 #include <vtkStringArray.h>
 #include <vtkTextProperty.h>
@@ -71,12 +74,16 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointF>
+#include <QProcess>
 #include <QVector>
 #include <QVector3D>
 #include <QTest>
 
+#include "vtkBoundedChildProcess.h"
+
 #include <cmath>
 #include <memory>
+#include <set>
 
 namespace
 {
@@ -266,6 +273,29 @@ bool gripPixel(vtkTarnelMarkupsWidget* widget, int type, int index, int pixel[2]
   return true;
 }
 
+/// Adds an opaque white square model of half-size \a half (mm) in the plane
+/// A = \a a to \a scene.
+vtkKSDLModelNode* addWall(vtkKSDLScene* scene, double half, double a)
+{
+  vtkNew<vtkPoints> corners;
+  corners->InsertNextPoint(-half, a, -half);
+  corners->InsertNextPoint(half, a, -half);
+  corners->InsertNextPoint(half, a, half);
+  corners->InsertNextPoint(-half, a, half);
+  vtkNew<vtkCellArray> quad;
+  const vtkIdType ids[4] = { 0, 1, 2, 3 };
+  quad->InsertNextCell(4, ids);
+  vtkNew<vtkPolyData> wall;
+  wall->SetPoints(corners);
+  wall->SetPolys(quad);
+  vtkNew<vtkKSDLModelNode> model;
+  scene->AddNode(model);
+  model->SetAndObservePolyData(wall);
+  model->CreateDefaultDisplayNodes();
+  model->GetDisplayNode()->SetColor(1.0, 1.0, 1.0);
+  return model;
+}
+
 /// Handles that count the drags they start.
 class CountingHandles : public vtkTarnelMarkupsInteractionWidget
 {
@@ -356,6 +386,10 @@ private slots:
   void escapeStopsPlacing();
   void pointByPointEditsStayLinear();
   void labelsKeptWhilePointsChange();
+  void listsAddOnlyWhatTheyDraw();
+  void propsMadeWhenTurnedOn_data();
+  void propsMadeWhenTurnedOn();
+  void degenerateCurveDrawnWithinBounds();
   void cleanupTestCase() { this->View.reset(); }
 
 private:
@@ -844,22 +878,7 @@ void vtkKSDLMarkupsDisplayableManagerTester::lineProjectedIntoSlice()
 void vtkKSDLMarkupsDisplayableManagerTester::occludedPointsShowThrough()
 {
   // An opaque white wall between the camera and a magenta point.
-  vtkNew<vtkPoints> corners;
-  corners->InsertNextPoint(-80.0, -20.0, -80.0);
-  corners->InsertNextPoint(80.0, -20.0, -80.0);
-  corners->InsertNextPoint(80.0, -20.0, 80.0);
-  corners->InsertNextPoint(-80.0, -20.0, 80.0);
-  vtkNew<vtkCellArray> quad;
-  const vtkIdType ids[4] = { 0, 1, 2, 3 };
-  quad->InsertNextCell(4, ids);
-  vtkNew<vtkPolyData> wall;
-  wall->SetPoints(corners);
-  wall->SetPolys(quad);
-  vtkNew<vtkKSDLModelNode> model;
-  this->View->Scene->AddNode(model);
-  model->SetAndObservePolyData(wall);
-  model->CreateDefaultDisplayNodes();
-  model->GetDisplayNode()->SetColor(1.0, 1.0, 1.0);
+  vtkKSDLModelNode* model = addWall(this->View->Scene, 80.0, -20.0);
   for (const char* name : { "Red", "Yellow", "Green" })
   {
     this->View->sliceNode(name)->SetSliceVisible(0);
@@ -1703,29 +1722,20 @@ void vtkKSDLMarkupsDisplayableManagerTester::labelsKeptWhilePointsChange()
   vtkKSDLMarkupsDisplayNode* display = node->GetMarkupsDisplayNode();
   display->SetPointLabelsVisibility(true);
   display->SetPropertiesLabelVisibility(false);
-  vtkRenderer* renderer = this->View->threeD()->renderer();
-  auto pointLabels = [&]() -> vtkLabeledDataMapper* {
-    vtkActor2DCollection* actors = renderer->GetActors2D();
-    actors->InitTraversal();
-    while (vtkActor2D* actor = actors->GetNextActor2D())
-    {
-      auto* mapper = vtkLabeledDataMapper::SafeDownCast(actor->GetMapper());
-      vtkDataSet* input = mapper ? vtkDataSet::SafeDownCast(mapper->GetInput()) : nullptr;
-      vtkStringArray* texts =
-        input ? vtkStringArray::SafeDownCast(input->GetPointData()->GetAbstractArray("Labels")) : nullptr;
-      if (actor->GetVisibility() && texts && texts->GetNumberOfValues() > 0 &&
-          texts->GetValue(0) == node->GetNthControlPointLabel(0))
-      {
-        return mapper;
-      }
-    }
-    return nullptr;
+  auto labels = [&](std::vector<std::string>& texts, std::vector<vtkVector2d>& positions) {
+    vtkTarnelMarkupsWidget* widget = this->View->manager3D()->GetWidget(display);
+    QVERIFY(widget);
+    widget->GetDrawnLabels(texts, positions);
+  };
+  auto style = [&]() -> vtkTextProperty* {
+    vtkTarnelMarkupsWidget* widget = this->View->manager3D()->GetWidget(display);
+    return widget ? widget->GetLabelTextProperty() : nullptr;
   };
   node->AddControlPoint(vtkVector3d(0.0, 0.0, 0.0));
   this->View->threeD()->forceRender();
-  vtkLabeledDataMapper* mapper = pointLabels();
-  QVERIFY(mapper);
-  const vtkMTimeType styled = mapper->GetLabelTextProperty()->GetMTime();
+  vtkTextProperty* text = style();
+  QVERIFY(text);
+  const vtkMTimeType styled = text->GetMTime();
   for (int i = 1; i < 40; ++i)
   {
     node->AddControlPoint(vtkVector3d(i, 0.0, 0.0));
@@ -1733,21 +1743,365 @@ void vtkKSDLMarkupsDisplayableManagerTester::labelsKeptWhilePointsChange()
   }
   node->SetNthControlPointPosition(3, 3.0, 0.0, 20.0);
   this->View->threeD()->forceRender();
-  QCOMPARE(pointLabels(), mapper);
-  vtkDataSet* input = vtkDataSet::SafeDownCast(mapper->GetInput());
-  vtkStringArray* texts = vtkStringArray::SafeDownCast(input->GetPointData()->GetAbstractArray("Labels"));
-  QCOMPARE(static_cast<int>(texts->GetNumberOfValues()), 40);
-  QVERIFY(texts->GetValue(39) == node->GetNthControlPointLabel(39));
-  // The moved point's label went with it (up by 20 mm, as the point).
-  QVERIFY(std::fabs(input->GetPoint(3)[2] - input->GetPoint(2)[2] - 20.0) < 1.0);
-  QCOMPARE(mapper->GetLabelTextProperty()->GetMTime(), styled);
+  QCOMPARE(style(), text);
+  std::vector<std::string> texts;
+  std::vector<vtkVector2d> positions;
+  labels(texts, positions);
+  QCOMPARE(static_cast<int>(texts.size()), 40);
+  QVERIFY(texts[39] == node->GetNthControlPointLabel(39));
+  // The moved point's label went with it (up, as the point, by what 20 mm
+  // are on the screen).
+  double low[2], high[2];
+  vtkTarnelMarkupsWidget* widget = this->View->manager3D()->GetWidget(display);
+  const double p2[3] = { 2.0, 0.0, 0.0 };
+  const double p3[3] = { 3.0, 0.0, 20.0 };
+  widget->WorldToDisplay(p2, low);
+  widget->WorldToDisplay(p3, high);
+  QVERIFY(std::fabs((positions[3][1] - positions[2][1]) - (high[1] - low[1])) < 1.0);
+  QVERIFY(high[1] - low[1] > 10.0);
+  QCOMPARE(text->GetMTime(), styled);
 
-  const int size = mapper->GetLabelTextProperty()->GetFontSize();
+  const int size = text->GetFontSize();
   display->SetTextScale(2.0 * display->GetTextScale());
   this->View->threeD()->forceRender();
-  QVERIFY(mapper->GetLabelTextProperty()->GetMTime() > styled);
-  QVERIFY(mapper->GetLabelTextProperty()->GetFontSize() > size);
+  QVERIFY(text->GetMTime() > styled);
+  QVERIFY(text->GetFontSize() > size);
   this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+// Each list built sixteen props with their pipelines in every view, and two
+// label mappers of fifty text mappers each, whether it drew them or not: a
+// list of five points cost about 15 MiB. A list now puts into a view only
+// what it draws there, and the lists share their glyph shapes.
+void vtkKSDLMarkupsDisplayableManagerTester::listsAddOnlyWhatTheyDraw()
+{
+  this->View->lookFromFront(0.0);
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  auto propCounts = [this]() {
+    std::vector<int> counts;
+    for (const char* name : { "Red", "Yellow", "Green" })
+    {
+      counts.push_back(this->View->manager(name)->GetRenderer()->GetViewProps()->GetNumberOfItems());
+    }
+    counts.push_back(this->View->manager3D()->GetRenderer()->GetViewProps()->GetNumberOfItems());
+    return counts;
+  };
+  auto drawAll = [this]() {
+    this->View->settle();
+    for (const char* name : { "Red", "Yellow", "Green" })
+    {
+      this->View->slice(name)->forceRender();
+    }
+    this->View->threeD()->forceRender();
+  };
+  drawAll();
+  const std::vector<int> before = propCounts();
+  constexpr int Lists = 4;
+  std::vector<vtkKSDLMarkupsNode*> lists;
+  for (int l = 0; l < Lists; ++l)
+  {
+    vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+    // Octahedra are drawn as instances of a shape.
+    node->GetMarkupsDisplayNode()->SetGlyphType(vtkKSDLMarkupsDisplayNode::Diamond3D);
+    for (int i = 0; i < 5; ++i)
+    {
+      node->AddControlPointWorld(Layout::xyToRAS(slice, 40 + 25 * i, 40 + 30 * l).GetData());
+    }
+    lists.push_back(node);
+  }
+  drawAll();
+  const std::vector<int> after = propCounts();
+  // In the red slice and the 3D view each list draws its glyphs and its
+  // properties label; the other slices do not cut the points and draw none.
+  QCOMPARE(after[0] - before[0], 2 * Lists);
+  QCOMPARE(after[1] - before[1], 0);
+  QCOMPARE(after[2] - before[2], 0);
+  QCOMPARE(after[3] - before[3], 2 * Lists);
+  // The glyph shape is one for every list of every view.
+  std::set<vtkAlgorithm*> sources;
+  vtkPropCollection* props = this->View->manager3D()->GetRenderer()->GetViewProps();
+  props->InitTraversal();
+  while (vtkProp* prop = props->GetNextProp())
+  {
+    vtkActor* actor = vtkActor::SafeDownCast(prop);
+    auto* glyphs = actor ? vtkGlyph3DMapper::SafeDownCast(actor->GetMapper()) : nullptr;
+    if (glyphs && actor->GetVisibility())
+    {
+      sources.insert(glyphs->GetInputAlgorithm(1, 0));
+    }
+  }
+  QCOMPARE(static_cast<int>(sources.size()), 1);
+  // What a list draws goes when it goes.
+  this->clearMarkups();
+  drawAll();
+  QCOMPARE(propCounts(), before);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::propsMadeWhenTurnedOn_data()
+{
+  // What a markup draws is made the first time it is needed: after the
+  // first draw, turning a display property on must show its drawing.
+  QTest::addColumn<QString>("className");
+  QTest::addColumn<QString>("view");
+  QTest::addColumn<QString>("property");
+  const char* views[] = { "Red", "3D" };
+  for (const char* view : views)
+  {
+    const QString v = view;
+    QTest::newRow(qPrintable("glyphs, " + v)) << "vtkKSDLMarkupsFiducialNode" << v << "visibility";
+    QTest::newRow(qPrintable("flat glyphs, " + v)) << "vtkKSDLMarkupsFiducialNode" << v << "flat glyphs visibility";
+    QTest::newRow(qPrintable("point labels, " + v)) << "vtkKSDLMarkupsFiducialNode" << v << "point labels";
+    QTest::newRow(qPrintable("properties label, " + v)) << "vtkKSDLMarkupsFiducialNode" << v << "properties label";
+    QTest::newRow(qPrintable("handles, " + v)) << "vtkKSDLMarkupsFiducialNode" << v << "handles";
+    QTest::newRow(qPrintable("line, " + v)) << "vtkKSDLMarkupsLineNode" << v << "second point";
+    QTest::newRow(qPrintable("direction markers, " + v)) << "vtkKSDLMarkupsCurveNode" << v << "direction";
+    QTest::newRow(qPrintable("ROI outline, " + v)) << "vtkKSDLMarkupsROINode" << v << "outline";
+    QTest::newRow(qPrintable("ROI fill, " + v)) << "vtkKSDLMarkupsROINode" << v << "fill";
+  }
+  QTest::newRow("slice projection, Red") << "vtkKSDLMarkupsFiducialNode"
+                                         << "Red"
+                                         << "projection";
+  QTest::newRow("slice crossings, Red") << "vtkKSDLMarkupsLineNode"
+                                        << "Red"
+                                        << "crossings";
+  QTest::newRow("occluded copy, 3D") << "vtkKSDLMarkupsLineNode"
+                                     << "3D"
+                                     << "occluded";
+}
+
+void vtkKSDLMarkupsDisplayableManagerTester::propsMadeWhenTurnedOn()
+{
+  QFETCH(QString, className);
+  QFETCH(QString, view);
+  QFETCH(QString, property);
+  const bool in3D = view == "3D";
+  for (const char* name : { "Red", "Yellow", "Green" })
+  {
+    this->View->sliceNode(name)->SetSliceVisible(in3D ? 0 : 1);
+  }
+  this->View->lookFromFront(0.0);
+  ctkVTKAbstractView* widget = nullptr;
+  if (in3D)
+  {
+    widget = this->View->threeD();
+  }
+  else
+  {
+    widget = this->View->slice("Red");
+  }
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  auto inSlice = [&](int x, int y, double above = 0.0) {
+    vtkVector3d p = Layout::xyToRAS(slice, x, y);
+    p[2] += above;
+    return p;
+  };
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode(className.toLatin1().constData());
+  QVERIFY(node);
+  vtkKSDLMarkupsDisplayNode* display = node->GetMarkupsDisplayNode();
+  // Everything optional off: the first draw makes only what these need.
+  display->SetPropertiesLabelVisibility(false);
+  display->SetPointLabelsVisibility(false);
+  display->SetHandlesInteractive(false);
+  display->SetSliceProjection(false);
+  display->SetLineSliceIntersectionPointVisibility(false);
+  display->SetLineDirectionVisibility(false);
+  display->SetOccludedVisibility(false);
+  display->SetSelectedColor(1.0, 0.0, 1.0);
+  display->SetColor(1.0, 0.0, 1.0);
+  display->SetGlyphScale(5.0);
+  if (node->IsA("vtkKSDLMarkupsROINode"))
+  {
+    auto* roi = vtkKSDLMarkupsROINode::SafeDownCast(node);
+    const vtkVector3d center = inSlice(120, 110);
+    roi->SetCenterWorld(center.GetData());
+    roi->SetSize(30.0, 30.0, 30.0);
+    display->SetFillVisibility(property != "fill");
+    display->SetOutlineVisibility(property != "outline");
+    display->SetFillOpacity(0.8);
+  }
+  else if (property == "projection")
+  {
+    node->AddControlPointWorld(inSlice(120, 110, 12.0).GetData());
+  }
+  else if (property == "crossings")
+  {
+    node->AddControlPointWorld(inSlice(80, 110, -10.0).GetData());
+    node->AddControlPointWorld(inSlice(180, 110, 10.0).GetData());
+  }
+  else
+  {
+    node->AddControlPointWorld(inSlice(80, 110).GetData());
+    if (property != "second point")
+    {
+      node->AddControlPointWorld(inSlice(170, 130).GetData());
+      node->AddControlPointWorld(inSlice(120, 60).GetData());
+    }
+  }
+  if (property == "visibility")
+  {
+    in3D ? display->SetVisibility3D(false) : display->SetVisibility2D(false);
+  }
+  else if (property == "flat glyphs visibility")
+  {
+    display->SetGlyphType(vtkKSDLMarkupsDisplayNode::Diamond2D);
+    in3D ? display->SetVisibility3D(false) : display->SetVisibility2D(false);
+  }
+  else if (property == "occluded")
+  {
+    // A wall in front hides the line.
+    addWall(this->View->Scene, 100.0, -60.0);
+  }
+  this->View->settle();
+  auto grab = [&]() {
+    this->View->settle();
+    widget->forceRender();
+    return ctk::grabVTKWidget(widget);
+  };
+  const QImage first = grab();
+  if (property == "visibility" || property == "flat glyphs visibility")
+  {
+    in3D ? display->SetVisibility3D(true) : display->SetVisibility2D(true);
+  }
+  else if (property == "point labels")
+  {
+    display->SetPointLabelsVisibility(true);
+  }
+  else if (property == "properties label")
+  {
+    display->SetPropertiesLabelVisibility(true);
+  }
+  else if (property == "handles")
+  {
+    display->SetHandlesInteractive(true);
+  }
+  else if (property == "second point")
+  {
+    node->AddControlPointWorld(inSlice(180, 130).GetData());
+  }
+  else if (property == "direction")
+  {
+    display->SetLineDirectionMarkerScale(8.0);
+    display->SetLineDirectionVisibility(true);
+  }
+  else if (property == "outline")
+  {
+    display->SetOutlineVisibility(true);
+  }
+  else if (property == "fill")
+  {
+    display->SetFillVisibility(true);
+  }
+  else if (property == "projection")
+  {
+    display->SetSliceProjection(true);
+  }
+  else if (property == "crossings")
+  {
+    display->SetLineSliceIntersectionPointVisibility(true);
+  }
+  else if (property == "occluded")
+  {
+    display->SetOccludedVisibility(true);
+    display->SetOccludedOpacity(1.0);
+  }
+  const QImage second = grab();
+  QCOMPARE(second.size(), first.size());
+  // Pixels that turned markup magenta (labels and handles are drawn in
+  // other colours: any change counts for them).
+  const bool anyChange = property == "point labels" || property == "properties label" || property == "handles" ||
+                         property == "crossings" || property == "outline";
+  int changed = 0;
+  for (int y = 0; y < first.height(); ++y)
+  {
+    for (int x = 0; x < first.width(); ++x)
+    {
+      const QColor a = first.pixelColor(x, y);
+      const QColor b = second.pixelColor(x, y);
+      const bool magenta = b.red() > 150 && b.blue() > 150 && b.green() < 100;
+      const bool differs =
+        std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
+      changed += differs && (anyChange || magenta) ? 1 : 0;
+    }
+  }
+  QVERIFY2(changed >= 15, qPrintable(QString("%1 pixels changed").arg(changed)));
+  std::vector<vtkKSDLNode*> models;
+  this->View->Scene->GetNodesByClass("vtkKSDLModelNode", models);
+  for (vtkKSDLNode* model : models)
+  {
+    this->View->Scene->RemoveNode(model);
+  }
+  this->clearMarkups();
+  for (const char* name : { "Red", "Yellow", "Green" })
+  {
+    this->View->sliceNode(name)->SetSliceVisible(1);
+  }
+}
+
+//-----------------------------------------------------------------------------
+// A closed curve of 100,000 control points all in one place took a gigabyte
+// to draw (the software renderer drew every control point as an instance of
+// a sphere, at several kilobytes each) and ran out of memory under a 4 GB
+// address-space cap. The test runs itself again in a child process that
+// draws the curve in the four views with its address space allowed to grow
+// by 700 MB at most, and requires it to finish within two minutes.
+void vtkKSDLMarkupsDisplayableManagerTester::degenerateCurveDrawnWithinBounds()
+{
+  constexpr int Count = 100000;
+  if (qEnvironmentVariableIsSet("MARKUPS_TEST_DEGENERATE_CURVE_CHILD"))
+  {
+    // The child: the views are up (initTestCase); from here on the address
+    // space is bounded.
+    QVERIFY(vtkBoundedChildProcess::LimitAddressSpaceGrowth(700ULL << 20));
+    vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsClosedCurveNode");
+    QVERIFY(node);
+    // All in one place, in the red slice: drawn there and in the 3D view.
+    const vtkVector3d place = Layout::xyToRAS(this->View->sliceNode("Red"), 100, 100);
+    vtkNew<vtkPoints> same;
+    same->SetNumberOfPoints(Count);
+    for (vtkIdType i = 0; i < Count; ++i)
+    {
+      same->SetPoint(i, place.GetData());
+    }
+    QVERIFY(node->SetControlPointPositionsWorld(same));
+    this->View->settle();
+    for (const char* name : { "Red", "Yellow", "Green" })
+    {
+      this->View->slice(name)->forceRender();
+    }
+    this->View->threeD()->forceRender();
+    for (vtkKSDLMarkupsDisplayableManager* manager : { this->View->manager3D(), this->View->manager("Red") })
+    {
+      vtkTarnelMarkupsWidget* widget = manager->GetWidget(node->GetMarkupsDisplayNode());
+      QVERIFY(widget);
+      std::vector<int> indices;
+      std::vector<vtkVector2d> positions;
+      widget->GetDrawnControlPoints(indices, positions);
+      QCOMPARE(static_cast<int>(indices.size()), Count);
+      QVERIFY(widget->GetNumberOfDrawnLinePoints() > 0);
+    }
+    return;
+  }
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("MARKUPS_TEST_DEGENERATE_CURVE_CHILD", "1");
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), { "degenerateCurveDrawnWithinBounds" });
+  QVERIFY(child.waitForStarted());
+  const bool finished = child.waitForFinished(120000);
+  if (!finished)
+  {
+    child.kill();
+    child.waitForFinished();
+  }
+  const QByteArray output = child.readAll();
+  QVERIFY2(finished, output.constData());
+  QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+  QVERIFY2(child.exitCode() == 0, output.constData());
+  QVERIFY2(output.contains("PASS   : vtkKSDLMarkupsDisplayableManagerTester::degenerateCurveDrawnWithinBounds()"),
+    output.constData());
 }
 
 QTEST_MAIN(vtkKSDLMarkupsDisplayableManagerTester)
