@@ -31,6 +31,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSettings>
@@ -55,6 +56,63 @@ QString formatExtension(const QString& format)
   const QString extension =
     QString::fromUtf8(vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str());
   return extension == "*" ? QString() : extension;
+}
+
+/// Whether \a path lies in \a root (or is it).
+bool isInFolder(const QString& path, const QString& root)
+{
+  const QString cleanRoot = QDir::cleanPath(root);
+  return path == cleanRoot || path.startsWith(cleanRoot.endsWith('/') ? cleanRoot : cleanRoot + '/');
+}
+
+/// A folder data is not written into unasked: one the user cannot write,
+/// or one of the system's own (installed programs and the data they came
+/// with), which even an administrator's session should leave alone.
+bool isProtectedFolder(const QString& folder)
+{
+  const QFileInfo info(folder);
+  if (info.exists() && (!info.isDir() || !info.isWritable()))
+  {
+    return true;
+  }
+  const QString path = QDir::cleanPath(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
+  QStringList roots;
+#if defined(Q_OS_WIN)
+  for (const char* variable : { "ProgramFiles", "ProgramFiles(x86)", "ProgramW6432", "SystemRoot" })
+  {
+    const QString value = QDir::fromNativeSeparators(qEnvironmentVariable(variable));
+    if (!value.isEmpty())
+    {
+      roots << value;
+    }
+  }
+#else
+  roots << "/usr"
+        << "/opt"
+        << "/etc"
+        << "/bin"
+        << "/sbin"
+        << "/lib"
+        << "/lib32"
+        << "/lib64"
+        << "/boot"
+        << "/var/lib"
+        << "/snap"
+        << "/nix/store";
+#if defined(Q_OS_MACOS)
+  roots << "/System"
+        << "/Library"
+        << "/Applications";
+#endif
+#endif
+  for (const QString& root : roots)
+  {
+    if (isInFolder(path, root))
+    {
+      return true;
+    }
+  }
+  return false;
 }
 
 QString fromUtf8(const char* text)
@@ -223,7 +281,8 @@ void qTarnelSaveDataDialogPrivate::populateItems()
   // user's documents folder, never the folder the program was started in.
   // The scene keeps its own until it is saved.
   QString rootDirectory = fromUtf8(this->KSDLScene->GetRootDirectory());
-  if (rootDirectory.isEmpty() || QDir::isRelativePath(rootDirectory) || !QFileInfo(rootDirectory).isDir())
+  if (rootDirectory.isEmpty() || QDir::isRelativePath(rootDirectory) || !QFileInfo(rootDirectory).isDir() ||
+      isProtectedFolder(rootDirectory))
   {
     rootDirectory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QFileInfo(rootDirectory).isDir())
@@ -265,6 +324,11 @@ void qTarnelSaveDataDialogPrivate::populateScene()
   else
   {
     sceneFileInfo = QFileInfo(rootDirectory, QDate::currentDate().toString("yyyy-MM-dd") + "-Scene.ksdl");
+  }
+  if (isProtectedFolder(sceneFileInfo.absolutePath()))
+  {
+    // A scene read from a system folder is proposed in the folder above.
+    sceneFileInfo = QFileInfo(rootDirectory, sceneFileInfo.fileName());
   }
   const bool modified = this->KSDLScene->GetModifiedSinceRead();
 
@@ -360,6 +424,15 @@ void qTarnelSaveDataDialogPrivate::populateNode(vtkKSDLNode* node)
   // A node that has no storage node yet gets it when it is saved: its data
   // has never been written.
   const bool modified = storableNode->GetModifiedSinceRead() || renamed || !storableNode->GetStorageNode();
+  // Data to be written is not proposed in a folder the user cannot or should
+  // not write (a system data folder a volume was read from): the scene's.
+  bool movedFromProtectedFolder = false;
+  if (modified && isProtectedFolder(fileInfo.absolutePath()) &&
+      QDir::cleanPath(fileInfo.absolutePath()) != QDir::cleanPath(this->DirectoryButton->directory()))
+  {
+    fileInfo = QFileInfo(QDir(this->DirectoryButton->directory()), fileInfo.fileName());
+    movedFromProtectedFolder = true;
+  }
 
   const int row = this->FileWidget->rowCount();
   this->FileWidget->insertRow(row);
@@ -372,8 +445,8 @@ void qTarnelSaveDataDialogPrivate::populateNode(vtkKSDLNode* node)
     formats->currentIndex() >= 0 ? formatExtension(formats->currentText()) : QString(), fromUtf8(node->GetID()));
   vtkKSDLStorageNode* storageNode = storableNode->GetStorageNode();
   const char* storedFile = storageNode ? storageNode->GetFileName() : nullptr;
-  fileItem->setData(OwnFileRole,
-    storedFile && *storedFile && !renamed && QFileInfo(fromUtf8(storedFile)).fileName() == fileItem->text());
+  fileItem->setData(OwnFileRole, storedFile && *storedFile && !renamed && !movedFromProtectedFolder &&
+                                   QFileInfo(fromUtf8(storedFile)).fileName() == fileItem->text());
   this->FileWidget->setItem(row, FileNameColumn, fileItem);
   this->FileWidget->setCellWidget(row, FileDirectoryColumn, this->createFileDirectoryWidget(fileInfo));
   fileItem->setCheckState(modified ? Qt::Checked : Qt::Unchecked);
@@ -1411,6 +1484,22 @@ bool qTarnelSaveDataDialogPrivate::saveScene()
     ioManager->setDefaultSceneFileType(this->sceneFileFormat());
   }
   return success;
+}
+
+void qTarnelSaveDataDialogPrivate::keyPressEvent(QKeyEvent* event)
+{
+  QWidget* focus = QApplication::focusWidget();
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focus &&
+      (focus == this->FileWidget || this->FileWidget->isAncestorOf(focus)))
+  {
+    // A folder mistyped and confirmed with Return would otherwise be made
+    // and written into at once. The field keeps what was typed (the folder
+    // edit takes it as the row's folder); the table gets the focus.
+    this->FileWidget->setFocus(Qt::OtherFocusReason);
+    event->accept();
+    return;
+  }
+  this->QDialog::keyPressEvent(event);
 }
 
 void qTarnelSaveDataDialogPrivate::accept()

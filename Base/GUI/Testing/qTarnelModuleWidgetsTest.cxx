@@ -145,6 +145,7 @@ private slots:
   void listViewEditsShownModules();
 
   void finderFilters();
+  void finderPreselectsTheTitleTyped();
   void finderKeys();
   void finderDescription();
 
@@ -891,6 +892,37 @@ void qTarnelModuleWidgetsTest::finderFilters()
   moduleManager()->module("Extra2")->setBuiltIn(true);
   finder.setShowBuiltInModules(true);
   QVERIFY(finder.findChild<QCheckBox*>("ShowTestingCheckBox")->isHidden());
+}
+
+void qTarnelModuleWidgetsTest::finderPreselectsTheTitleTyped()
+{
+  // Two titles, one the start of the other ("Data" and "Data Probe"): the
+  // one typed in full is preselected, whatever row was current before.
+  qTarnelGUITestModule* probe = testModule("Extra2");
+  const QString title = probe->Title;
+  probe->Title = "Extra one probe";
+  qTarnelModuleFinderDialog finder;
+  finder.setFactoryManager(moduleManager()->factoryManager());
+  qTarnelModulesListView* list = finder.findChild<qTarnelModulesListView*>("ModuleListView");
+  ctkSearchBox* search = finder.findChild<ctkSearchBox*>("FilterTitleSearchBox");
+  finder.setModuleTitleFilterText("extra one probe");
+  QCOMPARE(finder.currentModuleName(), QString("Extra2"));
+  finder.setModuleTitleFilterText("extra one");
+  QCOMPARE(shownNames(list->model()).size(), 2);
+  QCOMPARE(finder.currentModuleName(), QString("Extra1"));
+  // Typed key by key after the longer title was current.
+  finder.setModuleTitleFilterText("");
+  list->setCurrentIndex(QModelIndex());
+  finder.setModuleTitleFilterText("extra one probe");
+  search->clear();
+  QTest::keyClicks(search, "EXTRA ONE");
+  QCOMPARE(finder.currentModuleName(), QString("Extra1"));
+  // A text that is no title keeps the current row.
+  QTest::keyClicks(search, " p");
+  QCOMPARE(finder.currentModuleName(), QString("Extra2"));
+  QTest::keyClick(search, Qt::Key_Backspace);
+  QCOMPARE(finder.currentModuleName(), QString("Extra2"));
+  probe->Title = title;
 }
 
 void qTarnelModuleWidgetsTest::finderKeys()

@@ -855,6 +855,12 @@ vtkKSDLLinearTransformNode* addLinearTransform(const double translation[3], cons
   vtkNew<vtkKSDLLinearTransformNode> node;
   node->SetMatrixTransformToParent(transform->GetMatrix());
   scene()->AddNode(node);
+  if (!itemOf(node))
+  {
+    // Items are made for transforms by the Transforms plug-in once the
+    // module is set up, which a test run alone has not done.
+    subjectHierarchy()->CreateItem(subjectHierarchy()->GetSceneItemID(), node);
+  }
   return node;
 }
 } // namespace
