@@ -60,7 +60,7 @@ chooseInTransformCell(volume.GetName(), "TransformEditProperties")
 assert tarnel.app.moduleManager().module("Transforms").widgetRepresentation().isEntered, "Transforms not shown"
 settle(20)
 # The Transforms panel's own tree shows the transform as its current item.
-handler = PythonQt.qTarnelSubjectHierarchyPluginHandler.instance()
+handler = tarnel.qTarnelSubjectHierarchyPluginHandler.instance()
 matrix = vtk.vtkMatrix4x4()
 matrix.SetElement(0, 3, 15.5)
 transform.SetMatrixTransformToParent(matrix)
@@ -100,14 +100,18 @@ found = rowsNamed(rows, "Organs")
 assert found
 
 
+shownEntries = []
+
+
 def convert(popup):
+    shownEntries.extend(a.objectName() or a.text() for a in popup.actions() if a.isVisible())
     chosen = [a for a in popup.actions() if a.objectName() == "ConvertModelsToSegmentationAction" and a.isVisible()]
     return chosen[0] if chosen else None
 
 
 contextMenu(tree, found[0], convert)
 settle(20)
-assert scene.GetNumberOfNodesByClass("vtkKSDLSegmentationNode") == segmentationsBefore + 1
+assert scene.GetNumberOfNodesByClass("vtkKSDLSegmentationNode") == segmentationsBefore + 1, shownEntries
 segmentation = scene.GetNodesByClass("vtkKSDLSegmentationNode").GetItemAsObject(segmentationsBefore)
 assert segmentation.GetSegmentation().GetSourceRepresentationName() == "Closed surface"
 segmentationName = segmentation.GetName()
@@ -122,12 +126,21 @@ def answerQuestion():
 
 
 def proposeAndSave():
+    try:
+        proposeAndSaveAsAUser()
+    except Exception as error:  # noqa: BLE001 (reported after the dialog is closed)
+        seen["exception"] = repr(error)
+        if qapp.activeModalWidget():
+            qapp.activeModalWidget().reject()
+
+
+def proposeAndSaveAsAUser():
     dialog = qapp.activeModalWidget()
     table = dialog.findChild(QtWidgets.QTableWidget, "FileWidget")
     for row in range(table.rowCount()):
         if table.item(row, 4) is not None and table.item(row, 4).text() == segmentationName:
             seen["name"] = table.item(row, 0).text()
-            seen["format"] = table.cellWidget(row, 1).currentText
+            seen["format"] = table.cellWidget(row, 1).currentText()
             seen["checked"] = table.item(row, 0).checkState() == QtCore.Qt.Checked
     QtCore.QMetaObject.invokeMethod(dialog, "setDirectory", QtCore.Qt.DirectConnection, QtCore.Q_ARG(str, output))
     table.item(0, 0).setText("harden-and-save.ksdl")
@@ -138,7 +151,7 @@ def proposeAndSave():
     assert save, "no Save button"
     save[0].click()
     timer.stop()
-    seen["error"] = dialog.findChild(QtWidgets.QLabel, "ErrorLabel").text if dialog.isVisible() else ""
+    seen["error"] = dialog.findChild(QtWidgets.QLabel, "ErrorLabel").text() if dialog.isVisible() else ""
     if dialog.isVisible():
         dialog.reject()
 
