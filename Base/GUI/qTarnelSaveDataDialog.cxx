@@ -30,10 +30,13 @@
 #include <QDate>
 #include <QDebug>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLayout>
 #include <QPainter>
+#include <QScreen>
 #include <QSettings>
 #include <QSet>
 #include <QStandardPaths>
@@ -1111,9 +1114,46 @@ void qTarnelSaveDataDialogPrivate::showMoreColumns(bool show)
 
 void qTarnelSaveDataDialogPrivate::updateSize()
 {
+  QHeaderView* header = this->FileWidget->horizontalHeader();
   this->FileWidget->resizeColumnsToContents();
-  this->FileWidget->horizontalHeader()->setMinimumSectionSize(40);
-  this->FileWidget->horizontalHeader()->setSectionResizeMode(FileDirectoryColumn, QHeaderView::Stretch);
+  header->setMinimumSectionSize(40);
+  header->setSectionResizeMode(FileDirectoryColumn, QHeaderView::Stretch);
+  // The dialog opens wide enough for every shown column, the folder's with
+  // room for a path, as far as the screen allows: a long file name would
+  // otherwise push the format and the folder out of view, or leave the
+  // folder a few pixels wide. A name longer than a third of the screen is
+  // shown cut (the view elides it); the cell edits the whole name.
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const int available = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
+  if (header->sectionSize(FileNameColumn) > available / 3)
+  {
+    header->resizeSection(FileNameColumn, available / 3);
+  }
+  int needed = 0;
+  for (int column = 0; column < this->FileWidget->columnCount(); ++column)
+  {
+    if (column != FileDirectoryColumn && !this->FileWidget->isColumnHidden(column))
+    {
+      needed += header->sectionSize(column);
+    }
+  }
+  int directoryWidth = this->FileWidget->fontMetrics().averageCharWidth() * 40;
+  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  {
+    if (QWidget* directory = this->FileWidget->cellWidget(row, FileDirectoryColumn))
+    {
+      directoryWidth = qMax(directoryWidth, directory->sizeHint().width());
+    }
+  }
+  needed += directoryWidth + this->FileWidget->verticalHeader()->width() + 2 * this->FileWidget->frameWidth() +
+            this->FileWidget->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QMargins margins = this->layout() ? this->layout()->contentsMargins() : QMargins();
+  needed += margins.left() + margins.right();
+  const int width = qMin(needed, available);
+  if (width > this->width())
+  {
+    this->resize(width, this->height());
+  }
 }
 
 //-----------------------------------------------------------------------------

@@ -326,6 +326,7 @@ private slots:
   void closedSurfaceSegmentationIsSavedAsSurfaces();
   void dataOfASystemFolderIsProposedInTheScenesFolder();
   void returnInAFolderFieldDoesNotSave();
+  void longNamesLeaveTheFolderInView();
 
   void sceneOptionsWidget();
   void sceneReaderReplacesOrAdds();
@@ -1293,6 +1294,45 @@ void qTarnelDataModuleTest::returnInAFolderFieldDoesNotSave()
   QVERIFY(!savedAfterReturn);
   QCOMPARE(fieldPath, mistyped);
   QVERIFY(!QFileInfo::exists(mistyped));
+}
+
+void qTarnelDataModuleTest::longNamesLeaveTheFolderInView()
+{
+  // A node with a long name: the dialog opens with the format and the
+  // folder in view, the folder with room for a path.
+  const QString scan = this->Folder.filePath("long.nrrd");
+  QVERIFY(qTarnelGUITestFiles::writeNRRD(scan));
+  qTarnelIO::IOProperties request;
+  request["fileName"] = scan;
+  vtkKSDLNode* volume = ioManager()->loadNodesAndGetFirst("VolumeFile", request);
+  QVERIFY(volume);
+  volume->SetName("T1 weighted brain MRI after bias field correction and skull stripping, the second copy");
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  int directoryLeft = -1;
+  int directoryWidth = -1;
+  int viewportWidth = -1;
+  int characterWidth = 0;
+  modal.then([&](QDialog* window) {
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+    {
+      return int(QDialog::Rejected);
+    }
+    QTableWidget* table = saveTable(window);
+    QApplication::processEvents();
+    directoryLeft = table->horizontalHeader()->sectionViewportPosition(2);
+    directoryWidth = table->horizontalHeader()->sectionSize(2);
+    viewportWidth = table->viewport()->width();
+    characterWidth = table->fontMetrics().averageCharWidth();
+    window->hide();
+    return int(QDialog::Rejected);
+  });
+  QVERIFY(!dialog.exec());
+  QVERIFY(directoryLeft >= 0);
+  QVERIFY2(directoryLeft + directoryWidth <= viewportWidth,
+    qPrintable(QString("%1 + %2 > %3").arg(directoryLeft).arg(directoryWidth).arg(viewportWidth)));
+  QVERIFY2(directoryWidth >= 20 * characterWidth, qPrintable(QString::number(directoryWidth)));
 }
 
 void qTarnelDataModuleTest::uncheckedSceneKeepsItsRootDirectory()
