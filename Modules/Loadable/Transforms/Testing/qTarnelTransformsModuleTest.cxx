@@ -296,10 +296,19 @@ private:
   QTemporaryDir Folder;
 };
 
+namespace
+{
+qTarnelTransformsModuleWidget* transformsPanel();
+}
+
 //-----------------------------------------------------------------------------
 void qTarnelTransformsModuleTest::init()
 {
   scene()->Clear(false);
+  // The module set up (its reader, writer and subject hierarchy plug-in,
+  // which gives transforms their items) whatever function runs first: each
+  // runs alone as in the whole run.
+  QVERIFY(transformsPanel());
 }
 
 //-----------------------------------------------------------------------------
@@ -685,13 +694,18 @@ void qTarnelTransformsModuleTest::moduleRegistrations()
   QVERIFY(vtkTarnelTransformLogic::SafeDownCast(module.logic()));
 
   qTarnelIOManager* ioManager = qTarnelApplication::application()->ioManager();
+  // This module's reader (the panel's module, set up for every function,
+  // has one too).
   qTarnelTransformsReader* found = nullptr;
   for (qTarnelFileReader* reader : ioManager->readers("TransformFile"))
   {
-    found = found ? found : qobject_cast<qTarnelTransformsReader*>(reader);
+    qTarnelTransformsReader* transformsReader = qobject_cast<qTarnelTransformsReader*>(reader);
+    if (!found && transformsReader && transformsReader->transformLogic() == module.logic())
+    {
+      found = transformsReader;
+    }
   }
   QVERIFY(found);
-  QVERIFY(found->transformLogic() == module.logic());
   QVERIFY(!ioManager->writers("TransformFile").isEmpty());
 
   // The transform drawings: the slice manager in slice views only, the 3D
@@ -855,12 +869,6 @@ vtkKSDLLinearTransformNode* addLinearTransform(const double translation[3], cons
   vtkNew<vtkKSDLLinearTransformNode> node;
   node->SetMatrixTransformToParent(transform->GetMatrix());
   scene()->AddNode(node);
-  if (!itemOf(node))
-  {
-    // Items are made for transforms by the Transforms plug-in once the
-    // module is set up, which a test run alone has not done.
-    subjectHierarchy()->CreateItem(subjectHierarchy()->GetSceneItemID(), node);
-  }
   return node;
 }
 } // namespace
