@@ -1533,9 +1533,10 @@ void qTarnelSaveDataDialogPrivate::keyPressEvent(QKeyEvent* event)
       (focus == this->FileWidget || this->FileWidget->isAncestorOf(focus)))
   {
     // A folder mistyped and confirmed with Return would otherwise be made
-    // and written into at once. The field keeps what was typed (the folder
-    // edit takes it as the row's folder); the table gets the focus.
-    this->FileWidget->setFocus(Qt::OtherFocusReason);
+    // and written into at once. The field has taken what was typed (the
+    // folder edit as the row's folder, a name's editor commits it) and keeps
+    // the focus: moving it to the table would open the editor of its
+    // current cell.
     event->accept();
     return;
   }
