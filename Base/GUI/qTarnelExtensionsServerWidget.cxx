@@ -287,7 +287,7 @@ void qTarnelExtensionsServerWidgetPrivate::setDarkThemeEnabled(bool enabled)
                << "failed: missing implementation for serverAPI" << qTarnelExtensionsManagerModel::serverAPI();
     return;
   }
-  q->evalJS(QString("app.$vuetify.theme.dark = %1;").arg(enabled ? "true" : "false"));
+  q->runInPage(QString("app.$vuetify.theme.dark = %1;").arg(enabled ? "true" : "false"));
 }
 
 //----------------------------------------------------------------------------
@@ -431,12 +431,14 @@ void qTarnelExtensionsServerWidget::refresh()
 void qTarnelExtensionsServerWidget::runInPage(const QString& js)
 {
   Q_D(qTarnelExtensionsServerWidget);
-  // Scripts of the catalogue page; the failure page has none.
+  // Scripts of the catalogue page; the failure page has none, nor has a
+  // page of the catalogue without the manager's script (an extension's
+  // description, a search page): it has no "app" object to call.
   if (!d->BrowsingEnabled || d->ShowingFailurePage)
   {
     return;
   }
-  this->evalJS(js);
+  this->evalJS(QString("if (typeof app !== 'undefined') { %1 }").arg(js));
 }
 
 void qTarnelExtensionsServerWidget::onExtensionInstalled(const QString& extensionName)

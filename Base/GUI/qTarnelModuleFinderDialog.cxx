@@ -227,7 +227,21 @@ void qTarnelModuleFinderDialog::onModuleTitleFilterTextChanged()
   Q_D(qTarnelModuleFinderDialog);
   qTarnelModuleFactoryFilterModel* filterModel = d->ModuleListView->filterModel();
   filterModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
+  const QString text = d->FilterTitleSearchBox->text();
   filterModel->setFilterFixedString(d->FilterTitleSearchBox->text());
+  // The module whose title (or name) is the text typed is the one looked
+  // for: it is preselected over the row that happened to be current ("Data"
+  // for "data", not "Data Probe").
+  for (int row = 0; !text.isEmpty() && row < filterModel->rowCount(); ++row)
+  {
+    const QModelIndex index = filterModel->index(row, 0);
+    if (index.data(Qt::DisplayRole).toString().compare(text, Qt::CaseInsensitive) == 0 ||
+        index.data(qTarnelModuleFactoryFilterModel::ModuleNameRole).toString().compare(text, Qt::CaseInsensitive) == 0)
+    {
+      d->ModuleListView->setCurrentIndex(index);
+      break;
+    }
+  }
   d->makeSelectedItemVisible();
 }
 

@@ -8,9 +8,12 @@
 #include <qTarnelModuleFactoryManager.h>
 #include <qTarnelModuleManager.h>
 
+#include <ctkComboBox.h>
 #include <ctkMenuComboBox.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -20,7 +23,46 @@
 namespace
 {
 const int MaximumHistory = 8;
-}
+
+/// Keeps the modules selector at the width of its minimum contents length
+/// (the combo box's own hint, which does not follow the text shown) as the
+/// style and font change: the text shown is the module's title, which the
+/// box would otherwise grow to.
+class SelectorWidthKeeper : public QObject
+{
+public:
+  SelectorWidthKeeper(ctkMenuComboBox* selector, ctkComboBox* shown)
+    : QObject(selector)
+    , Selector(selector)
+    , Shown(shown)
+  {
+    shown->installEventFilter(this);
+    this->update();
+  }
+  bool eventFilter(QObject* object, QEvent* event) override
+  {
+    if (object == this->Shown && (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange ||
+                                   event->type() == QEvent::FontChange || event->type() == QEvent::Show))
+    {
+      this->update();
+    }
+    return false;
+  }
+
+private:
+  void update()
+  {
+    // The combo box's hint without the text shown.
+    const int width = static_cast<QComboBox*>(this->Shown)->QComboBox::sizeHint().width();
+    if (this->Selector->maximumWidth() != width)
+    {
+      this->Selector->setMaximumWidth(width);
+    }
+  }
+  ctkMenuComboBox* Selector;
+  ctkComboBox* Shown;
+};
+} // namespace
 
 class qTarnelModuleSelectorToolBarPrivate
 {
@@ -103,6 +145,14 @@ void qTarnelModuleSelectorToolBarPrivate::init()
   this->ModulesMenuComboBox = new ctkMenuComboBox(q);
   this->ModulesMenuComboBox->setToolTip(qTarnelModuleSelectorToolBar::tr("Select a module from the module list"));
   this->ModulesMenuComboBox->setMinimumContentsLength(20);
+  // The selector is as wide as twenty characters whatever module is shown:
+  // a long title is cut ("...") instead of widening the tool bar and
+  // pushing the other tool bars aside.
+  if (ctkComboBox* shown = qobject_cast<ctkComboBox*>(this->ModulesMenuComboBox->menuComboInternal()))
+  {
+    shown->setElideMode(Qt::ElideRight);
+    new SelectorWidthKeeper(this->ModulesMenuComboBox, shown);
+  }
   q->addWidget(this->ModulesMenuComboBox);
 
   this->ModulesMenu = new qTarnelModulesMenu(qTarnelModuleSelectorToolBar::tr("Modules"), this->ModulesMenuComboBox);

@@ -30,9 +30,13 @@
 #include <QDate>
 #include <QDebug>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QLayout>
 #include <QPainter>
+#include <QScreen>
 #include <QSettings>
 #include <QSet>
 #include <QStandardPaths>
@@ -55,6 +59,63 @@ QString formatExtension(const QString& format)
   const QString extension =
     QString::fromUtf8(vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str());
   return extension == "*" ? QString() : extension;
+}
+
+/// Whether \a path lies in \a root (or is it).
+bool isInFolder(const QString& path, const QString& root)
+{
+  const QString cleanRoot = QDir::cleanPath(root);
+  return path == cleanRoot || path.startsWith(cleanRoot.endsWith('/') ? cleanRoot : cleanRoot + '/');
+}
+
+/// A folder data is not written into unasked: one the user cannot write,
+/// or one of the system's own (installed programs and the data they came
+/// with), which even an administrator's session should leave alone.
+bool isProtectedFolder(const QString& folder)
+{
+  const QFileInfo info(folder);
+  if (info.exists() && (!info.isDir() || !info.isWritable()))
+  {
+    return true;
+  }
+  const QString path = QDir::cleanPath(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
+  QStringList roots;
+#if defined(Q_OS_WIN)
+  for (const char* variable : { "ProgramFiles", "ProgramFiles(x86)", "ProgramW6432", "SystemRoot" })
+  {
+    const QString value = QDir::fromNativeSeparators(qEnvironmentVariable(variable));
+    if (!value.isEmpty())
+    {
+      roots << value;
+    }
+  }
+#else
+  roots << "/usr"
+        << "/opt"
+        << "/etc"
+        << "/bin"
+        << "/sbin"
+        << "/lib"
+        << "/lib32"
+        << "/lib64"
+        << "/boot"
+        << "/var/lib"
+        << "/snap"
+        << "/nix/store";
+#if defined(Q_OS_MACOS)
+  roots << "/System"
+        << "/Library"
+        << "/Applications";
+#endif
+#endif
+  for (const QString& root : roots)
+  {
+    if (isInFolder(path, root))
+    {
+      return true;
+    }
+  }
+  return false;
 }
 
 QString fromUtf8(const char* text)
@@ -223,7 +284,8 @@ void qTarnelSaveDataDialogPrivate::populateItems()
   // user's documents folder, never the folder the program was started in.
   // The scene keeps its own until it is saved.
   QString rootDirectory = fromUtf8(this->KSDLScene->GetRootDirectory());
-  if (rootDirectory.isEmpty() || QDir::isRelativePath(rootDirectory) || !QFileInfo(rootDirectory).isDir())
+  if (rootDirectory.isEmpty() || QDir::isRelativePath(rootDirectory) || !QFileInfo(rootDirectory).isDir() ||
+      isProtectedFolder(rootDirectory))
   {
     rootDirectory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QFileInfo(rootDirectory).isDir())
@@ -265,6 +327,11 @@ void qTarnelSaveDataDialogPrivate::populateScene()
   else
   {
     sceneFileInfo = QFileInfo(rootDirectory, QDate::currentDate().toString("yyyy-MM-dd") + "-Scene.ksdl");
+  }
+  if (isProtectedFolder(sceneFileInfo.absolutePath()))
+  {
+    // A scene read from a system folder is proposed in the folder above.
+    sceneFileInfo = QFileInfo(rootDirectory, sceneFileInfo.fileName());
   }
   const bool modified = this->KSDLScene->GetModifiedSinceRead();
 
@@ -360,6 +427,15 @@ void qTarnelSaveDataDialogPrivate::populateNode(vtkKSDLNode* node)
   // A node that has no storage node yet gets it when it is saved: its data
   // has never been written.
   const bool modified = storableNode->GetModifiedSinceRead() || renamed || !storableNode->GetStorageNode();
+  // Data to be written is not proposed in a folder the user cannot or should
+  // not write (a system data folder a volume was read from): the scene's.
+  bool movedFromProtectedFolder = false;
+  if (modified && isProtectedFolder(fileInfo.absolutePath()) &&
+      QDir::cleanPath(fileInfo.absolutePath()) != QDir::cleanPath(this->DirectoryButton->directory()))
+  {
+    fileInfo = QFileInfo(QDir(this->DirectoryButton->directory()), fileInfo.fileName());
+    movedFromProtectedFolder = true;
+  }
 
   const int row = this->FileWidget->rowCount();
   this->FileWidget->insertRow(row);
@@ -372,8 +448,8 @@ void qTarnelSaveDataDialogPrivate::populateNode(vtkKSDLNode* node)
     formats->currentIndex() >= 0 ? formatExtension(formats->currentText()) : QString(), fromUtf8(node->GetID()));
   vtkKSDLStorageNode* storageNode = storableNode->GetStorageNode();
   const char* storedFile = storageNode ? storageNode->GetFileName() : nullptr;
-  fileItem->setData(OwnFileRole,
-    storedFile && *storedFile && !renamed && QFileInfo(fromUtf8(storedFile)).fileName() == fileItem->text());
+  fileItem->setData(OwnFileRole, storedFile && *storedFile && !renamed && !movedFromProtectedFolder &&
+                                   QFileInfo(fromUtf8(storedFile)).fileName() == fileItem->text());
   this->FileWidget->setItem(row, FileNameColumn, fileItem);
   this->FileWidget->setCellWidget(row, FileDirectoryColumn, this->createFileDirectoryWidget(fileInfo));
   fileItem->setCheckState(modified ? Qt::Checked : Qt::Unchecked);
@@ -1038,9 +1114,46 @@ void qTarnelSaveDataDialogPrivate::showMoreColumns(bool show)
 
 void qTarnelSaveDataDialogPrivate::updateSize()
 {
+  QHeaderView* header = this->FileWidget->horizontalHeader();
   this->FileWidget->resizeColumnsToContents();
-  this->FileWidget->horizontalHeader()->setMinimumSectionSize(40);
-  this->FileWidget->horizontalHeader()->setSectionResizeMode(FileDirectoryColumn, QHeaderView::Stretch);
+  header->setMinimumSectionSize(40);
+  header->setSectionResizeMode(FileDirectoryColumn, QHeaderView::Stretch);
+  // The dialog opens wide enough for every shown column, the folder's with
+  // room for a path, as far as the screen allows: a long file name would
+  // otherwise push the format and the folder out of view, or leave the
+  // folder a few pixels wide. A name longer than a third of the screen is
+  // shown cut (the view elides it); the cell edits the whole name.
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const int available = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
+  if (header->sectionSize(FileNameColumn) > available / 3)
+  {
+    header->resizeSection(FileNameColumn, available / 3);
+  }
+  int needed = 0;
+  for (int column = 0; column < this->FileWidget->columnCount(); ++column)
+  {
+    if (column != FileDirectoryColumn && !this->FileWidget->isColumnHidden(column))
+    {
+      needed += header->sectionSize(column);
+    }
+  }
+  int directoryWidth = this->FileWidget->fontMetrics().averageCharWidth() * 40;
+  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  {
+    if (QWidget* directory = this->FileWidget->cellWidget(row, FileDirectoryColumn))
+    {
+      directoryWidth = qMax(directoryWidth, directory->sizeHint().width());
+    }
+  }
+  needed += directoryWidth + this->FileWidget->verticalHeader()->width() + 2 * this->FileWidget->frameWidth() +
+            this->FileWidget->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QMargins margins = this->layout() ? this->layout()->contentsMargins() : QMargins();
+  needed += margins.left() + margins.right();
+  const int width = qMin(needed, available);
+  if (width > this->width())
+  {
+    this->resize(width, this->height());
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -1411,6 +1524,23 @@ bool qTarnelSaveDataDialogPrivate::saveScene()
     ioManager->setDefaultSceneFileType(this->sceneFileFormat());
   }
   return success;
+}
+
+void qTarnelSaveDataDialogPrivate::keyPressEvent(QKeyEvent* event)
+{
+  QWidget* focus = QApplication::focusWidget();
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focus &&
+      (focus == this->FileWidget || this->FileWidget->isAncestorOf(focus)))
+  {
+    // A folder mistyped and confirmed with Return would otherwise be made
+    // and written into at once. The field has taken what was typed (the
+    // folder edit as the row's folder, a name's editor commits it) and keeps
+    // the focus: moving it to the table would open the editor of its
+    // current cell.
+    event->accept();
+    return;
+  }
+  this->QDialog::keyPressEvent(event);
 }
 
 void qTarnelSaveDataDialogPrivate::accept()

@@ -22,6 +22,7 @@
 #include <QStyledItemDelegate>
 
 class QComboBox;
+class QKeyEvent;
 class QTableWidgetItem;
 class qTarnelIOOptions;
 class vtkKSDLMessageCollection;
@@ -162,6 +163,10 @@ protected slots:
   void onItemChanged(QTableWidgetItem* item);
 
 protected:
+  /// Return in the table (a row's folder or file name being typed) ends the
+  /// editing there: only the Save button saves.
+  void keyPressEvent(QKeyEvent* event) override;
+
   vtkKSDLScene* KSDLScene = nullptr;
   QString SceneRootDirectoryBeforeSave;
   bool Populating = false;

@@ -195,6 +195,8 @@ private slots:
   void crosshairIntersectionsProbeAndKeys();
   void slicePlanesOfViewsOutOfTheLayout();
   void transformMenuAndSceneViewsFromTheDataTree();
+  void hardenAfterEditingAndSaveASurfaceSegmentation();
+  void volumesNotLoadedWithoutUnits();
   void volumeMenusAndRenderingFromTheDataTree();
   void panelsFitTheModulePanel();
   void segmentationMenuFromTheDataTree();
@@ -762,6 +764,32 @@ void TarnelProgramTest::slicePlanesOfViewsOutOfTheLayout()
 void TarnelProgramTest::transformMenuAndSceneViewsFromTheDataTree()
 {
   this->runScript("TransformMenuAndSceneViews.py", QStringList(), "transform menu and scene views ok");
+}
+
+void TarnelProgramTest::hardenAfterEditingAndSaveASurfaceSegmentation()
+{
+  this->runScript("HardenAndSaveFromTheDataTree.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI(),
+    "harden and save ok");
+}
+
+void TarnelProgramTest::volumesNotLoadedWithoutUnits()
+{
+  // A module one depends on, ignored: the Volumes module is not loaded, nor
+  // are those that depend on it; the others are.
+  QTemporaryDir dir;
+  QString output;
+  const QString code = "import tarnel\n"
+                       "m = tarnel.app.moduleManager().factoryManager()\n"
+                       "print('loaded: Units %s Volumes %s Colors %s Models %s' % (m.isLoaded('Units'), "
+                       "m.isLoaded('Volumes'), m.isLoaded('Colors'), m.isLoaded('Models')))\n"
+                       "print('registered Volumes %s' % m.isRegistered('Volumes'))\n";
+  const int status = this->run(QStringList() << "--modules-to-ignore"
+                                             << "Units"
+                                             << "--python-code" << code,
+    dir.path(), output);
+  QVERIFY2(status == 0, qPrintable(output));
+  QVERIFY2(output.contains("loaded: Units False Volumes False Colors True Models True"), qPrintable(output));
+  QVERIFY2(output.contains("registered Volumes True"), qPrintable(output));
 }
 
 void TarnelProgramTest::volumeMenusAndRenderingFromTheDataTree()

@@ -16,6 +16,7 @@
 
 #include <ctkCollapsibleButton.h>
 #include <ctkFittedTextBrowser.h>
+#include <ctkComboBox.h>
 #include <ctkMenuComboBox.h>
 #include <ctkSearchBox.h>
 
@@ -145,12 +146,14 @@ private slots:
   void listViewEditsShownModules();
 
   void finderFilters();
+  void finderPreselectsTheTitleTyped();
   void finderKeys();
   void finderDescription();
 
   void selectorHistory();
   void selectorHistoryLimit();
   void selectorMouseButtons();
+  void selectorKeepsItsWidthForLongTitles();
   void selectorFinder();
   void selectorUnloadedModule();
   void selectorInMainWindow();
@@ -893,6 +896,37 @@ void qTarnelModuleWidgetsTest::finderFilters()
   QVERIFY(finder.findChild<QCheckBox*>("ShowTestingCheckBox")->isHidden());
 }
 
+void qTarnelModuleWidgetsTest::finderPreselectsTheTitleTyped()
+{
+  // Two titles, one the start of the other ("Data" and "Data Probe"): the
+  // one typed in full is preselected, whatever row was current before.
+  qTarnelGUITestModule* probe = testModule("Extra2");
+  const QString title = probe->Title;
+  probe->Title = "Extra one probe";
+  qTarnelModuleFinderDialog finder;
+  finder.setFactoryManager(moduleManager()->factoryManager());
+  qTarnelModulesListView* list = finder.findChild<qTarnelModulesListView*>("ModuleListView");
+  ctkSearchBox* search = finder.findChild<ctkSearchBox*>("FilterTitleSearchBox");
+  finder.setModuleTitleFilterText("extra one probe");
+  QCOMPARE(finder.currentModuleName(), QString("Extra2"));
+  finder.setModuleTitleFilterText("extra one");
+  QCOMPARE(shownNames(list->model()).size(), 2);
+  QCOMPARE(finder.currentModuleName(), QString("Extra1"));
+  // Typed key by key after the longer title was current.
+  finder.setModuleTitleFilterText("");
+  list->setCurrentIndex(QModelIndex());
+  finder.setModuleTitleFilterText("extra one probe");
+  search->clear();
+  QTest::keyClicks(search, "EXTRA ONE");
+  QCOMPARE(finder.currentModuleName(), QString("Extra1"));
+  // A text that is no title keeps the current row.
+  QTest::keyClicks(search, " p");
+  QCOMPARE(finder.currentModuleName(), QString("Extra2"));
+  QTest::keyClick(search, Qt::Key_Backspace);
+  QCOMPARE(finder.currentModuleName(), QString("Extra2"));
+  probe->Title = title;
+}
+
 void qTarnelModuleWidgetsTest::finderKeys()
 {
   qTarnelModuleFinderDialog finder;
@@ -1083,6 +1117,42 @@ void qTarnelModuleWidgetsTest::selectorHistoryLimit()
   QCOMPARE(historyMenu(bar, "Modules history")->actions().size(), 8);
   QCOMPARE(historyMenu(bar, "Modules Previous History")->actions().size(), 8);
   QCOMPARE(names(historyMenu(bar, "Modules history")->actions()).first(), QString("Extra6"));
+}
+
+void qTarnelModuleWidgetsTest::selectorKeepsItsWidthForLongTitles()
+{
+  // A module with a long title shown: the selector keeps its width (the
+  // title is cut), so the tool bar does not grow.
+  qTarnelGUITestModule* longer = testModule("Extra3");
+  const QString title = longer->Title;
+  longer->Title = "Brain extraction and defacing from T1 and T2 weighted images, with a long title";
+  // The module's action (its entry in the menus) was named when it was made.
+  const QString actionText = longer->action()->text();
+  longer->action()->setText(longer->Title);
+  qTarnelModuleSelectorToolBar bar;
+  bar.setModuleManager(moduleManager());
+  bar.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&bar));
+  ctkMenuComboBox* selector = bar.modulesMenuComboBox();
+  QVERIFY(selector);
+  bar.selectModule("Volumes");
+  QApplication::processEvents();
+  const int selectorWidth = selector->width();
+  bar.selectModule("Extra3");
+  QApplication::processEvents();
+  QCOMPARE(bar.selectedModule(), QString("Extra3"));
+  ctkComboBox* shown = qobject_cast<ctkComboBox*>(selector->menuComboInternal());
+  QVERIFY(shown);
+  QCOMPARE(shown->defaultText(), longer->Title);
+  QVERIFY2(selector->width() <= selectorWidth,
+    qPrintable(QString("%1 > %2").arg(selector->width()).arg(selectorWidth)));
+  bar.adjustSize();
+  QApplication::processEvents();
+  QVERIFY2(selector->width() <= selectorWidth,
+    qPrintable(QString("%1 > %2").arg(selector->width()).arg(selectorWidth)));
+  QVERIFY(selector->fontMetrics().horizontalAdvance(longer->Title) > selector->width());
+  longer->Title = title;
+  longer->action()->setText(actionText);
 }
 
 void qTarnelModuleWidgetsTest::selectorMouseButtons()

@@ -228,6 +228,7 @@ private slots:
   void catalogueInstallsThroughPage();
   void catalogueInstallDeclined();
   void catalogueStaysAfterAFileLink();
+  void pageWithoutTheManagersScriptGetsNoCalls();
   void errorPageWithoutServer();
   void errorPageListsPrerequisites();
   void errorPageWithNoServerSet();
@@ -546,6 +547,35 @@ void qTarnelWebWidgetsTest::catalogueStaysAfterAFileLink()
   QVERIFY(
     waitFor(widget, "document.title + ' ' + document.querySelectorAll('.card').length", "Extensions catalogue 1"));
   QVERIFY(!widget.isShowingFailurePage());
+}
+
+void qTarnelWebWidgetsTest::pageWithoutTheManagersScriptGetsNoCalls()
+{
+  // The catalogue page's script is told of installs and messages; a page of
+  // the catalogue without it (no "app" object) raises no script error.
+  this->useCatalogue("no-script");
+  qTarnelExtensionsServerWidget widget;
+  QSignalSpy loaded(&widget, SIGNAL(loadFinished(bool)));
+  widget.setExtensionsManagerModel(this->model());
+  QVERIFY(waitForSignals(loaded));
+  QVERIFY(waitFor(widget, "document.title", "Extensions catalogue"));
+  widget.onExtensionInstalled("Alpha");
+  QVERIFY(waitFor(widget, "String(app.states['Alpha'])", "Installed"));
+
+  loaded.clear();
+  widget.setHtml("<html><head><title>About Alpha</title></head><body>An extension.</body></html>",
+    QUrl(this->ServerUrl + "/extension/Alpha"));
+  QVERIFY(waitForSignals(loaded));
+  QVERIFY(waitFor(widget, "document.title", "About Alpha"));
+  PageScriptErrors::Errors.clear();
+  PageScriptErrors scriptErrors;
+  widget.onExtensionInstalled("Alpha");
+  widget.onExtensionScheduledForUninstall("Alpha");
+  widget.onMessageLogged("Extension Alpha installed", ctkErrorLogLevel::Info);
+  // The calls above ran in the page before this one answers.
+  QVERIFY(waitFor(widget, "String(typeof app)", "undefined"));
+  QTest::qWait(200);
+  QVERIFY2(PageScriptErrors::Errors.isEmpty(), qPrintable(PageScriptErrors::Errors.join("\n")));
 }
 
 void qTarnelWebWidgetsTest::errorPageWithoutServer()

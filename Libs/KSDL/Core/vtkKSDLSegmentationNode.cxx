@@ -199,7 +199,10 @@ void vtkKSDLSegmentationNode::CopyContent(vtkKSDLNode* anode, bool deepCopy)
 //----------------------------------------------------------------------------
 vtkKSDLStorageNode* vtkKSDLSegmentationNode::CreateDefaultStorageNode()
 {
-  return vtkKSDLSegmentationStorageNode::New();
+  // A segmentation made from surfaces is written as surfaces.
+  vtkKSDLSegmentationStorageNode* storageNode = vtkKSDLSegmentationStorageNode::New();
+  storageNode->SetDefaultWriteFileExtensionForSegmentation(this->GetSegmentation());
+  return storageNode;
 }
 
 //----------------------------------------------------------------------------

@@ -466,6 +466,17 @@ vtkKSDLSegmentationStorageNode::vtkKSDLSegmentationStorageNode()
 
 vtkKSDLSegmentationStorageNode::~vtkKSDLSegmentationStorageNode() = default;
 
+const char* vtkKSDLSegmentationStorageNode::GetDefaultWriteFileExtension()
+{
+  return this->DefaultWriteFileExtension.c_str();
+}
+
+void vtkKSDLSegmentationStorageNode::SetDefaultWriteFileExtensionForSegmentation(vtkSegmentation* segmentation)
+{
+  const bool labelmap = !segmentation || segmentation->GetSourceRepresentationName() == BinaryLabelmap;
+  this->DefaultWriteFileExtension = labelmap ? "seg.nrrd" : "seg.vtm";
+}
+
 //----------------------------------------------------------------------------
 void vtkKSDLSegmentationStorageNode::PrintSelf(ostream& os, vtkIndent indent)
 {

@@ -44,6 +44,12 @@ public:
   vtkSetMacro(CropToMinimumExtent, bool);
   vtkBooleanMacro(CropToMinimumExtent, bool);
 
+  /// The extension (without the dot) a new file of the segmentation is given:
+  /// "seg.nrrd" by default; "seg.vtm" for a segmentation whose source is not
+  /// the binary labelmap, which a .seg.nrrd file cannot hold.
+  const char* GetDefaultWriteFileExtension() override;
+  void SetDefaultWriteFileExtensionForSegmentation(vtkSegmentation* segmentation);
+
   /// Reads \a fileName into \a segmentation (replacing its segments); false,
   /// with \a segmentation unchanged and \a error set, when the file cannot be
   /// read whole.

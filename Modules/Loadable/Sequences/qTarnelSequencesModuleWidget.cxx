@@ -637,16 +637,12 @@ void qTarnelSequencesModuleWidget::enter()
   }
   if (scene->GetFirstNodeByClass("vtkKSDLSequenceBrowserNode"))
   {
-    // The browser the tool bar shows, else the selector's.
-    qKSDLSequenceBrowserToolBar* toolBar = d->toolBar();
-    vtkKSDLSequenceBrowserNode* browser = toolBar ? toolBar->activeBrowserNode() : nullptr;
-    if (!browser)
-    {
-      vtkKSDLNode* current = d->KSDLNodeComboBox_ActiveBrowser->currentNode();
-      browser = current && current->IsA("vtkKSDLSequenceBrowserNode")
-                  ? static_cast<vtkKSDLSequenceBrowserNode*>(current)
-                  : nullptr;
-    }
+    // The panel's own browser: one the tool bar was given meanwhile (as an
+    // edited node for the tool bar only) does not replace it.
+    vtkKSDLNode* current = d->KSDLNodeComboBox_ActiveBrowser->currentNode();
+    vtkKSDLSequenceBrowserNode* browser = current && current->IsA("vtkKSDLSequenceBrowserNode")
+                                            ? static_cast<vtkKSDLSequenceBrowserNode*>(current)
+                                            : nullptr;
     // Observations were dropped by exit(): renew them even for the same node.
     d->ActiveBrowserNode = nullptr;
     this->setActiveBrowserNode(browser);

@@ -12,8 +12,6 @@
 
 #include <qTarnelCoreApplication.h>
 #include <qTarnelCoreIOManager.h>
-#include <qTarnelModuleFactoryManager.h>
-#include <qTarnelModuleManager.h>
 #include <qTarnelNodeWriter.h>
 
 #include <QIcon>
@@ -62,20 +60,10 @@ QString qTarnelVolumesModule::acknowledgementText() const
 //-----------------------------------------------------------------------------
 QStringList qTarnelVolumesModule::dependencies() const
 {
-  // A module the application does not have would keep this one from
-  // loading: only those present are waited for.
-  QStringList dependencies;
-  qTarnelCoreApplication* app = qTarnelCoreApplication::application();
-  qTarnelModuleFactoryManager* factory = app && app->moduleManager() ? app->moduleManager()->factoryManager() : nullptr;
-  const QStringList wanted = { "Colors", "Units" };
-  for (const QString& name : wanted)
-  {
-    if (factory && factory->isRegistered(name))
-    {
-      dependencies << name;
-    }
-  }
-  return dependencies;
+  // Without either (not built, or ignored with --modules-to-ignore) the
+  // module is not loaded, nor are the modules that depend on it.
+  return QStringList() << "Colors"
+                       << "Units";
 }
 
 //-----------------------------------------------------------------------------

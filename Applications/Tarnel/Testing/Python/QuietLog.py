@@ -1,7 +1,8 @@
 """Run by the program test with a real volume on the command line: what a
 user does in the first minutes (a label map loaded over the volume, a few
 modules and layouts, a tool panel, the scene closed and a volume loaded
-again), after which the program test reads the run's log file: it must hold
+again, a segmentation saved and read with the scene, a Test Line opened for
+editing), after which the program test reads the run's log file: it must hold
 no warning and no error. The log file's name goes into log.txt of the
 folder TARNEL_PROGRAM_TEST_OUTPUT."""
 import os
@@ -43,6 +44,24 @@ window.findChild(QtWidgets.QAction, "FileCloseSceneAction").trigger()
 settle()
 assert scene.GetNumberOfNodesByClass("vtkKSDLScalarVolumeNode") == 0
 assert app.ioManager().loadNodes("VolumeFile", {"fileName": volumeFile})
+settle()
+
+# A segmentation of two segments saved with the scene (read again with it
+# below), and a Test Line edited as a user opens it from the data tree.
+segmentation = scene.AddNewNodeByClass("vtkKSDLSegmentationNode", "Painted")
+segmentation.CreateDefaultDisplayNodes()
+segmentation.GetSegmentation().AddEmptySegment("first")
+segmentation.GetSegmentation().AddEmptySegment("second")
+assert segmentation.AddDefaultStorageNode()
+segmentation.GetStorageNode().SetFileName(os.path.join(output, "painted.seg.nrrd"))
+assert segmentation.GetStorageNode().WriteData(segmentation)
+testLine = scene.AddNewNodeByClass("vtkKSDLMarkupsTestLineNode", "TL")
+assert testLine is not None
+testLine.CreateDefaultDisplayNodes()
+testLine.AddControlPoint(0.0, 0.0, 0.0)
+testLine.AddControlPoint(10.0, 0.0, 0.0)
+settle()
+app.openNodeModule(testLine)
 settle()
 
 # Saved and loaded again: one camera per 3D view, however often.

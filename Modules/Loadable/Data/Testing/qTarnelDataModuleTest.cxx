@@ -49,6 +49,8 @@
 #include <vtkKSDLSubjectHierarchyNode.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLSegmentationNode.h>
+#include <vtkKSDLSegmentationStorageNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLVolumeArchetypeStorageNode.h>
 #include <vtkMatrix4x4.h>
@@ -56,6 +58,9 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkCellArray.h>
+#include <vtkSegment.h>
+#include <vtkSegmentation.h>
 #include <vtkSmartPointer.h>
 
 #include <QAction>
@@ -66,6 +71,7 @@
 #include <QDataStream>
 #include <QDirIterator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -320,6 +326,10 @@ private slots:
   void nodeNamedWithoutFileCharactersIsSaved_data();
   void nodeNamedWithoutFileCharactersIsSaved();
   void uncheckedSceneKeepsItsRootDirectory();
+  void closedSurfaceSegmentationIsSavedAsSurfaces();
+  void dataOfASystemFolderIsProposedInTheScenesFolder();
+  void returnInAFolderFieldDoesNotSave();
+  void longNamesLeaveTheFolderInView();
 
   void sceneOptionsWidget();
   void sceneReaderReplacesOrAdds();
@@ -1098,6 +1108,234 @@ void qTarnelDataModuleTest::nodeNamedWithoutFileCharactersIsSaved()
   }
   std::sort(pointCounts.begin(), pointCounts.end());
   QCOMPARE(pointCounts, QList<vtkIdType>() << 1 << 2);
+}
+
+void qTarnelDataModuleTest::closedSurfaceSegmentationIsSavedAsSurfaces()
+{
+  // A segmentation made from a model (its source the closed surface) is
+  // proposed and written as surfaces, with the scene.
+  ioManager()->registerIO(
+    new qTarnelNodeWriter("Segmentation", "SegmentationFile", QStringList() << "vtkKSDLSegmentationNode", true));
+  vtkKSDLSegmentationNode* segmentation =
+    vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLSegmentationNode", "FromModels"));
+  QVERIFY(segmentation);
+  // A tetrahedron, as a model file holds it.
+  vtkNew<vtkPoints> points;
+  const double corners[4][3] = { { 0, 0, 0 }, { 10, 0, 0 }, { 0, 20, 0 }, { 0, 0, 30 } };
+  for (const double* corner : corners)
+  {
+    points->InsertNextPoint(corner);
+  }
+  vtkNew<vtkCellArray> faces;
+  const vtkIdType triangles[4][3] = { { 0, 1, 2 }, { 0, 1, 3 }, { 0, 2, 3 }, { 1, 2, 3 } };
+  for (const vtkIdType* triangle : triangles)
+  {
+    faces->InsertNextCell(3, triangle);
+  }
+  vtkNew<vtkPolyData> tetrahedron;
+  tetrahedron->SetPoints(points);
+  tetrahedron->SetPolys(faces);
+  segmentation->GetSegmentation()->SetSourceRepresentationName("Closed surface");
+  vtkNew<vtkSegment> segment;
+  segment->SetName("tetra");
+  segment->AddRepresentation("Closed surface", tetrahedron);
+  segmentation->GetSegmentation()->AddSegment(segment, "tetra");
+  QVERIFY(!segmentation->GetStorageNode());
+
+  QTemporaryDir output;
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  QString name;
+  QString format;
+  bool checked = false;
+  modal.then([&](QDialog* window) {
+    const int row = rowOfNode(window, "FromModels");
+    if (row < 0)
+    {
+      return int(QDialog::Rejected);
+    }
+    QTableWidget* table = saveTable(window);
+    name = table->item(row, 0)->text();
+    format = qobject_cast<QComboBox*>(table->cellWidget(row, 1))->currentText();
+    checked = table->item(row, 0)->checkState() == Qt::Checked;
+    if (!QMetaObject::invokeMethod(window, "setDirectory", Q_ARG(QString, output.path())))
+    {
+      return int(QDialog::Rejected);
+    }
+    table->item(0, 0)->setText("surfaces.ksdl");
+    return qTarnelGUITestModal::accept()(window);
+  });
+  QVERIFY(dialog.exec());
+  QCOMPARE(format, QString("Segmentation (.seg.vtm)"));
+  QCOMPARE(name, QString("FromModels.seg.vtm"));
+  QVERIFY(checked);
+  QVERIFY(QFileInfo(output.filePath("FromModels.seg.vtm")).isFile());
+  QVERIFY(QFileInfo(output.filePath("surfaces.ksdl")).isFile());
+  // What was written reads back as the same surface.
+  vtkNew<vtkSegmentation> read;
+  std::string error;
+  QVERIFY2(vtkKSDLSegmentationStorageNode::ReadSegmentationFile(output.filePath("FromModels.seg.vtm").toStdString(),
+             read, error),
+    error.c_str());
+  QCOMPARE(read->GetNumberOfSegments(), 1);
+  vtkPolyData* surface = vtkPolyData::SafeDownCast(read->GetNthSegment(0)->GetRepresentation("Closed surface"));
+  QVERIFY(surface);
+  QCOMPARE(surface->GetNumberOfPoints(), vtkIdType(4));
+  QCOMPARE(surface->GetNumberOfPolys(), vtkIdType(4));
+
+  // A labelmap segmentation keeps the labelmap file.
+  vtkKSDLSegmentationNode* labels =
+    vtkKSDLSegmentationNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLSegmentationNode", "Painted"));
+  vtkSmartPointer<vtkKSDLStorageNode> storage =
+    vtkSmartPointer<vtkKSDLStorageNode>::Take(labels->CreateDefaultStorageNode());
+  QCOMPARE(QString(storage->GetDefaultWriteFileExtension()), QString("seg.nrrd"));
+}
+
+void qTarnelDataModuleTest::dataOfASystemFolderIsProposedInTheScenesFolder()
+{
+  // Two copies of a volume from a folder a package installed: the second,
+  // renamed, is to be written, never into that folder but into the scene's.
+  // A renamed copy from the user's own folder stays in that folder.
+  const QString system = QFileInfo(qTarnelGUITestFiles::exampleNIfTI()).absolutePath();
+  const QString own = this->Folder.filePath("own");
+  QDir().mkpath(own);
+  QVERIFY(qTarnelGUITestFiles::writeNRRD(own + "/mine.nrrd"));
+  struct Copy
+  {
+    QString Name;
+    QString File;
+  };
+  const QList<Copy> copies = { { "KmeansTest_T1UCharRaw", qTarnelGUITestFiles::exampleNIfTI() },
+    { "KmeansTest_T1UCharRaw_2", qTarnelGUITestFiles::exampleNIfTI() }, { "mine_2", own + "/mine.nrrd" } };
+  for (const Copy& copy : copies)
+  {
+    qTarnelIO::IOProperties request;
+    request["fileName"] = copy.File;
+    vtkKSDLNode* volume = ioManager()->loadNodesAndGetFirst("VolumeFile", request);
+    QVERIFY(volume);
+    volume->SetName(copy.Name.toUtf8().constData());
+  }
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  QMap<QString, QString> folders;
+  QMap<QString, bool> checked;
+  modal.then([&](QDialog* window) {
+    QTableWidget* table = saveTable(window);
+    for (const Copy& copy : copies)
+    {
+      const int row = rowOfNode(window, copy.Name);
+      if (row >= 0)
+      {
+        folders[copy.Name] = qobject_cast<ctkPathLineEdit*>(table->cellWidget(row, 2))->currentPath();
+        checked[copy.Name] = table->item(row, 0)->checkState() == Qt::Checked;
+      }
+    }
+    return int(QDialog::Rejected);
+  });
+  QVERIFY(!dialog.exec());
+  QCOMPARE(folders.size(), 3);
+  // Unmodified: its row keeps its file, unchecked.
+  QVERIFY(!checked.value("KmeansTest_T1UCharRaw"));
+  QCOMPARE(QDir::cleanPath(folders.value("KmeansTest_T1UCharRaw")), system);
+  // Renamed, so to be written: proposed in the scene's folder.
+  QVERIFY(checked.value("KmeansTest_T1UCharRaw_2"));
+  QCOMPARE(QDir::cleanPath(folders.value("KmeansTest_T1UCharRaw_2")), QDir::cleanPath(this->Folder.path()));
+  QVERIFY(checked.value("mine_2"));
+  QCOMPARE(QDir::cleanPath(folders.value("mine_2")), QDir::cleanPath(own));
+}
+
+void qTarnelDataModuleTest::returnInAFolderFieldDoesNotSave()
+{
+  // Return typed at the end of a row's folder ends the editing there: the
+  // mistyped folder is neither made nor written into; the Save button saves.
+  const QString scan = this->Folder.filePath("typed.nrrd");
+  QVERIFY(qTarnelGUITestFiles::writeNRRD(scan));
+  qTarnelIO::IOProperties request;
+  request["fileName"] = scan;
+  vtkKSDLStorableNode* volume =
+    vtkKSDLStorableNode::SafeDownCast(ioManager()->loadNodesAndGetFirst("VolumeFile", request));
+  QVERIFY(volume);
+  volume->SetName("Typed");
+  QTemporaryDir output;
+  const QString mistyped = output.filePath("mistyped");
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  bool stillOpen = false;
+  QString fieldPath;
+  bool savedAfterReturn = true;
+  modal.then([&](QDialog* window) {
+    const int row = rowOfNode(window, "Typed");
+    if (row < 0)
+    {
+      return int(QDialog::Rejected);
+    }
+    QTableWidget* table = saveTable(window);
+    ctkPathLineEdit* folder = qobject_cast<ctkPathLineEdit*>(table->cellWidget(row, 2));
+    QLineEdit* edit = folder ? folder->findChild<QLineEdit*>() : nullptr;
+    if (!edit)
+    {
+      return int(QDialog::Rejected);
+    }
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+    {
+      return int(QDialog::Rejected);
+    }
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, mistyped);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    stillOpen = window->isVisible() && window->result() != QDialog::Accepted;
+    fieldPath = folder->currentPath();
+    savedAfterReturn = QFileInfo::exists(mistyped);
+    window->hide();
+    return int(QDialog::Rejected);
+  });
+  QVERIFY(!dialog.exec());
+  QVERIFY(stillOpen);
+  QVERIFY(!savedAfterReturn);
+  QCOMPARE(fieldPath, mistyped);
+  QVERIFY(!QFileInfo::exists(mistyped));
+}
+
+void qTarnelDataModuleTest::longNamesLeaveTheFolderInView()
+{
+  // A node with a long name: the dialog opens with the format and the
+  // folder in view, the folder with room for a path.
+  const QString scan = this->Folder.filePath("long.nrrd");
+  QVERIFY(qTarnelGUITestFiles::writeNRRD(scan));
+  qTarnelIO::IOProperties request;
+  request["fileName"] = scan;
+  vtkKSDLNode* volume = ioManager()->loadNodesAndGetFirst("VolumeFile", request);
+  QVERIFY(volume);
+  volume->SetName("T1 weighted brain MRI after bias field correction and skull stripping, the second copy");
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  int directoryLeft = -1;
+  int directoryWidth = -1;
+  int viewportWidth = -1;
+  int characterWidth = 0;
+  modal.then([&](QDialog* window) {
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+    {
+      return int(QDialog::Rejected);
+    }
+    QTableWidget* table = saveTable(window);
+    QApplication::processEvents();
+    directoryLeft = table->horizontalHeader()->sectionViewportPosition(2);
+    directoryWidth = table->horizontalHeader()->sectionSize(2);
+    viewportWidth = table->viewport()->width();
+    characterWidth = table->fontMetrics().averageCharWidth();
+    window->hide();
+    return int(QDialog::Rejected);
+  });
+  QVERIFY(!dialog.exec());
+  QVERIFY(directoryLeft >= 0);
+  QVERIFY2(directoryLeft + directoryWidth <= viewportWidth,
+    qPrintable(QString("%1 + %2 > %3").arg(directoryLeft).arg(directoryWidth).arg(viewportWidth)));
+  QVERIFY2(directoryWidth >= 20 * characterWidth, qPrintable(QString::number(directoryWidth)));
 }
 
 void qTarnelDataModuleTest::uncheckedSceneKeepsItsRootDirectory()

@@ -766,11 +766,8 @@ void qTarnelSubjectHierarchySegmentationsPlugin::onSegmentRemoved(vtkObject* cal
   const vtkIdType parent = tree->GetItemByDataNode(node);
   if (parent == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
-    if (!node->GetHideFromEditors())
-    {
-      qCritical().noquote() << Q_FUNC_INFO << ": Subject hierarchy item cannot be found for segmentation node "
-                            << nodeName(node) << " so per-segment subject hierarchy node cannot be removed.";
-    }
+    // Not in the tree (yet): a segmentation read with a scene replaces its
+    // segments before its item is made. It has no segment items to remove.
     return;
   }
   const char* segmentID = static_cast<const char*>(callData);

@@ -78,6 +78,7 @@ private Q_SLOTS:
   void panelNamesTheSequenceAfterItsProxy_data();
   void panelNamesTheSequenceAfterItsProxy();
   void editedBrowserOfTheToolBarOnly();
+  void reenteringKeepsThePanelsBrowser();
   void importedHiddenBrowserLeavesTheToolBar();
   void panelChartsTheValueAtTheCrosshair_data();
   void panelChartsTheValueAtTheCrosshair();
@@ -640,6 +641,34 @@ void qTarnelSequencesModuleTester::editedBrowserOfTheToolBarOnly()
   QCOMPARE(panel->findChild<qKSDLNodeComboBox*>("KSDLNodeComboBox_ActiveBrowser")->currentNode(), first);
   QVERIFY(!panel->setEditedNode(nullptr));
   QVERIFY(!panel->setEditedNode(scene->AddNewNodeByClass("vtkKSDLLinearTransformNode")));
+  panel->exit();
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSequencesModuleTester::reenteringKeepsThePanelsBrowser()
+{
+  // The panel on one browser, the tool bar given another for itself only:
+  // the panel comes back on its own browser, and the tool bar follows it.
+  vtkKSDLScene* scene = app()->ksdlScene();
+  qTarnelSequencesModuleWidget* panel =
+    dynamic_cast<qTarnelSequencesModuleWidget*>(sequencesModule()->widgetRepresentation());
+  QVERIFY(panel);
+  vtkKSDLSequenceBrowserNode* first =
+    vtkKSDLSequenceBrowserNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode", "B1"));
+  vtkKSDLSequenceBrowserNode* second =
+    vtkKSDLSequenceBrowserNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSequenceBrowserNode", "B2"));
+  qKSDLNodeComboBox* selector = panel->findChild<qKSDLNodeComboBox*>("KSDLNodeComboBox_ActiveBrowser");
+  QVERIFY(selector);
+  panel->enter();
+  panel->setActiveBrowserNode(first);
+  QVERIFY(panel->setEditedNode(second, "toolbar"));
+  QCOMPARE(sequencesModule()->toolBar()->activeBrowserNode(), second);
+  // Another module, then back.
+  panel->exit();
+  panel->enter();
+  QCOMPARE(panel->activeBrowserNode(), first);
+  QCOMPARE(selector->currentNode(), static_cast<vtkKSDLNode*>(first));
+  QCOMPARE(sequencesModule()->toolBar()->activeBrowserNode(), first);
   panel->exit();
 }
 

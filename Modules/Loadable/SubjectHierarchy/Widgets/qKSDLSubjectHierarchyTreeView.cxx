@@ -2172,6 +2172,23 @@ void qKSDLSubjectHierarchyTreeView::onCustomContextMenu(const QPoint& point)
   const vtkIdType itemID = d->SortFilterModel->subjectHierarchyItemFromIndex(index);
   const int column = sourceIndex.column();
 
+  // The plug-ins' actions work on the handler's current items, which another
+  // view (another module's tree) may have changed since this view's
+  // selection did: a right-click on a row that was already selected changes
+  // no selection. The menu acts on the right-clicked row: this view's
+  // selection when the row is part of it (or the click is on empty space),
+  // else the row alone (a right-click on a row button does not select).
+  QList<vtkIdType> menuItems = d->SelectedItems;
+  if (itemID != InvalidItemID && itemID != d->SubjectHierarchyNode->GetSceneItemID() && !menuItems.contains(itemID))
+  {
+    menuItems = QList<vtkIdType>() << itemID;
+  }
+  if (menuItems.isEmpty())
+  {
+    menuItems << (itemID != InvalidItemID ? itemID : d->SubjectHierarchyNode->GetSceneItemID());
+  }
+  handler->setCurrentItems(menuItems);
+
   const bool onButtonCell = sourceIndex.isValid() && indexRect.contains(point) &&
                             (column == d->Model->visibilityColumn() || column == d->Model->colorColumn());
   if ((onButtonCell || decorationRect.contains(point)) && (d->Model->flags(sourceIndex) & Qt::ItemIsEnabled))

@@ -298,10 +298,19 @@ private:
   QTemporaryDir Folder;
 };
 
+namespace
+{
+qTarnelTransformsModuleWidget* transformsPanel();
+}
+
 //-----------------------------------------------------------------------------
 void qTarnelTransformsModuleTest::init()
 {
   scene()->Clear(false);
+  // The module set up (its reader, writer and subject hierarchy plug-in,
+  // which gives transforms their items) whatever function runs first: each
+  // runs alone as in the whole run.
+  QVERIFY(transformsPanel());
 }
 
 //-----------------------------------------------------------------------------
@@ -687,13 +696,18 @@ void qTarnelTransformsModuleTest::moduleRegistrations()
   QVERIFY(vtkTarnelTransformLogic::SafeDownCast(module.logic()));
 
   qTarnelIOManager* ioManager = qTarnelApplication::application()->ioManager();
+  // This module's reader (the panel's module, set up for every function,
+  // has one too).
   qTarnelTransformsReader* found = nullptr;
   for (qTarnelFileReader* reader : ioManager->readers("TransformFile"))
   {
-    found = found ? found : qobject_cast<qTarnelTransformsReader*>(reader);
+    qTarnelTransformsReader* transformsReader = qobject_cast<qTarnelTransformsReader*>(reader);
+    if (!found && transformsReader && transformsReader->transformLogic() == module.logic())
+    {
+      found = transformsReader;
+    }
   }
   QVERIFY(found);
-  QVERIFY(found->transformLogic() == module.logic());
   QVERIFY(!ioManager->writers("TransformFile").isEmpty());
 
   // The transform drawings: the slice manager in slice views only, the 3D

@@ -61,12 +61,6 @@ QStringList qTarnelTemplateKeyModule::contributors() const
 }
 
 //-----------------------------------------------------------------------------
-QStringList qTarnelTemplateKeyModule::associatedNodeTypes() const
-{
-  return QStringList() << "vtkKSDLMarkupsTestLineNode";
-}
-
-//-----------------------------------------------------------------------------
 void qTarnelTemplateKeyModule::setup()
 {
   this->Superclass::setup();

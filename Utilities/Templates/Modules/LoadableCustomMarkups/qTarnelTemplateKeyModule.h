@@ -8,7 +8,9 @@
 /// created from the markups tool bar and the Markups panel, placed and
 /// edited in the views like the built-in types; its set-up registers the
 /// type's options section with the Markups panel. The module has no panel
-/// of its own and is hidden from the module lists.
+/// of its own and is hidden from the module lists; it is associated with no
+/// node type, so that test lines are edited in the Markups panel (the
+/// Markups module takes every markups node).
 class qTarnelTemplateKeyModule : public qTarnelLoadableModule
 {
   Q_OBJECT
@@ -27,7 +29,6 @@ public:
   QString helpText() const override;
   QString acknowledgementText() const override;
   QStringList contributors() const override;
-  QStringList associatedNodeTypes() const override;
 
 protected:
   void setup() override;

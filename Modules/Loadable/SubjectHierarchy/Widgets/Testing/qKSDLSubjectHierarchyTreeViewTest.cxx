@@ -47,6 +47,9 @@ public:
   int DeleteQuestions = 0;
   QMenu* ShownMenu = nullptr;
   QStringList ShownEntries;
+  /// The plug-in handler's current items while the menu was shown: the
+  /// items the plug-ins' actions work on.
+  QList<vtkIdType> HandlerItemsWhenShown;
 
   /// The visible entries of the menu last shown ("-" for separators).
   void openMenuAt(const QModelIndex& proxyIndex)
@@ -75,6 +78,7 @@ protected:
   {
     Q_UNUSED(globalPosition);
     this->ShownMenu = menu;
+    this->HandlerItemsWhenShown = qTarnelSubjectHierarchyPluginHandler::instance()->currentItems();
     for (QAction* action : menu->actions())
     {
       if (action->isSeparator())
@@ -166,6 +170,8 @@ private Q_SLOTS:
   void deleteAsksForBranches();
   void deleteSkipsSceneItem();
   void contextMenus();
+  void menuActsOnTheRightClickedRow_data();
+  void menuActsOnTheRightClickedRow();
   void pluginLists();
   void pluginRegisteredLater();
   void selectPlugin();
@@ -930,6 +936,75 @@ void qKSDLSubjectHierarchyTreeViewTester::contextMenus()
   QVERIFY(!view.ShownMenu);
   QCOMPARE(qTarnelSubjectHierarchyPluginHandler::instance()->currentTreeView(),
     static_cast<qKSDLSubjectHierarchyTreeView*>(&view));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::menuActsOnTheRightClickedRow_data()
+{
+  QTest::addColumn<QString>("cell");
+  QTest::newRow("name") << "name";
+  QTest::newRow("transform") << "transform";
+  QTest::newRow("visibility") << "visibility";
+}
+
+void qKSDLSubjectHierarchyTreeViewTester::menuActsOnTheRightClickedRow()
+{
+  // Another view (another module's tree) moved the handler's current item
+  // after this view selected its row; a right-click on that row, already
+  // selected, changes no selection, yet the menu must act on the row.
+  QFETCH(QString, cell);
+  qSubjectHierarchyScene fixture;
+  AnsweringTreeView view;
+  view.resize(500, 400);
+  view.setKSDLScene(fixture.Scene);
+  view.expandItem(fixture.Patient);
+  view.expandItem(fixture.Study);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
+  qKSDLSortFilterSubjectHierarchyProxyModel* proxy = view.sortFilterProxyModel();
+  const int column = cell == "transform"    ? view.model()->transformColumn()
+                     : cell == "visibility" ? view.model()->visibilityColumn()
+                                            : view.model()->nameColumn();
+  view.setColumnHidden(view.model()->transformColumn(), false);
+  const QModelIndex index = proxy->indexFromSubjectHierarchyItem(fixture.Model, column);
+  QVERIFY(index.isValid());
+  view.scrollTo(index);
+  view.setCurrentItem(fixture.Model);
+  QCOMPARE(handler->currentItem(), fixture.Model);
+  {
+    AnsweringTreeView other;
+    other.setKSDLScene(fixture.Scene);
+    other.setCurrentItem(fixture.Linear);
+  }
+  QCOMPARE(handler->currentItem(), fixture.Linear);
+  QCOMPARE(view.currentItem(), fixture.Model);
+
+  // The user's right-click: the press on the selected row, then the menu.
+  const QPoint point = view.visualRect(index).center();
+  QTest::mousePress(view.viewport(), Qt::RightButton, Qt::NoModifier, point);
+  QTest::mouseRelease(view.viewport(), Qt::RightButton, Qt::NoModifier, point);
+  QCOMPARE(view.currentItem(), fixture.Model);
+  view.ShownMenu = nullptr;
+  view.openMenuAt(index);
+  QVERIFY(view.ShownMenu);
+  QCOMPARE(view.HandlerItemsWhenShown, QList<vtkIdType>() << fixture.Model);
+  QCOMPARE(handler->currentItem(), fixture.Model);
+
+  // A row outside the selection (a right-click on a row button selects
+  // nothing): the menu acts on that row alone.
+  view.setCurrentItem(fixture.Text);
+  view.openMenuAt(index);
+  QCOMPARE(view.HandlerItemsWhenShown, QList<vtkIdType>() << fixture.Model);
+  QCOMPARE(view.currentItem(), fixture.Text);
+
+  // Several rows selected, the right-clicked one among them: all of them.
+  view.setCurrentItems(QList<vtkIdType>() << fixture.Model << fixture.Text);
+  handler->setCurrentItem(fixture.Linear);
+  view.openMenuAt(index);
+  QCOMPARE(view.HandlerItemsWhenShown.size(), 2);
+  QVERIFY(view.HandlerItemsWhenShown.contains(fixture.Model));
+  QVERIFY(view.HandlerItemsWhenShown.contains(fixture.Text));
 }
 
 //-----------------------------------------------------------------------------

@@ -29,9 +29,11 @@ public:
   const char* GetMarkupType() override { return "TestLine"; }
   std::string GetTypeDisplayName() override;
   std::string GetDefaultNodeNamePrefix() override;
-  const char* GetIcon() override { return ":/Icons/MarkupsGeneric.png"; }
-  const char* GetAddIcon() override { return ":/Icons/MarkupsGenericMouseModePlace.png"; }
-  const char* GetPlaceAddIcon() override { return ":/Icons/MarkupsGenericMouseModePlaceAdd.png"; }
+  /// A line with its middle point (the icons are resources of the module's
+  /// widgets library).
+  const char* GetIcon() override { return ":/Icons/MarkupsTestLine.png"; }
+  const char* GetAddIcon() override { return ":/Icons/MarkupsTestLineMouseModePlace.png"; }
+  const char* GetPlaceAddIcon() override { return ":/Icons/MarkupsTestLineMouseModePlace.png"; }
 
   /// Copies the cut target too; claimed by this class only (a subclass
   /// copies its own content).

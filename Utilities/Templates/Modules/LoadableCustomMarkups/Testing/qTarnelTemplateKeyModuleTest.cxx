@@ -4,6 +4,7 @@
 // views (middle point, slicing plane, cut contour) and the options section.
 
 #include <qKSDLMarkupsOptionsWidgetsFactory.h>
+#include <QImage>
 #include <qKSDLMarkupsTestLineWidget.h>
 #include <vtkKSDLMarkupsTestLineNode.h>
 #include <vtkTarnelTemplateKeyLogic.h>
@@ -187,8 +188,17 @@ void qTarnelTemplateKeyModuleTester::testLineNode()
   QCOMPARE(QString(node->GetMarkupType()), QString("TestLine"));
   QCOMPARE(QString::fromStdString(node->GetTypeDisplayName()), QString("Test Line"));
   QCOMPARE(QString::fromStdString(node->GetDefaultNodeNamePrefix()), QString("TL"));
-  QCOMPARE(QString(node->GetIcon()), QString(":/Icons/MarkupsGeneric.png"));
-  QCOMPARE(QString(node->GetPlaceAddIcon()), QString(":/Icons/MarkupsGenericMouseModePlaceAdd.png"));
+  // The type's icons are its own (the tool bar's place button shows the
+  // place icon), not the markups framework's generic dot.
+  const QImage generic(":/Icons/MarkupsGenericMouseModePlace.png");
+  QVERIFY(!generic.isNull());
+  for (const char* path : { node->GetIcon(), node->GetAddIcon(), node->GetPlaceAddIcon() })
+  {
+    const QImage icon(path);
+    QVERIFY2(!icon.isNull(), path);
+    QCOMPARE(icon.size(), QSize(24, 24));
+    QVERIFY2(icon.convertToFormat(QImage::Format_ARGB32) != generic.convertToFormat(QImage::Format_ARGB32), path);
+  }
   QVERIFY(!node->GetCutTarget());
   // A line: two points, the length measured.
   node->AddControlPoint(0.0, 0.0, 0.0);
