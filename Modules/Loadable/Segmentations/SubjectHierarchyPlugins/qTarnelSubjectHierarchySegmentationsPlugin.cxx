@@ -6,6 +6,7 @@
 #include <vtkTarnelSegmentationsModuleLogic.h>
 
 #include <vtkKSDLLabelMapVolumeNode.h>
+#include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSegmentationDisplayNode.h>
@@ -25,9 +26,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProgressDialog>
 
 #include <algorithm>
+#include <new>
 #include <set>
 
 namespace
@@ -290,15 +294,27 @@ bool qTarnelSubjectHierarchySegmentationsPlugin::reparentItemInsideSubjectHierar
 
   bool imported = false;
   QString importedRepresentation;
-  if (labelmapNode)
+  vtkNew<vtkKSDLMessageCollection> messages;
+  try
   {
-    imported = vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNode(labelmapNode, segmentationNode, "");
-    importedRepresentation = BinaryLabelmapName;
+    if (labelmapNode)
+    {
+      imported = vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNode(labelmapNode, segmentationNode, "",
+        messages);
+      importedRepresentation = BinaryLabelmapName;
+    }
+    else
+    {
+      imported =
+        vtkTarnelSegmentationsModuleLogic::ImportModelToSegmentationNode(modelNode, segmentationNode, "", messages);
+      importedRepresentation = ClosedSurfaceName;
+    }
   }
-  else
+  catch (const std::bad_alloc&)
   {
-    imported = vtkTarnelSegmentationsModuleLogic::ImportModelToSegmentationNode(modelNode, segmentationNode, "");
-    importedRepresentation = ClosedSurfaceName;
+    // The import takes its memory before it changes the segmentation.
+    imported = false;
+    messages->AddError("There is not enough memory to import it.");
   }
   if (imported)
   {
@@ -308,13 +324,21 @@ bool qTarnelSubjectHierarchySegmentationsPlugin::reparentItemInsideSubjectHierar
 
   vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
   const QString sourceRepresentation = QString::fromStdString(segmentation->GetSourceRepresentationName());
-  if (sourceRepresentation == importedRepresentation)
+  const QString reason = QString::fromStdString(messages->GetAllMessagesAsString());
+  // Only a segment that cannot be made in the source representation may be
+  // helped by another one; data that cannot be imported at all (values that
+  // are not labels, a degenerate grid, points that are not finite) is
+  // refused with its reason, and so is everything when the source already is
+  // the dropped kind (asking again after a "Yes" would only repeat the
+  // question).
+  const bool representationFailed = reason.contains("cannot be added to the segmentation");
+  if (sourceRepresentation == importedRepresentation || !representationFailed)
   {
-    // The data itself cannot be imported (an empty model, say): changing the
-    // source representation would not help, and asking again after a "Yes"
-    // would only repeat the question.
-    qCritical("%s: Failed to import node '%s' to segmentation '%s'", Q_FUNC_INFO,
-      nodeName(droppedNode).toUtf8().constData(), nodeName(segmentationNode).toUtf8().constData());
+    const QString message = tr("Node '%1' was not imported to segmentation '%2'.\n\n%3")
+                              .arg(nodeName(droppedNode), nodeName(segmentationNode),
+                                reason.isEmpty() ? tr("The import failed.") : reason.trimmed());
+    qCritical("%s: %s", Q_FUNC_INFO, qPrintable(message));
+    QMessageBox::warning(nullptr, tr("Failed to import data to segmentation"), message);
     return false;
   }
   const QString message =
@@ -1107,9 +1131,38 @@ void qTarnelSubjectHierarchySegmentationsPlugin::exportToClosedSurface()
   const vtkIdType folder = tree->CreateFolderItem(tree->GetItemParent(tree->GetItemByDataNode(segmentationNode)),
     tree->GenerateUniqueItemName(baseName));
   bool exported = false;
+  bool cancelled = false;
   {
     BusyCursor busy;
-    exported = vtkTarnelSegmentationsModuleLogic::ExportVisibleSegmentsToModels(segmentationNode, folder);
+    // Many segments take a while: a progress bar with Cancel, shown after a
+    // second. A cancelled export takes back what it made.
+    QProgressDialog progress(tr("Exporting segments to models..."), tr("Cancel"), 0, 100);
+    progress.setWindowTitle(tr("Export visible segments to models"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(1000);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    QElapsedTimer shown;
+    shown.start();
+    exported = vtkTarnelSegmentationsModuleLogic::ExportVisibleSegmentsToModels(segmentationNode, folder,
+      [&](int done, int total) {
+        // Each step lets the window repaint and the Cancel button be
+        // clicked: a few a second.
+        if (shown.elapsed() >= 100 || done == total)
+        {
+          progress.setMaximum(total);
+          progress.setValue(done);
+          shown.restart();
+        }
+        cancelled = progress.wasCanceled();
+        return !cancelled;
+      });
+  }
+  if (cancelled)
+  {
+    tree->RemoveItem(folder, true, true);
+    return;
   }
   if (!exported)
   {

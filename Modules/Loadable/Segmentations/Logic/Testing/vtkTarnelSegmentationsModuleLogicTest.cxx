@@ -133,6 +133,8 @@ private slots:
   void surfaceFilesReload_data();
   void surfaceFilesReload();
   void emptySegmentListExportsNothing();
+  void surfaceFileNamesCollide_data();
+  void surfaceFileNamesCollide();
   void mergedSurfaceFile();
   void exportToModels();
   void clearSegment();
@@ -721,6 +723,55 @@ void vtkTarnelSegmentationsModuleLogicTest::surfaceFilesReload()
   {
     QVERIFY2(std::fabs(expected[b] * scale - actual[b]) < 1e-3 * std::max(1.0, std::fabs(expected[b])),
       qPrintable(QString("bound %1: %2 vs %3").arg(b).arg(expected[b] * scale).arg(actual[b])));
+  }
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::surfaceFileNamesCollide_data()
+{
+  // The names given to the three segments (dark, grey, bright) and the files
+  // each one must end in, in that order.
+  QTest::addColumn<QStringList>("names");
+  QTest::addColumn<QStringList>("files");
+  QTest::newRow("twice a, then a_1") << QStringList{ "a", "a", "a_1" } << QStringList{ "a", "a_1", "a_1_1" };
+  QTest::newRow("a_1 first") << QStringList{ "a_1", "a", "a" } << QStringList{ "a_1", "a", "a_2" };
+  QTest::newRow("three times") << QStringList{ "b", "b", "b" } << QStringList{ "b", "b_1", "b_2" };
+  QTest::newRow("letter case") << QStringList{ "Liver", "liver", "LIVER" }
+                               << QStringList{ "Liver", "liver_1", "LIVER_2" };
+  QTest::newRow("made safe alike") << QStringList{ "x/y", "x_y", "x:y" } << QStringList{ "x_y", "x_y_1", "x_y_2" };
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::surfaceFileNamesCollide()
+{
+  QFETCH(QStringList, names);
+  QFETCH(QStringList, files);
+  vtkSegmentation* segmentation = this->Segmentation->GetSegmentation();
+  for (int r = 0; r < 3; ++r)
+  {
+    segmentation->GetSegment(Regions[r].Name)->SetName(names[r].toUtf8().constData());
+  }
+  QTemporaryDir dir;
+  QVERIFY(Logic::ExportSegmentsClosedSurfaceRepresentationToFiles(dir.path().toStdString(), this->Segmentation));
+  QStringList expected;
+  for (const QString& file : files)
+  {
+    expected << file + ".stl";
+  }
+  QStringList written = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+  QStringList sortedExpected = expected;
+  sortedExpected.sort();
+  QCOMPARE(written, sortedExpected);
+  // Each file holds its own segment's surface, not another one's.
+  for (int r = 0; r < 3; ++r)
+  {
+    vtkPolyData* surface =
+      vtkPolyData::SafeDownCast(segmentation->GetSegment(Regions[r].Name)
+                                  ->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+    QVERIFY(surface);
+    auto model = vtkSmartPointer<vtkKSDLModelNode>::New();
+    vtkNew<vtkKSDLModelStorageNode> reader;
+    reader->SetFileName((dir.path() + "/" + expected[r]).toUtf8().constData());
+    QVERIFY2(reader->ReadData(model), qPrintable(expected[r]));
+    QCOMPARE(model->GetPolyData()->GetNumberOfCells(), surface->GetNumberOfCells());
   }
 }
 
