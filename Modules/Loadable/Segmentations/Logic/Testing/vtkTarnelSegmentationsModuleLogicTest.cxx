@@ -53,6 +53,7 @@
 #include <vtkTransformPolyDataFilter.h>
 
 #include <QDir>
+#include <QPair>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -155,6 +156,8 @@ private slots:
   void importModelsFromFolder();
   void importModelsRefused();
   void exportModelsIntoFolder();
+  void exportModelsProgressAndCancel_data();
+  void exportModelsProgressAndCancel();
   void exportVisibleSegments();
   void exportReferenceExtentMode();
   void segmentationNodeLookups();
@@ -1719,6 +1722,58 @@ void vtkTarnelSegmentationsModuleLogicTest::exportModelsIntoFolder()
   QVERIFY(!Logic::ExportSegmentsToModels(this->Segmentation, { "dark" },
     vtkIdType(vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)));
   QCOMPARE(this->Scene->GetNumberOfNodesByClass("vtkKSDLModelNode"), modelsNow);
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::exportModelsProgressAndCancel_data()
+{
+  QTest::addColumn<int>("cancelAt"); // the progress call that answers false (0: none)
+  QTest::newRow("to the end") << 0;
+  QTest::newRow("cancelled after the first model") << 1;
+  QTest::newRow("cancelled after the last model") << 3;
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::exportModelsProgressAndCancel()
+{
+  QFETCH(int, cancelAt);
+  vtkKSDLSubjectHierarchyNode* hierarchy = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(this->Scene);
+  const vtkIdType folder = hierarchy->CreateFolderItem(hierarchy->GetSceneItemID(), "Regions-models");
+  const int nodesBefore = this->Scene->GetNumberOfNodes();
+  // The views and the data tree take the models as one change of the scene.
+  int batches = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&batches);
+  counter->SetCallback([](vtkObject*, unsigned long, void* data, void*) { ++*static_cast<int*>(data); });
+  this->Scene->AddObserver(vtkKSDLScene::StartBatchProcessEvent, counter);
+  QList<QPair<int, int>> calls;
+  const bool exported =
+    Logic::ExportSegmentsToModels(this->Segmentation, { "dark", "grey", "bright" }, folder, [&](int done, int total) {
+      calls << qMakePair(done, total);
+      return calls.size() != cancelAt;
+    });
+  this->Scene->RemoveObserver(counter);
+  QCOMPARE(batches, 1);
+  const int made = cancelAt == 0 ? 3 : cancelAt;
+  QCOMPARE(calls.size(), made);
+  for (int i = 0; i < calls.size(); ++i)
+  {
+    QCOMPARE(calls[i], qMakePair(i + 1, 3));
+  }
+  std::vector<vtkIdType> children;
+  hierarchy->GetItemChildren(folder, children);
+  if (cancelAt == 0)
+  {
+    QVERIFY(exported);
+    QCOMPARE(int(children.size()), 3);
+    // Each model and its display node.
+    QCOMPARE(this->Scene->GetNumberOfNodes(), nodesBefore + 6);
+  }
+  else
+  {
+    // A cancelled export takes back every model it made.
+    QVERIFY(!exported);
+    QCOMPARE(int(children.size()), 0);
+    QCOMPARE(this->Scene->GetNumberOfNodes(), nodesBefore);
+  }
 }
 
 void vtkTarnelSegmentationsModuleLogicTest::exportVisibleSegments()
