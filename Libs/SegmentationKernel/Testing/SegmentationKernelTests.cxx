@@ -31,7 +31,9 @@
 
 #include <QtTest>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -207,6 +209,8 @@ private slots:
   void deepCopyKeepsSharedLayers();
 
   void orientedImageWorldBounds();
+  void labelExtentsInOnePass_data();
+  void labelExtentsInOnePass();
   void orientedImageCopies();
   void geometrySerialization();
   void geometryDeserializationRejects_data();
@@ -1491,6 +1495,57 @@ void SegmentationKernelTests::historyLimit()
   }
   QCOMPARE(redone, 2);
   QCOMPARE(Ids(segmentation), QStringList({ "s0", "s1", "s2", "s3" }));
+}
+
+void SegmentationKernelTests::labelExtentsInOnePass_data()
+{
+  QTest::addColumn<int>("scalarType");
+  QTest::newRow("unsigned char") << VTK_UNSIGNED_CHAR;
+  QTest::newRow("short") << VTK_SHORT;
+  QTest::newRow("float") << VTK_FLOAT;
+}
+
+void SegmentationKernelTests::labelExtentsInOnePass()
+{
+  QFETCH(int, scalarType);
+  // Scattered labels 1..9 (and a fraction in the float image, which is no
+  // label) on an extent that does not start at 0.
+  vtkNew<vtkOrientedImageData> image;
+  image->SetExtent(-3, 12, 2, 9, -1, 4);
+  image->AllocateScalars(scalarType, 1);
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  scalars->Fill(0);
+  unsigned state = 12345;
+  for (vtkIdType v = 0; v < scalars->GetNumberOfTuples(); ++v)
+  {
+    state = state * 1103515245u + 12345u;
+    const unsigned pick = (state >> 16) % 40;
+    scalars->SetComponent(v, 0, pick < 9 ? double(pick + 1) : 0.0);
+  }
+  if (scalarType == VTK_FLOAT)
+  {
+    scalars->SetComponent(5, 0, 2.5);
+  }
+  std::map<int, std::array<int, 6>> extents;
+  vtkOrientedImageDataResample::CalculateLabelExtents(image, extents);
+  QCOMPARE(int(extents.size()), 9);
+  // Each the extent the scan of that one label finds.
+  for (int label = 1; label <= 10; ++label)
+  {
+    int one[6];
+    const bool found = vtkOrientedImageDataResample::CalculateLabelExtent(image, label, one);
+    QCOMPARE(extents.count(label) == 1, found);
+    if (found)
+    {
+      for (int b = 0; b < 6; ++b)
+      {
+        QCOMPARE(extents[label][b], one[b]);
+      }
+    }
+  }
+  vtkNew<vtkOrientedImageData> empty;
+  vtkOrientedImageDataResample::CalculateLabelExtents(empty, extents);
+  QVERIFY(extents.empty());
 }
 
 QTEST_APPLESS_MAIN(SegmentationKernelTests)

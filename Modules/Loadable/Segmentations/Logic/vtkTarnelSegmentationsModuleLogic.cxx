@@ -1178,17 +1178,27 @@ bool vtkTarnelSegmentationsModuleLogic::SetSegmentOpacities3DByContainment(vtkKS
   // or points hold nothing and are held by nothing.
   std::vector<std::array<double, 6>> bounds(ids.size());
   std::vector<bool> present(ids.size(), false);
+  // The label extents of a layer are found once for all the segments it holds.
+  std::map<vtkOrientedImageData*, std::map<int, std::array<int, 6>>> layerExtents;
   for (std::size_t i = 0; i < ids.size(); ++i)
   {
     vtkSegment* segment = segmentation->GetSegment(ids[i]);
     vtkDataObject* representation = segment->GetRepresentation(source);
     if (vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(representation))
     {
-      int extent[6];
-      if (!vtkOrientedImageDataResample::CalculateLabelExtent(labelmap, segment->GetLabelValue(), extent))
+      auto layer = layerExtents.find(labelmap);
+      if (layer == layerExtents.end())
+      {
+        layer = layerExtents.emplace(labelmap, std::map<int, std::array<int, 6>>()).first;
+        vtkOrientedImageDataResample::CalculateLabelExtents(labelmap, layer->second);
+      }
+      const auto found = layer->second.find(segment->GetLabelValue());
+      if (found == layer->second.end())
       {
         continue;
       }
+      int extent[6];
+      std::copy(found->second.begin(), found->second.end(), extent);
       // The world bounds of the label's voxel centres.
       vtkNew<vtkOrientedImageData> region;
       region->CopyGeometry(labelmap);
