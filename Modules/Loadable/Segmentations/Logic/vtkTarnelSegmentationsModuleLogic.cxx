@@ -1619,12 +1619,22 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
     int extent[6];
     vtkOrientedImageDataResample::TransformExtent(labelImage->GetExtent(), labelImage, target, extent);
     // Voxels far coarser than the segmentation's, or far away from its grid,
-    // would take more memory than any machine has on that grid: refused with
+    // would take more memory than any machine has on that grid (at once, or
+    // when the segments are brought onto one grid to be saved): refused with
     // the count instead of failing in the allocation.
+    int reference[6];
+    target->GetExtent(reference);
     long long voxelCount = 1;
     for (int axis = 0; axis < 3 && voxelCount > 0; ++axis)
     {
-      const long long length = static_cast<long long>(extent[2 * axis + 1]) - extent[2 * axis] + 1;
+      long long first = extent[2 * axis];
+      long long last = extent[2 * axis + 1];
+      if (!vtkOrientedImageData::IsExtentEmpty(reference))
+      {
+        first = std::min<long long>(first, reference[2 * axis]);
+        last = std::max<long long>(last, reference[2 * axis + 1]);
+      }
+      const long long length = last - first + 1;
       voxelCount = length <= 0 || voxelCount > MaximumImportedVoxels / length ? -1 : voxelCount * length;
     }
     if (voxelCount < 0)

@@ -2666,7 +2666,8 @@ void qTarnelSegmentationsModuleWidgetTest::dropRefusedWithReason_data()
     << "labelmap, empty segmentation" << VTK_SHORT << 3.0 << 1e-6 << 10.0 << "";
   QTest::newRow("spacing 1e4") << "labelmap" << VTK_SHORT << 3.0 << 1e4 << 10.0 << "more than";
   QTest::newRow("spacing 1e6") << "labelmap" << VTK_SHORT << 3.0 << 1e6 << 10.0 << "more than";
-  QTest::newRow("origin 1e9") << "labelmap" << VTK_SHORT << 3.0 << 1.0 << 1e9 << "";
+  // Imported, the segmentation could no longer be saved on one grid.
+  QTest::newRow("origin 1e9") << "labelmap" << VTK_SHORT << 3.0 << 1.0 << 1e9 << "lies far from it";
   QTest::newRow("model with a NaN point") << "nan model" << 0 << 0.0 << 0.0 << 0.0 << "not finite";
   QTest::newRow("open plane") << "plane" << 0 << 0.0 << 0.0 << 0.0 << "covers no voxel";
 }
