@@ -211,6 +211,7 @@ private slots:
   void orientedImageWorldBounds();
   void labelExtentsInOnePass_data();
   void labelExtentsInOnePass();
+  void sharedLayerSurfacesInOnePass();
   void orientedImageCopies();
   void geometrySerialization();
   void geometryDeserializationRejects_data();
@@ -1546,6 +1547,53 @@ void SegmentationKernelTests::labelExtentsInOnePass()
   vtkNew<vtkOrientedImageData> empty;
   vtkOrientedImageDataResample::CalculateLabelExtents(empty, extents);
   QVERIFY(extents.empty());
+}
+
+void SegmentationKernelTests::sharedLayerSurfacesInOnePass()
+{
+  // Three boxes of labels 1, 2 and 3 in one layer shared by three segments.
+  vtkNew<vtkOrientedImageData> layer;
+  layer->SetExtent(0, 29, 0, 19, 0, 9);
+  layer->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  layer->GetPointData()->GetScalars()->Fill(0);
+  const int boxes[3][6] = { { 2, 6, 2, 6, 2, 6 }, { 10, 17, 4, 12, 1, 8 }, { 21, 27, 12, 18, 3, 5 } };
+  for (int b = 0; b < 3; ++b)
+    for (int k = boxes[b][4]; k <= boxes[b][5]; ++k)
+      for (int j = boxes[b][2]; j <= boxes[b][3]; ++j)
+        for (int i = boxes[b][0]; i <= boxes[b][1]; ++i)
+          layer->SetScalarComponentFromDouble(i, j, k, 0, b + 1);
+  vtkNew<vtkSegmentation> segmentation;
+  segmentation->SetSourceRepresentationName(Labelmap);
+  for (int b = 0; b < 3; ++b)
+  {
+    vtkNew<vtkSegment> segment;
+    segment->SetLabelValue(b + 1);
+    segment->AddRepresentation(Labelmap, layer);
+    QVERIFY(segmentation->AddSegment(segment, "S" + std::to_string(b)));
+  }
+  QVERIFY(segmentation->CreateRepresentation(Surface));
+  // Each surface is the one a conversion of that label alone makes.
+  vtkNew<vtkBinaryLabelmapToClosedSurfaceConversionRule> alone;
+  for (int b = 0; b < 3; ++b)
+  {
+    vtkPolyData* surface =
+      vtkPolyData::SafeDownCast(segmentation->GetSegment("S" + std::to_string(b))->GetRepresentation(Surface));
+    QVERIFY(surface && surface->GetNumberOfPoints() > 0);
+    vtkNew<vtkPolyData> expected;
+    QVERIFY(alone->ConvertImage(layer, b + 1, expected));
+    QCOMPARE(surface->GetNumberOfPoints(), expected->GetNumberOfPoints());
+    QCOMPARE(surface->GetNumberOfCells(), expected->GetNumberOfCells());
+    double bounds[6];
+    double expectedBounds[6];
+    surface->GetBounds(bounds);
+    expected->GetBounds(expectedBounds);
+    for (int a = 0; a < 6; ++a)
+    {
+      QCOMPARE(bounds[a], expectedBounds[a]);
+    }
+    // Near its own box, not another label's.
+    QVERIFY(bounds[0] > boxes[b][0] - 1.5 && bounds[1] < boxes[b][1] + 1.5);
+  }
 }
 
 QTEST_APPLESS_MAIN(SegmentationKernelTests)
