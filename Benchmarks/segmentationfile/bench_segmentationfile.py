@@ -8,7 +8,7 @@ user's (the application's loader, as Add Data does); the saved file holds the
 binary labelmap only, so no closed surface is made. Each side runs in a
 process of its own per case and measure; prints the best of three runs of
 each, and one ratio (ours / baseline) per case for the save time, the load
-time and the peak memory of the load process.
+time and the peak memory of each process.
 Usage: bench_segmentationfile.py <build dir>
 (needs a display: xvfb-run -a /usr/bin/python3.11 bench_segmentationfile.py build)
 SEGMENTATION_COUNTS=100 runs only the cases listed (comma-separated)."""
@@ -125,11 +125,13 @@ ratios = []
 for count in COUNTS:
     ours_file = os.path.join(work, "ours%d.seg.nrrd" % count)
     plain_file = os.path.join(work, "plain%d.zlib" % count)
-    ours_save, _ = ours("ours_save%d.py" % count, OURS_SAVE % (count, ours_file), "save")
-    plain_save, _ = plain("plain_save%d.py" % count, PLAIN_SAVE % (count, plain_file), "save")
+    ours_save, ours_save_run = ours("ours_save%d.py" % count, OURS_SAVE % (count, ours_file), "save")
+    plain_save, plain_save_run = plain("plain_save%d.py" % count, PLAIN_SAVE % (count, plain_file), "save")
     ours_load, ours_run = ours("ours_load%d.py" % count, OURS_LOAD % (count, ours_file), "load")
     plain_load, plain_run = plain("plain_load%d.py" % count, PLAIN_LOAD % (count, plain_file), "load")
     print("%d segments: save %.3f s / %.3f s = %.2f" % (count, ours_save, plain_save, ours_save / plain_save))
+    print("%d segments: save memory %.0f MiB / %.0f MiB = %.2f (peak of the process)"
+          % (count, ours_save_run.peak_mib, plain_save_run.peak_mib, ours_save_run.peak_kib / plain_save_run.peak_kib))
     print("%d segments: load %.3f s / %.3f s = %.2f" % (count, ours_load, plain_load, ours_load / plain_load))
     print("%d segments: load memory %.0f MiB / %.0f MiB = %.2f (peak of the process)"
           % (count, ours_run.peak_mib, plain_run.peak_mib, ours_run.peak_kib / plain_run.peak_kib))
