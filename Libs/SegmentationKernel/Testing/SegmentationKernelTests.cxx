@@ -212,6 +212,8 @@ private slots:
   void labelExtentsInOnePass_data();
   void labelExtentsInOnePass();
   void sharedLayerSurfacesInOnePass();
+  void conversionProgressAndCancel_data();
+  void conversionProgressAndCancel();
   void orientedImageCopies();
   void geometrySerialization();
   void geometryDeserializationRejects_data();
@@ -1593,6 +1595,72 @@ void SegmentationKernelTests::sharedLayerSurfacesInOnePass()
     }
     // Near its own box, not another label's.
     QVERIFY(bounds[0] > boxes[b][0] - 1.5 && bounds[1] < boxes[b][1] + 1.5);
+  }
+}
+
+void SegmentationKernelTests::conversionProgressAndCancel_data()
+{
+  QTest::addColumn<int>("abortAt"); // the progress event whose observer aborts (0: none)
+  QTest::newRow("to the end") << 0;
+  QTest::newRow("cancelled after the first segment") << 1;
+  QTest::newRow("cancelled after the last segment") << 3;
+}
+
+void SegmentationKernelTests::conversionProgressAndCancel()
+{
+  QFETCH(int, abortAt);
+  vtkNew<vtkOrientedImageData> layer;
+  layer->SetExtent(0, 19, 0, 9, 0, 9);
+  layer->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  layer->GetPointData()->GetScalars()->Fill(0);
+  for (int b = 0; b < 3; ++b)
+    for (int k = 2; k <= 6; ++k)
+      for (int j = 2; j <= 6; ++j)
+        for (int i = 6 * b + 1; i <= 6 * b + 4; ++i)
+          layer->SetScalarComponentFromDouble(i, j, k, 0, b + 1);
+  vtkNew<vtkSegmentation> segmentation;
+  segmentation->SetSourceRepresentationName(Labelmap);
+  for (int b = 0; b < 3; ++b)
+  {
+    vtkNew<vtkSegment> segment;
+    segment->SetLabelValue(b + 1);
+    segment->AddRepresentation(Labelmap, layer);
+    QVERIFY(segmentation->AddSegment(segment, "S" + std::to_string(b)));
+  }
+  struct Seen
+  {
+    QList<double> Fractions;
+    int AbortAt = 0;
+    vtkCallbackCommand* Command = nullptr;
+  } seen;
+  seen.AbortAt = abortAt;
+  vtkNew<vtkCallbackCommand> observer;
+  seen.Command = observer;
+  observer->SetClientData(&seen);
+  observer->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
+    auto* self = static_cast<Seen*>(clientData);
+    self->Fractions << *static_cast<double*>(callData);
+    if (self->Fractions.size() == self->AbortAt)
+    {
+      self->Command->SetAbortFlag(1);
+    }
+  });
+  segmentation->AddObserver(vtkCommand::ProgressEvent, observer);
+  const bool made = segmentation->CreateRepresentation(Surface);
+  const int events = abortAt == 0 ? 3 : abortAt;
+  QCOMPARE(seen.Fractions.size(), events);
+  for (int e = 0; e < events; ++e)
+  {
+    QVERIFY(std::fabs(seen.Fractions[e] - (e + 1) / 3.0) < 1e-9);
+  }
+  QCOMPARE(made, abortAt == 0);
+  QCOMPARE(segmentation->ContainsRepresentation(Surface), abortAt == 0);
+  for (int b = 0; b < 3; ++b)
+  {
+    // Cancelled, no segment keeps a surface; else each has its own.
+    vtkPolyData* surface =
+      vtkPolyData::SafeDownCast(segmentation->GetSegment("S" + std::to_string(b))->GetRepresentation(Surface));
+    QCOMPARE(surface != nullptr, abortAt == 0);
   }
 }
 

@@ -18,6 +18,8 @@
 #include <vtkSegment.h>
 #include <vtkSegmentation.h>
 
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkIdList.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
@@ -31,6 +33,8 @@
 #include <QProgressDialog>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <new>
 #include <set>
 
@@ -1112,8 +1116,59 @@ void qTarnelSubjectHierarchySegmentationsPlugin::exportToClosedSurface()
     qCritical("%s failed: current subject hierarchy item is invalid.", Q_FUNC_INFO);
     return;
   }
-  if (!segmentationNode->GetSegmentation()->CreateRepresentation(ClosedSurfaceName, false))
+  // Many segments take a while: one progress bar with Cancel, shown after a
+  // second, for the surfaces made (the first half) and the models (the
+  // second). A cancelled export takes back what it made. The busy cursor
+  // goes before any message box.
+  auto busy = std::make_unique<BusyCursor>();
+  QProgressDialog progress(tr("Making the segments' closed surfaces..."), tr("Cancel"), 0, 1000);
+  progress.setWindowTitle(tr("Export visible segments to models"));
+  progress.setWindowModality(Qt::ApplicationModal);
+  progress.setMinimumDuration(1000);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  progress.setValue(0);
+  QElapsedTimer shown;
+  shown.start();
+  bool cancelled = false;
+  // Each step lets the window repaint and the Cancel button be clicked: a few a second.
+  auto step = [&](double fraction) {
+    if (shown.elapsed() >= 100 || fraction >= 1.0)
+    {
+      progress.setValue(qBound(0, static_cast<int>(fraction * 1000.0), 1000));
+      shown.restart();
+    }
+    cancelled = progress.wasCanceled();
+    return !cancelled;
+  };
+  struct Conversion
   {
+    std::function<bool(double)> Step;
+    vtkCallbackCommand* Command = nullptr;
+  } conversion;
+  conversion.Step = [&](double fraction) { return step(0.5 * fraction); };
+  vtkNew<vtkCallbackCommand> observer;
+  conversion.Command = observer;
+  observer->SetClientData(&conversion);
+  observer->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
+    auto* self = static_cast<Conversion*>(clientData);
+    if (callData && !self->Step(*static_cast<double*>(callData)))
+    {
+      self->Command->SetAbortFlag(1);
+    }
+  });
+  vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
+  const unsigned long tag = segmentation->AddObserver(vtkCommand::ProgressEvent, observer);
+  const bool converted = segmentation->CreateRepresentation(ClosedSurfaceName, false);
+  segmentation->RemoveObserver(tag);
+  if (cancelled)
+  {
+    return;
+  }
+  if (!converted)
+  {
+    progress.reset();
+    busy.reset();
     const QString message = tr("Failed to create closed surface representation for segmentation %1 using default"
                                "conversion parameters!\n\nPlease visit the Segmentation module and try the advanced "
                                "create representation function.")
@@ -1130,35 +1185,11 @@ void qTarnelSubjectHierarchySegmentationsPlugin::exportToClosedSurface()
   const std::string baseName = nodeName(segmentationNode).toStdString() + tr("-models").toStdString();
   const vtkIdType folder = tree->CreateFolderItem(tree->GetItemParent(tree->GetItemByDataNode(segmentationNode)),
     tree->GenerateUniqueItemName(baseName));
-  bool exported = false;
-  bool cancelled = false;
-  {
-    BusyCursor busy;
-    // Many segments take a while: a progress bar with Cancel, shown after a
-    // second. A cancelled export takes back what it made.
-    QProgressDialog progress(tr("Exporting segments to models..."), tr("Cancel"), 0, 100);
-    progress.setWindowTitle(tr("Export visible segments to models"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(1000);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setValue(0);
-    QElapsedTimer shown;
-    shown.start();
-    exported = vtkTarnelSegmentationsModuleLogic::ExportVisibleSegmentsToModels(segmentationNode, folder,
-      [&](int done, int total) {
-        // Each step lets the window repaint and the Cancel button be
-        // clicked: a few a second.
-        if (shown.elapsed() >= 100 || done == total)
-        {
-          progress.setMaximum(total);
-          progress.setValue(done);
-          shown.restart();
-        }
-        cancelled = progress.wasCanceled();
-        return !cancelled;
-      });
-  }
+  progress.setLabelText(tr("Exporting segments to models..."));
+  const bool exported = vtkTarnelSegmentationsModuleLogic::ExportVisibleSegmentsToModels(segmentationNode, folder,
+    [&](int done, int total) { return step(0.5 + 0.5 * done / std::max(1, total)); });
+  progress.reset();
+  busy.reset();
   if (cancelled)
   {
     tree->RemoveItem(folder, true, true);
