@@ -57,6 +57,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 vtkKSDLNodeNewMacro(vtkKSDLSegmentationStorageNode);
 
@@ -522,6 +523,15 @@ bool FinishStagedReplacement(const std::string& staging, const std::string& targ
     return true; // the write had not completed: the target was not touched
   }
   std::getline(ready, piecesName);
+  // Plain names of this folder only: a planted file cannot move anything
+  // elsewhere.
+  auto plain = [](const std::string& name) {
+    return name != "." && name != ".." && name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+  };
+  if (!plain(fileName) || (!piecesName.empty() && !plain(piecesName)))
+  {
+    return true;
+  }
   const std::string stagedFile = staging + "/" + fileName;
   const std::string stagedPieces = staging + "/" + piecesName;
   const std::string previous = staging + "/" + PreviousName;
@@ -568,8 +578,10 @@ void FinishStagedReplacementsOfEndedRuns(const std::string& folder)
     }
     const std::string::size_type dot = name.find('.', prefix.size());
     const std::string path = folder + "/" + name;
-    if (dot == std::string::npos || !IsFolder(path) ||
-        !tarnel::IsMarkOfEndedProcess(name.substr(prefix.size(), dot - prefix.size())))
+    struct stat state;
+    // Only a folder (not a link) of this user, left by an ended run of this host.
+    if (dot == std::string::npos || ::lstat(path.c_str(), &state) != 0 || !S_ISDIR(state.st_mode) ||
+        state.st_uid != ::getuid() || !tarnel::IsMarkOfEndedProcess(name.substr(prefix.size(), dot - prefix.size())))
     {
       continue;
     }

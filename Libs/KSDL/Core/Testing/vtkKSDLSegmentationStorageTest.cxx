@@ -18,6 +18,7 @@
 
 #include "vtkBoundedChildProcess.h"
 
+#include <tarnelEndedProcessMark.h>
 #include <tarnelFileReplacement.h>
 
 #include <cstdlib>
@@ -816,6 +817,37 @@ private slots:
     vtkNew<vtkSegmentation> again;
     QVERIFY2(vtkKSDLSegmentationStorageNode::ReadSegmentationFile(file, again, error), error.c_str());
     QCOMPARE(WholeVersion(again), 1);
+  }
+
+  // What a killed export left is completed only from plain names of its own
+  // folder: a planted one that names a file elsewhere moves nothing.
+  void testPlantedStagingMovesNothingElsewhere()
+  {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("inner"));
+    const QString inner = dir.filePath("inner");
+    const std::string file = (inner + "/export.seg.vtm").toStdString();
+    std::string error;
+    QVERIFY2(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, SurfaceVersion(1), false, false, error),
+      error.c_str());
+    const std::string mark = tarnel::EndedProcessMark();
+    QVERIFY(!mark.empty());
+    const QString staging = inner + "/.seg-export-" + QString::fromStdString(mark) + ".0.export.seg.vtm";
+    QVERIFY(QDir().mkdir(staging));
+    QFile ready(staging + "/.ready");
+    QVERIFY(ready.open(QIODevice::WriteOnly));
+    ready.write("../planted.txt\nx\n");
+    ready.close();
+    QFile planted(staging + "/../planted.txt");
+    QVERIFY(planted.open(QIODevice::WriteOnly));
+    planted.write("x");
+    planted.close();
+    const QStringList outsideBefore = QDir(dir.path()).entryList(QDir::Files);
+    vtkNew<vtkSegmentation> read;
+    QVERIFY2(vtkKSDLSegmentationStorageNode::ReadSegmentationFile(file, read, error), error.c_str());
+    QCOMPARE(WholeVersion(read), 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), outsideBefore);
+    QVERIFY(!QFileInfo::exists(staging));
   }
 };
 
