@@ -290,6 +290,20 @@ void SurfaceNets(const std::vector<unsigned char>& mask, int nx, int ny, int nz,
 }
 } // namespace
 
+bool vtkBinaryLabelmapToClosedSurfaceConversionRule::PreConvert(vtkSegmentation* segmentation)
+{
+  this->LabelExtents.clear();
+  this->Converting = true;
+  return this->Superclass::PreConvert(segmentation);
+}
+
+bool vtkBinaryLabelmapToClosedSurfaceConversionRule::PostConvert(vtkSegmentation* segmentation)
+{
+  this->LabelExtents.clear();
+  this->Converting = false;
+  return this->Superclass::PostConvert(segmentation);
+}
+
 bool vtkBinaryLabelmapToClosedSurfaceConversionRule::ConvertImage(vtkOrientedImageData* image, int labelValue,
   vtkPolyData* surface)
 {
@@ -307,7 +321,23 @@ bool vtkBinaryLabelmapToClosedSurfaceConversionRule::ConvertImage(vtkOrientedIma
   // Region holding the label, one voxel of background around it so that the
   // surface is closed at the image border.
   int region[6];
-  if (!vtkOrientedImageDataResample::CalculateLabelExtent(image, labelValue, region))
+  if (this->Converting)
+  {
+    // The labelmap does not change during one conversion of the segments.
+    auto layer = this->LabelExtents.find(image);
+    if (layer == this->LabelExtents.end())
+    {
+      layer = this->LabelExtents.emplace(image, std::map<int, std::array<int, 6>>()).first;
+      vtkOrientedImageDataResample::CalculateLabelExtents(image, layer->second);
+    }
+    const auto found = layer->second.find(labelValue);
+    if (found == layer->second.end())
+    {
+      return true; // nothing of this label: an empty surface
+    }
+    std::copy(found->second.begin(), found->second.end(), region);
+  }
+  else if (!vtkOrientedImageDataResample::CalculateLabelExtent(image, labelValue, region))
   {
     return true; // nothing of this label: an empty surface
   }

@@ -5,6 +5,9 @@
 
 #include "vtkSegmentationConverterRule.h"
 
+#include <array>
+#include <map>
+
 class vtkOrientedImageData;
 class vtkPolyData;
 
@@ -46,6 +49,10 @@ public:
   unsigned int GetConversionCost(vtkDataObject* sourceRepresentation = nullptr,
     vtkDataObject* targetRepresentation = nullptr) override;
   bool Convert(vtkSegment* segment) override;
+  /// Between the two, the label extents of a labelmap shared by many
+  /// segments are found once, in one pass, for all of them.
+  bool PreConvert(vtkSegmentation* segmentation) override;
+  bool PostConvert(vtkSegmentation* segmentation) override;
 
   /// The conversion itself: the surface of the voxels of \a image equal to
   /// \a labelValue, with the current parameters, into \a surface.
@@ -56,6 +63,9 @@ protected:
   ~vtkBinaryLabelmapToClosedSurfaceConversionRule() override;
 
 private:
+  bool Converting = false;
+  std::map<vtkOrientedImageData*, std::map<int, std::array<int, 6>>> LabelExtents;
+
   vtkBinaryLabelmapToClosedSurfaceConversionRule(const vtkBinaryLabelmapToClosedSurfaceConversionRule&) = delete;
   void operator=(const vtkBinaryLabelmapToClosedSurfaceConversionRule&) = delete;
 };

@@ -385,6 +385,69 @@ bool vtkOrientedImageDataResample::CalculateLabelExtent(vtkOrientedImageData* im
   return ScanExtent(image, labelExtent, [labelValue](double v) { return v == labelValue; });
 }
 
+namespace
+{
+template <typename T>
+void ScanLabels(const T* value, int components, const int e[6], std::map<int, std::array<int, 6>>& extents)
+{
+  for (int k = e[4]; k <= e[5]; ++k)
+  {
+    for (int j = e[2]; j <= e[3]; ++j)
+    {
+      // Runs of one value (the common case) cost one look-up.
+      int runStart = e[0];
+      T runValue = T();
+      auto endRun = [&](int last) {
+        const double label = static_cast<double>(runValue);
+        if (label == 0.0 || label != std::floor(label) || label < VTK_INT_MIN || label > VTK_INT_MAX)
+        {
+          return;
+        }
+        auto inserted = extents.emplace(static_cast<int>(label), std::array<int, 6>{ runStart, last, j, j, k, k });
+        if (!inserted.second)
+        {
+          std::array<int, 6>& found = inserted.first->second;
+          found[0] = std::min(found[0], runStart);
+          found[1] = std::max(found[1], last);
+          found[3] = std::max(found[3], j);
+          found[5] = std::max(found[5], k);
+          found[2] = std::min(found[2], j);
+        }
+      };
+      for (int i = e[0]; i <= e[1]; ++i, value += components)
+      {
+        if (*value != runValue)
+        {
+          endRun(i - 1);
+          runValue = *value;
+          runStart = i;
+        }
+      }
+      endRun(e[1]);
+    }
+  }
+}
+} // namespace
+
+void vtkOrientedImageDataResample::CalculateLabelExtents(vtkOrientedImageData* image,
+  std::map<int, std::array<int, 6>>& labelExtents)
+{
+  labelExtents.clear();
+  if (!image || image->IsEmpty())
+  {
+    return;
+  }
+  vtkDataArray* scalars = Scalars(image);
+  switch (scalars->GetDataType())
+  {
+    vtkTemplateMacro(ScanLabels(static_cast<const VTK_TT*>(scalars->GetVoidPointer(0)),
+      scalars->GetNumberOfComponents(), image->GetExtent(), labelExtents));
+    default:
+      vtkGenericWarningMacro(
+        "vtkOrientedImageDataResample: unsupported scalar type " << scalars->GetDataTypeAsString());
+  }
+}
+
 bool vtkOrientedImageDataResample::CropToEffectiveExtent(vtkOrientedImageData* image, double threshold)
 {
   if (!image)

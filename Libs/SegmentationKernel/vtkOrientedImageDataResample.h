@@ -5,6 +5,9 @@
 
 #include <vtkObject.h>
 
+#include <array>
+#include <map>
+
 class vtkAbstractTransform;
 class vtkMatrix4x4;
 class vtkOrientedImageData;
@@ -61,6 +64,12 @@ public:
   /// Smallest extent holding every voxel equal to \a labelValue (a segment's
   /// voxels in a shared labelmap). False (and an empty extent) when none.
   static bool CalculateLabelExtent(vtkOrientedImageData* image, double labelValue, int labelExtent[6]);
+#ifndef __VTK_WRAP__
+  /// The extents of every label value of \a image (the whole numbers of its
+  /// first component other than 0), found in one pass over its voxels: the
+  /// extents of many segments that share one labelmap at the cost of one.
+  static void CalculateLabelExtents(vtkOrientedImageData* image, std::map<int, std::array<int, 6>>& labelExtents);
+#endif
 
   /// Crops the image in place to its effective extent (an image without any
   /// voxel above the threshold becomes empty). Returns false on bad input.

@@ -1,5 +1,7 @@
 #include "vtkSegmentation.h"
 
+#include <vtkCommand.h>
+
 #include <vtkMath.h>
 #include <cmath>
 
@@ -355,6 +357,11 @@ bool vtkSegmentation::ApplyConversionPath(vtkSegmentationConversionPath* path,
       return false;
     }
     bool success = true;
+    // A conversion of many segments tells how far it has come (the fraction
+    // of the path's conversions done) with ProgressEvent; an observer that
+    // sets the abort flag stops it, and what it made is taken back.
+    const bool tellProgress = segments.size() > 1 && this->HasObserver(vtkCommand::ProgressEvent);
+    std::size_t converted = 0;
     for (vtkSegment* segment : segments)
     {
       if (!rule->Convert(segment))
@@ -363,6 +370,25 @@ bool vtkSegmentation::ApplyConversionPath(vtkSegmentationConversionPath* path,
                                                                     << rule->GetTargetRepresentationName()
                                                                     << " failed");
         success = false;
+      }
+      ++converted;
+      if (tellProgress)
+      {
+        double progress =
+          (static_cast<double>(r) + static_cast<double>(converted) / segments.size()) / path->GetNumberOfRules();
+        if (this->InvokeEvent(vtkCommand::ProgressEvent, &progress) != 0)
+        {
+          rule->PostConvert(this);
+          for (int made = 0; made <= r; ++made)
+          {
+            const std::string target = path->GetRule(made)->GetTargetRepresentationName();
+            for (vtkSegment* undone : segments)
+            {
+              undone->RemoveRepresentation(target);
+            }
+          }
+          return false;
+        }
       }
     }
     rule->PostConvert(this);

@@ -147,7 +147,11 @@ public:
 
   /// Makes the representation for every segment by the cheapest path from
   /// the source, with the stored conversion parameters. Without
-  /// \a alwaysConvert nothing is done when it is already there.
+  /// \a alwaysConvert nothing is done when it is already there. While many
+  /// segments are converted, the segmentation invokes
+  /// vtkCommand::ProgressEvent with the fraction done (a double); an observer
+  /// that sets its abort flag cancels the conversion: the representation is
+  /// then taken from every segment and false returned.
   bool CreateRepresentation(const std::string& targetRepresentationName, bool alwaysConvert = false);
   /// Converts along \a path with \a parameters (values missing there come
   /// from the stored ones).

@@ -8,6 +8,7 @@
 #include "vtkKSDLSegmentationNode.h"
 
 #include <tarnelFileReplacement.h>
+#include <tarnelProcessLeftovers.h>
 
 #include <vtkNrrdBridgeNRRDReader.h>
 #include <vtkNrrdBridgeNRRDWriter.h>
@@ -42,14 +43,21 @@
 #include <vtksys/SystemTools.hxx>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
 #include <sstream>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 vtkKSDLNodeNewMacro(vtkKSDLSegmentationStorageNode);
 
@@ -103,7 +111,7 @@ bool ParseNumbers(const std::string& text, T* values, int count)
 /// Whether the voxels of \a image lie on the voxels of \a grid: the same
 /// spacing and axes, its origin a whole number of voxels away. Such an image
 /// is only shifted onto the grid, not resampled.
-bool LiesOnGrid(vtkOrientedImageData* image, vtkOrientedImageData* grid)
+bool LiesOnGrid(vtkOrientedImageData* image, vtkOrientedImageData* grid, int shift[3])
 {
   vtkNew<vtkMatrix4x4> imageToWorld;
   image->GetImageToWorldMatrix(imageToWorld);
@@ -121,13 +129,129 @@ bool LiesOnGrid(vtkOrientedImageData* image, vtkOrientedImageData* grid)
         return false;
       }
     }
-    const double shift = imageToGrid->GetElement(r, 3);
-    if (std::fabs(shift - std::round(shift)) > tolerance)
+    const double offset = imageToGrid->GetElement(r, 3);
+    if (std::fabs(offset - std::round(offset)) > tolerance || std::fabs(offset) > 1e9)
     {
       return false;
     }
+    shift[r] = static_cast<int>(std::lround(offset));
   }
   return true;
+}
+
+/// The extent, in grid indices, of each label value's voxels in one layer.
+class LabelExtents
+{
+public:
+  void Add(int label, int i0, int i1, int j, int k)
+  {
+    std::array<int, 6>& e = this->Extents[label];
+    if (e[0] > e[1])
+    {
+      e = { i0, i1, j, j, k, k };
+      return;
+    }
+    e[0] = std::min(e[0], i0);
+    e[1] = std::max(e[1], i1);
+    e[2] = std::min(e[2], j);
+    e[3] = std::max(e[3], j);
+    e[4] = std::min(e[4], k);
+    e[5] = std::max(e[5], k);
+  }
+  /// False, \a extent left as it is, when the label has no voxel.
+  bool Get(int label, int extent[6]) const
+  {
+    const auto found = this->Extents.find(label);
+    if (found == this->Extents.end())
+    {
+      return false;
+    }
+    std::copy(found->second.begin(), found->second.end(), extent);
+    return true;
+  }
+
+private:
+  struct Empty : std::array<int, 6>
+  {
+    Empty()
+      : std::array<int, 6>{ 0, -1, 0, -1, 0, -1 }
+    {
+    }
+  };
+  std::map<int, Empty> Extents;
+};
+
+/// Copies the first component of \a layer, whose index (i, j, k) is the
+/// grid's (i, j, k) + \a shift, into component \a component of \a out (of
+/// \a components components, its first voxel the grid's \a extent start),
+/// where it lies inside \a extent; and finds the extent of each label on the
+/// way. One pass over the layer's voxels, whatever the number of labels.
+template <typename TIn, typename TOut>
+void CopyLayerOntoGrid(vtkImageData* layer, const int shift[3], const int extent[6], TOut* out, int components,
+  int component, LabelExtents& labels)
+{
+  const int* e = layer->GetExtent();
+  int from[6];
+  for (int a = 0; a < 3; ++a)
+  {
+    from[2 * a] = std::max(e[2 * a] + shift[a], extent[2 * a]);
+    from[2 * a + 1] = std::min(e[2 * a + 1] + shift[a], extent[2 * a + 1]);
+    if (from[2 * a] > from[2 * a + 1])
+    {
+      return;
+    }
+  }
+  const int inComponents = layer->GetNumberOfScalarComponents();
+  const vtkIdType rowLength = extent[1] - extent[0] + 1;
+  const vtkIdType sliceLength = rowLength * (extent[3] - extent[2] + 1);
+  for (int k = from[4]; k <= from[5]; ++k)
+  {
+    for (int j = from[2]; j <= from[3]; ++j)
+    {
+      const TIn* in = static_cast<const TIn*>(layer->GetScalarPointer(from[0] - shift[0], j - shift[1], k - shift[2]));
+      TOut* row = out + ((k - extent[4]) * sliceLength + (j - extent[2]) * rowLength) * components + component;
+      int runStart = 0;
+      TIn runValue = 0;
+      for (int i = from[0]; i <= from[1]; ++i, in += inComponents)
+      {
+        const TIn value = *in;
+        if (value != runValue)
+        {
+          if (runValue != 0)
+          {
+            labels.Add(static_cast<int>(runValue), runStart, i - 1, j, k);
+          }
+          runValue = value;
+          runStart = i;
+        }
+        if (value != 0)
+        {
+          row[(i - extent[0]) * components] = static_cast<TOut>(value);
+        }
+      }
+      if (runValue != 0)
+      {
+        labels.Add(static_cast<int>(runValue), runStart, from[1], j, k);
+      }
+    }
+  }
+}
+
+template <typename TIn>
+void CopyLayerOntoGridAs(vtkImageData* layer, const int shift[3], const int extent[6], vtkImageData* voxels,
+  int component, LabelExtents& labels)
+{
+  const int components = voxels->GetNumberOfScalarComponents();
+  if (voxels->GetScalarType() == VTK_UNSIGNED_CHAR)
+  {
+    CopyLayerOntoGrid<TIn, unsigned char>(layer, shift, extent, static_cast<unsigned char*>(voxels->GetScalarPointer()),
+      components, component, labels);
+  }
+  else
+  {
+    CopyLayerOntoGrid<TIn, short>(layer, shift, extent, static_cast<short*>(voxels->GetScalarPointer()), components,
+      component, labels);
+  }
 }
 
 bool HasVoxels(vtkImageData* image)
@@ -280,6 +404,43 @@ void CollectPositiveLabels(const T* values, vtkIdType count, int components, std
   }
 }
 
+/// Copies component \a component of \a count tuples of \a components values
+/// into the single-component \a out (unsigned char or short, as the layers
+/// are made) and marks the positive values below the size of \a labels.
+template <typename TOut, typename TIn>
+void ExtractLayerAs(const TIn* in, vtkIdType count, int components, int component, TOut* out, std::vector<bool>& labels)
+{
+  in += component;
+  TOut last = 0;
+  for (vtkIdType t = 0; t < count; ++t, in += components)
+  {
+    const TOut value = static_cast<TOut>(*in);
+    out[t] = value;
+    if (value != last)
+    {
+      last = value;
+      if (value > 0 && static_cast<size_t>(value) < labels.size())
+      {
+        labels[static_cast<size_t>(value)] = true;
+      }
+    }
+  }
+}
+
+template <typename TIn>
+void ExtractLayer(const TIn* in, vtkIdType count, int components, int component, vtkDataArray* out,
+  std::vector<bool>& labels)
+{
+  if (out->GetDataType() == VTK_UNSIGNED_CHAR)
+  {
+    ExtractLayerAs(in, count, components, component, static_cast<unsigned char*>(out->GetVoidPointer(0)), labels);
+  }
+  else
+  {
+    ExtractLayerAs(in, count, components, component, static_cast<short*>(out->GetVoidPointer(0)), labels);
+  }
+}
+
 /// One segment per label value of a label image, named "Segment_<label>".
 void AddSegmentsOfLabelImage(vtkOrientedImageData* labelmap, vtkSegmentation* segmentation)
 {
@@ -321,88 +482,203 @@ vtkKSDLModelFileIO* MeshFileIO(std::string& error)
     vtkKSDLModuleLoader::Entry("libKSDLCoreModelFileIO.so", VTK_KSDL_MODEL_FILE_IO_ENTRY, error));
 }
 
-/// Moves every entry of \a stagingFolder into \a targetFolder, replacing
-/// entries of the same name. The replaced entries are put aside first and
-/// restored when a move fails, so that the target keeps its old files
-/// unless every new one is in place.
-bool MoveStagedEntries(const std::string& stagingFolder, const std::string& targetFolder, std::string& error)
+// A multi-block file is two entries, the file and the folder of its pieces,
+// that no single rename replaces together. The new ones are written into a
+// staging folder beside them, ".seg-export-<mark>.<n>.<file name>", which
+// holds, once everything in it is written and checked, the file ".ready"
+// naming the two entries. Then the old pieces go aside into the staging
+// folder (as ".previous"), the new pieces and the new file are moved in, and
+// the staging folder is removed. A run killed part-way leaves a state the
+// staging folder tells apart, and the next write or read of a multi-block
+// file in that folder completes it: the target ends old or new, whole.
+// The staging folder's name is not one the general cleaner of leftovers
+// removes, since what it holds may be the only copy of the old or the new
+// pieces.
+const char* const StagingPrefix = ".seg-export-";
+const char* const ReadyName = ".ready";
+const char* const PreviousName = ".previous";
+
+bool PathExists(const std::string& path)
 {
-  vtkNew<vtkDirectory> staged;
-  if (!staged->Open(stagingFolder.c_str()))
+  struct stat state;
+  return ::lstat(path.c_str(), &state) == 0;
+}
+
+bool IsFolder(const std::string& path)
+{
+  struct stat state;
+  return ::lstat(path.c_str(), &state) == 0 && S_ISDIR(state.st_mode);
+}
+
+/// Completes, or takes back, the replacement that the staging folder
+/// \a staging (of an ended run) stands for in \a targetFolder. False when it
+/// must stay (a move failed): it then holds what the target lacks.
+bool FinishStagedReplacement(const std::string& staging, const std::string& targetFolder)
+{
+  std::ifstream ready(staging + "/" + ReadyName);
+  std::string fileName;
+  std::string piecesName;
+  if (!ready || !std::getline(ready, fileName) || fileName.empty())
   {
-    error = "cannot list " + stagingFolder;
-    return false;
+    return true; // the write had not completed: the target was not touched
   }
-  std::vector<std::string> names;
-  for (vtkIdType i = 0; i < staged->GetNumberOfFiles(); ++i)
+  std::getline(ready, piecesName);
+  // Plain names of this folder only: a planted file cannot move anything
+  // elsewhere.
+  auto plain = [](const std::string& name) {
+    return name != "." && name != ".." && name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+  };
+  if (!plain(fileName) || (!piecesName.empty() && !plain(piecesName)))
   {
-    const std::string name = staged->GetFile(i);
-    if (name != "." && name != "..")
+    return true;
+  }
+  const std::string stagedFile = staging + "/" + fileName;
+  const std::string stagedPieces = staging + "/" + piecesName;
+  const std::string previous = staging + "/" + PreviousName;
+  const std::string targetPieces = targetFolder + "/" + piecesName;
+  const bool havePieces = !piecesName.empty();
+  if (PathExists(stagedFile))
+  {
+    // The new file is still staged.
+    if (!havePieces || (IsFolder(stagedPieces) && PathExists(targetPieces)))
     {
-      names.push_back(name);
+      return true; // nothing was moved: the old entries stand
+    }
+    if (IsFolder(stagedPieces) && std::rename(stagedPieces.c_str(), targetPieces.c_str()) != 0)
+    {
+      return false;
+    }
+    return std::rename(stagedFile.c_str(), (targetFolder + "/" + fileName).c_str()) == 0;
+  }
+  // The new file is in place, or was dropped by a failed move: then the new
+  // pieces are staged again and the old ones go back.
+  if (havePieces && IsFolder(stagedPieces) && IsFolder(previous) && !PathExists(targetPieces))
+  {
+    return std::rename(previous.c_str(), targetPieces.c_str()) == 0;
+  }
+  return true;
+}
+
+/// Completes the replacements of multi-block files in \a folder that ended
+/// runs left, and removes their staging folders.
+void FinishStagedReplacementsOfEndedRuns(const std::string& folder)
+{
+  vtkNew<vtkDirectory> directory;
+  if (!directory->Open(folder.c_str()))
+  {
+    return;
+  }
+  const std::string prefix = StagingPrefix;
+  for (vtkIdType i = 0; i < directory->GetNumberOfFiles(); ++i)
+  {
+    const std::string name = directory->GetFile(i);
+    if (name.compare(0, prefix.size(), prefix) != 0)
+    {
+      continue;
+    }
+    const std::string::size_type dot = name.find('.', prefix.size());
+    const std::string path = folder + "/" + name;
+    struct stat state;
+    // Only a folder (not a link) of this user, left by an ended run of this host.
+    if (dot == std::string::npos || ::lstat(path.c_str(), &state) != 0 || !S_ISDIR(state.st_mode) ||
+        state.st_uid != ::getuid() || !tarnel::IsMarkOfEndedProcess(name.substr(prefix.size(), dot - prefix.size())))
+    {
+      continue;
+    }
+    if (FinishStagedReplacement(path, folder))
+    {
+      vtksys::SystemTools::RemoveADirectory(path);
+    }
+    else
+    {
+      vtkGenericWarningMacro(
+        "A segmentation export that did not complete left " << path << ", which cannot be put back.");
     }
   }
-  // The sub-folder first: the file that names its pieces comes last.
-  std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-    return vtksys::SystemTools::FileIsDirectory(stagingFolder + "/" + a) &&
-           !vtksys::SystemTools::FileIsDirectory(stagingFolder + "/" + b);
-  });
-  std::vector<std::pair<std::string, std::string>> putAside; // target, aside
-  std::vector<std::string> moved;
-  bool ok = true;
-  for (const std::string& name : names)
+}
+
+/// Makes the staging folder of this run for \a fileName in \a folder.
+std::string MakeStagingFolder(const std::string& folder, const std::string& fileName, std::string& error)
+{
+  static std::atomic<unsigned> counter{ 0 };
+  const std::string start = tarnel::MarkedNamePrefix(StagingPrefix);
+  std::string name = fileName;
+  if (name.size() > 180)
   {
-    const std::string target = targetFolder + "/" + name;
-    const bool isFolder = vtksys::SystemTools::FileIsDirectory(stagingFolder + "/" + name);
-    if (isFolder && vtksys::SystemTools::FileExists(target))
+    name = name.substr(name.size() - 180);
+  }
+  for (int attempt = 0; attempt < 100; ++attempt)
+  {
+    const std::string path = folder + "/" + start + std::to_string(counter++) + "." + name;
+    if (::mkdir(path.c_str(), 0700) == 0)
     {
-      const std::string aside = stagingFolder + "/" + name + ".previous";
-      if (std::rename(target.c_str(), aside.c_str()) != 0)
+      return path;
+    }
+    if (errno != EEXIST)
+    {
+      error = std::strerror(errno);
+      return std::string();
+    }
+  }
+  error = "no free name";
+  return std::string();
+}
+
+/// Moves the written \a fileName and its pieces folder \a piecesName (empty:
+/// none) from \a staging into \a targetFolder, replacing the old ones as
+/// described above.
+bool MoveStagedEntries(const std::string& staging, const std::string& targetFolder, const std::string& fileName,
+  const std::string& piecesName, std::string& error, bool& oldPiecesStaged)
+{
+  oldPiecesStaged = false;
+  {
+    std::ofstream ready(staging + "/" + ReadyName, std::ios::binary | std::ios::trunc);
+    ready << fileName << "\n" << piecesName << "\n";
+    ready.close();
+    if (!ready)
+    {
+      error = "cannot write " + staging + "/" + ReadyName;
+      return false;
+    }
+  }
+  const std::string stagedPieces = staging + "/" + piecesName;
+  const std::string targetPieces = targetFolder + "/" + piecesName;
+  const std::string previous = staging + "/" + PreviousName;
+  bool putAside = false;
+  if (!piecesName.empty())
+  {
+    if (PathExists(targetPieces))
+    {
+      if (std::rename(targetPieces.c_str(), previous.c_str()) != 0)
       {
-        error = "cannot replace " + target;
-        ok = false;
-        break;
+        error = "cannot replace " + targetPieces + ": " + std::strerror(errno);
+        return false;
       }
-      putAside.emplace_back(target, aside);
+      putAside = true;
     }
-    else if (!isFolder && vtksys::SystemTools::FileExists(target))
+    if (std::rename(stagedPieces.c_str(), targetPieces.c_str()) != 0)
     {
-      // Files are replaced in one step by the rename; keep a copy to restore.
-      const std::string aside = stagingFolder + "/" + name + ".previous";
-      if (!vtksys::SystemTools::CopyFileAlways(target, aside))
+      error = "cannot move the written pieces to " + targetPieces + ": " + std::strerror(errno);
+      if (putAside && std::rename(previous.c_str(), targetPieces.c_str()) != 0)
       {
-        error = "cannot replace " + target;
-        ok = false;
-        break;
+        error += " (the old pieces stay in " + previous + ")";
+        oldPiecesStaged = true;
       }
-      putAside.emplace_back(target, aside);
+      return false;
     }
-    const std::string staged = stagingFolder + "/" + name;
-    if (isFolder ? std::rename(staged.c_str(), target.c_str()) != 0 : !tarnel::ReplaceFile(staged, target))
-    {
-      error = "cannot move the written file to " + target;
-      ok = false;
-      break;
-    }
-    moved.push_back(target);
   }
-  if (!ok)
+  std::string replaceError;
+  if (!tarnel::ReplaceFile(staging + "/" + fileName, targetFolder + "/" + fileName, &replaceError))
   {
-    for (const std::string& target : moved)
+    error = replaceError;
+    // The old file stands: its old pieces go back.
+    if (!piecesName.empty() && (std::rename(targetPieces.c_str(), stagedPieces.c_str()) != 0 ||
+                                 (putAside && std::rename(previous.c_str(), targetPieces.c_str()) != 0)))
     {
-      vtksys::SystemTools::FileIsDirectory(target) ? (void)vtksys::SystemTools::RemoveADirectory(target)
-                                                   : (void)vtksys::SystemTools::RemoveFile(target);
-    }
-    for (const auto& entry : putAside)
-    {
-      std::rename(entry.second.c_str(), entry.first.c_str());
+      error += " (the old pieces stay in " + previous + ")";
+      oldPiecesStaged = true;
     }
     return false;
-  }
-  for (const auto& entry : putAside)
-  {
-    vtksys::SystemTools::FileIsDirectory(entry.second) ? (void)vtksys::SystemTools::RemoveADirectory(entry.second)
-                                                       : (void)vtksys::SystemTools::RemoveFile(entry.second);
   }
   return true;
 }
@@ -669,21 +945,37 @@ bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fi
   voxels->SetExtent(0, extent[1] - extent[0], 0, extent[3] - extent[2], 0, extent[5] - extent[4]);
   voxels->AllocateScalars(scalarType, layerCount);
   voxels->GetPointData()->GetScalars()->Fill(0);
+  std::vector<LabelExtents> labelExtents(layers.size());
   for (int layer = 0; layer < int(layers.size()); ++layer)
   {
     if (!HasVoxels(layers[layer]))
     {
       continue;
     }
+    // A layer on the common grid (the usual case) is copied as it is; one on
+    // another grid is resampled first.
+    int shift[3] = { 0, 0, 0 };
+    vtkImageData* source = layers[layer];
     vtkNew<vtkOrientedImageData> resampled;
-    if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(layers[layer], common, resampled))
+    const bool onGrid = LiesOnGrid(layers[layer], common, shift);
+    if (!onGrid)
     {
-      error = "Cannot bring the segments onto one grid; the segmentation was not written to " + fileName + ".";
-      return false;
+      shift[0] = shift[1] = shift[2] = 0;
+      if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(layers[layer], common,
+            resampled))
+      {
+        error = "Cannot bring the segments onto one grid; the segmentation was not written to " + fileName + ".";
+        return false;
+      }
+      source = resampled;
+    }
+    switch (source->GetScalarType())
+    {
+      vtkTemplateMacro(CopyLayerOntoGridAs<VTK_TT>(source, shift, extent, voxels, layer, labelExtents[layer]));
     }
     // The file holds one grid: segments on another one (moved in from an
     // oblique or finer segmentation) are resampled, which the caller tells.
-    if (resampledSegments && !LiesOnGrid(layers[layer], common))
+    if (resampledSegments && !onGrid)
     {
       for (const std::string& id : ids)
       {
@@ -694,16 +986,6 @@ bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fi
         }
       }
     }
-    for (int k = extent[4]; k <= extent[5]; ++k)
-      for (int j = extent[2]; j <= extent[3]; ++j)
-        for (int i = extent[0]; i <= extent[1]; ++i)
-        {
-          const double value = resampled->GetScalarComponentAsDouble(i, j, k, 0);
-          if (value != 0.0)
-          {
-            voxels->SetScalarComponentFromDouble(i - extent[0], j - extent[2], k - extent[4], layer, value);
-          }
-        }
   }
 
   // The written grid starts at index 0: its origin is the first voxel's.
@@ -745,17 +1027,12 @@ bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fi
     writer->SetAttribute(SegmentKey(index, "LabelValue"), std::to_string(label));
     // Extent of the segment's voxels in the written grid (empty: 0 -1 ...).
     int segmentExtent[6] = { 0, -1, 0, -1, 0, -1 };
-    if (HasVoxels(labelmap))
+    if (labelExtents[static_cast<size_t>(layerOf[labelmap])].Get(label, segmentExtent))
     {
-      vtkNew<vtkOrientedImageData> resampled;
-      vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(labelmap, common, resampled);
-      if (vtkOrientedImageDataResample::CalculateLabelExtent(resampled, label, segmentExtent))
+      for (int a = 0; a < 3; ++a)
       {
-        for (int a = 0; a < 3; ++a)
-        {
-          segmentExtent[2 * a] -= extent[2 * a];
-          segmentExtent[2 * a + 1] -= extent[2 * a];
-        }
+        segmentExtent[2 * a] -= extent[2 * a];
+        segmentExtent[2 * a + 1] -= extent[2 * a];
       }
     }
     writer->SetAttribute(SegmentKey(index, "Extent"), JoinInts(segmentExtent, 6));
@@ -856,15 +1133,26 @@ bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fil
     labelmap->SetExtent(const_cast<int*>(extent));
     labelmap->AllocateScalars(scalars->GetDataType() == VTK_UNSIGNED_CHAR ? VTK_UNSIGNED_CHAR : VTK_SHORT, 1);
     vtkDataArray* out = labelmap->GetPointData()->GetScalars();
-    const vtkIdType count = scalars->GetNumberOfTuples();
     std::vector<bool> labels(1 << 15, false);
-    for (vtkIdType t = 0; t < count; ++t)
+    if (scalars->HasStandardMemoryLayout())
     {
-      out->SetComponent(t, 0, scalars->GetComponent(t, layer));
-      const double label = out->GetComponent(t, 0);
-      if (label > 0.0 && label < static_cast<double>(labels.size()))
+      switch (scalars->GetDataType())
       {
-        labels[static_cast<size_t>(label)] = true;
+        vtkTemplateMacro(ExtractLayer(static_cast<const VTK_TT*>(scalars->GetVoidPointer(0)),
+          scalars->GetNumberOfTuples(), layerCount, layer, out, labels));
+      }
+    }
+    else
+    {
+      const vtkIdType count = scalars->GetNumberOfTuples();
+      for (vtkIdType t = 0; t < count; ++t)
+      {
+        out->SetComponent(t, 0, scalars->GetComponent(t, layer));
+        const double label = out->GetComponent(t, 0);
+        if (label > 0.0 && label < static_cast<double>(labels.size()))
+        {
+          labels[static_cast<size_t>(label)] = true;
+        }
       }
     }
     layers.push_back(labelmap);
@@ -1052,10 +1340,12 @@ bool vtkKSDLSegmentationStorageNode::WriteClosedSurfaceFile(const std::string& f
   const std::string fullName = vtksys::SystemTools::CollapseFullPath(fileName);
   const std::string folder = vtksys::SystemTools::GetFilenamePath(fullName);
   const std::string name = vtksys::SystemTools::GetFilenameName(fileName);
-  const std::string staging = tarnel::CreateFolderBeside(fullName);
+  FinishStagedReplacementsOfEndedRuns(folder);
+  std::string stagingError;
+  const std::string staging = MakeStagingFolder(folder, name, stagingError);
   if (staging.empty())
   {
-    error = "Cannot write segmentation file " + fileName + ": the folder cannot be written to.";
+    error = "Cannot write segmentation file " + fileName + ": the folder cannot be written to (" + stagingError + ").";
     return false;
   }
   made.Algorithm->SetInputDataObject(blocks);
@@ -1079,12 +1369,33 @@ bool vtkKSDLSegmentationStorageNode::WriteClosedSurfaceFile(const std::string& f
     }
   }
   std::string moveError;
-  if (ok && !MoveStagedEntries(staging, folder, moveError))
+  bool keepStaging = false;
+  if (ok)
   {
-    error = "Cannot write segmentation file " + fileName + ": " + moveError + ".";
-    ok = false;
+    // The writer puts the pieces in one folder of the staging folder.
+    std::string piecesName;
+    vtkNew<vtkDirectory> staged;
+    if (staged->Open(staging.c_str()))
+    {
+      for (vtkIdType i = 0; i < staged->GetNumberOfFiles(); ++i)
+      {
+        const std::string entry = staged->GetFile(i);
+        if (entry != "." && entry != ".." && IsFolder(staging + "/" + entry))
+        {
+          piecesName = entry;
+        }
+      }
+    }
+    if (!MoveStagedEntries(staging, folder, name, piecesName, moveError, keepStaging))
+    {
+      error = "Cannot write segmentation file " + fileName + ": " + moveError + ".";
+      ok = false;
+    }
   }
-  vtksys::SystemTools::RemoveADirectory(staging);
+  if (!keepStaging)
+  {
+    vtksys::SystemTools::RemoveADirectory(staging);
+  }
   return ok;
 }
 
@@ -1099,6 +1410,8 @@ std::vector<std::string> vtkKSDLSegmentationStorageNode::GetFilesToRead()
   const std::string file = files.front();
   if (IsSurfaceFileName(file))
   {
+    FinishStagedReplacementsOfEndedRuns(
+      vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(file)));
     std::vector<std::string> blocks;
     std::string why;
     // A file that cannot be listed is refused by the read.
@@ -1116,6 +1429,9 @@ std::vector<std::string> vtkKSDLSegmentationStorageNode::GetFilesToRead()
 bool vtkKSDLSegmentationStorageNode::ReadClosedSurfaceFile(const std::string& fileName, vtkSegmentation* segmentation,
   std::string& error)
 {
+  // A replacement of this file that a killed run left half done is completed first.
+  FinishStagedReplacementsOfEndedRuns(
+    vtksys::SystemTools::GetFilenamePath(vtksys::SystemTools::CollapseFullPath(fileName)));
   if (!vtksys::SystemTools::FileExists(fileName, true))
   {
     error = "The segmentation file " + fileName + " does not exist.";

@@ -31,7 +31,9 @@
 
 #include <QtTest>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -207,6 +209,11 @@ private slots:
   void deepCopyKeepsSharedLayers();
 
   void orientedImageWorldBounds();
+  void labelExtentsInOnePass_data();
+  void labelExtentsInOnePass();
+  void sharedLayerSurfacesInOnePass();
+  void conversionProgressAndCancel_data();
+  void conversionProgressAndCancel();
   void orientedImageCopies();
   void geometrySerialization();
   void geometryDeserializationRejects_data();
@@ -1491,6 +1498,170 @@ void SegmentationKernelTests::historyLimit()
   }
   QCOMPARE(redone, 2);
   QCOMPARE(Ids(segmentation), QStringList({ "s0", "s1", "s2", "s3" }));
+}
+
+void SegmentationKernelTests::labelExtentsInOnePass_data()
+{
+  QTest::addColumn<int>("scalarType");
+  QTest::newRow("unsigned char") << VTK_UNSIGNED_CHAR;
+  QTest::newRow("short") << VTK_SHORT;
+  QTest::newRow("float") << VTK_FLOAT;
+}
+
+void SegmentationKernelTests::labelExtentsInOnePass()
+{
+  QFETCH(int, scalarType);
+  // Scattered labels 1..9 (and a fraction in the float image, which is no
+  // label) on an extent that does not start at 0.
+  vtkNew<vtkOrientedImageData> image;
+  image->SetExtent(-3, 12, 2, 9, -1, 4);
+  image->AllocateScalars(scalarType, 1);
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  scalars->Fill(0);
+  unsigned state = 12345;
+  for (vtkIdType v = 0; v < scalars->GetNumberOfTuples(); ++v)
+  {
+    state = state * 1103515245u + 12345u;
+    const unsigned pick = (state >> 16) % 40;
+    scalars->SetComponent(v, 0, pick < 9 ? double(pick + 1) : 0.0);
+  }
+  if (scalarType == VTK_FLOAT)
+  {
+    scalars->SetComponent(5, 0, 2.5);
+  }
+  std::map<int, std::array<int, 6>> extents;
+  vtkOrientedImageDataResample::CalculateLabelExtents(image, extents);
+  QCOMPARE(int(extents.size()), 9);
+  // Each the extent the scan of that one label finds.
+  for (int label = 1; label <= 10; ++label)
+  {
+    int one[6];
+    const bool found = vtkOrientedImageDataResample::CalculateLabelExtent(image, label, one);
+    QCOMPARE(extents.count(label) == 1, found);
+    if (found)
+    {
+      for (int b = 0; b < 6; ++b)
+      {
+        QCOMPARE(extents[label][b], one[b]);
+      }
+    }
+  }
+  vtkNew<vtkOrientedImageData> empty;
+  vtkOrientedImageDataResample::CalculateLabelExtents(empty, extents);
+  QVERIFY(extents.empty());
+}
+
+void SegmentationKernelTests::sharedLayerSurfacesInOnePass()
+{
+  // Three boxes of labels 1, 2 and 3 in one layer shared by three segments.
+  vtkNew<vtkOrientedImageData> layer;
+  layer->SetExtent(0, 29, 0, 19, 0, 9);
+  layer->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  layer->GetPointData()->GetScalars()->Fill(0);
+  const int boxes[3][6] = { { 2, 6, 2, 6, 2, 6 }, { 10, 17, 4, 12, 1, 8 }, { 21, 27, 12, 18, 3, 5 } };
+  for (int b = 0; b < 3; ++b)
+    for (int k = boxes[b][4]; k <= boxes[b][5]; ++k)
+      for (int j = boxes[b][2]; j <= boxes[b][3]; ++j)
+        for (int i = boxes[b][0]; i <= boxes[b][1]; ++i)
+          layer->SetScalarComponentFromDouble(i, j, k, 0, b + 1);
+  vtkNew<vtkSegmentation> segmentation;
+  segmentation->SetSourceRepresentationName(Labelmap);
+  for (int b = 0; b < 3; ++b)
+  {
+    vtkNew<vtkSegment> segment;
+    segment->SetLabelValue(b + 1);
+    segment->AddRepresentation(Labelmap, layer);
+    QVERIFY(segmentation->AddSegment(segment, "S" + std::to_string(b)));
+  }
+  QVERIFY(segmentation->CreateRepresentation(Surface));
+  // Each surface is the one a conversion of that label alone makes.
+  vtkNew<vtkBinaryLabelmapToClosedSurfaceConversionRule> alone;
+  for (int b = 0; b < 3; ++b)
+  {
+    vtkPolyData* surface =
+      vtkPolyData::SafeDownCast(segmentation->GetSegment("S" + std::to_string(b))->GetRepresentation(Surface));
+    QVERIFY(surface && surface->GetNumberOfPoints() > 0);
+    vtkNew<vtkPolyData> expected;
+    QVERIFY(alone->ConvertImage(layer, b + 1, expected));
+    QCOMPARE(surface->GetNumberOfPoints(), expected->GetNumberOfPoints());
+    QCOMPARE(surface->GetNumberOfCells(), expected->GetNumberOfCells());
+    double bounds[6];
+    double expectedBounds[6];
+    surface->GetBounds(bounds);
+    expected->GetBounds(expectedBounds);
+    for (int a = 0; a < 6; ++a)
+    {
+      QCOMPARE(bounds[a], expectedBounds[a]);
+    }
+    // Near its own box, not another label's.
+    QVERIFY(bounds[0] > boxes[b][0] - 1.5 && bounds[1] < boxes[b][1] + 1.5);
+  }
+}
+
+void SegmentationKernelTests::conversionProgressAndCancel_data()
+{
+  QTest::addColumn<int>("abortAt"); // the progress event whose observer aborts (0: none)
+  QTest::newRow("to the end") << 0;
+  QTest::newRow("cancelled after the first segment") << 1;
+  QTest::newRow("cancelled after the last segment") << 3;
+}
+
+void SegmentationKernelTests::conversionProgressAndCancel()
+{
+  QFETCH(int, abortAt);
+  vtkNew<vtkOrientedImageData> layer;
+  layer->SetExtent(0, 19, 0, 9, 0, 9);
+  layer->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  layer->GetPointData()->GetScalars()->Fill(0);
+  for (int b = 0; b < 3; ++b)
+    for (int k = 2; k <= 6; ++k)
+      for (int j = 2; j <= 6; ++j)
+        for (int i = 6 * b + 1; i <= 6 * b + 4; ++i)
+          layer->SetScalarComponentFromDouble(i, j, k, 0, b + 1);
+  vtkNew<vtkSegmentation> segmentation;
+  segmentation->SetSourceRepresentationName(Labelmap);
+  for (int b = 0; b < 3; ++b)
+  {
+    vtkNew<vtkSegment> segment;
+    segment->SetLabelValue(b + 1);
+    segment->AddRepresentation(Labelmap, layer);
+    QVERIFY(segmentation->AddSegment(segment, "S" + std::to_string(b)));
+  }
+  struct Seen
+  {
+    QList<double> Fractions;
+    int AbortAt = 0;
+    vtkCallbackCommand* Command = nullptr;
+  } seen;
+  seen.AbortAt = abortAt;
+  vtkNew<vtkCallbackCommand> observer;
+  seen.Command = observer;
+  observer->SetClientData(&seen);
+  observer->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
+    auto* self = static_cast<Seen*>(clientData);
+    self->Fractions << *static_cast<double*>(callData);
+    if (self->Fractions.size() == self->AbortAt)
+    {
+      self->Command->SetAbortFlag(1);
+    }
+  });
+  segmentation->AddObserver(vtkCommand::ProgressEvent, observer);
+  const bool made = segmentation->CreateRepresentation(Surface);
+  const int events = abortAt == 0 ? 3 : abortAt;
+  QCOMPARE(seen.Fractions.size(), events);
+  for (int e = 0; e < events; ++e)
+  {
+    QVERIFY(std::fabs(seen.Fractions[e] - (e + 1) / 3.0) < 1e-9);
+  }
+  QCOMPARE(made, abortAt == 0);
+  QCOMPARE(segmentation->ContainsRepresentation(Surface), abortAt == 0);
+  for (int b = 0; b < 3; ++b)
+  {
+    // Cancelled, no segment keeps a surface; else each has its own.
+    vtkPolyData* surface =
+      vtkPolyData::SafeDownCast(segmentation->GetSegment("S" + std::to_string(b))->GetRepresentation(Surface));
+    QCOMPARE(surface != nullptr, abortAt == 0);
+  }
 }
 
 QTEST_APPLESS_MAIN(SegmentationKernelTests)

@@ -18,10 +18,22 @@
 
 #include "vtkBoundedChildProcess.h"
 
+#include <tarnelEndedProcessMark.h>
+#include <tarnelFileReplacement.h>
+
+#include <cstdlib>
+
+#include <vtkCellArray.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -90,6 +102,77 @@ QStringList FilesIn(const QString& folder)
   }
   files.sort();
   return files;
+}
+
+/// The environment variable that makes the test program, instead of running
+/// its tests, write the newer version of a closed-surface export to the file
+/// it names (for the runs killed at a chosen system call).
+const char* const ExportChildVariable = "TARNEL_TEST_WRITE_NEWER_SURFACE_EXPORT";
+
+/// Version \a version of a closed-surface segmentation: version 1 holds two
+/// segments, version 2 three; the tetrahedron of each segment lies at
+/// 10 * version + its index, so that a segment tells its version.
+vtkSmartPointer<vtkSegmentation> SurfaceVersion(int version)
+{
+  auto segmentation = vtkSmartPointer<vtkSegmentation>::New();
+  segmentation->SetSourceRepresentationName("Closed surface");
+  for (int index = 0; index < version + 1; ++index)
+  {
+    const double at = 10.0 * version + index;
+    vtkNew<vtkPoints> points;
+    points->InsertNextPoint(at, at, at);
+    points->InsertNextPoint(at + 1, at, at);
+    points->InsertNextPoint(at, at + 1, at);
+    points->InsertNextPoint(at, at, at + 1);
+    vtkNew<vtkCellArray> triangles;
+    const vtkIdType faces[4][3] = { { 0, 2, 1 }, { 0, 1, 3 }, { 0, 3, 2 }, { 1, 2, 3 } };
+    for (const auto& face : faces)
+    {
+      triangles->InsertNextCell(3, face);
+    }
+    vtkNew<vtkPolyData> surface;
+    surface->SetPoints(points);
+    surface->SetPolys(triangles);
+    vtkNew<vtkSegment> segment;
+    const std::string id = "v" + std::to_string(version) + "_" + std::to_string(index);
+    segment->SetName(id.c_str());
+    segment->AddRepresentation("Closed surface", surface);
+    segmentation->AddSegment(segment, id);
+  }
+  return segmentation;
+}
+
+/// Which version \a segmentation is, whole: 1 or 2; 0 when it is neither
+/// (segments missing, or of both versions).
+int WholeVersion(vtkSegmentation* segmentation)
+{
+  for (int version = 1; version <= 2; ++version)
+  {
+    if (segmentation->GetNumberOfSegments() != version + 1)
+    {
+      continue;
+    }
+    bool whole = true;
+    for (int index = 0; index < version + 1 && whole; ++index)
+    {
+      const std::string id = "v" + std::to_string(version) + "_" + std::to_string(index);
+      vtkSegment* segment = segmentation->GetSegment(id);
+      vtkPolyData* surface =
+        segment ? vtkPolyData::SafeDownCast(segment->GetRepresentation("Closed surface")) : nullptr;
+      double bounds[6] = { 0, -1, 0, -1, 0, -1 };
+      if (surface)
+      {
+        surface->GetBounds(bounds);
+      }
+      whole =
+        surface && surface->GetNumberOfPoints() == 4 && bounds[0] == 10.0 * version + index && segment->GetName() == id;
+    }
+    if (whole)
+    {
+      return version;
+    }
+  }
+  return 0;
 }
 } // namespace
 
@@ -652,7 +735,133 @@ private slots:
     QVERIFY(!vtkKSDLSegmentationStorageNode::WriteSegmentationFile(
       this->Dir.filePath("no/such/folder/x.seg.nrrd").toStdString(), this->makeSegmentation(), false, true, error));
   }
+
+  // A closed-surface export over an older one, killed as it enters the Nth
+  // call of a system call (its renames and the removal of what it staged):
+  // what the next load finds is the old export or the new one, whole, also
+  // when another file was saved into the folder before.
+  void testKilledSurfaceExportIsOldOrNew_data()
+  {
+    QTest::addColumn<QString>("syscall"); // empty: not killed
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<bool>("otherSaveFirst");
+    QTest::addColumn<int>("version");
+    for (bool other : { false, true })
+    {
+      const char* after = other ? ", another file saved" : "";
+      QTest::addRow("old pieces put aside%s", after) << "rename" << 1 << other << 1;
+      QTest::addRow("new pieces moved in%s", after) << "rename" << 2 << other << 2;
+      QTest::addRow("new file moved in%s", after) << "rename" << 3 << other << 2;
+      QTest::addRow("staging removed%s", after) << "rmdir" << 1 << other << 2;
+    }
+    QTest::newRow("not killed") << QString() << 0 << false << 2;
+  }
+
+  void testKilledSurfaceExportIsOldOrNew()
+  {
+    QFETCH(QString, syscall);
+    QFETCH(int, nth);
+    QFETCH(bool, otherSaveFirst);
+    QFETCH(int, version);
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty())
+    {
+      QSKIP("strace, which lands the kills on system calls, is not installed");
+    }
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("export.seg.vtm").toStdString();
+    std::string error;
+    QVERIFY2(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, SurfaceVersion(1), false, false, error),
+      error.c_str());
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(ExportChildVariable, QString::fromStdString(file));
+    child.setProcessEnvironment(environment);
+    const QString trace = dir.filePath("trace.txt");
+    QStringList arguments{ "-f", "-o", trace, "-e", "trace=rename,renameat,renameat2,rmdir" };
+    if (!syscall.isEmpty())
+    {
+      arguments << "-e" << QString("inject=%1:signal=KILL:when=%2").arg(syscall).arg(nth);
+    }
+    arguments << QCoreApplication::applicationFilePath();
+    child.start(strace, arguments);
+    QVERIFY(child.waitForFinished(120000));
+    QFile traced(trace);
+    QVERIFY(traced.open(QIODevice::ReadOnly));
+    const QString calls = QString::fromUtf8(traced.readAll());
+    if (syscall.isEmpty())
+    {
+      QCOMPARE(child.exitCode(), 0);
+      // Three renames: the rows above land on each of them.
+      QCOMPARE(calls.count(QRegularExpression("\\brename(at2?)?\\(")), 3);
+    }
+    else
+    {
+      QVERIFY2(calls.contains("killed by SIGKILL"), qPrintable(calls));
+    }
+
+    if (otherSaveFirst)
+    {
+      QVERIFY(tarnel::WriteFileReplacing(dir.filePath("notes.txt").toStdString(), "other file\n", &error));
+    }
+    vtkNew<vtkSegmentation> read;
+    QVERIFY2(vtkKSDLSegmentationStorageNode::ReadSegmentationFile(file, read, error), error.c_str());
+    QCOMPARE(WholeVersion(read), version);
+    // Nothing the export staged is left in the folder.
+    QCOMPARE(QDir(dir.path()).entryList(QStringList{ ".seg-export-*" }, QDir::AllEntries | QDir::Hidden),
+      QStringList());
+    // And the next export over it completes.
+    QVERIFY2(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, SurfaceVersion(1), false, false, error),
+      error.c_str());
+    vtkNew<vtkSegmentation> again;
+    QVERIFY2(vtkKSDLSegmentationStorageNode::ReadSegmentationFile(file, again, error), error.c_str());
+    QCOMPARE(WholeVersion(again), 1);
+  }
+
+  // What a killed export left is completed only from plain names of its own
+  // folder: a planted one that names a file elsewhere moves nothing.
+  void testPlantedStagingMovesNothingElsewhere()
+  {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("inner"));
+    const QString inner = dir.filePath("inner");
+    const std::string file = (inner + "/export.seg.vtm").toStdString();
+    std::string error;
+    QVERIFY2(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, SurfaceVersion(1), false, false, error),
+      error.c_str());
+    const std::string mark = tarnel::EndedProcessMark();
+    QVERIFY(!mark.empty());
+    const QString staging = inner + "/.seg-export-" + QString::fromStdString(mark) + ".0.export.seg.vtm";
+    QVERIFY(QDir().mkdir(staging));
+    QFile ready(staging + "/.ready");
+    QVERIFY(ready.open(QIODevice::WriteOnly));
+    ready.write("../planted.txt\nx\n");
+    ready.close();
+    QFile planted(staging + "/../planted.txt");
+    QVERIFY(planted.open(QIODevice::WriteOnly));
+    planted.write("x");
+    planted.close();
+    const QStringList outsideBefore = QDir(dir.path()).entryList(QDir::Files);
+    vtkNew<vtkSegmentation> read;
+    QVERIFY2(vtkKSDLSegmentationStorageNode::ReadSegmentationFile(file, read, error), error.c_str());
+    QCOMPARE(WholeVersion(read), 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), outsideBefore);
+    QVERIFY(!QFileInfo::exists(staging));
+  }
 };
 
-QTEST_GUILESS_MAIN(vtkKSDLSegmentationStorageTester)
+int main(int argc, char* argv[])
+{
+  if (const char* target = std::getenv(ExportChildVariable))
+  {
+    std::string error;
+    return vtkKSDLSegmentationStorageNode::WriteSegmentationFile(target, SurfaceVersion(2), false, false, error) ? 0
+                                                                                                                 : 1;
+  }
+  QCoreApplication app(argc, argv);
+  vtkKSDLSegmentationStorageTester tester;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&tester, argc, argv);
+}
 #include "vtkKSDLSegmentationStorageTest.moc"

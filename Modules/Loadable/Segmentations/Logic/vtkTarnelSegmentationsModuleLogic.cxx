@@ -155,14 +155,19 @@ bool IsGeometryUsable(vtkMatrix4x4* imageToWorld)
     }
   }
   double m[3][3];
+  double lengths[3] = { 0.0, 0.0, 0.0 };
   for (int row = 0; row < 3; ++row)
   {
     for (int column = 0; column < 3; ++column)
     {
       m[row][column] = imageToWorld->GetElement(row, column);
+      lengths[column] += m[row][column] * m[row][column];
     }
   }
-  return std::fabs(vtkMath::Determinant3x3(m)) > 1e-12;
+  // Measured against the lengths of the axes, so that a grid of micrometre
+  // (or kilometre) voxels is as usable as one of millimetres.
+  const double volume = std::sqrt(lengths[0]) * std::sqrt(lengths[1]) * std::sqrt(lengths[2]);
+  return volume > 0.0 && std::isfinite(volume) && std::fabs(vtkMath::Determinant3x3(m)) > 1e-6 * volume;
 }
 
 std::string NodeName(vtkKSDLNode* node, const char* fallback)
@@ -574,8 +579,33 @@ bool vtkTarnelSegmentationsModuleLogic::ExportAllSegmentsToLabelmapNode(vtkKSDLS
 }
 
 //----------------------------------------------------------------------------
-bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode,
-  const std::vector<std::string>& requestedIDs, std::vector<vtkKSDLModelNode*>* modelNodes)
+namespace
+{
+/// Holds the scene in batch processing while it lives: the views and the
+/// data tree take the many nodes an export adds as one change, not one by one.
+class SceneBatch
+{
+public:
+  explicit SceneBatch(vtkKSDLScene* scene)
+    : Scene(scene)
+  {
+    this->Scene->StartState(vtkKSDLScene::BatchProcessState);
+  }
+  ~SceneBatch() { this->Scene->EndState(vtkKSDLScene::BatchProcessState); }
+  SceneBatch(const SceneBatch&) = delete;
+  SceneBatch& operator=(const SceneBatch&) = delete;
+
+private:
+  vtkKSDLScene* Scene;
+};
+
+/// The models of the segments \a requestedIDs (every segment when empty),
+/// added to the scene and, when \a hierarchy is given, placed under
+/// \a folderItemId. Each surface is copied once, into its model; nothing
+/// else per segment is kept. On failure or cancel no model is left behind.
+bool ExportModels(vtkKSDLSegmentationNode* segmentationNode, const std::vector<std::string>& requestedIDs,
+  std::vector<vtkKSDLModelNode*>* modelNodes, vtkKSDLSubjectHierarchyNode* hierarchy, vtkIdType folderItemId,
+  const vtkTarnelSegmentationsModuleLogic::ExportProgress& progress)
 {
   vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
   vtkKSDLScene* scene = segmentationNode ? segmentationNode->GetScene() : nullptr;
@@ -616,42 +646,62 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToModels(vtkKSDLSegmentati
       }
       scene->RemoveNode(model);
     }
+    created.clear();
   };
-  for (const std::string& id : segmentIDs)
+  const int total = static_cast<int>(segmentIDs.size());
+  bool ok = true;
   {
-    vtkSegment* segment = segmentation->GetSegment(id);
-    vtkPolyData* surface = vtkPolyData::SafeDownCast(segment->GetRepresentation(surfaceName));
-    auto copy = vtkSmartPointer<vtkPolyData>::New();
-    if (surface)
+    SceneBatch batch(scene);
+    for (const std::string& id : segmentIDs)
     {
-      copy->DeepCopy(surface);
+      vtkSegment* segment = segmentation->GetSegment(id);
+      vtkPolyData* surface = vtkPolyData::SafeDownCast(segment->GetRepresentation(surfaceName));
+      auto copy = vtkSmartPointer<vtkPolyData>::New();
+      if (surface)
+      {
+        copy->DeepCopy(surface);
+      }
+      vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(
+        scene->AddNewNodeByClass("vtkKSDLModelNode", segment->GetName() ? segment->GetName() : id));
+      if (!model)
+      {
+        vtkGenericWarningMacro("ExportSegmentsToModels: no model node could be added to the scene");
+        ok = false;
+        break;
+      }
+      created.push_back(model);
+      model->SetAndObservePolyData(copy);
+      model->SetAndObserveTransformNodeID(segmentationNode->GetTransformNodeID());
+      model->CreateDefaultDisplayNodes();
+      if (vtkKSDLDisplayNode* display = model->GetDisplayNode())
+      {
+        display->SetColor(segment->GetColor());
+      }
+      if (hierarchy)
+      {
+        hierarchy->CreateItem(folderItemId, model);
+      }
+      if (progress && !progress(static_cast<int>(created.size()), total))
+      {
+        ok = false;
+        break;
+      }
     }
-    vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(
-      scene->AddNewNodeByClass("vtkKSDLModelNode", segment->GetName() ? segment->GetName() : id));
-    if (!model)
+    if (!ok)
     {
-      vtkGenericWarningMacro("ExportSegmentsToModels: no model node could be added to the scene");
       removeCreated();
-      return false;
-    }
-    created.push_back(model);
-    model->SetAndObservePolyData(copy);
-    model->SetAndObserveTransformNodeID(segmentationNode->GetTransformNodeID());
-    model->CreateDefaultDisplayNodes();
-    if (vtkKSDLDisplayNode* display = model->GetDisplayNode())
-    {
-      display->SetColor(segment->GetColor());
     }
   }
-  if (modelNodes)
+  if (ok && modelNodes)
   {
     modelNodes->insert(modelNodes->end(), created.begin(), created.end());
   }
-  return true;
+  return ok;
 }
 
-bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode,
-  const std::vector<std::string>& segmentIDs, vtkIdType folderItemId)
+/// The subject hierarchy of the segmentation node's scene when it holds
+/// \a folderItemId; null, with the reason logged, otherwise.
+vtkKSDLSubjectHierarchyNode* HierarchyHolding(vtkKSDLSegmentationNode* segmentationNode, vtkIdType folderItemId)
 {
   vtkKSDLScene* scene = segmentationNode ? segmentationNode->GetScene() : nullptr;
   vtkKSDLSubjectHierarchyNode* hierarchy = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene);
@@ -660,27 +710,45 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToModels(vtkKSDLSegmentati
     vtkGenericWarningMacro(
       "ExportSegmentsToModels: " << (scene ? "the scene has no subject hierarchy"
                                            : "the segmentation node is missing or not in a scene"));
-    return false;
+    return nullptr;
   }
   if (folderItemId == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID || !hierarchy->HasItem(folderItemId))
   {
     vtkGenericWarningMacro("ExportSegmentsToModels: no subject hierarchy item " << folderItemId);
-    return false;
+    return nullptr;
   }
-  std::vector<vtkKSDLModelNode*> models;
-  if (!ExportSegmentsToModels(segmentationNode, segmentIDs, &models))
-  {
-    return false;
-  }
-  for (vtkKSDLModelNode* model : models)
-  {
-    hierarchy->CreateItem(folderItemId, model);
-  }
-  return true;
+  return hierarchy;
+}
+} // namespace
+
+bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode,
+  const std::vector<std::string>& requestedIDs, std::vector<vtkKSDLModelNode*>* modelNodes)
+{
+  return ExportModels(segmentationNode, requestedIDs, modelNodes, nullptr, vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID,
+    ExportProgress());
+}
+
+bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode,
+  const std::vector<std::string>& segmentIDs, vtkIdType folderItemId)
+{
+  return ExportSegmentsToModels(segmentationNode, segmentIDs, folderItemId, ExportProgress());
+}
+
+bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode,
+  const std::vector<std::string>& segmentIDs, vtkIdType folderItemId, const ExportProgress& progress)
+{
+  vtkKSDLSubjectHierarchyNode* hierarchy = HierarchyHolding(segmentationNode, folderItemId);
+  return hierarchy && ExportModels(segmentationNode, segmentIDs, nullptr, hierarchy, folderItemId, progress);
 }
 
 bool vtkTarnelSegmentationsModuleLogic::ExportVisibleSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode,
   vtkIdType folderItemId)
+{
+  return ExportVisibleSegmentsToModels(segmentationNode, folderItemId, ExportProgress());
+}
+
+bool vtkTarnelSegmentationsModuleLogic::ExportVisibleSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode,
+  vtkIdType folderItemId, const ExportProgress& progress)
 {
   const std::vector<std::string> visible = VisibleSegmentIDs(segmentationNode);
   if (visible.empty())
@@ -688,7 +756,7 @@ bool vtkTarnelSegmentationsModuleLogic::ExportVisibleSegmentsToModels(vtkKSDLSeg
     vtkGenericWarningMacro("ExportVisibleSegmentsToModels: no visible segment to export");
     return false;
   }
-  return ExportSegmentsToModels(segmentationNode, visible, folderItemId);
+  return ExportSegmentsToModels(segmentationNode, visible, folderItemId, progress);
 }
 
 //----------------------------------------------------------------------------
@@ -802,7 +870,16 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsClosedSurfaceRepresentatio
   }
 
   bool success = true;
-  std::map<std::string, int> usedNames;
+  // Every segment gets a file of its own: a name taken by an earlier segment
+  // (or made from another one, "a" and "a_1" after "a") gets the first free
+  // "_<n>". Names are compared without letter case, as a folder on a
+  // case-blind file system holds only one of "A.stl" and "a.stl".
+  auto lowered = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+  };
+  std::set<std::string> takenNames;
+  std::map<std::string, int> nextSuffix; // per base name, where the search for a free one goes on
   for (const std::string& id : segmentIDs)
   {
     vtkSegment* segment = segmentation->GetSegment(id);
@@ -812,14 +889,14 @@ bool vtkTarnelSegmentationsModuleLogic::ExportSegmentsClosedSurfaceRepresentatio
       // An empty segment has no surface to write.
       continue;
     }
-    std::string base = SafeFileName(segment->GetName() ? segment->GetName() : id);
-    // Two segments of one name must not overwrite each other's file.
-    const int count = usedNames[base]++;
-    if (count > 0)
+    const std::string base = SafeFileName(segment->GetName() ? segment->GetName() : id);
+    std::string name = base;
+    int& suffix = nextSuffix[lowered(base)];
+    while (!takenNames.insert(lowered(name)).second)
     {
-      base += "_" + std::to_string(count);
+      name = base + "_" + std::to_string(++suffix);
     }
-    success = writeOne(surface, base) && success;
+    success = writeOne(surface, name) && success;
   }
   return success;
 }
@@ -1101,17 +1178,27 @@ bool vtkTarnelSegmentationsModuleLogic::SetSegmentOpacities3DByContainment(vtkKS
   // or points hold nothing and are held by nothing.
   std::vector<std::array<double, 6>> bounds(ids.size());
   std::vector<bool> present(ids.size(), false);
+  // The label extents of a layer are found once for all the segments it holds.
+  std::map<vtkOrientedImageData*, std::map<int, std::array<int, 6>>> layerExtents;
   for (std::size_t i = 0; i < ids.size(); ++i)
   {
     vtkSegment* segment = segmentation->GetSegment(ids[i]);
     vtkDataObject* representation = segment->GetRepresentation(source);
     if (vtkOrientedImageData* labelmap = vtkOrientedImageData::SafeDownCast(representation))
     {
-      int extent[6];
-      if (!vtkOrientedImageDataResample::CalculateLabelExtent(labelmap, segment->GetLabelValue(), extent))
+      auto layer = layerExtents.find(labelmap);
+      if (layer == layerExtents.end())
+      {
+        layer = layerExtents.emplace(labelmap, std::map<int, std::array<int, 6>>()).first;
+        vtkOrientedImageDataResample::CalculateLabelExtents(labelmap, layer->second);
+      }
+      const auto found = layer->second.find(segment->GetLabelValue());
+      if (found == layer->second.end())
       {
         continue;
       }
+      int extent[6];
+      std::copy(found->second.begin(), found->second.end(), extent);
       // The world bounds of the label's voxel centres.
       vtkNew<vtkOrientedImageData> region;
       region->CopyGeometry(labelmap);
@@ -1185,6 +1272,28 @@ void ReportError(vtkKSDLMessageCollection* messages, const std::string& text)
     messages->AddError(text);
   }
 }
+
+/// Whether a voxel's first component is \a value.
+template <typename T>
+bool HoldsValue(vtkImageData* image, double value)
+{
+  const T* p = static_cast<const T*>(image->GetScalarPointer());
+  const int components = image->GetNumberOfScalarComponents();
+  const vtkIdType count = image->GetNumberOfPoints();
+  const T wanted = static_cast<T>(value);
+  for (vtkIdType v = 0; v < count; ++v, p += components)
+  {
+    if (*p == wanted)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// The most voxels an imported label map may take on the segmentation's
+/// grid (2 GiB of one-byte labels).
+const long long MaximumImportedVoxels = 1LL << 31;
 
 /// Collects the distinct values above 0 of the first component. False when
 /// a value is negative or not a whole number (then \a bad holds it).
@@ -1317,6 +1426,20 @@ vtkSmartPointer<vtkSegment> SegmentFromModel(vtkKSDLModelNode* modelNode, vtkKSD
   {
     error = "Model '" + name + "' has no surface cells.";
     return nullptr;
+  }
+  if (vtkDataArray* coordinates = surface->GetPoints() ? surface->GetPoints()->GetData() : nullptr)
+  {
+    for (vtkIdType p = 0; p < coordinates->GetNumberOfTuples(); ++p)
+    {
+      double point[3];
+      coordinates->GetTuple(p, point);
+      if (!std::isfinite(point[0]) || !std::isfinite(point[1]) || !std::isfinite(point[2]))
+      {
+        error = "Model '" + name + "' has points whose coordinates are not finite numbers (point " + std::to_string(p) +
+                "). Nothing was imported.";
+        return nullptr;
+      }
+    }
   }
   auto copy = vtkSmartPointer<vtkPolyData>::New();
   if (vtkSmartPointer<vtkGeneralTransform> modelToSegmentation = TransformBetween(modelNode, segmentationNode))
@@ -1495,6 +1618,35 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
     }
     int extent[6];
     vtkOrientedImageDataResample::TransformExtent(labelImage->GetExtent(), labelImage, target, extent);
+    // Voxels far coarser than the segmentation's, or far away from its grid,
+    // would take more memory than any machine has on that grid (at once, or
+    // when the segments are brought onto one grid to be saved): refused with
+    // the count instead of failing in the allocation.
+    int reference[6];
+    target->GetExtent(reference);
+    long long voxelCount = 1;
+    for (int axis = 0; axis < 3 && voxelCount > 0; ++axis)
+    {
+      long long first = extent[2 * axis];
+      long long last = extent[2 * axis + 1];
+      if (!vtkOrientedImageData::IsExtentEmpty(reference))
+      {
+        first = std::min<long long>(first, reference[2 * axis]);
+        last = std::max<long long>(last, reference[2 * axis + 1]);
+      }
+      const long long length = last - first + 1;
+      voxelCount = length <= 0 || voxelCount > MaximumImportedVoxels / length ? -1 : voxelCount * length;
+    }
+    if (voxelCount < 0)
+    {
+      std::ostringstream text;
+      text << "Label map volume '" << labelmapName
+           << "' cannot be resampled onto the segmentation's labelmap grid: it would take more than "
+           << MaximumImportedVoxels << " voxels there (its voxels are far larger than the segmentation's, "
+           << "or it lies far from it).";
+      ReportError(userMessages, text.str());
+      return false;
+    }
     target->SetExtent(extent);
     auto resampled = vtkSmartPointer<vtkOrientedImageData>::New();
     if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(labelImage, target, resampled))
@@ -1509,6 +1661,13 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
     switch (labelImage->GetScalarType())
     {
       vtkTemplateMacro(CollectLabels<VTK_TT>(labelImage, kept, unused));
+    }
+    if (kept.empty())
+    {
+      ReportError(userMessages, "Label map volume '" + labelmapName +
+                                  "' covers no voxel of the segmentation's labelmap grid (its voxels are far smaller "
+                                  "than the segmentation's). Nothing was imported.");
+      return false;
     }
     for (int label : labelSet)
     {
@@ -1670,12 +1829,14 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNodeWithTerm
 
 //----------------------------------------------------------------------------
 bool vtkTarnelSegmentationsModuleLogic::ImportModelToSegmentationNode(vtkKSDLModelNode* modelNode,
-  vtkKSDLSegmentationNode* segmentationNode, const std::string& insertBeforeSegmentId)
+  vtkKSDLSegmentationNode* segmentationNode, const std::string& insertBeforeSegmentId,
+  vtkKSDLMessageCollection* userMessages)
 {
   vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
   if (!modelNode || !segmentation)
   {
-    vtkGenericWarningMacro("ImportModelToSegmentationNode: " << (modelNode ? "no segmentation" : "no model node"));
+    ReportError(userMessages, modelNode ? "ImportModelToSegmentationNode: no segmentation to import into."
+                                        : "ImportModelToSegmentationNode: no model to import.");
     return false;
   }
   std::string error;
@@ -1685,8 +1846,34 @@ bool vtkTarnelSegmentationsModuleLogic::ImportModelToSegmentationNode(vtkKSDLMod
   if (!segment || !AddSegmentsOrNone(segmentation, { segment }, insertBeforeSegmentId,
                     vtkSegmentationConverter::GetClosedSurfaceRepresentationName(), addedIds, error))
   {
-    vtkGenericWarningMacro("ImportModelToSegmentationNode: " << error);
+    ReportError(userMessages, error);
     return false;
+  }
+  // Converted to the segmentation's labelmap, a surface that encloses nothing
+  // (an open one, or one smaller than a voxel) would stand as an empty
+  // segment: it is taken back and the reason told.
+  const std::string labelmapName = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  vtkSegment* added = addedIds.empty() ? nullptr : segmentation->GetSegment(addedIds.front());
+  if (added && segmentation->GetSourceRepresentationName() == labelmapName)
+  {
+    auto* labelmap = vtkOrientedImageData::SafeDownCast(added->GetRepresentation(labelmapName));
+    bool covers = false;
+    if (labelmap && labelmap->GetPointData() && labelmap->GetPointData()->GetScalars() &&
+        labelmap->GetNumberOfPoints() > 0)
+    {
+      switch (labelmap->GetScalarType())
+      {
+        vtkTemplateMacro(covers = HoldsValue<VTK_TT>(labelmap, added->GetLabelValue()));
+      }
+    }
+    if (!covers)
+    {
+      segmentation->RemoveSegment(addedIds.front());
+      ReportError(userMessages, "Model '" + NodeName(modelNode, "Model") +
+                                  "' covers no voxel of the segmentation's labelmap grid: it is not a closed surface, "
+                                  "or it is smaller than a voxel. Nothing was imported.");
+      return false;
+    }
   }
   return true;
 }

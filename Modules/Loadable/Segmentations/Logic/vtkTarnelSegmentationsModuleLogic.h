@@ -6,6 +6,7 @@
 
 #include <vtkWeakPointer.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,18 @@ public:
   static bool ExportSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode,
     const std::vector<std::string>& segmentIDs, vtkIdType folderItemId);
   static bool ExportVisibleSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode, vtkIdType folderItemId);
+#ifndef __VTK_WRAP__
+  /// How far an export of models has come: called with the number of models
+  /// made and the number to make, after each one; answers false to cancel.
+  using ExportProgress = std::function<bool(int done, int total)>;
+  /// ExportSegmentsToModels into the item \a folderItemId, telling
+  /// \a progress. A cancelled export takes back the models it made and
+  /// returns false.
+  static bool ExportSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode,
+    const std::vector<std::string>& segmentIDs, vtkIdType folderItemId, const ExportProgress& progress);
+  static bool ExportVisibleSegmentsToModels(vtkKSDLSegmentationNode* segmentationNode, vtkIdType folderItemId,
+    const ExportProgress& progress);
+#endif
 
   /// Adds one segment per label value (other than 0) present in the label
   /// map, before the segment \a insertBeforeSegmentId (at the end when empty
@@ -182,9 +195,11 @@ public:
   /// segmentation takes "Closed surface" as its source representation; one
   /// with another source gets the segment converted to it. False (nothing
   /// added) for a model without points or a surface that cannot be
-  /// converted.
+  /// converted: points that are not finite, or a surface that covers no
+  /// voxel of a labelmap segmentation's grid (an open surface, or one
+  /// smaller than a voxel). The reason goes into \a userMessages when given.
   static bool ImportModelToSegmentationNode(vtkKSDLModelNode* modelNode, vtkKSDLSegmentationNode* segmentationNode,
-    const std::string& insertBeforeSegmentId = "");
+    const std::string& insertBeforeSegmentId = "", vtkKSDLMessageCollection* userMessages = nullptr);
   /// Imports every model below the subject hierarchy item \a folderItemId
   /// (at any depth, in hierarchy order). False, nothing added, when the item
   /// holds no model or one of them cannot be imported.

@@ -6,6 +6,7 @@
 #include <vtkTarnelSegmentationsModuleLogic.h>
 
 #include <vtkKSDLLabelMapVolumeNode.h>
+#include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLModelNode.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLSegmentationDisplayNode.h>
@@ -17,6 +18,8 @@
 #include <vtkSegment.h>
 #include <vtkSegmentation.h>
 
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkIdList.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
@@ -25,9 +28,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProgressDialog>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <new>
 #include <set>
 
 namespace
@@ -290,15 +298,27 @@ bool qTarnelSubjectHierarchySegmentationsPlugin::reparentItemInsideSubjectHierar
 
   bool imported = false;
   QString importedRepresentation;
-  if (labelmapNode)
+  vtkNew<vtkKSDLMessageCollection> messages;
+  try
   {
-    imported = vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNode(labelmapNode, segmentationNode, "");
-    importedRepresentation = BinaryLabelmapName;
+    if (labelmapNode)
+    {
+      imported = vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNode(labelmapNode, segmentationNode, "",
+        messages);
+      importedRepresentation = BinaryLabelmapName;
+    }
+    else
+    {
+      imported =
+        vtkTarnelSegmentationsModuleLogic::ImportModelToSegmentationNode(modelNode, segmentationNode, "", messages);
+      importedRepresentation = ClosedSurfaceName;
+    }
   }
-  else
+  catch (const std::bad_alloc&)
   {
-    imported = vtkTarnelSegmentationsModuleLogic::ImportModelToSegmentationNode(modelNode, segmentationNode, "");
-    importedRepresentation = ClosedSurfaceName;
+    // The import takes its memory before it changes the segmentation.
+    imported = false;
+    messages->AddError("There is not enough memory to import it.");
   }
   if (imported)
   {
@@ -308,13 +328,21 @@ bool qTarnelSubjectHierarchySegmentationsPlugin::reparentItemInsideSubjectHierar
 
   vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
   const QString sourceRepresentation = QString::fromStdString(segmentation->GetSourceRepresentationName());
-  if (sourceRepresentation == importedRepresentation)
+  const QString reason = QString::fromStdString(messages->GetAllMessagesAsString());
+  // Only a segment that cannot be made in the source representation may be
+  // helped by another one; data that cannot be imported at all (values that
+  // are not labels, a degenerate grid, points that are not finite) is
+  // refused with its reason, and so is everything when the source already is
+  // the dropped kind (asking again after a "Yes" would only repeat the
+  // question).
+  const bool representationFailed = reason.contains("cannot be added to the segmentation");
+  if (sourceRepresentation == importedRepresentation || !representationFailed)
   {
-    // The data itself cannot be imported (an empty model, say): changing the
-    // source representation would not help, and asking again after a "Yes"
-    // would only repeat the question.
-    qCritical("%s: Failed to import node '%s' to segmentation '%s'", Q_FUNC_INFO,
-      nodeName(droppedNode).toUtf8().constData(), nodeName(segmentationNode).toUtf8().constData());
+    const QString message = tr("Node '%1' was not imported to segmentation '%2'.\n\n%3")
+                              .arg(nodeName(droppedNode), nodeName(segmentationNode),
+                                reason.isEmpty() ? tr("The import failed.") : reason.trimmed());
+    qCritical("%s: %s", Q_FUNC_INFO, qPrintable(message));
+    QMessageBox::warning(nullptr, tr("Failed to import data to segmentation"), message);
     return false;
   }
   const QString message =
@@ -1099,8 +1127,59 @@ void qTarnelSubjectHierarchySegmentationsPlugin::exportToClosedSurface()
     qCritical("%s failed: current subject hierarchy item is invalid.", Q_FUNC_INFO);
     return;
   }
-  if (!segmentationNode->GetSegmentation()->CreateRepresentation(ClosedSurfaceName, false))
+  // Many segments take a while: one progress bar with Cancel, shown after a
+  // second, for the surfaces made (the first half) and the models (the
+  // second). A cancelled export takes back what it made. The busy cursor
+  // goes before any message box.
+  auto busy = std::make_unique<BusyCursor>();
+  QProgressDialog progress(tr("Making the segments' closed surfaces..."), tr("Cancel"), 0, 1000);
+  progress.setWindowTitle(tr("Export visible segments to models"));
+  progress.setWindowModality(Qt::ApplicationModal);
+  progress.setMinimumDuration(1000);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  progress.setValue(0);
+  QElapsedTimer shown;
+  shown.start();
+  bool cancelled = false;
+  // Each step lets the window repaint and the Cancel button be clicked: a few a second.
+  auto step = [&](double fraction) {
+    if (shown.elapsed() >= 100 || fraction >= 1.0)
+    {
+      progress.setValue(qBound(0, static_cast<int>(fraction * 1000.0), 1000));
+      shown.restart();
+    }
+    cancelled = progress.wasCanceled();
+    return !cancelled;
+  };
+  struct Conversion
   {
+    std::function<bool(double)> Step;
+    vtkCallbackCommand* Command = nullptr;
+  } conversion;
+  conversion.Step = [&](double fraction) { return step(0.5 * fraction); };
+  vtkNew<vtkCallbackCommand> observer;
+  conversion.Command = observer;
+  observer->SetClientData(&conversion);
+  observer->SetCallback([](vtkObject*, unsigned long, void* clientData, void* callData) {
+    auto* self = static_cast<Conversion*>(clientData);
+    if (callData && !self->Step(*static_cast<double*>(callData)))
+    {
+      self->Command->SetAbortFlag(1);
+    }
+  });
+  vtkSegmentation* segmentation = segmentationNode->GetSegmentation();
+  const unsigned long tag = segmentation->AddObserver(vtkCommand::ProgressEvent, observer);
+  const bool converted = segmentation->CreateRepresentation(ClosedSurfaceName, false);
+  segmentation->RemoveObserver(tag);
+  if (cancelled)
+  {
+    return;
+  }
+  if (!converted)
+  {
+    progress.reset();
+    busy.reset();
     const QString message = tr("Failed to create closed surface representation for segmentation %1 using default"
                                "conversion parameters!\n\nPlease visit the Segmentation module and try the advanced "
                                "create representation function.")
@@ -1117,10 +1196,15 @@ void qTarnelSubjectHierarchySegmentationsPlugin::exportToClosedSurface()
   const std::string baseName = nodeName(segmentationNode).toStdString() + tr("-models").toStdString();
   const vtkIdType folder = tree->CreateFolderItem(tree->GetItemParent(tree->GetItemByDataNode(segmentationNode)),
     tree->GenerateUniqueItemName(baseName));
-  bool exported = false;
+  progress.setLabelText(tr("Exporting segments to models..."));
+  const bool exported = vtkTarnelSegmentationsModuleLogic::ExportVisibleSegmentsToModels(segmentationNode, folder,
+    [&](int done, int total) { return step(0.5 + 0.5 * done / std::max(1, total)); });
+  progress.reset();
+  busy.reset();
+  if (cancelled)
   {
-    BusyCursor busy;
-    exported = vtkTarnelSegmentationsModuleLogic::ExportVisibleSegmentsToModels(segmentationNode, folder);
+    tree->RemoveItem(folder, true, true);
+    return;
   }
   if (!exported)
   {

@@ -72,6 +72,8 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkPlaneSource.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
@@ -96,6 +98,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <limits>
 #include <functional>
 
 namespace
@@ -378,6 +381,32 @@ vtkKSDLModelNode* addSphereModel(const char* name, double x, double radius)
   return node;
 }
 
+/// A label map volume on the 16 x 16 x 8 grid of addLabelmapVolume, of
+/// voxel type \a scalarType, holding \a value in the box 5..6, 5..6, 1..2,
+/// with the spacing and origin given.
+vtkKSDLLabelMapVolumeNode* addOddLabelmapVolume(const char* name, int scalarType, double value, double spacing,
+  double origin)
+{
+  vtkKSDLLabelMapVolumeNode* node =
+    vtkKSDLLabelMapVolumeNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLLabelMapVolumeNode", name));
+  vtkNew<vtkImageData> image;
+  image->SetExtent(0, 15, 0, 15, 0, 7);
+  image->AllocateScalars(scalarType, 1);
+  image->GetPointData()->GetScalars()->Fill(0);
+  for (int k = 1; k <= 2; ++k)
+    for (int j = 5; j <= 6; ++j)
+      for (int i = 5; i <= 6; ++i)
+      {
+        image->GetPointData()->GetScalars()->SetComponent(image->ComputePointId(std::array<int, 3>{ i, j, k }.data()),
+          0, value);
+      }
+  node->SetOrigin(origin, origin, origin);
+  node->SetSpacing(spacing, spacing, spacing);
+  node->SetAndObserveImageData(image);
+  node->CreateDefaultDisplayNodes();
+  return node;
+}
+
 /// Nodes of \a className in the scene.
 std::vector<vtkKSDLNode*> nodesOf(const char* className)
 {
@@ -634,6 +663,8 @@ private slots:
   void dropImportsIntoSegmentation();
   void dropFailureAsksToChangeSource_data();
   void dropFailureAsksToChangeSource();
+  void dropRefusedWithReason_data();
+  void dropRefusedWithReason();
   void segmentationTooltipAndVisibility();
 
   void segmentMenus_data();
@@ -2578,45 +2609,152 @@ void qTarnelSegmentationsModuleWidgetTest::dropFailureAsksToChangeSource()
 {
   QFETCH(bool, yes);
   vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
-  vtkKSDLSegmentationNode* node = addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 } });
-  // A model without points cannot become a segment.
-  vtkKSDLModelNode* empty = vtkKSDLModelNode::SafeDownCast(scene()->AddNewNodeByClass("vtkKSDLModelNode", "Empty"));
-  vtkNew<vtkPolyData> nothing;
-  empty->SetAndObservePolyData(nothing);
-  const vtkIdType modelItem = shNode->GetItemByDataNode(empty);
-  const vtkIdType modelParent = shNode->GetItemParent(modelItem);
+  // No conversion makes planar contours from a label map (nor the other way):
+  // the label map's segment cannot be added in the segmentation's source.
+  vtkKSDLSegmentationNode* node = addContourSegmentation("Seg");
+  vtkKSDLLabelMapVolumeNode* labelmap = addLabelmapVolume("LM", { { 2, { 5, 6, 5, 6, 1, 2 } } });
+  const vtkIdType labelmapItem = shNode->GetItemByDataNode(labelmap);
+  const vtkIdType labelmapParent = shNode->GetItemParent(labelmapItem);
   qTarnelSubjectHierarchyAbstractPlugin* plugin =
     qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Segmentations");
 
-  // The question the drop asks, answered as the user would.
+  // The question the drop asks, answered as the user would; after a "Yes"
+  // the conversion of the contours fails and says so.
   MessageBoxAnswer answer(yes ? QMessageBox::Yes : QMessageBox::No);
+  QVERIFY(!plugin->reparentItemInsideSubjectHierarchy(labelmapItem, shNode->GetItemByDataNode(node)));
+  QTRY_COMPARE(answer.Count, yes ? 2 : 1);
   if (yes)
   {
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Failed to import node 'Empty' to segmentation 'Seg'"));
-  }
-  QVERIFY(!plugin->reparentItemInsideSubjectHierarchy(modelItem, shNode->GetItemByDataNode(node)));
-  QCOMPARE(answer.Count, 1);
-  QCOMPARE(answer.Title, QString("Failed to import data to segmentation"));
-  QCOMPARE(answer.Text, QString("Cannot convert source representation 'Closed surface' into target source 'Binary "
-                                "labelmap',thus unable to import node 'Empty' to segmentation 'Seg'.\n\nWould you "
-                                "like to change the source representation of 'Seg' to 'Closed surface'?\n\nNote: "
-                                "This may result in unwanted data loss in Seg."));
-  vtkSegmentation* segmentation = node->GetSegmentation();
-  QCOMPARE(segmentation->GetNumberOfSegments(), 1);
-  QCOMPARE(shNode->GetItemParent(modelItem), modelParent);
-  const std::string surface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
-  if (yes)
-  {
-    // Converted and made the source; the import is tried once more, and its
-    // failure asks nothing more.
-    QCOMPARE(segmentation->GetSourceRepresentationName(), surface);
-    QVERIFY(segmentation->ContainsRepresentation(surface));
+    QCOMPARE(answer.Title, QString("Conversion failed"));
+    QCOMPARE(answer.Text, QString("Failed to convert Seg to Binary labelmap"));
   }
   else
   {
-    QCOMPARE(segmentation->GetSourceRepresentationName(),
-      std::string(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
-    QVERIFY(!segmentation->ContainsRepresentation(surface));
+    QCOMPARE(answer.Title, QString("Failed to import data to segmentation"));
+    QCOMPARE(answer.Text, QString("Cannot convert source representation 'Binary labelmap' into target source "
+                                  "'Planar contour',thus unable to import node 'LM' to segmentation 'Seg'.\n\nWould "
+                                  "you like to change the source representation of 'Seg' to 'Binary labelmap'?\n\n"
+                                  "Note: This may result in unwanted data loss in Seg."));
+  }
+  vtkSegmentation* segmentation = node->GetSegmentation();
+  QCOMPARE(segmentation->GetNumberOfSegments(), 1);
+  QCOMPARE(shNode->GetItemParent(labelmapItem), labelmapParent);
+  QCOMPARE(segmentation->GetSourceRepresentationName(), std::string("Planar contour"));
+  QVERIFY(!segmentation->ContainsRepresentation(vtkSegmentationConverter::GetBinaryLabelmapRepresentationName()));
+}
+
+void qTarnelSegmentationsModuleWidgetTest::dropRefusedWithReason_data()
+{
+  // What is dropped onto a labelmap segmentation of 1 mm voxels, and the
+  // reason the box shows (empty: imported, no box).
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<int>("scalarType");
+  QTest::addColumn<double>("value");
+  QTest::addColumn<double>("spacing");
+  QTest::addColumn<double>("origin");
+  QTest::addColumn<QString>("reason");
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  QTest::newRow("float voxels of 0.5") << "labelmap" << VTK_FLOAT << 0.5 << 1.0 << 10.0
+                                       << "holds the value 0.5, which is not a label";
+  QTest::newRow("NaN voxels") << "labelmap" << VTK_FLOAT << nan << 1.0 << 10.0 << "which is not a label";
+  QTest::newRow("int32 lowest") << "labelmap" << VTK_INT << double(std::numeric_limits<int>::min()) << 1.0 << 10.0
+                                << "which is not a label";
+  QTest::newRow("int32 highest") << "labelmap" << VTK_INT << double(std::numeric_limits<int>::max()) << 1.0 << 10.0
+                                 << "";
+  QTest::newRow("spacing 1e-6") << "labelmap" << VTK_SHORT << 3.0 << 1e-6 << 10.0 << "covers no voxel";
+  QTest::newRow("spacing 1e-6, into an empty segmentation")
+    << "labelmap, empty segmentation" << VTK_SHORT << 3.0 << 1e-6 << 10.0 << "";
+  QTest::newRow("spacing 1e4") << "labelmap" << VTK_SHORT << 3.0 << 1e4 << 10.0 << "more than";
+  QTest::newRow("spacing 1e6") << "labelmap" << VTK_SHORT << 3.0 << 1e6 << 10.0 << "more than";
+  // Imported, the segmentation could no longer be saved on one grid.
+  QTest::newRow("origin 1e9") << "labelmap" << VTK_SHORT << 3.0 << 1.0 << 1e9 << "lies far from it";
+  QTest::newRow("model with a NaN point") << "nan model" << 0 << 0.0 << 0.0 << 0.0 << "not finite";
+  QTest::newRow("open plane") << "plane" << 0 << 0.0 << 0.0 << 0.0 << "covers no voxel";
+}
+
+void qTarnelSegmentationsModuleWidgetTest::dropRefusedWithReason()
+{
+  QFETCH(QString, input);
+  QFETCH(int, scalarType);
+  QFETCH(double, value);
+  QFETCH(double, spacing);
+  QFETCH(double, origin);
+  QFETCH(QString, reason);
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::GetSubjectHierarchyNode(scene());
+  const bool empty = input.endsWith("empty segmentation");
+  vtkKSDLSegmentationNode* node =
+    empty ? addBoxSegmentation("Seg", {}) : addBoxSegmentation("Seg", { { 1, 3, 1, 3, 1, 3 } });
+  const int segmentsBefore = node->GetSegmentation()->GetNumberOfSegments();
+  vtkKSDLNode* dropped = nullptr;
+  if (input.startsWith("labelmap"))
+  {
+    dropped = addOddLabelmapVolume("Dropped", scalarType, value, spacing, origin);
+  }
+  else
+  {
+    vtkKSDLModelNode* model = addSphereModel("Dropped", 20, 3);
+    vtkNew<vtkPolyData> surface;
+    if (input == "plane")
+    {
+      vtkNew<vtkPlaneSource> plane;
+      plane->SetOrigin(10, 20, 31);
+      plane->SetPoint1(20, 20, 31);
+      plane->SetPoint2(10, 30, 31);
+      plane->SetResolution(4, 4);
+      plane->Update();
+      surface->DeepCopy(plane->GetOutput());
+    }
+    else
+    {
+      surface->DeepCopy(model->GetPolyData());
+      surface->GetPoints()->SetPoint(3, std::numeric_limits<double>::quiet_NaN(), 0, 0);
+    }
+    model->SetAndObservePolyData(surface);
+    dropped = model;
+  }
+  const vtkIdType droppedItem = shNode->GetItemByDataNode(dropped);
+  const vtkIdType droppedParent = shNode->GetItemParent(droppedItem);
+  qTarnelSubjectHierarchyAbstractPlugin* plugin =
+    qTarnelSubjectHierarchyPluginHandler::instance()->pluginByName("Segmentations");
+  QCOMPARE(plugin->canReparentItemInsideSubjectHierarchy(droppedItem, shNode->GetItemByDataNode(node)), 1.0);
+  const int nodesBefore = scene()->GetNumberOfNodes();
+  const std::string sourceBefore = node->GetSegmentation()->GetSourceRepresentationName();
+
+  if (!reason.isEmpty())
+  {
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Node 'Dropped' was not imported to segmentation 'Seg'"));
+  }
+  MessageBoxAnswer answer(QMessageBox::Ok);
+  bool moved = true;
+  try
+  {
+    moved = plugin->reparentItemInsideSubjectHierarchy(droppedItem, shNode->GetItemByDataNode(node));
+  }
+  catch (...)
+  {
+    QFAIL("an exception left the drop");
+  }
+  QVERIFY(!moved);
+  QCOMPARE(shNode->GetItemParent(droppedItem), droppedParent);
+  QCOMPARE(scene()->GetNumberOfNodes(), nodesBefore);
+  QCOMPARE(node->GetSegmentation()->GetSourceRepresentationName(), sourceBefore);
+  vtkSegmentation* segmentation = node->GetSegmentation();
+  if (reason.isEmpty())
+  {
+    // Imported whole: the new segment holds voxels, and nothing was asked.
+    QCOMPARE(answer.Count, 0);
+    QCOMPARE(segmentation->GetNumberOfSegments(), segmentsBefore + 1);
+    QVERIFY(segmentVoxels(segmentation, segmentation->GetNthSegmentID(segmentsBefore)) > 0);
+  }
+  else
+  {
+    // Refused: one box tells why, and the segmentation is as it was.
+    QCOMPARE(answer.Count, 1);
+    QCOMPARE(answer.Title, QString("Failed to import data to segmentation"));
+    QVERIFY2(answer.Text.startsWith("Node 'Dropped' was not imported to segmentation 'Seg'."), qPrintable(answer.Text));
+    QVERIFY2(answer.Text.contains(reason), qPrintable(answer.Text));
+    QCOMPARE(segmentation->GetNumberOfSegments(), segmentsBefore);
+    QCOMPARE(segmentVoxels(segmentation, "A"), 27);
   }
 }
 

@@ -53,6 +53,7 @@
 #include <vtkTransformPolyDataFilter.h>
 
 #include <QDir>
+#include <QPair>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -133,6 +134,8 @@ private slots:
   void surfaceFilesReload_data();
   void surfaceFilesReload();
   void emptySegmentListExportsNothing();
+  void surfaceFileNamesCollide_data();
+  void surfaceFileNamesCollide();
   void mergedSurfaceFile();
   void exportToModels();
   void clearSegment();
@@ -153,6 +156,8 @@ private slots:
   void importModelsFromFolder();
   void importModelsRefused();
   void exportModelsIntoFolder();
+  void exportModelsProgressAndCancel_data();
+  void exportModelsProgressAndCancel();
   void exportVisibleSegments();
   void exportReferenceExtentMode();
   void segmentationNodeLookups();
@@ -721,6 +726,55 @@ void vtkTarnelSegmentationsModuleLogicTest::surfaceFilesReload()
   {
     QVERIFY2(std::fabs(expected[b] * scale - actual[b]) < 1e-3 * std::max(1.0, std::fabs(expected[b])),
       qPrintable(QString("bound %1: %2 vs %3").arg(b).arg(expected[b] * scale).arg(actual[b])));
+  }
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::surfaceFileNamesCollide_data()
+{
+  // The names given to the three segments (dark, grey, bright) and the files
+  // each one must end in, in that order.
+  QTest::addColumn<QStringList>("names");
+  QTest::addColumn<QStringList>("files");
+  QTest::newRow("twice a, then a_1") << QStringList{ "a", "a", "a_1" } << QStringList{ "a", "a_1", "a_1_1" };
+  QTest::newRow("a_1 first") << QStringList{ "a_1", "a", "a" } << QStringList{ "a_1", "a", "a_2" };
+  QTest::newRow("three times") << QStringList{ "b", "b", "b" } << QStringList{ "b", "b_1", "b_2" };
+  QTest::newRow("letter case") << QStringList{ "Liver", "liver", "LIVER" }
+                               << QStringList{ "Liver", "liver_1", "LIVER_2" };
+  QTest::newRow("made safe alike") << QStringList{ "x/y", "x_y", "x:y" } << QStringList{ "x_y", "x_y_1", "x_y_2" };
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::surfaceFileNamesCollide()
+{
+  QFETCH(QStringList, names);
+  QFETCH(QStringList, files);
+  vtkSegmentation* segmentation = this->Segmentation->GetSegmentation();
+  for (int r = 0; r < 3; ++r)
+  {
+    segmentation->GetSegment(Regions[r].Name)->SetName(names[r].toUtf8().constData());
+  }
+  QTemporaryDir dir;
+  QVERIFY(Logic::ExportSegmentsClosedSurfaceRepresentationToFiles(dir.path().toStdString(), this->Segmentation));
+  QStringList expected;
+  for (const QString& file : files)
+  {
+    expected << file + ".stl";
+  }
+  QStringList written = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+  QStringList sortedExpected = expected;
+  sortedExpected.sort();
+  QCOMPARE(written, sortedExpected);
+  // Each file holds its own segment's surface, not another one's.
+  for (int r = 0; r < 3; ++r)
+  {
+    vtkPolyData* surface =
+      vtkPolyData::SafeDownCast(segmentation->GetSegment(Regions[r].Name)
+                                  ->GetRepresentation(vtkSegmentationConverter::GetClosedSurfaceRepresentationName()));
+    QVERIFY(surface);
+    auto model = vtkSmartPointer<vtkKSDLModelNode>::New();
+    vtkNew<vtkKSDLModelStorageNode> reader;
+    reader->SetFileName((dir.path() + "/" + expected[r]).toUtf8().constData());
+    QVERIFY2(reader->ReadData(model), qPrintable(expected[r]));
+    QCOMPARE(model->GetPolyData()->GetNumberOfCells(), surface->GetNumberOfCells());
   }
 }
 
@@ -1668,6 +1722,58 @@ void vtkTarnelSegmentationsModuleLogicTest::exportModelsIntoFolder()
   QVERIFY(!Logic::ExportSegmentsToModels(this->Segmentation, { "dark" },
     vtkIdType(vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)));
   QCOMPARE(this->Scene->GetNumberOfNodesByClass("vtkKSDLModelNode"), modelsNow);
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::exportModelsProgressAndCancel_data()
+{
+  QTest::addColumn<int>("cancelAt"); // the progress call that answers false (0: none)
+  QTest::newRow("to the end") << 0;
+  QTest::newRow("cancelled after the first model") << 1;
+  QTest::newRow("cancelled after the last model") << 3;
+}
+
+void vtkTarnelSegmentationsModuleLogicTest::exportModelsProgressAndCancel()
+{
+  QFETCH(int, cancelAt);
+  vtkKSDLSubjectHierarchyNode* hierarchy = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(this->Scene);
+  const vtkIdType folder = hierarchy->CreateFolderItem(hierarchy->GetSceneItemID(), "Regions-models");
+  const int nodesBefore = this->Scene->GetNumberOfNodes();
+  // The views and the data tree take the models as one change of the scene.
+  int batches = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&batches);
+  counter->SetCallback([](vtkObject*, unsigned long, void* data, void*) { ++*static_cast<int*>(data); });
+  this->Scene->AddObserver(vtkKSDLScene::StartBatchProcessEvent, counter);
+  QList<QPair<int, int>> calls;
+  const bool exported =
+    Logic::ExportSegmentsToModels(this->Segmentation, { "dark", "grey", "bright" }, folder, [&](int done, int total) {
+      calls << qMakePair(done, total);
+      return calls.size() != cancelAt;
+    });
+  this->Scene->RemoveObserver(counter);
+  QCOMPARE(batches, 1);
+  const int made = cancelAt == 0 ? 3 : cancelAt;
+  QCOMPARE(calls.size(), made);
+  for (int i = 0; i < calls.size(); ++i)
+  {
+    QCOMPARE(calls[i], qMakePair(i + 1, 3));
+  }
+  std::vector<vtkIdType> children;
+  hierarchy->GetItemChildren(folder, children);
+  if (cancelAt == 0)
+  {
+    QVERIFY(exported);
+    QCOMPARE(int(children.size()), 3);
+    // Each model and its display node.
+    QCOMPARE(this->Scene->GetNumberOfNodes(), nodesBefore + 6);
+  }
+  else
+  {
+    // A cancelled export takes back every model it made.
+    QVERIFY(!exported);
+    QCOMPARE(int(children.size()), 0);
+    QCOMPARE(this->Scene->GetNumberOfNodes(), nodesBefore);
+  }
 }
 
 void vtkTarnelSegmentationsModuleLogicTest::exportVisibleSegments()
