@@ -117,6 +117,15 @@ public:
     return this->ErrorString.c_str();
   }
 
+  /// What a successful ReadHeader found that a user should know of: a
+  /// detached header whose last line has no line end (it may be cut short,
+  /// and its last keys lost), a data file outside the header's folder.
+  /// Empty when there is nothing to say.
+  const char* GetWarningString()
+  {
+    return this->WarningString.c_str();
+  }
+
   /// The "key:=value" pairs of the header, in file order, values unescaped.
   std::vector<std::string> GetHeaderKeysVector() const;
   std::map<std::string, std::string> GetHeaderKeysMap() const
@@ -204,6 +213,7 @@ protected:
   char* FileName;
   bool UseNativeOrigin;
   std::string ErrorString;
+  std::string WarningString;
   std::string HeaderFileName; // the file that was parsed (for caching)
 
   std::map<std::string, std::string> HeaderFields;

@@ -537,10 +537,15 @@ int vtkKSDLSegmentationStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   vtkKSDLSegmentationNode* segmentationNode = vtkKSDLSegmentationNode::SafeDownCast(refNode);
   vtkNew<vtkSegmentation> segmentation;
   std::string error;
-  if (!ReadSegmentationFile(this->GetFullNameFromFileName(), segmentation, error))
+  std::string warning;
+  if (!ReadSegmentationFile(this->GetFullNameFromFileName(), segmentation, error, warning))
   {
     this->UserMessages->AddError(error);
     return 0;
+  }
+  if (!warning.empty())
+  {
+    this->UserMessages->AddWarning(warning);
   }
   if (segmentationNode->GetSegmentation())
   {
@@ -764,6 +769,15 @@ bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fi
 bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fileName, vtkSegmentation* segmentation,
   std::string& error)
 {
+  std::string warning;
+  return ReadSegmentationFile(fileName, segmentation, error, warning);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fileName, vtkSegmentation* segmentation,
+  std::string& error, std::string& warning)
+{
+  warning.clear();
   if (IsSurfaceFileName(fileName))
   {
     return ReadClosedSurfaceFile(fileName, segmentation, error);
@@ -784,6 +798,10 @@ bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fil
   {
     error = "Cannot read segmentation file " + fileName + ": " + reader->GetErrorString();
     return false;
+  }
+  if (*reader->GetWarningString())
+  {
+    warning = "The segmentation file " + fileName + " was read, but " + reader->GetWarningString() + ".";
   }
   reader->Update();
   vtkImageData* voxels = reader->GetOutput();

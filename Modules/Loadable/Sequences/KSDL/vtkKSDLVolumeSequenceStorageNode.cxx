@@ -252,6 +252,11 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": " + reader->GetErrorString());
     return 0;
   }
+  if (*reader->GetWarningString())
+  {
+    this->UserMessages->AddWarning(
+      "The volume sequence " + fullName + " was read, but " + reader->GetWarningString() + ".");
+  }
   auto field = [&reader](const char* name) {
     const char* value = reader->GetHeaderFieldValue(name);
     return std::string(value ? value : "");

@@ -313,6 +313,8 @@ private slots:
   void readerLoadsWithOptionsAndSelectsTheVolume();
   void readerKeepsTheLayersTheUserArranged();
   void readerFoldsANumberedSeries();
+  void readerLeavesOutTheDataFilesOfHeaders_data();
+  void readerLeavesOutTheDataFilesOfHeaders();
   void optionsWidgetGuessesFromFileNames_data();
   void optionsWidgetGuessesFromFileNames();
   void optionsWidgetNamesAndSeries();
@@ -704,6 +706,53 @@ void qTarnelVolumesModuleTest::readerKeepsTheLayersTheUserArranged()
 }
 
 //-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::readerLeavesOutTheDataFilesOfHeaders_data()
+{
+  QTest::addColumn<QString>("header");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QStringList>("offered"); // the files left in the list, in order
+  const QByteArray meta = "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_UCHAR\n";
+  const QByteArray nrrd = "NRRD0004\ntype: uchar\ndimension: 3\nsizes: 2 2 2\nencoding: raw\n";
+  QTest::newRow("x.mha naming x.raw") << "x.mha" << QByteArray(meta + "ElementDataFile = x.raw\n")
+                                      << QStringList{ "x.mha", "y.raw" };
+  QTest::newRow("x.mhd naming x.raw") << "x.mhd" << QByteArray(meta + "ElementDataFile = x.raw\n")
+                                      << QStringList{ "x.mhd", "y.raw" };
+  QTest::newRow("x.nhdr naming x.raw") << "x.nhdr" << QByteArray(nrrd + "data file: x.raw\n")
+                                       << QStringList{ "x.nhdr", "y.raw" };
+  QTest::newRow("x.mha with its voxels inside")
+    << "x.mha" << QByteArray(meta + "ElementDataFile = LOCAL\n" + QByteArray(8, '\1'))
+    << QStringList{ "x.mha", "x.raw", "y.raw" };
+}
+
+/// A detached header's data file beside it is read through the header: the
+/// folder scan of the Add Data dialog does not offer it as a volume of its
+/// own. Data files no header names stay offered.
+void qTarnelVolumesModuleTest::readerLeavesOutTheDataFilesOfHeaders()
+{
+  QFETCH(QString, header);
+  QFETCH(QByteArray, content);
+  QFETCH(QStringList, offered);
+  QTemporaryDir folder;
+  QVERIFY(writeText(folder.filePath(header), content));
+  QVERIFY(writeText(folder.filePath("x.raw"), QByteArray(8, '\2')));
+  QVERIFY(writeText(folder.filePath("y.raw"), QByteArray(8, '\3')));
+  QFileInfoList list;
+  for (const QString& name : { header, QString("x.raw"), QString("y.raw") })
+  {
+    list << QFileInfo(folder.filePath(name));
+  }
+  qTarnelVolumesReader reader;
+  QFileInfo archetype;
+  qTarnelIO::IOProperties properties;
+  reader.examineFileInfoList(list, archetype, properties);
+  QStringList names;
+  for (const QFileInfo& entry : list)
+  {
+    names << entry.fileName();
+  }
+  QCOMPARE(names, offered);
+}
+
 void qTarnelVolumesModuleTest::readerFoldsANumberedSeries()
 {
   QTemporaryDir folder;
