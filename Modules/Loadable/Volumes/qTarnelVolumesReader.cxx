@@ -203,6 +203,10 @@ bool qTarnelVolumesReader::load(const qTarnelIO::IOProperties& properties)
     this->userMessages()->AddMessages(d->Logic->GetLastReadMessages());
     return false;
   }
+  // A volume read whole may come with warnings (a data file read from
+  // outside its header's folder, a header that may be cut short): the
+  // caller gets them too.
+  this->userMessages()->AddMessages(d->Logic->GetLastReadMessages());
   const QString colorNodeID = properties.value("colorNodeID").toString();
   if (!colorNodeID.isEmpty() && node->GetVolumeDisplayNode())
   {

@@ -83,6 +83,7 @@
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkOutputWindow.h>
+#include <vtkCommand.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
@@ -314,6 +315,8 @@ private slots:
   void readerKeepsTheLayersTheUserArranged();
   void readerFoldsANumberedSeries();
   void readerLeavesOutTheDataFilesOfHeaders_data();
+  void readerPassesOnWarningsOfAWholeRead_data();
+  void readerPassesOnWarningsOfAWholeRead();
   void readerLeavesOutTheDataFilesOfHeaders();
   void optionsWidgetGuessesFromFileNames_data();
   void optionsWidgetGuessesFromFileNames();
@@ -751,6 +754,50 @@ void qTarnelVolumesModuleTest::readerLeavesOutTheDataFilesOfHeaders()
     names << entry.fileName();
   }
   QCOMPARE(names, offered);
+}
+
+void qTarnelVolumesModuleTest::readerPassesOnWarningsOfAWholeRead_data()
+{
+  QTest::addColumn<QString>("header");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("warning");
+  const QByteArray nrrd = "NRRD0004\ntype: uchar\ndimension: 3\nsizes: 2 2 2\nencoding: raw\n";
+  QTest::newRow("NRRD data file in a peer folder")
+    << "v.nhdr" << QByteArray(nrrd + "data file: ../peer/v.raw\n") << "is outside the header's folder";
+  QTest::newRow("MetaImage data file in a peer folder")
+    << "v.mhd"
+    << QByteArray("ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_UCHAR\n"
+                  "ElementDataFile = ../peer/v.raw\n")
+    << "is outside the header's folder";
+  QTest::newRow("NRRD header without its last line end")
+    << "v.nhdr" << QByteArray(nrrd + "data file: ../peer/v.raw\nkey:=value") << "it may be cut short";
+}
+
+/// The warnings of a volume read whole reach the caller of the reader, as
+/// its refusals do.
+void qTarnelVolumesModuleTest::readerPassesOnWarningsOfAWholeRead()
+{
+  QFETCH(QString, header);
+  QFETCH(QByteArray, content);
+  QFETCH(QString, warning);
+  QTemporaryDir folder;
+  QVERIFY(QDir(folder.path()).mkpath("headers"));
+  QVERIFY(QDir(folder.path()).mkpath("peer"));
+  QVERIFY(writeText(folder.filePath("peer/v.raw"), QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8)));
+  QVERIFY(writeText(folder.filePath("headers/" + header), content));
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  qTarnelVolumesReader loader(logic);
+  loader.setKSDLScene(scene());
+  qTarnelIO::IOProperties load;
+  load["fileName"] = folder.filePath("headers/" + header);
+  QVERIFY(loader.load(load));
+  vtkKSDLVolumeNode* volume =
+    vtkKSDLVolumeNode::SafeDownCast(scene()->GetNodeByID(loader.loadedNodes().first().toUtf8().constData()));
+  QVERIFY(volume);
+  QCOMPARE(volume->GetImageData()->GetPointData()->GetScalars()->GetComponent(7, 0), 8.0);
+  const QString text = QString::fromStdString(loader.userMessages()->GetAllMessagesAsString());
+  QCOMPARE(loader.userMessages()->GetNumberOfMessagesOfType(vtkCommand::WarningEvent), 1);
+  QVERIFY2(text.contains(warning), qPrintable(text));
 }
 
 void qTarnelVolumesModuleTest::readerFoldsANumberedSeries()
