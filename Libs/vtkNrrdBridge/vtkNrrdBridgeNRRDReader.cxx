@@ -530,6 +530,7 @@ bool vtkNrrdBridgeNRRDReader::ReadHeader()
 {
   this->ErrorString.clear();
   this->WarningString.clear();
+  this->HeaderEndsWithBlankLine = false;
   this->HeaderFileName.clear();
   this->HeaderFields.clear();
   this->HeaderKeyValues.clear();
@@ -597,6 +598,7 @@ bool vtkNrrdBridgeNRRDReader::ReadHeader()
     this->SetError("ReadHeader: header line or header too long (damaged file?)");
     return false;
   }
+  this->HeaderEndsWithBlankLine = blankLineFound;
   if (blankLineFound)
   {
     const std::streamoff position = is.tellg();

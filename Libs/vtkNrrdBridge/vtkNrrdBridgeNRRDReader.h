@@ -126,6 +126,15 @@ public:
     return this->WarningString.c_str();
   }
 
+  /// After ReadHeader: whether the header ended with a blank line, as this
+  /// system's writer ends every header, detached ones too. A detached header
+  /// of a format only programs write (a segmentation, a sequence) that ends
+  /// without one may have been cut at a line end, its last keys lost.
+  bool GetHeaderEndsWithBlankLine() const
+  {
+    return this->HeaderEndsWithBlankLine;
+  }
+
   /// The "key:=value" pairs of the header, in file order, values unescaped.
   std::vector<std::string> GetHeaderKeysVector() const;
   std::map<std::string, std::string> GetHeaderKeysMap() const
@@ -214,6 +223,7 @@ protected:
   bool UseNativeOrigin;
   std::string ErrorString;
   std::string WarningString;
+  bool HeaderEndsWithBlankLine = false;
   std::string HeaderFileName; // the file that was parsed (for caching)
 
   std::map<std::string, std::string> HeaderFields;

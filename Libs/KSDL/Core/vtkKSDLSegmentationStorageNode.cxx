@@ -803,6 +803,14 @@ bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fil
   {
     warning = "The segmentation file " + fileName + " was read, but " + reader->GetWarningString() + ".";
   }
+  else if (!reader->GetHeaderEndsWithBlankLine())
+  {
+    // Segmentation headers are written with a blank line at their end: one
+    // without it may have been cut at a line end, its last segments' keys
+    // lost.
+    warning = "The segmentation file " + fileName +
+              " was read, but its header does not end with a blank line, as written: it may be cut short.";
+  }
   reader->Update();
   vtkImageData* voxels = reader->GetOutput();
   if (*reader->GetErrorString() || !HasVoxels(voxels))
