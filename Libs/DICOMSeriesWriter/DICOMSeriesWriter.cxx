@@ -336,6 +336,14 @@ double EffectiveSlope(const SeriesParameters& parameters)
 }
 
 //-----------------------------------------------------------------------------
+bool AdmitsEightBitSamples(const std::string& modality)
+{
+  // Secondary capture, nuclear medicine and ultrasound images take 8 or 16
+  // bits; the classes PutSeriesAttributes gives the others do not take 8.
+  return modality == "SC" || modality == "NM" || modality == "US";
+}
+
+//-----------------------------------------------------------------------------
 bool PutSeriesAttributes(const SeriesParameters& parameters, itk::MetaDataDictionary& dictionary, bool& keepUIDs,
   std::ostream& err)
 {

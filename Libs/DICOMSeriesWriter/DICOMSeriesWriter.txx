@@ -7,6 +7,7 @@
 
 #include "DICOMSeriesWriter_p.h"
 
+#include <itkCastImageFilter.h>
 #include <itkExtractImageFilter.h>
 #include <itkGDCMImageIO.h>
 #include <itkImageFileWriter.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <type_traits>
 
 namespace tarnel_dicom
 {
@@ -65,6 +67,20 @@ int WriteSeries(itk::Image<T, 3>* image, const SeriesParameters& parameters, std
     }
     return 1;
   };
+  if constexpr (sizeof(T) == 1)
+  {
+    if (!detail::AdmitsEightBitSamples(parameters.Modality))
+    {
+      // The same values as 16-bit samples (signed stays signed): the
+      // object's class does not allow 8 bits allocated.
+      using Wide = std::conditional_t<std::is_signed<T>::value, short, unsigned short>;
+      using CastType = itk::CastImageFilter<ImageType, itk::Image<Wide, 3>>;
+      typename CastType::Pointer cast = CastType::New();
+      cast->SetInput(image);
+      cast->Update();
+      return WriteSeries<Wide>(cast->GetOutput(), parameters, out, err, failure);
+    }
+  }
   // Naming and coding: the checks of the tool's command line.
   const std::string refusal = CheckParameters(parameters, sizeof(T));
   if (!refusal.empty())

@@ -34,6 +34,12 @@ bool ParseNumberFormat(const std::string& format, NumberFormat& parsed);
 /// The file number of a slice formatted with a checked format.
 std::string FormatNumber(const NumberFormat& format, unsigned int number);
 
+/// Whether the image storage class written for \a modality admits 8 bits
+/// allocated per sample. The CT, MR and PET image objects (and the CT object
+/// written for unknown modalities) take 16 bits at least: 8-bit volumes are
+/// written to them as 16-bit samples of the same values.
+bool AdmitsEightBitSamples(const std::string& modality);
+
 /// The file name of slice \a number (counted from 1).
 std::string SliceFileName(const SeriesParameters& parameters, const NumberFormat& format, unsigned int number);
 

@@ -1,5 +1,7 @@
 #include "vtkNrrdBridgeNRRDReader.h"
 
+#include "tarnelImageDataFile.h"
+
 #include <vtkDataArray.h>
 #include <vtkDoubleArray.h>
 #include <vtkImageData.h>
@@ -527,6 +529,8 @@ void vtkNrrdBridgeNRRDReader::GetIjkToRasDirections(double directions[3][3])
 bool vtkNrrdBridgeNRRDReader::ReadHeader()
 {
   this->ErrorString.clear();
+  this->WarningString.clear();
+  this->HeaderEndsWithBlankLine = false;
   this->HeaderFileName.clear();
   this->HeaderFields.clear();
   this->HeaderKeyValues.clear();
@@ -594,6 +598,7 @@ bool vtkNrrdBridgeNRRDReader::ReadHeader()
     this->SetError("ReadHeader: header line or header too long (damaged file?)");
     return false;
   }
+  this->HeaderEndsWithBlankLine = blankLineFound;
   if (blankLineFound)
   {
     const std::streamoff position = is.tellg();
@@ -611,6 +616,19 @@ bool vtkNrrdBridgeNRRDReader::ReadHeader()
   {
     this->SetError("ReadHeader: the header has no data (no blank line and no \"data file\" field)");
     return false;
+  }
+  if (!blankLineFound)
+  {
+    // A detached header ends with the file. Its last line without a line end
+    // may be one cut short, with the keys after it lost (or one written so).
+    is.clear();
+    is.seekg(-1, std::ios::end);
+    char last = '\n';
+    if (is.get(last) && last != '\n')
+    {
+      this->WarningString = std::string("the header ") + this->FileName +
+                            " ends inside a line (its last line has no line end): it may be cut short";
+    }
   }
   if (!this->ComputeGeometry())
   {
@@ -1352,6 +1370,21 @@ bool vtkNrrdBridgeNRRDReader::CheckDataSize(std::string& dataPath, long long& da
       dataPath = (folder.empty() ? std::string(".") : folder) + "/" + dataPath;
     }
     dataOffset = 0;
+  }
+  if (!this->DataFile.empty())
+  {
+    std::string why;
+    std::string outside;
+    if (!tarnel::CheckDetachedDataFile(this->FileName, dataPath, why, outside))
+    {
+      this->SetError("ReadHeader: " + why);
+      return false;
+    }
+    if (!outside.empty() && this->WarningString.find(outside) == std::string::npos)
+    {
+      // Checked again before each read: said once.
+      this->WarningString += (this->WarningString.empty() ? "" : "; ") + outside;
+    }
   }
   if (!vtksys::SystemTools::FileExists(dataPath, true))
   {

@@ -117,6 +117,24 @@ public:
     return this->ErrorString.c_str();
   }
 
+  /// What a successful ReadHeader found that a user should know of: a
+  /// detached header whose last line has no line end (it may be cut short,
+  /// and its last keys lost), a data file outside the header's folder.
+  /// Empty when there is nothing to say.
+  const char* GetWarningString()
+  {
+    return this->WarningString.c_str();
+  }
+
+  /// After ReadHeader: whether the header ended with a blank line, as this
+  /// system's writer ends every header, detached ones too. A detached header
+  /// of a format only programs write (a segmentation, a sequence) that ends
+  /// without one may have been cut at a line end, its last keys lost.
+  bool GetHeaderEndsWithBlankLine() const
+  {
+    return this->HeaderEndsWithBlankLine;
+  }
+
   /// The "key:=value" pairs of the header, in file order, values unescaped.
   std::vector<std::string> GetHeaderKeysVector() const;
   std::map<std::string, std::string> GetHeaderKeysMap() const
@@ -204,6 +222,8 @@ protected:
   char* FileName;
   bool UseNativeOrigin;
   std::string ErrorString;
+  std::string WarningString;
+  bool HeaderEndsWithBlankLine = false;
   std::string HeaderFileName; // the file that was parsed (for caching)
 
   std::map<std::string, std::string> HeaderFields;

@@ -1,6 +1,7 @@
 #include "vtkToolkitBridgeArchetypeImageSeriesReader.h"
 #include "vtkToolkitBridgeImageFileChecker.h"
 #include "vtkToolkitBridgeImageIOFactoryRegistration.h"
+#include "vtkToolkitBridgeMetaImageHeader.h"
 #include "vtkToolkitBridgeOnDemandFormats_p.h"
 
 #include <vtkNrrdBridgeNRRDReader.h>
@@ -448,7 +449,14 @@ bool ReadFilePixels(FileInformation& info, void* buffer, std::string& why)
     why = "incomplete image data: " + incomplete;
     return false;
   }
-  return true;
+  int size = 0;
+  const int type = VTKTypeFromComponent(info.ComponentType, size);
+  unsigned long long values = static_cast<unsigned long long>(info.NumberOfComponents);
+  for (unsigned int d = 0; d < info.NumberOfDimensions; ++d)
+  {
+    values *= static_cast<unsigned long long>(info.Size[d]);
+  }
+  return vtkToolkitBridgeImageFileChecker::CheckNiftiScaling(fileName, type, buffer, values, why);
 }
 } // namespace
 
@@ -853,6 +861,17 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::ReadInformation()
       this->SetError(std::string("ReadInformation: ") + nrrd->GetErrorString());
       return false;
     }
+    this->WarningString = nrrd->GetWarningString();
+  }
+  else if (vtkToolkitBridgeMetaImageHeader::IsMetaImageFile(first))
+  {
+    // Refused headers are refused again, with their reason, below; a data
+    // file read from outside the header's folder is said.
+    vtkNew<vtkToolkitBridgeMetaImageHeader> metaImage;
+    if (metaImage->Read(first))
+    {
+      this->WarningString = metaImage->GetWarningString();
+    }
   }
 
   FileInformation info;
@@ -1115,12 +1134,37 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(vtkInformation*, vtk
   else
   {
     const double stepLength = std::sqrt(vtkMath::Dot(this->SeriesStep, this->SeriesStep));
+    double firstDirection[3][2] = { { 0, 0 }, { 0, 0 }, { 0, 0 } };
     for (size_t slice = 0; slice < this->SeriesFileNames.size(); ++slice)
     {
       FileInformation info;
       if (!ReadFileInformation(this->SeriesFileNames[slice], info, why))
       {
         this->SetError("ReadData: " + why);
+        return 0;
+      }
+      // Every slice lies in the plane of the first: slices of another
+      // orientation (a series that alternates between two) would be stacked
+      // as if they were parallel.
+      double turned = 0.0;
+      for (int r = 0; r < 3; ++r)
+      {
+        for (int c = 0; c < 2; ++c)
+        {
+          if (slice == 0)
+          {
+            firstDirection[r][c] = info.Direction[r][c];
+          }
+          turned = std::max(turned, std::abs(info.Direction[r][c] - firstDirection[r][c]));
+        }
+      }
+      if (turned > 1e-4)
+      {
+        this->SetError("ReadData: slice " + std::to_string(slice + 1) + " of " +
+                       std::to_string(this->SeriesFileNames.size()) + " (" + this->SeriesFileNames[slice] +
+                       ") has another orientation than the first: the series holds images of more than one "
+                       "orientation and makes no one volume (the DICOM module offers each orientation as a volume "
+                       "of its own)");
         return 0;
       }
       // The volume puts its slices at even steps from the first to the last:
@@ -1209,7 +1253,10 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::RequestData(vtkInformation*, vtk
     message << this->LeftOutFileNames.size() << " damaged file(s) of the folder of " << this->SeriesFileNames.front()
             << " could not be read and are not part of the volume (" << this->LeftOutFileNames.front()
             << (this->LeftOutFileNames.size() > 1 ? ", ..." : "") << ")";
-    this->WarningString = message.str();
+    if (this->WarningString.find(message.str()) == std::string::npos)
+    {
+      this->WarningString += (this->WarningString.empty() ? "" : "; ") + message.str();
+    }
   }
   array->SetName("ImageScalars");
   output->SetExtent(0, this->Dimensions[0] - 1, 0, this->Dimensions[1] - 1, 0, this->Dimensions[2] - 1);

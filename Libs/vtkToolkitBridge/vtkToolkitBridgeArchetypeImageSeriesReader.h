@@ -126,9 +126,10 @@ public:
     OtherError
   };
   vtkGetMacro(ErrorKind, int);
-  /// What a successful read left out that a user should know of: files of
-  /// the archetype's folder that could not be part of a DICOM series
-  /// because they are damaged. Empty when nothing was left out.
+  /// What a successful read found that a user should know of: files of the
+  /// archetype's folder that could not be part of a DICOM series because
+  /// they are damaged, a detached header that may be cut short, a data file
+  /// read from outside its header's folder. Empty when there is none.
   const char* GetWarningString() { return this->WarningString.c_str(); }
 
 protected:

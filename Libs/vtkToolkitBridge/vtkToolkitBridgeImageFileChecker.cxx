@@ -290,7 +290,11 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
     const int extent = shortAt(40 + 2 * d);
     if (extent < 1)
     {
-      return true;
+      // The image IO takes such an axis for one of size 1 and reads a part
+      // of the voxels as the whole image.
+      why = "the NIfTI header of " + layout.HeaderPath + " gives axis " + std::to_string(d) + " (dim[" +
+            std::to_string(d) + "]) the size " + std::to_string(extent) + ": every axis needs at least one voxel";
+      return false;
     }
     bytes *= static_cast<unsigned long long>(extent); // at most 32767^7 * 32: fits
     if (bytes > (1ULL << 50))
@@ -1182,6 +1186,57 @@ int vtkToolkitBridgeImageFileChecker::ReadNiftiVoxels(const std::string& path, i
 }
 
 //----------------------------------------------------------------------------
+bool vtkToolkitBridgeImageFileChecker::CheckNiftiScaling(const std::string& path, int scalarType, const void* buffer,
+  unsigned long long values, std::string& why)
+{
+  if (!HasNiftiFileName(path) || (scalarType != VTK_FLOAT && scalarType != VTK_DOUBLE))
+  {
+    return true;
+  }
+  NiftiLayout layout;
+  if (!ReadNiftiLayout(path, layout, why) || !layout.Known || !layout.Nifti)
+  {
+    why.clear();
+    return true;
+  }
+  const bool rescaled = layout.Slope != 0.0f && (layout.Slope != 1.0f || layout.Intercept != 0.0f);
+  const int stored = NiftiScalarType(layout.Datatype);
+  if (!rescaled || stored == VTK_VOID || stored == VTK_FLOAT || stored == VTK_DOUBLE)
+  {
+    return true; // stored floating-point values may hold NaN and infinities of their own
+  }
+  // Integers scaled by finite factors are finite unless the result leaves
+  // the range of the output type.
+  bool finite = true;
+  if (scalarType == VTK_FLOAT)
+  {
+    const float* v = static_cast<const float*>(buffer);
+    for (unsigned long long i = 0; i < values && finite; ++i)
+    {
+      finite = std::isfinite(v[i]);
+    }
+  }
+  else
+  {
+    const double* v = static_cast<const double*>(buffer);
+    for (unsigned long long i = 0; i < values && finite; ++i)
+    {
+      finite = std::isfinite(v[i]);
+    }
+  }
+  if (!finite || !std::isfinite(layout.Slope) || !std::isfinite(layout.Intercept))
+  {
+    std::ostringstream what;
+    what << "the scaling of the NIfTI file " << path << " (scl_slope " << layout.Slope << ", scl_inter "
+         << layout.Intercept << ") takes its values beyond the range of "
+         << (scalarType == VTK_FLOAT ? "32-bit" : "64-bit") << " floating-point numbers";
+    why = what.str();
+    return false;
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
 int vtkToolkitBridgeImageFileChecker::NiftiRescaledStoredBytes(const std::string& path)
 {
   if (!HasNiftiFileName(path))
@@ -1563,6 +1618,10 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
   long columns = -1;
   long frames = 1;
   std::string photometric;
+  std::string pixelSpacing;
+  std::string orientation;
+  bool hasPixelSpacing = false;
+  bool hasOrientation = false;
   // Length of native (defined-length) pixel data, -1 when there is none.
   long long pixelDataLength = -1;
   bool inMeta = true;
@@ -1778,6 +1837,19 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
                             : columns) = number;
       continue;
     }
+    if (containers.empty() && length <= 256 &&
+        ((groupNow == 0x0028 && element == 0x0030) || (groupNow == 0x0020 && element == 0x0037)))
+    {
+      // Pixel spacing and image orientation, as decimal strings.
+      std::string text(static_cast<size_t>(length), '\0');
+      if (length > 0 && !read(reinterpret_cast<unsigned char*>(&text[0]), static_cast<long long>(length)))
+      {
+        break;
+      }
+      (element == 0x0030 ? pixelSpacing : orientation) = text;
+      (element == 0x0030 ? hasPixelSpacing : hasOrientation) = true;
+      continue;
+    }
     if (containers.empty() && groupNow == 0x0028 && (element == 0x0008 || element == 0x0004) && length <= 64)
     {
       // Number of frames (a number as text) and the photometric interpretation.
@@ -1845,6 +1917,45 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
       why = "truncated DICOM file (a sequence or the pixel data is not closed): " + path;
       return false;
     }
+  }
+  // The image IO puts a spacing of 1 in place of one it cannot use and
+  // drops an orientation it cannot read, and the volume lands elsewhere
+  // without a word: such values are refused.
+  auto numbers = [](const std::string& text, std::vector<double>& values) {
+    values.clear();
+    std::string trimmed = text;
+    trimmed.erase(std::remove(trimmed.begin(), trimmed.end(), '\0'), trimmed.end());
+    size_t begin = 0;
+    while (begin <= trimmed.size())
+    {
+      size_t end = trimmed.find('\\', begin);
+      end = end == std::string::npos ? trimmed.size() : end;
+      const std::string item = Trim(trimmed.substr(begin, end - begin));
+      char* stop = nullptr;
+      const double value = std::strtod(item.c_str(), &stop);
+      if (item.empty() || !stop || *stop != '\0' || !std::isfinite(value))
+      {
+        return false;
+      }
+      values.push_back(value);
+      begin = end + 1;
+    }
+    return true;
+  };
+  std::vector<double> values;
+  if (hasPixelSpacing && !Trim(pixelSpacing).empty() &&
+      (!numbers(pixelSpacing, values) || values.size() != 2 || !(values[0] > 0.0 && values[0] <= 1e9) ||
+        !(values[1] > 0.0 && values[1] <= 1e9)))
+  {
+    why = "the DICOM file's pixel spacing (" + Trim(pixelSpacing).substr(0, 60) +
+          ") is not two positive numbers of a sensible size: " + path;
+    return false;
+  }
+  if (hasOrientation && !Trim(orientation).empty() && (!numbers(orientation, values) || values.size() != 6))
+  {
+    why =
+      "the DICOM file's image orientation (" + Trim(orientation).substr(0, 80) + ") is not six finite numbers: " + path;
+    return false;
   }
   if (samplesPerPixel >= 0 && samplesPerPixel != 1 && samplesPerPixel != 3 && samplesPerPixel != 4)
   {

@@ -102,6 +102,14 @@ public:
   /// floating point; 0 for files it reads as stored, and for other files.
   static int NiftiRescaledStoredBytes(const std::string& path);
 
+  /// False, with the reason in \a why, when \a path is a NIfTI-1 file of
+  /// integer voxels whose scaling (scl_slope, scl_inter) made some of the
+  /// \a values floating-point values of \a buffer (of \a scalarType, as the
+  /// image IO delivered them) infinite: the scaled values overflow the output
+  /// type. True for every other file.
+  static bool CheckNiftiScaling(const std::string& path, int scalarType, const void* buffer, unsigned long long values,
+    std::string& why);
+
   /// Walks the data elements of a DICOM file and checks their lengths,
   /// encodings and the image pixel module values. Files that do not look
   /// like DICOM pass.

@@ -1,6 +1,7 @@
 #include "vtkToolkitBridgeMetaImageHeader.h"
 #include "vtkToolkitBridgeImageFileChecker.h"
 
+#include <tarnelImageDataFile.h>
 #include <vtkObjectFactory.h>
 #include <vtksys/SystemTools.hxx>
 
@@ -214,6 +215,7 @@ bool vtkToolkitBridgeMetaImageHeader::Read(const std::string& path)
 {
   this->Path = path;
   this->ErrorString.clear();
+  this->WarningString.clear();
   this->Dimensions.clear();
   this->DataFiles.clear();
   this->ElementSize = 0;
@@ -240,7 +242,33 @@ bool vtkToolkitBridgeMetaImageHeader::Read(const std::string& path)
   {
     return false;
   }
-  return this->ResolveDataFiles(is, dataFileValue);
+  if (!this->ResolveDataFiles(is, dataFileValue))
+  {
+    return false;
+  }
+  if (this->Local)
+  {
+    return true;
+  }
+  size_t outside = 0;
+  for (const std::string& dataFile : this->DataFiles)
+  {
+    std::string why;
+    std::string warning;
+    if (!tarnel::CheckDetachedDataFile(path, dataFile, why, warning))
+    {
+      return this->Refuse(why);
+    }
+    if (!warning.empty() && outside++ == 0)
+    {
+      this->WarningString = warning;
+    }
+  }
+  if (outside > 1)
+  {
+    this->WarningString += " (and " + std::to_string(outside - 1) + " more of its data files)";
+  }
+  return true;
 }
 
 //----------------------------------------------------------------------------

@@ -52,6 +52,9 @@ public:
   bool CheckDataComplete(std::string& why) const;
 
   const std::string& GetErrorString() const { return this->ErrorString; }
+  /// After a successful Read(): data files outside the header's folder
+  /// (read all the same), named; empty when there are none.
+  const std::string& GetWarningString() const { return this->WarningString; }
   int GetNumberOfDimensions() const { return static_cast<int>(this->Dimensions.size()); }
   const std::vector<long long>& GetDimensions() const { return this->Dimensions; }
   /// Full paths of the data files, in reading order.
@@ -72,6 +75,7 @@ protected:
 
   std::string Path;
   std::string ErrorString;
+  std::string WarningString;
   std::vector<long long> Dimensions;
   int ElementSize = 0;
   int NumberOfChannels = 1;

@@ -14,11 +14,13 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 #include <sys/mount.h>
@@ -41,6 +43,22 @@ ImageType::Pointer makeVolume(unsigned int nx, unsigned int ny, unsigned int nz)
   for (std::size_t i = 0; i < image->GetLargestPossibleRegion().GetNumberOfPixels(); ++i)
   {
     image->GetBufferPointer()[i] = static_cast<short>(i * 7 - 100);
+  }
+  return image;
+}
+
+/// An 8-bit volume of values across the type's whole range.
+template <typename T>
+typename itk::Image<T, 3>::Pointer makeByteVolume(unsigned int nx, unsigned int ny, unsigned int nz)
+{
+  using ByteImage = itk::Image<T, 3>;
+  typename ByteImage::Pointer image = ByteImage::New();
+  typename ByteImage::SizeType size = { { nx, ny, nz } };
+  image->SetRegions(typename ByteImage::RegionType(size));
+  image->Allocate();
+  for (std::size_t i = 0; i < image->GetLargestPossibleRegion().GetNumberOfPixels(); ++i)
+  {
+    image->GetBufferPointer()[i] = static_cast<T>(static_cast<int>(std::numeric_limits<T>::lowest()) + (i * 37) % 256);
   }
   return image;
 }
@@ -275,6 +293,86 @@ private slots:
     QCOMPARE(tarnel_dicom::WriteSeries<short>(makeVolume(2, 2, 1), parameters, out, err), 0);
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
       (QStringList{ running, ".other.partial", "IMG0001.dcm" }));
+  }
+
+  void eightBitVolumesWriteConformingObjects_data()
+  {
+    QTest::addColumn<bool>("signedValues");
+    QTest::addColumn<QString>("modality");
+    QTest::addColumn<QString>("sopClass");
+    QTest::addColumn<int>("bitsAllocated");
+    QTest::newRow("unsigned CT") << false << "CT"
+                                 << "1.2.840.10008.5.1.4.1.1.2" << 16;
+    QTest::newRow("signed CT") << true << "CT"
+                               << "1.2.840.10008.5.1.4.1.1.2" << 16;
+    QTest::newRow("unsigned MR") << false << "MR"
+                                 << "1.2.840.10008.5.1.4.1.1.4" << 16;
+    QTest::newRow("unsigned PET") << false << "PT"
+                                  << "1.2.840.10008.5.1.4.1.1.128" << 16;
+    QTest::newRow("unsigned secondary capture") << false << "SC"
+                                                << "1.2.840.10008.5.1.4.1.1.7" << 8;
+  }
+
+  /// CT, MR and PET objects take 16 bits allocated: an 8-bit volume is
+  /// written as 16-bit samples of the same values, as pydicom reads them;
+  /// a class that admits 8 bits keeps them.
+  void eightBitVolumesWriteConformingObjects()
+  {
+    QFETCH(bool, signedValues);
+    QFETCH(QString, modality);
+    QFETCH(QString, sopClass);
+    QFETCH(int, bitsAllocated);
+    tarnel_dicom::SeriesParameters parameters;
+    parameters.DicomDirectory = this->folder("bytes");
+    parameters.Modality = modality.toStdString();
+    std::ostringstream out;
+    std::ostringstream err;
+    const unsigned int nx = 16;
+    const unsigned int ny = 16;
+    const unsigned int nz = 2;
+    std::vector<int> values;
+    int status = 0;
+    if (signedValues)
+    {
+      auto image = makeByteVolume<signed char>(nx, ny, nz);
+      values.assign(image->GetBufferPointer(), image->GetBufferPointer() + nx * ny * nz);
+      status = tarnel_dicom::WriteSeries<signed char>(image, parameters, out, err);
+    }
+    else
+    {
+      auto image = makeByteVolume<unsigned char>(nx, ny, nz);
+      values.assign(image->GetBufferPointer(), image->GetBufferPointer() + nx * ny * nz);
+      status = tarnel_dicom::WriteSeries<unsigned char>(image, parameters, out, err);
+    }
+    QCOMPARE(status, 0);
+    const QDir dir(QString::fromStdString(parameters.DicomDirectory));
+    QCOMPARE(dir.entryList(QDir::Files, QDir::Name), (QStringList{ "IMG0001.dcm", "IMG0002.dcm" }));
+    QStringList expected;
+    for (const int value : values)
+    {
+      expected << QString::number(value);
+    }
+    // pydicom, outside this program's DICOM libraries, reads what was written.
+    const char* script = "import sys, pydicom\n"
+                         "for name in sys.argv[1:]:\n"
+                         "    d = pydicom.dcmread(name)\n"
+                         "    print(d.SOPClassUID, d.BitsAllocated, d.BitsStored, d.HighBit, d.PixelRepresentation)\n"
+                         "    print(' '.join(str(int(v)) for v in d.pixel_array.ravel()))\n";
+    QProcess python;
+    python.start("/usr/bin/python3.11", { "-c", script, dir.filePath("IMG0001.dcm"), dir.filePath("IMG0002.dcm") });
+    QVERIFY(python.waitForFinished(60000));
+    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+    const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    const QString header = QString("%1 %2 %3 %4 %5")
+                             .arg(sopClass)
+                             .arg(bitsAllocated)
+                             .arg(bitsAllocated)
+                             .arg(bitsAllocated - 1)
+                             .arg(signedValues ? 1 : 0);
+    QCOMPARE(lines[0], header);
+    QCOMPARE(lines[2], header);
+    QCOMPARE((lines[1] + " " + lines[3]).split(' '), expected);
   }
 
   /// The same on a really full disk: a file system of 1 MB, where the

@@ -390,6 +390,8 @@ int vtkKSDLMarkupsFiducialStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     }
     next = end + 1;
     ++nextLineNumber;
+    // The last record of a file that does not end with a line end.
+    const bool unended = end >= text.size();
     std::string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r')
     {
@@ -398,6 +400,12 @@ int vtkKSDLMarkupsFiducialStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     if (Trim(line).empty())
     {
       continue;
+    }
+    if (comment && unended && points.empty())
+    {
+      // The header is written whole before the first point: a file that
+      // ends inside it is cut short, not an empty list.
+      return fail("the file ends inside its header (the line has no line end): it is cut short");
     }
     if (comment)
     {
@@ -449,6 +457,13 @@ int vtkKSDLMarkupsFiducialStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     if (!vtkKSDLTableStorageNode::ParseDelimitedText(line, this->FieldDelimiter, rows, why) || rows.size() != 1)
     {
       return fail(why.empty() ? std::string("the fields cannot be read") : why);
+    }
+    if (unended && rows.front().size() < columns.size())
+    {
+      // Every row is written with all the columns: a last row without its
+      // line end that lacks some is cut short.
+      return fail("the last row ends after " + std::to_string(rows.front().size()) + " of its " +
+                  std::to_string(columns.size()) + " fields, without a line end: it is cut short");
     }
     FilePoint point;
     if (!ParsePointFields(rows.front(), columns, point, why))

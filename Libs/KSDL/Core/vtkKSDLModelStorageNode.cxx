@@ -376,8 +376,30 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
     std::ostringstream content;
     content << in.rdbuf();
     in.close();
+    // The counts follow in a second comment line: a reader refuses a file
+    // that holds fewer, so a copy cut at a line end is not taken for whole.
+    const std::string body = content.str();
+    long long vertices = 0;
+    long long textures = 0;
+    long long normals = 0;
+    long long faces = 0;
+    for (size_t start = 0; start < body.size();)
+    {
+      size_t end = body.find('\n', start);
+      end = end == std::string::npos ? body.size() : end;
+      const size_t space = body.find_first_of(" \t", start);
+      const std::string keyword = body.substr(start, std::min(space, end) - start);
+      vertices += keyword == "v" ? 1 : 0;
+      textures += keyword == "vt" ? 1 : 0;
+      normals += keyword == "vn" ? 1 : 0;
+      faces += keyword == "f" ? 1 : 0;
+      start = end + 1;
+    }
     std::ofstream out(temporary.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
-    out << "# " << header << "\n" << content.str();
+    out << "# " << header << "\n"
+        << "# " << vertices << " vertices, " << textures << " texture coordinates, " << normals << " normals, " << faces
+        << " faces\n"
+        << body;
     out.close();
     if (out.fail())
     {

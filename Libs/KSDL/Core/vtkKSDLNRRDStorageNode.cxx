@@ -161,6 +161,7 @@ int vtkKSDLNRRDStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddError("Cannot read NRRD file " + fullName + ": " + reader->GetErrorString());
     return 0;
   }
+  const std::string warning = reader->GetWarningString();
   vtkKSDLDiffusionWeightedVolumeNode* dwi = vtkKSDLDiffusionWeightedVolumeNode::SafeDownCast(refNode);
   vtkKSDLDiffusionTensorVolumeNode* dti = vtkKSDLDiffusionTensorVolumeNode::SafeDownCast(refNode);
   bool fileIsDWI = reader->GetIsDiffusionWeighted();
@@ -219,6 +220,10 @@ int vtkKSDLNRRDStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     dti->SetMeasurementFrameMatrix(reader->GetMeasurementFrameMatrix());
   }
   volume->EndModify(wasModifying);
+  if (!warning.empty())
+  {
+    this->UserMessages->AddWarning("The NRRD file " + fullName + " was read, but " + warning + ".");
+  }
   return 1;
 }
 

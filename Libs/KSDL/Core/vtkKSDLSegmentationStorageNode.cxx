@@ -824,10 +824,15 @@ int vtkKSDLSegmentationStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   vtkKSDLSegmentationNode* segmentationNode = vtkKSDLSegmentationNode::SafeDownCast(refNode);
   vtkNew<vtkSegmentation> segmentation;
   std::string error;
-  if (!ReadSegmentationFile(this->GetFullNameFromFileName(), segmentation, error))
+  std::string warning;
+  if (!ReadSegmentationFile(this->GetFullNameFromFileName(), segmentation, error, warning))
   {
     this->UserMessages->AddError(error);
     return 0;
+  }
+  if (!warning.empty())
+  {
+    this->UserMessages->AddWarning(warning);
   }
   if (segmentationNode->GetSegmentation())
   {
@@ -1052,6 +1057,15 @@ bool vtkKSDLSegmentationStorageNode::WriteSegmentationFile(const std::string& fi
 bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fileName, vtkSegmentation* segmentation,
   std::string& error)
 {
+  std::string warning;
+  return ReadSegmentationFile(fileName, segmentation, error, warning);
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fileName, vtkSegmentation* segmentation,
+  std::string& error, std::string& warning)
+{
+  warning.clear();
   if (IsSurfaceFileName(fileName))
   {
     return ReadClosedSurfaceFile(fileName, segmentation, error);
@@ -1072,6 +1086,18 @@ bool vtkKSDLSegmentationStorageNode::ReadSegmentationFile(const std::string& fil
   {
     error = "Cannot read segmentation file " + fileName + ": " + reader->GetErrorString();
     return false;
+  }
+  if (*reader->GetWarningString())
+  {
+    warning = "The segmentation file " + fileName + " was read, but " + reader->GetWarningString() + ".";
+  }
+  else if (!reader->GetHeaderEndsWithBlankLine())
+  {
+    // Segmentation headers are written with a blank line at their end: one
+    // without it may have been cut at a line end, its last segments' keys
+    // lost.
+    warning = "The segmentation file " + fileName +
+              " was read, but its header does not end with a blank line, as written: it may be cut short.";
   }
   reader->Update();
   vtkImageData* voxels = reader->GetOutput();

@@ -54,6 +54,12 @@ public:
   /// with \a segmentation unchanged and \a error set, when the file cannot be
   /// read whole.
   static bool ReadSegmentationFile(const std::string& fileName, vtkSegmentation* segmentation, std::string& error);
+#ifndef __VTK_WRAP__
+  /// As above; \a warning receives what a user should know of a file that
+  /// was read (a header that may be cut short), empty when there is none.
+  static bool ReadSegmentationFile(const std::string& fileName, vtkSegmentation* segmentation, std::string& error,
+    std::string& warning);
+#endif
   /// The file holds one grid; when \a resampledSegments is given it receives
   /// the names of the segments that lay on other grids and were resampled.
   static bool WriteSegmentationFile(const std::string& fileName, vtkSegmentation* segmentation,

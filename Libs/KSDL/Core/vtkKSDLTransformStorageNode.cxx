@@ -498,6 +498,11 @@ int vtkKSDLTransformStorageNode::ReadDisplacementImage(vtkKSDLNode* refNode, con
     this->UserMessages->AddError("Cannot read displacement field " + fileName + (error.empty() ? "." : ": " + error));
     return 0;
   }
+  if (*reader->GetWarningString())
+  {
+    this->UserMessages->AddWarning(
+      "The displacement field " + fileName + " was read, but " + reader->GetWarningString() + ".");
+  }
   if (output->GetNumberOfScalarComponents() != 3)
   {
     this->UserMessages->AddError("The image " + fileName + " is not a displacement field (it has " +

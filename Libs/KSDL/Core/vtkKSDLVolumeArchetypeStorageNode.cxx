@@ -205,6 +205,11 @@ int vtkKSDLVolumeArchetypeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
       nrrdReader->Update();
     }
     error = nrrdReader->GetErrorString();
+    if (error.empty() && *nrrdReader->GetWarningString())
+    {
+      this->UserMessages->AddWarning(
+        "The volume file " + fullName + " was read, but " + nrrdReader->GetWarningString() + ".");
+    }
     readerIJKToRAS = nrrdReader->GetIjkToRasMatrix();
     nrrdReader->GetSpacing(readerSpacing);
     this->HeaderKeys = nrrdReader->GetHeaderKeysMap();
@@ -251,7 +256,8 @@ int vtkKSDLVolumeArchetypeStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     }
     if (error.empty() && *toolkitReader->GetWarningString())
     {
-      this->UserMessages->AddWarning(toolkitReader->GetWarningString());
+      this->UserMessages->AddWarning(
+        "The volume file " + fullName + " was read, but " + toolkitReader->GetWarningString() + ".");
     }
     readerIJKToRAS = toolkitReader->GetIjkToRasMatrix();
     toolkitReader->GetSpacing(readerSpacing);

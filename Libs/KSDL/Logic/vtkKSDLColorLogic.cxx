@@ -41,12 +41,15 @@ vtkSmartPointer<vtkKSDLColorTableNode> readColorTable(const std::string& fileNam
   vtkNew<vtkKSDLColorTableNode> table;
   storageNode = vtkSmartPointer<vtkKSDLColorTableStorageNode>::New();
   storageNode->SetFileName(fileName.c_str());
-  if (!storageNode->ReadData(table))
+  const int read = storageNode->ReadData(table);
+  if (userMessages)
   {
-    if (userMessages)
-    {
-      userMessages->AddMessages(storageNode->GetUserMessages());
-    }
+    // A table read whole may come with a warning (one that may be cut
+    // short): the user is told of it too.
+    userMessages->AddMessages(storageNode->GetUserMessages());
+  }
+  if (!read)
+  {
     return nullptr;
   }
   return vtkSmartPointer<vtkKSDLColorTableNode>(table.GetPointer());

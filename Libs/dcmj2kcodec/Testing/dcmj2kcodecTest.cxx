@@ -300,6 +300,8 @@ private slots:
   // Corrupted input.
   void corruptedCodestreams_data();
   void corruptedCodestreams();
+  void rewrittenTileSize_data();
+  void rewrittenTileSize();
   void randomCorruptionNeverCrashes();
 };
 
@@ -2272,6 +2274,54 @@ void dcmj2kcodecTest::corruptedCodestreams()
   QVERIFY(nativePixelBytes(dataset.get(), 2).empty());
   QVERIFY(!dataset->tagExists(DCM_NumberOfFrames));
   QVERIFY(originalSequence(dataset.get()));
+}
+
+void dcmj2kcodecTest::rewrittenTileSize_data()
+{
+  QTest::addColumn<quint32>("tileWidth"); // 0: as written (one tile)
+  QTest::addColumn<quint32>("tileHeight");
+  QTest::newRow("as written") << 0u << 0u;
+  QTest::newRow("1x1 tiles") << 1u << 1u;
+  QTest::newRow("1x65535 tiles") << 1u << 65535u;
+  QTest::newRow("32x64 tiles") << 32u << 64u;
+}
+
+/// A tile size rewritten in the SIZ segment makes tiles the codestream does
+/// not hold: the frame is refused, not decoded into other pixels.
+void dcmj2kcodecTest::rewrittenTileSize()
+{
+  QFETCH(quint32, tileWidth);
+  QFETCH(quint32, tileHeight);
+  std::vector<Uint8> data = corruptionSource();
+  auto put32 = [&data](size_t at, quint32 value) {
+    for (int b = 0; b < 4; ++b)
+    {
+      data[at + b] = static_cast<Uint8>(value >> (24 - 8 * b));
+    }
+  };
+  if (tileWidth > 0)
+  {
+    put32(24, tileWidth);  // XTsiz
+    put32(28, tileHeight); // YTsiz
+  }
+  std::vector<Uint8> buffer(64 * 64 * 2, 0x77);
+  LogCapture capture(DCM_dcmj2kcodecLogger);
+  const OFCondition result = dcmj2k::decodeJPEG2000(data.data(), data.size(), buffer.data(),
+    static_cast<Uint32>(buffer.size()), 64, 64, 1, 2, 0);
+  if (tileWidth == 0)
+  {
+    QVERIFY2(result.good(), result.text());
+    const std::vector<int32_t> samples = testSamples(64 * 64, 12, false, 21);
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+      Uint16 value = 0;
+      std::memcpy(&value, buffer.data() + 2 * i, 2);
+      QCOMPARE(static_cast<int32_t>(value), samples[i]);
+    }
+    return;
+  }
+  QVERIFY2(result == EC_J2KInvalidCompressedData || result == EC_J2KImageDataMismatch, result.text());
+  QVERIFY(std::all_of(buffer.begin(), buffer.end(), [](Uint8 b) { return b == 0x77; }));
 }
 
 void dcmj2kcodecTest::randomCorruptionNeverCrashes()

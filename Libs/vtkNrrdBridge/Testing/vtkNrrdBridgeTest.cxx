@@ -71,6 +71,8 @@ private slots:
   void fuzz();
   void hostileFiles_data();
   void hostileFiles();
+  void detachedHeaderWarnings_data();
+  void detachedHeaderWarnings();
   void checkDataComplete();
   void writerKeepsOldFilesWhenDiskIsFull_data();
   void writerKeepsOldFilesWhenDiskIsFull();
@@ -943,6 +945,17 @@ void vtkNrrdBridgeTest::hostileFiles_data()
   QTest::newRow("header is a FIFO") << QByteArray() << "" << true << "not a regular file";
   QTest::newRow("data file is a FIFO") << QByteArray(base + "data file: fifo.raw\n") << "fifo.raw" << false
                                        << "not a regular file";
+  // A detached header does not make the reader read a system file as voxels,
+  // whether named outright or through "../".
+  QTest::newRow("data file under /etc") << QByteArray(base + "data file: /etc/passwd\n") << "" << false
+                                        << "is a system file under /etc";
+  QTest::newRow("data file under /etc through ../")
+    << QByteArray(base + "data file: " + QByteArray("../").repeated(40) + "etc/passwd\n") << "" << false
+    << "is a system file under /etc";
+  QTest::newRow("data file under /proc") << QByteArray(base + "data file: /proc/self/status\n") << "" << false
+                                         << "is a system file under /proc";
+  QTest::newRow("data file is a device") << QByteArray(base + "data file: /dev/zero\n") << "" << false
+                                         << "not a regular file";
   QTest::newRow("sizes twice, the second larger")
     << QByteArray(base + "sizes: 100000 100000 100000\n\n01234567") << "" << false << "given twice";
 }
@@ -987,6 +1000,64 @@ void vtkNrrdBridgeTest::hostileFiles()
   if (headerIsFifo)
   {
     QVERIFY2(output.startsWith("0 "), qPrintable(output));
+  }
+}
+
+void vtkNrrdBridgeTest::detachedHeaderWarnings_data()
+{
+  QTest::addColumn<QString>("dataFile"); // as the header names it, relative to the header's folder
+  QTest::addColumn<bool>("lastLineEnded");
+  QTest::addColumn<QString>("warning"); // empty: none
+  QTest::newRow("beside its header") << "w.raw" << true << QString();
+  QTest::newRow("in a folder below") << "data/w.raw" << true << QString();
+  QTest::newRow("in a peer folder") << "../peer/w.raw" << true << "is outside the header's folder";
+  QTest::newRow("last line without its line end") << "w.raw" << false << "it may be cut short";
+}
+
+/// A detached header reads its voxels, and says what a user should know: a
+/// data file outside its folder, or a header that may be cut short (its
+/// last keys lost).
+void vtkNrrdBridgeTest::detachedHeaderWarnings()
+{
+  QFETCH(QString, dataFile);
+  QFETCH(bool, lastLineEnded);
+  QFETCH(QString, warning);
+  QTemporaryDir root(this->path("warnings-XXXXXX"));
+  const QString folder = root.path() + "/header";
+  const QString dataPath = QDir::cleanPath(folder + "/" + dataFile);
+  QVERIFY(QDir().mkpath(folder));
+  QVERIFY(QDir().mkpath(QFileInfo(dataPath).path()));
+  QVERIFY(WriteFile(dataPath, QByteArray("\x01\x02\x03\x04", 4)));
+  QByteArray header =
+    "NRRD0004\ntype: uint8\ndimension: 3\nsizes: 2 2 1\nencoding: raw\ndata file: " + dataFile.toUtf8() +
+    "\nkey:=value";
+  if (lastLineEnded)
+  {
+    header += "\n";
+  }
+  const QString file = folder + "/w.nhdr";
+  QVERIFY(WriteFile(file, header));
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  reader->SetFileName(file.toUtf8().constData());
+  reader->Update();
+  QCOMPARE(QString(reader->GetErrorString()), QString());
+  QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(4));
+  QCOMPARE(reader->GetOutput()->GetPointData()->GetScalars()->GetComponent(3, 0), 4.0);
+  const QString said = reader->GetWarningString();
+  if (warning.isEmpty())
+  {
+    QCOMPARE(said, QString());
+    return;
+  }
+  QVERIFY2(said.contains(warning), qPrintable(said));
+  if (!lastLineEnded)
+  {
+    QVERIFY2(said.contains(file), qPrintable(said));
+  }
+  else
+  {
+    // The outside file is named as it is, without "../".
+    QVERIFY2(said.contains(QFileInfo(dataPath).canonicalFilePath()), qPrintable(said));
   }
 }
 

@@ -142,6 +142,11 @@ private slots:
   void examplesObliqueSlices();
   void niftiGeometryRefused_data();
   void niftiGeometryRefused();
+  void niftiSizesAndScalingRefused_data();
+  void niftiSizesAndScalingRefused();
+  void dicomGeometryThatMakesNoVolume_data();
+  void dicomGeometryThatMakesNoVolume();
+  void metaImageDataFileOutsideItsFolder();
   void badFiles_data();
   void badFiles();
   void compressedNiftiNamedAsPlain();
@@ -1539,6 +1544,157 @@ bool vtkToolkitBridgeTest::ReadBounded(const QString& file, vtkIdType& points, Q
   return true;
 }
 
+void vtkToolkitBridgeTest::niftiSizesAndScalingRefused_data()
+{
+  QTest::addColumn<int>("offset"); // of the header value replaced; -1: none
+  QTest::addColumn<int>("size");   // 2: a short (dim[]), 4: a float
+  QTest::addColumn<double>("value");
+  QTest::addColumn<QString>("reason"); // empty: read
+  QTest::newRow("as written") << -1 << 0 << 0.0 << QString();
+  QTest::newRow("scl_slope 2") << 112 << 4 << 2.0 << QString();
+  QTest::newRow("dim[2] 0") << 44 << 2 << 0.0 << "gives axis 2 (dim[2]) the size 0";
+  QTest::newRow("dim[2] -5") << 44 << 2 << -5.0 << "gives axis 2 (dim[2]) the size -5";
+  QTest::newRow("dim[3] 0") << 46 << 2 << 0.0 << "gives axis 3 (dim[3]) the size 0";
+  QTest::newRow("scl_slope 3e38 on int16") << 112 << 4 << 3e38 << "beyond the range of 32-bit floating-point";
+}
+
+/// A size of zero or less on an axis, and a scaling whose values leave the
+/// range of the output type, are refused with the reason; a scaling that
+/// fits is read with its values scaled (as nibabel gives them).
+void vtkToolkitBridgeTest::niftiSizesAndScalingRefused()
+{
+  QFETCH(int, offset);
+  QFETCH(int, size);
+  QFETCH(double, value);
+  QFETCH(QString, reason);
+  const QString valid = this->path("sizes.nii");
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(4, 5, 6);
+  image->AllocateScalars(VTK_SHORT, 1);
+  vtkDataArray* written = image->GetPointData()->GetScalars();
+  for (vtkIdType i = 0; i < written->GetNumberOfTuples(); ++i)
+  {
+    written->SetComponent(i, 0, static_cast<double>(i * 250 - 9000));
+  }
+  vtkNew<vtkToolkitBridgeImageWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName(Utf8(valid).constData());
+  writer->Write();
+  QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+  QByteArray content = ReadFile(valid);
+  if (offset >= 0 && size == 2)
+  {
+    const short number = static_cast<short>(value);
+    std::memcpy(content.data() + offset, &number, 2);
+  }
+  else if (offset >= 0)
+  {
+    const float number = static_cast<float>(value);
+    std::memcpy(content.data() + offset, &number, 4);
+  }
+  const QString file = this->path("sizes-crafted.nii");
+  QVERIFY(WriteFile(file, content));
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, true);
+  const QString error = reader->GetErrorString();
+  if (!reason.isEmpty())
+  {
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
+    return;
+  }
+  QCOMPARE(error, QString());
+  vtkDataArray* read = reader->GetOutput()->GetPointData()->GetScalars();
+  QVERIFY(read);
+  QCOMPARE(read->GetNumberOfTuples(), vtkIdType(120));
+  const double slope = offset == 112 ? value : 1.0;
+  for (vtkIdType i = 0; i < 120; ++i)
+  {
+    QCOMPARE(read->GetComponent(i, 0), slope * static_cast<double>(i * 250 - 9000));
+  }
+}
+
+void vtkToolkitBridgeTest::dicomGeometryThatMakesNoVolume_data()
+{
+  QTest::addColumn<QString>("changed"); // the files whose value is replaced
+  QTest::addColumn<QByteArray>("from");
+  QTest::addColumn<QByteArray>("to");  // of the same length
+  QTest::addColumn<QString>("reason"); // empty: read as the three slices
+  const QByteArray axial = "1.000000\\0.000000\\0.000000\\0.000000\\1.000000\\0.000000";
+  const QByteArray coronal = "1.000000\\0.000000\\0.000000\\0.000000\\0.000000\\-1.00000";
+  QTest::newRow("as written") << QString() << QByteArray() << QByteArray() << QString();
+  QTest::newRow("the middle slice in another orientation")
+    << "slice_c.dcm" << axial << coronal << "has another orientation than the first";
+  QTest::newRow("pixel spacing 1e300") << "slice_a.dcm slice_b.dcm slice_c.dcm" << QByteArray("0.661468\\0.661468 ")
+                                       << QByteArray("1e300\\1e300       ") << "pixel spacing (1e300\\1e300)";
+  QTest::newRow("pixel spacing not a number")
+    << "slice_b.dcm" << QByteArray("0.661468\\0.661468 ") << QByteArray("0.661468\\nan      ") << "pixel spacing";
+}
+
+/// A series that cannot make one volume as its files say (slices of two
+/// orientations, a spacing the image IO would replace by 1) is refused with
+/// the reason, not read into a volume in the wrong place.
+void vtkToolkitBridgeTest::dicomGeometryThatMakesNoVolume()
+{
+  QFETCH(QString, changed);
+  QFETCH(QByteArray, from);
+  QFETCH(QByteArray, to);
+  QFETCH(QString, reason);
+  QCOMPARE(from.size(), to.size());
+  const QString source = QString(TOOLKIT_BRIDGE_TEST_DATA) + "/ctseries";
+  QTemporaryDir folder(this->path("geometry-XXXXXX"));
+  for (const char* name : { "slice_a.dcm", "slice_b.dcm", "slice_c.dcm" })
+  {
+    QByteArray content = ReadFile(source + "/" + name);
+    if (changed.split(' ').contains(name))
+    {
+      const int at = content.indexOf(from);
+      QVERIFY(at > 0);
+      content.replace(at, from.size(), to);
+    }
+    QVERIFY(WriteFile(folder.path() + "/" + name, content));
+  }
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(folder.path() + "/slice_b.dcm", true);
+  const QString error = reader->GetErrorString();
+  if (reason.isEmpty())
+  {
+    QCOMPARE(error, QString());
+    int dims[3];
+    reader->GetOutput()->GetDimensions(dims);
+    QCOMPARE(dims[2], 3);
+    return;
+  }
+  QVERIFY2(error.contains(reason), qPrintable(error));
+  QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
+}
+
+/// A MetaImage header may name a data file in another folder (a peer's
+/// "../"): it is read, and the reader says which file it read.
+void vtkToolkitBridgeTest::metaImageDataFileOutsideItsFolder()
+{
+  QTemporaryDir root(this->path("outside-XXXXXX"));
+  QVERIFY(QDir(root.path()).mkpath("headers"));
+  QVERIFY(QDir(root.path()).mkpath("peer"));
+  QByteArray voxels(8, '\0');
+  for (int i = 0; i < voxels.size(); ++i)
+  {
+    voxels[i] = char(10 + i);
+  }
+  QVERIFY(WriteFile(root.path() + "/peer/v.raw", voxels));
+  const QByteArray head = "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_UCHAR\n";
+  QVERIFY(WriteFile(root.path() + "/headers/v.mhd", head + "ElementDataFile = ../peer/v.raw\n"));
+  QVERIFY(WriteFile(root.path() + "/peer/inside.mhd", head + "ElementDataFile = v.raw\n"));
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> outside = Read(root.path() + "/headers/v.mhd", true);
+  QCOMPARE(QString(outside->GetErrorString()), QString());
+  QCOMPARE(outside->GetOutput()->GetPointData()->GetScalars()->GetComponent(7, 0), 17.0);
+  const QString warning = outside->GetWarningString();
+  QVERIFY2(warning.contains(QFileInfo(root.path() + "/peer/v.raw").canonicalFilePath()) &&
+             warning.contains("outside the header's folder"),
+    qPrintable(warning));
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> inside = Read(root.path() + "/peer/inside.mhd", true);
+  QCOMPARE(QString(inside->GetErrorString()), QString());
+  QCOMPARE(QString(inside->GetWarningString()), QString());
+}
+
 void vtkToolkitBridgeTest::hostileMetaImageFiles_data()
 {
   QTest::addColumn<QString>("file");
@@ -1689,6 +1845,17 @@ void vtkToolkitBridgeTest::hostileMetaImageFiles_data()
                                             { "a.raw", "<fifo>" } }
                                        << "not a regular file";
   QTest::newRow("header is a FIFO") << "a.mha" << QVariantMap{ { "a.mha", "<fifo>" } } << "not a regular file";
+  // A system file is never read as voxels, named outright, through "../" or
+  // in a list.
+  QTest::newRow("data file under /etc") << "a.mhd"
+                                        << QVariantMap{ { "a.mhd", head + "ElementDataFile = /etc/passwd\n" } }
+                                        << "is a system file under /etc";
+  QTest::newRow("data file under /etc through ../")
+    << "a.mhd"
+    << QVariantMap{ { "a.mhd", head + "ElementDataFile = " + QByteArray("../").repeated(40) + "etc/passwd\n" } }
+    << "is a system file under /etc";
+  QTest::newRow("list naming a file under /proc")
+    << "a.mha" << slices("LIST\ns01.raw\n/proc/self/status\ns03.raw\ns04.raw\n") << "is a system file under /proc";
 }
 
 void vtkToolkitBridgeTest::hostileMetaImageFiles()

@@ -12,6 +12,7 @@
 #include <vtkKSDLVolumeDisplayNode.h>
 #include <vtkKSDLVolumeNode.h>
 
+#include <tarnelImageDataFile.h>
 #include <tarnelNrrdFileName.h>
 
 #include <itkArchetypeSeriesFileNames.h>
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
@@ -201,6 +203,10 @@ bool qTarnelVolumesReader::load(const qTarnelIO::IOProperties& properties)
     this->userMessages()->AddMessages(d->Logic->GetLastReadMessages());
     return false;
   }
+  // A volume read whole may come with warnings (a data file read from
+  // outside its header's folder, a header that may be cut short): the
+  // caller gets them too.
+  this->userMessages()->AddMessages(d->Logic->GetLastReadMessages());
   const QString colorNodeID = properties.value("colorNodeID").toString();
   if (!colorNodeID.isEmpty() && node->GetVolumeDisplayNode())
   {
@@ -242,6 +248,33 @@ bool qTarnelVolumesReader::load(const qTarnelIO::IOProperties& properties)
 bool qTarnelVolumesReader::examineFileInfoList(QFileInfoList& fileInfoList, QFileInfo& archetypeFileInfo,
   qTarnelIO::IOProperties& ioProperties) const
 {
+  // The data file of a detached header beside it (x.raw of x.mha or x.nhdr)
+  // is read through its header, not offered as a volume of its own.
+  QSet<QString> dataFiles;
+  for (const QFileInfo& fileInfo : fileInfoList)
+  {
+    const QString suffix = fileInfo.suffix().toLower();
+    if (fileInfo.isFile() && (suffix == "nhdr" || suffix == "mhd" || suffix == "mha" || suffix == "nrrd"))
+    {
+      const std::string dataFile = tarnel::DataFileNamedBy(fileInfo.absoluteFilePath().toUtf8().constData());
+      if (!dataFile.empty())
+      {
+        dataFiles.insert(QFileInfo(QString::fromUtf8(dataFile.c_str())).absoluteFilePath());
+      }
+    }
+  }
+  if (!dataFiles.isEmpty())
+  {
+    QFileInfoList headersOnly;
+    for (const QFileInfo& fileInfo : fileInfoList)
+    {
+      if (!dataFiles.contains(fileInfo.absoluteFilePath()))
+      {
+        headersOnly << fileInfo;
+      }
+    }
+    fileInfoList = headersOnly;
+  }
   for (const QFileInfo& fileInfo : fileInfoList)
   {
     itk::ArchetypeSeriesFileNames::Pointer generator = itk::ArchetypeSeriesFileNames::New();

@@ -39,7 +39,8 @@ public:
   bool load(const qTarnelIO::IOProperties& properties) override;
   /// Finds the first file of the list that belongs to a numbered series:
   /// it becomes \a archetypeFileInfo, the other files of its series leave
-  /// the list and "singleFile" becomes false.
+  /// the list and "singleFile" becomes false. The data files that detached
+  /// headers of the list name (x.raw beside x.mha) leave the list first.
   bool examineFileInfoList(QFileInfoList& fileInfoList, QFileInfo& archetypeFileInfo,
     qTarnelIO::IOProperties& ioProperties) const override;
 

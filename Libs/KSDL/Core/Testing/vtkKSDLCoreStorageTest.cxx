@@ -479,6 +479,8 @@ private slots:
   void hostileFilesRefused();
   void textFilesCutShort_data();
   void textFilesCutShort();
+  void writtenModelFilesCutShort_data();
+  void writtenModelFilesCutShort();
   void bundleHeadersNamingFilesOutsideRefused();
   void sceneBundleWithData();
   void colorTableInSceneBundle();
@@ -3138,10 +3140,16 @@ void vtkKSDLCoreStorageTest::textFilesCutShort_data()
                             "# columns = id,x,y,z,ow,ox,oy,oz,vis,sel,lock,label,desc,associatedNodeID\n"
                             "1,1,2,3,0,0,0,1,1,1,0,F-1,,\n2,4,5,6,0,0,0,1,1,1,0,F-2,,\n";
   QTest::newRow("point list whole") << "points.fcsv" << points << 2 << QString();
+  // Every row holds all the columns and the header comes whole before the
+  // first point: a row or header cut short is refused.
   QTest::newRow("point list cut inside its last point")
-    << "points.fcsv" << points.chopped(6) << 2 << "ends inside a line";
+    << "points.fcsv" << points.chopped(6) << -1 << "the last row ends after 12 of its 14 fields";
   QTest::newRow("point list cut inside its header")
-    << "points.fcsv" << points.left(points.indexOf("ox,")) << 0 << "ends inside a line";
+    << "points.fcsv" << points.left(points.indexOf("ox,")) << -1 << "ends inside its header";
+  QTest::newRow("point list cut inside its first header line")
+    << "points.fcsv" << points.left(20) << -1 << "ends inside its header";
+  QTest::newRow("point list without its last line end")
+    << "points.fcsv" << points.chopped(1) << 2 << "ends inside a line";
 }
 
 /// A text file cut short is refused when it states how much it holds (the
@@ -3205,6 +3213,82 @@ void vtkKSDLCoreStorageTest::textFilesCutShort()
   QCOMPARE(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent), 0);
   QCOMPARE(messages->GetNumberOfMessagesOfType(vtkCommand::WarningEvent), message.isEmpty() ? 0 : 1);
   QVERIFY2(text.contains(message), qPrintable(text));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::writtenModelFilesCutShort_data()
+{
+  QTest::addColumn<double>("cutAt"); // fraction of the file, moved back to a line end
+  QTest::newRow("whole") << 1.0;
+  QTest::newRow("at half, at a line end") << 0.5;
+  QTest::newRow("at 90 %, at a line end") << 0.9;
+  QTest::newRow("before its last face") << 0.999;
+}
+
+/// The OBJ files this program writes state their counts: a copy cut at a
+/// line end, which no line tells from a whole file, is refused.
+void vtkKSDLCoreStorageTest::writtenModelFilesCutShort()
+{
+  QFETCH(double, cutAt);
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> triangles;
+  const int n = 12;
+  for (int j = 0; j < n; ++j)
+  {
+    for (int i = 0; i < n; ++i)
+    {
+      points->InsertNextPoint(i, j, 0.1 * i * j);
+    }
+  }
+  for (int j = 0; j + 1 < n; ++j)
+  {
+    for (int i = 0; i + 1 < n; ++i)
+    {
+      const vtkIdType a = j * n + i;
+      const vtkIdType first[3] = { a, a + 1, a + n };
+      const vtkIdType second[3] = { a + 1, a + n + 1, a + n };
+      triangles->InsertNextCell(3, first);
+      triangles->InsertNextCell(3, second);
+    }
+  }
+  vtkNew<vtkPolyData> grid;
+  grid->SetPoints(points);
+  grid->SetPolys(triangles);
+  vtkNew<vtkKSDLModelNode> model;
+  model->SetAndObservePolyData(grid);
+  QTemporaryDir sandbox(this->Folder.path() + "/obj-XXXXXX");
+  const std::string file = (sandbox.path() + "/grid.obj").toStdString();
+  vtkNew<vtkKSDLModelStorageNode> writer;
+  writer->SetFileName(file.c_str());
+  QVERIFY2(writer->WriteData(model), writer->GetUserMessages()->GetAllMessagesAsString().c_str());
+  std::string content = ReadFile(file);
+  const std::string counts = "# " + std::to_string(n * n) + " vertices, 0 texture coordinates, ";
+  QVERIFY2(content.find("\n" + counts) != std::string::npos, content.substr(0, 200).c_str());
+  if (cutAt < 1.0)
+  {
+    // Back to the end of the line the cut falls in: the file still ends
+    // with a line end.
+    const size_t at = static_cast<size_t>(cutAt * static_cast<double>(content.size()));
+    content.resize(content.rfind('\n', at) + 1);
+    WriteFile(file, content);
+  }
+  vtkNew<vtkKSDLModelNode> loaded;
+  vtkNew<vtkKSDLModelStorageNode> reader;
+  reader->SetFileName(file.c_str());
+  vtkObject::GlobalWarningDisplayOff();
+  const int read = reader->ReadData(loaded);
+  vtkObject::GlobalWarningDisplayOn();
+  const QString text = QString::fromStdString(reader->GetUserMessages()->GetAllMessagesAsString());
+  if (cutAt >= 1.0)
+  {
+    QVERIFY2(read, qPrintable(text));
+    QCOMPARE(loaded->GetPolyData()->GetNumberOfPolys(), vtkIdType(2 * (n - 1) * (n - 1)));
+    QVERIFY2(text.isEmpty(), qPrintable(text));
+    return;
+  }
+  QVERIFY2(!read, qPrintable(text));
+  QVERIFY2(text.contains("it is cut short") && text.contains(QString::fromStdString(file)), qPrintable(text));
+  QVERIFY(!loaded->GetPolyData() || loaded->GetPolyData()->GetNumberOfPolys() == 0);
 }
 
 //----------------------------------------------------------------------------

@@ -237,6 +237,59 @@ class vtkKSDLSegmentationStorageTester : public QObject
   }
 
 private slots:
+  void detachedHeaderCutShort_data()
+  {
+    QTest::addColumn<int>("dropped");     // bytes cut from the end of the header
+    QTest::addColumn<QString>("warning"); // empty: none
+    QTest::newRow("whole") << 0 << QString();
+    QTest::newRow("without its blank line") << 1 << "does not end with a blank line";
+    QTest::newRow("cut at the line end before its last key") << -1 << "does not end with a blank line";
+  }
+
+  /// A detached segmentation header is written with a blank line at its end:
+  /// one cut at a line end before it reads with a warning that it may be
+  /// cut short.
+  void detachedHeaderCutShort()
+  {
+    QFETCH(int, dropped);
+    QFETCH(QString, warning);
+    QTemporaryDir folder(this->Dir.filePath("detached-XXXXXX"));
+    const std::string file = (folder.path() + "/organs.seg.nhdr").toStdString();
+    std::string error;
+    QVERIFY2(vtkKSDLSegmentationStorageNode::WriteSegmentationFile(file, this->makeSegmentation(), false, false, error),
+      error.c_str());
+    QFile header(QString::fromStdString(file));
+    QVERIFY(header.open(QIODevice::ReadOnly));
+    QByteArray content = header.readAll();
+    header.close();
+    QVERIFY(content.endsWith("\n\n"));
+    if (dropped > 0)
+    {
+      content.chop(dropped);
+    }
+    else if (dropped < 0)
+    {
+      content.truncate(content.lastIndexOf('\n', content.size() - 3) + 1);
+    }
+    QVERIFY(header.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(header.write(content), qint64(content.size()));
+    header.close();
+    vtkNew<vtkKSDLSegmentationStorageNode> storage;
+    vtkNew<vtkKSDLSegmentationNode> node;
+    storage->SetFileName(file.c_str());
+    const int read = storage->ReadData(node);
+    const QString messages = QString::fromStdString(storage->GetUserMessages()->GetAllMessagesAsString());
+    QVERIFY2(read, qPrintable(messages));
+    QCOMPARE(node->GetSegmentation()->GetNumberOfSegments(), 3);
+    if (warning.isEmpty())
+    {
+      QVERIFY2(messages.isEmpty(), qPrintable(messages));
+      return;
+    }
+    QCOMPARE(storage->GetUserMessages()->GetNumberOfMessagesOfType(vtkCommand::WarningEvent), 1);
+    QVERIFY2(messages.contains(warning) && messages.contains("may be cut short"), qPrintable(messages));
+  }
+
   void testRoundTrip_data()
   {
     QTest::addColumn<bool>("crop");

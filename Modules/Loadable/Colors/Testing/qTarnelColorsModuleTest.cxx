@@ -110,6 +110,8 @@ private Q_SLOTS:
   void loadColorTables();
   void damagedColorTables_data();
   void damagedColorTables();
+  void colorTablesThatMayBeCutShort_data();
+  void colorTablesThatMayBeCutShort();
   void readerWithoutLogic();
   void writeAndReadBack();
   void userColorFiles();
@@ -372,6 +374,45 @@ void qTarnelColorsModuleTester::loadColorTables()
   QVERIFY(!table->GetTerminologyCategory(0));
   // The table keeps its file, so that it is saved with the scene.
   QVERIFY(table->GetStorageNode());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelColorsModuleTester::colorTablesThatMayBeCutShort_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<int>("colors");
+  QTest::addColumn<QString>("warning");
+  const QByteArray table = "# Color table file cut.ctbl\n# 6 values\n0 Background 0 0 0 0\n1 liver 221 130 101 255\n"
+                           "2 spleen 157 108 162 255\n3 kidney 185 102 83 255\n";
+  QTest::newRow("cut at a line") << "cut.ctbl" << table << 6
+                                 << "states 6 values (line 2) but its last label value is 3";
+  QTest::newRow("cut inside a line") << "cut.ctbl" << table.chopped(5) << 6 << "ends inside a line";
+}
+
+/// A table read whole that may be cut short is loaded with its warning,
+/// and the warning reaches whoever asked for the load.
+void qTarnelColorsModuleTester::colorTablesThatMayBeCutShort()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  QFETCH(int, colors);
+  QFETCH(QString, warning);
+  const QString path = this->Folder.filePath(fileName);
+  QVERIFY(writeFile(path, content));
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = path;
+  vtkNew<vtkKSDLMessageCollection> messages;
+  vtkNew<vtkCollection> loaded;
+  QVERIFY(app()->coreIOManager()->loadNodes("ColorTableFile", properties, loaded, messages));
+  QCOMPARE(loaded->GetNumberOfItems(), 1);
+  vtkKSDLColorTableNode* table = vtkKSDLColorTableNode::SafeDownCast(loaded->GetItemAsObject(0));
+  QVERIFY(table);
+  QCOMPARE(table->GetNumberOfColors(), colors);
+  const QString text = QString::fromStdString(messages->GetAllMessagesAsString());
+  QVERIFY2(messages->GetNumberOfMessagesOfType(vtkCommand::WarningEvent) >= 1, qPrintable(text));
+  QCOMPARE(messages->GetNumberOfMessagesOfType(vtkCommand::ErrorEvent), 0);
+  QVERIFY2(text.contains(warning) && text.contains("cut short") && text.contains(path), qPrintable(text));
 }
 
 //-----------------------------------------------------------------------------

@@ -195,6 +195,12 @@ void describe(DcmDataset* dataset, E_TransferSyntax transferSyntax, FileHeader& 
     {
       geometryProblem = "its pixel spacing (" + stringValue(dataset, DCM_PixelSpacing) + ") is not positive";
     }
+    else if (present && (header.PixelSpacing[0] > 1e9 || header.PixelSpacing[1] > 1e9))
+    {
+      // A spacing beyond any scanner's (1e300) makes a volume whose corners
+      // are no longer finite once it is placed in space.
+      geometryProblem = "its pixel spacing (" + stringValue(dataset, DCM_PixelSpacing) + ") is not of a sensible size";
+    }
     else if (header.HasOrientation)
     {
       const double* r = header.Orientation;

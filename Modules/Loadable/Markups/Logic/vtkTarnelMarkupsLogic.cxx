@@ -866,6 +866,11 @@ const char* vtkTarnelMarkupsLogic::LoadMarkups(const char* fileName, const char*
       }
       return nullptr;
     }
+    if (userMessages)
+    {
+      // Warnings of a file read whole reach the user as well.
+      userMessages->AddMessages(markup.Storage->GetUserMessages());
+    }
     read.push_back(markup);
   }
   std::string ids;
@@ -907,6 +912,12 @@ const char* vtkTarnelMarkupsLogic::LoadMarkupsFiducials(const char* fileName, co
       }
     }
     return nullptr;
+  }
+  if (userMessages)
+  {
+    // Warnings of a file read whole (a last line without its line end)
+    // reach the user as well.
+    userMessages->AddMessages(storage->GetUserMessages());
   }
   return this->AddLoadedNode(node, nodeName, path.c_str(), storage);
 }

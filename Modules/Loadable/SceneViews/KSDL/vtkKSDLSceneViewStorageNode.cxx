@@ -59,6 +59,20 @@ vtkSmartPointer<vtkImageData> Placeholder()
   return image;
 }
 
+/// True for the placeholder image itself (one black pixel of one byte): a
+/// real screenshot that carries the marker text is kept as the screenshot.
+bool IsPlaceholder(vtkImageData* image)
+{
+  if (NoScreenshot(image))
+  {
+    return false;
+  }
+  int dims[3];
+  image->GetDimensions(dims);
+  return dims[0] == 1 && dims[1] == 1 && dims[2] == 1 && image->GetScalarType() == VTK_UNSIGNED_CHAR &&
+         image->GetNumberOfScalarComponents() == 1 && *static_cast<unsigned char*>(image->GetScalarPointer()) == 0;
+}
+
 bool Writable(vtkImageData* image)
 {
   if (!image || !image->GetPointData() || !image->GetPointData()->GetScalars())
@@ -406,7 +420,7 @@ int vtkKSDLSceneViewStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     placeholder =
       placeholder || (key && value && std::string(key) == NoScreenshotKey && std::string(value) == NoScreenshotValue);
   }
-  node->SetScreenShot(placeholder ? nullptr : image);
+  node->SetScreenShot(placeholder && IsPlaceholder(image) ? nullptr : image);
   std::set<vtkKSDLSequenceNode*> emptied;
   for (const ReadState& state : read)
   {

@@ -252,6 +252,19 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddError("Cannot read volume sequence " + fullName + ": " + reader->GetErrorString());
     return 0;
   }
+  if (*reader->GetWarningString())
+  {
+    this->UserMessages->AddWarning(
+      "The volume sequence " + fullName + " was read, but " + reader->GetWarningString() + ".");
+  }
+  else if (!reader->GetHeaderEndsWithBlankLine())
+  {
+    // Sequence headers are written with a blank line at their end: one
+    // without it may have been cut at a line end, its last keys lost.
+    this->UserMessages->AddWarning("The volume sequence " + fullName +
+                                   " was read, but its header does not end with a blank line, as written: it may be "
+                                   "cut short.");
+  }
   auto field = [&reader](const char* name) {
     const char* value = reader->GetHeaderFieldValue(name);
     return std::string(value ? value : "");

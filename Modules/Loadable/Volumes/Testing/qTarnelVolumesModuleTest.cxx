@@ -83,6 +83,7 @@
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkOutputWindow.h>
+#include <vtkCommand.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
@@ -313,6 +314,10 @@ private slots:
   void readerLoadsWithOptionsAndSelectsTheVolume();
   void readerKeepsTheLayersTheUserArranged();
   void readerFoldsANumberedSeries();
+  void readerLeavesOutTheDataFilesOfHeaders_data();
+  void readerPassesOnWarningsOfAWholeRead_data();
+  void readerPassesOnWarningsOfAWholeRead();
+  void readerLeavesOutTheDataFilesOfHeaders();
   void optionsWidgetGuessesFromFileNames_data();
   void optionsWidgetGuessesFromFileNames();
   void optionsWidgetNamesAndSeries();
@@ -704,6 +709,97 @@ void qTarnelVolumesModuleTest::readerKeepsTheLayersTheUserArranged()
 }
 
 //-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::readerLeavesOutTheDataFilesOfHeaders_data()
+{
+  QTest::addColumn<QString>("header");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QStringList>("offered"); // the files left in the list, in order
+  const QByteArray meta = "ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_UCHAR\n";
+  const QByteArray nrrd = "NRRD0004\ntype: uchar\ndimension: 3\nsizes: 2 2 2\nencoding: raw\n";
+  QTest::newRow("x.mha naming x.raw") << "x.mha" << QByteArray(meta + "ElementDataFile = x.raw\n")
+                                      << QStringList{ "x.mha", "y.raw" };
+  QTest::newRow("x.mhd naming x.raw") << "x.mhd" << QByteArray(meta + "ElementDataFile = x.raw\n")
+                                      << QStringList{ "x.mhd", "y.raw" };
+  QTest::newRow("x.nhdr naming x.raw") << "x.nhdr" << QByteArray(nrrd + "data file: x.raw\n")
+                                       << QStringList{ "x.nhdr", "y.raw" };
+  QTest::newRow("x.mha with its voxels inside")
+    << "x.mha" << QByteArray(meta + "ElementDataFile = LOCAL\n" + QByteArray(8, '\1'))
+    << QStringList{ "x.mha", "x.raw", "y.raw" };
+}
+
+/// A detached header's data file beside it is read through the header: the
+/// folder scan of the Add Data dialog does not offer it as a volume of its
+/// own. Data files no header names stay offered.
+void qTarnelVolumesModuleTest::readerLeavesOutTheDataFilesOfHeaders()
+{
+  QFETCH(QString, header);
+  QFETCH(QByteArray, content);
+  QFETCH(QStringList, offered);
+  QTemporaryDir folder;
+  QVERIFY(writeText(folder.filePath(header), content));
+  QVERIFY(writeText(folder.filePath("x.raw"), QByteArray(8, '\2')));
+  QVERIFY(writeText(folder.filePath("y.raw"), QByteArray(8, '\3')));
+  QFileInfoList list;
+  for (const QString& name : { header, QString("x.raw"), QString("y.raw") })
+  {
+    list << QFileInfo(folder.filePath(name));
+  }
+  qTarnelVolumesReader reader;
+  QFileInfo archetype;
+  qTarnelIO::IOProperties properties;
+  reader.examineFileInfoList(list, archetype, properties);
+  QStringList names;
+  for (const QFileInfo& entry : list)
+  {
+    names << entry.fileName();
+  }
+  QCOMPARE(names, offered);
+}
+
+void qTarnelVolumesModuleTest::readerPassesOnWarningsOfAWholeRead_data()
+{
+  QTest::addColumn<QString>("header");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("warning");
+  const QByteArray nrrd = "NRRD0004\ntype: uchar\ndimension: 3\nsizes: 2 2 2\nencoding: raw\n";
+  QTest::newRow("NRRD data file in a peer folder")
+    << "v.nhdr" << QByteArray(nrrd + "data file: ../peer/v.raw\n") << "is outside the header's folder";
+  QTest::newRow("MetaImage data file in a peer folder")
+    << "v.mhd"
+    << QByteArray("ObjectType = Image\nNDims = 3\nDimSize = 2 2 2\nElementType = MET_UCHAR\n"
+                  "ElementDataFile = ../peer/v.raw\n")
+    << "is outside the header's folder";
+  QTest::newRow("NRRD header without its last line end")
+    << "v.nhdr" << QByteArray(nrrd + "data file: ../peer/v.raw\nkey:=value") << "it may be cut short";
+}
+
+/// The warnings of a volume read whole reach the caller of the reader, as
+/// its refusals do.
+void qTarnelVolumesModuleTest::readerPassesOnWarningsOfAWholeRead()
+{
+  QFETCH(QString, header);
+  QFETCH(QByteArray, content);
+  QFETCH(QString, warning);
+  QTemporaryDir folder;
+  QVERIFY(QDir(folder.path()).mkpath("headers"));
+  QVERIFY(QDir(folder.path()).mkpath("peer"));
+  QVERIFY(writeText(folder.filePath("peer/v.raw"), QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8)));
+  QVERIFY(writeText(folder.filePath("headers/" + header), content));
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  qTarnelVolumesReader loader(logic);
+  loader.setKSDLScene(scene());
+  qTarnelIO::IOProperties load;
+  load["fileName"] = folder.filePath("headers/" + header);
+  QVERIFY(loader.load(load));
+  vtkKSDLVolumeNode* volume =
+    vtkKSDLVolumeNode::SafeDownCast(scene()->GetNodeByID(loader.loadedNodes().first().toUtf8().constData()));
+  QVERIFY(volume);
+  QCOMPARE(volume->GetImageData()->GetPointData()->GetScalars()->GetComponent(7, 0), 8.0);
+  const QString text = QString::fromStdString(loader.userMessages()->GetAllMessagesAsString());
+  QCOMPARE(loader.userMessages()->GetNumberOfMessagesOfType(vtkCommand::WarningEvent), 1);
+  QVERIFY2(text.contains(warning), qPrintable(text));
+}
+
 void qTarnelVolumesModuleTest::readerFoldsANumberedSeries()
 {
   QTemporaryDir folder;

@@ -407,15 +407,21 @@ private slots:
   {
     QTest::addColumn<int>("scalarType");
     QTest::addColumn<double>("tolerance");
-    QTest::newRow("short") << int(VTK_SHORT) << 0.0;
-    QTest::newRow("unsigned char") << int(VTK_UNSIGNED_CHAR) << 0.0;
-    QTest::newRow("float, rescaled") << int(VTK_FLOAT) << 369.63 / 65535.0;
+    QTest::addColumn<QString>("modality");
+    QTest::addColumn<int>("readType");
+    QTest::newRow("short") << int(VTK_SHORT) << 0.0 << "MR" << int(VTK_SHORT);
+    // MR images take 16 bits allocated: 8-bit values come back as 16-bit
+    // ones of the same values.
+    QTest::newRow("unsigned char") << int(VTK_UNSIGNED_CHAR) << 0.0 << "MR" << int(VTK_UNSIGNED_SHORT);
+    QTest::newRow("float, rescaled") << int(VTK_FLOAT) << 369.63 / 65535.0 << "MR" << int(VTK_FLOAT);
   }
 
   void seriesRoundTrip()
   {
     QFETCH(int, scalarType);
     QFETCH(double, tolerance);
+    QFETCH(QString, modality);
+    QFETCH(int, readType);
     vtkSmartPointer<vtkImageData> volume = makeVolume(20, 17, 9, scalarType);
     if (scalarType == VTK_UNSIGNED_CHAR)
     {
@@ -423,7 +429,8 @@ private slots:
       for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
         scalars->SetTuple1(i, double(i % 256));
     }
-    QStringList files = this->writeSeries("roundtrip", volume, obliqueMatrix(), { { "Modality", "MR" } });
+    QStringList files =
+      this->writeSeries("roundtrip", volume, obliqueMatrix(), { { "Modality", modality.toStdString() } });
     QCOMPARE(files.size(), 9);
     std::reverse(files.begin(), files.end());
     vtkNew<vtkTarnelDICOMScalarVolumeReader> reader;
@@ -451,7 +458,7 @@ private slots:
           std::abs(reader->GetIJKToRASMatrix()->GetElement(row, column) - expected->GetElement(row, column)) < 1e-4);
       }
     }
-    QCOMPARE(reader->GetOutput()->GetScalarType(), scalarType == VTK_FLOAT ? VTK_FLOAT : scalarType);
+    QCOMPARE(reader->GetOutput()->GetScalarType(), readType);
   }
 
   /// Stored 12-bit values with an intercept: an integer volume of the

@@ -187,21 +187,31 @@ def loadSeriesByUID(seriesUIDs, messages=None):
         chosen.append((plugin, loadable))
     nodes = []
     problems = []
-    # A series that nothing chosen loads is told with the reasons the
-    # plug-ins gave (images that cannot make one volume, images that cannot
-    # be read), or why no plug-in looked at it.
+    # A series that nothing chosen loads, or loads only in part (images of
+    # another orientation that make no volume of their own), is told with the
+    # reasons the plug-ins gave (images that cannot make one volume, images
+    # that cannot be read), or why no plug-in looked at it.
     db = database()
     for uid in seriesUIDs:
         files = set(db.filesForSeries(uid)) if db is not None else set()
-        if not files or files & taken:
+        left = files - taken
+        if files & taken:
+            # Of a series loaded in part, the files a plug-in offered in a
+            # loadable that was not loaded; those no loadable holds (files
+            # that do not read) are told by the loaded one.
+            left &= set(f for plugin, loadable in candidates for f in loadable.files)
+        if not files or not left:
             continue
         name = db.fieldForSeries("SeriesDescription", uid) or uid
         reasons = []
         for plugin, loadable in candidates:
-            if files & set(loadable.files) and loadable.warning and loadable.warning not in reasons:
+            if left & set(loadable.files) and loadable.warning and loadable.warning not in reasons:
                 reasons.append(loadable.warning)
-        missing = sorted(f for f in files if not os.path.isfile(f))
-        if missing:
+        missing = sorted(f for f in left if not os.path.isfile(f))
+        if files & taken and not missing:
+            problems.append("%s (%d of its %d files are not loaded%s)" %
+                            (name, len(left), len(files), ": " + " ".join(reasons) if reasons else ""))
+        elif missing:
             # Linked files deleted or moved since the import.
             problems.append("%s (%d of its %d file%s are missing, such as %s; remove the series from the "
                             "database or import its files again)" %

@@ -728,6 +728,26 @@ void vtkTarnelMarkupsModuleLogicTest::loadPointListFile()
   loaded->GetNthControlPointPosition(1, p);
   QCOMPARE(p[0], -4.0);
   QCOMPARE(p[2], 6.0);
+
+  // A file read whole whose last line has no line end loads with the
+  // reader's warning, which reaches the caller.
+  QFile file(this->path("targets.fcsv"));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray content = file.readAll();
+  file.close();
+  QVERIFY(content.endsWith('\n'));
+  QFile unended(this->path("unended.fcsv"));
+  QVERIFY(unended.open(QIODevice::WriteOnly));
+  QCOMPARE(unended.write(content.chopped(1)), qint64(content.size() - 1));
+  unended.close();
+  vtkNew<vtkKSDLMessageCollection> messages;
+  const char* unendedID = setup.Logic->LoadMarkups(this->path("unended.fcsv").toUtf8().constData(), nullptr, messages);
+  QVERIFY(unendedID);
+  QCOMPARE(vtkKSDLMarkupsFiducialNode::SafeDownCast(setup.Scene->GetNodeByID(unendedID))->GetNumberOfControlPoints(),
+    2);
+  QCOMPARE(messages->GetNumberOfMessagesOfType(vtkCommand::WarningEvent), 1);
+  QVERIFY2(QString::fromStdString(messages->GetAllMessagesAsString()).contains("it may be cut short"),
+    messages->GetAllMessagesAsString().c_str());
 }
 
 //----------------------------------------------------------------------------

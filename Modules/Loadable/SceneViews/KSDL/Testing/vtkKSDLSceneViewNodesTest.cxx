@@ -12,6 +12,7 @@
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
+#include <vtkPNGWriter.h>
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
 
@@ -303,6 +304,22 @@ void vtkKSDLSceneViewNodesTest::withoutScreenshotWrittenAndReadBack()
   vtkNew<vtkKSDLSceneViewNode> readPixel;
   QVERIFY(reader->ReadData(readPixel));
   QVERIFY(SameValues(readPixel->GetScreenShot(), pixel));
+
+  // The marker text alone does not make a picture the placeholder: a real
+  // screenshot that carries it is read as the screenshot it is.
+  const QString marked = dir.filePath("marked.png");
+  vtkSmartPointer<vtkImageData> picture = Picture(64, 48, 3);
+  vtkNew<vtkPNGWriter> png;
+  png->SetInputData(picture);
+  png->SetFileName(marked.toUtf8().constData());
+  png->AddText("Tarnel.SceneView", "no screenshot");
+  png->Write();
+  vtkNew<vtkKSDLSceneViewNode> readMarked;
+  vtkNew<vtkKSDLSceneViewStorageNode> markedReader;
+  markedReader->SetFileName(marked.toUtf8().constData());
+  QVERIFY2(markedReader->ReadData(readMarked), markedReader->GetUserMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(readMarked->GetScreenShot() != nullptr);
+  QVERIFY(SameValues(readMarked->GetScreenShot(), picture));
 }
 
 //-----------------------------------------------------------------------------

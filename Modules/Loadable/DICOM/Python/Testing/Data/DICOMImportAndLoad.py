@@ -115,6 +115,30 @@ ct = db.seriesForFile(db.fileForInstance(DICOMLib.DICOMPlugin.fileValue(os.path.
 nodes = DICOMLib.DICOMUtils.loadSeriesByUID([ct])
 assert len(nodes) == 1 and nodes[0].GetImageData().GetDimensions() == (128, 128, 1)
 
+# A series whose slices alternate between two orientations: the slices of
+# the first make a volume, the others (side by side in their plane) make
+# none, and the load says so rather than dropping them.
+import copy
+import pydicom
+from pydicom.uid import generate_uid
+alternating = os.path.join(output, "incoming", "alternating")
+os.makedirs(alternating)
+source = pydicom.dcmread(os.path.join(SAMPLES, "CT_small.dcm"))
+alternatingUID = generate_uid()
+for i in range(4):
+    dataset = copy.deepcopy(source)
+    dataset.SeriesInstanceUID = alternatingUID
+    dataset.SOPInstanceUID = generate_uid()
+    dataset.InstanceNumber = i + 1
+    dataset.ImagePositionPatient = [0, 0, 5.0 * i]
+    dataset.ImageOrientationPatient = [1, 0, 0, 0, 1, 0] if i % 2 == 0 else [1, 0, 0, 0, 0, -1]
+    dataset.save_as(os.path.join(alternating, "slice%d.dcm" % i))
+DICOMLib.DICOMUtils.importDicom(alternating)
+told = []
+nodes = DICOMLib.DICOMUtils.loadSeriesByUID([alternatingUID], told)
+assert len(nodes) == 1 and nodes[0].GetImageData().GetDimensions() == (128, 128, 2), nodes
+assert any("2 of its 4 files are not loaded" in text and "cannot make one volume" in text for text in told), told
+
 # A plug-in that fails while it loads: the status tells which one and why,
 # and the wait cursor goes.
 class FailingPlugin(DICOMLib.DICOMPlugin):
