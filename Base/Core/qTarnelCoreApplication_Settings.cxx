@@ -486,7 +486,6 @@ void qTarnelCoreApplicationPrivate::propagateDefaultSettings()
   }
 }
 
-
 //-----------------------------------------------------------------------------
 // Settings
 
