@@ -50,4 +50,26 @@ private:
   double InverseRotation[3][3]; // D^-1
 };
 
+/// Declares, in the protected part of an oriented warp transform of this
+/// library, the members that vtkExtrasOrientedWarpMembers (vtkExtrasWarp_p.h)
+/// defines: the update, the deep copy, and the point and derivative calls
+/// both ways in float and double. The class declares its own WorldToGrid and
+/// holds its vtkExtrasGridOrientation in Orientation. Used as
+/// "vtkExtrasOrientedWarpDeclarations;".
+#define vtkExtrasOrientedWarpDeclarations                                                               \
+  void InternalUpdate() override;                                                                       \
+  void InternalDeepCopy(vtkAbstractTransform* transform) override;                                      \
+  using Superclass::ForwardTransformDerivative;                                                         \
+  using Superclass::ForwardTransformPoint;                                                              \
+  using Superclass::InverseTransformDerivative;                                                         \
+  using Superclass::InverseTransformPoint;                                                              \
+  void ForwardTransformPoint(const float in[3], float out[3]) override;                                 \
+  void ForwardTransformPoint(const double in[3], double out[3]) override;                               \
+  void ForwardTransformDerivative(const float in[3], float out[3], float derivative[3][3]) override;    \
+  void ForwardTransformDerivative(const double in[3], double out[3], double derivative[3][3]) override; \
+  void InverseTransformPoint(const float in[3], float out[3]) override;                                 \
+  void InverseTransformPoint(const double in[3], double out[3]) override;                               \
+  void InverseTransformDerivative(const float in[3], float out[3], float derivative[3][3]) override;    \
+  void InverseTransformDerivative(const double in[3], double out[3], double derivative[3][3]) override
+
 #endif

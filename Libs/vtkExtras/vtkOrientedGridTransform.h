@@ -41,21 +41,7 @@ protected:
   vtkOrientedGridTransform();
   ~vtkOrientedGridTransform() override;
 
-  void InternalUpdate() override;
-  void InternalDeepCopy(vtkAbstractTransform* transform) override;
-
-  using Superclass::ForwardTransformDerivative;
-  using Superclass::ForwardTransformPoint;
-  using Superclass::InverseTransformDerivative;
-  using Superclass::InverseTransformPoint;
-  void ForwardTransformPoint(const float in[3], float out[3]) override;
-  void ForwardTransformPoint(const double in[3], double out[3]) override;
-  void ForwardTransformDerivative(const float in[3], float out[3], float derivative[3][3]) override;
-  void ForwardTransformDerivative(const double in[3], double out[3], double derivative[3][3]) override;
-  void InverseTransformPoint(const float in[3], float out[3]) override;
-  void InverseTransformPoint(const double in[3], double out[3]) override;
-  void InverseTransformDerivative(const float in[3], float out[3], float derivative[3][3]) override;
-  void InverseTransformDerivative(const double in[3], double out[3], double derivative[3][3]) override;
+  vtkExtrasOrientedWarpDeclarations;
 
   /// Point of the axis-aligned grid frame that corresponds to a world point.
   void WorldToGrid(const double world[3], double grid[3]) const;
