@@ -15,6 +15,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// The diagnostic files go only where the user asks for them: fixed names in
+// the shared temporary folder could be redirected by another user's
+// symbolic link, and every run would leave files in the working folder.
 inline std::string SFLSDiagnosticsFolder()
 {
   const char* folder = std::getenv("TARNEL_SEGMENTER_DIAGNOSTICS_DIR");

@@ -119,6 +119,8 @@ int Segment(const Settings& settings)
   {
     std::cerr << "Exception caught !" << std::endl;
     std::cerr << exception << std::endl;
+    // A run whose output was not written ends with the failure status, so
+    // that callers do not take a missing or partial file for a result.
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;

@@ -26,6 +26,7 @@
 #include <vtkStringArray.h>
 #include <vtkTransformPolyDataFilter.h>
 #include <vtkTriangleFilter.h>
+#include <vtkVariant.h>
 
 #include <algorithm>
 #include <cmath>
@@ -416,9 +417,11 @@ bool vtkTarnelDynamicModelerCurveCutTool::RunInternal(vtkKSDLDynamicModelerNode*
     this->SelectionFilter->SetSelectionModeToSmallestRegion();
   }
 
-  // A node that never had the attribute written cuts as the panel shows it:
-  // with the default, straight.
-  const bool straightCut = this->GetNthInputParameterValue(0, parameterNode).ToInt() != 0;
+  // The stored attribute itself decides, not the parameter's default: a
+  // node that never had it written cuts along mesh edges, as scenes written
+  // without the attribute expect.
+  const char* straightCutText = parameterNode->GetAttribute(STRAIGHT_CUT_ATTRIBUTE);
+  const bool straightCut = straightCutText && vtkVariant(straightCutText).ToInt() != 0;
   this->SelectionFilter->SetGenerateSelectionScalars(straightCut);
   // Cut straight, the selection scalars measure the distance to the curve.
   this->SelectionFilter->SetLoop(curvePoints);

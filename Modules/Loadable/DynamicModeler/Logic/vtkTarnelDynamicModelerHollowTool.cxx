@@ -20,7 +20,7 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerHollowTool::CreateToolInstan
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerHollowTool::vtkTarnelDynamicModelerHollowTool()
   : vtkTarnelDynamicModelerSurfaceOffsetTool(HOLLOW_INPUT_MODEL_REFERENCE_ROLE, HOLLOW_OUTPUT_MODEL_REFERENCE_ROLE,
-      vtkSmartPointer<vtkLinearExtrusionFilter>::New())
+      vtkSmartPointer<vtkLinearExtrusionFilter>::New(), "Invalid number of inputs", "Invalid input model node!")
 {
   this->InputNodeInfo.emplace_back("Model", "Model to be hollowed.", MakeClassNames({ "vtkKSDLModelNode" }),
     HOLLOW_INPUT_MODEL_REFERENCE_ROLE, true, false, MakeEvents({ 33, 17001, 15000 }));

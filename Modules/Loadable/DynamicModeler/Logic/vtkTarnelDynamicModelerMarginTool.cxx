@@ -22,7 +22,7 @@ vtkTarnelDynamicModelerTool* vtkTarnelDynamicModelerMarginTool::CreateToolInstan
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerMarginTool::vtkTarnelDynamicModelerMarginTool()
   : vtkTarnelDynamicModelerSurfaceOffsetTool(MARGIN_INPUT_MODEL_REFERENCE_ROLE, MARGIN_OUTPUT_MODEL_REFERENCE_ROLE,
-      vtkSmartPointer<vtkWarpVector>::New())
+      vtkSmartPointer<vtkWarpVector>::New(), "Invalid number of inputs.", "Invalid input model node.")
 {
   this->InputNodeInfo.emplace_back("Model",
     "Model to grow or shrink by the specified margin. Surface normals must be computed for the model, for example "

@@ -14,10 +14,12 @@
 
 //----------------------------------------------------------------------------
 vtkTarnelDynamicModelerSurfaceOffsetTool::vtkTarnelDynamicModelerSurfaceOffsetTool(const char* inputRole,
-  const char* outputRole, vtkAlgorithm* offsetFilter)
+  const char* outputRole, vtkAlgorithm* offsetFilter, const char* missingInputsMessage, const char* invalidInputMessage)
   : OffsetFilter(offsetFilter)
   , InputModelRole(inputRole)
   , OutputModelRole(outputRole)
+  , MissingInputsMessage(missingInputsMessage)
+  , InvalidInputMessage(invalidInputMessage)
 {
   this->InputModelToWorldTransform = vtkSmartPointer<vtkGeneralTransform>::New();
   this->InputModelToWorldTransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
@@ -44,7 +46,7 @@ bool vtkTarnelDynamicModelerSurfaceOffsetTool::RunInternal(vtkKSDLDynamicModeler
 {
   if (!this->HasRequiredInputs(parameterNode))
   {
-    vtkErrorMacro("Invalid number of inputs.");
+    vtkErrorMacro(<< this->MissingInputsMessage);
     return false;
   }
   vtkKSDLModelNode* outputModel =
@@ -56,7 +58,7 @@ bool vtkTarnelDynamicModelerSurfaceOffsetTool::RunInternal(vtkKSDLDynamicModeler
   vtkKSDLModelNode* inputModel = vtkKSDLModelNode::SafeDownCast(parameterNode->GetNodeReference(this->InputModelRole));
   if (!inputModel)
   {
-    vtkErrorMacro("Invalid input model node.");
+    vtkErrorMacro(<< this->InvalidInputMessage);
     return false;
   }
   if (!inputModel->GetMesh() || inputModel->GetMesh()->GetNumberOfPoints() == 0)

@@ -25,8 +25,11 @@ public:
 protected:
   /// inputRole and outputRole: the node reference roles of the input and
   /// output models; offsetFilter: the filter that moves the points, whose
-  /// distance SetOffset sets before each run.
-  vtkTarnelDynamicModelerSurfaceOffsetTool(const char* inputRole, const char* outputRole, vtkAlgorithm* offsetFilter);
+  /// distance SetOffset sets before each run; missingInputsMessage and
+  /// invalidInputMessage: the tool's own error texts for a run without its
+  /// required input and for an input that is not a model.
+  vtkTarnelDynamicModelerSurfaceOffsetTool(const char* inputRole, const char* outputRole, vtkAlgorithm* offsetFilter,
+    const char* missingInputsMessage, const char* invalidInputMessage);
   ~vtkTarnelDynamicModelerSurfaceOffsetTool() override;
 
   /// Gives the offset filter the distance of this run (the tool's first
@@ -47,6 +50,8 @@ protected:
 private:
   const char* InputModelRole;
   const char* OutputModelRole;
+  const char* MissingInputsMessage;
+  const char* InvalidInputMessage;
 
   vtkTarnelDynamicModelerSurfaceOffsetTool(const vtkTarnelDynamicModelerSurfaceOffsetTool&) = delete;
   void operator=(const vtkTarnelDynamicModelerSurfaceOffsetTool&) = delete;

@@ -1461,6 +1461,16 @@ void vtkTarnelDynamicModelerModuleLogicTester::hollowShell()
   QCOMPARE(output->GetPolyData()->GetNumberOfPoints(), 2 * sphere->GetNumberOfPoints());
   QCOMPARE(output->GetPolyData()->GetNumberOfCells(), 2 * sphere->GetNumberOfCells());
   QVERIFY(output->GetPolyData()->GetPointData()->GetNormals());
+
+  // An input that is not a model: the tool's own message, the output kept.
+  vtkPolyData* kept = output->GetPolyData();
+  vtkNew<vtkKSDLLinearTransformNode> notAModel;
+  scene->AddNode(notAModel);
+  node->SetNodeReferenceID("Hollow.InputModel", notAModel->GetID());
+  CollectMessages messages;
+  QVERIFY(!tool->Run(node));
+  QVERIFY(messages.Collector->Has("Invalid input model node!"));
+  QCOMPARE(output->GetPolyData(), kept);
 }
 
 //-----------------------------------------------------------------------------
@@ -2830,8 +2840,13 @@ void vtkTarnelDynamicModelerModuleLogicTester::curveCutPatch()
   ZRange(rest, restLow, restHigh);
   QVERIFY(std::fabs(patchHigh - 10.0) < 0.01);
   QVERIFY(std::fabs(restLow + 10.0) < 0.01);
-  // Without the attribute the tool cuts as the panel shows the default.
-  const bool straight = straightCut != "0";
+  // Without the attribute the cut follows mesh edges, although the
+  // parameter reports its default, straight.
+  const bool straight = straightCut == "1";
+  if (straightCut.isEmpty())
+  {
+    QCOMPARE(tool->GetNthInputParameterValue(0, node).ToInt(), 1);
+  }
   // Cut along the curve: the edge lies on the curve's plane (up to the
   // spline's bulge between its points); along mesh edges: within a ring.
   const double tolerance = straight ? 0.2 : 0.6;
