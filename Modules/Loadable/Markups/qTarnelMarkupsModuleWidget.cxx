@@ -1,7 +1,7 @@
 #include "qTarnelMarkupsModuleWidget.h"
 #include "ui_qTarnelMarkupsModule.h"
 
-#include "qTarnelMarkupsModule.h"
+#include "qTarnelMarkupsDisplaySettings.h"
 
 #include <qKSDLMarkupsAbstractOptionsWidget.h>
 #include <qKSDLMarkupsDisplayNodeWidget.h>
@@ -66,6 +66,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalMapper>
@@ -178,6 +179,8 @@ public:
   QButtonGroup* importExportOperationButtonGroup = nullptr;
   QButtonGroup* importExportCoordinateSystemButtonGroup = nullptr;
   bool ToolBarConnected = false;
+  /// The module's markups tool bar, given by the module.
+  QPointer<qKSDLMarkupsToolBar> ToolBar;
 };
 
 //-----------------------------------------------------------------------------
@@ -644,14 +647,19 @@ bool qTarnelMarkupsModuleWidgetPrivate::getPersistanceModeEnabled()
 //-----------------------------------------------------------------------------
 qKSDLMarkupsToolBar* qTarnelMarkupsModuleWidgetPrivate::toolBar()
 {
-  Q_Q(qTarnelMarkupsModuleWidget);
-  qTarnelMarkupsModule* module = qobject_cast<qTarnelMarkupsModule*>(q->module());
-  if (!module)
+  if (!this->ToolBar)
   {
     qWarning("qTarnelMarkupsModuleWidget::toolBar failed: module is not set");
     return nullptr;
   }
-  return module->toolBar();
+  return this->ToolBar;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelMarkupsModuleWidget::setMarkupsToolBar(qKSDLMarkupsToolBar* toolBar)
+{
+  Q_D(qTarnelMarkupsModuleWidget);
+  d->ToolBar = toolBar;
 }
 
 //-----------------------------------------------------------------------------
@@ -790,7 +798,8 @@ void qTarnelMarkupsModuleWidget::onSaveToDefaultDisplayPropertiesPushButtonClick
     return;
   }
   logic->SetDisplayDefaultsFromNode(display);
-  qTarnelMarkupsModule::writeDefaultMarkupsDisplaySettings(logic->GetDefaultMarkupsDisplayNode());
+  // The logic keeps its default display node from its creation on.
+  qTarnelMarkupsDisplaySettings::write(logic->GetDefaultMarkupsDisplayNode());
 }
 
 void qTarnelMarkupsModuleWidget::onResetToDefaultDisplayPropertiesPushButtonClicked()
@@ -858,9 +867,9 @@ void qTarnelMarkupsModuleWidget::exit()
   Q_D(qTarnelMarkupsModuleWidget);
   this->Superclass::exit();
   this->qvtkDisconnectAll();
-  if (qTarnelMarkupsModule* module = qobject_cast<qTarnelMarkupsModule*>(this->module()))
+  if (d->ToolBar)
   {
-    QObject::disconnect(module->toolBar(), SIGNAL(activeMarkupsNodeChanged(vtkKSDLNode*)), this,
+    QObject::disconnect(d->ToolBar, SIGNAL(activeMarkupsNodeChanged(vtkKSDLNode*)), this,
       SLOT(onActiveMarkupKSDLNodeChanged(vtkKSDLNode*)));
   }
 }
