@@ -141,6 +141,15 @@ class qTarnelMarkupsModuleWidgetPrivate : public Ui_qTarnelMarkupsModule
 public:
   qTarnelMarkupsModuleWidgetPrivate(qTarnelMarkupsModuleWidget& object);
   void setupUi(qTarnelMarkupsModuleWidget* widget);
+  /// The drop-down menus of the buttons that set a flag on all points.
+  void setupAllPointsMenus();
+  /// Cut, copy and paste of points, with their shortcuts, on their buttons.
+  void setupClipboardActions();
+  /// The columns of the control point table, their headers and widths.
+  void setupControlPointTable();
+  /// The measurement settings, the export/import section and the colour
+  /// legend section.
+  void setupImportExport();
   void createMarkupsPushButtons();
   void updateMarkupsOptionsWidgets();
   void placeMarkupsOptionsWidgets();
@@ -263,9 +272,79 @@ void qTarnelMarkupsModuleWidgetPrivate::setupUi(qTarnelMarkupsModuleWidget* widg
   this->activeMarkupTreeView->setDescriptionColumnVisible(true);
   this->controlPointsCollapsibleButton->setEnabled(false);
 
-  // All-points menus.
+  this->setupAllPointsMenus();
+
+  // Per-point buttons.
+  QObject::connect(this->addControlPointPushButton, SIGNAL(clicked()), q, SLOT(onAddControlPointPushButtonClicked()));
+  QObject::connect(this->moveControlPointUpPushButton, SIGNAL(clicked()), q,
+    SLOT(onMoveControlPointUpPushButtonClicked()));
+  QObject::connect(this->moveControlPointDownPushButton, SIGNAL(clicked()), q,
+    SLOT(onMoveControlPointDownPushButtonClicked()));
+  QObject::connect(this->missingControlPointPushButton, SIGNAL(clicked()), q,
+    SLOT(onMissingControlPointPushButtonClicked()));
+  QObject::connect(this->unsetControlPointPushButton, SIGNAL(clicked()), q,
+    SLOT(onUnsetControlPointPushButtonClicked()));
+  QObject::connect(this->deleteControlPointPushButton, SIGNAL(clicked()), q,
+    SLOT(onDeleteControlPointPushButtonClicked()));
+  QObject::connect(this->deleteAllControlPointsInListPushButton, SIGNAL(clicked()), q,
+    SLOT(onDeleteAllControlPointsInListPushButtonClicked()));
+
+  this->setupClipboardActions();
+  QObject::connect(this->activeMarkupTreeView, SIGNAL(currentItemChanged(vtkIdType)), q,
+    SLOT(onActiveMarkupItemChanged(vtkIdType)));
+
+  this->createMarkupsPushButtons();
+
+  this->sliceIntersectionsVisibilityCheckBox->setChecked(false);
+  QObject::connect(this->sliceIntersectionsVisibilityCheckBox, SIGNAL(toggled(bool)), q,
+    SLOT(onSliceIntersectionsVisibilityToggled(bool)));
+  QObject::connect(this->listLockedUnlockedPushButton, SIGNAL(clicked()), q,
+    SLOT(onListLockedUnlockedPushButtonClicked()));
+  QObject::connect(this->fixedNumberOfControlPointsPushButton, SIGNAL(clicked()), q,
+    SLOT(onFixedNumberOfControlPointsPushButtonClicked()));
+  QObject::connect(this->nameFormatLineEdit, SIGNAL(textEdited(QString)), q,
+    SLOT(onNameFormatLineEditTextEdited(QString)));
+  QObject::connect(this->resetNameFormatToDefaultPushButton, SIGNAL(clicked()), q,
+    SLOT(onResetNameFormatToDefaultPushButtonClicked()));
+  QObject::connect(this->renameAllWithCurrentNameFormatPushButton, SIGNAL(clicked()), q,
+    SLOT(onRenameAllWithCurrentNameFormatPushButtonClicked()));
+
+  this->setupControlPointTable();
+  QObject::connect(this->saveToDefaultDisplayPropertiesPushButton, SIGNAL(clicked()), q,
+    SLOT(onSaveToDefaultDisplayPropertiesPushButtonClicked()));
+  QObject::connect(this->resetToDefaultDisplayPropertiesPushButton, SIGNAL(clicked()), q,
+    SLOT(onResetToDefaultDisplayPropertiesPushButtonClicked()));
+
+  // Option widgets.
+  this->placeMarkupsOptionsWidgets();
+  qKSDLMarkupsOptionsWidgetsFactory* factory = qKSDLMarkupsOptionsWidgetsFactory::instance();
+  QObject::connect(factory, SIGNAL(optionsWidgetRegistered()), q, SLOT(onUpdateMarkupsOptionsWidgets()));
+  QObject::connect(factory, SIGNAL(optionsWidgetUnregistered()), q, SLOT(onUpdateMarkupsOptionsWidgets()));
+
+  this->setupImportExport();
+
+  // Scene to the children.
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->activeMarkupTreeView,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->markupsDisplayWidget,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->exportedImportedNodeComboBox,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+
+  // The types registered or unregistered later.
+  if (logic)
+  {
+    q->qvtkConnect(logic, vtkTarnelMarkupsLogic::MarkupRegistered, q, SLOT(onCreateMarkupsPushButtons()));
+    q->qvtkConnect(logic, vtkTarnelMarkupsLogic::MarkupUnregistered, q, SLOT(onCreateMarkupsPushButtons()));
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelMarkupsModuleWidgetPrivate::setupAllPointsMenus()
+{
+  Q_Q(qTarnelMarkupsModuleWidget);
   typedef qTarnelMarkupsModuleWidget W;
-  auto menu = [widget](ctkMenuButton* button, const QString& title) {
+  auto menu = [](ctkMenuButton* button, const QString& title) {
     QMenu* m = new QMenu(title, button);
     button->setMenu(m);
     return m;
@@ -302,23 +381,14 @@ void qTarnelMarkupsModuleWidgetPrivate::setupUi(qTarnelMarkupsModuleWidget* widg
     SIGNAL(triggered()), q, SLOT(onUnlockAllControlPointsInListPushButtonClicked()));
   QObject::connect(this->lockAllControlPointsInListMenuButton, SIGNAL(clicked()), q,
     SLOT(onLockAllControlPointsInListToggled()));
+}
 
-  // Per-point buttons.
-  QObject::connect(this->addControlPointPushButton, SIGNAL(clicked()), q, SLOT(onAddControlPointPushButtonClicked()));
-  QObject::connect(this->moveControlPointUpPushButton, SIGNAL(clicked()), q,
-    SLOT(onMoveControlPointUpPushButtonClicked()));
-  QObject::connect(this->moveControlPointDownPushButton, SIGNAL(clicked()), q,
-    SLOT(onMoveControlPointDownPushButtonClicked()));
-  QObject::connect(this->missingControlPointPushButton, SIGNAL(clicked()), q,
-    SLOT(onMissingControlPointPushButtonClicked()));
-  QObject::connect(this->unsetControlPointPushButton, SIGNAL(clicked()), q,
-    SLOT(onUnsetControlPointPushButtonClicked()));
-  QObject::connect(this->deleteControlPointPushButton, SIGNAL(clicked()), q,
-    SLOT(onDeleteControlPointPushButtonClicked()));
-  QObject::connect(this->deleteAllControlPointsInListPushButton, SIGNAL(clicked()), q,
-    SLOT(onDeleteAllControlPointsInListPushButtonClicked()));
-
-  // Clipboard actions.
+//-----------------------------------------------------------------------------
+void qTarnelMarkupsModuleWidgetPrivate::setupClipboardActions()
+{
+  Q_Q(qTarnelMarkupsModuleWidget);
+  qTarnelMarkupsModuleWidget* widget = q;
+  typedef qTarnelMarkupsModuleWidget W;
   auto clipboardAction = [widget](const QString& text, const char* icon, QKeySequence::StandardKey key,
                            QToolButton* button) {
     QAction* a = new QAction(QIcon(icon), text, widget);
@@ -338,27 +408,13 @@ void qTarnelMarkupsModuleWidgetPrivate::setupUi(qTarnelMarkupsModuleWidget* widg
   QObject::connect(this->cutAction, SIGNAL(triggered()), q, SLOT(cutSelectedToClipboard()));
   QObject::connect(this->copyAction, SIGNAL(triggered()), q, SLOT(copySelectedToClipboard()));
   QObject::connect(this->pasteAction, SIGNAL(triggered()), q, SLOT(pasteSelectedFromClipboard()));
+}
 
-  QObject::connect(this->activeMarkupTreeView, SIGNAL(currentItemChanged(vtkIdType)), q,
-    SLOT(onActiveMarkupItemChanged(vtkIdType)));
-
-  this->createMarkupsPushButtons();
-
-  this->sliceIntersectionsVisibilityCheckBox->setChecked(false);
-  QObject::connect(this->sliceIntersectionsVisibilityCheckBox, SIGNAL(toggled(bool)), q,
-    SLOT(onSliceIntersectionsVisibilityToggled(bool)));
-  QObject::connect(this->listLockedUnlockedPushButton, SIGNAL(clicked()), q,
-    SLOT(onListLockedUnlockedPushButtonClicked()));
-  QObject::connect(this->fixedNumberOfControlPointsPushButton, SIGNAL(clicked()), q,
-    SLOT(onFixedNumberOfControlPointsPushButtonClicked()));
-  QObject::connect(this->nameFormatLineEdit, SIGNAL(textEdited(QString)), q,
-    SLOT(onNameFormatLineEditTextEdited(QString)));
-  QObject::connect(this->resetNameFormatToDefaultPushButton, SIGNAL(clicked()), q,
-    SLOT(onResetNameFormatToDefaultPushButtonClicked()));
-  QObject::connect(this->renameAllWithCurrentNameFormatPushButton, SIGNAL(clicked()), q,
-    SLOT(onRenameAllWithCurrentNameFormatPushButtonClicked()));
-
-  // The control point table.
+//-----------------------------------------------------------------------------
+void qTarnelMarkupsModuleWidgetPrivate::setupControlPointTable()
+{
+  Q_Q(qTarnelMarkupsModuleWidget);
+  typedef qTarnelMarkupsModuleWidget W;
   QTableWidget* table = this->activeMarkupTableWidget;
   table->setColumnCount(this->numberOfColumns());
   table->setHorizontalHeaderLabels(this->columnLabels);
@@ -396,18 +452,12 @@ void qTarnelMarkupsModuleWidgetPrivate::setupUi(qTarnelMarkupsModuleWidget* widg
     SLOT(onRightClickActiveMarkupTableWidget(QPoint)));
   QObject::connect(this->coordinatesComboBox, SIGNAL(currentIndexChanged(int)), q,
     SLOT(onHideCoordinateColumnsToggled(int)));
-  QObject::connect(this->saveToDefaultDisplayPropertiesPushButton, SIGNAL(clicked()), q,
-    SLOT(onSaveToDefaultDisplayPropertiesPushButtonClicked()));
-  QObject::connect(this->resetToDefaultDisplayPropertiesPushButton, SIGNAL(clicked()), q,
-    SLOT(onResetToDefaultDisplayPropertiesPushButtonClicked()));
+}
 
-  // Option widgets.
-  this->placeMarkupsOptionsWidgets();
-  qKSDLMarkupsOptionsWidgetsFactory* factory = qKSDLMarkupsOptionsWidgetsFactory::instance();
-  QObject::connect(factory, SIGNAL(optionsWidgetRegistered()), q, SLOT(onUpdateMarkupsOptionsWidgets()));
-  QObject::connect(factory, SIGNAL(optionsWidgetUnregistered()), q, SLOT(onUpdateMarkupsOptionsWidgets()));
-
-  // Measurements, export/import, colour legend.
+//-----------------------------------------------------------------------------
+void qTarnelMarkupsModuleWidgetPrivate::setupImportExport()
+{
+  Q_Q(qTarnelMarkupsModuleWidget);
   this->MeasurementSettingsCollapsibleGroupBox->setVisible(false);
   this->importExportOperationButtonGroup = new QButtonGroup(this->exportImportCollapsibleButton);
   this->importExportOperationButtonGroup->setExclusive(true);
@@ -427,21 +477,6 @@ void qTarnelMarkupsModuleWidgetPrivate::setupUi(qTarnelMarkupsModuleWidget* widg
   q->updateImportExportWidgets();
   QObject::connect(this->ColorLegendCollapsibleGroupBox, SIGNAL(toggled(bool)), q,
     SLOT(onColorLegendCollapsibleGroupBoxToggled(bool)));
-
-  // Scene to the children.
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->activeMarkupTreeView,
-    SLOT(setKSDLScene(vtkKSDLScene*)));
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->markupsDisplayWidget,
-    SLOT(setKSDLScene(vtkKSDLScene*)));
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->exportedImportedNodeComboBox,
-    SLOT(setKSDLScene(vtkKSDLScene*)));
-
-  // The types registered or unregistered later.
-  if (logic)
-  {
-    q->qvtkConnect(logic, vtkTarnelMarkupsLogic::MarkupRegistered, q, SLOT(onCreateMarkupsPushButtons()));
-    q->qvtkConnect(logic, vtkTarnelMarkupsLogic::MarkupUnregistered, q, SLOT(onCreateMarkupsPushButtons()));
-  }
 }
 
 //-----------------------------------------------------------------------------
