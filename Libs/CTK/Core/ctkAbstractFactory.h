@@ -48,9 +48,6 @@ protected:
   void appendInstantiateWarningString(const QString& message);
   void clearInstantiateWarningStrings();
   void appendLoadErrorString(const QString& message);
-  void clearLoadErrorStrings();
-  void appendLoadWarningString(const QString& message);
-  void clearLoadWarningStrings();
 
   /// Makes the object; the item owns what it returns.
   virtual BaseClassType* instanciator() = 0;

@@ -92,27 +92,6 @@ void ctkAbstractFactoryItem<BaseClassType>::appendLoadErrorString(const QString&
 
 //-----------------------------------------------------------------------------
 template <typename BaseClassType>
-void ctkAbstractFactoryItem<BaseClassType>::clearLoadErrorStrings()
-{
-  this->LoadErrorStrings.clear();
-}
-
-//-----------------------------------------------------------------------------
-template <typename BaseClassType>
-void ctkAbstractFactoryItem<BaseClassType>::appendLoadWarningString(const QString& message)
-{
-  this->LoadWarningStrings << message;
-}
-
-//-----------------------------------------------------------------------------
-template <typename BaseClassType>
-void ctkAbstractFactoryItem<BaseClassType>::clearLoadWarningStrings()
-{
-  this->LoadWarningStrings.clear();
-}
-
-//-----------------------------------------------------------------------------
-template <typename BaseClassType>
 BaseClassType* ctkAbstractFactoryItem<BaseClassType>::instantiate()
 {
   if (this->instance())

@@ -175,6 +175,21 @@ void ctkCollapsibleGroupBox::childEvent(QChildEvent* c)
   }
 }
 
+bool ctkCollapsibleGroupBox::event(QEvent* e)
+{
+  Q_D(ctkCollapsibleGroupBox);
+  const bool handled = QGroupBox::event(e);
+  // A box collapsed before it was polished (as a form builds it, inside its
+  // parent) measured its title with the style and font it had then: the
+  // collapsed height is measured again with the ones it is shown with.
+  if (d->Collapsed &&
+      (e->type() == QEvent::Polish || e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange))
+  {
+    setMaximumHeight(titleHeight() + d->CollapsedHeight);
+  }
+  return handled;
+}
+
 void ctkCollapsibleGroupBox::paintEvent(QPaintEvent*)
 {
   Q_D(ctkCollapsibleGroupBox);

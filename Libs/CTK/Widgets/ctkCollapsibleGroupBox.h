@@ -38,6 +38,7 @@ protected Q_SLOTS:
 
 protected:
   void childEvent(QChildEvent*) override;
+  bool event(QEvent*) override;
   void paintEvent(QPaintEvent*) override;
   int titleHeight() const;
 

@@ -1,4 +1,5 @@
 #include "qTarnelColorsModuleWidget.h"
+#include "ui_qTarnelColorsModuleWidget.h"
 
 #include <vtkTarnelColorLogic.h>
 
@@ -40,7 +41,7 @@
 #include <QToolButton>
 
 //-----------------------------------------------------------------------------
-class qTarnelColorsModuleWidgetPrivate
+class qTarnelColorsModuleWidgetPrivate : public Ui_qTarnelColorsModuleWidget
 {
 public:
   void setupUi(qTarnelColorsModuleWidget* panel);
@@ -50,26 +51,6 @@ public:
     return this->ColorTableComboBox ? vtkKSDLColorNode::SafeDownCast(this->ColorTableComboBox->currentNode()) : nullptr;
   }
 
-  qKSDLColorTableComboBox* ColorTableComboBox = nullptr;
-  ctkCollapsibleButton* EditColorsCollapsibleButton = nullptr;
-  QWidget* ColorTableFrame = nullptr;
-  QSpinBox* NumberOfColorsSpinBox = nullptr;
-  QToolButton* AddNewColorButton = nullptr;
-  QToolButton* RemoveCurrentColorButton = nullptr;
-  QToolButton* CopyColorNodeButton = nullptr;
-  QToolButton* AddColorTableNodeButton = nullptr;
-  QCheckBox* HideInvalidColorsCheckBox = nullptr;
-  qKSDLRangeWidget* LUTRangeWidget = nullptr;
-  qKSDLColorTableView* ColorView = nullptr;
-  qKSDLNodeComboBox* DisplayableNodeComboBox = nullptr;
-  QPushButton* CreateColorLegendButton = nullptr;
-  QPushButton* UseCurrentColorsButton = nullptr;
-  QPushButton* DeleteColorLegendButton = nullptr;
-  qKSDLColorLegendDisplayNodeWidget* ColorLegendDisplayNodeWidget = nullptr;
-  ctkVTKScalarsToColorsWidget* ContinuousScalarsToColorsWidget = nullptr;
-  ctkDynamicSpacer* DynamicSpacer = nullptr;
-  QGridLayout* EditLayout = nullptr;
-
   vtkWeakPointer<vtkKSDLDisplayableNode> DisplayableNode;
   vtkWeakPointer<vtkKSDLColorLegendDisplayNode> ColorLegendNode;
 };
@@ -77,142 +58,7 @@ public:
 //-----------------------------------------------------------------------------
 void qTarnelColorsModuleWidgetPrivate::setupUi(qTarnelColorsModuleWidget* panel)
 {
-  if (panel->objectName().isEmpty())
-  {
-    panel->setObjectName("qTarnelColorsModuleWidget");
-  }
-  panel->setWindowTitle(qTarnelColorsModuleWidget::tr("Colors"));
-  QGridLayout* root = new QGridLayout(panel);
-  root->setObjectName("gridLayout_7");
-
-  QFrame* frame = new QFrame(panel);
-  frame->setObjectName("frame");
-  frame->setFrameShape(QFrame::StyledPanel);
-  frame->setFrameShadow(QFrame::Raised);
-  QFormLayout* frameLayout = new QFormLayout(frame);
-  this->ColorTableComboBox = new qKSDLColorTableComboBox(frame);
-  this->ColorTableComboBox->setObjectName("ColorTableComboBox");
-  this->ColorTableComboBox->setAddEnabled(false);
-  this->ColorTableComboBox->setRemoveEnabled(false);
-  this->CopyColorNodeButton = new QToolButton(frame);
-  this->CopyColorNodeButton->setObjectName("CopyColorNodeButton");
-  this->CopyColorNodeButton->setIcon(QIcon(":Icons/TarnelCopyColor.png"));
-  this->CopyColorNodeButton->setToolTip(
-    qTarnelColorsModuleWidget::tr("Duplicate the current color node to allow editing colors, scalar range, size."));
-  this->AddColorTableNodeButton = new QToolButton(frame);
-  this->AddColorTableNodeButton->setObjectName("AddColorTableNodeButton");
-  this->AddColorTableNodeButton->setIcon(QIcon(":Icons/TarnelNewColor.png"));
-  this->AddColorTableNodeButton->setToolTip(qTarnelColorsModuleWidget::tr("Add new empty color table node."));
-  QHBoxLayout* selectorLayout = new QHBoxLayout;
-  selectorLayout->addWidget(this->ColorTableComboBox, 1);
-  selectorLayout->addWidget(this->CopyColorNodeButton);
-  selectorLayout->addWidget(this->AddColorTableNodeButton);
-  QLabel* colorsLabel = new QLabel(qTarnelColorsModuleWidget::tr("Colors:"), frame);
-  colorsLabel->setObjectName("ColorTableLabel");
-  frameLayout->addRow(colorsLabel, selectorLayout);
-  root->addWidget(frame, 0, 0, 1, 3);
-
-  this->EditColorsCollapsibleButton = new ctkCollapsibleButton(qTarnelColorsModuleWidget::tr("Color table"), panel);
-  this->EditColorsCollapsibleButton->setObjectName("EditColorsCollapsibleButton");
-  QGridLayout* editLayout = new QGridLayout(this->EditColorsCollapsibleButton);
-  this->EditLayout = editLayout;
-  this->ColorTableFrame = new QFrame(this->EditColorsCollapsibleButton);
-  this->ColorTableFrame->setObjectName("ColorTableFrame");
-  QFormLayout* tableLayout = new QFormLayout(this->ColorTableFrame);
-  tableLayout->setHorizontalSpacing(0);
-  QHBoxLayout* countLayout = new QHBoxLayout;
-  countLayout->setSpacing(6);
-  this->NumberOfColorsSpinBox = new QSpinBox(this->ColorTableFrame);
-  this->NumberOfColorsSpinBox->setObjectName("NumberOfColorsSpinBox");
-  this->NumberOfColorsSpinBox->setEnabled(false);
-  this->NumberOfColorsSpinBox->setMaximum(10000000);
-  this->AddNewColorButton = new QToolButton(this->ColorTableFrame);
-  this->AddNewColorButton->setObjectName("AddNewColorButton");
-  this->AddNewColorButton->setIcon(QIcon(":Icons/Add.png"));
-  this->AddNewColorButton->setToolTip(qTarnelColorsModuleWidget::tr("Add new color to color table"));
-  countLayout->addWidget(this->NumberOfColorsSpinBox);
-  countLayout->addWidget(this->AddNewColorButton);
-  this->RemoveCurrentColorButton = new QToolButton(this->ColorTableFrame);
-  this->RemoveCurrentColorButton->setObjectName("RemoveCurrentColorButton");
-  this->RemoveCurrentColorButton->setIcon(QIcon(":Icons/Remove.png"));
-  this->RemoveCurrentColorButton->setToolTip(qTarnelColorsModuleWidget::tr("Delete currently selected color"));
-  countLayout->addWidget(this->RemoveCurrentColorButton);
-  tableLayout->addRow(new QLabel(qTarnelColorsModuleWidget::tr("Number of colors: "), this->ColorTableFrame),
-    countLayout);
-  this->HideInvalidColorsCheckBox = new QCheckBox(this->ColorTableFrame);
-  this->HideInvalidColorsCheckBox->setObjectName("HideInvalidColorsCheckBox");
-  this->HideInvalidColorsCheckBox->setChecked(true);
-  this->HideInvalidColorsCheckBox->setToolTip(
-    qTarnelColorsModuleWidget::tr("Show/Hide the unnamed color entries in the list below."));
-  QLabel* hideInvalidColorsLabel =
-    new QLabel(qTarnelColorsModuleWidget::tr("Hide empty colors: "), this->ColorTableFrame);
-  hideInvalidColorsLabel->setObjectName("HideInvalidColorsLabel");
-  tableLayout->addRow(hideInvalidColorsLabel, this->HideInvalidColorsCheckBox);
-  QLabel* rangeLabel = new QLabel(qTarnelColorsModuleWidget::tr("Scalar Range:"), this->ColorTableFrame);
-  rangeLabel->setObjectName("LUTRangeLabel");
-  tableLayout->addRow(rangeLabel);
-  this->LUTRangeWidget = new qKSDLRangeWidget(this->ColorTableFrame);
-  this->LUTRangeWidget->setObjectName("LUTRangeWidget");
-  this->LUTRangeWidget->setEnabled(false);
-  this->LUTRangeWidget->setRange(-150, 150);
-  this->LUTRangeWidget->setValues(-100, 100);
-  this->LUTRangeWidget->setToolTip(
-    qTarnelColorsModuleWidget::tr("The range of scalars that are mapped to the full range of colors."));
-  tableLayout->addRow(this->LUTRangeWidget);
-  this->ColorView = new qKSDLColorTableView(this->ColorTableFrame);
-  this->ColorView->setObjectName("ColorView");
-  this->ColorView->setShowOnlyNamedColors(true);
-  tableLayout->addRow(this->ColorView);
-  editLayout->addWidget(this->ColorTableFrame, 0, 0);
-  this->ContinuousScalarsToColorsWidget = new ctkVTKScalarsToColorsWidget(this->EditColorsCollapsibleButton);
-  this->ContinuousScalarsToColorsWidget->setObjectName("ContinuousScalarsToColorsWidget");
-  this->ContinuousScalarsToColorsWidget->setFixedHeight(120);
-  editLayout->addWidget(this->ContinuousScalarsToColorsWidget, 6, 0, 1, 2);
-  root->addWidget(this->EditColorsCollapsibleButton, 1, 0, 1, 3);
-
-  ctkCollapsibleButton* legendButton = new ctkCollapsibleButton(qTarnelColorsModuleWidget::tr("Color legend"), panel);
-  legendButton->setObjectName("ColorLegendCollapsibleButton");
-  legendButton->setCollapsed(true);
-  QGridLayout* legendLayout = new QGridLayout(legendButton);
-  QLabel* displayableNodeLabel = new QLabel(qTarnelColorsModuleWidget::tr("Displayable node:"), legendButton);
-  displayableNodeLabel->setObjectName("DisplayableNodeLabel");
-  legendLayout->addWidget(displayableNodeLabel, 0, 0);
-  this->DisplayableNodeComboBox = new qKSDLNodeComboBox(legendButton);
-  this->DisplayableNodeComboBox->setObjectName("DisplayableNodeComboBox");
-  this->DisplayableNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLScalarVolumeNode"
-                                                            << "vtkKSDLModelNode");
-  this->DisplayableNodeComboBox->setAddEnabled(false);
-  this->DisplayableNodeComboBox->setRemoveEnabled(false);
-  this->DisplayableNodeComboBox->setEditEnabled(true);
-  legendLayout->addWidget(this->DisplayableNodeComboBox, 0, 1);
-  QLabel* legendLabel = new QLabel(qTarnelColorsModuleWidget::tr("Color legend:"), legendButton);
-  legendLabel->setObjectName("DisplayableNodeLabel_2");
-  legendLayout->addWidget(legendLabel, 2, 0);
-  QHBoxLayout* legendButtons = new QHBoxLayout;
-  this->CreateColorLegendButton = new QPushButton(qTarnelColorsModuleWidget::tr("Create"), legendButton);
-  this->CreateColorLegendButton->setObjectName("CreateColorLegendButton");
-  this->CreateColorLegendButton->setToolTip(
-    qTarnelColorsModuleWidget::tr("Create color legend for the selected displayable node."));
-  this->UseCurrentColorsButton = new QPushButton(qTarnelColorsModuleWidget::tr("Use current colors"), legendButton);
-  this->UseCurrentColorsButton->setObjectName("UseCurrentColorsButton");
-  this->UseCurrentColorsButton->setToolTip(
-    qTarnelColorsModuleWidget::tr("Use the currently selected colors for the selected displayable node."));
-  this->DeleteColorLegendButton = new QPushButton(qTarnelColorsModuleWidget::tr("Delete"), legendButton);
-  this->DeleteColorLegendButton->setObjectName("DeleteColorLegendButton");
-  this->DeleteColorLegendButton->setToolTip(
-    qTarnelColorsModuleWidget::tr("Delete the color legend for the selected displayable node."));
-  legendButtons->addWidget(this->CreateColorLegendButton);
-  legendButtons->addWidget(this->UseCurrentColorsButton);
-  legendButtons->addWidget(this->DeleteColorLegendButton);
-  legendLayout->addLayout(legendButtons, 2, 1);
-  this->ColorLegendDisplayNodeWidget = new qKSDLColorLegendDisplayNodeWidget(legendButton);
-  this->ColorLegendDisplayNodeWidget->setObjectName("ColorLegendDisplayNodeWidget");
-  legendLayout->addWidget(this->ColorLegendDisplayNodeWidget, 3, 0, 1, 2);
-  root->addWidget(legendButton, 3, 0, 1, 3);
-  this->DynamicSpacer = new ctkDynamicSpacer(panel);
-  this->DynamicSpacer->setObjectName("DynamicSpacer");
-  this->DynamicSpacer->setActiveSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding));
-  root->addWidget(this->DynamicSpacer, 5, 1);
+  this->Ui_qTarnelColorsModuleWidget::setupUi(panel);
 
   QObject::connect(panel, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ColorTableComboBox,
     SLOT(setKSDLScene(vtkKSDLScene*)));

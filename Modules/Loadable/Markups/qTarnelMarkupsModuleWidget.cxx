@@ -1,6 +1,7 @@
 #include "qTarnelMarkupsModuleWidget.h"
+#include "ui_qTarnelMarkupsModule.h"
 
-#include "qTarnelMarkupsModule.h"
+#include "qTarnelMarkupsDisplaySettings.h"
 
 #include <qKSDLMarkupsAbstractOptionsWidget.h>
 #include <qKSDLMarkupsDisplayNodeWidget.h>
@@ -65,6 +66,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalMapper>
@@ -132,341 +134,6 @@ const char* statusIcon(int status)
 } // namespace
 
 //-----------------------------------------------------------------------------
-/// The form of the panel.
-class Ui_qTarnelMarkupsModule
-{
-public:
-  void setupUi(QWidget* widget);
-
-  QVBoxLayout* verticalLayout = nullptr;
-  QGroupBox* createMarkupsGroupBox = nullptr;
-  ctkExpandableWidget* ResizableFrame = nullptr;
-  qKSDLSubjectHierarchyTreeView* activeMarkupTreeView = nullptr;
-  qKSDLCollapsibleButton* displayCollapsibleButton = nullptr;
-  qKSDLMarkupsDisplayNodeWidget* markupsDisplayWidget = nullptr;
-  ctkCollapsibleGroupBox* ColorLegendCollapsibleGroupBox = nullptr;
-  qKSDLColorLegendDisplayNodeWidget* ColorLegendDisplayNodeWidget = nullptr;
-  QPushButton* saveToDefaultDisplayPropertiesPushButton = nullptr;
-  QPushButton* resetToDefaultDisplayPropertiesPushButton = nullptr;
-  ctkCollapsibleButton* controlPointsCollapsibleButton = nullptr;
-  QPushButton* listLockedUnlockedPushButton = nullptr;
-  QPushButton* fixedNumberOfControlPointsPushButton = nullptr;
-  QComboBox* jumpModeComboBox = nullptr;
-  ctkCheckBox* sliceIntersectionsVisibilityCheckBox = nullptr;
-  ctkMenuButton* visibilityAllControlPointsInListMenuButton = nullptr;
-  ctkMenuButton* selectedAllControlPointsInListMenuButton = nullptr;
-  ctkMenuButton* lockAllControlPointsInListMenuButton = nullptr;
-  QPushButton* missingControlPointPushButton = nullptr;
-  QPushButton* unsetControlPointPushButton = nullptr;
-  QPushButton* deleteControlPointPushButton = nullptr;
-  QPushButton* deleteAllControlPointsInListPushButton = nullptr;
-  QToolButton* CutControlPointsToolButton = nullptr;
-  QToolButton* CopyControlPointsToolButton = nullptr;
-  QToolButton* PasteControlPointsToolButton = nullptr;
-  QComboBox* coordinatesComboBox = nullptr;
-  QTableWidget* activeMarkupTableWidget = nullptr;
-  ctkCollapsibleGroupBox* advancedCollapsibleButton = nullptr;
-  QPushButton* moveControlPointUpPushButton = nullptr;
-  QPushButton* moveControlPointDownPushButton = nullptr;
-  QPushButton* addControlPointPushButton = nullptr;
-  ctkCollapsibleGroupBox* namingCollapsibleGroupBox = nullptr;
-  QLabel* nameFormatLabel = nullptr;
-  QLineEdit* nameFormatLineEdit = nullptr;
-  QPushButton* renameAllWithCurrentNameFormatPushButton = nullptr;
-  QPushButton* resetNameFormatToDefaultPushButton = nullptr;
-  ctkCollapsibleButton* measurementsCollapsibleButton = nullptr;
-  QLabel* measurementsLabel = nullptr;
-  ctkCollapsibleGroupBox* MeasurementSettingsCollapsibleGroupBox = nullptr;
-  QTableWidget* measurementSettingsTableWidget = nullptr;
-  qKSDLCollapsibleButton* exportImportCollapsibleButton = nullptr;
-  QRadioButton* tableExportRadioButton = nullptr;
-  QRadioButton* tableImportRadioButton = nullptr;
-  QLabel* exportImportTableLabel = nullptr;
-  qKSDLNodeComboBox* exportedImportedNodeComboBox = nullptr;
-  ctkCollapsibleGroupBox* CollapsibleGroupBox = nullptr;
-  QRadioButton* rasExportRadioButton = nullptr;
-  QRadioButton* lpsExportRadioButton = nullptr;
-  QPushButton* exportImportPushButton = nullptr;
-  ctkDynamicSpacer* DynamicSpacer = nullptr;
-};
-
-//-----------------------------------------------------------------------------
-void Ui_qTarnelMarkupsModule::setupUi(QWidget* widget)
-{
-  typedef qTarnelMarkupsModuleWidget W;
-  widget->setObjectName("qTarnelMarkupsModule");
-  widget->setWindowTitle(W::tr("Markups"));
-  this->verticalLayout = new QVBoxLayout(widget);
-  auto iconButton = [](const char* name, const char* icon, const QString& toolTip) {
-    QPushButton* button = new QPushButton;
-    button->setObjectName(name);
-    button->setIcon(QIcon(icon));
-    button->setToolTip(toolTip);
-    return button;
-  };
-
-  // 1. Create buttons.
-  this->createMarkupsGroupBox = new QGroupBox(W::tr("Create Markups:"));
-  this->createMarkupsGroupBox->setObjectName("createMarkupsGroupBox");
-  this->verticalLayout->addWidget(this->createMarkupsGroupBox);
-
-  // 2. The tree of markups nodes.
-  this->ResizableFrame = new ctkExpandableWidget;
-  this->ResizableFrame->setObjectName("ResizableFrame");
-  QVBoxLayout* frameLayout = new QVBoxLayout(this->ResizableFrame);
-  frameLayout->setContentsMargins(0, 0, 0, 3);
-  this->activeMarkupTreeView = new qKSDLSubjectHierarchyTreeView;
-  this->activeMarkupTreeView->setObjectName("activeMarkupTreeView");
-  this->activeMarkupTreeView->setDragDropMode(QAbstractItemView::InternalMove);
-  this->activeMarkupTreeView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  this->activeMarkupTreeView->setIndentation(8);
-  this->activeMarkupTreeView->setEditMenuActionVisible(false);
-  frameLayout->addWidget(this->activeMarkupTreeView);
-  this->verticalLayout->addWidget(this->ResizableFrame);
-
-  // 3. Display.
-  this->displayCollapsibleButton = new qKSDLCollapsibleButton;
-  this->displayCollapsibleButton->setObjectName("displayCollapsibleButton");
-  this->displayCollapsibleButton->setText(W::tr("Display"));
-  this->displayCollapsibleButton->setCollapsed(true);
-  this->displayCollapsibleButton->setEnabled(false);
-  QVBoxLayout* displayLayout = new QVBoxLayout(this->displayCollapsibleButton);
-  this->markupsDisplayWidget = new qKSDLMarkupsDisplayNodeWidget;
-  this->markupsDisplayWidget->setObjectName("markupsDisplayWidget");
-  displayLayout->addWidget(this->markupsDisplayWidget);
-  this->ColorLegendCollapsibleGroupBox = new ctkCollapsibleGroupBox;
-  this->ColorLegendCollapsibleGroupBox->setObjectName("ColorLegendCollapsibleGroupBox");
-  this->ColorLegendCollapsibleGroupBox->setTitle(W::tr("Color Legend"));
-  this->ColorLegendCollapsibleGroupBox->setToolTip(
-    W::tr("Color legend for the Color Table selected in Scalars section."));
-  this->ColorLegendCollapsibleGroupBox->setChecked(false);
-  QVBoxLayout* legendLayout = new QVBoxLayout(this->ColorLegendCollapsibleGroupBox);
-  this->ColorLegendDisplayNodeWidget = new qKSDLColorLegendDisplayNodeWidget;
-  this->ColorLegendDisplayNodeWidget->setObjectName("ColorLegendDisplayNodeWidget");
-  legendLayout->addWidget(this->ColorLegendDisplayNodeWidget);
-  displayLayout->addWidget(this->ColorLegendCollapsibleGroupBox);
-  QHBoxLayout* defaultsRow = new QHBoxLayout;
-  this->saveToDefaultDisplayPropertiesPushButton = new QPushButton(W::tr("Save to Defaults"));
-  this->saveToDefaultDisplayPropertiesPushButton->setObjectName("saveToDefaultDisplayPropertiesPushButton");
-  this->saveToDefaultDisplayPropertiesPushButton->setToolTip(W::tr(
-    "Save current display properties to defaults. These properties will be used even after application restart."));
-  this->resetToDefaultDisplayPropertiesPushButton = new QPushButton(W::tr("Reset to Defaults"));
-  this->resetToDefaultDisplayPropertiesPushButton->setObjectName("resetToDefaultDisplayPropertiesPushButton");
-  this->resetToDefaultDisplayPropertiesPushButton->setToolTip(W::tr("Use default display properties."));
-  defaultsRow->addWidget(this->saveToDefaultDisplayPropertiesPushButton);
-  defaultsRow->addWidget(this->resetToDefaultDisplayPropertiesPushButton);
-  displayLayout->addLayout(defaultsRow);
-  this->verticalLayout->addWidget(this->displayCollapsibleButton);
-
-  // 4. Control points.
-  this->controlPointsCollapsibleButton = new ctkCollapsibleButton;
-  this->controlPointsCollapsibleButton->setObjectName("controlPointsCollapsibleButton");
-  this->controlPointsCollapsibleButton->setText(W::tr("Control Points"));
-  this->controlPointsCollapsibleButton->setCollapsed(true);
-  QFormLayout* points = new QFormLayout(this->controlPointsCollapsibleButton);
-  QHBoxLayout* interactionRow = new QHBoxLayout;
-  this->listLockedUnlockedPushButton = iconButton("listLockedUnlockedPushButton", ":Icons/Medium/TarnelUnlock.png",
-    W::tr("Enable/disable all interactions in slice and 3D views."));
-  this->fixedNumberOfControlPointsPushButton = iconButton("fixedNumberOfControlPointsPushButton",
-    ":Icons/Medium/TarnelPointNumberUnlock.png", W::tr("Lock the number of points allowed in the active markup."));
-  interactionRow->addWidget(this->listLockedUnlockedPushButton);
-  interactionRow->addWidget(this->fixedNumberOfControlPointsPushButton);
-  interactionRow->addStretch(1);
-  points->addRow(W::tr("Interaction: "), interactionRow);
-  this->jumpModeComboBox = new QComboBox;
-  this->jumpModeComboBox->setObjectName("jumpModeComboBox");
-  this->jumpModeComboBox->addItems(QStringList() << W::tr("none") << W::tr("offset") << W::tr("centered"));
-  this->jumpModeComboBox->setToolTip(W::tr("Offset: set slice plane position. Centered: set slice plane position and "
-                                           "center the slice view on the control point."));
-  points->addRow(W::tr("Jump Slices:"), this->jumpModeComboBox);
-  this->sliceIntersectionsVisibilityCheckBox = new ctkCheckBox;
-  this->sliceIntersectionsVisibilityCheckBox->setObjectName("sliceIntersectionsVisibilityCheckBox");
-  this->sliceIntersectionsVisibilityCheckBox->setToolTip(
-    W::tr("Show how the other slice planes intersect each slice plane."));
-  points->addRow(W::tr("Show Slice Intersections:"), this->sliceIntersectionsVisibilityCheckBox);
-  QHBoxLayout* buttons = new QHBoxLayout;
-  auto menuButton = [](const char* name, const char* icon, const QString& toolTip) {
-    ctkMenuButton* button = new ctkMenuButton;
-    button->setObjectName(name);
-    button->setIcon(QIcon(icon));
-    button->setToolTip(toolTip);
-    return button;
-  };
-  this->visibilityAllControlPointsInListMenuButton =
-    menuButton("visibilityAllControlPointsInListMenuButton", ":/Icons/VisibleOrInvisible.png",
-      W::tr("Toggle visibility flag on all control points in the list. Use the drop down menu to set all to "
-            "visible or invisible."));
-  this->selectedAllControlPointsInListMenuButton =
-    menuButton("selectedAllControlPointsInListMenuButton", ":/Icons/MarkupsSelectedOrUnselected.png",
-      W::tr("Toggle selected flag on all control points in the list. Use the drop down menu to set all to "
-            "selected or deselected."));
-  this->lockAllControlPointsInListMenuButton =
-    menuButton("lockAllControlPointsInListMenuButton", ":/Icons/Small/TarnelLockUnlock.png",
-      W::tr("Toggle lock flag on all control points in the list. Use the drop down menu to set all to locked "
-            "or unlocked."));
-  this->missingControlPointPushButton = iconButton("missingControlPointPushButton", ":/Icons/MarkupsMissing.png",
-    W::tr("Skip placement of highlighted control point(s) from the active list (will clear current position)."));
-  this->unsetControlPointPushButton = iconButton("unsetControlPointPushButton", ":/Icons/MarkupsUnset.png",
-    W::tr("Clear the position of highlighted control point(s) from the active list (the control points "
-          "will not be deleted)."));
-  this->deleteControlPointPushButton = iconButton("deleteControlPointPushButton",
-    ":/Icons/MarkupsDeleteSelectedRows.png", W::tr("Delete the highlighted control point(s) from the active list"));
-  this->deleteAllControlPointsInListPushButton = iconButton("deleteAllControlPointsInListPushButton",
-    ":/Icons/MarkupsDeleteAllRows.png", W::tr("Remove all control points from the active list"));
-  this->CutControlPointsToolButton = new QToolButton;
-  this->CutControlPointsToolButton->setObjectName("CutControlPointsToolButton");
-  this->CopyControlPointsToolButton = new QToolButton;
-  this->CopyControlPointsToolButton->setObjectName("CopyControlPointsToolButton");
-  this->PasteControlPointsToolButton = new QToolButton;
-  this->PasteControlPointsToolButton->setObjectName("PasteControlPointsToolButton");
-  for (QWidget* button : std::initializer_list<QWidget*>{ this->visibilityAllControlPointsInListMenuButton,
-         this->selectedAllControlPointsInListMenuButton, this->lockAllControlPointsInListMenuButton,
-         this->missingControlPointPushButton, this->unsetControlPointPushButton, this->deleteControlPointPushButton,
-         this->deleteAllControlPointsInListPushButton, this->CutControlPointsToolButton,
-         this->CopyControlPointsToolButton, this->PasteControlPointsToolButton })
-  {
-    buttons->addWidget(button);
-  }
-  buttons->addStretch(1);
-  points->addRow(buttons);
-  this->coordinatesComboBox = new QComboBox;
-  this->coordinatesComboBox->setObjectName("coordinatesComboBox");
-  this->coordinatesComboBox->addItems(QStringList() << W::tr("World") << W::tr("Local") << W::tr("Hide"));
-  this->coordinatesComboBox->setToolTip(W::tr("Set visibility and coordinate system of control point positions."));
-  points->addRow(W::tr("Coordinates:  "), this->coordinatesComboBox);
-  this->activeMarkupTableWidget = new QTableWidget;
-  this->activeMarkupTableWidget->setObjectName("activeMarkupTableWidget");
-  this->activeMarkupTableWidget->setMinimumHeight(250);
-  this->activeMarkupTableWidget->setAlternatingRowColors(true);
-  this->activeMarkupTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-  this->activeMarkupTableWidget->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  this->activeMarkupTableWidget->horizontalHeader()->setStretchLastSection(false);
-  this->activeMarkupTableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
-  this->activeMarkupTableWidget->setToolTip(W::tr(
-    "The control points in the currently active markups node. Right click in a row for delete, jump, copy, move."));
-  this->activeMarkupTableWidget->setAccessibleName(W::tr("active markup control point table"));
-  points->addRow(this->activeMarkupTableWidget);
-  this->advancedCollapsibleButton = new ctkCollapsibleGroupBox;
-  this->advancedCollapsibleButton->setObjectName("advancedCollapsibleButton");
-  this->advancedCollapsibleButton->setTitle(W::tr("Advanced"));
-  this->advancedCollapsibleButton->setChecked(false);
-  this->advancedCollapsibleButton->setToolTip(W::tr("Display, naming, volume interactions, moving up/down, adding"));
-  QVBoxLayout* advanced = new QVBoxLayout(this->advancedCollapsibleButton);
-  QHBoxLayout* moveRow = new QHBoxLayout;
-  this->moveControlPointUpPushButton = iconButton("moveControlPointUpPushButton", ":/Icons/MarkupsMoveUp.png",
-    W::tr("Move a highlighted control point up one spot in the list"));
-  this->moveControlPointDownPushButton = iconButton("moveControlPointDownPushButton", ":/Icons/MarkupsMoveDown.png",
-    W::tr("Move a highlighted control point down one spot in the list"));
-  this->addControlPointPushButton = iconButton("addControlPointPushButton", ":/Icons/MarkupsAddFiducial.png",
-    W::tr("Add a new control point to the active list, at origin"));
-  moveRow->addWidget(this->moveControlPointUpPushButton);
-  moveRow->addWidget(this->moveControlPointDownPushButton);
-  moveRow->addWidget(this->addControlPointPushButton);
-  moveRow->addStretch(1);
-  advanced->addLayout(moveRow);
-  this->namingCollapsibleGroupBox = new ctkCollapsibleGroupBox;
-  this->namingCollapsibleGroupBox->setObjectName("namingCollapsibleGroupBox");
-  this->namingCollapsibleGroupBox->setTitle(W::tr("Naming"));
-  QGridLayout* naming = new QGridLayout(this->namingCollapsibleGroupBox);
-  this->nameFormatLabel = new QLabel(W::tr("Name Format"));
-  this->nameFormatLabel->setObjectName("nameFormatLabel");
-  this->nameFormatLabel->setToolTip(W::tr("Include %N for list name, %d for number."));
-  this->nameFormatLineEdit = new QLineEdit;
-  this->nameFormatLineEdit->setObjectName("nameFormatLineEdit");
-  this->nameFormatLineEdit->setToolTip(
-    W::tr("Format for creating names of new control points, using sprintf format style. %N is replaced by the list "
-          "name, %S is replaced by the markup's short name and %d by an integer."));
-  this->renameAllWithCurrentNameFormatPushButton = new QPushButton(W::tr("Apply"));
-  this->renameAllWithCurrentNameFormatPushButton->setObjectName("renameAllWithCurrentNameFormatPushButton");
-  this->renameAllWithCurrentNameFormatPushButton->setToolTip(
-    W::tr("Rename all control points in this list according to the current name format, trying to preserve numbers."));
-  this->resetNameFormatToDefaultPushButton = new QPushButton(W::tr("Reset"));
-  this->resetNameFormatToDefaultPushButton->setObjectName("resetNameFormatToDefaultPushButton");
-  this->resetNameFormatToDefaultPushButton->setToolTip(W::tr("Reset the name format field to the default value."));
-  naming->addWidget(this->nameFormatLabel, 0, 0);
-  naming->addWidget(this->nameFormatLineEdit, 0, 1);
-  naming->addWidget(this->renameAllWithCurrentNameFormatPushButton, 0, 2);
-  naming->addWidget(this->resetNameFormatToDefaultPushButton, 0, 3);
-  advanced->addWidget(this->namingCollapsibleGroupBox);
-  points->addRow(this->advancedCollapsibleButton);
-  this->verticalLayout->addWidget(this->controlPointsCollapsibleButton);
-
-  // 5. Measurements.
-  this->measurementsCollapsibleButton = new ctkCollapsibleButton;
-  this->measurementsCollapsibleButton->setObjectName("measurementsCollapsibleButton");
-  this->measurementsCollapsibleButton->setText(W::tr("Measurements"));
-  this->measurementsCollapsibleButton->setCollapsed(true);
-  this->measurementsCollapsibleButton->setEnabled(false);
-  QVBoxLayout* measurements = new QVBoxLayout(this->measurementsCollapsibleButton);
-  this->measurementsLabel = new QLabel(W::tr("No measurement"));
-  this->measurementsLabel->setObjectName("measurementsLabel");
-  // Measurement names come from files: shown as text, never as markup.
-  this->measurementsLabel->setTextFormat(Qt::PlainText);
-  measurements->addWidget(this->measurementsLabel);
-  this->MeasurementSettingsCollapsibleGroupBox = new ctkCollapsibleGroupBox;
-  this->MeasurementSettingsCollapsibleGroupBox->setObjectName("MeasurementSettingsCollapsibleGroupBox");
-  this->MeasurementSettingsCollapsibleGroupBox->setTitle(W::tr("Measurement settings"));
-  QVBoxLayout* settingsLayout = new QVBoxLayout(this->MeasurementSettingsCollapsibleGroupBox);
-  settingsLayout->setContentsMargins(4, 4, 4, 4);
-  this->measurementSettingsTableWidget = new QTableWidget;
-  this->measurementSettingsTableWidget->setObjectName("measurementSettingsTableWidget");
-  this->measurementSettingsTableWidget->setColumnCount(2);
-  this->measurementSettingsTableWidget->setFrameShape(QFrame::NoFrame);
-  this->measurementSettingsTableWidget->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-  this->measurementSettingsTableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  this->measurementSettingsTableWidget->setSelectionMode(QAbstractItemView::NoSelection);
-  this->measurementSettingsTableWidget->setShowGrid(false);
-  this->measurementSettingsTableWidget->horizontalHeader()->setHighlightSections(false);
-  this->measurementSettingsTableWidget->verticalHeader()->setVisible(false);
-  settingsLayout->addWidget(this->measurementSettingsTableWidget);
-  measurements->addWidget(this->MeasurementSettingsCollapsibleGroupBox);
-  this->verticalLayout->addWidget(this->measurementsCollapsibleButton);
-
-  // 6. Export/import.
-  this->exportImportCollapsibleButton = new qKSDLCollapsibleButton;
-  this->exportImportCollapsibleButton->setObjectName("exportImportCollapsibleButton");
-  this->exportImportCollapsibleButton->setText(W::tr("Export/import Table"));
-  this->exportImportCollapsibleButton->setCollapsed(true);
-  QFormLayout* exportForm = new QFormLayout(this->exportImportCollapsibleButton);
-  QHBoxLayout* operationRow = new QHBoxLayout;
-  this->tableExportRadioButton = new QRadioButton(W::tr("Export"));
-  this->tableExportRadioButton->setObjectName("tableExportRadioButton");
-  this->tableImportRadioButton = new QRadioButton(W::tr("Import"));
-  this->tableImportRadioButton->setObjectName("tableImportRadioButton");
-  operationRow->addWidget(this->tableExportRadioButton);
-  operationRow->addWidget(this->tableImportRadioButton);
-  exportForm->addRow(W::tr("Operation:"), operationRow);
-  this->exportImportTableLabel = new QLabel(W::tr("Table:"));
-  this->exportImportTableLabel->setObjectName("exportImportTableLabel");
-  this->exportedImportedNodeComboBox = new qKSDLNodeComboBox;
-  this->exportedImportedNodeComboBox->setObjectName("exportedImportedNodeComboBox");
-  this->exportedImportedNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLTableNode");
-  this->exportedImportedNodeComboBox->setEditEnabled(true);
-  this->exportedImportedNodeComboBox->setRenameEnabled(true);
-  exportForm->addRow(this->exportImportTableLabel, this->exportedImportedNodeComboBox);
-  this->CollapsibleGroupBox = new ctkCollapsibleGroupBox;
-  this->CollapsibleGroupBox->setObjectName("CollapsibleGroupBox");
-  this->CollapsibleGroupBox->setTitle(W::tr("Advanced"));
-  this->CollapsibleGroupBox->setChecked(false);
-  QFormLayout* exportAdvanced = new QFormLayout(this->CollapsibleGroupBox);
-  exportAdvanced->setSpacing(4);
-  exportAdvanced->setContentsMargins(4, 4, 4, 4);
-  QHBoxLayout* systemRow = new QHBoxLayout;
-  this->rasExportRadioButton = new QRadioButton(W::tr("RAS"));
-  this->rasExportRadioButton->setObjectName("rasExportRadioButton");
-  this->lpsExportRadioButton = new QRadioButton(W::tr("LPS"));
-  this->lpsExportRadioButton->setObjectName("lpsExportRadioButton");
-  systemRow->addWidget(this->rasExportRadioButton);
-  systemRow->addWidget(this->lpsExportRadioButton);
-  exportAdvanced->addRow(W::tr("Export coordinate system:"), systemRow);
-  exportForm->addRow(this->CollapsibleGroupBox);
-  this->exportImportPushButton = new QPushButton(W::tr("Apply"));
-  this->exportImportPushButton->setObjectName("exportImportPushButton");
-  exportForm->addRow(this->exportImportPushButton);
-  this->verticalLayout->addWidget(this->exportImportCollapsibleButton);
-}
-
-//-----------------------------------------------------------------------------
 class qTarnelMarkupsModuleWidgetPrivate : public Ui_qTarnelMarkupsModule
 {
   Q_DECLARE_PUBLIC(qTarnelMarkupsModuleWidget);
@@ -474,6 +141,15 @@ class qTarnelMarkupsModuleWidgetPrivate : public Ui_qTarnelMarkupsModule
 public:
   qTarnelMarkupsModuleWidgetPrivate(qTarnelMarkupsModuleWidget& object);
   void setupUi(qTarnelMarkupsModuleWidget* widget);
+  /// The drop-down menus of the buttons that set a flag on all points.
+  void setupAllPointsMenus();
+  /// Cut, copy and paste of points, with their shortcuts, on their buttons.
+  void setupClipboardActions();
+  /// The columns of the control point table, their headers and widths.
+  void setupControlPointTable();
+  /// The measurement settings, the export/import section and the colour
+  /// legend section.
+  void setupImportExport();
   void createMarkupsPushButtons();
   void updateMarkupsOptionsWidgets();
   void placeMarkupsOptionsWidgets();
@@ -512,6 +188,8 @@ public:
   QButtonGroup* importExportOperationButtonGroup = nullptr;
   QButtonGroup* importExportCoordinateSystemButtonGroup = nullptr;
   bool ToolBarConnected = false;
+  /// The module's markups tool bar, given by the module.
+  QPointer<qKSDLMarkupsToolBar> ToolBar;
 };
 
 //-----------------------------------------------------------------------------
@@ -594,9 +272,79 @@ void qTarnelMarkupsModuleWidgetPrivate::setupUi(qTarnelMarkupsModuleWidget* widg
   this->activeMarkupTreeView->setDescriptionColumnVisible(true);
   this->controlPointsCollapsibleButton->setEnabled(false);
 
-  // All-points menus.
+  this->setupAllPointsMenus();
+
+  // Per-point buttons.
+  QObject::connect(this->addControlPointPushButton, SIGNAL(clicked()), q, SLOT(onAddControlPointPushButtonClicked()));
+  QObject::connect(this->moveControlPointUpPushButton, SIGNAL(clicked()), q,
+    SLOT(onMoveControlPointUpPushButtonClicked()));
+  QObject::connect(this->moveControlPointDownPushButton, SIGNAL(clicked()), q,
+    SLOT(onMoveControlPointDownPushButtonClicked()));
+  QObject::connect(this->missingControlPointPushButton, SIGNAL(clicked()), q,
+    SLOT(onMissingControlPointPushButtonClicked()));
+  QObject::connect(this->unsetControlPointPushButton, SIGNAL(clicked()), q,
+    SLOT(onUnsetControlPointPushButtonClicked()));
+  QObject::connect(this->deleteControlPointPushButton, SIGNAL(clicked()), q,
+    SLOT(onDeleteControlPointPushButtonClicked()));
+  QObject::connect(this->deleteAllControlPointsInListPushButton, SIGNAL(clicked()), q,
+    SLOT(onDeleteAllControlPointsInListPushButtonClicked()));
+
+  this->setupClipboardActions();
+  QObject::connect(this->activeMarkupTreeView, SIGNAL(currentItemChanged(vtkIdType)), q,
+    SLOT(onActiveMarkupItemChanged(vtkIdType)));
+
+  this->createMarkupsPushButtons();
+
+  this->sliceIntersectionsVisibilityCheckBox->setChecked(false);
+  QObject::connect(this->sliceIntersectionsVisibilityCheckBox, SIGNAL(toggled(bool)), q,
+    SLOT(onSliceIntersectionsVisibilityToggled(bool)));
+  QObject::connect(this->listLockedUnlockedPushButton, SIGNAL(clicked()), q,
+    SLOT(onListLockedUnlockedPushButtonClicked()));
+  QObject::connect(this->fixedNumberOfControlPointsPushButton, SIGNAL(clicked()), q,
+    SLOT(onFixedNumberOfControlPointsPushButtonClicked()));
+  QObject::connect(this->nameFormatLineEdit, SIGNAL(textEdited(QString)), q,
+    SLOT(onNameFormatLineEditTextEdited(QString)));
+  QObject::connect(this->resetNameFormatToDefaultPushButton, SIGNAL(clicked()), q,
+    SLOT(onResetNameFormatToDefaultPushButtonClicked()));
+  QObject::connect(this->renameAllWithCurrentNameFormatPushButton, SIGNAL(clicked()), q,
+    SLOT(onRenameAllWithCurrentNameFormatPushButtonClicked()));
+
+  this->setupControlPointTable();
+  QObject::connect(this->saveToDefaultDisplayPropertiesPushButton, SIGNAL(clicked()), q,
+    SLOT(onSaveToDefaultDisplayPropertiesPushButtonClicked()));
+  QObject::connect(this->resetToDefaultDisplayPropertiesPushButton, SIGNAL(clicked()), q,
+    SLOT(onResetToDefaultDisplayPropertiesPushButtonClicked()));
+
+  // Option widgets.
+  this->placeMarkupsOptionsWidgets();
+  qKSDLMarkupsOptionsWidgetsFactory* factory = qKSDLMarkupsOptionsWidgetsFactory::instance();
+  QObject::connect(factory, SIGNAL(optionsWidgetRegistered()), q, SLOT(onUpdateMarkupsOptionsWidgets()));
+  QObject::connect(factory, SIGNAL(optionsWidgetUnregistered()), q, SLOT(onUpdateMarkupsOptionsWidgets()));
+
+  this->setupImportExport();
+
+  // Scene to the children.
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->activeMarkupTreeView,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->markupsDisplayWidget,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->exportedImportedNodeComboBox,
+    SLOT(setKSDLScene(vtkKSDLScene*)));
+
+  // The types registered or unregistered later.
+  if (logic)
+  {
+    q->qvtkConnect(logic, vtkTarnelMarkupsLogic::MarkupRegistered, q, SLOT(onCreateMarkupsPushButtons()));
+    q->qvtkConnect(logic, vtkTarnelMarkupsLogic::MarkupUnregistered, q, SLOT(onCreateMarkupsPushButtons()));
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelMarkupsModuleWidgetPrivate::setupAllPointsMenus()
+{
+  Q_Q(qTarnelMarkupsModuleWidget);
   typedef qTarnelMarkupsModuleWidget W;
-  auto menu = [widget](ctkMenuButton* button, const QString& title) {
+  auto menu = [](ctkMenuButton* button, const QString& title) {
     QMenu* m = new QMenu(title, button);
     button->setMenu(m);
     return m;
@@ -633,23 +381,14 @@ void qTarnelMarkupsModuleWidgetPrivate::setupUi(qTarnelMarkupsModuleWidget* widg
     SIGNAL(triggered()), q, SLOT(onUnlockAllControlPointsInListPushButtonClicked()));
   QObject::connect(this->lockAllControlPointsInListMenuButton, SIGNAL(clicked()), q,
     SLOT(onLockAllControlPointsInListToggled()));
+}
 
-  // Per-point buttons.
-  QObject::connect(this->addControlPointPushButton, SIGNAL(clicked()), q, SLOT(onAddControlPointPushButtonClicked()));
-  QObject::connect(this->moveControlPointUpPushButton, SIGNAL(clicked()), q,
-    SLOT(onMoveControlPointUpPushButtonClicked()));
-  QObject::connect(this->moveControlPointDownPushButton, SIGNAL(clicked()), q,
-    SLOT(onMoveControlPointDownPushButtonClicked()));
-  QObject::connect(this->missingControlPointPushButton, SIGNAL(clicked()), q,
-    SLOT(onMissingControlPointPushButtonClicked()));
-  QObject::connect(this->unsetControlPointPushButton, SIGNAL(clicked()), q,
-    SLOT(onUnsetControlPointPushButtonClicked()));
-  QObject::connect(this->deleteControlPointPushButton, SIGNAL(clicked()), q,
-    SLOT(onDeleteControlPointPushButtonClicked()));
-  QObject::connect(this->deleteAllControlPointsInListPushButton, SIGNAL(clicked()), q,
-    SLOT(onDeleteAllControlPointsInListPushButtonClicked()));
-
-  // Clipboard actions.
+//-----------------------------------------------------------------------------
+void qTarnelMarkupsModuleWidgetPrivate::setupClipboardActions()
+{
+  Q_Q(qTarnelMarkupsModuleWidget);
+  qTarnelMarkupsModuleWidget* widget = q;
+  typedef qTarnelMarkupsModuleWidget W;
   auto clipboardAction = [widget](const QString& text, const char* icon, QKeySequence::StandardKey key,
                            QToolButton* button) {
     QAction* a = new QAction(QIcon(icon), text, widget);
@@ -669,27 +408,13 @@ void qTarnelMarkupsModuleWidgetPrivate::setupUi(qTarnelMarkupsModuleWidget* widg
   QObject::connect(this->cutAction, SIGNAL(triggered()), q, SLOT(cutSelectedToClipboard()));
   QObject::connect(this->copyAction, SIGNAL(triggered()), q, SLOT(copySelectedToClipboard()));
   QObject::connect(this->pasteAction, SIGNAL(triggered()), q, SLOT(pasteSelectedFromClipboard()));
+}
 
-  QObject::connect(this->activeMarkupTreeView, SIGNAL(currentItemChanged(vtkIdType)), q,
-    SLOT(onActiveMarkupItemChanged(vtkIdType)));
-
-  this->createMarkupsPushButtons();
-
-  this->sliceIntersectionsVisibilityCheckBox->setChecked(false);
-  QObject::connect(this->sliceIntersectionsVisibilityCheckBox, SIGNAL(toggled(bool)), q,
-    SLOT(onSliceIntersectionsVisibilityToggled(bool)));
-  QObject::connect(this->listLockedUnlockedPushButton, SIGNAL(clicked()), q,
-    SLOT(onListLockedUnlockedPushButtonClicked()));
-  QObject::connect(this->fixedNumberOfControlPointsPushButton, SIGNAL(clicked()), q,
-    SLOT(onFixedNumberOfControlPointsPushButtonClicked()));
-  QObject::connect(this->nameFormatLineEdit, SIGNAL(textEdited(QString)), q,
-    SLOT(onNameFormatLineEditTextEdited(QString)));
-  QObject::connect(this->resetNameFormatToDefaultPushButton, SIGNAL(clicked()), q,
-    SLOT(onResetNameFormatToDefaultPushButtonClicked()));
-  QObject::connect(this->renameAllWithCurrentNameFormatPushButton, SIGNAL(clicked()), q,
-    SLOT(onRenameAllWithCurrentNameFormatPushButtonClicked()));
-
-  // The control point table.
+//-----------------------------------------------------------------------------
+void qTarnelMarkupsModuleWidgetPrivate::setupControlPointTable()
+{
+  Q_Q(qTarnelMarkupsModuleWidget);
+  typedef qTarnelMarkupsModuleWidget W;
   QTableWidget* table = this->activeMarkupTableWidget;
   table->setColumnCount(this->numberOfColumns());
   table->setHorizontalHeaderLabels(this->columnLabels);
@@ -727,18 +452,12 @@ void qTarnelMarkupsModuleWidgetPrivate::setupUi(qTarnelMarkupsModuleWidget* widg
     SLOT(onRightClickActiveMarkupTableWidget(QPoint)));
   QObject::connect(this->coordinatesComboBox, SIGNAL(currentIndexChanged(int)), q,
     SLOT(onHideCoordinateColumnsToggled(int)));
-  QObject::connect(this->saveToDefaultDisplayPropertiesPushButton, SIGNAL(clicked()), q,
-    SLOT(onSaveToDefaultDisplayPropertiesPushButtonClicked()));
-  QObject::connect(this->resetToDefaultDisplayPropertiesPushButton, SIGNAL(clicked()), q,
-    SLOT(onResetToDefaultDisplayPropertiesPushButtonClicked()));
+}
 
-  // Option widgets.
-  this->placeMarkupsOptionsWidgets();
-  qKSDLMarkupsOptionsWidgetsFactory* factory = qKSDLMarkupsOptionsWidgetsFactory::instance();
-  QObject::connect(factory, SIGNAL(optionsWidgetRegistered()), q, SLOT(onUpdateMarkupsOptionsWidgets()));
-  QObject::connect(factory, SIGNAL(optionsWidgetUnregistered()), q, SLOT(onUpdateMarkupsOptionsWidgets()));
-
-  // Measurements, export/import, colour legend.
+//-----------------------------------------------------------------------------
+void qTarnelMarkupsModuleWidgetPrivate::setupImportExport()
+{
+  Q_Q(qTarnelMarkupsModuleWidget);
   this->MeasurementSettingsCollapsibleGroupBox->setVisible(false);
   this->importExportOperationButtonGroup = new QButtonGroup(this->exportImportCollapsibleButton);
   this->importExportOperationButtonGroup->setExclusive(true);
@@ -758,24 +477,6 @@ void qTarnelMarkupsModuleWidgetPrivate::setupUi(qTarnelMarkupsModuleWidget* widg
   q->updateImportExportWidgets();
   QObject::connect(this->ColorLegendCollapsibleGroupBox, SIGNAL(toggled(bool)), q,
     SLOT(onColorLegendCollapsibleGroupBoxToggled(bool)));
-
-  // Scene to the children.
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->activeMarkupTreeView,
-    SLOT(setKSDLScene(vtkKSDLScene*)));
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->markupsDisplayWidget,
-    SLOT(setKSDLScene(vtkKSDLScene*)));
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->exportedImportedNodeComboBox,
-    SLOT(setKSDLScene(vtkKSDLScene*)));
-
-  // The types registered or unregistered later.
-  if (logic)
-  {
-    q->qvtkConnect(logic, vtkTarnelMarkupsLogic::MarkupRegistered, q, SLOT(onCreateMarkupsPushButtons()));
-    q->qvtkConnect(logic, vtkTarnelMarkupsLogic::MarkupUnregistered, q, SLOT(onCreateMarkupsPushButtons()));
-  }
-  this->DynamicSpacer = new ctkDynamicSpacer;
-  this->DynamicSpacer->setObjectName("DynamicSpacer");
-  this->verticalLayout->addWidget(this->DynamicSpacer);
 }
 
 //-----------------------------------------------------------------------------
@@ -981,14 +682,19 @@ bool qTarnelMarkupsModuleWidgetPrivate::getPersistanceModeEnabled()
 //-----------------------------------------------------------------------------
 qKSDLMarkupsToolBar* qTarnelMarkupsModuleWidgetPrivate::toolBar()
 {
-  Q_Q(qTarnelMarkupsModuleWidget);
-  qTarnelMarkupsModule* module = qobject_cast<qTarnelMarkupsModule*>(q->module());
-  if (!module)
+  if (!this->ToolBar)
   {
     qWarning("qTarnelMarkupsModuleWidget::toolBar failed: module is not set");
     return nullptr;
   }
-  return module->toolBar();
+  return this->ToolBar;
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelMarkupsModuleWidget::setMarkupsToolBar(qKSDLMarkupsToolBar* toolBar)
+{
+  Q_D(qTarnelMarkupsModuleWidget);
+  d->ToolBar = toolBar;
 }
 
 //-----------------------------------------------------------------------------
@@ -1127,7 +833,8 @@ void qTarnelMarkupsModuleWidget::onSaveToDefaultDisplayPropertiesPushButtonClick
     return;
   }
   logic->SetDisplayDefaultsFromNode(display);
-  qTarnelMarkupsModule::writeDefaultMarkupsDisplaySettings(logic->GetDefaultMarkupsDisplayNode());
+  // The logic keeps its default display node from its creation on.
+  qTarnelMarkupsDisplaySettings::write(logic->GetDefaultMarkupsDisplayNode());
 }
 
 void qTarnelMarkupsModuleWidget::onResetToDefaultDisplayPropertiesPushButtonClicked()
@@ -1195,9 +902,9 @@ void qTarnelMarkupsModuleWidget::exit()
   Q_D(qTarnelMarkupsModuleWidget);
   this->Superclass::exit();
   this->qvtkDisconnectAll();
-  if (qTarnelMarkupsModule* module = qobject_cast<qTarnelMarkupsModule*>(this->module()))
+  if (d->ToolBar)
   {
-    QObject::disconnect(module->toolBar(), SIGNAL(activeMarkupsNodeChanged(vtkKSDLNode*)), this,
+    QObject::disconnect(d->ToolBar, SIGNAL(activeMarkupsNodeChanged(vtkKSDLNode*)), this,
       SLOT(onActiveMarkupKSDLNodeChanged(vtkKSDLNode*)));
   }
 }

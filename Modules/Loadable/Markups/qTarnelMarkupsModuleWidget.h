@@ -42,6 +42,9 @@ public:
 
   /// Columns of the create button grid (the module sets 4).
   void setCreateMarkupsButtonsColumns(unsigned int columns);
+  /// The markups tool bar the panel follows and drives (the module gives
+  /// its own when it makes the panel).
+  void setMarkupsToolBar(qKSDLMarkupsToolBar* toolBar);
   /// The panel logic when it is the markups logic.
   vtkTarnelMarkupsLogic* markupsLogic();
   /// The node current in the tree, when it is a markups node.

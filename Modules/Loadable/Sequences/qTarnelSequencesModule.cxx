@@ -161,7 +161,9 @@ void qTarnelSequencesModule::setup()
   }
   ioManager->registerIO(
     new qTarnelNodeWriter("Sequences", QString("SequenceFile"), QStringList() << "vtkKSDLSequenceNode", true, this));
-  ioManager->registerIO(new qTarnelSequencesReader(logic, this));
+  qTarnelSequencesReader* reader = new qTarnelSequencesReader(logic, this);
+  reader->setShowSequenceBrowser(&qTarnelSequencesModule::showSequenceBrowser);
+  ioManager->registerIO(reader);
   ioManager->registerIO(new qTarnelNodeWriter("Sequences", QString("VolumeSequenceFile"),
     QStringList() << "vtkKSDLSequenceNode", true, this));
 }

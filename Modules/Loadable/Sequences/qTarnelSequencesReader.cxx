@@ -1,7 +1,5 @@
 #include "qTarnelSequencesReader.h"
 
-#include "qTarnelSequencesModule.h"
-
 #include <vtkKSDLSequenceBrowserNode.h>
 #include <vtkKSDLVolumeSequenceStorageNode.h>
 #include <vtkTarnelSequencesLogic.h>
@@ -28,6 +26,7 @@ class qTarnelSequencesReaderPrivate
 {
 public:
   vtkSmartPointer<vtkTarnelSequencesLogic> SequencesLogic;
+  std::function<bool(vtkKSDLSequenceBrowserNode*)> ShowSequenceBrowser;
 };
 
 //-----------------------------------------------------------------------------
@@ -40,6 +39,12 @@ qTarnelSequencesReader::qTarnelSequencesReader(vtkTarnelSequencesLogic* sequence
 }
 
 qTarnelSequencesReader::~qTarnelSequencesReader() = default;
+
+void qTarnelSequencesReader::setShowSequenceBrowser(const std::function<bool(vtkKSDLSequenceBrowserNode*)>& show)
+{
+  Q_D(qTarnelSequencesReader);
+  d->ShowSequenceBrowser = show;
+}
 
 void qTarnelSequencesReader::setSequencesLogic(vtkTarnelSequencesLogic* sequencesLogic)
 {
@@ -159,7 +164,14 @@ bool qTarnelSequencesReader::load(const qTarnelIO::IOProperties& properties)
   {
     loadedNodes << QString::fromUtf8(browser->GetID());
     browser->SetAndObserveMasterSequenceNodeID(sequence->GetID());
-    qTarnelSequencesModule::showSequenceBrowser(browser);
+    if (d->ShowSequenceBrowser)
+    {
+      d->ShowSequenceBrowser(browser);
+    }
+    else
+    {
+      qCritical() << "Sequences module is not available";
+    }
     logic->UpdateProxyNodesFromSequences(browser);
     vtkKSDLDisplayableNode* proxy = vtkKSDLDisplayableNode::SafeDownCast(browser->GetProxyNode(sequence));
     if (proxy && properties.contains("colorNodeID") && proxy->GetDisplayNode())

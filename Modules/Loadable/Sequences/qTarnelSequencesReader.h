@@ -7,7 +7,10 @@
 
 #include <QScopedPointer>
 
+#include <functional>
+
 class qTarnelSequencesReaderPrivate;
+class vtkKSDLSequenceBrowserNode;
 class vtkTarnelSequencesLogic;
 
 /// \brief Reader of the "SequenceFile" type: sequence bundles (".seq.ksb")
@@ -25,6 +28,10 @@ public:
 
   void setSequencesLogic(vtkTarnelSequencesLogic* sequencesLogic);
   vtkTarnelSequencesLogic* sequencesLogic() const;
+  /// What shows the browser made for a loaded sequence: the Sequences
+  /// module gives its showSequenceBrowser when it registers the reader.
+  /// Without it the browser is made but not shown, and that is said.
+  void setShowSequenceBrowser(const std::function<bool(vtkKSDLSequenceBrowserNode*)>& show);
 
   QString description() const override;
   qTarnelIO::IOFileType fileType() const override;

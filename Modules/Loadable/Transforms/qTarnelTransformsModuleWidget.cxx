@@ -1,4 +1,5 @@
 #include "qTarnelTransformsModuleWidget.h"
+#include "ui_qTarnelTransformsModuleWidget.h"
 
 #include <vtkTarnelTransformLogic.h>
 
@@ -70,14 +71,13 @@ QString tr(const char* text)
 } // namespace
 
 //-----------------------------------------------------------------------------
-class qTarnelTransformsModuleWidgetPrivate
+class qTarnelTransformsModuleWidgetPrivate : public Ui_qTarnelTransformsModuleWidget
 {
 public:
   void setupUi(qTarnelTransformsModuleWidget* widget);
   /// The transformable nodes selected in \a tree, without rows whose
   /// ancestor row is selected too, in selection order.
   QList<vtkSmartPointer<vtkKSDLTransformableNode>> selectedNodes(qKSDLTreeView* tree) const;
-  qKSDLTreeView* makeTree(QWidget* parent, const char* name) const;
   /// "Harden transform" works on the nodes selected in the "Transformed"
   /// list: it is enabled only while some are, and says so otherwise.
   void updateHardenButton();
@@ -86,278 +86,24 @@ public:
   vtkWeakPointer<vtkKSDLTransformNode> CurrentTransform;
   QAction* CopyAction = nullptr;
   QAction* PasteAction = nullptr;
-
-  ctkExpandableWidget* ResizableFrame = nullptr;
-  qKSDLSubjectHierarchyTreeView* TransformNodeSelector = nullptr;
-  ctkCollapsibleButton* InfoCollapsibleWidget = nullptr;
-  qKSDLTransformInfoWidget* TransformInfoWidget = nullptr;
-  ctkCollapsibleButton* DisplayEditCollapsibleWidget = nullptr;
-  ctkCollapsibleGroupBox* MatrixViewGroupBox = nullptr;
-  qKSDLMatrixWidget* MatrixWidget = nullptr;
-  qKSDLTransformSliders* TranslationSliders = nullptr;
-  qKSDLTransformSliders* RotationSliders = nullptr;
-  QPushButton* IdentityPushButton = nullptr;
-  QPushButton* InvertPushButton = nullptr;
-  QPushButton* SplitPushButton = nullptr;
-  QToolButton* TranslateFirstToolButton = nullptr;
-  QToolButton* CopyTransformToolButton = nullptr;
-  QToolButton* PasteTransformToolButton = nullptr;
-  ctkCollapsibleGroupBox* CenterOfTransformationGroupBox = nullptr;
-  QComboBox* CenterOfTransformationCoordinatesComboBox = nullptr;
-  QPushButton* ResetCenterOfTransformationButton = nullptr;
-  qKSDLCoordinatesWidget* CenterOfTransformationCoordinatesWidget = nullptr;
-  ctkCollapsibleButton* DisplayCollapsibleButton = nullptr;
-  qKSDLTransformDisplayNodeWidget* TransformDisplayNodeWidget = nullptr;
-  ctkCollapsibleButton* TransformedCollapsibleButton = nullptr;
-  qKSDLTreeView* TransformableTreeView = nullptr;
-  qKSDLTreeView* TransformedTreeView = nullptr;
-  QToolButton* TransformToolButton = nullptr;
-  QToolButton* UntransformToolButton = nullptr;
-  QToolButton* HardenToolButton = nullptr;
-  ctkCollapsibleButton* ConvertCollapsibleButton = nullptr;
-  qKSDLNodeComboBox* ConvertReferenceVolumeNodeComboBox = nullptr;
-  qKSDLNodeComboBox* ConvertOutputDisplacementFieldNodeComboBox = nullptr;
-  QPushButton* ConvertPushButton = nullptr;
   QSpacerItem* BottomSpacer = nullptr;
 };
 
 //-----------------------------------------------------------------------------
-qKSDLTreeView* qTarnelTransformsModuleWidgetPrivate::makeTree(QWidget* parent, const char* name) const
-{
-  qKSDLTreeView* tree = new qKSDLTreeView(parent);
-  tree->setObjectName(name);
-  tree->setMinimumWidth(160);
-  tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  tree->header()->setVisible(false);
-  tree->setFitSizeToVisibleIndexes(false);
-  return tree;
-}
-
-//-----------------------------------------------------------------------------
 void qTarnelTransformsModuleWidgetPrivate::setupUi(qTarnelTransformsModuleWidget* widget)
 {
-  widget->setWindowTitle(tr("Transforms"));
-  widget->setWindowIcon(QIcon(":/Icons/Transforms.png"));
-  QVBoxLayout* layout = new QVBoxLayout(widget);
-  layout->setContentsMargins(0, 0, 0, 0);
-
-  this->ResizableFrame = new ctkExpandableWidget(widget);
-  this->ResizableFrame->setObjectName("ResizableFrame");
-  this->ResizableFrame->setOrientations(Qt::Vertical);
-  this->ResizableFrame->setSizeGripInside(false);
-  this->ResizableFrame->setMinimumHeight(150);
-  QVBoxLayout* frameLayout = new QVBoxLayout(this->ResizableFrame);
-  frameLayout->setContentsMargins(0, 0, 0, 0);
-  this->TransformNodeSelector = new qKSDLSubjectHierarchyTreeView(this->ResizableFrame);
-  this->TransformNodeSelector->setObjectName("TransformNodeSelector");
-  this->TransformNodeSelector->setDragDropMode(QAbstractItemView::InternalMove);
-  this->TransformNodeSelector->setIndentation(12);
-  this->TransformNodeSelector->setMinimumHeight(120);
-  this->TransformNodeSelector->setMultiSelection(true);
-  this->TransformNodeSelector->setNodeTypes(QStringList() << "vtkKSDLTransformNode");
-  this->TransformNodeSelector->setIdColumnVisible(false);
-  this->TransformNodeSelector->setColorColumnVisible(false);
-  this->TransformNodeSelector->setEditMenuActionVisible(false);
-  this->TransformNodeSelector->setAddNodeMenuActionVisible(true);
-  this->TransformNodeSelector->setPluginAllowList(QStringList() << "Transforms"
-                                                                << "Folder"
-                                                                << "Visibility");
-  frameLayout->addWidget(this->TransformNodeSelector);
-  layout->addWidget(this->ResizableFrame);
-
-  // Information
-  this->InfoCollapsibleWidget = new ctkCollapsibleButton(widget);
-  this->InfoCollapsibleWidget->setObjectName("InfoCollapsibleWidget");
-  this->InfoCollapsibleWidget->setText(tr("Information"));
-  this->InfoCollapsibleWidget->setCollapsed(true);
-  this->InfoCollapsibleWidget->setCollapsedHeight(14);
-  QVBoxLayout* infoLayout = new QVBoxLayout(this->InfoCollapsibleWidget);
-  this->TransformInfoWidget = new qKSDLTransformInfoWidget(this->InfoCollapsibleWidget);
-  this->TransformInfoWidget->setObjectName("TransformInfoWidget");
-  infoLayout->addWidget(this->TransformInfoWidget);
-  layout->addWidget(this->InfoCollapsibleWidget);
-
-  // Edit
-  this->DisplayEditCollapsibleWidget = new ctkCollapsibleButton(widget);
-  this->DisplayEditCollapsibleWidget->setObjectName("DisplayEditCollapsibleWidget");
-  this->DisplayEditCollapsibleWidget->setText(tr("Edit"));
-  QVBoxLayout* editLayout = new QVBoxLayout(this->DisplayEditCollapsibleWidget);
-  this->MatrixViewGroupBox = new ctkCollapsibleGroupBox(this->DisplayEditCollapsibleWidget);
-  this->MatrixViewGroupBox->setObjectName("MatrixViewGroupBox");
-  this->MatrixViewGroupBox->setTitle(tr("Transform Matrix"));
-  this->MatrixViewGroupBox->setEnabled(false);
-  QVBoxLayout* matrixLayout = new QVBoxLayout(this->MatrixViewGroupBox);
-  this->MatrixWidget = new qKSDLMatrixWidget(this->MatrixViewGroupBox);
-  this->MatrixWidget->setObjectName("MatrixWidget");
-  this->MatrixWidget->setMinimumWidth(200);
-  this->MatrixWidget->setEditable(true);
-  matrixLayout->addWidget(this->MatrixWidget);
-  editLayout->addWidget(this->MatrixViewGroupBox);
-
-  this->TranslationSliders = new qKSDLTransformSliders(this->DisplayEditCollapsibleWidget);
-  this->TranslationSliders->setObjectName("TranslationSliders");
-  editLayout->addWidget(this->TranslationSliders);
-  this->RotationSliders = new qKSDLTransformSliders(this->DisplayEditCollapsibleWidget);
-  this->RotationSliders->setObjectName("RotationSliders");
-  this->RotationSliders->setTypeOfTransform(qKSDLTransformSliders::ROTATION);
-  this->RotationSliders->setTitle(tr("Rotation"));
-  this->RotationSliders->setMinMaxVisible(false);
-  editLayout->addWidget(this->RotationSliders);
-
-  QHBoxLayout* buttons = new QHBoxLayout();
-  buttons->setSpacing(2);
-  this->IdentityPushButton = new QPushButton(tr("Identity"), this->DisplayEditCollapsibleWidget);
-  this->IdentityPushButton->setObjectName("IdentityPushButton");
-  this->IdentityPushButton->setEnabled(false);
-  buttons->addWidget(this->IdentityPushButton);
-  this->InvertPushButton = new QPushButton(tr("Invert"), this->DisplayEditCollapsibleWidget);
-  this->InvertPushButton->setObjectName("InvertPushButton");
-  this->InvertPushButton->setEnabled(false);
-  buttons->addWidget(this->InvertPushButton);
-  this->SplitPushButton = new QPushButton(tr("Split"), this->DisplayEditCollapsibleWidget);
-  this->SplitPushButton->setObjectName("SplitPushButton");
-  this->SplitPushButton->setToolTip(tr("Split a composite transform to its components"));
+  this->Ui_qTarnelTransformsModuleWidget::setupUi(widget);
   this->SplitPushButton->setVisible(false);
-  buttons->addWidget(this->SplitPushButton);
-  this->TranslateFirstToolButton = new QToolButton(this->DisplayEditCollapsibleWidget);
-  this->TranslateFirstToolButton->setObjectName("TranslateFirstToolButton");
-  this->TranslateFirstToolButton->setText("...");
-  this->TranslateFirstToolButton->setToolTip(tr("Translation in global or local (rotated) reference frame"));
-  this->TranslateFirstToolButton->setCheckable(true);
-  this->TranslateFirstToolButton->setIconSize(QSize(32, 16));
-  QIcon translateFirstIcon;
-  translateFirstIcon.addFile(":/Icons/TranslateFirst.png", QSize(), QIcon::Normal, QIcon::Off);
-  translateFirstIcon.addFile(":/Icons/RotateFirst.png", QSize(), QIcon::Normal, QIcon::On);
-  this->TranslateFirstToolButton->setIcon(translateFirstIcon);
-  buttons->addWidget(this->TranslateFirstToolButton);
-  buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  this->CopyTransformToolButton = new QToolButton(this->DisplayEditCollapsibleWidget);
-  this->CopyTransformToolButton->setObjectName("CopyTransformToolButton");
-  this->CopyTransformToolButton->setText(tr("Copy transform"));
-  buttons->addWidget(this->CopyTransformToolButton);
-  this->PasteTransformToolButton = new QToolButton(this->DisplayEditCollapsibleWidget);
-  this->PasteTransformToolButton->setObjectName("PasteTransformToolButton");
-  this->PasteTransformToolButton->setText(tr("Paste transform"));
-  buttons->addWidget(this->PasteTransformToolButton);
-  editLayout->addLayout(buttons);
-
-  this->CenterOfTransformationGroupBox = new ctkCollapsibleGroupBox(this->DisplayEditCollapsibleWidget);
-  this->CenterOfTransformationGroupBox->setObjectName("CenterOfTransformationGroupBox");
-  this->CenterOfTransformationGroupBox->setTitle(tr("Center of transformation"));
-  this->CenterOfTransformationGroupBox->setEnabled(false);
-  this->CenterOfTransformationGroupBox->setCollapsed(true);
-  QGridLayout* centerLayout = new QGridLayout(this->CenterOfTransformationGroupBox);
-  centerLayout->addWidget(new QLabel(tr("Coordinates:"), this->CenterOfTransformationGroupBox), 0, 0);
-  this->CenterOfTransformationCoordinatesComboBox = new QComboBox(this->CenterOfTransformationGroupBox);
-  this->CenterOfTransformationCoordinatesComboBox->setObjectName("CenterOfTransformationCoordinatesComboBox");
-  this->CenterOfTransformationCoordinatesComboBox->addItem(tr("World"));
-  this->CenterOfTransformationCoordinatesComboBox->addItem(tr("Local"));
-  centerLayout->addWidget(this->CenterOfTransformationCoordinatesComboBox, 0, 1);
-  this->ResetCenterOfTransformationButton = new QPushButton(tr("Reset"), this->CenterOfTransformationGroupBox);
-  this->ResetCenterOfTransformationButton->setObjectName("ResetCenterOfTransformationButton");
-  centerLayout->addWidget(this->ResetCenterOfTransformationButton, 0, 2);
-  this->CenterOfTransformationCoordinatesWidget = new qKSDLCoordinatesWidget(this->CenterOfTransformationGroupBox);
-  this->CenterOfTransformationCoordinatesWidget->setObjectName("CenterOfTransformationCoordinatesWidget");
-  this->CenterOfTransformationCoordinatesWidget->setQuantity("length");
-  centerLayout->addWidget(this->CenterOfTransformationCoordinatesWidget, 1, 0, 1, 3);
-  editLayout->addWidget(this->CenterOfTransformationGroupBox);
-  layout->addWidget(this->DisplayEditCollapsibleWidget);
-
-  // Display
-  this->DisplayCollapsibleButton = new ctkCollapsibleButton(widget);
-  this->DisplayCollapsibleButton->setObjectName("DisplayCollapsibleButton");
-  this->DisplayCollapsibleButton->setText(tr("Display"));
-  QVBoxLayout* displayLayout = new QVBoxLayout(this->DisplayCollapsibleButton);
-  this->TransformDisplayNodeWidget = new qKSDLTransformDisplayNodeWidget(this->DisplayCollapsibleButton);
-  this->TransformDisplayNodeWidget->setObjectName("TransformDisplayNodeWidget");
-  displayLayout->addWidget(this->TransformDisplayNodeWidget);
-  layout->addWidget(this->DisplayCollapsibleButton);
-
-  // Apply transform
-  this->TransformedCollapsibleButton = new ctkCollapsibleButton(widget);
-  this->TransformedCollapsibleButton->setObjectName("TransformedCollapsibleButton");
-  this->TransformedCollapsibleButton->setText(tr("Apply transform"));
-  this->TransformedCollapsibleButton->setCollapsed(true);
   // Its two node trees side by side ask for more than the panel's width:
   // the section asks for what they need at least, and they share the width.
   this->TransformedCollapsibleButton->setSizePolicy(QSizePolicy::Ignored,
     this->TransformedCollapsibleButton->sizePolicy().verticalPolicy());
-  QHBoxLayout* applyLayout = new QHBoxLayout(this->TransformedCollapsibleButton);
-  QVBoxLayout* leftColumn = new QVBoxLayout();
-  leftColumn->addWidget(new QLabel(tr("Transformable:"), this->TransformedCollapsibleButton));
-  this->TransformableTreeView = this->makeTree(this->TransformedCollapsibleButton, "TransformableTreeView");
-  this->TransformableTreeView->setNodeTypes(QStringList() << "vtkKSDLTransformableNode");
-  leftColumn->addWidget(this->TransformableTreeView);
-  applyLayout->addLayout(leftColumn);
-  QVBoxLayout* middleColumn = new QVBoxLayout();
-  middleColumn->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-  this->TransformToolButton = new QToolButton(this->TransformedCollapsibleButton);
-  this->TransformToolButton->setObjectName("TransformToolButton");
-  this->TransformToolButton->setText(">");
-  this->TransformToolButton->setToolTip(tr("Apply the selected transform to the selected transformable nodes"));
-  middleColumn->addWidget(this->TransformToolButton);
-  this->UntransformToolButton = new QToolButton(this->TransformedCollapsibleButton);
-  this->UntransformToolButton->setObjectName("UntransformToolButton");
-  this->UntransformToolButton->setText("<");
-  this->UntransformToolButton->setToolTip(tr("Remove the selected transform from the selected transformed nodes"));
-  middleColumn->addWidget(this->UntransformToolButton);
-  this->HardenToolButton = new QToolButton(this->TransformedCollapsibleButton);
-  this->HardenToolButton->setObjectName("HardenToolButton");
-  this->HardenToolButton->setToolTip(tr("Harden transform"));
-  this->HardenToolButton->setIcon(QIcon(":/Icons/Transforms.png"));
-  middleColumn->addWidget(this->HardenToolButton);
-  middleColumn->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-  applyLayout->addLayout(middleColumn);
-  QVBoxLayout* rightColumn = new QVBoxLayout();
-  rightColumn->addWidget(new QLabel(tr("Transformed:"), this->TransformedCollapsibleButton));
-  this->TransformedTreeView = this->makeTree(this->TransformedCollapsibleButton, "TransformedTreeView");
-  this->TransformedTreeView->setSceneModelType("Transform");
-  rightColumn->addWidget(this->TransformedTreeView);
-  applyLayout->addLayout(rightColumn);
-  layout->addWidget(this->TransformedCollapsibleButton);
-
-  // Convert
-  this->ConvertCollapsibleButton = new ctkCollapsibleButton(widget);
-  this->ConvertCollapsibleButton->setObjectName("ConvertCollapsibleButton");
-  this->ConvertCollapsibleButton->setText(tr("Convert"));
-  this->ConvertCollapsibleButton->setCollapsed(true);
-  QFormLayout* convertLayout = new QFormLayout(this->ConvertCollapsibleButton);
-  this->ConvertReferenceVolumeNodeComboBox = new qKSDLNodeComboBox(this->ConvertCollapsibleButton);
-  this->ConvertReferenceVolumeNodeComboBox->setObjectName("ConvertReferenceVolumeNodeComboBox");
-  this->ConvertReferenceVolumeNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLVolumeNode");
-  this->ConvertReferenceVolumeNodeComboBox->setNoneEnabled(false);
-  this->ConvertReferenceVolumeNodeComboBox->setAddEnabled(false);
-  this->ConvertReferenceVolumeNodeComboBox->setRemoveEnabled(true);
-  this->ConvertReferenceVolumeNodeComboBox->setRenameEnabled(true);
-  this->ConvertReferenceVolumeNodeComboBox->setEditEnabled(false);
-  this->ConvertReferenceVolumeNodeComboBox->setToolTip(
-    tr("Volume that defines origin, spacing, and axis directions of the exported displacement field. If the "
-       "reference volume is under a non-linear transform then the non-transformed geometry is used as reference."));
-  convertLayout->addRow(tr("Reference volume:"), this->ConvertReferenceVolumeNodeComboBox);
-  this->ConvertOutputDisplacementFieldNodeComboBox = new qKSDLNodeComboBox(this->ConvertCollapsibleButton);
-  this->ConvertOutputDisplacementFieldNodeComboBox->setObjectName("ConvertOutputDisplacementFieldNodeComboBox");
-  this->ConvertOutputDisplacementFieldNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLTransformNode"
-                                                                               << "vtkKSDLScalarVolumeNode"
-                                                                               << "vtkKSDLVectorVolumeNode");
   this->ConvertOutputDisplacementFieldNodeComboBox->sortFilterProxyModel()->setShowChildNodeTypes(false);
-  this->ConvertOutputDisplacementFieldNodeComboBox->setNoneEnabled(true);
-  this->ConvertOutputDisplacementFieldNodeComboBox->setAddEnabled(true);
-  this->ConvertOutputDisplacementFieldNodeComboBox->setRemoveEnabled(true);
-  this->ConvertOutputDisplacementFieldNodeComboBox->setRenameEnabled(true);
-  this->ConvertOutputDisplacementFieldNodeComboBox->setEditEnabled(false);
   this->ConvertOutputDisplacementFieldNodeComboBox->setBaseName(tr("Displacement Field"), QString());
-  this->ConvertOutputDisplacementFieldNodeComboBox->setToolTip(
-    tr("Volume or transform node that will store the displacement field. If scalar volume node is chosen then only "
-       "displacement magnitude is saved. In vector volume or transform node 3D displacement vector is saved."));
-  convertLayout->addRow(tr("Output displacement field:"), this->ConvertOutputDisplacementFieldNodeComboBox);
-  this->ConvertPushButton = new QPushButton(tr("Apply"), this->ConvertCollapsibleButton);
-  this->ConvertPushButton->setObjectName("ConvertPushButton");
-  convertLayout->addRow(this->ConvertPushButton);
-  layout->addWidget(this->ConvertCollapsibleButton);
-
+  // Takes the spare height while "Apply transform" is collapsed (see
+  // onTransformableSectionClicked): a size a form cannot give a spacer.
   this->BottomSpacer = new QSpacerItem(1, 1, QSizePolicy::Fixed, QSizePolicy::Expanding);
-  layout->addItem(this->BottomSpacer);
+  this->verticalLayout->addItem(this->BottomSpacer);
 
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->TransformableTreeView,
     SLOT(setKSDLScene(vtkKSDLScene*)));

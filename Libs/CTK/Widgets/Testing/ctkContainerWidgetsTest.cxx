@@ -28,6 +28,7 @@ private Q_SLOTS:
   void collapsibleGroupBox();
   void collapsibleGroupBoxBuiltCollapsed();
   void collapsibleGroupBoxTitleBesideArrow();
+  void collapsibleGroupBoxBuiltCollapsedInParent();
 
   void popupShowHide();
   void popupAutoShowOnEnter();
@@ -207,6 +208,28 @@ void ctkContainerWidgetsTest::collapsibleGroupBoxBuiltCollapsed()
   QVERIFY(child->isVisible());
   QVERIFY(child->isEnabled());
   QVERIFY(!disabled->isEnabled());
+}
+
+void ctkContainerWidgetsTest::collapsibleGroupBoxBuiltCollapsedInParent()
+{
+  // As a form builds it, inside its parent, collapsed before it is polished:
+  // once shown it is as high as when collapsed by the user.
+  QWidget parent;
+  parent.setStyleSheet("QGroupBox { font-size: 30px; }");
+  QVBoxLayout* layout = new QVBoxLayout(&parent);
+  ctkCollapsibleGroupBox* box = new ctkCollapsibleGroupBox(&parent);
+  box->setTitle("Advanced");
+  box->setChecked(false);
+  QVBoxLayout* boxLayout = new QVBoxLayout(box);
+  boxLayout->addWidget(new QPushButton("child", box));
+  layout->addWidget(box);
+  parent.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&parent));
+  const int built = box->maximumHeight();
+  box->setCollapsed(false);
+  box->setCollapsed(true);
+  QCOMPARE(built, box->maximumHeight());
+  QVERIFY(box->maximumHeight() > 30);
 }
 
 void ctkContainerWidgetsTest::collapsibleGroupBoxTitleBesideArrow()

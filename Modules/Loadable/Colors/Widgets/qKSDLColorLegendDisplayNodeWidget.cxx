@@ -1,4 +1,5 @@
 #include "qKSDLColorLegendDisplayNodeWidget.h"
+#include "ui_qKSDLColorLegendDisplayNodeWidget.h"
 
 #include <qKSDLDisplayNodeViewComboBox.h>
 
@@ -40,212 +41,18 @@ void warnMissingNode(const char* signature)
 } // namespace
 
 //-----------------------------------------------------------------------------
-class qKSDLColorLegendDisplayNodeWidgetPrivate
+class qKSDLColorLegendDisplayNodeWidgetPrivate : public Ui_qKSDLColorLegendDisplayNodeWidget
 {
 public:
   void setupUi(qKSDLColorLegendDisplayNodeWidget* widget);
-  ctkDoubleSlider* newSlider(QWidget* parent, const char* name, const QString& toolTip);
-  QLabel* newLabel(QWidget* parent, const char* name, const QString& text);
-
-  ctkCheckBox* ColorLegendVisibilityCheckBox = nullptr;
-  qKSDLDisplayNodeViewComboBox* DisplayNodeViewComboBox = nullptr;
-  QLineEdit* TitleTextLineEdit = nullptr;
-  QRadioButton* UseScalarValueAsLabelTextRadioButton = nullptr;
-  QRadioButton* UseColorNameAsLabelTextRadioButton = nullptr;
-  QButtonGroup* LabelTextButtonGroup = nullptr;
-  QSpinBox* NumberOfLabelsSpinBox = nullptr;
-  QSpinBox* MaxNumberOfColorsSpinBox = nullptr;
-  QRadioButton* VerticalOrientationRadioButton = nullptr;
-  QRadioButton* HorizontalOrientationRadioButton = nullptr;
-  QButtonGroup* ColorLegendOrientationButtonGroup = nullptr;
-  ctkDoubleSlider* PositionXSlider = nullptr;
-  ctkDoubleSlider* PositionYSlider = nullptr;
-  ctkDoubleSlider* ShortSideSizeSlider = nullptr;
-  ctkDoubleSlider* LongSideSizeSlider = nullptr;
-  ctkVTKTextPropertyWidget* TitleTextPropertyWidget = nullptr;
-  ctkVTKTextPropertyWidget* LabelTextPropertyWidget = nullptr;
 
   vtkWeakPointer<vtkKSDLColorLegendDisplayNode> ColorLegendDisplayNode;
 };
 
 //-----------------------------------------------------------------------------
-QLabel* qKSDLColorLegendDisplayNodeWidgetPrivate::newLabel(QWidget* parent, const char* name, const QString& text)
-{
-  QLabel* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  return label;
-}
-
-//-----------------------------------------------------------------------------
-ctkDoubleSlider* qKSDLColorLegendDisplayNodeWidgetPrivate::newSlider(QWidget* parent, const char* name,
-  const QString& toolTip)
-{
-  ctkDoubleSlider* slider = new ctkDoubleSlider(parent);
-  slider->setObjectName(name);
-  slider->setOrientation(Qt::Horizontal);
-  slider->setRange(0., 1.);
-  slider->setSingleStep(0.01);
-  slider->setPageStep(0.1);
-  slider->setToolTip(toolTip);
-  return slider;
-}
-
-//-----------------------------------------------------------------------------
 void qKSDLColorLegendDisplayNodeWidgetPrivate::setupUi(qKSDLColorLegendDisplayNodeWidget* widget)
 {
-  if (widget->objectName().isEmpty())
-  {
-    widget->setObjectName("qKSDLColorLegendDisplayNodeWidget");
-  }
-  widget->resize(356, 374);
-  widget->setWindowTitle(tr("Color Legend"));
-  widget->setWindowIcon(QIcon("../Icons/Colors.png"));
-  QFormLayout* form = new QFormLayout(widget);
-  form->setObjectName("formLayout");
-  form->setContentsMargins(0, 0, 0, 0);
-
-  // Visibility.
-  this->ColorLegendVisibilityCheckBox = new ctkCheckBox(widget);
-  this->ColorLegendVisibilityCheckBox->setObjectName("ColorLegendVisibilityCheckBox");
-  // Checked (legend shown) draws the open eye, unchecked the closed one.
-  QIcon visibilityIcon;
-  visibilityIcon.addFile(":/Icons/VisibleOn.png", QSize(), QIcon::Normal, QIcon::On);
-  visibilityIcon.addFile(":/Icons/VisibleOff.png", QSize(), QIcon::Normal, QIcon::Off);
-  this->ColorLegendVisibilityCheckBox->setIndicatorIcon(visibilityIcon);
-  this->ColorLegendVisibilityCheckBox->setIndicatorIconSize(QSize(21, 21));
-  form->addRow(this->newLabel(widget, "VisibilityLabel", tr("Visibility:")), this->ColorLegendVisibilityCheckBox);
-
-  // Views.
-  this->DisplayNodeViewComboBox = new qKSDLDisplayNodeViewComboBox(widget);
-  this->DisplayNodeViewComboBox->setObjectName("DisplayNodeViewComboBox");
-  form->addRow(this->newLabel(widget, "DisplayedOnViewLabel", tr("View:")), this->DisplayNodeViewComboBox);
-
-  // Title.
-  this->TitleTextLineEdit = new QLineEdit(widget);
-  this->TitleTextLineEdit->setObjectName("TitleTextLineEdit");
-  form->addRow(this->newLabel(widget, "TitleTextLabel", tr("Title:")), this->TitleTextLineEdit);
-
-  // Label text: values or colour names.
-  QHBoxLayout* labelTextLayout = new QHBoxLayout;
-  labelTextLayout->setObjectName("horizontalLayout_6");
-  this->UseScalarValueAsLabelTextRadioButton = new QRadioButton(tr("Value"), widget);
-  this->UseScalarValueAsLabelTextRadioButton->setObjectName("UseScalarValueAsLabelTextRadioButton");
-  this->UseScalarValueAsLabelTextRadioButton->setToolTip(tr("Show numeric value as label text"));
-  this->UseScalarValueAsLabelTextRadioButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-  this->UseScalarValueAsLabelTextRadioButton->setChecked(true);
-  this->UseColorNameAsLabelTextRadioButton = new QRadioButton(tr("Color name"), widget);
-  this->UseColorNameAsLabelTextRadioButton->setObjectName("UseColorNameAsLabelTextRadioButton");
-  this->UseColorNameAsLabelTextRadioButton->setToolTip(tr("Show color name as label text"));
-  this->LabelTextButtonGroup = new QButtonGroup(widget);
-  this->LabelTextButtonGroup->setObjectName("LabelTextButtonGroup");
-  this->LabelTextButtonGroup->setExclusive(true);
-  this->LabelTextButtonGroup->addButton(this->UseScalarValueAsLabelTextRadioButton);
-  this->LabelTextButtonGroup->addButton(this->UseColorNameAsLabelTextRadioButton);
-  labelTextLayout->addWidget(this->UseScalarValueAsLabelTextRadioButton);
-  labelTextLayout->addWidget(this->UseColorNameAsLabelTextRadioButton);
-  form->addRow(this->newLabel(widget, "LabelTextLabel", tr("Label text:")), labelTextLayout);
-
-  // Number of labels and of colours.
-  this->NumberOfLabelsSpinBox = new QSpinBox(widget);
-  this->NumberOfLabelsSpinBox->setObjectName("NumberOfLabelsSpinBox");
-  this->NumberOfLabelsSpinBox->setRange(0, 64);
-  this->NumberOfLabelsSpinBox->setValue(10);
-  this->NumberOfLabelsSpinBox->setToolTip(
-    tr("Number of labels to display. Only applicable if values are used as label text (not color name)."));
-  form->addRow(this->newLabel(widget, "NumberOfLabelsLabel", tr("Number of labels:")), this->NumberOfLabelsSpinBox);
-  this->MaxNumberOfColorsSpinBox = new QSpinBox(widget);
-  this->MaxNumberOfColorsSpinBox->setObjectName("MaxNumberOfColorsSpinBox");
-  this->MaxNumberOfColorsSpinBox->setRange(2, 9999);
-  this->MaxNumberOfColorsSpinBox->setValue(256);
-  this->MaxNumberOfColorsSpinBox->setToolTip(
-    tr("Maximum number of colors displayed. Reduce the number to see discrete colors instead of a continuous color "
-       "gradient. Only applicable if values are used as label text (not color name)."));
-  form->addRow(this->newLabel(widget, "MaxNumberOfColorsLabel", tr("Number of colors:")),
-    this->MaxNumberOfColorsSpinBox);
-
-  // Orientation.
-  QHBoxLayout* orientationLayout = new QHBoxLayout;
-  orientationLayout->setObjectName("horizontalLayout_4");
-  this->VerticalOrientationRadioButton = new QRadioButton(tr("Vertical"), widget);
-  this->VerticalOrientationRadioButton->setObjectName("VerticalOrientationRadioButton");
-  this->VerticalOrientationRadioButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-  this->VerticalOrientationRadioButton->setChecked(true);
-  this->HorizontalOrientationRadioButton = new QRadioButton(tr("Horizontal"), widget);
-  this->HorizontalOrientationRadioButton->setObjectName("HorizontalOrientationRadioButton");
-  this->ColorLegendOrientationButtonGroup = new QButtonGroup(widget);
-  this->ColorLegendOrientationButtonGroup->setObjectName("ColorLegendOrientationButtonGroup");
-  this->ColorLegendOrientationButtonGroup->setExclusive(true);
-  this->ColorLegendOrientationButtonGroup->addButton(this->VerticalOrientationRadioButton);
-  this->ColorLegendOrientationButtonGroup->addButton(this->HorizontalOrientationRadioButton);
-  orientationLayout->addWidget(this->VerticalOrientationRadioButton);
-  orientationLayout->addWidget(this->HorizontalOrientationRadioButton);
-  form->addRow(this->newLabel(widget, "ColorLegendOrientationLabel", tr("Orientation:")), orientationLayout);
-
-  // Position within the view.
-  const QString horizontalTip = tr("Horizontal position of the color legend");
-  const QString verticalTip = tr("Vertical position of the color legend");
-  QHBoxLayout* positionLayout = new QHBoxLayout;
-  positionLayout->setObjectName("horizontalLayout_5");
-  QLabel* hLabel = this->newLabel(widget, "label", tr("H:"));
-  hLabel->setToolTip(horizontalTip);
-  this->PositionXSlider = this->newSlider(widget, "PositionXSlider", horizontalTip);
-  QLabel* vLabel = this->newLabel(widget, "label_2", tr("V:"));
-  vLabel->setToolTip(verticalTip);
-  this->PositionYSlider = this->newSlider(widget, "PositionYSlider", verticalTip);
-  positionLayout->addWidget(hLabel);
-  positionLayout->addWidget(this->PositionXSlider);
-  positionLayout->addWidget(vLabel);
-  positionLayout->addWidget(this->PositionYSlider);
-  form->addRow(this->newLabel(widget, "PositionWithinViewLabel", tr("Position:")), positionLayout);
-
-  // Size relative to the view.
-  const QString shortTip = tr("Short side length of the color legend, relative to view size");
-  const QString longTip = tr("Long side length of the color legend, relative to view size");
-  QHBoxLayout* sizeLayout = new QHBoxLayout;
-  sizeLayout->setObjectName("horizontalLayout_3");
-  QLabel* sLabel = this->newLabel(widget, "label_4", tr("S:"));
-  sLabel->setToolTip(shortTip);
-  this->ShortSideSizeSlider = this->newSlider(widget, "ShortSideSizeSlider", shortTip);
-  QLabel* lLabel = this->newLabel(widget, "label_3", tr("L:"));
-  lLabel->setToolTip(longTip);
-  this->LongSideSizeSlider = this->newSlider(widget, "LongSideSizeSlider", longTip);
-  sizeLayout->addWidget(sLabel);
-  sizeLayout->addWidget(this->ShortSideSizeSlider);
-  sizeLayout->addWidget(lLabel);
-  sizeLayout->addWidget(this->LongSideSizeSlider);
-  form->addRow(this->newLabel(widget, "DimensionsLabel", tr("Size:")), sizeLayout);
-
-  // Text properties of the title and of the labels.
-  ctkCollapsibleGroupBox* titleGroup = new ctkCollapsibleGroupBox(widget);
-  titleGroup->setObjectName("TitlePropertiesGroupBox");
-  titleGroup->setTitle(tr("Title properties"));
-  QVBoxLayout* titleLayout = new QVBoxLayout(titleGroup);
-  titleLayout->setObjectName("verticalLayout");
-  this->TitleTextPropertyWidget = new ctkVTKTextPropertyWidget(titleGroup);
-  this->TitleTextPropertyWidget->setObjectName("TitleTextPropertyWidget");
-  this->TitleTextPropertyWidget->setTextVisible(false);
-  titleLayout->addWidget(this->TitleTextPropertyWidget);
-  titleGroup->setCollapsed(true);
-  form->addRow(titleGroup);
-
-  ctkCollapsibleGroupBox* labelGroup = new ctkCollapsibleGroupBox(widget);
-  labelGroup->setObjectName("LabelPropertiesGroupBox");
-  labelGroup->setTitle(tr("Label properties"));
-  QFormLayout* labelLayout = new QFormLayout(labelGroup);
-  labelLayout->setObjectName("formLayout_3");
-  this->LabelTextPropertyWidget = new ctkVTKTextPropertyWidget(labelGroup);
-  this->LabelTextPropertyWidget->setObjectName("LabelTextPropertyWidget");
-  this->LabelTextPropertyWidget->setSizeVisible(false);
-  this->LabelTextPropertyWidget->setTextLabel(tr("Format:"));
-  labelLayout->addRow(this->LabelTextPropertyWidget);
-  labelGroup->setCollapsed(true);
-  form->addRow(labelGroup);
-
-  ctkDynamicSpacer* spacer = new ctkDynamicSpacer(widget);
-  spacer->setObjectName("DynamicSpacer");
-  spacer->setActiveSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding));
-  form->addRow(spacer, static_cast<QWidget*>(nullptr));
-
+  this->Ui_qKSDLColorLegendDisplayNodeWidget::setupUi(widget);
   if (QLineEdit* formatEdit = this->LabelTextPropertyWidget->findChild<QLineEdit*>("TextLineEdit"))
   {
     formatEdit->setToolTip(tr("<html><head><body>Format field uses printf function syntax. Example formats:<br>"

@@ -144,6 +144,216 @@ void SetControlPoints(vtkKSDLMarkupsCurveNode* curve, vtkPoints* points)
     curve->AddControlPointWorld(p);
   }
 }
+/// The plane \a points lie in: the fitted one, or for a straight curve,
+/// which lies in every plane through it, its centre and a normal across
+/// \a direction.
+void CurvePlane(vtkPoints* points, const double direction[3], double origin[3], double normal[3])
+{
+  if (vtkExtrasMathUtilities::FitPlaneToPoints(points, origin, normal))
+  {
+    return;
+  }
+  origin[0] = origin[1] = origin[2] = 0.0;
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    points->GetPoint(i, p);
+    vtkMath::Add(origin, p, origin);
+  }
+  vtkMath::MultiplyScalar(origin, 1.0 / points->GetNumberOfPoints());
+  vtkMath::Perpendiculars(direction, normal, nullptr, 0.0);
+}
+
+/// The axes of the straightened volume: \a z along the curve's direction
+/// \a z0 (from its first point to its last), \a x and \a y across it. They
+/// follow the mean frame of the curve at its control points, or, for a
+/// curve flattened into its plane, \a y is the plane's normal. Null, or
+/// what went wrong.
+const char* StraightenedAxes(vtkKSDLMarkupsCurveNode* curve, bool flattenCurve, const double z0[3],
+  const double planeNormal[3], double x[3], double y[3], double z[3])
+{
+  if (!flattenCurve)
+  {
+    // The mean first axis of the curve's frames at its control points.
+    double a[3] = { 0, 0, 0 };
+    vtkNew<vtkMatrix4x4> curvePointToWorld;
+    for (int k = 0; k < curve->GetNumberOfControlPoints(); ++k)
+    {
+      const vtkIdType curvePoint = curve->GetCurvePointIndexFromControlPointIndex(k);
+      if (!curve->GetCurvePointToWorldTransformAtPointIndex(curvePoint, curvePointToWorld))
+      {
+        return "no frame along the curve";
+      }
+      for (int r = 0; r < 3; ++r)
+      {
+        a[r] += curvePointToWorld->GetElement(r, 0);
+      }
+    }
+    Normalized(a);
+    vtkMath::Cross(z0, a, y);
+    if (!(Normalized(y) > 1e-9))
+    {
+      vtkMath::Perpendiculars(z0, y, nullptr, 0.0);
+    }
+    vtkMath::Cross(y, z0, x);
+    Normalized(x);
+    for (int i = 0; i < 3; ++i)
+    {
+      z[i] = z0[i];
+    }
+  }
+  else
+  {
+    vtkMath::Cross(z0, planeNormal, x);
+    if (!(Normalized(x) > 1e-9))
+    {
+      return "the curve is not in a plane it can be flattened into";
+    }
+    vtkMath::Cross(x, planeNormal, z);
+    Normalized(z);
+    if (vtkMath::Dot(z, z0) <= 0)
+    {
+      for (int i = 0; i < 3; ++i)
+      {
+        x[i] = -x[i];
+        z[i] = -z[i];
+      }
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+      y[i] = planeNormal[i];
+    }
+  }
+  return nullptr;
+}
+
+/// \a x and \a y turned by \a degrees about the axis across both.
+void TurnAxes(double x[3], double y[3], double degrees)
+{
+  const double angle = vtkMath::RadiansFromDegrees(degrees);
+  double turnedX[3];
+  double turnedY[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    turnedX[i] = std::cos(angle) * x[i] + std::sin(angle) * y[i];
+    turnedY[i] = -std::sin(angle) * x[i] + std::cos(angle) * y[i];
+  }
+  for (int i = 0; i < 3; ++i)
+  {
+    x[i] = turnedX[i];
+    y[i] = turnedY[i];
+  }
+}
+
+/// The displacement of each corner of each slice of the straightened grid
+/// (origin \a gridOrigin, axes \a x, \a y, \a z, spacing \a spacing) to the
+/// same corner across the curve at its control point, in the frame
+/// transported along it (\a framed, \a normals, \a binormals); with
+/// \a planes, each slice across the curve as a plane. Null, or what went
+/// wrong.
+const char* FillDisplacements(vtkKSDLMarkupsCurveNode* curve, vtkPolyData* framed, vtkDataArray* normals,
+  vtkDataArray* binormals, const double gridOrigin[3], const double x[3], const double y[3], const double z[3],
+  const double spacing[3], vtkDataArray* displacements, vtkAppendPolyData* planes)
+{
+  const double s0 = spacing[0];
+  const double s1 = spacing[1];
+  const double d = spacing[2];
+  const vtkIdType n = curve->GetNumberOfControlPoints();
+  for (vtkIdType k = 0; k < n; ++k)
+  {
+    const vtkIdType curvePoint = curve->GetCurvePointIndexFromControlPointIndex(static_cast<int>(k));
+    if (curvePoint < 0 || curvePoint >= framed->GetNumberOfPoints())
+    {
+      return "no frame along the curve";
+    }
+    double p[3];
+    framed->GetPoint(curvePoint, p);
+    double nk[3];
+    double bk[3];
+    normals->GetTuple(curvePoint, nk);
+    binormals->GetTuple(curvePoint, bk);
+    double corners[2][2][3];
+    for (int j = 0; j < 2; ++j)
+    {
+      for (int i = 0; i < 2; ++i)
+      {
+        double displacement[3];
+        for (int c = 0; c < 3; ++c)
+        {
+          const double curved = p[c] + (i - 0.5) * s0 * nk[c] + (j - 0.5) * s1 * bk[c];
+          const double straight = gridOrigin[c] + i * s0 * x[c] + j * s1 * y[c] + k * d * z[c];
+          corners[j][i][c] = curved;
+          displacement[c] = curved - straight;
+        }
+        displacements->SetTuple(4 * k + 2 * j + i, displacement);
+      }
+    }
+    if (planes)
+    {
+      vtkNew<vtkPlaneSource> plane;
+      plane->SetOrigin(corners[0][0]);
+      plane->SetPoint1(corners[0][1]);
+      plane->SetPoint2(corners[1][0]);
+      plane->Update();
+      planes->AddInputData(plane->GetOutput());
+    }
+  }
+  return nullptr;
+}
+
+/// The displacement grid as \a node's transform from parent: a grid
+/// transform node takes it as its displacement field (one the resampling
+/// tool can be given), any other transform node as an oriented grid
+/// transform.
+void SetStraighteningGrid(vtkKSDLTransformNode* node, vtkImageData* grid, const double x[3], const double y[3],
+  const double z[3], const double gridOrigin[3], const double spacing[3])
+{
+  vtkNew<vtkMatrix4x4> direction;
+  for (int r = 0; r < 3; ++r)
+  {
+    direction->SetElement(r, 0, x[r]);
+    direction->SetElement(r, 1, y[r]);
+    direction->SetElement(r, 2, z[r]);
+  }
+  if (vtkKSDLGridTransformNode* gridNode = vtkKSDLGridTransformNode::SafeDownCast(node))
+  {
+    vtkNew<vtkMatrix4x4> gridToRAS;
+    for (int r = 0; r < 3; ++r)
+    {
+      for (int c = 0; c < 3; ++c)
+      {
+        gridToRAS->SetElement(r, c, direction->GetElement(r, c) * spacing[c]);
+      }
+      gridToRAS->SetElement(r, 3, gridOrigin[r]);
+    }
+    gridNode->SetDisplacementField(grid, gridToRAS);
+  }
+  else
+  {
+    vtkNew<vtkOrientedGridTransform> gridTransform;
+    gridTransform->SetDisplacementGridData(grid);
+    gridTransform->SetGridDirectionMatrix(direction);
+    node->SetAndObserveTransformFromParent(gridTransform);
+  }
+}
+
+/// The slices across the curve as the surface of \a model; a model without
+/// a surface yet gets display nodes that show it in the slice views too.
+void SetReslicingPlanes(vtkKSDLModelNode* model, vtkAppendPolyData* planes)
+{
+  planes->Update();
+  if (!model->GetPolyData())
+  {
+    model->CreateDefaultDisplayNodes();
+    if (vtkKSDLDisplayNode* display = model->GetDisplayNode())
+    {
+      display->SetVisibility2D(true);
+    }
+  }
+  vtkNew<vtkPolyData> surface;
+  surface->DeepCopy(planes->GetOutput());
+  model->SetAndObservePolyData(surface);
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -324,92 +534,17 @@ bool vtkTarnelGeneralizedReformatLogic::ComputeStraighteningTransform(vtkKSDLTra
     vtkErrorMacro("ComputeStraighteningTransform: the curve ends where it starts");
     return false;
   }
-  if (!vtkExtrasMathUtilities::FitPlaneToPoints(resampledCurvePoints, origin, planeNormal))
-  {
-    // A straight curve lies in every plane through it: its centre and any
-    // normal across it.
-    origin[0] = origin[1] = origin[2] = 0.0;
-    for (vtkIdType i = 0; i < resampledCurvePoints->GetNumberOfPoints(); ++i)
-    {
-      double p[3];
-      resampledCurvePoints->GetPoint(i, p);
-      vtkMath::Add(origin, p, origin);
-    }
-    vtkMath::MultiplyScalar(origin, 1.0 / resampledCurvePoints->GetNumberOfPoints());
-    vtkMath::Perpendiculars(z0, planeNormal, nullptr, 0.0);
-  }
+  CurvePlane(resampledCurvePoints, z0, origin, planeNormal);
 
   double x[3];
   double y[3];
   double z[3];
-  if (!flattenCurve)
+  if (const char* failure = StraightenedAxes(resampledCurve, flattenCurve, z0, planeNormal, x, y, z))
   {
-    // The mean first axis of the curve's frames at its control points.
-    double a[3] = { 0, 0, 0 };
-    vtkNew<vtkMatrix4x4> curvePointToWorld;
-    for (int k = 0; k < resampledCurve->GetNumberOfControlPoints(); ++k)
-    {
-      const vtkIdType curvePoint = resampledCurve->GetCurvePointIndexFromControlPointIndex(k);
-      if (!resampledCurve->GetCurvePointToWorldTransformAtPointIndex(curvePoint, curvePointToWorld))
-      {
-        vtkErrorMacro("ComputeStraighteningTransform: no frame along the curve");
-        return false;
-      }
-      for (int r = 0; r < 3; ++r)
-      {
-        a[r] += curvePointToWorld->GetElement(r, 0);
-      }
-    }
-    Normalized(a);
-    vtkMath::Cross(z0, a, y);
-    if (!(Normalized(y) > 1e-9))
-    {
-      vtkMath::Perpendiculars(z0, y, nullptr, 0.0);
-    }
-    vtkMath::Cross(y, z0, x);
-    Normalized(x);
-    for (int i = 0; i < 3; ++i)
-    {
-      z[i] = z0[i];
-    }
+    vtkErrorMacro("ComputeStraighteningTransform: " << failure);
+    return false;
   }
-  else
-  {
-    vtkMath::Cross(z0, planeNormal, x);
-    if (!(Normalized(x) > 1e-9))
-    {
-      vtkErrorMacro("ComputeStraighteningTransform: the curve is not in a plane it can be flattened into");
-      return false;
-    }
-    vtkMath::Cross(x, planeNormal, z);
-    Normalized(z);
-    if (vtkMath::Dot(z, z0) <= 0)
-    {
-      for (int i = 0; i < 3; ++i)
-      {
-        x[i] = -x[i];
-        z[i] = -z[i];
-      }
-    }
-    for (int i = 0; i < 3; ++i)
-    {
-      y[i] = planeNormal[i];
-    }
-  }
-  // Turned about the curve's direction.
-  const double angle = vtkMath::RadiansFromDegrees(rotationDeg);
-  double turnedX[3];
-  double turnedY[3];
-  for (int i = 0; i < 3; ++i)
-  {
-    turnedX[i] = std::cos(angle) * x[i] + std::sin(angle) * y[i];
-    turnedY[i] = -std::sin(angle) * x[i] + std::cos(angle) * y[i];
-  }
-  for (int i = 0; i < 3; ++i)
-  {
-    x[i] = turnedX[i];
-    y[i] = turnedY[i];
-  }
+  TurnAxes(x, y, rotationDeg);
 
   if (flattenCurve)
   {
@@ -463,78 +598,17 @@ bool vtkTarnelGeneralizedReformatLogic::ComputeStraighteningTransform(vtkKSDLTra
   grid->AllocateScalars(VTK_DOUBLE, 3);
   vtkDataArray* displacements = grid->GetPointData()->GetScalars();
   vtkNew<vtkAppendPolyData> planes;
-  for (vtkIdType k = 0; k < n; ++k)
+  const double spacing[3] = { s0, s1, d };
+  if (const char* failure = FillDisplacements(resampledCurve, framed, normals, binormals, gridOrigin, x, y, z, spacing,
+        displacements, reslicingPlanesModelNode ? planes.GetPointer() : nullptr))
   {
-    const vtkIdType curvePoint = resampledCurve->GetCurvePointIndexFromControlPointIndex(static_cast<int>(k));
-    if (curvePoint < 0 || curvePoint >= framed->GetNumberOfPoints())
-    {
-      vtkErrorMacro("ComputeStraighteningTransform: no frame along the curve");
-      return false;
-    }
-    double p[3];
-    framed->GetPoint(curvePoint, p);
-    double nk[3];
-    double bk[3];
-    normals->GetTuple(curvePoint, nk);
-    binormals->GetTuple(curvePoint, bk);
-    double corners[2][2][3];
-    for (int j = 0; j < 2; ++j)
-    {
-      for (int i = 0; i < 2; ++i)
-      {
-        double displacement[3];
-        for (int c = 0; c < 3; ++c)
-        {
-          const double curved = p[c] + (i - 0.5) * s0 * nk[c] + (j - 0.5) * s1 * bk[c];
-          const double straight = gridOrigin[c] + i * s0 * x[c] + j * s1 * y[c] + k * d * z[c];
-          corners[j][i][c] = curved;
-          displacement[c] = curved - straight;
-        }
-        displacements->SetTuple(4 * k + 2 * j + i, displacement);
-      }
-    }
-    if (reslicingPlanesModelNode)
-    {
-      vtkNew<vtkPlaneSource> plane;
-      plane->SetOrigin(corners[0][0]);
-      plane->SetPoint1(corners[0][1]);
-      plane->SetPoint2(corners[1][0]);
-      plane->Update();
-      planes->AddInputData(plane->GetOutput());
-    }
+    vtkErrorMacro("ComputeStraighteningTransform: " << failure);
+    return false;
   }
   displacements->Modified();
   grid->Modified();
 
-  vtkNew<vtkMatrix4x4> direction;
-  for (int r = 0; r < 3; ++r)
-  {
-    direction->SetElement(r, 0, x[r]);
-    direction->SetElement(r, 1, y[r]);
-    direction->SetElement(r, 2, z[r]);
-  }
-  if (vtkKSDLGridTransformNode* gridNode = vtkKSDLGridTransformNode::SafeDownCast(transformToStraightenedNode))
-  {
-    // A displacement field node: one the resampling tool can be given.
-    vtkNew<vtkMatrix4x4> gridToRAS;
-    const double gridSpacing[3] = { s0, s1, d };
-    for (int r = 0; r < 3; ++r)
-    {
-      for (int c = 0; c < 3; ++c)
-      {
-        gridToRAS->SetElement(r, c, direction->GetElement(r, c) * gridSpacing[c]);
-      }
-      gridToRAS->SetElement(r, 3, gridOrigin[r]);
-    }
-    gridNode->SetDisplacementField(grid, gridToRAS);
-  }
-  else
-  {
-    vtkNew<vtkOrientedGridTransform> gridTransform;
-    gridTransform->SetDisplacementGridData(grid);
-    gridTransform->SetGridDirectionMatrix(direction);
-    transformToStraightenedNode->SetAndObserveTransformFromParent(gridTransform);
-  }
+  SetStraighteningGrid(transformToStraightenedNode, grid, x, y, z, gridOrigin, spacing);
   if (!StraighteningGrid(transformToStraightenedNode))
   {
     vtkErrorMacro("ComputeStraighteningTransform: transformToStraightenedNode must have a transform from parent");
@@ -543,18 +617,7 @@ bool vtkTarnelGeneralizedReformatLogic::ComputeStraighteningTransform(vtkKSDLTra
 
   if (reslicingPlanesModelNode)
   {
-    planes->Update();
-    if (!reslicingPlanesModelNode->GetPolyData())
-    {
-      reslicingPlanesModelNode->CreateDefaultDisplayNodes();
-      if (vtkKSDLDisplayNode* display = reslicingPlanesModelNode->GetDisplayNode())
-      {
-        display->SetVisibility2D(true);
-      }
-    }
-    vtkNew<vtkPolyData> surface;
-    surface->DeepCopy(planes->GetOutput());
-    reslicingPlanesModelNode->SetAndObservePolyData(surface);
+    SetReslicingPlanes(reslicingPlanesModelNode, planes);
   }
   return true;
 }

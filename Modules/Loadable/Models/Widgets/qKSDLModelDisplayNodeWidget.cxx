@@ -1,4 +1,5 @@
 #include "qKSDLModelDisplayNodeWidget.h"
+#include "ui_qKSDLModelDisplayNodeWidget.h"
 
 #include <qKSDLColorTableComboBox.h>
 #include <qKSDLDisplayNodeViewComboBox.h>
@@ -41,30 +42,15 @@
 
 namespace
 {
-const char* const Context = "qKSDLModelDisplayNodeWidget";
-
-QString tr(const char* text)
-{
-  return QCoreApplication::translate(Context, text);
-}
-
 QColor opaqueColor(const double rgb[3])
 {
   return QColor::fromRgbF(std::min(1.0, std::max(0.0, rgb[0])), std::min(1.0, std::max(0.0, rgb[1])),
     std::min(1.0, std::max(0.0, rgb[2])));
 }
-
-QLabel* addLabel(QGridLayout* layout, QWidget* parent, const char* name, const char* text, int row)
-{
-  QLabel* label = new QLabel(tr(text), parent);
-  label->setObjectName(name);
-  layout->addWidget(label, row, 0);
-  return label;
-}
 } // namespace
 
 //-----------------------------------------------------------------------------
-class qKSDLModelDisplayNodeWidgetPrivate
+class qKSDLModelDisplayNodeWidgetPrivate : public Ui_qKSDLModelDisplayNodeWidget
 {
   Q_DECLARE_PUBLIC(qKSDLModelDisplayNodeWidget);
 
@@ -75,7 +61,6 @@ public:
     this->Property = vtkSmartPointer<vtkProperty>::New();
   }
 
-  void setupUi(QWidget* widget);
   void init();
 
   /// For each current item: its data node when that is a display node (a
@@ -93,235 +78,7 @@ public:
   vtkWeakPointer<vtkKSDLDisplayNode> KSDLDisplayNode;
   vtkSmartPointer<vtkProperty> Property;
   QList<vtkIdType> CurrentSubjectHierarchyItemIDs;
-
-  ctkCollapsibleGroupBox* CollapsibleGroupBox = nullptr;
-  QCheckBox* VisibilityCheckBox = nullptr;
-  ctkSliderWidget* OpacitySliderWidget = nullptr;
-  qKSDLDisplayNodeViewComboBox* DisplayNodeViewComboBox = nullptr;
-  ctkColorPickerButton* ColorPickerButton = nullptr;
-  ctkCollapsibleGroupBox* RepresentationCollapsibleGroupBox = nullptr;
-  QComboBox* RepresentationComboBox = nullptr;
-  QComboBox* ShowFacesComboBox = nullptr;
-  QCheckBox* ClippingCheckBox = nullptr;
-  QPushButton* ConfigureClippingPushButton = nullptr;
-  ctkCollapsibleGroupBox* Advanced3dCollapsibleGroupBox = nullptr;
-  ctkSliderWidget* PointSizeSliderWidget = nullptr;
-  ctkSliderWidget* LineWidthSliderWidget = nullptr;
-  ctkDoubleSpinBox* BackfaceHueOffsetSpinBox = nullptr;
-  ctkDoubleSpinBox* BackfaceSaturationOffsetSpinBox = nullptr;
-  ctkDoubleSpinBox* BackfaceBrightnessOffsetSpinBox = nullptr;
-  ctkColorPickerButton* EdgeColorPickerButton = nullptr;
-  QCheckBox* LightingCheckBox = nullptr;
-  QComboBox* InterpolationComboBox = nullptr;
-  ctkVTKSurfaceMaterialPropertyWidget* MaterialPropertyWidget = nullptr;
-  ctkCollapsibleGroupBox* SliceDisplayCollapsibleGroupBox = nullptr;
-  QCheckBox* SliceIntersectionVisibilityCheckBox = nullptr;
-  ctkSliderWidget* SliceIntersectionOpacitySlider = nullptr;
-  QComboBox* SliceDisplayModeComboBox = nullptr;
-  QSpinBox* SliceIntersectionThicknessSpinBox = nullptr;
-  qKSDLColorTableComboBox* DistanceToColorNodeComboBox = nullptr;
-  ctkCollapsibleGroupBox* ScalarsGroupBox = nullptr;
-  qKSDLScalarsDisplayWidget* ScalarsDisplayWidget = nullptr;
 };
-
-//-----------------------------------------------------------------------------
-void qKSDLModelDisplayNodeWidgetPrivate::setupUi(QWidget* widget)
-{
-  if (widget->objectName().isEmpty())
-  {
-    widget->setObjectName("qKSDLModelDisplayNodeWidget");
-  }
-  widget->setWindowTitle(tr("Model Display Properties"));
-  QGridLayout* outer = new QGridLayout(widget);
-  outer->setObjectName("gridLayout");
-  outer->setContentsMargins(0, 0, 0, 0);
-
-  // Visibility
-  this->CollapsibleGroupBox = new ctkCollapsibleGroupBox(widget);
-  this->CollapsibleGroupBox->setObjectName("CollapsibleGroupBox");
-  this->CollapsibleGroupBox->setTitle(tr("Visibility"));
-  QGridLayout* visibilityLayout = new QGridLayout(this->CollapsibleGroupBox);
-  addLabel(visibilityLayout, this->CollapsibleGroupBox, "VisibilityLabel", "Visibility:", 0);
-  this->VisibilityCheckBox = new QCheckBox(this->CollapsibleGroupBox);
-  this->VisibilityCheckBox->setObjectName("VisibilityCheckBox");
-  visibilityLayout->addWidget(this->VisibilityCheckBox, 0, 1);
-  QLabel* opacityLabel = new QLabel(tr("Opacity:"), this->CollapsibleGroupBox);
-  opacityLabel->setObjectName("OpacityLabel");
-  visibilityLayout->addWidget(opacityLabel, 0, 2);
-  this->OpacitySliderWidget = new ctkSliderWidget(this->CollapsibleGroupBox);
-  this->OpacitySliderWidget->setObjectName("OpacitySliderWidget");
-  this->OpacitySliderWidget->setSingleStep(0.05);
-  this->OpacitySliderWidget->setPageStep(0.1);
-  this->OpacitySliderWidget->setMaximum(1.0);
-  visibilityLayout->addWidget(this->OpacitySliderWidget, 0, 3);
-  QLabel* viewLabel = addLabel(visibilityLayout, this->CollapsibleGroupBox, "DisplayNodeViewLabel", "View:", 1);
-  Q_UNUSED(viewLabel);
-  this->DisplayNodeViewComboBox = new qKSDLDisplayNodeViewComboBox(this->CollapsibleGroupBox);
-  this->DisplayNodeViewComboBox->setObjectName("DisplayNodeViewComboBox");
-  this->DisplayNodeViewComboBox->setToolTip(
-    tr("Select views in which to show this node. All unchecked shows in all 3D and 2D views."));
-  visibilityLayout->addWidget(this->DisplayNodeViewComboBox, 1, 1, 1, 3);
-  addLabel(visibilityLayout, this->CollapsibleGroupBox, "ColorLabel", "Color:", 2);
-  this->ColorPickerButton = new ctkColorPickerButton(this->CollapsibleGroupBox);
-  this->ColorPickerButton->setObjectName("ColorPickerButton");
-  this->ColorPickerButton->setDisplayColorName(true);
-  visibilityLayout->addWidget(this->ColorPickerButton, 2, 1, 1, 3);
-  outer->addWidget(this->CollapsibleGroupBox, 0, 0);
-
-  // 3D display
-  this->RepresentationCollapsibleGroupBox = new ctkCollapsibleGroupBox(widget);
-  this->RepresentationCollapsibleGroupBox->setObjectName("RepresentationCollapsibleGroupBox");
-  this->RepresentationCollapsibleGroupBox->setTitle(tr("3D Display"));
-  QGridLayout* displayLayout = new QGridLayout(this->RepresentationCollapsibleGroupBox);
-  addLabel(displayLayout, this->RepresentationCollapsibleGroupBox, "RepresentationLabel", "Representation:", 0);
-  this->RepresentationComboBox = new QComboBox(this->RepresentationCollapsibleGroupBox);
-  this->RepresentationComboBox->setObjectName("RepresentationComboBox");
-  this->RepresentationComboBox->addItems(
-    QStringList() << tr("Points") << tr("Wireframe") << tr("Surface") << tr("Surface with Edges"));
-  displayLayout->addWidget(this->RepresentationComboBox, 0, 1);
-  QLabel* cullingLabel =
-    addLabel(displayLayout, this->RepresentationCollapsibleGroupBox, "CullingLabel", "Visible Sides:", 1);
-  Q_UNUSED(cullingLabel);
-  this->ShowFacesComboBox = new QComboBox(this->RepresentationCollapsibleGroupBox);
-  this->ShowFacesComboBox->setObjectName("ShowFacesComboBox");
-  this->ShowFacesComboBox->addItems(QStringList() << tr("All") << tr("Front-facing") << tr("Back-facing"));
-  this->ShowFacesComboBox->setToolTip(
-    tr("All: recommended for open surface. Front: recommended for faster rendering of closed opaque surfaces. "
-       "Back: Useful for rendering backface of open surfaces with different color."));
-  displayLayout->addWidget(this->ShowFacesComboBox, 1, 1);
-  QLabel* clippingLabel =
-    addLabel(displayLayout, this->RepresentationCollapsibleGroupBox, "ClippingLabel", "Clipping:", 2);
-  clippingLabel->setToolTip(tr("Hide part of the model according to Clipping Planes settings."));
-  QHBoxLayout* clippingLayout = new QHBoxLayout();
-  this->ClippingCheckBox = new QCheckBox(this->RepresentationCollapsibleGroupBox);
-  this->ClippingCheckBox->setObjectName("ClippingCheckBox");
-  this->ClippingCheckBox->setToolTip(tr("Hide part of the model according to Clipping Planes settings."));
-  clippingLayout->addWidget(this->ClippingCheckBox);
-  this->ConfigureClippingPushButton = new QPushButton(tr("Configure..."), this->RepresentationCollapsibleGroupBox);
-  this->ConfigureClippingPushButton->setObjectName("ConfigureClippingPushButton");
-  this->ConfigureClippingPushButton->setToolTip(tr("Configure clipping planes"));
-  this->ConfigureClippingPushButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  clippingLayout->addWidget(this->ConfigureClippingPushButton);
-  displayLayout->addLayout(clippingLayout, 2, 1);
-
-  this->Advanced3dCollapsibleGroupBox = new ctkCollapsibleGroupBox(this->RepresentationCollapsibleGroupBox);
-  this->Advanced3dCollapsibleGroupBox->setObjectName("Advanced3dCollapsibleGroupBox");
-  this->Advanced3dCollapsibleGroupBox->setTitle(tr("Advanced"));
-  QGridLayout* advancedLayout = new QGridLayout(this->Advanced3dCollapsibleGroupBox);
-  addLabel(advancedLayout, this->Advanced3dCollapsibleGroupBox, "PointSizeLabel", "Point Size:", 0);
-  this->PointSizeSliderWidget = new ctkSliderWidget(this->Advanced3dCollapsibleGroupBox);
-  this->PointSizeSliderWidget->setObjectName("PointSizeSliderWidget");
-  this->PointSizeSliderWidget->setDecimals(2);
-  this->PointSizeSliderWidget->setRange(1.0, 100.0);
-  advancedLayout->addWidget(this->PointSizeSliderWidget, 0, 1, 1, 3);
-  addLabel(advancedLayout, this->Advanced3dCollapsibleGroupBox, "LineWidthLabel", "Line Width:", 1);
-  this->LineWidthSliderWidget = new ctkSliderWidget(this->Advanced3dCollapsibleGroupBox);
-  this->LineWidthSliderWidget->setObjectName("LineWidthSliderWidget");
-  this->LineWidthSliderWidget->setDecimals(2);
-  this->LineWidthSliderWidget->setRange(1.0, 100.0);
-  advancedLayout->addWidget(this->LineWidthSliderWidget, 1, 1, 1, 3);
-  QLabel* backfaceLabel =
-    addLabel(advancedLayout, this->Advanced3dCollapsibleGroupBox, "label_2", "Backface Color Offset:", 2);
-  backfaceLabel->setToolTip(tr("Backface color hue, saturation, and brightess offset to frontface color"));
-  const auto makeOffsetBox = [this](const char* name, double minimum, double maximum, int decimalsOption) {
-    ctkDoubleSpinBox* box = new ctkDoubleSpinBox(this->Advanced3dCollapsibleGroupBox);
-    box->setObjectName(name);
-    box->setRange(minimum, maximum);
-    box->setSingleStep(0.05);
-    box->setDecimalsOption(ctkDoubleSpinBox::DecimalsOptions(decimalsOption));
-    return box;
-  };
-  this->BackfaceHueOffsetSpinBox = makeOffsetBox("BackfaceHueOffsetSpinBox", -0.5, 0.5, 17);
-  this->BackfaceHueOffsetSpinBox->setToolTip(tr("Color hue offset"));
-  this->BackfaceSaturationOffsetSpinBox = makeOffsetBox("BackfaceSaturationOffsetSpinBox", -1.0, 1.0, 25);
-  this->BackfaceSaturationOffsetSpinBox->setToolTip(tr("Color saturation offset"));
-  this->BackfaceBrightnessOffsetSpinBox = makeOffsetBox("BackfaceBrightnessOffsetSpinBox", -1.0, 1.0, 25);
-  advancedLayout->addWidget(this->BackfaceHueOffsetSpinBox, 2, 1);
-  advancedLayout->addWidget(this->BackfaceSaturationOffsetSpinBox, 2, 2);
-  advancedLayout->addWidget(this->BackfaceBrightnessOffsetSpinBox, 2, 3);
-  addLabel(advancedLayout, this->Advanced3dCollapsibleGroupBox, "EdgeColorLabel", "Edge Color:", 3);
-  this->EdgeColorPickerButton = new ctkColorPickerButton(this->Advanced3dCollapsibleGroupBox);
-  this->EdgeColorPickerButton->setObjectName("EdgeColorPickerButton");
-  advancedLayout->addWidget(this->EdgeColorPickerButton, 3, 1, 1, 3);
-  addLabel(advancedLayout, this->Advanced3dCollapsibleGroupBox, "LightingLabel", "Lighting:", 4);
-  this->LightingCheckBox = new QCheckBox(this->Advanced3dCollapsibleGroupBox);
-  this->LightingCheckBox->setObjectName("LightingCheckBox");
-  advancedLayout->addWidget(this->LightingCheckBox, 4, 1, 1, 3);
-  addLabel(advancedLayout, this->Advanced3dCollapsibleGroupBox, "InterpolationLabel", "Interpolation:", 5);
-  this->InterpolationComboBox = new QComboBox(this->Advanced3dCollapsibleGroupBox);
-  this->InterpolationComboBox->setObjectName("InterpolationComboBox");
-  this->InterpolationComboBox->addItems(QStringList() << tr("Flat") << tr("Gouraud") << tr("Phong") << tr("PBR"));
-  advancedLayout->addWidget(this->InterpolationComboBox, 5, 1, 1, 3);
-  this->MaterialPropertyWidget = new ctkVTKSurfaceMaterialPropertyWidget(this->Advanced3dCollapsibleGroupBox);
-  this->MaterialPropertyWidget->setObjectName("MaterialPropertyWidget");
-  this->MaterialPropertyWidget->setColorVisible(false);
-  this->MaterialPropertyWidget->setOpacityVisible(false);
-  this->MaterialPropertyWidget->setBackfaceCullingVisible(false);
-  // Interpolation has its own combo box above.
-  this->MaterialPropertyWidget->setInterpolationModeVisible(false);
-  advancedLayout->addWidget(this->MaterialPropertyWidget, 6, 0, 1, 4);
-  this->Advanced3dCollapsibleGroupBox->setCollapsed(true);
-  displayLayout->addWidget(this->Advanced3dCollapsibleGroupBox, 3, 0, 1, 2);
-  outer->addWidget(this->RepresentationCollapsibleGroupBox, 1, 0);
-
-  // Slice display
-  this->SliceDisplayCollapsibleGroupBox = new ctkCollapsibleGroupBox(widget);
-  this->SliceDisplayCollapsibleGroupBox->setObjectName("SliceDisplayCollapsibleGroupBox");
-  this->SliceDisplayCollapsibleGroupBox->setTitle(tr("Slice Display"));
-  QGridLayout* sliceLayout = new QGridLayout(this->SliceDisplayCollapsibleGroupBox);
-  addLabel(sliceLayout, this->SliceDisplayCollapsibleGroupBox, "SliceIntersectionVisibilityLabel", "Visibility:", 0);
-  this->SliceIntersectionVisibilityCheckBox = new QCheckBox(this->SliceDisplayCollapsibleGroupBox);
-  this->SliceIntersectionVisibilityCheckBox->setObjectName("SliceIntersectionVisibilityCheckBox");
-  sliceLayout->addWidget(this->SliceIntersectionVisibilityCheckBox, 0, 1);
-  addLabel(sliceLayout, this->SliceDisplayCollapsibleGroupBox, "SliceIntersectionOpacityLabel", "Opacity:", 1);
-  this->SliceIntersectionOpacitySlider = new ctkSliderWidget(this->SliceDisplayCollapsibleGroupBox);
-  this->SliceIntersectionOpacitySlider->setObjectName("SliceIntersectionOpacitySlider");
-  this->SliceIntersectionOpacitySlider->setRange(0.0, 1.0);
-  this->SliceIntersectionOpacitySlider->setPageStep(0.1);
-  this->SliceIntersectionOpacitySlider->setProperty("SingleStep", 0.05);
-  this->SliceIntersectionOpacitySlider->setProperty("Decimals", 2);
-  this->SliceIntersectionOpacitySlider->setSingleStep(0.05);
-  this->SliceIntersectionOpacitySlider->setDecimals(2);
-  this->SliceIntersectionOpacitySlider->setValue(1.0);
-  sliceLayout->addWidget(this->SliceIntersectionOpacitySlider, 1, 1);
-  addLabel(sliceLayout, this->SliceDisplayCollapsibleGroupBox, "label", "Mode:", 2);
-  this->SliceDisplayModeComboBox = new QComboBox(this->SliceDisplayCollapsibleGroupBox);
-  this->SliceDisplayModeComboBox->setObjectName("SliceDisplayModeComboBox");
-  this->SliceDisplayModeComboBox->addItems(
-    QStringList() << tr("Intersection") << tr("Projection") << tr("Distance encoded projection"));
-  this->SliceDisplayModeComboBox->setToolTip(
-    tr("Intersection: shows intersection of the model with the slice. Projection: shows the full model projected on "
-       "the slice plane with solid color. Colored projection: shows the full model projected on the slice plane, "
-       "colored by distance from the slice plane (overrides Active scalar selection)."));
-  sliceLayout->addWidget(this->SliceDisplayModeComboBox, 2, 1);
-  addLabel(sliceLayout, this->SliceDisplayCollapsibleGroupBox, "SliceIntersectionThicknessLabel", "Line Width:", 3);
-  this->SliceIntersectionThicknessSpinBox = new QSpinBox(this->SliceDisplayCollapsibleGroupBox);
-  this->SliceIntersectionThicknessSpinBox->setObjectName("SliceIntersectionThicknessSpinBox");
-  this->SliceIntersectionThicknessSpinBox->setSuffix(" px");
-  this->SliceIntersectionThicknessSpinBox->setRange(0, 10);
-  this->SliceIntersectionThicknessSpinBox->setSingleStep(1);
-  sliceLayout->addWidget(this->SliceIntersectionThicknessSpinBox, 3, 1);
-  QLabel* distanceLabel =
-    addLabel(sliceLayout, this->SliceDisplayCollapsibleGroupBox, "DistanceToColorLabel", "Color Table:", 4);
-  Q_UNUSED(distanceLabel);
-  this->DistanceToColorNodeComboBox = new qKSDLColorTableComboBox(this->SliceDisplayCollapsibleGroupBox);
-  this->DistanceToColorNodeComboBox->setObjectName("DistanceToColorNodeComboBox");
-  this->DistanceToColorNodeComboBox->setToolTip(tr("Color table that maps distance from slice plane to colors. "
-                                                   "Used when 'Distance encoded projection' mode is chosen."));
-  sliceLayout->addWidget(this->DistanceToColorNodeComboBox, 4, 1);
-  outer->addWidget(this->SliceDisplayCollapsibleGroupBox, 2, 0);
-
-  // Scalars
-  this->ScalarsGroupBox = new ctkCollapsibleGroupBox(widget);
-  this->ScalarsGroupBox->setObjectName("ScalarsGroupBox");
-  this->ScalarsGroupBox->setTitle(tr("Scalars"));
-  QVBoxLayout* scalarsLayout = new QVBoxLayout(this->ScalarsGroupBox);
-  this->ScalarsDisplayWidget = new qKSDLScalarsDisplayWidget(this->ScalarsGroupBox);
-  this->ScalarsDisplayWidget->setObjectName("ScalarsDisplayWidget");
-  scalarsLayout->addWidget(this->ScalarsDisplayWidget);
-  this->ScalarsGroupBox->setCollapsed(true);
-  outer->addWidget(this->ScalarsGroupBox, 3, 0);
-}
 
 //-----------------------------------------------------------------------------
 void qKSDLModelDisplayNodeWidgetPrivate::init()

@@ -1,4 +1,5 @@
 #include "qKSDLSegmentEditorWidget.h"
+#include "ui_qKSDLSegmentEditorWidget.h"
 
 #include "qKSDLSegmentationFileExportWidget.h"
 #include "qKSDLSegmentationGeometryDialog.h"
@@ -148,7 +149,7 @@ bool isVisibleNow(const QWidget* widget)
 } // namespace
 
 //-----------------------------------------------------------------------------
-class qKSDLSegmentEditorWidgetPrivate
+class qKSDLSegmentEditorWidgetPrivate : public Ui_qKSDLSegmentEditorWidget
 {
   Q_DECLARE_PUBLIC(qKSDLSegmentEditorWidget);
 
@@ -170,34 +171,6 @@ public:
   /// The slice logics of the application's layout (null without a layout
   /// manager or slice logics).
   static vtkCollection* sliceLogics();
-
-  // Form
-  QLabel* SegmentationNodeLabel = nullptr;
-  qKSDLNodeComboBox* SegmentationNodeComboBox = nullptr;
-  QToolButton* SliceRotateWarningButton = nullptr;
-  QLabel* SourceVolumeNodeLabel = nullptr;
-  qKSDLNodeComboBox* SourceVolumeNodeComboBox = nullptr;
-  QToolButton* SpecifyGeometryButton = nullptr;
-  QHBoxLayout* SegmentationNodeSelectorLayout = nullptr;
-  QHBoxLayout* SegmentActionsLayout = nullptr;
-  QPushButton* AddSegmentButton = nullptr;
-  QPushButton* RemoveSegmentButton = nullptr;
-  qKSDLSegmentationShow3DButton* Show3DButton = nullptr;
-  QToolButton* SwitchToSegmentationsButton = nullptr;
-  QFrame* EffectsGroupBox = nullptr;
-  QFrame* UndoRedoGroupBox = nullptr;
-  QToolButton* UndoButton = nullptr;
-  QToolButton* RedoButton = nullptr;
-  ctkExpandableWidget* SegmentsTableResizableFrame = nullptr;
-  qKSDLSegmentsTableView* SegmentsTableView = nullptr;
-  QGroupBox* OptionsGroupBox = nullptr;
-  ctkFittedTextBrowser* EffectHelpBrowser = nullptr;
-  QFrame* EffectsOptionsFrame = nullptr;
-  ctkCollapsibleGroupBox* MaskingGroupBox = nullptr;
-  QComboBox* MaskModeComboBox = nullptr;
-  ctkCheckBox* SourceVolumeIntensityMaskCheckBox = nullptr;
-  ctkRangeWidget* SourceVolumeIntensityMaskRangeWidget = nullptr;
-  QComboBox* OverwriteModeComboBox = nullptr;
 
   vtkWeakPointer<vtkKSDLSegmentEditorNode> ParameterSetNode;
   vtkWeakPointer<vtkKSDLSegmentationNode> SegmentationNode;
@@ -268,193 +241,7 @@ qKSDLSegmentEditorWidgetPrivate::~qKSDLSegmentEditorWidgetPrivate()
 //-----------------------------------------------------------------------------
 void qKSDLSegmentEditorWidgetPrivate::setupUi(qKSDLSegmentEditorWidget* widget)
 {
-  if (widget->objectName().isEmpty())
-  {
-    widget->setObjectName("qKSDLSegmentEditorWidget");
-  }
-  widget->resize(413, 579);
-  widget->setWindowTitle(qKSDLSegmentEditorWidget::tr("qKSDLSegmentEditorWidget"));
-  QGridLayout* gridLayout_2 = new QGridLayout(widget);
-  gridLayout_2->setObjectName("gridLayout_2");
-
-  QGridLayout* nodeSelectorLayout = new QGridLayout;
-  nodeSelectorLayout->setObjectName("NodeSelectorLayout");
-  this->SegmentationNodeLabel = new QLabel(qKSDLSegmentEditorWidget::tr("Segmentation:"), widget);
-  this->SegmentationNodeLabel->setObjectName("SegmentationNodeLabel");
-  nodeSelectorLayout->addWidget(this->SegmentationNodeLabel, 0, 0);
-  this->SegmentationNodeSelectorLayout = new QHBoxLayout;
-  this->SegmentationNodeSelectorLayout->setObjectName("SegmentationNodeSelectorLayout");
-  this->SegmentationNodeComboBox = new qKSDLNodeComboBox(widget);
-  this->SegmentationNodeComboBox->setObjectName("SegmentationNodeComboBox");
-  this->SegmentationNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLSegmentationNode");
-  this->SegmentationNodeComboBox->setRenameEnabled(true);
-  this->SegmentationNodeSelectorLayout->addWidget(this->SegmentationNodeComboBox);
-  this->SliceRotateWarningButton = new QToolButton(widget);
-  this->SliceRotateWarningButton->setObjectName("SliceRotateWarningButton");
-  this->SliceRotateWarningButton->setText(qKSDLSegmentEditorWidget::tr("Slice rotated"));
-  this->SliceRotateWarningButton->setToolTip(qKSDLSegmentEditorWidget::tr(
-    "Slice views orientation are not aligned with segmentation. Striping artifacts may appear. Click to align slice "
-    "views to segmentation."));
-  this->SliceRotateWarningButton->setIcon(QIcon(":/Icons/TarnelRotateWarning.png"));
-  this->SegmentationNodeSelectorLayout->addWidget(this->SliceRotateWarningButton);
-  nodeSelectorLayout->addLayout(this->SegmentationNodeSelectorLayout, 0, 1, 1, 2);
-  this->SourceVolumeNodeLabel = new QLabel(qKSDLSegmentEditorWidget::tr("Source volume:"), widget);
-  this->SourceVolumeNodeLabel->setObjectName("SourceVolumeNodeLabel");
-  nodeSelectorLayout->addWidget(this->SourceVolumeNodeLabel, 1, 0);
-  this->SourceVolumeNodeComboBox = new qKSDLNodeComboBox(widget);
-  this->SourceVolumeNodeComboBox->setObjectName("SourceVolumeNodeComboBox");
-  this->SourceVolumeNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLScalarVolumeNode");
-  this->SourceVolumeNodeComboBox->setHideChildNodeTypes(QStringList() << "vtkKSDLSegmentationNode");
-  this->SourceVolumeNodeComboBox->setNoneEnabled(true);
-  this->SourceVolumeNodeComboBox->setNoneDisplay(
-    qKSDLSegmentEditorWidget::tr("Select source volume to enable editing"));
-  this->SourceVolumeNodeComboBox->setAddEnabled(false);
-  this->SourceVolumeNodeComboBox->setRenameEnabled(true);
-  nodeSelectorLayout->addWidget(this->SourceVolumeNodeComboBox, 1, 1);
-  this->SpecifyGeometryButton = new QToolButton(widget);
-  this->SpecifyGeometryButton->setObjectName("SpecifyGeometryButton");
-  this->SpecifyGeometryButton->setText(
-    qKSDLSegmentEditorWidget::tr("Specify geometry of the edited labelmap representation"));
-  this->SpecifyGeometryButton->setToolTip(qKSDLSegmentEditorWidget::tr(
-    "Specify geometry (grid origin, spacing, axis directions, and default extent) of the edited labelmap "
-    "representation"));
-  this->SpecifyGeometryButton->setIcon(QIcon(":/Icons/SegmentGeometry.png"));
-  nodeSelectorLayout->addWidget(this->SpecifyGeometryButton, 1, 2);
-  gridLayout_2->addLayout(nodeSelectorLayout, 0, 0);
-
-  this->SegmentActionsLayout = new QHBoxLayout;
-  this->SegmentActionsLayout->setObjectName("SegmentActionsLayout");
-  this->SegmentActionsLayout->setSpacing(4);
-  this->AddSegmentButton = new QPushButton(qKSDLSegmentEditorWidget::tr("Add"), widget);
-  this->AddSegmentButton->setObjectName("AddSegmentButton");
-  this->AddSegmentButton->setToolTip(qKSDLSegmentEditorWidget::tr("Add new empty segment"));
-  this->AddSegmentButton->setIcon(QIcon(":/Icons/Add.png"));
-  this->SegmentActionsLayout->addWidget(this->AddSegmentButton);
-  this->RemoveSegmentButton = new QPushButton(qKSDLSegmentEditorWidget::tr("Remove"), widget);
-  this->RemoveSegmentButton->setObjectName("RemoveSegmentButton");
-  this->RemoveSegmentButton->setToolTip(qKSDLSegmentEditorWidget::tr("Remove selected segment(s)"));
-  this->RemoveSegmentButton->setIcon(QIcon(":/Icons/Remove.png"));
-  this->SegmentActionsLayout->addWidget(this->RemoveSegmentButton);
-  this->Show3DButton = new qKSDLSegmentationShow3DButton(widget);
-  this->Show3DButton->setObjectName("Show3DButton");
-  this->SegmentActionsLayout->addWidget(this->Show3DButton);
-  this->SwitchToSegmentationsButton = new QToolButton(widget);
-  this->SwitchToSegmentationsButton->setObjectName("SwitchToSegmentationsButton");
-  this->SwitchToSegmentationsButton->setText(qKSDLSegmentEditorWidget::tr("Segmentations"));
-  this->SwitchToSegmentationsButton->setToolTip(qKSDLSegmentEditorWidget::tr("Go to Segmentations module"));
-  this->SwitchToSegmentationsButton->setPopupMode(QToolButton::MenuButtonPopup);
-  this->SegmentActionsLayout->addWidget(this->SwitchToSegmentationsButton);
-  gridLayout_2->addLayout(this->SegmentActionsLayout, 1, 0);
-
-  QHBoxLayout* horizontalLayout = new QHBoxLayout;
-  horizontalLayout->setObjectName("horizontalLayout");
-  QVBoxLayout* verticalLayout_3 = new QVBoxLayout;
-  verticalLayout_3->setObjectName("verticalLayout_3");
-  verticalLayout_3->setSpacing(7);
-  this->EffectsGroupBox = new QFrame(widget);
-  this->EffectsGroupBox->setObjectName("EffectsGroupBox");
-  this->EffectsGroupBox->setFrameShape(QFrame::StyledPanel);
-  this->EffectsGroupBox->setFrameShadow(QFrame::Raised);
-  verticalLayout_3->addWidget(this->EffectsGroupBox);
-  this->UndoRedoGroupBox = new QFrame(widget);
-  this->UndoRedoGroupBox->setObjectName("UndoRedoGroupBox");
-  this->UndoRedoGroupBox->setFrameShape(QFrame::StyledPanel);
-  this->UndoRedoGroupBox->setFrameShadow(QFrame::Raised);
-  QGridLayout* undoRedoLayout = new QGridLayout(this->UndoRedoGroupBox);
-  undoRedoLayout->setObjectName("UndoRedoLayout");
-  this->UndoButton = new QToolButton(this->UndoRedoGroupBox);
-  this->UndoButton->setObjectName("UndoButton");
-  this->UndoButton->setText(qKSDLSegmentEditorWidget::tr("Undo"));
-  this->UndoButton->setToolTip(qKSDLSegmentEditorWidget::tr("Undo last editing operation"));
-  this->UndoButton->setIcon(QIcon(":/Icons/Medium/TarnelUndo.png"));
-  this->UndoButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-  undoRedoLayout->addWidget(this->UndoButton, 0, 0);
-  this->RedoButton = new QToolButton(this->UndoRedoGroupBox);
-  this->RedoButton->setObjectName("RedoButton");
-  this->RedoButton->setText(qKSDLSegmentEditorWidget::tr("Redo"));
-  this->RedoButton->setToolTip(qKSDLSegmentEditorWidget::tr("Redo last editing operation"));
-  this->RedoButton->setIcon(QIcon(":/Icons/Medium/TarnelRedo.png"));
-  this->RedoButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-  undoRedoLayout->addWidget(this->RedoButton, 0, 1);
-  verticalLayout_3->addWidget(this->UndoRedoGroupBox);
-  verticalLayout_3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-  horizontalLayout->addLayout(verticalLayout_3);
-
-  QVBoxLayout* verticalLayout = new QVBoxLayout;
-  verticalLayout->setObjectName("verticalLayout");
-  this->SegmentsTableResizableFrame = new ctkExpandableWidget(widget);
-  this->SegmentsTableResizableFrame->setObjectName("SegmentsTableResizableFrame");
-  this->SegmentsTableResizableFrame->setWindowTitle(qKSDLSegmentEditorWidget::tr("Segments Table"));
-  this->SegmentsTableResizableFrame->setOrientations(Qt::Vertical);
-  this->SegmentsTableResizableFrame->setSizeGripInside(false);
-  this->SegmentsTableResizableFrame->setProperty("childrenCollapsible", false);
-  this->SegmentsTableResizableFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  QVBoxLayout* verticalLayout_2 = new QVBoxLayout(this->SegmentsTableResizableFrame);
-  verticalLayout_2->setObjectName("verticalLayout_2");
-  verticalLayout_2->setContentsMargins(0, 0, 0, 0);
-  this->SegmentsTableView = new qKSDLSegmentsTableView(this->SegmentsTableResizableFrame);
-  this->SegmentsTableView->setObjectName("SegmentsTableView");
-  this->SegmentsTableView->setOpacityColumnVisible(false);
-  this->SegmentsTableView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-  verticalLayout_2->addWidget(this->SegmentsTableView);
-  verticalLayout->addWidget(this->SegmentsTableResizableFrame);
-  this->OptionsGroupBox = new QGroupBox(qKSDLSegmentEditorWidget::tr("Options"), widget);
-  this->OptionsGroupBox->setObjectName("OptionsGroupBox");
-  QVBoxLayout* verticalLayout_4 = new QVBoxLayout(this->OptionsGroupBox);
-  verticalLayout_4->setObjectName("verticalLayout_4");
-  verticalLayout_4->setSpacing(0);
-  verticalLayout_4->setContentsMargins(4, 4, 4, 4);
-  this->EffectHelpBrowser = new ctkFittedTextBrowser(this->OptionsGroupBox);
-  this->EffectHelpBrowser->setObjectName("EffectHelpBrowser");
-  this->EffectHelpBrowser->setShowDetailsText(qKSDLSegmentEditorWidget::tr("Show details."));
-  this->EffectHelpBrowser->setFrameShape(QFrame::NoFrame);
-  this->EffectHelpBrowser->setOpenLinks(true);
-  this->EffectHelpBrowser->setOpenExternalLinks(true);
-  this->EffectHelpBrowser->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
-  verticalLayout_4->addWidget(this->EffectHelpBrowser);
-  this->EffectsOptionsFrame = new QFrame(this->OptionsGroupBox);
-  this->EffectsOptionsFrame->setObjectName("EffectsOptionsFrame");
-  verticalLayout_4->addWidget(this->EffectsOptionsFrame);
-  verticalLayout->addWidget(this->OptionsGroupBox);
-  this->MaskingGroupBox = new ctkCollapsibleGroupBox(widget);
-  this->MaskingGroupBox->setObjectName("MaskingGroupBox");
-  this->MaskingGroupBox->setTitle(qKSDLSegmentEditorWidget::tr("Masking"));
-  this->MaskingGroupBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-  QFormLayout* formLayout = new QFormLayout(this->MaskingGroupBox);
-  formLayout->setObjectName("formLayout");
-  formLayout->setHorizontalSpacing(4);
-  formLayout->setVerticalSpacing(4);
-  formLayout->setContentsMargins(4, 4, 4, 4);
-  QLabel* maskModeLabel = new QLabel(qKSDLSegmentEditorWidget::tr("Editable area:"), this->MaskingGroupBox);
-  maskModeLabel->setObjectName("MaskModeLabel");
-  this->MaskModeComboBox = new QComboBox(this->MaskingGroupBox);
-  this->MaskModeComboBox->setObjectName("MaskModeComboBox");
-  this->MaskModeComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  formLayout->addRow(maskModeLabel, this->MaskModeComboBox);
-  QLabel* rangeLabel = new QLabel(qKSDLSegmentEditorWidget::tr("Editable intensity range:"), this->MaskingGroupBox);
-  rangeLabel->setObjectName("SourceVolumeIntensityMaskRangeLabel");
-  this->SourceVolumeIntensityMaskCheckBox = new ctkCheckBox(this->MaskingGroupBox);
-  this->SourceVolumeIntensityMaskCheckBox->setObjectName("SourceVolumeIntensityMaskCheckBox");
-  this->SourceVolumeIntensityMaskCheckBox->setToolTip(qKSDLSegmentEditorWidget::tr(
-    "Only those regions are allowed to be changed where the source volume intensity is in the specified range"));
-  formLayout->addRow(rangeLabel, this->SourceVolumeIntensityMaskCheckBox);
-  this->SourceVolumeIntensityMaskRangeWidget = new ctkRangeWidget(this->MaskingGroupBox);
-  this->SourceVolumeIntensityMaskRangeWidget->setObjectName("SourceVolumeIntensityMaskRangeWidget");
-  this->SourceVolumeIntensityMaskRangeWidget->setSingleStep(0.01);
-  formLayout->addRow(this->SourceVolumeIntensityMaskRangeWidget);
-  QLabel* overwriteLabel = new QLabel(qKSDLSegmentEditorWidget::tr("Modify other segments:"), this->MaskingGroupBox);
-  overwriteLabel->setObjectName("OverwriteModeLabel");
-  this->OverwriteModeComboBox = new QComboBox(this->MaskingGroupBox);
-  this->OverwriteModeComboBox->setObjectName("OverwriteModeComboBox");
-  this->OverwriteModeComboBox->setToolTip(qKSDLSegmentEditorWidget::tr(
-    "Controls which segments the current segment will overwrite. Segments that are not overwritten may overlap "
-    "with the selected segment."));
-  this->OverwriteModeComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  formLayout->addRow(overwriteLabel, this->OverwriteModeComboBox);
-  verticalLayout->addWidget(this->MaskingGroupBox);
-  verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-  horizontalLayout->addLayout(verticalLayout);
-  gridLayout_2->addLayout(horizontalLayout, 3, 0);
+  this->Ui_qKSDLSegmentEditorWidget::setupUi(widget);
 
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->SegmentationNodeComboBox,
     SLOT(setKSDLScene(vtkKSDLScene*)));

@@ -1,4 +1,5 @@
 #include "qKSDLTransformDisplayNodeWidget.h"
+#include "ui_qKSDLTransformDisplayNodeWidget.h"
 
 #include <qKSDLNodeComboBox.h>
 #include <qKSDLRangeWidget.h>
@@ -37,16 +38,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace
-{
-QString tr(const char* text)
-{
-  return QCoreApplication::translate("qKSDLTransformDisplayNodeWidget", text);
-}
-} // namespace
-
 //-----------------------------------------------------------------------------
-class qKSDLTransformDisplayNodeWidgetPrivate
+class qKSDLTransformDisplayNodeWidgetPrivate : public Ui_qKSDLTransformDisplayNodeWidget
 {
   Q_DECLARE_PUBLIC(qKSDLTransformDisplayNodeWidget);
 
@@ -56,85 +49,21 @@ public:
   {
   }
   void setupUi();
-  void setupInteractionUi(QGridLayout* outer);
-  /// A labelled row of the advanced form; the label follows the control's
-  /// visibility.
-  QLabel* addRow(QFormLayout* form, const char* label, QWidget* control);
-  qKSDLSliderWidget* unitSlider(QWidget* parent, const char* name, double min, double max, double step, double pageStep,
-    int decimals, double value, const char* tooltip);
-  ctkSliderWidget* slider(QWidget* parent, const char* name, double min, double max, double step, double pageStep,
-    int decimals, double value, const char* suffix, const char* tooltip);
+  void setupInteractionUi();
   void setRowVisible(QWidget* control, bool visible);
 
   qKSDLTransformDisplayNodeWidget* const q_ptr;
   vtkWeakPointer<vtkKSDLTransformDisplayNode> DisplayNode;
   vtkSmartPointer<vtkColorTransferFunction> ColorTransferFunction;
+  /// The label of each row of the advanced forms: it follows the control's
+  /// visibility.
   QMap<QWidget*, QLabel*> RowLabels;
   QRegularExpressionValidator* ContourLevelsValidator = nullptr;
 
-  // Interaction
-  ctkCollapsibleGroupBox* InteractionCollapsibleGroupBox = nullptr;
-  QCheckBox* InteractionVisibleCheckBox = nullptr;
-  QPushButton* ShowInteractionAdvancedOptionsButton = nullptr;
-  QCheckBox* InteractionVisible3dCheckBox = nullptr;
-  QCheckBox* InteractionVisible2dCheckBox = nullptr;
-  QFrame* InteractiveAdvancedOptions3DFrame = nullptr;
-  QFrame* InteractiveAdvancedOptionsSliceFrame = nullptr;
-  QCheckBox* InteractiveTranslation3DCheckBox = nullptr;
-  QCheckBox* InteractiveRotation3DCheckBox = nullptr;
-  QCheckBox* InteractiveScaling3DCheckBox = nullptr;
-  QCheckBox* InteractiveTranslationSliceCheckBox = nullptr;
-  QCheckBox* InteractiveRotationSliceCheckBox = nullptr;
-  QCheckBox* InteractiveScalingSliceCheckBox = nullptr;
   // [kind: translate, rotate, scale][component: X, Y, Z, view plane]
   QCheckBox* Components3D[3][4] = {};
   QCheckBox* ComponentsSlice[3][4] = {};
-  qKSDLSliderWidget* interactionHandleScaleSlider = nullptr;
-
-  // Visualization
-  ctkCollapsibleGroupBox* VisualizationCollapsibleGroupBox = nullptr;
-  QCheckBox* VisibleCheckBox = nullptr;
-  QCheckBox* Visible2dCheckBox = nullptr;
-  QCheckBox* Visible3dCheckBox = nullptr;
-  qKSDLNodeComboBox* RegionNodeComboBox = nullptr;
-  QPushButton* GlyphToggle = nullptr;
-  QPushButton* GridToggle = nullptr;
-  QPushButton* ContourToggle = nullptr;
-  ctkCollapsibleButton* ColorsSection = nullptr;
-  ctkVTKScalarsToColorsWidget* ColorMapWidget = nullptr;
-  ctkCollapsibleButton* AdvancedParameters = nullptr;
-  QSpinBox* SliceIntersectionThicknessSpinBox = nullptr;
-  qKSDLNodeComboBox* GlyphPointsNodeComboBox = nullptr;
-  qKSDLSliderWidget* GlyphSpacingMm = nullptr;
-  qKSDLSliderWidget* GlyphScalePercent = nullptr;
-  qKSDLRangeWidget* GlyphDisplayRangeMm = nullptr;
-  ctkComboBox* GlyphTypeComboBox = nullptr;
-  ctkCollapsibleGroupBox* GlyphSourceOptions2D = nullptr;
-  ctkSliderWidget* GlyphTipLengthPercent2D = nullptr;
-  ctkSliderWidget* GlyphResolution2D = nullptr;
-  ctkCollapsibleGroupBox* GlyphSourceOptions3D = nullptr;
-  qKSDLSliderWidget* GlyphDiameterMm = nullptr;
-  ctkSliderWidget* GlyphShaftDiameterPercent = nullptr;
-  ctkSliderWidget* GlyphTipLengthPercent = nullptr;
-  ctkSliderWidget* GlyphResolution = nullptr;
-  qKSDLSliderWidget* GridSpacingMm = nullptr;
-  ctkSliderWidget* GridScalePercent = nullptr;
-  ctkCheckBox* GridShowNonWarped = nullptr;
-  qKSDLSliderWidget* GridLineDiameterMm = nullptr;
-  qKSDLSliderWidget* GridResolutionMm = nullptr;
-  QLineEdit* ContourLevelsMm = nullptr;
-  qKSDLSliderWidget* ContourResolutionMm = nullptr;
-  ctkSliderWidget* ContourOpacityPercent = nullptr;
 };
-
-//-----------------------------------------------------------------------------
-QLabel* qKSDLTransformDisplayNodeWidgetPrivate::addRow(QFormLayout* form, const char* label, QWidget* control)
-{
-  QLabel* rowLabel = new QLabel(tr(label), form->parentWidget());
-  form->addRow(rowLabel, control);
-  this->RowLabels[control] = rowLabel;
-  return rowLabel;
-}
 
 //-----------------------------------------------------------------------------
 void qKSDLTransformDisplayNodeWidgetPrivate::setRowVisible(QWidget* control, bool visible)
@@ -147,141 +76,36 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setRowVisible(QWidget* control, boo
 }
 
 //-----------------------------------------------------------------------------
-qKSDLSliderWidget* qKSDLTransformDisplayNodeWidgetPrivate::unitSlider(QWidget* parent, const char* name, double min,
-  double max, double step, double pageStep, int decimals, double value, const char* tooltip)
-{
-  qKSDLSliderWidget* slider = new qKSDLSliderWidget(parent);
-  slider->setObjectName(name);
-  slider->setDecimals(decimals);
-  slider->setRange(min, max);
-  slider->setSingleStep(step);
-  slider->setPageStep(pageStep);
-  slider->setValue(value);
-  slider->setQuantity("length");
-  slider->setUnitAwareProperties(
-    qKSDLSliderWidget::Prefix | qKSDLSliderWidget::Suffix | qKSDLSliderWidget::Precision | qKSDLSliderWidget::Scaling);
-  slider->setToolTip(tr(tooltip));
-  Q_Q(qKSDLTransformDisplayNodeWidget);
-  QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), slider, SLOT(setKSDLScene(vtkKSDLScene*)));
-  return slider;
-}
-
-//-----------------------------------------------------------------------------
-ctkSliderWidget* qKSDLTransformDisplayNodeWidgetPrivate::slider(QWidget* parent, const char* name, double min,
-  double max, double step, double pageStep, int decimals, double value, const char* suffix, const char* tooltip)
-{
-  ctkSliderWidget* slider = new ctkSliderWidget(parent);
-  slider->setObjectName(name);
-  slider->setDecimals(decimals);
-  slider->setRange(min, max);
-  slider->setSingleStep(step);
-  slider->setPageStep(pageStep);
-  slider->setValue(value);
-  if (suffix)
-  {
-    slider->setSuffix(suffix);
-  }
-  slider->setToolTip(tr(tooltip));
-  return slider;
-}
-
-//-----------------------------------------------------------------------------
-void qKSDLTransformDisplayNodeWidgetPrivate::setupInteractionUi(QGridLayout* outer)
+void qKSDLTransformDisplayNodeWidgetPrivate::setupInteractionUi()
 {
   Q_Q(qKSDLTransformDisplayNodeWidget);
-  this->InteractionCollapsibleGroupBox = new ctkCollapsibleGroupBox(q);
-  this->InteractionCollapsibleGroupBox->setObjectName("InteractionCollapsibleGroupBox");
-  this->InteractionCollapsibleGroupBox->setTitle(tr("Interaction"));
-  QGridLayout* grid = new QGridLayout(this->InteractionCollapsibleGroupBox);
-  auto checkBox = [&](QWidget* parent, const char* name) {
-    QCheckBox* box = new QCheckBox(parent);
-    box->setObjectName(name);
-    return box;
-  };
-  grid->addWidget(new QLabel(tr("Visibility:"), this->InteractionCollapsibleGroupBox), 0, 0);
-  this->InteractionVisibleCheckBox = checkBox(this->InteractionCollapsibleGroupBox, "InteractionVisibleCheckBox");
-  this->InteractionVisibleCheckBox->setToolTip(tr("Show/Hide the transform widget in the 3D view."));
-  grid->addWidget(this->InteractionVisibleCheckBox, 0, 1);
-  this->ShowInteractionAdvancedOptionsButton =
-    new QPushButton(tr("More options..."), this->InteractionCollapsibleGroupBox);
-  this->ShowInteractionAdvancedOptionsButton->setObjectName("ShowInteractionAdvancedOptionsButton");
-  this->ShowInteractionAdvancedOptionsButton->setCheckable(true);
-  grid->addWidget(this->ShowInteractionAdvancedOptionsButton, 0, 2);
-  grid->addWidget(new QLabel(tr("Visibility in 3D view:"), this->InteractionCollapsibleGroupBox), 1, 0);
-  this->InteractionVisible3dCheckBox = checkBox(this->InteractionCollapsibleGroupBox, "InteractionVisible3dCheckBox");
-  grid->addWidget(this->InteractionVisible3dCheckBox, 1, 1);
-
   // The component check boxes of the two frames, by handle kind and
   // component (X, Y, Z, view plane).
-  static const char* const componentNames3D[3][4] = { { "translateX3DCheckBox", "translateY3DCheckBox",
-                                                        "translateZ3DCheckBox", "translateViewPlane3DCheckBox" },
-    { "rotateX3DCheckBox", "rotateY3DCheckBox", "rotateZ3DCheckBox", "rotateViewPlane3DCheckBox" },
-    { "scaleX3DCheckBox", "scaleY3DCheckBox", "scaleZ3DCheckBox", "scaleViewPlane3DCheckBox" } };
-  static const char* const componentNamesSlice[3][4] = { { "translateXSliceCheckBox", "translateYSliceCheckBox",
-                                                           "translateZSliceCheckBox",
-                                                           "translateViewPlaneSliceCheckBox" },
-    { "rotateXSliceCheckBox", "rotateYSliceCheckBox", "rotateZSliceCheckBox", "rotateViewPlaneSliceCheckBox" },
-    { "scaleXSliceCheckBox", "scaleYSliceCheckBox", "scaleZSliceCheckBox", "scaleViewPlaneSliceCheckBox" } };
-  auto makeFrame = [&](const char* name, const char* suffix, QCheckBox** enables, QCheckBox*(&boxes)[3][4],
-                     bool checked) {
-    const char* const(&componentNames)[3][4] = QString(suffix) == "3D" ? componentNames3D : componentNamesSlice;
-    QFrame* frame = new QFrame(this->InteractionCollapsibleGroupBox);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::NoFrame);
-    QGridLayout* table = new QGridLayout(frame);
-    table->setContentsMargins(12, 0, 0, 0);
-    const char* headers[4] = { "X", "Y", "Z", "View plane" };
+  QCheckBox* const components3D[3][4] = { { this->translateX3DCheckBox, this->translateY3DCheckBox,
+                                            this->translateZ3DCheckBox, this->translateViewPlane3DCheckBox },
+    { this->rotateX3DCheckBox, this->rotateY3DCheckBox, this->rotateZ3DCheckBox, this->rotateViewPlane3DCheckBox },
+    { this->scaleX3DCheckBox, this->scaleY3DCheckBox, this->scaleZ3DCheckBox, this->scaleViewPlane3DCheckBox } };
+  QCheckBox* const componentsSlice[3][4] = { { this->translateXSliceCheckBox, this->translateYSliceCheckBox,
+                                               this->translateZSliceCheckBox, this->translateViewPlaneSliceCheckBox },
+    { this->rotateXSliceCheckBox, this->rotateYSliceCheckBox, this->rotateZSliceCheckBox,
+      this->rotateViewPlaneSliceCheckBox },
+    { this->scaleXSliceCheckBox, this->scaleYSliceCheckBox, this->scaleZSliceCheckBox,
+      this->scaleViewPlaneSliceCheckBox } };
+  for (int k = 0; k < 3; ++k)
+  {
     for (int c = 0; c < 4; ++c)
     {
-      table->addWidget(new QLabel(tr(headers[c]), frame), 0, c + 2);
+      this->Components3D[k][c] = components3D[k][c];
+      this->ComponentsSlice[k][c] = componentsSlice[k][c];
     }
-    const char* labels[3] = { "Enable translation:", "Enable rotation:", "Enable scaling:" };
-    const char* enableNames[3] = { "InteractiveTranslation%1CheckBox", "InteractiveRotation%1CheckBox",
-      "InteractiveScaling%1CheckBox" };
-    for (int k = 0; k < 3; ++k)
-    {
-      table->addWidget(new QLabel(tr(labels[k]), frame), k + 1, 0);
-      enables[k] = checkBox(frame, QString(enableNames[k]).arg(suffix).toLatin1().constData());
-      enables[k]->setChecked(checked);
-      table->addWidget(enables[k], k + 1, 1);
-      for (int c = 0; c < 4; ++c)
-      {
-        boxes[k][c] = checkBox(frame, componentNames[k][c]);
-        table->addWidget(boxes[k][c], k + 1, c + 2);
-      }
-    }
-    frame->setVisible(false);
-    return frame;
-  };
-  QCheckBox* enables3D[3];
-  this->InteractiveAdvancedOptions3DFrame =
-    makeFrame("InteractiveAdvancedOptions3DFrame", "3D", enables3D, this->Components3D, true);
-  this->InteractiveTranslation3DCheckBox = enables3D[0];
-  this->InteractiveRotation3DCheckBox = enables3D[1];
-  this->InteractiveScaling3DCheckBox = enables3D[2];
-  grid->addWidget(this->InteractiveAdvancedOptions3DFrame, 3, 0, 1, 3);
-  grid->addWidget(new QLabel(tr("Visibility in slice view:"), this->InteractionCollapsibleGroupBox), 4, 0);
-  this->InteractionVisible2dCheckBox = checkBox(this->InteractionCollapsibleGroupBox, "InteractionVisible2dCheckBox");
-  grid->addWidget(this->InteractionVisible2dCheckBox, 4, 1);
-  QCheckBox* enablesSlice[3];
-  this->InteractiveAdvancedOptionsSliceFrame =
-    makeFrame("InteractiveAdvancedOptionsSliceFrame", "Slice", enablesSlice, this->ComponentsSlice, false);
-  this->InteractiveTranslationSliceCheckBox = enablesSlice[0];
-  this->InteractiveRotationSliceCheckBox = enablesSlice[1];
-  this->InteractiveScalingSliceCheckBox = enablesSlice[2];
-  grid->addWidget(this->InteractiveAdvancedOptionsSliceFrame, 5, 0, 1, 3);
-  grid->addWidget(new QLabel(tr("Size:"), this->InteractionCollapsibleGroupBox), 6, 0);
-  this->interactionHandleScaleSlider = new qKSDLSliderWidget(this->InteractionCollapsibleGroupBox);
-  this->interactionHandleScaleSlider->setObjectName("interactionHandleScaleSlider");
-  this->interactionHandleScaleSlider->setRange(0, 100);
-  this->interactionHandleScaleSlider->setValue(5);
-  this->interactionHandleScaleSlider->setSuffix("%");
-  grid->addWidget(this->interactionHandleScaleSlider, 6, 1, 1, 2);
+  }
+  // The advanced options are shown on demand.
+  this->InteractiveAdvancedOptions3DFrame->setVisible(false);
+  this->InteractiveAdvancedOptionsSliceFrame->setVisible(false);
   QObject::connect(this->ShowInteractionAdvancedOptionsButton, SIGNAL(toggled(bool)),
     this->InteractiveAdvancedOptions3DFrame, SLOT(setVisible(bool)));
   QObject::connect(this->ShowInteractionAdvancedOptionsButton, SIGNAL(toggled(bool)),
     this->InteractiveAdvancedOptionsSliceFrame, SLOT(setVisible(bool)));
-  outer->addWidget(this->InteractionCollapsibleGroupBox, 0, 0);
 
   QObject::connect(this->InteractionVisibleCheckBox, SIGNAL(toggled(bool)), q, SLOT(setEditorVisibility(bool)));
   QObject::connect(this->InteractionVisible3dCheckBox, SIGNAL(toggled(bool)), q, SLOT(setEditorVisibility3d(bool)));
@@ -314,211 +138,30 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupInteractionUi(QGridLayout* out
 void qKSDLTransformDisplayNodeWidgetPrivate::setupUi()
 {
   Q_Q(qKSDLTransformDisplayNodeWidget);
-  QGridLayout* outer = new QGridLayout(q);
-  outer->setContentsMargins(4, 4, 4, 4);
-  this->setupInteractionUi(outer);
+  this->Ui_qKSDLTransformDisplayNodeWidget::setupUi(q);
+  this->setupInteractionUi();
 
-  this->VisualizationCollapsibleGroupBox = new ctkCollapsibleGroupBox(q);
-  this->VisualizationCollapsibleGroupBox->setObjectName("VisualizationCollapsibleGroupBox");
-  this->VisualizationCollapsibleGroupBox->setTitle(tr("Visualization"));
-  QGridLayout* grid = new QGridLayout(this->VisualizationCollapsibleGroupBox);
-  QWidget* box = this->VisualizationCollapsibleGroupBox;
-  grid->addWidget(new QLabel(tr("Visibility:"), box), 0, 0);
-  this->VisibleCheckBox = new QCheckBox(box);
-  this->VisibleCheckBox->setObjectName("VisibleCheckBox");
-  grid->addWidget(this->VisibleCheckBox, 0, 1);
-  grid->addWidget(new QLabel(tr("Visibility in slice view:"), box), 1, 0);
-  this->Visible2dCheckBox = new QCheckBox(box);
-  this->Visible2dCheckBox->setObjectName("Visible2dCheckBox");
-  this->Visible2dCheckBox->setChecked(true);
-  this->Visible2dCheckBox->setToolTip(tr("Show transform in the slice views"));
-  grid->addWidget(this->Visible2dCheckBox, 1, 1);
-  grid->addWidget(new QLabel(tr("Visibility in 3D view:"), box), 2, 0);
-  QHBoxLayout* row3D = new QHBoxLayout();
-  this->Visible3dCheckBox = new QCheckBox(box);
-  this->Visible3dCheckBox->setObjectName("Visible3dCheckBox");
-  this->Visible3dCheckBox->setChecked(true);
-  this->Visible3dCheckBox->setToolTip(tr("Show transform in the 3D views"));
-  row3D->addWidget(this->Visible3dCheckBox);
-  QLabel* regionLabel = new QLabel(tr("Region:"), box);
-  regionLabel->setToolTip(
-    tr("Reference image for visualizing transform nodes (will only use size, orientation and position)"));
-  row3D->addWidget(regionLabel);
-  this->RegionNodeComboBox = new qKSDLNodeComboBox(box);
-  this->RegionNodeComboBox->setObjectName("RegionNodeComboBox");
-  this->RegionNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLSliceNode"
-                                                       << "vtkKSDLModelNode"
-                                                       << "vtkKSDLVolumeNode"
-                                                       << "vtkKSDLMarkupsROINode"
-                                                       << "vtkKSDLMarkupsPlaneNode");
-  this->RegionNodeComboBox->setNoneEnabled(true);
-  this->RegionNodeComboBox->setNoneDisplay(tr("Select a node"));
-  this->RegionNodeComboBox->setAddEnabled(false);
-  this->RegionNodeComboBox->setRemoveEnabled(true);
-  this->RegionNodeComboBox->setEditEnabled(true);
-  this->RegionNodeComboBox->setRenameEnabled(true);
-  this->RegionNodeComboBox->setToolTip(
-    tr("Region for visualizing transform nodes (will only use size, orientation and position)"));
-  row3D->addWidget(this->RegionNodeComboBox, 1);
-  grid->addLayout(row3D, 2, 1);
-
-  QHBoxLayout* modes = new QHBoxLayout();
-  auto modeButton = [&](const char* name, const char* text, const char* icon, const char* tooltip) {
-    QPushButton* button = new QPushButton(tr(text), box);
-    button->setObjectName(name);
-    button->setCheckable(true);
-    button->setAutoExclusive(true);
-    button->setMinimumHeight(60);
-    button->setIcon(QIcon(icon));
-    button->setIconSize(QSize(48, 48));
-    button->setToolTip(tr(tooltip));
-    modes->addWidget(button);
-    return button;
-  };
-  this->GlyphToggle = modeButton("GlyphToggle", "Glyph", ":/Icons/GlyphIcon.png", "Visualize transform using glyphs");
-  this->GlyphToggle->setChecked(true);
-  this->GridToggle =
-    modeButton("GridToggle", "Grid", ":/Icons/GridIcon.png", "Visualize transform using a warped grid");
-  this->ContourToggle = modeButton("ContourToggle", "Contour", ":/Icons/ContourIcon.png",
-    "Visualize transform by isoline/isosurface contours of the displacement magnitude");
-  grid->addLayout(modes, 3, 0, 1, 2);
-
-  this->ColorsSection = new ctkCollapsibleButton(box);
-  this->ColorsSection->setObjectName("ColorsSection");
-  this->ColorsSection->setText(tr("Colors"));
-  this->ColorsSection->setCollapsed(true);
-  QVBoxLayout* colorsLayout = new QVBoxLayout(this->ColorsSection);
-  this->ColorMapWidget = new ctkVTKScalarsToColorsWidget(this->ColorsSection);
-  this->ColorMapWidget->setObjectName("ColorMapWidget");
-  this->ColorMapWidget->setMinimumHeight(80);
-  this->ColorMapWidget->setVerticalSliderVisible(false);
-  colorsLayout->addWidget(this->ColorMapWidget);
-  grid->addWidget(this->ColorsSection, 4, 0, 1, 2);
-
-  this->AdvancedParameters = new ctkCollapsibleButton(box);
-  this->AdvancedParameters->setObjectName("AdvancedParameters");
-  this->AdvancedParameters->setText(tr("Advanced"));
-  QFormLayout* form = new QFormLayout(this->AdvancedParameters);
-  QWidget* adv = this->AdvancedParameters;
-  this->SliceIntersectionThicknessSpinBox = new QSpinBox(adv);
-  this->SliceIntersectionThicknessSpinBox->setObjectName("SliceIntersectionThicknessSpinBox");
-  this->SliceIntersectionThicknessSpinBox->setRange(1, 6);
-  this->SliceIntersectionThicknessSpinBox->setSuffix(" px");
-  this->addRow(form, "2D line width:", this->SliceIntersectionThicknessSpinBox);
-  this->GlyphPointsNodeComboBox = new qKSDLNodeComboBox(adv);
-  this->GlyphPointsNodeComboBox->setObjectName("GlyphPointsNodeComboBox");
-  this->GlyphPointsNodeComboBox->setNodeTypes(QStringList() << "vtkKSDLMarkupsNode");
-  this->GlyphPointsNodeComboBox->setNoneEnabled(true);
-  this->GlyphPointsNodeComboBox->setNoneDisplay(tr("Entire region"));
-  this->GlyphPointsNodeComboBox->setAddEnabled(false);
-  this->GlyphPointsNodeComboBox->setEditEnabled(false);
-  this->GlyphPointsNodeComboBox->setRemoveEnabled(true);
-  this->GlyphPointsNodeComboBox->setRenameEnabled(true);
-  this->GlyphPointsNodeComboBox->setToolTip(
-    tr("Markups node that defines glyph starting positions. If specified then 3D view 'Region' is ignored."));
-  this->addRow(form, "Source points:", this->GlyphPointsNodeComboBox);
-  this->GlyphSpacingMm =
-    this->unitSlider(adv, "GlyphSpacingMm", 1, 100, 1, 25, 0, 10, "Distance between the glyph points");
-  this->addRow(form, "Spacing:", this->GlyphSpacingMm);
-  this->GlyphScalePercent = new qKSDLSliderWidget(adv);
-  this->GlyphScalePercent->setObjectName("GlyphScalePercent");
-  this->GlyphScalePercent->setDecimals(0);
-  this->GlyphScalePercent->setRange(0, 1000);
-  this->GlyphScalePercent->setSingleStep(1);
-  this->GlyphScalePercent->setPageStep(10);
-  this->GlyphScalePercent->setValue(100);
-  this->GlyphScalePercent->setSuffix("%");
-  this->GlyphScalePercent->setToolTip(
-    tr("Percentage of displacement used for setting the glyph size. 100% means the glyph size equals the actual "
-       "displacement. Does not affect coloring and visible range."));
-  this->addRow(form, "Scale factor:", this->GlyphScalePercent);
-  this->GlyphDisplayRangeMm = new qKSDLRangeWidget(adv);
-  this->GlyphDisplayRangeMm->setObjectName("GlyphDisplayRangeMm");
-  this->GlyphDisplayRangeMm->setRange(0, 100);
-  this->GlyphDisplayRangeMm->setSingleStep(0.1);
-  this->GlyphDisplayRangeMm->setValues(0, 100);
-  this->GlyphDisplayRangeMm->setToolTip(
-    tr("Only those glyphs are shown that have displacement magnitude within this range"));
-  this->addRow(form, "Visible range:", this->GlyphDisplayRangeMm);
-  this->GlyphTypeComboBox = new ctkComboBox(adv);
-  this->GlyphTypeComboBox->setObjectName("GlyphTypeComboBox");
-  this->GlyphTypeComboBox->addItem(tr("Arrow"));
-  this->GlyphTypeComboBox->addItem(tr("Cone"));
-  this->GlyphTypeComboBox->addItem(tr("Sphere"));
-  this->GlyphTypeComboBox->setToolTip(tr("Choose a glyph type to use"));
-  this->addRow(form, "Glyph type:", this->GlyphTypeComboBox);
-
-  const char* tipTooltip = "Length of the arrow tip  as percentage of displacement";
-  const char* resolutionTooltip = "Adjust resolution of arrow (lower is less detailed but rendered faster)";
-  this->GlyphSourceOptions2D = new ctkCollapsibleGroupBox(adv);
-  this->GlyphSourceOptions2D->setObjectName("GlyphSourceOptions2D");
-  this->GlyphSourceOptions2D->setTitle(tr("2D glyph settings"));
-  QFormLayout* form2D = new QFormLayout(this->GlyphSourceOptions2D);
-  this->GlyphTipLengthPercent2D =
-    this->slider(this->GlyphSourceOptions2D, "GlyphTipLengthPercent2D", 0, 100, 1, 10, 0, 30, "%", tipTooltip);
-  this->addRow(form2D, "Tip length:", this->GlyphTipLengthPercent2D);
-  this->GlyphResolution2D =
-    this->slider(this->GlyphSourceOptions2D, "GlyphResolution2D", 4, 50, 1, 1, 0, 6, nullptr, resolutionTooltip);
-  this->addRow(form2D, "Resolution:", this->GlyphResolution2D);
-  form->addRow(this->GlyphSourceOptions2D);
-  this->GlyphSourceOptions3D = new ctkCollapsibleGroupBox(adv);
-  this->GlyphSourceOptions3D->setObjectName("GlyphSourceOptions3D");
-  this->GlyphSourceOptions3D->setTitle(tr("3D glyph settings"));
-  QFormLayout* form3D = new QFormLayout(this->GlyphSourceOptions3D);
-  this->GlyphDiameterMm =
-    this->unitSlider(this->GlyphSourceOptions3D, "GlyphDiameterMm", 0, 15, 1, 2, 0, 5, "Base diameter of the widget");
-  this->addRow(form3D, "Diameter:", this->GlyphDiameterMm);
-  this->GlyphShaftDiameterPercent = this->slider(this->GlyphSourceOptions3D, "GlyphShaftDiameterPercent", 0, 100, 1, 10,
-    0, 20, "%", "Diameter of the arrow shaft relative to the base diameter");
-  this->addRow(form3D, "Shaft diameter:", this->GlyphShaftDiameterPercent);
-  this->GlyphTipLengthPercent =
-    this->slider(this->GlyphSourceOptions3D, "GlyphTipLengthPercent", 0, 100, 1, 10, 0, 30, "%", tipTooltip);
-  this->addRow(form3D, "Tip length:", this->GlyphTipLengthPercent);
-  this->GlyphResolution =
-    this->slider(this->GlyphSourceOptions3D, "GlyphResolution", 4, 50, 1, 1, 0, 6, nullptr, resolutionTooltip);
-  this->addRow(form3D, "Resolution:", this->GlyphResolution);
-  form->addRow(this->GlyphSourceOptions3D);
-
-  this->GridSpacingMm =
-    this->unitSlider(adv, "GridSpacingMm", 1, 100, 0.5, 25, 1, 10, "Distance between the gridlines");
-  this->addRow(form, "Spacing:", this->GridSpacingMm);
-  this->GridScalePercent = this->slider(adv, "GridScalePercent", 0, 1000, 1, 10, 1, 100, "%",
-    "Percentage of displacement applied to the gridpoints. 100% means that the grid is deformed with the actual "
-    "displacement.");
-  this->addRow(form, "Scale factor:", this->GridScalePercent);
-  this->GridShowNonWarped = new ctkCheckBox(adv);
-  this->GridShowNonWarped->setObjectName("GridShowNonWarped");
-  this->GridShowNonWarped->setToolTip(tr("Show non-warped grid in the slice view"));
-  this->addRow(form, "Show original grid:", this->GridShowNonWarped);
-  this->GridLineDiameterMm =
-    this->unitSlider(adv, "GridLineDiameterMm", 0, 10, 0.5, 1, 1, 1, "Thickness of the gridlines in the 3D view");
-  this->addRow(form, "3D gridline diameter:", this->GridLineDiameterMm);
-  this->GridResolutionMm = this->unitSlider(adv, "GridResolutionMm", 1, 20, 0.5, 1, 1, 5,
-    "Distance between sample points along the gridlines. Lower values result in gridlines that follow more closely "
-    "the actual displacement vectors, but require more computation time.");
-  this->addRow(form, "Resolution:", this->GridResolutionMm);
-
-  this->ContourLevelsMm = new QLineEdit(adv);
-  this->ContourLevelsMm->setObjectName("ContourLevelsMm");
-  this->ContourLevelsMm->setMaxLength(100);
-  this->ContourLevelsMm->setText("1 2 3 4");
-  this->ContourLevelsMm->setToolTip(
-    tr("Values defining the isolines and isosurfaces to contour. Values are separated by spaces."));
+  for (QFormLayout* form :
+    { this->AdvancedParametersLayout, this->GlyphSourceOptions2DLayout, this->GlyphSourceOptions3DLayout })
+  {
+    for (int row = 0; row < form->rowCount(); ++row)
+    {
+      QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+      QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+      if (label && field && field->widget())
+      {
+        this->RowLabels[field->widget()] = qobject_cast<QLabel*>(label->widget());
+      }
+    }
+  }
+  for (qKSDLSliderWidget* slider : { this->GlyphSpacingMm, this->GlyphDiameterMm, this->GridSpacingMm,
+         this->GridLineDiameterMm, this->GridResolutionMm, this->ContourResolutionMm })
+  {
+    QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), slider, SLOT(setKSDLScene(vtkKSDLScene*)));
+  }
   this->ContourLevelsValidator =
     new QRegularExpressionValidator(QRegularExpression("^(([0-9]+(.[0-9]+)?)[ ]?)*([0-9]+(.[0-9]+)?)[ ]?$"), q);
   this->ContourLevelsMm->setValidator(this->ContourLevelsValidator);
-  this->addRow(form, "Levels (mm):", this->ContourLevelsMm);
-  this->ContourResolutionMm = this->unitSlider(adv, "ContourResolutionMm", 0.1, 20, 0.5, 1, 1, 5,
-    "Sampling distance for discretizing the displacement field. Lower values result in more accurate contours, but "
-    "require more computation time.");
-  this->addRow(form, "Resolution:", this->ContourResolutionMm);
-  this->ContourOpacityPercent = this->slider(adv, "ContourOpacityPercent", 0, 100, 1, 10, 0, 100, "%",
-    "Opacity of the contour isosurfaces in the 3D view");
-  this->addRow(form, "3D opacity:", this->ContourOpacityPercent);
-  this->AdvancedParameters->setCollapsed(true);
-  grid->addWidget(this->AdvancedParameters, 5, 0, 1, 2);
-  outer->addWidget(this->VisualizationCollapsibleGroupBox, 2, 0);
-  outer->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 6, 0);
 
   QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->RegionNodeComboBox,
     SLOT(setKSDLScene(vtkKSDLScene*)));
