@@ -184,6 +184,21 @@ public:
 };
 vtkStandardNewMacro(vtkTestBeforeRenderDisplayableManager);
 
+// The model slice manager, counting its rebuilds of every model.
+class vtkTestCountingModelSliceDisplayableManager : public vtkKSDLModelSliceDisplayableManager
+{
+public:
+  static vtkTestCountingModelSliceDisplayableManager* New();
+  vtkTypeMacro(vtkTestCountingModelSliceDisplayableManager, vtkKSDLModelSliceDisplayableManager);
+  void UpdateFromKSDL() override
+  {
+    ++this->Rebuilds;
+    this->Superclass::UpdateFromKSDL();
+  }
+  int Rebuilds = 0;
+};
+vtkStandardNewMacro(vtkTestCountingModelSliceDisplayableManager);
+
 // A module's object factory providing a manager class by name.
 vtkObject* createFactoryManager()
 {
@@ -502,6 +517,7 @@ private slots:
   void threeDStyleRotateZoomPan();
   void modelSliceIntersection();
   void modelSliceProjection();
+  void modelSliceOneModelAtATime();
   void volumeGlyphs();
   void rulerLength_data();
   void rulerLength();
@@ -2382,6 +2398,81 @@ void vtkKSDLDisplayableManagerTester::modelSliceIntersection()
   // Hidden in 2D.
   model->GetDisplayNode()->SetVisibility2D(0);
   QCOMPARE(manager->GetNumberOfActors(), 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::modelSliceOneModelAtATime()
+{
+  // Three nested cubes (sides 20, 40 and 60) cut by the axial plane: three
+  // squares. Adding, changing and removing models updates the model concerned
+  // only; a batch of changes rebuilds once at its end.
+  SliceViewSetup view;
+  vtkNew<vtkTestCountingModelSliceDisplayableManager> manager;
+  view.Group->AddDisplayableManager(manager);
+  view.sliceNode()->SetOrientation("Axial");
+  const int rebuilds = manager->Rebuilds;
+  const double red[3] = { 1.0, 0.0, 0.0 };
+  std::vector<vtkKSDLModelNode*> models;
+  for (double side : { 20.0, 40.0, 60.0 })
+  {
+    models.push_back(addCube(view.Scene, red, side));
+  }
+  QCOMPARE(manager->GetNumberOfActors(), 3);
+  auto colorAt = [&view](double x) {
+    const double ras[3] = { x, 0.0, 0.0 };
+    double xyz[3];
+    vtkKSDLAbstractSliceViewDisplayableManager::ConvertRASToXYZ(view.sliceNode(), ras, xyz);
+    const std::vector<unsigned char> rgb = view.frame();
+    const int px = int(std::floor(xyz[0] + 0.5));
+    const int py = int(std::floor(xyz[1] + 0.5));
+    // The brightest of the pixels around the point, channel by channel.
+    std::array<int, 3> color = { 0, 0, 0 };
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int c = 0; c < 3; ++c)
+          color[c] = std::max(color[c], int(rgb[3 * ((py + dy) * 120 + px + dx) + c]));
+    return color;
+  };
+  QVERIFY(colorAt(10.0)[0] > 200);
+  QVERIFY(colorAt(20.0)[0] > 200);
+  QVERIFY(colorAt(30.0)[0] > 200);
+
+  // The middle cube turns green: only its square changes.
+  vtkActor2D* inner = manager->GetActorByDisplayNodeID(models[0]->GetDisplayNode()->GetID());
+  models[1]->GetDisplayNode()->SetColor(0.0, 1.0, 0.0);
+  QVERIFY(colorAt(20.0)[1] > 200 && colorAt(20.0)[0] == 0);
+  QVERIFY(colorAt(10.0)[0] > 200 && colorAt(10.0)[1] == 0);
+  QCOMPARE(manager->GetActorByDisplayNodeID(models[0]->GetDisplayNode()->GetID()), inner);
+
+  // The outer cube's display node goes to the inner cube's model: drawn
+  // with the inner mesh, nothing left at the outer square.
+  const std::string outerDisplay = models[2]->GetDisplayNode()->GetID();
+  models[2]->RemoveAllDisplayNodeIDs();
+  QCOMPARE(manager->GetNumberOfActors(), 2);
+  QVERIFY(colorAt(30.0)[0] == 0);
+  models[0]->AddAndObserveDisplayNodeID(outerDisplay.c_str());
+  QCOMPARE(manager->GetNumberOfActors(), 3);
+  QVERIFY(colorAt(30.0)[0] == 0);
+
+  // The middle model removed from the scene; its display node removed too.
+  view.Scene->RemoveNode(models[1]);
+  QCOMPARE(manager->GetNumberOfActors(), 2);
+  QVERIFY(colorAt(20.0)[1] == 0);
+  view.Scene->RemoveNode(view.Scene->GetNodeByID(outerDisplay.c_str()));
+  QCOMPARE(manager->GetNumberOfActors(), 1);
+  QVERIFY(colorAt(10.0)[0] > 200);
+  QCOMPARE(manager->Rebuilds, rebuilds);
+
+  // Models added in a batch: one rebuild at its end.
+  view.Scene->StartState(vtkKSDLScene::BatchProcessState);
+  addCube(view.Scene, red, 40.0);
+  addCube(view.Scene, red, 60.0);
+  QCOMPARE(manager->Rebuilds, rebuilds);
+  view.Scene->EndState(vtkKSDLScene::BatchProcessState);
+  QCOMPARE(manager->Rebuilds, rebuilds + 1);
+  QCOMPARE(manager->GetNumberOfActors(), 3);
+  QVERIFY(colorAt(20.0)[0] > 200);
+  QVERIFY(colorAt(30.0)[0] > 200);
 }
 
 //----------------------------------------------------------------------------
