@@ -7,10 +7,14 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -97,6 +101,28 @@ namespace tarnel
 {
 namespace
 {
+/// The files a batch keeps until its commit.
+struct BatchState
+{
+  /// Kept files by target, and the targets in the order they were replaced.
+  std::map<std::string, std::string> Pending;
+  std::vector<std::string> Order;
+  /// Folders whose leftovers were removed during this batch.
+  std::set<std::string> Cleaned;
+};
+
+thread_local BatchState* CurrentBatch = nullptr;
+
+/// Removes what killed writes left in \a folder, once per batch.
+void RemoveLeftoversOnce(const std::string& folder)
+{
+  if (CurrentBatch && !CurrentBatch->Cleaned.insert(folder).second)
+  {
+    return;
+  }
+  RemoveMarkedLeftoversOfEndedProcesses(folder, ".");
+}
+
 /// Makes \a what ("file", "folder") beside \a target with \a make(path),
 /// which answers false with errno EEXIST when the name is taken.
 template <typename Make>
@@ -109,7 +135,7 @@ std::string MakeBeside(const std::string& target, const std::string& suffix, con
     return std::string();
   }
   // What killed writes left beside their targets goes first.
-  RemoveMarkedLeftoversOfEndedProcesses(FolderOf(target), ".");
+  RemoveLeftoversOnce(FolderOf(target));
   for (int attempt = 0; attempt < 100; ++attempt)
   {
     const std::string candidate = CandidateBeside(target, suffix);
@@ -158,7 +184,17 @@ bool ReplaceFile(const std::string& written, const std::string& target, std::str
     RemoveFileBeside(written);
     return false;
   }
-  if (!SyncPath(written, O_RDONLY))
+  // In a batch, a file beside its target waits for the batch's commit;
+  // one whose target is in a folder made by CreateFolderBeside goes in at
+  // once (its writer moves or removes that folder when done).
+  const std::string folder = FolderOf(target);
+  const std::string folderName = NameOf(folder);
+  static const std::string staging = ".partial";
+  const bool inFolderBeside = folderName.size() > staging.size() &&
+                              folderName.compare(folderName.size() - staging.size(), staging.size(), staging) == 0 &&
+                              folderName.rfind(MarkedNamePrefix("."), 0) == 0;
+  const bool kept = CurrentBatch && FolderOf(written) == folder && !inFolderBeside;
+  if (!kept && !SyncPath(written, O_RDONLY))
   {
     SetError(error, "cannot write " + target + " to disk: " + std::strerror(errno));
     RemoveFileBeside(written);
@@ -175,6 +211,25 @@ bool ReplaceFile(const std::string& written, const std::string& target, std::str
       return false;
     }
   }
+  if (kept)
+  {
+    auto previous = CurrentBatch->Pending.find(target);
+    if (previous != CurrentBatch->Pending.end())
+    {
+      // Written again in the same batch: the last content wins.
+      if (previous->second != written)
+      {
+        RemoveFileBeside(previous->second);
+      }
+      previous->second = written;
+    }
+    else
+    {
+      CurrentBatch->Pending.emplace(target, written);
+      CurrentBatch->Order.push_back(target);
+    }
+    return true;
+  }
   if (std::rename(written.c_str(), target.c_str()) != 0)
   {
     SetError(error, "cannot replace " + target + ": " + std::strerror(errno));
@@ -184,6 +239,152 @@ bool ReplaceFile(const std::string& written, const std::string& target, std::str
   // The new name is on disk too; a folder that cannot be synced (some
   // network file systems) changes nothing for the reader.
   SyncPath(FolderOf(target), O_RDONLY | O_DIRECTORY);
+  return true;
+}
+
+struct ReplacementBatch::Internal : BatchState
+{
+};
+
+ReplacementBatch::ReplacementBatch()
+  : Private(nullptr)
+{
+  if (!CurrentBatch)
+  {
+    this->Private = new Internal;
+    CurrentBatch = this->Private;
+  }
+}
+
+ReplacementBatch::~ReplacementBatch()
+{
+  if (!this->Private)
+  {
+    return;
+  }
+  for (const auto& entry : this->Private->Pending)
+  {
+    RemoveFileBeside(entry.second);
+  }
+  if (CurrentBatch == this->Private)
+  {
+    CurrentBatch = nullptr;
+  }
+  delete this->Private;
+}
+
+std::size_t ReplacementBatch::GetNumberOfPendingFiles() const
+{
+  // A joined batch tells of the one it joined.
+  const BatchState* batch = this->Private ? this->Private : CurrentBatch;
+  return batch ? batch->Pending.size() : 0;
+}
+
+std::string ReplacementBatch::PendingFileOf(const std::string& target)
+{
+  if (!CurrentBatch)
+  {
+    return std::string();
+  }
+  auto it = CurrentBatch->Pending.find(target);
+  return it == CurrentBatch->Pending.end() ? std::string() : it->second;
+}
+
+bool ReplacementBatch::Commit(std::string* error)
+{
+  if (!this->Private)
+  {
+    // Joined an outer batch: that one commits.
+    return true;
+  }
+  Internal& batch = *this->Private;
+  // Replacements after the commit are made at once.
+  if (CurrentBatch == this->Private)
+  {
+    CurrentBatch = nullptr;
+  }
+  auto fail = [&batch, error](const std::string& text) {
+    SetError(error, text);
+    for (const auto& entry : batch.Pending)
+    {
+      RemoveFileBeside(entry.second);
+    }
+    batch.Pending.clear();
+    batch.Order.clear();
+    return false;
+  };
+  if (batch.Pending.empty())
+  {
+    return true;
+  }
+  // Every kept file to the disk at once: one sync of the file system holding
+  // them (the data of all files goes out together), then each file's own
+  // sync, which finds nothing left to write and reports a file that failed.
+#ifdef __linux__
+  {
+    const int descriptor = ::open(batch.Pending.begin()->second.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor >= 0)
+    {
+      ::syncfs(descriptor);
+      ::close(descriptor);
+    }
+  }
+#endif
+  for (const std::string& target : batch.Order)
+  {
+    const std::string& written = batch.Pending[target];
+    struct stat state;
+    if (::lstat(written.c_str(), &state) != 0 || !S_ISREG(state.st_mode))
+    {
+      return fail("the written file " + written + " is missing");
+    }
+    if (!SyncPath(written, O_RDONLY))
+    {
+      return fail("cannot write " + target + " to disk: " + std::strerror(errno));
+    }
+    // What would make a rename fail is found before the first one: a folder
+    // in the target's place, a name too long for its file system.
+    if (::lstat(target.c_str(), &state) == 0 && S_ISDIR(state.st_mode))
+    {
+      return fail("cannot replace " + target + ": " + std::strerror(EISDIR));
+    }
+    const long longest = ::pathconf(FolderOf(target).c_str(), _PC_NAME_MAX);
+    if (longest > 0 && NameOf(target).size() > static_cast<std::size_t>(longest))
+    {
+      return fail("cannot replace " + target + ": " + std::strerror(ENAMETOOLONG));
+    }
+  }
+  std::set<std::string> folders;
+  std::string failure;
+  for (const std::string& target : batch.Order)
+  {
+    auto it = batch.Pending.find(target);
+    if (!failure.empty())
+    {
+      RemoveFileBeside(it->second);
+    }
+    else if (std::rename(it->second.c_str(), target.c_str()) != 0)
+    {
+      failure = "cannot replace " + target + ": " + std::strerror(errno);
+      RemoveFileBeside(it->second);
+    }
+    else
+    {
+      folders.insert(FolderOf(target));
+    }
+  }
+  batch.Pending.clear();
+  batch.Order.clear();
+  // The new names are on disk too, one sync for each folder.
+  for (const std::string& folder : folders)
+  {
+    SyncPath(folder, O_RDONLY | O_DIRECTORY);
+  }
+  if (!failure.empty())
+  {
+    SetError(error, failure);
+    return false;
+  }
   return true;
 }
 

@@ -768,8 +768,11 @@ bool vtkKSDLStorageNode::StoredFile::operator==(const StoredFile& other) const
 //----------------------------------------------------------------------------
 bool vtkKSDLStorageNode::GetStoredFileState(const std::string& path, StoredFile& file)
 {
+  // A file written in a batch of replacements is still beside its target:
+  // the renamed file keeps its size, time and identity.
+  const std::string pending = tarnel::ReplacementBatch::PendingFileOf(path);
   struct stat state;
-  if (::stat(path.c_str(), &state) != 0)
+  if (::stat(pending.empty() ? path.c_str() : pending.c_str(), &state) != 0)
   {
     return false;
   }
