@@ -20,6 +20,7 @@
 #include <vtkPlane.h>
 #include <vtkPointSet.h>
 #include <vtkPolyDataMapper2D.h>
+#include <vtkPropCollection.h>
 #include <vtkProperty2D.h>
 #include <vtkRenderer.h>
 #include <vtkSampleImplicitFunctionFilter.h>
@@ -284,18 +285,49 @@ void vtkKSDLModelSliceDisplayableManager::UpdateFromKSDL()
       }
     }
   }
-  // What is left was shown and its model is gone.
-  std::vector<std::string> gone;
-  for (const auto& entry : this->Internal->ModelDisplays)
+  // What is left was shown and its model is gone: its actors leave the
+  // renderer together (one at a time, each removal would search the
+  // renderer's list of props).
+  std::set<vtkProp*> actors;
+  for (auto it = this->Internal->ModelDisplays.begin(); it != this->Internal->ModelDisplays.end();)
   {
-    if (!models.count(entry.first))
+    if (models.count(it->first))
     {
-      gone.push_back(entry.first);
+      ++it;
+      continue;
     }
+    for (const std::string& displayID : it->second)
+    {
+      auto pipeline = this->Internal->Pipelines.find(displayID);
+      if (pipeline != this->Internal->Pipelines.end())
+      {
+        actors.insert(pipeline->second.Actor);
+        this->Internal->Pipelines.erase(pipeline);
+      }
+    }
+    it = this->Internal->ModelDisplays.erase(it);
   }
-  for (const std::string& modelID : gone)
+  if (vtkRenderer* renderer = this->GetRenderer())
   {
-    this->RemoveModel(modelID.c_str());
+    if (!actors.empty())
+    {
+      std::vector<vtkSmartPointer<vtkProp>> kept;
+      vtkPropCollection* props = renderer->GetViewProps();
+      vtkCollectionSimpleIterator it;
+      props->InitTraversal(it);
+      while (vtkProp* prop = props->GetNextProp(it))
+      {
+        if (!actors.count(prop))
+        {
+          kept.emplace_back(prop);
+        }
+      }
+      renderer->RemoveAllViewProps();
+      for (vtkProp* prop : kept)
+      {
+        renderer->AddViewProp(prop);
+      }
+    }
   }
   this->RequestRender();
 }
