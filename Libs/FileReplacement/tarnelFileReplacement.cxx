@@ -184,17 +184,37 @@ bool ReplaceFile(const std::string& written, const std::string& target, std::str
     RemoveFileBeside(written);
     return false;
   }
-  // In a batch, a file beside its target waits for the batch's commit;
-  // one whose target is in a folder made by CreateFolderBeside goes in at
-  // once (its writer moves or removes that folder when done).
+  // In a batch the file waits for the batch's commit, beside its target: a
+  // file from a folder made by CreateFolderBeside is moved there first (its
+  // writer removes that folder). A target inside such a folder is replaced
+  // at once (its writer moves that folder when done).
   const std::string folder = FolderOf(target);
   const std::string folderName = NameOf(folder);
   static const std::string staging = ".partial";
   const bool inFolderBeside = folderName.size() > staging.size() &&
                               folderName.compare(folderName.size() - staging.size(), staging.size(), staging) == 0 &&
                               folderName.rfind(MarkedNamePrefix("."), 0) == 0;
-  const bool kept = CurrentBatch && FolderOf(written) == folder && !inFolderBeside;
-  if (!kept && !SyncPath(written, O_RDONLY))
+  std::string kept;
+  if (CurrentBatch && !inFolderBeside)
+  {
+    if (FolderOf(written) == folder)
+    {
+      kept = written;
+    }
+    else
+    {
+      // A new name of its own beside the target (a link never replaces a
+      // file), then the writer's name goes.
+      const std::string moved = CandidateBeside(target);
+      if (::link(written.c_str(), moved.c_str()) == 0)
+      {
+        ::unlink(written.c_str());
+        kept = moved;
+      }
+    }
+  }
+  const std::string& file = kept.empty() ? written : kept;
+  if (kept.empty() && !SyncPath(written, O_RDONLY))
   {
     SetError(error, "cannot write " + target + " to disk: " + std::strerror(errno));
     RemoveFileBeside(written);
@@ -204,28 +224,28 @@ bool ReplaceFile(const std::string& written, const std::string& target, std::str
   if (::stat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode))
   {
     // The replaced file's permissions: a private file stays private.
-    if (::chmod(written.c_str(), replaced.st_mode & 07777) != 0)
+    if (::chmod(file.c_str(), replaced.st_mode & 07777) != 0)
     {
       SetError(error, "cannot give " + target + " its permissions: " + std::strerror(errno));
-      RemoveFileBeside(written);
+      RemoveFileBeside(file);
       return false;
     }
   }
-  if (kept)
+  if (!kept.empty())
   {
     auto previous = CurrentBatch->Pending.find(target);
     if (previous != CurrentBatch->Pending.end())
     {
       // Written again in the same batch: the last content wins.
-      if (previous->second != written)
+      if (previous->second != kept)
       {
         RemoveFileBeside(previous->second);
       }
-      previous->second = written;
+      previous->second = kept;
     }
     else
     {
-      CurrentBatch->Pending.emplace(target, written);
+      CurrentBatch->Pending.emplace(target, kept);
       CurrentBatch->Order.push_back(target);
     }
     return true;

@@ -51,9 +51,10 @@ TARNELFILEREPLACEMENT_EXPORT bool ReplaceFile(const std::string& written, const 
 /// without Commit (a save that failed on the way) removes the files it kept:
 /// every target is left as it was. So is every target when the process is
 /// killed before Commit: what it kept is a leftover of an ended process,
-/// removed by the next write into its folder. Files written into a folder
-/// of their own (CreateFolderBeside), and files replaced inside such a
-/// folder, are replaced at once, as without a batch.
+/// removed by the next write into its folder. A file written into a folder
+/// of its own (CreateFolderBeside) is moved beside its target to wait there;
+/// files replaced inside such a folder are replaced at once, as without a
+/// batch.
 ///
 /// Until Commit, a target still holds its old content: PendingFileOf names
 /// the file that will replace it (the same file, renamed, so its size, time

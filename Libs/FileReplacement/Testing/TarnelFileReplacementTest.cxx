@@ -524,11 +524,12 @@ private slots:
     QCOMPARE(Entries(folder.path()), expected);
   }
 
-  void batchReplacesFilesOfAFolderBesideAtOnce()
+  void batchKeepsFilesOfAFolderBesideBesideTheirTargets()
   {
-    // Files a writer made in a folder of its own, and files replaced in
-    // that folder, go into place at once: the writer removes its folder
-    // before the batch commits.
+    // A writer's own folder: a file replaced inside it goes in at once (the
+    // writer moves or reads the folder); a file from it that replaces a
+    // target waits beside that target, so the writer can remove its folder
+    // before the commit.
     QTemporaryDir folder;
     const QString target = folder.filePath("scan.nii.gz");
     QVERIFY(tarnel::WriteFileReplacing(Path(target), "old scan"));
@@ -539,6 +540,11 @@ private slots:
     QCOMPARE(ReadAll(QString::fromStdString(partial + "/scan.nii.gz")), QByteArray("new scan"));
     QVERIFY(tarnel::ReplaceFile(partial + "/scan.nii.gz", Path(target)));
     QCOMPARE(::rmdir(partial.c_str()), 0);
+    QCOMPARE(ReadAll(target), QByteArray("old scan"));
+    const QString pending = QString::fromStdString(tarnel::ReplacementBatch::PendingFileOf(Path(target)));
+    QCOMPARE(QFileInfo(pending).path(), folder.path());
+    QCOMPARE(ReadAll(pending), QByteArray("new scan"));
+    QVERIFY(batch.Commit());
     QCOMPARE(ReadAll(target), QByteArray("new scan"));
     QCOMPARE(Entries(folder.path()), QStringList() << "scan.nii.gz");
   }
