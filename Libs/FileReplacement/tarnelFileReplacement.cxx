@@ -109,6 +109,10 @@ struct BatchState
   std::vector<std::string> Order;
   /// Folders whose leftovers were removed during this batch.
   std::set<std::string> Cleaned;
+  /// The batch that was current when this one was made, and whether this
+  /// one was committed (none is current from then until it ends).
+  BatchState* Outer = nullptr;
+  bool Committed = false;
 };
 
 thread_local BatchState* CurrentBatch = nullptr;
@@ -267,37 +271,28 @@ struct ReplacementBatch::Internal : BatchState
 };
 
 ReplacementBatch::ReplacementBatch()
-  : Private(nullptr)
+  : Private(new Internal)
 {
-  if (!CurrentBatch)
-  {
-    this->Private = new Internal;
-    CurrentBatch = this->Private;
-  }
+  this->Private->Outer = CurrentBatch;
+  CurrentBatch = this->Private;
 }
 
 ReplacementBatch::~ReplacementBatch()
 {
-  if (!this->Private)
-  {
-    return;
-  }
   for (const auto& entry : this->Private->Pending)
   {
     RemoveFileBeside(entry.second);
   }
-  if (CurrentBatch == this->Private)
+  if (CurrentBatch == this->Private || (this->Private->Committed && !CurrentBatch))
   {
-    CurrentBatch = nullptr;
+    CurrentBatch = this->Private->Outer;
   }
   delete this->Private;
 }
 
 std::size_t ReplacementBatch::GetNumberOfPendingFiles() const
 {
-  // A joined batch tells of the one it joined.
-  const BatchState* batch = this->Private ? this->Private : CurrentBatch;
-  return batch ? batch->Pending.size() : 0;
+  return this->Private->Pending.size();
 }
 
 std::string ReplacementBatch::PendingFileOf(const std::string& target)
@@ -312,16 +307,15 @@ std::string ReplacementBatch::PendingFileOf(const std::string& target)
 
 bool ReplacementBatch::Commit(std::string* error)
 {
-  if (!this->Private)
-  {
-    // Joined an outer batch: that one commits.
-    return true;
-  }
   Internal& batch = *this->Private;
-  // Replacements after the commit are made at once.
+  // Replacements after the commit, while this batch lives, are made at once
+  // (its caller reads what it writes next: a scene file zipped into a
+  // bundle); the batch it was made in is the thread's batch again when it
+  // ends.
   if (CurrentBatch == this->Private)
   {
     CurrentBatch = nullptr;
+    batch.Committed = true;
   }
   auto fail = [&batch, error](const std::string& text) {
     SetError(error, text);

@@ -62,15 +62,18 @@ TARNELFILEREPLACEMENT_EXPORT bool ReplaceFile(const std::string& written, const 
 class TARNELFILEREPLACEMENT_EXPORT ReplacementBatch
 {
 public:
-  /// Becomes the batch of this thread (a batch made while another lives
-  /// joins it: the outer one commits).
+  /// Becomes the batch of this thread. A batch made while another lives
+  /// (a scene bundle written during a save) keeps its own files and puts
+  /// them in place with its own commit; the other one is the thread's batch
+  /// again when it ends.
   ReplacementBatch();
   ~ReplacementBatch();
   ReplacementBatch(const ReplacementBatch&) = delete;
   ReplacementBatch& operator=(const ReplacementBatch&) = delete;
 
-  /// Puts every kept file in place and ends the batch (later replacements
-  /// are made at once). On failure before the first rename every target is
+  /// Puts every kept file in place; later replacements are made at once
+  /// while this batch lives (then as before it: in the batch it was made in,
+  /// if any). On failure before the first rename every target is
   /// unchanged; the kept files are removed, and false is returned with the
   /// reason in \a error. Later calls do nothing.
   bool Commit(std::string* error = nullptr);

@@ -443,11 +443,21 @@ private slots:
       QVERIFY(tarnel::WriteFileReplacing(Path(first), "new first"));
       QCOMPARE(batch.GetNumberOfPendingFiles(), std::size_t(3));
       {
-        // A batch made inside another joins it.
+        // A batch made inside another puts its own files in place with its
+        // commit; the outer one's still wait, and get the next ones.
+        const QString inside = folder.filePath("inside.txt");
         tarnel::ReplacementBatch inner;
+        QVERIFY(tarnel::WriteFileReplacing(Path(inside), "inside"));
+        QCOMPARE(inner.GetNumberOfPendingFiles(), std::size_t(1));
+        QVERIFY(!QFileInfo::exists(inside));
         QVERIFY(inner.Commit());
-        QCOMPARE(inner.GetNumberOfPendingFiles(), std::size_t(3));
+        QCOMPARE(ReadAll(inside), QByteArray("inside"));
+        // Until the inner batch ends, a replacement is made at once.
+        QVERIFY(tarnel::WriteFileReplacing(Path(inside), "at once"));
+        QCOMPARE(ReadAll(inside), QByteArray("at once"));
+        QVERIFY(QFile::remove(inside));
       }
+      QCOMPARE(batch.GetNumberOfPendingFiles(), std::size_t(3));
       QCOMPARE(ReadAll(first), QByteArray("old first"));
       QCOMPARE(ReadAll(second), QByteArray("old second"));
       QVERIFY(!QFileInfo::exists(added));
