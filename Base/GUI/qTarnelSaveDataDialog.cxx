@@ -8,6 +8,7 @@
 #include <qTarnelCoreIOManager.h>
 #include <qTarnelIOOptions.h>
 #include <qTarnelSettingsUtils.h>
+#include <tarnelFileReplacement.h>
 
 #include <ctkCheckableHeaderView.h>
 #include <ctkCheckableModelHelper.h>
@@ -1326,8 +1327,23 @@ bool qTarnelSaveDataDialogPrivate::save()
   this->SceneRootDirectoryBeforeSave = fromUtf8(this->KSDLScene->GetRootDirectory());
   this->setSceneRootDirectory(sceneFileInfo.absolutePath());
 
+  // The data files go into place together, with one sync for all of them,
+  // before the scene file that names them is written.
+  tarnel::ReplacementBatch dataFiles;
+  bool nodesSucceeded = this->saveNodes();
+  std::string commitError;
+  if (!dataFiles.Commit(&commitError))
+  {
+    // The scene file is not written either.
+    nodesSucceeded = false;
+    writeScene = false;
+    sceneSucceeded = false;
+    // The nodes still differ from their files (their stored files are not
+    // the ones on disk), so they show as modified when the dialog opens again.
+    this->setStatusIcon(sceneRow, this->ErrorIcon,
+      tr("The data files were not all saved: %1.").arg(QString::fromStdString(commitError)));
+  }
   // The rows of the nodes tell whether each node's data was written.
-  const bool nodesSucceeded = this->saveNodes();
   bool nodesWritten = true;
   for (int row = 0; row < this->FileWidget->rowCount(); ++row)
   {

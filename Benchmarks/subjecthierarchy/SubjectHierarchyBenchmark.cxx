@@ -8,10 +8,16 @@
 //   model            the subject hierarchy model mirrors the scene
 //   view             a shown tree view (model, filter proxy, row buttons)
 //   filter           a name-filter change on a shown tree view
+//   rename           one node renamed in a shown, expanded tree view, until
+//                    the view has drawn the new name (the mean of 20)
+//   expand           expand-all of a shown tree view, drawn
 //   baseline-model   a QStandardItemModel of the same tree, six cells a row
 //   baseline-view    that model in a shown QTreeView, expanded
 //   baseline-filter  a name-filter change through a recursively filtering
 //                    QSortFilterProxyModel on that model, in a shown QTreeView
+//   baseline-rename  one item's text changed in that model, in a shown,
+//                    expanded QTreeView, drawn (the mean of 20)
+//   baseline-expand  expand-all of that model in a shown QTreeView, drawn
 
 #include "qKSDLSortFilterSubjectHierarchyProxyModel.h"
 #include "qKSDLSubjectHierarchyModel.h"
@@ -139,6 +145,81 @@ int main(int argc, char** argv)
     fillBaseline(model.invisibleRootItem(), shNode, shNode->GetSceneItemID(), icon);
     elapsed = timer.nsecsElapsed();
     checked = model.rowCount() > 0;
+  }
+  else if (!std::strcmp(mode, "rename") || !std::strcmp(mode, "expand"))
+  {
+    qKSDLSubjectHierarchyTreeView view;
+    view.resize(600, 800);
+    view.show();
+    view.setKSDLScene(scene);
+    QCoreApplication::processEvents();
+    if (!std::strcmp(mode, "expand"))
+    {
+      view.collapseAll();
+      QCoreApplication::processEvents();
+      timer.start();
+      view.expandAll();
+      QCoreApplication::processEvents();
+      elapsed = timer.nsecsElapsed();
+      checked = view.displayedItemCount() > 0;
+    }
+    else
+    {
+      view.expandAll();
+      QCoreApplication::processEvents();
+      // A series item near the top, which the view shows.
+      const vtkIdType patientItem = shNode->GetItemByPositionUnderParent(shNode->GetSceneItemID(), 0);
+      const vtkIdType studyItem = shNode->GetItemByPositionUnderParent(patientItem, 0);
+      vtkKSDLNode* node = shNode->GetItemDataNode(shNode->GetItemByPositionUnderParent(studyItem, 1));
+      const int renames = 20;
+      timer.start();
+      for (int i = 0; i < renames; ++i)
+      {
+        node->SetName(("Renamed " + std::to_string(i)).c_str());
+        view.viewport()->repaint();
+        QCoreApplication::processEvents();
+      }
+      elapsed = timer.nsecsElapsed() / renames;
+      checked =
+        view.model()
+          ->match(view.model()->index(0, 0), Qt::DisplayRole, "Renamed 19", 1, Qt::MatchRecursive | Qt::MatchExactly)
+          .size() == 1;
+    }
+  }
+  else if (!std::strcmp(mode, "baseline-rename") || !std::strcmp(mode, "baseline-expand"))
+  {
+    QStandardItemModel model;
+    model.setColumnCount(6);
+    QTreeView view;
+    view.resize(600, 800);
+    view.show();
+    fillBaseline(model.invisibleRootItem(), shNode, shNode->GetSceneItemID(), icon);
+    view.setModel(&model);
+    QCoreApplication::processEvents();
+    if (!std::strcmp(mode, "baseline-expand"))
+    {
+      timer.start();
+      view.expandAll();
+      QCoreApplication::processEvents();
+      elapsed = timer.nsecsElapsed();
+      checked = model.rowCount() > 0;
+    }
+    else
+    {
+      view.expandAll();
+      QCoreApplication::processEvents();
+      QStandardItem* item = model.item(0)->child(0)->child(1);
+      const int renames = 20;
+      timer.start();
+      for (int i = 0; i < renames; ++i)
+      {
+        item->setText(QString("Renamed %1").arg(i));
+        view.viewport()->repaint();
+        QCoreApplication::processEvents();
+      }
+      elapsed = timer.nsecsElapsed() / renames;
+      checked = item->text() == "Renamed 19";
+    }
   }
   else if (!std::strcmp(mode, "view") || !std::strcmp(mode, "filter"))
   {

@@ -3,7 +3,8 @@
 (QTreeView, recursively filtering QSortFilterProxyModel) of the same tree:
 one ratio (ours / baseline) per case for the time, the process time with
 start-up and the peak memory, then the growth of building from 1,000 to
-10,000 items (linear: 10).
+10,000 items (linear: 10). The rename and expand-all cases are timed at 250
+and 2,000 items (a rename: one node's name changed, the view drawn).
 Usage: run.py <build dir>   (configured with -DTARNEL_BUILD_BENCHMARKS=ON)"""
 import os
 import re
@@ -30,7 +31,8 @@ def ratio(ours, base):
 
 
 for case, count in (("model", "1000"), ("model", "10000"), ("view", "1000"), ("view", "10000"),
-                    ("filter", "10000")):
+                    ("filter", "10000"), ("rename", "250"), ("rename", "2000"), ("expand", "250"),
+                    ("expand", "2000")):
     ours_ms, ours_kib, ours_s = best(case, count)
     base_ms, base_kib, base_s = best("baseline-" + case, count)
     print("%s %s items: %s ms / %s ms = %s (time), %s s / %s s = %s (process time with start-up), "

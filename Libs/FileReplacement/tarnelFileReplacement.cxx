@@ -7,10 +7,14 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -97,6 +101,32 @@ namespace tarnel
 {
 namespace
 {
+/// The files a batch keeps until its commit.
+struct BatchState
+{
+  /// Kept files by target, and the targets in the order they were replaced.
+  std::map<std::string, std::string> Pending;
+  std::vector<std::string> Order;
+  /// Folders whose leftovers were removed during this batch.
+  std::set<std::string> Cleaned;
+  /// The batch that was current when this one was made, and whether this
+  /// one was committed (none is current from then until it ends).
+  BatchState* Outer = nullptr;
+  bool Committed = false;
+};
+
+thread_local BatchState* CurrentBatch = nullptr;
+
+/// Removes what killed writes left in \a folder, once per batch.
+void RemoveLeftoversOnce(const std::string& folder)
+{
+  if (CurrentBatch && !CurrentBatch->Cleaned.insert(folder).second)
+  {
+    return;
+  }
+  RemoveMarkedLeftoversOfEndedProcesses(folder, ".");
+}
+
 /// Makes \a what ("file", "folder") beside \a target with \a make(path),
 /// which answers false with errno EEXIST when the name is taken.
 template <typename Make>
@@ -109,7 +139,7 @@ std::string MakeBeside(const std::string& target, const std::string& suffix, con
     return std::string();
   }
   // What killed writes left beside their targets goes first.
-  RemoveMarkedLeftoversOfEndedProcesses(FolderOf(target), ".");
+  RemoveLeftoversOnce(FolderOf(target));
   for (int attempt = 0; attempt < 100; ++attempt)
   {
     const std::string candidate = CandidateBeside(target, suffix);
@@ -158,7 +188,37 @@ bool ReplaceFile(const std::string& written, const std::string& target, std::str
     RemoveFileBeside(written);
     return false;
   }
-  if (!SyncPath(written, O_RDONLY))
+  // In a batch the file waits for the batch's commit, beside its target: a
+  // file from a folder made by CreateFolderBeside is moved there first (its
+  // writer removes that folder). A target inside such a folder is replaced
+  // at once (its writer moves that folder when done).
+  const std::string folder = FolderOf(target);
+  const std::string folderName = NameOf(folder);
+  static const std::string staging = ".partial";
+  const bool inFolderBeside = folderName.size() > staging.size() &&
+                              folderName.compare(folderName.size() - staging.size(), staging.size(), staging) == 0 &&
+                              folderName.rfind(MarkedNamePrefix("."), 0) == 0;
+  std::string kept;
+  if (CurrentBatch && !inFolderBeside)
+  {
+    if (FolderOf(written) == folder)
+    {
+      kept = written;
+    }
+    else
+    {
+      // A new name of its own beside the target (a link never replaces a
+      // file), then the writer's name goes.
+      const std::string moved = CandidateBeside(target);
+      if (::link(written.c_str(), moved.c_str()) == 0)
+      {
+        ::unlink(written.c_str());
+        kept = moved;
+      }
+    }
+  }
+  const std::string& file = kept.empty() ? written : kept;
+  if (kept.empty() && !SyncPath(written, O_RDONLY))
   {
     SetError(error, "cannot write " + target + " to disk: " + std::strerror(errno));
     RemoveFileBeside(written);
@@ -168,12 +228,31 @@ bool ReplaceFile(const std::string& written, const std::string& target, std::str
   if (::stat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode))
   {
     // The replaced file's permissions: a private file stays private.
-    if (::chmod(written.c_str(), replaced.st_mode & 07777) != 0)
+    if (::chmod(file.c_str(), replaced.st_mode & 07777) != 0)
     {
       SetError(error, "cannot give " + target + " its permissions: " + std::strerror(errno));
-      RemoveFileBeside(written);
+      RemoveFileBeside(file);
       return false;
     }
+  }
+  if (!kept.empty())
+  {
+    auto previous = CurrentBatch->Pending.find(target);
+    if (previous != CurrentBatch->Pending.end())
+    {
+      // Written again in the same batch: the last content wins.
+      if (previous->second != kept)
+      {
+        RemoveFileBeside(previous->second);
+      }
+      previous->second = kept;
+    }
+    else
+    {
+      CurrentBatch->Pending.emplace(target, kept);
+      CurrentBatch->Order.push_back(target);
+    }
+    return true;
   }
   if (std::rename(written.c_str(), target.c_str()) != 0)
   {
@@ -184,6 +263,142 @@ bool ReplaceFile(const std::string& written, const std::string& target, std::str
   // The new name is on disk too; a folder that cannot be synced (some
   // network file systems) changes nothing for the reader.
   SyncPath(FolderOf(target), O_RDONLY | O_DIRECTORY);
+  return true;
+}
+
+struct ReplacementBatch::Internal : BatchState
+{
+};
+
+ReplacementBatch::ReplacementBatch()
+  : Private(new Internal)
+{
+  this->Private->Outer = CurrentBatch;
+  CurrentBatch = this->Private;
+}
+
+ReplacementBatch::~ReplacementBatch()
+{
+  for (const auto& entry : this->Private->Pending)
+  {
+    RemoveFileBeside(entry.second);
+  }
+  if (CurrentBatch == this->Private || (this->Private->Committed && !CurrentBatch))
+  {
+    CurrentBatch = this->Private->Outer;
+  }
+  delete this->Private;
+}
+
+std::size_t ReplacementBatch::GetNumberOfPendingFiles() const
+{
+  return this->Private->Pending.size();
+}
+
+std::string ReplacementBatch::PendingFileOf(const std::string& target)
+{
+  if (!CurrentBatch)
+  {
+    return std::string();
+  }
+  auto it = CurrentBatch->Pending.find(target);
+  return it == CurrentBatch->Pending.end() ? std::string() : it->second;
+}
+
+bool ReplacementBatch::Commit(std::string* error)
+{
+  Internal& batch = *this->Private;
+  // Replacements after the commit, while this batch lives, are made at once
+  // (its caller reads what it writes next: a scene file zipped into a
+  // bundle); the batch it was made in is the thread's batch again when it
+  // ends.
+  if (CurrentBatch == this->Private)
+  {
+    CurrentBatch = nullptr;
+    batch.Committed = true;
+  }
+  auto fail = [&batch, error](const std::string& text) {
+    SetError(error, text);
+    for (const auto& entry : batch.Pending)
+    {
+      RemoveFileBeside(entry.second);
+    }
+    batch.Pending.clear();
+    batch.Order.clear();
+    return false;
+  };
+  if (batch.Pending.empty())
+  {
+    return true;
+  }
+  // Every kept file to the disk at once: one sync of the file system holding
+  // them (the data of all files goes out together), then each file's own
+  // sync, which finds nothing left to write and reports a file that failed.
+#ifdef __linux__
+  {
+    const int descriptor = ::open(batch.Pending.begin()->second.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor >= 0)
+    {
+      ::syncfs(descriptor);
+      ::close(descriptor);
+    }
+  }
+#endif
+  for (const std::string& target : batch.Order)
+  {
+    const std::string& written = batch.Pending[target];
+    struct stat state;
+    if (::lstat(written.c_str(), &state) != 0 || !S_ISREG(state.st_mode))
+    {
+      return fail("the written file " + written + " is missing");
+    }
+    if (!SyncPath(written, O_RDONLY))
+    {
+      return fail("cannot write " + target + " to disk: " + std::strerror(errno));
+    }
+    // What would make a rename fail is found before the first one: a folder
+    // in the target's place, a name too long for its file system.
+    if (::lstat(target.c_str(), &state) == 0 && S_ISDIR(state.st_mode))
+    {
+      return fail("cannot replace " + target + ": " + std::strerror(EISDIR));
+    }
+    const long longest = ::pathconf(FolderOf(target).c_str(), _PC_NAME_MAX);
+    if (longest > 0 && NameOf(target).size() > static_cast<std::size_t>(longest))
+    {
+      return fail("cannot replace " + target + ": " + std::strerror(ENAMETOOLONG));
+    }
+  }
+  std::set<std::string> folders;
+  std::string failure;
+  for (const std::string& target : batch.Order)
+  {
+    auto it = batch.Pending.find(target);
+    if (!failure.empty())
+    {
+      RemoveFileBeside(it->second);
+    }
+    else if (std::rename(it->second.c_str(), target.c_str()) != 0)
+    {
+      failure = "cannot replace " + target + ": " + std::strerror(errno);
+      RemoveFileBeside(it->second);
+    }
+    else
+    {
+      folders.insert(FolderOf(target));
+    }
+  }
+  batch.Pending.clear();
+  batch.Order.clear();
+  // The new names are on disk too, one sync for each folder.
+  for (const std::string& folder : folders)
+  {
+    SyncPath(folder, O_RDONLY | O_DIRECTORY);
+  }
+  if (!failure.empty())
+  {
+    SetError(error, failure);
+    return false;
+  }
   return true;
 }
 

@@ -42,6 +42,53 @@ TARNELFILEREPLACEMENT_EXPORT std::string CreateFolderBeside(const std::string& t
 TARNELFILEREPLACEMENT_EXPORT bool ReplaceFile(const std::string& written, const std::string& target,
   std::string* error = nullptr);
 
+/// Replacing many files together (the data files of a scene saved with its
+/// data), with one sync for all of them in place of two for each. While a
+/// batch lives, ReplaceFile on its thread does not put a file written beside
+/// its target in place: it gives the file its permissions and keeps it
+/// aside. Commit then sends every kept file to the disk together, renames
+/// each over its target and syncs each folder once. A batch that ends
+/// without Commit (a save that failed on the way) removes the files it kept:
+/// every target is left as it was. So is every target when the process is
+/// killed before Commit: what it kept is a leftover of an ended process,
+/// removed by the next write into its folder. A file written into a folder
+/// of its own (CreateFolderBeside) is moved beside its target to wait there;
+/// files replaced inside such a folder are replaced at once, as without a
+/// batch.
+///
+/// Until Commit, a target still holds its old content: PendingFileOf names
+/// the file that will replace it (the same file, renamed, so its size, time
+/// and identity are those the target will have).
+class TARNELFILEREPLACEMENT_EXPORT ReplacementBatch
+{
+public:
+  /// Becomes the batch of this thread. A batch made while another lives
+  /// (a scene bundle written during a save) keeps its own files and puts
+  /// them in place with its own commit; the other one is the thread's batch
+  /// again when it ends.
+  ReplacementBatch();
+  ~ReplacementBatch();
+  ReplacementBatch(const ReplacementBatch&) = delete;
+  ReplacementBatch& operator=(const ReplacementBatch&) = delete;
+
+  /// Puts every kept file in place; later replacements are made at once
+  /// while this batch lives (then as before it: in the batch it was made in,
+  /// if any). On failure before the first rename every target is
+  /// unchanged; the kept files are removed, and false is returned with the
+  /// reason in \a error. Later calls do nothing.
+  bool Commit(std::string* error = nullptr);
+  /// How many files wait for Commit.
+  std::size_t GetNumberOfPendingFiles() const;
+
+  /// The file that will replace \a target when this thread's batch is
+  /// committed; empty when none waits for it.
+  static std::string PendingFileOf(const std::string& target);
+
+private:
+  struct Internal;
+  Internal* Private;
+};
+
 /// While it lives, what is written to the file at \a path (made beside a
 /// target and written by a library in one long call) is sent to the disk as
 /// it comes, from a thread of its own, so that ReplaceFile's sync at the end

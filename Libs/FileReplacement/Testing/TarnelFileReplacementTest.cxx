@@ -422,6 +422,190 @@ private slots:
     QCOMPARE(entries, expected);
     tarnel::RemoveFileBeside(live);
   }
+  void batchReplacesEveryFileAtCommit()
+  {
+    // Two old files (one private) and a new one, replaced in a batch: until
+    // the commit every target holds its old content and its pending file
+    // the new one; then all are new, with their permissions, and nothing is
+    // left beside them. A target written twice gets the last content.
+    QTemporaryDir folder;
+    const QString first = folder.filePath("first.vtk");
+    const QString second = folder.filePath("second.nrrd");
+    const QString added = folder.filePath("added.mrk.json");
+    QVERIFY(tarnel::WriteFileReplacing(Path(first), "old first"));
+    QVERIFY(tarnel::WriteFileReplacing(Path(second), "old second"));
+    QCOMPARE(::chmod(Path(second).c_str(), 0600), 0);
+    {
+      tarnel::ReplacementBatch batch;
+      QVERIFY(tarnel::WriteFileReplacing(Path(first), "first, once"));
+      QVERIFY(tarnel::WriteFileReplacing(Path(second), "new second"));
+      QVERIFY(tarnel::WriteFileReplacing(Path(added), "added"));
+      QVERIFY(tarnel::WriteFileReplacing(Path(first), "new first"));
+      QCOMPARE(batch.GetNumberOfPendingFiles(), std::size_t(3));
+      {
+        // A batch made inside another puts its own files in place with its
+        // commit; the outer one's still wait, and get the next ones.
+        const QString inside = folder.filePath("inside.txt");
+        tarnel::ReplacementBatch inner;
+        QVERIFY(tarnel::WriteFileReplacing(Path(inside), "inside"));
+        QCOMPARE(inner.GetNumberOfPendingFiles(), std::size_t(1));
+        QVERIFY(!QFileInfo::exists(inside));
+        QVERIFY(inner.Commit());
+        QCOMPARE(ReadAll(inside), QByteArray("inside"));
+        // Until the inner batch ends, a replacement is made at once.
+        QVERIFY(tarnel::WriteFileReplacing(Path(inside), "at once"));
+        QCOMPARE(ReadAll(inside), QByteArray("at once"));
+        QVERIFY(QFile::remove(inside));
+      }
+      QCOMPARE(batch.GetNumberOfPendingFiles(), std::size_t(3));
+      QCOMPARE(ReadAll(first), QByteArray("old first"));
+      QCOMPARE(ReadAll(second), QByteArray("old second"));
+      QVERIFY(!QFileInfo::exists(added));
+      const std::string pending = tarnel::ReplacementBatch::PendingFileOf(Path(first));
+      QCOMPARE(ReadAll(QString::fromStdString(pending)), QByteArray("new first"));
+      QCOMPARE(Entries(folder.path()).size(), 5);
+      std::string error;
+      QVERIFY2(batch.Commit(&error), error.c_str());
+      QVERIFY(tarnel::ReplacementBatch::PendingFileOf(Path(first)).empty());
+      QVERIFY(batch.Commit());
+      // After the commit, a replacement is made at once.
+      QVERIFY(tarnel::WriteFileReplacing(Path(added), "added"));
+      QCOMPARE(batch.GetNumberOfPendingFiles(), std::size_t(0));
+    }
+    QCOMPARE(ReadAll(first), QByteArray("new first"));
+    QCOMPARE(ReadAll(second), QByteArray("new second"));
+    QCOMPARE(ReadAll(added), QByteArray("added"));
+    QCOMPARE(Permissions(second), mode_t(0600));
+    QCOMPARE(Permissions(added), mode_t(0640));
+    QStringList expected = { "added.mrk.json", "first.vtk", "second.nrrd" };
+    QCOMPARE(Entries(folder.path()), expected);
+    QVERIFY(tarnel::ReplacementBatch::PendingFileOf(Path(first)).empty());
+  }
+
+  void failedBatchLeavesTheOldFiles_data()
+  {
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("ended without a commit") << "none";
+    QTest::newRow("a kept file gone before the commit") << "gone";
+    QTest::newRow("a target that cannot be replaced") << "folder";
+  }
+  void failedBatchLeavesTheOldFiles()
+  {
+    // A save that fails on the way (or never commits) leaves every old
+    // file as it was and nothing beside them.
+    QFETCH(QString, failure);
+    QTemporaryDir folder;
+    const QString blocked = folder.filePath("z-blocked.vtk");
+    const QString first = folder.filePath("first.vtk");
+    const QString second = folder.filePath("second.vtk");
+    QVERIFY(tarnel::WriteFileReplacing(Path(first), "old first"));
+    QVERIFY(tarnel::WriteFileReplacing(Path(second), "old second"));
+    {
+      tarnel::ReplacementBatch batch;
+      QVERIFY(tarnel::WriteFileReplacing(Path(first), "new first"));
+      QVERIFY(tarnel::WriteFileReplacing(Path(second), "new second"));
+      if (failure == "folder")
+      {
+        // The last one: found before the others are put in place.
+        QVERIFY(tarnel::WriteFileReplacing(Path(blocked), "blocked"));
+        QVERIFY(QDir().mkpath(blocked + "/inside"));
+      }
+      std::string error;
+      if (failure == "gone")
+      {
+        QVERIFY(QFile::remove(QString::fromStdString(tarnel::ReplacementBatch::PendingFileOf(Path(second)))));
+        QVERIFY(!batch.Commit(&error));
+        QVERIFY2(QString::fromStdString(error).contains("missing"), error.c_str());
+      }
+      else if (failure == "folder")
+      {
+        QVERIFY(!batch.Commit(&error));
+        QVERIFY2(error.find("cannot replace " + Path(blocked)) != std::string::npos, error.c_str());
+        QVERIFY(QFileInfo(blocked).isDir());
+      }
+    }
+    QCOMPARE(ReadAll(first), QByteArray("old first"));
+    QCOMPARE(ReadAll(second), QByteArray("old second"));
+    QStringList expected = { "first.vtk", "second.vtk" };
+    if (failure == "folder")
+    {
+      expected.append("z-blocked.vtk");
+    }
+    QCOMPARE(Entries(folder.path()), expected);
+  }
+
+  void batchKeepsFilesOfAFolderBesideBesideTheirTargets()
+  {
+    // A writer's own folder: a file replaced inside it goes in at once (the
+    // writer moves or reads the folder); a file from it that replaces a
+    // target waits beside that target, so the writer can remove its folder
+    // before the commit.
+    QTemporaryDir folder;
+    const QString target = folder.filePath("scan.nii.gz");
+    QVERIFY(tarnel::WriteFileReplacing(Path(target), "old scan"));
+    tarnel::ReplacementBatch batch;
+    const std::string partial = tarnel::CreateFolderBeside(Path(target));
+    QVERIFY(!partial.empty());
+    QVERIFY(tarnel::WriteFileReplacing(partial + "/scan.nii.gz", "new scan"));
+    QCOMPARE(ReadAll(QString::fromStdString(partial + "/scan.nii.gz")), QByteArray("new scan"));
+    QVERIFY(tarnel::ReplaceFile(partial + "/scan.nii.gz", Path(target)));
+    QCOMPARE(::rmdir(partial.c_str()), 0);
+    QCOMPARE(ReadAll(target), QByteArray("old scan"));
+    const QString pending = QString::fromStdString(tarnel::ReplacementBatch::PendingFileOf(Path(target)));
+    QCOMPARE(QFileInfo(pending).path(), folder.path());
+    QCOMPARE(ReadAll(pending), QByteArray("new scan"));
+    QVERIFY(batch.Commit());
+    QCOMPARE(ReadAll(target), QByteArray("new scan"));
+    QCOMPARE(Entries(folder.path()), QStringList() << "scan.nii.gz");
+  }
+
+  void killedBatchLeavesTheOldFiles()
+  {
+    // A child replaces two files in a batch and is killed before its commit:
+    // both keep their old content; what it kept goes with the next write.
+    QTemporaryDir folder;
+    const QString first = folder.filePath("first.vtk");
+    const QString second = folder.filePath("second.vtk");
+    QVERIFY(tarnel::WriteFileReplacing(Path(first), "old first"));
+    QVERIFY(tarnel::WriteFileReplacing(Path(second), "old second"));
+    int pipe[2];
+    QCOMPARE(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+      ::close(pipe[0]);
+      tarnel::ReplacementBatch batch;
+      const bool written =
+        tarnel::WriteFileReplacing(Path(first), "new first") && tarnel::WriteFileReplacing(Path(second), "new second");
+      if (!written || ::write(pipe[1], "k", 1) != 1)
+      {
+        ::_exit(1);
+      }
+      ::pause();
+      ::_exit(0);
+    }
+    ::close(pipe[1]);
+    char ready = 0;
+    QCOMPARE(::read(pipe[0], &ready, 1), ssize_t(1));
+    ::close(pipe[0]);
+    QCOMPARE(::kill(child, SIGKILL), 0);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    QCOMPARE(ReadAll(first), QByteArray("old first"));
+    QCOMPARE(ReadAll(second), QByteArray("old second"));
+    QCOMPARE(Entries(folder.path()).size(), 4);
+
+    // The next save of a batch, in this process, removes what the child left once.
+    {
+      tarnel::ReplacementBatch batch;
+      QVERIFY(tarnel::WriteFileReplacing(Path(first), "newer first"));
+      QVERIFY(batch.Commit());
+    }
+    QCOMPARE(ReadAll(first), QByteArray("newer first"));
+    QStringList expected = { "first.vtk", "second.vtk" };
+    QCOMPARE(Entries(folder.path()), expected);
+  }
 };
 
 QTEST_GUILESS_MAIN(TarnelFileReplacementTest)

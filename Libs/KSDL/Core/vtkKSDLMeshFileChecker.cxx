@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -93,92 +94,120 @@ bool ParseCount(std::istringstream& is, long long& value)
   return end && *end == '\0' && value >= 0;
 }
 
-int PLYTypeSize(const std::string& type)
+/// A PLY value type, resolved once from its name in the header.
+enum class PLYType
 {
-  if (type == "char" || type == "uchar" || type == "int8" || type == "uint8")
+  None,
+  Int8,
+  UInt8,
+  Int16,
+  UInt16,
+  Int32,
+  UInt32,
+  Float32,
+  Float64
+};
+
+PLYType PLYTypeOf(const std::string& type)
+{
+  static const std::map<std::string, PLYType> types = { { "char", PLYType::Int8 }, { "int8", PLYType::Int8 },
+    { "uchar", PLYType::UInt8 }, { "uint8", PLYType::UInt8 }, { "short", PLYType::Int16 }, { "int16", PLYType::Int16 },
+    { "ushort", PLYType::UInt16 }, { "uint16", PLYType::UInt16 }, { "int", PLYType::Int32 },
+    { "int32", PLYType::Int32 }, { "uint", PLYType::UInt32 }, { "uint32", PLYType::UInt32 },
+    { "float", PLYType::Float32 }, { "float32", PLYType::Float32 }, { "double", PLYType::Float64 },
+    { "float64", PLYType::Float64 } };
+  auto it = types.find(type);
+  return it == types.end() ? PLYType::None : it->second;
+}
+
+int PLYTypeSize(PLYType type)
+{
+  switch (type)
   {
-    return 1;
-  }
-  if (type == "short" || type == "ushort" || type == "int16" || type == "uint16")
-  {
-    return 2;
-  }
-  if (type == "int" || type == "uint" || type == "float" || type == "int32" || type == "uint32" || type == "float32")
-  {
-    return 4;
-  }
-  if (type == "double" || type == "float64")
-  {
-    return 8;
+    case PLYType::Int8:
+    case PLYType::UInt8: return 1;
+    case PLYType::Int16:
+    case PLYType::UInt16: return 2;
+    case PLYType::Int32:
+    case PLYType::UInt32:
+    case PLYType::Float32: return 4;
+    case PLYType::Float64: return 8;
+    case PLYType::None: break;
   }
   return 0;
 }
 
-/// Reads an integer of a PLY type from binary data.
-bool PLYReadInteger(const char* data, const std::string& type, bool bigEndian, long long& value)
+/// A value of type T from binary data, its bytes reversed when the file's
+/// byte order is not this machine's.
+template <typename T>
+T PLYLoad(const char* data, bool swap)
 {
-  int size = PLYTypeSize(type);
-  unsigned char bytes[8];
-  for (int i = 0; i < size; ++i)
+  char bytes[sizeof(T)];
+  std::memcpy(bytes, data, sizeof(T));
+  if (swap)
   {
-    bytes[i] = static_cast<unsigned char>(data[bigEndian ? size - 1 - i : i]);
+    std::reverse(bytes, bytes + sizeof(T));
   }
-  bool isSigned =
-    type == "char" || type == "int8" || type == "short" || type == "int16" || type == "int" || type == "int32";
-  if (type == "float" || type == "float32" || type == "double" || type == "float64")
+  T value;
+  std::memcpy(&value, bytes, sizeof(T));
+  return value;
+}
+
+/// Reads an integer of a PLY type from binary data (false for the
+/// floating-point types: list counts and indices are integers).
+bool PLYReadInteger(const char* data, PLYType type, bool swap, long long& value)
+{
+  switch (type)
   {
-    return false; // list counts and indices are integers
+    case PLYType::Int8: value = PLYLoad<std::int8_t>(data, swap); return true;
+    case PLYType::UInt8: value = PLYLoad<std::uint8_t>(data, swap); return true;
+    case PLYType::Int16: value = PLYLoad<std::int16_t>(data, swap); return true;
+    case PLYType::UInt16: value = PLYLoad<std::uint16_t>(data, swap); return true;
+    case PLYType::Int32: value = PLYLoad<std::int32_t>(data, swap); return true;
+    case PLYType::UInt32: value = PLYLoad<std::uint32_t>(data, swap); return true;
+    default: return false;
   }
-  unsigned long long u = 0;
-  for (int i = size - 1; i >= 0; --i)
-  {
-    u = (u << 8) | bytes[i];
-  }
-  if (isSigned && size < 8 && (u >> (8 * size - 1)) & 1)
-  {
-    value = static_cast<long long>(u) - (1LL << (8 * size));
-  }
-  else
-  {
-    value = static_cast<long long>(u);
-  }
-  return true;
 }
 
 /// Reads a value of a PLY type from binary data as a double.
-double PLYReadValue(const char* data, const std::string& type, bool bigEndian)
+double PLYReadValue(const char* data, PLYType type, bool swap)
 {
-  int size = PLYTypeSize(type);
-  char bytes[8];
-  for (int i = 0; i < size; ++i)
+  if (type == PLYType::Float32)
   {
-    bytes[i] = data[bigEndian ? size - 1 - i : i];
+    return PLYLoad<float>(data, swap);
   }
-  if (type == "float" || type == "float32")
+  if (type == PLYType::Float64)
   {
-    float f;
-    std::memcpy(&f, bytes, 4);
-    return f;
-  }
-  if (type == "double" || type == "float64")
-  {
-    double d;
-    std::memcpy(&d, bytes, 8);
-    return d;
+    return PLYLoad<double>(data, swap);
   }
   long long value = 0;
-  PLYReadInteger(data, type, bigEndian, value);
+  PLYReadInteger(data, type, swap, value);
   return static_cast<double>(value);
 }
 
 /// The header of a PLY file: its format, elements and where the data starts.
 struct PLYHeader
 {
+  /// What a vertex property gives the mesh.
+  enum class Role
+  {
+    Other,
+    X,
+    Y,
+    Z,
+    NX,
+    NY,
+    NZ,
+    Red,
+    Green,
+    Blue
+  };
   struct Property
   {
     std::string Name;
-    std::string Type;      // scalar type, or item type of a list
-    std::string CountType; // empty for scalars
+    PLYType Type = PLYType::None;      // scalar type, or item type of a list
+    PLYType CountType = PLYType::None; // None for scalars
+    Role Use = Role::Other;
   };
   struct Element
   {
@@ -259,26 +288,33 @@ bool ParsePLYHeader(const std::string& content, PLYHeader& header, std::string& 
       }
       if (type == "list")
       {
-        if (!(is >> property.CountType >> property.Type) || PLYTypeSize(property.CountType) == 0 ||
-            PLYTypeSize(property.Type) == 0)
+        std::string countType;
+        std::string itemType;
+        if (!(is >> countType >> itemType) || (property.CountType = PLYTypeOf(countType)) == PLYType::None ||
+            (property.Type = PLYTypeOf(itemType)) == PLYType::None)
         {
           why = "a list property has unknown types";
           return false;
         }
       }
-      else if (PLYTypeSize(type) == 0)
+      else if ((property.Type = PLYTypeOf(type)) == PLYType::None)
       {
         why = "a property has the unknown type " + QuotedFileText(type);
         return false;
-      }
-      else
-      {
-        property.Type = type;
       }
       if (!(is >> property.Name))
       {
         why = "a property has no name";
         return false;
+      }
+      if (property.CountType == PLYType::None)
+      {
+        static const std::map<std::string, PLYHeader::Role> roles = { { "x", PLYHeader::Role::X },
+          { "y", PLYHeader::Role::Y }, { "z", PLYHeader::Role::Z }, { "nx", PLYHeader::Role::NX },
+          { "ny", PLYHeader::Role::NY }, { "nz", PLYHeader::Role::NZ }, { "red", PLYHeader::Role::Red },
+          { "green", PLYHeader::Role::Green }, { "blue", PLYHeader::Role::Blue } };
+        auto role = roles.find(property.Name);
+        property.Use = role == roles.end() ? PLYHeader::Role::Other : role->second;
       }
       elements.back().Properties.push_back(property);
     }
@@ -1093,6 +1129,7 @@ bool vtkKSDLMeshFileChecker::ParsePLY(const std::string& content, std::string& m
 {
   using Property = PLYHeader::Property;
   using Element = PLYHeader::Element;
+  using Role = PLYHeader::Role;
   PLYHeader header;
   if (!ParsePLYHeader(content, header, marker, why))
   {
@@ -1100,19 +1137,29 @@ bool vtkKSDLMeshFileChecker::ParsePLY(const std::string& content, std::string& m
   }
   const std::string& format = header.Format;
   const std::vector<Element>& elements = header.Elements;
-  const size_t body = header.Body;
   long long vertexCount = 0;
+  long long faceCount = 0;
   for (const Element& element : elements)
   {
     if (element.Name == "vertex")
     {
       vertexCount = element.Count;
     }
+    else if (element.Name == "face")
+    {
+      faceCount = element.Count;
+    }
   }
   const bool binary = format != "ascii";
-  const bool bigEndian = format == "binary_big_endian";
-  size_t at = body;
-  std::istringstream tokens(binary ? std::string() : content.substr(body));
+  // The file's byte order against this machine's: values are read with
+  // their bytes reversed when they differ.
+  const std::uint16_t probe = 1;
+  unsigned char firstByte = 0;
+  std::memcpy(&firstByte, &probe, 1);
+  const bool swap = (format == "binary_big_endian") == (firstByte == 1);
+  const char* const data = content.data();
+  const size_t length = content.size();
+  size_t at = header.Body;
   vtkNew<vtkPoints> points;
   vtkNew<vtkCellArray> polys;
   vtkNew<vtkFloatArray> normals;
@@ -1123,16 +1170,31 @@ bool vtkKSDLMeshFileChecker::ParsePLY(const std::string& content, std::string& m
   colors->SetNumberOfComponents(3);
   bool hasNormals = false;
   bool hasColors = false;
+  // Room for what the header announces, as far as the file can hold it (a
+  // value takes at least one byte, a vertex three and a face its count; a
+  // header announcing more is refused below when the data runs out).
+  const long long vertices = std::min(vertexCount, static_cast<long long>(length / 3));
+  points->Allocate(static_cast<vtkIdType>(vertices));
+  polys->AllocateEstimate(static_cast<vtkIdType>(std::min(faceCount, static_cast<long long>(length / 4))), 3);
   std::vector<vtkIdType> cell;
-  auto nextNumber = [&tokens](double& value) {
-    std::string token;
-    if (!(tokens >> token))
+  // The next whitespace-separated number of the text after the header.
+  auto nextNumber = [data, length, &at](double& value) {
+    while (at < length && std::isspace(static_cast<unsigned char>(data[at])))
+    {
+      ++at;
+    }
+    const size_t start = at;
+    while (at < length && !std::isspace(static_cast<unsigned char>(data[at])))
+    {
+      ++at;
+    }
+    if (at == start)
     {
       return false;
     }
     char* stop = nullptr;
-    value = strtod(token.c_str(), &stop);
-    return stop && *stop == '\0';
+    value = strtod(data + start, &stop);
+    return stop == data + at;
   };
   for (const Element& element : elements)
   {
@@ -1143,14 +1205,22 @@ bool vtkKSDLMeshFileChecker::ParsePLY(const std::string& content, std::string& m
       int found = 0;
       for (const Property& property : element.Properties)
       {
-        found += (property.Name == "x" || property.Name == "y" || property.Name == "z") && property.CountType.empty();
-        hasNormals = hasNormals || property.Name == "nx";
-        hasColors = hasColors || property.Name == "red";
+        found += property.Use == Role::X || property.Use == Role::Y || property.Use == Role::Z;
+        hasNormals = hasNormals || property.Use == Role::NX;
+        hasColors = hasColors || property.Use == Role::Red;
       }
       if (found != 3)
       {
         why = "its vertices have no x, y and z";
         return false;
+      }
+      if (hasNormals)
+      {
+        normals->Allocate(3 * vertices);
+      }
+      if (hasColors)
+      {
+        colors->Allocate(3 * vertices);
       }
     }
     for (long long n = 0; n < element.Count; ++n)
@@ -1160,15 +1230,15 @@ bool vtkKSDLMeshFileChecker::ParsePLY(const std::string& content, std::string& m
       double rgb[3] = { 0, 0, 0 };
       for (const Property& property : element.Properties)
       {
-        bool isIndexList = isFace && !property.CountType.empty();
+        const bool isList = property.CountType != PLYType::None;
+        const bool isIndexList = isFace && isList;
         long long items = 1;
-        if (!property.CountType.empty())
+        if (isList)
         {
           if (binary)
           {
             size_t size = static_cast<size_t>(PLYTypeSize(property.CountType));
-            if (at + size > content.size() ||
-                !PLYReadInteger(content.data() + at, property.CountType, bigEndian, items))
+            if (at + size > length || !PLYReadInteger(data + at, property.CountType, swap, items))
             {
               why = "its data ends inside a list";
               return false;
@@ -1185,31 +1255,31 @@ bool vtkKSDLMeshFileChecker::ParsePLY(const std::string& content, std::string& m
             }
             items = static_cast<long long>(value);
           }
-          if (items < 0 || items > static_cast<long long>(content.size()))
+          if (items < 0 || items > static_cast<long long>(length))
           {
             why = "a list is longer than the file";
             return false;
           }
         }
         cell.clear();
+        const size_t size = static_cast<size_t>(PLYTypeSize(property.Type));
         for (long long i = 0; i < items; ++i)
         {
           long long index = 0;
           double value = 0;
           if (binary)
           {
-            size_t size = static_cast<size_t>(PLYTypeSize(property.Type));
-            if (at + size > content.size())
+            if (at + size > length)
             {
               why = "its data is shorter than its header says";
               return false;
             }
-            if (isIndexList && !PLYReadInteger(content.data() + at, property.Type, bigEndian, index))
+            if (isIndexList && !PLYReadInteger(data + at, property.Type, swap, index))
             {
               why = "face indices are not integers";
               return false;
             }
-            value = PLYReadValue(content.data() + at, property.Type, bigEndian);
+            value = isIndexList ? static_cast<double>(index) : PLYReadValue(data + at, property.Type, swap);
             at += size;
           }
           else
@@ -1228,28 +1298,28 @@ bool vtkKSDLMeshFileChecker::ParsePLY(const std::string& content, std::string& m
           }
           if (isIndexList)
           {
+            if (index < 0 || index >= vertexCount)
+            {
+              why = "a face refers to a vertex that does not exist";
+              return false;
+            }
             cell.push_back(static_cast<vtkIdType>(index));
           }
-          else if (isVertex && property.CountType.empty())
+          else if (isVertex && !isList)
           {
-            const std::string& name = property.Name;
-            if (name == "x" || name == "y" || name == "z")
+            switch (property.Use)
             {
-              xyz[name[0] - 'x'] = value;
+              case Role::X: xyz[0] = value; break;
+              case Role::Y: xyz[1] = value; break;
+              case Role::Z: xyz[2] = value; break;
+              case Role::NX: normal[0] = value; break;
+              case Role::NY: normal[1] = value; break;
+              case Role::NZ: normal[2] = value; break;
+              case Role::Red: rgb[0] = value; break;
+              case Role::Green: rgb[1] = value; break;
+              case Role::Blue: rgb[2] = value; break;
+              case Role::Other: break;
             }
-            else if (name == "nx" || name == "ny" || name == "nz")
-            {
-              normal[name[1] - 'x'] = value;
-            }
-            else if (name == "red" || name == "green" || name == "blue")
-            {
-              rgb[name == "red" ? 0 : (name == "green" ? 1 : 2)] = value;
-            }
-          }
-          if (isIndexList && (index < 0 || index >= vertexCount))
-          {
-            why = "a face refers to a vertex that does not exist";
-            return false;
           }
         }
         if (isIndexList && !cell.empty())
@@ -1954,12 +2024,24 @@ bool vtkKSDLMeshFileChecker::CheckPLYFile(const std::string& fileName, const std
   {
     return refuse("it is too large to check");
   }
+  // Read straight into one buffer of the file's size (no stream copy).
+  std::string content;
   std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
+  if (file)
+  {
+    file.seekg(0, std::ios::end);
+    const std::streamoff end = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (end > 0)
+    {
+      content.resize(static_cast<size_t>(end));
+      file.read(&content[0], end);
+      content.resize(static_cast<size_t>(file.gcount()));
+    }
+  }
   std::string why;
   this->PLYMesh = vtkSmartPointer<vtkPolyData>::New();
-  if (!ParsePLY(content.str(), marker, why, this->PLYMesh))
+  if (!ParsePLY(content, marker, why, this->PLYMesh))
   {
     this->PLYMesh = nullptr;
     return refuse(why);

@@ -2346,6 +2346,9 @@ bool vtkKSDLScene::WriteToDataBundleDirectory(const char* directory, bool keepNe
   bool success = true;
 
   this->SetRootDirectory(bundleFolder.c_str());
+  // The data files go into place together, synced once, before the scene
+  // file names them; a save that fails on the way leaves every old file.
+  tarnel::ReplacementBatch dataFiles;
   for (vtkKSDLNode* node : std::vector<vtkKSDLNode*>(this->GetClassList("vtkKSDLStorableNode")))
   {
     vtkKSDLStorableNode* storable = vtkKSDLStorableNode::SafeDownCast(node);
@@ -2484,6 +2487,19 @@ bool vtkKSDLScene::WriteToDataBundleDirectory(const char* directory, bool keepNe
     }
   }
 
+  if (success)
+  {
+    std::string error;
+    if (!dataFiles.Commit(&error))
+    {
+      vtkErrorMacro("WriteToDataBundleDirectory failed: " << error);
+      if (userMessages)
+      {
+        userMessages->AddError("Cannot write the data files of the scene bundle: " + error + ".");
+      }
+      success = false;
+    }
+  }
   if (success)
   {
     std::string sceneFile = bundleFolder + "/" + bundleName + ".ksdl";

@@ -768,8 +768,11 @@ bool vtkKSDLStorageNode::StoredFile::operator==(const StoredFile& other) const
 //----------------------------------------------------------------------------
 bool vtkKSDLStorageNode::GetStoredFileState(const std::string& path, StoredFile& file)
 {
+  // A file written in a batch of replacements is still beside its target:
+  // the renamed file keeps its size, time and identity.
+  const std::string pending = tarnel::ReplacementBatch::PendingFileOf(path);
   struct stat state;
-  if (::stat(path.c_str(), &state) != 0)
+  if (::stat(pending.empty() ? path.c_str() : pending.c_str(), &state) != 0)
   {
     return false;
   }
@@ -877,14 +880,18 @@ void vtkKSDLStorageNode::AppendFilesNamedInImageHeader(const std::string& file, 
       files.push_back(name);
     }
   };
+  // A header written in a batch of replacements is read where it waits
+  // (beside it, so the files it names are the same).
+  const std::string pending = tarnel::ReplacementBatch::PendingFileOf(file);
+  const std::string& header = pending.empty() ? file : pending;
   if (tarnel::IsNrrdFileName(file))
   {
     vtkNew<vtkNrrdBridgeNRRDReader> reader;
-    reader->SetFileName(file.c_str());
+    reader->SetFileName(header.c_str());
     // Failures are reported by the read itself.
     const int warnings = vtkObject::GetGlobalWarningDisplay();
     vtkObject::GlobalWarningDisplayOff();
-    const bool parsed = reader->CanReadFile(file.c_str()) && reader->ReadHeader();
+    const bool parsed = reader->CanReadFile(header.c_str()) && reader->ReadHeader();
     vtkObject::SetGlobalWarningDisplay(warnings);
     if (parsed)
     {
@@ -894,10 +901,10 @@ void vtkKSDLStorageNode::AppendFilesNamedInImageHeader(const std::string& file, 
   }
   if (vtkToolkitBridgeMetaImageHeader::IsMetaImageFile(file))
   {
-    vtkNew<vtkToolkitBridgeMetaImageHeader> header;
-    if (header->Read(file))
+    vtkNew<vtkToolkitBridgeMetaImageHeader> metaHeader;
+    if (metaHeader->Read(header))
     {
-      for (const std::string& data : header->GetDataFiles())
+      for (const std::string& data : metaHeader->GetDataFiles())
       {
         append(data);
       }

@@ -26,6 +26,7 @@
 #include <vtkWeakPointer.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 vtkStandardNewMacro(vtkKSDLModelDisplayableManager);
@@ -43,8 +44,29 @@ public:
     vtkWeakPointer<vtkKSDLSliceNode> SliceNode;
     bool DisplayVisible = false;
   };
-  // Display node ID -> pipeline.
+  // Display node ID -> pipeline, and the display node IDs drawn for each
+  // model (by model ID), so that one model is updated without the others.
   std::map<std::string, Pipeline> Pipelines;
+  std::map<std::string, std::set<std::string>> ModelDisplays;
+
+  /// Takes a pipeline out of the renderer and the maps.
+  void Remove(vtkRenderer* renderer, std::map<std::string, Pipeline>::iterator it)
+  {
+    if (renderer)
+    {
+      renderer->RemoveViewProp(it->second.Actor);
+    }
+    auto shown = this->ModelDisplays.find(it->second.ModelID);
+    if (shown != this->ModelDisplays.end())
+    {
+      shown->second.erase(it->first);
+      if (shown->second.empty())
+      {
+        this->ModelDisplays.erase(shown);
+      }
+    }
+    this->Pipelines.erase(it);
+  }
 };
 
 //----------------------------------------------------------------------------
@@ -101,6 +123,7 @@ void vtkKSDLModelDisplayableManager::RemoveAllActors()
     }
   }
   this->Internal->Pipelines.clear();
+  this->Internal->ModelDisplays.clear();
 }
 
 //----------------------------------------------------------------------------
@@ -162,11 +185,7 @@ void vtkKSDLModelDisplayableManager::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
     auto it = this->Internal->Pipelines.find(display->GetID() ? display->GetID() : "");
     if (it != this->Internal->Pipelines.end())
     {
-      if (this->GetRenderer())
-      {
-        this->GetRenderer()->RemoveViewProp(it->second.Actor);
-      }
-      this->Internal->Pipelines.erase(it);
+      this->Internal->Remove(this->GetRenderer(), it);
       this->RequestRender();
     }
   }
@@ -226,19 +245,18 @@ void vtkKSDLModelDisplayableManager::RemoveModel(vtkKSDLModelNode* model)
   {
     return;
   }
-  for (auto it = this->Internal->Pipelines.begin(); it != this->Internal->Pipelines.end();)
+  auto shown = this->Internal->ModelDisplays.find(model->GetID());
+  if (shown == this->Internal->ModelDisplays.end())
   {
-    if (it->second.ModelID == model->GetID())
+    return;
+  }
+  const std::set<std::string> displayIDs = shown->second;
+  for (const std::string& displayID : displayIDs)
+  {
+    auto it = this->Internal->Pipelines.find(displayID);
+    if (it != this->Internal->Pipelines.end())
     {
-      if (this->GetRenderer())
-      {
-        this->GetRenderer()->RemoveViewProp(it->second.Actor);
-      }
-      it = this->Internal->Pipelines.erase(it);
-    }
-    else
-    {
-      ++it;
+      this->Internal->Remove(this->GetRenderer(), it);
     }
   }
 }
@@ -254,7 +272,19 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
   this->ObserveNode(model,
     { vtkCommand::ModifiedEvent, vtkKSDLModelNode::MeshModifiedEvent, vtkKSDLDisplayableNode::DisplayModifiedEvent,
       vtkKSDLTransformableNode::TransformModifiedEvent });
-  this->RemoveModel(model);
+  // A display node drawn before keeps its actor and mapper (and what the
+  // mapper has sent to the graphics card): they are set again from the
+  // display node, starting from a new mapper's colouring. Those no longer
+  // drawn go at the end.
+  const std::string modelID = model->GetID();
+  std::set<std::string> before;
+  auto previous = this->Internal->ModelDisplays.find(modelID);
+  if (previous != this->Internal->ModelDisplays.end())
+  {
+    before = previous->second;
+  }
+  std::set<std::string> drawn;
+  vtkNew<vtkDataSetMapper> defaultMapper;
 
   vtkKSDLNode* viewNode = this->GetKSDLDisplayableNode();
   const char* viewNodeID = viewNode ? viewNode->GetID() : nullptr;
@@ -287,12 +317,32 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
     {
       continue;
     }
-    vtkInternal::Pipeline pipeline;
-    pipeline.ModelID = model->GetID();
-    pipeline.Mapper = vtkSmartPointer<vtkDataSetMapper>::New();
+    const std::string displayID = display->GetID();
+    auto existing = this->Internal->Pipelines.find(displayID);
+    if (existing != this->Internal->Pipelines.end() && existing->second.ModelID != modelID)
+    {
+      // The display node moved over from another model.
+      this->Internal->Remove(this->GetRenderer(), existing);
+      existing = this->Internal->Pipelines.end();
+    }
+    const bool added = existing == this->Internal->Pipelines.end();
+    if (added)
+    {
+      vtkInternal::Pipeline created;
+      created.ModelID = modelID;
+      created.Mapper = vtkSmartPointer<vtkDataSetMapper>::New();
+      created.Actor = vtkSmartPointer<vtkActor>::New();
+      created.Actor->SetMapper(created.Mapper);
+      existing = this->Internal->Pipelines.emplace(displayID, created).first;
+    }
+    else
+    {
+      existing->second.Mapper->ShallowCopy(defaultMapper);
+      existing->second.Actor->SetTexture(nullptr);
+      existing->second.SliceNode = nullptr;
+    }
+    vtkInternal::Pipeline& pipeline = existing->second;
     pipeline.Mapper->SetInputData(mesh);
-    pipeline.Actor = vtkSmartPointer<vtkActor>::New();
-    pipeline.Actor->SetMapper(pipeline.Mapper);
     pipeline.Actor->SetUserMatrix(modelToWorld);
 
     // A hidden folder above the model hides it; a folder that applies its
@@ -379,7 +429,19 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
       }
     }
 
-    this->GetRenderer()->AddViewProp(pipeline.Actor);
-    this->Internal->Pipelines[display->GetID()] = pipeline;
+    if (added)
+    {
+      this->GetRenderer()->AddViewProp(pipeline.Actor);
+    }
+    this->Internal->ModelDisplays[modelID].insert(displayID);
+    drawn.insert(displayID);
+  }
+  for (const std::string& displayID : before)
+  {
+    auto it = this->Internal->Pipelines.find(displayID);
+    if (!drawn.count(displayID) && it != this->Internal->Pipelines.end())
+    {
+      this->Internal->Remove(this->GetRenderer(), it);
+    }
   }
 }

@@ -20,6 +20,7 @@
 #include <vtkPlane.h>
 #include <vtkPointSet.h>
 #include <vtkPolyDataMapper2D.h>
+#include <vtkPropCollection.h>
 #include <vtkProperty2D.h>
 #include <vtkRenderer.h>
 #include <vtkSampleImplicitFunctionFilter.h>
@@ -28,6 +29,7 @@
 #include <vtkTransformFilter.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 vtkStandardNewMacro(vtkKSDLModelSliceDisplayableManager);
@@ -54,11 +56,15 @@ public:
     vtkSmartPointer<vtkSampleImplicitFunctionFilter> Distance;
     vtkSmartPointer<vtkGeometryFilter> Surface;
     vtkSmartPointer<vtkTransformFilter> ToXY;
+    std::string ModelID;
     vtkPointSet* Mesh = nullptr;
     bool Transformed = false;
     int Mode = -1;
   };
+  /// Pipelines by display node ID, and the display node IDs shown of each
+  /// model (by model ID), so that one model is updated without the others.
   std::map<std::string, Pipeline> Pipelines;
+  std::map<std::string, std::set<std::string>> ModelDisplays;
   vtkNew<vtkPlane> Plane;
   vtkNew<vtkTransform> RASToDisplay;
   vtkNew<vtkMatrix4x4> RASToDisplayMatrix;
@@ -131,18 +137,37 @@ void vtkKSDLModelSliceDisplayableManager::Create()
 //----------------------------------------------------------------------------
 void vtkKSDLModelSliceDisplayableManager::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
 {
-  if (vtkKSDLModelNode::SafeDownCast(node) || vtkKSDLModelDisplayNode::SafeDownCast(node))
+  auto* model = vtkKSDLModelNode::SafeDownCast(node);
+  const bool batch = this->GetKSDLScene() && this->GetKSDLScene()->IsBatchProcessing();
+  if (batch && (model || vtkKSDLModelDisplayNode::SafeDownCast(node)))
   {
-    this->RequestUpdateFromKSDL();
+    this->SetUpdateFromKSDLRequested(true);
+  }
+  else if (model)
+  {
+    // Only the model added is looked at: rebuilding every model's pipelines
+    // for each node added makes creating many models take quadratic time. A
+    // display node added is drawn when its model refers to it (the model
+    // then tells of its changed display).
+    this->UpdateModel(model);
+    this->RequestRender();
   }
 }
 
 //----------------------------------------------------------------------------
 void vtkKSDLModelSliceDisplayableManager::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
 {
-  if (vtkKSDLModelNode::SafeDownCast(node) || vtkKSDLModelDisplayNode::SafeDownCast(node))
+  if (auto* model = vtkKSDLModelNode::SafeDownCast(node))
   {
-    this->RequestUpdateFromKSDL();
+    this->RemoveModel(model->GetID());
+    this->RequestRender();
+  }
+  else if (auto* display = vtkKSDLModelDisplayNode::SafeDownCast(node))
+  {
+    if (this->RemovePipeline(display->GetID()))
+    {
+      this->RequestRender();
+    }
   }
 }
 
@@ -159,9 +184,56 @@ void vtkKSDLModelSliceDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtk
 void vtkKSDLModelSliceDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
-  if (caller != this->GetKSDLDisplayableNode())
+  if (auto* model = vtkKSDLModelNode::SafeDownCast(caller))
   {
-    this->UpdateFromKSDL();
+    // Only the pipelines of the model that changed.
+    if (this->GetKSDLScene() && this->GetKSDLScene()->IsBatchProcessing())
+    {
+      this->SetUpdateFromKSDLRequested(true);
+      return;
+    }
+    this->UpdateModel(model);
+    this->RequestRender();
+  }
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLModelSliceDisplayableManager::RemovePipeline(const char* displayNodeID)
+{
+  auto it = this->Internal->Pipelines.find(displayNodeID ? displayNodeID : "");
+  if (it == this->Internal->Pipelines.end())
+  {
+    return false;
+  }
+  if (vtkRenderer* renderer = this->GetRenderer())
+  {
+    renderer->RemoveViewProp(it->second.Actor);
+  }
+  auto shown = this->Internal->ModelDisplays.find(it->second.ModelID);
+  if (shown != this->Internal->ModelDisplays.end())
+  {
+    shown->second.erase(it->first);
+    if (shown->second.empty())
+    {
+      this->Internal->ModelDisplays.erase(shown);
+    }
+  }
+  this->Internal->Pipelines.erase(it);
+  return true;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelSliceDisplayableManager::RemoveModel(const char* modelID)
+{
+  auto shown = this->Internal->ModelDisplays.find(modelID ? modelID : "");
+  if (shown == this->Internal->ModelDisplays.end())
+  {
+    return;
+  }
+  const std::set<std::string> displayIDs = shown->second;
+  for (const std::string& displayID : displayIDs)
+  {
+    this->RemovePipeline(displayID.c_str());
   }
 }
 
@@ -196,102 +268,171 @@ void vtkKSDLModelSliceDisplayableManager::UpdateSliceGeometry()
 void vtkKSDLModelSliceDisplayableManager::UpdateFromKSDL()
 {
   this->SetUpdateFromKSDLRequested(false);
-  vtkRenderer* renderer = this->GetRenderer();
-  vtkKSDLSliceNode* sliceNode = this->GetKSDLSliceNode();
   vtkKSDLScene* scene = this->GetKSDLScene();
-  std::map<std::string, vtkInternal::Pipeline> shown;
-  if (renderer && sliceNode && scene)
+  std::set<std::string> models;
+  if (this->GetRenderer() && this->GetKSDLSliceNode() && scene)
   {
     this->UpdateSliceGeometry();
-    std::vector<vtkKSDLNode*> models;
-    scene->GetNodesByClass("vtkKSDLModelNode", models);
-    for (vtkKSDLNode* node : models)
+    std::vector<vtkKSDLNode*> nodes;
+    scene->GetNodesByClass("vtkKSDLModelNode", nodes);
+    for (vtkKSDLNode* node : nodes)
     {
       auto* model = vtkKSDLModelNode::SafeDownCast(node);
-      if (!model || model->GetHideFromEditors())
+      if (model && model->GetID())
       {
-        // Hidden helper models (such as slice planes) have no intersections.
-        continue;
-      }
-      this->ObserveNode(model,
-        { vtkCommand::ModifiedEvent, vtkKSDLModelNode::MeshModifiedEvent, vtkKSDLDisplayableNode::DisplayModifiedEvent,
-          vtkKSDLTransformableNode::TransformModifiedEvent });
-      vtkPointSet* mesh = model->GetMesh();
-      if (!mesh || mesh->GetNumberOfPoints() == 0)
-      {
-        continue;
-      }
-      vtkNew<vtkMatrix4x4> modelToWorld;
-      if (vtkKSDLTransformNode* transform = model->GetParentTransformNode())
-      {
-        if (transform->IsTransformToWorldLinear())
-        {
-          transform->GetMatrixTransformToWorld(modelToWorld);
-        }
-      }
-      for (int i = 0; i < model->GetNumberOfDisplayNodes(); ++i)
-      {
-        auto* display = vtkKSDLModelDisplayNode::SafeDownCast(model->GetNthDisplayNode(i));
-        if (!display || !display->GetID() || shown.count(display->GetID()))
-        {
-          continue;
-        }
-        if (!display->GetVisibility() || !display->GetVisibility2D() ||
-            !display->IsDisplayableInView(sliceNode->GetID()) ||
-            !vtkKSDLFolderDisplayNode::GetHierarchyVisibility(model))
-        {
-          continue;
-        }
-        vtkKSDLFolderDisplayNode* folder = vtkKSDLFolderDisplayNode::GetOverridingHierarchyDisplayNode(model);
-        auto existing = this->Internal->Pipelines.find(display->GetID());
-        vtkInternal::Pipeline pipeline;
-        if (existing != this->Internal->Pipelines.end())
-        {
-          pipeline = existing->second;
-          this->Internal->Pipelines.erase(existing);
-        }
-        else
-        {
-          pipeline = this->Internal->NewPipeline();
-          renderer->AddViewProp(pipeline.Actor);
-        }
-        // The distance-encoded projection needs a colour table; without one
-        // it is drawn as the plain projection.
-        int mode = display->GetSliceDisplayMode();
-        auto* distanceColors = vtkKSDLColorNode::SafeDownCast(display->GetDistanceEncodedProjectionColorNode());
-        vtkScalarsToColors* distanceTable = distanceColors ? distanceColors->GetScalarsToColors() : nullptr;
-        if (mode == vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection && !distanceTable)
-        {
-          mode = vtkKSDLModelDisplayNode::SliceDisplayProjection;
-        }
-        vtkInternal::UpdatePipeline(pipeline, mesh, modelToWorld, mode);
-        const bool byDistance = mode == vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection;
-        pipeline.Mapper->SetScalarVisibility(byDistance ? 1 : 0);
-        if (byDistance)
-        {
-          pipeline.Mapper->SetLookupTable(distanceTable);
-          pipeline.Mapper->UseLookupTableScalarRangeOn();
-          pipeline.Mapper->SetScalarModeToUsePointData();
-        }
-        vtkProperty2D* property = pipeline.Actor->GetProperty();
-        property->SetColor(folder ? folder->GetColor() : display->GetColor());
-        property->SetOpacity(
-          display->GetSliceIntersectionOpacity() * vtkKSDLFolderDisplayNode::GetHierarchyOpacity(model));
-        property->SetLineWidth(static_cast<float>(std::max(1, display->GetSliceIntersectionThickness())));
-        shown[display->GetID()] = pipeline;
+        this->UpdateModel(model);
+        models.insert(model->GetID());
       }
     }
   }
-  // What is left was shown and no longer is.
-  for (auto& entry : this->Internal->Pipelines)
+  // What is left was shown and its model is gone: its actors leave the
+  // renderer together (one at a time, each removal would search the
+  // renderer's list of props).
+  std::set<vtkProp*> actors;
+  for (auto it = this->Internal->ModelDisplays.begin(); it != this->Internal->ModelDisplays.end();)
   {
-    if (renderer)
+    if (models.count(it->first))
     {
-      renderer->RemoveViewProp(entry.second.Actor);
+      ++it;
+      continue;
+    }
+    for (const std::string& displayID : it->second)
+    {
+      auto pipeline = this->Internal->Pipelines.find(displayID);
+      if (pipeline != this->Internal->Pipelines.end())
+      {
+        actors.insert(pipeline->second.Actor);
+        this->Internal->Pipelines.erase(pipeline);
+      }
+    }
+    it = this->Internal->ModelDisplays.erase(it);
+  }
+  if (vtkRenderer* renderer = this->GetRenderer())
+  {
+    if (!actors.empty())
+    {
+      std::vector<vtkSmartPointer<vtkProp>> kept;
+      vtkPropCollection* props = renderer->GetViewProps();
+      vtkCollectionSimpleIterator it;
+      props->InitTraversal(it);
+      while (vtkProp* prop = props->GetNextProp(it))
+      {
+        if (!actors.count(prop))
+        {
+          kept.emplace_back(prop);
+        }
+      }
+      renderer->RemoveAllViewProps();
+      for (vtkProp* prop : kept)
+      {
+        renderer->AddViewProp(prop);
+      }
     }
   }
-  this->Internal->Pipelines.swap(shown);
   this->RequestRender();
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelSliceDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
+{
+  vtkRenderer* renderer = this->GetRenderer();
+  vtkKSDLSliceNode* sliceNode = this->GetKSDLSliceNode();
+  if (!model || !model->GetID() || !renderer || !sliceNode)
+  {
+    return;
+  }
+  const std::string modelID = model->GetID();
+  // The display nodes of this model shown before; those not shown again
+  // lose their pipelines at the end.
+  std::set<std::string> before;
+  auto previous = this->Internal->ModelDisplays.find(modelID);
+  if (previous != this->Internal->ModelDisplays.end())
+  {
+    before = previous->second;
+  }
+  std::set<std::string> shown;
+  vtkPointSet* mesh = nullptr;
+  if (!model->GetHideFromEditors())
+  {
+    // Hidden helper models (such as slice planes) have no intersections.
+    this->ObserveNode(model,
+      { vtkCommand::ModifiedEvent, vtkKSDLModelNode::MeshModifiedEvent, vtkKSDLDisplayableNode::DisplayModifiedEvent,
+        vtkKSDLTransformableNode::TransformModifiedEvent });
+    mesh = model->GetMesh();
+  }
+  if (mesh && mesh->GetNumberOfPoints() > 0)
+  {
+    vtkNew<vtkMatrix4x4> modelToWorld;
+    if (vtkKSDLTransformNode* transform = model->GetParentTransformNode())
+    {
+      if (transform->IsTransformToWorldLinear())
+      {
+        transform->GetMatrixTransformToWorld(modelToWorld);
+      }
+    }
+    for (int i = 0; i < model->GetNumberOfDisplayNodes(); ++i)
+    {
+      auto* display = vtkKSDLModelDisplayNode::SafeDownCast(model->GetNthDisplayNode(i));
+      if (!display || !display->GetID() || shown.count(display->GetID()))
+      {
+        continue;
+      }
+      if (!display->GetVisibility() || !display->GetVisibility2D() ||
+          !display->IsDisplayableInView(sliceNode->GetID()) || !vtkKSDLFolderDisplayNode::GetHierarchyVisibility(model))
+      {
+        continue;
+      }
+      const std::string displayID = display->GetID();
+      auto existing = this->Internal->Pipelines.find(displayID);
+      if (existing != this->Internal->Pipelines.end() && existing->second.ModelID != modelID)
+      {
+        // The display node moved over from another model.
+        this->RemovePipeline(displayID.c_str());
+        existing = this->Internal->Pipelines.end();
+      }
+      if (existing == this->Internal->Pipelines.end())
+      {
+        vtkInternal::Pipeline created = this->Internal->NewPipeline();
+        created.ModelID = modelID;
+        renderer->AddViewProp(created.Actor);
+        existing = this->Internal->Pipelines.emplace(displayID, created).first;
+      }
+      vtkInternal::Pipeline& pipeline = existing->second;
+      vtkKSDLFolderDisplayNode* folder = vtkKSDLFolderDisplayNode::GetOverridingHierarchyDisplayNode(model);
+      // The distance-encoded projection needs a colour table; without one
+      // it is drawn as the plain projection.
+      int mode = display->GetSliceDisplayMode();
+      auto* distanceColors = vtkKSDLColorNode::SafeDownCast(display->GetDistanceEncodedProjectionColorNode());
+      vtkScalarsToColors* distanceTable = distanceColors ? distanceColors->GetScalarsToColors() : nullptr;
+      if (mode == vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection && !distanceTable)
+      {
+        mode = vtkKSDLModelDisplayNode::SliceDisplayProjection;
+      }
+      vtkInternal::UpdatePipeline(pipeline, mesh, modelToWorld, mode);
+      const bool byDistance = mode == vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection;
+      pipeline.Mapper->SetScalarVisibility(byDistance ? 1 : 0);
+      if (byDistance)
+      {
+        pipeline.Mapper->SetLookupTable(distanceTable);
+        pipeline.Mapper->UseLookupTableScalarRangeOn();
+        pipeline.Mapper->SetScalarModeToUsePointData();
+      }
+      vtkProperty2D* property = pipeline.Actor->GetProperty();
+      property->SetColor(folder ? folder->GetColor() : display->GetColor());
+      property->SetOpacity(
+        display->GetSliceIntersectionOpacity() * vtkKSDLFolderDisplayNode::GetHierarchyOpacity(model));
+      property->SetLineWidth(static_cast<float>(std::max(1, display->GetSliceIntersectionThickness())));
+      shown.insert(displayID);
+      this->Internal->ModelDisplays[modelID].insert(displayID);
+    }
+  }
+  for (const std::string& displayID : before)
+  {
+    if (!shown.count(displayID))
+    {
+      this->RemovePipeline(displayID.c_str());
+    }
+  }
 }
 
 //----------------------------------------------------------------------------

@@ -44,6 +44,11 @@ private:
   vtkInternal* Internal;
 
   void UpdateSliceGeometry();
+  /// Brings the pipelines of one model's display nodes up to date.
+  void UpdateModel(vtkKSDLModelNode* model);
+  void RemoveModel(const char* modelID);
+  /// Whether there was a pipeline for the display node to remove.
+  bool RemovePipeline(const char* displayNodeID);
 };
 
 #endif

@@ -180,21 +180,20 @@ void vtkKSDLViewDisplayableManager::OnKSDLSceneEndRestore()
 //----------------------------------------------------------------------------
 void vtkKSDLViewDisplayableManager::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
 {
+  // The box spans every shown model and volume: it is measured again once
+  // before the next render, not at each node added or changed (which made
+  // making many nodes take quadratic time).
   if (vtkKSDLModelNode::SafeDownCast(node) || vtkKSDLVolumeNode::SafeDownCast(node) ||
       vtkKSDLSliceCompositeNode::SafeDownCast(node))
   {
-    this->RequestUpdateFromKSDL();
+    this->RequestUpdateFromKSDLBeforeRender();
   }
 }
 
 //----------------------------------------------------------------------------
 void vtkKSDLViewDisplayableManager::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
 {
-  if (vtkKSDLModelNode::SafeDownCast(node) || vtkKSDLVolumeNode::SafeDownCast(node) ||
-      vtkKSDLSliceCompositeNode::SafeDownCast(node))
-  {
-    this->RequestUpdateFromKSDL();
-  }
+  this->OnKSDLSceneNodeAdded(node);
 }
 
 //----------------------------------------------------------------------------
@@ -203,7 +202,7 @@ void vtkKSDLViewDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, un
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
   if (caller != this->GetKSDLDisplayableNode())
   {
-    this->UpdateFromKSDL();
+    this->RequestUpdateFromKSDLBeforeRender();
   }
 }
 

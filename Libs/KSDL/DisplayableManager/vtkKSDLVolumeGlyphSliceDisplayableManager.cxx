@@ -111,8 +111,18 @@ void vtkKSDLVolumeGlyphSliceDisplayableManager::Create()
 //----------------------------------------------------------------------------
 void vtkKSDLVolumeGlyphSliceDisplayableManager::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
 {
-  if (vtkKSDLVolumeNode::SafeDownCast(node) || vtkKSDLDiffusionTensorVolumeSliceDisplayNode::SafeDownCast(node) ||
-      vtkKSDLDiffusionTensorDisplayPropertiesNode::SafeDownCast(node))
+  // Only a volume with a glyph display node changes what is drawn: the
+  // others are not looked at again (a rebuild scans every volume).
+  bool glyphs = vtkKSDLDiffusionTensorVolumeSliceDisplayNode::SafeDownCast(node) ||
+                vtkKSDLDiffusionTensorDisplayPropertiesNode::SafeDownCast(node);
+  if (auto* volume = vtkKSDLVolumeNode::SafeDownCast(node))
+  {
+    for (int i = 0; !glyphs && i < volume->GetNumberOfDisplayNodes(); ++i)
+    {
+      glyphs = vtkKSDLDiffusionTensorVolumeSliceDisplayNode::SafeDownCast(volume->GetNthDisplayNode(i)) != nullptr;
+    }
+  }
+  if (glyphs)
   {
     this->RequestUpdateFromKSDL();
   }
@@ -121,7 +131,14 @@ void vtkKSDLVolumeGlyphSliceDisplayableManager::OnKSDLSceneNodeAdded(vtkKSDLNode
 //----------------------------------------------------------------------------
 void vtkKSDLVolumeGlyphSliceDisplayableManager::OnKSDLSceneNodeRemoved(vtkKSDLNode* node)
 {
-  this->OnKSDLSceneNodeAdded(node);
+  // A removed volume no longer lists its display nodes: any volume removed
+  // while glyphs are drawn rebuilds.
+  if (vtkKSDLDiffusionTensorVolumeSliceDisplayNode::SafeDownCast(node) ||
+      vtkKSDLDiffusionTensorDisplayPropertiesNode::SafeDownCast(node) ||
+      (vtkKSDLVolumeNode::SafeDownCast(node) && !this->Internal->Pipelines.empty()))
+  {
+    this->RequestUpdateFromKSDL();
+  }
 }
 
 //----------------------------------------------------------------------------

@@ -65,6 +65,7 @@
 #include <vtkTable.h>
 #include <vtkTransform.h>
 #include <vtkUnstructuredGrid.h>
+#include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
 #include "vtkBoundedChildProcess.h"
@@ -489,6 +490,7 @@ private slots:
   void inMemoryNodeWriteFailureKeepsOldBundle();
   void bundleMissingADataFileRefused_data();
   void bundleMissingADataFileRefused();
+  void dataBundleFailureKeepsEveryOldFile();
   void niftiWithBadGeometryRefused();
   void volumeTakesImageFromFile();
   void onlyRegularFilesRead_data();
@@ -3496,6 +3498,67 @@ void vtkKSDLCoreStorageTest::inMemoryNodesInSceneBundle()
   QVERIFY(empty2);
   QVERIFY(!empty2->GetStorageNode());
   QVERIFY(vtkKSDLSegmentationNode::SafeDownCast(restored->GetFirstNodeByName("No segments")));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::dataBundleFailureKeepsEveryOldFile()
+{
+  // Three models saved in a data folder, changed, and saved there again
+  // while a folder stands where the last one's file was: the save fails,
+  // and the scene file and the other data files keep their old content (the
+  // data files go into place only once all are written).
+  const std::string target = this->Path("KeptFolder");
+  vtkNew<vtkKSDLScene> scene;
+  std::vector<vtkKSDLModelNode*> models;
+  for (const char* name : { "Alpha", "Beta", "Gamma" })
+  {
+    vtkNew<vtkKSDLModelNode> model;
+    model->SetName(name);
+    scene->AddNode(model);
+    model->SetAndObservePolyData(MakeTetrahedron());
+    models.push_back(model);
+  }
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QVERIFY2(scene->WriteToDataBundleDirectory(target.c_str(), true, messages),
+    messages->GetAllMessagesAsString().c_str());
+  const std::string sceneFile = target + "/KeptFolder.ksdl";
+  const std::string sceneBefore = ReadFile(sceneFile);
+  std::vector<std::string> files;
+  std::vector<std::string> before;
+  for (vtkKSDLModelNode* model : models)
+  {
+    files.push_back(model->GetStorageNode()->GetFullNameFromFileName());
+    before.push_back(ReadFile(files.back()));
+    QVERIFY(!before.back().empty());
+    vtkSmartPointer<vtkPolyData> moved = MakeTetrahedron();
+    moved->GetPoints()->SetPoint(0, 99.0, 98.0, 97.0);
+    model->SetAndObservePolyData(moved);
+  }
+  QVERIFY(vtksys::SystemTools::RemoveFile(files[2]));
+  QVERIFY(vtksys::SystemTools::MakeDirectory(files[2] + "/inside"));
+
+  QVERIFY(!scene->WriteToDataBundleDirectory(target.c_str(), true, messages));
+  QVERIFY2(messages->GetAllMessagesAsString().find(files[2]) != std::string::npos,
+    messages->GetAllMessagesAsString().c_str());
+  QCOMPARE(ReadFile(files[0]), before[0]);
+  QCOMPARE(ReadFile(files[1]), before[1]);
+  QVERIFY(vtksys::SystemTools::FileIsDirectory(files[2]));
+  QCOMPARE(ReadFile(sceneFile), sceneBefore);
+  // Nothing is left beside the files.
+  vtksys::Directory data;
+  QVERIFY(data.Load(target + "/Data"));
+  QCOMPARE(static_cast<int>(data.GetNumberOfFiles()), 5);
+
+  // Without the folder in the way, the save goes through and all are new.
+  QVERIFY(vtksys::SystemTools::RemoveADirectory(files[2]));
+  QVERIFY2(scene->WriteToDataBundleDirectory(target.c_str(), true, messages),
+    messages->GetAllMessagesAsString().c_str());
+  for (size_t i = 0; i < files.size(); ++i)
+  {
+    QCOMPARE(models[i]->GetStorageNode()->GetFullNameFromFileName(), files[i]);
+    const std::string written = ReadFile(files[i]);
+    QVERIFY(!written.empty() && written != before[i]);
+  }
 }
 
 //----------------------------------------------------------------------------

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 
@@ -61,6 +63,8 @@ private slots:
   void quotedBytesAreText();
   void plyParsed();
   void plyBinaryBigEndian();
+  void plyBinaryTypes_data();
+  void plyBinaryTypes();
   void cellsAreValid();
 
 private:
@@ -459,6 +463,145 @@ void vtkKSDLMeshFileCheckerTest::plyBinaryBigEndian()
   vtkNew<vtkPolyData> cut;
   QVERIFY(!vtkKSDLMeshFileChecker::ParsePLY(content.substr(0, content.size() - 3), marker, why, cut));
   QVERIFY2(why.find("shorter than its header") != std::string::npos, why.c_str());
+}
+
+void vtkKSDLMeshFileCheckerTest::plyBinaryTypes_data()
+{
+  QTest::addColumn<QString>("type");
+  QTest::addColumn<double>("value");
+  QTest::addColumn<bool>("bigEndian");
+  const struct
+  {
+    const char* Type;
+    double Value;
+  } rows[] = { { "char", -3 }, { "int8", 100 }, { "uchar", 250 }, { "uint8", 7 }, { "short", -300 }, { "int16", 12345 },
+    { "ushort", 60000 }, { "uint16", 1 }, { "int", -70000 }, { "int32", 2000000000 }, { "uint", 4000000000.0 },
+    { "uint32", 3 }, { "float", 1.5 }, { "float32", -0.25 }, { "double", -2.125 }, { "float64", 1e20 } };
+  for (const auto& row : rows)
+  {
+    for (bool big : { false, true })
+    {
+      QTest::newRow(qPrintable(QString("%1, %2").arg(row.Type).arg(big ? "big-endian" : "little-endian")))
+        << row.Type << row.Value << big;
+    }
+  }
+}
+
+void vtkKSDLMeshFileCheckerTest::plyBinaryTypes()
+{
+  // One vertex whose x has the row's type (y and z floats), and a face of
+  // three indices of that type when it is an integer type (the count an
+  // ushort): read in either byte order.
+  QFETCH(QString, type);
+  QFETCH(double, value);
+  QFETCH(bool, bigEndian);
+  const std::string name = type.toStdString();
+  const bool integer = name.find("float") == std::string::npos && name != "double";
+  std::string content = std::string("ply\nformat ") + (bigEndian ? "binary_big_endian" : "binary_little_endian") +
+                        " 1.0\nelement vertex 1\nproperty " + name +
+                        " x\nproperty float y\nproperty float z\nelement face 1\nproperty list ushort " +
+                        (integer ? name : std::string("int")) + " vertex_indices\nend_header\n";
+  auto put = [&content, bigEndian](const void* bytes, size_t size) {
+    std::string value(static_cast<const char*>(bytes), size);
+    const uint16_t one = 1;
+    const bool littleHost = *reinterpret_cast<const unsigned char*>(&one) == 1;
+    if (bigEndian == littleHost)
+    {
+      std::reverse(value.begin(), value.end());
+    }
+    content += value;
+  };
+  auto putAs = [&put, &name](double v) {
+    if (name == "char" || name == "int8")
+    {
+      const int8_t x = static_cast<int8_t>(v);
+      put(&x, 1);
+    }
+    else if (name == "uchar" || name == "uint8")
+    {
+      const uint8_t x = static_cast<uint8_t>(v);
+      put(&x, 1);
+    }
+    else if (name == "short" || name == "int16")
+    {
+      const int16_t x = static_cast<int16_t>(v);
+      put(&x, 2);
+    }
+    else if (name == "ushort" || name == "uint16")
+    {
+      const uint16_t x = static_cast<uint16_t>(v);
+      put(&x, 2);
+    }
+    else if (name == "int" || name == "int32")
+    {
+      const int32_t x = static_cast<int32_t>(v);
+      put(&x, 4);
+    }
+    else if (name == "uint" || name == "uint32")
+    {
+      const uint32_t x = static_cast<uint32_t>(v);
+      put(&x, 4);
+    }
+    else if (name == "float" || name == "float32")
+    {
+      const float x = static_cast<float>(v);
+      put(&x, 4);
+    }
+    else
+    {
+      put(&v, 8);
+    }
+  };
+  putAs(value);
+  const float yz[2] = { 4.0f, -5.0f };
+  put(&yz[0], 4);
+  put(&yz[1], 4);
+  const uint16_t count = 3;
+  put(&count, 2);
+  for (int i = 0; i < 3; ++i)
+  {
+    if (integer)
+    {
+      putAs(0);
+    }
+    else
+    {
+      const int32_t zero = 0;
+      put(&zero, 4);
+    }
+  }
+  vtkNew<vtkPolyData> mesh;
+  std::string marker, why;
+  QVERIFY2(vtkKSDLMeshFileChecker::ParsePLY(content, marker, why, mesh), why.c_str());
+  QCOMPARE(mesh->GetNumberOfPoints(), vtkIdType(1));
+  // Points are kept as floats.
+  QCOMPARE(mesh->GetPoint(0)[0], static_cast<double>(static_cast<float>(value)));
+  QCOMPARE(mesh->GetPoint(0)[1], 4.0);
+  QCOMPARE(mesh->GetPoint(0)[2], -5.0);
+  QCOMPARE(mesh->GetNumberOfPolys(), vtkIdType(1));
+
+  // Indices of a floating-point type, or naming a vertex past the last,
+  // are refused.
+  vtkNew<vtkPolyData> refused;
+  if (!integer)
+  {
+    std::string floatIndices = content;
+    const std::string list = "property list ushort int vertex_indices";
+    floatIndices.replace(floatIndices.find(list), list.size(), "property list ushort float vertex_indices");
+    QVERIFY(!vtkKSDLMeshFileChecker::ParsePLY(floatIndices, marker, why, refused));
+    QVERIFY2(why.find("not integers") != std::string::npos, why.c_str());
+  }
+  else
+  {
+    // The last index made 1 (its lowest byte, where the file's order puts it).
+    std::string past = content;
+    const size_t size = name.find("char") != std::string::npos || name.find("8") != std::string::npos     ? 1
+                        : name.find("short") != std::string::npos || name.find("16") != std::string::npos ? 2
+                                                                                                          : 4;
+    past[past.size() - (bigEndian ? 1 : size)] = '\x01';
+    QVERIFY(!vtkKSDLMeshFileChecker::ParsePLY(past, marker, why, refused));
+    QVERIFY2(why.find("does not exist") != std::string::npos, why.c_str());
+  }
 }
 
 void vtkKSDLMeshFileCheckerTest::cellsAreValid()

@@ -8,6 +8,7 @@
 #include <vtkKSDLCrosshairDisplayableManager.h>
 #include <vtkKSDLCrosshairDisplayableManager3D.h>
 #include <vtkKSDLModelSliceDisplayableManager.h>
+#include <vtkKSDLModelStorageNode.h>
 #include <vtkKSDLOrientationMarkerDisplayableManager.h>
 #include <vtkKSDLRulerDisplayableManager.h>
 #include <vtkKSDLScalarBarDisplayableManager.h>
@@ -183,6 +184,36 @@ public:
   int Updates = 0;
 };
 vtkStandardNewMacro(vtkTestBeforeRenderDisplayableManager);
+
+// The model slice manager, counting its rebuilds of every model.
+class vtkTestCountingModelSliceDisplayableManager : public vtkKSDLModelSliceDisplayableManager
+{
+public:
+  static vtkTestCountingModelSliceDisplayableManager* New();
+  vtkTypeMacro(vtkTestCountingModelSliceDisplayableManager, vtkKSDLModelSliceDisplayableManager);
+  void UpdateFromKSDL() override
+  {
+    ++this->Rebuilds;
+    this->Superclass::UpdateFromKSDL();
+  }
+  int Rebuilds = 0;
+};
+vtkStandardNewMacro(vtkTestCountingModelSliceDisplayableManager);
+
+// The 3D view's own manager, counting its updates.
+class vtkTestCountingViewDisplayableManager : public vtkKSDLViewDisplayableManager
+{
+public:
+  static vtkTestCountingViewDisplayableManager* New();
+  vtkTypeMacro(vtkTestCountingViewDisplayableManager, vtkKSDLViewDisplayableManager);
+  void UpdateFromKSDL() override
+  {
+    ++this->Updates;
+    this->Superclass::UpdateFromKSDL();
+  }
+  int Updates = 0;
+};
+vtkStandardNewMacro(vtkTestCountingViewDisplayableManager);
 
 // A module's object factory providing a manager class by name.
 vtkObject* createFactoryManager()
@@ -470,6 +501,7 @@ private slots:
   void modelVisibilityAndOpacity();
   void viewBackgroundAndBox();
   void viewBoxFramesShownVolumes();
+  void viewBoxMeasuredOncePerRender();
   void sliceViewGrayValues_data();
   void sliceViewGrayValues();
   void sliceViewOutsideShowsBackground();
@@ -502,6 +534,8 @@ private slots:
   void threeDStyleRotateZoomPan();
   void modelSliceIntersection();
   void modelSliceProjection();
+  void modelSliceOneModelAtATime();
+  void modelActorsKeptAcrossChanges();
   void volumeGlyphs();
   void rulerLength_data();
   void rulerLength();
@@ -784,6 +818,68 @@ void vtkKSDLDisplayableManagerTester::rebuildAtRenderStartAsksNoSecondRender()
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::modelActorsKeptAcrossChanges()
+{
+  // Two cubes in a 3D view: a change of one model or its display keeps its
+  // actor (and leaves the other's alone), drawn with the new colour; a
+  // display node given to the other model, or removed, takes its actor along.
+  vtkKSDLThreeDViewDisplayableManagerFactory* factory = vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance();
+  QVERIFY(factory->RegisterDisplayableManager("vtkKSDLModelDisplayableManager"));
+  RenderSetup setup;
+  vtkSmartPointer<vtkKSDLDisplayableManagerGroup> group =
+    vtkSmartPointer<vtkKSDLDisplayableManagerGroup>::Take(factory->InstantiateDisplayableManagers(setup.Renderer));
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLViewNode> viewNode;
+  scene->AddNode(viewNode);
+  group->SetKSDLDisplayableNode(viewNode);
+  setup.Renderer->SetBackground(0, 0, 0);
+  auto* manager = vtkKSDLModelDisplayableManager::SafeDownCast(
+    group->GetDisplayableManagerByClassName("vtkKSDLModelDisplayableManager"));
+  QVERIFY(manager);
+  // Props of the other managers the factory holds stay as they are.
+  const int others = setup.Renderer->GetViewProps()->GetNumberOfItems();
+  const double red[3] = { 1.0, 0.0, 0.0 };
+  vtkKSDLModelNode* first = addCube(scene, red, 10.0);
+  vtkKSDLModelNode* second = addCube(scene, red, 4.0);
+  const std::string firstDisplay = first->GetDisplayNode()->GetID();
+  const std::string secondDisplay = second->GetDisplayNode()->GetID();
+  vtkActor* firstActor = manager->GetActorByDisplayNodeID(firstDisplay.c_str());
+  vtkActor* secondActor = manager->GetActorByDisplayNodeID(secondDisplay.c_str());
+  QVERIFY(firstActor && secondActor && firstActor != secondActor);
+  setup.Renderer->ResetCamera();
+  setup.Window->Render();
+  QVERIFY(setup.pixel(60, 50)[0] > 200);
+
+  first->GetDisplayNode()->SetColor(0.0, 1.0, 0.0);
+  first->SetDescription("changed");
+  vtkNew<vtkKSDLModelStorageNode> storage;
+  scene->AddNode(storage);
+  second->SetAndObserveStorageNodeID(storage->GetID());
+  QCOMPARE(manager->GetActorByDisplayNodeID(firstDisplay.c_str()), firstActor);
+  QCOMPARE(manager->GetActorByDisplayNodeID(secondDisplay.c_str()), secondActor);
+  QCOMPARE(setup.Renderer->GetViewProps()->GetNumberOfItems(), others + 2);
+  setup.Window->Render();
+  const std::array<int, 3> centre = setup.pixel(60, 50);
+  QVERIFY2(centre[1] > 200 && centre[0] < 50, qPrintable(QString("%1 %2").arg(centre[0]).arg(centre[1])));
+
+  // The first display node goes to the second model: a new actor there.
+  first->RemoveAllDisplayNodeIDs();
+  QCOMPARE(manager->GetNumberOfActors(), 1);
+  second->AddAndObserveDisplayNodeID(firstDisplay.c_str());
+  QCOMPARE(manager->GetNumberOfActors(), 2);
+  QCOMPARE(manager->GetActorByDisplayNodeID(secondDisplay.c_str()), secondActor);
+  QCOMPARE(setup.Renderer->GetViewProps()->GetNumberOfItems(), others + 2);
+  // Removed from the scene, its actor goes.
+  scene->RemoveNode(scene->GetNodeByID(firstDisplay.c_str()));
+  QCOMPARE(manager->GetNumberOfActors(), 1);
+  QVERIFY(!manager->GetActorByDisplayNodeID(firstDisplay.c_str()));
+  QCOMPARE(setup.Renderer->GetViewProps()->GetNumberOfItems(), others + 1);
+  scene->RemoveNode(second);
+  QCOMPARE(manager->GetNumberOfActors(), 0);
+  QCOMPARE(setup.Renderer->GetViewProps()->GetNumberOfItems(), others + 0);
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLDisplayableManagerTester::modelColorAtCentre_data()
 {
   QTest::addColumn<double>("r");
@@ -962,6 +1058,8 @@ void vtkKSDLDisplayableManagerTester::viewBackgroundAndBox()
   // Box around the model.
   const double white[3] = { 1, 1, 1 };
   addCube(scene, white, 20.0);
+  // The box is measured again before the next render.
+  setup.Window->Render();
   double bounds[6];
   manager->GetBoxActor()->GetBounds(bounds);
   QVERIFY2(std::abs(bounds[0] + 10.0) < 1e-6 && std::abs(bounds[1] - 10.0) < 1e-6,
@@ -998,6 +1096,8 @@ void vtkKSDLDisplayableManagerTester::viewBoxFramesShownVolumes()
     return vtkSmartPointer<vtkKSDLScalarVolumeNode>(volume.GetPointer());
   };
   vtkSmartPointer<vtkKSDLScalarVolumeNode> volume = addVolume(100.0);
+  // The box is measured again before each render.
+  setup.Window->Render();
   double box[6];
   manager->GetBoxActor()->GetBounds(box);
   QCOMPARE(box[0], -100.0);
@@ -1008,6 +1108,7 @@ void vtkKSDLDisplayableManagerTester::viewBoxFramesShownVolumes()
   vtkNew<vtkKSDLSliceCompositeNode> composite;
   scene->AddNode(composite);
   composite->SetBackgroundVolumeID(volume->GetID());
+  setup.Window->Render();
   double expected[6];
   volume->GetRASBounds(expected);
   manager->GetBoxActor()->GetBounds(box);
@@ -1047,6 +1148,7 @@ void vtkKSDLDisplayableManagerTester::viewBoxFramesShownVolumes()
   camera->SetFocalPoint(1.0, 2.0, 3.0);
   vtkSmartPointer<vtkKSDLScalarVolumeNode> second = addVolume(-300.0);
   composite->SetForegroundVolumeID(second->GetID());
+  setup.Window->Render();
   double secondBounds[6];
   second->GetRASBounds(secondBounds);
   manager->GetBoxActor()->GetBounds(box);
@@ -1067,12 +1169,53 @@ void vtkKSDLDisplayableManagerTester::viewBoxFramesShownVolumes()
   scene->AddNode(importedComposite);
   importedComposite->SetBackgroundVolumeID(imported->GetID());
   scene->EndState(vtkKSDLScene::ImportState);
+  setup.Window->Render();
   imported->GetRASBounds(expected);
   manager->GetBoxActor()->GetBounds(box);
   QVERIFY(std::abs(box[0] - expected[0]) < 1e-6);
   camera->GetFocalPoint(focal);
   QCOMPARE(focal[0], 7.0);
   QCOMPARE(focal[2], 9.0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::viewBoxMeasuredOncePerRender()
+{
+  // Ten cubes added and changed one by one: the box around them is measured
+  // once, before the render that shows them, not at every change.
+  RenderSetup setup;
+  vtkNew<vtkKSDLDisplayableManagerGroup> group;
+  group->Initialize(nullptr, setup.Renderer);
+  vtkNew<vtkTestCountingViewDisplayableManager> manager;
+  group->AddDisplayableManager(manager);
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLViewNode> viewNode;
+  scene->AddNode(viewNode);
+  group->SetKSDLDisplayableNode(viewNode);
+  setup.Window->Render();
+  const int updates = manager->Updates;
+  const double white[3] = { 1, 1, 1 };
+  for (int i = 0; i < 10; ++i)
+  {
+    vtkKSDLModelNode* model = addCube(scene, white, 10.0);
+    vtkNew<vtkMatrix4x4> shift;
+    shift->SetElement(0, 3, 20.0 * i);
+    vtkNew<vtkKSDLLinearTransformNode> transform;
+    scene->AddNode(transform);
+    transform->SetMatrixTransformToParent(shift);
+    model->SetAndObserveTransformNodeID(transform->GetID());
+    model->GetDisplayNode()->SetColor(0.5, 0.5, 0.5);
+  }
+  QCOMPARE(manager->Updates, updates);
+  setup.Window->Render();
+  QCOMPARE(manager->Updates, updates + 1);
+  double box[6];
+  manager->GetBoxActor()->GetBounds(box);
+  QVERIFY2(std::abs(box[0] + 5.0) < 1e-6 && std::abs(box[1] - 185.0) < 1e-6,
+    qPrintable(QString("%1 %2").arg(box[0]).arg(box[1])));
+  // Nothing changed: the next render measures nothing.
+  setup.Window->Render();
+  QCOMPARE(manager->Updates, updates + 1);
 }
 
 //----------------------------------------------------------------------------
@@ -2382,6 +2525,81 @@ void vtkKSDLDisplayableManagerTester::modelSliceIntersection()
   // Hidden in 2D.
   model->GetDisplayNode()->SetVisibility2D(0);
   QCOMPARE(manager->GetNumberOfActors(), 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::modelSliceOneModelAtATime()
+{
+  // Three nested cubes (sides 20, 40 and 60) cut by the axial plane: three
+  // squares. Adding, changing and removing models updates the model concerned
+  // only; a batch of changes rebuilds once at its end.
+  SliceViewSetup view;
+  vtkNew<vtkTestCountingModelSliceDisplayableManager> manager;
+  view.Group->AddDisplayableManager(manager);
+  view.sliceNode()->SetOrientation("Axial");
+  const int rebuilds = manager->Rebuilds;
+  const double red[3] = { 1.0, 0.0, 0.0 };
+  std::vector<vtkKSDLModelNode*> models;
+  for (double side : { 20.0, 40.0, 60.0 })
+  {
+    models.push_back(addCube(view.Scene, red, side));
+  }
+  QCOMPARE(manager->GetNumberOfActors(), 3);
+  auto colorAt = [&view](double x) {
+    const double ras[3] = { x, 0.0, 0.0 };
+    double xyz[3];
+    vtkKSDLAbstractSliceViewDisplayableManager::ConvertRASToXYZ(view.sliceNode(), ras, xyz);
+    const std::vector<unsigned char> rgb = view.frame();
+    const int px = int(std::floor(xyz[0] + 0.5));
+    const int py = int(std::floor(xyz[1] + 0.5));
+    // The brightest of the pixels around the point, channel by channel.
+    std::array<int, 3> color = { 0, 0, 0 };
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int c = 0; c < 3; ++c)
+          color[c] = std::max(color[c], int(rgb[3 * ((py + dy) * 120 + px + dx) + c]));
+    return color;
+  };
+  QVERIFY(colorAt(10.0)[0] > 200);
+  QVERIFY(colorAt(20.0)[0] > 200);
+  QVERIFY(colorAt(30.0)[0] > 200);
+
+  // The middle cube turns green: only its square changes.
+  vtkActor2D* inner = manager->GetActorByDisplayNodeID(models[0]->GetDisplayNode()->GetID());
+  models[1]->GetDisplayNode()->SetColor(0.0, 1.0, 0.0);
+  QVERIFY(colorAt(20.0)[1] > 200 && colorAt(20.0)[0] == 0);
+  QVERIFY(colorAt(10.0)[0] > 200 && colorAt(10.0)[1] == 0);
+  QCOMPARE(manager->GetActorByDisplayNodeID(models[0]->GetDisplayNode()->GetID()), inner);
+
+  // The outer cube's display node goes to the inner cube's model: drawn
+  // with the inner mesh, nothing left at the outer square.
+  const std::string outerDisplay = models[2]->GetDisplayNode()->GetID();
+  models[2]->RemoveAllDisplayNodeIDs();
+  QCOMPARE(manager->GetNumberOfActors(), 2);
+  QVERIFY(colorAt(30.0)[0] == 0);
+  models[0]->AddAndObserveDisplayNodeID(outerDisplay.c_str());
+  QCOMPARE(manager->GetNumberOfActors(), 3);
+  QVERIFY(colorAt(30.0)[0] == 0);
+
+  // The middle model removed from the scene; its display node removed too.
+  view.Scene->RemoveNode(models[1]);
+  QCOMPARE(manager->GetNumberOfActors(), 2);
+  QVERIFY(colorAt(20.0)[1] == 0);
+  view.Scene->RemoveNode(view.Scene->GetNodeByID(outerDisplay.c_str()));
+  QCOMPARE(manager->GetNumberOfActors(), 1);
+  QVERIFY(colorAt(10.0)[0] > 200);
+  QCOMPARE(manager->Rebuilds, rebuilds);
+
+  // Models added in a batch: one rebuild at its end.
+  view.Scene->StartState(vtkKSDLScene::BatchProcessState);
+  addCube(view.Scene, red, 40.0);
+  addCube(view.Scene, red, 60.0);
+  QCOMPARE(manager->Rebuilds, rebuilds);
+  view.Scene->EndState(vtkKSDLScene::BatchProcessState);
+  QCOMPARE(manager->Rebuilds, rebuilds + 1);
+  QCOMPARE(manager->GetNumberOfActors(), 3);
+  QVERIFY(colorAt(20.0)[0] > 200);
+  QVERIFY(colorAt(30.0)[0] > 200);
 }
 
 //----------------------------------------------------------------------------
