@@ -2297,8 +2297,12 @@ struct WrittenFile
 /// such file.
 bool StateOfFile(const std::string& path, WrittenFile& file)
 {
+  // A file the data files' batch has not put in place yet is the pending
+  // file that will replace it (the same file, renamed at commit).
+  const std::string pending = tarnel::ReplacementBatch::PendingFileOf(path);
+  const std::string& current = pending.empty() ? path : pending;
   struct stat state;
-  if (::stat(path.c_str(), &state) != 0 || !S_ISREG(state.st_mode))
+  if (::stat(current.c_str(), &state) != 0 || !S_ISREG(state.st_mode))
   {
     return false;
   }

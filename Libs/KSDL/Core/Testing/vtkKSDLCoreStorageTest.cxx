@@ -43,6 +43,8 @@
 
 #include "itkFactoryRegistrarFormatLists.h"
 
+#include <tarnelFileReplacement.h>
+
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkCellData.h>
@@ -109,23 +111,35 @@ protected:
   int WriteDataInternal(vtkKSDLNode* refNode) override
   {
     const int result = this->Superclass::WriteDataInternal(refNode);
+    // The other data files the scene names in this folder: the file that
+    // will replace each (while the save's batch keeps it beside its target)
+    // or the file itself.
     const std::string own = this->GetFileName() ? this->GetFileName() : "";
-    const QDir folder(QString::fromStdString(vtksys::SystemTools::GetFilenamePath(own)));
-    for (const QString& name : folder.entryList(QDir::Files))
+    const std::string folder = vtksys::SystemTools::GetFilenamePath(own);
+    std::vector<vtkKSDLNode*> storageNodes;
+    this->GetScene()->GetNodesByClass("vtkKSDLStorageNode", storageNodes);
+    for (vtkKSDLNode* node : storageNodes)
     {
-      const std::string path = folder.absoluteFilePath(name).toStdString();
-      if (path == own)
+      vtkKSDLStorageNode* storage = vtkKSDLStorageNode::SafeDownCast(node);
+      const std::string target = storage && storage->GetFileName() ? storage->GetFileName() : "";
+      if (storage == this || target.empty() || vtksys::SystemTools::GetFilenamePath(target) != folder)
       {
         continue;
       }
-      this->Touched.push_back(path);
+      const std::string pending = tarnel::ReplacementBatch::PendingFileOf(target);
+      const QString path = QString::fromStdString(pending.empty() ? target : pending);
+      if (!QFileInfo::exists(path))
+      {
+        continue;
+      }
+      this->Touched.push_back(target);
       if (this->CutShort)
       {
-        QFile(QString::fromStdString(path)).resize(QFileInfo(QString::fromStdString(path)).size() / 2);
+        QFile(path).resize(QFileInfo(path).size() / 2);
       }
       else
       {
-        QFile::remove(QString::fromStdString(path));
+        QFile::remove(path);
       }
     }
     return result;
@@ -3654,8 +3668,12 @@ void vtkKSDLCoreStorageTest::bundleMissingADataFileRefused()
   QVERIFY(vtksys::SystemTools::GetFilenameName(touched).rfind("Second", 0) == 0);
   const QString report = QString::fromStdString(messages->GetAllMessagesAsString());
   QVERIFY2(!written, qPrintable(report));
-  QVERIFY2(report.contains(QString::fromStdString("The data file " + touched + " of Second " +
-                                                  (cutShort ? "was changed after it was written" : "is missing"))),
+  // A file removed before the data files are put in place is found missing
+  // when they are; one changed is found when the bundle is packed.
+  const QString touchedName = QString::fromStdString(vtksys::SystemTools::GetFilenameName(touched));
+  QVERIFY2(cutShort ? report.contains(QString::fromStdString("The data file " + touched +
+                                                             " of Second was changed after it was written"))
+                    : report.contains("is missing") && report.contains(touchedName),
     qPrintable(report));
   // The old bundle stays, and reads back whole.
   QCOMPARE(ReadFile(bundle), before);
