@@ -16,7 +16,7 @@
 /// missing tiles left empty, and reports success: a frame with \a present
 /// below \a expected is to be refused before it is decoded. Returns false
 /// when the markers cannot be walked (the decoder then judges the stream).
-VTKTOOLKITBRIDGE_EXPORT bool vtkToolkitBridgeCountJPEG2000Tiles(
-  const unsigned char* data, size_t size, uint64_t& expected, uint64_t& present);
+VTKTOOLKITBRIDGE_EXPORT bool vtkToolkitBridgeCountJPEG2000Tiles(const unsigned char* data, size_t size,
+  uint64_t& expected, uint64_t& present);
 
 #endif

@@ -139,6 +139,8 @@ private slots:
   void dicomSeriesWithADamagedSlice();
   void dicomJpeg2000TileSize_data();
   void dicomJpeg2000TileSize();
+  void dicomJpeg2000EachFrameChecked_data();
+  void dicomJpeg2000EachFrameChecked();
   void examplesData();
   void relativeFileNames();
   void examplesObliqueSlices();
@@ -1284,6 +1286,90 @@ void vtkToolkitBridgeTest::dicomJpeg2000TileSize()
   QVERIFY2(QString::fromStdString(why).contains(reason), why.c_str());
   QVERIFY2(QString(reader->GetErrorString()).contains(reason), reader->GetErrorString());
   QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
+}
+
+void vtkToolkitBridgeTest::dicomJpeg2000EachFrameChecked_data()
+{
+  QTest::addColumn<bool>("splitFirstFrame"); // its codestream in two fragments
+  QTest::addColumn<bool>("rewriteSecondFrame");
+  QTest::newRow("two sound frames") << false << false;
+  QTest::newRow("second frame rewritten") << false << true;
+  QTest::newRow("first frame in two fragments") << true << false;
+  QTest::newRow("first frame in two fragments, second rewritten") << true << true;
+}
+
+/// Every frame of multi-frame JPEG 2000 pixel data is checked, whether each
+/// frame is one fragment or the frames are found by where a codestream
+/// starts.
+void vtkToolkitBridgeTest::dicomJpeg2000EachFrameChecked()
+{
+  QFETCH(bool, splitFirstFrame);
+  QFETCH(bool, rewriteSecondFrame);
+  const QString source = QString(PYDICOM_TEST_FILES) + "/MR_small_jp2klossless.dcm";
+  if (!QFile::exists(source))
+  {
+    QSKIP("python3-pydicom is not installed");
+  }
+  const QByteArray original = ReadFile(source);
+  auto little32 = [](quint32 value) {
+    QByteArray bytes(4, '\0');
+    for (int b = 0; b < 4; ++b)
+    {
+      bytes[b] = static_cast<char>(value >> (8 * b));
+    }
+    return bytes;
+  };
+  auto item = [&little32](
+                const QByteArray& value) { return QByteArray("\xFE\xFF\x00\xE0", 4) + little32(value.size()) + value; };
+  // The one fragment of the file: after the pixel data element (12 bytes)
+  // and the empty offset table (8 bytes).
+  const int pixelData = original.indexOf(QByteArray("\xE0\x7F\x10\x00"
+                                                    "OW\0\0\xFF\xFF\xFF\xFF",
+    12));
+  QVERIFY(pixelData > 0);
+  const int fragment = pixelData + 12 + 8;
+  QCOMPARE(original.mid(fragment, 4), QByteArray("\xFE\xFF\x00\xE0", 4));
+  quint32 length = 0;
+  for (int b = 3; b >= 0; --b)
+  {
+    length = (length << 8) | static_cast<unsigned char>(original[fragment + 4 + b]);
+  }
+  const QByteArray codestream = original.mid(fragment + 8, static_cast<int>(length));
+  QCOMPARE(codestream.left(4), QByteArray("\xFF\x4F\xFF\x51", 4));
+  QByteArray second = codestream;
+  if (rewriteSecondFrame)
+  {
+    second.replace(24, 8, QByteArray("\0\0\0\x01\0\0\0\x01", 8)); // 1x1 tiles
+  }
+  QByteArray fragments = splitFirstFrame ? item(codestream.left(2000)) + item(codestream.mid(2000)) : item(codestream);
+  fragments += item(second);
+  // Two frames: Number of Frames goes after the photometric interpretation.
+  const int photometric = original.indexOf(QByteArray("\x28\x00\x04\x00"
+                                                      "CS",
+    6));
+  QVERIFY(photometric > 0 && photometric < pixelData);
+  const int afterPhotometric =
+    photometric + 8 + (static_cast<unsigned char>(original[photometric + 6]) | (original[photometric + 7] << 8));
+  QByteArray data = original.left(afterPhotometric) +
+                    QByteArray("\x28\x00\x08\x00"
+                               "IS\x02\x00"
+                               "2 ",
+                      10) +
+                    original.mid(afterPhotometric, fragment - afterPhotometric) + fragments +
+                    original.mid(fragment + 8 + static_cast<int>(length));
+  QDir(this->Dir.path()).mkpath("j2kframes");
+  const QString file = this->path("j2kframes/frames.dcm");
+  QVERIFY(WriteFile(file, data));
+  std::string why;
+  const bool sound = vtkToolkitBridgeImageFileChecker::CheckDicomStructure(file.toStdString(), why);
+  if (!rewriteSecondFrame)
+  {
+    QVERIFY2(sound, why.c_str());
+    return;
+  }
+  QVERIFY(!sound);
+  QVERIFY2(QString::fromStdString(why).contains("the JPEG 2000 codestream of frame 2 holds 1 of the 4096 tiles"),
+    why.c_str());
 }
 
 void vtkToolkitBridgeTest::dicomSeriesWithADamagedSlice()
