@@ -3,12 +3,13 @@
 #include "DJ2KCodecTypes.h"
 #include "DJ2KConditions.h"
 
+#include <vtkToolkitBridgeJPEG2000TileCount.h>
+
 #include <openjpeg.h>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <vector>
 
 namespace dcmj2k
 {
@@ -107,125 +108,6 @@ struct DecompressionObjects
     }
   }
 };
-
-uint32_t bigEndian32(const Uint8* p)
-{
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
-
-uint16_t bigEndian16(const Uint8* p)
-{
-  return static_cast<uint16_t>((p[0] << 8) | p[1]);
-}
-
-/// Where the codestream of a JP2 file starts (its "jp2c" box) and how long
-/// it is; false when there is none.
-bool findCodestream(const Uint8* data, size_t size, size_t& start, size_t& length)
-{
-  size_t offset = 0;
-  while (offset + 8 <= size)
-  {
-    uint64_t box = bigEndian32(data + offset);
-    size_t header = 8;
-    if (box == 1)
-    {
-      if (offset + 16 > size)
-      {
-        return false;
-      }
-      box = (static_cast<uint64_t>(bigEndian32(data + offset + 8)) << 32) | bigEndian32(data + offset + 12);
-      header = 16;
-    }
-    else if (box == 0)
-    {
-      box = size - offset;
-    }
-    if (box < header || box > size - offset)
-    {
-      return false;
-    }
-    if (std::memcmp(data + offset + 4, "jp2c", 4) == 0)
-    {
-      start = offset + header;
-      length = static_cast<size_t>(box) - header;
-      return true;
-    }
-    offset += static_cast<size_t>(box);
-  }
-  return false;
-}
-
-/// Counts the tiles that the image size and tile size of the codestream's
-/// SIZ segment make (\a expected) and the distinct tiles its tile-parts
-/// carry (\a present). OpenJPEG decodes a codestream whose tile size was
-/// rewritten (1x1 tiles, where one tile holds the image) into a frame of
-/// other pixels, the missing tiles left empty, and reports success. False
-/// when the markers cannot be walked (OpenJPEG then judges the stream).
-bool countTiles(const Uint8* data, size_t size, uint64_t& expected, uint64_t& present)
-{
-  expected = present = 0;
-  size_t start = 0;
-  size_t length = size;
-  if (DJ2KStartsWithJP2Signature(data, size) && !findCodestream(data, size, start, length))
-  {
-    return false;
-  }
-  const Uint8* cs = data + start;
-  // SOC, then SIZ: Lsiz Rsiz Xsiz Ysiz XOsiz YOsiz XTsiz YTsiz XTOsiz YTOsiz.
-  if (length < 42 || bigEndian16(cs) != 0xFF4F || bigEndian16(cs + 2) != 0xFF51)
-  {
-    return false;
-  }
-  const uint64_t xsiz = bigEndian32(cs + 8);
-  const uint64_t ysiz = bigEndian32(cs + 12);
-  const uint64_t xtsiz = bigEndian32(cs + 24);
-  const uint64_t ytsiz = bigEndian32(cs + 28);
-  const uint64_t xtosiz = bigEndian32(cs + 32);
-  const uint64_t ytosiz = bigEndian32(cs + 36);
-  if (xtsiz == 0 || ytsiz == 0 || xsiz <= xtosiz || ysiz <= ytosiz)
-  {
-    return false;
-  }
-  expected = ((xsiz - xtosiz + xtsiz - 1) / xtsiz) * ((ysiz - ytosiz + ytsiz - 1) / ytsiz);
-  // Main header segments up to the first tile-part (SOT).
-  size_t offset = 2;
-  while (offset + 4 <= length && bigEndian16(cs + offset) != 0xFF90)
-  {
-    const uint16_t marker = bigEndian16(cs + offset);
-    if ((marker & 0xFF00) != 0xFF00)
-    {
-      return false;
-    }
-    offset += 2 + bigEndian16(cs + offset + 2);
-  }
-  // Tile-parts: SOT Lsot Isot Psot TPsot TNsot, Psot counting from the SOT.
-  std::vector<bool> seen;
-  while (offset + 12 <= length && bigEndian16(cs + offset) == 0xFF90)
-  {
-    const uint16_t tile = bigEndian16(cs + offset + 4);
-    const uint32_t partLength = bigEndian32(cs + offset + 6);
-    if (tile < expected)
-    {
-      if (seen.size() <= tile)
-      {
-        seen.resize(static_cast<size_t>(tile) + 1, false);
-      }
-      present += seen[tile] ? 0 : 1;
-      seen[tile] = true;
-    }
-    if (partLength == 0)
-    {
-      break; // the last tile-part runs to the end of the codestream
-    }
-    if (partLength < 12 || partLength > length - offset)
-    {
-      return false;
-    }
-    offset += partLength;
-  }
-  return true;
-}
 
 } // namespace
 
@@ -358,7 +240,9 @@ OFCondition decodeJPEG2000(const Uint8* j2kData, size_t j2kSize, void* buffer, U
 
   uint64_t expectedTiles = 0;
   uint64_t presentTiles = 0;
-  if (countTiles(j2kData, j2kSize, expectedTiles, presentTiles) && presentTiles < expectedTiles)
+  // A rewritten tile size makes tiles the codestream does not hold, which
+  // OpenJPEG leaves empty without an error.
+  if (vtkToolkitBridgeCountJPEG2000Tiles(j2kData, j2kSize, expectedTiles, presentTiles) && presentTiles < expectedTiles)
   {
     DCMJ2K_ERROR("JPEG 2000 codestream holds " << presentTiles << " of the " << expectedTiles
                                                << " tiles its image and tile sizes make");

@@ -1,4 +1,5 @@
 #include "vtkToolkitBridgeImageFileChecker.h"
+#include "vtkToolkitBridgeJPEG2000TileCount.h"
 #include "vtkToolkitBridgeMetaImageHeader.h"
 #include "vtkToolkitBridgeOnDemandFormats_p.h"
 
@@ -1624,6 +1625,14 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
   bool hasOrientation = false;
   // Length of native (defined-length) pixel data, -1 when there is none.
   long long pixelDataLength = -1;
+  // Where the items of encapsulated pixel data start and how long they are
+  // (the first is the offset table).
+  struct Fragment
+  {
+    long long Start;
+    long long Length;
+  };
+  std::vector<Fragment> fragments;
   bool inMeta = true;
   bool explicitVR = true;
   bool bigEndian = false;
@@ -1876,6 +1885,10 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
     {
       pixelDataLength = static_cast<long long>(length);
     }
+    if (inFragments && isItemTag && element == 0xe000 && containers.size() == 1)
+    {
+      fragments.push_back({ position, static_cast<long long>(length) });
+    }
     // Descend into defined-length sequences and items, so that the lengths
     // inside are checked too; a value of unknown type that starts with an
     // item is read as a sequence, as DICOM readers do.
@@ -1967,6 +1980,72 @@ bool vtkToolkitBridgeImageFileChecker::CheckDicomStructure(const std::string& pa
   {
     why = "damaged DICOM file: inconsistent bits allocated, stored and high bit: " + path;
     return false;
+  }
+  // Each JPEG 2000 frame must hold the tiles its header promises: the
+  // toolkit's decoder leaves missing tiles empty and reports success.
+  const bool jpeg2000 = transferSyntax.compare(0, 20, "1.2.840.10008.1.2.4.") == 0 &&
+                        (transferSyntax.compare(20, 1, "9") == 0 || transferSyntax.compare(20, 2, "20") == 0);
+  if (jpeg2000 && fragments.size() >= 2)
+  {
+    // The fragments of a frame: one frame holds them all, as many fragments
+    // as frames hold one each; otherwise a frame starts at a fragment that
+    // opens a codestream (SOC) or a JP2 file.
+    auto readAt = [&is](long long at, long long count, std::vector<unsigned char>& into) {
+      const size_t old = into.size();
+      into.resize(old + static_cast<size_t>(count));
+      is.clear();
+      is.seekg(static_cast<std::streamoff>(at));
+      is.read(reinterpret_cast<char*>(into.data() + old), static_cast<std::streamsize>(count));
+      return is.gcount() == count;
+    };
+    const size_t count = fragments.size() - 1;
+    std::vector<size_t> frameStarts; // indices into fragments
+    if (frames <= 1)
+    {
+      frameStarts.push_back(1);
+    }
+    else if (count == static_cast<size_t>(frames))
+    {
+      for (size_t i = 1; i < fragments.size(); ++i)
+      {
+        frameStarts.push_back(i);
+      }
+    }
+    else
+    {
+      std::vector<unsigned char> start;
+      for (size_t i = 1; i < fragments.size(); ++i)
+      {
+        start.clear();
+        if (fragments[i].Length >= 8 && readAt(fragments[i].Start, 8, start) &&
+            ((start[0] == 0xFF && start[1] == 0x4F) || std::memcmp(start.data() + 4, "jP  ", 4) == 0))
+        {
+          frameStarts.push_back(i);
+        }
+      }
+    }
+    std::vector<unsigned char> codestream;
+    for (size_t f = 0; f < frameStarts.size(); ++f)
+    {
+      const size_t end = f + 1 < frameStarts.size() ? frameStarts[f + 1] : fragments.size();
+      codestream.clear();
+      bool whole = true;
+      for (size_t i = frameStarts[f]; i < end && whole; ++i)
+      {
+        whole = readAt(fragments[i].Start, fragments[i].Length, codestream);
+      }
+      uint64_t expected = 0;
+      uint64_t present = 0;
+      if (whole && vtkToolkitBridgeCountJPEG2000Tiles(codestream.data(), codestream.size(), expected, present) &&
+          present < expected)
+      {
+        std::ostringstream os;
+        os << "damaged DICOM file: the JPEG 2000 codestream of frame " << (f + 1) << " holds " << present << " of the "
+           << expected << " tiles its image and tile sizes make: " << path;
+        why = os.str();
+        return false;
+      }
+    }
   }
   // Native pixel data must hold every pixel of every frame: the DICOM
   // library reads a short value as if it were whole (the rest is memory it

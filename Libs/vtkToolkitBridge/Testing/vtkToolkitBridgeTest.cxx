@@ -137,6 +137,10 @@ private slots:
   void dicomSeriesWithDamagedNeighbour();
   void dicomPixelDataShorterThanTheImage();
   void dicomSeriesWithADamagedSlice();
+  void dicomJpeg2000TileSize_data();
+  void dicomJpeg2000TileSize();
+  void dicomJpeg2000EachFrameChecked_data();
+  void dicomJpeg2000EachFrameChecked();
   void examplesData();
   void relativeFileNames();
   void examplesObliqueSlices();
@@ -1193,6 +1197,179 @@ void vtkToolkitBridgeTest::dicomPixelDataShorterThanTheImage()
   // The whole pixel data (and one padding byte more) is accepted.
   QVERIFY(WriteFile(file, ShortPixelData(ReadFile(folder + "/slice_a.dcm"), 512)));
   QVERIFY2(vtkToolkitBridgeImageFileChecker::CheckDicomStructure(file.toStdString(), why), why.c_str());
+}
+
+void vtkToolkitBridgeTest::dicomJpeg2000TileSize_data()
+{
+  QTest::addColumn<quint32>("tileWidth"); // 0: as written (one tile)
+  QTest::addColumn<quint32>("tileHeight");
+  QTest::newRow("as written") << 0u << 0u;
+  QTest::newRow("1x1 tiles") << 1u << 1u;
+  QTest::newRow("1x65535 tiles") << 1u << 65535u;
+  QTest::newRow("32x64 tiles") << 32u << 64u;
+}
+
+/// A JPEG 2000 frame whose tile size was rewritten in its SIZ segment makes
+/// tiles the codestream does not hold: the toolkit's decoder would leave
+/// them empty and report success. The file is refused with the reason; as
+/// written, it loads with the pixels of the same image stored uncompressed.
+void vtkToolkitBridgeTest::dicomJpeg2000TileSize()
+{
+  QFETCH(quint32, tileWidth);
+  QFETCH(quint32, tileHeight);
+  const QString source = QString(PYDICOM_TEST_FILES) + "/MR_small_jp2klossless.dcm";
+  const QString uncompressed = QString(PYDICOM_TEST_FILES) + "/MR_small.dcm";
+  if (!QFile::exists(source) || !QFile::exists(uncompressed))
+  {
+    QSKIP("python3-pydicom is not installed");
+  }
+  QByteArray data = ReadFile(source);
+  const int soc = data.indexOf(QByteArray("\xFF\x4F\xFF\x51", 4));
+  QVERIFY(soc > 0 && soc + 42 < data.size());
+  auto get32 = [&data](int at) {
+    quint32 value = 0;
+    for (int b = 0; b < 4; ++b)
+    {
+      value = (value << 8) | static_cast<unsigned char>(data[at + b]);
+    }
+    return value;
+  };
+  auto put32 = [&data](int at, quint32 value) {
+    for (int b = 0; b < 4; ++b)
+    {
+      data[at + b] = static_cast<char>(value >> (24 - 8 * b));
+    }
+  };
+  const quint32 width = get32(soc + 8);
+  const quint32 height = get32(soc + 12);
+  QCOMPARE(get32(soc + 24), width); // written as one tile
+  QCOMPARE(get32(soc + 28), height);
+  if (tileWidth > 0)
+  {
+    put32(soc + 24, tileWidth);  // XTsiz
+    put32(soc + 28, tileHeight); // YTsiz
+  }
+  // Alone in its folder: the series scan would otherwise find its peers.
+  const QString tag = QString(QTest::currentDataTag()).replace(' ', '_');
+  QDir(this->Dir.path()).mkpath("j2ktiles/" + tag);
+  const QString file = this->path("j2ktiles/" + tag + "/image.dcm");
+  QVERIFY(WriteFile(file, data));
+  std::string why;
+  const bool sound = vtkToolkitBridgeImageFileChecker::CheckDicomStructure(file.toStdString(), why);
+  vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, true);
+  if (tileWidth == 0)
+  {
+    QVERIFY2(sound, why.c_str());
+    QCOMPARE(QString(reader->GetErrorString()), QString());
+    vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> plain = Read(uncompressed, true, true);
+    QCOMPARE(QString(plain->GetErrorString()), QString());
+    vtkDataArray* expected = plain->GetOutput()->GetPointData()->GetScalars();
+    vtkDataArray* decoded = reader->GetOutput()->GetPointData()->GetScalars();
+    QVERIFY(expected && decoded);
+    QCOMPARE(decoded->GetNumberOfTuples(), vtkIdType(width) * vtkIdType(height));
+    QCOMPARE(decoded->GetNumberOfTuples(), expected->GetNumberOfTuples());
+    for (vtkIdType i = 0; i < expected->GetNumberOfTuples(); ++i)
+    {
+      if (decoded->GetComponent(i, 0) != expected->GetComponent(i, 0))
+      {
+        QFAIL(qPrintable(QString("voxel %1: %2 where the uncompressed file holds %3")
+                           .arg(i)
+                           .arg(decoded->GetComponent(i, 0))
+                           .arg(expected->GetComponent(i, 0))));
+      }
+    }
+    return;
+  }
+  const quint64 tiles = quint64((width + tileWidth - 1) / tileWidth) * quint64((height + tileHeight - 1) / tileHeight);
+  const QString reason = QString("the JPEG 2000 codestream of frame 1 holds 1 of the %1 tiles").arg(tiles);
+  QVERIFY(!sound);
+  QVERIFY2(QString::fromStdString(why).contains(reason), why.c_str());
+  QVERIFY2(QString(reader->GetErrorString()).contains(reason), reader->GetErrorString());
+  QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
+}
+
+void vtkToolkitBridgeTest::dicomJpeg2000EachFrameChecked_data()
+{
+  QTest::addColumn<bool>("splitFirstFrame"); // its codestream in two fragments
+  QTest::addColumn<bool>("rewriteSecondFrame");
+  QTest::newRow("two sound frames") << false << false;
+  QTest::newRow("second frame rewritten") << false << true;
+  QTest::newRow("first frame in two fragments") << true << false;
+  QTest::newRow("first frame in two fragments, second rewritten") << true << true;
+}
+
+/// Every frame of multi-frame JPEG 2000 pixel data is checked, whether each
+/// frame is one fragment or the frames are found by where a codestream
+/// starts.
+void vtkToolkitBridgeTest::dicomJpeg2000EachFrameChecked()
+{
+  QFETCH(bool, splitFirstFrame);
+  QFETCH(bool, rewriteSecondFrame);
+  const QString source = QString(PYDICOM_TEST_FILES) + "/MR_small_jp2klossless.dcm";
+  if (!QFile::exists(source))
+  {
+    QSKIP("python3-pydicom is not installed");
+  }
+  const QByteArray original = ReadFile(source);
+  auto little32 = [](quint32 value) {
+    QByteArray bytes(4, '\0');
+    for (int b = 0; b < 4; ++b)
+    {
+      bytes[b] = static_cast<char>(value >> (8 * b));
+    }
+    return bytes;
+  };
+  auto item = [&little32](
+                const QByteArray& value) { return QByteArray("\xFE\xFF\x00\xE0", 4) + little32(value.size()) + value; };
+  // The one fragment of the file: after the pixel data element (12 bytes)
+  // and the empty offset table (8 bytes).
+  const int pixelData = original.indexOf(QByteArray("\xE0\x7F\x10\x00"
+                                                    "OW\0\0\xFF\xFF\xFF\xFF",
+    12));
+  QVERIFY(pixelData > 0);
+  const int fragment = pixelData + 12 + 8;
+  QCOMPARE(original.mid(fragment, 4), QByteArray("\xFE\xFF\x00\xE0", 4));
+  quint32 length = 0;
+  for (int b = 3; b >= 0; --b)
+  {
+    length = (length << 8) | static_cast<unsigned char>(original[fragment + 4 + b]);
+  }
+  const QByteArray codestream = original.mid(fragment + 8, static_cast<int>(length));
+  QCOMPARE(codestream.left(4), QByteArray("\xFF\x4F\xFF\x51", 4));
+  QByteArray second = codestream;
+  if (rewriteSecondFrame)
+  {
+    second.replace(24, 8, QByteArray("\0\0\0\x01\0\0\0\x01", 8)); // 1x1 tiles
+  }
+  QByteArray fragments = splitFirstFrame ? item(codestream.left(2000)) + item(codestream.mid(2000)) : item(codestream);
+  fragments += item(second);
+  // Two frames: Number of Frames goes after the photometric interpretation.
+  const int photometric = original.indexOf(QByteArray("\x28\x00\x04\x00"
+                                                      "CS",
+    6));
+  QVERIFY(photometric > 0 && photometric < pixelData);
+  const int afterPhotometric =
+    photometric + 8 + (static_cast<unsigned char>(original[photometric + 6]) | (original[photometric + 7] << 8));
+  QByteArray data = original.left(afterPhotometric) +
+                    QByteArray("\x28\x00\x08\x00"
+                               "IS\x02\x00"
+                               "2 ",
+                      10) +
+                    original.mid(afterPhotometric, fragment - afterPhotometric) + fragments +
+                    original.mid(fragment + 8 + static_cast<int>(length));
+  QDir(this->Dir.path()).mkpath("j2kframes");
+  const QString file = this->path("j2kframes/frames.dcm");
+  QVERIFY(WriteFile(file, data));
+  std::string why;
+  const bool sound = vtkToolkitBridgeImageFileChecker::CheckDicomStructure(file.toStdString(), why);
+  if (!rewriteSecondFrame)
+  {
+    QVERIFY2(sound, why.c_str());
+    return;
+  }
+  QVERIFY(!sound);
+  QVERIFY2(QString::fromStdString(why).contains("the JPEG 2000 codestream of frame 2 holds 1 of the 4096 tiles"),
+    why.c_str());
 }
 
 void vtkToolkitBridgeTest::dicomSeriesWithADamagedSlice()
