@@ -3671,8 +3671,8 @@ void vtkKSDLCoreStorageTest::bundleMissingADataFileRefused()
   // A file removed before the data files are put in place is found missing
   // when they are; one changed is found when the bundle is packed.
   const QString touchedName = QString::fromStdString(vtksys::SystemTools::GetFilenameName(touched));
-  QVERIFY2(cutShort ? report.contains(QString::fromStdString("The data file " + touched +
-                                                             " of Second was changed after it was written"))
+  QVERIFY2(cutShort ? report.contains(QString::fromStdString(
+                        "The data file " + touched + " of Second was changed after it was written"))
                     : report.contains("is missing") && report.contains(touchedName),
     qPrintable(report));
   // The old bundle stays, and reads back whole.
