@@ -110,6 +110,49 @@ PyObject* itemsOf(PyObject* object, bool strict, const QByteArray& itemName)
   return PySequence_Fast(object, "expected a list");
 }
 
+/// Converts every item of \a items (made by itemsOf) and hands each to
+/// \a store (index, argument holding the item); false with a Python error
+/// naming the item that did not convert.
+template <typename Store>
+bool convertEachItem(PyObject* items, const ItemType& type, bool strict, Store store)
+{
+  const Py_ssize_t size = PySequence_Fast_GET_SIZE(items);
+  for (Py_ssize_t i = 0; i < size; ++i)
+  {
+    PyObject* value = PySequence_Fast_GET_ITEM(items, i);
+    PythonQtArgument item;
+    if (!convertItem(value, type, strict, item))
+    {
+      restateItemError(type.Name, "item " + QByteArray::number(static_cast<qlonglong>(i)), value);
+      return false;
+    }
+    store(i, item);
+  }
+  return true;
+}
+
+/// A new Python list of the \a size items from \a begin, each converted to
+/// Python as an item of \a type; null with a Python error set otherwise.
+template <typename Iterator>
+PyObject* pythonListOf(Iterator begin, Py_ssize_t size, const ItemType& type)
+{
+  PyObject* result = PyList_New(size);
+  Iterator it = begin;
+  for (Py_ssize_t index = 0; result && index < size; ++index, ++it)
+  {
+    // A copy: std::vector<bool> gives no address of its items.
+    auto item = *it;
+    PyObject* value = PythonQtConv::convertToPython(type.Id, type.Name, &item);
+    if (!value)
+    {
+      Py_CLEAR(result);
+      break;
+    }
+    PyList_SET_ITEM(result, index, value);
+  }
+  return result;
+}
+
 /// A list of one C++ container type.
 template <typename Container>
 class SequenceOf : public PythonQtContainerType
@@ -134,17 +177,10 @@ public:
       return false;
     }
     auto list = std::make_shared<Container>();
-    const Py_ssize_t size = PySequence_Fast_GET_SIZE(items.object());
-    for (Py_ssize_t i = 0; i < size; ++i)
+    if (!convertEachItem(items.object(), this->Type, strict,
+          [&list](Py_ssize_t, PythonQtArgument& item) { list->push_back(heldItem<Item>(item)); }))
     {
-      PyObject* value = PySequence_Fast_GET_ITEM(items.object(), i);
-      PythonQtArgument item;
-      if (!convertItem(value, this->Type, strict, item))
-      {
-        restateItemError(this->Type.Name, "item " + QByteArray::number(static_cast<qlonglong>(i)), value);
-        return false;
-      }
-      list->push_back(heldItem<Item>(item));
+      return false;
     }
     result.setStorage(list);
     return true;
@@ -153,21 +189,7 @@ public:
   PyObject* toPython(const void* data) const override
   {
     const Container& list = *static_cast<const Container*>(data);
-    PyObject* result = PyList_New(static_cast<Py_ssize_t>(list.size()));
-    Py_ssize_t index = 0;
-    for (auto it = list.begin(); result && it != list.end(); ++it, ++index)
-    {
-      // A copy: std::vector<bool> gives no address of its items.
-      Item item = *it;
-      PyObject* value = PythonQtConv::convertToPython(this->Type.Id, this->Type.Name, &item);
-      if (!value)
-      {
-        Py_CLEAR(result);
-        break;
-      }
-      PyList_SET_ITEM(result, index, value);
-    }
-    return result;
+    return pythonListOf(list.begin(), static_cast<Py_ssize_t>(list.size()), this->Type);
   }
 
 private:
@@ -209,16 +231,10 @@ public:
     }
     std::shared_ptr<void> array = this->create();
     Item* values = static_cast<Item*>(array.get());
-    for (Py_ssize_t i = 0; i < size; ++i)
+    if (!convertEachItem(items.object(), this->Type, strict,
+          [values](Py_ssize_t i, PythonQtArgument& item) { values[i] = heldItem<Item>(item); }))
     {
-      PyObject* value = PySequence_Fast_GET_ITEM(items.object(), i);
-      PythonQtArgument item;
-      if (!convertItem(value, this->Type, strict, item))
-      {
-        restateItemError(this->Type.Name, "item " + QByteArray::number(static_cast<qlonglong>(i)), value);
-        return false;
-      }
-      values[i] = heldItem<Item>(item);
+      return false;
     }
     result.setStorage(array);
     return true;
@@ -226,20 +242,7 @@ public:
 
   PyObject* toPython(const void* data) const override
   {
-    const Item* values = static_cast<const Item*>(data);
-    PyObject* result = PyList_New(this->Size);
-    for (int i = 0; result && i < this->Size; ++i)
-    {
-      Item item = values[i];
-      PyObject* value = PythonQtConv::convertToPython(this->Type.Id, this->Type.Name, &item);
-      if (!value)
-      {
-        Py_CLEAR(result);
-        break;
-      }
-      PyList_SET_ITEM(result, i, value);
-    }
-    return result;
+    return pythonListOf(static_cast<const Item*>(data), this->Size, this->Type);
   }
 
 private:
