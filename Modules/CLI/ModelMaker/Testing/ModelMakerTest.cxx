@@ -24,6 +24,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <tarnelSmallDisk.h>
+
 #include <cmath>
 
 using namespace CLIToolTest;
@@ -611,26 +613,13 @@ private slots:
   void modelFilesOntoAFullDisk()
   {
     const QString disk = QString::fromStdString(this->folder("full-disk"));
-    if (QProcess::execute("mount", { "-t", "tmpfs", "-o", "size=64k", "tmpfs", disk }) != 0)
+    const tarnel::SmallDisk small(disk);
+    if (!small.Mounted())
     {
       QSKIP("No small file system can be mounted here (the test needs to be run as root)");
     }
-    struct Unmount
-    {
-      QString Folder;
-      ~Unmount() { QProcess::execute("umount", { this->Folder }); }
-    } unmount{ disk };
-    {
-      QFile filler(disk + "/filler");
-      QVERIFY(filler.open(QIODevice::WriteOnly));
-      const QByteArray block(4096, 'x');
-      while (filler.write(block) == block.size() && filler.flush())
-      {
-      }
-      filler.close();
-      // Room for the scene file, not for the models.
-      QVERIFY(filler.resize(filler.size() - 8192));
-    }
+    // Room for the scene file, not for the models.
+    QVERIFY(small.Fill(8192));
     const std::string out = disk.toStdString();
     QCOMPARE(
       RunTool(this->Host, { "--generateAll", "--modelSceneFile", out + "/models.ksdl", this->Path("spheres.nrrd") }),

@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <tarnelSmallDisk.h>
+
 #include <algorithm>
 
 #include <cmath>
@@ -409,26 +411,12 @@ private slots:
   {
     // A small file system with room for part of the output only.
     const QString disk = QString::fromStdString(this->Path("full-disk"));
-    QVERIFY(QDir().mkpath(disk));
-    if (QProcess::execute("mount", { "-t", "tmpfs", "-o", "size=64k", "tmpfs", disk }) != 0)
+    const tarnel::SmallDisk small(disk);
+    if (!small.Mounted())
     {
       QSKIP("No small file system can be mounted here (the test needs to be run as root)");
     }
-    struct Unmount
-    {
-      QString Folder;
-      ~Unmount() { QProcess::execute("umount", { this->Folder }); }
-    } unmount{ disk };
-    {
-      QFile filler(disk + "/filler");
-      QVERIFY(filler.open(QIODevice::WriteOnly));
-      const QByteArray block(4096, 'x');
-      while (filler.write(block) == block.size() && filler.flush())
-      {
-      }
-      filler.close();
-      QVERIFY(filler.resize(filler.size() - 16384));
-    }
+    QVERIFY(small.Fill(16384));
     const std::string output = (disk + "/corrected.nrrd").toStdString();
     QCOMPARE(RunTool(this->Host, { "--iterations", "2,2", this->Phantom, output }), 1);
     const std::string err = this->Host.GetStandardError();

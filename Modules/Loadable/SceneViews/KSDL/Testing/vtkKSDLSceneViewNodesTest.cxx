@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <tarnelSmallDisk.h>
+
 namespace
 {
 vtkSmartPointer<vtkImageData> Picture(int width, int height, int components, int type = VTK_UNSIGNED_CHAR)
@@ -237,24 +239,12 @@ void vtkKSDLSceneViewNodesTest::screenshotOntoAFullDiskGivesTheReason()
   // folder), with room for the staging folder and little more.
   QTemporaryDir dir;
   const QString disk = dir.filePath("disk");
-  QVERIFY(QDir().mkpath(disk));
-  if (QProcess::execute("mount", { "-t", "tmpfs", "-o", "size=64k", "tmpfs", disk }) != 0)
+  const tarnel::SmallDisk small(disk);
+  if (!small.Mounted())
   {
     QSKIP("No small file system can be mounted here (the test needs to be run as root)");
   }
-  struct Unmount
-  {
-    QString Folder;
-    ~Unmount() { QProcess::execute("umount", { this->Folder }); }
-  } unmount{ disk };
-  {
-    QFile filler(disk + "/filler");
-    QVERIFY(filler.open(QIODevice::WriteOnly));
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size() && filler.flush())
-    {
-    }
-  }
+  QVERIFY(small.Fill());
   vtkNew<vtkKSDLSceneViewNode> view;
   // Values that do not compress, more than the room that is left.
   vtkSmartPointer<vtkImageData> picture = Picture(200, 200, 3);
