@@ -22,7 +22,8 @@ public:
     : Folder(folder)
   {
     QDir().mkpath(folder);
-    this->IsMounted = QProcess::execute("mount", { "-t", "tmpfs", "-o", QString("size=%1").arg(size), "tmpfs", folder }) == 0;
+    this->IsMounted =
+      QProcess::execute("mount", { "-t", "tmpfs", "-o", QString("size=%1").arg(size), "tmpfs", folder }) == 0;
   }
   ~SmallDisk()
   {
