@@ -712,6 +712,26 @@ private slots:
     QVERIFY(!QFile::exists(QString::fromStdString(Path("rigidOfBSpline.h5"))));
   }
 
+  void initialTransformOfAnotherTypeIsRefused()
+  {
+    // The transform reader hands over no transform of this type: the run
+    // fails with a message instead of starting from an empty composite.
+    const std::string initial = Path("translation.txt");
+    {
+      std::ofstream file(initial.c_str());
+      file << "#Insight Transform File V1.0\n#Transform 0\nTransform: TranslationTransform_double_3_3\n"
+              "Parameters: 1 2 3\nFixedParameters:\n";
+    }
+    const std::string output = Path("fromTranslation.h5");
+    QCOMPARE(
+      RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", this->FixedHead(), "--useRigid",
+                            "--initialTransform", initial, "--linearTransform", output, "--numberOfIterations", "2" }),
+      1);
+    const std::string text = this->Host.GetStandardOutput() + this->Host.GetStandardError();
+    QVERIFY2(Contains(text, "is of a type the registration cannot start from."), text.c_str());
+    QVERIFY(!QFile::exists(QString::fromStdString(output)));
+  }
+
   void debugScriptGoesToAPrivateFolder()
   {
     const QByteArray previous = qgetenv("TMPDIR");
