@@ -165,10 +165,15 @@ void GANTROFitHelper::GenerateData()
       this->m_DebugLevel, "DEBUGHISTOGRAMMATCHEDMOVING.nii.gz");
     if (this->m_FixedVolume2.IsNotNull() && this->m_PreprocessedMovingVolume2.IsNotNull())
     {
+      // The second pair lies in the space of the first: without masks of its
+      // own it is matched inside the first pair's masks.
+      const SpatialObjectType::ConstPointer fixedMask2 =
+        this->m_FixedBinaryVolume2.IsNotNull() ? this->m_FixedBinaryVolume2 : this->m_FixedBinaryVolume;
+      const SpatialObjectType::ConstPointer movingMask2 =
+        this->m_MovingBinaryVolume2.IsNotNull() ? this->m_MovingBinaryVolume2 : this->m_MovingBinaryVolume;
       DoHistogramEqualization<FixedImageType, SpatialObjectType>(this->m_FixedVolume2,
-        this->m_PreprocessedMovingVolume2, this->m_FixedBinaryVolume2, this->m_MovingBinaryVolume2,
-        this->m_NumberOfHistogramBins, this->m_NumberOfMatchPoints, this->m_DebugLevel,
-        "DEBUGHISTOGRAMMATCHEDMOVING_2.nii.gz");
+        this->m_PreprocessedMovingVolume2, fixedMask2, movingMask2, this->m_NumberOfHistogramBins,
+        this->m_NumberOfMatchPoints, this->m_DebugLevel, "DEBUGHISTOGRAMMATCHEDMOVING_2.nii.gz");
     }
   }
 

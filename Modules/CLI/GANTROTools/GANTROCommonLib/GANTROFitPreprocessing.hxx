@@ -12,18 +12,18 @@ void DoHistogramEqualization(const typename TImage::Pointer& fixedImage, typenam
   using MatchingType = itk::OtsuHistogramMatchingImageFilter<TImage, TImage, float>;
   typename MatchingType::Pointer matching = MatchingType::New();
   matching->SetReferenceImage(fixedImage);
-  // The histograms are taken inside the masks: both are required.
-  if (fixedMask.IsNull())
+  // Each histogram is taken inside its mask, or over the whole image when
+  // there is none (the matching filter's masks are optional): refusing a run
+  // without masks would make matching fail with the default NOMASK setting.
+  if (fixedMask.IsNotNull())
   {
-    itkGenericExceptionMacro(<< "ERROR:  Histogram matching requires a fixed mask.");
+    matching->SetReferenceMask(fixedMask.GetPointer());
   }
-  matching->SetReferenceMask(fixedMask.GetPointer());
   matching->SetInput(movingImage);
-  if (movingMask.IsNull())
+  if (movingMask.IsNotNull())
   {
-    itkGenericExceptionMacro(<< "ERROR:  Histogram matching requires a moving mask.");
+    matching->SetSourceMask(movingMask.GetPointer());
   }
-  matching->SetSourceMask(movingMask.GetPointer());
   matching->SetNumberOfHistogramLevels(numberOfHistogramLevels);
   matching->SetNumberOfMatchPoints(numberOfMatchPoints);
   matching->Update();

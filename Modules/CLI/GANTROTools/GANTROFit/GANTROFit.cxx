@@ -377,8 +377,16 @@ int ModuleEntryPoint(int argc, char* argv[])
     CompositeTransformType::Pointer initial;
     if (!initialTransform.empty())
     {
+      const CompositeTransformType::TransformType::Pointer read = itk::ReadTransformFromDisk(initialTransform);
+      if (read.IsNull())
+      {
+        // A transform of a type the reader cannot hand over: a failed run,
+        // not an empty composite to start from.
+        itkGenericExceptionMacro(<< "ERROR: The initial transform " << initialTransform
+                                 << " is of a type the registration cannot start from.");
+      }
       initial = CompositeTransformType::New();
-      initial->AddTransform(itk::ReadTransformFromDisk(initialTransform));
+      initial->AddTransform(read);
     }
 
     // 14. The front object.

@@ -617,11 +617,25 @@ private slots:
     QVERIFY2(std::abs(alone - 4.0) < 0.3, std::to_string(alone).c_str());
   }
 
-  void histogramMatchingInsideMasks()
+  void histogramMatching_data()
+  {
+    QTest::addColumn<QStringList>("masking");
+    QTest::addColumn<bool>("secondPair");
+    QTest::newRow("whole images") << QStringList() << false;
+    QTest::newRow("masks found around the heads") << QStringList({ "--maskProcessingMode", "ROIAUTO" }) << false;
+    QTest::newRow("second pair, whole images") << QStringList() << true;
+    QTest::newRow("second pair, in the first pair's masks")
+      << QStringList({ "--maskProcessingMode", "ROIAUTO" }) << true;
+  }
+
+  void histogramMatching()
   {
     // The moving head is shifted and its intensities remapped (a square
     // root): mean squares only compares them once the histograms are
-    // matched, inside the masks found around each head.
+    // matched, inside the masks when there are some, else over the whole
+    // images.
+    QFETCH(QStringList, masking);
+    QFETCH(bool, secondPair);
     const FloatImage::Pointer fixed = ReadFloat(this->FixedHead());
     auto shift = RigidType::New();
     RigidType::OutputVectorType translation;
@@ -636,35 +650,26 @@ private slots:
     const std::string moving = Path("remappedMoving.nrrd");
     WriteFloat(moved, moving);
     const std::string transformFile = Path("matched.h5");
-    // Without masks there is nothing to take the histograms in: the run fails
-    // and writes no transform.
-    QCOMPARE(RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--useRigid",
-                                   "--costMetric", "MSE", "--histogramMatch", "--linearTransform", transformFile }),
-      1);
-    QVERIFY2(Contains(this->Host.GetStandardError(), "ITK ERROR: ERROR:  Histogram matching requires a fixed mask."),
+    QFile::remove(QString::fromStdString(transformFile));
+    std::vector<std::string> arguments = { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--useRigid",
+      "--costMetric", "MSE", "--histogramMatch", "--linearTransform", transformFile, "--samplingPercentage", "0.05",
+      "--minimumStepLength", "0.0001" };
+    if (secondPair)
+    {
+      arguments.insert(arguments.end(), { "--fixedVolume2", this->FixedHead(), "--movingVolume2", moving });
+    }
+    for (const QString& argument : masking)
+    {
+      arguments.push_back(argument.toStdString());
+    }
+    QCOMPARE(RunTool(this->Host, arguments), 0);
+    QVERIFY2(!Contains(this->Host.GetStandardError(), "Histogram matching requires"),
       this->Host.GetStandardError().c_str());
-    QVERIFY(!QFile::exists(QString::fromStdString(transformFile)));
-
-    QCOMPARE(
-      RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--useRigid", "--costMetric",
-                            "MSE", "--histogramMatch", "--maskProcessingMode", "ROIAUTO", "--linearTransform",
-                            transformFile, "--samplingPercentage", "0.05", "--minimumStepLength", "0.0001" }),
-      0);
     const itk::Point<double, 3> centre = CentreOfMass(fixed);
     const itk::Point<double, 3> mapped = ReadFirstTransform(transformFile)->TransformPoint(centre);
     QVERIFY2(std::abs(mapped[1] - centre[1] - 3.0) < 0.3 && std::abs(mapped[0] - centre[0]) < 0.3 &&
                std::abs(mapped[2] - centre[2]) < 0.3,
       std::to_string(mapped[1] - centre[1]).c_str());
-
-    // The masks found around the heads are those of the first pair: a second
-    // pair has none to be matched in, and the run says so.
-    QCOMPARE(RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", moving, "--fixedVolume2",
-                                   this->FixedHead(), "--movingVolume2", moving, "--useRigid", "--costMetric", "MSE",
-                                   "--histogramMatch", "--maskProcessingMode", "ROIAUTO", "--linearTransform",
-                                   transformFile, "--samplingPercentage", "0.05", "--numberOfIterations", "5" }),
-      1);
-    QVERIFY2(Contains(this->Host.GetStandardError(), "Histogram matching requires a fixed mask."),
-      this->Host.GetStandardError().c_str());
   }
 
   void initialiserOnlyRunPlacesTheCentres()
@@ -705,6 +710,26 @@ private slots:
                             Path("rigidOfBSpline.h5"), "--samplingPercentage", "0.01" }),
       1);
     QVERIFY(!QFile::exists(QString::fromStdString(Path("rigidOfBSpline.h5"))));
+  }
+
+  void initialTransformOfAnotherTypeIsRefused()
+  {
+    // The transform reader hands over no transform of this type: the run
+    // fails with a message instead of starting from an empty composite.
+    const std::string initial = Path("translation.txt");
+    {
+      std::ofstream file(initial.c_str());
+      file << "#Insight Transform File V1.0\n#Transform 0\nTransform: TranslationTransform_double_3_3\n"
+              "Parameters: 1 2 3\nFixedParameters:\n";
+    }
+    const std::string output = Path("fromTranslation.h5");
+    QCOMPARE(
+      RunTool(this->Host, { "--fixedVolume", this->FixedHead(), "--movingVolume", this->FixedHead(), "--useRigid",
+                            "--initialTransform", initial, "--linearTransform", output, "--numberOfIterations", "2" }),
+      1);
+    const std::string text = this->Host.GetStandardOutput() + this->Host.GetStandardError();
+    QVERIFY2(Contains(text, "is of a type the registration cannot start from."), text.c_str());
+    QVERIFY(!QFile::exists(QString::fromStdString(output)));
   }
 
   void debugScriptGoesToAPrivateFolder()
