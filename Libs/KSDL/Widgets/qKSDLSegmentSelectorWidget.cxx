@@ -225,6 +225,7 @@ void qKSDLSegmentSelectorWidget::setSelectedSegmentIDs(QStringList segmentIDList
       valid << id;
     }
   }
+  const bool changed = (valid != d->SelectedSegmentIDs);
   d->SelectedSegmentIDs = valid;
   const QSet<QString> ticked(valid.begin(), valid.end());
   const bool wasBlocked = d->CheckableComboBox_Segment->blockSignals(true);
@@ -238,9 +239,14 @@ void qKSDLSegmentSelectorWidget::setSelectedSegmentIDs(QStringList segmentIDList
       d->CheckableComboBox_Segment->setCheckState(index, state);
     }
   }
-  // Set by the caller, not by the user: no selection change is reported.
   d->CheckableComboBox_Segment->blockSignals(wasBlocked);
   d->CheckableComboBox_Segment->update();
+  // The boxes are ticked quietly; a selection that differs from the stored
+  // one (a vanished segment dropped, another list given) is reported once.
+  if (changed && !wasBlocked)
+  {
+    this->onSegmentMultiSelectionChanged();
+  }
 }
 
 QStringList qKSDLSegmentSelectorWidget::selectedSegmentIDs()

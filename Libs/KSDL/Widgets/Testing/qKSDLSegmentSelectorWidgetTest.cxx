@@ -104,27 +104,40 @@ void qKSDLSegmentSelectorWidgetTester::testMultiSelection()
   widget.setCurrentNode(node);
   QCOMPARE(widget.segmentIDs(), QStringList({ "S1", "S2" }));
   QSignalSpy selectionSpy(&widget, SIGNAL(segmentSelectionChanged(QStringList)));
-  // Set by the caller: the listed segments are ticked, no change is reported.
+  // Set by the caller: only the listed segments that exist are ticked, and the
+  // changed selection is reported once.
   widget.setSelectedSegmentIDs(QStringList({ "Nope", "S2" }));
   QCOMPARE(widget.selectedSegmentIDs(), QStringList({ "S2" }));
   ctkCheckableComboBox* box = widget.findChild<ctkCheckableComboBox*>("CheckableComboBox_Segment");
   QVERIFY(box);
   QCOMPARE(box->checkState(box->checkableModel()->index(0, 0)), Qt::Unchecked);
   QCOMPARE(box->checkState(box->checkableModel()->index(1, 0)), Qt::Checked);
-  QCOMPARE(selectionSpy.count(), 0);
+  QCOMPARE(selectionSpy.count(), 1);
+  QCOMPARE(selectionSpy.last().at(0).toStringList(), QStringList({ "S2" }));
+  // The same list again changes nothing and reports nothing.
+  widget.setSelectedSegmentIDs(QStringList({ "S2", "Nope" }));
+  QCOMPARE(selectionSpy.count(), 1);
   widget.setSelectedSegmentIDs(QStringList({ "S1", "S2" }));
   QCOMPARE(widget.selectedSegmentIDs(), QStringList({ "S1", "S2" }));
-  QCOMPARE(selectionSpy.count(), 0);
+  QCOMPARE(selectionSpy.count(), 2);
   // A tick by the user is reported with the ticked segments.
   box->setCheckState(box->checkableModel()->index(0, 0), Qt::Unchecked);
-  QCOMPARE(selectionSpy.count(), 1);
+  QCOMPARE(selectionSpy.count(), 3);
   QCOMPARE(selectionSpy.last().at(0).toStringList(), QStringList({ "S2" }));
   QCOMPARE(widget.selectedSegmentIDs(), QStringList({ "S2" }));
   widget.setSelectedSegmentIDs(QStringList({ "S1", "S2" }));
+  QCOMPARE(selectionSpy.count(), 4);
+  // A ticked segment removed leaves the others ticked, and says so.
   node->GetSegmentation()->RemoveSegment("S2");
   QCOMPARE(widget.segmentIDs(), QStringList({ "S1" }));
   QCOMPARE(widget.selectedSegmentIDs(), QStringList({ "S1" }));
-  QCOMPARE(selectionSpy.count(), 1);
+  QCOMPARE(selectionSpy.count(), 5);
+  QCOMPARE(selectionSpy.last().at(0).toStringList(), QStringList({ "S1" }));
+  // With the widget's signals blocked nothing is reported.
+  widget.blockSignals(true);
+  widget.setSelectedSegmentIDs(QStringList());
+  widget.blockSignals(false);
+  QCOMPARE(selectionSpy.count(), 5);
   // Leaving multi-selection clears its choice.
   widget.setMultiSelection(false);
   widget.setMultiSelection(true);
