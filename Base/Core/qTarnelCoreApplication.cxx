@@ -428,6 +428,8 @@ bool qTarnelCoreApplication::isEnvironmentVariableValueSet(const QString& key, c
 namespace
 {
 // Whether \a value is one of the \a separator-separated entries of \a current.
+// A whole entry is compared, not a substring: "/x" is not taken as present in
+// "/xyz", and prepending puts the new entry first, appending puts it last.
 bool isPathListEntry(const QString& current, const QString& value, QChar separator)
 {
   return current.split(separator, Qt::KeepEmptyParts).contains(value);
