@@ -1155,7 +1155,11 @@ void qTarnelCoreApplication::setURIArgumentHandlingEnabled(bool enabled)
 void qTarnelCoreApplication::handleURIArguments(const QStringList& fileNames)
 {
   QStringList localPaths;
-  const QString ownScheme = this->applicationName().toLower();
+  // The scheme is the product's name: temporary settings give the
+  // application name the suffix "-tmp", which the scheme does not carry.
+  QString ownScheme = this->applicationName();
+  ownScheme.remove("-tmp");
+  ownScheme = ownScheme.toLower();
   for (const QString& argument : fileNames)
   {
     const QUrl url(argument);
