@@ -162,9 +162,11 @@ void qTarnelCoreApplicationPrivate::setPythonOsEnviron(const QString& key, const
   {
     return;
   }
-  this->CorePythonManager->executeString(QString("import os; os.environ[%1]=%2; del os")
-                                           .arg(qTarnelCorePythonManager::toPythonStringLiteral(key),
-                                             qTarnelCorePythonManager::toPythonStringLiteral(value)));
+  // The main module's own "os", if a script imported it, stays as it is.
+  this->CorePythonManager->executeString(
+    QString("import os as ___tarnel_os; ___tarnel_os.environ[%1]=%2; del ___tarnel_os")
+      .arg(qTarnelCorePythonManager::toPythonStringLiteral(key),
+        qTarnelCorePythonManager::toPythonStringLiteral(value)));
 }
 
 void qTarnelCoreApplicationPrivate::updateEnvironmentVariable(const QString& key)

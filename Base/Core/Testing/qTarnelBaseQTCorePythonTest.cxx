@@ -202,6 +202,13 @@ void qTarnelBaseQTCorePythonTester::testApplicationSlots()
              .toBool(),
     true);
   QCOMPARE(this->eval("_qTarnelCoreApplicationInstance.unregisterResource(12345)").toBool(), false);
+  // A script that imported os keeps it.
+  this->manager()->executeString(
+    "import os\n"
+    "_qTarnelCoreApplicationInstance.setEnvironmentVariable('TARNEL_PYTHON_TEST_VARIABLE', 'again')");
+  QCOMPARE(this->eval("os.environ.get('TARNEL_PYTHON_TEST_VARIABLE')").toString(), QString("again"));
+  this->manager()->executeString("del os");
+  QCOMPARE(this->eval("any(name.startswith('___') for name in dir())").toBool(), false);
 }
 
 //-----------------------------------------------------------------------------
