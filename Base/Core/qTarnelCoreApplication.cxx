@@ -162,9 +162,11 @@ void qTarnelCoreApplicationPrivate::setPythonOsEnviron(const QString& key, const
   {
     return;
   }
-  this->CorePythonManager->executeString(QString("import os; os.environ[%1]=%2; del os")
-                                           .arg(qTarnelCorePythonManager::toPythonStringLiteral(key),
-                                             qTarnelCorePythonManager::toPythonStringLiteral(value)));
+  // The main module's own "os", if a script imported it, stays as it is.
+  this->CorePythonManager->executeString(
+    QString("import os as ___tarnel_os; ___tarnel_os.environ[%1]=%2; del ___tarnel_os")
+      .arg(qTarnelCorePythonManager::toPythonStringLiteral(key),
+        qTarnelCorePythonManager::toPythonStringLiteral(value)));
 }
 
 void qTarnelCoreApplicationPrivate::updateEnvironmentVariable(const QString& key)
@@ -428,6 +430,8 @@ bool qTarnelCoreApplication::isEnvironmentVariableValueSet(const QString& key, c
 namespace
 {
 // Whether \a value is one of the \a separator-separated entries of \a current.
+// A whole entry is compared, not a substring: "/x" is not taken as present in
+// "/xyz", and prepending puts the new entry first, appending puts it last.
 bool isPathListEntry(const QString& current, const QString& value, QChar separator)
 {
   return current.split(separator, Qt::KeepEmptyParts).contains(value);
@@ -1153,7 +1157,11 @@ void qTarnelCoreApplication::setURIArgumentHandlingEnabled(bool enabled)
 void qTarnelCoreApplication::handleURIArguments(const QStringList& fileNames)
 {
   QStringList localPaths;
-  const QString ownScheme = this->applicationName().toLower();
+  // The scheme is the product's name: temporary settings give the
+  // application name the suffix "-tmp", which the scheme does not carry.
+  QString ownScheme = this->applicationName();
+  ownScheme.remove("-tmp");
+  ownScheme = ownScheme.toLower();
   for (const QString& argument : fileNames)
   {
     const QUrl url(argument);

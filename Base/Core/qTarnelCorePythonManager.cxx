@@ -223,12 +223,7 @@ void qTarnelCorePythonManager::addVTKObjectToPythonMain(const QString& name, vtk
 //-----------------------------------------------------------------------------
 void qTarnelCorePythonManager::appendPythonPath(const QString& path)
 {
-  this->executeString(QString("import sys, os\n"
-                              "___path = os.path.abspath(%1)\n"
-                              "if ___path not in sys.path:\n"
-                              "  sys.path.append(___path)\n"
-                              "del sys, os")
-                        .arg(qTarnelCorePythonManager::toPythonStringLiteral(path)));
+  this->ctkAbstractPythonManager::appendPythonPath(path);
 }
 
 //-----------------------------------------------------------------------------

@@ -91,6 +91,7 @@ private slots:
   void testApplicationSlots();
   void testAppendPythonPath_data();
   void testAppendPythonPath();
+  void testAppendPythonPathKeepsScriptNames();
   void testAddVTKObjectToPythonMain_data();
   void testAddVTKObjectToPythonMain();
   void testAddVTKObjectToPythonMainWithoutName();
@@ -201,6 +202,13 @@ void qTarnelBaseQTCorePythonTester::testApplicationSlots()
              .toBool(),
     true);
   QCOMPARE(this->eval("_qTarnelCoreApplicationInstance.unregisterResource(12345)").toBool(), false);
+  // A script that imported os keeps it.
+  this->manager()->executeString(
+    "import os\n"
+    "_qTarnelCoreApplicationInstance.setEnvironmentVariable('TARNEL_PYTHON_TEST_VARIABLE', 'again')");
+  QCOMPARE(this->eval("os.environ.get('TARNEL_PYTHON_TEST_VARIABLE')").toString(), QString("again"));
+  this->manager()->executeString("del os");
+  QCOMPARE(this->eval("any(name.startswith('___') for name in dir())").toBool(), false);
 }
 
 //-----------------------------------------------------------------------------
@@ -220,6 +228,7 @@ void qTarnelBaseQTCorePythonTester::testAppendPythonPath()
   // folder.
   const QString base = QDir(this->Folder.path()).canonicalPath();
   this->manager()->executeString(QString("_tos.chdir(%1)").arg(pythonLiteral(base)));
+  const bool hadNames = this->eval("'sys' in dir() or 'os' in dir()").toBool();
   QString absolute;
   for (QString path : paths)
   {
@@ -233,8 +242,27 @@ void qTarnelBaseQTCorePythonTester::testAppendPythonPath()
   QVERIFY(!this->manager()->pythonErrorOccured());
   QCOMPARE(this->sysPathCount(absolute), 1);
   QCOMPARE(this->eval("_tsys.path[-1]").toString(), absolute);
-  // The helper's own module names do not stay behind.
-  QCOMPARE(this->eval("'sys' in dir() or 'os' in dir()").toBool(), false);
+  // The helper's own names do not stay behind, and the names of the main
+  // module are as they were.
+  QCOMPARE(this->eval("'sys' in dir() or 'os' in dir()").toBool(), hadNames);
+  QCOMPARE(this->eval("any(name.startswith('___') for name in dir())").toBool(), false);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelBaseQTCorePythonTester::testAppendPythonPathKeepsScriptNames()
+{
+  // A script that imported sys and os, and holds a name of its own, keeps
+  // them when it extends the search path.
+  this->manager()->executeString("import sys, os\n___path = 'kept'");
+  this->manager()->appendPythonPath(this->Folder.path());
+  QVERIFY(!this->manager()->pythonErrorOccured());
+  QCOMPARE(this->eval("sys is _tsys and os is _tos").toBool(), true);
+  QCOMPARE(this->eval("___path").toString(), QString("kept"));
+  this->manager()->executeString("del sys, os, ___path");
+  // Without such names none is left behind.
+  this->manager()->appendPythonPath(this->Folder.path());
+  QCOMPARE(this->eval("'sys' in dir() or 'os' in dir() or any(name.startswith('___') for name in dir())").toBool(),
+    false);
 }
 
 //-----------------------------------------------------------------------------

@@ -256,6 +256,7 @@ private slots:
   void testRestartFailureKeepsRunning();
   void testExecReturnCodes_data();
   void testExecReturnCodes();
+  void testURIArguments_data();
   void testURIArguments();
 };
 
@@ -2377,13 +2378,23 @@ void qTarnelBaseQTCoreTest::testExecReturnCodes()
   QCOMPARE(result.ExitCode, expected);
 }
 
+void qTarnelBaseQTCoreTest::testURIArguments_data()
+{
+  QTest::addColumn<QStringList>("options");
+  QTest::newRow("user settings") << QStringList();
+  // Temporary settings give the application name the suffix "-tmp"; the
+  // application's own URLs keep their scheme.
+  QTest::newRow("temporary settings") << QStringList({ "--disable-settings" });
+}
+
 void qTarnelBaseQTCoreTest::testURIArguments()
 {
+  QFETCH(QStringList, options);
   QTemporaryDir sandboxDir;
   const QString root = makeSandbox(sandboxDir);
   const QString existing = root + "/home/CMakeCache.txt";
-  const ChildResult result =
-    runChild({ "TarnelCoreTest://open?x=1", existing, "not-there" }, { { "TARNEL_TEST_QUERY", "arguments" } }, root);
+  const ChildResult result = runChild(options + QStringList({ "TarnelCoreTest://open?x=1", existing, "not-there" }),
+    { { "TARNEL_TEST_QUERY", "arguments" } }, root);
   QCOMPARE(result.ExitCode, 0);
   QCOMPARE(result.Values.value("url"), QString("TarnelCoreTest://open?x=1"));
   // The existing file went to the IO manager, which has no reader for it.

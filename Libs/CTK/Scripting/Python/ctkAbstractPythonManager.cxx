@@ -290,11 +290,14 @@ QString ctkAbstractPythonManager::toPythonStringLiteral(QString text)
 //-----------------------------------------------------------------------------
 void ctkAbstractPythonManager::appendPythonPath(const QString& path)
 {
-  this->executeString(QString("import sys, os\n"
-                              "___path = os.path.abspath(%1)\n"
-                              "if ___path not in sys.path:\n"
-                              "  sys.path.append(___path)\n"
-                              "del sys, os")
+  // Runs in the main module, where scripts and the console keep their own
+  // names: the helper's names are private to it and removed afterwards, so a
+  // script's "sys" or "os" is neither replaced nor deleted.
+  this->executeString(QString("import sys as ___ctk_sys, os as ___ctk_os\n"
+                              "___ctk_path = ___ctk_os.path.abspath(%1)\n"
+                              "if ___ctk_path not in ___ctk_sys.path:\n"
+                              "  ___ctk_sys.path.append(___ctk_path)\n"
+                              "del ___ctk_sys, ___ctk_os, ___ctk_path")
                         .arg(ctkAbstractPythonManager::toPythonStringLiteral(path)),
     FileInput);
 }

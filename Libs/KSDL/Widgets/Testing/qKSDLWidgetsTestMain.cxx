@@ -12,6 +12,7 @@ Q_DECLARE_METATYPE(vtkKSDLScene*)
 
 int runSceneModelTest(int argc, char** argv);
 int runNodeComboBoxTest(int argc, char** argv);
+int runNodeComboBoxDelegatesTest(int argc, char** argv);
 int runTreeModelsTest(int argc, char** argv);
 int runColorModelsTest(int argc, char** argv);
 int runColorModelTest(int argc, char** argv);
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
   const std::function<int(int, char**)> tests[] = {
     runSceneModelTest,
     runNodeComboBoxTest,
+    runNodeComboBoxDelegatesTest,
     runTreeModelsTest,
     runColorModelsTest,
     runColorModelTest,

@@ -246,6 +246,14 @@ void ctkScriptingPythonCoreTest::testAppendPythonPath()
     hostile);
   this->Manager->executeString(
     QString("__import__('sys').path.remove(%1)").arg(ctkAbstractPythonManager::toPythonStringLiteral(absolute)));
+
+  // The main module's own sys and os stay as they are.
+  this->Manager->executeString("import sys, os");
+  this->Manager->appendPythonPath(absolute);
+  QCOMPARE(this->Manager->executeString("sys.__name__ + os.__name__", ctkAbstractPythonManager::EvalInput).toString(),
+    QString("sysos"));
+  this->Manager->executeString(
+    QString("sys.path.remove(%1); del sys, os").arg(ctkAbstractPythonManager::toPythonStringLiteral(absolute)));
 }
 
 //-----------------------------------------------------------------------------
