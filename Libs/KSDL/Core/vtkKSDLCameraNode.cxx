@@ -176,10 +176,12 @@ void vtkKSDLCameraNode::ResetClippingRange()
 //----------------------------------------------------------------------------
 void vtkKSDLCameraNode::RotateTo(int direction)
 {
-  static const double Directions[6][3] = { { -1, 0, 0 }, { 1, 0, 0 }, { 0, -1, 0 }, { 0, 1, 0 }, { 0, 0, -1 },
-    { 0, 0, 1 } };
+  // In the order of Direction: right, left, anterior, posterior, superior,
+  // inferior.
+  static const double Directions[6][3] = { { 1, 0, 0 }, { -1, 0, 0 }, { 0, 1, 0 }, { 0, -1, 0 }, { 0, 0, 1 },
+    { 0, 0, -1 } };
   static const double ViewUps[6][3] = { { 0, 0, 1 }, { 0, 0, 1 }, { 0, 0, 1 }, { 0, 0, 1 }, { 0, 1, 0 }, { 0, 1, 0 } };
-  if (direction < Left || direction > Superior)
+  if (direction < Right || direction > Inferior)
   {
     vtkErrorMacro("RotateTo: unknown direction " << direction);
     return;

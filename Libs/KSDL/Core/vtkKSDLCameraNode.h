@@ -31,15 +31,16 @@ public:
     CameraInteractionEvent = vtkKSDL::CameraModifiedEvent,
     ResetCameraClippingEvent = vtkKSDL::CameraResetCameraClippingEvent
   };
-  /// Directions to look from (RotateTo).
+  /// Directions to look from (RotateTo): the camera is put on that side of
+  /// the focal point.
   enum Direction
   {
-    Left = 0,
-    Right,
-    Posterior,
+    Right = 0,
+    Left,
     Anterior,
-    Inferior,
-    Superior
+    Posterior,
+    Superior,
+    Inferior
   };
   /// What the interacting camera node's edit was (view logic brackets): one
   /// value per gesture, not a bit mask.

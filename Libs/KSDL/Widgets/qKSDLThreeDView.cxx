@@ -469,9 +469,10 @@ void qKSDLThreeDView::rotateToViewAxis(unsigned int axisId)
     qCritical() << "qKSDLThreeDView::rotateToViewAxis: can not retrieve camera node.";
     return;
   }
-  // -X, +X, -Y, +Y, -Z, +Z: the camera looks from the opposite side.
-  static const int directions[] = { vtkKSDLCameraNode::Right, vtkKSDLCameraNode::Left, vtkKSDLCameraNode::Anterior,
-    vtkKSDLCameraNode::Posterior, vtkKSDLCameraNode::Superior, vtkKSDLCameraNode::Inferior };
+  // -X, +X, -Y, +Y, -Z, +Z are the axes the view node labels L, R, P, A, I, S:
+  // the camera looks from the side the label names, as the axes widget does.
+  static const int directions[] = { vtkKSDLCameraNode::Left, vtkKSDLCameraNode::Right, vtkKSDLCameraNode::Posterior,
+    vtkKSDLCameraNode::Anterior, vtkKSDLCameraNode::Inferior, vtkKSDLCameraNode::Superior };
   if (axisId >= sizeof(directions) / sizeof(directions[0]))
   {
     qWarning() << "qKSDLThreeDView::rotateToViewAxis: " << axisId << " is not a valid axis id (0 to 5 : "

@@ -987,10 +987,14 @@ void qKSDLThreeDViewControllerTester::rotateToViewAxis_data()
   QTest::addColumn<int>("axis");
   QTest::addColumn<int>("component");
   QTest::addColumn<double>("sign");
-  QTest::newRow("-X: from the right") << 0 << 0 << 1.0;
-  QTest::newRow("+X: from the left") << 1 << 0 << -1.0;
-  QTest::newRow("-Y: from the front") << 2 << 1 << 1.0;
-  QTest::newRow("+Z: from below") << 5 << 2 << -1.0;
+  // The camera goes to the side the axis's label names (L R P A I S), the
+  // side the axes widget's label of the same name looks from.
+  QTest::newRow("-X: from the left") << 0 << 0 << -1.0;
+  QTest::newRow("+X: from the right") << 1 << 0 << 1.0;
+  QTest::newRow("-Y: from behind") << 2 << 1 << -1.0;
+  QTest::newRow("+Y: from the front") << 3 << 1 << 1.0;
+  QTest::newRow("-Z: from below") << 4 << 2 << -1.0;
+  QTest::newRow("+Z: from above") << 5 << 2 << 1.0;
 }
 
 void qKSDLThreeDViewControllerTester::rotateToViewAxis()
@@ -1010,7 +1014,7 @@ void qKSDLThreeDViewControllerTester::rotateToViewAxis()
   // by label: the axis with the same label, byte for byte
   fixture.view()->rotateToViewAxis(std::string("R"));
   camera->GetPosition(position);
-  QVERIFY(position[0] - focal[0] < 0.0);
+  QVERIFY(position[0] - focal[0] > 0.0);
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("rotateToViewAxis: .*r.*is not a valid axis label."));
   fixture.view()->rotateToViewAxis(std::string("r"));
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("rotateToViewAxis: .*6.* is not a valid axis id"));
