@@ -118,6 +118,8 @@ private slots:
   void terminologyOverridePrompt();
   void statusFilterButtons();
   void filterKeptInNode();
+  void filterWithSeparatorsKeptAsTyped_data();
+  void filterWithSeparatorsKeptAsTyped();
   void filterBarSwitchWritesOnce();
   void sceneChangeEmptiesView();
   void columnsAndReadOnly();
@@ -631,6 +633,32 @@ void qKSDLSegmentsTableViewTest::filterKeptInNode()
   QTest::qWait(700);
   QCOMPARE(QString::fromStdString(this->Node->GetSegmentListFilterOptions()), QString("text:;status:completed"));
   Q_UNUSED(stored);
+}
+
+void qKSDLSegmentsTableViewTest::filterWithSeparatorsKeptAsTyped_data()
+{
+  QTest::addColumn<QString>("typed");
+  QTest::newRow("colon") << "grey:matter";
+  QTest::newRow("semicolon") << "grey;matter";
+}
+
+void qKSDLSegmentsTableViewTest::filterWithSeparatorsKeptAsTyped()
+{
+  QFETCH(QString, typed);
+  this->View->setFilterBarVisible(true);
+  QTRY_VERIFY(this->Node->GetSegmentListFilterEnabled());
+  ctkSearchBox* box = this->View->findChild<ctkSearchBox*>("FilterLineEdit");
+  QVERIFY(box);
+  QTest::keyClicks(box, typed);
+  // The node is written after the typing and read back by the view.
+  QTRY_VERIFY(QString::fromStdString(this->Node->GetSegmentListFilterOptions()).startsWith("text:grey"));
+  QCoreApplication::processEvents();
+  QCOMPARE(box->text(), typed);
+  QCOMPARE(this->View->textFilter(), typed);
+  // So does another view of the node, as after the scene is loaded again.
+  qKSDLSegmentsTableView other;
+  other.setSegmentationNode(this->Node);
+  QCOMPARE(other.textFilter(), typed);
 }
 
 void qKSDLSegmentsTableViewTest::filterBarSwitchWritesOnce()
