@@ -367,7 +367,7 @@ void qTarnelColorsModuleWidget::deleteColorLegend()
 void qTarnelColorsModuleWidget::copyCurrentColorNode()
 {
   Q_D(qTarnelColorsModuleWidget);
-  vtkKSDLColorNode* colorNode = d->currentColorNode();
+  vtkWeakPointer<vtkKSDLColorNode> colorNode = d->currentColorNode();
   if (!colorNode)
   {
     return;
@@ -375,7 +375,8 @@ void qTarnelColorsModuleWidget::copyCurrentColorNode()
   const QString name =
     QInputDialog::getText(this, tr("Color node name"), tr("Please select a new name for the color node copy"),
       QLineEdit::Normal, QString::fromUtf8(colorNode->GetName() ? colorNode->GetName() : "") + "Copy");
-  if (name.isEmpty())
+  // The dialog ran an event loop: the node may have left the scene meanwhile.
+  if (name.isEmpty() || !colorNode || colorNode->GetScene() != this->ksdlScene())
   {
     return;
   }

@@ -39,6 +39,7 @@
 #include <qKSDLRangeWidget.h>
 #include <vtkLookupTable.h>
 #include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -139,6 +140,7 @@ private Q_SLOTS:
   void panelColorLegendButtons();
   void panelCopiesColorNode_data();
   void panelCopiesColorNode();
+  void panelCopyOfNodeRemovedWhileNaming();
   void panelCopyOfBuiltInSavedWithScene_data();
   void panelCopyOfBuiltInSavedWithScene();
   void panelAddsColorTable_data();
@@ -1308,6 +1310,37 @@ void qTarnelColorsModuleTester::panelCopiesColorNode()
   }
   selector->setCurrentNode(nullptr);
   scene()->RemoveNode(source);
+}
+
+void qTarnelColorsModuleTester::panelCopyOfNodeRemovedWhileNaming()
+{
+  QWidget* panel = colorsPanel();
+  auto* selector = panel->findChild<qKSDLColorTableComboBox*>("ColorTableComboBox");
+  auto* copyButton = panel->findChild<QToolButton*>("CopyColorNodeButton");
+  QVERIFY(selector && copyButton);
+  vtkWeakPointer<vtkKSDLColorTableNode> source = addTable("GoneTable", 4, false).GetPointer();
+  selector->setCurrentNode(source);
+  const int tables = nodeCount("vtkKSDLColorTableNode");
+  // While the name is asked for, the table leaves the scene (a script or a
+  // module removes it); then the proposed name is accepted.
+  bool asked = false;
+  QTimer::singleShot(0, [&asked, &source]() {
+    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+    {
+      return;
+    }
+    asked = true;
+    scene()->RemoveNode(source);
+    dialog->accept();
+  });
+  copyButton->click();
+  QVERIFY(asked);
+  QCOMPARE(nodeCount("vtkKSDLColorTableNode"), tables - 1);
+  if (vtkKSDLNode* current = selector->currentNode())
+  {
+    QVERIFY(QString(current->GetName()) != QString("GoneTableCopy"));
+  }
 }
 
 //-----------------------------------------------------------------------------

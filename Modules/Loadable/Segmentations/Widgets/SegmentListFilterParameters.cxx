@@ -5,12 +5,58 @@
 #include <QByteArray>
 #include <QList>
 
+namespace
+{
+/// The text filter as stored. Written as typed, a filter holding a separator
+/// would read back cut (the table reads the node after each write, so a ':'
+/// typed into the filter box was cleared half a second later).
+QByteArray escaped(const QByteArray& text, char parameterSeparator, char keyValueSeparator)
+{
+  QByteArray result;
+  for (const char c : text)
+  {
+    if (c == '%' || c == parameterSeparator || c == keyValueSeparator)
+    {
+      result += '%';
+      result += QByteArray(1, c).toHex().toUpper();
+    }
+    else
+    {
+      result += c;
+    }
+  }
+  return result;
+}
+
+/// Reverses escaped(): the %XX of '%' or of a separator gives that character.
+QByteArray unescaped(const QByteArray& text, char parameterSeparator, char keyValueSeparator)
+{
+  QByteArray result;
+  for (int i = 0; i < text.size(); ++i)
+  {
+    if (text[i] == '%' && i + 2 < text.size())
+    {
+      bool ok = false;
+      const int code = text.mid(i + 1, 2).toInt(&ok, 16);
+      if (ok && (code == '%' || code == parameterSeparator || code == keyValueSeparator))
+      {
+        result += static_cast<char>(code);
+        i += 2;
+        continue;
+      }
+    }
+    result += text[i];
+  }
+  return result;
+}
+} // namespace
+
 QString SegmentListFilterParameters::serializeStatusFilter() const
 {
   QByteArray text;
   text += this->TextFilterKey;
   text += this->KeyValueSeparator;
-  text += this->TextFilter.toUtf8();
+  text += escaped(this->TextFilter.toUtf8(), this->ParameterSeparator, this->KeyValueSeparator);
   text += this->ParameterSeparator;
   text += this->StatusFilterKey;
   text += this->KeyValueSeparator;
@@ -48,7 +94,7 @@ void SegmentListFilterParameters::deserializeStatusFilter(const QString& text)
     }
     if (keyValue[0] == this->TextFilterKey)
     {
-      this->TextFilter = QString::fromUtf8(keyValue[1]);
+      this->TextFilter = QString::fromUtf8(unescaped(keyValue[1], this->ParameterSeparator, this->KeyValueSeparator));
     }
     else if (keyValue[0] == this->StatusFilterKey)
     {

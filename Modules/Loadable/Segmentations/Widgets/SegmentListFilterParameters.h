@@ -9,8 +9,9 @@
 /// filter and the statuses (0-3) selected in the status filter, turned into
 /// one line of text ("text:<filter>;status:<word>,<word>") and back.
 ///
-/// The text filter is stored as typed: a filter holding ';' or ':' does not
-/// read back the same.
+/// In the stored text filter '%' and the two separators are written as %XX
+/// (their hexadecimal code), so that a filter holding ';' or ':' reads back
+/// as typed; any other '%' of a stored text is taken as it stands.
 struct QTARNELSEGMENTATIONSMODULEWIDGETS_EXPORT SegmentListFilterParameters
 {
   bool ShowStatus[4] = { false, false, false, false };

@@ -10,6 +10,7 @@
 #include <vtkKSDLColorTableNode.h>
 #include <vtkKSDLEventIds.h>
 #include <vtkKSDLSegmentationDisplayNode.h>
+#include <vtkKSDLScene.h>
 #include <vtkKSDLSegmentationNode.h>
 #include <vtkKSDLVolumeNode.h>
 
@@ -458,11 +459,13 @@ void qKSDLSegmentationFileExportWidget::exportToFiles()
     {
       extension = compression ? "nii.gz" : "nii";
     }
-    vtkKSDLColorTableNode* colorTable =
+    vtkWeakPointer<vtkKSDLColorTableNode> colorTable =
       d->UseColorTableValuesCheckBox->isChecked()
         ? vtkKSDLColorTableNode::SafeDownCast(d->ColorTableNodeSelector->currentNode())
         : nullptr;
-    vtkKSDLVolumeNode* referenceVolume = vtkKSDLVolumeNode::SafeDownCast(d->ReferenceVolumeComboBox->currentNode());
+    vtkWeakPointer<vtkKSDLVolumeNode> referenceVolume =
+      vtkKSDLVolumeNode::SafeDownCast(d->ReferenceVolumeComboBox->currentNode());
+    const bool withColorTable = colorTable != nullptr;
     if (referenceVolume &&
         vtkTarnelSegmentationsModuleLogic::IsEffectiveExentOutsideReferenceVolume(referenceVolume, node, segmentIDs))
     {
@@ -484,6 +487,17 @@ void qKSDLSegmentationFileExportWidget::exportToFiles()
       }
       if (answer != QMessageBox::Ok || !d->SegmentationNode)
       {
+        QApplication::restoreOverrideCursor();
+        return;
+      }
+      // The question ran an event loop: a chosen node that left the scene
+      // meanwhile is not used, and the export does not go on without it.
+      vtkKSDLScene* scene = d->SegmentationNode->GetScene();
+      if (!referenceVolume || referenceVolume->GetScene() != scene ||
+          (withColorTable && (!colorTable || colorTable->GetScene() != scene)))
+      {
+        qWarning().noquote().nospace() << Q_FUNC_INFO
+                                       << ": The reference volume or the colour table left the scene, nothing exported";
         QApplication::restoreOverrideCursor();
         return;
       }

@@ -998,6 +998,12 @@ void qKSDLSegmentsTableView::onSegmentsTableDoubleClicked(const QModelIndex& mod
   {
     return;
   }
+  // A read-only table edits nothing: neither the name in place nor name,
+  // colour and terminology through their dialogs.
+  if (this->readOnly())
+  {
+    return;
+  }
   vtkSegment* segment = d->SegmentationNode->GetSegmentation()->GetSegment(segmentID.toStdString());
   if (!segment)
   {

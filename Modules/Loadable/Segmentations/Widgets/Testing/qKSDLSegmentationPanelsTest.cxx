@@ -229,6 +229,7 @@ private slots:
   void exportVisibleOnlyWithNoneVisible();
   void exportCropQuestion_data();
   void exportCropQuestion();
+  void exportCropQuestionWhileReferenceRemoved();
   void exportFailureIsReported();
   void exportFailureNamesNodeVerbatim();
   void showDestinationFolderOpensFoldersOnly();
@@ -1482,6 +1483,62 @@ void qKSDLSegmentationPanelsTest::exportCropQuestion()
   QCOMPARE(done.count(), written ? 1 : 0);
   QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), written ? 1 : 0);
   QCOMPARE(this->OpenedUrls.size(), written ? 1 : 0);
+}
+
+void qKSDLSegmentationPanelsTest::exportCropQuestionWhileReferenceRemoved()
+{
+  qTarnelApplication::application()->userSettings()->remove("Segmentations/AlwaysCropDuringSegmentationFileExport");
+  // A reference volume covering only the middle of the segments.
+  vtkNew<vtkImageData> small;
+  small->SetDimensions(8, 8, 8);
+  small->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  small->GetPointData()->GetScalars()->Fill(0);
+  vtkKSDLScalarVolumeNode* reference =
+    vtkKSDLScalarVolumeNode::SafeDownCast(this->Scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Small"));
+  reference->SetAndObserveImageData(small);
+  reference->SetSpacing(2.0, 2.0, 3.0);
+  double bounds[6];
+  vtkOrientedImageData::SafeDownCast(this->segmentation()->GetSegment("grey")->GetRepresentation("Binary labelmap"))
+    ->GetWorldBounds(bounds);
+  reference->SetOrigin(0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]), 0.5 * (bounds[4] + bounds[5]));
+
+  QTemporaryDir folder;
+  qKSDLSegmentationFileExportWidget widget;
+  widget.setKSDLScene(this->Scene);
+  widget.setSegmentationNode(this->Node);
+  widget.findChild<ctkDirectoryButton*>("DestinationFolderButton")->setDirectory(folder.path());
+  widget.findChild<QComboBox*>("FileFormatComboBox")->setCurrentText("NRRD");
+  widget.findChild<QCheckBox*>("ShowDestinationFolderOnExportCompleteCheckBox")->setChecked(true);
+  widget.findChild<qKSDLNodeComboBox*>("ReferenceVolumeComboBox")->setCurrentNode(reference);
+  QSignalSpy done(&widget, SIGNAL(exportToFilesDone()));
+  // While the crop question is open the reference volume leaves the scene;
+  // then the user answers OK.
+  bool asked = false;
+  vtkKSDLScene* scene = this->Scene;
+  AnswerNextModal([&asked, scene, reference](QWidget* modal) {
+    QMessageBox* box = qobject_cast<QMessageBox*>(modal);
+    if (!box)
+    {
+      modal->close();
+      return;
+    }
+    asked = true;
+    scene->RemoveNode(reference);
+    for (QAbstractButton* button : box->buttons())
+    {
+      if (box->standardButton(button) == QMessageBox::Ok)
+      {
+        button->click();
+        return;
+      }
+    }
+  });
+  widget.exportToFiles();
+  QVERIFY(asked);
+  QVERIFY(QApplication::overrideCursor() == nullptr);
+  QCOMPARE(done.count(), 0);
+  QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 0);
+  QVERIFY(this->OpenedUrls.isEmpty());
 }
 
 void qKSDLSegmentationPanelsTest::exportFailureIsReported()

@@ -118,9 +118,13 @@ private slots:
   void terminologyOverridePrompt();
   void statusFilterButtons();
   void filterKeptInNode();
+  void filterWithSeparatorsKeptAsTyped_data();
+  void filterWithSeparatorsKeptAsTyped();
   void filterBarSwitchWritesOnce();
   void sceneChangeEmptiesView();
   void columnsAndReadOnly();
+  void readOnlyDoubleClickEditsNothing_data();
+  void readOnlyDoubleClickEditsNothing();
 
   void contextMenuEntries();
   void selectedSegmentsStatus();
@@ -631,6 +635,32 @@ void qKSDLSegmentsTableViewTest::filterKeptInNode()
   Q_UNUSED(stored);
 }
 
+void qKSDLSegmentsTableViewTest::filterWithSeparatorsKeptAsTyped_data()
+{
+  QTest::addColumn<QString>("typed");
+  QTest::newRow("colon") << "grey:matter";
+  QTest::newRow("semicolon") << "grey;matter";
+}
+
+void qKSDLSegmentsTableViewTest::filterWithSeparatorsKeptAsTyped()
+{
+  QFETCH(QString, typed);
+  this->View->setFilterBarVisible(true);
+  QTRY_VERIFY(this->Node->GetSegmentListFilterEnabled());
+  ctkSearchBox* box = this->View->findChild<ctkSearchBox*>("FilterLineEdit");
+  QVERIFY(box);
+  QTest::keyClicks(box, typed);
+  // The node is written after the typing and read back by the view.
+  QTRY_VERIFY(QString::fromStdString(this->Node->GetSegmentListFilterOptions()).startsWith("text:grey"));
+  QCoreApplication::processEvents();
+  QCOMPARE(box->text(), typed);
+  QCOMPARE(this->View->textFilter(), typed);
+  // So does another view of the node, as after the scene is loaded again.
+  qKSDLSegmentsTableView other;
+  other.setSegmentationNode(this->Node);
+  QCOMPARE(other.textFilter(), typed);
+}
+
 void qKSDLSegmentsTableViewTest::filterBarSwitchWritesOnce()
 {
   ModifiedCounter counter;
@@ -669,6 +699,64 @@ void qKSDLSegmentsTableViewTest::columnsAndReadOnly()
   QCOMPARE(this->View->tableWidget()->editTriggers(), QAbstractItemView::NoEditTriggers);
   this->View->setSelectionMode(QAbstractItemView::SingleSelection);
   QCOMPARE(this->View->selectionMode(), int(QAbstractItemView::SingleSelection));
+}
+
+void qKSDLSegmentsTableViewTest::readOnlyDoubleClickEditsNothing_data()
+{
+  QTest::addColumn<bool>("terminologySelector");
+  QTest::addColumn<bool>("nameColumn");
+  QTest::newRow("name in place") << false << true;
+  QTest::newRow("colour dialog") << false << false;
+  QTest::newRow("terminology selector on the name") << true << true;
+  QTest::newRow("terminology selector on the colour") << true << false;
+}
+
+void qKSDLSegmentsTableViewTest::readOnlyDoubleClickEditsNothing()
+{
+  QFETCH(bool, terminologySelector);
+  QFETCH(bool, nameColumn);
+  this->View->setUseTerminologySelector(terminologySelector);
+  this->View->setReadOnly(true);
+  QTableView* table = this->View->tableWidget();
+  const int column = nameColumn ? this->View->model()->nameColumn() : this->View->model()->colorColumn();
+  const QModelIndex index = table->model()->index(0, column);
+  vtkSegment* segment = this->segmentation()->GetSegment("dark");
+  const QString nameBefore = segment->GetName();
+  double colorBefore[3];
+  segment->GetColor(colorBefore);
+
+  bool colorDialogAsked = false;
+  ctkColorDialog::setColorProvider(
+    [&colorDialogAsked](const QColor&, QWidget*, const QString&, ctkColorDialog::ColorDialogOptions) {
+      colorDialogAsked = true;
+      return QColor(255, 0, 0);
+    });
+  // A dialog that opens anyway is closed unanswered and noted.
+  bool dialogOpened = false;
+  QTimer::singleShot(0, [&dialogOpened]() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+    {
+      dialogOpened = true;
+      modal->close();
+    }
+  });
+  QVERIFY(QMetaObject::invokeMethod(this->View.data(), "onSegmentsTableDoubleClicked", Q_ARG(QModelIndex, index)));
+  QCoreApplication::processEvents();
+
+  QVERIFY(!dialogOpened);
+  QVERIFY(!colorDialogAsked);
+  int openEditors = 0;
+  for (QLineEdit* editor : table->viewport()->findChildren<QLineEdit*>())
+  {
+    openEditors += editor->isVisible() ? 1 : 0;
+  }
+  QCOMPARE(openEditors, 0);
+  QCOMPARE(QString(segment->GetName()), nameBefore);
+  double colorAfter[3];
+  segment->GetColor(colorAfter);
+  QCOMPARE(colorAfter[0], colorBefore[0]);
+  QCOMPARE(colorAfter[1], colorBefore[1]);
+  QCOMPARE(colorAfter[2], colorBefore[2]);
 }
 
 //----------------------------------------------------------------------------

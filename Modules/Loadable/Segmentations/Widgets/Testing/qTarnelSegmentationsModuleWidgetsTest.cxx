@@ -848,6 +848,12 @@ void qTarnelSegmentationsModuleWidgetsTest::filterParametersText_data()
   QTest::newRow("unknown word and key") << "status:done,flagged;colour:red"
                                         << "" << QList<int>{ 3 };
   QTest::newRow("utf-8") << QString::fromUtf8("text:rein é;status:") << QString::fromUtf8("rein é") << QList<int>();
+  QTest::newRow("escaped separators, any case") << "text:a%3ab%3Bc;status:"
+                                                << "a:b;c" << QList<int>();
+  QTest::newRow("other percent signs as they stand") << "text:50%;status:"
+                                                     << "50%" << QList<int>();
+  QTest::newRow("percent of no separator") << "text:%41%2;status:"
+                                           << "%41%2" << QList<int>();
 }
 
 void qTarnelSegmentationsModuleWidgetsTest::filterParametersText()
@@ -875,6 +881,9 @@ void qTarnelSegmentationsModuleWidgetsTest::filterParametersRoundTrip_data()
   QTest::newRow("text and two statuses") << "abc" << QList<int>{ 3, 1 } << "text:abc;status:inprogress,flagged";
   QTest::newRow("all statuses") << "x y" << QList<int>{ 2, 0, 3, 1 }
                                 << "text:x y;status:notstarted,inprogress,completed,flagged";
+  QTest::newRow("colon in the text") << "a:b" << QList<int>{ 2 } << "text:a%3Ab;status:completed";
+  QTest::newRow("semicolon in the text") << "x;y" << QList<int>() << "text:x%3By;status:";
+  QTest::newRow("percent signs in the text") << "50%3A%" << QList<int>() << "text:50%253A%25;status:";
 }
 
 void qTarnelSegmentationsModuleWidgetsTest::filterParametersRoundTrip()
