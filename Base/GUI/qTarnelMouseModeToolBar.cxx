@@ -40,7 +40,6 @@ enum
 //-----------------------------------------------------------------------------
 qTarnelMouseModeToolBarPrivate::qTarnelMouseModeToolBarPrivate(qTarnelMouseModeToolBar& object)
   : q_ptr(&object)
-  , DefaultPlaceClassName("vtkKSDLMarkupsFiducialNode")
 {
 }
 
@@ -146,74 +145,25 @@ void qTarnelMouseModeToolBarPrivate::init()
   q->addAction(this->ToolBarAction);
 }
 
-vtkKSDLInteractionNode* qTarnelMouseModeToolBarPrivate::applicationInteractionNode() const
+vtkKSDLInteractionNode* qTarnelMouseModeToolBarPrivate::interactionNode() const
 {
-  return (this->KSDLAppLogic && this->KSDLScene) ? this->KSDLAppLogic->GetInteractionNode() : nullptr;
+  return this->q_ptr->interactionNode();
 }
 
 vtkKSDLSelectionNode* qTarnelMouseModeToolBarPrivate::selectionNode() const
 {
-  return (this->KSDLAppLogic && this->KSDLScene) ? this->KSDLAppLogic->GetSelectionNode() : nullptr;
+  return this->q_ptr->selectionNode();
 }
 
-void qTarnelMouseModeToolBarPrivate::setKSDLScene(vtkKSDLScene* newScene)
+vtkTarnelApplicationLogic* qTarnelMouseModeToolBarPrivate::applicationLogic() const
 {
-  Q_Q(qTarnelMouseModeToolBar);
-  if (newScene == this->KSDLScene)
-  {
-    return;
-  }
-  this->qvtkReconnect(this->KSDLScene, newScene, vtkKSDLScene::StartBatchProcessEvent, this,
-    SLOT(onKSDLSceneStartBatchProcess()));
-  this->qvtkReconnect(this->KSDLScene, newScene, vtkKSDLScene::EndBatchProcessEvent, this,
-    SLOT(onKSDLSceneEndBatchProcess()));
-  this->KSDLScene = newScene;
-
-  q->setInteractionNode(this->applicationInteractionNode());
-
-  vtkKSDLSelectionNode* selectionNode = this->selectionNode();
-  this->qvtkReconnect(this->ObservedSelectionNode, selectionNode,
-    vtkKSDLSelectionNode::ActivePlaceNodeClassNameChangedEvent, this, SLOT(onActivePlaceNodeClassNameChangedEvent()));
-  this->qvtkReconnect(this->ObservedSelectionNode, selectionNode,
-    vtkKSDLSelectionNode::PlaceNodeClassNameListModifiedEvent, this, SLOT(onPlaceNodeClassNameListModifiedEvent()));
-  this->qvtkReconnect(this->ObservedSelectionNode, selectionNode, vtkKSDLSelectionNode::ActivePlaceNodeIDChangedEvent,
-    this, SLOT(updateWidgetFromKSDL()));
-  this->qvtkReconnect(this->ObservedSelectionNode, selectionNode,
-    vtkKSDLSelectionNode::ActivePlaceNodePlacementValidEvent, this, SLOT(updateWidgetFromKSDL()));
-  this->ObservedSelectionNode = selectionNode;
-
-  q->setEnabled(this->KSDLScene != nullptr);
-  this->updateWidgetFromKSDL();
-}
-
-void qTarnelMouseModeToolBarPrivate::onKSDLSceneStartBatchProcess()
-{
-  Q_Q(qTarnelMouseModeToolBar);
-  q->setEnabled(false);
-}
-
-void qTarnelMouseModeToolBarPrivate::onKSDLSceneEndBatchProcess()
-{
-  Q_Q(qTarnelMouseModeToolBar);
-  q->setEnabled(true);
-  q->setInteractionNode(this->applicationInteractionNode());
-  this->updateWidgetFromKSDL();
-}
-
-void qTarnelMouseModeToolBarPrivate::onActivePlaceNodeClassNameChangedEvent()
-{
-  this->updateWidgetFromKSDL();
-}
-
-void qTarnelMouseModeToolBarPrivate::onPlaceNodeClassNameListModifiedEvent()
-{
-  this->updateWidgetFromKSDL();
+  return this->q_ptr->applicationLogic();
 }
 
 void qTarnelMouseModeToolBarPrivate::updateWidgetFromKSDL()
 {
   Q_Q(qTarnelMouseModeToolBar);
-  if (!this->InteractionNode)
+  if (!this->interactionNode())
   {
     qDebug() << "Mouse Mode ToolBar: no interaction node";
     q->setEnabled(false);
@@ -221,7 +171,7 @@ void qTarnelMouseModeToolBarPrivate::updateWidgetFromKSDL()
   }
   q->setEnabled(true);
 
-  const int currentMouseMode = this->InteractionNode->GetCurrentInteractionMode();
+  const int currentMouseMode = this->interactionNode()->GetCurrentInteractionMode();
   bool found = false;
   for (QAction* action : this->InteractionModesActionGroup->actions())
   {
@@ -243,7 +193,7 @@ void qTarnelMouseModeToolBarPrivate::updateWidgetFromKSDL()
   this->updatePlaceWidget();
 
   const int windowLevelMode = vtkKSDLWindowLevelWidget::GetAdjustWindowLevelModeFromString(
-    this->InteractionNode->GetAttribute("AdjustWindowLevelMode"));
+    this->interactionNode()->GetAttribute("AdjustWindowLevelMode"));
   switch (windowLevelMode)
   {
     case vtkKSDLWindowLevelWidget::ModeRectangle: this->AdjustWindowLevelRegionModeAction->setChecked(true); break;
@@ -259,7 +209,7 @@ void qTarnelMouseModeToolBarPrivate::updateWidgetFromKSDL()
 void qTarnelMouseModeToolBarPrivate::updatePlaceWidget()
 {
   vtkKSDLSelectionNode* selectionNode = this->selectionNode();
-  if (!this->InteractionNode || !this->KSDLAppLogic || !selectionNode)
+  if (!this->interactionNode() || !this->applicationLogic() || !selectionNode)
   {
     return;
   }
@@ -302,16 +252,16 @@ void qTarnelMouseModeToolBarPrivate::updatePlaceWidget()
 void qTarnelMouseModeToolBarPrivate::updateCursor()
 {
   Q_Q(qTarnelMouseModeToolBar);
-  if (!this->KSDLAppLogic)
+  if (!this->applicationLogic())
   {
     qWarning() << "Mouse Mode Tool Bar not set up with application logic";
     return;
   }
-  if (!this->InteractionNode)
+  if (!this->interactionNode())
   {
     return;
   }
-  const int currentMouseMode = this->InteractionNode->GetCurrentInteractionMode();
+  const int currentMouseMode = this->interactionNode()->GetCurrentInteractionMode();
   QCursor cursor;
   if (currentMouseMode == PlaceMode)
   {
@@ -379,112 +329,62 @@ qTarnelMouseModeToolBar::qTarnelMouseModeToolBar(QWidget* parent)
 
 qTarnelMouseModeToolBar::~qTarnelMouseModeToolBar() = default;
 
-void qTarnelMouseModeToolBar::setApplicationLogic(vtkTarnelApplicationLogic* logic)
+void qTarnelMouseModeToolBar::updateWidgetFromKSDL()
 {
   Q_D(qTarnelMouseModeToolBar);
-  d->KSDLAppLogic = logic;
-}
-
-void qTarnelMouseModeToolBar::setKSDLScene(vtkKSDLScene* newScene)
-{
-  Q_D(qTarnelMouseModeToolBar);
-  d->setKSDLScene(newScene);
-}
-
-void qTarnelMouseModeToolBar::setInteractionNode(vtkKSDLInteractionNode* interactionNode)
-{
-  Q_D(qTarnelMouseModeToolBar);
-  if (d->InteractionNode == interactionNode)
-  {
-    return;
-  }
-  d->qvtkReconnect(d->InteractionNode, interactionNode, vtkCommand::ModifiedEvent, d, SLOT(updateWidgetFromKSDL()));
-  d->InteractionNode = interactionNode;
   d->updateWidgetFromKSDL();
-}
-
-vtkKSDLInteractionNode* qTarnelMouseModeToolBar::interactionNode() const
-{
-  Q_D(const qTarnelMouseModeToolBar);
-  return d->InteractionNode;
 }
 
 void qTarnelMouseModeToolBar::switchToViewTransformMode()
 {
-  Q_D(qTarnelMouseModeToolBar);
-  if (!d->KSDLAppLogic || !d->InteractionNode)
+  if (!this->applicationLogic() || !this->interactionNode())
   {
     qWarning() << "Mouse Mode Tool Bar not set up with application logic";
     return;
   }
-  d->InteractionNode->SwitchToViewTransformMode();
+  this->interactionNode()->SwitchToViewTransformMode();
 }
 
 void qTarnelMouseModeToolBar::switchPlaceMode()
 {
-  Q_D(qTarnelMouseModeToolBar);
-  if (!d->KSDLAppLogic || !d->InteractionNode)
+  if (!this->applicationLogic() || !this->interactionNode())
   {
     qWarning() << "Mouse Mode Tool Bar not set up with application logic";
     return;
   }
-  d->InteractionNode->SetCurrentInteractionMode(PlaceMode);
+  this->interactionNode()->SetCurrentInteractionMode(PlaceMode);
 }
 
 void qTarnelMouseModeToolBar::setPersistence(bool persistent)
 {
-  Q_D(qTarnelMouseModeToolBar);
-  if (!d->InteractionNode)
+  if (!this->interactionNode())
   {
     qWarning() << "setPersistence"
                << ": no interaction node found to toggle.";
     return;
   }
-  d->InteractionNode->SetPlaceModePersistence(persistent ? 1 : 0);
+  this->interactionNode()->SetPlaceModePersistence(persistent ? 1 : 0);
 }
 
 QString qTarnelMouseModeToolBar::defaultPlaceClassName() const
 {
-  Q_D(const qTarnelMouseModeToolBar);
-  return d->DefaultPlaceClassName;
+  return this->defaultPlaceClass();
 }
 
 void qTarnelMouseModeToolBar::setDefaultPlaceClassName(const QString& className)
 {
-  Q_D(qTarnelMouseModeToolBar);
-  d->DefaultPlaceClassName = className;
-}
-
-void qTarnelMouseModeToolBar::interactionModeActionTriggered(bool toggled)
-{
-  Q_D(qTarnelMouseModeToolBar);
-  QAction* action = qobject_cast<QAction*>(this->sender());
-  if (!toggled || !action || !d->InteractionNode)
-  {
-    return;
-  }
-  d->InteractionNode->SetCurrentInteractionMode(action->data().toInt());
-  vtkKSDLSelectionNode* selectionNode = d->selectionNode();
-  if (d->InteractionNode->GetCurrentInteractionMode() == PlaceMode && d->KSDLAppLogic && d->KSDLScene && selectionNode)
-  {
-    const char* activeClassName = selectionNode->GetActivePlaceNodeClassName();
-    if (!activeClassName || !*activeClassName)
-    {
-      selectionNode->SetReferenceActivePlaceNodeClassName(d->DefaultPlaceClassName.toUtf8().constData());
-    }
-  }
-  d->updateWidgetFromKSDL();
+  this->setDefaultPlaceClass(className);
 }
 
 void qTarnelMouseModeToolBar::setAdjustWindowLevelMode(int mode)
 {
   Q_D(qTarnelMouseModeToolBar);
-  if (!d->InteractionNode)
+  if (!this->interactionNode())
   {
     qDebug() << "setAdjustWindowLevelMode: no interaction node";
     return;
   }
-  d->InteractionNode->SetAttribute("AdjustWindowLevelMode",
+  this->interactionNode()->SetAttribute("AdjustWindowLevelMode",
     vtkKSDLWindowLevelWidget::GetAdjustWindowLevelModeAsString(mode));
   d->AdjustWindowLevelAction->trigger();
 }
@@ -509,7 +409,6 @@ void qTarnelMouseModeToolBar::toggleMarkupsToolBar()
 
 void qTarnelMouseModeToolBar::changeCursorTo(QCursor cursor)
 {
-  Q_D(qTarnelMouseModeToolBar);
   qTarnelApplication* app = qTarnelApplication::application();
   if (!app)
   {
@@ -526,7 +425,7 @@ void qTarnelMouseModeToolBar::changeCursorTo(QCursor cursor)
     qKSDLThreeDWidget* widget = layoutManager->threeDWidget(index);
     qKSDLThreeDView* view = widget ? widget->threeDView() : nullptr;
     vtkKSDLViewNode* viewNode = view ? view->ksdlViewNode() : nullptr;
-    if (viewNode && viewNode->GetInteractionNode() == d->InteractionNode)
+    if (viewNode && viewNode->GetInteractionNode() == this->interactionNode())
     {
       view->setViewCursor(cursor);
       view->setDefaultViewCursor(cursor);
@@ -537,7 +436,7 @@ void qTarnelMouseModeToolBar::changeCursorTo(QCursor cursor)
     qKSDLSliceWidget* widget = layoutManager->sliceWidget(name);
     qKSDLSliceView* view = widget ? widget->sliceView() : nullptr;
     vtkKSDLSliceNode* sliceNode = view ? view->ksdlSliceNode() : nullptr;
-    if (sliceNode && sliceNode->GetInteractionNode() == d->InteractionNode)
+    if (sliceNode && sliceNode->GetInteractionNode() == this->interactionNode())
     {
       view->setViewCursor(cursor);
       view->setDefaultViewCursor(cursor);

@@ -3,8 +3,9 @@
 
 #include "qTarnelBaseQTGUIExport.h"
 
+#include "qTarnelInteractionToolBar.h"
+
 #include <QCursor>
-#include <QToolBar>
 
 class QMenu;
 class qTarnelMouseModeToolBarPrivate;
@@ -22,12 +23,12 @@ class vtkTarnelApplicationLogic;
 /// node refreshes the check marks, the Place button and the cursor of the
 /// views that follow the interaction node; a choice in the bar is written to
 /// the nodes. Set the application logic before the scene.
-class QTARNELBASEQTGUI_EXPORT qTarnelMouseModeToolBar : public QToolBar
+class QTARNELBASEQTGUI_EXPORT qTarnelMouseModeToolBar : public qTarnelInteractionToolBar
 {
   Q_OBJECT
   Q_PROPERTY(QString defaultPlaceClassName READ defaultPlaceClassName WRITE setDefaultPlaceClassName)
 public:
-  typedef QToolBar Superclass;
+  typedef qTarnelInteractionToolBar Superclass;
   qTarnelMouseModeToolBar(const QString& title, QWidget* parent = nullptr);
   explicit qTarnelMouseModeToolBar(QWidget* parent = nullptr);
   ~qTarnelMouseModeToolBar() override;
@@ -40,23 +41,19 @@ public:
   /// The first action of \a menu whose object name is \a className, or null.
   QAction* actionFromPlaceNodeClassName(QString className, QMenu* menu);
 
-  Q_INVOKABLE vtkKSDLInteractionNode* interactionNode() const;
-
 public slots:
-  /// Only records the logic; it is looked at by the next setKSDLScene().
-  void setApplicationLogic(vtkTarnelApplicationLogic* logic);
-  void setKSDLScene(vtkKSDLScene* newScene);
   void switchToViewTransformMode();
   /// Gives \a cursor to every view that follows the bar's interaction node.
   void changeCursorTo(QCursor cursor);
   void switchPlaceMode();
   void setPersistence(bool persistent);
-  void setInteractionNode(vtkKSDLInteractionNode* interactionNode);
-  void interactionModeActionTriggered(bool toggled);
   void setAdjustWindowLevelMode(int mode);
   /// Shows or hides every markups tool bar ("MarkupsToolBar") of the main
   /// window.
   void toggleMarkupsToolBar();
+
+protected slots:
+  void updateWidgetFromKSDL() override;
 
 protected:
   QScopedPointer<qTarnelMouseModeToolBarPrivate> d_ptr;

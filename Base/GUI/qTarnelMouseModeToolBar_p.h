@@ -34,26 +34,17 @@ public:
   explicit qTarnelMouseModeToolBarPrivate(qTarnelMouseModeToolBar& object);
 
   void init();
-  void setKSDLScene(vtkKSDLScene* newScene);
   void updatePlaceWidget();
   void updateCursor();
-  /// The interaction node of the logic (null without logic or scene).
-  vtkKSDLInteractionNode* applicationInteractionNode() const;
+  /// The bar's nodes and logic.
+  vtkKSDLInteractionNode* interactionNode() const;
   vtkKSDLSelectionNode* selectionNode() const;
+  vtkTarnelApplicationLogic* applicationLogic() const;
 
 public slots:
-  void onKSDLSceneStartBatchProcess();
-  void onKSDLSceneEndBatchProcess();
   void updateWidgetFromKSDL();
-  void onActivePlaceNodeClassNameChangedEvent();
-  void onPlaceNodeClassNameListModifiedEvent();
 
 public:
-  vtkSmartPointer<vtkKSDLScene> KSDLScene;
-  vtkSmartPointer<vtkTarnelApplicationLogic> KSDLAppLogic;
-  vtkWeakPointer<vtkKSDLInteractionNode> InteractionNode;
-  vtkWeakPointer<vtkKSDLSelectionNode> ObservedSelectionNode;
-
   QActionGroup* InteractionModesActionGroup = nullptr;
   QAction* AdjustViewAction = nullptr;
   QAction* AdjustWindowLevelAction = nullptr;
@@ -68,8 +59,6 @@ public:
   QActionGroup* AdjustWindowLevelModeActionGroup = nullptr;
   QMenu* AdjustWindowLevelMenu = nullptr;
   ctkSignalMapper* AdjustWindowLevelModeMapper = nullptr;
-
-  QString DefaultPlaceClassName;
 };
 
 #endif

@@ -59,6 +59,15 @@ set(_tarnel_itk_transform_format_table
   "HDF5         | ITKIOTransformHDF5"
   "Matlab       | ITKIOTransformMatlab"
   "Txt          | ITKIOTransformInsightLegacy")
+# The transform file types, in the order the transform storage node offers
+# them: the transform format above whose IO reads and writes the file, or
+# Field for a displacement field kept as an image | its extensions.
+# Field keeps its own extensions: the image types written add .h5, an HDF5 transform's.
+set(_tarnel_transform_file_table
+  "HDF5         | .h5 .hdf5 .he5"
+  "Txt          | .tfm .txt"
+  "Matlab       | .mat"
+  "Field        | .nrrd .nhdr .nii .nii.gz .mha .mhd")
 # The model (mesh) formats, read and written through VTK by the scene
 # library's model module (Libs/KSDL/Core/ModelFileIO), in the order the model
 # storage node offers them: name | file types read | extensions written, as
@@ -206,11 +215,39 @@ foreach(_line IN LISTS _tarnel_model_format_table)
   list(GET _columns 0 _name)
   foreach(_mode read write)
     string(REGEX REPLACE "[ ,]+" ";" _words "${_${_mode}s}")
+    set(_extensions)
     foreach(_word IN LISTS _words)
       if(_word MATCHES "^\\.")
         string(APPEND _model_${_mode}_formats " X(${_name}, \"${_word}\")")
+        list(APPEND _extensions ${_word})
       endif()
     endforeach()
+    string(TOUPPER "${_mode}" _mode_upper)
+    set_property(GLOBAL PROPERTY TARNEL_MODEL_FORMAT_${_mode_upper}_${_name} "${_extensions}")
+  endforeach()
+endforeach()
+set(_transform_formats)
+foreach(_line IN LISTS _tarnel_itk_transform_format_table)
+  _tarnel_format_columns("${_line}" 2 _columns)
+  list(GET _columns 0 _name)
+  list(APPEND _transform_formats ${_name})
+endforeach()
+set(_transform_file_types)
+set(_transform_extensions)
+foreach(_line IN LISTS _tarnel_transform_file_table)
+  _tarnel_format_columns("${_line}" 2 _columns)
+  list(GET _columns 0 _kind)
+  list(GET _columns 1 _extensions)
+  if(NOT _kind STREQUAL "Field" AND NOT _kind IN_LIST _transform_formats)
+    message(FATAL_ERROR "ITKFormats.cmake: the transform file type ${_kind} is not a transform format")
+  endif()
+  string(REGEX REPLACE " +" ";" _extensions "${_extensions}")
+  foreach(_extension IN LISTS _extensions)
+    if(_extension IN_LIST _transform_extensions)
+      message(FATAL_ERROR "ITKFormats.cmake: the transform file extension ${_extension} is listed twice")
+    endif()
+    list(APPEND _transform_extensions ${_extension})
+    string(APPEND _transform_file_types " X(${_kind}, \"${_extension}\")")
   endforeach()
 endforeach()
 foreach(_list IN LISTS _tarnel_itk_format_lists)
@@ -234,6 +271,23 @@ function(tarnel_itk_formats list)
       set(${F_${_output}} "${_values}" PARENT_SCOPE)
     endif()
   endforeach()
+endfunction()
+
+# tarnel_model_format_extensions(<var> <READ|WRITE> <name>...): the
+# extensions that the named model formats read (or write), in the
+# order of the names given; a name the table does not have stops the
+# configuration.
+function(tarnel_model_format_extensions var mode)
+  set(_all)
+  foreach(_name IN LISTS ARGN)
+    get_property(_known GLOBAL PROPERTY TARNEL_MODEL_FORMAT_${mode}_${_name} SET)
+    if(NOT _known)
+      message(FATAL_ERROR "tarnel_model_format_extensions: no model format ${_name} (${mode})")
+    endif()
+    get_property(_extensions GLOBAL PROPERTY TARNEL_MODEL_FORMAT_${mode}_${_name})
+    list(APPEND _all ${_extensions})
+  endforeach()
+  set(${var} "${_all}" PARENT_SCOPE)
 endfunction()
 
 # The lists for C++: itkFactoryRegistrarFormatLists.h defines, per list, a
@@ -265,6 +319,7 @@ foreach(_kind VOLUME MODEL)
 endforeach()
 string(APPEND _header "#define TARNEL_MODEL_READ_FORMATS(X)${_model_read_formats}\n")
 string(APPEND _header "#define TARNEL_MODEL_WRITE_FORMATS(X)${_model_write_formats}\n")
+string(APPEND _header "#define TARNEL_TRANSFORM_FILE_TYPES(X)${_transform_file_types}\n")
 string(APPEND _header "#endif\n")
 file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/itkFactoryRegistrarFormatLists.h" CONTENT "${_header}")
 

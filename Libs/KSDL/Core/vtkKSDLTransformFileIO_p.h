@@ -3,6 +3,8 @@
 
 //  This file is not part of the public interface of the library.
 
+#include "itkFactoryRegistrarFormatLists.h"
+
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkSmartPointer.h>
@@ -12,14 +14,16 @@
 #include <string>
 #include <vector>
 
-/// The one list of the transform file types, in the order the storage node
-/// offers them, with what each extension holds: the storage node offers and
-/// checks files by it, the module below tells HDF5 and text files by it.
+/// The transform file types, in the order the storage node offers them, with
+/// the format whose IO reads and writes each (Field: a displacement field
+/// kept as an image), from the format table (ITKFormats.cmake): the storage
+/// node offers and checks files by them, the module below tells HDF5 and text
+/// files by them.
 enum class vtkKSDLTransformFileKind
 {
   HDF5,
-  Text,
-  Matrix,
+  Txt,
+  Matlab,
   Field
 };
 struct vtkKSDLTransformFileType
@@ -27,13 +31,10 @@ struct vtkKSDLTransformFileType
   const char* Extension;
   vtkKSDLTransformFileKind Kind;
 };
-inline constexpr vtkKSDLTransformFileType vtkKSDLTransformFileTypes[] = { { ".h5", vtkKSDLTransformFileKind::HDF5 },
-  { ".hdf5", vtkKSDLTransformFileKind::HDF5 }, { ".he5", vtkKSDLTransformFileKind::HDF5 },
-  { ".tfm", vtkKSDLTransformFileKind::Text }, { ".txt", vtkKSDLTransformFileKind::Text },
-  { ".mat", vtkKSDLTransformFileKind::Matrix }, { ".nrrd", vtkKSDLTransformFileKind::Field },
-  { ".nhdr", vtkKSDLTransformFileKind::Field }, { ".nii", vtkKSDLTransformFileKind::Field },
-  { ".nii.gz", vtkKSDLTransformFileKind::Field }, { ".mha", vtkKSDLTransformFileKind::Field },
-  { ".mhd", vtkKSDLTransformFileKind::Field } };
+#define TARNEL_TRANSFORM_FILE_TYPE(kind, extension) { extension, vtkKSDLTransformFileKind::kind },
+inline constexpr vtkKSDLTransformFileType vtkKSDLTransformFileTypes[] = { TARNEL_TRANSFORM_FILE_TYPES(
+  TARNEL_TRANSFORM_FILE_TYPE) };
+#undef TARNEL_TRANSFORM_FILE_TYPE
 
 /// Whether the (lower-case) \a extension is a transform file type of \a kind.
 inline bool vtkKSDLIsTransformExtensionOfKind(const std::string& extension, vtkKSDLTransformFileKind kind)

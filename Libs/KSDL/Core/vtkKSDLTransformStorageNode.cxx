@@ -342,7 +342,7 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
       return 0;
     }
   }
-  else if (IsOfKind(extension, TransformFileKind::Text))
+  else if (IsOfKind(extension, TransformFileKind::Txt))
   {
     if (static_cast<long long>(size) > MaximumTextFileSize)
     {
@@ -355,7 +355,7 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
       return 0;
     }
   }
-  else if (IsOfKind(extension, TransformFileKind::Matrix))
+  else if (IsOfKind(extension, TransformFileKind::Matlab))
   {
     if (static_cast<long long>(size) > MaximumTextFileSize || size < 20)
     {
@@ -548,8 +548,8 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
 {
   vtkKSDLTransformNode* node = vtkKSDLTransformNode::SafeDownCast(refNode);
   std::string extension = GetLowercaseExtensionFromFileName(fileName);
-  if (!IsHDF5Extension(extension) && !IsOfKind(extension, TransformFileKind::Text) &&
-      !IsOfKind(extension, TransformFileKind::Matrix))
+  if (!IsHDF5Extension(extension) && !IsOfKind(extension, TransformFileKind::Txt) &&
+      !IsOfKind(extension, TransformFileKind::Matlab))
   {
     this->UserMessages->AddError(
       "No transform format writes files named " + vtksys::SystemTools::GetFilenameName(fileName) + ".");

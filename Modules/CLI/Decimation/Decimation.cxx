@@ -6,6 +6,7 @@
 
 #include "Simplify.h"
 #include "TarnelCLIOutputFile.h"
+#include "itkFactoryRegistrarFormatLists.h"
 #include "vtkKSDLMeshFileChecker.h"
 
 #include <vtkAlgorithm.h>
@@ -27,6 +28,7 @@
 #include <iostream>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -34,6 +36,39 @@ namespace
 std::string LowerExtension(const std::string& path)
 {
   return vtksys::SystemTools::LowerCase(vtksys::SystemTools::GetFilenameLastExtension(path));
+}
+
+/// The model formats of the format table that the tool reads and writes.
+enum class MeshFormat
+{
+  Other,
+  OBJ,
+  XMLPolyData
+};
+
+/// The tool's format of the files named like \a path: the format of the
+/// table that reads (or, \a written, writes) its last extension.
+MeshFormat FormatOf(const std::string& path, bool written)
+{
+  struct Entry
+  {
+    const char* Name;
+    const char* Extension;
+  };
+#define DECIMATION_MODEL_FORMAT(name, formatExtension) { #name, formatExtension },
+  static const std::vector<Entry> read = { TARNEL_MODEL_READ_FORMATS(DECIMATION_MODEL_FORMAT) };
+  static const std::vector<Entry> write = { TARNEL_MODEL_WRITE_FORMATS(DECIMATION_MODEL_FORMAT) };
+#undef DECIMATION_MODEL_FORMAT
+  const std::string extension = LowerExtension(path);
+  for (const Entry& entry : written ? write : read)
+  {
+    if (extension == entry.Extension)
+    {
+      const std::string name = entry.Name;
+      return name == "OBJ" ? MeshFormat::OBJ : name == "XMLPolyData" ? MeshFormat::XMLPolyData : MeshFormat::Other;
+    }
+  }
+  return MeshFormat::Other;
 }
 
 /// Counts the errors a VTK algorithm raises (and keeps them from the
@@ -141,14 +176,15 @@ int ToolkitDecimation(const std::string& inputModel, const std::string& outputMo
   double reductionFactor, bool boundaryDeletion)
 {
   const std::string inputExtension = LowerExtension(inputModel);
+  const MeshFormat inputFormat = FormatOf(inputModel, false);
   vtkSmartPointer<vtkAlgorithm> reader;
-  if (inputExtension == ".obj")
+  if (inputFormat == MeshFormat::OBJ)
   {
     vtkNew<vtkOBJReader> objReader;
     objReader->SetFileName(inputModel.c_str());
     reader = objReader;
   }
-  else if (inputExtension == ".vtp")
+  else if (inputFormat == MeshFormat::XMLPolyData)
   {
     vtkNew<vtkXMLPolyDataReader> xmlReader;
     xmlReader->SetFileName(inputModel.c_str());
@@ -199,13 +235,13 @@ int ToolkitDecimation(const std::string& inputModel, const std::string& outputMo
   decimate->SetInputConnection(triangulate->GetOutputPort());
   decimate->Update();
 
-  const std::string outputExtension = LowerExtension(outputModel);
+  const MeshFormat outputFormat = FormatOf(outputModel, true);
   vtkSmartPointer<vtkAlgorithm> writer;
-  if (outputExtension == ".obj")
+  if (outputFormat == MeshFormat::OBJ)
   {
     writer = vtkSmartPointer<vtkOBJWriter>::New();
   }
-  else if (outputExtension == ".vtp")
+  else if (outputFormat == MeshFormat::XMLPolyData)
   {
     writer = vtkSmartPointer<vtkXMLPolyDataWriter>::New();
   }
@@ -252,7 +288,7 @@ int ModuleEntryPoint(int argc, char* argv[])
 
   if (method == "FastQuadric")
   {
-    if (LowerExtension(inputModel) != ".obj" || LowerExtension(outputModel) != ".obj")
+    if (FormatOf(inputModel, false) != MeshFormat::OBJ || FormatOf(outputModel, true) != MeshFormat::OBJ)
     {
       std::cerr << "FastQuadric method only supports input/output mesh files in OBJ format." << std::endl;
       return EXIT_FAILURE;

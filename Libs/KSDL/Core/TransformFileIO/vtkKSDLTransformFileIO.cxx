@@ -303,7 +303,7 @@ BSplineType::Pointer BSplineFromVTK(vtkImageData* coefficients, vtkMatrix4x4* gr
 /// file is read back and compared. Other formats pass.
 bool WrittenTextTransformReadsBack(const std::string& fileName, const TransformBaseType* written, std::string& why)
 {
-  if (!vtkKSDLIsTransformFileNameOfKind(fileName, vtkKSDLTransformFileKind::Text))
+  if (!vtkKSDLIsTransformFileNameOfKind(fileName, vtkKSDLTransformFileKind::Txt))
   {
     return true;
   }

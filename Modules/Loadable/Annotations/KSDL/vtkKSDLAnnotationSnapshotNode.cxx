@@ -1,5 +1,7 @@
 #include "vtkKSDLAnnotationSnapshotNode.h"
 
+#include <tarnelImageCopy.h>
+
 #include <vtkImageData.h>
 #include <vtkObjectFactory.h>
 
@@ -68,23 +70,11 @@ vtkImageData* vtkKSDLAnnotationSnapshotNode::GetScreenShot()
 //----------------------------------------------------------------------------
 void vtkKSDLAnnotationSnapshotNode::SetScreenShot(vtkImageData* image)
 {
-  if (!image && !this->ScreenShot)
+  if (tarnel::KeepImageCopy(this->ScreenShot, image))
   {
-    return;
+    this->StorableModified();
+    this->Modified();
   }
-  if (image)
-  {
-    // A copy: the caller's image (often the dialog's capture) changes on the next grab.
-    vtkSmartPointer<vtkImageData> copy = vtkSmartPointer<vtkImageData>::New();
-    copy->DeepCopy(image);
-    this->ScreenShot = copy;
-  }
-  else
-  {
-    this->ScreenShot = nullptr;
-  }
-  this->StorableModified();
-  this->Modified();
 }
 
 //----------------------------------------------------------------------------

@@ -28,7 +28,6 @@
 //-----------------------------------------------------------------------------
 qKSDLMarkupsToolBarPrivate::qKSDLMarkupsToolBarPrivate(qKSDLMarkupsToolBar& object)
   : q_ptr(&object)
-  , DefaultNodeType("vtkKSDLMarkupsFiducialNode")
 {
 }
 
@@ -61,15 +60,15 @@ void qKSDLMarkupsToolBarPrivate::init()
   QObject::connect(this->MarkupsNodeSelector, SIGNAL(nodeActivated(vtkKSDLNode*)), q,
     SLOT(onMarkupsNodeChanged(vtkKSDLNode*)));
 
-  this->ApplicationLogic = app ? app->applicationLogic() : nullptr;
+  q->setApplicationLogic(app ? app->applicationLogic() : nullptr);
   q->setKSDLScene(app ? app->ksdlScene() : nullptr);
 }
 
 //-----------------------------------------------------------------------------
 vtkTarnelMarkupsLogic* qKSDLMarkupsToolBarPrivate::markupsLogic() const
 {
-  return this->ApplicationLogic ? vtkTarnelMarkupsLogic::SafeDownCast(this->ApplicationLogic->GetModuleLogic("Markups"))
-                                : nullptr;
+  vtkTarnelApplicationLogic* logic = this->q_ptr->applicationLogic();
+  return logic ? vtkTarnelMarkupsLogic::SafeDownCast(logic->GetModuleLogic("Markups")) : nullptr;
 }
 
 //-----------------------------------------------------------------------------
@@ -85,81 +84,24 @@ QPushButton* qKSDLMarkupsToolBarPrivate::moduleButton(const QString& moduleName)
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLMarkupsToolBarPrivate::setKSDLScene(vtkKSDLScene* newScene)
-{
-  Q_Q(qKSDLMarkupsToolBar);
-  if (newScene == this->KSDLScene)
-  {
-    return;
-  }
-  this->qvtkReconnect(this->KSDLScene, newScene, vtkKSDLScene::StartBatchProcessEvent, this,
-    SLOT(onKSDLSceneStartBatchProcess()));
-  this->qvtkReconnect(this->KSDLScene, newScene, vtkKSDLScene::EndBatchProcessEvent, this,
-    SLOT(onKSDLSceneEndBatchProcess()));
-  this->KSDLScene = newScene;
-  this->MarkupsNodeSelector->setKSDLScene(newScene);
-  if (this->MarkupsPlaceWidget)
-  {
-    this->MarkupsPlaceWidget->setKSDLScene(newScene);
-  }
-  q->setInteractionNode(this->ApplicationLogic && newScene ? this->ApplicationLogic->GetInteractionNode() : nullptr);
-  vtkKSDLSelectionNode* previousSelection = this->SelectionNode;
-  q->setSelectionNode(this->ApplicationLogic && newScene ? this->ApplicationLogic->GetSelectionNode() : nullptr);
-  // The selection node's place events refresh the tool bar.
-  for (unsigned long event : { static_cast<unsigned long>(vtkKSDLSelectionNode::ActivePlaceNodeIDChangedEvent),
-         static_cast<unsigned long>(vtkKSDLSelectionNode::ActivePlaceNodeClassNameChangedEvent),
-         static_cast<unsigned long>(vtkKSDLSelectionNode::PlaceNodeClassNameListModifiedEvent) })
-  {
-    this->qvtkReconnect(previousSelection, this->SelectionNode, event, this, SLOT(updateWidgetFromKSDL()));
-  }
-  q->setEnabled(newScene != nullptr);
-  this->updateWidgetFromKSDL();
-}
-
-//-----------------------------------------------------------------------------
-void qKSDLMarkupsToolBarPrivate::onKSDLSceneStartBatchProcess()
-{
-  Q_Q(qKSDLMarkupsToolBar);
-  q->setEnabled(false);
-}
-
-//-----------------------------------------------------------------------------
-void qKSDLMarkupsToolBarPrivate::onKSDLSceneEndBatchProcess()
-{
-  Q_Q(qKSDLMarkupsToolBar);
-  q->setEnabled(true);
-  q->setInteractionNode(
-    this->ApplicationLogic && this->KSDLScene ? this->ApplicationLogic->GetInteractionNode() : nullptr);
-  vtkKSDLSelectionNode* previousSelection = this->SelectionNode;
-  q->setSelectionNode(this->ApplicationLogic && this->KSDLScene ? this->ApplicationLogic->GetSelectionNode() : nullptr);
-  for (unsigned long event : { static_cast<unsigned long>(vtkKSDLSelectionNode::ActivePlaceNodeIDChangedEvent),
-         static_cast<unsigned long>(vtkKSDLSelectionNode::ActivePlaceNodeClassNameChangedEvent),
-         static_cast<unsigned long>(vtkKSDLSelectionNode::PlaceNodeClassNameListModifiedEvent) })
-  {
-    this->qvtkReconnect(previousSelection, this->SelectionNode, event, this, SLOT(updateWidgetFromKSDL()));
-  }
-  this->updateWidgetFromKSDL();
-}
-
-//-----------------------------------------------------------------------------
 void qKSDLMarkupsToolBarPrivate::updateWidgetFromKSDL()
 {
   Q_Q(qKSDLMarkupsToolBar);
-  if (!this->InteractionNode)
+  if (!this->q_ptr->interactionNode())
   {
     qDebug() << "Markups ToolBar: no interaction node";
     q->setEnabled(false);
     return;
   }
-  if (!this->SelectionNode)
+  if (!this->q_ptr->selectionNode())
   {
     q->setEnabled(false);
     return;
   }
   q->setEnabled(true);
   vtkKSDLMarkupsNode* activeNode = nullptr;
-  const char* activeID = this->SelectionNode->GetActivePlaceNodeID();
-  vtkKSDLScene* scene = this->SelectionNode->GetScene();
+  const char* activeID = this->q_ptr->selectionNode()->GetActivePlaceNodeID();
+  vtkKSDLScene* scene = this->q_ptr->selectionNode()->GetScene();
   if (scene && activeID && *activeID)
   {
     activeNode = vtkKSDLMarkupsNode::SafeDownCast(scene->GetNodeByID(activeID));
@@ -168,8 +110,8 @@ void qKSDLMarkupsToolBarPrivate::updateWidgetFromKSDL()
   if (this->MarkupsPlaceWidget)
   {
     this->MarkupsPlaceWidget->setEnabled(true);
-    this->MarkupsPlaceWidget->setInteractionNode(this->InteractionNode);
-    this->MarkupsPlaceWidget->setSelectionNode(this->SelectionNode);
+    this->MarkupsPlaceWidget->setInteractionNode(this->q_ptr->interactionNode());
+    this->MarkupsPlaceWidget->setSelectionNode(this->q_ptr->selectionNode());
     this->MarkupsPlaceWidget->setCurrentNode(activeNode);
   }
 }
@@ -208,19 +150,6 @@ qKSDLMarkupsToolBar::qKSDLMarkupsToolBar(QWidget* parent)
 qKSDLMarkupsToolBar::~qKSDLMarkupsToolBar() = default;
 
 //-----------------------------------------------------------------------------
-vtkKSDLInteractionNode* qKSDLMarkupsToolBar::interactionNode() const
-{
-  Q_D(const qKSDLMarkupsToolBar);
-  return d->InteractionNode;
-}
-
-vtkKSDLSelectionNode* qKSDLMarkupsToolBar::selectionNode() const
-{
-  Q_D(const qKSDLMarkupsToolBar);
-  return d->SelectionNode;
-}
-
-//-----------------------------------------------------------------------------
 vtkKSDLMarkupsNode* qKSDLMarkupsToolBar::activeMarkupsNode()
 {
   Q_D(qKSDLMarkupsToolBar);
@@ -241,7 +170,7 @@ void qKSDLMarkupsToolBar::initializeToolBarLayout()
   d->MarkupsPlaceWidget->setObjectName("MarkupsPlaceWidget");
   d->MarkupsPlaceWidget->setDeleteAllControlPointsOptionVisible(true);
   d->MarkupsPlaceWidget->setPlaceMultipleMarkups(qTarnelMarkupsPlaceWidget::ShowPlaceMultipleMarkupsOption);
-  d->MarkupsPlaceWidget->setKSDLScene(d->KSDLScene);
+  d->MarkupsPlaceWidget->setKSDLScene(this->ksdlScene());
   this->addWidget(d->MarkupsPlaceWidget);
   QObject::connect(d->MarkupsPlaceWidget, SIGNAL(activeMarkupsPlaceModeChanged(bool)), this,
     SIGNAL(activeMarkupsPlaceModeChanged(bool)));
@@ -337,7 +266,7 @@ void qKSDLMarkupsToolBar::onAddNewMarkupsNodeByClass(const QString& className)
 void qKSDLMarkupsToolBar::onCreateNodeShortcut()
 {
   Q_D(qKSDLMarkupsToolBar);
-  QString className = d->DefaultNodeType;
+  QString className = this->defaultPlaceClass();
   if (this->activeMarkupsNode() && d->MarkupsPlaceWidget && d->MarkupsPlaceWidget->currentNode())
   {
     className = d->MarkupsPlaceWidget->currentNode()->GetClassName();
@@ -402,7 +331,7 @@ void qKSDLMarkupsToolBar::setActiveMarkupsNode(vtkKSDLMarkupsNode* newActiveMark
 {
   Q_D(qKSDLMarkupsToolBar);
   vtkKSDLSelectionNode* selection =
-    d->ApplicationLogic && d->KSDLScene ? d->ApplicationLogic->GetSelectionNode() : nullptr;
+    this->applicationLogic() && this->ksdlScene() ? this->applicationLogic()->GetSelectionNode() : nullptr;
   if (!selection)
   {
     qWarning() << Q_FUNC_INFO << " failed: invalid selection node";
@@ -418,67 +347,19 @@ void qKSDLMarkupsToolBar::onMarkupsNodeChanged(vtkKSDLNode* activeMarkupsNode)
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLMarkupsToolBar::setApplicationLogic(vtkTarnelApplicationLogic* logic)
+void qKSDLMarkupsToolBar::onKSDLSceneChanged(vtkKSDLScene* newScene)
 {
   Q_D(qKSDLMarkupsToolBar);
-  d->ApplicationLogic = logic;
-}
-
-//-----------------------------------------------------------------------------
-void qKSDLMarkupsToolBar::setKSDLScene(vtkKSDLScene* newScene)
-{
-  Q_D(qKSDLMarkupsToolBar);
-  d->setKSDLScene(newScene);
-}
-
-//-----------------------------------------------------------------------------
-void qKSDLMarkupsToolBar::setInteractionNode(vtkKSDLInteractionNode* interactionNode)
-{
-  Q_D(qKSDLMarkupsToolBar);
-  if (d->InteractionNode == interactionNode)
+  d->MarkupsNodeSelector->setKSDLScene(newScene);
+  if (d->MarkupsPlaceWidget)
   {
-    return;
+    d->MarkupsPlaceWidget->setKSDLScene(newScene);
   }
-  d->qvtkReconnect(d->InteractionNode, interactionNode, vtkCommand::ModifiedEvent, d, SLOT(updateWidgetFromKSDL()));
-  d->InteractionNode = interactionNode;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLMarkupsToolBar::updateWidgetFromKSDL()
+{
+  Q_D(qKSDLMarkupsToolBar);
   d->updateWidgetFromKSDL();
-}
-
-//-----------------------------------------------------------------------------
-void qKSDLMarkupsToolBar::setSelectionNode(vtkKSDLSelectionNode* selectionNode)
-{
-  Q_D(qKSDLMarkupsToolBar);
-  if (d->SelectionNode == selectionNode)
-  {
-    return;
-  }
-  d->qvtkReconnect(d->SelectionNode, selectionNode, vtkCommand::ModifiedEvent, d, SLOT(updateWidgetFromKSDL()));
-  d->SelectionNode = selectionNode;
-  d->updateWidgetFromKSDL();
-}
-
-//-----------------------------------------------------------------------------
-void qKSDLMarkupsToolBar::interactionModeActionTriggered(bool toggled)
-{
-  Q_D(qKSDLMarkupsToolBar);
-  QAction* action = qobject_cast<QAction*>(this->sender());
-  if (!toggled || !action)
-  {
-    return;
-  }
-  const int mode = action->data().toInt();
-  if (d->InteractionNode)
-  {
-    d->InteractionNode->SetCurrentInteractionMode(mode);
-    if (d->InteractionNode->GetCurrentInteractionMode() == vtkKSDLInteractionNode::Place && d->ApplicationLogic &&
-        d->KSDLScene)
-    {
-      vtkKSDLSelectionNode* selection = d->ApplicationLogic->GetSelectionNode();
-      const char* className = selection ? selection->GetActivePlaceNodeClassName() : nullptr;
-      if (selection && (!className || !*className))
-      {
-        selection->SetReferenceActivePlaceNodeClassName(d->DefaultNodeType.toUtf8().constData());
-      }
-    }
-  }
 }

@@ -5,8 +5,9 @@
 
 #include <ctkVTKObject.h>
 
+#include <qTarnelInteractionToolBar.h>
+
 #include <QScopedPointer>
-#include <QToolBar>
 
 class qKSDLMarkupsToolBarPrivate;
 class vtkKSDLInteractionNode;
@@ -22,19 +23,17 @@ class vtkTarnelApplicationLogic;
 /// active node's type and places into it, Ctrl+Shift+T toggles placing
 /// several points, Ctrl+Shift+Space toggles place mode. The selector
 /// follows the selection node's active place node and sets it.
-class QTARNELMARKUPSMODULEWIDGETS_EXPORT qKSDLMarkupsToolBar : public QToolBar
+class QTARNELMARKUPSMODULEWIDGETS_EXPORT qKSDLMarkupsToolBar : public qTarnelInteractionToolBar
 {
   Q_OBJECT
   QVTK_OBJECT
 
 public:
-  typedef QToolBar Superclass;
+  typedef qTarnelInteractionToolBar Superclass;
   qKSDLMarkupsToolBar(const QString& title, QWidget* parent = nullptr);
   qKSDLMarkupsToolBar(QWidget* parent = nullptr);
   ~qKSDLMarkupsToolBar() override;
 
-  Q_INVOKABLE vtkKSDLInteractionNode* interactionNode() const;
-  Q_INVOKABLE vtkKSDLSelectionNode* selectionNode() const;
   /// The selector's current node when it is a markups node.
   vtkKSDLMarkupsNode* activeMarkupsNode();
   /// Adds the place widget, the module button and the create buttons (once
@@ -45,16 +44,10 @@ public:
   void addPlacePointShortcut(QString keySequence);
 
 public Q_SLOTS:
-  void setApplicationLogic(vtkTarnelApplicationLogic* logic);
-  virtual void setKSDLScene(vtkKSDLScene* newScene);
   /// Rebuilds the create buttons from the registered markups types.
   void updateToolBarLayout();
   void setActiveMarkupsNode(vtkKSDLMarkupsNode* newActiveMarkupsNode);
   void setPersistence(bool persistent);
-  void setInteractionNode(vtkKSDLInteractionNode* interactionNode);
-  /// For the toggled(bool) signal of actions carrying an interaction mode as data.
-  void interactionModeActionTriggered(bool);
-  void setSelectionNode(vtkKSDLSelectionNode* selectionNode);
   void onAddNewMarkupsNodeByClass(const QString& className);
   void onCreateNodeShortcut();
   void onTogglePersistenceShortcut();
@@ -67,8 +60,11 @@ Q_SIGNALS:
 
 protected Q_SLOTS:
   void onMarkupsNodeChanged(vtkKSDLNode* activeMarkupsNode);
+  void updateWidgetFromKSDL() override;
 
 protected:
+  void onKSDLSceneChanged(vtkKSDLScene* newScene) override;
+
   QScopedPointer<qKSDLMarkupsToolBarPrivate> d_ptr;
 
 private:

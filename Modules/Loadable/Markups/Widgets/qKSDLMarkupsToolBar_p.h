@@ -28,24 +28,16 @@ class qKSDLMarkupsToolBarPrivate : public QObject
 public:
   qKSDLMarkupsToolBarPrivate(qKSDLMarkupsToolBar& object);
   void init();
-  void setKSDLScene(vtkKSDLScene* newScene);
   /// The "Markups" module logic of the application logic, or null.
   vtkTarnelMarkupsLogic* markupsLogic() const;
   QPushButton* moduleButton(const QString& moduleName);
 
   qKSDLMarkupsToolBar* q_ptr;
-  vtkSmartPointer<vtkKSDLScene> KSDLScene;
-  vtkSmartPointer<vtkTarnelApplicationLogic> ApplicationLogic;
-  vtkWeakPointer<vtkKSDLInteractionNode> InteractionNode;
-  vtkWeakPointer<vtkKSDLSelectionNode> SelectionNode;
-  QString DefaultNodeType;
   qKSDLNodeComboBox* MarkupsNodeSelector = nullptr;
   QAction* NodeSelectorAction = nullptr;
   qTarnelMarkupsPlaceWidget* MarkupsPlaceWidget = nullptr;
 
 public Q_SLOTS:
-  void onKSDLSceneStartBatchProcess();
-  void onKSDLSceneEndBatchProcess();
   void updateWidgetFromKSDL();
   void onSetModule(const QString& moduleName);
 };

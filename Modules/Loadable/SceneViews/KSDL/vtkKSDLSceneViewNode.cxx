@@ -2,6 +2,8 @@
 
 #include <vtkKSDLSequenceBrowserNode.h>
 
+#include <tarnelImageCopy.h>
+
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -55,22 +57,11 @@ void vtkKSDLSceneViewNode::SetScreenShotType(int type)
 //----------------------------------------------------------------------------
 void vtkKSDLSceneViewNode::SetScreenShot(vtkImageData* image)
 {
-  if (!image && !this->ScreenShot)
+  if (tarnel::KeepImageCopy(this->ScreenShot, image))
   {
-    return;
+    this->StorableModified();
+    this->Modified();
   }
-  if (image)
-  {
-    vtkNew<vtkImageData> copy;
-    copy->DeepCopy(image);
-    this->ScreenShot = copy;
-  }
-  else
-  {
-    this->ScreenShot = nullptr;
-  }
-  this->StorableModified();
-  this->Modified();
 }
 
 //----------------------------------------------------------------------------

@@ -1,0 +1,819 @@
+// The drawing of vtkTarnelMarkupsWidget: the update from the nodes, the 3D
+// and the 2D views, glyphs and labels.
+#include "vtkTarnelMarkupsWidget.h"
+#include "vtkTarnelMarkupsWidget_p.h"
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::UpdateFromKSDL()
+{
+  vtkInternal* d = this->Internal;
+  d->LineViewportValid = false;
+  d->CameraMTime = 0;
+  vtkKSDLMarkupsNode* node = d->MarkupsNode;
+  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
+  d->Visible = this->IsVisibleInView();
+  d->PointWorld.clear();
+  d->PointIndices.clear();
+  d->LineWorld.clear();
+  if (!d->Visible)
+  {
+    d->HideAll();
+    d->DrawnIndices.clear();
+    d->DrawnViewport.clear();
+    d->PropertiesText.clear();
+    vtkInternal::Clear(d->Lines);
+    vtkInternal::Clear(d->Fill);
+    vtkInternal::Clear(d->Outline);
+    vtkInternal::Clear(d->Markers);
+    if (d->LabelProps)
+    {
+      d->LabelProps->Mapper.SetLabels({}, {}, 72);
+    }
+    d->MarkerCenters.clear();
+    d->MarkerDirections.clear();
+    d->HandlesOffered = false;
+    this->UpdateHandles();
+    this->UpdateAdditionalProps();
+    return;
+  }
+  // Visible points.
+  std::vector<vtkVector3d> placed;
+  std::vector<int> indices;
+  this->GetPlacedPointsWorld(placed, &indices);
+  for (size_t i = 0; i < placed.size(); ++i)
+  {
+    if (node->GetNthControlPointVisibility(indices[i]))
+    {
+      d->PointWorld.push_back(placed[i]);
+      d->PointIndices.push_back(indices[i]);
+    }
+  }
+  this->BuildLines(d->LineWorld);
+
+  if (d->Is2D())
+  {
+    d->UpdateSliceMatrices();
+    this->UpdateView2D();
+    this->UpdateAdditionalProps();
+  }
+  else
+  {
+    // Surfaces and lines in world coordinates; sizes follow the camera.
+    vtkNew<vtkPolyData> surface;
+    vtkNew<vtkPoints> fillPoints;
+    surface->SetPoints(fillPoints);
+    vtkNew<vtkCellArray> fillPolys;
+    surface->SetPolys(fillPolys);
+    std::vector<Polyline> outlines;
+    this->BuildSurfaces(surface, outlines);
+    double lineColor[3];
+    d->LineColor(lineColor);
+    vtkSmartPointer<vtkUnsignedCharArray> fillColors = newColors();
+    const bool anyFill = fillPolys->GetNumberOfCells() > 0;
+    for (vtkIdType i = 0; anyFill && i < fillPoints->GetNumberOfPoints(); ++i)
+    {
+      insertColor(fillColors, lineColor, display->GetOpacity() * display->GetFillOpacity());
+    }
+    vtkInternal::SetDrawn(d->Fill, fillPoints, nullptr, fillPolys, fillColors);
+
+    vtkNew<vtkPoints> outlinePoints;
+    vtkNew<vtkCellArray> outlineCells;
+    for (const Polyline& line : outlines)
+    {
+      appendPolyline(outlinePoints, outlineCells, line.Points, line.Closed);
+    }
+    vtkSmartPointer<vtkUnsignedCharArray> outlineColors = newColors();
+    for (vtkIdType i = 0; i < outlinePoints->GetNumberOfPoints(); ++i)
+    {
+      insertColor(outlineColors, lineColor, display->GetOpacity() * display->GetOutlineOpacity());
+    }
+    vtkInternal::SetDrawn(d->Outline, outlinePoints, outlineCells, nullptr, outlineColors);
+
+    vtkNew<vtkPoints> linePoints;
+    vtkNew<vtkCellArray> lineCells;
+    for (const Polyline& line : d->LineWorld)
+    {
+      appendPolyline(linePoints, lineCells, line.Points, line.Closed);
+    }
+    vtkSmartPointer<vtkUnsignedCharArray> lineColors = newColors();
+    for (vtkIdType i = 0; i < linePoints->GetNumberOfPoints(); ++i)
+    {
+      insertColor(lineColors, lineColor, display->GetOpacity());
+    }
+    vtkInternal::SetDrawn(d->Lines, linePoints, lineCells, nullptr, lineColors);
+
+    // 3D glyph points with their colours.
+    const bool glyph3D = display->GlyphTypeIs3D();
+    if (glyph3D && !d->PointWorld.empty())
+    {
+      vtkNew<vtkPoints> points;
+      vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
+      points->SetNumberOfPoints(static_cast<vtkIdType>(d->PointWorld.size()));
+      colors->SetNumberOfTuples(static_cast<vtkIdType>(d->PointWorld.size()));
+      const double opacity = display->GetOpacity();
+      for (size_t i = 0; i < d->PointWorld.size(); ++i)
+      {
+        points->SetPoint(static_cast<vtkIdType>(i), d->PointWorld[i].GetData());
+        double rgb[3];
+        d->PointColor(d->PointIndices[i], rgb);
+        const unsigned char c[4] = { toByte(rgb[0]), toByte(rgb[1]), toByte(rgb[2]), toByte(opacity) };
+        colors->SetTypedTuple(static_cast<vtkIdType>(i), c);
+      }
+      vtkNew<vtkCellArray> vertices;
+      vertices->AllocateExact(static_cast<vtkIdType>(d->PointWorld.size()), 1);
+      for (vtkIdType i = 0; i < static_cast<vtkIdType>(d->PointWorld.size()); ++i)
+      {
+        vertices->InsertNextCell(1, &i);
+      }
+      vtkInternal::Glyphs3D& glyphs = d->MakeGlyphs3D();
+      glyphs.Points->Initialize();
+      glyphs.Points->SetPoints(points);
+      glyphs.Points->SetVerts(vertices);
+      glyphs.Points->GetPointData()->SetScalars(colors);
+      glyphs.Actor->VisibilityOn();
+    }
+    else if (d->Glyphs)
+    {
+      // Nothing is kept for glyphs not drawn.
+      d->Glyphs->Points->Initialize();
+      d->Glyphs->Actor->VisibilityOff();
+    }
+    if (display->GetFillVisibility() && vtkInternal::CellCount(d->Fill) > 0)
+    {
+      d->MakeFill3D().Actor->VisibilityOn();
+    }
+    else
+    {
+      d->Hide(vtkInternal::SlotFill3D);
+    }
+    if (display->GetOutlineVisibility() && vtkInternal::CellCount(d->Outline) > 0)
+    {
+      d->MakeOutline3D().Actor->VisibilityOn();
+    }
+    else
+    {
+      d->Hide(vtkInternal::SlotOutline3D);
+    }
+    if (vtkInternal::CellCount(d->Lines) > 0)
+    {
+      d->MakeLines3D().Actor->VisibilityOn();
+    }
+    else
+    {
+      d->Hide(vtkInternal::SlotLines3D);
+    }
+    for (vtkInternal::Slot slot : { vtkInternal::SlotFill2D, vtkInternal::SlotOutline2D, vtkInternal::SlotLines2D,
+           vtkInternal::SlotCrossings2D, vtkInternal::SlotMarkers2D })
+    {
+      d->Hide(slot);
+    }
+    this->UpdateViewDependent();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::UpdateViewDependent()
+{
+  vtkInternal* d = this->Internal;
+  if (d->Is2D() || !d->Visible || !d->Renderer || !d->Renderer->GetActiveCamera())
+  {
+    return;
+  }
+  const int* size = d->Renderer->GetSize();
+  const vtkMTimeType cameraTime = d->Renderer->GetActiveCamera()->GetMTime();
+  if (d->CameraMTime == cameraTime && size[0] == d->LastSize[0] && size[1] == d->LastSize[1])
+  {
+    return;
+  }
+  d->CameraMTime = cameraTime;
+  d->LastSize[0] = size[0];
+  d->LastSize[1] = size[1];
+  d->UpdateProjection();
+  d->LineViewportValid = false;
+  this->UpdateView3D();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::UpdateView3D()
+{
+  vtkInternal* d = this->Internal;
+  vtkKSDLMarkupsNode* node = d->MarkupsNode;
+  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
+  if (!node || !display)
+  {
+    return;
+  }
+  // The glyph size at the centre of the markup stands for all its points.
+  double center[3] = { 0.0, 0.0, 0.0 };
+  double axes[3][3];
+  const bool hasFrame = this->GetInteractionFrame(center, axes);
+  const double diameter = this->GetGlyphDiameterWorld(hasFrame ? center : nullptr);
+  const double worldPerPixel = this->GetWorldPerPixel(hasFrame ? center : nullptr);
+  const double glyphPixels = diameter / std::max(1e-12, worldPerPixel);
+  if (d->Glyphs)
+  {
+    vtkInternal::Glyphs3D& glyphs = *d->Glyphs;
+    const bool many = d->PointWorld.size() > InstancedGlyphLimit;
+    const bool diamond = display->GetGlyphType() == vtkKSDLMarkupsDisplayNode::Diamond3D;
+    if (!many && diamond)
+    {
+      glyphs.SetShape(vtkInternal::SharedDiamond());
+    }
+    else if (!many && glyphPixels > MaximumPointGlyphPixels)
+    {
+      glyphs.SetShape(vtkInternal::SharedSphere());
+    }
+    else
+    {
+      glyphs.SetShape(nullptr);
+    }
+    if (glyphs.ShapeMapper)
+    {
+      glyphs.ShapeMapper->SetScaleFactor(diameter);
+    }
+    glyphs.Actor->GetProperty()->SetPointSize(static_cast<float>(std::max(1.0, glyphPixels)));
+  }
+
+  // Line width in pixels: a fraction of the glyph, or the absolute diameter.
+  double lineWidth = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
+                       ? display->GetLineDiameter() / std::max(1e-12, worldPerPixel)
+                       : display->GetLineThickness() * glyphPixels;
+  lineWidth = std::max(1.0, std::min(200.0, lineWidth));
+  if (d->Lines3D)
+  {
+    d->Lines3D->Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
+  }
+  if (d->Outline3D)
+  {
+    d->Outline3D->Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, lineWidth * 0.5)));
+  }
+
+  // Direction markers along the lines, sized by the line's thickness in
+  // millimetres.
+  vtkInternal::Clear(d->Markers);
+  d->MarkerCenters.clear();
+  d->MarkerDirections.clear();
+  if (this->ShowsDirectionMarkers())
+  {
+    const double thickness = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
+                               ? display->GetLineDiameter()
+                               : display->GetLineThickness() * diameter;
+    // Never thinner than the line drawn (lines are at least a pixel wide),
+    // never too small to be seen.
+    const double height =
+      std::max(display->GetLineDirectionMarkerScale() * std::max(thickness, lineWidth * worldPerPixel),
+        MinimumDirectionMarkerPixels * worldPerPixel);
+    this->BuildDirectionMarkers(d->LineWorld, height, false);
+  }
+  if (vtkInternal::CellCount(d->Markers) > 0)
+  {
+    d->Make(d->Markers3D, vtkInternal::SlotMarkers3D, d->Markers).Actor->VisibilityOn();
+  }
+  else
+  {
+    d->Hide(vtkInternal::SlotMarkers3D);
+  }
+
+  // Drawn points in viewport coordinates (picking, 2D glyphs, labels).
+  d->DrawnIndices = d->PointIndices;
+  d->DrawnViewport.clear();
+  for (const vtkVector3d& p : d->PointWorld)
+  {
+    d->DrawnViewport.push_back(d->ToViewport(p.GetData()));
+  }
+  d->DrawnRadius = std::max(PickTolerance, 0.5 * glyphPixels);
+
+  // Glyph types that are shapes of the plane face the viewer: drawn over the view.
+  const bool glyph3D = display->GlyphTypeIs3D();
+  if (!glyph3D)
+  {
+    this->FillGlyphs2D(d->DrawnViewport, std::vector<bool>(d->DrawnViewport.size(), false),
+      std::vector<double>(d->DrawnViewport.size(), 1.0), glyphPixels);
+  }
+  else
+  {
+    d->Hide(vtkInternal::SlotFilledGlyphs);
+    d->Hide(vtkInternal::SlotOutlinedGlyphs);
+  }
+
+  // Occluded visibility: the points (of 3D glyphs; the others are drawn over
+  // the view anyway) and the lines again over the view, at the occluded
+  // opacity.
+  const bool occluded = display->GetOccludedVisibility() && display->GetOccludedOpacity() > 0.0;
+  const double occludedAlpha = display->GetOpacity() * display->GetOccludedOpacity();
+  if (occluded && glyph3D && !d->DrawnViewport.empty())
+  {
+    vtkNew<vtkPoints> hiddenPoints;
+    vtkSmartPointer<vtkUnsignedCharArray> hiddenColors = newColors();
+    for (size_t i = 0; i < d->DrawnViewport.size(); ++i)
+    {
+      hiddenPoints->InsertNextPoint(d->DrawnViewport[i][0], d->DrawnViewport[i][1], 0.0);
+      double rgb[3];
+      d->PointColor(d->DrawnIndices[i], rgb);
+      insertColor(hiddenColors, rgb, occludedAlpha);
+    }
+    GlyphPipeline2D& hidden = d->MakeGlyphs2D(d->OccludedGlyphs, vtkInternal::SlotOccludedGlyphs);
+    hidden.Input->Initialize();
+    hidden.Input->SetPoints(hiddenPoints);
+    hidden.Input->GetPointData()->SetScalars(hiddenColors);
+    hidden.Glypher->SetScaleFactor(glyphPixels);
+    hidden.Actor->VisibilityOn();
+  }
+  else if (d->OccludedGlyphs)
+  {
+    d->OccludedGlyphs->Input->Initialize();
+    d->OccludedGlyphs->Actor->VisibilityOff();
+  }
+  vtkPoints* linePoints = d->Lines ? d->Lines->GetPoints() : nullptr;
+  vtkCellArray* lineCells = d->Lines ? d->Lines->GetLines() : nullptr;
+  if (occluded && linePoints && lineCells && lineCells->GetNumberOfCells() > 0)
+  {
+    vtkNew<vtkPoints> hiddenLinePoints;
+    vtkNew<vtkCellArray> hiddenLines;
+    vtkSmartPointer<vtkUnsignedCharArray> hiddenLineColors = newColors();
+    double lineColor[3];
+    d->LineColor(lineColor);
+    for (vtkIdType i = 0; i < linePoints->GetNumberOfPoints(); ++i)
+    {
+      const vtkVector2d v = d->ToViewport(linePoints->GetPoint(i));
+      hiddenLinePoints->InsertNextPoint(v[0], v[1], 0.0);
+      insertColor(hiddenLineColors, lineColor, occludedAlpha);
+    }
+    hiddenLines->DeepCopy(lineCells);
+    vtkInternal::SetDrawn(d->OccludedLines, hiddenLinePoints, hiddenLines, nullptr, hiddenLineColors);
+    LinePipeline2D& hidden = d->Make(d->OccludedLines2D, vtkInternal::SlotOccludedLines2D, d->OccludedLines);
+    hidden.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
+    hidden.Actor->VisibilityOn();
+  }
+  else
+  {
+    vtkInternal::Clear(d->OccludedLines);
+    d->Hide(vtkInternal::SlotOccludedLines2D);
+  }
+  d->HandlesOffered = true;
+  this->UpdateHandles();
+  this->UpdateLabels(glyphPixels);
+  this->UpdateAdditionalProps();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::FillGlyphs2D(const std::vector<vtkVector2d>& viewport, const std::vector<bool>& outlined,
+  const std::vector<double>& opacityScale, double glyphPixels)
+{
+  vtkInternal* d = this->Internal;
+  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
+  const int glyphType = display->GetGlyphType();
+  const bool fillable = glyphFillable(glyphType);
+  std::unique_ptr<GlyphPipeline2D>* pipelines[2] = { &d->FilledGlyphs, &d->OutlinedGlyphs };
+  const vtkInternal::Slot slots[2] = { vtkInternal::SlotFilledGlyphs, vtkInternal::SlotOutlinedGlyphs };
+  for (int outline = 0; outline < 2; ++outline)
+  {
+    const size_t outlinedCount = static_cast<size_t>(std::count(outlined.begin(), outlined.end(), true));
+    if ((outline == 1 ? outlinedCount : viewport.size() - outlinedCount) == 0)
+    {
+      // Nothing is kept for glyphs not drawn.
+      if (*pipelines[outline])
+      {
+        (*pipelines[outline])->Input->Initialize();
+      }
+      d->Hide(slots[outline]);
+      continue;
+    }
+    GlyphPipeline2D& pipeline = d->MakeGlyphs2D(*pipelines[outline], slots[outline]);
+    // Beyond InstancedGlyphLimit points, each glyph is a point of the glyph's
+    // size: a shape copied for every point took a kilobyte a point to draw.
+    const size_t drawn = outline == 1 ? outlinedCount : viewport.size() - outlinedCount;
+    const bool asPoints = drawn > InstancedGlyphLimit;
+    pipeline.SetShape(asPoints ? VTK_VERTEX_GLYPH : glyphShape2D(glyphType), !outline && fillable && !asPoints);
+    pipeline.Glypher->SetScaleFactor(glyphPixels);
+    vtkNew<vtkPoints> points;
+    vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
+    for (size_t i = 0; i < viewport.size(); ++i)
+    {
+      if (outlined[i] != (outline == 1))
+      {
+        continue;
+      }
+      // XY pixel (i, j) has its centre at viewport (i + 0.5, j + 0.5).
+      const double shift = d->Is2D() ? 0.5 : 0.0;
+      points->InsertNextPoint(viewport[i][0] + shift, viewport[i][1] + shift, 0.0);
+      double rgb[3];
+      d->PointColor(d->DrawnIndices[i], rgb);
+      insertColor(colors, rgb, display->GetOpacity() * opacityScale[i]);
+    }
+    pipeline.Input->Initialize();
+    pipeline.Input->SetPoints(points);
+    pipeline.Input->GetPointData()->SetScalars(colors);
+    pipeline.Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, glyphPixels * 0.12)));
+    pipeline.Actor->GetProperty()->SetPointSize(
+      static_cast<float>(std::max(1.0, glyphPixels * (asPoints ? 1.0 : 0.5))));
+    pipeline.Actor->SetVisibility(points->GetNumberOfPoints() > 0);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::UpdateLabels(double glyphPixels)
+{
+  vtkInternal* d = this->Internal;
+  vtkKSDLMarkupsNode* node = d->MarkupsNode;
+  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
+  const double offset = 0.5 * glyphPixels + 2.0;
+  const int fontSize = std::max(6, static_cast<int>(std::round(display->GetTextScale() * 0.01 * d->ViewHeight())));
+  // The anchor of a label (viewport pixels): \a dx, \a dy pixels from
+  // drawn point \a i (XY pixel (i, j) of a slice view has its centre at
+  // viewport (i + 0.5, j + 0.5)).
+  const double shift = d->Is2D() ? 0.5 : 0.0;
+  auto anchor = [&](size_t i, double dx, double dy) {
+    return vtkVector2d(d->DrawnViewport[i][0] + shift + dx, d->DrawnViewport[i][1] + shift + dy);
+  };
+
+  // Control point labels, then the properties label.
+  std::vector<std::string> texts;
+  std::vector<vtkVector2d> positions;
+  if (display->GetPointLabelsVisibility())
+  {
+    for (size_t i = 0; i < d->DrawnViewport.size(); ++i)
+    {
+      std::string label = node->GetNthControlPointLabel(d->DrawnIndices[i]);
+      if (label.empty())
+      {
+        continue;
+      }
+      texts.push_back(std::move(label));
+      positions.push_back(anchor(i, offset, offset));
+    }
+  }
+  // Properties label: the name and the measurements, by the first point drawn.
+  d->PropertiesText.clear();
+  if (display->GetPropertiesLabelVisibility() && !d->DrawnViewport.empty())
+  {
+    std::string text = node->GetName() ? node->GetName() : "";
+    const std::string measurements = node->GetPropertiesLabelText();
+    if (!measurements.empty())
+    {
+      text += text.empty() ? measurements : "\n" + measurements;
+    }
+    if (!text.empty())
+    {
+      d->PropertiesText = text;
+      texts.push_back(text);
+      positions.push_back(anchor(0, offset, -offset - fontSize));
+    }
+  }
+  if (texts.empty())
+  {
+    // Labels not drawn keep no text.
+    if (d->LabelProps)
+    {
+      d->LabelProps->Mapper.SetLabels(texts, positions, 72);
+      d->LabelProps->Actor->VisibilityOff();
+    }
+    return;
+  }
+  vtkInternal::Labels& labels = d->MakeLabels();
+  double color[3];
+  display->GetSelectedColor(color);
+  vtkTextProperty* style = display->GetTextProperty();
+  const double opacity = display->GetOpacity();
+  if (d->LabelStyleSource != style || (style && style->GetMTime() != d->LabelStyleTime) ||
+      d->LabelFontSize != fontSize || d->LabelOpacity != opacity || d->LabelColor[0] != color[0] ||
+      d->LabelColor[1] != color[1] || d->LabelColor[2] != color[2])
+  {
+    d->LabelStyleSource = style;
+    d->LabelStyleTime = style ? style->GetMTime() : 0;
+    d->LabelFontSize = fontSize;
+    d->LabelOpacity = opacity;
+    std::copy(color, color + 3, d->LabelColor);
+    vtkTextProperty* text = labels.Mapper.GetTextProperty();
+    if (style)
+    {
+      text->ShallowCopy(style);
+    }
+    text->SetFontSize(fontSize);
+    text->SetColor(color);
+    text->SetOpacity(opacity);
+    text->SetJustificationToLeft();
+    text->SetVerticalJustificationToBottom();
+  }
+  // Texts are rendered at the window's resolution, as VTK's text mappers do.
+  vtkWindow* window = d->Renderer ? d->Renderer->GetVTKWindow() : nullptr;
+  labels.Mapper.SetLabels(texts, positions, window ? window->GetDPI() : 72);
+  labels.Actor->VisibilityOn();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::GetDrawnLabels(std::vector<std::string>& texts, std::vector<vtkVector2d>& displayPositions)
+{
+  vtkInternal* d = this->Internal;
+  this->UpdateViewDependent();
+  texts.clear();
+  displayPositions.clear();
+  if (!d->LabelProps || !d->LabelProps->Actor->GetVisibility())
+  {
+    return;
+  }
+  const vtkVector2d origin = d->ViewportOrigin();
+  LabelSet* labels = &d->LabelProps->Mapper;
+  for (int i = 0; i < labels->GetNumberOfLabels(); ++i)
+  {
+    texts.push_back(labels->GetLabelText(i));
+    const vtkVector2d p = labels->GetLabelPosition(i);
+    displayPositions.emplace_back(p[0] + origin[0], p[1] + origin[1]);
+  }
+}
+
+//----------------------------------------------------------------------------
+vtkTextProperty* vtkTarnelMarkupsWidget::GetLabelTextProperty()
+{
+  vtkInternal* d = this->Internal;
+  return d->LabelProps ? d->LabelProps->Mapper.GetTextProperty() : nullptr;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::UpdateHandles()
+{
+  this->GetInteractionWidget()->UpdateFromKSDL();
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::UpdateView2D()
+{
+  vtkInternal* d = this->Internal;
+  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
+  for (vtkInternal::Slot slot :
+    { vtkInternal::SlotGlyphs3D, vtkInternal::SlotLines3D, vtkInternal::SlotFill3D, vtkInternal::SlotOutline3D,
+      vtkInternal::SlotOccludedGlyphs, vtkInternal::SlotOccludedLines2D, vtkInternal::SlotMarkers3D })
+  {
+    d->Hide(slot);
+  }
+
+  const double glyphPixels = std::max(MinimumGlyphPixels, this->GetGlyphDiameterWorld() / d->SlicePixelSize);
+  const double tolerance = d->SliceTolerance;
+  const bool projection = display->GetSliceProjection();
+  const bool outlinedBehind = display->GetSliceProjectionOutlinedBehindSlicePlane();
+
+  // Control points in the slice, and with projection the others.
+  d->DrawnIndices.clear();
+  d->DrawnViewport.clear();
+  std::vector<bool> outlined;
+  std::vector<double> opacity;
+  bool pointInSlice = false;
+  for (size_t i = 0; i < d->PointWorld.size(); ++i)
+  {
+    const vtkVector3d xy = d->WorldToXY(d->PointWorld[i].GetData());
+    const bool inSlice = std::fabs(xy[2]) <= tolerance;
+    pointInSlice = pointInSlice || inSlice;
+    if (!inSlice && !projection)
+    {
+      continue;
+    }
+    d->DrawnIndices.push_back(d->PointIndices[i]);
+    d->DrawnViewport.emplace_back(xy[0], xy[1]);
+    outlined.push_back(!inSlice && outlinedBehind && xy[2] < 0.0);
+    opacity.push_back(inSlice ? 1.0 : display->GetSliceProjectionOpacity());
+  }
+  d->DrawnRadius = std::max(PickTolerance, 0.5 * glyphPixels);
+  this->FillGlyphs2D(d->DrawnViewport, outlined, opacity, glyphPixels);
+
+  // Lines projected onto the slice, fading with their distance from it.
+  double lineColor[3];
+  d->LineColor(lineColor);
+  vtkNew<vtkPoints> linePoints;
+  vtkNew<vtkCellArray> lineCells;
+  vtkSmartPointer<vtkUnsignedCharArray> lineColors = newColors();
+  const double fadeStart = std::max(display->GetLineColorFadingStart(), tolerance);
+  const double fadeEnd = std::max(display->GetLineColorFadingEnd(), fadeStart);
+  const bool markCrossings = display->GetLineSliceIntersectionPointVisibility();
+  // The runs drawn (XY) and their fading, where direction markers go.
+  std::vector<std::vector<vtkVector3d>> drawnRuns;
+  std::vector<std::vector<double>> drawnRunAlpha;
+  vtkNew<vtkPoints> crossings;
+  vtkSmartPointer<vtkUnsignedCharArray> crossingColors = newColors();
+  for (const Polyline& line : d->LineWorld)
+  {
+    std::vector<vtkVector3d> vertices;
+    for (const vtkVector3d& p : line.Points)
+    {
+      vertices.push_back(d->WorldToXY(p.GetData()));
+    }
+    // Each segment that goes from one side of the slice to the other (or
+    // ends on it coming from one side) crosses it once.
+    const size_t segments = vertices.size() < 2 ? 0 : vertices.size() - (line.Closed && vertices.size() > 2 ? 0 : 1);
+    for (size_t k = 0; markCrossings && k < segments; ++k)
+    {
+      const vtkVector3d& a = vertices[k];
+      const vtkVector3d& b = vertices[(k + 1) % vertices.size()];
+      if (!((a[2] < 0.0 && b[2] >= 0.0) || (a[2] >= 0.0 && b[2] < 0.0)))
+      {
+        continue;
+      }
+      const double t = a[2] / (a[2] - b[2]);
+      crossings->InsertNextPoint(a[0] + t * (b[0] - a[0]) + 0.5, a[1] + t * (b[1] - a[1]) + 0.5, 0.0);
+      insertColor(crossingColors, lineColor, display->GetOpacity());
+    }
+    // Runs of vertices that are not completely faded are drawn.
+    const size_t count = vertices.size();
+    const size_t total = count + (line.Closed && count > 2 ? 1 : 0);
+    std::vector<vtkVector3d> run;
+    std::vector<double> runAlpha;
+    auto flush = [&]() {
+      if (run.size() >= 2)
+      {
+        drawnRuns.push_back(run);
+        drawnRunAlpha.push_back(runAlpha);
+        const vtkIdType first = linePoints->GetNumberOfPoints();
+        lineCells->InsertNextCell(static_cast<vtkIdType>(run.size()));
+        for (size_t k = 0; k < run.size(); ++k)
+        {
+          linePoints->InsertNextPoint(run[k][0] + 0.5, run[k][1] + 0.5, 0.0);
+          lineCells->InsertCellPoint(first + static_cast<vtkIdType>(k));
+          insertColor(lineColors, lineColor, display->GetOpacity() * runAlpha[k]);
+        }
+      }
+      run.clear();
+      runAlpha.clear();
+    };
+    for (size_t k = 0; k < total; ++k)
+    {
+      const vtkVector3d& v = vertices[k % count];
+      const double alpha = fading(v[2], fadeStart, fadeEnd);
+      const double nextAlpha = k + 1 < total ? fading(vertices[(k + 1) % count][2], fadeStart, fadeEnd) : 0.0;
+      const double previousAlpha = k > 0 ? fading(vertices[(k - 1) % count][2], fadeStart, fadeEnd) : 0.0;
+      if (alpha > 0.0 || nextAlpha > 0.0 || previousAlpha > 0.0)
+      {
+        run.push_back(v);
+        runAlpha.push_back(alpha);
+      }
+      else
+      {
+        flush();
+      }
+    }
+    flush();
+  }
+  vtkInternal::SetDrawn(d->Lines, linePoints, lineCells, nullptr, lineColors);
+  double lineWidth = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
+                       ? display->GetLineDiameter() / d->SlicePixelSize
+                       : display->GetLineThickness() * glyphPixels;
+  lineWidth = std::max(1.0, std::min(50.0, lineWidth));
+  d->LineWidth2D = lineWidth;
+  if (vtkInternal::CellCount(d->Lines) > 0)
+  {
+    LinePipeline2D& lines = d->Make(d->Lines2D, vtkInternal::SlotLines2D, d->Lines);
+    lines.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
+    lines.Actor->VisibilityOn();
+  }
+  else
+  {
+    d->Hide(vtkInternal::SlotLines2D);
+  }
+
+  // Direction markers along the drawn runs, in pixels: the marker scale
+  // times the drawn line width, fading with the line.
+  vtkInternal::Clear(d->Markers);
+  d->MarkerCenters.clear();
+  d->MarkerDirections.clear();
+  if (this->ShowsDirectionMarkers())
+  {
+    const double height = std::max(MinimumDirectionMarkerPixels, display->GetLineDirectionMarkerScale() * lineWidth);
+    const double spacing = std::max(1.0, display->GetLineDirectionMarkerSpacingScale()) * height;
+    const bool forward = display->GetLineDirectionMarkerForward();
+    vtkNew<vtkPoints> markerPoints;
+    vtkNew<vtkCellArray> markerPolys;
+    vtkSmartPointer<vtkUnsignedCharArray> markerColors = newColors();
+    for (size_t r = 0; r < drawnRuns.size(); ++r)
+    {
+      std::vector<vtkVector3d> flat;
+      for (const vtkVector3d& v : drawnRuns[r])
+      {
+        flat.emplace_back(v[0], v[1], 0.0);
+      }
+      const std::vector<double>& alpha = drawnRunAlpha[r];
+      placeDirectionMarkers(flat, false, spacing,
+        [&](const vtkVector3d& center, const vtkVector3d& direction, size_t k, double t) {
+          const double a = alpha[k] * (1.0 - t) + alpha[k + 1] * t;
+          if (a <= 0.0)
+          {
+            return;
+          }
+          const vtkVector3d pointing = forward ? direction : direction * -1.0;
+          d->MarkerCenters.push_back(center);
+          d->MarkerDirections.push_back(pointing);
+          const vtkVector3d shifted(center[0] + 0.5, center[1] + 0.5, 0.0);
+          appendArrowHead(markerPoints, markerPolys, markerColors, shifted, pointing, height, true, lineColor,
+            display->GetOpacity() * a);
+        });
+    }
+    vtkInternal::SetDrawn(d->Markers, markerPoints, nullptr, markerPolys, markerColors);
+  }
+  if (vtkInternal::CellCount(d->Markers) > 0)
+  {
+    d->Make(d->Markers2D, vtkInternal::SlotMarkers2D, d->Markers).Actor->VisibilityOn();
+  }
+  else
+  {
+    d->Hide(vtkInternal::SlotMarkers2D);
+  }
+  if (crossings->GetNumberOfPoints() > 0)
+  {
+    GlyphPipeline2D& marks = d->MakeGlyphs2D(d->Crossings2D, vtkInternal::SlotCrossings2D);
+    marks.Input->Initialize();
+    marks.Input->SetPoints(crossings);
+    marks.Input->GetPointData()->SetScalars(crossingColors);
+    // Half a control point's glyph, never thinner than the line.
+    marks.Glypher->SetScaleFactor(std::max(0.5 * glyphPixels, lineWidth + 2.0));
+    marks.Actor->VisibilityOn();
+  }
+  else if (d->Crossings2D)
+  {
+    d->Crossings2D->Input->Initialize();
+    d->Crossings2D->Actor->VisibilityOff();
+  }
+
+  // Where the markup's surfaces cut the slice.
+  std::vector<Polyline> cut;
+  bool filled = false;
+  this->BuildSliceCut(d->SliceOrigin, d->SliceNormal, cut, filled);
+  vtkNew<vtkPoints> cutPoints;
+  vtkNew<vtkCellArray> cutLines;
+  vtkNew<vtkCellArray> cutPolys;
+  vtkSmartPointer<vtkUnsignedCharArray> outlineColors = newColors();
+  vtkSmartPointer<vtkUnsignedCharArray> fillColors = newColors();
+  vtkNew<vtkPoints> fillPoints;
+  for (const Polyline& line : cut)
+  {
+    std::vector<vtkVector3d> vertices;
+    for (const vtkVector3d& p : line.Points)
+    {
+      const vtkVector3d xy = d->WorldToXY(p.GetData());
+      vertices.emplace_back(xy[0] + 0.5, xy[1] + 0.5, 0.0);
+    }
+    const vtkIdType before = cutPoints->GetNumberOfPoints();
+    appendPolyline(cutPoints, cutLines, vertices, line.Closed);
+    for (vtkIdType i = before; i < cutPoints->GetNumberOfPoints(); ++i)
+    {
+      insertColor(outlineColors, lineColor, display->GetOpacity() * display->GetOutlineOpacity());
+    }
+    if (filled && line.Closed && vertices.size() >= 3)
+    {
+      // The cut of a convex surface is convex: a fan of triangles fills it.
+      const vtkIdType first = fillPoints->GetNumberOfPoints();
+      for (const vtkVector3d& v : vertices)
+      {
+        fillPoints->InsertNextPoint(v.GetData());
+        insertColor(fillColors, lineColor, display->GetOpacity() * display->GetFillOpacity());
+      }
+      for (size_t k = 1; k + 1 < vertices.size(); ++k)
+      {
+        const vtkIdType triangle[3] = { first, first + static_cast<vtkIdType>(k),
+          first + static_cast<vtkIdType>(k + 1) };
+        cutPolys->InsertNextCell(3, triangle);
+      }
+    }
+  }
+  vtkInternal::SetDrawn(d->Outline, cutPoints, cutLines, nullptr, outlineColors);
+  if (display->GetOutlineVisibility() && cutLines->GetNumberOfCells() > 0)
+  {
+    LinePipeline2D& outline = d->Make(d->Outline2D, vtkInternal::SlotOutline2D, d->Outline);
+    outline.Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, lineWidth)));
+    outline.Actor->VisibilityOn();
+  }
+  else
+  {
+    d->Hide(vtkInternal::SlotOutline2D);
+  }
+  vtkInternal::SetDrawn(d->Fill, fillPoints, nullptr, cutPolys, fillColors);
+  if (display->GetFillVisibility() && cutPolys->GetNumberOfCells() > 0)
+  {
+    d->Make(d->Fill2D, vtkInternal::SlotFill2D, d->Fill).Actor->VisibilityOn();
+  }
+  else
+  {
+    d->Hide(vtkInternal::SlotFill2D);
+  }
+
+  // Lines in viewport coordinates for picking.
+  d->LineViewport.clear();
+  d->LineViewportValid = false;
+
+  // A markup that neither cuts the slice nor has a point in it offers no
+  // handles there: they would move it from a place where it is not seen.
+  d->HandlesOffered = pointInSlice || cutLines->GetNumberOfCells() > 0;
+  this->UpdateHandles();
+  this->UpdateLabels(glyphPixels);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::GetDrawnControlPoints(std::vector<int>& indices,
+  std::vector<vtkVector2d>& displayPositions)
+{
+  vtkInternal* d = this->Internal;
+  this->UpdateViewDependent();
+  indices = d->DrawnIndices;
+  displayPositions.clear();
+  const vtkVector2d origin = d->ViewportOrigin();
+  for (const vtkVector2d& v : d->DrawnViewport)
+  {
+    displayPositions.emplace_back(v[0] + origin[0], v[1] + origin[1]);
+  }
+}

@@ -1,0 +1,1006 @@
+#ifndef vtkTarnelMarkupsWidget_p_h
+#define vtkTarnelMarkupsWidget_p_h
+
+//  This file is not part of the public interface of the library.
+
+// The private part of vtkTarnelMarkupsWidget (its drawing has its own source
+// file): the drawing bounds and helpers, the labels, and the pipelines.
+
+#include "vtkTarnelMarkupsWidget.h"
+
+#include "vtkTarnelMarkupsDrawing.h"
+#include "vtkTarnelMarkupsInteractionWidget.h"
+#include "vtkTarnelMarkupsWidgetRepresentation.h"
+
+#include <vtkKSDLAbstractViewNode.h>
+#include <vtkKSDLMarkupsDisplayNode.h>
+#include <vtkKSDLMarkupsNode.h>
+#include <vtkKSDLSliceNode.h>
+
+#include <vtkActor.h>
+#include <vtkActor2D.h>
+#include <vtkCamera.h>
+#include <vtkCellArray.h>
+#include <vtkFloatArray.h>
+#include <vtkGlyph3D.h>
+#include <vtkGlyph3DMapper.h>
+#include <vtkGlyphSource2D.h>
+#include <vtkImageData.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPlatonicSolidSource.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkPolyDataMapper2D.h>
+#include <vtkProperty.h>
+#include <vtkProperty2D.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+#include <vtkSphereSource.h>
+#include <vtkTextProperty.h>
+#include <vtkTextRenderer.h>
+#include <vtkTexture.h>
+#include <vtkTexturedActor2D.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkWeakPointer.h>
+#include <vtkWindow.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+using namespace vtkTarnelMarkupsDrawing;
+
+namespace vtkTarnelMarkupsWidgetDetail
+{
+/// Smallest drawn glyph, in pixels.
+constexpr double MinimumGlyphPixels = 3.0;
+/// Largest sphere glyph drawn as a point shaded as a sphere (pixels; the
+/// renderers draw points up to about 250 pixels wide).
+constexpr double MaximumPointGlyphPixels = 120.0;
+/// Most control points drawn as instances of a 3D shape; more are drawn as
+/// points shaded as spheres.
+constexpr size_t InstancedGlyphLimit = 5000;
+
+/// The labels of a widget (control point labels and the properties label):
+/// texts at viewport positions (pixels from the viewport's lower left; the
+/// lower left corner of each text), all in one style. Each text is rendered
+/// once into an image of its own and kept while it is drawn; the images of
+/// all labels are packed into one texture, drawn by one textured 2D actor as
+/// one quad a label. (VTK's labelled data mapper made fifty text mappers for
+/// every mapper, used or not, and a text mapper draws with a 2D mapper of its
+/// own, which the software renderer makes for about 55 KiB: labels were most
+/// of what a list cost in a view.)
+class LabelSet
+{
+public:
+  LabelSet()
+  {
+    this->Atlas->SetExtent(0, 0, 0, 0, 0, 0);
+    this->Atlas->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
+    this->Texture->SetInputData(this->Atlas);
+    this->Texture->InterpolateOff();
+    this->Texture->RepeatOff();
+    this->Quads->SetPoints(this->Corners);
+    this->Quads->SetPolys(this->Cells);
+    this->Quads->GetPointData()->SetTCoords(this->TCoords);
+    this->TCoords->SetNumberOfComponents(2);
+    this->Mapper->SetInputData(this->Quads);
+    this->Mapper->ScalarVisibilityOff();
+    this->Actor->SetMapper(this->Mapper);
+    this->Actor->SetTexture(this->Texture);
+    this->Actor->PickableOff();
+    this->Actor->VisibilityOff();
+  }
+
+  vtkActor2D* GetActor() { return this->Actor; }
+  /// The style of every label (font, size, colour, opacity).
+  vtkTextProperty* GetTextProperty() { return this->Style; }
+
+  /// The labels drawn: \a texts at \a positions (same length), texts
+  /// rendered at \a dpi.
+  void SetLabels(const std::vector<std::string>& texts, const std::vector<vtkVector2d>& positions, int dpi)
+  {
+    const size_t count = std::min(texts.size(), positions.size());
+    const bool restyled = this->Style->GetMTime() != this->StyleTime || dpi != this->DPI;
+    const bool sameTexts =
+      !restyled && count == this->Texts.size() && std::equal(this->Texts.begin(), this->Texts.end(), texts.begin());
+    if (!sameTexts)
+    {
+      this->StyleTime = this->Style->GetMTime();
+      this->DPI = dpi;
+      this->Texts.assign(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(count));
+      this->Pack(restyled);
+    }
+    this->Positions.assign(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(count));
+    this->PlaceQuads();
+  }
+  int GetNumberOfLabels() const { return static_cast<int>(this->Texts.size()); }
+  std::string GetLabelText(int i) const
+  {
+    return i >= 0 && i < this->GetNumberOfLabels() ? this->Texts[i] : std::string();
+  }
+  vtkVector2d GetLabelPosition(int i) const
+  {
+    return i >= 0 && i < this->GetNumberOfLabels() ? this->Positions[i] : vtkVector2d(0.0, 0.0);
+  }
+
+private:
+  /// A text rendered: its pixels (RGBA rows from the bottom), its size and
+  /// where its lower left corner is from the anchor.
+  struct Rendered
+  {
+    std::vector<unsigned char> Pixels;
+    int Width = 0;
+    int Height = 0;
+    int Offset[2] = { 0, 0 };
+  };
+  /// Where each label's text is in the atlas.
+  struct Placed
+  {
+    const Rendered* Text = nullptr;
+    int X = 0;
+    int Y = 0;
+  };
+  /// Widest and highest atlas (pixels): labels that do not fit are not drawn.
+  static constexpr int AtlasWidth = 2048;
+  static constexpr int MaximumAtlasHeight = 8192;
+
+  Rendered Render(const std::string& text)
+  {
+    Rendered rendered;
+    vtkTextRenderer* renderer = vtkTextRenderer::GetInstance();
+    vtkNew<vtkImageData> image;
+    int size[2] = { 0, 0 };
+    if (!renderer || text.empty() || !renderer->RenderString(this->Style, text, image, size, this->DPI) ||
+        image->GetScalarType() != VTK_UNSIGNED_CHAR || image->GetNumberOfScalarComponents() != 4)
+    {
+      return rendered;
+    }
+    int dims[3];
+    image->GetDimensions(dims);
+    int extent[6];
+    image->GetExtent(extent);
+    rendered.Width = std::max(0, std::min(size[0], dims[0]));
+    rendered.Height = std::max(0, std::min(size[1], dims[1]));
+    rendered.Offset[0] = extent[0];
+    rendered.Offset[1] = extent[2];
+    const unsigned char* pixels = static_cast<const unsigned char*>(image->GetScalarPointer());
+    rendered.Pixels.resize(static_cast<size_t>(rendered.Width) * rendered.Height * 4);
+    for (int y = 0; y < rendered.Height; ++y)
+    {
+      std::copy(pixels + static_cast<size_t>(y) * dims[0] * 4,
+        pixels + (static_cast<size_t>(y) * dims[0] + rendered.Width) * 4,
+        rendered.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * rendered.Width * 4);
+    }
+    return rendered;
+  }
+
+  /// Renders the texts not rendered yet (all of them when the style
+  /// changed) and packs them into the atlas, row by row.
+  void Pack(bool restyled)
+  {
+    std::map<std::string, Rendered> kept;
+    if (!restyled)
+    {
+      kept.swap(this->Cache);
+    }
+    this->Cache.clear();
+    for (const std::string& text : this->Texts)
+    {
+      if (this->Cache.count(text))
+      {
+        continue;
+      }
+      auto found = kept.find(text);
+      this->Cache.emplace(text, found != kept.end() ? std::move(found->second) : this->Render(text));
+    }
+    this->Layout.assign(this->Texts.size(), Placed());
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+    for (size_t i = 0; i < this->Texts.size(); ++i)
+    {
+      const Rendered& text = this->Cache[this->Texts[i]];
+      if (text.Width == 0 || text.Height == 0 || text.Width > AtlasWidth)
+      {
+        continue;
+      }
+      if (x + text.Width > AtlasWidth)
+      {
+        x = 0;
+        y += rowHeight;
+        rowHeight = 0;
+      }
+      if (y + text.Height > MaximumAtlasHeight)
+      {
+        break;
+      }
+      this->Layout[i].Text = &text;
+      this->Layout[i].X = x;
+      this->Layout[i].Y = y;
+      x += text.Width;
+      rowHeight = std::max(rowHeight, text.Height);
+    }
+    const int width = y > 0 ? AtlasWidth : std::max(1, x);
+    const int height = std::max(1, y + rowHeight);
+    this->Atlas->SetExtent(0, width - 1, 0, height - 1, 0, 0);
+    this->Atlas->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
+    unsigned char* atlas = static_cast<unsigned char*>(this->Atlas->GetScalarPointer());
+    std::fill(atlas, atlas + static_cast<size_t>(width) * height * 4, 0);
+    for (const Placed& placed : this->Layout)
+    {
+      const Rendered* text = placed.Text;
+      for (int row = 0; text && row < text->Height; ++row)
+      {
+        std::copy(text->Pixels.begin() + static_cast<std::ptrdiff_t>(row) * text->Width * 4,
+          text->Pixels.begin() + static_cast<std::ptrdiff_t>(row + 1) * text->Width * 4,
+          atlas + (static_cast<size_t>(placed.Y + row) * width + placed.X) * 4);
+      }
+    }
+    this->Atlas->Modified();
+    this->AtlasSize[0] = width;
+    this->AtlasSize[1] = height;
+  }
+
+  /// One quad a label, at its position, with its part of the atlas.
+  void PlaceQuads()
+  {
+    this->Corners->Initialize();
+    this->TCoords->Initialize();
+    this->TCoords->SetNumberOfComponents(2);
+    vtkNew<vtkCellArray> cells;
+    const double w = this->AtlasSize[0];
+    const double h = this->AtlasSize[1];
+    for (size_t i = 0; i < this->Layout.size(); ++i)
+    {
+      const Placed& placed = this->Layout[i];
+      if (!placed.Text)
+      {
+        continue;
+      }
+      const double x0 = std::round(this->Positions[i][0]) + placed.Text->Offset[0];
+      const double y0 = std::round(this->Positions[i][1]) + placed.Text->Offset[1];
+      const double x1 = x0 + placed.Text->Width;
+      const double y1 = y0 + placed.Text->Height;
+      const double u0 = placed.X / w;
+      const double v0 = placed.Y / h;
+      const double u1 = (placed.X + placed.Text->Width) / w;
+      const double v1 = (placed.Y + placed.Text->Height) / h;
+      const vtkIdType first = this->Corners->GetNumberOfPoints();
+      this->Corners->InsertNextPoint(x0, y0, 0.0);
+      this->Corners->InsertNextPoint(x1, y0, 0.0);
+      this->Corners->InsertNextPoint(x1, y1, 0.0);
+      this->Corners->InsertNextPoint(x0, y1, 0.0);
+      this->TCoords->InsertNextTuple2(u0, v0);
+      this->TCoords->InsertNextTuple2(u1, v0);
+      this->TCoords->InsertNextTuple2(u1, v1);
+      this->TCoords->InsertNextTuple2(u0, v1);
+      const vtkIdType quad[4] = { first, first + 1, first + 2, first + 3 };
+      cells->InsertNextCell(4, quad);
+    }
+    this->Cells->DeepCopy(cells);
+    this->Corners->Modified();
+    this->TCoords->Modified();
+    this->Quads->Modified();
+  }
+
+  vtkNew<vtkTextProperty> Style;
+  vtkMTimeType StyleTime = 0;
+  int DPI = 0;
+  std::vector<std::string> Texts;
+  std::vector<vtkVector2d> Positions;
+  std::map<std::string, Rendered> Cache;
+  std::vector<Placed> Layout;
+  int AtlasSize[2] = { 1, 1 };
+  vtkNew<vtkImageData> Atlas;
+  vtkNew<vtkTexture> Texture;
+  vtkNew<vtkPoints> Corners;
+  vtkNew<vtkFloatArray> TCoords;
+  vtkNew<vtkCellArray> Cells;
+  vtkNew<vtkPolyData> Quads;
+  vtkNew<vtkPolyDataMapper2D> Mapper;
+  vtkNew<vtkTexturedActor2D> Actor;
+};
+
+/// The glyph shape of vtkGlyphSource2D for a display node glyph type.
+inline int glyphShape2D(int glyphType)
+{
+  switch (glyphType)
+  {
+    case vtkKSDLMarkupsDisplayNode::Vertex2D: return VTK_VERTEX_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::Dash2D: return VTK_DASH_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::Cross2D: return VTK_CROSS_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::ThickCross2D: return VTK_THICKCROSS_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::Triangle2D: return VTK_TRIANGLE_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::Square2D: return VTK_SQUARE_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::Diamond2D:
+    case vtkKSDLMarkupsDisplayNode::Diamond3D: return VTK_DIAMOND_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::Arrow2D: return VTK_ARROW_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::ThickArrow2D: return VTK_THICKARROW_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::HookedArrow2D: return VTK_HOOKEDARROW_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::StarBurst2D: return VTK_EDGEARROW_GLYPH;
+    case vtkKSDLMarkupsDisplayNode::Circle2D:
+    case vtkKSDLMarkupsDisplayNode::Sphere3D:
+    default: return VTK_CIRCLE_GLYPH;
+  }
+}
+
+/// Whether the 2D glyph of the type has an inside to fill.
+inline bool glyphFillable(int glyphType)
+{
+  switch (glyphType)
+  {
+    case vtkKSDLMarkupsDisplayNode::Triangle2D:
+    case vtkKSDLMarkupsDisplayNode::Square2D:
+    case vtkKSDLMarkupsDisplayNode::Circle2D:
+    case vtkKSDLMarkupsDisplayNode::Diamond2D:
+    case vtkKSDLMarkupsDisplayNode::ThickCross2D:
+    case vtkKSDLMarkupsDisplayNode::ThickArrow2D:
+    case vtkKSDLMarkupsDisplayNode::Sphere3D:
+    case vtkKSDLMarkupsDisplayNode::Diamond3D: return true;
+    default: return false;
+  }
+}
+
+/// Smallest direction marker drawn, in pixels (a marker of the size of a thin
+/// line would not be seen).
+constexpr double MinimumDirectionMarkerPixels = 8.0;
+/// Most direction markers drawn along one line (a tiny marker size on a long
+/// line would otherwise make millions).
+constexpr int MaximumDirectionMarkers = 5000;
+
+/// Walks along a polyline and reports where its direction markers go: the
+/// first half a \a spacing from its start, then one every \a spacing.
+/// \a place gets the marker's centre, the unit direction of the line there
+/// (from the first vertex to the last) and the segment (its first vertex
+/// and the fraction along it).
+template <typename TPlace>
+inline void placeDirectionMarkers(const std::vector<vtkVector3d>& vertices, bool closed, double spacing, TPlace place)
+{
+  const size_t count = vertices.size();
+  if (count < 2 || !(spacing > 0.0))
+  {
+    return;
+  }
+  const size_t segments = closed && count > 2 ? count : count - 1;
+  double length = 0.0;
+  for (size_t k = 0; k < segments; ++k)
+  {
+    length += (vertices[(k + 1) % count] - vertices[k]).Norm();
+  }
+  if (!(length > 0.0))
+  {
+    return;
+  }
+  spacing = std::max(spacing, length / MaximumDirectionMarkers);
+  double next = 0.5 * spacing; // arc length of the next marker
+  double walked = 0.0;
+  for (size_t k = 0; k < segments && next <= length; ++k)
+  {
+    const vtkVector3d& a = vertices[k];
+    const vtkVector3d& b = vertices[(k + 1) % count];
+    const double segment = (b - a).Norm();
+    if (segment <= 0.0)
+    {
+      continue;
+    }
+    const vtkVector3d direction = (b - a) * (1.0 / segment);
+    while (next <= walked + segment)
+    {
+      const double t = (next - walked) / segment;
+      place(a + (b - a) * t, direction, k, t);
+      next += spacing;
+    }
+    walked += segment;
+  }
+}
+
+/// Appends an arrow head of \a height (along \a direction, unit) centred
+/// at \a center to a polydata: a cone of base diameter \a height in 3D
+/// (\a flat false), a triangle of base \a height in the plane z = 0
+/// otherwise.
+inline void appendArrowHead(vtkPoints* points, vtkCellArray* polys, vtkUnsignedCharArray* colors,
+  const vtkVector3d& center, const vtkVector3d& direction, double height, bool flat, const double rgb[3],
+  double opacity)
+{
+  const vtkVector3d tip = center + direction * (0.5 * height);
+  const vtkVector3d base = center - direction * (0.5 * height);
+  const vtkIdType first = points->GetNumberOfPoints();
+  if (flat)
+  {
+    const vtkVector3d side(-direction[1], direction[0], 0.0);
+    points->InsertNextPoint(tip.GetData());
+    points->InsertNextPoint((base + side * (0.5 * height)).GetData());
+    points->InsertNextPoint((base - side * (0.5 * height)).GetData());
+    const vtkIdType triangle[3] = { first, first + 1, first + 2 };
+    polys->InsertNextCell(3, triangle);
+    for (int i = 0; i < 3; ++i)
+    {
+      insertColor(colors, rgb, opacity);
+    }
+    return;
+  }
+  // Two unit vectors across the direction.
+  double u[3], v[3];
+  vtkMath::Perpendiculars(direction.GetData(), u, v, 0.0);
+  constexpr int sides = 12;
+  points->InsertNextPoint(tip.GetData());
+  points->InsertNextPoint(base.GetData());
+  for (int i = 0; i < sides; ++i)
+  {
+    const double angle = 2.0 * vtkMath::Pi() * i / sides;
+    const double c = 0.5 * height * std::cos(angle);
+    const double s = 0.5 * height * std::sin(angle);
+    points->InsertNextPoint(base[0] + c * u[0] + s * v[0], base[1] + c * u[1] + s * v[1],
+      base[2] + c * u[2] + s * v[2]);
+  }
+  for (int i = 0; i < sides; ++i)
+  {
+    const vtkIdType rim0 = first + 2 + i;
+    const vtkIdType rim1 = first + 2 + (i + 1) % sides;
+    const vtkIdType side[3] = { first, rim0, rim1 };
+    polys->InsertNextCell(3, side);
+    const vtkIdType cap[3] = { first + 1, rim1, rim0 };
+    polys->InsertNextCell(3, cap);
+  }
+  for (int i = 0; i < sides + 2; ++i)
+  {
+    insertColor(colors, rgb, opacity);
+  }
+}
+
+/// Fraction of a line's colour kept at \a distance mm from the slice.
+inline double fading(double distance, double start, double end)
+{
+  distance = std::fabs(distance);
+  if (distance <= start)
+  {
+    return 1.0;
+  }
+  if (end <= start || distance >= end)
+  {
+    return 0.0;
+  }
+  return 1.0 - (distance - start) / (end - start);
+}
+} // namespace vtkTarnelMarkupsWidgetDetail
+
+using namespace vtkTarnelMarkupsWidgetDetail;
+
+//----------------------------------------------------------------------------
+class vtkTarnelMarkupsWidget::vtkInternal
+{
+public:
+  vtkInternal(vtkTarnelMarkupsWidget* external)
+    : External(external)
+  {
+  }
+
+  /// The props of the widget, in the order they are drawn in (later ones
+  /// over earlier ones). Each is made the first time the markup needs it
+  /// (most lists use a few of them in a view), and then kept.
+  enum Slot
+  {
+    SlotFill3D,
+    SlotOutline3D,
+    SlotLines3D,
+    SlotGlyphs3D,
+    SlotFill2D,
+    SlotOutline2D,
+    SlotLines2D,
+    SlotFilledGlyphs,
+    SlotOutlinedGlyphs,
+    SlotCrossings2D,
+    SlotMarkers3D,
+    SlotMarkers2D,
+    SlotOccludedLines2D,
+    SlotOccludedGlyphs,
+    SlotLabels,
+    SlotCount
+  };
+
+  /// The props in the renderer now (the widget's and its type's own).
+  std::vector<vtkSmartPointer<vtkProp>> AddedProps;
+  /// The prop of each slot made so far.
+  vtkProp* SlotProps[SlotCount] = {};
+
+  /// The props made so far, in drawing order.
+  std::vector<vtkProp*> Props() const
+  {
+    std::vector<vtkProp*> props;
+    for (vtkProp* prop : this->SlotProps)
+    {
+      if (prop)
+      {
+        props.push_back(prop);
+      }
+    }
+    return props;
+  }
+
+  /// Puts a new prop into its slot and, with a view, into the view's
+  /// renderer, before the props of the later slots, the type's own props
+  /// and the handles (those are added again after it).
+  void Place(Slot slot, vtkProp* prop)
+  {
+    this->SlotProps[slot] = prop;
+    vtkRenderer* renderer = this->Renderer;
+    if (!renderer)
+    {
+      return;
+    }
+    std::vector<vtkSmartPointer<vtkProp>> after;
+    for (vtkSmartPointer<vtkProp>& added : this->AddedProps)
+    {
+      const auto later = std::find(this->SlotProps + slot + 1, this->SlotProps + SlotCount, added.GetPointer());
+      const bool ofSlot =
+        std::find(this->SlotProps, this->SlotProps + SlotCount, added.GetPointer()) != this->SlotProps + SlotCount;
+      if (later != this->SlotProps + SlotCount || !ofSlot)
+      {
+        after.push_back(added);
+      }
+    }
+    for (vtkProp* moved : after)
+    {
+      renderer->RemoveViewProp(moved);
+      this->AddedProps.erase(std::find(this->AddedProps.begin(), this->AddedProps.end(), moved));
+    }
+    renderer->AddViewProp(prop);
+    this->AddedProps.emplace_back(prop);
+    for (vtkProp* moved : after)
+    {
+      renderer->AddViewProp(moved);
+      this->AddedProps.emplace_back(moved);
+    }
+    if (this->InteractionWidget && this->InteractionWidget->GetRenderer() == renderer)
+    {
+      // The handles are drawn over the markup.
+      this->InteractionWidget->SetRenderer(nullptr);
+      this->InteractionWidget->SetRenderer(renderer);
+    }
+  }
+
+  /// Hides the prop of \a slot when it was made.
+  void Hide(Slot slot)
+  {
+    if (this->SlotProps[slot])
+    {
+      this->SlotProps[slot]->VisibilityOff();
+    }
+  }
+
+  void HideAll()
+  {
+    for (vtkProp* prop : this->SlotProps)
+    {
+      if (prop)
+      {
+        prop->VisibilityOff();
+      }
+    }
+  }
+
+  // --- The props, made on first use --------------------------------------
+  /// A pipeline of lines or surfaces for \a slot drawing \a input.
+  template <typename TPipeline>
+  TPipeline& Make(std::unique_ptr<TPipeline>& pipeline, Slot slot, vtkPolyData* input)
+  {
+    if (!pipeline)
+    {
+      pipeline.reset(new TPipeline(input));
+      this->Place(slot, pipeline->Actor);
+    }
+    return *pipeline;
+  }
+  GlyphPipeline2D& MakeGlyphs2D(std::unique_ptr<GlyphPipeline2D>& pipeline, Slot slot)
+  {
+    if (!pipeline)
+    {
+      pipeline.reset(new GlyphPipeline2D(VTK_CIRCLE_GLYPH, true));
+      this->Place(slot, pipeline->Actor);
+    }
+    return *pipeline;
+  }
+  /// Lines of a 3D view, drawn as tubes.
+  Pipeline3D& MakeTubes(std::unique_ptr<Pipeline3D>& pipeline, Slot slot, vtkPolyData* input)
+  {
+    const bool made = pipeline != nullptr;
+    this->Make(pipeline, slot, input);
+    if (!made)
+    {
+      pipeline->Actor->GetProperty()->SetRenderLinesAsTubes(true);
+    }
+    return *pipeline;
+  }
+  Pipeline3D& MakeLines3D() { return this->MakeTubes(this->Lines3D, SlotLines3D, this->LinesData()); }
+  Pipeline3D& MakeOutline3D() { return this->MakeTubes(this->Outline3D, SlotOutline3D, this->OutlineData()); }
+  Pipeline3D& MakeFill3D()
+  {
+    const bool made = this->Fill3D != nullptr;
+    Pipeline3D& pipeline = this->Make(this->Fill3D, SlotFill3D, this->FillData());
+    if (!made)
+    {
+      pipeline.Actor->GetProperty()->BackfaceCullingOff();
+    }
+    return pipeline;
+  }
+  /// The 3D glyphs of the control points (3D glyph types). Spheres are
+  /// drawn as points shaded as spheres (one vertex each); octahedra, and
+  /// spheres too large on the screen for a point, as instances of the shared
+  /// shape. Instanced shapes cost the software renderer several kilobytes
+  /// each while it draws them (a closed curve of 100,000 points ran out of
+  /// memory): beyond InstancedGlyphLimit points, every glyph is a point.
+  struct Glyphs3D
+  {
+    vtkNew<vtkPolyData> Points;
+    vtkNew<vtkPolyDataMapper> PointMapper;
+    vtkSmartPointer<vtkGlyph3DMapper> ShapeMapper;
+    vtkNew<vtkActor> Actor;
+    vtkAlgorithmOutput* Source = nullptr;
+    Glyphs3D()
+    {
+      this->PointMapper->SetInputData(this->Points);
+      this->PointMapper->SetScalarModeToUsePointData();
+      this->PointMapper->SetColorModeToDirectScalars();
+      this->PointMapper->ScalarVisibilityOn();
+      this->Actor->GetProperty()->SetRenderPointsAsSpheres(true);
+      this->Actor->SetMapper(this->PointMapper);
+      this->Actor->PickableOff();
+      this->Actor->VisibilityOff();
+    }
+    /// Draws the glyphs as instances of \a source (null: as points).
+    void SetShape(vtkAlgorithmOutput* source)
+    {
+      if (source && !this->ShapeMapper)
+      {
+        this->ShapeMapper = vtkSmartPointer<vtkGlyph3DMapper>::New();
+        this->ShapeMapper->SetInputData(this->Points);
+        this->ShapeMapper->SetScalarModeToUsePointData();
+        this->ShapeMapper->SetColorModeToDirectScalars();
+        this->ShapeMapper->ScalarVisibilityOn();
+        // Every glyph is scaled by the scale factor alone (the diameter in world units).
+        this->ShapeMapper->ScalingOn();
+        this->ShapeMapper->SetScaleModeToNoDataScaling();
+        this->ShapeMapper->OrientOff();
+      }
+      if (source && source != this->Source)
+      {
+        this->ShapeMapper->SetSourceConnection(source);
+      }
+      this->Source = source;
+      vtkMapper* mapper = source ? static_cast<vtkMapper*>(this->ShapeMapper) : this->PointMapper.GetPointer();
+      if (this->Actor->GetMapper() != mapper)
+      {
+        this->Actor->SetMapper(mapper);
+      }
+    }
+  };
+  Glyphs3D& MakeGlyphs3D()
+  {
+    if (!this->Glyphs)
+    {
+      this->Glyphs.reset(new Glyphs3D);
+      this->Place(SlotGlyphs3D, this->Glyphs->Actor);
+    }
+    return *this->Glyphs;
+  }
+  /// The shapes of the 3D glyphs, of unit diameter: one of each serves every
+  /// widget of every view.
+  static vtkAlgorithmOutput* SharedSphere()
+  {
+    static vtkSmartPointer<vtkSphereSource> sphere;
+    if (!sphere)
+    {
+      sphere = vtkSmartPointer<vtkSphereSource>::New();
+      sphere->SetThetaResolution(16);
+      sphere->SetPhiResolution(12);
+      sphere->SetRadius(0.5);
+    }
+    return sphere->GetOutputPort();
+  }
+  static vtkAlgorithmOutput* SharedDiamond()
+  {
+    static vtkSmartPointer<vtkPlatonicSolidSource> diamond;
+    if (!diamond)
+    {
+      diamond = vtkSmartPointer<vtkPlatonicSolidSource>::New();
+      diamond->SetSolidTypeToOctahedron();
+    }
+    return diamond->GetOutputPort();
+  }
+  /// The labels: made when the first label is drawn.
+  struct Labels
+  {
+    LabelSet Mapper;
+    vtkActor2D* Actor = Mapper.GetActor();
+  };
+  Labels& MakeLabels()
+  {
+    if (!this->LabelProps)
+    {
+      this->LabelProps.reset(new Labels);
+      this->Place(SlotLabels, this->LabelProps->Actor);
+    }
+    return *this->LabelProps;
+  }
+
+  // --- The drawn polydata, made on first use ------------------------------
+  static vtkPolyData* Data(vtkSmartPointer<vtkPolyData>& data)
+  {
+    if (!data)
+    {
+      data = vtkSmartPointer<vtkPolyData>::New();
+    }
+    return data;
+  }
+  vtkPolyData* LinesData() { return Data(this->Lines); }
+  vtkPolyData* FillData() { return Data(this->Fill); }
+  vtkPolyData* OutlineData() { return Data(this->Outline); }
+  vtkPolyData* MarkersData() { return Data(this->Markers); }
+  vtkPolyData* OccludedLinesData() { return Data(this->OccludedLines); }
+  /// Empties \a data when it was made.
+  static void Clear(vtkSmartPointer<vtkPolyData>& data)
+  {
+    if (data)
+    {
+      data->Initialize();
+    }
+  }
+  /// Puts \a points, \a lines and \a polys with their \a colors into \a data
+  /// (made when there is something to draw), and tells whether there is.
+  static bool SetDrawn(vtkSmartPointer<vtkPolyData>& data, vtkPoints* points, vtkCellArray* lines, vtkCellArray* polys,
+    vtkUnsignedCharArray* colors)
+  {
+    const bool any = (lines && lines->GetNumberOfCells() > 0) || (polys && polys->GetNumberOfCells() > 0);
+    if (!any)
+    {
+      Clear(data);
+      return false;
+    }
+    Data(data)->Initialize();
+    data->SetPoints(points);
+    if (lines)
+    {
+      data->SetLines(lines);
+    }
+    if (polys)
+    {
+      data->SetPolys(polys);
+    }
+    data->GetPointData()->SetScalars(colors);
+    return true;
+  }
+  static vtkIdType CellCount(vtkPolyData* data) { return data ? data->GetNumberOfCells() : 0; }
+
+  bool Is2D() const { return vtkKSDLSliceNode::SafeDownCast(this->ViewNode) != nullptr; }
+
+  /// Display coordinates of the renderer's viewport origin (window pixels).
+  vtkVector2d ViewportOrigin() const
+  {
+    if (!this->Renderer)
+    {
+      return vtkVector2d(0.0, 0.0);
+    }
+    const int* origin = this->Renderer->GetOrigin();
+    return vtkVector2d(origin[0], origin[1]);
+  }
+
+  double ViewHeight() const
+  {
+    const int* size = this->Renderer ? this->Renderer->GetSize() : nullptr;
+    return size && size[1] > 0 ? size[1] : 300.0;
+  }
+
+  // --- 2D: slice coordinates -------------------------------------------------
+  void UpdateSliceMatrices()
+  {
+    vtkKSDLSliceNode* slice = vtkKSDLSliceNode::SafeDownCast(this->ViewNode);
+    if (!slice)
+    {
+      return;
+    }
+    this->XYToRAS->DeepCopy(slice->GetXYToRAS());
+    vtkMatrix4x4::Invert(this->XYToRAS, this->RASToXY);
+    double origin[4] = { 0, 0, 0, 1 };
+    double ras[4];
+    this->XYToRAS->MultiplyPoint(origin, ras);
+    std::copy(ras, ras + 3, this->SliceOrigin);
+    double x[3] = { this->XYToRAS->GetElement(0, 0), this->XYToRAS->GetElement(1, 0), this->XYToRAS->GetElement(2, 0) };
+    double y[3] = { this->XYToRAS->GetElement(0, 1), this->XYToRAS->GetElement(1, 1), this->XYToRAS->GetElement(2, 1) };
+    this->SlicePixelSize = std::max(1e-9, vtkMath::Norm(x));
+    vtkMath::Cross(x, y, this->SliceNormal);
+    if (vtkMath::Normalize(this->SliceNormal) == 0.0)
+    {
+      this->SliceNormal[0] = this->SliceNormal[1] = 0.0;
+      this->SliceNormal[2] = 1.0;
+    }
+  }
+  /// XY (pixel) coordinates of a world point and its signed distance from the slice.
+  vtkVector3d WorldToXY(const double world[3]) const
+  {
+    double in[4] = { world[0], world[1], world[2], 1.0 };
+    double out[4];
+    this->RASToXY->MultiplyPoint(in, out);
+    double d[3];
+    vtkMath::Subtract(world, this->SliceOrigin, d);
+    return vtkVector3d(out[0], out[1], vtkMath::Dot(d, this->SliceNormal));
+  }
+  vtkVector3d XYToWorld(double x, double y) const
+  {
+    double in[4] = { x, y, 0.0, 1.0 };
+    double out[4];
+    this->XYToRAS->MultiplyPoint(in, out);
+    return vtkVector3d(out[0], out[1], out[2]);
+  }
+
+  // --- 3D: projection ---------------------------------------------------------
+  void UpdateProjection()
+  {
+    this->Projection->Identity();
+    if (!this->Renderer || !this->Renderer->GetActiveCamera())
+    {
+      return;
+    }
+    vtkCamera* camera = this->Renderer->GetActiveCamera();
+    this->Projection->DeepCopy(
+      camera->GetCompositeProjectionTransformMatrix(this->Renderer->GetTiledAspectRatio(), 0.0, 1.0));
+  }
+  /// Viewport coordinates (pixels from the viewport's lower left) and depth.
+  vtkVector3d WorldToViewport(const double world[3]) const
+  {
+    double in[4] = { world[0], world[1], world[2], 1.0 };
+    double out[4];
+    this->Projection->MultiplyPoint(in, out);
+    if (out[3] == 0.0)
+    {
+      return vtkVector3d(0.0, 0.0, 0.0);
+    }
+    const int* size = this->Renderer ? this->Renderer->GetSize() : nullptr;
+    const double width = size ? size[0] : 1.0;
+    const double height = size ? size[1] : 1.0;
+    return vtkVector3d((out[0] / out[3] + 1.0) * 0.5 * width, (out[1] / out[3] + 1.0) * 0.5 * height, out[2] / out[3]);
+  }
+
+  /// Viewport coordinates of a world point, in either kind of view.
+  vtkVector2d ToViewport(const double world[3]) const
+  {
+    if (this->Is2D())
+    {
+      const vtkVector3d xy = this->WorldToXY(world);
+      return vtkVector2d(xy[0], xy[1]);
+    }
+    const vtkVector3d v = this->WorldToViewport(world);
+    return vtkVector2d(v[0], v[1]);
+  }
+
+  /// The colour of control point \a n.
+  void PointColor(int n, double rgb[3])
+  {
+    vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+    if (this->ActiveType == ComponentControlPoint && this->ActiveIndex == n)
+    {
+      display->GetActiveColor(rgb);
+    }
+    else if (this->MarkupsNode->GetNthControlPointSelected(n))
+    {
+      display->GetSelectedColor(rgb);
+    }
+    else
+    {
+      display->GetColor(rgb);
+    }
+  }
+
+  /// Colour of the lines and surfaces: the selected colour, the active
+  /// colour while the lines are under the mouse.
+  void LineColor(double rgb[3])
+  {
+    if (this->ActiveType == ComponentLine || this->ActiveType == ComponentPlane || this->ActiveType == ComponentROI)
+    {
+      this->DisplayNode->GetActiveColor(rgb);
+    }
+    else
+    {
+      this->DisplayNode->GetSelectedColor(rgb);
+    }
+  }
+
+  vtkTarnelMarkupsWidget* External;
+  vtkWeakPointer<vtkKSDLMarkupsNode> MarkupsNode;
+  vtkWeakPointer<vtkKSDLMarkupsDisplayNode> DisplayNode;
+  vtkWeakPointer<vtkRenderer> Renderer;
+  vtkWeakPointer<vtkKSDLAbstractViewNode> ViewNode;
+  double SliceTolerance = 0.5;
+  int ActiveType = ComponentNone;
+  int ActiveIndex = -1;
+
+  vtkNew<vtkMatrix4x4> XYToRAS;
+  vtkNew<vtkMatrix4x4> RASToXY;
+  double SliceOrigin[3] = { 0.0, 0.0, 0.0 };
+  double SliceNormal[3] = { 0.0, 0.0, 1.0 };
+  double SlicePixelSize = 1.0;
+  vtkNew<vtkMatrix4x4> Projection;
+
+  // Control points.
+  std::unique_ptr<Glyphs3D> Glyphs;
+  std::unique_ptr<GlyphPipeline2D> FilledGlyphs;
+  std::unique_ptr<GlyphPipeline2D> OutlinedGlyphs;
+  // Lines, surfaces, outlines (world in 3D, viewport in 2D).
+  vtkSmartPointer<vtkPolyData> Lines;
+  vtkSmartPointer<vtkPolyData> Fill;
+  vtkSmartPointer<vtkPolyData> Outline;
+  std::unique_ptr<Pipeline3D> Lines3D;
+  std::unique_ptr<LinePipeline2D> Lines2D;
+  std::unique_ptr<Pipeline3D> Fill3D;
+  std::unique_ptr<LinePipeline2D> Fill2D;
+  std::unique_ptr<Pipeline3D> Outline3D;
+  std::unique_ptr<LinePipeline2D> Outline2D;
+  /// Width of the lines drawn in a slice view (pixels): they are picked within it.
+  double LineWidth2D = 1.0;
+  // The interaction handles (made when first needed) and whether the last
+  // rebuild offers them in this view.
+  vtkSmartPointer<vtkTarnelMarkupsInteractionWidget> InteractionWidget;
+  bool HandlesOffered = false;
+  // Where lines and curves cross the slice (slice views).
+  std::unique_ptr<GlyphPipeline2D> Crossings2D;
+  // Direction markers of lines and curves: arrow heads along the line
+  // (cones in 3D views, triangles in slice views), their centres and
+  // directions (world in 3D, XY in 2D).
+  vtkSmartPointer<vtkPolyData> Markers;
+  std::unique_ptr<Pipeline3D> Markers3D;
+  std::unique_ptr<LinePipeline2D> Markers2D;
+  std::vector<vtkVector3d> MarkerCenters;
+  std::vector<vtkVector3d> MarkerDirections;
+  // 3D views: the faded copy of points and lines drawn over the view, so
+  // that what a surface hides still shows (occluded visibility).
+  std::unique_ptr<GlyphPipeline2D> OccludedGlyphs;
+  vtkSmartPointer<vtkPolyData> OccludedLines;
+  std::unique_ptr<LinePipeline2D> OccludedLines2D;
+  // Labels (viewport coordinates): the control points' labels, then the
+  // properties label.
+  std::unique_ptr<Labels> LabelProps;
+  // What the label style was last made from (the display's text property
+  // and its time, the size, colour and opacity): a label's text is rendered
+  // again whenever its style changes, so it is changed only when one of
+  // them did.
+  vtkWeakPointer<vtkTextProperty> LabelStyleSource;
+  vtkMTimeType LabelStyleTime = 0;
+  int LabelFontSize = -1;
+  double LabelColor[3] = { -1.0, -1.0, -1.0 };
+  double LabelOpacity = -1.0;
+  std::string PropertiesText;
+
+  // What is drawn, for picking: control points (index, viewport position,
+  // picking radius) and the line vertices in viewport coordinates.
+  std::vector<int> DrawnIndices;
+  std::vector<vtkVector2d> DrawnViewport;
+  double DrawnRadius = 0.0;
+  std::vector<std::vector<vtkVector2d>> LineViewport;
+  bool LineViewportValid = false;
+  // World geometry of the last rebuild (3D views project it on camera changes).
+  std::vector<vtkVector3d> PointWorld;
+  std::vector<int> PointIndices;
+  std::vector<Polyline> LineWorld;
+  bool Visible = false;
+
+  // View state of the last view-dependent update.
+  vtkMTimeType CameraMTime = 0;
+  int LastSize[2] = { 0, 0 };
+
+  // Dragging of points and of the whole markup (handles drag in the
+  // interaction widget).
+  bool Interacting = false;
+  int InteractionType = ComponentNone;
+  int InteractionIndex = -1;
+  vtkVector3d InteractionLastWorld;
+};
+
+#endif

@@ -1,0 +1,193 @@
+#ifndef qKSDLSubjectHierarchyTreeView_p_h
+#define qKSDLSubjectHierarchyTreeView_p_h
+
+//  This file is not part of the public interface of the module.
+
+// The private part of qKSDLSubjectHierarchyTreeView, shared by its source
+// files (the row buttons and the context menus have their own).
+
+#include "qKSDLSubjectHierarchyTreeView.h"
+
+#include <qTarnelTerminologySelectorDialog.h>
+#include <vtkTarnelTerminologiesModuleLogic.h>
+#include <vtkTarnelTerminologyEntry.h>
+
+#include "qKSDLSortFilterSubjectHierarchyProxyModel.h"
+#include "qKSDLSubjectHierarchyModel.h"
+#include "qTarnelSubjectHierarchyAbstractPlugin.h"
+#include "qTarnelSubjectHierarchyDefaultPlugin.h"
+#include "qTarnelSubjectHierarchyPluginHandler.h"
+#include "qTarnelSubjectHierarchyPluginLogic.h"
+
+#include <qTarnelCoreApplication.h>
+
+#include <vtkNew.h>
+
+#include <qKSDLItemDelegate.h>
+#include <qKSDLNodeFactory.h>
+#include <qKSDLUtils.h>
+
+#include <ctkColorPickerButton.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QBuffer>
+#include <QDateTime>
+#include <QDebug>
+#include <QHash>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSettings>
+#include <QStandardItem>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <vtkCollection.h>
+#include <vtkIdList.h>
+#include <vtkKSDLDisplayNode.h>
+#include <vtkKSDLEventIds.h>
+#include <vtkKSDLNode.h>
+#include <vtkKSDLScalarVolumeNode.h>
+#include <vtkKSDLScene.h>
+#include <vtkKSDLSubjectHierarchyNode.h>
+#include <vtkKSDLTransformNode.h>
+#include <vtkKSDLTransformableNode.h>
+#include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+const vtkIdType InvalidItemID = vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+} // namespace
+
+//-----------------------------------------------------------------------------
+class qKSDLSubjectHierarchyTreeViewPrivate
+{
+  Q_DECLARE_PUBLIC(qKSDLSubjectHierarchyTreeView);
+
+protected:
+  qKSDLSubjectHierarchyTreeView* const q_ptr;
+
+public:
+  /// What a visibility request does.
+  enum VisibilityAction
+  {
+    Show = 0,
+    Hide,
+    Toggle
+  };
+
+  qKSDLSubjectHierarchyTreeViewPrivate(qKSDLSubjectHierarchyTreeView& object);
+  ~qKSDLSubjectHierarchyTreeViewPrivate();
+  void init();
+
+  /// The plug-ins whose actions this view offers, in registration order.
+  QList<qTarnelSubjectHierarchyAbstractPlugin*> enabledPlugins() const;
+  /// Rebuilds the four context menus from the enabled plug-ins.
+  void updateMenuActions();
+  /// Sets the highlight colours from the palette.
+  void updateColors();
+  /// The scene the model shows.
+  vtkKSDLScene* scene() const;
+
+  // Row buttons.
+  void setupVisibilityButton(const QModelIndex& index);
+  void setupColorButton(const QModelIndex& index);
+  void setupRowsRecursively(const QModelIndex& parent);
+  void setupAllButtons();
+  void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+  static QIcon colorIcon(const QColor& color);
+  QToolButton* createRowButton(vtkIdType itemID);
+  /// Row buttons made since the last setupAllButtons().
+  int CreatedRowButtons = 0;
+
+  // Visibility and colour.
+  void setSubjectHierarchyItemVisibility(vtkIdType itemID, VisibilityAction action);
+  void setVisibilityOfSelectedItems(VisibilityAction action);
+  void onColorButtonClicked(vtkIdType itemID, const QPersistentModelIndex& persistentIndex);
+  /// The source model's colour cell of the item (the proxy index mapped to
+  /// the source when the item is not found); invalid when there is none.
+  QModelIndex sourceColorIndex(vtkIdType itemID, const QPersistentModelIndex& persistentIndex) const;
+
+  /// Colours the name cell of the item's row (transparent clears).
+  void setHighlight(vtkIdType itemID, const QColor& color);
+
+  qKSDLSubjectHierarchyModel* Model = nullptr;
+  qKSDLSortFilterSubjectHierarchyProxyModel* SortFilterModel = nullptr;
+
+  bool ShowRootItem = false;
+  vtkIdType RootItemID = InvalidItemID;
+
+  bool ContextMenuEnabled = true;
+  bool EditActionVisible = true;
+  bool AddNodeMenuActionVisible = false;
+  bool SelectRoleSubMenuVisible = false;
+
+  QMenu* NodeMenu = nullptr;
+  QList<QAction*> AddNodeMenuActions;
+  QAction* RenameAction = nullptr;
+  QAction* DeleteAction = nullptr;
+  QAction* EditAction = nullptr;
+  QAction* HideAction = nullptr;
+  QAction* ShowAction = nullptr;
+  QAction* ToggleVisibilityAction = nullptr;
+  QList<QAction*> SelectPluginActions;
+  QAction* SelectPluginAction = nullptr;
+  QMenu* SelectPluginSubMenu = nullptr;
+  QActionGroup* SelectPluginActionGroup = nullptr;
+  QMenu* SceneMenu = nullptr;
+  QMenu* VisibilityMenu = nullptr;
+  QMenu* TransformMenu = nullptr;
+
+  QStringList PluginAllowList;
+  QStringList PluginBlockList;
+
+  vtkWeakPointer<vtkKSDLSubjectHierarchyNode> SubjectHierarchyNode;
+
+  bool HighlightReferencedItems = true;
+  QList<vtkIdType> SelectedItems;
+  QList<vtkIdType> SelectedItemsToRestore;
+  QList<vtkIdType> HighlightedItems;
+  /// A scene close emptied a published selection; listeners learn of it
+  /// once the close (and any batch process around it) has ended.
+  bool ClearedSelectionUnannounced = false;
+
+  QDateTime LastContextMenuUpdateTime;
+
+  QColor RecursivelyReferencedColor;
+  QColor DirectlyReferencedColor;
+  QColor ReferencingColor;
+
+  QString UseTerminologySelectorSettingsKey;
+  bool UseTerminologySelector = false;
+
+  qKSDLNodeFactory* NodeFactory = nullptr;
+  QHash<QString, QString> NodeTypeLabels;
+
+  bool RowSetupScheduled = false;
+  qKSDLItemDelegate* ItemDelegate = nullptr;
+
+  /// Rectangles of the row-button cells, found by one pass over the shown
+  /// rows while the index widgets are placed (RowButtonRectsActive).
+  QHash<QModelIndex, QRect> RowButtonRects;
+  bool RowButtonRectsActive = false;
+  /// Counts the placements of the index widgets.
+  int EditorGeometryPasses = 0;
+  /// Fills RowButtonRects: the base class's rectangle for the cells of the
+  /// shown rows, an empty one for the cells of rows under a collapsed row.
+  void findRowButtonRects();
+  /// Whether \a index is a cell of the row buttons' columns.
+  bool isRowButtonCell(const QModelIndex& index) const;
+};
+
+#endif
