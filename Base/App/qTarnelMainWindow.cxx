@@ -215,29 +215,7 @@ void qTarnelMainWindowPrivate::setupUi(QMainWindow* mainWindow)
   panelToggle->setShortcut(QKeySequence("Ctrl+5"));
   this->AppearanceMenu->insertAction(this->ShowStatusBarAction, panelToggle);
 
-  // Modules.
-  qTarnelModuleManager* moduleManager = app ? app->moduleManager() : nullptr;
-  if (!moduleManager)
-  {
-    qWarning() << "No module manager is created.";
-  }
-  else
-  {
-    QObject::connect(moduleManager, SIGNAL(moduleLoaded(QString)), q, SLOT(onModuleLoaded(QString)));
-    QObject::connect(moduleManager, SIGNAL(moduleAboutToBeUnloaded(QString)), q,
-      SLOT(onModuleAboutToBeUnloaded(QString)));
-  }
-
-  this->ModuleSelectorToolBar = new qTarnelModuleSelectorToolBar(qTarnelMainWindow::tr("Module Selection"), q);
-  this->ModuleSelectorToolBar->setObjectName("ModuleSelectorToolBar");
-  this->ModuleSelectorToolBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
-  this->ModuleSelectorToolBar->setModuleManager(moduleManager);
-  q->insertToolBar(this->ModuleToolBar, this->ModuleSelectorToolBar);
-  this->ModuleSelectorToolBar->stackUnder(this->ModuleToolBar);
-  this->ModulePanel->setModuleManager(moduleManager);
-  QObject::connect(this->ModuleSelectorToolBar, SIGNAL(moduleSelected(QString)), this->ModulePanel,
-    SLOT(setModule(QString)));
-  QObject::connect(this->ModuleSelectorToolBar, SIGNAL(moduleSelected(QString)), this->PanelDockWidget, SLOT(show()));
+  this->setupModuleSelector();
 
   // Mouse modes.
   if (app)
@@ -264,7 +242,80 @@ void qTarnelMainWindowPrivate::setupUi(QMainWindow* mainWindow)
   delete this->LayoutToolBar;
   this->LayoutToolBar = nullptr;
 
-  // Views.
+  this->setupLayoutManager();
+
+  this->setupLayoutMenus(mainWindow);
+
+  q->setAcceptDrops(true);
+
+  // Crosshair and slice intersections.
+  if (app)
+  {
+    this->ViewersToolBar->setApplicationLogic(app->applicationLogic());
+    this->ViewersToolBar->setKSDLScene(app->ksdlScene());
+    QObject::connect(app, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ViewersToolBar,
+      SLOT(setKSDLScene(vtkKSDLScene*)));
+  }
+
+  this->CutAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  this->CopyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  this->PasteAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+
+  // Icons of the desktop theme, where it has them.
+  const QList<QPair<QAction*, const char*>> themeIcons = { { this->FileExitAction, "application-exit" },
+    { this->EditUndoAction, "edit-undo" }, { this->EditRedoAction, "edit-redo" },
+    { this->EditApplicationSettingsAction, "preferences-system" }, { this->CutAction, "edit-cut" },
+    { this->CopyAction, "edit-copy" }, { this->PasteAction, "edit-paste" }, { this->ModuleHomeAction, "go-home" } };
+  for (const auto& themeIcon : themeIcons)
+  {
+    themeIcon.first->setIcon(QIcon::fromTheme(themeIcon.second, themeIcon.first->icon()));
+  }
+
+  this->setupErrorLog();
+
+  this->setupPythonConsole();
+
+  q->setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+  q->setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+}
+
+//-----------------------------------------------------------------------------
+// The module selector tool bar, in front of the module tool bar, and the
+// module panel on the application's module manager.
+void qTarnelMainWindowPrivate::setupModuleSelector()
+{
+  Q_Q(qTarnelMainWindow);
+  qTarnelApplication* app = qTarnelApplication::application();
+  qTarnelModuleManager* moduleManager = app ? app->moduleManager() : nullptr;
+  if (!moduleManager)
+  {
+    qWarning() << "No module manager is created.";
+  }
+  else
+  {
+    QObject::connect(moduleManager, SIGNAL(moduleLoaded(QString)), q, SLOT(onModuleLoaded(QString)));
+    QObject::connect(moduleManager, SIGNAL(moduleAboutToBeUnloaded(QString)), q,
+      SLOT(onModuleAboutToBeUnloaded(QString)));
+  }
+
+  this->ModuleSelectorToolBar = new qTarnelModuleSelectorToolBar(qTarnelMainWindow::tr("Module Selection"), q);
+  this->ModuleSelectorToolBar->setObjectName("ModuleSelectorToolBar");
+  this->ModuleSelectorToolBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+  this->ModuleSelectorToolBar->setModuleManager(moduleManager);
+  q->insertToolBar(this->ModuleToolBar, this->ModuleSelectorToolBar);
+  this->ModuleSelectorToolBar->stackUnder(this->ModuleToolBar);
+  this->ModulePanel->setModuleManager(moduleManager);
+  QObject::connect(this->ModuleSelectorToolBar, SIGNAL(moduleSelected(QString)), this->ModulePanel,
+    SLOT(setModule(QString)));
+  QObject::connect(this->ModuleSelectorToolBar, SIGNAL(moduleSelected(QString)), this->PanelDockWidget, SLOT(show()));
+}
+
+//-----------------------------------------------------------------------------
+// The frame of the views in the central widget and its layout manager.
+void qTarnelMainWindowPrivate::setupLayoutManager()
+{
+  Q_Q(qTarnelMainWindow);
+  qTarnelApplication* app = qTarnelApplication::application();
   QFrame* layoutFrame = new QFrame(this->CentralWidget);
   layoutFrame->setObjectName("CentralWidgetLayoutFrame");
   QHBoxLayout* centralLayout = new QHBoxLayout(this->CentralWidget);
@@ -289,8 +340,14 @@ void qTarnelMainWindowPrivate::setupUi(QMainWindow* mainWindow)
   QObject::connect(this->LayoutManager, SIGNAL(layoutChanged(int)), q, SLOT(onLayoutChanged(int)));
   QObject::connect(this->LayoutManager, SIGNAL(selectModule(QString)), this->ModuleSelectorToolBar,
     SLOT(selectModule(QString)));
+}
 
-  // Compare submenus and the layout button.
+//-----------------------------------------------------------------------------
+// The compare submenus of the layout menu and the layout button of the view
+// tool bar.
+void qTarnelMainWindowPrivate::setupLayoutMenus(QMainWindow* mainWindow)
+{
+  Q_Q(qTarnelMainWindow);
   typedef qTarnelMainWindow W;
   QMenu* compareMenu =
     buildCompareMenu(mainWindow, this->ViewLayoutCompareAction, "CompareMenuView", ":/Icons/LayoutCompareView.png",
@@ -318,33 +375,14 @@ void qTarnelMainWindowPrivate::setupUi(QMainWindow* mainWindow)
   QObject::connect(this->ViewToolBar, SIGNAL(toolButtonStyleChanged(Qt::ToolButtonStyle)), this->LayoutButton,
     SLOT(setToolButtonStyle(Qt::ToolButtonStyle)));
   this->ViewToolBar->addWidget(this->LayoutButton);
+}
 
-  q->setAcceptDrops(true);
-
-  // Crosshair and slice intersections.
-  if (app)
-  {
-    this->ViewersToolBar->setApplicationLogic(app->applicationLogic());
-    this->ViewersToolBar->setKSDLScene(app->ksdlScene());
-    QObject::connect(app, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->ViewersToolBar,
-      SLOT(setKSDLScene(vtkKSDLScene*)));
-  }
-
-  this->CutAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  this->CopyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  this->PasteAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-
-  // Icons of the desktop theme, where it has them.
-  const QList<QPair<QAction*, const char*>> themeIcons = { { this->FileExitAction, "application-exit" },
-    { this->EditUndoAction, "edit-undo" }, { this->EditRedoAction, "edit-redo" },
-    { this->EditApplicationSettingsAction, "preferences-system" }, { this->CutAction, "edit-cut" },
-    { this->CopyAction, "edit-copy" }, { this->PasteAction, "edit-paste" }, { this->ModuleHomeAction, "go-home" } };
-  for (const auto& themeIcon : themeIcons)
-  {
-    themeIcon.first->setIcon(QIcon::fromTheme(themeIcon.second, themeIcon.first->icon()));
-  }
-
-  // Error log.
+//-----------------------------------------------------------------------------
+// The error log dock, hidden, with its toggle action in the View menu.
+void qTarnelMainWindowPrivate::setupErrorLog()
+{
+  Q_Q(qTarnelMainWindow);
+  qTarnelApplication* app = qTarnelApplication::application();
   this->ErrorLogIconHighlighted = q->style()->standardIcon(QStyle::SP_MessageBoxCritical);
   this->ErrorLogIcon = QIcon();
   this->ErrorLogIcon.addPixmap(this->ErrorLogIconHighlighted.pixmap(QSize(32, 32), QIcon::Disabled), QIcon::Active);
@@ -366,8 +404,14 @@ void qTarnelMainWindowPrivate::setupUi(QMainWindow* mainWindow)
   QObject::connect(this->ErrorLogDockWidget, SIGNAL(dockLocationChanged(Qt::DockWidgetArea)), q,
     SLOT(onErrorLogDockWidgetAreaChanged(Qt::DockWidgetArea)));
   QObject::connect(this->ErrorLogWidget, SIGNAL(userViewed()), q, SLOT(onUserViewedErrorLog()));
+}
 
-  // Python console.
+//-----------------------------------------------------------------------------
+// The Python console, docked or in a window of its own as the settings say,
+// with its toggle action in the View menu and the dialog tool bar.
+void qTarnelMainWindowPrivate::setupPythonConsole()
+{
+  Q_Q(qTarnelMainWindow);
   ctkPythonConsole* console = q->pythonConsole();
   if (console)
   {
@@ -408,9 +452,6 @@ void qTarnelMainWindowPrivate::setupUi(QMainWindow* mainWindow)
   {
     qWarning("qTarnelMainWindowPrivate::setupUi: Failed to create Python console");
   }
-
-  q->setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
-  q->setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
 }
 
 void qTarnelMainWindowPrivate::setupStatusBar()

@@ -30,6 +30,12 @@ public:
   virtual void init();
   virtual void setupUi(QMainWindow* mainWindow);
   virtual void setupStatusBar();
+  // The steps of setupUi.
+  void setupModuleSelector();
+  void setupLayoutManager();
+  void setupLayoutMenus(QMainWindow* mainWindow);
+  void setupErrorLog();
+  void setupPythonConsole();
 
   virtual void setupRecentlyLoadedMenu(const QList<qTarnelIO::IOProperties>& fileProperties);
   virtual void filterRecentlyLoadedFileProperties();

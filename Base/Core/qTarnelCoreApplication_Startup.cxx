@@ -243,65 +243,8 @@ void qTarnelCoreApplicationPrivate::init()
   q->revisionUserSettings();
   this->removeSettingsWriteLeftovers();
 
-  // 3. Application logic.
-  this->AppLogic = vtkSmartPointer<vtkTarnelApplicationLogic>::New();
-  this->AppLogic->SetHomeDirectory(this->TarnelHome.toUtf8().constData());
-  this->AppLogic->SetShareDirectory(Tarnel_SHARE_DIR);
-
-  // 4. Requests of the event broker go through the application logic.
-  {
-    vtkNew<vtkCallbackCommand> modifiedRequestCallback;
-    modifiedRequestCallback->SetClientData(this->AppLogic);
-    modifiedRequestCallback->SetCallback(vtkTarnelApplicationLogic::RequestModifiedCallback);
-    vtkEventBroker::GetInstance()->SetMainThread();
-    vtkEventBroker::GetInstance()->SetRequestModifiedCallback(modifiedRequestCallback);
-  }
-
-  // 5. Texts of the scene library through Qt's translations.
-  {
-    vtkNew<vtkQtTranslator> translator;
-    vtkKSDLI18N::GetInstance()->SetTranslator(translator);
-  }
-
-  // 6. Temporary folder probe.
-  const QString temporaryPath = q->temporaryPath();
-  if (!qTarnelCoreApplicationPrivate::isFolderWritable(temporaryPath))
-  {
-    qWarning() << "virtual void qTarnelCoreApplicationPrivate::init()"
-               << "Setting temporary folder to " << q->defaultTemporaryPath() << " because previously set "
-               << temporaryPath << " folder is not writable";
-    q->setTemporaryPath(q->defaultTemporaryPath());
-  }
-
-  // 7-8. Folder and user information into the logic.
-  this->AppLogic->SetTemporaryPath(q->temporaryPath().toUtf8().constData());
-  if (this->AppLogic->GetUserInformation())
-  {
-    const QString userInformation = q->userSettings()->value("UserInformation").toString();
-    this->AppLogic->GetUserInformation()->SetFromString(userInformation.toStdString());
-  }
-
-  // 9. Requests of the logic reach the GUI thread through these connections.
-  q->qvtkConnect(this->AppLogic, vtkCommand::ModifiedEvent, SLOT(onTarnelApplicationLogicModified()));
-  q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::RequestInvokeEvent,
-    SLOT(requestInvokeEvent(vtkObject*, void*)), 0.0, Qt::DirectConnection);
-  QObject::connect(q, SIGNAL(invokeEventRequested(unsigned int, void*, unsigned long, void*)), q,
-    SLOT(scheduleInvokeEvent(unsigned int, void*, unsigned long, void*)), Qt::AutoConnection);
-  q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::RequestModifiedEvent,
-    SLOT(onTarnelApplicationLogicRequest(vtkObject*, void*, unsigned long)));
-  q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::RequestReadDataEvent,
-    SLOT(onTarnelApplicationLogicRequest(vtkObject*, void*, unsigned long)));
-  q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::RequestWriteDataEvent,
-    SLOT(onTarnelApplicationLogicRequest(vtkObject*, void*, unsigned long)));
-  q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::PauseRenderEvent, SLOT(pauseRender()));
-  q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::ResumeRenderEvent, SLOT(resumeRender()));
-  q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::EditNodeEvent,
-    SLOT(editNode(vtkObject*, void*, unsigned long)));
-  q->qvtkConnect(this->AppLogic->GetUserInformation(), vtkCommand::ModifiedEvent, SLOT(onUserInformationModified()));
-
-  // 10. The displayable-manager factories of the views receive the logic.
-  vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(this->AppLogic);
-  vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(this->AppLogic);
+  // 3-10. Application logic.
+  this->initApplicationLogic();
 
   // 11-12. Processing thread, system proxy.
   this->AppLogic->CreateProcessingThread();
@@ -378,35 +321,7 @@ void qTarnelCoreApplicationPrivate::init()
   }
 
   // 22. Extensions at start-up.
-  {
-    qTarnelExtensionsManagerModel* model = this->ExtensionsManagerModel.data();
-    const bool wasInteractive = model->interactive();
-    model->setInteractive(false);
-    model->updateExtensionsMetadataFromServer(false, false);
-    model->updateModel();
-    QStringList updated;
-    model->updateScheduledExtensions(updated);
-    for (const QString& name : updated)
-    {
-      qDebug() << "Successfully updated extension" << name;
-    }
-    QStringList uninstalled;
-    model->uninstallScheduledExtensions(uninstalled);
-    for (const QString& name : uninstalled)
-    {
-      qDebug() << "Successfully uninstalled extension" << name;
-    }
-    if (model->autoUpdateCheck())
-    {
-      model->checkForExtensionsUpdates();
-    }
-    model->setInteractive(wasInteractive);
-    model->aboutToLoadExtensions();
-    if (this->KSDLScene)
-    {
-      this->KSDLScene->SetExtensions(model->installedExtensions().join(";").toUtf8().constData());
-    }
-  }
+  this->updateExtensionsAtStartup();
 
   // 23. Application update manager.
   this->ApplicationUpdateManager =
@@ -430,6 +345,107 @@ void qTarnelCoreApplicationPrivate::init()
 
   // 25.
   QObject::connect(q, SIGNAL(aboutToQuit()), q, SLOT(onAboutToQuit()));
+}
+
+// 3-10 of init: the application logic, its requests through the event broker
+// and the GUI thread, the scene library's texts, the folders and user
+// information it is given, and the views' displayable-manager factories.
+void qTarnelCoreApplicationPrivate::initApplicationLogic()
+{
+  Q_Q(qTarnelCoreApplication);
+
+  // 3. Application logic.
+  this->AppLogic = vtkSmartPointer<vtkTarnelApplicationLogic>::New();
+  this->AppLogic->SetHomeDirectory(this->TarnelHome.toUtf8().constData());
+  this->AppLogic->SetShareDirectory(Tarnel_SHARE_DIR);
+
+  // 4. Requests of the event broker go through the application logic.
+  {
+    vtkNew<vtkCallbackCommand> modifiedRequestCallback;
+    modifiedRequestCallback->SetClientData(this->AppLogic);
+    modifiedRequestCallback->SetCallback(vtkTarnelApplicationLogic::RequestModifiedCallback);
+    vtkEventBroker::GetInstance()->SetMainThread();
+    vtkEventBroker::GetInstance()->SetRequestModifiedCallback(modifiedRequestCallback);
+  }
+
+  // 5. Texts of the scene library through Qt's translations.
+  {
+    vtkNew<vtkQtTranslator> translator;
+    vtkKSDLI18N::GetInstance()->SetTranslator(translator);
+  }
+
+  // 6. Temporary folder probe.
+  const QString temporaryPath = q->temporaryPath();
+  if (!qTarnelCoreApplicationPrivate::isFolderWritable(temporaryPath))
+  {
+    qWarning() << "virtual void qTarnelCoreApplicationPrivate::init()"
+               << "Setting temporary folder to " << q->defaultTemporaryPath() << " because previously set "
+               << temporaryPath << " folder is not writable";
+    q->setTemporaryPath(q->defaultTemporaryPath());
+  }
+
+  // 7-8. Folder and user information into the logic.
+  this->AppLogic->SetTemporaryPath(q->temporaryPath().toUtf8().constData());
+  if (this->AppLogic->GetUserInformation())
+  {
+    const QString userInformation = q->userSettings()->value("UserInformation").toString();
+    this->AppLogic->GetUserInformation()->SetFromString(userInformation.toStdString());
+  }
+
+  // 9. Requests of the logic reach the GUI thread through these connections.
+  q->qvtkConnect(this->AppLogic, vtkCommand::ModifiedEvent, SLOT(onTarnelApplicationLogicModified()));
+  q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::RequestInvokeEvent,
+    SLOT(requestInvokeEvent(vtkObject*, void*)), 0.0, Qt::DirectConnection);
+  QObject::connect(q, SIGNAL(invokeEventRequested(unsigned int, void*, unsigned long, void*)), q,
+    SLOT(scheduleInvokeEvent(unsigned int, void*, unsigned long, void*)), Qt::AutoConnection);
+  q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::RequestModifiedEvent,
+    SLOT(onTarnelApplicationLogicRequest(vtkObject*, void*, unsigned long)));
+  q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::RequestReadDataEvent,
+    SLOT(onTarnelApplicationLogicRequest(vtkObject*, void*, unsigned long)));
+  q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::RequestWriteDataEvent,
+    SLOT(onTarnelApplicationLogicRequest(vtkObject*, void*, unsigned long)));
+  q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::PauseRenderEvent, SLOT(pauseRender()));
+  q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::ResumeRenderEvent, SLOT(resumeRender()));
+  q->qvtkConnect(this->AppLogic, vtkKSDLApplicationLogic::EditNodeEvent,
+    SLOT(editNode(vtkObject*, void*, unsigned long)));
+  q->qvtkConnect(this->AppLogic->GetUserInformation(), vtkCommand::ModifiedEvent, SLOT(onUserInformationModified()));
+
+  // 10. The displayable-manager factories of the views receive the logic.
+  vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(this->AppLogic);
+  vtkKSDLSliceViewDisplayableManagerFactory::GetInstance()->SetKSDLApplicationLogic(this->AppLogic);
+}
+
+// 22 of init: the extension changes scheduled at the last run are made, and
+// updates looked for when the settings ask for it.
+void qTarnelCoreApplicationPrivate::updateExtensionsAtStartup()
+{
+  qTarnelExtensionsManagerModel* model = this->ExtensionsManagerModel.data();
+  const bool wasInteractive = model->interactive();
+  model->setInteractive(false);
+  model->updateExtensionsMetadataFromServer(false, false);
+  model->updateModel();
+  QStringList updated;
+  model->updateScheduledExtensions(updated);
+  for (const QString& name : updated)
+  {
+    qDebug() << "Successfully updated extension" << name;
+  }
+  QStringList uninstalled;
+  model->uninstallScheduledExtensions(uninstalled);
+  for (const QString& name : uninstalled)
+  {
+    qDebug() << "Successfully uninstalled extension" << name;
+  }
+  if (model->autoUpdateCheck())
+  {
+    model->checkForExtensionsUpdates();
+  }
+  model->setInteractive(wasInteractive);
+  model->aboutToLoadExtensions();
+  if (this->KSDLScene)
+  {
+    this->KSDLScene->SetExtensions(model->installedExtensions().join(";").toUtf8().constData());
+  }
 }
 
 void qTarnelCoreApplicationPrivate::initDataIO()

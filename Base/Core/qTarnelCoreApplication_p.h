@@ -43,6 +43,9 @@ public:
   virtual void initializeEnvironmentFromLauncher();
   virtual void init();
   virtual void initDataIO();
+  // Steps of init.
+  void initApplicationLogic();
+  void updateExtensionsAtStartup();
   virtual QSettings* newSettings();
 
   /// Runs the parser over the arguments; ends the process on failure.

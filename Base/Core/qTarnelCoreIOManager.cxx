@@ -66,6 +66,80 @@ bool isFileNameList(const QVariant& value)
 {
   return value.userType() == QMetaType::QStringList || value.userType() == QMetaType::QVariantList;
 }
+/// Hardens the world transform of the node's parent into its copy in the
+/// temporary scene, through a transform node of that scene. False (told to
+/// the user) when it cannot: the copy is then not written.
+bool HardenOnCopy(vtkKSDLTransformableNode* transformableNode, vtkKSDLTransformableNode* copy,
+  vtkKSDLScene* temporaryScene, const QString& nodeName, const std::string& exportError,
+  vtkKSDLMessageCollection* userMessages)
+{
+  vtkKSDLTransformNode* parentTransformNode = transformableNode->GetParentTransformNode();
+  if (!parentTransformNode)
+  {
+    return true;
+  }
+  vtkNew<vtkGeneralTransform> transformFromWorld;
+  parentTransformNode->GetTransformFromWorld(transformFromWorld);
+  vtkKSDLTransformNode* temporaryTransformNode =
+    vtkKSDLTransformNode::SafeDownCast(temporaryScene->AddNewNodeByClass("vtkKSDLTransformNode"));
+  if (!temporaryTransformNode)
+  {
+    qCritical() << Q_FUNC_INFO << "Unable to add a transform node to temporary scene";
+    if (userMessages)
+    {
+      userMessages->AddError(exportError);
+    }
+    return false;
+  }
+  if (parentTransformNode->IsTransformToWorldLinear())
+  {
+    // A linear transform to world is handed on as a matrix: a general
+    // transform, even of linear parts, counts as non-linear, which a
+    // volume cannot take, and the copy was written as it was.
+    vtkNew<vtkMatrix4x4> matrixToWorld;
+    parentTransformNode->GetMatrixTransformToWorld(matrixToWorld);
+    temporaryTransformNode->SetMatrixTransformToParent(matrixToWorld);
+  }
+  else
+  {
+    temporaryTransformNode->SetAndObserveTransformFromParent(transformFromWorld);
+  }
+  copy->SetAndObserveTransformNodeID(temporaryTransformNode->GetID());
+  if (!copy->HardenTransform())
+  {
+    // Not written rather than written in the node's own coordinates.
+    qCritical() << Q_FUNC_INFO << "failed: the transform of" << nodeName << "cannot be hardened";
+    if (userMessages)
+    {
+      userMessages->AddError(qTarnelCoreIOManager::tr(
+        "The transform of %1 cannot be hardened (a non-linear transform on a node that takes only linear "
+        "ones).")
+                               .arg(nodeName)
+                               .toStdString());
+      userMessages->AddError(exportError);
+    }
+    return false;
+  }
+  return true;
+}
+/// Adds to \a userMessages each of \a reasons it does not list yet.
+void AddUnlistedMessages(vtkKSDLMessageCollection* reasons, vtkKSDLMessageCollection* userMessages)
+{
+  for (int index = 0; userMessages && reasons && index < reasons->GetNumberOfMessages(); ++index)
+  {
+    const unsigned long type = reasons->GetNthMessageType(index);
+    const std::string text = reasons->GetNthMessageText(index);
+    bool listed = false;
+    for (int known = 0; known < userMessages->GetNumberOfMessages() && !listed; ++known)
+    {
+      listed = userMessages->GetNthMessageType(known) == type && userMessages->GetNthMessageText(known) == text;
+    }
+    if (!listed)
+    {
+      userMessages->AddMessage(type, text);
+    }
+  }
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -930,52 +1004,10 @@ bool qTarnelCoreIOManager::exportNodes(const QList<qTarnelIO::IOProperties>& par
         d->releaseScene(temporaryScene);
         return false;
       }
-      if (vtkKSDLTransformNode* parentTransformNode = transformableNode->GetParentTransformNode())
+      if (!HardenOnCopy(transformableNode, transformableCopy, temporaryScene, nodeName, exportError, userMessages))
       {
-        vtkNew<vtkGeneralTransform> transformFromWorld;
-        parentTransformNode->GetTransformFromWorld(transformFromWorld);
-        vtkKSDLTransformNode* temporaryTransformNode =
-          vtkKSDLTransformNode::SafeDownCast(temporaryScene->AddNewNodeByClass("vtkKSDLTransformNode"));
-        if (!temporaryTransformNode)
-        {
-          qCritical() << Q_FUNC_INFO << "Unable to add a transform node to temporary scene";
-          if (userMessages)
-          {
-            userMessages->AddError(exportError);
-          }
-          success = false;
-          continue;
-        }
-        if (parentTransformNode->IsTransformToWorldLinear())
-        {
-          // A linear transform to world is handed on as a matrix: a general
-          // transform, even of linear parts, counts as non-linear, which a
-          // volume cannot take, and the copy was written as it was.
-          vtkNew<vtkMatrix4x4> matrixToWorld;
-          parentTransformNode->GetMatrixTransformToWorld(matrixToWorld);
-          temporaryTransformNode->SetMatrixTransformToParent(matrixToWorld);
-        }
-        else
-        {
-          temporaryTransformNode->SetAndObserveTransformFromParent(transformFromWorld);
-        }
-        transformableCopy->SetAndObserveTransformNodeID(temporaryTransformNode->GetID());
-        if (!transformableCopy->HardenTransform())
-        {
-          // Not written rather than written in the node's own coordinates.
-          qCritical() << Q_FUNC_INFO << "failed: the transform of" << nodeName << "cannot be hardened";
-          if (userMessages)
-          {
-            userMessages->AddError(
-              tr("The transform of %1 cannot be hardened (a non-linear transform on a node that takes only linear "
-                 "ones).")
-                .arg(nodeName)
-                .toStdString());
-            userMessages->AddError(exportError);
-          }
-          success = false;
-          continue;
-        }
+        success = false;
+        continue;
       }
     }
 
@@ -1028,21 +1060,7 @@ bool qTarnelCoreIOManager::exportNodes(const QList<qTarnelIO::IOProperties>& par
     // The storage node's reasons, unless the writer passed them on already
     // (the generic node writer does): each is listed once.
     vtkKSDLStorageNode* storageNode = copy->GetStorageNode();
-    vtkKSDLMessageCollection* reasons = storageNode ? storageNode->GetUserMessages() : nullptr;
-    for (int index = 0; userMessages && reasons && index < reasons->GetNumberOfMessages(); ++index)
-    {
-      const unsigned long type = reasons->GetNthMessageType(index);
-      const std::string text = reasons->GetNthMessageText(index);
-      bool listed = false;
-      for (int known = 0; known < userMessages->GetNumberOfMessages() && !listed; ++known)
-      {
-        listed = userMessages->GetNthMessageType(known) == type && userMessages->GetNthMessageText(known) == text;
-      }
-      if (!listed)
-      {
-        userMessages->AddMessage(type, text);
-      }
-    }
+    AddUnlistedMessages(storageNode ? storageNode->GetUserMessages() : nullptr, userMessages);
   }
   d->releaseScene(temporaryScene);
   return success;

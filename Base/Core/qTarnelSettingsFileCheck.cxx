@@ -124,7 +124,6 @@ private:
     {
       return Stop;
     }
-    quint32 n = 0;
     switch (type)
     {
       case 0: // invalid
@@ -164,94 +163,125 @@ private:
         return bytes();
       case 8:  // map
       case 28: // hash
-        if (!count(n))
-        {
-          return Stop;
-        }
-        if (items(n, 8, "map") == Stop)
-        {
-          return Stop;
-        }
-        for (quint32 i = 0; i < n; ++i)
-        {
-          if (bytes() == Stop || value(depth + 1) == Stop)
-          {
-            return Stop;
-          }
-        }
-        return Go;
+        return map(depth);
       case 9: // list of values
-        if (!count(n))
-        {
-          return Stop;
-        }
-        if (items(n, 4, "list") == Stop)
-        {
-          return Stop;
-        }
-        for (quint32 i = 0; i < n; ++i)
-        {
-          if (value(depth + 1) == Stop)
-          {
-            return Stop;
-          }
-        }
-        return Go;
+        return list(depth);
       case 11: // list of strings
       case 49: // list of byte arrays
-        if (!count(n))
-        {
-          return Stop;
-        }
-        if (items(n, 4, type == 11 ? "string list" : "byte array list") == Stop)
-        {
-          return Stop;
-        }
-        for (quint32 i = 0; i < n; ++i)
-        {
-          if (bytes() == Stop)
-          {
-            return Stop;
-          }
-        }
-        return Go;
+        return bytesList(type == 11 ? "string list" : "byte array list");
       case 71: // polygon
       case 86: // polygon (floating point)
-        if (!count(n))
-        {
-          return Stop;
-        }
-        if (items(n, type == 71 ? 8 : 16, "polygon") == Stop)
-        {
-          return Stop;
-        }
-        return skip(qint64(n) * (type == 71 ? 8 : 16));
-      case 1024:
-      {
-        // A kind named by its type name: containers of it are read with
-        // their count taken on trust.
-        quint32 length = 0;
-        if (!count(length) || length == 0xffffffffu || qint64(length) > left())
-        {
-          return Stop;
-        }
-        const QByteArray name = this->Data.mid(int(this->Position), int(length));
-        this->Position += length;
-        if (name.startsWith("QList<") || name.startsWith("QVector<") || name.startsWith("QVariantList") ||
-            name.startsWith("QStringList") || name.startsWith("QByteArrayList") || name.startsWith("QSet<") ||
-            name.startsWith("QQueue<") || name.startsWith("QStack<") || name.startsWith("std::vector<") ||
-            name.startsWith("std::list<"))
-        {
-          if (!count(n))
-          {
-            return Stop;
-          }
-          items(n, 1, "list");
-        }
-        return Stop;
-      }
+        return polygon(type == 71 ? 8 : 16);
+      case 1024: return namedKind();
       default: return Stop;
     }
+  }
+
+  /// A map or hash: a count, then a key string and a value for each item.
+  Step map(int depth)
+  {
+    quint32 n = 0;
+    if (!count(n))
+    {
+      return Stop;
+    }
+    if (items(n, 8, "map") == Stop)
+    {
+      return Stop;
+    }
+    for (quint32 i = 0; i < n; ++i)
+    {
+      if (bytes() == Stop || value(depth + 1) == Stop)
+      {
+        return Stop;
+      }
+    }
+    return Go;
+  }
+
+  /// A list of values: a count, then the values.
+  Step list(int depth)
+  {
+    quint32 n = 0;
+    if (!count(n))
+    {
+      return Stop;
+    }
+    if (items(n, 4, "list") == Stop)
+    {
+      return Stop;
+    }
+    for (quint32 i = 0; i < n; ++i)
+    {
+      if (value(depth + 1) == Stop)
+      {
+        return Stop;
+      }
+    }
+    return Go;
+  }
+
+  /// A list of strings or byte arrays: a count, then the strings.
+  Step bytesList(const char* what)
+  {
+    quint32 n = 0;
+    if (!count(n))
+    {
+      return Stop;
+    }
+    if (items(n, 4, what) == Stop)
+    {
+      return Stop;
+    }
+    for (quint32 i = 0; i < n; ++i)
+    {
+      if (bytes() == Stop)
+      {
+        return Stop;
+      }
+    }
+    return Go;
+  }
+
+  /// A polygon: a count, then points of \a pointSize bytes.
+  Step polygon(qint64 pointSize)
+  {
+    quint32 n = 0;
+    if (!count(n))
+    {
+      return Stop;
+    }
+    if (items(n, pointSize, "polygon") == Stop)
+    {
+      return Stop;
+    }
+    return skip(qint64(n) * pointSize);
+  }
+
+  /// A kind named by its type name: containers of it are read with their
+  /// count taken on trust; the walk stops there.
+  Step namedKind()
+  {
+    quint32 length = 0;
+    if (!count(length) || length == 0xffffffffu || qint64(length) > left())
+    {
+      return Stop;
+    }
+    const QByteArray name = this->Data.mid(int(this->Position), int(length));
+    this->Position += length;
+    if (name.startsWith("QList<") || name.startsWith("QVector<") || name.startsWith("QVariantList") ||
+        name.startsWith("QStringList") || name.startsWith("QByteArrayList") || name.startsWith("QSet<") ||
+        name.startsWith("QQueue<") || name.startsWith("QStack<") || name.startsWith("std::vector<") ||
+        name.startsWith("std::list<"))
+    {
+      quint32 n = 0;
+      if (!count(n))
+      {
+        return Stop;
+      }
+      items(n, 1, "list");
+    }
+    return Stop;
   }
 
   const QByteArray& Data;

@@ -318,34 +318,7 @@ void qTarnelApplicationPrivate::init()
   }
 
   // 7. Console.
-  if (!qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_PythonDisabled) && this->PythonConsole &&
-      this->CorePythonManager)
-  {
-    ctkPythonConsole* console = this->PythonConsole;
-    console->setWelcomeTextColor(QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
-    console->setPromptColor(QApplication::palette().color(QPalette::Highlight));
-    console->initialize(this->CorePythonManager.data());
-    ctkTarnelPythonConsoleCompleter* completer = new ctkTarnelPythonConsoleCompleter(*this->CorePythonManager);
-    completer->setParent(console);
-    completer->setApplication(q);
-    completer->setAutocompletePreferenceList(QStringList() << "tarnel"
-                                                           << "tarnel.ksdlScene"
-                                                           << "qt.QPushButton");
-    console->setCompleter(completer);
-    for (QAction* action : console->actions())
-    {
-      if (action->shortcut() == QKeySequence("Ctrl+H"))
-      {
-        console->removeAction(action);
-        break;
-      }
-    }
-    QObject::connect(console, SIGNAL(aboutToExecute(QString)), q, SLOT(onPythonConsoleCommand(QString)));
-  }
-  else if (this->PythonConsole)
-  {
-    delete this->PythonConsole.data();
-  }
+  this->initPythonConsole();
 
   // 8. Icons.
   QCoreApplication::setAttribute(Qt::AA_DontShowIconsInMenus, false);
@@ -405,6 +378,41 @@ void qTarnelApplicationPrivate::init()
   this->TestingUtility->addTranslator(new qKSDLNodeComboBoxEventTranslator);
   this->TestingUtility->addPlayer(new qKSDLTreeViewEventPlayer);
   this->TestingUtility->addTranslator(new qKSDLTreeViewEventTranslator);
+}
+
+// 7 of init: the Python console on the interpreter, with its colours and
+// completion, or none when Python is off.
+void qTarnelApplicationPrivate::initPythonConsole()
+{
+  qTarnelApplication* q = this->GUIApplication;
+  if (!qTarnelCoreApplication::testAttribute(qTarnelCoreApplication::AA_PythonDisabled) && this->PythonConsole &&
+      this->CorePythonManager)
+  {
+    ctkPythonConsole* console = this->PythonConsole;
+    console->setWelcomeTextColor(QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
+    console->setPromptColor(QApplication::palette().color(QPalette::Highlight));
+    console->initialize(this->CorePythonManager.data());
+    ctkTarnelPythonConsoleCompleter* completer = new ctkTarnelPythonConsoleCompleter(*this->CorePythonManager);
+    completer->setParent(console);
+    completer->setApplication(q);
+    completer->setAutocompletePreferenceList(QStringList() << "tarnel"
+                                                           << "tarnel.ksdlScene"
+                                                           << "qt.QPushButton");
+    console->setCompleter(completer);
+    for (QAction* action : console->actions())
+    {
+      if (action->shortcut() == QKeySequence("Ctrl+H"))
+      {
+        console->removeAction(action);
+        break;
+      }
+    }
+    QObject::connect(console, SIGNAL(aboutToExecute(QString)), q, SLOT(onPythonConsoleCommand(QString)));
+  }
+  else if (this->PythonConsole)
+  {
+    delete this->PythonConsole.data();
+  }
 }
 
 void qTarnelApplicationPrivate::addSettingsPanels()

@@ -29,6 +29,7 @@ public:
 
   /// The settings panels of the settings dialog, in their order.
   void addSettingsPanels();
+  void initPythonConsole();
   /// Whether Python is disabled for this run (the attribute, or the
   /// "--disable-python" argument before the command line is parsed).
   bool isPythonDisabled() const;

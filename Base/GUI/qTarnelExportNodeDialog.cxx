@@ -846,29 +846,76 @@ QDir qTarnelExportNodeDialogPrivate::getSubjectHierarchyBasedDirectory(vtkKSDLSt
   return QDir(resolved);
 }
 
+bool qTarnelExportNodeDialogPrivate::confirmFilename(vtkKSDLStorableNode* node)
+{
+  const QString recommended = this->recommendedFilename(node);
+  if (this->FilenameLineEdit->text() != recommended)
+  {
+    QMessageBox box(QMessageBox::Warning, tr("Filename not standard"),
+      tr("The following filename is recommended:") + "\n" + recommended, QMessageBox::NoButton, this);
+    QPushButton* acceptButton = box.addButton(tr("Accept recommended"), QMessageBox::YesRole);
+    QPushButton* keepButton = box.addButton(tr("Keep my filename"), QMessageBox::NoRole);
+    box.addButton(QMessageBox::Cancel);
+    qTarnelApplication::runModal(&box);
+    if (box.clickedButton() == acceptButton)
+    {
+      this->FilenameLineEdit->setText(recommended);
+    }
+    else if (box.clickedButton() != keepButton)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool qTarnelExportNodeDialogPrivate::reportExport(bool success, vtkKSDLMessageCollection* messages)
+{
+  bool errorFound = false;
+  bool warningFound = false;
+  QString text = QString::fromStdString(messages->GetAllMessagesAsString(&errorFound, &warningFound));
+  if (success)
+  {
+    if (messages->GetNumberOfMessages() == 0)
+    {
+      return true;
+    }
+    if (errorFound)
+    {
+      qWarning() << Q_FUNC_INFO
+                 << "Data export warning: node write returned success, but there were error messages during write."
+                 << text;
+      showMessage(this, QMessageBox::Critical, tr("Export Error"), text);
+      return false;
+    }
+    if (warningFound)
+    {
+      qWarning() << Q_FUNC_INFO
+                 << "Data export warning: node write returned success, but there were warning messages during write."
+                 << text;
+      showMessage(this, QMessageBox::Warning, tr("Export Warning"), text);
+      return true;
+    }
+    qDebug() << Q_FUNC_INFO << "Data export information:" << text;
+    showMessage(this, QMessageBox::Information, tr("Export Information"), text);
+    return true;
+  }
+  if (messages->GetNumberOfMessages() == 0)
+  {
+    messages->AddMessage(vtkCommand::ErrorEvent, tr("Error encountered while exporting.").toStdString());
+    text = QString::fromStdString(messages->GetAllMessagesAsString(&errorFound, &warningFound));
+  }
+  qCritical() << Q_FUNC_INFO << "Data export error:" << text;
+  showMessage(this, QMessageBox::Critical, tr("Export Error"), text);
+  return false;
+}
+
 bool qTarnelExportNodeDialogPrivate::exportNodes()
 {
   const QList<vtkKSDLStorableNode*> nodes = this->nodeList();
-  if (nodes.size() == 1 && this->FilenameLineEdit->isEnabled())
+  if (nodes.size() == 1 && this->FilenameLineEdit->isEnabled() && !this->confirmFilename(nodes.first()))
   {
-    const QString recommended = this->recommendedFilename(nodes.first());
-    if (this->FilenameLineEdit->text() != recommended)
-    {
-      QMessageBox box(QMessageBox::Warning, tr("Filename not standard"),
-        tr("The following filename is recommended:") + "\n" + recommended, QMessageBox::NoButton, this);
-      QPushButton* acceptButton = box.addButton(tr("Accept recommended"), QMessageBox::YesRole);
-      QPushButton* keepButton = box.addButton(tr("Keep my filename"), QMessageBox::NoRole);
-      box.addButton(QMessageBox::Cancel);
-      qTarnelApplication::runModal(&box);
-      if (box.clickedButton() == acceptButton)
-      {
-        this->FilenameLineEdit->setText(recommended);
-      }
-      else if (box.clickedButton() != keepButton)
-      {
-        return false;
-      }
-    }
+    return false;
   }
 
   bool replaceAll = false;
@@ -985,43 +1032,7 @@ bool qTarnelExportNodeDialogPrivate::exportNodes()
   const bool success = ioManager->exportNodes(parameterMaps, this->HardenTransformCheckBox->isChecked(), messages);
   QApplication::restoreOverrideCursor();
 
-  bool errorFound = false;
-  bool warningFound = false;
-  QString text = QString::fromStdString(messages->GetAllMessagesAsString(&errorFound, &warningFound));
-  if (success)
-  {
-    if (messages->GetNumberOfMessages() == 0)
-    {
-      return true;
-    }
-    if (errorFound)
-    {
-      qWarning() << Q_FUNC_INFO
-                 << "Data export warning: node write returned success, but there were error messages during write."
-                 << text;
-      showMessage(this, QMessageBox::Critical, tr("Export Error"), text);
-      return false;
-    }
-    if (warningFound)
-    {
-      qWarning() << Q_FUNC_INFO
-                 << "Data export warning: node write returned success, but there were warning messages during write."
-                 << text;
-      showMessage(this, QMessageBox::Warning, tr("Export Warning"), text);
-      return true;
-    }
-    qDebug() << Q_FUNC_INFO << "Data export information:" << text;
-    showMessage(this, QMessageBox::Information, tr("Export Information"), text);
-    return true;
-  }
-  if (messages->GetNumberOfMessages() == 0)
-  {
-    messages->AddMessage(vtkCommand::ErrorEvent, tr("Error encountered while exporting.").toStdString());
-    text = QString::fromStdString(messages->GetAllMessagesAsString(&errorFound, &warningFound));
-  }
-  qCritical() << Q_FUNC_INFO << "Data export error:" << text;
-  showMessage(this, QMessageBox::Critical, tr("Export Error"), text);
-  return false;
+  return this->reportExport(success, messages);
 }
 
 void qTarnelExportNodeDialogPrivate::accept()

@@ -31,6 +31,7 @@ class QLayout;
 class QStackedWidget;
 class QVBoxLayout;
 class qTarnelFileWriterOptionsWidget;
+class vtkKSDLMessageCollection;
 class vtkKSDLScene;
 class vtkKSDLStorableNode;
 
@@ -113,6 +114,11 @@ public:
 
   void saveWidgetStates();
   bool exportNodes();
+  /// Whether the file name typed for a single node may be used: the user is
+  /// offered the recommended one when it differs (false when cancelled).
+  bool confirmFilename(vtkKSDLStorableNode* node);
+  /// Tells the user the messages of an export; whether it succeeded.
+  bool reportExport(bool success, vtkKSDLMessageCollection* messages);
   /// The folder of \a node below the output folder, following the hierarchy;
   /// names that would climb out of it ("..", ".") are left out.
   QDir getSubjectHierarchyBasedDirectory(vtkKSDLStorableNode* node) const;

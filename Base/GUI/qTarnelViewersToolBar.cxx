@@ -71,6 +71,12 @@ qTarnelViewersToolBarPrivate::qTarnelViewersToolBarPrivate(qTarnelViewersToolBar
 
 void qTarnelViewersToolBarPrivate::init()
 {
+  this->initCrosshair();
+  this->initSliceIntersections();
+}
+
+void qTarnelViewersToolBarPrivate::initCrosshair()
+{
   Q_Q(qTarnelViewersToolBar);
   typedef qTarnelViewersToolBar T;
 
@@ -167,6 +173,12 @@ void qTarnelViewersToolBarPrivate::init()
   q->addWidget(this->CrosshairToolButton);
   QObject::connect(q, SIGNAL(toolButtonStyleChanged(Qt::ToolButtonStyle)), this->CrosshairToolButton,
     SLOT(setToolButtonStyle(Qt::ToolButtonStyle)));
+}
+
+void qTarnelViewersToolBarPrivate::initSliceIntersections()
+{
+  Q_Q(qTarnelViewersToolBar);
+  typedef qTarnelViewersToolBar T;
 
   // 6. Intersection mode
   this->IntersectingSlicesIntersectionModeActions = new QActionGroup(q);

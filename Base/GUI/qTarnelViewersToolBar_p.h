@@ -34,6 +34,11 @@ public:
   explicit qTarnelViewersToolBarPrivate(qTarnelViewersToolBar& object);
 
   void init();
+  /// The crosshair button: jump slices, crosshair mode and thickness.
+  void initCrosshair();
+  /// The slice intersections button: interaction, intersection mode and line
+  /// thickness.
+  void initSliceIntersections();
   void setKSDLScene(vtkKSDLScene* newScene);
   /// The crosshair node the bar shows: the one tagged "default", else the
   /// last one of the scene; null without one.

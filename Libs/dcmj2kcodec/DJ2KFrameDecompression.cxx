@@ -109,6 +109,46 @@ struct DecompressionObjects
   }
 };
 
+/// The decompressor of the format and its stream on the memory source,
+/// strict about codestreams that end early; false (logged) when OpenJPEG
+/// cannot make them.
+bool openDecoder(OPJ_CODEC_FORMAT format, J2KMemorySource& source, DecompressionObjects& opj)
+{
+  opj.codec = opj_create_decompress(format);
+  if (!opj.codec)
+  {
+    DCMJ2K_ERROR("Failed to create OpenJPEG decompressor");
+    return false;
+  }
+  opj_set_error_handler(opj.codec, opj_error_callback, nullptr);
+  opj_set_warning_handler(opj.codec, opj_warning_callback, nullptr);
+  opj_set_info_handler(opj.codec, opj_info_callback, nullptr);
+
+  opj_dparameters_t parameters;
+  opj_set_default_decoder_parameters(&parameters);
+  if (!opj_setup_decoder(opj.codec, &parameters))
+  {
+    DCMJ2K_ERROR("Failed to setup OpenJPEG decoder");
+    return false;
+  }
+  // A codestream that ends before all of its data is refused rather than
+  // decoded into a partly filled frame.
+  opj_decoder_set_strict_mode(opj.codec, OPJ_TRUE);
+
+  opj.stream = opj_stream_create(source.size, OPJ_TRUE);
+  if (!opj.stream)
+  {
+    DCMJ2K_ERROR("Failed to create OpenJPEG stream");
+    return false;
+  }
+  opj_stream_set_user_data(opj.stream, &source, opj_memory_stream_free);
+  opj_stream_set_user_data_length(opj.stream, source.size);
+  opj_stream_set_read_function(opj.stream, opj_memory_stream_read);
+  opj_stream_set_seek_function(opj.stream, opj_memory_stream_seek);
+  opj_stream_set_skip_function(opj.stream, opj_memory_stream_skip);
+  return true;
+}
+
 } // namespace
 
 void packComponent(const int32_t* in, size_t n, unsigned prec, bool isSigned, void* out, size_t stride,
@@ -181,39 +221,11 @@ OFCondition decodeJPEG2000(const Uint8* j2kData, size_t j2kSize, void* buffer, U
   }
 
   DecompressionObjects opj;
-  opj.codec = opj_create_decompress(format);
-  if (!opj.codec)
-  {
-    DCMJ2K_ERROR("Failed to create OpenJPEG decompressor");
-    return EC_J2KInvalidCompressedData;
-  }
-  opj_set_error_handler(opj.codec, opj_error_callback, nullptr);
-  opj_set_warning_handler(opj.codec, opj_warning_callback, nullptr);
-  opj_set_info_handler(opj.codec, opj_info_callback, nullptr);
-
-  opj_dparameters_t parameters;
-  opj_set_default_decoder_parameters(&parameters);
-  if (!opj_setup_decoder(opj.codec, &parameters))
-  {
-    DCMJ2K_ERROR("Failed to setup OpenJPEG decoder");
-    return EC_J2KInvalidCompressedData;
-  }
-  // A codestream that ends before all of its data is refused rather than
-  // decoded into a partly filled frame.
-  opj_decoder_set_strict_mode(opj.codec, OPJ_TRUE);
-
-  opj.stream = opj_stream_create(j2kSize, OPJ_TRUE);
-  if (!opj.stream)
-  {
-    DCMJ2K_ERROR("Failed to create OpenJPEG stream");
-    return EC_J2KInvalidCompressedData;
-  }
   J2KMemorySource source = { j2kData, j2kSize, 0 };
-  opj_stream_set_user_data(opj.stream, &source, opj_memory_stream_free);
-  opj_stream_set_user_data_length(opj.stream, j2kSize);
-  opj_stream_set_read_function(opj.stream, opj_memory_stream_read);
-  opj_stream_set_seek_function(opj.stream, opj_memory_stream_seek);
-  opj_stream_set_skip_function(opj.stream, opj_memory_stream_skip);
+  if (!openDecoder(format, source, opj))
+  {
+    return EC_J2KInvalidCompressedData;
+  }
 
   if (!opj_read_header(opj.stream, opj.codec, &opj.image) || !opj.image)
   {

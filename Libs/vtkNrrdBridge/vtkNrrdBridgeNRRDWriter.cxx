@@ -327,6 +327,25 @@ bool WriteNrrdFiles(const std::string& headerPath, const std::string& dataPath, 
   }
   return ok;
 }
+/// The image's IJK-to-RAS matrix: the one given, else the image's spacing
+/// and origin.
+void ImageIJKToRAS(vtkImageData* image, vtkMatrix4x4* given, vtkMatrix4x4* ijkToRas)
+{
+  if (given)
+  {
+    ijkToRas->DeepCopy(given);
+    return;
+  }
+  double spacing[3];
+  double origin[3];
+  image->GetSpacing(spacing);
+  image->GetOrigin(origin);
+  for (int i = 0; i < 3; ++i)
+  {
+    ijkToRas->SetElement(i, i, spacing[i]);
+    ijkToRas->SetElement(i, 3, origin[i]);
+  }
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -664,22 +683,7 @@ void vtkNrrdBridgeNRRDWriter::WriteData()
 
   // Geometry in LPS.
   vtkNew<vtkMatrix4x4> ijkToRas;
-  if (this->IJKToRASMatrix)
-  {
-    ijkToRas->DeepCopy(this->IJKToRASMatrix);
-  }
-  else
-  {
-    double spacing[3];
-    double origin[3];
-    image->GetSpacing(spacing);
-    image->GetOrigin(origin);
-    for (int i = 0; i < 3; ++i)
-    {
-      ijkToRas->SetElement(i, i, spacing[i]);
-      ijkToRas->SetElement(i, 3, origin[i]);
-    }
-  }
+  ImageIJKToRAS(image, this->IJKToRASMatrix, ijkToRas);
   if (ijkToRas->Determinant() == 0.0)
   {
     this->SetError("WriteData: the IJK-to-RAS matrix is singular");

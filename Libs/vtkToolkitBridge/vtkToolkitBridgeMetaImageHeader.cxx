@@ -272,6 +272,106 @@ bool vtkToolkitBridgeMetaImageHeader::Read(const std::string& path)
 }
 
 //----------------------------------------------------------------------------
+bool vtkToolkitBridgeMetaImageHeader::ParseNumericField(const std::string& key, int expected, const std::string& value,
+  bool dimensionsSeen)
+{
+  const std::vector<std::string> words = Words(value);
+  const int dimensions = static_cast<int>(this->Dimensions.size());
+  if (expected <= 0 && key != "NDims")
+  {
+    if (!dimensionsSeen)
+    {
+      return this->Refuse("\"" + key + "\" comes before \"NDims\"");
+    }
+    expected = expected == 0 ? dimensions : dimensions * dimensions;
+  }
+  if (static_cast<int>(words.size()) != expected)
+  {
+    return this->Refuse(
+      "\"" + key + "\" holds " + std::to_string(words.size()) + " values, not " + std::to_string(expected));
+  }
+  std::vector<double> numbers;
+  for (const std::string& word : words)
+  {
+    double number = 0.0;
+    if (!ParseNumber(word, number))
+    {
+      return this->Refuse("\"" + key + "\" holds \"" + word.substr(0, 40) + "\", which is not a finite number");
+    }
+    numbers.push_back(number);
+  }
+  auto integer = [&](long long& out) {
+    if (!ParseInteger(words[0], out))
+    {
+      this->Refuse("\"" + key + "\" is not a whole number");
+      return false;
+    }
+    return true;
+  };
+  if (key == "NDims")
+  {
+    long long count = 0;
+    if (!integer(count))
+    {
+      return false;
+    }
+    if (count < 1 || count > 4)
+    {
+      return this->Refuse("\"NDims\" is " + words[0] + " (1 to 4 dimensions are read)");
+    }
+    this->Dimensions.assign(static_cast<size_t>(count), 0);
+  }
+  else if (key == "DimSize")
+  {
+    for (size_t d = 0; d < words.size(); ++d)
+    {
+      long long size = 0;
+      if (!ParseInteger(words[d], size) || size < 1 || size > std::numeric_limits<int>::max())
+      {
+        return this->Refuse("\"DimSize\" holds the invalid size \"" + words[d].substr(0, 40) + "\"");
+      }
+      this->Dimensions[d] = size;
+    }
+  }
+  else if (key == "HeaderSize")
+  {
+    if (!integer(this->HeaderSize))
+    {
+      return false;
+    }
+    if (this->HeaderSize < -1)
+    {
+      return this->Refuse("\"HeaderSize\" is negative");
+    }
+  }
+  else if (key == "CompressedDataSize")
+  {
+    if (!integer(this->CompressedDataSize))
+    {
+      return false;
+    }
+    if (this->CompressedDataSize < 0)
+    {
+      return this->Refuse("\"CompressedDataSize\" is negative");
+    }
+  }
+  else if (key == "ElementNumberOfChannels")
+  {
+    long long channels = 0;
+    if (!integer(channels))
+    {
+      return false;
+    }
+    if (channels < 1 || channels > 100000)
+    {
+      return this->Refuse("\"ElementNumberOfChannels\" is " + words[0]);
+    }
+    this->NumberOfChannels = static_cast<int>(channels);
+  }
+  return true;
+}
+
+//----------------------------------------------------------------------------
 bool vtkToolkitBridgeMetaImageHeader::ParseFields(std::istream& is, std::string& dataFileValue)
 {
   // Numeric fields the IO reads, with their number of values (0: NDims of
@@ -355,99 +455,9 @@ bool vtkToolkitBridgeMetaImageHeader::ParseFields(std::istream& is, std::string&
     {
       return this->Refuse("\"" + key + "\" is given twice");
     }
-    const std::vector<std::string> words = Words(value);
-    const int dimensions = static_cast<int>(this->Dimensions.size());
-    int expected = numeric->second;
-    if (expected <= 0 && key != "NDims")
+    if (!this->ParseNumericField(key, numeric->second, value, seen.count("NDims") != 0))
     {
-      if (seen.count("NDims") == 0)
-      {
-        return this->Refuse("\"" + key + "\" comes before \"NDims\"");
-      }
-      expected = expected == 0 ? dimensions : dimensions * dimensions;
-    }
-    if (static_cast<int>(words.size()) != expected)
-    {
-      return this->Refuse(
-        "\"" + key + "\" holds " + std::to_string(words.size()) + " values, not " + std::to_string(expected));
-    }
-    std::vector<double> numbers;
-    for (const std::string& word : words)
-    {
-      double number = 0.0;
-      if (!ParseNumber(word, number))
-      {
-        return this->Refuse("\"" + key + "\" holds \"" + word.substr(0, 40) + "\", which is not a finite number");
-      }
-      numbers.push_back(number);
-    }
-    auto integer = [&](long long& out) {
-      if (!ParseInteger(words[0], out))
-      {
-        this->Refuse("\"" + key + "\" is not a whole number");
-        return false;
-      }
-      return true;
-    };
-    if (key == "NDims")
-    {
-      long long count = 0;
-      if (!integer(count))
-      {
-        return false;
-      }
-      if (count < 1 || count > 4)
-      {
-        return this->Refuse("\"NDims\" is " + words[0] + " (1 to 4 dimensions are read)");
-      }
-      this->Dimensions.assign(static_cast<size_t>(count), 0);
-    }
-    else if (key == "DimSize")
-    {
-      for (size_t d = 0; d < words.size(); ++d)
-      {
-        long long size = 0;
-        if (!ParseInteger(words[d], size) || size < 1 || size > std::numeric_limits<int>::max())
-        {
-          return this->Refuse("\"DimSize\" holds the invalid size \"" + words[d].substr(0, 40) + "\"");
-        }
-        this->Dimensions[d] = size;
-      }
-    }
-    else if (key == "HeaderSize")
-    {
-      if (!integer(this->HeaderSize))
-      {
-        return false;
-      }
-      if (this->HeaderSize < -1)
-      {
-        return this->Refuse("\"HeaderSize\" is negative");
-      }
-    }
-    else if (key == "CompressedDataSize")
-    {
-      if (!integer(this->CompressedDataSize))
-      {
-        return false;
-      }
-      if (this->CompressedDataSize < 0)
-      {
-        return this->Refuse("\"CompressedDataSize\" is negative");
-      }
-    }
-    else if (key == "ElementNumberOfChannels")
-    {
-      long long channels = 0;
-      if (!integer(channels))
-      {
-        return false;
-      }
-      if (channels < 1 || channels > 100000)
-      {
-        return this->Refuse("\"ElementNumberOfChannels\" is " + words[0]);
-      }
-      this->NumberOfChannels = static_cast<int>(channels);
+      return false;
     }
   }
   if (dataFileValue.empty())

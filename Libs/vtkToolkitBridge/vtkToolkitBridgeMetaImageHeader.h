@@ -66,6 +66,10 @@ protected:
 
   bool Refuse(const std::string& why);
   bool ParseFields(std::istream& is, std::string& dataFileValue);
+  /// Reads a numeric field: \a expected values (0: NDims of them, -1: NDims
+  /// squared, which needs NDims seen before), finite numbers, whole ones
+  /// where the field takes a count or a size; the counts and sizes are kept.
+  bool ParseNumericField(const std::string& key, int expected, const std::string& value, bool dimensionsSeen);
   bool ResolveDataFiles(std::istream& is, const std::string& dataFileValue);
   bool ResolvePattern(const std::string& value);
   bool ResolveList(std::istream& is, const std::string& value);

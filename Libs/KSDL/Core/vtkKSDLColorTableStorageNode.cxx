@@ -59,6 +59,260 @@ std::string ComponentText(double value)
   long long v = std::llround(std::max(0.0, std::min(1.0, value)) * 255.0);
   return std::to_string(v);
 }
+/// Reads the entries of a color file; the first entry it cannot take is
+/// refused with a message in the node's user messages.
+class ColorFileParser
+{
+public:
+  ColorFileParser(vtkKSDLMessageCollection* messages, const std::string& fullName)
+    : Messages(messages)
+    , FullName(fullName)
+  {
+  }
+
+  /// Comma- or tab-separated values with a header row naming the columns.
+  bool ParseDelimited(const std::string& text, char separator);
+  /// One entry a line, "index name r g b [a]"; "#" lines are comments.
+  bool ParseLines(const std::string& text);
+
+  std::map<long long, Entry> Entries;
+  /// The size of the table: one past its last label value, or what a
+  /// header states.
+  long long TableSize = 0;
+
+private:
+  bool Refuse(int line, const std::string& why)
+  {
+    this->Messages->AddError("Line " + std::to_string(line) + " of color file " + this->FullName + ": " + why + ".");
+    return false;
+  }
+  /// Takes the entry of a label value; a value given twice is refused (which
+  /// entry was meant cannot be told).
+  bool Take(long long index, const Entry& entry, int line)
+  {
+    auto known = this->LineOfIndex.find(index);
+    if (known != this->LineOfIndex.end())
+    {
+      this->Messages->AddError("Line " + std::to_string(line) + " of color file " + this->FullName +
+                               ": the label value " + std::to_string(index) + " is already given on line " +
+                               std::to_string(known->second) + ".");
+      return false;
+    }
+    this->LineOfIndex[index] = line;
+    this->Entries[index] = entry;
+    return true;
+  }
+
+  vtkKSDLMessageCollection* Messages;
+  const std::string& FullName;
+  /// The line of each label value.
+  std::map<long long, int> LineOfIndex;
+};
+
+bool ColorFileParser::ParseDelimited(const std::string& text, char separator)
+{
+  std::vector<std::vector<std::string>> rows;
+  std::string why;
+  if (!vtkKSDLTableStorageNode::ParseDelimitedText(text, separator, rows, why))
+  {
+    this->Messages->AddError("The color file " + this->FullName + " is damaged: " + why + ".");
+    return false;
+  }
+  if (rows.empty())
+  {
+    return this->Refuse(1, "no header");
+  }
+  std::map<std::string, size_t> columns;
+  for (size_t c = 0; c < rows[0].size(); ++c)
+  {
+    columns[rows[0][c]] = c;
+  }
+  for (const char* required : { "LabelValue", "Color_R", "Color_G", "Color_B" })
+  {
+    if (!columns.count(required))
+    {
+      return this->Refuse(1, std::string("the header has no ") + required + " column");
+    }
+  }
+  for (size_t r = 1; r < rows.size(); ++r)
+  {
+    const std::vector<std::string>& row = rows[r];
+    if (row.size() == 1 && row[0].empty())
+    {
+      continue;
+    }
+    auto cell = [&row, &columns](const char* name) -> std::string {
+      auto it = columns.find(name);
+      return (it != columns.end() && it->second < row.size()) ? row[it->second] : std::string();
+    };
+    long long index = 0;
+    Entry entry;
+    if (!ParseInteger(cell("LabelValue"), index) || index < 0 ||
+        index >= vtkKSDLColorTableStorageNode::MaximumNumberOfColors)
+    {
+      return this->Refuse(static_cast<int>(r + 1), "the label value is not a valid index");
+    }
+    const char* names[4] = { "Color_R", "Color_G", "Color_B", "Color_A" };
+    for (int k = 0; k < 4; ++k)
+    {
+      std::string value = cell(names[k]);
+      if (k == 3 && value.empty())
+      {
+        value = "255";
+      }
+      if (!ParseComponent(value, entry.RGBA[k]))
+      {
+        return this->Refuse(static_cast<int>(r + 1), std::string("the ") + names[k] + " value is not 0..255");
+      }
+      entry.RGBA[k] /= 255.0;
+    }
+    entry.Name = cell("Name");
+    for (int part = 0; part < vtkKSDLColorNode::NumberOfTerminologyParts; ++part)
+    {
+      for (int code = 0; code < 3; ++code)
+      {
+        const std::string column = std::string(TerminologyColumnPrefixes[part]) + TerminologyColumnSuffixes[code];
+        entry.Terminology[part][code] = cell(column.c_str());
+        entry.HasTerminology = entry.HasTerminology || !entry.Terminology[part][code].empty();
+      }
+    }
+    if (!this->Take(index, entry, static_cast<int>(r + 1)))
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ColorFileParser::ParseLines(const std::string& text)
+{
+  std::istringstream lines(text);
+  std::string line;
+  int lineNumber = 0;
+  // "# N values" before the entries states the size of the table.
+  long long statedValues = -1;
+  int statedLine = 0;
+  while (std::getline(lines, line))
+  {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r')
+    {
+      line.pop_back();
+    }
+    size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line[first] == '#' && this->Entries.empty() && statedValues < 0)
+    {
+      std::istringstream words(line.substr(first + 1));
+      std::string count;
+      std::string word;
+      std::string more;
+      long long value = 0;
+      if (words >> count >> word && !(words >> more) && word == "values" && ParseInteger(count, value) && value >= 0)
+      {
+        statedValues = value;
+        statedLine = lineNumber;
+      }
+    }
+    if (first == std::string::npos || line[first] == '#')
+    {
+      continue;
+    }
+    std::istringstream is(line);
+    std::vector<std::string> tokens;
+    std::string token;
+    while (is >> token)
+    {
+      tokens.push_back(token);
+    }
+    // index name... r g b [a]: the name may hold spaces.
+    if (tokens.size() < 5)
+    {
+      return this->Refuse(lineNumber, "an entry needs an index, a name and three color values");
+    }
+    long long index = 0;
+    if (!ParseInteger(tokens[0], index) || index < 0 || index >= vtkKSDLColorTableStorageNode::MaximumNumberOfColors)
+    {
+      return this->Refuse(lineNumber, "the index is not a valid number");
+    }
+    Entry entry;
+    double values[4];
+    size_t valueCount = 0;
+    // Take 4 values from the end when the fourth-last is a number too (a
+    // number out of range is then refused, not taken into the name).
+    char* end = nullptr;
+    const std::string& fourthLast = tokens[tokens.size() - 4];
+    strtod(fourthLast.c_str(), &end);
+    const bool hasAlpha = tokens.size() >= 6 && end && *end == '\0';
+    valueCount = hasAlpha ? 4 : 3;
+    for (size_t k = 0; k < valueCount; ++k)
+    {
+      if (!ParseComponent(tokens[tokens.size() - valueCount + k], values[k]))
+      {
+        return this->Refuse(lineNumber, "a color value is not 0..255");
+      }
+    }
+    if (!hasAlpha)
+    {
+      values[3] = 255.0;
+    }
+    for (int k = 0; k < 4; ++k)
+    {
+      entry.RGBA[k] = values[k] / 255.0;
+    }
+    for (size_t t = 1; t < tokens.size() - valueCount; ++t)
+    {
+      entry.Name += (t > 1 ? " " : "") + tokens[t];
+    }
+    if (!this->Take(index, entry, lineNumber))
+    {
+      return false;
+    }
+  }
+  const long long size = this->Entries.empty() ? 0 : this->Entries.rbegin()->first + 1;
+  if (statedValues >= 0 && !this->Entries.empty() && size < statedValues)
+  {
+    // Files written before the header counted only up to the last defined
+    // color state the table's whole size and leave out the undefined
+    // colors at its end: such a table keeps its stated size. Nothing tells
+    // it from a file cut at a line, so the user is told.
+    this->Messages->AddWarning("The color file " + this->FullName + " states " + std::to_string(statedValues) +
+                               " values (line " + std::to_string(statedLine) + ") but its last label value is " +
+                               std::to_string(size - 1) +
+                               ": it may be cut short; the colors after it are left undefined.");
+    if (statedValues <= vtkKSDLColorTableStorageNode::MaximumNumberOfColors)
+    {
+      this->TableSize = statedValues;
+    }
+  }
+  return true;
+}
+
+/// Gives the node the entries, in a table of count colors (those between
+/// the entries undefined).
+void FillColorNode(vtkKSDLColorTableNode* colorNode, const std::map<long long, Entry>& entries, int count)
+{
+  int wasModifying = colorNode->StartModify();
+  colorNode->SetNumberOfColors(0);
+  colorNode->SetNumberOfColors(count);
+  for (int i = 0; i < count; ++i)
+  {
+    colorNode->SetColorDefined(i, false);
+  }
+  for (const auto& item : entries)
+  {
+    const Entry& entry = item.second;
+    int index = static_cast<int>(item.first);
+    colorNode->SetColor(index, entry.Name, entry.RGBA[0], entry.RGBA[1], entry.RGBA[2], entry.RGBA[3]);
+    colorNode->SetColorDefined(index, true);
+    for (int part = 0; entry.HasTerminology && part < vtkKSDLColorNode::NumberOfTerminologyParts; ++part)
+    {
+      vtkNew<vtkCodedEntry> coded;
+      coded->SetValueSchemeMeaning(entry.Terminology[part][0], entry.Terminology[part][1], entry.Terminology[part][2]);
+      colorNode->SetTerminologyEntry(index, part, coded);
+    }
+  }
+  colorNode->EndModify(wasModifying);
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -124,206 +378,13 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddError("The file " + fullName + " is not a text color table.");
     return 0;
   }
-  auto refuse = [&](int line, const std::string& why) {
-    this->UserMessages->AddError("Line " + std::to_string(line) + " of color file " + fullName + ": " + why + ".");
-    return 0;
-  };
 
-  std::map<long long, Entry> entries;
-  // The size of the table: one past its last label value, or what a
-  // header states.
-  long long tableSize = 0;
-  // The line of each label value: a value given twice is refused (which
-  // entry was meant cannot be told).
-  std::map<long long, int> lineOfIndex;
-  auto take = [&](long long index, const Entry& entry, int line) {
-    auto known = lineOfIndex.find(index);
-    if (known != lineOfIndex.end())
-    {
-      this->UserMessages->AddError("Line " + std::to_string(line) + " of color file " + fullName +
-                                   ": the label value " + std::to_string(index) + " is already given on line " +
-                                   std::to_string(known->second) + ".");
-      return false;
-    }
-    lineOfIndex[index] = line;
-    entries[index] = entry;
-    return true;
-  };
+  ColorFileParser parser(this->UserMessages, fullName);
   const std::string extension = GetLowercaseExtensionFromFileName(fullName);
-  // Comma- or tab-separated values with a header row naming the columns.
   const bool delimited = extension == ".csv" || extension == ".tsv";
-  if (delimited)
+  if (!(delimited ? parser.ParseDelimited(text, extension == ".tsv" ? '\t' : ',') : parser.ParseLines(text)))
   {
-    std::vector<std::vector<std::string>> rows;
-    std::string why;
-    if (!vtkKSDLTableStorageNode::ParseDelimitedText(text, extension == ".tsv" ? '\t' : ',', rows, why))
-    {
-      this->UserMessages->AddError("The color file " + fullName + " is damaged: " + why + ".");
-      return 0;
-    }
-    if (rows.empty())
-    {
-      return refuse(1, "no header");
-    }
-    std::map<std::string, size_t> columns;
-    for (size_t c = 0; c < rows[0].size(); ++c)
-    {
-      columns[rows[0][c]] = c;
-    }
-    for (const char* required : { "LabelValue", "Color_R", "Color_G", "Color_B" })
-    {
-      if (!columns.count(required))
-      {
-        return refuse(1, std::string("the header has no ") + required + " column");
-      }
-    }
-    for (size_t r = 1; r < rows.size(); ++r)
-    {
-      const std::vector<std::string>& row = rows[r];
-      if (row.size() == 1 && row[0].empty())
-      {
-        continue;
-      }
-      auto cell = [&row, &columns](const char* name) -> std::string {
-        auto it = columns.find(name);
-        return (it != columns.end() && it->second < row.size()) ? row[it->second] : std::string();
-      };
-      long long index = 0;
-      Entry entry;
-      if (!ParseInteger(cell("LabelValue"), index) || index < 0 || index >= MaximumNumberOfColors)
-      {
-        return refuse(static_cast<int>(r + 1), "the label value is not a valid index");
-      }
-      const char* names[4] = { "Color_R", "Color_G", "Color_B", "Color_A" };
-      for (int k = 0; k < 4; ++k)
-      {
-        std::string value = cell(names[k]);
-        if (k == 3 && value.empty())
-        {
-          value = "255";
-        }
-        if (!ParseComponent(value, entry.RGBA[k]))
-        {
-          return refuse(static_cast<int>(r + 1), std::string("the ") + names[k] + " value is not 0..255");
-        }
-        entry.RGBA[k] /= 255.0;
-      }
-      entry.Name = cell("Name");
-      for (int part = 0; part < vtkKSDLColorNode::NumberOfTerminologyParts; ++part)
-      {
-        for (int code = 0; code < 3; ++code)
-        {
-          const std::string column = std::string(TerminologyColumnPrefixes[part]) + TerminologyColumnSuffixes[code];
-          entry.Terminology[part][code] = cell(column.c_str());
-          entry.HasTerminology = entry.HasTerminology || !entry.Terminology[part][code].empty();
-        }
-      }
-      if (!take(index, entry, static_cast<int>(r + 1)))
-      {
-        return 0;
-      }
-    }
-  }
-  else
-  {
-    std::istringstream lines(text);
-    std::string line;
-    int lineNumber = 0;
-    // "# N values" before the entries states the size of the table.
-    long long statedValues = -1;
-    int statedLine = 0;
-    while (std::getline(lines, line))
-    {
-      ++lineNumber;
-      if (!line.empty() && line.back() == '\r')
-      {
-        line.pop_back();
-      }
-      size_t first = line.find_first_not_of(" \t");
-      if (first != std::string::npos && line[first] == '#' && entries.empty() && statedValues < 0)
-      {
-        std::istringstream words(line.substr(first + 1));
-        std::string count;
-        std::string word;
-        std::string more;
-        long long value = 0;
-        if (words >> count >> word && !(words >> more) && word == "values" && ParseInteger(count, value) && value >= 0)
-        {
-          statedValues = value;
-          statedLine = lineNumber;
-        }
-      }
-      if (first == std::string::npos || line[first] == '#')
-      {
-        continue;
-      }
-      std::istringstream is(line);
-      std::vector<std::string> tokens;
-      std::string token;
-      while (is >> token)
-      {
-        tokens.push_back(token);
-      }
-      // index name... r g b [a]: the name may hold spaces.
-      if (tokens.size() < 5)
-      {
-        return refuse(lineNumber, "an entry needs an index, a name and three color values");
-      }
-      long long index = 0;
-      if (!ParseInteger(tokens[0], index) || index < 0 || index >= MaximumNumberOfColors)
-      {
-        return refuse(lineNumber, "the index is not a valid number");
-      }
-      Entry entry;
-      double values[4];
-      size_t valueCount = 0;
-      // Take 4 values from the end when the fourth-last is a number too (a
-      // number out of range is then refused, not taken into the name).
-      char* end = nullptr;
-      const std::string& fourthLast = tokens[tokens.size() - 4];
-      strtod(fourthLast.c_str(), &end);
-      const bool hasAlpha = tokens.size() >= 6 && end && *end == '\0';
-      valueCount = hasAlpha ? 4 : 3;
-      for (size_t k = 0; k < valueCount; ++k)
-      {
-        if (!ParseComponent(tokens[tokens.size() - valueCount + k], values[k]))
-        {
-          return refuse(lineNumber, "a color value is not 0..255");
-        }
-      }
-      if (!hasAlpha)
-      {
-        values[3] = 255.0;
-      }
-      for (int k = 0; k < 4; ++k)
-      {
-        entry.RGBA[k] = values[k] / 255.0;
-      }
-      for (size_t t = 1; t < tokens.size() - valueCount; ++t)
-      {
-        entry.Name += (t > 1 ? " " : "") + tokens[t];
-      }
-      if (!take(index, entry, lineNumber))
-      {
-        return 0;
-      }
-    }
-    const long long size = entries.empty() ? 0 : entries.rbegin()->first + 1;
-    if (statedValues >= 0 && !entries.empty() && size < statedValues)
-    {
-      // Files written before the header counted only up to the last defined
-      // color state the table's whole size and leave out the undefined
-      // colors at its end: such a table keeps its stated size. Nothing tells
-      // it from a file cut at a line, so the user is told.
-      this->UserMessages->AddWarning("The color file " + fullName + " states " + std::to_string(statedValues) +
-                                     " values (line " + std::to_string(statedLine) + ") but its last label value is " +
-                                     std::to_string(size - 1) +
-                                     ": it may be cut short; the colors after it are left undefined.");
-      if (statedValues <= MaximumNumberOfColors)
-      {
-        tableSize = statedValues;
-      }
-    }
+    return 0;
   }
   if (!text.empty() && text.back() != '\n')
   {
@@ -331,33 +392,14 @@ int vtkKSDLColorTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     this->UserMessages->AddWarning(
       "The color file " + fullName + " ends inside a line (its last line has no line end): it may be cut short.");
   }
+  const std::map<long long, Entry>& entries = parser.Entries;
   if (entries.empty())
   {
     this->UserMessages->AddError("The color file " + fullName + " holds no colors.");
     return 0;
   }
-  const int count = static_cast<int>(std::max<long long>(entries.rbegin()->first + 1, tableSize));
-  int wasModifying = colorNode->StartModify();
-  colorNode->SetNumberOfColors(0);
-  colorNode->SetNumberOfColors(count);
-  for (int i = 0; i < count; ++i)
-  {
-    colorNode->SetColorDefined(i, false);
-  }
-  for (const auto& item : entries)
-  {
-    const Entry& entry = item.second;
-    int index = static_cast<int>(item.first);
-    colorNode->SetColor(index, entry.Name, entry.RGBA[0], entry.RGBA[1], entry.RGBA[2], entry.RGBA[3]);
-    colorNode->SetColorDefined(index, true);
-    for (int part = 0; entry.HasTerminology && part < vtkKSDLColorNode::NumberOfTerminologyParts; ++part)
-    {
-      vtkNew<vtkCodedEntry> coded;
-      coded->SetValueSchemeMeaning(entry.Terminology[part][0], entry.Terminology[part][1], entry.Terminology[part][2]);
-      colorNode->SetTerminologyEntry(index, part, coded);
-    }
-  }
-  colorNode->EndModify(wasModifying);
+  const int count = static_cast<int>(std::max<long long>(entries.rbegin()->first + 1, parser.TableSize));
+  FillColorNode(colorNode, entries, count);
   return 1;
 }
 

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 vtkKSDLNodeNewMacro(vtkKSDLMarkupsFiducialStorageNode);
@@ -153,6 +154,151 @@ bool ParsePointFields(const std::vector<std::string>& fields, const std::vector<
     return false;
   }
   return true;
+}
+/// The end of the record that starts at \a start: its line break, or a later
+/// one where a quoted field holds line breaks (each counted into
+/// lineNumber). Quotes as the field parser takes them: one opens a quoted
+/// field at the start of a field, two in a quoted field stand for one.
+/// \a quoted is left set when a quoted field does not end.
+size_t RecordEnd(const std::string& text, size_t start, char delimiter, bool& quoted, int& lineNumber)
+{
+  size_t end = start;
+  bool fieldStarted = false;
+  for (; end < text.size() && (text[end] != '\n' || quoted); ++end)
+  {
+    const char c = text[end];
+    if (quoted)
+    {
+      if (c == '"' && end + 1 < text.size() && text[end + 1] == '"')
+      {
+        ++end;
+      }
+      else if (c == '"')
+      {
+        quoted = false;
+      }
+      else if (c == '\n')
+      {
+        ++lineNumber;
+      }
+    }
+    else if (c == '"' && !fieldStarted)
+    {
+      quoted = true;
+      fieldStarted = true;
+    }
+    else if (c == delimiter)
+    {
+      fieldStarted = false;
+    }
+    else
+    {
+      fieldStarted = true;
+    }
+  }
+  return end;
+}
+
+/// Reads a header line ("# key = value"): the coordinate system or the
+/// column names. The reason it is refused, empty when read.
+std::string ReadHeaderLine(const std::string& line, int& system, std::vector<std::string>& columns)
+{
+  const std::string body = line.substr(1);
+  const std::string::size_type equal = body.find('=');
+  if (equal == std::string::npos)
+  {
+    return std::string();
+  }
+  const std::string key = Trim(body.substr(0, equal));
+  const std::string value = Trim(body.substr(equal + 1));
+  if (key == "CoordinateSystem")
+  {
+    if (value == "0" || value == "RAS")
+    {
+      system = vtkKSDLStorageNode::CoordinateSystemRAS;
+    }
+    else if (value == "1" || value == "LPS")
+    {
+      system = vtkKSDLStorageNode::CoordinateSystemLPS;
+    }
+    else
+    {
+      return "unknown coordinate system \"" + value + "\"";
+    }
+  }
+  else if (key == "columns")
+  {
+    std::vector<std::vector<std::string>> rows;
+    std::string why;
+    if (!vtkKSDLTableStorageNode::ParseDelimitedText(value, ',', rows, why) || rows.size() != 1)
+    {
+      return "the column names cannot be read";
+    }
+    columns.clear();
+    for (const std::string& name : rows.front())
+    {
+      columns.push_back(Trim(name));
+    }
+  }
+  return std::string();
+}
+
+/// Gives the node the points read, in one modification; what the node
+/// cannot take (more points than it holds) is refused, the node unchanged.
+/// The refusal, empty when set. Whole points go in through \a insert (the
+/// node takes them from its storage node only).
+std::string SetPointsOnNode(vtkKSDLMarkupsNode* markups, const std::vector<FilePoint>& points,
+  const std::function<void(const vtkKSDLMarkupsNode::ControlPoint&)>& insert)
+{
+  int wasModifying = markups->StartModify();
+  if (markups->GetFixedNumberOfControlPoints())
+  {
+    if (static_cast<int>(points.size()) > markups->GetNumberOfControlPoints())
+    {
+      markups->EndModify(wasModifying);
+      return std::to_string(points.size()) + " points; a " + markups->GetTypeDisplayName() + " takes " +
+             std::to_string(markups->GetNumberOfControlPoints()) + ".";
+    }
+    for (std::size_t n = 0; n < points.size(); ++n)
+    {
+      markups->SetNthControlPointPosition(static_cast<int>(n), points[n].Position);
+    }
+  }
+  else
+  {
+    if (markups->GetMaximumNumberOfControlPoints() >= 0 &&
+        static_cast<int>(points.size()) > markups->GetMaximumNumberOfControlPoints())
+    {
+      markups->EndModify(wasModifying);
+      return std::to_string(points.size()) + " points; a " + markups->GetTypeDisplayName() + " takes at most " +
+             std::to_string(markups->GetMaximumNumberOfControlPoints()) + ".";
+    }
+    markups->RemoveAllControlPoints();
+    for (const FilePoint& point : points)
+    {
+      vtkKSDLMarkupsNode::ControlPoint controlPoint;
+      controlPoint.ID = point.ID;
+      controlPoint.Label = point.Label;
+      controlPoint.Description = point.Description;
+      std::copy(point.Position, point.Position + 3, controlPoint.Position);
+      controlPoint.PositionStatus = vtkKSDLMarkupsNode::PositionDefined;
+      controlPoint.Visibility = point.Visible;
+      controlPoint.Selected = point.Selected;
+      controlPoint.Locked = point.Locked;
+      insert(controlPoint);
+    }
+  }
+  for (std::size_t n = 0; n < points.size(); ++n)
+  {
+    const int index = static_cast<int>(n);
+    markups->SetNthControlPointVisibility(index, points[n].Visible);
+    markups->SetNthControlPointSelected(index, points[n].Selected);
+    markups->SetNthControlPointLocked(index, points[n].Locked);
+    markups->SetNthControlPointLabel(index, points[n].Label);
+    markups->SetNthControlPointDescription(index, points[n].Description);
+  }
+  markups->EndModify(wasModifying);
+  return std::string();
 }
 } // namespace
 
@@ -347,46 +493,15 @@ int vtkKSDLMarkupsFiducialStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     lineNumber = nextLineNumber;
     const size_t start = next;
     size_t end = start;
-    // Quotes as the field parser takes them: one opens a quoted field at
-    // the start of a field, two in a quoted field stand for one.
     bool quoted = false;
-    bool fieldStarted = false;
     const bool comment = text[start] == '#';
-    for (; end < text.size() && (text[end] != '\n' || quoted); ++end)
+    if (!comment)
     {
-      const char c = text[end];
-      if (comment)
-      {
-        continue;
-      }
-      if (quoted)
-      {
-        if (c == '"' && end + 1 < text.size() && text[end + 1] == '"')
-        {
-          ++end;
-        }
-        else if (c == '"')
-        {
-          quoted = false;
-        }
-        else if (c == '\n')
-        {
-          ++nextLineNumber;
-        }
-      }
-      else if (c == '"' && !fieldStarted)
-      {
-        quoted = true;
-        fieldStarted = true;
-      }
-      else if (c == this->FieldDelimiter)
-      {
-        fieldStarted = false;
-      }
-      else
-      {
-        fieldStarted = true;
-      }
+      end = RecordEnd(text, start, this->FieldDelimiter, quoted, nextLineNumber);
+    }
+    else
+    {
+      end = std::min(text.find('\n', start), text.size());
     }
     next = end + 1;
     ++nextLineNumber;
@@ -409,42 +524,10 @@ int vtkKSDLMarkupsFiducialStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     }
     if (comment)
     {
-      const std::string body = line.substr(1);
-      const std::string::size_type equal = body.find('=');
-      if (equal == std::string::npos)
+      const std::string refusal = ReadHeaderLine(line, system, columns);
+      if (!refusal.empty())
       {
-        continue;
-      }
-      const std::string key = Trim(body.substr(0, equal));
-      const std::string value = Trim(body.substr(equal + 1));
-      if (key == "CoordinateSystem")
-      {
-        if (value == "0" || value == "RAS")
-        {
-          system = CoordinateSystemRAS;
-        }
-        else if (value == "1" || value == "LPS")
-        {
-          system = CoordinateSystemLPS;
-        }
-        else
-        {
-          return fail("unknown coordinate system \"" + value + "\"");
-        }
-      }
-      else if (key == "columns")
-      {
-        std::vector<std::vector<std::string>> rows;
-        std::string why;
-        if (!vtkKSDLTableStorageNode::ParseDelimitedText(value, ',', rows, why) || rows.size() != 1)
-        {
-          return fail("the column names cannot be read");
-        }
-        columns.clear();
-        for (const std::string& name : rows.front())
-        {
-          columns.push_back(Trim(name));
-        }
+        return fail(refusal);
       }
       continue;
     }
@@ -487,58 +570,13 @@ int vtkKSDLMarkupsFiducialStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   }
 
   // The whole file is read: now the node changes.
-  int wasModifying = markups->StartModify();
-  if (markups->GetFixedNumberOfControlPoints())
+  const std::string refusal = SetPointsOnNode(markups, points,
+    [markups](const vtkKSDLMarkupsNode::ControlPoint& point) { markups->InsertControlPoint(point); });
+  if (!refusal.empty())
   {
-    if (static_cast<int>(points.size()) > markups->GetNumberOfControlPoints())
-    {
-      markups->EndModify(wasModifying);
-      this->UserMessages->AddError("The point list file " + fileName + " holds " + std::to_string(points.size()) +
-                                   " points; a " + markups->GetTypeDisplayName() + " takes " +
-                                   std::to_string(markups->GetNumberOfControlPoints()) + ".");
-      return 0;
-    }
-    for (std::size_t n = 0; n < points.size(); ++n)
-    {
-      markups->SetNthControlPointPosition(static_cast<int>(n), points[n].Position);
-    }
+    this->UserMessages->AddError("The point list file " + fileName + " holds " + refusal);
+    return 0;
   }
-  else
-  {
-    if (markups->GetMaximumNumberOfControlPoints() >= 0 &&
-        static_cast<int>(points.size()) > markups->GetMaximumNumberOfControlPoints())
-    {
-      markups->EndModify(wasModifying);
-      this->UserMessages->AddError("The point list file " + fileName + " holds " + std::to_string(points.size()) +
-                                   " points; a " + markups->GetTypeDisplayName() + " takes at most " +
-                                   std::to_string(markups->GetMaximumNumberOfControlPoints()) + ".");
-      return 0;
-    }
-    markups->RemoveAllControlPoints();
-    for (const FilePoint& point : points)
-    {
-      vtkKSDLMarkupsNode::ControlPoint controlPoint;
-      controlPoint.ID = point.ID;
-      controlPoint.Label = point.Label;
-      controlPoint.Description = point.Description;
-      std::copy(point.Position, point.Position + 3, controlPoint.Position);
-      controlPoint.PositionStatus = vtkKSDLMarkupsNode::PositionDefined;
-      controlPoint.Visibility = point.Visible;
-      controlPoint.Selected = point.Selected;
-      controlPoint.Locked = point.Locked;
-      markups->InsertControlPoint(controlPoint);
-    }
-  }
-  for (std::size_t n = 0; n < points.size(); ++n)
-  {
-    const int index = static_cast<int>(n);
-    markups->SetNthControlPointVisibility(index, points[n].Visible);
-    markups->SetNthControlPointSelected(index, points[n].Selected);
-    markups->SetNthControlPointLocked(index, points[n].Locked);
-    markups->SetNthControlPointLabel(index, points[n].Label);
-    markups->SetNthControlPointDescription(index, points[n].Description);
-  }
-  markups->EndModify(wasModifying);
   return 1;
 }
 

@@ -370,6 +370,94 @@ std::string RowsText(const std::vector<std::vector<std::string>>& rows, char del
   }
   return text;
 }
+/// The value of a column's property in the schema: the row of the column's
+/// name, else of its header text; empty without one.
+std::string SchemaValue(const std::vector<std::vector<std::string>>& schemaRows,
+  const std::unordered_map<std::string, size_t>& schemaRowOf, const std::string& column, const std::string& header,
+  const char* property)
+{
+  auto row = schemaRowOf.find(column);
+  if (row == schemaRowOf.end())
+  {
+    row = schemaRowOf.find(header);
+  }
+  if (row == schemaRowOf.end())
+  {
+    return std::string();
+  }
+  const std::vector<std::string>& properties = schemaRows.front();
+  const std::vector<std::string>& values = schemaRows[row->second];
+  for (size_t p = 0; p < properties.size() && p < values.size(); ++p)
+  {
+    if (properties[p] == property)
+    {
+      return values[p];
+    }
+  }
+  return std::string();
+}
+
+/// The count of the header's column names that were made unique, and the
+/// first five of them with their new names.
+std::string RenamedColumns(const std::vector<std::string>& header, const std::vector<std::string>& names)
+{
+  std::string renamed;
+  int listed = 0;
+  int count = 0;
+  for (size_t c = 0; c < names.size(); ++c)
+  {
+    if (names[c] != header[c])
+    {
+      ++count;
+      if (listed < 5)
+      {
+        renamed += (listed++ ? ", " : " (") + std::string("column ") + std::to_string(c + 1) + " \"" + header[c] +
+                   "\" is \"" + names[c] + "\"";
+      }
+    }
+  }
+  renamed += count > listed ? ", ...)" : ")";
+  return std::to_string(count) + " empty or repeated column names: they are made unique" + renamed;
+}
+
+/// The array of a column's cells in the value type given; a cell that is no
+/// number takes nullNumber in a numeric array.
+vtkSmartPointer<vtkAbstractArray> ColumnArray(const vtkKSDLTableStorageNode::CellTexts& column, int type,
+  const std::string& name, vtkIdType rowCount, double nullNumber)
+{
+  vtkSmartPointer<vtkAbstractArray> array =
+    vtkSmartPointer<vtkAbstractArray>::Take(vtkAbstractArray::CreateArray(type));
+  array->SetName(name.c_str());
+  array->SetNumberOfTuples(rowCount);
+  vtkDoubleArray* doubles = vtkDoubleArray::SafeDownCast(array);
+  vtkStringArray* strings = vtkStringArray::SafeDownCast(array);
+  std::string text;
+  for (vtkIdType r = 0; r < rowCount; ++r)
+  {
+    column.Get(static_cast<size_t>(r), text);
+    if (strings)
+    {
+      strings->SetValue(r, text);
+    }
+    else if (array->IsNumeric())
+    {
+      const double number = IsNumber(text) ? strtod(text.c_str(), nullptr) : nullNumber;
+      if (doubles)
+      {
+        doubles->SetValue(r, number);
+      }
+      else
+      {
+        array->SetVariantValue(r, vtkVariant(number));
+      }
+    }
+    else
+    {
+      array->SetVariantValue(r, vtkVariant(text));
+    }
+  }
+  return array;
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -742,49 +830,14 @@ int vtkKSDLTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     }
   }
   auto schemaValue = [&](const std::string& column, const std::string& header, const char* property) {
-    auto row = schemaRowOf.find(column);
-    if (row == schemaRowOf.end())
-    {
-      row = schemaRowOf.find(header);
-    }
-    if (row == schemaRowOf.end())
-    {
-      return std::string();
-    }
-    const std::vector<std::string>& properties = schemaRows.front();
-    const std::vector<std::string>& values = schemaRows[row->second];
-    for (size_t p = 0; p < properties.size() && p < values.size(); ++p)
-    {
-      if (properties[p] == property)
-      {
-        return values[p];
-      }
-    }
-    return std::string();
+    return SchemaValue(schemaRows, schemaRowOf, column, header, property);
   };
 
   // Every column keeps its cells, under a name of its own.
   std::vector<std::string> names = cells.Header;
   if (MakeColumnNamesUnique(names) > 0)
   {
-    std::string renamed;
-    int listed = 0;
-    int count = 0;
-    for (size_t c = 0; c < names.size(); ++c)
-    {
-      if (names[c] != cells.Header[c])
-      {
-        ++count;
-        if (listed < 5)
-        {
-          renamed += (listed++ ? ", " : " (") + std::string("column ") + std::to_string(c + 1) + " \"" +
-                     cells.Header[c] + "\" is \"" + names[c] + "\"";
-        }
-      }
-    }
-    renamed += count > listed ? ", ...)" : ")";
-    this->UserMessages->AddWarning("The table file " + fullName + " has " + std::to_string(count) +
-                                   " empty or repeated column names: they are made unique" + renamed + ".");
+    this->UserMessages->AddWarning("The table file " + fullName + " has " + RenamedColumns(cells.Header, names) + ".");
   }
 
   const vtkIdType rowCount = static_cast<vtkIdType>(cells.Rows);
@@ -811,38 +864,9 @@ int vtkKSDLTableStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
       }
       type = numeric ? VTK_DOUBLE : VTK_STRING;
     }
-    vtkSmartPointer<vtkAbstractArray> array =
-      vtkSmartPointer<vtkAbstractArray>::Take(vtkAbstractArray::CreateArray(type));
-    array->SetName(names[c].c_str());
-    array->SetNumberOfTuples(rowCount);
     const std::string nullValue = schemaValue(names[c], cells.Header[c], "nullValue");
     const double nullNumber = strtod(nullValue.empty() ? "0" : nullValue.c_str(), nullptr);
-    vtkDoubleArray* doubles = vtkDoubleArray::SafeDownCast(array);
-    vtkStringArray* strings = vtkStringArray::SafeDownCast(array);
-    for (vtkIdType r = 0; r < rowCount; ++r)
-    {
-      column.Get(static_cast<size_t>(r), text);
-      if (strings)
-      {
-        strings->SetValue(r, text);
-      }
-      else if (array->IsNumeric())
-      {
-        const double number = IsNumber(text) ? strtod(text.c_str(), nullptr) : nullNumber;
-        if (doubles)
-        {
-          doubles->SetValue(r, number);
-        }
-        else
-        {
-          array->SetVariantValue(r, vtkVariant(number));
-        }
-      }
-      else
-      {
-        array->SetVariantValue(r, vtkVariant(text));
-      }
-    }
+    vtkSmartPointer<vtkAbstractArray> array = ColumnArray(column, type, names[c], rowCount, nullNumber);
     column.Release();
     columns.push_back(array);
   }

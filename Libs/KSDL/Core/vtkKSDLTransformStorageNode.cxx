@@ -183,6 +183,129 @@ void AppendAppliedTransforms(vtkAbstractTransform* transform, std::vector<vtkAbs
   }
 }
 
+/// The parts of a composite transform to write, in the file's order (the
+/// last applies first): linear, B-spline and displacement field parts. The
+/// reason when a part cannot be written, empty when all can.
+std::string CompositeParts(vtkAbstractTransform* fromParent, std::vector<vtkKSDLTransformFileIO::Part>& parts)
+{
+  std::vector<vtkAbstractTransform*> applied;
+  AppendAppliedTransforms(fromParent, applied);
+  for (auto it = applied.rbegin(); it != applied.rend(); ++it)
+  {
+    vtkKSDLTransformFileIO::Part part;
+    if (vtkLinearTransform* linear = vtkLinearTransform::SafeDownCast(*it))
+    {
+      linear->Update();
+      part.Kind = vtkKSDLTransformFileIO::Part::Linear;
+      part.MatrixLPS = vtkSmartPointer<vtkMatrix4x4>::New();
+      vtkKSDLTransformStorageNode::ConvertBetweenRASAndLPS(linear->GetMatrix(), part.MatrixLPS);
+    }
+    else if (vtkOrientedBSplineTransform* bspline = vtkOrientedBSplineTransform::SafeDownCast(*it))
+    {
+      bspline->Update();
+      part.Kind = vtkKSDLTransformFileIO::Part::BSpline;
+      part.Field = vtkSmartPointer<vtkImageData>::New();
+      part.GridToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
+      // An inverted spline has no coefficients of its own to write.
+      if (bspline->GetInverseFlag() || !GetBSplineCoefficients(bspline, part.Field, part.GridToRAS))
+      {
+        return "The B-spline transform is inverted or does not hold one coefficient vector per control point.";
+      }
+    }
+    else if (vtkGridTransform* grid = vtkGridTransform::SafeDownCast(*it))
+    {
+      grid->Update();
+      part.Kind = vtkKSDLTransformFileIO::Part::DisplacementField;
+      part.Field = vtkSmartPointer<vtkImageData>::New();
+      part.GridToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
+      vtkImageData* displacements = grid->GetDisplacementGrid();
+      // A plain grid transform (as scripts make them with VTK's own class)
+      // places its grid by the grid's origin and spacing alone.
+      vtkOrientedGridTransform* oriented = vtkOrientedGridTransform::SafeDownCast(grid);
+      bool placed = true;
+      if (oriented)
+      {
+        placed = oriented->GetGridToWorldMatrix(part.GridToRAS);
+      }
+      else
+      {
+        vtkKSDLGridTransformNode::GetPlainGridToRAS(displacements, part.GridToRAS);
+      }
+      // Only a field of plain RAS vectors, applied forwards, is written as it is.
+      if (grid->GetInverseFlag() || grid->GetDisplacementScale() != 1.0 || grid->GetDisplacementShift() != 0.0 ||
+          !HasOneVectorPerGridPoint(displacements) || !placed)
+      {
+        return "A displacement field of the composite transform is inverted or scaled: "
+               "it cannot be written to a transform file.";
+      }
+      part.Field->SetDimensions(displacements->GetDimensions());
+      part.Field->GetPointData()->SetScalars(displacements->GetPointData()->GetScalars());
+    }
+    else
+    {
+      return "Only linear transforms, displacement fields, B-spline transforms and their composites can be written "
+             "to transform files.";
+    }
+    parts.push_back(part);
+  }
+  return std::string();
+}
+/// The last displacement field or B-spline part concatenated, which a file
+/// of that one part is read into as it is.
+struct SinglePart
+{
+  vtkSmartPointer<vtkImageData> Field;
+  vtkSmartPointer<vtkMatrix4x4> GridToRAS;
+  vtkSmartPointer<vtkOrientedBSplineTransform> BSpline;
+};
+
+/// Concatenates the parts read from a file, the last applied first, into
+/// fromParent. The reason a part cannot be read, empty when all can.
+std::string ConcatenateParts(const std::vector<vtkKSDLTransformFileIO::Part>& parts, const std::string& fileName,
+  vtkGeneralTransform* fromParent, SinglePart& single)
+{
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+  {
+    const vtkKSDLTransformFileIO::Part& part = *it;
+    if (part.Kind == vtkKSDLTransformFileIO::Part::Linear)
+    {
+      vtkNew<vtkMatrix4x4> ras;
+      vtkKSDLTransformStorageNode::ConvertBetweenRASAndLPS(part.MatrixLPS, ras);
+      vtkNew<vtkTransform> linear;
+      linear->SetMatrix(ras);
+      fromParent->Concatenate(linear);
+      continue;
+    }
+    if (part.Kind == vtkKSDLTransformFileIO::Part::Unsupported)
+    {
+      return "Transforms of type " + part.Text + " are not supported.";
+    }
+    if (part.Kind == vtkKSDLTransformFileIO::Part::Damaged)
+    {
+      return "Cannot read transform file " + fileName + ": " + part.Text + ".";
+    }
+    if (part.Kind == vtkKSDLTransformFileIO::Part::BSpline)
+    {
+      vtkSmartPointer<vtkOrientedBSplineTransform> bspline = MakeBSpline(part.Field, part.GridToRAS);
+      if (!bspline)
+      {
+        return "Cannot read transform file " + fileName + ": the B-spline grid is invalid.";
+      }
+      fromParent->Concatenate(bspline);
+      single.BSpline = bspline;
+      continue;
+    }
+    vtkNew<vtkKSDLGridTransformNode> builder;
+    if (!builder->SetDisplacementField(part.Field, part.GridToRAS))
+    {
+      return "Cannot read transform file " + fileName + ": the displacement field is invalid.";
+    }
+    fromParent->Concatenate(builder->GetGridTransformFromParent());
+    single.Field = part.Field;
+    single.GridToRAS = part.GridToRAS;
+  }
+  return std::string();
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -416,53 +539,16 @@ int vtkKSDLTransformStorageNode::ReadTransformFile(vtkKSDLNode* refNode, const s
   // The composite applies its last part first.
   vtkNew<vtkGeneralTransform> fromParent;
   fromParent->PostMultiply();
-  vtkSmartPointer<vtkImageData> singleField;
-  vtkSmartPointer<vtkMatrix4x4> singleGridToRAS;
-  vtkSmartPointer<vtkOrientedBSplineTransform> singleBSpline;
-  for (auto it = content.Parts.rbegin(); it != content.Parts.rend(); ++it)
+  SinglePart single;
+  const std::string refusal = ConcatenateParts(content.Parts, fileName, fromParent, single);
+  if (!refusal.empty())
   {
-    const vtkKSDLTransformFileIO::Part& part = *it;
-    if (part.Kind == vtkKSDLTransformFileIO::Part::Linear)
-    {
-      vtkNew<vtkMatrix4x4> ras;
-      ConvertBetweenRASAndLPS(part.MatrixLPS, ras);
-      vtkNew<vtkTransform> linear;
-      linear->SetMatrix(ras);
-      fromParent->Concatenate(linear);
-      continue;
-    }
-    if (part.Kind == vtkKSDLTransformFileIO::Part::Unsupported)
-    {
-      this->UserMessages->AddError("Transforms of type " + part.Text + " are not supported.");
-      return 0;
-    }
-    if (part.Kind == vtkKSDLTransformFileIO::Part::Damaged)
-    {
-      this->UserMessages->AddError("Cannot read transform file " + fileName + ": " + part.Text + ".");
-      return 0;
-    }
-    if (part.Kind == vtkKSDLTransformFileIO::Part::BSpline)
-    {
-      vtkSmartPointer<vtkOrientedBSplineTransform> bspline = MakeBSpline(part.Field, part.GridToRAS);
-      if (!bspline)
-      {
-        this->UserMessages->AddError("Cannot read transform file " + fileName + ": the B-spline grid is invalid.");
-        return 0;
-      }
-      fromParent->Concatenate(bspline);
-      singleBSpline = bspline;
-      continue;
-    }
-    vtkNew<vtkKSDLGridTransformNode> builder;
-    if (!builder->SetDisplacementField(part.Field, part.GridToRAS))
-    {
-      this->UserMessages->AddError("Cannot read transform file " + fileName + ": the displacement field is invalid.");
-      return 0;
-    }
-    fromParent->Concatenate(builder->GetGridTransformFromParent());
-    singleField = part.Field;
-    singleGridToRAS = part.GridToRAS;
+    this->UserMessages->AddError(refusal);
+    return 0;
   }
+  vtkImageData* singleField = single.Field;
+  vtkMatrix4x4* singleGridToRAS = single.GridToRAS;
+  vtkOrientedBSplineTransform* singleBSpline = single.BSpline;
   if (content.Parts.size() == 1 && singleField)
   {
     return this->SetFieldOnNode(refNode, singleField, singleGridToRAS) ? 1 : 0;
@@ -594,74 +680,13 @@ int vtkKSDLTransformStorageNode::WriteTransformFile(vtkKSDLNode* refNode, const 
   else
   {
     // Linear, displacement field and B-spline parts, written in the file's order (the last applies first).
-    std::vector<vtkAbstractTransform*> applied;
-    AppendAppliedTransforms(node->GetTransformFromParent(), applied);
     std::vector<vtkKSDLTransformFileIO::Part> parts;
-    for (auto it = applied.rbegin(); it != applied.rend(); ++it)
+    const std::string refusal = CompositeParts(node->GetTransformFromParent(), parts);
+    if (!refusal.empty())
     {
-      vtkKSDLTransformFileIO::Part part;
-      if (vtkLinearTransform* linear = vtkLinearTransform::SafeDownCast(*it))
-      {
-        linear->Update();
-        part.Kind = vtkKSDLTransformFileIO::Part::Linear;
-        part.MatrixLPS = vtkSmartPointer<vtkMatrix4x4>::New();
-        ConvertBetweenRASAndLPS(linear->GetMatrix(), part.MatrixLPS);
-      }
-      else if (vtkOrientedBSplineTransform* bspline = vtkOrientedBSplineTransform::SafeDownCast(*it))
-      {
-        bspline->Update();
-        part.Kind = vtkKSDLTransformFileIO::Part::BSpline;
-        part.Field = vtkSmartPointer<vtkImageData>::New();
-        part.GridToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
-        // An inverted spline has no coefficients of its own to write.
-        if (bspline->GetInverseFlag() || !GetBSplineCoefficients(bspline, part.Field, part.GridToRAS))
-        {
-          tarnel::RemoveFileBeside(temporary);
-          this->UserMessages->AddError(
-            "The B-spline transform is inverted or does not hold one coefficient vector per control point.");
-          return 0;
-        }
-      }
-      else if (vtkGridTransform* grid = vtkGridTransform::SafeDownCast(*it))
-      {
-        grid->Update();
-        part.Kind = vtkKSDLTransformFileIO::Part::DisplacementField;
-        part.Field = vtkSmartPointer<vtkImageData>::New();
-        part.GridToRAS = vtkSmartPointer<vtkMatrix4x4>::New();
-        vtkImageData* displacements = grid->GetDisplacementGrid();
-        // A plain grid transform (as scripts make them with VTK's own class)
-        // places its grid by the grid's origin and spacing alone.
-        vtkOrientedGridTransform* oriented = vtkOrientedGridTransform::SafeDownCast(grid);
-        bool placed = true;
-        if (oriented)
-        {
-          placed = oriented->GetGridToWorldMatrix(part.GridToRAS);
-        }
-        else
-        {
-          vtkKSDLGridTransformNode::GetPlainGridToRAS(displacements, part.GridToRAS);
-        }
-        // Only a field of plain RAS vectors, applied forwards, is written as it is.
-        if (grid->GetInverseFlag() || grid->GetDisplacementScale() != 1.0 || grid->GetDisplacementShift() != 0.0 ||
-            !HasOneVectorPerGridPoint(displacements) || !placed)
-        {
-          tarnel::RemoveFileBeside(temporary);
-          this->UserMessages->AddError("A displacement field of the composite transform is inverted or scaled: "
-                                       "it cannot be written to a transform file.");
-          return 0;
-        }
-        part.Field->SetDimensions(displacements->GetDimensions());
-        part.Field->GetPointData()->SetScalars(displacements->GetPointData()->GetScalars());
-      }
-      else
-      {
-        tarnel::RemoveFileBeside(temporary);
-        this->UserMessages->AddError(
-          "Only linear transforms, displacement fields, B-spline transforms and their composites can be written "
-          "to transform files.");
-        return 0;
-      }
-      parts.push_back(part);
+      tarnel::RemoveFileBeside(temporary);
+      this->UserMessages->AddError(refusal);
+      return 0;
     }
     written = !parts.empty() && io->WriteParts(fileName, temporary, parts, this->UseCompression != 0, error);
     if (parts.empty())

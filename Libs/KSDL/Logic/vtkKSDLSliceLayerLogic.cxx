@@ -34,6 +34,37 @@
 
 vtkStandardNewMacro(vtkKSDLSliceLayerLogic);
 
+namespace
+{
+/// The lookup table coloring the window's 0-255: a copy of \a lookup on that
+/// range, remapped by the window mapping and inversion when \a remapped.
+vtkSmartPointer<vtkScalarsToColors> WindowedLookupOf(vtkScalarsToColors* lookup, bool remapped, int mapping,
+  int inverted)
+{
+  vtkSmartPointer<vtkScalarsToColors> windowed = vtkSmartPointer<vtkScalarsToColors>::Take(lookup->NewInstance());
+  windowed->DeepCopy(lookup);
+  windowed->SetRange(0.0, 255.0);
+  if (!remapped)
+  {
+    return windowed;
+  }
+  // Window fraction t takes the colour at MapWindowFraction(t) of the
+  // lookup, read from its top down when inverted.
+  vtkNew<vtkLookupTable> remappedLookup;
+  remappedLookup->SetNumberOfTableValues(256);
+  remappedLookup->SetRange(0.0, 255.0);
+  for (int i = 0; i < 256; ++i)
+  {
+    const double t = (inverted ? 255 - i : i) / 255.0;
+    const double position = 255.0 * vtkKSDLScalarVolumeDisplayNode::MapWindowFraction(t, mapping);
+    double rgb[3];
+    windowed->GetColor(position, rgb);
+    remappedLookup->SetTableValue(i, rgb[0], rgb[1], rgb[2], windowed->GetOpacity(position));
+  }
+  return remappedLookup.GetPointer();
+}
+} // namespace
+
 //----------------------------------------------------------------------------
 vtkKSDLSliceLayerLogic::vtkKSDLSliceLayerLogic()
 {
@@ -442,26 +473,7 @@ void vtkKSDLSliceLayerLogic::UpdateImageDisplay()
   if (lookup && (lookup != this->WindowedLookupSource || lookup->GetMTime() != this->WindowedLookupSourceTime ||
                   mapping != this->WindowedLookupMapping || inverted != this->WindowedLookupInverted))
   {
-    this->WindowedLookup = vtkSmartPointer<vtkScalarsToColors>::Take(lookup->NewInstance());
-    this->WindowedLookup->DeepCopy(lookup);
-    this->WindowedLookup->SetRange(0.0, 255.0);
-    if (remapped)
-    {
-      // Window fraction t takes the colour at MapWindowFraction(t) of the
-      // lookup, read from its top down when inverted.
-      vtkNew<vtkLookupTable> remappedLookup;
-      remappedLookup->SetNumberOfTableValues(256);
-      remappedLookup->SetRange(0.0, 255.0);
-      for (int i = 0; i < 256; ++i)
-      {
-        const double t = (inverted ? 255 - i : i) / 255.0;
-        const double position = 255.0 * vtkKSDLScalarVolumeDisplayNode::MapWindowFraction(t, mapping);
-        double rgb[3];
-        this->WindowedLookup->GetColor(position, rgb);
-        remappedLookup->SetTableValue(i, rgb[0], rgb[1], rgb[2], this->WindowedLookup->GetOpacity(position));
-      }
-      this->WindowedLookup = remappedLookup.GetPointer();
-    }
+    this->WindowedLookup = WindowedLookupOf(lookup, remapped, mapping, inverted);
     this->WindowedLookupSource = lookup;
     this->WindowedLookupSourceTime = lookup->GetMTime();
     this->WindowedLookupMapping = mapping;

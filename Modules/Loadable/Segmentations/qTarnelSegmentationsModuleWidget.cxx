@@ -141,6 +141,32 @@ QString nodeName(vtkKSDLNode* node)
 {
   return node && node->GetName() ? QString::fromUtf8(node->GetName()) : QString();
 }
+/// A new labelmap volume for the exported segments, named after the
+/// segmentation (and the segment when only one is exported), with its
+/// display nodes; null when the scene cannot make one.
+vtkKSDLLabelMapVolumeNode* NewExportLabelmap(vtkKSDLSegmentationNode* segmentationNode,
+  const std::vector<std::string>& segmentIDs, vtkKSDLScene* scene)
+{
+  std::string name = segmentationNode->GetName() ? segmentationNode->GetName() : "";
+  if (segmentIDs.size() == 1)
+  {
+    const char* segmentName = segmentationNode->GetSegmentation()->GetSegment(segmentIDs[0])->GetName();
+    name += std::string("-") + (segmentName ? segmentName : "");
+  }
+  name += "-label";
+  vtkKSDLScene* segmentationScene = segmentationNode->GetScene() ? segmentationNode->GetScene() : scene;
+  const std::string uniqueName = segmentationScene->GetUniqueNameByString(name.c_str());
+  vtkSmartPointer<vtkKSDLNode> newNode =
+    vtkSmartPointer<vtkKSDLNode>::Take(segmentationScene->CreateNodeByClass("vtkKSDLLabelMapVolumeNode"));
+  vtkKSDLLabelMapVolumeNode* labelmapNode =
+    vtkKSDLLabelMapVolumeNode::SafeDownCast(segmentationScene->AddNode(newNode));
+  if (labelmapNode)
+  {
+    labelmapNode->SetName(uniqueName.c_str());
+    labelmapNode->CreateDefaultDisplayNodes();
+  }
+  return labelmapNode;
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -160,6 +186,9 @@ public:
   void populateTerminologyContextComboBox();
   /// The selected segmentation (the selector's current node) when it is one.
   vtkKSDLSegmentationNode* selectedSegmentationNode() const;
+  /// Whether the export may go on when the segments reach outside the
+  /// reference volume (asked, unless the user said to remember the answer).
+  bool confirmCropOnExport(vtkKSDLVolumeNode* referenceVolume, const std::vector<std::string>& segmentIDs);
 
   /// The segmentation the panel shows and observes.
   vtkWeakPointer<vtkKSDLSegmentationNode> SegmentationNode;
@@ -721,6 +750,34 @@ void qTarnelSegmentationsModuleWidget::onImportExportApply()
   }
 }
 
+//-----------------------------------------------------------------------------
+bool qTarnelSegmentationsModuleWidgetPrivate::confirmCropOnExport(vtkKSDLVolumeNode* referenceVolume,
+  const std::vector<std::string>& segmentIDs)
+{
+  Q_Q(qTarnelSegmentationsModuleWidget);
+  vtkNew<vtkStringArray> ids;
+  for (const std::string& id : segmentIDs)
+  {
+    ids->InsertNextValue(id);
+  }
+  if (!vtkTarnelSegmentationsModuleLogic::IsEffectiveExentOutsideReferenceVolume(referenceVolume,
+        this->SegmentationNode, ids))
+  {
+    return true;
+  }
+  // Goes when answered (a remembered answer shows no box at all).
+  ctkMessageBox question(q);
+  question.setWindowTitle(qTarnelSegmentationsModuleWidget::tr("Export may erase data"));
+  question.setText(
+    qTarnelSegmentationsModuleWidget::tr("The current segmentation does not completely fit into the new geometry.\n"
+                                         "Do you want to crop the segmentation?\n"));
+  question.setIcon(QMessageBox::Warning);
+  question.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+  question.setDontShowAgainVisible(true);
+  question.setDontShowAgainSettingsKey("Segmentations/AlwaysCropDuringSegmentationNodeExport");
+  return question.exec() == QMessageBox::Ok;
+}
+
 bool qTarnelSegmentationsModuleWidget::exportFromCurrentSegmentation()
 {
   Q_D(qTarnelSegmentationsModuleWidget);
@@ -762,30 +819,9 @@ bool qTarnelSegmentationsModuleWidget::exportFromCurrentSegmentation()
 
   vtkKSDLVolumeNode* referenceVolume =
     vtkKSDLVolumeNode::SafeDownCast(d->KSDLNodeComboBox_ExportLabelmapReferenceVolume->currentNode());
-  if (referenceVolume)
+  if (referenceVolume && !d->confirmCropOnExport(referenceVolume, segmentIDs))
   {
-    vtkNew<vtkStringArray> ids;
-    for (const std::string& id : segmentIDs)
-    {
-      ids->InsertNextValue(id);
-    }
-    if (vtkTarnelSegmentationsModuleLogic::IsEffectiveExentOutsideReferenceVolume(referenceVolume, d->SegmentationNode,
-          ids))
-    {
-      // Goes when answered (a remembered answer shows no box at all).
-      ctkMessageBox question(this);
-      question.setWindowTitle(tr("Export may erase data"));
-      question.setText(tr("The current segmentation does not completely fit into the new geometry.\n"
-                          "Do you want to crop the segmentation?\n"));
-      question.setIcon(QMessageBox::Warning);
-      question.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-      question.setDontShowAgainVisible(true);
-      question.setDontShowAgainSettingsKey("Segmentations/AlwaysCropDuringSegmentationNodeExport");
-      if (question.exec() != QMessageBox::Ok)
-      {
-        return false;
-      }
-    }
+    return false;
   }
 
   const vtkIdType currentItem = d->SubjectHierarchyComboBox_ImportExport->currentItem();
@@ -807,25 +843,12 @@ bool qTarnelSegmentationsModuleWidget::exportFromCurrentSegmentation()
   vtkIdType createdFolder = vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
   if (d->radioButton_Labelmap->isChecked() && !labelmapNode)
   {
-    std::string name = segmentationNode->GetName() ? segmentationNode->GetName() : "";
-    if (segmentIDs.size() == 1)
-    {
-      const char* segmentName = segmentation->GetSegment(segmentIDs[0])->GetName();
-      name += std::string("-") + (segmentName ? segmentName : "");
-    }
-    name += "-label";
-    vtkKSDLScene* segmentationScene = segmentationNode->GetScene() ? segmentationNode->GetScene() : scene;
-    const std::string uniqueName = segmentationScene->GetUniqueNameByString(name.c_str());
-    vtkSmartPointer<vtkKSDLNode> newNode =
-      vtkSmartPointer<vtkKSDLNode>::Take(segmentationScene->CreateNodeByClass("vtkKSDLLabelMapVolumeNode"));
-    labelmapNode = vtkKSDLLabelMapVolumeNode::SafeDownCast(segmentationScene->AddNode(newNode));
+    labelmapNode = NewExportLabelmap(segmentationNode, segmentIDs, scene);
     if (!labelmapNode)
     {
       qCritical() << Q_FUNC_INFO << ": Failed to create a labelmap volume node";
       return false;
     }
-    labelmapNode->SetName(uniqueName.c_str());
-    labelmapNode->CreateDefaultDisplayNodes();
     createdLabelmap = labelmapNode;
     if (folderItem != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
     {

@@ -1,6 +1,7 @@
 #include "qTarnelSequencesModuleWidget.h"
 
 #include "qTarnelSequencesModule.h"
+#include "ui_qTarnelSequencesModuleWidget.h"
 
 #include <qKSDLSequenceBrowserPlayWidget.h>
 #include <qKSDLSequenceEditWidget.h>
@@ -67,7 +68,7 @@ const char* SequenceIDProperty = "KSDLNodeID";
 } // namespace
 
 //-----------------------------------------------------------------------------
-class qTarnelSequencesModuleWidgetPrivate
+class qTarnelSequencesModuleWidgetPrivate : public Ui_qTarnelSequencesModuleWidget
 {
   Q_DECLARE_PUBLIC(qTarnelSequencesModuleWidget);
 
@@ -88,30 +89,6 @@ public:
   vtkWeakPointer<vtkKSDLSequenceBrowserNode> ActiveBrowserNode;
   vtkWeakPointer<vtkKSDLSequenceNode> ObservedMasterSequence;
 
-  QTabWidget* mainTabWidget = nullptr;
-  QWidget* browseSequenceTab = nullptr;
-  QWidget* editSequenceTab = nullptr;
-  qKSDLNodeComboBox* KSDLNodeComboBox_ActiveBrowser = nullptr;
-  ctkCollapsibleButton* InputSection = nullptr;
-  qKSDLSequenceBrowserPlayWidget* sequenceBrowserPlayWidget = nullptr;
-  qKSDLSequenceBrowserSeekWidget* sequenceBrowserSeekWidget = nullptr;
-  ctkCollapsibleButton* SynchronizedBrowsingSection = nullptr;
-  qKSDLNodeComboBox* KSDLNodeComboBox_SynchronizeSequenceNode = nullptr;
-  QPushButton* pushButton_AddSequenceNode = nullptr;
-  QPushButton* pushButton_RemoveSequenceNode = nullptr;
-  QTableWidget* tableWidget_SynchronizedSequenceNodes = nullptr;
-  ctkCollapsibleButton* AdvancedSection = nullptr;
-  QCheckBox* checkBox_PlaybackItemSkippingEnabled = nullptr;
-  QCheckBox* checkBox_RecordMasterOnly = nullptr;
-  qKSDLNodeComboBox* KSDLNodeComboBox_MasterSequence = nullptr;
-  QComboBox* comboBox_RecordingSamplingMode = nullptr;
-  QComboBox* comboBox_IndexDisplayMode = nullptr;
-  QLineEdit* lineEdit_IndexDisplayFormat = nullptr;
-  qKSDLNodeComboBox* KSDLNodeComboBox_Sequence = nullptr;
-  qKSDLSequenceEditWidget* SequenceEditWidget = nullptr;
-  ctkCollapsibleButton* PlottingSection = nullptr;
-  QPushButton* pushButton_iCharting = nullptr;
-  ctkVTKChartView* ChartView_iCharting = nullptr;
   vtkSmartPointer<vtkTable> ChartTable;
   vtkWeakPointer<vtkKSDLCrosshairNode> CrosshairNode;
 
@@ -286,222 +263,13 @@ void qTarnelSequencesModuleWidgetPrivate::updateInteractiveCharting()
 //-----------------------------------------------------------------------------
 void qTarnelSequencesModuleWidgetPrivate::setupUi(qTarnelSequencesModuleWidget* widget)
 {
-  const char* context = "qTarnelSequencesModuleWidget";
-  auto tr = [context](const char* text) { return QCoreApplication::translate(context, text); };
-  if (widget->objectName().isEmpty())
-  {
-    widget->setObjectName("qTarnelSequencesModuleWidget");
-  }
-  widget->setWindowTitle(tr("Sequences"));
-  widget->resize(419, 507);
-  QVBoxLayout* verticalLayout = new QVBoxLayout(widget);
-  verticalLayout->setObjectName("verticalLayout");
-  this->mainTabWidget = new QTabWidget(widget);
-  this->mainTabWidget->setObjectName("mainTabWidget");
+  this->Ui_qTarnelSequencesModuleWidget::setupUi(widget);
   // A tab widget asks for the width of its widest page, shown or not: the
   // panel takes the width the pages need at least (their rows break), not
   // the width the edit page's rows would like.
   this->mainTabWidget->setSizePolicy(QSizePolicy::Ignored, this->mainTabWidget->sizePolicy().verticalPolicy());
-  verticalLayout->addWidget(this->mainTabWidget);
-
-  // Browse
-  this->browseSequenceTab = new QWidget;
-  this->browseSequenceTab->setObjectName("browseSequenceTab");
-  QVBoxLayout* browseLayout = new QVBoxLayout(this->browseSequenceTab);
-  browseLayout->setObjectName("verticalLayout_4");
-  // A label with its object name, as scripts find the panel's controls.
-  auto label = [](const QString& text, const char* name) {
-    QLabel* created = new QLabel(text);
-    created->setObjectName(name);
-    return created;
-  };
-  QHBoxLayout* browserRow = new QHBoxLayout;
-  browserRow->setObjectName("horizontalLayout_7");
-  browserRow->addWidget(label(tr("Sequence browser:"), "label"));
-  this->KSDLNodeComboBox_ActiveBrowser = new qKSDLNodeComboBox;
-  this->KSDLNodeComboBox_ActiveBrowser->setObjectName("KSDLNodeComboBox_ActiveBrowser");
-  this->KSDLNodeComboBox_ActiveBrowser->setNodeTypes(QStringList() << "vtkKSDLSequenceBrowserNode");
-  this->KSDLNodeComboBox_ActiveBrowser->setRenameEnabled(true);
-  this->KSDLNodeComboBox_ActiveBrowser->setBaseName(tr("SequenceBrowser"));
-  browserRow->addWidget(this->KSDLNodeComboBox_ActiveBrowser, 1);
-  browseLayout->addLayout(browserRow);
-
-  this->InputSection = new ctkCollapsibleButton;
-  this->InputSection->setObjectName("InputSection");
-  this->InputSection->setText(tr("Browsing"));
-  this->InputSection->setCollapsedHeight(6);
-  QGridLayout* inputLayout = new QGridLayout(this->InputSection);
-  inputLayout->setObjectName("gridLayout");
-  this->sequenceBrowserPlayWidget = new qKSDLSequenceBrowserPlayWidget;
-  this->sequenceBrowserPlayWidget->setObjectName("sequenceBrowserPlayWidget");
-  inputLayout->addWidget(this->sequenceBrowserPlayWidget, 2, 0, 1, 2);
-  this->sequenceBrowserSeekWidget = new qKSDLSequenceBrowserSeekWidget;
-  this->sequenceBrowserSeekWidget->setObjectName("sequenceBrowserSeekWidget");
-  inputLayout->addWidget(this->sequenceBrowserSeekWidget, 3, 0, 1, 2);
-  browseLayout->addWidget(this->InputSection);
-
-  this->SynchronizedBrowsingSection = new ctkCollapsibleButton;
-  this->SynchronizedBrowsingSection->setObjectName("SynchronizedBrowsingSection");
-  this->SynchronizedBrowsingSection->setText(tr("Synchronized nodes"));
-  this->SynchronizedBrowsingSection->setCollapsedHeight(6);
-  QVBoxLayout* synchronizedLayout = new QVBoxLayout(this->SynchronizedBrowsingSection);
-  synchronizedLayout->setObjectName("verticalLayout_5");
-  QHBoxLayout* addRow = new QHBoxLayout;
-  addRow->setObjectName("horizontalLayout_9");
-  {
-    const QMargins margins = addRow->contentsMargins();
-    addRow->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
-  }
-  this->KSDLNodeComboBox_SynchronizeSequenceNode = new qKSDLNodeComboBox;
-  this->KSDLNodeComboBox_SynchronizeSequenceNode->setObjectName("KSDLNodeComboBox_SynchronizeSequenceNode");
-  this->KSDLNodeComboBox_SynchronizeSequenceNode->setNodeTypes(QStringList() << "vtkKSDLSequenceNode");
-  this->KSDLNodeComboBox_SynchronizeSequenceNode->setShowChildNodeTypes(false);
-  this->KSDLNodeComboBox_SynchronizeSequenceNode->setNoneEnabled(true);
-  this->KSDLNodeComboBox_SynchronizeSequenceNode->setNoneDisplay(tr("(new sequence)"));
-  this->KSDLNodeComboBox_SynchronizeSequenceNode->setAddEnabled(false);
-  this->KSDLNodeComboBox_SynchronizeSequenceNode->setRemoveEnabled(false);
-  addRow->addWidget(this->KSDLNodeComboBox_SynchronizeSequenceNode, 1);
-  this->pushButton_AddSequenceNode = new QPushButton;
-  this->pushButton_AddSequenceNode->setObjectName("pushButton_AddSequenceNode");
-  this->pushButton_AddSequenceNode->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  this->pushButton_AddSequenceNode->setToolTip(tr("Add the selected sequence to the browser."));
-  addRow->addWidget(this->pushButton_AddSequenceNode);
-  this->pushButton_RemoveSequenceNode = new QPushButton;
-  this->pushButton_RemoveSequenceNode->setObjectName("pushButton_RemoveSequenceNode");
-  this->pushButton_RemoveSequenceNode->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  this->pushButton_RemoveSequenceNode->setToolTip(tr("Remove the selected sequence(s) from the browser."));
-  addRow->addWidget(this->pushButton_RemoveSequenceNode);
-  synchronizedLayout->addLayout(addRow);
-  this->tableWidget_SynchronizedSequenceNodes = new QTableWidget(0, NumberOfColumns);
-  this->tableWidget_SynchronizedSequenceNodes->setObjectName("tableWidget_SynchronizedSequenceNodes");
-  this->tableWidget_SynchronizedSequenceNodes->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  this->tableWidget_SynchronizedSequenceNodes->horizontalHeader()->setCascadingSectionResizes(true);
-  const struct
-  {
-    const char* Text;
-    const char* Icon;
-    const char* ToolTip;
-  } headers[NumberOfColumns] = {
-    { "Sequence", nullptr, "The sequence node's name." },
-    { "Proxy node", nullptr, "The \"proxy\" node for the sequence (the node to playback into or record from)." },
-    { "", ":/Icons/zrVcrPlay24.png",
-      "<html><head/><body><p>Playback - update proxy node with sequence node contents during playback.</p></body></html>" },
-    { "", ":/Icons/VcrRecord16.png",
-      "<html><head/><body><p>Record - save proxy node changes into sequence node during recording.</p></body></html>" },
-    { "Rename", nullptr,
-      "<html><head/><body><p>Set the proxy node name using sequence node name and index value.</p></body></html>" },
-    { "Save changes", nullptr,
-      "<html><head/><body><p>Save the proxy node current state into the sequence when not in playback or recording "
-      "mode.</p></body></html>" },
-  };
-  for (int column = 0; column < NumberOfColumns; ++column)
-  {
-    QTableWidgetItem* item = new QTableWidgetItem(tr(headers[column].Text));
-    if (headers[column].Icon)
-    {
-      item->setIcon(QIcon(headers[column].Icon));
-    }
-    item->setToolTip(tr(headers[column].ToolTip));
-    this->tableWidget_SynchronizedSequenceNodes->setHorizontalHeaderItem(column, item);
-  }
-  synchronizedLayout->addWidget(this->tableWidget_SynchronizedSequenceNodes);
-  browseLayout->addWidget(this->SynchronizedBrowsingSection);
-
-  this->PlottingSection = new ctkCollapsibleButton;
-  this->PlottingSection->setObjectName("PlottingSection");
-  this->PlottingSection->setText(tr("Plotting"));
-  this->PlottingSection->setCollapsedHeight(6);
-  this->PlottingSection->setCollapsed(true);
-  QGridLayout* plottingLayout = new QGridLayout(this->PlottingSection);
-  plottingLayout->setObjectName("gridLayout_2");
-  this->pushButton_iCharting = new QPushButton(tr("Enable interactive charting"));
-  this->pushButton_iCharting->setObjectName("pushButton_iCharting");
-  this->pushButton_iCharting->setCheckable(true);
-  plottingLayout->addWidget(this->pushButton_iCharting, 0, 0);
-  this->ChartView_iCharting = new ctkVTKChartView;
-  this->ChartView_iCharting->setObjectName("ChartView_iCharting");
-  QSizePolicy chartPolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
-  chartPolicy.setVerticalStretch(1);
-  this->ChartView_iCharting->setSizePolicy(chartPolicy);
-  this->ChartView_iCharting->setMinimumHeight(160);
-  plottingLayout->addWidget(this->ChartView_iCharting, 1, 0);
-  browseLayout->addWidget(this->PlottingSection);
-
-  this->AdvancedSection = new ctkCollapsibleButton;
-  this->AdvancedSection->setObjectName("AdvancedSection");
-  this->AdvancedSection->setText(tr("Advanced"));
-  this->AdvancedSection->setCollapsedHeight(6);
-  this->AdvancedSection->setCollapsed(true);
-  QFormLayout* advancedLayout = new QFormLayout(this->AdvancedSection);
-  advancedLayout->setObjectName("formLayout_2");
-  advancedLayout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  this->checkBox_PlaybackItemSkippingEnabled = new QCheckBox;
-  this->checkBox_PlaybackItemSkippingEnabled->setObjectName("checkBox_PlaybackItemSkippingEnabled");
-  this->checkBox_PlaybackItemSkippingEnabled->setToolTip(
-    tr("If checked, items may be skipped during playback to reach the requested frame rate. If not checked then each "
-       "item is displayed during playback but the playback speed may be lower than requested."));
-  advancedLayout->addRow(label(tr("Enable item skip during playback:"), "label_PlaybackItemSkippingEnabled"),
-    this->checkBox_PlaybackItemSkippingEnabled);
-  this->checkBox_RecordMasterOnly = new QCheckBox;
-  this->checkBox_RecordMasterOnly->setObjectName("checkBox_RecordMasterOnly");
-  advancedLayout->addRow(label(tr("Record on master node only:"), "label_RecordMasterOnly"),
-    this->checkBox_RecordMasterOnly);
-  this->KSDLNodeComboBox_MasterSequence = new qKSDLNodeComboBox;
-  this->KSDLNodeComboBox_MasterSequence->setObjectName("KSDLNodeComboBox_MasterSequence");
-  this->KSDLNodeComboBox_MasterSequence->setNodeTypes(QStringList() << "vtkKSDLSequenceNode");
-  this->KSDLNodeComboBox_MasterSequence->setNoneEnabled(false);
-  this->KSDLNodeComboBox_MasterSequence->setAddEnabled(false);
-  this->KSDLNodeComboBox_MasterSequence->setRemoveEnabled(true);
-  this->KSDLNodeComboBox_MasterSequence->setRenameEnabled(true);
-  advancedLayout->addRow(label(tr("Master node:"), "label_MasterSequence"), this->KSDLNodeComboBox_MasterSequence);
-  this->comboBox_RecordingSamplingMode = new QComboBox;
-  this->comboBox_RecordingSamplingMode->setObjectName("comboBox_RecordingSamplingMode");
-  this->comboBox_RecordingSamplingMode->addItems(QStringList() << tr("Maximum") << tr("Limited to playback rate"));
-  advancedLayout->addRow(label(tr("Recording sampling mode:"), "label_RecordingFrameRate"),
-    this->comboBox_RecordingSamplingMode);
-  this->comboBox_IndexDisplayMode = new QComboBox;
-  this->comboBox_IndexDisplayMode->setObjectName("comboBox_IndexDisplayMode");
-  this->comboBox_IndexDisplayMode->addItems(QStringList() << tr("Index") << tr("Index value"));
-  advancedLayout->addRow(label(tr("Index display:"), "label_IndexDisplayMode"), this->comboBox_IndexDisplayMode);
-  this->lineEdit_IndexDisplayFormat = new QLineEdit;
-  this->lineEdit_IndexDisplayFormat->setObjectName("lineEdit_IndexDisplayFormat");
-  this->lineEdit_IndexDisplayFormat->setToolTip(
-    tr("Display index string in SPRINTF format. Only the first conversion specification is replaced. Available "
-       "specifiers are: fFgGeEs."));
-  advancedLayout->addRow(label(tr("Index display format:"), "label_IndexDisplayDecimals"),
-    this->lineEdit_IndexDisplayFormat);
-  browseLayout->addWidget(this->AdvancedSection);
-  browseLayout->addStretch(1);
-  this->mainTabWidget->addTab(this->browseSequenceTab, tr("Browse"));
-
-  // Edit
-  this->editSequenceTab = new QWidget;
-  this->editSequenceTab->setObjectName("editSequenceTab");
-  QVBoxLayout* editLayout = new QVBoxLayout(this->editSequenceTab);
-  editLayout->setObjectName("verticalLayout_3");
-  QFormLayout* formLayout = new QFormLayout;
-  formLayout->setObjectName("formLayout");
-  {
-    const QMargins margins = formLayout->contentsMargins();
-    formLayout->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
-  }
-  this->KSDLNodeComboBox_Sequence = new qKSDLNodeComboBox;
-  this->KSDLNodeComboBox_Sequence->setObjectName("KSDLNodeComboBox_Sequence");
-  this->KSDLNodeComboBox_Sequence->setNodeTypes(QStringList() << "vtkKSDLSequenceNode");
-  this->KSDLNodeComboBox_Sequence->setNoneEnabled(false);
-  this->KSDLNodeComboBox_Sequence->setEditEnabled(true);
-  this->KSDLNodeComboBox_Sequence->setRenameEnabled(true);
-  formLayout->addRow(label(tr("Sequence:"), "Label_ActiveNode"), this->KSDLNodeComboBox_Sequence);
-  this->SequenceEditWidget = new qKSDLSequenceEditWidget;
-  this->SequenceEditWidget->setObjectName("SequenceEditWidget");
-  formLayout->addRow(this->SequenceEditWidget);
   QObject::connect(widget, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->SequenceEditWidget,
     SLOT(setKSDLScene(vtkKSDLScene*)));
-  editLayout->addLayout(formLayout);
-  editLayout->addStretch(1);
-  this->mainTabWidget->addTab(this->editSequenceTab, tr("Edit"));
-  this->mainTabWidget->setCurrentIndex(0);
-
   for (qKSDLNodeComboBox* selector :
     { this->KSDLNodeComboBox_ActiveBrowser, this->KSDLNodeComboBox_SynchronizeSequenceNode,
       this->KSDLNodeComboBox_MasterSequence, this->KSDLNodeComboBox_Sequence })

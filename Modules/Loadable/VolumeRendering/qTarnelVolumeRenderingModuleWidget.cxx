@@ -56,12 +56,77 @@ public:
   vtkKSDLVolumeRenderingDisplayNode* createVolumeRenderingDisplayNode(vtkKSDLVolumeNode* volume);
   /// The 3D views the display node is shown in.
   QList<vtkKSDLViewNode*> viewsOfDisplayNode(vtkKSDLVolumeRenderingDisplayNode* displayNode) const;
+  /// The clipping section from the display node, without writing back.
+  void updateClippingSection(vtkKSDLVolumeRenderingDisplayNode* displayNode);
 
   QMap<QString, qTarnelVolumeRenderingPropertiesWidget*> RenderingMethodWidgets;
   vtkWeakPointer<vtkKSDLVolumeRenderingDisplayNode> ObservedDisplayNode;
   vtkWeakPointer<vtkKSDLVolumePropertyNode> ObservedVolumePropertyNode;
   vtkWeakPointer<vtkKSDLMarkupsROINode> ObservedROINode;
 };
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumeRenderingModuleWidgetPrivate::updateClippingSection(vtkKSDLVolumeRenderingDisplayNode* displayNode)
+{
+  Q_Q(qTarnelVolumeRenderingModuleWidget);
+  vtkKSDLClipNode* clipNode = displayNode ? displayNode->GetClipNode() : nullptr;
+  {
+    const QSignalBlocker blocker(this->ClipNodeSelector);
+    this->ClipNodeSelector->setCurrentNode(clipNode);
+  }
+  {
+    const QSignalBlocker blocker(this->KSDLClipNodeWidget);
+    this->KSDLClipNodeWidget->setKSDLClipNode(clipNode);
+  }
+  this->ClippingLabel->setEnabled(clipNode != nullptr);
+  {
+    const QSignalBlocker blocker(this->ClippingCheckBox);
+    this->ClippingCheckBox->setEnabled(clipNode != nullptr);
+    this->ClippingCheckBox->setChecked(displayNode && displayNode->GetClipping());
+  }
+  this->SoftEdgeLabel->setEnabled(clipNode != nullptr);
+  {
+    const QSignalBlocker blocker(this->ClippingSoftEdgeSlider);
+    this->ClippingSoftEdgeSlider->setEnabled(clipNode != nullptr);
+    this->ClippingSoftEdgeSlider->setValue(displayNode ? displayNode->GetClippingSoftEdgeVoxels() : 0.0);
+  }
+  {
+    const QSignalBlocker blocker(this->ClippingBlankVoxelValueAutoCheckBox);
+    this->ClippingBlankVoxelValueAutoCheckBox->setEnabled(clipNode != nullptr);
+    this->ClippingBlankVoxelValueAutoCheckBox->setChecked(displayNode && displayNode->GetAutoClippingBlankVoxelValue());
+  }
+  this->BlankVoxelValueLabel->setEnabled(clipNode != nullptr);
+  {
+    const QSignalBlocker blocker(this->ClippingBlankVoxelValueSlider);
+    this->ClippingBlankVoxelValueSlider->setEnabled(displayNode && !displayNode->GetAutoClippingBlankVoxelValue());
+    this->ClippingBlankVoxelValueSlider->setValue(displayNode ? displayNode->GetClippingBlankVoxelValue() : 0.0);
+  }
+
+  vtkNew<vtkKSDLMessageCollection> messages;
+  QString info;
+  QStyle::StandardPixmap icon = QStyle::SP_MessageBoxInformation;
+  if (displayNode)
+  {
+    if (!displayNode->GetClipping())
+    {
+      info = qTarnelVolumeRenderingModuleWidget::tr("Clipping disabled.");
+    }
+    else if (displayNode->IsFastClippingAvailable(messages))
+    {
+      info = qTarnelVolumeRenderingModuleWidget::tr("Using fast clipping method.");
+    }
+    else
+    {
+      info = qTarnelVolumeRenderingModuleWidget::tr("Using slow clipping method.\n%1")
+               .arg(QString::fromStdString(messages->GetAllMessagesAsString()));
+      icon = QStyle::SP_MessageBoxWarning;
+    }
+  }
+  this->ClippingInfoLabel->setText(info);
+  this->ClippingExpandInfoButton->setIcon(q->style()->standardIcon(icon));
+  this->ClippingInfoLabel->setEnabled(clipNode != nullptr);
+  this->ClippingExpandInfoButton->setEnabled(clipNode != nullptr);
+}
 
 //-----------------------------------------------------------------------------
 void qTarnelVolumeRenderingModuleWidgetPrivate::setupUi(qTarnelVolumeRenderingModuleWidget* widget)
@@ -456,63 +521,7 @@ void qTarnelVolumeRenderingModuleWidget::updateWidgetFromKSDL()
   }
   d->IgnoreVolumesThresholdCheckBox->setChecked(displayNode && displayNode->GetIgnoreVolumeDisplayNodeThreshold());
 
-  // Clipping, without writing back.
-  vtkKSDLClipNode* clipNode = displayNode ? displayNode->GetClipNode() : nullptr;
-  {
-    const QSignalBlocker blocker(d->ClipNodeSelector);
-    d->ClipNodeSelector->setCurrentNode(clipNode);
-  }
-  {
-    const QSignalBlocker blocker(d->KSDLClipNodeWidget);
-    d->KSDLClipNodeWidget->setKSDLClipNode(clipNode);
-  }
-  d->ClippingLabel->setEnabled(clipNode != nullptr);
-  {
-    const QSignalBlocker blocker(d->ClippingCheckBox);
-    d->ClippingCheckBox->setEnabled(clipNode != nullptr);
-    d->ClippingCheckBox->setChecked(displayNode && displayNode->GetClipping());
-  }
-  d->SoftEdgeLabel->setEnabled(clipNode != nullptr);
-  {
-    const QSignalBlocker blocker(d->ClippingSoftEdgeSlider);
-    d->ClippingSoftEdgeSlider->setEnabled(clipNode != nullptr);
-    d->ClippingSoftEdgeSlider->setValue(displayNode ? displayNode->GetClippingSoftEdgeVoxels() : 0.0);
-  }
-  {
-    const QSignalBlocker blocker(d->ClippingBlankVoxelValueAutoCheckBox);
-    d->ClippingBlankVoxelValueAutoCheckBox->setEnabled(clipNode != nullptr);
-    d->ClippingBlankVoxelValueAutoCheckBox->setChecked(displayNode && displayNode->GetAutoClippingBlankVoxelValue());
-  }
-  d->BlankVoxelValueLabel->setEnabled(clipNode != nullptr);
-  {
-    const QSignalBlocker blocker(d->ClippingBlankVoxelValueSlider);
-    d->ClippingBlankVoxelValueSlider->setEnabled(displayNode && !displayNode->GetAutoClippingBlankVoxelValue());
-    d->ClippingBlankVoxelValueSlider->setValue(displayNode ? displayNode->GetClippingBlankVoxelValue() : 0.0);
-  }
-
-  vtkNew<vtkKSDLMessageCollection> messages;
-  QString info;
-  QStyle::StandardPixmap icon = QStyle::SP_MessageBoxInformation;
-  if (displayNode)
-  {
-    if (!displayNode->GetClipping())
-    {
-      info = tr("Clipping disabled.");
-    }
-    else if (displayNode->IsFastClippingAvailable(messages))
-    {
-      info = tr("Using fast clipping method.");
-    }
-    else
-    {
-      info = tr("Using slow clipping method.\n%1").arg(QString::fromStdString(messages->GetAllMessagesAsString()));
-      icon = QStyle::SP_MessageBoxWarning;
-    }
-  }
-  d->ClippingInfoLabel->setText(info);
-  d->ClippingExpandInfoButton->setIcon(this->style()->standardIcon(icon));
-  d->ClippingInfoLabel->setEnabled(clipNode != nullptr);
-  d->ClippingExpandInfoButton->setEnabled(clipNode != nullptr);
+  d->updateClippingSection(displayNode);
 }
 
 //-----------------------------------------------------------------------------

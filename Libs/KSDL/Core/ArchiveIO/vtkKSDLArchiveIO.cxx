@@ -419,6 +419,46 @@ bool Zip(const std::string& zipFileName, const std::string& directoryToZip, vtkK
   return true;
 }
 
+/// Takes the path of an entry into the files and folders seen so far; the
+/// reason it is refused when it conflicts with them (a path used twice, a
+/// file used as a folder), empty when taken.
+std::string TakePath(const std::string& relative, bool isDirectory, std::set<std::string>& files,
+  std::set<std::string>& directories)
+{
+  std::string reason;
+  std::string parent;
+  std::stringstream components(relative);
+  std::string component;
+  std::vector<std::string> parents;
+  while (std::getline(components, component, '/'))
+  {
+    parent += parent.empty() ? component : "/" + component;
+    parents.push_back(parent);
+  }
+  parents.pop_back();
+  for (const std::string& folder : parents)
+  {
+    if (files.count(folder))
+    {
+      reason = Tr("'%1' is a file of the archive and cannot be a folder", { folder });
+    }
+  }
+  if (reason.empty() && !isDirectory && (files.count(relative) || directories.count(relative)))
+  {
+    reason = Tr("the path appears more than once in the archive");
+  }
+  if (reason.empty() && isDirectory && files.count(relative))
+  {
+    reason = Tr("the path appears more than once in the archive");
+  }
+  if (reason.empty())
+  {
+    directories.insert(parents.begin(), parents.end());
+    (isDirectory ? directories : files).insert(relative);
+  }
+  return reason;
+}
+
 /// First pass: reads every entry and all its data, writing nothing, and
 /// refuses the archive when any entry is unsafe, conflicts with another,
 /// holds more than the archive can, or is damaged; then checks that the
@@ -472,37 +512,7 @@ bool CheckEntries(const std::string& zipFileName, const std::string& destination
     }
     if (reason.empty() && !relative.empty())
     {
-      // Conflicts: a path used twice, a file used as a folder.
-      std::string parent;
-      std::stringstream components(relative);
-      std::string component;
-      std::vector<std::string> parents;
-      while (std::getline(components, component, '/'))
-      {
-        parent += parent.empty() ? component : "/" + component;
-        parents.push_back(parent);
-      }
-      parents.pop_back();
-      for (const std::string& folder : parents)
-      {
-        if (files.count(folder))
-        {
-          reason = Tr("'%1' is a file of the archive and cannot be a folder", { folder });
-        }
-      }
-      if (reason.empty() && !isDirectory && (files.count(relative) || directories.count(relative)))
-      {
-        reason = Tr("the path appears more than once in the archive");
-      }
-      if (reason.empty() && isDirectory && files.count(relative))
-      {
-        reason = Tr("the path appears more than once in the archive");
-      }
-      if (reason.empty())
-      {
-        directories.insert(parents.begin(), parents.end());
-        (isDirectory ? directories : files).insert(relative);
-      }
+      reason = TakePath(relative, isDirectory, files, directories);
     }
     if (!reason.empty())
     {
@@ -577,6 +587,73 @@ bool CheckEntries(const std::string& zipFileName, const std::string& destination
   return true;
 }
 
+/// Creates the folders of a relative path below the root, refusing links;
+/// the folders it made are added to createdDirectories.
+bool MakeFolders(const fs::path& root, const std::string& relative, std::vector<fs::path>& createdDirectories,
+  std::string& problem)
+{
+  std::error_code error;
+  fs::path folder = root;
+  for (const fs::path& component : fs::path(relative))
+  {
+    folder /= component;
+    const fs::file_status status = fs::symlink_status(folder, error);
+    if (fs::is_symlink(status))
+    {
+      problem = Tr("'%1' in the destination folder is a link", { folder.string() });
+      return false;
+    }
+    if (!fs::exists(status))
+    {
+      if (!fs::create_directory(folder, error) && error)
+      {
+        problem = error.message();
+        return false;
+      }
+      createdDirectories.push_back(folder);
+    }
+    else if (!fs::is_directory(status))
+    {
+      problem = Tr("'%1' in the destination folder is not a folder", { folder.string() });
+      return false;
+    }
+  }
+  const fs::path resolved = fs::canonical(folder, error);
+  if (error || !IsInside(resolved, root))
+  {
+    problem = Tr("'%1' lies outside the destination folder", { folder.string() });
+    return false;
+  }
+  return true;
+}
+
+/// Copies the data of the current entry into the open file; the status of
+/// the archive's last read (ARCHIVE_EOF when all was read), writeFailed set
+/// when a write failed (errno tells why).
+int CopyEntryData(struct archive* archive, int descriptor, bool& writeFailed)
+{
+  const void* block = nullptr;
+  size_t blockSize = 0;
+  la_int64_t offset = 0;
+  int dataStatus = ARCHIVE_OK;
+  while (!writeFailed && (dataStatus = archive_read_data_block(archive, &block, &blockSize, &offset)) == ARCHIVE_OK)
+  {
+    const char* data = static_cast<const char*>(block);
+    size_t done = 0;
+    while (done < blockSize)
+    {
+      const ssize_t count = ::pwrite(descriptor, data + done, blockSize - done, offset + static_cast<la_int64_t>(done));
+      if (count <= 0)
+      {
+        writeFailed = true;
+        break;
+      }
+      done += static_cast<size_t>(count);
+    }
+  }
+  return dataStatus;
+}
+
 /// Second pass: writes the planned entries below \a destinationDirectory,
 /// never following a link and checking the resolved folder of every file;
 /// what a failure leaves half-written is removed again.
@@ -629,42 +706,6 @@ bool WriteEntries(const std::string& zipFileName, const std::string& destination
     return fail(Tr("Cannot open folder '%1': %2", { destinationDirectory, error.message() }));
   }
 
-  // Creates the folders of a relative path below the root, refusing links.
-  auto makeFolders = [&](const std::string& relative, std::string& problem) {
-    fs::path folder = root;
-    for (const fs::path& component : fs::path(relative))
-    {
-      folder /= component;
-      const fs::file_status status = fs::symlink_status(folder, error);
-      if (fs::is_symlink(status))
-      {
-        problem = Tr("'%1' in the destination folder is a link", { folder.string() });
-        return false;
-      }
-      if (!fs::exists(status))
-      {
-        if (!fs::create_directory(folder, error) && error)
-        {
-          problem = error.message();
-          return false;
-        }
-        createdDirectories.push_back(folder);
-      }
-      else if (!fs::is_directory(status))
-      {
-        problem = Tr("'%1' in the destination folder is not a folder", { folder.string() });
-        return false;
-      }
-    }
-    const fs::path resolved = fs::canonical(folder, error);
-    if (error || !IsInside(resolved, root))
-    {
-      problem = Tr("'%1' lies outside the destination folder", { folder.string() });
-      return false;
-    }
-    return true;
-  };
-
   ArchiveReader reader;
   if (!reader.Open(zipFileName))
   {
@@ -700,14 +741,15 @@ bool WriteEntries(const std::string& zipFileName, const std::string& destination
     std::string problem;
     if (planned.IsDirectory)
     {
-      if (!makeFolders(relative, problem))
+      if (!MakeFolders(root, relative, createdDirectories, problem))
       {
         return fail(Tr("Cannot extract '%1': %2", { relative, problem }));
       }
       continue;
     }
     const fs::path relativePath(relative);
-    if (relativePath.has_parent_path() && !makeFolders(relativePath.parent_path().string(), problem))
+    if (relativePath.has_parent_path() &&
+        !MakeFolders(root, relativePath.parent_path().string(), createdDirectories, problem))
     {
       return fail(Tr("Cannot extract '%1': %2", { relative, problem }));
     }
@@ -722,28 +764,8 @@ bool WriteEntries(const std::string& zipFileName, const std::string& destination
     {
       createdFiles.push_back(target);
     }
-    const void* block = nullptr;
-    size_t blockSize = 0;
-    la_int64_t offset = 0;
-    int dataStatus = ARCHIVE_OK;
     bool writeFailed = false;
-    while (
-      !writeFailed && (dataStatus = archive_read_data_block(reader.Archive, &block, &blockSize, &offset)) == ARCHIVE_OK)
-    {
-      const char* data = static_cast<const char*>(block);
-      size_t done = 0;
-      while (done < blockSize)
-      {
-        const ssize_t count =
-          ::pwrite(descriptor, data + done, blockSize - done, offset + static_cast<la_int64_t>(done));
-        if (count <= 0)
-        {
-          writeFailed = true;
-          break;
-        }
-        done += static_cast<size_t>(count);
-      }
-    }
+    const int dataStatus = CopyEntryData(reader.Archive, descriptor, writeFailed);
     const int writeErrno = errno;
     const bool closed = ::close(descriptor) == 0;
     if (writeFailed || !closed)

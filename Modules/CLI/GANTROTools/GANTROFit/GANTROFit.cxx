@@ -252,6 +252,267 @@ bool WriteMetricLog(const std::string& logFileReport, const std::string& costMet
   }
   return true;
 }
+/// The iterations of each phase: one per phase, or one value for all of
+/// them; false (with a message) for any other count.
+bool IterationsPerPhase(const std::vector<int>& numberOfIterations, size_t phases, std::vector<int>& iterations)
+{
+  iterations = numberOfIterations;
+  if (iterations.size() != phases)
+  {
+    if (iterations.size() == 1)
+    {
+      iterations.assign(phases, iterations[0]);
+    }
+    else
+    {
+      std::cerr << "The numberOfIterations array must match the length of the transformType"
+                << "length, or have a single value that is used for all registration phases." << std::endl;
+      return false;
+    }
+  }
+  return true;
+}
+
+/// Throws when the phases are not in rank order (rigid before affine before
+/// B-spline), after printing the refusal.
+void CheckPhaseOrder(const std::vector<std::string>& localTransformType)
+{
+  try
+  {
+    itk::ValidateTransformRankOrdering(localTransformType);
+  }
+  catch (itk::ExceptionObject& error)
+  {
+    std::cout << "Exception Object caught: " << std::endl;
+    error.Print(std::cout);
+    std::cout << std::endl;
+    throw;
+  }
+}
+
+/// The names of the transform outputs and the volume output.
+struct OutputNames
+{
+  const std::string& LinearTransform;
+  const std::string& BSplineTransform;
+  const std::string& OutputTransform;
+  const std::string& StrippedOutputTransform;
+  const std::string& OutputVolume;
+};
+
+/// What the command line asks the run to do.
+struct RunPlan
+{
+  std::vector<int> GridSize;
+  std::vector<std::string> TransformTypes;
+  std::string OutputTransform;
+  std::vector<int> Iterations;
+};
+
+/// The plan of the run from the command line, checked in this order: the
+/// B-spline grid, the phases, the output transform against the phases (and at
+/// least one output), the iterations per phase and, without an initializer,
+/// the order of the phases. EXIT_SUCCESS, or the status the run ends with.
+int PlanRun(const std::vector<int>& splineGridSize, const PhaseSwitches& switches,
+  const std::vector<std::string>& transformType, const std::string& initialTransform,
+  const std::string& initializeTransformMode, const OutputNames& outputs, const std::vector<int>& numberOfIterations,
+  RunPlan& plan)
+{
+  if (!GridSize(splineGridSize, plan.GridSize))
+  {
+    return EXIT_FAILURE;
+  }
+  if (!Phases(switches, transformType, initialTransform, initializeTransformMode, plan.TransformTypes))
+  {
+    return EXIT_FAILURE;
+  }
+  const int outputStatus = OutputTransform(outputs.LinearTransform, outputs.BSplineTransform, outputs.OutputTransform,
+    outputs.StrippedOutputTransform, outputs.OutputVolume, plan.TransformTypes, plan.OutputTransform);
+  if (outputStatus != EXIT_SUCCESS)
+  {
+    return outputStatus;
+  }
+  if (!IterationsPerPhase(numberOfIterations, plan.TransformTypes.size(), plan.Iterations))
+  {
+    return EXIT_FAILURE;
+  }
+  if (initializeTransformMode == "Off")
+  {
+    CheckPhaseOrder(plan.TransformTypes);
+  }
+  return EXIT_SUCCESS;
+}
+
+/// The transform the registration starts from: the one read from the file,
+/// or none.
+CompositeTransformType::Pointer InitialTransform(const std::string& initialTransform)
+{
+  CompositeTransformType::Pointer initial;
+  if (!initialTransform.empty())
+  {
+    const CompositeTransformType::TransformType::Pointer read = itk::ReadTransformFromDisk(initialTransform);
+    if (read.IsNull())
+    {
+      // A transform of a type the reader cannot hand over: a failed run,
+      // not an empty composite to start from.
+      itkGenericExceptionMacro(<< "ERROR: The initial transform " << initialTransform
+                               << " is of a type the registration cannot start from.");
+    }
+    initial = CompositeTransformType::New();
+    initial->AddTransform(read);
+  }
+  return initial;
+}
+
+/// Runs the registration; false (with the toolkit's message) when it fails.
+bool Register(itk::GANTROFitHelper* fit)
+{
+  try
+  {
+    fit->Update();
+  }
+  catch (itk::ExceptionObject& error)
+  {
+    std::cerr << "Exception during registration: " << std::endl;
+    std::cerr << error << std::endl;
+    return false;
+  }
+  return true;
+}
+
+/// The images registered: the first pair, the second pair when both of its
+/// files are given.
+struct ImagePairs
+{
+  ImageType::Pointer Fixed;
+  ImageType::Pointer Moving;
+  ImageType::Pointer Fixed2;
+  ImageType::Pointer Moving2;
+};
+
+/// Reads the image pairs and median-filters the first one; a missing or
+/// negative radius counts as 0.
+ImagePairs ReadImages(const std::string& fixedVolume, const std::string& movingVolume, const std::string& fixedVolume2,
+  const std::string& movingVolume2, int fixedVolumeTimeIndex, int movingVolumeTimeIndex,
+  const std::vector<int>& medianFilterSize)
+{
+  ImagePairs images;
+  images.Fixed = gantro_fit::ReadFrame(fixedVolume, fixedVolumeTimeIndex, "Original Fixed image origin");
+  images.Moving = gantro_fit::ReadFrame(movingVolume, movingVolumeTimeIndex, nullptr);
+  if (!fixedVolume2.empty() && !movingVolume2.empty())
+  {
+    images.Fixed2 = gantro_fit::ReadFrame(fixedVolume2, fixedVolumeTimeIndex, "Second Fixed image original origin");
+    images.Moving2 = gantro_fit::ReadFrame(movingVolume2, movingVolumeTimeIndex, "Second Moving image original origin");
+  }
+
+  ImageType::SizeType radius;
+  bool filter = false;
+  for (unsigned int i = 0; i < 3; ++i)
+  {
+    const int value = i < medianFilterSize.size() ? medianFilterSize[i] : 0;
+    radius[i] = value > 0 ? static_cast<ImageType::SizeValueType>(value) : 0;
+    filter = filter || value > 0;
+  }
+  if (filter)
+  {
+    std::cout << "Median radius  " << radius << std::endl;
+    std::cout << "Fixed Image size     " << images.Fixed->GetLargestPossibleRegion().GetSize() << std::endl;
+    std::cout << "Moving Image size     " << images.Moving->GetLargestPossibleRegion().GetSize() << std::endl;
+    images.Fixed = gantro_fit::MedianFiltered(images.Fixed, radius);
+    images.Moving = gantro_fit::MedianFiltered(images.Moving, radius);
+  }
+  return images;
+}
+
+/// The sampling percentage: the deprecated number of samples, when given,
+/// over the fixed image's voxel count.
+double SamplingPercentage(int numberOfSamples, double samplingPercentage, const ImageType::Pointer& fixedImage)
+{
+  if (numberOfSamples <= 0)
+  {
+    return samplingPercentage;
+  }
+  const ImageType::SizeType size = fixedImage->GetBufferedRegion().GetSize();
+  const double percentage = static_cast<double>(numberOfSamples) / (static_cast<double>(size[0]) * size[1] * size[2]);
+  std::cout << "WARNING --numberOfSamples is deprecated, please use --samplingPercentage instead " << std::endl;
+  std::cout << "WARNING: Replacing command line --samplingPercentage " << percentage << std::endl;
+  return percentage;
+}
+
+/// What the run writes after the registration and how.
+struct Outputs
+{
+  const std::string& LogFileReport;
+  const std::string& CostMetric;
+  const std::string& FixedVolume;
+  const std::string& FixedBinaryVolume;
+  const std::string& MovingVolume;
+  const std::string& MovingBinaryVolume;
+  const std::string& OutputTransform;
+  const std::string& StrippedOutputTransform;
+  const std::string& OutputVolume;
+  const std::string& OutputVolumePixelType;
+  const std::string& InterpolationMode;
+  double BackgroundFillValue;
+  bool WriteOutputTransformInFloat;
+  bool ScaleOutputValues;
+};
+
+/// Writes the outputs of a finished registration: the metric log first (a log
+/// that cannot be written stops the run before any other output exists), then
+/// the transforms, then the resampled moving volume when asked for. Releases
+/// the front object once its results are taken.
+int WriteOutputs(itk::GANTROFitHelper::Pointer& fit, const ImageType::Pointer& fixedImage, const Outputs& out)
+{
+  CompositeTransformType::Pointer result = fit->GetCurrentGenericTransform();
+  if (result.IsNull() || std::string(result->GetNameOfClass()) != "CompositeTransform")
+  {
+    itkGenericExceptionMacro(<< "ERROR: Output transform is null.");
+  }
+  ImageType::Pointer preprocessedMoving = fit->GetModifiablePreprocessedMovingVolume();
+
+  if (!out.LogFileReport.empty() && !WriteMetricLog(out.LogFileReport, out.CostMetric, fit->GetFinalMetricValue(),
+                                      out.FixedVolume, out.FixedBinaryVolume, out.MovingVolume, out.MovingBinaryVolume))
+  {
+    return EXIT_FAILURE;
+  }
+  fit = nullptr;
+
+  // The transforms before the volume: a failed resampling does not lose
+  // the registration.
+  int transformStatus = 0;
+  const itk::TransformBaseTemplate<double>::ConstPointer resultToWrite = result.GetPointer();
+  if (out.WriteOutputTransformInFloat)
+  {
+    std::cout << "Write the output transform in single (float) precision..." << std::endl;
+    transformStatus =
+      itk::WriteBothTransformsToDisk<double, float>(resultToWrite, out.OutputTransform, out.StrippedOutputTransform);
+  }
+  else
+  {
+    transformStatus =
+      itk::WriteBothTransformsToDisk<double, double>(resultToWrite, out.OutputTransform, out.StrippedOutputTransform);
+  }
+  if (transformStatus != 0)
+  {
+    std::cerr << "Error: the transform files asked for could not all be written from the registration result."
+              << std::endl;
+    return EXIT_FAILURE;
+  }
+
+  if (!out.OutputVolume.empty())
+  {
+    ImageType::Pointer resampled = gantro_fit::ResampledMoving(preprocessedMoving, fixedImage, result,
+      static_cast<float>(out.BackgroundFillValue), out.InterpolationMode);
+    if (!gantro_fit::WriteOutputVolume(resampled, out.OutputVolume, out.OutputVolumePixelType, out.ScaleOutputValues))
+    {
+      std::cerr << "Error: no output volume of pixel type " << out.OutputVolumePixelType << " can be written."
+                << std::endl;
+      return EXIT_FAILURE;
+    }
+  }
+  return EXIT_SUCCESS;
+}
 } // namespace
 
 int ModuleEntryPoint(int argc, char* argv[])
@@ -276,93 +537,26 @@ int ModuleEntryPoint(int argc, char* argv[])
     }
     const std::string localInitializeTransformMode = initializeTransformMode;
 
-    // 3. Grid size.
-    std::vector<int> gridSize;
-    if (!GridSize(splineGridSize, gridSize))
-    {
-      return EXIT_FAILURE;
-    }
-
-    // 4. Phases.
+    // 3. to 8. The plan: grid, phases, output transform, iterations per phase.
     const PhaseSwitches switches{ useRigid, useScaleVersor3D, useScaleSkewVersor3D, useAffine, useBSpline, useSyN,
       useComposite };
-    std::vector<std::string> localTransformType;
-    if (!Phases(switches, transformType, initialTransform, initializeTransformMode, localTransformType))
+    RunPlan plan;
+    const int planStatus =
+      PlanRun(splineGridSize, switches, transformType, initialTransform, localInitializeTransformMode,
+        { linearTransform, bsplineTransform, outputTransform, strippedOutputTransform, outputVolume },
+        numberOfIterations, plan);
+    if (planStatus != EXIT_SUCCESS)
     {
-      return EXIT_FAILURE;
+      return planStatus;
     }
+    const std::vector<std::string>& localTransformType = plan.TransformTypes;
+    const std::string& localOutputTransform = plan.OutputTransform;
 
-    // 5. and 6. The output transform; at least one output.
-    std::string localOutputTransform;
-    const int outputStatus = OutputTransform(linearTransform, bsplineTransform, outputTransform,
-      strippedOutputTransform, outputVolume, localTransformType, localOutputTransform);
-    if (outputStatus != EXIT_SUCCESS)
-    {
-      return outputStatus;
-    }
-
-    // 7. Iterations per phase.
-    std::vector<int> iterations = numberOfIterations;
-    if (iterations.size() != localTransformType.size())
-    {
-      if (iterations.size() == 1)
-      {
-        iterations.assign(localTransformType.size(), iterations[0]);
-      }
-      else
-      {
-        std::cerr << "The numberOfIterations array must match the length of the transformType"
-                  << "length, or have a single value that is used for all registration phases." << std::endl;
-        return EXIT_FAILURE;
-      }
-    }
-
-    // 8. The order of the phases.
-    if (localInitializeTransformMode == "Off")
-    {
-      try
-      {
-        itk::ValidateTransformRankOrdering(localTransformType);
-      }
-      catch (itk::ExceptionObject& error)
-      {
-        std::cout << "Exception Object caught: " << std::endl;
-        error.Print(std::cout);
-        std::cout << std::endl;
-        throw;
-      }
-    }
-
-    // 9. and 10. The images.
-    ImageType::Pointer fixedImage =
-      gantro_fit::ReadFrame(fixedVolume, fixedVolumeTimeIndex, "Original Fixed image origin");
-    ImageType::Pointer movingImage = gantro_fit::ReadFrame(movingVolume, movingVolumeTimeIndex, nullptr);
-    ImageType::Pointer fixedImage2;
-    ImageType::Pointer movingImage2;
-    if (!fixedVolume2.empty() && !movingVolume2.empty())
-    {
-      fixedImage2 = gantro_fit::ReadFrame(fixedVolume2, fixedVolumeTimeIndex, "Second Fixed image original origin");
-      movingImage2 = gantro_fit::ReadFrame(movingVolume2, movingVolumeTimeIndex, "Second Moving image original origin");
-    }
-
-    // 11. Median filtering of the first pair; a missing or negative radius
-    // counts as 0.
-    ImageType::SizeType radius;
-    bool filter = false;
-    for (unsigned int i = 0; i < 3; ++i)
-    {
-      const int value = i < medianFilterSize.size() ? medianFilterSize[i] : 0;
-      radius[i] = value > 0 ? static_cast<ImageType::SizeValueType>(value) : 0;
-      filter = filter || value > 0;
-    }
-    if (filter)
-    {
-      std::cout << "Median radius  " << radius << std::endl;
-      std::cout << "Fixed Image size     " << fixedImage->GetLargestPossibleRegion().GetSize() << std::endl;
-      std::cout << "Moving Image size     " << movingImage->GetLargestPossibleRegion().GetSize() << std::endl;
-      fixedImage = gantro_fit::MedianFiltered(fixedImage, radius);
-      movingImage = gantro_fit::MedianFiltered(movingImage, radius);
-    }
+    // 9. to 11. The images, the first pair median-filtered.
+    const ImagePairs images = ReadImages(fixedVolume, movingVolume, fixedVolume2, movingVolume2, fixedVolumeTimeIndex,
+      movingVolumeTimeIndex, medianFilterSize);
+    const ImageType::Pointer& fixedImage = images.Fixed;
+    const ImageType::Pointer& movingImage = images.Moving;
 
     // 12. Masks.
     SpatialObjectType::ConstPointer fixedMask;
@@ -374,30 +568,17 @@ int ModuleEntryPoint(int argc, char* argv[])
     }
 
     // 13. The initial transform.
-    CompositeTransformType::Pointer initial;
-    if (!initialTransform.empty())
-    {
-      const CompositeTransformType::TransformType::Pointer read = itk::ReadTransformFromDisk(initialTransform);
-      if (read.IsNull())
-      {
-        // A transform of a type the reader cannot hand over: a failed run,
-        // not an empty composite to start from.
-        itkGenericExceptionMacro(<< "ERROR: The initial transform " << initialTransform
-                                 << " is of a type the registration cannot start from.");
-      }
-      initial = CompositeTransformType::New();
-      initial->AddTransform(read);
-    }
+    CompositeTransformType::Pointer initial = InitialTransform(initialTransform);
 
     // 14. The front object.
     itk::GANTROFitHelper::Pointer fit = itk::GANTROFitHelper::New();
     fit->SetTransformType(localTransformType);
     fit->SetFixedVolume(fixedImage);
     fit->SetMovingVolume(movingImage);
-    if (fixedImage2.IsNotNull() && movingImage2.IsNotNull())
+    if (images.Fixed2.IsNotNull() && images.Moving2.IsNotNull())
     {
-      fit->SetFixedVolume2(fixedImage2);
-      fit->SetMovingVolume2(movingImage2);
+      fit->SetFixedVolume2(images.Fixed2);
+      fit->SetMovingVolume2(images.Moving2);
     }
     fit->SetHistogramMatch(histogramMatch);
     fit->SetRemoveIntensityOutliers(static_cast<float>(removeIntensityOutliers));
@@ -406,18 +587,9 @@ int ModuleEntryPoint(int argc, char* argv[])
     fit->SetMovingBinaryVolume(movingMask);
     fit->SetOutputFixedVolumeROI(outputFixedVolumeROI);
     fit->SetOutputMovingVolumeROI(outputMovingVolumeROI);
-    double localSamplingPercentage = samplingPercentage;
-    if (numberOfSamples > 0)
-    {
-      const ImageType::SizeType size = fixedImage->GetBufferedRegion().GetSize();
-      localSamplingPercentage =
-        static_cast<double>(numberOfSamples) / (static_cast<double>(size[0]) * size[1] * size[2]);
-      std::cout << "WARNING --numberOfSamples is deprecated, please use --samplingPercentage instead " << std::endl;
-      std::cout << "WARNING: Replacing command line --samplingPercentage " << localSamplingPercentage << std::endl;
-    }
-    fit->SetSamplingPercentage(localSamplingPercentage);
+    fit->SetSamplingPercentage(SamplingPercentage(numberOfSamples, samplingPercentage, fixedImage));
     fit->SetNumberOfHistogramBins(static_cast<unsigned int>(numberOfHistogramBins));
-    fit->SetNumberOfIterations(iterations);
+    fit->SetNumberOfIterations(plan.Iterations);
     fit->SetMaximumStepLength(maximumStepLength);
     fit->SetMinimumStepLength(minimumStepLength);
     fit->SetRelaxationFactor(relaxationFactor);
@@ -428,7 +600,7 @@ int ModuleEntryPoint(int argc, char* argv[])
     fit->SetInitializeTransformMode(localInitializeTransformMode);
     fit->SetMaskInferiorCutOffFromCenter(maskInferiorCutOffFromCenter);
     fit->SetCurrentGenericTransform(initial);
-    fit->SetSplineGridSize(gridSize);
+    fit->SetSplineGridSize(plan.GridSize);
     fit->SetCostFunctionConvergenceFactor(costFunctionConvergenceFactor);
     fit->SetProjectedGradientTolerance(projectedGradientTolerance);
     fit->SetMaxBSplineDisplacement(maxBSplineDisplacement);
@@ -454,69 +626,16 @@ int ModuleEntryPoint(int argc, char* argv[])
     }
 
     // 15. The registration.
-    try
+    if (!Register(fit))
     {
-      fit->Update();
-    }
-    catch (itk::ExceptionObject& error)
-    {
-      std::cerr << "Exception during registration: " << std::endl;
-      std::cerr << error << std::endl;
       return EXIT_FAILURE;
     }
 
     // The outputs.
-    CompositeTransformType::Pointer result = fit->GetCurrentGenericTransform();
-    if (result.IsNull() || std::string(result->GetNameOfClass()) != "CompositeTransform")
-    {
-      itkGenericExceptionMacro(<< "ERROR: Output transform is null.");
-    }
-    ImageType::Pointer preprocessedMoving = fit->GetModifiablePreprocessedMovingVolume();
-
-    // The log first: a log that cannot be written stops the run before any
-    // other output exists.
-    if (!logFileReport.empty() && !WriteMetricLog(logFileReport, costMetric, fit->GetFinalMetricValue(), fixedVolume,
-                                    fixedBinaryVolume, movingVolume, movingBinaryVolume))
-    {
-      return EXIT_FAILURE;
-    }
-    fit = nullptr;
-
-    // The transforms before the volume: a failed resampling does not lose
-    // the registration.
-    int transformStatus = 0;
-    const itk::TransformBaseTemplate<double>::ConstPointer resultToWrite = result.GetPointer();
-    if (writeOutputTransformInFloat)
-    {
-      std::cout << "Write the output transform in single (float) precision..." << std::endl;
-      transformStatus =
-        itk::WriteBothTransformsToDisk<double, float>(resultToWrite, localOutputTransform, strippedOutputTransform);
-    }
-    else
-    {
-      transformStatus =
-        itk::WriteBothTransformsToDisk<double, double>(resultToWrite, localOutputTransform, strippedOutputTransform);
-    }
-    if (transformStatus != 0)
-    {
-      std::cerr << "Error: the transform files asked for could not all be written from the registration result."
-                << std::endl;
-      return EXIT_FAILURE;
-    }
-
-    // The resampled moving volume, only when asked for.
-    if (!outputVolume.empty())
-    {
-      ImageType::Pointer resampled = gantro_fit::ResampledMoving(preprocessedMoving, fixedImage, result,
-        static_cast<float>(backgroundFillValue), interpolationMode);
-      if (!gantro_fit::WriteOutputVolume(resampled, outputVolume, outputVolumePixelType, scaleOutputValues))
-      {
-        std::cerr << "Error: no output volume of pixel type " << outputVolumePixelType << " can be written."
-                  << std::endl;
-        return EXIT_FAILURE;
-      }
-    }
-    return EXIT_SUCCESS;
+    const Outputs outputs{ logFileReport, costMetric, fixedVolume, fixedBinaryVolume, movingVolume, movingBinaryVolume,
+      localOutputTransform, strippedOutputTransform, outputVolume, outputVolumePixelType, interpolationMode,
+      backgroundFillValue, writeOutputTransformInFloat, scaleOutputValues };
+    return WriteOutputs(fit, fixedImage, outputs);
   };
 
   try

@@ -655,6 +655,54 @@ const unsigned char* decodedPixels(DcmDataset* dataset, const FileHeader& header
   }
   return pixels;
 }
+/// What a loadable tells of the files left out: why, then each of them.
+std::string LeftOutText(const std::vector<std::string>& entries, const char* why)
+{
+  if (entries.empty())
+  {
+    return std::string();
+  }
+  std::ostringstream text;
+  text << why << ":";
+  for (const std::string& entry : entries)
+  {
+    text << " " << entry << ";";
+  }
+  std::string told = text.str();
+  told.back() = '.';
+  return told;
+}
+
+/// The name of the volume of these headers: the series' number and
+/// description, with the volume's size (and echo) when the series holds
+/// other volumes too.
+std::string VolumeName(const std::vector<FileHeader>& headers, bool oneOfSeveral)
+{
+  const FileHeader& first = headers.front();
+  std::ostringstream name;
+  name << (first.SeriesNumber.empty() ? std::string() : first.SeriesNumber + ": ")
+       << (first.SeriesDescription.empty() ? std::string("No series description") : first.SeriesDescription);
+  if (oneOfSeveral)
+  {
+    name << " - " << first.Columns << "x" << first.Rows << "x" << headers.size();
+    if (!first.EchoNumbers.empty())
+    {
+      name << " echo " << first.EchoNumbers;
+    }
+  }
+  return name.str();
+}
+
+/// The tool tip of the volume of these headers: modality, images, pixels.
+std::string VolumeTooltip(const std::vector<FileHeader>& headers)
+{
+  const FileHeader& first = headers.front();
+  std::ostringstream tooltip;
+  tooltip << first.Modality << (first.Modality.empty() ? "" : " ") << "scalar volume of " << headers.size()
+          << (headers.size() == 1 ? " image" : " images") << " of " << first.Columns << " x " << first.Rows
+          << " pixels";
+  return tooltip.str();
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -777,22 +825,7 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
     }
   }
 
-  auto tellLeftOut = [](const std::vector<std::string>& entries, const char* why) {
-    if (entries.empty())
-    {
-      return std::string();
-    }
-    std::ostringstream text;
-    text << why << ":";
-    for (const std::string& entry : entries)
-    {
-      text << " " << entry << ";";
-    }
-    std::string told = text.str();
-    told.back() = '.';
-    return told;
-  };
-  const std::string unreadableText = tellLeftOut(unreadable, "Files left out (they do not read)");
+  const std::string unreadableText = LeftOutText(unreadable, "Files left out (they do not read)");
   int added = 0;
   for (std::vector<FileHeader>& headers : groups)
   {
@@ -801,31 +834,15 @@ int vtkTarnelDICOMScalarVolumeReader::ExamineFiles(vtkStringArray* files, vtkCol
     if (seriesLeftOut != leftOutOfSeries.end())
     {
       const std::string told =
-        tellLeftOut(seriesLeftOut->second, "Files of the series left out (no image that can be read)");
+        LeftOutText(seriesLeftOut->second, "Files of the series left out (no image that can be read)");
       leftOut = leftOut.empty() ? told : leftOut + " " + told;
     }
     std::string warning;
     std::string problem;
     const bool stacked = sortSlices(headers, warning, problem);
-    const FileHeader& first = headers.front();
-    std::ostringstream name;
-    name << (first.SeriesNumber.empty() ? std::string() : first.SeriesNumber + ": ")
-         << (first.SeriesDescription.empty() ? std::string("No series description") : first.SeriesDescription);
-    if (groups.size() > 1)
-    {
-      name << " - " << first.Columns << "x" << first.Rows << "x" << headers.size();
-      if (!first.EchoNumbers.empty())
-      {
-        name << " echo " << first.EchoNumbers;
-      }
-    }
-    std::ostringstream tooltip;
-    tooltip << first.Modality << (first.Modality.empty() ? "" : " ") << "scalar volume of " << headers.size()
-            << (headers.size() == 1 ? " image" : " images") << " of " << first.Columns << " x " << first.Rows
-            << " pixels";
     vtkNew<vtkTarnelDICOMLoadable> loadable;
-    loadable->SetName(name.str().c_str());
-    loadable->SetTooltip(tooltip.str().c_str());
+    loadable->SetName(VolumeName(headers, groups.size() > 1).c_str());
+    loadable->SetTooltip(VolumeTooltip(headers).c_str());
     for (const FileHeader& header : headers)
     {
       loadable->AddFile(header.FileName.c_str());

@@ -77,6 +77,66 @@ void valueRange(const TIn* values, std::size_t count, double& low, double& high,
   }
 }
 
+/// The series tool's parameters from the tags that were set: a patient sex
+/// "[unknown]" when none is set, and the study, series and frame of
+/// reference identifiers all three or none (those missing made anew).
+tarnel_dicom::SeriesParameters SeriesParametersFromTags(const std::map<std::string, std::string>& tags)
+{
+  tarnel_dicom::SeriesParameters parameters;
+  const std::map<std::string, std::string*> textParameters = {
+    { "PatientName", &parameters.PatientName },
+    { "PatientID", &parameters.PatientID },
+    { "PatientSex", &parameters.PatientSex },
+    { "PatientBirthDate", &parameters.PatientBirthDate },
+    { "PatientComments", &parameters.PatientComments },
+    { "StudyInstanceUID", &parameters.StudyInstanceUID },
+    { "StudyID", &parameters.StudyID },
+    { "StudyDescription", &parameters.StudyDescription },
+    { "StudyDate", &parameters.StudyDate },
+    { "StudyTime", &parameters.StudyTime },
+    { "StudyComments", &parameters.StudyComments },
+    { "Modality", &parameters.Modality },
+    { "Manufacturer", &parameters.Manufacturer },
+    { "ManufacturerModelName", &parameters.Model },
+    { "SeriesInstanceUID", &parameters.SeriesInstanceUID },
+    { "SeriesNumber", &parameters.SeriesNumber },
+    { "SeriesDescription", &parameters.SeriesDescription },
+    { "SeriesDate", &parameters.SeriesDate },
+    { "SeriesTime", &parameters.SeriesTime },
+    { "ContentDate", &parameters.ContentDate },
+    { "ContentTime", &parameters.ContentTime },
+    { "FrameOfReferenceUID", &parameters.FrameOfReferenceUID },
+    { "PatientPosition", &parameters.PatientPosition },
+    { "RescaleType", &parameters.RescaleType },
+    { "ImageType", &parameters.ImageType },
+  };
+  for (const auto& tag : tags)
+  {
+    auto it = textParameters.find(tag.first);
+    if (it != textParameters.end())
+    {
+      *it->second = tag.second;
+    }
+  }
+  if (parameters.PatientSex.empty())
+  {
+    parameters.PatientSex = "[unknown]";
+  }
+  // Identifiers: all three or none.
+  if (!parameters.StudyInstanceUID.empty() || !parameters.SeriesInstanceUID.empty() ||
+      !parameters.FrameOfReferenceUID.empty())
+  {
+    for (std::string* uid :
+      { &parameters.StudyInstanceUID, &parameters.SeriesInstanceUID, &parameters.FrameOfReferenceUID })
+    {
+      if (uid->empty())
+      {
+        *uid = newUID();
+      }
+    }
+  }
+  return parameters;
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -188,60 +248,8 @@ bool vtkTarnelDICOMScalarVolumeWriter::Write()
   }
 
   // The series tool's parameters, from the tags that were set.
-  tarnel_dicom::SeriesParameters parameters;
+  tarnel_dicom::SeriesParameters parameters = SeriesParametersFromTags(this->Tags);
   parameters.DicomDirectory = this->OutputDirectory;
-  const std::map<std::string, std::string*> textParameters = {
-    { "PatientName", &parameters.PatientName },
-    { "PatientID", &parameters.PatientID },
-    { "PatientSex", &parameters.PatientSex },
-    { "PatientBirthDate", &parameters.PatientBirthDate },
-    { "PatientComments", &parameters.PatientComments },
-    { "StudyInstanceUID", &parameters.StudyInstanceUID },
-    { "StudyID", &parameters.StudyID },
-    { "StudyDescription", &parameters.StudyDescription },
-    { "StudyDate", &parameters.StudyDate },
-    { "StudyTime", &parameters.StudyTime },
-    { "StudyComments", &parameters.StudyComments },
-    { "Modality", &parameters.Modality },
-    { "Manufacturer", &parameters.Manufacturer },
-    { "ManufacturerModelName", &parameters.Model },
-    { "SeriesInstanceUID", &parameters.SeriesInstanceUID },
-    { "SeriesNumber", &parameters.SeriesNumber },
-    { "SeriesDescription", &parameters.SeriesDescription },
-    { "SeriesDate", &parameters.SeriesDate },
-    { "SeriesTime", &parameters.SeriesTime },
-    { "ContentDate", &parameters.ContentDate },
-    { "ContentTime", &parameters.ContentTime },
-    { "FrameOfReferenceUID", &parameters.FrameOfReferenceUID },
-    { "PatientPosition", &parameters.PatientPosition },
-    { "RescaleType", &parameters.RescaleType },
-    { "ImageType", &parameters.ImageType },
-  };
-  for (const auto& tag : this->Tags)
-  {
-    auto it = textParameters.find(tag.first);
-    if (it != textParameters.end())
-    {
-      *it->second = tag.second;
-    }
-  }
-  if (parameters.PatientSex.empty())
-  {
-    parameters.PatientSex = "[unknown]";
-  }
-  // Identifiers: all three or none.
-  if (!parameters.StudyInstanceUID.empty() || !parameters.SeriesInstanceUID.empty() ||
-      !parameters.FrameOfReferenceUID.empty())
-  {
-    for (std::string* uid :
-      { &parameters.StudyInstanceUID, &parameters.SeriesInstanceUID, &parameters.FrameOfReferenceUID })
-    {
-      if (uid->empty())
-      {
-        *uid = newUID();
-      }
-    }
-  }
 
   // The stored type and rescale.
   const std::size_t count = std::size_t(dimensions[0]) * dimensions[1] * dimensions[2];

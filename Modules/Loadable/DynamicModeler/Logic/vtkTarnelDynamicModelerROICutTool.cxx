@@ -25,6 +25,61 @@
 
 vtkStandardNewMacro(vtkTarnelDynamicModelerROICutTool);
 
+namespace
+{
+/// Gives the output model the cut mesh (in the output's coordinates) and,
+/// when there are caps, the caps moved into them, reversed for the side
+/// outside the box.
+void SetCutOutput(vtkKSDLModelNode* output, vtkPolyData* cutMesh, vtkGeneralTransform* worldToOutput, vtkPolyData* caps,
+  bool reverseCaps)
+{
+  int wasModifying = output->StartModify();
+  vtkPolyData* polyData = output->GetPolyData();
+  vtkSmartPointer<vtkPolyData> newPolyData;
+  if (!polyData)
+  {
+    newPolyData = vtkSmartPointer<vtkPolyData>::New();
+    polyData = newPolyData;
+  }
+  polyData->DeepCopy(cutMesh);
+  if (caps)
+  {
+    vtkNew<vtkTransformPolyDataFilter> capsToOutput;
+    capsToOutput->SetTransform(worldToOutput);
+    if (reverseCaps)
+    {
+      vtkNew<vtkReverseSense> reverse;
+      reverse->SetInputData(caps);
+      reverse->ReverseCellsOn();
+      reverse->ReverseNormalsOn();
+      capsToOutput->SetInputConnection(reverse->GetOutputPort());
+    }
+    else
+    {
+      capsToOutput->SetInputData(caps);
+    }
+    capsToOutput->Update();
+    vtkNew<vtkPolyData> cut;
+    cut->DeepCopy(polyData);
+    vtkNew<vtkAppendPolyData> append;
+    append->AddInputData(cut);
+    append->AddInputData(capsToOutput->GetOutput());
+    append->Update();
+    polyData->ShallowCopy(append->GetOutput());
+  }
+  if (newPolyData)
+  {
+    output->SetAndObservePolyData(newPolyData);
+  }
+  else
+  {
+    polyData->Modified();
+  }
+  output->InvokeCustomModifiedEvent(vtkKSDLModelNode::MeshModifiedEvent);
+  output->EndModify(wasModifying);
+}
+} // namespace
+
 const char* const ROI_CUT_INPUT_MODEL_REFERENCE_ROLE = "ROICut.InputModel";
 const char* const ROI_CUT_INPUT_ROI_REFERENCE_ROLE = "ROICut.InputROI";
 const char* const ROI_CUT_OUTPUT_INSIDE_MODEL_REFERENCE_ROLE = "ROICut.OutputPositiveModel";
@@ -170,64 +225,20 @@ bool vtkTarnelDynamicModelerROICutTool::RunInternal(vtkKSDLDynamicModelerNode* p
       cutFunction, caps);
   }
 
-  auto makeOutput = [&](vtkKSDLModelNode* output, vtkGeneralTransform* worldToOutput,
-                      vtkTransformPolyDataFilter* worldToOutputFilter, bool reverseCaps) {
-    GetWorldToNodeTransform(output, worldToOutput);
-    worldToOutputFilter->Update();
-    int wasModifying = output->StartModify();
-    vtkPolyData* polyData = output->GetPolyData();
-    vtkSmartPointer<vtkPolyData> newPolyData;
-    if (!polyData)
-    {
-      newPolyData = vtkSmartPointer<vtkPolyData>::New();
-      polyData = newPolyData;
-    }
-    polyData->DeepCopy(worldToOutputFilter->GetOutput());
-    if (capSurface)
-    {
-      vtkNew<vtkTransformPolyDataFilter> capsToOutput;
-      capsToOutput->SetTransform(worldToOutput);
-      if (reverseCaps)
-      {
-        vtkNew<vtkReverseSense> reverse;
-        reverse->SetInputData(caps);
-        reverse->ReverseCellsOn();
-        reverse->ReverseNormalsOn();
-        capsToOutput->SetInputConnection(reverse->GetOutputPort());
-      }
-      else
-      {
-        capsToOutput->SetInputData(caps);
-      }
-      capsToOutput->Update();
-      vtkNew<vtkPolyData> cut;
-      cut->DeepCopy(polyData);
-      vtkNew<vtkAppendPolyData> append;
-      append->AddInputData(cut);
-      append->AddInputData(capsToOutput->GetOutput());
-      append->Update();
-      polyData->ShallowCopy(append->GetOutput());
-    }
-    if (newPolyData)
-    {
-      output->SetAndObservePolyData(newPolyData);
-    }
-    else
-    {
-      polyData->Modified();
-    }
-    output->InvokeCustomModifiedEvent(vtkKSDLModelNode::MeshModifiedEvent);
-    output->EndModify(wasModifying);
-  };
+  vtkPolyData* outputCaps = capSurface ? caps.GetPointer() : nullptr;
   if (outputBoxInside)
   {
-    makeOutput(outputBoxInside, this->OutputInsideWorldToModelTransform, this->OutputInsideWorldToModelTransformFilter,
-      false);
+    GetWorldToNodeTransform(outputBoxInside, this->OutputInsideWorldToModelTransform);
+    this->OutputInsideWorldToModelTransformFilter->Update();
+    SetCutOutput(outputBoxInside, this->OutputInsideWorldToModelTransformFilter->GetOutput(),
+      this->OutputInsideWorldToModelTransform, outputCaps, false);
   }
   if (outputBoxOutside)
   {
-    makeOutput(outputBoxOutside, this->OutputOutsideWorldToModelTransform,
-      this->OutputOutsideWorldToModelTransformFilter, true);
+    GetWorldToNodeTransform(outputBoxOutside, this->OutputOutsideWorldToModelTransform);
+    this->OutputOutsideWorldToModelTransformFilter->Update();
+    SetCutOutput(outputBoxOutside, this->OutputOutsideWorldToModelTransformFilter->GetOutput(),
+      this->OutputOutsideWorldToModelTransform, outputCaps, true);
   }
   return true;
 }

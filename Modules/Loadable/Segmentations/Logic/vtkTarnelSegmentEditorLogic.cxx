@@ -734,6 +734,41 @@ std::vector<vtkSegment*> OverwrittenSegments(vtkSegmentation* segmentation, vtkS
   }
   return overwritten;
 }
+/// The region of the modifier (in its own index space) that an edit may
+/// change: within the modification extent, when one is given, and within
+/// the segmentation's own grid. Edits stay on that grid: what an effect
+/// computes past it (a margin or a smoothing reaching beyond the source
+/// volume's border) is not written. Effects read the segment on that grid
+/// only, and it is the grid the segments are exported on. False when the
+/// region is empty.
+bool ModifiableRegion(vtkSegmentation* segmentation, vtkOrientedImageData* modifierLabelmap,
+  const int modificationExtent[6], int modifierRegion[6])
+{
+  modifierLabelmap->GetExtent(modifierRegion);
+  if (!IsEmptyExtent(modificationExtent))
+  {
+    vtkOrientedImageDataResample::IntersectExtents(modifierRegion, modificationExtent, modifierRegion);
+    if (IsEmptyExtent(modifierRegion))
+    {
+      return false;
+    }
+  }
+  const std::string grid = segmentation->GetConverter()->GetConversionParameter(
+    vtkSegmentationConverter::GetReferenceImageGeometryParameterName());
+  vtkNew<vtkOrientedImageData> gridImage;
+  if (!grid.empty() && vtkSegmentationConverter::DeserializeImageGeometry(grid, gridImage, false) &&
+      !IsEmptyExtent(gridImage->GetExtent()))
+  {
+    int gridRegion[6];
+    RegionOf(gridImage, modifierLabelmap, gridRegion);
+    vtkOrientedImageDataResample::IntersectExtents(modifierRegion, gridRegion, modifierRegion);
+    if (IsEmptyExtent(modifierRegion))
+    {
+      return false;
+    }
+  }
+  return true;
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -814,32 +849,9 @@ bool vtkTarnelSegmentEditorLogic::ModifySegmentByLabelmap(vtkKSDLSegmentationNod
 
   // Region of the modifier (in its own index space) that may change.
   int modifierRegion[6];
-  modifierLabelmap->GetExtent(modifierRegion);
-  if (!IsEmptyExtent(modificationExtent))
+  if (!ModifiableRegion(segmentation, modifierLabelmap, modificationExtent, modifierRegion))
   {
-    vtkOrientedImageDataResample::IntersectExtents(modifierRegion, modificationExtent, modifierRegion);
-    if (IsEmptyExtent(modifierRegion))
-    {
-      return true;
-    }
-  }
-  // Edits stay on the segmentation's own grid: what an effect computes past
-  // it (a margin or a smoothing reaching beyond the source volume's border)
-  // is not written. Effects read the segment on that grid only, and it is
-  // the grid the segments are exported on.
-  const std::string grid = segmentation->GetConverter()->GetConversionParameter(
-    vtkSegmentationConverter::GetReferenceImageGeometryParameterName());
-  vtkNew<vtkOrientedImageData> gridImage;
-  if (!grid.empty() && vtkSegmentationConverter::DeserializeImageGeometry(grid, gridImage, false) &&
-      !IsEmptyExtent(gridImage->GetExtent()))
-  {
-    int gridRegion[6];
-    RegionOf(gridImage, modifierLabelmap, gridRegion);
-    vtkOrientedImageDataResample::IntersectExtents(modifierRegion, gridRegion, modifierRegion);
-    if (IsEmptyExtent(modifierRegion))
-    {
-      return true;
-    }
+    return true;
   }
 
   vtkKSDLSegmentEditorNode* editorNode = this->SegmentEditorNode;

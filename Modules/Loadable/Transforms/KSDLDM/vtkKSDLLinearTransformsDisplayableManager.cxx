@@ -82,6 +82,34 @@ struct Handle
   Vec3 Grip;
   double Color[3] = { 1.0, 1.0, 1.0 };
 };
+/// The axes the transform gives its children, made orthonormal (world axes
+/// where the matrix is degenerate).
+void OrthonormalAxes(vtkMatrix4x4* toWorld, Vec3 axes[3])
+{
+  for (int a = 0; a < 3; ++a)
+  {
+    axes[a] = Vec3(toWorld->GetElement(0, a), toWorld->GetElement(1, a), toWorld->GetElement(2, a));
+  }
+  bool degenerate = false;
+  for (int a = 0; a < 3 && !degenerate; ++a)
+  {
+    for (int b = 0; b < a; ++b)
+    {
+      axes[a] = add(axes[a], scaled(axes[b], -axes[a].Dot(axes[b])));
+    }
+    degenerate = axes[a].Norm() < 1e-9;
+    if (!degenerate)
+    {
+      axes[a].Normalize();
+    }
+  }
+  if (degenerate)
+  {
+    axes[0] = Vec3(1.0, 0.0, 0.0);
+    axes[1] = Vec3(0.0, 1.0, 0.0);
+    axes[2] = Vec3(0.0, 0.0, 1.0);
+  }
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -283,32 +311,8 @@ public:
     double origin[4];
     toWorld->MultiplyPoint(center, origin);
     editor.Origin = Vec3(origin[0], origin[1], origin[2]);
-    // The axes the transform gives its children, made orthonormal (world
-    // axes where the matrix is degenerate).
     Vec3 axes[3];
-    for (int a = 0; a < 3; ++a)
-    {
-      axes[a] = Vec3(toWorld->GetElement(0, a), toWorld->GetElement(1, a), toWorld->GetElement(2, a));
-    }
-    bool degenerate = false;
-    for (int a = 0; a < 3 && !degenerate; ++a)
-    {
-      for (int b = 0; b < a; ++b)
-      {
-        axes[a] = add(axes[a], scaled(axes[b], -axes[a].Dot(axes[b])));
-      }
-      degenerate = axes[a].Norm() < 1e-9;
-      if (!degenerate)
-      {
-        axes[a].Normalize();
-      }
-    }
-    if (degenerate)
-    {
-      axes[0] = Vec3(1.0, 0.0, 0.0);
-      axes[1] = Vec3(0.0, 1.0, 0.0);
-      axes[2] = Vec3(0.0, 0.0, 1.0);
-    }
+    OrthonormalAxes(toWorld, axes);
     for (int a = 0; a < 3; ++a)
     {
       editor.Axes[a] = axes[a];

@@ -220,6 +220,9 @@ public:
   static void OnRenderStart(vtkObject* caller, unsigned long event, void* clientData, void* callData);
   void RemovePipeline(vtkKSDLVolumeRenderingDisplayNode* displayNode);
   void UpdatePipeline(vtkKSDLVolumeRenderingDisplayNode* displayNode);
+  void RenewVolume(Pipeline& pipeline, const std::string& method, vtkRenderer* renderer);
+  vtkSmartPointer<vtkPlaneCollection> ObserveClippingPlanes(vtkKSDLVolumeRenderingDisplayNode* displayNode,
+    bool fastClipping);
   bool IsRelated(Pipeline& pipeline, vtkKSDLNode* node);
   void UpdatePipelinesRelatedTo(vtkKSDLNode* node);
   void UpdateTechniques(Pipeline& pipeline);
@@ -359,6 +362,76 @@ void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::RemovePipeline(
 }
 
 //----------------------------------------------------------------------------
+// A new volume prop with the mapper of the rendering method (none for the
+// multi-volume, which renders the props itself); the old one leaves the
+// renderer.
+void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::RenewVolume(Pipeline& pipeline, const std::string& method,
+  vtkRenderer* renderer)
+{
+  if (pipeline.Volume && pipeline.Mapper)
+  {
+    renderer->RemoveVolume(pipeline.Volume);
+  }
+  pipeline.Volume = vtkSmartPointer<vtkVolume>::New();
+  pipeline.Mapper = nullptr;
+  if (method == CPUClassName)
+  {
+    pipeline.Mapper = vtkSmartPointer<vtkFixedPointVolumeRayCastMapper>::New();
+  }
+  else if (method == GPUClassName)
+  {
+    pipeline.Mapper = vtkSmartPointer<vtkGPUVolumeRayCastMapper>::New();
+  }
+  if (pipeline.Mapper)
+  {
+    pipeline.Volume->SetMapper(pipeline.Mapper);
+    renderer->AddVolume(pipeline.Volume);
+  }
+  pipeline.MethodClass = method;
+  pipeline.Input = nullptr;
+  pipeline.ClippedImage = nullptr;
+  pipeline.ClippedKey.clear();
+}
+
+//----------------------------------------------------------------------------
+// The clipping planes of the ROI (when cropping) and, with fast clipping, of
+// the clip node; the ROI, the clip node and its clipping nodes are observed.
+vtkSmartPointer<vtkPlaneCollection> vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::ObserveClippingPlanes(
+  vtkKSDLVolumeRenderingDisplayNode* displayNode, bool fastClipping)
+{
+  vtkSmartPointer<vtkPlaneCollection> planes = vtkSmartPointer<vtkPlaneCollection>::New();
+  if (vtkKSDLMarkupsROINode* roi = displayNode->GetMarkupsROINode())
+  {
+    this->External->ObserveNode(roi, ObservedEvents());
+    std::vector<vtkSmartPointer<vtkPlane>> roiPlanes;
+    if (displayNode->GetCroppingEnabled() && ROIPlanes(roi, roiPlanes))
+    {
+      for (vtkPlane* plane : roiPlanes)
+      {
+        planes->AddItem(plane);
+      }
+    }
+  }
+  vtkKSDLClipNode* clipNode = displayNode->GetClipNode();
+  if (clipNode)
+  {
+    this->External->ObserveNode(clipNode, ObservedEvents());
+    for (int i = 0; i < clipNode->GetNumberOfClippingNodes(); ++i)
+    {
+      if (vtkKSDLNode* clippingNode = clipNode->GetNthClippingNode(i))
+      {
+        this->External->ObserveNode(clippingNode, ObservedEvents());
+      }
+    }
+    if (fastClipping)
+    {
+      AddFastClippingPlanes(clipNode, planes);
+    }
+  }
+  return planes;
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdatePipeline(
   vtkKSDLVolumeRenderingDisplayNode* displayNode)
 {
@@ -394,29 +467,7 @@ void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdatePipeline(
   pipeline.VolumeNode = volume;
   if (!pipeline.Volume || pipeline.MethodClass != method)
   {
-    if (pipeline.Volume && pipeline.Mapper)
-    {
-      renderer->RemoveVolume(pipeline.Volume);
-    }
-    pipeline.Volume = vtkSmartPointer<vtkVolume>::New();
-    pipeline.Mapper = nullptr;
-    if (method == CPUClassName)
-    {
-      pipeline.Mapper = vtkSmartPointer<vtkFixedPointVolumeRayCastMapper>::New();
-    }
-    else if (method == GPUClassName)
-    {
-      pipeline.Mapper = vtkSmartPointer<vtkGPUVolumeRayCastMapper>::New();
-    }
-    if (pipeline.Mapper)
-    {
-      pipeline.Volume->SetMapper(pipeline.Mapper);
-      renderer->AddVolume(pipeline.Volume);
-    }
-    pipeline.MethodClass = method;
-    pipeline.Input = nullptr;
-    pipeline.ClippedImage = nullptr;
-    pipeline.ClippedKey.clear();
+    RenewVolume(pipeline, method, renderer);
   }
 
   // Voxels: the volume's, or a copy with the clipped parts blanked.
@@ -496,35 +547,8 @@ void vtkKSDLVolumeRenderingDisplayableManager::vtkInternal::UpdatePipeline(
   }
 
   // Cropping and fast clipping are clipping planes.
-  vtkNew<vtkPlaneCollection> planes;
-  if (vtkKSDLMarkupsROINode* roi = displayNode->GetMarkupsROINode())
-  {
-    this->External->ObserveNode(roi, ObservedEvents());
-    std::vector<vtkSmartPointer<vtkPlane>> roiPlanes;
-    if (displayNode->GetCroppingEnabled() && ROIPlanes(roi, roiPlanes))
-    {
-      for (vtkPlane* plane : roiPlanes)
-      {
-        planes->AddItem(plane);
-      }
-    }
-  }
-  if (clipNode)
-  {
-    this->External->ObserveNode(clipNode, ObservedEvents());
-    for (int i = 0; i < clipNode->GetNumberOfClippingNodes(); ++i)
-    {
-      if (vtkKSDLNode* clippingNode = clipNode->GetNthClippingNode(i))
-      {
-        this->External->ObserveNode(clippingNode, ObservedEvents());
-      }
-    }
-    if (clipping && fastClipping)
-    {
-      AddFastClippingPlanes(clipNode, planes);
-    }
-  }
-  pipeline.Planes = planes.GetPointer();
+  vtkSmartPointer<vtkPlaneCollection> planes = this->ObserveClippingPlanes(displayNode, clipping && fastClipping);
+  pipeline.Planes = planes;
   if (pipeline.Mapper)
   {
     pipeline.Mapper->SetClippingPlanes(planes->GetNumberOfItems() ? planes.GetPointer() : nullptr);
