@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaEnum>
+#include <QMetaMethod>
 
 #include <cstdio>
 
@@ -906,6 +907,47 @@ bool PythonQt::registerClass(const QMetaObject* metaObject, PyObject* module, QO
         this->handleError();
         return false;
       }
+    }
+  }
+  return true;
+}
+
+//-----------------------------------------------------------------------------
+bool PythonQt::registerStaticMethods(const QMetaObject* metaObject, const QList<QByteArray>& names)
+{
+  PythonQtGILGuard gil;
+  PyTypeObject* type = metaObject ? PythonQtInstanceWrapper::classType(metaObject) : nullptr;
+  if (!type)
+  {
+    this->handleError();
+    return false;
+  }
+  for (const QByteArray& name : names)
+  {
+    // The class's own methods of that name (overloads, and the shorter forms
+    // of default arguments).
+    QVector<int> indices;
+    for (int i = metaObject->methodOffset(); i < metaObject->methodCount(); ++i)
+    {
+      const QMetaMethod method = metaObject->method(i);
+      if (method.access() != QMetaMethod::Private && method.methodType() == QMetaMethod::Method &&
+          method.name() == name)
+      {
+        indices.append(i);
+      }
+    }
+    if (indices.isEmpty())
+    {
+      continue;
+    }
+    PyObject* callable = PythonQtSlotFunction::createStatic(metaObject, name, indices);
+    const int failed =
+      callable ? PyObject_SetAttrString(reinterpret_cast<PyObject*>(type), name.constData(), callable) : -1;
+    Py_XDECREF(callable);
+    if (failed < 0)
+    {
+      this->handleError();
+      return false;
     }
   }
   return true;

@@ -22,6 +22,9 @@ struct SlotObject
   QByteArray Name;
   QVector<int> Indices;
   bool IsSignal;
+  // Set for a static method of a class, called without an object (Wrapper
+  // is then null).
+  const QMetaObject* StaticClass;
 };
 
 SlotObject* asSlot(PyObject* self)
@@ -50,6 +53,10 @@ void slotDealloc(PyObject* self)
 
 PyObject* slotCall(PyObject* self, PyObject* args, PyObject* kwargs)
 {
+  if (const QMetaObject* staticClass = asSlot(self)->StaticClass)
+  {
+    return PythonQtSlotFunction::invokeStatic(staticClass, asSlot(self)->Name, asSlot(self)->Indices, args, kwargs);
+  }
   QObject* object = slotTarget(self);
   if (!object)
   {
@@ -61,6 +68,10 @@ PyObject* slotCall(PyObject* self, PyObject* args, PyObject* kwargs)
 PyObject* slotRepr(PyObject* self)
 {
   SlotObject* slot = asSlot(self);
+  if (slot->StaticClass)
+  {
+    return PyUnicode_FromFormat("<static method %s of %s>", slot->Name.constData(), slot->StaticClass->className());
+  }
   return PyUnicode_FromFormat("<%s %s of %s>", slot->IsSignal ? "signal" : "method", slot->Name.constData(),
     PythonQtInstanceWrapper::className(slot->Wrapper).constData());
 }
@@ -187,7 +198,37 @@ PyObject* PythonQtSlotFunction::create(PyObject* wrapper, const QByteArray& name
   new (&slot->Name) QByteArray(name);
   new (&slot->Indices) QVector<int>(methodIndices);
   slot->IsSignal = isSignal;
+  slot->StaticClass = nullptr;
   return self;
+}
+
+//-----------------------------------------------------------------------------
+PyObject* PythonQtSlotFunction::createStatic(const QMetaObject* metaObject, const QByteArray& name,
+  const QVector<int>& methodIndices)
+{
+  if (!metaObject || !PythonQtSlotFunction::ready())
+  {
+    return nullptr;
+  }
+  PyObject* self = SlotType.tp_alloc(&SlotType, 0);
+  if (!self)
+  {
+    return nullptr;
+  }
+  SlotObject* slot = asSlot(self);
+  slot->Wrapper = nullptr;
+  new (&slot->Name) QByteArray(name);
+  new (&slot->Indices) QVector<int>(methodIndices);
+  slot->IsSignal = false;
+  slot->StaticClass = metaObject;
+  return self;
+}
+
+//-----------------------------------------------------------------------------
+PyObject* PythonQtSlotFunction::invokeStatic(const QMetaObject* metaObject, const QByteArray& name,
+  const QVector<int>& methodIndices, PyObject* args, PyObject* kwargs)
+{
+  return callOverloads(metaObject, nullptr, name, methodIndices, args, kwargs, nullptr);
 }
 
 //-----------------------------------------------------------------------------
@@ -304,7 +345,17 @@ PyObject* PythonQtSlotFunction::callOverloads(const QMetaObject* mo, QObject* ob
           mo->static_metacall(QMetaObject::CreateInstance, index, argv.data());
           Py_RETURN_NONE;
         }
-        QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, index, argv.data());
+        if (!object)
+        {
+          // A static method: the class that declares it calls it, with its
+          // own index of the method and no object.
+          const QMetaObject* owner = method.enclosingMetaObject();
+          owner->static_metacall(QMetaObject::InvokeMetaMethod, index - owner->methodOffset(), argv.data());
+        }
+        else
+        {
+          QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, index, argv.data());
+        }
       }
       catch (const std::exception& e)
       {

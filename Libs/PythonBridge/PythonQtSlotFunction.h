@@ -25,6 +25,14 @@ public:
   /// Calls the best overload among \a methodIndices of \a object.
   static PyObject* invoke(QObject* object, const QByteArray& name, const QVector<int>& methodIndices, PyObject* args,
     PyObject* kwargs);
+  /// New reference to the callable of the static methods \a methodIndices of
+  /// \a metaObject's class, called without an object. Only methods declared
+  /// static may be given.
+  static PyObject* createStatic(const QMetaObject* metaObject, const QByteArray& name,
+    const QVector<int>& methodIndices);
+  /// Calls the best overload among the static methods \a methodIndices.
+  static PyObject* invokeStatic(const QMetaObject* metaObject, const QByteArray& name,
+    const QVector<int>& methodIndices, PyObject* args, PyObject* kwargs);
   /// Creates an object of the class with the first of its invokable
   /// constructors that accepts the arguments; null with a Python error.
   static QObject* construct(const QMetaObject* metaObject, PyObject* args, PyObject* kwargs);

@@ -175,3 +175,15 @@ std::string PythonBridgeTestObject::upperText(const std::string& text) const
 {
   return QString::fromStdString(text).toUpper().toStdString();
 }
+
+//-----------------------------------------------------------------------------
+QString PythonBridgeTestObject::joined(const QStringList& parts, const QString& separator)
+{
+  return parts.join(separator);
+}
+
+//-----------------------------------------------------------------------------
+PythonBridgeTestObject* PythonBridgeTestObject::madeNamed(const QString& name)
+{
+  return new PythonBridgeTestObject(name, 0);
+}

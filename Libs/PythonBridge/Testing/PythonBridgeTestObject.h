@@ -88,6 +88,9 @@ public:
   Channels channels() const { return this->CurrentChannels; }
   void setChannels(Channels channels) { this->CurrentChannels = channels; }
 
+  /// Static: called on the class from Python once registered as such.
+  Q_INVOKABLE static QString joined(const QStringList& parts, const QString& separator = QString(","));
+  Q_INVOKABLE static PythonBridgeTestObject* madeNamed(const QString& name);
   Q_INVOKABLE QString concat(const QString& text, int number) const;
   Q_INVOKABLE QVariant echo(const QVariant& value) const { return value; }
   Q_INVOKABLE double scale(double value, double factor) const { return value * factor; }

@@ -49,9 +49,6 @@ public:
   vtkTarnelMarkupsLogic* markupsLogic();
   /// The node current in the tree, when it is a markups node.
   Q_INVOKABLE vtkKSDLMarkupsNode* ksdlMarkupsNode();
-  /// Names of the other nodes of \a thisMarkup's class (empty for fewer than two).
-  QStringList getOtherMarkupNames(vtkKSDLNode* thisMarkup);
-  bool sliceIntersectionsVisible();
 
   /// The answer of a confirmation question (title, text, settings key of the
   /// remembered answer, text of the accept button): true to go on. Tests
@@ -62,6 +59,10 @@ public:
   static void setConfirmationQuestion(ConfirmationQuestion question);
 
 public Q_SLOTS:
+  /// Names of the other nodes of \a thisMarkup's class (empty for fewer than two).
+  QStringList getOtherMarkupNames(vtkKSDLNode* thisMarkup);
+  /// Whether the slice views show how the other slice planes intersect them.
+  bool sliceIntersectionsVisible();
   void setKSDLMarkupsNode(vtkKSDLMarkupsNode* markupsNode);
   void updateWidgetFromKSDL();
   void updateToolBar(vtkKSDLMarkupsNode* markupsNode);

@@ -307,5 +307,16 @@ try:
 except TypeError:
     pass
 
+# The static invokable methods of the classes are called on the classes,
+# without an object: the options widgets' registry is reached through its
+# instance(), the helpers of classes that have no object at hand directly.
+factory = tarnel.qKSDLMarkupsOptionsWidgetsFactory.instance()
+assert factory is tarnel.qKSDLMarkupsOptionsWidgetsFactory.instance(), factory
+assert isinstance(factory.registeredOptionsWidgetsClassNames(), list)
+assert tarnel.qTarnelMarkupsModule.showMarkups(None) is True
+assert tarnel.qTarnelCoreIOManager.forceFileNameValidCharacters("a/b") == "ab"
+assert tarnel.qKSDLUtils.countVisibleViewNode(tarnel.app.ksdlScene()) >= 1
+tarnel.qTarnelSegmentEditorScissorsEffect.setDebugOutputFolder("")
+
 with open(os.path.join(output, "done.txt"), "w") as f:
     f.write("reached\n")

@@ -332,6 +332,28 @@ void qTarnelMarkupsModuleWidgetTest::listCommands()
   this->Panel->onNameFormatLineEditTextEdited("pt-%d");
   this->Panel->onRenameAllWithCurrentNameFormatPushButtonClicked();
   QCOMPARE(QString::fromStdString(points->GetNthControlPointLabel(1)), QString("pt-2"));
+
+  // Through the meta-object, as scripts reach them: the names of the other
+  // lists of the class, and the slice intersections switch.
+  QStringList others;
+  QVERIFY(QMetaObject::invokeMethod(this->Panel, "getOtherMarkupNames", Q_RETURN_ARG(QStringList, others),
+    Q_ARG(vtkKSDLNode*, points)));
+  QVERIFY(others.isEmpty());
+  this->logic()->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode", "second list");
+  vtkKSDLMarkupsNode* line = this->logic()->AddNewMarkupsNode("vtkKSDLMarkupsLineNode", "a line");
+  QVERIFY(QMetaObject::invokeMethod(this->Panel, "getOtherMarkupNames", Q_RETURN_ARG(QStringList, others),
+    Q_ARG(vtkKSDLNode*, points)));
+  QCOMPARE(others, QStringList() << "second list");
+  QVERIFY(QMetaObject::invokeMethod(this->Panel, "getOtherMarkupNames", Q_RETURN_ARG(QStringList, others),
+    Q_ARG(vtkKSDLNode*, line)));
+  QVERIFY(others.isEmpty());
+  for (bool visible : { true, false })
+  {
+    this->Panel->onSliceIntersectionsVisibilityToggled(visible);
+    bool shown = !visible;
+    QVERIFY(QMetaObject::invokeMethod(this->Panel, "sliceIntersectionsVisible", Q_RETURN_ARG(bool, shown)));
+    QCOMPARE(shown, visible);
+  }
 }
 
 void qTarnelMarkupsModuleWidgetTest::measurementsShown()

@@ -95,8 +95,12 @@ bool qKSDLMarkupsOptionsWidgetsFactory::unregisterOptionsWidget(const QString& c
     qCritical() << Q_FUNC_INFO << ":  options widget has no type name.";
     return false;
   }
-  if (this->RegisteredWidgets.remove(className) > 0)
+  if (this->RegisteredWidgets.contains(className))
   {
+    // The factory owns its prototypes: one taken out of the map is deleted
+    // here, as unregisterAll() deletes them, so that it does not outlive its
+    // entry unowned.
+    delete this->RegisteredWidgets.take(className).data();
     return true;
   }
   qWarning() << Q_FUNC_INFO << ":  options widget type " << className << " not registered.";

@@ -28,9 +28,10 @@ public:
   /// Registers \a widget under its class name; the factory owns it. A class
   /// registered already refuses it (and deletes it).
   Q_INVOKABLE bool registerOptionsWidget(qKSDLMarkupsAbstractOptionsWidget* widget);
-  /// Removes the key (the prototype is not deleted).
+  /// Removes the key and deletes the prototype registered under it.
   Q_INVOKABLE bool unregisterOptionsWidget(const QString& className);
-  /// Deletes \a widget and removes its class's key.
+  /// Deletes \a widget, then removes its class's key (deleting the prototype
+  /// registered under it when that is another object).
   Q_INVOKABLE bool unregisterOptionsWidget(qKSDLMarkupsAbstractOptionsWidget* widget);
   /// Deletes every prototype and empties the registry (no signal).
   Q_INVOKABLE void unregisterAll();

@@ -848,6 +848,7 @@ void qKSDLSegmentEditorWidget::updateMaskingSection()
       const int index = d->MaskModeComboBox->findData(QString::fromLocal8Bit(id.c_str()));
       if (index >= d->MaskModeComboBoxFixedItemsCount)
       {
+        // A renamed segment keeps the "Inside " wording its item was built with.
         const char* name = segmentationNode->GetSegmentation()->GetSegment(id)->GetName();
         d->MaskModeComboBox->setItemText(index, tr("Inside ") + QString::fromUtf8(name ? name : ""));
       }

@@ -373,10 +373,12 @@ void qKSDLSegmentEditorWidget::updateEffectsSectionFromKSDL()
     d->ActiveEffect->deactivate();
   }
   QString checkedName = "NULL";
+  bool refused = false;
   if (next && !this->setSourceRepresentationToBinaryLabelmap())
   {
     qDebug() << Q_FUNC_INFO << ": Cannot activate effect, failed to set binary labelmap as source representation.";
     next = nullptr;
+    refused = true;
   }
   if (next)
   {
@@ -416,6 +418,12 @@ void qKSDLSegmentEditorWidget::updateEffectsSectionFromKSDL()
   }
   d->LastActiveEffect = d->ActiveEffect;
   d->ActiveEffect = next;
+  if (refused && d->ParameterSetNode)
+  {
+    // The node stops naming the effect the conversion was refused for: else
+    // every later refresh of the panel would ask the same question again.
+    d->ParameterSetNode->SetActiveEffectName("");
+  }
 }
 
 bool qKSDLSegmentEditorWidget::setSourceRepresentationToBinaryLabelmap()

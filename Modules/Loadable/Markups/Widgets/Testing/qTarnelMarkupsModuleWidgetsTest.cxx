@@ -249,17 +249,31 @@ void qTarnelMarkupsModuleWidgetsTest::factoryUnregisters()
 {
   qKSDLMarkupsOptionsWidgetsFactory* factory = qKSDLMarkupsOptionsWidgetsFactory::instance();
   factory->unregisterAll();
-  QVERIFY(factory->registerOptionsWidget(new qKSDLMarkupsPlaneWidget));
+  QPointer<qKSDLMarkupsAbstractOptionsWidget> plane = new qKSDLMarkupsPlaneWidget;
+  QVERIFY(factory->registerOptionsWidget(plane));
   QSignalSpy unregistered(factory, SIGNAL(optionsWidgetUnregistered()));
   QVERIFY(factory->unregisterOptionsWidget("qKSDLMarkupsPlaneWidget"));
   QCOMPARE(unregistered.count(), 0);
+  // The factory owned the prototype: it goes with its entry.
+  QVERIFY(plane.isNull());
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not registered"));
   QVERIFY(!factory->unregisterOptionsWidget("qKSDLMarkupsPlaneWidget"));
-  // By an instance of the class: the class's entry goes, with a signal.
-  QVERIFY(factory->registerOptionsWidget(new qKSDLMarkupsROIWidget));
-  QVERIFY(factory->unregisterOptionsWidget(new qKSDLMarkupsROIWidget));
+  // By an instance of the class: the class's entry goes, with a signal, and
+  // both the instance and the registered prototype are deleted.
+  QPointer<qKSDLMarkupsAbstractOptionsWidget> roi = new qKSDLMarkupsROIWidget;
+  QVERIFY(factory->registerOptionsWidget(roi));
+  QPointer<qKSDLMarkupsAbstractOptionsWidget> other = new qKSDLMarkupsROIWidget;
+  QVERIFY(factory->unregisterOptionsWidget(other));
   QCOMPARE(unregistered.count(), 1);
+  QVERIFY(other.isNull());
+  QVERIFY(roi.isNull());
   QVERIFY(factory->registeredOptionsWidgetsClassNames().isEmpty());
+  // By the registered prototype itself: deleted once.
+  QPointer<qKSDLMarkupsAbstractOptionsWidget> angle = new qKSDLMarkupsAngleMeasurementsWidget;
+  QVERIFY(factory->registerOptionsWidget(angle));
+  QVERIFY(factory->unregisterOptionsWidget(angle.data()));
+  QVERIFY(angle.isNull());
+  QCOMPARE(unregistered.count(), 2);
 }
 
 void qTarnelMarkupsModuleWidgetsTest::factoryCreates()

@@ -41,6 +41,7 @@
 #include <vtkOrientedImageData.h>
 #include <vtkSegment.h>
 #include <vtkSegmentation.h>
+#include <vtkSegmentationConverter.h>
 
 #include <ctkRangeWidget.h>
 
@@ -52,6 +53,7 @@
 #include <vtkPointData.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkSmartPointer.h>
+#include <vtkSphereSource.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -60,12 +62,14 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -618,6 +622,56 @@ private slots:
     QCOMPARE(this->EditorNode->GetSourceVolumeNode(), static_cast<vtkKSDLVolumeNode*>(this->Volume));
     QCOMPARE(QString(this->EditorNode->GetActiveEffectName()), QString());
     QVERIFY(!this->Editor->activeEffect());
+  }
+
+  void refusedConversionIsNotAskedAgain()
+  {
+    // Every question box is answered No, and counted.
+    QStringList asked;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&asked]() {
+      QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box && box->isVisible())
+      {
+        asked << box->windowTitle();
+        box->button(QMessageBox::No)->click();
+      }
+    });
+    answerer.start(10);
+    // A segmentation whose source is a closed surface: editing needs the
+    // user's consent to convert it.
+    vtkSegmentation* segmentation = this->SegmentationNode->GetSegmentation();
+    const std::string surface = vtkSegmentationConverter::GetClosedSurfaceRepresentationName();
+    segmentation->RemoveAllSegments();
+    segmentation->SetSourceRepresentationName(surface);
+    vtkNew<vtkSphereSource> sphere;
+    sphere->SetRadius(20.0);
+    sphere->Update();
+    vtkNew<vtkSegment> ball;
+    ball->SetName("ball");
+    ball->AddRepresentation(surface, sphere->GetOutput());
+    QVERIFY(segmentation->AddSegment(ball, "ball"));
+    this->EditorNode->SetSelectedSegmentID("ball");
+    this->settle();
+
+    this->EditorNode->SetActiveEffectName("Paint");
+    this->settle();
+    QCOMPARE(asked, QStringList() << "Change source representation to binary labelmap?");
+    QVERIFY(!this->Editor->activeEffect());
+    // The node no longer names the effect, so the refreshes that follow (a
+    // segment selected, the node modified) do not ask again.
+    QCOMPARE(QString(this->EditorNode->GetActiveEffectName()), QString());
+    this->EditorNode->SetSelectedSegmentID(nullptr);
+    this->EditorNode->SetSelectedSegmentID("ball");
+    this->EditorNode->Modified();
+    this->settle();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(segmentation->GetSourceRepresentationName() == surface);
+    // Choosing the effect again asks again.
+    this->EditorNode->SetActiveEffectName("Paint");
+    this->settle();
+    QCOMPARE(asked.size(), 2);
+    answerer.stop();
   }
 
   void withoutParameterNode()
