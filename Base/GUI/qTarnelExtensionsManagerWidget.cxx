@@ -299,6 +299,12 @@ void qTarnelExtensionsManagerWidget::setExtensionsManagerModel(qTarnelExtensions
   connect(model, SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)), this,
     SLOT(onMessageLogged(QString, ctkErrorLogLevel::LogLevels)));
   connect(model, SIGNAL(autoUpdateSettingsChanged()), this, SLOT(updateAutoUpdateWidgetsFromModel()));
+  // A first opening (nothing fetched yet) asks the catalogue, so that the
+  // bookmarks and updates can be counted once its answer arrives.
+  if (!model->lastUpdateTimeExtensionsMetadataFromServer().isValid())
+  {
+    model->updateExtensionsMetadataFromServer(false, false);
+  }
 }
 
 bool qTarnelExtensionsManagerWidget::isInBatchProcessing() const

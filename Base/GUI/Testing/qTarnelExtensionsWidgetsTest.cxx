@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +80,7 @@ private slots:
   void initTestCase();
   void cleanupTestCase();
   void init();
+  void firstOpeningAsksTheCatalogue();
   void dialogOpensWithInstalledList();
   void installFromRowOffersRestart();
   void uninstallAndCancelLeaveNoRestart();
@@ -136,6 +138,35 @@ void qTarnelExtensionsWidgetsTest::init()
   QSettings().remove("Extensions/Bookmarked");
   this->model()->setInteractive(false);
   this->model()->updateModel();
+}
+
+void qTarnelExtensionsWidgetsTest::firstOpeningAsksTheCatalogue()
+{
+  // Nothing was fetched yet: showing the model asks the catalogue (without
+  // waiting), and the bookmark it offers is counted when the answer arrives.
+  QSettings* settings = this->revision();
+  settings->remove("Extensions/MetadataFromServerUpdateTime");
+  settings->sync();
+  const bool autoUpdateCheck = this->model()->autoUpdateCheck();
+  this->model()->setAutoUpdateCheck(true);
+  QSettings().setValue("Extensions/Bookmarked", QStringList{ "Beta" });
+  this->model()->updateModel();
+  QVERIFY(!this->model()->lastUpdateTimeExtensionsMetadataFromServer().isValid());
+
+  QSignalSpy answered(this->model(), SIGNAL(updateExtensionsMetadataFromServerCompleted(bool)));
+  qTarnelExtensionsManagerWidget widget;
+  widget.setExtensionsManagerModel(this->model());
+  for (int i = 0; i < 500 && answered.isEmpty(); ++i)
+  {
+    QTest::qWait(20);
+  }
+  const bool arrived = !answered.isEmpty();
+
+  this->model()->setAutoUpdateCheck(autoUpdateCheck);
+  QVERIFY(arrived);
+  QVERIFY(answered.first().first().toBool());
+  QVERIFY(this->model()->lastUpdateTimeExtensionsMetadataFromServer().isValid());
+  QCOMPARE(widget.findChild<QToolButton*>("InstallBookmarkedButton")->text(), QString("Install bookmarked (1)"));
 }
 
 void qTarnelExtensionsWidgetsTest::dialogOpensWithInstalledList()
