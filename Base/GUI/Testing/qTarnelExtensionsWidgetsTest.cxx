@@ -16,6 +16,7 @@
 
 #include <ctkSettingsDialog.h>
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -88,7 +90,9 @@ private slots:
   void rowFollowsRoles_data();
   void rowFollowsRoles();
   void searchFiltersRows();
+  void iconKeptUnderTheAskedAddress();
   void closeAsksWhileDownloading();
+  void jsQuoteEscapes_data();
   void jsQuoteEscapes();
   void settingsPage();
   void cornerWidgetsFollowTheTabs();
@@ -387,6 +391,53 @@ void qTarnelExtensionsWidgetsTest::rowFollowsRoles()
   }
   QCOMPARE(visible, shown);
   QCOMPARE(qTarnelExtensionsDescriptionLabel::versionString("", ""), QString("unknown"));
+}
+
+void qTarnelExtensionsWidgetsTest::iconKeptUnderTheAskedAddress()
+{
+  // The catalogue's icon address redirects to one of another suffix: the
+  // icon is kept under the suffix of the address asked for, so that the next
+  // rebuild of the list shows it from the file.
+  QImage image(8, 8, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  QVERIFY(buffer.open(QIODevice::WriteOnly));
+  QVERIFY(image.save(&buffer, "PNG"));
+  QJsonObject gamma = catalogueEntry("Gamma", "2");
+  QJsonObject meta = gamma["meta"].toObject();
+  meta["icon_url"] = this->ServerUrl + "/files/logo.png";
+  gamma["meta"] = meta;
+  const QJsonObject files{ { "logo.png", QJsonObject{ { "redirect", "/files/stored.img" } } },
+    { "stored.img", QJsonObject{ { "base64", QString::fromLatin1(png.toBase64()) } } } };
+  {
+    QFile file(this->Folder->filePath("catalogue.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(
+      QJsonDocument(QJsonObject{ { "mode", "normal" },
+                      { "extensions", QJsonArray{ catalogueEntry("Alpha", "3"), catalogueEntry("Beta", "5"), gamma } },
+                      { "files", files } })
+        .toJson());
+  }
+  QVERIFY(this->model()->updateExtensionsMetadataFromServer(true, true));
+  QVERIFY(QDir().mkpath(this->model()->extensionsInstallPath()));
+  this->model()->setExtensionBookmarked("Gamma", true);
+
+  qTarnelExtensionsLocalWidget list;
+  list.setExtensionsManagerModel(this->model());
+  QCOMPARE(list.count(), 1);
+  const QString icon = this->model()->extensionsInstallPath() + "/Gamma-icon.png";
+  for (int i = 0; i < 500 && !QFile::exists(icon); ++i)
+  {
+    QTest::qWait(20);
+  }
+  QVERIFY(QFile::exists(icon));
+  QVERIFY(!QFile::exists(this->model()->extensionsInstallPath() + "/Gamma-icon.img"));
+  QVERIFY(QMetaObject::invokeMethod(&list, "onModelUpdated"));
+  QCOMPARE(list.count(), 1);
+  const QImage shown = list.item(0)->data(Qt::DecorationRole).value<QIcon>().pixmap(64, 64).toImage();
+  QCOMPARE(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::red));
+  this->writeCatalogue(QJsonArray{ catalogueEntry("Alpha", "3"), catalogueEntry("Beta", "5") });
 }
 
 void qTarnelExtensionsWidgetsTest::searchFiltersRows()
