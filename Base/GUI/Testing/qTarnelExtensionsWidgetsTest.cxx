@@ -507,6 +507,15 @@ void qTarnelExtensionsWidgetsTest::settingsPage()
   QCOMPARE(this->model()->autoUpdateInstall(), !before);
   this->model()->setAutoUpdateInstall(before);
   QCOMPARE(check->isChecked(), before);
+  // A change the model makes by itself shows without going back to it.
+  QCheckBox* autoCheck = panel->findChild<QCheckBox*>("AutoUpdateCheckCheckBox");
+  const bool checking = this->model()->autoUpdateCheck();
+  QSignalSpy toggled(autoCheck, SIGNAL(toggled(bool)));
+  this->model()->setAutoUpdateCheck(!checking);
+  QCOMPARE(autoCheck->isChecked(), !checking);
+  QCOMPARE(toggled.count(), 0);
+  this->model()->setAutoUpdateCheck(checking);
+  QCOMPARE(autoCheck->isChecked(), checking);
 }
 
 void qTarnelExtensionsWidgetsTest::cornerWidgetsFollowTheTabs()
