@@ -318,6 +318,10 @@ QString qTarnelExtensionsManagerWidget::jsQuote(QString text)
   static const QRegularExpression special("(['\"\\\\])");
   text.replace(special, "\\\\1");
   text.replace("\n", "\\n");
+  // The other line ends of JavaScript would end the string as well.
+  text.replace("\r", "\\r");
+  text.replace(QChar(0x2028), "\\u2028");
+  text.replace(QChar(0x2029), "\\u2029");
   return QString("'%1'").arg(text);
 }
 

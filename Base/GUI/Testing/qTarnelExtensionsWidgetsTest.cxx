@@ -486,10 +486,25 @@ void qTarnelExtensionsWidgetsTest::closeAsksWhileDownloading()
   QVERIFY(!dialog.isVisible());
 }
 
+void qTarnelExtensionsWidgetsTest::jsQuoteEscapes_data()
+{
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("quoted");
+  QTest::newRow("plain") << "abc"
+                         << "'abc'";
+  QTest::newRow("quotes, backslash, line feed") << "a'b\"c\\d\ne"
+                                                << "'a\\'b\\\"c\\\\d\\ne'";
+  QTest::newRow("carriage return") << "a\r\nb"
+                                   << "'a\\r\\nb'";
+  QTest::newRow("line and paragraph separators") << QString("a") + QChar(0x2028) + "b" + QChar(0x2029) + "c"
+                                                 << "'a\\u2028b\\u2029c'";
+}
+
 void qTarnelExtensionsWidgetsTest::jsQuoteEscapes()
 {
-  QCOMPARE(qTarnelExtensionsManagerWidget::jsQuote("abc"), QString("'abc'"));
-  QCOMPARE(qTarnelExtensionsManagerWidget::jsQuote("a'b\"c\\d\ne"), QString("'a\\'b\\\"c\\\\d\\ne'"));
+  QFETCH(QString, text);
+  QFETCH(QString, quoted);
+  QCOMPARE(qTarnelExtensionsManagerWidget::jsQuote(text), quoted);
 }
 
 void qTarnelExtensionsWidgetsTest::settingsPage()

@@ -229,6 +229,7 @@ private slots:
   void devToolsOnLoopbackOnly();
   void catalogueInstallsThroughPage();
   void catalogueInstallDeclined();
+  void noticesKeepEveryCharacter();
   void catalogueStaysAfterAFileLink();
   void pageWithoutTheManagersScriptGetsNoCalls();
   void errorPageWithoutServer();
@@ -540,6 +541,24 @@ void qTarnelWebWidgetsTest::catalogueInstallsThroughPage()
   QVERIFY(waitFor(widget,
     "String(document.getElementById('notices').textContent.indexOf('Installed extension Delta') >= 0)", "true"));
   QVERIFY(this->model()->uninstallExtension("Delta"));
+}
+
+void qTarnelWebWidgetsTest::noticesKeepEveryCharacter()
+{
+  // A message with a backslash, a quote and line ends reaches the page as it
+  // is, and breaks nothing of the page's script.
+  this->useCatalogue("notices");
+  qTarnelExtensionsServerWidget widget;
+  QSignalSpy loaded(&widget, SIGNAL(loadFinished(bool)));
+  widget.setExtensionsManagerModel(this->model());
+  QVERIFY(waitForSignals(loaded));
+  QVERIFY(loaded.last().at(0).toBool());
+  QVERIFY(waitFor(widget, "typeof app", "object"));
+  widget.onMessageLogged("Folder C:\\new\\ext can't be read:\r\nsecond line", ctkErrorLogLevel::Warning);
+  QVERIFY(waitFor(widget,
+    "JSON.stringify(document.getElementById('notices').lastChild && "
+    "document.getElementById('notices').lastChild.textContent)",
+    "\"warning: Folder C:\\\\new\\\\ext can't be read:\\r\\nsecond line\""));
 }
 
 void qTarnelWebWidgetsTest::catalogueInstallDeclined()
