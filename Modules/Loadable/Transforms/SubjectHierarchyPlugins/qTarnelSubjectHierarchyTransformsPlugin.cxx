@@ -26,6 +26,7 @@
 #include <vtkSmartPointer.h>
 
 #include <QAction>
+#include <QHash>
 #include <QActionGroup>
 #include <QDebug>
 #include <QMenu>
@@ -723,6 +724,18 @@ QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::transformContextMenuAct
   {
     return actions;
   }
+  // Entries by transform ID, so that refreshing them stays linear in the
+  // number of transforms (a menu opening with thousands of them).
+  QHash<QString, QAction*> entryOfTransform;
+  entryOfTransform.reserve(entries.size());
+  for (QAction* existing : entries)
+  {
+    const QString id = existing->data().toString();
+    if (!entryOfTransform.contains(id))
+    {
+      entryOfTransform.insert(id, existing);
+    }
+  }
   std::vector<vtkKSDLNode*> transforms;
   scene->GetNodesByClass("vtkKSDLTransformNode", transforms);
   for (vtkKSDLNode* node : transforms)
@@ -733,15 +746,7 @@ QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::transformContextMenuAct
     }
     const QString id = QString::fromUtf8(node->GetID());
     const QString name = QString::fromUtf8(node->GetName() ? node->GetName() : "");
-    QAction* entry = nullptr;
-    for (QAction* existing : entries)
-    {
-      if (existing->data().toString() == id)
-      {
-        entry = existing;
-        break;
-      }
-    }
+    QAction* entry = entryOfTransform.value(id, nullptr);
     if (entry)
     {
       entry->setText(name);
