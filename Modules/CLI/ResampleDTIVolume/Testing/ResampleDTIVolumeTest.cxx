@@ -1139,6 +1139,9 @@ private slots:
     QTest::newRow("scalar volume") << QStringList({ "@scalar", "@bad" }) << "component";
     QTest::newRow("two-dimensional volume") << QStringList({ "@flat", "@bad" }) << "flat";
     QTest::newRow("16-bit tensors") << QStringList({ "@short", "@bad" }) << "unknown component type";
+    // The message names what this tool reads, not the scalar tools' types.
+    QTest::newRow("16-bit tensors, what is read")
+      << QStringList({ "@short", "@bad" }) << "(this tool reads single and double precision tensors)";
     QTest::newRow("spacing of two values")
       << QStringList({ "-s", "1,,1", "@smooth", "@bad" }) << "Argument(s) having wrong size";
     QTest::newRow("direction of eight values")
