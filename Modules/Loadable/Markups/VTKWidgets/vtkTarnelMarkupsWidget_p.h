@@ -745,7 +745,6 @@ public:
   vtkPolyData* FillData() { return Data(this->Fill); }
   vtkPolyData* OutlineData() { return Data(this->Outline); }
   vtkPolyData* MarkersData() { return Data(this->Markers); }
-  vtkPolyData* OccludedLinesData() { return Data(this->OccludedLines); }
   /// Empties \a data when it was made.
   static void Clear(vtkSmartPointer<vtkPolyData>& data)
   {
