@@ -607,6 +607,84 @@ bool ReadGiplLayout(const std::string& path, RawImageLayout& layout, std::string
   return true;
 }
 
+/// The components and bytes per value of a legacy VTK attribute line
+/// ("SCALARS name type [components]", "VECTORS", "NORMALS", "TENSORS",
+/// "COLOR_SCALARS name components"; \a upper its keyword). False for lines
+/// the image IO does not read.
+bool ReadVtkAttributeType(const std::string& upper, std::istringstream& words, bool binary,
+  unsigned long long& components, unsigned int& valueBytes)
+{
+  std::string name;
+  std::string type;
+  words >> name;
+  components = upper == "VECTORS" || upper == "NORMALS" ? 3 : upper == "TENSORS" ? 9 : 1;
+  valueBytes = 1;
+  if (upper == "COLOR_SCALARS")
+  {
+    long long count = 0;
+    if (!(words >> count) || count < 1 || count > 4)
+    {
+      return false;
+    }
+    components = static_cast<unsigned long long>(count);
+    valueBytes = binary ? 1 : 4;
+    return true;
+  }
+  words >> type;
+  const std::string lowerType = Lower(type);
+  static const std::pair<const char*, unsigned int> types[] = { { "unsigned_char", 1 }, { "char", 1 },
+    { "unsigned_short", 2 }, { "short", 2 }, { "unsigned_int", 4 }, { "int", 4 }, { "unsigned_long", 8 }, { "long", 8 },
+    { "float", 4 }, { "double", 8 } };
+  valueBytes = 0;
+  for (const auto& known : types)
+  {
+    if (lowerType == known.first)
+    {
+      valueBytes = known.second;
+    }
+  }
+  long long count = 0;
+  if (upper == "SCALARS" && (words >> count))
+  {
+    if (count < 1 || count > 4)
+    {
+      return false;
+    }
+    components = static_cast<unsigned long long>(count);
+  }
+  return valueBytes != 0; // not: a type the image IO does not read
+}
+
+/// The values that follow the attribute line: where they start, how many
+/// (the points, from POINT_DATA or else DIMENSIONS, times the components)
+/// and, binary, how many bytes they take.
+bool VtkAttributeValuesLayout(std::ifstream& is, const std::string& path, bool binary, unsigned long long points,
+  unsigned long long components, unsigned int valueBytes, RawImageLayout& layout, std::string& why)
+{
+  const std::streamoff start = is.tellg();
+  if (start < 0 || points == 0)
+  {
+    return true;
+  }
+  unsigned long long values = points;
+  if (!MultiplyBounded(values, components))
+  {
+    return true;
+  }
+  layout.Known = true;
+  layout.Format = "VTK";
+  layout.Offset = static_cast<unsigned long long>(start);
+  layout.Text = !binary;
+  layout.Values = values;
+  layout.Bytes = values;
+  if (binary && !MultiplyBounded(layout.Bytes, valueBytes))
+  {
+    why = "the VTK file " + path + " describes an image too large to read";
+    return false;
+  }
+  return true;
+}
+
 /// Legacy VTK structured points: text header lines, the attribute line
 /// ("SCALARS name type [components]" and its "LOOKUP_TABLE" line,
 /// "VECTORS", "NORMALS", "TENSORS", "COLOR_SCALARS"), then the values.
@@ -674,49 +752,11 @@ bool ReadVtkImageLayout(const std::string& path, RawImageLayout& layout, std::st
     else if (upper == "SCALARS" || upper == "VECTORS" || upper == "NORMALS" || upper == "TENSORS" ||
              upper == "COLOR_SCALARS")
     {
-      std::string name;
-      std::string type;
-      words >> name;
-      unsigned long long components = upper == "VECTORS" || upper == "NORMALS" ? 3 : upper == "TENSORS" ? 9 : 1;
+      unsigned long long components = 1;
       unsigned int valueBytes = 1;
-      if (upper == "COLOR_SCALARS")
+      if (!ReadVtkAttributeType(upper, words, binary, components, valueBytes))
       {
-        long long count = 0;
-        if (!(words >> count) || count < 1 || count > 4)
-        {
-          return true;
-        }
-        components = static_cast<unsigned long long>(count);
-        valueBytes = binary ? 1 : 4;
-      }
-      else
-      {
-        words >> type;
-        const std::string lowerType = Lower(type);
-        static const std::pair<const char*, unsigned int> types[] = { { "unsigned_char", 1 }, { "char", 1 },
-          { "unsigned_short", 2 }, { "short", 2 }, { "unsigned_int", 4 }, { "int", 4 }, { "unsigned_long", 8 },
-          { "long", 8 }, { "float", 4 }, { "double", 8 } };
-        valueBytes = 0;
-        for (const auto& known : types)
-        {
-          if (lowerType == known.first)
-          {
-            valueBytes = known.second;
-          }
-        }
-        long long count = 0;
-        if (upper == "SCALARS" && (words >> count))
-        {
-          if (count < 1 || count > 4)
-          {
-            return true;
-          }
-          components = static_cast<unsigned long long>(count);
-        }
-        if (valueBytes == 0)
-        {
-          return true; // a type the image IO does not read
-        }
+        return true;
       }
       if (upper == "SCALARS")
       {
@@ -729,36 +769,12 @@ bool ReadVtkImageLayout(const std::string& path, RawImageLayout& layout, std::st
           is.seekg(attribute);
         }
       }
-      const std::streamoff start = is.tellg();
-      if (!structuredPoints || start < 0)
+      if (!structuredPoints)
       {
         return true;
       }
-      if (points == 0)
-      {
-        points = dimensionPoints;
-      }
-      if (points == 0)
-      {
-        return true;
-      }
-      unsigned long long values = points;
-      if (!MultiplyBounded(values, components))
-      {
-        return true;
-      }
-      layout.Known = true;
-      layout.Format = "VTK";
-      layout.Offset = static_cast<unsigned long long>(start);
-      layout.Text = !binary;
-      layout.Values = values;
-      layout.Bytes = values;
-      if (binary && !MultiplyBounded(layout.Bytes, valueBytes))
-      {
-        why = "the VTK file " + path + " describes an image too large to read";
-        return false;
-      }
-      return true;
+      return VtkAttributeValuesLayout(is, path, binary, points != 0 ? points : dimensionPoints, components, valueBytes,
+        layout, why);
     }
   }
   return true;
