@@ -536,65 +536,52 @@ void vtkTarnelMarkupsWidget::UpdateHandles()
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelMarkupsWidget::UpdateView2D()
+bool vtkTarnelMarkupsWidget::vtkInternal::DrawControlPoints2D(double glyphPixels)
 {
-  vtkInternal* d = this->Internal;
-  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
-  for (vtkInternal::Slot slot :
-    { vtkInternal::SlotGlyphs3D, vtkInternal::SlotLines3D, vtkInternal::SlotFill3D, vtkInternal::SlotOutline3D,
-      vtkInternal::SlotOccludedGlyphs, vtkInternal::SlotOccludedLines2D, vtkInternal::SlotMarkers3D })
-  {
-    d->Hide(slot);
-  }
-
-  const double glyphPixels = std::max(MinimumGlyphPixels, this->GetGlyphDiameterWorld() / d->SlicePixelSize);
-  const double tolerance = d->SliceTolerance;
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  const double tolerance = this->SliceTolerance;
   const bool projection = display->GetSliceProjection();
   const bool outlinedBehind = display->GetSliceProjectionOutlinedBehindSlicePlane();
-
-  // Control points in the slice, and with projection the others.
-  d->DrawnIndices.clear();
-  d->DrawnViewport.clear();
+  this->DrawnIndices.clear();
+  this->DrawnViewport.clear();
   std::vector<bool> outlined;
   std::vector<double> opacity;
   bool pointInSlice = false;
-  for (size_t i = 0; i < d->PointWorld.size(); ++i)
+  for (size_t i = 0; i < this->PointWorld.size(); ++i)
   {
-    const vtkVector3d xy = d->WorldToXY(d->PointWorld[i].GetData());
+    const vtkVector3d xy = this->WorldToXY(this->PointWorld[i].GetData());
     const bool inSlice = std::fabs(xy[2]) <= tolerance;
     pointInSlice = pointInSlice || inSlice;
     if (!inSlice && !projection)
     {
       continue;
     }
-    d->DrawnIndices.push_back(d->PointIndices[i]);
-    d->DrawnViewport.emplace_back(xy[0], xy[1]);
+    this->DrawnIndices.push_back(this->PointIndices[i]);
+    this->DrawnViewport.emplace_back(xy[0], xy[1]);
     outlined.push_back(!inSlice && outlinedBehind && xy[2] < 0.0);
     opacity.push_back(inSlice ? 1.0 : display->GetSliceProjectionOpacity());
   }
-  d->DrawnRadius = std::max(PickTolerance, 0.5 * glyphPixels);
-  this->FillGlyphs2D(d->DrawnViewport, outlined, opacity, glyphPixels);
+  this->DrawnRadius = std::max(PickTolerance, 0.5 * glyphPixels);
+  this->External->FillGlyphs2D(this->DrawnViewport, outlined, opacity, glyphPixels);
+  return pointInSlice;
+}
 
-  // Lines projected onto the slice, fading with their distance from it.
-  double lineColor[3];
-  d->LineColor(lineColor);
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::ProjectLines2D(const double lineColor[3], ProjectedLines2D& projected)
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
   vtkNew<vtkPoints> linePoints;
   vtkNew<vtkCellArray> lineCells;
   vtkSmartPointer<vtkUnsignedCharArray> lineColors = newColors();
-  const double fadeStart = std::max(display->GetLineColorFadingStart(), tolerance);
+  const double fadeStart = std::max(display->GetLineColorFadingStart(), this->SliceTolerance);
   const double fadeEnd = std::max(display->GetLineColorFadingEnd(), fadeStart);
   const bool markCrossings = display->GetLineSliceIntersectionPointVisibility();
-  // The runs drawn (XY) and their fading, where direction markers go.
-  std::vector<std::vector<vtkVector3d>> drawnRuns;
-  std::vector<std::vector<double>> drawnRunAlpha;
-  vtkNew<vtkPoints> crossings;
-  vtkSmartPointer<vtkUnsignedCharArray> crossingColors = newColors();
-  for (const Polyline& line : d->LineWorld)
+  for (const Polyline& line : this->LineWorld)
   {
     std::vector<vtkVector3d> vertices;
     for (const vtkVector3d& p : line.Points)
     {
-      vertices.push_back(d->WorldToXY(p.GetData()));
+      vertices.push_back(this->WorldToXY(p.GetData()));
     }
     // Each segment that goes from one side of the slice to the other (or
     // ends on it coming from one side) crosses it once.
@@ -608,8 +595,8 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
         continue;
       }
       const double t = a[2] / (a[2] - b[2]);
-      crossings->InsertNextPoint(a[0] + t * (b[0] - a[0]) + 0.5, a[1] + t * (b[1] - a[1]) + 0.5, 0.0);
-      insertColor(crossingColors, lineColor, display->GetOpacity());
+      projected.Crossings->InsertNextPoint(a[0] + t * (b[0] - a[0]) + 0.5, a[1] + t * (b[1] - a[1]) + 0.5, 0.0);
+      insertColor(projected.CrossingColors, lineColor, display->GetOpacity());
     }
     // Runs of vertices that are not completely faded are drawn.
     const size_t count = vertices.size();
@@ -619,8 +606,8 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
     auto flush = [&]() {
       if (run.size() >= 2)
       {
-        drawnRuns.push_back(run);
-        drawnRunAlpha.push_back(runAlpha);
+        projected.Runs.push_back(run);
+        projected.RunAlpha.push_back(runAlpha);
         const vtkIdType first = linePoints->GetNumberOfPoints();
         lineCells->InsertNextCell(static_cast<vtkIdType>(run.size()));
         for (size_t k = 0; k < run.size(); ++k)
@@ -651,29 +638,40 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
     }
     flush();
   }
-  vtkInternal::SetDrawn(d->Lines, linePoints, lineCells, nullptr, lineColors);
+  SetDrawn(this->Lines, linePoints, lineCells, nullptr, lineColors);
+}
+
+//----------------------------------------------------------------------------
+double vtkTarnelMarkupsWidget::vtkInternal::ShowLines2D(double glyphPixels)
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
   double lineWidth = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
-                       ? display->GetLineDiameter() / d->SlicePixelSize
+                       ? display->GetLineDiameter() / this->SlicePixelSize
                        : display->GetLineThickness() * glyphPixels;
   lineWidth = std::max(1.0, std::min(50.0, lineWidth));
-  d->LineWidth2D = lineWidth;
-  if (vtkInternal::CellCount(d->Lines) > 0)
+  this->LineWidth2D = lineWidth;
+  if (CellCount(this->Lines) > 0)
   {
-    LinePipeline2D& lines = d->Make(d->Lines2D, vtkInternal::SlotLines2D, d->Lines);
+    LinePipeline2D& lines = this->Make(this->Lines2D, SlotLines2D, this->Lines);
     lines.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
     lines.Actor->VisibilityOn();
   }
   else
   {
-    d->Hide(vtkInternal::SlotLines2D);
+    this->Hide(SlotLines2D);
   }
+  return lineWidth;
+}
 
-  // Direction markers along the drawn runs, in pixels: the marker scale
-  // times the drawn line width, fading with the line.
-  vtkInternal::Clear(d->Markers);
-  d->MarkerCenters.clear();
-  d->MarkerDirections.clear();
-  if (this->ShowsDirectionMarkers())
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::DrawDirectionMarkers2D(const ProjectedLines2D& projected, double lineWidth,
+  const double lineColor[3])
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  Clear(this->Markers);
+  this->MarkerCenters.clear();
+  this->MarkerDirections.clear();
+  if (this->External->ShowsDirectionMarkers())
   {
     const double height = std::max(MinimumDirectionMarkerPixels, display->GetLineDirectionMarkerScale() * lineWidth);
     const double spacing = std::max(1.0, display->GetLineDirectionMarkerSpacingScale()) * height;
@@ -681,14 +679,14 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
     vtkNew<vtkPoints> markerPoints;
     vtkNew<vtkCellArray> markerPolys;
     vtkSmartPointer<vtkUnsignedCharArray> markerColors = newColors();
-    for (size_t r = 0; r < drawnRuns.size(); ++r)
+    for (size_t r = 0; r < projected.Runs.size(); ++r)
     {
       std::vector<vtkVector3d> flat;
-      for (const vtkVector3d& v : drawnRuns[r])
+      for (const vtkVector3d& v : projected.Runs[r])
       {
         flat.emplace_back(v[0], v[1], 0.0);
       }
-      const std::vector<double>& alpha = drawnRunAlpha[r];
+      const std::vector<double>& alpha = projected.RunAlpha[r];
       placeDirectionMarkers(flat, false, spacing,
         [&](const vtkVector3d& center, const vtkVector3d& direction, size_t k, double t) {
           const double a = alpha[k] * (1.0 - t) + alpha[k + 1] * t;
@@ -697,43 +695,53 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
             return;
           }
           const vtkVector3d pointing = forward ? direction : direction * -1.0;
-          d->MarkerCenters.push_back(center);
-          d->MarkerDirections.push_back(pointing);
+          this->MarkerCenters.push_back(center);
+          this->MarkerDirections.push_back(pointing);
           const vtkVector3d shifted(center[0] + 0.5, center[1] + 0.5, 0.0);
           appendArrowHead(markerPoints, markerPolys, markerColors, shifted, pointing, height, true, lineColor,
             display->GetOpacity() * a);
         });
     }
-    vtkInternal::SetDrawn(d->Markers, markerPoints, nullptr, markerPolys, markerColors);
+    SetDrawn(this->Markers, markerPoints, nullptr, markerPolys, markerColors);
   }
-  if (vtkInternal::CellCount(d->Markers) > 0)
+  if (CellCount(this->Markers) > 0)
   {
-    d->Make(d->Markers2D, vtkInternal::SlotMarkers2D, d->Markers).Actor->VisibilityOn();
+    this->Make(this->Markers2D, SlotMarkers2D, this->Markers).Actor->VisibilityOn();
   }
   else
   {
-    d->Hide(vtkInternal::SlotMarkers2D);
+    this->Hide(SlotMarkers2D);
   }
-  if (crossings->GetNumberOfPoints() > 0)
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::DrawCrossings2D(const ProjectedLines2D& projected, double glyphPixels,
+  double lineWidth)
+{
+  if (projected.Crossings->GetNumberOfPoints() > 0)
   {
-    GlyphPipeline2D& marks = d->MakeGlyphs2D(d->Crossings2D, vtkInternal::SlotCrossings2D);
+    GlyphPipeline2D& marks = this->MakeGlyphs2D(this->Crossings2D, SlotCrossings2D);
     marks.Input->Initialize();
-    marks.Input->SetPoints(crossings);
-    marks.Input->GetPointData()->SetScalars(crossingColors);
+    marks.Input->SetPoints(projected.Crossings);
+    marks.Input->GetPointData()->SetScalars(projected.CrossingColors);
     // Half a control point's glyph, never thinner than the line.
     marks.Glypher->SetScaleFactor(std::max(0.5 * glyphPixels, lineWidth + 2.0));
     marks.Actor->VisibilityOn();
   }
-  else if (d->Crossings2D)
+  else if (this->Crossings2D)
   {
-    d->Crossings2D->Input->Initialize();
-    d->Crossings2D->Actor->VisibilityOff();
+    this->Crossings2D->Input->Initialize();
+    this->Crossings2D->Actor->VisibilityOff();
   }
+}
 
-  // Where the markup's surfaces cut the slice.
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsWidget::vtkInternal::DrawSliceCut2D(double lineWidth, const double lineColor[3])
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
   std::vector<Polyline> cut;
   bool filled = false;
-  this->BuildSliceCut(d->SliceOrigin, d->SliceNormal, cut, filled);
+  this->External->BuildSliceCut(this->SliceOrigin, this->SliceNormal, cut, filled);
   vtkNew<vtkPoints> cutPoints;
   vtkNew<vtkCellArray> cutLines;
   vtkNew<vtkCellArray> cutPolys;
@@ -745,7 +753,7 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
     std::vector<vtkVector3d> vertices;
     for (const vtkVector3d& p : line.Points)
     {
-      const vtkVector3d xy = d->WorldToXY(p.GetData());
+      const vtkVector3d xy = this->WorldToXY(p.GetData());
       vertices.emplace_back(xy[0] + 0.5, xy[1] + 0.5, 0.0);
     }
     const vtkIdType before = cutPoints->GetNumberOfPoints();
@@ -771,26 +779,49 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
       }
     }
   }
-  vtkInternal::SetDrawn(d->Outline, cutPoints, cutLines, nullptr, outlineColors);
+  SetDrawn(this->Outline, cutPoints, cutLines, nullptr, outlineColors);
   if (display->GetOutlineVisibility() && cutLines->GetNumberOfCells() > 0)
   {
-    LinePipeline2D& outline = d->Make(d->Outline2D, vtkInternal::SlotOutline2D, d->Outline);
+    LinePipeline2D& outline = this->Make(this->Outline2D, SlotOutline2D, this->Outline);
     outline.Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, lineWidth)));
     outline.Actor->VisibilityOn();
   }
   else
   {
-    d->Hide(vtkInternal::SlotOutline2D);
+    this->Hide(SlotOutline2D);
   }
-  vtkInternal::SetDrawn(d->Fill, fillPoints, nullptr, cutPolys, fillColors);
+  SetDrawn(this->Fill, fillPoints, nullptr, cutPolys, fillColors);
   if (display->GetFillVisibility() && cutPolys->GetNumberOfCells() > 0)
   {
-    d->Make(d->Fill2D, vtkInternal::SlotFill2D, d->Fill).Actor->VisibilityOn();
+    this->Make(this->Fill2D, SlotFill2D, this->Fill).Actor->VisibilityOn();
   }
   else
   {
-    d->Hide(vtkInternal::SlotFill2D);
+    this->Hide(SlotFill2D);
   }
+  return cutLines->GetNumberOfCells() > 0;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::UpdateView2D()
+{
+  vtkInternal* d = this->Internal;
+  for (vtkInternal::Slot slot :
+    { vtkInternal::SlotGlyphs3D, vtkInternal::SlotLines3D, vtkInternal::SlotFill3D, vtkInternal::SlotOutline3D,
+      vtkInternal::SlotOccludedGlyphs, vtkInternal::SlotOccludedLines2D, vtkInternal::SlotMarkers3D })
+  {
+    d->Hide(slot);
+  }
+  const double glyphPixels = std::max(MinimumGlyphPixels, this->GetGlyphDiameterWorld() / d->SlicePixelSize);
+  const bool pointInSlice = d->DrawControlPoints2D(glyphPixels);
+  double lineColor[3];
+  d->LineColor(lineColor);
+  vtkInternal::ProjectedLines2D projected;
+  d->ProjectLines2D(lineColor, projected);
+  const double lineWidth = d->ShowLines2D(glyphPixels);
+  d->DrawDirectionMarkers2D(projected, lineWidth, lineColor);
+  d->DrawCrossings2D(projected, glyphPixels, lineWidth);
+  const bool cutsSlice = d->DrawSliceCut2D(lineWidth, lineColor);
 
   // Lines in viewport coordinates for picking.
   d->LineViewport.clear();
@@ -798,7 +829,7 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
 
   // A markup that neither cuts the slice nor has a point in it offers no
   // handles there: they would move it from a place where it is not seen.
-  d->HandlesOffered = pointInSlice || cutLines->GetNumberOfCells() > 0;
+  d->HandlesOffered = pointInSlice || cutsSlice;
   this->UpdateHandles();
   this->UpdateLabels(glyphPixels);
 }

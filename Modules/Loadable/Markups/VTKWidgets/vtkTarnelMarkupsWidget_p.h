@@ -912,6 +912,30 @@ public:
     }
   }
 
+  /// What the lines projected onto a slice view leave for the direction
+  /// markers and the crossing marks: the runs drawn (XY) with their fading,
+  /// and where the lines cross the slice.
+  struct ProjectedLines2D
+  {
+    std::vector<std::vector<vtkVector3d>> Runs;
+    std::vector<std::vector<double>> RunAlpha;
+    vtkNew<vtkPoints> Crossings;
+    vtkSmartPointer<vtkUnsignedCharArray> CrossingColors = newColors();
+  };
+  /// The steps of drawing a slice view (UpdateView2D()). The control points
+  /// in the slice, and with projection the others; true when one is in it.
+  bool DrawControlPoints2D(double glyphPixels);
+  /// The lines projected onto the slice, fading with their distance from it.
+  void ProjectLines2D(const double lineColor[3], ProjectedLines2D& projected);
+  /// Shows the projected lines; their width in pixels.
+  double ShowLines2D(double glyphPixels);
+  /// Direction markers along the drawn runs, in pixels: the marker scale
+  /// times the drawn line width, fading with the line.
+  void DrawDirectionMarkers2D(const ProjectedLines2D& projected, double lineWidth, const double lineColor[3]);
+  void DrawCrossings2D(const ProjectedLines2D& projected, double glyphPixels, double lineWidth);
+  /// Where the markup's surfaces cut the slice; true when they do.
+  bool DrawSliceCut2D(double lineWidth, const double lineColor[3]);
+
   vtkTarnelMarkupsWidget* External;
   vtkWeakPointer<vtkKSDLMarkupsNode> MarkupsNode;
   vtkWeakPointer<vtkKSDLMarkupsDisplayNode> DisplayNode;
