@@ -4,34 +4,164 @@
 #include "vtkTarnelMarkupsWidget_p.h"
 
 //----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::ClearDrawn()
+{
+  this->HideAll();
+  this->DrawnIndices.clear();
+  this->DrawnViewport.clear();
+  this->PropertiesText.clear();
+  Clear(this->Lines);
+  Clear(this->Fill);
+  Clear(this->Outline);
+  Clear(this->Markers);
+  if (this->LabelProps)
+  {
+    this->LabelProps->Mapper.SetLabels({}, {}, 72);
+  }
+  this->MarkerCenters.clear();
+  this->MarkerDirections.clear();
+  this->HandlesOffered = false;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::BuildDrawn3D()
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  // Surfaces and lines in world coordinates; sizes follow the camera.
+  vtkNew<vtkPolyData> surface;
+  vtkNew<vtkPoints> fillPoints;
+  surface->SetPoints(fillPoints);
+  vtkNew<vtkCellArray> fillPolys;
+  surface->SetPolys(fillPolys);
+  std::vector<Polyline> outlines;
+  this->External->BuildSurfaces(surface, outlines);
+  double lineColor[3];
+  this->LineColor(lineColor);
+  vtkSmartPointer<vtkUnsignedCharArray> fillColors = newColors();
+  const bool anyFill = fillPolys->GetNumberOfCells() > 0;
+  for (vtkIdType i = 0; anyFill && i < fillPoints->GetNumberOfPoints(); ++i)
+  {
+    insertColor(fillColors, lineColor, display->GetOpacity() * display->GetFillOpacity());
+  }
+  SetDrawn(this->Fill, fillPoints, nullptr, fillPolys, fillColors);
+
+  vtkNew<vtkPoints> outlinePoints;
+  vtkNew<vtkCellArray> outlineCells;
+  for (const Polyline& line : outlines)
+  {
+    appendPolyline(outlinePoints, outlineCells, line.Points, line.Closed);
+  }
+  vtkSmartPointer<vtkUnsignedCharArray> outlineColors = newColors();
+  for (vtkIdType i = 0; i < outlinePoints->GetNumberOfPoints(); ++i)
+  {
+    insertColor(outlineColors, lineColor, display->GetOpacity() * display->GetOutlineOpacity());
+  }
+  SetDrawn(this->Outline, outlinePoints, outlineCells, nullptr, outlineColors);
+
+  vtkNew<vtkPoints> linePoints;
+  vtkNew<vtkCellArray> lineCells;
+  for (const Polyline& line : this->LineWorld)
+  {
+    appendPolyline(linePoints, lineCells, line.Points, line.Closed);
+  }
+  vtkSmartPointer<vtkUnsignedCharArray> lineColors = newColors();
+  for (vtkIdType i = 0; i < linePoints->GetNumberOfPoints(); ++i)
+  {
+    insertColor(lineColors, lineColor, display->GetOpacity());
+  }
+  SetDrawn(this->Lines, linePoints, lineCells, nullptr, lineColors);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::DrawGlyphs3D()
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  // 3D glyph points with their colours.
+  const bool glyph3D = display->GlyphTypeIs3D();
+  if (glyph3D && !this->PointWorld.empty())
+  {
+    vtkNew<vtkPoints> points;
+    vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
+    points->SetNumberOfPoints(static_cast<vtkIdType>(this->PointWorld.size()));
+    colors->SetNumberOfTuples(static_cast<vtkIdType>(this->PointWorld.size()));
+    const double opacity = display->GetOpacity();
+    for (size_t i = 0; i < this->PointWorld.size(); ++i)
+    {
+      points->SetPoint(static_cast<vtkIdType>(i), this->PointWorld[i].GetData());
+      double rgb[3];
+      this->PointColor(this->PointIndices[i], rgb);
+      const unsigned char c[4] = { toByte(rgb[0]), toByte(rgb[1]), toByte(rgb[2]), toByte(opacity) };
+      colors->SetTypedTuple(static_cast<vtkIdType>(i), c);
+    }
+    vtkNew<vtkCellArray> vertices;
+    vertices->AllocateExact(static_cast<vtkIdType>(this->PointWorld.size()), 1);
+    for (vtkIdType i = 0; i < static_cast<vtkIdType>(this->PointWorld.size()); ++i)
+    {
+      vertices->InsertNextCell(1, &i);
+    }
+    Glyphs3D& glyphs = this->MakeGlyphs3D();
+    glyphs.Points->Initialize();
+    glyphs.Points->SetPoints(points);
+    glyphs.Points->SetVerts(vertices);
+    glyphs.Points->GetPointData()->SetScalars(colors);
+    glyphs.Actor->VisibilityOn();
+  }
+  else if (this->Glyphs)
+  {
+    // Nothing is kept for glyphs not drawn.
+    this->Glyphs->Points->Initialize();
+    this->Glyphs->Actor->VisibilityOff();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::ShowDrawn3D()
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  if (display->GetFillVisibility() && CellCount(this->Fill) > 0)
+  {
+    this->MakeFill3D().Actor->VisibilityOn();
+  }
+  else
+  {
+    this->Hide(SlotFill3D);
+  }
+  if (display->GetOutlineVisibility() && CellCount(this->Outline) > 0)
+  {
+    this->MakeOutline3D().Actor->VisibilityOn();
+  }
+  else
+  {
+    this->Hide(SlotOutline3D);
+  }
+  if (CellCount(this->Lines) > 0)
+  {
+    this->MakeLines3D().Actor->VisibilityOn();
+  }
+  else
+  {
+    this->Hide(SlotLines3D);
+  }
+  for (Slot slot : { SlotFill2D, SlotOutline2D, SlotLines2D, SlotCrossings2D, SlotMarkers2D })
+  {
+    this->Hide(slot);
+  }
+}
+
+//----------------------------------------------------------------------------
 void vtkTarnelMarkupsWidget::UpdateFromKSDL()
 {
   vtkInternal* d = this->Internal;
   d->LineViewportValid = false;
   d->CameraMTime = 0;
   vtkKSDLMarkupsNode* node = d->MarkupsNode;
-  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
   d->Visible = this->IsVisibleInView();
   d->PointWorld.clear();
   d->PointIndices.clear();
   d->LineWorld.clear();
   if (!d->Visible)
   {
-    d->HideAll();
-    d->DrawnIndices.clear();
-    d->DrawnViewport.clear();
-    d->PropertiesText.clear();
-    vtkInternal::Clear(d->Lines);
-    vtkInternal::Clear(d->Fill);
-    vtkInternal::Clear(d->Outline);
-    vtkInternal::Clear(d->Markers);
-    if (d->LabelProps)
-    {
-      d->LabelProps->Mapper.SetLabels({}, {}, 72);
-    }
-    d->MarkerCenters.clear();
-    d->MarkerDirections.clear();
-    d->HandlesOffered = false;
+    d->ClearDrawn();
     this->UpdateHandles();
     this->UpdateAdditionalProps();
     return;
@@ -58,115 +188,9 @@ void vtkTarnelMarkupsWidget::UpdateFromKSDL()
   }
   else
   {
-    // Surfaces and lines in world coordinates; sizes follow the camera.
-    vtkNew<vtkPolyData> surface;
-    vtkNew<vtkPoints> fillPoints;
-    surface->SetPoints(fillPoints);
-    vtkNew<vtkCellArray> fillPolys;
-    surface->SetPolys(fillPolys);
-    std::vector<Polyline> outlines;
-    this->BuildSurfaces(surface, outlines);
-    double lineColor[3];
-    d->LineColor(lineColor);
-    vtkSmartPointer<vtkUnsignedCharArray> fillColors = newColors();
-    const bool anyFill = fillPolys->GetNumberOfCells() > 0;
-    for (vtkIdType i = 0; anyFill && i < fillPoints->GetNumberOfPoints(); ++i)
-    {
-      insertColor(fillColors, lineColor, display->GetOpacity() * display->GetFillOpacity());
-    }
-    vtkInternal::SetDrawn(d->Fill, fillPoints, nullptr, fillPolys, fillColors);
-
-    vtkNew<vtkPoints> outlinePoints;
-    vtkNew<vtkCellArray> outlineCells;
-    for (const Polyline& line : outlines)
-    {
-      appendPolyline(outlinePoints, outlineCells, line.Points, line.Closed);
-    }
-    vtkSmartPointer<vtkUnsignedCharArray> outlineColors = newColors();
-    for (vtkIdType i = 0; i < outlinePoints->GetNumberOfPoints(); ++i)
-    {
-      insertColor(outlineColors, lineColor, display->GetOpacity() * display->GetOutlineOpacity());
-    }
-    vtkInternal::SetDrawn(d->Outline, outlinePoints, outlineCells, nullptr, outlineColors);
-
-    vtkNew<vtkPoints> linePoints;
-    vtkNew<vtkCellArray> lineCells;
-    for (const Polyline& line : d->LineWorld)
-    {
-      appendPolyline(linePoints, lineCells, line.Points, line.Closed);
-    }
-    vtkSmartPointer<vtkUnsignedCharArray> lineColors = newColors();
-    for (vtkIdType i = 0; i < linePoints->GetNumberOfPoints(); ++i)
-    {
-      insertColor(lineColors, lineColor, display->GetOpacity());
-    }
-    vtkInternal::SetDrawn(d->Lines, linePoints, lineCells, nullptr, lineColors);
-
-    // 3D glyph points with their colours.
-    const bool glyph3D = display->GlyphTypeIs3D();
-    if (glyph3D && !d->PointWorld.empty())
-    {
-      vtkNew<vtkPoints> points;
-      vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
-      points->SetNumberOfPoints(static_cast<vtkIdType>(d->PointWorld.size()));
-      colors->SetNumberOfTuples(static_cast<vtkIdType>(d->PointWorld.size()));
-      const double opacity = display->GetOpacity();
-      for (size_t i = 0; i < d->PointWorld.size(); ++i)
-      {
-        points->SetPoint(static_cast<vtkIdType>(i), d->PointWorld[i].GetData());
-        double rgb[3];
-        d->PointColor(d->PointIndices[i], rgb);
-        const unsigned char c[4] = { toByte(rgb[0]), toByte(rgb[1]), toByte(rgb[2]), toByte(opacity) };
-        colors->SetTypedTuple(static_cast<vtkIdType>(i), c);
-      }
-      vtkNew<vtkCellArray> vertices;
-      vertices->AllocateExact(static_cast<vtkIdType>(d->PointWorld.size()), 1);
-      for (vtkIdType i = 0; i < static_cast<vtkIdType>(d->PointWorld.size()); ++i)
-      {
-        vertices->InsertNextCell(1, &i);
-      }
-      vtkInternal::Glyphs3D& glyphs = d->MakeGlyphs3D();
-      glyphs.Points->Initialize();
-      glyphs.Points->SetPoints(points);
-      glyphs.Points->SetVerts(vertices);
-      glyphs.Points->GetPointData()->SetScalars(colors);
-      glyphs.Actor->VisibilityOn();
-    }
-    else if (d->Glyphs)
-    {
-      // Nothing is kept for glyphs not drawn.
-      d->Glyphs->Points->Initialize();
-      d->Glyphs->Actor->VisibilityOff();
-    }
-    if (display->GetFillVisibility() && vtkInternal::CellCount(d->Fill) > 0)
-    {
-      d->MakeFill3D().Actor->VisibilityOn();
-    }
-    else
-    {
-      d->Hide(vtkInternal::SlotFill3D);
-    }
-    if (display->GetOutlineVisibility() && vtkInternal::CellCount(d->Outline) > 0)
-    {
-      d->MakeOutline3D().Actor->VisibilityOn();
-    }
-    else
-    {
-      d->Hide(vtkInternal::SlotOutline3D);
-    }
-    if (vtkInternal::CellCount(d->Lines) > 0)
-    {
-      d->MakeLines3D().Actor->VisibilityOn();
-    }
-    else
-    {
-      d->Hide(vtkInternal::SlotLines3D);
-    }
-    for (vtkInternal::Slot slot : { vtkInternal::SlotFill2D, vtkInternal::SlotOutline2D, vtkInternal::SlotLines2D,
-           vtkInternal::SlotCrossings2D, vtkInternal::SlotMarkers2D })
-    {
-      d->Hide(slot);
-    }
+    d->BuildDrawn3D();
+    d->DrawGlyphs3D();
+    d->ShowDrawn3D();
     this->UpdateViewDependent();
   }
 }

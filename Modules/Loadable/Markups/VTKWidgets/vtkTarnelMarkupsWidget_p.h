@@ -912,6 +912,14 @@ public:
     }
   }
 
+  /// What the widget draws taken away (the markup is not visible).
+  void ClearDrawn();
+  /// The steps of drawing a 3D view: the surfaces, their outlines and the
+  /// lines in world coordinates (sizes follow the camera), the 3D glyphs of
+  /// the control points, and the pipelines that show them.
+  void BuildDrawn3D();
+  void DrawGlyphs3D();
+  void ShowDrawn3D();
   /// What the lines projected onto a slice view leave for the direction
   /// markers and the crossing marks: the runs drawn (XY) with their fading,
   /// and where the lines cross the slice.
