@@ -218,6 +218,147 @@ void vtkTarnelMarkupsWidget::UpdateViewDependent()
 }
 
 //----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::SizeGlyphs3D(double diameter, double glyphPixels)
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  if (this->Glyphs)
+  {
+    Glyphs3D& glyphs = *this->Glyphs;
+    const bool many = this->PointWorld.size() > InstancedGlyphLimit;
+    const bool diamond = display->GetGlyphType() == vtkKSDLMarkupsDisplayNode::Diamond3D;
+    if (!many && diamond)
+    {
+      glyphs.SetShape(SharedDiamond());
+    }
+    else if (!many && glyphPixels > MaximumPointGlyphPixels)
+    {
+      glyphs.SetShape(SharedSphere());
+    }
+    else
+    {
+      glyphs.SetShape(nullptr);
+    }
+    if (glyphs.ShapeMapper)
+    {
+      glyphs.ShapeMapper->SetScaleFactor(diameter);
+    }
+    glyphs.Actor->GetProperty()->SetPointSize(static_cast<float>(std::max(1.0, glyphPixels)));
+  }
+}
+
+//----------------------------------------------------------------------------
+double vtkTarnelMarkupsWidget::vtkInternal::SizeLines3D(double glyphPixels, double worldPerPixel)
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  // Line width in pixels: a fraction of the glyph, or the absolute diameter.
+  double lineWidth = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
+                       ? display->GetLineDiameter() / std::max(1e-12, worldPerPixel)
+                       : display->GetLineThickness() * glyphPixels;
+  lineWidth = std::max(1.0, std::min(200.0, lineWidth));
+  if (this->Lines3D)
+  {
+    this->Lines3D->Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
+  }
+  if (this->Outline3D)
+  {
+    this->Outline3D->Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, lineWidth * 0.5)));
+  }
+  return lineWidth;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::DrawDirectionMarkers3D(double diameter, double lineWidth,
+  double worldPerPixel)
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  // Direction markers along the lines, sized by the line's thickness in
+  // millimetres.
+  Clear(this->Markers);
+  this->MarkerCenters.clear();
+  this->MarkerDirections.clear();
+  if (this->External->ShowsDirectionMarkers())
+  {
+    const double thickness = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
+                               ? display->GetLineDiameter()
+                               : display->GetLineThickness() * diameter;
+    // Never thinner than the line drawn (lines are at least a pixel wide),
+    // never too small to be seen.
+    const double height =
+      std::max(display->GetLineDirectionMarkerScale() * std::max(thickness, lineWidth * worldPerPixel),
+        MinimumDirectionMarkerPixels * worldPerPixel);
+    this->External->BuildDirectionMarkers(this->LineWorld, height, false);
+  }
+  if (CellCount(this->Markers) > 0)
+  {
+    this->Make(this->Markers3D, SlotMarkers3D, this->Markers).Actor->VisibilityOn();
+  }
+  else
+  {
+    this->Hide(SlotMarkers3D);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::DrawOccluded3D(bool glyph3D, double glyphPixels, double lineWidth)
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  // Occluded visibility: the points (of 3D glyphs; the others are drawn over
+  // the view anyway) and the lines again over the view, at the occluded
+  // opacity.
+  const bool occluded = display->GetOccludedVisibility() && display->GetOccludedOpacity() > 0.0;
+  const double occludedAlpha = display->GetOpacity() * display->GetOccludedOpacity();
+  if (occluded && glyph3D && !this->DrawnViewport.empty())
+  {
+    vtkNew<vtkPoints> hiddenPoints;
+    vtkSmartPointer<vtkUnsignedCharArray> hiddenColors = newColors();
+    for (size_t i = 0; i < this->DrawnViewport.size(); ++i)
+    {
+      hiddenPoints->InsertNextPoint(this->DrawnViewport[i][0], this->DrawnViewport[i][1], 0.0);
+      double rgb[3];
+      this->PointColor(this->DrawnIndices[i], rgb);
+      insertColor(hiddenColors, rgb, occludedAlpha);
+    }
+    GlyphPipeline2D& hidden = this->MakeGlyphs2D(this->OccludedGlyphs, SlotOccludedGlyphs);
+    hidden.Input->Initialize();
+    hidden.Input->SetPoints(hiddenPoints);
+    hidden.Input->GetPointData()->SetScalars(hiddenColors);
+    hidden.Glypher->SetScaleFactor(glyphPixels);
+    hidden.Actor->VisibilityOn();
+  }
+  else if (this->OccludedGlyphs)
+  {
+    this->OccludedGlyphs->Input->Initialize();
+    this->OccludedGlyphs->Actor->VisibilityOff();
+  }
+  vtkPoints* linePoints = this->Lines ? this->Lines->GetPoints() : nullptr;
+  vtkCellArray* lineCells = this->Lines ? this->Lines->GetLines() : nullptr;
+  if (occluded && linePoints && lineCells && lineCells->GetNumberOfCells() > 0)
+  {
+    vtkNew<vtkPoints> hiddenLinePoints;
+    vtkNew<vtkCellArray> hiddenLines;
+    vtkSmartPointer<vtkUnsignedCharArray> hiddenLineColors = newColors();
+    double lineColor[3];
+    this->LineColor(lineColor);
+    for (vtkIdType i = 0; i < linePoints->GetNumberOfPoints(); ++i)
+    {
+      const vtkVector2d v = this->ToViewport(linePoints->GetPoint(i));
+      hiddenLinePoints->InsertNextPoint(v[0], v[1], 0.0);
+      insertColor(hiddenLineColors, lineColor, occludedAlpha);
+    }
+    hiddenLines->DeepCopy(lineCells);
+    SetDrawn(this->OccludedLines, hiddenLinePoints, hiddenLines, nullptr, hiddenLineColors);
+    LinePipeline2D& hidden = this->Make(this->OccludedLines2D, SlotOccludedLines2D, this->OccludedLines);
+    hidden.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
+    hidden.Actor->VisibilityOn();
+  }
+  else
+  {
+    Clear(this->OccludedLines);
+    this->Hide(SlotOccludedLines2D);
+  }
+}
+
+//----------------------------------------------------------------------------
 void vtkTarnelMarkupsWidget::UpdateView3D()
 {
   vtkInternal* d = this->Internal;
@@ -234,69 +375,10 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
   const double diameter = this->GetGlyphDiameterWorld(hasFrame ? center : nullptr);
   const double worldPerPixel = this->GetWorldPerPixel(hasFrame ? center : nullptr);
   const double glyphPixels = diameter / std::max(1e-12, worldPerPixel);
-  if (d->Glyphs)
-  {
-    vtkInternal::Glyphs3D& glyphs = *d->Glyphs;
-    const bool many = d->PointWorld.size() > InstancedGlyphLimit;
-    const bool diamond = display->GetGlyphType() == vtkKSDLMarkupsDisplayNode::Diamond3D;
-    if (!many && diamond)
-    {
-      glyphs.SetShape(vtkInternal::SharedDiamond());
-    }
-    else if (!many && glyphPixels > MaximumPointGlyphPixels)
-    {
-      glyphs.SetShape(vtkInternal::SharedSphere());
-    }
-    else
-    {
-      glyphs.SetShape(nullptr);
-    }
-    if (glyphs.ShapeMapper)
-    {
-      glyphs.ShapeMapper->SetScaleFactor(diameter);
-    }
-    glyphs.Actor->GetProperty()->SetPointSize(static_cast<float>(std::max(1.0, glyphPixels)));
-  }
+  d->SizeGlyphs3D(diameter, glyphPixels);
 
-  // Line width in pixels: a fraction of the glyph, or the absolute diameter.
-  double lineWidth = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
-                       ? display->GetLineDiameter() / std::max(1e-12, worldPerPixel)
-                       : display->GetLineThickness() * glyphPixels;
-  lineWidth = std::max(1.0, std::min(200.0, lineWidth));
-  if (d->Lines3D)
-  {
-    d->Lines3D->Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
-  }
-  if (d->Outline3D)
-  {
-    d->Outline3D->Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, lineWidth * 0.5)));
-  }
-
-  // Direction markers along the lines, sized by the line's thickness in
-  // millimetres.
-  vtkInternal::Clear(d->Markers);
-  d->MarkerCenters.clear();
-  d->MarkerDirections.clear();
-  if (this->ShowsDirectionMarkers())
-  {
-    const double thickness = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
-                               ? display->GetLineDiameter()
-                               : display->GetLineThickness() * diameter;
-    // Never thinner than the line drawn (lines are at least a pixel wide),
-    // never too small to be seen.
-    const double height =
-      std::max(display->GetLineDirectionMarkerScale() * std::max(thickness, lineWidth * worldPerPixel),
-        MinimumDirectionMarkerPixels * worldPerPixel);
-    this->BuildDirectionMarkers(d->LineWorld, height, false);
-  }
-  if (vtkInternal::CellCount(d->Markers) > 0)
-  {
-    d->Make(d->Markers3D, vtkInternal::SlotMarkers3D, d->Markers).Actor->VisibilityOn();
-  }
-  else
-  {
-    d->Hide(vtkInternal::SlotMarkers3D);
-  }
+  const double lineWidth = d->SizeLines3D(glyphPixels, worldPerPixel);
+  d->DrawDirectionMarkers3D(diameter, lineWidth, worldPerPixel);
 
   // Drawn points in viewport coordinates (picking, 2D glyphs, labels).
   d->DrawnIndices = d->PointIndices;
@@ -320,60 +402,7 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
     d->Hide(vtkInternal::SlotOutlinedGlyphs);
   }
 
-  // Occluded visibility: the points (of 3D glyphs; the others are drawn over
-  // the view anyway) and the lines again over the view, at the occluded
-  // opacity.
-  const bool occluded = display->GetOccludedVisibility() && display->GetOccludedOpacity() > 0.0;
-  const double occludedAlpha = display->GetOpacity() * display->GetOccludedOpacity();
-  if (occluded && glyph3D && !d->DrawnViewport.empty())
-  {
-    vtkNew<vtkPoints> hiddenPoints;
-    vtkSmartPointer<vtkUnsignedCharArray> hiddenColors = newColors();
-    for (size_t i = 0; i < d->DrawnViewport.size(); ++i)
-    {
-      hiddenPoints->InsertNextPoint(d->DrawnViewport[i][0], d->DrawnViewport[i][1], 0.0);
-      double rgb[3];
-      d->PointColor(d->DrawnIndices[i], rgb);
-      insertColor(hiddenColors, rgb, occludedAlpha);
-    }
-    GlyphPipeline2D& hidden = d->MakeGlyphs2D(d->OccludedGlyphs, vtkInternal::SlotOccludedGlyphs);
-    hidden.Input->Initialize();
-    hidden.Input->SetPoints(hiddenPoints);
-    hidden.Input->GetPointData()->SetScalars(hiddenColors);
-    hidden.Glypher->SetScaleFactor(glyphPixels);
-    hidden.Actor->VisibilityOn();
-  }
-  else if (d->OccludedGlyphs)
-  {
-    d->OccludedGlyphs->Input->Initialize();
-    d->OccludedGlyphs->Actor->VisibilityOff();
-  }
-  vtkPoints* linePoints = d->Lines ? d->Lines->GetPoints() : nullptr;
-  vtkCellArray* lineCells = d->Lines ? d->Lines->GetLines() : nullptr;
-  if (occluded && linePoints && lineCells && lineCells->GetNumberOfCells() > 0)
-  {
-    vtkNew<vtkPoints> hiddenLinePoints;
-    vtkNew<vtkCellArray> hiddenLines;
-    vtkSmartPointer<vtkUnsignedCharArray> hiddenLineColors = newColors();
-    double lineColor[3];
-    d->LineColor(lineColor);
-    for (vtkIdType i = 0; i < linePoints->GetNumberOfPoints(); ++i)
-    {
-      const vtkVector2d v = d->ToViewport(linePoints->GetPoint(i));
-      hiddenLinePoints->InsertNextPoint(v[0], v[1], 0.0);
-      insertColor(hiddenLineColors, lineColor, occludedAlpha);
-    }
-    hiddenLines->DeepCopy(lineCells);
-    vtkInternal::SetDrawn(d->OccludedLines, hiddenLinePoints, hiddenLines, nullptr, hiddenLineColors);
-    LinePipeline2D& hidden = d->Make(d->OccludedLines2D, vtkInternal::SlotOccludedLines2D, d->OccludedLines);
-    hidden.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
-    hidden.Actor->VisibilityOn();
-  }
-  else
-  {
-    vtkInternal::Clear(d->OccludedLines);
-    d->Hide(vtkInternal::SlotOccludedLines2D);
-  }
+  d->DrawOccluded3D(glyph3D, glyphPixels, lineWidth);
   d->HandlesOffered = true;
   this->UpdateHandles();
   this->UpdateLabels(glyphPixels);

@@ -920,6 +920,15 @@ public:
   void BuildDrawn3D();
   void DrawGlyphs3D();
   void ShowDrawn3D();
+  /// The steps of the view-dependent drawing of a 3D view (UpdateView3D()):
+  /// the glyphs' shape and size; the line widths in pixels (a fraction of
+  /// the glyph, or the absolute diameter), returned; direction markers along
+  /// the lines, sized by the line's thickness in millimetres; and the
+  /// occluded points and lines drawn again over the view.
+  void SizeGlyphs3D(double diameter, double glyphPixels);
+  double SizeLines3D(double glyphPixels, double worldPerPixel);
+  void DrawDirectionMarkers3D(double diameter, double lineWidth, double worldPerPixel);
+  void DrawOccluded3D(bool glyph3D, double glyphPixels, double lineWidth);
   /// What the lines projected onto a slice view leave for the direction
   /// markers and the crossing marks: the runs drawn (XY) with their fading,
   /// and where the lines cross the slice.
