@@ -716,11 +716,11 @@ qTarnelExtensionsManagerModel_autoSetter(setAutoUpdateCheck, AutoUpdateCheck, "E
 QUrl qTarnelExtensionsManagerModel::serverUrl() const
 {
   Q_D(const qTarnelExtensionsManagerModel);
-  const QString fromEnvironment =
-    QProcessEnvironment::systemEnvironment().value("TARNEL_EXTENSIONS_MANAGER_SERVER_URL");
-  if (!fromEnvironment.isEmpty())
+  // The environment variable wins when it is set, also when it is empty.
+  const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  if (environment.contains("TARNEL_EXTENSIONS_MANAGER_SERVER_URL"))
   {
-    return QUrl(fromEnvironment);
+    return QUrl(environment.value("TARNEL_EXTENSIONS_MANAGER_SERVER_URL"));
   }
   if (d->ExtensionsSettingsFilePath.isEmpty())
   {
@@ -754,8 +754,10 @@ QUrl qTarnelExtensionsManagerModel::extensionsListUrl() const
 QUrl qTarnelExtensionsManagerModel::frontendServerUrl() const
 {
   Q_D(const qTarnelExtensionsManagerModel);
-  QString text = QProcessEnvironment::systemEnvironment().value("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL");
-  if (text.isEmpty() && !d->ExtensionsSettingsFilePath.isEmpty())
+  const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  QString text = environment.value("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL");
+  if (!environment.contains("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL") &&
+      !d->ExtensionsSettingsFilePath.isEmpty())
   {
     QSettings settings(d->ExtensionsSettingsFilePath, QSettings::IniFormat);
     text = settings.value("Extensions/FrontendServerUrl").toString();

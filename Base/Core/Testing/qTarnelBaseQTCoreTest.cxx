@@ -247,6 +247,8 @@ private slots:
   void testCookieJar();
   void testExtensionsManagerModel();
   void testExtensionsManagerModelLists();
+  void testExtensionsServerAddresses_data();
+  void testExtensionsServerAddresses();
   void testApplicationUpdateManager();
   void testErrorLogModel();
 
@@ -2268,6 +2270,54 @@ void qTarnelBaseQTCoreTest::testExtensionsManagerModelLists()
   QCOMPARE(rows->index(2, 22).data().toString(), QString("false"));
   QCOMPARE(rows->index(2, 23).data().toString(), QString("true"));
   QSettings().remove("Extensions/Bookmarked");
+}
+
+void qTarnelBaseQTCoreTest::testExtensionsServerAddresses_data()
+{
+  QTest::addColumn<QString>("setting");
+  QTest::addColumn<bool>("environmentSet");
+  QTest::addColumn<QString>("environment");
+  QTest::addColumn<QString>("server");
+  QTest::addColumn<QString>("frontend");
+  QTest::newRow("setting") << "http://127.0.0.1:9/" << false << QString() << "http://127.0.0.1:9/"
+                           << "http://127.0.0.1:9";
+  QTest::newRow("environment wins") << "http://127.0.0.1:9" << true << "http://127.0.0.2:9/"
+                                    << "http://127.0.0.2:9/"
+                                    << "http://127.0.0.2:9";
+  QTest::newRow("environment set empty") << "http://127.0.0.1:9" << true << QString() << QString() << QString();
+}
+
+void qTarnelBaseQTCoreTest::testExtensionsServerAddresses()
+{
+  QFETCH(QString, setting);
+  QFETCH(bool, environmentSet);
+  QFETCH(QString, environment);
+  QFETCH(QString, server);
+  QFETCH(QString, frontend);
+  QTemporaryDir dir;
+  qTarnelExtensionsManagerModel model;
+  model.setExtensionsSettingsFilePath(dir.filePath("ext.ini"));
+  model.setTarnelRequirements("100", "linux", "amd64");
+  {
+    QSettings settings(model.extensionsSettingsFilePath(), QSettings::IniFormat);
+    settings.setValue("Extensions/ServerUrl", setting);
+    settings.setValue("Extensions/FrontendServerUrl", setting);
+  }
+  if (environmentSet)
+  {
+    qputenv("TARNEL_EXTENSIONS_MANAGER_SERVER_URL", environment.toUtf8());
+    qputenv("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL", environment.toUtf8());
+  }
+  // The server address is used as it is; the web site loses one trailing
+  // slash before the catalogue page's path.
+  QCOMPARE(model.serverUrl().toString(), server);
+  QCOMPARE(model.frontendServerUrl().toString(), frontend);
+  if (!frontend.isEmpty())
+  {
+    QCOMPARE(model.extensionsListUrl().toString(), frontend + "/catalog/All/100/linux");
+  }
+  qunsetenv("TARNEL_EXTENSIONS_MANAGER_SERVER_URL");
+  qunsetenv("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL");
 }
 
 void qTarnelBaseQTCoreTest::testApplicationUpdateManager()
