@@ -531,6 +531,10 @@ public:
   /// Fills every face's neighbours.
   void BuildConnectivity();
 
+  /// A class-wide mesh pointer, part of the library's interface; none by
+  /// default, and no operation of the library sets or reads it.
+  static FMG_Mesh* pStaticThis_;
+
   // Geometry and editing.
   double GetArea() const;
   double GetBoundingRadius() const;
