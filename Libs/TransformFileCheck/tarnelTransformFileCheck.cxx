@@ -231,6 +231,162 @@ bool StatedMatlabTransforms(const std::string& fileName, std::vector<StatedTrans
   return true;
 }
 
+/// The number of values of a data set of the group, -1 without it; up to
+/// 4096 of them read into values when asked for.
+long long DatasetSize(hid_t group, const char* name, std::vector<double>* values)
+{
+  if (H5Lexists(group, name, H5P_DEFAULT) <= 0)
+  {
+    return -1;
+  }
+  const hid_t dataset = H5Dopen2(group, name, H5P_DEFAULT);
+  if (dataset < 0)
+  {
+    return -1;
+  }
+  const hid_t space = H5Dget_space(dataset);
+  const hssize_t points = space < 0 ? -1 : H5Sget_simple_extent_npoints(space);
+  if (values && points > 0 && points <= 4096)
+  {
+    values->resize(static_cast<size_t>(points));
+    if (H5Dread(dataset, H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, values->data()) < 0)
+    {
+      values->clear();
+    }
+  }
+  if (space >= 0)
+  {
+    H5Sclose(space);
+  }
+  H5Dclose(dataset);
+  return static_cast<long long>(points);
+}
+
+/// The first value of a data set that is no finite number (the toolkit
+/// reads them as doubles), read in blocks so that a large field does not
+/// need a second copy; empty when all are finite or the data set cannot be
+/// read as numbers (the toolkit reports that).
+std::string FirstNotFinite(hid_t group, const char* name)
+{
+  std::string found;
+  if (H5Lexists(group, name, H5P_DEFAULT) <= 0)
+  {
+    return found;
+  }
+  const hid_t dataset = H5Dopen2(group, name, H5P_DEFAULT);
+  if (dataset < 0)
+  {
+    return found;
+  }
+  const hid_t space = H5Dget_space(dataset);
+  const hssize_t points = space < 0 ? -1 : H5Sget_simple_extent_npoints(space);
+  const hsize_t block = 1 << 16;
+  std::vector<double> values;
+  for (hsize_t start = 0; points > 0 && start < static_cast<hsize_t>(points) && found.empty(); start += block)
+  {
+    hsize_t count = std::min<hsize_t>(block, static_cast<hsize_t>(points) - start);
+    // The data set as one run of values, whatever its rank.
+    const hsize_t total = static_cast<hsize_t>(points);
+    const hid_t file = H5Screate_simple(1, &total, nullptr);
+    const hid_t memory = H5Screate_simple(1, &count, nullptr);
+    values.resize(static_cast<size_t>(count));
+    const bool read = file >= 0 && memory >= 0 &&
+                      H5Sselect_hyperslab(file, H5S_SELECT_SET, &start, nullptr, &count, nullptr) >= 0 &&
+                      H5Dread(dataset, H5T_NATIVE_DOUBLE, memory, file, H5P_DEFAULT, values.data()) >= 0;
+    if (memory >= 0)
+    {
+      H5Sclose(memory);
+    }
+    if (file >= 0)
+    {
+      H5Sclose(file);
+    }
+    if (!read)
+    {
+      break;
+    }
+    const auto bad = std::find_if(values.begin(), values.end(), [](double value) { return !std::isfinite(value); });
+    if (bad != values.end())
+    {
+      std::ostringstream text;
+      text << *bad;
+      found = text.str();
+    }
+  }
+  if (space >= 0)
+  {
+    H5Sclose(space);
+  }
+  H5Dclose(dataset);
+  return found;
+}
+
+/// The text of a string data set of the group (one value, fixed or
+/// variable length); empty without one.
+std::string DatasetText(hid_t group, const char* name)
+{
+  std::string result;
+  if (H5Lexists(group, name, H5P_DEFAULT) <= 0)
+  {
+    return result;
+  }
+  const hid_t dataset = H5Dopen2(group, name, H5P_DEFAULT);
+  if (dataset < 0)
+  {
+    return result;
+  }
+  const hid_t type = H5Dget_type(dataset);
+  if (type >= 0 && H5Tget_class(type) == H5T_STRING)
+  {
+    if (H5Tis_variable_str(type) > 0)
+    {
+      const hid_t memory = H5Tcopy(H5T_C_S1);
+      H5Tset_size(memory, H5T_VARIABLE);
+      const hid_t space = H5Dget_space(dataset);
+      if (space >= 0 && H5Sget_simple_extent_npoints(space) == 1)
+      {
+        char* value = nullptr;
+        if (H5Dread(dataset, memory, H5S_ALL, H5S_ALL, H5P_DEFAULT, &value) >= 0 && value)
+        {
+          result = value;
+          H5Dvlen_reclaim(memory, space, H5P_DEFAULT, &value);
+        }
+      }
+      if (space >= 0)
+      {
+        H5Sclose(space);
+      }
+      H5Tclose(memory);
+    }
+    else
+    {
+      const size_t size = H5Tget_size(type);
+      const hid_t space = H5Dget_space(dataset);
+      if (size > 0 && size <= 4096 && space >= 0 && H5Sget_simple_extent_npoints(space) == 1)
+      {
+        std::vector<char> value(size + 1, '\0');
+        const hid_t memory = H5Tcopy(H5T_C_S1);
+        H5Tset_size(memory, size);
+        if (H5Dread(dataset, memory, H5S_ALL, H5S_ALL, H5P_DEFAULT, value.data()) >= 0)
+        {
+          result = value.data();
+        }
+        H5Tclose(memory);
+      }
+      if (space >= 0)
+      {
+        H5Sclose(space);
+      }
+    }
+  }
+  if (type >= 0)
+  {
+    H5Tclose(type);
+  }
+  H5Dclose(dataset);
+  return result;
+}
+
 /// The transforms of an HDF5 transform file: the groups under
 /// "/TransformGroup", each with its type and the sizes of its parameter
 /// data sets. Files of another layout state nothing (the toolkit reports
@@ -252,152 +408,6 @@ bool StatedHDF5Transforms(const std::string& fileName, std::vector<StatedTransfo
   {
     return false;
   }
-  auto count = [](hid_t group, const char* name, std::vector<double>* values) -> long long {
-    if (H5Lexists(group, name, H5P_DEFAULT) <= 0)
-    {
-      return -1;
-    }
-    const hid_t dataset = H5Dopen2(group, name, H5P_DEFAULT);
-    if (dataset < 0)
-    {
-      return -1;
-    }
-    const hid_t space = H5Dget_space(dataset);
-    const hssize_t points = space < 0 ? -1 : H5Sget_simple_extent_npoints(space);
-    if (values && points > 0 && points <= 4096)
-    {
-      values->resize(static_cast<size_t>(points));
-      if (H5Dread(dataset, H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, values->data()) < 0)
-      {
-        values->clear();
-      }
-    }
-    if (space >= 0)
-    {
-      H5Sclose(space);
-    }
-    H5Dclose(dataset);
-    return static_cast<long long>(points);
-  };
-  // The first value of a data set that is no finite number (the toolkit
-  // reads them as doubles), read in blocks so that a large field does not
-  // need a second copy; empty when all are finite or the data set cannot
-  // be read as numbers (the toolkit reports that).
-  auto firstNotFinite = [](hid_t group, const char* name) -> std::string {
-    std::string found;
-    if (H5Lexists(group, name, H5P_DEFAULT) <= 0)
-    {
-      return found;
-    }
-    const hid_t dataset = H5Dopen2(group, name, H5P_DEFAULT);
-    if (dataset < 0)
-    {
-      return found;
-    }
-    const hid_t space = H5Dget_space(dataset);
-    const hssize_t points = space < 0 ? -1 : H5Sget_simple_extent_npoints(space);
-    const hsize_t block = 1 << 16;
-    std::vector<double> values;
-    for (hsize_t start = 0; points > 0 && start < static_cast<hsize_t>(points) && found.empty(); start += block)
-    {
-      hsize_t count = std::min<hsize_t>(block, static_cast<hsize_t>(points) - start);
-      // The data set as one run of values, whatever its rank.
-      const hsize_t total = static_cast<hsize_t>(points);
-      const hid_t file = H5Screate_simple(1, &total, nullptr);
-      const hid_t memory = H5Screate_simple(1, &count, nullptr);
-      values.resize(static_cast<size_t>(count));
-      const bool read = file >= 0 && memory >= 0 &&
-                        H5Sselect_hyperslab(file, H5S_SELECT_SET, &start, nullptr, &count, nullptr) >= 0 &&
-                        H5Dread(dataset, H5T_NATIVE_DOUBLE, memory, file, H5P_DEFAULT, values.data()) >= 0;
-      if (memory >= 0)
-      {
-        H5Sclose(memory);
-      }
-      if (file >= 0)
-      {
-        H5Sclose(file);
-      }
-      if (!read)
-      {
-        break;
-      }
-      const auto bad = std::find_if(values.begin(), values.end(), [](double value) { return !std::isfinite(value); });
-      if (bad != values.end())
-      {
-        std::ostringstream text;
-        text << *bad;
-        found = text.str();
-      }
-    }
-    if (space >= 0)
-    {
-      H5Sclose(space);
-    }
-    H5Dclose(dataset);
-    return found;
-  };
-  auto text = [](hid_t group, const char* name) -> std::string {
-    std::string result;
-    if (H5Lexists(group, name, H5P_DEFAULT) <= 0)
-    {
-      return result;
-    }
-    const hid_t dataset = H5Dopen2(group, name, H5P_DEFAULT);
-    if (dataset < 0)
-    {
-      return result;
-    }
-    const hid_t type = H5Dget_type(dataset);
-    if (type >= 0 && H5Tget_class(type) == H5T_STRING)
-    {
-      if (H5Tis_variable_str(type) > 0)
-      {
-        const hid_t memory = H5Tcopy(H5T_C_S1);
-        H5Tset_size(memory, H5T_VARIABLE);
-        const hid_t space = H5Dget_space(dataset);
-        if (space >= 0 && H5Sget_simple_extent_npoints(space) == 1)
-        {
-          char* value = nullptr;
-          if (H5Dread(dataset, memory, H5S_ALL, H5S_ALL, H5P_DEFAULT, &value) >= 0 && value)
-          {
-            result = value;
-            H5Dvlen_reclaim(memory, space, H5P_DEFAULT, &value);
-          }
-        }
-        if (space >= 0)
-        {
-          H5Sclose(space);
-        }
-        H5Tclose(memory);
-      }
-      else
-      {
-        const size_t size = H5Tget_size(type);
-        const hid_t space = H5Dget_space(dataset);
-        if (size > 0 && size <= 4096 && space >= 0 && H5Sget_simple_extent_npoints(space) == 1)
-        {
-          std::vector<char> value(size + 1, '\0');
-          const hid_t memory = H5Tcopy(H5T_C_S1);
-          H5Tset_size(memory, size);
-          if (H5Dread(dataset, memory, H5S_ALL, H5S_ALL, H5P_DEFAULT, value.data()) >= 0)
-          {
-            result = value.data();
-          }
-          H5Tclose(memory);
-        }
-        if (space >= 0)
-        {
-          H5Sclose(space);
-        }
-      }
-    }
-    if (type >= 0)
-    {
-      H5Tclose(type);
-    }
-    H5Dclose(dataset);
-    return result;
-  };
   if (H5Lexists(file, "/TransformGroup", H5P_DEFAULT) > 0)
   {
     const hid_t groups = H5Gopen2(file, "/TransformGroup", H5P_DEFAULT);
@@ -417,15 +427,15 @@ bool StatedHDF5Transforms(const std::string& fileName, std::vector<StatedTransfo
           continue;
         }
         StatedTransform transform;
-        transform.Type = text(group, "TransformType");
-        const long long parameters = count(group, "TransformParameters", nullptr);
+        transform.Type = DatasetText(group, "TransformType");
+        const long long parameters = DatasetSize(group, "TransformParameters", nullptr);
         transform.Parameters = parameters < 0 ? 0 : static_cast<unsigned long long>(parameters);
-        const long long fixed = count(group, "TransformFixedParameters", &transform.Fixed);
-        transform.NotFinite = firstNotFinite(group, "TransformParameters");
+        const long long fixed = DatasetSize(group, "TransformFixedParameters", &transform.Fixed);
+        transform.NotFinite = FirstNotFinite(group, "TransformParameters");
         transform.NotFiniteList = "parameters";
         if (transform.NotFinite.empty())
         {
-          transform.NotFinite = firstNotFinite(group, "TransformFixedParameters");
+          transform.NotFinite = FirstNotFinite(group, "TransformFixedParameters");
           transform.NotFiniteList = "fixed parameters";
         }
         if (fixed > 4096)

@@ -311,6 +311,147 @@ std::string WriteFailure(const std::string& target, const std::string& detail)
   }
   return "WriteData: cannot write " + target + (detail.empty() ? std::string() : ": " + detail);
 }
+/// Removes the private folder a write goes into, and what is left in it.
+struct PartialRemover
+{
+  std::string Folder;
+  ~PartialRemover()
+  {
+    vtksys::Directory directory;
+    if (directory.Load(this->Folder))
+    {
+      for (unsigned long i = 0; i < directory.GetNumberOfFiles(); ++i)
+      {
+        const std::string entry = directory.GetFile(i);
+        if (entry != "." && entry != "..")
+        {
+          std::remove((this->Folder + "/" + entry).c_str());
+        }
+      }
+    }
+    ::rmdir(this->Folder.c_str());
+  }
+};
+
+/// Sets up the image IO for the image's grid (in LPS) and voxels: the
+/// dimension written (2 for one slice where the format takes no third),
+/// sizes, spacing, origin, directions, component and pixel type, the file
+/// and the region written. The dimension set.
+unsigned int SetUpImageIO(itk::ImageIOBase* io, const int dims[3], const double spacing[3], const double origin[3],
+  const double direction[3][3], itk::IOComponentEnum component, int components, const std::string& fileName,
+  bool useCompression)
+{
+  unsigned int dimension = 3;
+  if (dims[2] == 1 && !io->SupportsDimension(3))
+  {
+    dimension = 2;
+  }
+  io->SetNumberOfDimensions(dimension);
+  for (unsigned int d = 0; d < dimension; ++d)
+  {
+    io->SetDimensions(d, static_cast<itk::SizeValueType>(dims[d]));
+    io->SetSpacing(d, spacing[d]);
+    io->SetOrigin(d, origin[d]);
+    std::vector<double> axis(direction[d], direction[d] + dimension);
+    io->SetDirection(d, axis);
+  }
+  io->SetComponentType(component);
+  io->SetNumberOfComponents(static_cast<unsigned int>(components));
+  if (components == 1)
+  {
+    io->SetPixelType(itk::IOPixelEnum::SCALAR);
+  }
+  else if (components == 3 && component == itk::IOComponentEnum::UCHAR && dimension == 2)
+  {
+    io->SetPixelType(itk::IOPixelEnum::RGB);
+  }
+  else if (components == 4 && component == itk::IOComponentEnum::UCHAR && dimension == 2)
+  {
+    io->SetPixelType(itk::IOPixelEnum::RGBA);
+  }
+  else
+  {
+    io->SetPixelType(itk::IOPixelEnum::VECTOR);
+  }
+  io->SetFileName(fileName);
+  io->SetUseCompression(useCompression);
+  itk::ImageIORegion region(dimension);
+  for (unsigned int d = 0; d < dimension; ++d)
+  {
+    region.SetIndex(d, 0);
+    region.SetSize(d, static_cast<itk::SizeValueType>(dims[d]));
+  }
+  io->SetIORegion(region);
+  return dimension;
+}
+
+/// Moves the files written into the private folder over the target's:
+/// data files first, the file named by the caller last. A data file of the
+/// format's own name (x.raw for x.nhdr and for x.mhd) may be the data of
+/// another image of the folder: it is not replaced. The error, empty when
+/// all are in place.
+std::string MoveIntoPlace(const std::string& partialFolder, const std::string& folder, const std::string& name,
+  const std::string& target)
+{
+  std::vector<std::string> files;
+  vtksys::Directory directory;
+  directory.Load(partialFolder);
+  for (unsigned long i = 0; i < directory.GetNumberOfFiles(); ++i)
+  {
+    const std::string entry = directory.GetFile(i);
+    if (entry != "." && entry != ".." && entry != name)
+    {
+      files.push_back(entry);
+    }
+  }
+  for (const std::string& file : files)
+  {
+    const std::string destination = (folder.empty() ? std::string() : folder + "/") + file;
+    if (vtksys::SystemTools::FileExists(destination))
+    {
+      const std::string owner = tarnel::ImageHeaderNamingDataFile(folder, destination, target);
+      if (!owner.empty())
+      {
+        return "WriteData: cannot write " + target + ": its data file " + file + " would replace the data of " + owner +
+               " in the same folder";
+      }
+    }
+  }
+  files.push_back(name);
+  for (const std::string& file : files)
+  {
+    const std::string destination = (folder.empty() ? std::string() : folder + "/") + file;
+    std::string replaceError;
+    if (!tarnel::ReplaceFile(partialFolder + "/" + file, destination, &replaceError))
+    {
+      return "WriteData: " + replaceError;
+    }
+  }
+  return std::string();
+}
+/// The grid of the image's extent in LPS: the spacing and direction
+/// ([axis][row]) of each axis and the origin (the first voxel's).
+void LpsGrid(vtkMatrix4x4* ijkToRas, const int extent[6], double spacing[3], double direction[3][3], double origin[3])
+{
+  const double toLps[3] = { -1.0, -1.0, 1.0 };
+  for (int c = 0; c < 3; ++c)
+  {
+    for (int r = 0; r < 3; ++r)
+    {
+      direction[c][r] = toLps[r] * ijkToRas->GetElement(r, c);
+    }
+    spacing[c] = vtkMath::Normalize(direction[c]);
+  }
+  for (int r = 0; r < 3; ++r)
+  {
+    double o = ijkToRas->GetElement(r, 3);
+    for (int c = 0; c < 3; ++c)
+    {
+      o += ijkToRas->GetElement(r, c) * extent[2 * c];
+    }
+    origin[r] = toLps[r] * o;
+  }
+}
 } // namespace
 
 void vtkToolkitBridgeImageWriter::SetError(const std::string& message)
@@ -419,27 +560,10 @@ void vtkToolkitBridgeImageWriter::WriteData()
     this->SetError("WriteData: the IJK-to-RAS matrix is singular");
     return;
   }
-  const double toLps[3] = { -1.0, -1.0, 1.0 };
   double spacing[3];
   double direction[3][3]; // [axis][row]
   double origin[3];
-  for (int c = 0; c < 3; ++c)
-  {
-    for (int r = 0; r < 3; ++r)
-    {
-      direction[c][r] = toLps[r] * ijkToRas->GetElement(r, c);
-    }
-    spacing[c] = vtkMath::Normalize(direction[c]);
-  }
-  for (int r = 0; r < 3; ++r)
-  {
-    double o = ijkToRas->GetElement(r, 3);
-    for (int c = 0; c < 3; ++c)
-    {
-      o += ijkToRas->GetElement(r, c) * extent[2 * c];
-    }
-    origin[r] = toLps[r] * o;
-  }
+  LpsGrid(ijkToRas, extent, spacing, direction, origin);
 
   // Every file of the format (header and data files) is written into a
   // private folder beside the target, checked, and only then moved over the
@@ -454,26 +578,7 @@ void vtkToolkitBridgeImageWriter::WriteData()
     this->SetError("WriteData: cannot create a temporary folder beside " + target + ": " + besideError);
     return;
   }
-  struct PartialRemover
-  {
-    std::string Folder;
-    ~PartialRemover()
-    {
-      vtksys::Directory directory;
-      if (directory.Load(this->Folder))
-      {
-        for (unsigned long i = 0; i < directory.GetNumberOfFiles(); ++i)
-        {
-          const std::string entry = directory.GetFile(i);
-          if (entry != "." && entry != "..")
-          {
-            std::remove((this->Folder + "/" + entry).c_str());
-          }
-        }
-      }
-      ::rmdir(this->Folder.c_str());
-    }
-  } remover{ partialFolder };
+  const PartialRemover remover{ partialFolder };
   const std::string written = partialFolder + "/" + name;
   const unsigned long long imageBytes = static_cast<unsigned long long>(scalars->GetNumberOfValues()) *
                                         static_cast<unsigned long long>(scalars->GetDataTypeSize());
@@ -486,47 +591,8 @@ void vtkToolkitBridgeImageWriter::WriteData()
       this->SetError(std::string("WriteData: no image writer for ") + this->FileName);
       return;
     }
-    if (dims[2] == 1 && !io->SupportsDimension(3))
-    {
-      dimension = 2;
-    }
-    io->SetNumberOfDimensions(dimension);
-    for (unsigned int d = 0; d < dimension; ++d)
-    {
-      io->SetDimensions(d, static_cast<itk::SizeValueType>(dims[d]));
-      io->SetSpacing(d, spacing[d]);
-      io->SetOrigin(d, origin[d]);
-      std::vector<double> axis(direction[d], direction[d] + dimension);
-      io->SetDirection(d, axis);
-    }
-    io->SetComponentType(component);
-    const int components = scalars->GetNumberOfComponents();
-    io->SetNumberOfComponents(static_cast<unsigned int>(components));
-    if (components == 1)
-    {
-      io->SetPixelType(itk::IOPixelEnum::SCALAR);
-    }
-    else if (components == 3 && component == itk::IOComponentEnum::UCHAR && dimension == 2)
-    {
-      io->SetPixelType(itk::IOPixelEnum::RGB);
-    }
-    else if (components == 4 && component == itk::IOComponentEnum::UCHAR && dimension == 2)
-    {
-      io->SetPixelType(itk::IOPixelEnum::RGBA);
-    }
-    else
-    {
-      io->SetPixelType(itk::IOPixelEnum::VECTOR);
-    }
-    io->SetFileName(written);
-    io->SetUseCompression(this->UseCompression);
-    itk::ImageIORegion region(dimension);
-    for (unsigned int d = 0; d < dimension; ++d)
-    {
-      region.SetIndex(d, 0);
-      region.SetSize(d, static_cast<itk::SizeValueType>(dims[d]));
-    }
-    io->SetIORegion(region);
+    dimension = SetUpImageIO(io, dims, spacing, origin, direction, component, scalars->GetNumberOfComponents(), written,
+      this->UseCompression);
     // Written from the image's own voxels; sent to the disk as they are
     // written, so that the sync before the replacement is short.
     tarnel::EarlyWriteback writeback(written);
@@ -561,44 +627,11 @@ void vtkToolkitBridgeImageWriter::WriteData()
     this->SetError("WriteData: cannot write " + target + ": " + why);
     return;
   }
-  // Data files first, the file named by the caller last.
-  std::vector<std::string> files;
-  vtksys::Directory directory;
-  directory.Load(partialFolder);
-  for (unsigned long i = 0; i < directory.GetNumberOfFiles(); ++i)
+  const std::string moveError = MoveIntoPlace(partialFolder, folder, name, target);
+  if (!moveError.empty())
   {
-    const std::string entry = directory.GetFile(i);
-    if (entry != "." && entry != ".." && entry != name)
-    {
-      files.push_back(entry);
-    }
-  }
-  // A data file of the format's own name (x.raw for x.nhdr and for x.mhd)
-  // may be the data of another image of the folder: it is not replaced.
-  for (const std::string& file : files)
-  {
-    const std::string destination = (folder.empty() ? std::string() : folder + "/") + file;
-    if (vtksys::SystemTools::FileExists(destination))
-    {
-      const std::string owner = tarnel::ImageHeaderNamingDataFile(folder, destination, target);
-      if (!owner.empty())
-      {
-        this->SetError("WriteData: cannot write " + target + ": its data file " + file + " would replace the data of " +
-                       owner + " in the same folder");
-        return;
-      }
-    }
-  }
-  files.push_back(name);
-  for (const std::string& file : files)
-  {
-    const std::string destination = (folder.empty() ? std::string() : folder + "/") + file;
-    std::string replaceError;
-    if (!tarnel::ReplaceFile(partialFolder + "/" + file, destination, &replaceError))
-    {
-      this->SetError("WriteData: " + replaceError);
-      return;
-    }
+    this->SetError(moveError);
+    return;
   }
   if (!lost.empty())
   {

@@ -68,6 +68,81 @@ bool isStringOrBit(vtkAbstractArray* column)
 {
   return column && (column->GetDataType() == VTK_STRING || column->GetDataType() == VTK_BIT);
 }
+/// The mouse bindings of the interaction mode: the click select button,
+/// then the left, middle and right drags.
+void SetMouseBindings(vtkChartXY* chart, int mode)
+{
+  const int bindings[4][4] = {
+    { vtkContextMouseEvent::LEFT_BUTTON, vtkChart::PAN, vtkChart::ZOOM, vtkChart::ZOOM_AXIS },
+    { vtkContextMouseEvent::LEFT_BUTTON, vtkChart::SELECT, vtkChart::PAN, vtkChart::ZOOM_AXIS },
+    { vtkContextMouseEvent::LEFT_BUTTON, vtkChart::SELECT_POLYGON, vtkChart::PAN, vtkChart::ZOOM_AXIS },
+    { vtkContextMouseEvent::NO_BUTTON, vtkChart::CLICK_AND_DRAG, vtkChart::PAN, vtkChart::ZOOM_AXIS },
+  };
+  if (mode >= 0 && mode <= 3)
+  {
+    chart->SetClickActionToButton(vtkChart::SELECT, bindings[mode][0]);
+    chart->SetActionToButton(bindings[mode][1], vtkContextMouseEvent::LEFT_BUTTON);
+    chart->SetActionToButton(bindings[mode][2], vtkContextMouseEvent::MIDDLE_BUTTON);
+    chart->SetActionToButton(bindings[mode][3], vtkContextMouseEvent::RIGHT_BUTTON);
+  }
+}
+
+/// An axis (x or y) from the chart node: title, log scale, automatic or
+/// fixed range, grid and fonts.
+void UpdateAxis(vtkAxis* axis, bool xAxis, vtkKSDLPlotChartNode* chartNode, int family)
+{
+  const char* title = xAxis ? chartNode->GetXAxisTitle() : chartNode->GetYAxisTitle();
+  const bool titleVisible = xAxis ? chartNode->GetXAxisTitleVisibility() : chartNode->GetYAxisTitleVisibility();
+  const bool logScale = xAxis ? chartNode->GetXAxisLogScale() : chartNode->GetYAxisLogScale();
+  const bool rangeAuto = xAxis ? chartNode->GetXAxisRangeAuto() : chartNode->GetYAxisRangeAuto();
+  double range[2] = { 0.0, 1.0 };
+  if (xAxis)
+  {
+    chartNode->GetXAxisRange(range);
+  }
+  else
+  {
+    chartNode->GetYAxisRange(range);
+  }
+  axis->SetTitle(titleVisible && title ? title : "");
+  double limits[2] = { -Infinity, Infinity };
+  if (rangeAuto)
+  {
+    if (axis->GetLogScale() != logScale)
+    {
+      double currentRange[2] = { 0.0, 1.0 };
+      axis->GetUnscaledRange(currentRange);
+      axis->SetLogScale(logScale);
+      if (logScale)
+      {
+        qKSDLPlotViewPrivate::adjustRangeForLogScale(currentRange, limits);
+      }
+      axis->SetUnscaledMinimumLimit(limits[0]);
+      axis->SetUnscaledMaximumLimit(limits[1]);
+      axis->SetUnscaledRange(currentRange);
+      axis->Update();
+    }
+    axis->SetBehavior(vtkAxis::AUTO);
+  }
+  else
+  {
+    axis->SetBehavior(vtkAxis::FIXED);
+    axis->SetLogScale(logScale);
+    if (logScale)
+    {
+      qKSDLPlotViewPrivate::adjustRangeForLogScale(range, limits);
+    }
+    axis->SetUnscaledMinimumLimit(limits[0]);
+    axis->SetUnscaledMaximumLimit(limits[1]);
+    axis->SetUnscaledRange(range);
+    axis->Update();
+  }
+  axis->SetGridVisible(chartNode->GetGridVisibility());
+  axis->GetTitleProperties()->SetFontFamily(family);
+  axis->GetTitleProperties()->SetFontSize(chartNode->GetAxisTitleFontSize());
+  axis->GetLabelProperties()->SetFontFamily(family);
+  axis->GetLabelProperties()->SetFontSize(chartNode->GetAxisLabelFontSize());
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -365,22 +440,7 @@ void qKSDLPlotViewPrivate::updateWidgetFromKSDL()
   }
   this->UpdatingWidgetFromKSDL = true;
 
-  // Mouse bindings of the interaction mode (click select button, then the
-  // left, middle and right drags).
-  const int mode = this->KSDLPlotViewNode->GetInteractionMode();
-  const int bindings[4][4] = {
-    { vtkContextMouseEvent::LEFT_BUTTON, vtkChart::PAN, vtkChart::ZOOM, vtkChart::ZOOM_AXIS },
-    { vtkContextMouseEvent::LEFT_BUTTON, vtkChart::SELECT, vtkChart::PAN, vtkChart::ZOOM_AXIS },
-    { vtkContextMouseEvent::LEFT_BUTTON, vtkChart::SELECT_POLYGON, vtkChart::PAN, vtkChart::ZOOM_AXIS },
-    { vtkContextMouseEvent::NO_BUTTON, vtkChart::CLICK_AND_DRAG, vtkChart::PAN, vtkChart::ZOOM_AXIS },
-  };
-  if (mode >= 0 && mode <= 3)
-  {
-    chart->SetClickActionToButton(vtkChart::SELECT, bindings[mode][0]);
-    chart->SetActionToButton(bindings[mode][1], vtkContextMouseEvent::LEFT_BUTTON);
-    chart->SetActionToButton(bindings[mode][2], vtkContextMouseEvent::MIDDLE_BUTTON);
-    chart->SetActionToButton(bindings[mode][3], vtkContextMouseEvent::RIGHT_BUTTON);
-  }
+  SetMouseBindings(chart, this->KSDLPlotViewNode->GetInteractionMode());
 
   vtkKSDLPlotChartNode* chartNode = this->chartNodeOfViewNode();
   if (!chartNode)
@@ -487,58 +547,7 @@ void qKSDLPlotViewPrivate::updateWidgetFromKSDL()
     {
       continue;
     }
-    const bool xAxis = (axisId == vtkAxis::BOTTOM || axisId == vtkAxis::TOP);
-    const char* title = xAxis ? chartNode->GetXAxisTitle() : chartNode->GetYAxisTitle();
-    const bool titleVisible = xAxis ? chartNode->GetXAxisTitleVisibility() : chartNode->GetYAxisTitleVisibility();
-    const bool logScale = xAxis ? chartNode->GetXAxisLogScale() : chartNode->GetYAxisLogScale();
-    const bool rangeAuto = xAxis ? chartNode->GetXAxisRangeAuto() : chartNode->GetYAxisRangeAuto();
-    double range[2] = { 0.0, 1.0 };
-    if (xAxis)
-    {
-      chartNode->GetXAxisRange(range);
-    }
-    else
-    {
-      chartNode->GetYAxisRange(range);
-    }
-    axis->SetTitle(titleVisible && title ? title : "");
-    double limits[2] = { -Infinity, Infinity };
-    if (rangeAuto)
-    {
-      if (axis->GetLogScale() != logScale)
-      {
-        double currentRange[2] = { 0.0, 1.0 };
-        axis->GetUnscaledRange(currentRange);
-        axis->SetLogScale(logScale);
-        if (logScale)
-        {
-          adjustRangeForLogScale(currentRange, limits);
-        }
-        axis->SetUnscaledMinimumLimit(limits[0]);
-        axis->SetUnscaledMaximumLimit(limits[1]);
-        axis->SetUnscaledRange(currentRange);
-        axis->Update();
-      }
-      axis->SetBehavior(vtkAxis::AUTO);
-    }
-    else
-    {
-      axis->SetBehavior(vtkAxis::FIXED);
-      axis->SetLogScale(logScale);
-      if (logScale)
-      {
-        adjustRangeForLogScale(range, limits);
-      }
-      axis->SetUnscaledMinimumLimit(limits[0]);
-      axis->SetUnscaledMaximumLimit(limits[1]);
-      axis->SetUnscaledRange(range);
-      axis->Update();
-    }
-    axis->SetGridVisible(chartNode->GetGridVisibility());
-    axis->GetTitleProperties()->SetFontFamily(family);
-    axis->GetTitleProperties()->SetFontSize(chartNode->GetAxisTitleFontSize());
-    axis->GetLabelProperties()->SetFontFamily(family);
-    axis->GetLabelProperties()->SetFontSize(chartNode->GetAxisLabelFontSize());
+    UpdateAxis(axis, axisId == vtkAxis::BOTTOM || axisId == vtkAxis::TOP, chartNode, family);
   }
 
   // Axes of automatic range follow the data: when a plotted table changed

@@ -34,6 +34,102 @@ namespace
 {
 const unsigned long StartBatchProcessEvent = vtkKSDLScene::StartBatchProcessEvent;
 const unsigned long EndBatchProcessEvent = vtkKSDLScene::EndBatchProcessEvent;
+/// The selection's active plot chart; a new one, made active, when there is
+/// none. Null when the scene refuses the new chart.
+vtkKSDLPlotChartNode* ActivePlotChart(vtkKSDLScene* scene, vtkKSDLSelectionNode* selectionNode)
+{
+  vtkKSDLPlotChartNode* chartNode = nullptr;
+  if (selectionNode->GetActivePlotChartID())
+  {
+    chartNode = vtkKSDLPlotChartNode::SafeDownCast(scene->GetNodeByID(selectionNode->GetActivePlotChartID()));
+  }
+  if (!chartNode)
+  {
+    vtkSmartPointer<vtkKSDLPlotChartNode> newChart = vtkSmartPointer<vtkKSDLPlotChartNode>::New();
+    chartNode = vtkKSDLPlotChartNode::SafeDownCast(scene->AddNode(newChart));
+    if (!chartNode)
+    {
+      return nullptr;
+    }
+    selectionNode->SetActivePlotChartID(chartNode->GetID());
+  }
+  return chartNode;
+}
+
+/// The first plot series of that name; a new one of a colour of its own
+/// when there is none. Null when the scene refuses the new series.
+vtkKSDLPlotSeriesNode* PlotSeriesNamed(vtkKSDLScene* scene, const std::string& name)
+{
+  vtkSmartPointer<vtkCollection> named =
+    vtkSmartPointer<vtkCollection>::Take(scene->GetNodesByClassByName("vtkKSDLPlotSeriesNode", name.c_str()));
+  if (named && named->GetNumberOfItems() > 0)
+  {
+    if (vtkKSDLPlotSeriesNode* found = vtkKSDLPlotSeriesNode::SafeDownCast(named->GetItemAsObject(0)))
+    {
+      return found;
+    }
+  }
+  vtkKSDLPlotSeriesNode* seriesNode =
+    vtkKSDLPlotSeriesNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLPlotSeriesNode", name));
+  if (seriesNode)
+  {
+    seriesNode->SetUniqueColor();
+  }
+  return seriesNode;
+}
+/// Sorts the selected columns into one optional string column and the
+/// numeric ones. The refusal (and its title) when the selection cannot be
+/// plotted: a column that is invalid or of bits, two string columns, no
+/// numeric one.
+QString PlotColumns(vtkTable* table, const QList<int>& selected, int& stringColumn, QList<int>& numericColumns,
+  QString& title)
+{
+  title = qKSDLTableView::tr("Failed to create Plot");
+  for (int column : selected)
+  {
+    if (column == stringColumn || numericColumns.contains(column))
+    {
+      continue;
+    }
+    vtkAbstractArray* array = table ? table->GetColumn(column) : nullptr;
+    if (!array || !array->GetName())
+    {
+      return qKSDLTableView::tr("Column %1 is invalid. Failed to generate a plot").arg(column);
+    }
+    if (array->GetDataType() == VTK_STRING)
+    {
+      if (stringColumn >= 0)
+      {
+        return qKSDLTableView::tr(
+          "Multiple 'string' type of columns are selected for plotting (%1, %2) but only one is allowed. "
+          "Please change selection or convert data type of this column to numeric using Table module's "
+          "'Column properties' section.")
+          .arg(QString::fromUtf8(table->GetColumn(stringColumn)->GetName()), QString::fromUtf8(array->GetName()));
+      }
+      stringColumn = column;
+    }
+    else if (array->GetDataType() == VTK_BIT)
+    {
+      return qKSDLTableView::tr(
+        "Type of column %1 is 'bit'. Plotting of these types are currently not supported. Please convert the "
+        "data type of this column to numeric using Table module's Column properties section, or select "
+        "different columns for plotting.")
+        .arg(QString::fromUtf8(array->GetName()));
+    }
+    else
+    {
+      numericColumns << column;
+    }
+  }
+  if (numericColumns.isEmpty())
+  {
+    title = qKSDLTableView::tr("Failed to plot data");
+    return qKSDLTableView::tr(
+      "A single 'string' type column is selected. Please change selection or convert data type of this column to "
+      "numeric using Table module's 'Column properties' section.");
+  }
+  return QString();
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -544,50 +640,12 @@ void qKSDLTableView::plotSelection()
   // columns of the selection: one optional string column, the numeric ones
   int stringColumn = -1;
   QList<int> numericColumns;
-  for (int column : this->selectedKSDLTableColumnIndices())
+  QString title;
+  const QString refusal =
+    PlotColumns(table, this->selectedKSDLTableColumnIndices(), stringColumn, numericColumns, title);
+  if (!refusal.isEmpty())
   {
-    if (column == stringColumn || numericColumns.contains(column))
-    {
-      continue;
-    }
-    vtkAbstractArray* array = table ? table->GetColumn(column) : nullptr;
-    if (!array || !array->GetName())
-    {
-      fail(tr("Failed to create Plot"), tr("Column %1 is invalid. Failed to generate a plot").arg(column));
-      return;
-    }
-    if (array->GetDataType() == VTK_STRING)
-    {
-      if (stringColumn >= 0)
-      {
-        fail(tr("Failed to create Plot"),
-          tr("Multiple 'string' type of columns are selected for plotting (%1, %2) but only one is allowed. "
-             "Please change selection or convert data type of this column to numeric using Table module's "
-             "'Column properties' section.")
-            .arg(QString::fromUtf8(table->GetColumn(stringColumn)->GetName()), QString::fromUtf8(array->GetName())));
-        return;
-      }
-      stringColumn = column;
-    }
-    else if (array->GetDataType() == VTK_BIT)
-    {
-      fail(tr("Failed to create Plot"),
-        tr("Type of column %1 is 'bit'. Plotting of these types are currently not supported. Please convert the "
-           "data type of this column to numeric using Table module's Column properties section, or select "
-           "different columns for plotting.")
-          .arg(QString::fromUtf8(array->GetName())));
-      return;
-    }
-    else
-    {
-      numericColumns << column;
-    }
-  }
-  if (numericColumns.isEmpty())
-  {
-    fail(tr("Failed to plot data"),
-      tr("A single 'string' type column is selected. Please change selection or convert data type of this column to "
-         "numeric using Table module's 'Column properties' section."));
+    fail(title, refusal);
     return;
   }
 
@@ -626,21 +684,11 @@ void qKSDLTableView::plotSelection()
     layoutNode->SetViewArrangement(vtkKSDLLayoutNode::LayoutConventionalPlotView);
   }
 
-  vtkKSDLPlotChartNode* chartNode = nullptr;
-  if (selectionNode->GetActivePlotChartID())
-  {
-    chartNode = vtkKSDLPlotChartNode::SafeDownCast(d->KSDLScene->GetNodeByID(selectionNode->GetActivePlotChartID()));
-  }
+  vtkKSDLPlotChartNode* chartNode = ActivePlotChart(d->KSDLScene, selectionNode);
   if (!chartNode)
   {
-    vtkSmartPointer<vtkKSDLPlotChartNode> newChart = vtkSmartPointer<vtkKSDLPlotChartNode>::New();
-    chartNode = vtkKSDLPlotChartNode::SafeDownCast(d->KSDLScene->AddNode(newChart));
-    if (!chartNode)
-    {
-      qCritical() << signature << ": the scene refused the plot chart";
-      return;
-    }
-    selectionNode->SetActivePlotChartID(chartNode->GetID());
+    qCritical() << signature << ": the scene refused the plot chart";
+    return;
   }
   if (auto* plotViewNode =
         vtkKSDLPlotViewNode::SafeDownCast(d->KSDLScene->GetSingletonNode("PlotView1", "vtkKSDLPlotViewNode")))
@@ -660,22 +708,11 @@ void qKSDLTableView::plotSelection()
   for (int column : numericColumns)
   {
     const std::string yName = table->GetColumn(column)->GetName();
-    vtkKSDLPlotSeriesNode* seriesNode = nullptr;
-    vtkSmartPointer<vtkCollection> named =
-      vtkSmartPointer<vtkCollection>::Take(d->KSDLScene->GetNodesByClassByName("vtkKSDLPlotSeriesNode", yName.c_str()));
-    if (named && named->GetNumberOfItems() > 0)
-    {
-      seriesNode = vtkKSDLPlotSeriesNode::SafeDownCast(named->GetItemAsObject(0));
-    }
+    vtkKSDLPlotSeriesNode* seriesNode = PlotSeriesNamed(d->KSDLScene, yName);
     if (!seriesNode)
     {
-      seriesNode = vtkKSDLPlotSeriesNode::SafeDownCast(d->KSDLScene->AddNewNodeByClass("vtkKSDLPlotSeriesNode", yName));
-      if (!seriesNode)
-      {
-        qCritical() << signature << ": the scene refused the plot series" << QString::fromStdString(yName);
-        continue;
-      }
-      seriesNode->SetUniqueColor();
+      qCritical() << signature << ": the scene refused the plot series" << QString::fromStdString(yName);
+      continue;
     }
     if (labelMode)
     {

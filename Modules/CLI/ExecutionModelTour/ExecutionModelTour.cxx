@@ -63,6 +63,93 @@ void PrintTriple(const std::vector<float>& values, std::size_t first)
 {
   std::cout << values[first] << ", " << values[first + 1] << ", " << values[first + 2] << std::endl;
 }
+/// Copies the input transform node onto the output one in the scene file
+/// and writes the scene file; false (told on the error output) when a node
+/// is missing or the file cannot be written.
+bool CopyTransformInScene(const std::string& scenePath1, const std::string& id1, const std::string& id2,
+  const std::string& scenePath2)
+{
+  // The scene is read and written as a scene file only: the data files its
+  // storage nodes name are neither read nor written.
+  vtkNew<vtkKSDLScene> scene;
+  scene->SetURL(scenePath1.c_str());
+  // A scene file that is not there holds no node (and is not an error of
+  // the scene library).
+  if (!scenePath1.empty() && vtksys::SystemTools::FileExists(scenePath1, true))
+  {
+    scene->Import(nullptr);
+  }
+  vtkKSDLNode* inputTransform = scene->GetNodeByID(id1.c_str());
+  if (!inputTransform)
+  {
+    std::cerr << "No input transform found! Specified transform ID = " << id1 << std::endl;
+    return false;
+  }
+  vtkKSDLNode* outputTransform = scene->GetNodeByID(id2.c_str());
+  if (!outputTransform)
+  {
+    std::cerr << "No output transform found! Specified transform ID = " << id2 << std::endl;
+    return false;
+  }
+  outputTransform->Copy(inputTransform);
+  if (!scene->Commit(scenePath2.c_str(), nullptr))
+  {
+    std::cerr << "Cannot write the scene file " << scenePath2 << std::endl;
+    return false;
+  }
+  return true;
+}
+
+/// Reads the tab-separated table, when given, and completes its first
+/// column's first two cells; writes the table, when asked for. False (told
+/// on the error output) when a table cannot be read or written.
+bool CompleteTable(const std::string& inputDT, const std::string& outputDT)
+{
+  vtkSmartPointer<vtkTable> table = vtkSmartPointer<vtkTable>::New();
+  if (!inputDT.empty())
+  {
+    std::ifstream probe(inputDT.c_str());
+    if (!probe)
+    {
+      std::cerr << "Cannot read the table " << inputDT << std::endl;
+      return false;
+    }
+    probe.close();
+    vtkNew<vtkDelimitedTextReader> reader;
+    reader->SetFileName(inputDT.c_str());
+    reader->SetFieldDelimiterCharacters("\t");
+    reader->SetHaveHeaders(true);
+    reader->SetDetectNumericColumns(true);
+    reader->Update();
+    table = reader->GetOutput();
+    std::cout << "number of rows:" << table->GetNumberOfRows() << std::endl;
+    std::cout << "number of cols:" << table->GetNumberOfColumns() << std::endl;
+    if (table->GetNumberOfColumns() < 1)
+    {
+      std::cerr << "The table " << inputDT << " has no column to complete" << std::endl;
+      return false;
+    }
+    if (table->GetNumberOfRows() < 1)
+      table->InsertNextBlankRow(0);
+    table->SetValue(0, 0, vtkVariant("Computed first"));
+    if (table->GetNumberOfRows() <= 1)
+      table->InsertNextBlankRow(0);
+    table->SetValue(1, 0, vtkVariant("Computed second"));
+  }
+  if (!outputDT.empty())
+  {
+    vtkNew<vtkDelimitedTextWriter> writer;
+    writer->SetFileName(outputDT.c_str());
+    writer->SetFieldDelimiter("\t");
+    writer->SetInputData(table);
+    if (writer->Write() != 1)
+    {
+      std::cerr << "Cannot write the table " << outputDT << std::endl;
+      return false;
+    }
+  }
+  return true;
+}
 } // namespace
 
 int ModuleEntryPoint(int argc, char* argv[])
@@ -106,32 +193,8 @@ int ModuleEntryPoint(int argc, char* argv[])
     return EXIT_FAILURE;
   }
 
-  // The scene is read and written as a scene file only: the data files its
-  // storage nodes name are neither read nor written.
-  vtkNew<vtkKSDLScene> scene;
-  scene->SetURL(scenePath1.c_str());
-  // A scene file that is not there holds no node (and is not an error of
-  // the scene library).
-  if (!scenePath1.empty() && vtksys::SystemTools::FileExists(scenePath1, true))
+  if (!CopyTransformInScene(scenePath1, id1, id2, scenePath2))
   {
-    scene->Import(nullptr);
-  }
-  vtkKSDLNode* inputTransform = scene->GetNodeByID(id1.c_str());
-  if (!inputTransform)
-  {
-    std::cerr << "No input transform found! Specified transform ID = " << id1 << std::endl;
-    return EXIT_FAILURE;
-  }
-  vtkKSDLNode* outputTransform = scene->GetNodeByID(id2.c_str());
-  if (!outputTransform)
-  {
-    std::cerr << "No output transform found! Specified transform ID = " << id2 << std::endl;
-    return EXIT_FAILURE;
-  }
-  outputTransform->Copy(inputTransform);
-  if (!scene->Commit(scenePath2.c_str(), nullptr))
-  {
-    std::cerr << "Cannot write the scene file " << scenePath2 << std::endl;
     return EXIT_FAILURE;
   }
 
@@ -188,48 +251,9 @@ int ModuleEntryPoint(int argc, char* argv[])
     }
   }
 
-  vtkSmartPointer<vtkTable> table = vtkSmartPointer<vtkTable>::New();
-  if (!inputDT.empty())
+  if (!CompleteTable(inputDT, outputDT))
   {
-    std::ifstream probe(inputDT.c_str());
-    if (!probe)
-    {
-      std::cerr << "Cannot read the table " << inputDT << std::endl;
-      return EXIT_FAILURE;
-    }
-    probe.close();
-    vtkNew<vtkDelimitedTextReader> reader;
-    reader->SetFileName(inputDT.c_str());
-    reader->SetFieldDelimiterCharacters("\t");
-    reader->SetHaveHeaders(true);
-    reader->SetDetectNumericColumns(true);
-    reader->Update();
-    table = reader->GetOutput();
-    std::cout << "number of rows:" << table->GetNumberOfRows() << std::endl;
-    std::cout << "number of cols:" << table->GetNumberOfColumns() << std::endl;
-    if (table->GetNumberOfColumns() < 1)
-    {
-      std::cerr << "The table " << inputDT << " has no column to complete" << std::endl;
-      return EXIT_FAILURE;
-    }
-    if (table->GetNumberOfRows() < 1)
-      table->InsertNextBlankRow(0);
-    table->SetValue(0, 0, vtkVariant("Computed first"));
-    if (table->GetNumberOfRows() <= 1)
-      table->InsertNextBlankRow(0);
-    table->SetValue(1, 0, vtkVariant("Computed second"));
-  }
-  if (!outputDT.empty())
-  {
-    vtkNew<vtkDelimitedTextWriter> writer;
-    writer->SetFileName(outputDT.c_str());
-    writer->SetFieldDelimiter("\t");
-    writer->SetInputData(table);
-    if (writer->Write() != 1)
-    {
-      std::cerr << "Cannot write the table " << outputDT << std::endl;
-      return EXIT_FAILURE;
-    }
+    return EXIT_FAILURE;
   }
 
   if (!regions.empty())

@@ -190,20 +190,19 @@ int WriteConverted(const itk::Transform<T, 3, 3>* working, const std::string& la
   return EXIT_SUCCESS;
 }
 
+/// The 3-D transforms of the file, in file order (null for an entry that is
+/// not one); false, told on the error output, when the file is damaged, does
+/// not read or holds no 3-D transform first.
 template <typename T>
-int DoConversion(int argc, char* argv[])
+bool ReadEntries(const std::string& inputTransform, std::vector<typename itk::Transform<T, 3, 3>::Pointer>& entries)
 {
-  PARSE_ARGS;
-  GANTRORegisterAlternateIO();
-  RegisterBSplineDeformableTransform<T>();
-
   using TransformType = itk::Transform<T, 3, 3>;
   using ReaderType = itk::TransformFileReaderTemplate<T>;
   std::string damaged;
   if (!tarnel::CheckTransformFileBeforeReading(inputTransform, &damaged))
   {
     std::cerr << damaged << std::endl;
-    return EXIT_FAILURE;
+    return false;
   }
   typename ReaderType::Pointer reader = ReaderType::New();
   reader->SetFileName(inputTransform);
@@ -214,10 +213,8 @@ int DoConversion(int argc, char* argv[])
   catch (itk::ExceptionObject& e)
   {
     std::cerr << "Can't read transform file " << inputTransform << ": " << e.GetDescription() << std::endl;
-    return EXIT_FAILURE;
+    return false;
   }
-  // The entries in file order.
-  std::vector<typename TransformType::Pointer> entries;
   for (const auto& entry : *reader->GetTransformList())
   {
     entries.push_back(dynamic_cast<TransformType*>(entry.GetPointer()));
@@ -225,6 +222,61 @@ int DoConversion(int argc, char* argv[])
   if (entries.empty() || entries.front().IsNull())
   {
     std::cerr << "The file " << inputTransform << " holds no 3-D transform to convert" << std::endl;
+    return false;
+  }
+  return true;
+}
+
+/// Rewrites every entry at this precision, in file order, replacing the
+/// output file whole.
+template <typename T>
+int WriteSame(const std::vector<typename itk::Transform<T, 3, 3>::Pointer>& allEntries,
+  const std::string& inputTransform, const std::string& outputTransform)
+{
+  for (const auto& entry : allEntries)
+  {
+    if (entry.IsNull())
+    {
+      std::cerr << "The file " << inputTransform << " holds an entry that is not a 3-D transform" << std::endl;
+      return EXIT_FAILURE;
+    }
+  }
+  try
+  {
+    GANTROUtils::WriteFileReplacing(outputTransform, [&allEntries](const std::string& path) {
+      using WriterType = itk::TransformFileWriterTemplate<T>;
+      typename WriterType::Pointer writer = WriterType::New();
+      writer->SetFileName(path);
+      writer->SetUseCompression(true);
+      for (const auto& entry : allEntries)
+      {
+        writer->AddTransform(entry);
+        PrintParameters<T>("Output Transform Type Written to the Disk ==> ", entry.GetPointer());
+        std::cout << Dashes << std::endl;
+      }
+      writer->Update();
+    });
+  }
+  catch (itk::ExceptionObject& e)
+  {
+    std::cerr << "Can't write " << outputTransform << e.GetDescription() << std::endl;
+    return EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
+}
+
+template <typename T>
+int DoConversion(int argc, char* argv[])
+{
+  PARSE_ARGS;
+  GANTRORegisterAlternateIO();
+  RegisterBSplineDeformableTransform<T>();
+
+  using TransformType = itk::Transform<T, 3, 3>;
+  // The entries in file order.
+  std::vector<typename TransformType::Pointer> entries;
+  if (!ReadEntries<T>(inputTransform, entries))
+  {
     return EXIT_FAILURE;
   }
 
@@ -328,36 +380,7 @@ int DoConversion(int argc, char* argv[])
   }
 
   // "Same": every entry rewritten at this precision, in file order.
-  for (const auto& entry : allEntries)
-  {
-    if (entry.IsNull())
-    {
-      std::cerr << "The file " << inputTransform << " holds an entry that is not a 3-D transform" << std::endl;
-      return EXIT_FAILURE;
-    }
-  }
-  try
-  {
-    GANTROUtils::WriteFileReplacing(outputTransform, [&allEntries](const std::string& path) {
-      using WriterType = itk::TransformFileWriterTemplate<T>;
-      typename WriterType::Pointer writer = WriterType::New();
-      writer->SetFileName(path);
-      writer->SetUseCompression(true);
-      for (const auto& entry : allEntries)
-      {
-        writer->AddTransform(entry);
-        PrintParameters<T>("Output Transform Type Written to the Disk ==> ", entry.GetPointer());
-        std::cout << Dashes << std::endl;
-      }
-      writer->Update();
-    });
-  }
-  catch (itk::ExceptionObject& e)
-  {
-    std::cerr << "Can't write " << outputTransform << e.GetDescription() << std::endl;
-    return EXIT_FAILURE;
-  }
-  return EXIT_SUCCESS;
+  return WriteSame<T>(allEntries, inputTransform, outputTransform);
 }
 } // namespace
 

@@ -98,6 +98,46 @@ void AppendNumber(std::string& text, double value)
     text += ".0";
   }
 }
+/// Reads control point \a index (from 1) of the file into \a p, its
+/// position from the file's coordinate system. The reason it cannot be read,
+/// empty when read.
+std::string ReadControlPoint(const Json::Value& point, size_t index, const vtkKSDLMarkupsStorageNode* node,
+  vtkKSDLMarkupsNode* markups, vtkKSDLMarkupsNode::ControlPoint& p)
+{
+  const std::string number = std::to_string(index);
+  const Json::Value& position = point.isObject() ? point["position"] : Json::Value::nullSingleton();
+  if (!point.isObject() || !position.isArray() || position.size() != 3 || !position[0].isNumeric() ||
+      !position[1].isNumeric() || !position[2].isNumeric())
+  {
+    return "control point " + number + " has no position";
+  }
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    p.Position[axis] = position[axis].asDouble();
+  }
+  if (!std::isfinite(p.Position[0]) || !std::isfinite(p.Position[1]) || !std::isfinite(p.Position[2]))
+  {
+    return "control point " + number + " has a position that is not a finite number";
+  }
+  node->ConvertBetweenFileAndRAS(p.Position);
+  // Undefined and missing points keep the position the file gives
+  // as their last one.
+  const int status = point["positionStatus"].isString()
+                       ? vtkKSDLMarkupsNode::GetPositionStatusFromString(point["positionStatus"].asString().c_str())
+                       : -1;
+  p.PositionStatus = status == vtkKSDLMarkupsNode::PositionUndefined || status == vtkKSDLMarkupsNode::PositionMissing
+                       ? status
+                       : vtkKSDLMarkupsNode::PositionDefined;
+  // The file's label as it is, an empty one too; the node makes
+  // one up only for a point the file gives none.
+  p.Label =
+    point["label"].isString() ? point["label"].asString() : markups->GenerateControlPointLabel(static_cast<int>(index));
+  p.Description = point["description"].isString() ? point["description"].asString() : std::string();
+  p.Selected = point["selected"].isBool() ? point["selected"].asBool() : true;
+  p.Locked = point["locked"].isBool() ? point["locked"].asBool() : false;
+  p.Visibility = point["visibility"].isBool() ? point["visibility"].asBool() : true;
+  return std::string();
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -376,43 +416,12 @@ int vtkKSDLMarkupsJsonStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
               {
                 return false;
               }
-              const std::string number = std::to_string(read.size() + 1);
-              const Json::Value& position = point.isObject() ? point["position"] : Json::Value::nullSingleton();
-              if (!point.isObject() || !position.isArray() || position.size() != 3 || !position[0].isNumeric() ||
-                  !position[1].isNumeric() || !position[2].isNumeric())
-              {
-                problem = "control point " + number + " has no position";
-                return false;
-              }
               vtkKSDLMarkupsNode::ControlPoint p;
-              for (int axis = 0; axis < 3; ++axis)
+              problem = ReadControlPoint(point, read.size() + 1, this, markups, p);
+              if (!problem.empty())
               {
-                p.Position[axis] = position[axis].asDouble();
-              }
-              if (!std::isfinite(p.Position[0]) || !std::isfinite(p.Position[1]) || !std::isfinite(p.Position[2]))
-              {
-                problem = "control point " + number + " has a position that is not a finite number";
                 return false;
               }
-              this->ConvertBetweenFileAndRAS(p.Position);
-              // Undefined and missing points keep the position the file gives
-              // as their last one.
-              const int status = point["positionStatus"].isString() ? vtkKSDLMarkupsNode::GetPositionStatusFromString(
-                                                                        point["positionStatus"].asString().c_str())
-                                                                    : -1;
-              p.PositionStatus =
-                status == vtkKSDLMarkupsNode::PositionUndefined || status == vtkKSDLMarkupsNode::PositionMissing
-                  ? status
-                  : vtkKSDLMarkupsNode::PositionDefined;
-              // The file's label as it is, an empty one too; the node makes
-              // one up only for a point the file gives none.
-              p.Label = point["label"].isString()
-                          ? point["label"].asString()
-                          : markups->GenerateControlPointLabel(static_cast<int>(read.size()) + 1);
-              p.Description = point["description"].isString() ? point["description"].asString() : std::string();
-              p.Selected = point["selected"].isBool() ? point["selected"].asBool() : true;
-              p.Locked = point["locked"].isBool() ? point["locked"].asBool() : false;
-              p.Visibility = point["visibility"].isBool() ? point["visibility"].asBool() : true;
               read.push_back(std::move(p));
               return true;
             },

@@ -184,6 +184,153 @@ bool PlaceComponents(vtkDataArray* from, vtkDataArray* to, const std::vector<int
     default: return false;
   }
 }
+/// The axis over the items: with five axes, a time axis, else the one with
+/// index values or an index type, else the list axis, else the first
+/// non-spatial one (the other is the axis of the components, in
+/// componentAxis); with four, a list or time kind, else the axis without a
+/// space direction, else the first. -1 for five axes without two
+/// non-spatial ones.
+int ItemAxis(vtkNrrdBridgeNRRDReader* reader, int dimension, int& componentAxis)
+{
+  auto field = [reader](const char* name) {
+    const char* value = reader->GetHeaderFieldValue(name);
+    return std::string(value ? value : "");
+  };
+  const std::vector<std::string> kinds = SplitWords(field("kinds"));
+  auto kindOf = [&kinds](int axis) {
+    return axis >= 0 && axis < static_cast<int>(kinds.size()) ? Lower(kinds[axis]) : std::string();
+  };
+  auto key = [reader](const std::string& name) {
+    const char* value = reader->GetHeaderValue(name.c_str());
+    return std::string(value ? value : "");
+  };
+  int itemAxis = -1;
+  componentAxis = -1;
+  if (dimension == 5)
+  {
+    const std::vector<int> nonSpatial = reader->GetNonSpatialAxes();
+    if (nonSpatial.size() != 2)
+    {
+      return -1;
+    }
+    const int a = nonSpatial[0];
+    const int b = nonSpatial[1];
+    auto described = [&key](int axis) {
+      const std::string prefix = "axis " + std::to_string(axis) + " index ";
+      return !key(prefix + "values").empty() || !key(prefix + "type").empty();
+    };
+    if (kindOf(a) == "time" || kindOf(b) == "time")
+    {
+      itemAxis = kindOf(a) == "time" ? a : b;
+    }
+    else if (described(a) != described(b))
+    {
+      itemAxis = described(a) ? a : b;
+    }
+    else if ((kindOf(a) == "list") != (kindOf(b) == "list"))
+    {
+      itemAxis = kindOf(a) == "list" ? a : b;
+    }
+    else
+    {
+      itemAxis = a;
+    }
+    componentAxis = itemAxis == a ? b : a;
+  }
+  else
+  {
+    // The axis over the items: a list or time kind, else the axis without a
+    // space direction, else the first.
+    const std::vector<std::string> directions = DirectionEntries(field("space directions"));
+    for (int axis = 0; axis < 4 && itemAxis < 0; ++axis)
+    {
+      if (axis < static_cast<int>(kinds.size()) && IsItemKind(kinds[axis]))
+      {
+        itemAxis = axis;
+      }
+    }
+    for (int axis = 0; axis < 4 && itemAxis < 0 && directions.size() == 4; ++axis)
+    {
+      if (Lower(directions[axis]) == "none")
+      {
+        itemAxis = axis;
+      }
+    }
+    if (itemAxis < 0)
+    {
+      itemAxis = 0;
+    }
+  }
+  return itemAxis;
+}
+
+/// The index values of the items from the item axis' minimum and spacing
+/// (0, 1, 2, ... where the file gives no valid ones).
+std::vector<std::string> IndexValuesFromSpacing(const std::string& axisMins, const std::string& axisSpacings,
+  int dimension, int itemAxis, int items)
+{
+  const std::vector<std::string> mins = SplitWords(axisMins);
+  const std::vector<std::string> spacings = SplitWords(axisSpacings);
+  double start = 0.0;
+  double step = 1.0;
+  if (static_cast<int>(mins.size()) == dimension && static_cast<int>(spacings.size()) == dimension)
+  {
+    char* end = nullptr;
+    const double m = strtod(mins[itemAxis].c_str(), &end);
+    const bool minValid = end != mins[itemAxis].c_str() && std::isfinite(m);
+    const double s = strtod(spacings[itemAxis].c_str(), &end);
+    const bool spacingValid = end != spacings[itemAxis].c_str() && std::isfinite(s) && s != 0.0;
+    if (minValid && spacingValid)
+    {
+      start = m;
+      step = s;
+    }
+  }
+  std::vector<std::string> values;
+  for (int i = 0; i < items; ++i)
+  {
+    values.push_back(vtkKSDLNode::DoubleToString(start + step * i));
+  }
+  return values;
+}
+
+/// A new volume node for an item: a labelmap, a vector or a scalar volume.
+vtkSmartPointer<vtkKSDLVolumeNode> NewItemVolume(bool labelMap, bool vector)
+{
+  if (labelMap)
+  {
+    return vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
+  }
+  if (vector)
+  {
+    return vtkSmartPointer<vtkKSDLVectorVolumeNode>::New();
+  }
+  return vtkSmartPointer<vtkKSDLScalarVolumeNode>::New();
+}
+/// The value of the item axis' key, else the item axis' entry of a field
+/// of quoted strings (labels, units), when it has one for every axis.
+std::string KeyOrAxisField(const std::string& keyed, const std::string& field, int dimension, int itemAxis)
+{
+  if (!keyed.empty())
+  {
+    return keyed;
+  }
+  const std::vector<std::string> entries = QuotedStrings(field);
+  return static_cast<int>(entries.size()) == dimension ? entries[itemAxis] : std::string();
+}
+/// One value an item listed in \a listed, or none (with the warning when it
+/// lists another number of values).
+std::vector<std::string> ValuesOfItems(const std::string& listed, int items, const std::string& warning,
+  vtkKSDLMessageCollection* messages)
+{
+  std::vector<std::string> list = listed.empty() ? std::vector<std::string>() : ListItems(listed);
+  if (!list.empty() && static_cast<int>(list.size()) != items)
+  {
+    messages->AddWarning(warning);
+    list.clear();
+  }
+  return list;
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -276,74 +423,19 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
                                  "volumes of several components), this one " + std::to_string(dimension) + ".");
     return 0;
   }
-  const std::vector<std::string> kinds = SplitWords(field("kinds"));
-  auto kindOf = [&kinds](int axis) {
-    return axis >= 0 && axis < static_cast<int>(kinds.size()) ? Lower(kinds[axis]) : std::string();
-  };
   auto key = [&reader](const std::string& name) {
     const char* value = reader->GetHeaderValue(name.c_str());
     return std::string(value ? value : "");
   };
-  int itemAxis = -1;
   // Five axes: a list or time axis over the items and an axis of the
   // components of each item's voxels, in either order.
   int componentAxis = -1;
-  if (dimension == 5)
+  const int itemAxis = ItemAxis(reader, dimension, componentAxis);
+  if (itemAxis < 0)
   {
-    const std::vector<int> nonSpatial = reader->GetNonSpatialAxes();
-    if (nonSpatial.size() != 2)
-    {
-      this->UserMessages->AddError("Cannot read volume sequence " + fullName +
-                                   ": a sequence file of 5 axes needs an item axis and a component axis.");
-      return 0;
-    }
-    const int a = nonSpatial[0];
-    const int b = nonSpatial[1];
-    auto described = [&key](int axis) {
-      const std::string prefix = "axis " + std::to_string(axis) + " index ";
-      return !key(prefix + "values").empty() || !key(prefix + "type").empty();
-    };
-    if (kindOf(a) == "time" || kindOf(b) == "time")
-    {
-      itemAxis = kindOf(a) == "time" ? a : b;
-    }
-    else if (described(a) != described(b))
-    {
-      itemAxis = described(a) ? a : b;
-    }
-    else if ((kindOf(a) == "list") != (kindOf(b) == "list"))
-    {
-      itemAxis = kindOf(a) == "list" ? a : b;
-    }
-    else
-    {
-      itemAxis = a;
-    }
-    componentAxis = itemAxis == a ? b : a;
-  }
-  else
-  {
-    // The axis over the items: a list or time kind, else the axis without a
-    // space direction, else the first.
-    const std::vector<std::string> directions = DirectionEntries(field("space directions"));
-    for (int axis = 0; axis < 4 && itemAxis < 0; ++axis)
-    {
-      if (axis < static_cast<int>(kinds.size()) && IsItemKind(kinds[axis]))
-      {
-        itemAxis = axis;
-      }
-    }
-    for (int axis = 0; axis < 4 && itemAxis < 0 && directions.size() == 4; ++axis)
-    {
-      if (Lower(directions[axis]) == "none")
-      {
-        itemAxis = axis;
-      }
-    }
-    if (itemAxis < 0)
-    {
-      itemAxis = 0;
-    }
+    this->UserMessages->AddError("Cannot read volume sequence " + fullName +
+                                 ": a sequence file of 5 axes needs an item axis and a component axis.");
+    return 0;
   }
   const std::vector<std::string> sizes = SplitWords(field("sizes"));
   const int items = static_cast<int>(sizes.size()) == dimension ? atoi(sizes[itemAxis].c_str()) : 0;
@@ -370,15 +462,9 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   // One value an item listed under a key, or none (with a warning when the key
   // lists another number of values).
   auto valuesOfItems = [&](const std::string& name, const std::string& what, const std::string& instead) {
-    const std::string listed = key(name);
-    std::vector<std::string> list = listed.empty() ? std::vector<std::string>() : ListItems(listed);
-    if (!list.empty() && static_cast<int>(list.size()) != items)
-    {
-      this->UserMessages->AddWarning(
-        "Volume sequence " + fullName + ": the " + what + " do not match the number of items; " + instead + ".");
-      list.clear();
-    }
-    return list;
+    return ValuesOfItems(key(name), items,
+      "Volume sequence " + fullName + ": the " + what + " do not match the number of items; " + instead + ".",
+      this->UserMessages);
   };
 
   // Index values, name and unit.
@@ -386,41 +472,11 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
   std::vector<std::string> values = valuesOfItems(prefix + "values", "index values", "item numbers are used");
   if (values.empty())
   {
-    const std::vector<std::string> mins = SplitWords(field("axis mins"));
-    const std::vector<std::string> spacings = SplitWords(field("spacings"));
-    double start = 0.0;
-    double step = 1.0;
-    if (static_cast<int>(mins.size()) == dimension && static_cast<int>(spacings.size()) == dimension)
-    {
-      char* end = nullptr;
-      const double m = strtod(mins[itemAxis].c_str(), &end);
-      const bool minValid = end != mins[itemAxis].c_str() && std::isfinite(m);
-      const double s = strtod(spacings[itemAxis].c_str(), &end);
-      const bool spacingValid = end != spacings[itemAxis].c_str() && std::isfinite(s) && s != 0.0;
-      if (minValid && spacingValid)
-      {
-        start = m;
-        step = s;
-      }
-    }
-    for (int i = 0; i < items; ++i)
-    {
-      values.push_back(vtkKSDLNode::DoubleToString(start + step * i));
-    }
+    values = IndexValuesFromSpacing(field("axis mins"), field("spacings"), dimension, itemAxis, items);
   }
   const std::string indexType = key(prefix + "type");
-  const std::vector<std::string> labels = QuotedStrings(field("labels"));
-  const std::vector<std::string> units = QuotedStrings(field("units"));
-  std::string indexName = key(prefix + "name");
-  if (indexName.empty() && static_cast<int>(labels.size()) == dimension)
-  {
-    indexName = labels[itemAxis];
-  }
-  std::string indexUnit = key(prefix + "unit");
-  if (indexUnit.empty() && static_cast<int>(units.size()) == dimension)
-  {
-    indexUnit = units[itemAxis];
-  }
+  const std::string indexName = KeyOrAxisField(key(prefix + "name"), field("labels"), dimension, itemAxis);
+  const std::string indexUnit = KeyOrAxisField(key(prefix + "unit"), field("units"), dimension, itemAxis);
   std::vector<std::string> names = valuesOfItems("DataNodeNames", "item names", "the items are named anew");
   names.resize(items);
   const std::string sequenceName = ItemBaseName(sequence, fullName);
@@ -449,19 +505,7 @@ int vtkKSDLVolumeSequenceStorageNode::ReadDataInternal(vtkKSDLNode* refNode)
     frame->GetPointData()->SetScalars(frameScalars[item]);
     // The volume holds the frame's voxels from here on.
     frameScalars[item] = nullptr;
-    vtkSmartPointer<vtkKSDLVolumeNode> volume;
-    if (labelMap)
-    {
-      volume = vtkSmartPointer<vtkKSDLLabelMapVolumeNode>::New();
-    }
-    else if (vector)
-    {
-      volume = vtkSmartPointer<vtkKSDLVectorVolumeNode>::New();
-    }
-    else
-    {
-      volume = vtkSmartPointer<vtkKSDLScalarVolumeNode>::New();
-    }
+    vtkSmartPointer<vtkKSDLVolumeNode> volume = NewItemVolume(labelMap, vector);
     volume->SetName((names[item].empty() ? GetDefaultDataNodeName(sequenceName, values[item]) : names[item]).c_str());
     volume->SetIJKToRASMatrix(reader->GetIjkToRasMatrix());
     volume->SetAndObserveImageData(frame);

@@ -86,6 +86,91 @@ std::string ErrorOf(sqlite3* db, const std::string& what)
 {
   return what + ": " + sqlite3_errmsg(db) + ".";
 }
+/// The cells of a column of a database table: each one's storage class and
+/// text, and its number (an integer, or the bits of a real).
+struct ColumnCells
+{
+  std::vector<unsigned char> Types;
+  std::vector<long long> Numbers; // integers, or the bits of reals
+  vtkKSDLTableStorageNode::CellTexts Texts;
+};
+
+/// The array of a column, of the type its cells call for: text when any
+/// cell is text (or none holds a value), reals when any is a real or null
+/// (null is NaN), else integers, 64-bit ones when they do not fit 32 bits.
+vtkSmartPointer<vtkAbstractArray> ColumnArray(const ColumnCells& column)
+{
+  bool anyReal = false, anyText = false, anyNull = false, anyValue = false, fitsInt = true;
+  for (size_t r = 0; r < column.Types.size(); ++r)
+  {
+    switch (column.Types[r])
+    {
+      case SQLITE_INTEGER:
+        anyValue = true;
+        fitsInt = fitsInt && column.Numbers[r] >= std::numeric_limits<int>::min() &&
+                  column.Numbers[r] <= std::numeric_limits<int>::max();
+        break;
+      case SQLITE_FLOAT: anyValue = anyReal = true; break;
+      case SQLITE_NULL: anyNull = true; break;
+      default: anyValue = anyText = true; break;
+    }
+  }
+  auto realOf = [&column](size_t r) {
+    if (column.Types[r] == SQLITE_INTEGER)
+    {
+      return static_cast<double>(column.Numbers[r]);
+    }
+    double real = 0.0;
+    std::memcpy(&real, &column.Numbers[r], sizeof(real));
+    return real;
+  };
+  vtkSmartPointer<vtkAbstractArray> array;
+  const vtkIdType rows = static_cast<vtkIdType>(column.Types.size());
+  if (anyText || !anyValue)
+  {
+    vtkNew<vtkStringArray> strings;
+    strings->SetNumberOfValues(rows);
+    std::string text;
+    for (vtkIdType r = 0; r < rows; ++r)
+    {
+      column.Texts.Get(static_cast<size_t>(r), text);
+      strings->SetValue(r, text);
+    }
+    array = strings;
+  }
+  else if (anyReal || anyNull)
+  {
+    vtkNew<vtkDoubleArray> reals;
+    reals->SetNumberOfValues(rows);
+    for (vtkIdType r = 0; r < rows; ++r)
+    {
+      const size_t i = static_cast<size_t>(r);
+      reals->SetValue(r, column.Types[i] == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : realOf(i));
+    }
+    array = reals;
+  }
+  else if (fitsInt)
+  {
+    vtkNew<vtkIntArray> integers;
+    integers->SetNumberOfValues(rows);
+    for (vtkIdType r = 0; r < rows; ++r)
+    {
+      integers->SetValue(r, static_cast<int>(column.Numbers[static_cast<size_t>(r)]));
+    }
+    array = integers;
+  }
+  else
+  {
+    vtkNew<vtkLongLongArray> integers;
+    integers->SetNumberOfValues(rows);
+    for (vtkIdType r = 0; r < rows; ++r)
+    {
+      integers->SetValue(r, column.Numbers[static_cast<size_t>(r)]);
+    }
+    array = integers;
+  }
+  return array;
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -177,12 +262,6 @@ bool vtkTarnelTablesLogic::ReadDatabaseTable(const std::string& fileName, const 
   // database's own limit on a value (a value computed by the query, too) is
   // left as it is: lowered, some of its functions give a shorter result
   // instead of an error.
-  struct ColumnCells
-  {
-    std::vector<unsigned char> Types;
-    std::vector<long long> Numbers; // integers, or the bits of reals
-    vtkKSDLTableStorageNode::CellTexts Texts;
-  };
   std::vector<ColumnCells> cells(static_cast<size_t>(columns));
   const long long maximumCells = vtkKSDLTableStorageNode::MaximumNumberOfCells;
   const long long maximumBytes = vtkKSDLTableStorageNode::MaximumFileSize;
@@ -264,76 +343,8 @@ bool vtkTarnelTablesLogic::ReadDatabaseTable(const std::string& fileName, const 
   for (int c = 0; c < columns; ++c)
   {
     ColumnCells& column = cells[static_cast<size_t>(c)];
-    bool anyReal = false, anyText = false, anyNull = false, anyValue = false, fitsInt = true;
-    for (size_t r = 0; r < column.Types.size(); ++r)
-    {
-      switch (column.Types[r])
-      {
-        case SQLITE_INTEGER:
-          anyValue = true;
-          fitsInt = fitsInt && column.Numbers[r] >= std::numeric_limits<int>::min() &&
-                    column.Numbers[r] <= std::numeric_limits<int>::max();
-          break;
-        case SQLITE_FLOAT: anyValue = anyReal = true; break;
-        case SQLITE_NULL: anyNull = true; break;
-        default: anyValue = anyText = true; break;
-      }
-    }
-    auto realOf = [&column](size_t r) {
-      if (column.Types[r] == SQLITE_INTEGER)
-      {
-        return static_cast<double>(column.Numbers[r]);
-      }
-      double real = 0.0;
-      std::memcpy(&real, &column.Numbers[r], sizeof(real));
-      return real;
-    };
     const char* name = sqlite3_column_name(query.Handle, c);
-    vtkSmartPointer<vtkAbstractArray> array;
-    const vtkIdType rows = static_cast<vtkIdType>(column.Types.size());
-    if (anyText || !anyValue)
-    {
-      vtkNew<vtkStringArray> strings;
-      strings->SetNumberOfValues(rows);
-      std::string text;
-      for (vtkIdType r = 0; r < rows; ++r)
-      {
-        column.Texts.Get(static_cast<size_t>(r), text);
-        strings->SetValue(r, text);
-      }
-      array = strings;
-    }
-    else if (anyReal || anyNull)
-    {
-      vtkNew<vtkDoubleArray> reals;
-      reals->SetNumberOfValues(rows);
-      for (vtkIdType r = 0; r < rows; ++r)
-      {
-        const size_t i = static_cast<size_t>(r);
-        reals->SetValue(r, column.Types[i] == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : realOf(i));
-      }
-      array = reals;
-    }
-    else if (fitsInt)
-    {
-      vtkNew<vtkIntArray> integers;
-      integers->SetNumberOfValues(rows);
-      for (vtkIdType r = 0; r < rows; ++r)
-      {
-        integers->SetValue(r, static_cast<int>(column.Numbers[static_cast<size_t>(r)]));
-      }
-      array = integers;
-    }
-    else
-    {
-      vtkNew<vtkLongLongArray> integers;
-      integers->SetNumberOfValues(rows);
-      for (vtkIdType r = 0; r < rows; ++r)
-      {
-        integers->SetValue(r, column.Numbers[static_cast<size_t>(r)]);
-      }
-      array = integers;
-    }
+    vtkSmartPointer<vtkAbstractArray> array = ColumnArray(column);
     array->SetName(name ? name : ("Column " + std::to_string(c + 1)).c_str());
     // Each column's cells go once its array is made.
     column = ColumnCells();

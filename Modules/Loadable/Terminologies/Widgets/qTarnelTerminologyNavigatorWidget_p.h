@@ -5,6 +5,7 @@
 // widget, its lists, its entries).
 
 #include "qTarnelTerminologyNavigatorWidget.h"
+#include "ui_qTarnelTerminologyNavigatorWidget.h"
 
 #include "qKSDLSimpleColorTableView.h"
 
@@ -57,7 +58,7 @@ QSettings* userSettings();
 } // namespace qTarnelTerminologyNavigatorWidgetHelpers
 
 //-----------------------------------------------------------------------------
-class qTarnelTerminologyNavigatorWidgetPrivate
+class qTarnelTerminologyNavigatorWidgetPrivate : public Ui_qTarnelTerminologyNavigatorWidget
 {
   Q_DECLARE_PUBLIC(qTarnelTerminologyNavigatorWidget);
 
@@ -103,35 +104,6 @@ public:
 
   /// Whether a type is selected (the current type has a code value).
   bool typeSelected() const { return qTarnelTerminologyNavigatorWidgetHelpers::hasCode(this->CurrentTypeObject); }
-
-  // Form
-  QFrame* frame_TerminologyEntry = nullptr;
-  ctkComboBox* ComboBox_Terminology = nullptr;
-  QPushButton* pushButton_LoadTerminology = nullptr;
-  QFrame* frame_Category = nullptr;
-  ctkSearchBox* SearchBox_Category = nullptr;
-  QTableWidget* tableWidget_Category = nullptr;
-  QPushButton* pushButton_SelectAllCategories = nullptr;
-  ctkExpandButton* CategoryExpandButton = nullptr;
-  ctkSearchBox* SearchBox_Type = nullptr;
-  QTableWidget* tableWidget_Type = nullptr;
-  ctkComboBox* ComboBox_TypeModifier = nullptr;
-  ctkExpandButton* RegionExpandButton = nullptr;
-  QFrame* frame_Region = nullptr;
-  ctkComboBox* ComboBox_RegionContext = nullptr;
-  QPushButton* pushButton_LoadRegionContext = nullptr;
-  ctkSearchBox* SearchBox_Region = nullptr;
-  QTableWidget* tableWidget_Region = nullptr;
-  ctkComboBox* ComboBox_RegionModifier = nullptr;
-  QFrame* frame_TerminologyOverride = nullptr;
-  QLineEdit* lineEdit_Name = nullptr;
-  QPushButton* pushButton_ResetName = nullptr;
-  ctkColorPickerButton* ColorPickerButton_RecommendedRGB = nullptr;
-  QPushButton* pushButton_ResetColor = nullptr;
-  QFrame* frame_ColorTable = nullptr;
-  ctkComboBox* ComboBox_Terminology_2 = nullptr;
-  QPushButton* pushButton_LoadTerminology_2 = nullptr;
-  QFrame* frame_ColorTableView = nullptr;
 
   // State
   QString CurrentTerminologyName;
