@@ -77,6 +77,9 @@ qTarnelIO::IOFileType qTarnelTransformsReader::fileType() const
 //-----------------------------------------------------------------------------
 QStringList qTarnelTransformsReader::extensions() const
 {
+  // The text the data dialogs show, in its own order; it names the transform
+  // file types of the format table (ITKFormats.cmake), which the module's test
+  // holds it to.
   return QStringList() << "Transform (*.h5 *.tfm *.mat *.nrrd *.nhdr *.mha *.mhd *.nii *.nii.gz *.txt *.hdf5 *.he5)";
 }
 

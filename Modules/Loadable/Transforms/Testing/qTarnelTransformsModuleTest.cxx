@@ -47,6 +47,7 @@
 #include <vtkKSDLMessageCollection.h>
 #include <vtkKSDLScene.h>
 #include <vtkKSDLTransformStorageNode.h>
+#include <itkFactoryRegistrarFormatLists.h>
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
@@ -666,6 +667,20 @@ void qTarnelTransformsModuleTest::readerLoads()
   QCOMPARE(reader.fileType(), QString("TransformFile"));
   QCOMPARE(reader.extensions(),
     QStringList() << "Transform (*.h5 *.tfm *.mat *.nrrd *.nhdr *.mha *.mhd *.nii *.nii.gz *.txt *.hdf5 *.he5)");
+  // The filter names the transform file types of the format table, each once.
+  {
+    QStringList tableTypes;
+#define TRANSFORM_FILE_TYPE(kind, extension) tableTypes << QString("*") + extension;
+    TARNEL_TRANSFORM_FILE_TYPES(TRANSFORM_FILE_TYPE)
+#undef TRANSFORM_FILE_TYPE
+    QString filter = reader.extensions().first();
+    filter = filter.mid(filter.indexOf('(') + 1).chopped(1);
+    QStringList filterTypes = filter.split(' ');
+    QCOMPARE(filterTypes.removeDuplicates(), 0);
+    filterTypes.sort();
+    tableTypes.sort();
+    QCOMPARE(filterTypes, tableTypes);
+  }
   QVERIFY(reader.load(properties));
   QCOMPARE(reader.loadedNodes().size(), 1);
   vtkKSDLLinearTransformNode* node =
