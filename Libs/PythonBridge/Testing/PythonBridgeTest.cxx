@@ -44,6 +44,18 @@ private:
     return true;
   }
 
+  // Runs \a code with the test classes registered: cls the object class,
+  // derived the derived class.
+  bool execWithStaticClasses(const QString& code)
+  {
+    return PythonQt::self()->registerClass(&PythonBridgeTestObject::staticMetaObject, "bridgestatic") &&
+           PythonQt::self()->registerClass(&PythonBridgeTestDerivedObject::staticMetaObject, "bridgestatic") &&
+           this->execChecked("import bridgestatic\n"
+                             "cls = bridgestatic.PythonBridgeTestObject\n"
+                             "derived = bridgestatic.PythonBridgeTestDerivedObject\n" +
+                             code);
+  }
+
 private Q_SLOTS:
   void initTestCase();
   void init();
@@ -854,17 +866,11 @@ void PythonBridgeTest::testStaticMethods()
 {
   QFETCH(QString, call);
   QFETCH(QString, expected);
-  QVERIFY(PythonQt::self()->registerClass(&PythonBridgeTestObject::staticMetaObject, "bridgestatic"));
-  QVERIFY(PythonQt::self()->registerClass(&PythonBridgeTestDerivedObject::staticMetaObject, "bridgestatic"));
   PythonBridgeTestObject object;
   PythonBridgeTestDerivedObject derivedObject;
   PythonQt::self()->addObject(this->Main, "obj", &object);
   PythonQt::self()->addObject(this->Main, "derivedObj", &derivedObject);
-  QVERIFY(this->execChecked(QString("import bridgestatic\n"
-                                    "cls = bridgestatic.PythonBridgeTestObject\n"
-                                    "derived = bridgestatic.PythonBridgeTestDerivedObject\n"
-                                    "_result = %1\n_expected = %2")
-                              .arg(call, expected)));
+  QVERIFY(this->execWithStaticClasses(QString("_result = %1\n_expected = %2").arg(call, expected)));
   QCOMPARE(this->eval("_result == _expected and type(_result) is type(_expected)").toBool(), true);
 }
 
@@ -893,20 +899,15 @@ void PythonBridgeTest::testNonStaticMethodOnClassRaises()
 {
   QFETCH(QString, call);
   QFETCH(QString, message);
-  QVERIFY(PythonQt::self()->registerClass(&PythonBridgeTestObject::staticMetaObject, "bridgestatic"));
-  QVERIFY(PythonQt::self()->registerClass(&PythonBridgeTestDerivedObject::staticMetaObject, "bridgestatic"));
   PythonBridgeTestDerivedObject object;
   object.setObjectName("kept");
   PythonQt::self()->addObject(this->Main, "obj", &object);
-  QVERIFY(this->execChecked(QString("import bridgestatic\n"
-                                    "cls = bridgestatic.PythonBridgeTestObject\n"
-                                    "derived = bridgestatic.PythonBridgeTestDerivedObject\n"
-                                    "_error = None\n"
-                                    "try:\n"
-                                    "  %1\n"
-                                    "except TypeError as error:\n"
-                                    "  _error = str(error)\n")
-                              .arg(call)));
+  QVERIFY(this->execWithStaticClasses(QString("_error = None\n"
+                                              "try:\n"
+                                              "  %1\n"
+                                              "except TypeError as error:\n"
+                                              "  _error = str(error)\n")
+                                        .arg(call)));
   const QString error = this->eval("_error").toString();
   QVERIFY2(error.contains(message), qPrintable(error));
   // The call did nothing; through an object the same methods still run.
