@@ -56,7 +56,7 @@ bool qTarnelApplicationUpdateManagerPrivate::validateReleaseInfo(const QVariantM
     {
       qWarning().noquote()
         << "static bool qTarnelApplicationUpdateManagerPrivate::validateReleaseInfo(const QVariantMap&)"
-        << QString(" failed: required key '%1' is missing from release info.").arg(key);
+        << QString("failed: required key '%1' is missing from release info.").arg(key);
       valid = false;
     }
   }

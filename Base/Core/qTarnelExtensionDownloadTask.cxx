@@ -102,18 +102,6 @@ void qTarnelExtensionDownloadTask::setExpectedChecksum(const QString& algorithm,
   d->Checksum = hexDigest.trimmed().toLower();
 }
 
-QString qTarnelExtensionDownloadTask::expectedChecksumAlgorithm() const
-{
-  Q_D(const qTarnelExtensionDownloadTask);
-  return d->ChecksumAlgorithm;
-}
-
-QString qTarnelExtensionDownloadTask::expectedChecksum() const
-{
-  Q_D(const qTarnelExtensionDownloadTask);
-  return d->Checksum;
-}
-
 QString qTarnelExtensionDownloadTask::verifyChecksum(const QByteArray& data) const
 {
   Q_D(const qTarnelExtensionDownloadTask);

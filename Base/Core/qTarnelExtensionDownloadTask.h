@@ -45,8 +45,6 @@ public:
   /// Expected digest of the archive: "sha512", "sha256" or "md5" and the
   /// digest in hexadecimal (any letter case).
   void setExpectedChecksum(const QString& algorithm, const QString& hexDigest);
-  QString expectedChecksumAlgorithm() const;
-  QString expectedChecksum() const;
 
   /// Empty when \a data has the expected checksum; otherwise why not (no
   /// checksum known, unknown algorithm, other digest).

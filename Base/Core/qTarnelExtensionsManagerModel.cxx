@@ -232,6 +232,9 @@ bool qTarnelExtensionsManagerModelPrivate::removeExtensionDescriptionFile(const 
   {
     return false;
   }
+  // A description file already gone does not keep the icons: a bookmark of
+  // a catalogue extension has icons and no description file, and they would
+  // stay behind for good. Every icon is tried, whichever fails.
   bool success = !QFile::exists(descriptionFile) || QFile::remove(descriptionFile);
   QDir installDir(q->extensionsInstallPath());
   const QStringList icons = installDir.entryList(QStringList{ extensionName + "-icon.*" }, QDir::Files);
@@ -507,15 +510,16 @@ int qTarnelExtensionsManagerModel::managedExtensionsCount() const
 QStringList qTarnelExtensionsManagerModel::managedExtensions() const
 {
   Q_D(const qTarnelExtensionsManagerModel);
-  return d->columnValues();
+  // The rows are in order ignoring case; the lists are in plain text order.
+  QStringList names = d->columnValues();
+  names.sort();
+  return names;
 }
 
 QStringList qTarnelExtensionsManagerModel::bookmarkedExtensions() const
 {
-  Q_D(const qTarnelExtensionsManagerModel);
-  QStringList names = d->columnValues("bookmarked");
-  names.sort();
-  return names;
+  // The bookmarks as the user stored them, in their order.
+  return QSettings().value("Extensions/Bookmarked").toStringList();
 }
 
 QStringList qTarnelExtensionsManagerModel::installedExtensions() const
@@ -528,14 +532,9 @@ QStringList qTarnelExtensionsManagerModel::installedExtensions() const
 
 QStringList qTarnelExtensionsManagerModel::enabledExtensions() const
 {
-  QStringList names;
-  for (const QString& name : this->installedExtensions())
-  {
-    if (this->isExtensionEnabled(name))
-    {
-      names << name;
-    }
-  }
+  Q_D(const qTarnelExtensionsManagerModel);
+  QStringList names = d->columnValues("enabled");
+  names.sort();
   return names;
 }
 
@@ -717,11 +716,11 @@ qTarnelExtensionsManagerModel_autoSetter(setAutoUpdateCheck, AutoUpdateCheck, "E
 QUrl qTarnelExtensionsManagerModel::serverUrl() const
 {
   Q_D(const qTarnelExtensionsManagerModel);
-  const QString fromEnvironment =
-    QProcessEnvironment::systemEnvironment().value("TARNEL_EXTENSIONS_MANAGER_SERVER_URL");
-  if (!fromEnvironment.isEmpty())
+  // The environment variable wins when it is set, also when it is empty.
+  const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  if (environment.contains("TARNEL_EXTENSIONS_MANAGER_SERVER_URL"))
   {
-    return QUrl(fromEnvironment);
+    return QUrl(environment.value("TARNEL_EXTENSIONS_MANAGER_SERVER_URL"));
   }
   if (d->ExtensionsSettingsFilePath.isEmpty())
   {
@@ -755,8 +754,10 @@ QUrl qTarnelExtensionsManagerModel::extensionsListUrl() const
 QUrl qTarnelExtensionsManagerModel::frontendServerUrl() const
 {
   Q_D(const qTarnelExtensionsManagerModel);
-  QString text = QProcessEnvironment::systemEnvironment().value("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL");
-  if (text.isEmpty() && !d->ExtensionsSettingsFilePath.isEmpty())
+  const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  QString text = environment.value("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL");
+  if (!environment.contains("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL") &&
+      !d->ExtensionsSettingsFilePath.isEmpty())
   {
     QSettings settings(d->ExtensionsSettingsFilePath, QSettings::IniFormat);
     text = settings.value("Extensions/FrontendServerUrl").toString();

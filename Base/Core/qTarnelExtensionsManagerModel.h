@@ -184,15 +184,12 @@ public:
   void setNetworkOverallTimeOut(int msecs);
   /// Milliseconds the download of an archive may take in all (default 30
   /// minutes).
-  int downloadTimeOut() const;
   void setDownloadTimeOut(int msecs);
   /// A download that brings less than downloadMinimumRate bytes per second
   /// over a period of downloadMinimumRatePeriod milliseconds gives up, with
   /// that reason (by default 1024 bytes per second over a minute; a rate of
   /// 0 sets no minimum).
-  qint64 downloadMinimumRate() const;
   void setDownloadMinimumRate(qint64 bytesPerSecond);
-  int downloadMinimumRatePeriod() const;
   void setDownloadMinimumRatePeriod(int msecs);
   /// Folders of the extension that go into "Modules/AdditionalPaths".
   Q_INVOKABLE QStringList extensionModulePaths(const QString& extensionName) const;

@@ -251,28 +251,10 @@ void qTarnelExtensionsManagerModel::setNetworkOverallTimeOut(int msecs)
   d->NetworkOverallTimeOut = qMax(0, msecs);
 }
 
-int qTarnelExtensionsManagerModel::downloadTimeOut() const
-{
-  Q_D(const qTarnelExtensionsManagerModel);
-  return d->DownloadTimeOut;
-}
-
-qint64 qTarnelExtensionsManagerModel::downloadMinimumRate() const
-{
-  Q_D(const qTarnelExtensionsManagerModel);
-  return d->DownloadMinimumRate;
-}
-
 void qTarnelExtensionsManagerModel::setDownloadMinimumRate(qint64 bytesPerSecond)
 {
   Q_D(qTarnelExtensionsManagerModel);
   d->DownloadMinimumRate = qMax<qint64>(0, bytesPerSecond);
-}
-
-int qTarnelExtensionsManagerModel::downloadMinimumRatePeriod() const
-{
-  Q_D(const qTarnelExtensionsManagerModel);
-  return d->DownloadMinimumRatePeriod;
 }
 
 void qTarnelExtensionsManagerModel::setDownloadMinimumRatePeriod(int msecs)

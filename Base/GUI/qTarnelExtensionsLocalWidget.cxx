@@ -608,14 +608,17 @@ void qTarnelExtensionsLocalWidget::onIconDownloadComplete(const QString& extensi
   }
   if (reply->error() == QNetworkReply::NoError && d->Model)
   {
-    QFile file(d->extensionIconPath(extensionName, reply->url()));
+    // The file is named after the address asked for (the metadata's), not
+    // the one a redirection ended at, so that the next refresh finds it.
+    const QUrl url = reply->request().url();
+    QFile file(d->extensionIconPath(extensionName, url));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     {
       file.write(reply->readAll());
       file.close();
       if (QListWidgetItem* item = d->extensionItem(extensionName))
       {
-        item->setData(Qt::DecorationRole, d->extensionIcon(extensionName, reply->url()));
+        item->setData(Qt::DecorationRole, d->extensionIcon(extensionName, url));
       }
     }
   }

@@ -299,6 +299,12 @@ void qTarnelExtensionsManagerWidget::setExtensionsManagerModel(qTarnelExtensions
   connect(model, SIGNAL(messageLogged(QString, ctkErrorLogLevel::LogLevels)), this,
     SLOT(onMessageLogged(QString, ctkErrorLogLevel::LogLevels)));
   connect(model, SIGNAL(autoUpdateSettingsChanged()), this, SLOT(updateAutoUpdateWidgetsFromModel()));
+  // A first opening (nothing fetched yet) asks the catalogue, so that the
+  // bookmarks and updates can be counted once its answer arrives.
+  if (!model->lastUpdateTimeExtensionsMetadataFromServer().isValid())
+  {
+    model->updateExtensionsMetadataFromServer(false, false);
+  }
 }
 
 bool qTarnelExtensionsManagerWidget::isInBatchProcessing() const
@@ -312,6 +318,10 @@ QString qTarnelExtensionsManagerWidget::jsQuote(QString text)
   static const QRegularExpression special("(['\"\\\\])");
   text.replace(special, "\\\\1");
   text.replace("\n", "\\n");
+  // The other line ends of JavaScript would end the string as well.
+  text.replace("\r", "\\r");
+  text.replace(QChar(0x2028), "\\u2028");
+  text.replace(QChar(0x2029), "\\u2029");
   return QString("'%1'").arg(text);
 }
 

@@ -2,6 +2,7 @@
 #include "qTarnelWebWidget_p.h"
 
 #include "qTarnelApplication.h"
+#include "qTarnelExtensionsManagerWidget.h"
 
 #include <qTarnelExtensionsManagerModel.h>
 
@@ -454,7 +455,8 @@ void qTarnelExtensionsServerWidget::onExtensionInstalled(const QString& extensio
                << "failed: missing implementation for serverAPI" << qTarnelExtensionsManagerModel::serverAPI();
     return;
   }
-  this->runInPage(QString("app.setExtensionButtonState('%1', 'Installed');").arg(extensionName));
+  this->runInPage(QString("app.setExtensionButtonState(%1, 'Installed');")
+                    .arg(qTarnelExtensionsManagerWidget::jsQuote(extensionName)));
 }
 
 void qTarnelExtensionsServerWidget::onExtensionScheduledForUninstall(const QString& extensionName)
@@ -470,7 +472,8 @@ void qTarnelExtensionsServerWidget::onExtensionScheduledForUninstall(const QStri
                << "failed: missing implementation for serverAPI" << qTarnelExtensionsManagerModel::serverAPI();
     return;
   }
-  this->runInPage(QString("app.setExtensionButtonState('%1', 'ScheduledForUninstall');").arg(extensionName));
+  this->runInPage(QString("app.setExtensionButtonState(%1, 'ScheduledForUninstall');")
+                    .arg(qTarnelExtensionsManagerWidget::jsQuote(extensionName)));
 }
 
 void qTarnelExtensionsServerWidget::onExtensionCancelledScheduleForUninstall(const QString& extensionName)
@@ -494,8 +497,6 @@ void qTarnelExtensionsServerWidget::onMessageLogged(const QString& text, ctkErro
   {
     return;
   }
-  QString escaped = text;
-  escaped.replace("'", "\\'");
   QString delay = "2500";
   QString state;
   if (level == ctkErrorLogLevel::Warning)
@@ -514,7 +515,11 @@ void qTarnelExtensionsServerWidget::onMessageLogged(const QString& text, ctkErro
                << "failed: missing implementation for serverAPI" << qTarnelExtensionsManagerModel::serverAPI();
     return;
   }
-  this->runInPage(QString("app.createNotice('%1', %2, '%3')").arg(escaped, delay, state));
+  // Quoted whole (backslashes and line ends too), so that no message breaks
+  // out of its string in the page.
+  this->runInPage(
+    QString("app.createNotice(%1, %2, %3)")
+      .arg(qTarnelExtensionsManagerWidget::jsQuote(text), delay, qTarnelExtensionsManagerWidget::jsQuote(state)));
 }
 
 void qTarnelExtensionsServerWidget::initJavascript()

@@ -239,7 +239,14 @@ void qTarnelSettingsExtensionsPanel::updateAutoUpdateWidgetsFromModel()
   {
     return;
   }
-  d->AutoUpdateCheckCheckBox->setChecked(model->autoUpdateCheck());
-  d->AutoUpdateInstallCheckBox->setChecked(model->autoUpdateInstall());
-  d->AutoInstallDependenciesCheckBox->setChecked(model->autoInstallDependencies());
+  // What the model changed does not go back to the model.
+  const QList<QPair<QCheckBox*, bool>> values{ { d->AutoUpdateCheckCheckBox, model->autoUpdateCheck() },
+    { d->AutoUpdateInstallCheckBox, model->autoUpdateInstall() },
+    { d->AutoInstallDependenciesCheckBox, model->autoInstallDependencies() } };
+  for (const auto& value : values)
+  {
+    const bool blocked = value.first->blockSignals(true);
+    value.first->setChecked(value.second);
+    value.first->blockSignals(blocked);
+  }
 }

@@ -364,7 +364,13 @@ bool qTarnelWebWidget::acceptNavigationRequest(const QUrl& url, QWebEnginePage::
       d->WebEnginePage ? d->WebEnginePage->defaultAcceptNavigationRequest(url, type, isMainFrame) : true;
     return d->NavigationRequestAccepted;
   }
-  if (!QDesktopServices::openUrl(url))
+  // Only web addresses go to the desktop: a page must not open local files or
+  // start the handlers of other schemes.
+  if (url.scheme() != "https" && url.scheme() != "http")
+  {
+    qWarning() << "Refused to open url of scheme" << url.scheme() << "outside the application:" << url;
+  }
+  else if (!QDesktopServices::openUrl(url))
   {
     qWarning() << "Failed to open url:" << url;
   }
@@ -401,6 +407,12 @@ void qTarnelWebWidget::onDownloadProgress(qint64 bytesReceived, qint64 bytesTota
     unit = "MB/s";
   }
   d->ProgressBar->setFormat(QString("%p% (%1 %2)").arg(speed, 3, 'f', 1).arg(tr(qPrintable(unit))));
+  // The bar counts in int: sizes past 2 GiB are halved until they fit.
+  while (bytesTotal > 2147483647LL)
+  {
+    bytesTotal /= 2;
+    bytesReceived /= 2;
+  }
   d->ProgressBar->setMaximum(static_cast<int>(bytesTotal));
   d->ProgressBar->setValue(static_cast<int>(bytesReceived));
 }

@@ -41,7 +41,6 @@ public:
     this->m_Interpolator = interpolator;
     this->Modified();
   }
-  Superclass* GetInterpolator() const { return this->m_Interpolator; }
 
   void SetInputImage(const InputImageType* image) override
   {

@@ -207,22 +207,10 @@ void qRestAPI::setTimeOut(int msecs)
   d->TimeOut = qMax(0, msecs);
 }
 
-qint64 qRestAPI::minimumRate() const
-{
-  Q_D(const qRestAPI);
-  return d->MinimumRate;
-}
-
 void qRestAPI::setMinimumRate(qint64 bytesPerSecond)
 {
   Q_D(qRestAPI);
   d->MinimumRate = qMax<qint64>(0, bytesPerSecond);
-}
-
-int qRestAPI::minimumRatePeriod() const
-{
-  Q_D(const qRestAPI);
-  return d->MinimumRatePeriod;
 }
 
 void qRestAPI::setMinimumRatePeriod(int msecs)

@@ -73,9 +73,7 @@ public:
   /// Bytes per second a download must keep up, measured over each period of
   /// minimumRatePeriod milliseconds (60 s by default); 0 (the default) sets
   /// no minimum. Queries are not held to it.
-  qint64 minimumRate() const;
   void setMinimumRate(qint64 bytesPerSecond);
-  int minimumRatePeriod() const;
   void setMinimumRatePeriod(int msecs);
 
   bool suppressSslErrors() const;

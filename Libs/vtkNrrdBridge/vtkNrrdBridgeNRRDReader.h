@@ -218,6 +218,15 @@ protected:
   bool ReadRawData(const std::string& path, long long offset, size_t bytes, DataSink& sink);
   bool ReadGzipData(const std::string& path, long long offset, size_t bytes, DataSink& sink);
   bool ReadTextData(const std::string& path, long long offset, vtkDataArray* array, size_t count);
+  /// An array for the \a fileValues values of the file as they are stored;
+  /// null, with the error set, when there is no memory for it.
+  vtkSmartPointer<vtkDataArray> NewFileArray(size_t fileValues, size_t bytes);
+  /// The file's values (\a fileArray, whose values are at \a buffer) with
+  /// the component axes moved to the front (fastest), the spatial axes in
+  /// their order.
+  vtkSmartPointer<vtkDataArray> ComponentsFirst(vtkDataArray* fileArray, const void* buffer);
+  /// The full 3x3 tensors of the file's symmetric (or full) ones.
+  vtkSmartPointer<vtkDataArray> FullTensors(vtkDataArray* fileArray);
 
   char* FileName;
   bool UseNativeOrigin;

@@ -770,6 +770,104 @@ int vtkNrrdBridgeNRRDReader::RequestInformation(vtkInformation*, vtkInformationV
 }
 
 //----------------------------------------------------------------------------
+vtkSmartPointer<vtkDataArray> vtkNrrdBridgeNRRDReader::NewFileArray(size_t fileValues, size_t bytes)
+{
+  vtkSmartPointer<vtkDataArray> fileArray;
+  try
+  {
+    fileArray.TakeReference(vtkDataArray::CreateDataArray(this->FileScalarType));
+    fileArray->SetNumberOfComponents(static_cast<int>(this->NumberOfFileComponents));
+    if (!fileArray->Allocate(static_cast<vtkIdType>(fileValues)) ||
+        (fileArray->SetNumberOfTuples(static_cast<vtkIdType>(this->NumberOfTuples)),
+          fileArray->GetNumberOfValues() != static_cast<vtkIdType>(fileValues)))
+    {
+      this->SetError("ReadData: out of memory for " + std::to_string(bytes) + " bytes");
+      return nullptr;
+    }
+  }
+  catch (const std::bad_alloc&)
+  {
+    this->SetError("ReadData: out of memory for " + std::to_string(bytes) + " bytes");
+    return nullptr;
+  }
+  return fileArray;
+}
+
+//----------------------------------------------------------------------------
+vtkSmartPointer<vtkDataArray> vtkNrrdBridgeNRRDReader::ComponentsFirst(vtkDataArray* fileArray, const void* buffer)
+{
+  vtkSmartPointer<vtkDataArray> permuted;
+  permuted.TakeReference(fileArray->NewInstance());
+  permuted->SetNumberOfComponents(fileArray->GetNumberOfComponents());
+  permuted->SetNumberOfTuples(fileArray->GetNumberOfTuples());
+  const size_t elementSize = static_cast<size_t>(this->FileScalarSize);
+  const unsigned char* in = static_cast<const unsigned char*>(buffer);
+  unsigned char* out = static_cast<unsigned char*>(permuted->GetVoidPointer(0));
+  // Strides (in elements) of each file axis.
+  std::vector<size_t> stride(this->FileDimension, 1);
+  for (int a = 1; a < this->FileDimension; ++a)
+  {
+    stride[a] = stride[a - 1] * static_cast<size_t>(this->FileSizes[a - 1]);
+  }
+  const size_t components = static_cast<size_t>(this->NumberOfFileComponents);
+  // Offset of each component from the voxel's first value.
+  std::vector<size_t> componentOffset(components, 0);
+  const size_t firstSize = static_cast<size_t>(this->FileSizes[this->ComponentAxis]);
+  for (size_t c = 0; c < components; ++c)
+  {
+    componentOffset[c] = (c % firstSize) * stride[this->ComponentAxis] +
+                         (this->SecondComponentAxis >= 0 ? (c / firstSize) * stride[this->SecondComponentAxis] : 0);
+  }
+  std::vector<long long> index(this->SpatialAxes.size(), 0);
+  for (size_t tuple = 0; tuple < this->NumberOfTuples; ++tuple)
+  {
+    size_t base = 0;
+    for (size_t s = 0; s < this->SpatialAxes.size(); ++s)
+    {
+      base += static_cast<size_t>(index[s]) * stride[this->SpatialAxes[s]];
+    }
+    for (size_t c = 0; c < components; ++c)
+    {
+      std::memcpy(out + (tuple * components + c) * elementSize, in + (base + componentOffset[c]) * elementSize,
+        elementSize);
+    }
+    for (size_t s = 0; s < this->SpatialAxes.size(); ++s)
+    {
+      if (++index[s] < this->FileSizes[this->SpatialAxes[s]])
+      {
+        break;
+      }
+      index[s] = 0;
+    }
+  }
+  return permuted;
+}
+
+//----------------------------------------------------------------------------
+vtkSmartPointer<vtkDataArray> vtkNrrdBridgeNRRDReader::FullTensors(vtkDataArray* fileArray)
+{
+  vtkSmartPointer<vtkDataArray> tensors;
+  tensors.TakeReference(fileArray->NewInstance());
+  tensors->SetNumberOfComponents(9);
+  tensors->SetNumberOfTuples(static_cast<vtkIdType>(this->NumberOfTuples));
+  const int skip = (this->TensorKind == 7 || this->TensorKind == 10) ? 1 : 0;
+  // Symmetric order xx xy xz yy yz zz
+  static const int symmetric[9] = { 0, 1, 2, 1, 3, 4, 2, 4, 5 };
+  double values[10];
+  double full[9];
+  for (vtkIdType t = 0; t < static_cast<vtkIdType>(this->NumberOfTuples); ++t)
+  {
+    fileArray->GetTuple(t, values);
+    for (int k = 0; k < 9; ++k)
+    {
+      full[k] = (this->TensorKind <= 7) ? values[skip + symmetric[k]] : values[skip + k];
+    }
+    tensors->SetTuple(t, full);
+  }
+  return tensors;
+}
+
+//----------------------------------------------------------------------------
 int vtkNrrdBridgeNRRDReader::RequestData(vtkInformation*, vtkInformationVector**, vtkInformationVector* outputVector)
 {
   vtkInformation* outInfo = outputVector->GetInformationObject(0);
@@ -794,23 +892,9 @@ int vtkNrrdBridgeNRRDReader::RequestData(vtkInformation*, vtkInformationVector**
   }
   const size_t fileValues = this->NumberOfTuples * static_cast<size_t>(this->NumberOfFileComponents);
   const size_t bytes = fileValues * static_cast<size_t>(this->FileScalarSize);
-
-  vtkSmartPointer<vtkDataArray> fileArray;
-  try
+  vtkSmartPointer<vtkDataArray> fileArray = this->NewFileArray(fileValues, bytes);
+  if (!fileArray)
   {
-    fileArray.TakeReference(vtkDataArray::CreateDataArray(this->FileScalarType));
-    fileArray->SetNumberOfComponents(static_cast<int>(this->NumberOfFileComponents));
-    if (!fileArray->Allocate(static_cast<vtkIdType>(fileValues)) ||
-        (fileArray->SetNumberOfTuples(static_cast<vtkIdType>(this->NumberOfTuples)),
-          fileArray->GetNumberOfValues() != static_cast<vtkIdType>(fileValues)))
-    {
-      this->SetError("ReadData: out of memory for " + std::to_string(bytes) + " bytes");
-      return 0;
-    }
-  }
-  catch (const std::bad_alloc&)
-  {
-    this->SetError("ReadData: out of memory for " + std::to_string(bytes) + " bytes");
     return 0;
   }
   void* buffer = fileArray->GetVoidPointer(0);
@@ -836,57 +920,10 @@ int vtkNrrdBridgeNRRDReader::RequestData(vtkInformation*, vtkInformationVector**
   {
     SwapBytes(buffer, fileValues, this->FileScalarSize);
   }
-
-  // Move the component axes to the front (fastest), keeping the order of the
-  // spatial axes.
   const bool leading = this->ComponentAxis <= 0 && (this->SecondComponentAxis < 0 || this->SecondComponentAxis == 1);
   if (!leading)
   {
-    vtkSmartPointer<vtkDataArray> permuted;
-    permuted.TakeReference(fileArray->NewInstance());
-    permuted->SetNumberOfComponents(fileArray->GetNumberOfComponents());
-    permuted->SetNumberOfTuples(fileArray->GetNumberOfTuples());
-    const size_t elementSize = static_cast<size_t>(this->FileScalarSize);
-    const unsigned char* in = static_cast<const unsigned char*>(buffer);
-    unsigned char* out = static_cast<unsigned char*>(permuted->GetVoidPointer(0));
-    // Strides (in elements) of each file axis.
-    std::vector<size_t> stride(this->FileDimension, 1);
-    for (int a = 1; a < this->FileDimension; ++a)
-    {
-      stride[a] = stride[a - 1] * static_cast<size_t>(this->FileSizes[a - 1]);
-    }
-    const size_t components = static_cast<size_t>(this->NumberOfFileComponents);
-    // Offset of each component from the voxel's first value.
-    std::vector<size_t> componentOffset(components, 0);
-    const size_t firstSize = static_cast<size_t>(this->FileSizes[this->ComponentAxis]);
-    for (size_t c = 0; c < components; ++c)
-    {
-      componentOffset[c] = (c % firstSize) * stride[this->ComponentAxis] +
-                           (this->SecondComponentAxis >= 0 ? (c / firstSize) * stride[this->SecondComponentAxis] : 0);
-    }
-    std::vector<long long> index(this->SpatialAxes.size(), 0);
-    for (size_t tuple = 0; tuple < this->NumberOfTuples; ++tuple)
-    {
-      size_t base = 0;
-      for (size_t s = 0; s < this->SpatialAxes.size(); ++s)
-      {
-        base += static_cast<size_t>(index[s]) * stride[this->SpatialAxes[s]];
-      }
-      for (size_t c = 0; c < components; ++c)
-      {
-        std::memcpy(out + (tuple * components + c) * elementSize, in + (base + componentOffset[c]) * elementSize,
-          elementSize);
-      }
-      for (size_t s = 0; s < this->SpatialAxes.size(); ++s)
-      {
-        if (++index[s] < this->FileSizes[this->SpatialAxes[s]])
-        {
-          break;
-        }
-        index[s] = 0;
-      }
-    }
-    fileArray = permuted;
+    fileArray = this->ComponentsFirst(fileArray, buffer);
   }
 
   output->SetExtent(0, this->Dimensions[0] - 1, 0, this->Dimensions[1] - 1, 0, this->Dimensions[2] - 1);
@@ -894,24 +931,7 @@ int vtkNrrdBridgeNRRDReader::RequestData(vtkInformation*, vtkInformationVector**
   output->SetOrigin(0.0, 0.0, 0.0);
   if (this->TensorKind)
   {
-    vtkSmartPointer<vtkDataArray> tensors;
-    tensors.TakeReference(fileArray->NewInstance());
-    tensors->SetNumberOfComponents(9);
-    tensors->SetNumberOfTuples(static_cast<vtkIdType>(this->NumberOfTuples));
-    const int skip = (this->TensorKind == 7 || this->TensorKind == 10) ? 1 : 0;
-    // Symmetric order xx xy xz yy yz zz
-    static const int symmetric[9] = { 0, 1, 2, 1, 3, 4, 2, 4, 5 };
-    double values[10];
-    double full[9];
-    for (vtkIdType t = 0; t < static_cast<vtkIdType>(this->NumberOfTuples); ++t)
-    {
-      fileArray->GetTuple(t, values);
-      for (int k = 0; k < 9; ++k)
-      {
-        full[k] = (this->TensorKind <= 7) ? values[skip + symmetric[k]] : values[skip + k];
-      }
-      tensors->SetTuple(t, full);
-    }
+    vtkSmartPointer<vtkDataArray> tensors = this->FullTensors(fileArray);
     tensors->SetName("NRRDImage");
     output->GetPointData()->SetTensors(tensors);
   }

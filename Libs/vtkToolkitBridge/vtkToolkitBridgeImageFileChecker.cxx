@@ -119,11 +119,11 @@ std::string ExistingWithExtension(const std::string& base, std::initializer_list
   return std::string();
 }
 
-/// Reads and checks the header of a NIfTI-1 or Analyze file. False with
-/// \a why when it is refused; headers of other kinds pass unknown.
-bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& why)
+/// Finds the header and the data file of \a path (an Analyze pair or a
+/// single file). False when an image file has no header beside it (the
+/// image IO reports that).
+bool FindNiftiFiles(const std::string& path, NiftiLayout& layout)
 {
-  layout = NiftiLayout();
   const std::string lower = Lower(path);
   const size_t imageSuffix = EndsWith(lower, ".img") ? 4 : EndsWith(lower, ".img.gz") ? 7 : 0;
   const size_t headerSuffix = EndsWith(lower, ".hdr") ? 4 : EndsWith(lower, ".hdr.gz") ? 7 : 0;
@@ -134,7 +134,7 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
     layout.HeaderPath = ExistingWithExtension(path.substr(0, path.size() - imageSuffix), { ".hdr", ".HDR", ".hdr.gz" });
     if (layout.HeaderPath.empty())
     {
-      return true; // no header beside it: the image IO reports that
+      return false;
     }
   }
   else if (headerSuffix)
@@ -143,18 +143,22 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
       ExistingWithExtension(path.substr(0, path.size() - headerSuffix), { ".img", ".IMG", ".img.gz", ".IMG.gz" });
   }
   layout.Compressed = EndsWith(Lower(layout.DataPath), ".gz");
-  // gzread reads plain files as they are.
-  unsigned char header[348];
+  return true;
+}
+
+/// The 348 bytes of the header file (gzread reads plain files as they are).
+bool ReadNiftiHeaderBytes(const NiftiLayout& layout, unsigned char header[348], std::string& why)
+{
   gzFile file = gzopen(layout.HeaderPath.c_str(), "rb");
   if (!file)
   {
     why = "cannot open " + layout.HeaderPath;
     return false;
   }
-  const int got = gzread(file, header, sizeof(header));
+  const int got = gzread(file, header, 348);
   const bool stored = gzdirect(file) != 0;
   gzclose(file);
-  if (got != static_cast<int>(sizeof(header)))
+  if (got != 348)
   {
     why = "the NIfTI header of " + layout.HeaderPath + " is incomplete";
     return false;
@@ -167,40 +171,66 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
           "\".gz\" to its name to load it";
     return false;
   }
-  unsigned int size = 0;
-  std::memcpy(&size, header, 4);
-  bool swap = false;
-  if (size != 348)
+  return true;
+}
+
+/// The fields of a NIfTI-1 header, in the byte order of its file.
+class NiftiHeaderFields
+{
+public:
+  explicit NiftiHeaderFields(const unsigned char* header)
+    : Header(header)
   {
-    const unsigned int swapped = (size >> 24) | ((size >> 8) & 0xFF00u) | ((size << 8) & 0xFF0000u) | (size << 24);
-    if (swapped != 348)
-    {
-      return true; // not NIfTI-1
-    }
-    swap = true;
   }
-  auto bytesAt = [&header, swap](int offset, int count, unsigned char* out) {
-    for (int i = 0; i < count; ++i)
+
+  /// False when sizeof_hdr is not 348 in either byte order (not NIfTI-1).
+  bool FindByteOrder()
+  {
+    unsigned int size = 0;
+    std::memcpy(&size, this->Header, 4);
+    if (size == 348)
     {
-      out[i] = header[offset + (swap ? count - 1 - i : i)];
+      return true;
     }
-  };
-  auto floatAt = [&bytesAt](int offset) {
+    const unsigned int swapped = (size >> 24) | ((size >> 8) & 0xFF00u) | ((size << 8) & 0xFF0000u) | (size << 24);
+    this->Swap = swapped == 348;
+    return this->Swap;
+  }
+  float Float(int offset) const
+  {
     unsigned char bytes[4];
-    bytesAt(offset, 4, bytes);
+    this->Bytes(offset, 4, bytes);
     float value;
     std::memcpy(&value, bytes, 4);
     return value;
-  };
-  auto shortAt = [&bytesAt](int offset) {
+  }
+  int Short(int offset) const
+  {
     unsigned char bytes[2];
-    bytesAt(offset, 2, bytes);
+    this->Bytes(offset, 2, bytes);
     short value;
     std::memcpy(&value, bytes, 2);
     return static_cast<int>(value);
-  };
-  // pixdim[1..7] (bytes 80-107), then quatern_b/c/d, qoffset_x/y/z and
-  // srow_x/y/z (bytes 256-327).
+  }
+  bool Swapped() const { return this->Swap; }
+
+private:
+  void Bytes(int offset, int count, unsigned char* out) const
+  {
+    for (int i = 0; i < count; ++i)
+    {
+      out[i] = this->Header[offset + (this->Swap ? count - 1 - i : i)];
+    }
+  }
+
+  const unsigned char* Header;
+  bool Swap = false;
+};
+
+/// pixdim[1..7] (bytes 80-107), then quatern_b/c/d, qoffset_x/y/z and
+/// srow_x/y/z (bytes 256-327): finite numbers of a sensible size.
+bool CheckNiftiGeometry(const NiftiHeaderFields& fields, const NiftiLayout& layout, std::string& why)
+{
   std::vector<int> offsets;
   for (int offset = 80; offset < 108; offset += 4)
   {
@@ -212,7 +242,7 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
   }
   for (int offset : offsets)
   {
-    const float value = floatAt(offset);
+    const float value = fields.Float(offset);
     if (!std::isfinite(value) || std::fabs(value) > 1e9f)
     {
       why = "the NIfTI header of " + layout.HeaderPath +
@@ -220,14 +250,14 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
       return false;
     }
   }
-  layout.Known = true;
-  // The image IO converts vox_offset to an integer and seeks there.
-  const float voxOffset = floatAt(108);
-  const bool singleFile = std::memcmp(header + 344, "n+1", 4) == 0;
-  layout.Nifti = singleFile || std::memcmp(header + 344, "ni1", 4) == 0;
-  layout.Swapped = swap;
-  layout.Slope = floatAt(112);
-  layout.Intercept = floatAt(116);
+  return true;
+}
+
+/// The data offset (vox_offset): the image IO converts it to an integer and
+/// seeks there.
+bool ReadNiftiDataOffset(const NiftiHeaderFields& fields, bool singleFile, NiftiLayout& layout, std::string& why)
+{
+  const float voxOffset = fields.Float(108);
   if (!std::isfinite(voxOffset) || voxOffset < 0.0f || voxOffset > 2147483647.0f ||
       std::floor(voxOffset) != voxOffset || (singleFile && voxOffset < 352.0f))
   {
@@ -237,8 +267,16 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
     return false;
   }
   layout.Offset = static_cast<unsigned long long>(voxOffset);
-  const int dimensions = shortAt(40);
-  layout.Datatype = shortAt(70);
+  return true;
+}
+
+/// The bytes of the image that dim[] and the datatype describe; \a described
+/// false for headers the image IO refuses on its own.
+bool ReadNiftiImageBytes(const NiftiHeaderFields& fields, NiftiLayout& layout, bool& described, std::string& why)
+{
+  described = false;
+  const int dimensions = fields.Short(40);
+  layout.Datatype = fields.Short(70);
   const int voxelBytes = NiftiVoxelBytes(layout.Datatype);
   layout.VoxelBytes = voxelBytes;
   if (dimensions < 1 || dimensions > 7 || voxelBytes == 0)
@@ -248,7 +286,7 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
   unsigned long long bytes = static_cast<unsigned long long>(voxelBytes);
   for (int d = 1; d <= dimensions; ++d)
   {
-    const int extent = shortAt(40 + 2 * d);
+    const int extent = fields.Short(40 + 2 * d);
     if (extent < 1)
     {
       // The image IO takes such an axis for one of size 1 and reads a part
@@ -265,6 +303,13 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
     }
   }
   layout.Bytes = bytes;
+  described = true;
+  return true;
+}
+
+/// The data file holds (or, compressed, can hold) the bytes the header needs.
+bool CheckNiftiDataSize(const NiftiLayout& layout, std::string& why)
+{
   if (layout.DataPath.empty())
   {
     return true; // no image file beside the header: the image IO reports that
@@ -281,6 +326,43 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
     return false;
   }
   return true;
+}
+
+/// Reads and checks the header of a NIfTI-1 or Analyze file. False with
+/// \a why when it is refused; headers of other kinds pass unknown.
+bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& why)
+{
+  layout = NiftiLayout();
+  if (!FindNiftiFiles(path, layout))
+  {
+    return true; // no header beside it: the image IO reports that
+  }
+  unsigned char header[348];
+  if (!ReadNiftiHeaderBytes(layout, header, why))
+  {
+    return false;
+  }
+  NiftiHeaderFields fields(header);
+  if (!fields.FindByteOrder())
+  {
+    return true; // not NIfTI-1
+  }
+  if (!CheckNiftiGeometry(fields, layout, why))
+  {
+    return false;
+  }
+  layout.Known = true;
+  const bool singleFile = std::memcmp(header + 344, "n+1", 4) == 0;
+  layout.Nifti = singleFile || std::memcmp(header + 344, "ni1", 4) == 0;
+  layout.Swapped = fields.Swapped();
+  layout.Slope = fields.Float(112);
+  layout.Intercept = fields.Float(116);
+  if (!ReadNiftiDataOffset(fields, singleFile, layout, why))
+  {
+    return false;
+  }
+  bool described = false;
+  return ReadNiftiImageBytes(fields, layout, described, why) && (!described || CheckNiftiDataSize(layout, why));
 }
 
 /// Decompresses a gzip file to its end, counting the bytes; false when the
@@ -525,6 +607,84 @@ bool ReadGiplLayout(const std::string& path, RawImageLayout& layout, std::string
   return true;
 }
 
+/// The components and bytes per value of a legacy VTK attribute line
+/// ("SCALARS name type [components]", "VECTORS", "NORMALS", "TENSORS",
+/// "COLOR_SCALARS name components"; \a upper its keyword). False for lines
+/// the image IO does not read.
+bool ReadVtkAttributeType(const std::string& upper, std::istringstream& words, bool binary,
+  unsigned long long& components, unsigned int& valueBytes)
+{
+  std::string name;
+  std::string type;
+  words >> name;
+  components = upper == "VECTORS" || upper == "NORMALS" ? 3 : upper == "TENSORS" ? 9 : 1;
+  valueBytes = 1;
+  if (upper == "COLOR_SCALARS")
+  {
+    long long count = 0;
+    if (!(words >> count) || count < 1 || count > 4)
+    {
+      return false;
+    }
+    components = static_cast<unsigned long long>(count);
+    valueBytes = binary ? 1 : 4;
+    return true;
+  }
+  words >> type;
+  const std::string lowerType = Lower(type);
+  static const std::pair<const char*, unsigned int> types[] = { { "unsigned_char", 1 }, { "char", 1 },
+    { "unsigned_short", 2 }, { "short", 2 }, { "unsigned_int", 4 }, { "int", 4 }, { "unsigned_long", 8 }, { "long", 8 },
+    { "float", 4 }, { "double", 8 } };
+  valueBytes = 0;
+  for (const auto& known : types)
+  {
+    if (lowerType == known.first)
+    {
+      valueBytes = known.second;
+    }
+  }
+  long long count = 0;
+  if (upper == "SCALARS" && (words >> count))
+  {
+    if (count < 1 || count > 4)
+    {
+      return false;
+    }
+    components = static_cast<unsigned long long>(count);
+  }
+  return valueBytes != 0; // not: a type the image IO does not read
+}
+
+/// The values that follow the attribute line: where they start, how many
+/// (the points, from POINT_DATA or else DIMENSIONS, times the components)
+/// and, binary, how many bytes they take.
+bool VtkAttributeValuesLayout(std::ifstream& is, const std::string& path, bool binary, unsigned long long points,
+  unsigned long long components, unsigned int valueBytes, RawImageLayout& layout, std::string& why)
+{
+  const std::streamoff start = is.tellg();
+  if (start < 0 || points == 0)
+  {
+    return true;
+  }
+  unsigned long long values = points;
+  if (!MultiplyBounded(values, components))
+  {
+    return true;
+  }
+  layout.Known = true;
+  layout.Format = "VTK";
+  layout.Offset = static_cast<unsigned long long>(start);
+  layout.Text = !binary;
+  layout.Values = values;
+  layout.Bytes = values;
+  if (binary && !MultiplyBounded(layout.Bytes, valueBytes))
+  {
+    why = "the VTK file " + path + " describes an image too large to read";
+    return false;
+  }
+  return true;
+}
+
 /// Legacy VTK structured points: text header lines, the attribute line
 /// ("SCALARS name type [components]" and its "LOOKUP_TABLE" line,
 /// "VECTORS", "NORMALS", "TENSORS", "COLOR_SCALARS"), then the values.
@@ -592,49 +752,11 @@ bool ReadVtkImageLayout(const std::string& path, RawImageLayout& layout, std::st
     else if (upper == "SCALARS" || upper == "VECTORS" || upper == "NORMALS" || upper == "TENSORS" ||
              upper == "COLOR_SCALARS")
     {
-      std::string name;
-      std::string type;
-      words >> name;
-      unsigned long long components = upper == "VECTORS" || upper == "NORMALS" ? 3 : upper == "TENSORS" ? 9 : 1;
+      unsigned long long components = 1;
       unsigned int valueBytes = 1;
-      if (upper == "COLOR_SCALARS")
+      if (!ReadVtkAttributeType(upper, words, binary, components, valueBytes))
       {
-        long long count = 0;
-        if (!(words >> count) || count < 1 || count > 4)
-        {
-          return true;
-        }
-        components = static_cast<unsigned long long>(count);
-        valueBytes = binary ? 1 : 4;
-      }
-      else
-      {
-        words >> type;
-        const std::string lowerType = Lower(type);
-        static const std::pair<const char*, unsigned int> types[] = { { "unsigned_char", 1 }, { "char", 1 },
-          { "unsigned_short", 2 }, { "short", 2 }, { "unsigned_int", 4 }, { "int", 4 }, { "unsigned_long", 8 },
-          { "long", 8 }, { "float", 4 }, { "double", 8 } };
-        valueBytes = 0;
-        for (const auto& known : types)
-        {
-          if (lowerType == known.first)
-          {
-            valueBytes = known.second;
-          }
-        }
-        long long count = 0;
-        if (upper == "SCALARS" && (words >> count))
-        {
-          if (count < 1 || count > 4)
-          {
-            return true;
-          }
-          components = static_cast<unsigned long long>(count);
-        }
-        if (valueBytes == 0)
-        {
-          return true; // a type the image IO does not read
-        }
+        return true;
       }
       if (upper == "SCALARS")
       {
@@ -647,36 +769,12 @@ bool ReadVtkImageLayout(const std::string& path, RawImageLayout& layout, std::st
           is.seekg(attribute);
         }
       }
-      const std::streamoff start = is.tellg();
-      if (!structuredPoints || start < 0)
+      if (!structuredPoints)
       {
         return true;
       }
-      if (points == 0)
-      {
-        points = dimensionPoints;
-      }
-      if (points == 0)
-      {
-        return true;
-      }
-      unsigned long long values = points;
-      if (!MultiplyBounded(values, components))
-      {
-        return true;
-      }
-      layout.Known = true;
-      layout.Format = "VTK";
-      layout.Offset = static_cast<unsigned long long>(start);
-      layout.Text = !binary;
-      layout.Values = values;
-      layout.Bytes = values;
-      if (binary && !MultiplyBounded(layout.Bytes, valueBytes))
-      {
-        why = "the VTK file " + path + " describes an image too large to read";
-        return false;
-      }
-      return true;
+      return VtkAttributeValuesLayout(is, path, binary, points != 0 ? points : dimensionPoints, components, valueBytes,
+        layout, why);
     }
   }
   return true;

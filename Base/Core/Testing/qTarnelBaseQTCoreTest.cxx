@@ -246,6 +246,9 @@ private slots:
   void testSettingsWrittenOnlyWhenChanged();
   void testCookieJar();
   void testExtensionsManagerModel();
+  void testExtensionsManagerModelLists();
+  void testExtensionsServerAddresses_data();
+  void testExtensionsServerAddresses();
   void testApplicationUpdateManager();
   void testErrorLogModel();
 
@@ -2161,7 +2164,8 @@ void qTarnelBaseQTCoreTest::testExtensionsManagerModel()
   model.updateModel();
   QVERIFY(!model.isExtensionEnabled("alpha"));
   QCOMPARE(model.installedExtensions(), (QStringList{ "Beta", "alpha" }));
-  QCOMPARE(model.managedExtensions(), (QStringList{ "alpha", "Beta" }));
+  // Plain text order: upper case first.
+  QCOMPARE(model.managedExtensions(), (QStringList{ "Beta", "alpha" }));
   QVERIFY(!QFile::exists(dir.filePath("install/Gone.tnlext")));
   QCOMPARE(model.model()->roleNames().value(258), QByteArray("extensionname"));
   QCOMPARE(model.model()->roleNames().size(), 24);
@@ -2228,6 +2232,92 @@ void qTarnelBaseQTCoreTest::testExtensionsManagerModel()
   model.setInteractive(false);
   model.setInteractive(false);
   QCOMPARE(interactiveSpy.count(), 1);
+}
+
+void qTarnelBaseQTCoreTest::testExtensionsManagerModelLists()
+{
+  QTemporaryDir dir;
+  QSettings().remove("Extensions/Bookmarked");
+  qTarnelExtensionsManagerModel model;
+  model.setExtensionsSettingsFilePath(dir.filePath("ext.ini"));
+  {
+    QSettings settings(model.extensionsSettingsFilePath(), QSettings::IniFormat);
+    settings.setValue("Extensions/InstallPath", dir.filePath("install"));
+  }
+  writeFile(dir.filePath("install/beta.tnlext"), "installed true\nenabled true\n");
+  writeFile(dir.filePath("install/alpha.tnlext"), "installed true\nenabled false\n");
+  // Bookmarks kept as the user stored them: one not installed, one
+  // installed.
+  QSettings().setValue("Extensions/Bookmarked", QStringList{ "Zeta", "beta" });
+  model.setTarnelRequirements("100", "linux", "amd64");
+  model.updateModel();
+
+  // Rows in order ignoring case, lists in plain text order.
+  const QAbstractItemModel* rows = model.model();
+  QCOMPARE(rows->rowCount(), 3);
+  QStringList rowNames;
+  for (int row = 0; row < rows->rowCount(); ++row)
+  {
+    rowNames << rows->index(row, 1).data().toString();
+  }
+  QCOMPARE(rowNames, (QStringList{ "alpha", "beta", "Zeta" }));
+  QCOMPARE(model.managedExtensions(), (QStringList{ "Zeta", "alpha", "beta" }));
+  QCOMPARE(model.managedExtensionsCount(), 3);
+  QCOMPARE(model.installedExtensions(), (QStringList{ "alpha", "beta" }));
+  QCOMPARE(model.enabledExtensions(), (QStringList{ "beta" }));
+  QCOMPARE(model.bookmarkedExtensions(), (QStringList{ "Zeta", "beta" }));
+  QCOMPARE(rows->index(2, 21).data().toString(), QString("false"));
+  QCOMPARE(rows->index(2, 22).data().toString(), QString("false"));
+  QCOMPARE(rows->index(2, 23).data().toString(), QString("true"));
+  QSettings().remove("Extensions/Bookmarked");
+}
+
+void qTarnelBaseQTCoreTest::testExtensionsServerAddresses_data()
+{
+  QTest::addColumn<QString>("setting");
+  QTest::addColumn<bool>("environmentSet");
+  QTest::addColumn<QString>("environment");
+  QTest::addColumn<QString>("server");
+  QTest::addColumn<QString>("frontend");
+  QTest::newRow("setting") << "http://127.0.0.1:9/" << false << QString() << "http://127.0.0.1:9/"
+                           << "http://127.0.0.1:9";
+  QTest::newRow("environment wins") << "http://127.0.0.1:9" << true << "http://127.0.0.2:9/"
+                                    << "http://127.0.0.2:9/"
+                                    << "http://127.0.0.2:9";
+  QTest::newRow("environment set empty") << "http://127.0.0.1:9" << true << QString() << QString() << QString();
+}
+
+void qTarnelBaseQTCoreTest::testExtensionsServerAddresses()
+{
+  QFETCH(QString, setting);
+  QFETCH(bool, environmentSet);
+  QFETCH(QString, environment);
+  QFETCH(QString, server);
+  QFETCH(QString, frontend);
+  QTemporaryDir dir;
+  qTarnelExtensionsManagerModel model;
+  model.setExtensionsSettingsFilePath(dir.filePath("ext.ini"));
+  model.setTarnelRequirements("100", "linux", "amd64");
+  {
+    QSettings settings(model.extensionsSettingsFilePath(), QSettings::IniFormat);
+    settings.setValue("Extensions/ServerUrl", setting);
+    settings.setValue("Extensions/FrontendServerUrl", setting);
+  }
+  if (environmentSet)
+  {
+    qputenv("TARNEL_EXTENSIONS_MANAGER_SERVER_URL", environment.toUtf8());
+    qputenv("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL", environment.toUtf8());
+  }
+  // The server address is used as it is; the web site loses one trailing
+  // slash before the catalogue page's path.
+  QCOMPARE(model.serverUrl().toString(), server);
+  QCOMPARE(model.frontendServerUrl().toString(), frontend);
+  if (!frontend.isEmpty())
+  {
+    QCOMPARE(model.extensionsListUrl().toString(), frontend + "/catalog/All/100/linux");
+  }
+  qunsetenv("TARNEL_EXTENSIONS_MANAGER_SERVER_URL");
+  qunsetenv("TARNEL_EXTENSIONS_MANAGER_FRONTEND_SERVER_URL");
 }
 
 void qTarnelBaseQTCoreTest::testApplicationUpdateManager()

@@ -1775,7 +1775,9 @@ void qTarnelExtensionsCatalogueTest::applicationUpdateCheck()
   QSignalSpy completed(&manager, SIGNAL(updateCheckCompleted(bool)));
   if (!complete)
   {
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("required key 'arch' is missing"));
+    QTest::ignoreMessage(QtWarningMsg,
+      "static bool qTarnelApplicationUpdateManagerPrivate::validateReleaseInfo(const QVariantMap&) failed: required "
+      "key 'arch' is missing from release info.");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("required key 'build_date' is missing"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("required key 'download_url' is missing"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("required key 'product_name' is missing"));

@@ -16,6 +16,7 @@
 
 #include <ctkSettingsDialog.h>
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -30,10 +31,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -79,6 +82,7 @@ private slots:
   void initTestCase();
   void cleanupTestCase();
   void init();
+  void firstOpeningAsksTheCatalogue();
   void dialogOpensWithInstalledList();
   void installFromRowOffersRestart();
   void uninstallAndCancelLeaveNoRestart();
@@ -86,7 +90,9 @@ private slots:
   void rowFollowsRoles_data();
   void rowFollowsRoles();
   void searchFiltersRows();
+  void iconKeptUnderTheAskedAddress();
   void closeAsksWhileDownloading();
+  void jsQuoteEscapes_data();
   void jsQuoteEscapes();
   void settingsPage();
   void cornerWidgetsFollowTheTabs();
@@ -136,6 +142,35 @@ void qTarnelExtensionsWidgetsTest::init()
   QSettings().remove("Extensions/Bookmarked");
   this->model()->setInteractive(false);
   this->model()->updateModel();
+}
+
+void qTarnelExtensionsWidgetsTest::firstOpeningAsksTheCatalogue()
+{
+  // Nothing was fetched yet: showing the model asks the catalogue (without
+  // waiting), and the bookmark it offers is counted when the answer arrives.
+  QSettings* settings = this->revision();
+  settings->remove("Extensions/MetadataFromServerUpdateTime");
+  settings->sync();
+  const bool autoUpdateCheck = this->model()->autoUpdateCheck();
+  this->model()->setAutoUpdateCheck(true);
+  QSettings().setValue("Extensions/Bookmarked", QStringList{ "Beta" });
+  this->model()->updateModel();
+  QVERIFY(!this->model()->lastUpdateTimeExtensionsMetadataFromServer().isValid());
+
+  QSignalSpy answered(this->model(), SIGNAL(updateExtensionsMetadataFromServerCompleted(bool)));
+  qTarnelExtensionsManagerWidget widget;
+  widget.setExtensionsManagerModel(this->model());
+  for (int i = 0; i < 500 && answered.isEmpty(); ++i)
+  {
+    QTest::qWait(20);
+  }
+  const bool arrived = !answered.isEmpty();
+
+  this->model()->setAutoUpdateCheck(autoUpdateCheck);
+  QVERIFY(arrived);
+  QVERIFY(answered.first().first().toBool());
+  QVERIFY(this->model()->lastUpdateTimeExtensionsMetadataFromServer().isValid());
+  QCOMPARE(widget.findChild<QToolButton*>("InstallBookmarkedButton")->text(), QString("Install bookmarked (1)"));
 }
 
 void qTarnelExtensionsWidgetsTest::dialogOpensWithInstalledList()
@@ -358,6 +393,53 @@ void qTarnelExtensionsWidgetsTest::rowFollowsRoles()
   QCOMPARE(qTarnelExtensionsDescriptionLabel::versionString("", ""), QString("unknown"));
 }
 
+void qTarnelExtensionsWidgetsTest::iconKeptUnderTheAskedAddress()
+{
+  // The catalogue's icon address redirects to one of another suffix: the
+  // icon is kept under the suffix of the address asked for, so that the next
+  // rebuild of the list shows it from the file.
+  QImage image(8, 8, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  QVERIFY(buffer.open(QIODevice::WriteOnly));
+  QVERIFY(image.save(&buffer, "PNG"));
+  QJsonObject gamma = catalogueEntry("Gamma", "2");
+  QJsonObject meta = gamma["meta"].toObject();
+  meta["icon_url"] = this->ServerUrl + "/files/logo.png";
+  gamma["meta"] = meta;
+  const QJsonObject files{ { "logo.png", QJsonObject{ { "redirect", "/files/stored.img" } } },
+    { "stored.img", QJsonObject{ { "base64", QString::fromLatin1(png.toBase64()) } } } };
+  {
+    QFile file(this->Folder->filePath("catalogue.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(
+      QJsonDocument(QJsonObject{ { "mode", "normal" },
+                      { "extensions", QJsonArray{ catalogueEntry("Alpha", "3"), catalogueEntry("Beta", "5"), gamma } },
+                      { "files", files } })
+        .toJson());
+  }
+  QVERIFY(this->model()->updateExtensionsMetadataFromServer(true, true));
+  QVERIFY(QDir().mkpath(this->model()->extensionsInstallPath()));
+  this->model()->setExtensionBookmarked("Gamma", true);
+
+  qTarnelExtensionsLocalWidget list;
+  list.setExtensionsManagerModel(this->model());
+  QCOMPARE(list.count(), 1);
+  const QString icon = this->model()->extensionsInstallPath() + "/Gamma-icon.png";
+  for (int i = 0; i < 500 && !QFile::exists(icon); ++i)
+  {
+    QTest::qWait(20);
+  }
+  QVERIFY(QFile::exists(icon));
+  QVERIFY(!QFile::exists(this->model()->extensionsInstallPath() + "/Gamma-icon.img"));
+  QVERIFY(QMetaObject::invokeMethod(&list, "onModelUpdated"));
+  QCOMPARE(list.count(), 1);
+  const QImage shown = list.item(0)->data(Qt::DecorationRole).value<QIcon>().pixmap(64, 64).toImage();
+  QCOMPARE(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::red));
+  this->writeCatalogue(QJsonArray{ catalogueEntry("Alpha", "3"), catalogueEntry("Beta", "5") });
+}
+
 void qTarnelExtensionsWidgetsTest::searchFiltersRows()
 {
   QVERIFY(this->model()->updateExtensionsMetadataFromServer(true, true));
@@ -404,10 +486,25 @@ void qTarnelExtensionsWidgetsTest::closeAsksWhileDownloading()
   QVERIFY(!dialog.isVisible());
 }
 
+void qTarnelExtensionsWidgetsTest::jsQuoteEscapes_data()
+{
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("quoted");
+  QTest::newRow("plain") << "abc"
+                         << "'abc'";
+  QTest::newRow("quotes, backslash, line feed") << "a'b\"c\\d\ne"
+                                                << "'a\\'b\\\"c\\\\d\\ne'";
+  QTest::newRow("carriage return") << "a\r\nb"
+                                   << "'a\\r\\nb'";
+  QTest::newRow("line and paragraph separators") << QString("a") + QChar(0x2028) + "b" + QChar(0x2029) + "c"
+                                                 << "'a\\u2028b\\u2029c'";
+}
+
 void qTarnelExtensionsWidgetsTest::jsQuoteEscapes()
 {
-  QCOMPARE(qTarnelExtensionsManagerWidget::jsQuote("abc"), QString("'abc'"));
-  QCOMPARE(qTarnelExtensionsManagerWidget::jsQuote("a'b\"c\\d\ne"), QString("'a\\'b\\\"c\\\\d\\ne'"));
+  QFETCH(QString, text);
+  QFETCH(QString, quoted);
+  QCOMPARE(qTarnelExtensionsManagerWidget::jsQuote(text), quoted);
 }
 
 void qTarnelExtensionsWidgetsTest::settingsPage()
@@ -425,6 +522,15 @@ void qTarnelExtensionsWidgetsTest::settingsPage()
   QCOMPARE(this->model()->autoUpdateInstall(), !before);
   this->model()->setAutoUpdateInstall(before);
   QCOMPARE(check->isChecked(), before);
+  // A change the model makes by itself shows without going back to it.
+  QCheckBox* autoCheck = panel->findChild<QCheckBox*>("AutoUpdateCheckCheckBox");
+  const bool checking = this->model()->autoUpdateCheck();
+  QSignalSpy toggled(autoCheck, SIGNAL(toggled(bool)));
+  this->model()->setAutoUpdateCheck(!checking);
+  QCOMPARE(autoCheck->isChecked(), !checking);
+  QCOMPARE(toggled.count(), 0);
+  this->model()->setAutoUpdateCheck(checking);
+  QCOMPARE(autoCheck->isChecked(), checking);
 }
 
 void qTarnelExtensionsWidgetsTest::cornerWidgetsFollowTheTabs()

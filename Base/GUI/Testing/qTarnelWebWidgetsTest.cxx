@@ -223,10 +223,13 @@ private slots:
   void loaderLibraryBesideTheApplicationLibrary();
   void navigationRules_data();
   void navigationRules();
+  void downloadProgressFitsTheBar_data();
+  void downloadProgressFitsTheBar();
   void printsPdf();
   void devToolsOnLoopbackOnly();
   void catalogueInstallsThroughPage();
   void catalogueInstallDeclined();
+  void noticesKeepEveryCharacter();
   void catalogueStaysAfterAFileLink();
   void pageWithoutTheManagersScriptGetsNoCalls();
   void errorPageWithoutServer();
@@ -401,14 +404,19 @@ void qTarnelWebWidgetsTest::navigationRules_data()
   QTest::addColumn<QStringList>("hosts");
   QTest::addColumn<QString>("url");
   QTest::addColumn<bool>("accepted");
-  QTest::newRow("default keeps everything") << false << QStringList() << "https://elsewhere.example.org/x" << true;
+  QTest::addColumn<int>("opened");
+  QTest::newRow("default keeps everything") << false << QStringList() << "https://elsewhere.example.org/x" << true << 0;
   QTest::newRow("external link") << true << QStringList{ "catalogue.example.org" } << "https://elsewhere.example.org/x"
-                                 << false;
+                                 << false << 1;
+  QTest::newRow("plain web link") << true << QStringList() << "http://elsewhere.example.org/x" << false << 1;
   QTest::newRow("own host") << true << QStringList{ "catalogue.example.org" } << "https://catalogue.example.org/a"
-                            << true;
+                            << true << 0;
   QTest::newRow("host letter case") << true << QStringList{ "Catalogue.example.org" }
-                                    << "https://catalogue.example.org/a" << false;
-  QTest::newRow("data page") << true << QStringList() << "data:text/html,hello" << true;
+                                    << "https://catalogue.example.org/a" << false << 1;
+  QTest::newRow("data page") << true << QStringList() << "data:text/html,hello" << true << 0;
+  // Neither stays in the view nor reaches the desktop.
+  QTest::newRow("local file") << true << QStringList() << "file:///etc/hostname" << false << 0;
+  QTest::newRow("other scheme") << true << QStringList() << "tarnelrun:do-something" << false << 0;
 }
 
 void qTarnelWebWidgetsTest::navigationRules()
@@ -417,15 +425,49 @@ void qTarnelWebWidgetsTest::navigationRules()
   QFETCH(QStringList, hosts);
   QFETCH(QString, url);
   QFETCH(bool, accepted);
+  QFETCH(int, opened);
   UrlCatcher catcher;
-  QDesktopServices::setUrlHandler("https", &catcher, "open");
+  const QStringList schemes{ "https", "http", "file", "tarnelrun" };
+  for (const QString& scheme : schemes)
+  {
+    QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+  }
   qTarnelWebWidget widget;
   widget.setHandleExternalUrlWithDesktopService(external);
   widget.setInternalHosts(hosts);
   QCOMPARE(widget.acceptNavigationRequest(QUrl(url), QWebEnginePage::NavigationTypeLinkClicked, true), accepted);
   QCOMPARE(widget.lastNavigationRequestAccepted(), accepted);
-  QCOMPARE(catcher.Urls.size(), accepted ? 0 : 1);
-  QDesktopServices::unsetUrlHandler("https");
+  for (const QString& scheme : schemes)
+  {
+    QDesktopServices::unsetUrlHandler(scheme);
+  }
+  QCOMPARE(catcher.Urls.size(), opened);
+}
+
+void qTarnelWebWidgetsTest::downloadProgressFitsTheBar_data()
+{
+  QTest::addColumn<qint64>("received");
+  QTest::addColumn<qint64>("total");
+  QTest::addColumn<int>("value");
+  QTest::addColumn<int>("maximum");
+  QTest::newRow("small") << qint64(500) << qint64(1000) << 500 << 1000;
+  QTest::newRow("largest int") << qint64(7) << qint64(2147483647) << 7 << 2147483647;
+  QTest::newRow("5 GB") << qint64(2500000000) << qint64(5000000000) << 625000000 << 1250000000;
+}
+
+void qTarnelWebWidgetsTest::downloadProgressFitsTheBar()
+{
+  QFETCH(qint64, received);
+  QFETCH(qint64, total);
+  QFETCH(int, value);
+  QFETCH(int, maximum);
+  qTarnelWebWidget widget;
+  widget.onDownloadProgress(received, total);
+  auto* bar = widget.findChild<QProgressBar*>("ProgressBar");
+  QVERIFY(bar);
+  QCOMPARE(bar->maximum(), maximum);
+  QCOMPARE(bar->value(), value);
+  QVERIFY(bar->format().startsWith("%p% ("));
 }
 
 void qTarnelWebWidgetsTest::printsPdf()
@@ -499,6 +541,24 @@ void qTarnelWebWidgetsTest::catalogueInstallsThroughPage()
   QVERIFY(waitFor(widget,
     "String(document.getElementById('notices').textContent.indexOf('Installed extension Delta') >= 0)", "true"));
   QVERIFY(this->model()->uninstallExtension("Delta"));
+}
+
+void qTarnelWebWidgetsTest::noticesKeepEveryCharacter()
+{
+  // A message with a backslash, a quote and line ends reaches the page as it
+  // is, and breaks nothing of the page's script.
+  this->useCatalogue("notices");
+  qTarnelExtensionsServerWidget widget;
+  QSignalSpy loaded(&widget, SIGNAL(loadFinished(bool)));
+  widget.setExtensionsManagerModel(this->model());
+  QVERIFY(waitForSignals(loaded));
+  QVERIFY(loaded.last().at(0).toBool());
+  QVERIFY(waitFor(widget, "typeof app", "object"));
+  widget.onMessageLogged("Folder C:\\new\\ext can't be read:\r\nsecond line", ctkErrorLogLevel::Warning);
+  QVERIFY(waitFor(widget,
+    "JSON.stringify(document.getElementById('notices').lastChild && "
+    "document.getElementById('notices').lastChild.textContent)",
+    "\"warning: Folder C:\\\\new\\\\ext can't be read:\\r\\nsecond line\""));
 }
 
 void qTarnelWebWidgetsTest::catalogueInstallDeclined()

@@ -589,13 +589,6 @@ void ctkCommandLineParser::setStrictModeEnabled(bool strictMode)
 }
 
 //-----------------------------------------------------------------------------
-bool ctkCommandLineParser::strictModeEnabled() const
-{
-  Q_D(const ctkCommandLineParser);
-  return d->StrictMode;
-}
-
-//-----------------------------------------------------------------------------
 QString ctkCommandLineParser::helpText(const char charPad) const
 {
   Q_D(const ctkCommandLineParser);

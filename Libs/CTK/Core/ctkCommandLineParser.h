@@ -133,7 +133,6 @@ public:
 
   /// Strict mode: any unknown argument is an error. Off by default.
   void setStrictModeEnabled(bool strictMode);
-  bool strictModeEnabled() const;
 
   /// One line per listed option, in declaration order, the options declared
   /// outside any group first, then each group in the order begun:

@@ -185,12 +185,6 @@ void ctkErrorLogModel::setLogEntryGrouping(bool value)
   d->LogEntryGrouping = value;
 }
 
-int ctkErrorLogModel::groupingInterval() const
-{
-  Q_D(const ctkErrorLogModel);
-  return d->GroupingInterval;
-}
-
 ctkErrorLogModel::TerminalOutputs ctkErrorLogModel::terminalOutputs() const
 {
   Q_D(const ctkErrorLogModel);

@@ -19,7 +19,7 @@ class ctkErrorLogModelPrivate;
 /// (messages caught on other threads are queued to it).
 ///
 /// With logEntryGrouping on, a message from the same thread, of the same
-/// level and origin as the last entry, arriving within groupingInterval()
+/// level and origin as the last entry, arriving within 100
 /// milliseconds of it, is added as a new line of that entry instead of a new
 /// row (a multi-line output written line by line stays one entry); the
 /// entryAdded() signal and the log file still get each message.
@@ -70,8 +70,6 @@ public:
 
   bool logEntryGrouping() const;
   void setLogEntryGrouping(bool value);
-  /// Milliseconds within which grouped messages join the last entry (100).
-  int groupingInterval() const;
 
   TerminalOutputs terminalOutputs() const;
   void setTerminalOutputs(const TerminalOutputs& outputs);

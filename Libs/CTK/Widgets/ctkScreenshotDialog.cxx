@@ -110,12 +110,6 @@ void ctkScreenshotDialog::setWidgetToGrab(QWidget* widget)
   d->WidgetToGrab = widget;
 }
 
-QWidget* ctkScreenshotDialog::widgetToGrab() const
-{
-  Q_D(const ctkScreenshotDialog);
-  return d->WidgetToGrab;
-}
-
 void ctkScreenshotDialog::setBaseFileName(const QString& baseFileName)
 {
   Q_D(ctkScreenshotDialog);

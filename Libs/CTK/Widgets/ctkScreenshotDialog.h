@@ -29,7 +29,6 @@ public:
 
   /// The widget to take pictures of (not owned).
   void setWidgetToGrab(QWidget* widget);
-  QWidget* widgetToGrab() const;
   void setBaseFileName(const QString& baseFileName);
   QString baseFileName() const;
   void setImageDirectory(const QString& directory);

@@ -670,6 +670,118 @@ bool vtkKSDLMeshFileChecker::CheckSTLFile(const std::string& fileName, const std
   return true;
 }
 
+namespace
+{
+/// The counts that an OBJ comment states ("# 8 vertices, 12 faces") into
+/// \a stated (v, vt, vn, f), the largest of each kind (some writers state
+/// them per group).
+void ReadOBJStatedCounts(const std::string& line, long long stated[4])
+{
+  std::string comment = line.substr(line.find('#') + 1);
+  std::replace(comment.begin(), comment.end(), ',', ' ');
+  std::istringstream items(comment);
+  std::vector<std::string> item;
+  std::string word;
+  while (items >> word)
+  {
+    item.push_back(vtksys::SystemTools::LowerCase(word));
+  }
+  for (size_t w = 0; w + 1 < item.size(); ++w)
+  {
+    char* end = nullptr;
+    const long long count = strtoll(item[w].c_str(), &end, 10);
+    if (!end || *end != '\0' || item[w].empty() || count < 0)
+    {
+      continue;
+    }
+    const std::string& kind = item[w + 1];
+    const int which = (kind == "vertices" || kind == "vertex")  ? 0
+                      : (kind == "texture" || kind == "uvs")    ? 1
+                      : (kind == "normals" || kind == "normal") ? 2
+                      : (kind == "faces" || kind == "face")     ? 3
+                                                                : -1;
+    if (which >= 0)
+    {
+      stated[which] = std::max(stated[which], count);
+    }
+  }
+}
+
+/// Why a "v", "vt" or "vn" line (its numbers in \a words) is refused;
+/// empty when it is sound.
+std::string OBJValuesProblem(const std::string& keyword, std::istringstream& words)
+{
+  std::vector<double> values;
+  std::string word;
+  while (words >> word)
+  {
+    char* end = nullptr;
+    const double value = strtod(word.c_str(), &end);
+    if (!end || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 3.0e38)
+    {
+      return "a value of its \"" + keyword + "\" lines is not a finite number";
+    }
+    values.push_back(value);
+  }
+  const size_t n = values.size();
+  const bool fits =
+    keyword == "v" ? (n == 3 || n == 4 || n == 6 || n == 7) : (keyword == "vn" ? n == 3 : (n >= 1 && n <= 3));
+  if (!fits)
+  {
+    return "one of its \"" + keyword + "\" lines has " + std::to_string(n) + " numbers";
+  }
+  return std::string();
+}
+
+/// Why an "f", "l" or "p" line (its corners in \a words) is refused: each
+/// corner (index[/texture[/normal]], negative indices counting back) names
+/// a vertex, texture coordinate and normal among the \a counts read so far
+/// (v, vt, vn). Empty when it is sound.
+std::string OBJElementProblem(const std::string& keyword, std::istringstream& words, const long long counts[3])
+{
+  std::string word;
+  int corners = 0;
+  while (words >> word)
+  {
+    int part = 0;
+    size_t start = 0;
+    while (part < 3 && start <= word.size())
+    {
+      const size_t slash = word.find('/', start);
+      const std::string item = word.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      if (!item.empty() || part == 0)
+      {
+        char* end = nullptr;
+        const long long index = strtoll(item.c_str(), &end, 10);
+        const long long count = counts[part];
+        if (item.empty() || !end || *end != '\0' || index == 0 || index > count || -index > count)
+        {
+          return "one of its faces names a vertex, texture coordinate or normal that does not exist";
+        }
+      }
+      ++part;
+      if (slash == std::string::npos)
+      {
+        break;
+      }
+      start = slash + 1;
+    }
+    ++corners;
+  }
+  if (corners == 0)
+  {
+    return "one of its faces has no vertices";
+  }
+  if (keyword == "f" && corners < 3)
+  {
+    // The reader drops the whole mesh for such a face (a last line cut
+    // short, often), and the file would load as an empty model.
+    return "one of its faces has fewer than three vertices";
+  }
+  return std::string();
+}
+} // namespace
+
 //----------------------------------------------------------------------------
 bool vtkKSDLMeshFileChecker::CheckOBJFile(const std::string& fileName, const std::string& head, double /*size*/)
 {
@@ -695,13 +807,11 @@ bool vtkKSDLMeshFileChecker::CheckOBJFile(const std::string& fileName, const std
   std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
   long long counts[3] = { 0, 0, 0 }; // v, vt, vn
   long long faces = 0;
-  // Counts that comments state ("# 8 vertices, 12 faces"), the largest of
-  // each kind (some writers state them per group): v, vt, vn, f.
+  // Counts that comments state: v, vt, vn, f.
   long long stated[4] = { -1, -1, -1, -1 };
   const char* const statedNames[4] = { "vertices", "texture coordinates", "normals", "faces" };
   long long number = 0;
   bool lineEnded = true;
-  auto where = [&number]() { return " (line " + std::to_string(number) + ")"; };
   while (std::getline(file, line))
   {
     ++number;
@@ -716,105 +826,24 @@ bool vtkKSDLMeshFileChecker::CheckOBJFile(const std::string& fileName, const std
     {
       continue;
     }
+    std::string problem;
     if (keyword[0] == '#')
     {
-      std::string comment = line.substr(line.find('#') + 1);
-      std::replace(comment.begin(), comment.end(), ',', ' ');
-      std::istringstream items(comment);
-      std::vector<std::string> item;
-      std::string word;
-      while (items >> word)
-      {
-        item.push_back(vtksys::SystemTools::LowerCase(word));
-      }
-      for (size_t w = 0; w + 1 < item.size(); ++w)
-      {
-        char* end = nullptr;
-        const long long count = strtoll(item[w].c_str(), &end, 10);
-        if (!end || *end != '\0' || item[w].empty() || count < 0)
-        {
-          continue;
-        }
-        const std::string& kind = item[w + 1];
-        const int which = (kind == "vertices" || kind == "vertex")  ? 0
-                          : (kind == "texture" || kind == "uvs")    ? 1
-                          : (kind == "normals" || kind == "normal") ? 2
-                          : (kind == "faces" || kind == "face")     ? 3
-                                                                    : -1;
-        if (which >= 0)
-        {
-          stated[which] = std::max(stated[which], count);
-        }
-      }
-      continue;
+      ReadOBJStatedCounts(line, stated);
     }
-    if (keyword == "v" || keyword == "vt" || keyword == "vn")
+    else if (keyword == "v" || keyword == "vt" || keyword == "vn")
     {
-      std::vector<double> values;
-      std::string word;
-      while (words >> word)
-      {
-        char* end = nullptr;
-        const double value = strtod(word.c_str(), &end);
-        if (!end || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 3.0e38)
-        {
-          return refuse("a value of its \"" + keyword + "\" lines is not a finite number" + where());
-        }
-        values.push_back(value);
-      }
-      const size_t n = values.size();
-      const bool fits =
-        keyword == "v" ? (n == 3 || n == 4 || n == 6 || n == 7) : (keyword == "vn" ? n == 3 : (n >= 1 && n <= 3));
-      if (!fits)
-      {
-        return refuse("one of its \"" + keyword + "\" lines has " + std::to_string(n) + " numbers" + where());
-      }
+      problem = OBJValuesProblem(keyword, words);
       ++counts[keyword == "v" ? 0 : (keyword == "vt" ? 1 : 2)];
     }
     else if (keyword == "f" || keyword == "l" || keyword == "p")
     {
-      std::string word;
-      int corners = 0;
-      while (words >> word)
-      {
-        // index[/texture[/normal]], negative indices counting back.
-        int part = 0;
-        size_t start = 0;
-        while (part < 3 && start <= word.size())
-        {
-          const size_t slash = word.find('/', start);
-          const std::string item = word.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-          if (!item.empty() || part == 0)
-          {
-            char* end = nullptr;
-            const long long index = strtoll(item.c_str(), &end, 10);
-            const long long count = counts[part];
-            if (item.empty() || !end || *end != '\0' || index == 0 || index > count || -index > count)
-            {
-              return refuse(
-                "one of its faces names a vertex, texture coordinate or normal that does not exist" + where());
-            }
-          }
-          ++part;
-          if (slash == std::string::npos)
-          {
-            break;
-          }
-          start = slash + 1;
-        }
-        ++corners;
-      }
-      if (corners == 0)
-      {
-        return refuse("one of its faces has no vertices" + where());
-      }
-      if (keyword == "f" && corners < 3)
-      {
-        // The reader drops the whole mesh for such a face (a last line cut
-        // short, often), and the file would load as an empty model.
-        return refuse("one of its faces has fewer than three vertices" + where());
-      }
+      problem = OBJElementProblem(keyword, words, counts);
       faces += keyword == "f" ? 1 : 0;
+    }
+    if (!problem.empty())
+    {
+      return refuse(problem + " (line " + std::to_string(number) + ")");
     }
   }
   const long long held[4] = { counts[0], counts[1], counts[2], faces };

@@ -270,25 +270,290 @@ bool ParsePLYHeader(const std::string& content, PLYHeader& header, std::string& 
   header.Body = body;
   return true;
 }
+/// The arrays of the mesh that the body of a PLY file fills.
+struct PLYMeshArrays
+{
+  vtkNew<vtkPoints> Points;
+  vtkNew<vtkCellArray> Polys;
+  vtkNew<vtkFloatArray> Normals;
+  vtkNew<vtkUnsignedCharArray> Colors;
+  bool HasNormals = false;
+  bool HasColors = false;
+};
+
+/// The values of one vertex, by the role of their property.
+struct PLYVertex
+{
+  double XYZ[3] = { 0, 0, 0 };
+  double Normal[3] = { 0, 0, 0 };
+  double RGB[3] = { 0, 0, 0 };
+
+  void Set(PLYHeader::Role use, double value)
+  {
+    using Role = PLYHeader::Role;
+    switch (use)
+    {
+      case Role::X: this->XYZ[0] = value; break;
+      case Role::Y: this->XYZ[1] = value; break;
+      case Role::Z: this->XYZ[2] = value; break;
+      case Role::NX: this->Normal[0] = value; break;
+      case Role::NY: this->Normal[1] = value; break;
+      case Role::NZ: this->Normal[2] = value; break;
+      case Role::Red: this->RGB[0] = value; break;
+      case Role::Green: this->RGB[1] = value; break;
+      case Role::Blue: this->RGB[2] = value; break;
+      case Role::Other: break;
+    }
+  }
+};
+
+/// Reads the elements of the body of a PLY file (text or binary), each
+/// value checked against what is left of the file.
+class PLYBodyReader
+{
+public:
+  PLYBodyReader(const std::string& content, const PLYHeader& header, long long vertexCount, std::string& why)
+    : Data(content.data())
+    , Length(content.size())
+    , At(header.Body)
+    , Binary(header.Format != "ascii")
+    , Swap(SwapsBytes(header.Format))
+    , VertexCount(vertexCount)
+    , Why(why)
+  {
+  }
+
+  /// Every item of \a element into \a mesh (\a vertices: the vertices room
+  /// is made for).
+  bool ReadElement(const PLYHeader::Element& element, PLYMeshArrays& mesh, long long vertices);
+
+private:
+  /// Whether the file's byte order is not this machine's: values are then
+  /// read with their bytes reversed.
+  static bool SwapsBytes(const std::string& format)
+  {
+    const std::uint16_t probe = 1;
+    unsigned char firstByte = 0;
+    std::memcpy(&firstByte, &probe, 1);
+    return (format == "binary_big_endian") == (firstByte == 1);
+  }
+  /// The vertex element's properties: x, y and z, and whether normals and
+  /// colours come with them.
+  bool PrepareVertices(const PLYHeader::Element& element, PLYMeshArrays& mesh, long long vertices);
+  /// One property of an item: a value, or a list (a face's vertex indices).
+  bool ReadProperty(const PLYHeader::Property& property, bool isFace, bool isVertex, PLYMeshArrays& mesh,
+    PLYVertex& vertex);
+  bool ReadListLength(const PLYHeader::Property& property, long long& items);
+  bool ReadItem(PLYType type, bool isIndexList, double& value, long long& index);
+  /// The next whitespace-separated number of the text after the header.
+  bool NextNumber(double& value);
+
+  const char* const Data;
+  const size_t Length;
+  size_t At;
+  const bool Binary;
+  const bool Swap;
+  const long long VertexCount;
+  std::string& Why;
+  std::vector<vtkIdType> Cell;
+};
+
+bool PLYBodyReader::NextNumber(double& value)
+{
+  while (this->At < this->Length && std::isspace(static_cast<unsigned char>(this->Data[this->At])))
+  {
+    ++this->At;
+  }
+  const size_t start = this->At;
+  while (this->At < this->Length && !std::isspace(static_cast<unsigned char>(this->Data[this->At])))
+  {
+    ++this->At;
+  }
+  if (this->At == start)
+  {
+    return false;
+  }
+  char* stop = nullptr;
+  value = strtod(this->Data + start, &stop);
+  return stop == this->Data + this->At;
+}
+
+bool PLYBodyReader::PrepareVertices(const PLYHeader::Element& element, PLYMeshArrays& mesh, long long vertices)
+{
+  using Role = PLYHeader::Role;
+  int found = 0;
+  for (const PLYHeader::Property& property : element.Properties)
+  {
+    found += property.Use == Role::X || property.Use == Role::Y || property.Use == Role::Z;
+    mesh.HasNormals = mesh.HasNormals || property.Use == Role::NX;
+    mesh.HasColors = mesh.HasColors || property.Use == Role::Red;
+  }
+  if (found != 3)
+  {
+    this->Why = "its vertices have no x, y and z";
+    return false;
+  }
+  if (mesh.HasNormals)
+  {
+    mesh.Normals->Allocate(3 * vertices);
+  }
+  if (mesh.HasColors)
+  {
+    mesh.Colors->Allocate(3 * vertices);
+  }
+  return true;
+}
+
+bool PLYBodyReader::ReadListLength(const PLYHeader::Property& property, long long& items)
+{
+  if (this->Binary)
+  {
+    size_t size = static_cast<size_t>(PLYTypeSize(property.CountType));
+    if (this->At + size > this->Length || !PLYReadInteger(this->Data + this->At, property.CountType, this->Swap, items))
+    {
+      this->Why = "its data ends inside a list";
+      return false;
+    }
+    this->At += size;
+  }
+  else
+  {
+    double value = 0;
+    if (!this->NextNumber(value) || value < 0 || value != std::floor(value))
+    {
+      this->Why = "a list has no valid length";
+      return false;
+    }
+    items = static_cast<long long>(value);
+  }
+  if (items < 0 || items > static_cast<long long>(this->Length))
+  {
+    this->Why = "a list is longer than the file";
+    return false;
+  }
+  return true;
+}
+
+bool PLYBodyReader::ReadItem(PLYType type, bool isIndexList, double& value, long long& index)
+{
+  if (!this->Binary)
+  {
+    if (!this->NextNumber(value))
+    {
+      this->Why = "its data is shorter than its header says";
+      return false;
+    }
+    index = static_cast<long long>(value);
+    return true;
+  }
+  const size_t size = static_cast<size_t>(PLYTypeSize(type));
+  if (this->At + size > this->Length)
+  {
+    this->Why = "its data is shorter than its header says";
+    return false;
+  }
+  if (isIndexList && !PLYReadInteger(this->Data + this->At, type, this->Swap, index))
+  {
+    this->Why = "face indices are not integers";
+    return false;
+  }
+  value = isIndexList ? static_cast<double>(index) : PLYReadValue(this->Data + this->At, type, this->Swap);
+  this->At += size;
+  return true;
+}
+
+bool PLYBodyReader::ReadProperty(const PLYHeader::Property& property, bool isFace, bool isVertex, PLYMeshArrays& mesh,
+  PLYVertex& vertex)
+{
+  const bool isList = property.CountType != PLYType::None;
+  const bool isIndexList = isFace && isList;
+  long long items = 1;
+  if (isList && !this->ReadListLength(property, items))
+  {
+    return false;
+  }
+  this->Cell.clear();
+  for (long long i = 0; i < items; ++i)
+  {
+    long long index = 0;
+    double value = 0;
+    if (!this->ReadItem(property.Type, isIndexList, value, index))
+    {
+      return false;
+    }
+    if (!std::isfinite(value))
+    {
+      this->Why = "it holds a value that is not a number";
+      return false;
+    }
+    if (isIndexList)
+    {
+      if (index < 0 || index >= this->VertexCount)
+      {
+        this->Why = "a face refers to a vertex that does not exist";
+        return false;
+      }
+      this->Cell.push_back(static_cast<vtkIdType>(index));
+    }
+    else if (isVertex && !isList)
+    {
+      vertex.Set(property.Use, value);
+    }
+  }
+  if (isIndexList && !this->Cell.empty())
+  {
+    mesh.Polys->InsertNextCell(static_cast<vtkIdType>(this->Cell.size()), this->Cell.data());
+  }
+  return true;
+}
+
+bool PLYBodyReader::ReadElement(const PLYHeader::Element& element, PLYMeshArrays& mesh, long long vertices)
+{
+  const bool isFace = element.Name == "face";
+  const bool isVertex = element.Name == "vertex";
+  if (isVertex && !this->PrepareVertices(element, mesh, vertices))
+  {
+    return false;
+  }
+  for (long long n = 0; n < element.Count; ++n)
+  {
+    PLYVertex vertex;
+    for (const PLYHeader::Property& property : element.Properties)
+    {
+      if (!this->ReadProperty(property, isFace, isVertex, mesh, vertex))
+      {
+        return false;
+      }
+    }
+    if (isVertex)
+    {
+      mesh.Points->InsertNextPoint(vertex.XYZ);
+      if (mesh.HasNormals)
+      {
+        mesh.Normals->InsertNextTuple(vertex.Normal);
+      }
+      if (mesh.HasColors)
+      {
+        mesh.Colors->InsertNextTuple(vertex.RGB);
+      }
+    }
+  }
+  return true;
+}
 } // namespace
 
 //----------------------------------------------------------------------------
 bool vtkKSDLMeshFileChecker::ParsePLY(const std::string& content, std::string& marker, std::string& why,
   vtkPolyData* output)
 {
-  using Property = PLYHeader::Property;
-  using Element = PLYHeader::Element;
-  using Role = PLYHeader::Role;
   PLYHeader header;
   if (!ParsePLYHeader(content, header, marker, why))
   {
     return false;
   }
-  const std::string& format = header.Format;
-  const std::vector<Element>& elements = header.Elements;
   long long vertexCount = 0;
   long long faceCount = 0;
-  for (const Element& element : elements)
+  for (const PLYHeader::Element& element : header.Elements)
   {
     if (element.Name == "vertex")
     {
@@ -299,206 +564,35 @@ bool vtkKSDLMeshFileChecker::ParsePLY(const std::string& content, std::string& m
       faceCount = element.Count;
     }
   }
-  const bool binary = format != "ascii";
-  // The file's byte order against this machine's: values are read with
-  // their bytes reversed when they differ.
-  const std::uint16_t probe = 1;
-  unsigned char firstByte = 0;
-  std::memcpy(&firstByte, &probe, 1);
-  const bool swap = (format == "binary_big_endian") == (firstByte == 1);
-  const char* const data = content.data();
   const size_t length = content.size();
-  size_t at = header.Body;
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> polys;
-  vtkNew<vtkFloatArray> normals;
-  normals->SetName("Normals");
-  normals->SetNumberOfComponents(3);
-  vtkNew<vtkUnsignedCharArray> colors;
-  colors->SetName("RGB");
-  colors->SetNumberOfComponents(3);
-  bool hasNormals = false;
-  bool hasColors = false;
+  PLYMeshArrays mesh;
+  mesh.Normals->SetName("Normals");
+  mesh.Normals->SetNumberOfComponents(3);
+  mesh.Colors->SetName("RGB");
+  mesh.Colors->SetNumberOfComponents(3);
   // Room for what the header announces, as far as the file can hold it (a
   // value takes at least one byte, a vertex three and a face its count; a
   // header announcing more is refused below when the data runs out).
   const long long vertices = std::min(vertexCount, static_cast<long long>(length / 3));
-  points->Allocate(static_cast<vtkIdType>(vertices));
-  polys->AllocateEstimate(static_cast<vtkIdType>(std::min(faceCount, static_cast<long long>(length / 4))), 3);
-  std::vector<vtkIdType> cell;
-  // The next whitespace-separated number of the text after the header.
-  auto nextNumber = [data, length, &at](double& value) {
-    while (at < length && std::isspace(static_cast<unsigned char>(data[at])))
-    {
-      ++at;
-    }
-    const size_t start = at;
-    while (at < length && !std::isspace(static_cast<unsigned char>(data[at])))
-    {
-      ++at;
-    }
-    if (at == start)
+  mesh.Points->Allocate(static_cast<vtkIdType>(vertices));
+  mesh.Polys->AllocateEstimate(static_cast<vtkIdType>(std::min(faceCount, static_cast<long long>(length / 4))), 3);
+  PLYBodyReader reader(content, header, vertexCount, why);
+  for (const PLYHeader::Element& element : header.Elements)
+  {
+    if (!reader.ReadElement(element, mesh, vertices))
     {
       return false;
     }
-    char* stop = nullptr;
-    value = strtod(data + start, &stop);
-    return stop == data + at;
-  };
-  for (const Element& element : elements)
-  {
-    bool isFace = element.Name == "face";
-    bool isVertex = element.Name == "vertex";
-    if (isVertex)
-    {
-      int found = 0;
-      for (const Property& property : element.Properties)
-      {
-        found += property.Use == Role::X || property.Use == Role::Y || property.Use == Role::Z;
-        hasNormals = hasNormals || property.Use == Role::NX;
-        hasColors = hasColors || property.Use == Role::Red;
-      }
-      if (found != 3)
-      {
-        why = "its vertices have no x, y and z";
-        return false;
-      }
-      if (hasNormals)
-      {
-        normals->Allocate(3 * vertices);
-      }
-      if (hasColors)
-      {
-        colors->Allocate(3 * vertices);
-      }
-    }
-    for (long long n = 0; n < element.Count; ++n)
-    {
-      double xyz[3] = { 0, 0, 0 };
-      double normal[3] = { 0, 0, 0 };
-      double rgb[3] = { 0, 0, 0 };
-      for (const Property& property : element.Properties)
-      {
-        const bool isList = property.CountType != PLYType::None;
-        const bool isIndexList = isFace && isList;
-        long long items = 1;
-        if (isList)
-        {
-          if (binary)
-          {
-            size_t size = static_cast<size_t>(PLYTypeSize(property.CountType));
-            if (at + size > length || !PLYReadInteger(data + at, property.CountType, swap, items))
-            {
-              why = "its data ends inside a list";
-              return false;
-            }
-            at += size;
-          }
-          else
-          {
-            double value = 0;
-            if (!nextNumber(value) || value < 0 || value != std::floor(value))
-            {
-              why = "a list has no valid length";
-              return false;
-            }
-            items = static_cast<long long>(value);
-          }
-          if (items < 0 || items > static_cast<long long>(length))
-          {
-            why = "a list is longer than the file";
-            return false;
-          }
-        }
-        cell.clear();
-        const size_t size = static_cast<size_t>(PLYTypeSize(property.Type));
-        for (long long i = 0; i < items; ++i)
-        {
-          long long index = 0;
-          double value = 0;
-          if (binary)
-          {
-            if (at + size > length)
-            {
-              why = "its data is shorter than its header says";
-              return false;
-            }
-            if (isIndexList && !PLYReadInteger(data + at, property.Type, swap, index))
-            {
-              why = "face indices are not integers";
-              return false;
-            }
-            value = isIndexList ? static_cast<double>(index) : PLYReadValue(data + at, property.Type, swap);
-            at += size;
-          }
-          else
-          {
-            if (!nextNumber(value))
-            {
-              why = "its data is shorter than its header says";
-              return false;
-            }
-            index = static_cast<long long>(value);
-          }
-          if (!std::isfinite(value))
-          {
-            why = "it holds a value that is not a number";
-            return false;
-          }
-          if (isIndexList)
-          {
-            if (index < 0 || index >= vertexCount)
-            {
-              why = "a face refers to a vertex that does not exist";
-              return false;
-            }
-            cell.push_back(static_cast<vtkIdType>(index));
-          }
-          else if (isVertex && !isList)
-          {
-            switch (property.Use)
-            {
-              case Role::X: xyz[0] = value; break;
-              case Role::Y: xyz[1] = value; break;
-              case Role::Z: xyz[2] = value; break;
-              case Role::NX: normal[0] = value; break;
-              case Role::NY: normal[1] = value; break;
-              case Role::NZ: normal[2] = value; break;
-              case Role::Red: rgb[0] = value; break;
-              case Role::Green: rgb[1] = value; break;
-              case Role::Blue: rgb[2] = value; break;
-              case Role::Other: break;
-            }
-          }
-        }
-        if (isIndexList && !cell.empty())
-        {
-          polys->InsertNextCell(static_cast<vtkIdType>(cell.size()), cell.data());
-        }
-      }
-      if (isVertex)
-      {
-        points->InsertNextPoint(xyz);
-        if (hasNormals)
-        {
-          normals->InsertNextTuple(normal);
-        }
-        if (hasColors)
-        {
-          colors->InsertNextTuple(rgb);
-        }
-      }
-    }
   }
-  output->SetPoints(points);
-  output->SetPolys(polys);
-  if (hasNormals)
+  output->SetPoints(mesh.Points);
+  output->SetPolys(mesh.Polys);
+  if (mesh.HasNormals)
   {
-    output->GetPointData()->SetNormals(normals);
+    output->GetPointData()->SetNormals(mesh.Normals);
   }
-  if (hasColors)
+  if (mesh.HasColors)
   {
-    output->GetPointData()->SetScalars(colors);
+    output->GetPointData()->SetScalars(mesh.Colors);
   }
   return true;
 }

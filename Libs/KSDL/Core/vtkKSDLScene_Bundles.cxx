@@ -155,6 +155,186 @@ bool StateOfFile(const std::string& path, WrittenFile& file)
   file.ModifiedNanoseconds = static_cast<long long>(state.st_mtim.tv_sec) * 1000000000LL + state.st_mtim.tv_nsec;
   return true;
 }
+
+std::string NameOrID(vtkKSDLNode* node)
+{
+  return node->GetName() ? node->GetName() : node->GetID();
+}
+
+/// The storage node that writes \a storable into a bundle, its file names
+/// kept in \a state. Data made in memory has no file yet: the node gets its
+/// default storage node, so that the data goes into the bundle. Null for a
+/// node with nothing to write (no default storage, no data), which stays a
+/// scene-file entry only, and for a text node, whose text the scene file
+/// holds while it has no storage node.
+vtkKSDLStorageNode* BundleStorageNode(vtkKSDLScene* scene, vtkKSDLStorableNode* storable, StorageState& state)
+{
+  vtkKSDLStorageNode* storageNode = storable->GetStorageNode();
+  if (!storageNode)
+  {
+    if (storable->IsA("vtkKSDLTextNode"))
+    {
+      return nullptr;
+    }
+    vtkSmartPointer<vtkKSDLStorageNode> created =
+      vtkSmartPointer<vtkKSDLStorageNode>::Take(storable->CreateDefaultStorageNode());
+    if (!created || !created->CanWriteFromReferenceNode(storable))
+    {
+      return nullptr;
+    }
+    storageNode = vtkKSDLStorageNode::SafeDownCast(scene->AddNode(created));
+    if (!storageNode)
+    {
+      return nullptr;
+    }
+    storable->SetAndObserveStorageNodeID(storageNode->GetID());
+    state.AddedFor = storable;
+  }
+  state.StorageNode = storageNode;
+  state.FileName = storageNode->GetFileName() ? storageNode->GetFileName() : "";
+  for (int i = 0; i < storageNode->GetNumberOfFileNames(); ++i)
+  {
+    state.FileNames.push_back(storageNode->GetNthFileName(i));
+  }
+  return storageNode;
+}
+
+/// The name of \a storable's data file in the bundle: its file's name (or
+/// the node's), a safe name, in the extension of its file when the storage
+/// node writes it, else its default one; made unique among \a usedNames (in
+/// any case), which it joins.
+std::string BundleFileName(vtkKSDLStorableNode* storable, vtkKSDLStorageNode* storageNode, const std::string& fileName,
+  std::set<std::string>& usedNames)
+{
+  std::string base;
+  std::string extension;
+  if (!fileName.empty())
+  {
+    std::string original = vtksys::SystemTools::GetFilenameName(fileName);
+    extension = storageNode->GetSupportedFileExtension(original.c_str(), true, true);
+    base = original.substr(0, original.size() - std::min(original.size(), extension.size()));
+    extension = original.substr(base.size());
+    // A format the storage node only reads (a DICOM file) goes into the
+    // bundle in its default write format.
+    vtkNew<vtkStringArray> writable;
+    vtkKSDLStorageNode::GetFileExtensionsFromFileTypes(storageNode->GetSupportedWriteFileTypes(), writable);
+    bool written = false;
+    for (vtkIdType i = 0; i < writable->GetNumberOfValues() && !written; ++i)
+    {
+      written = vtksys::SystemTools::LowerCase(writable->GetValue(i)) == vtksys::SystemTools::LowerCase(extension);
+    }
+    if (!written)
+    {
+      extension.clear();
+    }
+  }
+  if (base.empty())
+  {
+    base = NameOrID(storable);
+  }
+  if (extension.empty())
+  {
+    const char* defaultExtension = storageNode->GetDefaultWriteFileExtension();
+    extension = (defaultExtension && *defaultExtension) ? std::string(".") + defaultExtension : std::string();
+  }
+  base = tarnel::SafeFileName(base, "data");
+  std::string candidate = base + extension;
+  for (int i = 1; usedNames.count(vtksys::SystemTools::LowerCase(candidate)); ++i)
+  {
+    candidate = base + "_" + std::to_string(i) + extension;
+  }
+  usedNames.insert(vtksys::SystemTools::LowerCase(candidate));
+  return candidate;
+}
+
+/// The files \a storageNode names now, as they were written, into
+/// \a writtenFiles (checked again once every node is written). False, with
+/// the error reported, when its main file was not written.
+bool NoteWrittenFiles(vtkKSDLScene* scene, vtkKSDLStorableNode* storable, vtkKSDLStorageNode* storageNode,
+  std::vector<WrittenFile>& writtenFiles, vtkKSDLMessageCollection* userMessages)
+{
+  const std::string name = NameOrID(storable);
+  const std::string written = storageNode->GetFileName() ? storageNode->GetFileName() : "";
+  std::vector<std::string> named{ written };
+  for (int i = 0; i < storageNode->GetNumberOfFileNames(); ++i)
+  {
+    std::string file = storageNode->GetNthFileName(i) ? storageNode->GetNthFileName(i) : "";
+    if (!file.empty() && !vtksys::SystemTools::FileIsFullPath(file))
+    {
+      file = vtksys::SystemTools::GetFilenamePath(written) + "/" + file;
+    }
+    named.push_back(file);
+  }
+  for (std::size_t i = 0; i < named.size(); ++i)
+  {
+    WrittenFile file;
+    file.Path = vtksys::SystemTools::CollapseFullPath(named[i]);
+    file.NodeName = name;
+    const bool exists = !named[i].empty() && StateOfFile(file.Path, file);
+    if (exists)
+    {
+      writtenFiles.push_back(file);
+    }
+    else if (i == 0)
+    {
+      vtkErrorWithObjectMacro(scene, "WriteToDataBundleDirectory failed: " << file.Path << " was not written");
+      if (userMessages)
+      {
+        userMessages->AddError("The data file " + file.Path + " of " + name + " is missing from the scene bundle.");
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
+/// Every data file the scene names is still in the folder as its writer
+/// left it (another process may have removed or changed one meanwhile): a
+/// bundle made of it reads back whole.
+bool WrittenFilesUnchanged(vtkKSDLScene* scene, const std::vector<WrittenFile>& writtenFiles,
+  vtkKSDLMessageCollection* userMessages)
+{
+  for (const WrittenFile& before : writtenFiles)
+  {
+    WrittenFile now;
+    const bool exists = StateOfFile(before.Path, now);
+    if (!exists || now.Size != before.Size || now.ModifiedNanoseconds != before.ModifiedNanoseconds)
+    {
+      const std::string problem = exists ? " was changed after it was written" : " is missing";
+      vtkErrorWithObjectMacro(scene, "WriteToDataBundleDirectory failed: " << before.Path << problem);
+      if (userMessages)
+      {
+        userMessages->AddError(
+          "The data file " + before.Path + " of " + before.NodeName + problem + ": the scene bundle is not written.");
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
+/// Gives the storage nodes their file names back, and takes away those
+/// made for the bundle only.
+void RestoreStorageStates(vtkKSDLScene* scene, std::vector<StorageState>& states)
+{
+  for (StorageState& state : states)
+  {
+    if (state.AddedFor)
+    {
+      state.AddedFor->SetAndObserveStorageNodeID(nullptr);
+      scene->RemoveNode(state.StorageNode);
+      continue;
+    }
+    int wasModifying = state.StorageNode->StartModify();
+    state.StorageNode->SetFileName(state.FileName.empty() ? nullptr : state.FileName.c_str());
+    state.StorageNode->ResetFileNameList();
+    for (const std::string& name : state.FileNames)
+    {
+      state.StorageNode->AddFileName(name.c_str());
+    }
+    state.StorageNode->EndModify(wasModifying);
+  }
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -206,86 +386,20 @@ bool vtkKSDLScene::WriteToDataBundleDirectory(const char* directory, bool keepNe
       continue;
     }
     StorageState state;
-    vtkKSDLStorageNode* storageNode = storable->GetStorageNode();
+    vtkKSDLStorageNode* storageNode = BundleStorageNode(this, storable, state);
     if (!storageNode)
     {
-      // Data made in memory has no file yet: give the node its default
-      // storage node so that the data goes into the bundle. A node with
-      // nothing to write (no default storage, no data) stays a scene-file
-      // entry only, and so does a text node, whose text the scene file
-      // holds while it has no storage node.
-      if (storable->IsA("vtkKSDLTextNode"))
-      {
-        continue;
-      }
-      vtkSmartPointer<vtkKSDLStorageNode> created =
-        vtkSmartPointer<vtkKSDLStorageNode>::Take(storable->CreateDefaultStorageNode());
-      if (!created || !created->CanWriteFromReferenceNode(storable))
-      {
-        continue;
-      }
-      storageNode = vtkKSDLStorageNode::SafeDownCast(this->AddNode(created));
-      if (!storageNode)
-      {
-        continue;
-      }
-      storable->SetAndObserveStorageNodeID(storageNode->GetID());
-      state.AddedFor = storable;
-    }
-    state.StorageNode = storageNode;
-    state.FileName = storageNode->GetFileName() ? storageNode->GetFileName() : "";
-    for (int i = 0; i < storageNode->GetNumberOfFileNames(); ++i)
-    {
-      state.FileNames.push_back(storageNode->GetNthFileName(i));
+      continue;
     }
     states.push_back(state);
-
-    std::string base;
-    std::string extension;
-    if (!state.FileName.empty())
-    {
-      std::string original = vtksys::SystemTools::GetFilenameName(state.FileName);
-      extension = storageNode->GetSupportedFileExtension(original.c_str(), true, true);
-      base = original.substr(0, original.size() - std::min(original.size(), extension.size()));
-      extension = original.substr(base.size());
-      // A format the storage node only reads (a DICOM file) goes into the
-      // bundle in its default write format.
-      vtkNew<vtkStringArray> writable;
-      vtkKSDLStorageNode::GetFileExtensionsFromFileTypes(storageNode->GetSupportedWriteFileTypes(), writable);
-      bool written = false;
-      for (vtkIdType i = 0; i < writable->GetNumberOfValues() && !written; ++i)
-      {
-        written = vtksys::SystemTools::LowerCase(writable->GetValue(i)) == vtksys::SystemTools::LowerCase(extension);
-      }
-      if (!written)
-      {
-        extension.clear();
-      }
-    }
-    if (base.empty())
-    {
-      base = storable->GetName() ? storable->GetName() : storable->GetID();
-    }
-    if (extension.empty())
-    {
-      const char* defaultExtension = storageNode->GetDefaultWriteFileExtension();
-      extension = (defaultExtension && *defaultExtension) ? std::string(".") + defaultExtension : std::string();
-    }
-    base = tarnel::SafeFileName(base, "data");
-    std::string candidate = base + extension;
-    for (int i = 1; usedNames.count(vtksys::SystemTools::LowerCase(candidate)); ++i)
-    {
-      candidate = base + "_" + std::to_string(i) + extension;
-    }
-    usedNames.insert(vtksys::SystemTools::LowerCase(candidate));
-
+    const std::string candidate = BundleFileName(storable, storageNode, state.FileName, usedNames);
     int wasModifying = storageNode->StartModify();
     storageNode->ResetFileNameList();
     storageNode->SetFileName((dataFolder + "/" + candidate).c_str());
     storageNode->EndModify(wasModifying);
     if (!storageNode->WriteData(storable))
     {
-      std::string name = storable->GetName() ? storable->GetName() : storable->GetID();
+      std::string name = NameOrID(storable);
       vtkErrorMacro("WriteToDataBundleDirectory failed: cannot write the data of " << name);
       if (userMessages)
       {
@@ -295,43 +409,9 @@ bool vtkKSDLScene::WriteToDataBundleDirectory(const char* directory, bool keepNe
       success = false;
       break;
     }
-    // The files the node names now, as they were written: checked again
-    // once every node is written.
-    const std::string name = storable->GetName() ? storable->GetName() : storable->GetID();
-    const std::string written = storageNode->GetFileName() ? storageNode->GetFileName() : "";
-    std::vector<std::string> named{ written };
-    for (int i = 0; i < storageNode->GetNumberOfFileNames(); ++i)
+    if (!NoteWrittenFiles(this, storable, storageNode, writtenFiles, userMessages))
     {
-      std::string file = storageNode->GetNthFileName(i) ? storageNode->GetNthFileName(i) : "";
-      if (!file.empty() && !vtksys::SystemTools::FileIsFullPath(file))
-      {
-        file = vtksys::SystemTools::GetFilenamePath(written) + "/" + file;
-      }
-      named.push_back(file);
-    }
-    for (std::size_t i = 0; i < named.size(); ++i)
-    {
-      WrittenFile file;
-      file.Path = vtksys::SystemTools::CollapseFullPath(named[i]);
-      file.NodeName = name;
-      const bool exists = !named[i].empty() && StateOfFile(file.Path, file);
-      if (exists)
-      {
-        writtenFiles.push_back(file);
-      }
-      else if (i == 0)
-      {
-        vtkErrorMacro("WriteToDataBundleDirectory failed: " << file.Path << " was not written");
-        if (userMessages)
-        {
-          userMessages->AddError("The data file " + file.Path + " of " + name + " is missing from the scene bundle.");
-        }
-        success = false;
-        break;
-      }
-    }
-    if (!success)
-    {
+      success = false;
       break;
     }
   }
@@ -357,45 +437,11 @@ bool vtkKSDLScene::WriteToDataBundleDirectory(const char* directory, bool keepNe
     success = this->Commit(sceneFile.c_str(), userMessages) != 0;
     this->LoadFromXMLString = wasLoadingFromString;
   }
-  // Every data file the scene names is still in the folder as its writer
-  // left it (another process may have removed or changed one meanwhile): a
-  // bundle made of it reads back whole.
-  for (std::size_t i = 0; success && i < writtenFiles.size(); ++i)
-  {
-    WrittenFile now;
-    const bool exists = StateOfFile(writtenFiles[i].Path, now);
-    if (!exists || now.Size != writtenFiles[i].Size || now.ModifiedNanoseconds != writtenFiles[i].ModifiedNanoseconds)
-    {
-      const std::string problem = exists ? " was changed after it was written" : " is missing";
-      vtkErrorMacro("WriteToDataBundleDirectory failed: " << writtenFiles[i].Path << problem);
-      if (userMessages)
-      {
-        userMessages->AddError("The data file " + writtenFiles[i].Path + " of " + writtenFiles[i].NodeName + problem +
-                               ": the scene bundle is not written.");
-      }
-      success = false;
-    }
-  }
+  success = success && WrittenFilesUnchanged(this, writtenFiles, userMessages);
 
   if (!success || !keepNewLocation)
   {
-    for (StorageState& state : states)
-    {
-      if (state.AddedFor)
-      {
-        state.AddedFor->SetAndObserveStorageNodeID(nullptr);
-        this->RemoveNode(state.StorageNode);
-        continue;
-      }
-      int wasModifying = state.StorageNode->StartModify();
-      state.StorageNode->SetFileName(state.FileName.empty() ? nullptr : state.FileName.c_str());
-      state.StorageNode->ResetFileNameList();
-      for (const std::string& name : state.FileNames)
-      {
-        state.StorageNode->AddFileName(name.c_str());
-      }
-      state.StorageNode->EndModify(wasModifying);
-    }
+    RestoreStorageStates(this, states);
     this->SetURL(previousURL.c_str());
     this->SetRootDirectory(previousRoot.c_str());
   }

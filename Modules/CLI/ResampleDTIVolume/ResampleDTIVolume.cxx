@@ -485,9 +485,8 @@ int ModuleEntryPoint(int argc, char* argv[])
       default:
         // Only single and double precision tensors are resampled: another
         // type is a failed run, not a success with nothing written.
-        std::cerr << "unknown component type: " << componentType
-                  << " (this tool resamples tensors of float or double components)" << std::endl;
-        return EXIT_FAILURE;
+        return tarnel_cli::ReportUnsupportedComponentType("unknown component type", componentType,
+          "single and double precision tensors");
     }
   }
   catch (itk::ExceptionObject& exception)

@@ -79,7 +79,6 @@ public:
       this->Modified();
     }
   }
-  int GetNumberOfThreads() const { return m_NumberOfThreads; }
 
 protected:
   DiffusionTensor3DInterpolateImageFunctionReimplementation() = default;

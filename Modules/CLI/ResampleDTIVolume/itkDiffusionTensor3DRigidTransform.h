@@ -61,7 +61,6 @@ public:
       this->Modified();
     }
   }
-  bool GetPrecisionChecking() const { return m_PrecisionChecking; }
 
 protected:
   DiffusionTensor3DRigidTransform() = default;

@@ -62,7 +62,6 @@ public:
     m_Region = field->GetLargestPossibleRegion();
     this->Modified();
   }
-  DeformationImageType* GetDeformationField() const { return m_DeformationField.GetPointer(); }
 
   itkGetConstMacro(NeighborhoodRadius, SizeType);
   itkSetMacro(NeighborhoodRadius, SizeType);

@@ -255,8 +255,14 @@ ModuleProcessInformation* ResolveProcessInformation(const std::string& addressTe
 
 int ReportUnsupportedComponentType(const std::string& message, itk::CommonEnums::IOComponent componentType)
 {
-  std::cerr << message << ": " << componentType
-            << " (this tool reads volumes of 8, 16, 32 and 64-bit integer, float and double voxels)" << std::endl;
+  return ReportUnsupportedComponentType(message, componentType,
+    "volumes of 8, 16, 32 and 64-bit integer, float and double voxels");
+}
+
+int ReportUnsupportedComponentType(const std::string& message, itk::CommonEnums::IOComponent componentType,
+  const std::string& toolReads)
+{
+  std::cerr << message << ": " << componentType << " (this tool reads " << toolReads << ")" << std::endl;
   return 1;
 }
 

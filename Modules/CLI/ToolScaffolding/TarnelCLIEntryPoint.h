@@ -78,6 +78,10 @@ std::vector<std::string> ToFileNames(const std::vector<std::string>& values);
 /// on standard error: the message, the toolkit's name of the type and the
 /// list of types the tool handles. Returns 1, the status of the failed run.
 int ReportUnsupportedComponentType(const std::string& message, itk::CommonEnums::IOComponent componentType);
+/// The same for a tool that reads other voxels than the scalar tools:
+/// \a toolReads names them ("single and double precision tensors").
+int ReportUnsupportedComponentType(const std::string& message, itk::CommonEnums::IOComponent componentType,
+  const std::string& toolReads);
 
 /// Whether DispatchScalarComponentType has a worker for the component type.
 bool HasScalarWorker(itk::CommonEnums::IOComponent componentType);

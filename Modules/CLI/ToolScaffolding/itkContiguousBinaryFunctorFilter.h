@@ -54,7 +54,6 @@ public:
     this->m_VoxelFunctor = functor;
     this->SetFunctor(functor);
   }
-  const TFunctor& GetVoxelFunctor() const { return this->m_VoxelFunctor; }
 
 protected:
   ContiguousBinaryFunctorFilter() { this->SetFunctor(this->m_VoxelFunctor); }

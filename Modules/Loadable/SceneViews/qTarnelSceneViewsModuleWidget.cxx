@@ -13,6 +13,7 @@
 #include <ctkFittedTextBrowser.h>
 
 #include <vtkKSDLScene.h>
+#include <vtkKSDLSceneViewNode.h>
 #include <vtkKSDLSequenceBrowserNode.h>
 
 #include <QDebug>
@@ -462,8 +463,12 @@ void qTarnelSceneViewsModuleWidget::restoreSceneView(const QString& ksdlId)
 //-----------------------------------------------------------------------------
 void qTarnelSceneViewsModuleWidget::onSceneViewDoubleClicked(int row, int /*column*/)
 {
-  vtkKSDLScene* scene = this->ksdlScene();
-  vtkKSDLNode* sceneView = scene ? scene->GetNthNodeByClass(row, "vtkKSDLSceneViewNode") : nullptr;
+  Q_D(qTarnelSceneViewsModuleWidget);
+  // The row's own scene view: rows follow the logic's order of the scene
+  // views (which moving one up or down changes), not the scene's order of
+  // their nodes.
+  vtkTarnelSceneViewsModuleLogic* logic = d->logic();
+  vtkKSDLNode* sceneView = this->ksdlScene() && logic ? logic->GetNthSceneViewNode(row) : nullptr;
   if (!sceneView || !sceneView->GetID())
   {
     return;

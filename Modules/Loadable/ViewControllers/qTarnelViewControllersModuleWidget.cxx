@@ -223,6 +223,7 @@ void qTarnelViewControllersModuleWidget::setKSDLScene(vtkKSDLScene* scene)
     SLOT(onNodeAddedEvent(vtkObject*, vtkObject*)), 0.0);
   this->qvtkReconnect(previousScene, scene, vtkKSDLScene::NodeRemovedEvent, this,
     SLOT(onNodeRemovedEvent(vtkObject*, vtkObject*)), 0.0);
+  this->qvtkReconnect(previousScene, scene, vtkKSDLScene::EndBatchProcessEvent, this, SLOT(onEndBatchProcess()));
   connect(layoutManager, SIGNAL(layoutChanged(int)), this, SLOT(onLayoutChanged(int)), Qt::UniqueConnection);
 }
 
@@ -307,6 +308,47 @@ void qTarnelViewControllersModuleWidget::onLayoutChanged(int layout)
       it->second->setVisible(true);
     }
   }
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelViewControllersModuleWidget::onEndBatchProcess()
+{
+  Q_D(qTarnelViewControllersModuleWidget);
+  // Views added or removed in a batch (a scene read, closed or imported) are
+  // not reported one by one: the panel catches up here, so that every view
+  // has its controller and the nodes of a closed scene are not kept alive.
+  vtkKSDLScene* scene = this->ksdlScene();
+  qTarnelApplication* app = qTarnelApplication::application();
+  qTarnelLayoutManager* layoutManager = app ? app->layoutManager() : nullptr;
+  if (!scene || scene->IsBatchProcessing() || !layoutManager)
+  {
+    return;
+  }
+  std::vector<vtkKSDLNode*> gone;
+  for (const auto& entry : d->Controllers)
+  {
+    if (!scene->IsNodePresent(entry.first))
+    {
+      gone.push_back(entry.first);
+    }
+  }
+  for (vtkKSDLNode* node : gone)
+  {
+    d->removeController(node);
+  }
+  for (const char* className : { "vtkKSDLSliceNode", "vtkKSDLViewNode", "vtkKSDLPlotViewNode" })
+  {
+    std::vector<vtkKSDLNode*> nodes;
+    scene->GetNodesByClass(className, nodes);
+    for (vtkKSDLNode* node : nodes)
+    {
+      if (d->Controllers.find(node) == d->Controllers.end())
+      {
+        d->createController(node, layoutManager);
+      }
+    }
+  }
+  this->onLayoutChanged(layoutManager->layout());
 }
 
 //-----------------------------------------------------------------------------

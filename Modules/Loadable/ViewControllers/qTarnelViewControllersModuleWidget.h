@@ -40,6 +40,7 @@ protected Q_SLOTS:
   void onNodeAddedEvent(vtkObject* caller, vtkObject* node);
   void onNodeRemovedEvent(vtkObject* caller, vtkObject* node);
   void onLayoutChanged(int layout);
+  void onEndBatchProcess();
   void onAdvancedViewNodeChanged(vtkKSDLNode* node);
 
 protected:

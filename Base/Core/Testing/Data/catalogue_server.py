@@ -26,7 +26,10 @@ test can change the catalogue while the server runs. It holds:
    "release": {...},                 # served at /find (application updates)
    "files": {"name.ext": {"content": "text",   # served at /files/<name>
                           "truncate": true}}}  # as an attachment; truncate:
-                                               # the connection closes half-way
+                                               # the connection closes half-way;
+                                               # {"base64": "..."}: these bytes;
+                                               # {"redirect": "/files/other"}:
+                                               # a 302 to that address
 
 Routes: GET /api/v1/app/<app>/extension (the records), GET
 /api/v1/item/<id>/files (one file record), GET /api/v1/file/<id>/download
@@ -36,6 +39,7 @@ the application's web channel objects), GET /files/<name> (a file to save,
 as a web page's download link gives). Each request line is appended to
 CONFIG + ".log".
 """
+import base64
 import hashlib
 import http.server
 import io
@@ -217,6 +221,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if len(parts) == 2 and parts[0] == "files" and parts[1] in config.get("files", {}):
             served = config["files"][parts[1]]
+            if "redirect" in served:
+                self.send_response(302)
+                self.send_header("Location", served["redirect"])
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
+            if "base64" in served:
+                self.send_data(base64.b64decode(served["base64"]))
+                return
             self.send_data(served.get("content", "").encode("utf-8"), attachment=parts[1],
                            truncate=served.get("truncate", False))
             return

@@ -63,7 +63,6 @@ public:
   /** Input 1; null when the filter has fewer than two inputs. */
   const InputImageType* GetReferenceImage();
   void SetReferenceImage(const InputImageType* reference);
-  void SetSourceImage(const InputImageType* source) { this->SetInput(source); }
 
 protected:
   OtsuHistogramMatchingImageFilter();

@@ -127,29 +127,42 @@ int ModuleEntryPoint(int argc, char* argv[])
     std::cerr << "GANTROResize: the scale factor must be a positive number, not " << scaleFactor << std::endl;
     return EXIT_FAILURE;
   }
-  return tarnel_cli::ProbeAndRun(argv[0], { inputVolume }, [&](const std::vector<itk::CommonEnums::IOComponent>&) {
-    try
+  // One guard, so that a file that cannot be read or written is reported
+  // with this tool's own prefix before the toolkit's report.
+  try
+  {
+    GANTRORegisterAlternateIO();
+    // The header is read first: a volume of several components or of a
+    // fourth dimension is refused before anything is read or written.
+    itk::CommonEnums::IOComponent componentType = itk::CommonEnums::IOComponent::UNKNOWNCOMPONENTTYPE;
+    const std::string refusal = tarnel_cli::ProbeInputVolume(inputVolume, componentType);
+    if (!refusal.empty())
     {
-      GANTRORegisterAlternateIO();
-      if (pixelType == "float")
-        return Resample<itk::Image<float, 3>>(inputVolume, outputVolume, factor);
-      if (pixelType == "short")
-        return Resample<itk::Image<short, 3>>(inputVolume, outputVolume, factor);
-      if (pixelType == "ushort")
-        return Resample<itk::Image<unsigned short, 3>>(inputVolume, outputVolume, factor);
-      if (pixelType == "int")
-        return Resample<itk::Image<int, 3>>(inputVolume, outputVolume, factor);
-      if (pixelType == "uint")
-        return Resample<itk::Image<unsigned int, 3>>(inputVolume, outputVolume, factor);
-      if (pixelType == "uchar")
-        return Resample<itk::Image<unsigned char, 3>>(inputVolume, outputVolume, factor);
-      return ResampleBinary(inputVolume, outputVolume, factor);
+      return tarnel_cli::ReportRefusedInput(argv[0], inputVolume, refusal);
     }
-    catch (itk::ExceptionObject& exception)
-    {
-      std::cerr << "GANTROResize " << exception << std::endl;
-      return EXIT_FAILURE;
-    }
-  });
+    if (pixelType == "float")
+      return Resample<itk::Image<float, 3>>(inputVolume, outputVolume, factor);
+    if (pixelType == "short")
+      return Resample<itk::Image<short, 3>>(inputVolume, outputVolume, factor);
+    if (pixelType == "ushort")
+      return Resample<itk::Image<unsigned short, 3>>(inputVolume, outputVolume, factor);
+    if (pixelType == "int")
+      return Resample<itk::Image<int, 3>>(inputVolume, outputVolume, factor);
+    if (pixelType == "uint")
+      return Resample<itk::Image<unsigned int, 3>>(inputVolume, outputVolume, factor);
+    if (pixelType == "uchar")
+      return Resample<itk::Image<unsigned char, 3>>(inputVolume, outputVolume, factor);
+    return ResampleBinary(inputVolume, outputVolume, factor);
+  }
+  catch (itk::ExceptionObject& exception)
+  {
+    std::cerr << "GANTROResize " << exception << std::endl;
+    return EXIT_FAILURE;
+  }
+  catch (std::exception& exception)
+  {
+    // No exception leaves the tool (an allocation that fails, for instance).
+    return tarnel_cli::ReportException(argv[0], exception);
+  }
 }
 #endif

@@ -1138,9 +1138,10 @@ private slots:
     QTest::newRow("empty transform file") << QStringList({ "-f", "@empty", "@smooth", "@bad" }) << "exception caught";
     QTest::newRow("scalar volume") << QStringList({ "@scalar", "@bad" }) << "component";
     QTest::newRow("two-dimensional volume") << QStringList({ "@flat", "@bad" }) << "flat";
-    QTest::newRow("16-bit tensors") << QStringList({ "@short", "@bad" })
-                                    << "unknown component type: itk::CommonEnums::IOComponent::SHORT (this tool "
-                                       "resamples tensors of float or double components)";
+    QTest::newRow("16-bit tensors") << QStringList({ "@short", "@bad" }) << "unknown component type";
+    // The message names what this tool reads, not the scalar tools' types.
+    QTest::newRow("16-bit tensors, what is read")
+      << QStringList({ "@short", "@bad" }) << "(this tool reads single and double precision tensors)";
     QTest::newRow("spacing of two values")
       << QStringList({ "-s", "1,,1", "@smooth", "@bad" }) << "Argument(s) having wrong size";
     QTest::newRow("direction of eight values")

@@ -5,9 +5,11 @@
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
 #include <vtkDataArray.h>
+#include <vtkFloatArray.h>
 #include <vtkIdList.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
@@ -102,6 +104,24 @@ int vtkFastMarchingGeodesicDistance::RequestData(vtkInformation*, vtkInformation
     return 0;
   }
   output->ShallowCopy(input);
+  // The shallow copy shares the input's arrays: a float array of the
+  // distances' name is copied first, so that the distances never overwrite
+  // (or resize) the input's array.
+  if (this->FieldDataName)
+  {
+    vtkPointData* pointData = output->GetPointData();
+    if (vtkFloatArray* shared = vtkFloatArray::SafeDownCast(pointData->GetAbstractArray(this->FieldDataName)))
+    {
+      vtkNew<vtkFloatArray> own;
+      own->DeepCopy(shared);
+      const bool active = pointData->GetScalars() == shared;
+      pointData->AddArray(own); // replaces the shared array of that name
+      if (active)
+      {
+        pointData->SetScalars(own);
+      }
+    }
+  }
   if (!this->SetupGeodesicMesh(input))
   {
     // A rejected input: the output is the input, without distances.

@@ -4,34 +4,164 @@
 #include "vtkTarnelMarkupsWidget_p.h"
 
 //----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::ClearDrawn()
+{
+  this->HideAll();
+  this->DrawnIndices.clear();
+  this->DrawnViewport.clear();
+  this->PropertiesText.clear();
+  Clear(this->Lines);
+  Clear(this->Fill);
+  Clear(this->Outline);
+  Clear(this->Markers);
+  if (this->LabelProps)
+  {
+    this->LabelProps->Mapper.SetLabels({}, {}, 72);
+  }
+  this->MarkerCenters.clear();
+  this->MarkerDirections.clear();
+  this->HandlesOffered = false;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::BuildDrawn3D()
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  // Surfaces and lines in world coordinates; sizes follow the camera.
+  vtkNew<vtkPolyData> surface;
+  vtkNew<vtkPoints> fillPoints;
+  surface->SetPoints(fillPoints);
+  vtkNew<vtkCellArray> fillPolys;
+  surface->SetPolys(fillPolys);
+  std::vector<Polyline> outlines;
+  this->External->BuildSurfaces(surface, outlines);
+  double lineColor[3];
+  this->LineColor(lineColor);
+  vtkSmartPointer<vtkUnsignedCharArray> fillColors = newColors();
+  const bool anyFill = fillPolys->GetNumberOfCells() > 0;
+  for (vtkIdType i = 0; anyFill && i < fillPoints->GetNumberOfPoints(); ++i)
+  {
+    insertColor(fillColors, lineColor, display->GetOpacity() * display->GetFillOpacity());
+  }
+  SetDrawn(this->Fill, fillPoints, nullptr, fillPolys, fillColors);
+
+  vtkNew<vtkPoints> outlinePoints;
+  vtkNew<vtkCellArray> outlineCells;
+  for (const Polyline& line : outlines)
+  {
+    appendPolyline(outlinePoints, outlineCells, line.Points, line.Closed);
+  }
+  vtkSmartPointer<vtkUnsignedCharArray> outlineColors = newColors();
+  for (vtkIdType i = 0; i < outlinePoints->GetNumberOfPoints(); ++i)
+  {
+    insertColor(outlineColors, lineColor, display->GetOpacity() * display->GetOutlineOpacity());
+  }
+  SetDrawn(this->Outline, outlinePoints, outlineCells, nullptr, outlineColors);
+
+  vtkNew<vtkPoints> linePoints;
+  vtkNew<vtkCellArray> lineCells;
+  for (const Polyline& line : this->LineWorld)
+  {
+    appendPolyline(linePoints, lineCells, line.Points, line.Closed);
+  }
+  vtkSmartPointer<vtkUnsignedCharArray> lineColors = newColors();
+  for (vtkIdType i = 0; i < linePoints->GetNumberOfPoints(); ++i)
+  {
+    insertColor(lineColors, lineColor, display->GetOpacity());
+  }
+  SetDrawn(this->Lines, linePoints, lineCells, nullptr, lineColors);
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::DrawGlyphs3D()
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  // 3D glyph points with their colours.
+  const bool glyph3D = display->GlyphTypeIs3D();
+  if (glyph3D && !this->PointWorld.empty())
+  {
+    vtkNew<vtkPoints> points;
+    vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
+    points->SetNumberOfPoints(static_cast<vtkIdType>(this->PointWorld.size()));
+    colors->SetNumberOfTuples(static_cast<vtkIdType>(this->PointWorld.size()));
+    const double opacity = display->GetOpacity();
+    for (size_t i = 0; i < this->PointWorld.size(); ++i)
+    {
+      points->SetPoint(static_cast<vtkIdType>(i), this->PointWorld[i].GetData());
+      double rgb[3];
+      this->PointColor(this->PointIndices[i], rgb);
+      const unsigned char c[4] = { toByte(rgb[0]), toByte(rgb[1]), toByte(rgb[2]), toByte(opacity) };
+      colors->SetTypedTuple(static_cast<vtkIdType>(i), c);
+    }
+    vtkNew<vtkCellArray> vertices;
+    vertices->AllocateExact(static_cast<vtkIdType>(this->PointWorld.size()), 1);
+    for (vtkIdType i = 0; i < static_cast<vtkIdType>(this->PointWorld.size()); ++i)
+    {
+      vertices->InsertNextCell(1, &i);
+    }
+    Glyphs3D& glyphs = this->MakeGlyphs3D();
+    glyphs.Points->Initialize();
+    glyphs.Points->SetPoints(points);
+    glyphs.Points->SetVerts(vertices);
+    glyphs.Points->GetPointData()->SetScalars(colors);
+    glyphs.Actor->VisibilityOn();
+  }
+  else if (this->Glyphs)
+  {
+    // Nothing is kept for glyphs not drawn.
+    this->Glyphs->Points->Initialize();
+    this->Glyphs->Actor->VisibilityOff();
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::ShowDrawn3D()
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  if (display->GetFillVisibility() && CellCount(this->Fill) > 0)
+  {
+    this->MakeFill3D().Actor->VisibilityOn();
+  }
+  else
+  {
+    this->Hide(SlotFill3D);
+  }
+  if (display->GetOutlineVisibility() && CellCount(this->Outline) > 0)
+  {
+    this->MakeOutline3D().Actor->VisibilityOn();
+  }
+  else
+  {
+    this->Hide(SlotOutline3D);
+  }
+  if (CellCount(this->Lines) > 0)
+  {
+    this->MakeLines3D().Actor->VisibilityOn();
+  }
+  else
+  {
+    this->Hide(SlotLines3D);
+  }
+  for (Slot slot : { SlotFill2D, SlotOutline2D, SlotLines2D, SlotCrossings2D, SlotMarkers2D })
+  {
+    this->Hide(slot);
+  }
+}
+
+//----------------------------------------------------------------------------
 void vtkTarnelMarkupsWidget::UpdateFromKSDL()
 {
   vtkInternal* d = this->Internal;
   d->LineViewportValid = false;
   d->CameraMTime = 0;
   vtkKSDLMarkupsNode* node = d->MarkupsNode;
-  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
   d->Visible = this->IsVisibleInView();
   d->PointWorld.clear();
   d->PointIndices.clear();
   d->LineWorld.clear();
   if (!d->Visible)
   {
-    d->HideAll();
-    d->DrawnIndices.clear();
-    d->DrawnViewport.clear();
-    d->PropertiesText.clear();
-    vtkInternal::Clear(d->Lines);
-    vtkInternal::Clear(d->Fill);
-    vtkInternal::Clear(d->Outline);
-    vtkInternal::Clear(d->Markers);
-    if (d->LabelProps)
-    {
-      d->LabelProps->Mapper.SetLabels({}, {}, 72);
-    }
-    d->MarkerCenters.clear();
-    d->MarkerDirections.clear();
-    d->HandlesOffered = false;
+    d->ClearDrawn();
     this->UpdateHandles();
     this->UpdateAdditionalProps();
     return;
@@ -58,115 +188,9 @@ void vtkTarnelMarkupsWidget::UpdateFromKSDL()
   }
   else
   {
-    // Surfaces and lines in world coordinates; sizes follow the camera.
-    vtkNew<vtkPolyData> surface;
-    vtkNew<vtkPoints> fillPoints;
-    surface->SetPoints(fillPoints);
-    vtkNew<vtkCellArray> fillPolys;
-    surface->SetPolys(fillPolys);
-    std::vector<Polyline> outlines;
-    this->BuildSurfaces(surface, outlines);
-    double lineColor[3];
-    d->LineColor(lineColor);
-    vtkSmartPointer<vtkUnsignedCharArray> fillColors = newColors();
-    const bool anyFill = fillPolys->GetNumberOfCells() > 0;
-    for (vtkIdType i = 0; anyFill && i < fillPoints->GetNumberOfPoints(); ++i)
-    {
-      insertColor(fillColors, lineColor, display->GetOpacity() * display->GetFillOpacity());
-    }
-    vtkInternal::SetDrawn(d->Fill, fillPoints, nullptr, fillPolys, fillColors);
-
-    vtkNew<vtkPoints> outlinePoints;
-    vtkNew<vtkCellArray> outlineCells;
-    for (const Polyline& line : outlines)
-    {
-      appendPolyline(outlinePoints, outlineCells, line.Points, line.Closed);
-    }
-    vtkSmartPointer<vtkUnsignedCharArray> outlineColors = newColors();
-    for (vtkIdType i = 0; i < outlinePoints->GetNumberOfPoints(); ++i)
-    {
-      insertColor(outlineColors, lineColor, display->GetOpacity() * display->GetOutlineOpacity());
-    }
-    vtkInternal::SetDrawn(d->Outline, outlinePoints, outlineCells, nullptr, outlineColors);
-
-    vtkNew<vtkPoints> linePoints;
-    vtkNew<vtkCellArray> lineCells;
-    for (const Polyline& line : d->LineWorld)
-    {
-      appendPolyline(linePoints, lineCells, line.Points, line.Closed);
-    }
-    vtkSmartPointer<vtkUnsignedCharArray> lineColors = newColors();
-    for (vtkIdType i = 0; i < linePoints->GetNumberOfPoints(); ++i)
-    {
-      insertColor(lineColors, lineColor, display->GetOpacity());
-    }
-    vtkInternal::SetDrawn(d->Lines, linePoints, lineCells, nullptr, lineColors);
-
-    // 3D glyph points with their colours.
-    const bool glyph3D = display->GlyphTypeIs3D();
-    if (glyph3D && !d->PointWorld.empty())
-    {
-      vtkNew<vtkPoints> points;
-      vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
-      points->SetNumberOfPoints(static_cast<vtkIdType>(d->PointWorld.size()));
-      colors->SetNumberOfTuples(static_cast<vtkIdType>(d->PointWorld.size()));
-      const double opacity = display->GetOpacity();
-      for (size_t i = 0; i < d->PointWorld.size(); ++i)
-      {
-        points->SetPoint(static_cast<vtkIdType>(i), d->PointWorld[i].GetData());
-        double rgb[3];
-        d->PointColor(d->PointIndices[i], rgb);
-        const unsigned char c[4] = { toByte(rgb[0]), toByte(rgb[1]), toByte(rgb[2]), toByte(opacity) };
-        colors->SetTypedTuple(static_cast<vtkIdType>(i), c);
-      }
-      vtkNew<vtkCellArray> vertices;
-      vertices->AllocateExact(static_cast<vtkIdType>(d->PointWorld.size()), 1);
-      for (vtkIdType i = 0; i < static_cast<vtkIdType>(d->PointWorld.size()); ++i)
-      {
-        vertices->InsertNextCell(1, &i);
-      }
-      vtkInternal::Glyphs3D& glyphs = d->MakeGlyphs3D();
-      glyphs.Points->Initialize();
-      glyphs.Points->SetPoints(points);
-      glyphs.Points->SetVerts(vertices);
-      glyphs.Points->GetPointData()->SetScalars(colors);
-      glyphs.Actor->VisibilityOn();
-    }
-    else if (d->Glyphs)
-    {
-      // Nothing is kept for glyphs not drawn.
-      d->Glyphs->Points->Initialize();
-      d->Glyphs->Actor->VisibilityOff();
-    }
-    if (display->GetFillVisibility() && vtkInternal::CellCount(d->Fill) > 0)
-    {
-      d->MakeFill3D().Actor->VisibilityOn();
-    }
-    else
-    {
-      d->Hide(vtkInternal::SlotFill3D);
-    }
-    if (display->GetOutlineVisibility() && vtkInternal::CellCount(d->Outline) > 0)
-    {
-      d->MakeOutline3D().Actor->VisibilityOn();
-    }
-    else
-    {
-      d->Hide(vtkInternal::SlotOutline3D);
-    }
-    if (vtkInternal::CellCount(d->Lines) > 0)
-    {
-      d->MakeLines3D().Actor->VisibilityOn();
-    }
-    else
-    {
-      d->Hide(vtkInternal::SlotLines3D);
-    }
-    for (vtkInternal::Slot slot : { vtkInternal::SlotFill2D, vtkInternal::SlotOutline2D, vtkInternal::SlotLines2D,
-           vtkInternal::SlotCrossings2D, vtkInternal::SlotMarkers2D })
-    {
-      d->Hide(slot);
-    }
+    d->BuildDrawn3D();
+    d->DrawGlyphs3D();
+    d->ShowDrawn3D();
     this->UpdateViewDependent();
   }
 }
@@ -194,6 +218,147 @@ void vtkTarnelMarkupsWidget::UpdateViewDependent()
 }
 
 //----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::SizeGlyphs3D(double diameter, double glyphPixels)
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  if (this->Glyphs)
+  {
+    Glyphs3D& glyphs = *this->Glyphs;
+    const bool many = this->PointWorld.size() > InstancedGlyphLimit;
+    const bool diamond = display->GetGlyphType() == vtkKSDLMarkupsDisplayNode::Diamond3D;
+    if (!many && diamond)
+    {
+      glyphs.SetShape(SharedDiamond());
+    }
+    else if (!many && glyphPixels > MaximumPointGlyphPixels)
+    {
+      glyphs.SetShape(SharedSphere());
+    }
+    else
+    {
+      glyphs.SetShape(nullptr);
+    }
+    if (glyphs.ShapeMapper)
+    {
+      glyphs.ShapeMapper->SetScaleFactor(diameter);
+    }
+    glyphs.Actor->GetProperty()->SetPointSize(static_cast<float>(std::max(1.0, glyphPixels)));
+  }
+}
+
+//----------------------------------------------------------------------------
+double vtkTarnelMarkupsWidget::vtkInternal::SizeLines3D(double glyphPixels, double worldPerPixel)
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  // Line width in pixels: a fraction of the glyph, or the absolute diameter.
+  double lineWidth = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
+                       ? display->GetLineDiameter() / std::max(1e-12, worldPerPixel)
+                       : display->GetLineThickness() * glyphPixels;
+  lineWidth = std::max(1.0, std::min(200.0, lineWidth));
+  if (this->Lines3D)
+  {
+    this->Lines3D->Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
+  }
+  if (this->Outline3D)
+  {
+    this->Outline3D->Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, lineWidth * 0.5)));
+  }
+  return lineWidth;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::DrawDirectionMarkers3D(double diameter, double lineWidth,
+  double worldPerPixel)
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  // Direction markers along the lines, sized by the line's thickness in
+  // millimetres.
+  Clear(this->Markers);
+  this->MarkerCenters.clear();
+  this->MarkerDirections.clear();
+  if (this->External->ShowsDirectionMarkers())
+  {
+    const double thickness = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
+                               ? display->GetLineDiameter()
+                               : display->GetLineThickness() * diameter;
+    // Never thinner than the line drawn (lines are at least a pixel wide),
+    // never too small to be seen.
+    const double height =
+      std::max(display->GetLineDirectionMarkerScale() * std::max(thickness, lineWidth * worldPerPixel),
+        MinimumDirectionMarkerPixels * worldPerPixel);
+    this->External->BuildDirectionMarkers(this->LineWorld, height, false);
+  }
+  if (CellCount(this->Markers) > 0)
+  {
+    this->Make(this->Markers3D, SlotMarkers3D, this->Markers).Actor->VisibilityOn();
+  }
+  else
+  {
+    this->Hide(SlotMarkers3D);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::DrawOccluded3D(bool glyph3D, double glyphPixels, double lineWidth)
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  // Occluded visibility: the points (of 3D glyphs; the others are drawn over
+  // the view anyway) and the lines again over the view, at the occluded
+  // opacity.
+  const bool occluded = display->GetOccludedVisibility() && display->GetOccludedOpacity() > 0.0;
+  const double occludedAlpha = display->GetOpacity() * display->GetOccludedOpacity();
+  if (occluded && glyph3D && !this->DrawnViewport.empty())
+  {
+    vtkNew<vtkPoints> hiddenPoints;
+    vtkSmartPointer<vtkUnsignedCharArray> hiddenColors = newColors();
+    for (size_t i = 0; i < this->DrawnViewport.size(); ++i)
+    {
+      hiddenPoints->InsertNextPoint(this->DrawnViewport[i][0], this->DrawnViewport[i][1], 0.0);
+      double rgb[3];
+      this->PointColor(this->DrawnIndices[i], rgb);
+      insertColor(hiddenColors, rgb, occludedAlpha);
+    }
+    GlyphPipeline2D& hidden = this->MakeGlyphs2D(this->OccludedGlyphs, SlotOccludedGlyphs);
+    hidden.Input->Initialize();
+    hidden.Input->SetPoints(hiddenPoints);
+    hidden.Input->GetPointData()->SetScalars(hiddenColors);
+    hidden.Glypher->SetScaleFactor(glyphPixels);
+    hidden.Actor->VisibilityOn();
+  }
+  else if (this->OccludedGlyphs)
+  {
+    this->OccludedGlyphs->Input->Initialize();
+    this->OccludedGlyphs->Actor->VisibilityOff();
+  }
+  vtkPoints* linePoints = this->Lines ? this->Lines->GetPoints() : nullptr;
+  vtkCellArray* lineCells = this->Lines ? this->Lines->GetLines() : nullptr;
+  if (occluded && linePoints && lineCells && lineCells->GetNumberOfCells() > 0)
+  {
+    vtkNew<vtkPoints> hiddenLinePoints;
+    vtkNew<vtkCellArray> hiddenLines;
+    vtkSmartPointer<vtkUnsignedCharArray> hiddenLineColors = newColors();
+    double lineColor[3];
+    this->LineColor(lineColor);
+    for (vtkIdType i = 0; i < linePoints->GetNumberOfPoints(); ++i)
+    {
+      const vtkVector2d v = this->ToViewport(linePoints->GetPoint(i));
+      hiddenLinePoints->InsertNextPoint(v[0], v[1], 0.0);
+      insertColor(hiddenLineColors, lineColor, occludedAlpha);
+    }
+    hiddenLines->DeepCopy(lineCells);
+    SetDrawn(this->OccludedLines, hiddenLinePoints, hiddenLines, nullptr, hiddenLineColors);
+    LinePipeline2D& hidden = this->Make(this->OccludedLines2D, SlotOccludedLines2D, this->OccludedLines);
+    hidden.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
+    hidden.Actor->VisibilityOn();
+  }
+  else
+  {
+    Clear(this->OccludedLines);
+    this->Hide(SlotOccludedLines2D);
+  }
+}
+
+//----------------------------------------------------------------------------
 void vtkTarnelMarkupsWidget::UpdateView3D()
 {
   vtkInternal* d = this->Internal;
@@ -210,69 +375,10 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
   const double diameter = this->GetGlyphDiameterWorld(hasFrame ? center : nullptr);
   const double worldPerPixel = this->GetWorldPerPixel(hasFrame ? center : nullptr);
   const double glyphPixels = diameter / std::max(1e-12, worldPerPixel);
-  if (d->Glyphs)
-  {
-    vtkInternal::Glyphs3D& glyphs = *d->Glyphs;
-    const bool many = d->PointWorld.size() > InstancedGlyphLimit;
-    const bool diamond = display->GetGlyphType() == vtkKSDLMarkupsDisplayNode::Diamond3D;
-    if (!many && diamond)
-    {
-      glyphs.SetShape(vtkInternal::SharedDiamond());
-    }
-    else if (!many && glyphPixels > MaximumPointGlyphPixels)
-    {
-      glyphs.SetShape(vtkInternal::SharedSphere());
-    }
-    else
-    {
-      glyphs.SetShape(nullptr);
-    }
-    if (glyphs.ShapeMapper)
-    {
-      glyphs.ShapeMapper->SetScaleFactor(diameter);
-    }
-    glyphs.Actor->GetProperty()->SetPointSize(static_cast<float>(std::max(1.0, glyphPixels)));
-  }
+  d->SizeGlyphs3D(diameter, glyphPixels);
 
-  // Line width in pixels: a fraction of the glyph, or the absolute diameter.
-  double lineWidth = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
-                       ? display->GetLineDiameter() / std::max(1e-12, worldPerPixel)
-                       : display->GetLineThickness() * glyphPixels;
-  lineWidth = std::max(1.0, std::min(200.0, lineWidth));
-  if (d->Lines3D)
-  {
-    d->Lines3D->Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
-  }
-  if (d->Outline3D)
-  {
-    d->Outline3D->Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, lineWidth * 0.5)));
-  }
-
-  // Direction markers along the lines, sized by the line's thickness in
-  // millimetres.
-  vtkInternal::Clear(d->Markers);
-  d->MarkerCenters.clear();
-  d->MarkerDirections.clear();
-  if (this->ShowsDirectionMarkers())
-  {
-    const double thickness = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
-                               ? display->GetLineDiameter()
-                               : display->GetLineThickness() * diameter;
-    // Never thinner than the line drawn (lines are at least a pixel wide),
-    // never too small to be seen.
-    const double height =
-      std::max(display->GetLineDirectionMarkerScale() * std::max(thickness, lineWidth * worldPerPixel),
-        MinimumDirectionMarkerPixels * worldPerPixel);
-    this->BuildDirectionMarkers(d->LineWorld, height, false);
-  }
-  if (vtkInternal::CellCount(d->Markers) > 0)
-  {
-    d->Make(d->Markers3D, vtkInternal::SlotMarkers3D, d->Markers).Actor->VisibilityOn();
-  }
-  else
-  {
-    d->Hide(vtkInternal::SlotMarkers3D);
-  }
+  const double lineWidth = d->SizeLines3D(glyphPixels, worldPerPixel);
+  d->DrawDirectionMarkers3D(diameter, lineWidth, worldPerPixel);
 
   // Drawn points in viewport coordinates (picking, 2D glyphs, labels).
   d->DrawnIndices = d->PointIndices;
@@ -296,60 +402,7 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
     d->Hide(vtkInternal::SlotOutlinedGlyphs);
   }
 
-  // Occluded visibility: the points (of 3D glyphs; the others are drawn over
-  // the view anyway) and the lines again over the view, at the occluded
-  // opacity.
-  const bool occluded = display->GetOccludedVisibility() && display->GetOccludedOpacity() > 0.0;
-  const double occludedAlpha = display->GetOpacity() * display->GetOccludedOpacity();
-  if (occluded && glyph3D && !d->DrawnViewport.empty())
-  {
-    vtkNew<vtkPoints> hiddenPoints;
-    vtkSmartPointer<vtkUnsignedCharArray> hiddenColors = newColors();
-    for (size_t i = 0; i < d->DrawnViewport.size(); ++i)
-    {
-      hiddenPoints->InsertNextPoint(d->DrawnViewport[i][0], d->DrawnViewport[i][1], 0.0);
-      double rgb[3];
-      d->PointColor(d->DrawnIndices[i], rgb);
-      insertColor(hiddenColors, rgb, occludedAlpha);
-    }
-    GlyphPipeline2D& hidden = d->MakeGlyphs2D(d->OccludedGlyphs, vtkInternal::SlotOccludedGlyphs);
-    hidden.Input->Initialize();
-    hidden.Input->SetPoints(hiddenPoints);
-    hidden.Input->GetPointData()->SetScalars(hiddenColors);
-    hidden.Glypher->SetScaleFactor(glyphPixels);
-    hidden.Actor->VisibilityOn();
-  }
-  else if (d->OccludedGlyphs)
-  {
-    d->OccludedGlyphs->Input->Initialize();
-    d->OccludedGlyphs->Actor->VisibilityOff();
-  }
-  vtkPoints* linePoints = d->Lines ? d->Lines->GetPoints() : nullptr;
-  vtkCellArray* lineCells = d->Lines ? d->Lines->GetLines() : nullptr;
-  if (occluded && linePoints && lineCells && lineCells->GetNumberOfCells() > 0)
-  {
-    vtkNew<vtkPoints> hiddenLinePoints;
-    vtkNew<vtkCellArray> hiddenLines;
-    vtkSmartPointer<vtkUnsignedCharArray> hiddenLineColors = newColors();
-    double lineColor[3];
-    d->LineColor(lineColor);
-    for (vtkIdType i = 0; i < linePoints->GetNumberOfPoints(); ++i)
-    {
-      const vtkVector2d v = d->ToViewport(linePoints->GetPoint(i));
-      hiddenLinePoints->InsertNextPoint(v[0], v[1], 0.0);
-      insertColor(hiddenLineColors, lineColor, occludedAlpha);
-    }
-    hiddenLines->DeepCopy(lineCells);
-    vtkInternal::SetDrawn(d->OccludedLines, hiddenLinePoints, hiddenLines, nullptr, hiddenLineColors);
-    LinePipeline2D& hidden = d->Make(d->OccludedLines2D, vtkInternal::SlotOccludedLines2D, d->OccludedLines);
-    hidden.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
-    hidden.Actor->VisibilityOn();
-  }
-  else
-  {
-    vtkInternal::Clear(d->OccludedLines);
-    d->Hide(vtkInternal::SlotOccludedLines2D);
-  }
+  d->DrawOccluded3D(glyph3D, glyphPixels, lineWidth);
   d->HandlesOffered = true;
   this->UpdateHandles();
   this->UpdateLabels(glyphPixels);
@@ -536,65 +589,52 @@ void vtkTarnelMarkupsWidget::UpdateHandles()
 }
 
 //----------------------------------------------------------------------------
-void vtkTarnelMarkupsWidget::UpdateView2D()
+bool vtkTarnelMarkupsWidget::vtkInternal::DrawControlPoints2D(double glyphPixels)
 {
-  vtkInternal* d = this->Internal;
-  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
-  for (vtkInternal::Slot slot :
-    { vtkInternal::SlotGlyphs3D, vtkInternal::SlotLines3D, vtkInternal::SlotFill3D, vtkInternal::SlotOutline3D,
-      vtkInternal::SlotOccludedGlyphs, vtkInternal::SlotOccludedLines2D, vtkInternal::SlotMarkers3D })
-  {
-    d->Hide(slot);
-  }
-
-  const double glyphPixels = std::max(MinimumGlyphPixels, this->GetGlyphDiameterWorld() / d->SlicePixelSize);
-  const double tolerance = d->SliceTolerance;
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  const double tolerance = this->SliceTolerance;
   const bool projection = display->GetSliceProjection();
   const bool outlinedBehind = display->GetSliceProjectionOutlinedBehindSlicePlane();
-
-  // Control points in the slice, and with projection the others.
-  d->DrawnIndices.clear();
-  d->DrawnViewport.clear();
+  this->DrawnIndices.clear();
+  this->DrawnViewport.clear();
   std::vector<bool> outlined;
   std::vector<double> opacity;
   bool pointInSlice = false;
-  for (size_t i = 0; i < d->PointWorld.size(); ++i)
+  for (size_t i = 0; i < this->PointWorld.size(); ++i)
   {
-    const vtkVector3d xy = d->WorldToXY(d->PointWorld[i].GetData());
+    const vtkVector3d xy = this->WorldToXY(this->PointWorld[i].GetData());
     const bool inSlice = std::fabs(xy[2]) <= tolerance;
     pointInSlice = pointInSlice || inSlice;
     if (!inSlice && !projection)
     {
       continue;
     }
-    d->DrawnIndices.push_back(d->PointIndices[i]);
-    d->DrawnViewport.emplace_back(xy[0], xy[1]);
+    this->DrawnIndices.push_back(this->PointIndices[i]);
+    this->DrawnViewport.emplace_back(xy[0], xy[1]);
     outlined.push_back(!inSlice && outlinedBehind && xy[2] < 0.0);
     opacity.push_back(inSlice ? 1.0 : display->GetSliceProjectionOpacity());
   }
-  d->DrawnRadius = std::max(PickTolerance, 0.5 * glyphPixels);
-  this->FillGlyphs2D(d->DrawnViewport, outlined, opacity, glyphPixels);
+  this->DrawnRadius = std::max(PickTolerance, 0.5 * glyphPixels);
+  this->External->FillGlyphs2D(this->DrawnViewport, outlined, opacity, glyphPixels);
+  return pointInSlice;
+}
 
-  // Lines projected onto the slice, fading with their distance from it.
-  double lineColor[3];
-  d->LineColor(lineColor);
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::ProjectLines2D(const double lineColor[3], ProjectedLines2D& projected)
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
   vtkNew<vtkPoints> linePoints;
   vtkNew<vtkCellArray> lineCells;
   vtkSmartPointer<vtkUnsignedCharArray> lineColors = newColors();
-  const double fadeStart = std::max(display->GetLineColorFadingStart(), tolerance);
+  const double fadeStart = std::max(display->GetLineColorFadingStart(), this->SliceTolerance);
   const double fadeEnd = std::max(display->GetLineColorFadingEnd(), fadeStart);
   const bool markCrossings = display->GetLineSliceIntersectionPointVisibility();
-  // The runs drawn (XY) and their fading, where direction markers go.
-  std::vector<std::vector<vtkVector3d>> drawnRuns;
-  std::vector<std::vector<double>> drawnRunAlpha;
-  vtkNew<vtkPoints> crossings;
-  vtkSmartPointer<vtkUnsignedCharArray> crossingColors = newColors();
-  for (const Polyline& line : d->LineWorld)
+  for (const Polyline& line : this->LineWorld)
   {
     std::vector<vtkVector3d> vertices;
     for (const vtkVector3d& p : line.Points)
     {
-      vertices.push_back(d->WorldToXY(p.GetData()));
+      vertices.push_back(this->WorldToXY(p.GetData()));
     }
     // Each segment that goes from one side of the slice to the other (or
     // ends on it coming from one side) crosses it once.
@@ -608,8 +648,8 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
         continue;
       }
       const double t = a[2] / (a[2] - b[2]);
-      crossings->InsertNextPoint(a[0] + t * (b[0] - a[0]) + 0.5, a[1] + t * (b[1] - a[1]) + 0.5, 0.0);
-      insertColor(crossingColors, lineColor, display->GetOpacity());
+      projected.Crossings->InsertNextPoint(a[0] + t * (b[0] - a[0]) + 0.5, a[1] + t * (b[1] - a[1]) + 0.5, 0.0);
+      insertColor(projected.CrossingColors, lineColor, display->GetOpacity());
     }
     // Runs of vertices that are not completely faded are drawn.
     const size_t count = vertices.size();
@@ -619,8 +659,8 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
     auto flush = [&]() {
       if (run.size() >= 2)
       {
-        drawnRuns.push_back(run);
-        drawnRunAlpha.push_back(runAlpha);
+        projected.Runs.push_back(run);
+        projected.RunAlpha.push_back(runAlpha);
         const vtkIdType first = linePoints->GetNumberOfPoints();
         lineCells->InsertNextCell(static_cast<vtkIdType>(run.size()));
         for (size_t k = 0; k < run.size(); ++k)
@@ -651,29 +691,40 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
     }
     flush();
   }
-  vtkInternal::SetDrawn(d->Lines, linePoints, lineCells, nullptr, lineColors);
+  SetDrawn(this->Lines, linePoints, lineCells, nullptr, lineColors);
+}
+
+//----------------------------------------------------------------------------
+double vtkTarnelMarkupsWidget::vtkInternal::ShowLines2D(double glyphPixels)
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
   double lineWidth = display->GetCurveLineSizeMode() == vtkKSDLMarkupsDisplayNode::UseLineDiameter
-                       ? display->GetLineDiameter() / d->SlicePixelSize
+                       ? display->GetLineDiameter() / this->SlicePixelSize
                        : display->GetLineThickness() * glyphPixels;
   lineWidth = std::max(1.0, std::min(50.0, lineWidth));
-  d->LineWidth2D = lineWidth;
-  if (vtkInternal::CellCount(d->Lines) > 0)
+  this->LineWidth2D = lineWidth;
+  if (CellCount(this->Lines) > 0)
   {
-    LinePipeline2D& lines = d->Make(d->Lines2D, vtkInternal::SlotLines2D, d->Lines);
+    LinePipeline2D& lines = this->Make(this->Lines2D, SlotLines2D, this->Lines);
     lines.Actor->GetProperty()->SetLineWidth(static_cast<float>(lineWidth));
     lines.Actor->VisibilityOn();
   }
   else
   {
-    d->Hide(vtkInternal::SlotLines2D);
+    this->Hide(SlotLines2D);
   }
+  return lineWidth;
+}
 
-  // Direction markers along the drawn runs, in pixels: the marker scale
-  // times the drawn line width, fading with the line.
-  vtkInternal::Clear(d->Markers);
-  d->MarkerCenters.clear();
-  d->MarkerDirections.clear();
-  if (this->ShowsDirectionMarkers())
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::DrawDirectionMarkers2D(const ProjectedLines2D& projected, double lineWidth,
+  const double lineColor[3])
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
+  Clear(this->Markers);
+  this->MarkerCenters.clear();
+  this->MarkerDirections.clear();
+  if (this->External->ShowsDirectionMarkers())
   {
     const double height = std::max(MinimumDirectionMarkerPixels, display->GetLineDirectionMarkerScale() * lineWidth);
     const double spacing = std::max(1.0, display->GetLineDirectionMarkerSpacingScale()) * height;
@@ -681,14 +732,14 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
     vtkNew<vtkPoints> markerPoints;
     vtkNew<vtkCellArray> markerPolys;
     vtkSmartPointer<vtkUnsignedCharArray> markerColors = newColors();
-    for (size_t r = 0; r < drawnRuns.size(); ++r)
+    for (size_t r = 0; r < projected.Runs.size(); ++r)
     {
       std::vector<vtkVector3d> flat;
-      for (const vtkVector3d& v : drawnRuns[r])
+      for (const vtkVector3d& v : projected.Runs[r])
       {
         flat.emplace_back(v[0], v[1], 0.0);
       }
-      const std::vector<double>& alpha = drawnRunAlpha[r];
+      const std::vector<double>& alpha = projected.RunAlpha[r];
       placeDirectionMarkers(flat, false, spacing,
         [&](const vtkVector3d& center, const vtkVector3d& direction, size_t k, double t) {
           const double a = alpha[k] * (1.0 - t) + alpha[k + 1] * t;
@@ -697,43 +748,53 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
             return;
           }
           const vtkVector3d pointing = forward ? direction : direction * -1.0;
-          d->MarkerCenters.push_back(center);
-          d->MarkerDirections.push_back(pointing);
+          this->MarkerCenters.push_back(center);
+          this->MarkerDirections.push_back(pointing);
           const vtkVector3d shifted(center[0] + 0.5, center[1] + 0.5, 0.0);
           appendArrowHead(markerPoints, markerPolys, markerColors, shifted, pointing, height, true, lineColor,
             display->GetOpacity() * a);
         });
     }
-    vtkInternal::SetDrawn(d->Markers, markerPoints, nullptr, markerPolys, markerColors);
+    SetDrawn(this->Markers, markerPoints, nullptr, markerPolys, markerColors);
   }
-  if (vtkInternal::CellCount(d->Markers) > 0)
+  if (CellCount(this->Markers) > 0)
   {
-    d->Make(d->Markers2D, vtkInternal::SlotMarkers2D, d->Markers).Actor->VisibilityOn();
+    this->Make(this->Markers2D, SlotMarkers2D, this->Markers).Actor->VisibilityOn();
   }
   else
   {
-    d->Hide(vtkInternal::SlotMarkers2D);
+    this->Hide(SlotMarkers2D);
   }
-  if (crossings->GetNumberOfPoints() > 0)
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::DrawCrossings2D(const ProjectedLines2D& projected, double glyphPixels,
+  double lineWidth)
+{
+  if (projected.Crossings->GetNumberOfPoints() > 0)
   {
-    GlyphPipeline2D& marks = d->MakeGlyphs2D(d->Crossings2D, vtkInternal::SlotCrossings2D);
+    GlyphPipeline2D& marks = this->MakeGlyphs2D(this->Crossings2D, SlotCrossings2D);
     marks.Input->Initialize();
-    marks.Input->SetPoints(crossings);
-    marks.Input->GetPointData()->SetScalars(crossingColors);
+    marks.Input->SetPoints(projected.Crossings);
+    marks.Input->GetPointData()->SetScalars(projected.CrossingColors);
     // Half a control point's glyph, never thinner than the line.
     marks.Glypher->SetScaleFactor(std::max(0.5 * glyphPixels, lineWidth + 2.0));
     marks.Actor->VisibilityOn();
   }
-  else if (d->Crossings2D)
+  else if (this->Crossings2D)
   {
-    d->Crossings2D->Input->Initialize();
-    d->Crossings2D->Actor->VisibilityOff();
+    this->Crossings2D->Input->Initialize();
+    this->Crossings2D->Actor->VisibilityOff();
   }
+}
 
-  // Where the markup's surfaces cut the slice.
+//----------------------------------------------------------------------------
+bool vtkTarnelMarkupsWidget::vtkInternal::DrawSliceCut2D(double lineWidth, const double lineColor[3])
+{
+  vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
   std::vector<Polyline> cut;
   bool filled = false;
-  this->BuildSliceCut(d->SliceOrigin, d->SliceNormal, cut, filled);
+  this->External->BuildSliceCut(this->SliceOrigin, this->SliceNormal, cut, filled);
   vtkNew<vtkPoints> cutPoints;
   vtkNew<vtkCellArray> cutLines;
   vtkNew<vtkCellArray> cutPolys;
@@ -745,7 +806,7 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
     std::vector<vtkVector3d> vertices;
     for (const vtkVector3d& p : line.Points)
     {
-      const vtkVector3d xy = d->WorldToXY(p.GetData());
+      const vtkVector3d xy = this->WorldToXY(p.GetData());
       vertices.emplace_back(xy[0] + 0.5, xy[1] + 0.5, 0.0);
     }
     const vtkIdType before = cutPoints->GetNumberOfPoints();
@@ -771,26 +832,49 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
       }
     }
   }
-  vtkInternal::SetDrawn(d->Outline, cutPoints, cutLines, nullptr, outlineColors);
+  SetDrawn(this->Outline, cutPoints, cutLines, nullptr, outlineColors);
   if (display->GetOutlineVisibility() && cutLines->GetNumberOfCells() > 0)
   {
-    LinePipeline2D& outline = d->Make(d->Outline2D, vtkInternal::SlotOutline2D, d->Outline);
+    LinePipeline2D& outline = this->Make(this->Outline2D, SlotOutline2D, this->Outline);
     outline.Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, lineWidth)));
     outline.Actor->VisibilityOn();
   }
   else
   {
-    d->Hide(vtkInternal::SlotOutline2D);
+    this->Hide(SlotOutline2D);
   }
-  vtkInternal::SetDrawn(d->Fill, fillPoints, nullptr, cutPolys, fillColors);
+  SetDrawn(this->Fill, fillPoints, nullptr, cutPolys, fillColors);
   if (display->GetFillVisibility() && cutPolys->GetNumberOfCells() > 0)
   {
-    d->Make(d->Fill2D, vtkInternal::SlotFill2D, d->Fill).Actor->VisibilityOn();
+    this->Make(this->Fill2D, SlotFill2D, this->Fill).Actor->VisibilityOn();
   }
   else
   {
-    d->Hide(vtkInternal::SlotFill2D);
+    this->Hide(SlotFill2D);
   }
+  return cutLines->GetNumberOfCells() > 0;
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::UpdateView2D()
+{
+  vtkInternal* d = this->Internal;
+  for (vtkInternal::Slot slot :
+    { vtkInternal::SlotGlyphs3D, vtkInternal::SlotLines3D, vtkInternal::SlotFill3D, vtkInternal::SlotOutline3D,
+      vtkInternal::SlotOccludedGlyphs, vtkInternal::SlotOccludedLines2D, vtkInternal::SlotMarkers3D })
+  {
+    d->Hide(slot);
+  }
+  const double glyphPixels = std::max(MinimumGlyphPixels, this->GetGlyphDiameterWorld() / d->SlicePixelSize);
+  const bool pointInSlice = d->DrawControlPoints2D(glyphPixels);
+  double lineColor[3];
+  d->LineColor(lineColor);
+  vtkInternal::ProjectedLines2D projected;
+  d->ProjectLines2D(lineColor, projected);
+  const double lineWidth = d->ShowLines2D(glyphPixels);
+  d->DrawDirectionMarkers2D(projected, lineWidth, lineColor);
+  d->DrawCrossings2D(projected, glyphPixels, lineWidth);
+  const bool cutsSlice = d->DrawSliceCut2D(lineWidth, lineColor);
 
   // Lines in viewport coordinates for picking.
   d->LineViewport.clear();
@@ -798,7 +882,7 @@ void vtkTarnelMarkupsWidget::UpdateView2D()
 
   // A markup that neither cuts the slice nor has a point in it offers no
   // handles there: they would move it from a place where it is not seen.
-  d->HandlesOffered = pointInSlice || cutLines->GetNumberOfCells() > 0;
+  d->HandlesOffered = pointInSlice || cutsSlice;
   this->UpdateHandles();
   this->UpdateLabels(glyphPixels);
 }

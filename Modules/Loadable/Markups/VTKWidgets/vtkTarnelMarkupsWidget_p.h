@@ -745,7 +745,6 @@ public:
   vtkPolyData* FillData() { return Data(this->Fill); }
   vtkPolyData* OutlineData() { return Data(this->Outline); }
   vtkPolyData* MarkersData() { return Data(this->Markers); }
-  vtkPolyData* OccludedLinesData() { return Data(this->OccludedLines); }
   /// Empties \a data when it was made.
   static void Clear(vtkSmartPointer<vtkPolyData>& data)
   {
@@ -912,6 +911,47 @@ public:
       this->DisplayNode->GetSelectedColor(rgb);
     }
   }
+
+  /// What the widget draws taken away (the markup is not visible).
+  void ClearDrawn();
+  /// The steps of drawing a 3D view: the surfaces, their outlines and the
+  /// lines in world coordinates (sizes follow the camera), the 3D glyphs of
+  /// the control points, and the pipelines that show them.
+  void BuildDrawn3D();
+  void DrawGlyphs3D();
+  void ShowDrawn3D();
+  /// The steps of the view-dependent drawing of a 3D view (UpdateView3D()):
+  /// the glyphs' shape and size; the line widths in pixels (a fraction of
+  /// the glyph, or the absolute diameter), returned; direction markers along
+  /// the lines, sized by the line's thickness in millimetres; and the
+  /// occluded points and lines drawn again over the view.
+  void SizeGlyphs3D(double diameter, double glyphPixels);
+  double SizeLines3D(double glyphPixels, double worldPerPixel);
+  void DrawDirectionMarkers3D(double diameter, double lineWidth, double worldPerPixel);
+  void DrawOccluded3D(bool glyph3D, double glyphPixels, double lineWidth);
+  /// What the lines projected onto a slice view leave for the direction
+  /// markers and the crossing marks: the runs drawn (XY) with their fading,
+  /// and where the lines cross the slice.
+  struct ProjectedLines2D
+  {
+    std::vector<std::vector<vtkVector3d>> Runs;
+    std::vector<std::vector<double>> RunAlpha;
+    vtkNew<vtkPoints> Crossings;
+    vtkSmartPointer<vtkUnsignedCharArray> CrossingColors = newColors();
+  };
+  /// The steps of drawing a slice view (UpdateView2D()). The control points
+  /// in the slice, and with projection the others; true when one is in it.
+  bool DrawControlPoints2D(double glyphPixels);
+  /// The lines projected onto the slice, fading with their distance from it.
+  void ProjectLines2D(const double lineColor[3], ProjectedLines2D& projected);
+  /// Shows the projected lines; their width in pixels.
+  double ShowLines2D(double glyphPixels);
+  /// Direction markers along the drawn runs, in pixels: the marker scale
+  /// times the drawn line width, fading with the line.
+  void DrawDirectionMarkers2D(const ProjectedLines2D& projected, double lineWidth, const double lineColor[3]);
+  void DrawCrossings2D(const ProjectedLines2D& projected, double glyphPixels, double lineWidth);
+  /// Where the markup's surfaces cut the slice; true when they do.
+  bool DrawSliceCut2D(double lineWidth, const double lineColor[3]);
 
   vtkTarnelMarkupsWidget* External;
   vtkWeakPointer<vtkKSDLMarkupsNode> MarkupsNode;

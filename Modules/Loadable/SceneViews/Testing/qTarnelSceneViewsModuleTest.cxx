@@ -405,10 +405,15 @@ void qTarnelSceneViewsModuleTester::panelShowsRestoresAndDeletes()
   QVERIFY(QMetaObject::invokeMethod(panel, "moveDownSelected", Q_ARG(QString, firstID)));
   QCOMPARE(QString::fromStdString(sceneViewsLogic()->GetNthSceneViewName(1)), QString("With <b>markup</b>"));
   QVERIFY(qobject_cast<ctkFittedTextBrowser*>(table->cellWidget(1, 1))->toPlainText().startsWith("With"));
-  // Double-clicking a row restores the scene's scene view node of that
-  // place (the first one captured for row 0).
+  // Double-clicking a row restores the scene view that row shows, also
+  // after the order was changed: "Plain", captured second, is now first.
+  display->SetOpacity(0.4);
+  QVERIFY(sceneViewsLogic()->UpdateNthSceneView(0, nullptr, true));
+  QCOMPARE(QString::fromStdString(sceneViewsLogic()->GetNthSceneViewName(0)), QString("Plain"));
   display->SetOpacity(0.2);
   emit table->cellDoubleClicked(0, 1);
+  QCOMPARE(display->GetOpacity(), 0.4);
+  emit table->cellDoubleClicked(1, 0);
   QCOMPARE(display->GetOpacity(), 0.7);
 
   // Three scene views; deleting the middle one (no question, no undo

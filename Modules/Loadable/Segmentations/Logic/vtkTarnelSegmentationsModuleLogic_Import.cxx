@@ -302,21 +302,14 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmapToSegmentationNode(vtkKSDL
   return ImportLabelmap(labelmapNode, segmentationNode, insertBeforeSegmentId, userMessages, addedIds, labels);
 }
 
-bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode* labelmapNode,
-  vtkKSDLSegmentationNode* segmentationNode, const std::string& insertBeforeSegmentId,
-  vtkKSDLMessageCollection* userMessages, std::vector<std::string>& addedIds, std::vector<int>& addedLabels)
+namespace
 {
-  addedIds.clear();
-  addedLabels.clear();
-  vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
-  if (!labelmapNode || !segmentation)
-  {
-    ReportError(userMessages, labelmapNode ? "ImportLabelmapToSegmentationNode: no segmentation to import into."
-                                           : "ImportLabelmapToSegmentationNode: no label map volume to import.");
-    return false;
-  }
-  const std::string labelmapName = NodeName(labelmapNode, "Label map");
-  vtkImageData* input = labelmapNode->GetImageData();
+/// The labels of the label map's voxels (not 0); false, with the error
+/// reported, for a label map without voxels, with values that are not
+/// labels, or with no label.
+bool CollectImportedLabels(vtkImageData* input, const std::string& labelmapName, std::set<int>& labelSet,
+  vtkKSDLMessageCollection* userMessages)
+{
   if (!input || !input->GetPointData() || !input->GetPointData()->GetScalars() || input->GetNumberOfPoints() == 0 ||
       vtkOrientedImageData::IsExtentEmpty(input->GetExtent()))
   {
@@ -328,7 +321,6 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
     ReportError(userMessages, "Label map volume '" + labelmapName + "' holds fewer values than voxels.");
     return false;
   }
-  std::set<int> labelSet;
   double bad = 0.0;
   bool valid = true;
   switch (input->GetScalarType())
@@ -351,9 +343,15 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
     ReportError(userMessages, "Label map volume '" + labelmapName + "' holds no label other than 0.");
     return false;
   }
+  return true;
+}
 
-  // The label image in the segmentation node's coordinates.
-  auto imageToWorld = vtkSmartPointer<vtkMatrix4x4>::New();
+/// The label map's image-to-world matrix in the segmentation node's
+/// coordinates; false, with the error reported, under a non-linear
+/// transform the segmentation is not under, or for a degenerate geometry.
+bool LabelmapImageToSegmentation(vtkKSDLLabelMapVolumeNode* labelmapNode, vtkKSDLSegmentationNode* segmentationNode,
+  const std::string& labelmapName, vtkMatrix4x4* imageToWorld, vtkKSDLMessageCollection* userMessages)
+{
   labelmapNode->GetIJKToRASMatrix(imageToWorld);
   vtkKSDLTransformNode* labelmapTransform = labelmapNode->GetParentTransformNode();
   vtkKSDLTransformNode* segmentationTransform = segmentationNode->GetParentTransformNode();
@@ -376,7 +374,13 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
       "Label map volume '" + labelmapName + "' has a degenerate geometry (a zero spacing or collapsed axes).");
     return false;
   }
-  const int maxLabel = *labelSet.rbegin();
+  return true;
+}
+
+/// The label image of one component, of an integer type that holds
+/// \a maxLabel, on the label map's grid placed by \a imageToWorld.
+vtkSmartPointer<vtkOrientedImageData> LabelImageOf(vtkImageData* input, int maxLabel, vtkMatrix4x4* imageToWorld)
+{
   int scalarType = input->GetScalarType();
   if (scalarType == VTK_FLOAT || scalarType == VTK_DOUBLE || input->GetNumberOfScalarComponents() != 1)
   {
@@ -399,94 +403,94 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
     }
   }
   labelImage->SetImageToWorldMatrix(imageToWorld);
-  // The label map's whole grid, before its voxels are cropped to the labels.
-  const std::string wholeGridGeometry =
-    vtkSegmentationConverter::SerializeImageGeometry(imageToWorld, input->GetExtent());
-  vtkOrientedImageDataResample::CropToEffectiveExtent(labelImage);
+  return labelImage;
+}
 
-  // Onto the segmentation's labelmap grid, when it has one.
-  const std::string labelmapRepresentation = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
-  const std::string referenceParameter = vtkSegmentationConverter::GetReferenceImageGeometryParameterName();
-  vtkSegmentationConverter* converter = segmentation->GetConverter();
-  const std::string previousReference = converter->GetConversionParameter(referenceParameter);
-  const std::string targetGeometry =
-    segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_REFERENCE_GEOMETRY);
-  auto target = vtkSmartPointer<vtkOrientedImageData>::New();
-  if (!targetGeometry.empty() && vtkSegmentationConverter::DeserializeImageGeometry(targetGeometry, target, false) &&
-      !vtkOrientedImageDataResample::DoGeometriesMatch(labelImage, target))
+/// \a labelImage resampled onto the segmentation's labelmap grid
+/// \a target; false, with the error reported, when the grid is degenerate,
+/// would take too many voxels, or the label map covers none of its voxels.
+/// Labels that cover no voxel of the grid are warned of.
+bool ResampleOntoSegmentationGrid(vtkSmartPointer<vtkOrientedImageData>& labelImage, vtkOrientedImageData* target,
+  const std::set<int>& labelSet, const std::string& labelmapName, vtkKSDLMessageCollection* userMessages)
+{
+  vtkNew<vtkMatrix4x4> targetToWorld;
+  target->GetImageToWorldMatrix(targetToWorld);
+  if (!IsGeometryUsable(targetToWorld))
   {
-    vtkNew<vtkMatrix4x4> targetToWorld;
-    target->GetImageToWorldMatrix(targetToWorld);
-    if (!IsGeometryUsable(targetToWorld))
+    ReportError(userMessages, "The segmentation's labelmap geometry is degenerate; the label map cannot be resampled.");
+    return false;
+  }
+  int extent[6];
+  vtkOrientedImageDataResample::TransformExtent(labelImage->GetExtent(), labelImage, target, extent);
+  // Voxels far coarser than the segmentation's, or far away from its grid,
+  // would take more memory than any machine has on that grid (at once, or
+  // when the segments are brought onto one grid to be saved): refused with
+  // the count instead of failing in the allocation.
+  int reference[6];
+  target->GetExtent(reference);
+  long long voxelCount = 1;
+  for (int axis = 0; axis < 3 && voxelCount > 0; ++axis)
+  {
+    long long first = extent[2 * axis];
+    long long last = extent[2 * axis + 1];
+    if (!vtkOrientedImageData::IsExtentEmpty(reference))
     {
-      ReportError(userMessages,
-        "The segmentation's labelmap geometry is degenerate; the label map cannot be resampled.");
-      return false;
+      first = std::min<long long>(first, reference[2 * axis]);
+      last = std::max<long long>(last, reference[2 * axis + 1]);
     }
-    int extent[6];
-    vtkOrientedImageDataResample::TransformExtent(labelImage->GetExtent(), labelImage, target, extent);
-    // Voxels far coarser than the segmentation's, or far away from its grid,
-    // would take more memory than any machine has on that grid (at once, or
-    // when the segments are brought onto one grid to be saved): refused with
-    // the count instead of failing in the allocation.
-    int reference[6];
-    target->GetExtent(reference);
-    long long voxelCount = 1;
-    for (int axis = 0; axis < 3 && voxelCount > 0; ++axis)
+    const long long length = last - first + 1;
+    voxelCount = length <= 0 || voxelCount > MaximumImportedVoxels / length ? -1 : voxelCount * length;
+  }
+  if (voxelCount < 0)
+  {
+    std::ostringstream text;
+    text << "Label map volume '" << labelmapName
+         << "' cannot be resampled onto the segmentation's labelmap grid: it would take more than "
+         << MaximumImportedVoxels << " voxels there (its voxels are far larger than the segmentation's, "
+         << "or it lies far from it).";
+    ReportError(userMessages, text.str());
+    return false;
+  }
+  target->SetExtent(extent);
+  auto resampled = vtkSmartPointer<vtkOrientedImageData>::New();
+  if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(labelImage, target, resampled))
+  {
+    ReportError(userMessages,
+      "Label map volume '" + labelmapName + "' cannot be resampled onto the segmentation's labelmap geometry.");
+    return false;
+  }
+  labelImage = resampled;
+  std::set<int> kept;
+  double unused = 0.0;
+  switch (labelImage->GetScalarType())
+  {
+    vtkTemplateMacro(CollectLabels<VTK_TT>(labelImage, kept, unused));
+  }
+  if (kept.empty())
+  {
+    ReportError(userMessages, "Label map volume '" + labelmapName +
+                                "' covers no voxel of the segmentation's labelmap grid (its voxels are far smaller "
+                                "than the segmentation's). Nothing was imported.");
+    return false;
+  }
+  for (int label : labelSet)
+  {
+    if (!kept.count(label) && userMessages)
     {
-      long long first = extent[2 * axis];
-      long long last = extent[2 * axis + 1];
-      if (!vtkOrientedImageData::IsExtentEmpty(reference))
-      {
-        first = std::min<long long>(first, reference[2 * axis]);
-        last = std::max<long long>(last, reference[2 * axis + 1]);
-      }
-      const long long length = last - first + 1;
-      voxelCount = length <= 0 || voxelCount > MaximumImportedVoxels / length ? -1 : voxelCount * length;
-    }
-    if (voxelCount < 0)
-    {
-      std::ostringstream text;
-      text << "Label map volume '" << labelmapName
-           << "' cannot be resampled onto the segmentation's labelmap grid: it would take more than "
-           << MaximumImportedVoxels << " voxels there (its voxels are far larger than the segmentation's, "
-           << "or it lies far from it).";
-      ReportError(userMessages, text.str());
-      return false;
-    }
-    target->SetExtent(extent);
-    auto resampled = vtkSmartPointer<vtkOrientedImageData>::New();
-    if (!vtkOrientedImageDataResample::ResampleOrientedImageToReferenceOrientedImage(labelImage, target, resampled))
-    {
-      ReportError(userMessages,
-        "Label map volume '" + labelmapName + "' cannot be resampled onto the segmentation's labelmap geometry.");
-      return false;
-    }
-    labelImage = resampled;
-    std::set<int> kept;
-    double unused = 0.0;
-    switch (labelImage->GetScalarType())
-    {
-      vtkTemplateMacro(CollectLabels<VTK_TT>(labelImage, kept, unused));
-    }
-    if (kept.empty())
-    {
-      ReportError(userMessages, "Label map volume '" + labelmapName +
-                                  "' covers no voxel of the segmentation's labelmap grid (its voxels are far smaller "
-                                  "than the segmentation's). Nothing was imported.");
-      return false;
-    }
-    for (int label : labelSet)
-    {
-      if (!kept.count(label) && userMessages)
-      {
-        userMessages->AddWarning("Label " + std::to_string(label) + " of '" + labelmapName +
-                                 "' covers no voxel of the segmentation's coarser grid; its segment is empty.");
-      }
+      userMessages->AddWarning("Label " + std::to_string(label) + " of '" + labelmapName +
+                               "' covers no voxel of the segmentation's coarser grid; its segment is empty.");
     }
   }
+  return true;
+}
 
-  // One segment per label, sharing the label image as one layer.
+/// One segment per label, sharing the label image as one layer: named and
+/// coloured as the label map's colour node says (with its terminology),
+/// else "Label_<n>" in the next default colour.
+std::vector<vtkSmartPointer<vtkSegment>> SegmentsOfLabels(vtkKSDLLabelMapVolumeNode* labelmapNode,
+  const std::set<int>& labelSet, vtkSegmentation* segmentation, vtkOrientedImageData* labelImage,
+  const std::string& labelmapRepresentation, std::vector<int>& addedLabels)
+{
   vtkKSDLColorNode* colorNode = labelmapNode->GetDisplayNode()
                                   ? vtkKSDLColorNode::SafeDownCast(labelmapNode->GetDisplayNode()->GetColorNode())
                                   : nullptr;
@@ -528,6 +532,59 @@ bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode
     segments.push_back(segment);
     addedLabels.push_back(label);
   }
+  return segments;
+}
+} // namespace
+
+//----------------------------------------------------------------------------
+bool vtkTarnelSegmentationsModuleLogic::ImportLabelmap(vtkKSDLLabelMapVolumeNode* labelmapNode,
+  vtkKSDLSegmentationNode* segmentationNode, const std::string& insertBeforeSegmentId,
+  vtkKSDLMessageCollection* userMessages, std::vector<std::string>& addedIds, std::vector<int>& addedLabels)
+{
+  addedIds.clear();
+  addedLabels.clear();
+  vtkSegmentation* segmentation = segmentationNode ? segmentationNode->GetSegmentation() : nullptr;
+  if (!labelmapNode || !segmentation)
+  {
+    ReportError(userMessages, labelmapNode ? "ImportLabelmapToSegmentationNode: no segmentation to import into."
+                                           : "ImportLabelmapToSegmentationNode: no label map volume to import.");
+    return false;
+  }
+  const std::string labelmapName = NodeName(labelmapNode, "Label map");
+  vtkImageData* input = labelmapNode->GetImageData();
+  std::set<int> labelSet;
+  if (!CollectImportedLabels(input, labelmapName, labelSet, userMessages))
+  {
+    return false;
+  }
+  // The label image in the segmentation node's coordinates.
+  auto imageToWorld = vtkSmartPointer<vtkMatrix4x4>::New();
+  if (!LabelmapImageToSegmentation(labelmapNode, segmentationNode, labelmapName, imageToWorld, userMessages))
+  {
+    return false;
+  }
+  vtkSmartPointer<vtkOrientedImageData> labelImage = LabelImageOf(input, *labelSet.rbegin(), imageToWorld);
+  // The label map's whole grid, before its voxels are cropped to the labels.
+  const std::string wholeGridGeometry =
+    vtkSegmentationConverter::SerializeImageGeometry(imageToWorld, input->GetExtent());
+  vtkOrientedImageDataResample::CropToEffectiveExtent(labelImage);
+
+  // Onto the segmentation's labelmap grid, when it has one.
+  const std::string labelmapRepresentation = vtkSegmentationConverter::GetBinaryLabelmapRepresentationName();
+  const std::string referenceParameter = vtkSegmentationConverter::GetReferenceImageGeometryParameterName();
+  vtkSegmentationConverter* converter = segmentation->GetConverter();
+  const std::string previousReference = converter->GetConversionParameter(referenceParameter);
+  const std::string targetGeometry =
+    segmentation->DetermineCommonLabelmapGeometry(vtkSegmentation::EXTENT_REFERENCE_GEOMETRY);
+  auto target = vtkSmartPointer<vtkOrientedImageData>::New();
+  if (!targetGeometry.empty() && vtkSegmentationConverter::DeserializeImageGeometry(targetGeometry, target, false) &&
+      !vtkOrientedImageDataResample::DoGeometriesMatch(labelImage, target) &&
+      !ResampleOntoSegmentationGrid(labelImage, target, labelSet, labelmapName, userMessages))
+  {
+    return false;
+  }
+  std::vector<vtkSmartPointer<vtkSegment>> segments =
+    SegmentsOfLabels(labelmapNode, labelSet, segmentation, labelImage, labelmapRepresentation, addedLabels);
 
   // A segmentation without a labelmap grid takes the label map's whole grid
   // (not the extent its labels cover), so that what is painted or grown

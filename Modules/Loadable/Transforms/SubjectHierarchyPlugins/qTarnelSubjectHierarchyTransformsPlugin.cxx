@@ -20,11 +20,13 @@
 
 #include <vtkCollection.h>
 #include <vtkGeneralTransform.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
 
 #include <QAction>
+#include <QHash>
 #include <QActionGroup>
 #include <QDebug>
 #include <QMenu>
@@ -722,6 +724,18 @@ QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::transformContextMenuAct
   {
     return actions;
   }
+  // Entries by transform ID, so that refreshing them stays linear in the
+  // number of transforms (a menu opening with thousands of them).
+  QHash<QString, QAction*> entryOfTransform;
+  entryOfTransform.reserve(entries.size());
+  for (QAction* existing : entries)
+  {
+    const QString id = existing->data().toString();
+    if (!entryOfTransform.contains(id))
+    {
+      entryOfTransform.insert(id, existing);
+    }
+  }
   std::vector<vtkKSDLNode*> transforms;
   scene->GetNodesByClass("vtkKSDLTransformNode", transforms);
   for (vtkKSDLNode* node : transforms)
@@ -732,15 +746,7 @@ QList<QAction*> qTarnelSubjectHierarchyTransformsPlugin::transformContextMenuAct
     }
     const QString id = QString::fromUtf8(node->GetID());
     const QString name = QString::fromUtf8(node->GetName() ? node->GetName() : "");
-    QAction* entry = nullptr;
-    for (QAction* existing : entries)
-    {
-      if (existing->data().toString() == id)
-      {
-        entry = existing;
-        break;
-      }
-    }
+    QAction* entry = entryOfTransform.value(id, nullptr);
     if (entry)
     {
       entry->setText(name);
@@ -1002,6 +1008,13 @@ void qTarnelSubjectHierarchyTransformsPlugin::resetCenterOfTransformationTransfo
   }
   double bounds[6] = { 0.0, -1.0, 0.0, -1.0, 0.0, -1.0 };
   node->GetRASBounds(bounds);
+  // The node may have lost its geometry since the menu was built: the
+  // centre of an empty box is no place, and the centre stays as it was.
+  if (!vtkMath::AreBoundsInitialized(bounds))
+  {
+    qWarning() << Q_FUNC_INFO << ": the node has no extent, the centre of transformation is left as it was";
+    return;
+  }
   const double center[3] = { (bounds[0] + bounds[1]) / 2.0, (bounds[2] + bounds[3]) / 2.0,
     (bounds[4] + bounds[5]) / 2.0 };
   setCenterFromWorld(transform, center);
@@ -1036,8 +1049,13 @@ void qTarnelSubjectHierarchyTransformsPlugin::toggleInteractionBox(bool show)
       {
         double bounds[6] = { 0.0, -1.0, 0.0, -1.0, 0.0, -1.0 };
         displayable->GetBounds(bounds);
-        transform->SetCenterOfTransformation((bounds[0] + bounds[1]) / 2.0, (bounds[2] + bounds[3]) / 2.0,
-          (bounds[4] + bounds[5]) / 2.0);
+        // A node without extent (an empty model) keeps the centre at the
+        // origin: the middle of an empty box is no point of the node.
+        if (vtkMath::AreBoundsInitialized(bounds))
+        {
+          transform->SetCenterOfTransformation((bounds[0] + bounds[1]) / 2.0, (bounds[2] + bounds[3]) / 2.0,
+            (bounds[4] + bounds[5]) / 2.0);
+        }
       }
       transform->CreateDefaultDisplayNodes();
       noted->SetAndObserveTransformNodeID(transform->GetID());

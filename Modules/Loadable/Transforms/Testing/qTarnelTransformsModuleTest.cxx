@@ -289,6 +289,7 @@ private slots:
   void pluginHandleKinds_data();
   void pluginHandleKinds();
   void pluginResetCenter();
+  void pluginCentreOfEmptyNode();
   void pluginViewMenuNamesItsTransform();
   void pluginIdentityOfNonLinearTransform();
   void pluginDrop_data();
@@ -2372,6 +2373,66 @@ void qTarnelTransformsModuleTest::pluginHandleKinds()
       QCOMPARE(flags(other).first, other == 2 ? bool(defaults->GetEditorScalingEnabled()) : true);
     }
   }
+  handler->setCurrentItems(QList<vtkIdType>());
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::pluginCentreOfEmptyNode()
+{
+  AnsweringTransformsPlugin plugin;
+  qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
+  // A model without points has no extent: its own transform stays centred
+  // at the origin instead of the middle of an empty box.
+  vtkNew<vtkKSDLModelNode> empty;
+  empty->SetAndObservePolyData(vtkNew<vtkPolyData>());
+  empty->SetName("Empty");
+  scene()->AddNode(empty);
+  if (!itemOf(empty))
+  {
+    subjectHierarchy()->CreateItem(subjectHierarchy()->GetSceneItemID(), empty);
+  }
+  handler->setCurrentItems(QList<vtkIdType>() << itemOf(empty));
+  plugin.showVisibilityContextMenuActionsForItem(itemOf(empty));
+  QAction* toggle = actionNamed(plugin.visibilityContextMenuActions(), "ToggleInteractionAction");
+  QVERIFY(toggle && toggle->isVisible());
+  toggle->setChecked(true);
+  vtkKSDLTransformNode* own = empty->GetParentTransformNode();
+  QVERIFY(own);
+  double center[3] = { 1.0, 1.0, 1.0 };
+  own->GetCenterOfTransformation(center);
+  QCOMPARE(center[0], 0.0);
+  QCOMPARE(center[1], 0.0);
+  QCOMPARE(center[2], 0.0);
+  toggle->setChecked(false);
+
+  // A node that loses its geometry after the menu listed it: choosing its
+  // entry leaves the centre where it was.
+  const double none[3] = { 0.0, 0.0, 0.0 };
+  const double axis[3] = { 0.0, 0.0, 1.0 };
+  vtkKSDLLinearTransformNode* transform = addLinearTransform(none, axis, 0.0);
+  vtkKSDLModelNode* model = addSegment(10.0, 30.0);
+  model->SetName("shrinking");
+  model->SetAndObserveTransformNodeID(transform->GetID());
+  transform->SetCenterOfTransformation(7.0, 8.0, 9.0);
+  handler->setCurrentItems(QList<vtkIdType>() << itemOf(transform));
+  plugin.showContextMenuActionsForItem(itemOf(transform));
+  QAction* menu = actionNamed(plugin.itemContextMenuActions(), "ResetCenterOfTransformationMenu");
+  QVERIFY(menu && menu->menu());
+  QAction* entry = nullptr;
+  for (QAction* action : menu->menu()->actions())
+  {
+    if (action->text() == "shrinking")
+    {
+      entry = action;
+    }
+  }
+  QVERIFY(entry);
+  model->SetAndObservePolyData(vtkNew<vtkPolyData>());
+  entry->trigger();
+  transform->GetCenterOfTransformation(center);
+  QCOMPARE(center[0], 7.0);
+  QCOMPARE(center[1], 8.0);
+  QCOMPARE(center[2], 9.0);
   handler->setCurrentItems(QList<vtkIdType>());
 }
 

@@ -159,8 +159,10 @@ void qKSDLTransformDisplayNodeWidgetPrivate::setupUi()
   {
     QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), slider, SLOT(setKSDLScene(vtkKSDLScene*)));
   }
+  // Numbers separated by single blanks; the decimal point is a point, not
+  // any character (an unescaped one let "1x5" through).
   this->ContourLevelsValidator =
-    new QRegularExpressionValidator(QRegularExpression("^(([0-9]+(.[0-9]+)?)[ ]?)*([0-9]+(.[0-9]+)?)[ ]?$"), q);
+    new QRegularExpressionValidator(QRegularExpression("^(([0-9]+(\\.[0-9]+)?)[ ]?)*([0-9]+(\\.[0-9]+)?)[ ]?$"), q);
   this->ContourLevelsMm->setValidator(this->ContourLevelsValidator);
 
   QObject::connect(q, SIGNAL(ksdlSceneChanged(vtkKSDLScene*)), this->RegionNodeComboBox,

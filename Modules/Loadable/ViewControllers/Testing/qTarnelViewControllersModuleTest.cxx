@@ -698,14 +698,36 @@ void qTarnelViewControllersModuleTester::panelFollowsNodesAndLayout()
     Q_ARG(vtkObject*, stranger.GetPointer()));
   QCOMPARE(panel->controllerCount(), before);
 
-  // Nodes added in a batch are not reported.
-  scene->StartState(vtkKSDLScene::BatchProcessState);
-  vtkNew<vtkKSDLSliceNode> batched;
-  batched->SetLayoutName("Batched");
-  scene->AddNode(batched);
-  scene->EndState(vtkKSDLScene::BatchProcessState);
-  QVERIFY(!panel->controller(batched));
-  QCOMPARE(panel->controllerCount(), before);
+  // Nodes added in a batch are not reported one by one: the panel catches up
+  // when the batch ends, and drops the entries of nodes removed in it.
+  {
+    vtkNew<vtkKSDLSliceNode> removed;
+    removed->SetLayoutName("Removed");
+    scene->AddNode(removed);
+    QCOMPARE(panel->controllerCount(), before + 1);
+    QPointer<QWidget> removedController = panel->controller(removed);
+    scene->StartState(vtkKSDLScene::BatchProcessState);
+    vtkNew<vtkKSDLSliceNode> batched;
+    batched->SetLayoutName("Batched");
+    scene->AddNode(batched);
+    scene->RemoveNode(removed);
+    QVERIFY(!panel->controller(batched));
+    QVERIFY(panel->controller(removed));
+    scene->EndState(vtkKSDLScene::BatchProcessState);
+    QVERIFY(qobject_cast<qKSDLSliceControllerWidget*>(panel->controller(batched)));
+    QVERIFY(!panel->controller(removed));
+    QVERIFY(removedController.isNull());
+    // Every view node of the scene has its entry, and only those.
+    int viewNodes = 0;
+    for (const char* className : { "vtkKSDLSliceNode", "vtkKSDLViewNode", "vtkKSDLPlotViewNode" })
+    {
+      viewNodes += scene->GetNumberOfNodesByClass(className);
+    }
+    QCOMPARE(panel->controllerCount(), viewNodes);
+    QTest::ignoreMessage(QtDebugMsg, "qTarnelViewControllersModuleWidget::onNodeRemovedEvent - layoutName: Batched");
+    scene->RemoveNode(batched);
+    QCOMPARE(panel->controllerCount(), viewNodes - 1);
+  }
 
   // A layout without the 3D view hides its controller; back again it shows.
   vtkKSDLViewNode* viewNode = layoutManager.threeDWidget(0)->ksdlViewNode();

@@ -252,13 +252,6 @@ void ctkVTKChartView::setChartUserBounds(double bounds[8])
 }
 
 //----------------------------------------------------------------------------
-void ctkVTKChartView::chartUserBounds(double bounds[8]) const
-{
-  Q_D(const ctkVTKChartView);
-  std::copy(d->UserBounds, d->UserBounds + 8, bounds);
-}
-
-//----------------------------------------------------------------------------
 void ctkVTKChartView::chartExtent(double extent[8]) const
 {
   Q_D(const ctkVTKChartView);

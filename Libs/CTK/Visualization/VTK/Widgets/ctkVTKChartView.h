@@ -41,7 +41,6 @@ public:
   void chartBounds(double bounds[8]) const;
   /// User bounds: an axis whose minimum is above its maximum is computed.
   void setChartUserBounds(double bounds[8]);
-  void chartUserBounds(double bounds[8]) const;
 
   /// The ranges the axes show now.
   void chartExtent(double extent[8]) const;

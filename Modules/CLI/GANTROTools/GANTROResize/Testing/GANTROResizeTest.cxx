@@ -116,6 +116,36 @@ private slots:
     QCOMPARE(result.Spacing[2], 6.0);
   }
 
+  void unreadableInput_data()
+  {
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("missing file") << QString() << "absent.nrrd";
+    QTest::newRow("not an image") << "no voxels here\n"
+                                  << "text.nrrd";
+  }
+
+  void unreadableInput()
+  {
+    QFETCH(QString, content);
+    QFETCH(QString, fileName);
+    const std::string input = Path(fileName.toStdString());
+    if (!content.isNull())
+    {
+      QFile file(QString::fromStdString(input));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(content.toUtf8());
+    }
+    QCOMPARE(RunTool(this->Host, { "--inputVolume", input, "--outputVolume", Path("never.nrrd") }), 1);
+    // The tool's own prefix, then the toolkit's report of the exception
+    // (which starts on a line of its own).
+    const std::string error = this->Host.GetStandardError();
+    QVERIFY2(error.rfind("GANTROResize \nitk::ExceptionObject (", 0) == 0, error.c_str());
+    QVERIFY2(Contains(error, "Cannot read " + input), error.c_str());
+    QVERIFY2(!Contains(error, "exception caught"), error.c_str());
+    QVERIFY(!QFile::exists(QString::fromStdString(Path("never.nrrd"))));
+  }
+
   void failures()
   {
     QVERIFY(WriteVolume(Path("tiny.nrrd"), MakeVolume(Component::SHORT, 4, 4, 4, { 1 })));

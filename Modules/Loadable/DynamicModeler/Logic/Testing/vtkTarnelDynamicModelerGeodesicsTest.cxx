@@ -427,6 +427,7 @@ private slots:
   void distanceExclusionAndWeights();
   void distanceFailures();
   void distanceReusesMesh();
+  void distanceLeavesInputArray();
   void pathOnSphere_data();
   void pathOnSphere();
   void pathOrders();
@@ -1395,6 +1396,32 @@ void vtkTarnelDynamicModelerGeodesicsTester::distanceReusesMesh()
   distances = March(filter, sphere, { 5 });
   QVERIFY(filter->GetGeodesicMesh()->GetVertex(0) != firstVertex);
   QCOMPARE(filter->GetGeodesicMesh()->GetVertex(1)->GetPosition()[2], 11.0);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelDynamicModelerGeodesicsTester::distanceLeavesInputArray()
+{
+  // The input already holds a float array of the distances' name (an
+  // earlier run's output fed back, for instance).
+  vtkNew<vtkPolyData> surface;
+  surface->DeepCopy(Sphere("ico", 10.0, 2));
+  vtkNew<vtkFloatArray> old;
+  old->SetName("Distance");
+  old->SetNumberOfTuples(surface->GetNumberOfPoints());
+  old->Fill(7.0);
+  surface->GetPointData()->SetScalars(old);
+  vtkNew<vtkFastMarchingGeodesicDistance> filter;
+  vtkSmartPointer<vtkFloatArray> distances = March(filter, surface, { 0 });
+  QVERIFY(distances);
+  QVERIFY(distances.GetPointer() != old.GetPointer());
+  QCOMPARE(distances->GetValue(0), 0.0f);
+  QVERIFY(distances->GetValue(5) > 0.0f && distances->GetValue(5) != 7.0f);
+  QCOMPARE(filter->GetOutput()->GetPointData()->GetScalars(), distances.GetPointer());
+  // The input keeps its own values.
+  QCOMPARE(surface->GetPointData()->GetArray("Distance"), static_cast<vtkDataArray*>(old.GetPointer()));
+  QCOMPARE(old->GetNumberOfTuples(), surface->GetNumberOfPoints());
+  QCOMPARE(old->GetRange()[0], 7.0);
+  QCOMPARE(old->GetRange()[1], 7.0);
 }
 
 //-----------------------------------------------------------------------------

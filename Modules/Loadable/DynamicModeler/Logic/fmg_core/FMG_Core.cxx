@@ -155,6 +155,7 @@ bool FMG_SmartCounter::CheckAndDelete(FMG_SmartCounter* object)
 // FMG_Vertex
 //----------------------------------------------------------------------------
 double FMG_Vertex::rTotalArea_ = 0.0;
+FMG_Mesh* FMG_Mesh::pStaticThis_ = nullptr;
 
 FMG_Vertex::FMG_Vertex()
   : Position(0.0, 0.0, 0.0)

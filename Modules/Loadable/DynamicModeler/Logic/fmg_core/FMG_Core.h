@@ -227,8 +227,6 @@ public:
   FMG_Vector3D& GetMaxCurvDirection() { return this->MaxCurvDirection; }
   double GetMinCurv() const { return this->MinCurv; }
   double GetMaxCurv() const { return this->MaxCurv; }
-  void SetMinCurv(double value) { this->MinCurv = value; }
-  void SetMaxCurv(double value) { this->MaxCurv = value; }
 
   void SetFace(FMG_Face* face) { this->Face = face; }
   FMG_Face* GetFace() const { return this->Face; }
@@ -236,7 +234,6 @@ public:
   void SetID(std::uint64_t id) { this->ID = id; }
   /// Optional attached object, released by the destructor.
   void SetUserData(FMG_SmartCounter* data);
-  FMG_SmartCounter* GetUserData() const { return this->UserData; }
 
   FMG_FaceIterator BeginFaceIterator();
   FMG_FaceIterator EndFaceIterator();
@@ -533,6 +530,10 @@ public:
 
   /// Fills every face's neighbours.
   void BuildConnectivity();
+
+  /// A class-wide mesh pointer, part of the library's interface; none by
+  /// default, and no operation of the library sets or reads it.
+  static FMG_Mesh* pStaticThis_;
 
   // Geometry and editing.
   double GetArea() const;

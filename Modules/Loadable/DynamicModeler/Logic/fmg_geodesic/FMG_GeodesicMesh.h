@@ -133,7 +133,6 @@ public:
   FMG_Vertex* CreateNewVertex() override;
   FMG_Face* CreateNewFace() override;
   virtual void SetCallbackData(void* data) { this->CallbackData = data; }
-  void* GetCallbackData() const { return this->CallbackData; }
 
   /// A random far vertex with a face (\a far true) or any vertex with a
   /// face; none for fewer than 10 vertices.

@@ -66,7 +66,6 @@ public:
 
   std::list<FMG_GeodesicPoint*>& GetPathPoints() { return this->Points; }
   void SetStepSize(double step) { this->StepSize = step; }
-  double GetStepSize() const { return this->StepSize; }
 
 private:
   FMG_GeodesicPath(const FMG_GeodesicPath&) = delete;

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QValidator>
 
 class qTarnelTransformsModuleWidgetsTester : public QObject
 {
@@ -218,6 +219,31 @@ private slots:
     QVERIFY(!child<qKSDLSliderWidget>(widget, "GlyphSpacingMm")->isEnabled());
     this->Display->SetAndObserveGlyphPointsNode(nullptr);
     QVERIFY(child<qKSDLSliderWidget>(widget, "GlyphSpacingMm")->isEnabled());
+  }
+
+  //---------------------------------------------------------------------------
+  void contourLevelsValidator_data()
+  {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("acceptable");
+    QTest::newRow("integers") << "1 2 3 4" << true;
+    QTest::newRow("decimals") << "0.5 12.25" << true;
+    QTest::newRow("trailing blank") << "1 2 " << true;
+    QTest::newRow("letter for the point") << "1x5" << false;
+    QTest::newRow("comma for the point") << "1,5" << false;
+    QTest::newRow("letters") << "abc" << false;
+  }
+  void contourLevelsValidator()
+  {
+    QFETCH(QString, text);
+    QFETCH(bool, acceptable);
+    qKSDLTransformDisplayNodeWidget widget;
+    widget.setKSDLScene(this->Scene);
+    widget.setKSDLTransformNode(this->Transform);
+    QLineEdit* levels = child<QLineEdit>(widget, "ContourLevelsMm");
+    QVERIFY(levels->validator());
+    int position = 0;
+    QCOMPARE(levels->validator()->validate(text, position) == QValidator::Acceptable, acceptable);
   }
 
   //---------------------------------------------------------------------------
