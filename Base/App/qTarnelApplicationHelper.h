@@ -19,6 +19,7 @@ class qTarnelModuleFactoryManager;
 class QTARNELBASEQTAPP_EXPORT qTarnelApplicationHelper : public QObject
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "checkRenderingCapabilities, runAsAdmin")
 public:
   typedef QObject Superclass;
   explicit qTarnelApplicationHelper(QObject* parent = nullptr);

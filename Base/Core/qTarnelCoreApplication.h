@@ -43,6 +43,8 @@ class vtkKSDLAbstractLogic;
 class QTARNELBASEQTCORE_EXPORT qTarnelCoreApplication : public QApplication
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "caCertificatesPath, loadCaCertificates, translationFolders, loadTranslations")
+  Q_CLASSINFO("StaticMethods", "loadLanguage, restart")
   Q_ENUMS(ReturnCode)
   Q_PROPERTY(QString tarnelHome READ tarnelHome CONSTANT)
   Q_PROPERTY(QString defaultScenePath READ defaultScenePath WRITE setDefaultScenePath)

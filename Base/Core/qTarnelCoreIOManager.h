@@ -40,6 +40,8 @@ class qTarnelCoreIOManagerPrivate;
 class QTARNELBASEQTCORE_EXPORT qTarnelCoreIOManager : public QObject
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "createAndAddDefaultStorageNode, fileNameRegularExpression")
+  Q_CLASSINFO("StaticMethods", "forceFileNameValidCharacters, completeTarnelWritableFileNameSuffix")
   Q_PROPERTY(QString defaultSceneFileType READ defaultSceneFileType WRITE setDefaultSceneFileType)
   Q_PROPERTY(int defaultMaximumFileNameLength READ defaultMaximumFileNameLength WRITE setDefaultMaximumFileNameLength)
 public:

@@ -26,6 +26,7 @@ class vtkObject;
 class QTARNELBASEQTCORE_EXPORT qTarnelCorePythonManager : public ctkAbstractPythonManager
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "toPythonStringLiteral")
   Q_PROPERTY(QStringList pythonPaths READ pythonPaths)
 public:
   typedef ctkAbstractPythonManager Superclass;

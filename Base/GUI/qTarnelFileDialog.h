@@ -21,6 +21,7 @@ class QMimeData;
 class QTARNELBASEQTGUI_EXPORT qTarnelFileDialog : public QObject
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "nameFilters")
   Q_ENUMS(IOAction)
   Q_PROPERTY(QString description READ description)
   Q_PROPERTY(QStringList loadedNodes READ loadedNodes)

@@ -29,6 +29,7 @@ class qTarnelIOManagerPrivate;
 class QTARNELBASEQTGUI_EXPORT qTarnelIOManager : public qTarnelCoreIOManager
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "showLoadNodesResultDialog")
 public:
   typedef qTarnelCoreIOManager Superclass;
   explicit qTarnelIOManager(QObject* parent = nullptr);

@@ -21,6 +21,7 @@ class QWidget;
 class QTARNELBASEQTGUI_EXPORT qTarnelStandardFileDialog : public qTarnelFileDialog
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "getOpenFileName, getExistingDirectory")
   Q_PROPERTY(QString fileType READ fileType WRITE setFileType)
   Q_PROPERTY(QString description READ description WRITE setDescription)
   Q_PROPERTY(qTarnelFileDialog::IOAction action READ action WRITE setAction)

@@ -916,40 +916,14 @@ bool PythonQt::registerClass(const QMetaObject* metaObject, PyObject* module, QO
 bool PythonQt::registerStaticMethods(const QMetaObject* metaObject, const QList<QByteArray>& names)
 {
   PythonQtGILGuard gil;
-  PyTypeObject* type = metaObject ? PythonQtInstanceWrapper::classType(metaObject) : nullptr;
-  if (!type)
+  // The Python class has the class's methods; from now on those of these
+  // names also run on it.
+  if (!metaObject || !PythonQtInstanceWrapper::classType(metaObject))
   {
     this->handleError();
     return false;
   }
-  for (const QByteArray& name : names)
-  {
-    // The class's own methods of that name (overloads, and the shorter forms
-    // of default arguments).
-    QVector<int> indices;
-    for (int i = metaObject->methodOffset(); i < metaObject->methodCount(); ++i)
-    {
-      const QMetaMethod method = metaObject->method(i);
-      if (method.access() != QMetaMethod::Private && method.methodType() == QMetaMethod::Method &&
-          method.name() == name)
-      {
-        indices.append(i);
-      }
-    }
-    if (indices.isEmpty())
-    {
-      continue;
-    }
-    PyObject* callable = PythonQtSlotFunction::createStatic(metaObject, name, indices);
-    const int failed =
-      callable ? PyObject_SetAttrString(reinterpret_cast<PyObject*>(type), name.constData(), callable) : -1;
-    Py_XDECREF(callable);
-    if (failed < 0)
-    {
-      this->handleError();
-      return false;
-    }
-  }
+  PythonQtSlotFunction::addStaticMethods(metaObject, names);
   return true;
 }
 

@@ -301,6 +301,42 @@ int writeProperty(QObject* object, const QMetaProperty& property, PyObject* valu
   return 0;
 }
 
+// The methods the class declares become attributes of its Python class
+// (Class.method), each with all its overloads, the inherited ones too; the
+// inherited methods the class does not overload come from the base class.
+bool addClassMethods(const QMetaObject* mo, PyObject* type)
+{
+  QHash<QByteArray, QVector<int>> overloads;
+  QList<QByteArray> ownNames;
+  QSet<QByteArray> seen;
+  for (int i = 0; i < mo->methodCount(); ++i)
+  {
+    QMetaMethod method = mo->method(i);
+    if (method.access() == QMetaMethod::Private || method.methodType() == QMetaMethod::Constructor)
+    {
+      continue;
+    }
+    const QByteArray name = method.name();
+    overloads[name].append(i);
+    if (i >= mo->methodOffset() && !seen.contains(name))
+    {
+      seen.insert(name);
+      ownNames.append(name);
+    }
+  }
+  for (const QByteArray& name : ownNames)
+  {
+    PyObject* method = PythonQtSlotFunction::createForClass(mo, name, overloads.value(name));
+    const int failed = method ? PyObject_SetAttrString(type, name.constData(), method) : -1;
+    Py_XDECREF(method);
+    if (failed < 0)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
 //-----------------------------------------------------------------------------
 // Python type slots
 
@@ -945,6 +981,11 @@ PyTypeObject* PythonQtInstanceWrapper::classType(const QMetaObject* metaObject)
   Py_XDECREF(bases);
   if (!type)
   {
+    return nullptr;
+  }
+  if (!addClassMethods(metaObject, type))
+  {
+    Py_DECREF(type);
     return nullptr;
   }
   PythonQtConv::registerMetaObject(metaObject);

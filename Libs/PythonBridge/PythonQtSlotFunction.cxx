@@ -5,9 +5,11 @@
 #include "PythonQtInstanceWrapper.h"
 #include "PythonQtSignalReceiver.h"
 
+#include <QHash>
 #include <QMetaMethod>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <exception>
@@ -22,9 +24,6 @@ struct SlotObject
   QByteArray Name;
   QVector<int> Indices;
   bool IsSignal;
-  // Set for a static method of a class, called without an object (Wrapper
-  // is then null).
-  const QMetaObject* StaticClass;
 };
 
 SlotObject* asSlot(PyObject* self)
@@ -53,10 +52,6 @@ void slotDealloc(PyObject* self)
 
 PyObject* slotCall(PyObject* self, PyObject* args, PyObject* kwargs)
 {
-  if (const QMetaObject* staticClass = asSlot(self)->StaticClass)
-  {
-    return PythonQtSlotFunction::invokeStatic(staticClass, asSlot(self)->Name, asSlot(self)->Indices, args, kwargs);
-  }
   QObject* object = slotTarget(self);
   if (!object)
   {
@@ -68,10 +63,6 @@ PyObject* slotCall(PyObject* self, PyObject* args, PyObject* kwargs)
 PyObject* slotRepr(PyObject* self)
 {
   SlotObject* slot = asSlot(self);
-  if (slot->StaticClass)
-  {
-    return PyUnicode_FromFormat("<static method %s of %s>", slot->Name.constData(), slot->StaticClass->className());
-  }
   return PyUnicode_FromFormat("<%s %s of %s>", slot->IsSignal ? "signal" : "method", slot->Name.constData(),
     PythonQtInstanceWrapper::className(slot->Wrapper).constData());
 }
@@ -153,6 +144,92 @@ QByteArray signatureText(const QMetaMethod& method)
 {
   return QByteArray(method.methodSignature());
 }
+
+//-----------------------------------------------------------------------------
+// The methods of a Python class (Class.method).
+struct ClassMethodObject
+{
+  PyObject_HEAD const QMetaObject* MetaObject;
+  QByteArray Name;
+  QVector<int> Indices;
+};
+
+ClassMethodObject* asClassMethod(PyObject* self)
+{
+  return reinterpret_cast<ClassMethodObject*>(self);
+}
+
+void classMethodDealloc(PyObject* self)
+{
+  ClassMethodObject* method = asClassMethod(self);
+  method->Name.~QByteArray();
+  method->Indices.~QVector<int>();
+  Py_TYPE(self)->tp_free(self);
+}
+
+PyObject* classMethodCall(PyObject* self, PyObject* args, PyObject* kwargs)
+{
+  ClassMethodObject* method = asClassMethod(self);
+  return PythonQtSlotFunction::invokeStatic(method->MetaObject, method->Name, method->Indices, args, kwargs);
+}
+
+bool anyStatic(const QMetaObject* mo, const QVector<int>& indices)
+{
+  for (int index : indices)
+  {
+    if (PythonQtSlotFunction::isStatic(mo->method(index)))
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+PyObject* classMethodRepr(PyObject* self)
+{
+  ClassMethodObject* method = asClassMethod(self);
+  return PyUnicode_FromFormat("<%s %s of class %s>",
+    anyStatic(method->MetaObject, method->Indices) ? "static method" : "method", method->Name.constData(),
+    method->MetaObject->className());
+}
+
+PyTypeObject ClassMethodType;
+
+// The names each class gives for its static methods, read once per class.
+QHash<const QMetaObject*, QSet<QByteArray>>& staticMethodNames()
+{
+  static QHash<const QMetaObject*, QSet<QByteArray>> names;
+  return names;
+}
+
+QSet<QByteArray>& staticMethodNamesOf(const QMetaObject* mo)
+{
+  auto& cache = staticMethodNames();
+  auto it = cache.find(mo);
+  if (it != cache.end())
+  {
+    return it.value();
+  }
+  QSet<QByteArray> names;
+  // Only the class's own entries: a class names the methods it declares.
+  for (int i = mo->classInfoOffset(); i < mo->classInfoCount(); ++i)
+  {
+    const QMetaClassInfo info = mo->classInfo(i);
+    if (qstrcmp(info.name(), "StaticMethods") != 0)
+    {
+      continue;
+    }
+    for (QByteArray name : QByteArray(info.value()).replace(',', ' ').split(' '))
+    {
+      name = name.trimmed();
+      if (!name.isEmpty())
+      {
+        names.insert(name);
+      }
+    }
+  }
+  return cache.insert(mo, names).value();
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -172,6 +249,18 @@ bool PythonQtSlotFunction::ready()
   SlotType.tp_doc = "A method of a Qt object.";
   SlotType.tp_methods = slotMethods;
   if (PyType_Ready(&SlotType) < 0)
+  {
+    return false;
+  }
+  Py_SET_REFCNT(reinterpret_cast<PyObject*>(&ClassMethodType), 1);
+  ClassMethodType.tp_name = "PythonQt.QtClassMethod";
+  ClassMethodType.tp_basicsize = sizeof(ClassMethodObject);
+  ClassMethodType.tp_dealloc = classMethodDealloc;
+  ClassMethodType.tp_repr = classMethodRepr;
+  ClassMethodType.tp_call = classMethodCall;
+  ClassMethodType.tp_flags = Py_TPFLAGS_DEFAULT;
+  ClassMethodType.tp_doc = "A method of a Qt class: its static overloads are called without an object.";
+  if (PyType_Ready(&ClassMethodType) < 0)
   {
     return false;
   }
@@ -198,37 +287,73 @@ PyObject* PythonQtSlotFunction::create(PyObject* wrapper, const QByteArray& name
   new (&slot->Name) QByteArray(name);
   new (&slot->Indices) QVector<int>(methodIndices);
   slot->IsSignal = isSignal;
-  slot->StaticClass = nullptr;
   return self;
 }
 
 //-----------------------------------------------------------------------------
-PyObject* PythonQtSlotFunction::createStatic(const QMetaObject* metaObject, const QByteArray& name,
+PyObject* PythonQtSlotFunction::createForClass(const QMetaObject* metaObject, const QByteArray& name,
   const QVector<int>& methodIndices)
 {
-  if (!metaObject || !PythonQtSlotFunction::ready())
+  if (!PythonQtSlotFunction::ready())
   {
     return nullptr;
   }
-  PyObject* self = SlotType.tp_alloc(&SlotType, 0);
+  PyObject* self = ClassMethodType.tp_alloc(&ClassMethodType, 0);
   if (!self)
   {
     return nullptr;
   }
-  SlotObject* slot = asSlot(self);
-  slot->Wrapper = nullptr;
-  new (&slot->Name) QByteArray(name);
-  new (&slot->Indices) QVector<int>(methodIndices);
-  slot->IsSignal = false;
-  slot->StaticClass = metaObject;
+  ClassMethodObject* method = asClassMethod(self);
+  method->MetaObject = metaObject;
+  new (&method->Name) QByteArray(name);
+  new (&method->Indices) QVector<int>(methodIndices);
   return self;
+}
+
+//-----------------------------------------------------------------------------
+bool PythonQtSlotFunction::isStatic(const QMetaMethod& method)
+{
+  const QMetaObject* declaring = method.enclosingMetaObject();
+  return declaring && method.methodType() != QMetaMethod::Signal && method.methodType() != QMetaMethod::Constructor &&
+         staticMethodNamesOf(declaring).contains(method.name());
+}
+
+//-----------------------------------------------------------------------------
+void PythonQtSlotFunction::addStaticMethods(const QMetaObject* metaObject, const QList<QByteArray>& names)
+{
+  if (!metaObject)
+  {
+    return;
+  }
+  QSet<QByteArray>& known = staticMethodNamesOf(metaObject);
+  for (const QByteArray& name : names)
+  {
+    if (!name.isEmpty())
+    {
+      known.insert(name);
+    }
+  }
 }
 
 //-----------------------------------------------------------------------------
 PyObject* PythonQtSlotFunction::invokeStatic(const QMetaObject* metaObject, const QByteArray& name,
   const QVector<int>& methodIndices, PyObject* args, PyObject* kwargs)
 {
-  return callOverloads(metaObject, nullptr, name, methodIndices, args, kwargs, nullptr);
+  QVector<int> staticIndices;
+  for (int index : methodIndices)
+  {
+    if (PythonQtSlotFunction::isStatic(metaObject->method(index)))
+    {
+      staticIndices.append(index);
+    }
+  }
+  if (staticIndices.isEmpty())
+  {
+    PyErr_Format(PyExc_TypeError, "%s.%s() is not a static method: call it on a %s object", metaObject->className(),
+      name.constData(), metaObject->className());
+    return nullptr;
+  }
+  return callOverloads(metaObject, nullptr, name, staticIndices, args, kwargs, nullptr);
 }
 
 //-----------------------------------------------------------------------------
@@ -347,10 +472,18 @@ PyObject* PythonQtSlotFunction::callOverloads(const QMetaObject* mo, QObject* ob
         }
         if (!object)
         {
-          // A static method: the class that declares it calls it, with its
-          // own index of the method and no object.
-          const QMetaObject* owner = method.enclosingMetaObject();
-          owner->static_metacall(QMetaObject::InvokeMetaMethod, index - owner->methodOffset(), argv.data());
+          // Without an object only the methods the class names static run:
+          // the class's dispatcher reaches them through the null object
+          // without using it. The dispatcher of the declaring class takes
+          // the method's index within that class.
+          if (!PythonQtSlotFunction::isStatic(method))
+          {
+            PyErr_Format(PyExc_TypeError, "%s is not a static method of %s", signatureText(method).constData(),
+              mo->className());
+            return nullptr;
+          }
+          const QMetaObject* declaring = method.enclosingMetaObject();
+          declaring->static_metacall(QMetaObject::InvokeMetaMethod, index - declaring->methodOffset(), argv.data());
         }
         else
         {

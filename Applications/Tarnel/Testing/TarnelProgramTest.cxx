@@ -163,6 +163,7 @@ private slots:
   void segmentEditorDrawTraceAndUndo();
   void pythonReach();
   void pythonListsInAndOut();
+  void pythonStaticMethodsOnTheirClasses();
   void interfaceTypesCrossBothWays();
   void pythonNodesIntoACollection();
   void pythonIgnoresAnEnvironmentAboveTheStartFolder();
@@ -331,6 +332,11 @@ void TarnelProgramTest::pythonReach()
 void TarnelProgramTest::pythonListsInAndOut()
 {
   this->runScript("ListCalls.py", QStringList() << qTarnelGUITestFiles::exampleNIfTI());
+}
+
+void TarnelProgramTest::pythonStaticMethodsOnTheirClasses()
+{
+  this->runScript("StaticMethodsOnClasses.py", QStringList());
 }
 
 void TarnelProgramTest::interfaceTypesCrossBothWays()

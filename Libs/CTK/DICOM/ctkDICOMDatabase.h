@@ -29,6 +29,7 @@ class ctkDICOMDatabasePrivate;
 class CTKDICOMCORE_EXPORT ctkDICOMDatabase : public QObject
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "fileValue")
   Q_PROPERTY(bool isOpen READ isOpen NOTIFY opened)
   Q_PROPERTY(QString lastError READ lastError)
   Q_PROPERTY(QString databaseFilename READ databaseFilename)

@@ -26,6 +26,9 @@ class vtkTransform;
 class QKSDLWIDGETS_EXPORT qKSDLUtils : public QObject
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "vtkMatrixToQVector, getTransformInCoordinateSystem, countVisibleViewNode")
+  Q_CLASSINFO("StaticMethods", "createColorPixmap, vtkImageDataToQImage, qImageToVtkImageData, colorToQColor")
+  Q_CLASSINFO("StaticMethods", "qColorToColor, mimeDataToSubjectHierarchyItemIDs, closeAllTopLevelWidgetsLater")
 public:
   typedef QObject Superclass;
   explicit qKSDLUtils(QObject* parent = nullptr);

@@ -17,6 +17,7 @@ class qKSDLWidgetPrivate;
 class QKSDLWIDGETS_EXPORT qKSDLWidget : public QWidget
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "preInitializeApplication, postInitializeApplication, pixmapFromIcon")
 public:
   typedef QWidget Superclass;
   explicit qKSDLWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());

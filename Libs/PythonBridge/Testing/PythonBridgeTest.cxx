@@ -44,6 +44,18 @@ private:
     return true;
   }
 
+  // Runs \a code with the test classes registered: cls the object class,
+  // derived the derived class.
+  bool execWithStaticClasses(const QString& code)
+  {
+    return PythonQt::self()->registerClass(&PythonBridgeTestObject::staticMetaObject, "bridgestatic") &&
+           PythonQt::self()->registerClass(&PythonBridgeTestDerivedObject::staticMetaObject, "bridgestatic") &&
+           this->execChecked("import bridgestatic\n"
+                             "cls = bridgestatic.PythonBridgeTestObject\n"
+                             "derived = bridgestatic.PythonBridgeTestDerivedObject\n" +
+                             code);
+  }
+
 private Q_SLOTS:
   void initTestCase();
   void init();
@@ -73,7 +85,11 @@ private Q_SLOTS:
   void testDynamicPropertiesAndDir();
   void testPythonObjectsPassThrough();
   void testRegisteredClass();
+  void testStaticMethodsRegistered();
+  void testStaticMethods_data();
   void testStaticMethods();
+  void testNonStaticMethodOnClassRaises_data();
+  void testNonStaticMethodOnClassRaises();
   void testCreatedWidgetClass();
   void testDeclaredClassOfPointers();
   void testCallsWithoutTheInterpreterLock();
@@ -788,11 +804,14 @@ void PythonBridgeTest::testRegisteredClass()
   QVERIFY(PythonQt::self()->lastError().contains("cannot be created"));
 }
 
-void PythonBridgeTest::testStaticMethods()
+void PythonBridgeTest::testStaticMethodsRegistered()
 {
   QVERIFY(PythonQt::self()->registerClass(&PythonBridgeTestObject::staticMetaObject, "bridgetest"));
-  // Before they are registered as static, the class does not offer them.
-  QVERIFY(!this->eval("hasattr(__import__('bridgetest').PythonBridgeTestObject, 'joined')").toBool());
+  // Before they are registered as static, they do not run on the class.
+  PythonQt::self()->clearError();
+  this->exec("__import__('bridgetest').PythonBridgeTestObject.joined(['a'])");
+  QVERIFY2(PythonQt::self()->lastError().contains("joined() is not a static method"),
+    qPrintable(PythonQt::self()->lastError()));
   QVERIFY(PythonQt::self()->registerStaticMethods(&PythonBridgeTestObject::staticMetaObject, QList<QByteArray>()
                                                                                                << "joined"
                                                                                                << "madeNamed"
@@ -814,6 +833,88 @@ void PythonBridgeTest::testStaticMethods()
   QVERIFY(PythonQt::self()->lastError().contains("TypeError"));
   QVERIFY(!this->eval("hasattr(cls, 'noSuchMethod')").toBool());
   QVERIFY(this->execChecked("made.deleteLater()\ndel made\n"));
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testStaticMethods_data()
+{
+  QTest::addColumn<QString>("call");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("list in and out, on the class") << "cls.sortedNames(['b', 'c', 'a'])"
+                                                 << "['a', 'b', 'c']";
+  QTest::newRow("default argument given") << "cls.sortedNames(('b', 'c', 'a'), True)"
+                                          << "['c', 'b', 'a']";
+  QTest::newRow("on an object") << "obj.sortedNames(['b', 'a'])"
+                                << "['a', 'b']";
+  QTest::newRow("Qt object argument") << "cls.classNameOf(derivedObj)"
+                                      << "'PythonBridgeTestDerivedObject'";
+  QTest::newRow("None for a Qt object") << "cls.classNameOf(None)"
+                                        << "''";
+  QTest::newRow("list the call writes into") << "(lambda values: (cls.appendZero(values), values)[1])([2.5])"
+                                             << "[2.5, 0.0]";
+  QTest::newRow("static slot") << "cls.twice(21)"
+                               << "42";
+  QTest::newRow("inherited, on the derived class") << "derived.sortedNames(['y', 'x'])"
+                                                   << "['x', 'y']";
+  QTest::newRow("declared by the derived class") << "derived.tripled(5)"
+                                                 << "15";
+  QTest::newRow("declared by the derived class, on an object") << "derivedObj.tripled(2)"
+                                                               << "6";
+}
+
+void PythonBridgeTest::testStaticMethods()
+{
+  QFETCH(QString, call);
+  QFETCH(QString, expected);
+  PythonBridgeTestObject object;
+  PythonBridgeTestDerivedObject derivedObject;
+  PythonQt::self()->addObject(this->Main, "obj", &object);
+  PythonQt::self()->addObject(this->Main, "derivedObj", &derivedObject);
+  QVERIFY(this->execWithStaticClasses(QString("_result = %1\n_expected = %2").arg(call, expected)));
+  QCOMPARE(this->eval("_result == _expected and type(_result) is type(_expected)").toBool(), true);
+}
+
+//-----------------------------------------------------------------------------
+void PythonBridgeTest::testNonStaticMethodOnClassRaises_data()
+{
+  QTest::addColumn<QString>("call");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("invokable method") << "cls.concat('a', 1)"
+                                    << "PythonBridgeTestObject.concat() is not a static method";
+  QTest::newRow("slot") << "cls.setValue(3)"
+                        << "PythonBridgeTestObject.setValue() is not a static method";
+  QTest::newRow("signal") << "cls.textSent('a', 1)"
+                          << "PythonBridgeTestObject.textSent() is not a static method";
+  QTest::newRow("inherited from QObject") << "cls.deleteLater()"
+                                          << "QObject.deleteLater() is not a static method";
+  QTest::newRow("of the derived class") << "derived.plusOne(1)"
+                                        << "PythonBridgeTestDerivedObject.plusOne() is not a static method";
+  QTest::newRow("of the base class, named by the derived class") << "derived.concat('a', 1)"
+                                                                 << "concat() is not a static method";
+  QTest::newRow("no static overload takes the arguments") << "cls.sortedNames(['a'], True, 3)"
+                                                          << "no overload of PythonBridgeTestObject.sortedNames";
+}
+
+void PythonBridgeTest::testNonStaticMethodOnClassRaises()
+{
+  QFETCH(QString, call);
+  QFETCH(QString, message);
+  PythonBridgeTestDerivedObject object;
+  object.setObjectName("kept");
+  PythonQt::self()->addObject(this->Main, "obj", &object);
+  QVERIFY(this->execWithStaticClasses(QString("_error = None\n"
+                                              "try:\n"
+                                              "  %1\n"
+                                              "except TypeError as error:\n"
+                                              "  _error = str(error)\n")
+                                        .arg(call)));
+  const QString error = this->eval("_error").toString();
+  QVERIFY2(error.contains(message), qPrintable(error));
+  // The call did nothing; through an object the same methods still run.
+  QCOMPARE(object.objectName(), QString("kept"));
+  QCOMPARE(this->eval("obj.concat('a', 1)").toString(), QString("a1"));
+  QCOMPARE(this->eval("obj.plusOne(1)").toInt(), 2);
+  QCOMPARE(this->eval("obj.sortedNames(['b', 'a'])").toStringList(), QStringList({ "a", "b" }));
 }
 
 //-----------------------------------------------------------------------------

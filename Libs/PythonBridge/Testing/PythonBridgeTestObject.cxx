@@ -187,3 +187,15 @@ PythonBridgeTestObject* PythonBridgeTestObject::madeNamed(const QString& name)
 {
   return new PythonBridgeTestObject(name, 0);
 }
+
+//-----------------------------------------------------------------------------
+QStringList PythonBridgeTestObject::sortedNames(const QStringList& names, bool descending)
+{
+  QStringList sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  if (descending)
+  {
+    std::reverse(sorted.begin(), sorted.end());
+  }
+  return sorted;
+}

@@ -44,6 +44,8 @@ public:
 class PythonBridgeTestObject : public QObject
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "sortedNames, classNameOf")
+  Q_CLASSINFO("StaticMethods", "appendZero twice")
   Q_PROPERTY(QString name MEMBER Name)
   Q_PROPERTY(int count MEMBER Count)
   Q_PROPERTY(uint unsignedCount MEMBER UnsignedCount)
@@ -145,6 +147,13 @@ public:
   Q_INVOKABLE QString colorNameIn(const QVariantMap& map) const { return map.value("c").value<QColor>().name(); }
   Q_INVOKABLE QString fileNameOf(const QFileInfo& info) const { return info.fileName(); }
   Q_INVOKABLE QFileInfo infoOf(const QString& path) const { return QFileInfo(path); }
+  // Operations of the class, without an object (named in the class info).
+  Q_INVOKABLE static QStringList sortedNames(const QStringList& names, bool descending = false);
+  Q_INVOKABLE static QString classNameOf(QObject* object)
+  {
+    return object ? QString(object->metaObject()->className()) : QString();
+  }
+  Q_INVOKABLE static void appendZero(QList<double>& values) { values << 0.; }
 
   QString Name;
   int Count = 0;
@@ -171,6 +180,7 @@ public Q_SLOTS:
   void setValue(double value);
   void emitText(const QString& text, int number) { emit this->textSent(text, number); }
   void emitChannels(int channels) { emit this->channelsSent(Channels(channels)); }
+  static int twice(int value) { return 2 * value; }
 
 Q_SIGNALS:
   void textSent(const QString& text, int number);
@@ -180,6 +190,23 @@ Q_SIGNALS:
   void pinged();
   void eventSeen(QEvent* event);
   void idsSent(const QList<vtkIdType>& ids);
+};
+
+// A derived class with a static method of its own. Its class info names a
+// method of the base class too, which does not make that one static: a class
+// names only the methods it declares.
+class PythonBridgeTestDerivedObject : public PythonBridgeTestObject
+{
+  Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "tripled, concat")
+
+public:
+  Q_INVOKABLE explicit PythonBridgeTestDerivedObject(QObject* parent = nullptr)
+    : PythonBridgeTestObject(parent)
+  {
+  }
+  Q_INVOKABLE static int tripled(int value) { return 3 * value; }
+  Q_INVOKABLE int plusOne(int value) const { return value + 1; }
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(PythonBridgeTestObject::Channels)

@@ -21,6 +21,7 @@ class vtkKSDLMarkupsNode;
 class QTARNELMARKUPSMODULE_EXPORT qTarnelMarkupsModule : public qTarnelLoadableModule
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "showMarkups")
   Q_PLUGIN_METADATA(IID "org.tarnel.modules.loadable.qTarnelLoadableModule/1.0")
   Q_INTERFACES(qTarnelLoadableModule)
   Q_PROPERTY(bool toolBarVisible READ isToolBarVisible WRITE setToolBarVisible)

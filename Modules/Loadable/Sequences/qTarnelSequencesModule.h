@@ -22,6 +22,7 @@ class vtkObject;
 class QTARNELSEQUENCESMODULE_EXPORT qTarnelSequencesModule : public qTarnelLoadableModule
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "showSequenceBrowser")
   QVTK_OBJECT
   Q_PLUGIN_METADATA(IID "org.tarnel.modules.loadable.qTarnelLoadableModule/1.0")
   Q_INTERFACES(qTarnelLoadableModule)

@@ -29,6 +29,7 @@ class ctkAbstractPythonManagerPrivate;
 class CTKSCRIPTINGPYTHONCORE_EXPORT ctkAbstractPythonManager : public QObject
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "toPythonStringLiteral")
 
 public:
   typedef QObject Superclass;

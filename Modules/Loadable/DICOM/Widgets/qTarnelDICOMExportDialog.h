@@ -30,6 +30,7 @@ class QString;
 class QTARNELDICOMLIBMODULEWIDGETS_EXPORT qTarnelDICOMExportDialog : public QObject
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "showUpdatedDICOMBrowser")
 
 public:
   typedef QObject Superclass;

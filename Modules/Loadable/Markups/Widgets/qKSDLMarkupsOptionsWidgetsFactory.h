@@ -16,6 +16,7 @@ class qKSDLMarkupsAbstractOptionsWidget;
 class QTARNELMARKUPSMODULEWIDGETS_EXPORT qKSDLMarkupsOptionsWidgetsFactory : public QObject
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "instance")
 
 public:
   typedef QObject Superclass;

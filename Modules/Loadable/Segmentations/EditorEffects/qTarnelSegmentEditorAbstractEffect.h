@@ -46,6 +46,8 @@ class vtkTarnelSegmentEditorLogic;
 class QTARNELSEGMENTATIONSEDITOREFFECTS_EXPORT qTarnelSegmentEditorAbstractEffect : public QObject
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "applyImageMask, renderWindow, renderer, viewNode, scheduleRender, forceRender")
+  Q_CLASSINFO("StaticMethods", "sliceSpacing, rasToXy, xyzToRas, xyToRas, xyzToIjk, xyToIjk")
   Q_PROPERTY(QString name READ name WRITE setName)
   Q_PROPERTY(QString title READ title WRITE setTitle)
   Q_PROPERTY(bool perSegment READ perSegment WRITE setPerSegment)

@@ -15,6 +15,7 @@ class QTARNELSEGMENTATIONSEDITOREFFECTS_EXPORT qTarnelSegmentEditorAbstractLabel
   : public qTarnelSegmentEditorAbstractEffect
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "appendPolyMask, createMaskImageFromPolyData, appendImage, imageToWorldMatrix")
 public:
   typedef qTarnelSegmentEditorAbstractEffect Superclass;
   explicit qTarnelSegmentEditorAbstractLabelEffect(QObject* parent = nullptr);

@@ -16,6 +16,7 @@ class qTarnelSegmentEditorAbstractEffect;
 class QTARNELSEGMENTATIONSEDITOREFFECTS_EXPORT qTarnelSegmentEditorEffectFactory : public QObject
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "instance")
 public:
   typedef QObject Superclass;
   ~qTarnelSegmentEditorEffectFactory() override;

@@ -15,6 +15,7 @@ class QTARNELSEGMENTATIONSEDITOREFFECTS_EXPORT qTarnelSegmentEditorScissorsEffec
   : public qTarnelSegmentEditorAbstractLabelEffect
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "setDebugOutputFolder")
 public:
   typedef qTarnelSegmentEditorAbstractLabelEffect Superclass;
   explicit qTarnelSegmentEditorScissorsEffect(QObject* parent = nullptr);

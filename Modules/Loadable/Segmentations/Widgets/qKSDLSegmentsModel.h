@@ -26,6 +26,7 @@ class vtkSegment;
 class QTARNELSEGMENTATIONSMODULEWIDGETS_EXPORT qKSDLSegmentsModel : public QStandardItemModel
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "terminologyTooltipForSegment")
   Q_PROPERTY(int nameColumn READ nameColumn WRITE setNameColumn)
   Q_PROPERTY(int visibilityColumn READ visibilityColumn WRITE setVisibilityColumn)
   Q_PROPERTY(int colorColumn READ colorColumn WRITE setColorColumn)

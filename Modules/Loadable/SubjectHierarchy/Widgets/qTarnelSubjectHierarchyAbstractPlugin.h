@@ -34,6 +34,7 @@ class vtkKSDLSubjectHierarchyNode;
 class QTARNELSUBJECTHIERARCHYMODULEWIDGETS_EXPORT qTarnelSubjectHierarchyAbstractPlugin : public QObject
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "switchToModule, setActionPosition")
   Q_PROPERTY(QString name READ name WRITE setName)
   Q_PROPERTY(QString helpText READ helpText)
 

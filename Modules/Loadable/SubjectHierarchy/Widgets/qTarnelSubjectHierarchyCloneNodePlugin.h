@@ -13,6 +13,7 @@ class QTARNELSUBJECTHIERARCHYMODULEWIDGETS_EXPORT qTarnelSubjectHierarchyCloneNo
   : public qTarnelSubjectHierarchyAbstractPlugin
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "getCloneNodeNamePostfix")
 
 public:
   typedef qTarnelSubjectHierarchyAbstractPlugin Superclass;

@@ -41,6 +41,7 @@ class vtkObject;
 class QTARNELSUBJECTHIERARCHYMODULEWIDGETS_EXPORT qTarnelSubjectHierarchyPluginHandler : public QObject
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "instance")
   Q_PROPERTY(bool autoDeleteSubjectHierarchyChildren READ autoDeleteSubjectHierarchyChildren WRITE
       setAutoDeleteSubjectHierarchyChildren)
   Q_PROPERTY(bool displayPatientIDInSubjectHierarchyItemName READ displayPatientIDInSubjectHierarchyItemName WRITE

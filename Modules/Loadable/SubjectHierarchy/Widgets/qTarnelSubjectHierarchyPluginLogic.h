@@ -47,6 +47,7 @@ class QTARNELSUBJECTHIERARCHYMODULEWIDGETS_EXPORT qTarnelSubjectHierarchyPluginL
                                                                                        public virtual qTarnelObject
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "buildMenuFromActions")
   QVTK_OBJECT
   Q_PROPERTY(QStringList allowedViewContextMenuActionNames READ allowedViewContextMenuActionNames WRITE
       setAllowedViewContextMenuActionNames)

@@ -29,6 +29,7 @@ class vtkTarnelTerminologyEntry;
 class Q_TARNEL_MODULE_TERMINOLOGIES_WIDGETS_EXPORT qTarnelTerminologyNavigatorWidget : public qKSDLWidget
 {
   Q_OBJECT
+  Q_CLASSINFO("StaticMethods", "nameFromTerminology, recommendedColorFromTerminology")
   QVTK_OBJECT
   Q_PROPERTY(bool regionSectionVisible READ regionSectionVisible WRITE setRegionSectionVisible)
   Q_PROPERTY(bool overrideSectionVisible READ overrideSectionVisible WRITE setOverrideSectionVisible)
