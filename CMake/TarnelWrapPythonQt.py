@@ -9,8 +9,9 @@ file level becomes an attribute of the module (and so, once imported, of the
 tarnel package): objects of it that the application hands out arrive in
 Python as that class, and a class with a public constructor taking its
 parent (a widget for widgets, an object for other classes) can be created
-from Python, with or without a parent. The static Q_INVOKABLE methods a
-class declares are called on the class itself (Class.method(...)).
+from Python, with or without a parent. The static methods a class lists in
+its Q_CLASSINFO("StaticMethods", ...) are called on the class itself
+(Class.method(...)); the bridge reads that from the meta-object.
 
 With --classes, the names of these classes are also written to <file>, one a
 line: the index that lets the application import the module when one of its
@@ -54,31 +55,8 @@ def code_only(text):
     return "".join(out)
 
 
-STATIC_INVOKABLE = re.compile(
-    r"(?:\bQ_INVOKABLE\b[^;(]*?\bstatic\b|\bstatic\b[^;(]*?\bQ_INVOKABLE\b)[^;(]*?\b([A-Za-z_]\w*)\s*\(")
-
-
-def static_invokables(own):
-    """Names of the static Q_INVOKABLE methods declared in a class's own
-    text (its body without the contents of nested braces, each nested block
-    standing as a ";"). A name that is also declared without "static" (a
-    member function the class calls on an object) is left out: the
-    meta-object does not tell the two apart."""
-    names = []
-    for match in STATIC_INVOKABLE.finditer(own):
-        name = match.group(1)
-        if name in names:
-            continue
-        declared = len(re.findall(r"\b%s\s*\(" % re.escape(name), own))
-        static = sum(1 for m in STATIC_INVOKABLE.finditer(own) if m.group(1) == name)
-        if declared == static:
-            names.append(name)
-    return names
-
-
 def qobject_classes(path):
-    """The Q_OBJECT classes declared at file level in a header: pairs of the
-    class name and the names of its static invokable methods."""
+    """The Q_OBJECT classes declared at file level in a header."""
     with open(path, encoding="utf-8", errors="replace") as stream:
         text = code_only(stream.read())
     names = []
@@ -116,7 +94,7 @@ def qobject_classes(path):
                 own.append(ch)
         own = "".join(own)
         if re.search(r"\bQ_OBJECT\b", own):
-            names.append((match.group(1), static_invokables(own)))
+            names.append(match.group(1))
     return names
 
 
@@ -177,8 +155,6 @@ struct Entry
 {
   const QMetaObject* MetaObject;
   Creator MakeObject;
-  // The class's static invokable methods, separated by spaces.
-  const char* StaticMethods;
 };
 
 PyModuleDef Definition = { PyModuleDef_HEAD_INIT, "%(module)s",
@@ -196,7 +172,7 @@ PyMODINIT_FUNC PyInit_%(module)s()
   }
   static const Entry entries[] = {
 %(entries)s
-    { nullptr, nullptr, nullptr } };
+    { nullptr, nullptr } };
   PyObject* module = PyModule_Create(&Definition);
   if (!module)
   {
@@ -204,8 +180,7 @@ PyMODINIT_FUNC PyInit_%(module)s()
   }
   for (const Entry* entry = entries; entry->MetaObject; ++entry)
   {
-    if (!bridge->registerClass(entry->MetaObject, module, entry->MakeObject) ||
-        !bridge->registerStaticMethods(entry->MetaObject, QByteArray(entry->StaticMethods).split(' ')))
+    if (!bridge->registerClass(entry->MetaObject, module, entry->MakeObject))
     {
       Py_DECREF(module);
       PyErr_Format(PyExc_ImportError, "%(module)s: the class %%s could not be made", entry->MetaObject->className());
@@ -244,17 +219,13 @@ def main(argv):
     library = module[: -len("PythonQt")] if module.endswith("PythonQt") else module
     includes = []
     classes = []
-    statics = {}
     for header in headers:
         found = qobject_classes(header)
         if not found:
             continue
         includes.append('#include "%s"' % os.path.basename(header))
-        for name, methods in found:
-            classes.append(name)
-            statics[name] = methods
-    entries = "\n".join('    { &%s::staticMetaObject, creatorOf<%s>(), "%s" },' % (name, name, " ".join(statics[name]))
-                         for name in classes)
+        classes.extend(found)
+    entries = "\n".join("    { &%s::staticMetaObject, creatorOf<%s>() }," % (name, name) for name in classes)
     text = PROLOGUE + "\n".join(includes) + "\n" + BODY % {"module": module, "library": library, "entries": entries}
     # Rewritten only when it changes, so that an unchanged library is not
     # compiled again.

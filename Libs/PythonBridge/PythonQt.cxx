@@ -913,21 +913,6 @@ bool PythonQt::registerClass(const QMetaObject* metaObject, PyObject* module, QO
 }
 
 //-----------------------------------------------------------------------------
-bool PythonQt::registerStaticMethods(const QMetaObject* metaObject, const QList<QByteArray>& names)
-{
-  PythonQtGILGuard gil;
-  // The Python class has the class's methods; from now on those of these
-  // names also run on it.
-  if (!metaObject || !PythonQtInstanceWrapper::classType(metaObject))
-  {
-    this->handleError();
-    return false;
-  }
-  PythonQtSlotFunction::addStaticMethods(metaObject, names);
-  return true;
-}
-
-//-----------------------------------------------------------------------------
 void PythonQt::addWrapperFactory(PythonQtForeignWrapperFactory* factory)
 {
   Q_D(PythonQt);

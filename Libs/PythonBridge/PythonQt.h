@@ -103,14 +103,6 @@ public:
   /// constructors becomes constructible through \a creator, which makes an
   /// object given its parent (see PythonQtInstanceWrapper::setCreator).
   bool registerClass(const QMetaObject* metaObject, PyObject* module, QObject* (*creator)(QObject* parent));
-  /// Makes the static invokable methods \a names of the class callable on its
-  /// Python class (Class.method(...)), without an object, as naming them in
-  /// the class's Q_CLASSINFO("StaticMethods", ...) does (see
-  /// PythonQtSlotFunction). The class's own methods of each name must all be
-  /// static (the meta-object cannot tell): the class's header says which
-  /// are. Names the class does not have change nothing. Returns false with
-  /// the error reported.
-  bool registerStaticMethods(const QMetaObject* metaObject, const QList<QByteArray>& names);
 
   /// Factories are asked in order of registration; not owned.
   void addWrapperFactory(PythonQtForeignWrapperFactory* factory);

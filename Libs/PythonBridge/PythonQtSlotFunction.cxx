@@ -319,23 +319,6 @@ bool PythonQtSlotFunction::isStatic(const QMetaMethod& method)
 }
 
 //-----------------------------------------------------------------------------
-void PythonQtSlotFunction::addStaticMethods(const QMetaObject* metaObject, const QList<QByteArray>& names)
-{
-  if (!metaObject)
-  {
-    return;
-  }
-  QSet<QByteArray>& known = staticMethodNamesOf(metaObject);
-  for (const QByteArray& name : names)
-  {
-    if (!name.isEmpty())
-    {
-      known.insert(name);
-    }
-  }
-}
-
-//-----------------------------------------------------------------------------
 PyObject* PythonQtSlotFunction::invokeStatic(const QMetaObject* metaObject, const QByteArray& name,
   const QVector<int>& methodIndices, PyObject* args, PyObject* kwargs)
 {

@@ -48,9 +48,6 @@ public:
   /// Whether the class that declares \a method names it among its static
   /// methods.
   static bool isStatic(const QMetaMethod& method);
-  /// Adds \a names to the static methods the class \a metaObject declares,
-  /// as its class info would (the build's record of a class's header).
-  static void addStaticMethods(const QMetaObject* metaObject, const QList<QByteArray>& names);
   /// Calls the best overload among \a methodIndices of \a object.
   static PyObject* invoke(QObject* object, const QByteArray& name, const QVector<int>& methodIndices, PyObject* args,
     PyObject* kwargs);

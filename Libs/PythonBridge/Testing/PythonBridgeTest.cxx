@@ -85,7 +85,6 @@ private Q_SLOTS:
   void testDynamicPropertiesAndDir();
   void testPythonObjectsPassThrough();
   void testRegisteredClass();
-  void testStaticMethodsRegistered();
   void testStaticMethods_data();
   void testStaticMethods();
   void testNonStaticMethodOnClassRaises_data();
@@ -802,37 +801,6 @@ void PythonBridgeTest::testRegisteredClass()
   QVERIFY(PythonQt::self()->lastError().contains("TypeError"));
   this->exec("import PythonQt\nPythonQt.QtObjectWrapper()");
   QVERIFY(PythonQt::self()->lastError().contains("cannot be created"));
-}
-
-void PythonBridgeTest::testStaticMethodsRegistered()
-{
-  QVERIFY(PythonQt::self()->registerClass(&PythonBridgeTestObject::staticMetaObject, "bridgetest"));
-  // Before they are registered as static, they do not run on the class.
-  PythonQt::self()->clearError();
-  this->exec("__import__('bridgetest').PythonBridgeTestObject.joined(['a'])");
-  QVERIFY2(PythonQt::self()->lastError().contains("joined() is not a static method"),
-    qPrintable(PythonQt::self()->lastError()));
-  QVERIFY(PythonQt::self()->registerStaticMethods(&PythonBridgeTestObject::staticMetaObject, QList<QByteArray>()
-                                                                                               << "joined"
-                                                                                               << "madeNamed"
-                                                                                               << "noSuchMethod"));
-  QVERIFY(this->execChecked("import bridgetest\n"
-                            "cls = bridgetest.PythonBridgeTestObject\n"));
-  // On the class, without an object; lists in, the default argument's
-  // shorter form too.
-  QCOMPARE(this->eval("cls.joined(['a', 'b'], '-')").toString(), QString("a-b"));
-  QCOMPARE(this->eval("cls.joined(['a', 'b'])").toString(), QString("a,b"));
-  const int before = PythonBridgeTestObject::Instances;
-  QVERIFY(this->execChecked("made = cls.madeNamed('static')\n"));
-  QCOMPARE(this->eval("made.name").toString(), QString("static"));
-  QCOMPARE(PythonBridgeTestObject::Instances, before + 1);
-  // On an object as well.
-  QCOMPARE(this->eval("made.joined(['x'], ';')").toString(), QString("x"));
-  QVERIFY(this->eval("repr(cls.joined)").toString().contains("static method joined"));
-  this->exec("cls.joined(1, 2, 3)");
-  QVERIFY(PythonQt::self()->lastError().contains("TypeError"));
-  QVERIFY(!this->eval("hasattr(cls, 'noSuchMethod')").toBool());
-  QVERIFY(this->execChecked("made.deleteLater()\ndel made\n"));
 }
 
 //-----------------------------------------------------------------------------

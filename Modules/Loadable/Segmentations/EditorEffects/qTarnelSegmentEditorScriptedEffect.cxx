@@ -67,14 +67,6 @@ bool qTarnelSegmentEditorScriptedEffect::publishClassesToPython()
       return false;
     }
   }
-  // The static invokable methods of the effect classes are called on the
-  // classes (the label effect's utilities, the Scissors debug folder).
-  if (!bridge->registerStaticMethods(&qTarnelSegmentEditorAbstractLabelEffect::staticMetaObject,
-        { "appendPolyMask", "createMaskImageFromPolyData", "appendImage", "imageToWorldMatrix" }) ||
-      !bridge->registerStaticMethods(&qTarnelSegmentEditorScissorsEffect::staticMetaObject, { "setDebugOutputFolder" }))
-  {
-    return false;
-  }
   PyObject* factoryClass = reinterpret_cast<PyObject*>(
     PythonQtInstanceWrapper::classType(&qTarnelSegmentEditorEffectFactory::staticMetaObject));
   PythonQtObjectPtr function;
