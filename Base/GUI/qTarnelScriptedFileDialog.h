@@ -39,7 +39,9 @@ public:
   /// The Python object behind the dialog (a new reference), or null.
   Q_INVOKABLE PyObject* self();
 
-  /// The properties given to the running exec().
+  /// The properties given to the running exec(). They are handed to the
+  /// script as a dict: its methods take no arguments, so this is the only
+  /// way for execDialog to learn the properties of the run.
   Q_INVOKABLE qTarnelIO::IOProperties ioProperties() const;
   /// The data being examined or dropped (during isMimeDataAccepted() and
   /// dropEvent() only).
