@@ -71,16 +71,29 @@ set(_tarnel_transform_file_table
 # The model (mesh) formats, read and written through VTK by the scene
 # library's model module (Libs/KSDL/Core/ModelFileIO), in the order the model
 # storage node offers them: name | file types read | extensions written, as
-# for the image formats.
+# for the image formats | what a written file holds and how it is written,
+# for the model storage node (vtkKSDLModelStorageNode::WriteMesh):
+#   PolyData    surface models only (vtkPolyData), Grid unstructured grids
+#               only; neither: both;
+#   SpaceField  the coordinate system goes into a field array of the file;
+#   Surfaces    polygons only: lines and vertex cells are refused;
+#   Triangles   the writer is fed triangles; Strips: triangle strips are cut
+#               into triangles;
+#   CountsLine  comment lines with the coordinate system and the element
+#               counts lead the file;
+#   SameFaces   the file reads back with the same faces (its reader may split
+#               points); SameCells: the same cells; else the same cells and
+#               points.
 set(_tarnel_model_format_table
-  "Legacy       | Poly Data .vtk                | .vtk"
-  "XMLPolyData  | XML Poly Data .vtp            | .vtp"
-  "XMLGrid      | XML Unstructured Grid .vtu    | .vtu"
-  "STL          | Stereolithography .stl        | .stl"
-  "OBJ          | Wavefront OBJ .obj            | .obj"
-  "PLY          | Stanford PLY .ply             | .ply"
-  "BYU          | MOVIE.BYU .g .byu             |"
-  "UCD          | AVS UCD .ucd                  |")
+  "Legacy       | Poly Data .vtk                | .vtk | "
+  "XMLPolyData  | XML Poly Data .vtp            | .vtp | PolyData SpaceField"
+  "XMLGrid      | XML Unstructured Grid .vtu    | .vtu | Grid SpaceField"
+  "STL          | Stereolithography .stl        | .stl | PolyData Surfaces Triangles SameCells"
+  "OBJ          | Wavefront OBJ .obj            | .obj | PolyData Strips CountsLine SameFaces"
+  "PLY          | Stanford PLY .ply             | .ply | PolyData Surfaces Strips"
+  "BYU          | MOVIE.BYU .g .byu             |      |"
+  "UCD          | AVS UCD .ucd                  |      |")
+set(_tarnel_model_write_traits PolyData Grid SpaceField Surfaces Triangles Strips CountsLine SameFaces SameCells)
 set(_tarnel_itk_format_lists REGISTRAR SUITE BRIDGE BRIDGE_ON_DEMAND TRANSFORM)
 
 # _tarnel_format_columns(<line> <count> <var>): the columns of a table line,
@@ -205,11 +218,31 @@ set(_model_read_types)
 set(_model_write_types)
 set(_model_read_formats)
 set(_model_write_formats)
+set(_model_write_traits)
 foreach(_line IN LISTS _tarnel_model_format_table)
-  _tarnel_format_columns("${_line}" 3 _columns)
+  _tarnel_format_columns("${_line}" 4 _columns)
   list(GET _columns 1 _reads)
   list(GET _columns 2 _writes)
   _tarnel_file_types("${_reads}" "${_writes}" _model_read_types _model_write_types)
+  # The written files' traits by extension: X(".<extension>", <traits>), the
+  # traits as an expression of the names above (0 for none).
+  list(GET _columns 3 _traits)
+  string(REGEX REPLACE " +" ";" _traits "${_traits}")
+  foreach(_trait IN LISTS _traits)
+    if(NOT _trait IN_LIST _tarnel_model_write_traits)
+      message(FATAL_ERROR "ITKFormats.cmake: the model file trait ${_trait} is not one of ${_tarnel_model_write_traits}")
+    endif()
+  endforeach()
+  list(JOIN _traits " | " _expression)
+  if(_expression STREQUAL "")
+    set(_expression "0")
+  endif()
+  string(REGEX REPLACE "[ ,]+" ";" _written "${_writes}")
+  foreach(_word IN LISTS _written)
+    if(_word MATCHES "^\\.")
+      string(APPEND _model_write_traits " X(\"${_word}\", ${_expression})")
+    endif()
+  endforeach()
   # The formats by extension, for the model module's and the mesh checker's
   # dispatch: X(<name>, ".<extension>") per extension read and written.
   list(GET _columns 0 _name)
@@ -319,6 +352,7 @@ foreach(_kind VOLUME MODEL)
 endforeach()
 string(APPEND _header "#define TARNEL_MODEL_READ_FORMATS(X)${_model_read_formats}\n")
 string(APPEND _header "#define TARNEL_MODEL_WRITE_FORMATS(X)${_model_write_formats}\n")
+string(APPEND _header "#define TARNEL_MODEL_WRITE_TRAITS(X)${_model_write_traits}\n")
 string(APPEND _header "#define TARNEL_TRANSFORM_FILE_TYPES(X)${_transform_file_types}\n")
 string(APPEND _header "#endif\n")
 file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/itkFactoryRegistrarFormatLists.h" CONTENT "${_header}")

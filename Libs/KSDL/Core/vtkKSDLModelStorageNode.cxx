@@ -43,6 +43,7 @@
 #include <set>
 #include <new>
 #include <sstream>
+#include <vector>
 
 vtkKSDLNodeNewMacro(vtkKSDLModelStorageNode);
 
@@ -56,6 +57,54 @@ vtkKSDLModelFileIO* ModelFileIO(std::string& error)
 }
 
 const char* const SpaceFieldName = "SPACE";
+
+/// What a written model file holds and how it is written, per format (the
+/// traits column of the model format table, ITKFormats.cmake).
+enum ModelFileTrait : unsigned
+{
+  PolyData = 1u << 0,
+  Grid = 1u << 1,
+  SpaceField = 1u << 2,
+  Surfaces = 1u << 3,
+  Triangles = 1u << 4,
+  Strips = 1u << 5,
+  CountsLine = 1u << 6,
+  SameFaces = 1u << 7,
+  SameCells = 1u << 8
+};
+
+/// The traits of the files written with \a extension (0 when no format
+/// writes it).
+unsigned WrittenFileTraits(const std::string& extension)
+{
+#define TARNEL_MODEL_TRAITS(formatExtension, traits) \
+  if (extension == formatExtension)                  \
+  {                                                  \
+    return traits;                                   \
+  }
+  TARNEL_MODEL_WRITE_TRAITS(TARNEL_MODEL_TRAITS)
+#undef TARNEL_MODEL_TRAITS
+  return 0;
+}
+
+/// The written extensions that take unstructured grids: ".vtk or .vtu".
+std::string GridExtensions()
+{
+  std::vector<std::string> extensions;
+#define TARNEL_MODEL_GRID(formatExtension, traits) \
+  if (!((traits)&PolyData))                        \
+  {                                                \
+    extensions.emplace_back(formatExtension);      \
+  }
+  TARNEL_MODEL_WRITE_TRAITS(TARNEL_MODEL_GRID)
+#undef TARNEL_MODEL_GRID
+  std::string text;
+  for (size_t i = 0; i < extensions.size(); ++i)
+  {
+    text += (i == 0 ? "" : (i + 1 == extensions.size() ? " or " : ", ")) + extensions[i];
+  }
+  return text;
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -283,9 +332,10 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
 {
   std::string header = GetHeaderText(this->CoordinateSystem);
   vtkPolyData* poly = vtkPolyData::SafeDownCast(mesh);
-  if (extension == ".vtp" || extension == ".vtu")
+  const unsigned traits = WrittenFileTraits(extension);
+  if (traits & SpaceField)
   {
-    if ((extension == ".vtp") != (poly != nullptr))
+    if (((traits & PolyData) && !poly) || ((traits & Grid) && poly))
     {
       this->UserMessages->AddError(
         std::string("A ") + mesh->GetClassName() + " cannot be written as " + extension + ".");
@@ -296,9 +346,9 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
     space->InsertNextValue(GetCoordinateSystemTypeAsString(this->CoordinateSystem));
     mesh->GetFieldData()->AddArray(space);
   }
-  else if (extension != ".vtk" && !poly)
+  else if ((traits & PolyData) && !poly)
   {
-    this->UserMessages->AddError("An unstructured grid can only be written as .vtk or .vtu.");
+    this->UserMessages->AddError("An unstructured grid can only be written as " + GridExtensions() + ".");
     return false;
   }
   std::string moduleError;
@@ -320,8 +370,7 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
   }
   // STL and PLY files hold surfaces only: lines and vertex cells would be
   // left out of the file (the check below then refuses it as cut short).
-  const bool surfacesOnly = extension == ".stl" || extension == ".ply";
-  if (surfacesOnly && poly && (poly->GetNumberOfLines() > 0 || poly->GetNumberOfVerts() > 0))
+  if ((traits & Surfaces) && poly && (poly->GetNumberOfLines() > 0 || poly->GetNumberOfVerts() > 0))
   {
     std::string format = extension.substr(1);
     std::transform(format.begin(), format.end(), format.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -335,8 +384,7 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
   // out or cut them into triangles (the model maker's surfaces are strips):
   // those files get the surface as triangles, and are checked against them.
   vtkNew<vtkTriangleFilter> triangles;
-  const bool triangulate =
-    extension == ".stl" || ((extension == ".ply" || extension == ".obj") && poly && poly->GetNumberOfStrips() > 0);
+  const bool triangulate = (traits & Triangles) || ((traits & Strips) && poly && poly->GetNumberOfStrips() > 0);
   if (triangulate)
   {
     triangles->SetInputData(mesh);
@@ -369,7 +417,7 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
   {
     return fail(errors.Message);
   }
-  if (extension == ".obj")
+  if (traits & CountsLine)
   {
     // OBJ files carry the coordinate system in a first comment line.
     std::ifstream in(temporary.c_str(), std::ios::in | std::ios::binary);
@@ -444,12 +492,13 @@ bool vtkKSDLModelStorageNode::ReadsBackAs(const std::string& fileName, const std
   vtkPolyData* writtenPoly = vtkPolyData::SafeDownCast(written);
   vtkPolyData* backPoly = vtkPolyData::SafeDownCast(back);
   bool same = true;
-  if (extension == ".obj")
+  const unsigned traits = WrittenFileTraits(extension);
+  if (traits & SameFaces)
   {
     // OBJ readers may split points; the faces are what must all be there.
     same = writtenPoly && backPoly && backPoly->GetNumberOfPolys() == writtenPoly->GetNumberOfPolys();
   }
-  else if (extension == ".stl")
+  else if (traits & SameCells)
   {
     same = back->GetNumberOfCells() == written->GetNumberOfCells();
   }
