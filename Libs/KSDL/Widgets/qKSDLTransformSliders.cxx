@@ -232,6 +232,10 @@ void qKSDLTransformSliders::setTypeOfTransform(TransformType type)
   }
   if (type == ROTATION)
   {
+    // Rotations show increments from 0: the sliders leave the translation
+    // they showed without moving the node, so that the narrower range
+    // below clamps no slider (a clamp would be applied as a turn).
+    d->resetSlidersSilently();
     d->LRSlider->setTypeOfTransform(qKSDLLinearTransformSlider::ROTATION_LR);
     d->PASlider->setTypeOfTransform(qKSDLLinearTransformSlider::ROTATION_PA);
     d->ISSlider->setTypeOfTransform(qKSDLLinearTransformSlider::ROTATION_IS);

@@ -104,6 +104,7 @@ private Q_SLOTS:
   void transformSlidersDefaults();
   void transformSlidersTypes();
   void transformSlidersWidenRange();
+  void transformSlidersTypeSwitchKeepsNode();
   void transformSlidersRotationResetsOthers();
   void transformSlidersGlobalTranslation();
   void transformSlidersNodeAndReference();
@@ -199,6 +200,49 @@ void qKSDLVolumeWidgetsTester::transformSlidersWidenRange()
   setTranslation(node, 0., -400., 0.);
   QCOMPARE(sliders.minimum(), -520.);
   QCOMPARE(range.count(), 1);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLVolumeWidgetsTester::transformSlidersTypeSwitchKeepsNode()
+{
+  // A group that shows a node's translation of 250 switched to rotation:
+  // the new range of -180 .. 180 must not turn the node.
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLTransformNode* node =
+    vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "T"));
+  setTranslation(node, 250., -10., 30.);
+  qKSDLTransformSliders sliders;
+  sliders.setKSDLTransformNode(node);
+  vtkSmartPointer<vtkMatrix4x4> before = matrixOf(node);
+  QSignalSpy values(&sliders, SIGNAL(valuesChanged()));
+  sliders.setTypeOfTransform(qKSDLTransformSliders::ROTATION);
+  QCOMPARE(values.count(), 0);
+  QCOMPARE(sliders.minimum(), -180.);
+  QCOMPARE(sliders.maximum(), 180.);
+  vtkSmartPointer<vtkMatrix4x4> after = matrixOf(node);
+  for (int i = 0; i < 4; ++i)
+  {
+    for (int j = 0; j < 4; ++j)
+    {
+      QCOMPARE(after->GetElement(i, j), before->GetElement(i, j));
+    }
+  }
+  // A rotation move then turns the node by the move alone.
+  qKSDLLinearTransformSlider* lr = sliders.findChild<qKSDLLinearTransformSlider*>("LRSlider");
+  QCOMPARE(lr->value(), 0.);
+  lr->setValue(30.);
+  vtkNew<vtkTransform> expected;
+  expected->PostMultiply();
+  expected->SetMatrix(before);
+  expected->RotateX(30.);
+  after = matrixOf(node);
+  for (int i = 0; i < 3; ++i)
+  {
+    for (int j = 0; j < 3; ++j)
+    {
+      QVERIFY(std::fabs(after->GetElement(i, j) - expected->GetMatrix()->GetElement(i, j)) < 1e-9);
+    }
+  }
 }
 
 //-----------------------------------------------------------------------------
