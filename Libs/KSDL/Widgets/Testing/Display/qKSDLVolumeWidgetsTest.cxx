@@ -61,6 +61,15 @@ void setTranslation(vtkKSDLTransformNode* node, double x, double y, double z)
   node->SetMatrixTransformToParent(matrix);
 }
 
+/// A linear transform node of \a scene translated by (250, -10, 30).
+vtkKSDLTransformNode* addTranslatedNode(vtkKSDLScene* scene)
+{
+  vtkKSDLTransformNode* node =
+    vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "T"));
+  setTranslation(node, 250., -10., 30.);
+  return node;
+}
+
 /// A 10 x 12 x 3 short volume with values 0..359 and a scalar display node.
 vtkKSDLScalarVolumeNode* addScalarVolume(vtkKSDLScene* scene, const char* name = "V")
 {
@@ -105,6 +114,7 @@ private Q_SLOTS:
   void transformSlidersTypes();
   void transformSlidersWidenRange();
   void transformSlidersTypeSwitchKeepsNode();
+  void transformSlidersNarrowRangeKeepsNode();
   void transformSlidersRotationResetsOthers();
   void transformSlidersGlobalTranslation();
   void transformSlidersNodeAndReference();
@@ -184,9 +194,7 @@ void qKSDLVolumeWidgetsTester::transformSlidersTypes()
 void qKSDLVolumeWidgetsTester::transformSlidersWidenRange()
 {
   vtkNew<vtkKSDLScene> scene;
-  vtkKSDLTransformNode* node =
-    vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "T"));
-  setTranslation(node, 250., -10., 30.);
+  vtkKSDLTransformNode* node = addTranslatedNode(scene);
   qKSDLTransformSliders sliders;
   sliders.setKSDLTransformNode(node);
   QVERIFY(sliders.isEnabled());
@@ -208,9 +216,7 @@ void qKSDLVolumeWidgetsTester::transformSlidersTypeSwitchKeepsNode()
   // A group that shows a node's translation of 250 switched to rotation:
   // the new range of -180 .. 180 must not turn the node.
   vtkNew<vtkKSDLScene> scene;
-  vtkKSDLTransformNode* node =
-    vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "T"));
-  setTranslation(node, 250., -10., 30.);
+  vtkKSDLTransformNode* node = addTranslatedNode(scene);
   qKSDLTransformSliders sliders;
   sliders.setKSDLTransformNode(node);
   vtkSmartPointer<vtkMatrix4x4> before = matrixOf(node);
@@ -243,6 +249,32 @@ void qKSDLVolumeWidgetsTester::transformSlidersTypeSwitchKeepsNode()
       QVERIFY(std::fabs(after->GetElement(i, j) - expected->GetMatrix()->GetElement(i, j)) < 1e-9);
     }
   }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLVolumeWidgetsTester::transformSlidersNarrowRangeKeepsNode()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLTransformNode* node = addTranslatedNode(scene);
+  qKSDLTransformSliders sliders;
+  sliders.setKSDLTransformNode(node);
+  qKSDLLinearTransformSlider* lr = sliders.findChild<qKSDLLinearTransformSlider*>("LRSlider");
+  QSignalSpy values(&sliders, SIGNAL(valuesChanged()));
+  // A maximum below the translation shown: the slider shows the bound, the
+  // node keeps its translation.
+  sliders.setRange(-200., 100.);
+  QCOMPARE(values.count(), 0);
+  QCOMPARE(lr->value(), 100.);
+  QCOMPARE(matrixOf(node)->GetElement(0, 3), 250.);
+  // A minimum above a translation shown likewise.
+  sliders.setMinimum(0.);
+  QCOMPARE(values.count(), 0);
+  QCOMPARE(matrixOf(node)->GetElement(1, 3), -10.);
+  // The user's move then places the node where the slider is.
+  lr->setValue(90.);
+  QCOMPARE(values.count(), 1);
+  QCOMPARE(matrixOf(node)->GetElement(0, 3), 90.);
+  QCOMPARE(matrixOf(node)->GetElement(1, 3), -10.);
 }
 
 //-----------------------------------------------------------------------------
