@@ -37,6 +37,8 @@ public:
   }
   /// Sliders at 0 without a transform change.
   void resetSlidersSilently();
+  /// The sliders' minimum (or maximum) without a transform change.
+  void setSlidersBound(bool minimum, double value);
   /// Rotations and local translations show increments since the last reset.
   bool showsIncrements() const
   {
@@ -97,6 +99,28 @@ void qKSDLTransformSlidersPrivate::resetSlidersSilently()
     const bool wasBlocked = slider->blockSignals(true);
     slider->reset();
     slider->blockSignals(wasBlocked);
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLTransformSlidersPrivate::setSlidersBound(bool minimum, double value)
+{
+  for (qKSDLLinearTransformSlider* slider : this->sliders())
+  {
+    // A range that leaves out what a slider shows moves the slider only: the
+    // clamp is no move of the user's, so the node stays where it is. The
+    // slider then takes its last position from the node again.
+    const bool wasBlocked = slider->blockSignals(true);
+    if (minimum)
+    {
+      slider->setMinimum(value);
+    }
+    else
+    {
+      slider->setMaximum(value);
+    }
+    slider->blockSignals(wasBlocked);
+    slider->setCoordinateReference(slider->coordinateReference());
   }
 }
 
@@ -232,6 +256,10 @@ void qKSDLTransformSliders::setTypeOfTransform(TransformType type)
   }
   if (type == ROTATION)
   {
+    // Rotations show increments from 0: the sliders leave the translation
+    // they showed without moving the node, so that the narrower range
+    // below clamps no slider (a clamp would be applied as a turn).
+    d->resetSlidersSilently();
     d->LRSlider->setTypeOfTransform(qKSDLLinearTransformSlider::ROTATION_LR);
     d->PASlider->setTypeOfTransform(qKSDLLinearTransformSlider::ROTATION_PA);
     d->ISSlider->setTypeOfTransform(qKSDLLinearTransformSlider::ROTATION_IS);
@@ -420,10 +448,7 @@ void qKSDLTransformSliders::onKSDLTransformNodeModified(vtkObject* caller)
 void qKSDLTransformSliders::onMinimumChanged(double min)
 {
   Q_D(qKSDLTransformSliders);
-  for (qKSDLLinearTransformSlider* slider : d->sliders())
-  {
-    slider->setMinimum(min);
-  }
+  d->setSlidersBound(true, min);
   emit this->rangeChanged(min, d->MaxValueSpinBox->value());
 }
 
@@ -431,10 +456,7 @@ void qKSDLTransformSliders::onMinimumChanged(double min)
 void qKSDLTransformSliders::onMaximumChanged(double max)
 {
   Q_D(qKSDLTransformSliders);
-  for (qKSDLLinearTransformSlider* slider : d->sliders())
-  {
-    slider->setMaximum(max);
-  }
+  d->setSlidersBound(false, max);
   emit this->rangeChanged(d->MinValueSpinBox->value(), max);
 }
 

@@ -61,6 +61,15 @@ void setTranslation(vtkKSDLTransformNode* node, double x, double y, double z)
   node->SetMatrixTransformToParent(matrix);
 }
 
+/// A linear transform node of \a scene translated by (250, -10, 30).
+vtkKSDLTransformNode* addTranslatedNode(vtkKSDLScene* scene)
+{
+  vtkKSDLTransformNode* node =
+    vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "T"));
+  setTranslation(node, 250., -10., 30.);
+  return node;
+}
+
 /// A 10 x 12 x 3 short volume with values 0..359 and a scalar display node.
 vtkKSDLScalarVolumeNode* addScalarVolume(vtkKSDLScene* scene, const char* name = "V")
 {
@@ -104,6 +113,8 @@ private Q_SLOTS:
   void transformSlidersDefaults();
   void transformSlidersTypes();
   void transformSlidersWidenRange();
+  void transformSlidersTypeSwitchKeepsNode();
+  void transformSlidersNarrowRangeKeepsNode();
   void transformSlidersRotationResetsOthers();
   void transformSlidersGlobalTranslation();
   void transformSlidersNodeAndReference();
@@ -183,9 +194,7 @@ void qKSDLVolumeWidgetsTester::transformSlidersTypes()
 void qKSDLVolumeWidgetsTester::transformSlidersWidenRange()
 {
   vtkNew<vtkKSDLScene> scene;
-  vtkKSDLTransformNode* node =
-    vtkKSDLTransformNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLLinearTransformNode", "T"));
-  setTranslation(node, 250., -10., 30.);
+  vtkKSDLTransformNode* node = addTranslatedNode(scene);
   qKSDLTransformSliders sliders;
   sliders.setKSDLTransformNode(node);
   QVERIFY(sliders.isEnabled());
@@ -199,6 +208,73 @@ void qKSDLVolumeWidgetsTester::transformSlidersWidenRange()
   setTranslation(node, 0., -400., 0.);
   QCOMPARE(sliders.minimum(), -520.);
   QCOMPARE(range.count(), 1);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLVolumeWidgetsTester::transformSlidersTypeSwitchKeepsNode()
+{
+  // A group that shows a node's translation of 250 switched to rotation:
+  // the new range of -180 .. 180 must not turn the node.
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLTransformNode* node = addTranslatedNode(scene);
+  qKSDLTransformSliders sliders;
+  sliders.setKSDLTransformNode(node);
+  vtkSmartPointer<vtkMatrix4x4> before = matrixOf(node);
+  QSignalSpy values(&sliders, SIGNAL(valuesChanged()));
+  sliders.setTypeOfTransform(qKSDLTransformSliders::ROTATION);
+  QCOMPARE(values.count(), 0);
+  QCOMPARE(sliders.minimum(), -180.);
+  QCOMPARE(sliders.maximum(), 180.);
+  vtkSmartPointer<vtkMatrix4x4> after = matrixOf(node);
+  for (int i = 0; i < 4; ++i)
+  {
+    for (int j = 0; j < 4; ++j)
+    {
+      QCOMPARE(after->GetElement(i, j), before->GetElement(i, j));
+    }
+  }
+  // A rotation move then turns the node by the move alone.
+  qKSDLLinearTransformSlider* lr = sliders.findChild<qKSDLLinearTransformSlider*>("LRSlider");
+  QCOMPARE(lr->value(), 0.);
+  lr->setValue(30.);
+  vtkNew<vtkTransform> expected;
+  expected->PostMultiply();
+  expected->SetMatrix(before);
+  expected->RotateX(30.);
+  after = matrixOf(node);
+  for (int i = 0; i < 3; ++i)
+  {
+    for (int j = 0; j < 3; ++j)
+    {
+      QVERIFY(std::fabs(after->GetElement(i, j) - expected->GetMatrix()->GetElement(i, j)) < 1e-9);
+    }
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLVolumeWidgetsTester::transformSlidersNarrowRangeKeepsNode()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLTransformNode* node = addTranslatedNode(scene);
+  qKSDLTransformSliders sliders;
+  sliders.setKSDLTransformNode(node);
+  qKSDLLinearTransformSlider* lr = sliders.findChild<qKSDLLinearTransformSlider*>("LRSlider");
+  QSignalSpy values(&sliders, SIGNAL(valuesChanged()));
+  // A maximum below the translation shown: the slider shows the bound, the
+  // node keeps its translation.
+  sliders.setRange(-200., 100.);
+  QCOMPARE(values.count(), 0);
+  QCOMPARE(lr->value(), 100.);
+  QCOMPARE(matrixOf(node)->GetElement(0, 3), 250.);
+  // A minimum above a translation shown likewise.
+  sliders.setMinimum(0.);
+  QCOMPARE(values.count(), 0);
+  QCOMPARE(matrixOf(node)->GetElement(1, 3), -10.);
+  // The user's move then places the node where the slider is.
+  lr->setValue(90.);
+  QCOMPARE(values.count(), 1);
+  QCOMPARE(matrixOf(node)->GetElement(0, 3), 90.);
+  QCOMPARE(matrixOf(node)->GetElement(1, 3), -10.);
 }
 
 //-----------------------------------------------------------------------------
