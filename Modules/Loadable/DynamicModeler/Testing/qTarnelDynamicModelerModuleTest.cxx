@@ -10,6 +10,7 @@
 #include <qTarnelSubjectHierarchyPluginHandler.h>
 #include <vtkKSDLDynamicModelerNode.h>
 #include <vtkTarnelDynamicModelerLogic.h>
+#include <vtkTarnelDynamicModelerToolFactory.h>
 
 #include <qTarnelGUITestApplication.h>
 
@@ -40,6 +41,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -62,6 +64,7 @@ private Q_SLOTS:
   void applyAndContinuousUpdate();
   void curveAndBoundaryCutFromPanel();
   void subjectHierarchyPlugin();
+  void everyToolHasItsIcon();
 
 private:
   qTarnelDynamicModelerModuleWidget* panel();
@@ -463,6 +466,31 @@ void qTarnelDynamicModelerModuleTester::subjectHierarchyPlugin()
 }
 
 //-----------------------------------------------------------------------------
+
+//-----------------------------------------------------------------------------
+void qTarnelDynamicModelerModuleTester::everyToolHasItsIcon()
+{
+  qTarnelSubjectHierarchyPluginHandler* handler = qTarnelSubjectHierarchyPluginHandler::instance();
+  qTarnelSubjectHierarchyDynamicModelerPlugin* plugin =
+    qobject_cast<qTarnelSubjectHierarchyDynamicModelerPlugin*>(handler->pluginByName("DynamicModeler"));
+  QVERIFY(plugin);
+  vtkKSDLSubjectHierarchyNode* shNode = handler->subjectHierarchyNode();
+  QVERIFY(shNode);
+  const std::vector<std::string> names =
+    vtkTarnelDynamicModelerToolFactory::GetInstance()->GetDynamicModelerToolNames();
+  QCOMPARE(int(names.size()), 12);
+  for (const std::string& name : names)
+  {
+    vtkNew<vtkKSDLDynamicModelerNode> node;
+    node->SetToolName(name.c_str());
+    this->scene()->AddNode(node);
+    const QIcon icon = plugin->icon(shNode->GetItemByDataNode(node));
+    // The icon's picture is found in the resources, not only named.
+    QVERIFY2(!icon.availableSizes().isEmpty(), name.c_str());
+    QVERIFY2(!icon.pixmap(16, 16).isNull(), name.c_str());
+  }
+}
+
 int main(int argc, char* argv[])
 {
   qputenv("TARNEL_HOME", TARNEL_DYNAMICMODELER_FIXTURE_HOME);

@@ -41,6 +41,8 @@
 #include <vtkVariant.h>
 #include <vtkVectorOperators.h>
 
+#include <QMap>
+#include <QMenu>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -162,6 +164,8 @@ private slots:
   void viewMenuForPoint();
   void viewMenuForLineAndHandles();
   void viewMenuFixedList();
+  void viewMenuTogglesHandles_data();
+  void viewMenuTogglesHandles();
   void viewMenuJumpsSkipHidden_data();
   void viewMenuJumpsSkipHidden();
   void viewMenuRenameAndDelete();
@@ -574,6 +578,65 @@ void qTarnelMarkupsModuleWidgetTest::viewMenuFixedList()
   this->viewAction("DeletePointAction")->trigger();
   QCOMPARE(points->GetNumberOfControlPoints(), 2);
   QCOMPARE(points->GetNthControlPointPositionStatus(1), int(vtkKSDLMarkupsNode::PositionUndefined));
+}
+
+void qTarnelMarkupsModuleWidgetTest::viewMenuTogglesHandles_data()
+{
+  QTest::addColumn<QString>("nodeClass");
+  QTest::addColumn<bool>("scaleOffered");
+  QTest::newRow("line") << "vtkKSDLMarkupsLineNode" << false;
+  QTest::newRow("ROI") << "vtkKSDLMarkupsROINode" << true;
+}
+
+void qTarnelMarkupsModuleWidgetTest::viewMenuTogglesHandles()
+{
+  QFETCH(QString, nodeClass);
+  QFETCH(bool, scaleOffered);
+  vtkKSDLMarkupsNode* node = this->logic()->AddNewMarkupsNode(nodeClass.toStdString());
+  node->AddControlPointWorld(vtkVector3d(0, 0, 0));
+  node->CreateDefaultDisplayNodes();
+  vtkKSDLMarkupsDisplayNode* display = vtkKSDLMarkupsDisplayNode::SafeDownCast(node->GetDisplayNode());
+  QVERIFY(display);
+  display->SetHandlesInteractive(false);
+  display->SetRotationHandleVisibility(true);
+  display->SetTranslationHandleVisibility(false);
+  this->showViewMenu(node, 1, 0);
+  QAction* interaction = this->viewAction("ToggleHandleInteractive");
+  QAction* options = this->viewAction("HandleInteractionOptions");
+  QVERIFY(interaction && options && options->menu());
+  QVERIFY(interaction->isVisible() && options->isVisible());
+  QVERIFY(!interaction->isChecked());
+  QMap<QString, QAction*> handles;
+  for (QAction* action : options->menu()->actions())
+  {
+    handles[action->text()] = action;
+  }
+  QVERIFY(handles.contains("Translate") && handles.contains("Rotate") && handles.contains("Scale"));
+  QVERIFY(!handles["Translate"]->isChecked());
+  QVERIFY(handles["Rotate"]->isChecked());
+  QCOMPARE(handles["Scale"]->isVisible(), scaleOffered);
+
+  interaction->trigger();
+  QVERIFY(display->GetHandlesInteractive());
+  // The flag of the node is inverted, whatever check mark the menu shows.
+  interaction->setChecked(false);
+  interaction->trigger();
+  QVERIFY(!display->GetHandlesInteractive());
+
+  handles["Rotate"]->trigger();
+  QVERIFY(!display->GetRotationHandleVisibility());
+  QVERIFY(!display->GetTranslationHandleVisibility());
+  handles["Translate"]->trigger();
+  QVERIFY(display->GetTranslationHandleVisibility());
+  const bool scaleShown = display->GetScaleHandleVisibility();
+  handles["Scale"]->trigger();
+  QCOMPARE(display->GetScaleHandleVisibility(), !scaleShown);
+
+  // A later menu shows the node's new state.
+  this->showViewMenu(node, 1, 0);
+  QVERIFY(!interaction->isChecked());
+  QVERIFY(!handles["Rotate"]->isChecked());
+  QVERIFY(handles["Translate"]->isChecked());
 }
 
 void qTarnelMarkupsModuleWidgetTest::viewMenuJumpsSkipHidden_data()
