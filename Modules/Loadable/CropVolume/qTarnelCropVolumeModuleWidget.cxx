@@ -79,6 +79,7 @@ void qTarnelCropVolumeModuleWidget::setup()
     dimensions->setDecimals(0);
     dimensions->setMinimum(0);
     dimensions->setMaximum(1000000);
+    dimensions->setUnitAwareProperties(qKSDLCoordinatesWidget::All);
   }
   for (qKSDLCoordinatesWidget* spacing : { d->InputSpacingWidget, d->CroppedSpacingWidget })
   {
@@ -86,6 +87,10 @@ void qTarnelCropVolumeModuleWidget::setup()
     spacing->setMinimum(0);
     spacing->setMaximum(1000000000);
     spacing->setQuantity("length");
+    // The unit gives the prefix, suffix, precision and scaling only: a
+    // spacing keeps its own range whatever the unit's limits.
+    spacing->setUnitAwareProperties(qKSDLCoordinatesWidget::Prefix | qKSDLCoordinatesWidget::Suffix |
+                                    qKSDLCoordinatesWidget::Precision | qKSDLCoordinatesWidget::Scaling);
   }
   QIcon visibility;
   // The open eye while the box is shown.

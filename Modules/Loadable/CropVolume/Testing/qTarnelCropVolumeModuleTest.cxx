@@ -21,6 +21,8 @@
 #include <vtkKSDLMarkupsROINode.h>
 #include <vtkKSDLScalarVolumeNode.h>
 #include <vtkKSDLScene.h>
+#include <vtkKSDLSelectionNode.h>
+#include <vtkKSDLUnitNode.h>
 #include <vtkKSDLVectorVolumeNode.h>
 #include <vtkKSDLVolumeArchetypeStorageNode.h>
 
@@ -29,6 +31,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QPluginLoader>
 #include <QPushButton>
 #include <QRadioButton>
@@ -104,6 +107,7 @@ private slots:
   void enteringPicksTheInputsOfTheScene();
   void controlsWriteTheParameterNode();
   void withoutParameterNodeTheControlsRest();
+  void spacingsFollowTheLengthUnitButKeepTheirRange();
   void withoutParameterNodeNewNodesAreNoFault();
   void problemsAreListedAndFixed();
   void applyCropsTheVolume();
@@ -241,6 +245,42 @@ void qTarnelCropVolumeModuleTester::withoutParameterNodeTheControlsRest()
   fixture.child<QPushButton>("InputErrorFixButton")->click();
   QVERIFY(fixture.parameters());
   QCOMPARE(scene->GetNumberOfNodesByClass("vtkKSDLCropVolumeParametersNode"), 2);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelCropVolumeModuleTester::spacingsFollowTheLengthUnitButKeepTheirRange()
+{
+  vtkNew<vtkKSDLScene> scene;
+  auto* selection = vtkKSDLSelectionNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLSelectionNode"));
+  QVERIFY(selection);
+  vtkNew<vtkKSDLUnitNode> unit;
+  unit->SetQuantity("length");
+  unit->SetSuffix("cm");
+  unit->SetPrecision(2);
+  unit->SetMinimumValue(-50.0);
+  unit->SetMaximumValue(50.0);
+  unit->SetDisplayCoefficient(0.1);
+  scene->AddNode(unit);
+  selection->SetUnitNodeID("length", unit->GetID());
+  CropPanel fixture(scene);
+  fixture.Panel->enter();
+  auto* spacing = fixture.child<qKSDLCoordinatesWidget>("CroppedSpacingWidget");
+  QVERIFY(spacing);
+  // Suffix and precision come from the unit; the range stays 0 to 1e9.
+  QCOMPARE(spacing->quantity(), QString("length"));
+  QCOMPARE(spacing->decimals(), 2);
+  QCOMPARE(spacing->minimum(), 0.0);
+  QCOMPARE(spacing->maximum(), 1000000000.0);
+  QCOMPARE(int(spacing->unitAwareProperties()),
+    int(qKSDLCoordinatesWidget::Prefix | qKSDLCoordinatesWidget::Suffix | qKSDLCoordinatesWidget::Precision |
+        qKSDLCoordinatesWidget::Scaling));
+  QCOMPARE(int(fixture.child<qKSDLCoordinatesWidget>("CroppedDimensionsWidget")->unitAwareProperties()),
+    int(qKSDLCoordinatesWidget::All));
+  // A spacing of 2 mm shows as 0.20 cm.
+  spacing->setCoordinates(2.0, 2.0, 3.0);
+  const QList<QDoubleSpinBox*> fields = spacing->findChildren<QDoubleSpinBox*>();
+  QVERIFY(!fields.isEmpty());
+  QCOMPARE(fields.first()->text(), QString("0.20cm"));
 }
 
 //-----------------------------------------------------------------------------
