@@ -279,6 +279,8 @@ int Rotate(parameters& list, unsigned int count)
 
   try
   {
+    // A scalar input is written back as a scalar volume: as a vector image
+    // of one component it would load as a vector volume.
     if (n == 1)
     {
       typename ImageType::Pointer output = resampled[0];
