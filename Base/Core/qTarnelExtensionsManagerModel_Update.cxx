@@ -63,8 +63,9 @@ void qTarnelExtensionsManagerModel::checkForExtensionsUpdates()
                      .arg(name));
         continue;
       }
-      const QString installedRevision =
-        this->extensionMetadata(name, MetadataFromInstalled).value("revision").toString();
+      // The installed values win where they are given; an installed
+      // extension that records no revision takes the server's.
+      const QString installedRevision = this->extensionMetadata(name, MetadataFromAll).value("revision").toString();
       if (installedRevision == serverRevision)
       {
         continue;

@@ -389,6 +389,7 @@ private slots:
   void serverThatDoesNotAnswer_data();
   void serverThatDoesNotAnswer();
   void updateInstalledAtNextStart();
+  void updateCheckTakesTheServerRevisionWhereTheInstalledHasNone();
   void updateCutShortChangesNothing();
   void updateKilledAtAnyMomentLeavesAWorkingExtension();
   void updateThatCannotBeInstalledKeepsTheOldOne();
@@ -1183,6 +1184,37 @@ void qTarnelExtensionsCatalogueTest::updateInstalledAtNextStart()
     next->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromInstalled).value("revision").toString(),
     QString("2"));
   QVERIFY(QDir(this->InstallPath + "/.updates").entryList(QDir::Files).isEmpty());
+}
+
+void qTarnelExtensionsCatalogueTest::updateCheckTakesTheServerRevisionWhereTheInstalledHasNone()
+{
+  {
+    QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+    QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+    QVERIFY(model->downloadAndInstallExtensionByName("Hello", true, true));
+    QVERIFY(model->isExtensionInstalled("Hello"));
+  }
+  // The installed description loses its revision; the catalogue gets revision 2.
+  const QString descriptionFile = this->InstallPath + "/Hello.tnlext";
+  QVariantMap description = qTarnelExtensionsManagerModel::parseExtensionDescriptionFile(descriptionFile);
+  QVERIFY(description.remove("revision") > 0);
+  QVERIFY(qTarnelExtensionsManagerModel::writeExtensionDescriptionFile(descriptionFile, description));
+  this->Server->setExtensions(QJsonArray{ extension("Hello", "2"), extension("World", "7") });
+
+  QScopedPointer<qTarnelExtensionsManagerModel> model(this->newModel());
+  QVERIFY(model->updateExtensionsMetadataFromServer(true, true));
+  QVERIFY(model->isExtensionInstalled("Hello"));
+  QVERIFY(model->extensionMetadata("Hello", qTarnelExtensionsManagerModel::MetadataFromInstalled)
+            .value("revision")
+            .toString()
+            .isEmpty());
+  // The installed values win where they are given: without an installed
+  // revision the check compares the server's with itself.
+  QSignalSpy available(model.data(), SIGNAL(extensionUpdatesAvailable(bool)));
+  model->checkForExtensionsUpdates();
+  QCOMPARE(available.count(), 1);
+  QCOMPARE(available.at(0).at(0).toBool(), false);
+  QVERIFY(!model->isExtensionUpdateAvailable("Hello"));
 }
 
 void qTarnelExtensionsCatalogueTest::updateCutShortChangesNothing()

@@ -73,7 +73,8 @@ QString qTarnelTransformsModule::helpText() const
 //-----------------------------------------------------------------------------
 QString qTarnelTransformsModule::acknowledgementText() const
 {
-  return tr("The Transforms module is part of the application's own modules.");
+  return QString("<img src=':/Logos/TransformsLogo.png'><br>") +
+         tr("The Transforms module is part of the application's own modules.");
 }
 
 //-----------------------------------------------------------------------------

@@ -79,6 +79,8 @@
 #include <QCursor>
 #include <QDataStream>
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTest>
@@ -1729,6 +1731,13 @@ void qTarnelTransformsModuleTest::moduleCredits()
   QCOMPARE(module.categories(), QStringList() << QString() << "Registration");
   QCOMPARE(module.contributors().size(), 6);
   QVERIFY(module.helpText().startsWith("The Transforms Module creates and edits transforms.<br>"));
+  // The acknowledgement shows the module's logo, which the library carries.
+  const QRegularExpressionMatch image =
+    QRegularExpression("<img src='(:/Logos/[^']+)'>").match(module.acknowledgementText());
+  QVERIFY(image.hasMatch());
+  const QImage logo(image.captured(1));
+  QVERIFY(!logo.isNull());
+  QVERIFY(logo.width() > 0 && logo.height() > 0);
 }
 
 //-----------------------------------------------------------------------------

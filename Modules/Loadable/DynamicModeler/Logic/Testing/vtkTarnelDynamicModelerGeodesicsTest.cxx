@@ -402,6 +402,8 @@ private slots:
   void meshSingleTriangle();
   void meshFans_data();
   void meshFans();
+  void meshFanTurnBackLimit_data();
+  void meshFanTurnBackLimit();
   void meshReferenceCounts();
   void meshBlocks_data();
   void meshBlocks();
@@ -481,6 +483,41 @@ void vtkTarnelDynamicModelerGeodesicsTester::meshFans_data()
   QTest::newRow("open fan of 5, start at an end") << 5 << false << 0;
   QTest::newRow("open fan of 5, start at the other end") << 5 << false << 4;
   QTest::newRow("open fan of 5, start in the middle") << 5 << false << 2;
+}
+
+void vtkTarnelDynamicModelerGeodesicsTester::meshFanTurnBackLimit_data()
+{
+  QTest::addColumn<int>("count");
+  QTest::addColumn<int>("startFace");
+  QTest::addColumn<int>("visited");
+  // Started in the middle, the iterator reaches the end of the fan and
+  // walks back over every face to the other end.
+  QTest::newRow("19 faces: the walk back gets through") << 19 << 9 << 19;
+  QTest::newRow("20 faces: the walk back stops") << 20 << 10 << 10;
+  QTest::newRow("25 faces: the walk back stops") << 25 << 12 << 13;
+  // Started at the end, no walk back is needed for the faces.
+  QTest::newRow("25 faces from the end") << 25 << 0 << 25;
+}
+
+void vtkTarnelDynamicModelerGeodesicsTester::meshFanTurnBackLimit()
+{
+  QFETCH(int, count);
+  QFETCH(int, startFace);
+  QFETCH(int, visited);
+  FMG::FMG_Mesh mesh;
+  MakeFan(mesh, count, false);
+  FMG::FMG_Vertex* center = mesh.GetVertex(0);
+  center->SetFace(mesh.GetFace(static_cast<std::uint32_t>(startFace)));
+  std::set<FMG::FMG_Face*> faces;
+  int steps = 0;
+  for (FMG::FMG_FaceIterator it = center->BeginFaceIterator(); it != center->EndFaceIterator(); ++it)
+  {
+    faces.insert(*it);
+    ++steps;
+    QVERIFY(steps <= count);
+  }
+  QCOMPARE(steps, visited);
+  QCOMPARE(static_cast<int>(faces.size()), visited);
 }
 
 void vtkTarnelDynamicModelerGeodesicsTester::meshFans()

@@ -377,10 +377,12 @@ FMG_FaceIterator& FMG_FaceIterator::Advance()
   }
   // Walking back crosses the edge origin – left, then in each face the edge
   // origin – third vertex.
+  // The walk back takes in at most 20 faces, the one it starts from
+  // included: reaching the 20th stops the iterator.
   FMG_Vertex* across = this->Left;
   for (int steps = 0;; ++steps)
   {
-    if (steps >= 20)
+    if (steps >= 19)
     {
       FMG_ASSERT(false);
       this->MakeEnd();

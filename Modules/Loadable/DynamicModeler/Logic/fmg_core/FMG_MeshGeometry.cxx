@@ -526,7 +526,9 @@ void FMG_Mesh::ExtractBoundary(FMG_Vertex* start, std::vector<FMG_Vertex*>& boun
     {
       return;
     }
-    // The next vertex along a boundary edge (an edge with one face).
+    // The next vertex along a boundary edge (an edge with one face): a
+    // neighbour that is merely a boundary vertex may lie across an inner
+    // edge, and following it would leave the loop.
     FMG_Vertex* next = nullptr;
     for (FMG_VertexIterator it = current->BeginVertexIterator(); it != current->EndVertexIterator(); ++it)
     {
@@ -656,6 +658,8 @@ FMG_Vertex* FMG_Mesh::InsertVertexInFace(FMG_Face* face, double a, double b, dou
   f2->SetFaceNeighbor(f1, 2);
   face->SetFaceNeighbor(f2, 0);
   face->SetFaceNeighbor(f1, 2);
+  // Built once the new vertex lies in its faces: before, it has none and
+  // would get the placeholder normal.
   n->BuildRawNormal();
   return n;
 }
