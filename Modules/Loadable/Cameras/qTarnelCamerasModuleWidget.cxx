@@ -28,6 +28,8 @@ void qTarnelCamerasModuleWidget::setup()
 {
   Q_D(qTarnelCamerasModuleWidget);
   this->Superclass::setup();
+  // The form's camera selector lists nodes hidden from editors: every
+  // camera node is one, so the selector would otherwise stay empty.
   d->setupUi(this);
   connect(d->ViewNodeSelector, SIGNAL(currentNodeChanged(vtkKSDLNode*)), this,
     SLOT(onCurrentViewNodeChanged(vtkKSDLNode*)));

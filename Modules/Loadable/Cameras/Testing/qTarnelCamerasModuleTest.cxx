@@ -142,6 +142,9 @@ void qTarnelCamerasModuleTester::panelShowsAndAssignsCameras()
   QVERIFY(!views->addEnabled());
   QVERIFY(!views->removeEnabled());
   QCOMPARE(views->nodeCount(), 2);
+  // Cameras are hidden from editors; the camera selector still lists them.
+  QVERIFY(camera1->GetHideFromEditors());
+  QCOMPARE(cameras->nodeCount(), 2);
 
   // The first view is chosen with the scene, and its camera is shown.
   views->setCurrentNode(view1);
