@@ -3,6 +3,8 @@
 #include "ctkComboBox.h"
 #include "ctkTreeComboBox.h"
 
+#include <algorithm>
+
 #include <QIcon>
 #include <QPixmap>
 #include <QScrollArea>
@@ -58,6 +60,7 @@ private Q_SLOTS:
   void checkableSetModel();
   void checkableStates();
   void checkableRowsChange();
+  void checkableRowOrder();
   void checkableClickToggles();
 
   void helperHeaderPropagation();
@@ -201,6 +204,69 @@ void ctkComboBoxesTest::checkableRowsChange()
   model->appendRow(new QStandardItem("c"));
   QVERIFY(model->item(1)->isCheckable());
   QCOMPARE(spy.count(), 1);
+}
+
+void ctkComboBoxesTest::checkableRowOrder()
+{
+  // Rows ticked in any order, with rows added before and between the ticked
+  // ones: the checked indexes stay the checked rows, in row order.
+  ctkCheckableComboBox combo;
+  QStringList texts;
+  for (int r = 0; r < 40; ++r)
+  {
+    texts << QString::number(r);
+  }
+  QStandardItemModel* model = makeList(&combo, texts);
+  combo.setCheckableModel(model);
+  QList<int> expected;
+  for (int step = 0; step < 40; ++step)
+  {
+    const int row = (step * 17) % 40; // every row once, out of order
+    if (row % 3 != 0)
+    {
+      combo.setCheckState(model->index(row, 0), Qt::Checked);
+      expected << row;
+    }
+  }
+  combo.setCheckState(model->index(5, 0), Qt::Unchecked);
+  expected.removeAll(5);
+  combo.setCheckState(model->index(5, 0), Qt::Unchecked); // no change
+  std::sort(expected.begin(), expected.end());
+  auto checkedTexts = [&combo]() {
+    QStringList result;
+    for (const QModelIndex& index : combo.checkedIndexes())
+    {
+      result << index.data().toString();
+    }
+    return result;
+  };
+  QStringList expectedTexts;
+  for (int row : expected)
+  {
+    expectedTexts << QString::number(row);
+  }
+  QCOMPARE(checkedTexts(), expectedTexts);
+  // Rows inserted at the top and in the middle move the checked rows down.
+  model->insertRow(0, new QStandardItem("top"));
+  model->insertRow(20, new QStandardItem("middle"));
+  QCOMPARE(checkedTexts(), expectedTexts);
+  model->item(0)->setCheckState(Qt::Checked);
+  model->item(20)->setCheckState(Qt::Checked);
+  QStringList withNew = expectedTexts;
+  withNew.prepend("top");
+  int middlePlace = 0;
+  while (middlePlace < withNew.size() && (withNew[middlePlace] == "top" || withNew[middlePlace].toInt() < 19))
+  {
+    ++middlePlace;
+  }
+  withNew.insert(middlePlace, "middle");
+  QCOMPARE(checkedTexts(), withNew);
+  int previous = -1;
+  for (const QModelIndex& index : combo.checkedIndexes())
+  {
+    QVERIFY(index.row() > previous);
+    previous = index.row();
+  }
 }
 
 void ctkComboBoxesTest::checkableClickToggles()
