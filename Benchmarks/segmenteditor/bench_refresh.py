@@ -15,14 +15,13 @@ exponent of both sides from 100 to 1,600 segments (linear: 1).
 Usage: bench_refresh.py <build dir>   (needs a display: xvfb-run -a; the
 script configures the build folder with -DTARNEL_BUILD_BENCHMARKS=ON and
 builds the baseline)"""
-import math
 import os
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from benchmark_process import alternated, built_program, printed_fields, run_measured  # noqa: E402
+from benchmark_process import built_program, compare_over_counts  # noqa: E402
 
 program = built_program("Tarnel")
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
@@ -66,27 +65,9 @@ subprocess.run(["ninja", "-C", build, "SegmentPanelPlain"], check=True, stdout=s
 plain = os.path.join(build, "bin", "SegmentPanelPlain")
 
 
-def measured(command, side):
-    run = run_measured(command)
-    return float(printed_fields(run.output, r"%s: ([0-9.]+) ms" % side, command)[0]), run
+def ours(count):
+    return [program, "--testing", "--disable-settings", "--no-splash", "--python-code",
+            "import sys; sys.argv.append(%r); exec(open(%r).read())" % (str(count), script)]
 
 
-best = {}
-ratios = []
-for count in COUNTS:
-    oursCommand = [program, "--testing", "--disable-settings", "--no-splash", "--python-code",
-                   "import sys; sys.argv.append(%r); exec(open(%r).read())" % (str(count), script)]
-    runs = alternated(3, lambda: measured(oursCommand, "ours"), lambda: measured([plain, str(count)], "baseline"))
-    ours, ours_process = min(runs[0], key=lambda r: r[0])
-    base, base_process = min(runs[1], key=lambda r: r[0])
-    best[count] = (ours, base)
-    print("refresh, %d segments: %.3f ms / %.3f ms = %.2f" % (count, ours, base, ours / base))
-    print("  process: %.3f s / %.3f s = %.2f (time with start-up)" % (
-        ours_process.seconds, base_process.seconds, ours_process.seconds / base_process.seconds))
-    print("  memory: %.0f MiB / %.0f MiB = %.2f (peak)" % (ours_process.peak_mib, base_process.peak_mib,
-                                                         ours_process.peak_kib / base_process.peak_kib))
-    ratios.append("%d %.2f" % (count, ours / base))
-for side, name in ((0, "ours"), (1, "baseline")):
-    exponent = math.log(best[COUNTS[-1]][side] / best[COUNTS[0]][side]) / math.log(COUNTS[-1] / COUNTS[0])
-    print("growth exponent from %d to %d segments, %s: %.2f" % (COUNTS[0], COUNTS[-1], name, exponent))
-print(", ".join(ratios))
+compare_over_counts("refresh", "segments", "ms", COUNTS, ours, lambda count: [plain, str(count)])
