@@ -54,6 +54,8 @@
 
 #include <vtkActor.h>
 #include <vtkActor2D.h>
+#include <vtkMapper2D.h>
+#include <vtkWeakPointer.h>
 #include <vtkPointData.h>
 #include <vtkProperty2D.h>
 #include <vtkAlgorithm.h>
@@ -535,6 +537,7 @@ private slots:
   void modelSliceIntersection();
   void modelSliceProjection();
   void modelSliceOneModelAtATime();
+  void modelSliceCutsKeepNoFiltersOrMeshes();
   void modelActorsKeptAcrossChanges();
   void volumeGlyphs();
   void rulerLength_data();
@@ -2525,6 +2528,69 @@ void vtkKSDLDisplayableManagerTester::modelSliceIntersection()
   // Hidden in 2D.
   model->GetDisplayNode()->SetVisibility2D(0);
   QCOMPARE(manager->GetNumberOfActors(), 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::modelSliceCutsKeepNoFiltersOrMeshes()
+{
+  // Each shown model's drawing in a slice view runs its mesh, as it is,
+  // through the view's own filters (a cutter and transform filters per
+  // model and view made scenes of thousands of models cost hundreds of
+  // megabytes): the producer its mapper draws has no input of its own. Once
+  // the models are gone, nothing in the view holds their meshes (nor the
+  // moved copy of a transformed one).
+  SliceViewSetup view;
+  QVERIFY(view.Group->AddDisplayableManager("vtkKSDLModelSliceDisplayableManager"));
+  view.sliceNode()->SetOrientation("Axial");
+  auto* manager = vtkKSDLModelSliceDisplayableManager::SafeDownCast(
+    view.Group->GetDisplayableManagerByClassName("vtkKSDLModelSliceDisplayableManager"));
+  QVERIFY(manager);
+  const double red[3] = { 1.0, 0.0, 0.0 };
+  vtkKSDLModelNode* plain = addCube(view.Scene, red, 20.0);
+  vtkKSDLModelNode* moved = addCube(view.Scene, red, 40.0);
+  vtkNew<vtkKSDLLinearTransformNode> transform;
+  view.Scene->AddNode(transform);
+  vtkNew<vtkMatrix4x4> shift;
+  shift->SetElement(0, 3, 15.0);
+  transform->SetMatrixTransformToParent(shift);
+  moved->SetAndObserveTransformNodeID(transform->GetID());
+  view.frame();
+  QCOMPARE(manager->GetNumberOfActors(), 2);
+  const double sides[2] = { 20.0, 40.0 };
+  const double offsets[2] = { 0.0, 15.0 };
+  int index = 0;
+  for (vtkKSDLModelNode* model : { plain, moved })
+  {
+    vtkActor2D* actor = manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
+    QVERIFY(actor && actor->GetMapper());
+    vtkAlgorithm* producer = actor->GetMapper()->GetInputAlgorithm();
+    QVERIFY(producer);
+    QCOMPARE(producer->GetNumberOfInputPorts(), 0);
+    // What it drew: the square the plane cuts, in display coordinates.
+    vtkPolyData* cut = vtkPolyData::SafeDownCast(producer->GetOutputDataObject(0));
+    QVERIFY(cut && cut->GetNumberOfLines() > 0);
+    double bounds[6];
+    cut->GetBounds(bounds);
+    const double corner[3] = { offsets[index] - sides[index] / 2, -sides[index] / 2, 0.0 };
+    const double opposite[3] = { offsets[index] + sides[index] / 2, sides[index] / 2, 0.0 };
+    double low[3], high[3];
+    vtkKSDLAbstractSliceViewDisplayableManager::ConvertRASToXYZ(view.sliceNode(), corner, low);
+    vtkKSDLAbstractSliceViewDisplayableManager::ConvertRASToXYZ(view.sliceNode(), opposite, high);
+    QVERIFY(std::abs(bounds[1] - bounds[0] - std::abs(high[0] - low[0])) < 1e-6);
+    QVERIFY(std::abs(bounds[3] - bounds[2] - std::abs(high[1] - low[1])) < 1e-6);
+    ++index;
+  }
+  vtkWeakPointer<vtkPointSet> plainMesh = plain->GetMesh();
+  vtkWeakPointer<vtkPointSet> movedMesh = moved->GetMesh();
+  for (vtkKSDLModelNode* model : { plain, moved })
+  {
+    view.Scene->RemoveNode(model->GetDisplayNode());
+    view.Scene->RemoveNode(model);
+  }
+  view.frame();
+  QCOMPARE(manager->GetNumberOfActors(), 0);
+  QVERIFY(!plainMesh);
+  QVERIFY(!movedMesh);
 }
 
 //----------------------------------------------------------------------------
