@@ -151,14 +151,20 @@ protected:
       first == tools->Cutter ? tools->Cutter->GetOutputPort() : tools->Surface->GetOutputPort());
     tools->ToXY->Update();
     output->ShallowCopy(tools->ToXY->GetOutput());
-    vtkAlgorithm* used[] = { tools->ToWorld, tools->Cutter, tools->Distance, tools->Surface, tools->ToXY };
-    for (vtkAlgorithm* algorithm : used)
+    // Their outputs are emptied while the filters still have their inputs
+    // (asking an unfed filter for its output is an error), then unfed.
+    vtkAlgorithm* const filters[] = { tools->ToWorld.GetPointer(), tools->Cutter.GetPointer(),
+      tools->Distance.GetPointer(), tools->Surface.GetPointer(), tools->ToXY.GetPointer() };
+    for (vtkAlgorithm* algorithm : filters)
+    {
+      if (algorithm->GetNumberOfInputConnections(0) > 0)
+      {
+        algorithm->GetOutputDataObject(0)->Initialize();
+      }
+    }
+    for (vtkAlgorithm* algorithm : filters)
     {
       algorithm->RemoveAllInputs();
-      if (vtkDataObject* data = algorithm->GetOutputDataObject(0))
-      {
-        data->Initialize();
-      }
     }
     tools->ToWorld->SetTransform(nullptr);
     return 1;

@@ -55,6 +55,7 @@
 #include <vtkActor.h>
 #include <vtkActor2D.h>
 #include <vtkMapper2D.h>
+#include <vtkOutputWindow.h>
 #include <vtkWeakPointer.h>
 #include <vtkPointData.h>
 #include <vtkProperty2D.h>
@@ -201,6 +202,18 @@ public:
   int Rebuilds = 0;
 };
 vtkStandardNewMacro(vtkTestCountingModelSliceDisplayableManager);
+
+// Counts the errors VTK reports (shown nowhere while it is the instance).
+class vtkTestCountingOutputWindow : public vtkOutputWindow
+{
+public:
+  static vtkTestCountingOutputWindow* New();
+  vtkTypeMacro(vtkTestCountingOutputWindow, vtkOutputWindow);
+  void DisplayText(const char*) override {}
+  void DisplayErrorText(const char*) override { ++this->Errors; }
+  int Errors = 0;
+};
+vtkStandardNewMacro(vtkTestCountingOutputWindow);
 
 // The 3D view's own manager, counting its updates.
 class vtkTestCountingViewDisplayableManager : public vtkKSDLViewDisplayableManager
@@ -2538,7 +2551,14 @@ void vtkKSDLDisplayableManagerTester::modelSliceCutsKeepNoFiltersOrMeshes()
   // model and view made scenes of thousands of models cost hundreds of
   // megabytes): the producer its mapper draws has no input of its own. Once
   // the models are gone, nothing in the view holds their meshes (nor the
-  // moved copy of a transformed one).
+  // moved copy of a transformed one). None of it reports an error.
+  vtkNew<vtkTestCountingOutputWindow> output;
+  struct OutputSwap
+  {
+    vtkSmartPointer<vtkOutputWindow> Previous = vtkOutputWindow::GetInstance();
+    explicit OutputSwap(vtkOutputWindow* window) { vtkOutputWindow::SetInstance(window); }
+    ~OutputSwap() { vtkOutputWindow::SetInstance(this->Previous); }
+  } swap(output);
   SliceViewSetup view;
   QVERIFY(view.Group->AddDisplayableManager("vtkKSDLModelSliceDisplayableManager"));
   view.sliceNode()->SetOrientation("Axial");
@@ -2580,6 +2600,22 @@ void vtkKSDLDisplayableManagerTester::modelSliceCutsKeepNoFiltersOrMeshes()
     QVERIFY(std::abs(bounds[3] - bounds[2] - std::abs(high[1] - low[1])) < 1e-6);
     ++index;
   }
+  // Flattened onto the slice, then coloured by the distance to it.
+  auto* plainDisplay = vtkKSDLModelDisplayNode::SafeDownCast(plain->GetDisplayNode());
+  plainDisplay->SetSliceDisplayMode(vtkKSDLModelDisplayNode::SliceDisplayProjection);
+  view.frame();
+  vtkNew<vtkKSDLColorTableNode> distanceColors;
+  distanceColors->SetTypeToUser();
+  distanceColors->SetNumberOfColors(2);
+  distanceColors->SetColor(0, "below", 0.0, 1.0, 0.0, 1.0);
+  distanceColors->SetColor(1, "above", 0.0, 0.0, 1.0, 1.0);
+  view.Scene->AddNode(distanceColors);
+  plainDisplay->SetAndObserveDistanceEncodedProjectionColorNodeID(distanceColors->GetID());
+  plainDisplay->SetSliceDisplayMode(vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection);
+  view.frame();
+  vtkPolyData* flattened = vtkPolyData::SafeDownCast(
+    manager->GetActorByDisplayNodeID(plainDisplay->GetID())->GetMapper()->GetInputAlgorithm()->GetOutputDataObject(0));
+  QVERIFY(flattened && flattened->GetNumberOfPolys() > 0 && flattened->GetPointData()->GetScalars());
   vtkWeakPointer<vtkPointSet> plainMesh = plain->GetMesh();
   vtkWeakPointer<vtkPointSet> movedMesh = moved->GetMesh();
   for (vtkKSDLModelNode* model : { plain, moved })
@@ -2591,6 +2627,7 @@ void vtkKSDLDisplayableManagerTester::modelSliceCutsKeepNoFiltersOrMeshes()
   QCOMPARE(manager->GetNumberOfActors(), 0);
   QVERIFY(!plainMesh);
   QVERIFY(!movedMesh);
+  QCOMPARE(output->Errors, 0);
 }
 
 //----------------------------------------------------------------------------
