@@ -14,6 +14,7 @@
 #include <vtkCommand.h>
 #include <vtkCutter.h>
 #include <vtkGeometryFilter.h>
+#include <vtkLookupTable.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -59,6 +60,9 @@ public:
   vtkNew<vtkSampleImplicitFunctionFilter> Distance;
   vtkNew<vtkGeometryFilter> Surface;
   vtkNew<vtkTransformFilter> ToXY;
+  /// The lookup table of every mapper not coloured by distance (which would
+  /// otherwise each make a default one when drawn).
+  vtkNew<vtkLookupTable> Lookup;
 
 protected:
   vtkModelSliceCutTools()
@@ -566,6 +570,7 @@ vtkKSDLModelSliceDisplayableManager::vtkInternal::NewPipeline()
   pipeline.Mapper = vtkSmartPointer<vtkPolyDataMapper2D>::New();
   pipeline.Mapper->SetInputConnection(pipeline.Cut->GetOutputPort());
   pipeline.Mapper->ScalarVisibilityOff();
+  pipeline.Mapper->SetLookupTable(this->Tools->Lookup);
   pipeline.Actor = vtkSmartPointer<vtkActor2D>::New();
   pipeline.Actor->SetMapper(pipeline.Mapper);
   pipeline.Actor->PickableOff();

@@ -54,7 +54,10 @@
 
 #include <vtkActor.h>
 #include <vtkActor2D.h>
+#include <vtkAppendFilter.h>
+#include <vtkDataSetMapper.h>
 #include <vtkMapper2D.h>
+#include <vtkUnstructuredGrid.h>
 #include <vtkOutputWindow.h>
 #include <vtkWeakPointer.h>
 #include <vtkPointData.h>
@@ -865,6 +868,11 @@ void vtkKSDLDisplayableManagerTester::modelActorsKeptAcrossChanges()
   setup.Renderer->ResetCamera();
   setup.Window->Render();
   QVERIFY(setup.pixel(60, 50)[0] > 200);
+  // Poly data is drawn by a poly data mapper (a data set mapper would hold
+  // one more mapper and a surface filter for each model).
+  QVERIFY(vtkPolyDataMapper::SafeDownCast(firstActor->GetMapper()));
+  vtkSmartPointer<vtkAlgorithm> firstProducer = firstActor->GetMapper()->GetInputAlgorithm();
+  QVERIFY(firstProducer);
 
   first->GetDisplayNode()->SetColor(0.0, 1.0, 0.0);
   first->SetDescription("changed");
@@ -877,6 +885,24 @@ void vtkKSDLDisplayableManagerTester::modelActorsKeptAcrossChanges()
   setup.Window->Render();
   const std::array<int, 3> centre = setup.pixel(60, 50);
   QVERIFY2(centre[1] > 200 && centre[0] < 50, qPrintable(QString("%1 %2").arg(centre[0]).arg(centre[1])));
+  // The mapper kept its input: the mesh is not sent to the graphics card again.
+  QCOMPARE(firstActor->GetMapper()->GetInputAlgorithm(), firstProducer.GetPointer());
+
+  // An unstructured grid is drawn by a data set mapper (through its surface),
+  // in the same actor; back to poly data, a poly data mapper again.
+  vtkNew<vtkAppendFilter> toGrid;
+  toGrid->AddInputData(first->GetMesh());
+  toGrid->Update();
+  vtkSmartPointer<vtkPolyData> firstMesh = first->GetPolyData();
+  first->SetAndObserveMesh(toGrid->GetOutput());
+  QCOMPARE(manager->GetActorByDisplayNodeID(firstDisplay.c_str()), firstActor);
+  QVERIFY(vtkDataSetMapper::SafeDownCast(firstActor->GetMapper()));
+  setup.Window->Render();
+  QVERIFY(setup.pixel(60, 50)[1] > 200);
+  first->SetAndObservePolyData(firstMesh);
+  QVERIFY(vtkPolyDataMapper::SafeDownCast(firstActor->GetMapper()));
+  setup.Window->Render();
+  QVERIFY(setup.pixel(60, 50)[1] > 200);
 
   // The first display node goes to the second model: a new actor there.
   first->RemoveAllDisplayNodeIDs();
