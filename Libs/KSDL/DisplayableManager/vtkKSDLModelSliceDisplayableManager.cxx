@@ -181,7 +181,10 @@ class vtkKSDLModelSliceDisplayableManager::vtkInternal
 {
 public:
   /// What draws one model display node: its cut, mapped and drawn. A
-  /// pipeline lives as long as its display node is shown.
+  /// pipeline lives as long as its display node is shown. A model the slice
+  /// plane misses (its bounds all on one side) has no mapper and its actor
+  /// is hidden: most models lie away from most slices, and a mapper costs
+  /// about 10 kB.
   struct Pipeline
   {
     vtkSmartPointer<vtkActor2D> Actor;
@@ -194,9 +197,16 @@ public:
   std::map<std::string, Pipeline> Pipelines;
   std::map<std::string, std::set<std::string>> ModelDisplays;
   vtkNew<vtkModelSliceCutTools> Tools;
+  /// The plane's modification time when the pipelines were last placed.
+  vtkMTimeType PlacedPlaneTime = 0;
 
   Pipeline NewPipeline();
   static void UpdatePipeline(Pipeline& pipeline, vtkPointSet* mesh, vtkMatrix4x4* modelToWorld, int mode);
+  /// Gives the pipeline its mapper, or takes it away, as the slice plane
+  /// cuts its model's bounds or misses them (intersections only: the
+  /// projections draw every model).
+  void Place(Pipeline& pipeline);
+  bool PlaneMisses(const Pipeline& pipeline);
 };
 
 namespace
@@ -387,6 +397,14 @@ void vtkKSDLModelSliceDisplayableManager::UpdateSliceGeometry()
     tools->RASToDisplayMatrix->DeepCopy(rasToDisplay);
     tools->RASToDisplay->SetMatrix(rasToDisplay);
   }
+  if (tools->Plane->GetMTime() != this->Internal->PlacedPlaneTime)
+  {
+    this->Internal->PlacedPlaneTime = tools->Plane->GetMTime();
+    for (auto& entry : this->Internal->Pipelines)
+    {
+      this->Internal->Place(entry.second);
+    }
+  }
 }
 
 //----------------------------------------------------------------------------
@@ -534,9 +552,13 @@ void vtkKSDLModelSliceDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
         mode = vtkKSDLModelDisplayNode::SliceDisplayProjection;
       }
       vtkInternal::UpdatePipeline(pipeline, mesh, modelToWorld, mode);
+      this->Internal->Place(pipeline);
       const bool byDistance = mode == vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection;
-      pipeline.Mapper->SetScalarVisibility(byDistance ? 1 : 0);
-      if (byDistance)
+      if (pipeline.Mapper)
+      {
+        pipeline.Mapper->SetScalarVisibility(byDistance ? 1 : 0);
+      }
+      if (byDistance && pipeline.Mapper)
       {
         pipeline.Mapper->SetLookupTable(distanceTable);
         pipeline.Mapper->UseLookupTableScalarRangeOn();
@@ -567,14 +589,74 @@ vtkKSDLModelSliceDisplayableManager::vtkInternal::NewPipeline()
   vtkInternal::Pipeline pipeline;
   pipeline.Cut = vtkSmartPointer<vtkModelSliceCut>::New();
   pipeline.Cut->Tools = this->Tools;
-  pipeline.Mapper = vtkSmartPointer<vtkPolyDataMapper2D>::New();
-  pipeline.Mapper->SetInputConnection(pipeline.Cut->GetOutputPort());
-  pipeline.Mapper->ScalarVisibilityOff();
-  pipeline.Mapper->SetLookupTable(this->Tools->Lookup);
   pipeline.Actor = vtkSmartPointer<vtkActor2D>::New();
-  pipeline.Actor->SetMapper(pipeline.Mapper);
   pipeline.Actor->PickableOff();
+  pipeline.Actor->VisibilityOff();
   return pipeline;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLModelSliceDisplayableManager::vtkInternal::PlaneMisses(const Pipeline& pipeline)
+{
+  vtkModelSliceCut* cut = pipeline.Cut;
+  if (!cut->Mesh || cut->Mode != vtkKSDLModelDisplayNode::SliceDisplayIntersection)
+  {
+    return false;
+  }
+  double bounds[6];
+  cut->Mesh->GetBounds(bounds);
+  if (bounds[0] > bounds[1])
+  {
+    return true;
+  }
+  double origin[3];
+  double normal[3];
+  this->Tools->Plane->GetOrigin(origin);
+  this->Tools->Plane->GetNormal(normal);
+  int above = 0;
+  int below = 0;
+  for (int corner = 0; corner < 8; ++corner)
+  {
+    double point[3] = { bounds[corner & 1], bounds[2 + ((corner >> 1) & 1)], bounds[4 + ((corner >> 2) & 1)] };
+    if (cut->ModelToWorld)
+    {
+      cut->ModelToWorld->TransformPoint(point, point);
+    }
+    const double distance =
+      (point[0] - origin[0]) * normal[0] + (point[1] - origin[1]) * normal[1] + (point[2] - origin[2]) * normal[2];
+    above += distance > 0.0 ? 1 : 0;
+    below += distance < 0.0 ? 1 : 0;
+  }
+  return above == 8 || below == 8;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelSliceDisplayableManager::vtkInternal::Place(Pipeline& pipeline)
+{
+  if (this->PlaneMisses(pipeline))
+  {
+    if (pipeline.Mapper)
+    {
+      pipeline.Actor->VisibilityOff();
+      pipeline.Actor->SetMapper(nullptr);
+      pipeline.Mapper = nullptr;
+      // The last cut drawn goes too; cut again when the plane comes back.
+      pipeline.Cut->GetOutputDataObject(0)->Initialize();
+      pipeline.Cut->Modified();
+    }
+    return;
+  }
+  if (!pipeline.Mapper)
+  {
+    // A new mapper draws the intersection (the projections set their
+    // colouring after).
+    pipeline.Mapper = vtkSmartPointer<vtkPolyDataMapper2D>::New();
+    pipeline.Mapper->SetInputConnection(pipeline.Cut->GetOutputPort());
+    pipeline.Mapper->ScalarVisibilityOff();
+    pipeline.Mapper->SetLookupTable(this->Tools->Lookup);
+    pipeline.Actor->SetMapper(pipeline.Mapper);
+    pipeline.Actor->VisibilityOn();
+  }
 }
 
 //----------------------------------------------------------------------------

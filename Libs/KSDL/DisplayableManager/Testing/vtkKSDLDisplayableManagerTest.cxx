@@ -2626,6 +2626,26 @@ void vtkKSDLDisplayableManagerTester::modelSliceCutsKeepNoFiltersOrMeshes()
     QVERIFY(std::abs(bounds[3] - bounds[2] - std::abs(high[1] - low[1])) < 1e-6);
     ++index;
   }
+  // A slice past both cubes: their actors stay, hidden and without mappers
+  // (a mapper for each model the plane misses in each view would cost about
+  // 10 kB each); back through them, they are cut and drawn again.
+  view.sliceNode()->SetSliceOffset(30.0);
+  view.frame();
+  QCOMPARE(manager->GetNumberOfActors(), 2);
+  for (vtkKSDLModelNode* model : { plain, moved })
+  {
+    vtkActor2D* actor = manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
+    QVERIFY(actor && !actor->GetMapper() && !actor->GetVisibility());
+  }
+  view.sliceNode()->SetSliceOffset(0.0);
+  view.frame();
+  for (vtkKSDLModelNode* model : { plain, moved })
+  {
+    vtkActor2D* actor = manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
+    QVERIFY(actor && actor->GetMapper() && actor->GetVisibility());
+    vtkPolyData* cut = vtkPolyData::SafeDownCast(actor->GetMapper()->GetInputAlgorithm()->GetOutputDataObject(0));
+    QVERIFY(cut && cut->GetNumberOfLines() > 0);
+  }
   // Flattened onto the slice, then coloured by the distance to it.
   auto* plainDisplay = vtkKSDLModelDisplayNode::SafeDownCast(plain->GetDisplayNode());
   plainDisplay->SetSliceDisplayMode(vtkKSDLModelDisplayNode::SliceDisplayProjection);
