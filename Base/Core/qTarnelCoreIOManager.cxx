@@ -212,6 +212,9 @@ void qTarnelCoreIOManagerPrivate::restoreStorageNode(vtkKSDLStorableNode* node, 
 //-----------------------------------------------------------------------------
 QList<qTarnelFileReader*> qTarnelCoreIOManagerPrivate::readersForFile(const QString& file) const
 {
+  // The readers asked about one file (as the Add Data dialog lists it) look
+  // at one read of a NRRD header.
+  const tarnel::NrrdHeaderLoad headerLoad;
   QList<RankedIO<qTarnelFileReader>> ranked;
   for (qTarnelFileReader* reader : this->Readers)
   {

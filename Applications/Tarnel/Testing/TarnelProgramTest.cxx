@@ -1033,6 +1033,10 @@ void TarnelProgramTest::nrrdLoadOpensEachFileOnce_data()
                                           << "command line" << scalar;
   QTest::newRow("detached, as Add Data loads") << "detached"
                                                << "loadNodes" << scalar;
+  QTest::newRow("attached raw, Add Data dialog") << "raw"
+                                                 << "Add Data dialog" << scalar;
+  QTest::newRow("detached, Add Data dialog") << "detached"
+                                             << "Add Data dialog" << scalar;
   QTest::newRow("multi-frame") << "frames"
                                << "loadFile"
                                << "vtkKSDLMultiVolumeNode vtkKSDLMultiVolumeStorageNode 3";
@@ -1044,7 +1048,7 @@ void TarnelProgramTest::nrrdLoadOpensEachFileOnce_data()
 /// A NRRD volume loaded in the program, as a user loads it, opens its
 /// header once and its data once (twice in all for a .nrrd file, whose data
 /// follows its header; once each for a .nhdr header and its data file),
-/// whichever readers look at it first. strace counts the opens.
+/// however many readers look at it. strace counts the opens.
 void TarnelProgramTest::nrrdLoadOpensEachFileOnce()
 {
   QFETCH(QString, kind);
@@ -1151,8 +1155,11 @@ void TarnelProgramTest::nrrdLoadOpensEachFileOnce()
     }
   }
   // The header file: its header once, and a .nrrd file's data once more.
+  // The Add Data dialog reads the header once more when the file is chosen
+  // (it lists what the file holds), a step of its own before the load.
   const bool detached = kind == "detached";
-  QVERIFY2(headerOpens.size() == (detached ? 1 : 2), qPrintable(headerOpens.join('\n')));
+  const int listed = how == "Add Data dialog" ? 1 : 0;
+  QVERIFY2(headerOpens.size() == (detached ? 1 : 2) + listed, qPrintable(headerOpens.join('\n')));
   QVERIFY2(dataOpens.size() == (detached ? 1 : 0), qPrintable(dataOpens.join('\n')));
 }
 

@@ -86,6 +86,7 @@ private slots:
   void changedHeaderReadAgain_data();
   void changedHeaderReadAgain();
   void firstLineReadNoFurtherThanItsBound();
+  void dataFileNamedByTheHeaderOnly();
 
 private:
   QTemporaryDir Dir;
@@ -1336,6 +1337,28 @@ void vtkNrrdBridgeTest::firstLineReadNoFurtherThanItsBound()
   QVERIFY(WriteFile(good, "NRRD0004\n" + QByteArray(8 << 20, 'x')));
   const std::shared_ptr<const tarnel::NrrdHeaderText> text = tarnel::ReadNrrdHeaderText(good.toStdString());
   QVERIFY(text && text->MagicLine && !text->FirstLineUnbounded);
+}
+
+/// The data file a NRRD header names is one of its fields: text after its
+/// blank line is data (attached to a .nhdr as to a .nrrd), not a field.
+void vtkNrrdBridgeTest::dataFileNamedByTheHeaderOnly()
+{
+  const QByteArray header = "NRRD0004\ntype: uint8\ndimension: 1\nencoding: ascii\n";
+  const QByteArray laterLine = "\ndata file: elsewhere.raw\n";
+  for (const QString& name : { QString("attached.nhdr"), QString("attached.nrrd") })
+  {
+    const QString file = this->path(name);
+    QVERIFY(WriteFile(file, header + "sizes: 2\n\n1 2" + laterLine));
+    QCOMPARE(QString::fromStdString(tarnel::DataFileNamedBy(file.toStdString())), QString());
+    vtkNew<vtkNrrdBridgeNRRDReader> reader;
+    reader->SetFileName(file.toUtf8().constData());
+    reader->Update();
+    QCOMPARE(QString(reader->GetErrorString()), QString());
+    QCOMPARE(QString::fromStdString(reader->GetDataFileName()), file);
+  }
+  const QString detached = this->path("named.nhdr");
+  QVERIFY(WriteFile(detached, header + "sizes: 2\ndata file: named.txt\n"));
+  QCOMPARE(QString::fromStdString(tarnel::DataFileNamedBy(detached.toStdString())), this->path("named.txt"));
 }
 
 QTEST_APPLESS_MAIN(vtkNrrdBridgeTest)
