@@ -14,11 +14,12 @@ namespace vtkTarnelMarkupsDrawing
 {
 namespace
 {
-/// The layer of each renderer with widgets drawing in it.
+/// The layer of each renderer with widgets drawing in it (never destroyed:
+/// widgets may outlive the library's static objects at exit).
 std::map<vtkRenderer*, std::weak_ptr<ViewLayer>>& layers()
 {
-  static std::map<vtkRenderer*, std::weak_ptr<ViewLayer>> all;
-  return all;
+  static auto* all = new std::map<vtkRenderer*, std::weak_ptr<ViewLayer>>;
+  return *all;
 }
 
 /// Widest and highest label texture (pixels).
