@@ -1,6 +1,31 @@
 #include "vtkTarnelMarkupsWidget.h"
 #include "vtkTarnelMarkupsWidget_p.h"
 
+namespace
+{
+/// Keeps the shared drawing of a view alive (NewViewDrawing).
+class vtkTarnelMarkupsViewDrawing : public vtkObject
+{
+public:
+  static vtkTarnelMarkupsViewDrawing* New();
+  vtkTypeMacro(vtkTarnelMarkupsViewDrawing, vtkObject);
+  std::shared_ptr<vtkTarnelMarkupsDrawing::ViewLayer> Layer;
+
+protected:
+  vtkTarnelMarkupsViewDrawing() = default;
+  ~vtkTarnelMarkupsViewDrawing() override = default;
+};
+vtkStandardNewMacro(vtkTarnelMarkupsViewDrawing);
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkObject* vtkTarnelMarkupsWidget::NewViewDrawing(vtkRenderer* renderer)
+{
+  vtkTarnelMarkupsViewDrawing* drawing = vtkTarnelMarkupsViewDrawing::New();
+  drawing->Layer = vtkTarnelMarkupsDrawing::ViewLayer::Of(renderer);
+  return drawing;
+}
+
 //----------------------------------------------------------------------------
 vtkTarnelMarkupsWidget::vtkTarnelMarkupsWidget()
   : Internal(new vtkInternal(this))

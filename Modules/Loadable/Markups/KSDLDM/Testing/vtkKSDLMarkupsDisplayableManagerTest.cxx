@@ -54,7 +54,10 @@
 #include <vtkActor.h>
 #include <vtkAlgorithm.h>
 #include <vtkGlyph3DMapper.h>
+#include <vtkPolyDataMapper2D.h>
 #include <vtkPropCollection.h>
+#include <vtkTexture.h>
+#include <vtkTexturedActor2D.h>
 #include <vtkPointData.h>
 #include <vtkStringArray.h>
 #include <vtkTextProperty.h>
@@ -389,6 +392,8 @@ private slots:
   void listsAddOnlyWhatTheyDraw();
   void sharedDrawingKeepsEachListsLook_data();
   void sharedDrawingKeepsEachListsLook();
+  void labelsBeyondOneTextureDrawn();
+  void firstRenderDrawsNewList();
   void propsMadeWhenTurnedOn_data();
   void propsMadeWhenTurnedOn();
   void degenerateCurveDrawnWithinBounds();
@@ -1797,8 +1802,10 @@ void vtkKSDLMarkupsDisplayableManagerTester::listsAddOnlyWhatTheyDraw()
     for (const char* name : { "Red", "Yellow", "Green" })
     {
       this->View->slice(name)->forceRender();
+      ctk::grabVTKWidget(this->View->slice(name));
     }
     this->View->threeD()->forceRender();
+    ctk::grabVTKWidget(this->View->threeD());
   };
   drawAll();
   const std::vector<int> before = propCounts();
@@ -1954,6 +1961,98 @@ void vtkKSDLMarkupsDisplayableManagerTester::sharedDrawingKeepsEachListsLook()
   {
     this->View->sliceNode(name)->SetSliceVisible(1);
   }
+}
+
+//-----------------------------------------------------------------------------
+// The lists of a view are drawn by a drawing they share, brought up to date at
+// the start of each render: made by the first list drawn in the view, during
+// a render, it missed that render, and a list added to a view without lists
+// was not drawn by the next render. The view's manager makes it beforehand.
+void vtkKSDLMarkupsDisplayableManagerTester::firstRenderDrawsNewList()
+{
+  this->clearMarkups();
+  this->View->lookFromFront(0.0);
+  qKSDLSliceView* view = this->View->slice("Red");
+  view->forceRender();
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  vtkKSDLMarkupsDisplayNode* display = node->GetMarkupsDisplayNode();
+  display->SetSelectedColor(1.0, 0.0, 1.0);
+  display->SetGlyphType(vtkKSDLMarkupsDisplayNode::Circle2D);
+  display->SetGlyphScale(6.0);
+  node->AddControlPointWorld(Layout::xyToRAS(slice, 150, 120).GetData());
+  // One render, no events handled before it.
+  view->forceRender();
+  const QImage image = ctk::grabVTKWidget(view);
+  const double ratio = view->devicePixelRatioF();
+  const QColor color = image.pixelColor(static_cast<int>(std::lround(150.5 / ratio)),
+    image.height() - 1 - static_cast<int>(std::lround(120.5 / ratio)));
+  const bool drawn = color.red() > 200 && color.green() < 60 && color.blue() > 200;
+  this->clearMarkups();
+  QVERIFY2(drawn, qPrintable(QString("(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue())));
+}
+
+//-----------------------------------------------------------------------------
+// The labels of a view are packed into one texture of at most 2048 x 8192
+// pixels; those that do not fit go into another (each list's own texture
+// used to drop them).
+void vtkKSDLMarkupsDisplayableManagerTester::labelsBeyondOneTextureDrawn()
+{
+  this->View->lookFromFront(0.0);
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  vtkKSDLMarkupsDisplayNode* display = node->GetMarkupsDisplayNode();
+  display->SetPointLabelsVisibility(true);
+  display->SetPropertiesLabelVisibility(false);
+  // Texts wider than half the texture, one to a row: more rows than one
+  // texture holds.
+  display->SetTextScale(12.0);
+  constexpr int Points = 320;
+  const std::string text(40, 'W');
+  for (int i = 0; i < Points; ++i)
+  {
+    node->AddControlPointWorld(Layout::xyToRAS(slice, 20 + (i % 10) * 20, 20 + (i / 10) * 5).GetData());
+    node->SetNthControlPointLabel(i, text + std::to_string(i));
+  }
+  qKSDLSliceView* view = this->View->slice("Red");
+  // The labels drawn (one quad each) and the textures they are drawn from;
+  // \a fits: every texture within the largest size.
+  bool fits = true;
+  auto quads = [&](int& textures) {
+    this->View->settle();
+    view->forceRender();
+    ctk::grabVTKWidget(view);
+    int drawn = 0;
+    textures = 0;
+    vtkPropCollection* props = this->View->manager("Red")->GetRenderer()->GetViewProps();
+    props->InitTraversal();
+    while (vtkProp* prop = props->GetNextProp())
+    {
+      auto* labels = vtkTexturedActor2D::SafeDownCast(prop);
+      auto* mapper = labels ? vtkPolyDataMapper2D::SafeDownCast(labels->GetMapper()) : nullptr;
+      vtkPolyData* input = mapper ? vtkPolyData::SafeDownCast(mapper->GetInput()) : nullptr;
+      if (input && labels->GetVisibility())
+      {
+        ++textures;
+        drawn += static_cast<int>(input->GetNumberOfCells());
+        int size[3];
+        vtkImageData::SafeDownCast(labels->GetTexture()->GetInput())->GetDimensions(size);
+        fits = fits && size[0] <= 2048 && size[1] <= 8192;
+      }
+    }
+    return drawn;
+  };
+  int textures = 0;
+  QCOMPARE(quads(textures), Points);
+  QVERIFY2(textures >= 2, qPrintable(QString::number(textures)));
+  QVERIFY(fits);
+  // Fewer labels: one texture again.
+  display->SetTextScale(3.0);
+  QCOMPARE(quads(textures), Points);
+  QCOMPARE(textures, 1);
+  this->clearMarkups();
+  QCOMPARE(quads(textures), 0);
+  QCOMPARE(textures, 0);
 }
 
 //-----------------------------------------------------------------------------
