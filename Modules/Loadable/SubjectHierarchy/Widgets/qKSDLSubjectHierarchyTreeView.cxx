@@ -1165,6 +1165,15 @@ void qKSDLSubjectHierarchyTreeView::keyPressEvent(QKeyEvent* event)
   this->Superclass::keyPressEvent(event);
 }
 
+void qKSDLSubjectHierarchyTreeView::showEvent(QShowEvent* event)
+{
+  Q_D(qKSDLSubjectHierarchyTreeView);
+  d->ShownOnce = true;
+  this->Superclass::showEvent(event);
+  // The rows changed while the view was hidden get their buttons.
+  d->scheduleRowButtonSync();
+}
+
 void qKSDLSubjectHierarchyTreeView::changeEvent(QEvent* event)
 {
   Q_D(qKSDLSubjectHierarchyTreeView);

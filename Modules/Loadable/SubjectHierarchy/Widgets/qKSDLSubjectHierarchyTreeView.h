@@ -266,6 +266,7 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
   /// Gives the rows in the viewport their row buttons (and takes them from
   /// the rows that left it), then places the index widgets like the base

@@ -554,7 +554,10 @@ void qKSDLSubjectHierarchyTreeView::updateEditorGeometries()
     return;
   }
   ++d->EditorGeometryPasses;
-  d->syncRowButtons();
+  if (this->isVisible() || !d->ShownOnce)
+  {
+    d->syncRowButtons();
+  }
   // The base class looks every index widget's row up from the start of its
   // search, in no particular order. The rectangles of the button cells were
   // found in the one pass over the rows in the viewport instead.

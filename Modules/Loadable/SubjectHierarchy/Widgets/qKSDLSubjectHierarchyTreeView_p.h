@@ -127,6 +127,11 @@ public:
   int CreatedRowButtons = 0;
   /// The rows (first column) that have row buttons.
   QSet<QPersistentModelIndex> RowButtonRows;
+  /// Whether the view has been shown. A view that was shown and is hidden
+  /// makes no row buttons (it may be hidden because a window around it is
+  /// being deleted); one never shown makes them, for its rows in the
+  /// viewport it would have.
+  bool ShownOnce = false;
   /// The row button whose click or menu request is being handled: a
   /// syncRowButtons() meanwhile deletes it later, not at once.
   QPointer<QWidget> RowButtonInUse;

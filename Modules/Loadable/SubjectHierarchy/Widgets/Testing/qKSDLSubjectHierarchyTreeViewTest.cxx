@@ -182,6 +182,7 @@ private Q_SLOTS:
   void rowButtonSize();
   void rowButtonsOnlyInViewport();
   void rowButtonsPolishedWhenMade();
+  void rowButtonsWaitWhileHidden();
   void visibilityOfSelection();
   void largeBranchVisibilityIsBatched_data();
   void largeBranchVisibilityIsBatched();
@@ -682,6 +683,35 @@ void qKSDLSubjectHierarchyTreeViewTester::rowButtonsPolishedWhenMade()
   QCoreApplication::processEvents();
   QCOMPARE(counter.Count, buttons);
   qApp->removeEventFilter(&counter);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::rowButtonsWaitWhileHidden()
+{
+  qSubjectHierarchyScene fixture;
+  QWidget* window = new QWidget;
+  qKSDLSubjectHierarchyTreeView* view = new qKSDLSubjectHierarchyTreeView(window);
+  view->resize(400, 300);
+  window->show();
+  view->setKSDLScene(fixture.Scene);
+  QCoreApplication::processEvents();
+  const int visibilityColumn = view->model()->visibilityColumn();
+  auto button = [&](vtkIdType itemID) {
+    return view->indexWidget(view->sortFilterProxyModel()->indexFromSubjectHierarchyItem(itemID, visibilityColumn));
+  };
+  QVERIFY(button(fixture.Folder));
+  // Rows added while the window is hidden get their buttons once it shows.
+  window->hide();
+  const vtkIdType added = fixture.Node->CreateFolderItem(fixture.Node->GetSceneItemID(), "Added");
+  QCoreApplication::processEvents();
+  QVERIFY(!button(added));
+  window->show();
+  QCoreApplication::processEvents();
+  QVERIFY(button(added));
+  // A window deleted with rows that have no buttons yet: hiding the view on
+  // the way makes none (a widget made in a window being deleted breaks it).
+  fixture.Node->CreateFolderItem(fixture.Node->GetSceneItemID(), "Added last");
+  delete window;
 }
 
 //-----------------------------------------------------------------------------
