@@ -599,27 +599,21 @@ int qKSDLSubjectHierarchyTreeView::sizeHintForColumn(int column) const
   // These columns fit their contents, which the header measures again at
   // every layout: the base class would measure up to a thousand rows, and
   // ask the item delegate about each cell. Every cell of a row-button column
-  // is as wide as its button, and every cell of the transform column shows
-  // one small icon or nothing: the rows in the viewport tell the width.
+  // is as wide as its button (or empty), and every cell of the transform
+  // column shows one small icon or nothing: the rows in the viewport tell
+  // the width, measured as the base class measures a cell.
   int width = -1;
-  if (buttonColumn)
+  const QStyleOptionViewItem option = this->viewOptions();
+  for (const QModelIndex& row : d->rowsInViewport())
   {
-    for (const QPersistentModelIndex& row : d->RowButtonRows)
+    const QModelIndex cell = row.sibling(row.row(), column);
+    int cellWidth = this->itemDelegate(cell)->sizeHint(option, cell).width();
+    if (QWidget* button = buttonColumn ? this->indexWidget(cell) : nullptr)
     {
-      if (QWidget* button = row.isValid() ? this->indexWidget(row.sibling(row.row(), column)) : nullptr)
-      {
-        width = std::max(width, qBound(button->minimumWidth(), button->sizeHint().width(), button->maximumWidth()));
-      }
+      cellWidth =
+        std::max(cellWidth, qBound(button->minimumWidth(), button->sizeHint().width(), button->maximumWidth()));
     }
-  }
-  else
-  {
-    const QStyleOptionViewItem option = this->viewOptions();
-    for (const QModelIndex& row : d->rowsInViewport())
-    {
-      const QModelIndex cell = row.sibling(row.row(), column);
-      width = std::max(width, this->itemDelegate(cell)->sizeHint(option, cell).width());
-    }
+    width = std::max(width, cellWidth);
   }
   return width >= 0 ? width : this->QTreeView::sizeHintForColumn(column);
 }

@@ -118,6 +118,7 @@ class BasePlacementTreeView : public qKSDLSubjectHierarchyTreeView
 {
 public:
   void placeIndexWidgetsByBaseClass() { this->QTreeView::updateEditorGeometries(); }
+  int baseSizeHintForColumn(int column) const { return this->QTreeView::sizeHintForColumn(column); }
   void layOut() { this->updateGeometries(); }
   void doItemsLayout() override
   {
@@ -620,6 +621,12 @@ void qKSDLSubjectHierarchyTreeViewTester::rowButtonsOnlyInViewport()
     QCOMPARE(placed.size(), expected);
     view.placeIndexWidgetsByBaseClass();
     QCOMPARE(rowButtonPlacements(view), placed);
+    // The button and transform columns are as wide as the base class would
+    // measure them over every row.
+    for (int column : { visibilityColumn, colorColumn, view.model()->transformColumn() })
+    {
+      QCOMPARE(view.sizeHintForColumn(column), view.baseSizeHintForColumn(column));
+    }
   };
   checkButtons();
   QVERIFY(!button(volumes.back(), visibilityColumn));
