@@ -269,13 +269,24 @@ protected:
   void showEvent(QShowEvent* event) override;
 
   /// Gives the rows in the viewport their row buttons (and takes them from
-  /// the rows that left it), then places the index widgets like the base
+  /// the rows that left it; buttons still to make are made on the next pass
+  /// of the event loop), then places the index widgets like the base
   /// class does, with the cells of the row buttons found in that one pass
   /// over the rows in the viewport rather than one search of the tree per
   /// button.
   void updateEditorGeometries() override;
   /// Scrolls, then gives the rows scrolled into the viewport their buttons.
   void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
+
+public:
+  void doItemsLayout() override;
+
+protected:
+protected Q_SLOTS:
+  /// Deletes the buttons of the rows that go (the base class would delete
+  /// them later) before the base class lets the rows go.
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 public:
   /// The base class's rectangle; during updateEditorGeometries() those of the

@@ -110,6 +110,11 @@ void setSettingsValue(const QString& key, const QVariant& value)
 QToolButton* qKSDLSubjectHierarchyTreeViewPrivate::createRowButton(vtkIdType itemID)
 {
   Q_Q(qKSDLSubjectHierarchyTreeView);
+  if (!this->MakeRowButtons)
+  {
+    this->RowButtonsWanted = true;
+    return nullptr;
+  }
   ++this->CreatedRowButtons;
   const int iconSize = q->style()->pixelMetric(QStyle::PM_SmallIconSize);
   QToolButton* button = new RowButton(QSize(iconSize, iconSize), underStyleSheet(q->viewport()));
@@ -146,6 +151,10 @@ void qKSDLSubjectHierarchyTreeViewPrivate::setupVisibilityButton(const QModelInd
     }
   }
   QToolButton* button = this->createRowButton(itemID);
+  if (!button)
+  {
+    return;
+  }
   button->setIcon(icon);
   QObject::connect(button, &QAbstractButton::clicked, q, &qKSDLSubjectHierarchyTreeView::onVisibilityButtonClicked);
   q->setIndexWidget(index, button);
@@ -181,6 +190,10 @@ void qKSDLSubjectHierarchyTreeViewPrivate::setupColorButton(const QModelIndex& i
     }
   }
   QToolButton* button = this->createRowButton(itemID);
+  if (!button)
+  {
+    return;
+  }
   button->setIcon(colorIcon(color));
   button->setProperty("persistentIndex", QVariant::fromValue(QPersistentModelIndex(index)));
   QObject::connect(button, &QAbstractButton::clicked, q, &qKSDLSubjectHierarchyTreeView::onColorButtonClicked);
@@ -239,21 +252,9 @@ void qKSDLSubjectHierarchyTreeViewPrivate::syncRowButtons()
   // here.
   for (const QPersistentModelIndex& row : qAsConst(this->RowButtonRows))
   {
-    if (!row.isValid() || rows.contains(row))
+    if (row.isValid() && !rows.contains(row))
     {
-      continue;
-    }
-    for (int column : columns)
-    {
-      const QModelIndex cell = row.sibling(row.row(), column);
-      if (QPointer<QWidget> button = q->indexWidget(cell))
-      {
-        q->closePersistentEditor(cell);
-        if (button && button != this->RowButtonInUse)
-        {
-          delete button.data();
-        }
-      }
+      this->releaseRowButtons(row);
     }
   }
   this->RowButtonRows = rows;
@@ -267,6 +268,33 @@ void qKSDLSubjectHierarchyTreeViewPrivate::syncRowButtons()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
   }
   this->CreatedRowButtons = 0;
+  if (this->RowButtonsWanted)
+  {
+    this->RowButtonsWanted = false;
+    this->scheduleRowButtonSync();
+  }
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewPrivate::releaseRowButtons(const QModelIndex& row)
+{
+  Q_Q(qKSDLSubjectHierarchyTreeView);
+  // The view lets the buttons go as it does its editors, and would delete
+  // them later; they are deleted at once (a script that adds, moves or
+  // scrolls rows in a loop would otherwise leave them piling up in the
+  // viewport), but for the button whose click or menu led here.
+  for (int column : { this->Model->visibilityColumn(), this->Model->colorColumn() })
+  {
+    const QModelIndex cell = column >= 0 ? row.sibling(row.row(), column) : QModelIndex();
+    if (QPointer<QWidget> button = cell.isValid() ? q->indexWidget(cell) : nullptr)
+    {
+      q->closePersistentEditor(cell);
+      if (button && button != this->RowButtonInUse)
+      {
+        delete button.data();
+      }
+    }
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -303,6 +331,7 @@ void qKSDLSubjectHierarchyTreeViewPrivate::scheduleRowButtonSync()
   this->RowSetupScheduled = true;
   QTimer::singleShot(0, this->q_ptr, [this]() {
     this->RowSetupScheduled = false;
+    const QScopedValueRollback<bool> make(this->MakeRowButtons, true);
     this->q_ptr->updateEditorGeometries();
   });
 }
@@ -317,6 +346,8 @@ bool qKSDLSubjectHierarchyTreeViewPrivate::hasRowButtons(const QModelIndex& inde
 void qKSDLSubjectHierarchyTreeViewPrivate::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
 {
   Q_Q(qKSDLSubjectHierarchyTreeView);
+  // A row in the viewport whose colour becomes shown gets its swatch now.
+  const QScopedValueRollback<bool> make(this->MakeRowButtons, true);
   const int visibilityColumn = this->Model->visibilityColumn();
   const int colorColumn = this->Model->colorColumn();
   const QModelIndex parent = topLeft.parent();
@@ -545,6 +576,14 @@ void qKSDLSubjectHierarchyTreeView::updateEditorGeometries()
     this->QTreeView::updateEditorGeometries();
     return;
   }
+  // Outside a layout (the base class asks after rows were removed, for one)
+  // the index widgets are placed on the next pass of the event loop: the
+  // base class would lay every row out now, for each row a script moves.
+  if (d->Layouts == 0 && !d->MakeRowButtons)
+  {
+    d->scheduleRowButtonSync();
+    return;
+  }
   // A pending layout is done first; it places the index widgets itself (it
   // ends in this function).
   const int passes = d->EditorGeometryPasses;
@@ -569,8 +608,44 @@ void qKSDLSubjectHierarchyTreeView::updateEditorGeometries()
 
 void qKSDLSubjectHierarchyTreeView::scrollContentsBy(int dx, int dy)
 {
+  Q_D(qKSDLSubjectHierarchyTreeView);
   this->QTreeView::scrollContentsBy(dx, dy);
+  const QScopedValueRollback<bool> make(d->MakeRowButtons, true);
   this->updateEditorGeometries();
+}
+
+void qKSDLSubjectHierarchyTreeView::updateGeometries()
+{
+  Q_D(qKSDLSubjectHierarchyTreeView);
+  const QScopedValueRollback<int> layout(d->Layouts, d->Layouts + 1);
+  this->QTreeView::updateGeometries();
+}
+
+void qKSDLSubjectHierarchyTreeView::doItemsLayout()
+{
+  Q_D(qKSDLSubjectHierarchyTreeView);
+  const QScopedValueRollback<int> layout(d->Layouts, d->Layouts + 1);
+  this->QTreeView::doItemsLayout();
+}
+
+void qKSDLSubjectHierarchyTreeView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+  Q_D(qKSDLSubjectHierarchyTreeView);
+  // The buttons of the rows that go, and of the rows under them.
+  const QList<QPersistentModelIndex> rows = d->RowButtonRows.values();
+  for (const QPersistentModelIndex& row : rows)
+  {
+    for (QModelIndex ancestor = row; ancestor.isValid(); ancestor = ancestor.parent())
+    {
+      if (ancestor.row() >= start && ancestor.row() <= end && ancestor.parent() == parent)
+      {
+        d->releaseRowButtons(row);
+        d->RowButtonRows.remove(row);
+        break;
+      }
+    }
+  }
+  this->QTreeView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 QRect qKSDLSubjectHierarchyTreeView::visualRect(const QModelIndex& index) const

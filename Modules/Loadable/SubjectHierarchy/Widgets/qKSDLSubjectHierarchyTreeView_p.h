@@ -125,6 +125,18 @@ public:
   QToolButton* createRowButton(vtkIdType itemID);
   /// Row buttons made by the current syncRowButtons().
   int CreatedRowButtons = 0;
+  /// Whether createRowButton() makes a button now. A layout of the view
+  /// does not: the view lays its rows out again at once after a new index
+  /// widget, and a layout can come with each row a script adds; it asks for
+  /// a syncRowButtons() on the next pass of the event loop instead, which
+  /// does (as do a scroll and a data change of a row in the viewport).
+  bool MakeRowButtons = false;
+  /// Set when a button was not made because MakeRowButtons was off.
+  bool RowButtonsWanted = false;
+  /// Counts the layouts (doItemsLayout(), updateGeometries()) under way.
+  int Layouts = 0;
+  /// Takes the buttons from the row of \a row (deleted at once unless in use).
+  void releaseRowButtons(const QModelIndex& row);
   /// The rows (first column) that have row buttons.
   QSet<QPersistentModelIndex> RowButtonRows;
   /// Whether the view has been shown. A view that was shown and is hidden
