@@ -184,6 +184,7 @@ private Q_SLOTS:
   void rowButtonsOnlyInViewport();
   void rowButtonsPolishedWhenMade();
   void rowButtonsWaitWhileHidden();
+  void rowsMadeInOnePassLayOutOnce();
   void visibilityOfSelection();
   void largeBranchVisibilityIsBatched_data();
   void largeBranchVisibilityIsBatched();
@@ -719,6 +720,46 @@ void qKSDLSubjectHierarchyTreeViewTester::rowButtonsWaitWhileHidden()
   // the way makes none (a widget made in a window being deleted breaks it).
   fixture.Node->CreateFolderItem(fixture.Node->GetSceneItemID(), "Added last");
   delete window;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::rowsMadeInOnePassLayOutOnce()
+{
+  qSubjectHierarchyScene fixture;
+  BasePlacementTreeView view;
+  view.resize(400, 300);
+  view.show();
+  view.setKSDLScene(fixture.Scene);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  const int layouts = view.Layouts;
+  // As a script makes them: each node's item appears under the scene, at
+  // the top of the viewport, and then moves into its folder.
+  std::vector<vtkIdType> made;
+  for (int i = 0; i < 50; ++i)
+  {
+    vtkKSDLNode* node = fixture.Scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Series");
+    made.push_back(fixture.Node->CreateItem(fixture.Node->GetSceneItemID(), node));
+    fixture.Node->SetItemParent(made.back(), fixture.Folder);
+  }
+  // No row was laid out again, no button made or left behind meanwhile.
+  QCOMPARE(view.Layouts, layouts);
+  QCOMPARE(rowButtonPlacements(view).size(), 7);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  const QList<vtkIdType> shown = itemsInViewport(view);
+  int expected = 0;
+  std::vector<vtkIdType> items;
+  fixture.Node->GetItemChildren(fixture.Node->GetSceneItemID(), items, true);
+  for (vtkIdType item : items)
+  {
+    QWidget* eye = view.indexWidget(
+      view.sortFilterProxyModel()->indexFromSubjectHierarchyItem(item, view.model()->visibilityColumn()));
+    QCOMPARE(eye != nullptr, shown.contains(item));
+    expected += eye ? 1 : 0;
+  }
+  QVERIFY(shown.contains(made.front()));
+  QCOMPARE(rowButtonPlacements(view).size(), expected);
 }
 
 //-----------------------------------------------------------------------------
