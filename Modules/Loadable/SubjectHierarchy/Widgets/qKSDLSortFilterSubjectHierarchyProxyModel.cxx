@@ -808,7 +808,11 @@ Qt::ItemFlags qKSDLSortFilterSubjectHierarchyProxyModel::flags(const QModelIndex
     known = d->FlagsFilterResults.insert(itemID, this->filterAcceptsItem(itemID, true));
   }
   const FilterResult result = static_cast<FilterResult>(known.value());
-  QStandardItem* item = model->itemFromSubjectHierarchyItem(itemID, index.column());
+  // The cell's own item, found through its parent (itemFromIndex() would
+  // fill an empty cell) rather than by a look-up of the item's ID.
+  QStandardItem* parentItem =
+    sourceIndex.parent().isValid() ? model->itemFromIndex(sourceIndex.parent()) : model->invisibleRootItem();
+  QStandardItem* item = parentItem ? parentItem->child(sourceIndex.row(), sourceIndex.column()) : nullptr;
   if (!item)
   {
     return Qt::NoItemFlags;
