@@ -11,7 +11,9 @@ with PyQt5, a window of 1400 x 900. The sides run alternately, each in its
 own process; the times are measured inside each process around each case,
 each case ends when the pending events are handled (which draws the
 window). Prints, per count and case, the medians and the ratios ours /
-plain.
+plain, and what any change drawn in the main window costs there (a label's
+text set): every repaint of a window that holds OpenGL views has Qt
+compose the whole window again with them.
 
 Usage (under a display): xvfb-run -a -s "-screen 0 1600x1000x24"
   Benchmarks/subjecthierarchy/bench_tree.py [build folder] [runs]"""
@@ -47,6 +49,9 @@ def main():
             base = median(plain, case, plain_command)
             print("%5d items, %s: %.2f ms in the panel, %.2f ms in a window of its own / %.2f ms plain = "
                   "%.2f, %.2f" % (count, case, ours, alone, base, ours / base, alone / base), flush=True)
+        if count == 2000:
+            print("  any change drawn in the program's main window (a status bar label): %.2f ms" %
+                  median(in_panel, "window-repaint", ours_command), flush=True)
 
 
 main()

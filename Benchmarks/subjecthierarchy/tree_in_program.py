@@ -10,6 +10,8 @@ events handled, which draws the window):
                  (the mean of 10)
   expand-all     the tree collapsed, then expanded through its scene menu
                  ("Expand tree to level..." 4), as a user does
+  window-repaint the text of a label in the main window's status bar set
+                 (the mean of 20): what any change drawn in that window costs
 With TREE_OWN_WINDOW=1 the tree is moved into a window of its own (400 x
 800, beside the main window) first: what the tree itself costs, without the
 main window's views. Every repaint of a window that holds OpenGL views has
@@ -168,5 +170,15 @@ while row.isValid():
     shown += 1
     row = tree.indexBelow(row)
 print("expand-all: %.3f ms (%d rows)" % (timer_result["ms"], shown), flush=True)
+
+label = QtWidgets.QLabel("-", window.statusBar())
+label.show()
+drawn()
+repaints = 20
+start = time.perf_counter()
+for i in range(repaints):
+    label.setText("%d" % i)
+    drawn()
+print("window-repaint: %.3f ms" % (1000 * (time.perf_counter() - start) / repaints), flush=True)
 sys.stdout.flush()
 os._exit(0)
