@@ -1,5 +1,7 @@
 #include "qKSDLSortFilterSubjectHierarchyProxyModel.h"
 
+#include <QHash>
+
 #include "qKSDLSubjectHierarchyModel.h"
 
 #include <QDebug>
@@ -101,6 +103,12 @@ public:
   bool ShowEmptyHierarchyItems = true;
   QList<AttributeFilter> ItemAttributeFilters;
   QList<AttributeFilter> NodeAttributeFilters;
+
+  /// What filterAcceptsItem(itemID, true) said of the items flags() was
+  /// asked about. The view asks for the flags of every row it lays out,
+  /// measures or draws, each time; the answer holds until a filter or the
+  /// rows or data of either model change.
+  mutable QHash<vtkIdType, int> FlagsFilterResults;
 };
 
 namespace
@@ -150,6 +158,27 @@ qKSDLSortFilterSubjectHierarchyProxyModel::qKSDLSortFilterSubjectHierarchyProxyM
   , d_ptr(new qKSDLSortFilterSubjectHierarchyProxyModelPrivate)
 {
   this->setDynamicSortFilter(true);
+  // Any change of rows or data, here or in the source model, may change
+  // what the filters say of an item.
+  auto forgetFilterResults = [this]() { this->d_ptr->FlagsFilterResults.clear(); };
+  auto watch = [this, forgetFilterResults](QAbstractItemModel* model) {
+    connect(model, &QAbstractItemModel::dataChanged, this, forgetFilterResults);
+    connect(model, &QAbstractItemModel::rowsInserted, this, forgetFilterResults);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, forgetFilterResults);
+    connect(model, &QAbstractItemModel::rowsMoved, this, forgetFilterResults);
+    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, forgetFilterResults);
+    connect(model, &QAbstractItemModel::layoutChanged, this, forgetFilterResults);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, forgetFilterResults);
+    connect(model, &QAbstractItemModel::modelReset, this, forgetFilterResults);
+  };
+  watch(this);
+  connect(this, &QAbstractProxyModel::sourceModelChanged, this, [this, watch, forgetFilterResults]() {
+    forgetFilterResults();
+    if (this->sourceModel())
+    {
+      watch(this->sourceModel());
+    }
+  });
 }
 
 //-----------------------------------------------------------------------------
@@ -158,6 +187,8 @@ qKSDLSortFilterSubjectHierarchyProxyModel::~qKSDLSortFilterSubjectHierarchyProxy
 //-----------------------------------------------------------------------------
 void qKSDLSortFilterSubjectHierarchyProxyModel::refilter()
 {
+  Q_D(qKSDLSortFilterSubjectHierarchyProxyModel);
+  d->FlagsFilterResults.clear();
   // One layout change for the whole tree: taking out and putting back rows
   // range by range would update every persistent index of the views (row
   // buttons, expanded rows, selection) once per range.
@@ -770,8 +801,18 @@ Qt::ItemFlags qKSDLSortFilterSubjectHierarchyProxyModel::flags(const QModelIndex
   {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
   }
-  const FilterResult result = this->filterAcceptsItem(itemID, true);
-  QStandardItem* item = model->itemFromSubjectHierarchyItem(itemID, index.column());
+  Q_D(const qKSDLSortFilterSubjectHierarchyProxyModel);
+  auto known = d->FlagsFilterResults.constFind(itemID);
+  if (known == d->FlagsFilterResults.constEnd())
+  {
+    known = d->FlagsFilterResults.insert(itemID, this->filterAcceptsItem(itemID, true));
+  }
+  const FilterResult result = static_cast<FilterResult>(known.value());
+  // The cell's own item, found through its parent (itemFromIndex() would
+  // fill an empty cell) rather than by a look-up of the item's ID.
+  QStandardItem* parentItem =
+    sourceIndex.parent().isValid() ? model->itemFromIndex(sourceIndex.parent()) : model->invisibleRootItem();
+  QStandardItem* item = parentItem ? parentItem->child(sourceIndex.row(), sourceIndex.column()) : nullptr;
   if (!item)
   {
     return Qt::NoItemFlags;

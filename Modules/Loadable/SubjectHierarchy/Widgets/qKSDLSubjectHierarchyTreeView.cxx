@@ -95,17 +95,8 @@ void qKSDLSubjectHierarchyTreeViewPrivate::init()
   QObject::connect(q, SIGNAL(collapsed(QModelIndex)), q, SLOT(onItemCollapsed(QModelIndex)));
 
   // Many rows inserted in one pass of the event loop get their buttons once.
-  QObject::connect(this->SortFilterModel, &QAbstractItemModel::rowsInserted, q, [this]() {
-    if (this->RowSetupScheduled)
-    {
-      return;
-    }
-    this->RowSetupScheduled = true;
-    QTimer::singleShot(0, this->q_ptr, [this]() {
-      this->RowSetupScheduled = false;
-      this->setupAllButtons();
-    });
-  });
+  QObject::connect(this->SortFilterModel, &QAbstractItemModel::rowsInserted, q,
+    [this]() { this->scheduleRowButtonSync(); });
   QObject::connect(this->SortFilterModel, &QAbstractItemModel::dataChanged, q,
     &qKSDLSubjectHierarchyTreeView::onSortFilterDataChanged);
   QObject::connect(this->SortFilterModel, &QAbstractItemModel::modelReset, q,
@@ -1172,6 +1163,15 @@ void qKSDLSubjectHierarchyTreeView::keyPressEvent(QKeyEvent* event)
     }
   }
   this->Superclass::keyPressEvent(event);
+}
+
+void qKSDLSubjectHierarchyTreeView::showEvent(QShowEvent* event)
+{
+  Q_D(qKSDLSubjectHierarchyTreeView);
+  d->ShownOnce = true;
+  this->Superclass::showEvent(event);
+  // The rows changed while the view was hidden get their buttons.
+  d->scheduleRowButtonSync();
 }
 
 void qKSDLSubjectHierarchyTreeView::changeEvent(QEvent* event)

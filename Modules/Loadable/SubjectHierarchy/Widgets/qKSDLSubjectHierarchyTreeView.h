@@ -266,16 +266,37 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
-  /// Places the index widgets like the base class does, but finds the cells
-  /// of the row buttons in one pass over the shown rows rather than one
-  /// search of the tree per button.
+  /// Gives the rows in the viewport their row buttons (and takes them from
+  /// the rows that left it; buttons still to make are made on the next pass
+  /// of the event loop), then places the index widgets like the base
+  /// class does, with the cells of the row buttons found in that one pass
+  /// over the rows in the viewport rather than one search of the tree per
+  /// button.
   void updateEditorGeometries() override;
+  /// Scrolls, then gives the rows scrolled into the viewport their buttons.
+  void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
+
+public:
+  void doItemsLayout() override;
+
+protected:
+protected Q_SLOTS:
+  /// Deletes the buttons of the rows that go (the base class would delete
+  /// them later) before the base class lets the rows go.
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 public:
   /// The base class's rectangle; during updateEditorGeometries() those of the
   /// row-button cells come from that pass.
   QRect visualRect(const QModelIndex& index) const override;
+  /// For the row-button columns the width of their buttons (every row's
+  /// button has the same size, and only the rows in the viewport have one),
+  /// for the transform column (one small icon a cell) the widest of its
+  /// cells in the viewport; the base class's measure for the other columns.
+  int sizeHintForColumn(int column) const override;
 
 protected:
   /// Asks for a new name (title, "New name:", initial text); \a ok tells

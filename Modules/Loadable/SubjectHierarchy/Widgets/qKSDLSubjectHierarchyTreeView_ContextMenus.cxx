@@ -148,11 +148,14 @@ void qKSDLSubjectHierarchyTreeView::onCustomContextMenu(const QPoint& point)
 //-----------------------------------------------------------------------------
 void qKSDLSubjectHierarchyTreeView::onButtonContextMenuRequested(const QPoint& pos)
 {
+  Q_D(qKSDLSubjectHierarchyTreeView);
   QWidget* button = qobject_cast<QWidget*>(this->sender());
   if (!button)
   {
     return;
   }
+  // The menu's event loop may scroll or lay the view out: the button stays.
+  const QScopedValueRollback<QPointer<QWidget>> inUse(d->RowButtonInUse, button);
   this->onCustomContextMenu(button->mapToParent(pos));
 }
 

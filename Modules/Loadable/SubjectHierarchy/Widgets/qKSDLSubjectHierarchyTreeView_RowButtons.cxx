@@ -110,6 +110,11 @@ void setSettingsValue(const QString& key, const QVariant& value)
 QToolButton* qKSDLSubjectHierarchyTreeViewPrivate::createRowButton(vtkIdType itemID)
 {
   Q_Q(qKSDLSubjectHierarchyTreeView);
+  if (!this->MakeRowButtons)
+  {
+    this->RowButtonsWanted = true;
+    return nullptr;
+  }
   ++this->CreatedRowButtons;
   const int iconSize = q->style()->pixelMetric(QStyle::PM_SmallIconSize);
   QToolButton* button = new RowButton(QSize(iconSize, iconSize), underStyleSheet(q->viewport()));
@@ -146,6 +151,10 @@ void qKSDLSubjectHierarchyTreeViewPrivate::setupVisibilityButton(const QModelInd
     }
   }
   QToolButton* button = this->createRowButton(itemID);
+  if (!button)
+  {
+    return;
+  }
   button->setIcon(icon);
   QObject::connect(button, &QAbstractButton::clicked, q, &qKSDLSubjectHierarchyTreeView::onVisibilityButtonClicked);
   q->setIndexWidget(index, button);
@@ -181,6 +190,10 @@ void qKSDLSubjectHierarchyTreeViewPrivate::setupColorButton(const QModelIndex& i
     }
   }
   QToolButton* button = this->createRowButton(itemID);
+  if (!button)
+  {
+    return;
+  }
   button->setIcon(colorIcon(color));
   button->setProperty("persistentIndex", QVariant::fromValue(QPersistentModelIndex(index)));
   QObject::connect(button, &QAbstractButton::clicked, q, &qKSDLSubjectHierarchyTreeView::onColorButtonClicked);
@@ -188,49 +201,164 @@ void qKSDLSubjectHierarchyTreeViewPrivate::setupColorButton(const QModelIndex& i
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLSubjectHierarchyTreeViewPrivate::setupAllButtons()
+void qKSDLSubjectHierarchyTreeViewPrivate::syncRowButtons()
 {
+  Q_Q(qKSDLSubjectHierarchyTreeView);
   this->CreatedRowButtons = 0;
-  this->setupRowsRecursively(QModelIndex());
+  this->RowButtonRects.clear();
+  QAbstractItemModel* model = q->QTreeView::model();
+  QVector<int> columns;
+  for (int column : { this->Model->visibilityColumn(), this->Model->colorColumn() })
+  {
+    if (model && column >= 0 && column < model->columnCount())
+    {
+      columns << column;
+    }
+  }
+  // The buttons are made once all rows are found: a new index widget asks
+  // the view for a layout, which its next look-up of a row would carry out
+  // at once.
+  QSet<QPersistentModelIndex> rows;
+  QVector<QModelIndex> cells;
+  if (!columns.isEmpty())
+  {
+    for (const QModelIndex& row : this->rowsInViewport())
+    {
+      rows.insert(QPersistentModelIndex(row));
+      for (int column : columns)
+      {
+        const QModelIndex cell = row.sibling(row.row(), column);
+        cells << cell;
+        this->RowButtonRects.insert(cell, q->QTreeView::visualRect(cell));
+      }
+    }
+  }
+  for (const QModelIndex& cell : qAsConst(cells))
+  {
+    if (cell.column() == this->Model->visibilityColumn())
+    {
+      this->setupVisibilityButton(cell);
+    }
+    else
+    {
+      this->setupColorButton(cell);
+    }
+  }
+  // The rows that left the viewport give up their buttons. (A row taken out
+  // of the model took its buttons with it.) The view lets them go as it does
+  // its editors, and would delete them later; they are deleted at once (a
+  // script that scrolls or expands in a loop would otherwise leave them
+  // piling up in the viewport), but for the button whose click or menu led
+  // here.
+  for (const QPersistentModelIndex& row : qAsConst(this->RowButtonRows))
+  {
+    if (row.isValid() && !rows.contains(row))
+    {
+      this->releaseRowButtons(row);
+    }
+  }
+  this->RowButtonRows = rows;
   if (this->CreatedRowButtons > 0)
   {
     // Every new widget has a polish request in the event queue, which the
     // event loop only delivers on its next pass. Until then each of them
     // lengthens every search of the queue that Qt makes when an event is
-    // posted (hiding or moving a widget posts some) or a widget is deleted:
-    // with a button on every row that search is repeated for each button.
+    // posted (hiding or moving a widget posts some) or a widget is deleted.
     // The buttons are polished at once instead.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
   }
   this->CreatedRowButtons = 0;
+  if (this->RowButtonsWanted)
+  {
+    this->RowButtonsWanted = false;
+    this->scheduleRowButtonSync();
+  }
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLSubjectHierarchyTreeViewPrivate::setupRowsRecursively(const QModelIndex& parent)
+void qKSDLSubjectHierarchyTreeViewPrivate::releaseRowButtons(const QModelIndex& row)
 {
-  for (int row = 0; row < this->SortFilterModel->rowCount(parent); ++row)
+  Q_Q(qKSDLSubjectHierarchyTreeView);
+  // The view lets the buttons go as it does its editors, and would delete
+  // them later; they are deleted at once (a script that adds, moves or
+  // scrolls rows in a loop would otherwise leave them piling up in the
+  // viewport), but for the button whose click or menu led here.
+  for (int column : { this->Model->visibilityColumn(), this->Model->colorColumn() })
   {
-    if (this->Model->visibilityColumn() >= 0)
+    const QModelIndex cell = column >= 0 ? row.sibling(row.row(), column) : QModelIndex();
+    if (QPointer<QWidget> button = cell.isValid() ? q->indexWidget(cell) : nullptr)
     {
-      this->setupVisibilityButton(this->SortFilterModel->index(row, this->Model->visibilityColumn(), parent));
+      q->closePersistentEditor(cell);
+      if (button && button != this->RowButtonInUse)
+      {
+        delete button.data();
+      }
     }
-    if (this->Model->colorColumn() >= 0)
-    {
-      this->setupColorButton(this->SortFilterModel->index(row, this->Model->colorColumn(), parent));
-    }
-    this->setupRowsRecursively(this->SortFilterModel->index(row, 0, parent));
   }
+}
+
+//-----------------------------------------------------------------------------
+QVector<QModelIndex> qKSDLSubjectHierarchyTreeViewPrivate::rowsInViewport() const
+{
+  Q_Q(const qKSDLSubjectHierarchyTreeView);
+  // The row at the viewport's top edge, then every row below it that starts
+  // above its bottom edge. Stepping to the next row and asking for the
+  // rectangle of the row just reached are cheap for the base class, which
+  // remembers the row it found last.
+  QVector<QModelIndex> rows;
+  const QModelIndex top = q->indexAt(QPoint(0, 0));
+  // A shown column, by which the rows' positions are found.
+  const int shownColumn = top.column();
+  const int bottom = q->viewport()->height();
+  for (QModelIndex row = top.sibling(top.row(), 0); row.isValid(); row = q->indexBelow(row))
+  {
+    if (q->QTreeView::visualRect(row.sibling(row.row(), shownColumn)).top() >= bottom)
+    {
+      break;
+    }
+    rows << row;
+  }
+  return rows;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewPrivate::scheduleRowButtonSync()
+{
+  if (this->RowSetupScheduled)
+  {
+    return;
+  }
+  this->RowSetupScheduled = true;
+  QTimer::singleShot(0, this->q_ptr, [this]() {
+    this->RowSetupScheduled = false;
+    const QScopedValueRollback<bool> make(this->MakeRowButtons, true);
+    this->q_ptr->updateEditorGeometries();
+  });
+}
+
+//-----------------------------------------------------------------------------
+bool qKSDLSubjectHierarchyTreeViewPrivate::hasRowButtons(const QModelIndex& index) const
+{
+  return index.isValid() && this->RowButtonRows.contains(QPersistentModelIndex(index.sibling(index.row(), 0)));
 }
 
 //-----------------------------------------------------------------------------
 void qKSDLSubjectHierarchyTreeViewPrivate::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
 {
   Q_Q(qKSDLSubjectHierarchyTreeView);
+  // A row in the viewport whose colour becomes shown gets its swatch now.
+  const QScopedValueRollback<bool> make(this->MakeRowButtons, true);
   const int visibilityColumn = this->Model->visibilityColumn();
   const int colorColumn = this->Model->colorColumn();
   const QModelIndex parent = topLeft.parent();
   for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
   {
+    // Rows outside the viewport have no buttons; they get them, with the
+    // data of the time, when they come into view.
+    if (!this->hasRowButtons(this->SortFilterModel->index(row, 0, parent)))
+    {
+      continue;
+    }
     if (visibilityColumn >= topLeft.column() && visibilityColumn <= bottomRight.column())
     {
       const QModelIndex index = this->SortFilterModel->index(row, visibilityColumn, parent);
@@ -262,75 +390,6 @@ bool qKSDLSubjectHierarchyTreeViewPrivate::isRowButtonCell(const QModelIndex& in
 {
   return index.isValid() &&
          (index.column() == this->Model->visibilityColumn() || index.column() == this->Model->colorColumn());
-}
-
-//-----------------------------------------------------------------------------
-void qKSDLSubjectHierarchyTreeViewPrivate::findRowButtonRects()
-{
-  Q_Q(qKSDLSubjectHierarchyTreeView);
-  this->RowButtonRects.clear();
-  QAbstractItemModel* model = q->QTreeView::model();
-  if (!model)
-  {
-    return;
-  }
-  QVector<int> columns;
-  for (int column : { this->Model->visibilityColumn(), this->Model->colorColumn() })
-  {
-    if (column >= 0 && column < model->columnCount())
-    {
-      columns << column;
-    }
-  }
-  if (columns.isEmpty())
-  {
-    return;
-  }
-  // The shown rows in the view's order: the first row under the root that
-  // is not hidden, then every row below the previous one. Stepping to the
-  // next row and asking for the rectangles of the row just reached are
-  // cheap for the base class, which remembers the row it found last.
-  const QModelIndex root = q->rootIndex();
-  QModelIndex row;
-  for (int position = 0; position < model->rowCount(root) && !row.isValid(); ++position)
-  {
-    if (!q->isRowHidden(position, root))
-    {
-      row = model->index(position, 0, root);
-    }
-  }
-  std::vector<QModelIndex> collapsedBranch;
-  for (; row.isValid(); row = q->indexBelow(row))
-  {
-    for (int column : columns)
-    {
-      const QModelIndex cell = row.sibling(row.row(), column);
-      this->RowButtonRects.insert(cell, q->QTreeView::visualRect(cell));
-    }
-    // The rows under a collapsed row are not laid out: no rectangle.
-    if (q->isExpanded(row) || !model->hasChildren(row))
-    {
-      continue;
-    }
-    collapsedBranch.assign(1, row);
-    while (!collapsedBranch.empty())
-    {
-      const QModelIndex parent = collapsedBranch.back();
-      collapsedBranch.pop_back();
-      for (int position = 0; position < model->rowCount(parent); ++position)
-      {
-        for (int column : columns)
-        {
-          this->RowButtonRects.insert(model->index(position, column, parent), QRect());
-        }
-        const QModelIndex child = model->index(position, 0, parent);
-        if (model->hasChildren(child))
-        {
-          collapsedBranch.push_back(child);
-        }
-      }
-    }
-  }
 }
 
 //-----------------------------------------------------------------------------
@@ -512,12 +571,17 @@ void qKSDLSubjectHierarchyTreeViewPrivate::setHighlight(vtkIdType itemID, const 
 void qKSDLSubjectHierarchyTreeView::updateEditorGeometries()
 {
   Q_D(qKSDLSubjectHierarchyTreeView);
-  // The index widgets are children of the viewport. With only a few of them
-  // the base class's look-ups cost less than a pass over the shown rows.
-  const int fewWidgets = 16;
-  if (d->RowButtonRectsActive || this->viewport()->children().size() < fewWidgets)
+  if (d->RowButtonRectsActive)
   {
     this->QTreeView::updateEditorGeometries();
+    return;
+  }
+  // Outside a layout (the base class asks after rows were removed, for one)
+  // the index widgets are placed on the next pass of the event loop: the
+  // base class would lay every row out now, for each row a script moves.
+  if (d->Layouts == 0 && !d->MakeRowButtons)
+  {
+    d->scheduleRowButtonSync();
     return;
   }
   // A pending layout is done first; it places the index widgets itself (it
@@ -529,15 +593,59 @@ void qKSDLSubjectHierarchyTreeView::updateEditorGeometries()
     return;
   }
   ++d->EditorGeometryPasses;
+  if (this->isVisible() || !d->ShownOnce)
+  {
+    d->syncRowButtons();
+  }
   // The base class looks every index widget's row up from the start of its
-  // search, in no particular order: with a button on every row that is a
-  // search of the tree per button. The rectangles of the button cells are
-  // found in one pass instead.
-  d->findRowButtonRects();
+  // search, in no particular order. The rectangles of the button cells were
+  // found in the one pass over the rows in the viewport instead.
   d->RowButtonRectsActive = true;
   this->QTreeView::updateEditorGeometries();
   d->RowButtonRectsActive = false;
   d->RowButtonRects.clear();
+}
+
+void qKSDLSubjectHierarchyTreeView::scrollContentsBy(int dx, int dy)
+{
+  Q_D(qKSDLSubjectHierarchyTreeView);
+  this->QTreeView::scrollContentsBy(dx, dy);
+  const QScopedValueRollback<bool> make(d->MakeRowButtons, true);
+  this->updateEditorGeometries();
+}
+
+void qKSDLSubjectHierarchyTreeView::updateGeometries()
+{
+  Q_D(qKSDLSubjectHierarchyTreeView);
+  const QScopedValueRollback<int> layout(d->Layouts, d->Layouts + 1);
+  this->QTreeView::updateGeometries();
+}
+
+void qKSDLSubjectHierarchyTreeView::doItemsLayout()
+{
+  Q_D(qKSDLSubjectHierarchyTreeView);
+  const QScopedValueRollback<int> layout(d->Layouts, d->Layouts + 1);
+  this->QTreeView::doItemsLayout();
+}
+
+void qKSDLSubjectHierarchyTreeView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+  Q_D(qKSDLSubjectHierarchyTreeView);
+  // The buttons of the rows that go, and of the rows under them.
+  const QList<QPersistentModelIndex> rows = d->RowButtonRows.values();
+  for (const QPersistentModelIndex& row : rows)
+  {
+    for (QModelIndex ancestor = row; ancestor.isValid(); ancestor = ancestor.parent())
+    {
+      if (ancestor.row() >= start && ancestor.row() <= end && ancestor.parent() == parent)
+      {
+        d->releaseRowButtons(row);
+        d->RowButtonRows.remove(row);
+        break;
+      }
+    }
+  }
+  this->QTreeView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 QRect qKSDLSubjectHierarchyTreeView::visualRect(const QModelIndex& index) const
@@ -554,10 +662,41 @@ QRect qKSDLSubjectHierarchyTreeView::visualRect(const QModelIndex& index) const
   return this->QTreeView::visualRect(index);
 }
 
+int qKSDLSubjectHierarchyTreeView::sizeHintForColumn(int column) const
+{
+  Q_D(const qKSDLSubjectHierarchyTreeView);
+  const bool buttonColumn =
+    column >= 0 && (column == d->Model->visibilityColumn() || column == d->Model->colorColumn());
+  if (!buttonColumn && (column < 0 || column != d->Model->transformColumn()))
+  {
+    return this->QTreeView::sizeHintForColumn(column);
+  }
+  // These columns fit their contents, which the header measures again at
+  // every layout: the base class would measure up to a thousand rows, and
+  // ask the item delegate about each cell. Every cell of a row-button column
+  // is as wide as its button (or empty), and every cell of the transform
+  // column shows one small icon or nothing: the rows in the viewport tell
+  // the width, measured as the base class measures a cell.
+  int width = -1;
+  const QStyleOptionViewItem option = this->viewOptions();
+  for (const QModelIndex& row : d->rowsInViewport())
+  {
+    const QModelIndex cell = row.sibling(row.row(), column);
+    int cellWidth = this->itemDelegate(cell)->sizeHint(option, cell).width();
+    if (QWidget* button = buttonColumn ? this->indexWidget(cell) : nullptr)
+    {
+      cellWidth =
+        std::max(cellWidth, qBound(button->minimumWidth(), button->sizeHint().width(), button->maximumWidth()));
+    }
+    width = std::max(width, cellWidth);
+  }
+  return width >= 0 ? width : this->QTreeView::sizeHintForColumn(column);
+}
+
 void qKSDLSubjectHierarchyTreeView::onSortFilterModelChanged()
 {
   Q_D(qKSDLSubjectHierarchyTreeView);
-  d->setupAllButtons();
+  d->scheduleRowButtonSync();
 }
 
 void qKSDLSubjectHierarchyTreeView::onSortFilterDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
@@ -574,6 +713,7 @@ void qKSDLSubjectHierarchyTreeView::onVisibilityButtonClicked()
   {
     return;
   }
+  const QScopedValueRollback<QPointer<QWidget>> inUse(d->RowButtonInUse, button);
   bool ok = false;
   const vtkIdType itemID = button->property("itemID").toLongLong(&ok);
   if (ok && itemID != InvalidItemID)
@@ -628,6 +768,7 @@ void qKSDLSubjectHierarchyTreeView::onColorButtonClicked()
   {
     return;
   }
+  const QScopedValueRollback<QPointer<QWidget>> inUse(d->RowButtonInUse, button);
   bool ok = false;
   const vtkIdType itemID = button->property("itemID").toLongLong(&ok);
   if (!ok || itemID == InvalidItemID)

@@ -42,6 +42,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
+#include <QSet>
 #include <QSettings>
 #include <QStandardItem>
 #include <QStyle>
@@ -101,15 +103,50 @@ public:
   vtkKSDLScene* scene() const;
 
   // Row buttons.
+  //
+  // Only the rows in the viewport have row buttons (index widgets): a
+  // widget on every row of a large tree makes every layout, expand and
+  // scroll move, show or hide each of them. syncRowButtons() gives the
+  // rows now in the viewport their buttons and takes them from the rows
+  // that left it; the view calls it whenever it places its index widgets
+  // (every layout, expand, collapse and resize) and after each scroll.
   void setupVisibilityButton(const QModelIndex& index);
   void setupColorButton(const QModelIndex& index);
-  void setupRowsRecursively(const QModelIndex& parent);
-  void setupAllButtons();
+  void syncRowButtons();
+  /// The rows (first column) in the viewport, top down.
+  QVector<QModelIndex> rowsInViewport() const;
+  /// Asks for a syncRowButtons() and a placement of the index widgets on the
+  /// next pass of the event loop (once for many requests).
+  void scheduleRowButtonSync();
+  /// Whether the row of \a index has its row buttons (is in the viewport).
+  bool hasRowButtons(const QModelIndex& index) const;
   void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
   static QIcon colorIcon(const QColor& color);
   QToolButton* createRowButton(vtkIdType itemID);
-  /// Row buttons made since the last setupAllButtons().
+  /// Row buttons made by the current syncRowButtons().
   int CreatedRowButtons = 0;
+  /// Whether createRowButton() makes a button now. A layout of the view
+  /// does not: the view lays its rows out again at once after a new index
+  /// widget, and a layout can come with each row a script adds; it asks for
+  /// a syncRowButtons() on the next pass of the event loop instead, which
+  /// does (as do a scroll and a data change of a row in the viewport).
+  bool MakeRowButtons = false;
+  /// Set when a button was not made because MakeRowButtons was off.
+  bool RowButtonsWanted = false;
+  /// Counts the layouts (doItemsLayout(), updateGeometries()) under way.
+  int Layouts = 0;
+  /// Takes the buttons from the row of \a row (deleted at once unless in use).
+  void releaseRowButtons(const QModelIndex& row);
+  /// The rows (first column) that have row buttons.
+  QSet<QPersistentModelIndex> RowButtonRows;
+  /// Whether the view has been shown. A view that was shown and is hidden
+  /// makes no row buttons (it may be hidden because a window around it is
+  /// being deleted); one never shown makes them, for its rows in the
+  /// viewport it would have.
+  bool ShownOnce = false;
+  /// The row button whose click or menu request is being handled: a
+  /// syncRowButtons() meanwhile deletes it later, not at once.
+  QPointer<QWidget> RowButtonInUse;
 
   // Visibility and colour.
   void setSubjectHierarchyItemVisibility(vtkIdType itemID, VisibilityAction action);
@@ -177,15 +214,13 @@ public:
   bool RowSetupScheduled = false;
   qKSDLItemDelegate* ItemDelegate = nullptr;
 
-  /// Rectangles of the row-button cells, found by one pass over the shown
-  /// rows while the index widgets are placed (RowButtonRectsActive).
+  /// Rectangles of the row-button cells, found by syncRowButtons() in its
+  /// pass over the rows in the viewport, used while the index widgets are
+  /// placed (RowButtonRectsActive).
   QHash<QModelIndex, QRect> RowButtonRects;
   bool RowButtonRectsActive = false;
   /// Counts the placements of the index widgets.
   int EditorGeometryPasses = 0;
-  /// Fills RowButtonRects: the base class's rectangle for the cells of the
-  /// shown rows, an empty one for the cells of rows under a collapsed row.
-  void findRowButtonRects();
   /// Whether \a index is a cell of the row buttons' columns.
   bool isRowButtonCell(const QModelIndex& index) const;
 };

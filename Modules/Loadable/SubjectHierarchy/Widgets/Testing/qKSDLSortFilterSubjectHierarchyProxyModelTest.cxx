@@ -59,6 +59,7 @@ private Q_SLOTS:
   void filters_data();
   void filters();
   void rowsAndFlags();
+  void flagsFollowChanges();
   void virtualBranch();
   void acceptedItemCount();
   void attributeFilterLists();
@@ -198,6 +199,38 @@ void qKSDLSortFilterSubjectHierarchyProxyModelTester::rowsAndFlags()
   QVERIFY(proxy.indexFromSubjectHierarchyItem(fixture.Folder).isValid());
   QVERIFY(proxy.indexFromSubjectHierarchyItem(fixture.Node->GetItemByDataNode(second)).isValid());
   QCOMPARE(proxy.sourceItem(QModelIndex()), model.invisibleRootItem());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSortFilterSubjectHierarchyProxyModelTester::flagsFollowChanges()
+{
+  qSubjectHierarchyScene fixture;
+  // A model under the volume: the volume is shown for it alone when only
+  // the model's name passes the filter.
+  vtkKSDLNode* child = fixture.Scene->AddNewNodeByClass("vtkKSDLModelNode", "Second");
+  fixture.Node->CreateItem(fixture.Volume, child);
+  qKSDLSubjectHierarchyModel model;
+  model.setKSDLScene(fixture.Scene);
+  qKSDLSortFilterSubjectHierarchyProxyModel proxy;
+  proxy.setSourceModel(&model);
+  proxy.setNameFilter("second");
+  auto selectable = [&](vtkIdType itemID) {
+    const QModelIndex index = proxy.indexFromSubjectHierarchyItem(itemID);
+    return index.isValid() && (proxy.flags(index) & Qt::ItemIsSelectable);
+  };
+  QVERIFY(proxy.indexFromSubjectHierarchyItem(fixture.Volume).isValid());
+  QVERIFY(!selectable(fixture.Volume));
+  QVERIFY(selectable(fixture.Node->GetItemByDataNode(child)));
+  // Renamed to pass the filter itself, the volume can be selected; a new
+  // filter that it fails makes it an ancestor shown for its child again.
+  fixture.VolumeNode->SetName("Second volume");
+  QVERIFY(selectable(fixture.Volume));
+  proxy.setNameFilter("second");
+  QVERIFY(selectable(fixture.Volume));
+  fixture.Scene->GetNodeByID(child->GetID())->SetName("Second model");
+  proxy.setNameFilter("model");
+  QVERIFY(proxy.indexFromSubjectHierarchyItem(fixture.Volume).isValid());
+  QVERIFY(!selectable(fixture.Volume));
 }
 
 //-----------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItem>
@@ -31,6 +32,7 @@
 #include <vtkCallbackCommand.h>
 #include <vtkKSDLEventIds.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -110,12 +112,20 @@ struct BatchCounter
     scene->AddObserver(vtkKSDL::SceneStartBatchProcessEvent, this->Command);
   }
 };
-/// A view that can also place its index widgets the way the base class does.
+/// A view that can also place its index widgets the way the base class does,
+/// and counts its complete layouts.
 class BasePlacementTreeView : public qKSDLSubjectHierarchyTreeView
 {
 public:
   void placeIndexWidgetsByBaseClass() { this->QTreeView::updateEditorGeometries(); }
+  int baseSizeHintForColumn(int column) const { return this->QTreeView::sizeHintForColumn(column); }
   void layOut() { this->updateGeometries(); }
+  void doItemsLayout() override
+  {
+    ++this->Layouts;
+    this->qKSDLSubjectHierarchyTreeView::doItemsLayout();
+  }
+  int Layouts = 0;
 };
 
 /// Counts the polish requests that reach tool buttons.
@@ -132,15 +142,29 @@ struct PolishRequestCounter : public QObject
   }
 };
 
-/// Where every row button of a view is and whether it is hidden.
+/// Where every row button of a view is and whether it is hidden (the
+/// buttons the view has let go are deleted first).
 QMap<QToolButton*, QPair<QRect, bool>> rowButtonPlacements(QTreeView& view)
 {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QMap<QToolButton*, QPair<QRect, bool>> placements;
   for (QToolButton* button : view.viewport()->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
   {
     placements.insert(button, qMakePair(button->geometry(), button->isHidden()));
   }
   return placements;
+}
+
+/// The items of the rows of a view that lie in its viewport, top down.
+QList<vtkIdType> itemsInViewport(qKSDLSubjectHierarchyTreeView& view)
+{
+  QList<vtkIdType> items;
+  for (QModelIndex row = view.indexAt(QPoint(0, 0));
+       row.isValid() && view.visualRect(row).top() < view.viewport()->height(); row = view.indexBelow(row))
+  {
+    items << view.sortFilterProxyModel()->subjectHierarchyItemFromIndex(row);
+  }
+  return items;
 }
 } // namespace
 
@@ -157,8 +181,10 @@ private Q_SLOTS:
   void filtersForwarded();
   void rowButtons();
   void rowButtonSize();
-  void rowButtonsPlacedInOnePass();
+  void rowButtonsOnlyInViewport();
   void rowButtonsPolishedWhenMade();
+  void rowButtonsWaitWhileHidden();
+  void rowsMadeInOnePassLayOutOnce();
   void visibilityOfSelection();
   void largeBranchVisibilityIsBatched_data();
   void largeBranchVisibilityIsBatched();
@@ -166,6 +192,7 @@ private Q_SLOTS:
   void colorPicker();
   void terminologySelector();
   void rename();
+  void renameChangesOneRow();
   void deleteAsksForBranches_data();
   void deleteAsksForBranches();
   void deleteSkipsSceneItem();
@@ -466,15 +493,27 @@ void qKSDLSubjectHierarchyTreeViewTester::rowButtons()
   button(fixture.Folder, visibilityColumn)->click();
   QCOMPARE(fixture.Node->GetItemDisplayVisibility(fixture.Folder), 1);
 
-  // Many rows inserted at once get their buttons in one pass.
+  // Many rows inserted at once get their buttons in one pass, those in the
+  // viewport: the last one is below it until the view scrolls to it.
   for (int i = 0; i < 50; ++i)
   {
     fixture.Node->CreateFolderItem(fixture.Folder, QString("Many %1").arg(i).toStdString());
   }
+  const vtkIdType first = fixture.Node->GetItemByPositionUnderParent(fixture.Folder, 1);
   const vtkIdType last = fixture.Node->GetItemByPositionUnderParent(fixture.Folder, 50);
-  QVERIFY(!button(last, visibilityColumn));
+  QVERIFY(!button(first, visibilityColumn));
   QCoreApplication::processEvents();
+  QVERIFY(button(first, visibilityColumn));
+  QVERIFY(!itemsInViewport(view).contains(last));
+  QVERIFY(!button(last, visibilityColumn));
+  view.scrollTo(proxy->indexFromSubjectHierarchyItem(last));
+  QVERIFY(itemsInViewport(view).contains(last));
   QVERIFY(button(last, visibilityColumn));
+  QVERIFY(!itemsInViewport(view).contains(fixture.Patient));
+  QVERIFY(!button(fixture.Patient, visibilityColumn));
+  // The button of a row scrolled into view works like the others.
+  button(last, visibilityColumn)->click();
+  QCOMPARE(fixture.Node->GetItemDisplayVisibility(last), 0);
 }
 
 //-----------------------------------------------------------------------------
@@ -484,6 +523,7 @@ void qKSDLSubjectHierarchyTreeViewTester::rowButtonSize()
   fixture.Plugin->Colors[fixture.Model] = QColor(Qt::red);
   QWidget window;
   qKSDLSubjectHierarchyTreeView* view = new qKSDLSubjectHierarchyTreeView(&window);
+  view->resize(400, 300);
   view->setKSDLScene(fixture.Scene);
   QCoreApplication::processEvents();
   qKSDLSortFilterSubjectHierarchyProxyModel* proxy = view->sortFilterProxyModel();
@@ -508,6 +548,7 @@ void qKSDLSubjectHierarchyTreeViewTester::rowButtonSize()
   // that it applies together with the surrounding rules.
   window.setStyleSheet("QToolButton { border: 2px solid red; }");
   qKSDLSubjectHierarchyTreeView* styledView = new qKSDLSubjectHierarchyTreeView(&window);
+  styledView->resize(400, 300);
   styledView->setKSDLScene(fixture.Scene);
   QCoreApplication::processEvents();
   eye = qobject_cast<QToolButton*>(
@@ -523,9 +564,9 @@ void qKSDLSubjectHierarchyTreeViewTester::rowButtonSize()
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLSubjectHierarchyTreeViewTester::rowButtonsPlacedInOnePass()
+void qKSDLSubjectHierarchyTreeViewTester::rowButtonsOnlyInViewport()
 {
-  // Enough rows for the single pass (and for a scroll bar).
+  // Enough rows for a scroll bar.
   qSubjectHierarchyScene fixture;
   std::vector<vtkIdType> folders;
   std::vector<vtkIdType> volumes;
@@ -553,46 +594,82 @@ void qKSDLSubjectHierarchyTreeViewTester::rowButtonsPlacedInOnePass()
     return qobject_cast<QToolButton*>(view.indexWidget(proxy->indexFromSubjectHierarchyItem(itemID, column)));
   };
   QVERIFY(view.verticalScrollBar()->maximum() > 0);
-  QVERIFY(button(volumes.back(), visibilityColumn));
-  QVERIFY(button(volumes.back(), colorColumn));
 
-  // Every button is where the base class puts it, shown or hidden as it
-  // would have it, after each kind of change.
-  auto checkPlacements = [&]() {
+  // After each kind of change: the rows in the viewport, and those only,
+  // have their buttons (a volume an eye and a swatch, a group an eye), each
+  // where the base class puts it, shown or hidden as it would have it.
+  std::vector<vtkIdType> items;
+  fixture.Node->GetItemChildren(fixture.Node->GetSceneItemID(), items, true);
+  auto checkButtons = [&]() {
     view.layOut();
+    const QList<vtkIdType> shown = itemsInViewport(view);
+    QVERIFY(shown.size() > 5);
+    int expected = 0;
+    for (vtkIdType item : items)
+    {
+      if (!shown.contains(item))
+      {
+        QVERIFY(!button(item, visibilityColumn));
+        QVERIFY(!button(item, colorColumn));
+        continue;
+      }
+      QVERIFY(button(item, visibilityColumn));
+      expected += 1 + (button(item, colorColumn) ? 1 : 0);
+      const bool volume = std::find(volumes.begin(), volumes.end(), item) != volumes.end();
+      QCOMPARE(button(item, colorColumn) != nullptr, volume);
+    }
     const QMap<QToolButton*, QPair<QRect, bool>> placed = rowButtonPlacements(view);
-    QVERIFY(placed.size() > 16);
+    QCOMPARE(placed.size(), expected);
     view.placeIndexWidgetsByBaseClass();
     QCOMPARE(rowButtonPlacements(view), placed);
+    // The button and transform columns are as wide as the base class would
+    // measure them over every row.
+    for (int column : { visibilityColumn, colorColumn, view.model()->transformColumn() })
+    {
+      QCOMPARE(view.sizeHintForColumn(column), view.baseSizeHintForColumn(column));
+    }
   };
-  checkPlacements();
-  QVERIFY(!button(volumes.back(), visibilityColumn)->isHidden());
+  checkButtons();
+  QVERIFY(!button(volumes.back(), visibilityColumn));
+  QVERIFY(button(volumes.front(), visibilityColumn));
+  QVERIFY(!button(volumes.front(), visibilityColumn)->isHidden());
   QCOMPARE(button(volumes.front(), visibilityColumn)->geometry().center().y(),
     view.visualRect(proxy->indexFromSubjectHierarchyItem(volumes.front(), visibilityColumn)).center().y());
 
-  // A collapsed group hides the buttons of its rows; the rows below move up.
-  const QRect lastBefore = button(volumes.back(), visibilityColumn)->geometry();
-  view.collapseItem(folders[1]);
+  // A collapsed group takes the buttons of its rows; the rows below move up
+  // into the viewport and get theirs.
+  view.collapseItem(folders[0]);
   QCoreApplication::processEvents();
-  checkPlacements();
-  QVERIFY(button(volumes[12], visibilityColumn)->isHidden());
-  QVERIFY(button(volumes[12], colorColumn)->isHidden());
-  QVERIFY(button(volumes.back(), visibilityColumn)->geometry().top() < lastBefore.top());
+  checkButtons();
+  QVERIFY(!button(volumes.front(), visibilityColumn));
+  QVERIFY(button(folders[1], visibilityColumn));
+  QVERIFY(button(volumes[12], colorColumn));
 
-  // Scrolling, a hidden column, a resize and an expanded group again.
+  // Scrolling to the end: the last rows have their buttons, the first none.
   view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
-  QCoreApplication::processEvents();
-  checkPlacements();
+  QVERIFY(button(volumes.back(), visibilityColumn));
+  QVERIFY(!button(folders[0], visibilityColumn));
+  checkButtons();
+  // The buttons of a row scrolled into view work.
+  QVERIFY(button(volumes.back(), visibilityColumn));
+  button(volumes.back(), visibilityColumn)->click();
+  QCOMPARE(fixture.Node->GetItemDisplayVisibility(volumes.back()), 0);
+  QVERIFY(button(volumes.back(), visibilityColumn));
+
+  // A hidden column, a resize and an expanded group again.
   view.setColorColumnVisible(false);
   QCoreApplication::processEvents();
-  checkPlacements();
+  checkButtons();
+  QVERIFY(button(volumes.back(), colorColumn));
   QVERIFY(button(volumes.back(), colorColumn)->isHidden());
   view.setColorColumnVisible(true);
   view.resize(500, 200);
-  view.expandItem(folders[1]);
+  view.expandItem(folders[0]);
   QCoreApplication::processEvents();
-  checkPlacements();
-  QVERIFY(!button(volumes[12], visibilityColumn)->isHidden());
+  checkButtons();
+  view.scrollTo(proxy->indexFromSubjectHierarchyItem(volumes.back()));
+  checkButtons();
+  QVERIFY(button(volumes.back(), colorColumn));
   QVERIFY(!button(volumes.back(), colorColumn)->isHidden());
 }
 
@@ -614,6 +691,75 @@ void qKSDLSubjectHierarchyTreeViewTester::rowButtonsPolishedWhenMade()
   QCoreApplication::processEvents();
   QCOMPARE(counter.Count, buttons);
   qApp->removeEventFilter(&counter);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::rowButtonsWaitWhileHidden()
+{
+  qSubjectHierarchyScene fixture;
+  QWidget* window = new QWidget;
+  qKSDLSubjectHierarchyTreeView* view = new qKSDLSubjectHierarchyTreeView(window);
+  view->resize(400, 300);
+  window->show();
+  view->setKSDLScene(fixture.Scene);
+  QCoreApplication::processEvents();
+  const int visibilityColumn = view->model()->visibilityColumn();
+  auto button = [&](vtkIdType itemID) {
+    return view->indexWidget(view->sortFilterProxyModel()->indexFromSubjectHierarchyItem(itemID, visibilityColumn));
+  };
+  QVERIFY(button(fixture.Folder));
+  // Rows added while the window is hidden get their buttons once it shows.
+  window->hide();
+  const vtkIdType added = fixture.Node->CreateFolderItem(fixture.Node->GetSceneItemID(), "Added");
+  QCoreApplication::processEvents();
+  QVERIFY(!button(added));
+  window->show();
+  QCoreApplication::processEvents();
+  QVERIFY(button(added));
+  // A window deleted with rows that have no buttons yet: hiding the view on
+  // the way makes none (a widget made in a window being deleted breaks it).
+  fixture.Node->CreateFolderItem(fixture.Node->GetSceneItemID(), "Added last");
+  delete window;
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::rowsMadeInOnePassLayOutOnce()
+{
+  qSubjectHierarchyScene fixture;
+  BasePlacementTreeView view;
+  view.resize(400, 300);
+  view.show();
+  view.setKSDLScene(fixture.Scene);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  const int layouts = view.Layouts;
+  // As a script makes them: each node's item appears under the scene, at
+  // the top of the viewport, and then moves into its folder.
+  std::vector<vtkIdType> made;
+  for (int i = 0; i < 50; ++i)
+  {
+    vtkKSDLNode* node = fixture.Scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Series");
+    made.push_back(fixture.Node->CreateItem(fixture.Node->GetSceneItemID(), node));
+    fixture.Node->SetItemParent(made.back(), fixture.Folder);
+  }
+  // No row was laid out again, no button made or left behind meanwhile.
+  QCOMPARE(view.Layouts, layouts);
+  QCOMPARE(rowButtonPlacements(view).size(), 7);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  const QList<vtkIdType> shown = itemsInViewport(view);
+  int expected = 0;
+  std::vector<vtkIdType> items;
+  fixture.Node->GetItemChildren(fixture.Node->GetSceneItemID(), items, true);
+  for (vtkIdType item : items)
+  {
+    QWidget* eye = view.indexWidget(
+      view.sortFilterProxyModel()->indexFromSubjectHierarchyItem(item, view.model()->visibilityColumn()));
+    QCOMPARE(eye != nullptr, shown.contains(item));
+    expected += eye ? 1 : 0;
+  }
+  QVERIFY(shown.contains(made.front()));
+  QCOMPARE(rowButtonPlacements(view).size(), expected);
 }
 
 //-----------------------------------------------------------------------------
@@ -791,6 +937,51 @@ void qKSDLSubjectHierarchyTreeViewTester::rename()
   view.setCurrentItem(fixture.Folder);
   view.renameCurrentItem();
   QCOMPARE(fixture.Node->GetItemName(fixture.Folder), std::string());
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::renameChangesOneRow()
+{
+  qSubjectHierarchyScene fixture;
+  fixture.Plugin->Colors[fixture.Model] = QColor(Qt::red);
+  BasePlacementTreeView view;
+  view.show();
+  view.setKSDLScene(fixture.Scene);
+  QCoreApplication::processEvents();
+  qKSDLSortFilterSubjectHierarchyProxyModel* proxy = view.sortFilterProxyModel();
+  const QModelIndex row = proxy->indexFromSubjectHierarchyItem(fixture.Model);
+  QPointer<QWidget> eye = view.indexWidget(row.sibling(row.row(), view.model()->visibilityColumn()));
+  QPointer<QWidget> swatch = view.indexWidget(row.sibling(row.row(), view.model()->colorColumn()));
+  QVERIFY(eye && swatch);
+  QSignalSpy changed(proxy, &QAbstractItemModel::dataChanged);
+  QSignalSpy laidOut(proxy, &QAbstractItemModel::layoutChanged);
+  QSignalSpy inserted(proxy, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(proxy, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy reset(proxy, &QAbstractItemModel::modelReset);
+  const int layouts = view.Layouts;
+
+  fixture.ModelNode->SetName("Renamed");
+  QCoreApplication::processEvents();
+  QCOMPARE(row.data().toString(), QString("Renamed"));
+  // Only the renamed row's cells change; no row comes or goes, the view
+  // neither lays its rows out again nor makes new buttons.
+  QVERIFY(changed.count() > 0);
+  for (const QList<QVariant>& arguments : changed)
+  {
+    const QModelIndex topLeft = arguments.at(0).value<QModelIndex>();
+    const QModelIndex bottomRight = arguments.at(1).value<QModelIndex>();
+    QCOMPARE(topLeft.row(), row.row());
+    QCOMPARE(bottomRight.row(), row.row());
+    QCOMPARE(topLeft.parent(), row.parent());
+    QCOMPARE(bottomRight.parent(), row.parent());
+  }
+  QCOMPARE(laidOut.count(), 0);
+  QCOMPARE(inserted.count(), 0);
+  QCOMPARE(removed.count(), 0);
+  QCOMPARE(reset.count(), 0);
+  QCOMPARE(view.Layouts, layouts);
+  QCOMPARE(view.indexWidget(row.sibling(row.row(), view.model()->visibilityColumn())), eye.data());
+  QCOMPARE(view.indexWidget(row.sibling(row.row(), view.model()->colorColumn())), swatch.data());
 }
 
 //-----------------------------------------------------------------------------
