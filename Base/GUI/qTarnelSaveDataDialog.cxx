@@ -198,9 +198,13 @@ QString qTarnelFileNameItemDelegate::forceFileNameExtension(const QString& fileN
     }
   }
   const QString baseName = ioManager->stripKnownExtension(name, object);
+  // The extension stays as the user typed it when it is the format's in
+  // another case (BRAIN.NII.GZ).
+  const QString typed = name.right(name.length() - baseName.length()).right(extension.length());
+  const QString kept = typed.compare(extension, Qt::CaseInsensitive) == 0 ? typed : extension;
   // A bare extension is no file name: an emptied name stays empty, and is
   // reported as such when saving.
-  return baseName.isEmpty() ? QString() : baseName + extension;
+  return baseName.isEmpty() ? QString() : baseName + kept;
 }
 
 //-----------------------------------------------------------------------------
@@ -360,7 +364,7 @@ void qTarnelSaveDataDialogPrivate::populateScene()
   int currentIndex = -1;
   for (int i = 0; i < formats->count(); ++i)
   {
-    if (formats->itemData(i).toString() == currentExtension)
+    if (formats->itemData(i).toString().compare(currentExtension, Qt::CaseInsensitive) == 0)
     {
       currentIndex = i;
     }

@@ -548,9 +548,13 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
   {
     writer->SetInputDataObject(mesh);
   }
-  // Some writers add their extension: the file beside keeps it last.
+  // Some writers add their extension: the file beside keeps it last, in
+  // lower case (the PLY writer adds ".ply" to a name ending in ".PLY").
   std::string besideError;
-  const std::string temporary = tarnel::CreateFileBeside(fileName, &besideError);
+  const std::string lowerExtension = GetLowercaseExtensionFromFileName(fileName);
+  const std::string temporary = tarnel::CreateFileBeside(
+    fileName.substr(0, fileName.size() - std::min(fileName.size(), lowerExtension.size())) + lowerExtension,
+    &besideError);
   if (temporary.empty())
   {
     this->UserMessages->AddError("Cannot write model file " + fileName + ": " + besideError + ".");

@@ -77,6 +77,7 @@
 
 #include <QDateTime>
 #include <QDirIterator>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -462,6 +463,8 @@ private slots:
   void modelFileWithoutMarkerIsLPS();
   void objContinuationsAndColors_data();
   void objContinuationsAndColors();
+  void upperCaseExtensions_data();
+  void upperCaseExtensions();
   void modelReadOnlyFormats();
   void fullDiskNamesTheTargetAndTheReason_data();
   void fullDiskNamesTheTargetAndTheReason();
@@ -1685,6 +1688,107 @@ void vtkKSDLCoreStorageTest::modelReadOnlyFormats()
     QVERIFY2(writable->LookupValue(extension) < 0, extension);
   }
   QVERIFY(writable->LookupValue(".ply") >= 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::upperCaseExtensions_data()
+{
+  QTest::addColumn<QString>("fileName");
+  // The files the folder holds after the write.
+  QTest::addColumn<QStringList>("files");
+  QTest::newRow("MetaImage") << "VOL.MHA" << QStringList{ "VOL.MHA" };
+  QTest::newRow("MetaImage header and data") << "VOL.MHD" << QStringList{ "VOL.MHD", "VOL.zraw" };
+  QTest::newRow("NIfTI") << "VOL.NII" << QStringList{ "VOL.NII" };
+  QTest::newRow("compressed NIfTI") << "VOL.NII.GZ" << QStringList{ "VOL.NII.GZ" };
+  QTest::newRow("NRRD") << "VOL.NRRD" << QStringList{ "VOL.NRRD" };
+  QTest::newRow("VTK image") << "VOL.VTK" << QStringList{ "VOL.VTK" };
+  QTest::newRow("mixed case MetaImage") << "Vol.Mha" << QStringList{ "Vol.Mha" };
+  QTest::newRow("STL model") << "MESH.STL" << QStringList{ "MESH.STL" };
+  QTest::newRow("PLY model") << "MESH.PLY" << QStringList{ "MESH.PLY" };
+  QTest::newRow("OBJ model") << "MESH.OBJ" << QStringList{ "MESH.OBJ" };
+  QTest::newRow("VTK model") << "MESH.VTK" << QStringList{ "MESH.VTK" };
+}
+
+/// Files named with extensions in upper case (a file system of upper-case
+/// names) are written under the name as given and read back.
+void vtkKSDLCoreStorageTest::upperCaseExtensions()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QStringList, files);
+  QTemporaryDir folder(this->Folder.path() + "/upper-XXXXXX");
+  const std::string file = (folder.path() + "/" + fileName).toStdString();
+  const bool model = fileName.startsWith("MESH");
+  // Recognised as the format of the extension in lower case.
+  const QString extension = fileName.mid(fileName.indexOf('.')).toLower();
+  if (model)
+  {
+    vtkNew<vtkPolyData> tetrahedron;
+    vtkNew<vtkPoints> corners;
+    corners->InsertNextPoint(0, 0, 0);
+    corners->InsertNextPoint(1, 0, 0);
+    corners->InsertNextPoint(0, 1, 0);
+    corners->InsertNextPoint(0, 0, 1);
+    vtkNew<vtkCellArray> faces;
+    const vtkIdType ids[4][3] = { { 0, 1, 2 }, { 0, 1, 3 }, { 0, 2, 3 }, { 1, 2, 3 } };
+    for (const auto& face : ids)
+    {
+      faces->InsertNextCell(3, face);
+    }
+    tetrahedron->SetPoints(corners);
+    tetrahedron->SetPolys(faces);
+    vtkNew<vtkKSDLModelNode> node;
+    node->SetAndObservePolyData(tetrahedron);
+    vtkNew<vtkKSDLModelStorageNode> storage;
+    QCOMPARE(QString::fromStdString(storage->GetSupportedFileExtension(file.c_str(), true, true)), extension);
+    storage->SetFileName(file.c_str());
+    QVERIFY2(storage->WriteData(node), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+    vtkNew<vtkKSDLModelNode> read;
+    vtkNew<vtkKSDLModelStorageNode> reader;
+    reader->SetFileName(file.c_str());
+    QVERIFY2(reader->ReadData(read), reader->GetUserMessages()->GetAllMessagesAsString().c_str());
+    QCOMPARE(read->GetPolyData()->GetNumberOfPolys(), vtkIdType(4));
+  }
+  else
+  {
+    vtkNew<vtkImageData> image;
+    image->SetDimensions(4, 5, 6);
+    image->AllocateScalars(VTK_SHORT, 1);
+    for (vtkIdType i = 0; i < 120; ++i)
+    {
+      image->GetPointData()->GetScalars()->SetTuple1(i, double(i));
+    }
+    vtkNew<vtkKSDLScalarVolumeNode> volume;
+    volume->SetAndObserveImageData(image);
+    vtkSmartPointer<vtkKSDLStorageNode> storage;
+    if (fileName.endsWith(".NRRD"))
+    {
+      storage = vtkSmartPointer<vtkKSDLNRRDStorageNode>::New();
+    }
+    else
+    {
+      storage = vtkSmartPointer<vtkKSDLVolumeArchetypeStorageNode>::New();
+    }
+    QCOMPARE(QString::fromStdString(storage->GetSupportedFileExtension(file.c_str(), true, true)), extension);
+    storage->SetFileName(file.c_str());
+    QVERIFY2(storage->WriteData(volume), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+    vtkNew<vtkKSDLScalarVolumeNode> read;
+    vtkNew<vtkKSDLVolumeArchetypeStorageNode> reader;
+    reader->SetFileName(file.c_str());
+    reader->SetSingleFile(1);
+    QVERIFY2(reader->ReadData(read), reader->GetUserMessages()->GetAllMessagesAsString().c_str());
+    QVERIFY(read->GetImageData());
+    QCOMPARE(read->GetImageData()->GetScalarComponentAsDouble(3, 4, 5, 0), 119.0);
+  }
+  QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), files);
+  if (fileName.endsWith(".GZ"))
+  {
+    // Compressed, as the name says.
+    std::ifstream in(file, std::ios::binary);
+    char magic[2] = { 0, 0 };
+    in.read(magic, 2);
+    QCOMPARE(static_cast<unsigned char>(magic[0]), static_cast<unsigned char>(0x1f));
+    QCOMPARE(static_cast<unsigned char>(magic[1]), static_cast<unsigned char>(0x8b));
+  }
 }
 
 //----------------------------------------------------------------------------
