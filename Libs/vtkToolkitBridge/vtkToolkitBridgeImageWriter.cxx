@@ -27,6 +27,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -258,6 +259,23 @@ itk::ImageIOBase::Pointer CreateWriteImageIO(const char* fileName)
   // Chosen by the extension in lower case: several IOs compare it
   // case-sensitively (BRAIN.MHA found no writer).
   const std::string name = vtkToolkitBridgeImageFileChecker::NameWithLowerCaseExtension(fileName);
+  if (vtkToolkitBridgeImageFileChecker::HasNiftiFileName(fileName))
+  {
+    // The NIfTI library reads its extensions in lower or in upper case, never
+    // mixed (.nii.GZ): such a file would not load again.
+    const std::string given(fileName);
+    const bool compressed = name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0;
+    const size_t at = name.rfind('.', compressed ? name.size() - 4 : std::string::npos);
+    const std::string extension = at == std::string::npos ? std::string() : given.substr(at);
+    const bool lower =
+      std::none_of(extension.begin(), extension.end(), [](unsigned char c) { return std::isupper(c); });
+    const bool upper =
+      std::none_of(extension.begin(), extension.end(), [](unsigned char c) { return std::islower(c); });
+    if (!lower && !upper)
+    {
+      return nullptr;
+    }
+  }
   itk::ImageIOBase::Pointer io = itk::ImageIOFactory::CreateImageIO(name.c_str(), itk::IOFileModeEnum::WriteMode);
   if (!io && !vtkToolkitBridgeImageIOFactoryRegistration::AreOnDemandFactoriesRegistered() &&
       vtkToolkitBridgeImageIOFactoryRegistration::RegisterOnDemandFactories())

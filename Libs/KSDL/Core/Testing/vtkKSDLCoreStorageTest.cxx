@@ -1703,6 +1703,8 @@ void vtkKSDLCoreStorageTest::upperCaseExtensions_data()
   QTest::newRow("NRRD") << "VOL.NRRD" << QStringList{ "VOL.NRRD" };
   QTest::newRow("VTK image") << "VOL.VTK" << QStringList{ "VOL.VTK" };
   QTest::newRow("mixed case MetaImage") << "Vol.Mha" << QStringList{ "Vol.Mha" };
+  // The NIfTI library takes no mixed-case extension: refused, nothing written.
+  QTest::newRow("mixed case NIfTI") << "VOL.nii.GZ" << QStringList();
   QTest::newRow("STL model") << "MESH.STL" << QStringList{ "MESH.STL" };
   QTest::newRow("PLY model") << "MESH.PLY" << QStringList{ "MESH.PLY" };
   QTest::newRow("OBJ model") << "MESH.OBJ" << QStringList{ "MESH.OBJ" };
@@ -1770,6 +1772,15 @@ void vtkKSDLCoreStorageTest::upperCaseExtensions()
     }
     QCOMPARE(QString::fromStdString(storage->GetSupportedFileExtension(file.c_str(), true, true)), extension);
     storage->SetFileName(file.c_str());
+    if (files.isEmpty())
+    {
+      QVERIFY(!storage->WriteData(volume));
+      QVERIFY2(QString::fromStdString(storage->GetUserMessages()->GetAllMessagesAsString()).contains("VOL.nii.GZ"),
+        storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+      QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+        QStringList());
+      return;
+    }
     QVERIFY2(storage->WriteData(volume), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
     vtkNew<vtkKSDLScalarVolumeNode> read;
     vtkNew<vtkKSDLVolumeArchetypeStorageNode> reader;
