@@ -748,7 +748,7 @@ std::string OBJValuesProblem(const std::string& keyword, std::istringstream& wor
 /// corner (index[/texture[/normal]], negative indices counting back) names
 /// a vertex, texture coordinate and normal among the \a counts read so far
 /// (v, vt, vn). Empty when it is sound. The vertex of each corner (from 0)
-/// is appended to \a corners when it is given.
+/// is appended to \a cornerVertices when it is given.
 std::string OBJElementProblem(const std::string& keyword, std::istringstream& words, const long long counts[3],
   std::vector<long long>* cornerVertices)
 {
