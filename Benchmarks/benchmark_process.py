@@ -10,6 +10,7 @@ A child's peak memory can count the memory its parent held when it was
 started: scripts that would hold large data make it in a process of their own.
 """
 import collections
+import math
 import os
 import re
 import statistics
@@ -143,3 +144,34 @@ def printed_value(text, key, command, separator=": "):
         if line.startswith(key + separator):
             return float(line[len(key + separator):].split()[0])
     raise SystemExit("no %s from: %s\n%s" % (key, " ".join(command), text))
+
+
+def compare_over_counts(title, noun, unit, counts, ours_command, base_command):
+    """For each count, runs ours_command(count) and base_command(count) (lists)
+    in turn, three times over, each printing "ours: <time> <unit>" or
+    "baseline: <time> <unit>"; keeps the best run of each side and prints the
+    ratios of the printed times, of the whole processes (start-up included)
+    and of their peak memory, then the growth exponent of both sides from the
+    first count to the last (linear: 1), and last the time ratios."""
+    def measured(command, side):
+        run = run_measured(command)
+        return float(printed_fields(run.output, r"%s: ([0-9.]+) %s" % (side, unit), command)[0]), run
+
+    best = {}
+    ratios_line = []
+    for count in counts:
+        runs = alternated(3, lambda: measured(ours_command(count), "ours"),
+                          lambda: measured(base_command(count), "baseline"))
+        ours, ours_process = min(runs[0], key=lambda r: r[0])
+        base, base_process = min(runs[1], key=lambda r: r[0])
+        best[count] = (ours, base)
+        print("%s, %d %s: %.3f %s / %.3f %s = %.2f" % (title, count, noun, ours, unit, base, unit, ours / base))
+        print("  process: %.3f s / %.3f s = %.2f (time with start-up)" % (
+            ours_process.seconds, base_process.seconds, ours_process.seconds / base_process.seconds))
+        print("  memory: %.0f MiB / %.0f MiB = %.2f (peak)" % (ours_process.peak_mib, base_process.peak_mib,
+                                                             ours_process.peak_kib / base_process.peak_kib))
+        ratios_line.append("%d %.2f" % (count, ours / base))
+    for side, name in ((0, "ours"), (1, "baseline")):
+        exponent = math.log(best[counts[-1]][side] / best[counts[0]][side]) / math.log(counts[-1] / counts[0])
+        print("growth exponent from %d to %d %s, %s: %.2f" % (counts[0], counts[-1], noun, name, exponent))
+    print(", ".join(ratios_line))

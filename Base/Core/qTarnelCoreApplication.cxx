@@ -28,6 +28,7 @@
 #include <ctkVTKObjectEventsObserver.h>
 #include <qRestAPI.h>
 #include <tarnelFileReplacement.h>
+#include <tarnelNrrdHeaderText.h>
 #include <tarnelProcessLeftovers.h>
 
 // Logic and scene
@@ -1233,6 +1234,9 @@ bool qTarnelCoreApplication::loadFiles(const QStringList& filePaths, vtkKSDLMess
   bool success = true;
   for (const QString& path : filePaths)
   {
+    // One load: the readers that tell the file's type look at the header
+    // the read reads.
+    const tarnel::NrrdHeaderLoad headerLoad;
     const qTarnelCoreIOManager::IOFileType fileType = ioManager->fileType(path);
     qTarnelCoreIOManager::IOProperties properties;
     properties["fileName"] = QFileInfo(path).absoluteFilePath();

@@ -1,6 +1,7 @@
 #include "qTarnelCoreIOManager.h"
 
 #include <tarnelFileReplacement.h>
+#include <tarnelNrrdHeaderText.h>
 
 #include "qTarnelCoreApplication.h"
 #include "qTarnelFileReader.h"
@@ -211,6 +212,9 @@ void qTarnelCoreIOManagerPrivate::restoreStorageNode(vtkKSDLStorableNode* node, 
 //-----------------------------------------------------------------------------
 QList<qTarnelFileReader*> qTarnelCoreIOManagerPrivate::readersForFile(const QString& file) const
 {
+  // The readers asked about one file (as the Add Data dialog lists it) look
+  // at one read of a NRRD header.
+  const tarnel::NrrdHeaderLoad headerLoad;
   QList<RankedIO<qTarnelFileReader>> ranked;
   for (qTarnelFileReader* reader : this->Readers)
   {
@@ -666,6 +670,9 @@ bool qTarnelCoreIOManager::loadNodes(const qTarnelIO::IOFileType& fileType, cons
     return success;
   }
 
+  // One load of one file: the readers asked below, and the read, share one
+  // read of a NRRD header from disk.
+  const tarnel::NrrdHeaderLoad headerLoad;
   qTarnelIO::IOProperties loadedFileParameters = parameters;
   loadedFileParameters["fileType"] = fileType;
 
@@ -773,6 +780,8 @@ bool qTarnelCoreIOManager::loadScene(const QString& fileName, bool clear, vtkKSD
 
 bool qTarnelCoreIOManager::loadFile(const QString& fileName, vtkKSDLMessageCollection* userMessages)
 {
+  // The readers that tell the file's type look at the header the load reads.
+  const tarnel::NrrdHeaderLoad headerLoad;
   qTarnelIO::IOProperties properties;
   properties["fileName"] = fileName;
   return this->loadNodes(this->fileType(fileName), properties, nullptr, userMessages);

@@ -42,6 +42,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTableWidgetItem>
 
 namespace
@@ -208,6 +209,251 @@ QString qTarnelFileNameItemDelegate::forceFileNameExtension(const QString& fileN
 }
 
 //-----------------------------------------------------------------------------
+// qTarnelFileFormatItemDelegate
+
+namespace
+{
+/// The look of a combo box showing \a text in \a rect.
+QStyleOptionComboBox comboBoxOption(const QStyleOptionViewItem& option, const QString& text)
+{
+  QStyleOptionComboBox box;
+  box.rect = option.rect;
+  box.state = option.state | QStyle::State_Enabled;
+  box.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  box.palette = option.palette;
+  box.fontMetrics = option.fontMetrics;
+  box.direction = option.direction;
+  box.currentText = text;
+  box.frame = true;
+  return box;
+}
+
+QStyle* styleOf(const QStyleOptionViewItem& option)
+{
+  return option.widget ? option.widget->style() : QApplication::style();
+}
+
+/// The browse button's place at the right of a folder cell.
+QRect browseButtonRect(const QRect& cell)
+{
+  const int side = qMax(0, cell.height() - 2);
+  return QRect(cell.right() - side, cell.top() + 1, side, side);
+}
+} // namespace
+
+qTarnelFileFormatItemDelegate::qTarnelFileFormatItemDelegate(QObject* parent)
+  : Superclass(parent)
+{
+}
+
+void qTarnelFileFormatItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+  const QModelIndex& index) const
+{
+  QStyle* style = styleOf(option);
+  QStyleOptionComboBox box = comboBoxOption(option, index.data(Qt::DisplayRole).toString());
+  if (!(index.flags() & Qt::ItemIsEnabled))
+  {
+    box.state &= ~QStyle::State_Enabled;
+  }
+  style->drawComplexControl(QStyle::CC_ComboBox, &box, painter, option.widget);
+  box.rect = style->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, option.widget);
+  painter->save();
+  painter->setPen(box.palette.color((box.state & QStyle::State_Enabled) ? QPalette::Active : QPalette::Disabled,
+    QPalette::ButtonText));
+  painter->drawText(box.rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+    option.fontMetrics.elidedText(box.currentText, Qt::ElideRight, box.rect.width() - 4));
+  painter->restore();
+}
+
+QSize qTarnelFileFormatItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+  // As wide as a combo box of the row's formats.
+  int textWidth = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+  for (const QString& format : index.data(qTarnelSaveDataDialogPrivate::FormatsRole).toStringList())
+  {
+    textWidth = qMax(textWidth, option.fontMetrics.horizontalAdvance(format));
+  }
+  const QStyleOptionComboBox box = comboBoxOption(option, QString());
+  return styleOf(option)->sizeFromContents(QStyle::CT_ComboBox, &box, QSize(textWidth + 4, option.fontMetrics.height()),
+    option.widget);
+}
+
+QWidget* qTarnelFileFormatItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+  const QModelIndex& index) const
+{
+  Q_UNUSED(option);
+  QComboBox* formats = new QComboBox(parent);
+  formats->setObjectName("FileFormatComboBox");
+  const QStringList texts = index.data(qTarnelSaveDataDialogPrivate::FormatsRole).toStringList();
+  const QStringList extensions = index.data(qTarnelSaveDataDialogPrivate::FormatExtensionsRole).toStringList();
+  for (int i = 0; i < texts.size(); ++i)
+  {
+    formats->addItem(texts[i], extensions.value(i));
+  }
+  // A choice is the row's at once, as with a combo box of its own.
+  connect(formats, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, formats](int current) {
+    if (current >= 0)
+    {
+      emit const_cast<qTarnelFileFormatItemDelegate*>(this)->commitData(formats);
+    }
+  });
+  return formats;
+}
+
+void qTarnelFileFormatItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+  QComboBox* formats = qobject_cast<QComboBox*>(editor);
+  if (!formats)
+  {
+    return;
+  }
+  const bool blocked = formats->blockSignals(true);
+  const QVariant current = index.data(qTarnelSaveDataDialogPrivate::FormatIndexRole);
+  const int currentIndex = current.isValid() ? current.toInt() : -1;
+  if (currentIndex < 0)
+  {
+    // No format chosen: the box says why (a format only read, or none).
+    formats->setCurrentIndex(-1);
+    formats->setEditable(true);
+    formats->lineEdit()->setReadOnly(true);
+    formats->setEditText(index.data(Qt::DisplayRole).toString());
+  }
+  else
+  {
+    formats->setEditable(false);
+    formats->setCurrentIndex(currentIndex);
+  }
+  formats->blockSignals(blocked);
+}
+
+void qTarnelFileFormatItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+  const QModelIndex& index) const
+{
+  QComboBox* formats = qobject_cast<QComboBox*>(editor);
+  if (!formats || formats->currentIndex() < 0 ||
+      index.data(qTarnelSaveDataDialogPrivate::FormatIndexRole).toInt() == formats->currentIndex())
+  {
+    return;
+  }
+  model->setData(index, formats->currentIndex(), qTarnelSaveDataDialogPrivate::FormatIndexRole);
+}
+
+void qTarnelFieldItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+  const QModelIndex& index) const
+{
+  Q_UNUSED(index);
+  editor->setGeometry(option.rect);
+}
+
+//-----------------------------------------------------------------------------
+// qTarnelDirectoryItemDelegate
+
+qTarnelDirectoryItemDelegate::qTarnelDirectoryItemDelegate(QObject* parent)
+  : Superclass(parent)
+{
+}
+
+void qTarnelDirectoryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+  const QModelIndex& index) const
+{
+  // The folder field as the editor shows it while not being edited: the
+  // path shortened in its middle ("/home/user/…/study/session"), so that
+  // both its start and the folder's own name stay readable however narrow
+  // the column; the cell's tool tip holds the whole path.
+  QStyle* style = styleOf(option);
+  const QRect button = browseButtonRect(option.rect);
+  QStyleOptionFrame frame;
+  frame.rect = option.rect.adjusted(0, 1, -button.width() - 1, -1);
+  frame.state = option.state | QStyle::State_Sunken;
+  frame.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  frame.palette = option.palette;
+  frame.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, option.widget);
+  frame.midLineWidth = 0;
+  painter->save();
+  style->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, painter, option.widget);
+  const QRect text = frame.rect.adjusted(frame.lineWidth + 2, 0, -frame.lineWidth - 2, 0);
+  painter->setPen(
+    option.palette.color((index.flags() & Qt::ItemIsEnabled) ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+  painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+    option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, text.width()));
+  QStyleOptionToolButton tool;
+  tool.rect = button;
+  tool.state = QStyle::State_Enabled | QStyle::State_Raised;
+  tool.palette = option.palette;
+  tool.subControls = QStyle::SC_ToolButton;
+  tool.toolButtonStyle = Qt::ToolButtonIconOnly;
+  tool.icon = style->standardIcon(QStyle::SP_DirOpenIcon, nullptr, option.widget);
+  const int iconSide = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, option.widget);
+  tool.iconSize = QSize(iconSide, iconSide);
+  style->drawComplexControl(QStyle::CC_ToolButton, &tool, painter, option.widget);
+  painter->restore();
+}
+
+QSize qTarnelDirectoryItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+  Q_UNUSED(index);
+  // Room for 24 characters of a path and the browse button, as the editor.
+  const QStyleOptionComboBox box = comboBoxOption(option, QString());
+  const QSize field = styleOf(option)->sizeFromContents(QStyle::CT_ComboBox, &box,
+    QSize(option.fontMetrics.horizontalAdvance(QLatin1Char('x')) * 24, option.fontMetrics.height()), option.widget);
+  return QSize(field.width() + field.height(), field.height());
+}
+
+QWidget* qTarnelDirectoryItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+  const QModelIndex& index) const
+{
+  Q_UNUSED(option);
+  Q_UNUSED(index);
+  ctkPathLineEdit* directoryEdit = new ctkPathLineEdit(parent);
+  directoryEdit->setFilters(ctkPathLineEdit::Dirs);
+  directoryEdit->setLabel(tr("Output folder"));
+  directoryEdit->setShowHistoryButton(false);
+  directoryEdit->setMinimumContentsLength(24);
+  directoryEdit->setAutoFillBackground(true);
+  if (QLineEdit* edit = directoryEdit->findChild<QLineEdit*>())
+  {
+    new ElidedPathPainter(edit);
+  }
+  // A folder typed or chosen is the row's at once, as with a field of its
+  // own.
+  connect(directoryEdit, &ctkPathLineEdit::currentPathChanged, this,
+    [this, directoryEdit]() { emit const_cast<qTarnelDirectoryItemDelegate*>(this)->commitData(directoryEdit); });
+  return directoryEdit;
+}
+
+void qTarnelDirectoryItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+  ctkPathLineEdit* directoryEdit = qobject_cast<ctkPathLineEdit*>(editor);
+  if (!directoryEdit)
+  {
+    return;
+  }
+  const QString path = index.data(Qt::DisplayRole).toString();
+  if (directoryEdit->currentPath() != path)
+  {
+    const bool blocked = directoryEdit->blockSignals(true);
+    directoryEdit->setCurrentPath(path);
+    directoryEdit->blockSignals(blocked);
+  }
+  directoryEdit->setToolTip(path);
+  if (QLineEdit* edit = directoryEdit->findChild<QLineEdit*>())
+  {
+    edit->setToolTip(path);
+  }
+}
+
+void qTarnelDirectoryItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+  const QModelIndex& index) const
+{
+  ctkPathLineEdit* directoryEdit = qobject_cast<ctkPathLineEdit*>(editor);
+  if (!directoryEdit || directoryEdit->currentPath() == index.data(Qt::DisplayRole).toString())
+  {
+    return;
+  }
+  model->setData(index, directoryEdit->currentPath(), Qt::EditRole);
+}
+
+//-----------------------------------------------------------------------------
 // qTarnelSaveDataDialogPrivate: the table
 
 qTarnelSaveDataDialogPrivate::qTarnelSaveDataDialogPrivate(qTarnelSaveDataDialog& object)
@@ -235,6 +481,27 @@ void qTarnelSaveDataDialogPrivate::init()
 
   this->FileNameDelegate = new qTarnelFileNameItemDelegate(this);
   this->FileWidget->setItemDelegateForColumn(FileNameColumn, this->FileNameDelegate);
+  // The format and folder of a row are items drawn as their fields, with a
+  // field made only while one is edited: a widget per row would make a
+  // dialog of thousands of nodes take seconds to open.
+  this->FileFormatDelegate = new qTarnelFileFormatItemDelegate(this);
+  this->FileWidget->setItemDelegateForColumn(FileFormatColumn, this->FileFormatDelegate);
+  this->DirectoryDelegate = new qTarnelDirectoryItemDelegate(this);
+  this->FileWidget->setItemDelegateForColumn(FileDirectoryColumn, this->DirectoryDelegate);
+  // A press on a format or folder opens its field, as on a field of its own.
+  connect(this->FileWidget, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
+    if ((index.column() == FileFormatColumn || index.column() == FileDirectoryColumn) &&
+        (index.flags() & Qt::ItemIsEditable))
+    {
+      this->FileWidget->edit(index);
+      // The formats are listed at once, as a combo box of the row's own
+      // would list them.
+      if (QComboBox* formats = qobject_cast<QComboBox*>(this->FileWidget->indexWidget(index)))
+      {
+        formats->showPopup();
+      }
+    }
+  });
   this->FileWidget->setStyleSheet("QAbstractItemView::indicator:unchecked {\n"
                                   "   background-color: palette(alternate-base);\n"
                                   "}\n"
@@ -301,6 +568,7 @@ void qTarnelSaveDataDialogPrivate::populateItems()
   this->FileWidget->setSortingEnabled(false);
   this->DirectoryButton->setDirectory(rootDirectory);
 
+  this->holdHeaderCheckUpdates();
   this->populateScene();
   std::vector<vtkKSDLNode*> nodes;
   this->KSDLScene->GetNodesByClass("vtkKSDLStorableNode", nodes);
@@ -309,9 +577,9 @@ void qTarnelSaveDataDialogPrivate::populateItems()
     this->populateNode(node);
   }
   this->makeProposedFileNamesUnique();
-  QComboBox* sceneFormats =
-    qobject_cast<QComboBox*>(this->FileWidget->cellWidget(this->findSceneRow(), FileFormatColumn));
-  this->enableNodes(sceneFormats && sceneFormats->currentIndex() == 0);
+  this->enableNodes(this->formatIndex(this->findSceneRow()) == 0);
+  this->resumeHeaderCheckUpdates();
+  this->updateOptionsWidgets();
   this->Populating = false;
   this->updateSize();
 }
@@ -351,32 +619,33 @@ void qTarnelSaveDataDialogPrivate::populateScene()
   statusItem->setFlags(statusItem->flags() & ~Qt::ItemIsEditable & ~Qt::ItemIsEnabled);
   this->FileWidget->setItem(row, NodeStatusColumn, statusItem);
 
-  QComboBox* formats = new QComboBox(this->FileWidget);
   const QStringList sceneFormats = ioManager ? ioManager->fileWriterExtensions(this->KSDLScene) : QStringList();
+  QStringList extensions;
   for (const QString& format : sceneFormats)
   {
-    formats->addItem(format,
-      QString::fromUtf8(
-        vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str()));
+    extensions << QString::fromUtf8(
+      vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str());
   }
   const QString currentExtension =
     ioManager ? ioManager->extractKnownExtension(sceneFileInfo.fileName(), this->KSDLScene) : QString();
+  // The name's extension in any case (SCENE.KSDL).
   int currentIndex = -1;
-  for (int i = 0; i < formats->count(); ++i)
+  for (int i = 0; i < extensions.size(); ++i)
   {
-    if (formats->itemData(i).toString().compare(currentExtension, Qt::CaseInsensitive) == 0)
+    if (extensions.at(i).compare(currentExtension, Qt::CaseInsensitive) == 0)
     {
       currentIndex = i;
     }
   }
-  formats->setCurrentIndex(currentIndex);
-  this->FileWidget->setCellWidget(row, FileFormatColumn, formats);
-  connect(formats, SIGNAL(currentIndexChanged(int)), this, SLOT(formatChanged()));
-  connect(formats, SIGNAL(currentIndexChanged(int)), this, SLOT(onSceneFormatChanged()));
+  QTableWidgetItem* formatItem = new QTableWidgetItem(sceneFormats.value(currentIndex));
+  formatItem->setData(FormatsRole, sceneFormats);
+  formatItem->setData(FormatExtensionsRole, extensions);
+  formatItem->setData(FormatIndexRole, currentIndex);
+  this->FileWidget->setItem(row, FileFormatColumn, formatItem);
 
   QTableWidgetItem* fileItem = this->createFileNameItem(sceneFileInfo, currentExtension, QString());
   this->FileWidget->setItem(row, FileNameColumn, fileItem);
-  this->FileWidget->setCellWidget(row, FileDirectoryColumn, this->createFileDirectoryWidget(sceneFileInfo));
+  this->FileWidget->setItem(row, FileDirectoryColumn, this->createFileDirectoryItem(sceneFileInfo));
   fileItem->setFlags(fileItem->flags() | Qt::ItemIsUserCheckable);
   fileItem->setCheckState(modified ? Qt::Checked : Qt::Unchecked);
   this->updateOptionsWidget(row);
@@ -384,12 +653,12 @@ void qTarnelSaveDataDialogPrivate::populateScene()
   if (ioManager)
   {
     const int defaultIndex =
-      formats->findText(ioManager->defaultSceneFileType(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+      this->findFormatText(row, ioManager->defaultSceneFileType(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (defaultIndex >= 0)
     {
-      // The slots run as for the user's choice: the name gets the format's
-      // extension and the row is checked.
-      formats->setCurrentIndex(defaultIndex);
+      // The row follows as for the user's choice: the name gets the
+      // format's extension and the row is checked.
+      this->setFormatIndex(row, defaultIndex);
     }
   }
 }
@@ -447,18 +716,18 @@ void qTarnelSaveDataDialogPrivate::populateNode(vtkKSDLNode* node)
   this->FileWidget->setItem(row, NodeNameColumn, this->createNodeNameItem(storableNode));
   this->FileWidget->setItem(row, NodeTypeColumn, this->createNodeTypeItem(storableNode));
   this->FileWidget->setItem(row, NodeStatusColumn, this->createNodeStatusItem(storableNode, modified));
-  QComboBox* formats = this->createFileFormatsWidget(storableNode, fileInfo, modified);
-  this->FileWidget->setCellWidget(row, FileFormatColumn, formats);
+  QTableWidgetItem* formats = this->createFileFormatsItem(storableNode, fileInfo, modified);
+  this->FileWidget->setItem(row, FileFormatColumn, formats);
   QTableWidgetItem* fileItem = this->createFileNameItem(fileInfo,
-    formats->currentIndex() >= 0 ? formatExtension(formats->currentText()) : QString(), fromUtf8(node->GetID()));
+    formats->data(FormatIndexRole).toInt() >= 0 ? formatExtension(formats->text()) : QString(),
+    fromUtf8(node->GetID()));
   vtkKSDLStorageNode* storageNode = storableNode->GetStorageNode();
   const char* storedFile = storageNode ? storageNode->GetFileName() : nullptr;
   fileItem->setData(OwnFileRole, storedFile && *storedFile && !renamed && !movedFromProtectedFolder &&
                                    QFileInfo(fromUtf8(storedFile)).fileName() == fileItem->text());
   this->FileWidget->setItem(row, FileNameColumn, fileItem);
-  this->FileWidget->setCellWidget(row, FileDirectoryColumn, this->createFileDirectoryWidget(fileInfo));
+  this->FileWidget->setItem(row, FileDirectoryColumn, this->createFileDirectoryItem(fileInfo));
   fileItem->setCheckState(modified ? Qt::Checked : Qt::Unchecked);
-  this->updateOptionsWidget(row);
 }
 
 void qTarnelSaveDataDialogPrivate::updateDataFilesOfNodes()
@@ -662,40 +931,19 @@ QTableWidgetItem* qTarnelSaveDataDialogPrivate::createFileNameItem(const QFileIn
   return item;
 }
 
-QWidget* qTarnelSaveDataDialogPrivate::createFileDirectoryWidget(const QFileInfo& fileInfo)
+QTableWidgetItem* qTarnelSaveDataDialogPrivate::createFileDirectoryItem(const QFileInfo& fileInfo)
 {
-  ctkPathLineEdit* directoryEdit = new ctkPathLineEdit(this->FileWidget);
-  directoryEdit->setFilters(ctkPathLineEdit::Dirs);
-  directoryEdit->setLabel(tr("Output folder"));
-  directoryEdit->setShowHistoryButton(false);
-  directoryEdit->setMinimumContentsLength(24);
-  directoryEdit->setCurrentPath(fileInfo.absolutePath());
-  directoryEdit->setToolTip(fileInfo.absolutePath());
-  // A row moved into a folder where another row's or node's file has its
-  // name gets a name of its own, as when all rows move (setDirectory).
-  connect(directoryEdit, &ctkPathLineEdit::currentPathChanged, this, [this]() {
-    if (!this->Populating)
-    {
-      this->makeProposedFileNamesUnique();
-    }
-  });
-  if (QLineEdit* edit = directoryEdit->findChild<QLineEdit*>())
-  {
-    new ElidedPathPainter(edit);
-    edit->setToolTip(fileInfo.absolutePath());
-    connect(directoryEdit, &ctkPathLineEdit::currentPathChanged, edit, [directoryEdit, edit](const QString& path) {
-      directoryEdit->setToolTip(path);
-      edit->setToolTip(path);
-    });
-  }
-  return directoryEdit;
+  QTableWidgetItem* item = new QTableWidgetItem(fileInfo.absolutePath());
+  item->setToolTip(fileInfo.absolutePath());
+  return item;
 }
 
-QComboBox* qTarnelSaveDataDialogPrivate::createFileFormatsWidget(vtkKSDLStorableNode* node, QFileInfo& fileInfo,
+QTableWidgetItem* qTarnelSaveDataDialogPrivate::createFileFormatsItem(vtkKSDLStorableNode* node, QFileInfo& fileInfo,
   bool modified)
 {
   qTarnelCoreIOManager* ioManager = coreIOManager();
-  QComboBox* formats = new QComboBox(this->FileWidget);
+  QStringList texts;
+  QStringList extensions;
   vtkSmartPointer<vtkKSDLStorageNode> storageNode = node->GetStorageNode();
   if (!storageNode)
   {
@@ -713,10 +961,11 @@ QComboBox* qTarnelSaveDataDialogPrivate::createFileFormatsWidget(vtkKSDLStorable
   {
     const QString extension =
       QString::fromUtf8(vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str());
-    formats->addItem(format, extension);
+    texts << format;
+    extensions << extension;
     if (currentIndex < 0 && extension == currentExtension)
     {
-      currentIndex = formats->count() - 1;
+      currentIndex = texts.size() - 1;
     }
   }
   // An unmodified node read from a format that is not written (MGH) keeps
@@ -740,23 +989,22 @@ QComboBox* qTarnelSaveDataDialogPrivate::createFileFormatsWidget(vtkKSDLStorable
   const QString defaultExtension = storageNode ? fromUtf8(storageNode->GetDefaultWriteFileExtension()) : QString();
   if (currentIndex < 0 && readFormat.isEmpty() && !defaultExtension.isEmpty())
   {
-    currentIndex = formats->findData("." + defaultExtension);
+    currentIndex = extensions.indexOf("." + defaultExtension);
     if (currentIndex >= 0)
     {
       const QString name = fileInfo.fileName();
       const int lastDot = name.lastIndexOf('.');
       const QString base = lastDot > 0 ? name.left(lastDot) : name;
-      fileInfo = QFileInfo(fileInfo.dir(), base + formats->itemData(currentIndex).toString());
+      fileInfo = QFileInfo(fileInfo.dir(), base + extensions[currentIndex]);
     }
   }
-  formats->setCurrentIndex(currentIndex);
-  if (currentIndex < 0)
-  {
-    formats->setEditable(true);
-    formats->lineEdit()->setReadOnly(true);
-    formats->setEditText(readFormat.isEmpty() ? tr("Select a format") : readFormat);
-  }
-  connect(formats, SIGNAL(currentIndexChanged(int)), this, SLOT(formatChanged()));
+  // Without a format the cell says why: the format the file was read in, or
+  // that one is to be chosen.
+  QTableWidgetItem* formats = new QTableWidgetItem(
+    currentIndex >= 0 ? texts[currentIndex] : (readFormat.isEmpty() ? tr("Select a format") : readFormat));
+  formats->setData(FormatsRole, texts);
+  formats->setData(FormatExtensionsRole, extensions);
+  formats->setData(FormatIndexRole, currentIndex);
   return formats;
 }
 
@@ -784,8 +1032,14 @@ QTableWidgetItem* qTarnelSaveDataDialogPrivate::createNodeStatusItem(vtkKSDLStor
   return item;
 }
 
-void qTarnelSaveDataDialogPrivate::updateOptionsWidget(int row)
+void qTarnelSaveDataDialogPrivate::updateOptionsWidget(int row, bool force)
 {
+  if (!force && this->FileWidget->isColumnHidden(OptionsColumn))
+  {
+    // Made again from the row's format when shown or asked for.
+    this->FileWidget->removeCellWidget(row, OptionsColumn);
+    return;
+  }
   qTarnelCoreIOManager* ioManager = coreIOManager();
   vtkObject* rowObject = this->object(row);
   qTarnelIOOptions* options =
@@ -802,7 +1056,82 @@ void qTarnelSaveDataDialogPrivate::updateOptionsWidget(int row)
     delete options;
   }
   this->FileWidget->setCellWidget(row, OptionsColumn, widget);
+  if (!this->Populating)
+  {
+    this->FileWidget->resizeColumnToContents(OptionsColumn);
+  }
+}
+
+void qTarnelSaveDataDialogPrivate::updateOptionsWidgets()
+{
+  if (this->FileWidget->isColumnHidden(OptionsColumn))
+  {
+    return;
+  }
+  const bool wasPopulating = this->Populating;
+  this->Populating = true;
+  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  {
+    if (!this->FileWidget->cellWidget(row, OptionsColumn))
+    {
+      this->updateOptionsWidget(row);
+    }
+  }
+  this->Populating = wasPopulating;
   this->FileWidget->resizeColumnToContents(OptionsColumn);
+}
+
+void qTarnelSaveDataDialogPrivate::holdHeaderCheckUpdates()
+{
+  ctkCheckableHeaderView* header = qobject_cast<ctkCheckableHeaderView*>(this->FileWidget->horizontalHeader());
+  if (header && this->HeaderCheckUpdatesHeld++ == 0)
+  {
+    header->checkableModelHelper()->setModel(nullptr);
+  }
+}
+
+void qTarnelSaveDataDialogPrivate::resumeHeaderCheckUpdates()
+{
+  ctkCheckableHeaderView* header = qobject_cast<ctkCheckableHeaderView*>(this->FileWidget->horizontalHeader());
+  if (!header || this->HeaderCheckUpdatesHeld == 0 || --this->HeaderCheckUpdatesHeld > 0)
+  {
+    return;
+  }
+  header->checkableModelHelper()->setModel(this->FileWidget->model());
+  // The header's box shows the rows' boxes: checked or unchecked when they
+  // all are, partly checked otherwise.
+  bool checked = false;
+  bool unchecked = false;
+  for (int row = 0; row < this->FileWidget->rowCount() && !(checked && unchecked); ++row)
+  {
+    QTableWidgetItem* item = this->FileWidget->item(row, FileNameColumn);
+    const QVariant state = item ? item->data(Qt::CheckStateRole) : QVariant();
+    if (!state.isValid())
+    {
+      continue;
+    }
+    if (state.toInt() == Qt::PartiallyChecked)
+    {
+      checked = unchecked = true;
+    }
+    else
+    {
+      (state.toInt() == Qt::Checked ? checked : unchecked) = true;
+    }
+  }
+  if (!checked && !unchecked)
+  {
+    return;
+  }
+  const Qt::CheckState headerState = checked && unchecked ? Qt::PartiallyChecked
+                                     : checked            ? Qt::Checked
+                                                          : Qt::Unchecked;
+  if (this->FileWidget->model()->headerData(FileNameColumn, Qt::Horizontal, Qt::CheckStateRole).toInt() != headerState)
+  {
+    // The rows already have the state a checked or unchecked header gives
+    // them.
+    this->FileWidget->model()->setHeaderData(FileNameColumn, Qt::Horizontal, headerState, Qt::CheckStateRole);
+  }
 }
 
 //-----------------------------------------------------------------------------
@@ -826,7 +1155,7 @@ vtkObject* qTarnelSaveDataDialogPrivate::object(int row) const
 QFileInfo qTarnelSaveDataDialogPrivate::file(int row) const
 {
   QTableWidgetItem* fileItem = this->FileWidget->item(row, FileNameColumn);
-  ctkPathLineEdit* directory = qobject_cast<ctkPathLineEdit*>(this->FileWidget->cellWidget(row, FileDirectoryColumn));
+  QTableWidgetItem* directory = this->FileWidget->item(row, FileDirectoryColumn);
   if (!fileItem || !directory)
   {
     qCritical() << Q_FUNC_INFO << " failed: filename or directory button not found";
@@ -836,17 +1165,70 @@ QFileInfo qTarnelSaveDataDialogPrivate::file(int row) const
   {
     return QFileInfo();
   }
-  return QFileInfo(QDir(directory->currentPath()), fileItem->text());
+  return QFileInfo(QDir(directory->text()), fileItem->text());
 }
 
 QString qTarnelSaveDataDialogPrivate::format(int row) const
 {
-  QComboBox* formats = qobject_cast<QComboBox*>(this->FileWidget->cellWidget(row, FileFormatColumn));
-  return (formats && formats->currentIndex() >= 0) ? formats->currentText() : QString();
+  QTableWidgetItem* formats = this->FileWidget->item(row, FileFormatColumn);
+  return (formats && this->formatIndex(row) >= 0) ? formats->text() : QString();
 }
 
-qTarnelIOOptions* qTarnelSaveDataDialogPrivate::options(int row) const
+int qTarnelSaveDataDialogPrivate::formatIndex(int row) const
 {
+  QTableWidgetItem* formats = this->FileWidget->item(row, FileFormatColumn);
+  const QVariant index = formats ? formats->data(FormatIndexRole) : QVariant();
+  return index.isValid() ? index.toInt() : -1;
+}
+
+int qTarnelSaveDataDialogPrivate::findFormatExtension(int row, const QString& extension) const
+{
+  QTableWidgetItem* formats = this->FileWidget->item(row, FileFormatColumn);
+  return formats ? formats->data(FormatExtensionsRole).toStringList().indexOf(extension) : -1;
+}
+
+int qTarnelSaveDataDialogPrivate::findFormatText(int row, const QString& text, Qt::MatchFlags flags) const
+{
+  QTableWidgetItem* formats = this->FileWidget->item(row, FileFormatColumn);
+  const QStringList texts = formats ? formats->data(FormatsRole).toStringList() : QStringList();
+  const Qt::CaseSensitivity cs = (flags & Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  for (int i = 0; i < texts.size(); ++i)
+  {
+    if ((flags & Qt::MatchContains) ? texts[i].contains(text, cs) : texts[i].compare(text, cs) == 0)
+    {
+      return i;
+    }
+  }
+  return -1;
+}
+
+void qTarnelSaveDataDialogPrivate::setFormatIndex(int row, int index)
+{
+  QTableWidgetItem* formats = this->FileWidget->item(row, FileFormatColumn);
+  const QStringList texts = formats ? formats->data(FormatsRole).toStringList() : QStringList();
+  if (!formats || index < 0 || index >= texts.size() || index == this->formatIndex(row))
+  {
+    return;
+  }
+  const bool wasPopulating = this->Populating;
+  this->Populating = true;
+  formats->setData(FormatIndexRole, index);
+  formats->setText(texts[index]);
+  this->Populating = wasPopulating;
+  this->formatChanged(row);
+  if (row == this->findSceneRow())
+  {
+    this->onSceneFormatChanged();
+  }
+}
+
+qTarnelIOOptions* qTarnelSaveDataDialogPrivate::options(int row)
+{
+  if (!this->FileWidget->cellWidget(row, OptionsColumn))
+  {
+    // Made from the row's format and file when first needed.
+    this->updateOptionsWidget(row, true);
+  }
   return dynamic_cast<qTarnelIOOptions*>(this->FileWidget->cellWidget(row, OptionsColumn));
 }
 
@@ -892,28 +1274,15 @@ vtkKSDLNode* qTarnelSaveDataDialogPrivate::getNodeByID(const char* id, vtkKSDLSc
 //-----------------------------------------------------------------------------
 // Editing the rows
 
-void qTarnelSaveDataDialogPrivate::formatChanged()
-{
-  QWidget* sender = qobject_cast<QWidget*>(this->sender());
-  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
-  {
-    if (this->FileWidget->cellWidget(row, FileFormatColumn) == sender)
-    {
-      this->formatChanged(row);
-      return;
-    }
-  }
-}
-
 void qTarnelSaveDataDialogPrivate::formatChanged(int row)
 {
-  QComboBox* formats = qobject_cast<QComboBox*>(this->FileWidget->cellWidget(row, FileFormatColumn));
+  QTableWidgetItem* formats = this->FileWidget->item(row, FileFormatColumn);
   QTableWidgetItem* fileItem = this->FileWidget->item(row, FileNameColumn);
   if (!formats || !fileItem)
   {
     return;
   }
-  if (formats->currentIndex() < 0)
+  if (this->formatIndex(row) < 0)
   {
     // A row whose file's format is not written (kept while the node was
     // unmodified) is to be saved: it takes the node's default format.
@@ -924,7 +1293,7 @@ void qTarnelSaveDataDialogPrivate::formatChanged(int row)
       storageNode = vtkSmartPointer<vtkKSDLStorageNode>::Take(node->CreateDefaultStorageNode());
     }
     const QString defaultExtension = storageNode ? fromUtf8(storageNode->GetDefaultWriteFileExtension()) : QString();
-    const int defaultIndex = defaultExtension.isEmpty() ? -1 : formats->findData("." + defaultExtension);
+    const int defaultIndex = defaultExtension.isEmpty() ? -1 : this->findFormatExtension(row, "." + defaultExtension);
     if (defaultIndex >= 0)
     {
       // The name loses the extension of the format it was read in.
@@ -939,14 +1308,12 @@ void qTarnelSaveDataDialogPrivate::formatChanged(int row)
         fileItem->setText(name.left(name.size() - readExtension.size()));
         this->Populating = wasPopulating;
       }
-      formats->setEditable(false);
-      // Comes back here through the format box's signal.
-      formats->setCurrentIndex(defaultIndex);
+      // Comes back here with the format chosen.
+      this->setFormatIndex(row, defaultIndex);
       return;
     }
   }
-  formats->setEditable(false);
-  const QString extension = formatExtension(formats->currentText());
+  const QString extension = formatExtension(this->format(row));
   const bool wasPopulating = this->Populating;
   this->Populating = true;
   fileItem->setData(FileExtensionRole, extension);
@@ -963,7 +1330,41 @@ void qTarnelSaveDataDialogPrivate::formatChanged(int row)
 
 void qTarnelSaveDataDialogPrivate::onItemChanged(QTableWidgetItem* item)
 {
-  if (!item || item->column() != FileNameColumn || !this->KSDLScene || this->Populating)
+  if (!item || !this->KSDLScene || this->Populating)
+  {
+    return;
+  }
+  if (item->column() == FileFormatColumn)
+  {
+    // A format chosen in the row's box (its place written by the delegate).
+    const int row = item->row();
+    const int chosen = this->formatIndex(row);
+    const QStringList texts = item->data(FormatsRole).toStringList();
+    if (chosen < 0 || chosen >= texts.size() || item->text() == texts[chosen])
+    {
+      return;
+    }
+    this->Populating = true;
+    item->setText(texts[chosen]);
+    this->Populating = false;
+    this->formatChanged(row);
+    if (row == this->findSceneRow())
+    {
+      this->onSceneFormatChanged();
+    }
+    return;
+  }
+  if (item->column() == FileDirectoryColumn)
+  {
+    // A row moved into a folder where another row's or node's file has its
+    // name gets a name of its own, as when all rows move (setDirectory).
+    this->Populating = true;
+    item->setToolTip(item->text());
+    this->Populating = false;
+    this->makeProposedFileNamesUnique();
+    return;
+  }
+  if (item->column() != FileNameColumn)
   {
     return;
   }
@@ -986,27 +1387,25 @@ void qTarnelSaveDataDialogPrivate::onItemChanged(QTableWidgetItem* item)
     }
   }
   const int row = item->row();
-  QComboBox* formats = qobject_cast<QComboBox*>(this->FileWidget->cellWidget(row, FileFormatColumn));
-  if (!formats)
+  if (!this->FileWidget->item(row, FileFormatColumn))
   {
     return;
   }
   const QString extension = ioManager->extractKnownExtension(name, rowObject);
-  const int index =
-    extension.isEmpty() ? -1 : formats->findData(extension, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  const int index = extension.isEmpty() ? -1 : this->findFormatExtension(row, extension);
   if (index >= 0)
   {
-    if (index != formats->currentIndex())
+    if (index != this->formatIndex(row))
     {
-      formats->setCurrentIndex(index);
+      this->setFormatIndex(row, index);
     }
     return;
   }
   // A name that already carries the current format's extension (a folder
   // name has none) needs nothing: the change was the row's check box.
   const QString expected = qTarnelFileNameItemDelegate::forceFileNameExtension(item->text(),
-    formatExtension(formats->currentText()), this->KSDLScene, nodeID);
-  if (formats->currentIndex() >= 0 && expected == item->text())
+    formatExtension(this->format(row)), this->KSDLScene, nodeID);
+  if (this->formatIndex(row) >= 0 && expected == item->text())
   {
     return;
   }
@@ -1015,8 +1414,7 @@ void qTarnelSaveDataDialogPrivate::onItemChanged(QTableWidgetItem* item)
 
 void qTarnelSaveDataDialogPrivate::onSceneFormatChanged()
 {
-  QComboBox* formats = qobject_cast<QComboBox*>(this->FileWidget->cellWidget(this->findSceneRow(), FileFormatColumn));
-  this->enableNodes(formats && formats->currentIndex() == 0);
+  this->enableNodes(this->formatIndex(this->findSceneRow()) == 0);
 }
 
 void qTarnelSaveDataDialogPrivate::enableNodes(bool enable)
@@ -1033,29 +1431,30 @@ void qTarnelSaveDataDialogPrivate::enableNodes(bool enable)
 
 void qTarnelSaveDataDialogPrivate::saveSceneAsDataBundle()
 {
-  QComboBox* formats = qobject_cast<QComboBox*>(this->FileWidget->cellWidget(this->findSceneRow(), FileFormatColumn));
-  if (!formats)
+  const int sceneRow = this->findSceneRow();
+  if (sceneRow < 0)
   {
     return;
   }
-  const int bundleIndex = formats->findText("ksb", Qt::MatchContains);
-  const int sceneIndex = formats->findText("ksdl", Qt::MatchContains);
+  const int bundleIndex = this->findFormatText(sceneRow, "ksb", Qt::MatchContains);
+  const int sceneIndex = this->findFormatText(sceneRow, "ksdl", Qt::MatchContains);
   if (bundleIndex < 0)
   {
     return;
   }
-  if (formats->currentIndex() != bundleIndex)
+  if (this->formatIndex(sceneRow) != bundleIndex)
   {
-    formats->setCurrentIndex(bundleIndex);
+    this->setFormatIndex(sceneRow, bundleIndex);
   }
   else if (sceneIndex >= 0)
   {
-    formats->setCurrentIndex(sceneIndex);
+    this->setFormatIndex(sceneRow, sceneIndex);
   }
 }
 
 void qTarnelSaveDataDialogPrivate::selectModifiedData()
 {
+  this->holdHeaderCheckUpdates();
   const int sceneRow = this->findSceneRow();
   for (int row = 0; row < this->FileWidget->rowCount(); ++row)
   {
@@ -1068,10 +1467,12 @@ void qTarnelSaveDataDialogPrivate::selectModifiedData()
     const bool modified = statusItem && statusItem->text() == tr("Modified");
     fileItem->setCheckState(modified && row != sceneRow ? Qt::Checked : Qt::Unchecked);
   }
+  this->resumeHeaderCheckUpdates();
 }
 
 void qTarnelSaveDataDialogPrivate::selectModifiedSceneData()
 {
+  this->holdHeaderCheckUpdates();
   for (int row = 0; row < this->FileWidget->rowCount(); ++row)
   {
     QTableWidgetItem* fileItem = this->FileWidget->item(row, FileNameColumn);
@@ -1081,6 +1482,7 @@ void qTarnelSaveDataDialogPrivate::selectModifiedSceneData()
       fileItem->setCheckState(Qt::Checked);
     }
   }
+  this->resumeHeaderCheckUpdates();
 }
 
 void qTarnelSaveDataDialogPrivate::setDirectory(const QString& newDirectory)
@@ -1091,10 +1493,11 @@ void qTarnelSaveDataDialogPrivate::setDirectory(const QString& newDirectory)
   for (int row = 0; row < this->FileWidget->rowCount(); ++row)
   {
     QTableWidgetItem* fileItem = this->FileWidget->item(row, FileNameColumn);
-    ctkPathLineEdit* directory = qobject_cast<ctkPathLineEdit*>(this->FileWidget->cellWidget(row, FileDirectoryColumn));
+    QTableWidgetItem* directory = this->FileWidget->item(row, FileDirectoryColumn);
     if (fileItem && directory && fileItem->checkState() != Qt::Unchecked)
     {
-      directory->setCurrentPath(path);
+      directory->setText(path);
+      directory->setToolTip(path);
     }
   }
   this->Populating = wasPopulating;
@@ -1109,6 +1512,7 @@ void qTarnelSaveDataDialogPrivate::showMoreColumns(bool show)
   {
     this->FileWidget->setColumnHidden(column, !show);
   }
+  this->updateOptionsWidgets();
   this->updateSize();
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
   if (QSettings* settings = app ? app->userSettings() : nullptr)
@@ -1142,13 +1546,14 @@ void qTarnelSaveDataDialogPrivate::updateSize()
       needed += header->sectionSize(column);
     }
   }
+  // Every folder field is of one size (see qTarnelDirectoryItemDelegate).
   int directoryWidth = this->FileWidget->fontMetrics().averageCharWidth() * 40;
-  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  if (this->FileWidget->rowCount() > 0)
   {
-    if (QWidget* directory = this->FileWidget->cellWidget(row, FileDirectoryColumn))
-    {
-      directoryWidth = qMax(directoryWidth, directory->sizeHint().width());
-    }
+    QStyleOptionViewItem option;
+    option.initFrom(this->FileWidget);
+    directoryWidth = qMax(directoryWidth,
+      this->DirectoryDelegate->sizeHint(option, this->FileWidget->model()->index(0, FileDirectoryColumn)).width());
   }
   needed += directoryWidth + this->FileWidget->verticalHeader()->width() + 2 * this->FileWidget->frameWidth() +
             this->FileWidget->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -1379,9 +1784,8 @@ bool qTarnelSaveDataDialogPrivate::save()
   {
     // A bundle or a data-bundle folder carries the data of every node: nodes
     // that have no storage node yet get theirs now.
-    QComboBox* sceneFormats = qobject_cast<QComboBox*>(this->FileWidget->cellWidget(sceneRow, FileFormatColumn));
     qTarnelCoreIOManager* ioManager = coreIOManager();
-    if (ioManager && sceneFormats && sceneFormats->currentIndex() != 0)
+    if (ioManager && this->FileWidget->item(sceneRow, FileFormatColumn) && this->formatIndex(sceneRow) != 0)
     {
       ioManager->addDefaultStorageNodes();
     }

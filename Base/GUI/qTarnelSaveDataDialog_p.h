@@ -23,6 +23,7 @@
 
 class QComboBox;
 class QKeyEvent;
+class QPainter;
 class QTableWidgetItem;
 class qTarnelIOOptions;
 class vtkKSDLMessageCollection;
@@ -53,6 +54,55 @@ public:
   vtkKSDLScene* KSDLScene = nullptr;
 };
 
+/// A delegate whose cells are drawn as the field that edits them: the
+/// field, once opened, covers the cell.
+class QTARNELBASEQTGUI_EXPORT qTarnelFieldItemDelegate : public QStyledItemDelegate
+{
+  Q_OBJECT
+public:
+  typedef QStyledItemDelegate Superclass;
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+    const QModelIndex& index) const override;
+};
+
+/// The delegate of the file-format column: the cell is drawn as a combo box
+/// of the row's formats, and a combo box is its editor. The item holds the
+/// formats (FormatsRole), their extensions (FormatExtensionsRole) and the
+/// chosen one (FormatIndexRole, -1 for none: the text says why). A choice in
+/// the editor is written to the item at once.
+class QTARNELBASEQTGUI_EXPORT qTarnelFileFormatItemDelegate : public qTarnelFieldItemDelegate
+{
+  Q_OBJECT
+public:
+  typedef qTarnelFieldItemDelegate Superclass;
+  explicit qTarnelFileFormatItemDelegate(QObject* parent = nullptr);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+};
+
+/// The delegate of the directory column: the cell is drawn as a folder field
+/// (the path shortened in its middle, with its browse button), and a
+/// ctkPathLineEdit is its editor. A folder typed or chosen there is written
+/// to the item at once.
+class QTARNELBASEQTGUI_EXPORT qTarnelDirectoryItemDelegate : public qTarnelFieldItemDelegate
+{
+  Q_OBJECT
+public:
+  typedef qTarnelFieldItemDelegate Superclass;
+  explicit qTarnelDirectoryItemDelegate(QObject* parent = nullptr);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+};
+
 /// The window of the save-data dialog.
 class QTARNELBASEQTGUI_EXPORT qTarnelSaveDataDialogPrivate : public QDialog, public Ui_qTarnelSaveDataDialog
 {
@@ -80,7 +130,12 @@ public:
     /// The file name is the one of the node's data file (not a proposal).
     OwnFileRole = Qt::UserRole + 3,
     /// The user typed the file name.
-    UserNamedRole = Qt::UserRole + 4
+    UserNamedRole = Qt::UserRole + 4,
+    /// The format cell: the formats offered, their extensions, the chosen
+    /// one's place (-1: none).
+    FormatsRole = Qt::UserRole + 5,
+    FormatExtensionsRole = Qt::UserRole + 6,
+    FormatIndexRole = Qt::UserRole + 7
   };
 
   explicit qTarnelSaveDataDialogPrivate(qTarnelSaveDataDialog& object);
@@ -99,17 +154,34 @@ public:
   /// node and its storage node are not changed.
   QFileInfo nodeFileInfo(vtkKSDLStorableNode* node, bool* renamed = nullptr);
   QTableWidgetItem* createFileNameItem(const QFileInfo& fileInfo, const QString& extension, const QString& nodeID);
-  QWidget* createFileDirectoryWidget(const QFileInfo& fileInfo);
+  QTableWidgetItem* createFileDirectoryItem(const QFileInfo& fileInfo);
   /// The formats the node can be written in, the one of \a fileInfo
   /// chosen. A file in a format that is read only keeps its name (and the
   /// format's name is shown) while the node is not \a modified: its row is
   /// not written; otherwise the name gets the default format's extension.
-  QComboBox* createFileFormatsWidget(vtkKSDLStorableNode* node, QFileInfo& fileInfo, bool modified);
+  QTableWidgetItem* createFileFormatsItem(vtkKSDLStorableNode* node, QFileInfo& fileInfo, bool modified);
+  /// The chosen format's place in the row's list (-1: none).
+  int formatIndex(int row) const;
+  /// The place of the format of \a extension in the row's list (-1: none).
+  int findFormatExtension(int row, const QString& extension) const;
+  /// The place of the first format whose text contains \a text (-1: none).
+  int findFormatText(int row, const QString& text, Qt::MatchFlags flags) const;
+  /// Chooses the row's format as the user does: the row follows it.
+  void setFormatIndex(int row, int index);
+  /// The options widget of the row is made when the options are shown or
+  /// asked for: a widget per row would make the dialog's opening slow.
+  void updateOptionsWidgets();
   QTableWidgetItem* createNodeNameItem(vtkKSDLStorableNode* node);
   QTableWidgetItem* createNodeTypeItem(vtkKSDLStorableNode* node);
   QTableWidgetItem* createNodeStatusItem(vtkKSDLStorableNode* node, bool modified);
-  void updateOptionsWidget(int row);
+  /// The row's options for its format, made again (\a force) or when asked
+  /// for; dropped while the options are hidden.
+  void updateOptionsWidget(int row, bool force = false);
   void formatChanged(int row);
+  /// The header's box is given the state of the rows' boxes once, after
+  /// they were all set (its helper would read every row for each of them).
+  void holdHeaderCheckUpdates();
+  void resumeHeaderCheckUpdates();
   /// Gives the rows whose file name is proposed (not the node's own data
   /// file, not typed by the user) names that no other row and no listed
   /// node's data file has in the same folder: "name_1.ext", "name_2.ext"...
@@ -125,7 +197,7 @@ public:
   vtkObject* object(int row) const;
   QFileInfo file(int row) const;
   QString format(int row) const;
-  qTarnelIOOptions* options(int row) const;
+  qTarnelIOOptions* options(int row);
   QString type(int row) const;
   int findSceneRow() const;
   bool mustSceneBeSaved() const;
@@ -151,7 +223,6 @@ public slots:
   void accept() override;
 
 protected slots:
-  void formatChanged();
   bool saveScene();
   bool saveNodes();
   QFileInfo sceneFile() const;
@@ -175,6 +246,9 @@ protected:
   QIcon WarningIcon;
   QIcon ErrorIcon;
   qTarnelFileNameItemDelegate* FileNameDelegate = nullptr;
+  qTarnelFileFormatItemDelegate* FileFormatDelegate = nullptr;
+  qTarnelDirectoryItemDelegate* DirectoryDelegate = nullptr;
+  int HeaderCheckUpdatesHeld = 0;
   /// The IDs of the nodes whose data is in each file (by absolute path).
   QHash<QString, QStringList> NodeIDsOfDataFiles;
 };

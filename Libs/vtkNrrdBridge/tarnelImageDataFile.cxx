@@ -1,5 +1,8 @@
 #include "tarnelImageDataFile.h"
 
+#include "tarnelNrrdFileName.h"
+#include "tarnelNrrdHeaderText.h"
+
 #include <vtksys/Directory.hxx>
 #include <vtksys/SystemTools.hxx>
 
@@ -7,6 +10,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 namespace tarnel
 {
@@ -28,10 +32,29 @@ std::string DataFileNamedBy(const std::string& header)
   {
     return std::string();
   }
-  std::ifstream in(header, std::ios::binary);
+  // A NRRD header's lines are those of the header text every reader of the
+  // file shares during a load (read from disk once); they end with its blank
+  // line, after which a detached header holds data, not fields.
+  std::istringstream nrrdLines;
+  std::ifstream metaLines;
+  std::istream* in = &metaLines;
+  if (tarnel::IsNrrdFileName(header))
+  {
+    const std::shared_ptr<const NrrdHeaderText> text = ReadNrrdHeaderText(header);
+    if (!text)
+    {
+      return std::string();
+    }
+    nrrdLines.str(text->Bytes);
+    in = &nrrdLines;
+  }
+  else
+  {
+    metaLines.open(header, std::ios::binary);
+  }
   std::string line;
   size_t read = 0;
-  while (read < (64u << 10) && std::getline(in, line))
+  while (read < (64u << 10) && std::getline(*in, line))
   {
     read += line.size() + 1;
     if (!line.empty() && line.back() == '\r')

@@ -10,7 +10,8 @@ namespace tarnel
 /// The one data file that the detached image header \a header (a .nhdr,
 /// .nrrd, .mhd or .mha file) names, as a full path: its NRRD "data file" or
 /// MetaImage "ElementDataFile". Empty for attached data, lists and patterns
-/// of files, and files that are no such header. Only the header is read.
+/// of files, and files that are no such header. Only the header is read: a
+/// NRRD header's fields end with its blank line (what follows is data).
 VTKNRRDBRIDGE_EXPORT std::string DataFileNamedBy(const std::string& header);
 
 /// The image header in \a folder, other than \a own, that names \a dataFile

@@ -3,6 +3,7 @@
 #include "vtkNrrdBridgeNRRDReader_p.h"
 
 #include "tarnelImageDataFile.h"
+#include "tarnelNrrdHeaderText.h"
 
 #include <vtkDataArray.h>
 #include <vtkDoubleArray.h>
@@ -38,8 +39,6 @@ vtkStandardNewMacro(vtkNrrdBridgeNRRDReader);
 
 namespace
 {
-const size_t MaximumHeaderBytes = 64u << 20;
-
 std::vector<std::string> SplitWords(const std::string& text)
 {
   std::vector<std::string> words;
@@ -310,21 +309,13 @@ void vtkNrrdBridgeNRRDReader::SetError(const std::string& message)
 //----------------------------------------------------------------------------
 int vtkNrrdBridgeNRRDReader::CanReadFile(const char* fileName)
 {
-  if (!IsRegularFile(fileName))
+  // The header text every reader of the file shares during a load.
+  const std::shared_ptr<const tarnel::NrrdHeaderText> text = fileName ? tarnel::ReadNrrdHeaderText(fileName) : nullptr;
+  if (!text || text->Bytes.size() < 8)
   {
     return 0;
   }
-  std::ifstream is(fileName, std::ios::binary);
-  if (!is)
-  {
-    return 0;
-  }
-  char magic[8] = { 0 };
-  is.read(magic, 8);
-  if (is.gcount() != 8)
-  {
-    return 0;
-  }
+  const char* magic = text->Bytes.data();
   return (std::strncmp(magic, "NRRD000", 7) == 0 && magic[7] >= '1' && magic[7] <= '9') ? 1 : 0;
 }
 
@@ -452,12 +443,21 @@ bool vtkNrrdBridgeNRRDReader::ReadHeader()
     this->SetError(std::string("ReadHeader: not a regular file: ") + this->FileName);
     return false;
   }
-  std::ifstream is(this->FileName, std::ios::binary);
-  if (!is)
+  // The header as read from disk once per load (tarnelNrrdHeaderText.h):
+  // the readers that looked at it before this one read the same text.
+  const std::shared_ptr<const tarnel::NrrdHeaderText> text = tarnel::ReadNrrdHeaderText(this->FileName);
+  if (!text)
   {
     this->SetError(std::string("ReadHeader: cannot open file ") + this->FileName);
     return false;
   }
+  if (text->FirstLineUnbounded)
+  {
+    this->SetError("ReadHeader: not a NRRD file (its first line has no line end in its first " +
+                   std::to_string(tarnel::NrrdMagicLineBound) + " bytes): " + this->FileName);
+    return false;
+  }
+  std::istringstream is(text->Bytes);
   std::string line;
   bool tooLong = false;
   if (!ReadLine(is, line, tooLong) || line.size() != 8 || line.compare(0, 7, "NRRD000") != 0 || line[7] < '1' ||
@@ -510,12 +510,11 @@ bool vtkNrrdBridgeNRRDReader::ReadHeader()
   }
   if (!blankLineFound)
   {
-    // A detached header ends with the file. Its last line without a line end
+    // A detached header ends with the file (its text runs to the end of the
+    // file: a longer one was refused above). Its last line without a line end
     // may be one cut short, with the keys after it lost (or one written so).
-    is.clear();
-    is.seekg(-1, std::ios::end);
-    char last = '\n';
-    if (is.get(last) && last != '\n')
+    const char last = text->EndOfFile && !text->Bytes.empty() ? text->Bytes.back() : '\n';
+    if (last != '\n')
     {
       this->WarningString = std::string("the header ") + this->FileName +
                             " ends inside a line (its last line has no line end): it may be cut short";

@@ -22,6 +22,8 @@ namespace
 // A header line longer than this is not a NRRD header (a binary file without
 // newlines would otherwise be read whole).
 const size_t MaximumLineLength = 1 << 20;
+/// A header longer than this is refused as damaged.
+const size_t MaximumHeaderBytes = 64u << 20;
 
 inline std::string Trim(const std::string& text)
 {

@@ -1,6 +1,7 @@
 #include "vtkNrrdBridgeNRRDWriter.h"
 
 #include "tarnelImageDataFile.h"
+#include "tarnelNrrdHeaderText.h"
 
 #include <tarnelFileReplacement.h>
 
@@ -731,5 +732,7 @@ void vtkNrrdBridgeNRRDWriter::WriteData()
     this->SetError(std::string("WriteData: cannot write ") + this->FileName + (reason.empty() ? "" : ": " + reason));
     return;
   }
+  // A load running on this thread reads the new header, not one it kept.
+  tarnel::ForgetNrrdHeaderText(this->FileName);
   this->WriteSucceeded = true;
 }

@@ -13,9 +13,16 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkNrrdBridgeNRRDWriter.h>
+#include <vtkPointData.h>
 
 namespace
 {
@@ -212,6 +219,8 @@ private slots:
   void sequenceSceneSavedIntoItsFolder();
   void removedFilesSavedAgain_data();
   void removedFilesSavedAgain();
+  void nrrdLoadOpensEachFileOnce_data();
+  void nrrdLoadOpensEachFileOnce();
 };
 
 void TarnelProgramTest::helpAndVersion()
@@ -1004,6 +1013,154 @@ void TarnelProgramTest::removedFilesSavedAgain()
     this->run(QStringList() << "--python-code" << runFile("SaveRemovedFiles.py"), dir.path(), output, extra);
   QVERIFY2(status == 0, qPrintable(output));
   QVERIFY2(output.contains("removed files saved ok"), qPrintable(output));
+}
+
+void TarnelProgramTest::nrrdLoadOpensEachFileOnce_data()
+{
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<QString>("loaded"); // node class, storage node class, components
+  const QString scalar = "vtkKSDLScalarVolumeNode vtkKSDLVolumeArchetypeStorageNode 1";
+  QTest::newRow("attached raw, command line") << "raw"
+                                              << "command line" << scalar;
+  QTest::newRow("attached raw, as Add Data loads") << "raw"
+                                                   << "loadNodes" << scalar;
+  QTest::newRow("attached raw, its type told first") << "raw"
+                                                     << "loadFile" << scalar;
+  QTest::newRow("attached gzip") << "gzip"
+                                 << "loadFile" << scalar;
+  QTest::newRow("detached, command line") << "detached"
+                                          << "command line" << scalar;
+  QTest::newRow("detached, as Add Data loads") << "detached"
+                                               << "loadNodes" << scalar;
+  QTest::newRow("attached raw, Add Data dialog") << "raw"
+                                                 << "Add Data dialog" << scalar;
+  QTest::newRow("detached, Add Data dialog") << "detached"
+                                             << "Add Data dialog" << scalar;
+  QTest::newRow("multi-frame") << "frames"
+                               << "loadFile"
+                               << "vtkKSDLMultiVolumeNode vtkKSDLMultiVolumeStorageNode 3";
+  QTest::newRow("diffusion-weighted") << "dwi"
+                                      << "loadFile"
+                                      << "vtkKSDLDiffusionWeightedVolumeNode vtkKSDLNRRDStorageNode 3";
+}
+
+/// A NRRD volume loaded in the program, as a user loads it, opens its
+/// header once and its data once (twice in all for a .nrrd file, whose data
+/// follows its header; once each for a .nhdr header and its data file),
+/// however many readers look at it. strace counts the opens.
+void TarnelProgramTest::nrrdLoadOpensEachFileOnce()
+{
+  QFETCH(QString, kind);
+  QFETCH(QString, how);
+  QFETCH(QString, loaded);
+  const QString strace = QStandardPaths::findExecutable("strace");
+  if (strace.isEmpty())
+  {
+    QSKIP("strace, which counts the opens, is not installed");
+  }
+  QTemporaryDir dir;
+  const QString file = dir.filePath(kind == "detached" ? "volume.nhdr" : "volume.nrrd");
+  const QString dataFile = dir.filePath("volume.raw");
+  const QByteArray grid = "dimension: 3\nsizes: 4 3 2\nspace: left-posterior-superior\n"
+                          "space directions: (1,0,0) (0,1,0) (0,0,1)\n";
+  const QByteArray four = "dimension: 4\nsizes: 3 4 3 2\nspace: left-posterior-superior\n"
+                          "space directions: none (1,0,0) (0,1,0) (0,0,1)\nkinds: list domain domain domain\n";
+  QByteArray voxels;
+  for (int v = 0; v < 24; ++v)
+  {
+    voxels.append(char(v));
+  }
+  QByteArray content;
+  if (kind == "raw")
+  {
+    content = "NRRD0004\ntype: uint8\n" + grid + "encoding: raw\n\n" + voxels;
+  }
+  else if (kind == "detached")
+  {
+    content = "NRRD0004\ntype: uint8\n" + grid + "encoding: raw\ndata file: volume.raw\n";
+    QFile data(dataFile);
+    QVERIFY(data.open(QIODevice::WriteOnly) && data.write(voxels) == voxels.size());
+  }
+  else if (kind == "frames")
+  {
+    content = "NRRD0004\ntype: uint8\n" + four +
+              "encoding: raw\nMultiVolume.NumberOfFrames:=3\nMultiVolume.FrameLabels:=0,1,2\n"
+              "MultiVolume.FrameIdentifyingDICOMTagName:=AcquisitionTime\n"
+              "MultiVolume.FrameIdentifyingDICOMTagUnits:=ms\n\n" +
+              voxels.repeated(3);
+  }
+  else if (kind == "dwi")
+  {
+    content = "NRRD0004\ntype: uint8\n" + four +
+              "encoding: raw\nmeasurement frame: (1,0,0) (0,1,0) (0,0,1)\nmodality:=DWMRI\nDWMRI_b-value:=1000\n"
+              "DWMRI_gradient_0000:=0 0 0\nDWMRI_gradient_0001:=1 0 0\nDWMRI_gradient_0002:=0 1 0\n\n" +
+              voxels.repeated(3);
+  }
+  if (kind == "gzip")
+  {
+    vtkNew<vtkImageData> image;
+    image->SetDimensions(4, 3, 2);
+    image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    for (int v = 0; v < 24; ++v)
+    {
+      image->GetPointData()->GetScalars()->SetComponent(v, 0, v);
+    }
+    vtkNew<vtkNrrdBridgeNRRDWriter> writer;
+    writer->SetInputData(image);
+    writer->SetFileName(file.toUtf8().constData());
+    writer->SetUseCompression(true);
+    writer->Write();
+    QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+  }
+  else
+  {
+    QFile header(file);
+    QVERIFY(header.open(QIODevice::WriteOnly) && header.write(content) == content.size());
+  }
+
+  const QString trace = dir.filePath("trace.txt");
+  QStringList arguments{ "-f", "-o", trace, "-e", "trace=open,openat,openat2", TARNEL_PROGRAM, "--testing",
+    "--disable-settings", "--python-code", runFile("NrrdLoadOpens.py") };
+  if (how == "command line")
+  {
+    arguments << file;
+  }
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TARNEL_PROGRAM_TEST_OUTPUT", dir.path());
+  environment.insert("TARNEL_TEST_VOLUME", file);
+  environment.insert("TARNEL_TEST_HOW", how);
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(strace, arguments);
+  QVERIFY(process.waitForFinished(240000));
+  const QString output = QString::fromUtf8(process.readAll());
+  QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(output));
+  QVERIFY2(output.contains("loaded " + loaded), qPrintable(output));
+
+  QFile traced(trace);
+  QVERIFY(traced.open(QIODevice::ReadOnly));
+  QStringList headerOpens;
+  QStringList dataOpens;
+  for (const QString& line : QString::fromUtf8(traced.readAll()).split('\n'))
+  {
+    if (line.contains("\"" + file + "\""))
+    {
+      headerOpens << line;
+    }
+    else if (line.contains("\"" + dataFile + "\""))
+    {
+      dataOpens << line;
+    }
+  }
+  // The header file: its header once, and a .nrrd file's data once more.
+  // The Add Data dialog reads the header once more when the file is chosen
+  // (it lists what the file holds), a step of its own before the load.
+  const bool detached = kind == "detached";
+  const int listed = how == "Add Data dialog" ? 1 : 0;
+  QVERIFY2(headerOpens.size() == (detached ? 1 : 2) + listed, qPrintable(headerOpens.join('\n')));
+  QVERIFY2(dataOpens.size() == (detached ? 1 : 0), qPrintable(dataOpens.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TarnelProgramTest)

@@ -2,6 +2,8 @@
 
 #include "ctkCheckableModelHelper.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QMouseEvent>
@@ -33,6 +35,10 @@ public:
   void dropInvalidChecked();
   void checkedListChanged();
   QList<QModelIndex> rowIndexes() const;
+  /// The helper's root is the list's parent (the combo box's root index): a
+  /// row's check state is not carried up to the item the list hangs from,
+  /// which would read every row of the list for each row checked.
+  void syncHelperRoot();
 
   ctkCheckableModelHelper* Helper = nullptr;
   QList<QPersistentModelIndex> Checked;
@@ -48,6 +54,15 @@ void ctkCheckableComboBoxPrivate::init()
   q->setCheckableModel(q->model());
   q->view()->installEventFilter(q);
   q->view()->viewport()->installEventFilter(q);
+}
+
+void ctkCheckableComboBoxPrivate::syncHelperRoot()
+{
+  Q_Q(ctkCheckableComboBox);
+  if (Helper->rootIndex() != q->rootModelIndex())
+  {
+    Helper->setRootIndex(q->rootModelIndex());
+  }
 }
 
 QList<QModelIndex> ctkCheckableComboBoxPrivate::rowIndexes() const
@@ -104,21 +119,13 @@ void ctkCheckableComboBoxPrivate::updateCheckedRows(const QModelIndex& parent, i
       continue;
     }
     const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    // Checked holds the checked rows in row order.
-    int position = 0;
-    bool listed = false;
-    for (; position < Checked.size(); ++position)
-    {
-      if (Checked[position].row() == row && Checked[position].parent() == parent)
-      {
-        listed = true;
-        break;
-      }
-      if (Checked[position].row() > row)
-      {
-        break;
-      }
-    }
+    // Checked holds the checked rows in row order: the row's place is found
+    // by bisection, so ticking every row of a long list one by one stays
+    // near linear.
+    const auto place = std::lower_bound(Checked.cbegin(), Checked.cend(), row,
+      [](const QPersistentModelIndex& index, int r) { return index.row() < r; });
+    const int position = static_cast<int>(place - Checked.cbegin());
+    const bool listed = place != Checked.cend() && place->row() == row && place->parent() == parent;
     if (checked && !listed)
     {
       Checked.insert(position, QPersistentModelIndex(index));
@@ -192,6 +199,7 @@ void ctkCheckableComboBox::setCheckableModel(QAbstractItemModel* newModel)
     setModel(newModel);
   }
   d->Helper->setModel(newModel);
+  d->syncHelperRoot();
   if (newModel)
   {
     connect(newModel, &QAbstractItemModel::dataChanged, this,
@@ -258,6 +266,7 @@ bool ctkCheckableComboBox::noneChecked() const
 void ctkCheckableComboBox::setCheckState(const QModelIndex& index, Qt::CheckState check)
 {
   Q_D(ctkCheckableComboBox);
+  d->syncHelperRoot();
   d->Helper->setCheckState(index, check);
 }
 
@@ -317,6 +326,7 @@ bool ctkCheckableComboBox::eventFilter(QObject* o, QEvent* e)
       if (wasPressed && index.isValid() && index == d->PressedIndex && (model()->flags(index) & Qt::ItemIsEnabled))
       {
         // Toggle and keep the list open.
+        d->syncHelperRoot();
         d->Helper->toggleCheckState(index);
         return true;
       }

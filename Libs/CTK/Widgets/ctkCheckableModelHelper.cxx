@@ -27,7 +27,11 @@ public:
   void setIndexState(const QModelIndex& index, Qt::CheckState state);
   void propagateToChildren(const QModelIndex& index, Qt::CheckState state, int depth);
   void updateFromChildren(const QModelIndex& index);
-  void updateHeader(int section);
+  /// The header's state from the items of its section, read outward from
+  /// the item at \a near (the one that changed) and only until the state is
+  /// known: an item checked next to an unchecked one makes it partial, so a
+  /// change in a long list mostly reads a few items, not all.
+  void updateHeader(int section, int near = 0);
   int sectionOf(const QModelIndex& index) const;
   void forceCheckability(const QModelIndex& parent, int start, int end);
 
@@ -140,10 +144,11 @@ void ctkCheckableModelHelperPrivate::updateFromChildren(const QModelIndex& index
     }
     setIndexState(parent, state);
   }
-  updateHeader(sectionOf(index));
+  updateHeader(sectionOf(index),
+    index.parent() == RootIndex ? (Orientation == Qt::Horizontal ? index.row() : index.column()) : 0);
 }
 
-void ctkCheckableModelHelperPrivate::updateHeader(int section)
+void ctkCheckableModelHelperPrivate::updateHeader(int section, int near)
 {
   if (PropagateDepth == 0 || !Model)
   {
@@ -154,14 +159,35 @@ void ctkCheckableModelHelperPrivate::updateHeader(int section)
   {
     return;
   }
-  QList<QModelIndex> items;
   const int count = sectionItemCount();
-  for (int i = 0; i < count; ++i)
-  {
-    items << sectionIndex(section, i);
-  }
+  near = qBound(0, near, qMax(0, count - 1));
   bool any = false;
-  const Qt::CheckState state = combined(items, any);
+  bool checked = false;
+  bool unchecked = false;
+  bool partial = false;
+  // near, near + 1, near - 1, near + 2...: every item once.
+  for (int step = 0; step < 2 * count && !partial && !(checked && unchecked); ++step)
+  {
+    const int i = near + ((step % 2) ? (step + 1) / 2 : -step / 2);
+    if (i < 0 || i >= count)
+    {
+      continue;
+    }
+    const QVariant value = sectionIndex(section, i).data(Qt::CheckStateRole);
+    if (!value.isValid())
+    {
+      continue;
+    }
+    any = true;
+    switch (static_cast<Qt::CheckState>(value.toInt()))
+    {
+      case Qt::Checked: checked = true; break;
+      case Qt::Unchecked: unchecked = true; break;
+      default: partial = true; break;
+    }
+  }
+  const Qt::CheckState state =
+    (partial || (checked && unchecked)) ? Qt::PartiallyChecked : (checked ? Qt::Checked : Qt::Unchecked);
   if (!any || headerState.toInt() == static_cast<int>(state))
   {
     return;
@@ -452,7 +478,7 @@ void ctkCheckableModelHelper::onRowsInserted(const QModelIndex& parent, int star
   {
     for (int section = 0; section < (d->Orientation == Qt::Horizontal ? d->Model->columnCount(parent) : 1); ++section)
     {
-      d->updateHeader(section);
+      d->updateHeader(section, (parent == d->RootIndex && d->Orientation == Qt::Horizontal) ? start : 0);
     }
   }
 }

@@ -62,13 +62,33 @@ vtkIdType SampleHistogram(const T* values, vtkIdType count, int components, vtkI
 } // namespace
 
 //----------------------------------------------------------------------------
-vtkKSDLScalarVolumeDisplayNode::vtkKSDLScalarVolumeDisplayNode()
+vtkKSDLScalarVolumeDisplayNode::vtkKSDLScalarVolumeDisplayNode() = default;
+
+//----------------------------------------------------------------------------
+vtkImageExtractComponents* vtkKSDLScalarVolumeDisplayNode::GetFirstComponentStage()
 {
-  this->ExtractFirstComponent = vtkSmartPointer<vtkImageExtractComponents>::New();
-  this->ExtractFirstComponent->SetComponents(0);
-  this->MapToWindowLevelColors = vtkSmartPointer<vtkImageMapToWindowLevelColors>::New();
-  this->MapToWindowLevelColors->SetOutputFormatToRGBA();
-  this->MapToWindowLevelColors->SetInputConnection(this->ExtractFirstComponent->GetOutputPort());
+  // Made the first time an input of several components is mapped: a scene
+  // of many volumes of one component never needs it, and each threaded
+  // image filter costs tens of kilobytes.
+  if (!this->ExtractFirstComponent)
+  {
+    this->ExtractFirstComponent = vtkSmartPointer<vtkImageExtractComponents>::New();
+    this->ExtractFirstComponent->SetComponents(0);
+    this->ExtractFirstComponent->SetInputConnection(this->GetInputImageDataConnection());
+    this->UpdateImageDataPipeline();
+  }
+  return this->ExtractFirstComponent;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLScalarVolumeDisplayNode::BuildOutputStages()
+{
+  // The mapped (and thresholded) output is made only when someone asks for
+  // it: the slice views map the resliced voxels themselves.
+  if (this->MapToWindowLevelColors)
+  {
+    return;
+  }
   this->GreyLookup = vtkSmartPointer<vtkLookupTable>::New();
   this->GreyLookup->SetNumberOfTableValues(256);
   this->GreyLookup->SetSaturationRange(0, 0);
@@ -76,11 +96,12 @@ vtkKSDLScalarVolumeDisplayNode::vtkKSDLScalarVolumeDisplayNode()
   this->GreyLookup->SetHueRange(0, 0);
   this->GreyLookup->SetAlphaRange(1, 1);
   this->GreyLookup->Build();
+  this->MapToWindowLevelColors = vtkSmartPointer<vtkImageMapToWindowLevelColors>::New();
+  this->MapToWindowLevelColors->SetOutputFormatToRGBA();
   this->ExtractRGB = vtkSmartPointer<vtkImageExtractComponents>::New();
   this->ExtractRGB->SetComponents(0, 1, 2);
   this->ExtractRGB->SetInputConnection(this->MapToWindowLevelColors->GetOutputPort());
   this->Threshold = vtkSmartPointer<vtkImageThreshold>::New();
-  this->Threshold->SetInputConnection(this->ExtractFirstComponent->GetOutputPort());
   this->Threshold->SetInValue(255);
   this->Threshold->SetOutValue(0);
   this->Threshold->ReplaceInOn();
@@ -564,15 +585,18 @@ void vtkKSDLScalarVolumeDisplayNode::SetInputImageDataConnection(vtkAlgorithmOut
 //----------------------------------------------------------------------------
 void vtkKSDLScalarVolumeDisplayNode::SetInputToImageDataPipeline(vtkAlgorithmOutput* connection)
 {
-  this->ExtractFirstComponent->SetInputConnection(connection);
+  if (this->ExtractFirstComponent)
+  {
+    this->ExtractFirstComponent->SetInputConnection(connection);
+  }
 }
 
 //----------------------------------------------------------------------------
 vtkAlgorithmOutput* vtkKSDLScalarVolumeDisplayNode::GetScalarStagePort()
 {
   vtkAlgorithmOutput* input = this->GetInputImageDataConnection();
-  if (input && this->ExtractFirstComponent->GetNumberOfInputConnections(0) == 1 &&
-      this->ExtractFirstComponent->GetInputConnection(0, 0) == input)
+  if (input && (!this->ExtractFirstComponent || (this->ExtractFirstComponent->GetNumberOfInputConnections(0) == 1 &&
+                                                  this->ExtractFirstComponent->GetInputConnection(0, 0) == input)))
   {
     vtkImageData* image = this->GetInputImageData();
     if (image && image->GetPointData()->GetScalars() &&
@@ -581,7 +605,7 @@ vtkAlgorithmOutput* vtkKSDLScalarVolumeDisplayNode::GetScalarStagePort()
       return input;
     }
   }
-  return this->ExtractFirstComponent->GetOutputPort();
+  return this->GetFirstComponentStage()->GetOutputPort();
 }
 
 //----------------------------------------------------------------------------
@@ -597,6 +621,7 @@ vtkAlgorithmOutput* vtkKSDLScalarVolumeDisplayNode::GetOutputImageDataConnection
   {
     return nullptr;
   }
+  this->BuildOutputStages();
   return this->ApplyThreshold ? this->AppendComponents->GetOutputPort() : this->MapToWindowLevelColors->GetOutputPort();
 }
 
@@ -621,8 +646,9 @@ void vtkKSDLScalarVolumeDisplayNode::UpdateImageDataPipeline()
   // voxels pass exactly within the range. Values a subclass derives (a
   // magnitude, an invariant) are compared as they are.
   vtkImageData* input = this->GetInputImageData();
-  const bool ownVoxels = input && (scalarPort == this->GetInputImageDataConnection() ||
-                                    scalarPort == this->ExtractFirstComponent->GetOutputPort());
+  const bool ownVoxels =
+    input && (scalarPort == this->GetInputImageDataConnection() ||
+               (this->ExtractFirstComponent && scalarPort == this->ExtractFirstComponent->GetOutputPort()));
   double range[2];
   GetVoxelThresholdRange(ownVoxels ? input->GetScalarType() : VTK_DOUBLE, this->LowerThreshold, this->UpperThreshold,
     range);

@@ -123,6 +123,10 @@ protected:
   /// The port of the scalars to map: the input itself when it has one
   /// component (no copy), else the first-component stage.
   virtual vtkAlgorithmOutput* GetScalarStagePort();
+  /// The first-component stage, made on first use (fed with the input).
+  vtkImageExtractComponents* GetFirstComponentStage();
+  /// Makes the window/level mapping and threshold stages (once).
+  void BuildOutputStages();
   /// Histogram-based automatic window/level of \a image. False without data.
   static bool ComputeAutoWindowLevel(vtkImageData* image, double& window, double& level);
 
@@ -138,6 +142,7 @@ protected:
   double UpperThreshold = VTK_SHORT_MAX;
   std::vector<std::pair<double, double>> WindowLevelPresets;
 
+  /// The stages below are made on first use (null until then).
   vtkSmartPointer<vtkImageExtractComponents> ExtractFirstComponent;
   vtkSmartPointer<vtkImageMapToWindowLevelColors> MapToWindowLevelColors;
   vtkSmartPointer<vtkImageExtractComponents> ExtractRGB;

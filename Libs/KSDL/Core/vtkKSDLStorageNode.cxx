@@ -11,6 +11,7 @@
 #include <vtkNrrdBridgeNRRDReader.h>
 #include <tarnelFileReplacement.h>
 #include <tarnelNrrdFileName.h>
+#include <tarnelNrrdHeaderText.h>
 #include <vtkToolkitBridgeMetaImageHeader.h>
 
 #include <vtksys/SystemTools.hxx>
@@ -636,6 +637,9 @@ bool vtkKSDLStorageNode::CanWriteFromReferenceNode(vtkKSDLNode* refNode)
 //----------------------------------------------------------------------------
 int vtkKSDLStorageNode::ReadData(vtkKSDLNode* refNode, bool /*temporaryFile*/)
 {
+  // One load: a NRRD header is read from disk once, for the read and for the
+  // files it names (remembered below).
+  const tarnel::NrrdHeaderLoad headerLoad;
   this->UserMessages->ClearMessages();
   if (!refNode)
   {

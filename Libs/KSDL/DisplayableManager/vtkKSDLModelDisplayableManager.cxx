@@ -15,6 +15,8 @@
 #include <vtkActor.h>
 #include <vtkCommand.h>
 #include <vtkDataSetMapper.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
@@ -37,7 +39,10 @@ public:
   struct Pipeline
   {
     vtkSmartPointer<vtkActor> Actor;
-    vtkSmartPointer<vtkDataSetMapper> Mapper;
+    /// A poly data mapper for poly data, a data set mapper (which extracts
+    /// the surface) for unstructured grids: a data set mapper drawing poly
+    /// data would hold a poly data mapper and a surface filter of its own.
+    vtkSmartPointer<vtkMapper> Mapper;
     std::string ModelID;
     /// The slice node whose plane the model is (none for other models):
     /// the plane is drawn only while its view is in the layout.
@@ -48,6 +53,28 @@ public:
   // model (by model ID), so that one model is updated without the others.
   std::map<std::string, Pipeline> Pipelines;
   std::map<std::string, std::set<std::string>> ModelDisplays;
+  /// A new mapper of each kind, whose colouring a redrawn pipeline's mapper
+  /// starts again from (made on first use).
+  vtkSmartPointer<vtkMapper> DefaultPolyDataMapper;
+  vtkSmartPointer<vtkMapper> DefaultDataSetMapper;
+
+  static vtkSmartPointer<vtkMapper> NewMapper(bool polyData)
+  {
+    if (polyData)
+    {
+      return vtkSmartPointer<vtkPolyDataMapper>::New();
+    }
+    return vtkSmartPointer<vtkDataSetMapper>::New();
+  }
+  vtkMapper* DefaultMapper(bool polyData)
+  {
+    vtkSmartPointer<vtkMapper>& mapper = polyData ? this->DefaultPolyDataMapper : this->DefaultDataSetMapper;
+    if (!mapper)
+    {
+      mapper = NewMapper(polyData);
+    }
+    return mapper;
+  }
 
   /// Takes a pipeline out of the renderer and the maps.
   void Remove(vtkRenderer* renderer, std::map<std::string, Pipeline>::iterator it)
@@ -284,7 +311,6 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
     before = previous->second;
   }
   std::set<std::string> drawn;
-  vtkNew<vtkDataSetMapper> defaultMapper;
 
   vtkKSDLNode* viewNode = this->GetKSDLDisplayableNode();
   const char* viewNodeID = viewNode ? viewNode->GetID() : nullptr;
@@ -326,23 +352,34 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
       existing = this->Internal->Pipelines.end();
     }
     const bool added = existing == this->Internal->Pipelines.end();
+    const bool polyData = vtkPolyData::SafeDownCast(mesh) != nullptr;
     if (added)
     {
       vtkInternal::Pipeline created;
       created.ModelID = modelID;
-      created.Mapper = vtkSmartPointer<vtkDataSetMapper>::New();
+      created.Mapper = vtkInternal::NewMapper(polyData);
       created.Actor = vtkSmartPointer<vtkActor>::New();
       created.Actor->SetMapper(created.Mapper);
       existing = this->Internal->Pipelines.emplace(displayID, created).first;
     }
+    else if (polyData != (vtkPolyDataMapper::SafeDownCast(existing->second.Mapper) != nullptr))
+    {
+      // The mesh changed kind: a mapper of the other kind.
+      existing->second.Mapper = vtkInternal::NewMapper(polyData);
+      existing->second.Actor->SetMapper(existing->second.Mapper);
+      existing->second.Actor->SetTexture(nullptr);
+      existing->second.SliceNode = nullptr;
+    }
     else
     {
-      existing->second.Mapper->ShallowCopy(defaultMapper);
+      // The mapper's own copy (not the poly data mapper's, which would also
+      // take the new mapper's empty input and so send the mesh again).
+      existing->second.Mapper->vtkMapper::ShallowCopy(this->Internal->DefaultMapper(polyData));
       existing->second.Actor->SetTexture(nullptr);
       existing->second.SliceNode = nullptr;
     }
     vtkInternal::Pipeline& pipeline = existing->second;
-    pipeline.Mapper->SetInputData(mesh);
+    pipeline.Mapper->SetInputDataObject(mesh);
     pipeline.Actor->SetUserMatrix(modelToWorld);
 
     // A hidden folder above the model hides it; a folder that applies its

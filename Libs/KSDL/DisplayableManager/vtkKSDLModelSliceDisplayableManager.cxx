@@ -14,11 +14,16 @@
 #include <vtkCommand.h>
 #include <vtkCutter.h>
 #include <vtkGeometryFilter.h>
+#include <vtkLookupTable.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPlane.h>
+#include <vtkInformation.h>
+#include <vtkInformationVector.h>
 #include <vtkPointSet.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataAlgorithm.h>
 #include <vtkPolyDataMapper2D.h>
 #include <vtkPropCollection.h>
 #include <vtkProperty2D.h>
@@ -28,49 +33,180 @@
 #include <vtkTransform.h>
 #include <vtkTransformFilter.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 
 vtkStandardNewMacro(vtkKSDLModelSliceDisplayableManager);
 
+namespace
+{
+/// What every model's cut in one view goes through in turn: the slice
+/// plane, the mapping from RAS to display coordinates and the filters. One
+/// set per view, not one per model: a vtkCutter alone costs over 20 kB, and
+/// scenes hold thousands of models.
+class vtkModelSliceCutTools : public vtkObject
+{
+public:
+  static vtkModelSliceCutTools* New();
+  vtkTypeMacro(vtkModelSliceCutTools, vtkObject);
+
+  vtkNew<vtkPlane> Plane;
+  vtkNew<vtkTransform> RASToDisplay;
+  vtkNew<vtkMatrix4x4> RASToDisplayMatrix;
+  vtkNew<vtkTransformFilter> ToWorld;
+  vtkNew<vtkCutter> Cutter;
+  vtkNew<vtkSampleImplicitFunctionFilter> Distance;
+  vtkNew<vtkGeometryFilter> Surface;
+  vtkNew<vtkTransformFilter> ToXY;
+  /// The lookup table of every mapper not coloured by distance (which would
+  /// otherwise each make a default one when drawn).
+  vtkNew<vtkLookupTable> Lookup;
+
+protected:
+  vtkModelSliceCutTools()
+  {
+    this->Cutter->SetCutFunction(this->Plane);
+    this->Distance->SetImplicitFunction(this->Plane);
+    this->Distance->ComputeGradientsOff();
+    this->ToXY->SetTransform(this->RASToDisplay);
+  }
+  ~vtkModelSliceCutTools() override = default;
+};
+vtkStandardNewMacro(vtkModelSliceCutTools);
+
+/// One model display node's drawing in one view, in display coordinates:
+/// the mesh (moved to world when it has a transform) cut by the slice plane
+/// or, in the projection modes, its whole surface flattened onto the slice
+/// (the distance-encoded projection with the signed distance to the plane
+/// as scalars). It runs the view's shared filters when its mapper asks for
+/// it and the mesh, the transform, the mode or the slice changed since, so
+/// that moving the slice re-cuts the meshes and nothing else; nothing of
+/// the mesh stays in the shared filters afterwards.
+class vtkModelSliceCut : public vtkPolyDataAlgorithm
+{
+public:
+  static vtkModelSliceCut* New();
+  vtkTypeMacro(vtkModelSliceCut, vtkPolyDataAlgorithm);
+
+  vtkSmartPointer<vtkModelSliceCutTools> Tools;
+  vtkSmartPointer<vtkPointSet> Mesh;
+  /// Null without a transform: the mesh is cut as it is, without a moved copy.
+  vtkSmartPointer<vtkTransform> ModelToWorld;
+  int Mode = vtkKSDLModelDisplayNode::SliceDisplayIntersection;
+
+  vtkMTimeType GetMTime() override
+  {
+    vtkMTimeType time = this->Superclass::GetMTime();
+    if (this->Mesh)
+    {
+      time = std::max(time, this->Mesh->GetMTime());
+    }
+    if (this->ModelToWorld)
+    {
+      time = std::max(time, this->ModelToWorld->GetMTime());
+    }
+    if (this->Tools)
+    {
+      time = std::max(time, std::max(this->Tools->Plane->GetMTime(), this->Tools->RASToDisplay->GetMTime()));
+    }
+    return time;
+  }
+
+protected:
+  vtkModelSliceCut() { this->SetNumberOfInputPorts(0); }
+  ~vtkModelSliceCut() override = default;
+
+  int RequestData(vtkInformation*, vtkInformationVector**, vtkInformationVector* outputVector) override
+  {
+    vtkPolyData* output = vtkPolyData::GetData(outputVector);
+    if (!output || !this->Mesh || !this->Tools)
+    {
+      return 1;
+    }
+    vtkModelSliceCutTools* tools = this->Tools;
+    // The first filter after the model: the cutter, the distance sampler or
+    // the surface extraction, fed with the mesh or its moved copy.
+    vtkAlgorithm* first = tools->Cutter;
+    if (this->Mode == vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection)
+    {
+      first = tools->Distance;
+    }
+    else if (this->Mode == vtkKSDLModelDisplayNode::SliceDisplayProjection)
+    {
+      first = tools->Surface;
+    }
+    if (this->ModelToWorld)
+    {
+      tools->ToWorld->SetTransform(this->ModelToWorld);
+      tools->ToWorld->SetInputData(this->Mesh);
+      first->SetInputConnection(tools->ToWorld->GetOutputPort());
+    }
+    else
+    {
+      first->SetInputDataObject(this->Mesh);
+    }
+    if (first == tools->Distance)
+    {
+      tools->Surface->SetInputConnection(tools->Distance->GetOutputPort());
+    }
+    tools->ToXY->SetInputConnection(
+      first == tools->Cutter ? tools->Cutter->GetOutputPort() : tools->Surface->GetOutputPort());
+    tools->ToXY->Update();
+    output->ShallowCopy(tools->ToXY->GetOutput());
+    // Their outputs are emptied while the filters still have their inputs
+    // (asking an unfed filter for its output is an error), then unfed.
+    vtkAlgorithm* const filters[] = { tools->ToWorld.GetPointer(), tools->Cutter.GetPointer(),
+      tools->Distance.GetPointer(), tools->Surface.GetPointer(), tools->ToXY.GetPointer() };
+    for (vtkAlgorithm* algorithm : filters)
+    {
+      if (algorithm->GetNumberOfInputConnections(0) > 0)
+      {
+        algorithm->GetOutputDataObject(0)->Initialize();
+      }
+    }
+    for (vtkAlgorithm* algorithm : filters)
+    {
+      algorithm->RemoveAllInputs();
+    }
+    tools->ToWorld->SetTransform(nullptr);
+    return 1;
+  }
+};
+vtkStandardNewMacro(vtkModelSliceCut);
+} // namespace
+
 class vtkKSDLModelSliceDisplayableManager::vtkInternal
 {
 public:
-  /// What draws one model display node: the mesh moved to world (only when
-  /// the model has a transform), cut by the slice plane, mapped to display
-  /// coordinates. A pipeline lives as long as its display node is shown, so
-  /// that moving the slice re-cuts the meshes and nothing else.
-  ///
-  /// In the projection modes the whole surface is drawn flattened onto the
-  /// slice (by the mapping to display coordinates, which drops the distance
-  /// to the plane); the distance-encoded projection colours it by the signed
-  /// distance to the plane through the display node's colour table.
+  /// What draws one model display node: its cut, mapped and drawn. A
+  /// pipeline lives as long as its display node is shown. A model the slice
+  /// plane misses (its bounds all on one side) has no mapper and its actor
+  /// is hidden: most models lie away from most slices, and a mapper costs
+  /// about 10 kB.
   struct Pipeline
   {
     vtkSmartPointer<vtkActor2D> Actor;
     vtkSmartPointer<vtkPolyDataMapper2D> Mapper;
-    vtkSmartPointer<vtkTransform> ModelToWorld;
-    vtkSmartPointer<vtkTransformFilter> ToWorld;
-    vtkSmartPointer<vtkCutter> Cutter;
-    vtkSmartPointer<vtkSampleImplicitFunctionFilter> Distance;
-    vtkSmartPointer<vtkGeometryFilter> Surface;
-    vtkSmartPointer<vtkTransformFilter> ToXY;
+    vtkSmartPointer<vtkModelSliceCut> Cut;
     std::string ModelID;
-    vtkPointSet* Mesh = nullptr;
-    bool Transformed = false;
-    int Mode = -1;
   };
   /// Pipelines by display node ID, and the display node IDs shown of each
   /// model (by model ID), so that one model is updated without the others.
   std::map<std::string, Pipeline> Pipelines;
   std::map<std::string, std::set<std::string>> ModelDisplays;
-  vtkNew<vtkPlane> Plane;
-  vtkNew<vtkTransform> RASToDisplay;
-  vtkNew<vtkMatrix4x4> RASToDisplayMatrix;
+  vtkNew<vtkModelSliceCutTools> Tools;
+  /// The plane's modification time when the pipelines were last placed.
+  vtkMTimeType PlacedPlaneTime = 0;
 
   Pipeline NewPipeline();
   static void UpdatePipeline(Pipeline& pipeline, vtkPointSet* mesh, vtkMatrix4x4* modelToWorld, int mode);
+  /// Gives the pipeline its mapper, or takes it away, as the slice plane
+  /// cuts its model's bounds or misses them (intersections only: the
+  /// projections draw every model).
+  void Place(Pipeline& pipeline);
+  bool PlaneMisses(const Pipeline& pipeline);
 };
 
 namespace
@@ -247,20 +383,27 @@ void vtkKSDLModelSliceDisplayableManager::UpdateSliceGeometry()
   }
   // Slice plane in RAS, and RAS to display coordinates (XY plus half a pixel).
   vtkMatrix4x4* sliceToRAS = sliceNode->GetSliceToRAS();
-  this->Internal->Plane->SetOrigin(sliceToRAS->GetElement(0, 3), sliceToRAS->GetElement(1, 3),
-    sliceToRAS->GetElement(2, 3));
-  this->Internal->Plane->SetNormal(sliceToRAS->GetElement(0, 2), sliceToRAS->GetElement(1, 2),
-    sliceToRAS->GetElement(2, 2));
+  vtkModelSliceCutTools* tools = this->Internal->Tools;
+  tools->Plane->SetOrigin(sliceToRAS->GetElement(0, 3), sliceToRAS->GetElement(1, 3), sliceToRAS->GetElement(2, 3));
+  tools->Plane->SetNormal(sliceToRAS->GetElement(0, 2), sliceToRAS->GetElement(1, 2), sliceToRAS->GetElement(2, 2));
   vtkNew<vtkMatrix4x4> rasToDisplay;
   vtkMatrix4x4::Invert(sliceNode->GetXYToRAS(), rasToDisplay);
   for (int i = 0; i < 2; ++i)
   {
     rasToDisplay->SetElement(i, 3, rasToDisplay->GetElement(i, 3) + 0.5);
   }
-  if (!SameMatrix(rasToDisplay, this->Internal->RASToDisplayMatrix))
+  if (!SameMatrix(rasToDisplay, tools->RASToDisplayMatrix))
   {
-    this->Internal->RASToDisplayMatrix->DeepCopy(rasToDisplay);
-    this->Internal->RASToDisplay->SetMatrix(rasToDisplay);
+    tools->RASToDisplayMatrix->DeepCopy(rasToDisplay);
+    tools->RASToDisplay->SetMatrix(rasToDisplay);
+  }
+  if (tools->Plane->GetMTime() != this->Internal->PlacedPlaneTime)
+  {
+    this->Internal->PlacedPlaneTime = tools->Plane->GetMTime();
+    for (auto& entry : this->Internal->Pipelines)
+    {
+      this->Internal->Place(entry.second);
+    }
   }
 }
 
@@ -409,9 +552,13 @@ void vtkKSDLModelSliceDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
         mode = vtkKSDLModelDisplayNode::SliceDisplayProjection;
       }
       vtkInternal::UpdatePipeline(pipeline, mesh, modelToWorld, mode);
+      this->Internal->Place(pipeline);
       const bool byDistance = mode == vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection;
-      pipeline.Mapper->SetScalarVisibility(byDistance ? 1 : 0);
-      if (byDistance)
+      if (pipeline.Mapper)
+      {
+        pipeline.Mapper->SetScalarVisibility(byDistance ? 1 : 0);
+      }
+      if (byDistance && pipeline.Mapper)
       {
         pipeline.Mapper->SetLookupTable(distanceTable);
         pipeline.Mapper->UseLookupTableScalarRangeOn();
@@ -440,70 +587,105 @@ vtkKSDLModelSliceDisplayableManager::vtkInternal::Pipeline
 vtkKSDLModelSliceDisplayableManager::vtkInternal::NewPipeline()
 {
   vtkInternal::Pipeline pipeline;
-  pipeline.ModelToWorld = vtkSmartPointer<vtkTransform>::New();
-  pipeline.ToWorld = vtkSmartPointer<vtkTransformFilter>::New();
-  pipeline.ToWorld->SetTransform(pipeline.ModelToWorld);
-  pipeline.Cutter = vtkSmartPointer<vtkCutter>::New();
-  pipeline.Cutter->SetCutFunction(this->Plane);
-  pipeline.Distance = vtkSmartPointer<vtkSampleImplicitFunctionFilter>::New();
-  pipeline.Distance->SetImplicitFunction(this->Plane);
-  pipeline.Distance->ComputeGradientsOff();
-  pipeline.Surface = vtkSmartPointer<vtkGeometryFilter>::New();
-  pipeline.ToXY = vtkSmartPointer<vtkTransformFilter>::New();
-  pipeline.ToXY->SetTransform(this->RASToDisplay);
-  pipeline.Mapper = vtkSmartPointer<vtkPolyDataMapper2D>::New();
-  pipeline.Mapper->SetInputConnection(pipeline.ToXY->GetOutputPort());
-  pipeline.Mapper->ScalarVisibilityOff();
+  pipeline.Cut = vtkSmartPointer<vtkModelSliceCut>::New();
+  pipeline.Cut->Tools = this->Tools;
   pipeline.Actor = vtkSmartPointer<vtkActor2D>::New();
-  pipeline.Actor->SetMapper(pipeline.Mapper);
   pipeline.Actor->PickableOff();
+  pipeline.Actor->VisibilityOff();
   return pipeline;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLModelSliceDisplayableManager::vtkInternal::PlaneMisses(const Pipeline& pipeline)
+{
+  vtkModelSliceCut* cut = pipeline.Cut;
+  if (!cut->Mesh || cut->Mode != vtkKSDLModelDisplayNode::SliceDisplayIntersection)
+  {
+    return false;
+  }
+  double bounds[6];
+  cut->Mesh->GetBounds(bounds);
+  if (bounds[0] > bounds[1])
+  {
+    return true;
+  }
+  double origin[3];
+  double normal[3];
+  this->Tools->Plane->GetOrigin(origin);
+  this->Tools->Plane->GetNormal(normal);
+  int above = 0;
+  int below = 0;
+  for (int corner = 0; corner < 8; ++corner)
+  {
+    double point[3] = { bounds[corner & 1], bounds[2 + ((corner >> 1) & 1)], bounds[4 + ((corner >> 2) & 1)] };
+    if (cut->ModelToWorld)
+    {
+      cut->ModelToWorld->TransformPoint(point, point);
+    }
+    const double distance =
+      (point[0] - origin[0]) * normal[0] + (point[1] - origin[1]) * normal[1] + (point[2] - origin[2]) * normal[2];
+    above += distance > 0.0 ? 1 : 0;
+    below += distance < 0.0 ? 1 : 0;
+  }
+  return above == 8 || below == 8;
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLModelSliceDisplayableManager::vtkInternal::Place(Pipeline& pipeline)
+{
+  if (this->PlaneMisses(pipeline))
+  {
+    if (pipeline.Mapper)
+    {
+      pipeline.Actor->VisibilityOff();
+      pipeline.Actor->SetMapper(nullptr);
+      pipeline.Mapper = nullptr;
+      // The last cut drawn goes too; cut again when the plane comes back.
+      pipeline.Cut->GetOutputDataObject(0)->Initialize();
+      pipeline.Cut->Modified();
+    }
+    return;
+  }
+  if (!pipeline.Mapper)
+  {
+    // A new mapper draws the intersection (the projections set their
+    // colouring after).
+    pipeline.Mapper = vtkSmartPointer<vtkPolyDataMapper2D>::New();
+    pipeline.Mapper->SetInputConnection(pipeline.Cut->GetOutputPort());
+    pipeline.Mapper->ScalarVisibilityOff();
+    pipeline.Mapper->SetLookupTable(this->Tools->Lookup);
+    pipeline.Actor->SetMapper(pipeline.Mapper);
+    pipeline.Actor->VisibilityOn();
+  }
 }
 
 //----------------------------------------------------------------------------
 void vtkKSDLModelSliceDisplayableManager::vtkInternal::UpdatePipeline(Pipeline& pipeline, vtkPointSet* mesh,
   vtkMatrix4x4* modelToWorld, int mode)
 {
-  // A model without a transform is cut as it is, without a moved copy of its mesh.
-  const bool transformed = !IsIdentity(modelToWorld);
-  if (pipeline.Mesh != mesh || pipeline.Transformed != transformed || pipeline.Mode != mode)
+  vtkModelSliceCut* cut = pipeline.Cut;
+  if (cut->Mesh != mesh || cut->Mode != mode)
   {
-    pipeline.Mesh = mesh;
-    pipeline.Transformed = transformed;
-    pipeline.Mode = mode;
-    // The first filter after the model: the cutter, the distance sampler or
-    // the surface extraction, fed with the mesh or its moved copy.
-    vtkAlgorithm* first = pipeline.Cutter;
-    if (mode == vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection)
-    {
-      first = pipeline.Distance;
-    }
-    else if (mode == vtkKSDLModelDisplayNode::SliceDisplayProjection)
-    {
-      first = pipeline.Surface;
-    }
-    pipeline.Cutter->RemoveAllInputs();
-    pipeline.Distance->RemoveAllInputs();
-    pipeline.Surface->RemoveAllInputs();
-    if (transformed)
-    {
-      pipeline.ToWorld->SetInputData(mesh);
-      first->SetInputConnection(pipeline.ToWorld->GetOutputPort());
-    }
-    else
-    {
-      pipeline.ToWorld->RemoveAllInputs();
-      first->SetInputDataObject(mesh);
-    }
-    if (first == pipeline.Distance)
-    {
-      pipeline.Surface->SetInputConnection(pipeline.Distance->GetOutputPort());
-    }
-    pipeline.ToXY->SetInputConnection(
-      first == pipeline.Cutter ? pipeline.Cutter->GetOutputPort() : pipeline.Surface->GetOutputPort());
+    cut->Mesh = mesh;
+    cut->Mode = mode;
+    cut->Modified();
   }
-  if (transformed && !SameMatrix(pipeline.ModelToWorld->GetMatrix(), modelToWorld))
+  if (IsIdentity(modelToWorld))
   {
-    pipeline.ModelToWorld->SetMatrix(modelToWorld);
+    if (cut->ModelToWorld)
+    {
+      cut->ModelToWorld = nullptr;
+      cut->Modified();
+    }
+  }
+  else if (!cut->ModelToWorld)
+  {
+    cut->ModelToWorld = vtkSmartPointer<vtkTransform>::New();
+    cut->ModelToWorld->SetMatrix(modelToWorld);
+    cut->Modified();
+  }
+  else if (!SameMatrix(cut->ModelToWorld->GetMatrix(), modelToWorld))
+  {
+    cut->ModelToWorld->SetMatrix(modelToWorld);
   }
 }

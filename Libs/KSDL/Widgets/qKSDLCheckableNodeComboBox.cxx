@@ -4,6 +4,7 @@
 
 #include <ctkCheckableComboBox.h>
 
+#include <QSet>
 #include <QStandardItem>
 
 class qKSDLCheckableNodeComboBoxPrivate : public qKSDLNodeComboBoxPrivate
@@ -73,10 +74,17 @@ QList<vtkKSDLNode*> qKSDLCheckableNodeComboBox::checkedNodes() const
 
 QList<vtkKSDLNode*> qKSDLCheckableNodeComboBox::uncheckedNodes() const
 {
-  QList<vtkKSDLNode*> res = this->nodes();
-  for (vtkKSDLNode* checkedNode : this->checkedNodes())
+  // One look-up per listed node: removing each checked node from the list
+  // would scan the list once per checked node.
+  const QList<vtkKSDLNode*> checked = this->checkedNodes();
+  const QSet<vtkKSDLNode*> checkedSet(checked.cbegin(), checked.cend());
+  QList<vtkKSDLNode*> res;
+  for (vtkKSDLNode* node : this->nodes())
   {
-    res.removeAll(checkedNode);
+    if (!checkedSet.contains(node))
+    {
+      res << node;
+    }
   }
   return res;
 }

@@ -984,7 +984,8 @@ void qKSDLNodeComboBox::setNoneDisplay(const QString& displayName)
 QList<vtkKSDLNode*> qKSDLNodeComboBox::nodes() const
 {
   QList<vtkKSDLNode*> nodeList;
-  for (int i = 0; i < this->nodeCount(); ++i)
+  const int count = this->nodeCount();
+  for (int i = 0; i < count; ++i)
   {
     if (vtkKSDLNode* node = this->nodeFromIndex(i))
     {

@@ -1,4 +1,6 @@
+#include <tarnelImageDataFile.h>
 #include <tarnelNrrdFileName.h>
+#include <tarnelNrrdHeaderText.h>
 #include <vtkNrrdBridgeNRRDReader.h>
 #include <vtkNrrdBridgeNRRDWriter.h>
 
@@ -19,8 +21,11 @@
 #include "vtkBoundedChildProcess.h"
 #include "vtkNrrdBridgeTestUtilities.h"
 
+#include <cstdio>
+#include <memory>
 #include <random>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace vtkNrrdBridgeTestUtilities;
@@ -76,6 +81,12 @@ private slots:
   void checkDataComplete();
   void writerKeepsOldFilesWhenDiskIsFull_data();
   void writerKeepsOldFilesWhenDiskIsFull();
+  void headerReadOncePerLoad_data();
+  void headerReadOncePerLoad();
+  void changedHeaderReadAgain_data();
+  void changedHeaderReadAgain();
+  void firstLineReadNoFurtherThanItsBound();
+  void dataFileNamedByTheHeaderOnly();
 
 private:
   QTemporaryDir Dir;
@@ -424,6 +435,11 @@ void vtkNrrdBridgeTest::handWrittenHeaders_data()
                   "space origin: (1,2,3,0)\n\n") +
          QByteArray("\x01\x02\x03\x04", 4)
     << QByteArray() << "1 3 2 4" << 2 << "1.5 0 0 1 0 1 0 2 0 0 2 3" << int(vtkNrrdBridgeNRRDReader::Scalars);
+  QTest::newRow("carriage returns before the line ends")
+    << QByteArray("NRRD0004\r\ntype: uint8\r\ndimension: 3\r\nsizes: 2 1 1\r\nencoding: raw\r\n"
+                  "key:=value\r\n\r\n") +
+         QByteArray("\x07\x09", 2)
+    << QByteArray() << "7 9" << 1 << "-1 0 0 0 0 -1 0 0 0 0 1 0" << int(vtkNrrdBridgeNRRDReader::Scalars);
   QTest::newRow("3-vector kind") << QByteArray(
                                       "NRRD0004\ntype: uchar\ndimension: 2\nsizes: 3 1\nkinds: 3-vector domain\n"
                                       "encoding: raw\n\n") +
@@ -618,6 +634,16 @@ void vtkNrrdBridgeTest::badHeaders_data()
                               << "\"type\" is given twice";
   QTest::newRow("old and new spelling of a field")
     << QByteArray(base + "sizes: 1 1 1\nencoding: raw\nlineskip: 0\nline skip: 1\n\n0") << "is given twice";
+  // The bounds of the header, which the header text read from disk keeps to
+  // as the parser does.
+  QTest::newRow("a line longer than 1 MiB")
+    << QByteArray(base + "sizes: 1 1 1\n# " + QByteArray(1 << 20, 'c') + "\nencoding: raw\n\n0")
+    << "header line or header too long";
+  QTest::newRow("a header longer than 64 MiB")
+    << QByteArray(base + "sizes: 1 1 1\n" + QByteArray("# c\r\n").repeated((64 << 20) / 4 + 8) + "encoding: raw\n\n0")
+    << "header line or header too long";
+  QTest::newRow("first line without a line end")
+    << QByteArray("NRRD0004" + QByteArray(1 << 16, 'x')) << "its first line has no line end in its first 4096 bytes";
 }
 
 void vtkNrrdBridgeTest::badHeaders()
@@ -1144,6 +1170,195 @@ void vtkNrrdBridgeTest::writerKeepsOldFilesWhenDiskIsFull()
   }
   QCOMPARE(QDir(this->Dir.path()).entryList({ ".*" }, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
     QStringList());
+}
+
+void vtkNrrdBridgeTest::headerReadOncePerLoad_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<bool>("compress");
+  QTest::newRow("attached raw") << "once.nrrd" << false;
+  QTest::newRow("attached gzip") << "oncegz.nrrd" << true;
+  QTest::newRow("detached raw") << "once.nhdr" << false;
+  QTest::newRow("detached gzip") << "oncegz.nhdr" << true;
+}
+
+/// During one load every reader of a header (the magic test, the header
+/// read, the pipeline's information pass, the files it names, a second
+/// reader) shares one read of it from disk, and reads the same voxels;
+/// outside a load each reads the file afresh.
+void vtkNrrdBridgeTest::headerReadOncePerLoad()
+{
+  QFETCH(QString, fileName);
+  QFETCH(bool, compress);
+  const std::string file = this->path(fileName).toStdString();
+  vtkSmartPointer<vtkImageData> image = MakeImage(VTK_SHORT, 1, 6, 5, 4);
+  vtkNew<vtkNrrdBridgeNRRDWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName(file.c_str());
+  writer->SetUseCompression(compress);
+  writer->Write();
+  QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+  const bool detached = fileName.endsWith(".nhdr");
+
+  const unsigned long long before = tarnel::NrrdHeaderLoad::GetNumberOfFileReads();
+  {
+    const tarnel::NrrdHeaderLoad load;
+    vtkNew<vtkNrrdBridgeNRRDReader> first;
+    QCOMPARE(first->CanReadFile(file.c_str()), 1);
+    first->SetFileName(file.c_str());
+    QVERIFY2(first->ReadHeader(), first->GetErrorString());
+    first->Update();
+    QCOMPARE(QString(first->GetErrorString()), QString());
+    QVERIFY(SameValues(first->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
+    QCOMPARE(tarnel::DataFileNamedBy(file).empty(), !detached);
+    QCOMPARE(QString::fromStdString(first->GetDataFileName()).endsWith(compress ? ".raw.gz" : ".raw"), detached);
+    vtkNew<vtkNrrdBridgeNRRDReader> second;
+    second->SetFileName(file.c_str());
+    second->Update();
+    QVERIFY(SameValues(second->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
+    QCOMPARE(tarnel::NrrdHeaderLoad::GetNumberOfFileReads() - before, 1ull);
+  }
+  vtkNew<vtkNrrdBridgeNRRDReader> after;
+  QCOMPARE(after->CanReadFile(file.c_str()), 1);
+  after->SetFileName(file.c_str());
+  after->Update();
+  QCOMPARE(tarnel::NrrdHeaderLoad::GetNumberOfFileReads() - before, 3ull);
+  QVERIFY(SameValues(after->GetOutput()->GetPointData()->GetScalars(), image->GetPointData()->GetScalars()));
+}
+
+void vtkNrrdBridgeTest::changedHeaderReadAgain_data()
+{
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<bool>("loadEndsFirst");
+  QTest::newRow("another size") << "size" << false;
+  QTest::newRow("same size, later modification time") << "time" << false;
+  QTest::newRow("same size, replaced by a rename") << "rename" << false;
+  QTest::newRow("written by the NRRD writer") << "writer" << false;
+  // Outside a load nothing is kept: even a change that leaves the size and
+  // the modification time as they were is read.
+  QTest::newRow("same size and time, after the load") << "same" << true;
+}
+
+/// A header kept during a load is never handed on once its file has
+/// changed: the new header is read.
+void vtkNrrdBridgeTest::changedHeaderReadAgain()
+{
+  QFETCH(QString, change);
+  QFETCH(bool, loadEndsFirst);
+  const QString file = this->path("changed-" + change + ".nrrd");
+  const QByteArray start = "NRRD0004\ntype: uint8\ndimension: 3\nencoding: raw\n";
+  const QByteArray voxels("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+  QVERIFY(WriteFile(file, start + "sizes: 2 2 2\n\n" + voxels));
+  struct stat old;
+  QCOMPARE(::stat(file.toUtf8().constData(), &old), 0);
+
+  auto load = std::make_unique<tarnel::NrrdHeaderLoad>();
+  vtkNew<vtkNrrdBridgeNRRDReader> reader;
+  reader->SetFileName(file.toUtf8().constData());
+  QVERIFY2(reader->ReadHeader(), reader->GetErrorString());
+  QCOMPARE(reader->GetDimensions()[1], 2);
+  if (loadEndsFirst)
+  {
+    load.reset();
+  }
+
+  // The same length as the first header: sizes 2 1 4.
+  const QByteArray sameLength = start + "sizes: 2 1 4\n\n" + voxels;
+  int expected = 1;
+  auto setModified = [&file](const timespec& when) {
+    const timespec times[2] = { when, when };
+    return ::utimensat(AT_FDCWD, file.toUtf8().constData(), times, 0) == 0;
+  };
+  if (change == "size")
+  {
+    QVERIFY(WriteFile(file, start + "sizes: 2 3 2\n\n" + voxels + QByteArray(4, '\x09')));
+    expected = 3;
+  }
+  else if (change == "time")
+  {
+    QVERIFY(WriteFile(file, sameLength));
+    timespec later = old.st_mtim;
+    later.tv_sec += 5;
+    QVERIFY(setModified(later));
+  }
+  else if (change == "rename")
+  {
+    const QString beside = file + ".new";
+    QVERIFY(WriteFile(beside, sameLength));
+    QCOMPARE(std::rename(beside.toUtf8().constData(), file.toUtf8().constData()), 0);
+  }
+  else if (change == "writer")
+  {
+    vtkNew<vtkNrrdBridgeNRRDWriter> writer;
+    writer->SetInputData(MakeImage(VTK_UNSIGNED_CHAR, 1, 2, 5, 2));
+    writer->SetFileName(file.toUtf8().constData());
+    writer->Write();
+    QVERIFY2(writer->GetWriteSucceeded(), writer->GetErrorString());
+    expected = 5;
+  }
+  else
+  {
+    QVERIFY(WriteFile(file, sameLength));
+    QVERIFY(setModified(old.st_mtim));
+    struct stat now;
+    QCOMPARE(::stat(file.toUtf8().constData(), &now), 0);
+    QCOMPARE(now.st_size, old.st_size);
+    QCOMPARE(now.st_mtim.tv_nsec, old.st_mtim.tv_nsec);
+  }
+  QVERIFY2(reader->ReadHeader(), reader->GetErrorString());
+  QCOMPARE(reader->GetDimensions()[1], expected);
+  reader->Update();
+  QCOMPARE(reader->GetOutput()->GetDimensions()[1], expected);
+}
+
+/// The first line of a file is looked at no further than its first bytes:
+/// a file without a line end there (a binary file named .nrrd, a damaged
+/// header) is refused with that reason, without being read whole.
+void vtkNrrdBridgeTest::firstLineReadNoFurtherThanItsBound()
+{
+  for (const QByteArray& startBytes : { QByteArray("NRRD0004"), QByteArray("\x89PNG\x01\x02", 6) })
+  {
+    const QString file = this->path("no-line-end.nrrd");
+    QVERIFY(WriteFile(file, startBytes + QByteArray(8 << 20, 'x')));
+    const std::shared_ptr<const tarnel::NrrdHeaderText> text = tarnel::ReadNrrdHeaderText(file.toStdString());
+    QVERIFY(text);
+    QVERIFY(text->FirstLineUnbounded);
+    QVERIFY(!text->MagicLine);
+    QVERIFY(text->Bytes.size() <= tarnel::NrrdMagicLineBound);
+    vtkNew<vtkNrrdBridgeNRRDReader> reader;
+    QCOMPARE(reader->CanReadFile(file.toUtf8().constData()), startBytes.startsWith("NRRD") ? 1 : 0);
+    reader->SetFileName(file.toUtf8().constData());
+    QVERIFY(!reader->ReadHeader());
+    QVERIFY2(QString(reader->GetErrorString()).contains("its first line has no line end in its first 4096 bytes"),
+      reader->GetErrorString());
+  }
+  // A magic line and the start of the next line are all a header needs.
+  const QString good = this->path("line-end.nrrd");
+  QVERIFY(WriteFile(good, "NRRD0004\n" + QByteArray(8 << 20, 'x')));
+  const std::shared_ptr<const tarnel::NrrdHeaderText> text = tarnel::ReadNrrdHeaderText(good.toStdString());
+  QVERIFY(text && text->MagicLine && !text->FirstLineUnbounded);
+}
+
+/// The data file a NRRD header names is one of its fields: text after its
+/// blank line is data (attached to a .nhdr as to a .nrrd), not a field.
+void vtkNrrdBridgeTest::dataFileNamedByTheHeaderOnly()
+{
+  const QByteArray header = "NRRD0004\ntype: uint8\ndimension: 1\nencoding: ascii\n";
+  const QByteArray laterLine = "\ndata file: elsewhere.raw\n";
+  for (const QString& name : { QString("attached.nhdr"), QString("attached.nrrd") })
+  {
+    const QString file = this->path(name);
+    QVERIFY(WriteFile(file, header + "sizes: 2\n\n1 2" + laterLine));
+    QCOMPARE(QString::fromStdString(tarnel::DataFileNamedBy(file.toStdString())), QString());
+    vtkNew<vtkNrrdBridgeNRRDReader> reader;
+    reader->SetFileName(file.toUtf8().constData());
+    reader->Update();
+    QCOMPARE(QString(reader->GetErrorString()), QString());
+    QCOMPARE(QString::fromStdString(reader->GetDataFileName()), file);
+  }
+  const QString detached = this->path("named.nhdr");
+  QVERIFY(WriteFile(detached, header + "sizes: 2\ndata file: named.txt\n"));
+  QCOMPARE(QString::fromStdString(tarnel::DataFileNamedBy(detached.toStdString())), this->path("named.txt"));
 }
 
 QTEST_APPLESS_MAIN(vtkNrrdBridgeTest)

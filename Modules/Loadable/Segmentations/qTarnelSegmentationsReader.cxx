@@ -14,6 +14,7 @@
 #include <vtkKSDLStorageNode.h>
 
 #include <tarnelNrrdFileName.h>
+#include <tarnelNrrdHeaderText.h>
 
 #include <vtkSegment.h>
 #include <vtkSegmentation.h>
@@ -23,9 +24,10 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
+
+#include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -104,13 +106,17 @@ double qTarnelSegmentationsReader::canLoadFileConfidence(const QString& fileName
   {
     return confidence;
   }
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+  // The start of the header text every reader of the file shares during a
+  // load (read from disk once), as text: carriage returns dropped.
+  const std::shared_ptr<const tarnel::NrrdHeaderText> text = tarnel::ReadNrrdHeaderText(fileName.toUtf8().constData());
+  if (!text)
   {
     return confidence;
   }
-  QTextStream in(&file);
-  const QString start = in.read(800);
+  const QString start =
+    QString::fromUtf8(text->Bytes.data(), static_cast<int>(std::min<size_t>(text->Bytes.size(), 3200)))
+      .remove(QLatin1Char('\r'))
+      .left(800);
   if (start.contains("Segment0_ID:=") || start.contains("Segmentation_"))
   {
     return 0.6;

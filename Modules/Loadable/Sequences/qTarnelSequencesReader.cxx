@@ -13,13 +13,15 @@
 #include <vtkKSDLSequenceNode.h>
 
 #include <tarnelNrrdFileName.h>
+#include <tarnelNrrdHeaderText.h>
 
 #include <QDebug>
-#include <QFile>
 #include <QRegularExpression>
-#include <QTextStream>
 
 #include <vtkSmartPointer.h>
+
+#include <algorithm>
+#include <memory>
 
 //-----------------------------------------------------------------------------
 class qTarnelSequencesReaderPrivate
@@ -83,13 +85,17 @@ double qTarnelSequencesReader::canLoadFileConfidence(const QString& fileName) co
   {
     return confidence;
   }
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+  // The start of the header text every reader of the file shares during a
+  // load (read from disk once), as text: carriage returns dropped.
+  const std::shared_ptr<const tarnel::NrrdHeaderText> text = tarnel::ReadNrrdHeaderText(fileName.toUtf8().constData());
+  if (!text)
   {
     return confidence;
   }
-  QTextStream in(&file);
-  const QString header = in.read(800);
+  const QString header =
+    QString::fromUtf8(text->Bytes.data(), static_cast<int>(std::min<size_t>(text->Bytes.size(), 3200)))
+      .remove(QLatin1Char('\r'))
+      .left(800);
   const QRegularExpressionMatch dimension = QRegularExpression("dimension:([^\n]+)").match(header);
   if (!dimension.hasMatch())
   {

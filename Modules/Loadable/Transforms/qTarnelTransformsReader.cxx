@@ -120,6 +120,14 @@ double qTarnelTransformsReader::canLoadFileConfidence(const QString& file) const
     {
       return 0.4; // the volume reader refuses it, with its reason
     }
+    // Only a header naming the displacement-field intent may hold one: any
+    // other is a volume's, and the toolkit's reader (which would open the
+    // header again, and its data file) is not asked.
+    const char* intentCode = header->GetHeaderValue("intent_code");
+    if (!intentCode || std::string(intentCode) != DisplacementFieldIntentCode)
+    {
+      return 0.4;
+    }
     headerReader = itk::NrrdImageIO::New();
   }
   else

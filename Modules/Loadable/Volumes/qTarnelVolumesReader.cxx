@@ -14,6 +14,7 @@
 
 #include <tarnelImageDataFile.h>
 #include <tarnelNrrdFileName.h>
+#include <tarnelNrrdHeaderText.h>
 
 #include <itkArchetypeSeriesFileNames.h>
 
@@ -21,13 +22,13 @@
 #include <vtkStringArray.h>
 #include <vtkWeakPointer.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,12 +112,17 @@ double qTarnelVolumesReader::canLoadFileConfidence(const QString& fileName) cons
   {
     return confidence;
   }
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+  // The header text every reader of the file shares during a load (read
+  // from disk once). Its first line is looked at no further than its first
+  // bytes: a file without a line end there is no NRRD header, and the read
+  // says so.
+  const std::shared_ptr<const tarnel::NrrdHeaderText> text = tarnel::ReadNrrdHeaderText(fileName.toUtf8().constData());
+  if (!text || text->FirstLineUnbounded)
   {
     return confidence;
   }
-  QTextStream in(&file);
+  QByteArray bytes = QByteArray::fromStdString(text->Bytes);
+  QTextStream in(&bytes, QIODevice::ReadOnly);
   if (!in.readLine().startsWith("NRRD"))
   {
     return confidence;

@@ -140,7 +140,7 @@ def proposeAndSaveAsAUser():
     for row in range(table.rowCount()):
         if table.item(row, 4) is not None and table.item(row, 4).text() == segmentationName:
             seen["name"] = table.item(row, 0).text()
-            seen["format"] = table.cellWidget(row, 1).currentText()
+            seen["format"] = table.item(row, 1).text()
             seen["checked"] = table.item(row, 0).checkState() == QtCore.Qt.Checked
     QtCore.QMetaObject.invokeMethod(dialog, "setDirectory", QtCore.Qt.DirectConnection, QtCore.Q_ARG(str, output))
     table.item(0, 0).setText("harden-and-save.ksdl")

@@ -81,13 +81,15 @@ def fillAndSave():
     # other: the proposals are made distinct again at each change.
     for row in range(table.rowCount()):
         if not table.isRowHidden(row):
+            # The folder field of the row, opened as a user opens it.
+            table.openPersistentEditor(table.item(row, 2))
             table.cellWidget(row, 2).setProperty("currentPath", data)
     rows = []
     for row in range(table.rowCount()):
         if table.isRowHidden(row):
             continue
-        directory = table.cellWidget(row, 2)
-        rows.append((directory.property("currentPath"), table.item(row, 0).text(), directory.toolTip()))
+        directory = table.item(row, 2)
+        rows.append((directory.text(), table.item(row, 0).text(), directory.toolTip()))
     seen["rows"] = rows
     timer = QtCore.QTimer(dialog)
     timer.timeout.connect(answerQuestion)

@@ -3,6 +3,8 @@
 #include "ctkComboBox.h"
 #include "ctkTreeComboBox.h"
 
+#include <algorithm>
+
 #include <QIcon>
 #include <QPixmap>
 #include <QScrollArea>
@@ -58,9 +60,11 @@ private Q_SLOTS:
   void checkableSetModel();
   void checkableStates();
   void checkableRowsChange();
+  void checkableRowOrder();
   void checkableClickToggles();
 
   void helperHeaderPropagation();
+  void helperHeaderOfALongList();
 
   void treeComboVisibleColumn();
   void treeComboCurrentIndex();
@@ -203,6 +207,69 @@ void ctkComboBoxesTest::checkableRowsChange()
   QCOMPARE(spy.count(), 1);
 }
 
+void ctkComboBoxesTest::checkableRowOrder()
+{
+  // Rows ticked in any order, with rows added before and between the ticked
+  // ones: the checked indexes stay the checked rows, in row order.
+  ctkCheckableComboBox combo;
+  QStringList texts;
+  for (int r = 0; r < 40; ++r)
+  {
+    texts << QString::number(r);
+  }
+  QStandardItemModel* model = makeList(&combo, texts);
+  combo.setCheckableModel(model);
+  QList<int> expected;
+  for (int step = 0; step < 40; ++step)
+  {
+    const int row = (step * 17) % 40; // every row once, out of order
+    if (row % 3 != 0)
+    {
+      combo.setCheckState(model->index(row, 0), Qt::Checked);
+      expected << row;
+    }
+  }
+  combo.setCheckState(model->index(5, 0), Qt::Unchecked);
+  expected.removeAll(5);
+  combo.setCheckState(model->index(5, 0), Qt::Unchecked); // no change
+  std::sort(expected.begin(), expected.end());
+  auto checkedTexts = [&combo]() {
+    QStringList result;
+    for (const QModelIndex& index : combo.checkedIndexes())
+    {
+      result << index.data().toString();
+    }
+    return result;
+  };
+  QStringList expectedTexts;
+  for (int row : expected)
+  {
+    expectedTexts << QString::number(row);
+  }
+  QCOMPARE(checkedTexts(), expectedTexts);
+  // Rows inserted at the top and in the middle move the checked rows down.
+  model->insertRow(0, new QStandardItem("top"));
+  model->insertRow(20, new QStandardItem("middle"));
+  QCOMPARE(checkedTexts(), expectedTexts);
+  model->item(0)->setCheckState(Qt::Checked);
+  model->item(20)->setCheckState(Qt::Checked);
+  QStringList withNew = expectedTexts;
+  withNew.prepend("top");
+  int middlePlace = 0;
+  while (middlePlace < withNew.size() && (withNew[middlePlace] == "top" || withNew[middlePlace].toInt() < 19))
+  {
+    ++middlePlace;
+  }
+  withNew.insert(middlePlace, "middle");
+  QCOMPARE(checkedTexts(), withNew);
+  int previous = -1;
+  for (const QModelIndex& index : combo.checkedIndexes())
+  {
+    QVERIFY(index.row() > previous);
+    previous = index.row();
+  }
+}
+
 void ctkComboBoxesTest::checkableClickToggles()
 {
   ctkCheckableComboBox combo;
@@ -219,6 +286,72 @@ void ctkComboBoxesTest::checkableClickToggles()
   QCOMPARE(combo.checkState(model->index(1, 0)), Qt::Checked);
   QVERIFY(view->isVisible()); // the list stays open
   combo.hidePopup();
+}
+
+void ctkComboBoxesTest::helperHeaderOfALongList()
+{
+  // Rows of a long list changed one by one, in and out of order, on the
+  // model or through the helper: the header's box is always what the rows'
+  // boxes make it (checked or unchecked when all are, partial otherwise).
+  QStandardItemModel model;
+  const int rows = 41;
+  for (int r = 0; r < rows; ++r)
+  {
+    QStandardItem* item = new QStandardItem(QString::number(r));
+    item->setCheckable(true);
+    item->setCheckState(Qt::Unchecked);
+    model.appendRow(item);
+  }
+  model.setHeaderData(0, Qt::Horizontal, Qt::Unchecked, Qt::CheckStateRole);
+  ctkCheckableModelHelper helper(Qt::Horizontal);
+  helper.setPropagateDepth(1);
+  helper.setModel(&model);
+  auto expected = [&model]() {
+    bool checked = false;
+    bool unchecked = false;
+    for (int r = 0; r < model.rowCount(); ++r)
+    {
+      const Qt::CheckState state = model.item(r)->checkState();
+      if (state == Qt::PartiallyChecked)
+      {
+        return Qt::PartiallyChecked;
+      }
+      (state == Qt::Checked ? checked : unchecked) = true;
+    }
+    return checked && unchecked ? Qt::PartiallyChecked : (checked ? Qt::Checked : Qt::Unchecked);
+  };
+  auto header = [&helper]() {
+    Qt::CheckState state = Qt::Unchecked;
+    helper.headerCheckState(0, state);
+    return state;
+  };
+  // Every row checked, the last one first, then the others out of order.
+  for (int step = 0; step < rows; ++step)
+  {
+    const int row = (rows - 1 + step * 13) % rows;
+    helper.setCheckState(model.index(row, 0), Qt::Checked);
+    QCOMPARE(header(), expected());
+  }
+  QCOMPARE(header(), Qt::Checked);
+  // Unchecked from the first row on, one row partly checked on the way.
+  model.item(20)->setCheckState(Qt::PartiallyChecked);
+  QCOMPARE(header(), Qt::PartiallyChecked);
+  model.item(20)->setCheckState(Qt::Checked);
+  QCOMPARE(header(), Qt::Checked);
+  for (int row = 0; row < rows; ++row)
+  {
+    model.item(row)->setCheckState(Qt::Unchecked);
+    QCOMPARE(header(), expected());
+  }
+  QCOMPARE(header(), Qt::Unchecked);
+  // A row added checked, at the end and at the start.
+  QStandardItem* added = new QStandardItem("added");
+  added->setCheckable(true);
+  added->setCheckState(Qt::Checked);
+  model.appendRow(added);
+  QCOMPARE(header(), Qt::PartiallyChecked);
+  model.item(rows)->setCheckState(Qt::Unchecked);
+  QCOMPARE(header(), Qt::Unchecked);
 }
 
 void ctkComboBoxesTest::helperHeaderPropagation()

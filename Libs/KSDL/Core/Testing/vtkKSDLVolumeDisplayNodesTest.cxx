@@ -76,6 +76,20 @@ vtkSmartPointer<vtkKSDLVolumeDisplayNode> NewDisplayNode(const QString& classNam
   }
   return node;
 }
+
+/// A scalar volume display node telling which of its image stages exist.
+class vtkTestStagesScalarVolumeDisplayNode : public vtkKSDLScalarVolumeDisplayNode
+{
+public:
+  static vtkTestStagesScalarVolumeDisplayNode* New();
+  vtkTypeMacro(vtkTestStagesScalarVolumeDisplayNode, vtkKSDLScalarVolumeDisplayNode);
+  bool HasFirstComponentStage() const { return this->ExtractFirstComponent != nullptr; }
+  bool HasOutputStages() const
+  {
+    return this->MapToWindowLevelColors != nullptr && this->Threshold != nullptr && this->AppendComponents != nullptr;
+  }
+};
+vtkStandardNewMacro(vtkTestStagesScalarVolumeDisplayNode);
 } // namespace
 
 class vtkKSDLVolumeDisplayNodesTester : public QObject
@@ -98,6 +112,8 @@ private slots:
   void tensorPassRunsOnlyOnChange();
   void thresholdKeepsTheRangeShown_data();
   void thresholdKeepsTheRangeShown();
+  void imageStagesMadeWhenNeeded_data();
+  void imageStagesMadeWhenNeeded();
 };
 
 //----------------------------------------------------------------------------
@@ -716,6 +732,67 @@ void vtkKSDLVolumeDisplayNodesTester::thresholdKeepsTheRangeShown()
     }
   }
   QCOMPARE(passed, shown);
+}
+
+void vtkKSDLVolumeDisplayNodesTester::imageStagesMadeWhenNeeded_data()
+{
+  QTest::addColumn<int>("components");
+  QTest::newRow("one component") << 1;
+  QTest::newRow("three components") << 3;
+}
+
+void vtkKSDLVolumeDisplayNodesTester::imageStagesMadeWhenNeeded()
+{
+  // A volume of one component is shown from its own voxels: its display
+  // node makes no first-component stage, and none of the window/level and
+  // threshold stages until its mapped output is asked for (a scene holds
+  // thousands of volumes, each stage is a threaded filter). The automatic
+  // levels run all the same.
+  QFETCH(int, components);
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(4, 4, 3);
+  image->AllocateScalars(VTK_SHORT, components);
+  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+  {
+    for (int c = 0; c < components; ++c)
+    {
+      image->GetPointData()->GetScalars()->SetComponent(i, c, double(i % 7 + 10 * c));
+    }
+  }
+  vtkNew<vtkTrivialProducer> producer;
+  producer->SetOutput(image);
+  vtkNew<vtkTestStagesScalarVolumeDisplayNode> display;
+  display->SetInputImageDataConnection(producer->GetOutputPort());
+  display->CalculateAutoLevels();
+  QVERIFY(display->GetWindow() > 0.0 && display->GetWindow() <= 6.0);
+  QVERIFY(!display->HasOutputStages());
+  QCOMPARE(display->HasFirstComponentStage(), components > 1);
+  QCOMPARE(display->GetScalarImageDataConnection() == producer->GetOutputPort(), components == 1);
+  vtkImageData* scalars = display->GetScalarImageData();
+  QVERIFY(scalars && scalars->GetPointData()->GetScalars());
+  QCOMPARE(scalars->GetPointData()->GetScalars()->GetNumberOfComponents(), 1);
+  for (vtkIdType i = 0; i < scalars->GetNumberOfPoints(); ++i)
+  {
+    QCOMPARE(scalars->GetPointData()->GetScalars()->GetComponent(i, 0), double(i % 7));
+  }
+  QVERIFY(!display->HasOutputStages());
+
+  // Asked for, the mapped output is there, with the threshold's alpha once on.
+  display->SetAutoWindowLevel(0);
+  display->SetWindowLevel(6.0, 3.0);
+  vtkImageData* output = display->GetOutputImageData();
+  QVERIFY(display->HasOutputStages());
+  QVERIFY(output && output->GetPointData()->GetScalars());
+  QCOMPARE(output->GetNumberOfScalarComponents(), 4);
+  // Voxel 0 holds 0, the bottom of the window: black; voxel 6 holds 6, its top.
+  QVERIFY(static_cast<unsigned char*>(output->GetScalarPointer(0, 0, 0))[0] < 10);
+  QVERIFY(static_cast<unsigned char*>(output->GetScalarPointer(2, 1, 0))[0] > 240);
+  display->SetThreshold(2.0, 4.0);
+  display->SetApplyThreshold(1);
+  output = display->GetOutputImageData();
+  QVERIFY(output);
+  QCOMPARE(int(static_cast<unsigned char*>(output->GetScalarPointer(0, 0, 0))[3]), 0);
+  QCOMPARE(int(static_cast<unsigned char*>(output->GetScalarPointer(3, 0, 0))[3]), 255);
 }
 
 QTEST_GUILESS_MAIN(vtkKSDLVolumeDisplayNodesTester)

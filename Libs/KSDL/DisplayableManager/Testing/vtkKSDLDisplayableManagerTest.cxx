@@ -54,6 +54,12 @@
 
 #include <vtkActor.h>
 #include <vtkActor2D.h>
+#include <vtkAppendFilter.h>
+#include <vtkDataSetMapper.h>
+#include <vtkMapper2D.h>
+#include <vtkUnstructuredGrid.h>
+#include <vtkOutputWindow.h>
+#include <vtkWeakPointer.h>
 #include <vtkPointData.h>
 #include <vtkProperty2D.h>
 #include <vtkAlgorithm.h>
@@ -199,6 +205,18 @@ public:
   int Rebuilds = 0;
 };
 vtkStandardNewMacro(vtkTestCountingModelSliceDisplayableManager);
+
+// Counts the errors VTK reports (shown nowhere while it is the instance).
+class vtkTestCountingOutputWindow : public vtkOutputWindow
+{
+public:
+  static vtkTestCountingOutputWindow* New();
+  vtkTypeMacro(vtkTestCountingOutputWindow, vtkOutputWindow);
+  void DisplayText(const char*) override {}
+  void DisplayErrorText(const char*) override { ++this->Errors; }
+  int Errors = 0;
+};
+vtkStandardNewMacro(vtkTestCountingOutputWindow);
 
 // The 3D view's own manager, counting its updates.
 class vtkTestCountingViewDisplayableManager : public vtkKSDLViewDisplayableManager
@@ -535,6 +553,7 @@ private slots:
   void modelSliceIntersection();
   void modelSliceProjection();
   void modelSliceOneModelAtATime();
+  void modelSliceCutsKeepNoFiltersOrMeshes();
   void modelActorsKeptAcrossChanges();
   void volumeGlyphs();
   void rulerLength_data();
@@ -849,6 +868,11 @@ void vtkKSDLDisplayableManagerTester::modelActorsKeptAcrossChanges()
   setup.Renderer->ResetCamera();
   setup.Window->Render();
   QVERIFY(setup.pixel(60, 50)[0] > 200);
+  // Poly data is drawn by a poly data mapper (a data set mapper would hold
+  // one more mapper and a surface filter for each model).
+  QVERIFY(vtkPolyDataMapper::SafeDownCast(firstActor->GetMapper()));
+  vtkSmartPointer<vtkAlgorithm> firstProducer = firstActor->GetMapper()->GetInputAlgorithm();
+  QVERIFY(firstProducer);
 
   first->GetDisplayNode()->SetColor(0.0, 1.0, 0.0);
   first->SetDescription("changed");
@@ -861,6 +885,24 @@ void vtkKSDLDisplayableManagerTester::modelActorsKeptAcrossChanges()
   setup.Window->Render();
   const std::array<int, 3> centre = setup.pixel(60, 50);
   QVERIFY2(centre[1] > 200 && centre[0] < 50, qPrintable(QString("%1 %2").arg(centre[0]).arg(centre[1])));
+  // The mapper kept its input: the mesh is not sent to the graphics card again.
+  QCOMPARE(firstActor->GetMapper()->GetInputAlgorithm(), firstProducer.GetPointer());
+
+  // An unstructured grid is drawn by a data set mapper (through its surface),
+  // in the same actor; back to poly data, a poly data mapper again.
+  vtkNew<vtkAppendFilter> toGrid;
+  toGrid->AddInputData(first->GetMesh());
+  toGrid->Update();
+  vtkSmartPointer<vtkPolyData> firstMesh = first->GetPolyData();
+  first->SetAndObserveMesh(toGrid->GetOutput());
+  QCOMPARE(manager->GetActorByDisplayNodeID(firstDisplay.c_str()), firstActor);
+  QVERIFY(vtkDataSetMapper::SafeDownCast(firstActor->GetMapper()));
+  setup.Window->Render();
+  QVERIFY(setup.pixel(60, 50)[1] > 200);
+  first->SetAndObservePolyData(firstMesh);
+  QVERIFY(vtkPolyDataMapper::SafeDownCast(firstActor->GetMapper()));
+  setup.Window->Render();
+  QVERIFY(setup.pixel(60, 50)[1] > 200);
 
   // The first display node goes to the second model: a new actor there.
   first->RemoveAllDisplayNodeIDs();
@@ -2525,6 +2567,113 @@ void vtkKSDLDisplayableManagerTester::modelSliceIntersection()
   // Hidden in 2D.
   model->GetDisplayNode()->SetVisibility2D(0);
   QCOMPARE(manager->GetNumberOfActors(), 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::modelSliceCutsKeepNoFiltersOrMeshes()
+{
+  // Each shown model's drawing in a slice view runs its mesh, as it is,
+  // through the view's own filters (a cutter and transform filters per
+  // model and view made scenes of thousands of models cost hundreds of
+  // megabytes): the producer its mapper draws has no input of its own. Once
+  // the models are gone, nothing in the view holds their meshes (nor the
+  // moved copy of a transformed one). None of it reports an error.
+  vtkNew<vtkTestCountingOutputWindow> output;
+  struct OutputSwap
+  {
+    vtkSmartPointer<vtkOutputWindow> Previous = vtkOutputWindow::GetInstance();
+    explicit OutputSwap(vtkOutputWindow* window) { vtkOutputWindow::SetInstance(window); }
+    ~OutputSwap() { vtkOutputWindow::SetInstance(this->Previous); }
+  } swap(output);
+  SliceViewSetup view;
+  QVERIFY(view.Group->AddDisplayableManager("vtkKSDLModelSliceDisplayableManager"));
+  view.sliceNode()->SetOrientation("Axial");
+  auto* manager = vtkKSDLModelSliceDisplayableManager::SafeDownCast(
+    view.Group->GetDisplayableManagerByClassName("vtkKSDLModelSliceDisplayableManager"));
+  QVERIFY(manager);
+  const double red[3] = { 1.0, 0.0, 0.0 };
+  vtkKSDLModelNode* plain = addCube(view.Scene, red, 20.0);
+  vtkKSDLModelNode* moved = addCube(view.Scene, red, 40.0);
+  vtkNew<vtkKSDLLinearTransformNode> transform;
+  view.Scene->AddNode(transform);
+  vtkNew<vtkMatrix4x4> shift;
+  shift->SetElement(0, 3, 15.0);
+  transform->SetMatrixTransformToParent(shift);
+  moved->SetAndObserveTransformNodeID(transform->GetID());
+  view.frame();
+  QCOMPARE(manager->GetNumberOfActors(), 2);
+  const double sides[2] = { 20.0, 40.0 };
+  const double offsets[2] = { 0.0, 15.0 };
+  int index = 0;
+  for (vtkKSDLModelNode* model : { plain, moved })
+  {
+    vtkActor2D* actor = manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
+    QVERIFY(actor && actor->GetMapper());
+    vtkAlgorithm* producer = actor->GetMapper()->GetInputAlgorithm();
+    QVERIFY(producer);
+    QCOMPARE(producer->GetNumberOfInputPorts(), 0);
+    // What it drew: the square the plane cuts, in display coordinates.
+    vtkPolyData* cut = vtkPolyData::SafeDownCast(producer->GetOutputDataObject(0));
+    QVERIFY(cut && cut->GetNumberOfLines() > 0);
+    double bounds[6];
+    cut->GetBounds(bounds);
+    const double corner[3] = { offsets[index] - sides[index] / 2, -sides[index] / 2, 0.0 };
+    const double opposite[3] = { offsets[index] + sides[index] / 2, sides[index] / 2, 0.0 };
+    double low[3], high[3];
+    vtkKSDLAbstractSliceViewDisplayableManager::ConvertRASToXYZ(view.sliceNode(), corner, low);
+    vtkKSDLAbstractSliceViewDisplayableManager::ConvertRASToXYZ(view.sliceNode(), opposite, high);
+    QVERIFY(std::abs(bounds[1] - bounds[0] - std::abs(high[0] - low[0])) < 1e-6);
+    QVERIFY(std::abs(bounds[3] - bounds[2] - std::abs(high[1] - low[1])) < 1e-6);
+    ++index;
+  }
+  // A slice past both cubes: their actors stay, hidden and without mappers
+  // (a mapper for each model the plane misses in each view would cost about
+  // 10 kB each); back through them, they are cut and drawn again.
+  view.sliceNode()->SetSliceOffset(30.0);
+  view.frame();
+  QCOMPARE(manager->GetNumberOfActors(), 2);
+  for (vtkKSDLModelNode* model : { plain, moved })
+  {
+    vtkActor2D* actor = manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
+    QVERIFY(actor && !actor->GetMapper() && !actor->GetVisibility());
+  }
+  view.sliceNode()->SetSliceOffset(0.0);
+  view.frame();
+  for (vtkKSDLModelNode* model : { plain, moved })
+  {
+    vtkActor2D* actor = manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
+    QVERIFY(actor && actor->GetMapper() && actor->GetVisibility());
+    vtkPolyData* cut = vtkPolyData::SafeDownCast(actor->GetMapper()->GetInputAlgorithm()->GetOutputDataObject(0));
+    QVERIFY(cut && cut->GetNumberOfLines() > 0);
+  }
+  // Flattened onto the slice, then coloured by the distance to it.
+  auto* plainDisplay = vtkKSDLModelDisplayNode::SafeDownCast(plain->GetDisplayNode());
+  plainDisplay->SetSliceDisplayMode(vtkKSDLModelDisplayNode::SliceDisplayProjection);
+  view.frame();
+  vtkNew<vtkKSDLColorTableNode> distanceColors;
+  distanceColors->SetTypeToUser();
+  distanceColors->SetNumberOfColors(2);
+  distanceColors->SetColor(0, "below", 0.0, 1.0, 0.0, 1.0);
+  distanceColors->SetColor(1, "above", 0.0, 0.0, 1.0, 1.0);
+  view.Scene->AddNode(distanceColors);
+  plainDisplay->SetAndObserveDistanceEncodedProjectionColorNodeID(distanceColors->GetID());
+  plainDisplay->SetSliceDisplayMode(vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection);
+  view.frame();
+  vtkPolyData* flattened = vtkPolyData::SafeDownCast(
+    manager->GetActorByDisplayNodeID(plainDisplay->GetID())->GetMapper()->GetInputAlgorithm()->GetOutputDataObject(0));
+  QVERIFY(flattened && flattened->GetNumberOfPolys() > 0 && flattened->GetPointData()->GetScalars());
+  vtkWeakPointer<vtkPointSet> plainMesh = plain->GetMesh();
+  vtkWeakPointer<vtkPointSet> movedMesh = moved->GetMesh();
+  for (vtkKSDLModelNode* model : { plain, moved })
+  {
+    view.Scene->RemoveNode(model->GetDisplayNode());
+    view.Scene->RemoveNode(model);
+  }
+  view.frame();
+  QCOMPARE(manager->GetNumberOfActors(), 0);
+  QVERIFY(!plainMesh);
+  QVERIFY(!movedMesh);
+  QCOMPARE(output->Errors, 0);
 }
 
 //----------------------------------------------------------------------------

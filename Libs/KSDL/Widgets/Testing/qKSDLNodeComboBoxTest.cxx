@@ -103,6 +103,7 @@ private Q_SLOTS:
   void testNothingListedWithoutNodeTypes();
   void testNodeFactory();
   void testCheckable();
+  void testCheckedAndUncheckedOfManyNodes();
   void testSceneFactoryWidget();
 };
 
@@ -780,6 +781,51 @@ void qKSDLNodeComboBoxTester::testCheckable()
   QCOMPARE(combo.checkedNodes(), QList<vtkKSDLNode*>({ b }));
   combo.setUserCheckable(a, false);
   QVERIFY(!(combo.sceneModel()->itemFromNode(a)->flags() & Qt::ItemIsUserCheckable));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLNodeComboBoxTester::testCheckedAndUncheckedOfManyNodes()
+{
+  // Nodes checked out of order, one unchecked again, one removed: the checked
+  // and unchecked nodes split the listed ones, each in the list's order.
+  vtkNew<vtkKSDLScene> scene;
+  QList<vtkKSDLNode*> listed;
+  for (int i = 0; i < 30; ++i)
+  {
+    listed << addNode(scene, "vtkKSDLTextNode", QString("N%1").arg(i, 2, 10, QChar('0')).toUtf8().constData());
+  }
+  qKSDLCheckableNodeComboBox combo;
+  combo.setNodeTypes(QStringList() << "vtkKSDLTextNode");
+  combo.setKSDLScene(scene);
+  QCOMPARE(combo.nodes(), listed);
+  QCOMPARE(combo.uncheckedNodes(), listed);
+  const QVariant sceneItemState = combo.sceneModel()->ksdlSceneItem()->data(Qt::CheckStateRole);
+  for (int step = 0; step < 30; ++step)
+  {
+    const int i = (step * 7) % 30;
+    if (i % 4 != 1)
+    {
+      combo.check(listed[i]);
+    }
+  }
+  combo.uncheck(listed[8]);
+  scene->RemoveNode(listed[12]);
+  listed.removeAt(12);
+  QList<vtkKSDLNode*> checked;
+  QList<vtkKSDLNode*> unchecked;
+  for (vtkKSDLNode* node : combo.nodes())
+  {
+    (combo.checkState(node) == Qt::Checked ? checked : unchecked) << node;
+  }
+  QCOMPARE(combo.nodes(), listed);
+  QCOMPARE(checked.size() + unchecked.size(), listed.size());
+  QCOMPARE(combo.checkedNodes(), checked);
+  QCOMPARE(combo.uncheckedNodes(), unchecked);
+  QVERIFY(!checked.contains(listed[8]) && unchecked.contains(listed[8]));
+  QVERIFY(unchecked.contains(listed[1]) && checked.contains(listed[0]));
+  // The item the list hangs from (the scene's) takes no check state from
+  // its rows: that would read every row for each row checked.
+  QCOMPARE(combo.sceneModel()->ksdlSceneItem()->data(Qt::CheckStateRole), sceneItemState);
 }
 
 //-----------------------------------------------------------------------------

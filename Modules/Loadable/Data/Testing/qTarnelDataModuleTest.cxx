@@ -36,6 +36,7 @@
 #include <qTarnelSaveDataDialog_p.h>
 #include <qTarnelSceneBundleReader.h>
 
+#include <ctkCheckableHeaderView.h>
 #include <ctkDirectoryButton.h>
 #include <ctkPathLineEdit.h>
 
@@ -72,6 +73,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -277,6 +279,21 @@ int rowOfNode(QDialog* window, const QString& name)
   return -1;
 }
 
+/// The format box (column 1) or folder field (column 2) of a row, opened as
+/// a user opens it: the cells are drawn fields until then.
+template <class Field>
+Field* rowField(QDialog* window, int row, int column)
+{
+  QTableWidget* table = saveTable(window);
+  QTableWidgetItem* item = table->item(row, column);
+  if (!item)
+  {
+    return nullptr;
+  }
+  table->openPersistentEditor(item);
+  return qobject_cast<Field*>(table->cellWidget(row, column));
+}
+
 /// Sets the folder of every row and checks every row.
 void saveEverythingInto(QDialog* window, const QString& folder)
 {
@@ -311,6 +328,7 @@ private slots:
   void sceneWriterDirectoryNotEmpty();
 
   void saveDialogRows();
+  void saveDialogOfManyNodesMakesNoWidgetPerRow();
   void saveDialogCancelLeavesTheSceneAlone();
   void saveDialogFormats();
   void unmodifiedNodeKeepsItsFileAndFormat();
@@ -557,7 +575,7 @@ void qTarnelDataModuleTest::saveDialogRows()
       checked << (table->item(row, 0)->checkState() == Qt::Checked);
       statuses << table->item(row, 6)->text();
       nodeNames << table->item(row, 4)->text();
-      folders << qobject_cast<ctkPathLineEdit*>(table->cellWidget(row, 2))->currentPath();
+      folders << table->item(row, 2)->text();
     }
     for (int column = 0; column < 7; ++column)
     {
@@ -577,6 +595,104 @@ void qTarnelDataModuleTest::saveDialogRows()
   QCOMPARE(QFileInfo(folders.at(1)).absoluteFilePath(), QFileInfo(this->Folder.path()).absoluteFilePath());
   QCOMPARE(columnsHidden, QList<bool>() << false << false << false << true << true << true << true);
   Q_UNUSED(model);
+}
+
+void qTarnelDataModuleTest::saveDialogOfManyNodesMakesNoWidgetPerRow()
+{
+  // Many models, two of one name: the rows' formats and folders are items
+  // drawn as fields, a field made only when a row's cell is opened, and
+  // the options only when they are shown; every row still has its name,
+  // format, folder and check box, and the header's box follows the rows'.
+  QSettings* settings = qTarnelApplication::application()->userSettings();
+  settings->setValue("ioManager/SaveDataDialogShowOptions", false);
+  const int count = 60;
+  for (int i = 0; i < count; ++i)
+  {
+    scene()->AddNewNodeByClass("vtkKSDLModelNode", i < 2 ? "twin" : QString("model %1").arg(i).toStdString());
+  }
+  QTemporaryDir other;
+  qTarnelSaveDataDialog dialog;
+  qTarnelGUITestModal modal;
+  int rows = 0;
+  int cellWidgets = -1;
+  int optionsWidgets = -1;
+  QStringList problems;
+  QSet<QString> files;
+  Qt::CheckState headerOpened = Qt::Unchecked;
+  Qt::CheckState headerOneUnchecked = Qt::Unchecked;
+  QString chosenName;
+  QString chosenFormat;
+  QString movedFolder;
+  QString movedTip;
+  modal.then([&](QDialog* window) {
+    QTableWidget* table = saveTable(window);
+    ctkCheckableHeaderView* header = qobject_cast<ctkCheckableHeaderView*>(table->horizontalHeader());
+    rows = table->rowCount();
+    cellWidgets = 0;
+    for (int row = 0; row < rows; ++row)
+    {
+      for (int column = 1; column <= 3; ++column)
+      {
+        cellWidgets += table->cellWidget(row, column) ? 1 : 0;
+      }
+      const QStringList formats = table->item(row, 1)->data(qTarnelSaveDataDialogPrivate::FormatsRole).toStringList();
+      const int chosen = table->item(row, 1)->data(qTarnelSaveDataDialogPrivate::FormatIndexRole).toInt();
+      const QString name = table->item(row, 0)->text();
+      if (chosen < 0 || formats.value(chosen) != table->item(row, 1)->text() ||
+          table->item(row, 0)->checkState() != Qt::Checked || table->item(row, 2)->text().isEmpty() ||
+          table->item(row, 2)->toolTip() != table->item(row, 2)->text())
+      {
+        problems << QString("row %1: %2 | %3 | %4")
+                      .arg(row)
+                      .arg(name, table->item(row, 1)->text(), table->item(row, 2)->text());
+      }
+      files.insert(QDir(table->item(row, 2)->text()).filePath(name));
+    }
+    headerOpened = header ? header->checkState(0) : Qt::Unchecked;
+    table->item(5, 0)->setCheckState(Qt::Unchecked);
+    headerOneUnchecked = header ? header->checkState(0) : Qt::Unchecked;
+
+    // A format chosen in a row's box renames its file.
+    const int row = rowOfNode(window, "model 7");
+    QComboBox* formats = rowField<QComboBox>(window, row, 1);
+    if (formats && formats->count() > 1)
+    {
+      formats->setCurrentIndex(formats->currentIndex() == 0 ? 1 : 0);
+    }
+    chosenName = table->item(row, 0)->text();
+    chosenFormat = table->item(row, 1)->text();
+    // A folder typed in a row's field is the row's.
+    if (ctkPathLineEdit* folder = rowField<ctkPathLineEdit>(window, row, 2))
+    {
+      folder->setCurrentPath(other.path());
+    }
+    movedFolder = table->item(row, 2)->text();
+    movedTip = table->item(row, 2)->toolTip();
+
+    // The options, once shown, are there for every node's row.
+    window->findChild<QCheckBox*>("ShowMoreCheckBox")->setChecked(true);
+    optionsWidgets = 0;
+    for (int r = 1; r < rows; ++r)
+    {
+      optionsWidgets += table->cellWidget(r, 3) ? 1 : 0;
+    }
+    window->findChild<QCheckBox*>("ShowMoreCheckBox")->setChecked(false);
+    return int(QDialog::Rejected);
+  });
+  QVERIFY(!dialog.exec());
+  QCOMPARE(rows, count + 1);
+  QCOMPARE(cellWidgets, 0);
+  QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+  // Every row has a file of its own (the two "twin" models too).
+  QCOMPARE(files.size(), rows);
+  QCOMPARE(headerOpened, Qt::Checked);
+  QCOMPARE(headerOneUnchecked, Qt::PartiallyChecked);
+  QVERIFY(!chosenFormat.isEmpty());
+  const QString chosenExtension = chosenFormat.mid(chosenFormat.lastIndexOf('(') + 1).chopped(1);
+  QVERIFY2(chosenName.endsWith(chosenExtension), qPrintable(chosenName + " " + chosenFormat));
+  QCOMPARE(movedFolder, other.path());
+  QCOMPARE(movedTip, other.path());
+  QCOMPARE(optionsWidgets, count);
 }
 
 void qTarnelDataModuleTest::saveDialogCancelLeavesTheSceneAlone()
@@ -615,8 +731,8 @@ void qTarnelDataModuleTest::saveDialogFormats()
   qTarnelGUITestModal modal;
   modal.then([&](QDialog* window) {
     QTableWidget* table = saveTable(window);
-    QComboBox* sceneFormats = qobject_cast<QComboBox*>(table->cellWidget(0, 1));
-    QComboBox* volumeFormats = qobject_cast<QComboBox*>(table->cellWidget(1, 1));
+    QComboBox* sceneFormats = rowField<QComboBox>(window, 0, 1);
+    QComboBox* volumeFormats = rowField<QComboBox>(window, 1, 1);
     [&]() {
       QCOMPARE(sceneFormats->currentText(), QString("KSDL Scene (.ksdl)"));
       QCOMPARE(volumeFormats->currentText(), QString("NRRD (.nrrd)"));
@@ -703,7 +819,7 @@ void qTarnelDataModuleTest::unmodifiedNodeKeepsItsFileAndFormat()
     {
       return int(QDialog::Rejected);
     }
-    QComboBox* formats = qobject_cast<QComboBox*>(table->cellWidget(row, 1));
+    QComboBox* formats = rowField<QComboBox>(window, row, 1);
     name = table->item(row, 0)->text();
     format = formats->currentText();
     checked = table->item(row, 0)->checkState() == Qt::Checked;
@@ -798,7 +914,7 @@ void qTarnelDataModuleTest::saveADataBundleFolder()
   qTarnelGUITestModal modal;
   modal.then([&](QDialog* window) {
     saveEverythingInto(window, output.path());
-    qobject_cast<QComboBox*>(saveTable(window)->cellWidget(0, 1))->setCurrentIndex(2);
+    rowField<QComboBox>(window, 0, 1)->setCurrentIndex(2);
     saveTable(window)->item(0, 0)->setText("study");
     return qTarnelGUITestModal::accept()(window);
   });
@@ -956,8 +1072,7 @@ void qTarnelDataModuleTest::failedNodeKeepsTheSceneUnwritten()
     saveTable(window)->item(0, 0)->setText("scene.ksdl");
     // The folder of this node cannot be made: a file is in the way.
     const int row = rowOfNode(window, "small");
-    qobject_cast<ctkPathLineEdit*>(saveTable(window)->cellWidget(row, 2))
-      ->setCurrentPath(QDir(output.path()).filePath("blocker/sub"));
+    rowField<ctkPathLineEdit>(window, row, 2)->setCurrentPath(QDir(output.path()).filePath("blocker/sub"));
     const int result = qTarnelGUITestModal::accept()(window);
     volumeStatus = saveTable(window)->item(row, 0)->toolTip();
     sceneStatus = saveTable(window)->item(0, 0)->toolTip();
@@ -1163,7 +1278,7 @@ void qTarnelDataModuleTest::closedSurfaceSegmentationIsSavedAsSurfaces()
     }
     QTableWidget* table = saveTable(window);
     name = table->item(row, 0)->text();
-    format = qobject_cast<QComboBox*>(table->cellWidget(row, 1))->currentText();
+    format = table->item(row, 1)->text();
     checked = table->item(row, 0)->checkState() == Qt::Checked;
     if (!QMetaObject::invokeMethod(window, "setDirectory", Q_ARG(QString, output.path())))
     {
@@ -1233,7 +1348,7 @@ void qTarnelDataModuleTest::dataOfASystemFolderIsProposedInTheScenesFolder()
       const int row = rowOfNode(window, copy.Name);
       if (row >= 0)
       {
-        folders[copy.Name] = qobject_cast<ctkPathLineEdit*>(table->cellWidget(row, 2))->currentPath();
+        folders[copy.Name] = table->item(row, 2)->text();
         checked[copy.Name] = table->item(row, 0)->checkState() == Qt::Checked;
       }
     }
@@ -1276,8 +1391,7 @@ void qTarnelDataModuleTest::returnInAFolderFieldDoesNotSave()
     {
       return int(QDialog::Rejected);
     }
-    QTableWidget* table = saveTable(window);
-    ctkPathLineEdit* folder = qobject_cast<ctkPathLineEdit*>(table->cellWidget(row, 2));
+    ctkPathLineEdit* folder = rowField<ctkPathLineEdit>(window, row, 2);
     QLineEdit* edit = folder ? folder->findChild<QLineEdit*>() : nullptr;
     if (!edit)
     {

@@ -190,6 +190,12 @@ public:
     }
     this->ObservedRenderer = renderer;
     this->RendererTag = renderer ? renderer->AddObserver(vtkCommand::StartEvent, this->RendererCallback) : 0;
+    // The widgets' shared drawing of the view, ready before they first draw.
+    this->ViewDrawing = nullptr;
+    if (renderer)
+    {
+      this->ViewDrawing.TakeReference(vtkTarnelMarkupsWidget::NewViewDrawing(renderer));
+    }
   }
 
   vtkTarnelMarkupsLogic* MarkupsLogic() const
@@ -537,6 +543,7 @@ public:
   vtkNew<vtkCallbackCommand> RendererCallback;
   vtkWeakPointer<vtkRenderer> ObservedRenderer;
   unsigned long RendererTag = 0;
+  vtkSmartPointer<vtkObject> ViewDrawing;
   vtkNew<vtkCellPicker> Picker;
   int LastInteractionMode = 0;
   // Right press on a markup: the menu opens at the release, unless dragged.

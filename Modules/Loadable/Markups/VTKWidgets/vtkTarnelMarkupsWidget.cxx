@@ -1,6 +1,31 @@
 #include "vtkTarnelMarkupsWidget.h"
 #include "vtkTarnelMarkupsWidget_p.h"
 
+namespace
+{
+/// Keeps the shared drawing of a view alive (NewViewDrawing).
+class vtkTarnelMarkupsViewDrawing : public vtkObject
+{
+public:
+  static vtkTarnelMarkupsViewDrawing* New();
+  vtkTypeMacro(vtkTarnelMarkupsViewDrawing, vtkObject);
+  std::shared_ptr<vtkTarnelMarkupsDrawing::ViewLayer> Layer;
+
+protected:
+  vtkTarnelMarkupsViewDrawing() = default;
+  ~vtkTarnelMarkupsViewDrawing() override = default;
+};
+vtkStandardNewMacro(vtkTarnelMarkupsViewDrawing);
+} // namespace
+
+//----------------------------------------------------------------------------
+vtkObject* vtkTarnelMarkupsWidget::NewViewDrawing(vtkRenderer* renderer)
+{
+  vtkTarnelMarkupsViewDrawing* drawing = vtkTarnelMarkupsViewDrawing::New();
+  drawing->Layer = vtkTarnelMarkupsDrawing::ViewLayer::Of(renderer);
+  return drawing;
+}
+
 //----------------------------------------------------------------------------
 vtkTarnelMarkupsWidget::vtkTarnelMarkupsWidget()
   : Internal(new vtkInternal(this))
@@ -170,9 +195,24 @@ void vtkTarnelMarkupsWidget::SetView(vtkRenderer* renderer, vtkKSDLAbstractViewN
     d->AddedProps.clear();
   }
   const bool changed = renderer != d->Renderer || viewNode != d->ViewNode;
+  if (d->Layer && (changed || !renderer))
+  {
+    d->Layer->Remove(d->LayerKey);
+    d->Layer.reset();
+  }
   d->Renderer = renderer;
   d->ViewNode = viewNode;
   d->CameraMTime = 0;
+  if (renderer && !d->Layer)
+  {
+    // The glyphs and labels are drawn by the view's layer: those drawn so
+    // far go there, the others with the next rebuild.
+    d->Layer = vtkTarnelMarkupsDrawing::ViewLayer::Of(renderer);
+    if (d->LabelTexts && d->LabelsShown)
+    {
+      d->Layer->SetLabels(d->LayerKey, d->LabelTexts.get(), true);
+    }
+  }
   if (changed)
   {
     this->OnViewChanged();

@@ -209,6 +209,14 @@ public:
   /// The style the labels are drawn in (null before a label was drawn).
   vtkTextProperty* GetLabelTextProperty();
 
+  /// The drawing the markups widgets of \a renderer share (the glyphs of
+  /// their control points and their labels, put together at the start of
+  /// each render), made now and kept while the returned object lives. A
+  /// displayable manager keeps it for its view: made while the view renders
+  /// (by the first widget to draw there), it would miss that render.
+  VTK_NEWINSTANCE
+  static vtkObject* NewViewDrawing(vtkRenderer* renderer);
+
   /// One polyline in world coordinates.
   struct Polyline
   {

@@ -14,10 +14,9 @@ void vtkTarnelMarkupsWidget::vtkInternal::ClearDrawn()
   Clear(this->Fill);
   Clear(this->Outline);
   Clear(this->Markers);
-  if (this->LabelProps)
-  {
-    this->LabelProps->Mapper.SetLabels({}, {}, 72);
-  }
+  this->SetLabels({}, {}, 72);
+  this->SpherePoints = nullptr;
+  this->SphereColors = nullptr;
   this->MarkerCenters.clear();
   this->MarkerDirections.clear();
   this->HandlesOffered = false;
@@ -93,24 +92,29 @@ void vtkTarnelMarkupsWidget::vtkInternal::DrawGlyphs3D()
       const unsigned char c[4] = { toByte(rgb[0]), toByte(rgb[1]), toByte(rgb[2]), toByte(opacity) };
       colors->SetTypedTuple(static_cast<vtkIdType>(i), c);
     }
-    vtkNew<vtkCellArray> vertices;
-    vertices->AllocateExact(static_cast<vtkIdType>(this->PointWorld.size()), 1);
-    for (vtkIdType i = 0; i < static_cast<vtkIdType>(this->PointWorld.size()); ++i)
+    // Drawn by the view's layer or as shapes by the widget's own actor,
+    // depending on their size on the screen (SizeGlyphs3D).
+    this->SpherePoints = points;
+    this->SphereColors = colors;
+    if (this->Glyphs)
     {
-      vertices->InsertNextCell(1, &i);
+      this->Glyphs->Points->Initialize();
     }
-    Glyphs3D& glyphs = this->MakeGlyphs3D();
-    glyphs.Points->Initialize();
-    glyphs.Points->SetPoints(points);
-    glyphs.Points->SetVerts(vertices);
-    glyphs.Points->GetPointData()->SetScalars(colors);
-    glyphs.Actor->VisibilityOn();
   }
-  else if (this->Glyphs)
+  else
   {
     // Nothing is kept for glyphs not drawn.
-    this->Glyphs->Points->Initialize();
-    this->Glyphs->Actor->VisibilityOff();
+    this->SpherePoints = nullptr;
+    this->SphereColors = nullptr;
+    if (this->Glyphs)
+    {
+      this->Glyphs->Points->Initialize();
+      this->Glyphs->Actor->VisibilityOff();
+    }
+    if (this->Layer)
+    {
+      this->Layer->SetSpheres3D(this->LayerKey, 1.0, nullptr, nullptr);
+    }
   }
 }
 
@@ -221,29 +225,56 @@ void vtkTarnelMarkupsWidget::UpdateViewDependent()
 void vtkTarnelMarkupsWidget::vtkInternal::SizeGlyphs3D(double diameter, double glyphPixels)
 {
   vtkKSDLMarkupsDisplayNode* display = this->DisplayNode;
-  if (this->Glyphs)
+  if (!this->SpherePoints)
   {
-    Glyphs3D& glyphs = *this->Glyphs;
-    const bool many = this->PointWorld.size() > InstancedGlyphLimit;
-    const bool diamond = display->GetGlyphType() == vtkKSDLMarkupsDisplayNode::Diamond3D;
-    if (!many && diamond)
-    {
-      glyphs.SetShape(SharedDiamond());
-    }
-    else if (!many && glyphPixels > MaximumPointGlyphPixels)
-    {
-      glyphs.SetShape(SharedSphere());
-    }
-    else
-    {
-      glyphs.SetShape(nullptr);
-    }
-    if (glyphs.ShapeMapper)
-    {
-      glyphs.ShapeMapper->SetScaleFactor(diameter);
-    }
-    glyphs.Actor->GetProperty()->SetPointSize(static_cast<float>(std::max(1.0, glyphPixels)));
+    return;
   }
+  const bool many = this->PointWorld.size() > InstancedGlyphLimit;
+  const bool diamond = display->GetGlyphType() == vtkKSDLMarkupsDisplayNode::Diamond3D;
+  vtkAlgorithmOutput* shape = nullptr;
+  if (!many && diamond)
+  {
+    shape = SharedDiamond();
+  }
+  else if (!many && glyphPixels > MaximumPointGlyphPixels)
+  {
+    shape = SharedSphere();
+  }
+  if (!shape)
+  {
+    if (this->Glyphs)
+    {
+      this->Glyphs->Points->Initialize();
+      this->Glyphs->Actor->VisibilityOff();
+    }
+    if (this->Layer)
+    {
+      this->Layer->SetSpheres3D(this->LayerKey, std::max(1.0, glyphPixels), this->SpherePoints, this->SphereColors);
+    }
+    return;
+  }
+  if (this->Layer)
+  {
+    this->Layer->SetSpheres3D(this->LayerKey, 1.0, nullptr, nullptr);
+  }
+  Glyphs3D& glyphs = this->MakeGlyphs3D();
+  if (glyphs.Points->GetPoints() != this->SpherePoints)
+  {
+    vtkNew<vtkCellArray> vertices;
+    const vtkIdType count = this->SpherePoints->GetNumberOfPoints();
+    vertices->AllocateExact(count, count);
+    for (vtkIdType i = 0; i < count; ++i)
+    {
+      vertices->InsertNextCell(1, &i);
+    }
+    glyphs.Points->Initialize();
+    glyphs.Points->SetPoints(this->SpherePoints);
+    glyphs.Points->SetVerts(vertices);
+    glyphs.Points->GetPointData()->SetScalars(this->SphereColors);
+  }
+  glyphs.SetShape(shape);
+  glyphs.ShapeMapper->SetScaleFactor(diameter);
+  glyphs.Actor->VisibilityOn();
 }
 
 //----------------------------------------------------------------------------
@@ -398,8 +429,7 @@ void vtkTarnelMarkupsWidget::UpdateView3D()
   }
   else
   {
-    d->Hide(vtkInternal::SlotFilledGlyphs);
-    d->Hide(vtkInternal::SlotOutlinedGlyphs);
+    d->RemoveGlyphs2D();
   }
 
   d->DrawOccluded3D(glyph3D, glyphPixels, lineWidth);
@@ -417,30 +447,36 @@ void vtkTarnelMarkupsWidget::FillGlyphs2D(const std::vector<vtkVector2d>& viewpo
   vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
   const int glyphType = display->GetGlyphType();
   const bool fillable = glyphFillable(glyphType);
-  std::unique_ptr<GlyphPipeline2D>* pipelines[2] = { &d->FilledGlyphs, &d->OutlinedGlyphs };
-  const vtkInternal::Slot slots[2] = { vtkInternal::SlotFilledGlyphs, vtkInternal::SlotOutlinedGlyphs };
+  if (!d->Layer)
+  {
+    return;
+  }
+  // The glyphs in the plane of the view and those outlined (behind the
+  // slice), each drawn by the view's layer with the glyphs of the same style
+  // of the other widgets.
   for (int outline = 0; outline < 2; ++outline)
   {
     const size_t outlinedCount = static_cast<size_t>(std::count(outlined.begin(), outlined.end(), true));
-    if ((outline == 1 ? outlinedCount : viewport.size() - outlinedCount) == 0)
+    const size_t drawn = outline == 1 ? outlinedCount : viewport.size() - outlinedCount;
+    if (drawn == 0)
     {
       // Nothing is kept for glyphs not drawn.
-      if (*pipelines[outline])
-      {
-        (*pipelines[outline])->Input->Initialize();
-      }
-      d->Hide(slots[outline]);
+      d->Layer->SetGlyphs2D(d->LayerKey, outline, ViewLayer::GlyphStyle(), nullptr, nullptr);
       continue;
     }
-    GlyphPipeline2D& pipeline = d->MakeGlyphs2D(*pipelines[outline], slots[outline]);
     // Beyond InstancedGlyphLimit points, each glyph is a point of the glyph's
     // size: a shape copied for every point took a kilobyte a point to draw.
-    const size_t drawn = outline == 1 ? outlinedCount : viewport.size() - outlinedCount;
     const bool asPoints = drawn > InstancedGlyphLimit;
-    pipeline.SetShape(asPoints ? VTK_VERTEX_GLYPH : glyphShape2D(glyphType), !outline && fillable && !asPoints);
-    pipeline.Glypher->SetScaleFactor(glyphPixels);
+    ViewLayer::GlyphStyle style;
+    style.Shape = asPoints ? VTK_VERTEX_GLYPH : glyphShape2D(glyphType);
+    style.Filled = !outline && fillable && !asPoints;
+    style.Scale = glyphPixels;
+    style.LineWidth = std::max(1.0, glyphPixels * 0.12);
+    style.PointSize = std::max(1.0, glyphPixels * (asPoints ? 1.0 : 0.5));
     vtkNew<vtkPoints> points;
     vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
+    points->Allocate(static_cast<vtkIdType>(drawn));
+    colors->Allocate(static_cast<vtkIdType>(4 * drawn));
     for (size_t i = 0; i < viewport.size(); ++i)
     {
       if (outlined[i] != (outline == 1))
@@ -454,13 +490,17 @@ void vtkTarnelMarkupsWidget::FillGlyphs2D(const std::vector<vtkVector2d>& viewpo
       d->PointColor(d->DrawnIndices[i], rgb);
       insertColor(colors, rgb, display->GetOpacity() * opacityScale[i]);
     }
-    pipeline.Input->Initialize();
-    pipeline.Input->SetPoints(points);
-    pipeline.Input->GetPointData()->SetScalars(colors);
-    pipeline.Actor->GetProperty()->SetLineWidth(static_cast<float>(std::max(1.0, glyphPixels * 0.12)));
-    pipeline.Actor->GetProperty()->SetPointSize(
-      static_cast<float>(std::max(1.0, glyphPixels * (asPoints ? 1.0 : 0.5))));
-    pipeline.Actor->SetVisibility(points->GetNumberOfPoints() > 0);
+    d->Layer->SetGlyphs2D(d->LayerKey, outline, style, points, colors);
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkTarnelMarkupsWidget::vtkInternal::RemoveGlyphs2D()
+{
+  if (this->Layer)
+  {
+    this->Layer->SetGlyphs2D(this->LayerKey, 0, ViewLayer::GlyphStyle(), nullptr, nullptr);
+    this->Layer->SetGlyphs2D(this->LayerKey, 1, ViewLayer::GlyphStyle(), nullptr, nullptr);
   }
 }
 
@@ -516,14 +556,10 @@ void vtkTarnelMarkupsWidget::UpdateLabels(double glyphPixels)
   if (texts.empty())
   {
     // Labels not drawn keep no text.
-    if (d->LabelProps)
-    {
-      d->LabelProps->Mapper.SetLabels(texts, positions, 72);
-      d->LabelProps->Actor->VisibilityOff();
-    }
+    d->SetLabels(texts, positions, 72);
     return;
   }
-  vtkInternal::Labels& labels = d->MakeLabels();
+  LabelSet& labels = d->MakeLabels();
   double color[3];
   display->GetSelectedColor(color);
   vtkTextProperty* style = display->GetTextProperty();
@@ -537,7 +573,7 @@ void vtkTarnelMarkupsWidget::UpdateLabels(double glyphPixels)
     d->LabelFontSize = fontSize;
     d->LabelOpacity = opacity;
     std::copy(color, color + 3, d->LabelColor);
-    vtkTextProperty* text = labels.Mapper.GetTextProperty();
+    vtkTextProperty* text = labels.GetTextProperty();
     if (style)
     {
       text->ShallowCopy(style);
@@ -550,8 +586,7 @@ void vtkTarnelMarkupsWidget::UpdateLabels(double glyphPixels)
   }
   // Texts are rendered at the window's resolution, as VTK's text mappers do.
   vtkWindow* window = d->Renderer ? d->Renderer->GetVTKWindow() : nullptr;
-  labels.Mapper.SetLabels(texts, positions, window ? window->GetDPI() : 72);
-  labels.Actor->VisibilityOn();
+  d->SetLabels(texts, positions, window ? window->GetDPI() : 72);
 }
 
 //----------------------------------------------------------------------------
@@ -561,12 +596,12 @@ void vtkTarnelMarkupsWidget::GetDrawnLabels(std::vector<std::string>& texts, std
   this->UpdateViewDependent();
   texts.clear();
   displayPositions.clear();
-  if (!d->LabelProps || !d->LabelProps->Actor->GetVisibility())
+  if (!d->LabelTexts || !d->LabelsShown)
   {
     return;
   }
   const vtkVector2d origin = d->ViewportOrigin();
-  LabelSet* labels = &d->LabelProps->Mapper;
+  LabelSet* labels = d->LabelTexts.get();
   for (int i = 0; i < labels->GetNumberOfLabels(); ++i)
   {
     texts.push_back(labels->GetLabelText(i));
@@ -579,7 +614,7 @@ void vtkTarnelMarkupsWidget::GetDrawnLabels(std::vector<std::string>& texts, std
 vtkTextProperty* vtkTarnelMarkupsWidget::GetLabelTextProperty()
 {
   vtkInternal* d = this->Internal;
-  return d->LabelProps ? d->LabelProps->Mapper.GetTextProperty() : nullptr;
+  return d->LabelTexts ? d->LabelTexts->GetTextProperty() : nullptr;
 }
 
 //----------------------------------------------------------------------------

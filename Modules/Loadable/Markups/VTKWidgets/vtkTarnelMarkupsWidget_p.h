@@ -9,6 +9,7 @@
 #include "vtkTarnelMarkupsWidget.h"
 
 #include "vtkTarnelMarkupsDrawing.h"
+#include "vtkTarnelMarkupsViewLayer_p.h"
 #include "vtkTarnelMarkupsInteractionWidget.h"
 #include "vtkTarnelMarkupsWidgetRepresentation.h"
 
@@ -69,93 +70,72 @@ constexpr double MaximumPointGlyphPixels = 120.0;
 /// points shaded as spheres.
 constexpr size_t InstancedGlyphLimit = 5000;
 
-/// The labels of a widget (control point labels and the properties label):
-/// texts at viewport positions (pixels from the viewport's lower left; the
-/// lower left corner of each text), all in one style. Each text is rendered
-/// once into an image of its own and kept while it is drawn; the images of
-/// all labels are packed into one texture, drawn by one textured 2D actor as
+/// The labels of a widget in a view (control point labels and the
+/// properties label): texts at viewport positions (pixels from the
+/// viewport's lower left; the lower left corner of each text), all in one
+/// style. Each text is rendered once into an image of its own and kept while
+/// it is drawn; the view's layer packs the images of the labels of all the
+/// widgets of the view into one texture, drawn by one textured 2D actor as
 /// one quad a label. (VTK's labelled data mapper made fifty text mappers for
 /// every mapper, used or not, and a text mapper draws with a 2D mapper of its
 /// own, which the software renderer makes for about 55 KiB: labels were most
 /// of what a list cost in a view.)
-class LabelSet
+class LabelSet : public LabelSource
 {
 public:
-  LabelSet()
-  {
-    this->Atlas->SetExtent(0, 0, 0, 0, 0, 0);
-    this->Atlas->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
-    this->Texture->SetInputData(this->Atlas);
-    this->Texture->InterpolateOff();
-    this->Texture->RepeatOff();
-    this->Quads->SetPoints(this->Corners);
-    this->Quads->SetPolys(this->Cells);
-    this->Quads->GetPointData()->SetTCoords(this->TCoords);
-    this->TCoords->SetNumberOfComponents(2);
-    this->Mapper->SetInputData(this->Quads);
-    this->Mapper->ScalarVisibilityOff();
-    this->Actor->SetMapper(this->Mapper);
-    this->Actor->SetTexture(this->Texture);
-    this->Actor->PickableOff();
-    this->Actor->VisibilityOff();
-  }
-
-  vtkActor2D* GetActor() { return this->Actor; }
   /// The style of every label (font, size, colour, opacity).
   vtkTextProperty* GetTextProperty() { return this->Style; }
 
+  /// What SetLabels changed.
+  enum Change
+  {
+    Unchanged,
+    Moved,
+    Rendered
+  };
   /// The labels drawn: \a texts at \a positions (same length), texts
   /// rendered at \a dpi.
-  void SetLabels(const std::vector<std::string>& texts, const std::vector<vtkVector2d>& positions, int dpi)
+  Change SetLabels(const std::vector<std::string>& texts, const std::vector<vtkVector2d>& positions, int dpi)
   {
     const size_t count = std::min(texts.size(), positions.size());
     const bool restyled = this->Style->GetMTime() != this->StyleTime || dpi != this->DPI;
     const bool sameTexts =
       !restyled && count == this->Texts.size() && std::equal(this->Texts.begin(), this->Texts.end(), texts.begin());
+    Change change = Unchanged;
     if (!sameTexts)
     {
       this->StyleTime = this->Style->GetMTime();
       this->DPI = dpi;
       this->Texts.assign(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(count));
-      this->Pack(restyled);
+      this->RenderTexts(restyled);
+      change = Rendered;
     }
-    this->Positions.assign(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(count));
-    this->PlaceQuads();
+    if (change == Rendered || !std::equal(this->Positions.begin(), this->Positions.end(), positions.begin()) ||
+        this->Positions.size() != count)
+    {
+      this->Positions.assign(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(count));
+      change = change == Rendered ? Rendered : Moved;
+    }
+    return change;
   }
-  int GetNumberOfLabels() const { return static_cast<int>(this->Texts.size()); }
+  int GetNumberOfLabels() const override { return static_cast<int>(this->Texts.size()); }
   std::string GetLabelText(int i) const
   {
     return i >= 0 && i < this->GetNumberOfLabels() ? this->Texts[i] : std::string();
   }
-  vtkVector2d GetLabelPosition(int i) const
+  vtkVector2d GetLabelPosition(int i) const override
   {
     return i >= 0 && i < this->GetNumberOfLabels() ? this->Positions[i] : vtkVector2d(0.0, 0.0);
   }
+  const RenderedText* GetRendered(int i) const override
+  {
+    return i >= 0 && i < this->GetNumberOfLabels() ? this->Images[i] : nullptr;
+  }
 
 private:
-  /// A text rendered: its pixels (RGBA rows from the bottom), its size and
-  /// where its lower left corner is from the anchor.
-  struct Rendered
+  RenderedText Render(const std::string& text)
   {
-    std::vector<unsigned char> Pixels;
-    int Width = 0;
-    int Height = 0;
-    int Offset[2] = { 0, 0 };
-  };
-  /// Where each label's text is in the atlas.
-  struct Placed
-  {
-    const Rendered* Text = nullptr;
-    int X = 0;
-    int Y = 0;
-  };
-  /// Widest and highest atlas (pixels): labels that do not fit are not drawn.
-  static constexpr int AtlasWidth = 2048;
-  static constexpr int MaximumAtlasHeight = 8192;
-
-  Rendered Render(const std::string& text)
-  {
-    Rendered rendered;
+    RenderedText rendered;
     vtkTextRenderer* renderer = vtkTextRenderer::GetInstance();
     vtkNew<vtkImageData> image;
     int size[2] = { 0, 0 };
@@ -184,112 +164,26 @@ private:
   }
 
   /// Renders the texts not rendered yet (all of them when the style
-  /// changed) and packs them into the atlas, row by row.
-  void Pack(bool restyled)
+  /// changed); texts no longer drawn are not kept.
+  void RenderTexts(bool restyled)
   {
-    std::map<std::string, Rendered> kept;
+    std::map<std::string, RenderedText> kept;
     if (!restyled)
     {
       kept.swap(this->Cache);
     }
     this->Cache.clear();
+    this->Images.clear();
     for (const std::string& text : this->Texts)
     {
-      if (this->Cache.count(text))
+      auto cached = this->Cache.find(text);
+      if (cached == this->Cache.end())
       {
-        continue;
+        auto found = kept.find(text);
+        cached = this->Cache.emplace(text, found != kept.end() ? std::move(found->second) : this->Render(text)).first;
       }
-      auto found = kept.find(text);
-      this->Cache.emplace(text, found != kept.end() ? std::move(found->second) : this->Render(text));
+      this->Images.push_back(&cached->second);
     }
-    this->Layout.assign(this->Texts.size(), Placed());
-    int x = 0;
-    int y = 0;
-    int rowHeight = 0;
-    for (size_t i = 0; i < this->Texts.size(); ++i)
-    {
-      const Rendered& text = this->Cache[this->Texts[i]];
-      if (text.Width == 0 || text.Height == 0 || text.Width > AtlasWidth)
-      {
-        continue;
-      }
-      if (x + text.Width > AtlasWidth)
-      {
-        x = 0;
-        y += rowHeight;
-        rowHeight = 0;
-      }
-      if (y + text.Height > MaximumAtlasHeight)
-      {
-        break;
-      }
-      this->Layout[i].Text = &text;
-      this->Layout[i].X = x;
-      this->Layout[i].Y = y;
-      x += text.Width;
-      rowHeight = std::max(rowHeight, text.Height);
-    }
-    const int width = y > 0 ? AtlasWidth : std::max(1, x);
-    const int height = std::max(1, y + rowHeight);
-    this->Atlas->SetExtent(0, width - 1, 0, height - 1, 0, 0);
-    this->Atlas->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
-    unsigned char* atlas = static_cast<unsigned char*>(this->Atlas->GetScalarPointer());
-    std::fill(atlas, atlas + static_cast<size_t>(width) * height * 4, 0);
-    for (const Placed& placed : this->Layout)
-    {
-      const Rendered* text = placed.Text;
-      for (int row = 0; text && row < text->Height; ++row)
-      {
-        std::copy(text->Pixels.begin() + static_cast<std::ptrdiff_t>(row) * text->Width * 4,
-          text->Pixels.begin() + static_cast<std::ptrdiff_t>(row + 1) * text->Width * 4,
-          atlas + (static_cast<size_t>(placed.Y + row) * width + placed.X) * 4);
-      }
-    }
-    this->Atlas->Modified();
-    this->AtlasSize[0] = width;
-    this->AtlasSize[1] = height;
-  }
-
-  /// One quad a label, at its position, with its part of the atlas.
-  void PlaceQuads()
-  {
-    this->Corners->Initialize();
-    this->TCoords->Initialize();
-    this->TCoords->SetNumberOfComponents(2);
-    vtkNew<vtkCellArray> cells;
-    const double w = this->AtlasSize[0];
-    const double h = this->AtlasSize[1];
-    for (size_t i = 0; i < this->Layout.size(); ++i)
-    {
-      const Placed& placed = this->Layout[i];
-      if (!placed.Text)
-      {
-        continue;
-      }
-      const double x0 = std::round(this->Positions[i][0]) + placed.Text->Offset[0];
-      const double y0 = std::round(this->Positions[i][1]) + placed.Text->Offset[1];
-      const double x1 = x0 + placed.Text->Width;
-      const double y1 = y0 + placed.Text->Height;
-      const double u0 = placed.X / w;
-      const double v0 = placed.Y / h;
-      const double u1 = (placed.X + placed.Text->Width) / w;
-      const double v1 = (placed.Y + placed.Text->Height) / h;
-      const vtkIdType first = this->Corners->GetNumberOfPoints();
-      this->Corners->InsertNextPoint(x0, y0, 0.0);
-      this->Corners->InsertNextPoint(x1, y0, 0.0);
-      this->Corners->InsertNextPoint(x1, y1, 0.0);
-      this->Corners->InsertNextPoint(x0, y1, 0.0);
-      this->TCoords->InsertNextTuple2(u0, v0);
-      this->TCoords->InsertNextTuple2(u1, v0);
-      this->TCoords->InsertNextTuple2(u1, v1);
-      this->TCoords->InsertNextTuple2(u0, v1);
-      const vtkIdType quad[4] = { first, first + 1, first + 2, first + 3 };
-      cells->InsertNextCell(4, quad);
-    }
-    this->Cells->DeepCopy(cells);
-    this->Corners->Modified();
-    this->TCoords->Modified();
-    this->Quads->Modified();
   }
 
   vtkNew<vtkTextProperty> Style;
@@ -297,17 +191,9 @@ private:
   int DPI = 0;
   std::vector<std::string> Texts;
   std::vector<vtkVector2d> Positions;
-  std::map<std::string, Rendered> Cache;
-  std::vector<Placed> Layout;
-  int AtlasSize[2] = { 1, 1 };
-  vtkNew<vtkImageData> Atlas;
-  vtkNew<vtkTexture> Texture;
-  vtkNew<vtkPoints> Corners;
-  vtkNew<vtkFloatArray> TCoords;
-  vtkNew<vtkCellArray> Cells;
-  vtkNew<vtkPolyData> Quads;
-  vtkNew<vtkPolyDataMapper2D> Mapper;
-  vtkNew<vtkTexturedActor2D> Actor;
+  std::map<std::string, RenderedText> Cache;
+  /// The rendered text of each label (in Cache).
+  std::vector<const RenderedText*> Images;
 };
 
 /// The glyph shape of vtkGlyphSource2D for a display node glyph type.
@@ -486,7 +372,8 @@ public:
 
   /// The props of the widget, in the order they are drawn in (later ones
   /// over earlier ones). Each is made the first time the markup needs it
-  /// (most lists use a few of them in a view), and then kept.
+  /// (most lists use none of them: their glyphs and labels are drawn by the
+  /// view's layer), and then kept.
   enum Slot
   {
     SlotFill3D,
@@ -496,14 +383,11 @@ public:
     SlotFill2D,
     SlotOutline2D,
     SlotLines2D,
-    SlotFilledGlyphs,
-    SlotOutlinedGlyphs,
     SlotCrossings2D,
     SlotMarkers3D,
     SlotMarkers2D,
     SlotOccludedLines2D,
     SlotOccludedGlyphs,
-    SlotLabels,
     SlotCount
   };
 
@@ -560,6 +444,11 @@ public:
       renderer->AddViewProp(moved);
       this->AddedProps.emplace_back(moved);
     }
+    if (this->Layer)
+    {
+      // The glyphs and labels of the view's layer over the widgets' props.
+      this->Layer->Raise();
+    }
     if (this->InteractionWidget && this->InteractionWidget->GetRenderer() == renderer)
     {
       // The handles are drawn over the markup.
@@ -585,6 +474,10 @@ public:
       {
         prop->VisibilityOff();
       }
+    }
+    if (this->Layer)
+    {
+      this->Layer->Remove(this->LayerKey);
     }
   }
 
@@ -633,53 +526,40 @@ public:
     return pipeline;
   }
   /// The 3D glyphs of the control points (3D glyph types). Spheres are
-  /// drawn as points shaded as spheres (one vertex each); octahedra, and
-  /// spheres too large on the screen for a point, as instances of the shared
-  /// shape. Instanced shapes cost the software renderer several kilobytes
-  /// each while it draws them (a closed curve of 100,000 points ran out of
-  /// memory): beyond InstancedGlyphLimit points, every glyph is a point.
+  /// drawn as points shaded as spheres (one vertex each), by the view's
+  /// layer with those of the other widgets; octahedra, and spheres too large
+  /// on the screen for a point, as instances of the shared shape, by the
+  /// widget's own actor (made when first needed). Instanced shapes cost the
+  /// software renderer several kilobytes each while it draws them (a closed
+  /// curve of 100,000 points ran out of memory): beyond InstancedGlyphLimit
+  /// points, every glyph is a point.
   struct Glyphs3D
   {
     vtkNew<vtkPolyData> Points;
-    vtkNew<vtkPolyDataMapper> PointMapper;
-    vtkSmartPointer<vtkGlyph3DMapper> ShapeMapper;
+    vtkNew<vtkGlyph3DMapper> ShapeMapper;
     vtkNew<vtkActor> Actor;
     vtkAlgorithmOutput* Source = nullptr;
     Glyphs3D()
     {
-      this->PointMapper->SetInputData(this->Points);
-      this->PointMapper->SetScalarModeToUsePointData();
-      this->PointMapper->SetColorModeToDirectScalars();
-      this->PointMapper->ScalarVisibilityOn();
-      this->Actor->GetProperty()->SetRenderPointsAsSpheres(true);
-      this->Actor->SetMapper(this->PointMapper);
+      this->ShapeMapper->SetInputData(this->Points);
+      this->ShapeMapper->SetScalarModeToUsePointData();
+      this->ShapeMapper->SetColorModeToDirectScalars();
+      this->ShapeMapper->ScalarVisibilityOn();
+      // Every glyph is scaled by the scale factor alone (the diameter in world units).
+      this->ShapeMapper->ScalingOn();
+      this->ShapeMapper->SetScaleModeToNoDataScaling();
+      this->ShapeMapper->OrientOff();
+      this->Actor->SetMapper(this->ShapeMapper);
       this->Actor->PickableOff();
       this->Actor->VisibilityOff();
     }
-    /// Draws the glyphs as instances of \a source (null: as points).
+    /// Draws the glyphs as instances of \a source.
     void SetShape(vtkAlgorithmOutput* source)
     {
-      if (source && !this->ShapeMapper)
-      {
-        this->ShapeMapper = vtkSmartPointer<vtkGlyph3DMapper>::New();
-        this->ShapeMapper->SetInputData(this->Points);
-        this->ShapeMapper->SetScalarModeToUsePointData();
-        this->ShapeMapper->SetColorModeToDirectScalars();
-        this->ShapeMapper->ScalarVisibilityOn();
-        // Every glyph is scaled by the scale factor alone (the diameter in world units).
-        this->ShapeMapper->ScalingOn();
-        this->ShapeMapper->SetScaleModeToNoDataScaling();
-        this->ShapeMapper->OrientOff();
-      }
-      if (source && source != this->Source)
+      if (source != this->Source)
       {
         this->ShapeMapper->SetSourceConnection(source);
-      }
-      this->Source = source;
-      vtkMapper* mapper = source ? static_cast<vtkMapper*>(this->ShapeMapper) : this->PointMapper.GetPointer();
-      if (this->Actor->GetMapper() != mapper)
-      {
-        this->Actor->SetMapper(mapper);
+        this->Source = source;
       }
     }
   };
@@ -717,19 +597,28 @@ public:
     return diamond->GetOutputPort();
   }
   /// The labels: made when the first label is drawn.
-  struct Labels
+  LabelSet& MakeLabels()
   {
-    LabelSet Mapper;
-    vtkActor2D* Actor = Mapper.GetActor();
-  };
-  Labels& MakeLabels()
-  {
-    if (!this->LabelProps)
+    if (!this->LabelTexts)
     {
-      this->LabelProps.reset(new Labels);
-      this->Place(SlotLabels, this->LabelProps->Actor);
+      this->LabelTexts.reset(new LabelSet);
     }
-    return *this->LabelProps;
+    return *this->LabelTexts;
+  }
+  /// The labels drawn now: \a texts at \a positions (none: no labels).
+  void SetLabels(const std::vector<std::string>& texts, const std::vector<vtkVector2d>& positions, int dpi)
+  {
+    if (!this->LabelTexts && texts.empty())
+    {
+      return;
+    }
+    const LabelSet::Change change = this->MakeLabels().SetLabels(texts, positions, dpi);
+    this->LabelsShown = !texts.empty();
+    if (this->Layer && (change != LabelSet::Unchanged || texts.empty()))
+    {
+      this->Layer->SetLabels(this->LayerKey, this->LabelsShown ? this->LabelTexts.get() : nullptr,
+        change == LabelSet::Rendered);
+    }
   }
 
   // --- The drawn polydata, made on first use ------------------------------
@@ -914,6 +803,8 @@ public:
 
   /// What the widget draws taken away (the markup is not visible).
   void ClearDrawn();
+  /// The glyphs drawn in the plane of the view taken away.
+  void RemoveGlyphs2D();
   /// The steps of drawing a 3D view: the surfaces, their outlines and the
   /// lines in world coordinates (sizes follow the camera), the 3D glyphs of
   /// the control points, and the pipelines that show them.
@@ -969,10 +860,15 @@ public:
   double SlicePixelSize = 1.0;
   vtkNew<vtkMatrix4x4> Projection;
 
-  // Control points.
+  /// The shared drawing of the view (glyphs of the control points and
+  /// labels), while the widget has a renderer, and the widget's key there.
+  std::shared_ptr<ViewLayer> Layer;
+  const std::uint64_t LayerKey = ViewLayer::NewOwnerKey();
+  // Control points: 3D glyphs drawn as instances of a shape, and the
+  // points of those drawn as points shaded as spheres.
   std::unique_ptr<Glyphs3D> Glyphs;
-  std::unique_ptr<GlyphPipeline2D> FilledGlyphs;
-  std::unique_ptr<GlyphPipeline2D> OutlinedGlyphs;
+  vtkSmartPointer<vtkPoints> SpherePoints;
+  vtkSmartPointer<vtkUnsignedCharArray> SphereColors;
   // Lines, surfaces, outlines (world in 3D, viewport in 2D).
   vtkSmartPointer<vtkPolyData> Lines;
   vtkSmartPointer<vtkPolyData> Fill;
@@ -1006,7 +902,8 @@ public:
   std::unique_ptr<LinePipeline2D> OccludedLines2D;
   // Labels (viewport coordinates): the control points' labels, then the
   // properties label.
-  std::unique_ptr<Labels> LabelProps;
+  std::unique_ptr<LabelSet> LabelTexts;
+  bool LabelsShown = false;
   // What the label style was last made from (the display's text property
   // and its time, the size, colour and opacity): a label's text is rendered
   // again whenever its style changes, so it is changed only when one of

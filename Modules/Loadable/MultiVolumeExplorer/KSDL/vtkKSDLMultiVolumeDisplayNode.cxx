@@ -4,8 +4,6 @@
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkImageExtractComponents.h>
-#include <vtkImageMapToWindowLevelColors.h>
-#include <vtkImageThreshold.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 
@@ -20,9 +18,8 @@ vtkKSDLMultiVolumeDisplayNode::vtkKSDLMultiVolumeDisplayNode()
 {
   this->ExtractFrame = vtkSmartPointer<vtkImageExtractComponents>::New();
   this->ExtractFrame->SetComponents(0);
-  // The window/level and threshold stages take the extracted frame.
-  this->MapToWindowLevelColors->SetInputConnection(this->ExtractFrame->GetOutputPort());
-  this->Threshold->SetInputConnection(this->ExtractFrame->GetOutputPort());
+  // The window/level and threshold stages, made when the output is first
+  // asked for, take the extracted frame (the scalar stage port).
 }
 
 //----------------------------------------------------------------------------

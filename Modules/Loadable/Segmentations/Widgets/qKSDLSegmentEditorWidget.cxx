@@ -79,6 +79,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QApplication>
@@ -764,6 +765,27 @@ void qKSDLSegmentEditorWidget::onSegmentAddedRemoved()
     node = d->ParameterSetNode->GetSegmentationNode();
   }
   d->SwitchToSegmentationsButton->setEnabled(node != nullptr);
+  vtkSegmentation* shownSegmentation = node ? node->GetSegmentation() : nullptr;
+  if (shownSegmentation && d->MaskModeComboBox->currentIndex() >= 0)
+  {
+    // A refresh with the same segments keeps the list as it is: rebuilding
+    // it item by item is most of the panel's refresh with many segments.
+    std::vector<std::string> ids;
+    shownSegmentation->GetSegmentIDs(ids);
+    bool same = d->MaskModeComboBox->count() == d->MaskModeComboBoxFixedItemsCount + int(ids.size());
+    for (int i = 0; same && i < int(ids.size()); ++i)
+    {
+      vtkSegment* segment = shownSegmentation->GetSegment(ids[i]);
+      const int item = d->MaskModeComboBoxFixedItemsCount + i;
+      same = segment && d->MaskModeComboBox->itemData(item).toString() == QString::fromLocal8Bit(ids[i].c_str()) &&
+             d->MaskModeComboBox->itemText(item) ==
+               tr("Inside ") + QString::fromUtf8(segment->GetName() ? segment->GetName() : "");
+    }
+    if (same)
+    {
+      return;
+    }
+  }
   const bool blocked = d->MaskModeComboBox->blockSignals(true);
   QString remembered;
   if (d->MaskModeComboBox->currentIndex() >= d->MaskModeComboBoxFixedItemsCount)
@@ -841,16 +863,36 @@ void qKSDLSegmentEditorWidget::updateMaskingSection()
   }
   if (vtkKSDLSegmentationNode* segmentationNode = node->GetSegmentationNode())
   {
+    // The segments' items are in the segments' order; otherwise they are
+    // found by their IDs, all in one pass over the list: a search of the
+    // list per segment grows with the square of the segments.
+    QHash<QString, int> segmentItems;
     std::vector<std::string> ids;
     segmentationNode->GetSegmentation()->GetSegmentIDs(ids);
-    for (const std::string& id : ids)
+    for (int position = 0; position < int(ids.size()); ++position)
     {
-      const int index = d->MaskModeComboBox->findData(QString::fromLocal8Bit(id.c_str()));
+      const QString id = QString::fromLocal8Bit(ids[position].c_str());
+      int index = d->MaskModeComboBoxFixedItemsCount + position;
+      if (index >= d->MaskModeComboBox->count() || d->MaskModeComboBox->itemData(index).toString() != id)
+      {
+        if (segmentItems.isEmpty())
+        {
+          for (int i = d->MaskModeComboBoxFixedItemsCount; i < d->MaskModeComboBox->count(); ++i)
+          {
+            segmentItems.insert(d->MaskModeComboBox->itemData(i).toString(), i);
+          }
+        }
+        index = segmentItems.value(id, -1);
+      }
       if (index >= d->MaskModeComboBoxFixedItemsCount)
       {
         // A renamed segment keeps the "Inside " wording its item was built with.
-        const char* name = segmentationNode->GetSegmentation()->GetSegment(id)->GetName();
-        d->MaskModeComboBox->setItemText(index, tr("Inside ") + QString::fromUtf8(name ? name : ""));
+        const char* name = segmentationNode->GetSegmentation()->GetSegment(ids[position])->GetName();
+        const QString text = tr("Inside ") + QString::fromUtf8(name ? name : "");
+        if (d->MaskModeComboBox->itemText(index) != text)
+        {
+          d->MaskModeComboBox->setItemText(index, text);
+        }
       }
     }
   }

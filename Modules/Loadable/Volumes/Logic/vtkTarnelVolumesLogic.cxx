@@ -12,6 +12,7 @@
 #include <vtkKSDLVolumeNode.h>
 
 #include <tarnelNrrdFileName.h>
+#include <tarnelNrrdHeaderText.h>
 
 #include <vtkImageCast.h>
 #include <vtkImageData.h>
@@ -121,6 +122,9 @@ vtkKSDLMessageCollection* vtkTarnelVolumesLogic::GetLastReadMessages() const
 vtkKSDLVolumeNode* vtkTarnelVolumesLogic::AddArchetypeVolume(const char* fileName, const char* volumeName,
   int loadingOptions, vtkStringArray* fileList)
 {
+  // One load: the header that picks the node class, the multi-frame
+  // readers' looks and the read itself share one read of a NRRD header.
+  const tarnel::NrrdHeaderLoad headerLoad;
   this->LastReadMessages->ClearMessages();
   vtkKSDLScene* scene = this->GetKSDLScene();
   if (!scene || !fileName || !*fileName)

@@ -19,6 +19,7 @@
 #include <qTarnelVolumeDisplayWidget.h>
 
 #include <vtkTarnelVolumesLogic.h>
+#include <tarnelNrrdHeaderText.h>
 
 #include <qKSDLSubjectHierarchyTreeView.h>
 
@@ -220,6 +221,25 @@ bool writeStimulate(const QString& path)
          writeText(dataPath, data);
 }
 
+/// \a bytes as a gzip stream (the data of a gzip-encoded NRRD file).
+QByteArray gzipped(const QByteArray& bytes)
+{
+  z_stream stream = {};
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+  {
+    return QByteArray();
+  }
+  QByteArray out(int(deflateBound(&stream, uLong(bytes.size()))), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+  stream.avail_in = uInt(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = uInt(out.size());
+  const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+  out.resize(int(stream.total_out));
+  deflateEnd(&stream);
+  return done ? out : QByteArray();
+}
+
 /// A scalar volume in the scene whose voxels hold the values of \a values,
 /// with its default display node.
 vtkKSDLScalarVolumeNode* addVolumeWithScalars(vtkDataArray* values, const char* name)
@@ -318,6 +338,9 @@ private slots:
   void readerPassesOnWarningsOfAWholeRead_data();
   void readerPassesOnWarningsOfAWholeRead();
   void readerLeavesOutTheDataFilesOfHeaders();
+  void readerReadsEachHeaderOnce_data();
+  void readerReadsEachHeaderOnce();
+  void readerRefusesAFirstLineWithoutALineEnd();
   void optionsWidgetGuessesFromFileNames_data();
   void optionsWidgetGuessesFromFileNames();
   void optionsWidgetNamesAndSeries();
@@ -589,6 +612,9 @@ void qTarnelVolumesModuleTest::readerConfidence_data()
     << "late.nrrd" << QByteArray("NRRD0004\ntype: short\n\nmodality:=DWMRI\n") << 0.55;
   QTest::newRow("not a nrrd header") << "scan.nrrd" << QByteArray("hello\nmodality:=DWMRI\n") << 0.55;
   QTest::newRow("plain nrrd") << "plain.nrrd" << QByteArray("NRRD0004\ntype: short\nmodality:=CT\n\n") << 0.55;
+  // The first line is looked at within its first bytes only.
+  QTest::newRow("first line without a line end in its first bytes")
+    << "long.nrrd" << QByteArray("NRRD0004" + QByteArray(1 << 16, 'x') + "\nmodality:=DWMRI\n\n") << 0.55;
   QTest::newRow("nifti") << "head.nii.gz" << QByteArray("x") << 0.57;
   QTest::newRow("unlisted extension") << "notes.xyz" << QByteArray("x") << 0.5;
 }
@@ -847,6 +873,118 @@ void qTarnelVolumesModuleTest::readerFoldsANumberedSeries()
   int dims[3];
   volume->GetImageData()->GetDimensions(dims);
   QCOMPARE(dims[2], 3);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::readerReadsEachHeaderOnce_data()
+{
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QByteArray>("detachedData"); // in once.raw, when given
+  QTest::addColumn<QString>("nodeClass");
+  QTest::addColumn<int>("components");
+  const QByteArray grid = "dimension: 3\nsizes: 2 2 2\nspace: left-posterior-superior\n"
+                          "space directions: (1,0,0) (0,1,0) (0,0,1)\n";
+  const QByteArray voxels("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+  const QByteArray four =
+    "dimension: 4\nsizes: %1 2 2 2\nspace: left-posterior-superior\n"
+    "space directions: none (1,0,0) (0,1,0) (0,0,1)\nmeasurement frame: (1,0,0) (0,1,0) (0,0,1)\n";
+  QTest::newRow("attached raw") << "once.nrrd"
+                                << QByteArray("NRRD0004\ntype: uint8\n" + grid + "encoding: raw\n\n" + voxels)
+                                << QByteArray() << "vtkKSDLScalarVolumeNode" << 1;
+  QTest::newRow("attached gzip") << "oncegz.nrrd"
+                                 << QByteArray(
+                                      "NRRD0004\ntype: uint8\n" + grid + "encoding: gzip\n\n" + gzipped(voxels))
+                                 << QByteArray() << "vtkKSDLScalarVolumeNode" << 1;
+  QTest::newRow("detached") << "once.nhdr"
+                            << QByteArray("NRRD0004\ntype: uint8\n" + grid + "encoding: raw\ndata file: once.raw\n")
+                            << voxels << "vtkKSDLScalarVolumeNode" << 1;
+  QTest::newRow("vector") << "vector.nrrd"
+                          << QByteArray("NRRD0004\ntype: uint8\n" + QByteArray(four).replace("%1", "3") +
+                                        "kinds: vector domain domain domain\nencoding: raw\n\n" + voxels.repeated(3))
+                          << QByteArray() << "vtkKSDLVectorVolumeNode" << 3;
+  QTest::newRow("diffusion-weighted")
+    << "dwi.nrrd"
+    << QByteArray("NRRD0004\ntype: uint8\n" + QByteArray(four).replace("%1", "3") +
+                  "kinds: list domain domain domain\nencoding: raw\nmodality:=DWMRI\nDWMRI_b-value:=1000\n"
+                  "DWMRI_gradient_0000:=0 0 0\nDWMRI_gradient_0001:=1 0 0\nDWMRI_gradient_0002:=0 1 0\n\n" +
+                  voxels.repeated(3))
+    << QByteArray() << "vtkKSDLDiffusionWeightedVolumeNode" << 3;
+  QTest::newRow("tensors") << "dti.nrrd"
+                           << QByteArray("NRRD0004\ntype: uint8\n" + QByteArray(four).replace("%1", "6") +
+                                         "kinds: 3D-symmetric-matrix domain domain domain\nencoding: raw\n\n" +
+                                         voxels.repeated(6))
+                           << QByteArray() << "vtkKSDLDiffusionTensorVolumeNode" << 9;
+}
+
+/// One load of a NRRD file (the reader's confidence, as the application's
+/// IO manager asks it, and the read: the node class its header asks for,
+/// the read itself, the files it names) reads its header from disk once,
+/// and makes the node the header asks for. The logic alone does the same.
+void qTarnelVolumesModuleTest::readerReadsEachHeaderOnce()
+{
+  QFETCH(QString, name);
+  QFETCH(QByteArray, content);
+  QFETCH(QByteArray, detachedData);
+  QFETCH(QString, nodeClass);
+  QFETCH(int, components);
+  QTemporaryDir folder;
+  const QString file = folder.filePath(name);
+  QVERIFY(writeText(file, content));
+  if (!detachedData.isEmpty())
+  {
+    QVERIFY(writeText(folder.filePath("once.raw"), detachedData));
+  }
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  qTarnelVolumesReader reader(logic);
+  reader.setKSDLScene(scene());
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = file;
+  const unsigned long long before = tarnel::NrrdHeaderLoad::GetNumberOfFileReads();
+  {
+    const tarnel::NrrdHeaderLoad load;
+    QVERIFY(reader.canLoadFileConfidence(file) > 0.0);
+    QVERIFY2(reader.load(properties), reader.userMessages()->GetAllMessagesAsString().c_str());
+  }
+  QCOMPARE(tarnel::NrrdHeaderLoad::GetNumberOfFileReads() - before, 1ull);
+  vtkKSDLVolumeNode* volume =
+    vtkKSDLVolumeNode::SafeDownCast(scene()->GetNodeByID(reader.loadedNodes().first().toUtf8().constData()));
+  QVERIFY(volume && volume->GetImageData());
+  QCOMPARE(QString(volume->GetClassName()), nodeClass);
+  QCOMPARE(volume->GetImageData()->GetNumberOfPoints(), vtkIdType(8));
+  // Components fastest: the last voxel's values are the file's last ones.
+  vtkDataArray* values = volume->GetImageData()->GetPointData()->GetArray(0);
+  QCOMPARE(values->GetNumberOfComponents(), components);
+  if (components == 1)
+  {
+    QCOMPARE(values->GetComponent(7, 0), 8.0);
+  }
+
+  vtkKSDLVolumeNode* again = logic->AddArchetypeVolume(file.toUtf8().constData(), "again");
+  QVERIFY(again);
+  QCOMPARE(QString(again->GetClassName()), nodeClass);
+  QCOMPARE(tarnel::NrrdHeaderLoad::GetNumberOfFileReads() - before, 2ull);
+}
+
+//-----------------------------------------------------------------------------
+/// A .nrrd file without a line end in its first bytes is refused with that
+/// reason (not read whole in search of one), and adds nothing.
+void qTarnelVolumesModuleTest::readerRefusesAFirstLineWithoutALineEnd()
+{
+  const QString file = this->Folder.filePath("no-line-end.nrrd");
+  QVERIFY(writeText(file, "NRRD0004" + QByteArray(4 << 20, 'x')));
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  qTarnelVolumesReader reader(logic);
+  reader.setKSDLScene(scene());
+  const int nodes = scene()->GetNumberOfNodes();
+  QCOMPARE(reader.canLoadFileConfidence(file), 0.55);
+  qTarnelIO::IOProperties properties;
+  properties["fileName"] = file;
+  QVERIFY(!reader.load(properties));
+  QCOMPARE(scene()->GetNumberOfNodes(), nodes);
+  const QString said = QString::fromStdString(reader.userMessages()->GetAllMessagesAsString());
+  QVERIFY2(said.contains("its first line has no line end in its first 4096 bytes"), qPrintable(said));
+  QVERIFY2(said.contains(file), qPrintable(said));
 }
 
 //-----------------------------------------------------------------------------

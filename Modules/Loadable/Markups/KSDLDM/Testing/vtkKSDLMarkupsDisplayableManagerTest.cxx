@@ -54,7 +54,10 @@
 #include <vtkActor.h>
 #include <vtkAlgorithm.h>
 #include <vtkGlyph3DMapper.h>
+#include <vtkPolyDataMapper2D.h>
 #include <vtkPropCollection.h>
+#include <vtkTexture.h>
+#include <vtkTexturedActor2D.h>
 #include <vtkPointData.h>
 #include <vtkStringArray.h>
 #include <vtkTextProperty.h>
@@ -387,6 +390,10 @@ private slots:
   void pointByPointEditsStayLinear();
   void labelsKeptWhilePointsChange();
   void listsAddOnlyWhatTheyDraw();
+  void sharedDrawingKeepsEachListsLook_data();
+  void sharedDrawingKeepsEachListsLook();
+  void labelsBeyondOneTextureDrawn();
+  void firstRenderDrawsNewList();
   void propsMadeWhenTurnedOn_data();
   void propsMadeWhenTurnedOn();
   void degenerateCurveDrawnWithinBounds();
@@ -1772,8 +1779,11 @@ void vtkKSDLMarkupsDisplayableManagerTester::labelsKeptWhilePointsChange()
 //-----------------------------------------------------------------------------
 // Each list built sixteen props with their pipelines in every view, and two
 // label mappers of fifty text mappers each, whether it drew them or not: a
-// list of five points cost about 15 MiB. A list now puts into a view only
-// what it draws there, and the lists share their glyph shapes.
+// list of five points cost about 15 MiB. Then each list drew its glyphs and
+// its labels with props of its own (over half a megabyte a list, most of it
+// the software renderer's for each mapper). The lists of a view now draw
+// their glyphs of one style with one prop and their labels with another, and
+// share their glyph shapes.
 void vtkKSDLMarkupsDisplayableManagerTester::listsAddOnlyWhatTheyDraw()
 {
   this->View->lookFromFront(0.0);
@@ -1792,33 +1802,58 @@ void vtkKSDLMarkupsDisplayableManagerTester::listsAddOnlyWhatTheyDraw()
     for (const char* name : { "Red", "Yellow", "Green" })
     {
       this->View->slice(name)->forceRender();
+      ctk::grabVTKWidget(this->View->slice(name));
     }
     this->View->threeD()->forceRender();
+    ctk::grabVTKWidget(this->View->threeD());
   };
   drawAll();
   const std::vector<int> before = propCounts();
-  constexpr int Lists = 4;
   std::vector<vtkKSDLMarkupsNode*> lists;
-  for (int l = 0; l < Lists; ++l)
-  {
-    vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
-    // Octahedra are drawn as instances of a shape.
-    node->GetMarkupsDisplayNode()->SetGlyphType(vtkKSDLMarkupsDisplayNode::Diamond3D);
-    for (int i = 0; i < 5; ++i)
+  auto addLists = [&](int count, int glyphType) {
+    for (int l = 0; l < count; ++l)
     {
-      node->AddControlPointWorld(Layout::xyToRAS(slice, 40 + 25 * i, 40 + 30 * l).GetData());
+      vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+      node->GetMarkupsDisplayNode()->SetGlyphType(glyphType);
+      const int row = static_cast<int>(lists.size());
+      for (int i = 0; i < 5; ++i)
+      {
+        node->AddControlPointWorld(Layout::xyToRAS(slice, 40 + 25 * i, 20 + 12 * row).GetData());
+      }
+      lists.push_back(node);
     }
-    lists.push_back(node);
+    drawAll();
+  };
+  addLists(4, vtkKSDLMarkupsDisplayNode::Sphere3D);
+  const std::vector<int> four = propCounts();
+  // In the red slice and the 3D view the lists draw their glyphs (circles in
+  // the slice, points shaded as spheres in 3D) with one prop and their
+  // properties labels with one more; the other slices do not cut the points
+  // and draw none.
+  QCOMPARE(four[0] - before[0], 2);
+  QCOMPARE(four[1] - before[1], 0);
+  QCOMPARE(four[2] - before[2], 0);
+  QCOMPARE(four[3] - before[3], 2);
+  // More lists of the same look add no props.
+  addLists(4, vtkKSDLMarkupsDisplayNode::Sphere3D);
+  QCOMPARE(propCounts(), four);
+  for (vtkKSDLMarkupsNode* node : lists)
+  {
+    std::vector<std::string> texts;
+    std::vector<vtkVector2d> positions;
+    this->View->manager("Red")->GetWidget(node->GetMarkupsDisplayNode())->GetDrawnLabels(texts, positions);
+    QCOMPARE(static_cast<int>(texts.size()), 1);
+    QCOMPARE(texts[0], std::string(node->GetName()));
   }
-  drawAll();
+
+  // Octahedra are drawn as instances of a shape, by a prop of each list in
+  // the 3D view (its glyph size follows its depth); the shape is one for
+  // every list of every view. In the slice they are diamonds, of one prop.
+  constexpr int Diamonds = 3;
+  addLists(Diamonds, vtkKSDLMarkupsDisplayNode::Diamond3D);
   const std::vector<int> after = propCounts();
-  // In the red slice and the 3D view each list draws its glyphs and its
-  // properties label; the other slices do not cut the points and draw none.
-  QCOMPARE(after[0] - before[0], 2 * Lists);
-  QCOMPARE(after[1] - before[1], 0);
-  QCOMPARE(after[2] - before[2], 0);
-  QCOMPARE(after[3] - before[3], 2 * Lists);
-  // The glyph shape is one for every list of every view.
+  QCOMPARE(after[0] - four[0], 1);
+  QCOMPARE(after[3] - four[3], Diamonds);
   std::set<vtkAlgorithm*> sources;
   vtkPropCollection* props = this->View->manager3D()->GetRenderer()->GetViewProps();
   props->InitTraversal();
@@ -1836,6 +1871,188 @@ void vtkKSDLMarkupsDisplayableManagerTester::listsAddOnlyWhatTheyDraw()
   this->clearMarkups();
   drawAll();
   QCOMPARE(propCounts(), before);
+}
+
+//-----------------------------------------------------------------------------
+void vtkKSDLMarkupsDisplayableManagerTester::sharedDrawingKeepsEachListsLook_data()
+{
+  QTest::addColumn<QString>("view");
+  QTest::newRow("Red") << "Red";
+  QTest::newRow("3D") << "3D";
+}
+
+// The lists of a view are drawn together: each keeps its own colours,
+// selection and visibility, and its labels.
+void vtkKSDLMarkupsDisplayableManagerTester::sharedDrawingKeepsEachListsLook()
+{
+  QFETCH(QString, view);
+  const bool in3D = view == "3D";
+  for (const char* name : { "Red", "Yellow", "Green" })
+  {
+    this->View->sliceNode(name)->SetSliceVisible(in3D ? 0 : 1);
+  }
+  this->View->lookFromFront(0.0);
+  ctkVTKAbstractView* widget = in3D ? static_cast<ctkVTKAbstractView*>(this->View->threeD())
+                                    : static_cast<ctkVTKAbstractView*>(this->View->slice("Red"));
+  vtkKSDLMarkupsDisplayableManager* markups = in3D ? this->View->manager3D() : this->View->manager("Red");
+  QVERIFY(markups);
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  vtkKSDLMarkupsNode* lists[2];
+  const double colors[2][3] = { { 1.0, 0.0, 1.0 }, { 0.0, 1.0, 0.0 } };
+  for (int l = 0; l < 2; ++l)
+  {
+    lists[l] = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+    vtkKSDLMarkupsDisplayNode* display = lists[l]->GetMarkupsDisplayNode();
+    display->SetSelectedColor(colors[l][0], colors[l][1], colors[l][2]);
+    display->SetColor(0.0, 0.0, 1.0);
+    display->SetGlyphScale(6.0);
+    display->SetPropertiesLabelVisibility(true);
+    display->SetPointLabelsVisibility(true);
+    lists[l]->AddControlPointWorld(Layout::xyToRAS(slice, 80 + 80 * l, 110).GetData());
+  }
+  auto colorOf = [&](int l) {
+    this->View->settle();
+    widget->forceRender();
+    const QImage image = ctk::grabVTKWidget(widget);
+    const double ratio = widget->devicePixelRatioF();
+    double world[3];
+    lists[l]->GetNthControlPointPositionWorld(0, world);
+    double at[2];
+    markups->GetWidget(lists[l]->GetMarkupsDisplayNode())->WorldToDisplay(world, at);
+    return image.pixelColor(static_cast<int>(std::lround(at[0] / ratio)),
+      image.height() - 1 - static_cast<int>(std::lround(at[1] / ratio)));
+  };
+  auto near = [](const QColor& color, int r, int g, int b) {
+    return std::abs(color.red() - r) < 110 && std::abs(color.green() - g) < 110 && std::abs(color.blue() - b) < 110 &&
+           std::max({ color.red(), color.green(), color.blue() }) > 100;
+  };
+  auto describe = [](const QColor& c) {
+    return qPrintable(QString("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()));
+  };
+  QColor first = colorOf(0);
+  QColor second = colorOf(1);
+  QVERIFY2(near(first, 255, 0, 255), describe(first));
+  QVERIFY2(near(second, 0, 255, 0), describe(second));
+  // The second list's point unselected: drawn in its colour, the first
+  // list's unchanged.
+  lists[1]->SetNthControlPointSelected(0, false);
+  first = colorOf(0);
+  second = colorOf(1);
+  QVERIFY2(near(first, 255, 0, 255), describe(first));
+  QVERIFY2(near(second, 0, 0, 255), describe(second));
+  // The first list hidden: its glyph and labels go, the second list's stay.
+  lists[0]->GetMarkupsDisplayNode()->SetVisibility(false);
+  first = colorOf(0);
+  second = colorOf(1);
+  QVERIFY2(!near(first, 255, 0, 255), describe(first));
+  QVERIFY2(near(second, 0, 0, 255), describe(second));
+  std::vector<std::string> texts;
+  std::vector<vtkVector2d> positions;
+  markups->GetWidget(lists[0]->GetMarkupsDisplayNode())->GetDrawnLabels(texts, positions);
+  QVERIFY(texts.empty());
+  markups->GetWidget(lists[1]->GetMarkupsDisplayNode())->GetDrawnLabels(texts, positions);
+  QCOMPARE(static_cast<int>(texts.size()), 2);
+  // Shown again, it is drawn as before.
+  lists[0]->GetMarkupsDisplayNode()->SetVisibility(true);
+  first = colorOf(0);
+  QVERIFY2(near(first, 255, 0, 255), describe(first));
+  this->clearMarkups();
+  for (const char* name : { "Red", "Yellow", "Green" })
+  {
+    this->View->sliceNode(name)->SetSliceVisible(1);
+  }
+}
+
+//-----------------------------------------------------------------------------
+// The lists of a view are drawn by a drawing they share, brought up to date at
+// the start of each render: made by the first list drawn in the view, during
+// a render, it missed that render, and a list added to a view without lists
+// was not drawn by the next render. The view's manager makes it beforehand.
+void vtkKSDLMarkupsDisplayableManagerTester::firstRenderDrawsNewList()
+{
+  this->clearMarkups();
+  this->View->lookFromFront(0.0);
+  qKSDLSliceView* view = this->View->slice("Red");
+  view->forceRender();
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  vtkKSDLMarkupsDisplayNode* display = node->GetMarkupsDisplayNode();
+  display->SetSelectedColor(1.0, 0.0, 1.0);
+  display->SetGlyphType(vtkKSDLMarkupsDisplayNode::Circle2D);
+  display->SetGlyphScale(6.0);
+  node->AddControlPointWorld(Layout::xyToRAS(slice, 150, 120).GetData());
+  // One render, no events handled before it.
+  view->forceRender();
+  const QImage image = ctk::grabVTKWidget(view);
+  const double ratio = view->devicePixelRatioF();
+  const QColor color = image.pixelColor(static_cast<int>(std::lround(150.5 / ratio)),
+    image.height() - 1 - static_cast<int>(std::lround(120.5 / ratio)));
+  const bool drawn = color.red() > 200 && color.green() < 60 && color.blue() > 200;
+  this->clearMarkups();
+  QVERIFY2(drawn, qPrintable(QString("(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue())));
+}
+
+//-----------------------------------------------------------------------------
+// The labels of a view are packed into one texture of at most 2048 x 8192
+// pixels; those that do not fit go into another (each list's own texture
+// used to drop them).
+void vtkKSDLMarkupsDisplayableManagerTester::labelsBeyondOneTextureDrawn()
+{
+  this->View->lookFromFront(0.0);
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+  vtkKSDLMarkupsDisplayNode* display = node->GetMarkupsDisplayNode();
+  display->SetPointLabelsVisibility(true);
+  display->SetPropertiesLabelVisibility(false);
+  // Texts wider than half the texture, one to a row: more rows than one
+  // texture holds.
+  display->SetTextScale(12.0);
+  constexpr int Points = 320;
+  const std::string text(40, 'W');
+  for (int i = 0; i < Points; ++i)
+  {
+    node->AddControlPointWorld(Layout::xyToRAS(slice, 20 + (i % 10) * 20, 20 + (i / 10) * 5).GetData());
+    node->SetNthControlPointLabel(i, text + std::to_string(i));
+  }
+  qKSDLSliceView* view = this->View->slice("Red");
+  // The labels drawn (one quad each) and the textures they are drawn from;
+  // \a fits: every texture within the largest size.
+  bool fits = true;
+  auto quads = [&](int& textures) {
+    this->View->settle();
+    view->forceRender();
+    ctk::grabVTKWidget(view);
+    int drawn = 0;
+    textures = 0;
+    vtkPropCollection* props = this->View->manager("Red")->GetRenderer()->GetViewProps();
+    props->InitTraversal();
+    while (vtkProp* prop = props->GetNextProp())
+    {
+      auto* labels = vtkTexturedActor2D::SafeDownCast(prop);
+      auto* mapper = labels ? vtkPolyDataMapper2D::SafeDownCast(labels->GetMapper()) : nullptr;
+      vtkPolyData* input = mapper ? vtkPolyData::SafeDownCast(mapper->GetInput()) : nullptr;
+      if (input && labels->GetVisibility())
+      {
+        ++textures;
+        drawn += static_cast<int>(input->GetNumberOfCells());
+        int size[3];
+        vtkImageData::SafeDownCast(labels->GetTexture()->GetInput())->GetDimensions(size);
+        fits = fits && size[0] <= 2048 && size[1] <= 8192;
+      }
+    }
+    return drawn;
+  };
+  int textures = 0;
+  QCOMPARE(quads(textures), Points);
+  QVERIFY2(textures >= 2, qPrintable(QString::number(textures)));
+  QVERIFY(fits);
+  // Fewer labels: one texture again.
+  display->SetTextScale(3.0);
+  QCOMPARE(quads(textures), Points);
+  QCOMPARE(textures, 1);
+  this->clearMarkups();
+  QCOMPARE(quads(textures), 0);
+  QCOMPARE(textures, 0);
 }
 
 //-----------------------------------------------------------------------------

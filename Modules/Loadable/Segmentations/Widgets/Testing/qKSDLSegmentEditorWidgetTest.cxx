@@ -457,6 +457,45 @@ private slots:
     QVERIFY(!this->Editor->findChild<QPushButton*>("RemoveSegmentButton")->isEnabled());
   }
 
+  void maskItemsOfManySegments()
+  {
+    // Many segments, some renamed, one removed from the middle, the masking
+    // segment among the last: every segment's item holds its ID and its
+    // current name, in the segments' order, and a refresh keeps the masking
+    // segment chosen.
+    vtkSegmentation* segmentation = this->SegmentationNode->GetSegmentation();
+    for (int i = 0; i < 40; ++i)
+    {
+      const std::string id = "s" + std::to_string(i);
+      segmentation->AddEmptySegment(id, "segment " + std::to_string(i));
+    }
+    this->settle();
+    segmentation->GetSegment("s3")->SetName("renamed three");
+    segmentation->GetSegment("s39")->SetName("renamed last");
+    segmentation->GetSegment("tumor")->SetName("lesion");
+    segmentation->RemoveSegment("s20");
+    this->EditorNode->SetMaskSegmentID("s37");
+    this->EditorNode->SetMaskMode(vtkKSDLSegmentEditorNode::PaintAllowedInsideSingleSegment);
+    this->settle();
+    this->Editor->updateWidgetFromKSDL();
+    QComboBox* maskMode = this->Editor->findChild<QComboBox*>("MaskModeComboBox");
+    std::vector<std::string> ids;
+    segmentation->GetSegmentIDs(ids);
+    QCOMPARE(int(ids.size()), 41);
+    // Five modes and a separator before the segments.
+    QCOMPARE(maskMode->count(), 6 + int(ids.size()));
+    for (int i = 0; i < int(ids.size()); ++i)
+    {
+      QCOMPARE(maskMode->itemData(6 + i).toString(), QString::fromStdString(ids[i]));
+      QCOMPARE(maskMode->itemText(6 + i),
+        "Inside " + QString::fromStdString(segmentation->GetSegment(ids[i])->GetName()));
+    }
+    QCOMPARE(maskMode->itemText(6), QString("Inside lesion"));
+    QCOMPARE(maskMode->currentData().toString(), QString("s37"));
+    QCOMPARE(maskMode->findText("Inside renamed last"), maskMode->count() - 1);
+    QCOMPARE(maskMode->findText("Inside segment 20"), -1);
+  }
+
   void maskingControlsWriteNode()
   {
     QComboBox* maskMode = this->Editor->findChild<QComboBox*>("MaskModeComboBox");
