@@ -4,8 +4,10 @@
 
 #include <hdf5.h>
 
+#include <itkMatrixOffsetTransformBase.h>
 #include <itkObjectFactoryBase.h>
 #include <itkTransformBase.h>
+#include <itkTransformFactory.h>
 #include <itkTransformFactoryBase.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -567,7 +570,7 @@ bool GridsMatchParameters(const std::vector<StatedTransform>& stated, std::strin
 /// landmarks (splines, fields).
 bool ParameterCount(const std::string& type, unsigned long long& count)
 {
-  itk::TransformFactoryBase::RegisterDefaultTransforms();
+  tarnel::RegisterTransformTypes();
   itk::LightObject::Pointer made = itk::ObjectFactoryBase::CreateInstance(type.c_str());
   using Category = itk::TransformBaseTemplateEnums::TransformCategory;
   auto fixedCount = [](Category category) {
@@ -645,6 +648,16 @@ std::string LowerExtension(const std::string& fileName)
 
 namespace tarnel
 {
+void RegisterTransformTypes()
+{
+  static std::once_flag once;
+  std::call_once(once, []() {
+    itk::TransformFactoryBase::RegisterDefaultTransforms();
+    itk::TransformFactory<itk::MatrixOffsetTransformBase<double, 3, 3>>::RegisterTransform();
+    itk::TransformFactory<itk::MatrixOffsetTransformBase<float, 3, 3>>::RegisterTransform();
+  });
+}
+
 bool TransformFileGridsMatchParameters(const std::string& fileName, std::string* why)
 {
   const std::string extension = LowerExtension(fileName);

@@ -16,6 +16,13 @@
 /// before handing the file over.
 namespace tarnel
 {
+/// Makes the toolkit's transform factory know every transform type that
+/// transform files are read in: its default ones and the plain matrix and
+/// offset transform ("MatrixOffsetTransformBase_double_3_3", written by
+/// registration programs), which the toolkit does not register itself.
+/// Once per process; safe to call from any reader.
+TARNELTRANSFORMFILECHECK_EXPORT void RegisterTransformTypes();
+
 /// False, with the reason in \a why, when a parameter or fixed parameter
 /// of a transform of \a fileName is no finite number (in a text file: not
 /// a decimal number, as "nan", "inf" or "1e309"), when a grid transform

@@ -167,7 +167,11 @@ itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::st
     return nullptr;
   }
   itk::ImageIOBase::Pointer dicom;
-  auto firstReader = [&fileName, &why, &dicom](bool& refused) -> itk::ImageIOBase::Pointer {
+  // The MetaImage IO knows its files by lower-case extensions only; a
+  // BRAIN.MHA whose header the checks above took is its file too.
+  const bool upperCaseMetaImage = fileName != vtkToolkitBridgeImageFileChecker::NameWithLowerCaseExtension(fileName) &&
+                                  vtkToolkitBridgeMetaImageHeader::IsMetaImageFile(fileName);
+  auto firstReader = [&fileName, &why, &dicom, upperCaseMetaImage](bool& refused) -> itk::ImageIOBase::Pointer {
     refused = false;
     for (const itk::LightObject::Pointer& object : itk::ObjectFactoryBase::CreateAllInstance("itkImageIOBase"))
     {
@@ -190,7 +194,8 @@ itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::st
       {
         continue;
       }
-      if (io->CanReadFile(fileName.c_str()))
+      if ((upperCaseMetaImage && std::strcmp(io->GetNameOfClass(), "MetaImageIO") == 0) ||
+          io->CanReadFile(fileName.c_str()))
       {
         if (std::string(io->GetNameOfClass()) == "PNGImageIO" &&
             !vtkToolkitBridgeImageFileChecker::CheckPngFile(fileName, why))

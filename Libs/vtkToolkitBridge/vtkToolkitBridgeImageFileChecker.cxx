@@ -49,6 +49,32 @@
 vtkStandardNewMacro(vtkToolkitBridgeImageFileChecker);
 
 //----------------------------------------------------------------------------
+std::string vtkToolkitBridgeImageFileChecker::NameWithLowerCaseExtension(const std::string& path)
+{
+  const size_t slash = path.find_last_of('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot <= nameStart)
+  {
+    return path;
+  }
+  std::string last = path.substr(dot);
+  std::transform(last.begin(), last.end(), last.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (last == ".gz" || last == ".bz2" || last == ".xz" || last == ".zst")
+  {
+    const size_t previous = path.rfind('.', dot - 1);
+    if (previous != std::string::npos && previous > nameStart)
+    {
+      dot = previous;
+    }
+  }
+  std::string result = path;
+  std::transform(result.begin() + static_cast<std::ptrdiff_t>(dot), result.end(),
+    result.begin() + static_cast<std::ptrdiff_t>(dot), [](unsigned char c) { return std::tolower(c); });
+  return result;
+}
+
+//----------------------------------------------------------------------------
 bool vtkToolkitBridgeImageFileChecker::HasNiftiFileName(const std::string& path, bool dataFileNames)
 {
   const std::string lower = Lower(path);

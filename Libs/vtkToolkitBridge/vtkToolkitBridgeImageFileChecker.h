@@ -51,6 +51,12 @@ public:
   /// for the data file of a header and data pair. The one test of a NIfTI
   /// file name.
   static bool HasNiftiFileName(const std::string& path, bool dataFileNames = true);
+  /// \a path with the extension of its file name in lower case (the last
+  /// one, and the one before it when the last is a compression's: ".gz",
+  /// ".bz2", ".xz", ".zst"). Several of the toolkit's image formats know
+  /// their files by lower-case extensions only: they are chosen, and write,
+  /// under this name; the files keep the name as the user spelled it.
+  static std::string NameWithLowerCaseExtension(const std::string& path);
   /// Refuses NIfTI-1 headers whose geometry (pixdim, quatern and qoffset,
   /// srow) holds a value that is not finite or larger than 1e9 (ITK's
   /// orientation code never returns on them), whose "vox_offset" is not a

@@ -27,6 +27,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -255,11 +256,31 @@ namespace
 /// the formats of the on-demand module after the common ones. Null when none.
 itk::ImageIOBase::Pointer CreateWriteImageIO(const char* fileName)
 {
-  itk::ImageIOBase::Pointer io = itk::ImageIOFactory::CreateImageIO(fileName, itk::IOFileModeEnum::WriteMode);
+  // Chosen by the extension in lower case: several IOs compare it
+  // case-sensitively (BRAIN.MHA found no writer).
+  const std::string name = vtkToolkitBridgeImageFileChecker::NameWithLowerCaseExtension(fileName);
+  if (vtkToolkitBridgeImageFileChecker::HasNiftiFileName(fileName))
+  {
+    // The NIfTI library reads its extensions in lower or in upper case, never
+    // mixed (.nii.GZ): such a file would not load again.
+    const std::string given(fileName);
+    const bool compressed = name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0;
+    const size_t at = name.rfind('.', compressed ? name.size() - 4 : std::string::npos);
+    const std::string extension = at == std::string::npos ? std::string() : given.substr(at);
+    const bool lower =
+      std::none_of(extension.begin(), extension.end(), [](unsigned char c) { return std::isupper(c); });
+    const bool upper =
+      std::none_of(extension.begin(), extension.end(), [](unsigned char c) { return std::islower(c); });
+    if (!lower && !upper)
+    {
+      return nullptr;
+    }
+  }
+  itk::ImageIOBase::Pointer io = itk::ImageIOFactory::CreateImageIO(name.c_str(), itk::IOFileModeEnum::WriteMode);
   if (!io && !vtkToolkitBridgeImageIOFactoryRegistration::AreOnDemandFactoriesRegistered() &&
       vtkToolkitBridgeImageIOFactoryRegistration::RegisterOnDemandFactories())
   {
-    io = itk::ImageIOFactory::CreateImageIO(fileName, itk::IOFileModeEnum::WriteMode);
+    io = itk::ImageIOFactory::CreateImageIO(name.c_str(), itk::IOFileModeEnum::WriteMode);
   }
   return io;
 }
@@ -420,7 +441,8 @@ std::string MoveIntoPlace(const std::string& partialFolder, const std::string& f
   files.push_back(name);
   for (const std::string& file : files)
   {
-    const std::string destination = (folder.empty() ? std::string() : folder + "/") + file;
+    // The header goes in under the target's own name.
+    const std::string destination = file == name ? target : (folder.empty() ? std::string() : folder + "/") + file;
     std::string replaceError;
     if (!tarnel::ReplaceFile(partialFolder + "/" + file, destination, &replaceError))
     {
@@ -579,7 +601,10 @@ void vtkToolkitBridgeImageWriter::WriteData()
     return;
   }
   const PartialRemover remover{ partialFolder };
-  const std::string written = partialFolder + "/" + name;
+  // Written under the extension in lower case (the IOs decide on it, the
+  // NIfTI one whether to compress), moved in under the name as given.
+  const std::string writtenName = vtkToolkitBridgeImageFileChecker::NameWithLowerCaseExtension(name);
+  const std::string written = partialFolder + "/" + writtenName;
   const unsigned long long imageBytes = static_cast<unsigned long long>(scalars->GetNumberOfValues()) *
                                         static_cast<unsigned long long>(scalars->GetDataTypeSize());
   unsigned int dimension = 3;
@@ -627,7 +652,7 @@ void vtkToolkitBridgeImageWriter::WriteData()
     this->SetError("WriteData: cannot write " + target + ": " + why);
     return;
   }
-  const std::string moveError = MoveIntoPlace(partialFolder, folder, name, target);
+  const std::string moveError = MoveIntoPlace(partialFolder, folder, writtenName, target);
   if (!moveError.empty())
   {
     this->SetError(moveError);

@@ -186,9 +186,11 @@ void vtkToolkitBridgeMetaImageHeader::PrintSelf(ostream& os, vtkIndent indent)
 //----------------------------------------------------------------------------
 bool vtkToolkitBridgeMetaImageHeader::IsMetaImageFile(const std::string& path)
 {
-  // The IO's own test: the name, then "NDims" in the first 8000 bytes.
-  const size_t n = path.size();
-  if (n < 4 || (path.compare(n - 4, 4, ".mha") != 0 && path.compare(n - 4, 4, ".mhd") != 0))
+  // The IO's own test: the name (whatever the case of its extension: the
+  // readers take BRAIN.MHA too), then "NDims" in the first 8000 bytes.
+  const std::string name = vtkToolkitBridgeImageFileChecker::NameWithLowerCaseExtension(path);
+  const size_t n = name.size();
+  if (n < 4 || (name.compare(n - 4, 4, ".mha") != 0 && name.compare(n - 4, 4, ".mhd") != 0))
   {
     return false;
   }

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -565,6 +566,12 @@ vtkPolyData* vtkKSDLMeshFileChecker::GetPLYMesh() const
 }
 
 //----------------------------------------------------------------------------
+vtkUnsignedCharArray* vtkKSDLMeshFileChecker::GetOBJVertexColors() const
+{
+  return this->OBJVertexColors;
+}
+
+//----------------------------------------------------------------------------
 bool vtkKSDLMeshFileChecker::Refuse(const std::string& fileName, const std::string& why)
 {
   this->ErrorString = "The model file " + fileName + " is damaged: " + why + ".";
@@ -578,6 +585,10 @@ bool vtkKSDLMeshFileChecker::CheckFile(const std::string& fileName, const std::s
   this->WarningString.clear();
   this->Marker.clear();
   this->PLYMesh = nullptr;
+  this->OBJHasContinuations = false;
+  this->OBJVertexColors = nullptr;
+  this->OBJFaceCorners.clear();
+  this->OBJFaceSizes.clear();
   unsigned long long fileSize = vtksys::SystemTools::FileLength(fileName);
   if (fileSize == 0)
   {
@@ -709,9 +720,9 @@ void ReadOBJStatedCounts(const std::string& line, long long stated[4])
 
 /// Why a "v", "vt" or "vn" line (its numbers in \a words) is refused;
 /// empty when it is sound.
-std::string OBJValuesProblem(const std::string& keyword, std::istringstream& words)
+std::string OBJValuesProblem(const std::string& keyword, std::istringstream& words, std::vector<double>& values)
 {
-  std::vector<double> values;
+  values.clear();
   std::string word;
   while (words >> word)
   {
@@ -736,8 +747,10 @@ std::string OBJValuesProblem(const std::string& keyword, std::istringstream& wor
 /// Why an "f", "l" or "p" line (its corners in \a words) is refused: each
 /// corner (index[/texture[/normal]], negative indices counting back) names
 /// a vertex, texture coordinate and normal among the \a counts read so far
-/// (v, vt, vn). Empty when it is sound.
-std::string OBJElementProblem(const std::string& keyword, std::istringstream& words, const long long counts[3])
+/// (v, vt, vn). Empty when it is sound. The vertex of each corner (from 0)
+/// is appended to \a cornerVertices when it is given.
+std::string OBJElementProblem(const std::string& keyword, std::istringstream& words, const long long counts[3],
+  std::vector<long long>* cornerVertices)
 {
   std::string word;
   int corners = 0;
@@ -757,6 +770,10 @@ std::string OBJElementProblem(const std::string& keyword, std::istringstream& wo
         if (item.empty() || !end || *end != '\0' || index == 0 || index > count || -index > count)
         {
           return "one of its faces names a vertex, texture coordinate or normal that does not exist";
+        }
+        if (part == 0 && cornerVertices)
+        {
+          cornerVertices->push_back(index > 0 ? index - 1 : count + index);
         }
       }
       ++part;
@@ -812,9 +829,25 @@ bool vtkKSDLMeshFileChecker::CheckOBJFile(const std::string& fileName, const std
   const char* const statedNames[4] = { "vertices", "texture coordinates", "normals", "faces" };
   long long number = 0;
   bool lineEnded = true;
-  while (std::getline(file, line))
+  // Vertex colours: the values after the position, per vertex, while every
+  // vertex so far has them.
+  std::vector<float> colors;
+  int colorComponents = 0;
+  long long coloredVertices = 0;
+  bool colorsUnusable = false;
+  float largestColor = 0.0f;
+  // The opacity of a vertex that gives none (opaque).
+  const float noOpacity = std::numeric_limits<float>::quiet_NaN();
+  std::vector<double> values;
+  bool continued = false;
+  while (true)
   {
-    ++number;
+    const long long first = number + 1;
+    if (!ReadOBJStatement(file, line, number, continued))
+    {
+      break;
+    }
+    this->OBJHasContinuations = this->OBJHasContinuations || continued;
     lineEnded = !file.eof();
     if (line.find('\0') != std::string::npos)
     {
@@ -833,18 +866,92 @@ bool vtkKSDLMeshFileChecker::CheckOBJFile(const std::string& fileName, const std
     }
     else if (keyword == "v" || keyword == "vt" || keyword == "vn")
     {
-      problem = OBJValuesProblem(keyword, words);
+      problem = OBJValuesProblem(keyword, words, values);
+      if (problem.empty() && keyword == "v")
+      {
+        // "v x y z r g b [a]" gives a colour; "v x y z [w]" none.
+        const int components = values.size() >= 6 ? static_cast<int>(values.size()) - 3 : 0;
+        if (components > 0 && coloredVertices == counts[0] && !colorsUnusable)
+        {
+          if (colorComponents != 0 && components != colorComponents)
+          {
+            // Opacity given for some vertices only: those without are opaque.
+            if (colorComponents == 3)
+            {
+              std::vector<float> withOpacity;
+              withOpacity.reserve(colors.size() / 3 * 4 + 4);
+              for (size_t i = 0; i < colors.size(); i += 3)
+              {
+                withOpacity.insert(withOpacity.end(), { colors[i], colors[i + 1], colors[i + 2], noOpacity });
+              }
+              colors.swap(withOpacity);
+              colorComponents = 4;
+            }
+          }
+          colorComponents = std::max(colorComponents, components);
+          for (int c = 0; c < 3; ++c)
+          {
+            colors.push_back(static_cast<float>(values[3 + c]));
+            largestColor = std::max(largestColor, static_cast<float>(values[3 + c]));
+          }
+          if (colorComponents == 4)
+          {
+            colors.push_back(components == 4 ? static_cast<float>(values[6]) : noOpacity);
+            largestColor = components == 4 ? std::max(largestColor, static_cast<float>(values[6])) : largestColor;
+          }
+          ++coloredVertices;
+        }
+        else if (components > 0 || coloredVertices > 0)
+        {
+          colorsUnusable = true;
+        }
+      }
       ++counts[keyword == "v" ? 0 : (keyword == "vt" ? 1 : 2)];
     }
     else if (keyword == "f" || keyword == "l" || keyword == "p")
     {
-      problem = OBJElementProblem(keyword, words, counts);
+      const bool keepCorners = keyword == "f" && coloredVertices > 0;
+      const size_t before = this->OBJFaceCorners.size();
+      problem = OBJElementProblem(keyword, words, counts, keepCorners ? &this->OBJFaceCorners : nullptr);
+      if (keepCorners && problem.empty())
+      {
+        this->OBJFaceSizes.push_back(static_cast<int>(this->OBJFaceCorners.size() - before));
+      }
       faces += keyword == "f" ? 1 : 0;
     }
     if (!problem.empty())
     {
-      return refuse(problem + " (line " + std::to_string(number) + ")");
+      return refuse(problem + " (line " + std::to_string(first) + ")");
     }
+  }
+  if (coloredVertices > 0 && (colorsUnusable || coloredVertices != counts[0]))
+  {
+    this->WarningString =
+      "The model file " + fileName + " gives colours for some of its vertices only: they were not read.";
+    colors.clear();
+    coloredVertices = 0;
+  }
+  if (coloredVertices > 0)
+  {
+    // Colours from 0 to 1, as most writers give them; a file that goes above
+    // 1 gives them from 0 to 255.
+    const float scale = largestColor <= 1.0f ? 255.0f : 1.0f;
+    auto bytes = vtkSmartPointer<vtkUnsignedCharArray>::New();
+    bytes->SetName(colorComponents == 4 ? "RGBA" : "RGB");
+    bytes->SetNumberOfComponents(colorComponents);
+    bytes->SetNumberOfTuples(coloredVertices);
+    unsigned char* out = bytes->GetPointer(0);
+    for (size_t i = 0; i < colors.size(); ++i)
+    {
+      const float value = std::isnan(colors[i]) ? 255.0f : colors[i] * scale;
+      out[i] = static_cast<unsigned char>(std::lround(std::min(255.0f, std::max(0.0f, value))));
+    }
+    this->OBJVertexColors = bytes;
+  }
+  else
+  {
+    this->OBJFaceCorners.clear();
+    this->OBJFaceSizes.clear();
   }
   const long long held[4] = { counts[0], counts[1], counts[2], faces };
   for (int k = 0; k < 4; ++k)
@@ -857,10 +964,58 @@ bool vtkKSDLMeshFileChecker::CheckOBJFile(const std::string& fileName, const std
   }
   if (!lineEnded)
   {
-    this->WarningString =
-      "The model file " + fileName + " ends inside a line (its last line has no line end): it may be cut short.";
+    this->WarningString += std::string(this->WarningString.empty() ? "" : " ") + "The model file " + fileName +
+                           " ends inside a line (its last line has no line end): it may be cut short.";
   }
   return true;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::ReadOBJStatement(std::istream& input, std::string& statement, long long& lines,
+  bool& continued)
+{
+  statement.clear();
+  continued = false;
+  std::string line;
+  bool any = false;
+  while (std::getline(input, line))
+  {
+    ++lines;
+    any = true;
+    size_t last = line.find_last_not_of(" \t\r");
+    const size_t firstWord = line.find_first_not_of(" \t");
+    const bool comment = firstWord != std::string::npos && line[firstWord] == '#' && statement.empty();
+    if (comment || last == std::string::npos || line[last] != '\\' || input.eof())
+    {
+      statement += line;
+      return true;
+    }
+    line[last] = ' ';
+    line.resize(last + 1);
+    statement += line;
+    continued = true;
+  }
+  return any;
+}
+
+//----------------------------------------------------------------------------
+bool vtkKSDLMeshFileChecker::JoinOBJStatements(const std::string& fileName, std::string& joined)
+{
+  joined.clear();
+  std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+  if (!file)
+  {
+    return false;
+  }
+  std::string statement;
+  long long lines = 0;
+  bool continued = false;
+  while (ReadOBJStatement(file, statement, lines, continued))
+  {
+    joined += statement;
+    joined += '\n';
+  }
+  return !file.bad();
 }
 
 //----------------------------------------------------------------------------

@@ -6,11 +6,13 @@
 #include <vtkObject.h>
 #include <vtkSmartPointer.h>
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
 class vtkPointSet;
 class vtkPolyData;
+class vtkUnsignedCharArray;
 
 /// \brief Checks model mesh files before VTK's readers see them, and reads
 /// PLY files with a checking parser of its own.
@@ -27,7 +29,10 @@ class vtkPolyData;
 /// - OBJ (".obj"): a text file whose vertices, normals and texture
 ///   coordinates are finite numbers and whose faces name existing ones,
 ///   holding as many of each as a comment states ("# 320 faces"); a last
-///   line without its line end is a warning;
+///   line without its line end is a warning. A statement may go on over
+///   several lines, each but its last ending in a backslash (see
+///   ReadOBJStatement). Vertex colours ("v x y z r g b", with an opacity
+///   after them: "v x y z r g b a") are kept in GetOBJVertexColors();
 /// - MOVIE.BYU (".g", ".byu"): a text file whose part ranges, coordinates
 ///   and connectivity are all there, every connectivity entry naming an
 ///   existing point and every polygon closed;
@@ -59,6 +64,33 @@ public:
   const std::string& GetMarker() const { return this->Marker; }
   /// The mesh of the last PLY file checked (null for other formats).
   vtkPolyData* GetPLYMesh() const;
+
+  /// Whether the last OBJ file checked continues a statement over several
+  /// lines (VTK's reader takes only some of those forms: the storage node
+  /// gives it the statements joined).
+  bool GetOBJHasContinuations() const { return this->OBJHasContinuations; }
+  /// The colours of the vertices of the last OBJ file checked, one tuple per
+  /// "v" line in file order (RGB, or RGBA when a vertex gives an opacity),
+  /// as bytes: values of 0 to 1 are scaled to 0 to 255, a file with a value
+  /// above 1 is taken to give 0 to 255. Null when the file gives no colours
+  /// or not one for every vertex (GetWarningString() then says so).
+  vtkUnsignedCharArray* GetOBJVertexColors() const;
+  /// The vertex (from 0, negative indices resolved) of every corner of the
+  /// faces of the last OBJ file checked, face after face, and the number of
+  /// corners of each face; kept only when the file gives vertex colours.
+  const std::vector<long long>& GetOBJFaceCorners() const { return this->OBJFaceCorners; }
+  const std::vector<int>& GetOBJFaceSizes() const { return this->OBJFaceSizes; }
+
+  /// Reads one statement of an OBJ file into \a statement: a line, joined
+  /// with the lines after it while it ends in a backslash (blanks and a
+  /// carriage return after the backslash allowed); each backslash becomes a
+  /// blank. Comment lines do not go on. \a lines counts the lines read.
+  /// False at the end of the input. \a continued tells whether the
+  /// statement went on over more than one line.
+  static bool ReadOBJStatement(std::istream& input, std::string& statement, long long& lines, bool& continued);
+  /// The statements of the OBJ file \a fileName, one per line (as
+  /// ReadOBJStatement joins them); false when it cannot be read.
+  static bool JoinOBJStatements(const std::string& fileName, std::string& joined);
 
   /// Parses the whole content of a PLY file into \a output.
   static bool ParsePLY(const std::string& content, std::string& marker, std::string& why, vtkPolyData* output);
@@ -96,6 +128,10 @@ protected:
   std::string WarningString;
   std::string Marker;
   vtkSmartPointer<vtkPolyData> PLYMesh;
+  bool OBJHasContinuations = false;
+  vtkSmartPointer<vtkUnsignedCharArray> OBJVertexColors;
+  std::vector<long long> OBJFaceCorners;
+  std::vector<int> OBJFaceSizes;
 
 private:
   vtkKSDLMeshFileChecker(const vtkKSDLMeshFileChecker&) = delete;

@@ -32,6 +32,7 @@
 
 #include "itkFactoryRegistrarFormatLists.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,9 @@
 #include <new>
 #include <sstream>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 vtkKSDLNodeNewMacro(vtkKSDLModelStorageNode);
 
@@ -224,6 +228,132 @@ int vtkKSDLModelStorageNode::GetCoordinateSystemFromText(const std::string& text
 }
 
 //----------------------------------------------------------------------------
+namespace
+{
+/// The statements of an OBJ file, joined where they go on over several
+/// lines, in a file of memory that VTK's reader opens by its name; closed
+/// with the object.
+class JoinedOBJFile
+{
+public:
+  ~JoinedOBJFile()
+  {
+    if (this->Descriptor >= 0)
+    {
+      ::close(this->Descriptor);
+    }
+  }
+  bool Make(const std::string& fileName, std::string& why)
+  {
+    std::string joined;
+    if (!vtkKSDLMeshFileChecker::JoinOBJStatements(fileName, joined))
+    {
+      why = "it cannot be read";
+      return false;
+    }
+    this->Descriptor = ::memfd_create("tarnel-obj", MFD_CLOEXEC);
+    if (this->Descriptor < 0)
+    {
+      why = std::string("no memory file for its joined lines: ") + std::strerror(errno);
+      return false;
+    }
+    const char* data = joined.data();
+    size_t left = joined.size();
+    while (left > 0)
+    {
+      const ssize_t written = ::write(this->Descriptor, data, left);
+      if (written < 0 && errno == EINTR)
+      {
+        continue;
+      }
+      if (written <= 0)
+      {
+        why = std::string("its joined lines cannot be held: ") + std::strerror(errno);
+        return false;
+      }
+      data += written;
+      left -= static_cast<size_t>(written);
+    }
+    this->Name = "/proc/self/fd/" + std::to_string(this->Descriptor);
+    return true;
+  }
+  const std::string& GetName() const { return this->Name; }
+
+private:
+  int Descriptor = -1;
+  std::string Name;
+};
+
+/// Gives the points of \a mesh, read by VTK's OBJ reader, the vertex colours
+/// the checker kept: the reader keeps the file's vertices as its points,
+/// or, where a vertex takes different normals or texture coordinates in
+/// different faces, makes a point per face corner. False, with the reason,
+/// when the points cannot be matched with the file's vertices.
+bool AddOBJVertexColors(vtkPointSet* mesh, vtkKSDLMeshFileChecker* checker, std::string& why)
+{
+  vtkUnsignedCharArray* colors = checker->GetOBJVertexColors();
+  vtkPolyData* poly = vtkPolyData::SafeDownCast(mesh);
+  if (!colors || !poly)
+  {
+    return true;
+  }
+  const vtkIdType points = poly->GetNumberOfPoints();
+  vtkNew<vtkUnsignedCharArray> pointColors;
+  pointColors->SetName(colors->GetName());
+  pointColors->SetNumberOfComponents(colors->GetNumberOfComponents());
+  if (points == colors->GetNumberOfTuples())
+  {
+    pointColors->DeepCopy(colors);
+  }
+  else
+  {
+    const std::vector<long long>& corners = checker->GetOBJFaceCorners();
+    const std::vector<int>& sizes = checker->GetOBJFaceSizes();
+    vtkCellArray* polys = poly->GetPolys();
+    if (poly->GetNumberOfVerts() > 0 || poly->GetNumberOfLines() > 0 || poly->GetNumberOfStrips() > 0 ||
+        polys->GetNumberOfCells() != static_cast<vtkIdType>(sizes.size()))
+    {
+      why = "its points do not match its vertices";
+      return false;
+    }
+    pointColors->SetNumberOfTuples(points);
+    pointColors->FillValue(0);
+    std::vector<char> set(static_cast<size_t>(points), 0);
+    vtkIdType npts = 0;
+    const vtkIdType* ids = nullptr;
+    size_t corner = 0;
+    vtkIdType face = 0;
+    for (polys->InitTraversal(); polys->GetNextCell(npts, ids); ++face)
+    {
+      if (npts != sizes[static_cast<size_t>(face)])
+      {
+        why = "its faces do not match its points";
+        return false;
+      }
+      for (vtkIdType k = 0; k < npts; ++k, ++corner)
+      {
+        const vtkIdType id = ids[k];
+        if (id < 0 || id >= points)
+        {
+          why = "its faces do not match its points";
+          return false;
+        }
+        pointColors->SetTuple(id, static_cast<vtkIdType>(corners[corner]), colors);
+        set[static_cast<size_t>(id)] = 1;
+      }
+    }
+    if (std::find(set.begin(), set.end(), 0) != set.end())
+    {
+      why = "some of its points belong to no face";
+      return false;
+    }
+  }
+  poly->GetPointData()->SetScalars(pointColors);
+  return true;
+}
+} // namespace
+
+//----------------------------------------------------------------------------
 vtkSmartPointer<vtkPointSet> vtkKSDLModelStorageNode::ReadMesh(const std::string& fileName,
   const std::string& extension, vtkKSDLMeshFileChecker* checker, vtkKSDLMessageCollection* messages)
 {
@@ -239,7 +369,22 @@ vtkSmartPointer<vtkPointSet> vtkKSDLModelStorageNode::ReadMesh(const std::string
     messages->AddError("Cannot read model file " + fileName + ": " + moduleError + ".");
     return nullptr;
   }
-  vtkSmartPointer<vtkAlgorithm> reader = io->NewReader(extension, fileName);
+  // VTK's reader takes a statement that goes on over several lines only in
+  // faces, and only with a blank before the backslash and nothing after it:
+  // it is given the statements joined.
+  JoinedOBJFile joined;
+  std::string readName = fileName;
+  if (extension == ".obj" && checker->GetOBJHasContinuations())
+  {
+    std::string why;
+    if (!joined.Make(fileName, why))
+    {
+      messages->AddError("Cannot read model file " + fileName + ": " + why + ".");
+      return nullptr;
+    }
+    readName = joined.GetName();
+  }
+  vtkSmartPointer<vtkAlgorithm> reader = io->NewReader(extension, readName);
   if (!reader)
   {
     return nullptr;
@@ -267,6 +412,15 @@ vtkSmartPointer<vtkPointSet> vtkKSDLModelStorageNode::ReadMesh(const std::string
   }
   vtkSmartPointer<vtkPointSet> mesh = vtkSmartPointer<vtkPointSet>::Take(output->NewInstance());
   mesh->ShallowCopy(output);
+  if (extension == ".obj")
+  {
+    std::string why;
+    if (!AddOBJVertexColors(mesh, checker, why))
+    {
+      messages->AddError("Cannot read the vertex colours of model file " + fileName + ": " + why + ".");
+      return nullptr;
+    }
+  }
   return mesh;
 }
 
@@ -394,9 +548,13 @@ bool vtkKSDLModelStorageNode::WriteMesh(vtkPointSet* mesh, const std::string& fi
   {
     writer->SetInputDataObject(mesh);
   }
-  // Some writers add their extension: the file beside keeps it last.
+  // Some writers add their extension: the file beside keeps it last, in
+  // lower case (the PLY writer adds ".ply" to a name ending in ".PLY").
   std::string besideError;
-  const std::string temporary = tarnel::CreateFileBeside(fileName, &besideError);
+  const std::string lowerExtension = GetLowercaseExtensionFromFileName(fileName);
+  const std::string temporary = tarnel::CreateFileBeside(
+    fileName.substr(0, fileName.size() - std::min(fileName.size(), lowerExtension.size())) + lowerExtension,
+    &besideError);
   if (temporary.empty())
   {
     this->UserMessages->AddError("Cannot write model file " + fileName + ": " + besideError + ".");

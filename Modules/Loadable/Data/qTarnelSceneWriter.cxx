@@ -106,7 +106,9 @@ bool qTarnelSceneWriter::write(const qTarnelIO::IOProperties& properties)
       tr("Failed to save scene as %1 (path %2 is not writeable)").arg(fullPath, folder).toStdString());
     return false;
   }
-  const QString suffix = fileInfo.suffix();
+  // SCENE.KSDL is a scene file too (a file system of upper-case names); a
+  // name without either extension is a folder.
+  const QString suffix = fileInfo.suffix().toLower();
   if (suffix == "ksdl")
   {
     return this->writeToKSDL(properties);

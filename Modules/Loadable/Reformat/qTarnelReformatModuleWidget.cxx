@@ -213,11 +213,14 @@ void qTarnelReformatModuleWidget::setup()
   connect(d->OffsetSlider, SIGNAL(valueChanged(double)), this, SLOT(setSliceOffsetValue(double)), Qt::QueuedConnection);
   connect(d->OffsetSlider, SIGNAL(valueIsChanging(double)), this, SLOT(onTrackSliceOffsetValueChanged(double)),
     Qt::QueuedConnection);
-  connect(d->InVolumeCoordinatesWidget, SIGNAL(coordinatesChanged(double*)), this, SLOT(setWorldPosition(double*)));
+  // Connected by function: the slots take arrays of three, the signal a pointer.
+  connect(d->InVolumeCoordinatesWidget, &ctkCoordinatesWidget::coordinatesChanged, this,
+    &qTarnelReformatModuleWidget::setWorldPosition);
   connect(d->SliceOrientationSelector, SIGNAL(currentTextChanged(QString)), this,
     SLOT(onSliceOrientationChanged(QString)));
   connect(d->CenterPushButton, SIGNAL(pressed()), this, SLOT(centerSliceNode()));
-  connect(d->NormalCoordinatesWidget, SIGNAL(coordinatesChanged(double*)), this, SLOT(setSliceNormal(double*)));
+  connect(d->NormalCoordinatesWidget, &ctkCoordinatesWidget::coordinatesChanged, this,
+    qOverload<double*>(&qTarnelReformatModuleWidget::setSliceNormal));
   connect(d->RotateToVolumePlanePushButton, SIGNAL(pressed()), this, SLOT(rotateToVolumePlane()));
   connect(d->FlipHorizontalPushButton, SIGNAL(pressed()), this, SLOT(flipHorizontal()));
   connect(d->FlipVerticalPushButton, SIGNAL(pressed()), this, SLOT(flipVertical()));
@@ -358,10 +361,10 @@ void qTarnelReformatModuleWidget::onTrackSliceOffsetValueChanged(double offset)
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelReformatModuleWidget::setWorldPosition(double* newWorldPosition)
+void qTarnelReformatModuleWidget::setWorldPosition(double newWorldPosition[3])
 {
   Q_D(qTarnelReformatModuleWidget);
-  if (!d->logic() || !d->KSDLSliceNode)
+  if (!d->logic() || !d->KSDLSliceNode || !newWorldPosition)
   {
     return;
   }
@@ -394,7 +397,7 @@ void qTarnelReformatModuleWidget::setSliceNormal(double x, double y, double z)
 }
 
 //-----------------------------------------------------------------------------
-void qTarnelReformatModuleWidget::setSliceNormal(double* normal)
+void qTarnelReformatModuleWidget::setSliceNormal(double normal[3])
 {
   Q_D(qTarnelReformatModuleWidget);
   if (!d->logic() || !d->KSDLSliceNode || !normal)

@@ -43,10 +43,12 @@ public:
   void setSliceNormal(double x, double y, double z);
 
 public Q_SLOTS:
-  void setWorldPosition(double* newWorldPosition);
+  // The points are declared as arrays of three so that scripts can call
+  // these slots with a list of three numbers.
+  void setWorldPosition(double newWorldPosition[3]);
   void setSliceOffsetValue(double offset);
   void centerSliceNode();
-  void setSliceNormal(double* normal);
+  void setSliceNormal(double normal[3]);
   void setNormalToCamera();
   void setNormalToAxisLR();
   void setNormalToAxisPA();

@@ -62,6 +62,7 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtkShortArray.h>
 #include <vtkStringArray.h>
 #include <vtkTable.h>
@@ -76,6 +77,7 @@
 
 #include <QDateTime>
 #include <QDirIterator>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -459,6 +461,10 @@ private slots:
   void modelRoundTrip_data();
   void modelRoundTrip();
   void modelFileWithoutMarkerIsLPS();
+  void objContinuationsAndColors_data();
+  void objContinuationsAndColors();
+  void upperCaseExtensions_data();
+  void upperCaseExtensions();
   void modelReadOnlyFormats();
   void fullDiskNamesTheTargetAndTheReason_data();
   void fullDiskNamesTheTargetAndTheReason();
@@ -467,6 +473,8 @@ private slots:
   void transformRoundTrip_data();
   void transformRoundTrip();
   void transformFileConvention();
+  void matrixOffsetTransformFile_data();
+  void matrixOffsetTransformFile();
   void editedTransformIsSavedAgain_data();
   void editedTransformIsSavedAgain();
   void bsplineTransformFile_data();
@@ -1683,6 +1691,231 @@ void vtkKSDLCoreStorageTest::modelReadOnlyFormats()
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::upperCaseExtensions_data()
+{
+  QTest::addColumn<QString>("fileName");
+  // The files the folder holds after the write.
+  QTest::addColumn<QStringList>("files");
+  QTest::newRow("MetaImage") << "VOL.MHA" << QStringList{ "VOL.MHA" };
+  QTest::newRow("MetaImage header and data") << "VOL.MHD" << QStringList{ "VOL.MHD", "VOL.zraw" };
+  QTest::newRow("NIfTI") << "VOL.NII" << QStringList{ "VOL.NII" };
+  QTest::newRow("compressed NIfTI") << "VOL.NII.GZ" << QStringList{ "VOL.NII.GZ" };
+  QTest::newRow("NRRD") << "VOL.NRRD" << QStringList{ "VOL.NRRD" };
+  QTest::newRow("VTK image") << "VOL.VTK" << QStringList{ "VOL.VTK" };
+  QTest::newRow("mixed case MetaImage") << "Vol.Mha" << QStringList{ "Vol.Mha" };
+  // The NIfTI library takes no mixed-case extension: refused, nothing written.
+  QTest::newRow("mixed case NIfTI") << "VOL.nii.GZ" << QStringList();
+  QTest::newRow("STL model") << "MESH.STL" << QStringList{ "MESH.STL" };
+  QTest::newRow("PLY model") << "MESH.PLY" << QStringList{ "MESH.PLY" };
+  QTest::newRow("OBJ model") << "MESH.OBJ" << QStringList{ "MESH.OBJ" };
+  QTest::newRow("VTK model") << "MESH.VTK" << QStringList{ "MESH.VTK" };
+}
+
+/// Files named with extensions in upper case (a file system of upper-case
+/// names) are written under the name as given and read back.
+void vtkKSDLCoreStorageTest::upperCaseExtensions()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QStringList, files);
+  QTemporaryDir folder(this->Folder.path() + "/upper-XXXXXX");
+  const std::string file = (folder.path() + "/" + fileName).toStdString();
+  const bool model = fileName.startsWith("MESH");
+  // Recognised as the format of the extension in lower case.
+  const QString extension = fileName.mid(fileName.indexOf('.')).toLower();
+  if (model)
+  {
+    vtkNew<vtkPolyData> tetrahedron;
+    vtkNew<vtkPoints> corners;
+    corners->InsertNextPoint(0, 0, 0);
+    corners->InsertNextPoint(1, 0, 0);
+    corners->InsertNextPoint(0, 1, 0);
+    corners->InsertNextPoint(0, 0, 1);
+    vtkNew<vtkCellArray> faces;
+    const vtkIdType ids[4][3] = { { 0, 1, 2 }, { 0, 1, 3 }, { 0, 2, 3 }, { 1, 2, 3 } };
+    for (const auto& face : ids)
+    {
+      faces->InsertNextCell(3, face);
+    }
+    tetrahedron->SetPoints(corners);
+    tetrahedron->SetPolys(faces);
+    vtkNew<vtkKSDLModelNode> node;
+    node->SetAndObservePolyData(tetrahedron);
+    vtkNew<vtkKSDLModelStorageNode> storage;
+    QCOMPARE(QString::fromStdString(storage->GetSupportedFileExtension(file.c_str(), true, true)), extension);
+    storage->SetFileName(file.c_str());
+    QVERIFY2(storage->WriteData(node), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+    vtkNew<vtkKSDLModelNode> read;
+    vtkNew<vtkKSDLModelStorageNode> reader;
+    reader->SetFileName(file.c_str());
+    QVERIFY2(reader->ReadData(read), reader->GetUserMessages()->GetAllMessagesAsString().c_str());
+    QCOMPARE(read->GetPolyData()->GetNumberOfPolys(), vtkIdType(4));
+  }
+  else
+  {
+    vtkNew<vtkImageData> image;
+    image->SetDimensions(4, 5, 6);
+    image->AllocateScalars(VTK_SHORT, 1);
+    for (vtkIdType i = 0; i < 120; ++i)
+    {
+      image->GetPointData()->GetScalars()->SetTuple1(i, double(i));
+    }
+    vtkNew<vtkKSDLScalarVolumeNode> volume;
+    volume->SetAndObserveImageData(image);
+    vtkSmartPointer<vtkKSDLStorageNode> storage;
+    if (fileName.endsWith(".NRRD"))
+    {
+      storage = vtkSmartPointer<vtkKSDLNRRDStorageNode>::New();
+    }
+    else
+    {
+      storage = vtkSmartPointer<vtkKSDLVolumeArchetypeStorageNode>::New();
+    }
+    QCOMPARE(QString::fromStdString(storage->GetSupportedFileExtension(file.c_str(), true, true)), extension);
+    storage->SetFileName(file.c_str());
+    if (files.isEmpty())
+    {
+      QVERIFY(!storage->WriteData(volume));
+      QVERIFY2(QString::fromStdString(storage->GetUserMessages()->GetAllMessagesAsString()).contains("VOL.nii.GZ"),
+        storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+      QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+        QStringList());
+      return;
+    }
+    QVERIFY2(storage->WriteData(volume), storage->GetUserMessages()->GetAllMessagesAsString().c_str());
+    vtkNew<vtkKSDLScalarVolumeNode> read;
+    vtkNew<vtkKSDLVolumeArchetypeStorageNode> reader;
+    reader->SetFileName(file.c_str());
+    reader->SetSingleFile(1);
+    QVERIFY2(reader->ReadData(read), reader->GetUserMessages()->GetAllMessagesAsString().c_str());
+    QVERIFY(read->GetImageData());
+    QCOMPARE(read->GetImageData()->GetScalarComponentAsDouble(3, 4, 5, 0), 119.0);
+  }
+  QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), files);
+  if (fileName.endsWith(".GZ"))
+  {
+    // Compressed, as the name says.
+    std::ifstream in(file, std::ios::binary);
+    char magic[2] = { 0, 0 };
+    in.read(magic, 2);
+    QCOMPARE(static_cast<unsigned char>(magic[0]), static_cast<unsigned char>(0x1f));
+    QCOMPARE(static_cast<unsigned char>(magic[1]), static_cast<unsigned char>(0x8b));
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLCoreStorageTest::objContinuationsAndColors_data()
+{
+  QTest::addColumn<QByteArray>("content");
+  // Points and polygons of the model read; -1 when the file is refused.
+  QTest::addColumn<int>("points");
+  QTest::addColumn<int>("polygons");
+  // The point colours, flattened (empty: none), or a part of the refusal.
+  QTest::addColumn<QList<int>>("colors");
+  QTest::addColumn<QString>("refusal");
+  const QByteArray four = "# SPACE=RAS\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n";
+  QTest::newRow("face over two lines") << QByteArray(four + "f 1 2 \\\n 3\nf 1 3 4\n") << 4 << 2 << QList<int>()
+                                       << QString();
+  QTest::newRow("face over three lines, no blank before the backslash")
+    << QByteArray(four + "f 1 2\\\n3\\\n 4\nf 1 3 4\n") << 4 << 2 << QList<int>() << QString();
+  QTest::newRow("carriage returns and blanks after the backslash")
+    << QByteArray("v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 \\  \r\n 3\r\n") << 3 << 1 << QList<int>() << QString();
+  QTest::newRow("vertex over two lines") << QByteArray("# SPACE=RAS\nv 0 0 0\nv 5 6 \\\n 7\nv 0 1 0\nf 1 2 3\n") << 3
+                                         << 1 << QList<int>() << QString();
+  QTest::newRow("a comment ending in a backslash does not go on")
+    << QByteArray("# made in C:\\models\\\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n") << 3 << 1 << QList<int>()
+    << QString();
+  QTest::newRow("colours from 0 to 1") << QByteArray(
+                                            "# SPACE=RAS\nv 0 0 0 1 0 0\nv 1 0 0 0 1 0\nv 0 1 0 0 0 0.5\nf 1 2 3\n")
+                                       << 3 << 1 << QList<int>{ 255, 0, 0, 0, 255, 0, 0, 0, 128 } << QString();
+  QTest::newRow("colours from 0 to 255")
+    << QByteArray("# SPACE=RAS\nv 0 0 0 200 10 0\nv 1 0 0 0 1 0\nv 0 1 0 0 0 255\nf 1 2 3\n") << 3 << 1
+    << QList<int>{ 200, 10, 0, 0, 1, 0, 0, 0, 255 } << QString();
+  QTest::newRow("colours with opacity")
+    << QByteArray("# SPACE=RAS\nv 0 0 0 1 0 0 0.5\nv 1 0 0 0 1 0\nv 0 1 0 0 0 1 0\nf 1 2 3\n") << 3 << 1
+    << QList<int>{ 255, 0, 0, 128, 0, 255, 0, 255, 0, 0, 255, 0 } << QString();
+  QTest::newRow("colours and a continued face")
+    << QByteArray("# SPACE=RAS\nv 0 0 0 1 0 0\nv 1 0 0 0 1 0\nv 0 1 0 0 0 1\nf 1 \\\n 2 3\n") << 3 << 1
+    << QList<int>{ 255, 0, 0, 0, 255, 0, 0, 0, 255 } << QString();
+  // Normals that differ between the faces of a vertex make the reader give
+  // each face corner a point of its own: the colours follow the corners.
+  QTest::newRow("colours on points split per face corner")
+    << QByteArray("# SPACE=RAS\nv 0 0 0 1 0 0\nv 1 0 0 0 1 0\nv 0 1 0 0 0 1\nv 0 0 1 1 1 1\nvn 0 0 1\nvn 1 0 0\n"
+                  "f 1//1 2//1 3//1\nf 1//2 3//2 4//2\n")
+    << 6 << 2 << QList<int>{ 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 0, 0, 0, 0, 255, 255, 255, 255 } << QString();
+  QTest::newRow("colours on some vertices only: read without")
+    << QByteArray("# SPACE=RAS\nv 0 0 0 1 0 0\nv 1 0 0\nv 0 1 0 0 0 1\nf 1 2 3\n") << 3 << 1 << QList<int>()
+    << QString();
+  // Damaged files: refused, the model left without a mesh.
+  QTest::newRow("a colour missing") << QByteArray("v 0 0 0 1 0\nv 1 0 0 0 1 0\nv 0 1 0 0 0 1\nf 1 2 3\n") << -1 << -1
+                                    << QList<int>() << "has 5 numbers (line 1)";
+  QTest::newRow("a colour that is not a number") << QByteArray("v 0 0 0 1 0 0\nv 1 0 0 0 x 0\nv 0 1 0 0 0 1\nf 1 2 3\n")
+                                                 << -1 << -1 << QList<int>() << "not a finite number";
+  QTest::newRow("continued past the end of the file")
+    << QByteArray(four + "f 1 2 3\nf 1 3 \\\n") << -1 << -1 << QList<int>() << "fewer than three vertices (line 7)";
+  QTest::newRow("continued face naming a missing vertex")
+    << QByteArray(four + "f 1 2 \\\n 9\n") << -1 << -1 << QList<int>() << "does not exist (line 6)";
+  QTest::newRow("cut inside its stated vertices")
+    << QByteArray("# 4 vertices\nv 0 0 0 1 0 0\nv 1 0 0 0 1 0\nv 0 1 \\\n0 0 0 1\nf 1 2 3\n") << -1 << -1
+    << QList<int>() << "it states 4 vertices but holds 3";
+}
+
+void vtkKSDLCoreStorageTest::objContinuationsAndColors()
+{
+  QFETCH(QByteArray, content);
+  QFETCH(int, points);
+  QFETCH(int, polygons);
+  QFETCH(QList<int>, colors);
+  QFETCH(QString, refusal);
+  const std::string file = this->Path("continued.obj");
+  WriteFile(file, content.toStdString());
+  vtkNew<vtkKSDLModelNode> model;
+  vtkNew<vtkKSDLModelStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  vtkObject::GlobalWarningDisplayOff();
+  const bool read = storage->ReadData(model) != 0;
+  vtkObject::GlobalWarningDisplayOn();
+  const std::string messages = storage->GetUserMessages()->GetAllMessagesAsString();
+  if (points < 0)
+  {
+    QVERIFY2(!read, messages.c_str());
+    QVERIFY2(QString::fromStdString(messages).contains(refusal), messages.c_str());
+    QVERIFY(!model->GetMesh());
+    return;
+  }
+  QVERIFY2(read, messages.c_str());
+  vtkPolyData* mesh = model->GetPolyData();
+  QVERIFY(mesh);
+  QCOMPARE(int(mesh->GetNumberOfPoints()), points);
+  QCOMPARE(int(mesh->GetNumberOfPolys()), polygons);
+  if (content.contains("v 5 6 \\"))
+  {
+    // The vertex's three coordinates, not two and a zero.
+    QCOMPARE(mesh->GetPoint(1)[2], 7.0);
+  }
+  vtkDataArray* scalars = mesh->GetPointData()->GetScalars();
+  if (colors.isEmpty())
+  {
+    QVERIFY2(!scalars, scalars ? scalars->GetName() : "");
+    QCOMPARE(QString::fromStdString(messages).contains("gives colours for some of its vertices only"),
+      QString(QTest::currentDataTag()).contains("some vertices only"));
+    return;
+  }
+  QVERIFY(scalars);
+  QVERIFY(vtkUnsignedCharArray::SafeDownCast(scalars));
+  const int components = scalars->GetNumberOfComponents();
+  QCOMPARE(QString(scalars->GetName()), QString(components == 4 ? "RGBA" : "RGB"));
+  QList<int> given;
+  for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+  {
+    for (int c = 0; c < components; ++c)
+    {
+      given << int(scalars->GetComponent(i, c));
+    }
+  }
+  QCOMPARE(given, colors);
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLCoreStorageTest::modelFileWithoutMarkerIsLPS()
 {
   std::string file = this->Path("plain.obj");
@@ -1768,6 +2001,98 @@ void vtkKSDLCoreStorageTest::transformFileConvention()
   // The last part applies first: x -> 2 (x + 1) in LPS, so in RAS x -> 2x - 2.
   QCOMPARE(fromParent->GetElement(0, 0), 2.0);
   QCOMPARE(fromParent->GetElement(0, 3), -2.0);
+}
+
+//----------------------------------------------------------------------------
+namespace
+{
+QByteArray MatlabMatrix(const char* name, const std::vector<double>& values);
+} // namespace
+
+void vtkKSDLCoreStorageTest::matrixOffsetTransformFile_data()
+{
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content");
+  // Empty when the file reads; else a part of the reason it is refused.
+  QTest::addColumn<QString>("refusal");
+  const QByteArray tfm = "#Insight Transform File V1.0\n#Transform 0\n";
+  QTest::newRow("text, double") << "offset.tfm"
+                                << QByteArray(tfm + "Transform: MatrixOffsetTransformBase_double_3_3\n"
+                                                    "Parameters: 2 0 0 0 1 0 0 0 1 10 20 30\nFixedParameters: 0 0 0\n")
+                                << QString();
+  QTest::newRow("text, float") << "offset.txt"
+                               << QByteArray(tfm + "Transform: MatrixOffsetTransformBase_float_3_3\n"
+                                                   "Parameters: 2 0 0 0 1 0 0 0 1 10 20 30\nFixedParameters: 0 0 0\n")
+                               << QString();
+  QTest::newRow("MATLAB") << "offset.mat"
+                          << QByteArray(MatlabMatrix("MatrixOffsetTransformBase_double_3_3",
+                                          { 2, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30 }) +
+                                        MatlabMatrix("fixed", { 0, 0, 0 }))
+                          << QString();
+  QTest::newRow("a parameter missing") << "offset.tfm"
+                                       << QByteArray(tfm +
+                                                     "Transform: MatrixOffsetTransformBase_double_3_3\n"
+                                                     "Parameters: 2 0 0 0 1 0 0 0 1 10 20\nFixedParameters: 0 0 0\n")
+                                       << "has 11 parameters instead of 12";
+  QTest::newRow("a parameter too many") << "offset.tfm"
+                                        << QByteArray(
+                                             tfm +
+                                             "Transform: MatrixOffsetTransformBase_double_3_3\n"
+                                             "Parameters: 2 0 0 0 1 0 0 0 1 10 20 30 40\nFixedParameters: 0 0 0\n")
+                                        << "has 13 parameters instead of 12";
+  QTest::newRow("no fixed parameters")
+    << "offset.tfm"
+    << QByteArray(tfm + "Transform: MatrixOffsetTransformBase_double_3_3\nParameters: 2 0 0 0 1 0 0 0 1 10 20 30\n")
+    << "has no FixedParameters line";
+  QTest::newRow("cut short in its parameters")
+    << "offset.tfm" << QByteArray(tfm + "Transform: MatrixOffsetTransformBase_double_3_3\nParameters: 2 0 0 0 1")
+    << "has no FixedParameters line";
+}
+
+void vtkKSDLCoreStorageTest::matrixOffsetTransformFile()
+{
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  QFETCH(QString, refusal);
+  const std::string file = this->Path(qPrintable(fileName));
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(content.constData(), content.size());
+  }
+  vtkNew<vtkKSDLLinearTransformNode> node;
+  vtkNew<vtkMatrix4x4> before;
+  before->SetElement(1, 3, 7.0);
+  node->SetMatrixTransformToParent(before);
+  vtkNew<vtkKSDLTransformStorageNode> storage;
+  storage->SetFileName(file.c_str());
+  const bool read = storage->ReadData(node) != 0;
+  const std::string messages = storage->GetUserMessages()->GetAllMessagesAsString();
+  vtkNew<vtkMatrix4x4> toParent;
+  node->GetMatrixTransformToParent(toParent);
+  if (!refusal.isEmpty())
+  {
+    QVERIFY2(!read, messages.c_str());
+    QVERIFY2(QString::fromStdString(messages).contains(refusal), messages.c_str());
+    // The node keeps what it had.
+    for (int r = 0; r < 4; ++r)
+    {
+      for (int c = 0; c < 4; ++c)
+      {
+        QCOMPARE(toParent->GetElement(r, c), before->GetElement(r, c));
+      }
+    }
+    return;
+  }
+  QVERIFY2(read, messages.c_str());
+  // The file maps (x, y, z) to (2x + 10, y + 20, z + 30) in LPS: the node's
+  // transform to parent is its inverse, in RAS.
+  vtkNew<vtkMatrix4x4> fromParent;
+  node->GetMatrixTransformFromParent(fromParent);
+  QCOMPARE(fromParent->GetElement(0, 0), 2.0);
+  QCOMPARE(fromParent->GetElement(1, 1), 1.0);
+  QCOMPARE(fromParent->GetElement(0, 3), -10.0);
+  QCOMPARE(fromParent->GetElement(1, 3), -20.0);
+  QCOMPARE(fromParent->GetElement(2, 3), 30.0);
 }
 
 //----------------------------------------------------------------------------

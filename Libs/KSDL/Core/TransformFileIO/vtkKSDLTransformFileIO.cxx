@@ -62,7 +62,7 @@ void RegisterTransformIO()
 {
   static std::once_flag once;
   std::call_once(once, []() {
-    itk::TransformFactoryBase::RegisterDefaultTransforms();
+    tarnel::RegisterTransformTypes();
     // Once per process: where ITKFactoryRegistrar registered them, nothing changes.
     TARNEL_ITK_REGISTER_TRANSFORM_FORMATS(TARNEL_ITK_TRANSFORM_FORMATS);
   });

@@ -456,6 +456,27 @@ private slots:
       QVERIFY(object.count(voxel));
     bool numbered = false;
     QCOMPARE(readPoints(this->Folder.filePath("white.txt"), numbered).size(), std::size_t(30));
+
+    // In mode "2D" the graph is built from the surface skeleton: the samples
+    // lie on it.
+    QCOMPARE(
+      RunTool(this->Host, { this->Path("white.nrrd"), "--type", "2D", "--outputImage", this->Path("white-surface.nrrd"),
+                            "--pointsFile", this->Path("white-surface.txt"), "--numPoints", "30" }),
+      0);
+    ByteImage::Pointer surface = ReadImage<ByteImage>(this->Path("white-surface.nrrd"));
+    QVERIFY(surface);
+    const std::set<std::size_t> surfaceVoxels = VoxelsOf(surface.GetPointer());
+    QVERIFY(surfaceVoxels.size() > skeletonVoxels.size());
+    const std::vector<Voxel> samples = readPoints(this->Folder.filePath("white-surface.txt"), numbered);
+    QCOMPARE(samples.size(), std::size_t(30));
+    const ByteImage::SizeType size = surface->GetLargestPossibleRegion().GetSize();
+    for (const Voxel& sample : samples)
+    {
+      const std::size_t index = static_cast<std::size_t>(std::get<0>(sample)) +
+                                size[0] * (static_cast<std::size_t>(std::get<1>(sample)) +
+                                            size[1] * static_cast<std::size_t>(std::get<2>(sample)));
+      QVERIFY(surfaceVoxels.count(index));
+    }
   }
 
   /// The host's cancel flag stops the thinning: the tool ends with failure

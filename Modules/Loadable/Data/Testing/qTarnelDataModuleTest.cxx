@@ -445,11 +445,18 @@ void qTarnelDataModuleTest::sceneWriterSceneFile()
   QCOMPARE(screenshot->GetDimensions()[0], 8);
   qTarnelSceneWriter* writer = qobject_cast<qTarnelSceneWriter*>(ioManager()->writers("SceneFile").first());
   QVERIFY(writer->writtenNodes().isEmpty());
-  // A name ending in upper-case letters is taken as a folder.
-  properties["fileName"] = QDir(folder.path()).filePath("upper.KSDL");
+  // The extension in upper case names a scene file too, written under the
+  // name as given, and read again.
+  properties["fileName"] = QDir(folder.path()).filePath("UPPER.KSDL");
   properties.remove("screenShot");
   QVERIFY(ioManager()->saveNodes("SceneFile", properties));
-  QVERIFY(QFileInfo(properties["fileName"].toString()).isDir());
+  const QFileInfo upper(properties["fileName"].toString());
+  QVERIFY(upper.isFile() && upper.size() > 0);
+  QCOMPARE(QDir(folder.path()).entryList(QStringList() << "UPPER*"), QStringList() << "UPPER.KSDL");
+  qTarnelIO::IOProperties load;
+  load["fileName"] = upper.absoluteFilePath();
+  QCOMPARE(ioManager()->fileType(upper.absoluteFilePath()), QString("SceneFile"));
+  QVERIFY(ioManager()->loadNodes("SceneFile", load));
 }
 
 void qTarnelDataModuleTest::sceneWriterBundle()

@@ -761,6 +761,9 @@ bool vtkTarnelGeneralizedReformatLogic::ProjectVolume(vtkKSDLScalarVolumeNode* o
   int inputExtent[6];
   input->GetExtent(inputExtent);
   const int along = dims[projectionAxisIndex];
+  // Integer voxels get the nearest whole value: a plain conversion would cut
+  // every mean towards zero (a mean of 1.9 stored as 1).
+  const bool integerVoxels = input->GetScalarType() != VTK_FLOAT && input->GetScalarType() != VTK_DOUBLE;
   // Every component is averaged.
   for (int k = 0; k < outputDims[2]; ++k)
   {
@@ -778,7 +781,8 @@ bool vtkTarnelGeneralizedReformatLogic::ProjectVolume(vtkKSDLScalarVolumeNode* o
             sum += input->GetScalarComponentAsDouble(index[0] + inputExtent[0], index[1] + inputExtent[2],
               index[2] + inputExtent[4], c);
           }
-          output->SetScalarComponentFromDouble(i, j, k, c, along > 0 ? sum / along : 0.0);
+          const double mean = along > 0 ? sum / along : 0.0;
+          output->SetScalarComponentFromDouble(i, j, k, c, integerVoxels ? std::round(mean) : mean);
         }
       }
     }

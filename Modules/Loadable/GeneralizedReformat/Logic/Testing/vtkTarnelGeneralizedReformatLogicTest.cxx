@@ -157,6 +157,8 @@ private slots:
   void badCurvesChangeNothing();
   void projection_data();
   void projection();
+  void projectionOfIntegerVoxels_data();
+  void projectionOfIntegerVoxels();
 };
 
 //-----------------------------------------------------------------------------
@@ -616,6 +618,56 @@ void vtkTarnelGeneralizedReformatLogicTester::projection()
   QVERIFY(!logic->ProjectVolume(output, input, -1));
   vtkObject::GlobalWarningDisplayOn();
   QCOMPARE(output->GetImageData(), before);
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelGeneralizedReformatLogicTester::projectionOfIntegerVoxels_data()
+{
+  QTest::addColumn<int>("scalarType");
+  QTest::addColumn<QList<double>>("values");
+  QTest::addColumn<double>("expected");
+  QTest::newRow("short, mean 5/3") << int(VTK_SHORT) << QList<double>{ 1, 2, 2 } << 2.0;
+  QTest::newRow("short, mean -5/3") << int(VTK_SHORT) << QList<double>{ -1, -2, -2 } << -2.0;
+  QTest::newRow("short, mean 4/3") << int(VTK_SHORT) << QList<double>{ 1, 1, 2 } << 1.0;
+  QTest::newRow("unsigned char near the top") << int(VTK_UNSIGNED_CHAR) << QList<double>{ 255, 255, 254 } << 255.0;
+  QTest::newRow("int, whole mean") << int(VTK_INT) << QList<double>{ 7, 9, 11 } << 9.0;
+  QTest::newRow("float keeps the fraction") << int(VTK_FLOAT) << QList<double>{ 1, 2, 2 } << double(float(5.0 / 3.0));
+}
+
+//-----------------------------------------------------------------------------
+void vtkTarnelGeneralizedReformatLogicTester::projectionOfIntegerVoxels()
+{
+  QFETCH(int, scalarType);
+  QFETCH(QList<double>, values);
+  QFETCH(double, expected);
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkTarnelGeneralizedReformatLogic> logic;
+  auto* input = vtkKSDLScalarVolumeNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "in"));
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(2, 2, values.size());
+  image->AllocateScalars(scalarType, 1);
+  for (int k = 0; k < values.size(); ++k)
+  {
+    for (int j = 0; j < 2; ++j)
+    {
+      for (int i = 0; i < 2; ++i)
+      {
+        image->SetScalarComponentFromDouble(i, j, k, 0, values[k]);
+      }
+    }
+  }
+  input->SetAndObserveImageData(image);
+  auto* output = vtkKSDLScalarVolumeNode::SafeDownCast(scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "out"));
+  QVERIFY(logic->ProjectVolume(output, input, 2));
+  vtkImageData* projected = output->GetImageData();
+  QCOMPARE(projected->GetScalarType(), scalarType);
+  for (int j = 0; j < 2; ++j)
+  {
+    for (int i = 0; i < 2; ++i)
+    {
+      QCOMPARE(projected->GetScalarComponentAsDouble(i, j, 0, 0), expected);
+    }
+  }
 }
 
 QTEST_GUILESS_MAIN(vtkTarnelGeneralizedReformatLogicTester)
