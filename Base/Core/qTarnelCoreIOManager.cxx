@@ -1161,20 +1161,17 @@ QString qTarnelCoreIOManager::forceFileNameMaxLength(const QString& filename, in
 
 QString qTarnelCoreIOManager::extractKnownExtension(const QString& fileName, vtkObject* object) const
 {
-  // Extensions are matched whatever their case (BRAIN.NRRD is a NRRD file on
-  // a file system of upper-case names); the extension returned is spelled as
-  // the name spells it, so that a name keeps it as the user typed it.
-  int longest = 0;
+  QString longest;
   for (const QString& format : this->fileWriterExtensions(object))
   {
     const QString extension =
       QString::fromUtf8(vtkDataFileFormatHelper::GetFileExtensionFromFormatString(format.toUtf8().constData()).c_str());
-    if (!extension.isEmpty() && fileName.endsWith(extension, Qt::CaseInsensitive) && extension.length() > longest)
+    if (!extension.isEmpty() && fileName.endsWith(extension) && extension.length() > longest.length())
     {
-      longest = extension.length();
+      longest = extension;
     }
   }
-  return fileName.right(longest);
+  return longest;
 }
 
 QString qTarnelCoreIOManager::stripKnownExtension(const QString& fileName, vtkObject* object) const
@@ -1188,7 +1185,7 @@ QString qTarnelCoreIOManager::stripKnownExtension(const QString& fileName, vtkOb
       return name;
     }
     name.chop(extension.length());
-    if (!name.endsWith(extension, Qt::CaseInsensitive))
+    if (!name.endsWith(extension))
     {
       return name;
     }

@@ -709,16 +709,12 @@ void qTarnelExportNodeDialogPrivate::adjustTabbingOrder()
 QString qTarnelExportNodeDialogPrivate::forceFileNameExtension(const QString& fileName, const QString& extension,
   vtkKSDLStorableNode* node)
 {
-  const QString typedName = qTarnelCoreIOManager::forceFileNameValidCharacters(fileName);
-  QString name = typedName;
+  QString name = qTarnelCoreIOManager::forceFileNameValidCharacters(fileName);
   if (qTarnelCoreIOManager* ioManager = coreIOManager())
   {
     name = ioManager->stripKnownExtension(name, node);
   }
-  // The extension stays as the user typed it when it is the format's in
-  // another case (BRAIN.NII.GZ).
-  const QString typed = typedName.right(typedName.length() - name.length()).right(extension.length());
-  return name + (typed.compare(extension, Qt::CaseInsensitive) == 0 ? typed : extension);
+  return name + extension;
 }
 
 QString qTarnelExportNodeDialogPrivate::defaultFilename(vtkKSDLStorableNode* node, const QString& extension)

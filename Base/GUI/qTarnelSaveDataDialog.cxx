@@ -199,13 +199,9 @@ QString qTarnelFileNameItemDelegate::forceFileNameExtension(const QString& fileN
     }
   }
   const QString baseName = ioManager->stripKnownExtension(name, object);
-  // The extension stays as the user typed it when it is the format's in
-  // another case (BRAIN.NII.GZ).
-  const QString typed = name.right(name.length() - baseName.length()).right(extension.length());
-  const QString kept = typed.compare(extension, Qt::CaseInsensitive) == 0 ? typed : extension;
   // A bare extension is no file name: an emptied name stays empty, and is
   // reported as such when saving.
-  return baseName.isEmpty() ? QString() : baseName + kept;
+  return baseName.isEmpty() ? QString() : baseName + extension;
 }
 
 //-----------------------------------------------------------------------------
@@ -628,15 +624,7 @@ void qTarnelSaveDataDialogPrivate::populateScene()
   }
   const QString currentExtension =
     ioManager ? ioManager->extractKnownExtension(sceneFileInfo.fileName(), this->KSDLScene) : QString();
-  // The name's extension in any case (SCENE.KSDL).
-  int currentIndex = -1;
-  for (int i = 0; i < extensions.size(); ++i)
-  {
-    if (extensions.at(i).compare(currentExtension, Qt::CaseInsensitive) == 0)
-    {
-      currentIndex = i;
-    }
-  }
+  const int currentIndex = extensions.lastIndexOf(currentExtension);
   QTableWidgetItem* formatItem = new QTableWidgetItem(sceneFormats.value(currentIndex));
   formatItem->setData(FormatsRole, sceneFormats);
   formatItem->setData(FormatExtensionsRole, extensions);

@@ -2018,18 +2018,9 @@ void qTarnelCoreIOManagerTest::knownExtensions_data()
   QTest::newRow("doubled extension") << "a.nrrd.nrrd"
                                      << ".nrrd"
                                      << "a";
-  QTest::newRow("upper case, kept as written") << "brain.NRRD"
-                                               << ".NRRD"
-                                               << "brain";
-  QTest::newRow("compound in upper case") << "BRAIN.NII.GZ"
-                                          << ".NII.GZ"
-                                          << "BRAIN";
-  QTest::newRow("mixed case") << "Brain.Nii"
-                              << ".Nii"
-                              << "Brain";
-  QTest::newRow("doubled, cases differing") << "a.NRRD.nrrd"
-                                            << ".nrrd"
-                                            << "a";
+  QTest::newRow("case-sensitive") << "brain.NRRD"
+                                  << ""
+                                  << "brain.NRRD";
   QTest::newRow("unknown") << "brain.mha"
                            << ""
                            << "brain.mha";

@@ -7,7 +7,6 @@
 #include "qTarnelApplication.h"
 #include "qTarnelDataDialog_p.h"
 #include "qTarnelExportNodeDialog_p.h"
-#include "qTarnelSaveDataDialog_p.h"
 #include "qTarnelIOManager.h"
 #include "qTarnelFileWriterOptionsWidget.h"
 #include "qTarnelIOOptionsWidget.h"
@@ -283,9 +282,6 @@ private slots:
   void exportOneNode();
   void exportRecommendedName_data();
   void exportRecommendedName();
-  void extensionsKeptAsTyped_data();
-  void extensionsKeptAsTyped();
-  void exportUpperCaseName();
   void exportSeveralNodes();
   void exportFolderStructureStaysInside();
   void exportExistingFiles_data();
@@ -821,9 +817,9 @@ void qTarnelDataDialogsTest::exportRecommendedName_data()
   QTest::addColumn<QString>("answer");
   QTest::addColumn<QString>("written");
   QTest::newRow("keep") << "Keep my filename"
-                        << "My Scan.nrrd.nrrd";
+                        << "My Scan.NRRD";
   QTest::newRow("recommended") << "Accept recommended"
-                               << "My Scan.nrrd";
+                               << "My Scan.NRRD.nrrd";
   QTest::newRow("cancel") << "Cancel" << QString();
 }
 
@@ -839,7 +835,7 @@ void qTarnelDataDialogsTest::exportRecommendedName()
   int exportResult = -1;
   modal.then([&](QDialog* window) {
     const int result = exportWith(output.path(),
-      [](QDialog* w) { w->findChild<QLineEdit*>("FilenameLineEdit")->setText("My Scan.nrrd.nrrd"); })(window);
+      [](QDialog* w) { w->findChild<QLineEdit*>("FilenameLineEdit")->setText("My Scan.NRRD"); })(window);
     exportResult = result;
     return result;
   });
@@ -849,7 +845,7 @@ void qTarnelDataDialogsTest::exportRecommendedName()
   properties["selectedNodeID"] = QString(volume->GetID());
   const bool exported = dialog.exec(properties);
   QCOMPARE(modal.Titles.value(1), QString("Filename not standard"));
-  QVERIFY(modal.Texts.value(1).endsWith("\nMy Scan.nrrd"));
+  QVERIFY(modal.Texts.value(1).endsWith("\nMy Scan.NRRD.nrrd"));
   if (written.isEmpty())
   {
     QVERIFY(!exported);
@@ -861,64 +857,6 @@ void qTarnelDataDialogsTest::exportRecommendedName()
     QVERIFY(exported);
     QCOMPARE(tree(output.path()), QStringList() << written);
   }
-}
-
-void qTarnelDataDialogsTest::extensionsKeptAsTyped_data()
-{
-  QTest::addColumn<QString>("typed");
-  QTest::addColumn<QString>("extension");
-  QTest::addColumn<QString>("named");
-  QTest::newRow("upper case kept") << "BRAIN.NRRD"
-                                   << ".nrrd"
-                                   << "BRAIN.NRRD";
-  QTest::newRow("compound upper case kept") << "BRAIN.NII.GZ"
-                                            << ".nii.gz"
-                                            << "BRAIN.NII.GZ";
-  QTest::newRow("lower case") << "brain.nrrd"
-                              << ".nrrd"
-                              << "brain.nrrd";
-  QTest::newRow("another format's extension replaced") << "BRAIN.NRRD"
-                                                       << ".nii.gz"
-                                                       << "BRAIN.nii.gz";
-  QTest::newRow("doubled in two cases") << "a.NRRD.nrrd"
-                                        << ".nrrd"
-                                        << "a.nrrd";
-  QTest::newRow("no extension") << "Brain"
-                                << ".nrrd"
-                                << "Brain.nrrd";
-}
-
-/// The save and export dialogs take a known extension in any case for the
-/// format's own and keep it as the user typed it.
-void qTarnelDataDialogsTest::extensionsKeptAsTyped()
-{
-  QFETCH(QString, typed);
-  QFETCH(QString, extension);
-  QFETCH(QString, named);
-  vtkKSDLStorableNode* volume = this->loadVolume("typed");
-  QVERIFY(volume);
-  QCOMPARE(qTarnelFileNameItemDelegate::forceFileNameExtension(typed, extension, volume->GetScene(), volume->GetID()),
-    named);
-  QCOMPARE(qTarnelExportNodeDialogPrivate::forceFileNameExtension(typed, extension, volume), named);
-}
-
-/// An upper-case name of the format's extension is exported as typed,
-/// without asking.
-void qTarnelDataDialogsTest::exportUpperCaseName()
-{
-  vtkKSDLStorableNode* volume = this->loadVolume("upper");
-  QVERIFY(volume);
-  QTemporaryDir output;
-  qTarnelExportNodeDialog dialog;
-  qTarnelGUITestModal modal;
-  modal.then(exportWith(output.path(),
-    [](QDialog* w) { w->findChild<QLineEdit*>("FilenameLineEdit")->setText("MY SCAN.NRRD"); }));
-  modal.otherwise(qTarnelGUITestModal::answer(QMessageBox::Ok));
-  qTarnelIO::IOProperties properties;
-  properties["selectedNodeID"] = QString(volume->GetID());
-  QVERIFY(dialog.exec(properties));
-  QCOMPARE(modal.Titles.size(), 1);
-  QCOMPARE(tree(output.path()), QStringList() << "MY SCAN.NRRD");
 }
 
 void qTarnelDataDialogsTest::exportSeveralNodes()

@@ -106,9 +106,7 @@ bool qTarnelSceneWriter::write(const qTarnelIO::IOProperties& properties)
       tr("Failed to save scene as %1 (path %2 is not writeable)").arg(fullPath, folder).toStdString());
     return false;
   }
-  // SCENE.KSDL is a scene file too (a file system of upper-case names); a
-  // name without either extension is a folder.
-  const QString suffix = fileInfo.suffix().toLower();
+  const QString suffix = fileInfo.suffix();
   if (suffix == "ksdl")
   {
     return this->writeToKSDL(properties);
