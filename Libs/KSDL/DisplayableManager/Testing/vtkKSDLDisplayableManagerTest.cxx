@@ -2675,6 +2675,9 @@ void vtkKSDLDisplayableManagerTester::modelSliceCutsKeepNoFiltersOrMeshes()
     // What it drew: the square the plane cuts, in display coordinates.
     vtkPolyData* cut = vtkPolyData::SafeDownCast(producer->GetOutputDataObject(0));
     QVERIFY(cut && cut->GetNumberOfLines() > 0);
+    // Its points merged (the cube's faces hold points of their own): one
+    // closed ring, as many points as segments, whatever the merging grid.
+    QCOMPARE(cut->GetNumberOfPoints(), cut->GetNumberOfLines());
     double bounds[6];
     cut->GetBounds(bounds);
     const double corner[3] = { offsets[index] - sides[index] / 2, -sides[index] / 2, 0.0 };
