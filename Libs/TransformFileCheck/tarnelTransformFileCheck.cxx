@@ -234,10 +234,29 @@ bool StatedMatlabTransforms(const std::string& fileName, std::vector<StatedTrans
   return true;
 }
 
-/// The number of values of a data set of the group, -1 without it; up to
-/// 4096 of them read into values when asked for.
-long long DatasetSize(hid_t group, const char* name, std::vector<double>* values)
+/// The first of \a values that is no finite number, as text; empty when
+/// every one is.
+std::string FirstNotFiniteOf(const std::vector<double>& values)
 {
+  const auto bad = std::find_if(values.begin(), values.end(), [](double value) { return !std::isfinite(value); });
+  if (bad == values.end())
+  {
+    return std::string();
+  }
+  std::ostringstream text;
+  text << *bad;
+  return text.str();
+}
+
+/// What a numeric data set of a group holds, the data set opened once: its
+/// number of values (-1 without it), up to 4096 of its values when asked
+/// for, and its first value that is no finite number (the toolkit reads
+/// them as doubles; empty when all are finite or the data set cannot be
+/// read as numbers, which the toolkit reports). A large data set is read in
+/// blocks, so that a large field needs no second copy.
+long long ReadDataset(hid_t group, const char* name, std::vector<double>* values, std::string& notFinite)
+{
+  notFinite.clear();
   if (H5Lexists(group, name, H5P_DEFAULT) <= 0)
   {
     return -1;
@@ -249,12 +268,47 @@ long long DatasetSize(hid_t group, const char* name, std::vector<double>* values
   }
   const hid_t space = H5Dget_space(dataset);
   const hssize_t points = space < 0 ? -1 : H5Sget_simple_extent_npoints(space);
-  if (values && points > 0 && points <= 4096)
+  const hsize_t block = 1 << 16;
+  std::vector<double> read;
+  if (points > 0 && static_cast<hsize_t>(points) <= block)
   {
-    values->resize(static_cast<size_t>(points));
-    if (H5Dread(dataset, H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, values->data()) < 0)
+    // Small (every transform but the fields): all of it at once.
+    read.resize(static_cast<size_t>(points));
+    if (H5Dread(dataset, H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, read.data()) >= 0)
     {
-      values->clear();
+      notFinite = FirstNotFiniteOf(read);
+      if (values && points <= 4096)
+      {
+        *values = read;
+      }
+    }
+  }
+  else
+  {
+    for (hsize_t start = 0; points > 0 && start < static_cast<hsize_t>(points) && notFinite.empty(); start += block)
+    {
+      hsize_t count = std::min<hsize_t>(block, static_cast<hsize_t>(points) - start);
+      // The data set as one run of values, whatever its rank.
+      const hsize_t total = static_cast<hsize_t>(points);
+      const hid_t file = H5Screate_simple(1, &total, nullptr);
+      const hid_t memory = H5Screate_simple(1, &count, nullptr);
+      read.resize(static_cast<size_t>(count));
+      const bool done = file >= 0 && memory >= 0 &&
+                        H5Sselect_hyperslab(file, H5S_SELECT_SET, &start, nullptr, &count, nullptr) >= 0 &&
+                        H5Dread(dataset, H5T_NATIVE_DOUBLE, memory, file, H5P_DEFAULT, read.data()) >= 0;
+      if (memory >= 0)
+      {
+        H5Sclose(memory);
+      }
+      if (file >= 0)
+      {
+        H5Sclose(file);
+      }
+      if (!done)
+      {
+        break;
+      }
+      notFinite = FirstNotFiniteOf(read);
     }
   }
   if (space >= 0)
@@ -263,65 +317,6 @@ long long DatasetSize(hid_t group, const char* name, std::vector<double>* values
   }
   H5Dclose(dataset);
   return static_cast<long long>(points);
-}
-
-/// The first value of a data set that is no finite number (the toolkit
-/// reads them as doubles), read in blocks so that a large field does not
-/// need a second copy; empty when all are finite or the data set cannot be
-/// read as numbers (the toolkit reports that).
-std::string FirstNotFinite(hid_t group, const char* name)
-{
-  std::string found;
-  if (H5Lexists(group, name, H5P_DEFAULT) <= 0)
-  {
-    return found;
-  }
-  const hid_t dataset = H5Dopen2(group, name, H5P_DEFAULT);
-  if (dataset < 0)
-  {
-    return found;
-  }
-  const hid_t space = H5Dget_space(dataset);
-  const hssize_t points = space < 0 ? -1 : H5Sget_simple_extent_npoints(space);
-  const hsize_t block = 1 << 16;
-  std::vector<double> values;
-  for (hsize_t start = 0; points > 0 && start < static_cast<hsize_t>(points) && found.empty(); start += block)
-  {
-    hsize_t count = std::min<hsize_t>(block, static_cast<hsize_t>(points) - start);
-    // The data set as one run of values, whatever its rank.
-    const hsize_t total = static_cast<hsize_t>(points);
-    const hid_t file = H5Screate_simple(1, &total, nullptr);
-    const hid_t memory = H5Screate_simple(1, &count, nullptr);
-    values.resize(static_cast<size_t>(count));
-    const bool read = file >= 0 && memory >= 0 &&
-                      H5Sselect_hyperslab(file, H5S_SELECT_SET, &start, nullptr, &count, nullptr) >= 0 &&
-                      H5Dread(dataset, H5T_NATIVE_DOUBLE, memory, file, H5P_DEFAULT, values.data()) >= 0;
-    if (memory >= 0)
-    {
-      H5Sclose(memory);
-    }
-    if (file >= 0)
-    {
-      H5Sclose(file);
-    }
-    if (!read)
-    {
-      break;
-    }
-    const auto bad = std::find_if(values.begin(), values.end(), [](double value) { return !std::isfinite(value); });
-    if (bad != values.end())
-    {
-      std::ostringstream text;
-      text << *bad;
-      found = text.str();
-    }
-  }
-  if (space >= 0)
-  {
-    H5Sclose(space);
-  }
-  H5Dclose(dataset);
-  return found;
 }
 
 /// The text of a string data set of the group (one value, fixed or
@@ -431,14 +426,16 @@ bool StatedHDF5Transforms(const std::string& fileName, std::vector<StatedTransfo
         }
         StatedTransform transform;
         transform.Type = DatasetText(group, "TransformType");
-        const long long parameters = DatasetSize(group, "TransformParameters", nullptr);
+        std::string parametersNotFinite;
+        const long long parameters = ReadDataset(group, "TransformParameters", nullptr, parametersNotFinite);
         transform.Parameters = parameters < 0 ? 0 : static_cast<unsigned long long>(parameters);
-        const long long fixed = DatasetSize(group, "TransformFixedParameters", &transform.Fixed);
-        transform.NotFinite = FirstNotFinite(group, "TransformParameters");
+        std::string fixedNotFinite;
+        const long long fixed = ReadDataset(group, "TransformFixedParameters", &transform.Fixed, fixedNotFinite);
+        transform.NotFinite = parametersNotFinite;
         transform.NotFiniteList = "parameters";
         if (transform.NotFinite.empty())
         {
-          transform.NotFinite = FirstNotFinite(group, "TransformFixedParameters");
+          transform.NotFinite = fixedNotFinite;
           transform.NotFiniteList = "fixed parameters";
         }
         if (fixed > 4096)
@@ -658,14 +655,19 @@ void RegisterTransformTypes()
   });
 }
 
-bool TransformFileGridsMatchParameters(const std::string& fileName, std::string* why)
+bool TransformFileGridsMatchParameters(const std::string& fileName, std::string* why, bool* walkedAsHDF5)
 {
   const std::string extension = LowerExtension(fileName);
   const bool text = extension == ".tfm" || extension == ".txt";
+  const bool hdf5 = extension != ".mat" && !text;
   std::vector<StatedTransform> stated;
   const bool walked = extension == ".mat" ? StatedMatlabTransforms(fileName, stated)
                       : text              ? StatedTextTransforms(fileName, stated)
                                           : StatedHDF5Transforms(fileName, stated);
+  if (walkedAsHDF5)
+  {
+    *walkedAsHDF5 = hdf5 && walked;
+  }
   std::string reason;
   if (walked && (!ParametersAreFiniteNumbers(stated, reason) || !GridsMatchParameters(stated, reason) ||
                   !TransformsStateTheirParameters(stated, text, reason)))
@@ -679,10 +681,10 @@ bool TransformFileGridsMatchParameters(const std::string& fileName, std::string*
   return true;
 }
 
-bool CheckTransformFileBeforeReading(const std::string& fileName, std::string* error)
+bool CheckTransformFileBeforeReading(const std::string& fileName, std::string* error, bool* walkedAsHDF5)
 {
   std::string why;
-  if (TransformFileGridsMatchParameters(fileName, &why))
+  if (TransformFileGridsMatchParameters(fileName, &why, walkedAsHDF5))
   {
     return true;
   }

@@ -34,15 +34,18 @@ TARNELTRANSFORMFILECHECK_EXPORT void RegisterTransformTypes();
 /// parameters than its type takes (as the toolkit's transform factory makes
 /// it). A file
 /// that cannot be walked (missing, another layout) passes: the toolkit's
-/// reader reports it.
+/// reader reports it. \a walkedAsHDF5, when given, tells whether the file
+/// was opened and walked as an HDF5 file (its name not that of a text or
+/// MATLAB file): a reader may then hand it to the toolkit's HDF5 transform
+/// reader at once, without the toolkit opening it again to find its reader.
 TARNELTRANSFORMFILECHECK_EXPORT bool TransformFileGridsMatchParameters(const std::string& fileName,
-  std::string* why = nullptr);
+  std::string* why = nullptr, bool* walkedAsHDF5 = nullptr);
 
 /// TransformFileGridsMatchParameters with the message a reader reports:
 /// "Cannot read transform file <name>: it is damaged (<reason>)." in
 /// \a error.
 TARNELTRANSFORMFILECHECK_EXPORT bool CheckTransformFileBeforeReading(const std::string& fileName,
-  std::string* error = nullptr);
+  std::string* error = nullptr, bool* walkedAsHDF5 = nullptr);
 } // namespace tarnel
 
 #endif

@@ -11,6 +11,8 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkTypeInt32Array.h>
+#include <vtkTypeInt64Array.h>
 #include <vtkUnsignedCharArray.h>
 #include <vtkUnstructuredGrid.h>
 
@@ -371,9 +373,37 @@ bool vtkKSDLMeshFileChecker::CellsAreValid(vtkPointSet* mesh, std::string& why)
       why = std::string("its ") + what + " are inconsistent";
       return false;
     }
-    double range[2];
-    cells->GetConnectivityArray()->GetRange(range, 0);
-    if (range[0] < 0 || range[1] >= points)
+    // One pass over the point ids on this thread: the array's own range
+    // hands a mesh of a few thousand ids to the thread pool, which costs
+    // more than the pass (a scene of many small models pays it per model).
+    vtkDataArray* ids = cells->GetConnectivityArray();
+    const vtkIdType count = ids->GetNumberOfValues();
+    bool inside = true;
+    if (auto* ids64 = vtkTypeInt64Array::FastDownCast(ids))
+    {
+      const vtkTypeInt64* values = ids64->GetPointer(0);
+      for (vtkIdType i = 0; i < count && inside; ++i)
+      {
+        inside = values[i] >= 0 && values[i] < points;
+      }
+    }
+    else if (auto* ids32 = vtkTypeInt32Array::FastDownCast(ids))
+    {
+      const vtkTypeInt32* values = ids32->GetPointer(0);
+      for (vtkIdType i = 0; i < count && inside; ++i)
+      {
+        inside = values[i] >= 0 && values[i] < points;
+      }
+    }
+    else
+    {
+      for (vtkIdType i = 0; i < count && inside; ++i)
+      {
+        const double value = ids->GetComponent(i, 0);
+        inside = value >= 0 && value < points;
+      }
+    }
+    if (!inside)
     {
       why = std::string("its ") + what + " refer to points that do not exist";
       return false;

@@ -52,6 +52,7 @@ public:
   // Display node ID -> pipeline, and the display node IDs drawn for each
   // model (by model ID), so that one model is updated without the others.
   std::map<std::string, Pipeline> Pipelines;
+  int ActorsMade = 0;
   std::map<std::string, std::set<std::string>> ModelDisplays;
   /// A new mapper of each kind, whose colouring a redrawn pipeline's mapper
   /// starts again from (made on first use).
@@ -140,6 +141,12 @@ int vtkKSDLModelDisplayableManager::GetNumberOfActors() const
 }
 
 //----------------------------------------------------------------------------
+int vtkKSDLModelDisplayableManager::GetNumberOfActorsMade() const
+{
+  return this->Internal->ActorsMade;
+}
+
+//----------------------------------------------------------------------------
 void vtkKSDLModelDisplayableManager::RemoveAllActors()
 {
   for (auto& entry : this->Internal->Pipelines)
@@ -177,14 +184,18 @@ void vtkKSDLModelDisplayableManager::UpdateFromKSDL()
 //----------------------------------------------------------------------------
 void vtkKSDLModelDisplayableManager::OnKSDLSceneNodeAdded(vtkKSDLNode* node)
 {
-  if (auto* model = vtkKSDLModelNode::SafeDownCast(node))
+  const bool isModel = vtkKSDLModelNode::SafeDownCast(node) != nullptr;
+  if ((isModel || vtkKSDLDisplayNode::SafeDownCast(node)) && this->GetKSDLScene() &&
+      this->GetKSDLScene()->IsBatchProcessing())
   {
-    if (this->GetKSDLScene() && this->GetKSDLScene()->IsBatchProcessing())
-    {
-      this->SetUpdateFromKSDLRequested(true);
-      return;
-    }
-    this->UpdateModel(model);
+    // Every model is built once, when the batch (a scene being read, a
+    // script's batch) ends.
+    this->SetUpdateFromKSDLRequested(true);
+    return;
+  }
+  if (isModel)
+  {
+    this->UpdateModel(vtkKSDLModelNode::SafeDownCast(node));
     this->RequestRender();
   }
   else if (vtkKSDLDisplayNode::SafeDownCast(node))
@@ -235,6 +246,14 @@ void vtkKSDLModelDisplayableManager::OnKSDLDisplayableNodeModifiedEvent(vtkObjec
 void vtkKSDLModelDisplayableManager::ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData)
 {
   this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
+  if ((vtkKSDLModelNode::SafeDownCast(caller) || vtkKSDLDisplayNode::SafeDownCast(caller)) && this->GetKSDLScene() &&
+      this->GetKSDLScene()->IsBatchProcessing())
+  {
+    // A model read or changed during a batch is built when the batch ends,
+    // with every other.
+    this->SetUpdateFromKSDLRequested(true);
+    return;
+  }
   if (auto* model = vtkKSDLModelNode::SafeDownCast(caller))
   {
     this->UpdateModel(model);
@@ -359,6 +378,7 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
       created.ModelID = modelID;
       created.Mapper = vtkInternal::NewMapper(polyData);
       created.Actor = vtkSmartPointer<vtkActor>::New();
+      ++this->Internal->ActorsMade;
       created.Actor->SetMapper(created.Mapper);
       existing = this->Internal->Pipelines.emplace(displayID, created).first;
     }

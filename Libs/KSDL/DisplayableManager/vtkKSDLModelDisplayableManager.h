@@ -22,6 +22,9 @@ public:
   /// The actor of a display node (null when the node is not drawn here).
   vtkActor* GetActorByDisplayNodeID(const char* displayNodeID) const;
   int GetNumberOfActors() const;
+  /// How many actors this manager has made since it was made (a model
+  /// shown again after a rebuild gets a new one).
+  int GetNumberOfActorsMade() const;
 
 protected:
   vtkKSDLModelDisplayableManager();

@@ -13,6 +13,7 @@
 #include <vtkActor2D.h>
 #include <vtkCommand.h>
 #include <vtkCutter.h>
+#include <vtkMergePoints.h>
 #include <vtkGeometryFilter.h>
 #include <vtkLookupTable.h>
 #include <vtkMatrix4x4.h>
@@ -34,6 +35,7 @@
 #include <vtkTransformFilter.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -57,6 +59,9 @@ public:
   vtkNew<vtkMatrix4x4> RASToDisplayMatrix;
   vtkNew<vtkTransformFilter> ToWorld;
   vtkNew<vtkCutter> Cutter;
+  /// The cutter's point merging, its grid sized for each mesh (see
+  /// SizeMergingGrid).
+  vtkNew<vtkMergePoints> Merging;
   vtkNew<vtkSampleImplicitFunctionFilter> Distance;
   vtkNew<vtkGeometryFilter> Surface;
   vtkNew<vtkTransformFilter> ToXY;
@@ -68,11 +73,28 @@ protected:
   vtkModelSliceCutTools()
   {
     this->Cutter->SetCutFunction(this->Plane);
+    this->Merging->AutomaticOff();
+    this->Cutter->SetLocator(this->Merging);
     this->Distance->SetImplicitFunction(this->Plane);
     this->Distance->ComputeGradientsOff();
     this->ToXY->SetTransform(this->RASToDisplay);
   }
   ~vtkModelSliceCutTools() override = default;
+
+public:
+  /// Sizes the cutter's merging grid for a mesh of \a cells cells. The
+  /// merging finds coincident points exactly whatever its grid; the grid only
+  /// sets its speed. The default grid (50 x 50 x 50 buckets, made and
+  /// walked at every cut) costs more than cutting a small model; a cut's
+  /// points lie on a plane and number about cells^0.75 (the cutter's own
+  /// estimate), so about three a bucket in the layer of buckets the plane
+  /// crosses, never more than the default grid.
+  void SizeMergingGrid(vtkIdType cells)
+  {
+    const double points = std::pow(static_cast<double>(std::max<vtkIdType>(cells, 1)), 0.75);
+    const int divisions = std::max(2, std::min(50, static_cast<int>(std::ceil(std::sqrt(points / 3.0)))));
+    this->Merging->SetDivisions(divisions, divisions, divisions);
+  }
 };
 vtkStandardNewMacro(vtkModelSliceCutTools);
 
@@ -129,6 +151,7 @@ protected:
     // The first filter after the model: the cutter, the distance sampler or
     // the surface extraction, fed with the mesh or its moved copy.
     vtkAlgorithm* first = tools->Cutter;
+    tools->SizeMergingGrid(this->Mesh->GetNumberOfCells());
     if (this->Mode == vtkKSDLModelDisplayNode::SliceDisplayDistanceEncodedProjection)
     {
       first = tools->Distance;

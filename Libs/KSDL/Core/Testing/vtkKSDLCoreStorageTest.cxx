@@ -3192,6 +3192,14 @@ void vtkKSDLCoreStorageTest::hostileFilesRefused_data()
       << QByteArray(MatlabMatrix("BSplineTransform_double_3_3", { 0, 0, 0 }) + MatlabMatrix("fixed", fixed))
       << "the grid of the BSplineTransform_double_3_3 is larger than its parameters";
   }
+  // Not HDF5 under an HDF5 name: refused as such, never handed to the
+  // toolkit's HDF5 reader.
+  QTest::newRow("text transform under an HDF5 name")
+    << "transform"
+    << "text.h5"
+    << QByteArray("#Insight Transform File V1.0\n#Transform 0\nTransform: AffineTransform_double_3_3\n"
+                  "Parameters: 1 0 0 0 1 0 0 0 1 0 0 0\nFixedParameters: 0 0 0\n")
+    << "is not an HDF5 transform file";
   QTest::newRow("HDF5 displacement field whose grid is larger than its values")
     << "transform"
     << "hostile.h5" << QByteArray("@grid") << "needs 206158430208 parameters, the file holds 72";

@@ -552,13 +552,21 @@ public:
   bool Read(const std::string& fileName, Content& content, std::string& error) override
   {
     RegisterTransformIO();
-    if (!tarnel::CheckTransformFileBeforeReading(fileName, &error))
+    bool walkedAsHDF5 = false;
+    if (!tarnel::CheckTransformFileBeforeReading(fileName, &error, &walkedAsHDF5))
     {
       return false;
     }
     using ReaderType = itk::TransformFileReaderTemplate<double>;
     ReaderType::Pointer reader = ReaderType::New();
     reader->SetFileName(fileName);
+    if (walkedAsHDF5 && vtkKSDLIsTransformFileNameOfKind(fileName, vtkKSDLTransformFileKind::HDF5))
+    {
+      // The check opened it as HDF5, which is what the toolkit's search for
+      // a reader would find (the text and MATLAB readers go by the name):
+      // the search would make every reader and open the file once more.
+      reader->SetTransformIO(itk::HDF5TransformIOTemplate<double>::New());
+    }
     try
     {
       reader->Update();

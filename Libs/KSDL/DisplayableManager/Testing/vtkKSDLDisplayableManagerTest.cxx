@@ -555,6 +555,7 @@ private slots:
   void modelSliceOneModelAtATime();
   void modelSliceCutsKeepNoFiltersOrMeshes();
   void modelActorsKeptAcrossChanges();
+  void modelActorsMadeOnceAfterABatch();
   void volumeGlyphs();
   void rulerLength_data();
   void rulerLength();
@@ -919,6 +920,65 @@ void vtkKSDLDisplayableManagerTester::modelActorsKeptAcrossChanges()
   scene->RemoveNode(second);
   QCOMPARE(manager->GetNumberOfActors(), 0);
   QCOMPARE(setup.Renderer->GetViewProps()->GetNumberOfItems(), others + 0);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::modelActorsMadeOnceAfterABatch()
+{
+  // Models added in a batch as a scene file adds them (the display node
+  // after the model that already names it, the mesh read afterwards): no
+  // actor during the batch, one per model when it ends, drawn.
+  vtkKSDLThreeDViewDisplayableManagerFactory* factory = vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance();
+  QVERIFY(factory->RegisterDisplayableManager("vtkKSDLModelDisplayableManager"));
+  RenderSetup setup;
+  vtkSmartPointer<vtkKSDLDisplayableManagerGroup> group =
+    vtkSmartPointer<vtkKSDLDisplayableManagerGroup>::Take(factory->InstantiateDisplayableManagers(setup.Renderer));
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLViewNode> viewNode;
+  scene->AddNode(viewNode);
+  group->SetKSDLDisplayableNode(viewNode);
+  setup.Renderer->SetBackground(0, 0, 0);
+  auto* manager = vtkKSDLModelDisplayableManager::SafeDownCast(
+    group->GetDisplayableManagerByClassName("vtkKSDLModelDisplayableManager"));
+  QVERIFY(manager);
+  const int madeBefore = manager->GetNumberOfActorsMade();
+  const int count = 3;
+  scene->StartState(vtkKSDLScene::BatchProcessState);
+  for (int i = 0; i < count; ++i)
+  {
+    const std::string displayID = "vtkKSDLModelDisplayNodeBatch" + std::to_string(i);
+    vtkNew<vtkKSDLModelNode> model;
+    model->SetAndObserveDisplayNodeID(displayID.c_str());
+    scene->AddNode(model);
+    vtkNew<vtkKSDLModelDisplayNode> display;
+    display->SetID(displayID.c_str());
+    display->SetColor(1.0, 0.0, 0.0);
+    display->SetLighting(0);
+    scene->AddNode(display);
+    QCOMPARE(std::string(display->GetID()), displayID);
+    vtkNew<vtkCubeSource> cube;
+    cube->SetXLength(10.0 - 2.0 * i);
+    cube->SetYLength(10.0 - 2.0 * i);
+    cube->SetZLength(10.0 - 2.0 * i);
+    cube->Update();
+    vtkNew<vtkPolyData> mesh;
+    mesh->DeepCopy(cube->GetOutput());
+    model->SetAndObservePolyData(mesh);
+    display->SetOpacity(1.0);
+  }
+  QCOMPARE(manager->GetNumberOfActors(), 0);
+  QCOMPARE(manager->GetNumberOfActorsMade(), madeBefore);
+  scene->EndState(vtkKSDLScene::BatchProcessState);
+  QCOMPARE(manager->GetNumberOfActors(), count);
+  QCOMPARE(manager->GetNumberOfActorsMade(), madeBefore + count);
+  setup.Renderer->ResetCamera();
+  setup.Window->Render();
+  QVERIFY(setup.pixel(60, 50)[0] > 200);
+  // Out of the batch, a change follows at once, keeping the actor.
+  vtkKSDLModelNode* first = vtkKSDLModelNode::SafeDownCast(scene->GetFirstNodeByClass("vtkKSDLModelNode"));
+  QVERIFY(first && first->GetDisplayNode());
+  first->GetDisplayNode()->SetColor(0.0, 1.0, 0.0);
+  QCOMPARE(manager->GetNumberOfActorsMade(), madeBefore + count);
 }
 
 //----------------------------------------------------------------------------
@@ -2615,6 +2675,9 @@ void vtkKSDLDisplayableManagerTester::modelSliceCutsKeepNoFiltersOrMeshes()
     // What it drew: the square the plane cuts, in display coordinates.
     vtkPolyData* cut = vtkPolyData::SafeDownCast(producer->GetOutputDataObject(0));
     QVERIFY(cut && cut->GetNumberOfLines() > 0);
+    // Its points merged (the cube's faces hold points of their own): one
+    // closed ring, as many points as segments, whatever the merging grid.
+    QCOMPARE(cut->GetNumberOfPoints(), cut->GetNumberOfLines());
     double bounds[6];
     cut->GetBounds(bounds);
     const double corner[3] = { offsets[index] - sides[index] / 2, -sides[index] / 2, 0.0 };
