@@ -146,6 +146,28 @@ def printed_value(text, key, command, separator=": "):
     raise SystemExit("no %s from: %s\n%s" % (key, " ".join(command), text))
 
 
+def built_baseline(build, target):
+    """Configures the build folder with the benchmarks on, builds the
+    baseline program target there and returns its path."""
+    subprocess.run(["cmake", "-DTARNEL_BUILD_BENCHMARKS=ON", build], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["ninja", "-C", build, target], check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(build, "bin", target)
+
+
+def program_script_command(program, text, prefix):
+    """Writes the script text into a new temporary folder and returns a
+    function of a count giving the command that runs it in the program, the
+    count appended to the script's sys.argv."""
+    script = os.path.join(tempfile.mkdtemp(prefix=prefix), "script.py")
+    with open(script, "w") as f:
+        f.write(text)
+
+    def command(count):
+        return [program, "--testing", "--disable-settings", "--no-splash", "--python-code",
+                "import sys; sys.argv.append(%r); exec(open(%r).read())" % (str(count), script)]
+    return command
+
+
 def compare_over_counts(title, noun, unit, counts, ours_command, base_command):
     """For each count, runs ours_command(count) and base_command(count) (lists)
     in turn, three times over, each printing "ours: <time> <unit>" or

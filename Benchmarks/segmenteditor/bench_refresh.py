@@ -16,12 +16,10 @@ Usage: bench_refresh.py <build dir>   (needs a display: xvfb-run -a; the
 script configures the build folder with -DTARNEL_BUILD_BENCHMARKS=ON and
 builds the baseline)"""
 import os
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from benchmark_process import built_program, compare_over_counts  # noqa: E402
+from benchmark_process import built_baseline, built_program, compare_over_counts, program_script_command  # noqa: E402
 
 program = built_program("Tarnel")
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
@@ -57,17 +55,6 @@ print("ours: %.4f ms" % statistics.median(times), flush=True)
 os._exit(0)
 '''
 
-script = os.path.join(tempfile.mkdtemp(prefix="segmenteditor-refresh-"), "refresh.py")
-with open(script, "w") as f:
-    f.write(OURS)
-subprocess.run(["cmake", "-DTARNEL_BUILD_BENCHMARKS=ON", build], check=True, stdout=subprocess.DEVNULL)
-subprocess.run(["ninja", "-C", build, "SegmentPanelPlain"], check=True, stdout=subprocess.DEVNULL)
-plain = os.path.join(build, "bin", "SegmentPanelPlain")
-
-
-def ours(count):
-    return [program, "--testing", "--disable-settings", "--no-splash", "--python-code",
-            "import sys; sys.argv.append(%r); exec(open(%r).read())" % (str(count), script)]
-
-
+plain = built_baseline(build, "SegmentPanelPlain")
+ours = program_script_command(program, OURS, "segmenteditor-refresh-")
 compare_over_counts("refresh", "segments", "ms", COUNTS, ours, lambda count: [plain, str(count)])
