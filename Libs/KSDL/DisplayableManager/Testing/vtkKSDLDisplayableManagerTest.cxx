@@ -301,6 +301,27 @@ struct RenderSetup
   }
 };
 
+// A 3D view's displayable managers over a scene holding its view node, the
+// model manager registered with the factory: the set-up of the model tests.
+struct ModelViewSetup : RenderSetup
+{
+  vtkKSDLThreeDViewDisplayableManagerFactory* Factory = vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance();
+  bool Registered = this->Factory->RegisterDisplayableManager("vtkKSDLModelDisplayableManager");
+  vtkSmartPointer<vtkKSDLDisplayableManagerGroup> Group = vtkSmartPointer<vtkKSDLDisplayableManagerGroup>::Take(
+    this->Factory->InstantiateDisplayableManagers(this->Renderer));
+  vtkNew<vtkKSDLScene> Scene;
+  vtkNew<vtkKSDLViewNode> ViewNode;
+  vtkKSDLModelDisplayableManager* Manager = nullptr;
+  ModelViewSetup()
+  {
+    this->Scene->AddNode(this->ViewNode);
+    this->Group->SetKSDLDisplayableNode(this->ViewNode);
+    this->Renderer->SetBackground(0, 0, 0);
+    this->Manager = vtkKSDLModelDisplayableManager::SafeDownCast(
+      this->Group->GetDisplayableManagerByClassName("vtkKSDLModelDisplayableManager"));
+  }
+};
+
 // A 32x32x16 volume with voxel value (7i + 3j + 11k) mod 256, spacing
 // (1, 1, 2), centred near the origin; shown with window 256 / level 127.5
 // so that gray = voxel value within one step.
@@ -843,19 +864,10 @@ void vtkKSDLDisplayableManagerTester::modelActorsKeptAcrossChanges()
   // Two cubes in a 3D view: a change of one model or its display keeps its
   // actor (and leaves the other's alone), drawn with the new colour; a
   // display node given to the other model, or removed, takes its actor along.
-  vtkKSDLThreeDViewDisplayableManagerFactory* factory = vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance();
-  QVERIFY(factory->RegisterDisplayableManager("vtkKSDLModelDisplayableManager"));
-  RenderSetup setup;
-  vtkSmartPointer<vtkKSDLDisplayableManagerGroup> group =
-    vtkSmartPointer<vtkKSDLDisplayableManagerGroup>::Take(factory->InstantiateDisplayableManagers(setup.Renderer));
-  vtkNew<vtkKSDLScene> scene;
-  vtkNew<vtkKSDLViewNode> viewNode;
-  scene->AddNode(viewNode);
-  group->SetKSDLDisplayableNode(viewNode);
-  setup.Renderer->SetBackground(0, 0, 0);
-  auto* manager = vtkKSDLModelDisplayableManager::SafeDownCast(
-    group->GetDisplayableManagerByClassName("vtkKSDLModelDisplayableManager"));
-  QVERIFY(manager);
+  ModelViewSetup setup;
+  QVERIFY(setup.Registered && setup.Manager);
+  vtkKSDLScene* scene = setup.Scene;
+  vtkKSDLModelDisplayableManager* manager = setup.Manager;
   // Props of the other managers the factory holds stay as they are.
   const int others = setup.Renderer->GetViewProps()->GetNumberOfItems();
   const double red[3] = { 1.0, 0.0, 0.0 };
@@ -928,19 +940,10 @@ void vtkKSDLDisplayableManagerTester::modelActorsMadeOnceAfterABatch()
   // Models added in a batch as a scene file adds them (the display node
   // after the model that already names it, the mesh read afterwards): no
   // actor during the batch, one per model when it ends, drawn.
-  vtkKSDLThreeDViewDisplayableManagerFactory* factory = vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance();
-  QVERIFY(factory->RegisterDisplayableManager("vtkKSDLModelDisplayableManager"));
-  RenderSetup setup;
-  vtkSmartPointer<vtkKSDLDisplayableManagerGroup> group =
-    vtkSmartPointer<vtkKSDLDisplayableManagerGroup>::Take(factory->InstantiateDisplayableManagers(setup.Renderer));
-  vtkNew<vtkKSDLScene> scene;
-  vtkNew<vtkKSDLViewNode> viewNode;
-  scene->AddNode(viewNode);
-  group->SetKSDLDisplayableNode(viewNode);
-  setup.Renderer->SetBackground(0, 0, 0);
-  auto* manager = vtkKSDLModelDisplayableManager::SafeDownCast(
-    group->GetDisplayableManagerByClassName("vtkKSDLModelDisplayableManager"));
-  QVERIFY(manager);
+  ModelViewSetup setup;
+  QVERIFY(setup.Registered && setup.Manager);
+  vtkKSDLScene* scene = setup.Scene;
+  vtkKSDLModelDisplayableManager* manager = setup.Manager;
   const int madeBefore = manager->GetNumberOfActorsMade();
   const int count = 3;
   scene->StartState(vtkKSDLScene::BatchProcessState);
@@ -998,21 +1001,12 @@ void vtkKSDLDisplayableManagerTester::modelColorAtCentre()
   QFETCH(double, r);
   QFETCH(double, g);
   QFETCH(double, b);
-  vtkKSDLThreeDViewDisplayableManagerFactory* factory = vtkKSDLThreeDViewDisplayableManagerFactory::GetInstance();
-  QVERIFY(factory->RegisterDisplayableManager("vtkKSDLModelDisplayableManager"));
-  RenderSetup setup;
-  vtkSmartPointer<vtkKSDLDisplayableManagerGroup> group =
-    vtkSmartPointer<vtkKSDLDisplayableManagerGroup>::Take(factory->InstantiateDisplayableManagers(setup.Renderer));
-  vtkNew<vtkKSDLScene> scene;
-  vtkNew<vtkKSDLViewNode> viewNode;
-  scene->AddNode(viewNode);
-  group->SetKSDLDisplayableNode(viewNode);
-  setup.Renderer->SetBackground(0, 0, 0);
+  ModelViewSetup setup;
+  QVERIFY(setup.Registered && setup.Manager);
+  vtkKSDLScene* scene = setup.Scene;
+  vtkKSDLModelDisplayableManager* manager = setup.Manager;
   const double color[3] = { r, g, b };
   vtkKSDLModelNode* model = addCube(scene, color);
-  auto* manager = vtkKSDLModelDisplayableManager::SafeDownCast(
-    group->GetDisplayableManagerByClassName("vtkKSDLModelDisplayableManager"));
-  QVERIFY(manager);
   QCOMPARE(manager->GetNumberOfActors(), 1);
   setup.Renderer->ResetCamera();
   setup.Window->Render();
@@ -1028,7 +1022,7 @@ void vtkKSDLDisplayableManagerTester::modelColorAtCentre()
   setup.Window->Render();
   centre = setup.pixel(60, 50);
   QVERIFY(centre[0] > 250 && centre[1] > 250 && centre[2] > 250);
-  QVERIFY(factory->UnRegisterDisplayableManager("vtkKSDLModelDisplayableManager"));
+  QVERIFY(setup.Factory->UnRegisterDisplayableManager("vtkKSDLModelDisplayableManager"));
 }
 
 //----------------------------------------------------------------------------
