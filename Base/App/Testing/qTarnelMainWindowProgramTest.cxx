@@ -1,7 +1,7 @@
 // Starts the application program build/bin/Tarnel in child processes on X
 // screens of their own, of the sizes users have, and checks with scripts
-// how the main window fits its screen and how its module panel takes the
-// mouse wheel.
+// how the main window fits its screen, how its module panel takes the mouse
+// wheel and what a rename in the Data module's tree draws.
 #include "qTarnelGUITestIO.h"
 
 #include <QDir>
@@ -90,6 +90,7 @@ private slots:
   void windowFitsTheScreen_data();
   void windowFitsTheScreen();
   void wheelOverAScrolledPanelChangesNoValue();
+  void renameDrawsTheTreeRowAlone();
 };
 
 void qTarnelMainWindowProgramTest::windowFitsTheScreen_data()
@@ -109,6 +110,11 @@ void qTarnelMainWindowProgramTest::windowFitsTheScreen()
 void qTarnelMainWindowProgramTest::wheelOverAScrolledPanelChangesNoValue()
 {
   this->runOnScreen("PanelWheel.py", "1280x800", "panel wheel ok");
+}
+
+void qTarnelMainWindowProgramTest::renameDrawsTheTreeRowAlone()
+{
+  this->runOnScreen("RenameRepaint.py", "1600x1000", "rename repaint ok");
 }
 
 QTEST_GUILESS_MAIN(qTarnelMainWindowProgramTest)
