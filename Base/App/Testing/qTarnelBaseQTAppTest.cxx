@@ -63,11 +63,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -251,6 +253,7 @@ private slots:
   void modulePanelTitleBar();
   void modulePanelRepaintComposesNoViews_data();
   void modulePanelRepaintComposesNoViews();
+  void openGLWidgetsShownBesideAndInModulePanel();
   void closeScene();
   void closeSceneAfterLoad();
   void editShortcuts();
@@ -1298,6 +1301,70 @@ void qTarnelBaseQTAppTest::modulePanelRepaintComposesNoViews()
   {
     observer.first->RemoveObserver(observer.second);
   }
+}
+
+namespace
+{
+/// An OpenGL widget that fills itself with one colour.
+class FilledOpenGLWidget : public QOpenGLWidget, protected QOpenGLFunctions
+{
+public:
+  using QOpenGLWidget::QOpenGLWidget;
+  int Paints = 0;
+
+protected:
+  void initializeGL() override { this->initializeOpenGLFunctions(); }
+  void paintGL() override
+  {
+    this->glClearColor(0.2f, 0.6f, 0.4f, 1.0f);
+    this->glClear(GL_COLOR_BUFFER_BIT);
+    ++this->Paints;
+  }
+};
+
+/// The colour the screen shows at the centre of \a widget.
+QColor shownAtCentre(QWidget* widget)
+{
+  const QPoint centre = widget->mapToGlobal(widget->rect().center());
+  return widget->screen()->grabWindow(0, centre.x(), centre.y(), 1, 1).toImage().pixelColor(0, 0);
+}
+} // namespace
+
+void qTarnelBaseQTAppTest::openGLWidgetsShownBesideAndInModulePanel()
+{
+  qTarnelAppMainWindow window;
+  window.resize(1000, 700);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QDockWidget* dock = window.findChild<QDockWidget*>("PanelDockWidget");
+  QVERIFY(dock && dock->internalWinId());
+  // An OpenGL widget in the panel's window (as a module's transfer function
+  // view) is composed there and shown.
+  FilledOpenGLWidget* inPanel = new FilledOpenGLWidget(dock->widget());
+  inPanel->setFixedSize(60, 40);
+  inPanel->move(8, 8);
+  inPanel->show();
+  QTRY_VERIFY(inPanel->Paints > 0);
+  QTRY_COMPARE(shownAtCentre(inPanel), QColor(51, 153, 102));
+  // The views beside the panel show what they drew (the 3D view's
+  // background is not black).
+  QTest::qWait(200);
+  int compared = 0;
+  for (QOpenGLWidget* view : window.findChildren<QOpenGLWidget*>())
+  {
+    if (view == inPanel || !view->isVisible() || dock->isAncestorOf(view))
+    {
+      continue;
+    }
+    const QImage drawn = view->grabFramebuffer();
+    const QColor centre = drawn.pixelColor(drawn.rect().center());
+    if (centre != QColor(Qt::black))
+    {
+      QCOMPARE(shownAtCentre(view), centre);
+      ++compared;
+    }
+  }
+  QVERIFY(compared > 0);
 }
 
 void qTarnelBaseQTAppTest::closeScene()
