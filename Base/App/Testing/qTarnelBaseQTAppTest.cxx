@@ -1360,7 +1360,7 @@ void qTarnelBaseQTAppTest::openGLWidgetsShownBesideAndInModulePanel()
     const QColor centre = drawn.pixelColor(drawn.rect().center());
     if (centre != QColor(Qt::black))
     {
-      QCOMPARE(shownAtCentre(view), centre);
+      QTRY_COMPARE(shownAtCentre(view), centre);
       ++compared;
     }
   }
