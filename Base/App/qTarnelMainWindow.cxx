@@ -175,6 +175,9 @@ QMenu* buildCompareMenu(QMainWindow* window, QAction* action, const QString& obj
 /// and none to its siblings: Qt makes the siblings of a native widget native
 /// too unless the application asks otherwise, which here would take the
 /// central widget with the views out of the main window's composition.
+/// Its window asks for the format every window gets (the application's
+/// default) and so gets the main window's visual: Qt flushes it from the
+/// main window's backing store, which needs the same visual in both.
 void giveNativeWindowWithoutSiblings(QWidget* widget)
 {
   const bool siblingsStayAlien = QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings);

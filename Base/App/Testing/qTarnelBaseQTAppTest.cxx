@@ -78,6 +78,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QWindow>
 
 namespace
 {
@@ -1287,6 +1288,9 @@ void qTarnelBaseQTAppTest::modulePanelRepaintComposesNoViews()
   // That is, the panel has a window of its own; the views stay in the main window's
   // composition, as do the central widget and every other part of it.
   QVERIFY(dock->internalWinId());
+  // Of the main window's format (the same visual, also after floating): the
+  // panel is flushed from the main window's backing store.
+  QCOMPARE(dock->windowHandle()->format().alphaBufferSize(), window.windowHandle()->format().alphaBufferSize());
   QVERIFY(!window.centralWidget()->internalWinId());
   for (QWidget* child : window.findChildren<QWidget*>())
   {

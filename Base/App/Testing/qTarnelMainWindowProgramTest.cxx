@@ -84,6 +84,9 @@ class qTarnelMainWindowProgramTest : public QObject
     QVERIFY2(finished, qPrintable(output));
     QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(output));
     QVERIFY2(output.contains(done), qPrintable(output));
+    // An X error is a window that was not drawn as it should (a native
+    // window flushed with a visual it does not have, say).
+    QVERIFY2(!output.contains("XCB error"), qPrintable(output));
   }
 
 private slots:
