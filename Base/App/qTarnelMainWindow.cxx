@@ -170,6 +170,21 @@ QMenu* buildCompareMenu(QMainWindow* window, QAction* action, const QString& obj
   action->setMenu(menu);
   return menu;
 }
+
+/// Gives \a widget, a child of the main window, a native window of its own,
+/// and none to its siblings: Qt makes the siblings of a native widget native
+/// too unless the application asks otherwise, which here would take the
+/// central widget with the views out of the main window's composition.
+/// Its window asks for the format every window gets (the application's
+/// default) and so gets the main window's visual: Qt flushes it from the
+/// main window's backing store, which needs the same visual in both.
+void giveNativeWindowWithoutSiblings(QWidget* widget)
+{
+  const bool siblingsStayAlien = QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
+  widget->setAttribute(Qt::WA_NativeWindow);
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, siblingsStayAlien);
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -208,6 +223,15 @@ void qTarnelMainWindowPrivate::setupUi(QMainWindow* mainWindow)
   }
 
   // Module panel dock.
+  // The views are OpenGL widgets: at every flush of the main window Qt
+  // composes the whole window anew with OpenGL (the views' pictures, the
+  // other widgets over them, a buffer swap of the whole window), whatever
+  // changed; under software OpenGL that costs several milliseconds. In a
+  // native window of its own, the panel's repaints (a renamed row, a ticked
+  // box, a slider) go to the screen as they are, without that composition.
+  // The views, and everything else, stay in the main window's composition;
+  // the same pixels are shown and grabbed.
+  giveNativeWindowWithoutSiblings(this->PanelDockWidget);
   QAction* panelToggle = this->PanelDockWidget->toggleViewAction();
   panelToggle->setText("Show &Module Panel");
   panelToggle->setToolTip(

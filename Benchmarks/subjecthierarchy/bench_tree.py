@@ -49,6 +49,8 @@ def main():
             base = median(plain, case, plain_command)
             print("%5d items, %s: %.2f ms in the panel, %.2f ms in a window of its own / %.2f ms plain = "
                   "%.2f, %.2f" % (count, case, ours, alone, base, ours / base, alone / base), flush=True)
+        print("  compositions of the main window with its views per rename from a script: %.2f" %
+              median(in_panel, "rename-compositions", ours_command), flush=True)
         if count == 2000:
             print("  any change drawn in the program's main window (a status bar label): %.2f ms" %
                   median(in_panel, "window-repaint", ours_command), flush=True)

@@ -12,11 +12,14 @@ events handled, which draws the window):
                  ("Expand tree to level..." 4), as a user does
   window-repaint the text of a label in the main window's status bar set
                  (the mean of 20): what any change drawn in that window costs
+and counts the compositions of the main window with its OpenGL views that
+the script renames bring (rename-compositions, per rename).
 With TREE_OWN_WINDOW=1 the tree is moved into a window of its own (400 x
 800, beside the main window) first: what the tree itself costs, without the
 main window's views. Every repaint of a window that holds OpenGL views has
 Qt compose the whole window again with them, which under software OpenGL
-costs tens of milliseconds whatever changed.
+costs milliseconds whatever changed; the module panel has a window of its
+own, whose repaints need no such composition.
 Prints "<case>: <ms> ms"."""
 import os
 import sys
@@ -103,11 +106,16 @@ def drawn():
 node = series_nodes[1]
 drawn()
 renames = int(os.environ.get("TREE_RENAMES", "20"))
+compositions = []
+views = [view for view in window.findChildren(QtWidgets.QOpenGLWidget) if view.isVisible()]
+if views:
+    views[0].aboutToCompose.connect(lambda: compositions.append(1))
 start = time.perf_counter()
 for i in range(renames):
     node.SetName("Renamed %d" % i)
     drawn()
 print("rename-script: %.3f ms" % (1000 * (time.perf_counter() - start) / renames), flush=True)
+print("rename-compositions: %.2f per rename" % (len(compositions) / renames), flush=True)
 
 proxy = tree.model()
 found = proxy.match(proxy.index(0, 0), QtCore.Qt.DisplayRole, "Renamed %d" % (renames - 1), 1,

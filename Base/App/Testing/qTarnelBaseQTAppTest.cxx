@@ -40,6 +40,7 @@
 #include <vtkKSDLSliceLogic.h>
 #include <vtkCollection.h>
 #include <vtkImageData.h>
+#include <vtkNew.h>
 #include <vtkCallbackCommand.h>
 #include <vtkObjectFactory.h>
 #include <vtkRenderWindow.h>
@@ -58,19 +59,26 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QWindow>
 
 namespace
 {
@@ -244,6 +252,9 @@ private slots:
 
   void consoleInputKeptOutOfLogFile();
   void modulePanelTitleBar();
+  void modulePanelRepaintComposesNoViews_data();
+  void modulePanelRepaintComposesNoViews();
+  void openGLWidgetsShownBesideAndInModulePanel();
   void closeScene();
   void closeSceneAfterLoad();
   void editShortcuts();
@@ -1135,6 +1146,229 @@ void qTarnelBaseQTAppTest::modulePanelTitleBar()
   // The Appearance menu's entry shows it again.
   dock->toggleViewAction()->trigger();
   QVERIFY(!dock->isHidden());
+}
+
+namespace
+{
+/// Counts what reaches the widgets of a window: the paints of each widget
+/// with the region painted (in the window's coordinates) and the window's
+/// update requests (one per pass that paints and flushes it).
+class RepaintCounter : public QObject
+{
+public:
+  explicit RepaintCounter(QWidget* window)
+    : Window(window)
+  {
+  }
+  QWidget* Window;
+  QHash<QWidget*, int> Paints;
+  QRegion Painted;
+  int UpdateRequests = 0;
+  void clear()
+  {
+    this->Paints.clear();
+    this->Painted = QRegion();
+    this->UpdateRequests = 0;
+  }
+  bool eventFilter(QObject* object, QEvent* event) override
+  {
+    QWidget* widget = qobject_cast<QWidget*>(object);
+    if (widget && event->type() == QEvent::Paint && widget->window() == this->Window)
+    {
+      ++this->Paints[widget];
+      this->Painted += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(this->Window, QPoint()));
+    }
+    else if (object == this->Window && event->type() == QEvent::UpdateRequest)
+    {
+      ++this->UpdateRequests;
+    }
+    return false;
+  }
+};
+
+/// Counts the renders of a view.
+void countRender(vtkObject*, unsigned long, void* clientData, void*)
+{
+  ++*static_cast<int*>(clientData);
+}
+} // namespace
+
+void qTarnelBaseQTAppTest::modulePanelRepaintComposesNoViews_data()
+{
+  QTest::addColumn<bool>("floatedFirst");
+  QTest::newRow("docked") << false;
+  QTest::newRow("floated and docked again") << true;
+}
+
+void qTarnelBaseQTAppTest::modulePanelRepaintComposesNoViews()
+{
+  QFETCH(bool, floatedFirst);
+  qTarnelAppMainWindow window;
+  window.resize(1000, 700);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QDockWidget* dock = window.findChild<QDockWidget*>("PanelDockWidget");
+  QVERIFY(dock && dock->isVisible());
+  if (floatedFirst)
+  {
+    dock->setFloating(true);
+    QTest::qWait(50);
+    dock->setFloating(false);
+    QTRY_VERIFY(!dock->isFloating() && dock->isVisible());
+  }
+  QList<QOpenGLWidget*> views;
+  for (QOpenGLWidget* view : window.findChildren<QOpenGLWidget*>())
+  {
+    if (view->isVisible())
+    {
+      views << view;
+    }
+  }
+  QVERIFY(views.size() >= 4);
+  int renders = 0;
+  QList<QPair<vtkRenderWindow*, unsigned long>> observers;
+  vtkNew<vtkCallbackCommand> renderCounter;
+  renderCounter->SetCallback(countRender);
+  renderCounter->SetClientData(&renders);
+  for (QWidget* viewWidget : app()->layoutManager()->viewWidgets())
+  {
+    qKSDLAbstractViewWidget* widget = qobject_cast<qKSDLAbstractViewWidget*>(viewWidget);
+    ctkVTKAbstractView* view = widget ? qobject_cast<ctkVTKAbstractView*>(widget->viewWidget()) : nullptr;
+    if (view && view->renderWindow())
+    {
+      observers << qMakePair(view->renderWindow(),
+        view->renderWindow()->AddObserver(vtkCommand::StartEvent, renderCounter));
+    }
+  }
+  QVERIFY(observers.size() >= 4);
+  // Every composition of the main window composes all its views.
+  QSignalSpy compositions(views.first(), &QOpenGLWidget::aboutToCompose);
+  // Labels of a fixed size, whose new texts lay nothing out again (as a
+  // renamed row of a tree).
+  QLabel* inPanel = new QLabel("-", dock->widget());
+  inPanel->setFixedSize(120, 20);
+  inPanel->move(4, 4);
+  inPanel->show();
+  QLabel* inStatusBar = new QLabel("-", window.statusBar());
+  inStatusBar->setFixedSize(120, 20);
+  inStatusBar->move(4, 2);
+  inStatusBar->show();
+  QTRY_VERIFY(compositions.count() > 0);
+  QTest::qWait(200);
+  RepaintCounter counter(&window);
+  qApp->installEventFilter(&counter);
+
+  // A change in the panel is painted and flushed once, over its own
+  // rectangle, to the panel's window: no composition of the main window, no
+  // view drawn again.
+  counter.clear();
+  compositions.clear();
+  renders = 0;
+  inPanel->setText("renamed");
+  QTRY_COMPARE(counter.Paints.value(inPanel), 1);
+  QTest::qWait(100);
+  QCOMPARE(counter.UpdateRequests, 1);
+  QCOMPARE(counter.Paints.value(inPanel), 1);
+  const QRect panelRect(inPanel->mapTo(&window, QPoint()), inPanel->size());
+  QVERIFY(QRegion(panelRect).contains(counter.Painted.boundingRect()));
+  QCOMPARE(compositions.count(), 0);
+  QCOMPARE(renders, 0);
+
+  // A change elsewhere in the main window is composed with the views (once),
+  // which draws none of them again.
+  counter.clear();
+  compositions.clear();
+  inStatusBar->setText("changed");
+  QTRY_COMPARE(counter.Paints.value(inStatusBar), 1);
+  QTest::qWait(100);
+  QCOMPARE(counter.UpdateRequests, 1);
+  QCOMPARE(compositions.count(), 1);
+  QCOMPARE(renders, 0);
+
+  // That is, the panel has a window of its own; the views stay in the main window's
+  // composition, as do the central widget and every other part of it.
+  QVERIFY(dock->internalWinId());
+  // Of the main window's format (the same visual, also after floating): the
+  // panel is flushed from the main window's backing store.
+  QCOMPARE(dock->windowHandle()->format().alphaBufferSize(), window.windowHandle()->format().alphaBufferSize());
+  QVERIFY(!window.centralWidget()->internalWinId());
+  for (QWidget* child : window.findChildren<QWidget*>())
+  {
+    if (child->internalWinId() && !child->isWindow())
+    {
+      QCOMPARE(child, static_cast<QWidget*>(dock));
+    }
+  }
+
+  qApp->removeEventFilter(&counter);
+  for (const auto& observer : observers)
+  {
+    observer.first->RemoveObserver(observer.second);
+  }
+}
+
+namespace
+{
+/// An OpenGL widget that fills itself with one colour.
+class FilledOpenGLWidget : public QOpenGLWidget, protected QOpenGLFunctions
+{
+public:
+  using QOpenGLWidget::QOpenGLWidget;
+  int Paints = 0;
+
+protected:
+  void initializeGL() override { this->initializeOpenGLFunctions(); }
+  void paintGL() override
+  {
+    this->glClearColor(0.2f, 0.6f, 0.4f, 1.0f);
+    this->glClear(GL_COLOR_BUFFER_BIT);
+    ++this->Paints;
+  }
+};
+
+/// The colour the screen shows at the centre of \a widget.
+QColor shownAtCentre(QWidget* widget)
+{
+  const QPoint centre = widget->mapToGlobal(widget->rect().center());
+  return widget->screen()->grabWindow(0, centre.x(), centre.y(), 1, 1).toImage().pixelColor(0, 0);
+}
+} // namespace
+
+void qTarnelBaseQTAppTest::openGLWidgetsShownBesideAndInModulePanel()
+{
+  qTarnelAppMainWindow window;
+  window.resize(1000, 700);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QDockWidget* dock = window.findChild<QDockWidget*>("PanelDockWidget");
+  QVERIFY(dock && dock->internalWinId());
+  // An OpenGL widget in the panel's window (as a module's transfer function
+  // view) is composed there and shown.
+  FilledOpenGLWidget* inPanel = new FilledOpenGLWidget(dock->widget());
+  inPanel->setFixedSize(60, 40);
+  inPanel->move(8, 8);
+  inPanel->show();
+  QTRY_VERIFY(inPanel->Paints > 0);
+  QTRY_COMPARE(shownAtCentre(inPanel), QColor(51, 153, 102));
+  // The views beside the panel show what they drew (the 3D view's
+  // background is not black).
+  QTest::qWait(200);
+  int compared = 0;
+  for (QOpenGLWidget* view : window.findChildren<QOpenGLWidget*>())
+  {
+    if (view == inPanel || !view->isVisible() || dock->isAncestorOf(view))
+    {
+      continue;
+    }
+    const QImage drawn = view->grabFramebuffer();
+    const QColor centre = drawn.pixelColor(drawn.rect().center());
+    if (centre != QColor(Qt::black))
+    {
+      QTRY_COMPARE(shownAtCentre(view), centre);
+      ++compared;
+    }
+  }
+  QVERIFY(compared > 0);
 }
 
 void qTarnelBaseQTAppTest::closeScene()

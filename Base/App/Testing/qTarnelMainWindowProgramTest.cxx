@@ -1,7 +1,7 @@
 // Starts the application program build/bin/Tarnel in child processes on X
 // screens of their own, of the sizes users have, and checks with scripts
-// how the main window fits its screen and how its module panel takes the
-// mouse wheel.
+// how the main window fits its screen, how its module panel takes the mouse
+// wheel and what a rename in the Data module's tree draws.
 #include "qTarnelGUITestIO.h"
 
 #include <QDir>
@@ -84,12 +84,16 @@ class qTarnelMainWindowProgramTest : public QObject
     QVERIFY2(finished, qPrintable(output));
     QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(output));
     QVERIFY2(output.contains(done), qPrintable(output));
+    // An X error is a window that was not drawn as it should (a native
+    // window flushed with a visual it does not have, say).
+    QVERIFY2(!output.contains("XCB error"), qPrintable(output));
   }
 
 private slots:
   void windowFitsTheScreen_data();
   void windowFitsTheScreen();
   void wheelOverAScrolledPanelChangesNoValue();
+  void renameDrawsTheTreeRowAlone();
 };
 
 void qTarnelMainWindowProgramTest::windowFitsTheScreen_data()
@@ -109,6 +113,11 @@ void qTarnelMainWindowProgramTest::windowFitsTheScreen()
 void qTarnelMainWindowProgramTest::wheelOverAScrolledPanelChangesNoValue()
 {
   this->runOnScreen("PanelWheel.py", "1280x800", "panel wheel ok");
+}
+
+void qTarnelMainWindowProgramTest::renameDrawsTheTreeRowAlone()
+{
+  this->runOnScreen("RenameRepaint.py", "1600x1000", "rename repaint ok");
 }
 
 QTEST_GUILESS_MAIN(qTarnelMainWindowProgramTest)
