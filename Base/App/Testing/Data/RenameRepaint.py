@@ -90,10 +90,28 @@ rowRect = tree.visualRect(index)
 assert tree.viewport().rect().contains(rowRect), "the renamed series is not in the viewport"
 counter = Counter()
 qapp.installEventFilter(counter)
-del compositions[:]
-del renders[:]
+
+
+def cleared():
+    counter.paints.clear()
+    counter.region = QtCore.QRect()
+    counter.updates = 0
+    del compositions[:]
+    del renders[:]
+
+
+# Wait until the window is quiet (nothing painted or rendered for a while: a
+# loaded machine may still be drawing the first frames).
+quiet = 0
+for _ in range(100):
+    cleared()
+    settle(milliseconds=100)
+    quiet = quiet + 1 if not counter.paints and not counter.updates and not compositions and not renders else 0
+    if quiet >= 3:
+        break
+cleared()
 node.SetName("Renamed series")
-settle(milliseconds=200)
+settle(milliseconds=500)
 qapp.removeEventFilter(counter)
 
 assert tree.visualRect(row("Renamed series")).top() == rowRect.top()
