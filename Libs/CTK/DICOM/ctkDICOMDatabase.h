@@ -64,6 +64,12 @@ public:
   QString databaseDirectory() const;
   QString lastError() const;
   const QSqlDatabase& database() const;
+  /// A mark of the database's contents: another one once rows were written
+  /// (through this object, through database(), or by another connection to
+  /// the same file, another program too) or another file was opened; empty
+  /// when no database is open. Two cheap queries: what shows the database
+  /// compares marks to read it again only when it changed.
+  Q_INVOKABLE QString contentsStamp() const;
 
   /// The journal in which an import (\a importer names it among the
   /// imports of this process) lists the files it copies into the store
