@@ -89,6 +89,19 @@ public:
   /// Tells the opens of this process apart (a file opened again, a new
   /// in-memory database).
   quint64 OpenSerial = 0;
+  /// Holds of databaseChanged, and whether a write came meanwhile.
+  int ChangedHolds = 0;
+  bool ChangedWhileHeld = false;
+
+  void changed(ctkDICOMDatabase* q)
+  {
+    if (this->ChangedHolds > 0)
+    {
+      this->ChangedWhileHeld = true;
+      return;
+    }
+    emit q->databaseChanged();
+  }
 
   bool exec(QSqlQuery& query)
   {
@@ -229,7 +242,7 @@ public:
       this->Database.rollback();
       return false;
     }
-    emit q->databaseChanged();
+    this->changed(q);
     return true;
   }
   /// Commits the open transaction; false with LastError set when the
@@ -685,8 +698,25 @@ bool ctkDICOMDatabase::initializeDatabase()
     d->Database.rollback();
     return false;
   }
-  emit this->databaseChanged();
+  d->changed(this);
   return true;
+}
+
+void ctkDICOMDatabase::holdChangedSignal()
+{
+  Q_D(ctkDICOMDatabase);
+  ++d->ChangedHolds;
+}
+
+void ctkDICOMDatabase::releaseChangedSignal()
+{
+  Q_D(ctkDICOMDatabase);
+  if (d->ChangedHolds == 0 || --d->ChangedHolds > 0 || !d->ChangedWhileHeld)
+  {
+    return;
+  }
+  d->ChangedWhileHeld = false;
+  emit this->databaseChanged();
 }
 
 QString ctkDICOMDatabase::contentsStamp() const
@@ -772,7 +802,7 @@ bool ctkDICOMDatabase::insertInstances(const QList<QVariantMap>& instances,
     d->Database.rollback();
     return false;
   }
-  emit this->databaseChanged();
+  d->changed(this);
   return true;
 }
 

@@ -84,6 +84,12 @@ public:
   /// and before every import. Returns the number of files removed.
   Q_INVOKABLE int removeLeftoversOfKilledImports();
 
+  /// Holds databaseChanged back until releaseChangedSignal(), which emits it
+  /// once when anything was written meanwhile: an import of many series
+  /// tells of them together. Holds nest; the last release emits.
+  void holdChangedSignal();
+  void releaseChangedSignal();
+
   /// Drops every table and creates the empty schema.
   Q_INVOKABLE bool initializeDatabase();
 

@@ -336,9 +336,12 @@ private slots:
     const QString file = this->Folder.filePath("db7/ctkDICOM.sql");
     QVERIFY(database->openDatabase(file));
     ctkDICOMBrowser browser(database);
-    browser.importDirectory(source, ctkDICOMBrowser::ImportDirectoryAddLink);
     ctkDICOMTableManager* tables = browser.dicomTableManager();
     Resets resets(tables);
+    // An import of three series fills each table once.
+    browser.importDirectory(source, ctkDICOMBrowser::ImportDirectoryAddLink);
+    QCOMPARE(resets.counts(), (QList<int>{ 1, 1, 1 }));
+    resets.clear();
     tables->updateTableViews();
     tables->updateTableViews();
     QCOMPARE(resets.counts(), (QList<int>{ 0, 0, 0 }));
