@@ -150,16 +150,31 @@ public:
   {
     this->Keys.clear();
     this->Values.clear();
+    this->Ends.clear();
     this->Shown.clear();
     this->RowOfKey.clear();
   }
   void addRow(const QString& key, const QSqlQuery& query, int firstColumn)
   {
     this->Keys.push_back(key);
-    for (int column = 0; column < this->Titles.size(); ++column)
+    // The values of a row in one text (one allocation per row, not per
+    // cell: a table holds tens of thousands of rows).
+    const int columns = this->Titles.size();
+    this->Scratch.resize(columns);
+    int length = 0;
+    for (int column = 0; column < columns; ++column)
     {
-      this->Values.push_back(query.value(firstColumn + column).toString());
+      this->Scratch[column] = query.value(firstColumn + column).toString();
+      length += this->Scratch[column].size();
     }
+    QString values;
+    values.reserve(length);
+    for (int column = 0; column < columns; ++column)
+    {
+      values += this->Scratch[column];
+      this->Ends.push_back(values.size());
+    }
+    this->Values.push_back(values);
   }
   /// Shows the rows that pass the filter, sorted.
   void showRows()
@@ -185,9 +200,12 @@ public:
   {
     return displayText(this->Dates[column], this->Times[column], this->value(row, column));
   }
-  const QString& value(int row, int column) const
+  QString value(int row, int column) const { return this->valueReference(row, column).toString(); }
+  QStringRef valueReference(int row, int column) const
   {
-    return this->Values[static_cast<size_t>(row) * this->Titles.size() + column];
+    const size_t first = static_cast<size_t>(row) * this->Titles.size();
+    const int start = column == 0 ? 0 : this->Ends[first + column - 1];
+    return QStringRef(&this->Values[row], start, this->Ends[first + column] - start);
   }
   /// The row (in Keys) of \a key, -1 for none (an index made at the first
   /// look-up after a refill).
@@ -214,7 +232,10 @@ private:
     }
     for (int column = 0; column < this->Titles.size(); ++column)
     {
-      if (this->text(row, column).contains(this->Filter, Qt::CaseInsensitive))
+      // Dates and times as shown; other values as they are (no copy).
+      const bool shownOtherwise = this->Dates[column] || this->Times[column];
+      if (shownOtherwise ? this->text(row, column).contains(this->Filter, Qt::CaseInsensitive)
+                         : this->valueReference(row, column).contains(this->Filter, Qt::CaseInsensitive))
       {
         return true;
       }
@@ -287,8 +308,11 @@ private:
   QVector<bool> Dates;
   QVector<bool> Times;
   std::vector<QString> Keys;
-  /// The values of every row, row after row.
+  /// The values of each row, one after the other, and where each value
+  /// ends in it (row after row).
   std::vector<QString> Values;
+  std::vector<int> Ends;
+  std::vector<QString> Scratch;
   /// The shown rows (indexes in Keys), in their order.
   std::vector<int> Shown;
   mutable QHash<QString, int> RowOfKey;
