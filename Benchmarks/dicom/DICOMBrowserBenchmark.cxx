@@ -49,16 +49,12 @@ int writeDatabase(const QString& file, int patients)
     QVariantMap fields;
     fields["PatientName"] = QString("Patient^%1").arg(i * 7919 % patients, 6, 10, QChar('0'));
     fields["PatientID"] = "ID" + n;
-    fields["PatientBirthDate"] = QString("19%1%2%3")
-                                   .arg(40 + i % 60)
-                                   .arg(1 + i % 12, 2, 10, QChar('0'))
-                                   .arg(1 + i % 28, 2, 10, QChar('0'));
+    fields["PatientBirthDate"] =
+      QString("19%1%2%3").arg(40 + i % 60).arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0'));
     fields["PatientSex"] = i % 2 ? "F" : "M";
     fields["StudyInstanceUID"] = "1.2.826.0.1.3680043.99." + n + ".1";
-    fields["StudyDate"] = QString("20%1%2%3")
-                            .arg(10 + i % 15)
-                            .arg(1 + i % 12, 2, 10, QChar('0'))
-                            .arg(1 + i % 28, 2, 10, QChar('0'));
+    fields["StudyDate"] =
+      QString("20%1%2%3").arg(10 + i % 15).arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0'));
     fields["StudyTime"] = "101500";
     fields["StudyDescription"] = "Study of patient " + n;
     fields["StudyID"] = n;
