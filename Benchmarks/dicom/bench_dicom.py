@@ -20,6 +20,17 @@ Cases (each side a process of its own, alternating, several runs):
            plain program's series file names, and its first and repeated
            load (examination, read, volume node and data tree items)
            against the plain program's loads;
+  browse   the DICOM browser's patients, studies and series tables over a
+           database of 40,000 patients (one study of one series each),
+           filled and drawn (DICOMBrowserBenchmark browse), and brought up to
+           date again with the database unchanged, against a QSqlQueryModel
+           per table in a QTableView (DICOMBrowsePlain: its first fill, and
+           its three queries run again);
+  app browse
+           the same database as the application's, the DICOM module's panel
+           entered as a user enters it (Tarnel with app_browse.py), and
+           entered again after another module, against the same plain
+           program's fill and repeated queries;
   first load in a fresh program
            the same series from a database made before, loaded by a script
            as soon as the program has started (without the module's panel,
@@ -36,7 +47,7 @@ The last line gives the ratios, one per case.
 
 Usage: bench_dicom.py [--build-dir DIR] [--runs N] [--jobs N] [--cases NAME,...]
 (--cases: some of import, load 181, load 300, app examine, app load, fresh
-load; all by default).
+load, browse, app browse; all by default).
 """
 import argparse
 import os
@@ -52,11 +63,11 @@ from benchmark_process import alternated, medians, printed_value, run_measured  
 
 def build(build_dir, jobs):
     subprocess.run(["cmake", "-DTARNEL_BUILD_BENCHMARKS=ON", build_dir], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["ninja", "-C", build_dir, "-j", str(jobs), "DICOMBenchmark", "DICOMSeriesPlain", "Tarnel"],
-                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["ninja", "-C", build_dir, "-j", str(jobs), "DICOMBenchmark", "DICOMSeriesPlain",
+                    "DICOMBrowserBenchmark", "DICOMBrowsePlain", "Tarnel"], check=True, stdout=subprocess.DEVNULL)
     binaries = os.path.join(build_dir, "bin")
-    return (os.path.join(binaries, "DICOMBenchmark"), os.path.join(binaries, "DICOMSeriesPlain"),
-            os.path.join(binaries, "Tarnel"))
+    return tuple(os.path.join(binaries, name) for name in ("DICOMBenchmark", "DICOMSeriesPlain",
+                                                           "DICOMBrowserBenchmark", "DICOMBrowsePlain", "Tarnel"))
 
 
 def measure(command, keys, before=None, environment=None):
@@ -75,7 +86,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--cases", default="", help="the cases to run (names separated by commas)")
     args = parser.parse_args()
-    ours, plain, program = build(os.path.abspath(args.build_dir), args.jobs)
+    ours, plain, browser, browse_plain, program = build(os.path.abspath(args.build_dir), args.jobs)
     python = "/usr/bin/python3.11"
     here = os.path.dirname(os.path.abspath(__file__))
     work = tempfile.mkdtemp(prefix="bench-dicom-")
@@ -116,6 +127,17 @@ def main():
         fresh_environment["BENCH_DICOM_DATABASE"] = fresh_db
         prepare_environment = dict(fresh_environment, BENCH_DICOM_MODE="prepare")
         run_measured(fresh_command, prepare_environment)
+        # 40,000 patients, written through the database's own insert.
+        browse_db = os.path.join(work, "browse-database")
+        os.makedirs(browse_db)
+        browse_file = os.path.join(browse_db, "ctkDICOM.sql")
+        run_measured([browser, "database", browse_file, "40000"], dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        display = [] if os.environ.get("DISPLAY") else ["xvfb-run", "-a", "-s", "-screen 0 1600x1000x24"]
+        browse_command = display + [browser, "browse", browse_file]
+        browse_plain_command = display + [browse_plain, browse_file]
+        app_browse_command, app_browse_environment = application("browse")
+        app_browse_command[-1] = os.path.join(here, "app_browse.py")
+        app_browse_environment["BENCH_DICOM_DATABASE"] = browse_db
         # name, ours (command, environment, before), plain (command, before),
         # rows: (label, our key, plain key)
         pairs = [
@@ -132,6 +154,10 @@ def main():
              [("app: 181, first", "load", "load"), ("app: 181, repeated", "repeated", "repeated")]),
             ("fresh load", (fresh_command, fresh_environment, None), ([plain, "load", small], None),
              [("fresh: 181, first", "load", "load"), ("fresh: 181, repeated", "repeated", "repeated")]),
+            ("browse", (browse_command, None, None), (browse_plain_command, None),
+             [("browse 40000: fill", "fill", "fill"), ("browse 40000: again", "again", "again")]),
+            ("app browse", (app_browse_command, app_browse_environment, None), (browse_plain_command, None),
+             [("app: enter 40000", "enter", "fill"), ("app: enter again", "again", "again")]),
         ]
         print("%-22s %8s %8s %6s %8s %8s %6s %8s %8s %6s" % ("case", "ours s", "plain s", "time", "ours w", "plain w",
                                                              "work", "oursMiB", "plainMiB", "memory"))

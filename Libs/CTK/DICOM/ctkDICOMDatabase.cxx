@@ -7,6 +7,7 @@
 
 #include <tarnelProcessLeftovers.h>
 
+#include <QAtomicInteger>
 #include <QDebug>
 #include <QDir>
 #include <cstring>
@@ -85,6 +86,22 @@ public:
   QString RequestedFileName;
   QString ConnectionName;
   QString LastError;
+  /// Tells the opens of this process apart (a file opened again, a new
+  /// in-memory database).
+  quint64 OpenSerial = 0;
+  /// Holds of databaseChanged, and whether a write came meanwhile.
+  int ChangedHolds = 0;
+  bool ChangedWhileHeld = false;
+
+  void changed(ctkDICOMDatabase* q)
+  {
+    if (this->ChangedHolds > 0)
+    {
+      this->ChangedWhileHeld = true;
+      return;
+    }
+    emit q->databaseChanged();
+  }
 
   bool exec(QSqlQuery& query)
   {
@@ -225,7 +242,7 @@ public:
       this->Database.rollback();
       return false;
     }
-    emit q->databaseChanged();
+    this->changed(q);
     return true;
   }
   /// Commits the open transaction; false with LastError set when the
@@ -415,6 +432,8 @@ bool ctkDICOMDatabase::openDatabase(const QString& databaseFile, const QString& 
     return false;
   }
   d->DatabaseFileName = databaseFile;
+  static QAtomicInteger<quint64> opens;
+  d->OpenSerial = ++opens;
   d->execStatement("PRAGMA foreign_keys = ON");
   // Only a schema that was read and is of another version is made anew; a
   // database that cannot be read is left as it is, to be opened again.
@@ -679,8 +698,46 @@ bool ctkDICOMDatabase::initializeDatabase()
     d->Database.rollback();
     return false;
   }
-  emit this->databaseChanged();
+  d->changed(this);
   return true;
+}
+
+void ctkDICOMDatabase::holdChangedSignal()
+{
+  Q_D(ctkDICOMDatabase);
+  ++d->ChangedHolds;
+}
+
+void ctkDICOMDatabase::releaseChangedSignal()
+{
+  Q_D(ctkDICOMDatabase);
+  if (d->ChangedHolds == 0 || --d->ChangedHolds > 0 || !d->ChangedWhileHeld)
+  {
+    return;
+  }
+  d->ChangedWhileHeld = false;
+  emit this->databaseChanged();
+}
+
+QString ctkDICOMDatabase::contentsStamp() const
+{
+  Q_D(const ctkDICOMDatabase);
+  if (!d->Database.isOpen())
+  {
+    return QString();
+  }
+  // total_changes() counts the rows this connection wrote; data_version
+  // changes when another connection committed.
+  QSqlQuery query(d->Database);
+  query.setForwardOnly(true);
+  if (!query.exec("SELECT total_changes(), (SELECT data_version FROM pragma_data_version())") || !query.next())
+  {
+    // No mark to compare: every call gives another one.
+    static QAtomicInteger<quint64> unknown;
+    return QString("?%1").arg(++unknown);
+  }
+  return QString("%1|%2|%3|%4")
+    .arg(QString::number(d->OpenSerial), d->DatabaseFileName, query.value(0).toString(), query.value(1).toString());
 }
 
 bool ctkDICOMDatabase::insertInstance(const QString& patientID, const QString& patientName,
@@ -745,7 +802,7 @@ bool ctkDICOMDatabase::insertInstances(const QList<QVariantMap>& instances,
     d->Database.rollback();
     return false;
   }
-  emit this->databaseChanged();
+  d->changed(this);
   return true;
 }
 

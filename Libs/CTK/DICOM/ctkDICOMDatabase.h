@@ -64,6 +64,12 @@ public:
   QString databaseDirectory() const;
   QString lastError() const;
   const QSqlDatabase& database() const;
+  /// A mark of the database's contents: another one once rows were written
+  /// (through this object, through database(), or by another connection to
+  /// the same file, another program too) or another file was opened; empty
+  /// when no database is open. Two cheap queries: what shows the database
+  /// compares marks to read it again only when it changed.
+  Q_INVOKABLE QString contentsStamp() const;
 
   /// The journal in which an import (\a importer names it among the
   /// imports of this process) lists the files it copies into the store
@@ -77,6 +83,12 @@ public:
   /// that path or the one listed); the journal goes too. Runs at every open
   /// and before every import. Returns the number of files removed.
   Q_INVOKABLE int removeLeftoversOfKilledImports();
+
+  /// Holds databaseChanged back until releaseChangedSignal(), which emits it
+  /// once when anything was written meanwhile: an import of many series
+  /// tells of them together. Holds nest; the last release emits.
+  void holdChangedSignal();
+  void releaseChangedSignal();
 
   /// Drops every table and creates the empty schema.
   Q_INVOKABLE bool initializeDatabase();

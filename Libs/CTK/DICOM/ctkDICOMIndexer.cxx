@@ -648,6 +648,9 @@ int ctkDICOMIndexer::addListOfFiles(const QStringList& files, bool copyFiles)
   if (!d->Canceled)
   {
     done = files.size();
+    // The database tells of the import once, when its series are in: what
+    // shows the database reads it once, not once per series.
+    d->Database->holdChangedSignal();
     for (const QString& series : seriesOrder)
     {
       if (!d->importSeries(seriesFiles.value(series), copyFiles, done, total))
@@ -655,6 +658,7 @@ int ctkDICOMIndexer::addListOfFiles(const QStringList& files, bool copyFiles)
         break;
       }
     }
+    d->Database->releaseChangedSignal();
   }
   if (d->Journal.isOpen())
   {

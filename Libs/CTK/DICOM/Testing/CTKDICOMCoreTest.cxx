@@ -28,6 +28,7 @@
 
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -50,6 +51,8 @@ private slots:
   void testValuesStayData();
   void testRemoveSeries();
   void testFileDatabase();
+  void testContentsStamp();
+  void testImportSignalsOnce();
   void testRefusals();
 
   void testInsertInstances();
@@ -257,6 +260,102 @@ void CTKDICOMCoreTest::testFileDatabase()
   QCOMPARE(database.fileForInstance("I1"), QString("/a"));
   QVERIFY(database.initializeDatabase());
   QVERIFY(database.patients().isEmpty());
+}
+
+/// The mark of the contents stays while the database is only read, and
+/// changes with every write: through the database, straight into its
+/// connection, by another connection to the file, and with another open.
+void CTKDICOMCoreTest::testContentsStamp()
+{
+  QTemporaryDir dir;
+  const QString file = dir.filePath("ctkDICOM.sql");
+  ctkDICOMDatabase database;
+  QVERIFY(database.contentsStamp().isEmpty());
+  QVERIFY(database.openDatabase(file));
+  QVERIFY(database.insertInstance("P1", "A", "S1", "S1.1", "I1", "/a"));
+  QSet<QString> seen;
+  QString stamp = database.contentsStamp();
+  QVERIFY(!stamp.isEmpty());
+  seen.insert(stamp);
+  database.patients();
+  database.filesForSeries("S1.1");
+  QCOMPARE(database.contentsStamp(), stamp);
+
+  QVERIFY(database.insertInstance("P2", "B", "S2", "S2.1", "I2", "/b"));
+  stamp = database.contentsStamp();
+  QVERIFY(!seen.contains(stamp));
+  seen.insert(stamp);
+  {
+    QSqlQuery query(database.database());
+    QVERIFY(query.exec("UPDATE Series SET Modality = 'CT' WHERE SeriesInstanceUID = 'S2.1'"));
+  }
+  stamp = database.contentsStamp();
+  QVERIFY(!seen.contains(stamp));
+  seen.insert(stamp);
+  {
+    ctkDICOMDatabase other;
+    QVERIFY(other.openDatabase(file));
+    QCOMPARE(other.patients().size(), 2);
+    QVERIFY(other.removeSeries("S1.1"));
+  }
+  stamp = database.contentsStamp();
+  QVERIFY(!seen.contains(stamp));
+  seen.insert(stamp);
+  QCOMPARE(database.contentsStamp(), stamp);
+
+  // The same file opened again, and in-memory databases one after another.
+  QVERIFY(database.openDatabase(file));
+  QVERIFY(!seen.contains(database.contentsStamp()));
+  seen.insert(database.contentsStamp());
+  QVERIFY(database.openDatabase(":memory:"));
+  QVERIFY(!seen.contains(database.contentsStamp()));
+  seen.insert(database.contentsStamp());
+  QVERIFY(database.openDatabase(":memory:"));
+  QVERIFY(!seen.contains(database.contentsStamp()));
+  database.closeDatabase();
+  QVERIFY(database.contentsStamp().isEmpty());
+}
+
+/// An import of several series tells of the change once, at its end; a
+/// hold without a write tells nothing; holds nest.
+void CTKDICOMCoreTest::testImportSignalsOnce()
+{
+  QTemporaryDir dir;
+  QVERIFY(QDir().mkpath(dir.filePath("files")));
+  for (const QString series : { "S1.1", "S1.2", "S2.1" })
+  {
+    QVERIFY(ctkDICOMTest::writeInstance(dir.filePath("files/" + series + ".dcm"),
+      instance(series.left(2), series, series + ".1")));
+  }
+  ctkDICOMDatabase database;
+  QVERIFY(database.openDatabase(":memory:"));
+  QSignalSpy changed(&database, SIGNAL(databaseChanged()));
+  ctkDICOMIndexer indexer;
+  indexer.setDatabase(&database);
+  QCOMPARE(indexer.addDirectory(dir.filePath("files"), false, false), 3);
+  QCOMPARE(changed.count(), 1);
+  QCOMPARE(database.seriesForStudy("S1").size(), 2);
+  // Imported again: the rows are written again, told once.
+  indexer.addDirectory(dir.filePath("files"), false, false);
+  QCOMPARE(changed.count(), 2);
+  changed.clear();
+
+  database.holdChangedSignal();
+  database.holdChangedSignal();
+  QVERIFY(database.insertInstance("P9", "B", "S9", "S9.1", "S9.1.1", "/b"));
+  QVERIFY(database.removeSeries("S9.1"));
+  database.releaseChangedSignal();
+  QCOMPARE(changed.count(), 0);
+  database.releaseChangedSignal();
+  QCOMPARE(changed.count(), 1);
+  database.releaseChangedSignal();
+  QCOMPARE(changed.count(), 1);
+  // Held without a write: nothing to tell.
+  database.holdChangedSignal();
+  database.releaseChangedSignal();
+  QCOMPARE(changed.count(), 1);
+  QVERIFY(database.insertInstance("P9", "B", "S9", "S9.1", "S9.1.1", "/b"));
+  QCOMPARE(changed.count(), 2);
 }
 
 void CTKDICOMCoreTest::testRefusals()
@@ -876,12 +975,11 @@ void CTKDICOMCoreTest::testKilledImportLeavesWholeSeries()
     {
       ::_exit(2);
     }
-    bool recorded = false;
-    QObject::connect(&database, &ctkDICOMDatabase::databaseChanged, [&recorded]() { recorded = true; });
+    // (The import tells of its change at its end: the rows are looked at.)
     ctkDICOMIndexer indexer;
     indexer.setDatabase(&database);
-    QObject::connect(&indexer, &ctkDICOMIndexer::progressDetail, [&recorded](const QString&) {
-      if (recorded)
+    QObject::connect(&indexer, &ctkDICOMIndexer::progressDetail, [&database](const QString&) {
+      if (!database.instancesForSeries("1.2.3.1").isEmpty())
       {
         ::raise(SIGKILL);
       }

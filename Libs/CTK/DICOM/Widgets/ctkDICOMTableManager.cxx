@@ -15,16 +15,30 @@ public:
   ctkDICOMTableView* Patients = nullptr;
   ctkDICOMTableView* Studies = nullptr;
   ctkDICOMTableView* Series = nullptr;
+  /// Whether the tables were read, and the database's contents then.
+  bool Read = false;
+  QString ReadStamp;
 
-  /// The shown studies follow the selected patients (all when none is).
+  /// The shown studies follow the selected patients (those shown when none
+  /// is: every study when every patient is shown).
   void showStudies()
   {
-    QStringList patients = this->Patients->currentSelection();
+    const QStringList patients = this->Patients->currentSelection();
+    if (patients.isEmpty() && this->Patients->isShowingAllRows())
+    {
+      this->Studies->showAllRows();
+      return;
+    }
     this->Studies->setParentKeys(patients.isEmpty() ? this->Patients->shownKeys() : patients);
   }
   void showSeries()
   {
-    QStringList studies = this->Studies->currentSelection();
+    const QStringList studies = this->Studies->currentSelection();
+    if (studies.isEmpty() && this->Studies->isShowingAllRows())
+    {
+      this->Series->showAllRows();
+      return;
+    }
     this->Series->setParentKeys(studies.isEmpty() ? this->Studies->shownKeys() : studies);
   }
 };
@@ -70,6 +84,7 @@ void ctkDICOMTableManager::setDICOMDatabase(ctkDICOMDatabase* database)
     disconnect(d->Database, nullptr, this, nullptr);
   }
   d->Database = database;
+  d->Read = false;
   d->Patients->setDICOMDatabase(database);
   d->Studies->setDICOMDatabase(database);
   d->Series->setDICOMDatabase(database);
@@ -130,7 +145,17 @@ QStringList ctkDICOMTableManager::seriesOfSelection() const
 void ctkDICOMTableManager::updateTableViews()
 {
   Q_D(ctkDICOMTableManager);
-  d->Patients->refresh();
+  // Coming back to the tables (entering the DICOM module) costs next to
+  // nothing while the database is as it was read.
+  const QString stamp = d->Database ? d->Database->contentsStamp() : QString();
+  if (d->Read && stamp == d->ReadStamp)
+  {
+    return;
+  }
+  d->Read = true;
+  d->ReadStamp = stamp;
+  // Each table is read when the database changed since it was read.
+  d->Patients->showAllRows();
   d->showStudies();
   d->showSeries();
 }

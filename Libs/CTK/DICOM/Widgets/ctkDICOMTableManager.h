@@ -35,7 +35,9 @@ public:
   Q_INVOKABLE QStringList seriesOfSelection() const;
 
 public Q_SLOTS:
-  /// Reads the three tables again from the database.
+  /// Brings the three tables up to date with the database: they are read
+  /// again when the database changed since they were read (written through
+  /// any connection, another file opened), else nothing is read.
   void updateTableViews();
 
 Q_SIGNALS:

@@ -8,12 +8,15 @@
 
 class ctkDICOMDatabase;
 class ctkDICOMTableViewPrivate;
-class QTreeWidget;
+class QTreeView;
 
 /// \brief One table of a DICOM database (patients, studies or series) with a
 /// filter box: its rows are those of the parent rows given with
-/// setParentKeys (all rows of the table when none are given), its columns
-/// the main attributes of each row.
+/// setParentKeys, or every row of the table (showAllRows(); always for the
+/// patients table), its columns the main attributes of each row.
+///
+/// The rows are read in one query into a model of the table's view (no
+/// widget item per cell): sorting and filtering work on the rows read.
 class CTKDICOMWIDGETS_EXPORT ctkDICOMTableView : public QWidget
 {
   Q_OBJECT
@@ -40,12 +43,22 @@ public:
   /// The column titles.
   Q_INVOKABLE QStringList columnTitles() const;
 
-  QTreeWidget* tableWidget() const;
+  /// The view of the rows (its model holds them).
+  QTreeView* tableView() const;
+
+  /// Whether every row of the table is shown: no parent keys restrict it
+  /// (showAllRows()) and the filter box is empty.
+  bool isShowingAllRows() const;
 
 public Q_SLOTS:
   /// Shows the rows belonging to these parent rows (patients of studies,
   /// studies of series); for the patients table the keys are ignored.
+  /// Nothing is read when the same rows are shown already and the database
+  /// has not changed since they were read.
   void setParentKeys(const QStringList& parentKeys);
+  /// Shows every row of the table, whatever its parent (the same as the
+  /// keys of every parent row, without listing them).
+  void showAllRows();
   /// Reads the rows again from the database, keeping the selection.
   void refresh();
   void setFilterText(const QString& text);

@@ -100,6 +100,8 @@ class DICOMWidget:
             logging.exception("The DICOM module's classes could not be imported")
 
     def enter(self):
+        # The tables are read again only when the database changed since
+        # they were read (an import, a removal, another program's writes).
         if self.browserWidget is not None:
             self.browserWidget.dicomBrowser.dicomTableManager().updateTableViews()
 
