@@ -265,14 +265,29 @@ void qTarnelFileFormatItemDelegate::paint(QPainter* painter, const QStyleOptionV
 QSize qTarnelFileFormatItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
   // As wide as a combo box of the row's formats.
-  int textWidth = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
-  for (const QString& format : index.data(qTarnelSaveDataDialogPrivate::FormatsRole).toStringList())
+  const QString text = index.data(Qt::DisplayRole).toString();
+  const QStringList formats = index.data(qTarnelSaveDataDialogPrivate::FormatsRole).toStringList();
+  if (!(option.font == this->SizeHintsFont))
+  {
+    this->SizeHints.clear();
+    this->SizeHintsFont = option.font;
+  }
+  const QString key = text + QChar('\n') + formats.join(QChar('\n'));
+  const auto known = this->SizeHints.constFind(key);
+  if (known != this->SizeHints.constEnd())
+  {
+    return known.value();
+  }
+  int textWidth = option.fontMetrics.horizontalAdvance(text);
+  for (const QString& format : formats)
   {
     textWidth = qMax(textWidth, option.fontMetrics.horizontalAdvance(format));
   }
   const QStyleOptionComboBox box = comboBoxOption(option, QString());
-  return styleOf(option)->sizeFromContents(QStyle::CT_ComboBox, &box, QSize(textWidth + 4, option.fontMetrics.height()),
-    option.widget);
+  const QSize hint = styleOf(option)->sizeFromContents(QStyle::CT_ComboBox, &box,
+    QSize(textWidth + 4, option.fontMetrics.height()), option.widget);
+  this->SizeHints.insert(key, hint);
+  return hint;
 }
 
 QWidget* qTarnelFileFormatItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

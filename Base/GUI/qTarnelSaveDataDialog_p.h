@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QFileInfo>
+#include <QFont>
 #include <QHash>
 #include <QIcon>
 #include <QMessageBox>
@@ -85,6 +86,12 @@ public:
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+  /// The size hints by the cell's text and formats, in the font they were
+  /// measured in: sizing the column reads a thousand rows, mostly alike.
+  mutable QHash<QString, QSize> SizeHints;
+  mutable QFont SizeHintsFont;
 };
 
 /// The delegate of the directory column: the cell is drawn as a folder field

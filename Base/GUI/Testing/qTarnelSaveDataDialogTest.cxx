@@ -46,10 +46,7 @@ public:
   QString description() const override { return "Scene"; }
   qTarnelIO::IOFileType fileType() const override { return "SceneFile"; }
   bool canWriteObject(vtkObject* object) const override { return WritersActive && vtkKSDLScene::SafeDownCast(object); }
-  double canWriteObjectConfidence(vtkObject* object) const override
-  {
-    return this->canWriteObject(object) ? 0.5 : 0.0;
-  }
+  double canWriteObjectConfidence(vtkObject* object) const override { return this->canWriteObject(object) ? 0.5 : 0.0; }
   QStringList extensions(vtkObject*) const override { return QStringList() << "Scene File (.ksdl)"; }
   bool write(const qTarnelIO::IOProperties&) override { return true; }
 };
@@ -287,7 +284,8 @@ void qTarnelSaveDataDialogTest::optionsWidgetsAreMadeForTheRowsInView()
   QVERIFY(viewAtBottom.contains(count));
   // Never more living widgets than rows in view; every row's made about
   // once on the way down.
-  QVERIFY2(livingWhileScrolling <= scrolledRows, qPrintable(QString("%1 %2").arg(livingWhileScrolling).arg(scrolledRows)));
+  QVERIFY2(livingWhileScrolling <= scrolledRows,
+    qPrintable(QString("%1 %2").arg(livingWhileScrolling).arg(scrolledRows)));
   QVERIFY2(madeAfterScrolling <= count + 2 * scrolledRows, qPrintable(QString::number(madeAfterScrolling)));
   QVERIFY(focusedKept);
   QCOMPARE(livingHidden, 0);
